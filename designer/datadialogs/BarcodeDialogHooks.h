@@ -31,6 +31,7 @@ struct HibcComposition {
   std::u16string data;            // in/out: the barcode data string
   std::u16string format;          // in/out: its format string
   char dataSource = ' ';          // out: '!' once composed
+  std::u16string twoRows;         // out: a concatenation's data string with CR LF after its primary; empty otherwise
 };
 
 // The laid-out symbol that an information dialog shows.

@@ -13,7 +13,10 @@ DataSourceCombo::DataSourceCombo(const datasource::Codec& codec, QWidget* parent
     if (const auto entry = choice_.Choose(index); entry && onChosen) onChosen(*entry);
   };
   connect(this, &QComboBox::currentIndexChanged, this, chosen);
-  connect(this, &QComboBox::activated, this, chosen);
+  // a choice that its handler took back (a refused database) is not chosen again
+  connect(this, &QComboBox::activated, this, [this, chosen](int index) {
+    if (index == currentIndex()) chosen(index);
+  });
 }
 
 void DataSourceCombo::Fill(const DialogHost& host) {

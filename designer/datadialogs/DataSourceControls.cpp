@@ -1,6 +1,10 @@
 #include "designer/datadialogs/DataSourceControls.h"
 
+#include <QLabel>
 #include <QWidget>
+
+#include "designer/datadialogs/DialogHost.h"
+#include "engine/core/language/EngineTextIds.h"
 
 #include "engine/core/labelif/DataSource.h"
 #include "ui/sheet/ControlIds.h"
@@ -44,6 +48,12 @@ void ShowDataSourceControls(QWidget* page, char16_t code) {
     Apply(page, 1493, row.lineBreakHelp);
     return;
   }
+}
+
+void SetLineBreakHelpText(QWidget* page, const DialogHost& host) {
+  if (auto* help = ui::Control<QLabel>(page, 1493))
+    help->setText(QStringLiteral("\\r = %1, \\n = %2")
+                      .arg(host.QText(engtext::IDS_CARRIAGERETURN), host.QText(engtext::IDS_LINEFEED)));
 }
 
 }  // namespace designer

@@ -1,11 +1,13 @@
 #include "designer/datadialogs/MaskedText.h"
 
+#include <QFont>
 #include <QLineEdit>
 #include <QVariant>
 
 #include <algorithm>
 
 #include "designer/datadialogs/DialogTexts.h"
+#include "designer/shell/WindowUtils.h"
 #include "modules/designer/fieldctl/FieldCtl.h"
 #include "ui/sheet/ControlIds.h"
 
@@ -88,6 +90,38 @@ void OnMaskedEditChange(QWidget* edit, std::function<void()> changed) {
   } else if (auto* line = qobject_cast<QLineEdit*>(edit)) {
     QObject::connect(line, &QLineEdit::textChanged, line, [changed] { changed(); });
   }
+}
+
+namespace {
+// the two fonts the content control switches between, kept on the control itself
+constexpr char kStandardFont[] = "ovnStandardFont";
+constexpr char kContentFont[] = "ovnContentFont";
+}  // namespace
+
+void InitContentControl(QWidget* edit) {
+  if (!edit) return;
+  CreateControlFont(edit, edit->font());
+  edit->setProperty(kStandardFont, edit->font());
+  if (auto* field = dynamic_cast<fieldctl::LabFieldControl*>(edit)) {
+    field->setCommandKeys(false);
+    field->setShowControlChars(false);
+    field->setKeepControlChars(false);
+  }
+}
+
+void ContentFontRule(QWidget* edit, bool trueType, const QFont* face) {
+  if (!edit) return;
+  if (auto* field = dynamic_cast<fieldctl::LabFieldControl*>(edit)) field->setKeepControlChars(trueType);
+  if (trueType) {
+    if (face) edit->setProperty(kContentFont, *face);
+    const QVariant shared = edit->property(kContentFont);
+    if (shared.isValid()) edit->setFont(shared.value<QFont>());
+    return;
+  }
+  // the content font is given up with the face
+  edit->setProperty(kContentFont, QVariant());
+  const QVariant standard = edit->property(kStandardFont);
+  edit->setFont(standard.isValid() ? standard.value<QFont>() : QFont());
 }
 
 }  // namespace designer

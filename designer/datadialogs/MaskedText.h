@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+class QFont;
 class QWidget;
 
 namespace designer {
@@ -37,5 +38,15 @@ void SetMaskedEditValue(QWidget* edit, const std::u16string& text);
 std::u16string MaskedEditText(const QWidget* edit);
 // `changed` runs after every change of the edit's text.
 void OnMaskedEditChange(QWidget* edit, std::function<void()> changed);
+
+// The content control of a text page at its start: a font of its own made from the shared
+// control font at the control's height (its standard font from then on); control
+// characters are neither shown as such nor kept as font switches.
+void InitContentControl(QWidget* edit);
+// The content control's font rule. For a TrueType font the control keeps control
+// characters as font switches and shows the shared content font: `face` when given (the
+// font page makes it), else the one made before, if any. For a printer font it drops
+// them, gives the content font up and goes back to its standard font.
+void ContentFontRule(QWidget* edit, bool trueType, const QFont* face = nullptr);
 
 }  // namespace designer

@@ -35,4 +35,14 @@ std::optional<std::u16string> LabelRecordSource::Value(int database, const std::
   return value;
 }
 
+bool LabelRecordSource::Usable(int database) {
+  ILabelRemoteLink* link = label_.GetRemoteLink();
+  if (database == 2) {
+    if (link) return link->IsOpenDBconnection(2) || link->OpenLabelConnection(label_) == 0;
+    return label_.Db_OkConnected() || label_.OpenOwnDbConnection();
+  }
+  if (database == 1) return link && (link->IsOpenDBconnection(1) || link->OpenDBconnection(1) == 0);
+  return false;
+}
+
 }  // namespace designer

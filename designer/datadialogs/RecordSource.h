@@ -17,6 +17,9 @@ class RecordSource {
   // The column's value in the current record, at most `maxChars`; nothing when it cannot
   // be fetched.
   virtual std::optional<std::u16string> Value(int database, const std::u16string& column, int maxChars) = 0;
+  // Whether the database can be read now: its connection is open or opens now. A source
+  // without connections of its own is always usable.
+  virtual bool Usable(int /*database*/) { return true; }
 };
 
 class LabelRecordSource : public RecordSource {
@@ -24,6 +27,10 @@ class LabelRecordSource : public RecordSource {
   explicit LabelRecordSource(CLabel& label) : label_(label) {}
   std::vector<std::u16string> Columns(int database) override;
   std::optional<std::u16string> Value(int database, const std::u16string& column, int maxChars) override;
+  // Database 2 through the remote link's own-database conversation when the label has a
+  // link, else the label's own connection under its connection name; database 1 only
+  // through the link.
+  bool Usable(int database) override;
 
  private:
   CLabel& label_;

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "designer/datadialogs/DialogHost.h"
+#include "designer/shell/DesignerStartup.h"
 #include "designer/labeldialogs/ExtraInfoPage.h"
 #include "designer/labeldialogs/LabelFormatSession.h"
 #include "designer/labeldialogs/LabelPropertiesPage.h"
@@ -25,6 +26,7 @@ CPrpDefaultPrinterSettings::CPrpDefaultPrinterSettings(const DialogHost& host, c
   label.Record() = record;
   label.Extra() = extra;
   session_ = std::make_unique<LabelFormatSession>(label);
+  session_->continuousOption = host.State().switches.presetO != 0;
   // a record of 0 columns and rows stands for one label
   labelformat::NormaliseColumnsRows(session_->Record());
   properties_ = new CPrpFormatLabelPropertiesPage(*session_, host);

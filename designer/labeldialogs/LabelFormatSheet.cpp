@@ -50,6 +50,7 @@ void CPrpFormatSheet::reject() {
 bool RunLabelFormatSheet(CLabel& label, const DialogHost& host, bool newLabel, QWidget* owner,
                          const std::function<int(CPrpFormatSheet&)>& run) {
   LabelFormatSession session(label);
+  session.continuousOption = host.State().switches.presetO != 0;
   CWorkspace* workspace = label.GetWorkspace();
   clsPrinters* printers = workspace ? PrintersOf(*workspace) : nullptr;
   CLabelConfig* defaults = workspace ? workspace->LabelConfig() : nullptr;

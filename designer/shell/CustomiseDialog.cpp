@@ -8,6 +8,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <utility>
+
 #include "engine/core/language/EngineTextIds.h"
 
 namespace designer {
@@ -32,8 +34,8 @@ void AddItem(QListWidget* list, int id, const QString& label) {
 }  // namespace
 
 CustomiseDialog::CustomiseDialog(const std::vector<Command>& commands, const std::vector<int>& onToolbar, bool below,
-                                 std::function<QString(int)> textOf, QWidget* parent)
-    : QDialog(parent) {
+                                 std::function<QString(int)> textOf, QWidget* parent, std::vector<CommandSource> sources)
+    : QDialog(parent), commands_(commands), sources_(std::move(sources)) {
   setWindowTitle(TextOr(textOf, engtext::IDS_OV_AFXBARRES_CUSTOMIZE_QAT, "Customize"));
   auto* layout = new QGridLayout(this);
   layout->addWidget(Tagged(new QLabel(TextOr(textOf, engtext::IDS_CHOOSECOMMANDSFROM, "&Choose commands from:"), this),
@@ -41,11 +43,12 @@ CustomiseDialog::CustomiseDialog(const std::vector<Command>& commands, const std
                     0, 0);
   source_ = new QComboBox(this);
   source_->addItem(TextOr(textOf, engtext::IDS_MAINFILEMENUBUTTON_TT, "All Commands"));
+  for (const CommandSource& s : sources_) source_->addItem(s.label);
   layout->addWidget(source_, 1, 0);
   layout->addWidget(Tagged(new QLabel(TextOr(textOf, engtext::IDS_COMMANDS, "C&ommands:"), this), "C&ommands:"), 2, 0);
   available_ = new QListWidget(this);
   toolbar_ = new QListWidget(this);
-  for (const Command& c : commands) AddItem(available_, c.id, c.label);
+  Fill(0);
   for (int id : onToolbar)
     for (const Command& c : commands)
       if (c.id == id) AddItem(toolbar_, c.id, c.label);
@@ -66,11 +69,23 @@ CustomiseDialog::CustomiseDialog(const std::vector<Command>& commands, const std
   if (!ok.isEmpty()) buttons->button(QDialogButtonBox::Ok)->setText(ok);
   if (!cancel.isEmpty()) buttons->button(QDialogButtonBox::Cancel)->setText(cancel);
   layout->addWidget(buttons, 8, 0, 1, 3);
+  connect(source_, &QComboBox::currentIndexChanged, this, [this](int index) { Fill(index); });
   connect(add, &QPushButton::clicked, this, [this] { Add(); });
   connect(remove, &QPushButton::clicked, this, [this] { Remove(); });
   connect(reset, &QPushButton::clicked, this, [this] { toolbar_->clear(); });
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+void CustomiseDialog::Fill(int source) {
+  available_->clear();
+  if (source <= 0 || source > int(sources_.size())) {
+    for (const Command& c : commands_) AddItem(available_, c.id, c.label);
+    return;
+  }
+  for (int id : sources_[std::size_t(source - 1)].ids)
+    for (const Command& c : commands_)
+      if (c.id == id) AddItem(available_, c.id, c.label);
 }
 
 void CustomiseDialog::Add() {

@@ -19,9 +19,15 @@ class CustomiseDialog : public QDialog {
     int id;
     QString label;
   };
-  // `commands`: every command that can go on the toolbar, with its label.
+  // A further entry of "Choose commands from": its commands, in their order.
+  struct CommandSource {
+    QString label;
+    std::vector<int> ids;
+  };
+  // `commands`: every command that can go on the toolbar, with its label (the first
+  // source); `sources` the further ones (commands without a label are left out).
   CustomiseDialog(const std::vector<Command>& commands, const std::vector<int>& onToolbar, bool below,
-                  std::function<QString(int)> textOf, QWidget* parent = nullptr);
+                  std::function<QString(int)> textOf, QWidget* parent = nullptr, std::vector<CommandSource> sources = {});
 
   std::vector<int> Chosen() const;
   bool Below() const;
@@ -34,7 +40,11 @@ class CustomiseDialog : public QDialog {
  private:
   void Add();
   void Remove();
+  // The command list of the chosen source.
+  void Fill(int source);
 
+  std::vector<Command> commands_;
+  std::vector<CommandSource> sources_;
   QComboBox* source_;
   QListWidget* available_;
   QListWidget* toolbar_;

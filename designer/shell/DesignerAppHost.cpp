@@ -104,8 +104,7 @@ std::intptr_t DesignerAppHost::OnHost(int code, tagHOSTBLOCK* block) {
     case appif::kGetActiveLabel:
       return labelOf(docs_.Active());
     case appif::kActivateLabel:
-      if (COVNDoc* d = docs_.DocumentOf(w ? FromWord<CLabel>(w[0]) : nullptr))
-        docs_.Frame().MdiArea()->setActiveSubWindow(docs_.WindowOf(d));
+      docs_.ActivateLabelWindow(w ? FromWord<CLabel>(w[0]) : nullptr);
       return 0;
     case appif::kRefreshLabelView:
       if (COVNDoc* d = docs_.DocumentOf(w ? FromWord<CLabel>(w[0]) : nullptr); d && d->View()) d->View()->LabelChanged();
@@ -117,6 +116,13 @@ std::intptr_t DesignerAppHost::OnHost(int code, tagHOSTBLOCK* block) {
         if (d->View()) d->View()->LabelChanged();
       }
       return 0;
+    case appif::kMenuCommand: {
+      // posted, as a window command is: it runs once the client's request has returned, as
+      // the command map and its rules allow (a command without an action does nothing)
+      const int id = w ? static_cast<int>(w[0]) : 0;
+      QTimer::singleShot(0, &docs_.Frame(), [frame = &docs_.Frame(), id] { frame->Execute(id); });
+      return 1;
+    }
     case appif::kMayOpenDatabaseConnection:
       return 1;
     case appif::kMayShowDatabaseError:

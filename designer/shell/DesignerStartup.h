@@ -157,6 +157,9 @@ struct DesignerStartup {
   // Opens the command line's label file once the window exists, as a label or as a new
   // label from a template (`LabelFileKind`); false when it did not open.
   std::function<bool(const std::u16string& path, int kind)> openLabel;
+  // The exit password question (asked only when an exit password is set); a
+  // `PasswordDecision`.
+  std::function<int()> askExitPassword;
   // The printer configuration dialog (the whole of a printer-configuration-only start).
   std::function<void()> printerConfiguration;
   // A client's language switch as the main window carries it out (on its own thread, with

@@ -15,6 +15,7 @@
 #include "designer/shell/LabelViewDrop.h"
 #include "designer/shell/LabelViewMouse.h"
 #include "designer/shell/MainFrame.h"
+#include "designer/shell/MainFrameServices.h"
 #include "designer/shell/QtTaskMessage.h"
 #include "designer/shell/TaskMessage.h"
 #include "engine/core/undo/UndoRedo.h"
@@ -87,6 +88,7 @@ FieldCommands::FieldCommands(LabelDocuments& docs) : QObject(&docs), docs_(docs)
   for (int c : {cmd::kRotateSelected, cmd::kRotateAll, cmd::kRotateLabel, cmd::kTurnLabel})
     f.SetHandler(c, [this, c] { Rotate(c); });
   f.SetHandler(cmd::kRotateSelectedItem, [this] { Rotate(cmd::kRotateSelected); });
+  f.SetHandler(cmd::kRotateSmall, [this] { RotateSmall(); });
   f.SetHandler(cmd::kMakeFixed, [this] { MakeAllFixed(); });
   f.SetHandler(cmd::kNewGraphic, [this] { NewGraphicField(); });
   f.SetHandler(cmd::kShowRuler, [this] { ToggleView(cmd::kShowRuler); });
@@ -229,7 +231,11 @@ void FieldCommands::Align(int command, bool toLabel) {
   COVNDoc* doc = Doc();
   CLabel* label = Label();
   if (!label || !doc->View() || docs_.EditLock()) return;
-  const int index = command - cmd::kAlignLeft;  // 0 left ... 5 vertical centre
+  // what is left on a turned view is another edge of the label
+  const int turns = label->Extra().viewRotation & 3;
+  const int index = toLabel ? AlignCommandForRotation(211 + command - cmd::kAlignLeft, turns) - 211
+                            : AlignCommandForRotation(191 + command - cmd::kAlignLeft, turns) - 191;
+  if (index < 0 || index > 5) return;  // 0 left ... 5 vertical centre
   CMouseFieldHandle& h = doc->View()->Editing().Handler();
   const std::vector<CField*> selected = h.SelectedFields();
   if (selected.empty() || (!toLabel && selected.size() < 2)) return;
@@ -329,6 +335,14 @@ void FieldCommands::Rotate(int command) {
     case cmd::kRotateLabel: label->RotateLabel90(1, 1); break;
     default: label->RotateLabel180(1, 1); break;
   }
+  Changed();
+}
+
+void FieldCommands::RotateSmall() {
+  CLabel* label = Label();
+  if (!label || docs_.EditLock() || !label->CheckIfSmallRotatePossible()) return;
+  label->RotateSmall();
+  if (CField* f = label->GetSelectedField()) f->UpdateStatusWindow();
   Changed();
 }
 

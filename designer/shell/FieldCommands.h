@@ -47,6 +47,8 @@ class FieldCommands : public QObject {
   void FieldOrder(int command);
   void Lock(int command);
   void Rotate(int command);
+  // The selected field to a free angle the user gives (nothing for a field that cannot).
+  void RotateSmall();
   void MakeAllFixed();
   void ToggleView(int command);
   bool AlignToLabel() const;

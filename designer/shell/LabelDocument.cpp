@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "designer/shell/DesignerFiles.h"
@@ -568,6 +569,14 @@ std::intptr_t COVNDoc::OnGuiNotice(int code, tagHOSTBLOCK* block) {
       hub_.Frame().show();
       hub_.Frame().raise();
       return 1;
+    case guiif::kAskSmallAngle: {
+      // the label holds the angle the question shows and takes back
+      if (!label_ || !hub_.askSmallAngle) return 0;
+      int degrees = label_->SmallRotationAngle();
+      if (!hub_.askSmallAngle(degrees)) return 0;
+      label_->SetSmallRotationAngle(std::clamp(degrees, 0, 359));
+      return 1;
+    }
     case guiif::kPrintDialog:
       return 1;  // stand-in until the print dialog comes: print as the label stands
     case guiif::kShowVariablePrintScreen:

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QInputDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
@@ -16,6 +17,7 @@
 #include "designer/shell/QtTaskMessage.h"
 #include "designer/shell/WindowProfile.h"
 #include "ui/ribbon/RibbonBar.h"
+#include "ui/widgets/WindowPlacement.h"
 #include "engine/core/autosave/AutoSave.h"
 #include "engine/core/labelconfig/LabelConfig.h"
 #include "engine/core/workspace/Workspace.h"
@@ -29,10 +31,15 @@
 #include "engine/printing/stores/Printers.h"
 #include "engine/printing/stores/WorkspaceStores.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "PrinterDrivers/framework/dialogs/DriverWindowValues.h"
 #include "platform/file/FileIO.h"
 
 namespace designer {
 namespace {
+
+// The menu item a driver adds for its service dialog.
+constexpr int kDriverServiceItem = 250;
+constexpr int kSmallRotationText = 10304;  // the command's own label
 
 constexpr int kPrinterNameAnswerChars = 50;  // the driver's printer name at the most
 
@@ -81,6 +88,12 @@ LabelDocuments::LabelDocuments(CMainFrame& frame, DesignerStartup& state, Window
   // a label made here is written in the database form, so the designer reads that form too
   state_.workspace.sqliteLabelFiles = 1;
   RegisterCommands();
+  askSmallAngle = [this](int& degrees) {
+    bool ok = false;
+    const int typed = QInputDialog::getInt(&frame_, frame_.Text(kSmallRotationText), QString(), degrees, 0, 359, 1, &ok);
+    if (ok) degrees = typed;
+    return ok;
+  };
   frame_.installEventFilter(this);
   connect(frame_.MdiArea(), &QMdiArea::subWindowActivated, this, [this] { ActiveChanged(); });
   frame_.SetLabelState([this] {
@@ -98,6 +111,15 @@ LabelDocuments::LabelDocuments(CMainFrame& frame, DesignerStartup& state, Window
       s.lockedFields += f->GetLocked() != 0;
       if (f->IsValidField() && f->IsCountField()) s.hasCounterField = true;
     }
+    s.smallRotationPossible = label->CheckIfSmallRotatePossible() != 0;
+    s.driverMagStripe = label->GetPrinterName(nullptr, subcode::MagStripeSupport, 0) != 0;
+    s.driverRfid = label->GetPrinterName(nullptr, subcode::RfidSupport, 0) != 0;
+    // the driver's service item: asked into a menu of our own, taken out again
+    DriverMenuValues menu;
+    const auto menuWord = static_cast<std::intptr_t>(DriverWindowWord<IDriverMenu>(&menu));
+    label->GetPrinterName(nullptr, subcode::AddMenu, menuWord);
+    s.driverServiceItem = menu.Has(kDriverServiceItem);
+    if (!menu.items.empty()) label->GetPrinterName(nullptr, subcode::RemoveMenu, menuWord);
     s.showRuler = doc->View() && doc->View()->Ruler().Shown();
     s.showGrid = state_.setup.Data().ShowGrid != 0;
     s.showBorders = state_.setup.Data().ShowFieldBorder != 0;
@@ -118,6 +140,9 @@ LabelDocuments::~LabelDocuments() {
 
 // The main window closes only once every label window has closed (each asks its question).
 bool LabelDocuments::eventFilter(QObject* watched, QEvent* event) {
+  // maximised or restored: the active label is drawn again for its new room
+  if (watched == &frame_ && event->type() == QEvent::WindowStateChange)
+    if (COVNDoc* d = Active(); d && d->View()) d->View()->LabelChanged();
   if (watched == &frame_ && event->type() == QEvent::Close) {
     // a label the user edits for a client: the client hears that the editing ended, through
     // database server 1, and the program goes on (the client closes its label)
@@ -129,6 +154,11 @@ bool LabelDocuments::eventFilter(QObject* watched, QEvent* event) {
         event->ignore();
         return true;
       }
+    // the exit password before any label window closes
+    if (!frame_.ConfirmExit()) {
+      event->ignore();
+      return true;
+    }
     for (QMdiSubWindow* w : frame_.MdiArea()->subWindowList())
       if (AsLabelWindow(w) && !w->close()) {
         event->ignore();
@@ -230,10 +260,17 @@ COVNDoc* LabelDocuments::OpenNewDocument(const std::u16string& path, int kind, b
 bool LabelDocuments::FindOpenLabelFile(const std::u16string& path, bool activate) {
   for (COVNDoc* d : Documents()) {
     if (d->CloseRequested() || d->LabelPath().empty() || !SameLabelFile(path, d->LabelPath())) continue;
-    if (activate) frame_.MdiArea()->setActiveSubWindow(WindowOf(d));
+    if (activate) ActivateLabelWindow(d->Label());
     return true;
   }
   return false;
+}
+
+bool LabelDocuments::ActivateLabelWindow(const CLabel* label) {
+  COVNDoc* doc = label ? DocumentOf(label) : nullptr;
+  if (!doc) return false;
+  frame_.MdiArea()->setActiveSubWindow(WindowOf(doc));
+  return true;
 }
 
 bool LabelDocuments::OpenLabelDocument(const std::u16string& path, int kind) {
@@ -280,6 +317,49 @@ void LabelDocuments::Print(int testPrint) {
   }
   label->GetGlobalCounters();
   label->DoPrintCommand(0, nullptr, doc->View(), 0);
+}
+
+void LabelDocuments::PrinterFunction40() {
+  COVNDoc* doc = Active();
+  CLabel* label = doc ? doc->Label() : nullptr;
+  if (!label) {
+    QApplication::beep();
+    return;
+  }
+  tagLABEL_NEW& record = label->Record();
+  label->GetDefaultPrinterPortEx(record);
+  label->SetPrinterParametersEx(record);
+  // the configuration's name, empty for a slot that holds none
+  std::u16string name;
+  const int slot = record.printerNumber;
+  clsPrinters* printers = PrintersOf(state_.workspace);
+  if (const clsPrinterConfig* config = printers && slot < 100 ? printers->GetPrinterByIndex(slot) : nullptr;
+      config && config->IsValid())
+    name = config->Description();
+  std::vector<char16_t> buffer(name.begin(), name.end());
+  buffer.resize(std::max<std::size_t>(buffer.size(), kPrinterNameAnswerChars) + 1, 0);
+  label->GetPrinterName(buffer.data(), subcode::PausePrinter, 0);
+  if (state_.message) state_.message(TaskMessage{Text(engtext::IDS_STOPPRINTSENT), Text(engtext::IDS_INFORMATION),
+                                                 kIconInformation, kButtonsOk});
+}
+
+void LabelDocuments::DriverService() {
+  COVNDoc* doc = Active();
+  CLabel* label = doc ? doc->Label() : nullptr;
+  if (!label) return;
+  QWidget* owner = doc->View() ? static_cast<QWidget*>(doc->View()) : static_cast<QWidget*>(&frame_);
+  label->GetPrinterName(nullptr, subcode::ServiceDialog, reinterpret_cast<std::intptr_t>(owner));
+}
+
+void LabelDocuments::RedrawForClient() {
+  ui::SetWindowOnTop(&frame_, true);
+  if (COVNDoc* doc = Active(); doc && doc->Label()) {
+    CLabel* label = doc->Label();
+    label->RefreshLabel(-1);
+    if (panes_.updateFieldTree) panes_.updateFieldTree(label);
+    if (doc->View()) doc->View()->LabelChanged();
+  }
+  ui::SetWindowOnTop(&frame_, false);
 }
 
 void LabelDocuments::ActiveChanged() {
@@ -364,6 +444,10 @@ void LabelDocuments::RegisterCommands() {
     if (COVNDoc* doc = Active()) CloseDocument(doc);
   });
   frame_.SetHandler(cmd::kPrint, [this] { Print(0); });
+  frame_.SetHandler(cmd::kPrintGroup, [this] { Print(0); });
+  frame_.SetHandler(cmd::kStopPrint, [this] { PrinterFunction40(); });
+  frame_.SetHandler(cmd::kDriverService, [this] { DriverService(); });
+  frame_.SetHandler(cmd::kRedrawLabel, [this] { RedrawForClient(); });
   frame_.SetHandler(cmd::kTestPrint, [this] { Print(1); });
 }
 

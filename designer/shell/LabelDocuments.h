@@ -69,6 +69,9 @@ class LabelDocuments : public QObject {
   // Aligns the active label's selected fields by an alignment command, to the label or to
   // the main field as the caller says (the field commands give it).
   std::function<void(int command, bool toLabel)> alignFields;
+  // The free angle of the selected field for the small rotation (0 to 359), shown and
+  // edited in place; false when cancelled. Without one a number dialog asks.
+  std::function<bool(int& degrees)> askSmallAngle;
   // Set while the program closes a label on another program's request: no question.
   bool ClosingOnRequest() const { return closingOnRequest_; }
   void SetClosingOnRequest(bool on) { closingOnRequest_ = on; }
@@ -90,6 +93,8 @@ class LabelDocuments : public QObject {
   // Whether a document shows that file (compared as canonical paths); with activate its
   // window comes to the front.
   bool FindOpenLabelFile(const std::u16string& path, bool activate);
+  // Brings the window that shows the label to the front; false when none shows it.
+  bool ActivateLabelWindow(const CLabel* label);
   // A new label window; null when it was not made.
   COVNDoc* NewDocument(const NewLabelSettings* settings = nullptr);
   // The open commands: the name prompt in the open mode (2, 3 or 4), then the open.
@@ -100,6 +105,13 @@ class LabelDocuments : public QObject {
   bool CloseDocument(COVNDoc* doc, bool force = false);
   // Prints the active label (test print 1: the test print); beeps without one.
   void Print(int testPrint);
+  // The driver's printer function 40 with the active label's printer configuration, then
+  // the information that it was sent; without a label a beep.
+  void PrinterFunction40();
+  // The driver's service dialog over the active label's view.
+  void DriverService();
+  // Another program's redraw: the main window to the front, the active label refreshed.
+  void RedrawForClient();
   // The refresh of the state, the title and the panes after a change of the active label.
   void ActiveChanged();
   // Brings back the labels an earlier run left unsaved (with automatic saving on): a label

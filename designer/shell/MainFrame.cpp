@@ -34,7 +34,10 @@
 #include "designer/shell/PrinterCatalogue.h"
 #include "designer/shell/QtTaskMessage.h"
 #include "engine/core/workspace/Stores.h"
+#include "engine/printing/stores/Passwords.h"
+#include "engine/printing/stores/WorkspaceStores.h"
 #include "platform/file/FileIO.h"
+#include "designer/shell/RibbonImages.h"
 #include "designer/shell/RibbonLayout.h"
 #include "designer/shell/WindowList.h"
 #include "engine/core/language/EngineTextIds.h"
@@ -103,6 +106,13 @@ CMainFrame::CMainFrame(DesignerStartup& state, WindowProfile& profile) : Designe
                    Text(engtext::IDS_ERROR).toStdU16String(), kIconError, this, {}, kButtonsOk);
   });
   BuildCommands();
+  // the commands' pictures, from the first row that shows each command
+  for (const ui::RibbonRow& row : RibbonLayout()) {
+    if (row.kind == ui::RibbonKind::End) break;
+    QAction* action = row.command ? Action(row.command) : nullptr;
+    if (!action || !action->icon().isNull()) continue;
+    if (const QIcon icon = RibbonRowImage(row); !icon.isNull()) action->setIcon(icon);
+  }
   ribbon_ = new ui::RibbonBar(
       RibbonLayout(), {kAppButtonText, kAppButtonText2, kAppButtonToolTip},
       [this](int id) { return Action(id); }, [this](int n) { return Text(n); }, this);
@@ -250,6 +260,7 @@ void CMainFrame::BuildPanes() {
   for (const PaneRow& r : rows) {
     auto* pane = new QDockWidget(this);
     pane->setObjectName(QString("pane%1").arg(r.id));
+    pane->setWindowIcon(PaneImage(r.id));
     pane->setAllowedAreas(r.id == kFieldStatusPane ? Qt::AllDockWidgetAreas : Qt::AllDockWidgetAreas);
     pane->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     auto* body = new QWidget(pane);
@@ -317,6 +328,10 @@ void CMainFrame::RegisterOwnCommands() {
   SetHandler(kHelp, [this] { ShowHelpTopic(kNoTopic); });
   SetHandler(kAbout, [this] { OpenAboutBox(); });
   SetHandler(kExit, [this] { close(); });
+  SetHandler(kPrinterConfig, [this] {
+    if (State_().printerConfiguration) State_().printerConfiguration();
+    StateChanged();
+  });
   SetHandler(kWindowList, [this] { OpenWindowList(); });
   for (int dropDown : {kShapes, kFieldOrder, kAlignGroup, kPanes})
     SetHandler(dropDown, [this, dropDown] { ribbon_->OpenDropDown(dropDown); });
@@ -394,9 +409,28 @@ void CMainFrame::LabelFree() {
   close();
 }
 
+bool CMainFrame::ConfirmExit() {
+  const DesignerStartup& s = State_();
+  if (exitGranted_ || s.closedByPassword || s.switches.printerConfigOnly) return true;
+  const int answer = AskLabelPassword(PasswordsOf(s.workspace), true, 0, false, [&s](PasswordSet, int) {
+    return s.askExitPassword ? s.askExitPassword() : kPasswordRefused;
+  });
+  if (answer == kPasswordRefused) {
+    QApplication::beep();
+    statusBar()->showMessage(Text(engtext::IDS_PASSWORDPROTECTED), 4000);
+    return false;
+  }
+  exitGranted_ = true;
+  return true;
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event) {
   if (busy_ && busy_()) {
     closePending_ = true;
+    event->ignore();
+    return;
+  }
+  if (!ConfirmExit()) {
     event->ignore();
     return;
   }
@@ -424,8 +458,21 @@ std::unique_ptr<CustomiseDialog> CMainFrame::MakeCustomiseDialog() {
     const QString label = Action(c.id)->text();
     if (!label.isEmpty()) commands.push_back({c.id, label});
   }
+  // further sources: the application menu and each category, as the ribbon shows them
+  std::vector<CustomiseDialog::CommandSource> sources{{Text(kAppButtonText), {}}};
+  std::vector<int> tabRow;  // the buttons right of the tabs belong to no category
+  for (const ui::RibbonRow& row : RibbonLayout()) {
+    if (row.kind == ui::RibbonKind::End) break;
+    if (row.kind == ui::RibbonKind::Category) sources.push_back({Text(row.text), {}});
+    if (row.kind == ui::RibbonKind::TabButton) tabRow.push_back(row.command);
+    if (!row.command || row.kind == ui::RibbonKind::TabButton ||
+        std::find(tabRow.begin(), tabRow.end(), row.parent) != tabRow.end())
+      continue;
+    std::vector<int>& ids = sources.back().ids;
+    if (std::find(ids.begin(), ids.end(), row.command) == ids.end()) ids.push_back(row.command);
+  }
   return std::make_unique<CustomiseDialog>(commands, ribbon_->QuickAccessCommands(), ribbon_->QuickAccessBelow(),
-                                           [this](int n) { return Text(n); }, this);
+                                           [this](int n) { return Text(n); }, this, std::move(sources));
 }
 
 void CMainFrame::ApplyCustomise(const CustomiseDialog& dialog) {

@@ -80,6 +80,10 @@ class CMainFrame : public DesignerWindow {
   // Switches the language by its code and refreshes; false when it did not load.
   bool ChangeLanguage(const std::u16string& code);
 
+  // Whether the program may end: the exit password when one is set, asked once a run
+  // (granted, it is not asked again); refused, a beep and a hint.
+  bool ConfirmExit();
+
   // Whether the active label is busy; a close asked meanwhile waits for `LabelFree`.
   void SetBusyProbe(std::function<bool()> busy);
   void LabelFree();
@@ -147,6 +151,7 @@ class CMainFrame : public DesignerWindow {
   CommandState state_;
   bool firstUpdate_ = true;
   bool closePending_ = false;
+  bool exitGranted_ = false;
   int look_ = kDefaultLook;
   QColor surroundings_;
   ui::RibbonBar* ribbon_ = nullptr;

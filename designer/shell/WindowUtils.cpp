@@ -1,6 +1,7 @@
 #include "designer/shell/WindowUtils.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPainter>
 
@@ -88,6 +89,18 @@ void FillPrinterPortCombo(QComboBox* combo) {
   combo->clear();
   combo->addItems(PrinterPortEntries(plat::gdi::ListQueues()));
   if (combo->count() > 0) combo->setCurrentIndex(0);
+}
+
+void FillWindowsPrinterCombo(QWidget* dialog, int comboId) {
+  QComboBox* combo = ui::Control<QComboBox>(dialog, comboId);
+  if (!combo) return;
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  FillPrinterPortCombo(combo);
+  QGuiApplication::restoreOverrideCursor();
+}
+
+void ShowDlgItem(QWidget* dialog, int controlId, bool show) {
+  if (QWidget* control = ui::Control(dialog, controlId)) control->setVisible(show);
 }
 
 void SelectComboString(QComboBox* combo, const QString& text) {

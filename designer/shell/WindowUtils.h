@@ -41,6 +41,12 @@ QStringList PrinterPortEntries(const std::vector<plat::gdi::QueueInfo>& queues);
 // Fills the combo box with the spooler's queues and selects the first.
 void FillPrinterPortCombo(QComboBox* combo);
 
+// The same for the dialog's combo box of that number, under the wait cursor.
+void FillWindowsPrinterCombo(QWidget* dialog, int comboId);
+
+// Shows or hides the dialog's control of that number, when it has one.
+void ShowDlgItem(QWidget* dialog, int controlId, bool show);
+
 // Selects the entry `ChooseComboEntry` chooses; none selected when it chooses none.
 void SelectComboString(QComboBox* combo, const QString& text);
 // The number of the selected entry's text, or of the edit text; 0 without digits.

@@ -28,6 +28,7 @@
 #include "designer/labeldialogs/LabelFormatSheet.h"
 #include "designer/labeldialogs/LanguageDialog.h"
 #include "designer/labeldialogs/PrinterConfigCommand.h"
+#include "designer/labeldialogs/RotationDialog.h"
 #include "designer/labeldialogs/SaveFormatDialog.h"
 #include "designer/labeldialogs/print/PasswordDialogs.h"
 #include "designer/labeldialogs/print/PrintHost.h"
@@ -42,6 +43,7 @@
 #include "designer/shell/LabelView.h"
 #include "designer/shell/LabelViewMouse.h"
 #include "designer/shell/LabelFileKind.h"
+#include "designer/shell/LabelView.h"
 #include "designer/shell/LabelViewDrop.h"
 #include "designer/shell/QtTaskMessage.h"
 #include "designer/shell/WindowProfile.h"
@@ -110,12 +112,21 @@ int main(int argc, char** argv) {
     auto databaseDialogs = std::make_unique<designer::DatabaseDialogs>(window, *documents, dialogHost);
     designer::print::PrintHost printHost(dialogHost);
     designer::print::InstallPrintHost(*documents, printHost);
-    if (!autoAnswers || !*autoAnswers) state->askPassword = designer::print::MakeStartPasswordQuestion(*state, dialogHost);
+    if (!autoAnswers || !*autoAnswers) {
+      state->askPassword = designer::print::MakeStartPasswordQuestion(*state, dialogHost);
+      state->askExitPassword = designer::print::MakeExitPasswordQuestion(*state, dialogHost);
+    }
     designer::print::InstallSetupCommands(window, *documents, dialogHost);
     documents->saveFormatQuestion = [&window, &dialogHost, &state](const std::u16string& path) {
       designer::CDlgSaveLabelFormat dialog(path, state->settingsFile, dialogHost, &window);
       if (dialog.exec() != QDialog::Accepted) return -1;
       return dialog.Convert() ? 1 : 0;
+    };
+    documents->askSmallAngle = [documents, &dialogHost, &window](int& degrees) {
+      designer::COVNDoc* doc = documents->Active();
+      QWidget* view = doc && doc->View() ? static_cast<QWidget*>(doc->View()) : nullptr;
+      designer::CDlgGetRotation dialog(degrees, dialogHost, view, &window);
+      return dialog.exec() == QDialog::Accepted;
     };
     // other programs' commands reach the label windows on this thread
     new designer::DesignerAppHost(*documents);

@@ -61,16 +61,6 @@ enum Offset : int {
 
 constexpr std::uint8_t kDisplayLayer = 0x20, kDisplayLocked = 0x10;
 
-std::uint8_t* PartOfEntry(void* recordTable, int index) {
-  return static_cast<std::uint8_t*>(recordTable) + std::size_t(index) * fieldfile::kEntryBytes +
-         fieldfile::kEntryRecordOffset + fieldfile::kTypePartOffset;
-}
-
-std::string Bytes(const std::uint8_t* p, std::size_t n) {
-  const std::size_t end = std::find(p, p + n, 0) - p;
-  return std::string(reinterpret_cast<const char*>(p), end);
-}
-
 unsigned PageOf(int unicode) { return unicode ? plat::CP_UTF8 : plat::CP_ACP; }
 
 enum CodablockPropId : int {
@@ -171,7 +161,7 @@ void CFldCodablock::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart, int
 
 int CFldCodablock::SaveInFile_LongData_DbName_OtherFieldNames(void* file, void* recordTable, int index, long* offset) {
   if (!recordTable || index < 0) return 0;
-  std::uint8_t* part = PartOfEntry(recordTable, index);
+  std::uint8_t* part = fieldfile::TypePartOfEntry(recordTable, index);
   const bool longName = plat::Le32(part + kDbName) == kLongDataMarker;
   const bool sources = cb_.dataSource == kDataOtherFields;
   std::uint32_t sourcesAt = 0;
@@ -193,14 +183,14 @@ void CFldCodablock::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, 
   const unsigned page = PageOf(unicode);
   auto wide = [&](const std::string& s) { return plat::ToUtf16(s, page); };
 
-  if (!rec_.name[0]) Store(rec_.name, wide(Bytes(part + kName, 14)));
+  if (!rec_.name[0]) Store(rec_.name, wide(fieldfile::TextUpTo(part + kName, 14)));
   cb_.flags = part[kFlags] & 0x7F;
   rec_.backSide = (part[kFlags] & 0x80) ? 1 : 0;
   cb_.dataSource = char(part[kDataType]);
   cb_.contentLength = plat::Le16(part + kContentLength);
   rec_.headNumber = part[kColour];
   cb_.databaseNumber = part[kDbNumber];
-  Store(cb_.textFileName, wide(Bytes(part + kFileName, kFileNameBytes)));
+  Store(cb_.textFileName, wide(fieldfile::TextUpTo(part + kFileName, kFileNameBytes)));
   cb_.paragraphsToSkip = part[kSkip];
   cb_.limitLineChars = part[kLimit];
   cb_.paragraphsToInclude = part[kInclude];
@@ -230,7 +220,7 @@ void CFldCodablock::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, 
         (longdata::Split(record->file + at, length, parts) & longdata::kFound1))
       Store(cb_.dbFieldName, wide(*parts.kind1));
   } else {
-    Store(cb_.dbFieldName, wide(Bytes(part + kDbName, kInlineNameBytes)));
+    Store(cb_.dbFieldName, wide(fieldfile::TextUpTo(part + kDbName, kInlineNameBytes)));
   }
   if (cb_.dataSource == kDataOtherFields) {
     std::string names;
@@ -239,7 +229,7 @@ void CFldCodablock::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, 
   }
   MultiLineDeleteObject();
   if (record->data && textBytes) {
-    const std::string bytes = Bytes(record->data, std::min<std::uint32_t>(textBytes, record->dataLength));
+    const std::string bytes = fieldfile::TextUpTo(record->data, std::min<std::uint32_t>(textBytes, record->dataLength));
     if (!bytes.empty()) SetContent(wide(bytes));
   }
   if (label_ && (cb_.flags & kCbHibcData)) {

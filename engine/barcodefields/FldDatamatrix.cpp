@@ -270,13 +270,21 @@ void CFldDatamatrix::SetDBData(tagMULTILINE_DB* record) {
 
 void CFldDatamatrix::AddGeneralIntoEditField(int, CField*) {
   MultiLineDeleteObject();
+  rec_.rotation = 0;
+  // the settings of the label's last Data Matrix, when they are those of an ECC 200 symbol
+  tagLABEL_BARDATAMATRIX kept{};
+  if (label_ && rec_.fieldType == kFieldDatamatrix && label_->LastUsed().Take(LastUsedKind::kDatamatrix, kept) &&
+      kept.symbolType == kDmEcc200) {
+    dm_ = kept;
+    dm_.dataSource = kDataFixed;
+    return;
+  }
   dm_ = tagLABEL_BARDATAMATRIX{};
   dm_.dataSource = kDataFixed;
   dm_.fieldFlags = kDmDbValueIsData;
   dm_.moduleWidth = dm_.moduleHeight = 4;
   dm_.symbolType = kDmEcc200;
   dm_.printAsBitmap = Query(subcode::NativeDataMatrix) == 0 ? 1 : 0;
-  rec_.rotation = 0;
 }
 
 void RegisterDatamatrixField() {

@@ -30,7 +30,7 @@ struct tagLABEL_BARDATAMATRIX {
   std::uint16_t moduleHeight;
   std::uint8_t printAsBitmap;
   std::uint8_t structured;
-  std::uint32_t spare;
+  std::uint32_t spare;  // low half: kDmValidityMark once a symbol size was chosen; kept as read
   std::uint32_t otherFieldTextOffset;  // binary label file only
   std::uint8_t autoSizeOff;
   std::uint16_t horizontalCells;
@@ -51,6 +51,7 @@ constexpr std::uint8_t kDmPrinterVariable = 0x40;
 constexpr std::uint8_t kDmAgencyCodeSet = 0xC3;
 constexpr std::uint8_t kDmFnc1Prefix = 'Z';
 constexpr std::uint8_t kDmEcc200 = 13;
+constexpr std::uint16_t kDmValidityMark = 0x55AA;
 constexpr std::size_t kDmMaxDataChars = 3120;
 
 namespace dmfield {

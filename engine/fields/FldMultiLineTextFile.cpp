@@ -60,17 +60,6 @@ enum Offset : int {
   kAutoSize = 103,
 };
 
-std::uint8_t* PartOfEntry(void* recordTable, int index) {
-  return static_cast<std::uint8_t*>(recordTable) + std::size_t(index) * fieldfile::kEntryBytes +
-         fieldfile::kEntryRecordOffset + fieldfile::kTypePartOffset;
-}
-
-// An 8-bit text up to its first zero or the given length.
-std::string Bytes(const std::uint8_t* p, std::size_t n) {
-  const std::size_t end = std::find(p, p + n, 0) - p;
-  return std::string(reinterpret_cast<const char*>(p), end);
-}
-
 }  // namespace
 
 void CFldMultiLineText::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart, int unicode) {
@@ -128,7 +117,7 @@ void CFldMultiLineText::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart,
 int CFldMultiLineText::SaveInFile_LongData_DbName_OtherFieldNames(void* file, void* recordTable, int index,
                                                                   long* offset) {
   if (!recordTable || index < 0) return 0;
-  std::uint8_t* part = PartOfEntry(recordTable, index);
+  std::uint8_t* part = fieldfile::TypePartOfEntry(recordTable, index);
   const bool longName = plat::Le32(part + kDbName) == kLongDataMarker;
   const bool sources = mt_.dataSource == kDataOtherFields;
   std::uint32_t sourcesAt = 0;
@@ -155,8 +144,8 @@ void CFldMultiLineText::InitializeUFieldFromFileFormat(const tagFIELD_FILE* reco
       CFldSingleLineText::LabelFileCodePages(label_, unicode, printerFont, std::u16string(View(m.ttFontName)));
   auto wide = [&](const std::string& s, unsigned page) { return plat::ToUtf16(s, page); };
 
-  if (!rec_.name[0]) Store(rec_.name, wide(Bytes(part + kName, 14), pages.text));
-  Store(m.textFileName, wide(Bytes(part + kFileName, kFileNameBytes), pages.text));
+  if (!rec_.name[0]) Store(rec_.name, wide(fieldfile::TextUpTo(part + kName, 14), pages.text));
+  Store(m.textFileName, wide(fieldfile::TextUpTo(part + kFileName, kFileNameBytes), pages.text));
   m.flags = part[kFlags] & 0x7F;
   rec_.backSide = (part[kFlags] & 0x80) ? 1 : 0;
   m.contentLength = plat::Le16(part + kContentLength);
@@ -200,8 +189,8 @@ void CFldMultiLineText::InitializeUFieldFromFileFormat(const tagFIELD_FILE* reco
       return;
     Store(m.dbFieldName, wide(*parts.kind1, pages.text).substr(0, kMtDbNameChars - 1));
   } else {
-    std::string name = Bytes(part + kDbName, 10);
-    if (name.size() == 10) name += Bytes(part + kDbNameTail, 15);
+    std::string name = fieldfile::TextUpTo(part + kDbName, 10);
+    if (name.size() == 10) name += fieldfile::TextUpTo(part + kDbNameTail, 15);
     Store(m.dbFieldName, wide(name, pages.text));
   }
   if (m.dataSource == kDataOtherFields) {
@@ -219,7 +208,7 @@ void CFldMultiLineText::InitializeUFieldFromFileFormat(const tagFIELD_FILE* reco
   }
   MultiLineDeleteObject();
   if (record->data && textBytes) {
-    const std::string bytes = Bytes(record->data, std::min<std::uint32_t>(textBytes, record->dataLength));
+    const std::string bytes = fieldfile::TextUpTo(record->data, std::min<std::uint32_t>(textBytes, record->dataLength));
     if (!bytes.empty()) SetContent(wide(bytes, pages.content));
   }
 }

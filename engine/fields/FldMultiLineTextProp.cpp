@@ -201,18 +201,17 @@ int CFldMultiLineText::SetFieldDescriptionFromText(const char* block) {
   int code = 0;
   std::int32_t n = 0;
   std::u16string text;
-  bool foregroundGiven = false, backgroundGiven = false;
-  COLORREF foreground = 0, background = 0xFFFFFF;
+  fieldtext::GivenColours colours;
   for (const char* p = block; (p = GetNextCommonPropertyLine(p, &code, &n, text));) {
     if (code == kLineClose) break;
     switch (code) {
       case kPropColorIndex:
-        foreground = COLORREF(n);
-        foregroundGiven = true;
+        colours.foregroundRgb = COLORREF(n);
+        colours.foreground = true;
         break;
       case kPropColorBackIndex:
-        background = COLORREF(n);
-        backgroundGiven = true;
+        colours.backgroundRgb = COLORREF(n);
+        colours.background = true;
         break;
       case kPropDataSource: m.dataSource = char(std::clamp(n, 0, 5) + 32); break;
       case kPropOtherFieldNames: Store(m.sourceNames, text); break;
@@ -259,17 +258,11 @@ int CFldMultiLineText::SetFieldDescriptionFromText(const char* block) {
       default: break;
     }
   }
-  if (CanFieldHaveColorValueAsRGB()) {
-    if (foregroundGiven) SetRGBcolor(foreground, 0);
-    if (backgroundGiven) SetRGBcolor(background, 1);
-    if (foregroundGiven || backgroundGiven) rec_.colorMarker = kRgbColorMarker;
-  } else if (label_) {
-    if (foregroundGiven) rec_.headNumber = label_->GetColorIndexFromRGB(foreground, rec_.prePrinted);
-    if (backgroundGiven) rec_.headNumberBK = label_->GetColorIndexFromRGB(background, rec_.prePrinted);
-    if (label_->GetMaxColorsFromDriver(0, rec_.prePrinted) > 1) {
-      if (!foregroundGiven) rec_.headNumber = label_->GetColorIndexFromRGB(0x000000, rec_.prePrinted);
-      if (!backgroundGiven || rec_.headNumberBK == rec_.headNumber) rec_.headNumberBK = label_->GetWhiteColorIndex();
-    }
+  fieldtext::ApplyGivenColours(*this, colours);
+  // palette indexes: what the text did not give is black on white
+  if (!CanFieldHaveColorValueAsRGB() && label_ && label_->GetMaxColorsFromDriver(0, rec_.prePrinted) > 1) {
+    if (!colours.foreground) rec_.headNumber = label_->GetColorIndexFromRGB(0x000000, rec_.prePrinted);
+    if (!colours.background || rec_.headNumberBK == rec_.headNumber) rec_.headNumberBK = label_->GetWhiteColorIndex();
   }
   return 1;
 }

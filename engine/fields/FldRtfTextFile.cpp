@@ -43,16 +43,6 @@ enum Offset : int {
   kOrgHeight = 141,
 };
 
-std::uint8_t* PartOfEntry(void* recordTable, int index) {
-  return static_cast<std::uint8_t*>(recordTable) + std::size_t(index) * fieldfile::kEntryBytes +
-         fieldfile::kEntryRecordOffset + fieldfile::kTypePartOffset;
-}
-
-std::string Bytes(const std::uint8_t* p, std::size_t n) {
-  const std::size_t end = std::find(p, p + n, 0) - p;
-  return std::string(reinterpret_cast<const char*>(p), end);
-}
-
 unsigned FilePage(int unicode) { return unicode ? plat::CP_UTF8 : plat::CP_ACP; }
 
 }  // namespace
@@ -89,7 +79,7 @@ void CFldRtfText::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart, int u
 
 int CFldRtfText::SaveInFile_LongData_DbName_OtherFieldNames(void* file, void* recordTable, int index, long* offset) {
   if (!file || !recordTable || index < 0 || !offset || *offset < 0) return 0;
-  std::uint8_t* part = PartOfEntry(recordTable, index);
+  std::uint8_t* part = fieldfile::TypePartOfEntry(recordTable, index);
   auto fail = [&] {
     if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr) app->ShowFieldMessage(u"rtftext:write", rec_.name);
     return 0;
@@ -126,8 +116,8 @@ void CFldRtfText::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, lo
   const std::uint8_t* part = record->entry + fieldfile::kEntryRecordOffset + fieldfile::kTypePartOffset;
   const unsigned page = FilePage(unicode);
   auto wide = [&](const std::string& s) { return plat::ToUtf16(s, page); };
-  if (!rec_.name[0]) Store(rec_.name, wide(Bytes(part + kName, 14)));
-  Store(rt_.textFileName, wide(Bytes(part + kFileName, kTextBytes)));
+  if (!rec_.name[0]) Store(rec_.name, wide(fieldfile::TextUpTo(part + kName, 14)));
+  Store(rt_.textFileName, wide(fieldfile::TextUpTo(part + kFileName, kTextBytes)));
   rt_.fieldFlags = part[kFieldFlags] & 0x7F;
   rec_.backSide = (part[kFieldFlags] & 0x80) ? 1 : 0;
   rt_.displayFlags = part[kDisplayFlags] & 0xFC;
@@ -152,7 +142,7 @@ void CFldRtfText::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, lo
       return;
     Store(rt_.dbFieldName, wide(parts.kind1->substr(0, kLongNameBytes)).substr(0, kRtfDbNameChars - 1));
   } else {
-    Store(rt_.dbFieldName, wide(Bytes(part + kDbName, kTextBytes)));
+    Store(rt_.dbFieldName, wide(fieldfile::TextUpTo(part + kDbName, kTextBytes)));
   }
   if (rt_.dataSource == kDataOtherFields) {
     std::string names;
@@ -168,5 +158,5 @@ void CFldRtfText::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, lo
   }
   MultiLineDeleteObject();
   if (record->data && textBytes)
-    SetContent(StoredRtfFromBytes(Bytes(record->data, textBytes), page));
+    SetContent(StoredRtfFromBytes(fieldfile::TextUpTo(record->data, textBytes), page));
 }

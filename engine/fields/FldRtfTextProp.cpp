@@ -105,18 +105,17 @@ int CFldRtfText::SetFieldDescriptionFromText(const char* block) {
       default: break;
     }
   }
-  bool foregroundGiven = false, backgroundGiven = false;
-  COLORREF foreground = 0, background = 0xFFFFFF;
+  fieldtext::GivenColours colours;
   for (const char* p = block; (p = GetNextCommonPropertyLine(p, &code, &n, text));) {
     if (code == kLineClose) break;
     switch (code) {
       case kPropColorIndex:
-        foreground = COLORREF(n);
-        foregroundGiven = true;
+        colours.foregroundRgb = COLORREF(n);
+        colours.foreground = true;
         break;
       case kPropColorBackIndex:
-        background = COLORREF(n);
-        backgroundGiven = true;
+        colours.backgroundRgb = COLORREF(n);
+        colours.background = true;
         break;
       case kPropDataSource: rt_.dataSource = char(std::clamp(n, 0, 4) + 32); break;
       case kPropOtherFieldNames:
@@ -127,14 +126,7 @@ int CFldRtfText::SetFieldDescriptionFromText(const char* block) {
       default: break;
     }
   }
-  if (CanFieldHaveColorValueAsRGB()) {
-    if (foregroundGiven) SetRGBcolor(foreground, 0);
-    if (backgroundGiven) SetRGBcolor(background, 1);
-    if (foregroundGiven || backgroundGiven) rec_.colorMarker = kRgbColorMarker;
-  } else if (label_) {
-    if (foregroundGiven) rec_.headNumber = label_->GetColorIndexFromRGB(foreground, rec_.prePrinted);
-    if (backgroundGiven) rec_.headNumberBK = label_->GetColorIndexFromRGB(background, rec_.prePrinted);
-  }
+  fieldtext::ApplyGivenColours(*this, colours);
   rt_.displayFlags |= kRtfBackgroundSet;
   return 1;
 }

@@ -67,6 +67,7 @@ constexpr std::array kVocabulary{
     CommandEntry{"SHOWHIDE", "n", remotereq::ShowHide, "1 visible, else 2", kRequest},
     CommandEntry{"PREVENTPROGQUIT", "n message", remotereq::PreventProgQuit, "1", kRequest},
     CommandEntry{"SETLANGUAGE", "code", remotereq::SetLanguage, "the host's result", kRequest},
+    CommandEntry{"MENUCMD", "id", remotereq::MenuCmd, "1 for a menu command the host took, else 0", kRequest},
     CommandEntry{"SETCLIENTNAME", "", remotereq::SetClientName, "1", kRequest},
     CommandEntry{"NODBERRORMSG", "n", remotereq::NoDbErrorMsg, "1", kRequest},
     CommandEntry{"EXPANDDATE", "text", remotereq::ExpandDate, "the text expanded", kRequest},

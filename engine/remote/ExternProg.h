@@ -221,7 +221,7 @@ class CExternProg : public ICommandInterpreter, public ILabelRemoteLink, public 
   CDbConversations& Conversations();
   // Database connections as the label and the print job ask for them: 0 when the kind is
   // already open, -1 when the host refuses it, else the result of opening it.
-  int OpenDBconnection(int kind);
+  int OpenDBconnection(int kind) override;
   int IsOpenDBconnection(int kind) override;
   // Whether a source of data answers: kind 1 is opened (when not open yet) and closed again
   // (1 or 0); other kinds first look at the label's own record connection (2 when it is

@@ -67,6 +67,9 @@ int AllowLabelPaint(CommandCall& c);
 int ShowHide(CommandCall& c);
 int PreventProgQuit(CommandCall& c);
 int SetLanguage(CommandCall& c);
+// A client's menu command: only the numbers the designer's main window takes from outside.
+bool IsClientMenuCommand(int id);
+int MenuCmd(CommandCall& c);
 int SetClientName(CommandCall& c);
 int NoDbErrorMsg(CommandCall& c);
 int ExpandDate(CommandCall& c);

@@ -1,5 +1,6 @@
 // Requests about the print state, the label view and the host program.
 #include <cstring>
+#include <utility>
 
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/GuiIf.h"
@@ -174,6 +175,34 @@ int SetLanguage(CommandCall& c) {
   CAppIf* app = c.ep.AppIf();
   ReplyNumber(c, app ? app->SetLanguage(Widen(code).c_str()) : 0);
   return 1;
+}
+
+namespace {
+
+// The menu command numbers a client may hand to the designer's main window.
+constexpr std::pair<int, int> kMenuCommandRanges[] = {
+    {32772, 32772}, {91, 93},   {95, 95},   {98, 99},   {101, 116}, {118, 126}, {128, 143},
+    {146, 147},     {149, 150}, {154, 155}, {159, 175}, {180, 180}, {190, 196}, {200, 200},
+    {210, 216},     {230, 230}, {250, 250},
+};
+
+}  // namespace
+
+bool IsClientMenuCommand(int id) {
+  for (const auto& [low, high] : kMenuCommandRanges)
+    if (id >= low && id <= high) return true;
+  return false;
+}
+
+// The reply stays as it came; the result says whether the main window got the command.
+int MenuCmd(CommandCall& c) {
+  const std::optional<int> id = Number(c.args);
+  if (!id || !IsClientMenuCommand(*id)) return 0;
+  CAppIf* app = c.ep.AppIf();
+  tagHOSTBLOCK block;
+  block.w[0] = *id;
+  // a program without menus has no host that takes it
+  return app && app->Send(appif::kMenuCommand, &block) ? 1 : 0;
 }
 
 int SetClientName(CommandCall& c) {

@@ -2,6 +2,7 @@
 // hostile input that must end in a partial document or a refusal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/text/Codepage.h"
@@ -29,13 +30,14 @@ std::string Words(const std::string& utf8) {
   return plat::Utf16ToUtf8(out);
 }
 
-std::string UnrtfText(const std::string& rtf) {
+// `mode`: "--cells " for the tables only.
+std::string UnrtfText(const std::string& rtf, const std::string& mode = "") {
   testsupport::TempFolder dir;
   const auto file = dir.Write("doc.rtf", rtf);
   int status = -1;
   const std::string script = OVN_TEST_SOURCE_DIR + "/unrtf_text.py";
   std::string out = testsupport::RunCommand(
-      "python3 " + testsupport::ShellQuote(script) + " " + testsupport::ShellQuote(file.string()), &status);
+      "python3 " + testsupport::ShellQuote(script) + " " + mode + testsupport::ShellQuote(file.string()), &status);
   EXPECT_EQ(status, 0) << "unrtf failed on " << rtf;
   return out;
 }
@@ -122,6 +124,114 @@ TEST(RtfReader, FormatsAndTables) {
   EXPECT_EQ(r.document.paragraphs[1].alignment, 2);
   EXPECT_EQ(r.document.paragraphs[1].leftIndent, 720);
   EXPECT_EQ(r.document.paragraphs[1].runs[0].format.halfPoints, 28);  // a character format outlives \pard
+}
+
+// Each table row as a line, its cells' words joined by "|", as unrtf_text.py --cells prints.
+std::string CellsOf(const plat::rtf::Document& d) {
+  std::string out;
+  int row = -1, cell = -1;
+  for (const plat::rtf::Paragraph& p : d.paragraphs) {
+    if (p.row < 0) continue;
+    std::u16string text;
+    for (const plat::rtf::Run& r : p.runs) text += r.text;
+    if (p.row != row) {
+      if (row >= 0) out += "\n";
+      row = p.row;
+      cell = -1;
+    }
+    if (p.cell != cell) {
+      if (cell >= 0) out += "|";
+      cell = p.cell;
+    } else {
+      out += " ";
+    }
+    out += Words(plat::Utf16ToUtf8(text));
+  }
+  if (row >= 0) out += "\n";
+  return out;
+}
+
+std::string UnrtfCells(const std::string& rtf) { return UnrtfText(rtf, "--cells "); }
+
+// Tables as writers make them; unrtf finds the same rows and cells. (unrtf keeps whatever
+// follows the last row inside the table, so these documents end with it.)
+TEST(RtfReader, TableCellsAgreeWithUnrtf) {
+  testsupport::TempFolder dir;
+  const auto md = dir.Write("table.md",
+                            "| Item | Qty | Note |\n|------|-----|------|\n| Apple | 12 | **ripe** |\n"
+                            "| Pear | 7 | Greek \xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82 |\n");
+  int status = -1;
+  const std::string pandoc = testsupport::RunCommand("pandoc -s -t rtf " + testsupport::ShellQuote(md.string()), &status);
+  ASSERT_EQ(status, 0);
+  struct Case {
+    const char* what;
+    std::string rtf;
+    const char* cells;
+  };
+  const Case cases[] = {
+      {"pandoc's table", pandoc, "Item|Qty|Note\nApple|12|ripe\nPear|7|Greek \xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82\n"},
+      {"rows with their definitions first",
+       "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\trowd\\trgaph108\\trleft-108\\cellx2000\\cellx4000"
+       "\\pard\\intbl One\\cell Two\\cell\\row\\trowd\\trgaph108\\trleft-108\\cellx2000\\cellx4000"
+       "\\pard\\intbl Three\\par more\\cell\\b Four\\b0\\cell\\row}",
+       "One|Two\nThree more|Four\n"},
+      {"an empty cell", "{\\rtf1\\ansi\\trowd\\cellx1000\\cellx2000\\cellx3000\\pard\\intbl a\\cell\\cell c\\cell\\row}",
+       "a||c\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const plat::rtf::ReadResult r = Read(c.rtf);
+    EXPECT_TRUE(r.problem.empty()) << r.problem;
+    EXPECT_EQ(CellsOf(r.document), c.cells);
+    EXPECT_EQ(UnrtfCells(c.rtf), c.cells);
+  }
+}
+
+TEST(RtfReader, TableRowsKeepTheirLayoutAndTheTextAroundThem) {
+  const std::string rtf =
+      "{\\rtf1\\ansi Before\\par\\trowd\\trgaph108\\trleft-108\\cellx2000\\cellx4000"
+      "\\pard\\intbl One\\cell Two\\par lines\\cell\\row"
+      "\\pard\\intbl Three\\cell Four\\cell\\trowd\\trgaph60\\cellx1500\\cellx4500\\row"
+      "\\pard After\\par}";
+  const plat::rtf::ReadResult r = Read(rtf);
+  ASSERT_TRUE(r.problem.empty()) << r.problem;
+  const plat::rtf::Document& d = r.document;
+  ASSERT_EQ(d.rows.size(), 2u);
+  EXPECT_EQ(d.rows[0].cellRight, (std::vector<int>{2000, 4000}));
+  EXPECT_EQ(d.rows[0].left, -108);
+  EXPECT_EQ(d.rows[0].gap, 108);
+  // a definition given after the cells is the row's own
+  EXPECT_EQ(d.rows[1].cellRight, (std::vector<int>{1500, 4500}));
+  EXPECT_EQ(d.rows[1].gap, 60);
+  struct Where {
+    int row, cell;
+  };
+  const Where want[] = {{-1, 0}, {0, 0}, {0, 1}, {0, 1}, {1, 0}, {1, 1}, {-1, 0}};
+  ASSERT_EQ(d.paragraphs.size(), std::size(want));
+  for (std::size_t i = 0; i < std::size(want); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(d.paragraphs[i].row, want[i].row);
+    EXPECT_EQ(d.paragraphs[i].cell, want[i].cell);
+  }
+  EXPECT_EQ(d.PlainText(), u"Before\nOne\tTwo\nlines\nThree\tFour\nAfter");
+  // rows beyond what writers make stay bounded: cells past 63 join the last, stray \row and
+  // \cell words make no rows of nothing
+  std::string wide = "{\\rtf1\\ansi\\trowd";
+  for (int i = 0; i < 10000; ++i) wide += "\\cellx" + std::to_string(i * 10);
+  for (int i = 0; i < 10000; ++i) wide += "\\intbl c\\cell";
+  wide += "\\row\\row\\row\\pard after}";
+  const plat::rtf::ReadResult many = Read(wide);
+  ASSERT_EQ(many.document.rows.size(), 1u);
+  EXPECT_EQ(many.document.rows[0].cellRight.size(), 63u);
+  int lastCell = 0;
+  for (const plat::rtf::Paragraph& p : many.document.paragraphs) lastCell = std::max(lastCell, p.cell);
+  EXPECT_EQ(lastCell, 62);
+  EXPECT_EQ(many.document.paragraphs.back().row, -1);
+  // a table the text ends in without its \row still ends as a row
+  const plat::rtf::ReadResult open = Read("{\\rtf1\\ansi\\trowd\\cellx900\\intbl x\\cell y");
+  EXPECT_FALSE(open.problem.empty());
+  ASSERT_EQ(open.document.rows.size(), 1u);
+  EXPECT_EQ(open.document.PlainText(), u"x\ty");
 }
 
 TEST(RtfReader, FontCharsetGivesTheCodePage) {

@@ -88,6 +88,42 @@ TEST(RtfWriter, UnrtfReadsTheWordsAndTheBoldRuns) {
   EXPECT_NE(html.find("<i>"), std::string::npos);
 }
 
+TEST(RtfWriter, TablesReadBackAsTheSameRowsAndCells) {
+  Document d;
+  Paragraph before;
+  before.runs.push_back({Format(u"", 0, false, false, false), u"Before"});
+  d.paragraphs.push_back(before);
+  d.rows.push_back({{1440, 2880, 4320}, 0, 108});
+  d.rows.push_back({{2000, 4000}, -108, 0});
+  auto cell = [&](int row, int c, std::u16string text, bool bold = false) {
+    Paragraph p;
+    p.row = row;
+    p.cell = c;
+    p.alignment = c == 1 ? 2 : 0;
+    if (!text.empty()) p.runs.push_back({Format(u"Liberation Sans", 20, bold, false, false), std::move(text)});
+    d.paragraphs.push_back(std::move(p));
+  };
+  cell(0, 0, u"Item");
+  cell(0, 1, u"Qty", true);
+  cell(0, 1, u"second line");
+  cell(0, 2, u"");
+  cell(1, 0, u"\u03BB\u03CC\u03B3\u03BF\u03C2");
+  cell(1, 1, u"7");
+  d.paragraphs.push_back(before);
+  const std::string rtf = plat::rtf::Write(d);
+  const plat::rtf::ReadResult back = plat::rtf::Read(rtf);
+  EXPECT_TRUE(back.problem.empty()) << back.problem;
+  EXPECT_TRUE(back.document.rows == d.rows) << rtf;
+  EXPECT_TRUE(back.document.paragraphs == d.paragraphs) << rtf;
+  // unrtf finds the cells too (it holds what follows the table inside its last row)
+  testsupport::TempFolder dir;
+  const std::string file = (dir / "t.rtf").string();
+  std::ofstream(file, std::ios::binary) << rtf;
+  const std::string html = testsupport::RunCommand("unrtf --html " + testsupport::ShellQuote(file) + " 2>/dev/null");
+  EXPECT_NE(html.find("<table"), std::string::npos) << html;
+  EXPECT_NE(html.find("<b>Qty</b>"), std::string::npos) << html;
+}
+
 TEST(RtfWriter, EmptyDocumentIsStillRtf) {
   const plat::rtf::ReadResult back = plat::rtf::Read(plat::rtf::Write(Document{}));
   EXPECT_FALSE(back.refused);

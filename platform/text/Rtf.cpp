@@ -20,8 +20,11 @@ struct State {
   CharFormat format;
   int font = -1;  // -1: none chosen; the default font applies
   Paragraph para;  // runs unused: the paragraph format only
+  bool inTable = false;  // \intbl: the paragraph belongs to a table cell
   int skipCount = 1;  // \ucN
 };
+
+constexpr std::size_t kMaxCells = 63;  // cells of a row, as many as ordinary writers allow
 
 struct Font {
   std::u16string face;
@@ -56,7 +59,7 @@ bool SkippedDestination(std::string_view word) {
       "headerl",  "headerr",   "info",     "keywords", "latentstyles", "listoverridetable", "listtable",
       "nonshppict", "object",  "operator", "pict",     "printim",    "private",    "revtim",   "revtbl",
       "rsidtbl",  "stylesheet", "subject", "themedata", "title",     "xmlnstbl",   "pgdsctbl", "colorschememapping",
-      "mmathPr",  "userprops", "wgrffmtfilter", "bkmkstart", "bkmkend"};
+      "mmathPr",  "userprops", "wgrffmtfilter", "bkmkstart", "bkmkend", "nonesttables"};
   for (const char* s : kSkipped)
     if (word == s) return true;
   return false;
@@ -77,7 +80,8 @@ class Reader {
     while (pos_ < in_.size() && problem_.empty()) Step();
     FlushBytes();
     if (problem_.empty() && depth_ > 0) problem_ = "the text ends inside an open group";
-    EndParagraph(false);
+    EndParagraph(false, Cur().inTable);
+    EndRow();
     out.document = std::move(doc_);
     if (out.document.paragraphs.empty()) out.document.paragraphs.emplace_back();
     out.problem = problem_;
@@ -244,14 +248,29 @@ class Reader {
       if (p > 0 && CodePageIconvName(unsigned(p))) codePage_ = unsigned(p);
     } else if (w == "uc") {
       s.skipCount = std::clamp(p, 0, 10);
-    } else if (w == "par" || w == "sect" || w == "page" || w == "row") {
+    } else if (w == "par" || w == "sect" || w == "page") {
       Par();
-    } else if (w == "line") {
+    } else if (w == "line" || w == "nestrow") {
       TextChar(kLineBreak);
-    } else if (w == "tab" || w == "cell") {
+    } else if (w == "tab" || w == "nestcell") {
       TextChar(u'\t');
+    } else if (w == "cell") {
+      Cell();
+    } else if (w == "row") {
+      Row();
+    } else if (w == "trowd") {
+      rowDef_ = TableRow{};
+    } else if (w == "cellx") {
+      if (rowDef_.cellRight.size() < kMaxCells) rowDef_.cellRight.push_back(std::clamp(p, -31680, 31680));
+    } else if (w == "trleft") {
+      rowDef_.left = std::clamp(p, -31680, 31680);
+    } else if (w == "trgaph") {
+      rowDef_.gap = std::clamp(p, 0, 31680);
+    } else if (w == "intbl") {
+      s.inTable = true;
     } else if (w == "pard") {
       s.para = Paragraph{};
+      s.inTable = false;
     } else if (w == "plain") {
       f = CharFormat{};
       s.font = defaultFont_;
@@ -422,14 +441,57 @@ class Reader {
     if (Cur().dest != Dest::Text) return;
     paraFormat_ = Cur().para;
     havePara_ = true;
-    EndParagraph(true);
+    EndParagraph(true, Cur().inTable);
   }
 
-  void EndParagraph(bool ended) {
+  // \cell ends the cell's last paragraph, unless a \par just did (as writers put it).
+  void Cell() {
+    FlushBytes();
+    if (Cur().dest != Dest::Text) return;
+    if (!para_.runs.empty() || !cellHasParagraph_) {
+      paraFormat_ = Cur().para;
+      havePara_ = true;
+      EndParagraph(true, true);
+    }
+    if (cellIndex_ + 1 < int(kMaxCells)) ++cellIndex_;
+    cellHasParagraph_ = false;
+  }
+
+  // \row ends the open row; its layout is the last row definition seen, which writers give
+  // before the row's cells and some repeat after them.
+  void Row() {
+    FlushBytes();
+    if (Cur().dest != Dest::Text) return;
+    if (!para_.runs.empty()) Cell();
+    EndRow();
+  }
+
+  void EndRow() {
+    if (rowIndex_ >= 0) doc_.rows[std::size_t(rowIndex_)] = rowDef_;
+    rowIndex_ = -1;
+    cellIndex_ = 0;
+    cellHasParagraph_ = false;
+  }
+
+  void EndParagraph(bool ended, bool inTable = false) {
     if (!ended && !havePara_) return;
     if (!ended && para_.runs.empty() && !doc_.paragraphs.empty()) return;
     Paragraph p = paraFormat_;
     p.runs = std::move(para_.runs);
+    if (inTable) {
+      if (rowIndex_ < 0) {
+        rowIndex_ = int(doc_.rows.size());
+        doc_.rows.push_back(rowDef_);
+      }
+      p.row = rowIndex_;
+      p.cell = cellIndex_;
+      cellHasParagraph_ = true;
+    } else {
+      // A paragraph outside the table ends a row that lacked its \row.
+      EndRow();
+      p.row = -1;
+      p.cell = 0;
+    }
     doc_.paragraphs.push_back(std::move(p));
     para_ = Paragraph{};
     havePara_ = false;
@@ -456,6 +518,10 @@ class Reader {
   std::size_t characters_ = 0;
   Paragraph para_, paraFormat_;
   bool havePara_ = false;
+  TableRow rowDef_;
+  int rowIndex_ = -1;  // the row being filled, -1 when none is open
+  int cellIndex_ = 0;
+  bool cellHasParagraph_ = false;
   Document doc_;
 };
 
@@ -464,9 +530,12 @@ class Reader {
 std::u16string Document::PlainText() const {
   std::u16string out;
   for (std::size_t i = 0; i < paragraphs.size(); ++i) {
-    for (const Run& r : paragraphs[i].runs)
+    const Paragraph& p = paragraphs[i];
+    for (const Run& r : p.runs)
       for (char16_t c : r.text) out += c == kLineBreak ? u'\n' : c;
-    if (i + 1 < paragraphs.size()) out += u'\n';
+    if (i + 1 == paragraphs.size()) break;
+    const Paragraph& next = paragraphs[i + 1];
+    out += p.row >= 0 && next.row == p.row && next.cell != p.cell ? u'\t' : u'\n';
   }
   return out;
 }

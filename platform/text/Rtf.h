@@ -1,8 +1,9 @@
 // Our reader of Rich Text Format, for the subset that rich-text fields and ordinary RTF
 // writers use: character formats (face, size, bold, italic, underline, strike-out, colour),
-// paragraphs with alignment and indents, line breaks, tabs, 8-bit text in the document's or
-// the font's code page, \uN with its fallback, and skipped destinations. What it does not
-// know (pictures, fields' instructions, tables' layout) is skipped, never guessed at.
+// paragraphs with alignment and indents, line breaks, tabs, tables of rows and cells (\trowd,
+// \cellx, \intbl, \cell, \row), 8-bit text in the document's or the font's code page, \uN
+// with its fallback, and skipped destinations. What it does not know (pictures, fields'
+// instructions, borders and shading, nested tables' layout) is skipped, never guessed at.
 //
 // The reader keeps no recursion and bounds what it builds, so any bytes end in a document
 // (maybe partial, with a reason) or a refusal, never in a crash or a hang.
@@ -30,17 +31,34 @@ struct CharFormat {
 struct Run {
   CharFormat format;
   std::u16string text;
+  bool operator==(const Run&) const = default;
 };
 
 struct Paragraph {
   int alignment = 0;  // 0 left, 1 centre, 2 right, 3 justified
   int leftIndent = 0, rightIndent = 0, firstIndent = 0, spaceBefore = 0, spaceAfter = 0;  // twips
   std::vector<Run> runs;
+  // Inside a table: the row (an index into Document::rows) and the cell counted from 0.
+  // The paragraphs of one row follow each other, cell by cell; -1 outside tables.
+  int row = -1;
+  int cell = 0;
+  bool operator==(const Paragraph&) const = default;
+};
+
+// A table row's layout: where its cells end (\cellx, twips from the left margin), where the
+// row begins (\trleft) and half the space between cells' texts (\trgaph).
+struct TableRow {
+  std::vector<int> cellRight;
+  int left = 0;
+  int gap = 0;
+  bool operator==(const TableRow&) const = default;
 };
 
 struct Document {
   std::vector<Paragraph> paragraphs;  // at least one once read
-  // The text without formats: paragraphs joined by "\n", line breaks "\n", tabs "\t".
+  std::vector<TableRow> rows;
+  // The text without formats: paragraphs joined by "\n", line breaks "\n", tabs "\t"; the
+  // cells of a row joined by "\t", each row ending as a paragraph does.
   std::u16string PlainText() const;
 };
 
@@ -67,7 +85,7 @@ void AppendText(std::string& out, std::u16string_view text, unsigned codePage);
 // Writes a document as 8-bit RTF for the subset the reader reads back whole: faces (a font
 // table), sizes, bold, italic, underline, strike-out, super- and subscript, colours (a
 // colour table; no colour is the renderer's default), paragraph alignment, indents and
-// spacing. Read() of the result gives the same document.
+// spacing, and table rows. Read() of the result gives the same document.
 std::string Write(const Document& document, unsigned codePage = 1252);
 
 }  // namespace plat::rtf

@@ -51,9 +51,20 @@ std::string Write(const Document& document, unsigned codePage) {
     out += '}';
   }
   out += "\r\n";
-  for (std::size_t i = 0; i < document.paragraphs.size(); ++i) {
+  const std::size_t count = document.paragraphs.size();
+  for (std::size_t i = 0; i < count; ++i) {
     const Paragraph& p = document.paragraphs[i];
+    const bool inTable = p.row >= 0 && std::size_t(p.row) < document.rows.size();
+    if (inTable && (i == 0 || document.paragraphs[i - 1].row != p.row)) {
+      const TableRow& row = document.rows[std::size_t(p.row)];
+      out += "\\trowd";
+      if (row.gap) Word(out, "trgaph", row.gap);
+      if (row.left) Word(out, "trleft", row.left);
+      for (int right : row.cellRight) Word(out, "cellx", right);
+      out += "\r\n";
+    }
     out += "\\pard";
+    if (inTable) out += "\\intbl";
     static const char* const kAlign[] = {"\\ql", "\\qc", "\\qr", "\\qj"};
     out += kAlign[std::clamp(p.alignment, 0, 3)];
     if (p.leftIndent) Word(out, "li", p.leftIndent);
@@ -78,7 +89,19 @@ std::string Write(const Document& document, unsigned codePage) {
       AppendText(out, r.text, codePage);
       out += '}';
     }
-    if (i + 1 < document.paragraphs.size()) out += "\\par\r\n";
+    const Paragraph* next = i + 1 < count ? &document.paragraphs[i + 1] : nullptr;
+    if (!inTable) {
+      if (next) out += "\\par\r\n";
+    } else if (next && next->row == p.row && next->cell == p.cell) {
+      out += "\\par\r\n";
+    } else {
+      // The cell's last paragraph; cells left without one in between are written empty.
+      out += "\\cell";
+      const int nextCell = next && next->row == p.row ? next->cell : p.cell + 1;
+      for (int c = p.cell + 1; c < nextCell; ++c) out += "\\pard\\intbl\\cell";
+      if (!next || next->row != p.row) out += "\\row";
+      out += "\r\n";
+    }
   }
   out += "}";
   return out;

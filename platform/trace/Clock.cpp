@@ -16,6 +16,27 @@ std::function<std::chrono::system_clock::time_point()>& ClockSource() {
 }
 }  // namespace
 
+int FullYear(int twoDigitYear, int currentYear) {
+  int century = currentYear - currentYear % 100;
+  const int difference = twoDigitYear - currentYear % 100;
+  if (difference > 49) century -= 100;
+  if (difference < -50) century += 100;
+  return century + twoDigitYear;
+}
+
+bool IsYymmddDate(std::u16string_view text, int currentYear) {
+  if (text.size() != 6) return false;
+  for (char16_t c : text)
+    if (c < u'0' || c > u'9') return false;
+  auto two = [&](std::size_t i) { return (text[i] - u'0') * 10 + (text[i + 1] - u'0'); };
+  const int month = two(2), day = two(4);
+  if (month < 1 || month > 12) return false;
+  const int year = FullYear(two(0), currentYear);
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
 std::uint32_t TickCount() {
   {
     std::lock_guard l(g_lock);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "platform/WinTypes.h"
 
@@ -27,6 +28,14 @@ LocalTime ToLocal(std::chrono::system_clock::time_point t);
 inline LocalTime LocalNow() { return ToLocal(Now()); }
 // The local time now from the clock above, in the original's record.
 void GetLocalTime(SYSTEMTIME* out);
+
+// The four-digit year of a two-digit one: the year of the century nearest the current
+// year, looking at most 49 years ahead and 50 back (2026: 00..75 are 20YY, 76..99 19YY).
+// Every two-digit year read from barcode data or typed into a date goes through this rule.
+int FullYear(int twoDigitYear, int currentYear);
+// Whether six digits YYMMDD name a date, the year by FullYear; day 00 (a month's day left
+// open, as GS1 dates allow) is accepted.
+bool IsYymmddDate(std::u16string_view text, int currentYear);
 
 // Restores the real sources when it goes out of scope.
 class ScopedClock {

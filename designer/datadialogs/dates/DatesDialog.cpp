@@ -146,6 +146,8 @@ QString CDlgDates::Example() const {
   std::u16string out;
   SYSTEMTIME time{};
   expander.Filler_ExpandDateTimeField(composed.c_str(), static_cast<int>(model_.prefix.size()) + 3, out, 0, &time);
+  // the label keeps the date last shown
+  if (label_) label_->Data().printTime = time;
   return Q(model_.prefix + out);
 }
 

@@ -277,6 +277,7 @@ void CDlgBHIBC::accept() {
   composition_.format = c.format;
   composition_.record = f.record;
   composition_.keepFormat = model_.keepFormat;
+  composition_.twoRows = c.twoRows;
   if (!composition_.codablock) {
     const StructType t = model_.Structure();
     std::uint8_t flags = composition_.structureFlags & ~(kHibcLicForm | kHibcPrimary | kHibcPriSec);

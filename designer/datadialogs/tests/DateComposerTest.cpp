@@ -6,7 +6,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QAbstractButton>
+#include <QApplication>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include <chrono>
 #include <regex>
@@ -14,15 +18,19 @@
 #include "designer/datadialogs/dates/DateComposer.h"
 #include "designer/datadialogs/dates/DatesDialog.h"
 #include "designer/datadialogs/tests/DialogFixture.h"
+#include "designer/datadialogs/tests/IniReadBack.h"
 #include "designer/datadialogs/tests/ZplTestLabel.h"
 #include "engine/fields/FldText.h"
+#include "engine/label/model/Label.h"
 #include "platform/trace/Clock.h"
 #include "testsupport/LocalTime.h"
 #include "testsupport/LoopbackCapture.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TestPaths.h"
+#include "testsupport/TextConvert.h"
 #include "testsupport/zpl/ZplFormats.h"
 #include "ui/sheet/ControlIds.h"
+#include "ui/sheet/OvnSheet.h"
 #include "ui/sheet/Refusal.h"
 
 namespace {
@@ -176,6 +184,27 @@ TEST(DateComposer, TheExampleLineIsTheDateOfTheClock) {
   }
 }
 
+// The label keeps the date the example line shows, offsets applied, as its expansion time.
+TEST(DateComposer, TheLabelKeepsTheDateOfTheExample) {
+  dialogtest::Designer d;
+  CDates dates;
+  CLabel label(nullptr, nullptr, nullptr, nullptr);
+  plat::ScopedClock clock(testsupport::LocalTimePoint(2026, 12, 30, 10, 30));
+  designer::CDlgDates dialog(u"Best before <<dDD+2.MM.YYYY>>", dates, d.state->settingsFile, &label, *d.host);
+  const SYSTEMTIME& t = label.Data().printTime;
+  EXPECT_EQ(t.wYear, 2027);
+  EXPECT_EQ(t.wMonth, 1);
+  EXPECT_EQ(t.wDay, 1);
+  EXPECT_EQ(t.wHour, 10);
+  EXPECT_EQ(t.wMinute, 30);
+  // a change of the composition shows, and keeps, the date anew: without the offset
+  ui::Control<QListWidget>(&dialog, 6205)->setCurrentRow(1);
+  ASSERT_EQ(dialog.Model().items[1].text, u"+2");
+  dialog.DeleteSelected();
+  EXPECT_EQ(label.Data().printTime.wYear, 2026);
+  EXPECT_EQ(label.Data().printTime.wDay, 30);
+}
+
 TEST(DateComposerPrint, TheFieldPrintsThePrefixAndTheDate) {
   const auto instant = testsupport::LocalTimePoint(2026, 12, 30, 10, 30);
   plat::ScopedClock clock(instant);
@@ -191,6 +220,62 @@ TEST(DateComposerPrint, TheFieldPrintsThePrefixAndTheDate) {
   const std::vector<std::string> formats = testsupport::ZplFormats(printer.WaitFor(1 << 20, 5000));
   ASSERT_EQ(formats.size(), 1u);
   EXPECT_NE(formats[0].find("^FD" + expected + "^FS"), std::string::npos) << formats[0];
+}
+
+// The property dialogs of the composed codes, opened with "Property" on the selected item
+// and answered on the screen: the year format rewrites the code, the Julian property writes
+// its add mode into the settings file and changes the code's letter, the name format sets
+// length and capitals; Cancel leaves item and file as they were.
+TEST(DateComposerProperties, YearJulianAndNameFormatFromTheComposer) {
+  struct Case {
+    const char16_t* data;
+    std::vector<int> clicks;  // in the property dialog, before its OK or Cancel
+    bool ok;
+    const char16_t* composed;
+    const char* julianAddMode;  // in [Julian] afterwards; null: not written
+  } cases[] = {
+      {u"<<dYY>>", {6300}, true, u"<<dYYYY>>", nullptr},
+      {u"<<dYY>>", {6302}, false, u"<<dYY>>", nullptr},
+      {u"<<dYYYY>>", {6302}, true, u"<<dY>>", nullptr},
+      {u"<<dJJJ>>", {7003}, true, u"<<dZZZ>>", "1"},
+      {u"<<dJJJ>>", {7003}, false, u"<<dJJJ>>", nullptr},
+      {u"<<dAaa>>", {6402, 6403}, true, u"<<dAA!>>", nullptr},
+      {u"<<dAaa>>", {6400, 6405}, true, u"<<daa>>", nullptr},
+      {u"<<dAaa>>", {6402}, false, u"<<dAaa>>", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testsupport::text::N(c.data) + (c.ok ? " OK" : " Cancel"));
+    dialogtest::Designer d;
+    CDates dates;
+    designer::CDlgDates dialog(c.data, dates, d.state->settingsFile, nullptr, *d.host);
+    dialog.show();
+    ui::Control<QListWidget>(&dialog, 6205)->setCurrentRow(0);
+    auto* property = ui::Control<QPushButton>(&dialog, 6202);
+    ASSERT_TRUE(property->isEnabled());
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+      QWidget* shown = QApplication::activeModalWidget();
+      if (!shown || shown == &dialog) return;
+      for (int id : c.clicks) {
+        auto* button = ui::Control<QAbstractButton>(shown, id);
+        ASSERT_NE(button, nullptr) << id;
+        button->click();
+        EXPECT_TRUE(button->isChecked()) << id;
+      }
+      QTest::mouseClick(ui::Control<QAbstractButton>(shown, c.ok ? ui::kIdOk : ui::kIdCancel), Qt::LeftButton);
+      answered = true;
+    });
+    QTest::mouseClick(property, Qt::LeftButton);
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(dialog.Data(), c.composed);
+    const auto ini = dialogtest::ReadIni(std::filesystem::path(testsupport::text::N(d.state->settingsFile)));
+    const auto julian = ini.find("Julian");
+    const bool written = julian != ini.end() && julian->second.count("JulianAddMode");
+    EXPECT_EQ(written, c.julianAddMode != nullptr);
+    if (written && c.julianAddMode) {
+      EXPECT_EQ(julian->second.at("JulianAddMode"), c.julianAddMode);
+    }
+  }
 }
 
 }  // namespace

@@ -26,8 +26,10 @@
 #include "designer/shell/DesignerStartup.h"
 #include "engine/barcodefields/Fld1DBar.h"
 #include "engine/label/barcode/BarTypes.h"
+#include "engine/label/barcode/SymbolModules.h"
 #include "engine/label/model/Label.h"
 #include "modules/designer/fieldctl/FieldCtl.h"
+#include "platform/text/Codepage.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/widgets/EditFieldName.h"
 #include "ui/widgets/LengthStepper.h"
@@ -52,6 +54,18 @@ constexpr tagDIALOGTEXT kTexts[] = {
     {1482, 849}, {1587, 432}, {1788, 173}, {1468, 417}, {1464, 135}, {1561, 10020}, {1562, 185}, {1563, 10024}, {1485, 224}, {1467, 323},
     {1471, 871}, {1069, 201}, {1486, 508}, {1476, 422}, {1473, 645}, {1462, 462}, {1477, 508}, {0, 0}};
 
+// The hidden database number 1572 with its spin 9703: up raises it while below 3, down
+// lowers it while at 2 or more.
+class DatabaseNumberSpin : public QSpinBox {
+ public:
+  explicit DatabaseNumberSpin(QWidget* parent) : QSpinBox(parent) { setRange(0, 3); }
+  void stepBy(int steps) override {
+    const int v = value();
+    if (steps > 0 && v < 3) setValue(v + 1);
+    if (steps < 0 && v >= 2) setValue(v - 1);
+  }
+};
+
 template <class W>
 W* Add(QGridLayout* grid, W* w, int row, int column, int span = 1) {
   grid->addWidget(w, row, column, 1, span);
@@ -74,7 +88,10 @@ CPrpFldBarcodePage::CPrpFldBarcodePage(FieldEditSession& session, const DialogHo
   ConnectControls();
 }
 
-CPrpFldBarcodePage::~CPrpFldBarcodePage() = default;
+CPrpFldBarcodePage::~CPrpFldBarcodePage() {
+  // a sheet cancelled or closed in Intelligent Mail mode takes the module's panel with it
+  if (imbMode_) symbols::Encoders().mail.IMB_Deactivate();
+}
 
 void CPrpFldBarcodePage::Build() {
   auto* grid = new QGridLayout(this);
@@ -101,7 +118,7 @@ void CPrpFldBarcodePage::Build() {
   decimals_->setRange(0, 99);
   decimalPoint_ = Add(f, Named(new QCheckBox("Decimal point", field), 1788), 4, 0);
   fixedLength_ = Add(f, Named(new QCheckBox("Fixed field length", field), 1468), 4, 1);
-  databaseNumber_ = Named(new QLineEdit(field), 1572);
+  databaseNumber_ = Named(new DatabaseNumberSpin(field), 1572);
   databaseNumber_->hide();
   notUsed_ = Named(new QLabel("Not used", field), 1605);
   notUsed_->hide();
@@ -136,8 +153,6 @@ void CPrpFldBarcodePage::Build() {
   auto* al = new QHBoxLayout(alignment_);
   const char* alignTexts[] = {"Left", "Center", "Right"};
   for (int i = 0; i < 3; ++i) al->addWidget(align_[i] = Named(new QRadioButton(alignTexts[i], alignment_), 1561 + i));
-  imbFrame_ = Add(a, Named(new QWidget(look), 1167), 7, 0, 4);
-  imbFrame_->hide();
   grid->addWidget(look, 0, 1);
 
   // Content
@@ -152,6 +167,10 @@ void CPrpFldBarcodePage::Build() {
   Add(c, Named(new QLabel("Length", content), 1486), 3, 0);
   contentLength_ = Add(c, Named(new QLabel(content), 1475), 3, 1);
   grid->addWidget(content, 1, 0);
+  // the Intelligent Mail module's panel takes the place of the content
+  imbFrame_ = Named(new QWidget(this), 1167);
+  imbFrame_->hide();
+  grid->addWidget(imbFrame_, 1, 0);
 
   // Format
   formatGroup_ = Named(new QGroupBox("Format ", this), 1476);
@@ -229,7 +248,10 @@ void CPrpFldBarcodePage::ConnectControls() {
     });
   connect(format_, &QLineEdit::editingFinished, this, [this] { LeaveFormat(); });
   connect(format_, &QLineEdit::textChanged, this, [this] {
-    if (guards_[kFormatGuard] == 0) ShowLengths();
+    if (guards_[kFormatGuard] != 0) return;
+    // typing a format over another field's value shows the content it makes as it goes
+    if (format_->hasFocus() && Code() == u'"' && !opening_ && !Initialising()) PreviewOtherFields(names_->Text(), false);
+    ShowLengths();
   });
   connect(height_, &QAbstractSpinBox::editingFinished, this, [this] { LeaveHeight(); });
   height_->onStep = [this] { LeaveHeight(); };
@@ -245,9 +267,25 @@ void CPrpFldBarcodePage::ConnectControls() {
     if (!opening_ && !Initialising()) ChooseDataType(entry);
   };
   names_->onChanged = [this](const std::u16string& text, bool chosen) {
-    if (!opening_ && !Initialising()) ChooseSourceName(text, chosen);
+    if (opening_ || Initialising()) return;
+    ChooseSourceName(text, chosen);
+    if (chosen) SendContentToImbModule();
   };
   content_->installEventFilter(this);
+  start_->installEventFilter(this);
+  format_->installEventFilter(this);
+  // after the handlers of the controls that may change the content: the module hears of it
+  const auto toModule = [this](auto&&...) { SendContentToImbModule(); };
+  connect(format_, &QLineEdit::textChanged, this, [this] {
+    if (Code() == u'"') SendContentToImbModule();
+  });
+  connect(start_, &QSpinBox::valueChanged, this, [this] {
+    if (Code() == u'"') SendContentToImbModule();
+  });
+  for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{plus_, minus_, getData_, decimalPoint_})
+    connect(b, &QAbstractButton::clicked, this, toModule);
+  connect(databaseNumber_, &QSpinBox::valueChanged, this, toModule);
+  connect(decimals_, &QSpinBox::valueChanged, this, toModule);
   if (auto* control = dynamic_cast<fieldctl::LabFieldControl*>(content_)) {
     control->setNotify([this](int code) {
       if (opening_ || Initialising()) return;
@@ -262,6 +300,8 @@ void CPrpFldBarcodePage::ConnectControls() {
 }
 
 bool CPrpFldBarcodePage::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn && watched == start_) FocusStart();
+  if (event->type() == QEvent::FocusIn && watched == format_) FocusFormat();
   if (watched == content_ && event->type() == QEvent::ShortcutOverride) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     const Symbology* s = Current();
@@ -398,7 +438,13 @@ void CPrpFldBarcodePage::Fill() {
 }
 
 void CPrpFldBarcodePage::AfterFill() {
-  // the end of the opening runs once the sheet is up, as the posted command did
+  // the Intelligent Mail refresh and the end of the opening run once the sheet is up, as
+  // the posted commands did
+  QTimer::singleShot(0, this, [this] { RefreshImbMode(); });
+  if (TypeId() == bartypes::kIntelligentMail) {
+    ShowContent(format_->text().toStdU16String(), Bar().Bar().content);
+    if (imbMode_) symbols::Encoders().mail.IMB_UpdateData(plat::Utf16ToAnsi(ContentText().substr(0, 200)).c_str());
+  }
   QTimer::singleShot(0, this, [this] { DeferredEnd(); });
 }
 

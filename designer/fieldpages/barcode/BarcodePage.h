@@ -81,6 +81,9 @@ class CPrpFldBarcodePage : public ui::OvnPage {
   std::u16string ContentText() const;
   CFld1DBar& Bar() const;
   bool Opening() const { return opening_; }
+  // The Intelligent Mail module's panel shows in place of the content.
+  bool ImbMode() const { return imbMode_; }
+  QWidget* ImbFrame() const { return imbFrame_; }
 
   // --- Operations (the buttons and combos call them; tests too) ---
   // A choice in combo 1029, 1030 or 1031 (by its text); `opening` for the deferred end.
@@ -108,6 +111,10 @@ class CPrpFldBarcodePage : public ui::OvnPage {
   void HibcData();
   void PickColour();
   QColor ButtonColour();  // what the colour button is drawn in
+  void FocusStart();   // the start position gets the focus
+  void FocusFormat();  // the format edit gets the focus
+  void SetImbMode(bool on);
+  void SendContentToImbModule();
 
  private:
   // Re-entrancy guards owned by the page: a handler works only when its counter was 0.
@@ -119,7 +126,15 @@ class CPrpFldBarcodePage : public ui::OvnPage {
     int& counter_;
     const bool first;
   };
-  enum Guard { kSymbologyGuard, kDataTypeGuard, kFixedDataGuard, kStartGuard, kFormatGuard, kGuardCount };
+  enum Guard {
+    kSymbologyGuard,
+    kDataTypeGuard,
+    kFixedDataGuard,
+    kImbGuard,
+    kStartGuard,
+    kFormatGuard,
+    kGuardCount
+  };
 
   // F1 to F12 in the content are its command codes while the symbology takes them, not help.
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -167,10 +182,21 @@ class CPrpFldBarcodePage : public ui::OvnPage {
   void FixedLengthRule();
   void FormatRefresh(bool refill);
   char16_t SelectedFormatChar() const;
+  // The value of the source field or formula fetched into sourceValue_; false (nothing
+  // changed) for a name that is neither.
+  bool FetchSourceValue(const std::u16string& name);
   void PreviewOtherFields(const std::u16string& name, bool rebuildFormat);
+  // Format (when asked) and content made from sourceValue_ at the start position.
+  void ContentFromSourceValue(bool rebuildFormat);
   void FetchColumn();
   void RebuildFromStart();
   void DeferredEnd();
+  // Intelligent Mail mode as the type asks: on for IMB while its module is loaded.
+  void RefreshImbMode();
+  // What shows around the module's panel (on) or the content (off).
+  void ImbLayout(bool on);
+  bool ImbAvailable() const;
+  void ImbTyped(const std::string& data);
   void ShowHeight();
 
   // check digits and apply (BarcodePageApply.cpp)
@@ -198,6 +224,8 @@ class CPrpFldBarcodePage : public ui::OvnPage {
   std::u16string contentCopy_, formatCopy_;  // AI EAN-128 as typed, with parentheses
   std::u16string sourceValue_;               // the value of the source field or formula
   int lastPaletteSide_ = -1;
+  bool imbMode_ = false;
+  std::u16string lastImbSent_;  // the content the module was last given
 
   // Field group
   QLineEdit* name_;
@@ -211,7 +239,7 @@ class CPrpFldBarcodePage : public ui::OvnPage {
   QLabel *startCaption_, *decimalsCaption_;
   QSpinBox *start_, *decimals_;
   QCheckBox *decimalPoint_, *fixedLength_;
-  QLineEdit* databaseNumber_;
+  QSpinBox* databaseNumber_;
   QLabel* notUsed_;
   // Appearance group
   QComboBox *type_, *width_, *ratio_;

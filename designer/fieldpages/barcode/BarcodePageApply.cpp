@@ -21,6 +21,7 @@
 #include "engine/core/util/FixedText.h"
 #include "engine/label/barcode/BarTypes.h"
 #include "engine/label/barcode/BarUtils.h"
+#include "engine/label/barcode/SymbolModules.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
 #include "modules/designer/fieldctl/FieldCtl.h"
@@ -117,9 +118,14 @@ struct ApplyRun {
 
 std::span<const ApplyStep> ApplyRun::Steps() {
   static constexpr ApplyStep kApplySteps[] = {
-    {"HIBC bit", [](ApplyRun& r) {
+    {"HIBC bit, the Intelligent Mail panel's data", [](ApplyRun& r) {
        auto& flags = r.bar().hibcFlags;
        flags = r.page.hibc_->isChecked() && !r.page.hibc_->isHidden() ? (flags | kHibcData) : (flags & ~kHibcData);
+       if (r.page.imbMode_) {
+         std::array<char, 201> data{};
+         symbols::Encoders().mail.IMB_GetImbData(data.data(), int(data.size()));
+         r.page.ShowContent(r.page.format_->text().toStdU16String(), plat::AnsiToUtf16(data.data()));
+       }
        return true;
      }},
     {"content, mirror, inverse, colour", [](ApplyRun& r) {
@@ -284,6 +290,7 @@ std::span<const ApplyStep> ApplyRun::Steps() {
        r.field().Record().valid = 1;
        r.field().Record().rotation = 0;
        r.field().Record().printDisabled = 0;
+       r.page.session_.Label().FieldList().MarkChanged();
        return true;
      }},
     {"content stored", [](ApplyRun& r) {
@@ -346,6 +353,7 @@ std::optional<ui::Refusal> CPrpFldBarcodePage::Apply() {
     // a driver without the height function answers 0 to both: nothing to judge by
     if ((with || without) && without >= with) field.SetBarHumanReadable(0);
   }
+  SetImbMode(false);
   bar.includeCheckDigit = checkDigit_->isChecked() ? 1 : 0;
   return std::nullopt;
 }
@@ -368,6 +376,8 @@ bool CPrpFldBarcodePage::EncodableWithCheckDigits(const std::u16string& content)
 }
 
 void CPrpFldBarcodePage::LiveCheck() {
+  // the module's panel judges the data typed into it and says what is missing
+  if (imbMode_) return;
   CFld1DBar& field = Bar();
   tagLABEL_BARCODE& bar = field.Bar();
   std::u16string content = ContentText().substr(0, kTextChars);

@@ -15,6 +15,7 @@
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "PrinterDrivers/framework/dialogs/DriverWindowValues.h"
 #include "designer/datadialogs/DataSourceCombo.h"
+#include "designer/datadialogs/DatabaseQuestion.h"
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/datadialogs/MaskedText.h"
 #include "designer/datadialogs/RecordContentsDialog.h"
@@ -31,9 +32,11 @@
 #include "engine/core/util/FixedText.h"
 #include "engine/label/barcode/BarTypes.h"
 #include "engine/label/barcode/BarUtils.h"
+#include "engine/label/barcode/SymbolModules.h"
 #include "engine/label/model/Label.h"
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
 #include "platform/text/Codepage.h"
+#include "ui/sheet/ControlIds.h"
 #include "ui/widgets/SwatchButton.h"
 
 namespace designer {
@@ -176,8 +179,10 @@ void CPrpFldBarcodePage::ShowSource() {
     decimalPoint_->setChecked(second == std::u16string::npos || source.compare(second, 2, u":1") == 0);
   }
   SourceSetUp(code, code == u'#', bar.databaseNumber);
-  Store(bar.name, source);
   names_->SetText(name);
+  // the value a new start position is cut from
+  if (code == u'"') FetchSourceValue(name);
+  Store(bar.name, source);
   start_->setValue(std::max<int>(1, bar.startPos));
   fixedLength_->setChecked(bar.counterFlags & kCntFixedLength);
 }
@@ -222,7 +227,7 @@ void CPrpFldBarcodePage::SourceSetUp(char16_t code, bool getData, int database) 
     names_->SetText({});
     start_->setValue(1);
   } else {
-    databaseNumber_->setText(QString::number(database));
+    databaseNumber_->setValue(database);
     if (database) FillFieldNameCombo(session_.Label(), this, kFieldNameComboId, code, {}, database, sources);
     names_->SetText({});
   }
@@ -258,6 +263,12 @@ void CPrpFldBarcodePage::ChooseDataType(int entry) {
       FormatRefresh(false);
       break;
     default:
+      // a database that cannot be reached is kept only when the user says so
+      if (!EnsureDatabaseOpen(*records_, host_, this, chosen->dbKind)) {
+        FixedDataStep(u' ');
+        FormatRefresh((Ask(subcode::Capabilities) & 0x40000) == 0);
+        break;
+      }
       format_->clear();
       SourceSetUp(u'#', true, chosen->dbKind);
       fixedLength_->show();
@@ -267,6 +278,7 @@ void CPrpFldBarcodePage::ChooseDataType(int entry) {
   AlignmentRule();
   FixedLengthRule();
   ShowLengths();
+  RefreshImbMode();
 }
 
 void CPrpFldBarcodePage::FormatRefresh(bool refill) {
@@ -307,6 +319,91 @@ void CPrpFldBarcodePage::FormatRefresh(bool refill) {
   format_->setVisible(offered || hibc || ai);
   formatLength_->setVisible(offered || ai);
   formatLength_->setEnabled(offered && !ai);
+  // the module's panel is made anew for IMB: the data type may have changed what it offers
+  if (TypeId() == bartypes::kIntelligentMail) {
+    imbMode_ = false;
+    SetImbMode(true);
+  } else {
+    SetImbMode(false);
+  }
+}
+
+bool CPrpFldBarcodePage::ImbAvailable() const {
+  return modules_.intelligentMail && symbols::Encoders().mail.OkLoaded();
+}
+
+void CPrpFldBarcodePage::RefreshImbMode() {
+  const Reentry guard(guards_[kImbGuard]);
+  if (!guard.first) return;
+  const bool imb = TypeId() == bartypes::kIntelligentMail;
+  // already on: the rules run since may have shown what the panel stands for
+  if (imb && imbMode_) ImbLayout(true);
+  SetImbMode(imb);
+}
+
+void CPrpFldBarcodePage::ImbLayout(bool on) {
+  // the content and what belongs to it give way to the module's panel
+  for (int id : {1467, 1485, 1486, 1475, 1461, 1069, 1494})
+    if (QWidget* w = ui::Control<QWidget>(this, id)) w->setVisible(!on);
+  imbFrame_->setVisible(on);
+  if (!on) return;
+  const char16_t code = Code();
+  for (QWidget* w : std::initializer_list<QWidget*>{checkDigit_, hibc_, keepSize_}) w->hide();
+  for (int id : {1471, 1478, 1473, 1474, 1462, 1477, 1472})
+    if (QWidget* w = ui::Control<QWidget>(this, id)) w->setVisible(code == u'!');
+  for (int id : {1476, 1477, 1472, 1460})
+    if (QWidget* w = ui::Control<QWidget>(this, id)) w->setVisible(code != u' ');
+}
+
+void CPrpFldBarcodePage::SetImbMode(bool on) {
+  if (on && !ImbAvailable()) return;
+  if (on == imbMode_) return;
+  CIMBbarcode& module = symbols::Encoders().mail;
+  ImbLayout(on);
+  const char16_t code = Code();
+  if (on) {
+    for (int i = 0; i < formatChars_->count(); ++i)
+      if (formatChars_->itemData(i).toInt() == 5) formatChars_->setCurrentIndex(i);
+    const std::u16string content = ContentText().substr(0, 200);
+    lastImbSent_ = content;
+    imbMode_ = module.IMB_Activate(imbFrame_, plat::Utf16ToAnsi(content).c_str(),
+                                   [](void* page, const char* data) {
+                                     static_cast<CPrpFldBarcodePage*>(page)->ImbTyped(data);
+                                   },
+                                   this) != 0;
+    if (!imbMode_) ImbLayout(false);
+    return;
+  }
+  std::array<char, 201> data{};
+  module.IMB_GetImbData(data.data(), int(data.size()));
+  ShowContent(format_->text().toStdU16String(), plat::AnsiToUtf16(data.data()));
+  module.IMB_Deactivate();
+  imbMode_ = false;
+  // what the panel had hidden comes back as far as the rules of the type and data offer it
+  dates_->setVisible(code == u' ' || code == u'!');
+  const Symbology* s = Current();
+  hibc_->setVisible(s && s->hibc);
+  CheckDigitRule();
+  if (s && !s->humanReadable) checkDigit_->hide();
+  for (int id : {1460, 1477, 1472})
+    if (QWidget* w = ui::Control<QWidget>(this, id)) w->setVisible(!formatGroup_->isHidden());
+  ShowLengths();
+}
+
+void CPrpFldBarcodePage::ImbTyped(const std::string& data) {
+  const std::u16string content = plat::AnsiToUtf16(data.c_str()).substr(0, 200);
+  lastImbSent_ = content;
+  ShowContent(format_->text().toStdU16String(), content);
+  Store(Bar().Bar().content, content);
+  ShowLengths();
+}
+
+void CPrpFldBarcodePage::SendContentToImbModule() {
+  if (!imbMode_ || opening_ || Initialising()) return;
+  const std::u16string content = ContentText().substr(0, 200);
+  if (content == lastImbSent_) return;
+  lastImbSent_ = content;
+  symbols::Encoders().mail.IMB_UpdateData(plat::Utf16ToAnsi(content).c_str());
 }
 
 char16_t CPrpFldBarcodePage::SelectedFormatChar() const {
@@ -338,34 +435,57 @@ void CPrpFldBarcodePage::LeaveFormat() {
   ShowLengths();
 }
 
-void CPrpFldBarcodePage::PreviewOtherFields(const std::u16string& name, bool rebuildFormat) {
+bool CPrpFldBarcodePage::FetchSourceValue(const std::u16string& name) {
   CLabel& label = session_.Label();
   CFld1DBar& field = Bar();
-  if (datasource::ClassifyExpression(label, name) == datasource::Expression::None) {
-    ShowContent(format_->text().toStdU16String(), {});
-    return;
-  }
+  if (datasource::ClassifyExpression(label, name) == datasource::Expression::None) return false;
   const std::u16string source = name + u":" + plat::AnsiToUtf16(std::to_string(defaultDecimals_).c_str()) +
                               (decimalPoint_->isChecked() ? u":1" : u":0");
   std::u16string value = datasource::ExpressionSample(field, source).substr(0, kTextChars);
   if (!decimalPoint_->isChecked()) DropSeparator(value);
   Store(field.Bar().name, source);
   sourceValue_ = value;
+  return true;
+}
+
+void CPrpFldBarcodePage::PreviewOtherFields(const std::u16string& name, bool rebuildFormat) {
+  if (!FetchSourceValue(name)) {
+    ShowContent(format_->text().toStdU16String(), {});
+    return;
+  }
+  ContentFromSourceValue(rebuildFormat);
+}
+
+void CPrpFldBarcodePage::ContentFromSourceValue(bool rebuildFormat) {
   std::u16string format = format_->text().toStdU16String().substr(0, kTextChars);
   const int start = std::max(1, start_->value());
   if (rebuildFormat) {
-    CField::InitFormatFromStartpos(format, value.c_str(), start, fixedLength_->isChecked() ? 1 : 0);
+    CField::InitFormatFromStartpos(format, sourceValue_.c_str(), start, fixedLength_->isChecked() ? 1 : 0);
     const Reentry guard(guards_[kFormatGuard]);
     format_->setText(Q(format));
   }
   std::array<char16_t, kTextChars * 2 + 1> content{};
-  field.MakeContentFromOther(content.data(), format.c_str(), value.c_str(), start);
+  Bar().MakeContentFromOther(content.data(), format.c_str(), sourceValue_.c_str(), start);
   ShowContent(format, content.data());
   ShowLengths();
 }
 
+void CPrpFldBarcodePage::FocusStart() {
+  if (opening_ || Initialising() || Code() != u'"') return;
+  const Reentry guard(guards_[kStartGuard]);
+  if (!guard.first) return;
+  FetchSourceValue(names_->Text());
+  ShowLengths();
+}
+
+void CPrpFldBarcodePage::FocusFormat() {
+  if (opening_ || Initialising() || Code() != u'"') return;
+  FetchSourceValue(names_->Text());
+}
+
 void CPrpFldBarcodePage::RebuildFromStart() {
-  if (Code() == u'"') PreviewOtherFields(names_->Text(), true);
+  // the value as last fetched (the focus of the start position fetches it anew)
+  if (Code() == u'"' && !sourceValue_.empty()) ContentFromSourceValue(true);
 }
 
 void CPrpFldBarcodePage::ChooseSourceName(const std::u16string& text, bool chosen) {

@@ -35,10 +35,6 @@ constexpr int kPopupOf[] = {CPrpFldBarcodePage::kTypeCombo, CPrpFldBarcodePage::
                             CPrpFldBarcodePage::kWidthCombo};
 // Menu items a printer barcode never offers, whatever the driver says.
 constexpr int kNotOnPrinters[] = {116, 124, 117, 119, 121};
-// The quiet-zone choice of a printer barcode (quiet zones and human readable in the high
-// word, the type letter in the low): 0 free, 1 forced on, other forced off. The driver
-// codes' registry has no name for it yet.
-constexpr int kQuietZoneChoice = 90;
 
 QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
 
@@ -187,7 +183,10 @@ void CPrpFldBarcodePage::ChooseInCombo(int comboId, bool opening) {
   Synchronise(comboId);
   TellRecord();
   InverseRule();
-  if (id < kWidthFirst) ShowLengths();
+  if (id < kWidthFirst) {
+    RefreshImbMode();
+    ShowLengths();
+  }
 }
 
 void CPrpFldBarcodePage::ApplyTypeDefaults(const Symbology& s, bool opening) {
@@ -379,7 +378,9 @@ void CPrpFldBarcodePage::QuietZoneRule() {
     bar.showQuietZones = 0;
   } else {
     const std::intptr_t state = std::intptr_t((bar.showQuietZones ? 1 : 0) + 2 * (humanReadable_->isChecked() ? 1 : 0));
-    const int answer = Ask(kQuietZoneChoice, (state << 16) | bar.barType);
+    // quiet zones and human readable in the high word, the type letter in the low: 0 free,
+    // 1 forced on, other forced off
+    const int answer = Ask(subcode::QuietZoneClass, (state << 16) | bar.barType);
     if (answer != 0) {
       bar.showQuietZones = answer == 1 ? 1 : 0;
       quietZones_->hide();

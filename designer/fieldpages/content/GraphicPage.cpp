@@ -8,10 +8,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/datadialogs/LabelPrinter.h"
 #include "designer/datadialogs/RecordContentsDialog.h"
+#include "designer/datadialogs/DatabaseQuestion.h"
 #include "designer/datadialogs/RecordSource.h"
 #include "designer/fieldpages/FieldEditSession.h"
 #include "designer/fieldpages/FieldNameCombo.h"
@@ -280,6 +282,16 @@ void CPrpFldGraphicPage::SourceChanged(int item) {
   g.databaseNumber = std::uint8_t(kind);
   SourceControlRule();
   path_->clear();
+  LabelRecordSource records(session_.Label());
+  if (OpenOrAskDBconnection(records, host_, this, kind) == 0) {
+    // the database is given up: back to a picture file
+    g.dataSource = kDataFixed;
+    g.databaseNumber = 0;
+    const QSignalBlocker blocker(source_);
+    source_->setCurrentIndex(kItemFile);
+    SourceControlRule();
+    return;
+  }
   column_->clear();
   column_->setEnabled(true);
   getData_->setEnabled(true);

@@ -158,6 +158,7 @@ CFldMultiLineText& CPrpFldMultiLineTextPage::Copy() const { return static_cast<C
 void CPrpFldMultiLineTextPage::Fill() {
   CFldMultiLineText& copy = Copy();
   const tagLABEL_MULTITEXT& m = copy.MultiText();
+  SetLineBreakHelpText(this, host_);
   for (const datasource::Entry& e : datasource::MultiLineCodec().entries) source_->AddDataType(host_.QText(e.text), e.item);
   const std::u16string face(fixedtext::View(m.ttFontName));
   if (!face.empty()) text_->setFont(QFont(Q(face)));

@@ -21,6 +21,7 @@
 #include "designer/datadialogs/LabelPrinter.h"
 #include "designer/fieldpages/FieldEditSession.h"
 #include "designer/fieldpages/content/ContentCommon.h"
+#include "designer/fieldpages/font/FaceNames.h"
 #include "designer/shell/RichEditControl.h"
 #include "engine/core/graphics/RtfTextDocument.h"
 #include "engine/core/language/EngineTextIds.h"
@@ -29,6 +30,7 @@
 #include "engine/label/model/Label.h"
 #include "platform/text/Rtf.h"
 #include "ui/sheet/ControlIds.h"
+#include "ui/widgets/ButtonBitmap.h"
 #include "ui/widgets/DataTypeCombo.h"
 #include "ui/widgets/EditFieldName.h"
 #include "ui/widgets/FontCombo.h"
@@ -40,6 +42,12 @@ namespace {
 using ui::Named;
 
 constexpr int kSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+// Bold, italic and underline: the picture while the style is on, and while it is off.
+constexpr const char* kStylePictures[3][2] = {{":/content/bold_on.png", ":/content/bold_off.png"},
+                                              {":/content/italic_on.png", ":/content/italic_off.png"},
+                                              {":/content/underline_on.png", ":/content/underline_off.png"}};
+constexpr int kButtonWidth = 28;
+constexpr int kPictureOffset = 21;  // percent of the width: a 16-pixel picture centred in 28
 constexpr qint64 kMaxImportBytes = 16 << 20;
 
 // One style of a selection: whether a property holds for all of it, and a size or face
@@ -92,19 +100,23 @@ CPrpFldRtfTextPage::CPrpFldRtfTextPage(FieldEditSession& session, const DialogHo
   int row = AddNameRows(grid, this, &source_);
 
   auto* tools = new QHBoxLayout;
-  auto button = [this, tools](int id, const char* text, bool checkable) {
-    auto* b = Named(new QPushButton(text, this), id);
+  // owner-drawn as pictures: the style buttons show their on or off picture (DisplayRefresh)
+  auto button = [this, tools](int id, const char* caption, bool checkable, const char* picture) {
+    auto* b = Named(new ui::CButtonBitmap(this), id);
+    b->setAccessibleName(caption);
+    b->setToolTip(caption);
     b->setCheckable(checkable);
-    b->setFixedWidth(28);
+    b->setFixedWidth(kButtonWidth);
+    if (picture) b->SetPngImage(picture, kPictureOffset);
     tools->addWidget(b);
     return b;
   };
-  bold_b_ = button(9801, "B", true);
-  italic_b_ = button(9802, "I", true);
-  underline_b_ = button(9803, "U", true);
-  auto* left = button(9804, "L", false);
-  auto* centre = button(9805, "C", false);
-  auto* right = button(9806, "R", false);
+  bold_b_ = button(9801, "B", true, kStylePictures[0][1]);
+  italic_b_ = button(9802, "I", true, kStylePictures[1][1]);
+  underline_b_ = button(9803, "U", true, kStylePictures[2][1]);
+  auto* left = button(9804, "L", false, ":/content/align_left.png");
+  auto* centre = button(9805, "C", false, ":/content/align_centre.png");
+  auto* right = button(9806, "R", false, ":/content/align_right.png");
   tools->addWidget(Named(new QLabel("Font", this), 1202));
   faces_ = Named(new ui::CTTfontComboBox(this), 1203);
   faces_->setEditable(true);
@@ -182,7 +194,8 @@ void CPrpFldRtfTextPage::Fill() {
   const QString fixed = host_.QText(engtext::IDS_FLDFIXED);
   source_->AddDataType(fixed.isEmpty() ? QString("Fixed") : fixed, 0);
   source_->SelectDataType(0);
-  faces_->FillScalableFonts();
+  // the label's faces, each once; the start face is among them (a Windows name fontconfig resolves)
+  for (const std::u16string& face : TrueTypeFaces(session_.Label())) faces_->addItem(QString::fromStdU16String(face));
   if (faces_->findText(kStartFace) < 0) faces_->addItem(kStartFace);
   editor_->setFixedWidth(EditorWidth());
   ColourModeRefresh();
@@ -241,9 +254,12 @@ void CPrpFldRtfTextPage::SelectionChanged() {
 }
 
 void CPrpFldRtfTextPage::DisplayRefresh() {
-  bold_b_->setChecked(bold_);
-  italic_b_->setChecked(italic_);
-  underline_b_->setChecked(underline_);
+  const std::pair<ui::CButtonBitmap*, bool> styles[] = {{bold_b_, bold_}, {italic_b_, italic_}, {underline_b_, underline_}};
+  for (std::size_t i = 0; i < std::size(styles); ++i) {
+    auto [b, on] = styles[i];
+    b->SetPngImage(kStylePictures[i][on ? 0 : 1], kPictureOffset);
+    b->setChecked(on);
+  }
   const int sizeIndex = points_ > 0 ? size_->findText(QString::number(points_)) : -1;
   size_->setCurrentIndex(sizeIndex);
   if (sizeIndex < 0) size_->setEditText(points_ > 0 ? QString::number(points_) : QString());

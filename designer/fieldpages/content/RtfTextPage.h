@@ -17,6 +17,7 @@ class QLabel;
 class QPushButton;
 
 namespace ui {
+class CButtonBitmap;
 class CCmbDataType;
 class CTTfontComboBox;
 class SwatchButton;
@@ -74,7 +75,7 @@ class CPrpFldRtfTextPage : public ui::OvnPage {
   ui::CTTfontComboBox* faces_;
   QLabel* faceUsed_;
   QLabel* problem_;
-  QPushButton *bold_b_, *italic_b_, *underline_b_;
+  ui::CButtonBitmap *bold_b_, *italic_b_, *underline_b_;
   QWidget* colourGroup_;
   ui::SwatchButton *textColour_, *background_;
   bool bold_ = false, italic_ = false, underline_ = false;

@@ -14,6 +14,7 @@
 #include "PrinterDrivers/framework/dialogs/DriverWindowValues.h"
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/datadialogs/DialogTexts.h"
+#include "designer/datadialogs/MaskedText.h"
 #include "designer/fieldpages/FieldEditSession.h"
 #include "designer/fieldpages/font/FaceNames.h"
 #include "designer/fieldpages/font/FontDriver.h"
@@ -738,17 +739,15 @@ void CDlgXFont::SetContentFont(const QString& face, std::uint16_t style) {
   QWidget* content = ui::Control(typePage_, kContent);
   if (!content) return;
   if (face.isEmpty()) {
-    content->setProperty("keepControlChars", false);
-    content->setFont(QFont());
+    ContentFontRule(content, false);
     return;
   }
-  content->setProperty("keepControlChars", true);
   QFont font(Q(CTTfont::StripOffCodePageInfo(face.toStdU16String())));
   font.setPixelSize(14);
   font.setBold(HasAll(style, kStyleBoldBits) && style != kStyleBase);
   font.setItalic(HasAll(style, kStyleItalicBits) && style != kStyleBase);
   font.setUnderline(HasAll(style, kStyleUnderlineBits) && style != kStyleBase);
-  content->setFont(font);
+  ContentFontRule(content, true, &font);
 }
 
 }  // namespace designer

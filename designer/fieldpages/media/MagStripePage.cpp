@@ -167,6 +167,8 @@ void CPrpFldMagStripePage::NameChanged(int t, const std::u16string& text, bool c
 void CPrpFldMagStripePage::Fill() {
   const CFldMagStripe& f = Mag(session_);
   const MagStripeMembers& m = f.Mag();
+  // the record with the reserved word after it, as the field holds them on opening
+  session_.Label().LastUsed().Keep(LastUsedKind::kMagStripe, m);
   for (int t = 0; t < 3; ++t) {
     Track& k = tracks_[t];
     k.source->Show({m.source[t], 0});

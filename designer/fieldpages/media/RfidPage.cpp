@@ -183,6 +183,8 @@ void CPrpFldRfIDPage::AfterFill() {
   EpcState();
   Refresh();
   EpcState();
+  // the content shows what its source holds now, as after an edit of the name
+  if (source_->Entry() > 0) OnSourceData(names_->Text(), false);
 }
 
 void CPrpFldRfIDPage::SetUpStartBlock() {
@@ -325,8 +327,10 @@ void CPrpFldRfIDPage::OnSourceData(const std::u16string& text, bool chosen) {
   const int index = source_->Entry();
   CLabel& label = session_.Label();
   if (index == 1) {
-    // a field or a formula of the label gives the preview; any other text gives none
-    if (datasource::ClassifyExpression(label, text) != datasource::Expression::None)
+    // a field or a formula of the label gives the preview; any other text gives none. A
+    // field still stored with a database source takes none until it is applied.
+    if (Field().Rf().dataType == kDataDatabase) {
+    } else if (datasource::ClassifyExpression(label, text) != datasource::Expression::None)
       TakeSourceData(datasource::ExpressionSample(Field(), text, kFieldRfId, kPreviewChars));
     else if (!epc_->Active())
       content_->clear();
@@ -381,8 +385,10 @@ std::optional<ui::Refusal> CPrpFldRfIDPage::Apply() {
       return ui::Refusal{QStringLiteral("The EPC settings are not taken: ") + QString::fromStdString(EpcFailure(result)),
                          format_};
     f.SetContent(plat::AnsiToUtf16(tagData.c_str()));
-    epc_->Deactivate();
   }
+  // the record with the byte after it
+  session_.Label().LastUsed().Keep(LastUsedKind::kRfid, f.Rf());
+  if (epc_->Active()) epc_->Deactivate();
   return std::nullopt;
 }
 

@@ -14,6 +14,7 @@
 
 #include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "designer/datadialogs/DataSourceCombo.h"
+#include "designer/datadialogs/DatabaseQuestion.h"
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/datadialogs/DialogTexts.h"
 #include "designer/datadialogs/LabelPrinter.h"
@@ -189,6 +190,7 @@ CPrpFldTextPage::CPrpFldTextPage(FieldEditSession& session, const DialogHost& ho
   });
   connect(mask_, &QLineEdit::textChanged, this, [this] {
     if (Initialising()) return;
+    ContentFontRule(content_, TrueType());
     ShowLengths();
     RefreshInputFormat(false);
     // a mask typed for other-field data shows the sample under it, the mask as typed
@@ -250,9 +252,11 @@ void CPrpFldTextPage::Fill() {
   tagLABEL_TEXT& t = field.Text();
   // the font page fills after this page, with the field's fit settings
   if (fontPage_) fontPage_->SetFit(t.fitTextFlags, t.maxFont);
+  InitContentControl(content_);
   source_->Fill(host_);
   source_->Show({Code(), t.databaseNumber});
   mask_->setText(Q(t.format));
+  ContentFontRule(content_, false);
   ShowContent(t.format, t.content);
   decimals_->setValue(2);
   const char16_t code = Code();
@@ -269,13 +273,13 @@ void CPrpFldTextPage::Fill() {
   }
   LayoutSourceControls(withSource, code == C(kDataDatabase));
   utf8_->setChecked((t.styleFlags & kStyUtf8Database) != 0);
-  if (auto* field = dynamic_cast<fieldctl::LabFieldControl*>(content_)) {
-    // no special-key input; printer control characters as symbols where the printer takes them
-    field->setCommandKeys(false);
+  // printer control characters as symbols where the printer takes them
+  if (auto* field = dynamic_cast<fieldctl::LabFieldControl*>(content_))
     if (Capabilities() & prncap::kConvertSpecial) field->setShowCodeSymbols();
-  }
+  ShowContent(t.format, t.content);
   FixedLengthRule();
   fixedLength_->setChecked((t.optionFlags & kOptFixedLength) != 0);
+  if (TrueType()) ContentFontRule(content_, true);
   logData_->setChecked((t.optionFlags & kOptLogData) != 0);
   printerVariable_->setChecked(field.GetPrinterVariable() != 0);
   prompt_->setText(Q(t.printerPromptText));
@@ -366,6 +370,12 @@ void CPrpFldTextPage::OnSourceChosen(int entry) {
     case 4: {
       mask_->clear();
       const int kind = source_->Codec().SourceOf(entry)->dbKind;
+      // the server program may be absent; the label's own connection is not asked about
+      if (kind == 1 && OpenOrAskDBconnection(*records_, host_, this, kind) == 0) {
+        fixed(kDataFixed);
+        source_->Show({C(kDataFixed), 0});
+        break;
+      }
       Store(t.dataName, u"");
       t.dataSource = kDataDatabase;
       t.databaseNumber = BYTE(kind);

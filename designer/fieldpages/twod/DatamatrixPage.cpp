@@ -185,6 +185,8 @@ std::optional<ui::Refusal> CPrpFldDatamatrixPage::Take(bool apply) {
   box.bottom = box.top + f.TenthsFor(fit.size.y);
   TakeDataSource();
   TakePrinterVariable();
+  // the label's next new Data Matrix starts from these settings
+  Session().Label().LastUsed().Keep(LastUsedKind::kDatamatrix, dm);
   return std::nullopt;
 }
 
@@ -224,6 +226,7 @@ void CPrpFldDatamatrixPage::SizeChosen() {
   tagLABEL_BARDATAMATRIX& dm = Dm().Dm();
   dm.symbolType = std::uint8_t(modes_->currentIndex() < 0 ? kDmEcc200 : modes_->currentIndex());
   dm.structured = StructuredBox()->isChecked() ? 1 : 0;
+  dm.spare = (dm.spare & 0xFFFF0000u) | kDmValidityMark;
   TakeForcedSize();
   const std::optional<std::string> problem = ChoiceProblem();
   if (problem) {

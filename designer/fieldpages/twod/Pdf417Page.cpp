@@ -231,12 +231,11 @@ void CPrpFldPDF417Page::ShowInfo() {
   info.heightMm10 = size.y;
   info.data = content;
   info.structured = structured;
-  // the encoder tells the rows and columns; the error correction words follow from the
-  // level, the rest of the grid holds the data with its padding
-  const int cells = laid.rows * laid.columns, checksum = 2 << laid.level;
-  info.pdf417 = SymbolInformation::Pdf417Counts{.codeWords = std::uint16_t(std::max(0, cells - checksum)),
-                                                .checksumWords = std::uint16_t(checksum),
-                                                .dummyWords = 0,
+  // the error correction words follow from the level; the encoder tells the data words
+  // and the padding apart
+  info.pdf417 = SymbolInformation::Pdf417Counts{.codeWords = std::uint16_t(std::max<int>(0, laid.dataWords)),
+                                                .checksumWords = std::uint16_t(2 << laid.level),
+                                                .dummyWords = std::uint16_t(std::max<int>(0, laid.padWords)),
                                                 .columnSymbols = std::uint16_t(laid.columns)};
   dialogs_.symbolInformation(this, info);
 }
@@ -266,6 +265,7 @@ std::optional<ui::Refusal> CPrpFldPDF417Page::ApplyPage() {
   f.SetContent(content);
   if (Session().IsNew()) f.Record().box = RECT{0, 0, 0, 0};
   f.UpdateFieldSizeAfterRefresh(content);
+  Session().Label().LastUsed().Keep(LastUsedKind::kPdf417, f.Dm(), f.Pdf());
   return std::nullopt;
 }
 

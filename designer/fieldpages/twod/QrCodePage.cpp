@@ -271,6 +271,7 @@ std::optional<ui::Refusal> CPrpFldQRCodePage::ApplyPage() {
   if (Session().IsNew()) f.Record().box = RECT{0, 0, 0, 0};
   f.UpdateFieldSizeAfterRefresh(content);
   TakePrinterVariable();
+  Session().Label().LastUsed().Keep(LastUsedKind::kQrCode, f.Dm(), f.Qr());
   TakeOtherFieldsExpression();
   TakeDataSource();
   return std::nullopt;

@@ -172,9 +172,7 @@ void TwoDPage::Fill() {
 void TwoDPage::FillCommon() {
   const TwoDRecord r = Record();
   CLabel& label = session_.Label();
-  if (auto* help = ui::Control<QLabel>(this, 1493))
-    help->setText(QStringLiteral("\\r = %1, \\n = %2")
-                      .arg(host_.QText(engtext::IDS_CARRIAGERETURN), host_.QText(engtext::IDS_LINEFEED)));
+  SetLineBreakHelpText(this, host_);
   source_->Fill(host_);
   // anything but other fields and a database column is fixed data
   datasource::Source stored = StoredSource();

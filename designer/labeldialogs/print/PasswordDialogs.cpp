@@ -241,6 +241,18 @@ std::function<int()> MakeStartPasswordQuestion(DesignerStartup& state, const Dia
   };
 }
 
+std::function<int()> MakeExitPasswordQuestion(DesignerStartup& state, const DialogHost& host) {
+  return [&state, &host]() -> int {
+    const clsPasswords* store = PasswordsOf(state.workspace);
+    if (!store) return kPasswordRefused;
+    std::array<PasswordCheck, 3> exit;
+    exit[0] = PasswordCheck{store->HasExitPassword() != 0,
+                            [store](const std::u16string& t) { return store->CheckExitPassword(t) != 0; }};
+    CDlgCheckPassword prompt(exit, 0, host);
+    return prompt.exec() == CDlgCheckPassword::kFirst ? kPasswordFull : kPasswordRefused;
+  };
+}
+
 int AskPrintPassword(const DialogHost& host, QWidget* parent) {
   DesignerStartup& state = host.State();
   const clsPasswords* store = PasswordsOf(state.workspace);

@@ -111,6 +111,9 @@ std::array<PasswordCheck, 3> LabelPasswords(const clsPasswords& store);
 // the administrator or edit password full access, the print password or "Continue in Print
 // Only mode" print only, anything else ends the program.
 std::function<int()> MakeStartPasswordQuestion(DesignerStartup& state, const DialogHost& host);
+// The exit password question: the prompt (mode 0) over the exit password alone; the exit
+// password gives full access, anything else refuses.
+std::function<int()> MakeExitPasswordQuestion(DesignerStartup& state, const DialogHost& host);
 // The label password question of the print dialog's OK: in print-only mode, when the store
 // asks for it (`AlwaysPromptPrint`), the prompt over the three label passwords (mode 0) and
 // its answer; 1 without asking otherwise. Below 1 the print is refused.

@@ -304,6 +304,28 @@ TEST(LabelFormatSheet, OkGivesTheLabelTheSheetsSize) {
   EXPECT_EQ(f.l.label->Record().horPitch, 600);
 }
 
+// A designer started with the continuous-label option ("-CO") makes a label continuous
+// when its printer can print so; without the option the label stays as it was.
+TEST(LabelFormatSheet, TheContinuousOptionOfTheCommandLineMakesTheLabelContinuous) {
+  for (bool option : {false, true}) {
+    SCOPED_TRACE(option);
+    SheetFixture f;
+    f.driver.printable = {2000, 2000};
+    f.driver.answers[subcode::Capabilities] = int(prncap::kContinuousOption);
+    f.l.d.state->switches.presetO = option ? 1 : 0;
+    f.l.label->Record().flags &= ~kLabelContinuous;
+    const bool took = designer::RunLabelFormatSheet(*f.l.label, *f.l.d.host, false, nullptr, [&](CPrpFormatSheet& sheet) {
+      sheet.PrinterPage()->askAcceptOrFit = [](int) { return 1; };
+      sheet.FillPages();
+      sheet.show();
+      sheet.accept();
+      return sheet.result();
+    });
+    EXPECT_TRUE(took);
+    EXPECT_EQ((f.l.label->Record().flags & kLabelContinuous) != 0, option);
+  }
+}
+
 TEST(LabelFormatSheet, WithNoPrinterTheSetUpOpensAndItsPrinterStaysOnCancel) {
   SheetFixture f;
   for (int slot : {0, 1, 2}) f.Printers().DeletePrinterAtIndex(slot);

@@ -660,6 +660,35 @@ TEST_F(DocFixture, ExitWhileAClientsLabelIsEditedTellsDatabaseServerOneAndGoesOn
       << ::testing::PrintToString(lines);
 }
 
+// A client's menu command reaches the main window's command map after the request has
+// returned, and the command's rule decides: no label or the edit lock keeps a save from
+// running; a number outside the client's list reaches nothing.
+TEST_F(DocFixture, AClientsMenuCommandRunsThroughTheCommandMapAndItsRules) {
+  OpenClientPipe();
+  int redraws = 0, saves = 0;
+  frame->SetHandler(designer::cmd::kRedrawLabel, [&] { ++redraws; });
+  frame->SetHandler(designer::cmd::kSave, [&] { ++saves; });
+  auto menu = [this](int id) {
+    Ask("MENUCMD " + std::to_string(id));
+    QTest::qWait(50);
+  };
+  menu(designer::cmd::kRedrawLabel);
+  EXPECT_EQ(redraws, 1);
+  menu(designer::cmd::kSaveInternal);
+  EXPECT_EQ(saves, 0);  // no label: U1 keeps it disabled
+  docs->NewDocument();
+  menu(designer::cmd::kSaveInternal);
+  EXPECT_EQ(saves, 1);
+  menu(designer::cmd::kSave);  // a ribbon number is not among a client's
+  EXPECT_EQ(saves, 1);
+  state->editLock = true;
+  frame->StateChanged();
+  menu(designer::cmd::kSaveInternal);
+  EXPECT_EQ(saves, 1);
+  menu(designer::cmd::kRedrawLabel);  // no rule: it runs under the lock too
+  EXPECT_EQ(redraws, 2);
+}
+
 // The printer configuration listings a client asks for: one entry per slot, 100 in all,
 // undefined slots as empty brackets, then an empty answer.
 TEST_F(DocFixture, TheConfigurationListingsGiveAHundredEntriesThenNothing) {

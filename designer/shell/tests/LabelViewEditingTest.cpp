@@ -20,8 +20,14 @@
 #include <sstream>
 #include <vector>
 
+#include <QAction>
+
 #include "designer/shell/ClipboardFormats.h"
+#include "designer/shell/CommandIds.h"
+#include "engine/core/graphics/Rotate.h"
+#include "engine/printing/stores/Passwords.h"
 #include "designer/shell/FieldBlock.h"
+#include "designer/shell/FieldCommands.h"
 #include "designer/shell/LabelDocuments.h"
 #include "designer/shell/LabelView.h"
 #include "designer/shell/LabelViewClipboard.h"
@@ -476,6 +482,141 @@ TEST_F(EditFixture, DroppedPicturesAskToDitherOnlyInColourAndLabelFilesOpen) {
   designer::DropFile(*other->View(), POINT{0, 0}, saved);
   EXPECT_EQ(docs->Documents().size(), before);
   EXPECT_EQ(docs->Active()->Label()->FieldList().FldGetFirstField() != nullptr, true);
+}
+
+}  // namespace
+
+namespace {
+
+namespace cmd = designer::cmd;
+
+// The free angle of the one selected text field: the question shows the field's angle,
+// OK turns it, a cancel leaves it, a multiple of 90 returns it to quarter turns; with two
+// fields selected the command is disabled.
+TEST_F(EditFixture, TheSmallRotationTurnsTheOneSelectedTextToTheAngleGiven) {
+  new designer::FieldCommands(*docs);
+  CField* f = AddText(RECT{100, 100, 900, 300}, 2);
+  frame->StateChanged();
+  ASSERT_TRUE(frame->Action(cmd::kRotateSmall)->isEnabled());
+  int shown = -1;
+  docs->askSmallAngle = [&shown](int& degrees) {
+    shown = degrees;
+    degrees = 30;
+    return true;
+  };
+  EXPECT_TRUE(frame->Execute(cmd::kRotateSmall));
+  EXPECT_EQ(shown, 0);
+  auto word = [f] { return static_cast<WORD>(f->Record().rotation); };
+  EXPECT_TRUE(CRotate::IsSmallAngle(word()));
+  EXPECT_EQ(CRotate::SmallAngle(word()), 30);
+  EXPECT_TRUE(Label()->UndoRedo().HaveUndo());
+  EXPECT_TRUE(doc->IsModified());
+
+  docs->askSmallAngle = [&shown](int& degrees) {
+    shown = degrees;
+    degrees = 60;
+    return false;
+  };
+  frame->Execute(cmd::kRotateSmall);
+  EXPECT_EQ(shown, 30);
+  EXPECT_EQ(CRotate::SmallAngle(word()), 30);
+
+  docs->askSmallAngle = [](int& degrees) {
+    degrees = 90;
+    return true;
+  };
+  frame->Execute(cmd::kRotateSmall);
+  EXPECT_FALSE(CRotate::IsSmallAngle(word()));
+
+  AddText(RECT{100, 400, 900, 600}, 1);
+  frame->StateChanged();
+  EXPECT_FALSE(frame->Action(cmd::kRotateSmall)->isEnabled());
+}
+
+// Alignment follows what the user sees: on a view turned a quarter, "left" aligns the
+// fields' bottoms in the label and the centre commands swap; unturned it aligns the lefts.
+TEST_F(EditFixture, AlignmentOnATurnedViewAlignsTheEdgeTheUserSeesOnTheLeft) {
+  new designer::FieldCommands(*docs);
+  struct Case {
+    int turns;
+    int command;
+    bool sameLeft, sameBottom, sameHCentre, sameVCentre;
+  } cases[] = {
+      {0, cmd::kAlignLeft, true, false, false, false},
+      {1, cmd::kAlignLeft, false, true, false, false},
+      {1, cmd::kAlignHCentre, false, false, false, true},
+      {2, cmd::kAlignLeft, false, false, false, false},  // the right edges, checked below
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.turns * 100 + c.command);
+    for (CField* f : Fields()) f->SetFieldSelected(0);
+    CField* main = AddText(RECT{100, 100, 900, 300}, 2);
+    CField* other = AddText(RECT{1200, 700, 1600, 1000}, 1);
+    Label()->Extra().viewRotation = c.turns;
+    docs->alignFields(c.command, false);
+    const RECT a = main->Record().box, b = other->Record().box;
+    EXPECT_EQ(a.left == b.left, c.sameLeft);
+    EXPECT_EQ(a.bottom == b.bottom, c.sameBottom);
+    EXPECT_EQ(a.left + (a.right - a.left + 1) / 2 == b.left + (b.right - b.left + 1) / 2, c.sameHCentre);
+    EXPECT_EQ(a.top + (a.bottom - a.top + 1) / 2 == b.top + (b.bottom - b.top + 1) / 2, c.sameVCentre);
+    if (c.turns == 2) EXPECT_EQ(a.right, b.right);
+  }
+  Label()->Extra().viewRotation = 0;
+}
+
+// The window of a label comes to the front by its label; a label no window shows, none.
+TEST_F(EditFixture, ALabelsWindowIsActivatedByItsLabel) {
+  designer::COVNDoc* second = docs->NewDocument();
+  ASSERT_EQ(docs->Active(), second);
+  EXPECT_TRUE(docs->ActivateLabelWindow(doc->Label()));
+  EXPECT_EQ(docs->Active(), doc);
+  EXPECT_FALSE(docs->ActivateLabelWindow(nullptr));
+  EXPECT_EQ(docs->Active(), doc);
+}
+
+// The exit password is asked before any label window closes; refused, everything stays;
+// granted once, the program ends.
+TEST_F(EditFixture, TheExitPasswordIsAskedBeforeTheLabelWindowsClose) {
+  ASSERT_TRUE(PrintersOf(state->workspace));
+  clsPasswords* passwords = PasswordsOf(state->workspace);
+  ASSERT_TRUE(passwords);
+  passwords->SetExitPassword(u"closing time");
+  int asked = 0;
+  int answer = designer::kPasswordRefused;
+  state->askExitPassword = [&] {
+    ++asked;
+    return answer;
+  };
+  doc->SetModifiedFlag(false);
+  EXPECT_FALSE(frame->close());
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(docs->Documents().size(), 1u);
+  EXPECT_TRUE(frame->isVisible());
+  frame->Execute(cmd::kExit);
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(docs->Documents().size(), 1u);
+  answer = designer::kPasswordFull;
+  EXPECT_TRUE(frame->close());
+  EXPECT_EQ(asked, 3);
+  EXPECT_TRUE(docs->Documents().empty());
+}
+
+// The driver's printer function 40 with the label's configuration, then the information
+// that it was sent; the driver's own support decides the stripe and RFID commands.
+TEST_F(EditFixture, PrinterFunctionFortyIsSentAndTheDriverDecidesStripeAndTag) {
+  std::vector<std::u16string> shown;
+  state->message = [&shown](const designer::TaskMessage& m) {
+    shown.push_back(m.text);
+    return designer::kResultOk;
+  };
+  frame->StateChanged();
+  EXPECT_TRUE(frame->Execute(cmd::kStopPrint));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], state->language->Text(797));
+  EXPECT_EQ(frame->Action(cmd::kNewRfid)->isEnabled(), Label()->GetPrinterName(nullptr, 192, 0) != 0);
+  EXPECT_EQ(frame->Action(cmd::kNewMagStripe)->isEnabled(), Label()->GetPrinterName(nullptr, 191, 0) != 0);
+  // the ZPL driver adds no service item of its own
+  EXPECT_FALSE(frame->Action(cmd::kDriverService)->isEnabled());
 }
 
 }  // namespace

@@ -16,7 +16,12 @@
 #include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QIcon>
 #include <QListWidget>
+
+#include <algorithm>
 #include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -34,6 +39,7 @@
 #include "designer/shell/PrinterCatalogue.h"
 #include "designer/shell/LabelFileKind.h"
 #include "designer/shell/MainFrame.h"
+#include "designer/shell/RibbonImages.h"
 #include "designer/shell/RibbonLayout.h"
 #include "designer/shell/WindowList.h"
 #include "designer/shell/tests/DesignerInstallation.h"
@@ -405,6 +411,81 @@ TEST_F(FrameFixture, TheCustomiseDialogTranslatesAgainWhenOpenedASecondTime) {
   ASSERT_EQ(second->Available()->count(), 1);  // only the commands with a label
   frame->ApplyCustomise(*second);
   EXPECT_EQ(frame->Ribbon()->QuickAccessCommands(), std::vector<int>{designer::cmd::kSave});
+}
+
+
+// "Choose commands from": every command first, then the application menu and each category
+// with the commands the ribbon shows there; choosing a source fills the list with them.
+TEST_F(FrameFixture, TheCustomiseDialogOffersTheCommandsOfEachPartOfTheRibbon) {
+  auto frame = Frame();
+  auto dialog = frame->MakeCustomiseDialog();
+  QComboBox* source = dialog->Source();
+  ASSERT_EQ(source->count(), 5);  // all, the application menu, three categories
+  EXPECT_EQ(source->itemText(1), Text(540));
+  EXPECT_EQ(source->itemText(2), Text(10064));
+  auto ids = [&dialog] {
+    std::vector<int> out;
+    for (int i = 0; i < dialog->Available()->count(); ++i)
+      out.push_back(dialog->Available()->item(i)->data(Qt::UserRole).toInt());
+    return out;
+  };
+  const std::vector<int> all = ids();
+  source->setCurrentIndex(1);
+  const std::vector<int> menu = ids();
+  EXPECT_EQ(menu.front(), designer::cmd::kNewLabel);
+  EXPECT_NE(std::find(menu.begin(), menu.end(), designer::cmd::kExit), menu.end());
+  EXPECT_EQ(std::find(menu.begin(), menu.end(), designer::cmd::kCut), menu.end());
+  source->setCurrentIndex(2);
+  const std::vector<int> home = ids();
+  EXPECT_EQ(home.front(), designer::cmd::kPaste);
+  EXPECT_EQ(std::count(home.begin(), home.end(), designer::cmd::kPrintGroup), 1);  // once, though shown twice
+  for (int i = 1; i < source->count(); ++i) {
+    source->setCurrentIndex(i);
+    const std::vector<int> shown = ids();
+    for (int id : shown) EXPECT_NE(std::find(all.begin(), all.end(), id), all.end()) << id;
+    // the looks sit beside the tabs, in no category
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), designer::cmd::kLookAqua), 0);
+  }
+  source->setCurrentIndex(0);
+  EXPECT_EQ(ids(), all);
+}
+
+
+// Every element the layout gives a picture shows one: buttons from their pair's strips in
+// both sizes, the tab row from the panel strip, the menu's bottom buttons from the main
+// strip; the panes have theirs; a pair or place without a picture gives none.
+TEST_F(FrameFixture, TheRibbonsElementsAndThePanesShowTheirPictures) {
+  auto frame = Frame();
+  int pictured = 0;
+  for (const ui::RibbonRow& row : designer::RibbonLayout()) {
+    if (row.kind == ui::RibbonKind::End) break;
+    const bool wanted = (row.kind == ui::RibbonKind::Button && row.pair && row.index >= 0) ||
+                        row.kind == ui::RibbonKind::TabButton || row.kind == ui::RibbonKind::MainButton;
+    if (!wanted) continue;
+    SCOPED_TRACE(row.command);
+    const QIcon icon = designer::RibbonRowImage(row);
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.pixmap(16, 16).size(), QSize(16, 16));
+    if (row.kind == ui::RibbonKind::Button) {
+      EXPECT_EQ(icon.availableSizes().size(), 2);
+      EXPECT_TRUE(icon.availableSizes().contains(QSize(32, 32)));
+    }
+    EXPECT_FALSE(frame->Action(row.command)->icon().isNull());
+    ++pictured;
+  }
+  EXPECT_GT(pictured, 80);
+  // pictures of one strip differ from each other
+  EXPECT_NE(designer::RibbonImage(416, 0).pixmap(16, 16).toImage(), designer::RibbonImage(416, 1).pixmap(16, 16).toImage());
+  EXPECT_TRUE(designer::RibbonImage(416, 17).isNull());
+  EXPECT_TRUE(designer::RibbonImage(999, 0).isNull());
+  EXPECT_TRUE(designer::RibbonImage(416, -1).isNull());
+  for (int pane : {designer::CMainFrame::kDatabasePane, designer::CMainFrame::kFieldListPane,
+                   designer::CMainFrame::kFieldStatusPane})
+    EXPECT_FALSE(frame->Pane(pane)->windowIcon().isNull()) << pane;
+  // the picture's corners stay transparent
+  const QImage paste = designer::RibbonImage(416, 3).pixmap(16, 16).toImage();
+  EXPECT_EQ(qAlpha(paste.pixel(0, 0)), 0);
+  EXPECT_EQ(qAlpha(paste.pixel(8, 8)), 255);
 }
 
 }  // namespace

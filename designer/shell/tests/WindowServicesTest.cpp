@@ -239,6 +239,19 @@ TEST(Dialogs, TheDatabaseChoiceAndAFontForEachControl) {
   EXPECT_TRUE(a.font().bold());
 }
 
+TEST(Dialogs, ControlsShownAndHiddenByTheirNumber) {
+  uitest::EnsureApp();
+  QWidget dialog;
+  auto* control = new QLineEdit(&dialog);
+  control->setObjectName("c1234");
+  dialog.show();
+  ShowDlgItem(&dialog, 1234, false);
+  EXPECT_FALSE(control->isVisible());
+  ShowDlgItem(&dialog, 1234, true);
+  EXPECT_TRUE(control->isVisible());
+  ShowDlgItem(&dialog, 999, false);  // no such control: nothing
+}
+
 TEST(Catalogue, ManufacturerHelpAndOpeningTwice) {
   designertest::Installation inst;
   auto state = inst.State();

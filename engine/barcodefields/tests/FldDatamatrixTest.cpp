@@ -365,3 +365,35 @@ TEST(FldDatamatrix, ClipboardAndCopies) {
   a->SetDBData(&db);
   EXPECT_EQ(a->Dm().paragraphsToSkip, 4);
 }
+
+TEST(FldDatamatrix, ANewFieldStartsFromTheLabelsLastEcc200Settings) {
+  DmLabel fx;
+  tagLABEL_BARDATAMATRIX last{};
+  last.symbolType = kDmEcc200;
+  last.moduleWidth = last.moduleHeight = 7;
+  last.structured = 1;
+  last.dataSource = '"';
+  last.autoSizeOff = 1;
+  last.horizontalCells = last.verticalCells = 16;
+  last.spare = kDmValidityMark;
+  fx.label->LastUsed().Keep(LastUsedKind::kDatamatrix, last);
+
+  CFldDatamatrix next(fx.label.get());
+  next.Record().rotation = 1;
+  next.AddGeneralIntoEditField(1, nullptr);
+  EXPECT_EQ(next.Dm().moduleWidth, 7);
+  EXPECT_EQ(next.Dm().structured, 1);
+  EXPECT_EQ(next.Dm().horizontalCells, 16);
+  EXPECT_EQ(next.Dm().spare, kDmValidityMark);
+  EXPECT_EQ(next.Dm().dataSource, kDataFixed) << "a new field starts with fixed data";
+  EXPECT_EQ(next.Record().rotation, 0);
+
+  // settings of an older ECC mode are not taken: the built-in defaults
+  last.symbolType = 5;
+  fx.label->LastUsed().Keep(LastUsedKind::kDatamatrix, last);
+  CFldDatamatrix plain(fx.label.get());
+  plain.AddGeneralIntoEditField(1, nullptr);
+  EXPECT_EQ(plain.Dm().moduleWidth, 4);
+  EXPECT_EQ(plain.Dm().symbolType, kDmEcc200);
+  EXPECT_EQ(plain.Dm().structured, 0);
+}

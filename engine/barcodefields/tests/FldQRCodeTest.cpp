@@ -438,3 +438,15 @@ TEST(FldQRCode, NativeDataOutsideTheCodePageIsRefused) {
     symbols::BindEncoderModules({});
   }
 }
+
+TEST(FldQRCode, ANewFieldIgnoresTheLabelsLastDataMatrixSettings) {
+  QrLabel fx;
+  tagLABEL_BARDATAMATRIX last{};
+  last.symbolType = kDmEcc200;
+  last.moduleWidth = last.moduleHeight = 9;
+  fx.label->LastUsed().Keep(LastUsedKind::kDatamatrix, last);
+  CFldQRCode qr(fx.label.get());
+  qr.AddGeneralIntoEditField(1, nullptr);
+  EXPECT_EQ(qr.Dm().moduleWidth, 4);
+  EXPECT_EQ(qr.Dm().symbolType, 0);
+}

@@ -6,6 +6,8 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <algorithm>
 #include <cmath>
 
@@ -73,6 +75,15 @@ plat::rtf::CharFormat FormatOf(const QTextCharFormat& f) {
   return out;
 }
 
+// The cells of the row that begins at the paragraph: as many as it defines or fills.
+int CellsOf(const plat::rtf::Document& d, std::size_t first) {
+  const int row = d.paragraphs[first].row;
+  int cells = int(d.rows[std::size_t(row)].cellRight.size());
+  for (std::size_t k = first; k < d.paragraphs.size() && d.paragraphs[k].row == row; ++k)
+    cells = std::max(cells, d.paragraphs[k].cell + 1);
+  return std::max(cells, 1);
+}
+
 int AlignmentOf(Qt::Alignment a) {
   if (a & Qt::AlignHCenter) return 1;
   if (a & Qt::AlignJustify) return 3;
@@ -87,18 +98,78 @@ void Fill(QTextDocument& doc, const plat::rtf::Document& d) {
   QTextCursor cursor(&doc);
   const plat::rtf::CharFormat none;
   cursor.setBlockCharFormat(CharFormatOf(none));
-  for (std::size_t i = 0; i < d.paragraphs.size(); ++i) {
-    const plat::rtf::Paragraph& p = d.paragraphs[i];
-    if (i == 0) cursor.setBlockFormat(BlockFormatOf(p));
-    else cursor.insertBlock(BlockFormatOf(p), p.runs.empty() ? CharFormatOf(none) : CharFormatOf(p.runs[0].format));
-    if (i == 0 && !p.runs.empty()) cursor.setBlockCharFormat(CharFormatOf(p.runs[0].format));
+  bool freshBlock = true;  // the cursor's block is empty and unused: the first, or the one after a table
+  // A paragraph at the cursor: into the fresh block, else a new block.
+  auto paragraph = [&](const plat::rtf::Paragraph& p) {
+    const QTextCharFormat first = CharFormatOf(p.runs.empty() ? none : p.runs[0].format);
+    if (freshBlock) {
+      cursor.setBlockFormat(BlockFormatOf(p));
+      cursor.setBlockCharFormat(first);
+    } else {
+      cursor.insertBlock(BlockFormatOf(p), first);
+    }
+    freshBlock = false;
     for (const plat::rtf::Run& r : p.runs) cursor.insertText(FromU16(r.text), CharFormatOf(r.format));
+  };
+  const std::size_t count = d.paragraphs.size();
+  for (std::size_t i = 0; i < count;) {
+    const plat::rtf::Paragraph& p = d.paragraphs[i];
+    if (p.row < 0 || std::size_t(p.row) >= d.rows.size()) {
+      paragraph(p);
+      ++i;
+      continue;
+    }
+    // Consecutive rows of as many cells make one table.
+    const std::size_t tableStart = i;
+    const int columns = CellsOf(d, tableStart);
+    std::vector<std::size_t> rowStarts;
+    while (i < count && d.paragraphs[i].row >= 0 && std::size_t(d.paragraphs[i].row) < d.rows.size() &&
+           CellsOf(d, i) == columns) {
+      rowStarts.push_back(i);
+      const int row = d.paragraphs[i].row;
+      while (i < count && d.paragraphs[i].row == row) ++i;
+    }
+    const plat::rtf::TableRow& layout = d.rows[std::size_t(p.row)];
+    QTextTableFormat format;
+    format.setBorder(0);
+    format.setCellSpacing(0);
+    format.setCellPadding(TwipsToPixels(layout.gap));
+    format.setLeftMargin(TwipsToPixels(std::max(0, layout.left)));
+    format.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+    QList<QTextLength> widths;
+    int left = layout.left;
+    for (int c = 0; c < columns; ++c) {
+      const int right = std::size_t(c) < layout.cellRight.size() ? layout.cellRight[std::size_t(c)] : left + 1440;
+      widths.push_back(QTextLength(QTextLength::FixedLength, TwipsToPixels(std::max(right - left, 15))));
+      left = std::max(left, right);
+    }
+    format.setColumnWidthConstraints(widths);
+    QTextTable* table = cursor.insertTable(int(rowStarts.size()), columns, format);
+    for (std::size_t r = 0; r < rowStarts.size(); ++r) {
+      const std::size_t end = r + 1 < rowStarts.size() ? rowStarts[r + 1] : i;
+      int cell = -1;
+      for (std::size_t k = rowStarts[r]; k < end; ++k) {
+        const plat::rtf::Paragraph& cp = d.paragraphs[k];
+        if (cp.cell != cell) {
+          cell = cp.cell;
+          cursor = table->cellAt(int(r), std::clamp(cell, 0, columns - 1)).lastCursorPosition();
+          freshBlock = cursor.block().length() <= 1;
+        }
+        paragraph(cp);
+      }
+    }
+    // Qt keeps a block after every table: the next paragraph goes there.
+    cursor = table->lastCursorPosition();
+    cursor.movePosition(QTextCursor::NextBlock);
+    cursor.setBlockFormat(BlockFormatOf(plat::rtf::Paragraph{}));
+    cursor.setBlockCharFormat(CharFormatOf(none));
+    freshBlock = true;
   }
 }
 
 plat::rtf::Document FromTextDocument(const QTextDocument& doc) {
   plat::rtf::Document out;
-  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+  auto paragraphOf = [](const QTextBlock& block) {
     plat::rtf::Paragraph p;
     const QTextBlockFormat bf = block.blockFormat();
     p.alignment = AlignmentOf(bf.alignment());
@@ -114,6 +185,48 @@ plat::rtf::Document FromTextDocument(const QTextDocument& doc) {
       if (!p.runs.empty() && p.runs.back().format == run.format) p.runs.back().text += run.text;
       else p.runs.push_back(std::move(run));
     }
+    return p;
+  };
+  // Qt keeps a block before a table at the start, between tables and after the last: such
+  // blocks, when empty, are no paragraphs of the text.
+  std::vector<QTextFrame::iterator> items;
+  for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it) items.push_back(it);
+  auto isTable = [&](std::size_t k) { return k < items.size() && qobject_cast<QTextTable*>(items[k].currentFrame()); };
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    if (auto* table = qobject_cast<QTextTable*>(items[k].currentFrame())) {
+      const QTextTableFormat format = table->format();
+      const QList<QTextLength> widths = format.columnWidthConstraints();
+      plat::rtf::TableRow layout;
+      layout.gap = PixelsToTwips(format.cellPadding());
+      layout.left = PixelsToTwips(format.leftMargin());
+      int right = layout.left;
+      for (int c = 0; c < table->columns(); ++c) {
+        const qreal w = c < widths.size() && widths[c].type() == QTextLength::FixedLength ? widths[c].rawValue() : 96;
+        right += PixelsToTwips(w);
+        layout.cellRight.push_back(right);
+      }
+      for (int r = 0; r < table->rows(); ++r) {
+        const int row = int(out.rows.size());
+        out.rows.push_back(layout);
+        for (int c = 0; c < table->columns(); ++c) {
+          const QTextTableCell cell = table->cellAt(r, c);
+          if (cell.row() != r || cell.column() != c) continue;  // covered by a merged cell
+          for (auto b = cell.begin(); !b.atEnd(); ++b) {
+            if (!b.currentBlock().isValid()) continue;
+            plat::rtf::Paragraph p = paragraphOf(b.currentBlock());
+            p.row = row;
+            p.cell = c;
+            out.paragraphs.push_back(std::move(p));
+          }
+        }
+      }
+      continue;
+    }
+    const QTextBlock block = items[k].currentBlock();
+    if (!block.isValid()) continue;
+    plat::rtf::Paragraph p = paragraphOf(block);
+    const bool besideTable = (k == 0 || isTable(k - 1)) && (k + 1 == items.size() || isTable(k + 1));
+    if (p.runs.empty() && besideTable && items.size() > 1) continue;
     out.paragraphs.push_back(std::move(p));
   }
   if (out.paragraphs.empty()) out.paragraphs.emplace_back();

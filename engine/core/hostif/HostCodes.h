@@ -59,6 +59,7 @@ enum Code : int {
   kIpRequest = 69,  // a remote client's request, with the reply buffer and its length
   kIpSendCommand = 70,
   kIpRequestData = 71,
+  kMenuCommand = 72,  // a client's menu command for the designer's main window
   kPrintError = 103,  // a driver's print error, when the job reports to its host
 };
 constexpr int kAnswerNo = 7;

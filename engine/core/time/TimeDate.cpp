@@ -70,24 +70,14 @@ int CTimeDate::CalcJulianDate(int year, int month, int day) const {
   return days;
 }
 
-int CTimeDate::FullYear(int twoDigitYear, int currentYear) {
-  int century = currentYear - currentYear % 100;
-  int difference = twoDigitYear - currentYear % 100;
-  if (difference > 49) century -= 100;
-  if (difference < -50) century += 100;
-  return century + twoDigitYear;
-}
+int CTimeDate::FullYear(int twoDigitYear, int currentYear) { return plat::FullYear(twoDigitYear, currentYear); }
 
 int CTimeDate::FullYear(int twoDigitYear) { return FullYear(twoDigitYear, plat::LocalNow().year); }
 
 int CTimeDate::OKdate6Field(std::u16string_view text) {
-  if (text.size() != 6) return 0;
-  for (char16_t c : text)
-    if (c < u'0' || c > u'9') return 0;
-  auto two = [&](std::size_t i) { return (text[i] - u'0') * 10 + (text[i + 1] - u'0'); };
-  int yy = two(0), month = two(2), day = two(4);
-  if (month < 1 || month > 12) return 0;
-  int year = FullYear(yy);
-  check_leapyear(year);
-  return day <= GetDaysInMonth(month, year) ? 1 : 0;
+  const int currentYear = plat::LocalNow().year;
+  if (!plat::IsYymmddDate(text, currentYear)) return 0;
+  // the February of the date's year, as the callers of the month lengths expect
+  check_leapyear(FullYear((text[0] - u'0') * 10 + (text[1] - u'0'), currentYear));
+  return 1;
 }

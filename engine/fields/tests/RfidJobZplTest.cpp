@@ -1,7 +1,8 @@
 // Five-label RFID jobs through the label's print command, the ZPL driver of an RFID model
 // and the stateful ZPL printer peer: the RFID field's EPC data takes its serial from a
-// counter text field through the tag-data merge module of the program folder, so every
-// label gets its own tag; epc-tds, an EPC decoder no one here wrote, reads each ^RFW data.
+// counter text field, a global counter barcode or a database record through the tag-data
+// merge module of the program folder, so every label gets its own tag; epc-tds, an EPC decoder
+// no one here wrote, reads each ^RFW data.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,17 +13,24 @@
 #include <vector>
 
 #include "engine/core/util/FixedText.h"
+#include "engine/label/barcode/BarTypes.h"
+#include "engine/barcodefields/FldAutonumBarcode.h"
+#include "engine/core/hostif/HostCodes.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/fields/FldAutonumText.h"
 #include "engine/fields/FldRfid.h"
 #include "engine/fields/FldText.h"
 #include "engine/label/tests/BoundLabel.h"
+#include "engine/label/content/NewDb.h"
 #include "engine/label/tests/LabelSetupFolder.h"
 #include "testsupport/epc/EpcTds.h"
 #include "platform/file/FileIO.h"
 #include "platform/ini/Profile.h"
 #include "platform/module/Module.h"
 #include "testsupport/TestPaths.h"
+#include "testsupport/TextConvert.h"
+#include "testsupport/db/ConnectionFile.h"
+#include "testsupport/db/OdbcTestConfig.h"
 #include "testsupport/zpl/ZplFormats.h"
 #include "testsupport/zpl/ZplPrinterPeer.h"
 
@@ -35,6 +43,18 @@ std::vector<std::string> TagWrites(const std::string& stream) {
   for (auto it = std::sregex_iterator(stream.begin(), stream.end(), write); it != std::sregex_iterator(); ++it)
     out.push_back((*it)[1]);
   return out;
+}
+
+// The stream's tag writes as epc-tds reads them: the one SGTIN-96 with serials from first on.
+void ExpectSerialsFrom(const std::string& stream, long long first, std::size_t count) {
+  const std::vector<std::string> writes = TagWrites(stream);
+  ASSERT_EQ(writes.size(), count) << stream.substr(0, 4000);
+  ASSERT_TRUE(epctest::Tds().Started());
+  for (std::size_t i = 0; i < count; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(epctest::Tds().Decode(writes[i]),
+              "ok urn:epc:tag:sgtin-96:3.0614141.812345." + std::to_string(first + (long long)i));
+  }
 }
 
 // The formats that carry a label's fields: the counter text goes as a picture, so a format
@@ -190,4 +210,74 @@ TEST(RfidJobZpl, ARefusalLaterInTheJobStopsBeforeItsLabel) {
   const int withFields = LabelFormats(stream);
   EXPECT_EQ(withFields, 2) << std::regex_replace(stream, std::regex(":[0-9A-Za-z,:]{40,}"), ":...");
   EXPECT_EQ(job.bound->label->Data().job.labelsSent, 2);
+}
+
+// A global counter barcode as the serial's source: each label's tag carries the value the
+// barcode takes for that label from the constants file, and the file ends past the last.
+TEST(RfidJobZpl, AGlobalCounterBarcodeGivesEachTagItsLabelsValue) {
+  RfidJob job(u"4711");
+  ASSERT_TRUE(job.module) << job.error;
+  ASSERT_TRUE(job.loaded);
+  CLabel& label = *job.bound->label;
+  auto* code = new CFldAutonumBarcode(&label);
+  code->SetFieldName(u"Code");
+  code->SetBarType(WORD(bartypes::kCode128));
+  code->Bar().moduleWidth = 302;
+  code->Bar().barHeight = 150;
+  ASSERT_EQ(code->SetFieldContent(u"5000", u"^^^^"), 1);
+  code->Record().box = RECT{100, 250, 500, 450};
+  code->Bar().counterFlags |= kCntGlobal;
+  label.AddFieldEx(code, 0, 0);
+  const std::u16string folder = plat::WideFromPath(job.setup.tmp.path());
+  std::char_traits<char16_t>::copy(job.setup.setup.Data().FormulaPath, folder.c_str(), folder.size() + 1);
+  const std::string ini = (job.setup.tmp.path() / "constant.ini").string();
+  ASSERT_TRUE(plat::ini::Set(ini, "Code", "Value", "7000"));
+  ASSERT_TRUE(plat::ini::Set(ini, "Code", "Format", "^^^^"));
+  static_cast<CFldRfID*>(label.GetFieldAt(1))->SetDatabaseFieldName(u"Code");
+  job.Print(5);
+  ASSERT_TRUE(job.printer.WaitForConnectionsEnded(1));
+  EXPECT_EQ(label.Data().job.outputFailed, 0);
+  ExpectSerialsFrom(job.printer.Received(), 7000, 5);
+  EXPECT_EQ(plat::ini::Get(ini, "Code", "Value", ""), "7005");
+}
+
+// Each label its own record: five records of a SQLite table through the database module,
+// the RFID field's serial from a column (four serials alone and one GS1 element string),
+// the print dialog's choice of every record, one label each.
+TEST(RfidJobZpl, EachLabelItsOwnEpcFromADatabaseRecord) {
+  testsupport::db::UseTestOdbcConfig();
+  RfidJob job(u"4711");
+  ASSERT_TRUE(job.module) << job.error;
+  ASSERT_TRUE(job.loaded);
+  CLabel& label = *job.bound->label;
+  const auto conns = job.setup.tmp.path() / "DbSetup";
+  std::filesystem::create_directories(conns);
+  const auto db = job.setup.tmp.path() / "tags.db";
+  const char* serials[] = {"6789", "6790", "6791", "(01)80614141123458(21)6792", "6793"};
+  std::string sql = "CREATE TABLE tags(id INTEGER, serial TEXT);";
+  for (int i = 0; i < 5; ++i) sql += "INSERT INTO tags VALUES(" + std::to_string(i) + ",'" + serials[i] + "');";
+  int status = 0;
+  const std::string out = testsupport::RunCommand(
+      "sqlite3 -batch " + testsupport::ShellQuote(db.string()) + " " + testsupport::ShellQuote(sql) + " 2>&1", &status);
+  ASSERT_EQ(status, 0) << out;
+  std::string error;
+  ASSERT_TRUE(testsupport::db::WriteConnectionFile(conns, "Tags",
+                                                   {{"DatabaseType", "16"}, {"Filename", db.string()}, {"Tables", "tags"}},
+                                                   {{"id", "", "", ""}, {"serial", "", "", ""}}, &error))
+      << error;
+  using testsupport::text::W;
+  ASSERT_EQ(label.NewDb().Init(W(conns.string()).c_str(), W(job.setup.tmp.path().string()).c_str()), 1);
+  ASSERT_NE(label.Db_OpenConnection(u"Tags"), 0);
+  auto* tag = static_cast<CFldRfID*>(label.GetFieldAt(1));
+  tag->Rf().dataType = kDataDatabase;
+  tag->Rf().databaseNumber = 2;
+  tag->SetDatabaseFieldName(u"serial");
+  job.bound->guiAnswers[guiif::kPrintDialog] = 1;
+  label.Data().job.databaseMode = 1;
+  label.Data().job.recordSource = 3;
+  label.Data().job.lastPrinterOfSet = 1;
+  job.Print(1);
+  job.printer.WaitForConnectionsEnded(1, 3000);
+  EXPECT_TRUE(job.bound->errors.empty());
+  ExpectSerialsFrom(job.printer.Received(), 6789, 5);
 }

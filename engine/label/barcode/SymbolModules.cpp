@@ -173,8 +173,9 @@ void CIMBbarcode::IMB_Exit() {
   ClearFunctionPointers();
 }
 
-int CIMBbarcode::IMB_Activate(void* window, int a, int b, int c, const char* text, int d, int e, int f) {
-  return session_ ? reinterpret_cast<ImbActivateFn>(module_->symbols[kActivate])(Imb(session_), window, a, b, c, text, d, e, f)
+int CIMBbarcode::IMB_Activate(void* frame, const char* data, TextCallback onText, void* context) {
+  return session_ ? reinterpret_cast<ImbActivateFn>(module_->symbols[kActivate])(Imb(session_), frame, data, onText,
+                                                                                 context)
                   : 0;
 }
 

@@ -63,7 +63,10 @@ class CIMBbarcode {
   void* IMB_Init(const std::filesystem::path& modulePath, Callback callback);
   void IMB_Exit();
   int OkLoaded() const { return session_ != nullptr; }
-  int IMB_Activate(void* window, int a, int b, int c, const char* text, int d, int e, int f);
+  using TextCallback = void (*)(void* context, const char* data);
+  // The module's input panel shown in `frame` (the host's widget), filled from `data`;
+  // each edit goes to onText(context, data). 0 when not shown.
+  int IMB_Activate(void* frame, const char* data, TextCallback onText, void* context);
   int IMB_GetImbData(char* out, int capacity);
   int IMB_Deactivate();
   int IMB_CheckifOkBarcodeData(const char* data);

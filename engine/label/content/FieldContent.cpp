@@ -115,8 +115,12 @@ int CField::CopyOtherFields(int mode, char16_t* text, int capacity, const char16
     p = SkipBlanks(p);
     if (*p == u'"') {
       std::u16string literal;
-      for (++p; *p && *p != u'"'; ++p) {
-        if (*p == u'\\' && (p[1] == u'n' || p[1] == u'r' || p[1] == u't')) {
+      // a doubled quotation mark inside stands for one, as the pages that accept the literal
+      // read it (the rest of the literal was lost)
+      for (++p; *p && (*p != u'"' || p[1] == u'"'); ++p) {
+        if (*p == u'"') {
+          literal.push_back(*++p);
+        } else if (*p == u'\\' && (p[1] == u'n' || p[1] == u'r' || p[1] == u't')) {
           ++p;
           literal.push_back(*p == u'n' ? u'\n' : *p == u'r' ? u'\r' : u'\t');
         } else {

@@ -34,6 +34,9 @@ class ILabelRemoteLink {
   }
   // Conversation 1 to 3.
   virtual int IsOpenDBconnection(int /*conversation*/) { return 0; }
+  // Opens conversation 1 or 2 when the host allows it: 0 when it is open already or opens
+  // now, a negative value otherwise.
+  virtual int OpenDBconnection(int /*conversation*/) { return -1; }
   // Binds the interface to the label, so that its database-server requests see it.
   virtual void BindLabel(CLabel& /*label*/) {}
   // Binds the interface to the active label (the host's current label, else the bound one,

@@ -5,6 +5,16 @@
 #include <cstdio>
 
 namespace fieldfile {
+
+std::uint8_t* TypePartOfEntry(void* recordTable, int index) {
+  return static_cast<std::uint8_t*>(recordTable) + std::size_t(index) * kEntryBytes + kEntryRecordOffset +
+         kTypePartOffset;
+}
+
+std::string TextUpTo(const std::uint8_t* p, std::size_t n) {
+  const std::size_t end = std::size_t(std::find(p, p + n, 0) - p);
+  return std::string(reinterpret_cast<const char*>(p), end);
+}
 namespace {
 
 constexpr int kFlags = 0, kBox = 155, kType = 163, kRotation = 165, kFore = 167, kBack = 170, kPrintDisabled = 175,

@@ -28,6 +28,11 @@ constexpr int kTypePartBytes = 153;
 constexpr int kTtNameBytes = 12;
 constexpr std::uint8_t kRgbColorMarker = 0xA5;
 
+// The type part of the entry at index in a table of field table entries.
+std::uint8_t* TypePartOfEntry(void* recordTable, int index);
+// An 8-bit text of at most n bytes, up to its first zero byte.
+std::string TextUpTo(const std::uint8_t* p, std::size_t n);
+
 // Writes the common members of field into rec (kRecordBytes); the type part is the field
 // class's and is left as it is.
 void WriteCommon(std::uint8_t* rec, const tagFIELD& field);

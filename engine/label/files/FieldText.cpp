@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/label/files/FieldFileForm.h"
 #include "engine/label/files/PropText.h"
+#include "engine/label/model/Field.h"
+#include "engine/label/model/Label.h"
 
 namespace fieldtext {
 namespace {
@@ -150,6 +153,18 @@ const char* SetCommonFieldPropertiesFromString(tagFIELD& f, CommonExtras& extras
     }
   }
   return p;
+}
+
+void ApplyGivenColours(CField& field, const GivenColours& given) {
+  tagFIELD& rec = field.Record();
+  if (field.CanFieldHaveColorValueAsRGB()) {
+    if (given.foreground) field.SetRGBcolor(given.foregroundRgb, 0);
+    if (given.background) field.SetRGBcolor(given.backgroundRgb, 1);
+    if (given.foreground || given.background) rec.colorMarker = fieldfile::kRgbColorMarker;
+  } else if (CLabel* label = field.GetLabel()) {
+    if (given.foreground) rec.headNumber = label->GetColorIndexFromRGB(given.foregroundRgb, rec.prePrinted);
+    if (given.background) rec.headNumberBK = label->GetColorIndexFromRGB(given.backgroundRgb, rec.prePrinted);
+  }
 }
 
 }  // namespace fieldtext

@@ -7,6 +7,8 @@
 
 #include "engine/label/model/FieldRecord.h"
 
+class CField;
+
 namespace fieldtext {
 
 // What the common lines carry besides the record.
@@ -27,5 +29,14 @@ void CloseFieldString(std::string& out, int& indent);
 // members. Returns where reading stopped.
 const char* SetCommonFieldPropertiesFromString(tagFIELD& field, CommonExtras& extras, const char* text,
                                                int readOffsetX = 0, int readOffsetY = 0);
+
+// The colour lines a block gave (RGB values).
+struct GivenColours {
+  bool foreground = false, background = false;
+  COLORREF foregroundRgb = 0, backgroundRgb = 0xFFFFFF;
+};
+// Sets them on the field: as RGB values (with the marker) where the field can keep them,
+// else as the label's nearest palette indexes.
+void ApplyGivenColours(CField& field, const GivenColours& given);
 
 }  // namespace fieldtext

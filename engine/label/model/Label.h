@@ -17,6 +17,7 @@
 #include "engine/core/labelconfig/LabelConfig.h"
 #include "engine/core/labelconfig/PropEntry.h"
 #include "engine/label/model/Field.h"
+#include "engine/label/model/LastUsedSettings.h"
 #include "engine/label/model/LabelData.h"
 #include "engine/label/files/LabelFileForm.h"
 #include "engine/label/model/LabelRecords.h"
@@ -123,7 +124,13 @@ class CLabel : public ILabel,
   // The property block a new text field of a kind starts from (the block of the text field
   // last edited along with others); empty while there is none. The field classes own the layout.
   enum DefaultTextKind { kDefaultSingleLineText = 0, kDefaultMultiLineText = 1 };
-  std::vector<std::uint8_t>& DefaultTextBlock(DefaultTextKind kind) { return defaultTextBlocks_[kind]; }
+  std::vector<std::uint8_t>& DefaultTextBlock(DefaultTextKind kind) {
+    return lastUsed_.Block(kind == kDefaultSingleLineText ? LastUsedKind::kSingleLineText
+                                                          : LastUsedKind::kMultiLineText);
+  }
+  // The settings kept from the last edited field of each kind (the text kinds' blocks above
+  // among them).
+  CLastUsedSettings& LastUsed() { return lastUsed_; }
 
   // The printer binding the label asks its driver through (not owned; null: no driver).
   void SetDriver(ILabelDriver* driver) { driver_ = driver; }
@@ -856,7 +863,7 @@ class CLabel : public ILabel,
   int writingFieldNumber_ = 0;
   int readingOwnPropText_ = 0;
   std::vector<CLabelVariable*> variables_;
-  std::vector<std::uint8_t> defaultTextBlocks_[2];
+  CLastUsedSettings lastUsed_;
   std::unique_ptr<CLabelVariablesIO> variablesIO_;
 
   tagLABEL_DATA data_{};

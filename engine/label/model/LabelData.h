@@ -50,7 +50,8 @@ struct tagLABEL_DATA {
   std::int16_t printerIndex;  // 0 not chosen yet, 100 and above none
   POINT viewOrigin;
   POINT viewOriginScaled;
-  std::int64_t printTime;
+  // The date and time of the last date expansion (the print time the escapes are expanded by).
+  SYSTEMTIME printTime;
   std::int32_t codePage;  // of 8-bit driver texts, 0 the ANSI code page
   // Drawing and editing state the label's operations share.
   std::int32_t mouseAction;

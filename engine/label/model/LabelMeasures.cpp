@@ -137,8 +137,8 @@ int CLabel::Filler_ExpandSpecialFields(char16_t* text, int size, char16_t fill) 
     if (copy.compare(i, 3, u"<<d") == 0) {
       if (copy.find(u">>", i + 3) == std::u16string::npos) return 0;
       std::u16string part;
-      SYSTEMTIME time{};
-      const int next = dates.Filler_ExpandDateTimeField(copy.c_str(), static_cast<int>(i + 3), part, fill, &time);
+      const int next =
+          dates.Filler_ExpandDateTimeField(copy.c_str(), static_cast<int>(i + 3), part, fill, &data_.printTime);
       out += part;
       ++expanded;
       i = static_cast<std::size_t>(std::max<int>(next, static_cast<int>(i + 3)));

@@ -56,6 +56,8 @@ TEST_F(Content, CompositionTable) {
            {u"Src+\"\\nXY\"", u"ABC\nXY"},
            {u"Src+ \"a+b\\t\\q\" + Src", u"ABCa+b\t\\qABC"},
            {u"\"<\"+Src+\">\"", u"<ABC>"},
+           {u"\"a\"\"b\"+Src", u"a\"bABC"},
+           {u"\"\"+Src+\"\"\"\"", u"ABC\""},
            {u"Nobody+Src", u"ABC"},
            // a text field's source name carries the decimals of the page: not a name's part
            {u"Src+Src:2", u"ABCABC"},

@@ -203,6 +203,8 @@ int CPrintLabel::PrintRecordsWithQuantity(const std::vector<tagLABELTOPRINT>& en
     label_->GetPrinterName(nullptr, subcode::Quantity, reinterpret_cast<std::intptr_t>(&j.quantity));
     if (last) j.pageByPage = 0;
     passIndex = i;
+    // the first record's pass hands the driver its parameters and the whole format set-up
+    j.firstPass = i == 0 ? 1 : 0;
     Notice(guiif::kRecordEntry, i);
     j.dataSetPrint = 1;
     j.collectMultiUp = 1;

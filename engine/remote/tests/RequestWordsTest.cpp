@@ -138,3 +138,32 @@ TEST(RequestWords, SimulatedFieldNamesOnlyWhileTheSimulatorIsOn) {
 }
 
 }  // namespace
+
+TEST(RequestWords, MenuCommandsReachTheHostOnlyFromItsList) {
+  RemoteFixture f;
+  std::vector<HostWord> handed;
+  f.appHost.OnCall([&handed](int code, tagHOSTBLOCK* block, HostWord* answer) {
+    if (code != appif::kMenuCommand) return false;
+    handed.push_back(block->w[0]);
+    *answer = 1;
+    return true;
+  });
+  struct Case {
+    const char* request;
+    int result;
+  } cases[] = {
+      {"MENUCMD 92", 1},    {"MENUCMD 32772", 1}, {"MENUCMD 101", 1},   {"MENUCMD 116", 1},   {"MENUCMD 250", 1},
+      {"menucmd 105", 1},   {"MENUCMD 94", 0},    {"MENUCMD 117", 0},   {"MENUCMD 127", 0},   {"MENUCMD 23046", 0},
+      {"MENUCMD -92", 0},   {"MENUCMD", 0},       {"MENUCMD 9x", 0},    {"MENUCMD 251", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.request);
+    const auto r = Request(f.ep, c.request, "kept");
+    EXPECT_EQ(r.result, c.result);
+    EXPECT_EQ(r.reply, "kept");
+  }
+  EXPECT_EQ(handed, (std::vector<HostWord>{92, 32772, 101, 116, 250, 105}));
+  // a host that does not take it: refused
+  f.appHost.OnCall([](int, tagHOSTBLOCK*, HostWord*) { return false; });
+  EXPECT_EQ(Request(f.ep, "MENUCMD 92").result, 0);
+}

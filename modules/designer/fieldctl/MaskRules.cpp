@@ -2,6 +2,8 @@
 
 #include <QChar>
 
+#include "platform/trace/Clock.h"
+
 namespace fieldctl {
 namespace {
 
@@ -57,18 +59,6 @@ bool AcceptsCommandCode(char16_t mask, const FormatChars& f) {
   return mask == f[kAcceptAll] || mask == kMaskAny || mask == kMaskBlue;
 }
 
-bool IsValidDate(std::u16string_view d) {
-  if (d.size() != 6) return false;
-  for (char16_t c : d)
-    if (!IsDigit(c)) return false;
-  auto two = [&](int i) { return (d[i] - u'0') * 10 + (d[i + 1] - u'0'); };
-  const int yy = two(0), month = two(2), day = two(4);
-  const int year = yy < 50 ? 2000 + yy : 1900 + yy;
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12 || day < 1) return false;
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  const int last = kDays[month - 1] + (month == 2 && leap ? 1 : 0);
-  return day <= last;
-}
+bool IsValidDate(std::u16string_view d) { return plat::IsYymmddDate(d, plat::LocalNow().year); }
 
 }  // namespace fieldctl

@@ -27,7 +27,7 @@ char16_t Placeholder(char16_t mask, const MaskOptions& o);
 bool Accepts(char16_t mask, char16_t& c, const MaskOptions& o);
 // Barcode command codes go only into positions that take any character.
 bool AcceptsCommandCode(char16_t mask, const FormatChars& f);
-// YYMMDD of a date group: a real day (years below 50 are 20YY).
+// YYMMDD of a date group: a real date or day 00 (the century by plat::FullYear).
 bool IsValidDate(std::u16string_view sixDigits);
 
 }  // namespace fieldctl

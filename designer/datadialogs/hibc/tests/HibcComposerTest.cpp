@@ -306,6 +306,8 @@ TEST(HibcComposer, CodablockScc14WithAi240) {
   ASSERT_EQ(d.result(), QDialog::Accepted);
   EXPECT_EQ(fx.composition.data.substr(0, 15), u"011234567890123");
   EXPECT_EQ(fx.composition.data.substr(16), u"240PCN9");
+  // the same data with a line break after the primary's check digit
+  EXPECT_EQ(fx.composition.twoRows, fx.composition.data.substr(0, 16) + u"\r\n240PCN9");
   EXPECT_EQ(hibc::GetText(fx.composition.record.ean.lot), u"PCN9");
   EXPECT_TRUE(fx.composition.record.ean.variableMask & 0x40);
   EXPECT_TRUE(fx.composition.keepFormat);

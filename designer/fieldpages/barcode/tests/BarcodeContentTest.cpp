@@ -15,6 +15,7 @@
 #include "designer/datadialogs/MaskedText.h"
 #include "designer/datadialogs/RecordContentsDialog.h"
 #include "designer/datadialogs/RecordSource.h"
+#include "designer/datadialogs/tests/DatabaseAnswers.h"
 #include "designer/datadialogs/tests/DialogFixture.h"
 #include "designer/datadialogs/tests/FieldControls.h"
 #include "designer/fieldpages/FieldEditorRegistry.h"
@@ -253,6 +254,48 @@ TEST(BarcodeContent, GetDataFillsTheContentFromARecordOfTheSqliteConnection) {
   });
   EXPECT_EQ(View(field->Bar().name), u"lot");
   EXPECT_EQ(View(field->Bar().content), u"L0042");
+}
+
+// A database source whose connection cannot be opened is asked about: Yes keeps it, No
+// makes the data fixed; the SQLite connection that opens is taken without a question.
+TEST(BarcodeContent, AnUnusableDatabaseIsKeptOnlyOnYes) {
+  struct Case {
+    const char16_t* connection;
+    int entry;
+    QMessageBox::StandardButton answer;
+    bool asked;
+    char code;
+  } cases[] = {{u"Stock", 4, QMessageBox::No, false, '#'},
+               {u"Gone", 4, QMessageBox::Yes, true, '#'},
+               {u"Gone", 4, QMessageBox::No, true, ' '},
+               {u"Stock", 3, QMessageBox::No, true, ' '}};  // no server program
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testsupport::text::N(c.connection) + " " + std::to_string(c.entry));
+    Fixture f;
+    dialogtest::SqliteConnections connections;
+    connections.Bind(*f.labels.label, c.connection);
+    CFldBarcode* field = f.Field(u"C", kCode128, u"x");
+    f.Edit(*field, [&](CPrpFldGeneralSheet& s, CPrpFldBarcodePage& p) {
+      {
+        dialogtest::BoxAnswerer answerer(c.answer);
+        ChooseSource(p, c.entry);
+        EXPECT_EQ(answerer.texts.size(), c.asked ? 1u : 0u);
+      }
+      EXPECT_EQ(p.SourceCombo()->currentIndex(), c.code == '#' ? c.entry : 0);
+      EXPECT_EQ(Shown(&p, 1573), c.code == '#');
+      // the columns of the SQLite table are offered once the connection is open
+      if (!c.asked) EXPECT_TRUE(Offers(p.NameCombo(), "picture"));
+      if (c.code == '#' && c.asked) p.NameCombo()->SetText(u"id");
+      if (!c.asked) {
+        Choose(p.NameCombo(), "id");
+        QCoreApplication::processEvents();
+      }
+      Ok(s);
+    });
+    EXPECT_EQ(field->Bar().dataSource, c.code);
+    EXPECT_EQ(field->Bar().databaseNumber, c.code == '#' ? 2 : 0);
+    if (!c.asked) EXPECT_EQ(View(field->Bar().content), u"1");  // the record's id
+  }
 }
 
 }  // namespace

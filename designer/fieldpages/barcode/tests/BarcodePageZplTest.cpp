@@ -19,7 +19,11 @@
 
 #include "designer/fieldpages/barcode/tests/BarcodePageFixture.h"
 #include "engine/label/barcode/BarTypes.h"
+#include "engine/label/barcode/SymbolModules.h"
 #include "engine/label/tests/LabelTestBase.h"
+#include "testsupport/zint/ZintReference.h"
+#include <QLineEdit>
+#include <QTest>
 
 namespace {
 
@@ -53,6 +57,75 @@ struct ZplLabel {
   std::unique_ptr<CLabel> label;
 };
 
+using PageAct = std::function<void(CPrpFldBarcodePage&, CPrpFldGeneralSheet&)>;
+
+// The barcode page's editors on the test designer: each sheet is shown, its page handed to
+// `act` (which presses OK or leaves the sheet open) and the sheet's answer returned.
+void RegisterPageEditors(dialogtest::Designer& d, const PageAct& act) {
+  RegisterLinearBarcodeFields();
+  designer::RegisterBarcodePages(*d.host, {});
+  designer::RegisterFieldEditors(*d.host, nullptr, [&act](CPrpFldGeneralSheet& sheet) {
+    sheet.show();
+    QCoreApplication::processEvents();
+    CPrpFldBarcodePage* page = nullptr;
+    for (QWidget* w : sheet.findChildren<QWidget*>())
+      if (!page) page = dynamic_cast<CPrpFldBarcodePage*>(w);
+    if (page && act) act(*page, sheet);
+    const int result = sheet.isVisible() ? QDialog::Rejected : sheet.result();
+    sheet.hide();
+    return result;
+  });
+}
+
+void UnregisterPageEditors() {
+  designer::UnregisterFieldEditors();
+  designer::SetTypePages(kFieldBarcode, {});
+  designer::SetTypePages(kFieldAutonumBarcode, {});
+}
+
+// The fields printed on a 100 x 60 mm label to a loopback printer, the stream's stored
+// graphics put inline by the printer model (the renderer draws none recalled with ^XG), and
+// the label drawn by the renderer.
+struct Printed {
+  std::string stream;
+  testsupport::ZplRendering rendering;
+  std::string error;  // empty when printed and drawn
+};
+Printed PrintAndRender(ZplLabel& z, const std::vector<CFldBarcode*>& fields) {
+  Printed out;
+  RECT hundred{0, 0, 1000, 1000}, dots{};
+  z.binding.ActualToPrinter(&hundred, &dots);
+  const int dotsPerMm = dots.right / 100;
+  if (dotsPerMm <= 0) {
+    out.error = "no printer resolution";
+    return out;
+  }
+  z.host.printer.IO_GetPrinterName(PrnWord(100 * dotsPerMm) | (PrnWord(60 * dotsPerMm) << 16), subcode::PaperSize, 0);
+  const testsupport::LoopbackPrint printed = testsupport::PrintLabelToLoopback(z.host.printer, [&] {
+    bool ok = true;
+    for (CFldBarcode* f : fields) {
+      RECT rect{};
+      z.binding.ActualToPrinter(&f->Record().box, &rect);
+      ok = f->Print(nullptr, &rect, 0) == 1 && ok;
+    }
+    return ok;
+  });
+  out.stream = printed.stream;
+  if (!printed.ok) {
+    out.error = printed.error;
+    return out;
+  }
+  testsupport::ZplPrinterModel model;
+  model.Parse(printed.stream);
+  if (!model.refusals.empty() || model.printed.size() != 1) {
+    out.error = model.refusals.empty() ? "not one label printed" : model.refusals.front();
+    return out;
+  }
+  out.rendering = testsupport::RenderZpl(model.printed[0].renderable, 100, 60, dotsPerMm);
+  if (!out.rendering.ok) out.error = out.rendering.error + "\n" + printed.stream.substr(0, 600);
+  return out;
+}
+
 struct Made {
   const char* what;
   int startType;
@@ -77,20 +150,8 @@ TEST(BarcodePageZpl, SymbolsMadeOnThePageDecodeToTheDataItShows) {
     dialogtest::Designer d;
     ZplLabel z;
     ASSERT_TRUE(z.loaded);
-    RegisterLinearBarcodeFields();
-    designer::RegisterBarcodePages(*d.host, {});
-    std::function<void(CPrpFldBarcodePage&, CPrpFldGeneralSheet&)> act;
-    designer::RegisterFieldEditors(*d.host, nullptr, [&](CPrpFldGeneralSheet& sheet) {
-      sheet.show();
-      QCoreApplication::processEvents();
-      CPrpFldBarcodePage* page = nullptr;
-      for (QWidget* w : sheet.findChildren<QWidget*>())
-        if (!page) page = dynamic_cast<CPrpFldBarcodePage*>(w);
-      if (page && act) act(*page, sheet);
-      const int result = sheet.isVisible() ? QDialog::Rejected : sheet.result();
-      sheet.hide();
-      return result;
-    });
+    PageAct act;
+    RegisterPageEditors(d, act);
     std::vector<CFldBarcode*> fields;
     int top = 60;
     for (const Made& m : made) {
@@ -122,42 +183,17 @@ TEST(BarcodePageZpl, SymbolsMadeOnThePageDecodeToTheDataItShows) {
       fields.push_back(f);
     }
     act = nullptr;
-    designer::UnregisterFieldEditors();
-    designer::SetTypePages(kFieldBarcode, {});
-    designer::SetTypePages(kFieldAutonumBarcode, {});
+    UnregisterPageEditors();
     EXPECT_EQ(fields[2]->Bar().ratio, kRatio5to2);
 
-    const RECT hundred = [&] {
-      RECT in{0, 0, 1000, 1000}, out{};
-      z.binding.ActualToPrinter(&in, &out);
-      return out;
-    }();
-    const int dotsPerMm = hundred.right / 100;
-    ASSERT_GT(dotsPerMm, 0);
-    z.host.printer.IO_GetPrinterName(PrnWord(100 * dotsPerMm) | (PrnWord(60 * dotsPerMm) << 16), subcode::PaperSize, 0);
-    const testsupport::LoopbackPrint printed = testsupport::PrintLabelToLoopback(z.host.printer, [&] {
-      bool ok = true;
-      for (CFldBarcode* f : fields) {
-        RECT rect{};
-        z.binding.ActualToPrinter(&f->Record().box, &rect);
-        ok = f->Print(nullptr, &rect, 0) == 1 && ok;
-      }
-      return ok;
-    });
-    ASSERT_TRUE(printed.ok) << printed.error;
+    const Printed printed = PrintAndRender(z, fields);
+    ASSERT_TRUE(printed.error.empty()) << printed.error;
     for (const Made& m : made) {
       SCOPED_TRACE(m.what);
       // printer barcodes are the printer's commands; bitmaps are none of them
       EXPECT_EQ(printed.stream.find(m.command) != std::string::npos, bitmap == 0) << printed.stream.substr(0, 1500);
     }
-    // The renderer draws no graphic stored with ~DG and recalled with ^XG: the printer model
-    // puts the stored graphic inline, as the printer prints it.
-    testsupport::ZplPrinterModel model;
-    model.Parse(printed.stream);
-    ASSERT_TRUE(model.refusals.empty()) << model.refusals.front();
-    ASSERT_EQ(model.printed.size(), 1u);
-    const testsupport::ZplRendering r = testsupport::RenderZpl(model.printed[0].renderable, 100, 60, dotsPerMm);
-    ASSERT_TRUE(r.ok) << r.error << "\n" << printed.stream.substr(0, 600);
+    const testsupport::ZplRendering& r = printed.rendering;
     for (const Made& m : made) {
       SCOPED_TRACE(m.what);
       testsupport::ZxingOptions o;
@@ -192,25 +228,10 @@ TEST(BarcodePageZpl, APictureBarcodeKeepsItsModuleWidthOnThePrinter) {
       ASSERT_EQ(f->SetFieldContent(std::u16string(content, content + std::strlen(content)).c_str(), nullptr), 1);
       z.label->AddFieldEx(f, 0, 0);
       ASSERT_EQ(f->ResizeModifiedBarField(1, nullptr), 1);
-      RECT hundred{0, 0, 1000, 1000}, dots{};
-      z.binding.ActualToPrinter(&hundred, &dots);
-      const int dotsPerMm = dots.right / 100;
-      ASSERT_GT(dotsPerMm, 0);
-      z.host.printer.IO_GetPrinterName(PrnWord(100 * dotsPerMm) | (PrnWord(60 * dotsPerMm) << 16), subcode::PaperSize,
-                                       0);
-      const testsupport::LoopbackPrint printed = testsupport::PrintLabelToLoopback(z.host.printer, [&] {
-        RECT rect{};
-        z.binding.ActualToPrinter(&f->Record().box, &rect);
-        return f->Print(nullptr, &rect, 0) == 1;
-      });
-      ASSERT_TRUE(printed.ok) << printed.error;
+      const Printed printed = PrintAndRender(z, {f});
+      ASSERT_TRUE(printed.error.empty()) << printed.error;
       EXPECT_EQ(printed.stream.find("^B3"), std::string::npos) << "a picture, not the printer's Code 39";
-      testsupport::ZplPrinterModel model;
-      model.Parse(printed.stream);
-      ASSERT_TRUE(model.refusals.empty()) << model.refusals.front();
-      ASSERT_EQ(model.printed.size(), 1u);
-      const testsupport::ZplRendering r = testsupport::RenderZpl(model.printed[0].renderable, 100, 60, dotsPerMm);
-      ASSERT_TRUE(r.ok) << r.error;
+      const testsupport::ZplRendering& r = printed.rendering;
       int left = 0, top = 0, right = 0, bottom = 0;
       ASSERT_TRUE(r.image.DarkBounds(left, top, right, bottom));
       const int y = (top + bottom) / 2;
@@ -228,6 +249,87 @@ TEST(BarcodePageZpl, APictureBarcodeKeepsItsModuleWidthOnThePrinter) {
       o.formats = "Code39";
       EXPECT_EQ(testsupport::ReadWithZxing(r.image, o).text, content);
     }
+}
+
+// The bars of an Intelligent Mail symbol in a picture, one letter a bar (A ascender, D
+// descender, F full, T tracker), judged by each bar's ends against the symbol's.
+std::string ImbLetters(const testsupport::GreyImage& image) {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  if (!image.DarkBounds(left, top, right, bottom)) return "no symbol";
+  struct Bar {
+    int top, bottom;
+  };
+  std::vector<Bar> bars;
+  bool inBar = false;
+  for (int x = left; x <= right; ++x) {
+    int t = -1, b = -1;
+    for (int y = top; y <= bottom; ++y)
+      if (image.at(x, y) < 128) {
+        if (t < 0) t = y;
+        b = y;
+      }
+    if (t < 0) {
+      inBar = false;
+      continue;
+    }
+    if (!inBar) bars.push_back({t, b});
+    bars.back().top = std::min(bars.back().top, t);
+    bars.back().bottom = std::max(bars.back().bottom, b);
+    inBar = true;
+  }
+  const int third = (bottom - top + 1) / 3;
+  std::string out;
+  for (const Bar& b : bars) {
+    const bool up = b.top - top < third / 2, down = bottom - b.bottom < third / 2;
+    out += up ? (down ? 'F' : 'A') : (down ? 'D' : 'T');
+  }
+  return out;
+}
+
+// An Intelligent Mail barcode typed into the module's panel on the page, printed as a
+// picture through the ZPL driver: the picture the printer gets has libzint's bars for the
+// data the page stored (zxing-cpp reads no Intelligent Mail).
+TEST(BarcodePageZpl, AnImbTypedIntoThePanelPrintsLibzintsBars) {
+  dialogtest::FieldControls controls;
+  dialogtest::Designer d;
+  symbols::BindEncoderModules(testsupport::BinDir());
+  struct Unbind {
+    ~Unbind() { symbols::BindEncoderModules({}); }
+  } unbind;
+  ASSERT_TRUE(symbols::Encoders().mail.OkLoaded());
+  ZplLabel z;
+  ASSERT_TRUE(z.loaded);
+  std::u16string shown;
+  const PageAct act = [&](CPrpFldBarcodePage& page, CPrpFldGeneralSheet& sheet) {
+    Choose(page.TypeCombo(), "IMB");
+    EXPECT_TRUE(page.ImbMode());
+    const std::pair<const char*, const char*> typed[] = {{"ImbBarcodeId", "00"}, {"ImbServiceType", "040"},
+                                                         {"ImbMailerId", "123456"}, {"ImbSerial", "200800001"},
+                                                         {"ImbRouting", "987654321"}};
+    for (const auto& [edit, digits] : typed)
+      if (auto* e = page.ImbFrame()->findChild<QLineEdit*>(edit)) QTest::keyClicks(e, digits);
+    shown = page.ContentText();
+    sheet.OkButton()->click();
+    EXPECT_FALSE(sheet.isVisible()) << ui::RefusalOf(page.Content()).toStdString();
+  };
+  RegisterPageEditors(d, act);
+  auto* f = new CFldBarcode(z.label.get());
+  f->SetFieldName(u"MAIL");
+  f->SetBarType(WORD(kCode128));
+  f->Bar().moduleWidth = 303;
+  f->Bar().ratio = kRatio3to1;
+  f->Bar().barHeight = 60;
+  f->Bar().printAsBitmap = 1;
+  f->Record().box = RECT{100, 100, 110, 110};
+  z.label->AddFieldEx(f, 0, 0);
+  EXPECT_EQ(EditFieldProperties(*f, 0), 1);
+  UnregisterPageEditors();
+  EXPECT_EQ(shown, u"00040123456200800001987654321");
+  EXPECT_EQ(fixedtext::View(f->Bar().content), shown);
+  EXPECT_EQ(f->Bar().barType, kIntelligentMail);
+  const Printed printed = PrintAndRender(z, {f});
+  ASSERT_TRUE(printed.error.empty()) << printed.error;
+  EXPECT_EQ(ImbLetters(printed.rendering.image), testsupport::ImbBarLetters("00040123456200800001", "987654321"));
 }
 
 }  // namespace

@@ -143,3 +143,44 @@ TEST(BarcodePrinter, ADriverWithOneHeightWithAndWithoutTextTakesTheTextAway) {
 }
 
 }  // namespace
+
+// A printer barcode's quiet zones: a printer without the option takes them away; one with
+// it is asked for the type, with quiet zones and human-readable text in the high word, and
+// forces them on, forces them off or leaves the choice to the box.
+TEST(BarcodePrinter, ThePrinterDecidesAPrinterBarcodesQuietZones) {
+  struct Case {
+    const char* what;
+    int option;  // sub-code 88
+    int choice;  // sub-code 90
+    bool shown;
+    int stored;
+  } cases[] = {
+      {"no quiet-zone option", 0, 1, false, 0},
+      {"forced on", 1, 1, false, 1},
+      {"forced off", 1, 2, false, 0},
+      {"free", 1, 0, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fixture f;
+    f.labels.driver.answers[subcode::PrinterQuietZones] = c.option;
+    f.labels.driver.answers[subcode::QuietZoneClass] = c.choice;
+    CFldBarcode* field = f.Field(u"B", kCode39, u"123");
+    field->Bar().printAsBitmap = 0;
+    field->Bar().showQuietZones = 1;
+    field->SetBarHumanReadable(1);
+    f.Edit(*field, [&](CPrpFldGeneralSheet& s, CPrpFldBarcodePage& p) {
+      EXPECT_EQ(Shown(&p, 1606), c.shown);
+      EXPECT_EQ(C<QCheckBox>(&p, 1606)->isChecked(), c.stored != 0);
+      EXPECT_EQ(p.Bar().Bar().showQuietZones, c.stored);
+      s.CancelButton()->click();
+    });
+    if (!c.option) continue;
+    // the first question carries the state the field opened with
+    const auto first = std::find_if(f.labels.driver.calls.begin(), f.labels.driver.calls.end(),
+                                    [](const auto& call) { return call.first == subcode::QuietZoneClass; });
+    ASSERT_NE(first, f.labels.driver.calls.end());
+    EXPECT_EQ(first->second & 0xFFFF, kCode39);
+    EXPECT_EQ(first->second >> 16, 1 + 2 * 1) << "quiet zones and human-readable text";
+  }
+}

@@ -10,26 +10,11 @@
 
 #include "designer/datadialogs/BarcodeDialogSet.h"
 #include "designer/fieldpages/barcode/tests/BarcodePageFixture.h"
+#include "designer/fieldpages/tests/NextDialog.h"
 
 using namespace barcodepagetest;
 
-namespace {
-
-// Answers the next modal dialog: `act` sets its controls, then OK.
-void AnswerNextDialog(const std::function<void(QDialog&)>& act, int* shown) {
-  auto answer = std::make_shared<std::function<void()>>();
-  *answer = [=] {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (!dialog) return QTimer::singleShot(10, *answer);
-    ++*shown;
-    act(*dialog);
-    dialog->accept();
-    *answer = nullptr;  // ends the cycle
-  };
-  QTimer::singleShot(0, *answer);
-}
-
-}  // namespace
+using fieldpagestest::AnswerNextDialog;
 
 TEST(BarcodeRealDialogs, AdvancedOpensTheSymbologysDialog) {
   struct Case {

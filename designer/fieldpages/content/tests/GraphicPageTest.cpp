@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "designer/datadialogs/tests/DatabaseAnswers.h"
 #include "designer/fieldpages/content/GraphicPage.h"
 #include "designer/fieldpages/content/PicturePaths.h"
 #include "designer/fieldpages/content/tests/ContentFixture.h"
@@ -349,6 +350,46 @@ TEST(GraphicPage, AColumnChosenNamesThePictureOkLoads) {
   EXPECT_EQ(field->Graphic().databaseNumber, 2);
   EXPECT_EQ(std::u16string(field->Graphic().dbFieldName), u"Pic");
   EXPECT_NE(field->Picture(), nullptr);
+}
+
+// A database picture over the label's own SQLite connection: an open connection lists its
+// columns and reads the current record without a question; one that cannot be opened is
+// asked about, Yes keeping the database source and No going back to a picture file.
+TEST(GraphicPage, AnUnusableDatabaseIsKeptOnlyOnYes) {
+  struct Case {
+    const char16_t* connection;
+    QMessageBox::StandardButton answer;
+    bool asked, database;
+  } cases[] = {{u"Stock", QMessageBox::No, false, true},
+               {u"Gone", QMessageBox::Yes, true, true},
+               {u"Gone", QMessageBox::No, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testsupport::text::N(c.connection) + (c.answer == QMessageBox::Yes ? " yes" : " no"));
+    GraphicFixture f;
+    dialogtest::SqliteConnections connections;
+    connections.Bind(f.Label(), c.connection);
+    CFldGraphic* field = f.Make(RECT{0, 0, 100, 100});
+    f.Edit(*field, [&](CPrpFldGeneralSheet& s) {
+      auto* source = ui::Control<QComboBox>(&s, 1068);
+      auto* columns = ui::Control<QComboBox>(&s, 1570);
+      {
+        dialogtest::BoxAnswerer answerer(c.answer);
+        source->setCurrentIndex(2);
+        EXPECT_EQ(answerer.texts.size(), c.asked ? 1u : 0u);
+      }
+      EXPECT_EQ(source->currentIndex(), c.database ? 2 : 0);
+      EXPECT_EQ(columns->isVisible(), c.database);
+      EXPECT_EQ(Button(s, 2104)->isVisible(), !c.database);
+      if (!c.asked) {
+        ASSERT_GE(columns->findText("picture"), 0);
+        columns->setCurrentIndex(columns->findText("picture"));
+        emit columns->textActivated("picture");
+        EXPECT_EQ(ui::Control<QLineEdit>(&s, 2105)->text(), "a.png");
+      }
+      s.reject();
+    });
+    EXPECT_EQ(field->Graphic().dataSource, kDataFixed);  // Cancel: the field as it was
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QTimer>
 #include <QTabWidget>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include "designer/fieldpages/content/MultiLinePage.h"
 #include "designer/fieldpages/content/TabRuler.h"
 #include "designer/fieldpages/content/tests/ContentFixture.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "ui/sheet/ControlIds.h"
@@ -137,6 +139,43 @@ TEST(MultiLinePage, TabStopsHideAndClearInverse) {
     s.OkButton()->click();
   });
   EXPECT_EQ(field->MultiText().flags & kMtInverse, 0);
+}
+
+// The buttons and the help line follow the data source: "Format data" and the text-file
+// import for typed text, the field name and the line-break help for other fields, the
+// database set-up for a column.
+TEST(MultiLinePage, SourceControlsFollowTheDataSource) {
+  MultiFixture f;
+  CFldMultiLineText* field = f.Make(RECT{0, 0, 400, 100});
+  f.Edit(*field, [&](CPrpFldGeneralSheet& s) {
+    auto* help = ui::Control<QLabel>(&s, 1493);
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->text(), "\\r = " + f.d.host->QText(engtext::IDS_CARRIAGERETURN) + ", \\n = " +
+                                f.d.host->QText(engtext::IDS_LINEFEED));
+    EXPECT_FALSE(f.d.host->QText(engtext::IDS_CARRIAGERETURN).isEmpty());
+    struct Case {
+      int item;  // the data source entry
+      bool import, setup, format, name, helpLine;
+    };
+    const Case cases[] = {
+        {1, false, false, false, true, true},
+        {2, false, true, false, false, false},
+        {3, false, true, false, false, false},
+        {0, true, false, true, false, false},
+    };
+    auto* source = ui::Control<QComboBox>(&s, 1068);
+    ASSERT_NE(source, nullptr);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.item);
+      source->setCurrentIndex(c.item);
+      EXPECT_EQ(ui::Control(&s, 1565)->isVisible(), c.import);
+      EXPECT_EQ(ui::Control(&s, 1569)->isVisible(), c.setup);
+      EXPECT_EQ(ui::Control(&s, 1100)->isVisible(), c.format);
+      EXPECT_EQ(ui::Control(&s, 1570)->isVisible(), c.name);
+      EXPECT_EQ(help->isVisible(), c.helpLine);
+    }
+    s.CancelButton()->click();
+  });
 }
 
 TEST(MultiLinePage, TheSheetsFontPageFollowsTheRuler) {

@@ -4,6 +4,8 @@
 // editor's width for a turned field.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <QComboBox>
 #include <QFontInfo>
 #include <QLabel>
@@ -14,6 +16,8 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextFrame>
+#include <QTextTable>
 
 #include "designer/fieldpages/content/RtfTextPage.h"
 #include "designer/fieldpages/content/tests/ContentFixture.h"
@@ -22,6 +26,7 @@
 #include "platform/text/Rtf.h"
 #include "testsupport/TempFolder.h"
 #include "ui/sheet/ControlIds.h"
+#include "ui/widgets/ButtonBitmap.h"
 
 namespace {
 
@@ -75,6 +80,17 @@ TEST(RtfTextPage, NewFieldStartsInArial14AndTypedSizesApply) {
         // the face the font configuration uses for it is shown beside the name
         const QString used = QFontInfo(QFont("Arial")).family();
         EXPECT_EQ(s.findChild<QLabel*>("faceUsed")->text(), used == "Arial" ? QString() : "(" + used + ")");
+        // the label's font list: its faces each once, without character-set entries, Arial chosen
+        auto* faces = ui::Control<QComboBox>(&s, 1203);
+        ASSERT_NE(faces, nullptr);
+        QStringList listed;
+        for (int i = 0; i < faces->count(); ++i) listed << faces->itemText(i);
+        EXPECT_EQ(listed.count("Arial"), 1);
+        EXPECT_EQ(faces->currentText(), "Arial");
+        EXPECT_EQ(listed.filter(QRegularExpression("^::")).size(), 0);
+        EXPECT_EQ(listed.removeDuplicates(), 0);
+        for (const char* family : {"DejaVu Sans", "Liberation Serif"})
+          EXPECT_TRUE(listed.contains(family)) << family;
         page->Editor()->insertPlainText("some words");
         Select(page->Editor(), 0, 4);
         Sizes(s)->lineEdit()->setText("13");  // not an entry of the list
@@ -104,6 +120,78 @@ TEST(RtfTextPage, NewFieldStartsInArial14AndTypedSizesApply) {
   EXPECT_EQ(runs[0].format.halfPoints, 26);
   EXPECT_TRUE(runs[0].format.bold);
   EXPECT_EQ(runs.back().format.halfPoints, 28);
+}
+
+// The darkest grey inside the button's middle half: the picture, never the frame.
+int DarkestInside(QWidget* button) {
+  const QImage img = button->grab().toImage();
+  int darkest = 255;
+  for (int y = img.height() / 4; y < img.height() * 3 / 4; ++y)
+    for (int x = img.width() / 4; x < img.width() * 3 / 4; ++x) darkest = std::min(darkest, qGray(img.pixel(x, y)));
+  return darkest;
+}
+
+// The six buttons are pictures; bold, italic and underline show a black picture while their
+// style is on and a grey one while it is off.
+TEST(RtfTextPage, ButtonsShowTheirPictures) {
+  RtfFixture f;
+  CFldRtfText* field = f.Make(RECT{0, 0, 400, 200});
+  f.Edit(
+      *field,
+      [&](CPrpFldGeneralSheet& s) {
+        CPrpFldRtfTextPage* page = RtfFixture::Page(s);
+        for (int id = 9801; id <= 9806; ++id) {
+          SCOPED_TRACE(id);
+          auto* b = dynamic_cast<ui::CButtonBitmap*>(ui::Control(&s, id));
+          ASSERT_NE(b, nullptr);
+          EXPECT_TRUE(b->HasPicture());
+          EXPECT_TRUE(b->text().isEmpty());
+          EXPECT_LT(DarkestInside(b), 128);
+        }
+        page->Editor()->insertPlainText("words");
+        Select(page->Editor(), 0, 5);
+        for (int id : {9801, 9802, 9803}) {
+          SCOPED_TRACE(id);
+          auto* b = ui::Control<QPushButton>(&s, id);
+          const int off = DarkestInside(b);
+          b->click();
+          EXPECT_TRUE(b->isChecked());
+          const int on = DarkestInside(b);
+          EXPECT_GT(off, 80);
+          EXPECT_LT(on, 40);
+          b->click();
+          EXPECT_EQ(DarkestInside(b), off);
+        }
+        s.CancelButton()->click();
+      },
+      true);
+}
+
+// A stored table shows as a table in the editor, and OK writes its rows and cells back:
+// our reader and unrtf find the same cells.
+TEST(RtfTextPage, AStoredTableGoesThroughThePageWhole) {
+  RtfFixture f;
+  CFldRtfText* field = f.Make(RECT{0, 0, 800, 300});
+  field->SetContent(
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\fs24 Before\\par"
+      "\\trowd\\trgaph75\\cellx1500\\cellx4500\\pard\\intbl Apple\\cell {\\b Pear}\\cell\\row"
+      "\\trowd\\trgaph75\\cellx1500\\cellx4500\\pard\\intbl Lemon\\cell Plum\\cell\\row}");
+  f.Edit(*field, [&](CPrpFldGeneralSheet& s) {
+    CPrpFldRtfTextPage* page = RtfFixture::Page(s);
+    int tables = 0;
+    for (QTextFrame* frame : page->Editor()->document()->rootFrame()->childFrames())
+      tables += qobject_cast<QTextTable*>(frame) ? 1 : 0;
+    EXPECT_EQ(tables, 1);
+    s.OkButton()->click();
+  });
+  const plat::rtf::ReadResult read = plat::rtf::Read(field->Content());
+  ASSERT_TRUE(read.problem.empty()) << read.problem;
+  EXPECT_EQ(read.document.PlainText(), u"Before\nApple\tPear\nLemon\tPlum");
+  ASSERT_EQ(read.document.rows.size(), 2u);
+  EXPECT_EQ(read.document.rows[0].cellRight, (std::vector<int>{1500, 4500}));
+  const std::string html = Unrtf(f.tmp, field->Content(), "--html");
+  for (const char* cell : {"<td>", "Apple", "<b>Pear</b>", "Lemon", "Plum"})
+    EXPECT_NE(html.find(cell), std::string::npos) << cell << " in " << html;
 }
 
 TEST(RtfTextPage, WhatOkWritesUnrtfReadsAndTheNextOpeningShows) {

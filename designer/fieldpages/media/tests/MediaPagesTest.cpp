@@ -337,6 +337,34 @@ TEST(RfidPage, ADatabaseColumnShowsItsValueInCapitals) {
   EXPECT_EQ(tag->Content(), u"7");
 }
 
+// Opening shows what the stored source holds now; a field still stored with database 1
+// takes no other-fields preview before it is applied.
+TEST(RfidPage, OpeningReadsTheSourceAndADatabaseFieldTakesNoFieldPreview) {
+  Fixture f;
+  f.OpenStock("(7,'ab12')");
+  f.Text(u"Card", u"CD34");
+  CFldRfID* tag = f.Tag(kSingle, u"OLD");
+  tag->Rf().dataType = '$';
+  tag->Rf().databaseNumber = 2;
+  std::char_traits<char16_t>::copy(tag->Rf().sourceName, u"lot", 4);
+  f.Edit(*tag, designer::RfidPages(*f.d.host, nullptr), [&](CPrpFldGeneralSheet& s) {
+    EXPECT_EQ(C<QLineEdit>(s, 8177)->text(), "AB12");
+    s.CancelButton()->click();
+  });
+  EXPECT_EQ(tag->Content(), u"OLD");
+
+  tag->Rf().dataType = '#';
+  tag->Rf().databaseNumber = 1;
+  f.Edit(*tag, designer::RfidPages(*f.d.host, nullptr), [&](CPrpFldGeneralSheet& s) {
+    C<QComboBox>(s, 8174)->setCurrentIndex(1);
+    auto* content = C<QLineEdit>(s, 8177);
+    content->setText("KEEP");
+    Type(C<QComboBox>(s, 8176)->lineEdit(), "Card");
+    EXPECT_EQ(content->text(), "KEEP");
+    s.CancelButton()->click();
+  });
+}
+
 // --- RFID options page ---
 
 // The driver's service panel works on the field's record: the position it sets shows in the
@@ -474,6 +502,48 @@ TEST(RfidOptionsPage, PasswordsStayOutOfTheStatusListAndTheOutsideText) {
   EXPECT_EQ(text.find("13572468"), std::string::npos);
   EXPECT_EQ(text.find("24681357"), std::string::npos);
   EXPECT_NE(text.find(rfid::kPasswordMask), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The stripe page keeps the field's record as it opens; the RFID page keeps the record it applies.
+TEST(MagStripePage, OpeningKeepsTheFieldsRecordAsTheLabelsLastStripe) {
+  Fixture f;
+  CFldMagStripe* stripe = f.Stripe();
+  stripe->Mag().singleStripe = 1;
+  stripe->Mag().reservedWord = 0x1234;
+  CLabel& label = *f.labels.label;
+  f.Edit(*stripe, designer::MagStripePages(*f.d.host), [&](CPrpFldGeneralSheet& s) {
+    MagStripeMembers kept{};
+    ASSERT_TRUE(label.LastUsed().Take(LastUsedKind::kMagStripe, kept));
+    EXPECT_EQ(kept.singleStripe, 1);
+    EXPECT_EQ(kept.reservedWord, 0x1234);
+    EXPECT_EQ(kept.enabled[0], 0);
+    C<QCheckBox>(s, kEnable[0])->click();
+    Type(C<QLineEdit>(s, kContent[0]), "ABC");
+    s.OkButton()->click();
+  });
+  EXPECT_EQ(stripe->Mag().enabled[0], 1);
+  MagStripeMembers kept{};
+  ASSERT_TRUE(label.LastUsed().Take(LastUsedKind::kMagStripe, kept));
+  EXPECT_EQ(kept.enabled[0], 0) << "what the field held when the page opened";
+}
+
+TEST(RfidPage, ApplyKeepsTheRecordAsTheLabelsLastRfid) {
+  Fixture f;
+  CFldRfID* tag = f.Tag(kFour, u"AB");
+  tag->Rf().tagAdjust = -7;
+  CLabel& label = *f.labels.label;
+  f.Edit(*tag, designer::RfidPages(*f.d.host, nullptr), [&](CPrpFldGeneralSheet& s) {
+    EXPECT_FALSE(label.LastUsed().Held(LastUsedKind::kRfid));
+    s.OkButton()->click();
+  });
+  RfidMembers kept{};
+  ASSERT_TRUE(label.LastUsed().Take(LastUsedKind::kRfid, kept));
+  EXPECT_EQ(kept.transponderType, kFour);
+  EXPECT_EQ(kept.tagAdjust, -7);
 }
 
 }  // namespace

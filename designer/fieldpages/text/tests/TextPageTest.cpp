@@ -22,6 +22,7 @@
 #include "designer/datadialogs/RecordContentsDialog.h"
 #include "designer/datadialogs/RecordSource.h"
 #include "designer/datadialogs/dates/DatesDialog.h"
+#include "designer/datadialogs/tests/DatabaseAnswers.h"
 #include "designer/datadialogs/tests/DialogFixture.h"
 #include "designer/datadialogs/tests/FieldControls.h"
 #include "designer/fieldpages/FieldEditorRegistry.h"
@@ -29,6 +30,7 @@
 #include "designer/fieldpages/text/TextFontLink.h"
 #include "designer/fieldpages/text/TextPage.h"
 #include "designer/fieldpages/text/TextPages.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/core/util/FixedText.h"
 #include "modules/designer/fieldctl/FieldCtl.h"
 #include "engine/fields/FldAutonumText.h"
@@ -504,6 +506,80 @@ TEST(TextPage, TheSwatchesOfABacksideFieldAskForTheBackside) {
   for (const auto& [code, parameter] : f.labels.driver.calls)
     if (code == subcode::PageSide && parameter == 1) back = true;
   EXPECT_TRUE(back);
+}
+
+// The server program's entry asks when no server answers: Yes keeps the database source,
+// No makes the data fixed. The label's own database is taken without a question.
+TEST(TextPage, AnUnreachableServerIsKeptOnlyOnYes) {
+  struct Case {
+    int entry;
+    QMessageBox::StandardButton answer;
+    bool asked;
+    char code;
+    int kind;
+    int shown;  // the entry the combo shows afterwards
+  } cases[] = {{3, QMessageBox::Yes, true, '#', 1, 3},
+               {3, QMessageBox::No, true, ' ', 0, 0},
+               {4, QMessageBox::No, false, '#', 2, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry * 100 + int(c.answer == QMessageBox::Yes));
+    Fixture f;
+    dialogtest::SqliteConnections connections;
+    connections.Bind(*f.labels.label, u"Gone");
+    CFldText* field = f.Field(u"C", u"1234", u"^^^^");
+    f.Edit(*field, [&](CPrpFldGeneralSheet& s, CPrpFldTextPage& p) {
+      {
+        dialogtest::BoxAnswerer answerer(c.answer);
+        Choose(p, c.entry);
+        EXPECT_EQ(answerer.texts.size(), c.asked ? 1u : 0u);
+        if (c.asked) EXPECT_EQ(answerer.texts[0], f.d.host->QText(engtext::IDS_NODATABASE_SERVER).toStdString());
+      }
+      EXPECT_EQ(p.SourceCombo()->currentIndex(), c.shown);
+      EXPECT_EQ(ui::Control(&p, 1573)->isVisibleTo(&p), c.code == '#');
+      EXPECT_EQ(p.NameCombo()->isVisibleTo(&p), c.code == '#');
+      EXPECT_EQ(ContentOf(p), u"1234");  // the content stays either way
+      if (c.code == '#') p.NameCombo()->SetText(u"id");
+      Ok(s);
+    });
+    EXPECT_EQ(field->Text().dataSource, c.code);
+    EXPECT_EQ(field->Text().databaseNumber, c.kind);
+  }
+}
+
+// The content control keeps control characters as font switches only for a TrueType font,
+// and shows the face the font page made; a printer font shows the control's own font.
+TEST(TextPage, TheContentControlFollowsTheFieldsFontKind) {
+  struct Case {
+    bool trueType;
+    const char16_t* shown;
+  } cases[] = {{true, u"A\x0e" u"B"}, {false, u"AB"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.trueType);
+    Fixture f;
+    FakeFontPage font;
+    designer::TextSheetPages().addFontPage = [&font](CPrpFldGeneralSheet&, designer::FieldEditSession&) { return &font; };
+    CFldText* field = f.Field(u"C", u"A\x0e" u"B");
+    if (!c.trueType) {
+      field->Text().ttFontName[0] = 0;
+      field->Text().fontId = 1;
+    }
+    f.Edit(*field, [&](CPrpFldGeneralSheet&, CPrpFldTextPage& p) {
+      QWidget* content = p.Content();
+      const QFont standard = content->font();
+      // the control's own font, made in pixels to fit the control's height
+      EXPECT_GT(standard.pixelSize(), 0);
+      content->grab();  // painted: a control that keeps no font switches drops them here
+      EXPECT_EQ(ContentOf(p), c.shown);
+      // the font page's face for a TrueType field; a printer font goes back to the own font
+      QFont face("Liberation Serif");
+      designer::ContentFontRule(content, true, &face);
+      EXPECT_EQ(content->font().family(), "Liberation Serif");
+      designer::ContentFontRule(content, false);
+      EXPECT_EQ(content->font(), standard);
+      designer::ContentFontRule(content, true);  // the face was given up with the printer font
+      EXPECT_EQ(content->font(), standard);
+    });
+  }
 }
 
 }  // namespace

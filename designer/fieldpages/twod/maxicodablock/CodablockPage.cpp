@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "designer/datadialogs/DialogHost.h"
+#include "engine/label/model/Label.h"
 #include "designer/datadialogs/Lengths.h"
 #include "designer/fieldpages/FieldEditSession.h"
 #include "designer/fieldpages/content/ContentCommon.h"
@@ -213,6 +214,7 @@ std::optional<ui::Refusal> CPrpFldCodablockPage::ApplyPage() {
   f.SetContent(content);
   f.UpdateFieldSizeAfterRefresh();
   TakeOtherFieldsExpression();
+  Session().Label().LastUsed().Keep(LastUsedKind::kCodablock, f.Codablock());
   return std::nullopt;
 }
 
@@ -236,7 +238,9 @@ void CPrpFldCodablockPage::Compose() {
   std::uint8_t& mask = VariableMask(f.HibcRecord(), composedEan);
   mask = static_cast<std::uint8_t>(c.keepFormat ? mask | kKeepFormat : mask & ~kKeepFormat);
   eanUcc_->setChecked(composedEan);
-  ShowContent(c.data);
+  // a concatenation shows its primary and its secondary on lines of their own; the line
+  // break is ignored in the symbol, and the stored-text check reads either form
+  ShowContent(c.twoRows.empty() ? c.data : c.twoRows);
   ShowSize();
 }
 

@@ -342,6 +342,7 @@ std::optional<ui::Refusal> CPrpFldMaxiCodePage::Check(bool apply) {
     m.serviceClass = static_cast<std::uint16_t>(carrier.serviceClass);
   }
   f.SetContent(message);
+  session_.Label().LastUsed().Keep(LastUsedKind::kMaxiCode, m);
   f.UpdateFieldSize();
   return std::nullopt;
 }

@@ -6,6 +6,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <memory>
+
 #include "designer/fieldpages/content/ContentCommon.h"
 #include "designer/fieldpages/twod/DatamatrixPage.h"
 #include "designer/fieldpages/twod/TwoDPages.h"
@@ -24,8 +26,8 @@ CFldDatamatrix& Copy(CPrpFldGeneralSheet& s) { return static_cast<CFldDatamatrix
 
 struct DmFixture : twodtest::Fixture {
   CFldDatamatrix* Dm(const std::u16string& content = u"ABC") { return Add<CFldDatamatrix>(u"DM", content); }
-  int Edit(CField& f, const std::function<void(CPrpFldGeneralSheet&)>& act) {
-    return twodtest::Fixture::Edit(f, designer::DatamatrixPages(*d.host), act);
+  int Edit(CField& f, const std::function<void(CPrpFldGeneralSheet&)>& act, bool newField = false) {
+    return twodtest::Fixture::Edit(f, designer::DatamatrixPages(*d.host), act, newField);
   }
 };
 
@@ -259,6 +261,55 @@ TEST(DatamatrixPage, TheSymbolSavedFromThePageReadsBackWithZxingAndLibdmtx) {
       EXPECT_EQ(dmtx.text, expected);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DatamatrixPage, ASecondNewFieldTakesTheSettingsTheFirstWasAppliedWith) {
+  DmFixture f;
+  CLabel& label = *f.labels.label;
+  CFldDatamatrix* old = f.Dm();
+  auto first = std::make_unique<CFldDatamatrix>(&label);
+  first->SetFieldName(u"New1");
+  f.Edit(
+      *first,
+      [&](CPrpFldGeneralSheet& s) {
+        CPrpFldDatamatrixPage& page = Page(s);
+        EXPECT_EQ(page.ModuleWidth()->text(), "4");
+        page.ContentEdit()->setPlainText("ABC");
+        Type(page.ModuleWidth()->lineEdit(), "6");
+        page.SizeList()->setCurrentIndex(page.SizeList()->findText("16 * 16"));
+        // the symbol size chosen marks the record valid
+        EXPECT_EQ(Copy(s).Dm().spare & 0xFFFF, kDmValidityMark);
+        page.StructuredBox()->click();
+        EXPECT_FALSE(label.LastUsed().Held(LastUsedKind::kDatamatrix)) << "kept only at Apply";
+        s.OkButton()->click();
+      },
+      true);
+  EXPECT_EQ(first->Dm().moduleWidth, 6);
+  EXPECT_TRUE(label.LastUsed().Held(LastUsedKind::kDatamatrix));
+
+  auto second = std::make_unique<CFldDatamatrix>(&label);
+  second->SetFieldName(u"New2");
+  f.Edit(
+      *second,
+      [&](CPrpFldGeneralSheet& s) {
+        CPrpFldDatamatrixPage& page = Page(s);
+        EXPECT_EQ(page.ModuleWidth()->text(), "6");
+        EXPECT_EQ(page.SizeList()->currentText(), "16 * 16");
+        EXPECT_TRUE(page.StructuredBox()->isChecked());
+        EXPECT_TRUE(page.ContentEdit()->toPlainText().isEmpty()) << "the content is not a setting";
+        s.CancelButton()->click();
+      },
+      true);
+
+  // a field already on the label keeps its own settings
+  f.Edit(*old, [&](CPrpFldGeneralSheet& s) {
+    EXPECT_EQ(Page(s).ModuleWidth()->text(), "4");
+    s.CancelButton()->click();
+  });
 }
 
 }  // namespace

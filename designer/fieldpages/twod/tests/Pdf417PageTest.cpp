@@ -191,6 +191,27 @@ TEST(Pdf417Page, InfoShowsTheLaidOutSymbolsCounts) {
   EXPECT_EQ(shown->data, u"INFO 1234567890");
 }
 
+TEST(Pdf417Page, InfoCountsThePaddingApartFromTheDataWords) {
+  PdfFixture f;
+  std::optional<designer::SymbolInformation> shown;
+  f.dialogs.symbolInformation = [&](QWidget*, const designer::SymbolInformation& info) { shown = info; };
+  CFldPDF417* pdf = f.Pdf(u"A");
+  pdf->Pdf().errorLevel = 0;
+  pdf->Pdf().fixedWidth = 1;
+  pdf->Pdf().symbolsPerRow = 3;
+  f.Edit(*pdf, [&](designer::CPrpFldGeneralSheet& s) {
+    PdfPage(s).InfoButton()->click();
+    s.CancelButton()->click();
+  });
+  ASSERT_TRUE(shown && shown->pdf417);
+  // three rows of three: the length descriptor and one letter pair, two error correction
+  // words, five words of padding
+  EXPECT_EQ(shown->pdf417->codeWords, 2);
+  EXPECT_EQ(shown->pdf417->checksumWords, 2);
+  EXPECT_EQ(shown->pdf417->dummyWords, 5);
+  EXPECT_EQ(shown->pdf417->columnSymbols, 3);
+}
+
 TEST(Pdf417Page, TheSymbolSavedFromThePageReadsBackWithZxing) {
   PdfFixture f;
   CFldPDF417* pdf = f.Pdf(u"X");
@@ -212,6 +233,26 @@ TEST(Pdf417Page, TheSymbolSavedFromThePageReadsBackWithZxing) {
   const testsupport::Decoded zx = testsupport::ReadWithZxing(twodtest::Around(view, pdf->Record().box, 30), o);
   ASSERT_TRUE(zx.ok) << zx.error;
   EXPECT_EQ(zx.text, "PDF417 FROM THE PAGE\r\nLINE 2");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Pdf417Page, ApplyKeepsTheFieldsSettingsAsTheLabelsLastPdf417) {
+  PdfFixture f;
+  CFldPDF417* pdf = f.Pdf();
+  pdf->Pdf().errorLevel = 3;
+  CLabel& label = *f.labels.label;
+  f.Edit(*pdf, [&](CPrpFldGeneralSheet& s) {
+    EXPECT_FALSE(label.LastUsed().Held(LastUsedKind::kPdf417));
+    s.OkButton()->click();
+  });
+  tagLABEL_BARDATAMATRIX dm{};
+  tagPDF_SETTINGS settings{};
+  ASSERT_TRUE(label.LastUsed().Take(LastUsedKind::kPdf417, dm, settings));
+  EXPECT_EQ(settings.errorLevel, 3);
+  EXPECT_EQ(dm.moduleWidth, pdf->Dm().moduleWidth);
 }
 
 }  // namespace

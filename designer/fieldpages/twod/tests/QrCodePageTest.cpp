@@ -244,3 +244,25 @@ TEST(QrCodePage, Model2AndMicroQrSavedFromThePageReadBackWithZxing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(QrCodePage, ApplyKeepsTheFieldsSettingsAsTheLabelsLastQrCode) {
+  QrFixture f;
+  CFldQRCode* qr = f.Qr();
+  qr->Dm().moduleWidth = qr->Dm().moduleHeight = 5;
+  qr->Qr().errorLevel = 2;
+  CLabel& label = *f.labels.label;
+  f.Edit(*qr, [&](CPrpFldGeneralSheet& s) {
+    EXPECT_FALSE(label.LastUsed().Held(LastUsedKind::kQrCode));
+    s.OkButton()->click();
+  });
+  tagLABEL_BARDATAMATRIX dm{};
+  tagQR_SETTINGS settings{};
+  ASSERT_TRUE(label.LastUsed().Take(LastUsedKind::kQrCode, dm, settings));
+  EXPECT_EQ(dm.moduleWidth, 5);
+  EXPECT_EQ(settings.errorLevel, 2);
+  EXPECT_FALSE(label.LastUsed().Held(LastUsedKind::kDatamatrix));
+}
+
+}  // namespace

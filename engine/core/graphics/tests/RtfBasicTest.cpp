@@ -4,8 +4,13 @@
 
 #include <QImage>
 #include <string>
+#include <vector>
+
+#include <QTextDocument>
 
 #include "engine/core/graphics/RtfBasic.h"
+#include "engine/core/graphics/RtfTextDocument.h"
+#include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"
 #include "platform/gdi/QtBridge.h"
@@ -142,6 +147,86 @@ TEST(RtfBasic, PandocDocumentReadsBackWithTesseract) {
   const std::string words = OcrBlock(img);
   for (const char* w : {"Shipping", "label", "Hello", "bold", "and", "italic", "words.", "Greek", "here."})
     EXPECT_NE(words.find(w), std::string::npos) << w << " not in: " << words;
+}
+
+// The columns where a band of rows has ink.
+std::vector<bool> InkColumns(const QImage& img, int top, int bottom) {
+  std::vector<bool> out(std::size_t(img.width()), false);
+  for (int y = std::max(0, top); y < std::min(img.height(), bottom); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (qGray(img.pixel(x, y)) < 128) out[std::size_t(x)] = true;
+  return out;
+}
+
+// A table lays its cells out side by side at the widths \cellx gives, rows under each other,
+// and the text after it below; tesseract reads every cell.
+TEST(RtfBasic, TableCellsSitAtTheirColumns) {
+  const std::string rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Sans;}}\\fs28 Title\\par"
+      "\\trowd\\cellx2880\\cellx5760\\pard\\intbl Apple\\cell Pear\\cell\\row"
+      "\\trowd\\cellx2880\\cellx5760\\pard\\intbl Lemon\\cell Plum\\cell\\row"
+      "\\pard After\\par}";
+  CRtfBasic r;
+  plat::GlobalHolder block(Block(rtf));
+  ASSERT_EQ(r.LoadRTFImage(block.get()), 1) << r.Problem();
+  EXPECT_EQ(r.PlainText(), u"Title\nApple\tPear\nLemon\tPlum\nAfter");
+  const QSize natural = Natural(r);
+  EXPECT_GE(natural.width(), 5760 / 15);  // the table's two columns of 192 pixels
+  const QImage img = Picture(r.MakeBitmapFromText(1, 1.0f, RGB(255, 255, 255)));
+  ASSERT_EQ(img.size(), natural);
+  // rows of ink: title, two table rows, the text after
+  std::vector<std::pair<int, int>> lines;
+  for (int y = 0, start = -1; y <= img.height(); ++y) {
+    bool ink = false;
+    for (int x = 0; y < img.height() && x < img.width() && !ink; ++x) ink = qGray(img.pixel(x, y)) < 128;
+    if (ink && start < 0) start = y;
+    if (!ink && start >= 0) lines.push_back({start, y}), start = -1;
+  }
+  ASSERT_EQ(lines.size(), 4u);
+  for (int row : {1, 2}) {
+    SCOPED_TRACE(row);
+    const std::vector<bool> ink = InkColumns(img, lines[std::size_t(row)].first, lines[std::size_t(row)].second);
+    const int second = 2880 / 15;
+    // the first cell's word ends well before the second column, which begins at 192 pixels
+    EXPECT_TRUE(ink[2]);
+    EXPECT_FALSE(ink[std::size_t(second) - 4]);
+    bool inSecond = false;
+    for (int x = second; x < second + 12; ++x) inSecond = inSecond || ink[std::size_t(x)];
+    EXPECT_TRUE(inSecond);
+  }
+  const std::string words = OcrBlock(Picture(r.MakeBitmapFromText(1, 2.0f, RGB(255, 255, 255))));
+  for (const char* w : {"Title", "Apple", "Pear", "Lemon", "Plum", "After"})
+    EXPECT_NE(words.find(w), std::string::npos) << w << " not in: " << words;
+}
+
+// What the editor holds goes back to RTF with its tables: a text document filled from a
+// document gives that document again.
+TEST(RtfTextDocument, TablesGoThroughTheEditorsDocumentAndBack) {
+  const std::string rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Sans;}}\\fs24 Before\\par"
+      "\\trowd\\trgaph75\\cellx1500\\cellx4500\\pard\\intbl A\\cell\\qr B\\par\\b second\\b0\\cell\\row"
+      "\\trowd\\trgaph75\\cellx1500\\cellx4500\\pard\\intbl C\\cell D\\cell\\row\\pard After\\par}";
+  const plat::rtf::Document d = plat::rtf::Read(rtf).document;
+  ASSERT_EQ(d.rows.size(), 2u);
+  plat::gdi::EnsureGuiApplication();
+  QTextDocument doc;
+  rtfdoc::Fill(doc, d);
+  const plat::rtf::Document back = rtfdoc::FromTextDocument(doc);
+  EXPECT_EQ(back.PlainText(), d.PlainText());
+  ASSERT_EQ(back.rows.size(), 2u);
+  EXPECT_EQ(back.rows[0].cellRight, (std::vector<int>{1500, 4500}));
+  EXPECT_EQ(back.rows[0].gap, 75);
+  ASSERT_EQ(back.paragraphs.size(), d.paragraphs.size());
+  for (std::size_t i = 0; i < d.paragraphs.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(back.paragraphs[i].row, d.paragraphs[i].row);
+    EXPECT_EQ(back.paragraphs[i].cell, d.paragraphs[i].cell);
+    EXPECT_EQ(back.paragraphs[i].alignment, d.paragraphs[i].alignment);
+  }
+  // and a text that ends with its table gains no paragraph after it
+  QTextDocument ending;
+  rtfdoc::Fill(ending, plat::rtf::Read("{\\rtf1\\ansi\\trowd\\cellx900\\cellx1800\\intbl x\\cell y\\cell\\row}").document);
+  EXPECT_EQ(rtfdoc::FromTextDocument(ending).paragraphs.size(), 2u);
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 #include "modules/barcode/1DBarDll/MailCodeUi/MailCodeUi.h"
 
+#include <QApplication>
+#include <QPointer>
+#include <QVBoxLayout>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "modules/barcode/1DBarDll/MailCodeEnc/MailCodeEnc.h"
+#include "modules/barcode/1DBarDll/MailCodeUi/ImbPanel.h"
 #include "platform/module/EntryGuard.h"
 
 struct ImbUiSession {
@@ -13,6 +18,7 @@ struct ImbUiSession {
   ImbSession* encoder = nullptr;
   ImbCallback callback = nullptr;
   std::string data;
+  QPointer<mailcodeui::ImbPanel> panel;  // null once its frame is gone
 };
 
 namespace {
@@ -33,6 +39,7 @@ ImbUiSession* IMB_OpenSession(ImbCallback callback) {
 int IMB_CloseSession(ImbUiSession* s) {
   return plat::GuardEntry("MailCodeUi", __func__, 0, [&] {
     if (!Live(s)) return 0;
+    delete s->panel.data();
     IMB_ExitSession(s->encoder);
     s->check = 0;
     delete s;
@@ -40,9 +47,34 @@ int IMB_CloseSession(ImbUiSession* s) {
   });
 }
 
-int IMB_Activate(ImbUiSession*, void*, int, int, int, const char*, int, int, int) { return 0; }
+int IMB_Activate(ImbUiSession* s, void* frame, const char* data, ImbTextCallback onText, void* context) {
+  return plat::GuardEntry("MailCodeUi", __func__, 0, [&] {
+    if (!Live(s) || !frame || !qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
+    auto* parent = static_cast<QWidget*>(frame);
+    delete s->panel.data();
+    s->data = data ? data : "";
+    auto* panel = new mailcodeui::ImbPanel(s->encoder, parent);
+    if (!parent->layout()) new QVBoxLayout(parent);
+    parent->layout()->setContentsMargins(0, 0, 0, 0);
+    parent->layout()->addWidget(panel);
+    panel->SetData(s->data);
+    panel->onEdited = [s, onText, context](const std::string& typed) {
+      s->data = typed;
+      if (onText) onText(context, s->data.c_str());
+    };
+    panel->show();
+    s->panel = panel;
+    return 1;
+  });
+}
 
-int IMB_Deactivate(ImbUiSession* s) { return Live(s) ? 1 : 0; }
+int IMB_Deactivate(ImbUiSession* s) {
+  return plat::GuardEntry("MailCodeUi", __func__, 0, [&] {
+    if (!Live(s)) return 0;
+    delete s->panel.data();
+    return 1;
+  });
+}
 
 int IMB_GetImbData(ImbUiSession* s, char* out, int capacity) {
   return plat::GuardEntry("MailCodeUi", __func__, 0, [&] {
@@ -58,6 +90,7 @@ int IMB_UpdateData(ImbUiSession* s, const char* data) {
   return plat::GuardEntry("MailCodeUi", __func__, 0, [&] {
     if (!Live(s) || !data) return 0;
     s->data = data;
+    if (s->panel) s->panel->SetData(s->data);
     return 1;
   });
 }

@@ -45,6 +45,27 @@ using ZintPtr = std::unique_ptr<zint_symbol, void (*)(zint_symbol*)>;
 
 bool Dark(const zint_symbol& s, int row, int column) { return (s.encoded_data[row][column >> 3] >> (column & 7)) & 1; }
 
+// The bars of code word 900 in the clusters of rows 0, 1 and 2 (modulo 3), first module in
+// the highest bit. Padding fills the grid with it; no data code word has that value, and
+// the latch it also stands for never ends the data.
+constexpr std::uint32_t kPadPattern[3] = {0b10000110001100100, 0b10111111010110000, 0b11000111110010010};
+constexpr int kDataStartModules = 34;  // start pattern and left row indicator
+
+bool IsPadWord(const zint_symbol& s, int row, int column) {
+  std::uint32_t bars = 0;
+  const int first = kDataStartModules + column * kCodewordModules;
+  for (int m = 0; m < kCodewordModules; ++m) bars = (bars << 1) | (Dark(s, row, first + m) ? 1u : 0u);
+  return bars == kPadPattern[row % 3];
+}
+
+// Padding at the end of the data region, which ends where the error correction words begin.
+int PadWords(const zint_symbol& s, int columns, int level) {
+  const int dataRegion = s.rows * columns - (2 << level);
+  int pads = 0;
+  for (int i = dataRegion - 1; i > 0 && IsPadWord(s, i / columns, i % columns); --i) ++pads;
+  return pads;
+}
+
 // One rectangle per run of dark modules in a row, turned clockwise by the angle inside the
 // unturned symbol of w x h dots.
 void Paint(HDC dc, const zint_symbol& s, const PDFData& r) {
@@ -109,6 +130,8 @@ int Draw(HDC dc, PDFData* record, const char* text, int length) {
   r.columns = static_cast<std::int16_t>((s->width - kFrameModules) / kCodewordModules);
   r.width = static_cast<std::int16_t>(width);
   r.height = static_cast<std::int16_t>(height);
+  r.padWords = static_cast<std::int16_t>(PadWords(*s, r.columns, r.level));
+  r.dataWords = static_cast<std::int16_t>(r.rows * r.columns - (2 << r.level) - r.padWords);
   if (dc) Paint(dc, *s, r);
   return kPdfOk;
 }

@@ -19,7 +19,9 @@ struct PDFData {
   std::int16_t angle;         // 0, 90, 180 or 270, clockwise
   std::int16_t width;         // out: symbol width, dots (unturned)
   std::int16_t height;        // out: symbol height, dots (unturned)
-  std::uint8_t reserved2[6];
+  std::int16_t dataWords;     // out: data code words, the length descriptor among them
+  std::int16_t padWords;      // out: padding code words filling the grid after the data
+  std::uint8_t reserved2[2];
   std::int16_t columns;       // data columns asked for with fixedWidth; out: the columns used
   std::uint8_t reserved3[2];
   std::uint32_t check;        // kPdfDataCheck
@@ -27,6 +29,7 @@ struct PDFData {
   std::uint8_t reserved4[3];
 };
 static_assert(sizeof(PDFData) == 40 && offsetof(PDFData, angle) == 16 && offsetof(PDFData, columns) == 28 &&
+              offsetof(PDFData, dataWords) == 22 && offsetof(PDFData, padWords) == 24 &&
               offsetof(PDFData, check) == 32 && offsetof(PDFData, fixedWidth) == 36);
 
 inline constexpr std::uint32_t kPdfDataCheck = 0x55AA55AA;
@@ -41,7 +44,7 @@ enum PdfResult : int {
 };
 
 // Lays the text out: `length` bytes of the 8-bit text (up to its end when shorter). Without
-// a device context only the record's size, rows and columns are filled; with one, the
+// a device context only the record's size, rows, columns and code word counts are filled; with one, the
 // symbol is also drawn at the record's x and y with the brush selected in the context.
 // Escapes "~^" (RS), "~]" (GS), "~D" (EOT) and "~~" (a tilde) stand for their characters.
 OVN_EXPORT int pdf417Draw(HDC dc, PDFData* record, const char* text, int length);

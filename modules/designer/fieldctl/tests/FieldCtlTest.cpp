@@ -111,8 +111,10 @@ TEST(FieldCtl, DateGroupRefusesANonDayAtItsSixthDigit) {
     const char16_t* text;
     int beeps;
   };
+  // day 00 leaves the day open, as the GS1 composer accepts it
   const Case cases[] = {{"990229", u"990221", 1}, {"000229", u"000229", 0}, {"991231", u"991231", 0},
-                        {"001302", u"001301", 1}};
+                        {"001302", u"001301", 1}, {"240200", u"240200", 0}, {"240229", u"240229", 0},
+                        {"230229", u"230221", 1}, {"241232", u"241231", 1}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.keys);
     Control c;

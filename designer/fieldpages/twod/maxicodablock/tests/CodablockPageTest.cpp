@@ -270,3 +270,22 @@ TEST(MaxiCodablockPages, RegisteredForTheirKinds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CodablockPage, ApplyKeepsTheFieldsRecordAsTheLabelsLastCodablock) {
+  Fixture f;
+  CFldCodablock* block = f.Codablock();
+  block->Codablock().columns = 9;
+  CLabel& label = *f.labels.label;
+  f.Edit(*block, designer::CodablockPages(*f.d.host, f.dialogs), [&](CPrpFldGeneralSheet& s) {
+    EXPECT_FALSE(label.LastUsed().Held(LastUsedKind::kCodablock));
+    s.OkButton()->click();
+  });
+  tagLABEL_CODABLOCK kept{};
+  ASSERT_TRUE(label.LastUsed().Take(LastUsedKind::kCodablock, kept));
+  EXPECT_EQ(kept.columns, 9);
+  EXPECT_EQ(kept.moduleWidth, block->Codablock().moduleWidth);
+}
+
+}  // namespace

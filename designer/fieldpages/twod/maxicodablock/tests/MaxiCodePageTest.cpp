@@ -262,3 +262,22 @@ TEST(MaxiCodePage, ADatabaseCountryThatIsNoNumberIsShownAndRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MaxiCodePage, ApplyKeepsTheFieldsRecordAsTheLabelsLastMaxiCode) {
+  Fixture f;
+  CFldMaxiCode* maxi = f.Maxi(u"123456789", 840, 3);
+  CLabel& label = *f.labels.label;
+  f.Edit(*maxi, designer::MaxiCodePages(*f.d.host, f.dialogs), [&](CPrpFldGeneralSheet& s) {
+    EXPECT_FALSE(label.LastUsed().Held(LastUsedKind::kMaxiCode));
+    s.OkButton()->click();
+  });
+  tagLABEL_MAXICODE kept{};
+  ASSERT_TRUE(label.LastUsed().Take(LastUsedKind::kMaxiCode, kept));
+  EXPECT_EQ(std::u16string(kept.postcode), u"123456789");
+  EXPECT_EQ(kept.serviceClass, 3);
+  EXPECT_EQ(kept.country, 840);
+}
+
+}  // namespace

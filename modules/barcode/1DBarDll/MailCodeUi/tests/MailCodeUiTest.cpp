@@ -78,7 +78,7 @@ TEST(MailCodeUi, SessionDataAndRefusals) {
     EXPECT_EQ(IMB_GetBitmapFromData(s, bad, 9, 2, 2, &error), nullptr);
     EXPECT_NE(error, 0);
   }
-  EXPECT_EQ(IMB_Activate(s, nullptr, 0, 0, 0, "", 0, 0, 0), 0);
+  EXPECT_EQ(IMB_Activate(s, nullptr, "", nullptr, nullptr), 0) << "no frame";
   EXPECT_EQ(IMB_CloseSession(s), 1);
   EXPECT_EQ(IMB_CheckifOkBarcodeData(nullptr, "01234567094987654321"), 0);
 }

@@ -123,6 +123,43 @@ TEST(StackedEnc, RowsOrFixedColumnsAsLibzintLaysThemOut) {
   }
 }
 
+// The data code words follow from the compaction rules of the symbology (a text pair per
+// word, 15 words for 44 digits after the numeric latch, 5 words for 6 bytes after the byte
+// latch, the length descriptor first); the rest of the grid before the error correction
+// words is padding.
+TEST(StackedEnc, DataAndPaddingWordsAreCountedApart) {
+  struct Case {
+    const char* what;
+    std::string text;
+    int rows, columns, level;
+    int dataWords;
+  };
+  const Case cases[] = {
+      {"one letter in ten rows", "A", 10, 0, 0, 2},
+      {"a letter pair", "AB", 10, 0, 0, 2},
+      {"three letters", "ABC", 10, 0, 1, 3},
+      {"44 digits", std::string(44, '7'), 0, 4, 0, 17},
+      {"six bytes", "\xC0\xC1\xC2\xC3\xC4\xC5", 0, 3, 1, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PDFData r = PdfRecord(1, 3, c.rows, c.level);
+    r.columns = std::int16_t(c.columns);
+    r.fixedWidth = c.columns ? 1 : 0;
+    ASSERT_EQ(pdf417Draw(nullptr, &r, c.text.c_str(), int(c.text.size())), kPdfOk);
+    EXPECT_EQ(r.dataWords, c.dataWords);
+    EXPECT_EQ(r.padWords, r.rows * r.columns - (2 << c.level) - c.dataWords);
+  }
+  // a grid the data fills has no padding
+  PDFData full = PdfRecord(1, 3, 0, 0);
+  full.columns = 1;
+  full.fixedWidth = 1;
+  ASSERT_EQ(pdf417Draw(nullptr, &full, "ABCD", 4), kPdfOk);
+  EXPECT_EQ(full.rows, 5);  // descriptor, two pairs, two error correction words
+  EXPECT_EQ(full.padWords, 0);
+  EXPECT_EQ(full.dataWords, 3);
+}
+
 TEST(StackedEnc, BadRecordsAndDataAreRefused) {
   const char text[] = "data";
   PDFData r = PdfRecord(2, 6, 0, 2);
