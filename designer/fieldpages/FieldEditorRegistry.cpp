@@ -39,6 +39,11 @@ constexpr FieldKindEditor kKinds[] = {
     {kFieldRtfText, 10262, 615, 10260, false, false},
 };
 
+std::function<void(CField&)>& CounterCheck() {
+  static std::function<void(CField&)> check;
+  return check;
+}
+
 std::map<int, TypePageBuilder>& Pages() {
   static std::map<int, TypePageBuilder> pages;
   return pages;
@@ -99,6 +104,7 @@ int RunKind(const FieldKindEditor& kind, CField& field, int newField, const Dial
         return result;
       },
       host.QText(kind.caption));
+  if (accepted && !newField && field.IsCountField() && CounterCheck()) CounterCheck()(field);
   if (changed) return 1;
   // a new field confirmed with OK is kept as it is
   return accepted && (newField || kind.okAccepts) ? 1 : 0;
@@ -122,6 +128,8 @@ void RegisterFieldEditors(const DialogHost& host, QWidget* owner, std::function<
       return RunKind(kind, field, newField, host, owner, run);
     });
 }
+
+void SetCounterCheck(std::function<void(CField&)> check) { CounterCheck() = std::move(check); }
 
 void UnregisterFieldEditors() {
   for (const FieldKindEditor& kind : kKinds) RegisterFieldEditor(kind.fieldType, {});

@@ -13,6 +13,7 @@
 #include "designer/fieldpages/FieldSheet.h"
 
 class QWidget;
+class CField;
 
 namespace designer {
 
@@ -40,5 +41,10 @@ void SetTypePages(int fieldType, TypePageBuilder pages);
 void RegisterFieldEditors(const DialogHost& host, QWidget* owner,
                           std::function<int(CPrpFldGeneralSheet&)> run = {});
 void UnregisterFieldEditors();
+
+// The label's counter check, run after every OK on an existing counter field, changed or
+// not (the view passes it on to its label's check; empty: none). A new counter field is
+// checked by its caller once it is on the label.
+void SetCounterCheck(std::function<void(CField& field)> check);
 
 }  // namespace designer

@@ -145,7 +145,7 @@ std::intptr_t DesignerAppHost::OnHost(int code, tagHOSTBLOCK* block) {
       if (kind != kKindTemplate && docs_.FindOpenLabelFile(path, true))
         doc = docs_.Active();
       else
-        doc = docs_.OpenNewDocument(path, kind == kKindTemplate ? kKindNewFromTemplate : kind, true);
+        doc = docs_.OpenNewDocument(path, kind == kKindTemplate ? kKindNewFromTemplate : kind, true, true);
       if (doc) doc->SetOpenedForClient(true);
       return labelOf(doc);
     }

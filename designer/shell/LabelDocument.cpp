@@ -172,7 +172,7 @@ bool COVNDoc::OnOpenDocument(const std::u16string& path, bool remote) {
   if (!label_->Record().printerName[0]) ovn::CopyStringW(label_->Record().printerName, driverName_.c_str(), kPrinterNameChars);
   SetLabelFileName(path);
   label_->SetLabelFileName(path.c_str());
-  if (!remote) OfferNewerCopy(path);
+  OfferNewerCopy(path, remote);
   label_->NewLabelSizeExEx(1, 0, 0);
   SetModifiedFlag(recovered_);
   if (view_) view_->LabelChanged();
@@ -198,16 +198,20 @@ bool COVNDoc::ReadLabelFile(const std::u16string& path) {
   return ok != 0;
 }
 
-void COVNDoc::OfferNewerCopy(const std::u16string& path) {
+void COVNDoc::OfferNewerCopy(const std::u16string& path, bool remote) {
   const int offered = databaseForm_ ? label_->SQLite_RecoveryOffered() : label_->FileIO().RecoveryOffered();
   if (!offered) return;
   CAutoSave& autoSave = label_->AutoSave();
-  const int answer = TaskMessageBox(T(engtext::IDS_SAVECURRENT) + u"\n\n" + path, T(engtext::IDS_WARNING), kIconWarning,
-                                    &hub_.Frame(), autoSave.FileName(), kButtonsYesNo);
-  if (answer != kResultYes) {
-    autoSave.vEraseAutoSaveFile();
-    autoSave.vSetAutoSaveFileName(path);
-    return;
+  // A client cannot answer the question: its label opens as the copy holds it, as the
+  // engine's own open does, so that the work is neither lost nor removed at the close.
+  if (!remote) {
+    const int answer = TaskMessageBox(T(engtext::IDS_SAVECURRENT) + u"\n\n" + path, T(engtext::IDS_WARNING), kIconWarning,
+                                      &hub_.Frame(), autoSave.FileName(), kButtonsYesNo);
+    if (answer != kResultYes) {
+      autoSave.vEraseAutoSaveFile();
+      autoSave.vSetAutoSaveFileName(path);
+      return;
+    }
   }
   label_->NewLabelDelete();
   if (autoSave.OpenCopy() == 1) {
@@ -215,7 +219,7 @@ void COVNDoc::OfferNewerCopy(const std::u16string& path) {
     return;
   }
   // an unreadable copy: the file as it was read
-  ShowError(T(engtext::IDS_LABELFILE) + u"\n\"" + autoSave.FileName() + u"\"");
+  if (!remote) ShowError(T(engtext::IDS_LABELFILE) + u"\n\"" + autoSave.FileName() + u"\"");
   ReadLabelFile(path);
   label_->SetLabelFileName(path.c_str());
 }

@@ -50,7 +50,8 @@ class COVNDoc {
   // defaults, a numbered name; true when the label was made.
   bool OnNewDocument(const NewLabelSettings* settings = nullptr);
   // Opens a label file into this document; false when the file does not exist, its
-  // printer's driver cannot be loaded or the file does not read.
+  // printer's driver cannot be loaded or the file does not read. remote (a remote start or
+  // a client's open) shows no message or question.
   bool OnOpenDocument(const std::u16string& path, bool remote = false);
 
   // The question before a close; true lets the close go on.
@@ -117,8 +118,9 @@ class COVNDoc {
   bool WriteNew(const std::u16string& path, bool databaseForm, int unicode, bool replaceOther);
   bool ShowError(const std::u16string& text);
   // After a file was opened: a newer automatic-save copy of it is offered; Yes reads the
-  // copy into the label, which keeps its name and becomes modified.
-  void OfferNewerCopy(const std::u16string& path);
+  // copy into the label, which keeps its name and becomes modified. A client's open takes
+  // the copy without a question.
+  void OfferNewerCopy(const std::u16string& path, bool remote);
   std::u16string T(int number) const;
 
   LabelDocuments& hub_;

@@ -235,10 +235,11 @@ COVNDoc* LabelDocuments::NewDocument(const NewLabelSettings* settings) {
   return doc;
 }
 
-COVNDoc* LabelDocuments::OpenNewDocument(const std::u16string& path, int kind, bool setPath) {
+COVNDoc* LabelDocuments::OpenNewDocument(const std::u16string& path, int kind, bool setPath, bool forClient) {
   QMdiSubWindow* window = MakeWindow(std::make_unique<COVNDoc>(*this));
   COVNDoc* doc = AsLabelWindow(window)->Doc();
-  if (!doc->OnOpenDocument(path, state_.switches.remoteStart)) {
+  // a client's open asks nothing: no one may be at the screen, and its request waits
+  if (!doc->OnOpenDocument(path, state_.switches.remoteStart || forClient)) {
     AsLabelWindow(window)->CloseWithoutQuestion();
     return nullptr;
   }

@@ -83,9 +83,10 @@ class LabelDocuments : public QObject {
   QMdiSubWindow* WindowOf(const COVNDoc* doc) const;
 
   // Opens a file as a new document of the kind (3 label, 4 template, 2 a new label from a
-  // template); with setPath the document takes the path as its name. Null when it did not
-  // open (the window is gone again).
-  COVNDoc* OpenNewDocument(const std::u16string& path, int kind, bool setPath);
+  // template); with setPath the document takes the path as its name; forClient opens it
+  // for another program, without questions. Null when it did not open (the window is gone
+  // again).
+  COVNDoc* OpenNewDocument(const std::u16string& path, int kind, bool setPath, bool forClient = false);
   // The open of a file by the open commands, the command line, a drop or another program:
   // a file already open only activates its window. True when a document shows it.
   bool OpenLabelDocument(const std::u16string& path, int kind);

@@ -95,7 +95,6 @@ bool LabelViewEditing::EditSelectedFieldProperties(CField* field) {
     label_->RefreshLabel(-1);
     view_.LabelChanged();
     view_.Document().Hub().Frame().StateChanged();
-    if (field->IsCountField()) CheckCounters();
   }
   return changed;
 }

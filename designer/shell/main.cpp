@@ -38,12 +38,16 @@
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/FieldCommands.h"
 #include "designer/shell/FieldControlModule.h"
+#include "designer/shell/LabelDocument.h"
 #include "designer/shell/LabelDocuments.h"
+#include "designer/shell/LabelView.h"
+#include "designer/shell/LabelViewMouse.h"
 #include "designer/shell/LabelFileKind.h"
 #include "designer/shell/LabelView.h"
 #include "designer/shell/LabelViewDrop.h"
 #include "designer/shell/QtTaskMessage.h"
 #include "designer/shell/WindowProfile.h"
+#include "engine/label/model/Field.h"
 
 int main(int argc, char** argv) {
   // The command line is read before the toolkit takes its own options out of it.
@@ -89,6 +93,10 @@ int main(int argc, char** argv) {
     const designer::DialogHost dialogHost(*state);
     designer::InstallFieldPanes(*documents, dialogHost);
     designer::RegisterFieldEditors(dialogHost, &window);
+    designer::SetCounterCheck([documents](CField& field) {
+      if (designer::COVNDoc* doc = documents->DocumentOf(field.GetLabel()); doc && doc->View())
+        doc->View()->Editing().CheckCounters();
+    });
     designer::RegisterFontAndCounterPages(dialogHost);
     designer::RegisterMediaPages(dialogHost);
     const designer::BarcodeDialogs barcodeDialogs = designer::MakeBarcodeDialogs(dialogHost);

@@ -151,6 +151,9 @@ int CInternalDB::OpenDatabaseSource(const std::u16string& alias) {
   }
   recordCount_ = std::max(0, DbIf_GetNoRecordsInDatabase(session_));
   unicode_ = DbIf_IsUnicodeDatabase(session_);
+  current_ = 0;
+  const bool read = ReadRecords();
+  // the module describes the columns once the query has run
   for (Column& c : columns_) {
     if (c.name.empty()) {
       typeNames_.emplace_back();
@@ -160,8 +163,7 @@ int CInternalDB::OpenDatabaseSource(const std::u16string& alias) {
     c.type = DbIf_GetColumnType(session_, typeNames_.back().c_str());
     c.binary = c.type == -4 || c.type == -2 ? 1 : 0;
   }
-  current_ = 0;
-  if (ReadRecords()) StoreRecordValues(rows_[0]);
+  if (read) StoreRecordValues(rows_[0]);
   return opened_;
 }
 

@@ -27,6 +27,9 @@ namespace designer {
 namespace {
 constexpr int kDatabaseValueChars = 32512;
 constexpr qint64 kMaxTextFileBytes = 16 << 20;
+// the data text file's filter texts and the longest name the choice gives
+constexpr int kTextTextFiles = 807, kTextAllFiles = 136;
+constexpr int kMaxDataFileChars = 520;
 }  // namespace
 
 ContentDialogs& Dialogs() {
@@ -58,10 +61,22 @@ std::function<bool(int kind, bool first, std::u16string& name)> DatabaseNames(CL
   };
 }
 
+QString SelectDataTextFile(QWidget* owner, const DialogHost& host) {
+  if (Dialogs().chooseTextFile) return Dialogs().chooseTextFile(owner);
+  QFileDialog dialog(owner);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);  // the path and the file must exist
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  // file names are case-sensitive here: the filter takes both spellings of the extension
+  dialog.setNameFilters({host.QText(kTextTextFiles, "Text files") + " (*.TXT *.txt)",
+                         host.QText(kTextAllFiles, "All files") + " (*)"});
+  dialog.setDefaultSuffix(QStringLiteral("TXT"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().front().left(kMaxDataFileChars);
+}
+
 std::optional<QString> ImportTextFile(QWidget* owner, const DialogHost& host) {
-  const QString path = Dialogs().chooseTextFile
-                           ? Dialogs().chooseTextFile(owner)
-                           : QFileDialog::getOpenFileName(owner, QString(), QString(), "*.TXT *.txt");
+  const QString path = SelectDataTextFile(owner, host);
   if (path.isEmpty()) return std::nullopt;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxTextFileBytes) {

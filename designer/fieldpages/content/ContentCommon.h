@@ -51,6 +51,10 @@ int RunDialog(QDialog& dialog);
 bool DatabaseValue(CLabel& label, int kind, const std::u16string& column, std::u16string& value);
 std::function<bool(int kind, bool first, std::u16string& name)> DatabaseNames(CLabel& label);
 
+// The data text file choice: "*.TXT" files (text 807) or all files (text 136), default
+// extension "TXT", an existing file only; empty when none was chosen (the chooser of
+// `Dialogs()` answers when set).
+QString SelectDataTextFile(QWidget* owner, const DialogHost& host);
 // "Import Textfile...": the text of a chosen "*.TXT" file, every line whole (UTF-8, else
 // Latin-1; carriage returns dropped); nothing when none was chosen or it cannot be read
 // (said in a message).

@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include "designer/fieldpages/tests/ShownSheet.h"
 #include "designer/datadialogs/DialogHost.h"
@@ -176,6 +177,41 @@ TEST_F(EditingFixture, ACounterFieldRunsTheCounterCheck) {
   // other fields run no check
   ASSERT_TRUE(commands->NewField(kFieldText));
   EXPECT_EQ(infos, 1);
+}
+
+// OK on an existing counter field runs the check whether or not anything changed; Cancel
+// runs none.
+TEST_F(EditingFixture, OkOnAnExistingCounterFieldRunsTheCheckAlsoWithoutAChange) {
+  int infos = 0;
+  frame->SetHandler(cmd::kCounterInfo, [&] { ++infos; });
+  designer::SetCounterCheck([this](CField&) { View().Editing().CheckCounters(); });
+  typed = "0001";
+  ASSERT_TRUE(commands->NewField(kFieldAutonumText));
+  CField* counter = Label().GetSelectedField();
+  ASSERT_NE(counter, nullptr);
+  ASSERT_EQ(infos, 1);
+  struct Case {
+    const char* what;
+    bool ok;
+    QString typed;
+    std::optional<bool> changed;  // left out for the first OK after the creation, which sets the font name flag
+    int infos;
+  };
+  const Case cases[] = {
+      {"OK, nothing typed", true, QString(), std::nullopt, 2},
+      {"OK, unchanged", true, QString(), false, 3},
+      {"Cancel", false, QString(), false, 3},
+      {"OK, changed", true, "0002", true, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ok = c.ok;
+    typed = c.typed;
+    const bool changed = View().Editing().EditSelectedFieldProperties(counter);
+    if (c.changed) EXPECT_EQ(changed, *c.changed);
+    EXPECT_EQ(infos, c.infos);
+  }
+  designer::SetCounterCheck({});
 }
 
 TEST_F(EditingFixture, CancelLeavesNoFieldNoUndoAndTheModifiedState) {

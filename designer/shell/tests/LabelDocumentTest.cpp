@@ -49,6 +49,11 @@
 #include "testsupport/TestPaths.h"
 #include "testsupport/zpl/ZplFormats.h"
 #include "testsupport/zpl/ZplPrinterPeer.h"
+#include "testsupport/zpl/ZplRender.h"
+#include "testsupport/barcode/Decoders.h"
+#include "platform/pipe/PipeFrame.h"
+#include "engine/barcodefields/Fld1DBar.h"
+#include "engine/label/barcode/BarTypes.h"
 #include "ui/tests/UiTestApp.h"
 #include "designer/shell/CommandIds.h"
 
@@ -206,6 +211,33 @@ struct DocFixture : designertest::DesignerWindows {
       at = end + 1;
     }
     return out;
+  }
+
+  // Slot 0 prints to the printer peer on loopback.
+  void PrintTo(testsupport::ZplPrinterPeer& printer) {
+    PrintersOf(state->workspace)
+        ->GetPrinterByIndex(0, 1)
+        ->SetPort(plat::WideFromPath("IP:127.0.0.1:" + std::to_string(printer.Port())));
+  }
+  // A new label saved as `file`, then changed and written to its automatic-save copy: the
+  // copy's path; `changed` the fields as the copy holds them.
+  fs::path SavedThenChanged(const fs::path& file, std::string& changed) {
+    COVNDoc* doc = docs->NewDocument();
+    AddText(doc, u"Saved", RECT{50, 50, 300, 120});
+    answers.File(file);
+    EXPECT_TRUE(docs->SaveLabel(designer::kSave));
+    AddText(doc, u"Unsaved", RECT{50, 150, 300, 220});
+    changed = Fields(doc);
+    doc->AutoSaveTick();
+    return plat::PathFromWide(doc->AutoSaveCopy());
+  }
+  // The document holds what the copy held, under the file's own name, and the copy stays.
+  static void ExpectTheCopy(COVNDoc* doc, const fs::path& file, const std::string& changed, const fs::path& copy) {
+    EXPECT_TRUE(designer::SameLabelFile(doc->LabelPath(), plat::WideFromPath(file)));
+    EXPECT_EQ(std::u16string(doc->Label()->GetLabelFileName()), doc->LabelPath());
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(Fields(doc), changed);
+    EXPECT_TRUE(fs::exists(copy));
   }
 
   std::unique_ptr<designer::DialogHost> dialogHost;
@@ -413,16 +445,11 @@ TEST_F(DocFixture, AnUnnamedLabelComesBackAfterEveryCrashUntilItIsSaved) {
 // back under the label's own name; declining removes the copy.
 TEST_F(DocFixture, ALabelsNewerCopyIsOfferedAfterACrashAndKeepsItsPath) {
   const fs::path labels = UseAutomaticSaving();
-  COVNDoc* doc = docs->NewDocument();
-  AddText(doc, u"Saved", RECT{50, 50, 300, 120});
   const fs::path file = labels / "box.lbld";
-  answers.File(file);
-  ASSERT_TRUE(docs->SaveLabel(designer::kSave));
-  AddText(doc, u"Unsaved", RECT{50, 150, 300, 220});
-  const std::string changed = Fields(doc);
-  doc->AutoSaveTick();
+  std::string changed;
   const fs::path copy = labels / "box.TMP";
-  ASSERT_EQ(plat::PathFromWide(doc->AutoSaveCopy()), copy);
+  ASSERT_EQ(SavedThenChanged(file, changed), copy);
+  COVNDoc* doc = nullptr;
   for (int crash = 0; crash < 2; ++crash) {
     Crash();
     answers.Button(QMessageBox::Yes);
@@ -430,11 +457,7 @@ TEST_F(DocFixture, ALabelsNewerCopyIsOfferedAfterACrashAndKeepsItsPath) {
     QApplication::processEvents();
     ASSERT_EQ(docs->Documents().size(), 1u) << crash;
     doc = docs->Documents().front();
-    EXPECT_TRUE(designer::SameLabelFile(doc->LabelPath(), plat::WideFromPath(file)));
-    EXPECT_EQ(std::u16string(doc->Label()->GetLabelFileName()), doc->LabelPath());
-    EXPECT_TRUE(doc->IsModified());
-    EXPECT_EQ(Fields(doc), changed);
-    EXPECT_TRUE(fs::exists(copy));
+    ExpectTheCopy(doc, file, changed, copy);
   }
   ASSERT_TRUE(docs->SaveLabel(designer::kSave));
   EXPECT_FALSE(fs::exists(copy));
@@ -452,6 +475,29 @@ TEST_F(DocFixture, ALabelsNewerCopyIsOfferedAfterACrashAndKeepsItsPath) {
   doc = docs->Documents().front();
   EXPECT_FALSE(doc->IsModified());
   EXPECT_EQ(Fields(doc), changed);
+  EXPECT_FALSE(fs::exists(copy));
+}
+
+// A client opens a label whose newer copy a lost run left: no one is asked, the label comes
+// as the copy holds it under the file's own name, and the copy stays until a save.
+TEST_F(DocFixture, AClientsOpenTakesALabelsNewerCopyWithoutAQuestion) {
+  UseAutomaticSaving();
+  const fs::path file = inst.tmp / "remote.lbld";
+  std::string changed;
+  const fs::path copy = SavedThenChanged(file, changed);
+  ASSERT_TRUE(fs::exists(copy));
+  fs::last_write_time(copy, fs::last_write_time(file) + std::chrono::seconds(5));
+  Crash();
+
+  OpenClientPipe();
+  const std::size_t questions = answers.seen.size();
+  ASSERT_EQ(Ask("LABEL " + file.string()).substr(0, 1), "1");
+  ASSERT_EQ(docs->Documents().size(), 1u);
+  COVNDoc* doc = docs->Active();
+  EXPECT_EQ(answers.seen.size(), questions);
+  EXPECT_TRUE(doc->OpenedForClient());
+  ExpectTheCopy(doc, file, changed, copy);
+  ASSERT_TRUE(docs->SaveLabel(designer::kSave));
   EXPECT_FALSE(fs::exists(copy));
 }
 
@@ -489,9 +535,7 @@ TEST_F(DocFixture, AClientsRequestsRunOnTheMainThreadAndWaitForDialogs) {
 // A client prints its label through the designer and moves its file.
 TEST_F(DocFixture, AClientPrintsItsLabelAndMovesItsFile) {
   testsupport::ZplPrinterPeer printer;
-  PrintersOf(state->workspace)
-      ->GetPrinterByIndex(0, 1)
-      ->SetPort(plat::WideFromPath("IP:127.0.0.1:" + std::to_string(printer.Port())));
+  PrintTo(printer);
   OpenClientPipe();
   const fs::path file = SaveClientLabel();
   auto ask = [this](const std::string& request) { return Ask(request); };
@@ -526,6 +570,74 @@ TEST_F(DocFixture, AClientPrintsItsLabelAndMovesItsFile) {
   ASSERT_TRUE(docs->Documents().empty());
   EXPECT_EQ(Ask("PRINT 1", true), "1");
   EXPECT_EQ(printer.WaitFor(stream.size() + 1, 500).size(), stream.size());
+}
+
+// A Python client, written from the pipe's frame rule alone, opens a label, prints it three
+// times and closes it: the ZPL printer peer prints 3 labels, the stream renders in the Node
+// renderer and its barcode reads back in zxing-cpp.
+TEST_F(DocFixture, APythonClientOpensPrintsThreeLabelsAndClosesIt) {
+  testsupport::ZplPrinterPeer printer;
+  PrintTo(printer);
+  OpenClientPipe();
+  COVNDoc* made = docs->NewDocument();
+  made->Label()->Record().width = 500;
+  made->Label()->Record().height = 300;
+  made->Label()->NewLabelSizeExEx(1, 0, 0);
+  auto* bar = static_cast<CFld1DBar*>(made->Label()->GetNewFieldFromType(kFieldBarcode));
+  bar->SetFieldName(u"Code");
+  bar->SetBarType(WORD(bartypes::kCode128));
+  bar->SetFieldContent(u"ORV3", u"");
+  bar->Bar().barHeight = 120;
+  bar->Record().box = RECT{60, 60, 440, 220};
+  made->Label()->AddFieldEx(bar, 1, 1);
+  made->SetModifiedFlag(true);
+  const fs::path file = inst.tmp / "three.lbld";
+  answers.File(file);
+  ASSERT_TRUE(docs->SaveLabel(designer::kSave));
+  docs->CloseDocument(made);
+  QApplication::processEvents();
+  ASSERT_TRUE(docs->Documents().empty());
+
+  // each step waits for its answer: a command is "0" + text, a request "1" + text
+  auto step = [](char kind, const std::string& text) {
+    std::string hex;
+    char digits[3];
+    for (unsigned char ch : std::string(1, kind) + text + std::string(1, '\0')) {
+      std::snprintf(digits, sizeof digits, "%02x", ch);
+      hex += digits;
+    }
+    return " r:" + hex;
+  };
+  const std::optional<fs::path> socket = plat::PipeSocketPath(state->commandPipe->PipeName());
+  ASSERT_TRUE(socket);
+  const std::string line = "/usr/bin/python3 " + testsupport::SourceDir() + "/platform/tests/pipe_client.py " +
+                           testsupport::ShellQuote(socket->string()) + step('1', "LABEL " + file.string()) +
+                           step('0', "PRINT 3") + step('0', "UNLOADLABEL") + " </dev/null";
+  int status = -1;
+  auto client = std::async(std::launch::async, [&] { return testsupport::RunCommand(line, &status); });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return client.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                              30000));
+  const std::string out = client.get();
+  EXPECT_EQ(status, 0) << out;
+  // the label opened ("1" and its zero byte), then both commands were done
+  EXPECT_EQ(out.substr(0, 4), "3100") << out;
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 3) << out;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return docs->Documents().empty(); }, 5000));
+
+  ASSERT_TRUE(printer.WaitForConnectionsEnded(1));
+  EXPECT_EQ(printer.RefusalText(), "");
+  int labels = 0;
+  for (const auto& format : printer.Printed()) labels += format.quantity;
+  EXPECT_EQ(labels, 3);
+  const auto formats = testsupport::ZplFormats(printer.Received());
+  ASSERT_FALSE(formats.empty());
+  const testsupport::ZplRendering picture = testsupport::RenderZpl(formats.back(), 50, 30, 8);
+  ASSERT_TRUE(picture.ok) << picture.error;
+  testsupport::ZxingOptions options;
+  options.formats = "Code128";
+  const testsupport::Decoded read = testsupport::ReadWithZxing(picture.image.WithMargin(20), options);
+  ASSERT_TRUE(read.ok) << read.error;
+  EXPECT_EQ(read.text, "ORV3");
 }
 
 // Exiting while the user edits a label for a client: database server 1 hears that the
@@ -609,9 +721,7 @@ TEST_F(DocFixture, TheStatusBarNamesTheActiveLabelsPrinterAndTheViewsRotation) {
 
 TEST_F(DocFixture, PrintSendsTheLabelToItsPrinter) {
   testsupport::ZplPrinterPeer printer;
-  PrintersOf(state->workspace)
-      ->GetPrinterByIndex(0, 1)
-      ->SetPort(plat::WideFromPath("IP:127.0.0.1:" + std::to_string(printer.Port())));
+  PrintTo(printer);
   COVNDoc* doc = docs->NewDocument();
   ASSERT_NE(doc, nullptr);
   CField* f = AddText(doc, u"Text", RECT{50, 50, 400, 150});

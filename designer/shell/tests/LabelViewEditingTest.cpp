@@ -1,6 +1,7 @@
 // Fields through the clipboard and by drag and drop on a label view, offscreen: copies
 // pasted a step further each time in every view rotation, blocks from elsewhere checked,
-// a picture on the clipboard pasted as a picture field, dropped text, pictures and labels.
+// a picture on the clipboard pasted as a picture field, dropped text, pictures and labels;
+// and fields pasted by a second designer process under Xvfb.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,9 +10,14 @@
 #include <QImage>
 #include <QMenu>
 #include <QMimeData>
+#include <QProcess>
 #include <QUrl>
 
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 #include <QAction>
@@ -42,12 +48,18 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/QtBridge.h"
 #include "platform/memory/GlobalMem.h"
+#include "testsupport/TempFolder.h"
 #include "testsupport/TestPaths.h"
+#include "testsupport/VirtualDisplay.h"
 #include "ui/tests/UiTestApp.h"
 
 namespace {
 
 using designer::COVNView;
+
+// The roles of this program started again by the clipboard test across processes.
+constexpr const char* kClipboardChild = "OVN_CLIPBOARD_CHILD";  // "copy" or "paste"
+constexpr const char* kClipboardFolder = "OVN_CLIPBOARD_FOLDER";
 
 struct EditFixture : designertest::DesignerWindows {
   EditFixture() {
@@ -59,7 +71,9 @@ struct EditFixture : designertest::DesignerWindows {
     Label()->Record().height = 2000;
     Label()->NewLabelSizeExEx(1, 0, 0);
     view->LabelChanged();
-    QGuiApplication::clipboard()->clear();
+    // a designer started to paste what another process copied finds the clipboard as it is
+    const char* role = std::getenv(kClipboardChild);
+    if (!role || std::string(role) != "paste") QGuiApplication::clipboard()->clear();
   }
   ~EditFixture() override {
     designer::SetPictureDitherQuestion(nullptr);
@@ -212,6 +226,111 @@ TEST_F(EditFixture, APictureFieldIsCopiedAsAPictureTooAndAPictureIsPastedAsAFiel
   EXPECT_EQ(bm.bmHeight, 30);
 }
 
+// Fields between two designer processes on one X server: this test program runs again under
+// Xvfb on the xcb platform as the copying designer, which starts it once more as a second
+// designer that pastes, and lets xclip read what it offers, serving the clipboard meanwhile.
+
+// The engine's description of the label's fields, without the ids its files give them.
+std::string FieldsText(CLabel& label) {
+  std::istringstream in(label.LabelFieldsText(2, 0));
+  std::string line, out;
+  while (std::getline(in, line))
+    if (line.find("ORGAUTOID=") == std::string::npos) out += line + "\n";
+  return out;
+}
+
+// Runs a program while this one serves its events (and so the clipboard); its output, or
+// empty when it did not end in time.
+std::string RunServing(const QString& program, const QStringList& args, int* exitCode,
+                       const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+  QProcess p;
+  p.setProcessEnvironment(env);
+  p.start(program, args);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  while (p.state() != QProcess::NotRunning && std::chrono::steady_clock::now() < until)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  if (p.state() != QProcess::NotRunning) {
+    p.kill();
+    p.waitForFinished();
+    return {};
+  }
+  *exitCode = p.exitCode();
+  return p.readAllStandardOutput().toStdString();
+}
+
+TEST_F(EditFixture, ClipboardChildPastes) {
+  const char* role = std::getenv(kClipboardChild);
+  if (!role || std::string(role) != "paste") GTEST_SKIP() << "runs only under ClipboardAcrossProcesses";
+  ASSERT_TRUE(designer::ClipboardCanPaste());
+  ASSERT_TRUE(designer::PasteFromClipboard(*view));
+  std::ofstream(std::filesystem::path(std::getenv(kClipboardFolder)) / "pasted.txt", std::ios::binary)
+      << FieldsText(*Label());
+}
+
+TEST_F(EditFixture, ClipboardChildCopies) {
+  const char* role = std::getenv(kClipboardChild);
+  if (!role || std::string(role) != "copy") GTEST_SKIP() << "runs only under ClipboardAcrossProcesses";
+  const std::filesystem::path folder = std::getenv(kClipboardFolder);
+  CField* a = AddText(RECT{400, 300, 900, 420}, 2);
+  a->SetFieldContent(u"First", nullptr);
+  CField* b = AddText(RECT{1200, 800, 1500, 900}, 1);
+  b->SetFieldContent(u"Second", nullptr);
+  ASSERT_TRUE(designer::CopyFieldsToClipboard(*view, true));
+
+  // a second designer process pastes both fields where they were copied from
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(kClipboardChild, "paste");
+  int exitCode = -1;
+  const std::string out = RunServing(QCoreApplication::applicationFilePath(),
+                                     {"--gtest_filter=EditFixture.ClipboardChildPastes"}, &exitCode, env);
+  EXPECT_EQ(exitCode, 0) << out;
+  EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+  std::ifstream pasted(folder / "pasted.txt", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(pasted)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, FieldsText(*Label()));
+  EXPECT_NE(text.find("\"Second\""), std::string::npos) << text;
+
+  // a single picture field goes as a PNG picture too, which xclip reads and PIL decodes
+  Label()->DeleteAllFields();
+  QImage picture(40, 30, QImage::Format_Mono);
+  picture.fill(1);
+  for (int x = 0; x < 40; ++x) picture.setPixel(x, x % 30, 0);
+  ASSERT_TRUE(designer::InsertPictureField(*view, plat::gdi::BitmapFromImage(picture, true), u"/x/pic.bmp",
+                                           std::nullopt));
+  Fields()[0]->SetFieldSelected(2);
+  ASSERT_TRUE(designer::CopyFieldsToClipboard(*view, true));
+  const std::string targets = RunServing("xclip", {"-o", "-selection", "clipboard", "-t", "TARGETS"}, &exitCode);
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_NE(targets.find("image/png"), std::string::npos) << targets;
+  EXPECT_NE(targets.find(designer::kFieldsMime), std::string::npos) << targets;
+  const std::string png = RunServing("xclip", {"-o", "-selection", "clipboard", "-t", "image/png"}, &exitCode);
+  EXPECT_EQ(exitCode, 0);
+  std::ofstream(folder / "offered.png", std::ios::binary) << png;
+  int status = -1;
+  const std::string size = testsupport::RunCommand(
+      "/usr/bin/python3 -c 'import sys; from PIL import Image; i = Image.open(sys.argv[1]); print(i.format, *i.size)' " +
+          testsupport::ShellQuote((folder / "offered.png").string()),
+      &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(size, "PNG 40 30\n");
+}
+
+TEST(ClipboardAcrossProcesses, ASecondDesignerPastesTheFieldsAndXclipReadsThePicture) {
+  const testsupport::VirtualDisplay display;
+  ASSERT_TRUE(display.ready);
+  testsupport::TempFolder folder;
+  int status = -1;
+  const std::string out = testsupport::RunCommand(
+      std::string(kClipboardChild) + "=copy " + kClipboardFolder + "=" + testsupport::ShellQuote(folder.path().string()) +
+          " QT_QPA_PLATFORM=xcb DISPLAY=" + display.Name() + " timeout 240 " +
+          testsupport::ShellQuote(testsupport::ProgramDir() + "/DesignerWindowTests") +
+          " --gtest_filter=EditFixture.ClipboardChildCopies 2>&1",
+      &status);
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+  EXPECT_EQ(out.find("SKIPPED"), std::string::npos) << out;
+}
+
 TEST_F(EditFixture, DroppedTextMakesASingleOrAMultiLineFieldAtThePoint) {
   ASSERT_TRUE(designer::DropText(*view, POINT{1500, 1000}, u"A"));
   ASSERT_EQ(Fields().size(), 1u);
@@ -279,6 +398,8 @@ TEST_F(EditFixture, DroppedDatabaseColumnsMakeTheChosenFieldsFromTheColumn) {
     EXPECT_EQ(std::u16string(name), expected[i].column);
     EXPECT_EQ(std::u16string(f->GetFieldContent()), expected[i].content);
     EXPECT_NEAR((f->Record().box.left + f->Record().box.right) / 2, dropped.x, 2);
+    // no database server answers: the field's request failed and the field says so
+    EXPECT_EQ(f->IsDatabaseError(), 1);
   }
   EXPECT_TRUE(doc->IsModified());
   int steps = 0;

@@ -1,6 +1,6 @@
-// The label view offscreen: scroll bars as the label outgrows the window (at zoom and
-// turned too), scrolling served from the cached picture, and the rulers' sizes, steps,
-// units and numbers.
+// The label view offscreen: a shipped label against its reference picture, scroll bars as
+// the label outgrows the window (at zoom and turned too), scrolling served from the cached
+// picture, and the rulers' sizes, steps, units and numbers.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,24 +12,36 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <cstdlib>
+#include <filesystem>
+
+#include "designer/shell/LabelDocument.h"
 #include "designer/shell/LabelDocuments.h"
+#include "designer/shell/LabelFileKind.h"
 #include "designer/shell/LabelRuler.h"
 #include "designer/shell/LabelView.h"
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/tests/DesignerWindows.h"
+#include "engine/barcodefields/Fld1DBar.h"
+#include "engine/label/barcode/BarTypes.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/model/Label.h"
 #include "engine/printing/stores/PrinterConfig.h"
 #include "engine/printing/stores/Printers.h"
 #include "engine/printing/stores/WorkspaceStores.h"
 #include "platform/file/FileIO.h"
+#include "testsupport/ImageCompare.h"
+#include "testsupport/TempFolder.h"
 #include "testsupport/TestPaths.h"
+#include "testsupport/barcode/Decoders.h"
 #include "ui/tests/UiTestApp.h"
 
 namespace {
 
 using designer::COVNView;
 using designer::LabelRuler;
+
+bool HBarOf(const COVNView& v) { return v.horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn; }
 
 struct ViewFixture : designertest::DesignerWindows {
   ViewFixture() {
@@ -50,12 +62,90 @@ struct ViewFixture : designertest::DesignerWindows {
     window->resize(w, h);
     QApplication::processEvents();
   }
-  bool HBar() const { return view->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn; }
+  bool HBar() const { return HBarOf(*view); }
   bool VBar() const { return view->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn; }
 
   designer::COVNDoc* doc = nullptr;
   COVNView* view = nullptr;
 };
+
+// The shipped label, a text and an EAN-13 field on 100 x 50 mm, made anew (with the
+// reference picture) only when OVN_WRITE_REFERENCE names a folder to write them to.
+void MakeShippedLabel(CLabel& label, const std::filesystem::path& file) {
+  label.Record().width = 1000;
+  label.Record().height = 500;
+  label.NewLabelSizeExEx(1, 0, 0);
+  CField* text = label.GetNewFieldFromType(kFieldText);
+  text->SetFieldName(u"Title");
+  text->SetFieldContent(u"Orvane 100x50", nullptr);
+  text->Record().box = RECT{40, 30, 700, 110};
+  label.AddFieldEx(text, 1, 1);
+  auto* bar = static_cast<CFld1DBar*>(label.GetNewFieldFromType(kFieldBarcode));
+  bar->SetFieldName(u"Article");
+  bar->SetBarType(WORD(bartypes::kEan13));
+  bar->SetFieldContent(u"5901234123457", u"");
+  bar->Bar().barHeight = 200;
+  bar->Bar().moduleWidth = 306;
+  bar->Record().box = RECT{100, 180, 900, 450};
+  label.AddFieldEx(bar, 1, 1);
+  ASSERT_EQ(label.SQLite_MainSaveLabelFile(plat::WideFromPath(file).c_str()), 1);
+}
+
+// The shipped label opens at actual size with its rulers, titled with its file name, looks
+// as its reference picture does (ImageMagick's compare, within a tolerance), and zxing-cpp
+// reads the EAN-13 off the view.
+TEST_F(ViewFixture, AShippedLabelOpensAtActualSizeWithRulersAsTheReferencePictureShowsIt) {
+  namespace fs = std::filesystem;
+  const fs::path data = fs::path(testsupport::SourceDir()) / "designer" / "shell" / "tests" / "data";
+  const char* write = std::getenv("OVN_WRITE_REFERENCE");
+  testsupport::TempFolder tmp;
+  const fs::path file = tmp / "shipped.lbld";
+  if (write) {
+    MakeShippedLabel(*doc->Label(), file);
+    fs::copy_file(file, fs::path(write) / "text-ean13.lbld", fs::copy_options::overwrite_existing);
+  } else {
+    fs::copy_file(data / "text-ean13.lbld", file);
+  }
+  docs->CloseDocument(doc, true);
+  QApplication::processEvents();
+  state->setup.Data().ShowRuler = 1;
+  state->setup.Data().Metric = 1;
+  frame->resize(1200, 900);
+  ASSERT_TRUE(docs->OpenLabelDocument(plat::WideFromPath(file), designer::kKindLabel));
+  designer::COVNDoc* opened = docs->Active();
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->Title(), u"shipped.lbld");
+  EXPECT_EQ(opened->Label()->GetNoFields(), 2);
+  docs->WindowOf(opened)->showMaximized();
+  QApplication::processEvents();
+  COVNView* shown = opened->View();
+  ASSERT_GT(shown->Ruler().LeftWidth(), 0);
+  ASSERT_GT(shown->Ruler().TopHeight(), 0);
+  // the rulers and the whole label with its margins
+  const QSize label = shown->LabelPixels();
+  const QRect part(0, 0, shown->Ruler().LeftWidth() + label.width() + 2 * shown->Margin(),
+                   shown->Ruler().TopHeight() + label.height() + 2 * shown->Margin());
+  ASSERT_TRUE(shown->viewport()->rect().contains(part)) << shown->viewport()->width() << "x" << shown->viewport()->height();
+  EXPECT_FALSE(HBarOf(*shown));
+  const QImage picture = shown->viewport()->grab(part).toImage().convertToFormat(QImage::Format_RGB32);
+  const std::string drawn = (tmp / "view.png").string();
+  ASSERT_TRUE(picture.save(QString::fromStdString(drawn)));
+  if (write) fs::copy_file(drawn, fs::path(write) / "label-view.png", fs::copy_options::overwrite_existing);
+  const long different = testsupport::DifferentPixels((data / "label-view.png").string(), drawn);
+  ASSERT_GE(different, 0) << "ImageMagick compare did not run";
+  EXPECT_LT(different, part.width() * part.height() / 200) << drawn;  // under half a per cent
+
+  // what the view shows is the field's data, as a decoder no one here wrote reads it
+  testsupport::GreyImage grey(picture.width(), picture.height());
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      grey.pixels[std::size_t(y) * grey.width + x] = std::uint8_t(qGray(picture.pixel(x, y)));
+  testsupport::ZxingOptions options;
+  options.formats = "EAN13";
+  const testsupport::Decoded read = testsupport::ReadWithZxing(grey.WithMargin(20), options);
+  ASSERT_TRUE(read.ok) << read.error;
+  EXPECT_EQ(read.text, "5901234123457");
+}
 
 TEST_F(ViewFixture, ScrollBarsComeAsTheLabelOutgrowsTheWindow) {
   frame->resize(1400, 1000);

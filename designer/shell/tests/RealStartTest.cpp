@@ -12,6 +12,7 @@
 #include "engine/printing/stores/WorkspaceStores.h"
 #include "testsupport/ChildProcess.h"
 #include "testsupport/Eventually.h"
+#include "testsupport/VirtualDisplay.h"
 
 namespace {
 
@@ -22,20 +23,7 @@ namespace fs = std::filesystem;
 
 constexpr std::chrono::milliseconds kLookEvery(200);
 
-struct Display {
-  // The server picks a free display number and writes it to its output.
-  Display() {
-    server = std::make_unique<ChildProcess>(std::vector<std::string>{
-        "Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
-    const auto line = server->ReadLine(std::chrono::seconds(30));
-    ready = line && !line->empty() && line->find_first_not_of("0123456789") == std::string::npos;
-    if (ready) number = std::stoi(*line);
-  }
-  std::string Name() const { return ":" + std::to_string(number); }
-  int number = 0;
-  bool ready = false;
-  std::unique_ptr<ChildProcess> server;
-};
+using Display = testsupport::VirtualDisplay;
 
 // The id of the top-level window with that title, empty while there is none.
 std::string WindowWithTitle(const Display& d, const std::string& title) {

@@ -46,24 +46,36 @@ bool CAutoSave::IsOn() const { return Interval() != 0; }
 
 void CAutoSave::AutoSaveTimerInit() { countdown_ = Interval(); }
 
-std::u16string CAutoSave::UntitledName() {
+std::u16string CAutoSave::UntitledName(bool leftBehind) {
   if (claim_) return claim_->name;
   const std::u16string folder = setup_ ? std::u16string(setup_->LabelDirectory) : std::u16string();
-  for (int i = 1; i <= kMostUntitled; ++i) {
+  auto nameOf = [&](int i) {
     std::u16string file = i == 1 ? u"UNTITLED.TMP" : u"UNTITLED-" + plat::WideFromPath(std::to_string(i)) + u".TMP";
-    std::u16string name = folder.empty() ? file : plat::WideFromPath(plat::PathFromWide(folder) / plat::PathFromWide(file));
+    return folder.empty() ? file : plat::WideFromPath(plat::PathFromWide(folder) / plat::PathFromWide(file));
+  };
+  auto claim = [&](const std::u16string& name) {
     std::lock_guard<std::mutex> hold(ClaimedMutex());
-    if (Claimed().count(name)) continue;
+    if (Claimed().count(name)) return false;
     std::error_code ec;
     fs::path absolute = fs::absolute(plat::PathFromWide(name), ec);
     auto lock = std::make_unique<plat::NamedLock>("autosave " + (ec ? plat::PathFromWide(name) : absolute).string());
-    if (!lock->TryLock()) continue;
+    if (!lock->TryLock()) return false;
     Claimed().insert(name);
     claim_ = std::make_unique<Claim>();
     claim_->name = name;
     claim_->lock = std::move(lock);
-    return name;
-  }
+    return true;
+  };
+  // A copy left behind may stand after a gap (an earlier label of that run was saved or
+  // closed): take back the first free one that exists before a fresh name.
+  if (leftBehind)
+    for (int i = 1; i <= kMostUntitled; ++i) {
+      const std::u16string name = nameOf(i);
+      std::error_code ec;
+      if (fs::exists(plat::PathFromWide(name), ec) && claim(name)) return name;
+    }
+  for (int i = 1; i <= kMostUntitled; ++i)
+    if (const std::u16string name = nameOf(i); claim(name)) return name;
   return u"";
 }
 
@@ -114,7 +126,7 @@ void CAutoSave::vEraseAutoSaveFile() {
 
 int CAutoSave::vAutoFileCheckUntitled() {
   if (!IsOn()) return 0;
-  name_ = UntitledName();
+  name_ = UntitledName(true);
   return OpenCopy();
 }
 

@@ -46,7 +46,8 @@ class CAutoSave {
   void vLocalMakeAutoSaveFileName(const std::u16string& labelPath, std::u16string& out);
   int bDoesAutoSaveFileExist(const std::u16string& name) const;
   void vEraseAutoSaveFile();
-  // Opens an untitled copy left from an earlier session as the label; 1 when one opened.
+  // Opens an untitled copy left from an earlier session as the label, wherever it stands
+  // in the numbering; 1 when one opened.
   int vAutoFileCheckUntitled();
   // Opens the label's copy as the label, which keeps its own name; 1 when opened.
   int OpenCopy();
@@ -60,7 +61,9 @@ class CAutoSave {
 
  private:
   int Interval() const;
-  std::u16string UntitledName();
+  // The untitled name this label holds, claiming one first; leftBehind prefers a free name
+  // whose file exists.
+  std::u16string UntitledName(bool leftBehind = false);
 
   std::unique_ptr<IAutoSaveSite> site_;
   const tagINIFILE_SETUPDATA* setup_;

@@ -128,6 +128,34 @@ TEST(AutoSave, UntitledCopiesAreOnePerLabelAndComeBack) {
   next.label->AutoSave().SetSetupBlock(nullptr);
 }
 
+// The earlier run's first label was saved, its third was lost: the copy after the gap is
+// taken back by the first new label, and the next new label starts a copy of its own.
+TEST(AutoSave, AnUntitledCopyAfterAGapInTheNumberingComesBack) {
+  AutoSaveFixture f(1);
+  f.fix.Text(u"Third label");
+  f.Auto().AutoSaveTimerInit();
+  f.Auto().AutoSaveCheck();
+  ASSERT_EQ(f.Auto().FileName(), f.Path("UNTITLED.TMP"));
+  f.fix.label.reset();
+  fs::rename(f.dir / "UNTITLED.TMP", f.dir / "UNTITLED-3.TMP");
+
+  labeltest::LabelFixture next;
+  next.label->AutoSave().SetSetupBlock(f.setup.get());
+  ASSERT_EQ(next.label->AutoSave().vAutoFileCheckUntitled(), 1);
+  EXPECT_EQ(next.label->AutoSave().FileName(), f.Path("UNTITLED-3.TMP"));
+  ASSERT_EQ(next.label->FieldList().GetCount(), 1u);
+  EXPECT_EQ(std::u16string(next.label->FieldList().FldGetFirstField()->Record().name), u"Third label");
+
+  // nothing else was left: a fresh label takes the first free name and opens nothing
+  labeltest::LabelFixture fresh;
+  fresh.label->AutoSave().SetSetupBlock(f.setup.get());
+  EXPECT_EQ(fresh.label->AutoSave().vAutoFileCheckUntitled(), 0);
+  EXPECT_EQ(fresh.label->AutoSave().FileName(), f.Path("UNTITLED.TMP"));
+  EXPECT_EQ(fresh.label->FieldList().GetCount(), 0u);
+  fresh.label->AutoSave().SetSetupBlock(nullptr);
+  next.label->AutoSave().SetSetupBlock(nullptr);
+}
+
 TEST(AutoSave, ANewerCopyIsOfferedNotOpenedInThePlaceOfTheFile) {
   AutoSaveFixture f(1);
   f.fix.Text(u"In the file");

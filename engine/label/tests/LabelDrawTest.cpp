@@ -1,9 +1,6 @@
 // The label drawn offscreen at 203 dpi: paper, multi-up cells, frame and fields in their
 // order, checked pixel by pixel and against a committed picture with ImageMagick.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QImage>
 #include <cstdlib>
@@ -17,10 +14,9 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/QtBridge.h"
+#include "testsupport/ImageCompare.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TestPaths.h"
-
-extern char** environ;
 
 namespace {
 
@@ -105,33 +101,6 @@ struct DrawFixture : labeltest::LabelFixture {
   HGDIOBJ old = nullptr;
 };
 
-// Pixels ImageMagick finds different beyond a fuzz of 20%; -1 when compare cannot run.
-long DifferentPixels(const std::string& a, const std::string& b) {
-  int pipeFd[2];
-  if (pipe(pipeFd) != 0) return -1;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeFd[1], 2);
-  posix_spawn_file_actions_addclose(&actions, pipeFd[0]);
-  std::vector<std::string> args = {"compare", "-metric", "AE", "-fuzz", "20%", a, b, "null:"};
-  std::vector<char*> argv;
-  for (auto& s : args) argv.push_back(s.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, "compare", &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(pipeFd[1]);
-  std::string out;
-  char buffer[256];
-  for (ssize_t n; (n = read(pipeFd[0], buffer, sizeof buffer)) > 0;) out.append(buffer, std::size_t(n));
-  close(pipeFd[0]);
-  if (rc != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) return -1;
-  return std::strtol(out.c_str(), nullptr, 10);
-}
-
 }  // namespace
 
 TEST(LabelDraw, MatchesTheReferencePicture) {
@@ -146,7 +115,7 @@ TEST(LabelDraw, MatchesTheReferencePicture) {
   ASSERT_TRUE(plat::gdi::ImageFromBitmap(f.bitmap).save(QString::fromStdString(drawn)));
   const std::string reference = OVN_TEST_SOURCE_DIR + "/data/label-drawing.png";
   if (const char* keep = std::getenv("OVN_WRITE_REFERENCE")) std::filesystem::copy_file(drawn, keep);
-  const long different = DifferentPixels(reference, drawn);
+  const long different = testsupport::DifferentPixels(reference, drawn);
   ASSERT_GE(different, 0) << "ImageMagick compare did not run";
   EXPECT_LT(different, 1060 * 340 / 200);  // under half a per cent of the pixels
 }

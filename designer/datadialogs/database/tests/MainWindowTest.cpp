@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTimer>
 
 #include <functional>
@@ -40,12 +41,14 @@
 namespace {
 
 struct Window {
-  // `data` changes the table before the label opens it.
-  explicit Window(const std::function<void(dbtest::AliasStore&)>& data = {}) {
+  // `data` changes the table before the label opens it; the alias takes the columns under
+  // the names.
+  explicit Window(const std::function<void(dbtest::AliasStore&)>& data = {},
+                  const std::string& columns = "[Orders].[Id],[Orders].[Name]", const std::string& names = "x,y") {
     uitest::EnsureApp();
     dbtest::MakeOrders(store);
     if (data) data(store);
-    store.WriteAlias("XY", "[Orders].[Id],[Orders].[Name]", "", "[Orders]", "", "x,y");
+    store.WriteAlias("XY", columns, "", "[Orders]", "", names);
     inst.SetSetting("DsBridgePath=\r\n", "DsBridgePath=" + store.folder.path().string() + "\r\n");
     state = inst.State();
     EXPECT_TRUE(designer::RunStartup(*state));
@@ -140,6 +143,31 @@ TEST(DatabaseWindow, ALongColumnValueIsReadWholeForADroppedColumn) {
   for (CField* f = w.label->FieldList().FldGetFirstField(); f; f = w.label->FieldList().FldGetNextField(f))
     made = made || dynamic_cast<CFldMultiLineText*>(f) != nullptr;
   EXPECT_TRUE(made);
+}
+
+// A picture column of the label's own database offers only the picture field in the menu
+// of a dropped column; a text column offers all four kinds.
+TEST(DatabaseWindow, APictureColumnOffersOnlyThePictureField) {
+  Window w([](dbtest::AliasStore& store) {
+    store.Sql("ALTER TABLE Orders ADD COLUMN Pic BLOB; UPDATE Orders SET Pic = x'00FF10';");
+  }, "[Orders].[Id],[Orders].[Name],[Orders].[Pic]", "x,y,p");
+  ASSERT_TRUE(w.dialogs->AliasRecords());
+  ASSERT_EQ(w.label->Db_CheckIfBinaryData(u"p"), 1);
+  std::vector<QStringList> offered;
+  designer::SetColumnMenuChoice([&](QMenu& menu, QPoint) {
+    QStringList items;
+    for (QAction* a : menu.actions()) items << QString::number(a->data().toInt()) + (a->isEnabled() ? "" : "-");
+    offered.push_back(items);
+    return 0;  // nothing chosen: nothing made
+  });
+  for (const char16_t* column : {u"p", u"y"}) designer::ShowDatabaseColumnMenu(*w.doc->View(), QPoint(40, 40), 2, column);
+  // the first database's columns are never pictures for this check
+  designer::ShowDatabaseColumnMenu(*w.doc->View(), QPoint(40, 40), 1, u"p");
+  designer::SetColumnMenuChoice(nullptr);
+  const std::vector<QStringList> want = {
+      {"160-", "165-", "161-", "162"}, {"160", "165", "161", "162"}, {"160", "165", "161", "162"}};
+  EXPECT_EQ(offered, want);
+  EXPECT_EQ(w.label->FieldList().GetCount(), 0u);
 }
 
 TEST(DatabaseWindow, RecordsChosenInTheViewerPrintTheirLabels) {

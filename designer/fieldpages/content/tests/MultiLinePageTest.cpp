@@ -5,13 +5,16 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
+#include <QTimer>
 #include <QTabWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
+#include "designer/fieldpages/content/ContentCommon.h"
 #include "designer/fieldpages/content/MultiLinePage.h"
 #include "designer/fieldpages/content/TabRuler.h"
 #include "designer/fieldpages/content/tests/ContentFixture.h"
@@ -259,6 +262,51 @@ TEST(MultiLinePage, AnImportedTextFileKeepsItsLongLines) {
     s.OkButton()->click();
   });
   EXPECT_EQ(field->Content(), u"first\r\n" + std::u16string(longLine.begin(), longLine.end()) + u"\r\nGr\u00fc\u00dfe");
+}
+
+// The data text file choice offers text files (text 807) and all files (text 136), with the
+// default extension "TXT", and takes only a file that exists.
+TEST(MultiLinePage, TheDataTextFileChoiceTakesAnExistingTextFile) {
+  MultiFixture f;
+  designer::Dialogs().chooseTextFile = nullptr;
+  testsupport::TempFolder tmp;
+  const auto file = tmp.Write("data.TXT", "a\r\nb\r\n");
+  QStringList filters;
+  QString suffix;
+  QFileDialog::FileMode mode = QFileDialog::AnyFile;
+  // answers the file dialog once it shows: with `name`, else by cancelling
+  auto answer = [&](const QString& name) {
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [&, timer, name] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      timer->stop();
+      timer->deleteLater();
+      filters = dialog->nameFilters();
+      suffix = dialog->defaultSuffix();
+      mode = dialog->fileMode();
+      if (name.isEmpty()) {
+        dialog->reject();
+        return;
+      }
+      dialog->selectFile(name);
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    timer->start();
+  };
+  answer(QString::fromStdString(file.string()));
+  const QString chosen = designer::SelectDataTextFile(nullptr, *f.d.host);
+  EXPECT_EQ(chosen.toStdString(), file.string());
+  ASSERT_EQ(filters.size(), 2);
+  EXPECT_TRUE(filters[0].startsWith(f.d.host->QText(807, "Text files"))) << filters[0].toStdString();
+  EXPECT_TRUE(filters[0].endsWith("(*.TXT *.txt)")) << filters[0].toStdString();
+  EXPECT_TRUE(filters[1].startsWith(f.d.host->QText(136, "All files"))) << filters[1].toStdString();
+  EXPECT_EQ(suffix, "TXT");
+  EXPECT_EQ(mode, QFileDialog::ExistingFile);
+  // cancelled: no file
+  answer(QString());
+  EXPECT_TRUE(designer::SelectDataTextFile(nullptr, *f.d.host).isEmpty());
 }
 
 TEST(MultiLinePage, EmptyTextIsRefused) {

@@ -10,7 +10,7 @@
 
 #include "modules/dblink/ui/DbInfoDialog.h"
 #include "modules/dblink/ui/tests/DialogTestEnv.h"
-#include "testsupport/ChildProcess.h"
+#include "testsupport/VirtualDisplay.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TestPaths.h"
 #include "testsupport/db/ConnectionFile.h"
@@ -49,14 +49,11 @@ TEST(InfoClipboardChild, CopyAndReadWithXclip) {
 }
 
 TEST(InfoClipboard, XclipReadsTheCopiedText) {
-  // The server picks a free display number and writes it to its output.
-  testsupport::ChildProcess server(
-      {"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"});
-  const auto line = server.ReadLine(std::chrono::seconds(30));
-  ASSERT_TRUE(line && !line->empty() && line->find_first_not_of("0123456789") == std::string::npos);
+  const testsupport::VirtualDisplay display("1024x768x24");
+  ASSERT_TRUE(display.ready);
   int status = -1;
   const std::string out = testsupport::RunCommand(
-      std::string(kChildVariable) + "=1 QT_QPA_PLATFORM=xcb DISPLAY=:" + *line + " timeout 120 " +
+      std::string(kChildVariable) + "=1 QT_QPA_PLATFORM=xcb DISPLAY=" + display.Name() + " timeout 120 " +
           testsupport::ShellQuote(testsupport::ProgramDir() + "/DbLinkDialogTests") +
           " --gtest_filter=InfoClipboardChild.* 2>&1",
       &status);
