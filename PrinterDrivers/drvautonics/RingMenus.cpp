@@ -5,11 +5,10 @@
 #include "PrinterDrivers/drvautonics/RingDriver.h"
 #include "PrinterDrivers/drvautonics/RingTexts.h"
 #include "PrinterDrivers/framework/dialogs/DriverMenu.h"
+#include "PrinterDrivers/framework/dialogs/DriverWindowValues.h"
 #include "PrinterDrivers/framework/dialogs/DriverWindowWords.h"
 
 namespace {
-
-constexpr int kServiceItem = 250;
 
 // The entries in the session's language.
 PrnWord FillList(const RingState& z, PrnWord word, std::initializer_list<int> texts) {
@@ -29,7 +28,7 @@ PrnWord RingPrintModeList(const RingState& z, PrnWord list) {
 
 void RingAddServiceItem(const RingState& z, PrnWord menu) {
   IDriverMenu* m = DriverWindowOf<IDriverMenu>(menu);
-  if (m && !m->Has(kServiceItem)) m->Append(kServiceItem, RingLoadTextW(z.languageOffset, ringtext::kService));
+  if (m && !m->Has(kDriverServiceItem)) m->Append(kDriverServiceItem, RingLoadTextW(z.languageOffset, ringtext::kService));
 }
 
-void RingRemoveServiceItem(PrnWord menu) { RemoveDriverMenuItem(menu, kServiceItem); }
+void RingRemoveServiceItem(PrnWord menu) { RemoveDriverMenuItem(menu, kDriverServiceItem); }

@@ -341,9 +341,16 @@ void FieldCommands::Rotate(int command) {
 void FieldCommands::RotateSmall() {
   CLabel* label = Label();
   if (!label || docs_.EditLock() || !label->CheckIfSmallRotatePossible()) return;
+  CField* field = label->GetSelectedField();
+  const auto rotation = field->Record().rotation;
+  const RECT box = field->Record().box;
   label->RotateSmall();
-  if (CField* f = label->GetSelectedField()) f->UpdateStatusWindow();
-  Changed();
+  field->UpdateStatusWindow();
+  // a cancel or the same angle again leaves the label as it was: no save question for it
+  const RECT after = field->Record().box;
+  const bool turned = field->Record().rotation != rotation || after.left != box.left || after.top != box.top ||
+                      after.right != box.right || after.bottom != box.bottom;
+  Changed(turned);
 }
 
 void FieldCommands::MakeAllFixed() {

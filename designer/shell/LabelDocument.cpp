@@ -34,6 +34,8 @@
 #include "engine/printing/stores/WorkspaceStores.h"
 #include "engine/remote/ExternProg.h"
 #include "engine/remote/LabelDriverHost.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "PrinterDrivers/framework/dialogs/DriverWindowValues.h"
 #include "platform/file/FileIO.h"
 #include "platform/ini/Profile.h"
 
@@ -96,10 +98,32 @@ void COVNDoc::CreateLabelForView() {
   if (view_) view_->BindLabel(label_.get());
   label_->AutoSave().AutoSaveTimerInit();
   recovered_ = false;
+  serviceItem_ = {};
 }
 
 int COVNDoc::PrinterFunction(int subCode, std::intptr_t parameter) {
   return label_ ? label_->GetPrinterName(nullptr, subCode, parameter) : 0;
+}
+
+bool COVNDoc::DriverServiceItem() {
+  if (!label_) return false;
+  const tagLABEL_NEW& record = label_->Record();
+  const char16_t* name = record.printerName;
+  const std::u16string printerName(name, std::find(name, name + kPrinterNameChars, u'\0'));
+  const void* driver = label_->GetDriver();
+  const void* config = label_->GetPrinterConfig();
+  ServiceItemAnswer& a = serviceItem_;
+  if (a.known && a.driver == driver && a.config == config && a.printerNumber == record.printerNumber &&
+      a.printerName == printerName)
+    return a.has;
+  // asked into a menu of our own, taken out again
+  DriverMenuValues menu;
+  const auto menuWord = static_cast<std::intptr_t>(DriverWindowWord<IDriverMenu>(&menu));
+  label_->GetPrinterName(nullptr, subcode::AddMenu, menuWord);
+  const bool has = menu.Has(kDriverServiceItem);
+  if (!menu.items.empty()) label_->GetPrinterName(nullptr, subcode::RemoveMenu, menuWord);
+  a = ServiceItemAnswer{true, driver, config, record.printerNumber, printerName, has};
+  return has;
 }
 
 bool COVNDoc::LoadSlotDriver(int slot) {

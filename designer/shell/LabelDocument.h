@@ -100,6 +100,9 @@ class COVNDoc {
 
   // The driver's answer to a printer function, 0 without a driver.
   int PrinterFunction(int subCode, std::intptr_t parameter);
+  // Whether the label's driver adds its service item to a menu; asked again only once the
+  // label's printer or driver changed.
+  bool DriverServiceItem();
 
  private:
   static std::intptr_t GuiHost(int code, tagHOSTBLOCK* block, std::intptr_t user);
@@ -143,6 +146,15 @@ class COVNDoc {
   bool closeRequested_ = false; // the name prompt's user agreed to replace another file
   bool recovered_ = false;
   bool autoSaveClosed_ = false;
+  // The printer the service item was asked for, and the driver's answer.
+  struct ServiceItemAnswer {
+    bool known = false;
+    const void* driver = nullptr;
+    const void* config = nullptr;
+    int printerNumber = -1;
+    std::u16string printerName;
+    bool has = false;
+  } serviceItem_;
 };
 
 }  // namespace designer

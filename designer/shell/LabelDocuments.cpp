@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QInputDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
@@ -17,7 +16,6 @@
 #include "designer/shell/QtTaskMessage.h"
 #include "designer/shell/WindowProfile.h"
 #include "ui/ribbon/RibbonBar.h"
-#include "ui/widgets/WindowPlacement.h"
 #include "engine/core/autosave/AutoSave.h"
 #include "engine/core/labelconfig/LabelConfig.h"
 #include "engine/core/workspace/Workspace.h"
@@ -31,15 +29,11 @@
 #include "engine/printing/stores/Printers.h"
 #include "engine/printing/stores/WorkspaceStores.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
-#include "PrinterDrivers/framework/dialogs/DriverWindowValues.h"
 #include "platform/file/FileIO.h"
 
 namespace designer {
 namespace {
 
-// The menu item a driver adds for its service dialog.
-constexpr int kDriverServiceItem = 250;
-constexpr int kSmallRotationText = 10304;  // the command's own label
 
 constexpr int kPrinterNameAnswerChars = 50;  // the driver's printer name at the most
 
@@ -88,12 +82,6 @@ LabelDocuments::LabelDocuments(CMainFrame& frame, DesignerStartup& state, Window
   // a label made here is written in the database form, so the designer reads that form too
   state_.workspace.sqliteLabelFiles = 1;
   RegisterCommands();
-  askSmallAngle = [this](int& degrees) {
-    bool ok = false;
-    const int typed = QInputDialog::getInt(&frame_, frame_.Text(kSmallRotationText), QString(), degrees, 0, 359, 1, &ok);
-    if (ok) degrees = typed;
-    return ok;
-  };
   frame_.installEventFilter(this);
   connect(frame_.MdiArea(), &QMdiArea::subWindowActivated, this, [this] { ActiveChanged(); });
   frame_.SetLabelState([this] {
@@ -114,12 +102,7 @@ LabelDocuments::LabelDocuments(CMainFrame& frame, DesignerStartup& state, Window
     s.smallRotationPossible = label->CheckIfSmallRotatePossible() != 0;
     s.driverMagStripe = label->GetPrinterName(nullptr, subcode::MagStripeSupport, 0) != 0;
     s.driverRfid = label->GetPrinterName(nullptr, subcode::RfidSupport, 0) != 0;
-    // the driver's service item: asked into a menu of our own, taken out again
-    DriverMenuValues menu;
-    const auto menuWord = static_cast<std::intptr_t>(DriverWindowWord<IDriverMenu>(&menu));
-    label->GetPrinterName(nullptr, subcode::AddMenu, menuWord);
-    s.driverServiceItem = menu.Has(kDriverServiceItem);
-    if (!menu.items.empty()) label->GetPrinterName(nullptr, subcode::RemoveMenu, menuWord);
+    s.driverServiceItem = doc->DriverServiceItem();
     s.showRuler = doc->View() && doc->View()->Ruler().Shown();
     s.showGrid = state_.setup.Data().ShowGrid != 0;
     s.showBorders = state_.setup.Data().ShowFieldBorder != 0;
@@ -352,14 +335,15 @@ void LabelDocuments::DriverService() {
 }
 
 void LabelDocuments::RedrawForClient() {
-  ui::SetWindowOnTop(&frame_, true);
+  // forward without a change of the window's hints: that would map the window anew
+  frame_.raise();
+  frame_.activateWindow();
   if (COVNDoc* doc = Active(); doc && doc->Label()) {
     CLabel* label = doc->Label();
     label->RefreshLabel(-1);
     if (panes_.updateFieldTree) panes_.updateFieldTree(label);
     if (doc->View()) doc->View()->LabelChanged();
   }
-  ui::SetWindowOnTop(&frame_, false);
 }
 
 void LabelDocuments::ActiveChanged() {

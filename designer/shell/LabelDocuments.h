@@ -70,7 +70,7 @@ class LabelDocuments : public QObject {
   // the main field as the caller says (the field commands give it).
   std::function<void(int command, bool toLabel)> alignFields;
   // The free angle of the selected field for the small rotation (0 to 359), shown and
-  // edited in place; false when cancelled. Without one a number dialog asks.
+  // edited in place; false when cancelled. Without one the label stays as it is.
   std::function<bool(int& degrees)> askSmallAngle;
   // Set while the program closes a label on another program's request: no question.
   bool ClosingOnRequest() const { return closingOnRequest_; }

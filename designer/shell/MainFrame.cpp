@@ -108,11 +108,14 @@ CMainFrame::CMainFrame(DesignerStartup& state, WindowProfile& profile) : Designe
   state.manufacturerHelp = [this](int slot, const std::u16string& id) { return ShowManufacturerHelp(slot, id); };
   BuildCommands();
   // the commands' pictures, from the first row that shows each command
-  for (const ui::RibbonRow& row : RibbonLayout()) {
-    if (row.kind == ui::RibbonKind::End) break;
-    QAction* action = row.command ? Action(row.command) : nullptr;
-    if (!action || !action->icon().isNull()) continue;
-    if (const QIcon icon = RibbonRowImage(row); !icon.isNull()) action->setIcon(icon);
+  {
+    RibbonPictures pictures;
+    for (const ui::RibbonRow& row : RibbonLayout()) {
+      if (row.kind == ui::RibbonKind::End) break;
+      QAction* action = row.command ? Action(row.command) : nullptr;
+      if (!action || !action->icon().isNull()) continue;
+      if (const QIcon icon = pictures.RowImage(row); !icon.isNull()) action->setIcon(icon);
+    }
   }
   ribbon_ = new ui::RibbonBar(
       RibbonLayout(), {kAppButtonText, kAppButtonText2, kAppButtonToolTip},

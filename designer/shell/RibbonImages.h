@@ -3,8 +3,9 @@
 // small strip's number), and one 16 x 16 picture per docked pane.
 #pragma once
 #include <QIcon>
+#include <QPixmap>
 
-#include <span>
+#include <map>
 
 #include "ui/ribbon/RibbonRow.h"
 
@@ -15,11 +16,28 @@ namespace designer {
 inline constexpr int kPanelImages = 443;
 inline constexpr int kMainImages = 440;
 
-// The picture at `index` of the pair, small and large; a null icon when the pair has no
-// picture there.
+// The pictures cut from the strips, each strip decoded once while the object lives.
+class RibbonPictures {
+ public:
+  // The picture at `index` of the pair, small and large; a null icon when the pair has no
+  // picture there.
+  QIcon Image(int pair, int index);
+  // The icon of a layout row (buttons by their pair, the tab row and the panels by the panel
+  // strip, the application menu's bottom buttons by the main strip); null when it has none.
+  QIcon RowImage(const ui::RibbonRow& row);
+  // How many strips were decoded so far.
+  int Decodes() const { return decodes_; }
+
+ private:
+  const QPixmap& Strip(int resource);
+  QPixmap Cut(int resource, int index, int size);
+
+  std::map<int, QPixmap> strips_;  // by resource number; null when it did not decode
+  int decodes_ = 0;
+};
+
+// One picture or row icon alone (its strips decoded for it).
 QIcon RibbonImage(int pair, int index);
-// The icon of a layout row (buttons by their pair, the tab row and the panels by the panel
-// strip, the application menu's bottom buttons by the main strip); null when it has none.
 QIcon RibbonRowImage(const ui::RibbonRow& row);
 // The pane's picture (database 133, field list 134, field status 150); null for another.
 QIcon PaneImage(int pane);

@@ -730,10 +730,9 @@ std::optional<ui::Refusal> CPrpFldTextPage::Apply() {
     rec.headNumberBK = label.GetWhiteColorIndex();
     if (rec.headNumberBK == rec.headNumber) rec.headNumberBK = 0;
   }
-  if (!session_.IsNew()) {
-    auto& flags = field.Record().fontNameFlags;
-    flags = TrueType() ? (flags | 1) : (flags & ~1);
-  }
+  // a new field too: else its first OK later sets the flag and reports a change no one made
+  auto& flags = field.Record().fontNameFlags;
+  flags = TrueType() ? (flags | 1) : (flags & ~1);
   field.SetFieldContent(content.c_str(), mask.c_str());
   if (counter_ && mask.empty()) {
     // the first run of digits becomes digit format characters: AB0001 gives AB^^^^

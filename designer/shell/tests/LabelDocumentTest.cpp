@@ -19,6 +19,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <future>
 #include <thread>
@@ -39,6 +40,9 @@
 #include "engine/label/files/LabelFileIO.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/model/Label.h"
+#include "engine/label/printer/LabelDriver.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "PrinterDrivers/framework/dialogs/DriverWindowValues.h"
 #include "engine/printing/stores/PrinterConfig.h"
 #include "engine/printing/stores/Printers.h"
 #include "engine/printing/stores/WorkspaceStores.h"
@@ -46,6 +50,7 @@
 #include "platform/file/FileIO.h"
 #include "platform/pipe/PipeClient.h"
 #include "testsupport/RuntimeFolder.h"
+#include "testsupport/label/TestDriver.h"
 #include "testsupport/TestPaths.h"
 #include "testsupport/zpl/ZplFormats.h"
 #include "testsupport/zpl/ZplPrinterPeer.h"
@@ -739,6 +744,71 @@ TEST_F(DocFixture, PrintSendsTheLabelToItsPrinter) {
   EXPECT_EQ(testsupport::ZplFormats(stream).size(), 1u) << stream;
   // the TrueType text goes as a picture at its place
   EXPECT_NE(stream.find("^FO"), std::string::npos) << stream;
+}
+
+// The driver is asked for its service item once per printer: selections and other state
+// changes take the answer kept; another printer asks again, and each document keeps its own.
+TEST_F(DocFixture, TheDriversServiceItemIsAskedOncePerPrinterOfEachDocument) {
+  designer::COVNDoc* doc = docs->NewDocument();
+  ASSERT_NE(doc, nullptr);
+  CLabel* label = doc->Label();
+  ILabelDriver* real = label->GetDriver();
+  testsupport::TestDriver driver;
+  driver.handlers[subcode::AddMenu] = [](char16_t*, std::intptr_t menu) {
+    if (IDriverMenu* m = DriverWindowOf<IDriverMenu>(menu)) m->Append(kDriverServiceItem, u"Service");
+    return 0;
+  };
+  label->SetDriver(&driver);
+  auto asked = [&driver] {
+    return std::count_if(driver.calls.begin(), driver.calls.end(),
+                         [](const auto& call) { return call.first == subcode::AddMenu; });
+  };
+  auto serviceEnabled = [this] { return frame->Action(designer::cmd::kDriverService)->isEnabled(); };
+  for (int i = 0; i < 4; ++i) frame->StateChanged();
+  EXPECT_EQ(asked(), 1);
+  EXPECT_TRUE(serviceEnabled());
+
+  label->Record().printerNumber = static_cast<std::uint8_t>(label->Record().printerNumber + 1);
+  frame->StateChanged();
+  frame->StateChanged();
+  EXPECT_EQ(asked(), 2);
+
+  // the second label's driver adds nothing; back on the first, its answer stands
+  designer::COVNDoc* other = docs->NewDocument();
+  ASSERT_NE(other, nullptr);
+  frame->StateChanged();
+  EXPECT_FALSE(serviceEnabled());
+  frame->MdiArea()->setActiveSubWindow(docs->WindowOf(doc));
+  frame->StateChanged();
+  EXPECT_TRUE(serviceEnabled());
+  EXPECT_EQ(asked(), 2);
+  label->SetDriver(real);
+}
+
+// A client's redraw brings the window forward and draws the label again, without hiding
+// and showing the main window on the way.
+TEST_F(DocFixture, AClientsRedrawRefreshesTheLabelWithoutMappingTheWindowAgain) {
+  designer::COVNDoc* doc = docs->NewDocument();
+  ASSERT_NE(doc, nullptr);
+  int trees = 0;
+  const auto fieldTree = docs->Panes().updateFieldTree;
+  docs->Panes().updateFieldTree = [&trees, doc](CLabel* label) { trees += label == doc->Label(); };
+  struct Mapping : QObject {
+    int hides = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      hides += e->type() == QEvent::Hide;
+      return false;
+    }
+  } mapping;
+  frame->installEventFilter(&mapping);
+  const Qt::WindowFlags flags = frame->windowFlags();
+  EXPECT_TRUE(frame->Execute(designer::cmd::kRedrawLabel));
+  frame->removeEventFilter(&mapping);
+  EXPECT_EQ(mapping.hides, 0);
+  EXPECT_EQ(frame->windowFlags(), flags);
+  EXPECT_TRUE(frame->isVisible());
+  EXPECT_EQ(trees, 1);
+  docs->Panes().updateFieldTree = fieldTree;
 }
 
 TEST(LabelFileNames, UniqueNamesAndTheSameFile) {

@@ -517,9 +517,17 @@ TEST_F(EditFixture, TheSmallRotationTurnsTheOneSelectedTextToTheAngleGiven) {
     degrees = 60;
     return false;
   };
+  doc->SetModifiedFlag(false);
   frame->Execute(cmd::kRotateSmall);
   EXPECT_EQ(shown, 30);
   EXPECT_EQ(CRotate::SmallAngle(word()), 30);
+  EXPECT_FALSE(doc->IsModified());
+
+  // the same angle again: nothing to save either
+  docs->askSmallAngle = [](int&) { return true; };
+  frame->Execute(cmd::kRotateSmall);
+  EXPECT_EQ(CRotate::SmallAngle(word()), 30);
+  EXPECT_FALSE(doc->IsModified());
 
   docs->askSmallAngle = [](int& degrees) {
     degrees = 90;
@@ -527,6 +535,7 @@ TEST_F(EditFixture, TheSmallRotationTurnsTheOneSelectedTextToTheAngleGiven) {
   };
   frame->Execute(cmd::kRotateSmall);
   EXPECT_FALSE(CRotate::IsSmallAngle(word()));
+  EXPECT_TRUE(doc->IsModified());
 
   AddText(RECT{100, 400, 900, 600}, 1);
   frame->StateChanged();

@@ -488,6 +488,31 @@ TEST_F(FrameFixture, TheRibbonsElementsAndThePanesShowTheirPictures) {
   EXPECT_EQ(qAlpha(paste.pixel(8, 8)), 255);
 }
 
+// All the rows' pictures cut from strips decoded once each (19 pairs, one of them of small
+// pictures only), the same as one row's alone; a second round decodes nothing.
+TEST(RibbonPictures, EveryStripIsDecodedOnceForAllTheRows) {
+  uitest::EnsureApp();
+  designer::RibbonPictures pictures;
+  int icons = 0;
+  int firstRound = 0;
+  for (int round = 0; round < 2; ++round) {
+    for (const ui::RibbonRow& row : designer::RibbonLayout()) {
+      if (row.kind == ui::RibbonKind::End) break;
+      const QIcon icon = pictures.RowImage(row);
+      if (icon.isNull() || round) continue;
+      if (++icons % 10 == 1) {
+        SCOPED_TRACE(row.command);
+        EXPECT_EQ(icon.pixmap(32, 32).toImage(), designer::RibbonRowImage(row).pixmap(32, 32).toImage());
+      }
+    }
+    if (!round) firstRound = pictures.Decodes();
+  }
+  EXPECT_GT(icons, 80);
+  EXPECT_GT(firstRound, 0);
+  EXPECT_LE(firstRound, 37);
+  EXPECT_EQ(pictures.Decodes(), firstRound);
+}
+
 }  // namespace
 
 namespace {

@@ -31,6 +31,7 @@
 #include "designer/fieldpages/text/TextPage.h"
 #include "designer/fieldpages/text/TextPages.h"
 #include "engine/core/language/EngineTextIds.h"
+#include "engine/core/undo/UndoRedo.h"
 #include "engine/core/util/FixedText.h"
 #include "modules/designer/fieldctl/FieldCtl.h"
 #include "engine/fields/FldAutonumText.h"
@@ -77,7 +78,7 @@ struct Fixture {
     return f;
   }
   // Runs the field's sheet; `a` works on the page and presses OK (or leaves it open).
-  int Edit(CField& field, const std::function<void(CPrpFldGeneralSheet&, CPrpFldTextPage&)>& a) {
+  int Edit(CField& field, const std::function<void(CPrpFldGeneralSheet&, CPrpFldTextPage&)>& a, int newField = 0) {
     act = [&](CPrpFldGeneralSheet& sheet) {
       // the page class has no meta-object of its own: found by its C++ type
       CPrpFldTextPage* page = nullptr;
@@ -86,7 +87,7 @@ struct Fixture {
       ASSERT_NE(page, nullptr);
       a(sheet, *page);
     };
-    const int result = EditFieldProperties(field, 0);
+    const int result = EditFieldProperties(field, newField);
     act = nullptr;
     return result;
   }
@@ -180,6 +181,24 @@ TEST(TextPage, ACounterWithoutMaskGetsDigitFormatCharacters) {
   f.Edit(*field, [&](CPrpFldGeneralSheet& s, CPrpFldTextPage&) { Ok(s); });
   EXPECT_EQ(View(field->Text().format), u"AB" + std::u16string(4, f.digit));
   EXPECT_EQ(View(field->Text().content), u"AB0001");
+}
+
+// A field just made with the sheet keeps its TrueType-name flag as an OK sets it, so the next
+// OK without a change reports none and leaves no undo point.
+TEST(TextPage, TheFirstOkAfterTheNewFieldsSheetChangesNothing) {
+  Fixture f;
+  for (const bool counter : {false, true}) {
+    SCOPED_TRACE(counter);
+    CFldSingleLineText* field = counter ? static_cast<CFldSingleLineText*>(f.Field<CFldAutonumText>(u"N", u"0001"))
+                                        : f.Field(u"T", u"abc");
+    field->Record().fontNameFlags = 0;
+    EXPECT_EQ(f.Edit(*field, [](CPrpFldGeneralSheet& s, CPrpFldTextPage&) { Ok(s); }, 1), 1);
+    ASSERT_NE(View(field->Text().ttFontName), u"");
+    EXPECT_EQ(field->Record().fontNameFlags & 1, 1);
+    f.labels.label->UndoRedo().ClearAll();
+    EXPECT_EQ(f.Edit(*field, [](CPrpFldGeneralSheet& s, CPrpFldTextPage&) { Ok(s); }), 0);
+    EXPECT_FALSE(f.labels.label->UndoRedo().HaveUndo());
+  }
 }
 
 TEST(TextPage, PlusAppendsOrFillsTheMask) {
