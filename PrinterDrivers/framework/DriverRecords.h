@@ -116,7 +116,9 @@ struct PRNIO_RFIDENCODE {
   std::uint8_t tagType;        // '0' EPC Class 1 Gen 2, 0-4 the HF tag types
   std::uint8_t firstBlock;     // the first block, counted from 0 as ^WT counts
   std::uint8_t writeProtect;
-  std::uint8_t reserved1[9];
+  std::uint8_t reserved1;
+  std::int32_t antennaCentre;  // transponder position, 0.1 mm, 0 disables
+  std::int32_t chipCentre;     // chip offset, 0.1 mm, 0 disables
   std::uint8_t addressWord[4];
   std::int16_t boxLeft;  // label units
   std::int16_t boxRight;
@@ -207,6 +209,8 @@ constexpr int RibbonZoneEnd(std::uint32_t zone) { return int(zone >> 16); }
 static_assert(sizeof(void*) == 8, "the driver records are laid out for 64-bit builds");
 static_assert(sizeof(PRNIO_TEXTRECORD) == 56);
 static_assert(offsetof(PRNIO_RFIDENCODE, hexData) == 47);
+static_assert(offsetof(PRNIO_RFIDENCODE, antennaCentre) == 52);
+static_assert(offsetof(PRNIO_RFIDENCODE, chipCentre) == 56);
 static_assert(offsetof(PRNIO_RFIDENCODE, boxLeft) == 64);
 static_assert(offsetof(PRNIO_RFIDENCODE, options) == 68);
 static_assert(offsetof(PRNIO_RFIDENCODE, data) == 160);

@@ -51,8 +51,10 @@ OtherFieldsCombo::OtherFieldsCombo(QWidget* parent) : QComboBox(parent) {
     QMetaObject::invokeMethod(
         this,
         [this, joined] {
+          // the box may hold less than the joined text: what it holds is the name
           SetText(joined);
-          if (onChanged) onChanged(joined, true);
+          const std::u16string held = Text();
+          if (onChanged) onChanged(held, true);
         },
         Qt::QueuedConnection);
   });
@@ -60,8 +62,13 @@ OtherFieldsCombo::OtherFieldsCombo(QWidget* parent) : QComboBox(parent) {
 
 void OtherFieldsCombo::SetText(const std::u16string& text) {
   const QSignalBlocker blocker(this);
-  typed_ = text;
   setEditText(QString::fromStdU16String(text));
+  typed_ = Text();
+}
+
+std::u16string OtherFieldsCombo::ReadName() const {
+  if (!currentText().isEmpty() || currentIndex() < 0) return Text();
+  return itemText(currentIndex()).toStdU16String();
 }
 
 }  // namespace designer

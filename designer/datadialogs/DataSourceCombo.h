@@ -43,6 +43,9 @@ class OtherFieldsCombo : public QComboBox {
   explicit OtherFieldsCombo(QWidget* parent = nullptr);
   // The text, without the list's choice of the moment.
   std::u16string Text() const { return currentText().toStdU16String(); }
+  // The name the box gives: its text, or the entry chosen in the list while the edit is empty.
+  std::u16string ReadName() const;
+  // Puts the text into the edit, as much of it as the edit takes.
   void SetText(const std::u16string& text);
   std::function<void(const std::u16string& text, bool chosen)> onChanged;
 

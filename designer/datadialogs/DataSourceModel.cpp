@@ -109,29 +109,25 @@ Expression ClassifyExpression(CLabel& label, const std::u16string& text, bool li
   const std::u16string name = CField::ExtractOtherFieldName(text.c_str());
   if (name.empty()) return Expression::None;
   if (label.Depend().SearchForOtherFieldName(name.c_str()) >= 0) return Expression::Field;
-  if (literals && QuotedLiteral(name)) return Expression::Literal;
+  if (literals && IsQuotedLiteral(name)) return Expression::Literal;
   const CFormula* formula = label.GetFormula();
   if (formula && formula->Formula_IsValid(&label, 0, name.c_str())) return Expression::Formula;
   return Expression::None;
 }
 
-std::optional<std::u16string> QuotedLiteral(const std::u16string& text) {
+bool IsQuotedLiteral(const std::u16string& text) {
   std::size_t i = text.find_first_not_of(u' ');
-  if (i == std::u16string::npos || text[i] != u'"') return std::nullopt;
-  std::u16string out;
+  if (i == std::u16string::npos || text[i] != u'"') return false;
   for (++i; i < text.size(); ++i) {
-    if (text[i] != u'"') {
-      out.push_back(text[i]);
-      continue;
-    }
+    if (text[i] != u'"') continue;
+    // a doubled mark stands for one; a single one closes the literal
     if (i + 1 < text.size() && text[i + 1] == u'"') {
-      out.push_back(u'"');
       ++i;
       continue;
     }
-    return out;
+    return true;
   }
-  return std::nullopt;
+  return false;
 }
 
 std::u16string WithDecimals(const std::u16string& text, int decimals) {

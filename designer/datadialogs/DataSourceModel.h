@@ -77,9 +77,9 @@ enum class Expression { None, Field, Formula, Literal };
 // the label's formulas, or nothing. With `literals`, a text that names no field and is a
 // quoted literal (below) counts as one.
 Expression ClassifyExpression(CLabel& label, const std::u16string& text, bool literals = false);
-// The text of a quoted literal: what stands between its quotation marks, a doubled mark
-// inside standing for one; nothing when the text is no quoted literal or is not closed.
-std::optional<std::u16string> QuotedLiteral(const std::u16string& text);
+// Whether the text opens with a quoted literal that is closed (a doubled mark inside
+// stands for one).
+bool IsQuotedLiteral(const std::u16string& text);
 
 // The stored source name of an expression: the text, ":" and the decimals.
 std::u16string WithDecimals(const std::u16string& text, int decimals);

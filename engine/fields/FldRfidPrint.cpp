@@ -2,6 +2,7 @@
 // variable data into EPC data through the outside merge module, the encoding record for
 // the driver, and the printer's check before a job.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -49,6 +50,10 @@ std::string CFldRfID::DataText(const std::u16string& content) const {
   }
   return text;
 }
+
+// the file record's bytes are copied in as they stand
+static_assert(offsetof(PRNIO_RFIDENCODE, antennaCentre) == rfid::kFileAntennaOffset);
+static_assert(offsetof(PRNIO_RFIDENCODE, chipCentre) == rfid::kFileChipOffset);
 
 void CFldRfID::FillEncodeRecord(void* out, const std::string& text) const {
   auto* record = static_cast<PRNIO_RFIDENCODE*>(out);

@@ -1,7 +1,6 @@
 // The RFID field's block of the property text ("RFID"). The tag passwords travel with the
 // label as signed numbers: the machine that prints must have them, and the SQLite label
 // file holding this text is encrypted. They are never traced.
-#include <cctype>
 #include <charconv>
 #include <optional>
 #include <span>
@@ -104,11 +103,10 @@ int MaskPasswords(std::string& text) {
   const std::string_view keys[] = {EntryKey(*FindId(kRfTable, kAccessPassword)),
                                    EntryKey(*FindId(kRfTable, kWritePassword))};
   const auto sameNoCase = [](std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-      if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-    return true;
+    return a.size() == b.size() && StartsNoCase(a, b);
   };
+  // Lines of our own walk, not the property reader's: that one ends a line at CR alone, and a
+  // text that reaches here with bare LF line ends must not hide a password behind them.
   int masked = 0;
   for (std::size_t start = 0; start < text.size();) {
     std::size_t end = text.find_first_of("\r\n", start);

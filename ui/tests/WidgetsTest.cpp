@@ -83,6 +83,12 @@ TEST(PictureButton, DisabledPictureIsGreyNearBlackTurnsMidGrey) {
   QImage grey(1, 1, QImage::Format_ARGB32);
   grey.setPixelColor(0, 0, QColor(40, 40, 40));
   EXPECT_EQ(ui::CButtonBitmap::Greyed(grey).pixelColor(0, 0), QColor(40, 40, 40));
+  // a new picture is greyed anew, also one decoded before
+  QImage green(48, 48, QImage::Format_ARGB32);
+  green.fill(QColor(0, 255, 0));
+  ASSERT_TRUE(button.SetPngPicture(green, 0));
+  const int g = 587 * 255 / 1000;
+  EXPECT_EQ(Render(button, 1.0).pixelColor(8, top + 16), QColor(g, g, g));
 }
 
 TEST(CheckButton, IconFollowsTheButtonSize) {

@@ -16,18 +16,24 @@ bool CButtonBitmap::SetPngImage(const QString& resource, int offsetPercent, bool
   QFile f(resource);
   if (!f.open(QIODevice::ReadOnly)) {
     png_ = QImage();
+    grey_ = QImage();
     return false;
   }
   return SetPngImageData(f.readAll(), offsetPercent, noFocusDots);
 }
 
 bool CButtonBitmap::SetPngImageData(const QByteArray& png, int offsetPercent, bool noFocusDots) {
+  return SetPngPicture(QImage::fromData(png, "PNG"), offsetPercent, noFocusDots);
+}
+
+bool CButtonBitmap::SetPngPicture(const QImage& picture, int offsetPercent, bool noFocusDots) {
   offsetPercent_ = offsetPercent;
   offsetY_ = 0;
   centre_ = true;
   designScale_ = 150;
   noFocusDots_ = noFocusDots;
-  png_ = QImage::fromData(png, "PNG");
+  png_ = picture;
+  grey_ = QImage();  // the greyed copy was of the old picture
   update();
   return !png_.isNull();
 }

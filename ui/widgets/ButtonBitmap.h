@@ -17,6 +17,8 @@ class CButtonBitmap : public QPushButton {
   // be read: the button then shows its text only.
   bool SetPngImage(const QString& resource, int offsetPercent, bool noFocusDots = false);
   bool SetPngImageData(const QByteArray& png, int offsetPercent, bool noFocusDots = false);
+  // A picture decoded before (one the caller shows again and again), placed as a PNG's.
+  bool SetPngPicture(const QImage& picture, int offsetPercent, bool noFocusDots = false);
   // A plain bitmap at its own size, placed at the given offsets.
   void SetBitmap(const QImage& bitmap, int offsetX = 0, int offsetY = 0);
   bool HasPicture() const { return !png_.isNull() || !bitmap_.isNull(); }

@@ -26,12 +26,16 @@
 namespace dialogtest {
 
 struct SqliteConnections {
-  SqliteConnections() {
+  SqliteConnections()
+      : SqliteConnections("CREATE TABLE stock(id INTEGER, picture TEXT); INSERT INTO stock VALUES(1,'a.png');",
+                          {"id", "picture"}) {}
+  // "Stock" over the table "stock" that `sql` makes, with these columns.
+  SqliteConnections(const std::string& sql, const std::vector<std::string>& columns) {
     testsupport::db::UseTestOdbcConfig();
     std::string error;
-    conns = testsupport::db::WriteSqliteConnection(
-        folder.path(), "Stock", "stock", "CREATE TABLE stock(id INTEGER, picture TEXT); INSERT INTO stock VALUES(1,'a.png');",
-        {{"id", "", "", ""}, {"picture", "", "", ""}}, &error);
+    std::vector<testsupport::db::ConnectionColumn> listed;
+    for (const std::string& c : columns) listed.push_back({c, "", "", ""});
+    conns = testsupport::db::WriteSqliteConnection(folder.path(), "Stock", "stock", sql, listed, &error);
     EXPECT_FALSE(conns.empty()) << error;
     // a data source whose file lies in a folder that does not exist
     EXPECT_TRUE(testsupport::db::WriteConnectionFile(
@@ -40,11 +44,15 @@ struct SqliteConnections {
         {{"id", "", "", ""}}, &error))
         << error;
   }
-  // The label's connection name; the record set looks for it in this folder.
-  void Bind(CLabel& label, const char16_t* name) const {
+  // The label reads its connections from this folder.
+  void Init(CLabel& label) const {
     ASSERT_EQ(label.NewDb().Init(testsupport::text::W(conns.string()).c_str(),
                                  testsupport::text::W(folder.path().string()).c_str()),
               1);
+  }
+  // The label's connection name; the record set looks for it in this folder.
+  void Bind(CLabel& label, const char16_t* name) const {
+    Init(label);
     label.PutOdbcConnectionNameIntoLabel(name, nullptr);
   }
   testsupport::TempFolder folder;

@@ -148,6 +148,12 @@ std::optional<int> IntStepper::Value() const {
   return ok ? std::optional<int>(v) : std::nullopt;
 }
 
+std::optional<int> IntStepper::ValueInRange() const {
+  const std::optional<int> v = Value();
+  if (!v || *v < floor_ || *v > ceiling_) return std::nullopt;
+  return v;
+}
+
 void IntStepper::stepBy(int steps) {
   const long long next = static_cast<long long>(Value().value_or(0)) + steps;
   if (next < floor_ || next > ceiling_) return;  // never wraps

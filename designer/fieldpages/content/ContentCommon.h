@@ -91,10 +91,14 @@ class IntStepper : public QAbstractSpinBox {
   explicit IntStepper(QWidget* parent = nullptr);
   void SetValue(int value);
   std::optional<int> Value() const;
+  // The value when it is a number within the range, else nothing.
+  std::optional<int> ValueInRange() const;
   void SetRange(int floor, int ceiling) {
     floor_ = floor;
     ceiling_ = ceiling;
   }
+  int Floor() const { return floor_; }
+  int Ceiling() const { return ceiling_; }
   void stepBy(int steps) override;
   using QAbstractSpinBox::lineEdit;
 

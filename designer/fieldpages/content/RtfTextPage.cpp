@@ -6,6 +6,7 @@
 #include <QFontInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QImage>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QTextCursor>
 
 #include <algorithm>
+#include <array>
 
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/datadialogs/LabelPrinter.h"
@@ -48,6 +50,18 @@ constexpr const char* kStylePictures[3][2] = {{":/content/bold_on.png", ":/conte
                                               {":/content/underline_on.png", ":/content/underline_off.png"}};
 constexpr int kButtonWidth = 28;
 constexpr int kPictureOffset = 21;  // percent of the width: a 16-pixel picture centred in 28
+
+// The style buttons' on and off pictures, decoded once.
+const QImage& StylePicture(std::size_t style, bool on) {
+  static const std::array<std::array<QImage, 2>, 3> pictures = [] {
+    std::array<std::array<QImage, 2>, 3> all;
+    for (std::size_t i = 0; i < all.size(); ++i)
+      for (std::size_t k = 0; k < 2; ++k) all[i][k] = QImage(QString::fromLatin1(kStylePictures[i][k]), "PNG");
+    return all;
+  }();
+  return pictures[style][on ? 0 : 1];
+}
+
 constexpr qint64 kMaxImportBytes = 16 << 20;
 
 // One style of a selection: whether a property holds for all of it, and a size or face
@@ -111,9 +125,13 @@ CPrpFldRtfTextPage::CPrpFldRtfTextPage(FieldEditSession& session, const DialogHo
     tools->addWidget(b);
     return b;
   };
-  bold_b_ = button(9801, "B", true, kStylePictures[0][1]);
-  italic_b_ = button(9802, "I", true, kStylePictures[1][1]);
-  underline_b_ = button(9803, "U", true, kStylePictures[2][1]);
+  bold_b_ = button(9801, "B", true, nullptr);
+  italic_b_ = button(9802, "I", true, nullptr);
+  underline_b_ = button(9803, "U", true, nullptr);
+  for (std::size_t i = 0; i < 3; ++i) {
+    ui::CButtonBitmap* b = i == 0 ? bold_b_ : i == 1 ? italic_b_ : underline_b_;
+    b->SetPngPicture(StylePicture(i, false), kPictureOffset);
+  }
   auto* left = button(9804, "L", false, ":/content/align_left.png");
   auto* centre = button(9805, "C", false, ":/content/align_centre.png");
   auto* right = button(9806, "R", false, ":/content/align_right.png");
@@ -257,7 +275,9 @@ void CPrpFldRtfTextPage::DisplayRefresh() {
   const std::pair<ui::CButtonBitmap*, bool> styles[] = {{bold_b_, bold_}, {italic_b_, italic_}, {underline_b_, underline_}};
   for (std::size_t i = 0; i < std::size(styles); ++i) {
     auto [b, on] = styles[i];
-    b->SetPngImage(kStylePictures[i][on ? 0 : 1], kPictureOffset);
+    // the selection changes with every cursor move: a picture only when the style flips
+    if (on != pictureOn_[i]) b->SetPngPicture(StylePicture(i, on), kPictureOffset);
+    pictureOn_[i] = on;
     b->setChecked(on);
   }
   const int sizeIndex = points_ > 0 ? size_->findText(QString::number(points_)) : -1;

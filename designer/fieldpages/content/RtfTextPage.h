@@ -79,6 +79,7 @@ class CPrpFldRtfTextPage : public ui::OvnPage {
   QWidget* colourGroup_;
   ui::SwatchButton *textColour_, *background_;
   bool bold_ = false, italic_ = false, underline_ = false;
+  bool pictureOn_[3] = {false, false, false};  // the pictures the style buttons show
   int points_ = kStartPoints;
   QString face_ = kStartFace;
   bool colourMode_ = false;

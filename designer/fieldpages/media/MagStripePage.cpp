@@ -107,6 +107,7 @@ CPrpFldMagStripePage::CPrpFldMagStripePage(FieldEditSession& session, const Dial
     });
     k.source->onChosen = [this, t](int) {
       if (Initialising()) return;
+      readNote_.clear();
       FillNames(t, tracks_[t].name->Text());
       Refresh();
     };
@@ -213,8 +214,7 @@ std::optional<ui::Refusal> CPrpFldMagStripePage::Check(MagStripeMembers& m, bool
       const std::string reason = media::CheckTrackText(t, format, texts[t]);
       if (!reason.empty()) refusal = ui::Refusal{QString::fromStdString(reason), k.content};
     }
-    std::u16string name = k.name->Text();
-    if (name.empty() && k.name->currentIndex() >= 0) name = k.name->itemText(k.name->currentIndex()).toStdU16String();
+    std::u16string name = k.name->ReadName();
     if (index > 0 && name.empty() && !refusal)
       refusal = ui::Refusal{QStringLiteral("Track %1: a name is needed for this data source").arg(t + 1), k.name};
     if (index < 0 && !refusal) refusal = ui::Refusal{QStringLiteral("Track %1: no data source").arg(t + 1), k.source};

@@ -7,7 +7,6 @@
 #include "PrinterDrivers/framework/dialogs/QtDriverWindows.h"
 #include "designer/datadialogs/LabelPrinter.h"
 #include "engine/fields/FldRfid.h"
-#include "platform/ByteOrder.h"
 
 namespace designer::media {
 namespace {
@@ -52,14 +51,12 @@ int RfidDriver::Ask(Query query) const {
   field_.FillEncodeRecord(&record, text);
   PrnWord block[3] = {ToPrnWord(&record), static_cast<PrnWord>(query), ToPrnWord(page_)};
   const int answer = printer_.Ask(subcode::RfidPrePass, reinterpret_cast<std::intptr_t>(block));
-  // what the driver may have adjusted (a service panel also sets the transponder position and
-  // chip offset, which the record keeps at the file record's offsets)
+  // what the driver may have adjusted, a service panel the transponder position among them
   RfidMembers& rf = field_.Rf();
   rf.firstBlock = record.firstBlock;
   rf.writeProtect = record.writeProtect;
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(&record);
-  rf.antennaCentre = static_cast<std::int32_t>(plat::Le32(bytes + rfid::kFileAntennaOffset));
-  rf.chipCentre = static_cast<std::int32_t>(plat::Le32(bytes + rfid::kFileChipOffset));
+  rf.antennaCentre = record.antennaCentre;
+  rf.chipCentre = record.chipCentre;
   return answer;
 }
 

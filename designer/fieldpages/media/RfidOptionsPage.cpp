@@ -8,6 +8,9 @@
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 
+#include <iterator>
+#include <utility>
+
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/datadialogs/LabelPrinter.h"
 #include "designer/fieldpages/FieldEditSession.h"
@@ -28,18 +31,6 @@ constexpr int kPasswordChars = 10;
 constexpr int kVoidChars = 19;
 // what a field keeps for an option the printer does not offer
 constexpr int kDefaultRetries = 1, kDefaultPower = 0;
-
-// A typed count within what the printer offers; nothing when it is no number or outside.
-struct Count {
-  IntStepper* edit;
-  int min, max;
-  const char* what;
-};
-std::optional<int> ReadCount(const Count& c) {
-  const std::optional<int> v = c.edit->Value();
-  if (!v || *v < c.min || *v > c.max) return std::nullopt;
-  return v;
-}
 
 struct WriteOption {
   int text;
@@ -201,26 +192,20 @@ std::optional<ui::Refusal> CPrpFldRfIDoptionsPage::Apply() {
   // the note never repeats the typed value
   if (!access) return ui::Refusal{QStringLiteral("The access password must be a number from 0 to 4294967295"), access_};
   if (!kill) return ui::Refusal{QStringLiteral("The kill password must be a number from 0 to 4294967295"), kill_};
-  // a count the printer does not offer keeps its default; an offered one must lie in its range
-  const Count counts[] = {
-      {retries_, caps_.retries.min, std::max(caps_.retries.min, caps_.retries.max), "No. of read/write retries"},
-      {labelRetries_, 1, std::max(1, caps_.labelRetriesMax), "No. of label retries"},
-      {power_, caps_.power.min, std::max(caps_.power.min, caps_.power.max), "Read/write power"}};
-  const bool offered[] = {caps_.retries.offered, caps_.labelRetriesMax != 0, caps_.power.offered};
-  const int defaults[] = {kDefaultRetries, kDefaultRetries, kDefaultPower};
-  int values[3];
-  for (int i = 0; i < 3; ++i) {
-    if (!offered[i]) {
-      values[i] = defaults[i];
-      continue;
-    }
-    const std::optional<int> v = ReadCount(counts[i]);
+  // each count within its stepper's range: what the printer offers, or the one default
+  // value of a count it does not offer
+  const std::pair<IntStepper*, const char*> counts[] = {
+      {retries_, "No. of read/write retries"}, {labelRetries_, "No. of label retries"}, {power_, "Read/write power"}};
+  int values[std::size(counts)];
+  for (std::size_t i = 0; i < std::size(counts); ++i) {
+    const auto [edit, what] = counts[i];
+    const std::optional<int> v = edit->ValueInRange();
     if (!v)
       return ui::Refusal{QStringLiteral("%1 must be a number from %2 to %3")
-                             .arg(QString::fromLatin1(counts[i].what))
-                             .arg(counts[i].min)
-                             .arg(counts[i].max),
-                         counts[i].edit};
+                             .arg(QString::fromLatin1(what))
+                             .arg(edit->Floor())
+                             .arg(edit->Ceiling()),
+                         edit};
     values[i] = *v;
   }
   RfidMembers& rf = Field().Rf();

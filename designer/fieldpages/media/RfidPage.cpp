@@ -83,6 +83,7 @@ CPrpFldRfIDPage::CPrpFldRfIDPage(FieldEditSession& session, const DialogHost& ho
 
   source_->onChosen = [this](int) {
     if (Initialising()) return;
+    note_.clear();
     SetUpNames(names_->Text());
     Refresh();
     EpcState();
@@ -210,9 +211,7 @@ void CPrpFldRfIDPage::ApplyContentLimit() {
 
 std::optional<ui::Refusal> CPrpFldRfIDPage::Check(RfidMembers& m, bool field) {
   if (field && !epc_->Active()) Field().SetContent(content_->text().left(kContentChars).toStdU16String());
-  QString typed = names_->currentText();
-  if (typed.isEmpty() && names_->currentIndex() >= 0) typed = names_->itemText(names_->currentIndex());
-  std::u16string name = typed.left(kNameChars).toStdU16String();
+  std::u16string name = names_->ReadName().substr(0, kNameChars);
   std::optional<ui::Refusal> refusal;
   const int index = source_->Entry();
   const std::optional<datasource::Source> source = source_->Chosen();
@@ -324,6 +323,7 @@ void CPrpFldRfIDPage::TakeSourceData(const std::u16string& data) {
 
 void CPrpFldRfIDPage::OnSourceData(const std::u16string& text, bool chosen) {
   if (Initialising()) return;
+  note_.clear();
   const int index = source_->Entry();
   CLabel& label = session_.Label();
   if (index == 1) {

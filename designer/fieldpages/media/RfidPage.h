@@ -79,7 +79,9 @@ class CPrpFldRfIDPage : public ui::OvnPage {
   IntStepper* start_;
   QPushButton* readTest_;
   int storedFormat_ = 0;
-  QString note_;  // a note that outlives the next check (a refused conversion)
+  // a note that outlives the next check (a refused conversion, a column not read), until
+  // the user edits what it was about
+  QString note_;
   QWidget* noteControl_ = nullptr;
 };
 

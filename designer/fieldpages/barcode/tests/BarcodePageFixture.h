@@ -20,6 +20,7 @@
 #include "designer/fieldpages/FieldSheet.h"
 #include "designer/fieldpages/barcode/BarcodePage.h"
 #include "designer/fieldpages/barcode/BarcodePages.h"
+#include "designer/fieldpages/tests/ComboChoice.h"
 #include "engine/barcodefields/FldAutonumBarcode.h"
 #include "engine/barcodefields/FldBarcode.h"
 #include "engine/label/model/FieldEditors.h"
@@ -111,12 +112,7 @@ bool Shown(QWidget* page, int id) {
 }
 std::u16string ContentOf(CPrpFldBarcodePage& p) { return p.ContentText(); }
 // A choice of the user in one of the three combos, by its text.
-void Choose(QComboBox* combo, const QString& text) {
-  const int at = combo->findText(text);
-  ASSERT_GE(at, 0) << text.toStdString();
-  combo->setCurrentIndex(at);
-  emit combo->activated(at);
-}
+using fieldpagestest::Choose;
 std::vector<QString> Entries(QComboBox* c) {
   std::vector<QString> out;
   for (int i = 0; i < c->count(); ++i) out.push_back(c->itemText(i));

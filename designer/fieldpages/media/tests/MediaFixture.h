@@ -11,10 +11,16 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "PrinterDrivers/framework/dialogs/DriverWindowWords.h"
+#include "designer/datadialogs/tests/DatabaseAnswers.h"
 #include "designer/datadialogs/tests/DialogFixture.h"
 #include "designer/fieldpages/FieldSheet.h"
+#include "designer/fieldpages/tests/ComboChoice.h"
 #include "designer/fieldpages/tests/ShownSheet.h"
 #include "engine/fields/FldMagStripe.h"
 #include "engine/fields/FldRfid.h"
@@ -24,11 +30,11 @@
 #include "engine/label/tests/LabelTestBase.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TextConvert.h"
-#include "testsupport/db/ConnectionFile.h"
-#include "testsupport/db/OdbcTestConfig.h"
 #include "ui/sheet/ControlIds.h"
 
 namespace mediatest {
+
+using fieldpagestest::Choose;
 
 using designer::CPrpFldGeneralSheet;
 
@@ -97,22 +103,16 @@ struct Fixture {
   // The label's own database: the table "stock" (id, lot) of an SQLite file, opened through
   // DbLink's connection file, at its first record.
   void OpenStock(const std::string& rows) {
-    testsupport::db::UseTestOdbcConfig();
-    std::string error;
-    const auto conns = testsupport::db::WriteSqliteConnection(
-        db.path(), "Stock", "stock", "CREATE TABLE stock(id INTEGER, lot TEXT); INSERT INTO stock VALUES" + rows + ";",
-        {{"id", "", "", ""}, {"lot", "", "", ""}}, &error);
-    ASSERT_FALSE(conns.empty()) << error;
-    CLabel& label = *labels.label;
-    ASSERT_EQ(label.NewDb().Init(testsupport::text::W(conns.string()).c_str(),
-                                 testsupport::text::W(db.path().string()).c_str()),
-              1);
-    ASSERT_NE(label.Db_OpenConnection(u"Stock"), 0);
+    stock = std::make_unique<dialogtest::SqliteConnections>(
+        "CREATE TABLE stock(id INTEGER, lot TEXT); INSERT INTO stock VALUES" + rows + ";",
+        std::vector<std::string>{"id", "lot"});
+    stock->Init(*labels.label);
+    ASSERT_NE(labels.label->Db_OpenConnection(u"Stock"), 0);
   }
   int power = 0, flags = 0;
   // query 7, the driver's service panel over the field's record; its answer
   std::function<int(PRNIO_RFIDENCODE&)> panel;
-  testsupport::TempFolder db;
+  std::unique_ptr<dialogtest::SqliteConnections> stock;
   dialogtest::Designer d;
   labeltest::LabelFixture labels;
 };
@@ -132,15 +132,6 @@ W* C(QWidget& s, int id) {
   W* w = ui::Control<W>(&s, id);
   EXPECT_NE(w, nullptr) << id;
   return w;
-}
-
-// A choice of the user from a combo's list, by its text; the queued work of the choice done.
-inline void Choose(QComboBox* combo, const QString& text) {
-  const int at = combo->findText(text);
-  ASSERT_GE(at, 0) << text.toStdString();
-  combo->setCurrentIndex(at);
-  emit combo->activated(at);
-  QCoreApplication::processEvents();
 }
 
 inline void Type(QLineEdit* edit, const QString& text) {

@@ -10,15 +10,16 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include "designer/datadialogs/DataSourceCombo.h"
 #include "designer/fieldpages/content/ContentCommon.h"
 #include "designer/fieldpages/media/MediaPages.h"
 #include "designer/fieldpages/media/tests/MediaFixture.h"
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/fields/FldText.h"
-#include "platform/ByteOrder.h"
 #include "platform/memory/GlobalMem.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/sheet/Refusal.h"
+#include "ui/tests/UiTestApp.h"
 
 namespace {
 
@@ -184,12 +185,54 @@ TEST(MagStripePage, ADatabaseColumnShowsItsValueInCapitals) {
     Choose(names, "gone");
     EXPECT_EQ(C<QLineEdit>(s, kContent[0])->text(), "L0042");
     EXPECT_TRUE(ui::RefusalOf(names).contains("gone")) << ui::RefusalOf(names).toStdString();
+    // the note goes with the source it was about
+    C<QComboBox>(s, kSource[0])->setCurrentIndex(1);
+    EXPECT_EQ(ui::RefusalOf(names), "");
+    C<QComboBox>(s, kSource[0])->setCurrentIndex(3);
+    names->addItem("gone");
+    Choose(names, "gone");
+    EXPECT_TRUE(ui::RefusalOf(names).contains("gone"));
     Choose(names, "lot");
+    EXPECT_EQ(ui::RefusalOf(names), "");
     s.OkButton()->click();
   });
   EXPECT_EQ(stripe->Mag().source[0], 2);
   EXPECT_EQ(std::u16string(stripe->Mag().sourceName[0]), u"lot");
   EXPECT_EQ(stripe->TrackText(0), "L0042");
+}
+
+// --- the name box ---
+
+// A name chosen after a text ending with "+" is joined to it, and the handler hears what the
+// box holds of the joined text; an empty edit reads as the entry chosen in the list.
+TEST(OtherFieldsCombo, AChoiceGivesWhatTheBoxHoldsAndAnEmptyEditTheChosenEntry) {
+  uitest::EnsureApp();
+  designer::OtherFieldsCombo names;
+  names.lineEdit()->setMaxLength(8);
+  names.addItems({"Card", "Lot"});
+  std::vector<std::pair<std::u16string, bool>> heard;
+  names.onChanged = [&](const std::u16string& text, bool chosen) { heard.emplace_back(text, chosen); };
+  Type(names.lineEdit(), "Qty+");
+  Choose(&names, "Card");
+  EXPECT_EQ(names.currentText(), "Qty+Card");
+  Type(names.lineEdit(), "Total*");
+  Choose(&names, "Card");
+  EXPECT_EQ(names.currentText(), "Total*Ca");
+  ASSERT_FALSE(heard.empty());
+  EXPECT_EQ(heard.back(), std::make_pair(std::u16string(u"Total*Ca"), true));
+  EXPECT_EQ(names.ReadName(), u"Total*Ca");
+
+  struct Case {
+    int index;
+    const char* edit;
+    const char16_t* name;
+  } cases[] = {{1, "", u"Lot"}, {1, "own", u"own"}, {-1, "", u""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edit);
+    names.setCurrentIndex(c.index);
+    names.setEditText(c.edit);
+    EXPECT_EQ(names.ReadName(), c.name);
+  }
 }
 
 // --- RFID page ---
@@ -329,6 +372,23 @@ TEST(RfidPage, ADatabaseColumnShowsItsValueInCapitals) {
     EXPECT_EQ(C<QLineEdit>(s, 8177)->text(), "AB12");
     Choose(names, "id");
     EXPECT_EQ(C<QLineEdit>(s, 8177)->text(), "7");
+    // a column that cannot be read says so until the name or the source changes
+    names->addItem("gone");
+    const auto unread = [&] {
+      Choose(names, "gone");
+      EXPECT_TRUE(ui::RefusalOf(names).contains("gone")) << ui::RefusalOf(names).toStdString();
+    };
+    unread();
+    Choose(names, "lot");
+    EXPECT_EQ(ui::RefusalOf(names), "");
+    unread();
+    Type(names->lineEdit(), "i");
+    EXPECT_EQ(ui::RefusalOf(names), "");
+    unread();
+    C<QComboBox>(s, 8174)->setCurrentIndex(0);
+    EXPECT_EQ(ui::RefusalOf(names), "");
+    C<QComboBox>(s, 8174)->setCurrentIndex(3);
+    Choose(names, "id");
     s.OkButton()->click();
   });
   EXPECT_EQ(tag->Rf().dataType, '$');
@@ -381,8 +441,8 @@ TEST(RfidOptionsPage, TheServicePanelSetsThePositionAndChangesNothingElse) {
     int calls = 0;
     f.panel = [&](PRNIO_RFIDENCODE& record) {
       ++calls;
-      std::uint8_t* bytes = reinterpret_cast<std::uint8_t*>(&record);
-      plat::PutLe32(bytes + rfid::kFileAntennaOffset, 250);
+      record.antennaCentre = 250;
+      record.chipCentre = 77;
       record.writeProtect = 1;
       record.firstBlock = 3;
       return c.answer;
@@ -390,6 +450,7 @@ TEST(RfidOptionsPage, TheServicePanelSetsThePositionAndChangesNothingElse) {
     f.labels.driver.answers[static_cast<subcode::Code>(204)] = 1;  // the position can be set
     CFldRfID* tag = f.Tag(kFour, u"X");
     tag->Rf().antennaCentre = 40;
+    tag->Rf().chipCentre = 12;
     const std::uint8_t firstBlock = tag->Rf().firstBlock;
     f.Edit(*tag, designer::RfidPages(*f.d.host, nullptr), [&](CPrpFldGeneralSheet& s) {
       auto* service = C<QPushButton>(s, 1066);
@@ -402,6 +463,7 @@ TEST(RfidOptionsPage, TheServicePanelSetsThePositionAndChangesNothingElse) {
       s.OkButton()->click();
     });
     EXPECT_EQ(tag->Rf().antennaCentre, c.shown);
+    EXPECT_EQ(tag->Rf().chipCentre, 12);
     EXPECT_EQ(tag->Rf().writeProtect, 0);
     EXPECT_EQ(tag->Rf().firstBlock, firstBlock);
   }

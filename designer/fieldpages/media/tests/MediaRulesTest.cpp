@@ -82,20 +82,15 @@ TEST(MediaSources, TrackAndTagCodes) {
 TEST(MediaSources, QuotedLiterals) {
   struct Case {
     const char16_t* text;
-    const char16_t* literal;  // null: no quoted literal
+    bool literal;
   } cases[] = {
-      {u"\"^\"", u"^"},          {u"  \"=\"", u"="},      {u"\"a\"\"b\"", u"a\"b"},
-      {u"\"\"", u""},            {u"\"open", nullptr},    {u"\"a\"\"", nullptr},
-      {u"Card", nullptr},        {u"", nullptr},          {u"\"x\"+Card", u"x"},
+      {u"\"^\"", true},   {u"  \"=\"", true},  {u"\"a\"\"b\"", true}, {u"\"\"", true},
+      {u"\"open", false}, {u"\"a\"\"", false}, {u"Card", false},      {u"", false},
+      {u"\"x\"+Card", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::u16string(c.text)));
-    const auto got = designer::datasource::QuotedLiteral(c.text);
-    if (!c.literal) {
-      EXPECT_FALSE(got);
-    } else {
-      EXPECT_EQ(got, std::u16string(c.literal));
-    }
+    EXPECT_EQ(designer::datasource::IsQuotedLiteral(c.text), c.literal);
   }
 }
 

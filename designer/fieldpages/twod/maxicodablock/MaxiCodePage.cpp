@@ -289,8 +289,7 @@ std::optional<ui::Refusal> CPrpFldMaxiCodePage::Check(bool apply) {
     if (!source) return ui::Refusal{Q(std::string(kIds[p].caption)) + ": no data source is chosen", part.type};
     codes[p] = static_cast<std::uint8_t>(source->code);
     if (source->code == kMaxiFixed) continue;
-    names[p] = part.name->Text();
-    if (names[p].empty() && part.name->currentIndex() >= 0) names[p] = U(part.name->itemText(part.name->currentIndex()));
+    names[p] = part.name->ReadName();
     if (names[p].empty())
       return ui::Refusal{Q(std::string(kIds[p].caption)) + ": a name is needed for this data source", part.name};
   }
