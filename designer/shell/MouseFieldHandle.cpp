@@ -11,6 +11,7 @@
 #include "engine/label/model/FieldEditors.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
+#include "platform/memory/GlobalMem.h"
 #include "platform/trace/Clock.h"
 
 namespace designer {
@@ -359,6 +360,7 @@ bool CMouseFieldHandle::SizeFieldWithMouse(int phase, CField* field, RECT* rect,
   size_.anchor.x += dx;
   size_.anchor.y += dy;
   tracked_ = *rect;
+  if (phase == kTrack && field->CheckIfChangePropertiesDuringSizing() && PreviewSizing(field, *rect)) return false;
   if (phase != kEnd) {
     Redraw();
     return false;
@@ -384,6 +386,31 @@ bool CMouseFieldHandle::SizeFieldWithMouse(int phase, CField* field, RECT* rect,
   }
   field->FieldSizeWithMouse_Exit(size_.handle, rect, nw, fw, nh, fh);
   return true;
+}
+
+// A field whose properties follow its size is drawn once with the sizes the mouse gives.
+// The field is put back whole afterwards: the sizing's end and its undo point start from the
+// field as it was, not from the drawing.
+bool CMouseFieldHandle::PreviewSizing(CField* field, const RECT& rect) {
+  if (!hooks_.drawSelectedNow) return false;
+  plat::GlobalHolder before(field->MakeClipFieldObject(0));
+  if (!before.get()) return false;
+  RECT shown = geom::Normalised(rect);
+  const RECT box = Box(field);
+  int nw = shown.right - shown.left + 1, fw = box.right - box.left + 1;
+  int nh = shown.bottom - shown.top + 1, fh = box.bottom - box.top + 1;
+  if (field->Record().rotation & 1) {
+    std::swap(nw, nh);
+    std::swap(fw, fh);
+  }
+  field->FieldSizeWithMouse_Exit(size_.handle, &shown, nw, fw, nh, fh);
+  field->Record().box = shown;
+  const bool drawn = hooks_.drawSelectedNow();
+  if (const auto* record = static_cast<const tagCLIP_FIELD*>(plat::GlobalLock(before.get()))) {
+    field->PasteField(record);
+    plat::GlobalUnlock(before.get());
+  }
+  return drawn;
 }
 
 void CMouseFieldHandle::MoveWithArrowKey(int key, bool joinUndo) {
