@@ -68,6 +68,18 @@ struct MultiLineReading {
   int option = 0;
   int paragraphsToSkip = 0, paragraphsToInclude = 0, limitLineChars = 0, ignoreFormat = 0, maxLineChars = 0;
   bool utf8 = false;
+  // The paragraph and line settings of a field's multi-line data record.
+  template <class Settings>
+  static MultiLineReading Of(const Settings& m, int option) {
+    MultiLineReading r;
+    r.option = option;
+    r.paragraphsToSkip = m.paragraphsToSkip;
+    r.paragraphsToInclude = m.paragraphsToInclude;
+    r.limitLineChars = m.limitLineChars;
+    r.ignoreFormat = m.ignoreFormat;
+    r.maxLineChars = m.maxLineChars;
+    return r;
+  }
 };
 // The content edit emptied and filled with what the label's multi-line data reader makes of
 // the value (as the field will print it, carriage returns dropped); false when nothing was read.

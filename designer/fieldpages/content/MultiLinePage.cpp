@@ -299,12 +299,7 @@ void CPrpFldMultiLineTextPage::MultiTextSetup(bool database) {
   CDlgDBMultiTextSetup dialog(copy, kind, host_, records, {}, this);
   if (RunDialog(dialog) != QDialog::Accepted) return;
   const tagLABEL_MULTITEXT& m = copy.MultiText();
-  MultiLineReading reading;
-  reading.paragraphsToSkip = m.paragraphsToSkip;
-  reading.paragraphsToInclude = m.paragraphsToInclude;
-  reading.limitLineChars = m.limitLineChars;
-  reading.ignoreFormat = m.ignoreFormat;
-  reading.maxLineChars = m.maxLineChars;
+  MultiLineReading reading = MultiLineReading::Of(m, MultiLineReading::kValueIsText);
   std::u16string value;
   if (database) {
     const std::optional<std::u16string> read =
@@ -315,7 +310,6 @@ void CPrpFldMultiLineTextPage::MultiTextSetup(bool database) {
     reading.utf8 = (m.flags2 & kMt2Utf8File) != 0;
   } else {
     value = text_->toPlainText().left(kTextBufferChars).toStdU16String();
-    reading.option = MultiLineReading::kValueIsText;
   }
   ShowMultiLineData(text_, session_.Label(), value, reading);
 }

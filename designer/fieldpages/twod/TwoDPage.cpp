@@ -298,12 +298,7 @@ void TwoDPage::MultiTextSetup(bool database) {
   tagMULTILINE_DB m{};
   m.textFileName = fileName;
   copy.GetDBData(&m);
-  MultiLineReading reading;
-  reading.paragraphsToSkip = m.paragraphsToSkip;
-  reading.paragraphsToInclude = m.paragraphsToInclude;
-  reading.limitLineChars = m.limitLineChars;
-  reading.ignoreFormat = m.ignoreFormat;
-  reading.maxLineChars = m.maxLineChars;
+  MultiLineReading reading = MultiLineReading::Of(m, MultiLineReading::kValueIsText);
   std::u16string value;
   if (database) {
     const std::u16string column(m.dbFieldName);
@@ -316,7 +311,6 @@ void TwoDPage::MultiTextSetup(bool database) {
     reading.option = option ? *option : m.flags;
   } else {
     value = TypedContent().substr(0, kTextBufferChars);
-    reading.option = MultiLineReading::kValueIsText;
   }
   ShowMultiLineData(content_, session_.Label(), value, reading);
 }
