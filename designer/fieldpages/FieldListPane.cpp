@@ -2,10 +2,13 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QIcon>
+#include <QPixmap>
 #include <QKeyEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "designer/fieldpages/FieldListIcons.h"
 #include "engine/core/labelif/DataSource.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/label/model/Field.h"
@@ -33,6 +36,7 @@ CFieldListView::CFieldListView(Hooks hooks, QWidget* parent) : QWidget(parent), 
   tree_->setHeaderHidden(true);
   tree_->setRootIsDecorated(false);
   tree_->setSelectionMode(QAbstractItemView::SingleSelection);
+  tree_->setIconSize(QSize(fieldicons::kCompositeWidth, fieldicons::kIconSize));
   tree_->installEventFilter(this);
   layout->addWidget(tree_);
   connect(tree_, &QTreeWidget::itemSelectionChanged, this, [this] {
@@ -85,6 +89,7 @@ void CFieldListView::UpdateFieldTree(CLabel* label) {
       item->setText(0, ItemText(++position, (*it)->FieldName(), chars));
       item->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(*it)));
       item->setToolTip(0, InfoTip(*it));
+      item->setIcon(0, QIcon(QPixmap::fromImage(fieldicons::CompositeFor(**it))));
     }
     tree_->clearSelection();
     if (CField* current = label->GetSelectedField())
@@ -103,6 +108,7 @@ bool CFieldListView::UpdateFieldItem(CField* field) {
   if (!item) return false;
   item->setText(0, ItemText(position, field->FieldName(), hooks_.formatCharacters ? hooks_.formatCharacters() : u""));
   item->setToolTip(0, InfoTip(field));
+  item->setIcon(0, QIcon(QPixmap::fromImage(fieldicons::CompositeFor(*field))));
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include "designer/shell/CommandTable.h"
 #include "designer/shell/DesignerStartup.h"
 #include "designer/shell/LabelDocuments.h"
 #include "designer/shell/LabelFileKind.h"
@@ -118,8 +119,10 @@ std::intptr_t DesignerAppHost::OnHost(int code, tagHOSTBLOCK* block) {
       return 0;
     case appif::kMenuCommand: {
       // posted, as a window command is: it runs once the client's request has returned, as
-      // the command map and its rules allow (a command without an action does nothing)
+      // the command map and its rules allow
       const int id = w ? static_cast<int>(w[0]) : 0;
+      // a number the command map does not know reaches nothing, and the client hears so
+      if (!FindCommand(id)) return 0;
       QTimer::singleShot(0, &docs_.Frame(), [frame = &docs_.Frame(), id] { frame->Execute(id); });
       return 1;
     }

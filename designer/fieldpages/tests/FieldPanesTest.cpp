@@ -10,7 +10,9 @@
 #include <QTreeWidget>
 
 #include "designer/datadialogs/DialogHost.h"
+#include "designer/fieldpages/FieldListIcons.h"
 #include "designer/fieldpages/FieldListPane.h"
+#include "engine/fields/FldSingleLineText.h"
 #include "designer/fieldpages/FieldPanes.h"
 #include "designer/fieldpages/FieldStatusPane.h"
 #include "designer/labeldialogs/FieldStatusList.h"
@@ -118,6 +120,34 @@ TEST_F(PaneFixture, TheInfoTipNamesPrintingDataSourceAndLock) {
   a->SetLocked(1);
   panes.list->UpdateFieldItem(a);
   EXPECT_TRUE(panes.list->FindFieldItem(a)->toolTip(0).endsWith(tail + " - " + text(engtext::IDS_LOCKED)));
+}
+
+// Each item shows the field's kind, its data source, its lock and whether it prints, side by
+// side; every mark can be told from the others.
+TEST_F(PaneFixture, ItemsShowKindSourceLockAndPrintingSideBySide) {
+  namespace icons = designer::fieldicons;
+  CField* a = Add(u"A");
+  a->SetLocked(1);
+  a->SetPrePrinted(1);
+  static_cast<CFldSingleLineText*>(a)->Text().dataSource = kDataDatabase2;
+  panes.list->UpdateFieldTree(doc->Label());
+  const QImage shown = panes.list->FindFieldItem(a)->icon(0).pixmap(QSize(icons::kCompositeWidth, icons::kIconSize))
+                           .toImage()
+                           .convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(shown.size(), QSize(icons::kCompositeWidth, icons::kIconSize));
+  const QImage parts[4] = {icons::KindIcon(a->GetFieldListBitmapID()), icons::SourceIcon(4), icons::LockIcon(true),
+                           icons::PrintIcon(false)};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(shown.copy(icons::kIconX[i], 0, icons::kIconSize, icons::kIconSize), parts[i].convertToFormat(QImage::Format_RGB32));
+  }
+  EXPECT_NE(icons::LockIcon(true), icons::LockIcon(false));
+  EXPECT_NE(icons::PrintIcon(true), icons::PrintIcon(false));
+  for (int x = 0; x < 5; ++x)
+    for (int y = x + 1; y < 5; ++y) EXPECT_NE(icons::SourceIcon(x), icons::SourceIcon(y)) << x << " " << y;
+  for (int x = 0; x <= 17; ++x)
+    for (int y = x + 1; y <= 17; ++y)
+      if (!(x == 5 && y == 6)) EXPECT_NE(icons::KindIcon(x), icons::KindIcon(y)) << x << " " << y;
 }
 
 TEST_F(PaneFixture, TheStatusListKeepsTheRowsAFieldAsksFor) {

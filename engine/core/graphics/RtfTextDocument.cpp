@@ -119,17 +119,18 @@ void Fill(QTextDocument& doc, const plat::rtf::Document& d) {
       ++i;
       continue;
     }
-    // Consecutive rows of as many cells make one table.
+    // Consecutive rows of as many cells and the same layout make one table: a table has one
+    // set of column widths, and a row of other widths starts a table of its own.
     const std::size_t tableStart = i;
     const int columns = CellsOf(d, tableStart);
+    const plat::rtf::TableRow& layout = d.rows[std::size_t(p.row)];
     std::vector<std::size_t> rowStarts;
     while (i < count && d.paragraphs[i].row >= 0 && std::size_t(d.paragraphs[i].row) < d.rows.size() &&
-           CellsOf(d, i) == columns) {
+           CellsOf(d, i) == columns && d.rows[std::size_t(d.paragraphs[i].row)] == layout) {
       rowStarts.push_back(i);
       const int row = d.paragraphs[i].row;
       while (i < count && d.paragraphs[i].row == row) ++i;
     }
-    const plat::rtf::TableRow& layout = d.rows[std::size_t(p.row)];
     QTextTableFormat format;
     format.setBorder(0);
     format.setCellSpacing(0);
@@ -137,7 +138,9 @@ void Fill(QTextDocument& doc, const plat::rtf::Document& d) {
     format.setLeftMargin(TwipsToPixels(std::max(0, layout.left)));
     format.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
     QList<QTextLength> widths;
-    int left = layout.left;
+    // a row starting left of the margin (writers put -gap there) starts at the margin: its
+    // first cell ends where its edge says
+    int left = std::max(0, layout.left);
     for (int c = 0; c < columns; ++c) {
       const int right = std::size_t(c) < layout.cellRight.size() ? layout.cellRight[std::size_t(c)] : left + 1440;
       widths.push_back(QTextLength(QTextLength::FixedLength, TwipsToPixels(std::max(right - left, 15))));

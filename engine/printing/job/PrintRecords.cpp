@@ -183,6 +183,7 @@ int CPrintLabel::PrintRecordsWithQuantity(const std::vector<tagLABELTOPRINT>& en
   Notice(guiif::kPrintSeries, 1);
   seriesActive = 1;
 
+  bool nextIsFirst = true;
   for (int i = 0; i < n; ++i) {
     const tagLABELTOPRINT& e = entries[i];
     const bool last = i == n - 1;
@@ -203,8 +204,10 @@ int CPrintLabel::PrintRecordsWithQuantity(const std::vector<tagLABELTOPRINT>& en
     label_->GetPrinterName(nullptr, subcode::Quantity, reinterpret_cast<std::intptr_t>(&j.quantity));
     if (last) j.pageByPage = 0;
     passIndex = i;
-    // the first record's pass hands the driver its parameters and the whole format set-up
-    j.firstPass = i == 0 ? 1 : 0;
+    // the first record printed hands the driver its parameters and the whole format set-up,
+    // also when records before it could not be read
+    j.firstPass = nextIsFirst ? 1 : 0;
+    nextIsFirst = false;
     Notice(guiif::kRecordEntry, i);
     j.dataSetPrint = 1;
     j.collectMultiUp = 1;

@@ -223,6 +223,20 @@ TEST(RtfTextDocument, TablesGoThroughTheEditorsDocumentAndBack) {
     EXPECT_EQ(back.paragraphs[i].cell, d.paragraphs[i].cell);
     EXPECT_EQ(back.paragraphs[i].alignment, d.paragraphs[i].alignment);
   }
+  // rows of their own widths keep them, and a row written left of the margin by its gap (as
+  // word processors write them) keeps its cell edges
+  const plat::rtf::Document widths = plat::rtf::Read(
+      "{\\rtf1\\ansi\\trowd\\trgaph108\\trleft-108\\cellx1500\\cellx4500\\intbl a\\cell b\\cell\\row"
+      "\\trowd\\trgaph108\\trleft-108\\cellx3000\\cellx4500\\intbl c\\cell d\\cell\\row}").document;
+  ASSERT_EQ(widths.rows.size(), 2u);
+  QTextDocument twoTables;
+  rtfdoc::Fill(twoTables, widths);
+  const plat::rtf::Document kept = rtfdoc::FromTextDocument(twoTables);
+  ASSERT_EQ(kept.rows.size(), 2u);
+  EXPECT_EQ(kept.rows[0].cellRight, (std::vector<int>{1500, 4500}));
+  EXPECT_EQ(kept.rows[1].cellRight, (std::vector<int>{3000, 4500}));
+  EXPECT_EQ(kept.PlainText(), widths.PlainText());
+
   // and a text that ends with its table gains no paragraph after it
   QTextDocument ending;
   rtfdoc::Fill(ending, plat::rtf::Read("{\\rtf1\\ansi\\trowd\\cellx900\\cellx1800\\intbl x\\cell y\\cell\\row}").document);

@@ -212,11 +212,16 @@ TEST(RecordList, AnUnreadableRecordIsReportedNotPrinted) {
   });
   std::vector<std::u16string> errors;
   f.label->Data().job.quantity = 1;
+  f.label->Data().job.printDialogShown = 1;
   f.label->PrintJob().PrintMultiDataset(1, 0, nullptr);
   EXPECT_EQ(f.field->texts, std::vector<std::u16string>{u"R3"});
   int messages = 0;
   for (const auto& call : f.gui.Calls()) messages += call.code == guiif::kDisplayErrorMessage;
   EXPECT_EQ(messages, 1);
+  // the record printed first still hands the driver its parameters
+  int parameters = 0;
+  for (const auto& call : f.sink().Calls()) parameters += call.code == 30 && call.subCode == subcode::DriverParameters;
+  EXPECT_EQ(parameters, 1);
 }
 
 TEST(ClientJob, CancelSendsAbortedAndMovesCountersOnlyForLabelsSent) {
