@@ -258,12 +258,7 @@ int CFldMultiLineText::SetFieldDescriptionFromText(const char* block) {
       default: break;
     }
   }
-  fieldtext::ApplyGivenColours(*this, colours);
-  // palette indexes: what the text did not give is black on white
-  if (!CanFieldHaveColorValueAsRGB() && label_ && label_->GetMaxColorsFromDriver(0, rec_.prePrinted) > 1) {
-    if (!colours.foreground) rec_.headNumber = label_->GetColorIndexFromRGB(0x000000, rec_.prePrinted);
-    if (!colours.background || rec_.headNumberBK == rec_.headNumber) rec_.headNumberBK = label_->GetWhiteColorIndex();
-  }
+  fieldtext::ApplyGivenColours(*this, colours, fieldtext::NotGiven::BlackOnWhite);
   return 1;
 }
 

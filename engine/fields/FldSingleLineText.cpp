@@ -15,6 +15,7 @@
 #include "engine/fields/TextFile.h"
 #include "engine/fields/TextProp.h"
 #include "engine/label/files/FieldFileForm.h"
+#include "engine/label/files/FieldText.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/files/LabelFileIO.h"
@@ -322,18 +323,12 @@ int CFldSingleLineText::TextFieldDescriptionFromText(const char* block, bool cou
   x.driverFreeSizes = std::uint32_t(Query(subcode::Capabilities)) & prncap::kFreeSizes;
   textprop::SetTextFieldDescriptionFromText(rec_, text_, counter, block, x);
   SetFirstSaveId(x.common.orgAutoId);
-  if (CanFieldHaveColorValueAsRGB()) {
-    if (x.foregroundGiven) SetRGBcolor(x.foreground, 0);
-    if (x.backgroundGiven) SetRGBcolor(x.background, 1);
-    if (x.foregroundGiven || x.backgroundGiven) rec_.colorMarker = kRgbColorMarker;
-  } else if (label_) {
-    if (x.foregroundGiven) rec_.headNumber = label_->GetColorIndexFromRGB(x.foreground, rec_.prePrinted);
-    if (x.backgroundGiven) rec_.headNumberBK = label_->GetColorIndexFromRGB(x.background, rec_.prePrinted);
-    if (label_->GetMaxColorsFromDriver(0, rec_.prePrinted) > 1) {
-      if (!x.foregroundGiven) rec_.headNumber = label_->GetColorIndexFromRGB(0x000000, rec_.prePrinted);
-      if (!x.backgroundGiven || rec_.headNumberBK == rec_.headNumber) rec_.headNumberBK = label_->GetWhiteColorIndex();
-    }
-  }
+  fieldtext::ApplyGivenColours(*this,
+                               {.foreground = x.foregroundGiven,
+                                .background = x.backgroundGiven,
+                                .foregroundRgb = x.foreground,
+                                .backgroundRgb = x.background},
+                               fieldtext::NotGiven::BlackOnWhite);
   return 1;
 }
 

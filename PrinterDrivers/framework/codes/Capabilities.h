@@ -26,6 +26,7 @@ inline constexpr std::uint32_t kWindowsPrinter = 0x8000;
 inline constexpr std::uint32_t kKeepVerticalPitch = kWindowsPrinter;  // as the label size page reads it
 inline constexpr std::uint32_t kFreeSizes = kWindowsPrinter;  // as fields read it: any font size, any EAN width
 inline constexpr std::uint32_t kBarcodeEditCheck = 0x20000;
+inline constexpr std::uint32_t kNoFixedDataFormat = 0x40000;  // takes no field format for fixed data
 inline constexpr std::uint32_t kOwnParameterDialog = 0x80000;  // sub-code 162 in the set-up page
 inline constexpr std::uint32_t kRgbColours = 0x100000;
 inline constexpr std::uint32_t kPrinterFontDefaults = 0x200000;

@@ -225,7 +225,10 @@ void CPrpFldBarcodePage::ConnectControls() {
     auto& flags = Bar().Bar().counterFlags;
     flags = on ? (flags | kCntLogData) : (flags & ~kCntLogData);
   });
-  connect(specify_, &QCheckBox::clicked, this, [this] { FormatRefresh(false); });
+  connect(specify_, &QCheckBox::clicked, this, [this] {
+    FormatRefresh(false);
+    RefreshImbMode();
+  });
   connect(decimalPoint_, &QCheckBox::clicked, this, whenIdle([this] { ClickDecimalPoint(); }));
   connect(info_, &QPushButton::clicked, this, [this] { host_.ShowDialogHelp(363); });
   connect(plus_, &QPushButton::clicked, this, [this] { ChangeFormatLength(true); });
@@ -250,7 +253,7 @@ void CPrpFldBarcodePage::ConnectControls() {
   connect(format_, &QLineEdit::textChanged, this, [this] {
     if (guards_[kFormatGuard] != 0) return;
     // typing a format over another field's value shows the content it makes as it goes
-    if (format_->hasFocus() && Code() == u'"' && !opening_ && !Initialising()) PreviewOtherFields(names_->Text(), false);
+    if (format_->hasFocus() && Code() == u'"' && !opening_ && !Initialising()) ContentFromSourceValue(false);
     ShowLengths();
   });
   connect(height_, &QAbstractSpinBox::editingFinished, this, [this] { LeaveHeight(); });

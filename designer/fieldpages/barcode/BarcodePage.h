@@ -113,7 +113,6 @@ class CPrpFldBarcodePage : public ui::OvnPage {
   QColor ButtonColour();  // what the colour button is drawn in
   void FocusStart();   // the start position gets the focus
   void FocusFormat();  // the format edit gets the focus
-  void SetImbMode(bool on);
   void SendContentToImbModule();
 
  private:
@@ -182,8 +181,8 @@ class CPrpFldBarcodePage : public ui::OvnPage {
   void FixedLengthRule();
   void FormatRefresh(bool refill);
   char16_t SelectedFormatChar() const;
-  // The value of the source field or formula fetched into sourceValue_; false (nothing
-  // changed) for a name that is neither.
+  // The value of the source field or formula fetched into sourceValue_; false, with
+  // sourceValue_ emptied, for a name that is neither.
   bool FetchSourceValue(const std::u16string& name);
   void PreviewOtherFields(const std::u16string& name, bool rebuildFormat);
   // Format (when asked) and content made from sourceValue_ at the start position.
@@ -193,6 +192,8 @@ class CPrpFldBarcodePage : public ui::OvnPage {
   void DeferredEnd();
   // Intelligent Mail mode as the type asks: on for IMB while its module is loaded.
   void RefreshImbMode();
+  // Switches the mode; only RefreshImbMode calls it. Leaving runs the format rules again.
+  void SetImbMode(bool on);
   // What shows around the module's panel (on) or the content (off).
   void ImbLayout(bool on);
   bool ImbAvailable() const;

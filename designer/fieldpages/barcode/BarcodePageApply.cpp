@@ -353,7 +353,6 @@ std::optional<ui::Refusal> CPrpFldBarcodePage::Apply() {
     // a driver without the height function answers 0 to both: nothing to judge by
     if ((with || without) && without >= with) field.SetBarHumanReadable(0);
   }
-  SetImbMode(false);
   bar.includeCheckDigit = checkDigit_->isChecked() ? 1 : 0;
   return std::nullopt;
 }

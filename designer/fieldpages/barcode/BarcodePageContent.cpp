@@ -249,9 +249,19 @@ void CPrpFldBarcodePage::ChooseDataType(int entry) {
   const auto chosen = source_->Codec().SourceOf(entry);
   if (!chosen) return;
   switch (chosen->code) {
+    default:
+      if (EnsureDatabaseOpen(*records_, host_, this, chosen->dbKind)) {
+        format_->clear();
+        SourceSetUp(u'#', true, chosen->dbKind);
+        fixedLength_->show();
+        FormatRefresh(false);
+        break;
+      }
+      // a database that cannot be reached is kept only when the user says so: else fixed data
+      [[fallthrough]];
     case u' ':
       FixedDataStep(u' ');
-      FormatRefresh((Ask(subcode::Capabilities) & 0x40000) == 0);
+      FormatRefresh((Ask(subcode::Capabilities) & prncap::kNoFixedDataFormat) == 0);
       break;
     case u'!':
       FixedDataStep(u'!');
@@ -259,18 +269,6 @@ void CPrpFldBarcodePage::ChooseDataType(int entry) {
       break;
     case u'"':
       SourceSetUp(u'"', false, 0);
-      fixedLength_->show();
-      FormatRefresh(false);
-      break;
-    default:
-      // a database that cannot be reached is kept only when the user says so
-      if (!EnsureDatabaseOpen(*records_, host_, this, chosen->dbKind)) {
-        FixedDataStep(u' ');
-        FormatRefresh((Ask(subcode::Capabilities) & 0x40000) == 0);
-        break;
-      }
-      format_->clear();
-      SourceSetUp(u'#', true, chosen->dbKind);
       fixedLength_->show();
       FormatRefresh(false);
       break;
@@ -319,13 +317,6 @@ void CPrpFldBarcodePage::FormatRefresh(bool refill) {
   format_->setVisible(offered || hibc || ai);
   formatLength_->setVisible(offered || ai);
   formatLength_->setEnabled(offered && !ai);
-  // the module's panel is made anew for IMB: the data type may have changed what it offers
-  if (TypeId() == bartypes::kIntelligentMail) {
-    imbMode_ = false;
-    SetImbMode(true);
-  } else {
-    SetImbMode(false);
-  }
 }
 
 bool CPrpFldBarcodePage::ImbAvailable() const {
@@ -336,8 +327,12 @@ void CPrpFldBarcodePage::RefreshImbMode() {
   const Reentry guard(guards_[kImbGuard]);
   if (!guard.first) return;
   const bool imb = TypeId() == bartypes::kIntelligentMail;
-  // already on: the rules run since may have shown what the panel stands for
-  if (imb && imbMode_) ImbLayout(true);
+  if (imb && imbMode_) {
+    // the rules run since may have shown what the panel stands for, or changed the content
+    ImbLayout(true);
+    SendContentToImbModule();
+    return;
+  }
   SetImbMode(imb);
 }
 
@@ -360,7 +355,6 @@ void CPrpFldBarcodePage::SetImbMode(bool on) {
   if (on == imbMode_) return;
   CIMBbarcode& module = symbols::Encoders().mail;
   ImbLayout(on);
-  const char16_t code = Code();
   if (on) {
     for (int i = 0; i < formatChars_->count(); ++i)
       if (formatChars_->itemData(i).toInt() == 5) formatChars_->setCurrentIndex(i);
@@ -379,14 +373,9 @@ void CPrpFldBarcodePage::SetImbMode(bool on) {
   ShowContent(format_->text().toStdU16String(), plat::AnsiToUtf16(data.data()));
   module.IMB_Deactivate();
   imbMode_ = false;
-  // what the panel had hidden comes back as far as the rules of the type and data offer it
-  dates_->setVisible(code == u' ' || code == u'!');
-  const Symbology* s = Current();
-  hibc_->setVisible(s && s->hibc);
-  CheckDigitRule();
-  if (s && !s->humanReadable) checkDigit_->hide();
-  for (int id : {1460, 1477, 1472})
-    if (QWidget* w = ui::Control<QWidget>(this, id)) w->setVisible(!formatGroup_->isHidden());
+  // what the panel had hidden comes back as far as the rules of the data offer it (the
+  // type's own rules ran with the type change that ends the mode)
+  FormatRefresh(false);
   ShowLengths();
 }
 
@@ -438,7 +427,11 @@ void CPrpFldBarcodePage::LeaveFormat() {
 bool CPrpFldBarcodePage::FetchSourceValue(const std::u16string& name) {
   CLabel& label = session_.Label();
   CFld1DBar& field = Bar();
-  if (datasource::ClassifyExpression(label, name) == datasource::Expression::None) return false;
+  if (datasource::ClassifyExpression(label, name) == datasource::Expression::None) {
+    // nothing is left of the name before, or a new start position would cut from it
+    sourceValue_.clear();
+    return false;
+  }
   const std::u16string source = name + u":" + plat::AnsiToUtf16(std::to_string(defaultDecimals_).c_str()) +
                               (decimalPoint_->isChecked() ? u":1" : u":0");
   std::u16string value = datasource::ExpressionSample(field, source).substr(0, kTextChars);

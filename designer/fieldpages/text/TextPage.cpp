@@ -256,8 +256,6 @@ void CPrpFldTextPage::Fill() {
   source_->Fill(host_);
   source_->Show({Code(), t.databaseNumber});
   mask_->setText(Q(t.format));
-  ContentFontRule(content_, false);
-  ShowContent(t.format, t.content);
   decimals_->setValue(2);
   const char16_t code = Code();
   const bool withSource = code == C(kDataOtherFields) || code == C(kDataDatabase);
@@ -277,9 +275,9 @@ void CPrpFldTextPage::Fill() {
   if (auto* field = dynamic_cast<fieldctl::LabFieldControl*>(content_))
     if (Capabilities() & prncap::kConvertSpecial) field->setShowCodeSymbols();
   ShowContent(t.format, t.content);
+  ContentFontRule(content_, TrueType());
   FixedLengthRule();
   fixedLength_->setChecked((t.optionFlags & kOptFixedLength) != 0);
-  if (TrueType()) ContentFontRule(content_, true);
   logData_->setChecked((t.optionFlags & kOptLogData) != 0);
   printerVariable_->setChecked(field.GetPrinterVariable() != 0);
   prompt_->setText(Q(t.printerPromptText));

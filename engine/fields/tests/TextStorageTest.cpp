@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/util/FixedText.h"
+#include "engine/fields/FldMultiLineText.h"
 #include "engine/fields/TextFile.h"
 #include "engine/fields/TextProp.h"
 #include "engine/fields/tests/TextFieldTestBase.h"
@@ -208,6 +209,35 @@ TEST(TextRecord, SavedAndOpenedWithTheLabel) {
     EXPECT_EQ(std::u16string(View(b2->Text().format)), std::u16string(60, u'^'));
     EXPECT_EQ(std::u16string(View(b2->Text().formattingRule)), u"Money");
     EXPECT_EQ(a2->Record().box.right, 400);
+  }
+}
+
+// Colour lines on a printer of palette indexes (black, red, white): what a block of either
+// text kind leaves out is black on white, and a background equal to the foreground white.
+TEST(TextProperties, ColoursNotGivenAreBlackOnWhite) {
+  struct Case {
+    const char* lines;
+    int fore, back;
+  } cases[] = {
+      {"}\r\n", 0, 2},
+      {"COLORINDEX=RGB(255,0,0)\r\n}\r\n", 1, 2},
+      {"COLORBACKGINDEX=RGB(255,0,0)\r\n}\r\n", 0, 1},
+      {"COLORINDEX=RGB(255,0,0)\r\nCOLORBACKGINDEX=RGB(255,0,0)\r\n}\r\n", 1, 2},
+  };
+  TextLabel fx;
+  fx.driver.SetColors({0, 0, 0, 255, 0, 0, 255, 255, 255});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    CFldText single(fx.label.get());
+    CFldMultiLineText multi(fx.label.get());
+    for (CField* f : std::initializer_list<CField*>{&single, &multi}) {
+      SCOPED_TRACE(f->GetFieldTypeID());
+      f->Record().headNumber = 2;
+      f->Record().headNumberBK = 0;
+      ASSERT_EQ(f->SetFieldDescriptionFromText(c.lines), 1);
+      EXPECT_EQ(f->Record().headNumber, c.fore);
+      EXPECT_EQ(f->Record().headNumberBK, c.back);
+    }
   }
 }
 

@@ -155,7 +155,7 @@ const char* SetCommonFieldPropertiesFromString(tagFIELD& f, CommonExtras& extras
   return p;
 }
 
-void ApplyGivenColours(CField& field, const GivenColours& given) {
+void ApplyGivenColours(CField& field, const GivenColours& given, NotGiven missing) {
   tagFIELD& rec = field.Record();
   if (field.CanFieldHaveColorValueAsRGB()) {
     if (given.foreground) field.SetRGBcolor(given.foregroundRgb, 0);
@@ -164,6 +164,10 @@ void ApplyGivenColours(CField& field, const GivenColours& given) {
   } else if (CLabel* label = field.GetLabel()) {
     if (given.foreground) rec.headNumber = label->GetColorIndexFromRGB(given.foregroundRgb, rec.prePrinted);
     if (given.background) rec.headNumberBK = label->GetColorIndexFromRGB(given.backgroundRgb, rec.prePrinted);
+    if (missing == NotGiven::BlackOnWhite && label->GetMaxColorsFromDriver(0, rec.prePrinted) > 1) {
+      if (!given.foreground) rec.headNumber = label->GetColorIndexFromRGB(0x000000, rec.prePrinted);
+      if (!given.background || rec.headNumberBK == rec.headNumber) rec.headNumberBK = label->GetWhiteColorIndex();
+    }
   }
 }
 

@@ -35,8 +35,13 @@ struct GivenColours {
   bool foreground = false, background = false;
   COLORREF foregroundRgb = 0, backgroundRgb = 0xFFFFFF;
 };
+// What a field that keeps palette indexes takes for a colour the block did not give.
+enum class NotGiven { Kept, BlackOnWhite };
+
 // Sets them on the field: as RGB values (with the marker) where the field can keep them,
-// else as the label's nearest palette indexes.
-void ApplyGivenColours(CField& field, const GivenColours& given);
+// else as the label's nearest palette indexes. With BlackOnWhite, on a driver of more
+// than one colour, what was not given (and a background equal to the foreground) is
+// black on white.
+void ApplyGivenColours(CField& field, const GivenColours& given, NotGiven missing = NotGiven::Kept);
 
 }  // namespace fieldtext

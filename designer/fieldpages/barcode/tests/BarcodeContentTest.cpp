@@ -182,6 +182,30 @@ TEST(BarcodeContent, DecimalPointOffDropsTheSeparatorOnFetchesAgain) {
   EXPECT_EQ(View(field->Bar().name), u"PRICE:15:1");
 }
 
+TEST(BarcodeContent, ANewStartPositionAfterAnUnknownNameCutsFromNothing) {
+  Fixture f;
+  f.Field(u"A", kCode128, u"12345");
+  CFldBarcode* field = f.Field(u"C", kCode128, u"x");
+  f.Edit(*field, [&](CPrpFldGeneralSheet&, CPrpFldBarcodePage& p) {
+    ChooseSource(p, 2);
+    QTest::keyClicks(p.NameCombo()->lineEdit(), "A");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(p.ContentText(), u"12345");
+    auto* start = ui::Control<QSpinBox>(&p, 1571);
+    ASSERT_NE(start, nullptr);
+    start->setValue(2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(p.ContentText(), u"2345");
+    // a name that is no field: the value of A is gone with it
+    QTest::keyClicks(p.NameCombo()->lineEdit(), "ZZ");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(p.ContentText(), u"");
+    start->setValue(3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(p.ContentText(), u"");
+  });
+}
+
 // A column's values as a test gives them; the first fetch fails.
 struct FailingOnce : designer::RecordSource {
   int calls = 0;

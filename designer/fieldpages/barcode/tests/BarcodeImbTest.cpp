@@ -118,6 +118,43 @@ TEST(BarcodeImb, AnotherFieldsValueReachesThePanel) {
   EXPECT_EQ(View(field->Bar().content), u"00040123456200800001");
 }
 
+// A page after the barcode page that refuses the first OK.
+struct RefusingOnce : ui::OvnPage {
+  RefusingOnce() : ui::OvnPage(0, ui::ApplyWhen::Always) {}
+  std::optional<ui::Refusal> Apply() override {
+    if (++runs == 1) return ui::Refusal{QStringLiteral("not yet"), this};
+    return std::nullopt;
+  }
+  int runs = 0;
+};
+
+TEST(BarcodeImb, APageRefusingAfterItKeepsThePanel) {
+  Fixture f;
+  Modules modules;
+  RefusingOnce* later = nullptr;
+  designer::SetTypePages(kFieldBarcode, [&](CPrpFldGeneralSheet& sheet, designer::FieldEditSession& session) {
+    sheet.AddTypePage(new CPrpFldBarcodePage(session, *f.d.host, {}, {.intelligentMail = true}), "Barcode");
+    later = new RefusingOnce;
+    sheet.AddTypePage(later, "Later");
+  });
+  CFldBarcode* field = f.Field(u"MAIL", kIntelligentMail, u"01234567094987654321");
+  EXPECT_EQ(f.Edit(*field, [&](CPrpFldGeneralSheet& s, CPrpFldBarcodePage& p) {
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(p.ImbMode());
+    Ok(s);
+    ASSERT_EQ(later->runs, 1);
+    ASSERT_TRUE(s.isVisible());
+    // still in the mode, the panel in place and taking what is typed
+    EXPECT_TRUE(p.ImbMode());
+    ASSERT_NE(Part(p, "ImbRouting"), nullptr);
+    QTest::keyClicks(Part(p, "ImbRouting"), "01234");
+    EXPECT_EQ(p.ContentText(), u"0123456709498765432101234");
+    Ok(s);
+    EXPECT_EQ(later->runs, 2);
+  }), 1);
+  EXPECT_EQ(View(field->Bar().content), u"0123456709498765432101234");
+}
+
 TEST(BarcodeImb, WithoutItsModuleImbIsNotOffered) {
   Fixture f;
   CFldBarcode* field = f.Field(u"MAIL", kCode128, u"1");

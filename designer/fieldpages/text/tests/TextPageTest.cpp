@@ -582,4 +582,24 @@ TEST(TextPage, TheContentControlFollowsTheFieldsFontKind) {
   }
 }
 
+// Opened with the real font page, a TrueType field's content is shown in its own face and
+// a printer-font field's in the control's own font.
+TEST(TextPage, TheContentControlOpensInTheFieldsFace) {
+  for (const bool trueType : {true, false}) {
+    SCOPED_TRACE(trueType);
+    Fixture f;
+    CFldText* field = f.Field(u"C", u"AB");
+    if (!trueType) {
+      field->Text().ttFontName[0] = 0;
+      field->Text().fontId = 1;
+    }
+    f.Edit(*field, [&](CPrpFldGeneralSheet&, CPrpFldTextPage& p) {
+      QWidget* content = p.Content();
+      if (trueType) EXPECT_EQ(content->font().family(), "Liberation Sans");
+      else EXPECT_NE(content->font().family(), "Liberation Sans");
+      EXPECT_EQ(ContentOf(p), u"AB");
+    });
+  }
+}
+
 }  // namespace

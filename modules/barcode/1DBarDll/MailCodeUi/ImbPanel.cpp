@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "modules/barcode/1DBarDll/MailCodeEnc/MailCodeEnc.h"
+#include "modules/barcode/1DBarDll/MailCodeUi/BarGeometry.h"
 
 namespace mailcodeui {
 
@@ -24,14 +25,8 @@ class ImbPanel::Bars : public QWidget {
     p.fillRect(rect(), Qt::white);
     if (letters.empty()) return;
     const int unit = std::max(1, height() / 3), step = std::max(2, width() / 65);
-    int i = 0;
-    for (char c : letters) {
-      if (c == ' ') continue;
-      const int top = (c == 'F' || c == 'A') ? 0 : unit;
-      const int bottom = (c == 'F' || c == 'D') ? 3 * unit : 2 * unit;
-      p.fillRect(i * step, top, std::max(1, step / 2), bottom - top, Qt::black);
-      ++i;
-    }
+    ForEachBar(letters.c_str(), unit, step, std::max(1, step / 2),
+               [&p](int x, int y, int w, int h) { p.fillRect(x, y, w, h, Qt::black); });
   }
 };
 
@@ -93,7 +88,7 @@ ImbPanel::Parts ImbPanel::Split(const std::string& data) {
   return p;
 }
 
-std::string ImbPanel::Problem(ImbSession* encoder, const std::string& data) {
+std::string ImbPanel::Problem(ImbSession* encoder, const std::string& data, std::string* bars) {
   const Parts p = Split(data);
   if (!AllDigits(data)) return "Only digits make an Intelligent Mail barcode";
   if (p.barcodeId.size() != 2) return "The barcode ID has 2 digits";
@@ -102,8 +97,9 @@ std::string ImbPanel::Problem(ImbSession* encoder, const std::string& data) {
   if (data.size() < 20) return "Mailer ID and serial number have 15 digits together";
   const std::size_t r = p.routing.size();
   if (r != 0 && r != 5 && r != 9 && r != 11) return "The routing code has 0, 5, 9 or 11 digits";
-  const char* bars = encoder ? IMB_mailBarcode(encoder, data.c_str()) : nullptr;
-  if (!bars || IMB_getErrorCode(encoder) != 0) return "These digits make no Intelligent Mail barcode";
+  const char* letters = encoder ? IMB_mailBarcode(encoder, data.c_str()) : nullptr;
+  if (!letters || IMB_getErrorCode(encoder) != 0) return "These digits make no Intelligent Mail barcode";
+  if (bars) *bars = letters;
   return {};
 }
 
@@ -133,9 +129,10 @@ void ImbPanel::Edited() {
 
 void ImbPanel::Refresh() {
   const std::string data = Data();
-  const std::string problem = data.empty() ? std::string() : Problem(encoder_, data);
+  std::string bars;  // encoded once: the check's own letters are drawn
+  const std::string problem = data.empty() ? std::string() : Problem(encoder_, data, &bars);
   status_->setText(QString::fromStdString(problem));
-  preview_->letters = !data.empty() && problem.empty() ? IMB_mailBarcode(encoder_, data.c_str()) : "";
+  preview_->letters = problem.empty() ? bars : "";
   preview_->update();
 }
 

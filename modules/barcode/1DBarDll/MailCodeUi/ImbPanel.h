@@ -30,8 +30,9 @@ class ImbPanel : public QWidget {
     std::string barcodeId, serviceType, mailerId, serial, routing;
   };
   static Parts Split(const std::string& data);
-  // Why the data makes no symbol, or empty when it does.
-  static std::string Problem(ImbSession* encoder, const std::string& data);
+  // Why the data makes no symbol, or empty when it does (and then its bar letters in
+  // `bars`, when given).
+  static std::string Problem(ImbSession* encoder, const std::string& data, std::string* bars = nullptr);
 
  private:
   void Edited();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "modules/barcode/1DBarDll/MailCodeEnc/MailCodeEnc.h"
+#include "modules/barcode/1DBarDll/MailCodeUi/BarGeometry.h"
 #include "modules/barcode/1DBarDll/MailCodeUi/ImbPanel.h"
 #include "platform/module/EntryGuard.h"
 
@@ -128,14 +129,8 @@ HBITMAP IMB_GetBitmapFromData(ImbUiSession* s, const char* data, int barHeight, 
     }
     HGDIOBJ old = SelectObject(memory, picture);
     PatBlt(memory, 0, 0, width, height, WHITENESS);
-    int i = 0;
-    for (const char* p = bars; *p; ++p) {
-      if (*p == ' ') continue;
-      const int top = (*p == 'F' || *p == 'A') ? 0 : unit;
-      const int bottom = (*p == 'F' || *p == 'D') ? 3 * unit : 2 * unit;
-      PatBlt(memory, step * i, top, moduleWidth, bottom - top, BLACKNESS);
-      ++i;
-    }
+    mailcodeui::ForEachBar(bars, unit, step, moduleWidth,
+                           [memory](int x, int y, int w, int h) { PatBlt(memory, x, y, w, h, BLACKNESS); });
     SelectObject(memory, old);
     DeleteDC(memory);
     return picture;
