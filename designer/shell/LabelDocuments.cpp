@@ -262,6 +262,12 @@ bool LabelDocuments::OpenLabelDocument(const std::u16string& path, int kind) {
   return OpenNewDocument(path, kind, false) != nullptr;
 }
 
+bool LabelDocuments::OpenDocumentFile(const std::u16string& path, int kind) {
+  if (kind == kKindRefused) return false;
+  if (!frame_.EnsurePrinterConfigured(false)) return false;
+  return OpenLabelDocument(path, kind == kKindTemplate ? kKindNewFromTemplate : kind);
+}
+
 void LabelDocuments::OpenCommand(int mode) {
   if (!frame_.EnsurePrinterConfigured(false)) return;
   COVNDoc prompt(*this);

@@ -90,6 +90,9 @@ class LabelDocuments : public QObject {
   // The open of a file by the open commands, the command line, a drop or another program:
   // a file already open only activates its window. True when a document shows it.
   bool OpenLabelDocument(const std::u16string& path, int kind);
+  // A label the user hands over (the command line, a drop): a printer is set up first (the
+  // user is asked when none is); a template opens as a new label made from it.
+  bool OpenDocumentFile(const std::u16string& path, int kind);
   // Whether a document shows that file (compared as canonical paths); with activate its
   // window comes to the front.
   bool FindOpenLabelFile(const std::u16string& path, bool activate);

@@ -90,6 +90,11 @@ void COVNView::SelectionChanged() {
   viewport()->update();
 }
 
+void COVNView::DrawSelectedNow() {
+  DrawSelectedLayer();
+  viewport()->update();
+}
+
 void COVNView::TitleChanged(const std::u16string& title) {
   const QString t = QString::fromStdU16String(title);
   setWindowTitle(t);

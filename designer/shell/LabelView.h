@@ -44,6 +44,10 @@ class COVNView : public QAbstractScrollArea, public IViewWindow {
   void LabelChanged();
   // The selection changed: only the layer of the selected fields is drawn again.
   void SelectionChanged();
+  // The layer of the selected fields drawn now, as they stand, and kept until the next change.
+  void DrawSelectedNow();
+  // The layer of the selected fields as the view shows it (transparent where none is drawn).
+  const QImage& SelectedLayer() const { return layer_; }
   void TitleChanged(const std::u16string& title);
   // The label's corner lies this many pixels into the cached picture.
   int Margin() const { return kMargin; }

@@ -184,7 +184,7 @@ void DropFile(COVNView& view, POINT at, const std::u16string& path) {
   // labels open; a template opens as a new, unnamed label made from it
   if (ext == u"lbl" || ext == u"lblu" || ext == u"lbld" || ext == u"lbtu" || ext == u"lbtd") {
     const LabelFileKind kind = GetLabelFileKind(path, hub.State().workspace.SqlEngine());
-    if (kind != kKindRefused) hub.OpenLabelDocument(path, kind == kKindTemplate ? kKindNewFromTemplate : kind);
+    hub.OpenDocumentFile(path, kind);
     return;
   }
   static const char16_t* const kPictures[] = {u"bmp", u"jpg", u"pcx", u"msp", u"jif", u"gif"};

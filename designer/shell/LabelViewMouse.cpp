@@ -19,6 +19,7 @@
 #include "designer/shell/MainFrame.h"
 #include "engine/core/pages/DualPage.h"
 #include "engine/core/undo/UndoRedo.h"
+#include "engine/fields/FldText.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
@@ -73,6 +74,11 @@ LabelViewEditing::LabelViewEditing(COVNView& view) : QObject(&view), view_(view)
     const geom::ViewMapping m = Mapping();
     const POINT pa = m.ToClient(a), pb = m.ToClient(b);
     return pa.x == pb.x && pa.y == pb.y;
+  };
+  hooks.drawSelectedNow = [this] {
+    if (view_.window()->isMinimized()) return false;
+    view_.DrawSelectedNow();
+    return true;
   };
   view_.viewport()->installEventFilter(this);
   view_.installEventFilter(this);
@@ -279,9 +285,14 @@ void LabelViewEditing::EndFieldSizing(POINT p) {
   bool changed = false;
   if (f) {
     // the field's state before the sizing, kept only when the mouse moved at all
-    if (sizingMoved_ || p.x != sizingFrom_.x || p.y != sizingFrom_.y) handler_.RecordUndo(f, false);
+    const bool moved = sizingMoved_ || p.x != sizingFrom_.x || p.y != sizingFrom_.y;
+    if (moved) handler_.RecordUndo(f, false);
     bool failed = false;
     changed = handler_.SizeFieldWithMouse(CMouseFieldHandle::kEnd, f, &sizing_, hitHandle_, &failed, p);
+    // a text sized shorter than its text grows back to it; only after a real sizing, which
+    // has recorded the field's undo point
+    if (auto* text = dynamic_cast<CFldText*>(f); text && moved && text->AdjustFieldRectangeToIncludeText(nullptr))
+      changed = true;
     f->UpdateStatusWindow();
   }
   handler_.mode = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "designer/shell/FieldGeometry.h"
@@ -11,12 +12,25 @@
 #include "engine/label/model/FieldEditors.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
+#include "platform/memory/GlobalMem.h"
 #include "platform/trace/Clock.h"
 
 namespace designer {
 namespace {
 
 RECT Box(CField* f) { return f->Record().box; }
+
+// A field told its new sizes: new and old widths and heights, each + 1, the heights first on
+// a field turned a quarter.
+void TellSizes(CField* field, int handle, RECT* to, const RECT& from) {
+  int nw = to->right - to->left + 1, fw = from.right - from.left + 1;
+  int nh = to->bottom - to->top + 1, fh = from.bottom - from.top + 1;
+  if (field->Record().rotation & 1) {
+    std::swap(nw, nh);
+    std::swap(fw, fh);
+  }
+  field->FieldSizeWithMouse_Exit(handle, to, nw, fw, nh, fh);
+}
 bool SameRect(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
@@ -359,6 +373,7 @@ bool CMouseFieldHandle::SizeFieldWithMouse(int phase, CField* field, RECT* rect,
   size_.anchor.x += dx;
   size_.anchor.y += dy;
   tracked_ = *rect;
+  if (phase == kTrack && field->CheckIfChangePropertiesDuringSizing() && PreviewSizing(field, *rect)) return false;
   if (phase != kEnd) {
     Redraw();
     return false;
@@ -375,15 +390,26 @@ bool CMouseFieldHandle::SizeFieldWithMouse(int phase, CField* field, RECT* rect,
   }
   if (field->GetPropTextFontNeverChanges() || field->FieldSizeWithMouse_KeepMouseSize()) field->Record().box = r;
   *rect = r;
-  const RECT taken = Box(field);
-  int nw = r.right - r.left + 1, fw = taken.right - taken.left + 1;
-  int nh = r.bottom - r.top + 1, fh = taken.bottom - taken.top + 1;
-  if (field->Record().rotation & 1) {
-    std::swap(nw, nh);
-    std::swap(fw, fh);
-  }
-  field->FieldSizeWithMouse_Exit(size_.handle, rect, nw, fw, nh, fh);
+  TellSizes(field, size_.handle, rect, Box(field));
   return true;
+}
+
+// A field whose properties follow its size is drawn once with the sizes the mouse gives.
+// The field is put back whole afterwards: the sizing's end and its undo point start from the
+// field as it was, not from the drawing.
+bool CMouseFieldHandle::PreviewSizing(CField* field, const RECT& rect) {
+  if (!hooks_.drawSelectedNow) return false;
+  plat::GlobalHolder before(field->MakeClipFieldObject(0));
+  if (!before.get()) return false;
+  RECT shown = geom::Normalised(rect);
+  TellSizes(field, size_.handle, &shown, Box(field));
+  field->Record().box = shown;
+  const bool drawn = hooks_.drawSelectedNow();
+  if (const auto* record = static_cast<const tagCLIP_FIELD*>(plat::GlobalLock(before.get()))) {
+    field->PasteField(record);
+    plat::GlobalUnlock(before.get());
+  }
+  return drawn;
 }
 
 void CMouseFieldHandle::MoveWithArrowKey(int key, bool joinUndo) {

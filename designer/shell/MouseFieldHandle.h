@@ -30,6 +30,9 @@ class CMouseFieldHandle {
     std::function<void()> selectionChanged;           // the panes follow the selection
     std::function<bool()> editLock;                   // the main window's edit lock
     std::function<bool(POINT a, POINT b)> samePixel;  // two label points on one view pixel
+    // Draw the selected fields at once, as they stand now, and show that drawing until the
+    // next redraw; false when nothing is drawn (the main window is minimised).
+    std::function<bool()> drawSelectedNow;
   };
 
   explicit CMouseFieldHandle(Hooks hooks = {});
@@ -91,6 +94,7 @@ class CMouseFieldHandle {
     if (hooks_.redraw) hooks_.redraw();
   }
   void Capture(bool take);
+  bool PreviewSizing(CField* field, const RECT& rect);
 
   Hooks hooks_;
   CLabel* label_ = nullptr;

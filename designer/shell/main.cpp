@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
     new designer::DesignerAppHost(*documents);
     // the command line's file, a drop and other programs open their labels as documents
     state->openLabel = [documents](const std::u16string& path, int kind) {
-      return documents->OpenLabelDocument(path, kind);
+      return documents->OpenDocumentFile(path, kind);
     };
     // a colour picture dropped or pasted on a label for a printer without colour
     designer::SetPictureDitherQuestion([&dialogHost, &window](CLabel& label, HBITMAP& picture, std::uint8_t& mode,

@@ -11,13 +11,17 @@
 
 #include <memory>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/fieldpages/FieldEditSession.h"
 #include "designer/labeldialogs/SelectColorDialog.h"
 #include "designer/datadialogs/RecordSource.h"
 #include "engine/core/language/EngineTextIds.h"
+#include "engine/label/content/MultiLineData.h"
 #include "engine/label/model/Field.h"
+#include "engine/label/model/Label.h"
+#include "platform/memory/GlobalMem.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/widgets/DataTypeCombo.h"
 #include "ui/widgets/EditFieldName.h"
@@ -90,6 +94,23 @@ std::optional<QString> ImportTextFile(QWidget* owner, const DialogHost& host) {
   if (utf8.hasError()) text = QString::fromLatin1(bytes);
   text.remove(QChar(u'\r'));
   return text;
+}
+
+bool ShowMultiLineData(QPlainTextEdit* edit, CLabel& label, const std::u16string& value, const MultiLineReading& r) {
+  if (!edit) return false;
+  edit->clear();
+  plat::GlobalHolder block(label.MultiLineData().FillMemFromDBfieldOrDBfile(
+      r.option, value.c_str(), r.paragraphsToSkip, r.paragraphsToInclude, r.limitLineChars, r.ignoreFormat,
+      r.maxLineChars, r.utf8 ? 1 : 0));
+  if (!block.get()) return false;
+  QString shown;
+  if (const auto* t = static_cast<const char16_t*>(plat::GlobalLock(block.get()))) {
+    for (const char16_t* c = t; *c; ++c)
+      if (*c != u'\r') shown += QChar(*c);
+    plat::GlobalUnlock(block.get());
+  }
+  edit->setPlainText(shown);
+  return true;
 }
 
 QString UnitCaption(const DialogHost& host) {

@@ -17,6 +17,7 @@ class CField;
 class CLabel;
 class QDialog;
 class QGridLayout;
+class QPlainTextEdit;
 class QWidget;
 
 namespace ui {
@@ -59,6 +60,30 @@ QString SelectDataTextFile(QWidget* owner, const DialogHost& host);
 // Latin-1; carriage returns dropped); nothing when none was chosen or it cannot be read
 // (said in a message).
 std::optional<QString> ImportTextFile(QWidget* owner, const DialogHost& host);
+
+// How the multi-line data reader takes a value: option 16 says the value is the text itself,
+// else it names a text file; the field's paragraph and line settings; UTF-8 files.
+struct MultiLineReading {
+  static constexpr int kValueIsText = 16;
+  int option = 0;
+  int paragraphsToSkip = 0, paragraphsToInclude = 0, limitLineChars = 0, ignoreFormat = 0, maxLineChars = 0;
+  bool utf8 = false;
+  // The paragraph and line settings of a field's multi-line data record.
+  template <class Settings>
+  static MultiLineReading Of(const Settings& m, int option) {
+    MultiLineReading r;
+    r.option = option;
+    r.paragraphsToSkip = m.paragraphsToSkip;
+    r.paragraphsToInclude = m.paragraphsToInclude;
+    r.limitLineChars = m.limitLineChars;
+    r.ignoreFormat = m.ignoreFormat;
+    r.maxLineChars = m.maxLineChars;
+    return r;
+  }
+};
+// The content edit emptied and filled with what the label's multi-line data reader makes of
+// the value (as the field will print it, carriage returns dropped); false when nothing was read.
+bool ShowMultiLineData(QPlainTextEdit* edit, CLabel& label, const std::u16string& value, const MultiLineReading& reading);
 
 // Text 566 (millimetres) or 461 (inches), at most 10 characters; "mm" or "inch" without a language.
 QString UnitCaption(const DialogHost& host);

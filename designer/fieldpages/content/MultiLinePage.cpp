@@ -299,21 +299,19 @@ void CPrpFldMultiLineTextPage::MultiTextSetup(bool database) {
   CDlgDBMultiTextSetup dialog(copy, kind, host_, records, {}, this);
   if (RunDialog(dialog) != QDialog::Accepted) return;
   const tagLABEL_MULTITEXT& m = copy.MultiText();
-  CMultiLineData& data = session_.Label().MultiLineData();
-  plat::HGLOBAL block = nullptr;
+  MultiLineReading reading = MultiLineReading::Of(m, MultiLineReading::kValueIsText);
+  std::u16string value;
   if (database) {
-    const std::optional<std::u16string> value =
+    const std::optional<std::u16string> read =
         records.Value(kind, std::u16string(fixedtext::View(m.dbFieldName)), kTextBufferChars);
-    if (!value) return;
-    block = data.FillMemFromDBfieldOrDBfile(m.flags, value->c_str(), m.paragraphsToSkip, m.paragraphsToInclude,
-                                            m.limitLineChars, m.ignoreFormat, m.maxLineChars,
-                                            (m.flags2 & kMt2Utf8File) != 0);
+    if (!read) return;
+    value = *read;
+    reading.option = m.flags;
+    reading.utf8 = (m.flags2 & kMt2Utf8File) != 0;
   } else {
-    const std::u16string text = text_->toPlainText().left(kTextBufferChars).toStdU16String();
-    block = data.FormatMultiText(text.c_str(), m.paragraphsToSkip, m.paragraphsToInclude, m.limitLineChars,
-                                 m.ignoreFormat, m.maxLineChars);
+    value = text_->toPlainText().left(kTextBufferChars).toStdU16String();
   }
-  if (block) text_->setPlainText(TakeBlockText(block));
+  ShowMultiLineData(text_, session_.Label(), value, reading);
 }
 
 std::optional<ui::Refusal> CPrpFldMultiLineTextPage::Apply() {

@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "designer/fieldpages/tests/ShownSheet.h"
@@ -41,6 +42,7 @@
 #include "engine/barcodefields/Fld1DBar.h"
 #include "engine/core/undo/UndoRedo.h"
 #include "engine/fields/FldGraphic.h"
+#include "engine/fields/FldText.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/model/FieldEditors.h"
 #include "engine/label/model/FieldList.h"
@@ -661,6 +663,80 @@ TEST_F(EditingFixture, HandlesSitOnTheDrawnCornersOfTheField) {
   for (int dx = -2; dx <= 2; ++dx)
     for (int dy = -2; dy <= 2; ++dy) drawn = drawn || qGray(shot.pixel(edge + QPoint(dx, dy))) > 150;
   EXPECT_TRUE(drawn) << edge.x() << "," << edge.y();
+}
+
+}  // namespace
+
+namespace {
+
+// Dark pixels of the view along one label row between two label columns.
+int DarkPixels(const QImage& shot, const std::function<QPoint(POINT)>& pixel, int y, int from, int to) {
+  int dark = 0;
+  const QPoint a = pixel(POINT{from, y}), b = pixel(POINT{to, y});
+  for (int x = std::min(a.x(), b.x()); x <= std::max(a.x(), b.x()); ++x)
+    if (shot.rect().contains(QPoint(x, a.y())) && qGray(shot.pixel(x, a.y())) < 80) ++dark;
+  return dark;
+}
+
+// While a linear barcode is sized, the view shows it drawn at the size the mouse gives; the
+// field itself is as it was until the release, and Undo goes back to that.
+TEST_F(EditingFixture, ABarcodeBeingSizedIsShownAtTheDraggedSize) {
+  ASSERT_TRUE(commands->NewField(kFieldBarcode));
+  auto* bar = dynamic_cast<CFld1DBar*>(Label().GetSelectedField());
+  ASSERT_NE(bar, nullptr);
+  bar->SetFieldContent(u"12345670", nullptr);
+  bar->ResizeModifiedBarField(1, nullptr);
+  View().LabelChanged();
+  const RECT start = bar->Record().box;
+  const int barHeight = bar->Bar().barHeight;
+  const int middle = (start.left + start.right) / 2, below = start.bottom + 100;
+  ASSERT_LT(start.bottom + 200, Label().Record().height);
+  auto pixel = [this](POINT p) { return Pixel(p); };
+  EXPECT_GT(DarkPixels(View().viewport()->grab().toImage(), pixel, start.top + 20, start.left + 5, start.right), 10);
+  EXPECT_EQ(DarkPixels(View().viewport()->grab().toImage(), pixel, below, start.left + 5, start.right), 0);
+
+  QTest::mousePress(View().viewport(), Qt::LeftButton, {}, Pixel(POINT{middle, start.bottom}));
+  QMouseEvent move(QEvent::MouseMove, QPointF(Pixel(POINT{middle, start.bottom + 150})), QPointF(), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(View().viewport(), &move);
+  EXPECT_GT(DarkPixels(View().viewport()->grab().toImage(), pixel, below, start.left + 5, start.right), 10);
+  EXPECT_EQ(bar->Record().box.bottom, start.bottom);
+  EXPECT_EQ(bar->Bar().barHeight, barHeight);
+
+  QTest::mouseRelease(View().viewport(), Qt::LeftButton, {}, Pixel(POINT{middle, start.bottom + 150}));
+  EXPECT_NEAR(bar->Record().box.bottom, start.bottom + 150, 10);
+  EXPECT_GT(bar->Bar().barHeight, barHeight);
+  ASSERT_TRUE(frame->Execute(cmd::kUndo));
+  EXPECT_EQ(bar->Bar().barHeight, barHeight);
+  EXPECT_EQ(bar->Record().box.bottom, start.bottom);
+}
+
+// A right-aligned text of a fixed font sized shorter than its text grows back to hold it at
+// the release, keeping its right edge; Undo gives the box before the sizing.
+TEST_F(EditingFixture, ATextSizedShorterThanItsTextGrowsBackToIt) {
+  auto* text = dynamic_cast<CFldText*>(Label().GetNewFieldFromType(kFieldText));
+  ASSERT_NE(text, nullptr);
+  text->SetFieldContent(u"A much longer text than the box", nullptr);
+  text->Text().alignment = 2;
+  text->Text().optionFlags |= kOptFontFixed;
+  text->Record().box = RECT{100, 100, 700, 160};
+  Label().AddFieldEx(text, 0, 0);
+  const LONG length = text->MeasureText(u"A much longer text than the box").cx;
+  ASSERT_GT(length, 150);
+  ASSERT_LT(length, 600);
+  Click(POINT{600, 130});
+  ASSERT_EQ(text->IsFieldSelected(), 2);
+  QTest::mousePress(View().viewport(), Qt::LeftButton, {}, Pixel(POINT{100, 130}));
+  QMouseEvent move(QEvent::MouseMove, QPointF(Pixel(POINT{650, 130})), QPointF(), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(View().viewport(), &move);
+  QTest::mouseRelease(View().viewport(), Qt::LeftButton, {}, Pixel(POINT{650, 130}));
+  EXPECT_EQ(text->Record().box.right, 700);
+  EXPECT_EQ(text->Record().box.left, 700 - length);
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_EQ(UndoSteps(), 1);
+  ASSERT_TRUE(frame->Execute(cmd::kUndo));
+  EXPECT_EQ(text->Record().box.left, 100);
 }
 
 }  // namespace

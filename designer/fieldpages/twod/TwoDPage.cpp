@@ -298,10 +298,9 @@ void TwoDPage::MultiTextSetup(bool database) {
   tagMULTILINE_DB m{};
   m.textFileName = fileName;
   copy.GetDBData(&m);
-  CMultiLineData& data = session_.Label().MultiLineData();
-  plat::HGLOBAL block = nullptr;
+  MultiLineReading reading = MultiLineReading::Of(m, MultiLineReading::kValueIsText);
+  std::u16string value;
   if (database) {
-    std::u16string value;
     const std::u16string column(m.dbFieldName);
     if (!DatabaseValue(session_.Label(), kind, column, value)) {
       ui::ShowNote({QStringLiteral("The value of the column \"%1\" cannot be read.").arg(Q(column)), content_});
@@ -309,15 +308,11 @@ void TwoDPage::MultiTextSetup(bool database) {
     }
     value.resize(std::min<std::size_t>(value.size(), kTextBufferChars));
     const std::uint8_t* option = Record().optionByte;
-    block = data.FillMemFromDBfieldOrDBfile(option ? *option : m.flags, value.c_str(), m.paragraphsToSkip,
-                                            m.paragraphsToInclude, m.limitLineChars, m.ignoreFormat, m.maxLineChars,
-                                            0);
+    reading.option = option ? *option : m.flags;
   } else {
-    const std::u16string text = TypedContent().substr(0, kTextBufferChars);
-    block = data.FormatMultiText(text.c_str(), m.paragraphsToSkip, m.paragraphsToInclude, m.limitLineChars,
-                                 m.ignoreFormat, m.maxLineChars);
+    value = TypedContent().substr(0, kTextBufferChars);
   }
-  if (block) ShowContent(TakeBlockText(block));
+  ShowMultiLineData(content_, session_.Label(), value, reading);
 }
 
 void TwoDPage::ChooseColour() {

@@ -9,8 +9,10 @@
 #include <QClipboard>
 #include <QImage>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
+#include <QTimer>
 #include <QUrl>
 
 #include <chrono>
@@ -626,6 +628,44 @@ TEST_F(EditFixture, PrinterFunctionFortyIsSentAndTheDriverDecidesStripeAndTag) {
   EXPECT_EQ(frame->Action(cmd::kNewMagStripe)->isEnabled(), Label()->GetPrinterName(nullptr, 191, 0) != 0);
   // the ZPL driver adds no service item of its own
   EXPECT_FALSE(frame->Action(cmd::kDriverService)->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+// A label dropped while no printer is set up asks first; Cancel, or OK without a printer
+// set up after it, opens nothing. With the printer back the same drop opens the label.
+TEST_F(EditFixture, ADroppedLabelWithoutAPrinterAsksAndOpensNothing) {
+  const std::u16string saved = plat::WideFromPath(inst.tmp / "asked.lbld");
+  ASSERT_TRUE(doc->OnSaveDocument(saved, true));
+  docs->CloseDocument(doc, true);
+  doc = docs->NewDocument();
+  view = doc->View();
+  ASSERT_TRUE(PrintersOf(state->workspace)->DeletePrinterAtIndex(0));
+  int asked = 0;
+  auto answer = [&](QMessageBox::StandardButton button) {
+    QTimer::singleShot(0, [&asked, button] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        ++asked;
+        box->button(button)->click();
+      }
+    });
+  };
+  const std::size_t before = docs->Documents().size();
+  for (QMessageBox::StandardButton button : {QMessageBox::Cancel, QMessageBox::Ok}) {
+    answer(button);
+    designer::DropFile(*view, POINT{0, 0}, saved);
+    EXPECT_EQ(docs->Documents().size(), before);
+  }
+  EXPECT_EQ(asked, 2);
+  clsPrinterConfig* p = PrintersOf(state->workspace)->GetPrinterByIndex(0, 1);
+  p->SetIndex(0);
+  p->SetDriverName(u"DrvZpl");
+  p->SetPort(u"FILE:");
+  designer::DropFile(*view, POINT{0, 0}, saved);
+  EXPECT_EQ(docs->Documents().size(), before + 1);
+  EXPECT_EQ(asked, 2);
 }
 
 }  // namespace

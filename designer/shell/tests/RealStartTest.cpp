@@ -9,6 +9,8 @@
 
 #include "designer/shell/tests/DesignerInstallation.h"
 #include "engine/printing/stores/Passwords.h"
+#include "engine/printing/stores/PrinterConfig.h"
+#include "engine/printing/stores/Printers.h"
 #include "engine/printing/stores/WorkspaceStores.h"
 #include "testsupport/ChildProcess.h"
 #include "testsupport/Eventually.h"
@@ -80,6 +82,17 @@ TEST(RealStart, TheWindowShowsWithTheTitleAndClosingEndsWithZero) {
   Installation inst;
   inst.tmp.Write("labels/a b/x.lbld", "not a label");
   const std::string label = (inst.tmp / "labels" / "a b" / "x.lbld").string();
+  {
+    // with a printer set up the command line's file is looked at, not the printer question asked
+    auto s = inst.State();
+    ASSERT_TRUE(designer::RunStartup(*s));
+    clsPrinterConfig* p = PrintersOf(s->workspace)->GetPrinterByIndex(0, 1);
+    p->SetIndex(0);
+    p->SetDriverName(u"DrvZpl");
+    p->SetPort(u"FILE:");
+    ASSERT_TRUE(PrintersOf(s->workspace)->SavePrinters());
+  }
+  fs::remove(inst.tmp / "print.log");
   auto ovn = StartDesigner(d, inst, {"-W" + inst.setup().string(), label, "-M"});
   std::string id;
   // Each look starts xwininfo or xprop: looked for a few times a second, with the same

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <regex>
 
@@ -205,6 +206,21 @@ TEST(DatabaseWindow, RecordsChosenInTheViewerPrintTheirLabels) {
     if (std::regex_search(format, m, pq)) labels += std::stoi(m[1]);
   }
   EXPECT_EQ(labels, 7) << stream.substr(0, 3000);
+}
+
+// A label that names its data source only by its data folder and file opens it when its
+// window comes to the panes, as a label with a connection name does.
+TEST(DatabaseWindow, ALabelNamingItsSourceByFolderAndFileOpensIt) {
+  Window w;
+  designer::COVNDoc* other = w.docs->NewDocument();
+  CLabel* label = other->Label();
+  ASSERT_EQ(label->Extra().connectionName[0], u'\0');
+  std::copy_n(u"X", 2, label->Extra().dbServer[2]);
+  std::copy_n(u"Y", 2, label->Extra().dbTopic[2]);
+  EXPECT_EQ(label->Db_OkConnected(), 0);
+  w.dialogs->UpdatePanes(label);
+  EXPECT_EQ(label->Db_OkConnected(), 1);
+  EXPECT_EQ(w.dialogs->Pane().DatabaseHeading()->childCount(), 2);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include "designer/fieldpages/content/ContentCommon.h"
+#include "platform/file/FileIO.h"
 #include "designer/fieldpages/content/MultiLinePage.h"
 #include "designer/fieldpages/content/TabRuler.h"
 #include "designer/fieldpages/content/tests/ContentFixture.h"
@@ -363,6 +364,50 @@ TEST(MultiLinePage, BoxFollowsTheMeasuredBlock) {
     EXPECT_EQ(b.right - b.left, rotation ? block.cy : block.cx);
     EXPECT_EQ(b.bottom - b.top, rotation ? block.cx : block.cy);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The multi-line data reader's text in a content edit: a value that is the text itself, a
+// text file, the paragraphs skipped and included; the edit is emptied first, and a file that
+// cannot be read leaves it empty and answers false.
+TEST(MultiLinePage, TheMultiLineDataShownIsWhatTheReaderMakesOfTheValue) {
+  MultiFixture f;
+  testsupport::TempFolder tmp;
+  const auto file = tmp.Write("three.txt", "one\r\n\r\ntwo\r\n\r\nthree\r\n");
+  struct Case {
+    const char* name;
+    std::u16string value;
+    int option, skip, include;
+    bool shown;
+    QString expected;
+  };
+  const Case cases[] = {
+      {"text", u"a\r\nb", designer::MultiLineReading::kValueIsText, 0, 0, true, "a\nb\n"},
+      {"file", plat::WideFromPath(file), 0, 0, 0, true, "one\n \ntwo\n \nthree\n"},
+      {"one paragraph", plat::WideFromPath(file), 0, 0, 1, true, "one\n"},
+      {"missing file", plat::WideFromPath(tmp.path() / "none.txt"), 0, 0, 0, false, ""},
+  };
+  QPlainTextEdit edit;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    edit.setPlainText("before");
+    designer::MultiLineReading reading;
+    reading.option = c.option;
+    reading.paragraphsToSkip = c.skip;
+    reading.paragraphsToInclude = c.include;
+    EXPECT_EQ(designer::ShowMultiLineData(&edit, f.Label(), c.value, reading), c.shown);
+    EXPECT_EQ(edit.toPlainText(), c.expected);
+  }
+  // the first paragraph skipped
+  designer::MultiLineReading skip;
+  skip.paragraphsToSkip = 1;
+  ASSERT_TRUE(designer::ShowMultiLineData(&edit, f.Label(), plat::WideFromPath(file), skip));
+  EXPECT_TRUE(edit.toPlainText().startsWith("two"));
+  EXPECT_FALSE(edit.toPlainText().contains("one"));
+  EXPECT_TRUE(edit.toPlainText().contains("three"));
 }
 
 }  // namespace
