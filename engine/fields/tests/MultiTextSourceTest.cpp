@@ -173,7 +173,7 @@ TEST(MultiTextRefresh, ColumnsOfARealSqliteRecordSet) {
   // the tags are kept and not counted: "first <b>bold</b>" holds 10 counted characters
   EXPECT_EQ(text->Content(), u"first <b>bold</b>\r\nwords here\r\n");
   ASSERT_EQ(fromFile->RefreshField(nullptr), 1);
-  EXPECT_EQ(fromFile->Content(), u"p2 from file \r\n");
+  EXPECT_EQ(fromFile->Content(), u"p2 from file\r\n");
   EXPECT_EQ(std::u16string(View(fromFile->MultiText().textFileName)), u"memo.txt");
 }
 

@@ -238,7 +238,9 @@ plat::HGLOBAL CMultiLineData::FormatMultiText(const char16_t* text, int paragrap
         continue;
       }
       if (paragraphs >= paragraphsToSkip) {
-        line.push_back(u' ');
+        // read again as a line of its own: with a space in place of its end it ran into the
+        // next line and the break after it was lost
+        line.push_back(u'\n');
         for (std::size_t i = line.size(); i > 0; --i) PushBack(line[i - 1]);
         break;
       }

@@ -43,8 +43,11 @@ TEST(MultiLineFormat, WrapsParagraphsReflowsAndKeepsTags) {
       {u"<b>abcde</b>", 0, 0, 1, 0, 5, u"<b>abcde</b>"},
       {u"<h12>abcde</h> fg", 0, 0, 1, 0, 5, u"<h12>abcde</h>\r\n fg\r\n"},
       {u"<hx>ab", 0, 0, 1, 0, 3, u"<hx>a\r\nb\r\n"},
-      {u"p1\r\n\r\np2", 1, 0, 0, 0, 0, u"p2 \r\n"},
-      {u"p1\r\n\r\n\r\np2\r\n\r\np3", 1, 0, 0, 0, 0, u"p2 \r\np3\r\n"},
+      {u"p1\r\n\r\np2", 1, 0, 0, 0, 0, u"p2\r\n"},
+      // the first paragraph kept keeps its lines and the empty line after it
+      {u"p1\r\n\r\n\r\np2\r\n\r\np3", 1, 0, 0, 0, 0, u"p2\r\n \r\np3\r\n"},
+      {u"p1\r\n\r\na\r\nb", 1, 0, 0, 0, 0, u"a\r\nb\r\n"},
+      {u"p1\r\n\r\na\r\nb\r\n\r\nc", 1, 0, 0, 1, 0, u"a b \r\n \r\nc\r\n"},
       {u"p1\r\n\r\np2\r\n\r\np3", 0, 1, 0, 0, 0, u"p1\r\n"},
       {u"p1\r\n\r\np2", 3, 0, 0, 0, 0, u""},
       {u"a\r\nb\r\n\r\nc\r\n", 0, 0, 0, 1, 0, u"a b \r\n \r\nc \r\n"},
