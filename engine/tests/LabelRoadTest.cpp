@@ -427,6 +427,37 @@ TEST(LabelRoad, CounterJobThroughThePrintCommand) {
   }
 }
 
+// A text joined from another field and a literal holding a doubled quotation mark prints the
+// whole literal, one quotation mark for the two, on a printer with the driver's defaults.
+TEST(LabelRoad, AJoinedLiteralPrintsWhole) {
+  testsupport::ZplPrinterPeer printer;
+  SlotLabel s("IP:127.0.0.1:" + std::to_string(printer.Port()));
+  ASSERT_TRUE(s.loaded);
+  CLabel& label = *s.bound.label;
+  auto text = [&](const char16_t* name, RECT box) {
+    auto* t = new CFldText(&label);
+    t->SetFieldName(name);
+    t->Text().fontId = 102;
+    t->Text().sizeWidth = 303;
+    t->Text().sizeHeight = 354;
+    t->Record().box = box;
+    label.AddFieldEx(t, 0, 0);
+    return t;
+  };
+  text(u"Src", RECT{100, 100, 500, 160})->SetFieldContent(u"ABC", u"");
+  CFldText* joined = text(u"Joined", RECT{100, 250, 700, 310});
+  joined->Text().dataSource = kDataOtherFields;
+  fixedtext::Store(joined->Text().dataName, u"Src+\"x\"\"y\"");
+  s.PrintJob(1);
+  ASSERT_TRUE(printer.WaitForConnectionsEnded(1));
+  EXPECT_EQ(printer.RefusalText(), "");
+  const std::vector<testsupport::ZplPrintedFormat> formats = printer.Printed();
+  ASSERT_EQ(formats.size(), 1u) << printer.Received();
+  const std::vector<std::string>& data = formats[0].fieldData;
+  EXPECT_NE(std::find(data.begin(), data.end(), "ABCx\"y"), data.end()) << ::testing::PrintToString(data);
+  EXPECT_EQ(formats[0].orientation, 'N');
+}
+
 TEST(LabelRoad, SavedReopenedAndPrintedInAFreshProcess) {
   for (int bitmap : {0, 1}) {
     SCOPED_TRACE(bitmap ? "as bitmaps" : "as printer barcodes");
