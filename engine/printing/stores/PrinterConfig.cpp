@@ -6,7 +6,8 @@
 
 namespace {
 
-// Keys of the store rows, in their order.
+// Keys of the store rows, in their order. "PortType" carries the character table and
+// "CharTable" the port type: stored databases depend on this crossing.
 constexpr const char16_t* kKeys[10] = {
     u"ModelNickName", u"PrinterDescription", u"DriverName",   u"DriverParam",      u"Port",
     u"PortType",      u"ProducerId",         u"ProducerName", u"ProducerIdLetter", u"CharTable"};
@@ -170,14 +171,8 @@ void clsPrinterConfig::SetModelAndParams(const std::u16string& model, const std:
   SetDriverParameters(text);
 }
 
-clsPrinterConfig::KeyLayout clsPrinterConfig::LayoutOfRows(const std::vector<StringList>& rows) {
-  for (const StringList& row : rows)
-    if (row.size() >= 2 && row[0] == kLayoutKey && row[1] == kNamedLayout) return KeyLayout::Named;
-  return KeyLayout::Crossed;
-}
-
 void clsPrinterConfig::GetValuesToArrays(StringList& keys, StringList& values) const {
-  const std::u16string numbers[] = {Decimal(portType_), Decimal(producerId_), Decimal(charTable_)};
+  const std::u16string numbers[] = {Decimal(charTable_), Decimal(producerId_), Decimal(portType_)};
   values.push_back(modelNickName_);
   values.push_back(description_);
   values.push_back(driverName_);
@@ -189,16 +184,12 @@ void clsPrinterConfig::GetValuesToArrays(StringList& keys, StringList& values) c
   values.push_back(std::u16string(1, producerIdLetter_));
   values.push_back(numbers[2]);
   for (const char16_t* key : kKeys) keys.emplace_back(key);
-  keys.emplace_back(kLayoutKey);
-  values.emplace_back(kNamedLayout);
 }
 
-int clsPrinterConfig::SetValueFromDbString(const StringList& row, KeyLayout layout) {
+int clsPrinterConfig::SetValueFromDbString(const StringList& row) {
   if (row.size() < 2) return 0;
   const std::u16string& key = row[0];
   const std::u16string& value = row[1];
-  if (key == kLayoutKey) return 1;
-  const bool crossed = layout == KeyLayout::Crossed;
   int which = -1;
   for (int i = 0; i < 10; ++i) {
     if (key == kKeys[i]) {
@@ -223,7 +214,7 @@ int clsPrinterConfig::SetValueFromDbString(const StringList& row, KeyLayout layo
       SetPort(value);
       break;
     case 5:
-      SetByte(crossed ? charTable_ : portType_, ParseByte(value));
+      SetByte(charTable_, ParseByte(value));
       break;
     case 6:
       SetProducerId(value);
@@ -235,7 +226,7 @@ int clsPrinterConfig::SetValueFromDbString(const StringList& row, KeyLayout layo
       SetProducerIdLetter(value);
       break;
     case 9:
-      SetByte(crossed ? portType_ : charTable_, ParseByte(value));
+      SetByte(portType_, ParseByte(value));
       break;
     default:
       return 0;

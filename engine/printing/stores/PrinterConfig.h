@@ -84,19 +84,10 @@ class clsPrinterConfig {
   }
   int IsReadFromDatabase() const { return readFromDatabase_; }
 
-  // How a stored definition names its two numbers. Older stores wrote the character table
-  // under "PortType" and the port type under "CharTable"; stores written now carry the
-  // layout row below and name both as they are.
-  enum class KeyLayout { Crossed, Named };
-  static constexpr const char16_t* kLayoutKey = u"KeyLayout";
-  static constexpr const char16_t* kNamedLayout = u"Named";
-  // The layout that a definition's rows were written in (Crossed without the layout row).
-  static KeyLayout LayoutOfRows(const std::vector<StringList>& rows);
-
-  // Appends the store keys and their values: the ten, then the layout row.
+  // Appends the ten store keys and their values.
   void GetValuesToArrays(StringList& keys, StringList& values) const;
-  // row[0] is the key, row[1] the value; 1 when the key is one of the ten (or the layout row).
-  int SetValueFromDbString(const StringList& row, KeyLayout layout = KeyLayout::Crossed);
+  // row[0] is the key, row[1] the value; 1 when the key is one of the ten.
+  int SetValueFromDbString(const StringList& row);
 
  private:
   void SetText(std::u16string& member, const std::u16string& text);

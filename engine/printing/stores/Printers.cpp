@@ -40,19 +40,17 @@ int clsPrinters::ReadSettingsFrom(CSql3If& db, clsPrinterConfig& definition) {
   if (slot < 0) return 0;
   definition.Clear();
   CSql3If::StringList row;
+  int rows = 0;
   SQL3_SelectionHandle h = db.SQL3_ReadFirstRecord(row, kTable, {u"KeyName", u"KeyValue"}, {u"AppName", u"Number"},
                                                    {u"Config", Number(slot)}, 0);
   // A select that fails is no empty slot: the stored definitions could not be read.
   if (!h && db.SQL3_GetLastError(nullptr, 0) != 0) return 0;
-  // The rows are read whole first: the layout row may come after the numbers it names.
-  std::vector<CSql3If::StringList> rows;
   while (h) {
-    rows.push_back(row);
+    definition.SetValueFromDbString(row);
+    ++rows;
     h = db.SQL3_ReadNextRecord(h, row);
   }
-  const clsPrinterConfig::KeyLayout layout = clsPrinterConfig::LayoutOfRows(rows);
-  for (const CSql3If::StringList& r : rows) definition.SetValueFromDbString(r, layout);
-  if (!rows.empty()) definition.SetReadFromDatabase();
+  if (rows > 0) definition.SetReadFromDatabase();
   return 1;
 }
 

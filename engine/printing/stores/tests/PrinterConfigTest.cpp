@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 TEST(PrinterConfig, DriverNameDropsModuleExtensionAndRefusesNonAscii) {
   struct Case {
     std::u16string in, stored;
@@ -17,7 +15,7 @@ TEST(PrinterConfig, DriverNameDropsModuleExtensionAndRefusesNonAscii) {
   }
 }
 
-TEST(PrinterConfig, RowsWithoutTheLayoutRowCrossPortTypeAndCharTable) {
+TEST(PrinterConfig, StoreRowsCrossPortTypeAndCharTable) {
   clsPrinterConfig p;
   EXPECT_EQ(p.SetValueFromDbString({u"PortType", u"3"}), 1);
   EXPECT_EQ(p.GetCharTable(), 3);
@@ -25,40 +23,14 @@ TEST(PrinterConfig, RowsWithoutTheLayoutRowCrossPortTypeAndCharTable) {
   EXPECT_EQ(p.SetValueFromDbString({u"CharTable", u"7"}), 1);
   EXPECT_EQ(p.GetPortType(), 7);
   EXPECT_EQ(p.SetValueFromDbString({u"porttype", u"9"}), 0);  // keys compare exactly
-}
 
-TEST(PrinterConfig, WrittenRowsNameBothNumbersAsTheyAreAndSaySo) {
-  clsPrinterConfig p;
-  p.SetPortType(1);
-  p.SetCharTable(7);
   clsPrinterConfig::StringList keys, values;
   p.GetValuesToArrays(keys, values);
-  ASSERT_EQ(keys.size(), 11u);
-  ASSERT_EQ(values.size(), 11u);
+  ASSERT_EQ(keys.size(), 10u);
   EXPECT_EQ(keys[5], u"PortType");
-  EXPECT_EQ(values[5], u"1");
+  EXPECT_EQ(values[5], u"3");
   EXPECT_EQ(keys[9], u"CharTable");
   EXPECT_EQ(values[9], u"7");
-  EXPECT_EQ(keys[10], u"KeyLayout");
-
-  std::vector<clsPrinterConfig::StringList> rows;
-  for (std::size_t i = 0; i < keys.size(); ++i) rows.push_back({keys[i], values[i]});
-  // the layout row may come last or first: the whole set decides
-  struct Case {
-    bool layoutFirst;
-  } cases[] = {{false}, {true}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.layoutFirst);
-    std::vector<clsPrinterConfig::StringList> ordered = rows;
-    if (c.layoutFirst) std::rotate(ordered.begin(), ordered.end() - 1, ordered.end());
-    const auto layout = clsPrinterConfig::LayoutOfRows(ordered);
-    EXPECT_EQ(layout, clsPrinterConfig::KeyLayout::Named);
-    clsPrinterConfig back;
-    for (const auto& row : ordered) EXPECT_EQ(back.SetValueFromDbString(row, layout), 1);
-    EXPECT_EQ(back.GetPortType(), 1);
-    EXPECT_EQ(back.GetCharTable(), 7);
-  }
-  EXPECT_EQ(clsPrinterConfig::LayoutOfRows({{u"KeyLayout", u"Other"}}), clsPrinterConfig::KeyLayout::Crossed);
 }
 
 TEST(PrinterConfig, ManufacturerId) {

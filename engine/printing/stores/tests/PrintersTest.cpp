@@ -45,15 +45,14 @@ TEST(Printers, AllSlotsWriteAndReadBackThroughTheTool) {
     }
     store.GetPrinterByIndex(42)->SetPrinterDescription(u"Packer's 'big' one");
     store.GetPrinterByIndex(42)->SetCharTable(3);
-    store.GetPrinterByIndex(42)->SetPortType(1);
     EXPECT_EQ(store.SavePrinters(), 1);
   }
   EXPECT_EQ(Sqlite3(tmp / "Ovn.dbc", "SELECT COUNT(*), COUNT(DISTINCT Number) FROM Printers WHERE AppName='Config';"),
-            "1100|100\n");
+            "1000|100\n");
   EXPECT_EQ(Sqlite3(tmp / "Ovn.dbc",
-                    "SELECT KeyName || '=' || KeyValue FROM Printers WHERE Number='42' AND KeyName IN "
-                    "('PrinterDescription','PortType','CharTable','KeyLayout') ORDER BY KeyName;"),
-            "CharTable=3\nKeyLayout=Named\nPortType=1\nPrinterDescription=Packer's 'big' one\n");
+                    "SELECT KeyValue FROM Printers WHERE Number='42' AND KeyName IN ('PrinterDescription','PortType') "
+                    "ORDER BY KeyName;"),
+            "3\nPacker's 'big' one\n");
 
   clsPrinters again(&e.engine, W(tmp / "Ovn.dbc"));
   ASSERT_EQ(again.LoadPrinters(), 1);
@@ -62,37 +61,8 @@ TEST(Printers, AllSlotsWriteAndReadBackThroughTheTool) {
   ASSERT_NE(again.GetPrinterByIndex(42), nullptr);
   EXPECT_EQ(again.GetPrinterByIndex(42)->Description(), u"Packer's 'big' one");
   EXPECT_EQ(again.GetPrinterByIndex(42)->GetCharTable(), 3);
-  EXPECT_EQ(again.GetPrinterByIndex(42)->GetPortType(), 1);
   EXPECT_EQ(again.GetPrinterByIndex(42)->HasChanged(), 0);
   EXPECT_EQ(again.GetPrinterByIndex(42)->IsReadFromDatabase(), 1);
-}
-
-TEST(Printers, AnOlderStoreReadsItsCrossedNumbersAndIsRewrittenNamed) {
-  storetest::Engine e;
-  ASSERT_TRUE(e.bound);
-  testsupport::TempFolder tmp;
-  Sqlite3(tmp / "Ovn.dbc",
-          "CREATE TABLE Printers (AppName, Number, KeyName, KeyValue);"
-          "INSERT INTO Printers VALUES ('Config','4','DriverName','DrvZpl'),('Config','4','Port','COM2'),"
-          "('Config','4','PortType','12'),('Config','4','CharTable','2');");
-  {
-    clsPrinters store(&e.engine, W(tmp / "Ovn.dbc"));
-    ASSERT_EQ(store.LoadPrinters(), 1);
-    const clsPrinterConfig* p = store.GetPrinterByIndex(4);
-    ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->GetPortType(), 2);
-    EXPECT_EQ(p->GetCharTable(), 12);
-    store.GetPrinterByIndex(4)->SetPrinterDescription(u"Moved");
-    EXPECT_EQ(store.SavePrinters(), 1);
-  }
-  EXPECT_EQ(Sqlite3(tmp / "Ovn.dbc",
-                    "SELECT KeyName || '=' || KeyValue FROM Printers WHERE Number='4' AND KeyName IN "
-                    "('PortType','CharTable','KeyLayout') ORDER BY KeyName;"),
-            "CharTable=12\nKeyLayout=Named\nPortType=2\n");
-  clsPrinters again(&e.engine, W(tmp / "Ovn.dbc"));
-  ASSERT_EQ(again.LoadPrinters(), 1);
-  EXPECT_EQ(again.GetPrinterByIndex(4)->GetPortType(), 2);
-  EXPECT_EQ(again.GetPrinterByIndex(4)->GetCharTable(), 12);
 }
 
 TEST(Printers, DeletingRemovesRowsOnSave) {
