@@ -174,10 +174,13 @@ void CPrpFormatPrinterSelectPage::EditPrinterDefinition(int mode) {
   PrinterSetupRecord record;
   std::u16string itemText;
   if (mode == 1) {
-    // the slot the label refused is always the first one
-    const int slot = autoEdit_ ? 0 : session_.Record().printerNumber;
+    // the printer the label refused is always the list's first, which need not be slot 0
+    const int slot = autoEdit_ && list_->count() > 0 ? list_->itemData(0).toInt() : session_.Record().printerNumber;
     const clsPrinterConfig* p = Slot(slot);
-    if (!p) return;
+    if (!p) {
+      autoEdit_ = false;
+      return;
+    }
     record = RecordFromConfig(*p, slot);
     itemText = p->Description();
   } else {
@@ -591,7 +594,11 @@ void CPrpFormatPrinterSelectPage::ShowManufacturerHelp(bool shift) {
 }
 
 void CPrpFormatPrinterSelectPage::EditPrinterData() {
-  if (auto refusal = CollectPageValues()) {
+  // the driver is handed every page's values, the extra information's too (its answer fills
+  // that page again)
+  auto refusal = CollectPageValues();
+  if (!refusal) refusal = extra_->Apply();
+  if (refusal) {
     host_.Error(refusal->message.toStdU16String(), window());
     return;
   }
