@@ -5,7 +5,6 @@
 #include "PrinterDrivers/drvautonics/RingDriver.h"
 #include "PrinterDrivers/drvautonics/RingTexts.h"
 #include "PrinterDrivers/framework/dialogs/DriverMenu.h"
-#include "PrinterDrivers/framework/dialogs/DriverWindowValues.h"
 #include "PrinterDrivers/framework/dialogs/DriverWindowWords.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 
 #include "engine/core/labelif/DataSource.h"
 #include "engine/label/model/Field.h"
@@ -160,9 +161,16 @@ QImage Composite(int pictureNumber, int sourceKind, bool locked, bool printed) {
   return image;
 }
 
-QImage CompositeFor(CField& field) {
+QIcon CompositeFor(CField& field) {
+  static QHash<qint64, QIcon> made;
   const bool printed = !field.IsFieldDisabled() && !field.GetPrePrinted();
-  return Composite(field.GetFieldListBitmapID(), SourceKind(field.GetFieldDataType()), field.GetLocked() != 0, printed);
+  const int picture = field.GetFieldListBitmapID(), source = SourceKind(field.GetFieldDataType());
+  const bool locked = field.GetLocked() != 0;
+  const qint64 key = ((qint64(picture) * 5 + source) * 2 + (locked ? 1 : 0)) * 2 + (printed ? 1 : 0);
+  if (auto it = made.constFind(key); it != made.constEnd()) return *it;
+  const QIcon icon(QPixmap::fromImage(Composite(picture, source, locked, printed)));
+  made.insert(key, icon);
+  return icon;
 }
 
 }  // namespace designer::fieldicons

@@ -2,6 +2,7 @@
 // 18, 36 and 54: the field's kind (by its field-list picture number), where its data comes
 // from, whether it is locked and whether it prints. Drawn here, made once each.
 #pragma once
+#include <QIcon>
 #include <QImage>
 
 class CField;
@@ -23,7 +24,8 @@ QImage PrintIcon(bool printed);
 
 // The four icons side by side.
 QImage Composite(int pictureNumber, int sourceKind, bool locked, bool printed);
-// The field's composite; printed means neither "Disable printing" nor "Preprinted".
-QImage CompositeFor(CField& field);
+// The field's composite as the list shows it, made once for each look; printed means
+// neither "Disable printing" nor "Preprinted".
+QIcon CompositeFor(CField& field);
 
 }  // namespace designer::fieldicons

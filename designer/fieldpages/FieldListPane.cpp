@@ -2,8 +2,6 @@
 
 #include <QEvent>
 #include <QHeaderView>
-#include <QIcon>
-#include <QPixmap>
 #include <QKeyEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -89,7 +87,7 @@ void CFieldListView::UpdateFieldTree(CLabel* label) {
       item->setText(0, ItemText(++position, (*it)->FieldName(), chars));
       item->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(*it)));
       item->setToolTip(0, InfoTip(*it));
-      item->setIcon(0, QIcon(QPixmap::fromImage(fieldicons::CompositeFor(**it))));
+      item->setIcon(0, fieldicons::CompositeFor(**it));
     }
     tree_->clearSelection();
     if (CField* current = label->GetSelectedField())
@@ -108,7 +106,7 @@ bool CFieldListView::UpdateFieldItem(CField* field) {
   if (!item) return false;
   item->setText(0, ItemText(position, field->FieldName(), hooks_.formatCharacters ? hooks_.formatCharacters() : u""));
   item->setToolTip(0, InfoTip(field));
-  item->setIcon(0, QIcon(QPixmap::fromImage(fieldicons::CompositeFor(*field))));
+  item->setIcon(0, fieldicons::CompositeFor(*field));
   return true;
 }
 

@@ -16,6 +16,7 @@
 #include "designer/shell/LabelDocuments.h"
 #include "designer/shell/LabelView.h"
 #include "designer/shell/MainFrame.h"
+#include "ui/list/ColorDelegate.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/label/model/Label.h"
 #include "engine/core/workspace/Workspace.h"
@@ -57,9 +58,7 @@ void CPrpFormatSheet::reject() {
 bool RunLabelFormatSheet(CLabel& label, const DialogHost& host, bool newLabel, QWidget* owner,
                          const std::function<int(CPrpFormatSheet&)>& run) {
   LabelFormatSession session(label);
-  const QColor background = QApplication::palette().color(QPalette::Window);
-  session.dialogBackground = std::uint32_t(background.red()) | std::uint32_t(background.green()) << 8 |
-                             std::uint32_t(background.blue()) << 16;
+  session.dialogBackground = ui::ToColorRef(QApplication::palette().color(QPalette::Window));
   session.continuousOption = host.State().switches.presetO != 0;
   CWorkspace* workspace = label.GetWorkspace();
   clsPrinters* printers = workspace ? PrintersOf(*workspace) : nullptr;

@@ -35,6 +35,7 @@
 #include "engine/remote/ExternProg.h"
 #include "engine/remote/LabelDriverHost.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "PrinterDrivers/framework/dialogs/DriverMenu.h"
 #include "PrinterDrivers/framework/dialogs/DriverWindowValues.h"
 #include "platform/file/FileIO.h"
 #include "platform/ini/Profile.h"

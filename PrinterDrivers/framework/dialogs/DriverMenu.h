@@ -6,6 +6,9 @@
 
 #include "PrinterDrivers/framework/PrnIO.h"
 
+// The menu item a driver adds for its service dialog.
+constexpr int kDriverServiceItem = 250;
+
 // Sub-codes that name a menu together with a value (the bar-width menu and its barcode type,
 // the style menu and its printer font) get a pointer to this record: the word-packed form
 // cannot hold a 64-bit menu word.

@@ -9,9 +9,6 @@
 
 #include "PrinterDrivers/framework/dialogs/DriverWindowWords.h"
 
-// The menu item a driver adds for its service dialog.
-constexpr int kDriverServiceItem = 250;
-
 class DriverListValues final : public IDriverList {
  public:
   struct Entry {

@@ -84,10 +84,9 @@ DatabaseDialogs::~DatabaseDialogs() {
 }
 
 void DatabaseDialogs::UpdatePanes(CLabel* label) {
-  // the label's data source: its connection name, or else its data folder and file
-  char16_t source[sizeof(tagLABEL_EXTRAINFO::connectionName) / sizeof(char16_t)] = {};
-  if (label) label->GetOdbcConnectionNameFromLabel(source, nullptr);
-  if (label && source[0] && !label->Db_OkConnected()) label->OpenOwnDbConnection();
+  // the label's data source: its connection name, or else its data folder and file (a label
+  // naming neither opens nothing)
+  if (label && !label->Db_OkConnected()) label->OpenOwnDbConnection();
   pane_->ResetTree(false);
   if (!label) return;
   pane_->FillTree(0);

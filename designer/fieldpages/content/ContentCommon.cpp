@@ -99,18 +99,24 @@ std::optional<QString> ImportTextFile(QWidget* owner, const DialogHost& host) {
 bool ShowMultiLineData(QPlainTextEdit* edit, CLabel& label, const std::u16string& value, const MultiLineReading& r) {
   if (!edit) return false;
   edit->clear();
-  plat::GlobalHolder block(label.MultiLineData().FillMemFromDBfieldOrDBfile(
+  plat::HGLOBAL block = label.MultiLineData().FillMemFromDBfieldOrDBfile(
       r.option, value.c_str(), r.paragraphsToSkip, r.paragraphsToInclude, r.limitLineChars, r.ignoreFormat,
-      r.maxLineChars, r.utf8 ? 1 : 0));
-  if (!block.get()) return false;
+      r.maxLineChars, r.utf8 ? 1 : 0);
+  if (!block) return false;
+  edit->setPlainText(BlockTextForEdit(block));
+  return true;
+}
+
+QString BlockTextForEdit(plat::HGLOBAL block) {
   QString shown;
-  if (const auto* t = static_cast<const char16_t*>(plat::GlobalLock(block.get()))) {
+  if (!block) return shown;
+  if (const auto* t = static_cast<const char16_t*>(plat::GlobalLock(block))) {
     for (const char16_t* c = t; *c; ++c)
       if (*c != u'\r') shown += QChar(*c);
-    plat::GlobalUnlock(block.get());
+    plat::GlobalUnlock(block);
   }
-  edit->setPlainText(shown);
-  return true;
+  plat::GlobalFree(block);
+  return shown;
 }
 
 QString UnitCaption(const DialogHost& host) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "designer/datadialogs/LabelPrinter.h"
+#include "platform/memory/GlobalMem.h"
 
 class CField;
 class CLabel;
@@ -84,6 +85,8 @@ struct MultiLineReading {
 // The content edit emptied and filled with what the label's multi-line data reader makes of
 // the value (as the field will print it, carriage returns dropped); false when nothing was read.
 bool ShowMultiLineData(QPlainTextEdit* edit, CLabel& label, const std::u16string& value, const MultiLineReading& reading);
+// A block of wide text as an edit shows it (no carriage returns); the block is freed.
+QString BlockTextForEdit(plat::HGLOBAL block);
 
 // Text 566 (millimetres) or 461 (inches), at most 10 characters; "mm" or "inch" without a language.
 QString UnitCaption(const DialogHost& host);

@@ -53,18 +53,6 @@ MultiLineFontPageHook& Hook() {
 
 QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
 
-// A block of wide text as the edit shows it (no carriage returns); the block is freed.
-QString TakeBlockText(plat::HGLOBAL block) {
-  QString shown;
-  if (!block) return shown;
-  if (const auto* t = static_cast<const char16_t*>(plat::GlobalLock(block))) {
-    for (const char16_t* c = t; *c; ++c)
-      if (*c != u'\r') shown += QChar(*c);
-    plat::GlobalUnlock(block);
-  }
-  plat::GlobalFree(block);
-  return shown;
-}
 
 }  // namespace
 
@@ -282,7 +270,7 @@ void CPrpFldMultiLineTextPage::SourceNameChanged(const QString& text) {
   const bool field = label.Depend().SearchForOtherFieldName(name.c_str()) >= 0;
   const CFormula* formula = label.GetFormula();
   const bool valid = field || (formula && formula->Formula_IsValid(&label, copy.GetFieldTypeID(), name.c_str()));
-  text_->setPlainText(valid ? TakeBlockText(copy.GetMultiLineContentFromOtherFields(name.c_str())) : QString());
+  text_->setPlainText(valid ? BlockTextForEdit(copy.GetMultiLineContentFromOtherFields(name.c_str())) : QString());
   fixedtext::Store(copy.MultiText().sourceNames, name);
 }
 

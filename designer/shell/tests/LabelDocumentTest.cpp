@@ -24,6 +24,7 @@
 #include <future>
 #include <thread>
 
+#include "PrinterDrivers/framework/dialogs/DriverMenu.h"
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/labeldialogs/print/PrintHost.h"
 #include "designer/labeldialogs/print/PrintSetupDialog.h"
