@@ -98,10 +98,10 @@ std::optional<QString> ImportTextFile(QWidget* owner, const DialogHost& host) {
 
 bool ShowMultiLineData(QPlainTextEdit* edit, CLabel& label, const std::u16string& value, const MultiLineReading& r) {
   if (!edit) return false;
-  edit->clear();
   plat::HGLOBAL block = label.MultiLineData().FillMemFromDBfieldOrDBfile(
       r.option, value.c_str(), r.paragraphsToSkip, r.paragraphsToInclude, r.limitLineChars, r.ignoreFormat,
       r.maxLineChars, r.utf8 ? 1 : 0);
+  // nothing read (a missing file): the content typed so far stays
   if (!block) return false;
   edit->setPlainText(BlockTextForEdit(block));
   return true;

@@ -82,8 +82,9 @@ struct MultiLineReading {
     return r;
   }
 };
-// The content edit emptied and filled with what the label's multi-line data reader makes of
-// the value (as the field will print it, carriage returns dropped); false when nothing was read.
+// The content edit filled with what the label's multi-line data reader makes of the value (as
+// the field will print it, carriage returns dropped); false, the edit as it was, when nothing
+// was read.
 bool ShowMultiLineData(QPlainTextEdit* edit, CLabel& label, const std::u16string& value, const MultiLineReading& reading);
 // A block of wide text as an edit shows it (no carriage returns); the block is freed.
 QString BlockTextForEdit(plat::HGLOBAL block);

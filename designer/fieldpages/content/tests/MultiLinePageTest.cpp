@@ -388,7 +388,7 @@ TEST(MultiLinePage, TheMultiLineDataShownIsWhatTheReaderMakesOfTheValue) {
       {"text", u"a\r\nb", designer::MultiLineReading::kValueIsText, 0, 0, true, "a\nb\n"},
       {"file", plat::WideFromPath(file), 0, 0, 0, true, "one\n \ntwo\n \nthree\n"},
       {"one paragraph", plat::WideFromPath(file), 0, 0, 1, true, "one\n"},
-      {"missing file", plat::WideFromPath(tmp.path() / "none.txt"), 0, 0, 0, false, ""},
+      {"missing file", plat::WideFromPath(tmp.path() / "none.txt"), 0, 0, 0, false, "before"},
   };
   QPlainTextEdit edit;
   for (const Case& c : cases) {
@@ -405,9 +405,7 @@ TEST(MultiLinePage, TheMultiLineDataShownIsWhatTheReaderMakesOfTheValue) {
   designer::MultiLineReading skip;
   skip.paragraphsToSkip = 1;
   ASSERT_TRUE(designer::ShowMultiLineData(&edit, f.Label(), plat::WideFromPath(file), skip));
-  EXPECT_TRUE(edit.toPlainText().startsWith("two"));
-  EXPECT_FALSE(edit.toPlainText().contains("one"));
-  EXPECT_TRUE(edit.toPlainText().contains("three"));
+  EXPECT_EQ(edit.toPlainText(), "two\n \nthree\n");
 }
 
 }  // namespace
