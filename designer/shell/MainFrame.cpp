@@ -566,8 +566,6 @@ void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
 // left alone.
 void CMainFrame::dropEvent(QDropEvent* event) {
   bool any = false;
-  // without a printer the question comes once for all the files dropped
-  if (!EnsurePrinterConfigured(false)) return;
   for (const QUrl& url : event->mimeData()->urls()) {
     if (!url.isLocalFile()) continue;
     const std::u16string path = url.toLocalFile().toStdU16String();
