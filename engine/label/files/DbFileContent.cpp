@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <memory>
 
 #include "engine/label/files/DbFileIO.h"
 #include "engine/label/files/DbFileSql.h"
@@ -19,7 +21,6 @@ constexpr std::size_t kMaxTypeName = 50;
 constexpr std::size_t kMaxExtraName = 200;
 constexpr int kMaxKindChars = 200;
 constexpr int kRowsPerInsert = 200;
-constexpr std::size_t kMaxStatementBytes = 256 * 1024;  // the library refuses statements of 1 MB
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
@@ -120,43 +121,16 @@ void FreeBlocks(const std::vector<FieldBlock>& blocks) {
           plat::GlobalFree(data);
 }
 
-// Rows gathered into multi-row INSERT statements, run when one is full: a statement per
-// row would cost the library a parse and a statement journal each.
-class RowInserter {
- public:
-  RowInserter(CSql3If& db, std::string head) : db_(db), head_(std::move(head)) {}
-  // The statement, to append the text of one more row "(...)" to.
-  std::string& Row() {
-    if (rows_++ == 0)
-      statement_ = head_;
-    else
-      statement_ += ", ";
-    return statement_;
-  }
-  // After a row: runs the statement when full. False when it failed.
-  bool EndRow() { return rows_ < kRowsPerInsert && statement_.size() < kMaxStatementBytes ? true : Run(); }
-  // Runs the rows gathered so far; the next rows go under `head`.
-  bool Run(std::string head = {}) {
-    bool ok = true;
-    if (rows_ > 0) {
-      statement_ += ';';
-      ok = db_.SQL3_ExecuteUtf8(statement_) != 0;
-      rows_ = 0;
-    }
-    if (!head.empty()) head_ = std::move(head);
-    return ok;
-  }
+// A text as the file stores it: bytes that are no UTF-8 become U+FFFD, as a literal's would.
+std::string_view Stored(std::string_view utf8, std::string& storage) {
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return utf8;
+  storage = dbfile::ValidUtf8(utf8);
+  return storage;
+}
 
- private:
-  CSql3If& db_;
-  std::string head_;
-  std::string statement_;
-  int rows_ = 0;
-};
-
-// The FIELDS rows of the blocks, in block order, and their AUTOIDs. Blocks that fill the
-// same columns share a statement; the rows' values are literals, the column's type turns
-// numbers into integers.
+// The FIELDS rows of the blocks, in block order, and their AUTOIDs. Each set of filled
+// columns has its INSERT, parsed once and run per row; a column's type turns numbers
+// given as text into integers, as it does for literals.
 bool InsertFieldRows(CSql3If& db, int physical, const std::vector<FieldBlock>& blocks, std::vector<long long>& ids) {
   if (blocks.empty()) return true;
   const auto& columns = dbfile::CommonColumns();
@@ -168,34 +142,31 @@ bool InsertFieldRows(CSql3If& db, int physical, const std::vector<FieldBlock>& b
       !dbfile::ReadWholeNumber(Wide(rows.at(0, 0)), &before))
     return false;
 
-  RowInserter insert(db, {});
-  std::vector<bool> filled, last;
+  std::map<std::vector<bool>, std::unique_ptr<CSql3If::Repeated>> inserts;
+  std::vector<bool> filled;
+  std::vector<std::string_view> values;
+  std::vector<std::string> storage(columns.size() + 2);
   const std::string version = std::to_string(physical);
   for (const FieldBlock& block : blocks) {
     filled.assign(columns.size(), false);
     for (std::size_t c = 0; c < columns.size(); ++c) filled[c] = block.common[c] >= 0;
-    if (filled != last) {
-      std::string head = "INSERT INTO " + table + " (" + Utf8(Id(u"LABELVERSION")) + ", " + Utf8(Id(u"TYPE"));
+    auto& insert = inserts[filled];
+    if (!insert) {
+      std::string statement = "INSERT INTO " + table + " (" + Utf8(Id(u"LABELVERSION")) + ", " + Utf8(Id(u"TYPE"));
+      std::string marks = "?, ?";
       for (std::size_t c = 0; c < columns.size(); ++c)
-        if (filled[c]) head += ", " + Utf8(Id(columns[c].name));
-      if (!insert.Run(head + ") VALUES ")) return false;
-      last = filled;
+        if (filled[c]) {
+          statement += ", " + Utf8(Id(columns[c].name));
+          marks += ", ?";
+        }
+      insert = std::make_unique<CSql3If::Repeated>(db, statement + ") VALUES (" + marks + ");");
     }
-    std::string& row = insert.Row();
-    row += '(';
-    row += version;
-    row += ", ";
-    dbfile::AppendLit(row, block.type);
+    values.assign({version, Stored(block.type, storage[0])});
     for (std::size_t c = 0; c < columns.size(); ++c)
-      if (filled[c]) {
-        row += ", ";
-        dbfile::AppendLit(row, block.lines[block.common[c]].value);
-      }
-    row += ')';
-    if (!insert.EndRow()) return false;
+      if (filled[c]) values.push_back(Stored(block.lines[block.common[c]].value, storage[c + 1]));
+    if (!insert->Run(values.data(), values.size())) return false;
   }
-  if (!insert.Run() ||
-      !dbfile::QueryUtf8(db,
+  if (!dbfile::QueryUtf8(db,
                          "SELECT " + autoId + " FROM " + table + " WHERE " + autoId + " > " + std::to_string(before) +
                              " ORDER BY " + autoId + ";",
                          rows) ||
@@ -322,11 +293,13 @@ int CDbFileIO::SaveFields(int physical, const char* text, int keepExisting) {
 
   const auto& names = CommonNames();
   int result = broken ? 0 : 1;
-  RowInserter extra(*db_, "INSERT INTO " + Utf8(Id(u"FIELDSEXTRA")) + " (" + Utf8(Id(u"FIELDAUTOID")) + ", " +
-                              Utf8(Id(u"FIELDPROPERTY")) + ", " + Utf8(Id(u"FIELDVALUE")) + ") VALUES ");
+  CSql3If::Repeated extra(*db_, "INSERT INTO " + Utf8(Id(u"FIELDSEXTRA")) + " (" + Utf8(Id(u"FIELDAUTOID")) + ", " +
+                                    Utf8(Id(u"FIELDPROPERTY")) + ", " + Utf8(Id(u"FIELDVALUE")) + ") VALUES (?, ?, ?);");
+  std::string nameStorage, valueStorage;
   for (std::size_t f = 0; f < blocks.size(); ++f) {
     const FieldBlock& block = blocks[f];
     const long long autoId = autoIds[f];
+    const std::string owner = std::to_string(autoId);
     for (const BodyLine& line : block.lines) {
       if (line.name.size() >= kMaxExtraName) continue;
       bool common = false;
@@ -353,18 +326,11 @@ int CDbFileIO::SaveFields(int physical, const char* text, int keepExisting) {
         }
         reference = "<" + kind + "," + std::to_string(count) + ">";
       }
-      std::string& row = extra.Row();
-      row += '(';
-      row += std::to_string(autoId);
-      row += ", ";
-      dbfile::AppendLit(row, line.name);
-      row += ", ";
-      dbfile::AppendLit(row, reference.empty() ? line.value : std::string_view(reference));
-      row += ')';
-      if (!extra.EndRow()) result = 0;
+      if (!extra.Run({owner, Stored(line.name, nameStorage),
+                      Stored(reference.empty() ? line.value : std::string_view(reference), valueStorage)}))
+        result = 0;
     }
   }
-  if (!extra.Run()) result = 0;
   return result;
 }
 
