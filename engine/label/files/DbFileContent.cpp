@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
 
@@ -21,6 +22,7 @@ constexpr std::size_t kMaxTypeName = 50;
 constexpr std::size_t kMaxExtraName = 200;
 constexpr int kMaxKindChars = 200;
 constexpr int kRowsPerInsert = 200;
+constexpr std::size_t kMaxParameters = 999;  // what older builds of the library take in one statement
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
@@ -121,16 +123,71 @@ void FreeBlocks(const std::vector<FieldBlock>& blocks) {
           plat::GlobalFree(data);
 }
 
-// A text as the file stores it: bytes that are no UTF-8 become U+FFFD, as a literal's would.
-std::string_view Stored(std::string_view utf8, std::string& storage) {
-  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return utf8;
-  storage = dbfile::ValidUtf8(utf8);
-  return storage;
-}
+// Rows of one INSERT gathered and run a batch at a time (up to kRowsPerInsert) through a
+// statement of that many rows, parsed once (the library pays a statement's start and its journal per
+// statement, not per row); the last few rows run one by one. Rows run in the order given.
+// Texts that are no UTF-8 are stored with U+FFFD in place of the bad bytes, as a
+// literal's would be; a column's type turns numbers given as text into integers.
+class RowBatch {
+ public:
+  RowBatch(CSql3If& db, std::string head, std::size_t columns)
+      : db_(db),
+        head_(std::move(head)),
+        columns_(columns),
+        batchRows_(std::clamp<std::size_t>(kMaxParameters / columns, 1, kRowsPerInsert)) {}
+  // One row's texts (`columns` of them); the texts need only last for the call. False
+  // when a full batch failed.
+  bool Add(const std::string_view* texts) {
+    for (std::size_t c = 0; c < columns_; ++c) {
+      std::string_view t = texts[c];
+      if (!Ascii(t)) t = owned_.emplace_back(dbfile::ValidUtf8(t));
+      else if (!lasting_) t = owned_.emplace_back(t);
+      values_.push_back(t);
+    }
+    return values_.size() < columns_ * batchRows_ || Flush();
+  }
+  // Texts handed to Add live until Flush: they need not be copied.
+  void TextsLast() { lasting_ = true; }
+  // Runs the rows gathered so far.
+  bool Flush() {
+    const std::size_t rows = values_.size() / columns_;
+    bool ok = true;
+    if (rows == batchRows_) {
+      if (!full_) full_ = std::make_unique<CSql3If::Repeated>(db_, Statement(batchRows_));
+      ok = full_->Run(values_.data(), values_.size());
+    } else if (rows > 0) {
+      if (!single_) single_ = std::make_unique<CSql3If::Repeated>(db_, Statement(1));
+      for (std::size_t r = 0; r < rows && ok; ++r) ok = single_->Run(values_.data() + r * columns_, columns_);
+    }
+    values_.clear();
+    owned_.clear();
+    return ok;
+  }
 
-// The FIELDS rows of the blocks, in block order, and their AUTOIDs. Each set of filled
-// columns has its INSERT, parsed once and run per row; a column's type turns numbers
-// given as text into integers, as it does for literals.
+ private:
+  static bool Ascii(std::string_view t) {
+    return std::all_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  }
+  std::string Statement(std::size_t rows) const {
+    std::string row = "(?";
+    for (std::size_t c = 1; c < columns_; ++c) row += ", ?";
+    row += ')';
+    std::string statement = head_;
+    for (std::size_t r = 0; r < rows; ++r) statement.append(r ? ", " : " VALUES ").append(row);
+    return statement + ";";
+  }
+  CSql3If& db_;
+  std::string head_;
+  std::size_t columns_;
+  std::size_t batchRows_;
+  bool lasting_ = false;
+  std::vector<std::string_view> values_;
+  std::deque<std::string> owned_;  // copies the views point into: a deque never moves them
+  std::unique_ptr<CSql3If::Repeated> full_, single_;
+};
+
+// The FIELDS rows of the blocks, in block order, and their AUTOIDs. Runs of blocks that
+// fill the same columns share a batch.
 bool InsertFieldRows(CSql3If& db, int physical, const std::vector<FieldBlock>& blocks, std::vector<long long>& ids) {
   if (blocks.empty()) return true;
   const auto& columns = dbfile::CommonColumns();
@@ -142,31 +199,33 @@ bool InsertFieldRows(CSql3If& db, int physical, const std::vector<FieldBlock>& b
       !dbfile::ReadWholeNumber(Wide(rows.at(0, 0)), &before))
     return false;
 
-  std::map<std::vector<bool>, std::unique_ptr<CSql3If::Repeated>> inserts;
+  std::map<std::vector<bool>, std::unique_ptr<RowBatch>> batches;
+  RowBatch* batch = nullptr;
   std::vector<bool> filled;
   std::vector<std::string_view> values;
-  std::vector<std::string> storage(columns.size() + 2);
   const std::string version = std::to_string(physical);
   for (const FieldBlock& block : blocks) {
     filled.assign(columns.size(), false);
     for (std::size_t c = 0; c < columns.size(); ++c) filled[c] = block.common[c] >= 0;
-    auto& insert = inserts[filled];
-    if (!insert) {
-      std::string statement = "INSERT INTO " + table + " (" + Utf8(Id(u"LABELVERSION")) + ", " + Utf8(Id(u"TYPE"));
-      std::string marks = "?, ?";
+    auto& next = batches[filled];
+    if (!next) {
+      std::string head = "INSERT INTO " + table + " (" + Utf8(Id(u"LABELVERSION")) + ", " + Utf8(Id(u"TYPE"));
       for (std::size_t c = 0; c < columns.size(); ++c)
-        if (filled[c]) {
-          statement += ", " + Utf8(Id(columns[c].name));
-          marks += ", ?";
-        }
-      insert = std::make_unique<CSql3If::Repeated>(db, statement + ") VALUES (" + marks + ");");
+        if (filled[c]) head += ", " + Utf8(Id(columns[c].name));
+      const std::size_t count = 2 + static_cast<std::size_t>(std::count(filled.begin(), filled.end(), true));
+      next = std::make_unique<RowBatch>(db, head + ")", count);
+      next->TextsLast();  // views into the property text and `version`
     }
-    values.assign({version, Stored(block.type, storage[0])});
+    // rows keep block order: the batch of other columns runs first
+    if (batch != next.get() && batch && !batch->Flush()) return false;
+    batch = next.get();
+    values.assign({version, block.type});
     for (std::size_t c = 0; c < columns.size(); ++c)
-      if (filled[c]) values.push_back(Stored(block.lines[block.common[c]].value, storage[c + 1]));
-    if (!insert->Run(values.data(), values.size())) return false;
+      if (filled[c]) values.push_back(block.lines[block.common[c]].value);
+    if (!batch->Add(values.data())) return false;
   }
-  if (!dbfile::QueryUtf8(db,
+  if (!batch->Flush() ||
+      !dbfile::QueryUtf8(db,
                          "SELECT " + autoId + " FROM " + table + " WHERE " + autoId + " > " + std::to_string(before) +
                              " ORDER BY " + autoId + ";",
                          rows) ||
@@ -293,9 +352,10 @@ int CDbFileIO::SaveFields(int physical, const char* text, int keepExisting) {
 
   const auto& names = CommonNames();
   int result = broken ? 0 : 1;
-  CSql3If::Repeated extra(*db_, "INSERT INTO " + Utf8(Id(u"FIELDSEXTRA")) + " (" + Utf8(Id(u"FIELDAUTOID")) + ", " +
-                                    Utf8(Id(u"FIELDPROPERTY")) + ", " + Utf8(Id(u"FIELDVALUE")) + ") VALUES (?, ?, ?);");
-  std::string nameStorage, valueStorage;
+  RowBatch extra(*db_,
+                 "INSERT INTO " + Utf8(Id(u"FIELDSEXTRA")) + " (" + Utf8(Id(u"FIELDAUTOID")) + ", " +
+                     Utf8(Id(u"FIELDPROPERTY")) + ", " + Utf8(Id(u"FIELDVALUE")) + ")",
+                 3);
   for (std::size_t f = 0; f < blocks.size(); ++f) {
     const FieldBlock& block = blocks[f];
     const long long autoId = autoIds[f];
@@ -326,11 +386,12 @@ int CDbFileIO::SaveFields(int physical, const char* text, int keepExisting) {
         }
         reference = "<" + kind + "," + std::to_string(count) + ">";
       }
-      if (!extra.Run({owner, Stored(line.name, nameStorage),
-                      Stored(reference.empty() ? line.value : std::string_view(reference), valueStorage)}))
-        result = 0;
+      const std::string_view row[] = {owner, line.name,
+                                      reference.empty() ? line.value : std::string_view(reference)};
+      if (!extra.Add(row)) result = 0;
     }
   }
+  if (!extra.Flush()) result = 0;
   return result;
 }
 
