@@ -160,9 +160,24 @@ int FakeDriverSink::Server(int code, PrnWord parameter) const {
   return server ? server(code, parameter) : 0;
 }
 
+namespace {
+// The file name of a plug-in copy's path. The same copy calls again and again: its name
+// is taken from its path once.
+std::string ModuleName(const char* file) {
+  static std::mutex mutex;
+  static std::string lastFile, lastName;
+  std::lock_guard<std::mutex> lock(mutex);
+  if (lastFile != file) {
+    lastFile = file;
+    lastName = std::filesystem::path(file).filename().string();
+  }
+  return lastName;
+}
+}  // namespace
+
 PrnWord FakeDriverSink::Take(const char* module, int code, bool ordinal, PrnWord session, PrnWord* args) {
   DriverCall call;
-  call.module = std::filesystem::path(module ? module : "").filename().string();
+  call.module = ModuleName(module ? module : "");
   call.code = code;
   call.ordinal = ordinal;
   call.session = session;

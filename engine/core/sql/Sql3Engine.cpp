@@ -68,10 +68,12 @@ int CSql3Engine::SQL3_OpenDatabaseEngine(const char16_t* libraryPath, int keepLo
                   column_count_ && column_name_ && column_text_ && column_bytes_;
   if (complete) {
     // The library's own crypto library derives the keys it would derive; ours derives the
-    // same keys faster, and stands in for it once it agrees with it.
+    // same keys faster on processors with SHA instructions, and stands in for it there once
+    // it agrees with it.
     auto library =
         reinterpret_cast<sql3::KeyCache::Pbkdf2Sha1>(module_->SymbolWithDependencies("PKCS5_PBKDF2_HMAC_SHA1"));
-    keys_->Bind(library && sql3::Pbkdf2Agrees(library) ? &sql3::Pbkdf2HmacSha1 : library);
+    const bool ours = library && sql3::Pbkdf2Accelerated() && sql3::Pbkdf2Agrees(library);
+    keys_->Bind(ours ? &sql3::Pbkdf2HmacSha1 : library);
     return 1;
   }
   ClearSqliteFunctionPointers();

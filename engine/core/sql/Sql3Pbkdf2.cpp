@@ -64,40 +64,67 @@ void CompressPortable(State& s, const Block& block) {
 // Lanes hold words highest first, as the instructions take them.
 #define OVN_SHA_TARGET __attribute__((target("sha,sse4.1,ssse3")))
 
+struct ShaLane {
+  __m128i abcd, e0, e1, m[4], abcdSaved, eSaved;
+};
+
 template <int G>
-OVN_SHA_TARGET inline void ShaGroup(__m128i& abcd, __m128i& e0, __m128i& e1, __m128i (&m)[4]) {
-  __m128i& now = G % 2 == 0 ? e0 : e1;
-  __m128i& other = G % 2 == 0 ? e1 : e0;
+OVN_SHA_TARGET inline void ShaGroup(ShaLane& l) {
+  __m128i& now = G % 2 == 0 ? l.e0 : l.e1;
+  __m128i& other = G % 2 == 0 ? l.e1 : l.e0;
   if constexpr (G == 0)
-    now = _mm_add_epi32(now, m[0]);
+    now = _mm_add_epi32(now, l.m[0]);
   else
-    now = _mm_sha1nexte_epu32(now, m[G % 4]);
-  other = abcd;
-  if constexpr (G >= 3 && G <= 18) m[(G + 1) % 4] = _mm_sha1msg2_epu32(m[(G + 1) % 4], m[G % 4]);
-  abcd = _mm_sha1rnds4_epu32(abcd, now, G / 5);
-  if constexpr (G >= 1 && G <= 16) m[(G + 3) % 4] = _mm_sha1msg1_epu32(m[(G + 3) % 4], m[G % 4]);
-  if constexpr (G >= 2 && G <= 17) m[(G + 2) % 4] = _mm_xor_si128(m[(G + 2) % 4], m[G % 4]);
+    now = _mm_sha1nexte_epu32(now, l.m[G % 4]);
+  other = l.abcd;
+  if constexpr (G >= 3 && G <= 18) l.m[(G + 1) % 4] = _mm_sha1msg2_epu32(l.m[(G + 1) % 4], l.m[G % 4]);
+  l.abcd = _mm_sha1rnds4_epu32(l.abcd, now, G / 5);
+  if constexpr (G >= 1 && G <= 16) l.m[(G + 3) % 4] = _mm_sha1msg1_epu32(l.m[(G + 3) % 4], l.m[G % 4]);
+  if constexpr (G >= 2 && G <= 17) l.m[(G + 2) % 4] = _mm_xor_si128(l.m[(G + 2) % 4], l.m[G % 4]);
+}
+
+OVN_SHA_TARGET inline void ShaLoad(ShaLane& l, const State& s, const Block& block) {
+  l.abcd = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data())), 0x1B);
+  l.e0 = _mm_set_epi32(static_cast<int>(s[4]), 0, 0, 0);
+  l.abcdSaved = l.abcd;
+  l.eSaved = l.e0;
+  for (int i = 0; i < 4; ++i)
+    l.m[i] = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block.data() + 4 * i)), 0x1B);
+}
+
+OVN_SHA_TARGET inline void ShaStore(ShaLane& l, State& s) {
+  l.e0 = _mm_sha1nexte_epu32(l.e0, l.eSaved);
+  l.abcd = _mm_add_epi32(l.abcd, l.abcdSaved);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(s.data()), _mm_shuffle_epi32(l.abcd, 0x1B));
+  s[4] = static_cast<std::uint32_t>(_mm_extract_epi32(l.e0, 3));
 }
 
 template <int... G>
-OVN_SHA_TARGET inline void ShaGroups(__m128i& abcd, __m128i& e0, __m128i& e1, __m128i (&m)[4],
-                                     std::integer_sequence<int, G...>) {
-  (ShaGroup<G>(abcd, e0, e1, m), ...);
+OVN_SHA_TARGET inline void ShaRounds(ShaLane& l, std::integer_sequence<int, G...>) {
+  (ShaGroup<G>(l), ...);
+}
+
+// Two lanes side by side: each instruction waits on its own lane's last one, so the
+// other lane's fill the gaps.
+template <int... G>
+OVN_SHA_TARGET inline void ShaRounds(ShaLane& a, ShaLane& b, std::integer_sequence<int, G...>) {
+  ((ShaGroup<G>(a), ShaGroup<G>(b)), ...);
 }
 
 OVN_SHA_TARGET void CompressSha(State& s, const Block& block) {
-  __m128i abcd = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data())), 0x1B);
-  __m128i e0 = _mm_set_epi32(static_cast<int>(s[4]), 0, 0, 0);
-  const __m128i abcdSaved = abcd, eSaved = e0;
-  __m128i e1;
-  __m128i m[4];
-  for (int i = 0; i < 4; ++i)
-    m[i] = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block.data() + 4 * i)), 0x1B);
-  ShaGroups(abcd, e0, e1, m, std::make_integer_sequence<int, 20>());
-  e0 = _mm_sha1nexte_epu32(e0, eSaved);
-  abcd = _mm_add_epi32(abcd, abcdSaved);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(s.data()), _mm_shuffle_epi32(abcd, 0x1B));
-  s[4] = static_cast<std::uint32_t>(_mm_extract_epi32(e0, 3));
+  ShaLane l;
+  ShaLoad(l, s, block);
+  ShaRounds(l, std::make_integer_sequence<int, 20>());
+  ShaStore(l, s);
+}
+
+OVN_SHA_TARGET void CompressSha2(State& s1, const Block& b1, State& s2, const Block& b2) {
+  ShaLane l1, l2;
+  ShaLoad(l1, s1, b1);
+  ShaLoad(l2, s2, b2);
+  ShaRounds(l1, l2, std::make_integer_sequence<int, 20>());
+  ShaStore(l1, s1);
+  ShaStore(l2, s2);
 }
 
 bool HasShaInstructions() {
@@ -110,14 +137,26 @@ bool HasShaInstructions() {
 #endif
 
 using CompressFunction = void (*)(State&, const Block&);
+using Compress2Function = void (*)(State&, const Block&, State&, const Block&);
 
-CompressFunction Compress() {
+void Compress2Portable(State& s1, const Block& b1, State& s2, const Block& b2) {
+  CompressPortable(s1, b1);
+  CompressPortable(s2, b2);
+}
+
+struct Compressors {
+  CompressFunction one;
+  Compress2Function two;
+};
+
+const Compressors& Compress() {
 #if defined(__x86_64__)
-  static const CompressFunction chosen = HasShaInstructions() ? &CompressSha : &CompressPortable;
-  return chosen;
+  static const Compressors chosen = HasShaInstructions() ? Compressors{&CompressSha, &CompressSha2}
+                                                         : Compressors{&CompressPortable, &Compress2Portable};
 #else
-  return &CompressPortable;
+  static const Compressors chosen{&CompressPortable, &Compress2Portable};
 #endif
+  return chosen;
 }
 
 // SHA-1 over bytes, from any state that has taken whole blocks.
@@ -177,18 +216,48 @@ void DigestBlock(const State& digest, Block& block) {
   block[15] = (kBlockBytes + kDigestBytes) * 8;
 }
 
-}  // namespace
+// The rounds of one output block past its first, on prepared HMAC states: `u` holds U1
+// on entry, `sum` gets U1 ^ ... ^ Un. Two blocks at a time where there are two.
+struct Chain {
+  State u, sum;
+  Block block;
+};
 
-int Pbkdf2HmacSha1(const char* pass, int passLength, const unsigned char* salt, int saltLength, int rounds,
-                   int keyLength, unsigned char* out) {
+void RunRounds(const Compressors& compress, const State& inner, const State& outer, int rounds, Chain* a, Chain* b) {
+  a->sum = a->u;
+  if (b) b->sum = b->u;
+  for (int r = 1; r < rounds; ++r) {
+    DigestBlock(a->u, a->block);
+    a->u = inner;
+    if (b) {
+      DigestBlock(b->u, b->block);
+      b->u = inner;
+      compress.two(a->u, a->block, b->u, b->block);
+      DigestBlock(a->u, a->block);
+      DigestBlock(b->u, b->block);
+      a->u = outer;
+      b->u = outer;
+      compress.two(a->u, a->block, b->u, b->block);
+      for (int i = 0; i < 5; ++i) b->sum[i] ^= b->u[i];
+    } else {
+      compress.one(a->u, a->block);
+      DigestBlock(a->u, a->block);
+      a->u = outer;
+      compress.one(a->u, a->block);
+    }
+    for (int i = 0; i < 5; ++i) a->sum[i] ^= a->u[i];
+  }
+}
+
+int Derive(const Compressors& compress, const char* pass, int passLength, const unsigned char* salt, int saltLength,
+           int rounds, int keyLength, unsigned char* out) {
   if (passLength < 0 || saltLength < 0 || rounds < 1 || keyLength < 0 || !out || (passLength > 0 && !pass) ||
       (saltLength > 0 && !salt))
     return 0;
-  const CompressFunction compress = Compress();
   // The HMAC key block: the passphrase, or its digest when longer than a block.
   std::array<unsigned char, kBlockBytes> key{};
   if (passLength > kBlockBytes) {
-    Sha1 h(compress);
+    Sha1 h(compress.one);
     h.Update(reinterpret_cast<const unsigned char*>(pass), static_cast<std::size_t>(passLength));
     StoreDigest(h.Final(), key.data());
   } else if (passLength > 0) {
@@ -202,50 +271,58 @@ int Pbkdf2HmacSha1(const char* pass, int passLength, const unsigned char* salt, 
                                static_cast<std::uint32_t>(key[4 * t + 2]) << 8 | key[4 * t + 3];
     pad[t] = word ^ 0x36363636u;
   }
-  compress(inner, pad);
+  compress.one(inner, pad);
   for (int t = 0; t < 16; ++t) pad[t] ^= 0x36363636u ^ 0x5C5C5C5Cu;
-  compress(outer, pad);
+  compress.one(outer, pad);
 
-  Block block;
-  State u, sum;
+  Chain chains[2];
   unsigned char digest[kDigestBytes];
-  for (std::uint32_t index = 1; keyLength > 0; ++index) {
-    // U1 = HMAC(salt || index)
-    Sha1 first(compress, inner, kBlockBytes);
-    if (saltLength > 0) first.Update(salt, static_cast<std::size_t>(saltLength));
-    const unsigned char count[4] = {static_cast<unsigned char>(index >> 24), static_cast<unsigned char>(index >> 16),
-                                    static_cast<unsigned char>(index >> 8), static_cast<unsigned char>(index)};
-    first.Update(count, 4);
-    DigestBlock(first.Final(), block);
-    u = outer;
-    compress(u, block);
-    sum = u;
-    // Un = HMAC(Un-1): one block through each prepared state
-    for (int r = 1; r < rounds; ++r) {
-      DigestBlock(u, block);
-      u = inner;
-      compress(u, block);
-      DigestBlock(u, block);
-      u = outer;
-      compress(u, block);
-      for (int i = 0; i < 5; ++i) sum[i] ^= u[i];
+  for (std::uint32_t index = 1; keyLength > 0; index += 2) {
+    const int blocks = keyLength > kDigestBytes ? 2 : 1;
+    for (int k = 0; k < blocks; ++k) {
+      // U1 = HMAC(salt || block number)
+      const std::uint32_t n = index + static_cast<std::uint32_t>(k);
+      Sha1 first(compress.one, inner, kBlockBytes);
+      if (saltLength > 0) first.Update(salt, static_cast<std::size_t>(saltLength));
+      const unsigned char count[4] = {static_cast<unsigned char>(n >> 24), static_cast<unsigned char>(n >> 16),
+                                      static_cast<unsigned char>(n >> 8), static_cast<unsigned char>(n)};
+      first.Update(count, 4);
+      DigestBlock(first.Final(), chains[k].block);
+      chains[k].u = outer;
+      compress.one(chains[k].u, chains[k].block);
     }
-    StoreDigest(sum, digest);
-    const int take = keyLength < kDigestBytes ? keyLength : kDigestBytes;
-    std::memcpy(out, digest, static_cast<std::size_t>(take));
-    out += take;
-    keyLength -= take;
+    RunRounds(compress, inner, outer, rounds, &chains[0], blocks == 2 ? &chains[1] : nullptr);
+    for (int k = 0; k < blocks; ++k) {
+      StoreDigest(chains[k].sum, digest);
+      const int take = keyLength < kDigestBytes ? keyLength : kDigestBytes;
+      std::memcpy(out, digest, static_cast<std::size_t>(take));
+      out += take;
+      keyLength -= take;
+    }
   }
   Wipe(key.data(), key.size());
   Wipe(pad.data(), sizeof pad);
-  Wipe(block.data(), sizeof block);
+  Wipe(chains, sizeof chains);
   Wipe(inner.data(), sizeof inner);
   Wipe(outer.data(), sizeof outer);
-  Wipe(u.data(), sizeof u);
-  Wipe(sum.data(), sizeof sum);
   Wipe(digest, sizeof digest);
   return 1;
 }
+
+}  // namespace
+
+int Pbkdf2HmacSha1(const char* pass, int passLength, const unsigned char* salt, int saltLength, int rounds,
+                   int keyLength, unsigned char* out) {
+  return Derive(Compress(), pass, passLength, salt, saltLength, rounds, keyLength, out);
+}
+
+int Pbkdf2HmacSha1Portable(const char* pass, int passLength, const unsigned char* salt, int saltLength, int rounds,
+                           int keyLength, unsigned char* out) {
+  static const Compressors portable{&CompressPortable, &Compress2Portable};
+  return Derive(portable, pass, passLength, salt, saltLength, rounds, keyLength, out);
+}
+
+bool Pbkdf2Accelerated() { return Compress().one != &CompressPortable; }
 
 bool Pbkdf2Agrees(Pbkdf2Function other) {
   if (!other) return false;

@@ -12,6 +12,14 @@ namespace sql3 {
 int Pbkdf2HmacSha1(const char* pass, int passLength, const unsigned char* salt, int saltLength, int rounds,
                    int keyLength, unsigned char* out);
 
+// Whether this processor has the SHA instructions Pbkdf2HmacSha1 is fast with; without
+// them the crypto library's own is the faster.
+bool Pbkdf2Accelerated();
+
+// The same without the processor's SHA instructions, as on processors that lack them (tests).
+int Pbkdf2HmacSha1Portable(const char* pass, int passLength, const unsigned char* salt, int saltLength, int rounds,
+                           int keyLength, unsigned char* out);
+
 using Pbkdf2Function = int (*)(const char* pass, int passLength, const unsigned char* salt, int saltLength,
                                int rounds, int keyLength, unsigned char* out);
 

@@ -461,6 +461,50 @@ int CDbFileIO::SetFieldOrgAutoId(int version, int fieldNumber) {
   return autoId > 0 && autoId < 0x7fffffff ? static_cast<int>(autoId) : 0;
 }
 
+std::vector<int> CDbFileIO::SetFieldOrgAutoIds(int version, const std::vector<int>& fieldNumbers) {
+  std::vector<int> ids(fieldNumbers.size(), 0);
+  const int physical = db_ ? GetPhysicalVersion(version) : -1;
+  if (physical < 0 || fieldNumbers.empty()) return ids;
+  // Each number's first row, as SetFieldOrgAutoId finds it, from one read of the version.
+  dbfile::Utf8Rows rows;
+  if (!dbfile::QueryUtf8(*db_,
+                         Utf8(u"SELECT " + Id(u"AUTOID") + u", " + Id(u"FIELDNUMBER") + u" FROM " + Id(u"FIELDS") +
+                              u" WHERE " + Id(u"LABELVERSION") + u" = " + Num(physical) + u" AND " + Id(u"TYPE") +
+                              u" <> " + Lit(u"EXTRADATA") + u" ORDER BY " + Id(u"AUTOID") + u";"),
+                         rows) ||
+      rows.columns != 2) {
+    DropLastError(*db_);
+    return ids;
+  }
+  std::map<long long, long long> first;
+  for (int r = 0; r < rows.count; ++r) {
+    long long autoId = 0, number = 0;
+    if (dbfile::ReadWholeNumber(Wide(rows.at(r, 1)), &number) && dbfile::ReadWholeNumber(Wide(rows.at(r, 0)), &autoId))
+      first.emplace(number, autoId);
+  }
+  if (!db_->SQL3_StartTransaction()) {
+    DropLastError(*db_);
+    return ids;
+  }
+  CSql3If::Repeated update(*db_, Utf8(u"UPDATE " + Id(u"FIELDS") + u" SET " + Id(u"ORGAUTOID") + u" = ? WHERE " +
+                                      Id(u"AUTOID") + u" = ?;"));
+  for (std::size_t i = 0; i < fieldNumbers.size(); ++i) {
+    auto found = first.find(fieldNumbers[i]);
+    if (found == first.end()) continue;
+    const long long autoId = found->second;
+    const std::string text = std::to_string(autoId);
+    if (!update.Run({text, text})) {
+      DropLastError(*db_);
+      continue;
+    }
+    ids[i] = autoId > 0 && autoId < 0x7fffffff ? static_cast<int>(autoId) : 0;
+  }
+  if (db_->SQL3_CommitTransaction()) return ids;
+  DropLastError(*db_);
+  db_->SQL3_RollbackTransaction();
+  return std::vector<int>(fieldNumbers.size(), 0);
+}
+
 bool CDbFileIO::CheckFormatRows(int physical, std::string* text) {
   dbfile::Rows rows;
   if (!dbfile::Query(*db_,
