@@ -104,10 +104,13 @@ TEST_F(ZplGraphics, NoRecallOfAGraphicTheJobNeverStored) {
 TEST_F(ZplGraphics, HexDataDecodesToThePicturesInk) {
   std::uint32_t seed = 7;
   auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  // Jobs of one session: a picture the same as the last one's and one of the same size with
+  // other ink follow each other.
   struct Shape {
     int width, rows, kind;  // kind: 0 noise, 1 long runs, 2 rows repeated, 3 all ink, 4 none
-  } shapes[] = {{1, 1, 0},   {7, 3, 0},    {12, 2, 3},   {33, 5, 1},   {64, 4, 2},   {200, 9, 1},
-                {257, 6, 0}, {1610, 3, 1}, {1604, 2, 3}, {90, 12, 2},  {41, 7, 4},   {300, 20, 0}};
+  } shapes[] = {{1, 1, 0},    {7, 3, 0},    {12, 2, 3},  {33, 5, 1},  {64, 4, 2},  {200, 9, 1},
+                {257, 6, 0},  {1610, 3, 1}, {1604, 2, 3}, {90, 12, 2}, {90, 12, 2}, {90, 12, 0},
+                {90, 12, 4},  {41, 7, 4},   {300, 20, 0}};
   for (const char16_t* params : {u"105S6", u"S400"}) {
     Params(params);
     for (const Shape& shape : shapes) {
