@@ -106,7 +106,7 @@ void FakeDriverSink::Reset() {
   calls_.clear();
   answers_.clear();
   codeAnswers_.clear();
-  handlers_.clear();
+  handlers_.reset();
   server_ = nullptr;
   entry_ = {};
 }
@@ -123,7 +123,10 @@ void FakeDriverSink::AnswerCode(int code, PrnWord answer) {
 
 void FakeDriverSink::OnCall(Handler handler) {
   std::lock_guard<std::mutex> lock(lock_);
-  handlers_.push_back(std::move(handler));
+  auto handlers = handlers_ ? std::make_shared<std::vector<Handler>>(*handlers_)
+                            : std::make_shared<std::vector<Handler>>();
+  handlers->push_back(std::move(handler));
+  handlers_ = std::move(handlers);
 }
 
 std::vector<DriverCall> FakeDriverSink::Calls() const {
@@ -185,7 +188,7 @@ PrnWord FakeDriverSink::Take(const char* module, int code, bool ordinal, PrnWord
   if (code == PRNIO_GetPrinterName) call.subCode = int(args[1]);
   Capture(call);
 
-  std::vector<Handler> handlers;
+  std::shared_ptr<const std::vector<Handler>> handlers;
   // sessions open and close, and a label's or job's end reaches the printer, unless a test
   // answers otherwise
   PrnWord answer = (code == PRNIO_OpenSession || code == PRNIO_CloseSession || code == PRNIO_NextLabel ||
@@ -208,8 +211,9 @@ PrnWord FakeDriverSink::Take(const char* module, int code, bool ordinal, PrnWord
     }
     handlers = handlers_;
   }
-  for (const auto& handler : handlers)
-    if (auto value = handler(call, args)) return *value;
+  if (handlers)
+    for (const auto& handler : *handlers)
+      if (auto value = handler(call, args)) return *value;
   return answer;
 }
 
