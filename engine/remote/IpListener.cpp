@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <system_error>
@@ -153,7 +154,8 @@ void ClientThread(IpClientRef c, StartedGate* started) {
   l->callback(ipnet::kNewConnection, c->address.c_str(), int(c->address.size()), c);
   c->lastActivity = NowMs();
   c->busy = false;
-  std::vector<char> buffer(ipnet::kReceiveBuffer);
+  // not zero-filled: a read touches only the pages it fills, and the callback gets only those bytes
+  const auto buffer = std::make_unique_for_overwrite<char[]>(ipnet::kReceiveBuffer);
   while (!c->abort) {
     pollfd fds[2] = {{c->fd, POLLIN, 0}, {c->wake, POLLIN, 0}};
     const int r = ::poll(fds, 2, -1);
@@ -168,10 +170,10 @@ void ClientThread(IpClientRef c, StartedGate* started) {
     }
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
       c->busy = true;
-      const ssize_t n = ::recv(c->fd, buffer.data(), buffer.size(), 0);
+      const ssize_t n = ::recv(c->fd, buffer.get(), ipnet::kReceiveBuffer, 0);
       if (n > 0) {
         c->lastActivity = NowMs();
-        l->callback(ipnet::kDataReady, buffer.data(), int(n), c);
+        l->callback(ipnet::kDataReady, buffer.get(), int(n), c);
         c->lastActivity = NowMs();
       } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
         c->closedByPeer = true;
