@@ -82,9 +82,7 @@ int CFldRtfText::Draw(HDC dc, int pass) {
   POINT corners[2] = {{0, 0}, {0, boxHeight}};
   LPtoDP(dc, corners, 2);
   const int screenHeight = std::abs(corners[1].y - corners[0].y);
-  HBITMAP natural = MakeRtfBitmap(1.0f);
-  const int h = SizeOf(natural).cy;
-  if (natural) DeleteObject(natural);
+  const int h = SizeOf(plat::gdi::OwnedBitmap(MakeRtfBitmap(1.0f))).cy;
   if (h > 0 && screenHeight > 0) {
     plat::gdi::OwnedBitmap bitmap(Turned(MakeRtfBitmap(float(screenHeight) / float(h)), rec_.rotation));
     if (bitmap) {
