@@ -154,6 +154,9 @@ class CFldGraphic : public CField {
   // Replaces the picture (the old one deleted; the field owns the new one) and takes its
   // description.
   void SetPicture(HBITMAP picture);
+  // The picture of a property text's bits line (hex digits, or a block reference this
+  // process wrote) read with description; the old picture is dropped first.
+  void TakePictureLine(const BITMAP& description, const std::u16string& text);
 
  private:
   int Query(int subCode, std::intptr_t parameter = 0, char16_t* buffer = nullptr) const;
