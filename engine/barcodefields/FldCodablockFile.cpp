@@ -17,6 +17,7 @@
 #include "engine/label/files/FieldBlock.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/files/LongData.h"
+#include "engine/label/files/MultiLineFile.h"
 #include "engine/label/files/PropRows.h"
 #include "engine/label/files/PropText.h"
 #include "platform/ByteOrder.h"
@@ -28,7 +29,7 @@ using namespace proptext;
 
 namespace {
 
-constexpr std::uint32_t kLongDataMarker = 0x12345678;
+constexpr std::uint32_t kLongDataMarker = multifile::kLongNameMarker;
 constexpr std::size_t kInlineNameBytes = 25;
 constexpr std::size_t kFileNameBytes = 20;
 constexpr std::size_t kSourceNameBytes = 500;
@@ -194,18 +195,9 @@ void CFldCodablock::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart, int
 int CFldCodablock::SaveInFile_LongData_DbName_OtherFieldNames(void* file, void* recordTable, int index, long* offset) {
   if (!recordTable || index < 0) return 0;
   std::uint8_t* part = fieldfile::TypePartOfEntry(recordTable, index);
-  const bool longName = plat::Le32(part + kDbName) == kLongDataMarker;
-  const bool sources = cb_.dataSource == kDataOtherFields;
-  std::uint32_t sourcesAt = 0;
-  const int ok =
-      PrpFieldSaveObjectCommon(file, recordTable, index, offset, longName ? cb_.dbFieldName : nullptr, part + kDbName,
-                               sources ? &sourcesAt : nullptr, cb_.sourceNames, savingUnicode_);
-  if (!ok) {
-    if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr) app->ShowFieldMessage(u"codablock:write", rec_.name);
-    return 0;
-  }
-  if (sources) plat::PutLe32(part + kSourceNames, sourcesAt);
-  return 1;
+  return multifile::SaveTextAndNames(*this, file, recordTable, index, offset, {part + kDbName, part + kSourceNames},
+                                     cb_.dbFieldName, cb_.dataSource == kDataOtherFields, cb_.sourceNames,
+                                     savingUnicode_, u"codablock:write");
 }
 
 void CFldCodablock::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, long longDataOffset, long,
@@ -243,14 +235,10 @@ void CFldCodablock::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, 
   cb_.displayFlags = std::uint8_t(part[kDisplay] & ~(kDisplayLayer | kDisplayLocked));
 
   const std::uint32_t textBytes = plat::Le32(record->entry + 6);
-  if (plat::Le32(part + kDbName) == kLongDataMarker) {
-    const std::uint64_t at = std::uint64_t(std::max<long>(longDataOffset, 0)) + textBytes;
-    const std::uint16_t length = plat::Le16(part + kDbLongLength);
-    longdata::Parts parts;
-    parts.kind1 = std::string();
-    if (record->file && at + length <= record->fileLength &&
-        (longdata::Split(record->file + at, length, parts) & longdata::kFound1))
-      Store(cb_.dbFieldName, wide(*parts.kind1));
+  if (plat::Le32(part + kDbName) == multifile::kLongNameMarker) {
+    if (const auto name =
+            multifile::ReadLongColumnName(*record, longDataOffset, textBytes, plat::Le16(part + kDbLongLength)))
+      Store(cb_.dbFieldName, wide(*name));
   } else {
     Store(cb_.dbFieldName, wide(fieldfile::TextUpTo(part + kDbName, kInlineNameBytes)));
   }
