@@ -16,18 +16,11 @@
 #include "engine/label/model/SdkCommon.h"
 #include "platform/gdi/Gdi.h"
 
+using fixedtext::CopyOut;
 using fixedtext::Store;
 using fixedtext::View;
 
 namespace {
-
-
-void CopyOut(char16_t* out, std::u16string_view text, std::size_t size) {
-  if (!out || !size) return;
-  const std::size_t n = std::min(text.size(), size - 1);
-  std::copy_n(text.begin(), n, out);
-  out[n] = 0;
-}
 
 HBITMAP CopyOf(HBITMAP bitmap) { return bitmap ? CGraphUtils::CopyBitmap(bitmap) : nullptr; }
 

@@ -21,20 +21,9 @@
 #include "engine/label/model/SdkCommon.h"
 #include "platform/memory/GlobalText.h"
 
+using fixedtext::CopyOut;
 using fixedtext::Store;
 using fixedtext::View;
-
-namespace {
-
-
-void CopyOut(char16_t* out, std::u16string_view text, std::size_t size) {
-  if (!out || !size) return;
-  const std::size_t n = std::min(text.size(), size - 1);
-  std::copy_n(text.begin(), n, out);
-  out[n] = 0;
-}
-
-}  // namespace
 
 // Every call registers: a later registration for the same number must not make this one a silent no-op.
 void RegisterMultiLineTextFieldType() {

@@ -19,17 +19,11 @@
 #include "platform/text/Codepage.h"
 #include "platform/text/Rtf.h"
 
+using fixedtext::CopyOut;
 using fixedtext::Store;
 using fixedtext::View;
 
 namespace {
-
-void CopyOut(char16_t* out, std::u16string_view text, std::size_t size) {
-  if (!out || !size) return;
-  const std::size_t n = std::min(text.size(), size - 1);
-  std::copy_n(text.begin(), n, out);
-  out[n] = 0;
-}
 
 bool IsRtf(std::u16string_view text) {
   const std::size_t start = text.find_first_not_of(u" \t\r\n");
