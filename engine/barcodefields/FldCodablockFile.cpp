@@ -193,9 +193,7 @@ void CFldCodablock::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart, int
 }
 
 int CFldCodablock::SaveInFile_LongData_DbName_OtherFieldNames(void* file, void* recordTable, int index, long* offset) {
-  if (!recordTable || index < 0) return 0;
-  std::uint8_t* part = fieldfile::TypePartOfEntry(recordTable, index);
-  return multifile::SaveTextAndNames(*this, file, recordTable, index, offset, {part + kDbName, part + kSourceNames},
+  return multifile::SaveTextAndNames(*this, file, recordTable, index, offset, {kDbName, kSourceNames},
                                      cb_.dbFieldName, cb_.dataSource == kDataOtherFields, cb_.sourceNames,
                                      savingUnicode_, u"codablock:write");
 }

@@ -116,9 +116,7 @@ void CFldMultiLineText::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart,
 
 int CFldMultiLineText::SaveInFile_LongData_DbName_OtherFieldNames(void* file, void* recordTable, int index,
                                                                   long* offset) {
-  if (!recordTable || index < 0) return 0;
-  std::uint8_t* part = fieldfile::TypePartOfEntry(recordTable, index);
-  return multifile::SaveTextAndNames(*this, file, recordTable, index, offset, {part + kDbName, part + kSourceNames},
+  return multifile::SaveTextAndNames(*this, file, recordTable, index, offset, {kDbName, kSourceNames},
                                      mt_.dbFieldName, mt_.dataSource == kDataOtherFields, mt_.sourceNames,
                                      savingUnicode_, u"multitext:write");
 }

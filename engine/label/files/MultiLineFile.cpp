@@ -25,15 +25,18 @@ std::optional<std::string> ReadLongColumnName(const tagFIELD_FILE& record, long 
 int SaveTextAndNames(CField& field, void* file, void* recordTable, int index, long* offset, NameSlots slots,
                      const char16_t* columnName, bool sources, const char16_t* sourceNames, int unicode,
                      const char16_t* failure) {
-  const bool longName = plat::Le32(slots.columnName) == kLongNameMarker;
+  if (!recordTable || index < 0) return 0;
+  std::uint8_t* part = fieldfile::TypePartOfEntry(recordTable, index);
+  const bool longName = plat::Le32(part + slots.columnName) == kLongNameMarker;
   std::uint32_t sourcesAt = 0;
   if (!field.PrpFieldSaveObjectCommon(file, recordTable, index, offset, longName ? columnName : nullptr,
-                                      slots.columnName, sources ? &sourcesAt : nullptr, sourceNames, unicode)) {
+                                      part + slots.columnName, sources ? &sourcesAt : nullptr, sourceNames,
+                                      unicode)) {
     CLabel* label = field.GetLabel();
     if (CAppIf* app = label ? label->GetAppIf() : nullptr) app->ShowFieldMessage(failure, field.Record().name);
     return 0;
   }
-  if (sources) plat::PutLe32(slots.sourceNames, sourcesAt);
+  if (sources) plat::PutLe32(part + slots.sourceNames, sourcesAt);
   return 1;
 }
 

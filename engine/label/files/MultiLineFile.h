@@ -22,12 +22,12 @@ std::optional<std::string> ReadLongColumnName(const tagFIELD_FILE& record, long 
 
 // Where a type part keeps the column name (or the marker) and the source names' offset.
 struct NameSlots {
-  std::uint8_t* columnName;
-  std::uint8_t* sourceNames;
+  int columnName;
+  int sourceNames;
 };
-// Saves field's text, its column name (when the type part holds the marker) and, when
-// sources, the source names as long data; the source names' offset goes to its slot. On a
-// failed write the host shows failure and the answer is 0.
+// Saves field's text, its column name (when the type part of entry index holds the marker)
+// and, when sources, the source names as long data; the source names' offset goes to its
+// slot. On a failed write the host shows failure and the answer is 0.
 int SaveTextAndNames(CField& field, void* file, void* recordTable, int index, long* offset, NameSlots slots,
                      const char16_t* columnName, bool sources, const char16_t* sourceNames, int unicode,
                      const char16_t* failure);
