@@ -271,10 +271,7 @@ plat::HGLOBAL CFldCodablock::GetFieldDescriptionToText(long* length) {
                     int(out.size() < kContentBlockBytes ? kContentBlockBytes - out.size() : 1));
   WriteRows<C, CFldCodablock>(out, kRowsAfterContent, kCodablockTable, cb_, *this, block.Indent());
   block.Common(kPropColorIndex, std::int32_t(GetCurrentRGB(0, rec_.prePrinted)));
-  block.Common(kPropDataSource, cb_.dataSource - 32);
-  if (cb_.dataSource == kDataOtherFields || cb_.dataSource == kDataVariable)
-    block.Common(kPropOtherFieldNames, 0, View(cb_.sourceNames));
-  if (Database(cb_, *this)) block.Database(View(cb_.dbFieldName), cb_.databaseNumber);
+  block.Sources(cb_.dataSource, View(cb_.sourceNames), View(cb_.dbFieldName), cb_.databaseNumber, true);
   return block.Finish(length);
 }
 
@@ -283,13 +280,7 @@ int CFldCodablock::SetFieldDescriptionFromText(const char* block) {
   fieldtext::ReadCommonHead(*this, block);
   fieldtext::GivenColours colours =
       fieldtext::ReadCommonLines(block, [this](int id, std::int32_t n, const std::u16string& text) {
-        switch (id) {
-          case kPropDataSource: cb_.dataSource = char(std::clamp(n, 0, 5) + 32); break;
-          case kPropOtherFieldNames: Store(cb_.sourceNames, text); break;
-          case kPropDbFieldName: Store(cb_.dbFieldName, text); break;
-          case kPropDbType: cb_.databaseNumber = std::uint8_t(n); break;
-          default: break;
-        }
+        fieldtext::TakeSourceLine(cb_, cb_.sourceNames, 5, id, n, text);
       });
   int code = 0;
   std::int32_t n = 0;

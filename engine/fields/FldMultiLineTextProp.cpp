@@ -168,10 +168,7 @@ plat::HGLOBAL CFldMultiLineText::GetFieldDescriptionToText(long* length) {
   WriteRows<M, MultiTextContext>(out, kRowsAfterContent, kMultiTextTable, m, c, block.Indent());
   block.Common(kPropColorIndex, std::int32_t(GetCurrentRGB(0, rec_.prePrinted)));
   if (c.backgrounds) block.Common(kPropColorBackIndex, std::int32_t(GetCurrentRGB(1, rec_.prePrinted)));
-  block.Common(kPropDataSource, m.dataSource - 32);
-  if (m.dataSource == kDataOtherFields || m.dataSource == kDataVariable)
-    block.Common(kPropOtherFieldNames, 0, View(m.sourceNames));
-  if (Database(m, c)) block.Database(View(m.dbFieldName), m.databaseNumber);
+  block.Sources(m.dataSource, View(m.sourceNames), View(m.dbFieldName), m.databaseNumber, true);
   if (trueTypeName) block.Common(kPropTtFontName, 0, View(m.ttFontName));
   block.Common(kPropIsTempDatabase, Bit(m.flags, kMtTempDatabase));
   return block.Finish(length);
@@ -184,11 +181,8 @@ int CFldMultiLineText::SetFieldDescriptionFromText(const char* block) {
   fieldtext::ReadCommonHead(*this, block);
   const fieldtext::GivenColours colours =
       fieldtext::ReadCommonLines(block, [&m](int id, std::int32_t n, const std::u16string& text) {
+        if (fieldtext::TakeSourceLine(m, m.sourceNames, 5, id, n, text)) return;
         switch (id) {
-          case kPropDataSource: m.dataSource = char(std::clamp(n, 0, 5) + 32); break;
-          case kPropOtherFieldNames: Store(m.sourceNames, text); break;
-          case kPropDbFieldName: Store(m.dbFieldName, text); break;
-          case kPropDbType: m.databaseNumber = std::uint8_t(n); break;
           case kPropTtFontName: Store(m.ttFontName, text); break;
           case kPropIsTempDatabase: SetBit(m.flags, kMtTempDatabase, n); break;
           default: break;

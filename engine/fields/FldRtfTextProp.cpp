@@ -1,7 +1,6 @@
 // The property text of the rich-text field: the "RTF" block with the common lines, the
 // field's own lines and the data-source lines, and its reader. The text grows with the
 // content: no RTF is ever cut.
-#include <algorithm>
 #include <string>
 
 #include "engine/core/util/FixedText.h"
@@ -10,7 +9,6 @@
 #include "engine/label/files/PropRows.h"
 #include "engine/label/files/PropText.h"
 
-using fixedtext::Store;
 using fixedtext::View;
 using namespace proptext;
 
@@ -59,10 +57,7 @@ plat::HGLOBAL CFldRtfText::GetFieldDescriptionToText(long* length) {
   WriteRows<RtfMembers, RtfText>(block.Out(), kRows, kRtfTable, rt_, context, block.Indent());
   block.Common(kPropColorIndex, std::int32_t(GetCurrentRGB(0, rec_.prePrinted) & 0xFFFFFF));
   block.Common(kPropColorBackIndex, std::int32_t(BackgroundColour() & 0xFFFFFF));
-  block.Common(kPropDataSource, rt_.dataSource - 32);
-  if (rt_.dataSource == kDataOtherFields) block.Common(kPropOtherFieldNames, 0, View(rt_.otherFieldNames));
-  if (rt_.dataSource == kDataDatabase || rt_.dataSource == kDataDatabase2)
-    block.Database(View(rt_.dbFieldName), rt_.databaseNumber);
+  block.Sources(rt_.dataSource, View(rt_.otherFieldNames), View(rt_.dbFieldName), rt_.databaseNumber, false);
   return block.Finish(length);
 }
 
@@ -79,13 +74,7 @@ int CFldRtfText::SetFieldDescriptionFromText(const char* block) {
   }
   const fieldtext::GivenColours colours =
       fieldtext::ReadCommonLines(block, [this](int id, std::int32_t number, const std::u16string& line) {
-        switch (id) {
-          case kPropDataSource: rt_.dataSource = char(std::clamp(number, 0, 4) + 32); break;
-          case kPropOtherFieldNames: Store(rt_.otherFieldNames, line); break;
-          case kPropDbFieldName: Store(rt_.dbFieldName, line); break;
-          case kPropDbType: rt_.databaseNumber = std::uint8_t(number); break;
-          default: break;
-        }
+        fieldtext::TakeSourceLine(rt_, rt_.otherFieldNames, 4, id, number, line);
       });
   fieldtext::ApplyGivenColours(*this, colours);
   rt_.displayFlags |= kRtfBackgroundSet;

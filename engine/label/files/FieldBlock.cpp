@@ -28,6 +28,14 @@ void BlockWriter::Database(std::u16string_view column, int number) {
   Common(proptext::kPropDbType, number);
 }
 
+void BlockWriter::Sources(char dataSource, std::u16string_view names, std::u16string_view column, int database,
+                          bool variableNames) {
+  Common(proptext::kPropDataSource, dataSource - 32);
+  if (dataSource == kDataOtherFields || (variableNames && dataSource == kDataVariable))
+    Common(proptext::kPropOtherFieldNames, 0, names);
+  if (dataSource == kDataDatabase || dataSource == kDataDatabase2) Database(column, database);
+}
+
 plat::HGLOBAL BlockWriter::Finish(long* length) {
   CloseFieldString(out_, indent_);
   if (length) *length = long(out_.size()) + 1;

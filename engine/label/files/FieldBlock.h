@@ -2,12 +2,16 @@
 // kind's own lines, the common lines it adds (colours, data source, names) and the closing
 // brace, with the reader of those common lines.
 #pragma once
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "engine/core/util/FixedText.h"
 #include "engine/label/files/FieldText.h"
+#include "engine/label/files/PropText.h"
 #include "platform/memory/GlobalMem.h"
 
 class CField;
@@ -24,6 +28,10 @@ class BlockWriter {
   void Common(int id, std::int32_t number, std::u16string_view wide = {});
   // The column and database lines of a database-fed field.
   void Database(std::u16string_view column, int number);
+  // The data-source line and the names it takes: the source names for data from other
+  // fields (and from a variable where variableNames), the column lines for a database.
+  void Sources(char dataSource, std::u16string_view names, std::u16string_view column, int database,
+               bool variableNames);
   // Closes the block and hands its text (with the terminator) as a movable block.
   plat::HGLOBAL Finish(long* length);
 
@@ -38,5 +46,19 @@ void ReadCommonHead(CField& field, const char* block);
 // other line to apply; the colours given, to be set once the rest is read.
 GivenColours ReadCommonLines(const char* block,
                              const std::function<void(int id, std::int32_t number, const std::u16string& text)>& apply);
+
+// Takes a data-source line into a record that names them alike (dataSource, dbFieldName,
+// databaseNumber), its source names into names; a source above largest is read as largest.
+// False for any other line.
+template <class Rec, std::size_t N>
+bool TakeSourceLine(Rec& r, char16_t (&names)[N], int largest, int id, std::int32_t n, const std::u16string& text) {
+  switch (id) {
+    case proptext::kPropDataSource: r.dataSource = char(std::clamp(n, 0, largest) + 32); return true;
+    case proptext::kPropOtherFieldNames: fixedtext::Store(names, text); return true;
+    case proptext::kPropDbFieldName: fixedtext::Store(r.dbFieldName, text); return true;
+    case proptext::kPropDbType: r.databaseNumber = std::uint8_t(n); return true;
+    default: return false;
+  }
+}
 
 }  // namespace fieldtext
