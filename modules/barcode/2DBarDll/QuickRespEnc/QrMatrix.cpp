@@ -181,43 +181,55 @@ void Place(Matrix& m, const std::vector<std::uint8_t>& cw, std::size_t bitCount,
   }
 }
 
-bool MaskBit(int pattern, int r, int c) {
-  switch (pattern) {
-    case 0:
-      return (r + c) % 2 == 0;
-    case 1:
-      return r % 2 == 0;
-    case 2:
-      return c % 3 == 0;
-    case 3:
-      return (r + c) % 3 == 0;
-    case 4:
-      return (r / 2 + c / 3) % 2 == 0;
-    case 5:
-      return (r * c) % 2 + (r * c) % 3 == 0;
-    case 6:
-      return ((r * c) % 2 + (r * c) % 3) % 2 == 0;
-    default:
-      return ((r + c) % 2 + (r * c) % 3) % 2 == 0;
+template <int P>
+bool MaskBit(int r, int c) {
+  if constexpr (P == 0) return (r + c) % 2 == 0;
+  if constexpr (P == 1) return r % 2 == 0;
+  if constexpr (P == 2) return c % 3 == 0;
+  if constexpr (P == 3) return (r + c) % 3 == 0;
+  if constexpr (P == 4) return (r / 2 + c / 3) % 2 == 0;
+  if constexpr (P == 5) return (r * c) % 2 + (r * c) % 3 == 0;
+  if constexpr (P == 6) return ((r * c) % 2 + (r * c) % 3) % 2 == 0;
+  return ((r + c) % 2 + (r * c) % 3) % 2 == 0;
+}
+
+// `from` with a mask pattern over its data modules (function modules stay) into `to`, which
+// may be `from`. The pattern is a template argument so that each one is a loop of its own.
+template <int P>
+void MaskInto(const Matrix& m, const std::uint8_t* from, std::uint8_t* to) {
+  const int n = m.size;
+  const std::uint8_t* function = m.function.data();
+  for (int r = 0; r < n; ++r) {
+    const std::size_t row = std::size_t(r) * n;
+    for (int c = 0; c < n; ++c) {
+      const std::size_t i = row + c;
+      to[i] = from[i] ^ std::uint8_t(!function[i] & MaskBit<P>(r, c));
+    }
   }
 }
 
-// The modules a mask pattern inverts: data modules only.
-std::vector<std::uint8_t> MaskPattern(const Matrix& m, int pattern) {
-  std::vector<std::uint8_t> out(m.dark.size(), 0);
-  for (int r = 0; r < m.size; ++r)
-    for (int c = 0; c < m.size; ++c) {
-      const std::size_t i = std::size_t(r) * m.size + c;
-      out[i] = !m.function[i] && MaskBit(pattern, r, c);
-    }
-  return out;
+void MaskInto(const Matrix& m, int pattern, const std::uint8_t* from, std::uint8_t* to) {
+  switch (pattern) {
+    case 0:
+      return MaskInto<0>(m, from, to);
+    case 1:
+      return MaskInto<1>(m, from, to);
+    case 2:
+      return MaskInto<2>(m, from, to);
+    case 3:
+      return MaskInto<3>(m, from, to);
+    case 4:
+      return MaskInto<4>(m, from, to);
+    case 5:
+      return MaskInto<5>(m, from, to);
+    case 6:
+      return MaskInto<6>(m, from, to);
+    default:
+      return MaskInto<7>(m, from, to);
+  }
 }
 
-void Xor(Matrix& m, const std::vector<std::uint8_t>& pattern) {
-  for (std::size_t i = 0; i < pattern.size(); ++i) m.dark[i] ^= pattern[i];
-}
-
-void ApplyMask(Matrix& m, int pattern) { Xor(m, MaskPattern(m, pattern)); }
+void ApplyMask(Matrix& m, int pattern) { MaskInto(m, pattern, m.dark.data(), m.dark.data()); }
 
 // xorMask: 0x5412 for Model 2, 0x2825 for Model 1.
 void Model2Format(Matrix& m, int level, int mask, bool zero, unsigned xorMask) {
@@ -261,18 +273,19 @@ std::size_t DataBitsPlaced(Model model, int version, std::size_t codewords) {
 
 int Model2Score1(const Matrix& m) { return 20888 - 3 * PenaltyN2(m); }
 
-// The masks are tried on one working copy: applying a mask twice takes it off again.
+// Each mask is tried on a working copy made from the unmasked matrix; the format modules
+// are function modules, which every try writes anew.
 int ChooseModel2Mask(const Matrix& base, int level, unsigned formatXor) {
   Matrix m = base;
-  std::vector<std::uint8_t> patterns[8];
+  const auto tryMask = [&](int mask) {
+    MaskInto(base, mask, base.dark.data(), m.dark.data());
+    Model2Format(m, level, mask, false, formatXor);
+  };
   int best[3] = {-1, -1, -1};
   int scores[3] = {0, 0, 0};
   for (int mask = 0; mask < 8; ++mask) {
-    patterns[mask] = MaskPattern(m, mask);
-    Xor(m, patterns[mask]);
-    Model2Format(m, level, mask, false, formatXor);
+    tryMask(mask);
     const int s = Model2Score1(m);
-    Xor(m, patterns[mask]);
     for (int k = 0; k < 3; ++k)
       if (best[k] < 0 || s > scores[k]) {
         for (int j = 2; j > k; --j) {
@@ -286,12 +299,10 @@ int ChooseModel2Mask(const Matrix& base, int level, unsigned formatXor) {
   }
   int winner = best[0], winnerScore = 0;
   for (int k = 0; k < 3; ++k) {
-    Xor(m, patterns[best[k]]);
-    Model2Format(m, level, best[k], false, formatXor);
+    tryMask(best[k]);
     int n1 = 0, n3 = 0;
     Penalties13(m, n1, n3);
     const int s = scores[k] - (n1 + 40 * n3 + 10 * PenaltyN4(m));
-    Xor(m, patterns[best[k]]);
     if (k == 0 || s > winnerScore) {
       winner = best[k];
       winnerScore = s;
