@@ -1,10 +1,14 @@
 // Function patterns, codeword placement, masking and format information.
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "modules/barcode/2DBarDll/QuickRespEnc/QrSymbol.h"
 
 namespace qr {
 namespace {
+
+constexpr int kMaxSize = 177;  // version 40
 
 void Penalties13(const Matrix& m, int& n1, int& n3);
 
@@ -194,17 +198,19 @@ bool MaskBit(int r, int c) {
 }
 
 // `from` with a mask pattern over its data modules (function modules stay) into `to`, which
-// may be `from`. The pattern is a template argument so that each one is a loop of its own.
+// may be `from`. Along a row every pattern repeats after six columns: the row's pattern is
+// worked out for six and copied along, and the row is then one loop the compiler vectorises.
 template <int P>
 void MaskInto(const Matrix& m, const std::uint8_t* from, std::uint8_t* to) {
   const int n = m.size;
   const std::uint8_t* function = m.function.data();
+  std::uint8_t pattern[kMaxSize + 6];
   for (int r = 0; r < n; ++r) {
+    for (int c = 0; c < 6; ++c) pattern[c] = MaskBit<P>(r, c);
+    // doubled by copies that never read what they write (a byte loop over c - 6 would)
+    for (int have = 6; have < n; have *= 2) std::memcpy(pattern + have, pattern, std::size_t(std::min(have, n - have)));
     const std::size_t row = std::size_t(r) * n;
-    for (int c = 0; c < n; ++c) {
-      const std::size_t i = row + c;
-      to[i] = from[i] ^ std::uint8_t(!function[i] & MaskBit<P>(r, c));
-    }
+    for (int c = 0; c < n; ++c) to[row + c] = from[row + c] ^ (pattern[c] & (function[row + c] ^ 1));
   }
 }
 
@@ -339,19 +345,19 @@ namespace {
 // N1 and N3 of one line, from its runs of like modules.
 void LinePenalties(const std::uint8_t* line, int n, int& n1, int& n3) {
   // Runs alternate from a light run; the line's first and last light runs count as 127.
-  int runs[180];
+  // Without branches: each module writes the open run into the next slot, and a change of
+  // colour moves on to a new slot (modules of random colour would mispredict half the time).
+  int runs[kMaxSize + 4];
   int count = 0;
-  bool colour = false;
+  std::uint8_t colour = 0;
   int run = 127;
   for (int i = 0; i < n; ++i) {
-    const bool v = line[i];
-    if (v == colour) {
-      ++run;
-      continue;
-    }
-    runs[count++] = run;
+    const std::uint8_t v = line[i];
+    const int change = v != colour;
+    runs[count] = run;
+    count += change;
+    run = change ? 1 : run + 1;
     colour = v;
-    run = 1;
   }
   if (colour) runs[count++] = run;
   runs[count++] = 127;
