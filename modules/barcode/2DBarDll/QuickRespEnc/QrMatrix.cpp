@@ -1,5 +1,6 @@
 // Function patterns, codeword placement, masking and format information.
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -198,19 +199,24 @@ bool MaskBit(int r, int c) {
 }
 
 // `from` with a mask pattern over its data modules (function modules stay) into `to`, which
-// may be `from`. Along a row every pattern repeats after six columns: the row's pattern is
-// worked out for six and copied along, and the row is then one loop the compiler vectorises.
+// may be `from`. Every pattern repeats after twelve rows and six columns: the first twelve
+// rows of the pattern are worked out once, and each row is then one loop the compiler
+// vectorises.
 template <int P>
 void MaskInto(const Matrix& m, const std::uint8_t* from, std::uint8_t* to) {
+  constexpr int kPeriod = 12;
   const int n = m.size;
   const std::uint8_t* function = m.function.data();
-  std::uint8_t pattern[kMaxSize + 6];
+  std::uint8_t pattern[kPeriod][kMaxSize];
+  for (int r = 0; r < kPeriod && r < n; ++r) {
+    std::uint8_t period[6];
+    for (int c = 0; c < 6; ++c) period[c] = MaskBit<P>(r, c);
+    for (int c = 0, k = 0; c < n; ++c, k = k == 5 ? 0 : k + 1) pattern[r][c] = period[k];
+  }
   for (int r = 0; r < n; ++r) {
-    for (int c = 0; c < 6; ++c) pattern[c] = MaskBit<P>(r, c);
-    // doubled by copies that never read what they write (a byte loop over c - 6 would)
-    for (int have = 6; have < n; have *= 2) std::memcpy(pattern + have, pattern, std::size_t(std::min(have, n - have)));
+    const std::uint8_t* bits = pattern[r % kPeriod];
     const std::size_t row = std::size_t(r) * n;
-    for (int c = 0; c < n; ++c) to[row + c] = from[row + c] ^ (pattern[c] & (function[row + c] ^ 1));
+    for (int c = 0; c < n; ++c) to[row + c] = from[row + c] ^ (bits[c] & (function[row + c] ^ 1));
   }
 }
 
@@ -343,35 +349,44 @@ int ChooseMicroMask(const Matrix& base, int version, int level) {
 namespace {
 
 // N1 and N3 of one line, from its runs of like modules.
+// Calls f with each position 1..n-1 where the colour changes, lowest first. Modules are 0
+// or 1, so eight at a time compared with their left neighbours leave one bit per change.
+template <class F>
+void ForEachChange(const std::uint8_t* line, int n, F&& f) {
+  int i = 1;
+  if constexpr (std::endian::native == std::endian::little)
+    for (; i + 8 <= n; i += 8) {
+      std::uint64_t here, left;
+      std::memcpy(&here, line + i, 8);
+      std::memcpy(&left, line + i - 1, 8);
+      for (std::uint64_t d = here ^ left; d; d &= d - 1) f(i + (std::countr_zero(d) >> 3));
+    }
+  for (; i < n; ++i)
+    if (line[i] != line[i - 1]) f(i);
+}
+
 void LinePenalties(const std::uint8_t* line, int n, int& n1, int& n3) {
-  // Runs alternate from a light run; the line's first and last light runs count as 127.
-  // Without branches: each module writes the open run into the next slot, and a change of
-  // colour moves on to a new slot (modules of random colour would mispredict half the time).
+  // Runs alternate from a light run; the line's first and last light runs count as 127 (a
+  // light first run adds 127 to its length, a dark one follows a run of 127, a light last
+  // run is left out), and the first and last light runs count for N1 below with their true
+  // lengths.
   int runs[kMaxSize + 4];
   int count = 0;
-  std::uint8_t colour = 0;
-  int run = 127;
-  for (int i = 0; i < n; ++i) {
-    const std::uint8_t v = line[i];
-    const int change = v != colour;
-    runs[count] = run;
-    count += change;
-    run = change ? 1 : run + 1;
-    colour = v;
-  }
-  if (colour) runs[count++] = run;
+  const bool lightFirst = !line[0];
+  if (!lightFirst) runs[count++] = 127;
+  int start = 0, firstChange = n;
+  ForEachChange(line, n, [&](int p) {
+    runs[count++] = p - start + (start == 0 && lightFirst ? 127 : 0);
+    if (start == 0) firstChange = p;
+    start = p;
+  });
+  if (line[n - 1]) runs[count++] = n - start;
   runs[count++] = 127;
   for (int k = 0; k < count; ++k)
     if (runs[k] >= 5 && runs[k] < 127) n1 += runs[k] - 2;
-  // The first light run counts for N1 with its true length.
-  if (!line[0]) {
-    int first = 0;
-    while (first < n && !line[first]) ++first;
-    if (first >= 5) n1 += first - 2;
-  }
+  if (lightFirst && firstChange >= 5) n1 += firstChange - 2;
   if (!line[n - 1]) {
-    int last = 0;
-    while (last < n && !line[n - 1 - last]) ++last;
+    const int last = n - start;
     if (last >= 5 && last < n) n1 += last - 2;
   }
   for (int k = 1; k + 4 < count; k += 2) {

@@ -3,9 +3,11 @@
 // back and libzint agrees with where the mask is forced (QrDecodeTest, QrModel1Test).
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "modules/barcode/2DBarDll/QuickRespEnc/QrEncode.h"
+#include "modules/barcode/2DBarDll/QuickRespEnc/QrSymbol.h"
 #include "modules/barcode/common/tests/Fingerprint.h"
 
 namespace {
@@ -56,6 +58,78 @@ TEST(QrFingerprint, MatricesKeepTheirModules) {
     f.Number(m.size).Bytes(m.dark.data(), m.dark.size());
     EXPECT_EQ(f.Value(), c.expected) << f.Hex();
   }
+}
+
+// N1 and N3 of one line the plain way, a module at a time: the runs alternate from a light
+// run, the line's first and last light runs count as 127 there and with their true lengths
+// for N1.
+void PlainLinePenalties(const std::vector<std::uint8_t>& line, int& n1, int& n3) {
+  const int n = int(line.size());
+  std::vector<int> runs;
+  bool colour = false;
+  int run = 127;
+  for (int i = 0; i < n; ++i) {
+    const bool v = line[std::size_t(i)];
+    if (v == colour) {
+      ++run;
+      continue;
+    }
+    runs.push_back(run);
+    colour = v;
+    run = 1;
+  }
+  if (colour) runs.push_back(run);
+  runs.push_back(127);
+  for (int r : runs)
+    if (r >= 5 && r < 127) n1 += r - 2;
+  if (!line[0]) {
+    int first = 0;
+    while (first < n && !line[std::size_t(first)]) ++first;
+    if (first >= 5) n1 += first - 2;
+  }
+  if (!line[std::size_t(n - 1)]) {
+    int last = 0;
+    while (last < n && !line[std::size_t(n - 1 - last)]) ++last;
+    if (last >= 5 && last < n) n1 += last - 2;
+  }
+  const int count = int(runs.size());
+  for (int k = 1; k + 4 < count; k += 2) {
+    const int u = runs[std::size_t(k)];
+    if (runs[std::size_t(k + 1)] != u || runs[std::size_t(k + 2)] != 3 * u || runs[std::size_t(k + 3)] != u ||
+        runs[std::size_t(k + 4)] != u)
+      continue;
+    if (runs[std::size_t(k - 1)] >= 4 * u || (k + 5 < count && runs[std::size_t(k + 5)] >= 4 * u)) ++n3;
+  }
+}
+
+// The runs counted word by word give the plain count's N1 and N3 on every row and column,
+// for matrices of every size, random ones and ones of long runs and finder-like patterns.
+TEST(QrFingerprint, RunPenaltiesEqualThePlainCount) {
+  std::mt19937 random(46);
+  for (int size = 11; size <= 177; size += 2)
+    for (int kind = 0; kind < 3; ++kind) {
+      SCOPED_TRACE(::testing::Message() << size << " kind " << kind);
+      qr::Matrix m;
+      m.size = size;
+      m.dark.resize(std::size_t(size) * size);
+      m.function.assign(m.dark.size(), 0);
+      for (std::size_t i = 0; i < m.dark.size(); ++i) {
+        if (kind == 0) m.dark[i] = random() & 1;
+        if (kind == 1) m.dark[i] = (random() % 9) < 4 ? m.dark[i ? i - 1 : 0] ^ 1 : (i ? m.dark[i - 1] : 0);
+        if (kind == 2) m.dark[i] = (0x5D >> ((i + random() % 2) % 7)) & 1;  // 1011101 and shifts of it
+      }
+      int n1 = 0, n3 = 0;
+      for (int i = 0; i < size; ++i) {
+        std::vector<std::uint8_t> row(m.dark.begin() + std::ptrdiff_t(i) * size,
+                                      m.dark.begin() + std::ptrdiff_t(i + 1) * size);
+        std::vector<std::uint8_t> column;
+        for (int r = 0; r < size; ++r) column.push_back(m.dark[std::size_t(r) * size + i]);
+        PlainLinePenalties(row, n1, n3);
+        PlainLinePenalties(column, n1, n3);
+      }
+      EXPECT_EQ(qr::PenaltyN1(m), n1);
+      EXPECT_EQ(qr::PenaltyN3(m), n3);
+    }
 }
 
 }  // namespace
