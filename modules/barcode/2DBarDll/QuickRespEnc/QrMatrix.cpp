@@ -371,24 +371,28 @@ void LinePenalties(const std::uint8_t* line, int n, int& n1, int& n3) {
   // run is left out), and the first and last light runs count for N1 below with their true
   // lengths.
   int runs[kMaxSize + 4];
-  int count = 0;
+  int count = 0, lineN1 = 0;
+  // Each run adds its N1 as it is found, without a branch on its length.
+  const auto put = [&](int run) {
+    runs[count++] = run;
+    lineN1 += int(run >= 5 && run < 127) * (run - 2);
+  };
   const bool lightFirst = !line[0];
-  if (!lightFirst) runs[count++] = 127;
+  if (!lightFirst) put(127);
   int start = 0, firstChange = n;
   ForEachChange(line, n, [&](int p) {
-    runs[count++] = p - start + (start == 0 && lightFirst ? 127 : 0);
+    put(p - start + (start == 0 && lightFirst ? 127 : 0));
     if (start == 0) firstChange = p;
     start = p;
   });
-  if (line[n - 1]) runs[count++] = n - start;
-  runs[count++] = 127;
-  for (int k = 0; k < count; ++k)
-    if (runs[k] >= 5 && runs[k] < 127) n1 += runs[k] - 2;
-  if (lightFirst && firstChange >= 5) n1 += firstChange - 2;
+  if (line[n - 1]) put(n - start);
+  put(127);
+  if (lightFirst && firstChange >= 5) lineN1 += firstChange - 2;
   if (!line[n - 1]) {
     const int last = n - start;
-    if (last >= 5 && last < n) n1 += last - 2;
+    if (last >= 5 && last < n) lineN1 += last - 2;
   }
+  n1 += lineN1;
   for (int k = 1; k + 4 < count; k += 2) {
     const int u = runs[k];
     if (runs[k + 1] != u || runs[k + 2] != 3 * u || runs[k + 3] != u || runs[k + 4] != u) continue;
