@@ -286,17 +286,18 @@ std::size_t DataBitsPlaced(Model model, int version, std::size_t codewords) {
 int Model2Score1(const Matrix& m) { return 20888 - 3 * PenaltyN2(m); }
 
 // Each mask is tried on a working copy made from the unmasked matrix; the format modules
-// are function modules, which every try writes anew.
+// are function modules, which every try writes anew. Each try is kept for the second
+// round, which scores the best three again.
 int ChooseModel2Mask(const Matrix& base, int level, unsigned formatXor) {
   Matrix m = base;
-  const auto tryMask = [&](int mask) {
-    MaskInto(base, mask, base.dark.data(), m.dark.data());
-    Model2Format(m, level, mask, false, formatXor);
-  };
+  const std::size_t cells = m.dark.size();
+  std::vector<std::uint8_t> tried(8 * cells);
   int best[3] = {-1, -1, -1};
   int scores[3] = {0, 0, 0};
   for (int mask = 0; mask < 8; ++mask) {
-    tryMask(mask);
+    MaskInto(base, mask, base.dark.data(), m.dark.data());
+    Model2Format(m, level, mask, false, formatXor);
+    std::memcpy(tried.data() + std::size_t(mask) * cells, m.dark.data(), cells);
     const int s = Model2Score1(m);
     for (int k = 0; k < 3; ++k)
       if (best[k] < 0 || s > scores[k]) {
@@ -311,7 +312,7 @@ int ChooseModel2Mask(const Matrix& base, int level, unsigned formatXor) {
   }
   int winner = best[0], winnerScore = 0;
   for (int k = 0; k < 3; ++k) {
-    tryMask(best[k]);
+    std::memcpy(m.dark.data(), tried.data() + std::size_t(best[k]) * cells, cells);
     int n1 = 0, n3 = 0;
     Penalties13(m, n1, n3);
     const int s = scores[k] - (n1 + 40 * n3 + 10 * PenaltyN4(m));
@@ -349,23 +350,29 @@ int ChooseMicroMask(const Matrix& base, int version, int level) {
 namespace {
 
 // N1 and N3 of one line, from its runs of like modules.
+// A line copied out of the matrix with room to read whole words past its end.
+struct Line {
+  std::uint8_t modules[kMaxSize + 8];
+};
+
 // Calls f with each position 1..n-1 where the colour changes, lowest first. Modules are 0
-// or 1, so eight at a time compared with their left neighbours leave one bit per change.
+// or 1, so eight at a time compared with their left neighbours leave one bit per change;
+// the bits past the line's end are masked off.
 template <class F>
-void ForEachChange(const std::uint8_t* line, int n, F&& f) {
-  int i = 1;
-  if constexpr (std::endian::native == std::endian::little)
-    for (; i + 8 <= n; i += 8) {
-      std::uint64_t here, left;
-      std::memcpy(&here, line + i, 8);
-      std::memcpy(&left, line + i - 1, 8);
-      for (std::uint64_t d = here ^ left; d; d &= d - 1) f(i + (std::countr_zero(d) >> 3));
-    }
-  for (; i < n; ++i)
-    if (line[i] != line[i - 1]) f(i);
+void ForEachChange(const Line& line, int n, F&& f) {
+  static_assert(std::endian::native == std::endian::little, "modules are read as little-endian words");
+  for (int i = 1; i < n; i += 8) {
+    std::uint64_t here, left;
+    std::memcpy(&here, line.modules + i, 8);
+    std::memcpy(&left, line.modules + i - 1, 8);
+    std::uint64_t d = here ^ left;
+    if (n - i < 8) d &= (std::uint64_t(1) << (8 * (n - i))) - 1;
+    for (; d; d &= d - 1) f(i + (std::countr_zero(d) >> 3));
+  }
 }
 
-void LinePenalties(const std::uint8_t* line, int n, int& n1, int& n3) {
+void LinePenalties(const Line& modules, int n, int& n1, int& n3) {
+  const std::uint8_t* line = modules.modules;
   // Runs alternate from a light run; the line's first and last light runs count as 127 (a
   // light first run adds 127 to its length, a dark one follows a run of 127, a light last
   // run is left out), and the first and last light runs count for N1 below with their true
@@ -380,7 +387,7 @@ void LinePenalties(const std::uint8_t* line, int n, int& n1, int& n3) {
   const bool lightFirst = !line[0];
   if (!lightFirst) put(127);
   int start = 0, firstChange = n;
-  ForEachChange(line, n, [&](int p) {
+  ForEachChange(modules, n, [&](int p) {
     put(p - start + (start == 0 && lightFirst ? 127 : 0));
     if (start == 0) firstChange = p;
     start = p;
@@ -403,11 +410,12 @@ void LinePenalties(const std::uint8_t* line, int n, int& n1, int& n3) {
 void Penalties13(const Matrix& m, int& n1, int& n3) {
   const int n = m.size;
   n1 = n3 = 0;
-  std::vector<std::uint8_t> column(std::size_t(n), 0);
+  Line line{};
   for (int i = 0; i < n; ++i) {
-    LinePenalties(m.dark.data() + std::size_t(i) * n, n, n1, n3);
-    for (int r = 0; r < n; ++r) column[std::size_t(r)] = m.dark[std::size_t(r) * n + i];
-    LinePenalties(column.data(), n, n1, n3);
+    std::memcpy(line.modules, m.dark.data() + std::size_t(i) * n, std::size_t(n));
+    LinePenalties(line, n, n1, n3);
+    for (int r = 0; r < n; ++r) line.modules[r] = m.dark[std::size_t(r) * n + i];
+    LinePenalties(line, n, n1, n3);
   }
 }
 
