@@ -44,21 +44,39 @@ const std::vector<std::uint8_t>& ReedSolomon::Multiples(int count) {
   return out;
 }
 
-std::vector<unsigned> ReedSolomon::Checks(const std::vector<unsigned>& data, int count) {
-  if (count <= 0) return {};
+template <class T>
+void ReedSolomon::Remainder(const T* data, std::size_t size, int count, std::uint8_t* checks) {
+  if (count <= 0) return;
   const std::vector<std::uint8_t>& multiples = Multiples(count);
-  const std::size_t n = std::size_t(count);
+  const std::size_t n = std::size_t(count);  // below the field's size, at most 255
   const unsigned top = unsigned(field_.Size() - 1);
   // The remainder moves up one place and takes the generator's multiple in one pass over
   // bytes, from one buffer into the other (a loop the compiler turns into vector code).
-  std::vector<std::uint8_t> rem(n, 0), next(n, 0);
-  for (unsigned d : data) {
-    const std::uint8_t* row = multiples.data() + ((d ^ rem[0]) & top) * n;
+  std::uint8_t a[256] = {}, b[256];
+  std::uint8_t *rem = a, *next = b;
+  for (std::size_t i = 0; i < size; ++i) {
+    const std::uint8_t* row = multiples.data() + ((unsigned(data[i]) ^ rem[0]) & top) * n;
     for (std::size_t j = 0; j + 1 < n; ++j) next[j] = rem[j + 1] ^ row[j];
     next[n - 1] = row[n - 1];
-    rem.swap(next);
+    std::swap(rem, next);
   }
-  return std::vector<unsigned>(rem.begin(), rem.end());
+  std::copy(rem, rem + n, checks);
+}
+
+std::vector<unsigned> ReedSolomon::Checks(const std::vector<unsigned>& data, int count) {
+  if (count <= 0 || count >= field_.Size()) return std::vector<unsigned>(std::size_t(std::max(count, 0)), 0);
+  std::uint8_t checks[256];
+  Remainder(data.data(), data.size(), count, checks);
+  return std::vector<unsigned>(checks, checks + count);
+}
+
+void ReedSolomon::Checks(const std::uint8_t* data, std::size_t size, int count, std::uint8_t* checks) {
+  if (count <= 0) return;
+  if (count >= field_.Size()) {
+    std::fill_n(checks, count, std::uint8_t(0));
+    return;
+  }
+  Remainder(data, size, count, checks);
 }
 
 const GaloisField& Gf256Dm() {

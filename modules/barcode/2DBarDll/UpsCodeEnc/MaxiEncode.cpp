@@ -170,14 +170,13 @@ bool PrimaryMode3(const Input& in, Codewords& cw) {
 
 void AddChecks(Codewords& cw) {
   ovnbar::ReedSolomon rs(ovnbar::Gf64(), 1);
-  const std::vector<unsigned> primary(cw.begin(), cw.begin() + 10);
-  const std::vector<unsigned> pc = rs.Checks(primary, 10);
-  for (std::size_t j = 0; j < 10; ++j) cw[10 + j] = std::uint8_t(pc[j]);
+  rs.Checks(cw.data(), 10, 10, cw.data() + 10);
+  // The secondary message in two interleaved blocks, odd and even positions.
   for (std::size_t odd = 0; odd < 2; ++odd) {
-    std::vector<unsigned> block;
-    for (std::size_t j = odd; j < 84; j += 2) block.push_back(cw[20 + j]);
-    const std::vector<unsigned> checks = rs.Checks(block, 20);
-    for (std::size_t j = 0; j < 20; ++j) cw[104 + 2 * j + odd] = std::uint8_t(checks[j]);
+    std::uint8_t block[42], checks[20];
+    for (std::size_t j = 0; j < 42; ++j) block[j] = cw[20 + 2 * j + odd];
+    rs.Checks(block, 42, 20, checks);
+    for (std::size_t j = 0; j < 20; ++j) cw[104 + 2 * j + odd] = checks[j];
   }
 }
 
@@ -216,29 +215,14 @@ int BuildCodewords(const Input& in, Codewords& cw) {
   return kOk;
 }
 
-namespace {
-
-// For each cell: the codeword and bit it shows, or -1.
-struct CellSource {
-  std::int16_t codeword[kRows * kColumns];
-  std::uint8_t shift[kRows * kColumns];
-  CellSource() {
-    for (int i = 0; i < kRows * kColumns; ++i) {
-      const int seq = kModuleSequence[i];
-      codeword[i] = std::int16_t(seq ? (seq - 1) / 6 : -1);
-      shift[i] = std::uint8_t(seq ? 5 - (seq - 1) % 6 : 0);
-    }
-  }
-};
-
-}  // namespace
-
 void PlaceModules(const Codewords& cw, Grid& grid) {
-  static const CellSource source;  // built once, read-only afterwards
-  for (int i = 0; i < kRows * kColumns; ++i) {
-    const int c = source.codeword[i];
-    grid[std::size_t(i)] = c < 0 ? 0 : (cw[std::size_t(c)] >> source.shift[i]) & 1;
-  }
+  // The codewords' bits in the order of the module sequence (a cell's number, from 1; 0
+  // for a cell that shows none), then each cell looks its bit up.
+  std::uint8_t bits[1 + 6 * 144];
+  bits[0] = 0;
+  for (std::size_t c = 0; c < 144; ++c)
+    for (std::size_t k = 0; k < 6; ++k) bits[1 + 6 * c + k] = (cw[c] >> (5 - k)) & 1;
+  for (std::size_t i = 0; i < std::size_t(kRows * kColumns); ++i) grid[i] = bits[kModuleSequence[i]];
   static constexpr int kOrientation[][2] = {{0, 28},  {0, 29},  {9, 10},  {9, 11},  {10, 11}, {15, 7}, {16, 8},
                                             {16, 20}, {17, 20}, {22, 10}, {23, 10}, {22, 17}, {23, 17}};
   for (const auto& rc : kOrientation) grid[std::size_t(rc[0] * kColumns + rc[1])] = 1;
