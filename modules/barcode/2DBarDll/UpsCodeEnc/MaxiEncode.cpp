@@ -3,6 +3,7 @@
 // error correction over GF(64).
 #include "modules/barcode/2DBarDll/UpsCodeEnc/MaxiEncode.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "modules/barcode/common/ReedSolomon.h"
@@ -191,6 +192,7 @@ int BuildCodewords(const Input& in, Codewords& cw) {
   if (in.mode != 2 && in.mode != 3 && in.mode != 4 && in.mode != 6) return kBadMode;
   cw.fill(0);
   std::string seq;
+  seq.reserve(128);  // the room of the secondary message, in one allocation
   if (in.count >= 2) {
     seq.push_back(char(kPad));
     seq.push_back(char(((in.count - 1) | ((in.position - 1) << 3)) & 0x3F));
@@ -215,14 +217,32 @@ int BuildCodewords(const Input& in, Codewords& cw) {
   return kOk;
 }
 
+namespace {
+
+// For each cell: the codeword it shows a bit of (144: none, a codeword of 0 past the last)
+// and how far that bit lies from the codeword's low end.
+struct CellSource {
+  std::uint8_t codeword[kRows * kColumns];
+  std::uint8_t shift[kRows * kColumns];
+  CellSource() {
+    for (int i = 0; i < kRows * kColumns; ++i) {
+      const int seq = kModuleSequence[i];
+      codeword[i] = std::uint8_t(seq ? (seq - 1) / 6 : 144);
+      shift[i] = std::uint8_t(seq ? 5 - (seq - 1) % 6 : 0);
+    }
+  }
+};
+
+}  // namespace
+
 void PlaceModules(const Codewords& cw, Grid& grid) {
-  // The codewords' bits in the order of the module sequence (a cell's number, from 1; 0
-  // for a cell that shows none), then each cell looks its bit up.
-  std::uint8_t bits[1 + 6 * 144];
-  bits[0] = 0;
-  for (std::size_t c = 0; c < 144; ++c)
-    for (std::size_t k = 0; k < 6; ++k) bits[1 + 6 * c + k] = (cw[c] >> (5 - k)) & 1;
-  for (std::size_t i = 0; i < std::size_t(kRows * kColumns); ++i) grid[i] = bits[kModuleSequence[i]];
+  static const CellSource source;  // built once, read-only afterwards
+  // Without a branch for the cells that show no bit: they read the codeword past the last.
+  std::uint8_t words[145];
+  std::copy(cw.begin(), cw.end(), words);
+  words[144] = 0;
+  for (std::size_t i = 0; i < std::size_t(kRows * kColumns); ++i)
+    grid[i] = (words[source.codeword[i]] >> source.shift[i]) & 1;
   static constexpr int kOrientation[][2] = {{0, 28},  {0, 29},  {9, 10},  {9, 11},  {10, 11}, {15, 7}, {16, 8},
                                             {16, 20}, {17, 20}, {22, 10}, {23, 10}, {22, 17}, {23, 17}};
   for (const auto& rc : kOrientation) grid[std::size_t(rc[0] * kColumns + rc[1])] = 1;
