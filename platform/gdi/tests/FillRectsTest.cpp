@@ -1,0 +1,125 @@
+// Many rectangles in one FillRects call give the pixels of one FillRect call each: bars of
+// every width sharing their rows, overlapping, empty, turned round and reaching past the
+// surface, under each mapping, clip, world transform, brush kind and bitmap depth.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/gdi/FillRects.h"
+#include "platform/gdi/Gdi.h"
+
+namespace {
+
+enum class Setting { Plain, Lometric, Anisotropic, SimpleClip, ComplexClip, TurnedWorld, Hatched, Mono };
+
+constexpr int kSize = 160;
+
+// A striped bitmap in a context set up for the setting; the pixels after `draw`.
+std::vector<unsigned char> Drawn(Setting setting, void (*draw)(HDC, const std::vector<RECT>&, HBRUSH),
+                                 const std::vector<RECT>& rects) {
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = setting == Setting::Mono ? CreateBitmap(kSize, kSize, 1, 1, nullptr)
+                                            : CreateCompatibleBitmap(screen, kSize, kSize);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  PatBlt(dc, 0, 0, kSize, kSize, WHITENESS);
+  HBRUSH stripes = CreateSolidBrush(RGB(200, 220, 240));
+  for (int y = 0; y < kSize; y += 5) {
+    RECT band{0, y, kSize, y + 2};
+    FillRect(dc, &band, stripes);
+  }
+  DeleteObject(stripes);
+  HRGN clip = nullptr;
+  switch (setting) {
+    case Setting::Lometric:
+      SetMapMode(dc, MM_LOMETRIC);
+      SetViewportOrgEx(dc, 0, kSize, nullptr);
+      break;
+    case Setting::Anisotropic:
+      SetMapMode(dc, MM_ANISOTROPIC);
+      SetWindowExtEx(dc, 3, 2, nullptr);
+      SetViewportExtEx(dc, 4, 3, nullptr);
+      SetWindowOrgEx(dc, -5, 7, nullptr);
+      break;
+    case Setting::SimpleClip:
+      clip = CreateRectRgn(12, 9, 140, 120);
+      SelectClipRgn(dc, clip);
+      break;
+    case Setting::ComplexClip: {
+      clip = CreateRectRgn(0, 0, 60, kSize);
+      HRGN second = CreateRectRgn(80, 30, kSize, 90);
+      CombineRgn(clip, clip, second, RGN_OR);
+      DeleteObject(second);
+      SelectClipRgn(dc, clip);
+      break;
+    }
+    case Setting::TurnedWorld: {
+      SetGraphicsMode(dc, GM_ADVANCED);
+      const XFORM turn{0.96f, 0.28f, -0.28f, 0.96f, 30, 0};
+      SetWorldTransform(dc, &turn);
+      break;
+    }
+    default:
+      break;
+  }
+  HBRUSH brush =
+      setting == Setting::Hatched ? CreateHatchBrush(HS_DIAGCROSS, RGB(0, 90, 0)) : CreateSolidBrush(RGB(20, 30, 140));
+  draw(dc, rects, brush);
+  DeleteObject(brush);
+  SelectObject(dc, old);
+  if (clip) DeleteObject(clip);
+  BITMAP bm{};
+  GetObject(bitmap, sizeof bm, &bm);
+  std::vector<unsigned char> bits(std::size_t(bm.bmWidthBytes) * std::size_t(bm.bmHeight));
+  GetBitmapBits(bitmap, LONG(bits.size()), bits.data());
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return bits;
+}
+
+void OneByOne(HDC dc, const std::vector<RECT>& rects, HBRUSH brush) {
+  for (const RECT& r : rects) ASSERT_EQ(FillRect(dc, &r, brush), 1);
+}
+
+void AllAtOnce(HDC dc, const std::vector<RECT>& rects, HBRUSH brush) {
+  ASSERT_EQ(FillRects(dc, rects.data(), int(rects.size()), brush), 1);
+}
+
+TEST(FillRects, SamePixelsAsOneFillRectEach) {
+  std::vector<RECT> bars;
+  // Bars of widths 1 to 12 on the same rows, a taller guard among them, a second row of bars.
+  for (int x = 2, w = 1; x + w < 150; x += w + 1 + w % 3, w = w % 12 + 1) bars.push_back({x, 10, x + w, 70});
+  bars.push_back({40, 10, 42, 80});
+  for (int x = 5; x < 150; x += 9) bars.push_back({x, 90, x + 1 + x % 4, 130});
+  // Overlapping, empty, turned-round corners, partly and wholly off the surface.
+  bars.push_back({20, 20, 60, 30});
+  bars.push_back({30, 25, 30, 60});
+  bars.push_back({70, 65, 50, 40});
+  bars.push_back({-10, 135, 20, 150});
+  bars.push_back({150, 140, 200, 170});
+  bars.push_back({300, 300, 310, 310});
+  // Bars lying across, one per row band (a symbol turned a quarter).
+  for (int y = 135; y < 158; y += 3) bars.push_back({60, y, 140, y + 2});
+  for (Setting s : {Setting::Plain, Setting::Lometric, Setting::Anisotropic, Setting::SimpleClip, Setting::ComplexClip,
+                    Setting::TurnedWorld, Setting::Hatched, Setting::Mono}) {
+    SCOPED_TRACE(int(s));
+    const std::vector<unsigned char> expected = Drawn(s, OneByOne, bars);
+    EXPECT_EQ(Drawn(s, AllAtOnce, bars), expected);
+  }
+}
+
+TEST(FillRects, RefusesBadArguments) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBRUSH brush = CreateSolidBrush(0);
+  const RECT r{0, 0, 1, 1};
+  EXPECT_EQ(FillRects(nullptr, &r, 1, brush), 0);
+  EXPECT_EQ(FillRects(dc, &r, 1, nullptr), 0);
+  EXPECT_EQ(FillRects(dc, nullptr, 1, brush), 0);
+  EXPECT_EQ(FillRects(dc, &r, -1, brush), 0);
+  EXPECT_EQ(FillRects(dc, nullptr, 0, brush), 1);
+  DeleteObject(brush);
+  DeleteDC(dc);
+}
+
+}  // namespace
