@@ -1,6 +1,7 @@
 // Many rectangles in one FillRects call give the pixels of one FillRect call each: bars of
 // every width sharing their rows, overlapping, empty, turned round and reaching past the
-// surface, under each mapping, clip, world transform, brush kind and bitmap depth.
+// surface, on rows alike and unlike, under each mapping, clip, world transform, brush kind
+// and bitmap depth.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -10,11 +11,23 @@
 
 namespace {
 
-enum class Setting { Plain, Lometric, Anisotropic, SimpleClip, ComplexClip, TurnedWorld, Hatched, Mono };
+enum class Setting {
+  Plain,
+  Uniform,       // no stripes: rows alike
+  LowerStripes,  // stripes below the first bars only
+  Lometric,
+  Anisotropic,
+  SimpleClip,
+  ComplexClip,
+  TurnedWorld,
+  Hatched,
+  Mono
+};
 
 constexpr int kSize = 160;
 
-// A striped bitmap in a context set up for the setting; the pixels after `draw`.
+// A striped bitmap (rows unlike or alike) in a context set up for the setting; the pixels
+// after `draw`.
 std::vector<unsigned char> Drawn(Setting setting, void (*draw)(HDC, const std::vector<RECT>&, HBRUSH),
                                  const std::vector<RECT>& rects) {
   HDC screen = GetDC(nullptr);
@@ -25,7 +38,8 @@ std::vector<unsigned char> Drawn(Setting setting, void (*draw)(HDC, const std::v
   HGDIOBJ old = SelectObject(dc, bitmap);
   PatBlt(dc, 0, 0, kSize, kSize, WHITENESS);
   HBRUSH stripes = CreateSolidBrush(RGB(200, 220, 240));
-  for (int y = 0; y < kSize; y += 5) {
+  const int stripesFrom = setting == Setting::Uniform ? kSize : setting == Setting::LowerStripes ? 80 : 0;
+  for (int y = stripesFrom; y < kSize; y += 5) {
     RECT band{0, y, kSize, y + 2};
     FillRect(dc, &band, stripes);
   }
@@ -101,8 +115,8 @@ TEST(FillRects, SamePixelsAsOneFillRectEach) {
   bars.push_back({300, 300, 310, 310});
   // Bars lying across, one per row band (a symbol turned a quarter).
   for (int y = 135; y < 158; y += 3) bars.push_back({60, y, 140, y + 2});
-  for (Setting s : {Setting::Plain, Setting::Lometric, Setting::Anisotropic, Setting::SimpleClip, Setting::ComplexClip,
-                    Setting::TurnedWorld, Setting::Hatched, Setting::Mono}) {
+  for (Setting s : {Setting::Plain, Setting::Uniform, Setting::LowerStripes, Setting::Lometric, Setting::Anisotropic,
+                    Setting::SimpleClip, Setting::ComplexClip, Setting::TurnedWorld, Setting::Hatched, Setting::Mono}) {
     SCOPED_TRACE(int(s));
     const std::vector<unsigned char> expected = Drawn(s, OneByOne, bars);
     EXPECT_EQ(Drawn(s, AllAtOnce, bars), expected);
