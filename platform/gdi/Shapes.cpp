@@ -221,7 +221,9 @@ void FillSolidRects(DeviceContext& dc, std::vector<QRect>& rects, const Brush& b
       xs.push_back(rects[k].left());
       ++widths.back().count;
     }
-    for (int y = rects[i].top(); y <= rects[i].bottom(); ++y) {
+    // bottom up: the rows last drawn before (a background filled downward) are likelier
+    // still in the cache at the bottom
+    for (int y = rects[i].bottom(); y >= rects[i].top(); --y) {
       QRgb* line = reinterpret_cast<QRgb*>(bits + stride * y);
       for (const Widths& w : widths) {
         const int* at = xs.data() + w.first;
