@@ -114,6 +114,8 @@ struct Run {
 // grow with it as the realised font does.
 Run Layout(const DeviceContext& dc, const QFontMetricsF& fm, const QString& s, const int* dx, double scale = 1) {
   Run run;
+  run.starts.reserve(std::size_t(s.size()));
+  run.unitStart.reserve(std::size_t(s.size()));
   double sx = std::fabs(dc.ScaleX()) * scale;
   double extra = dc.st.charExtra * sx;
   double x = 0;
@@ -328,6 +330,7 @@ double DrawRun(DeviceContext& dc, QPointF ref, const QString& s, const int* dx, 
   Run run;
   double width = perChar ? (run = Layout(dc, fm, s, dx, frame.scale)).width : fm.horizontalAdvance(s);
   if (!img) return width / frame.scale;
+  const double ascent = Asc(fm), descent = Desc(fm);  // each a call into the font engine
   UINT align = dc.st.textAlign;
   double ox = 0, oy = 0;
   if ((align & TA_CENTER) == TA_CENTER)
@@ -337,9 +340,9 @@ double DrawRun(DeviceContext& dc, QPointF ref, const QString& s, const int* dx, 
   if ((align & TA_BASELINE) == TA_BASELINE)
     oy = 0;
   else if (align & TA_BOTTOM)
-    oy = -Desc(fm);
+    oy = -descent;
   else
-    oy = Asc(fm);
+    oy = ascent;
 
   QRect limit = dc.DrawableRect();
   if (clip) limit &= *clip;
@@ -349,7 +352,7 @@ double DrawRun(DeviceContext& dc, QPointF ref, const QString& s, const int* dx, 
   if (perChar && !lines && glyphAngle == 0 && lf.lfEscapement == 0 && frame.scale == 1 && frame.turn.isIdentity() &&
       !opaque && !dc.st.clipComplex) {
     // The opaque mode's box, as the painter fills it below, when it lies on whole pixels.
-    QRectF box(ref.x() + ox, ref.y() + oy - Asc(fm), width, Asc(fm) + Desc(fm));
+    QRectF box(ref.x() + ox, ref.y() + oy - ascent, width, ascent + descent);
     const bool fill = dc.st.bkMode == OPAQUE;
     if (!fill || box == QRectF(box.toRect())) {
       const QRgb ground = ToRgb(dc.Realize(dc.st.bkColor));
@@ -370,7 +373,7 @@ double DrawRun(DeviceContext& dc, QPointF ref, const QString& s, const int* dx, 
   p.translate(box.at);
   if (angle != 0) p.rotate(-angle);
   if (dc.st.bkMode == OPAQUE && !opaque)
-    p.fillRect(QRectF(ox, oy - Asc(fm), width, Asc(fm) + Desc(fm)), QColor(ToRgb(dc.Realize(dc.st.bkColor))));
+    p.fillRect(QRectF(ox, oy - ascent, width, ascent + descent), QColor(ToRgb(dc.Realize(dc.st.bkColor))));
   p.setFont(font);
   p.setPen(QColor(textColour));
   if (!perChar) {

@@ -55,6 +55,15 @@ class DcSurface : public Surface {
   plat::gdi::SelectedObject withBrush_;
   plat::gdi::SelectedObject withPen_;
   std::vector<RECT> bars_;
+  // The font of the last text, kept for the next text of the same cell: a symbol's texts
+  // mostly share theirs. Selected only while a text is drawn.
+  struct FontKey {
+    int height, width, escapement;
+    bool defaultCharset;
+    bool operator==(const FontKey&) const = default;
+  };
+  FontKey fontKey_{};
+  plat::gdi::OwnedFont font_;
 };
 
 void DcSurface::Text(const TextItem& t, const Frame& f) {
@@ -62,9 +71,13 @@ void DcSurface::Text(const TextItem& t, const Frame& f) {
   if (t.height <= 0) return;
   int escapement = f.rotation ? 3600 - 900 * f.rotation : 0;
   static const char16_t kFace[] = u"Arial";
-  const plat::gdi::OwnedFont font(CreateFontW(-t.height, t.width, escapement, escapement, 900, 0, 0, 0,
-                                              t.defaultCharset ? DEFAULT_CHARSET : ANSI_CHARSET, 0, 0, 0, 0, kFace));
-  const plat::gdi::SelectedObject withFont(dc_, font);
+  const FontKey key{t.height, t.width, escapement, t.defaultCharset};
+  if (!font_ || !(key == fontKey_)) {
+    font_.reset(CreateFontW(-t.height, t.width, escapement, escapement, 900, 0, 0, 0,
+                            t.defaultCharset ? DEFAULT_CHARSET : ANSI_CHARSET, 0, 0, 0, 0, kFace));
+    fontKey_ = key;
+  }
+  const plat::gdi::SelectedObject withFont(dc_, font_);
   COLORREF oldText = SetTextColor(dc_, colour_);
   int oldMode = SetBkMode(dc_, t.transparent ? TRANSPARENT : OPAQUE);
   std::u16string text = plat::AnsiToUtf16(t.text);
