@@ -29,7 +29,9 @@ class DcSurface : public Surface {
         brush_(CreateSolidBrush(colour)),
         pen_(CreatePen(PS_SOLID, 1, colour)),
         withBrush_(dc, brush_),
-        withPen_(dc, pen_) {}
+        withPen_(dc, pen_) {
+    bars_.reserve(128);  // most symbols have fewer bars: one allocation
+  }
   DcSurface(const DcSurface&) = delete;
   DcSurface& operator=(const DcSurface&) = delete;
 
