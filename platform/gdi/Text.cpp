@@ -210,6 +210,7 @@ const DeviceContext::FontCache::GlyphInk& InkOf(const DeviceContext& dc, quint32
       }
     }
     if (!ink.usable) ink.runs.clear();
+    for (const auto& r : ink.runs) ink.bounds |= QRect(r.x, r.y, r.length, 1);
   }
   return cache.glyphs.emplace(glyph, std::move(ink)).first->second;
 }
@@ -260,6 +261,12 @@ bool SetPlacedGlyphs(const DeviceContext& dc, QImage& img, const QString& s, con
   const QRgb pixel = colour | 0xFF000000u;
   for (std::size_t k = 0; k < inks.size(); ++k) {
     const int gx = int(ox + run.starts[k]), gy = int(oy);
+    if (area.contains(inks[k]->bounds.translated(gx, gy))) {
+      // wholly inside: no clipping run by run
+      for (const auto& r : inks[k]->runs)
+        std::fill_n(reinterpret_cast<QRgb*>(bits + stride * (gy + r.y)) + gx + r.x, r.length, pixel);
+      continue;
+    }
     for (const auto& r : inks[k]->runs) {
       const int y = gy + r.y;
       if (y < area.top() || y > area.bottom()) continue;
