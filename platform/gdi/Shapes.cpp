@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "platform/gdi/FillRects.h"
@@ -97,35 +98,36 @@ void FillRows(uchar* row, const uchar* end, qsizetype stride, const QRgb (&patte
   for (; row < end; row += stride) std::memcpy(row, pattern, W * sizeof(QRgb));
 }
 
+// Calls f with std::integral_constant<int, w> for w from 1 to 8, so that a fill of that
+// width is written for it; false, without calling, for other widths.
+template <class F>
+bool WithFixedWidth(int w, F&& f) {
+  switch (w) {
+    case 1:
+      return f(std::integral_constant<int, 1>{}), true;
+    case 2:
+      return f(std::integral_constant<int, 2>{}), true;
+    case 3:
+      return f(std::integral_constant<int, 3>{}), true;
+    case 4:
+      return f(std::integral_constant<int, 4>{}), true;
+    case 5:
+      return f(std::integral_constant<int, 5>{}), true;
+    case 6:
+      return f(std::integral_constant<int, 6>{}), true;
+    case 7:
+      return f(std::integral_constant<int, 7>{}), true;
+    case 8:
+      return f(std::integral_constant<int, 8>{}), true;
+    default:
+      return false;
+  }
+}
+
 void FillNarrow(uchar* row, const uchar* end, qsizetype stride, int w, QRgb c) {
   QRgb pattern[8];
   std::fill_n(pattern, 8, c);
-  switch (w) {
-    case 1:
-      FillRows<1>(row, end, stride, pattern);
-      break;
-    case 2:
-      FillRows<2>(row, end, stride, pattern);
-      break;
-    case 3:
-      FillRows<3>(row, end, stride, pattern);
-      break;
-    case 4:
-      FillRows<4>(row, end, stride, pattern);
-      break;
-    case 5:
-      FillRows<5>(row, end, stride, pattern);
-      break;
-    case 6:
-      FillRows<6>(row, end, stride, pattern);
-      break;
-    case 7:
-      FillRows<7>(row, end, stride, pattern);
-      break;
-    default:
-      FillRows<8>(row, end, stride, pattern);
-      break;
-  }
+  WithFixedWidth(w, [&](auto width) { FillRows<decltype(width)::value>(row, end, stride, pattern); });
 }
 
 // Fills device pixels of `r`, already inside the surface and the clip.
@@ -227,34 +229,8 @@ void FillSolidRects(DeviceContext& dc, std::vector<QRect>& rects, const Brush& b
       QRgb* line = reinterpret_cast<QRgb*>(bits + stride * y);
       for (const Widths& w : widths) {
         const int* at = xs.data() + w.first;
-        switch (w.width) {
-          case 1:
-            PutSpans<1>(line, at, w.count, c);
-            break;
-          case 2:
-            PutSpans<2>(line, at, w.count, c);
-            break;
-          case 3:
-            PutSpans<3>(line, at, w.count, c);
-            break;
-          case 4:
-            PutSpans<4>(line, at, w.count, c);
-            break;
-          case 5:
-            PutSpans<5>(line, at, w.count, c);
-            break;
-          case 6:
-            PutSpans<6>(line, at, w.count, c);
-            break;
-          case 7:
-            PutSpans<7>(line, at, w.count, c);
-            break;
-          case 8:
-            PutSpans<8>(line, at, w.count, c);
-            break;
-          default:
-            for (std::size_t k = 0; k < w.count; ++k) std::fill_n(line + at[k], w.width, c);
-        }
+        if (!WithFixedWidth(w.width, [&](auto width) { PutSpans<decltype(width)::value>(line, at, w.count, c); }))
+          for (std::size_t k = 0; k < w.count; ++k) std::fill_n(line + at[k], w.width, c);
       }
     }
     i = j;

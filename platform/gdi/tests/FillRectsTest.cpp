@@ -8,6 +8,7 @@
 
 #include "platform/gdi/FillRects.h"
 #include "platform/gdi/Gdi.h"
+#include "testsupport/barcode/DcImage.h"
 
 namespace {
 
@@ -30,21 +31,10 @@ constexpr int kSize = 160;
 // after `draw`.
 std::vector<unsigned char> Drawn(Setting setting, void (*draw)(HDC, const std::vector<RECT>&, HBRUSH),
                                  const std::vector<RECT>& rects) {
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  HBITMAP bitmap = setting == Setting::Mono ? CreateBitmap(kSize, kSize, 1, 1, nullptr)
-                                            : CreateCompatibleBitmap(screen, kSize, kSize);
-  ReleaseDC(nullptr, screen);
-  HGDIOBJ old = SelectObject(dc, bitmap);
-  PatBlt(dc, 0, 0, kSize, kSize, WHITENESS);
-  HBRUSH stripes = CreateSolidBrush(RGB(200, 220, 240));
+  testsupport::DcImage image(kSize, kSize, setting == Setting::Mono);
   const int stripesFrom = setting == Setting::Uniform ? kSize : setting == Setting::LowerStripes ? 80 : 0;
-  for (int y = stripesFrom; y < kSize; y += 5) {
-    RECT band{0, y, kSize, y + 2};
-    FillRect(dc, &band, stripes);
-  }
-  DeleteObject(stripes);
-  HRGN clip = nullptr;
+  image.Stripe(stripesFrom, 5, 2, RGB(200, 220, 240));
+  HDC dc = image.dc();
   switch (setting) {
     case Setting::Lometric:
       SetMapMode(dc, MM_LOMETRIC);
@@ -56,24 +46,18 @@ std::vector<unsigned char> Drawn(Setting setting, void (*draw)(HDC, const std::v
       SetViewportExtEx(dc, 4, 3, nullptr);
       SetWindowOrgEx(dc, -5, 7, nullptr);
       break;
-    case Setting::SimpleClip:
-      clip = CreateRectRgn(12, 9, 140, 120);
+    case Setting::SimpleClip: {
+      HRGN clip = CreateRectRgn(12, 9, 140, 120);
       SelectClipRgn(dc, clip);
-      break;
-    case Setting::ComplexClip: {
-      clip = CreateRectRgn(0, 0, 60, kSize);
-      HRGN second = CreateRectRgn(80, 30, kSize, 90);
-      CombineRgn(clip, clip, second, RGN_OR);
-      DeleteObject(second);
-      SelectClipRgn(dc, clip);
+      DeleteObject(clip);
       break;
     }
-    case Setting::TurnedWorld: {
-      SetGraphicsMode(dc, GM_ADVANCED);
-      const XFORM turn{0.96f, 0.28f, -0.28f, 0.96f, 30, 0};
-      SetWorldTransform(dc, &turn);
+    case Setting::ComplexClip:
+      image.ClipToTwo({0, 0, 60, kSize}, {80, 30, kSize, 90});
       break;
-    }
+    case Setting::TurnedWorld:
+      image.TurnWorld(30);
+      break;
     default:
       break;
   }
@@ -81,15 +65,7 @@ std::vector<unsigned char> Drawn(Setting setting, void (*draw)(HDC, const std::v
       setting == Setting::Hatched ? CreateHatchBrush(HS_DIAGCROSS, RGB(0, 90, 0)) : CreateSolidBrush(RGB(20, 30, 140));
   draw(dc, rects, brush);
   DeleteObject(brush);
-  SelectObject(dc, old);
-  if (clip) DeleteObject(clip);
-  BITMAP bm{};
-  GetObject(bitmap, sizeof bm, &bm);
-  std::vector<unsigned char> bits(std::size_t(bm.bmWidthBytes) * std::size_t(bm.bmHeight));
-  GetBitmapBits(bitmap, LONG(bits.size()), bits.data());
-  DeleteObject(bitmap);
-  DeleteDC(dc);
-  return bits;
+  return image.Bits();
 }
 
 void OneByOne(HDC dc, const std::vector<RECT>& rects, HBRUSH brush) {

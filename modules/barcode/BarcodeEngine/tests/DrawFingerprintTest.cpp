@@ -27,21 +27,9 @@ struct Case {
 };
 
 std::uint64_t DrawnFingerprint(const Case& c) {
-  constexpr int kWidth = 420, kHeight = 420;
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  HBITMAP bitmap = c.setting == Setting::Mono ? CreateBitmap(kWidth, kHeight, 1, 1, nullptr)
-                                              : CreateCompatibleBitmap(screen, kWidth, kHeight);
-  ReleaseDC(nullptr, screen);
-  HGDIOBJ old = SelectObject(dc, bitmap);
-  PatBlt(dc, 0, 0, kWidth, kHeight, WHITENESS);
-  HBRUSH stripes = CreateSolidBrush(RGB(200, 220, 240));
-  for (int y = 0; y < kHeight; y += 7) {
-    RECT band{0, y, kWidth, y + 3};
-    FillRect(dc, &band, stripes);
-  }
-  DeleteObject(stripes);
-  HRGN clip = nullptr;
+  DcImage image(420, 420, c.setting == Setting::Mono);
+  image.Stripe(0, 7, 3, RGB(200, 220, 240));
+  HDC dc = image.dc();
   RECT r{10, 10, 410, 410};
   const bool across = c.rotation % 2;
   int options = 0;
@@ -49,44 +37,18 @@ std::uint64_t DrawnFingerprint(const Case& c) {
   const int length = OVBar_CalcBarcodeLength(c.code, 30, 2, c.data.c_str(), 0, options, 10, 10);
   (across ? r.bottom : r.right) = 10 + length;
   (across ? r.right : r.bottom) = 10 + 120;
-  switch (c.setting) {
-    case Setting::Lometric:
-      // 0.1 mm units: the same rectangle in logical units, y upward.
-      SetMapMode(dc, MM_LOMETRIC);
-      {
-        POINT p[2] = {{r.left, r.top}, {r.right, r.bottom}};
-        DPtoLP(dc, p, 2);
-        r = RECT{p[0].x, p[0].y, p[1].x, p[1].y};
-      }
-      break;
-    case Setting::Clipped:
-      clip = CreateRectRgn(0, 0, 150, 420);
-      {
-        HRGN second = CreateRectRgn(200, 40, 420, 100);
-        CombineRgn(clip, clip, second, RGN_OR);
-        DeleteObject(second);
-      }
-      SelectClipRgn(dc, clip);
-      break;
-    case Setting::TurnedWorld: {
-      SetGraphicsMode(dc, GM_ADVANCED);
-      const XFORM turn{0.96f, 0.28f, -0.28f, 0.96f, 40, 0};
-      SetWorldTransform(dc, &turn);
-      break;
-    }
-    default:
-      break;
+  if (c.setting == Setting::Lometric) {
+    // 0.1 mm units: the same rectangle in logical units, y upward.
+    SetMapMode(dc, MM_LOMETRIC);
+    POINT p[2] = {{r.left, r.top}, {r.right, r.bottom}};
+    DPtoLP(dc, p, 2);
+    r = RECT{p[0].x, p[0].y, p[1].x, p[1].y};
   }
+  if (c.setting == Setting::Clipped) image.ClipToTwo({0, 0, 150, 420}, {200, 40, 420, 100});
+  if (c.setting == Setting::TurnedWorld) image.TurnWorld(40);
   const int barHeight = c.setting == Setting::Lometric ? 254 : 100;
   EXPECT_EQ(fn(dc, &r, c.rotation, c.data.c_str(), barHeight, 30, 0, options, c.colour, 10, 10), 1);
-  SelectObject(dc, old);
-  if (clip) DeleteObject(clip);
-  BITMAP bm{};
-  GetObject(bitmap, sizeof bm, &bm);
-  std::vector<unsigned char> bits(std::size_t(bm.bmWidthBytes) * std::size_t(bm.bmHeight));
-  GetBitmapBits(bitmap, LONG(bits.size()), bits.data());
-  DeleteObject(bitmap);
-  DeleteDC(dc);
+  const std::vector<unsigned char> bits = image.Bits();
   bartest::Fingerprint f;
   f.Number(r.left).Number(r.top).Number(r.right).Number(r.bottom).Bytes(bits.data(), bits.size());
   return f.Value();

@@ -32,4 +32,12 @@ class Fingerprint {
   std::uint64_t h_ = 0xCBF29CE484222325ull;
 };
 
+// `unit` repeated and cut to n characters: contents of every length from one sample text.
+inline std::string Repeated(const std::string& unit, std::size_t n) {
+  std::string s;
+  while (s.size() < n) s += unit;
+  s.resize(n);
+  return s;
+}
+
 }  // namespace bartest

@@ -11,12 +11,7 @@
 
 namespace {
 
-std::string Repeated(const std::string& unit, std::size_t n) {
-  std::string s;
-  while (s.size() < n) s += unit;
-  s.resize(n);
-  return s;
-}
+using bartest::Repeated;
 
 TEST(DmFingerprint, SymbolsKeepTheirModules) {
   const std::string label = "Orvane label 2026 Lot A17 Exp 2027-12 SN 0042317 ";
