@@ -60,8 +60,9 @@ class CFldSingleLineText : public CField {
   // --- Stored forms shared by both subclasses ---
   plat::HGLOBAL TextFieldDescriptionToText(long* length, bool counter);
   int TextFieldDescriptionFromText(const char* text, bool counter);
-  // The type part and the long data block for the label file's writer.
-  void WriteTypePart(void* typePart, int unicode, bool counter);
+  // The type part and the long data block for the label file's writer: the text values
+  // `written` (the field's own when null) go into the file; the field is left as it is.
+  void WriteTypePart(void* typePart, int unicode, bool counter, const tagLABEL_TEXT* written = nullptr);
   int WritePendingLongData(void* file, void* recordTable, int index, long* offset);
   void ReadTypePart(const tagFIELD_FILE* record, long longDataSize, int unicode, bool counter);
   // The 8-bit encodings of the record's texts (unicode: the UTF-8 file form).
@@ -141,10 +142,9 @@ class CFldSingleLineText : public CField {
   int FreeAngle() const { return (std::uint16_t(rec_.rotation) >> 2) & 0x1FF; }
   int QuarterTurns() const { return IsFreeAngle() ? 0 : rec_.rotation & 3; }
   void SetFreeAngle(int degrees) { rec_.rotation = std::int16_t(0x8000 | ((degrees % 360) << 2)); }
-  // Stores a TrueType name and marks the field's name as stored.
-  void SaveTTfontNameInField(const char16_t* name);
-  // The printer font's name for a printer font, else the TrueType name.
-  std::u16string FontName() const;
+  // The printer font's name for a printer font, else the TrueType name (of the values t).
+  std::u16string FontName() const { return FontNameOf(text_); }
+  static std::u16string FontNameOf(const tagLABEL_TEXT& t);
 
   // --- Data sources ---
   // Format characters are copied, "*" takes the next source character; a text field taking
@@ -274,6 +274,9 @@ class CFldSingleLineText : public CField {
   // The same at another width code, the field's own record untouched (0x4000 alone: the
   // font's own width).
   SIZE MeasureTextAtWidth(const std::u16string& text, std::uint16_t widthCode, HDC dc = nullptr) const;
+  // The same with the text values `look` in place of the field's own (a picture's fitted sizes).
+  SIZE MeasureTextAs(const tagLABEL_TEXT& look, const std::u16string& text, std::uint16_t widthCode,
+                     HDC dc = nullptr) const;
   // The text expanded (date codes) and formatted by the field's formatting rule.
   std::u16string ExpandedContent(const std::u16string& text, int capacity);
   // Leading zeros off a shown or printed text, by the rules of the field's name (a name

@@ -71,18 +71,23 @@ SIZE CFldSingleLineText::MeasureText(const std::u16string& text, HDC dc) {
   return MeasureTextAtWidth(text, text_.sizeWidth, dc);
 }
 
-SIZE CFldSingleLineText::MeasureTextAtWidth(const std::u16string& text, std::uint16_t widthCode, HDC dcIn) const {
+SIZE CFldSingleLineText::MeasureTextAtWidth(const std::u16string& text, std::uint16_t widthCode, HDC dc) const {
+  return MeasureTextAs(text_, text, widthCode, dc);
+}
+
+SIZE CFldSingleLineText::MeasureTextAs(const tagLABEL_TEXT& t, const std::u16string& text, std::uint16_t widthCode,
+                                       HDC dcIn) const {
   if (!label_) return SIZE{0, 0};
   plat::gdi::OwnedDC own(dcIn ? nullptr : CreateCompatibleDC(nullptr));
   HDC dc = dcIn ? dcIn : own.get();
   POINT size{0, 0};
-  const std::u16string name = FontName();
+  const std::u16string name = FontNameOf(t);
   // One line: measured part by part between the inline style codes, as it is drawn.
   std::u16string line = text;
   std::erase_if(line, [](char16_t c) { return c == u'\r' || c == u'\n'; });
-  label_->textFieldCharStep(dc, text_.fontId, text_.sizeHeight, widthCode, text_.textStyle ? text_.textStyle : kStyleBase,
-                            &size, line.c_str(), text_.charInterspace, QuarterTurns(), name.c_str(), 0,
-                            text_.textFlags & kTxtInverse, (widthCode & ~kSizeMark) == 0, text_.printerFontPoints);
+  label_->textFieldCharStep(dc, t.fontId, t.sizeHeight, widthCode, t.textStyle ? t.textStyle : kStyleBase, &size,
+                            line.c_str(), t.charInterspace, QuarterTurns(), name.c_str(), 0, t.textFlags & kTxtInverse,
+                            (widthCode & ~kSizeMark) == 0, t.printerFontPoints);
   return SIZE{size.x, size.y};
 }
 

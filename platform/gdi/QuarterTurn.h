@@ -7,6 +7,16 @@
 
 namespace quarterturn {
 
+// The box's length along the writing and its depth across it.
+template <class Rect>
+int Along(const Rect& box, int turn) {
+  return int((turn & 1) ? box.bottom - box.top : box.right - box.left);
+}
+template <class Rect>
+int Across(const Rect& box, int turn) {
+  return int((turn & 1) ? box.right - box.left : box.bottom - box.top);
+}
+
 // The box corner the writing starts at.
 template <class Rect>
 POINT StartCorner(const Rect& box, int turn) {

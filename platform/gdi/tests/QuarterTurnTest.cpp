@@ -53,6 +53,9 @@ TEST(QuarterTurn, EachTurnStartsAtItsCornerAndReachesAlongItsDirection) {
       const POINT at = quarterturn::AlongFrom(corner, turn, 5);
       EXPECT_EQ(at.x, c.along.x) << turn;
       EXPECT_EQ(at.y, c.along.y) << turn;
+      // the box is 40 wide and 200 high: 40 along upright writing, 200 along turned
+      EXPECT_EQ(quarterturn::Along(box, turn), (turn & 1) ? 200 : 40) << turn;
+      EXPECT_EQ(quarterturn::Across(box, turn), (turn & 1) ? 40 : 200) << turn;
     }
     // a driver's rectangle of its own type follows the same rule
     OtherRect other{10, 100, 50, 300};
