@@ -274,3 +274,28 @@ TEST(MultiLinePrint, InverseBitmapIsWhiteTextOnBlack) {
   p.invertPixels();
   EXPECT_EQ(texttest::Ocr(p), "BATCH 42");
 }
+
+// The bitmap is drawn with codes fitted to the box and the lines are measured for their
+// alignment; the field's own settings and record stay byte for byte as they were.
+TEST(MultiLinePrint, PrintingLeavesTheFieldAsItWas) {
+  struct Case {
+    const char* what;
+    int font;
+    std::uint16_t alignment;
+  } cases[] = {{"TrueType as one fitted bitmap", 0, 0}, {"centred printer font lines", 2, 1}};
+  auto bytes = [](const auto& r) {
+    const auto* p = reinterpret_cast<const unsigned char*>(&r);
+    return std::vector<unsigned char>(p, p + sizeof r);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MlPrintLabel fx;
+    CFldMultiLineText* f = fx.Field(u"LOT 4711\r\nBEST 2027", RECT{100, 100, 600, 250}, c.font);
+    f->MultiText().alignment = c.alignment;
+    const std::vector<unsigned char> settings = bytes(f->MultiText()), record = bytes(f->Record());
+    ASSERT_EQ(fx.Print(f), 1);
+    EXPECT_FALSE(fx.pictures.empty() && fx.texts.empty()) << "something was printed";
+    EXPECT_EQ(bytes(f->MultiText()), settings);
+    EXPECT_EQ(bytes(f->Record()), record);
+  }
+}
