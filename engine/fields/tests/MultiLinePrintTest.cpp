@@ -14,6 +14,7 @@
 #include "engine/core/util/FixedText.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/label/content/LabelDbValues.h"
+#include "engine/fields/tests/TextFieldTestBase.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
@@ -283,19 +284,16 @@ TEST(MultiLinePrint, PrintingLeavesTheFieldAsItWas) {
     int font;
     std::uint16_t alignment;
   } cases[] = {{"TrueType as one fitted bitmap", 0, 0}, {"centred printer font lines", 2, 1}};
-  auto bytes = [](const auto& r) {
-    const auto* p = reinterpret_cast<const unsigned char*>(&r);
-    return std::vector<unsigned char>(p, p + sizeof r);
-  };
+  using texttest::BytesOf;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     MlPrintLabel fx;
     CFldMultiLineText* f = fx.Field(u"LOT 4711\r\nBEST 2027", RECT{100, 100, 600, 250}, c.font);
     f->MultiText().alignment = c.alignment;
-    const std::vector<unsigned char> settings = bytes(f->MultiText()), record = bytes(f->Record());
+    const std::vector<unsigned char> settings = BytesOf(f->MultiText()), record = BytesOf(f->Record());
     ASSERT_EQ(fx.Print(f), 1);
     EXPECT_FALSE(fx.pictures.empty() && fx.texts.empty()) << "something was printed";
-    EXPECT_EQ(bytes(f->MultiText()), settings);
-    EXPECT_EQ(bytes(f->Record()), record);
+    EXPECT_EQ(BytesOf(f->MultiText()), settings);
+    EXPECT_EQ(BytesOf(f->Record()), record);
   }
 }

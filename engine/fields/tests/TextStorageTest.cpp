@@ -324,10 +324,7 @@ TEST(TextRecord, SavingAndMeasuringLeaveTheFieldAsItWas) {
       {"typed-in text with an old source name", kDataOperator, u"Article", 0, kTxtInverse},
       {"printer font fitted to its box", kDataFixed, u"", 2, kTxtFit},
   };
-  auto bytes = [](const auto& r) {
-    const auto* p = reinterpret_cast<const unsigned char*>(&r);
-    return std::vector<unsigned char>(p, p + sizeof r);
-  };
+  using texttest::BytesOf;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TextLabel fx;
@@ -339,21 +336,21 @@ TEST(TextRecord, SavingAndMeasuringLeaveTheFieldAsItWas) {
     f->Text().alignment = 1;
     Store(f->Text().ttFontName, u"Liberation Sans");
     f->Record().fontNameFlags = 0;
-    const std::vector<unsigned char> text = bytes(f->Text()), record = bytes(f->Record());
+    const std::vector<unsigned char> text = BytesOf(f->Text()), record = BytesOf(f->Record());
 
     testsupport::TempFolder dir;
     const std::u16string path = plat::WideFromPath(dir / "kept.lab");
     ASSERT_EQ(fx.label->FileIO().SaveLabelToFile(path.c_str(), 1), 0);
-    EXPECT_EQ(bytes(f->Text()), text) << "after the save";
-    EXPECT_EQ(bytes(f->Record()), record) << "after the save";
+    EXPECT_EQ(BytesOf(f->Text()), text) << "after the save";
+    EXPECT_EQ(BytesOf(f->Record()), record) << "after the save";
 
     SIZE size{};
     ASSERT_EQ(f->CalcFieldDimension(u"LOT 4711 0815", &size), 1);
     if (!c.fontId) EXPECT_GT(size.cx, 0);  // a printer font needs a driver to be measured
     RECT rect{80, 80, 320, 128};
     const plat::gdi::OwnedBitmap picture(f->Renderer().RenderToBitmap(&rect, u"LOT 4711", nullptr, 1, nullptr));
-    EXPECT_EQ(bytes(f->Text()), text) << "after measuring";
-    EXPECT_EQ(bytes(f->Record()), record) << "after measuring";
+    EXPECT_EQ(BytesOf(f->Text()), text) << "after measuring";
+    EXPECT_EQ(BytesOf(f->Record()), record) << "after measuring";
 
     // what was saved still reads back as the field was
     TextLabel back;
