@@ -83,17 +83,26 @@ typename CTextFieldFontCommon<T>::PrinterAnswers CTextFieldFontCommon<T>::AskPri
   return a;
 }
 
+// What the two kinds do differently in plain facts: their text record, whether an empty
+// text becomes a blank before the picture and the alignment are decided (else only before
+// it goes to the driver), and which answers of the driver to whether it aligns the text
+// itself leave the alignment to be done here.
+template <class T>
+struct TextKind;
+template <>
+struct TextKind<CFldSingleLineText> {
+  static tagLABEL_TEXT& Record(CFldSingleLineText& f) { return f.Text(); }
+  static constexpr bool kBlankFirst = true;
+  static bool AlignsHere(int driverAligns) { return driverAligns <= 1; }
+};
+template <>
+struct TextKind<CFldMultiLineText> {
+  static tagLABEL_MULTITEXT& Record(CFldMultiLineText& f) { return f.MultiText(); }
+  static constexpr bool kBlankFirst = false;
+  static bool AlignsHere(int driverAligns) { return driverAligns == 1; }
+};
+
 // --- What the single-line text does its own way when it prints ---
-
-template <>
-auto& CTextFieldFontCommon<CFldSingleLineText>::TextRecord() {
-  return field_->Text();
-}
-
-template <>
-bool CTextFieldFontCommon<CFldSingleLineText>::BlankFirst() const {
-  return true;
-}
 
 template <>
 bool CTextFieldFontCommon<CFldSingleLineText>::GoesAsPicture() {
@@ -135,11 +144,6 @@ int CTextFieldFontCommon<CFldSingleLineText>::FittedWidth(const RECT& rect, cons
 }
 
 template <>
-bool CTextFieldFontCommon<CFldSingleLineText>::AlignsHere(int driverAligns) const {
-  return driverAligns <= 1;
-}
-
-template <>
 POINT CTextFieldFontCommon<CFldSingleLineText>::AlignedStart(const RECT&, const std::u16string& text, int alignment,
                                                              const TextCall& call) {
   // placed in the field's box in label units, then taken to the printer
@@ -158,16 +162,6 @@ std::u16string CTextFieldFontCommon<CFldSingleLineText>::SentText(std::u16string
 }
 
 // --- What a tab section of the multi-line text does its own way ---
-
-template <>
-auto& CTextFieldFontCommon<CFldMultiLineText>::TextRecord() {
-  return field_->MultiText();
-}
-
-template <>
-bool CTextFieldFontCommon<CFldMultiLineText>::BlankFirst() const {
-  return false;
-}
 
 template <>
 bool CTextFieldFontCommon<CFldMultiLineText>::GoesAsPicture() {
@@ -220,11 +214,6 @@ int CTextFieldFontCommon<CFldMultiLineText>::FittedWidth(const RECT& rect, const
 }
 
 template <>
-bool CTextFieldFontCommon<CFldMultiLineText>::AlignsHere(int driverAligns) const {
-  return driverAligns == 1;
-}
-
-template <>
 POINT CTextFieldFontCommon<CFldMultiLineText>::AlignedStart(const RECT& rect, const std::u16string& text,
                                                             int alignment, const TextCall& call) {
   // placed in the section's own rectangle in printer units
@@ -256,21 +245,22 @@ int CTextFieldFontCommon<T>::PrintText(RECT* printerRect, const char16_t* textIn
     text = u" ";
     call.alignWord &= ~0x8000;
   };
+  using Kind = TextKind<T>;
   const bool blank = text.empty();
-  if (blank && BlankFirst()) blankOut();
+  if (blank && Kind::kBlankFirst) blankOut();
   if (font == 0 && GoesAsPicture()) return SendPicture(*printerRect, text, blank, call);
 
   RECT rect = *printerRect;
   const int alignment = call.alignWord & 0x7FFF;
   if (FitsRectangle(font)) {
     call.width = FittedWidth(rect, text, call);
-  } else if ((alignment == 1 || alignment == 2) && TextRecord().dataSource != kDataVariable &&
-             AlignsHere(label_->GetPrinterName(nullptr, subcode::DriverAligns, font))) {
+  } else if ((alignment == 1 || alignment == 2) && Kind::Record(*field_).dataSource != kDataVariable &&
+             Kind::AlignsHere(label_->GetPrinterName(nullptr, subcode::DriverAligns, font))) {
     text = TrimTrailingBlanks(text);
     quarterturn::StartEdgeAt(rect, rotation, AlignedStart(rect, text, alignment, call));
   }
-  if (text.empty() && !BlankFirst()) blankOut();
-  return SendAsText(rect, SentText(text), fixedtext::View(TextRecord().printerFontName), call);
+  if (text.empty() && !Kind::kBlankFirst) blankOut();
+  return SendAsText(rect, SentText(text), fixedtext::View(Kind::Record(*field_).printerFontName), call);
 }
 
 template <class T>

@@ -59,11 +59,6 @@ class CTextFieldFontCommon {
     const char16_t* format;
   };
   // The steps of PrintText that differ between the text kinds; each kind defines them.
-  // The kind's text record (font names, data source).
-  auto& TextRecord();
-  // Whether an empty text becomes a blank before the picture and the alignment are decided
-  // (else only before it goes to the driver).
-  bool BlankFirst() const;
   // Whether a TrueType text goes as a picture (the driver cannot print the font, or the text
   // is mirrored), and sending it so; `blank` when the text was empty.
   bool GoesAsPicture();
@@ -71,9 +66,7 @@ class CTextFieldFontCommon {
   // Whether the text is stretched to its rectangle, and the width code that does it.
   bool FitsRectangle(int font);
   int FittedWidth(const RECT& rect, const std::u16string& text, const TextCall& call);
-  // Whether the text is placed for its alignment here, after the driver's answer to
-  // whether it aligns the text itself; then where the aligned text starts, in printer units.
-  bool AlignsHere(int driverAligns) const;
+  // Where the text aligned here starts, in printer units.
   POINT AlignedStart(const RECT& rect, const std::u16string& text, int alignment, const TextCall& call);
   // The text as the driver is given it.
   std::u16string SentText(std::u16string text);
