@@ -291,7 +291,7 @@ class CFldSingleLineText : public CField {
   static int NextTextDataSource(int index) { return index < 0 ? ' ' : (index >= ' ' && index < '$' ? index + 1 : 0); }
   void CopyTextBlock(const CFldSingleLineText& other);
   // The text drawn into a bitmap of the box and shown mirrored.
-  void DrawMirrored(HDC dc, const std::u16string& text);
+  void DrawMirrored(HDC dc, const tagLABEL_TEXT& look, const RECT& box, const std::u16string& text);
   COLORREF BackgroundRGB();
   // The text colour of the view: the field's colour, grey when it does not print.
   COLORREF ViewTextColour();
