@@ -392,19 +392,7 @@ void CFldSingleLineText::ScreenDrawTextField(HDC dc) {
 
   if ((IsAligned() || IsAutoSized()) && !fit) {
     // An aligned text is drawn left-aligned in a box of its own length.
-    LONG& lo = (rotation & 1) ? box.top : box.left;
-    LONG& hi = (rotation & 1) ? box.bottom : box.right;
-    const int length = extent.cx;
-    const bool backwards = rotation == 2 || rotation == 3;  // the text ends at the low edge
-    if (look.alignment == 1) {
-      lo += (hi - lo - length) / 2;
-      hi = lo + length;
-    } else if (look.alignment == 2) {
-      if (backwards)
-        hi = lo + length;
-      else
-        lo = hi - length;
-    }
+    quarterturn::NarrowAligned(box, rotation, look.alignment, extent.cx);
     look.alignment = 0;
   }
   if (!GetPropTextFontNeverChanges() && extent.cx > 0 && extent.cy > 0) {

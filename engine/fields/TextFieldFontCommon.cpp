@@ -28,26 +28,6 @@
 
 namespace {
 
-// Narrows the rectangle along the text to `length`, keeping the start edge for left
-// alignment (the far edge for right alignment, the middle for centred text).
-void Narrow(RECT& r, int rotation, int alignment, int length) {
-  LONG& lo = (rotation & 1) ? r.top : r.left;
-  LONG& hi = (rotation & 1) ? r.bottom : r.right;
-  const int extent = hi - lo;
-  // where the text starts along the rectangle's own axis
-  const bool reversed = rotation == 2 || rotation == 3;
-  int keepFar = alignment == 2 ? !reversed : reversed;
-  if (alignment == 1) {
-    const int start = lo + (extent - length) / 2;
-    lo = start;
-    hi = start + length;
-  } else if (keepFar) {
-    lo = hi - length;
-  } else {
-    hi = lo + length;
-  }
-}
-
 std::u16string TrimTrailingBlanks(std::u16string s) {
   while (!s.empty() && s.back() == u' ') s.pop_back();
   return s;
@@ -355,7 +335,7 @@ HBITMAP CTextFieldFontCommon<CFldSingleLineText>::RenderDrawnToBitmap(const tagL
   int length = L;
   if ((t.alignment == 1 || t.alignment == 2) && !fit) {
     // The field shrinks to its text and is drawn left-aligned.
-    Narrow(rect, rotation, t.alignment, plat::MulDiv(quarterturn::Along(rect, rotation), used, L));
+    quarterturn::NarrowAligned(rect, rotation, t.alignment, plat::MulDiv(quarterturn::Along(rect, rotation), used, L));
     length = used;
     D = textDepth;
     t.alignment = 0;

@@ -57,6 +57,20 @@ void SetLengthBack(Rect& box, int turn, int length) {
   }
 }
 
+// The box narrowed along the writing to `length` for an aligned text: centred (alignment
+// 1, halved on the box's own axis) or ending where the box ends (2); others leave it.
+template <class Rect>
+void NarrowAligned(Rect& box, int turn, int alignment, int length) {
+  if (alignment == 2) {
+    SetLengthBack(box, turn, length);
+  } else if (alignment == 1) {
+    auto& lo = (turn & 1) ? box.top : box.left;
+    auto& hi = (turn & 1) ? box.bottom : box.right;
+    lo += (hi - lo - length) / 2;
+    hi = lo + length;
+  }
+}
+
 // The start edge moved `by` in the writing direction.
 template <class Rect>
 void MoveStartEdge(Rect& box, int turn, int by) {
