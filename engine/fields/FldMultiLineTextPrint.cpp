@@ -29,7 +29,6 @@ constexpr std::size_t kDbValueChars = 32766;
 constexpr std::size_t kVariableChars = 2000;
 constexpr std::size_t kLineChars = 32766;
 constexpr std::size_t kTrimLineChars = 2000;
-constexpr int kSizeMark = 0x4000;
 
 RECT ToPrinter(CLabel* label, const RECT& in) {
   RECT out = in;

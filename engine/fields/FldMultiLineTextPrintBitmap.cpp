@@ -8,6 +8,7 @@
 #include "engine/core/setup/SetupData.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/fields/MultiLineLayoutField.h"
+#include "engine/fields/TextRecord.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/printer/LabelDriver.h"
 #include "platform/WinMath.h"
@@ -20,8 +21,6 @@ using mlayout::CMultiLineLayout;
 
 namespace {
 
-constexpr int kSizeMark = 0x4000;
-constexpr int kSpacingBase = 400;
 constexpr COLORREF kWhite = 0xFFFFFF, kBlack = 0;
 
 int CodeValue(int code) { return (code & kSizeMark) ? code & ~kSizeMark : code; }
@@ -118,7 +117,7 @@ int CFldMultiLineText::ttPrintMultiTextField(RECT* printerRect, const char16_t* 
   // The codes are fitted to the box for this rendering only: the field keeps its own.
   mlayout::MultiLineSettings fitted = mlayout::SettingsOf(*this);
   int w = CodeValue(mt_.widthCode), h = CodeValue(mt_.heightCode);
-  int s = int(mt_.spacingCode ? mt_.spacingCode : kSpacingBase) - kSpacingBase;
+  int s = int(mt_.spacingCode ? mt_.spacingCode : kInterspaceBase) - kInterspaceBase;
   if (!GetPropTextFontNeverChanges() && measured.cx > 0 && measured.cy > 0) {
     const int along = quarterturn::Along(rec_.box, rotation), across = quarterturn::Across(rec_.box, rotation);
     s = plat::MulDiv(s, along, measured.cx);
@@ -126,10 +125,10 @@ int CFldMultiLineText::ttPrintMultiTextField(RECT* printerRect, const char16_t* 
     if (!mt_.lineDistance) h = plat::MulDiv(h, across, measured.cy);
   }
   // as the field's 16-bit codes would hold them (a spacing code of 0 is the plain one)
-  const std::uint16_t spacing = std::uint16_t(s + kSpacingBase);
+  const std::uint16_t spacing = std::uint16_t(s + kInterspaceBase);
   fitted.heightCode = std::uint16_t(h | kSizeMark);
   fitted.widthCode = std::uint16_t(w | kSizeMark);
-  fitted.spacingCode = spacing ? spacing : kSpacingBase;
+  fitted.spacingCode = spacing ? spacing : kInterspaceBase;
   HBITMAP bitmap = RenderMultiTextBitmap(*printerRect, rec_.box, text, &fitted);
   if (!bitmap) return 0;
   return SendMultiTextBitmap(*printerRect, bitmap, nullptr);
