@@ -1,8 +1,9 @@
 // The text renderer of the text fields: sends a field's text to the printer driver as
 // printer text, or renders it at printer resolution into a bitmap that goes to the driver
 // as a picture when the driver cannot print the font (or the text is mirrored), and draws
-// it on the label view. Every value comes from the field, and what a call changes for its
-// duration is restored before it returns; it keeps only its last picture for the printer.
+// it on the label view. Every value comes from the field; what a picture or a measure fits
+// to the box is a copy, so the field is never changed. It keeps only its last picture for
+// the printer.
 #pragma once
 #include <cstdint>
 #include <string>
