@@ -23,17 +23,11 @@
 #include "platform/WinMath.h"
 #include "platform/text/Codepage.h"
 
+using fixedtext::CopyOut;
 using fixedtext::Store;
 using fixedtext::View;
 
 namespace {
-
-void CopyOut(char16_t* out, std::u16string_view text, std::size_t size) {
-  if (!out || !size) return;
-  const std::size_t n = std::min(text.size(), size - 1);
-  std::copy_n(text.begin(), n, out);
-  out[n] = 0;
-}
 
 // The encoding of every 8-bit text of the record when the file or the label decides it.
 bool FixedFileEncoding(CLabel* label, int unicode, unsigned* page) {
