@@ -274,8 +274,9 @@ class CFldSingleLineText : public CField {
   // The same at another width code, the field's own record untouched (0x4000 alone: the
   // font's own width).
   SIZE MeasureTextAtWidth(const std::u16string& text, std::uint16_t widthCode, HDC dc = nullptr) const;
-  // The same with the text values `look` in place of the field's own (a picture's fitted sizes).
-  SIZE MeasureTextAs(const tagLABEL_TEXT& look, const std::u16string& text, std::uint16_t widthCode,
+  // The same with the text values `look` in place of the field's own (a picture's fitted
+  // sizes, a trial height) and in `quarterTurns`: the field itself is left as it is.
+  SIZE MeasureTextAs(const tagLABEL_TEXT& look, const std::u16string& text, std::uint16_t widthCode, int quarterTurns,
                      HDC dc = nullptr) const;
   // The text expanded (date codes) and formatted by the field's formatting rule.
   std::u16string ExpandedContent(const std::u16string& text, int capacity);

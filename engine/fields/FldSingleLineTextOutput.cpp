@@ -73,11 +73,11 @@ SIZE CFldSingleLineText::MeasureText(const std::u16string& text, HDC dc) {
 }
 
 SIZE CFldSingleLineText::MeasureTextAtWidth(const std::u16string& text, std::uint16_t widthCode, HDC dc) const {
-  return MeasureTextAs(text_, text, widthCode, dc);
+  return MeasureTextAs(text_, text, widthCode, QuarterTurns(), dc);
 }
 
 SIZE CFldSingleLineText::MeasureTextAs(const tagLABEL_TEXT& t, const std::u16string& text, std::uint16_t widthCode,
-                                       HDC dcIn) const {
+                                       int quarterTurns, HDC dcIn) const {
   if (!label_) return SIZE{0, 0};
   plat::gdi::OwnedDC own(dcIn ? nullptr : CreateCompatibleDC(nullptr));
   HDC dc = dcIn ? dcIn : own.get();
@@ -87,7 +87,7 @@ SIZE CFldSingleLineText::MeasureTextAs(const tagLABEL_TEXT& t, const std::u16str
   std::u16string line = text;
   std::erase_if(line, [](char16_t c) { return c == u'\r' || c == u'\n'; });
   label_->textFieldCharStep(dc, t.fontId, t.sizeHeight, widthCode, t.textStyle ? t.textStyle : kStyleBase, &size,
-                            line.c_str(), t.charInterspace, QuarterTurns(), name.c_str(), 0, t.textFlags & kTxtInverse,
+                            line.c_str(), t.charInterspace, quarterTurns, name.c_str(), 0, t.textFlags & kTxtInverse,
                             (widthCode & ~kSizeMark) == 0, t.printerFontPoints);
   return SIZE{size.x, size.y};
 }
@@ -476,10 +476,7 @@ void CFldSingleLineText::ScreenDisplayOneDegreeTextBitmap(HDC dc, int angle) {
   if (!dc || !label_) return;
   const std::u16string content(View(text_.content));
   // The unturned box of the text and one blank.
-  const std::int16_t rotation = rec_.rotation;
-  rec_.rotation = 0;
-  const SIZE extent = MeasureText(ExpandedContent(content + u" ", kTextChars * 2));
-  rec_.rotation = rotation;
+  const SIZE extent = MeasureTextAs(text_, ExpandedContent(content + u" ", kTextChars * 2), text_.sizeWidth, 0);
   const std::u16string text = ExpandedContent(content, 500);
   // Turned about the box's centre, the text starts where the unturned top-left corner lands.
   const Turned turned = Turn(extent.cx, extent.cy, angle);

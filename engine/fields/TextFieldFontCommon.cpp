@@ -324,7 +324,7 @@ HBITMAP CTextFieldFontCommon<CFldSingleLineText>::RenderDrawnToBitmap(const tagL
   // The text's extent in label units.
   const bool fit = (t.textFlags & kTxtFit) != 0;
   SIZE extent{quarterturn::Along(f.box, rotation), quarterturn::Across(f.box, rotation)};
-  if (!fit) extent = field_->MeasureTextAs(t, s, t.sizeWidth);
+  if (!fit) extent = field_->MeasureTextAs(t, s, t.sizeWidth, rotation);
   const int L = std::max(1, quarterturn::Along(f.box, rotation));
   int D = std::max(1, quarterturn::Across(f.box, rotation));
   const int used = std::max<int>(1, std::min<int>(extent.cx, L));
@@ -542,7 +542,7 @@ POINT CTextFieldFontCommon<CFldSingleLineText>::StartOfText(const tagLABEL_TEXT&
   }
   const bool fixedText = t.dataSource == kDataFixed && !(t.textFlags & kTxtFromDatabase);
   if (!fixedText && !(t.textFlags & kTxtFit) && (t.alignment == 1 || t.alignment == 2)) {
-    const SIZE measured = field_->MeasureTextAs(t, text, t.sizeWidth);
+    const SIZE measured = field_->MeasureTextAs(t, text, t.sizeWidth, field_->QuarterTurns());
     CField::AdjustStartPositionForAlignment(t.alignment, rotation, &box, &start, measured.cx);
   }
   quarterturn::StartEdgeAt(box, rotation, start);

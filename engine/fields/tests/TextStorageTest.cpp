@@ -347,6 +347,10 @@ TEST(TextRecord, SavingAndMeasuringLeaveTheFieldAsItWas) {
     SIZE size{};
     ASSERT_EQ(f->CalcFieldDimension(u"LOT 4711 0815", &size), 1);
     if (!c.fontId) EXPECT_GT(size.cx, 0);  // a printer font needs a driver to be measured
+    EXPECT_GE(f->CalcMaxFontFromHeight(RECT{0, 0, 300, 120}), 0);
+    RECT sized = f->Record().box;
+    SIZE sizedExtent{};
+    f->SetFieldRectangleFromPointSize(12, &sized, &sizedExtent);
     RECT rect{80, 80, 320, 128};
     const plat::gdi::OwnedBitmap picture(f->Renderer().RenderToBitmap(&rect, u"LOT 4711", nullptr, 1, nullptr));
     EXPECT_EQ(BytesOf(f->Text()), text) << "after measuring";
