@@ -123,11 +123,11 @@ bool AnswerPending(tagAPP_SERVER_DATA& c) {
 // The client threads of one accept pass tell the accept thread that they run.
 class StartedGate {
  public:
+  // Notified under the lock: the accept thread may end the gate's life as soon as it sees
+  // the count, so nothing here may touch it after the lock is released.
   void Started() {
-    {
-      std::lock_guard lock(mutex_);
-      ++started_;
-    }
+    std::lock_guard lock(mutex_);
+    ++started_;
     wake_.notify_one();
   }
   // False when not all `count` threads have started within the wait.
