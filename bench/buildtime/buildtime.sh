@@ -5,7 +5,8 @@
 # and link steps, and CPU seconds per thousand lines of code. CPU seconds rather than wall
 # time, so that the figure does not depend on the cores or on what else runs. The
 # costliest compile steps are listed last.
-# Usage: buildtime.sh [build-dir]   (default build-cold; jobs from ORVANE_JOBS)
+# Usage: buildtime.sh [build-dir]   (default build-cold; jobs from ORVANE_JOBS;
+#        ORVANE_BUILDTIME_TESTS=0 builds only, for comparing two builds of one tree)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 dir=${1:-$root/build-cold}
@@ -34,10 +35,15 @@ wall() { awk '{ printf "%.0f", $3 }' "$1"; }
 
 cpu_of "$dir/configure.time" cmake -S "$root" -B "$dir" "${cmake_args[@]}" >/dev/null
 ORVANE_JOBS=$jobs cpu_of "$dir/build.time" "$root/scripts/build.sh" "$dir" "${cmake_args[@]}" >"$dir/build.out"
-"$root/scripts/services.sh" start
-trap '"$root/scripts/services.sh" stop' EXIT
 test_rc=0
-cpu_of "$dir/test.time" ctest --test-dir "$dir" -j "$jobs" --timeout 600 >"$dir/test.out" 2>&1 || test_rc=$?
+if [ "${ORVANE_BUILDTIME_TESTS:-1}" != 0 ]; then
+  "$root/scripts/services.sh" start
+  trap '"$root/scripts/services.sh" stop' EXIT
+  cpu_of "$dir/test.time" ctest --test-dir "$dir" -j "$jobs" --timeout 600 >"$dir/test.out" 2>&1 || test_rc=$?
+else
+  echo "0 0 0" >"$dir/test.time"
+  : >"$dir/test.out"
+fi
 
 read -r compile ncompile < <(sum compile)
 read -r link nlink < <(sum link)
