@@ -38,6 +38,9 @@ set(ORVANE_UNITY_SKIP
   modules/dsbridge/ui/TablesPage.cpp
   platform/odbc/OdbcApi.cpp
   platform/odbc/OdbcRead.cpp
+  # includes C headers whose macros (U8, L1, B9600...) would reach its neighbours
+  engine/core/graphics/GraphWmf.cpp
+  platform/serial/SerialPort.cpp
   # each defines a file-local name (or overload of one) that another source of its
   # library also defines
   PrinterDrivers/drvautonics/RingFunctions.cpp
