@@ -129,7 +129,7 @@ function(_orvane_test_pch)
   endif()
 endfunction()
 
-# Library sources are compiled in batches too (ORVANE_UNITY_LIBS): most of a library
+# With ORVANE_UNITY_LIBS library sources are compiled in batches too: most of a library
 # file's compile time goes to the headers it shares with its neighbours (Qt, the engine's
 # model). A target that sets UNITY_BUILD itself keeps its choice; a source that cannot
 # share a batch has SKIP_UNITY_BUILD_INCLUSION. Each batch includes its sources by their

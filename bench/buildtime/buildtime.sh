@@ -30,8 +30,9 @@ cpu_of() { # cpu_of <out-file> command...: runs it, writes "user sys wall" to ou
   "$timer" -o "$out" -f "%U %S %e" "$@"
 }
 sum() { awk -v k="$1" -F: '$1==k { s += $2 + $3; n++ } END { printf "%.1f %d\n", s, n }' "$steps"; }
-secs() { awk '{ printf "%.1f", $1 + $2 }' "$1"; }
-wall() { awk '{ printf "%.0f", $3 }' "$1"; }
+# the figures are the last line: GNU time writes "Command exited with non-zero status" first
+secs() { tail -n 1 "$1" | awk '{ printf "%.1f", $1 + $2 }'; }
+wall() { tail -n 1 "$1" | awk '{ printf "%.0f", $3 }'; }
 
 cpu_of "$dir/configure.time" cmake -S "$root" -B "$dir" "${cmake_args[@]}" >/dev/null
 ORVANE_JOBS=$jobs cpu_of "$dir/build.time" "$root/scripts/build.sh" "$dir" "${cmake_args[@]}" >"$dir/build.out"
@@ -67,7 +68,7 @@ awk -v cf="$configure" -v b="$build" -v c="$compile" -v l="$link" -v t="$testing
 }'
 echo "  costliest compile steps (CPU s):"
 awk -F: '$1=="compile" { n = split($4, w, " "); printf "  %8.1f  %s\n", $2 + $3, w[n] }' "$steps" |
-  sort -rn | head -8 | sed "s|$root/||"
+  sort -rn | sed -n "1,8s|$root/||p"
 if [ "$test_rc" -ne 0 ]; then
   echo "buildtime: some tests failed (see $dir/test.out)" >&2
   exit "$test_rc"
