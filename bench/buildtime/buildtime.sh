@@ -5,7 +5,8 @@
 # and link steps, and CPU seconds per thousand lines of code. CPU seconds rather than wall
 # time, so that the figure does not depend on the cores or on what else runs. The
 # costliest compile steps are listed last.
-# Usage: buildtime.sh [build-dir]   (default build-cold; jobs from ORVANE_JOBS)
+# Usage: buildtime.sh [build-dir]   (default build-cold; jobs from ORVANE_JOBS;
+#        ORVANE_BUILDTIME_TESTS=0 builds only, for comparing two builds of one tree)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 dir=${1:-$root/build-cold}
@@ -29,15 +30,21 @@ cpu_of() { # cpu_of <out-file> command...: runs it, writes "user sys wall" to ou
   "$timer" -o "$out" -f "%U %S %e" "$@"
 }
 sum() { awk -v k="$1" -F: '$1==k { s += $2 + $3; n++ } END { printf "%.1f %d\n", s, n }' "$steps"; }
-secs() { awk '{ printf "%.1f", $1 + $2 }' "$1"; }
-wall() { awk '{ printf "%.0f", $3 }' "$1"; }
+# the figures are the last line: GNU time writes "Command exited with non-zero status" first
+secs() { tail -n 1 "$1" | awk '{ printf "%.1f", $1 + $2 }'; }
+wall() { tail -n 1 "$1" | awk '{ printf "%.0f", $3 }'; }
 
 cpu_of "$dir/configure.time" cmake -S "$root" -B "$dir" "${cmake_args[@]}" >/dev/null
 ORVANE_JOBS=$jobs cpu_of "$dir/build.time" "$root/scripts/build.sh" "$dir" "${cmake_args[@]}" >"$dir/build.out"
-"$root/scripts/services.sh" start
-trap '"$root/scripts/services.sh" stop' EXIT
 test_rc=0
-cpu_of "$dir/test.time" ctest --test-dir "$dir" -j "$jobs" --timeout 600 >"$dir/test.out" 2>&1 || test_rc=$?
+if [ "${ORVANE_BUILDTIME_TESTS:-1}" != 0 ]; then
+  "$root/scripts/services.sh" start
+  trap '"$root/scripts/services.sh" stop' EXIT
+  cpu_of "$dir/test.time" ctest --test-dir "$dir" -j "$jobs" --timeout 600 >"$dir/test.out" 2>&1 || test_rc=$?
+else
+  echo "0 0 0" >"$dir/test.time"
+  : >"$dir/test.out"
+fi
 
 read -r compile ncompile < <(sum compile)
 read -r link nlink < <(sum link)
@@ -61,7 +68,7 @@ awk -v cf="$configure" -v b="$build" -v c="$compile" -v l="$link" -v t="$testing
 }'
 echo "  costliest compile steps (CPU s):"
 awk -F: '$1=="compile" { n = split($4, w, " "); printf "  %8.1f  %s\n", $2 + $3, w[n] }' "$steps" |
-  sort -rn | head -8 | sed "s|$root/||"
+  sort -rn | sed -n "1,8s|$root/||p"
 if [ "$test_rc" -ne 0 ]; then
   echo "buildtime: some tests failed (see $dir/test.out)" >&2
   exit "$test_rc"
