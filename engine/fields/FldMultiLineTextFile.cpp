@@ -108,8 +108,8 @@ void CFldMultiLineText::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart,
   plat::PutLe32(part + kSourceNames, std::uint32_t(plat::FromUtf16(View(m.sourceNames), pages.text).size()));
   part[kBackColor] = rec_.headNumberBK;
   part[kAutoSize] = m.autoSize;
+  // the written record takes the name's flag; the field itself is left as it was
   if (!m.fontId && m.ttFontName[0]) {
-    rec_.fontNameFlags |= 1;
     fieldfile::PutTrueTypeName(part - fieldfile::kTypePartOffset, plat::FromUtf16(View(m.ttFontName), pages.text));
   }
 }

@@ -247,9 +247,11 @@ TEST(MultiTextRecord, SavedAndOpenedWithTheLabel) {
     Store(b->MultiText().sourceNames, u"Lot+Date");
     b->SetContent(u"L1\r\nD1");
     b->MultiText().alignment = 3;
+    a->Record().fontNameFlags = 0;
     testsupport::TempFolder dir;
     const std::u16string path = plat::WideFromPath(dir / (unicode ? "multi.lab" : "multi.lbl"));
     ASSERT_EQ(fx.label->FileIO().SaveLabelToFile(path.c_str(), unicode), 0);
+    EXPECT_EQ(a->Record().fontNameFlags, 0) << "the save changed the field";
     StoreLabel back;
     int u = -1;
     ASSERT_EQ(back.label->FileIO().OpenLabel(path.c_str(), u, nullptr, 1), 1);
@@ -263,5 +265,6 @@ TEST(MultiTextRecord, SavedAndOpenedWithTheLabel) {
     EXPECT_EQ(b2->MultiText().alignment, 3);
     EXPECT_TRUE(b2->MultiText().flags2 & kMt2ColorsInitialised);
     EXPECT_EQ(a2->Record().box.right, 300);
+    EXPECT_TRUE(a2->Record().fontNameFlags & 1) << "the file keeps the face's name";
   }
 }
