@@ -40,7 +40,7 @@ int EccFromIndex(int index) {
 
 }  // namespace dmfield
 
-CFldDatamatrix::CFldDatamatrix(CLabel* label) : CField(label) {
+CFldDatamatrix::CFldDatamatrix(CLabel* label) : CFieldCopies(label) {
   rec_.valid = 1;
   rec_.fieldType = kFieldDatamatrix;
   dm_.dataSource = kDataFixed;
@@ -82,8 +82,6 @@ void CFldDatamatrix::SetDefaultAgencyCode() {
   std::memset(dm_.agencyCode, 0, sizeof dm_.agencyCode);
   std::memcpy(dm_.agencyCode, "05", 2);
 }
-
-void CFldDatamatrix::CopyDmFrom(const CFldDatamatrix& other) { dm_ = other.dm_; }
 
 // --- Names and types ---
 

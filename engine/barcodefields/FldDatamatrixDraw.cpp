@@ -43,29 +43,7 @@ SIZE BitmapSize(HBITMAP bitmap) {
 
 }  // namespace
 
-
-RECT CFldDatamatrix::PrintRect() const {
-  RECT out = rec_.box;
-  if (label_ && label_->GetDriver()) label_->GetDriver()->ActualToPrinter(&rec_.box, &out);
-  if (label_) {
-    const tagPRINT_JOB& job = label_->Data().job;
-    out.left += job.labelOffsetX;
-    out.right += job.labelOffsetX;
-    out.top += job.labelOffsetY;
-    out.bottom += job.labelOffsetY;
-  }
-  return out;
-}
-
 // --- Sizing ---
-
-int CFldDatamatrix::DotsFor(int tenths) const {
-  if (!label_ || !label_->GetDriver()) return tenths;
-  const RECT in{0, 0, tenths, tenths};
-  RECT out = in;
-  label_->GetDriver()->ActualToPrinter(&in, &out);
-  return int(out.right - out.left);
-}
 
 int CFldDatamatrix::TenthsFor(int dots) const {
   const int per10mm = std::max(1, DotsFor(100));

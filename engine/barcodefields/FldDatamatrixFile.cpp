@@ -583,33 +583,15 @@ void CFldDatamatrix::PasteField(const tagCLIP_FIELD* record) {
   ClearFieldNameIfAlreadyExists(rec_.name);
 }
 
-CField* CFldDatamatrix::CopyFieldWithoutObjects(CLabel* label) {
-  auto* copy = NewCopyOfType<CFldDatamatrix>(label);
-  copy->CopyDmFrom(*this);
-  return copy;
+int CFldDatamatrix::CloneContentFrom(CFldDatamatrix& original) {
+  SetContent(original.Content());
+  return 1;
 }
 
-CField* CFldDatamatrix::CloneField(CLabel* label) {
-  auto* copy = static_cast<CFldDatamatrix*>(CopyFieldWithoutObjects(label));
-  copy->SetContent(Content());
-  return copy;
-}
-
-void CFldDatamatrix::CopyModifiedField(CField* field) {
-  auto* other = OtherOfKind<CFldDatamatrix>(field);
-  if (!other) return;
-  CopyBaseKeepingObjects(*other);
-  CopyDmFrom(*other);
-  // the edited copy's content replaces the field's (the property sheet's OK)
-  TakeDataBlockCopy(*other);
-}
-
-int CFldDatamatrix::CopyContentAndDataObjects(CField* field) {
-  auto* other = OtherOfKind<CFldDatamatrix>(field);
-  if (!other) return 0;
-  CopyModifiedField(other);
-  if (IsDatabase(other->dm_.dataSource)) dm_.fieldFlags |= kDmDbFlag;
-  return SetContent(other->Content());
+int CFldDatamatrix::CopyContentFrom(CFldDatamatrix& other) {
+  ModifyFrom(other);
+  if (IsDatabase(other.dm_.dataSource)) dm_.fieldFlags |= kDmDbFlag;
+  return SetContent(other.Content());
 }
 
 const proptext::PropEntry* CFldDatamatrix::PropertyTable() { return kDmPropTable; }

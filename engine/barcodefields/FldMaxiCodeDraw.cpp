@@ -37,27 +37,6 @@ SIZE BitmapSize(HBITMAP bitmap) {
 
 }  // namespace
 
-int CFldMaxiCode::DotsPer10mm() const {
-  if (!label_ || !label_->GetDriver()) return 100;
-  const RECT in{0, 0, 100, 100};
-  RECT out = in;
-  label_->GetDriver()->ActualToPrinter(&in, &out);
-  return std::max<int>(1, out.right - out.left);
-}
-
-RECT CFldMaxiCode::PrintRect() const {
-  RECT out = rec_.box;
-  if (label_ && label_->GetDriver()) label_->GetDriver()->ActualToPrinter(&rec_.box, &out);
-  if (label_) {
-    const tagPRINT_JOB& job = label_->Data().job;
-    out.left += job.labelOffsetX;
-    out.right += job.labelOffsetX;
-    out.top += job.labelOffsetY;
-    out.bottom += job.labelOffsetY;
-  }
-  return out;
-}
-
 // --- The symbol text ---
 
 const char16_t* CFldMaxiCode::Refusal() const {

@@ -87,7 +87,7 @@ void SetBit(std::uint8_t& flags, std::uint8_t bit, bool on) { flags = std::uint8
 
 }  // namespace
 
-CFldPDF417::CFldPDF417(CLabel* label) : CFldDatamatrix(label) { rec_.fieldType = kFieldPdf417; }
+CFldPDF417::CFldPDF417(CLabel* label) : CFieldCopies(label) { rec_.fieldType = kFieldPdf417; }
 
 int CFldPDF417::GetFieldListBitmapNoForDataType() {
   if (IsDatabase(Dm().dataSource)) return Dm().databaseNumber ? 2 : 1;
@@ -116,23 +116,9 @@ void CFldPDF417::AddGeneralIntoEditField(int flag, CField* other) {
 
 // --- Copies ---
 
-CField* CFldPDF417::CopyFieldWithoutObjects(CLabel* label) {
-  auto* copy = NewCopyOfType<CFldPDF417>(label);
-  copy->Dm() = Dm();
-  copy->pdf_ = pdf_;
-  return copy;
-}
-
-void CFldPDF417::CopyModifiedField(CField* field) {
-  auto* other = OtherOfKind<CFldPDF417>(field);
-  if (!other) return;
-  CFldDatamatrix::CopyModifiedField(other);
-  pdf_ = other->pdf_;
-}
-
-int CFldPDF417::CopyContentAndDataObjects(CField* field) {
-  if (!dynamic_cast<CFldPDF417*>(field)) return 0;
-  return CFldDatamatrix::CopyContentAndDataObjects(field);
+void CFldPDF417::CopyKindMembers(const CFldDatamatrix& other) {
+  CFldDatamatrix::CopyKindMembers(other);
+  if (const auto* same = dynamic_cast<const CFldPDF417*>(&other)) pdf_ = same->pdf_;
 }
 
 void CFldPDF417::AppendKindBytes(std::vector<std::uint8_t>& out) const {

@@ -84,7 +84,7 @@ bool IsDatabase(char source) { return source == kDataDatabase || source == kData
 
 }  // namespace
 
-CFldQRCode::CFldQRCode(CLabel* label) : CFldDatamatrix(label) { rec_.fieldType = kFieldQrCode; }
+CFldQRCode::CFldQRCode(CLabel* label) : CFieldCopies(label) { rec_.fieldType = kFieldQrCode; }
 
 int CFldQRCode::GetFieldListBitmapNoForDataType() {
   if (IsDatabase(Dm().dataSource)) return Dm().databaseNumber ? 2 : 1;
@@ -100,23 +100,9 @@ void CFldQRCode::AddGeneralIntoEditField(int flag, CField* field) {
 
 // --- Copies ---
 
-CField* CFldQRCode::CopyFieldWithoutObjects(CLabel* label) {
-  auto* copy = NewCopyOfType<CFldQRCode>(label);
-  copy->Dm() = Dm();
-  copy->qr_ = qr_;
-  return copy;
-}
-
-void CFldQRCode::CopyModifiedField(CField* field) {
-  auto* other = OtherOfKind<CFldQRCode>(field);
-  if (!other) return;
-  CFldDatamatrix::CopyModifiedField(other);
-  qr_ = other->qr_;
-}
-
-int CFldQRCode::CopyContentAndDataObjects(CField* field) {
-  if (!dynamic_cast<CFldQRCode*>(field)) return 0;
-  return CFldDatamatrix::CopyContentAndDataObjects(field);
+void CFldQRCode::CopyKindMembers(const CFldDatamatrix& other) {
+  CFldDatamatrix::CopyKindMembers(other);
+  if (const auto* same = dynamic_cast<const CFldQRCode*>(&other)) qr_ = same->qr_;
 }
 
 void CFldQRCode::AppendKindBytes(std::vector<std::uint8_t>& out) const {

@@ -1,0 +1,51 @@
+// The copy trio (CopyFieldWithoutObjects, CloneField, CopyContentAndDataObjects) and
+// CopyModifiedField of a field kind, written once. A kind derives from
+// CFieldCopies<Kind, Base> (Base: CField, or the kind it extends), befriends it, and gives
+// the steps that are its own:
+//   void CopyKindMembers(const Kind& other)  its members beside the common ones (no handles);
+//   void ModifyFrom(Kind& other)             the edited copy taken back (the property sheet's OK);
+//   int CopyContentFrom(Kind& other)         other's members and a copy of its content; 0: refused;
+//   int CloneContentFrom(Kind& original)     a clone's content; 0 drops the clone.
+// A kind that extends another overrides only what it adds; the steps it does not give are
+// its base kind's, so CopyKindMembers of such a chain is virtual.
+#pragma once
+#include "engine/label/model/Field.h"
+
+template <class Kind, class Base = CField>
+class CFieldCopies : public Base {
+ public:
+  using Base::Base;
+
+  CField* CopyFieldWithoutObjects(CLabel* label) override {
+    Kind* copy = this->template NewCopyOfType<Kind>(label);
+    if (copy) copy->CopyKindMembers(Self());
+    return copy;
+  }
+  CField* CloneField(CLabel* label) override {
+    Kind* copy = static_cast<Kind*>(CopyFieldWithoutObjects(label));
+    if (copy && !copy->CloneContentFrom(Self())) {
+      delete copy;
+      return nullptr;
+    }
+    return copy;
+  }
+  void CopyModifiedField(CField* field) override {
+    if (Kind* other = this->template OtherOfKind<Kind>(field)) Self().ModifyFrom(*other);
+  }
+  int CopyContentAndDataObjects(CField* field) override {
+    Kind* other = this->template OtherOfKind<Kind>(field);
+    return other ? Self().CopyContentFrom(*other) : 0;
+  }
+
+ protected:
+  // The step of kinds whose content is their data block: other's common members (its label
+  // too) and own members, and a copy of its data block in place of this field's.
+  void ModifyWithDataBlockCopy(Kind& other) {
+    this->CopyBaseKeepingObjects(other);
+    Self().CopyKindMembers(other);
+    this->TakeDataBlockCopy(other);
+  }
+
+ private:
+  Kind& Self() { return static_cast<Kind&>(*this); }
+};
