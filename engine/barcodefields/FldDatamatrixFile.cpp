@@ -11,6 +11,7 @@
 #include "engine/core/hostif/AppIf.h"
 #include "engine/label/files/FieldClip.h"
 #include "engine/label/files/FieldFileForm.h"
+#include "engine/label/files/MultiLinePart.h"
 #include "engine/label/files/FieldText.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/files/LabelFileIO.h"
@@ -93,14 +94,6 @@ enum FileOffset : std::size_t {
   kFileSource = 15,
   kFileLineCount = 17,
   kFileColour = 19,
-  kFileDbNumber = 20,
-  kFileDbName = 21,
-  kFileTextFile = 46,
-  kFileSkip = 66,
-  kFileLimit = 67,
-  kFileInclude = 68,
-  kFileIgnore = 69,
-  kFileMaxLine = 70,
   kFileOption = 72,
   kFileModuleWidth = 73,
   kFileModuleHeight = 75,
@@ -118,8 +111,7 @@ enum FileOffset : std::size_t {
   kFileAgencySet = 98,
   kFileAgencyCode = 99,
 };
-constexpr std::size_t kDbNameBytes = 25, kTextFileBytes = 20;
-constexpr std::uint32_t kLongNameMarker = 0x12345678;
+using namespace fieldfile::multilinepart;  // the offsets of the multi-line set-up
 constexpr std::uint8_t kFileBackSide = 0x80;
 constexpr std::uint8_t kFileLocked = 0x10, kFileLayer = 0x20;  // of the symbol flags byte
 constexpr std::size_t kOtherTextBytes = 1000;
@@ -418,19 +410,8 @@ void CFldDatamatrix::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart, in
   r[kFileSource] = std::uint8_t(d.dataSource);
   plat::PutLe16(r + kFileLineCount, d.lineCount);
   r[kFileColour] = rec_.headNumber;
-  r[kFileDbNumber] = d.databaseNumber;
-  const std::string dbName = Narrow(View(d.dbFieldName), mode);
-  if (dbName.size() <= kDbNameBytes)
-    std::memcpy(r + kFileDbName, dbName.data(), dbName.size());
-  else
-    plat::PutLe32(r + kFileDbName, kLongNameMarker);  // the block follows the content
-  std::string textFile = Narrow(View(d.textFileName), mode);
-  std::memcpy(r + kFileTextFile, textFile.data(), std::min(textFile.size(), kTextFileBytes - 1));
-  r[kFileSkip] = d.paragraphsToSkip;
-  r[kFileLimit] = d.limitLineChars;
-  r[kFileInclude] = d.paragraphsToInclude;
-  r[kFileIgnore] = d.ignoreFormat;
-  plat::PutLe16(r + kFileMaxLine, d.maxLineChars);
+  // a long column name's block follows the content
+  fieldfile::PutMultiLinePart(r, d, [mode](std::u16string_view text) { return Narrow(text, mode); });
   r[kFileOption] = d.multiLineOption;
   plat::PutLe16(r + kFileModuleWidth, d.moduleWidth);
   plat::PutLe16(r + kFileModuleHeight, d.moduleHeight);
@@ -469,14 +450,14 @@ int CFldDatamatrix::SaveInFile_LongData_DbName_OtherFieldNames(void* file, void*
     plat::PutLe32(entry + 6, std::uint32_t(bytes.size()));
   }
   const std::string dbName = Narrow(View(dm_.dbFieldName), unicode);
-  if (dbName.size() > kDbNameBytes) {
+  if (dbName.size() > kInlineNameBytes) {
     longdata::Parts parts;
     parts.kind1 = dbName;
     const std::vector<std::uint8_t> block = longdata::Build(parts);
     const std::uint32_t at = position;
-    if (!CFileIO::WriteLongFieldnameData(file, r + kFileDbName, std::string(block.begin(), block.end()), &position))
+    if (!CFileIO::WriteLongFieldnameData(file, r + kDbName, std::string(block.begin(), block.end()), &position))
       return failed();
-    plat::PutLe32(r + kFileDbName + 10, at);
+    plat::PutLe32(r + kDbName + 10, at);
   }
   long running = long(position);
   if (dm_.dataSource == kDataOtherFields) {
@@ -500,23 +481,18 @@ void CFldDatamatrix::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record,
   if (!CheckValidDataType(d.dataSource) && d.dataSource != kDataVariable) d.dataSource = kDataFixed;
   d.lineCount = plat::Le16(r + kFileLineCount);
   rec_.headNumber = r[kFileColour];
-  d.databaseNumber = r[kFileDbNumber];
-  if (plat::Le32(r + kFileDbName) == kLongNameMarker) {
-    const std::uint32_t at = plat::Le32(r + kFileDbName + 10), n = plat::Le16(r + kFileDbName + 8);
+  d.databaseNumber = r[kDbNumber];
+  if (plat::Le32(r + kDbName) == kLongNameMarker) {
+    const std::uint32_t at = plat::Le32(r + kDbName + 10), n = plat::Le16(r + kDbName + 8);
     if (record->file && at <= record->fileLength && n <= record->fileLength - at) {
       longdata::Parts parts;
       parts.kind1 = std::string();
       if (longdata::Split(record->file + at, n, parts) & longdata::kFound1) Store(d.dbFieldName, Widen(*parts.kind1, mode));
     }
   } else {
-    Store(d.dbFieldName, Widen(Bytes(r + kFileDbName, kDbNameBytes), mode));
+    Store(d.dbFieldName, Widen(Bytes(r + kDbName, kInlineNameBytes), mode));
   }
-  Store(d.textFileName, Widen(Bytes(r + kFileTextFile, kTextFileBytes), mode));
-  d.paragraphsToSkip = r[kFileSkip];
-  d.limitLineChars = r[kFileLimit];
-  d.paragraphsToInclude = r[kFileInclude];
-  d.ignoreFormat = r[kFileIgnore];
-  d.maxLineChars = plat::Le16(r + kFileMaxLine);
+  fieldfile::TakeMultiLineSettings(r, d, [mode](std::string_view text) { return Widen(text, mode); });
   d.multiLineOption = r[kFileOption];
   d.moduleWidth = plat::Le16(r + kFileModuleWidth);
   d.moduleHeight = plat::Le16(r + kFileModuleHeight);
