@@ -16,6 +16,7 @@
 #include "engine/label/model/Label.h"
 #include "engine/label/files/LabelFileIO.h"
 #include "engine/label/files/LongData.h"
+#include "engine/label/files/PropRows.h"
 #include "engine/label/files/PropText.h"
 #include "platform/ByteOrder.h"
 #include "platform/text/Codepage.h"
@@ -26,50 +27,77 @@ using namespace proptext;
 
 namespace {
 
-enum DmPropId : int {
-  kDmPrintAsBitmap = 1900,
-  kDmInverseProp,
-  kDmMirrorProp,
-  kDmFnc1,
-  kDmModuleWidth,
-  kDmStructured,
-  kDmAutoSize,
-  kDmHorizontalCells,
-  kDmVerticalCells,
-  kDmSymbolType,
-  kDmContent,
-  kDmTextFileName,
-  kDmSkip,
-  kDmInclude,
-  kDmLimitLineChars,
-  kDmMaxLineChars,
-  kDmIgnoreFormat,
-  kDmDbDataIsData,
-  kDmAgencyCode,
-};
+bool IsDatabase(char source) { return source == kDataDatabase || source == kDataDatabase2; }
 
-const PropEntry kDmPropTable[] = {
-    {kDmPrintAsBitmap, "FIELDPROP_DM_PRINTASBITMAP", kFlag},
-    {kDmInverseProp, "FIELDPROP_DM_INVERSE", kFlag},
-    {kDmMirrorProp, "FIELDPROP_DM_MIRROR", kFlag},
-    {kDmFnc1, "FIELDPROP_DM_FNC1PREFIX", kFlag},
-    {kDmModuleWidth, "FIELDPROP_DM_MODULEWIDTH", kInteger},
-    {kDmStructured, "FIELDPROP_DM_STRUCTUREDDATAFILE", kFlag},
-    {kDmAutoSize, "FIELDPROP_DM_AUTOSIZE", kFlag},
-    {kDmHorizontalCells, "FIELDPROP_DM_HORIZONTALCELLS", kInteger},
-    {kDmVerticalCells, "FIELDPROP_DM_VERTICALCELLS", kInteger},
-    {kDmSymbolType, "FIELDPROP_DM_SYMBOLTYPE", kDmErrorCorrection},
-    {kDmContent, "FIELDPROP_DM_CONTENT", kText},
-    {kDmTextFileName, "FIELDPROP_DM_TEXTFILENAME", kText},
-    {kDmSkip, "FIELDPROP_DM_NOPARAGRAPHSTOSKIP", kInteger},
-    {kDmInclude, "FIELDPROP_DM_NOPARAGRAPHSINCLUDE", kInteger},
-    {kDmLimitLineChars, "FIELDPROP_DM_LIMITLINECHARS", kFlag},
-    {kDmMaxLineChars, "FIELDPROP_DM_MAXLINECHARACTERS", kInteger},
-    {kDmIgnoreFormat, "FIELDPROP_DM_IGNOREFORMAT", kFlag},
-    {kDmDbDataIsData, "FIELDPROP_DM_DBDATAISDATA", kFlag},
-    {kDmAgencyCode, "FIELDPROP_DM_ISSUINGAGENCYCODE", kText8},
-    {0, nullptr, 0},
+void SetBit(std::uint8_t& flags, std::uint8_t bit, bool on) {
+  flags = std::uint8_t(on ? flags | bit : flags & ~bit);
+}
+
+// What the property rows need besides the record: the field (its content), and the inverse
+// and mirror lines read, which belong to a symbol the engine draws and are applied last.
+struct DmText {
+  CFldDatamatrix* field = nullptr;
+  std::u16string content;
+  int inverse = 0, mirror = 0;
 };
+using D = tagLABEL_BARDATAMATRIX;
+using Make = Rows<D, DmText>;
+using Row = Make::Row;
+
+bool Bitmap(const D& d, const DmText&) { return d.printAsBitmap != 0; }
+bool FromDatabase(const D& d, const DmText&) { return IsDatabase(d.dataSource); }
+
+// A symbol flag written for a bitmap symbol; its read value waits in the context.
+template <std::uint8_t Flag, int DmText::*Read>
+constexpr Row SymbolFlag(PropEntry e) {
+  return Row{e, [](const D& d, const DmText&, PropValue& v) { v.number = (d.symbolFlags & Flag) != 0; },
+             [](D&, DmText& c, std::int32_t n, const std::u16string&) { c.*Read = n; }, Bitmap};
+}
+
+// The rows in the order of the table, ids from 1900; the lines are written in this order.
+constexpr Row kDmRows[] = {
+    Make::YesNo<&D::printAsBitmap>({1900, "FIELDPROP_DM_PRINTASBITMAP", kFlag}),
+    SymbolFlag<kDmInverse, &DmText::inverse>({1901, "FIELDPROP_DM_INVERSE", kFlag}),
+    SymbolFlag<kDmMirror, &DmText::mirror>({1902, "FIELDPROP_DM_MIRROR", kFlag}),
+    {{1903, "FIELDPROP_DM_FNC1PREFIX", kFlag},
+     [](const D& d, const DmText&, PropValue& v) { v.number = d.fnc1 == kDmFnc1Prefix; },
+     [](D& d, DmText&, std::int32_t n, const std::u16string&) { d.fnc1 = n ? kDmFnc1Prefix : 0; }},
+    // one width both ways
+    {{1904, "FIELDPROP_DM_MODULEWIDTH", kInteger},
+     [](const D& d, const DmText&, PropValue& v) { v.number = d.moduleWidth; },
+     [](D& d, DmText&, std::int32_t n, const std::u16string&) {
+       d.moduleWidth = d.moduleHeight = std::uint16_t(std::clamp(n, 0, 0xFFFF));
+     }},
+    Make::YesNo<&D::structured>({1905, "FIELDPROP_DM_STRUCTUREDDATAFILE", kFlag}),
+    {{1906, "FIELDPROP_DM_AUTOSIZE", kFlag},
+     [](const D& d, const DmText&, PropValue& v) { v.number = d.autoSizeOff == 0; },
+     [](D& d, DmText&, std::int32_t n, const std::u16string&) { d.autoSizeOff = n ? 0 : 1; }},
+    Make::Clamped<&D::horizontalCells, 0, 0xFFFF>({1907, "FIELDPROP_DM_HORIZONTALCELLS", kInteger}),
+    Make::Clamped<&D::verticalCells, 0, 0xFFFF>({1908, "FIELDPROP_DM_VERTICALCELLS", kInteger}),
+    Make::Clamped<&D::symbolType, 0, kDmEcc200>({1909, "FIELDPROP_DM_SYMBOLTYPE", kDmErrorCorrection}),
+    {{1910, "FIELDPROP_DM_CONTENT", kText},
+     [](const D&, const DmText& c, PropValue& v) { v.wide = c.content; },
+     [](D&, DmText& c, std::int32_t, const std::u16string& text) { c.field->SetContent(text); }},
+    Make::Text<&D::textFileName>({1911, "FIELDPROP_DM_TEXTFILENAME", kText}),
+    Make::Clamped<&D::paragraphsToSkip, 0, 255>({1912, "FIELDPROP_DM_NOPARAGRAPHSTOSKIP", kInteger}),
+    Make::Clamped<&D::paragraphsToInclude, 0, 255>({1913, "FIELDPROP_DM_NOPARAGRAPHSINCLUDE", kInteger}),
+    Make::YesNo<&D::limitLineChars>({1914, "FIELDPROP_DM_LIMITLINECHARS", kFlag}),
+    Make::Clamped<&D::maxLineChars, 0, 0xFFFF>({1915, "FIELDPROP_DM_MAXLINECHARACTERS", kInteger}),
+    Make::YesNo<&D::ignoreFormat>({1916, "FIELDPROP_DM_IGNOREFORMAT", kFlag}),
+    Make::Flag<&D::fieldFlags, kDmDbValueIsData>({1917, "FIELDPROP_DM_DBDATAISDATA", kFlag}, FromDatabase),
+    // the code's low bytes, marked as set
+    {{1918, "FIELDPROP_DM_ISSUINGAGENCYCODE", kText8},
+     [](const D& d, const DmText&, PropValue& v) {
+       v.bytes = std::string_view(d.agencyCode, std::find(d.agencyCode, d.agencyCode + 4, '\0') - d.agencyCode);
+     },
+     [](D& d, DmText&, std::int32_t, const std::u16string& text) {
+       std::memset(d.agencyCode, 0, sizeof d.agencyCode);
+       for (std::size_t i = 0; i < text.size() && i < sizeof d.agencyCode; ++i) d.agencyCode[i] = char(text[i] & 0xFF);
+       d.agencyCodeSet = kDmAgencyCodeSet;
+     }},
+};
+constexpr auto kDmEntries = TableOf(kDmRows);
+const PropEntry* const kDmPropTable = kDmEntries.data();
 
 PropValue Num(std::int32_t n) {
   PropValue v;
@@ -80,12 +108,6 @@ PropValue Wide(std::u16string_view text) {
   PropValue v;
   v.wide = text;
   return v;
-}
-
-bool IsDatabase(char source) { return source == kDataDatabase || source == kDataDatabase2; }
-
-void SetBit(std::uint8_t& flags, std::uint8_t bit, bool on) {
-  flags = std::uint8_t(on ? flags | bit : flags & ~bit);
 }
 
 // Offsets of the Data Matrix entry in the type part (entry offset less 12).
@@ -262,37 +284,8 @@ plat::HGLOBAL CFldDatamatrix::GetFieldDescriptionToText(long* length) {
   common.fieldNumber = label_ ? label_->GetWritingFieldNumber() : 0;
   common.orgAutoId = GetFirstSaveId();
   fieldtext::MakeFieldStringCommonHeader(out, indent, "DATAMATRIX", rec_, common);
-  const tagLABEL_BARDATAMATRIX& d = dm_;
-  const std::u16string content = Content();
-  const std::string agency(d.agencyCode, std::find(d.agencyCode, d.agencyCode + 4, '\0'));
-  const bool bitmap = d.printAsBitmap != 0;
-  for (const PropEntry* e = kDmPropTable; e->id; ++e) {
-    PropValue v;
-    bool write = true;
-    switch (e->id) {
-      case kDmPrintAsBitmap: v.number = bitmap; break;
-      case kDmInverseProp: v.number = (d.symbolFlags & kDmInverse) != 0; write = bitmap; break;
-      case kDmMirrorProp: v.number = (d.symbolFlags & kDmMirror) != 0; write = bitmap; break;
-      case kDmFnc1: v.number = d.fnc1 == kDmFnc1Prefix; break;
-      case kDmModuleWidth: v.number = d.moduleWidth; break;
-      case kDmStructured: v.number = d.structured != 0; break;
-      case kDmAutoSize: v.number = d.autoSizeOff == 0; break;
-      case kDmHorizontalCells: v.number = d.horizontalCells; break;
-      case kDmVerticalCells: v.number = d.verticalCells; break;
-      case kDmSymbolType: v.number = d.symbolType; break;
-      case kDmContent: v.wide = content; break;
-      case kDmTextFileName: v.wide = View(d.textFileName); break;
-      case kDmSkip: v.number = d.paragraphsToSkip; break;
-      case kDmInclude: v.number = d.paragraphsToInclude; break;
-      case kDmLimitLineChars: v.number = d.limitLineChars != 0; break;
-      case kDmMaxLineChars: v.number = d.maxLineChars; break;
-      case kDmIgnoreFormat: v.number = d.ignoreFormat != 0; break;
-      case kDmDbDataIsData: v.number = (d.fieldFlags & kDmDbValueIsData) != 0; write = IsDatabase(d.dataSource); break;
-      case kDmAgencyCode: v.bytes = agency; break;
-      default: write = false; break;
-    }
-    if (write) MakeTablePropLine(out, kDmPropTable, e->id, v, indent);
-  }
+  const DmText context{this, Content()};
+  WriteRows<D, DmText>(out, kDmRows, kDmPropTable, dm_, context, indent);
   WriteCommonKeys(out, indent);
   fieldtext::CloseFieldString(out, indent);
   if (length) *length = long(out.size() + 1);
@@ -329,45 +322,18 @@ int CFldDatamatrix::SetFieldDescriptionFromText(const char* text) {
   fieldtext::CommonExtras common;
   fieldtext::SetCommonFieldPropertiesFromString(rec_, common, text);
   SetFirstSaveId(common.orgAutoId);
-  tagLABEL_BARDATAMATRIX& d = dm_;
-  int code = 0, inverse = 0, mirror = 0;
+  int code = 0;
   std::int32_t n = 0;
   std::u16string t;
+  DmText context;
+  context.field = this;
   for (const char* p = text; (p = GetNextPropertyLine(p, &code, &n, t, kDmPropTable));) {
     if (code == kLineClose) break;
-    switch (code) {
-      case kDmPrintAsBitmap: d.printAsBitmap = n ? 1 : 0; break;
-      case kDmInverseProp: inverse = n; break;
-      case kDmMirrorProp: mirror = n; break;
-      case kDmFnc1: d.fnc1 = n ? kDmFnc1Prefix : 0; break;
-      case kDmModuleWidth: d.moduleWidth = d.moduleHeight = std::uint16_t(std::clamp(n, 0, 0xFFFF)); break;
-      case kDmStructured:
-        d.structured = n ? 1 : 0;
-        break;
-      case kDmAutoSize: d.autoSizeOff = n ? 0 : 1; break;
-      case kDmHorizontalCells: d.horizontalCells = std::uint16_t(std::clamp(n, 0, 0xFFFF)); break;
-      case kDmVerticalCells: d.verticalCells = std::uint16_t(std::clamp(n, 0, 0xFFFF)); break;
-      case kDmSymbolType: d.symbolType = std::uint8_t(std::clamp(n, 0, int(kDmEcc200))); break;
-      case kDmContent: SetContent(t); break;
-      case kDmTextFileName: Store(d.textFileName, t); break;
-      case kDmSkip: d.paragraphsToSkip = std::uint8_t(std::clamp(n, 0, 255)); break;
-      case kDmInclude: d.paragraphsToInclude = std::uint8_t(std::clamp(n, 0, 255)); break;
-      case kDmLimitLineChars: d.limitLineChars = n ? 1 : 0; break;
-      case kDmMaxLineChars: d.maxLineChars = std::uint16_t(std::clamp(n, 0, 0xFFFF)); break;
-      case kDmIgnoreFormat: d.ignoreFormat = n ? 1 : 0; break;
-      case kDmDbDataIsData: SetBit(d.fieldFlags, kDmDbValueIsData, n != 0); break;
-      case kDmAgencyCode: {
-        std::memset(d.agencyCode, 0, sizeof d.agencyCode);
-        for (std::size_t i = 0; i < t.size() && i < sizeof d.agencyCode; ++i) d.agencyCode[i] = char(t[i] & 0xFF);
-        d.agencyCodeSet = kDmAgencyCodeSet;
-        break;
-      }
-      default: break;
-    }
+    ApplyRow<D, DmText>(kDmRows, code, n, t, dm_, context);
   }
   // inverse and mirror belong to a symbol the engine draws
-  SetBit(d.symbolFlags, kDmInverse, d.printAsBitmap && inverse);
-  SetBit(d.symbolFlags, kDmMirror, d.printAsBitmap && mirror);
+  SetBit(dm_.symbolFlags, kDmInverse, dm_.printAsBitmap && context.inverse);
+  SetBit(dm_.symbolFlags, kDmMirror, dm_.printAsBitmap && context.mirror);
   ReadCommonKeys(text);
   return 1;
 }
