@@ -21,6 +21,10 @@
 #include "platform/gdi/Owned.h"
 #include "platform/text/Codepage.h"
 
+using symbolpicture::BitmapSize;
+using symbolpicture::Turns;
+using symbolpicture::WithoutTrailingBreaks;
+
 namespace {
 
 constexpr int kBarTypeDatamatrix = 11;
@@ -29,17 +33,6 @@ constexpr int kStatusStart = 44, kStatusEnd = 46, kStatusProperty = 10;
 constexpr int kTextModuleWidth = 780;
 
 std::u16string AgencyWide(const std::string& code) { return std::u16string(code.begin(), code.end()); }
-
-std::u16string WithoutTrailingBreaks(std::u16string text) {
-  while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n')) text.pop_back();
-  return text;
-}
-
-SIZE BitmapSize(HBITMAP bitmap) {
-  BITMAP bm{};
-  GetObject(bitmap, sizeof bm, &bm);
-  return SIZE{bm.bmWidth, bm.bmHeight};
-}
 
 }  // namespace
 
@@ -152,12 +145,7 @@ void CFldDatamatrix::DrawDatamatrix(HDC dc, const RECT& rect, int rotation, cons
 int CFldDatamatrix::Print(HDC dc, RECT* rect, int) {
   if (!label_) return 0;
   if (IsFieldDisabled()) return 1;
-  if (IsColorGivenInRGB() && CanFieldHaveColorValueAsRGB()) {
-    label_->GetPrinterName(nullptr, subcode::RgbColour, std::intptr_t(GetRGBcolor(0)));
-  } else {
-    SetCurrentColor(rec_.headNumber, rec_.backSide);
-    label_->GetPrinterName(nullptr, subcode::SelectColour, rec_.headNumber);
-  }
+  symbolpicture::SelectPrintColour(*this);
   RECT box = rect ? *rect : PrintRect();
   if (dm_.dataSource == kDataDatabase) {
     if (!GetDatamatrixDatabaseData(true, &box)) return 0;

@@ -21,19 +21,16 @@
 #include "platform/gdi/Owned.h"
 #include "platform/text/Codepage.h"
 
+using symbolpicture::BitmapSize;
+using symbolpicture::Turns;
+using symbolpicture::WithoutTrailingBreaks;
+
 namespace {
 
 constexpr int kBarTypeMaxiCode = 15;
 constexpr int kStatusStart = 44, kStatusEnd = 46, kStatusProperty = 10;
 
-int Turns(int rotation) { return rotation >= 0 ? rotation & 3 : 0; }
 int AtLeastOne(int n) { return n ? n : 1; }
-
-SIZE BitmapSize(HBITMAP bitmap) {
-  BITMAP bm{};
-  GetObject(bitmap, sizeof bm, &bm);
-  return SIZE{bm.bmWidth, bm.bmHeight};
-}
 
 }  // namespace
 
@@ -114,12 +111,7 @@ void CFldMaxiCode::ReportNotPrinted(const char16_t* why) { symbolpicture::Report
 int CFldMaxiCode::Print(HDC, RECT* rect, int) {
   if (!label_) return 0;
   if (IsFieldDisabled()) return 1;
-  if (IsColorGivenInRGB() && CanFieldHaveColorValueAsRGB()) {
-    label_->GetPrinterName(nullptr, subcode::RgbColour, std::intptr_t(GetRGBcolor(0)));
-  } else {
-    SetCurrentColor(rec_.headNumber, rec_.backSide);
-    label_->GetPrinterName(nullptr, subcode::SelectColour, rec_.headNumber);
-  }
+  symbolpicture::SelectPrintColour(*this);
   RECT box = rect ? *rect : PrintRect();
   const bool changes = CheckIfFieldDataChangesDuringPrint() != 0;
   if (FldDatabaseType() && !GetMaxiCodeDatabaseData(true, &box)) return 0;

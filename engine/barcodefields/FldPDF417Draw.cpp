@@ -15,23 +15,14 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"
 
+using symbolpicture::BitmapSize;
+using symbolpicture::Turns;
+using symbolpicture::WithoutTrailingBreaks;
+
 namespace {
 
 constexpr int kBarTypePdf417 = 10;
 constexpr int kMinOffset = 2;
-
-std::u16string WithoutTrailingBreaks(std::u16string text) {
-  while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n')) text.pop_back();
-  return text;
-}
-
-SIZE BitmapSize(HBITMAP bitmap) {
-  BITMAP bm{};
-  GetObject(bitmap, sizeof bm, &bm);
-  return SIZE{bm.bmWidth, bm.bmHeight};
-}
-
-int Turns(int rotation) { return rotation >= 0 ? rotation & 3 : 0; }
 
 }  // namespace
 
