@@ -12,6 +12,7 @@
 #include "engine/label/files/FieldClip.h"
 #include "engine/label/files/FieldFileForm.h"
 #include "engine/label/files/MultiLinePart.h"
+#include "engine/label/files/FieldBlock.h"
 #include "engine/label/files/FieldText.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/files/LabelFileIO.h"
@@ -278,18 +279,13 @@ std::size_t ClipBytes() {
 // --- Property text ---
 
 plat::HGLOBAL CFldDatamatrix::GetFieldDescriptionToText(long* length) {
-  std::string out;
-  int indent = GetFieldStringIndent();
-  fieldtext::CommonExtras common;
-  common.fieldNumber = label_ ? label_->GetWritingFieldNumber() : 0;
-  common.orgAutoId = GetFirstSaveId();
-  fieldtext::MakeFieldStringCommonHeader(out, indent, "DATAMATRIX", rec_, common);
+  fieldblock::Block block = fieldblock::Open(*this, "DATAMATRIX");
+  std::string& out = block.out;
+  int& indent = block.indent;
   const DmText context{this, Content()};
   WriteRows<D, DmText>(out, kDmRows, kDmPropTable, dm_, context, indent);
   WriteCommonKeys(out, indent);
-  fieldtext::CloseFieldString(out, indent);
-  if (length) *length = long(out.size() + 1);
-  return plat::GlobalFromBytes(out.c_str(), out.size() + 1);
+  return fieldblock::Close(block, length);
 }
 
 void CFldDatamatrix::WriteCommonKeys(std::string& out, int indent) {
@@ -319,18 +315,10 @@ void CFldDatamatrix::WriteCommonKeys(std::string& out, int indent) {
 
 int CFldDatamatrix::SetFieldDescriptionFromText(const char* text) {
   if (!text) return 0;
-  fieldtext::CommonExtras common;
-  fieldtext::SetCommonFieldPropertiesFromString(rec_, common, text);
-  SetFirstSaveId(common.orgAutoId);
-  int code = 0;
-  std::int32_t n = 0;
-  std::u16string t;
+  fieldblock::ReadCommon(*this, text);
   DmText context;
   context.field = this;
-  for (const char* p = text; (p = GetNextPropertyLine(p, &code, &n, t, kDmPropTable));) {
-    if (code == kLineClose) break;
-    ApplyRow<D, DmText>(kDmRows, code, n, t, dm_, context);
-  }
+  ApplyRowLines<D, DmText>(text, kDmPropTable, kDmRows, dm_, context);
   // inverse and mirror belong to a symbol the engine draws
   SetBit(dm_.symbolFlags, kDmInverse, dm_.printAsBitmap && context.inverse);
   SetBit(dm_.symbolFlags, kDmMirror, dm_.printAsBitmap && context.mirror);

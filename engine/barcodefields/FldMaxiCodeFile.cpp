@@ -8,6 +8,7 @@
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/label/files/FieldFileForm.h"
+#include "engine/label/files/FieldBlock.h"
 #include "engine/label/files/FieldText.h"
 #include "engine/label/files/LabelFileIO.h"
 #include "engine/label/files/LongData.h"
@@ -183,12 +184,9 @@ const proptext::PropEntry* CFldMaxiCode::PropertyTable() { return kMaxiPropTable
 // --- Property text ---
 
 plat::HGLOBAL CFldMaxiCode::GetFieldDescriptionToText(long* length) {
-  std::string out;
-  int indent = GetFieldStringIndent();
-  fieldtext::CommonExtras common;
-  common.fieldNumber = label_ ? label_->GetWritingFieldNumber() : 0;
-  common.orgAutoId = GetFirstSaveId();
-  fieldtext::MakeFieldStringCommonHeader(out, indent, "MAXICODE", rec_, common);
+  fieldblock::Block block = fieldblock::Open(*this, "MAXICODE");
+  std::string& out = block.out;
+  int& indent = block.indent;
   MaxiText context;
   context.field = this;
   context.content = Content();
@@ -198,25 +196,18 @@ plat::HGLOBAL CFldMaxiCode::GetFieldDescriptionToText(long* length) {
   c.number = std::int32_t(GetRGBcolor(0));
   MakeCommonFieldStringProperty(colour, indent, kPropColorIndex, c);
   out += colour;
-  fieldtext::CloseFieldString(out, indent);
-  if (length) *length = long(out.size() + 1);
-  return plat::GlobalFromBytes(out.c_str(), out.size() + 1);
+  return fieldblock::Close(block, length);
 }
 
 int CFldMaxiCode::SetFieldDescriptionFromText(const char* text) {
   if (!text) return 0;
-  fieldtext::CommonExtras common;
-  fieldtext::SetCommonFieldPropertiesFromString(rec_, common, text);
-  SetFirstSaveId(common.orgAutoId);
+  fieldblock::ReadCommon(*this, text);
   int code = 0;
   std::int32_t n = 0;
   std::u16string t;
   MaxiText context;
   context.field = this;
-  for (const char* p = text; (p = GetNextPropertyLine(p, &code, &n, t, kMaxiPropTable));) {
-    if (code == kLineClose) break;
-    ApplyRow<M, MaxiText>(kMaxiRows, code, n, t, mx_, context);
-  }
+  ApplyRowLines<M, MaxiText>(text, kMaxiPropTable, kMaxiRows, mx_, context);
   for (int part = 0; part < kMaxiParts; ++part) {
     const int word = context.word[part];
     if (word < 0) continue;

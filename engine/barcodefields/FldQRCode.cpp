@@ -8,6 +8,7 @@
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/label/files/FieldFileForm.h"
+#include "engine/label/files/FieldBlock.h"
 #include "engine/label/files/FieldText.h"
 #include "engine/label/files/LabelFileIO.h"
 #include "engine/label/files/PropText.h"
@@ -118,12 +119,9 @@ bool CFldQRCode::ReadKindBytes(const std::uint8_t* bytes, std::size_t size) {
 // --- Property text ---
 
 plat::HGLOBAL CFldQRCode::GetFieldDescriptionToText(long* length) {
-  std::string out;
-  int indent = GetFieldStringIndent();
-  fieldtext::CommonExtras common;
-  common.fieldNumber = label_ ? label_->GetWritingFieldNumber() : 0;
-  common.orgAutoId = GetFirstSaveId();
-  fieldtext::MakeFieldStringCommonHeader(out, indent, "QRCODE", rec_, common);
+  fieldblock::Block block = fieldblock::Open(*this, "QRCODE");
+  std::string& out = block.out;
+  int& indent = block.indent;
   const tagLABEL_BARDATAMATRIX& d = Dm();
   const std::u16string content = Content();
   const bool bitmap = d.printAsBitmap != 0;
@@ -153,16 +151,12 @@ plat::HGLOBAL CFldQRCode::GetFieldDescriptionToText(long* length) {
     if (write) MakeTablePropLine(out, kQrPropTable, e->id, v, indent);
   }
   WriteCommonKeys(out, indent);
-  fieldtext::CloseFieldString(out, indent);
-  if (length) *length = long(out.size() + 1);
-  return plat::GlobalFromBytes(out.c_str(), out.size() + 1);
+  return fieldblock::Close(block, length);
 }
 
 int CFldQRCode::SetFieldDescriptionFromText(const char* text) {
   if (!text) return 0;
-  fieldtext::CommonExtras common;
-  fieldtext::SetCommonFieldPropertiesFromString(rec_, common, text);
-  SetFirstSaveId(common.orgAutoId);
+  fieldblock::ReadCommon(*this, text);
   tagLABEL_BARDATAMATRIX& d = Dm();
   int code = 0, inverse = 0;
   std::int32_t n = 0;

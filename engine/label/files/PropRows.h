@@ -152,4 +152,17 @@ int ApplyRow(std::span<const PropRow<Rec, Ctx>> rows, int id, std::int32_t n, co
   return 1;
 }
 
+// Reads a block's lines up to its close, each applied under its row's rule.
+template <class Rec, class Ctx>
+void ApplyRowLines(const char* text, const PropEntry* table, std::span<const PropRow<Rec, Ctx>> rows, Rec& r,
+                   Ctx& c) {
+  int code = 0;
+  std::int32_t n = 0;
+  std::u16string value;
+  for (const char* p = text; (p = GetNextPropertyLine(p, &code, &n, value, table));) {
+    if (code == kLineClose) break;
+    ApplyRow<Rec, Ctx>(rows, code, n, value, r, c);
+  }
+}
+
 }  // namespace proptext
