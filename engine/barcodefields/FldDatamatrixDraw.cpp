@@ -90,12 +90,9 @@ HBITMAP CFldDatamatrix::DatamatrixToBitmap(const RECT& rect, int rotation, const
   }
   const int width = rect.right - rect.left, height = rect.bottom - rect.top;
   if (width <= 0 || height <= 0) return nullptr;
-  plat::gdi::OwnedBitmap picture(CreateBitmap(width + 1, height + 1, 1, 1, nullptr));
-  if (!picture) return nullptr;
-  plat::gdi::OwnedDC memory(CreateCompatibleDC(nullptr));
-  plat::gdi::SelectedObject drawing(memory, picture);
-  SetMapMode(memory, MM_TEXT);
-  PatBlt(memory, 0, 0, width + 1, height + 1, WHITENESS);
+  plat::gdi::BitmapCanvas canvas;
+  if (!symbolpicture::WhiteCanvas(canvas, width + 1, height + 1)) return nullptr;
+  const HDC memory = canvas.dc();
   const std::string agency = AgencyCode();
   CDatamatrix& module = symbols::Encoders().dataMatrix;
   POINT size{0, 0};
@@ -106,8 +103,7 @@ HBITMAP CFldDatamatrix::DatamatrixToBitmap(const RECT& rect, int rotation, const
   const int drawn = module.DatamatrixDrawCodeEx(memory, rotation * 90, moduleWidth, moduleHeight, x, y, symbolType,
                                                 rows, columns, copy, structured, fnc1, AgencyWide(agency));
   if (drawn != 0) return nullptr;
-  drawing.restore();
-  return picture.release();
+  return canvas.Take();
 }
 
 // --- The designer's view ---

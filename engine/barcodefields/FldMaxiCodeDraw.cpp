@@ -66,19 +66,15 @@ void CFldMaxiCode::UpdateFieldSize() {
 HBITMAP CFldMaxiCode::MaxiCodeToBitmap(const RECT& rect, int rotation) {
   const int width = rect.right - rect.left, height = rect.bottom - rect.top;
   if (width <= 0 || height <= 0) return nullptr;
-  plat::gdi::OwnedBitmap picture(CreateBitmap(width + 1, height + 1, 1, 1, nullptr));
-  if (!picture) return nullptr;
-  plat::gdi::OwnedDC memory(CreateCompatibleDC(nullptr));
-  plat::gdi::SelectedObject drawing(memory, picture);
-  SetMapMode(memory, MM_TEXT);
-  PatBlt(memory, 0, 0, width + 1, height + 1, WHITENESS);
+  plat::gdi::BitmapCanvas canvas;
+  if (!symbolpicture::WhiteCanvas(canvas, width + 1, height + 1)) return nullptr;
+  const HDC memory = canvas.dc();
   const RECT area{0, 0, width, height};
   if (symbols::Encoders().maxi.MaxiCodeDrawCode(memory, DotsPer10mm(), area, rotation, AtLeastOne(mx_.symbolNumber),
                                                 AtLeastOne(mx_.symbolCount), mx_.mode, fixedtext::View(mx_.postcode),
                                                 mx_.country, mx_.serviceClass, Content(), mx_.postalFlag) != 1)
     return nullptr;
-  drawing.restore();
-  return picture.release();
+  return canvas.Take();
 }
 
 // --- The designer's view ---

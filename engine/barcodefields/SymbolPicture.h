@@ -28,6 +28,15 @@ inline SIZE BitmapSize(HBITMAP bitmap) {
 // Quarter turns of a field rotation (a negative one: none).
 inline int Turns(int rotation) { return rotation >= 0 ? rotation & 3 : 0; }
 
+// A white monochrome picture of width x height dots, selected in a memory context of its
+// own for the symbol to be drawn into; false when either cannot be made.
+inline bool WhiteCanvas(plat::gdi::BitmapCanvas& canvas, int width, int height) {
+  if (!canvas.Hold(CreateCompatibleDC(nullptr), CreateBitmap(width, height, 1, 1, nullptr))) return false;
+  SetMapMode(canvas.dc(), MM_TEXT);
+  PatBlt(canvas.dc(), 0, 0, width, height, WHITENESS);
+  return true;
+}
+
 // Selects the field's colour at the printer: its RGB value where it has one, else its head.
 inline void SelectPrintColour(CField& field) {
   CLabel* label = field.GetLabel();
