@@ -11,6 +11,7 @@
 #include "engine/core/hostif/AppIf.h"
 #include "engine/label/files/FieldClip.h"
 #include "engine/label/files/FieldFileForm.h"
+#include "engine/label/files/FieldLongWrite.h"
 #include "engine/label/files/MultiLinePart.h"
 #include "engine/label/files/FieldBlock.h"
 #include "engine/label/files/FieldText.h"
@@ -387,8 +388,8 @@ void CFldDatamatrix::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart, in
 
 int CFldDatamatrix::SaveInFile_LongData_DbName_OtherFieldNames(void* file, void* recordTable, int index,
                                                               long* offset) {
-  if (!file || !recordTable || index < 0 || !offset || *offset < 0) return 0;
-  std::uint8_t* entry = static_cast<std::uint8_t*>(recordTable) + std::size_t(index) * fieldfile::kEntryBytes;
+  std::uint8_t* entry = fieldlongwrite::EntryBeingWritten(file, recordTable, index, offset);
+  if (!entry) return 0;
   std::uint8_t* r = entry + 12;
   const int unicode = savingUnicode_;
   auto failed = [&] {
@@ -397,22 +398,11 @@ int CFldDatamatrix::SaveInFile_LongData_DbName_OtherFieldNames(void* file, void*
   };
   std::uint32_t position = std::uint32_t(*offset);
   const std::u16string content = Content();
-  if (!content.empty()) {
-    std::string bytes = ContentBytes(content, unicode);
-    bytes.push_back('\0');
-    if (!CFileIO::WriteLongMultiLineOtherFields(file, &position, bytes.data(), int(bytes.size()))) return failed();
-    plat::PutLe32(entry + 6, std::uint32_t(bytes.size()));
-  }
+  if (!content.empty() && !fieldlongwrite::WriteContent(file, entry, &position, ContentBytes(content, unicode)))
+    return failed();
   const std::string dbName = Narrow(View(dm_.dbFieldName), unicode);
-  if (dbName.size() > kInlineNameBytes) {
-    longdata::Parts parts;
-    parts.kind1 = dbName;
-    const std::vector<std::uint8_t> block = longdata::Build(parts);
-    const std::uint32_t at = position;
-    if (!CFileIO::WriteLongFieldnameData(file, r + kDbName, std::string(block.begin(), block.end()), &position))
-      return failed();
-    plat::PutLe32(r + kDbName + 10, at);
-  }
+  if (dbName.size() > kInlineNameBytes && !fieldlongwrite::WriteLongName(file, r + kDbName, dbName, &position))
+    return failed();
   long running = long(position);
   if (dm_.dataSource == kDataOtherFields) {
     std::uint32_t textAt = 0;

@@ -8,6 +8,7 @@
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/label/files/FieldFileForm.h"
+#include "engine/label/files/FieldLongWrite.h"
 #include "engine/label/files/FieldBlock.h"
 #include "engine/label/files/FieldText.h"
 #include "engine/label/files/LabelFileIO.h"
@@ -259,8 +260,8 @@ void CFldMaxiCode::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart, int 
 
 int CFldMaxiCode::SaveInFile_LongData_DbName_OtherFieldNames(void* file, void* recordTable, int index,
                                                             long* offset) {
-  if (!file || !recordTable || index < 0 || !offset || *offset < 0) return 0;
-  std::uint8_t* entry = static_cast<std::uint8_t*>(recordTable) + std::size_t(index) * fieldfile::kEntryBytes;
+  std::uint8_t* entry = fieldlongwrite::EntryBeingWritten(file, recordTable, index, offset);
+  if (!entry) return 0;
   std::uint8_t* r = entry + 12;
   const int unicode = savingUnicode_;
   auto failed = [&] {
@@ -269,23 +270,12 @@ int CFldMaxiCode::SaveInFile_LongData_DbName_OtherFieldNames(void* file, void* r
   };
   std::uint32_t position = std::uint32_t(*offset);
   const std::u16string content = Content();
-  if (!content.empty()) {
-    std::string bytes = Narrow(content, unicode);
-    bytes.push_back('\0');
-    if (!CFileIO::WriteLongMultiLineOtherFields(file, &position, bytes.data(), int(bytes.size()))) return failed();
-    plat::PutLe32(entry + 6, std::uint32_t(bytes.size()));
-  }
+  if (!content.empty() && !fieldlongwrite::WriteContent(file, entry, &position, Narrow(content, unicode)))
+    return failed();
   for (int part = 0; part < kMaxiParts; ++part) {
     const std::string name = Narrow(View(mx_.sourceNames[part]), unicode);
-    if (name.size() <= kNameBytes) continue;
     std::uint8_t* at = r + kFileNames + std::size_t(part) * kNameBytes;
-    longdata::Parts parts;
-    parts.kind1 = name;
-    const std::vector<std::uint8_t> block = longdata::Build(parts);
-    const std::uint32_t start = position;
-    if (!CFileIO::WriteLongFieldnameData(file, at, std::string(block.begin(), block.end()), &position))
-      return failed();
-    plat::PutLe32(at + kLongOffset, start);
+    if (name.size() > kNameBytes && !fieldlongwrite::WriteLongName(file, at, name, &position)) return failed();
   }
   *offset = long(position);
   return 1;
