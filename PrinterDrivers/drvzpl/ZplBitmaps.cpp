@@ -42,6 +42,26 @@ ZplGraphicText Encode(const ZplState& z, ZplPicture& picture) {
   return ZplHexGraphic(picture, z.settings.model->col[ZPL_HexCompression] != 0);
 }
 
+// Pictures up to this size are kept with their data, to be compared with the next label's.
+constexpr std::size_t kKeptPictureBytes = 256 * 1024;
+
+// The data of BTMAP<slot + 1>: the one kept when the picture and the encoding are the same
+// as last time, else encoded anew.
+ZplGraphicText EncodeForSlot(ZplState& z, std::size_t slot, ZplPicture& picture) {
+  const int encoding = z.settings.compressedGraphics ? 2 : z.settings.model->col[ZPL_HexCompression] != 0 ? 1 : 0;
+  if (picture.bits.size() > kKeptPictureBytes) return Encode(z, picture);
+  if (z.encodedPictures.size() <= slot) z.encodedPictures.resize(slot + 1);
+  ZplState::EncodedPicture& kept = z.encodedPictures[slot];
+  if (kept.encoding == encoding && kept.picture.width == picture.width && kept.picture.rows == picture.rows &&
+      kept.picture.rowBytes == picture.rowBytes && kept.picture.bits == picture.bits)
+    return kept.data;
+  kept.encoding = -1;
+  kept.picture = picture;
+  kept.data = Encode(z, picture);
+  if (!kept.data.text.empty()) kept.encoding = encoding;
+  return kept.data;
+}
+
 // The graphic data; a large picture on a slow local port tells the engine how far it is
 // (start with the rows, every tenth of them, the end).
 bool SendGraphicData(ZplState& z, const std::string& text, int rows, int rowBytes) {
@@ -176,7 +196,7 @@ PrnWord BitBlt(PRNIO_SESSION* s, const PrnWord* a) {
       return 0;
     }
     const int total = p.rowBytes * p.rows, rowBytes = p.rowBytes;
-    const ZplGraphicText data = Encode(z, p);
+    const ZplGraphicText data = EncodeForSlot(z, slot, p);
     if (data.text.empty()) return 0;
     const std::uint64_t hash = GraphicHash(data.text, total, rowBytes);
     if (z.storedGraphics.size() <= slot) z.storedGraphics.resize(slot + 1, 0);

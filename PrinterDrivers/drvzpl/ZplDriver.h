@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "PrinterDrivers/drvzpl/ZplGraphics.h"
 #include "PrinterDrivers/drvzpl/ZplSettings.h"
 #include "PrinterDrivers/framework/DriverFrame.h"
 #include "PrinterDrivers/framework/DriverRecords.h"
@@ -105,6 +106,14 @@ struct ZplState {
   // graphic's data, 0 for nothing stored. A recall needs its graphic downloaded in the same
   // job, and a changed picture is downloaded again.
   std::vector<std::uint64_t> storedGraphics;
+  // The data last encoded for each BTMAP<n>, with the picture and encoding it came from:
+  // a picture that is the same on every label (a fixed text) is encoded once.
+  struct EncodedPicture {
+    ZplPicture picture;  // as read, before inking
+    int encoding = -1;
+    ZplGraphicText data;
+  };
+  std::vector<EncodedPicture> encodedPictures;
   ZplLabelImage image;
   PrnWord palette = 0;  // sub-code 116
   // TrueType fonts, for the session

@@ -1,5 +1,6 @@
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "PrinterDrivers/drvzpl/ZplGraphics.h"
@@ -20,14 +21,14 @@ namespace {
 
 const char kHex[] = "0123456789ABCDEF";
 
-std::string HexRow(const std::uint8_t* row, int bytes) {
-  std::string out;
-  out.reserve(std::size_t(bytes) * 2);
+void AppendHexRow(std::string& out, const std::uint8_t* row, int bytes) {
+  const std::size_t at = out.size();
+  out.resize(at + std::size_t(bytes) * 2);
+  char* d = out.data() + at;
   for (int i = 0; i < bytes; ++i) {
-    out += kHex[row[i] >> 4];
-    out += kHex[row[i] & 15];
+    *d++ = kHex[row[i] >> 4];
+    *d++ = kHex[row[i] & 15];
   }
-  return out;
 }
 
 // Counts of 20 to 400 are 'g' to 'z', a rest of 1 to 19 'G' to 'Y'.
@@ -36,38 +37,60 @@ void AppendCount(std::string& out, int count) {
   if (count % 20) out += char(count % 20 + 'F');
 }
 
-std::string CompressRow(const std::string& hex) {
-  std::string out;
-  for (std::size_t i = 0; i < hex.size();) {
-    std::size_t run = 1;
-    while (i + run < hex.size() && hex[i + run] == hex[i]) ++run;
-    for (std::size_t left = run; left > 0;) {
-      const int piece = int(std::min<std::size_t>(left, 400));
-      if (piece >= 3)
-        AppendCount(out, piece);
-      else if (piece == 2)
-        out += hex[i];
-      out += hex[i];
-      left -= std::size_t(piece);
-    }
-    i += run;
+// A run of one hex digit: pieces of at most 400, each a count and the digit, two digits
+// written out, one alone.
+void AppendRun(std::string& out, std::size_t run, char digit) {
+  while (run > 0) {
+    const int piece = int(std::min<std::size_t>(run, 400));
+    if (piece >= 3)
+      AppendCount(out, piece);
+    else if (piece == 2)
+      out += digit;
+    out += digit;
+    run -= std::size_t(piece);
   }
-  return out;
+}
+
+// The row's hex digits with their runs counted, read straight from the bytes: a row is
+// mostly whole bytes of one digit (white or black), stepped over a byte at a time.
+void CompressRowInto(std::string& out, const std::uint8_t* row, int bytes) {
+  out.clear();
+  const std::size_t digits = std::size_t(bytes) * 2;
+  auto digit = [row](std::size_t i) { return unsigned(i & 1 ? row[i >> 1] & 15 : row[i >> 1] >> 4); };
+  for (std::size_t i = 0; i < digits;) {
+    const unsigned v = digit(i);
+    std::size_t j = i + 1;
+    for (;;) {
+      if ((j & 1) == 0) {
+        const std::uint8_t whole = std::uint8_t(v * 17);
+        while (j + 2 <= digits && row[j >> 1] == whole) j += 2;
+      }
+      if (j < digits && digit(j) == v)
+        ++j;
+      else
+        break;
+    }
+    AppendRun(out, j - i, kHex[v]);
+    i = j;
+  }
 }
 
 }  // namespace
 
 ZplGraphicText ZplHexGraphic(const ZplPicture& p, bool compress) {
   ZplGraphicText g{{}, 0};
-  std::string previous;
-  for (int y = 0; y < p.rows; ++y) {
-    const std::string hex = HexRow(p.bits.data() + std::size_t(y) * p.rowBytes, p.rowBytes);
-    if (!compress) {
-      g.text += hex + "\r\n";
-      g.count += hex.size();
-      continue;
+  if (!compress) {
+    g.text.reserve((std::size_t(p.rowBytes) * 2 + 2) * std::size_t(std::max(p.rows, 0)));
+    for (int y = 0; y < p.rows; ++y) {
+      AppendHexRow(g.text, p.bits.data() + std::size_t(y) * p.rowBytes, p.rowBytes);
+      g.text += "\r\n";
+      g.count += std::size_t(p.rowBytes) * 2;
     }
-    std::string row = CompressRow(hex);
+    return g;
+  }
+  std::string row, previous;
+  for (int y = 0; y < p.rows; ++y) {
+    CompressRowInto(row, p.bits.data() + std::size_t(y) * p.rowBytes, p.rowBytes);
     if (y > 0 && row == previous) {
       g.text += ':';
       g.count += 1;
@@ -76,9 +99,9 @@ ZplGraphicText ZplHexGraphic(const ZplPicture& p, bool compress) {
     if (y > 0) g.text += "\r\n";
     g.text += row;
     g.count += row.size();
-    previous = std::move(row);
+    std::swap(previous, row);
   }
-  if (compress) g.text += "\r\n";
+  g.text += "\r\n";
   return g;
 }
 

@@ -130,7 +130,9 @@ bool Start(tagOVPROGRAM_FEATURES& state, const RootSettings& root, const std::fi
   InitWorkspaceDates(ws);
   // the formula constants of "constant.ini" in the formula folder
   CFormula::InitWorkspaceFormula(ws);
-  ws.Fonts().OpenFonts();
+  // The workspace's font list is left closed: nothing the server runs reads it (text fields
+  // list the faces themselves when a label file needs them) and its readers open it when
+  // they find it empty, so a start does not spend its time listing every installed face.
   // the field types label files may hold, and the symbol modules of the module folder
   RegisterFieldTypes();
   symbols::BindEncoderModules(plat::PathFromWide(root.moduleFolder));

@@ -12,7 +12,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
-#include <future>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <system_error>
@@ -120,15 +120,42 @@ bool AnswerPending(tagAPP_SERVER_DATA& c) {
   return !c.queue.empty();
 }
 
-void ClientThread(IpClientRef c, std::promise<void>* started) {
+// The client threads of one accept pass tell the accept thread that they run.
+class StartedGate {
+ public:
+  // Notified under the lock: the accept thread may end the gate's life as soon as it sees
+  // the count, so nothing here may touch it after the lock is released.
+  void Started() {
+    std::lock_guard lock(mutex_);
+    ++started_;
+    wake_.notify_one();
+  }
+  // False when not all `count` threads have started within the wait.
+  bool WaitFor(int count, milliseconds wait) {
+    std::unique_lock lock(mutex_);
+    return wake_.wait_for(lock, wait, [&] { return started_ >= count; });
+  }
+  void Wait(int count) {
+    std::unique_lock lock(mutex_);
+    wake_.wait(lock, [&] { return started_ >= count; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  int started_ = 0;
+};
+
+void ClientThread(IpClientRef c, StartedGate* started) {
   tagIP_LISTENER* l = c->listener;
   // The accept thread goes on at once: each connection's session is made on its own thread.
-  started->set_value();
+  started->Started();
   c->busy = true;
   l->callback(ipnet::kNewConnection, c->address.c_str(), int(c->address.size()), c);
   c->lastActivity = NowMs();
   c->busy = false;
-  std::vector<char> buffer(ipnet::kReceiveBuffer);
+  // not zero-filled: a read touches only the pages it fills, and the callback gets only those bytes
+  const auto buffer = std::make_unique_for_overwrite<char[]>(ipnet::kReceiveBuffer);
   while (!c->abort) {
     pollfd fds[2] = {{c->fd, POLLIN, 0}, {c->wake, POLLIN, 0}};
     const int r = ::poll(fds, 2, -1);
@@ -143,10 +170,10 @@ void ClientThread(IpClientRef c, std::promise<void>* started) {
     }
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
       c->busy = true;
-      const ssize_t n = ::recv(c->fd, buffer.data(), buffer.size(), 0);
+      const ssize_t n = ::recv(c->fd, buffer.get(), ipnet::kReceiveBuffer, 0);
       if (n > 0) {
         c->lastActivity = NowMs();
-        l->callback(ipnet::kDataReady, buffer.data(), int(n), c);
+        l->callback(ipnet::kDataReady, buffer.get(), int(n), c);
         c->lastActivity = NowMs();
       } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
         c->closedByPeer = true;
@@ -167,23 +194,26 @@ void ClientThread(IpClientRef c, std::promise<void>* started) {
   WakeWatchdog(l);
 }
 
-// False when the process or system lacks resources for a new connection (descriptors,
-// memory, threads): the accept thread then waits before it tries again.
-bool AcceptOne(tagIP_LISTENER* l) {
+enum class Accepted { kOne, kNone, kNoResources };
+
+// kNoResources when the process or system lacks resources for a new connection
+// (descriptors, memory, threads): the accept thread then waits before it tries again.
+Accepted AcceptOne(tagIP_LISTENER* l, StartedGate& started, int& threads) {
   sockaddr_in peer{};
   socklen_t len = sizeof peer;
   const int fd = ::accept4(l->fd, reinterpret_cast<sockaddr*>(&peer), &len, SOCK_CLOEXEC);
   if (fd < 0) {
     const int error = errno;
-    if (error == EAGAIN || error == EWOULDBLOCK || error == EINTR) return true;
+    if (error == EAGAIN || error == EWOULDBLOCK || error == EINTR) return Accepted::kNone;
     iptrace::Line("Main thread: accept failed: " + std::string(std::strerror(error)));
-    return error != EMFILE && error != ENFILE && error != ENOBUFS && error != ENOMEM;
+    return error != EMFILE && error != ENFILE && error != ENOBUFS && error != ENOMEM ? Accepted::kNone
+                                                                                      : Accepted::kNoResources;
   }
   if (l->count.load() >= l->options.maxClients) {
     iptrace::Line("Main thread: connection refused: " + std::to_string(l->options.maxClients) +
                   " clients are connected already");
     ::close(fd);
-    return true;
+    return Accepted::kOne;
   }
   const int one = 1;
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
@@ -199,28 +229,38 @@ bool AcceptOne(tagIP_LISTENER* l) {
   if (c->wake < 0) {
     iptrace::Line("Main thread: Out of memory for new client");
     ::close(fd);
-    return false;
+    return Accepted::kNoResources;
   }
-  std::promise<void> started;
-  auto ready = started.get_future();
-  {
-    std::lock_guard lock(l->mutex);
-    try {
-      c->thread = std::thread(ClientThread, c, &started);
-    } catch (const std::system_error&) {
-      iptrace::Line("Main thread: no thread for new client");
-      ::close(fd);
-      c->fd = -1;
-      return false;
-    }
-    c->number = ++l->count;
-    l->clients.push_back(c);
+  std::lock_guard lock(l->mutex);
+  try {
+    c->thread = std::thread(ClientThread, c, &started);
+  } catch (const std::system_error&) {
+    iptrace::Line("Main thread: no thread for new client");
+    ::close(fd);
+    c->fd = -1;
+    return Accepted::kNoResources;
   }
-  if (ready.wait_for(seconds(5)) != std::future_status::ready) {
+  ++threads;
+  c->number = ++l->count;
+  l->clients.push_back(c);
+  return Accepted::kOne;
+}
+
+// Takes every connection waiting on the listening socket (it does not block) before the
+// accept thread waits again: connections that arrive together are served together, and
+// the threads of the pass are waited for once, not one by one. False when it stopped for
+// want of resources.
+bool AcceptWaiting(tagIP_LISTENER* l) {
+  StartedGate started;
+  int threads = 0;
+  Accepted result = Accepted::kOne;
+  while (!l->stop && (result = AcceptOne(l, started, threads)) == Accepted::kOne) {
+  }
+  if (threads && !started.WaitFor(threads, seconds(5))) {
     iptrace::Line("Main thread: UNEXPECTED. Timeout waiting for client to start");
-    ready.wait();  // the promise lives on this stack
+    started.Wait(threads);  // the gate lives on this stack
   }
-  return true;
+  return result != Accepted::kNoResources;
 }
 
 void AcceptThread(tagIP_LISTENER* l) {
@@ -240,7 +280,7 @@ void AcceptThread(tagIP_LISTENER* l) {
     if (r < 0 && errno != EINTR) break;
     if (l->stop) break;
     if (backOff || (r > 0 && (fds[0].revents & POLLIN))) {
-      if (AcceptOne(l))
+      if (AcceptWaiting(l))
         backOff = 0;
       else
         backOff = backOff ? std::min(backOff * 2, kLastBackOff) : kFirstBackOff;
@@ -327,7 +367,7 @@ int IpListener_Start(const ipnet::ListenerOptions& options, ipnet::ListenerCallb
   auto l = std::make_unique<tagIP_LISTENER>();
   l->options = options;
   l->callback = callback ? std::move(callback) : [](int, const char*, int, const IpClientRef&) { return 0; };
-  l->fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  l->fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (l->fd < 0) return -4;
   const int one = 1;
   ::setsockopt(l->fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);

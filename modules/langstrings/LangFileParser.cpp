@@ -1,6 +1,7 @@
 #include "modules/langstrings/LangFileParser.h"
 
 #include <cstring>
+#include <unordered_map>
 
 #include "platform/text/Codepage.h"
 #include "platform/text/Digits.h"
@@ -117,24 +118,34 @@ std::string TakeToken(std::string_view& line) {
   return out;
 }
 
-std::int32_t LookUpId(const tagTEXTTABLE* ids, std::string_view key) {
-  if (!ids) return -1;
-  std::uint32_t first = static_cast<std::uint32_t>(ids[0].number);
-  std::uint32_t counted = first >> 16;
+namespace {
+
+// Each key of an id table with its text number (the low 16 bits; the first entry of a key
+// counts), so that a file's lines are found at once rather than each against the whole
+// table. A first entry with a count in its upper 16 bits holds that many entries; any
+// other table ends at the number -1.
+std::unordered_map<std::string_view, std::int32_t> IndexIds(const tagTEXTTABLE* ids) {
+  std::unordered_map<std::string_view, std::int32_t> index;
+  if (!ids) return index;
+  auto add = [&](const tagTEXTTABLE& e) {
+    if (e.key) index.emplace(e.key, e.number & 0xFFFF);
+  };
+  const std::uint32_t counted = static_cast<std::uint32_t>(ids[0].number) >> 16;
   if (counted > 0 && ids[0].number != -1) {
-    for (std::uint32_t i = 0; i < counted; ++i)
-      if (ids[i].key && key == ids[i].key) return ids[i].number & 0xFFFF;
-    return -1;
+    for (std::uint32_t i = 0; i < counted; ++i) add(ids[i]);
+  } else {
+    for (const tagTEXTTABLE* e = ids; e->number != -1; ++e) add(*e);
   }
-  for (const tagTEXTTABLE* e = ids; e->number != -1; ++e)
-    if (e->key && key == e->key) return e->number & 0xFFFF;
-  return -1;
+  return index;
 }
+
+}  // namespace
 
 std::vector<ParsedText> ParseLanguageFile(std::string_view file, const ParseOptions& options) {
   std::vector<ParsedText> texts;
   const bool multi = !options.sectionHeader.empty();
   bool inSection = false;
+  const auto ids = IndexIds(options.ids);
   for (std::string_view line : LogicalLines(file)) {
     std::string key = TakeToken(line);
     std::u16string wideKey = plat::ToUtf16(key, options.codePage);
@@ -147,8 +158,9 @@ std::vector<ParsedText> ParseLanguageFile(std::string_view file, const ParseOpti
     }
     std::int32_t number = kNoIdTable;
     if (options.ids) {
-      number = LookUpId(options.ids, key);
-      if (number < 0) continue;
+      const auto found = ids.find(key);
+      if (found == ids.end()) continue;
+      number = found->second;
     }
     while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
     if (line.empty() || line.front() != '=') continue;

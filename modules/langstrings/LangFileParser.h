@@ -36,8 +36,6 @@ std::vector<std::string_view> LogicalLines(std::string_view file);
 // together with the blank that ends it.
 std::string TakeToken(std::string_view& line);
 
-// The text number of a key in an id table (plain or counted), or -1 when absent.
-std::int32_t LookUpId(const tagTEXTTABLE* ids, std::string_view key);
 
 // All texts of a file, in file order, at most 3,999.
 std::vector<ParsedText> ParseLanguageFile(std::string_view file, const ParseOptions& options);

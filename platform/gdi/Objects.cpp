@@ -1,5 +1,9 @@
 // Drawing objects: pens, brushes, fonts, palettes, regions, bitmaps; selection and deletion.
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "platform/gdi/detail/DcImpl.h"
@@ -418,6 +422,36 @@ HBITMAP CreateCompatibleBitmap(HDC dcArg, int width, int height) {
   return NewBitmap(width, height, dc->SurfaceIsMono() ? 1 : 32);
 }
 
+namespace {
+// Whole bytes of a one-bit row from 32-bit pixels, four pixels compared at a time; the
+// pixels done. (Text pictures are read this way for every label printed.)
+int OneBitBytes(const QRgb* s, int width, BYTE* d) {
+  int x0 = 0;
+#if defined(__SSE2__)
+  static const auto reversed = [] {
+    std::array<BYTE, 256> r{};
+    for (int v = 0; v < 256; ++v)
+      for (int k = 0; k < 8; ++k)
+        if (v & (1 << k)) r[std::size_t(v)] |= BYTE(0x80 >> k);
+    return r;
+  }();
+  const __m128i colour = _mm_set1_epi32(0x00FFFFFF), zero = _mm_setzero_si128();
+  for (; x0 + 8 <= width; x0 += 8) {
+    const __m128i a = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x0)), colour);
+    const __m128i b = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x0 + 4)), colour);
+    const int black = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(a, zero))) |
+                      _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(b, zero))) << 4;  // bit k: pixel k
+    d[x0 >> 3] = BYTE(~reversed[std::size_t(black)]);
+  }
+#else
+  (void)s;
+  (void)width;
+  (void)d;
+#endif
+  return x0;
+}
+}  // namespace
+
 LONG GetBitmapBits(HBITMAP bArg, LONG size, void* out) {
   Held<Bitmap> b(bArg);
   if (!b || size < 0) return 0;
@@ -436,7 +470,8 @@ LONG GetBitmapBits(HBITMAP bArg, LONG size, void* out) {
     auto* s = reinterpret_cast<const QRgb*>(img.constScanLine(y));
     if (bitsPixel == 1) {
       // eight pixels a byte, the leftmost in the high bit; any colour but black is 1
-      for (int x0 = 0; x0 < width; x0 += 8) {
+      int x0 = OneBitBytes(s, width, d);
+      for (; x0 < width; x0 += 8) {
         unsigned byte = 0;
         const int n = std::min(8, width - x0);
         for (int k = 0; k < n; ++k) byte |= (s[x0 + k] & 0xFFFFFFu) ? (0x80u >> k) : 0u;

@@ -9,6 +9,8 @@
 #include <QString>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <algorithm>
 
 #include "platform/gdi/FontList.h"
 #include "platform/gdi/detail/DcImpl.h"
@@ -54,23 +56,48 @@ QFont RealizeFontUncached(const DeviceContext& dc, const LOGFONTW& lf, double wo
 }
 }  // namespace
 
+namespace {
+
+using FontCache = DeviceContext::FontCache;
+
+bool Realises(const FontCache& c, const DeviceContext& dc, const LOGFONTW& lf, double sx, double sy) {
+  return c.valid && c.sx == sx && c.sy == sy && c.dpiY == dc.dpiY && std::memcmp(&c.lf, &lf, sizeof lf) == 0;
+}
+
+// The fonts this thread realised last, the most recent first.
+std::vector<std::shared_ptr<FontCache>>& ThreadFonts() {
+  thread_local std::vector<std::shared_ptr<FontCache>> fonts;
+  return fonts;
+}
+constexpr std::size_t kThreadFonts = 16;
+
+}  // namespace
+
 QFont RealizeFont(const DeviceContext& dc, const LOGFONTW& lf, double worldScale) {
   EnsureGuiApplication();
-  auto& c = dc.fontCache;
   const double sx = std::fabs(dc.ScaleX()) * worldScale, sy = std::fabs(dc.ScaleY()) * worldScale;
-  if (c.valid && c.sx == sx && c.sy == sy && c.dpiY == dc.dpiY && std::memcmp(&c.lf, &lf, sizeof lf) == 0)
-    return c.font;
-  c.font = RealizeFontUncached(dc, lf, worldScale);
-  c.glyphs.clear();
-  c.widths.clear();
-  c.raw = QRawFont();
-  c.rawMade = false;
-  c.lf = lf;
-  c.sx = sx;
-  c.sy = sy;
-  c.dpiY = dc.dpiY;
-  c.valid = true;
-  return c.font;
+  const std::thread::id self = std::this_thread::get_id();
+  if (dc.fontCache->owner == self && Realises(*dc.fontCache, dc, lf, sx, sy)) return dc.fontCache->font;
+  auto& fonts = ThreadFonts();
+  auto found = std::find_if(fonts.begin(), fonts.end(), [&](const auto& c) { return Realises(*c, dc, lf, sx, sy); });
+  std::shared_ptr<FontCache> entry;
+  if (found != fonts.end()) {
+    entry = *found;
+    fonts.erase(found);
+  } else {
+    entry = std::make_shared<FontCache>();
+    entry->font = RealizeFontUncached(dc, lf, worldScale);
+    entry->lf = lf;
+    entry->sx = sx;
+    entry->sy = sy;
+    entry->dpiY = dc.dpiY;
+    entry->owner = self;
+    entry->valid = true;
+    if (fonts.size() >= kThreadFonts) fonts.pop_back();
+  }
+  fonts.insert(fonts.begin(), entry);
+  dc.fontCache = entry;
+  return entry->font;
 }
 
 namespace {
@@ -162,7 +189,7 @@ bool DrawPlacedGlyphs(QPainter& p, const QFont& font, const QString& s, const Ru
 // The ink of one glyph of the context's current font, taken from Qt's own drawing of the
 // glyph alone on white with its pen origin at whole pixels.
 const DeviceContext::FontCache::GlyphInk& InkOf(const DeviceContext& dc, quint32 glyph) {
-  auto& cache = dc.fontCache;
+  auto& cache = *dc.fontCache;
   auto found = cache.glyphs.find(glyph);
   if (found != cache.glyphs.end()) return found->second;
   DeviceContext::FontCache::GlyphInk ink;
@@ -219,7 +246,7 @@ const DeviceContext::FontCache::GlyphInk& InkOf(const DeviceContext& dc, quint32
 // filled with `ground` first (the opaque mode's background).
 bool SetPlacedGlyphs(const DeviceContext& dc, QImage& img, const QString& s, const Run& run, QPointF origin,
                      const QRect& limit, QRgb colour, const QRectF* box, QRgb ground) {
-  auto& cache = dc.fontCache;
+  auto& cache = *dc.fontCache;
   if (!cache.valid || img.format() != QImage::Format_RGB32) return false;
   const double ox = std::round(origin.x()), oy = std::round(origin.y());
   if (ox != origin.x() || oy != origin.y()) return false;
@@ -432,21 +459,24 @@ BOOL GetTextExtentPoint32W(HDC dcArg, const WCHAR* text, int count, SIZE* size) 
   Held<DeviceContext> dc(dcArg);
   if (!dc || !size || count < 0 || (count > 0 && !text)) return FALSE;
   QFont font = RealizeFont(*dc, SelectedFont(*dc));
-  QFontMetricsF fm(font);
+  FontCache& cache = *dc->fontCache;
+  std::optional<QFontMetricsF> metrics;
+  auto fm = [&]() -> const QFontMetricsF& { return metrics ? *metrics : metrics.emplace(font); };
   double w = 0;
-  auto& widths = dc->fontCache.widths;
+  auto& widths = cache.widths;
   const std::u16string key = dc->st.charExtra == 0 && count <= 64 ? std::u16string(text, std::size_t(count)) : u"";
   if (auto known = key.empty() ? widths.end() : widths.find(key); known != widths.end()) {
     w = known->second;
   } else {
-    w = WholeWidth(*dc, fm, ToQString(text, count));
-    if (!key.empty() && dc->fontCache.valid) {
+    w = WholeWidth(*dc, fm(), ToQString(text, count));
+    if (!key.empty()) {
       if (widths.size() >= 256) widths.clear();
       widths.emplace(key, w);
     }
   }
+  if (cache.cell < 0) cache.cell = Asc(fm()) + Desc(fm());
   size->cx = LONG(std::lround(w / std::fabs(dc->ScaleX())));
-  size->cy = LONG(std::lround((Asc(fm) + Desc(fm)) / std::fabs(dc->ScaleY())));
+  size->cy = LONG(std::lround(cache.cell / std::fabs(dc->ScaleY())));
   return TRUE;
 }
 
@@ -489,14 +519,23 @@ BOOL GetTextMetricsW(HDC dcArg, TEXTMETRICW* tm) {
 BOOL GetCharABCWidthsFloatW(HDC dcArg, UINT first, UINT last, ABCFLOAT* out) {
   Held<DeviceContext> dc(dcArg);
   if (!dc || !out || last < first || last > 0x10FFFF) return FALSE;
-  QFontMetricsF fm(RealizeFont(*dc, SelectedFont(*dc)));
+  const QFont font = RealizeFont(*dc, SelectedFont(*dc));
+  FontCache& cache = *dc->fontCache;
+  std::optional<QFontMetricsF> metrics;
   double sx = std::fabs(dc->ScaleX());
   for (UINT c = first; c <= last; ++c) {
-    const QString s = OneCharacter(c);
-    double adv = fm.horizontalAdvance(s);
-    double a = s.size() == 1 ? fm.leftBearing(s[0]) : 0;
-    double cc = s.size() == 1 ? fm.rightBearing(s[0]) : 0;
-    out[c - first] = ABCFLOAT{float(a / sx), float((adv - a - cc) / sx), float(cc / sx)};
+    auto known = cache.abc.find(c);
+    if (known == cache.abc.end()) {
+      const QFontMetricsF& fm = metrics ? *metrics : metrics.emplace(font);
+      const QString s = OneCharacter(c);
+      double adv = fm.horizontalAdvance(s);
+      double a = s.size() == 1 ? fm.leftBearing(s[0]) : 0;
+      double cc = s.size() == 1 ? fm.rightBearing(s[0]) : 0;
+      if (cache.abc.size() >= 1024) cache.abc.clear();
+      known = cache.abc.emplace(c, FontCache::Abc{a, adv - a - cc, cc}).first;
+    }
+    const FontCache::Abc& d = known->second;
+    out[c - first] = ABCFLOAT{float(d.a / sx), float(d.b / sx), float(d.c / sx)};
   }
   return TRUE;
 }

@@ -8,6 +8,7 @@
 #include "PrinterDrivers/drvzpl/tests/ZplDriverFixture.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "platform/gdi/Gdi.h"
+#include "testsupport/zpl/ZplPrinterModel.h"
 
 namespace {
 
@@ -96,6 +97,55 @@ TEST_F(ZplGraphics, NoRecallOfAGraphicTheJobNeverStored) {
   Label([&] { EXPECT_EQ(label.printer.IO_pBitBlt(10, 20, nullptr), 1); });
   label.printer.IO_EndPrintLabel(0);
   EXPECT_EQ(Stream().find("^XG"), std::string::npos) << Stream();
+}
+
+// Pictures of runs, noise and repeated rows, hex-encoded with and without compression, read
+// back by the printer model's decoder: the ink is the picture's, bit for bit.
+TEST_F(ZplGraphics, HexDataDecodesToThePicturesInk) {
+  std::uint32_t seed = 7;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  // Jobs of one session: a picture the same as the last one's and one of the same size with
+  // other ink follow each other.
+  struct Shape {
+    int width, rows, kind;  // kind: 0 noise, 1 long runs, 2 rows repeated, 3 all ink, 4 none
+  } shapes[] = {{1, 1, 0},    {7, 3, 0},    {12, 2, 3},  {33, 5, 1},  {64, 4, 2},  {200, 9, 1},
+                {257, 6, 0},  {1610, 3, 1}, {1604, 2, 3}, {90, 12, 2}, {90, 12, 2}, {90, 12, 0},
+                {90, 12, 4},  {41, 7, 4},   {300, 20, 0}};
+  for (const char16_t* params : {u"105S6", u"S400"}) {
+    Params(params);
+    for (const Shape& shape : shapes) {
+      SCOPED_TRACE(testing::Message() << shape.width << "x" << shape.rows << " kind " << shape.kind);
+      const int used = (shape.width + 7) / 8, rowBytes = (shape.width + 15) / 16 * 2;
+      std::vector<std::uint8_t> ink(std::size_t(rowBytes) * shape.rows, 0);  // rows of the stored graphic
+      for (int y = 0; y < shape.rows; ++y)
+        for (int x = 0; x < shape.width; ++x) {
+          bool on = false;
+          switch (shape.kind) {
+            case 0: on = next() % 2; break;
+            case 1: on = (x / (1 + y * 37 % 101)) % 2; break;
+            case 2: on = ((x + (y / 3)) / 5) % 3 == 0; break;
+            case 3: on = true; break;
+            default: break;
+          }
+          if (on) ink[std::size_t(y) * rowBytes + std::size_t(x / 8)] |= std::uint8_t(0x80 >> (x % 8));
+        }
+      std::vector<std::uint8_t> bits(std::size_t(rowBytes) * shape.rows, 0xFF);  // Windows' 1 is white
+      for (int y = 0; y < shape.rows; ++y)
+        for (int i = 0; i < used; ++i)
+          bits[std::size_t(y) * rowBytes + std::size_t(i)] = std::uint8_t(~ink[std::size_t(y) * rowBytes + std::size_t(i)]);
+      HBITMAP bitmap = CreateBitmap(shape.width, shape.rows, 1, 1, bits.data());
+      const std::string s = Job(bitmap);
+      DeleteObject(bitmap);
+      const std::size_t start = s.find("~DGBTMAP001,");
+      ASSERT_NE(start, std::string::npos) << s;
+      std::size_t data = start;
+      for (int comma = 0; comma < 3; ++comma) data = s.find(',', data) + 1;
+      const std::string hex = s.substr(data, s.find_first_of("~^", data) - data);
+      const auto decoded = testsupport::DecodeZplHex(hex, rowBytes * shape.rows, rowBytes);
+      ASSERT_TRUE(decoded) << hex;
+      EXPECT_EQ(std::vector<std::uint8_t>(decoded->begin(), decoded->end()), ink) << hex;
+    }
+  }
 }
 
 TEST_F(ZplGraphics, LongRunsAreCutAt400) {

@@ -176,6 +176,13 @@ TEST(GuiLessStart, FillsTheWorkspaceAndTheStopEmptiesIt) {
   EXPECT_EQ(lf.lfHeight, -14);
   EXPECT_EQ(lf.lfWeight, 700);
   EXPECT_EQ(std::u16string(lf.lfFaceName), u"Courier New");
+  // the installed faces are not listed at start: the list opens when someone asks for it
+  int faces = -1;
+  e.ws.Fonts().GetTrueTypeFontnameBuffer(&faces);
+  EXPECT_EQ(faces, 0);
+  ASSERT_EQ(e.ws.Fonts().OpenFonts(), 1);
+  e.ws.Fonts().GetTrueTypeFontnameBuffer(&faces);
+  EXPECT_GT(faces, 0);
 
   // the instance object exists for other processes, and holding it open owns nothing
   EXPECT_NE(TryFromOutside(lockName), 0);

@@ -80,7 +80,9 @@ PrnWord CPrinter::IO_GetPrinterName(PrnWord parameter, int subCode, int extra) {
   if (!HasEntry(PRNIO_GetPrinterName)) return 0;
 
   const SubArg kind = info ? info->arg : SubArg::Word;
-  std::array<char, kSubCodeTextBytes + 4> area{};
+  // the text room, cleared only for the sub-codes that use it (most pass a word)
+  std::array<char, kSubCodeTextBytes + 4> area;
+  if (kind != SubArg::Word || (info && info->convertsBack)) area.fill(0);
   PRNIO_TEXTRECORD record;
   PrnWord sent = parameter;
   unsigned codePage = plat::CP_ACP;

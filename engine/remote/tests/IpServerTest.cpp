@@ -386,6 +386,33 @@ TEST(IpServer, IdleClientIsClosedAndStopJoinsClients) {
   EXPECT_EQ(counts.Counts(), (std::vector<int>{1, 2, 1, 0}));
 }
 
+// Connections that arrive together are all taken in one pass of the accept thread, each
+// with a session of its own; beyond the limit the pass closes them and serves the rest.
+TEST(IpServer, ConnectionsArrivingTogetherAreEachServed) {
+  struct Case {
+    int maxClients, connections, answered, closed;
+  };
+  for (const Case& c : {Case{ipnet::kDefaultMaxClients, 60, 60, 0}, Case{5, 12, 5, 7}}) {
+    SCOPED_TRACE(c.maxClients);
+    CSetupData setup;
+    CWorkspace workspace;
+    COVNipServer server(&workspace);
+    server.SetSetupData(&setup);
+    IpServerSettings settings;
+    settings.maxClients = c.maxClients;
+    server.SetSettings(settings);
+    ASSERT_EQ(server.StartServer(-1, 1, 0), 1);
+    ChildProcess burst(ClientArgs(server.Port(), {"burst", std::to_string(c.connections)}));
+    EXPECT_EQ(AllLines(burst),
+              (std::vector<std::string>{"answered: " + std::to_string(c.answered),
+                                        "distinct: " + std::to_string(c.answered),
+                                        "closed: " + std::to_string(c.closed)}));
+    EXPECT_EQ(burst.Wait(), 0);
+    EXPECT_TRUE(Eventually([&] { return server.ClientCount() == 0; }));
+    server.StopServer();
+  }
+}
+
 // A connection accepted while the watchdog runs for another's close is not taken for idle.
 TEST(IpServer, NewConnectionsSurviveTheWatchdogPassOfClosingOnes) {
   CSetupData setup;

@@ -167,6 +167,27 @@ def case_churn(port, count):
     show("answered", answered)
 
 
+def case_burst(port, count):
+    """`count` connections made at once before any is used, then each asks for its
+    identifier: how many were answered (with how many different identifiers) and how many
+    the server closed."""
+    socks = [connect(port) for _ in range(int(count))]
+    for s in socks:
+        s.sendall(frame(b"__%%ip:1GETCONNECTID"))
+    ids, closed = set(), 0
+    for s in socks:
+        try:
+            ids.add(read_message(s)[12:])
+        except (EOFError, OSError):
+            closed += 1
+    # closed only now: a slot freed earlier would let a later connection in
+    for s in socks:
+        s.close()
+    show("answered", len(socks) - closed)
+    show("distinct", len(ids))
+    show("closed", closed)
+
+
 def case_printjob(port, label, quantity):
     """A driving program with its application channel: opens a label, names itself, prints;
     the engine's end notice comes over the channel before the print's answer."""
@@ -221,7 +242,7 @@ def case_flood(port, count, size):
 
 
 CASES = {"flood": case_flood, "churn": case_churn, "printjob": case_printjob, "framing": case_framing, "exchange": case_exchange, "channel": case_channel, "idle": case_idle,
-         "hold": case_hold}
+         "hold": case_hold, "burst": case_burst}
 
 if __name__ == "__main__":
     port = int(sys.argv[1])

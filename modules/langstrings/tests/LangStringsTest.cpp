@@ -130,6 +130,22 @@ TEST(LangStrings, IdTablesPlainAndCounted) {
   }
 }
 
+// A key listed twice takes the number of its first entry; a line of a key the table lacks
+// is left out.
+TEST(LangStrings, AKeyListedTwiceTakesItsFirstNumber) {
+  TempFolder t;
+  auto path = t.Write("twice.lng", "IDS_A = a\r\nIDS_X = x\r\nIDS_B = b\r\n");
+  const tagTEXTTABLE ids[] = {{3, "IDS_B"}, {4, "IDS_A"}, {5, "IDS_B"}, {-1, nullptr}};
+  for (const auto& api : kApis) {
+    SCOPED_TRACE(api.name);
+    LANGTEXTTABLE* table = api.Load(path, ids);
+    EXPECT_EQ(api.Get(table, 4), "a");
+    EXPECT_EQ(api.Get(table, 3), "b");
+    EXPECT_EQ(api.Get(table, 5), std::nullopt);
+    LangStringsU_UnloadLanguageFile(table);
+  }
+}
+
 TEST(LangStrings, WithoutIdTableTextsAreFoundByKey) {
   TempFolder t;
   auto path = t.Write("keys.lng", "b_key = B\r\nA_key = A\r\na_key = a\r\n");

@@ -9,6 +9,7 @@
 #include <QTransform>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -99,9 +100,12 @@ struct DeviceContext {
   bool inPage = false;
 
   // The font last realised here: realising one costs more than drawing a barcode's text.
-  // A context is used by one thread at a time, so it needs no lock.
+  // Realised fonts with what was measured and drawn in them are shared by the contexts of
+  // one thread (a print job makes a context for each picture and would lose them with it);
+  // an entry is only used on the thread that made it, so it needs no lock.
   struct FontCache {
     bool valid = false;
+    std::thread::id owner;
     LOGFONTW lf{};
     double sx = 0, sy = 0;
     int dpiY = 0;
@@ -121,8 +125,15 @@ struct DeviceContext {
     // Widths of texts measured in this font (device units), for contexts that measure the
     // same few texts again and again.
     std::unordered_map<std::u16string, double> widths;
+    // Ascent plus descent in whole device pixels; below zero until asked.
+    double cell = -1;
+    // The A, B and C widths of characters (device units).
+    struct Abc {
+      double a, b, c;
+    };
+    std::unordered_map<UINT, Abc> abc;
   };
-  mutable FontCache fontCache;
+  mutable std::shared_ptr<FontCache> fontCache = std::make_shared<FontCache>();
 
   // The image drawing goes to; null for the screen.
   QImage* Surface() const;

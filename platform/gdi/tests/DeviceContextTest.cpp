@@ -1,6 +1,7 @@
 // Device contexts: mapping, shapes to the pixel, text, monochrome rules, DIB rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/gdi/DeviceContext.h"
@@ -236,6 +237,30 @@ TEST(DeviceContext, MonochromeRules) {
   SelectObject(mem, old);
   EXPECT_TRUE(DeleteObject(mono));
   DeleteDC(mem);
+}
+
+// One-bit rows read back as they were written, for widths inside one byte, across whole
+// groups of eight and with a rest; bits past the width read 0.
+TEST(DeviceContext, MonochromeBitsReadBackAsWritten) {
+  std::uint32_t seed = 99;
+  for (int width : {1, 7, 8, 9, 15, 16, 17, 31, 64, 67, 200}) {
+    SCOPED_TRACE(width);
+    const int rows = 3, rowBytes = (width + 15) / 16 * 2;
+    std::vector<std::uint8_t> bits(std::size_t(rowBytes) * rows);
+    for (auto& b : bits) b = std::uint8_t((seed = seed * 1103515245u + 12345u) >> 16);
+    HBITMAP mono = CreateBitmap(width, rows, 1, 1, bits.data());
+    ASSERT_NE(mono, nullptr);
+    std::vector<std::uint8_t> back(bits.size(), 0xAA);
+    EXPECT_EQ(GetBitmapBits(mono, LONG(back.size()), back.data()), LONG(back.size()));
+    for (int y = 0; y < rows; ++y)
+      for (int i = 0; i < rowBytes; ++i) {
+        const int inside = std::clamp(width - i * 8, 0, 8);
+        const std::uint8_t mask = std::uint8_t(0xFF00 >> inside);
+        EXPECT_EQ(back[std::size_t(y * rowBytes + i)], bits[std::size_t(y * rowBytes + i)] & mask)
+            << "row " << y << " byte " << i;
+      }
+    DeleteObject(mono);
+  }
 }
 
 TEST(DeviceContext, RasterOperations) {
