@@ -5,7 +5,8 @@
 // step by step, and the key's cost in one open (a keyed file against one without key) is
 // measured alone; the engine derives a file's key once and keeps it, so the run also counts
 // its derivations. Then the same through the label: a label of 1,000 text fields saved with
-// its save command and opened into a new label, against the same file-layer save and open.
+// its save command and opened into a new label, against the same file-layer save and open;
+// and a new label's first save, which also gives its fields their first save ids.
 #include <stdlib.h>
 
 #include <chrono>
@@ -221,9 +222,21 @@ int main() {
     if (designed->SQLite_MainSaveLabelFile(labelPath.c_str()) != 1) throw std::runtime_error("label save failed");
     againDerivations += world.ws.SqlEngine().KeyCache().Derivations() - before;
   };
+  // a label never saved before: its fields get their first save ids in the same save
+  std::vector<std::unique_ptr<CLabel>> fresh;
+  for (int i = 0; i < 7; ++i) fresh.push_back(world.NewLabel(true));
+  std::size_t nextFresh = 0;
+  auto saveFirst = [&] {
+    std::u16string path = plat::WideFromPath(dir / ("f" + std::to_string(++round) + ".lbld"));
+    CLabel& label = *fresh.at(nextFresh++);
+    if (label.SQLite_MainSaveLabelFile(path.c_str()) != 1 || !label.FieldList().FldGetFirstField()->GetFirstSaveId())
+      throw std::runtime_error("first label save failed");
+  };
   auto labelSave = benchutil::MeasureInterleaved(saveLabel, saveThroughLabel, 1, 7);
   auto labelSaveAgain = benchutil::MeasureInterleaved(saveLabel, saveAgain, 1, 7);
   auto labelOpen = benchutil::MeasureInterleaved(openLabel, openThroughLabel, 1, 7);
+  // last: its new files' keys would push the re-saved file's key out of the cache
+  auto labelFirst = benchutil::MeasureInterleaved(saveLabel, saveFirst, 1, 7);
   std::printf("label file through the label, %d text fields: save %.1f ms (file layer alone %.1f ms, ratio %.2f), "
               "open %.1f ms (file layer alone %.1f ms, ratio %.2f); goal: save under 50 ms\n",
               kFields, labelSave.bNanos / 1e6, labelSave.aNanos / 1e6, labelSave.ratio, labelOpen.bNanos / 1e6,
@@ -231,6 +244,10 @@ int main() {
   std::printf("  saving the same label file again through the label: %.1f ms (file layer's new file %.1f ms, ratio "
               "%.2f), %d key derivations in %d saves; goal: under 50 ms\n",
               labelSaveAgain.bNanos / 1e6, labelSaveAgain.aNanos / 1e6, labelSaveAgain.ratio, againDerivations, 7);
+  std::printf("label file, the first save of a new label through the label, %d text fields: %.1f ms (file layer's "
+              "new file %.1f ms, ratio %.2f); goal: under 50 ms\n",
+              kFields, labelFirst.bNanos / 1e6, labelFirst.aNanos / 1e6, labelFirst.ratio);
+  fresh.clear();
   designed.reset();
   std::error_code ec;
   fs::remove_all(dir, ec);

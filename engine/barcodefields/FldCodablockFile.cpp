@@ -3,17 +3,24 @@
 // its "CODABLOCKF" block of the property text, which the SQLite label file keeps.
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <span>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "engine/core/util/FixedText.h"
 #include "engine/barcodefields/FldCodablock.h"
 #include "engine/label/barcode/Hibc.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/label/files/FieldFileForm.h"
+#include "engine/label/files/FieldBlock.h"
 #include "engine/label/files/MultiLinePart.h"
 #include "engine/label/files/FieldText.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/files/LongData.h"
+#include "engine/label/files/MultiLineFile.h"
+#include "engine/label/files/PropRows.h"
 #include "engine/label/files/PropText.h"
 #include "platform/ByteOrder.h"
 #include "platform/text/Codepage.h"
@@ -24,7 +31,7 @@ using namespace proptext;
 
 namespace {
 
-constexpr std::uint32_t kLongDataMarker = 0x12345678;
+constexpr std::uint32_t kLongDataMarker = multifile::kLongNameMarker;
 constexpr std::size_t kInlineNameBytes = 25;
 constexpr std::size_t kFileNameBytes = 20;
 constexpr std::size_t kSourceNameBytes = 500;
@@ -84,34 +91,61 @@ enum CodablockPropId : int {
   kCbpIgnoreFormat = 2226,
 };
 
-// The field's own lines in the order they are written.
-const PropEntry kCodablockPropTable[] = {
-    {kCbpPrintAsBitmap, "FIELDPROP_COD_PRINTASBITMAP", kFlag},
-    {kCbpModuleWidth, "FIELDPROP_COD_MODULEWIDTH", kInteger},
-    {kCbpRowHeight, "FIELDPROP_COD_ROWHEIGHT", kInteger},
-    {kCbpStructured, "FIELDPROP_COD_STRUCTUREDDATAFILE", kFlag},
-    {kCbpSymbolsPerRow, "FIELDPROP_COD_SYMBOLSPERROW", kInteger},
-    {kCbpIgnoreLineBreaks, "FIELDPROP_COD_IGNORELINEBREAKS", kFlag},
-    {kCbpRowSepThickness, "FIELDPROP_COD_ROWSEPTHICKNESS", kInteger},
-    {kCbpEanUcc, "FIELDPROP_COD_EANUCC", kFlag},
-    {kCbpHibcData, "FIELDPROP_COD_HIBCDATA", kFlag},
-    {kCbpContent, "FIELDPROP_COD_CONTENT", kText},
-    {kCbpTextFileName, "FIELDPROP_COD_TEXTFILENAME", kText},
-    {kCbpParagraphsToSkip, "FIELDPROP_COD_NOPARAGRAPHSTOSKIP", kInteger},
-    {kCbpParagraphsInclude, "FIELDPROP_COD_NOPARAGRAPHSINCLUDE", kInteger},
-    {kCbpLimitLineChars, "FIELDPROP_COD_LIMITLINECHARS", kFlag},
-    {kCbpMaxLineCharacters, "FIELDPROP_COD_MAXLINECHARACTERS", kInteger},
-    {kCbpIgnoreFormat, "FIELDPROP_COD_IGNOREFORMAT", kFlag},
-    {kCbpDbDataIsData, "FIELDPROP_COD_DBDATAISDATA", kFlag},
-    {0, nullptr, 0},
+using C = tagLABEL_CODABLOCK;
+using Make = Rows<C, CFldCodablock>;
+using Row = Make::Row;
+
+bool Database(const C& c, const CFldCodablock&) {
+  return c.dataSource == kDataDatabase || c.dataSource == kDataDatabase2;
+}
+// A byte written as it stands and read back as yes or no.
+template <std::uint8_t C::*Member>
+constexpr Row Switch(PropEntry e) {
+  return Row{e, [](const C& c, const CFldCodablock&, PropValue& v) { v.number = c.*Member; },
+             [](C& c, CFldCodablock&, std::int32_t n, const std::u16string&) { c.*Member = n ? 1 : 0; }};
+}
+// A number read back within 0 and its member's largest value.
+template <auto Member>
+constexpr Row Bounded(PropEntry e) {
+  using T = std::remove_reference_t<decltype(std::declval<C&>().*Member)>;
+  return Row{e, [](const C& c, const CFldCodablock&, PropValue& v) { v.number = c.*Member; },
+             [](C& c, CFldCodablock&, std::int32_t n, const std::u16string&) {
+               c.*Member = T(std::clamp<std::int32_t>(n, 0, std::numeric_limits<T>::max()));
+             }};
+}
+
+// The field's own lines in the order they are written. A module width or row height of 0
+// (a field not yet sized, which draws nothing) is kept as the binary form keeps it.
+constexpr Row kRows[] = {
+    Switch<&C::printAsBitmap>({kCbpPrintAsBitmap, "FIELDPROP_COD_PRINTASBITMAP", kFlag}),
+    Bounded<&C::moduleWidth>({kCbpModuleWidth, "FIELDPROP_COD_MODULEWIDTH", kInteger}),
+    Bounded<&C::rowHeight>({kCbpRowHeight, "FIELDPROP_COD_ROWHEIGHT", kInteger}),
+    Switch<&C::structured>({kCbpStructured, "FIELDPROP_COD_STRUCTUREDDATAFILE", kFlag}),
+    Bounded<&C::columns>({kCbpSymbolsPerRow, "FIELDPROP_COD_SYMBOLSPERROW", kInteger}),
+    Switch<&C::ignoreLineBreaks>({kCbpIgnoreLineBreaks, "FIELDPROP_COD_IGNORELINEBREAKS", kFlag}),
+    Bounded<&C::separator>({kCbpRowSepThickness, "FIELDPROP_COD_ROWSEPTHICKNESS", kInteger}),
+    Switch<&C::gs1>({kCbpEanUcc, "FIELDPROP_COD_EANUCC", kFlag}),
+    Make::Flag<&C::flags, kCbHibcData>({kCbpHibcData, "FIELDPROP_COD_HIBCDATA", kFlag}),
+    // the content's line is written apart: it takes what the block's first 64 KB leave
+    {{kCbpContent, "FIELDPROP_COD_CONTENT", kText},
+     [](const C&, const CFldCodablock&, PropValue&) {},
+     [](C&, CFldCodablock& f, std::int32_t, const std::u16string& text) { f.SetContent(text); },
+     [](const C&, const CFldCodablock&) { return false; }},
+    Make::Text<&C::textFileName>({kCbpTextFileName, "FIELDPROP_COD_TEXTFILENAME", kText}),
+    Make::Number<&C::paragraphsToSkip>({kCbpParagraphsToSkip, "FIELDPROP_COD_NOPARAGRAPHSTOSKIP", kInteger}),
+    Make::Number<&C::paragraphsToInclude>({kCbpParagraphsInclude, "FIELDPROP_COD_NOPARAGRAPHSINCLUDE", kInteger}),
+    Make::Number<&C::limitLineChars>({kCbpLimitLineChars, "FIELDPROP_COD_LIMITLINECHARS", kFlag}),
+    Make::Number<&C::maxLineChars>({kCbpMaxLineCharacters, "FIELDPROP_COD_MAXLINECHARACTERS", kInteger}),
+    Make::Number<&C::ignoreFormat>({kCbpIgnoreFormat, "FIELDPROP_COD_IGNOREFORMAT", kFlag}),
+    Make::Flag<&C::flags, kCbDbDataIsText>({kCbpDbDataIsData, "FIELDPROP_COD_DBDATAISDATA", kFlag}, Database),
 };
+constexpr auto kCodablockEntries = TableOf(kRows);
+const PropEntry* const kCodablockTable = kCodablockEntries.data();
+constexpr std::size_t kContentRow = 9;
+const std::span<const Row> kRowsBeforeContent(kRows, kContentRow);
+const std::span<const Row> kRowsAfterContent(kRows + kContentRow + 1, std::size(kRows) - kContentRow - 1);
 
 constexpr std::size_t kContentBlockBytes = 64 * 1024;
-
-template <class T>
-void SetBit(T& flags, std::uint32_t bit, bool on) {
-  flags = static_cast<T>(on ? (flags | bit) : (flags & ~bit));
-}
 
 }  // namespace
 
@@ -150,20 +184,9 @@ void CFldCodablock::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart, int
 }
 
 int CFldCodablock::SaveInFile_LongData_DbName_OtherFieldNames(void* file, void* recordTable, int index, long* offset) {
-  if (!recordTable || index < 0) return 0;
-  std::uint8_t* part = fieldfile::TypePartOfEntry(recordTable, index);
-  const bool longName = plat::Le32(part + kDbName) == kLongDataMarker;
-  const bool sources = cb_.dataSource == kDataOtherFields;
-  std::uint32_t sourcesAt = 0;
-  const int ok =
-      PrpFieldSaveObjectCommon(file, recordTable, index, offset, longName ? cb_.dbFieldName : nullptr, part + kDbName,
-                               sources ? &sourcesAt : nullptr, cb_.sourceNames, savingUnicode_);
-  if (!ok) {
-    if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr) app->ShowFieldMessage(u"codablock:write", rec_.name);
-    return 0;
-  }
-  if (sources) plat::PutLe32(part + kSourceNames, sourcesAt);
-  return 1;
+  return multifile::SaveTextAndNames(*this, file, recordTable, index, offset, {kDbName, kSourceNames},
+                                     cb_.dbFieldName, cb_.dataSource == kDataOtherFields, cb_.sourceNames,
+                                     savingUnicode_, u"codablock:write");
 }
 
 void CFldCodablock::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, long longDataOffset, long,
@@ -201,14 +224,10 @@ void CFldCodablock::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, 
   cb_.displayFlags = std::uint8_t(part[kDisplay] & ~(kDisplayLayer | kDisplayLocked));
 
   const std::uint32_t textBytes = plat::Le32(record->entry + 6);
-  if (plat::Le32(part + kDbName) == kLongDataMarker) {
-    const std::uint64_t at = std::uint64_t(std::max<long>(longDataOffset, 0)) + textBytes;
-    const std::uint16_t length = plat::Le16(part + kDbLongLength);
-    longdata::Parts parts;
-    parts.kind1 = std::string();
-    if (record->file && at + length <= record->fileLength &&
-        (longdata::Split(record->file + at, length, parts) & longdata::kFound1))
-      Store(cb_.dbFieldName, wide(*parts.kind1));
+  if (plat::Le32(part + kDbName) == multifile::kLongNameMarker) {
+    if (const auto name =
+            multifile::ReadLongColumnName(*record, longDataOffset, textBytes, plat::Le16(part + kDbLongLength)))
+      Store(cb_.dbFieldName, wide(*name));
   } else {
     Store(cb_.dbFieldName, wide(fieldfile::TextUpTo(part + kDbName, kInlineNameBytes)));
   }
@@ -233,200 +252,37 @@ void CFldCodablock::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, 
 
 plat::HGLOBAL CFldCodablock::GetFieldDescriptionToText(long* length) {
   if (length) *length = 0;
-  const bool database = cb_.dataSource == kDataDatabase || cb_.dataSource == kDataDatabase2;
   const std::u16string content = Content();
-  fieldtext::CommonExtras common;
-  common.fieldNumber = label_ ? label_->GetWritingFieldNumber() : 0;
-  common.orgAutoId = GetFirstSaveId();
-  int indent = GetFieldStringIndent();
-  std::string out;
-  fieldtext::MakeFieldStringCommonHeader(out, indent, "CODABLOCKF", rec_, common);
-  for (const PropEntry* e = kCodablockPropTable; e->id; ++e) {
-    PropValue v;
-    bool write = true;
-    int size = 0;
-    switch (e->id) {
-      case kCbpPrintAsBitmap:
-        v.number = cb_.printAsBitmap;
-        break;
-      case kCbpModuleWidth:
-        v.number = cb_.moduleWidth;
-        break;
-      case kCbpRowHeight:
-        v.number = cb_.rowHeight;
-        break;
-      case kCbpStructured:
-        v.number = cb_.structured;
-        break;
-      case kCbpSymbolsPerRow:
-        v.number = cb_.columns;
-        break;
-      case kCbpIgnoreLineBreaks:
-        v.number = cb_.ignoreLineBreaks;
-        break;
-      case kCbpRowSepThickness:
-        v.number = cb_.separator;
-        break;
-      case kCbpEanUcc:
-        v.number = cb_.gs1;
-        break;
-      case kCbpHibcData:
-        v.number = (cb_.flags & kCbHibcData) ? 1 : 0;
-        break;
-      case kCbpContent:
-        v.wide = content;
-        size = int(out.size() < kContentBlockBytes ? kContentBlockBytes - out.size() : 1);
-        break;
-      case kCbpTextFileName:
-        v.wide = View(cb_.textFileName);
-        break;
-      case kCbpParagraphsToSkip:
-        v.number = cb_.paragraphsToSkip;
-        break;
-      case kCbpParagraphsInclude:
-        v.number = cb_.paragraphsToInclude;
-        break;
-      case kCbpLimitLineChars:
-        v.number = cb_.limitLineChars;
-        break;
-      case kCbpMaxLineCharacters:
-        v.number = cb_.maxLineChars;
-        break;
-      case kCbpIgnoreFormat:
-        v.number = cb_.ignoreFormat;
-        break;
-      case kCbpDbDataIsData:
-        v.number = (cb_.flags & kCbDbDataIsText) ? 1 : 0;
-        write = database;
-        break;
-      default:
-        write = false;
-        break;
-    }
-    if (write) MakeTablePropLine(out, kCodablockPropTable, e->id, v, indent, size);
-  }
-  auto line = [&](int id, std::int32_t number, std::u16string_view wide = {}) {
-    PropValue v;
-    v.number = number;
-    v.wide = wide;
-    std::string one;
-    MakeCommonFieldStringProperty(one, indent, id, v);
-    out += one;
-  };
-  line(kPropColorIndex, std::int32_t(GetCurrentRGB(0, rec_.prePrinted)));
-  line(kPropDataSource, cb_.dataSource - 32);
-  if (cb_.dataSource == kDataOtherFields || cb_.dataSource == kDataVariable)
-    line(kPropOtherFieldNames, 0, View(cb_.sourceNames));
-  if (database) {
-    line(kPropDbFieldName, 0, View(cb_.dbFieldName));
-    line(kPropDbType, cb_.databaseNumber);
-  }
-  fieldtext::CloseFieldString(out, indent);
-  if (length) *length = long(out.size()) + 1;
-  return plat::GlobalFromBytes(out.c_str(), out.size() + 1);
+  fieldtext::BlockWriter block(*this, "CODABLOCKF");
+  std::string& out = block.Out();
+  WriteRows<C, CFldCodablock>(out, kRowsBeforeContent, kCodablockTable, cb_, *this, block.Indent());
+  PropValue contentValue;
+  contentValue.wide = content;
+  MakeTablePropLine(out, kCodablockTable, kCbpContent, contentValue, block.Indent(),
+                    int(out.size() < kContentBlockBytes ? kContentBlockBytes - out.size() : 1));
+  WriteRows<C, CFldCodablock>(out, kRowsAfterContent, kCodablockTable, cb_, *this, block.Indent());
+  block.Common(kPropColorIndex, std::int32_t(GetCurrentRGB(0, rec_.prePrinted)));
+  block.Sources(cb_.dataSource, View(cb_.sourceNames), View(cb_.dbFieldName), cb_.databaseNumber, true);
+  return block.Finish(length);
 }
 
 int CFldCodablock::SetFieldDescriptionFromText(const char* block) {
   if (!block) return 0;
-  fieldtext::CommonExtras common;
-  fieldtext::SetCommonFieldPropertiesFromString(rec_, common, block);
-  SetFirstSaveId(common.orgAutoId);
+  fieldtext::ReadCommonHead(*this, block);
+  fieldtext::GivenColours colours =
+      fieldtext::ReadCommonLines(block, [this](int id, std::int32_t n, const std::u16string& text) {
+        fieldtext::TakeSourceLine(cb_, cb_.sourceNames, 5, id, n, text);
+      });
   int code = 0;
   std::int32_t n = 0;
   std::u16string text;
-  bool colourGiven = false;
-  COLORREF colour = 0;
-  for (const char* p = block; (p = GetNextCommonPropertyLine(p, &code, &n, text));) {
+  for (const char* p = block; (p = GetNextPropertyLine(p, &code, &n, text, kCodablockTable));) {
     if (code == kLineClose) break;
-    switch (code) {
-      case kPropColorIndex:
-        colour = COLORREF(n);
-        colourGiven = true;
-        break;
-      case kPropDataSource:
-        cb_.dataSource = char(std::clamp(n, 0, 5) + 32);
-        break;
-      case kPropOtherFieldNames:
-        Store(cb_.sourceNames, text);
-        break;
-      case kPropDbFieldName:
-        Store(cb_.dbFieldName, text);
-        break;
-      case kPropDbType:
-        cb_.databaseNumber = std::uint8_t(n);
-        break;
-      default:
-        break;
-    }
+    if (code > 0) ApplyRow<C, CFldCodablock>(kRows, code, n, text, cb_, *this);
   }
-  for (const char* p = block; (p = GetNextPropertyLine(p, &code, &n, text, kCodablockPropTable));) {
-    if (code == kLineClose) break;
-    switch (code) {
-      case kCbpPrintAsBitmap:
-        cb_.printAsBitmap = n ? 1 : 0;
-        break;
-      // 0 (a field not yet sized, which draws nothing) is kept as the binary form keeps it
-      case kCbpModuleWidth:
-        cb_.moduleWidth = std::uint16_t(std::clamp(n, 0, 0xFFFF));
-        break;
-      case kCbpRowHeight:
-        cb_.rowHeight = std::uint16_t(std::clamp(n, 0, 0xFFFF));
-        break;
-      case kCbpStructured:
-        cb_.structured = n ? 1 : 0;
-        break;
-      case kCbpSymbolsPerRow:
-        cb_.columns = std::uint16_t(std::clamp(n, 0, 0xFFFF));
-        break;
-      case kCbpIgnoreLineBreaks:
-        cb_.ignoreLineBreaks = n ? 1 : 0;
-        break;
-      case kCbpRowSepThickness:
-        cb_.separator = std::uint8_t(std::clamp(n, 0, 255));
-        break;
-      case kCbpEanUcc:
-        cb_.gs1 = n ? 1 : 0;
-        break;
-      case kCbpHibcData:
-        SetBit(cb_.flags, kCbHibcData, n);
-        break;
-      case kCbpContent:
-        SetContent(text);
-        break;
-      case kCbpTextFileName:
-        Store(cb_.textFileName, text);
-        break;
-      case kCbpParagraphsToSkip:
-        cb_.paragraphsToSkip = std::uint8_t(n);
-        break;
-      case kCbpParagraphsInclude:
-        cb_.paragraphsToInclude = std::uint8_t(n);
-        break;
-      case kCbpLimitLineChars:
-        cb_.limitLineChars = std::uint8_t(n);
-        break;
-      case kCbpMaxLineCharacters:
-        cb_.maxLineChars = std::uint16_t(n);
-        break;
-      case kCbpIgnoreFormat:
-        cb_.ignoreFormat = std::uint8_t(n);
-        break;
-      case kCbpDbDataIsData:
-        SetBit(cb_.flags, kCbDbDataIsText, n);
-        break;
-      default:
-        break;
-    }
-  }
-  if (colourGiven) {
-    if (CanFieldHaveColorValueAsRGB()) {
-      SetRGBcolor(colour, 0);
-      rec_.colorMarker = kRgbColorMarker;
-    } else if (label_) {
-      rec_.headNumber = label_->GetColorIndexFromRGB(colour, rec_.prePrinted);
-    }
-  }
+  colours.background = false;  // the symbol takes no background colour
+  fieldtext::ApplyGivenColours(*this, colours);
   return 1;
 }
 
-const proptext::PropEntry* CFldCodablock::PropertyTable() { return kCodablockPropTable; }
+const proptext::PropEntry* CFldCodablock::PropertyTable() { return kCodablockTable; }

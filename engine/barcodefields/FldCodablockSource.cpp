@@ -8,12 +8,12 @@
 #include "engine/core/util/FixedText.h"
 #include "engine/barcodefields/FldCodablock.h"
 #include "engine/label/barcode/Hibc.h"
-#include "engine/label/content/MultiLineData.h"
+#include "engine/label/content/MultiLineSource.h"
 #include "engine/label/content/TestDataScope.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/content/LabelDbValues.h"
 #include "engine/label/model/LabelMembers.h"
 #include "platform/event/Beep.h"
+#include "platform/memory/GlobalText.h"
 
 using fixedtext::CopyOut;
 using fixedtext::Store;
@@ -21,39 +21,21 @@ using fixedtext::View;
 
 namespace {
 
-constexpr int kDbValueChars = 32766;
 constexpr int kVariableChars = 10000;
 constexpr std::size_t kNameOut = 101, kTextOut = 301;
-
-std::u16string BlockText(plat::HGLOBAL block, long chars = -1) {
-  std::u16string text;
-  if (const auto* p = block ? static_cast<const char16_t*>(plat::GlobalLock(block)) : nullptr) {
-    text = p;
-    plat::GlobalUnlock(block);
-  }
-  if (chars >= 0 && text.size() > std::size_t(chars)) text.resize(std::size_t(chars));
-  return text;
-}
 
 }  // namespace
 
 int CFldCodablock::InstallLoadedText(const std::u16string& value, bool valueIsText) {
   if (!label_) return 0;
-  CMultiLineData& data = label_->MultiLineData();
   const int flags = cb_.flags | (valueIsText ? kCbDbDataIsText : 0);
-  plat::HGLOBAL block =
-      data.FillMemFromDBfieldOrDBfile(flags, value.c_str(), cb_.paragraphsToSkip, cb_.paragraphsToInclude,
-                                      cb_.limitLineChars, cb_.ignoreFormat, cb_.maxLineChars, 0);
-  if (!block) return 0;
-  const std::uint32_t loaded = data.LoadedLength();
-  const std::u16string text = loaded ? BlockText(block, long(loaded) - 1) : std::u16string();
-  plat::GlobalFree(block);
-  if (!loaded) return 0;  // an empty result fails; the old content stays
+  std::u16string text;
+  // an empty result fails too; the old content stays
+  if (multisource::LoadText(*label_, flags, value, multisource::Paragraphs::Of(cb_), 0, text) !=
+      multisource::Loaded::Text)
+    return 0;
   SetContent(text);
-  if (!(flags & kCbDbDataIsText)) {
-    const std::size_t slash = value.find_last_of(u"\\/");
-    Store(cb_.textFileName, std::u16string_view(value).substr(slash == std::u16string::npos ? 0 : slash + 1));
-  }
+  if (!(flags & kCbDbDataIsText)) Store(cb_.textFileName, multisource::FileNamePart(value));
   UpdateFieldSizeAfterRefresh();
   return 1;
 }
@@ -65,18 +47,9 @@ int CFldCodablock::RefreshField(HDC) {
       GetCodablockDataFromOtherFields();
       return 1;
     case kDataDatabase: {
-      std::u16string buffer(kDbValueChars, u'\0');
-      int error = 0;
-      CLabelDbValues& db = label_->DbValues();
-      const int result = db.myRequestDataFromDBserver(cb_.databaseNumber, cb_.dbFieldName, buffer.data(),
-                                                      int(buffer.size()), nullptr, 0, &error);
-      if (result < 0) {
-        databaseError_ = 1;
-        db.DisplayDatabaseError(nullptr, cb_.databaseNumber, result, cb_.dbFieldName);
+      std::u16string value;
+      if (multisource::RequestColumn(*label_, cb_.databaseNumber, cb_.dbFieldName, value, &databaseError_) < 0)
         return 0;
-      }
-      databaseError_ = 0;
-      const std::u16string value = result > 0 ? std::u16string(buffer.c_str()) : std::u16string();
       return InstallLoadedText(value, (cb_.flags & kCbDbDataIsText) != 0);
     }
     case kDataVariable: {
@@ -95,7 +68,7 @@ int CFldCodablock::GetCodablockDataFromOtherFields() {
   if (!label_) return 0;
   plat::HGLOBAL block = GetMultiLineContentFromOtherFields(cb_.sourceNames);
   if (!block) return 0;
-  const std::u16string text = BlockText(block);
+  const std::u16string text = plat::TextFromGlobal(block);
   plat::GlobalFree(block);
   if (!rec_.printDisabled)
     label_->GetPrinterName(nullptr, subcode::CounterRecord,

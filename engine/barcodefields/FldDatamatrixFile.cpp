@@ -280,13 +280,13 @@ std::size_t ClipBytes() {
 // --- Property text ---
 
 plat::HGLOBAL CFldDatamatrix::GetFieldDescriptionToText(long* length) {
-  fieldblock::Block block = fieldblock::Open(*this, "DATAMATRIX");
-  std::string& out = block.out;
-  int& indent = block.indent;
+  fieldtext::BlockWriter block(*this, "DATAMATRIX");
+  std::string& out = block.Out();
+  const int indent = block.Indent();
   const DmText context{this, Content()};
   WriteRows<D, DmText>(out, kDmRows, kDmPropTable, dm_, context, indent);
   WriteCommonKeys(out, indent);
-  return fieldblock::Close(block, length);
+  return block.Finish(length);
 }
 
 void CFldDatamatrix::WriteCommonKeys(std::string& out, int indent) {
@@ -316,7 +316,7 @@ void CFldDatamatrix::WriteCommonKeys(std::string& out, int indent) {
 
 int CFldDatamatrix::SetFieldDescriptionFromText(const char* text) {
   if (!text) return 0;
-  fieldblock::ReadCommon(*this, text);
+  fieldtext::ReadCommonHead(*this, text);
   DmText context;
   context.field = this;
   ApplyRowLines<D, DmText>(text, kDmPropTable, kDmRows, dm_, context);

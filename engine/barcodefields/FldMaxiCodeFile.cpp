@@ -185,9 +185,9 @@ const proptext::PropEntry* CFldMaxiCode::PropertyTable() { return kMaxiPropTable
 // --- Property text ---
 
 plat::HGLOBAL CFldMaxiCode::GetFieldDescriptionToText(long* length) {
-  fieldblock::Block block = fieldblock::Open(*this, "MAXICODE");
-  std::string& out = block.out;
-  int& indent = block.indent;
+  fieldtext::BlockWriter block(*this, "MAXICODE");
+  std::string& out = block.Out();
+  const int indent = block.Indent();
   MaxiText context;
   context.field = this;
   context.content = Content();
@@ -197,12 +197,12 @@ plat::HGLOBAL CFldMaxiCode::GetFieldDescriptionToText(long* length) {
   c.number = std::int32_t(GetRGBcolor(0));
   MakeCommonFieldStringProperty(colour, indent, kPropColorIndex, c);
   out += colour;
-  return fieldblock::Close(block, length);
+  return block.Finish(length);
 }
 
 int CFldMaxiCode::SetFieldDescriptionFromText(const char* text) {
   if (!text) return 0;
-  fieldblock::ReadCommon(*this, text);
+  fieldtext::ReadCommonHead(*this, text);
   int code = 0;
   std::int32_t n = 0;
   std::u16string t;

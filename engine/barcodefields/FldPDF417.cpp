@@ -145,9 +145,9 @@ bool CFldPDF417::ReadKindBytes(const std::uint8_t* bytes, std::size_t size) {
 // --- Property text ---
 
 plat::HGLOBAL CFldPDF417::GetFieldDescriptionToText(long* length) {
-  fieldblock::Block block = fieldblock::Open(*this, "PDF417");
-  std::string& out = block.out;
-  int& indent = block.indent;
+  fieldtext::BlockWriter block(*this, "PDF417");
+  std::string& out = block.Out();
+  const int indent = block.Indent();
   const tagLABEL_BARDATAMATRIX& d = Dm();
   const std::u16string content = Content();
   const bool bitmap = d.printAsBitmap != 0;
@@ -181,12 +181,12 @@ plat::HGLOBAL CFldPDF417::GetFieldDescriptionToText(long* length) {
     if (write) MakeTablePropLine(out, kPdfPropTable, e->id, v, indent);
   }
   WriteCommonKeys(out, indent);
-  return fieldblock::Close(block, length);
+  return block.Finish(length);
 }
 
 int CFldPDF417::SetFieldDescriptionFromText(const char* text) {
   if (!text) return 0;
-  fieldblock::ReadCommon(*this, text);
+  fieldtext::ReadCommonHead(*this, text);
   tagLABEL_BARDATAMATRIX& d = Dm();
   int code = 0, inverse = 0, mirror = 0;
   std::int32_t n = 0;

@@ -119,9 +119,9 @@ bool CFldQRCode::ReadKindBytes(const std::uint8_t* bytes, std::size_t size) {
 // --- Property text ---
 
 plat::HGLOBAL CFldQRCode::GetFieldDescriptionToText(long* length) {
-  fieldblock::Block block = fieldblock::Open(*this, "QRCODE");
-  std::string& out = block.out;
-  int& indent = block.indent;
+  fieldtext::BlockWriter block(*this, "QRCODE");
+  std::string& out = block.Out();
+  const int indent = block.Indent();
   const tagLABEL_BARDATAMATRIX& d = Dm();
   const std::u16string content = Content();
   const bool bitmap = d.printAsBitmap != 0;
@@ -151,12 +151,12 @@ plat::HGLOBAL CFldQRCode::GetFieldDescriptionToText(long* length) {
     if (write) MakeTablePropLine(out, kQrPropTable, e->id, v, indent);
   }
   WriteCommonKeys(out, indent);
-  return fieldblock::Close(block, length);
+  return block.Finish(length);
 }
 
 int CFldQRCode::SetFieldDescriptionFromText(const char* text) {
   if (!text) return 0;
-  fieldblock::ReadCommon(*this, text);
+  fieldtext::ReadCommonHead(*this, text);
   tagLABEL_BARDATAMATRIX& d = Dm();
   int code = 0, inverse = 0;
   std::int32_t n = 0;

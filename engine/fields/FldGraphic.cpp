@@ -16,18 +16,11 @@
 #include "engine/label/model/SdkCommon.h"
 #include "platform/gdi/Gdi.h"
 
+using fixedtext::CopyOut;
 using fixedtext::Store;
 using fixedtext::View;
 
 namespace {
-
-
-void CopyOut(char16_t* out, std::u16string_view text, std::size_t size) {
-  if (!out || !size) return;
-  const std::size_t n = std::min(text.size(), size - 1);
-  std::copy_n(text.begin(), n, out);
-  out[n] = 0;
-}
 
 HBITMAP CopyOf(HBITMAP bitmap) { return bitmap ? CGraphUtils::CopyBitmap(bitmap) : nullptr; }
 
@@ -38,7 +31,7 @@ void RegisterGraphicFieldType() {
   RegisterFieldType(kFieldGraphic, [](CLabel* label) -> CField* { return new CFldGraphic(label); }, CFldGraphic::PropertyTable());
 }
 
-CFldGraphic::CFldGraphic(CLabel* label) : CField(label) {
+CFldGraphic::CFldGraphic(CLabel* label) : CFieldCopies(label) {
   rec_.valid = 1;
   rec_.fieldType = kFieldGraphic;
   const LONG side = fieldnaming::NewFieldSide(label);
@@ -170,50 +163,37 @@ plat::HGLOBAL CFldGraphic::AddDataToField(BYTE source, BYTE database, const char
 
 // --- Copies ---
 
+void CFldGraphic::CopyKindMembers(const CFldGraphic& other) {
+  gr_ = other.gr_;
+  gr_.paletteOwned = 0;
+  hexFlag_ = other.hexFlag_;
+}
+
 void CFldGraphic::CopyMembersFrom(const CFldGraphic& other) {
   // the field keeps its own label and drops its own pictures
   DeleteObjectForField();
   TakeBaseKeepingLabel(other);
-  gr_ = other.gr_;
-  hexFlag_ = other.hexFlag_;
+  CopyKindMembers(other);
 }
 
-CField* CFldGraphic::CopyFieldWithoutObjects(CLabel* label) {
-  auto* copy = new CFldGraphic(label);
-  copy->CopyMembersFrom(*this);
-  copy->gr_.paletteOwned = 0;
-  return copy;
-}
-
-CField* CFldGraphic::CloneField(CLabel* label) {
-  return CloneInto(new CFldGraphic(label));
-}
-
-int CFldGraphic::CopyContentAndDataObjects(CField* field) {
-  auto* other = dynamic_cast<CFldGraphic*>(field);
-  if (!other) return 0;
-  if (other == this) return 1;
-  CopyMembersFrom(*other);
-  scrBitmap_.reset(CopyOf(other->scrBitmap_));
-  rec_.rotatedBitmap = CopyOf(other->Picture());
-  turned_.reset(IsFreeAngle() ? CopyOf(other->turned_) : nullptr);
-  gr_.paletteOwned = 0;
-  if (other->gr_.paletteOwned && other->palette_) {
+int CFldGraphic::CopyContentFrom(CFldGraphic& other) {
+  CopyMembersFrom(other);
+  scrBitmap_.reset(CopyOf(other.scrBitmap_));
+  rec_.rotatedBitmap = CopyOf(other.Picture());
+  turned_.reset(IsFreeAngle() ? CopyOf(other.turned_) : nullptr);
+  if (other.gr_.paletteOwned && other.palette_) {
     PALETTEENTRY entries[256];
-    const UINT count = GetPaletteEntries(other->palette_, 0, 256, entries);
+    const UINT count = GetPaletteEntries(other.palette_, 0, 256, entries);
     palette_.reset(count ? CreatePalette(entries, int(count)) : nullptr);
     gr_.paletteOwned = palette_ ? 1 : 0;
   }
   return 1;
 }
 
-void CFldGraphic::CopyModifiedField(CField* field) {
-  auto* other = OtherOfKind<CFldGraphic>(field);
-  if (!other) return;
-  CopyMembersFrom(*other);
-  gr_.paletteOwned = 0;
-  rec_.rotatedBitmap = other->rec_.rotatedBitmap;
-  turned_ = std::move(other->turned_);
-  scrBitmap_ = std::move(other->scrBitmap_);
-  other->rec_.rotatedBitmap = nullptr;
+void CFldGraphic::ModifyFrom(CFldGraphic& other) {
+  CopyMembersFrom(other);
+  rec_.rotatedBitmap = other.rec_.rotatedBitmap;
+  turned_ = std::move(other.turned_);
+  scrBitmap_ = std::move(other.scrBitmap_);
+  other.rec_.rotatedBitmap = nullptr;
 }

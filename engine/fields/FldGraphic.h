@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/label/model/Field.h"
+#include "engine/label/model/FieldCopies.h"
 #include "platform/gdi/Owned.h"
 
 constexpr int kGraphicImageNameChars = 260;
@@ -55,7 +55,7 @@ struct GraphicMembers {
   std::uint8_t reserved3 = 0;
 };
 
-class CFldGraphic : public CField {
+class CFldGraphic : public CFieldCopies<CFldGraphic> {
  public:
   // The kind's property table, registered with the kind.
   static const proptext::PropEntry* PropertyTable();
@@ -84,9 +84,6 @@ class CFldGraphic : public CField {
   void PasteField(const tagCLIP_FIELD* record) override;
   plat::HGLOBAL GetFieldDescriptionToText(long* length) override;
   int SetFieldDescriptionFromText(const char* text) override;
-  CField* CloneField(CLabel* label) override;
-  int CopyContentAndDataObjects(CField* field) override;
-  void CopyModifiedField(CField* field) override;
   int GetFieldListBitmapID() override { return 12; }
   int FieldHasVariableFilePart() override { return 1; }
   int GetFieldListBitmapNoForDataType() override;
@@ -100,7 +97,6 @@ class CFldGraphic : public CField {
   void SetScrBitmap(HBITMAP bitmap) override;
   void SetFieldToFixedData() override { gr_.dataSource = kDataFixed; }
   char GetFieldDataType() override;
-  CField* CopyFieldWithoutObjects(CLabel* label) override;
   void SizeBitmap() override { DeleteScrBitmap(); }
   void GetSDKcommonValues(tagSDK_COMMON* record) override;
   int SetDatabaseFieldName(const char16_t* name) override;
@@ -154,12 +150,21 @@ class CFldGraphic : public CField {
   // Replaces the picture (the old one deleted; the field owns the new one) and takes its
   // description.
   void SetPicture(HBITMAP picture);
+  // The picture of a property text's bits line (hex digits, or a block reference this
+  // process wrote) read with description; the old picture is dropped first.
+  void TakePictureLine(const BITMAP& description, const std::u16string& text);
 
  private:
   int Query(int subCode, std::intptr_t parameter = 0, char16_t* buffer = nullptr) const;
   // The common members and the member block of another field; this field's pictures are
   // deleted and its label kept.
   void CopyMembersFrom(const CFldGraphic& other);
+  // The copy steps (FieldCopies.h). A copy never owns the other's palette.
+  friend class CFieldCopies<CFldGraphic>;
+  void CopyKindMembers(const CFldGraphic& other);
+  void ModifyFrom(CFldGraphic& other);
+  int CopyContentFrom(CFldGraphic& other);
+  int CloneContentFrom(CFldGraphic& original) { return CopyContentFrom(original); }
   void DeletePalette();
   // Deletes the picture and its turned copy; the description is cleared.
   void DropPictures();

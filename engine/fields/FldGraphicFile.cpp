@@ -192,7 +192,7 @@ void CFldGraphic::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, lo
     gr_.ditherOption = 0;
     gr_.brightness = 0;
   } else {
-    gr_.dataSource = char(part[kDataSource] ? part[kDataSource] : kDataFixed);
+    gr_.dataSource = part[kDataSource] ? char(part[kDataSource]) : char(kDataFixed);
     Store(gr_.imageName, Wide(ZeroEnded(part + kImageName, kImageNameBytes), unicode));
     gr_.databaseNumber = part[kDatabase];
     std::string name(ZeroEnded(part + kDbNameHead, kDbNameHeadBytes + 1));

@@ -1,15 +1,18 @@
 // The property text of the graphic field: the "GRAPHIC" block with the common lines, the
 // picture's own lines (its bytes as hex digits, or a block reference inside the process)
 // and the data-source lines, and its reader.
+#include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/util/FixedText.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/fields/FldGraphic.h"
-#include "engine/label/files/FieldText.h"
+#include "engine/label/files/FieldBlock.h"
 #include "engine/label/model/Label.h"
+#include "engine/label/files/PropRows.h"
 #include "engine/label/files/PropText.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/text/Codepage.h"
@@ -36,22 +39,59 @@ enum GraphicPropId : int {
   kGpMirror = 1512,
 };
 
-const PropEntry kGraphicPropTable[] = {
-    {kGpDataSource, "FIELDPROP_BM_DATASOURCE", kPictureSource},
-    {kGpImageName, "FIELDPROP_BM_IMAGENAME", kText},
-    {kGpDitherOption, "FIELDPROP_BM_DITHEROPTION", kDitherMatrix},
-    {kGpBrightness, "FIELDPROP_BM_BRIGHTNESS", kInteger},
-    {kGpUsePlaceholder, "FIELDPROP_BM_USEPLACEHOLDER", kFlag},
-    {kGpWidth, "FIELDPROP_BM_BMWIDTH", kInteger},
-    {kGpHeight, "FIELDPROP_BM_BMHEIGHT", kInteger},
-    {kGpWidthBytes, "FIELDPROP_BM_WIDTHBYTES", kInteger},
-    {kGpPlanes, "FIELDPROP_BM_PLANES", kInteger},
-    {kGpBitsPerPixel, "FIELDPROP_BM_BITSPERPIXEL", kInteger},
-    {kGpBits, "FIELDPROP_BM_BITS", kBytes},
-    {kGpInverse, "FIELDPROP_BM_INVERSE", kFlag},
-    {kGpMirror, "FIELDPROP_BM_MIRROR", kFlag},
-    {0, nullptr, 0},
+// What the rows need besides the members: the field, the picture's description (as written,
+// or as read so far) and whether a bits line was read.
+struct GraphicText {
+  CFldGraphic& field;
+  BITMAP description{};
+  bool haveBits = false;
 };
+using Make = Rows<GraphicMembers, GraphicText>;
+using Row = Make::Row;
+
+// A member of the picture's description.
+template <auto Member>
+constexpr Row Description(PropEntry e) {
+  return Row{e, [](const GraphicMembers&, const GraphicText& c, PropValue& v) { v.number = c.description.*Member; },
+             [](GraphicMembers&, GraphicText& c, std::int32_t n, const std::u16string&) {
+               c.description.*Member = static_cast<std::remove_reference_t<decltype(c.description.*Member)>>(n);
+             }};
+}
+
+// The rows in the order the lines are written.
+constexpr Row kRows[] = {
+    {{kGpDataSource, "FIELDPROP_BM_DATASOURCE", kPictureSource},
+     [](const GraphicMembers& g, const GraphicText&, PropValue& v) {
+       v.number = g.dataSource == kDataDatabase && g.databaseNumber >= 2 ? 4 : g.dataSource - 32;
+     },
+     [](GraphicMembers& g, GraphicText&, std::int32_t n, const std::u16string&) { g.dataSource = char(n + 32); }},
+    Make::Text<&GraphicMembers::imageName>({kGpImageName, "FIELDPROP_BM_IMAGENAME", kText}),
+    Make::Number<&GraphicMembers::ditherOption>({kGpDitherOption, "FIELDPROP_BM_DITHEROPTION", kDitherMatrix}),
+    Make::Number<&GraphicMembers::brightness>({kGpBrightness, "FIELDPROP_BM_BRIGHTNESS", kInteger}),
+    {{kGpUsePlaceholder, "FIELDPROP_BM_USEPLACEHOLDER", kFlag},
+     [](const GraphicMembers& g, const GraphicText&, PropValue& v) { v.number = g.usePlaceholder; },
+     [](GraphicMembers& g, GraphicText&, std::int32_t n, const std::u16string&) { g.usePlaceholder = n ? 1 : 0; }},
+    Description<&BITMAP::bmWidth>({kGpWidth, "FIELDPROP_BM_BMWIDTH", kInteger}),
+    Description<&BITMAP::bmHeight>({kGpHeight, "FIELDPROP_BM_BMHEIGHT", kInteger}),
+    Description<&BITMAP::bmWidthBytes>({kGpWidthBytes, "FIELDPROP_BM_WIDTHBYTES", kInteger}),
+    Description<&BITMAP::bmPlanes>({kGpPlanes, "FIELDPROP_BM_PLANES", kInteger}),
+    Description<&BITMAP::bmBitsPixel>({kGpBitsPerPixel, "FIELDPROP_BM_BITSPERPIXEL", kInteger}),
+    // the bits' line is written apart: hex digits, or a block handed within the process
+    {{kGpBits, "FIELDPROP_BM_BITS", kBytes},
+     [](const GraphicMembers&, const GraphicText&, PropValue&) {},
+     [](GraphicMembers&, GraphicText& c, std::int32_t, const std::u16string& text) {
+       c.haveBits = true;
+       c.field.TakePictureLine(c.description, text);
+     },
+     [](const GraphicMembers&, const GraphicText&) { return false; }},
+    Make::Flag<&GraphicMembers::flags, kGrInverse>({kGpInverse, "FIELDPROP_BM_INVERSE", kFlag}),
+    Make::Flag<&GraphicMembers::flags, kGrMirror>({kGpMirror, "FIELDPROP_BM_MIRROR", kFlag}),
+};
+constexpr auto kGraphicEntries = TableOf(kRows);
+const PropEntry* const kGraphicTable = kGraphicEntries.data();
+constexpr std::size_t kBitsRow = 10;
+const std::span<const Row> kRowsBeforeBits(kRows, kBitsRow);
+const std::span<const Row> kRowsAfterBits(kRows + kBitsRow + 1, std::size(kRows) - kBitsRow - 1);
 
 constexpr const char* kBlockKind = "Bitmap";
 // The host hears when a field's text and its picture bytes are being written: 63 before,
@@ -88,166 +128,88 @@ std::vector<std::uint8_t> FromHex(std::u16string_view text) {
   return out;
 }
 
-void SetBit(std::uint8_t& flags, std::uint8_t bit, std::int32_t on) {
-  flags = std::uint8_t(on ? (flags | bit) : (flags & ~bit));
-}
-
 }  // namespace
 
 plat::HGLOBAL CFldGraphic::GetFieldDescriptionToText(long* length) {
   if (length) *length = 0;
   HostFrame frame(label_ ? label_->GetAppIf() : nullptr);
-  fieldtext::CommonExtras common;
-  common.fieldNumber = label_ ? label_->GetWritingFieldNumber() : 0;
-  common.orgAutoId = GetFirstSaveId();
-  int indent = GetFieldStringIndent();
-  std::string out;
-  fieldtext::MakeFieldStringCommonHeader(out, indent, "GRAPHIC", rec_, common);
-
-  BITMAP d = gr_.description;
-  std::vector<std::uint8_t> bytes = PictureBytes(Picture(), &d);
-  const bool database = gr_.dataSource == kDataDatabase || gr_.dataSource == kDataDatabase2;
-  for (const PropEntry* e = kGraphicPropTable; e->id; ++e) {
-    PropValue v;
-    switch (e->id) {
-      case kGpDataSource:
-        v.number = gr_.dataSource == kDataDatabase && gr_.databaseNumber >= 2 ? 4 : gr_.dataSource - 32;
-        break;
-      case kGpImageName: v.wide = View(gr_.imageName); break;
-      case kGpDitherOption: v.number = gr_.ditherOption; break;
-      case kGpBrightness: v.number = gr_.brightness; break;
-      case kGpUsePlaceholder: v.number = gr_.usePlaceholder; break;
-      case kGpWidth: v.number = d.bmWidth; break;
-      case kGpHeight: v.number = d.bmHeight; break;
-      case kGpWidthBytes: v.number = d.bmWidthBytes; break;
-      case kGpPlanes: v.number = d.bmPlanes; break;
-      case kGpBitsPerPixel: v.number = d.bmBitsPixel; break;
-      case kGpBits: {
-        if (bytes.empty()) continue;
-        HostFrame bits(label_ ? label_->GetAppIf() : nullptr);
-        if (!hexFlag_) {
-          // handed within the process: the receiver frees the block
-          plat::HGLOBAL block = plat::GlobalFromBytes(bytes.data(), bytes.size());
-          if (!block) continue;
-          MakeNewPropLine(out, EntryKey(*e), MakeBlockReference(kBlockKind, std::uint32_t(bytes.size()), block),
-                          indent);
-          continue;
-        }
-        {
-          std::string line;
-          v.bytes = std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-          MakeLabelPropParamtypeString(line, kBytes, v, std::uint32_t(bytes.size()));
-          MakeNewPropLine(out, EntryKey(*e), line, indent);
-        }
-        continue;
-      }
-      case kGpInverse: v.number = (gr_.flags & kGrInverse) ? 1 : 0; break;
-      case kGpMirror: v.number = (gr_.flags & kGrMirror) ? 1 : 0; break;
-      default: continue;
+  fieldtext::BlockWriter block(*this, "GRAPHIC");
+  GraphicText context{*this, gr_.description};
+  const std::vector<std::uint8_t> bytes = PictureBytes(Picture(), &context.description);
+  WriteRows<GraphicMembers, GraphicText>(block.Out(), kRowsBeforeBits, kGraphicTable, gr_, context, block.Indent());
+  if (!bytes.empty()) {
+    const std::string_view key = EntryKey(*FindId(kGraphicTable, kGpBits));
+    HostFrame bits(label_ ? label_->GetAppIf() : nullptr);
+    if (!hexFlag_) {
+      // handed within the process: the receiver frees the block
+      if (plat::HGLOBAL handed = plat::GlobalFromBytes(bytes.data(), bytes.size()))
+        MakeNewPropLine(block.Out(), key, MakeBlockReference(kBlockKind, std::uint32_t(bytes.size()), handed),
+                        block.Indent());
+    } else {
+      PropValue v;
+      v.bytes = std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+      std::string line;
+      MakeLabelPropParamtypeString(line, kBytes, v, std::uint32_t(bytes.size()));
+      MakeNewPropLine(block.Out(), key, line, block.Indent());
     }
-    MakeTablePropLine(out, kGraphicPropTable, e->id, v, indent);
   }
-  auto line = [&](int id, std::int32_t number, std::u16string_view wide = {}) {
-    PropValue v;
-    v.number = number;
-    v.wide = wide;
-    std::string one;
-    MakeCommonFieldStringProperty(one, indent, id, v);
-    out += one;
-  };
-  line(kPropColorIndex, std::int32_t(GetCurrentRGB(0, rec_.prePrinted)));
-  if (database) {
-    line(kPropDbFieldName, 0, View(gr_.dbFieldName));
-    line(kPropDbType, gr_.databaseNumber);
+  WriteRows<GraphicMembers, GraphicText>(block.Out(), kRowsAfterBits, kGraphicTable, gr_, context, block.Indent());
+  block.Common(kPropColorIndex, std::int32_t(GetCurrentRGB(0, rec_.prePrinted)));
+  if (gr_.dataSource == kDataDatabase || gr_.dataSource == kDataDatabase2)
+    block.Database(View(gr_.dbFieldName), gr_.databaseNumber);
+  return block.Finish(length);
+}
+
+void CFldGraphic::TakePictureLine(const BITMAP& description, const std::u16string& text) {
+  DeleteObjectForField();
+  HBITMAP picture = nullptr;
+  if (!text.empty() && text.front() == u'<') {
+    // a block reference is taken only from text this process wrote
+    const std::string reference = plat::Utf16ToUtf8(text);
+    const auto source = label_ && label_->ReadingOwnPropText() ? TextSource::kSameProcess : TextSource::kOutside;
+    std::string kind;
+    std::uint32_t count = 0;
+    if (plat::HGLOBAL taken = TakeBlockReference(reference, source, &kind, &count)) {
+      const auto* bytes = static_cast<const std::uint8_t*>(plat::GlobalLock(taken));
+      if (bytes && kind == kBlockKind) picture = GetBitmapHandleFromData(description, bytes, count);
+      plat::GlobalUnlock(taken);
+      plat::GlobalFree(taken);
+    }
+  } else {
+    const std::vector<std::uint8_t> bytes = FromHex(text);
+    picture = GetBitmapHandleFromData(description, bytes.data(), bytes.size());
   }
-  fieldtext::CloseFieldString(out, indent);
-  if (length) *length = long(out.size()) + 1;
-  return plat::GlobalFromBytes(out.c_str(), out.size() + 1);
+  if (picture) {
+    SetPicture(picture);
+    if (IsFreeAngle()) MakeTurnedPicture();
+  }
 }
 
 int CFldGraphic::SetFieldDescriptionFromText(const char* block) {
   if (!block) return 0;
-  fieldtext::CommonExtras common;
-  fieldtext::SetCommonFieldPropertiesFromString(rec_, common, block);
-  SetFirstSaveId(common.orgAutoId);
+  fieldtext::ReadCommonHead(*this, block);
+  GraphicText context{*this};
   int code = 0;
   std::int32_t n = 0;
   std::u16string text;
-  BITMAP d{};
-  bool haveBits = false;
-  for (const char* p = block; (p = GetNextPropertyLine(p, &code, &n, text, kGraphicPropTable));) {
+  for (const char* p = block; (p = GetNextPropertyLine(p, &code, &n, text, kGraphicTable));) {
     if (code == kLineClose) break;
-    switch (code) {
-      case kGpDataSource: gr_.dataSource = char(n + 32); break;
-      case kGpImageName: Store(gr_.imageName, text); break;
-      case kGpDitherOption: gr_.ditherOption = std::uint8_t(n); break;
-      case kGpBrightness: gr_.brightness = std::uint8_t(n); break;
-      case kGpUsePlaceholder: gr_.usePlaceholder = n ? 1 : 0; break;
-      case kGpWidth: d.bmWidth = n; break;
-      case kGpHeight: d.bmHeight = n; break;
-      case kGpWidthBytes: d.bmWidthBytes = n; break;
-      case kGpPlanes: d.bmPlanes = WORD(n); break;
-      case kGpBitsPerPixel: d.bmBitsPixel = WORD(n); break;
-      case kGpInverse: SetBit(gr_.flags, kGrInverse, n); break;
-      case kGpMirror: SetBit(gr_.flags, kGrMirror, n); break;
-      case kGpBits: {
-        haveBits = true;
-        DeleteObjectForField();
-        HBITMAP picture = nullptr;
-        if (!text.empty() && text.front() == u'<') {
-          // a block reference is taken only from text this process wrote
-          const std::string reference = plat::Utf16ToUtf8(text);
-          const auto source = label_ && label_->ReadingOwnPropText() ? TextSource::kSameProcess : TextSource::kOutside;
-          std::string kind;
-          std::uint32_t count = 0;
-          if (plat::HGLOBAL taken = TakeBlockReference(reference, source, &kind, &count)) {
-            const auto* bytes = static_cast<const std::uint8_t*>(plat::GlobalLock(taken));
-            if (bytes && kind == kBlockKind) picture = GetBitmapHandleFromData(d, bytes, count);
-            plat::GlobalUnlock(taken);
-            plat::GlobalFree(taken);
-          }
-        } else {
-          const std::vector<std::uint8_t> bytes = FromHex(text);
-          picture = GetBitmapHandleFromData(d, bytes.data(), bytes.size());
-        }
-        if (picture) {
-          SetPicture(picture);
-          if (IsFreeAngle()) MakeTurnedPicture();
-        }
-        break;
-      }
-      default: break;
-    }
+    if (code > 0) ApplyRow<GraphicMembers, GraphicText>(kRows, code, n, text, gr_, context);
   }
-  if (!haveBits) {
+  if (!context.haveBits) {
     DeleteObjectForField();
-    gr_.description = d;
+    gr_.description = context.description;
   }
   // The data-source line was read above from the picture source; the second pass takes the
   // column, its database and the colour.
-  bool foregroundGiven = false;
-  COLORREF foreground = 0;
-  for (const char* p = block; (p = GetNextCommonPropertyLine(p, &code, &n, text));) {
-    if (code == kLineClose) break;
-    switch (code) {
-      case kPropDbFieldName: Store(gr_.dbFieldName, text); break;
-      case kPropDbType: gr_.databaseNumber = std::uint8_t(n); break;
-      case kPropColorIndex:
-        foreground = COLORREF(n);
-        foregroundGiven = true;
-        break;
-      default: break;
-    }
-  }
-  if (foregroundGiven) {
-    if (CanFieldHaveColorValueAsRGB()) {
-      SetRGBcolor(foreground, 0);
-      rec_.colorMarker = kRgbColorMarker;
-    } else if (label_) {
-      rec_.headNumber = label_->GetColorIndexFromRGB(foreground, rec_.prePrinted);
-    }
-  }
+  fieldtext::GivenColours colours =
+      fieldtext::ReadCommonLines(block, [this](int id, std::int32_t number, const std::u16string& line) {
+        if (id == kPropDbFieldName) Store(gr_.dbFieldName, line);
+        if (id == kPropDbType) gr_.databaseNumber = std::uint8_t(number);
+      });
+  colours.background = false;  // a picture has no background colour
+  fieldtext::ApplyGivenColours(*this, colours);
   return 1;
 }
 
-const proptext::PropEntry* CFldGraphic::PropertyTable() { return kGraphicPropTable; }
+const proptext::PropEntry* CFldGraphic::PropertyTable() { return kGraphicTable; }

@@ -76,9 +76,9 @@ void DescribeSource(std::string& out, const MagStripeMembers& m, int t, int inde
 }  // namespace
 
 plat::HGLOBAL CFldMagStripe::GetFieldDescriptionToText(long* length) {
-  fieldblock::Block block = fieldblock::Open(*this, "MAGSTRIPE");
-  std::string& out = block.out;
-  int& indent = block.indent;
+  fieldtext::BlockWriter block(*this, "MAGSTRIPE");
+  std::string& out = block.Out();
+  const int indent = block.Indent();
   for (int t = 0; t < kTracks; ++t) {
     Line(out, Id(t, kEnable), mag_.enabled[t] ? 1 : 0, indent);
     if (!mag_.enabled[t]) continue;
@@ -90,12 +90,12 @@ plat::HGLOBAL CFldMagStripe::GetFieldDescriptionToText(long* length) {
     if (!content.empty()) Line(out, Id(t, kContent), 0, indent, content);
   }
   Line(out, kSingleStripeId, mag_.singleStripe ? 1 : 0, indent);
-  return fieldblock::Close(block, length);
+  return block.Finish(length);
 }
 
 int CFldMagStripe::SetFieldDescriptionFromText(const char* text) {
   if (!text) return 0;
-  fieldblock::ReadCommon(*this, text);
+  fieldtext::ReadCommonHead(*this, text);
   int code = 0;
   std::int32_t n = 0;
   std::u16string value;

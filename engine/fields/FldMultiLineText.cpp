@@ -21,20 +21,9 @@
 #include "engine/label/model/SdkCommon.h"
 #include "platform/memory/GlobalText.h"
 
+using fixedtext::CopyOut;
 using fixedtext::Store;
 using fixedtext::View;
-
-namespace {
-
-
-void CopyOut(char16_t* out, std::u16string_view text, std::size_t size) {
-  if (!out || !size) return;
-  const std::size_t n = std::min(text.size(), size - 1);
-  std::copy_n(text.begin(), n, out);
-  out[n] = 0;
-}
-
-}  // namespace
 
 // Every call registers: a later registration for the same number must not make this one a silent no-op.
 void RegisterMultiLineTextFieldType() {
@@ -43,7 +32,7 @@ void RegisterMultiLineTextFieldType() {
 }
 
 CFldMultiLineText::CFldMultiLineText(CLabel* label)
-    : CField(label), renderer_(std::make_unique<CTextFieldFontCommon<CFldMultiLineText>>(label, this)) {
+    : CFieldCopies(label), renderer_(std::make_unique<CTextFieldFontCommon<CFldMultiLineText>>(label, this)) {
   rec_.valid = 1;
   rec_.fieldType = kFieldMultiLineText;
   mt_.dataSource = kDataFixed;
@@ -75,7 +64,7 @@ const char16_t* CFldMultiLineText::GetFieldContent() {
   return p ? p : u"";
 }
 
-void CFldMultiLineText::CopyRecordFrom(const CFldMultiLineText& other) {
+void CFldMultiLineText::CopyKindMembers(const CFldMultiLineText& other) {
   mt_ = other.mt_;
   layout_ = LayoutState{};
 }
@@ -235,38 +224,23 @@ int CFldMultiLineText::getNoLines(const char16_t* text) {
 
 // --- Copies ---
 
-CField* CFldMultiLineText::CopyFieldWithoutObjects(CLabel* label) {
-  auto* copy = NewCopyOfType<CFldMultiLineText>(label);
-  if (copy) copy->CopyRecordFrom(*this);
-  return copy;
-}
-
-CField* CFldMultiLineText::CloneField(CLabel* label) {
-  auto* copy = CopyWithDataBlock<CFldMultiLineText>(label);
-  if (!copy) return nullptr;
-  if (mt_.dataSource == kDataDatabase) copy->mt_.flags |= kMtTempDatabase;
-  return copy;
-}
-
-int CFldMultiLineText::CopyContentAndDataObjects(CField* field) {
-  auto* other = dynamic_cast<CFldMultiLineText*>(field);
-  if (!other) return 0;
-  TakeBaseKeepingLabel(*other);
-  CopyRecordFrom(*other);
-  TakeDataBlockCopy(*other);
-  if (other->mt_.dataSource == kDataDatabase) mt_.flags |= kMtTempDatabase;
+int CFldMultiLineText::CloneContentFrom(CFldMultiLineText& original) {
+  rec_.dataObject = CopyOfBlock(original.rec_.dataObject);
+  if (original.mt_.dataSource == kDataDatabase) mt_.flags |= kMtTempDatabase;
   return 1;
 }
 
-void CFldMultiLineText::CopyModifiedField(CField* field) {
-  auto* other = OtherOfKind<CFldMultiLineText>(field);
-  if (!other) return;
-  plat::HGLOBAL taken = other->rec_.dataObject;
-  other->rec_.dataObject = nullptr;
-  MultiLineDeleteObject();
-  TakeBaseKeepingLabel(*other);
-  CopyRecordFrom(*other);
-  rec_.dataObject = taken;
+int CFldMultiLineText::CopyContentFrom(CFldMultiLineText& other) {
+  TakeBaseKeepingLabel(other);
+  CopyKindMembers(other);
+  TakeDataBlockCopy(other);
+  if (other.mt_.dataSource == kDataDatabase) mt_.flags |= kMtTempDatabase;
+  return 1;
+}
+
+void CFldMultiLineText::ModifyFrom(CFldMultiLineText& other) {
+  TakeBaseAndDataBlock(other);
+  CopyKindMembers(other);
 }
 
 // --- Clipboard form ---

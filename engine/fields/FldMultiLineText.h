@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "engine/label/content/MultiLineData.h"
-#include "engine/label/model/Field.h"
+#include "engine/label/model/FieldCopies.h"
 
 template <class T>
 class CTextFieldFontCommon;
@@ -95,7 +95,7 @@ constexpr char16_t kMarkUnderline = 0xE402;
 constexpr char16_t kMarkHeight = 0xE403;
 constexpr char16_t kMarkPlain = 14;
 
-class CFldMultiLineText : public CField {
+class CFldMultiLineText : public CFieldCopies<CFldMultiLineText> {
  public:
   // The kind's property table, registered with the kind.
   static const proptext::PropEntry* PropertyTable();
@@ -123,9 +123,6 @@ class CFldMultiLineText : public CField {
   void PasteField(const tagCLIP_FIELD* record) override;
   plat::HGLOBAL GetFieldDescriptionToText(long* length) override;
   int SetFieldDescriptionFromText(const char* text) override;
-  CField* CloneField(CLabel* label) override;
-  int CopyContentAndDataObjects(CField* field) override;
-  void CopyModifiedField(CField* field) override;
   int GetFieldListBitmapID() override { return 2; }
   int FieldHasVariableFilePart() override { return 1; }
   int GetFieldListBitmapNoForDataType() override;
@@ -146,7 +143,6 @@ class CFldMultiLineText : public CField {
   int CopyTrueTypeNameFromFieldRec(char16_t* text) override;
   void SetFieldToFixedData() override { mt_.dataSource = kDataFixed; }
   char GetFieldDataType() override { return mt_.dataSource; }
-  CField* CopyFieldWithoutObjects(CLabel* label) override;
   const char16_t* GetFieldContent() override;
   // External text properties: rotation, TrueType name and the numbers height, width, bold,
   // italic, underline, width given, alignment kind, inverse, spacing, line distance.
@@ -315,7 +311,12 @@ class CFldMultiLineText : public CField {
   void FinishTakenFontChanges();
   // The driver query of the label (0 without a label or driver).
   int Query(int subCode, std::intptr_t parameter = 0, char16_t* buffer = nullptr);
-  void CopyRecordFrom(const CFldMultiLineText& other);
+  // The copy steps (FieldCopies.h).
+  friend class CFieldCopies<CFldMultiLineText>;
+  void CopyKindMembers(const CFldMultiLineText& other);
+  void ModifyFrom(CFldMultiLineText& other);
+  int CopyContentFrom(CFldMultiLineText& other);
+  int CloneContentFrom(CFldMultiLineText& original);
 
   tagLABEL_MULTITEXT mt_{};
   LayoutState layout_;

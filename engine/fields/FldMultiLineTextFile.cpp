@@ -11,6 +11,7 @@
 #include "engine/label/files/FieldFileForm.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/files/LongData.h"
+#include "engine/label/files/MultiLineFile.h"
 #include "platform/ByteOrder.h"
 #include "platform/text/Codepage.h"
 
@@ -19,7 +20,6 @@ using fixedtext::View;
 
 namespace {
 
-constexpr std::uint32_t kLongDataMarker = 0x12345678;
 constexpr std::size_t kInlineNameBytes = 25;  // 10 at kDbName, 15 at kDbNameTail
 constexpr std::size_t kFileNameBytes = 20;
 constexpr std::size_t kSourceNameBytes = 500;
@@ -90,7 +90,7 @@ void CFldMultiLineText::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart,
   part[kDbNumber] = m.databaseNumber;
   const std::string dbName = plat::FromUtf16(View(m.dbFieldName), pages.text);
   if (dbName.size() > kInlineNameBytes) {
-    plat::PutLe32(part + kDbName, kLongDataMarker);  // the long data writer adds the length
+    plat::PutLe32(part + kDbName, multifile::kLongNameMarker);  // the long data writer adds the length
   } else {
     std::memcpy(part + kDbName, dbName.data(), std::min<std::size_t>(dbName.size(), 10));
     if (dbName.size() > 10) std::memcpy(part + kDbNameTail, dbName.data() + 10, dbName.size() - 10);
@@ -116,19 +116,9 @@ void CFldMultiLineText::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart,
 
 int CFldMultiLineText::SaveInFile_LongData_DbName_OtherFieldNames(void* file, void* recordTable, int index,
                                                                   long* offset) {
-  if (!recordTable || index < 0) return 0;
-  std::uint8_t* part = fieldfile::TypePartOfEntry(recordTable, index);
-  const bool longName = plat::Le32(part + kDbName) == kLongDataMarker;
-  const bool sources = mt_.dataSource == kDataOtherFields;
-  std::uint32_t sourcesAt = 0;
-  const int ok = PrpFieldSaveObjectCommon(file, recordTable, index, offset, longName ? mt_.dbFieldName : nullptr,
-                                          part + kDbName, sources ? &sourcesAt : nullptr, mt_.sourceNames, savingUnicode_);
-  if (!ok) {
-    if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr) app->ShowFieldMessage(u"multitext:write", rec_.name);
-    return 0;
-  }
-  if (sources) plat::PutLe32(part + kSourceNames, sourcesAt);
-  return 1;
+  return multifile::SaveTextAndNames(*this, file, recordTable, index, offset, {kDbName, kSourceNames},
+                                     mt_.dbFieldName, mt_.dataSource == kDataOtherFields, mt_.sourceNames,
+                                     savingUnicode_, u"multitext:write");
 }
 
 void CFldMultiLineText::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, long longDataOffset, long,
@@ -179,15 +169,11 @@ void CFldMultiLineText::InitializeUFieldFromFileFormat(const tagFIELD_FILE* reco
 
   // The column name: inline, or a long data block after the text.
   const std::uint32_t textBytes = plat::Le32(record->entry + 6);
-  if (plat::Le32(part + kDbName) == kLongDataMarker) {
-    const std::uint64_t at = std::uint64_t(std::max<long>(longDataOffset, 0)) + textBytes;
-    const std::uint16_t length = plat::Le16(part + kDbLongLength);
-    longdata::Parts parts;
-    parts.kind1 = std::string();
-    if (!record->file || at + length > record->fileLength ||
-        !(longdata::Split(record->file + at, length, parts) & longdata::kFound1))
-      return;
-    Store(m.dbFieldName, wide(*parts.kind1, pages.text).substr(0, kMtDbNameChars - 1));
+  if (plat::Le32(part + kDbName) == multifile::kLongNameMarker) {
+    const auto name =
+        multifile::ReadLongColumnName(*record, longDataOffset, textBytes, plat::Le16(part + kDbLongLength));
+    if (!name) return;
+    Store(m.dbFieldName, wide(*name, pages.text));
   } else {
     std::string name = fieldfile::TextUpTo(part + kDbName, 10);
     if (name.size() == 10) name += fieldfile::TextUpTo(part + kDbNameTail, 15);
@@ -199,13 +185,7 @@ void CFldMultiLineText::InitializeUFieldFromFileFormat(const tagFIELD_FILE* reco
     Store(m.sourceNames, wide(names, pages.text));
   }
 
-  if (label_) {
-    if (!(m.flags2 & kMt2ColorsInitialised)) {
-      m.flags2 |= kMt2ColorsInitialised;
-      rec_.headNumberBK = label_->GetWhiteColorIndex();
-    }
-    if (!rec_.headNumber && !rec_.headNumberBK) rec_.headNumberBK = label_->GetWhiteColorIndex();
-  }
+  multifile::WhiteBackgroundOnce(*this, m.flags2, kMt2ColorsInitialised);
   MultiLineDeleteObject();
   if (record->data && textBytes) {
     const std::string bytes = fieldfile::TextUpTo(record->data, std::min<std::uint32_t>(textBytes, record->dataLength));

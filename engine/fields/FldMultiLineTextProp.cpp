@@ -2,6 +2,7 @@
 // lines, the field's own lines and the data-source lines, and its reader.
 #include <algorithm>
 #include <map>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -9,8 +10,8 @@
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/fields/FldMultiLineText.h"
-#include "engine/label/files/FieldText.h"
-#include "engine/label/model/Label.h"
+#include "engine/label/files/FieldBlock.h"
+#include "engine/label/files/PropRows.h"
 #include "engine/label/files/PropText.h"
 
 using fixedtext::Store;
@@ -46,35 +47,6 @@ enum MultiTextPropId : int {
   kMtpPrinterFontName = 1234,
 };
 
-// The field's own lines in the order they are written.
-const PropEntry kMultiTextPropTable[] = {
-    {kMtpTextFontId, "FIELDPROP_TXM_TEXTFONTID", kInteger},
-    {kMtpTextSizeHeight, "FIELDPROP_TXM_TEXTSIZEHEIGHT", kInteger},
-    {kMtpTextSizeWidth, "FIELDPROP_TXM_TEXTSIZEWIDTH", kInteger},
-    {kMtpCharInterspacing, "FIELDPROP_TXM_CHARINTERSPACING", kInteger},
-    {kMtpSizeInPoints, "FIELDPROP_TXM_SIZEINPOINTS", kFlag},
-    {kMtpTextStyle, "FIELDPROP_TXM_TEXTSTYLE", kFontStyle},
-    {kMtpInverse, "FIELDPROP_TXM_INVERSE", kFlag},
-    {kMtpDbDataIsData, "FIELDPROP_TXM_DBDATAISDATA", kFlag},
-    {kMtpKeepFieldBorders, "FIELDPROP_TXM_KEEPFIELDBORDERS", kFlag},
-    {kMtpFontSizeIsFixed, "FIELDPROP_TXM_FONTSIZEISFIXED", kFlag},
-    {kMtpTransparent, "FIELDPROP_TXM_TRANSPARENT", kFlag},
-    {kMtpLineDistance, "FIELDPROP_TXM_LINEDISTANCE", kInteger},
-    {kMtpContent, "FIELDPROP_TXM_CONTENT", kText},
-    {kMtpTextAlign, "FIELDPROP_TXM_TEXTALIGN", kAlignment},
-    {kMtpTabStops, "FIELDPROP_TXM_TABSTOPS", kBitList},
-    {kMtpTextFileName, "FIELDPROP_TXM_TEXTFILENAME", kText},
-    {kMtpParagraphsToSkip, "FIELDPROP_TXM_NOPARAGRAPHSTOSKIP", kInteger},
-    {kMtpParagraphsInclude, "FIELDPROP_TXM_NOPARAGRAPHSINCLUDE", kInteger},
-    {kMtpLimitLineChars, "FIELDPROP_TXM_LIMITLINECHARS", kFlag},
-    {kMtpMaxLineCharacters, "FIELDPROP_TXM_MAXLINECHARACTERS", kInteger},
-    {kMtpIgnoreFormat, "FIELDPROP_TXM_IGNOREFORMAT", kFlag},
-    {kMtpNoAutoSize, "FIELDPROP_TXM_NOAUTOSIZE", kFlag},
-    {kMtpFontSizeNeverChange, "FIELDPROP_TXM_FONTSIZENEVERCHANGE", kFlag},
-    {kMtpPrinterFontName, "FIELDPROP_TXM_PRINTERFONTNAME", kText},
-    {0, nullptr, 0},
-};
-
 constexpr std::uint16_t kSizeMark = 0x4000;
 // The description block; the content takes what its first 64 KB leave.
 constexpr std::size_t kContentBlockBytes = 64 * 1024;
@@ -104,10 +76,75 @@ std::uint16_t StyleFromWord(int word) {
   return std::uint16_t(bits ? (0x1000 | bits) : 0);
 }
 
-// What the writer asks of the driver.
-struct DriverSays {
+// What the rows need besides the record: the field, what the writer asks of the driver, and
+// whether read sizes are absolute.
+struct MultiTextContext {
+  CFldMultiLineText& field;
   bool inverse = false, backgrounds = false, alignment = false;
+  bool absolute = false;
 };
+using M = tagLABEL_MULTITEXT;
+using Make = Rows<M, MultiTextContext>;
+using Row = Make::Row;
+
+bool Database(const M& m, const MultiTextContext&) { return m.dataSource == kDataDatabase || m.dataSource == kDataDatabase2; }
+
+template <std::uint16_t M::*Member, int Step>
+constexpr Row Size(PropEntry e) {
+  return Row{e, [](const M& m, const MultiTextContext&, PropValue& v) { v.number = SizeValue(m.*Member, Step); },
+             [](M& m, MultiTextContext& c, std::int32_t n, const std::u16string&) { m.*Member = SizeCode(n, Step, c.absolute); }};
+}
+
+// The field's own lines in the order they are written.
+constexpr Row kRows[] = {
+    Make::Number<&M::fontId>({kMtpTextFontId, "FIELDPROP_TXM_TEXTFONTID", kInteger}),
+    Size<&M::heightCode, 350>({kMtpTextSizeHeight, "FIELDPROP_TXM_TEXTSIZEHEIGHT", kInteger}),
+    Size<&M::widthCode, 300>({kMtpTextSizeWidth, "FIELDPROP_TXM_TEXTSIZEWIDTH", kInteger}),
+    {{kMtpCharInterspacing, "FIELDPROP_TXM_CHARINTERSPACING", kInteger},
+     [](const M& m, const MultiTextContext&, PropValue& v) { v.number = int(m.spacingCode) - 400; },
+     [](M& m, MultiTextContext&, std::int32_t n, const std::u16string&) { m.spacingCode = std::uint16_t(n + 400); }},
+    Make::Flag<&M::flags, kMtSizeInPoints>({kMtpSizeInPoints, "FIELDPROP_TXM_SIZEINPOINTS", kFlag}),
+    {{kMtpTextStyle, "FIELDPROP_TXM_TEXTSTYLE", kFontStyle},
+     [](const M& m, const MultiTextContext&, PropValue& v) { v.number = StyleWord(m.style); },
+     [](M& m, MultiTextContext&, std::int32_t n, const std::u16string&) { m.style = StyleFromWord(n); }},
+    {{kMtpInverse, "FIELDPROP_TXM_INVERSE", kFlag},
+     [](const M& m, const MultiTextContext& c, PropValue& v) { v.number = c.inverse && Bit(m.flags, kMtInverse); },
+     [](M& m, MultiTextContext&, std::int32_t n, const std::u16string&) { SetBit(m.flags, kMtInverse, n); }},
+    Make::Flag<&M::flags, kMtDbDataIsText>({kMtpDbDataIsData, "FIELDPROP_TXM_DBDATAISDATA", kFlag}, Database),
+    Make::Flag<&M::flags, kMtKeepBorders>({kMtpKeepFieldBorders, "FIELDPROP_TXM_KEEPFIELDBORDERS", kFlag}, Database),
+    Make::Flag<&M::flags3, kMt3FontSizeFixed>({kMtpFontSizeIsFixed, "FIELDPROP_TXM_FONTSIZEISFIXED", kFlag},
+                                              [](const M& m, const MultiTextContext&) { return m.dataSource != kDataFixed; }),
+    Make::Flag<&M::flags3, kMt3Transparent>({kMtpTransparent, "FIELDPROP_TXM_TRANSPARENT", kFlag},
+                                            [](const M&, const MultiTextContext& c) { return c.backgrounds; }),
+    Make::Number<&M::lineDistance>({kMtpLineDistance, "FIELDPROP_TXM_LINEDISTANCE", kInteger}),
+    // the content's line is written apart: it takes what the block's first 64 KB leave
+    {{kMtpContent, "FIELDPROP_TXM_CONTENT", kText},
+     [](const M&, const MultiTextContext&, PropValue&) {},
+     [](M&, MultiTextContext& c, std::int32_t, const std::u16string& text) { c.field.SetContent(text); },
+     [](const M&, const MultiTextContext&) { return false; }},
+    {{kMtpTextAlign, "FIELDPROP_TXM_TEXTALIGN", kAlignment},
+     [](const M& m, const MultiTextContext&, PropValue& v) { v.number = m.alignment; },
+     [](M& m, MultiTextContext&, std::int32_t n, const std::u16string&) { m.alignment = std::uint16_t(std::clamp(n, 0, 3)); },
+     [](const M&, const MultiTextContext& c) { return c.alignment; }},
+    Make::Number<&M::tabStops>({kMtpTabStops, "FIELDPROP_TXM_TABSTOPS", kBitList}),
+    Make::Text<&M::textFileName>({kMtpTextFileName, "FIELDPROP_TXM_TEXTFILENAME", kText}),
+    Make::Number<&M::paragraphsToSkip>({kMtpParagraphsToSkip, "FIELDPROP_TXM_NOPARAGRAPHSTOSKIP", kInteger}),
+    Make::Number<&M::paragraphsToInclude>({kMtpParagraphsInclude, "FIELDPROP_TXM_NOPARAGRAPHSINCLUDE", kInteger}),
+    Make::Number<&M::limitLineChars>({kMtpLimitLineChars, "FIELDPROP_TXM_LIMITLINECHARS", kFlag}),
+    Make::Number<&M::maxLineChars>({kMtpMaxLineCharacters, "FIELDPROP_TXM_MAXLINECHARACTERS", kInteger}),
+    Make::Number<&M::ignoreFormat>({kMtpIgnoreFormat, "FIELDPROP_TXM_IGNOREFORMAT", kFlag}),
+    // written as no for the printers that read it; the size follows the content regardless
+    {{kMtpNoAutoSize, "FIELDPROP_TXM_NOAUTOSIZE", kFlag},
+     [](const M&, const MultiTextContext&, PropValue& v) { v.number = 0; },
+     [](M&, MultiTextContext&, std::int32_t, const std::u16string&) {}},
+    Make::Flag<&M::flags3, kMt3FontSizeFixed>({kMtpFontSizeNeverChange, "FIELDPROP_TXM_FONTSIZENEVERCHANGE", kFlag}),
+    Make::Text<&M::printerFontName>({kMtpPrinterFontName, "FIELDPROP_TXM_PRINTERFONTNAME", kText}),
+};
+constexpr auto kMultiTextEntries = TableOf(kRows);
+const PropEntry* const kMultiTextTable = kMultiTextEntries.data();
+constexpr std::size_t kContentRow = 12;
+const std::span<const Row> kRowsBeforeContent(kRows, kContentRow);
+const std::span<const Row> kRowsAfterContent(kRows + kContentRow + 1, std::size(kRows) - kContentRow - 1);
 
 }  // namespace
 
@@ -115,151 +152,57 @@ plat::HGLOBAL CFldMultiLineText::GetFieldDescriptionToText(long* length) {
   if (length) *length = 0;
   const tagLABEL_MULTITEXT& m = mt_;
   const bool trueTypeName = m.ttFontName[0] != 0;
-  DriverSays d;
-  d.inverse = m.fontId == 0 || Bit(std::uint32_t(Query(subcode::Capabilities)), prncap::kInverse);
-  d.backgrounds = trueTypeName || Bit(std::uint32_t(Query(subcode::Capabilities2)), prncap::k2Backgrounds);
-  d.alignment = trueTypeName || Query(subcode::DriverAligns, DriverFontNumber()) != 0;
-  const bool database = m.dataSource == kDataDatabase || m.dataSource == kDataDatabase2;
+  MultiTextContext c{*this};
+  c.inverse = m.fontId == 0 || Bit(std::uint32_t(Query(subcode::Capabilities)), prncap::kInverse);
+  c.backgrounds = trueTypeName || Bit(std::uint32_t(Query(subcode::Capabilities2)), prncap::k2Backgrounds);
+  c.alignment = trueTypeName || Query(subcode::DriverAligns, DriverFontNumber()) != 0;
   const std::u16string content = Content();
 
-  fieldtext::CommonExtras common;
-  common.fieldNumber = label_ ? label_->GetWritingFieldNumber() : 0;
-  common.orgAutoId = GetFirstSaveId();
-  int indent = GetFieldStringIndent();
-  std::string out;
-  fieldtext::MakeFieldStringCommonHeader(out, indent, "MULTITEXT", rec_, common);
-  for (const PropEntry* e = kMultiTextPropTable; e->id; ++e) {
-    PropValue v;
-    bool write = true;
-    int size = 0;
-    switch (e->id) {
-      case kMtpTextFontId: v.number = m.fontId; break;
-      case kMtpTextSizeHeight: v.number = SizeValue(m.heightCode, 350); break;
-      case kMtpTextSizeWidth: v.number = SizeValue(m.widthCode, 300); break;
-      case kMtpCharInterspacing: v.number = int(m.spacingCode) - 400; break;
-      case kMtpSizeInPoints: v.number = Bit(m.flags, kMtSizeInPoints); break;
-      case kMtpTextStyle: v.number = StyleWord(m.style); break;
-      case kMtpInverse: v.number = d.inverse && Bit(m.flags, kMtInverse); break;
-      case kMtpDbDataIsData: v.number = Bit(m.flags, kMtDbDataIsText); write = database; break;
-      case kMtpKeepFieldBorders: v.number = Bit(m.flags, kMtKeepBorders); write = database; break;
-      case kMtpFontSizeIsFixed:
-        v.number = Bit(m.flags3, kMt3FontSizeFixed);
-        write = m.dataSource != kDataFixed;
-        break;
-      case kMtpTransparent: v.number = Bit(m.flags3, kMt3Transparent); write = d.backgrounds; break;
-      case kMtpLineDistance: v.number = m.lineDistance; break;
-      case kMtpContent:
-        v.wide = content;
-        size = int(out.size() < kContentBlockBytes ? kContentBlockBytes - out.size() : 1);
-        break;
-      case kMtpTextAlign: v.number = m.alignment; write = d.alignment; break;
-      case kMtpTabStops: v.number = std::int32_t(m.tabStops); break;
-      case kMtpTextFileName: v.wide = View(m.textFileName); break;
-      case kMtpParagraphsToSkip: v.number = m.paragraphsToSkip; break;
-      case kMtpParagraphsInclude: v.number = m.paragraphsToInclude; break;
-      case kMtpLimitLineChars: v.number = m.limitLineChars; break;
-      case kMtpMaxLineCharacters: v.number = m.maxLineChars; break;
-      case kMtpIgnoreFormat: v.number = m.ignoreFormat; break;
-      case kMtpNoAutoSize: v.number = 0; break;
-      case kMtpFontSizeNeverChange: v.number = Bit(m.flags3, kMt3FontSizeFixed); break;
-      case kMtpPrinterFontName: v.wide = View(m.printerFontName); break;
-      default: write = false; break;
-    }
-    if (write) MakeTablePropLine(out, kMultiTextPropTable, e->id, v, indent, size);
-  }
-  auto line = [&](int id, std::int32_t number, std::u16string_view wide = {}) {
-    PropValue v;
-    v.number = number;
-    v.wide = wide;
-    std::string one;
-    MakeCommonFieldStringProperty(one, indent, id, v);
-    out += one;
-  };
-  line(kPropColorIndex, std::int32_t(GetCurrentRGB(0, rec_.prePrinted)));
-  if (d.backgrounds) line(kPropColorBackIndex, std::int32_t(GetCurrentRGB(1, rec_.prePrinted)));
-  line(kPropDataSource, m.dataSource - 32);
-  if (m.dataSource == kDataOtherFields || m.dataSource == kDataVariable)
-    line(kPropOtherFieldNames, 0, View(m.sourceNames));
-  if (database) {
-    line(kPropDbFieldName, 0, View(m.dbFieldName));
-    line(kPropDbType, m.databaseNumber);
-  }
-  if (trueTypeName) line(kPropTtFontName, 0, View(m.ttFontName));
-  line(kPropIsTempDatabase, Bit(m.flags, kMtTempDatabase));
-  fieldtext::CloseFieldString(out, indent);
-  if (length) *length = long(out.size()) + 1;
-  return plat::GlobalFromBytes(out.c_str(), out.size() + 1);
+  fieldtext::BlockWriter block(*this, "MULTITEXT");
+  std::string& out = block.Out();
+  WriteRows<M, MultiTextContext>(out, kRowsBeforeContent, kMultiTextTable, m, c, block.Indent());
+  PropValue contentValue;
+  contentValue.wide = content;
+  MakeTablePropLine(out, kMultiTextTable, kMtpContent, contentValue, block.Indent(),
+                    int(out.size() < kContentBlockBytes ? kContentBlockBytes - out.size() : 1));
+  WriteRows<M, MultiTextContext>(out, kRowsAfterContent, kMultiTextTable, m, c, block.Indent());
+  block.Common(kPropColorIndex, std::int32_t(GetCurrentRGB(0, rec_.prePrinted)));
+  if (c.backgrounds) block.Common(kPropColorBackIndex, std::int32_t(GetCurrentRGB(1, rec_.prePrinted)));
+  block.Sources(m.dataSource, View(m.sourceNames), View(m.dbFieldName), m.databaseNumber, true);
+  if (trueTypeName) block.Common(kPropTtFontName, 0, View(m.ttFontName));
+  block.Common(kPropIsTempDatabase, Bit(m.flags, kMtTempDatabase));
+  return block.Finish(length);
 }
 
 int CFldMultiLineText::SetFieldDescriptionFromText(const char* block) {
   if (!block) return 0;
   tagLABEL_MULTITEXT& m = mt_;
   m.autoSize = 0;  // never taken from the text
-  fieldtext::CommonExtras common;
-  fieldtext::SetCommonFieldPropertiesFromString(rec_, common, block);
-  SetFirstSaveId(common.orgAutoId);
+  fieldtext::ReadCommonHead(*this, block);
+  const fieldtext::GivenColours colours =
+      fieldtext::ReadCommonLines(block, [&m](int id, std::int32_t n, const std::u16string& text) {
+        if (fieldtext::TakeSourceLine(m, m.sourceNames, 5, id, n, text)) return;
+        switch (id) {
+          case kPropTtFontName: Store(m.ttFontName, text); break;
+          case kPropIsTempDatabase: SetBit(m.flags, kMtTempDatabase, n); break;
+          default: break;
+        }
+      });
+  // The sizes depend on the font name read above; the lines are applied in the order of
+  // their ids.
+  MultiTextContext c{*this};
+  c.absolute = Bit(std::uint32_t(Query(subcode::Capabilities)), prncap::kFreeSizes) || m.ttFontName[0] != 0;
   int code = 0;
   std::int32_t n = 0;
   std::u16string text;
-  fieldtext::GivenColours colours;
-  for (const char* p = block; (p = GetNextCommonPropertyLine(p, &code, &n, text));) {
-    if (code == kLineClose) break;
-    switch (code) {
-      case kPropColorIndex:
-        colours.foregroundRgb = COLORREF(n);
-        colours.foreground = true;
-        break;
-      case kPropColorBackIndex:
-        colours.backgroundRgb = COLORREF(n);
-        colours.background = true;
-        break;
-      case kPropDataSource: m.dataSource = char(std::clamp(n, 0, 5) + 32); break;
-      case kPropOtherFieldNames: Store(m.sourceNames, text); break;
-      case kPropDbFieldName: Store(m.dbFieldName, text); break;
-      case kPropDbType: m.databaseNumber = std::uint8_t(n); break;
-      case kPropTtFontName: Store(m.ttFontName, text); break;
-      case kPropIsTempDatabase: SetBit(m.flags, kMtTempDatabase, n); break;
-      default: break;
-    }
-  }
-  // The sizes depend on the font name read above.
   std::map<int, std::pair<std::int32_t, std::u16string>> lines;
-  for (const char* p = block; (p = GetNextPropertyLine(p, &code, &n, text, kMultiTextPropTable));) {
+  for (const char* p = block; (p = GetNextPropertyLine(p, &code, &n, text, kMultiTextTable));) {
     if (code == kLineClose) break;
     if (code > 0) lines[code] = {n, text};
   }
-  const bool absolute = Bit(std::uint32_t(Query(subcode::Capabilities)), prncap::kFreeSizes) || m.ttFontName[0] != 0;
-  for (const auto& [id, value] : lines) {
-    const std::int32_t v = value.first;
-    switch (id) {
-      case kMtpTextFontId: m.fontId = std::uint16_t(v); break;
-      case kMtpTextSizeHeight: m.heightCode = SizeCode(v, 350, absolute); break;
-      case kMtpTextSizeWidth: m.widthCode = SizeCode(v, 300, absolute); break;
-      case kMtpCharInterspacing: m.spacingCode = std::uint16_t(v + 400); break;
-      case kMtpSizeInPoints: SetBit(m.flags, kMtSizeInPoints, v); break;
-      case kMtpTextStyle: m.style = StyleFromWord(v); break;
-      case kMtpInverse: SetBit(m.flags, kMtInverse, v); break;
-      case kMtpDbDataIsData: SetBit(m.flags, kMtDbDataIsText, v); break;
-      case kMtpKeepFieldBorders: SetBit(m.flags, kMtKeepBorders, v); break;
-      case kMtpFontSizeIsFixed:
-      case kMtpFontSizeNeverChange: SetBit(m.flags3, kMt3FontSizeFixed, v); break;
-      case kMtpTransparent: SetBit(m.flags3, kMt3Transparent, v); break;
-      case kMtpLineDistance: m.lineDistance = std::uint8_t(v); break;
-      case kMtpContent: SetContent(value.second); break;
-      case kMtpTextAlign: m.alignment = std::uint16_t(std::clamp(v, 0, 3)); break;
-      case kMtpTabStops: m.tabStops = std::uint32_t(v); break;
-      case kMtpTextFileName: Store(m.textFileName, value.second); break;
-      case kMtpParagraphsToSkip: m.paragraphsToSkip = std::uint8_t(v); break;
-      case kMtpParagraphsInclude: m.paragraphsToInclude = std::uint8_t(v); break;
-      case kMtpLimitLineChars: m.limitLineChars = std::uint8_t(v); break;
-      case kMtpMaxLineCharacters: m.maxLineChars = std::uint16_t(v); break;
-      case kMtpIgnoreFormat: m.ignoreFormat = std::uint8_t(v); break;
-      case kMtpPrinterFontName: Store(m.printerFontName, value.second); break;
-      default: break;
-    }
-  }
+  for (const auto& [id, value] : lines) ApplyRow<M, MultiTextContext>(kRows, id, value.first, value.second, m, c);
   fieldtext::ApplyGivenColours(*this, colours, fieldtext::NotGiven::BlackOnWhite);
   return 1;
 }
 
-const proptext::PropEntry* CFldMultiLineText::PropertyTable() { return kMultiTextPropTable; }
+const proptext::PropEntry* CFldMultiLineText::PropertyTable() { return kMultiTextTable; }

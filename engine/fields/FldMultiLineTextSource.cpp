@@ -9,33 +9,22 @@
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/fields/FldMultiLineText.h"
-#include "engine/label/content/MultiLineData.h"
+#include "engine/label/content/MultiLineSource.h"
 #include "engine/label/content/TestDataScope.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/content/LabelDbValues.h"
 #include "engine/label/printer/LabelDriver.h"
 #include "engine/label/model/LabelMembers.h"
+#include "platform/memory/GlobalText.h"
 
 using fixedtext::Store;
 using fixedtext::View;
 
 namespace {
 
-constexpr int kDbValueChars = 32766;
 constexpr int kVariableChars = 10000;
 constexpr int kReasonBitmap = 0x4;
 constexpr int kReasonDatabase = 0x200;
-
-// The text of a block, cut to `chars` characters (all of it when chars is negative).
-std::u16string BlockText(plat::HGLOBAL block, long chars = -1) {
-  std::u16string text;
-  if (const auto* p = block ? static_cast<const char16_t*>(plat::GlobalLock(block)) : nullptr) {
-    text = p;
-    plat::GlobalUnlock(block);
-  }
-  if (chars >= 0 && text.size() > std::size_t(chars)) text.resize(std::size_t(chars));
-  return text;
-}
 
 }  // namespace
 
@@ -67,22 +56,17 @@ void CFldMultiLineText::SizeBoxToText(SIZE measured, bool keepWidthRule) {
 
 int CFldMultiLineText::InstallLoadedText(const std::u16string& value, bool valueIsText) {
   if (!label_) return 0;
-  CMultiLineData& data = label_->MultiLineData();
   const int flags = mt_.flags | (valueIsText ? kMtDbDataIsText : 0);
-  plat::HGLOBAL block =
-      data.FillMemFromDBfieldOrDBfile(flags, value.c_str(), mt_.paragraphsToSkip, mt_.paragraphsToInclude,
-                                      mt_.limitLineChars, mt_.ignoreFormat, mt_.maxLineChars,
-                                      (mt_.flags2 & kMt2Utf8File) ? 1 : 0);
-  if (!block) return 0;
-  const std::uint32_t loaded = data.LoadedLength();
-  const std::u16string text = loaded ? BlockText(block, long(loaded) - 1) : std::u16string();
-  plat::GlobalFree(block);
-  if (!loaded) return 1;  // nothing loaded: the old text stays
-  SetContent(text);
-  if (!(flags & kMtDbDataIsText)) {
-    const std::size_t slash = value.find_last_of(u"\\/");
-    Store(mt_.textFileName, std::u16string_view(value).substr(slash == std::u16string::npos ? 0 : slash + 1));
+  std::u16string text;
+  std::uint32_t loaded = 0;
+  switch (multisource::LoadText(*label_, flags, value, multisource::Paragraphs::Of(mt_),
+                                (mt_.flags2 & kMt2Utf8File) ? 1 : 0, text, &loaded)) {
+    case multisource::Loaded::Failed: return 0;
+    case multisource::Loaded::Nothing: return 1;  // nothing loaded: the old text stays
+    case multisource::Loaded::Text: break;
   }
+  SetContent(text);
+  if (!(flags & kMtDbDataIsText)) Store(mt_.textFileName, multisource::FileNamePart(value));
   mt_.contentLength = loaded;
   SizeBoxToText(MeasureContent(text), true);
   return 1;
@@ -98,18 +82,9 @@ int CFldMultiLineText::RefreshField(HDC) {
       GetMultiTextDataFromOtherFields(nullptr, 0, 0, 0);
       return 1;
     case kDataDatabase: {
-      std::u16string buffer(kDbValueChars, u'\0');
-      int error = 0;
-      CLabelDbValues& db = label_->DbValues();
-      const int result = db.myRequestDataFromDBserver(mt_.databaseNumber, mt_.dbFieldName, buffer.data(),
-                                                      int(buffer.size()), nullptr, 0, &error);
-      if (result < 0) {
-        databaseError_ = 1;
-        db.DisplayDatabaseError(nullptr, mt_.databaseNumber, result, mt_.dbFieldName);
+      std::u16string value;
+      if (multisource::RequestColumn(*label_, mt_.databaseNumber, mt_.dbFieldName, value, &databaseError_) < 0)
         return 0;
-      }
-      databaseError_ = 0;
-      const std::u16string value = result > 0 ? std::u16string(buffer.c_str()) : std::u16string();
       return InstallLoadedText(value, (mt_.flags & kMtDbDataIsText) != 0);
     }
     case kDataVariable: {
@@ -127,7 +102,7 @@ int CFldMultiLineText::GetMultiTextDataFromOtherFields(RECT* printerRect, int dx
   if (!label_) return 0;
   plat::HGLOBAL block = GetMultiLineContentFromOtherFields(mt_.sourceNames);
   if (!block) return 0;
-  const std::u16string text = BlockText(block);
+  const std::u16string text = plat::TextFromGlobal(block);
   plat::GlobalFree(block);
   // the driver learns the label's counter state before the composed text is used
   if (!rec_.printDisabled)

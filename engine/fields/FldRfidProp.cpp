@@ -136,9 +136,9 @@ int MaskPasswords(std::string& text) {
 }  // namespace rfid
 
 plat::HGLOBAL CFldRfID::GetFieldDescriptionToText(long* length) {
-  fieldblock::Block block = fieldblock::Open(*this, "RFID");
-  std::string& out = block.out;
-  int& indent = block.indent;
+  fieldtext::BlockWriter block(*this, "RFID");
+  std::string& out = block.Out();
+  const int indent = block.Indent();
   WriteRows<RfidMembers, CFldRfID>(out, kRowsBeforePasswords, kRfTable, rf_, *this, indent);
   const std::uint32_t passwords[2] = {rf_.accessPassword, rf_.writePassword};
   for (int i = 0; i < 2; ++i) {
@@ -170,12 +170,12 @@ plat::HGLOBAL CFldRfID::GetFieldDescriptionToText(long* length) {
       out += line;
     }
   }
-  return fieldblock::Close(block, length);
+  return block.Finish(length);
 }
 
 int CFldRfID::SetFieldDescriptionFromText(const char* text) {
   if (!text) return 0;
-  fieldblock::ReadCommon(*this, text);
+  fieldtext::ReadCommonHead(*this, text);
   ApplyRowLines<RfidMembers, CFldRfID>(text, kRfTable, kRows, rf_, *this);
   int code = 0;
   std::int32_t n = 0;

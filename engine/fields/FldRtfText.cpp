@@ -19,17 +19,11 @@
 #include "platform/text/Codepage.h"
 #include "platform/text/Rtf.h"
 
+using fixedtext::CopyOut;
 using fixedtext::Store;
 using fixedtext::View;
 
 namespace {
-
-void CopyOut(char16_t* out, std::u16string_view text, std::size_t size) {
-  if (!out || !size) return;
-  const std::size_t n = std::min(text.size(), size - 1);
-  std::copy_n(text.begin(), n, out);
-  out[n] = 0;
-}
 
 bool IsRtf(std::u16string_view text) {
   const std::size_t start = text.find_first_not_of(u" \t\r\n");
@@ -69,7 +63,7 @@ void RegisterRtfTextFieldType() {
                     CFldRtfText::PropertyTable());
 }
 
-CFldRtfText::CFldRtfText(CLabel* label) : CField(label) {
+CFldRtfText::CFldRtfText(CLabel* label) : CFieldCopies(label) {
   rec_.valid = 1;
   rec_.fieldType = kFieldRtfText;
   rt_.dataSource = kDataFixed;
@@ -293,44 +287,24 @@ void CFldRtfText::AddGeneralIntoEditField(int apply, CField*) {
 
 // --- Copies ---
 
-void CFldRtfText::CopyMembersFrom(const CFldRtfText& other) {
+void CFldRtfText::CopyKindMembers(const CFldRtfText& other) {
   rt_ = other.rt_;
   scale_ = other.scale_;
   reserved2_ = other.reserved2_;
 }
 
-CField* CFldRtfText::CopyFieldWithoutObjects(CLabel* label) {
-  auto* copy = NewCopyOfType<CFldRtfText>(label);
-  if (copy) copy->CopyMembersFrom(*this);
-  return copy;
-}
-
-CField* CFldRtfText::CloneField(CLabel* label) {
-  return CloneInto(CopyFieldWithoutObjects(label));
-}
-
-int CFldRtfText::CopyContentAndDataObjects(CField* field) {
-  auto* other = dynamic_cast<CFldRtfText*>(field);
-  if (!other) return 0;
-  if (other != this) {
-    TakeBaseKeepingLabel(*other);
-    CopyMembersFrom(*other);
-    TakeDataBlockCopy(*other);
-  }
-  if (other->rt_.dataSource == kDataDatabase) rt_.fieldFlags |= kRtfDatabaseCopy;
+int CFldRtfText::CopyContentFrom(CFldRtfText& other) {
+  TakeBaseKeepingLabel(other);
+  CopyKindMembers(other);
+  TakeDataBlockCopy(other);
+  if (other.rt_.dataSource == kDataDatabase) rt_.fieldFlags |= kRtfDatabaseCopy;
   UpdateFieldSizeFromData();
   return 1;
 }
 
-void CFldRtfText::CopyModifiedField(CField* field) {
-  auto* other = OtherOfKind<CFldRtfText>(field);
-  if (!other) return;
-  plat::HGLOBAL taken = other->rec_.dataObject;
-  other->rec_.dataObject = nullptr;
-  MultiLineDeleteObject();
-  TakeBaseKeepingLabel(*other);
-  CopyMembersFrom(*other);
-  rec_.dataObject = taken;
+void CFldRtfText::ModifyFrom(CFldRtfText& other) {
+  TakeBaseAndDataBlock(other);
+  CopyKindMembers(other);
   UpdateFieldSizeFromData();
 }
 

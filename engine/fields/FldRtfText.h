@@ -20,7 +20,7 @@
 
 #include "engine/core/graphics/RtfBasic.h"
 #include "engine/core/labelconfig/PropEntry.h"
-#include "engine/label/model/Field.h"
+#include "engine/label/model/FieldCopies.h"
 
 constexpr int kRtfDbNameChars = 260;
 constexpr int kRtfSourceNameChars = 300;
@@ -57,7 +57,7 @@ struct RtfMembers {
   std::uint16_t originalHeight = 0;
 };
 
-class CFldRtfText : public CField {
+class CFldRtfText : public CFieldCopies<CFldRtfText> {
  public:
   static const proptext::PropEntry* PropertyTable();
   // The sample a new field's scale factor is measured with.
@@ -92,9 +92,6 @@ class CFldRtfText : public CField {
   void PasteField(const tagCLIP_FIELD* record) override;
   plat::HGLOBAL GetFieldDescriptionToText(long* length) override;
   int SetFieldDescriptionFromText(const char* text) override;
-  CField* CloneField(CLabel* label) override;
-  int CopyContentAndDataObjects(CField* field) override;
-  void CopyModifiedField(CField* field) override;
   int GetFieldListBitmapID() override { return 4; }
   int FieldHasVariableFilePart() override { return 1; }
   int GetFieldListBitmapNoForDataType() override;
@@ -106,7 +103,6 @@ class CFldRtfText : public CField {
   void DeleteObjectForField() override { MultiLineDeleteObject(); }
   void SetFieldToFixedData() override { rt_.dataSource = kDataFixed; }
   char GetFieldDataType() override { return rt_.dataSource; }
-  CField* CopyFieldWithoutObjects(CLabel* label) override;
   void GetSDKcommonValues(tagSDK_COMMON* record) override;
   int IsTextField() override { return 1; }
   int SetDatabaseFieldName(const char16_t* name) override;
@@ -149,7 +145,12 @@ class CFldRtfText : public CField {
 
  private:
   int Query(int subCode, std::intptr_t parameter = 0, char16_t* buffer = nullptr);
-  void CopyMembersFrom(const CFldRtfText& other);
+  // The copy steps (FieldCopies.h).
+  friend class CFieldCopies<CFldRtfText>;
+  void CopyKindMembers(const CFldRtfText& other);
+  void ModifyFrom(CFldRtfText& other);
+  int CopyContentFrom(CFldRtfText& other);
+  int CloneContentFrom(CFldRtfText& original) { return CopyContentFrom(original); }
   COLORREF BackgroundColour();
   // The database value (or nothing) as the content; 0 when the server failed.
   int TakeDatabaseValue(bool printing);

@@ -10,6 +10,7 @@
 #include "engine/label/files/FieldFileForm.h"
 #include "engine/label/files/LabelFileIO.h"
 #include "engine/label/files/LongData.h"
+#include "engine/label/files/MultiLineFile.h"
 #include "engine/label/model/Label.h"
 #include "platform/ByteOrder.h"
 #include "platform/text/Codepage.h"
@@ -19,7 +20,6 @@ using fixedtext::View;
 
 namespace {
 
-constexpr std::uint32_t kLongDataMarker = 0x12345678;
 constexpr std::size_t kInlineNameBytes = 25;  // a longer name goes to the long data
 constexpr std::size_t kTextBytes = 51;
 constexpr std::size_t kFileNameBytes = 25;    // written of the 51
@@ -63,7 +63,7 @@ void CFldRtfText::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart, int u
   if (rt_.dataSource == kDataDatabase) {
     const std::string dbName = plat::FromUtf16(View(rt_.dbFieldName), page);
     if (dbName.size() > kInlineNameBytes)
-      plat::PutLe32(part + kDbName, kLongDataMarker);  // the long data writer adds the length
+      plat::PutLe32(part + kDbName, multifile::kLongNameMarker);  // the long data writer adds the length
     else
       std::memcpy(part + kDbName, dbName.data(), dbName.size());
   } else {
@@ -93,7 +93,7 @@ int CFldRtfText::SaveInFile_LongData_DbName_OtherFieldNames(void* file, void* re
     plat::PutLe32(entry + 6, std::uint32_t(rtf.size()));
     *offset = long(position);
   }
-  const bool longName = plat::Le32(part + kDbName) == kLongDataMarker;
+  const bool longName = plat::Le32(part + kDbName) == multifile::kLongNameMarker;
   const bool others = rt_.dataSource == kDataOtherFields;
   std::string block;
   if (longName) {
@@ -133,14 +133,10 @@ void CFldRtfText::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, lo
 
   const std::uint32_t textBytes = std::min(plat::Le32(record->entry + 6), record->dataLength);
   const std::uint16_t nameLength = plat::Le16(part + kDbLongLength);
-  if (plat::Le32(part + kDbName) == kLongDataMarker && nameLength) {
-    const std::uint64_t at = std::uint64_t(std::max<long>(longDataOffset, 0)) + textBytes;
-    longdata::Parts parts;
-    parts.kind1 = std::string();
-    if (!record->file || at + nameLength > record->fileLength ||
-        !(longdata::Split(record->file + at, nameLength, parts) & longdata::kFound1))
-      return;
-    Store(rt_.dbFieldName, wide(parts.kind1->substr(0, kLongNameBytes)).substr(0, kRtfDbNameChars - 1));
+  if (plat::Le32(part + kDbName) == multifile::kLongNameMarker && nameLength) {
+    const auto name = multifile::ReadLongColumnName(*record, longDataOffset, textBytes, nameLength);
+    if (!name) return;
+    Store(rt_.dbFieldName, wide(name->substr(0, kLongNameBytes)));
   } else {
     Store(rt_.dbFieldName, wide(fieldfile::TextUpTo(part + kDbName, kTextBytes)));
   }
@@ -149,13 +145,7 @@ void CFldRtfText::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, lo
     ReadMultiOtherField(record, names, kLongNameBytes, plat::Le32(part + kOtherNames));
     Store(rt_.otherFieldNames, wide(names).substr(0, kRtfSourceNameChars - 1));
   }
-  if (label_) {
-    if (!(rt_.displayFlags & kRtfBackgroundSet)) {
-      rt_.displayFlags |= kRtfBackgroundSet;
-      rec_.headNumberBK = label_->GetWhiteColorIndex();
-    }
-    if (!rec_.headNumber && !rec_.headNumberBK) rec_.headNumberBK = label_->GetWhiteColorIndex();
-  }
+  multifile::WhiteBackgroundOnce(*this, rt_.displayFlags, kRtfBackgroundSet);
   MultiLineDeleteObject();
   if (record->data && textBytes)
     SetContent(StoredRtfFromBytes(fieldfile::TextUpTo(record->data, textBytes), page));

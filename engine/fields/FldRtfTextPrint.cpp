@@ -14,6 +14,7 @@
 #include "engine/core/util/FixedText.h"
 #include "engine/fields/FldRtfText.h"
 #include "engine/label/content/LabelDbValues.h"
+#include "engine/label/content/MultiLineSource.h"
 #include "engine/label/content/TestDataScope.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/model/LabelMembers.h"
@@ -29,7 +30,6 @@ namespace {
 
 constexpr COLORREF kGrey = 0xC0C0C0;
 constexpr COLORREF kWhite = 0xFFFFFF;
-constexpr std::size_t kDbValueChars = 32766;
 constexpr std::int32_t kReasonBitmap = 0x4;
 constexpr std::int32_t kReasonDatabase = 0x200;
 
@@ -82,9 +82,7 @@ int CFldRtfText::Draw(HDC dc, int pass) {
   POINT corners[2] = {{0, 0}, {0, boxHeight}};
   LPtoDP(dc, corners, 2);
   const int screenHeight = std::abs(corners[1].y - corners[0].y);
-  HBITMAP natural = MakeRtfBitmap(1.0f);
-  const int h = SizeOf(natural).cy;
-  if (natural) DeleteObject(natural);
+  const int h = SizeOf(plat::gdi::OwnedBitmap(MakeRtfBitmap(1.0f))).cy;
   if (h > 0 && screenHeight > 0) {
     plat::gdi::OwnedBitmap bitmap(Turned(MakeRtfBitmap(float(screenHeight) / float(h)), rec_.rotation));
     if (bitmap) {
@@ -156,17 +154,8 @@ int CFldRtfText::Print(HDC dc, RECT*, int) {
 }
 
 int CFldRtfText::TakeDatabaseValue(bool printing) {
-  std::u16string buffer(kDbValueChars, u'\0');
-  int error = 0;
-  CLabelDbValues& db = label_->DbValues();
-  const int result = db.myRequestDataFromDBserver(rt_.databaseNumber, rt_.dbFieldName, buffer.data(),
-                                                  int(buffer.size()), nullptr, 0, &error);
-  databaseError_ = result < 0 ? 1 : 0;
-  if (result < 0) {
-    db.DisplayDatabaseError(nullptr, rt_.databaseNumber, result, rt_.dbFieldName);
-    return 0;
-  }
-  const std::u16string value = result > 0 ? std::u16string(buffer.c_str()) : std::u16string();
+  std::u16string value;
+  if (multisource::RequestColumn(*label_, rt_.databaseNumber, rt_.dbFieldName, value, &databaseError_) < 0) return 0;
   if (printing && !value.empty() && !rec_.printDisabled)
     Query(subcode::CounterRecord, reinterpret_cast<std::intptr_t>(label_->Data().job.counterSettings));
   SetContent(value.empty() ? std::string() : StoredRtfFromWide(value));

@@ -106,7 +106,7 @@ void FakeDriverSink::Reset() {
   calls_.clear();
   answers_.clear();
   codeAnswers_.clear();
-  handlers_.clear();
+  handlers_.reset();
   server_ = nullptr;
   entry_ = {};
 }
@@ -123,7 +123,10 @@ void FakeDriverSink::AnswerCode(int code, PrnWord answer) {
 
 void FakeDriverSink::OnCall(Handler handler) {
   std::lock_guard<std::mutex> lock(lock_);
-  handlers_.push_back(std::move(handler));
+  auto handlers = handlers_ ? std::make_shared<std::vector<Handler>>(*handlers_)
+                            : std::make_shared<std::vector<Handler>>();
+  handlers->push_back(std::move(handler));
+  handlers_ = std::move(handlers);
 }
 
 std::vector<DriverCall> FakeDriverSink::Calls() const {
@@ -160,9 +163,24 @@ int FakeDriverSink::Server(int code, PrnWord parameter) const {
   return server ? server(code, parameter) : 0;
 }
 
+namespace {
+// The file name of a plug-in copy's path. The same copy calls again and again: its name
+// is taken from its path once.
+std::string ModuleName(const char* file) {
+  static std::mutex mutex;
+  static std::string lastFile, lastName;
+  std::lock_guard<std::mutex> lock(mutex);
+  if (lastFile != file) {
+    lastFile = file;
+    lastName = std::filesystem::path(file).filename().string();
+  }
+  return lastName;
+}
+}  // namespace
+
 PrnWord FakeDriverSink::Take(const char* module, int code, bool ordinal, PrnWord session, PrnWord* args) {
   DriverCall call;
-  call.module = std::filesystem::path(module ? module : "").filename().string();
+  call.module = ModuleName(module ? module : "");
   call.code = code;
   call.ordinal = ordinal;
   call.session = session;
@@ -170,7 +188,7 @@ PrnWord FakeDriverSink::Take(const char* module, int code, bool ordinal, PrnWord
   if (code == PRNIO_GetPrinterName) call.subCode = int(args[1]);
   Capture(call);
 
-  std::vector<Handler> handlers;
+  std::shared_ptr<const std::vector<Handler>> handlers;
   // sessions open and close, and a label's or job's end reaches the printer, unless a test
   // answers otherwise
   PrnWord answer = (code == PRNIO_OpenSession || code == PRNIO_CloseSession || code == PRNIO_NextLabel ||
@@ -193,8 +211,9 @@ PrnWord FakeDriverSink::Take(const char* module, int code, bool ordinal, PrnWord
     }
     handlers = handlers_;
   }
-  for (const auto& handler : handlers)
-    if (auto value = handler(call, args)) return *value;
+  if (handlers)
+    for (const auto& handler : *handlers)
+      if (auto value = handler(call, args)) return *value;
   return answer;
 }
 

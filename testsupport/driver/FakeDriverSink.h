@@ -7,6 +7,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -61,7 +62,8 @@ class FakeDriverSink {
   mutable std::mutex lock_;
   std::vector<DriverCall> calls_;
   std::vector<std::pair<int, PrnWord>> answers_, codeAnswers_;
-  std::vector<Handler> handlers_;
+  // replaced, never changed in place: a call takes the list without copying the handlers
+  std::shared_ptr<const std::vector<Handler>> handlers_;
   PrnServerProc server_ = nullptr;
   PRNIO_SERVERENTRY entry_{};
 };

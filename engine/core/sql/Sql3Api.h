@@ -27,6 +27,7 @@ using FnBlobRead = int (*)(sqlite3_blob* blob, void* data, int bytes, int offset
 using FnPrepareV2 = int (*)(sqlite3* db, const char* sql, int bytes, sqlite3_stmt** stmt, const char** tail);
 using FnStep = int (*)(sqlite3_stmt* stmt);
 using FnFinalize = int (*)(sqlite3_stmt* stmt);
+using FnReset = int (*)(sqlite3_stmt* stmt);
 using FnBindBlob = int (*)(sqlite3_stmt* stmt, int index, const void* data, int bytes, BlobDestructor destructor);
 using FnBindText = int (*)(sqlite3_stmt* stmt, int index, const char* text, int bytes, BlobDestructor destructor);
 using FnColumnCount = int (*)(sqlite3_stmt* stmt);

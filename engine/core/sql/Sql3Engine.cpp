@@ -7,6 +7,7 @@
 
 #include "engine/core/sql/Sql3If.h"
 #include "engine/core/sql/Sql3KeyCache.h"
+#include "engine/core/sql/Sql3Pbkdf2.h"
 #include "engine/core/util/WideText.h"
 #include "platform/file/FileIO.h"
 #include "platform/ini/Profile.h"
@@ -54,6 +55,7 @@ int CSql3Engine::SQL3_OpenDatabaseEngine(const char16_t* libraryPath, int keepLo
   prepare_v2_ = module_->Get<sql3::FnPrepareV2>("sqlite3_prepare_v2");
   step_ = module_->Get<sql3::FnStep>("sqlite3_step");
   finalize_ = module_->Get<sql3::FnFinalize>("sqlite3_finalize");
+  reset_ = module_->Get<sql3::FnReset>("sqlite3_reset");
   bind_blob_ = module_->Get<sql3::FnBindBlob>("sqlite3_bind_blob");
   bind_text_ = module_->Get<sql3::FnBindText>("sqlite3_bind_text");
   column_count_ = module_->Get<sql3::FnColumnCount>("sqlite3_column_count");
@@ -65,8 +67,13 @@ int CSql3Engine::SQL3_OpenDatabaseEngine(const char16_t* libraryPath, int keepLo
                   blob_write_ && blob_read_ && prepare_v2_ && step_ && finalize_ && bind_blob_ && bind_text_ &&
                   column_count_ && column_name_ && column_text_ && column_bytes_;
   if (complete) {
-    // The library's own crypto library derives the keys it would derive.
-    keys_->Bind(reinterpret_cast<sql3::KeyCache::Pbkdf2Sha1>(module_->SymbolWithDependencies("PKCS5_PBKDF2_HMAC_SHA1")));
+    // The library's own crypto library derives the keys it would derive; ours derives the
+    // same keys faster on processors with SHA instructions, and stands in for it there once
+    // it agrees with it.
+    auto library =
+        reinterpret_cast<sql3::KeyCache::Pbkdf2Sha1>(module_->SymbolWithDependencies("PKCS5_PBKDF2_HMAC_SHA1"));
+    const bool ours = library && sql3::Pbkdf2Accelerated() && sql3::Pbkdf2Agrees(library);
+    keys_->Bind(ours ? &sql3::Pbkdf2HmacSha1 : library);
     return 1;
   }
   ClearSqliteFunctionPointers();
@@ -98,6 +105,7 @@ void CSql3Engine::ClearSqliteFunctionPointers() {
   prepare_v2_ = nullptr;
   step_ = nullptr;
   finalize_ = nullptr;
+  reset_ = nullptr;
   bind_blob_ = nullptr;
   bind_text_ = nullptr;
   column_count_ = nullptr;
@@ -152,6 +160,8 @@ int CSql3Engine::sql3_prepare_v2(sqlite3* db, const char* sql, int bytes, sqlite
 int CSql3Engine::sql3_step(sqlite3_stmt* stmt) { return step_ ? step_(stmt) : sql3::kError; }
 
 int CSql3Engine::sql3_finalize(sqlite3_stmt* stmt) { return finalize_ ? finalize_(stmt) : sql3::kError; }
+
+int CSql3Engine::sql3_reset(sqlite3_stmt* stmt) { return reset_ ? reset_(stmt) : sql3::kError; }
 
 int CSql3Engine::sql3_bind_blob(sqlite3_stmt* stmt, int index, const void* data, int bytes,
                                 sql3::BlobDestructor destructor) {

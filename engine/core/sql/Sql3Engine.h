@@ -44,6 +44,9 @@ class CSql3Engine {
   int sql3_prepare_v2(sqlite3* db, const char* sql, int bytes, sqlite3_stmt** stmt, const char** tail);
   int sql3_step(sqlite3_stmt* stmt);
   int sql3_finalize(sqlite3_stmt* stmt);
+  // Makes a stepped statement ready to run again, its parameters kept. Not among the
+  // nineteen: without it (kError) a statement is prepared anew instead.
+  int sql3_reset(sqlite3_stmt* stmt);
   int sql3_bind_blob(sqlite3_stmt* stmt, int index, const void* data, int bytes, sql3::BlobDestructor destructor);
   int sql3_bind_text(sqlite3_stmt* stmt, int index, const char* text, int bytes, sql3::BlobDestructor destructor);
   int sql3_column_count(sqlite3_stmt* stmt);
@@ -106,6 +109,7 @@ class CSql3Engine {
   sql3::FnPrepareV2 prepare_v2_ = nullptr;
   sql3::FnStep step_ = nullptr;
   sql3::FnFinalize finalize_ = nullptr;
+  sql3::FnReset reset_ = nullptr;
   sql3::FnBindBlob bind_blob_ = nullptr;
   sql3::FnBindText bind_text_ = nullptr;
   sql3::FnColumnCount column_count_ = nullptr;

@@ -190,6 +190,58 @@ int CSql3If::ExecuteBound(std::u16string_view statement, const StringList& param
   return rc == sql3::kOk ? 1 : 0;
 }
 
+CSql3If::Repeated::Repeated(CSql3If& db, std::string statement) : db_(db), statement_(std::move(statement)) {}
+
+CSql3If::Repeated::~Repeated() {
+  if (stmt_ && db_.engine_) db_.engine_->sql3_finalize(stmt_);
+}
+
+bool CSql3If::Repeated::Prepare() {
+  if (!db_.engine_ || !db_.db_) {
+    db_.lastErrorCode_ = sql3::kError;
+    db_.lastError_ = "database is not open";
+    return false;
+  }
+  const int rc = db_.engine_->sql3_prepare_v2(db_.db_, statement_.c_str(), static_cast<int>(statement_.size() + 1),
+                                              &stmt_, nullptr);
+  if (rc == sql3::kOk && stmt_) return true;
+  if (stmt_) db_.engine_->sql3_finalize(stmt_);
+  stmt_ = nullptr;
+  db_.lastErrorCode_ = rc == sql3::kOk ? sql3::kError : rc;
+  const char* error = db_.engine_->sql3_errmsg(db_.db_);
+  db_.lastError_ = Cut(error ? error : "", kLastErrorBytes);
+  return false;
+}
+
+int CSql3If::Repeated::Run(const std::string_view* texts, std::size_t count) {
+  if (!stmt_ && !Prepare()) return 0;
+  CSql3Engine& engine = *db_.engine_;
+  int rc = sql3::kOk;
+  int index = 0;
+  // copied by the library: no parameter is left pointing at a caller's freed text
+  for (std::size_t i = 0; i < count && rc == sql3::kOk; ++i) {
+    const std::string_view text = texts[i];
+    rc = engine.sql3_bind_text(stmt_, ++index, text.empty() ? "" : text.data(), static_cast<int>(text.size()),
+                               sql3::TransientDestructor());
+  }
+  if (rc == sql3::kOk) {
+    int step = engine.sql3_step(stmt_);
+    while (step == sql3::kRow) step = engine.sql3_step(stmt_);
+    rc = step == sql3::kDone ? sql3::kOk : step;
+  }
+  db_.lastErrorCode_ = rc;
+  if (rc != sql3::kOk) {
+    const char* error = engine.sql3_errmsg(db_.db_);
+    db_.lastError_ = Cut(error ? error : "", kLastErrorBytes);
+  }
+  // Ready for the next row; a library without reset prepares it again.
+  if (engine.sql3_reset(stmt_) != sql3::kOk || rc != sql3::kOk) {
+    engine.sql3_finalize(stmt_);
+    stmt_ = nullptr;
+  }
+  return rc == sql3::kOk ? 1 : 0;
+}
+
 void CSql3If::DbCallback(int columns, char** values, char** names) {
   if (rowCount_ == 0 && columns > 0 && names)
     for (int i = 0; i < columns; ++i) names_.push_back(plat::Utf8ToUtf16(names[i] ? names[i] : ""));

@@ -9,6 +9,7 @@
 // length are refused, and UPDATE and DELETE without a condition are refused unless the
 // caller asks for all rows.
 #pragma once
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -113,6 +114,27 @@ class CSql3If {
                                                          std::u16string_view whereValues, int order);
   SQL3_SelectionHandle SQL3_FromExternal_ReadNextRecord(SQL3_SelectionHandle handle, char16_t* buffer, int size,
                                                         char16_t separator);
+
+  // A UTF-8 statement parsed once and run again for each set of text parameters (the rows
+  // of a long INSERT): the library would otherwise parse every row's statement anew. Rows
+  // the statement gives are dropped. The database outlives it.
+  class Repeated {
+   public:
+    Repeated(CSql3If& db, std::string statement);
+    ~Repeated();
+    Repeated(const Repeated&) = delete;
+    Repeated& operator=(const Repeated&) = delete;
+    // Binds the texts to the parameters in order (every parameter, each time) and runs the
+    // statement once; 0 on failure, the error kept in the database object.
+    int Run(const std::string_view* texts, std::size_t count);
+    int Run(std::initializer_list<std::string_view> texts) { return Run(texts.begin(), texts.size()); }
+
+   private:
+    bool Prepare();
+    CSql3If& db_;
+    std::string statement_;
+    sqlite3_stmt* stmt_ = nullptr;
+  };
 
   int SQL3_ReadBlob(std::u16string_view rowId, const char* table, const char* column, int bytes, void* buffer,
                     char* message, int messageSize);

@@ -1,8 +1,8 @@
 // Derived keys of keyed databases, kept in memory so that only the first open of a file
 // pays the library's key derivation (tens of thousands of PBKDF2 rounds): later opens hand
 // the library the raw key and the file's salt instead of the passphrase. Keys are derived
-// with the PBKDF2 of the crypto library the SQLite library itself loaded, with the
-// parameters the library reports; unless those are ones derived for here, nothing is
+// with the PBKDF2 of the crypto library the SQLite library itself loaded (or our own, once
+// it gave that one's keys), with the parameters the library reports; unless those are ones derived for here, nothing is
 // cached and files open with the passphrase. Each engine has its own cache (derivation,
 // parameters, state); the keys themselves are kept once per process (the newest
 // kMaxEntries) under the derivation and parameters that made them, so that every engine

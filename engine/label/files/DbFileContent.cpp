@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <map>
+#include <memory>
 
 #include "engine/label/files/DbFileIO.h"
 #include "engine/label/files/DbFileSql.h"
@@ -19,7 +22,7 @@ constexpr std::size_t kMaxTypeName = 50;
 constexpr std::size_t kMaxExtraName = 200;
 constexpr int kMaxKindChars = 200;
 constexpr int kRowsPerInsert = 200;
-constexpr std::size_t kMaxStatementBytes = 256 * 1024;  // the library refuses statements of 1 MB
+constexpr std::size_t kMaxParameters = 999;  // what older builds of the library take in one statement
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
@@ -120,43 +123,71 @@ void FreeBlocks(const std::vector<FieldBlock>& blocks) {
           plat::GlobalFree(data);
 }
 
-// Rows gathered into multi-row INSERT statements, run when one is full: a statement per
-// row would cost the library a parse and a statement journal each.
-class RowInserter {
+// Rows of one INSERT gathered and run a batch at a time (up to kRowsPerInsert) through a
+// statement of that many rows, parsed once (the library pays a statement's start and its journal per
+// statement, not per row); the last few rows run one by one. Rows run in the order given.
+// Texts that are no UTF-8 are stored with U+FFFD in place of the bad bytes, as a
+// literal's would be; a column's type turns numbers given as text into integers.
+class RowBatch {
  public:
-  RowInserter(CSql3If& db, std::string head) : db_(db), head_(std::move(head)) {}
-  // The statement, to append the text of one more row "(...)" to.
-  std::string& Row() {
-    if (rows_++ == 0)
-      statement_ = head_;
-    else
-      statement_ += ", ";
-    return statement_;
-  }
-  // After a row: runs the statement when full. False when it failed.
-  bool EndRow() { return rows_ < kRowsPerInsert && statement_.size() < kMaxStatementBytes ? true : Run(); }
-  // Runs the rows gathered so far; the next rows go under `head`.
-  bool Run(std::string head = {}) {
-    bool ok = true;
-    if (rows_ > 0) {
-      statement_ += ';';
-      ok = db_.SQL3_ExecuteUtf8(statement_) != 0;
-      rows_ = 0;
+  RowBatch(CSql3If& db, std::string head, std::size_t columns)
+      : db_(db),
+        head_(std::move(head)),
+        columns_(columns),
+        batchRows_(std::clamp<std::size_t>(kMaxParameters / columns, 1, kRowsPerInsert)) {}
+  // One row's texts (`columns` of them); the texts need only last for the call. False
+  // when a full batch failed.
+  bool Add(const std::string_view* texts) {
+    for (std::size_t c = 0; c < columns_; ++c) {
+      std::string_view t = texts[c];
+      if (!Ascii(t)) t = owned_.emplace_back(dbfile::ValidUtf8(t));
+      else if (!lasting_) t = owned_.emplace_back(t);
+      values_.push_back(t);
     }
-    if (!head.empty()) head_ = std::move(head);
+    return values_.size() < columns_ * batchRows_ || Flush();
+  }
+  // Texts handed to Add live until Flush: they need not be copied.
+  void TextsLast() { lasting_ = true; }
+  // Runs the rows gathered so far.
+  bool Flush() {
+    const std::size_t rows = values_.size() / columns_;
+    bool ok = true;
+    if (rows == batchRows_) {
+      if (!full_) full_ = std::make_unique<CSql3If::Repeated>(db_, Statement(batchRows_));
+      ok = full_->Run(values_.data(), values_.size());
+    } else if (rows > 0) {
+      if (!single_) single_ = std::make_unique<CSql3If::Repeated>(db_, Statement(1));
+      for (std::size_t r = 0; r < rows && ok; ++r) ok = single_->Run(values_.data() + r * columns_, columns_);
+    }
+    values_.clear();
+    owned_.clear();
     return ok;
   }
 
  private:
+  static bool Ascii(std::string_view t) {
+    return std::all_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  }
+  std::string Statement(std::size_t rows) const {
+    std::string row = "(?";
+    for (std::size_t c = 1; c < columns_; ++c) row += ", ?";
+    row += ')';
+    std::string statement = head_;
+    for (std::size_t r = 0; r < rows; ++r) statement.append(r ? ", " : " VALUES ").append(row);
+    return statement + ";";
+  }
   CSql3If& db_;
   std::string head_;
-  std::string statement_;
-  int rows_ = 0;
+  std::size_t columns_;
+  std::size_t batchRows_;
+  bool lasting_ = false;
+  std::vector<std::string_view> values_;
+  std::deque<std::string> owned_;  // copies the views point into: a deque never moves them
+  std::unique_ptr<CSql3If::Repeated> full_, single_;
 };
 
-// The FIELDS rows of the blocks, in block order, and their AUTOIDs. Blocks that fill the
-// same columns share a statement; the rows' values are literals, the column's type turns
-// numbers into integers.
+// The FIELDS rows of the blocks, in block order, and their AUTOIDs. Runs of blocks that
+// fill the same columns share a batch.
 bool InsertFieldRows(CSql3If& db, int physical, const std::vector<FieldBlock>& blocks, std::vector<long long>& ids) {
   if (blocks.empty()) return true;
   const auto& columns = dbfile::CommonColumns();
@@ -168,33 +199,32 @@ bool InsertFieldRows(CSql3If& db, int physical, const std::vector<FieldBlock>& b
       !dbfile::ReadWholeNumber(Wide(rows.at(0, 0)), &before))
     return false;
 
-  RowInserter insert(db, {});
-  std::vector<bool> filled, last;
+  std::map<std::vector<bool>, std::unique_ptr<RowBatch>> batches;
+  RowBatch* batch = nullptr;
+  std::vector<bool> filled;
+  std::vector<std::string_view> values;
   const std::string version = std::to_string(physical);
   for (const FieldBlock& block : blocks) {
     filled.assign(columns.size(), false);
     for (std::size_t c = 0; c < columns.size(); ++c) filled[c] = block.common[c] >= 0;
-    if (filled != last) {
+    auto& next = batches[filled];
+    if (!next) {
       std::string head = "INSERT INTO " + table + " (" + Utf8(Id(u"LABELVERSION")) + ", " + Utf8(Id(u"TYPE"));
       for (std::size_t c = 0; c < columns.size(); ++c)
         if (filled[c]) head += ", " + Utf8(Id(columns[c].name));
-      if (!insert.Run(head + ") VALUES ")) return false;
-      last = filled;
+      const std::size_t count = 2 + static_cast<std::size_t>(std::count(filled.begin(), filled.end(), true));
+      next = std::make_unique<RowBatch>(db, head + ")", count);
+      next->TextsLast();  // views into the property text and `version`
     }
-    std::string& row = insert.Row();
-    row += '(';
-    row += version;
-    row += ", ";
-    dbfile::AppendLit(row, block.type);
+    // rows keep block order: the batch of other columns runs first
+    if (batch != next.get() && batch && !batch->Flush()) return false;
+    batch = next.get();
+    values.assign({version, block.type});
     for (std::size_t c = 0; c < columns.size(); ++c)
-      if (filled[c]) {
-        row += ", ";
-        dbfile::AppendLit(row, block.lines[block.common[c]].value);
-      }
-    row += ')';
-    if (!insert.EndRow()) return false;
+      if (filled[c]) values.push_back(block.lines[block.common[c]].value);
+    if (!batch->Add(values.data())) return false;
   }
-  if (!insert.Run() ||
+  if (!batch->Flush() ||
       !dbfile::QueryUtf8(db,
                          "SELECT " + autoId + " FROM " + table + " WHERE " + autoId + " > " + std::to_string(before) +
                              " ORDER BY " + autoId + ";",
@@ -322,11 +352,14 @@ int CDbFileIO::SaveFields(int physical, const char* text, int keepExisting) {
 
   const auto& names = CommonNames();
   int result = broken ? 0 : 1;
-  RowInserter extra(*db_, "INSERT INTO " + Utf8(Id(u"FIELDSEXTRA")) + " (" + Utf8(Id(u"FIELDAUTOID")) + ", " +
-                              Utf8(Id(u"FIELDPROPERTY")) + ", " + Utf8(Id(u"FIELDVALUE")) + ") VALUES ");
+  RowBatch extra(*db_,
+                 "INSERT INTO " + Utf8(Id(u"FIELDSEXTRA")) + " (" + Utf8(Id(u"FIELDAUTOID")) + ", " +
+                     Utf8(Id(u"FIELDPROPERTY")) + ", " + Utf8(Id(u"FIELDVALUE")) + ")",
+                 3);
   for (std::size_t f = 0; f < blocks.size(); ++f) {
     const FieldBlock& block = blocks[f];
     const long long autoId = autoIds[f];
+    const std::string owner = std::to_string(autoId);
     for (const BodyLine& line : block.lines) {
       if (line.name.size() >= kMaxExtraName) continue;
       bool common = false;
@@ -353,18 +386,12 @@ int CDbFileIO::SaveFields(int physical, const char* text, int keepExisting) {
         }
         reference = "<" + kind + "," + std::to_string(count) + ">";
       }
-      std::string& row = extra.Row();
-      row += '(';
-      row += std::to_string(autoId);
-      row += ", ";
-      dbfile::AppendLit(row, line.name);
-      row += ", ";
-      dbfile::AppendLit(row, reference.empty() ? line.value : std::string_view(reference));
-      row += ')';
-      if (!extra.EndRow()) result = 0;
+      const std::string_view row[] = {owner, line.name,
+                                      reference.empty() ? line.value : std::string_view(reference)};
+      if (!extra.Add(row)) result = 0;
     }
   }
-  if (!extra.Run()) result = 0;
+  if (!extra.Flush()) result = 0;
   return result;
 }
 
@@ -432,6 +459,50 @@ int CDbFileIO::SetFieldOrgAutoId(int version, int fieldNumber) {
     return 0;
   }
   return autoId > 0 && autoId < 0x7fffffff ? static_cast<int>(autoId) : 0;
+}
+
+std::vector<int> CDbFileIO::SetFieldOrgAutoIds(int version, const std::vector<int>& fieldNumbers) {
+  std::vector<int> ids(fieldNumbers.size(), 0);
+  const int physical = db_ ? GetPhysicalVersion(version) : -1;
+  if (physical < 0 || fieldNumbers.empty()) return ids;
+  // Each number's first row, as SetFieldOrgAutoId finds it, from one read of the version.
+  dbfile::Utf8Rows rows;
+  if (!dbfile::QueryUtf8(*db_,
+                         Utf8(u"SELECT " + Id(u"AUTOID") + u", " + Id(u"FIELDNUMBER") + u" FROM " + Id(u"FIELDS") +
+                              u" WHERE " + Id(u"LABELVERSION") + u" = " + Num(physical) + u" AND " + Id(u"TYPE") +
+                              u" <> " + Lit(u"EXTRADATA") + u" ORDER BY " + Id(u"AUTOID") + u";"),
+                         rows) ||
+      rows.columns != 2) {
+    DropLastError(*db_);
+    return ids;
+  }
+  std::map<long long, long long> first;
+  for (int r = 0; r < rows.count; ++r) {
+    long long autoId = 0, number = 0;
+    if (dbfile::ReadWholeNumber(Wide(rows.at(r, 1)), &number) && dbfile::ReadWholeNumber(Wide(rows.at(r, 0)), &autoId))
+      first.emplace(number, autoId);
+  }
+  if (!db_->SQL3_StartTransaction()) {
+    DropLastError(*db_);
+    return ids;
+  }
+  CSql3If::Repeated update(*db_, Utf8(u"UPDATE " + Id(u"FIELDS") + u" SET " + Id(u"ORGAUTOID") + u" = ? WHERE " +
+                                      Id(u"AUTOID") + u" = ?;"));
+  for (std::size_t i = 0; i < fieldNumbers.size(); ++i) {
+    auto found = first.find(fieldNumbers[i]);
+    if (found == first.end()) continue;
+    const long long autoId = found->second;
+    const std::string text = std::to_string(autoId);
+    if (!update.Run({text, text})) {
+      DropLastError(*db_);
+      continue;
+    }
+    ids[i] = autoId > 0 && autoId < 0x7fffffff ? static_cast<int>(autoId) : 0;
+  }
+  if (db_->SQL3_CommitTransaction()) return ids;
+  DropLastError(*db_);
+  db_->SQL3_RollbackTransaction();
+  return std::vector<int>(fieldNumbers.size(), 0);
 }
 
 bool CDbFileIO::CheckFormatRows(int physical, std::string* text) {

@@ -218,7 +218,9 @@ int CDbFileIO::CreateTables(CSql3If& db) {
   return db.SQL3_CommitTransaction();
 }
 
-int CDbFileIO::CreateEmptyLabelFile(const char16_t* path) {
+int CDbFileIO::CreateEmptyLabelFile(const char16_t* path) { return CreateEmptyFile(path, true); }
+
+int CDbFileIO::CreateEmptyFile(const char16_t* path, bool durable) {
   if (!path || !*path || FileExists(path)) return 0;
   std::filesystem::path target = plat::PathFromWide(path);
   std::filesystem::path tmp = plat::TemporaryPathBeside(target);
@@ -228,7 +230,7 @@ int CDbFileIO::CreateEmptyLabelFile(const char16_t* path) {
   if (ok) ok = WriteWithoutSync(db) && CreateTables(db);
   if (db.IsOpen()) db.SQL3_CloseDatabase();
   // Only a complete file on disk takes the name; nothing already there is replaced.
-  if (ok) ok = plat::SyncFile(tmp);
+  if (ok && durable) ok = plat::SyncFile(tmp);
   if (ok && !plat::RenameNoReplace(tmp, target)) ok = 0;
   if (!ok) RemoveTemporary(tmp);
   return ok;
@@ -240,7 +242,8 @@ std::u16string CDbFileIO::BeginWorkingCopy(const char16_t* path, bool fresh) {
   plat::RemoveStaleTemporaries(target);
   const std::filesystem::path tmp = plat::TemporaryPathBeside(target);
   const std::u16string copy = plat::WideFromPath(tmp);
-  if (fresh) return CreateEmptyLabelFile(copy.c_str()) ? copy : std::u16string();
+  // the copy is synced whole before it takes the file's name: its empty start need not be
+  if (fresh) return CreateEmptyFile(copy.c_str(), false) ? copy : std::u16string();
   std::error_code ec;
   if (!std::filesystem::copy_file(target, tmp, ec)) {
     RemoveTemporary(tmp);

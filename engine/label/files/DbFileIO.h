@@ -77,6 +77,9 @@ class CDbFileIO {
   // keeps its versions).
   int SaveLabelAsNewVersion(const char* formatText, const char* fieldsText, int deleteVersion);
   int SetFieldOrgAutoId(int version, int fieldNumber);
+  // The same for many fields in one pass and one transaction: the id each field number
+  // got, 0 where it got none (all 0 when the transaction failed).
+  std::vector<int> SetFieldOrgAutoIds(int version, const std::vector<int>& fieldNumbers);
   // The version's property text as UTF-8 in a new block the caller frees; null when the
   // version does not exist or holds no usable label format.
   plat::HGLOBAL GetTextLabelImage(int version, int hexadecimal);
@@ -117,6 +120,8 @@ class CDbFileIO {
   int MakeNewColumnsInTable(CSql3If& db);
   int UpdateFileVersion(CSql3If& db, int version);
   int CreateTables(CSql3If& db);
+  // CreateEmptyLabelFile; a file that is not `durable` is not synced before it takes its name.
+  int CreateEmptyFile(const char16_t* path, bool durable);
   // Commits of a file under a temporary name wait for no disk write (no sync, the journal
   // in memory); the file is synced once before it is renamed into place.
   static int WriteWithoutSync(CSql3If& db);

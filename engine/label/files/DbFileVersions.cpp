@@ -122,9 +122,24 @@ int CDbFileIO::LocalDeleteLabelVersion(int physical, bool label, bool fields) {
   if (label)
     statements.push_back(u"DELETE FROM " + Id(u"LABEL") + u" WHERE " + Id(u"LABELVERSION") + u" = " + version + u";");
   if (fields) {
-    statements.push_back(u"DELETE FROM " + Id(u"FIELDSEXTRA") + u" WHERE " + Id(u"FIELDAUTOID") + ofVersion + u";");
+    // A table whose rows all belong to the version is emptied whole, which the library
+    // does without visiting each row (a file of one version, saved again).
+    const std::u16string otherFields =
+        u"SELECT 1 FROM " + Id(u"FIELDS") + u" WHERE " + Id(u"LABELVERSION") + u" <> " + version;
+    const std::u16string otherExtra =
+        u"SELECT 1 FROM " + Id(u"FIELDSEXTRA") + u" WHERE " + Id(u"FIELDAUTOID") + u" NOT" + ofVersion;
+    dbfile::Rows rows;
+    if (!dbfile::Query(*db_, u"SELECT EXISTS (" + otherFields + u"), EXISTS (" + otherExtra + u");", rows) ||
+        rows.count != 1 || rows.columns != 2) {
+      DropLastError(*db_);
+      return 0;
+    }
+    const bool fieldsOnlyOfVersion = rows.at(0, 0) == u"0", extraOnlyOfVersion = rows.at(0, 1) == u"0";
+    statements.push_back(u"DELETE FROM " + Id(u"FIELDSEXTRA") +
+                         (extraOnlyOfVersion ? u"" : u" WHERE " + Id(u"FIELDAUTOID") + ofVersion) + u";");
     statements.push_back(u"DELETE FROM " + Id(u"BINARYDATA") + u" WHERE " + Id(u"FIELDID") + ofVersion + u";");
-    statements.push_back(u"DELETE FROM " + Id(u"FIELDS") + u" WHERE " + Id(u"LABELVERSION") + u" = " + version + u";");
+    statements.push_back(u"DELETE FROM " + Id(u"FIELDS") +
+                         (fieldsOnlyOfVersion ? u"" : u" WHERE " + Id(u"LABELVERSION") + u" = " + version) + u";");
   }
   for (const auto& statement : statements)
     if (!db_->SQL3_ExecuteQuery(statement)) {

@@ -138,11 +138,17 @@ int CLabel::SQLite_DoMainSaveLabelFile(const char16_t* path) {
   }
   std::vector<std::pair<CField*, int>> ids;
   if (ok && fieldText) {
+    std::vector<CField*> unsaved;
+    std::vector<int> positions;
     int position = 0;
     for (CField* f = fieldList_->FldGetFirstField(); f; f = fieldList_->FldGetNextField(f), ++position) {
       if (!f->IsValidField() || f->GetFirstSaveId()) continue;
-      if (int id = dbFileIO_->SetFieldOrgAutoId(version, position)) ids.emplace_back(f, id);
+      unsaved.push_back(f);
+      positions.push_back(position);
     }
+    const std::vector<int> got = dbFileIO_->SetFieldOrgAutoIds(version, positions);
+    for (std::size_t i = 0; i < unsaved.size(); ++i)
+      if (got[i]) ids.emplace_back(unsaved[i], got[i]);
   }
   if (ok) SavePrinterConfigInLabelFile();
   if (!ok) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "engine/core/setup/SetupBlock.h"
 #include "engine/core/util/WideText.h"
@@ -64,6 +65,13 @@ void CField::CopyBaseKeepingObjects(const CField& other) {
 void CField::TakeDataBlockCopy(const CField& other) {
   MultiLineDeleteObject();
   rec_.dataObject = CopyOfBlock(other.rec_.dataObject);
+}
+
+void CField::TakeBaseAndDataBlock(CField& other) {
+  const plat::HGLOBAL taken = std::exchange(other.rec_.dataObject, nullptr);
+  MultiLineDeleteObject();
+  TakeBaseKeepingLabel(other);
+  rec_.dataObject = taken;
 }
 
 bool CField::CopyKeepsOtherFieldsSource(CField* other, const char16_t* reference, int* index) {

@@ -563,6 +563,9 @@ class CField : public IField {
   void CopyBaseKeepingObjects(const CField& other);
   // Drops this field's data block for a copy of other's.
   void TakeDataBlockCopy(const CField& other);
+  // other's common members (this field keeping its label) and other's data block, which
+  // other gives up; this field's own block is dropped.
+  void TakeBaseAndDataBlock(CField& other);
   // Whether a copy of other, which takes its data from the fields named by reference, can
   // keep doing so: not when a source is missing or changes by itself from label to label.
   // *index (may be null) gets the index the label found for the source, -1 for none.

@@ -219,6 +219,31 @@ TEST_F(DbFileIOTest, VersionsOnRealFiles) {
   EXPECT_EQ(io->IsOkLabelFile(3), 0);  // created but never saved
 }
 
+// Saving over a version replaces its rows and only its rows: those of other versions and
+// extra rows of no field stay; a file of that version alone keeps nothing of the old rows.
+TEST_F(DbFileIOTest, SavingOverAVersionLeavesEveryOtherRow) {
+  auto path = dir_ / "over.lbld";
+  auto io = Saved(path, FieldBlock("TEXT", 0, "A", "    CONTENT=\"a\"\r\n"));
+  ASSERT_EQ(io->SaveLabel(0, kFormat, FieldBlock("TEXT", 0, "B", "    CONTENT=\"b\"\r\n").c_str(), 0), 1);
+  const std::string counts =
+      "SELECT (SELECT COUNT(*) FROM FIELDS)||'|'||(SELECT COUNT(*) FROM FIELDSEXTRA)||'|'||"
+      "(SELECT group_concat(FIELDVALUE) FROM FIELDSEXTRA);";
+  io->CloseLabelFile();
+  EXPECT_EQ(Cipher(path, counts), "1|1|\"b\"");
+
+  Cipher(path, "INSERT INTO FIELDSEXTRA VALUES (999, 'CONTENT', 'orphan');");
+  ASSERT_EQ(io->OpenLabelFile(W(path).c_str(), 0, 0), 1);
+  ASSERT_EQ(io->CreateNewLabelVersionInfo(), 1);
+  ASSERT_EQ(io->SaveLabel(1, kFormat, FieldBlock("TEXT", 0, "C", "    CONTENT=\"c\"\r\n").c_str(), 1), 1);
+  ASSERT_EQ(io->SaveLabel(1, kFormat, FieldBlock("TEXT", 0, "D", "    CONTENT=\"d\"\r\n").c_str(), 0), 1);
+  ASSERT_EQ(io->SaveLabel(0, kFormat, FieldBlock("TEXT", 0, "E", "    CONTENT=\"e\"\r\n").c_str(), 0), 1);
+  EXPECT_NE(Image(*io, 1).find("NAME=\"D\""), std::string::npos);
+  EXPECT_NE(Image(*io, 0).find("NAME=\"E\""), std::string::npos);
+  io->CloseLabelFile();
+  EXPECT_EQ(Cipher(path, counts), "2|3|orphan,\"d\",\"e\"");
+  EXPECT_EQ(Cipher(path, "PRAGMA integrity_check;"), "ok");
+}
+
 TEST_F(DbFileIOTest, AFailureInTheMiddleOfADeleteLeavesTheVersion) {
   auto path = dir_ / "delete.lbld";
   auto io = Saved(path, FieldBlock("TEXT", 0, "F", "    CONTENT=\"x\"\r\n"));
@@ -341,6 +366,23 @@ TEST_F(DbFileIOTest, UnusableFormatsAndFieldNumbers) {
   EXPECT_GT(id, 0);
   EXPECT_EQ(io->SetFieldOrgAutoId(0, 7), 0);
   EXPECT_NE(Image(*io, 0).find("ORGAUTOID=" + std::to_string(id) + "\r\n    NAME=\"B\""), std::string::npos);
+}
+
+// Many fields' first save ids in one pass: each number's first row that is no driver
+// data, as one field at a time finds it; numbers without a row get none.
+TEST_F(DbFileIOTest, FirstSaveIdsOfManyFieldsAtOnce) {
+  auto path = dir_ / "ids.lbld";
+  std::string fields = FieldBlock("EXTRADATA", 2, "X", "");
+  for (int n : {0, 1, 2, 2, 3}) fields += FieldBlock("TEXT", n, "F" + std::to_string(n), "");
+  auto io = Saved(path, fields);
+  const std::vector<int> ids = io->SetFieldOrgAutoIds(0, {3, 9, 2, 0});
+  // AUTOIDs in block order: EXTRADATA 1, then 2 (0), 3 (1), 4 and 5 (2), 6 (3)
+  EXPECT_EQ(ids, (std::vector<int>{6, 0, 4, 2}));
+  EXPECT_EQ(io->SetFieldOrgAutoIds(0, {}), std::vector<int>{});
+  EXPECT_EQ(io->SetFieldOrgAutoIds(5, {0}), std::vector<int>{0}) << "no such version";
+  io->CloseLabelFile();
+  EXPECT_EQ(Cipher(path, "SELECT group_concat(AUTOID || ':' || ORGAUTOID, ' ') FROM FIELDS;"),
+            "1:0 2:2 3:0 4:4 5:0 6:6");
 }
 
 TEST_F(DbFileIOTest, ExtraTexts) {

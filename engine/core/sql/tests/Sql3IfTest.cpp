@@ -184,6 +184,35 @@ TEST_F(Sql3IfTest, StatementResultsAndErrors) {
   EXPECT_EQ(db.SQL3_ExecuteQuery(u"SELECT 1;"), 0) << "closed";
 }
 
+// A statement parsed once and run per row stores what the same rows as literals store:
+// texts and integers by the columns' types, empty texts as empty (never NULL), every row
+// in order; a failed row leaves its error and the next rows still run.
+TEST_F(Sql3IfTest, RepeatedStatementStoresEachRowAsALiteralWould) {
+  CSql3If db;
+  ASSERT_EQ(db.SQL3_OpenDatabase(engine_.get(), W(dir_ / "p.db").c_str(), 0, 1, u""), 1);
+  ASSERT_EQ(db.SQL3_ExecuteQuery(u"CREATE TABLE t(n INTEGER NOT NULL, s TEXT NOT NULL, u UNIQUE);"), 1);
+  {
+    CSql3If::Repeated insert(db, "INSERT INTO t VALUES (?, ?, ?);");
+    EXPECT_EQ(insert.Run({"1", "it's", "a"}), 1);
+    EXPECT_EQ(insert.Run({"-20", "", "b"}), 1);
+    EXPECT_EQ(insert.Run({"3", "12", "a"}), 0) << "the unique column refuses the row";
+    int code = 0;
+    EXPECT_EQ(LastError(db, &code), u"UNIQUE constraint failed: t.u");
+    EXPECT_EQ(code, 19);
+    const std::string_view row[] = {"x4", "\xc3\xa9t\xc3\xa9", "c"};
+    EXPECT_EQ(insert.Run(row, 3), 1);
+  }
+  EXPECT_EQ(sqltest::Sqlite3(dir_ / "p.db", "SELECT typeof(n), n, typeof(s), quote(s), u FROM t ORDER BY rowid;"),
+            "integer|1|text|'it''s'|a\ninteger|-20|text|''|b\ntext|x4|text|'\xc3\xa9t\xc3\xa9'|c\n");
+
+  CSql3If::Repeated broken(db, "INSERT INTO missing VALUES (?);");
+  EXPECT_EQ(broken.Run({"1"}), 0);
+  EXPECT_EQ(LastError(db), u"no such table: missing");
+  db.SQL3_CloseDatabase();
+  CSql3If::Repeated closed(db, "SELECT ?;");
+  EXPECT_EQ(closed.Run({"1"}), 0) << "closed";
+}
+
 // Connections that write at once wait for each other's locks instead of failing; a lock
 // held past the wait is reported as busy, never as a file that is not a database.
 TEST_F(Sql3IfTest, ConcurrentWritersWaitForTheLock) {
