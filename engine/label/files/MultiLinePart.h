@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "engine/core/util/FixedText.h"
+#include "engine/label/files/MultiLineFile.h"
 #include "platform/ByteOrder.h"
 
 namespace fieldfile {
@@ -28,7 +29,7 @@ enum Offset : std::size_t {
   kMaxLine = 70,
 };
 constexpr std::size_t kInlineNameBytes = 25, kTextFileBytes = 20;
-constexpr std::uint32_t kLongNameMarker = 0x12345678;
+using multifile::kLongNameMarker;
 }  // namespace multilinepart
 
 template <class Rec, class Narrow>
