@@ -4,6 +4,7 @@
 // "draw" is the whole drawing call into a memory device context against libzint's encode and
 // raster bitmap; "encode" is the symbol laid out in modules (sizing) against libzint's encode.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <zint.h>
 
 #include <cstdio>
@@ -141,6 +142,11 @@ void PrintRatios() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Fixed allocator thresholds: glibc otherwise moves them with the process's history, and
+  // libzint's bitmap of a few hundred kilobytes then comes from fresh pages on every call
+  // in some runs and not in others, a difference of several times in its figure.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   PrintRatios();

@@ -20,6 +20,7 @@
 template <class T>
 class CTextFieldFontCommon;
 class CFldSingleLineText;
+namespace mlayout { struct MultiLineSettings; }
 
 // The field's settings record. Its bytes in this order are the type-specific block of the
 // clipboard form; the members keep natural alignment without padding.
@@ -283,8 +284,10 @@ class CFldMultiLineText : public CFieldCopies<CFldMultiLineText> {
   int TakeDatabaseValueForPrint(RECT* printerRect);
   // Mirror counts only where mirrored fields are enabled.
   int MirrorOn();
-  // The text with marks drawn into a bitmap for the printer rectangle, `box` mapped onto it.
-  HBITMAP RenderMultiTextBitmap(const RECT& printerRect, const RECT& box, const std::u16string& text);
+  // The text with marks drawn into a bitmap for the printer rectangle, `box` mapped onto it,
+  // with `settings` in place of the field's own when given.
+  HBITMAP RenderMultiTextBitmap(const RECT& printerRect, const RECT& box, const std::u16string& text,
+                                const mlayout::MultiLineSettings* settings = nullptr);
   // Sends the bitmap at the printer rectangle and deletes it; the driver's answer.
   int SendMultiTextBitmap(const RECT& printerRect, HBITMAP bitmap, HDC dc);
 

@@ -29,7 +29,6 @@ constexpr std::size_t kDbValueChars = 32766;
 constexpr std::size_t kVariableChars = 2000;
 constexpr std::size_t kLineChars = 32766;
 constexpr std::size_t kTrimLineChars = 2000;
-constexpr int kSizeMark = 0x4000;
 
 RECT ToPrinter(CLabel* label, const RECT& in) {
   RECT out = in;
@@ -44,46 +43,18 @@ int LengthToPrinter(CLabel* label, int length, bool yAxis) {
 }
 
 // The printer rectangle's slice of one line: `offset` from its start edge across the lines,
-// `height` deep.
+// `height` deep (across the lines runs as along the next quarter turn).
 RECT LineSlice(const RECT& all, int rotation, int offset, int height) {
   RECT r = all;
-  switch (rotation & 3) {
-    case 1:
-      r.right = all.right - offset, r.left = r.right - height;
-      break;
-    case 2:
-      r.bottom = all.bottom - offset, r.top = r.bottom - height;
-      break;
-    case 3:
-      r.left = all.left + offset, r.right = r.left + height;
-      break;
-    default:
-      r.top = all.top + offset, r.bottom = r.top + height;
-      break;
-  }
+  quarterturn::MoveStartEdge(r, rotation + 1, offset);
+  quarterturn::SetLengthAlong(r, rotation + 1, height);
   return r;
 }
 
 // The start edge along the lines of `from` copied into `to`.
 void TakeStartEdge(RECT& to, const RECT& from, int rotation) {
-  switch (rotation & 3) {
-    case 1:
-      to.top = from.top;
-      break;
-    case 2:
-      to.right = from.right;
-      break;
-    case 3:
-      to.bottom = from.bottom;
-      break;
-    default:
-      to.left = from.left;
-      break;
-  }
+  quarterturn::StartEdgeAt(to, rotation, quarterturn::StartCorner(from, rotation));
 }
-
-int AlongOf(const RECT& r, int rotation) { return (rotation & 1) ? r.bottom - r.top : r.right - r.left; }
-int AcrossOf(const RECT& r, int rotation) { return (rotation & 1) ? r.right - r.left : r.bottom - r.top; }
 
 }  // namespace
 
@@ -234,7 +205,7 @@ int CFldMultiLineText::TABpText(RECT* lineRect, const char16_t* line, int alignW
 
 void CFldMultiLineText::AdjustMultitextBoxForAlignment(RECT* rect, int textWidth, int rotation, int alignment) {
   if (!rect || (alignment != 1 && alignment != 2)) return;
-  const int room = AlongOf(*rect, rotation) - textWidth;
+  const int room = quarterturn::Along(*rect, rotation) - textWidth;
   quarterturn::MoveStartEdge(*rect, rotation, alignment == 1 ? room / 2 : room);
 }
 
@@ -243,7 +214,7 @@ int CFldMultiLineText::TrimDataSentToPrinter(HDC dc, const RECT* box, std::u16st
                                              int rotation, const char16_t* ttName) {
   out.clear();
   if (!box || !text || !label_) return 0;
-  const int along = AlongOf(*box, rotation), across = AcrossOf(*box, rotation);
+  const int along = quarterturn::Along(*box, rotation), across = quarterturn::Across(*box, rotation);
   mlayout::MultiLineSettings s = mlayout::SettingsOf(*this);
   s.font = font & 0xFF;
   s.widthCode = width;

@@ -1,5 +1,5 @@
 // The multi-line text field printed as a bitmap (TrueType fonts the driver cannot print,
-// mirrored text), and the text operation of the text renderer for one tab section.
+// mirrored text).
 #include <algorithm>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
@@ -8,7 +8,7 @@
 #include "engine/core/setup/SetupData.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/fields/MultiLineLayoutField.h"
-#include "engine/fields/TextFieldFontCommon.h"
+#include "engine/fields/TextRecord.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/printer/LabelDriver.h"
 #include "platform/WinMath.h"
@@ -21,8 +21,6 @@ using mlayout::CMultiLineLayout;
 
 namespace {
 
-constexpr int kSizeMark = 0x4000;
-constexpr int kSpacingBase = 400;
 constexpr COLORREF kWhite = 0xFFFFFF, kBlack = 0;
 
 int CodeValue(int code) { return (code & kSizeMark) ? code & ~kSizeMark : code; }
@@ -44,7 +42,8 @@ int CFldMultiLineText::MirrorOn() {
   return (mt_.flags2 & kMt2Mirror) && setup && setup->Data().EnableMirror ? 1 : 0;
 }
 
-HBITMAP CFldMultiLineText::RenderMultiTextBitmap(const RECT& printerRect, const RECT& box, const std::u16string& text) {
+HBITMAP CFldMultiLineText::RenderMultiTextBitmap(const RECT& printerRect, const RECT& box, const std::u16string& text,
+                                                 const mlayout::MultiLineSettings* settings) {
   if (!label_) return nullptr;
   const bool colour = Query(subcode::ColourPrinter) != 0;
   const int pw = printerRect.right - printerRect.left, ph = printerRect.bottom - printerRect.top;
@@ -84,16 +83,14 @@ HBITMAP CFldMultiLineText::RenderMultiTextBitmap(const RECT& printerRect, const 
   SetBkMode(canvas, TRANSPARENT);
 
   // The box from the origin mapped onto the printer rectangle, drawn as the view draws.
-  const RECT savedBox = rec_.box;
-  rec_.box = RECT{0, 0, box.right - box.left, box.bottom - box.top};
-  fieldbitmaps::SetFieldMappingMode(canvas, rec_.box, RECT{0, 0, pw, ph}, 0, 0);
+  const RECT origin{0, 0, box.right - box.left, box.bottom - box.top};
+  fieldbitmaps::SetFieldMappingMode(canvas, origin, RECT{0, 0, pw, ph}, 0, 0);
   CLabel::DrawState& view = label_->Drawing();
   const int wasIntoBitmap = view.drawingIntoBitmap;
   view.drawingIntoBitmap = 1;
-  CMultiLineLayout layout(label_, this, mlayout::SettingsOf(*this));
-  layout.DrawMultiTextField(canvas, rec_.box, text, true);
+  CMultiLineLayout layout(label_, this, settings ? *settings : mlayout::SettingsOf(*this));
+  layout.DrawMultiTextField(canvas, origin, text, true);
   view.drawingIntoBitmap = wasIntoBitmap;
-  rec_.box = savedBox;
   SetMapMode(canvas, MM_TEXT);
   return made.Take();
 }
@@ -117,83 +114,22 @@ int CFldMultiLineText::ttPrintMultiTextField(RECT* printerRect, const char16_t* 
   CMultiLineLayout measuring(label_, this, mlayout::SettingsOf(*this));
   const SIZE measured = measuring.MeasureText(nullptr, text);
 
-  // The codes are fitted to the box for the rendering, then put back.
-  const tagLABEL_MULTITEXT saved = mt_;
+  // The codes are fitted to the box for this rendering only: the field keeps its own.
+  mlayout::MultiLineSettings fitted = mlayout::SettingsOf(*this);
   int w = CodeValue(mt_.widthCode), h = CodeValue(mt_.heightCode);
-  int s = int(mt_.spacingCode ? mt_.spacingCode : kSpacingBase) - kSpacingBase;
+  int s = int(mt_.spacingCode ? mt_.spacingCode : kInterspaceBase) - kInterspaceBase;
   if (!GetPropTextFontNeverChanges() && measured.cx > 0 && measured.cy > 0) {
-    const RECT& box = rec_.box;
-    const int along = (rotation & 1) ? box.bottom - box.top : box.right - box.left;
-    const int across = (rotation & 1) ? box.right - box.left : box.bottom - box.top;
+    const int along = quarterturn::Along(rec_.box, rotation), across = quarterturn::Across(rec_.box, rotation);
     s = plat::MulDiv(s, along, measured.cx);
     w = plat::MulDiv(w, along, measured.cx);
     if (!mt_.lineDistance) h = plat::MulDiv(h, across, measured.cy);
   }
-  mt_.heightCode = std::uint16_t(h | kSizeMark);
-  mt_.widthCode = std::uint16_t(w | kSizeMark);
-  mt_.spacingCode = std::uint16_t(s + kSpacingBase);
-  HBITMAP bitmap = RenderMultiTextBitmap(*printerRect, rec_.box, text);
-  mt_ = saved;
+  // as the field's 16-bit codes would hold them (a spacing code of 0 is the plain one)
+  const std::uint16_t spacing = std::uint16_t(s + kInterspaceBase);
+  fitted.heightCode = std::uint16_t(h | kSizeMark);
+  fitted.widthCode = std::uint16_t(w | kSizeMark);
+  fitted.spacingCode = spacing ? spacing : kInterspaceBase;
+  HBITMAP bitmap = RenderMultiTextBitmap(*printerRect, rec_.box, text, &fitted);
   if (!bitmap) return 0;
   return SendMultiTextBitmap(*printerRect, bitmap, nullptr);
-}
-
-// One tab section of a multi-line field to the driver.
-template <>
-int CTextFieldFontCommon<CFldMultiLineText>::PrintText(RECT* printerRect, const char16_t* textIn, int alignWord,
-                                                       int style, int width, int height, int font, int rotation,
-                                                       int interspace, HDC dc, const char16_t* ttName,
-                                                       int printerFontPoints, const char16_t*) {
-  if (!printerRect || !label_) return 0;
-  tagLABEL_MULTITEXT& m = field_->MultiText();
-  std::u16string text = textIn ? textIn : u"";
-  if (font == 0 && (field_->MirrorOn() || !field_->PrinterCanHandleTTfont())) {
-    // The section as a bitmap of its rectangle.
-    RECT box{};
-    if (ILabelDriver* driver = label_->GetDriver()) driver->PrinterToActual(printerRect, &box);
-    std::u16string marks = text;
-    field_->MakeInternalFontTags(marks);
-    HBITMAP bitmap = field_->RenderMultiTextBitmap(*printerRect, box, marks);
-    return bitmap ? field_->SendMultiTextBitmap(*printerRect, bitmap, dc) : 0;
-  }
-  RECT rect = *printerRect;
-  const int alignment = alignWord & 0x7FFF;
-  const bool yAlong = (rotation & 1) != 0;
-  auto toPrinter = [&](int length) {
-    RECT in = yAlong ? RECT{0, 0, 0, length} : RECT{0, 0, length, 0}, out = in;
-    if (ILabelDriver* driver = label_->GetDriver()) driver->ActualToPrinter(&in, &out);
-    return yAlong ? out.bottom - out.top : out.right - out.left;
-  };
-  auto measure = [&](int widthCode, const std::u16string& s) {
-    POINT size{0, 0};
-    const plat::gdi::OwnedDC measuring(CreateCompatibleDC(nullptr));
-    label_->textFieldCharStep(measuring, font, height, widthCode, style, &size, s.c_str(), interspace, rotation, ttName,
-                              1, m.flags & kMtInverse, (m.flags & kMtNaturalWidth) != 0, printerFontPoints);
-    return toPrinter(size.x);
-  };
-  const int extent = yAlong ? rect.bottom - rect.top : rect.right - rect.left;
-  if (m.flags & kMtFitToBoxWidth) {
-    // the section at its own width, stretched to its rectangle
-    const int natural = std::max(1, measure(font ? width : kSizeMark, text));
-    const int value = (width & kSizeMark) ? width & ~kSizeMark : width - 300;
-    width = plat::MulDiv(value, extent, natural) | kSizeMark;
-  } else if ((alignment == 1 || alignment == 2) && m.dataSource != kDataVariable) {
-    const int driverAligns = label_->GetPrinterName(nullptr, subcode::DriverAligns, font);
-    if (driverAligns == 1) {
-      while (!text.empty() && text.back() == u' ') text.pop_back();
-      const int length = measure(width, text);
-      const RECT area = rect;
-      POINT start = quarterturn::StartCorner(rect, rotation);
-      CField::AdjustStartPositionForAlignment(alignment, rotation & 3, &area, &start, length);
-      quarterturn::StartEdgeAt(rect, rotation, start);
-    }
-  }
-  if (text.empty()) {
-    // an empty inverse section prints no black bar
-    text = u" ";
-    alignWord &= ~0x8000;
-  }
-  if (m.dataSource == kDataVariable) text = std::u16string(View(m.sourceNames)).substr(0, 400);
-  return SendAsText(rect, text, View(m.printerFontName), alignWord, style, width, height,
-                    (font & 0xFF) | ((printerFontPoints & 0xFF) << 8), rotation, interspace, dc);
 }

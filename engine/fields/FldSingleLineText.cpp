@@ -23,17 +23,11 @@
 #include "platform/WinMath.h"
 #include "platform/text/Codepage.h"
 
+using fixedtext::CopyOut;
 using fixedtext::Store;
 using fixedtext::View;
 
 namespace {
-
-void CopyOut(char16_t* out, std::u16string_view text, std::size_t size) {
-  if (!out || !size) return;
-  const std::size_t n = std::min(text.size(), size - 1);
-  std::copy_n(text.begin(), n, out);
-  out[n] = 0;
-}
 
 // The encoding of every 8-bit text of the record when the file or the label decides it.
 bool FixedFileEncoding(CLabel* label, int unicode, unsigned* page) {
@@ -140,13 +134,8 @@ int CFldSingleLineText::CopyTrueTypeNameFromFieldRec(char16_t* text) {
   return int(std::min<std::size_t>(name.size(), kFontNameChars - 1));
 }
 
-std::u16string CFldSingleLineText::FontName() const {
-  return std::u16string(text_.fontId ? View(text_.printerFontName) : View(text_.ttFontName));
-}
-
-void CFldSingleLineText::SaveTTfontNameInField(const char16_t* name) {
-  Store(text_.ttFontName, name ? name : u"");
-  rec_.fontNameFlags |= 1;
+std::u16string CFldSingleLineText::FontNameOf(const tagLABEL_TEXT& t) {
+  return std::u16string(t.fontId ? View(t.printerFontName) : View(t.ttFontName));
 }
 
 int CFldSingleLineText::GetFieldVariableNameAndType(char16_t* name, int capacity, int* type) {
@@ -354,16 +343,15 @@ textfile::CodePages CFldSingleLineText::LabelFileCodePages(CLabel* label, int un
   return {plat::CP_ACP, page > 0 ? unsigned(page) : plat::CP_ACP};
 }
 
-void CFldSingleLineText::WriteTypePart(void* typePart, int unicode, bool counter) {
+void CFldSingleLineText::WriteTypePart(void* typePart, int unicode, bool counter, const tagLABEL_TEXT* written) {
   if (!typePart) return;
+  const tagLABEL_TEXT& t = written ? *written : text_;
   auto* part = static_cast<std::uint8_t*>(typePart);
-  const textfile::CodePages pages = FileTextCodePages(unicode, text_.fontId != 0, std::u16string(View(text_.ttFontName)));
-  pendingLongData_ = textfile::Write(part, text_, rec_, counter, pages);
-  // The short TrueType name goes into the common part of the record.
-  if (!text_.fontId && text_.ttFontName[0]) {
-    rec_.fontNameFlags |= 1;
-    fieldfile::PutTrueTypeName(part - fieldfile::kTypePartOffset, plat::FromUtf16(View(text_.ttFontName), pages.text));
-  }
+  const textfile::CodePages pages = FileTextCodePages(unicode, t.fontId != 0, std::u16string(View(t.ttFontName)));
+  pendingLongData_ = textfile::Write(part, t, rec_, counter, pages);
+  // The short TrueType name goes into the common part of the record, which marks it there.
+  if (!t.fontId && t.ttFontName[0])
+    fieldfile::PutTrueTypeName(part - fieldfile::kTypePartOffset, plat::FromUtf16(View(t.ttFontName), pages.text));
 }
 
 int CFldSingleLineText::WritePendingLongData(void* file, void* recordTable, int index, long* offset) {

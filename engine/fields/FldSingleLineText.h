@@ -60,8 +60,9 @@ class CFldSingleLineText : public CField {
   // --- Stored forms shared by both subclasses ---
   plat::HGLOBAL TextFieldDescriptionToText(long* length, bool counter);
   int TextFieldDescriptionFromText(const char* text, bool counter);
-  // The type part and the long data block for the label file's writer.
-  void WriteTypePart(void* typePart, int unicode, bool counter);
+  // The type part and the long data block for the label file's writer: the text values
+  // `written` (the field's own when null) go into the file; the field is left as it is.
+  void WriteTypePart(void* typePart, int unicode, bool counter, const tagLABEL_TEXT* written = nullptr);
   int WritePendingLongData(void* file, void* recordTable, int index, long* offset);
   void ReadTypePart(const tagFIELD_FILE* record, long longDataSize, int unicode, bool counter);
   // The 8-bit encodings of the record's texts (unicode: the UTF-8 file form).
@@ -141,10 +142,9 @@ class CFldSingleLineText : public CField {
   int FreeAngle() const { return (std::uint16_t(rec_.rotation) >> 2) & 0x1FF; }
   int QuarterTurns() const { return IsFreeAngle() ? 0 : rec_.rotation & 3; }
   void SetFreeAngle(int degrees) { rec_.rotation = std::int16_t(0x8000 | ((degrees % 360) << 2)); }
-  // Stores a TrueType name and marks the field's name as stored.
-  void SaveTTfontNameInField(const char16_t* name);
-  // The printer font's name for a printer font, else the TrueType name.
-  std::u16string FontName() const;
+  // The printer font's name for a printer font, else the TrueType name (of the values t).
+  std::u16string FontName() const { return FontNameOf(text_); }
+  static std::u16string FontNameOf(const tagLABEL_TEXT& t);
 
   // --- Data sources ---
   // Format characters are copied, "*" takes the next source character; a text field taking
@@ -274,6 +274,10 @@ class CFldSingleLineText : public CField {
   // The same at another width code, the field's own record untouched (0x4000 alone: the
   // font's own width).
   SIZE MeasureTextAtWidth(const std::u16string& text, std::uint16_t widthCode, HDC dc = nullptr) const;
+  // The same with the text values `look` in place of the field's own (a picture's fitted
+  // sizes, a trial height) and in `quarterTurns`: the field itself is left as it is.
+  SIZE MeasureTextAs(const tagLABEL_TEXT& look, const std::u16string& text, std::uint16_t widthCode, int quarterTurns,
+                     HDC dc = nullptr) const;
   // The text expanded (date codes) and formatted by the field's formatting rule.
   std::u16string ExpandedContent(const std::u16string& text, int capacity);
   // Leading zeros off a shown or printed text, by the rules of the field's name (a name
@@ -288,7 +292,7 @@ class CFldSingleLineText : public CField {
   static int NextTextDataSource(int index) { return index < 0 ? ' ' : (index >= ' ' && index < '$' ? index + 1 : 0); }
   void CopyTextBlock(const CFldSingleLineText& other);
   // The text drawn into a bitmap of the box and shown mirrored.
-  void DrawMirrored(HDC dc, const std::u16string& text);
+  void DrawMirrored(HDC dc, const tagLABEL_TEXT& look, const RECT& box, const std::u16string& text);
   COLORREF BackgroundRGB();
   // The text colour of the view: the field's colour, grey when it does not print.
   COLORREF ViewTextColour();

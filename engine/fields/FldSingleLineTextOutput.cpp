@@ -27,6 +27,7 @@
 #include "platform/event/Beep.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"
+#include "platform/gdi/QuarterTurn.h"
 
 using fixedtext::Store;
 using fixedtext::View;
@@ -71,18 +72,23 @@ SIZE CFldSingleLineText::MeasureText(const std::u16string& text, HDC dc) {
   return MeasureTextAtWidth(text, text_.sizeWidth, dc);
 }
 
-SIZE CFldSingleLineText::MeasureTextAtWidth(const std::u16string& text, std::uint16_t widthCode, HDC dcIn) const {
+SIZE CFldSingleLineText::MeasureTextAtWidth(const std::u16string& text, std::uint16_t widthCode, HDC dc) const {
+  return MeasureTextAs(text_, text, widthCode, QuarterTurns(), dc);
+}
+
+SIZE CFldSingleLineText::MeasureTextAs(const tagLABEL_TEXT& t, const std::u16string& text, std::uint16_t widthCode,
+                                       int quarterTurns, HDC dcIn) const {
   if (!label_) return SIZE{0, 0};
   plat::gdi::OwnedDC own(dcIn ? nullptr : CreateCompatibleDC(nullptr));
   HDC dc = dcIn ? dcIn : own.get();
   POINT size{0, 0};
-  const std::u16string name = FontName();
+  const std::u16string name = FontNameOf(t);
   // One line: measured part by part between the inline style codes, as it is drawn.
   std::u16string line = text;
   std::erase_if(line, [](char16_t c) { return c == u'\r' || c == u'\n'; });
-  label_->textFieldCharStep(dc, text_.fontId, text_.sizeHeight, widthCode, text_.textStyle ? text_.textStyle : kStyleBase,
-                            &size, line.c_str(), text_.charInterspace, QuarterTurns(), name.c_str(), 0,
-                            text_.textFlags & kTxtInverse, (widthCode & ~kSizeMark) == 0, text_.printerFontPoints);
+  label_->textFieldCharStep(dc, t.fontId, t.sizeHeight, widthCode, t.textStyle ? t.textStyle : kStyleBase, &size,
+                            line.c_str(), t.charInterspace, quarterTurns, name.c_str(), 0, t.textFlags & kTxtInverse,
+                            (widthCode & ~kSizeMark) == 0, t.printerFontPoints);
   return SIZE{size.x, size.y};
 }
 
@@ -366,41 +372,28 @@ void CFldSingleLineText::ScreenDrawTextField(HDC dc) {
   label_->ExpandSpecialFields(text.data(), int(text.size()));
   text.resize(std::char_traits<char16_t>::length(text.c_str()));
 
-  // Everything below changes the field for this drawing only.
-  const tagLABEL_TEXT savedText = text_;
-  const RECT savedBox = rec_.box;
+  // The drawing fits copies of the text values and the box; the field keeps its own.
+  tagLABEL_TEXT look = text_;
+  RECT box = rec_.box;
   bool followsText = false;
-  if ((text_.textFlags & kTxtSuppressZeros) || rec_.name[0] == u'#') {
+  if ((look.textFlags & kTxtSuppressZeros) || rec_.name[0] == u'#') {
     StripNumberZeros(text);
     followsText = true;
   }
-  const bool fit = (text_.textFlags & kTxtFit) != 0;
-  auto along = [&](const RECT& r) { return int((rotation & 1) ? r.bottom - r.top : r.right - r.left); };
-  auto across = [&](const RECT& r) { return int((rotation & 1) ? r.right - r.left : r.bottom - r.top); };
-  SIZE extent{along(rec_.box), across(rec_.box)};
+  const bool fit = (look.textFlags & kTxtFit) != 0;
+  SIZE extent{quarterturn::Along(box, rotation), quarterturn::Across(box, rotation)};
   if (!fit) {
-    if (text_.fontId) QueryText(subcode::PrinterFontName, View(text_.printerFontName));
+    if (look.fontId) QueryText(subcode::PrinterFontName, View(look.printerFontName));
     extent = MeasureText(text);
   }
-  if (followsText && text_.alignment == 0 && IsAutoSized()) NewWidthUpdateFieldRect(&rec_.box, extent.cx, rotation);
-  if (extent.cx > along(rec_.box)) extent = SIZE{along(rec_.box), across(rec_.box)};
+  if (followsText && look.alignment == 0 && IsAutoSized()) NewWidthUpdateFieldRect(&box, extent.cx, rotation);
+  if (extent.cx > quarterturn::Along(box, rotation))
+    extent = SIZE{quarterturn::Along(box, rotation), quarterturn::Across(box, rotation)};
 
   if ((IsAligned() || IsAutoSized()) && !fit) {
     // An aligned text is drawn left-aligned in a box of its own length.
-    LONG& lo = (rotation & 1) ? rec_.box.top : rec_.box.left;
-    LONG& hi = (rotation & 1) ? rec_.box.bottom : rec_.box.right;
-    const int length = extent.cx;
-    const bool backwards = rotation == 2 || rotation == 3;  // the text ends at the low edge
-    if (text_.alignment == 1) {
-      lo += (hi - lo - length) / 2;
-      hi = lo + length;
-    } else if (text_.alignment == 2) {
-      if (backwards)
-        hi = lo + length;
-      else
-        lo = hi - length;
-    }
-    text_.alignment = 0;
+    quarterturn::NarrowAligned(box, rotation, look.alignment, extent.cx);
+    look.alignment = 0;
   }
   if (!GetPropTextFontNeverChanges() && extent.cx > 0 && extent.cy > 0) {
     // The text fills its box: the height always, the width where the box follows the text.
@@ -408,21 +401,20 @@ void CFldSingleLineText::ScreenDrawTextField(HDC dc) {
       return (code & kSizeMark) ? std::uint16_t(plat::MulDiv(code & ~kSizeMark, to, from) | kSizeMark)
                                 : std::uint16_t(code);
     };
-    text_.sizeHeight = scaled(text_.sizeHeight, across(rec_.box), extent.cy);
+    look.sizeHeight = scaled(look.sizeHeight, quarterturn::Across(box, rotation), extent.cy);
     if (IsAutoSized()) {
-      text_.sizeWidth = scaled(text_.sizeWidth, along(rec_.box), extent.cx);
-      text_.charInterspace = std::uint16_t(
-          plat::MulDiv(int(text_.charInterspace) - kInterspaceBase, along(rec_.box), extent.cx) + kInterspaceBase);
+      look.sizeWidth = scaled(look.sizeWidth, quarterturn::Along(box, rotation), extent.cx);
+      look.charInterspace = std::uint16_t(plat::MulDiv(int(look.charInterspace) - kInterspaceBase,
+                                                       quarterturn::Along(box, rotation), extent.cx) +
+                                          kInterspaceBase);
     }
   }
 
   if (IsMirrorField()) {
-    DrawMirrored(dc, text);
+    DrawMirrored(dc, look, box, text);
   } else {
-    renderer_->DrawFieldText(dc, rec_.box, text, 0, nullptr, text_.format);
+    renderer_->DrawFieldText(look, dc, box, text, 0, nullptr, look.format);
   }
-  text_ = savedText;
-  rec_.box = savedBox;
 }
 
 void CFldSingleLineText::StripNumberZeros(std::u16string& text) const {
@@ -431,9 +423,10 @@ void CFldSingleLineText::StripNumberZeros(std::u16string& text) const {
                          workspace ? workspace->thousandsSeparator : u'\0');
 }
 
-void CFldSingleLineText::DrawMirrored(HDC dc, const std::u16string& text) {
+void CFldSingleLineText::DrawMirrored(HDC dc, const tagLABEL_TEXT& look, const RECT& box,
+                                      const std::u16string& text) {
   // The box's size in pixels of the view.
-  POINT corners[2] = {{rec_.box.left, rec_.box.top}, {rec_.box.right, rec_.box.bottom}};
+  POINT corners[2] = {{box.left, box.top}, {box.right, box.bottom}};
   LPtoDP(dc, corners, 2);
   const int w = std::abs(int(corners[1].x - corners[0].x)) + 1, h = std::abs(int(corners[1].y - corners[0].y)) + 1;
   TextBitmap made;
@@ -449,12 +442,10 @@ void CFldSingleLineText::DrawMirrored(HDC dc, const std::u16string& text) {
   SetViewportExtEx(memory, viewportExt.cx, viewportExt.cy, nullptr);
   SetWindowOrgEx(memory, 0, 0, nullptr);
   SetViewportOrgEx(memory, 0, 0, nullptr);
-  const RECT box = rec_.box;
-  rec_.box = RECT{0, 0, box.right - box.left, box.bottom - box.top};
-  renderer_->DrawFieldText(memory, rec_.box, text, 0, nullptr, text_.format);
-  rec_.box = box;
+  renderer_->DrawFieldText(look, memory, RECT{0, 0, box.right - box.left, box.bottom - box.top}, text, 0, nullptr,
+                           look.format);
   const plat::gdi::OwnedBitmap drawn(made.Take());
-  DisplayMirrorBitmap(dc, box, drawn, rec_.printDisabled, (text_.optionFlags & kOptTransparent) != 0,
+  DisplayMirrorBitmap(dc, box, drawn, rec_.printDisabled, (look.optionFlags & kOptTransparent) != 0,
                       BackgroundRGB());
 }
 
@@ -485,10 +476,7 @@ void CFldSingleLineText::ScreenDisplayOneDegreeTextBitmap(HDC dc, int angle) {
   if (!dc || !label_) return;
   const std::u16string content(View(text_.content));
   // The unturned box of the text and one blank.
-  const std::int16_t rotation = rec_.rotation;
-  rec_.rotation = 0;
-  const SIZE extent = MeasureText(ExpandedContent(content + u" ", kTextChars * 2));
-  rec_.rotation = rotation;
+  const SIZE extent = MeasureTextAs(text_, ExpandedContent(content + u" ", kTextChars * 2), text_.sizeWidth, 0);
   const std::u16string text = ExpandedContent(content, 500);
   // Turned about the box's centre, the text starts where the unturned top-left corner lands.
   const Turned turned = Turn(extent.cx, extent.cy, angle);

@@ -48,22 +48,21 @@ SIZE CFldSingleLineText::resizeIfSingleLineOverflow(HDC dc, SIZE extent, int rot
 int CFldSingleLineText::CalcMaxFontFromHeight(const RECT& box) {
   const int depth = (QuarterTurns() & 1) ? box.right - box.left : box.bottom - box.top;
   if (MM10ToPoints(depth) <= 3) return 0;
-  const std::uint16_t kept = text_.sizeHeight;
+  // trial heights on a copy of the text values
+  tagLABEL_TEXT trial = text_;
   int height = depth;
   for (; height > 1; --height) {
-    text_.sizeHeight = std::uint16_t(height | kSizeMark);
-    if (MeasureText(u"x").cy <= depth) break;
+    trial.sizeHeight = std::uint16_t(height | kSizeMark);
+    if (MeasureTextAs(trial, u"x", trial.sizeWidth, QuarterTurns()).cy <= depth) break;
   }
-  text_.sizeHeight = kept;
   return MM10ToPoints(height);
 }
 
 void CFldSingleLineText::SetFieldRectangleFromPointSize(int points, RECT* box, SIZE* extent) {
   if (!box) return;
-  const std::uint16_t kept = text_.sizeHeight;
-  text_.sizeHeight = std::uint16_t(PointsToMM10(points) | kSizeMark);
-  const int depth = MeasureText(u"x").cy;
-  text_.sizeHeight = kept;
+  tagLABEL_TEXT trial = text_;
+  trial.sizeHeight = std::uint16_t(PointsToMM10(points) | kSizeMark);
+  const int depth = MeasureTextAs(trial, u"x", trial.sizeWidth, QuarterTurns()).cy;
   switch (QuarterTurns()) {
     case 1: box->left = box->right - depth; break;
     case 2: box->top = box->bottom - depth; break;

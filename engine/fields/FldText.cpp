@@ -43,10 +43,11 @@ int CFldText::GetFieldListBitmapNoForDataType() {
 // --- Binary file form ---
 
 void CFldText::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart, int mode) {
-  // Fixed and typed-in fields store no stale name.
-  if (text_.dataSource == kDataFixed || text_.dataSource == kDataOperator)
-    std::fill(text_.dataName, text_.dataName + 5, u'\0');
-  WriteTypePart(typePart, mode, false);
+  // Fixed and typed-in fields store no stale name; the field keeps its own.
+  tagLABEL_TEXT written = text_;
+  if (written.dataSource == kDataFixed || written.dataSource == kDataOperator)
+    std::fill(written.dataName, written.dataName + 5, u'\0');
+  WriteTypePart(typePart, mode, false, &written);
 }
 
 int CFldText::SaveInFile_LongData_DbName_OtherFieldNames(void* file, void* recordTable, int index, long* offset) {

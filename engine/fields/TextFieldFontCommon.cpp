@@ -28,29 +28,6 @@
 
 namespace {
 
-int Along(const RECT& r, int rotation) { return (rotation & 1) ? r.bottom - r.top : r.right - r.left; }
-int Across(const RECT& r, int rotation) { return (rotation & 1) ? r.right - r.left : r.bottom - r.top; }
-
-// Narrows the rectangle along the text to `length`, keeping the start edge for left
-// alignment (the far edge for right alignment, the middle for centred text).
-void Narrow(RECT& r, int rotation, int alignment, int length) {
-  LONG& lo = (rotation & 1) ? r.top : r.left;
-  LONG& hi = (rotation & 1) ? r.bottom : r.right;
-  const int extent = hi - lo;
-  // where the text starts along the rectangle's own axis
-  const bool reversed = rotation == 2 || rotation == 3;
-  int keepFar = alignment == 2 ? !reversed : reversed;
-  if (alignment == 1) {
-    const int start = lo + (extent - length) / 2;
-    lo = start;
-    hi = start + length;
-  } else if (keepFar) {
-    lo = hi - length;
-  } else {
-    hi = lo + length;
-  }
-}
-
 std::u16string TrimTrailingBlanks(std::u16string s) {
   while (!s.empty() && s.back() == u' ') s.pop_back();
   return s;
@@ -58,19 +35,23 @@ std::u16string TrimTrailingBlanks(std::u16string s) {
 
 }  // namespace
 
+// The single-line text's drawing members, defined further down.
 template <>
-void CTextFieldFontCommon<CFldSingleLineText>::DrawDrawnText(HDC dc, const RECT& box, const std::u16string& drawn,
-                                                             int bitmap, const RECT* bitmapBox,
-                                                             const char16_t* format);
-
+HBITMAP CTextFieldFontCommon<CFldSingleLineText>::PrintPicture(const tagLABEL_TEXT& look, RECT* printerRect,
+                                                               const std::u16string& text, const char16_t* format);
 template <>
-std::u16string CTextFieldFontCommon<CFldSingleLineText>::TextAsDrawn(const std::u16string& textIn, bool intoBitmap);
-
-template <>
-HBITMAP CTextFieldFontCommon<CFldSingleLineText>::RenderDrawnToBitmap(RECT* printerRect, const std::u16string& s,
+HBITMAP CTextFieldFontCommon<CFldSingleLineText>::RenderDrawnToBitmap(const tagLABEL_TEXT& look, RECT* printerRect,
+                                                                      const std::u16string& s,
                                                                       const std::u16string& drawn, int printFlag,
                                                                       const char16_t* format,
                                                                       const PrinterAnswers& printer);
+template <>
+std::u16string CTextFieldFontCommon<CFldSingleLineText>::TextAsDrawn(const tagLABEL_TEXT& t, const std::u16string& textIn,
+                                                                     bool intoBitmap);
+template <>
+void CTextFieldFontCommon<CFldSingleLineText>::DrawDrawnText(const tagLABEL_TEXT& look, HDC dc, const RECT& box,
+                                                             const std::u16string& drawn, int bitmap,
+                                                             const RECT* bitmapBox, const char16_t* format);
 
 template <class T>
 typename CTextFieldFontCommon<T>::PrinterAnswers CTextFieldFontCommon<T>::AskPrinter(const RECT& printerRect) {
@@ -82,14 +63,213 @@ typename CTextFieldFontCommon<T>::PrinterAnswers CTextFieldFontCommon<T>::AskPri
   return a;
 }
 
+// What the two kinds do differently in plain facts: their text record, whether an empty
+// text becomes a blank before the picture and the alignment are decided (else only before
+// it goes to the driver), and which answers of the driver to whether it aligns the text
+// itself leave the alignment to be done here.
+template <class T>
+struct TextKind;
 template <>
-TextPictureCache::Key CTextFieldFontCommon<CFldSingleLineText>::PictureKey(const RECT& printerRect,
+struct TextKind<CFldSingleLineText> {
+  static tagLABEL_TEXT& Record(CFldSingleLineText& f) { return f.Text(); }
+  static constexpr bool kBlankFirst = true;
+  static bool AlignsHere(int driverAligns) { return driverAligns <= 1; }
+};
+template <>
+struct TextKind<CFldMultiLineText> {
+  static tagLABEL_MULTITEXT& Record(CFldMultiLineText& f) { return f.MultiText(); }
+  static constexpr bool kBlankFirst = false;
+  static bool AlignsHere(int driverAligns) { return driverAligns == 1; }
+};
+
+// --- What the single-line text does its own way when it prints ---
+
+template <>
+bool CTextFieldFontCommon<CFldSingleLineText>::GoesAsPicture() {
+  const bool mirror = field_->IsMirrorField() != 0;
+  return !field_->PrinterCanHandleTTfont() || mirror;
+}
+
+template <>
+int CTextFieldFontCommon<CFldSingleLineText>::SendPicture(const RECT& printerRect, const std::u16string& text,
+                                                          bool blank, const TextCall& call) {
+  // an empty inverse field prints no black bar
+  tagLABEL_TEXT look = field_->Text();
+  if (blank) look.textFlags &= ~kTxtInverse;
+  RECT rect = printerRect;
+  const HBITMAP bitmap = PrintPicture(look, &rect, text, call.format);
+  if (!bitmap) return 0;
+  if (look.optionFlags & kOptTransparent) {
+    const bool whiteText = field_->GetCurrentRGB(0, field_->Record().prePrinted) == RGB(255, 255, 255);
+    label_->GetPrinterName(nullptr, subcode::TransparentColour, whiteText ? 0 : 0xFFFFFF);
+  }
+  const int mirror = field_->IsMirrorField();
+  return field_->Field_SendBitmapToPrinter(rect, bitmap, call.dc, 0, mirror, 0, 0, 0, nullptr) ? 1 : 0;
+}
+
+template <>
+bool CTextFieldFontCommon<CFldSingleLineText>::FitsRectangle(int font) {
+  return (field_->Text().textFlags & kTxtFit) && font == 0;
+}
+
+template <>
+int CTextFieldFontCommon<CFldSingleLineText>::FittedWidth(const RECT& rect, const std::u16string& text,
+                                                          const TextCall& call) {
+  // the text at its own width, stretched to the box
+  const SIZE measured = field_->MeasureTextAtWidth(text, kSizeMark);
+  RECT probe{0, 0, measured.cx, measured.cy}, dots{};
+  if (ILabelDriver* driver = label_->GetDriver()) driver->ActualToPrinter(&probe, &dots);
+  const int measuredDots = std::max<int>(1, dots.right - dots.left);
+  return plat::MulDiv(call.width & ~kSizeMark, quarterturn::Along(rect, call.rotation), measuredDots) | kSizeMark;
+}
+
+template <>
+POINT CTextFieldFontCommon<CFldSingleLineText>::AlignedStart(const RECT&, const std::u16string& text, int alignment,
+                                                             const TextCall& call) {
+  // placed in the field's box in label units, then taken to the printer
+  const SIZE measured = field_->MeasureText(text);
+  RECT box = field_->Record().box;
+  POINT startLabel = quarterturn::StartCorner(box, call.rotation);
+  CField::AdjustStartPositionForAlignment(alignment, call.rotation, &box, &startLabel, measured.cx);
+  RECT in{startLabel.x, startLabel.y, startLabel.x, startLabel.y}, out{};
+  if (ILabelDriver* driver = label_->GetDriver()) driver->ActualToPrinter(&in, &out);
+  return POINT{out.left, out.top};
+}
+
+template <>
+std::u16string CTextFieldFontCommon<CFldSingleLineText>::SentText(std::u16string text) {
+  return text;
+}
+
+// --- What a tab section of the multi-line text does its own way ---
+
+template <>
+bool CTextFieldFontCommon<CFldMultiLineText>::GoesAsPicture() {
+  return field_->MirrorOn() || !field_->PrinterCanHandleTTfont();
+}
+
+template <>
+int CTextFieldFontCommon<CFldMultiLineText>::SendPicture(const RECT& printerRect, const std::u16string& text, bool,
+                                                         const TextCall& call) {
+  // The section as a bitmap of its rectangle.
+  RECT box{};
+  if (ILabelDriver* driver = label_->GetDriver()) driver->PrinterToActual(&printerRect, &box);
+  std::u16string marks = text;
+  field_->MakeInternalFontTags(marks);
+  HBITMAP bitmap = field_->RenderMultiTextBitmap(printerRect, box, marks);
+  return bitmap ? field_->SendMultiTextBitmap(printerRect, bitmap, call.dc) : 0;
+}
+
+namespace {
+
+// The section's length along its writing in printer units, measured with the call's font.
+int SectionLength(CLabel* label, const tagLABEL_MULTITEXT& m, const std::u16string& s, int widthCode, int font,
+                  int height, int style, int interspace, int rotation, const char16_t* ttName, int points) {
+  POINT size{0, 0};
+  const plat::gdi::OwnedDC measuring(CreateCompatibleDC(nullptr));
+  label->textFieldCharStep(measuring, font, height, widthCode, style, &size, s.c_str(), interspace, rotation, ttName, 1,
+                           m.flags & kMtInverse, (m.flags & kMtNaturalWidth) != 0, points);
+  const bool yAlong = (rotation & 1) != 0;
+  RECT in = yAlong ? RECT{0, 0, 0, size.x} : RECT{0, 0, size.x, 0}, out = in;
+  if (ILabelDriver* driver = label->GetDriver()) driver->ActualToPrinter(&in, &out);
+  return yAlong ? out.bottom - out.top : out.right - out.left;
+}
+
+}  // namespace
+
+template <>
+bool CTextFieldFontCommon<CFldMultiLineText>::FitsRectangle(int) {
+  return (field_->MultiText().flags & kMtFitToBoxWidth) != 0;
+}
+
+template <>
+int CTextFieldFontCommon<CFldMultiLineText>::FittedWidth(const RECT& rect, const std::u16string& text,
+                                                         const TextCall& call) {
+  // the section at its own width, stretched to its rectangle
+  const int natural = std::max(1, SectionLength(label_, field_->MultiText(), text, call.font ? call.width : kSizeMark,
+                                                call.font, call.height, call.style, call.interspace, call.rotation,
+                                                call.ttName, call.printerFontPoints));
+  const int value = (call.width & kSizeMark) ? call.width & ~kSizeMark : call.width - 300;
+  return plat::MulDiv(value, quarterturn::Along(rect, call.rotation), natural) | kSizeMark;
+}
+
+template <>
+POINT CTextFieldFontCommon<CFldMultiLineText>::AlignedStart(const RECT& rect, const std::u16string& text,
+                                                            int alignment, const TextCall& call) {
+  // placed in the section's own rectangle in printer units
+  const int length = SectionLength(label_, field_->MultiText(), text, call.width, call.font, call.height, call.style,
+                                   call.interspace, call.rotation, call.ttName, call.printerFontPoints);
+  POINT start = quarterturn::StartCorner(rect, call.rotation);
+  CField::AdjustStartPositionForAlignment(alignment, call.rotation & 3, &rect, &start, length);
+  return start;
+}
+
+template <>
+std::u16string CTextFieldFontCommon<CFldMultiLineText>::SentText(std::u16string text) {
+  // a label variable goes as its reference
+  const tagLABEL_MULTITEXT& m = field_->MultiText();
+  return m.dataSource == kDataVariable ? std::u16string(fixedtext::View(m.sourceNames)).substr(0, 400) : text;
+}
+
+// --- The text to the printer: one body for both kinds ---
+
+template <class T>
+int CTextFieldFontCommon<T>::PrintText(RECT* printerRect, const char16_t* textIn, int alignWord, int style, int width,
+                                       int height, int font, int rotation, int interspace, HDC dc,
+                                       const char16_t* ttName, int printerFontPoints, const char16_t* format) {
+  if (!printerRect || !label_) return 0;
+  TextCall call{alignWord, style, width, height, font, rotation, interspace, dc, ttName, printerFontPoints, format};
+  std::u16string text = textIn ? textIn : u"";
+  // an empty text prints as a blank, never as an inverse bar
+  auto blankOut = [&] {
+    text = u" ";
+    call.alignWord &= ~0x8000;
+  };
+  using Kind = TextKind<T>;
+  const bool blank = text.empty();
+  if (blank && Kind::kBlankFirst) blankOut();
+  if (font == 0 && GoesAsPicture()) return SendPicture(*printerRect, text, blank, call);
+
+  RECT rect = *printerRect;
+  const int alignment = call.alignWord & 0x7FFF;
+  if (FitsRectangle(font)) {
+    call.width = FittedWidth(rect, text, call);
+  } else if ((alignment == 1 || alignment == 2) && Kind::Record(*field_).dataSource != kDataVariable &&
+             Kind::AlignsHere(label_->GetPrinterName(nullptr, subcode::DriverAligns, font))) {
+    text = TrimTrailingBlanks(text);
+    quarterturn::StartEdgeAt(rect, rotation, AlignedStart(rect, text, alignment, call));
+  }
+  if (text.empty() && !Kind::kBlankFirst) blankOut();
+  return SendAsText(rect, SentText(text), fixedtext::View(Kind::Record(*field_).printerFontName), call);
+}
+
+template <class T>
+int CTextFieldFontCommon<T>::SendAsText(RECT& rect, const std::u16string& text, std::u16string_view printerFontName,
+                                        const TextCall& call) {
+  std::u16string name(printerFontName);
+  label_->GetPrinterName(name.data(), subcode::PrinterFontName, 0);
+  const int fontWord = (call.font & 0xFF) | ((call.printerFontPoints & 0xFF) << 8);
+  const int sent = label_->pText(&rect, text.c_str(), call.alignWord, call.style & 0xFF, call.width, call.height,
+                                 fontWord, call.rotation, call.interspace, reinterpret_cast<std::intptr_t>(call.dc),
+                                 (call.style >> 8) & 0xFF);
+  return sent ? 1 : 0;
+}
+
+template int CTextFieldFontCommon<CFldSingleLineText>::PrintText(RECT*, const char16_t*, int, int, int, int, int, int,
+                                                                 int, HDC, const char16_t*, int, const char16_t*);
+template int CTextFieldFontCommon<CFldMultiLineText>::PrintText(RECT*, const char16_t*, int, int, int, int, int, int,
+                                                                int, HDC, const char16_t*, int, const char16_t*);
+
+// --- The single-line text's picture for the printer ---
+
+template <>
+TextPictureCache::Key CTextFieldFontCommon<CFldSingleLineText>::PictureKey(const tagLABEL_TEXT& t,
+                                                                           const RECT& printerRect,
                                                                            const std::u16string& text,
                                                                            const std::u16string& drawn, int printFlag,
                                                                            const char16_t* format,
                                                                            const PrinterAnswers& printer) {
   using fixedtext::View;
-  const tagLABEL_TEXT& t = field_->Text();
   const tagFIELD& f = field_->Record();
   const tagLABEL_NEW& l = label_->Record();
   TextPictureCache::Key key;
@@ -99,7 +279,7 @@ TextPictureCache::Key CTextFieldFontCommon<CFldSingleLineText>::PictureKey(const
   key.Add(t.dataSource).Add(t.alignment).Add(t.textStyle).Add(t.sizeWidth).Add(t.fontId).Add(t.sizeHeight);
   key.Add(t.charInterspace).Add(View(t.ttFontName)).Add(t.fitTextFlags).Add(t.maxFont).Add(t.hiliteOn);
   key.Add(t.hiliteStart).Add(t.hiliteLength).Add(std::span<const std::uint8_t>(t.hilitePositions));
-  key.Add(t.hiliteCount).Add(t.printerFontPoints).Add(t.extraFlags).Add(field_->IsAutoSized());
+  key.Add(t.hiliteCount).Add(t.printerFontPoints).Add(t.extraFlags).Add(!(t.layoutFlags & kLayNoAutoSize));
   // the field's place, turn, font name kind, side and colours
   key.Add(f.box).Add(f.fieldType).Add(f.rotation).Add(f.fontNameFlags).Add(f.prePrinted).Add(f.backSide);
   key.Add(f.headNumber).Add(f.headNumberBK).Add(f.colorMarker).Add(f.foreColor).Add(f.backColor);
@@ -123,43 +303,39 @@ HBITMAP CTextFieldFontCommon<CFldSingleLineText>::RenderToBitmap(RECT* printerRe
                                                                  const char16_t* /*ttName*/, int printFlag,
                                                                  const char16_t* format) {
   if (!printerRect || !label_) return nullptr;
+  const tagLABEL_TEXT& look = field_->Text();
   const std::u16string s = Drawable(text ? text : u"");
-  return RenderDrawnToBitmap(printerRect, s, TextAsDrawn(s, true), printFlag, format, AskPrinter(*printerRect));
+  return RenderDrawnToBitmap(look, printerRect, s, TextAsDrawn(look, s, true), printFlag, format,
+                             AskPrinter(*printerRect));
 }
 
 template <>
-HBITMAP CTextFieldFontCommon<CFldSingleLineText>::RenderDrawnToBitmap(RECT* printerRect, const std::u16string& s,
+HBITMAP CTextFieldFontCommon<CFldSingleLineText>::RenderDrawnToBitmap(const tagLABEL_TEXT& look, RECT* printerRect,
+                                                                      const std::u16string& s,
                                                                       const std::u16string& drawn, int printFlag,
                                                                       const char16_t* format,
                                                                       const PrinterAnswers& printer) {
-  tagLABEL_TEXT& t = field_->Text();
-  tagFIELD& f = field_->Record();
+  // The picture is drawn with a copy of the text values fitted to it; the field keeps its own.
+  tagLABEL_TEXT t = look;
+  const tagFIELD& f = field_->Record();
   const int rotation = field_->QuarterTurns();
   RECT rect = printer.dots;
-  RECT received = *printerRect;
 
   // The text's extent in label units.
   const bool fit = (t.textFlags & kTxtFit) != 0;
-  SIZE extent{Along(f.box, rotation), Across(f.box, rotation)};
-  if (!fit) extent = field_->MeasureText(s);
-  const int L = std::max(1, Along(f.box, rotation));
-  int D = std::max(1, Across(f.box, rotation));
+  SIZE extent{quarterturn::Along(f.box, rotation), quarterturn::Across(f.box, rotation)};
+  if (!fit) extent = field_->MeasureTextAs(t, s, t.sizeWidth, rotation);
+  const int L = std::max(1, quarterturn::Along(f.box, rotation));
+  int D = std::max(1, quarterturn::Across(f.box, rotation));
   const int used = std::max<int>(1, std::min<int>(extent.cx, L));
   const int textDepth = std::max<int>(1, extent.cy);
 
   const bool inverse = (t.textFlags & kTxtInverse) && (t.fontId == 0 || (printer.capabilities & prncap::kInverse));
 
-  // Saved for the call.
-  const tagLABEL_TEXT savedText = t;
-  const RECT savedBox = f.box;
   int length = L;
   if ((t.alignment == 1 || t.alignment == 2) && !fit) {
     // The field shrinks to its text and is drawn left-aligned.
-    RECT box = f.box;
-    Narrow(box, rotation, t.alignment, used);
-    f.box = box;
-    Narrow(rect, rotation, t.alignment, plat::MulDiv(Along(rect, rotation), used, L));
-    Narrow(received, rotation, t.alignment, plat::MulDiv(Along(received, rotation), used, L));
+    quarterturn::NarrowAligned(rect, rotation, t.alignment, plat::MulDiv(quarterturn::Along(rect, rotation), used, L));
     length = used;
     D = textDepth;
     t.alignment = 0;
@@ -173,11 +349,7 @@ HBITMAP CTextFieldFontCommon<CFldSingleLineText>::RenderDrawnToBitmap(RECT* prin
   const int w = std::max<int>(1, rect.right - rect.left), h = std::max<int>(1, rect.bottom - rect.top);
   const bool colour = printer.colour;
   CFldSingleLineText::TextBitmap made;
-  if (!field_->MakeTextBitmap(w, h, &made)) {
-    t = savedText;
-    f.box = savedBox;
-    return nullptr;
-  }
+  if (!field_->MakeTextBitmap(w, h, &made)) return nullptr;
   HDC dc = made.dc();
 
   // Colours: a monochrome print is black and white, inverse white on black.
@@ -206,107 +378,33 @@ HBITMAP CTextFieldFontCommon<CFldSingleLineText>::RenderDrawnToBitmap(RECT* prin
                     plat::MulDiv(int(t.charInterspace) - kInterspaceBase, dotsAlong, std::max(1, length)), rect};
 
   // The box at the origin, mapped onto the bitmap, drawn as the view draws it.
-  f.box = (rotation & 1) ? RECT{0, 0, D, length} : RECT{0, 0, length, D};
-  fieldbitmaps::SetFieldMappingMode(dc, f.box, all, 0, 0);
+  const RECT box = (rotation & 1) ? RECT{0, 0, D, length} : RECT{0, 0, length, D};
+  fieldbitmaps::SetFieldMappingMode(dc, box, all, 0, 0);
   CLabel::DrawState& view = label_->Drawing();
   const int wasIntoBitmap = view.drawingIntoBitmap;
   view.drawingIntoBitmap = 1;
-  DrawDrawnText(dc, f.box, drawn, 1, &all, format);
+  DrawDrawnText(t, dc, box, drawn, 1, &all, format);
   view.drawingIntoBitmap = wasIntoBitmap;
-  t = savedText;
-  f.box = savedBox;
   *printerRect = rect;
   return made.Take();
 }
 
 template <>
-HBITMAP CTextFieldFontCommon<CFldSingleLineText>::PrintPicture(RECT* printerRect, const std::u16string& text,
-                                                               const char16_t* /*ttName*/, const char16_t* format) {
+HBITMAP CTextFieldFontCommon<CFldSingleLineText>::PrintPicture(const tagLABEL_TEXT& look, RECT* printerRect,
+                                                               const std::u16string& text, const char16_t* format) {
   const PrinterAnswers printer = AskPrinter(*printerRect);
   const std::u16string s = Drawable(text);
-  const std::u16string drawn = TextAsDrawn(s, true);
-  TextPictureCache::Key key = PictureKey(*printerRect, text, drawn, 1, format, printer);
+  const std::u16string drawn = TextAsDrawn(look, s, true);
+  TextPictureCache::Key key = PictureKey(look, *printerRect, text, drawn, 1, format, printer);
   if (HBITMAP kept = picture_.Find(key)) {
     last_ = pictureRendering_;
     *printerRect = pictureRendering_.rect;
     return kept;
   }
-  HBITMAP made = picture_.Keep(std::move(key), RenderDrawnToBitmap(printerRect, s, drawn, 1, format, printer));
+  HBITMAP made = picture_.Keep(std::move(key), RenderDrawnToBitmap(look, printerRect, s, drawn, 1, format, printer));
   pictureRendering_ = last_;
   return made;
 }
-
-template <>
-int CTextFieldFontCommon<CFldSingleLineText>::PrintText(RECT* printerRect, const char16_t* textIn, int alignWord,
-                                                        int style, int width, int height, int font, int rotation,
-                                                        int interspace, HDC dc, const char16_t* ttName,
-                                                        int printerFontPoints, const char16_t* format) {
-  if (!printerRect || !label_) return 0;
-  tagLABEL_TEXT& t = field_->Text();
-  std::u16string text = textIn ? textIn : u"";
-  const std::uint8_t savedFlags = t.textFlags;
-  if (text.empty()) {
-    // an empty inverse field prints no black bar
-    text = u" ";
-    t.textFlags &= ~kTxtInverse;
-    alignWord &= ~0x8000;
-  }
-  const bool mirror = field_->IsMirrorField() != 0;
-  int result = 0;
-  if (font == 0 && (!field_->PrinterCanHandleTTfont() || mirror)) {
-    RECT rect = *printerRect;
-    const HBITMAP bitmap = PrintPicture(&rect, text, ttName, format);
-    if (bitmap) {
-      if (t.optionFlags & kOptTransparent) {
-        const bool whiteText = field_->GetCurrentRGB(0, field_->Record().prePrinted) == RGB(255, 255, 255);
-        label_->GetPrinterName(nullptr, subcode::TransparentColour, whiteText ? 0 : 0xFFFFFF);
-      }
-      result = field_->Field_SendBitmapToPrinter(rect, bitmap, dc, 0, mirror, 0, 0, 0, nullptr) ? 1 : 0;
-    }
-    t.textFlags = savedFlags;
-    return result;
-  }
-  t.textFlags = savedFlags;
-
-  RECT rect = *printerRect;
-  const int alignment = alignWord & 0x7FFF;
-  if ((t.textFlags & kTxtFit) && font == 0) {
-    // the text at its own width, stretched to the box
-    const SIZE measured = field_->MeasureTextAtWidth(text, kSizeMark);
-    RECT probe{0, 0, measured.cx, measured.cy}, dots{};
-    if (ILabelDriver* driver = label_->GetDriver()) driver->ActualToPrinter(&probe, &dots);
-    const int measuredDots = std::max<int>(1, dots.right - dots.left);
-    width = plat::MulDiv(width & ~kSizeMark, Along(rect, rotation), measuredDots) | kSizeMark;
-  } else if ((alignment == 1 || alignment == 2) && t.dataSource != kDataVariable &&
-             label_->GetPrinterName(nullptr, subcode::DriverAligns, font) <= 1) {
-    text = TrimTrailingBlanks(text);
-    const SIZE measured = field_->MeasureText(text);
-    RECT box = field_->Record().box;
-    POINT startLabel = quarterturn::StartCorner(box, rotation);
-    CField::AdjustStartPositionForAlignment(alignment, rotation, &box, &startLabel, measured.cx);
-    RECT in{startLabel.x, startLabel.y, startLabel.x, startLabel.y}, out{};
-    if (ILabelDriver* driver = label_->GetDriver()) driver->ActualToPrinter(&in, &out);
-    quarterturn::StartEdgeAt(rect, rotation, POINT{out.left, out.top});
-  }
-  return SendAsText(rect, text, fixedtext::View(t.printerFontName), alignWord, style, width, height,
-                    font | ((printerFontPoints & 0xFF) << 8), rotation, interspace, dc);
-}
-
-template <class T>
-int CTextFieldFontCommon<T>::SendAsText(RECT& rect, const std::u16string& text, std::u16string_view printerFontName,
-                                        int alignWord, int style, int width, int height, int fontWord, int rotation,
-                                        int interspace, HDC dc) {
-  std::u16string name(printerFontName);
-  label_->GetPrinterName(name.data(), subcode::PrinterFontName, 0);
-  const int sent = label_->pText(&rect, text.c_str(), alignWord, style & 0xFF, width, height, fontWord, rotation,
-                                 interspace, reinterpret_cast<std::intptr_t>(dc), (style >> 8) & 0xFF);
-  return sent ? 1 : 0;
-}
-
-template int CTextFieldFontCommon<CFldSingleLineText>::SendAsText(RECT&, const std::u16string&, std::u16string_view,
-                                                                  int, int, int, int, int, int, int, HDC);
-template int CTextFieldFontCommon<CFldMultiLineText>::SendAsText(RECT&, const std::u16string&, std::u16string_view,
-                                                                 int, int, int, int, int, int, int, HDC);
 
 namespace {
 
@@ -316,22 +414,17 @@ constexpr COLORREF kWindowColour = 0xFFFFFF;
 
 // How far the box reaches along the text from `start`.
 int ReachFrom(const RECT& box, POINT start, int rotation) {
-  switch (rotation) {
-    case 1: return box.bottom - start.y;
-    case 2: return start.x - box.left;
-    case 3: return start.y - box.top;
-    default: return box.right - start.x;
-  }
+  RECT r = box;
+  quarterturn::StartEdgeAt(r, rotation, start);
+  return quarterturn::Along(r, rotation);
 }
 
 // The slice of the box from `from` to `to` along the text.
 RECT Slice(const RECT& box, POINT start, int rotation, int from, int to) {
-  switch (rotation) {
-    case 1: return RECT{box.left, start.y + from, box.right, start.y + to};
-    case 2: return RECT{start.x - to, box.top, start.x - from, box.bottom};
-    case 3: return RECT{box.left, start.y - to, box.right, start.y - from};
-    default: return RECT{start.x + from, box.top, start.x + to, box.bottom};
-  }
+  RECT r = box;
+  quarterturn::StartEdgeAt(r, rotation, quarterturn::AlongFrom(start, rotation, from));
+  quarterturn::SetLengthAlong(r, rotation, to - from);
+  return r;
 }
 
 bool Digit69(char16_t c) { return c == u'6' || c == u'9'; }
@@ -359,11 +452,10 @@ std::u16string Printf(const char* format, int a, int b, const std::u16string& un
 }  // namespace
 
 template <>
-int CTextFieldFontCommon<CFldSingleLineText>::FieldTextOut(HDC dc, const RECT& box, int x, int y,
-                                                           std::u16string_view text, int spacing, int rotation,
+int CTextFieldFontCommon<CFldSingleLineText>::FieldTextOut(const tagLABEL_TEXT& t, HDC dc, const RECT& box, int x,
+                                                           int y, std::u16string_view text, int spacing, int rotation,
                                                            const LOGFONTW& font, int style, int underline69,
                                                            const BYTE* highlight, const char16_t* format) {
-  const tagLABEL_TEXT& t = field_->Text();
   FieldTextLine line;
   line.box = box;
   line.x = x;
@@ -375,7 +467,7 @@ int CTextFieldFontCommon<CFldSingleLineText>::FieldTextOut(HDC dc, const RECT& b
   line.fitFlags = t.textFlags;
   line.font = &font;
   // A left-aligned box that does not follow its text never stretches the text.
-  line.styleFlags = t.textFlags | (t.alignment == 0 && !field_->IsAutoSized() ? 0x100u : 0u);
+  line.styleFlags = t.textFlags | (t.alignment == 0 && (t.layoutFlags & kLayNoAutoSize) ? 0x100u : 0u);
   line.printerFont = t.fontId;
   line.sizeValue = t.charInterspace;
   line.widthCode = t.sizeWidth;
@@ -415,8 +507,8 @@ TextHighlightMarks::TextHighlightMarks(const tagLABEL_TEXT& t) {
 }
 
 template <>
-std::u16string CTextFieldFontCommon<CFldSingleLineText>::TextAsDrawn(const std::u16string& textIn, bool intoBitmap) {
-  const tagLABEL_TEXT& t = field_->Text();
+std::u16string CTextFieldFontCommon<CFldSingleLineText>::TextAsDrawn(const tagLABEL_TEXT& t, const std::u16string& textIn,
+                                                                     bool intoBitmap) {
   // the driver and the special fields see the text being drawn (into a bitmap)
   CLabel::DrawState& view = label_->Drawing();
   const int wasDrawing = view.drawingText, wasIntoBitmap = view.drawingIntoBitmap;
@@ -439,8 +531,8 @@ std::u16string CTextFieldFontCommon<CFldSingleLineText>::TextAsDrawn(const std::
 }
 
 template <>
-POINT CTextFieldFontCommon<CFldSingleLineText>::StartOfText(RECT& box, const std::u16string& text, int rotation) {
-  const tagLABEL_TEXT& t = field_->Text();
+POINT CTextFieldFontCommon<CFldSingleLineText>::StartOfText(const tagLABEL_TEXT& t, RECT& box,
+                                                            const std::u16string& text, int rotation) {
   POINT start = quarterturn::StartCorner(box, rotation);
   if (t.fontId) {
     label_->GetPrinterName(nullptr, subcode::ScalableFont, t.fontId);
@@ -450,7 +542,7 @@ POINT CTextFieldFontCommon<CFldSingleLineText>::StartOfText(RECT& box, const std
   }
   const bool fixedText = t.dataSource == kDataFixed && !(t.textFlags & kTxtFromDatabase);
   if (!fixedText && !(t.textFlags & kTxtFit) && (t.alignment == 1 || t.alignment == 2)) {
-    const SIZE measured = field_->MeasureText(text);
+    const SIZE measured = field_->MeasureTextAs(t, text, t.sizeWidth, field_->QuarterTurns());
     CField::AdjustStartPositionForAlignment(t.alignment, rotation, &box, &start, measured.cx);
   }
   quarterturn::StartEdgeAt(box, rotation, start);
@@ -458,10 +550,10 @@ POINT CTextFieldFontCommon<CFldSingleLineText>::StartOfText(RECT& box, const std
 }
 
 template <>
-void CTextFieldFontCommon<CFldSingleLineText>::DrawPrinterFontLine(HDC dc, const RECT& box, POINT start,
-                                                                   const std::u16string& text, int style,
-                                                                   const TextHighlightMarks& marks, const char16_t* format) {
-  const tagLABEL_TEXT& t = field_->Text();
+void CTextFieldFontCommon<CFldSingleLineText>::DrawPrinterFontLine(const tagLABEL_TEXT& t, HDC dc, const RECT& box,
+                                                                   POINT start, const std::u16string& text, int style,
+                                                                   const TextHighlightMarks& marks,
+                                                                   const char16_t* format) {
   const int rotation = field_->QuarterTurns();
   int step = int(t.charInterspace) - kInterspaceBase;
   if (!label_->GetPrinterName(nullptr, subcode::ScalableFont, t.fontId)) {
@@ -473,7 +565,7 @@ void CTextFieldFontCommon<CFldSingleLineText>::DrawPrinterFontLine(HDC dc, const
   LOGFONTW lf{};
   if (font) GetObjectW(font, sizeof lf, &lf);
   plat::gdi::SelectedObject withFont(dc, font);
-  FieldTextOut(dc, box, start.x, start.y, text, step, rotation, lf, style,
+  FieldTextOut(t, dc, box, start.x, start.y, text, step, rotation, lf, style,
                (t.styleFlags & kStyUnderline69) && !(t.textFlags & kTxtFit), marks.At(0), format);
 }
 
@@ -505,16 +597,16 @@ std::vector<Piece> CutIntoPieces(const std::u16string& text, const tagLABEL_TEXT
 }  // namespace
 
 template <>
-void CTextFieldFontCommon<CFldSingleLineText>::DrawTrueTypeRuns(HDC dc, const RECT& box, POINT start,
-                                                                const std::u16string& text, int style,
-                                                                const TextHighlightMarks& marks, const char16_t* format) {
-  const tagLABEL_TEXT& t = field_->Text();
+void CTextFieldFontCommon<CFldSingleLineText>::DrawTrueTypeRuns(const tagLABEL_TEXT& t, HDC dc, const RECT& box,
+                                                                POINT start, const std::u16string& text, int style,
+                                                                const TextHighlightMarks& marks,
+                                                                const char16_t* format) {
   const int rotation = field_->QuarterTurns();
   const bool fit = (t.textFlags & kTxtFit) != 0;
   const int spacing = int(t.charInterspace) - kInterspaceBase;
   const bool underline69 = (t.styleFlags & kStyUnderline69) && !fit;
   const std::vector<Piece> pieces = CutIntoPieces(text, t, style, underline69);
-  const std::u16string face = field_->FontName();
+  const std::u16string face = CFldSingleLineText::FontNameOf(t);
   const int reach = ReachFrom(box, start, rotation);
   CTTfont tt(label_, nullptr);
   int along = 0;
@@ -538,16 +630,16 @@ void CTextFieldFontCommon<CFldSingleLineText>::DrawTrueTypeRuns(HDC dc, const RE
     if (font) GetObjectW(font, sizeof lf, &lf);
     plat::gdi::SelectedObject withFont(dc, font);
     const POINT at = quarterturn::AlongFrom(start, rotation, along);
-    FieldTextOut(dc, slice, at.x, at.y, p.text, spacing, rotation, lf, p.style, underline69, marks.At(p.at), format);
+    FieldTextOut(t, dc, slice, at.x, at.y, p.text, spacing, rotation, lf, p.style, underline69, marks.At(p.at), format);
     along += length;
   }
 }
 
 template <>
-void CTextFieldFontCommon<CFldSingleLineText>::DrawTextRuns(HDC dc, const RECT& boxIn, const std::u16string& text,
-                                                            int bitmap, const char16_t* format) {
+void CTextFieldFontCommon<CFldSingleLineText>::DrawTextRuns(const tagLABEL_TEXT& t, HDC dc, const RECT& boxIn,
+                                                            const std::u16string& text, int bitmap,
+                                                            const char16_t* format) {
   if (!dc || !label_) return;
-  const tagLABEL_TEXT& t = field_->Text();
   const int style = t.textStyle ? t.textStyle : kStyleBase;
   CLabel::DrawState& view = label_->Drawing();
   const int wasDrawing = view.drawingText;
@@ -556,11 +648,11 @@ void CTextFieldFontCommon<CFldSingleLineText>::DrawTextRuns(HDC dc, const RECT& 
   const TextHighlightMarks marks(t);
   if (!bitmap) field_->SetTextColorsAndBackgroundMode(dc);
   RECT box = boxIn;
-  const POINT start = StartOfText(box, text, field_->QuarterTurns());
+  const POINT start = StartOfText(t, box, text, field_->QuarterTurns());
   if (t.fontId)
-    DrawPrinterFontLine(dc, box, start, text, style, marks, format);
+    DrawPrinterFontLine(t, dc, box, start, text, style, marks, format);
   else
-    DrawTrueTypeRuns(dc, box, start, text, style, marks, format);
+    DrawTrueTypeRuns(t, dc, box, start, text, style, marks, format);
 
   field_->SetTextColorsEx(dc, 0, 0, kWindowColour);
   if (bitmap) {
@@ -572,19 +664,26 @@ void CTextFieldFontCommon<CFldSingleLineText>::DrawTextRuns(HDC dc, const RECT& 
 }
 
 template <>
-void CTextFieldFontCommon<CFldSingleLineText>::DrawFieldText(HDC dc, const RECT& box, const std::u16string& text,
-                                                             int bitmap, const RECT* bitmapBox,
-                                                             const char16_t* format) {
+void CTextFieldFontCommon<CFldSingleLineText>::DrawFieldText(const tagLABEL_TEXT& look, HDC dc, const RECT& box,
+                                                             const std::u16string& text, int bitmap,
+                                                             const RECT* bitmapBox, const char16_t* format) {
   if (!dc || !label_) return;
-  DrawDrawnText(dc, box, TextAsDrawn(text, bitmap != 0), bitmap, bitmapBox, format);
+  DrawDrawnText(look, dc, box, TextAsDrawn(look, text, bitmap != 0), bitmap, bitmapBox, format);
 }
 
 template <>
-void CTextFieldFontCommon<CFldSingleLineText>::DrawDrawnText(HDC dc, const RECT& box, const std::u16string& drawn,
+void CTextFieldFontCommon<CFldSingleLineText>::DrawFieldText(HDC dc, const RECT& box, const std::u16string& text,
                                                              int bitmap, const RECT* bitmapBox,
                                                              const char16_t* format) {
-  DrawTextRuns(dc, box, drawn, bitmap, format);
-  if (!field_->HasStrikeThroughLine()) return;
+  DrawFieldText(field_->Text(), dc, box, text, bitmap, bitmapBox, format);
+}
+
+template <>
+void CTextFieldFontCommon<CFldSingleLineText>::DrawDrawnText(const tagLABEL_TEXT& look, HDC dc, const RECT& box,
+                                                             const std::u16string& drawn, int bitmap,
+                                                             const RECT* bitmapBox, const char16_t* format) {
+  DrawTextRuns(look, dc, box, drawn, bitmap, format);
+  if (!(look.extraFlags & kExtStrikeThrough)) return;
   // One line through the middle along the text.
   const RECT r = bitmap && bitmapBox ? *bitmapBox : box;
   const int rotation = field_->QuarterTurns();

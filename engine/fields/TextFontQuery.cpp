@@ -8,9 +8,6 @@
 
 namespace textfont {
 
-namespace {
-}  // namespace
-
 int PrinterCanHandleTTfont(CLabel* label, const FieldFont& font, int queryCode) {
   if (font.fontId != 0) return 1;
   if (!label) return 0;

@@ -79,8 +79,10 @@ POINT DeviceContext::ToDeviceRounded(int x, int y) const {
     QPointF p = ToDevice(x, y);
     return POINT{LONG(std::lround(p.x())), LONG(std::lround(p.y()))};
   }
-  return POINT{MulDiv(x - st.wOrg.x, st.vExt.cx, st.wExt.cx) + st.vOrg.x,
-               MulDiv(y - st.wOrg.y, st.vExt.cy, st.wExt.cy) + st.vOrg.y};
+  // Equal extents (MM_TEXT among them) scale by one: MulDiv(v, e, e) is v, without the call.
+  const int dx = st.vExt.cx == st.wExt.cx && st.wExt.cx ? x - st.wOrg.x : MulDiv(x - st.wOrg.x, st.vExt.cx, st.wExt.cx);
+  const int dy = st.vExt.cy == st.wExt.cy && st.wExt.cy ? y - st.wOrg.y : MulDiv(y - st.wOrg.y, st.vExt.cy, st.wExt.cy);
+  return POINT{dx + st.vOrg.x, dy + st.vOrg.y};
 }
 
 double DeviceContext::ScaleX() const { return double(st.vExt.cx) / st.wExt.cx; }

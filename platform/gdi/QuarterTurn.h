@@ -7,6 +7,16 @@
 
 namespace quarterturn {
 
+// The box's length along the writing and its depth across it.
+template <class Rect>
+int Along(const Rect& box, int turn) {
+  return int((turn & 1) ? box.bottom - box.top : box.right - box.left);
+}
+template <class Rect>
+int Across(const Rect& box, int turn) {
+  return int((turn & 1) ? box.right - box.left : box.bottom - box.top);
+}
+
 // The box corner the writing starts at.
 template <class Rect>
 POINT StartCorner(const Rect& box, int turn) {
@@ -44,6 +54,20 @@ void SetLengthBack(Rect& box, int turn, int length) {
     case 2: box.right = box.left + length; break;
     case 3: box.bottom = box.top + length; break;
     default: box.left = box.right - length; break;
+  }
+}
+
+// The box narrowed along the writing to `length` for an aligned text: centred (alignment
+// 1, halved on the box's own axis) or ending where the box ends (2); others leave it.
+template <class Rect>
+void NarrowAligned(Rect& box, int turn, int alignment, int length) {
+  if (alignment == 2) {
+    SetLengthBack(box, turn, length);
+  } else if (alignment == 1) {
+    auto& lo = (turn & 1) ? box.top : box.left;
+    auto& hi = (turn & 1) ? box.bottom : box.right;
+    lo += (hi - lo - length) / 2;
+    hi = lo + length;
   }
 }
 

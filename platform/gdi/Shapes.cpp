@@ -2,9 +2,13 @@
 // case, exact to the pixel as the original draws them), everything else through QPainter.
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
+#include <vector>
 
+#include "platform/gdi/FillRects.h"
 #include "platform/gdi/detail/DcImpl.h"
 
 namespace plat::gdi {
@@ -94,35 +98,36 @@ void FillRows(uchar* row, const uchar* end, qsizetype stride, const QRgb (&patte
   for (; row < end; row += stride) std::memcpy(row, pattern, W * sizeof(QRgb));
 }
 
+// Calls f with std::integral_constant<int, w> for w from 1 to 8, so that a fill of that
+// width is written for it; false, without calling, for other widths.
+template <class F>
+bool WithFixedWidth(int w, F&& f) {
+  switch (w) {
+    case 1:
+      return f(std::integral_constant<int, 1>{}), true;
+    case 2:
+      return f(std::integral_constant<int, 2>{}), true;
+    case 3:
+      return f(std::integral_constant<int, 3>{}), true;
+    case 4:
+      return f(std::integral_constant<int, 4>{}), true;
+    case 5:
+      return f(std::integral_constant<int, 5>{}), true;
+    case 6:
+      return f(std::integral_constant<int, 6>{}), true;
+    case 7:
+      return f(std::integral_constant<int, 7>{}), true;
+    case 8:
+      return f(std::integral_constant<int, 8>{}), true;
+    default:
+      return false;
+  }
+}
+
 void FillNarrow(uchar* row, const uchar* end, qsizetype stride, int w, QRgb c) {
   QRgb pattern[8];
   std::fill_n(pattern, 8, c);
-  switch (w) {
-    case 1:
-      FillRows<1>(row, end, stride, pattern);
-      break;
-    case 2:
-      FillRows<2>(row, end, stride, pattern);
-      break;
-    case 3:
-      FillRows<3>(row, end, stride, pattern);
-      break;
-    case 4:
-      FillRows<4>(row, end, stride, pattern);
-      break;
-    case 5:
-      FillRows<5>(row, end, stride, pattern);
-      break;
-    case 6:
-      FillRows<6>(row, end, stride, pattern);
-      break;
-    case 7:
-      FillRows<7>(row, end, stride, pattern);
-      break;
-    default:
-      FillRows<8>(row, end, stride, pattern);
-      break;
-  }
+  WithFixedWidth(w, [&](auto width) { FillRows<decltype(width)::value>(row, end, stride, pattern); });
 }
 
 // Fills device pixels of `r`, already inside the surface and the clip.
@@ -171,6 +176,64 @@ void FillDeviceRect(DeviceContext& dc, QRect r, const Brush& brush, std::uint8_t
       if (dc.SurfaceIsMono()) v = ToMono(v);
       line[x] = ToRgb(v);
     }
+  }
+}
+
+// Spans of W pixels starting at each of `xs` in one row: stores of a fixed size.
+template <int W>
+void PutSpans(QRgb* line, const int* xs, std::size_t n, QRgb c) {
+  QRgb pattern[W];
+  std::fill_n(pattern, W, c);
+  for (std::size_t i = 0; i < n; ++i) std::memcpy(line + xs[i], pattern, sizeof pattern);
+}
+
+// Rectangles of one solid colour copied onto the pixels, already inside the surface and a
+// clip of one rectangle. Those sharing their rows are filled a row at a time, their spans
+// grouped by width so that each width is a loop of fixed-size stores: one pass along each
+// row instead of a pass down the rows for each rectangle (a bar code's bars, whose rows
+// are thousands of bytes apart).
+void FillSolidRects(DeviceContext& dc, std::vector<QRect>& rects, const Brush& brush) {
+  QImage* img = dc.Surface();
+  const QRgb c = ToRgb(dc.Realize(brush.lb.lbColor));
+  std::sort(rects.begin(), rects.end(), [](const QRect& a, const QRect& b) {
+    if (a.top() != b.top()) return a.top() < b.top();
+    if (a.bottom() != b.bottom()) return a.bottom() < b.bottom();
+    return a.width() < b.width();
+  });
+  uchar* bits = img->bits();
+  const qsizetype stride = img->bytesPerLine();
+  struct Widths {
+    int width;
+    std::size_t first, count;  // in xs
+  };
+  std::vector<int> xs;
+  std::vector<Widths> widths;
+  for (std::size_t i = 0; i < rects.size();) {
+    std::size_t j = i + 1;
+    while (j < rects.size() && rects[j].top() == rects[i].top() && rects[j].bottom() == rects[i].bottom()) ++j;
+    if (j - i == 1) {
+      FillDeviceRect(dc, rects[i], brush, 0xF0);
+      i = j;
+      continue;
+    }
+    xs.clear();
+    widths.clear();
+    for (std::size_t k = i; k < j; ++k) {
+      if (widths.empty() || widths.back().width != rects[k].width()) widths.push_back({rects[k].width(), xs.size(), 0});
+      xs.push_back(rects[k].left());
+      ++widths.back().count;
+    }
+    // bottom up: the rows last drawn before (a background filled downward) are likelier
+    // still in the cache at the bottom
+    for (int y = rects[i].bottom(); y >= rects[i].top(); --y) {
+      QRgb* line = reinterpret_cast<QRgb*>(bits + stride * y);
+      for (const Widths& w : widths) {
+        const int* at = xs.data() + w.first;
+        if (!WithFixedWidth(w.width, [&](auto width) { PutSpans<decltype(width)::value>(line, at, w.count, c); }))
+          for (std::size_t k = 0; k < w.count; ++k) std::fill_n(line + at[k], w.width, c);
+      }
+    }
+    i = j;
   }
 }
 
@@ -347,6 +410,23 @@ BOOL Rectangle(HDC dcArg, int left, int top, int right, int bottom) {
   return TRUE;
 }
 
+namespace {
+
+// One rectangle of FillRect on a context under a turning or shearing world transform.
+void PaintFilledRect(DeviceContext& dc, const RECT& rc, HBRUSH brush) {
+  QPainterPath path;
+  path.addRect(QRectF(QPointF(rc.left, rc.top), QPointF(rc.right, rc.bottom)).normalized());
+  HPEN pen = dc.st.pen;
+  HBRUSH old = dc.st.brush;
+  dc.st.pen = nullptr;
+  dc.st.brush = brush;
+  PaintPath(dc, path, true);
+  dc.st.pen = pen;
+  dc.st.brush = old;
+}
+
+}  // namespace
+
 int FillRect(HDC dcArg, const RECT* rc, HBRUSH brushArg) {
   Held<DeviceContext> dc(dcArg);
   Held<Brush> brush(brushArg);
@@ -354,18 +434,39 @@ int FillRect(HDC dcArg, const RECT* rc, HBRUSH brushArg) {
   SurfaceUse use(dc, true);
   if (!dc->Surface()) return 1;
   if (!Simple(*dc)) {
-    QPainterPath path;
-    path.addRect(QRectF(QPointF(rc->left, rc->top), QPointF(rc->right, rc->bottom)).normalized());
-    HPEN pen = dc->st.pen;
-    HBRUSH old = dc->st.brush;
-    dc->st.pen = nullptr;
-    dc->st.brush = brush;
-    PaintPath(*dc, path, true);
-    dc->st.pen = pen;
-    dc->st.brush = old;
+    PaintFilledRect(*dc, *rc, brush);
     return 1;
   }
   FillDevice(*dc, DeviceRect(*dc, rc->left, rc->top, rc->right, rc->bottom), *brush, 0xF0);
+  return 1;
+}
+
+int FillRects(HDC dcArg, const RECT* rects, int count, HBRUSH brushArg) {
+  Held<DeviceContext> dc(dcArg);
+  Held<Brush> brush(brushArg);
+  if (!dc || !brush || count < 0 || (count > 0 && !rects)) return 0;
+  SurfaceUse use(dc, true);
+  if (!dc->Surface()) return 1;
+  if (!Simple(*dc)) {
+    for (int i = 0; i < count; ++i) PaintFilledRect(*dc, rects[i], brush);
+    return 1;
+  }
+  if (brush->lb.lbStyle != BS_SOLID || dc->st.clipComplex) {
+    for (int i = 0; i < count; ++i) {
+      const RECT& r = rects[i];
+      FillDevice(*dc, DeviceRect(*dc, r.left, r.top, r.right, r.bottom), *brush, 0xF0);
+    }
+    return 1;
+  }
+  const QRect drawable = dc->DrawableRect();
+  std::vector<QRect> device;
+  device.reserve(std::size_t(count));
+  for (int i = 0; i < count; ++i) {
+    const RECT& r = rects[i];
+    const QRect d = DeviceRect(*dc, r.left, r.top, r.right, r.bottom) & drawable;
+    if (!d.isEmpty()) device.push_back(d);
+  }
+  FillSolidRects(*dc, device, *brush);
   return 1;
 }
 

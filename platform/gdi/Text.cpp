@@ -141,6 +141,8 @@ struct Run {
 // grow with it as the realised font does.
 Run Layout(const DeviceContext& dc, const QFontMetricsF& fm, const QString& s, const int* dx, double scale = 1) {
   Run run;
+  run.starts.reserve(std::size_t(s.size()));
+  run.unitStart.reserve(std::size_t(s.size()));
   double sx = std::fabs(dc.ScaleX()) * scale;
   double extra = dc.st.charExtra * sx;
   double x = 0;
@@ -235,6 +237,7 @@ const DeviceContext::FontCache::GlyphInk& InkOf(const DeviceContext& dc, quint32
       }
     }
     if (!ink.usable) ink.runs.clear();
+    for (const auto& r : ink.runs) ink.bounds |= QRect(r.x, r.y, r.length, 1);
   }
   return cache.glyphs.emplace(glyph, std::move(ink)).first->second;
 }
@@ -285,6 +288,12 @@ bool SetPlacedGlyphs(const DeviceContext& dc, QImage& img, const QString& s, con
   const QRgb pixel = colour | 0xFF000000u;
   for (std::size_t k = 0; k < inks.size(); ++k) {
     const int gx = int(ox + run.starts[k]), gy = int(oy);
+    if (area.contains(inks[k]->bounds.translated(gx, gy))) {
+      // wholly inside: no clipping run by run
+      for (const auto& r : inks[k]->runs)
+        std::fill_n(reinterpret_cast<QRgb*>(bits + stride * (gy + r.y)) + gx + r.x, r.length, pixel);
+      continue;
+    }
     for (const auto& r : inks[k]->runs) {
       const int y = gy + r.y;
       if (y < area.top() || y > area.bottom()) continue;
@@ -355,6 +364,7 @@ double DrawRun(DeviceContext& dc, QPointF ref, const QString& s, const int* dx, 
   Run run;
   double width = perChar ? (run = Layout(dc, fm, s, dx, frame.scale)).width : fm.horizontalAdvance(s);
   if (!img) return width / frame.scale;
+  const double ascent = Asc(fm), descent = Desc(fm);  // each a call into the font engine
   UINT align = dc.st.textAlign;
   double ox = 0, oy = 0;
   if ((align & TA_CENTER) == TA_CENTER)
@@ -364,9 +374,9 @@ double DrawRun(DeviceContext& dc, QPointF ref, const QString& s, const int* dx, 
   if ((align & TA_BASELINE) == TA_BASELINE)
     oy = 0;
   else if (align & TA_BOTTOM)
-    oy = -Desc(fm);
+    oy = -descent;
   else
-    oy = Asc(fm);
+    oy = ascent;
 
   QRect limit = dc.DrawableRect();
   if (clip) limit &= *clip;
@@ -376,7 +386,7 @@ double DrawRun(DeviceContext& dc, QPointF ref, const QString& s, const int* dx, 
   if (perChar && !lines && glyphAngle == 0 && lf.lfEscapement == 0 && frame.scale == 1 && frame.turn.isIdentity() &&
       !opaque && !dc.st.clipComplex) {
     // The opaque mode's box, as the painter fills it below, when it lies on whole pixels.
-    QRectF box(ref.x() + ox, ref.y() + oy - Asc(fm), width, Asc(fm) + Desc(fm));
+    QRectF box(ref.x() + ox, ref.y() + oy - ascent, width, ascent + descent);
     const bool fill = dc.st.bkMode == OPAQUE;
     if (!fill || box == QRectF(box.toRect())) {
       const QRgb ground = ToRgb(dc.Realize(dc.st.bkColor));
@@ -397,7 +407,7 @@ double DrawRun(DeviceContext& dc, QPointF ref, const QString& s, const int* dx, 
   p.translate(box.at);
   if (angle != 0) p.rotate(-angle);
   if (dc.st.bkMode == OPAQUE && !opaque)
-    p.fillRect(QRectF(ox, oy - Asc(fm), width, Asc(fm) + Desc(fm)), QColor(ToRgb(dc.Realize(dc.st.bkColor))));
+    p.fillRect(QRectF(ox, oy - ascent, width, ascent + descent), QColor(ToRgb(dc.Realize(dc.st.bkColor))));
   p.setFont(font);
   p.setPen(QColor(textColour));
   if (!perChar) {

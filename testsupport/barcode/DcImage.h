@@ -9,10 +9,11 @@ namespace testsupport {
 
 class DcImage {
  public:
-  DcImage(int width, int height) : width_(width), height_(height) {
+  // `mono`: a monochrome bitmap instead of one like the screen's.
+  DcImage(int width, int height, bool mono = false) : width_(width), height_(height) {
     HDC screen = GetDC(nullptr);
     dc_ = CreateCompatibleDC(screen);
-    bitmap_ = CreateCompatibleBitmap(screen, width, height);
+    bitmap_ = mono ? CreateBitmap(width, height, 1, 1, nullptr) : CreateCompatibleBitmap(screen, width, height);
     ReleaseDC(nullptr, screen);
     old_ = SelectObject(dc_, bitmap_);
     PatBlt(dc_, 0, 0, width, height, WHITENESS);
@@ -38,6 +39,39 @@ class DcImage {
         g.at(x, y) = static_cast<std::uint8_t>((p[0] + p[1] + p[2]) / 3);
       }
     return g;
+  }
+  // The bitmap's own bytes.
+  std::vector<unsigned char> Bits() const {
+    BITMAP bm{};
+    GetObject(bitmap_, sizeof bm, &bm);
+    std::vector<unsigned char> bits(std::size_t(bm.bmWidthBytes) * std::size_t(height_));
+    GetBitmapBits(bitmap_, LONG(bits.size()), bits.data());
+    return bits;
+  }
+  // Bands `band` rows high every `period` rows from row `from` down: a background whose rows
+  // differ, which what is drawn over it must leave where it draws nothing.
+  void Stripe(int from, int period, int band, COLORREF colour) {
+    HBRUSH brush = CreateSolidBrush(colour);
+    for (int y = from; y < height_; y += period) {
+      const RECT r{0, y, width_, y + band};
+      FillRect(dc_, &r, brush);
+    }
+    DeleteObject(brush);
+  }
+  // A clip of two rectangles (device units), a region of more than one.
+  void ClipToTwo(const RECT& a, const RECT& b) {
+    HRGN clip = CreateRectRgnIndirect(&a);
+    HRGN second = CreateRectRgnIndirect(&b);
+    CombineRgn(clip, clip, second, RGN_OR);
+    SelectClipRgn(dc_, clip);
+    DeleteObject(second);
+    DeleteObject(clip);
+  }
+  // A world transform turning by about 16 degrees and moving `dx` along x.
+  void TurnWorld(float dx) {
+    SetGraphicsMode(dc_, GM_ADVANCED);
+    const XFORM turn{0.96f, 0.28f, -0.28f, 0.96f, dx, 0};
+    SetWorldTransform(dc_, &turn);
   }
   // Dark pixels in a rectangle.
   int DarkIn(const GreyImage& g, int left, int top, int right, int bottom) const {

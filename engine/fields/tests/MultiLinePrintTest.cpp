@@ -14,6 +14,7 @@
 #include "engine/core/util/FixedText.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/label/content/LabelDbValues.h"
+#include "engine/fields/tests/TextFieldTestBase.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
@@ -273,4 +274,26 @@ TEST(MultiLinePrint, InverseBitmapIsWhiteTextOnBlack) {
   EXPECT_GT(dark * 2, long(p.width()) * p.height()) << "mostly black";
   p.invertPixels();
   EXPECT_EQ(texttest::Ocr(p), "BATCH 42");
+}
+
+// The bitmap is drawn with codes fitted to the box and the lines are measured for their
+// alignment; the field's own settings and record stay byte for byte as they were.
+TEST(MultiLinePrint, PrintingLeavesTheFieldAsItWas) {
+  struct Case {
+    const char* what;
+    int font;
+    std::uint16_t alignment;
+  } cases[] = {{"TrueType as one fitted bitmap", 0, 0}, {"centred printer font lines", 2, 1}};
+  using texttest::BytesOf;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MlPrintLabel fx;
+    CFldMultiLineText* f = fx.Field(u"LOT 4711\r\nBEST 2027", RECT{100, 100, 600, 250}, c.font);
+    f->MultiText().alignment = c.alignment;
+    const std::vector<unsigned char> settings = BytesOf(f->MultiText()), record = BytesOf(f->Record());
+    ASSERT_EQ(fx.Print(f), 1);
+    EXPECT_FALSE(fx.pictures.empty() && fx.texts.empty()) << "something was printed";
+    EXPECT_EQ(BytesOf(f->MultiText()), settings);
+    EXPECT_EQ(BytesOf(f->Record()), record);
+  }
 }

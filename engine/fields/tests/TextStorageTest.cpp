@@ -8,11 +8,13 @@
 
 #include "engine/core/util/FixedText.h"
 #include "engine/fields/FldMultiLineText.h"
+#include "engine/fields/TextFieldFontCommon.h"
 #include "engine/fields/TextFile.h"
 #include "engine/fields/TextProp.h"
 #include "engine/fields/tests/TextFieldTestBase.h"
 #include "engine/label/files/FieldFileForm.h"
 #include "engine/label/files/LabelFileIO.h"
+#include "platform/gdi/Owned.h"
 #include "platform/ByteOrder.h"
 #include "platform/file/FileIO.h"
 #include "platform/text/Codepage.h"
@@ -304,4 +306,63 @@ TEST(TextProperties, PrinterFontSizesAndLines) {
   EXPECT_EQ(text.find("UNDERLINE69"), std::string::npos) << text;
   EXPECT_NE(text.find("FITTEXTINRECT=0"), std::string::npos) << text;
   EXPECT_EQ(text.find("TTFONTNAME"), std::string::npos) << text;
+}
+
+// A save writes the field out and a measure or a picture works on copies of its values:
+// the field's own text block and record stay byte for byte as they were.
+TEST(TextRecord, SavingAndMeasuringLeaveTheFieldAsItWas) {
+  struct Case {
+    const char* what;
+    char16_t source;
+    const char16_t* staleName;  // a data name the source no longer uses
+    std::uint16_t fontId;
+    std::uint8_t flags;
+  };
+  const Case cases[] = {
+      {"TrueType by name", kDataFixed, u"", 0, 0},  // the file marks the name as stored
+      {"fixed text with an old source name", kDataFixed, u"Article", 0, 0},  // the file drops the name
+      {"typed-in text with an old source name", kDataOperator, u"Article", 0, kTxtInverse},
+      {"printer font fitted to its box", kDataFixed, u"", 2, kTxtFit},
+  };
+  using texttest::BytesOf;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TextLabel fx;
+    CFldText* f = fx.Add(u"Lot", u"LOT 4711");
+    f->Text().dataSource = c.source;
+    Store(f->Text().dataName, c.staleName);
+    f->Text().fontId = c.fontId;
+    f->Text().textFlags |= c.flags;
+    f->Text().alignment = 1;
+    Store(f->Text().ttFontName, u"Liberation Sans");
+    f->Record().fontNameFlags = 0;
+    const std::vector<unsigned char> text = BytesOf(f->Text()), record = BytesOf(f->Record());
+
+    testsupport::TempFolder dir;
+    const std::u16string path = plat::WideFromPath(dir / "kept.lab");
+    ASSERT_EQ(fx.label->FileIO().SaveLabelToFile(path.c_str(), 1), 0);
+    EXPECT_EQ(BytesOf(f->Text()), text) << "after the save";
+    EXPECT_EQ(BytesOf(f->Record()), record) << "after the save";
+
+    SIZE size{};
+    ASSERT_EQ(f->CalcFieldDimension(u"LOT 4711 0815", &size), 1);
+    if (!c.fontId) EXPECT_GT(size.cx, 0);  // a printer font needs a driver to be measured
+    EXPECT_GE(f->CalcMaxFontFromHeight(RECT{0, 0, 300, 120}), 0);
+    RECT sized = f->Record().box;
+    SIZE sizedExtent{};
+    f->SetFieldRectangleFromPointSize(12, &sized, &sizedExtent);
+    RECT rect{80, 80, 320, 128};
+    const plat::gdi::OwnedBitmap picture(f->Renderer().RenderToBitmap(&rect, u"LOT 4711", nullptr, 1, nullptr));
+    EXPECT_EQ(BytesOf(f->Text()), text) << "after measuring";
+    EXPECT_EQ(BytesOf(f->Record()), record) << "after measuring";
+
+    // what was saved still reads back as the field was
+    TextLabel back;
+    int unicode = -1;
+    ASSERT_EQ(back.label->FileIO().OpenLabel(path.c_str(), unicode, nullptr, 1), 1);
+    auto* read = dynamic_cast<CFldText*>(back.label->FindFieldFromName(u"Lot"));
+    ASSERT_TRUE(read);
+    if (!c.fontId) EXPECT_EQ(std::u16string(View(read->Text().ttFontName)), u"Liberation Sans");
+    EXPECT_EQ(std::u16string(View(read->Text().dataName)), u"") << "fixed and typed-in texts store no source name";
+  }
 }

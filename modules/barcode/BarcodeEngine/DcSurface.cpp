@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
+#include "platform/gdi/FillRects.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"
 #include "platform/gdi/QuarterTurn.h"
@@ -19,6 +20,7 @@ constexpr std::size_t kMaxData = 4000;  // longer data is refused, not cut
 
 // Bars as filled rectangles of the colour: the same pixels as a rectangle drawn with a solid
 // brush and a one-pixel pen of that colour, in one fill instead of a fill and four edges.
+// The bars are gathered and filled in one call, before the text and at the end.
 class DcSurface : public Surface {
  public:
   DcSurface(HDC dc, COLORREF colour)
@@ -27,12 +29,18 @@ class DcSurface : public Surface {
         brush_(CreateSolidBrush(colour)),
         pen_(CreatePen(PS_SOLID, 1, colour)),
         withBrush_(dc, brush_),
-        withPen_(dc, pen_) {}
+        withPen_(dc, pen_) {
+    bars_.reserve(128);  // most symbols have fewer bars: one allocation
+  }
   DcSurface(const DcSurface&) = delete;
   DcSurface& operator=(const DcSurface&) = delete;
 
-  void Bar(const RECT& r) override { FillRect(dc_, &r, brush_); }
+  void Bar(const RECT& r) override { bars_.push_back(r); }
   void Text(const TextItem& t, const Frame& f) override;
+  void FillBars() {
+    if (!bars_.empty()) FillRects(dc_, bars_.data(), int(bars_.size()), brush_);
+    bars_.clear();
+  }
 
  private:
   int Extent(const std::u16string& s) const {
@@ -48,15 +56,30 @@ class DcSurface : public Surface {
   // put back before the brush and pen are deleted
   plat::gdi::SelectedObject withBrush_;
   plat::gdi::SelectedObject withPen_;
+  std::vector<RECT> bars_;
+  // The font of the last text, kept for the next text of the same cell: a symbol's texts
+  // mostly share theirs. Selected only while a text is drawn.
+  struct FontKey {
+    int height, width, escapement;
+    bool defaultCharset;
+    bool operator==(const FontKey&) const = default;
+  };
+  FontKey fontKey_{};
+  plat::gdi::OwnedFont font_;
 };
 
 void DcSurface::Text(const TextItem& t, const Frame& f) {
+  FillBars();
   if (t.height <= 0) return;
   int escapement = f.rotation ? 3600 - 900 * f.rotation : 0;
   static const char16_t kFace[] = u"Arial";
-  const plat::gdi::OwnedFont font(CreateFontW(-t.height, t.width, escapement, escapement, 900, 0, 0, 0,
-                                              t.defaultCharset ? DEFAULT_CHARSET : ANSI_CHARSET, 0, 0, 0, 0, kFace));
-  const plat::gdi::SelectedObject withFont(dc_, font);
+  const FontKey key{t.height, t.width, escapement, t.defaultCharset};
+  if (!font_ || !(key == fontKey_)) {
+    font_.reset(CreateFontW(-t.height, t.width, escapement, escapement, 900, 0, 0, 0,
+                            t.defaultCharset ? DEFAULT_CHARSET : ANSI_CHARSET, 0, 0, 0, 0, kFace));
+    fontKey_ = key;
+  }
+  const plat::gdi::SelectedObject withFont(dc_, font_);
   COLORREF oldText = SetTextColor(dc_, colour_);
   int oldMode = SetBkMode(dc_, t.transparent ? TRANSPARENT : OPAQUE);
   std::u16string text = plat::AnsiToUtf16(t.text);
@@ -171,6 +194,7 @@ int Draw(unsigned code, const DrawCall& c, int ms7Frame, int ms7Outer) {
     a.quietTrail = c.quietTrail & 0xFF;
     DcSurface surface(c.dc, c.colour);
     r = DrawSymbol(*s, data, a, surface);
+    surface.FillBars();
   }
   if (!r.drawn) return 0;
   quarterturn::SetLengthAlong(*c.rect, rotation, ScaleToLogical(c.dc, r.end, alongX));

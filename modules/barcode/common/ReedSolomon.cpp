@@ -22,9 +22,9 @@ unsigned GaloisField::Mul(unsigned a, unsigned b) const {
   return exp_[std::size_t(log_[a] + log_[b])];
 }
 
-const std::vector<int>& ReedSolomon::GeneratorLogs(int count) {
-  thread_local std::map<std::tuple<const GaloisField*, int, int>, std::vector<int>> cache;
-  std::vector<int>& out = cache[{&field_, first_, count}];
+const std::vector<std::uint8_t>& ReedSolomon::Multiples(int count) {
+  thread_local std::map<std::tuple<const GaloisField*, int, int>, std::vector<std::uint8_t>> cache;
+  std::vector<std::uint8_t>& out = cache[{&field_, first_, count}];
   if (!out.empty() || count == 0) return out;
   // g(x) = prod (x - a^(first+i)); coefficients highest degree first.
   std::vector<unsigned> g{1};
@@ -37,30 +37,46 @@ const std::vector<int>& ReedSolomon::GeneratorLogs(int count) {
     }
     g = std::move(next);
   }
-  out.resize(std::size_t(count));
-  // A generator coefficient of 0 would have no logarithm; it is kept as -1 and skipped.
-  for (int j = 0; j < count; ++j) out[std::size_t(j)] = g[std::size_t(j) + 1] ? field_.Log(g[std::size_t(j) + 1]) : -1;
+  const std::size_t n = std::size_t(count);
+  out.assign(std::size_t(field_.Size()) * n, 0);
+  for (unsigned f = 1; f < unsigned(field_.Size()); ++f)
+    for (std::size_t j = 0; j < n; ++j) out[f * n + j] = std::uint8_t(field_.Mul(g[j + 1], f));
   return out;
 }
 
-std::vector<unsigned> ReedSolomon::Checks(const std::vector<unsigned>& data, int count) {
-  const std::vector<int>& g = GeneratorLogs(count);
-  const std::size_t n = std::size_t(count);
-  std::vector<unsigned> rem(n, 0);
-  if (n == 0) return rem;
-  for (unsigned d : data) {
-    const unsigned factor = d ^ rem[0];
-    if (!factor) {
-      std::copy(rem.begin() + 1, rem.end(), rem.begin());
-      rem[n - 1] = 0;
-      continue;
-    }
-    const int lf = field_.Log(factor);
-    // The remainder moves up one place and takes the generator's multiple in one pass.
-    for (std::size_t j = 0; j + 1 < n; ++j) rem[j] = rem[j + 1] ^ (g[j] >= 0 ? field_.Exp(g[j] + lf) : 0u);
-    rem[n - 1] = g[n - 1] >= 0 ? field_.Exp(g[n - 1] + lf) : 0u;
+template <class T>
+void ReedSolomon::Remainder(const T* data, std::size_t size, int count, std::uint8_t* checks) {
+  if (count <= 0) return;
+  const std::vector<std::uint8_t>& multiples = Multiples(count);
+  const std::size_t n = std::size_t(count);  // below the field's size, at most 255
+  const unsigned top = unsigned(field_.Size() - 1);
+  // The remainder moves up one place and takes the generator's multiple in one pass over
+  // bytes, from one buffer into the other (a loop the compiler turns into vector code).
+  std::uint8_t a[256] = {}, b[256];
+  std::uint8_t *rem = a, *next = b;
+  for (std::size_t i = 0; i < size; ++i) {
+    const std::uint8_t* row = multiples.data() + ((unsigned(data[i]) ^ rem[0]) & top) * n;
+    for (std::size_t j = 0; j + 1 < n; ++j) next[j] = rem[j + 1] ^ row[j];
+    next[n - 1] = row[n - 1];
+    std::swap(rem, next);
   }
-  return rem;
+  std::copy(rem, rem + n, checks);
+}
+
+std::vector<unsigned> ReedSolomon::Checks(const std::vector<unsigned>& data, int count) {
+  if (count <= 0 || count >= field_.Size()) return std::vector<unsigned>(std::size_t(std::max(count, 0)), 0);
+  std::uint8_t checks[256];
+  Remainder(data.data(), data.size(), count, checks);
+  return std::vector<unsigned>(checks, checks + count);
+}
+
+void ReedSolomon::Checks(const std::uint8_t* data, std::size_t size, int count, std::uint8_t* checks) {
+  if (count <= 0) return;
+  if (count >= field_.Size()) {
+    std::fill_n(checks, count, std::uint8_t(0));
+    return;
+  }
+  Remainder(data, size, count, checks);
 }
 
 const GaloisField& Gf256Dm() {

@@ -23,16 +23,22 @@ class GaloisField {
   std::vector<int> log_;
 };
 
-// Computes check codewords for data over a field. Generators are built once per thread and
-// check count, so no state is shared between threads.
+// Computes check codewords for data over a field. Generators, with their multiples by every
+// element of the field, are built once per thread and check count, so no state is shared
+// between threads.
 class ReedSolomon {
  public:
   ReedSolomon(const GaloisField& field, int firstRoot) : field_(field), first_(firstRoot) {}
   std::vector<unsigned> Checks(const std::vector<unsigned>& data, int count);
+  // The same for `size` data values into `count` values at `checks`, without allocating.
+  void Checks(const std::uint8_t* data, std::size_t size, int count, std::uint8_t* checks);
 
  private:
-  // Logarithms of the generator's coefficients, highest degree first, leading 1 dropped.
-  const std::vector<int>& GeneratorLogs(int count);
+  // The generator's coefficients, highest degree first and leading 1 dropped, times each
+  // element of the field: row f holds the `count` coefficients times f.
+  const std::vector<std::uint8_t>& Multiples(int count);
+  template <class T>
+  void Remainder(const T* data, std::size_t size, int count, std::uint8_t* checks);
   const GaloisField& field_;
   int first_;
 };

@@ -118,6 +118,7 @@ struct DeviceContext {
     struct GlyphInk {
       bool usable = false;  // Qt drew it in pure pen colour only, inside the probe image
       std::vector<InkRun> runs;
+      QRect bounds;  // of the runs, from the pen origin
     };
     std::unordered_map<quint32, GlyphInk> glyphs;
     QRawFont raw;

@@ -27,11 +27,16 @@ TEST(QuarterTurn, EachTurnStartsAtItsCornerAndReachesAlongItsDirection) {
     RECT startMoved;   // by 3
     POINT along;       // 5 from the corner
     RECT depthAcross;  // depth 7
+    RECT centred;      // length 7, halved on the box's axis
   } cases[] = {
-      {0, {10, 100}, {10, 100, 17, 300}, {43, 100, 50, 300}, {13, 100, 50, 300}, {15, 100}, {10, 100, 50, 107}},
-      {1, {50, 100}, {10, 100, 50, 107}, {10, 293, 50, 300}, {10, 103, 50, 300}, {50, 105}, {43, 100, 50, 300}},
-      {2, {50, 300}, {43, 100, 50, 300}, {10, 100, 17, 300}, {10, 100, 47, 300}, {45, 300}, {10, 293, 50, 300}},
-      {3, {10, 300}, {10, 293, 50, 300}, {10, 100, 50, 107}, {10, 100, 50, 297}, {10, 295}, {10, 100, 17, 300}},
+      {0, {10, 100}, {10, 100, 17, 300}, {43, 100, 50, 300}, {13, 100, 50, 300}, {15, 100}, {10, 100, 50, 107},
+       {26, 100, 33, 300}},
+      {1, {50, 100}, {10, 100, 50, 107}, {10, 293, 50, 300}, {10, 103, 50, 300}, {50, 105}, {43, 100, 50, 300},
+       {10, 196, 50, 203}},
+      {2, {50, 300}, {43, 100, 50, 300}, {10, 100, 17, 300}, {10, 100, 47, 300}, {45, 300}, {10, 293, 50, 300},
+       {26, 100, 33, 300}},
+      {3, {10, 300}, {10, 293, 50, 300}, {10, 100, 50, 107}, {10, 100, 50, 297}, {10, 295}, {10, 100, 17, 300},
+       {10, 196, 50, 203}},
   };
   for (const Case& c : cases) {
     for (int turn : {c.turn, c.turn + 4}) {  // only the quarter turn counts
@@ -48,11 +53,23 @@ TEST(QuarterTurn, EachTurnStartsAtItsCornerAndReachesAlongItsDirection) {
       quarterturn::MoveStartEdge(r, turn, 3);
       EXPECT_TRUE(Same(r, c.startMoved)) << turn;
       r = box;
+      quarterturn::NarrowAligned(r, turn, 2, 7);
+      EXPECT_TRUE(Same(r, c.lengthBack)) << turn << ": an end-aligned text ends where the box does";
+      r = box;
+      quarterturn::NarrowAligned(r, turn, 1, 7);
+      EXPECT_TRUE(Same(r, c.centred)) << turn;
+      r = box;
+      quarterturn::NarrowAligned(r, turn, 0, 7);
+      EXPECT_TRUE(Same(r, box)) << turn << ": no alignment leaves the box";
+      r = box;
       quarterturn::SetDepthAcross(r, turn, 7);
       EXPECT_TRUE(Same(r, c.depthAcross)) << turn;
       const POINT at = quarterturn::AlongFrom(corner, turn, 5);
       EXPECT_EQ(at.x, c.along.x) << turn;
       EXPECT_EQ(at.y, c.along.y) << turn;
+      // the box is 40 wide and 200 high: 40 along upright writing, 200 along turned
+      EXPECT_EQ(quarterturn::Along(box, turn), (turn & 1) ? 200 : 40) << turn;
+      EXPECT_EQ(quarterturn::Across(box, turn), (turn & 1) ? 40 : 200) << turn;
     }
     // a driver's rectangle of its own type follows the same rule
     OtherRect other{10, 100, 50, 300};

@@ -55,7 +55,9 @@ struct Step {
 class Encoder {
  public:
   Encoder(const std::vector<std::uint16_t>& values, int fixedSize, std::vector<std::uint8_t>& cw)
-      : v_(values), fixed_(fixedSize), cw_(cw) {}
+      : v_(values), fixed_(fixedSize), cw_(cw) {
+    while (v_[end_] != kEnd) ++end_;
+  }
 
   int Run() {
     std::size_t pos = 0;
@@ -98,11 +100,8 @@ class Encoder {
       if (n == std::size_t(kSizes[std::size_t(i)].dataCodewords)) return true;
     return false;
   }
-  std::size_t Remaining(std::size_t pos) const {
-    std::size_t i = pos;
-    while (v_[i] != kEnd) ++i;
-    return i - pos;
-  }
+  // Every scheme stops at the first kEnd, so no position lies beyond it.
+  std::size_t Remaining(std::size_t pos) const { return end_ - pos; }
   void Put(unsigned c) { cw_.push_back(std::uint8_t(c)); }
 
   Step Ascii(std::size_t pos) {
@@ -364,6 +363,7 @@ class Encoder {
   int fixed_;
   std::vector<std::uint8_t>& cw_;
   std::size_t runStart_ = 0;
+  std::size_t end_ = 0;  // where kEnd stands
   int error_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "modules/barcode/2DBarDll/DmEnc/Ecc200.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "modules/barcode/2DBarDll/DmEnc/DmEncodation.h"
@@ -161,32 +162,58 @@ std::vector<std::uint8_t> AddChecks(const std::vector<std::uint8_t>& data, const
   return out;
 }
 
+namespace {
+
+// One byte per module (1 dark) while the symbol is laid out, packed into bits at the end:
+// a module at a time through Symbol::Set, with its divisions for the region, costs more
+// than all the rest of a small symbol.
+void PackCells(const std::vector<std::uint8_t>& cells, Symbol& symbol) {
+  const std::size_t n = cells.size();
+  for (std::size_t i = 0; i < n; i += 8) {
+    unsigned byte = 0;
+    for (std::size_t k = 0; k < 8; ++k) byte = byte << 1 | (i + k < n ? cells[i + k] : 0u);
+    symbol.bits[i / 8] = std::uint8_t(byte);
+  }
+}
+
+}  // namespace
+
 void PlaceEcc200(const std::vector<std::uint8_t>& codewords, const SizeInfo& size, Symbol& symbol) {
   symbol.Reset(size.rows, size.columns);
+  const int columns = size.columns;
+  std::vector<std::uint8_t> cells(std::size_t(size.rows) * std::size_t(columns), 0);
+  // Each region's finder: solid left column and bottom row, alternating top row (dark at
+  // even offsets) and right column (dark at odd offsets).
   const int blockRows = size.regionRows + 2;
   const int blockCols = size.regionColumns + 2;
-  for (int r = 0; r < size.rows; ++r) {
-    const int rr = r % blockRows;
-    for (int c = 0; c < size.columns; ++c) {
-      const int cc = c % blockCols;
-      bool dark = false;
-      if (cc == 0 || rr == blockRows - 1)
-        dark = true;
-      else if (rr == 0)
-        dark = cc % 2 == 0;
-      else if (cc == blockCols - 1)
-        dark = rr % 2 == 1;
-      if (dark) symbol.Set(r, c, true);
+  for (int top = 0; top < size.rows; top += blockRows) {
+    std::uint8_t* first = cells.data() + std::size_t(top) * columns;
+    std::uint8_t* last = first + std::size_t(blockRows - 1) * columns;
+    for (int c = 0; c < columns; c += 2) first[c] = 1;
+    std::fill_n(last, columns, std::uint8_t(1));
+    for (int rr = 1; rr < blockRows - 1; ++rr) {
+      std::uint8_t* row = first + std::size_t(rr) * columns;
+      for (int left = 0; left < columns; left += blockCols) {
+        row[left] = 1;
+        row[left + blockCols - 1] = std::uint8_t(rr % 2);
+      }
     }
   }
   const int nrow = size.regionRows * size.regionsDown;
   const int ncol = size.regionColumns * size.regionsAcross;
   Placer placer(nrow, ncol, codewords);
   const std::vector<std::int8_t>& grid = placer.Run();
-  for (int r = 0; r < nrow; ++r)
-    for (int c = 0; c < ncol; ++c)
-      if (grid[std::size_t(r) * ncol + c] == 1)
-        symbol.Set(r + 2 * (r / size.regionRows) + 1, c + 2 * (c / size.regionColumns) + 1, true);
+  // Data region rows and columns skip the finders: two modules between regions, one before.
+  for (int r = 0; r < nrow; ++r) {
+    const std::int8_t* from = grid.data() + std::size_t(r) * ncol;
+    std::uint8_t* to = cells.data() + std::size_t(r + 2 * (r / size.regionRows) + 1) * columns + 1;
+    for (int region = 0; region < size.regionsAcross; ++region) {
+      for (int c = 0; c < size.regionColumns; ++c) to[c] = from[c] == 1;
+      from += size.regionColumns;
+      to += blockCols;
+    }
+  }
+  PackCells(cells, symbol);
 }
 
 int ChooseSize(std::size_t n, int fixedSize, int& sizeIndex) {

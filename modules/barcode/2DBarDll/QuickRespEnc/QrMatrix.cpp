@@ -1,10 +1,15 @@
 // Function patterns, codeword placement, masking and format information.
+#include <algorithm>
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 
 #include "modules/barcode/2DBarDll/QuickRespEnc/QrSymbol.h"
 
 namespace qr {
 namespace {
+
+constexpr int kMaxSize = 177;  // version 40
 
 void Penalties13(const Matrix& m, int& n1, int& n3);
 
@@ -181,43 +186,62 @@ void Place(Matrix& m, const std::vector<std::uint8_t>& cw, std::size_t bitCount,
   }
 }
 
-bool MaskBit(int pattern, int r, int c) {
-  switch (pattern) {
-    case 0:
-      return (r + c) % 2 == 0;
-    case 1:
-      return r % 2 == 0;
-    case 2:
-      return c % 3 == 0;
-    case 3:
-      return (r + c) % 3 == 0;
-    case 4:
-      return (r / 2 + c / 3) % 2 == 0;
-    case 5:
-      return (r * c) % 2 + (r * c) % 3 == 0;
-    case 6:
-      return ((r * c) % 2 + (r * c) % 3) % 2 == 0;
-    default:
-      return ((r + c) % 2 + (r * c) % 3) % 2 == 0;
+template <int P>
+bool MaskBit(int r, int c) {
+  if constexpr (P == 0) return (r + c) % 2 == 0;
+  if constexpr (P == 1) return r % 2 == 0;
+  if constexpr (P == 2) return c % 3 == 0;
+  if constexpr (P == 3) return (r + c) % 3 == 0;
+  if constexpr (P == 4) return (r / 2 + c / 3) % 2 == 0;
+  if constexpr (P == 5) return (r * c) % 2 + (r * c) % 3 == 0;
+  if constexpr (P == 6) return ((r * c) % 2 + (r * c) % 3) % 2 == 0;
+  return ((r + c) % 2 + (r * c) % 3) % 2 == 0;
+}
+
+// `from` with a mask pattern over its data modules (function modules stay) into `to`, which
+// may be `from`. Every pattern repeats after twelve rows and six columns: the first twelve
+// rows of the pattern are worked out once, and each row is then one loop the compiler
+// vectorises.
+template <int P>
+void MaskInto(const Matrix& m, const std::uint8_t* from, std::uint8_t* to) {
+  constexpr int kPeriod = 12;
+  const int n = m.size;
+  const std::uint8_t* function = m.function.data();
+  std::uint8_t pattern[kPeriod][kMaxSize];
+  for (int r = 0; r < kPeriod && r < n; ++r) {
+    std::uint8_t period[6];
+    for (int c = 0; c < 6; ++c) period[c] = MaskBit<P>(r, c);
+    for (int c = 0, k = 0; c < n; ++c, k = k == 5 ? 0 : k + 1) pattern[r][c] = period[k];
+  }
+  for (int r = 0; r < n; ++r) {
+    const std::uint8_t* bits = pattern[r % kPeriod];
+    const std::size_t row = std::size_t(r) * n;
+    for (int c = 0; c < n; ++c) to[row + c] = from[row + c] ^ (bits[c] & (function[row + c] ^ 1));
   }
 }
 
-// The modules a mask pattern inverts: data modules only.
-std::vector<std::uint8_t> MaskPattern(const Matrix& m, int pattern) {
-  std::vector<std::uint8_t> out(m.dark.size(), 0);
-  for (int r = 0; r < m.size; ++r)
-    for (int c = 0; c < m.size; ++c) {
-      const std::size_t i = std::size_t(r) * m.size + c;
-      out[i] = !m.function[i] && MaskBit(pattern, r, c);
-    }
-  return out;
+void MaskInto(const Matrix& m, int pattern, const std::uint8_t* from, std::uint8_t* to) {
+  switch (pattern) {
+    case 0:
+      return MaskInto<0>(m, from, to);
+    case 1:
+      return MaskInto<1>(m, from, to);
+    case 2:
+      return MaskInto<2>(m, from, to);
+    case 3:
+      return MaskInto<3>(m, from, to);
+    case 4:
+      return MaskInto<4>(m, from, to);
+    case 5:
+      return MaskInto<5>(m, from, to);
+    case 6:
+      return MaskInto<6>(m, from, to);
+    default:
+      return MaskInto<7>(m, from, to);
+  }
 }
 
-void Xor(Matrix& m, const std::vector<std::uint8_t>& pattern) {
-  for (std::size_t i = 0; i < pattern.size(); ++i) m.dark[i] ^= pattern[i];
-}
-
-void ApplyMask(Matrix& m, int pattern) { Xor(m, MaskPattern(m, pattern)); }
+void ApplyMask(Matrix& m, int pattern) { MaskInto(m, pattern, m.dark.data(), m.dark.data()); }
 
 // xorMask: 0x5412 for Model 2, 0x2825 for Model 1.
 void Model2Format(Matrix& m, int level, int mask, bool zero, unsigned xorMask) {
@@ -261,18 +285,20 @@ std::size_t DataBitsPlaced(Model model, int version, std::size_t codewords) {
 
 int Model2Score1(const Matrix& m) { return 20888 - 3 * PenaltyN2(m); }
 
-// The masks are tried on one working copy: applying a mask twice takes it off again.
+// Each mask is tried on a working copy made from the unmasked matrix; the format modules
+// are function modules, which every try writes anew. Each try is kept for the second
+// round, which scores the best three again.
 int ChooseModel2Mask(const Matrix& base, int level, unsigned formatXor) {
   Matrix m = base;
-  std::vector<std::uint8_t> patterns[8];
+  const std::size_t cells = m.dark.size();
+  std::vector<std::uint8_t> tried(8 * cells);
   int best[3] = {-1, -1, -1};
   int scores[3] = {0, 0, 0};
   for (int mask = 0; mask < 8; ++mask) {
-    patterns[mask] = MaskPattern(m, mask);
-    Xor(m, patterns[mask]);
+    MaskInto(base, mask, base.dark.data(), m.dark.data());
     Model2Format(m, level, mask, false, formatXor);
+    std::memcpy(tried.data() + std::size_t(mask) * cells, m.dark.data(), cells);
     const int s = Model2Score1(m);
-    Xor(m, patterns[mask]);
     for (int k = 0; k < 3; ++k)
       if (best[k] < 0 || s > scores[k]) {
         for (int j = 2; j > k; --j) {
@@ -286,12 +312,10 @@ int ChooseModel2Mask(const Matrix& base, int level, unsigned formatXor) {
   }
   int winner = best[0], winnerScore = 0;
   for (int k = 0; k < 3; ++k) {
-    Xor(m, patterns[best[k]]);
-    Model2Format(m, level, best[k], false, formatXor);
+    std::memcpy(m.dark.data(), tried.data() + std::size_t(best[k]) * cells, cells);
     int n1 = 0, n3 = 0;
     Penalties13(m, n1, n3);
     const int s = scores[k] - (n1 + 40 * n3 + 10 * PenaltyN4(m));
-    Xor(m, patterns[best[k]]);
     if (k == 0 || s > winnerScore) {
       winner = best[k];
       winnerScore = s;
@@ -326,37 +350,56 @@ int ChooseMicroMask(const Matrix& base, int version, int level) {
 namespace {
 
 // N1 and N3 of one line, from its runs of like modules.
-void LinePenalties(const std::uint8_t* line, int n, int& n1, int& n3) {
-  // Runs alternate from a light run; the line's first and last light runs count as 127.
-  int runs[180];
-  int count = 0;
-  bool colour = false;
-  int run = 127;
-  for (int i = 0; i < n; ++i) {
-    const bool v = line[i];
-    if (v == colour) {
-      ++run;
-      continue;
-    }
+// A line copied out of the matrix with room to read whole words past its end.
+struct Line {
+  std::uint8_t modules[kMaxSize + 8];
+};
+
+// Calls f with each position 1..n-1 where the colour changes, lowest first. Modules are 0
+// or 1, so eight at a time compared with their left neighbours leave one bit per change;
+// the bits past the line's end are masked off.
+template <class F>
+void ForEachChange(const Line& line, int n, F&& f) {
+  static_assert(std::endian::native == std::endian::little, "modules are read as little-endian words");
+  for (int i = 1; i < n; i += 8) {
+    std::uint64_t here, left;
+    std::memcpy(&here, line.modules + i, 8);
+    std::memcpy(&left, line.modules + i - 1, 8);
+    std::uint64_t d = here ^ left;
+    if (n - i < 8) d &= (std::uint64_t(1) << (8 * (n - i))) - 1;
+    for (; d; d &= d - 1) f(i + (std::countr_zero(d) >> 3));
+  }
+}
+
+void LinePenalties(const Line& modules, int n, int& n1, int& n3) {
+  const std::uint8_t* line = modules.modules;
+  // Runs alternate from a light run; the line's first and last light runs count as 127 (a
+  // light first run adds 127 to its length, a dark one follows a run of 127, a light last
+  // run is left out), and the first and last light runs count for N1 below with their true
+  // lengths.
+  int runs[kMaxSize + 4];
+  int count = 0, lineN1 = 0;
+  // Each run adds its N1 as it is found, without a branch on its length.
+  const auto put = [&](int run) {
     runs[count++] = run;
-    colour = v;
-    run = 1;
-  }
-  if (colour) runs[count++] = run;
-  runs[count++] = 127;
-  for (int k = 0; k < count; ++k)
-    if (runs[k] >= 5 && runs[k] < 127) n1 += runs[k] - 2;
-  // The first light run counts for N1 with its true length.
-  if (!line[0]) {
-    int first = 0;
-    while (first < n && !line[first]) ++first;
-    if (first >= 5) n1 += first - 2;
-  }
+    lineN1 += int(run >= 5 && run < 127) * (run - 2);
+  };
+  const bool lightFirst = !line[0];
+  if (!lightFirst) put(127);
+  int start = 0, firstChange = n;
+  ForEachChange(modules, n, [&](int p) {
+    put(p - start + (start == 0 && lightFirst ? 127 : 0));
+    if (start == 0) firstChange = p;
+    start = p;
+  });
+  if (line[n - 1]) put(n - start);
+  put(127);
+  if (lightFirst && firstChange >= 5) lineN1 += firstChange - 2;
   if (!line[n - 1]) {
-    int last = 0;
-    while (last < n && !line[n - 1 - last]) ++last;
-    if (last >= 5 && last < n) n1 += last - 2;
+    const int last = n - start;
+    if (last >= 5 && last < n) lineN1 += last - 2;
   }
+  n1 += lineN1;
   for (int k = 1; k + 4 < count; k += 2) {
     const int u = runs[k];
     if (runs[k + 1] != u || runs[k + 2] != 3 * u || runs[k + 3] != u || runs[k + 4] != u) continue;
@@ -367,11 +410,12 @@ void LinePenalties(const std::uint8_t* line, int n, int& n1, int& n3) {
 void Penalties13(const Matrix& m, int& n1, int& n3) {
   const int n = m.size;
   n1 = n3 = 0;
-  std::vector<std::uint8_t> column(std::size_t(n), 0);
+  Line line{};
   for (int i = 0; i < n; ++i) {
-    LinePenalties(m.dark.data() + std::size_t(i) * n, n, n1, n3);
-    for (int r = 0; r < n; ++r) column[std::size_t(r)] = m.dark[std::size_t(r) * n + i];
-    LinePenalties(column.data(), n, n1, n3);
+    std::memcpy(line.modules, m.dark.data() + std::size_t(i) * n, std::size_t(n));
+    LinePenalties(line, n, n1, n3);
+    for (int r = 0; r < n; ++r) line.modules[r] = m.dark[std::size_t(r) * n + i];
+    LinePenalties(line, n, n1, n3);
   }
 }
 

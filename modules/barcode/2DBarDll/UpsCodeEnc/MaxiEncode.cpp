@@ -3,6 +3,7 @@
 // error correction over GF(64).
 #include "modules/barcode/2DBarDll/UpsCodeEnc/MaxiEncode.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "modules/barcode/common/ReedSolomon.h"
@@ -170,14 +171,13 @@ bool PrimaryMode3(const Input& in, Codewords& cw) {
 
 void AddChecks(Codewords& cw) {
   ovnbar::ReedSolomon rs(ovnbar::Gf64(), 1);
-  const std::vector<unsigned> primary(cw.begin(), cw.begin() + 10);
-  const std::vector<unsigned> pc = rs.Checks(primary, 10);
-  for (std::size_t j = 0; j < 10; ++j) cw[10 + j] = std::uint8_t(pc[j]);
+  rs.Checks(cw.data(), 10, 10, cw.data() + 10);
+  // The secondary message in two interleaved blocks, odd and even positions.
   for (std::size_t odd = 0; odd < 2; ++odd) {
-    std::vector<unsigned> block;
-    for (std::size_t j = odd; j < 84; j += 2) block.push_back(cw[20 + j]);
-    const std::vector<unsigned> checks = rs.Checks(block, 20);
-    for (std::size_t j = 0; j < 20; ++j) cw[104 + 2 * j + odd] = std::uint8_t(checks[j]);
+    std::uint8_t block[42], checks[20];
+    for (std::size_t j = 0; j < 42; ++j) block[j] = cw[20 + 2 * j + odd];
+    rs.Checks(block, 42, 20, checks);
+    for (std::size_t j = 0; j < 20; ++j) cw[104 + 2 * j + odd] = checks[j];
   }
 }
 
@@ -192,6 +192,7 @@ int BuildCodewords(const Input& in, Codewords& cw) {
   if (in.mode != 2 && in.mode != 3 && in.mode != 4 && in.mode != 6) return kBadMode;
   cw.fill(0);
   std::string seq;
+  seq.reserve(128);  // the room of the secondary message, in one allocation
   if (in.count >= 2) {
     seq.push_back(char(kPad));
     seq.push_back(char(((in.count - 1) | ((in.position - 1) << 3)) & 0x3F));
@@ -218,14 +219,15 @@ int BuildCodewords(const Input& in, Codewords& cw) {
 
 namespace {
 
-// For each cell: the codeword and bit it shows, or -1.
+// For each cell: the codeword it shows a bit of (144: none, a codeword of 0 past the last)
+// and how far that bit lies from the codeword's low end.
 struct CellSource {
-  std::int16_t codeword[kRows * kColumns];
+  std::uint8_t codeword[kRows * kColumns];
   std::uint8_t shift[kRows * kColumns];
   CellSource() {
     for (int i = 0; i < kRows * kColumns; ++i) {
       const int seq = kModuleSequence[i];
-      codeword[i] = std::int16_t(seq ? (seq - 1) / 6 : -1);
+      codeword[i] = std::uint8_t(seq ? (seq - 1) / 6 : 144);
       shift[i] = std::uint8_t(seq ? 5 - (seq - 1) % 6 : 0);
     }
   }
@@ -235,10 +237,12 @@ struct CellSource {
 
 void PlaceModules(const Codewords& cw, Grid& grid) {
   static const CellSource source;  // built once, read-only afterwards
-  for (int i = 0; i < kRows * kColumns; ++i) {
-    const int c = source.codeword[i];
-    grid[std::size_t(i)] = c < 0 ? 0 : (cw[std::size_t(c)] >> source.shift[i]) & 1;
-  }
+  // Without a branch for the cells that show no bit: they read the codeword past the last.
+  std::uint8_t words[145];
+  std::copy(cw.begin(), cw.end(), words);
+  words[144] = 0;
+  for (std::size_t i = 0; i < std::size_t(kRows * kColumns); ++i)
+    grid[i] = (words[source.codeword[i]] >> source.shift[i]) & 1;
   static constexpr int kOrientation[][2] = {{0, 28},  {0, 29},  {9, 10},  {9, 11},  {10, 11}, {15, 7}, {16, 8},
                                             {16, 20}, {17, 20}, {22, 10}, {23, 10}, {22, 17}, {23, 17}};
   for (const auto& rc : kOrientation) grid[std::size_t(rc[0] * kColumns + rc[1])] = 1;

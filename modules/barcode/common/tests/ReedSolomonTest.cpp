@@ -29,3 +29,24 @@ TEST(ReedSolomon, WorkedExamples) {
     EXPECT_EQ(rs.Checks(c.data, int(c.checks.size())), c.checks);
   }
 }
+
+// The form that writes into the caller's bytes gives the checks of the vector form.
+TEST(ReedSolomon, ByteFormEqualsVectorForm) {
+  const GaloisField* fields[] = {&Gf256Dm(), &Gf256Qr(), &Gf64()};
+  for (const GaloisField* field : fields)
+    for (int count : {5, 10, 20, 28, 56, 62})
+      for (std::size_t size : {std::size_t(0), std::size_t(1), std::size_t(42), std::size_t(200)}) {
+        if (count >= field->Size()) continue;
+        SCOPED_TRACE(::testing::Message() << field->Size() << " " << count << " " << size);
+        std::vector<unsigned> data;
+        std::vector<std::uint8_t> bytes;
+        for (std::size_t i = 0; i < size; ++i) {
+          data.push_back(unsigned(i * 37 + 11) % unsigned(field->Size()));
+          bytes.push_back(std::uint8_t(data.back()));
+        }
+        ReedSolomon rs(*field, 1);
+        std::vector<std::uint8_t> checks(std::size_t(count), 0xEE);
+        rs.Checks(bytes.data(), bytes.size(), count, checks.data());
+        EXPECT_EQ(std::vector<unsigned>(checks.begin(), checks.end()), rs.Checks(data, count));
+      }
+}

@@ -9,6 +9,7 @@
 
 #include "modules/barcode/2DBarDll/UpsCodeEnc/MaxiEncode.h"
 #include "modules/barcode/2DBarDll/UpsCodeEnc/UpsCodeEnc.h"
+#include "modules/barcode/common/tests/Fingerprint.h"
 #include "modules/barcode/common/tests/ToGrey.h"
 #include "testsupport/zint/ZintReference.h"
 
@@ -20,6 +21,27 @@ using Bitmap = bartest::HeldBitmap;
 
 Bitmap Encode(int& err, int dpi, int rotation, const std::string& text) {
   return Bitmap(MaxiCode_Encode(&err, dpi, rotation, text.c_str(), -1));
+}
+
+// What a symbol says: its mode, the carrier message's fields and the secondary message.
+struct Message {
+  int mode;
+  std::string postcode;
+  int country, service;
+  std::string message;
+};
+
+// The codewords and module grid of a symbol; BuildCodewords's result.
+int Build(const Message& m, maxi::Codewords& cw, maxi::Grid& grid) {
+  maxi::Input in;
+  in.mode = m.mode;
+  in.postcode = m.postcode;
+  in.country = m.country;
+  in.service = m.service;
+  in.message = m.message;
+  const int rc = maxi::BuildCodewords(in, cw);
+  if (rc == 0) maxi::PlaceModules(cw, grid);
+  return rc;
 }
 
 }  // namespace
@@ -61,34 +83,24 @@ TEST(MaxiCode, FullSymbolsEqualLibzint) {
   const std::string letters93 = std::string(40, 'A') + std::string(53, 'Z');
   struct Case {
     int line;
-    int mode;
-    std::string postcode;
-    int country, service;
-    std::string message;
+    Message m;
     std::string primary;  // zint's primary message
   };
   const Case cases[] = {
-      {__LINE__, 4, "", 1, 1, letters93, ""},
-      {__LINE__, 2, "152382802", 840, 1, letters93.substr(0, 84), "152382802840001"},
-      {__LINE__, 3, "B1050", 56, 999, letters93.substr(9, 84), "B1050 056999"},
+      {__LINE__, {4, "", 1, 1, letters93}, ""},
+      {__LINE__, {2, "152382802", 840, 1, letters93.substr(0, 84)}, "152382802840001"},
+      {__LINE__, {3, "B1050", 56, 999, letters93.substr(9, 84)}, "B1050 056999"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    maxi::Input in;
-    in.mode = c.mode;
-    in.postcode = c.postcode;
-    in.country = c.country;
-    in.service = c.service;
-    in.message = c.message;
     maxi::Codewords cw;
-    ASSERT_EQ(maxi::BuildCodewords(in, cw), 0);
     maxi::Grid grid;
-    maxi::PlaceModules(cw, grid);
+    ASSERT_EQ(Build(c.m, cw, grid), 0);
     ZintOptions zo;
     zo.symbology = BARCODE_MAXICODE;
-    zo.option1 = c.mode;
+    zo.option1 = c.m.mode;
     zo.primary = c.primary;
-    const ZintSymbol z = EncodeWithZint(zo, c.message);
+    const ZintSymbol z = EncodeWithZint(zo, c.m.message);
     ASSERT_TRUE(z.Ok()) << z.error;
     ASSERT_EQ(z.rows.size(), 33u);
     int diff = 0;
@@ -204,4 +216,32 @@ TEST(MaxiCode, ThreadsEncodeAtOnce) {
     });
   for (auto& th : threads) th.join();
   for (int f : failures) EXPECT_EQ(f, 0);
+}
+
+// The codewords and module grids of symbols of every mode stay as they were: fingerprints
+// recorded from symbols that zxing-cpp reads back and libzint agrees with (above).
+TEST(MaxiFingerprint, GridsKeepTheirModules) {
+  struct Case {
+    int line;
+    Message m;
+    std::uint64_t expected;
+  };
+  const std::string label = "Orvane label 2026 Lot A17 Exp 2027-12 SN 0042317 Orvane label 2026 Lot A17 Exp 20";
+  const Case cases[] = {
+      {__LINE__, {2, "152382802", 840, 1, "Orvane label 123456789 end"}, 0x60288FAB0B070308ull},
+      {__LINE__, {3, "B1050", 56, 999, "MESSAGE, with: sets; {B} and \xE9"}, 0xDBDEF0342835AA72ull},
+      {__LINE__, {4, "", 1, 1, "Orvane label"}, 0x39202227C75B06A5ull},
+      {__LINE__, {4, "", 1, 1, label}, 0xC9C9E78AA24CF530ull},
+      {__LINE__, {4, "", 1, 1, "0123456789012345678901234567890 numbers 987654321"}, 0x04BF6281E4F514B7ull},
+      {__LINE__, {6, "", 1, 1, "Reader programming"}, 0x2EDE71C5CE09DDE3ull},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    maxi::Codewords cw;
+    maxi::Grid grid;
+    ASSERT_EQ(Build(c.m, cw, grid), 0);
+    bartest::Fingerprint f;
+    f.Bytes(cw.data(), cw.size()).Bytes(grid.data(), grid.size());
+    EXPECT_EQ(f.Value(), c.expected) << f.Hex();
+  }
 }
