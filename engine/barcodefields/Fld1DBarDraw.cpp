@@ -188,7 +188,7 @@ int CFld1DBar::DrawBarcode(HDC dc, const RECT& box, int rot, int printingDisable
       if (picture && IsInverseBar()) picture = InverseBarcodeItself(picture, barType, rot, barHeight, 0);
       if (picture && mirror) {
         if (HBITMAP mirrored = CGraphUtils::MirrorBitmap(dc, picture)) {
-          DeleteObject(picture);
+          const OwnedBitmap replaced(picture);
           picture = mirrored;
         }
       }

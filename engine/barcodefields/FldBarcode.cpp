@@ -16,6 +16,7 @@
 #include "engine/label/content/Depend.h"
 #include "engine/label/model/FieldFactory.h"
 #include "engine/label/model/Label.h"
+#include "engine/label/printer/FieldDots.h"
 #include "engine/label/printer/LabelDriver.h"
 #include "engine/label/barcode/Ean128.h"
 #include "engine/printing/driver/Printer.h"
@@ -50,18 +51,7 @@ bool NamesDriverVariable(std::u16string_view reference) {
 
 }  // namespace
 
-RECT CFldBarcode::PrintBox() const {
-  RECT out = rec_.box;
-  if (label_ && label_->GetDriver()) label_->GetDriver()->ActualToPrinter(&rec_.box, &out);
-  if (label_) {
-    const tagPRINT_JOB& job = label_->Data().job;
-    out.left += job.labelOffsetX;
-    out.right += job.labelOffsetX;
-    out.top += job.labelOffsetY;
-    out.bottom += job.labelOffsetY;
-  }
-  return out;
-}
+RECT CFldBarcode::PrintBox() const { return fielddots::PrintBox(label_, rec_.box); }
 
 bool CFldBarcode::FitBoxToContent() {
   if (bar_.alignment != 0) return false;

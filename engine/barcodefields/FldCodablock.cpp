@@ -13,7 +13,7 @@
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/language/Language.h"
 #include "engine/core/workspace/Workspace.h"
-#include "engine/label/content/MultiLineData.h"
+#include "engine/label/content/MultiLineSetUp.h"
 #include "engine/label/files/FieldClip.h"
 #include "engine/label/model/FieldFactory.h"
 #include "engine/label/model/FieldList.h"
@@ -176,28 +176,14 @@ void CFldCodablock::GetSDKcommonValues(tagSDK_COMMON* record) {
 
 void CFldCodablock::GetDBData(tagMULTILINE_DB* record) {
   if (!record) return;
-  record->databaseNumber = cb_.databaseNumber;
-  Store(record->dbFieldName, View(cb_.dbFieldName));
-  record->textFileName = cb_.textFileName;
+  multilinesetup::Put(cb_, *record);
   record->flags = cb_.flags;
-  record->paragraphsToInclude = cb_.paragraphsToInclude;
-  record->paragraphsToSkip = cb_.paragraphsToSkip;
-  record->limitLineChars = cb_.limitLineChars;
-  record->ignoreFormat = cb_.ignoreFormat;
-  record->maxLineChars = cb_.maxLineChars;
 }
 
 void CFldCodablock::SetDBData(tagMULTILINE_DB* record) {
   if (!record) return;
-  cb_.databaseNumber = record->databaseNumber;
-  Store(cb_.dbFieldName, View(record->dbFieldName));
-  if (record->textFileName && record->textFileName != cb_.textFileName) Store(cb_.textFileName, record->textFileName);
+  multilinesetup::Take(*record, cb_);
   cb_.flags = record->flags;
-  cb_.paragraphsToInclude = record->paragraphsToInclude;
-  cb_.paragraphsToSkip = record->paragraphsToSkip;
-  cb_.limitLineChars = record->limitLineChars;
-  cb_.ignoreFormat = record->ignoreFormat;
-  cb_.maxLineChars = record->maxLineChars;
 }
 
 plat::HGLOBAL CFldCodablock::AddDataToField(BYTE source, BYTE database, const char16_t*, const char16_t* text) {

@@ -15,6 +15,8 @@
 #include "engine/core/hostif/AppIf.h"
 #include "engine/label/files/FieldFileForm.h"
 #include "engine/label/files/FieldBlock.h"
+#include "engine/label/files/MultiLinePart.h"
+#include "engine/label/files/FieldText.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/files/LongData.h"
 #include "engine/label/files/MultiLineFile.h"
@@ -163,19 +165,8 @@ void CFldCodablock::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart, int
   part[kDataType] = std::uint8_t(cb_.dataSource);
   plat::PutLe16(part + kContentLength, cb_.contentLength);
   part[kColour] = rec_.headNumber;
-  part[kDbNumber] = cb_.databaseNumber;
-  const std::string dbName = plat::FromUtf16(View(cb_.dbFieldName), page);
-  if (dbName.size() > kInlineNameBytes)
-    plat::PutLe32(part + kDbName, kLongDataMarker);  // the long data writer adds the length
-  else
-    std::memcpy(part + kDbName, dbName.data(), dbName.size());
-  const std::string fileName = plat::FromUtf16(View(cb_.textFileName), page);
-  std::memcpy(part + kFileName, fileName.data(), std::min(fileName.size(), kFileNameBytes - 1));
-  part[kSkip] = cb_.paragraphsToSkip;
-  part[kLimit] = cb_.limitLineChars;
-  part[kInclude] = cb_.paragraphsToInclude;
-  part[kIgnore] = cb_.ignoreFormat;
-  plat::PutLe16(part + kMaxChars, cb_.maxLineChars);
+  // a long column name: the long data writer adds its length
+  fieldfile::PutMultiLinePart(part, cb_, [page](std::u16string_view text) { return plat::FromUtf16(text, page); });
   part[kDbSetup] = cb_.dbSetup;
   plat::PutLe16(part + kModuleWidth, cb_.moduleWidth);
   plat::PutLe16(part + kRowHeight, cb_.rowHeight);

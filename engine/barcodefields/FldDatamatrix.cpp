@@ -10,7 +10,7 @@
 #include "engine/core/util/FixedText.h"
 #include "engine/core/language/Language.h"
 #include "engine/core/workspace/Workspace.h"
-#include "engine/label/content/MultiLineData.h"
+#include "engine/label/content/MultiLineSetUp.h"
 #include "engine/label/content/TestDataScope.h"
 #include "engine/label/model/FieldFactory.h"
 #include "engine/label/model/FieldList.h"
@@ -40,7 +40,7 @@ int EccFromIndex(int index) {
 
 }  // namespace dmfield
 
-CFldDatamatrix::CFldDatamatrix(CLabel* label) : CField(label) {
+CFldDatamatrix::CFldDatamatrix(CLabel* label) : CFieldCopies(label) {
   rec_.valid = 1;
   rec_.fieldType = kFieldDatamatrix;
   dm_.dataSource = kDataFixed;
@@ -82,8 +82,6 @@ void CFldDatamatrix::SetDefaultAgencyCode() {
   std::memset(dm_.agencyCode, 0, sizeof dm_.agencyCode);
   std::memcpy(dm_.agencyCode, "05", 2);
 }
-
-void CFldDatamatrix::CopyDmFrom(const CFldDatamatrix& other) { dm_ = other.dm_; }
 
 // --- Names and types ---
 
@@ -236,30 +234,15 @@ void CFldDatamatrix::GetSDKcommonValues(tagSDK_COMMON* record) {
 
 void CFldDatamatrix::GetDBData(tagMULTILINE_DB* record) {
   if (!record) return;
-  record->databaseNumber = dm_.databaseNumber;
-  CopyOut(record->dbFieldName, View(dm_.dbFieldName), kMtDbNameChars);
-  record->textFileName = dm_.textFileName;
+  multilinesetup::Put(dm_, *record);
   record->flags = dm_.fieldFlags;
-  record->paragraphsToInclude = dm_.paragraphsToInclude;
-  record->paragraphsToSkip = dm_.paragraphsToSkip;
-  record->limitLineChars = dm_.limitLineChars;
-  record->ignoreFormat = dm_.ignoreFormat;
-  record->maxLineChars = dm_.maxLineChars;
   record->ansiFlag = dm_.multiLineOption;
 }
 
 void CFldDatamatrix::SetDBData(tagMULTILINE_DB* record) {
   if (!record) return;
-  dm_.databaseNumber = record->databaseNumber;
-  Store(dm_.dbFieldName, View(record->dbFieldName));
-  if (record->textFileName && record->textFileName != dm_.textFileName)
-    Store(dm_.textFileName, std::u16string_view(record->textFileName));
+  multilinesetup::Take(*record, dm_);
   dm_.fieldFlags = record->flags;
-  dm_.paragraphsToInclude = record->paragraphsToInclude;
-  dm_.paragraphsToSkip = record->paragraphsToSkip;
-  dm_.limitLineChars = record->limitLineChars;
-  dm_.ignoreFormat = record->ignoreFormat;
-  dm_.maxLineChars = record->maxLineChars;
   dm_.multiLineOption = std::uint8_t(record->ansiFlag);
   // the symbol flags keep an inverted copy of the option
   dm_.symbolFlags = std::uint8_t(record->ansiFlag ? dm_.symbolFlags & ~kDmMultiOptionCopy

@@ -8,7 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/label/model/Field.h"
+#include "engine/label/model/FieldCopies.h"
+#include "engine/label/printer/FieldDots.h"
 
 // Members in the order of the stored record.
 struct tagLABEL_BARDATAMATRIX {
@@ -59,7 +60,7 @@ namespace dmfield {
 int EccFromIndex(int index);
 }  // namespace dmfield
 
-class CFldDatamatrix : public CField {
+class CFldDatamatrix : public CFieldCopies<CFldDatamatrix> {
  public:
   // The kind's property table, registered with the kind.
   static const proptext::PropEntry* PropertyTable();
@@ -83,10 +84,6 @@ class CFldDatamatrix : public CField {
                                       int mode) override;
   plat::HGLOBAL FieldMakeClipFieldData(long* size, plat::HGLOBAL longData) override;
   void PasteField(const tagCLIP_FIELD* record) override;
-  CField* CloneField(CLabel* label) override;
-  CField* CopyFieldWithoutObjects(CLabel* label) override;
-  void CopyModifiedField(CField* field) override;
-  int CopyContentAndDataObjects(CField* field) override;
 
   int GetFieldListBitmapID() override { return 7; }
   int FieldHasVariableFilePart() override { return 1; }
@@ -143,7 +140,7 @@ class CFldDatamatrix : public CField {
   virtual void UpdateFieldSizeAfterRefresh(const std::u16string& content);
   void UpdateFieldBox(int width, int height);
   // The printer's dots for a length in tenths of a mm, horizontally.
-  int DotsFor(int tenths) const;
+  int DotsFor(int tenths) const { return fielddots::DotsFor(label_, tenths); }
   // Tenths of a mm for a length in dots, rounded up, so that the box turned back into
   // dots holds the whole symbol.
   int TenthsFor(int dots) const;
@@ -169,6 +166,14 @@ class CFldDatamatrix : public CField {
   void RefreshDataFromOtherFields(int sizeFlag) override;
 
  protected:
+  // --- Copy steps (FldDatamatrixFile.cpp); the kinds on this record add their settings ---
+  friend class CFieldCopies<CFldDatamatrix>;
+  virtual void CopyKindMembers(const CFldDatamatrix& other) { dm_ = other.dm_; }
+  // the edited copy's content replaces the field's (the property sheet's OK)
+  void ModifyFrom(CFldDatamatrix& other) { ModifyWithDataBlockCopy(other); }
+  int CopyContentFrom(CFldDatamatrix& other);
+  int CloneContentFrom(CFldDatamatrix& original);
+
   int Query(int subCode, std::intptr_t parameter = 0) const;
   // Tells the user why the field's symbol is not on the label.
   void ReportNotPrinted(const char16_t* why);
@@ -176,7 +181,7 @@ class CFldDatamatrix : public CField {
   // character (reported when not).
   bool FitsDriverText(const std::u16string& data);
   // The field box in printer dots at the label being printed.
-  RECT PrintRect() const;
+  RECT PrintRect() const { return fielddots::PrintBox(label_, rec_.box); }
   // The common keys after the kind's own (colour, data source, printer variable, sources).
   void WriteCommonKeys(std::string& out, int indent);
   void ReadCommonKeys(const char* text);
@@ -194,7 +199,6 @@ class CFldDatamatrix : public CField {
   virtual bool ReadKindBytes(const std::uint8_t*, std::size_t) { return true; }
 
  private:
-  void CopyDmFrom(const CFldDatamatrix& other);
   // The content a database value gives under the multi-line options; 0 when none.
   int MultiLineContent(const std::u16string& value, std::u16string& content);
 

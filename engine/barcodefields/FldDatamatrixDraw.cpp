@@ -21,6 +21,10 @@
 #include "platform/gdi/Owned.h"
 #include "platform/text/Codepage.h"
 
+using symbolpicture::BitmapSize;
+using symbolpicture::Turns;
+using symbolpicture::WithoutTrailingBreaks;
+
 namespace {
 
 constexpr int kBarTypeDatamatrix = 11;
@@ -30,42 +34,9 @@ constexpr int kTextModuleWidth = 780;
 
 std::u16string AgencyWide(const std::string& code) { return std::u16string(code.begin(), code.end()); }
 
-std::u16string WithoutTrailingBreaks(std::u16string text) {
-  while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n')) text.pop_back();
-  return text;
-}
-
-SIZE BitmapSize(HBITMAP bitmap) {
-  BITMAP bm{};
-  GetObject(bitmap, sizeof bm, &bm);
-  return SIZE{bm.bmWidth, bm.bmHeight};
-}
-
 }  // namespace
 
-
-RECT CFldDatamatrix::PrintRect() const {
-  RECT out = rec_.box;
-  if (label_ && label_->GetDriver()) label_->GetDriver()->ActualToPrinter(&rec_.box, &out);
-  if (label_) {
-    const tagPRINT_JOB& job = label_->Data().job;
-    out.left += job.labelOffsetX;
-    out.right += job.labelOffsetX;
-    out.top += job.labelOffsetY;
-    out.bottom += job.labelOffsetY;
-  }
-  return out;
-}
-
 // --- Sizing ---
-
-int CFldDatamatrix::DotsFor(int tenths) const {
-  if (!label_ || !label_->GetDriver()) return tenths;
-  const RECT in{0, 0, tenths, tenths};
-  RECT out = in;
-  label_->GetDriver()->ActualToPrinter(&in, &out);
-  return int(out.right - out.left);
-}
 
 int CFldDatamatrix::TenthsFor(int dots) const {
   const int per10mm = std::max(1, DotsFor(100));
@@ -119,12 +90,9 @@ HBITMAP CFldDatamatrix::DatamatrixToBitmap(const RECT& rect, int rotation, const
   }
   const int width = rect.right - rect.left, height = rect.bottom - rect.top;
   if (width <= 0 || height <= 0) return nullptr;
-  plat::gdi::OwnedBitmap picture(CreateBitmap(width + 1, height + 1, 1, 1, nullptr));
-  if (!picture) return nullptr;
-  plat::gdi::OwnedDC memory(CreateCompatibleDC(nullptr));
-  plat::gdi::SelectedObject drawing(memory, picture);
-  SetMapMode(memory, MM_TEXT);
-  PatBlt(memory, 0, 0, width + 1, height + 1, WHITENESS);
+  plat::gdi::BitmapCanvas canvas;
+  if (!symbolpicture::WhiteCanvas(canvas, width + 1, height + 1)) return nullptr;
+  const HDC memory = canvas.dc();
   const std::string agency = AgencyCode();
   CDatamatrix& module = symbols::Encoders().dataMatrix;
   POINT size{0, 0};
@@ -135,8 +103,7 @@ HBITMAP CFldDatamatrix::DatamatrixToBitmap(const RECT& rect, int rotation, const
   const int drawn = module.DatamatrixDrawCodeEx(memory, rotation * 90, moduleWidth, moduleHeight, x, y, symbolType,
                                                 rows, columns, copy, structured, fnc1, AgencyWide(agency));
   if (drawn != 0) return nullptr;
-  drawing.restore();
-  return picture.release();
+  return canvas.Take();
 }
 
 // --- The designer's view ---
@@ -174,12 +141,7 @@ void CFldDatamatrix::DrawDatamatrix(HDC dc, const RECT& rect, int rotation, cons
 int CFldDatamatrix::Print(HDC dc, RECT* rect, int) {
   if (!label_) return 0;
   if (IsFieldDisabled()) return 1;
-  if (IsColorGivenInRGB() && CanFieldHaveColorValueAsRGB()) {
-    label_->GetPrinterName(nullptr, subcode::RgbColour, std::intptr_t(GetRGBcolor(0)));
-  } else {
-    SetCurrentColor(rec_.headNumber, rec_.backSide);
-    label_->GetPrinterName(nullptr, subcode::SelectColour, rec_.headNumber);
-  }
+  symbolpicture::SelectPrintColour(*this);
   RECT box = rect ? *rect : PrintRect();
   if (dm_.dataSource == kDataDatabase) {
     if (!GetDatamatrixDatabaseData(true, &box)) return 0;

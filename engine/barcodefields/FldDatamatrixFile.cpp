@@ -11,10 +11,14 @@
 #include "engine/core/hostif/AppIf.h"
 #include "engine/label/files/FieldClip.h"
 #include "engine/label/files/FieldFileForm.h"
+#include "engine/label/files/FieldLongWrite.h"
+#include "engine/label/files/MultiLinePart.h"
+#include "engine/label/files/FieldBlock.h"
 #include "engine/label/files/FieldText.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/files/LabelFileIO.h"
 #include "engine/label/files/LongData.h"
+#include "engine/label/files/PropRows.h"
 #include "engine/label/files/PropText.h"
 #include "platform/ByteOrder.h"
 #include "platform/text/Codepage.h"
@@ -25,50 +29,77 @@ using namespace proptext;
 
 namespace {
 
-enum DmPropId : int {
-  kDmPrintAsBitmap = 1900,
-  kDmInverseProp,
-  kDmMirrorProp,
-  kDmFnc1,
-  kDmModuleWidth,
-  kDmStructured,
-  kDmAutoSize,
-  kDmHorizontalCells,
-  kDmVerticalCells,
-  kDmSymbolType,
-  kDmContent,
-  kDmTextFileName,
-  kDmSkip,
-  kDmInclude,
-  kDmLimitLineChars,
-  kDmMaxLineChars,
-  kDmIgnoreFormat,
-  kDmDbDataIsData,
-  kDmAgencyCode,
-};
+bool IsDatabase(char source) { return source == kDataDatabase || source == kDataDatabase2; }
 
-const PropEntry kDmPropTable[] = {
-    {kDmPrintAsBitmap, "FIELDPROP_DM_PRINTASBITMAP", kFlag},
-    {kDmInverseProp, "FIELDPROP_DM_INVERSE", kFlag},
-    {kDmMirrorProp, "FIELDPROP_DM_MIRROR", kFlag},
-    {kDmFnc1, "FIELDPROP_DM_FNC1PREFIX", kFlag},
-    {kDmModuleWidth, "FIELDPROP_DM_MODULEWIDTH", kInteger},
-    {kDmStructured, "FIELDPROP_DM_STRUCTUREDDATAFILE", kFlag},
-    {kDmAutoSize, "FIELDPROP_DM_AUTOSIZE", kFlag},
-    {kDmHorizontalCells, "FIELDPROP_DM_HORIZONTALCELLS", kInteger},
-    {kDmVerticalCells, "FIELDPROP_DM_VERTICALCELLS", kInteger},
-    {kDmSymbolType, "FIELDPROP_DM_SYMBOLTYPE", kDmErrorCorrection},
-    {kDmContent, "FIELDPROP_DM_CONTENT", kText},
-    {kDmTextFileName, "FIELDPROP_DM_TEXTFILENAME", kText},
-    {kDmSkip, "FIELDPROP_DM_NOPARAGRAPHSTOSKIP", kInteger},
-    {kDmInclude, "FIELDPROP_DM_NOPARAGRAPHSINCLUDE", kInteger},
-    {kDmLimitLineChars, "FIELDPROP_DM_LIMITLINECHARS", kFlag},
-    {kDmMaxLineChars, "FIELDPROP_DM_MAXLINECHARACTERS", kInteger},
-    {kDmIgnoreFormat, "FIELDPROP_DM_IGNOREFORMAT", kFlag},
-    {kDmDbDataIsData, "FIELDPROP_DM_DBDATAISDATA", kFlag},
-    {kDmAgencyCode, "FIELDPROP_DM_ISSUINGAGENCYCODE", kText8},
-    {0, nullptr, 0},
+void SetBit(std::uint8_t& flags, std::uint8_t bit, bool on) {
+  flags = std::uint8_t(on ? flags | bit : flags & ~bit);
+}
+
+// What the property rows need besides the record: the field (its content), and the inverse
+// and mirror lines read, which belong to a symbol the engine draws and are applied last.
+struct DmText {
+  CFldDatamatrix* field = nullptr;
+  std::u16string content;
+  int inverse = 0, mirror = 0;
 };
+using D = tagLABEL_BARDATAMATRIX;
+using Make = Rows<D, DmText>;
+using Row = Make::Row;
+
+bool Bitmap(const D& d, const DmText&) { return d.printAsBitmap != 0; }
+bool FromDatabase(const D& d, const DmText&) { return IsDatabase(d.dataSource); }
+
+// A symbol flag written for a bitmap symbol; its read value waits in the context.
+template <std::uint8_t Flag, int DmText::*Read>
+constexpr Row SymbolFlag(PropEntry e) {
+  return Row{e, [](const D& d, const DmText&, PropValue& v) { v.number = (d.symbolFlags & Flag) != 0; },
+             [](D&, DmText& c, std::int32_t n, const std::u16string&) { c.*Read = n; }, Bitmap};
+}
+
+// The rows in the order of the table, ids from 1900; the lines are written in this order.
+constexpr Row kDmRows[] = {
+    Make::YesNo<&D::printAsBitmap>({1900, "FIELDPROP_DM_PRINTASBITMAP", kFlag}),
+    SymbolFlag<kDmInverse, &DmText::inverse>({1901, "FIELDPROP_DM_INVERSE", kFlag}),
+    SymbolFlag<kDmMirror, &DmText::mirror>({1902, "FIELDPROP_DM_MIRROR", kFlag}),
+    {{1903, "FIELDPROP_DM_FNC1PREFIX", kFlag},
+     [](const D& d, const DmText&, PropValue& v) { v.number = d.fnc1 == kDmFnc1Prefix; },
+     [](D& d, DmText&, std::int32_t n, const std::u16string&) { d.fnc1 = n ? kDmFnc1Prefix : 0; }},
+    // one width both ways
+    {{1904, "FIELDPROP_DM_MODULEWIDTH", kInteger},
+     [](const D& d, const DmText&, PropValue& v) { v.number = d.moduleWidth; },
+     [](D& d, DmText&, std::int32_t n, const std::u16string&) {
+       d.moduleWidth = d.moduleHeight = std::uint16_t(std::clamp(n, 0, 0xFFFF));
+     }},
+    Make::YesNo<&D::structured>({1905, "FIELDPROP_DM_STRUCTUREDDATAFILE", kFlag}),
+    {{1906, "FIELDPROP_DM_AUTOSIZE", kFlag},
+     [](const D& d, const DmText&, PropValue& v) { v.number = d.autoSizeOff == 0; },
+     [](D& d, DmText&, std::int32_t n, const std::u16string&) { d.autoSizeOff = n ? 0 : 1; }},
+    Make::Clamped<&D::horizontalCells, 0, 0xFFFF>({1907, "FIELDPROP_DM_HORIZONTALCELLS", kInteger}),
+    Make::Clamped<&D::verticalCells, 0, 0xFFFF>({1908, "FIELDPROP_DM_VERTICALCELLS", kInteger}),
+    Make::Clamped<&D::symbolType, 0, kDmEcc200>({1909, "FIELDPROP_DM_SYMBOLTYPE", kDmErrorCorrection}),
+    {{1910, "FIELDPROP_DM_CONTENT", kText},
+     [](const D&, const DmText& c, PropValue& v) { v.wide = c.content; },
+     [](D&, DmText& c, std::int32_t, const std::u16string& text) { c.field->SetContent(text); }},
+    Make::Text<&D::textFileName>({1911, "FIELDPROP_DM_TEXTFILENAME", kText}),
+    Make::Clamped<&D::paragraphsToSkip, 0, 255>({1912, "FIELDPROP_DM_NOPARAGRAPHSTOSKIP", kInteger}),
+    Make::Clamped<&D::paragraphsToInclude, 0, 255>({1913, "FIELDPROP_DM_NOPARAGRAPHSINCLUDE", kInteger}),
+    Make::YesNo<&D::limitLineChars>({1914, "FIELDPROP_DM_LIMITLINECHARS", kFlag}),
+    Make::Clamped<&D::maxLineChars, 0, 0xFFFF>({1915, "FIELDPROP_DM_MAXLINECHARACTERS", kInteger}),
+    Make::YesNo<&D::ignoreFormat>({1916, "FIELDPROP_DM_IGNOREFORMAT", kFlag}),
+    Make::Flag<&D::fieldFlags, kDmDbValueIsData>({1917, "FIELDPROP_DM_DBDATAISDATA", kFlag}, FromDatabase),
+    // the code's low bytes, marked as set
+    {{1918, "FIELDPROP_DM_ISSUINGAGENCYCODE", kText8},
+     [](const D& d, const DmText&, PropValue& v) {
+       v.bytes = std::string_view(d.agencyCode, std::find(d.agencyCode, d.agencyCode + 4, '\0') - d.agencyCode);
+     },
+     [](D& d, DmText&, std::int32_t, const std::u16string& text) {
+       std::memset(d.agencyCode, 0, sizeof d.agencyCode);
+       for (std::size_t i = 0; i < text.size() && i < sizeof d.agencyCode; ++i) d.agencyCode[i] = char(text[i] & 0xFF);
+       d.agencyCodeSet = kDmAgencyCodeSet;
+     }},
+};
+constexpr auto kDmEntries = TableOf(kDmRows);
+const PropEntry* const kDmPropTable = kDmEntries.data();
 
 PropValue Num(std::int32_t n) {
   PropValue v;
@@ -81,26 +112,12 @@ PropValue Wide(std::u16string_view text) {
   return v;
 }
 
-bool IsDatabase(char source) { return source == kDataDatabase || source == kDataDatabase2; }
-
-void SetBit(std::uint8_t& flags, std::uint8_t bit, bool on) {
-  flags = std::uint8_t(on ? flags | bit : flags & ~bit);
-}
-
 // Offsets of the Data Matrix entry in the type part (entry offset less 12).
 enum FileOffset : std::size_t {
   kFileFlags = 14,
   kFileSource = 15,
   kFileLineCount = 17,
   kFileColour = 19,
-  kFileDbNumber = 20,
-  kFileDbName = 21,
-  kFileTextFile = 46,
-  kFileSkip = 66,
-  kFileLimit = 67,
-  kFileInclude = 68,
-  kFileIgnore = 69,
-  kFileMaxLine = 70,
   kFileOption = 72,
   kFileModuleWidth = 73,
   kFileModuleHeight = 75,
@@ -118,8 +135,7 @@ enum FileOffset : std::size_t {
   kFileAgencySet = 98,
   kFileAgencyCode = 99,
 };
-constexpr std::size_t kDbNameBytes = 25, kTextFileBytes = 20;
-constexpr std::uint32_t kLongNameMarker = 0x12345678;
+using namespace fieldfile::multilinepart;  // the offsets of the multi-line set-up
 constexpr std::uint8_t kFileBackSide = 0x80;
 constexpr std::uint8_t kFileLocked = 0x10, kFileLayer = 0x20;  // of the symbol flags byte
 constexpr std::size_t kOtherTextBytes = 1000;
@@ -264,47 +280,13 @@ std::size_t ClipBytes() {
 // --- Property text ---
 
 plat::HGLOBAL CFldDatamatrix::GetFieldDescriptionToText(long* length) {
-  std::string out;
-  int indent = GetFieldStringIndent();
-  fieldtext::CommonExtras common;
-  common.fieldNumber = label_ ? label_->GetWritingFieldNumber() : 0;
-  common.orgAutoId = GetFirstSaveId();
-  fieldtext::MakeFieldStringCommonHeader(out, indent, "DATAMATRIX", rec_, common);
-  const tagLABEL_BARDATAMATRIX& d = dm_;
-  const std::u16string content = Content();
-  const std::string agency(d.agencyCode, std::find(d.agencyCode, d.agencyCode + 4, '\0'));
-  const bool bitmap = d.printAsBitmap != 0;
-  for (const PropEntry* e = kDmPropTable; e->id; ++e) {
-    PropValue v;
-    bool write = true;
-    switch (e->id) {
-      case kDmPrintAsBitmap: v.number = bitmap; break;
-      case kDmInverseProp: v.number = (d.symbolFlags & kDmInverse) != 0; write = bitmap; break;
-      case kDmMirrorProp: v.number = (d.symbolFlags & kDmMirror) != 0; write = bitmap; break;
-      case kDmFnc1: v.number = d.fnc1 == kDmFnc1Prefix; break;
-      case kDmModuleWidth: v.number = d.moduleWidth; break;
-      case kDmStructured: v.number = d.structured != 0; break;
-      case kDmAutoSize: v.number = d.autoSizeOff == 0; break;
-      case kDmHorizontalCells: v.number = d.horizontalCells; break;
-      case kDmVerticalCells: v.number = d.verticalCells; break;
-      case kDmSymbolType: v.number = d.symbolType; break;
-      case kDmContent: v.wide = content; break;
-      case kDmTextFileName: v.wide = View(d.textFileName); break;
-      case kDmSkip: v.number = d.paragraphsToSkip; break;
-      case kDmInclude: v.number = d.paragraphsToInclude; break;
-      case kDmLimitLineChars: v.number = d.limitLineChars != 0; break;
-      case kDmMaxLineChars: v.number = d.maxLineChars; break;
-      case kDmIgnoreFormat: v.number = d.ignoreFormat != 0; break;
-      case kDmDbDataIsData: v.number = (d.fieldFlags & kDmDbValueIsData) != 0; write = IsDatabase(d.dataSource); break;
-      case kDmAgencyCode: v.bytes = agency; break;
-      default: write = false; break;
-    }
-    if (write) MakeTablePropLine(out, kDmPropTable, e->id, v, indent);
-  }
+  fieldtext::BlockWriter block(*this, "DATAMATRIX");
+  std::string& out = block.Out();
+  const int indent = block.Indent();
+  const DmText context{this, Content()};
+  WriteRows<D, DmText>(out, kDmRows, kDmPropTable, dm_, context, indent);
   WriteCommonKeys(out, indent);
-  fieldtext::CloseFieldString(out, indent);
-  if (length) *length = long(out.size() + 1);
-  return plat::GlobalFromBytes(out.c_str(), out.size() + 1);
+  return block.Finish(length);
 }
 
 void CFldDatamatrix::WriteCommonKeys(std::string& out, int indent) {
@@ -334,48 +316,13 @@ void CFldDatamatrix::WriteCommonKeys(std::string& out, int indent) {
 
 int CFldDatamatrix::SetFieldDescriptionFromText(const char* text) {
   if (!text) return 0;
-  fieldtext::CommonExtras common;
-  fieldtext::SetCommonFieldPropertiesFromString(rec_, common, text);
-  SetFirstSaveId(common.orgAutoId);
-  tagLABEL_BARDATAMATRIX& d = dm_;
-  int code = 0, inverse = 0, mirror = 0;
-  std::int32_t n = 0;
-  std::u16string t;
-  for (const char* p = text; (p = GetNextPropertyLine(p, &code, &n, t, kDmPropTable));) {
-    if (code == kLineClose) break;
-    switch (code) {
-      case kDmPrintAsBitmap: d.printAsBitmap = n ? 1 : 0; break;
-      case kDmInverseProp: inverse = n; break;
-      case kDmMirrorProp: mirror = n; break;
-      case kDmFnc1: d.fnc1 = n ? kDmFnc1Prefix : 0; break;
-      case kDmModuleWidth: d.moduleWidth = d.moduleHeight = std::uint16_t(std::clamp(n, 0, 0xFFFF)); break;
-      case kDmStructured:
-        d.structured = n ? 1 : 0;
-        break;
-      case kDmAutoSize: d.autoSizeOff = n ? 0 : 1; break;
-      case kDmHorizontalCells: d.horizontalCells = std::uint16_t(std::clamp(n, 0, 0xFFFF)); break;
-      case kDmVerticalCells: d.verticalCells = std::uint16_t(std::clamp(n, 0, 0xFFFF)); break;
-      case kDmSymbolType: d.symbolType = std::uint8_t(std::clamp(n, 0, int(kDmEcc200))); break;
-      case kDmContent: SetContent(t); break;
-      case kDmTextFileName: Store(d.textFileName, t); break;
-      case kDmSkip: d.paragraphsToSkip = std::uint8_t(std::clamp(n, 0, 255)); break;
-      case kDmInclude: d.paragraphsToInclude = std::uint8_t(std::clamp(n, 0, 255)); break;
-      case kDmLimitLineChars: d.limitLineChars = n ? 1 : 0; break;
-      case kDmMaxLineChars: d.maxLineChars = std::uint16_t(std::clamp(n, 0, 0xFFFF)); break;
-      case kDmIgnoreFormat: d.ignoreFormat = n ? 1 : 0; break;
-      case kDmDbDataIsData: SetBit(d.fieldFlags, kDmDbValueIsData, n != 0); break;
-      case kDmAgencyCode: {
-        std::memset(d.agencyCode, 0, sizeof d.agencyCode);
-        for (std::size_t i = 0; i < t.size() && i < sizeof d.agencyCode; ++i) d.agencyCode[i] = char(t[i] & 0xFF);
-        d.agencyCodeSet = kDmAgencyCodeSet;
-        break;
-      }
-      default: break;
-    }
-  }
+  fieldtext::ReadCommonHead(*this, text);
+  DmText context;
+  context.field = this;
+  ApplyRowLines<D, DmText>(text, kDmPropTable, kDmRows, dm_, context);
   // inverse and mirror belong to a symbol the engine draws
-  SetBit(d.symbolFlags, kDmInverse, d.printAsBitmap && inverse);
-  SetBit(d.symbolFlags, kDmMirror, d.printAsBitmap && mirror);
+  SetBit(dm_.symbolFlags, kDmInverse, dm_.printAsBitmap && context.inverse);
+  SetBit(dm_.symbolFlags, kDmMirror, dm_.printAsBitmap && context.mirror);
   ReadCommonKeys(text);
   return 1;
 }
@@ -418,19 +365,8 @@ void CFldDatamatrix::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart, in
   r[kFileSource] = std::uint8_t(d.dataSource);
   plat::PutLe16(r + kFileLineCount, d.lineCount);
   r[kFileColour] = rec_.headNumber;
-  r[kFileDbNumber] = d.databaseNumber;
-  const std::string dbName = Narrow(View(d.dbFieldName), mode);
-  if (dbName.size() <= kDbNameBytes)
-    std::memcpy(r + kFileDbName, dbName.data(), dbName.size());
-  else
-    plat::PutLe32(r + kFileDbName, kLongNameMarker);  // the block follows the content
-  std::string textFile = Narrow(View(d.textFileName), mode);
-  std::memcpy(r + kFileTextFile, textFile.data(), std::min(textFile.size(), kTextFileBytes - 1));
-  r[kFileSkip] = d.paragraphsToSkip;
-  r[kFileLimit] = d.limitLineChars;
-  r[kFileInclude] = d.paragraphsToInclude;
-  r[kFileIgnore] = d.ignoreFormat;
-  plat::PutLe16(r + kFileMaxLine, d.maxLineChars);
+  // a long column name's block follows the content
+  fieldfile::PutMultiLinePart(r, d, [mode](std::u16string_view text) { return Narrow(text, mode); });
   r[kFileOption] = d.multiLineOption;
   plat::PutLe16(r + kFileModuleWidth, d.moduleWidth);
   plat::PutLe16(r + kFileModuleHeight, d.moduleHeight);
@@ -452,8 +388,8 @@ void CFldDatamatrix::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart, in
 
 int CFldDatamatrix::SaveInFile_LongData_DbName_OtherFieldNames(void* file, void* recordTable, int index,
                                                               long* offset) {
-  if (!file || !recordTable || index < 0 || !offset || *offset < 0) return 0;
-  std::uint8_t* entry = static_cast<std::uint8_t*>(recordTable) + std::size_t(index) * fieldfile::kEntryBytes;
+  std::uint8_t* entry = fieldlongwrite::EntryBeingWritten(file, recordTable, index, offset);
+  if (!entry) return 0;
   std::uint8_t* r = entry + 12;
   const int unicode = savingUnicode_;
   auto failed = [&] {
@@ -462,22 +398,11 @@ int CFldDatamatrix::SaveInFile_LongData_DbName_OtherFieldNames(void* file, void*
   };
   std::uint32_t position = std::uint32_t(*offset);
   const std::u16string content = Content();
-  if (!content.empty()) {
-    std::string bytes = ContentBytes(content, unicode);
-    bytes.push_back('\0');
-    if (!CFileIO::WriteLongMultiLineOtherFields(file, &position, bytes.data(), int(bytes.size()))) return failed();
-    plat::PutLe32(entry + 6, std::uint32_t(bytes.size()));
-  }
+  if (!content.empty() && !fieldlongwrite::WriteContent(file, entry, &position, ContentBytes(content, unicode)))
+    return failed();
   const std::string dbName = Narrow(View(dm_.dbFieldName), unicode);
-  if (dbName.size() > kDbNameBytes) {
-    longdata::Parts parts;
-    parts.kind1 = dbName;
-    const std::vector<std::uint8_t> block = longdata::Build(parts);
-    const std::uint32_t at = position;
-    if (!CFileIO::WriteLongFieldnameData(file, r + kFileDbName, std::string(block.begin(), block.end()), &position))
-      return failed();
-    plat::PutLe32(r + kFileDbName + 10, at);
-  }
+  if (dbName.size() > kInlineNameBytes && !fieldlongwrite::WriteLongName(file, r + kDbName, dbName, &position))
+    return failed();
   long running = long(position);
   if (dm_.dataSource == kDataOtherFields) {
     std::uint32_t textAt = 0;
@@ -500,23 +425,18 @@ void CFldDatamatrix::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record,
   if (!CheckValidDataType(d.dataSource) && d.dataSource != kDataVariable) d.dataSource = kDataFixed;
   d.lineCount = plat::Le16(r + kFileLineCount);
   rec_.headNumber = r[kFileColour];
-  d.databaseNumber = r[kFileDbNumber];
-  if (plat::Le32(r + kFileDbName) == kLongNameMarker) {
-    const std::uint32_t at = plat::Le32(r + kFileDbName + 10), n = plat::Le16(r + kFileDbName + 8);
+  d.databaseNumber = r[kDbNumber];
+  if (plat::Le32(r + kDbName) == kLongNameMarker) {
+    const std::uint32_t at = plat::Le32(r + kDbName + 10), n = plat::Le16(r + kDbName + 8);
     if (record->file && at <= record->fileLength && n <= record->fileLength - at) {
       longdata::Parts parts;
       parts.kind1 = std::string();
       if (longdata::Split(record->file + at, n, parts) & longdata::kFound1) Store(d.dbFieldName, Widen(*parts.kind1, mode));
     }
   } else {
-    Store(d.dbFieldName, Widen(Bytes(r + kFileDbName, kDbNameBytes), mode));
+    Store(d.dbFieldName, Widen(Bytes(r + kDbName, kInlineNameBytes), mode));
   }
-  Store(d.textFileName, Widen(Bytes(r + kFileTextFile, kTextFileBytes), mode));
-  d.paragraphsToSkip = r[kFileSkip];
-  d.limitLineChars = r[kFileLimit];
-  d.paragraphsToInclude = r[kFileInclude];
-  d.ignoreFormat = r[kFileIgnore];
-  d.maxLineChars = plat::Le16(r + kFileMaxLine);
+  fieldfile::TakeMultiLineSettings(r, d, [mode](std::string_view text) { return Widen(text, mode); });
   d.multiLineOption = r[kFileOption];
   d.moduleWidth = plat::Le16(r + kFileModuleWidth);
   d.moduleHeight = plat::Le16(r + kFileModuleHeight);
@@ -583,33 +503,15 @@ void CFldDatamatrix::PasteField(const tagCLIP_FIELD* record) {
   ClearFieldNameIfAlreadyExists(rec_.name);
 }
 
-CField* CFldDatamatrix::CopyFieldWithoutObjects(CLabel* label) {
-  auto* copy = NewCopyOfType<CFldDatamatrix>(label);
-  copy->CopyDmFrom(*this);
-  return copy;
+int CFldDatamatrix::CloneContentFrom(CFldDatamatrix& original) {
+  SetContent(original.Content());
+  return 1;
 }
 
-CField* CFldDatamatrix::CloneField(CLabel* label) {
-  auto* copy = static_cast<CFldDatamatrix*>(CopyFieldWithoutObjects(label));
-  copy->SetContent(Content());
-  return copy;
-}
-
-void CFldDatamatrix::CopyModifiedField(CField* field) {
-  auto* other = OtherOfKind<CFldDatamatrix>(field);
-  if (!other) return;
-  CopyBaseKeepingObjects(*other);
-  CopyDmFrom(*other);
-  // the edited copy's content replaces the field's (the property sheet's OK)
-  TakeDataBlockCopy(*other);
-}
-
-int CFldDatamatrix::CopyContentAndDataObjects(CField* field) {
-  auto* other = OtherOfKind<CFldDatamatrix>(field);
-  if (!other) return 0;
-  CopyModifiedField(other);
-  if (IsDatabase(other->dm_.dataSource)) dm_.fieldFlags |= kDmDbFlag;
-  return SetContent(other->Content());
+int CFldDatamatrix::CopyContentFrom(CFldDatamatrix& other) {
+  ModifyFrom(other);
+  if (IsDatabase(other.dm_.dataSource)) dm_.fieldFlags |= kDmDbFlag;
+  return SetContent(other.Content());
 }
 
 const proptext::PropEntry* CFldDatamatrix::PropertyTable() { return kDmPropTable; }

@@ -90,7 +90,7 @@ bool ReadClipRecord(const std::uint8_t* p, std::size_t n, tagLABEL_MAXICODE& m) 
 
 }  // namespace
 
-CFldMaxiCode::CFldMaxiCode(CLabel* label) : CField(label) {
+CFldMaxiCode::CFldMaxiCode(CLabel* label) : CFieldCopies(label) {
   rec_.valid = 1;
   rec_.fieldType = kFieldMaxiCode;
   SetDefaultFieldSize();
@@ -263,32 +263,14 @@ int CFldMaxiCode::GetFieldVariableNameAndType(char16_t*, int, int*) { return 0; 
 
 // --- Copies and the clipboard ---
 
-CField* CFldMaxiCode::CopyFieldWithoutObjects(CLabel* label) {
-  auto* copy = NewCopyOfType<CFldMaxiCode>(label);
-  copy->mx_ = mx_;
-  return copy;
+int CFldMaxiCode::CloneContentFrom(CFldMaxiCode& original) {
+  SetContent(original.Content());
+  return 1;
 }
 
-CField* CFldMaxiCode::CloneField(CLabel* label) {
-  auto* copy = static_cast<CFldMaxiCode*>(CopyFieldWithoutObjects(label));
-  copy->SetContent(Content());
-  return copy;
-}
-
-void CFldMaxiCode::CopyModifiedField(CField* field) {
-  auto* other = OtherOfKind<CFldMaxiCode>(field);
-  if (!other) return;
-  CopyBaseKeepingObjects(*other);
-  mx_ = other->mx_;
-  // the message is the field's data block: an edited copy hands it back with the rest
-  TakeDataBlockCopy(*other);
-}
-
-int CFldMaxiCode::CopyContentAndDataObjects(CField* field) {
-  auto* other = OtherOfKind<CFldMaxiCode>(field);
-  if (!other) return 0;
-  CopyModifiedField(other);
-  return SetContent(other->Content());
+int CFldMaxiCode::CopyContentFrom(CFldMaxiCode& other) {
+  ModifyFrom(other);
+  return SetContent(other.Content());
 }
 
 plat::HGLOBAL CFldMaxiCode::FieldMakeClipFieldData(long* size, plat::HGLOBAL block) {

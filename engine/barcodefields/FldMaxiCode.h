@@ -6,12 +6,14 @@
 // Files: FldMaxiCode.cpp (record, copies, clipboard, sources), FldMaxiCodeFile.cpp
 // (property text, binary label file), FldMaxiCodeDraw.cpp (sizing, drawing, printing).
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "engine/core/labelconfig/PropEntry.h"
-#include "engine/label/model/Field.h"
+#include "engine/label/model/FieldCopies.h"
+#include "engine/label/printer/FieldDots.h"
 
 constexpr int kMaxiNameChars = 300;
 constexpr int kMaxiPostcodeChars = 10;
@@ -45,7 +47,7 @@ struct tagLABEL_MAXICODE {
   std::uint8_t printAsBitmap = 0;
 };
 
-class CFldMaxiCode : public CField {
+class CFldMaxiCode : public CFieldCopies<CFldMaxiCode> {
  public:
   static const proptext::PropEntry* PropertyTable();
   explicit CFldMaxiCode(CLabel* label);
@@ -66,13 +68,9 @@ class CFldMaxiCode : public CField {
   void InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, long longDataOffset, long longDataSize,
                                       int mode) override;
 
-  // --- Record, copies, sources (FldMaxiCode.cpp) ---
+  // --- Record, clipboard, sources (FldMaxiCode.cpp) ---
   plat::HGLOBAL FieldMakeClipFieldData(long* size, plat::HGLOBAL longData) override;
   void PasteField(const tagCLIP_FIELD* record) override;
-  CField* CloneField(CLabel* label) override;
-  CField* CopyFieldWithoutObjects(CLabel* label) override;
-  void CopyModifiedField(CField* field) override;
-  int CopyContentAndDataObjects(CField* field) override;
   int GetFieldListBitmapID() override { return 11; }
   int FieldHasVariableFilePart() override { return 1; }
   int GetFieldListBitmapNoForDataType() override;
@@ -128,12 +126,20 @@ class CFldMaxiCode : public CField {
   HBITMAP MaxiCodeToBitmap(const RECT& rect, int rotation);
   int PrintMaxiCodeField(RECT* rect);
   // The printer's dots per 10 mm (as the driver converts the label).
-  int DotsPer10mm() const;
+  int DotsPer10mm() const { return std::max(1, fielddots::DotsFor(label_, 100)); }
 
  private:
+  // --- Copy steps (FldMaxiCode.cpp) ---
+  friend class CFieldCopies<CFldMaxiCode>;
+  void CopyKindMembers(const CFldMaxiCode& other) { mx_ = other.mx_; }
+  // the message is the field's data block: an edited copy hands it back with the rest
+  void ModifyFrom(CFldMaxiCode& other) { ModifyWithDataBlockCopy(other); }
+  int CopyContentFrom(CFldMaxiCode& other);
+  int CloneContentFrom(CFldMaxiCode& original);
+
   int Query(int subCode, std::intptr_t parameter = 0) const;
   void ReportNotPrinted(const char16_t* why);
-  RECT PrintRect() const;
+  RECT PrintRect() const { return fielddots::PrintBox(label_, rec_.box); }
   std::u16string PartValue(int part) const;
   void SetPartValue(int part, std::u16string_view value);
 

@@ -21,42 +21,18 @@
 #include "platform/gdi/Owned.h"
 #include "platform/text/Codepage.h"
 
+using symbolpicture::BitmapSize;
+using symbolpicture::Turns;
+using symbolpicture::WithoutTrailingBreaks;
+
 namespace {
 
 constexpr int kBarTypeMaxiCode = 15;
 constexpr int kStatusStart = 44, kStatusEnd = 46, kStatusProperty = 10;
 
-int Turns(int rotation) { return rotation >= 0 ? rotation & 3 : 0; }
 int AtLeastOne(int n) { return n ? n : 1; }
 
-SIZE BitmapSize(HBITMAP bitmap) {
-  BITMAP bm{};
-  GetObject(bitmap, sizeof bm, &bm);
-  return SIZE{bm.bmWidth, bm.bmHeight};
-}
-
 }  // namespace
-
-int CFldMaxiCode::DotsPer10mm() const {
-  if (!label_ || !label_->GetDriver()) return 100;
-  const RECT in{0, 0, 100, 100};
-  RECT out = in;
-  label_->GetDriver()->ActualToPrinter(&in, &out);
-  return std::max<int>(1, out.right - out.left);
-}
-
-RECT CFldMaxiCode::PrintRect() const {
-  RECT out = rec_.box;
-  if (label_ && label_->GetDriver()) label_->GetDriver()->ActualToPrinter(&rec_.box, &out);
-  if (label_) {
-    const tagPRINT_JOB& job = label_->Data().job;
-    out.left += job.labelOffsetX;
-    out.right += job.labelOffsetX;
-    out.top += job.labelOffsetY;
-    out.bottom += job.labelOffsetY;
-  }
-  return out;
-}
 
 // --- The symbol text ---
 
@@ -90,19 +66,15 @@ void CFldMaxiCode::UpdateFieldSize() {
 HBITMAP CFldMaxiCode::MaxiCodeToBitmap(const RECT& rect, int rotation) {
   const int width = rect.right - rect.left, height = rect.bottom - rect.top;
   if (width <= 0 || height <= 0) return nullptr;
-  plat::gdi::OwnedBitmap picture(CreateBitmap(width + 1, height + 1, 1, 1, nullptr));
-  if (!picture) return nullptr;
-  plat::gdi::OwnedDC memory(CreateCompatibleDC(nullptr));
-  plat::gdi::SelectedObject drawing(memory, picture);
-  SetMapMode(memory, MM_TEXT);
-  PatBlt(memory, 0, 0, width + 1, height + 1, WHITENESS);
+  plat::gdi::BitmapCanvas canvas;
+  if (!symbolpicture::WhiteCanvas(canvas, width + 1, height + 1)) return nullptr;
+  const HDC memory = canvas.dc();
   const RECT area{0, 0, width, height};
   if (symbols::Encoders().maxi.MaxiCodeDrawCode(memory, DotsPer10mm(), area, rotation, AtLeastOne(mx_.symbolNumber),
                                                 AtLeastOne(mx_.symbolCount), mx_.mode, fixedtext::View(mx_.postcode),
                                                 mx_.country, mx_.serviceClass, Content(), mx_.postalFlag) != 1)
     return nullptr;
-  drawing.restore();
-  return picture.release();
+  return canvas.Take();
 }
 
 // --- The designer's view ---
@@ -135,12 +107,7 @@ void CFldMaxiCode::ReportNotPrinted(const char16_t* why) { symbolpicture::Report
 int CFldMaxiCode::Print(HDC, RECT* rect, int) {
   if (!label_) return 0;
   if (IsFieldDisabled()) return 1;
-  if (IsColorGivenInRGB() && CanFieldHaveColorValueAsRGB()) {
-    label_->GetPrinterName(nullptr, subcode::RgbColour, std::intptr_t(GetRGBcolor(0)));
-  } else {
-    SetCurrentColor(rec_.headNumber, rec_.backSide);
-    label_->GetPrinterName(nullptr, subcode::SelectColour, rec_.headNumber);
-  }
+  symbolpicture::SelectPrintColour(*this);
   RECT box = rect ? *rect : PrintRect();
   const bool changes = CheckIfFieldDataChangesDuringPrint() != 0;
   if (FldDatabaseType() && !GetMaxiCodeDatabaseData(true, &box)) return 0;

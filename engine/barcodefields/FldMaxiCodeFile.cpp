@@ -8,9 +8,12 @@
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/label/files/FieldFileForm.h"
+#include "engine/label/files/FieldLongWrite.h"
+#include "engine/label/files/FieldBlock.h"
 #include "engine/label/files/FieldText.h"
 #include "engine/label/files/LabelFileIO.h"
 #include "engine/label/files/LongData.h"
+#include "engine/label/files/PropRows.h"
 #include "engine/label/files/PropText.h"
 #include "engine/label/model/Label.h"
 #include "platform/ByteOrder.h"
@@ -44,7 +47,7 @@ enum MaxiPropId : int {
   kMxContent,
 };
 
-const PropEntry kMaxiPropTable[] = {
+constexpr PropEntry kMaxiPropTable[] = {
     {kMxPrintAsBitmap, "FIELDPROP_MAX_PRINTASBITMAP", kFlag},
     {kMxDataSource, "FIELDPROP_MAX_DATAFIELDDATASOURCE", kDataSource},
     {kMxPostcodeSource, "FIELDPROP_MAX_POSTCODEDATASOURCE", kDataSource},
@@ -108,6 +111,73 @@ int SourceWord(std::uint8_t code) {
   return code == kMaxiFixed ? kWordFixed : code == kMaxiFromOther ? kWordFromOther : kWordDatabase;
 }
 
+// What the property rows need besides the record: the field (its content and country),
+// and the source lines read, which make the parts' source codes once all are read.
+struct MaxiText {
+  CFldMaxiCode* field = nullptr;
+  std::u16string content;
+  int word[kMaxiParts] = {-1, -1, -1, -1};
+  int connection[kMaxiParts] = {1, 1, 1, 1};
+};
+using M = tagLABEL_MAXICODE;
+using Make = Rows<M, MaxiText>;
+using Row = Make::Row;
+
+constexpr PropEntry Entry(int id) {
+  for (const PropEntry& e : kMaxiPropTable)
+    if (e.id == id) return e;
+  return PropEntry{0, nullptr, 0};
+}
+
+// A part's source word, the kind of its database connection and its source name.
+template <int Part>
+constexpr Row Source() {
+  return Row{Entry(kMxDataSource + Part),
+             [](const M& m, const MaxiText&, PropValue& v) { v.number = SourceWord(m.sources[Part]); },
+             [](M&, MaxiText& c, std::int32_t n, const std::u16string&) { c.word[Part] = n; }};
+}
+template <int Part>
+constexpr Row DbType() {
+  return Row{Entry(kMxDataDbType + Part),
+             [](const M& m, const MaxiText&, PropValue& v) {
+               v.number = CFldMaxiCode::IsMaxiCodeDbConnection(m.sources[Part]) > 1 ? 2 : 1;
+             },
+             [](M&, MaxiText& c, std::int32_t n, const std::u16string&) { c.connection[Part] = n > 1 ? 2 : 1; },
+             [](const M& m, const MaxiText&) { return CFldMaxiCode::IsMaxiCodeDbConnection(m.sources[Part]) != 0; }};
+}
+template <int Part>
+constexpr Row SourceName() {
+  return Row{Entry(kMxDataName + Part),
+             [](const M& m, const MaxiText&, PropValue& v) { v.wide = View(m.sourceNames[Part]); },
+             [](M& m, MaxiText&, std::int32_t, const std::u16string& text) { Store(m.sourceNames[Part], text); },
+             [](const M& m, const MaxiText&) { return m.sources[Part] != kMaxiFixed; }};
+}
+
+// The rows in the order the lines are written: each part's lines together.
+constexpr Row kMaxiRows[] = {
+    Make::YesNo<&M::printAsBitmap>(Entry(kMxPrintAsBitmap)),
+    Source<kMaxiData>(),
+    DbType<kMaxiData>(),
+    SourceName<kMaxiData>(),
+    Source<kMaxiPostcode>(),
+    DbType<kMaxiPostcode>(),
+    SourceName<kMaxiPostcode>(),
+    Source<kMaxiCountry>(),
+    DbType<kMaxiCountry>(),
+    SourceName<kMaxiCountry>(),
+    Source<kMaxiClass>(),
+    DbType<kMaxiClass>(),
+    SourceName<kMaxiClass>(),
+    Make::Clamped<&M::symbolNumber, 0, 255>(Entry(kMxSymbolNumber)),
+    Make::Clamped<&M::symbolCount, 0, 255>(Entry(kMxSymbolCount)),
+    Make::Text<&M::postcode>(Entry(kMxPostcode)),
+    {Entry(kMxCountry), [](const M& m, const MaxiText&, PropValue& v) { v.number = m.country; },
+     [](M&, MaxiText& c, std::int32_t n, const std::u16string&) { c.field->SetCountry(n); }},
+    Make::Clamped<&M::serviceClass, 0, 0xFFFF>(Entry(kMxClass)),
+    {Entry(kMxContent), [](const M&, const MaxiText& c, PropValue& v) { v.wide = c.content; },
+     [](M&, MaxiText& c, std::int32_t, const std::u16string& text) { c.field->SetContent(text); }},
+};
+
 }  // namespace
 
 const proptext::PropEntry* CFldMaxiCode::PropertyTable() { return kMaxiPropTable; }
@@ -115,94 +185,36 @@ const proptext::PropEntry* CFldMaxiCode::PropertyTable() { return kMaxiPropTable
 // --- Property text ---
 
 plat::HGLOBAL CFldMaxiCode::GetFieldDescriptionToText(long* length) {
-  std::string out;
-  int indent = GetFieldStringIndent();
-  fieldtext::CommonExtras common;
-  common.fieldNumber = label_ ? label_->GetWritingFieldNumber() : 0;
-  common.orgAutoId = GetFirstSaveId();
-  fieldtext::MakeFieldStringCommonHeader(out, indent, "MAXICODE", rec_, common);
-  auto line = [&](int id, const PropValue& v) { MakeTablePropLine(out, kMaxiPropTable, id, v, indent, kValueBytes); };
-  PropValue v;
-  v.number = mx_.printAsBitmap != 0;
-  line(kMxPrintAsBitmap, v);
-  for (int part = 0; part < kMaxiParts; ++part) {
-    const std::uint8_t code = mx_.sources[part];
-    PropValue source;
-    source.number = SourceWord(code);
-    line(kMxDataSource + part, source);
-    if (const int connection = IsMaxiCodeDbConnection(code)) {
-      PropValue kind;
-      kind.number = connection > 1 ? 2 : 1;
-      line(kMxDataDbType + part, kind);
-    }
-    if (code != kMaxiFixed) {
-      PropValue name;
-      name.wide = View(mx_.sourceNames[part]);
-      line(kMxDataName + part, name);
-    }
-  }
-  const std::u16string content = Content();
-  PropValue n;
-  n.number = mx_.symbolNumber;
-  line(kMxSymbolNumber, n);
-  n.number = mx_.symbolCount;
-  line(kMxSymbolCount, n);
-  PropValue postcode;
-  postcode.wide = View(mx_.postcode);
-  line(kMxPostcode, postcode);
-  n.number = mx_.country;
-  line(kMxCountry, n);
-  n.number = mx_.serviceClass;
-  line(kMxClass, n);
-  PropValue text;
-  text.wide = content;
-  line(kMxContent, text);
+  fieldtext::BlockWriter block(*this, "MAXICODE");
+  std::string& out = block.Out();
+  const int indent = block.Indent();
+  MaxiText context;
+  context.field = this;
+  context.content = Content();
+  WriteRows<M, MaxiText>(out, kMaxiRows, kMaxiPropTable, mx_, context, indent, kValueBytes);
   std::string colour;
   PropValue c;
   c.number = std::int32_t(GetRGBcolor(0));
   MakeCommonFieldStringProperty(colour, indent, kPropColorIndex, c);
   out += colour;
-  fieldtext::CloseFieldString(out, indent);
-  if (length) *length = long(out.size() + 1);
-  return plat::GlobalFromBytes(out.c_str(), out.size() + 1);
+  return block.Finish(length);
 }
 
 int CFldMaxiCode::SetFieldDescriptionFromText(const char* text) {
   if (!text) return 0;
-  fieldtext::CommonExtras common;
-  fieldtext::SetCommonFieldPropertiesFromString(rec_, common, text);
-  SetFirstSaveId(common.orgAutoId);
+  fieldtext::ReadCommonHead(*this, text);
   int code = 0;
   std::int32_t n = 0;
   std::u16string t;
-  int connection[kMaxiParts] = {1, 1, 1, 1};
-  int word[kMaxiParts] = {-1, -1, -1, -1};
-  for (const char* p = text; (p = GetNextPropertyLine(p, &code, &n, t, kMaxiPropTable));) {
-    if (code == kLineClose) break;
-    if (code >= kMxDataSource && code <= kMxClassSource) {
-      word[code - kMxDataSource] = n;
-    } else if (code >= kMxDataDbType && code <= kMxClassDbType) {
-      connection[code - kMxDataDbType] = n > 1 ? 2 : 1;
-    } else if (code >= kMxDataName && code <= kMxClassName) {
-      Store(mx_.sourceNames[code - kMxDataName], t);
-    } else {
-      switch (code) {
-        case kMxPrintAsBitmap: mx_.printAsBitmap = n ? 1 : 0; break;
-        case kMxSymbolNumber: mx_.symbolNumber = std::uint8_t(std::clamp(n, 0, 255)); break;
-        case kMxSymbolCount: mx_.symbolCount = std::uint8_t(std::clamp(n, 0, 255)); break;
-        case kMxPostcode: Store(mx_.postcode, t); break;
-        case kMxCountry: SetCountry(n); break;
-        case kMxClass: mx_.serviceClass = std::uint16_t(std::clamp(n, 0, 0xFFFF)); break;
-        case kMxContent: SetContent(t); break;
-        default: break;
-      }
-    }
-  }
+  MaxiText context;
+  context.field = this;
+  ApplyRowLines<M, MaxiText>(text, kMaxiPropTable, kMaxiRows, mx_, context);
   for (int part = 0; part < kMaxiParts; ++part) {
-    if (word[part] < 0) continue;
-    mx_.sources[part] = word[part] == kWordFixed       ? kMaxiFixed
-                        : word[part] == kWordFromOther ? kMaxiFromOther
-                                                       : std::uint8_t(kMaxiDatabase + connection[part]);
+    const int word = context.word[part];
+    if (word < 0) continue;
+    mx_.sources[part] = word == kWordFixed       ? kMaxiFixed
+                        : word == kWordFromOther ? kMaxiFromOther
+                                                 : std::uint8_t(kMaxiDatabase + context.connection[part]);
   }
   if (!mx_.printAsBitmap) mx_.symbolFlags &= std::uint8_t(~(kMaxiInverse | kMaxiMirror));
   COLORREF colour = GetRGBcolor(0);
@@ -248,8 +260,8 @@ void CFldMaxiCode::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart, int 
 
 int CFldMaxiCode::SaveInFile_LongData_DbName_OtherFieldNames(void* file, void* recordTable, int index,
                                                             long* offset) {
-  if (!file || !recordTable || index < 0 || !offset || *offset < 0) return 0;
-  std::uint8_t* entry = static_cast<std::uint8_t*>(recordTable) + std::size_t(index) * fieldfile::kEntryBytes;
+  std::uint8_t* entry = fieldlongwrite::EntryBeingWritten(file, recordTable, index, offset);
+  if (!entry) return 0;
   std::uint8_t* r = entry + 12;
   const int unicode = savingUnicode_;
   auto failed = [&] {
@@ -258,23 +270,12 @@ int CFldMaxiCode::SaveInFile_LongData_DbName_OtherFieldNames(void* file, void* r
   };
   std::uint32_t position = std::uint32_t(*offset);
   const std::u16string content = Content();
-  if (!content.empty()) {
-    std::string bytes = Narrow(content, unicode);
-    bytes.push_back('\0');
-    if (!CFileIO::WriteLongMultiLineOtherFields(file, &position, bytes.data(), int(bytes.size()))) return failed();
-    plat::PutLe32(entry + 6, std::uint32_t(bytes.size()));
-  }
+  if (!content.empty() && !fieldlongwrite::WriteContent(file, entry, &position, Narrow(content, unicode)))
+    return failed();
   for (int part = 0; part < kMaxiParts; ++part) {
     const std::string name = Narrow(View(mx_.sourceNames[part]), unicode);
-    if (name.size() <= kNameBytes) continue;
     std::uint8_t* at = r + kFileNames + std::size_t(part) * kNameBytes;
-    longdata::Parts parts;
-    parts.kind1 = name;
-    const std::vector<std::uint8_t> block = longdata::Build(parts);
-    const std::uint32_t start = position;
-    if (!CFileIO::WriteLongFieldnameData(file, at, std::string(block.begin(), block.end()), &position))
-      return failed();
-    plat::PutLe32(at + kLongOffset, start);
+    if (name.size() > kNameBytes && !fieldlongwrite::WriteLongName(file, at, name, &position)) return failed();
   }
   *offset = long(position);
   return 1;

@@ -8,6 +8,7 @@
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/label/files/FieldFileForm.h"
+#include "engine/label/files/FieldBlock.h"
 #include "engine/label/files/FieldText.h"
 #include "engine/label/files/LabelFileIO.h"
 #include "engine/label/files/PropText.h"
@@ -87,7 +88,7 @@ void SetBit(std::uint8_t& flags, std::uint8_t bit, bool on) { flags = std::uint8
 
 }  // namespace
 
-CFldPDF417::CFldPDF417(CLabel* label) : CFldDatamatrix(label) { rec_.fieldType = kFieldPdf417; }
+CFldPDF417::CFldPDF417(CLabel* label) : CFieldCopies(label) { rec_.fieldType = kFieldPdf417; }
 
 int CFldPDF417::GetFieldListBitmapNoForDataType() {
   if (IsDatabase(Dm().dataSource)) return Dm().databaseNumber ? 2 : 1;
@@ -116,23 +117,9 @@ void CFldPDF417::AddGeneralIntoEditField(int flag, CField* other) {
 
 // --- Copies ---
 
-CField* CFldPDF417::CopyFieldWithoutObjects(CLabel* label) {
-  auto* copy = NewCopyOfType<CFldPDF417>(label);
-  copy->Dm() = Dm();
-  copy->pdf_ = pdf_;
-  return copy;
-}
-
-void CFldPDF417::CopyModifiedField(CField* field) {
-  auto* other = OtherOfKind<CFldPDF417>(field);
-  if (!other) return;
-  CFldDatamatrix::CopyModifiedField(other);
-  pdf_ = other->pdf_;
-}
-
-int CFldPDF417::CopyContentAndDataObjects(CField* field) {
-  if (!dynamic_cast<CFldPDF417*>(field)) return 0;
-  return CFldDatamatrix::CopyContentAndDataObjects(field);
+void CFldPDF417::CopyKindMembers(const CFldDatamatrix& other) {
+  CFldDatamatrix::CopyKindMembers(other);
+  if (const auto* same = dynamic_cast<const CFldPDF417*>(&other)) pdf_ = same->pdf_;
 }
 
 void CFldPDF417::AppendKindBytes(std::vector<std::uint8_t>& out) const {
@@ -158,12 +145,9 @@ bool CFldPDF417::ReadKindBytes(const std::uint8_t* bytes, std::size_t size) {
 // --- Property text ---
 
 plat::HGLOBAL CFldPDF417::GetFieldDescriptionToText(long* length) {
-  std::string out;
-  int indent = GetFieldStringIndent();
-  fieldtext::CommonExtras common;
-  common.fieldNumber = label_ ? label_->GetWritingFieldNumber() : 0;
-  common.orgAutoId = GetFirstSaveId();
-  fieldtext::MakeFieldStringCommonHeader(out, indent, "PDF417", rec_, common);
+  fieldtext::BlockWriter block(*this, "PDF417");
+  std::string& out = block.Out();
+  const int indent = block.Indent();
   const tagLABEL_BARDATAMATRIX& d = Dm();
   const std::u16string content = Content();
   const bool bitmap = d.printAsBitmap != 0;
@@ -197,16 +181,12 @@ plat::HGLOBAL CFldPDF417::GetFieldDescriptionToText(long* length) {
     if (write) MakeTablePropLine(out, kPdfPropTable, e->id, v, indent);
   }
   WriteCommonKeys(out, indent);
-  fieldtext::CloseFieldString(out, indent);
-  if (length) *length = long(out.size() + 1);
-  return plat::GlobalFromBytes(out.c_str(), out.size() + 1);
+  return block.Finish(length);
 }
 
 int CFldPDF417::SetFieldDescriptionFromText(const char* text) {
   if (!text) return 0;
-  fieldtext::CommonExtras common;
-  fieldtext::SetCommonFieldPropertiesFromString(rec_, common, text);
-  SetFirstSaveId(common.orgAutoId);
+  fieldtext::ReadCommonHead(*this, text);
   tagLABEL_BARDATAMATRIX& d = Dm();
   int code = 0, inverse = 0, mirror = 0;
   std::int32_t n = 0;

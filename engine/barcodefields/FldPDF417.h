@@ -23,7 +23,7 @@ struct tagPDF_SETTINGS {
   std::uint32_t reserved = 0;        // the second reserved word, kept
 };
 
-class CFldPDF417 : public CFldDatamatrix {
+class CFldPDF417 : public CFieldCopies<CFldPDF417, CFldDatamatrix> {
  public:
   static const proptext::PropEntry* PropertyTable();
   explicit CFldPDF417(CLabel* label);
@@ -41,9 +41,6 @@ class CFldPDF417 : public CFldDatamatrix {
   void CopyUFieldIntoFileFormat(tagFIELD_FILE* record, void* typePart, int mode) override;
   void InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, long longDataOffset, long longDataSize,
                                       int mode) override;
-  CField* CopyFieldWithoutObjects(CLabel* label) override;
-  void CopyModifiedField(CField* field) override;
-  int CopyContentAndDataObjects(CField* field) override;
   // The defaults of a new field; other (a PDF417 field) takes this field's rows and
   // symbols per row.
   void AddGeneralIntoEditField(int flag, CField* other);
@@ -59,6 +56,8 @@ class CFldPDF417 : public CFldDatamatrix {
   HBITMAP Pdf417ToBitmap(const RECT& rect, int rotation, const std::u16string& data);
 
  protected:
+  friend class CFieldCopies<CFldPDF417, CFldDatamatrix>;
+  void CopyKindMembers(const CFldDatamatrix& other) override;
   std::string StatusLine() override;
   int NativeSubCode() const override;
   std::size_t OtherTextAtInFile() const override;

@@ -15,23 +15,14 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"
 
+using symbolpicture::BitmapSize;
+using symbolpicture::Turns;
+using symbolpicture::WithoutTrailingBreaks;
+
 namespace {
 
 constexpr int kBarTypePdf417 = 10;
 constexpr int kMinOffset = 2;
-
-std::u16string WithoutTrailingBreaks(std::u16string text) {
-  while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n')) text.pop_back();
-  return text;
-}
-
-SIZE BitmapSize(HBITMAP bitmap) {
-  BITMAP bm{};
-  GetObject(bitmap, sizeof bm, &bm);
-  return SIZE{bm.bmWidth, bm.bmHeight};
-}
-
-int Turns(int rotation) { return rotation >= 0 ? rotation & 3 : 0; }
 
 }  // namespace
 
@@ -76,12 +67,9 @@ HBITMAP CFldPDF417::Pdf417ToBitmap(const RECT& rect, int rotation, const std::u1
   PDFData record{};
   FillRecord(record, rotation);
   if (module.DrawPdf417Code(nullptr, &record, data, Dm().structured) < 0) return nullptr;
-  plat::gdi::OwnedBitmap picture(CreateBitmap(width + 1, height + 1, 1, 1, nullptr));
-  if (!picture) return nullptr;
-  plat::gdi::OwnedDC memory(CreateCompatibleDC(nullptr));
-  plat::gdi::SelectedObject drawing(memory, picture);
-  SetMapMode(memory, MM_TEXT);
-  PatBlt(memory, 0, 0, width + 1, height + 1, WHITENESS);
+  plat::gdi::BitmapCanvas canvas;
+  if (!symbolpicture::WhiteCanvas(canvas, width + 1, height + 1)) return nullptr;
+  const HDC memory = canvas.dc();
   int symbolWidth = record.width, symbolHeight = record.height;
   if (Turns(rotation) & 1) std::swap(symbolWidth, symbolHeight);
   int x = (width - symbolWidth + 1) / 2, y = (height - symbolHeight + 1) / 2;
@@ -93,8 +81,7 @@ HBITMAP CFldPDF417::Pdf417ToBitmap(const RECT& rect, int rotation, const std::u1
   plat::gdi::SelectedObject brush(memory, GetStockObject(BLACK_BRUSH));
   if (module.DrawPdf417Code(memory, &record, data, Dm().structured) < 0) return nullptr;
   brush.restore();
-  drawing.restore();
-  return picture.release();
+  return canvas.Take();
 }
 
 // --- The designer's view ---

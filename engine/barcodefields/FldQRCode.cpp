@@ -8,6 +8,7 @@
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/label/files/FieldFileForm.h"
+#include "engine/label/files/FieldBlock.h"
 #include "engine/label/files/FieldText.h"
 #include "engine/label/files/LabelFileIO.h"
 #include "engine/label/files/PropText.h"
@@ -84,7 +85,7 @@ bool IsDatabase(char source) { return source == kDataDatabase || source == kData
 
 }  // namespace
 
-CFldQRCode::CFldQRCode(CLabel* label) : CFldDatamatrix(label) { rec_.fieldType = kFieldQrCode; }
+CFldQRCode::CFldQRCode(CLabel* label) : CFieldCopies(label) { rec_.fieldType = kFieldQrCode; }
 
 int CFldQRCode::GetFieldListBitmapNoForDataType() {
   if (IsDatabase(Dm().dataSource)) return Dm().databaseNumber ? 2 : 1;
@@ -100,23 +101,9 @@ void CFldQRCode::AddGeneralIntoEditField(int flag, CField* field) {
 
 // --- Copies ---
 
-CField* CFldQRCode::CopyFieldWithoutObjects(CLabel* label) {
-  auto* copy = NewCopyOfType<CFldQRCode>(label);
-  copy->Dm() = Dm();
-  copy->qr_ = qr_;
-  return copy;
-}
-
-void CFldQRCode::CopyModifiedField(CField* field) {
-  auto* other = OtherOfKind<CFldQRCode>(field);
-  if (!other) return;
-  CFldDatamatrix::CopyModifiedField(other);
-  qr_ = other->qr_;
-}
-
-int CFldQRCode::CopyContentAndDataObjects(CField* field) {
-  if (!dynamic_cast<CFldQRCode*>(field)) return 0;
-  return CFldDatamatrix::CopyContentAndDataObjects(field);
+void CFldQRCode::CopyKindMembers(const CFldDatamatrix& other) {
+  CFldDatamatrix::CopyKindMembers(other);
+  if (const auto* same = dynamic_cast<const CFldQRCode*>(&other)) qr_ = same->qr_;
 }
 
 void CFldQRCode::AppendKindBytes(std::vector<std::uint8_t>& out) const {
@@ -132,12 +119,9 @@ bool CFldQRCode::ReadKindBytes(const std::uint8_t* bytes, std::size_t size) {
 // --- Property text ---
 
 plat::HGLOBAL CFldQRCode::GetFieldDescriptionToText(long* length) {
-  std::string out;
-  int indent = GetFieldStringIndent();
-  fieldtext::CommonExtras common;
-  common.fieldNumber = label_ ? label_->GetWritingFieldNumber() : 0;
-  common.orgAutoId = GetFirstSaveId();
-  fieldtext::MakeFieldStringCommonHeader(out, indent, "QRCODE", rec_, common);
+  fieldtext::BlockWriter block(*this, "QRCODE");
+  std::string& out = block.Out();
+  const int indent = block.Indent();
   const tagLABEL_BARDATAMATRIX& d = Dm();
   const std::u16string content = Content();
   const bool bitmap = d.printAsBitmap != 0;
@@ -167,16 +151,12 @@ plat::HGLOBAL CFldQRCode::GetFieldDescriptionToText(long* length) {
     if (write) MakeTablePropLine(out, kQrPropTable, e->id, v, indent);
   }
   WriteCommonKeys(out, indent);
-  fieldtext::CloseFieldString(out, indent);
-  if (length) *length = long(out.size() + 1);
-  return plat::GlobalFromBytes(out.c_str(), out.size() + 1);
+  return block.Finish(length);
 }
 
 int CFldQRCode::SetFieldDescriptionFromText(const char* text) {
   if (!text) return 0;
-  fieldtext::CommonExtras common;
-  fieldtext::SetCommonFieldPropertiesFromString(rec_, common, text);
-  SetFirstSaveId(common.orgAutoId);
+  fieldtext::ReadCommonHead(*this, text);
   tagLABEL_BARDATAMATRIX& d = Dm();
   int code = 0, inverse = 0;
   std::int32_t n = 0;

@@ -21,7 +21,7 @@ struct tagQR_SETTINGS {
   std::uint8_t version = 0;        // 0 automatic
 };
 
-class CFldQRCode : public CFldDatamatrix {
+class CFldQRCode : public CFieldCopies<CFldQRCode, CFldDatamatrix> {
  public:
   static const proptext::PropEntry* PropertyTable();
   explicit CFldQRCode(CLabel* label);
@@ -38,9 +38,6 @@ class CFldQRCode : public CFldDatamatrix {
   void CopyUFieldIntoFileFormat(tagFIELD_FILE* record, void* typePart, int mode) override;
   void InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, long longDataOffset, long longDataSize,
                                       int mode) override;
-  CField* CopyFieldWithoutObjects(CLabel* label) override;
-  void CopyModifiedField(CField* field) override;
-  int CopyContentAndDataObjects(CField* field) override;
   void AddGeneralIntoEditField(int flag, CField* field);
 
   int Draw(HDC dc, int pass) override;
@@ -51,6 +48,8 @@ class CFldQRCode : public CFldDatamatrix {
   HBITMAP QRCodeToBitmap(const RECT& rect, int rotation, const std::u16string& data, int border);
 
  protected:
+  friend class CFieldCopies<CFldQRCode, CFldDatamatrix>;
+  void CopyKindMembers(const CFldDatamatrix& other) override;
   std::string StatusLine() override;
   int NativeSubCode() const override;
   std::size_t OtherTextAtInFile() const override;

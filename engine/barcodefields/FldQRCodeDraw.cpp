@@ -17,22 +17,13 @@
 #include "platform/gdi/Owned.h"
 #include "platform/text/Codepage.h"
 
+using symbolpicture::BitmapSize;
+using symbolpicture::Turns;
+using symbolpicture::WithoutTrailingBreaks;
+
 namespace {
 
 constexpr int kBarTypeQrCode = 14;
-
-std::u16string WithoutTrailingBreaks(std::u16string text) {
-  while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n')) text.pop_back();
-  return text;
-}
-
-SIZE BitmapSize(HBITMAP bitmap) {
-  BITMAP bm{};
-  GetObject(bitmap, sizeof bm, &bm);
-  return SIZE{bm.bmWidth, bm.bmHeight};
-}
-
-int Turns(int rotation) { return rotation >= 0 ? rotation & 3 : 0; }
 
 }  // namespace
 
@@ -62,12 +53,9 @@ HBITMAP CFldQRCode::QRCodeToBitmap(const RECT& rect, int rotation, const std::u1
   if (!module.QRCodeCalcSize(&size, Dm().moduleWidth, Dm().moduleHeight, qr_.model, qr_.errorLevel,
                              qr_.characterMode, qr_.version, 0, data, Dm().structured, qr_.hexMode))
     return nullptr;
-  plat::gdi::OwnedBitmap picture(CreateBitmap(width, height, 1, 1, nullptr));
-  if (!picture) return nullptr;
-  plat::gdi::OwnedDC memory(CreateCompatibleDC(nullptr));
-  plat::gdi::SelectedObject drawing(memory, picture);
-  SetMapMode(memory, MM_TEXT);
-  PatBlt(memory, 0, 0, width, height, WHITENESS);
+  plat::gdi::BitmapCanvas canvas;
+  if (!symbolpicture::WhiteCanvas(canvas, width, height)) return nullptr;
+  const HDC memory = canvas.dc();
   // whole modules where the box holds the symbol (centred); squeezed only into a smaller box
   int x = border, y = border, w = innerW, h = innerH;
   if (size.cx <= innerW && size.cy <= innerH) {
@@ -79,8 +67,7 @@ HBITMAP CFldQRCode::QRCodeToBitmap(const RECT& rect, int rotation, const std::u1
   if (module.QRCodeDrawCode(memory, rotation * 90, Dm().moduleWidth, Dm().moduleHeight, qr_.model, qr_.errorLevel,
                             qr_.characterMode, qr_.version, 0, x, y, w, h, data, Dm().structured, qr_.hexMode) != 0)
     return nullptr;
-  drawing.restore();
-  return picture.release();
+  return canvas.Take();
 }
 
 // --- The designer's view ---

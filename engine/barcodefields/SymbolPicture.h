@@ -1,12 +1,52 @@
-// What the two-dimensional symbol fields share in printing: the notice of a symbol that is
-// not printed, and the symbol's picture sent as the field mirrors and inverts it.
+// What the two-dimensional symbol fields share in drawing and printing: the notice of a
+// symbol that is not printed, the symbol's picture sent as the field mirrors and inverts
+// it, the field's colour at the printer, and small measures of data and pictures.
 #pragma once
+#include <cstdint>
+#include <string>
+
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/model/Label.h"
 #include "platform/gdi/Owned.h"
 
 namespace symbolpicture {
+
+// The data without the line breaks that end it.
+inline std::u16string WithoutTrailingBreaks(std::u16string text) {
+  while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n')) text.pop_back();
+  return text;
+}
+
+inline SIZE BitmapSize(HBITMAP bitmap) {
+  BITMAP bm{};
+  GetObject(bitmap, sizeof bm, &bm);
+  return SIZE{bm.bmWidth, bm.bmHeight};
+}
+
+// Quarter turns of a field rotation (a negative one: none).
+inline int Turns(int rotation) { return rotation >= 0 ? rotation & 3 : 0; }
+
+// A white monochrome picture of width x height dots, selected in a memory context of its
+// own for the symbol to be drawn into; false when either cannot be made.
+inline bool WhiteCanvas(plat::gdi::BitmapCanvas& canvas, int width, int height) {
+  if (!canvas.Hold(CreateCompatibleDC(nullptr), CreateBitmap(width, height, 1, 1, nullptr))) return false;
+  SetMapMode(canvas.dc(), MM_TEXT);
+  PatBlt(canvas.dc(), 0, 0, width, height, WHITENESS);
+  return true;
+}
+
+// Selects the field's colour at the printer: its RGB value where it has one, else its head.
+inline void SelectPrintColour(CField& field) {
+  CLabel* label = field.GetLabel();
+  if (field.IsColorGivenInRGB() && field.CanFieldHaveColorValueAsRGB()) {
+    label->GetPrinterName(nullptr, subcode::RgbColour, std::intptr_t(field.GetRGBcolor(0)));
+  } else {
+    field.SetCurrentColor(field.Record().headNumber, field.Record().backSide);
+    label->GetPrinterName(nullptr, subcode::SelectColour, field.Record().headNumber);
+  }
+}
 
 // A notice naming the field: its symbol is not printed, and why.
 inline void ReportNotPrinted(const CField& field, const char16_t* why) {

@@ -33,7 +33,7 @@ void RegisterMagStripeFieldType() {
 
 // A new field's tracks are fixed: a source of 0 would read as a database request in one
 // place and as none in others.
-CFldMagStripe::CFldMagStripe(CLabel* label) : CFldMedia(label, kFieldMagStripe) {
+CFldMagStripe::CFldMagStripe(CLabel* label) : CFldMediaCopies(label, kFieldMagStripe) {
   std::fill(std::begin(mag_.source), std::end(mag_.source), magstripe::kSourceFixed);
 }
 
@@ -147,38 +147,14 @@ int CFldMagStripe::PatchFieldWithData(const char16_t* text) {
 
 // --- Copies ---
 
-void CFldMagStripe::CopyMembersFrom(const CFldMagStripe& other) {
-  CopyBaseKeepingOwn(other);
-  mag_ = other.mag_;
-}
-
-CField* CFldMagStripe::CopyFieldWithoutObjects(CLabel* label) {
-  auto* copy = new CFldMagStripe(label);
-  copy->CopyMembersFrom(*this);
-  return copy;
-}
-
-CField* CFldMagStripe::CloneField(CLabel* label) {
-  return CloneInto(new CFldMagStripe(label));
-}
-
-int CFldMagStripe::CopyContentAndDataObjects(CField* field) {
-  auto* other = OtherOfKind<CFldMagStripe>(field);
-  if (!other) return 0;
+int CFldMagStripe::CopyContentFrom(CFldMagStripe& other) {
   FreeContent();
-  CopyMembersFrom(*other);
+  CopyMembersFrom(other);
   // the copy prints the content it was given instead of fetching again
   for (std::uint8_t& s : mag_.source)
     if (magstripe::IsDbConnection(s)) s |= magstripe::kCopiedDatabase;
-  if (other->rec_.dataObject) rec_.dataObject = CopyOfBlock(other->rec_.dataObject);
+  if (other.rec_.dataObject) rec_.dataObject = CopyOfBlock(other.rec_.dataObject);
   return 1;
-}
-
-void CFldMagStripe::CopyModifiedField(CField* field) {
-  auto* other = OtherOfKind<CFldMagStripe>(field);
-  if (!other) return;
-  CopyMembersFrom(*other);
-  TakeContent(*other);
 }
 
 // --- Screen ---

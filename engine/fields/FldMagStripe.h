@@ -73,7 +73,7 @@ bool MergeTrackText(plat::HGLOBAL* block, std::string_view text, int track);
 
 }  // namespace magstripe
 
-class CFldMagStripe : public CFldMedia {
+class CFldMagStripe : public CFldMediaCopies<CFldMagStripe> {
  public:
   // The kind's property table, registered with the kind.
   static const proptext::PropEntry* PropertyTable();
@@ -98,16 +98,12 @@ class CFldMagStripe : public CFldMedia {
   void PasteField(const tagCLIP_FIELD* record) override;
   plat::HGLOBAL GetFieldDescriptionToText(long* length) override;
   int SetFieldDescriptionFromText(const char* text) override;
-  CField* CloneField(CLabel* label) override;
-  int CopyContentAndDataObjects(CField* field) override;
-  void CopyModifiedField(CField* field) override;
   int GetFieldListBitmapID() override { return 16; }
   int GetFieldListBitmapNoForDataType() override { return 0; }
   int GetFieldTypeID() override { return kFieldMagStripe; }
   int CheckIfDBflagSetForField() override;
   void SetFieldToFixedData() override;
   char GetFieldDataType() override;
-  CField* CopyFieldWithoutObjects(CLabel* label) override;
   void GetSDKcommonValues(tagSDK_COMMON* record) override;
   int GetDatabaseFieldName(char16_t* name) override;
   int PatchFieldWithData(const char16_t* text) override;
@@ -137,7 +133,11 @@ class CFldMagStripe : public CFldMedia {
   // The source names of the copied database tracks joined by ",".
   std::u16string CopiedDatabaseNames() const;
   bool AnyDbConnection() const;
-  void CopyMembersFrom(const CFldMagStripe& other);
+  // --- Copy steps (FldMagStripe.cpp) ---
+  friend class CFieldCopies<CFldMagStripe, CFldMedia>;
+  friend class CFldMediaCopies<CFldMagStripe>;
+  void CopyKindMembers(const CFldMagStripe& other) { mag_ = other.mag_; }
+  int CopyContentFrom(CFldMagStripe& other);
   // Rebuilds a from-other-fields track from the fields its expression names.
   void RefreshTrackFromOthers(int track);
   void FreeContent();

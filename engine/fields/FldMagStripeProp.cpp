@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/fields/FldMagStripe.h"
+#include "engine/label/files/FieldBlock.h"
 #include "engine/label/files/FieldText.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/files/PropText.h"
@@ -75,12 +76,9 @@ void DescribeSource(std::string& out, const MagStripeMembers& m, int t, int inde
 }  // namespace
 
 plat::HGLOBAL CFldMagStripe::GetFieldDescriptionToText(long* length) {
-  std::string out;
-  int indent = GetFieldStringIndent();
-  fieldtext::CommonExtras common;
-  common.fieldNumber = label_ ? label_->GetWritingFieldNumber() : 0;
-  common.orgAutoId = GetFirstSaveId();
-  fieldtext::MakeFieldStringCommonHeader(out, indent, "MAGSTRIPE", rec_, common);
+  fieldtext::BlockWriter block(*this, "MAGSTRIPE");
+  std::string& out = block.Out();
+  const int indent = block.Indent();
   for (int t = 0; t < kTracks; ++t) {
     Line(out, Id(t, kEnable), mag_.enabled[t] ? 1 : 0, indent);
     if (!mag_.enabled[t]) continue;
@@ -92,16 +90,12 @@ plat::HGLOBAL CFldMagStripe::GetFieldDescriptionToText(long* length) {
     if (!content.empty()) Line(out, Id(t, kContent), 0, indent, content);
   }
   Line(out, kSingleStripeId, mag_.singleStripe ? 1 : 0, indent);
-  fieldtext::CloseFieldString(out, indent);
-  if (length) *length = long(out.size()) + 1;
-  return plat::GlobalFromBytes(out.c_str(), out.size() + 1);
+  return block.Finish(length);
 }
 
 int CFldMagStripe::SetFieldDescriptionFromText(const char* text) {
   if (!text) return 0;
-  fieldtext::CommonExtras common;
-  fieldtext::SetCommonFieldPropertiesFromString(rec_, common, text);
-  SetFirstSaveId(common.orgAutoId);
+  fieldtext::ReadCommonHead(*this, text);
   int code = 0;
   std::int32_t n = 0;
   std::u16string value;

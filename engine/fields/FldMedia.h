@@ -2,7 +2,7 @@
 // data to the printer's encoder, take the same four data types, and are copied keeping
 // their own label and content.
 #pragma once
-#include "engine/label/model/Field.h"
+#include "engine/label/model/FieldCopies.h"
 
 class CFldMedia : public CField {
  public:
@@ -22,4 +22,27 @@ class CFldMedia : public CField {
   // Takes other's content over (other's handle is cleared).
   void TakeContent(CFldMedia& other);
   int Query(int subCode, std::intptr_t parameter = 0) const;
+};
+
+// The copy steps of a media kind: a copy keeps its own label, and the edited copy hands
+// its content over. Kind gives CopyKindMembers and CopyContentFrom (see FieldCopies.h) and
+// befriends this class too.
+template <class Kind>
+class CFldMediaCopies : public CFieldCopies<Kind, CFldMedia> {
+ protected:
+  using CFieldCopies<Kind, CFldMedia>::CFieldCopies;
+
+  // other's common and own members; this field keeps its label and its content.
+  void CopyMembersFrom(const Kind& other) {
+    this->CopyBaseKeepingOwn(other);
+    Self().CopyKindMembers(other);
+  }
+  void ModifyFrom(Kind& other) {
+    CopyMembersFrom(other);
+    this->TakeContent(other);
+  }
+  int CloneContentFrom(Kind& original) { return Self().CopyContentFrom(original); }
+
+ private:
+  Kind& Self() { return static_cast<Kind&>(*this); }
 };

@@ -24,7 +24,7 @@ void RegisterRfidFieldType() {
   RegisterFieldType(kFieldRfId, [](CLabel* label) -> CField* { return new CFldRfID(label); }, CFldRfID::PropertyTable());
 }
 
-CFldRfID::CFldRfID(CLabel* label) : CFldMedia(label, kFieldRfId) {}
+CFldRfID::CFldRfID(CLabel* label) : CFldMediaCopies(label, kFieldRfId) {}
 
 CFldRfID::~CFldRfID() {
   MultiLineDeleteObject();
@@ -87,7 +87,7 @@ int CFldRfID::CheckIfFieldDataChangesDuringPrint() {
 }
 
 plat::HGLOBAL CFldRfID::AddDataToField(BYTE type, BYTE number, const char16_t*, const char16_t* text) {
-  rf_.dataType = type == kDataOperator ? kDataFixed : char(type);
+  rf_.dataType = type == kDataOperator ? char(kDataFixed) : char(type);
   rf_.databaseNumber = number == 3 ? 1 : number;
   return plat::GlobalFromText(text ? text : u"");
 }
@@ -112,36 +112,12 @@ int CFldRfID::PatchFieldWithData(const char16_t* text) {
 
 // --- Copies ---
 
-void CFldRfID::CopyMembersFrom(const CFldRfID& other) {
-  CopyBaseKeepingOwn(other);
-  rf_ = other.rf_;
-}
-
-CField* CFldRfID::CopyFieldWithoutObjects(CLabel* label) {
-  auto* copy = new CFldRfID(label);
-  copy->CopyMembersFrom(*this);
-  return copy;
-}
-
-CField* CFldRfID::CloneField(CLabel* label) {
-  return CloneInto(new CFldRfID(label));
-}
-
-int CFldRfID::CopyContentAndDataObjects(CField* field) {
-  auto* other = OtherOfKind<CFldRfID>(field);
-  if (!other) return 0;
+int CFldRfID::CopyContentFrom(CFldRfID& other) {
   MultiLineDeleteObject();
-  CopyMembersFrom(*other);
-  if (other->rf_.dataType == kDataDatabase) rf_.flags |= rfid::kFlagCopiedDatabase;
-  SetContent(other->Content());
+  CopyMembersFrom(other);
+  if (other.rf_.dataType == kDataDatabase) rf_.flags |= rfid::kFlagCopiedDatabase;
+  SetContent(other.Content());
   return 1;
-}
-
-void CFldRfID::CopyModifiedField(CField* field) {
-  auto* other = OtherOfKind<CFldRfID>(field);
-  if (!other) return;
-  CopyMembersFrom(*other);
-  TakeContent(*other);
 }
 
 // --- Screen ---

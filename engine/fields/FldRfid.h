@@ -72,7 +72,7 @@ static_assert(offsetof(MergeRecord, epcBuffer) == 696);
 
 }  // namespace rfid
 
-class CFldRfID : public CFldMedia {
+class CFldRfID : public CFldMediaCopies<CFldRfID> {
  public:
   // The kind's property table, registered with the kind.
   static const proptext::PropEntry* PropertyTable();
@@ -94,9 +94,6 @@ class CFldRfID : public CFldMedia {
   void PasteField(const tagCLIP_FIELD* record) override;
   plat::HGLOBAL GetFieldDescriptionToText(long* length) override;
   int SetFieldDescriptionFromText(const char* text) override;
-  CField* CloneField(CLabel* label) override;
-  int CopyContentAndDataObjects(CField* field) override;
-  void CopyModifiedField(CField* field) override;
   int GetFieldListBitmapID() override { return 17; }
   int GetFieldListBitmapNoForDataType() override;
   int GetFieldTypeID() override { return kFieldRfId; }
@@ -104,7 +101,6 @@ class CFldRfID : public CFldMedia {
   void DeleteObjectForField() override { MultiLineDeleteObject(); }
   void SetFieldToFixedData() override { rf_.dataType = kDataFixed; }
   char GetFieldDataType() override { return rf_.dataType; }
-  CField* CopyFieldWithoutObjects(CLabel* label) override;
   void GetSDKcommonValues(tagSDK_COMMON* record) override;
   int SetDatabaseFieldName(const char16_t* name) override;
   int GetDatabaseFieldName(char16_t* name) override;
@@ -143,7 +139,11 @@ class CFldRfID : public CFldMedia {
  protected:
 
  private:
-  void CopyMembersFrom(const CFldRfID& other);
+  // --- Copy steps (FldRfid.cpp) ---
+  friend class CFieldCopies<CFldRfID, CFldMedia>;
+  friend class CFldMediaCopies<CFldRfID>;
+  void CopyKindMembers(const CFldRfID& other) { rf_ = other.rf_; }
+  int CopyContentFrom(CFldRfID& other);
   // A database value or other-field data as the new content (merged in EPC mode); false
   // when EPC data cannot take it (no merge module, or the module refuses).
   bool NewContentFrom(const std::u16string& value, std::size_t capacity, std::u16string& out);

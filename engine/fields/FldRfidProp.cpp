@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/fields/FldRfid.h"
+#include "engine/label/files/FieldBlock.h"
 #include "engine/label/files/FieldText.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/files/PropRows.h"
@@ -135,12 +136,9 @@ int MaskPasswords(std::string& text) {
 }  // namespace rfid
 
 plat::HGLOBAL CFldRfID::GetFieldDescriptionToText(long* length) {
-  std::string out;
-  int indent = GetFieldStringIndent();
-  fieldtext::CommonExtras common;
-  common.fieldNumber = label_ ? label_->GetWritingFieldNumber() : 0;
-  common.orgAutoId = GetFirstSaveId();
-  fieldtext::MakeFieldStringCommonHeader(out, indent, "RFID", rec_, common);
+  fieldtext::BlockWriter block(*this, "RFID");
+  std::string& out = block.Out();
+  const int indent = block.Indent();
   WriteRows<RfidMembers, CFldRfID>(out, kRowsBeforePasswords, kRfTable, rf_, *this, indent);
   const std::uint32_t passwords[2] = {rf_.accessPassword, rf_.writePassword};
   for (int i = 0; i < 2; ++i) {
@@ -172,23 +170,16 @@ plat::HGLOBAL CFldRfID::GetFieldDescriptionToText(long* length) {
       out += line;
     }
   }
-  fieldtext::CloseFieldString(out, indent);
-  if (length) *length = long(out.size()) + 1;
-  return plat::GlobalFromBytes(out.c_str(), out.size() + 1);
+  return block.Finish(length);
 }
 
 int CFldRfID::SetFieldDescriptionFromText(const char* text) {
   if (!text) return 0;
-  fieldtext::CommonExtras common;
-  fieldtext::SetCommonFieldPropertiesFromString(rec_, common, text);
-  SetFirstSaveId(common.orgAutoId);
+  fieldtext::ReadCommonHead(*this, text);
+  ApplyRowLines<RfidMembers, CFldRfID>(text, kRfTable, kRows, rf_, *this);
   int code = 0;
   std::int32_t n = 0;
   std::u16string value;
-  for (const char* p = text; (p = GetNextPropertyLine(p, &code, &n, value, kRfTable));) {
-    if (code == kLineClose) break;
-    if (code > 0) ApplyRow<RfidMembers, CFldRfID>(kRows, code, n, value, rf_, *this);
-  }
   for (const char* p = text; (p = GetNextCommonPropertyLine(p, &code, &n, value));) {
     if (code == kLineClose) break;
     if (code == kPropDataSource) {

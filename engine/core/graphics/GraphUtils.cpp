@@ -292,7 +292,7 @@ HBITMAP CGraphUtils::NormalizeBitmapAndPalette(HBITMAP bmp) {
   if (!bmp || !graphics::ReadPixels(bmp, &px)) return bmp;
   HBITMAP out = graphics::MakeBitmap(px, false);
   if (!out) return bmp;
-  DeleteObject(bmp);
+  const plat::gdi::OwnedBitmap replaced(bmp);  // the normalised copy takes its place
   return out;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/graphics/GraphDib.h"
 #include "engine/core/labelif/DataSource.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 
 HBITMAP CRotate::RotateGivenBitmap(HBITMAP bmp) {
   BITMAP bm;
@@ -27,7 +28,7 @@ HBITMAP CRotate::RotateGivenBitmap(HBITMAP bmp) {
     std::memcpy(dst.At(0, y), dstDib.data() + std::size_t(dst.height - 1 - y) * dstRow, dstRow);
   HBITMAP out = graphics::MakeBitmap(dst, false);
   if (!out) return nullptr;
-  DeleteObject(bmp);
+  const plat::gdi::OwnedBitmap replaced(bmp);  // the turned copy takes its place
   return out;
 }
 
@@ -52,7 +53,7 @@ HBITMAP CRotate::RotateBWbitmap90Degrees(HBITMAP bmp) {
     for (int k = 0; k < src.height; ++k) dst.SetDark(k, f, src.Dark(f, src.height - 1 - k));
   HBITMAP out = graphics::MakeMonoBitmap(dst);
   if (!out) return bmp;
-  DeleteObject(bmp);
+  const plat::gdi::OwnedBitmap replaced(bmp);  // the turned copy takes its place
   return out;
 }
 

@@ -64,7 +64,7 @@ HBITMAP Finished(HBITMAP symbol, bool halved) {
   if (!graphics::ReadMonoBits(symbol, &bits)) return symbol;
   HBITMAP out = graphics::MakeMonoBitmap(Trimmed(halved ? HalfScale(bits) : bits));
   if (!out) return symbol;
-  DeleteObject(symbol);
+  const plat::gdi::OwnedBitmap replaced(symbol);  // the finished copy takes its place
   return out;
 }
 
@@ -168,13 +168,12 @@ int CMaxiCode::MaxiCodeCalcSize(POINT* size, int dotsPer10mm, int symbolNumber, 
 int CMaxiCode::MaxiCodeDrawCode(HDC dc, int dotsPer10mm, const RECT& rect, int rotation, int symbolNumber, int count,
                                 int mode, std::u16string_view postcode, int country, int serviceClass,
                                 std::u16string_view data, int postalFlag) {
-  HBITMAP symbol = Encode(dotsPer10mm, symbolNumber, count, mode, postcode, country, serviceClass, data, postalFlag);
-  if (!symbol || !dc) {
-    if (symbol) DeleteObject(symbol);
-    return -1;
-  }
-  for (int turn = 0; turn < (rotation & 3); ++turn) symbol = CRotate::RotateBWbitmap90Degrees(symbol);
-  plat::gdi::OwnedBitmap picture(symbol);
+  plat::gdi::OwnedBitmap picture(
+      Encode(dotsPer10mm, symbolNumber, count, mode, postcode, country, serviceClass, data, postalFlag));
+  if (!picture || !dc) return -1;
+  // each turn consumes the picture it turns
+  for (int turn = 0; turn < (rotation & 3) && picture; ++turn)
+    picture.reset(CRotate::RotateBWbitmap90Degrees(picture.release()));
   if (!picture) return -1;
   BITMAP bm{};
   GetObjectW(picture, sizeof bm, &bm);

@@ -76,6 +76,15 @@ struct Rows {
                },
                when, readOnlyWhenWritten};
   }
+  // A number member, a read value held to Lo..Hi.
+  template <auto Member, std::int32_t Lo, std::int32_t Hi>
+  static constexpr Row Clamped(PropEntry e, When when = nullptr) {
+    return Row{e, [](const Rec& r, const Ctx&, PropValue& v) { v.number = std::int32_t(r.*Member); },
+               [](Rec& r, Ctx&, std::int32_t n, const std::u16string&) {
+                 r.*Member = static_cast<std::remove_reference_t<decltype(r.*Member)>>(n < Lo ? Lo : n > Hi ? Hi : n);
+               },
+               when};
+  }
   template <auto Member>
   static constexpr Row YesNo(PropEntry e, When when = nullptr) {
     return Row{e, [](const Rec& r, const Ctx&, PropValue& v) { v.number = r.*Member != 0; },
@@ -120,15 +129,15 @@ const PropRow<Rec, Ctx>* FindRow(std::span<const PropRow<Rec, Ctx>> rows, int id
   return nullptr;
 }
 
-// Appends the line of every row written for r, in row order.
+// Appends the line of every row written for r, in row order (size: as MakeTablePropLine).
 template <class Rec, class Ctx>
 void WriteRows(std::string& out, std::span<const PropRow<Rec, Ctx>> rows, const PropEntry* table, const Rec& r,
-               const Ctx& c, int indent) {
+               const Ctx& c, int indent, int size = 0) {
   for (const auto& row : rows) {
     if (!row.Written(r, c)) continue;
     PropValue v;
     row.get(r, c, v);
-    MakeTablePropLine(out, table, row.entry.id, v, indent);
+    MakeTablePropLine(out, table, row.entry.id, v, indent, size);
   }
 }
 
@@ -141,6 +150,19 @@ int ApplyRow(std::span<const PropRow<Rec, Ctx>> rows, int id, std::int32_t n, co
   if (row->readOnlyWhenWritten && !row->Written(r, c)) return 1;
   row->set(r, c, n, text);
   return 1;
+}
+
+// Reads a block's lines up to its close, each applied under its row's rule.
+template <class Rec, class Ctx>
+void ApplyRowLines(const char* text, const PropEntry* table, std::span<const PropRow<Rec, Ctx>> rows, Rec& r,
+                   Ctx& c) {
+  int code = 0;
+  std::int32_t n = 0;
+  std::u16string value;
+  for (const char* p = text; (p = GetNextPropertyLine(p, &code, &n, value, table));) {
+    if (code == kLineClose) break;
+    ApplyRow<Rec, Ctx>(rows, code, n, value, r, c);
+  }
 }
 
 }  // namespace proptext

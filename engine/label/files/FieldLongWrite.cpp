@@ -1,0 +1,34 @@
+#include "engine/label/files/FieldLongWrite.h"
+
+#include <vector>
+
+#include "engine/label/files/FieldFileForm.h"
+#include "engine/label/files/LabelFileIO.h"
+#include "engine/label/files/LongData.h"
+#include "platform/ByteOrder.h"
+
+namespace fieldlongwrite {
+
+std::uint8_t* EntryBeingWritten(void* file, void* recordTable, int index, const long* offset) {
+  if (!file || !recordTable || index < 0 || !offset || *offset < 0) return nullptr;
+  return static_cast<std::uint8_t*>(recordTable) + std::size_t(index) * fieldfile::kEntryBytes;
+}
+
+bool WriteContent(void* file, std::uint8_t* entry, std::uint32_t* position, std::string bytes) {
+  bytes.push_back('\0');
+  if (!CFileIO::WriteLongMultiLineOtherFields(file, position, bytes.data(), int(bytes.size()))) return false;
+  plat::PutLe32(entry + 6, std::uint32_t(bytes.size()));
+  return true;
+}
+
+bool WriteLongName(void* file, std::uint8_t* place, const std::string& name, std::uint32_t* position) {
+  longdata::Parts parts;
+  parts.kind1 = name;
+  const std::vector<std::uint8_t> block = longdata::Build(parts);
+  const std::uint32_t start = *position;
+  if (!CFileIO::WriteLongFieldnameData(file, place, std::string(block.begin(), block.end()), position)) return false;
+  plat::PutLe32(place + 10, start);
+  return true;
+}
+
+}  // namespace fieldlongwrite
