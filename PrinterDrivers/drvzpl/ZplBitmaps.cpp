@@ -36,30 +36,53 @@ ZplReduction ReadPicture(const ZplState& z, HBITMAP bitmap, ZplPicture* out) {
   return ZplReduction::Done;
 }
 
+// How pictures are encoded: 2 ":Z64:" data, 1 compressed hex, 0 plain hex.
+int EncodingOf(const ZplState& z) {
+  return z.settings.compressedGraphics ? 2 : z.settings.model->col[ZPL_HexCompression] != 0 ? 1 : 0;
+}
+
 ZplGraphicText Encode(const ZplState& z, ZplPicture& picture) {
   ZplInkRows(picture);
-  if (z.settings.compressedGraphics) return ZplZ64Graphic(picture);
-  return ZplHexGraphic(picture, z.settings.model->col[ZPL_HexCompression] != 0);
+  const int encoding = EncodingOf(z);
+  if (encoding == 2) return ZplZ64Graphic(picture);
+  return ZplHexGraphic(picture, encoding == 1);
+}
+
+// FNV-1a over the graphic's text and size; never 0 (0 marks nothing stored).
+std::uint64_t GraphicHash(const std::string& text, int total, int rowBytes) {
+  std::uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](unsigned char c) { h = (h ^ c) * 1099511628211ull; };
+  for (unsigned char c : text) mix(c);
+  for (int v : {total, rowBytes})
+    for (int i = 0; i < 4; ++i) mix(static_cast<unsigned char>(v >> (8 * i)));
+  return h ? h : 1;
 }
 
 // Pictures up to this size are kept with their data, to be compared with the next label's.
 constexpr std::size_t kKeptPictureBytes = 256 * 1024;
 
-// The data of BTMAP<slot + 1>: the one kept when the picture and the encoding are the same
-// as last time, else encoded anew.
-ZplGraphicText EncodeForSlot(ZplState& z, std::size_t slot, ZplPicture& picture) {
-  const int encoding = z.settings.compressedGraphics ? 2 : z.settings.model->col[ZPL_HexCompression] != 0 ? 1 : 0;
-  if (picture.bits.size() > kKeptPictureBytes) return Encode(z, picture);
+// The data of BTMAP<slot + 1> and its hash: the ones kept when the picture and the encoding
+// are the same as last time, else made anew (in `scratch` for a picture too large to keep).
+const ZplState::EncodedPicture& EncodeForSlot(ZplState& z, std::size_t slot, ZplPicture& picture,
+                                              ZplState::EncodedPicture& scratch) {
+  const int encoding = EncodingOf(z);
+  const int total = picture.rowBytes * picture.rows, rowBytes = picture.rowBytes;
+  if (picture.bits.size() > kKeptPictureBytes) {
+    scratch.data = Encode(z, picture);
+    scratch.hash = GraphicHash(scratch.data.text, total, rowBytes);
+    return scratch;
+  }
   if (z.encodedPictures.size() <= slot) z.encodedPictures.resize(slot + 1);
   ZplState::EncodedPicture& kept = z.encodedPictures[slot];
   if (kept.encoding == encoding && kept.picture.width == picture.width && kept.picture.rows == picture.rows &&
       kept.picture.rowBytes == picture.rowBytes && kept.picture.bits == picture.bits)
-    return kept.data;
+    return kept;
   kept.encoding = -1;
   kept.picture = picture;
   kept.data = Encode(z, picture);
+  kept.hash = GraphicHash(kept.data.text, total, rowBytes);
   if (!kept.data.text.empty()) kept.encoding = encoding;
-  return kept.data;
+  return kept;
 }
 
 // The graphic data; a large picture on a slow local port tells the engine how far it is
@@ -130,16 +153,6 @@ bool SendLabelImage(ZplState& z) {
   return SendGraphicData(z, data.text, p.rows, rowBytes);
 }
 
-// FNV-1a over the graphic's text and size; never 0 (0 marks nothing stored).
-std::uint64_t GraphicHash(const std::string& text, int total, int rowBytes) {
-  std::uint64_t h = 1469598103934665603ull;
-  auto mix = [&h](unsigned char c) { h = (h ^ c) * 1099511628211ull; };
-  for (unsigned char c : text) mix(c);
-  for (int v : {total, rowBytes})
-    for (int i = 0; i < 4; ++i) mix(static_cast<unsigned char>(v >> (8 * i)));
-  return h ? h : 1;
-}
-
 char Digits3(int n, char* out) { return char(std::snprintf(out, 4, "%03d", n % 1000)); }
 
 }  // namespace
@@ -196,9 +209,11 @@ PrnWord BitBlt(PRNIO_SESSION* s, const PrnWord* a) {
       return 0;
     }
     const int total = p.rowBytes * p.rows, rowBytes = p.rowBytes;
-    const ZplGraphicText data = EncodeForSlot(z, slot, p);
+    ZplState::EncodedPicture scratch;
+    const ZplState::EncodedPicture& encoded = EncodeForSlot(z, slot, p, scratch);
+    const ZplGraphicText& data = encoded.data;
     if (data.text.empty()) return 0;
-    const std::uint64_t hash = GraphicHash(data.text, total, rowBytes);
+    const std::uint64_t hash = encoded.hash;
     if (z.storedGraphics.size() <= slot) z.storedGraphics.resize(slot + 1, 0);
     // the same picture already stored in this job is not sent again, unless asked
     if (!(taken || z.fullFormat) && z.storedGraphics[slot] == hash) return 1;

@@ -112,6 +112,7 @@ struct ZplState {
     ZplPicture picture;  // as read, before inking
     int encoding = -1;
     ZplGraphicText data;
+    std::uint64_t hash = 0;  // of the data and size, as storedGraphics holds it
   };
   std::vector<EncodedPicture> encodedPictures;
   ZplLabelImage image;

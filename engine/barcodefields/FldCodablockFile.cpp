@@ -31,7 +31,6 @@ using namespace proptext;
 
 namespace {
 
-constexpr std::uint32_t kLongDataMarker = multifile::kLongNameMarker;
 constexpr std::size_t kInlineNameBytes = 25;
 constexpr std::size_t kFileNameBytes = 20;
 constexpr std::size_t kSourceNameBytes = 500;
@@ -142,6 +141,7 @@ constexpr Row kRows[] = {
 constexpr auto kCodablockEntries = TableOf(kRows);
 const PropEntry* const kCodablockTable = kCodablockEntries.data();
 constexpr std::size_t kContentRow = 9;
+static_assert(kRows[kContentRow].entry.id == kCbpContent, "the content line is written apart");
 const std::span<const Row> kRowsBeforeContent(kRows, kContentRow);
 const std::span<const Row> kRowsAfterContent(kRows + kContentRow + 1, std::size(kRows) - kContentRow - 1);
 

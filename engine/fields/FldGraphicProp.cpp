@@ -90,6 +90,7 @@ constexpr Row kRows[] = {
 constexpr auto kGraphicEntries = TableOf(kRows);
 const PropEntry* const kGraphicTable = kGraphicEntries.data();
 constexpr std::size_t kBitsRow = 10;
+static_assert(kRows[kBitsRow].entry.id == kGpBits, "the bits line is written apart");
 const std::span<const Row> kRowsBeforeBits(kRows, kBitsRow);
 const std::span<const Row> kRowsAfterBits(kRows + kBitsRow + 1, std::size(kRows) - kBitsRow - 1);
 

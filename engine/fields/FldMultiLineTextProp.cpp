@@ -143,6 +143,7 @@ constexpr Row kRows[] = {
 constexpr auto kMultiTextEntries = TableOf(kRows);
 const PropEntry* const kMultiTextTable = kMultiTextEntries.data();
 constexpr std::size_t kContentRow = 12;
+static_assert(kRows[kContentRow].entry.id == kMtpContent, "the content line is written apart");
 const std::span<const Row> kRowsBeforeContent(kRows, kContentRow);
 const std::span<const Row> kRowsAfterContent(kRows + kContentRow + 1, std::size(kRows) - kContentRow - 1);
 

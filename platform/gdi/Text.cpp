@@ -1,5 +1,6 @@
 // Fonts and text: logical fonts realised as QFont (faces from fontconfig), text output with
 // alignment, per-character advances, background and clipping, and measuring.
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -7,10 +8,11 @@
 #include <QPainter>
 #include <QRawFont>
 #include <QString>
+#include <QThread>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
-#include <algorithm>
 
 #include "platform/gdi/FontList.h"
 #include "platform/gdi/detail/DcImpl.h"
@@ -67,6 +69,14 @@ bool Realises(const FontCache& c, const DeviceContext& dc, const LOGFONTW& lf, d
 // The fonts this thread realised last, the most recent first.
 std::vector<std::shared_ptr<FontCache>>& ThreadFonts() {
   thread_local std::vector<std::shared_ptr<FontCache>> fonts;
+  thread_local bool watched = false;
+  if (!watched) {
+    watched = true;
+    // The application's own thread lets its fonts go while the application is torn down:
+    // after it, at the thread's exit, their font engines would outlive Qt.
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (app && app->thread() == QThread::currentThread()) qAddPostRoutine([] { ThreadFonts().clear(); });
+  }
   return fonts;
 }
 constexpr std::size_t kThreadFonts = 16;

@@ -438,27 +438,7 @@ int CDbFileIO::ReadBinaryData(long long autoId, std::string* kind, long long* le
 }
 
 int CDbFileIO::SetFieldOrgAutoId(int version, int fieldNumber) {
-  if (!db_) return 0;
-  int physical = GetPhysicalVersion(version);
-  if (physical < 0) return 0;
-  dbfile::Rows rows;
-  long long autoId = 0;
-  if (!dbfile::Query(*db_,
-                     u"SELECT " + Id(u"AUTOID") + u", " + Id(u"ORGAUTOID") + u" FROM " + Id(u"FIELDS") + u" WHERE " +
-                         Id(u"LABELVERSION") + u" = " + Num(physical) + u" AND " + Id(u"FIELDNUMBER") + u" = " +
-                         Num(fieldNumber) + u" AND " + Id(u"TYPE") + u" <> " + Lit(u"EXTRADATA") + u" ORDER BY " +
-                         Id(u"AUTOID") + u";",
-                     rows) ||
-      rows.count < 1 || !dbfile::ReadWholeNumber(rows.at(0, 0), &autoId)) {
-    DropLastError(*db_);
-    return 0;
-  }
-  if (!db_->SQL3_ExecuteQuery(u"UPDATE " + Id(u"FIELDS") + u" SET " + Id(u"ORGAUTOID") + u" = " + Num(autoId) +
-                              u" WHERE " + Id(u"AUTOID") + u" = " + Num(autoId) + u";")) {
-    DropLastError(*db_);
-    return 0;
-  }
-  return autoId > 0 && autoId < 0x7fffffff ? static_cast<int>(autoId) : 0;
+  return SetFieldOrgAutoIds(version, {fieldNumber})[0];
 }
 
 std::vector<int> CDbFileIO::SetFieldOrgAutoIds(int version, const std::vector<int>& fieldNumbers) {

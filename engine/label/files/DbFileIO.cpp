@@ -49,20 +49,6 @@ std::string ValidUtf8(std::string_view text) {
   return Ascii(text) ? std::string(text) : plat::Utf16ToUtf8(plat::Utf8ToUtf16(text));
 }
 
-void AppendLit(std::string& out, std::string_view utf8) {
-  std::string valid;
-  if (!Ascii(utf8)) utf8 = valid = ValidUtf8(utf8);
-  out += '\'';
-  for (std::size_t i = 0;;) {
-    std::size_t quote = utf8.find('\'', i);
-    out.append(utf8, i, quote == std::string_view::npos ? std::string_view::npos : quote + 1 - i);
-    if (quote == std::string_view::npos) break;
-    out += '\'';
-    i = quote + 1;
-  }
-  out += '\'';
-}
-
 bool QueryUtf8(CSql3If& db, const std::string& statement, Utf8Rows& rows) {
   rows = Utf8Rows{};
   if (!db.SQL3_ExecuteUtf8(statement, &rows.values, &rows.columns)) return false;

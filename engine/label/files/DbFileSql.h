@@ -43,8 +43,6 @@ inline bool Query(CSql3If& db, std::u16string_view statement, Rows& rows) {
 // property text and the library share. Texts come out as the wide form would give them:
 // bytes that are no UTF-8 become U+FFFD.
 std::string ValidUtf8(std::string_view text);
-// A text as a quoted SQL literal, appended.
-void AppendLit(std::string& out, std::string_view utf8);
 
 using Utf8Rows = RowsOf<std::string>;
 bool QueryUtf8(CSql3If& db, const std::string& statement, Utf8Rows& rows);

@@ -124,8 +124,10 @@ int CDbFileIO::LocalDeleteLabelVersion(int physical, bool label, bool fields) {
   if (fields) {
     // A table whose rows all belong to the version is emptied whole, which the library
     // does without visiting each row (a file of one version, saved again).
-    const std::u16string otherFields =
-        u"SELECT 1 FROM " + Id(u"FIELDS") + u" WHERE " + Id(u"LABELVERSION") + u" <> " + version;
+    // (below and above rather than "<>", so that the version index answers)
+    const std::u16string otherFields = u"SELECT 1 FROM " + Id(u"FIELDS") + u" WHERE " + Id(u"LABELVERSION") + u" < " +
+                                       version + u" UNION ALL SELECT 1 FROM " + Id(u"FIELDS") + u" WHERE " +
+                                       Id(u"LABELVERSION") + u" > " + version;
     const std::u16string otherExtra =
         u"SELECT 1 FROM " + Id(u"FIELDSEXTRA") + u" WHERE " + Id(u"FIELDAUTOID") + u" NOT" + ofVersion;
     dbfile::Rows rows;

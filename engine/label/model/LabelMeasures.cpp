@@ -126,14 +126,14 @@ void CLabel::CalcPdf417Size(POINT* size, int moduleWidth, int moduleHeight, int 
 
 int CLabel::Filler_ExpandSpecialFields(char16_t* text, int size, char16_t fill) {
   if (!text || size < 1) return 0;
-  const std::u16string copy(text);
-  if (copy.find(u"<<d") == std::u16string::npos) {
+  if (const std::u16string_view view(text); view.find(u"<<d") == std::u16string_view::npos) {
     // nothing to expand: only the filler, and the text cut to the room
-    const std::size_t n = std::min(copy.size(), static_cast<std::size_t>(size - 1));
+    const std::size_t n = std::min(view.size(), static_cast<std::size_t>(size - 1));
     if (fill) std::fill_n(text, n, fill);
     text[n] = 0;
     return 0;
   }
+  const std::u16string copy(text);
   // The shared date object changes while it expands: each call works on its own copy.
   const CDates* shared = GetDates();
   CDates dates = shared ? *shared : CDates();
