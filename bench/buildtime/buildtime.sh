@@ -5,8 +5,9 @@
 # and link steps, and CPU seconds per thousand lines of code. CPU seconds rather than wall
 # time, so that the figure does not depend on the cores or on what else runs. The
 # costliest compile steps are listed last.
-# Usage: buildtime.sh [build-dir]   (default build-cold; jobs from ORVANE_JOBS;
-#        ORVANE_BUILDTIME_TESTS=0 builds only, for comparing two builds of one tree)
+# Usage: buildtime.sh [build-dir [cmake options...]]   (default build-cold; jobs from
+#        ORVANE_JOBS; ORVANE_BUILDTIME_TESTS=0 builds only, for comparing two builds of one
+#        tree, e.g. with -DORVANE_UNITY_LIBS=ON)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 dir=${1:-$root/build-cold}
@@ -23,7 +24,7 @@ steps="$dir/steps.log"
 launch() { echo "$timer;-a;-o;$steps;-f;$1:%U:%S:%C"; }
 cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=ON
   "-DCMAKE_C_COMPILER_LAUNCHER=$(launch compile)" "-DCMAKE_CXX_COMPILER_LAUNCHER=$(launch compile)"
-  "-DCMAKE_C_LINKER_LAUNCHER=$(launch link)" "-DCMAKE_CXX_LINKER_LAUNCHER=$(launch link)")
+  "-DCMAKE_C_LINKER_LAUNCHER=$(launch link)" "-DCMAKE_CXX_LINKER_LAUNCHER=$(launch link)" "${@:2}")
 
 cpu_of() { # cpu_of <out-file> command...: runs it, writes "user sys wall" to out-file
   local out=$1; shift
@@ -55,20 +56,22 @@ ntests=$(grep -c 'Test #' "$dir/test.out" || true)
 loc=$(cd "$root" && git ls-files '*.cpp' '*.h' '*.c' | xargs cat | wc -l)
 awk -v cf="$configure" -v b="$build" -v c="$compile" -v l="$link" -v t="$testing" \
     -v nc="$ncompile" -v nl="$nlink" -v loc="$loc" -v jobs="$jobs" -v nt="$ntests" \
-    -v bw="$(wall "$dir/build.time")" -v tw="$(wall "$dir/test.time")" 'BEGIN {
-  printf "cold build and test, compiler cache off, %d jobs\n", jobs
+    -v bw="$(wall "$dir/build.time")" -v tw="$(wall "$dir/test.time")" -v tested="$([ "${ORVANE_BUILDTIME_TESTS:-1}" != 0 ] && echo 1 || echo 0)" 'BEGIN {
+  printf "cold build%s, compiler cache off, %d jobs\n", tested ? " and test" : "", jobs
   printf "  configure     %8.1f CPU s\n", cf
   printf "  compile       %8.1f CPU s  (%d steps)\n", c, nc
   printf "  link          %8.1f CPU s  (%d steps)\n", l, nl
   printf "  other build   %8.1f CPU s  (re-configure, archives, ninja)\n", b - c - l
   printf "  build total   %8.1f CPU s  (%d s wall)\n", cf + b, bw
-  printf "  tests         %8.1f CPU s  (%d s wall, %d tests)\n", t, tw, nt
+  if (tested) printf "  tests         %8.1f CPU s  (%d s wall, %d tests)\n", t, tw, nt
+  else printf "  tests         not run\n"
   printf "  lines of code %8d\n", loc
-  printf "  build per 1000 lines %6.1f CPU s, tests per 1000 lines %6.1f CPU s\n", (cf + b) * 1000 / loc, t * 1000 / loc
+  if (tested) printf "  build per 1000 lines %6.1f CPU s, tests per 1000 lines %6.1f CPU s\n", (cf + b) * 1000 / loc, t * 1000 / loc
+  else printf "  build per 1000 lines %6.1f CPU s\n", (cf + b) * 1000 / loc
 }'
 echo "  costliest compile steps (CPU s):"
 awk -F: '$1=="compile" { n = split($4, w, " "); printf "  %8.1f  %s\n", $2 + $3, w[n] }' "$steps" |
-  sort -rn | sed -n "1,8s|$root/||p"
+  sort -rn | sed -n "1,8{s|$root/||;p}"
 if [ "$test_rc" -ne 0 ]; then
   echo "buildtime: some tests failed (see $dir/test.out)" >&2
   exit "$test_rc"

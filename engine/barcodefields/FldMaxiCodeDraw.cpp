@@ -42,8 +42,8 @@ const char16_t* CFldMaxiCode::Refusal() const {
 
 std::string CFldMaxiCode::DriverSymbolText() const {
   return CMaxiCode::MakeEncoderString(AtLeastOne(mx_.symbolNumber), AtLeastOne(mx_.symbolCount), mx_.mode,
-                                      plat::Utf16ToAnsi(fixedtext::View(mx_.postcode)), mx_.country,
-                                      mx_.serviceClass, plat::Utf16ToAnsi(Content()), mx_.postalFlag);
+                                      plat::Utf16ToAnsi(fixedtext::View(mx_.postcode)), mx_.country, mx_.serviceClass,
+                                      plat::Utf16ToAnsi(Content()), mx_.postalFlag);
 }
 
 // --- Sizing ---
@@ -90,8 +90,8 @@ int CFldMaxiCode::Draw(HDC dc, int pass) {
     if (picture) {
       const SIZE size = BitmapSize(picture);
       const RECT source{0, 0, size.cx - 1, size.cy - 1};
-      DrawLabelObjectFromBitmap(dc, picture, &rec_.box, &source, IsFieldDisabled(), Turns(rec_.rotation), IsInverse(),
-                                0);
+      DrawLabelObjectFromBitmap(dc, picture.release(), &rec_.box, &source, IsFieldDisabled(), Turns(rec_.rotation),
+                                IsInverse(), 0);
     }
   }
   char16_t names[kMaxiNameChars * kMaxiParts] = {};

@@ -42,9 +42,9 @@ void CFldPDF417::FillRecord(PDFData& record, int rotation) const {
 
 bool CFldPDF417::SymbolSize(const std::u16string& data, bool margin, POINT* size) {
   PDFData record{};
-  return symbols::Encoders().pdf.ExCalcPdf417Size(size, Dm().moduleWidth, Dm().moduleHeight, pdf_.rows,
-                                                  pdf_.errorLevel, pdf_.fixedWidth, pdf_.symbolsPerRow, data,
-                                                  Dm().structured, margin, &record) != 0;
+  return symbols::Encoders().pdf.ExCalcPdf417Size(size, Dm().moduleWidth, Dm().moduleHeight, pdf_.rows, pdf_.errorLevel,
+                                                  pdf_.fixedWidth, pdf_.symbolsPerRow, data, Dm().structured, margin,
+                                                  &record) != 0;
 }
 
 void CFldPDF417::UpdateFieldSizeAfterRefresh(const std::u16string& content) {
@@ -98,7 +98,7 @@ int CFldPDF417::Draw(HDC dc, int pass) {
     if (picture) {
       const SIZE size = BitmapSize(picture);
       const RECT source{0, 0, size.cx - 1, size.cy - 1};
-      DrawLabelObjectFromBitmap(dc, picture, &rec_.box, &source, IsFieldDisabled(), Turns(rec_.rotation),
+      DrawLabelObjectFromBitmap(dc, picture.release(), &rec_.box, &source, IsFieldDisabled(), Turns(rec_.rotation),
                                 IsInverse(), IsMirror());
     }
   }
@@ -149,8 +149,8 @@ int CFldPDF417::PrintDatamatrixField(RECT* rect, HDC) {
 
 std::string CFldPDF417::StatusLine() {
   char line[1024];
-  std::snprintf(line, sizeof line, "%s: %d %s. %s: %d", StatusText(engtext::IDS_SIZE).c_str(),
-                Dm().moduleWidth, StatusText(Dm().moduleWidth < 2 ? engtext::IDS_DOT : engtext::IDS_DOTS).c_str(),
+  std::snprintf(line, sizeof line, "%s: %d %s. %s: %d", StatusText(engtext::IDS_SIZE).c_str(), Dm().moduleWidth,
+                StatusText(Dm().moduleWidth < 2 ? engtext::IDS_DOT : engtext::IDS_DOTS).c_str(),
                 StatusText(engtext::IDS_HEIGHT).c_str(), Dm().moduleHeight);
   return line;
 }

@@ -50,8 +50,8 @@ HBITMAP CFldQRCode::QRCodeToBitmap(const RECT& rect, int rotation, const std::u1
   if (innerW <= 0 || innerH <= 0) return nullptr;
   CQRCode& module = symbols::Encoders().qr;
   SIZE size{0, 0};
-  if (!module.QRCodeCalcSize(&size, Dm().moduleWidth, Dm().moduleHeight, qr_.model, qr_.errorLevel,
-                             qr_.characterMode, qr_.version, 0, data, Dm().structured, qr_.hexMode))
+  if (!module.QRCodeCalcSize(&size, Dm().moduleWidth, Dm().moduleHeight, qr_.model, qr_.errorLevel, qr_.characterMode,
+                             qr_.version, 0, data, Dm().structured, qr_.hexMode))
     return nullptr;
   plat::gdi::BitmapCanvas canvas;
   if (!symbolpicture::WhiteCanvas(canvas, width, height)) return nullptr;
@@ -84,7 +84,7 @@ int CFldQRCode::Draw(HDC dc, int pass) {
     if (picture) {
       const SIZE size = BitmapSize(picture);
       const RECT source{0, 0, size.cx - 1, size.cy - 1};
-      DrawLabelObjectFromBitmap(dc, picture, &rec_.box, &source, IsFieldDisabled(), Turns(rec_.rotation),
+      DrawLabelObjectFromBitmap(dc, picture.release(), &rec_.box, &source, IsFieldDisabled(), Turns(rec_.rotation),
                                 IsInverse(), 0);
     }
   }
@@ -101,9 +101,9 @@ int CFldQRCode::PrintDatamatrixField(RECT* rect, HDC) {
   CQRCode& module = symbols::Encoders().qr;
   SIZE size{0, 0};
   // content the symbol cannot carry fails the label, whoever would print it
-  if (module.OkLoaded() && !module.QRCodeCalcSize(&size, Dm().moduleWidth, Dm().moduleHeight, qr_.model,
-                                                  qr_.errorLevel, qr_.characterMode, qr_.version, 0, data,
-                                                  Dm().structured, qr_.hexMode)) {
+  if (module.OkLoaded() &&
+      !module.QRCodeCalcSize(&size, Dm().moduleWidth, Dm().moduleHeight, qr_.model, qr_.errorLevel, qr_.characterMode,
+                             qr_.version, 0, data, Dm().structured, qr_.hexMode)) {
     ReportNotPrinted(u"The data cannot be encoded in the symbol");
     return 0;
   }
@@ -114,13 +114,12 @@ int CFldQRCode::PrintDatamatrixField(RECT* rect, HDC) {
     return symbolpicture::Send(*this, *rect, QRCodeToBitmap(area, turns, data, BorderDots()));
   }
   if (GetPrinterVariable() && !IsFieldDisabled()) label_->GetPrinterName(nullptr, subcode::VariableField, 0);
-  const std::u16string sent =
-      Dm().structured ? ovn::TildeToControls(ovn::BuildIso15434Message(data, u"05")) : data;
+  const std::u16string sent = Dm().structured ? ovn::TildeToControls(ovn::BuildIso15434Message(data, u"05")) : data;
   const std::uint32_t parameters = std::uint32_t(qr_.model) | (std::uint32_t(qr_.errorLevel) << 8) |
                                    (std::uint32_t(qr_.characterMode) << 16) | (std::uint32_t(qr_.version) << 24);
   if (!FitsDriverText(sent)) return 0;
-  if (!label_->pBarCode(rect, kBarTypeQrCode, qr_.hexMode, Dm().moduleWidth, Dm().moduleHeight, 0, turns,
-                        sent.c_str(), parameters)) {
+  if (!label_->pBarCode(rect, kBarTypeQrCode, qr_.hexMode, Dm().moduleWidth, Dm().moduleHeight, 0, turns, sent.c_str(),
+                        parameters)) {
     ReportNotPrinted(u"The printer did not take the symbol");
     return 0;
   }
