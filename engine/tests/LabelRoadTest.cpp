@@ -648,6 +648,45 @@ TEST(LabelRoad, CounterStartsFromATextField) {
   }
 }
 
+// A job of three labels with default driver settings, each with a TrueType text that stays
+// the same and a counter symbol drawn as a picture that changes: every label downloads both
+// graphics before it recalls them, and each label shows its own serial beside the text.
+TEST(LabelRoad, AFixedAndAChangingPictureInOneJob) {
+  testsupport::ZplPrinterPeer printer;
+  SlotLabel s(printer.PortName());
+  ASSERT_TRUE(s.loaded);
+  auto* text = new CFldText(s.bound.label.get());
+  text->SetFieldName(u"Lot");
+  text->Text().fontId = 0;
+  fixedtext::Store(text->Text().ttFontName, u"Liberation Sans");
+  text->Text().sizeHeight = 0x4000 | 70;
+  ASSERT_EQ(text->SetFieldContent(u"Lot 4711", nullptr), 1);
+  text->Record().box = RECT{100, 560, 500, 660};
+  s.bound.label->AddFieldEx(text, 0, 0);
+  ZplLabel design;
+  auto* f = design.Add<CFldAutonumBarcode>(u"Serial", kCode128, u"SN-001", RECT{100, 100, 110, 110}, u"SN-^^^");
+  f->Bar().printAsBitmap = 1;
+  ASSERT_EQ(f->ResizeModifiedBarField(1, nullptr), 1);
+  s.bound.label->AddFieldEx(f->CopyFieldWithoutObjects(s.bound.label.get()), 0, 0);
+  s.PrintJob(3);
+  ASSERT_TRUE(printer.WaitForConnectionsEnded(1));
+  EXPECT_EQ(printer.RefusalText(), "") << printer.Received();
+  const std::vector<testsupport::ZplPrintedFormat> formats = printer.Printed();
+  ASSERT_EQ(formats.size(), 3u) << printer.Received();
+  testsupport::TempFolder dir;
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const testsupport::ZplPrintedFormat& format = formats[std::size_t(i)];
+    EXPECT_EQ(format.orientation, 'N');
+    EXPECT_EQ(format.recalled.size(), 2u) << format.received;
+    const testsupport::ZplRendering r = Render(format.renderable);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(Read(r.image, "Code128").text, "SN-00" + std::to_string(1 + i)) << format.received.substr(0, 600);
+    EXPECT_EQ(Ocr(r.image, RECT{0, 550 * kDotsPerMm / 10, r.image.width, 690 * kDotsPerMm / 10}, dir.path()),
+              "Lot 4711");
+  }
+}
+
 namespace {
 
 // The sample label: the road's printer-font text, Code 128, EAN-13 and box, with a TrueType
