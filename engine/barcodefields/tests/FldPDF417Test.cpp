@@ -205,6 +205,60 @@ TEST(FldPDF417, PropertyTextRoundTrip) {
   EXPECT_EQ(PropertyText(*fixed).find("DBDATAISDATA"), std::string::npos);
 }
 
+// The file and paragraph rows and the source-data flag read back as written; read values
+// past a setting's range are held to it.
+TEST(FldPDF417, PropertyTextFileRowsAndRanges) {
+  PdfLabel fx;
+  CFldPDF417* f = fx.Add(u"PDF", u"X");
+  fixedtext::Store(f->Dm().textFileName, u"/data/lines.txt");
+  f->Dm().paragraphsToSkip = 3;
+  f->Dm().paragraphsToInclude = 7;
+  f->Dm().limitLineChars = 1;
+  f->Dm().maxLineChars = 40;
+  f->Dm().ignoreFormat = 1;
+  f->Dm().dataSource = '#';
+  f->Dm().fieldFlags &= std::uint8_t(~kDmDbValueIsData);
+  const std::string text = PropertyText(*f);
+  EXPECT_NE(text.find("DBDATAISDATA=0"), std::string::npos) << text;
+  CFldPDF417 back(fx.label.get());
+  back.Dm().fieldFlags |= kDmDbValueIsData;
+  ASSERT_EQ(back.SetFieldDescriptionFromText(text.c_str()), 1);
+  EXPECT_EQ(fixedtext::View(back.Dm().textFileName), u"/data/lines.txt");
+  EXPECT_EQ(back.Dm().paragraphsToSkip, 3);
+  EXPECT_EQ(back.Dm().paragraphsToInclude, 7);
+  EXPECT_EQ(back.Dm().limitLineChars, 1);
+  EXPECT_EQ(back.Dm().maxLineChars, 40);
+  EXPECT_EQ(back.Dm().ignoreFormat, 1);
+  EXPECT_EQ(back.Dm().fieldFlags & kDmDbValueIsData, 0);
+  EXPECT_EQ(PropertyText(back), text);
+
+  struct Case {
+    const char* line;
+    int (*get)(CFldPDF417&);
+    int want;
+  };
+  const Case cases[] = {
+      {"NUMROWS=70000", [](CFldPDF417& p) { return int(p.Pdf().rows); }, 0xFFFF},
+      {"ERRORCORRECTION=12", [](CFldPDF417& p) { return int(p.Pdf().errorLevel); }, 8},
+      {"ERRORCORRECTION=-3", [](CFldPDF417& p) { return int(p.Pdf().errorLevel); }, 0},
+      {"NOSYMPERROW=99999", [](CFldPDF417& p) { return int(p.Pdf().symbolsPerRow); }, 0xFFFF},
+      {"FIXEDWIDTH=5", [](CFldPDF417& p) { return int(p.Pdf().fixedWidth); }, 1},
+      {"MODULEWIDTH=-1", [](CFldPDF417& p) { return int(p.Dm().moduleWidth); }, 0},
+      {"MODULEHEIGHT=80000", [](CFldPDF417& p) { return int(p.Dm().moduleHeight); }, 0xFFFF},
+      {"NOPARAGRAPHSTOSKIP=300", [](CFldPDF417& p) { return int(p.Dm().paragraphsToSkip); }, 255},
+      {"NOPARAGRAPHSINCLUDE=-4", [](CFldPDF417& p) { return int(p.Dm().paragraphsToInclude); }, 0},
+      {"MAXLINECHARACTERS=70000", [](CFldPDF417& p) { return int(p.Dm().maxLineChars); }, 0xFFFF},
+      {"STRUCTUREDDATAFILE=2", [](CFldPDF417& p) { return int(p.Dm().structured); }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    CFldPDF417 read(fx.label.get());
+    const std::string one = std::string("FIELD(PDF417)\r\n{\r\n") + c.line + "\r\n}\r\n";
+    ASSERT_EQ(read.SetFieldDescriptionFromText(one.c_str()), 1);
+    EXPECT_EQ(c.get(read), c.want);
+  }
+}
+
 TEST(FldPDF417, LabelFileRoundTrip) {
   for (int unicode : {0, 1}) {
     SCOPED_TRACE(unicode);

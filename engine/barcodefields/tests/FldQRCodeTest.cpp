@@ -256,6 +256,58 @@ TEST(FldQRCode, PropertyTextRoundTrip) {
   EXPECT_FALSE(plain.IsInverse());
 }
 
+// The file and paragraph rows and the source-data flag read back as written; read values
+// past a setting's range are held to it.
+TEST(FldQRCode, PropertyTextFileRowsAndRanges) {
+  QrLabel fx;
+  CFldQRCode* f = fx.Add(u"QR", u"X");
+  fixedtext::Store(f->Dm().textFileName, u"/data/lines.txt");
+  f->Dm().paragraphsToSkip = 3;
+  f->Dm().paragraphsToInclude = 7;
+  f->Dm().limitLineChars = 1;
+  f->Dm().maxLineChars = 40;
+  f->Dm().ignoreFormat = 1;
+  f->Dm().dataSource = '#';
+  f->Dm().fieldFlags &= std::uint8_t(~kDmDbValueIsData);
+  const std::string text = PropertyText(*f);
+  EXPECT_NE(text.find("DBDATAISDATA=0"), std::string::npos) << text;
+  CFldQRCode back(fx.label.get());
+  back.Dm().fieldFlags |= kDmDbValueIsData;
+  ASSERT_EQ(back.SetFieldDescriptionFromText(text.c_str()), 1);
+  EXPECT_EQ(fixedtext::View(back.Dm().textFileName), u"/data/lines.txt");
+  EXPECT_EQ(back.Dm().paragraphsToSkip, 3);
+  EXPECT_EQ(back.Dm().paragraphsToInclude, 7);
+  EXPECT_EQ(back.Dm().limitLineChars, 1);
+  EXPECT_EQ(back.Dm().maxLineChars, 40);
+  EXPECT_EQ(back.Dm().ignoreFormat, 1);
+  EXPECT_EQ(back.Dm().fieldFlags & kDmDbValueIsData, 0);
+  EXPECT_EQ(PropertyText(back), text);
+
+  struct Case {
+    const char* line;
+    int (*get)(CFldQRCode&);
+    int want;
+  };
+  const Case cases[] = {
+      {"VERSION=50", [](CFldQRCode& q) { return int(q.Qr().version); }, 40},
+      {"VERSION=-2", [](CFldQRCode& q) { return int(q.Qr().version); }, 0},
+      {"HEXMODE=7", [](CFldQRCode& q) { return int(q.Qr().hexMode); }, 1},
+      {"MODULEWIDTH=70000", [](CFldQRCode& q) { return int(q.Dm().moduleWidth); }, 0xFFFF},
+      {"MODULEWIDTH=70000", [](CFldQRCode& q) { return int(q.Dm().moduleHeight); }, 0xFFFF},
+      {"NOPARAGRAPHSTOSKIP=300", [](CFldQRCode& q) { return int(q.Dm().paragraphsToSkip); }, 255},
+      {"NOPARAGRAPHSINCLUDE=-4", [](CFldQRCode& q) { return int(q.Dm().paragraphsToInclude); }, 0},
+      {"MAXLINECHARACTERS=70000", [](CFldQRCode& q) { return int(q.Dm().maxLineChars); }, 0xFFFF},
+      {"STRUCTUREDDATAFILE=2", [](CFldQRCode& q) { return int(q.Dm().structured); }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    CFldQRCode read(fx.label.get());
+    const std::string one = std::string("FIELD(QRCODE)\r\n{\r\n") + c.line + "\r\n}\r\n";
+    ASSERT_EQ(read.SetFieldDescriptionFromText(one.c_str()), 1);
+    EXPECT_EQ(c.get(read), c.want);
+  }
+}
+
 TEST(FldQRCode, LabelFileRoundTrip) {
   for (int unicode : {0, 1}) {
     SCOPED_TRACE(unicode);
