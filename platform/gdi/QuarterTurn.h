@@ -103,4 +103,10 @@ inline POINT AlongFrom(POINT start, int turn, int distance) {
   }
 }
 
+// The point `along` the writing and `across` it (towards the writing's foot: along the next
+// quarter turn) from `start`.
+inline POINT AlongAcross(POINT start, int turn, int along, int across) {
+  return AlongFrom(AlongFrom(start, turn, along), turn + 1, across);
+}
+
 }  // namespace quarterturn
