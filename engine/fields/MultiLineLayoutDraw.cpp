@@ -83,9 +83,8 @@ bool CMultiLineLayout::BackgroundColour(COLORREF* out) {
   return true;
 }
 
-void CMultiLineLayout::PaintDrawMultiTextField(HDC dc, std::u16string_view text) {
+void CMultiLineLayout::PaintDrawMultiTextField(HDC dc, const RECT& box, std::u16string_view text) {
   if (!dc || !label_ || !field_) return;
-  const RECT box = field_->Record().box;
   COLORREF background = kWhite;
   const bool ownBackground = BackgroundColour(&background);
   if (s_.inverse) {
