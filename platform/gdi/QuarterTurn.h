@@ -7,6 +7,9 @@
 
 namespace quarterturn {
 
+// A rotation outside the four quarter turns taken as upright writing.
+inline int OrUpright(int rotation) { return rotation >= 0 && rotation <= 3 ? rotation : 0; }
+
 // The box's length along the writing and its depth across it.
 template <class Rect>
 int Along(const Rect& box, int turn) {

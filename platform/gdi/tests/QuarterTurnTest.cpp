@@ -81,3 +81,11 @@ TEST(QuarterTurn, EachTurnStartsAtItsCornerAndReachesAlongItsDirection) {
     EXPECT_TRUE(Same(RECT{other.left, other.top, other.right, other.bottom}, c.lengthAlong)) << c.turn;
   }
 }
+
+// A rotation word outside the four quarter turns counts as upright writing.
+TEST(QuarterTurn, RotationsOutsideTheFourTurnsAreUpright) {
+  const struct {
+    int rotation, turn;
+  } cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 0}, {-1, 0}, {0x8001, 0}};
+  for (const auto& c : cases) EXPECT_EQ(quarterturn::OrUpright(c.rotation), c.turn) << c.rotation;
+}
