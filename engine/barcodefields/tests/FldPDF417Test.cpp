@@ -9,6 +9,7 @@
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/FldPDF417.h"
+#include "engine/barcodefields/tests/DmRecordRowsCheck.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/label/barcode/SymbolModules.h"
 #include "engine/label/files/FieldClip.h"
@@ -210,34 +211,9 @@ TEST(FldPDF417, PropertyTextRoundTrip) {
 TEST(FldPDF417, PropertyTextFileRowsAndRanges) {
   PdfLabel fx;
   CFldPDF417* f = fx.Add(u"PDF", u"X");
-  fixedtext::Store(f->Dm().textFileName, u"/data/lines.txt");
-  f->Dm().paragraphsToSkip = 3;
-  f->Dm().paragraphsToInclude = 7;
-  f->Dm().limitLineChars = 1;
-  f->Dm().maxLineChars = 40;
-  f->Dm().ignoreFormat = 1;
-  f->Dm().dataSource = '#';
-  f->Dm().fieldFlags &= std::uint8_t(~kDmDbValueIsData);
-  const std::string text = PropertyText(*f);
-  EXPECT_NE(text.find("DBDATAISDATA=0"), std::string::npos) << text;
-  CFldPDF417 back(fx.label.get());
-  back.Dm().fieldFlags |= kDmDbValueIsData;
-  ASSERT_EQ(back.SetFieldDescriptionFromText(text.c_str()), 1);
-  EXPECT_EQ(fixedtext::View(back.Dm().textFileName), u"/data/lines.txt");
-  EXPECT_EQ(back.Dm().paragraphsToSkip, 3);
-  EXPECT_EQ(back.Dm().paragraphsToInclude, 7);
-  EXPECT_EQ(back.Dm().limitLineChars, 1);
-  EXPECT_EQ(back.Dm().maxLineChars, 40);
-  EXPECT_EQ(back.Dm().ignoreFormat, 1);
-  EXPECT_EQ(back.Dm().fieldFlags & kDmDbValueIsData, 0);
-  EXPECT_EQ(PropertyText(back), text);
+  dmrowscheck::ExpectFileRowsReadBack(*f, fx.label.get(), [](CFldPDF417& field) { return PropertyText(field); });
 
-  struct Case {
-    const char* line;
-    int (*get)(CFldPDF417&);
-    int want;
-  };
-  const Case cases[] = {
+  const dmrowscheck::HeldCase<CFldPDF417> cases[] = {
       {"NUMROWS=70000", [](CFldPDF417& p) { return int(p.Pdf().rows); }, 0xFFFF},
       {"ERRORCORRECTION=12", [](CFldPDF417& p) { return int(p.Pdf().errorLevel); }, 8},
       {"ERRORCORRECTION=-3", [](CFldPDF417& p) { return int(p.Pdf().errorLevel); }, 0},
@@ -250,13 +226,7 @@ TEST(FldPDF417, PropertyTextFileRowsAndRanges) {
       {"MAXLINECHARACTERS=70000", [](CFldPDF417& p) { return int(p.Dm().maxLineChars); }, 0xFFFF},
       {"STRUCTUREDDATAFILE=2", [](CFldPDF417& p) { return int(p.Dm().structured); }, 1},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    CFldPDF417 read(fx.label.get());
-    const std::string one = std::string("FIELD(PDF417)\r\n{\r\n") + c.line + "\r\n}\r\n";
-    ASSERT_EQ(read.SetFieldDescriptionFromText(one.c_str()), 1);
-    EXPECT_EQ(c.get(read), c.want);
-  }
+  dmrowscheck::ExpectReadValuesHeld<CFldPDF417>(fx.label.get(), "FIELD(PDF417)", cases);
 }
 
 TEST(FldPDF417, LabelFileRoundTrip) {

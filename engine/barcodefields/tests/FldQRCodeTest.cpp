@@ -10,6 +10,7 @@
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/FldQRCode.h"
+#include "engine/barcodefields/tests/DmRecordRowsCheck.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/label/barcode/SymbolModules.h"
 #include "engine/label/files/FieldClip.h"
@@ -261,34 +262,9 @@ TEST(FldQRCode, PropertyTextRoundTrip) {
 TEST(FldQRCode, PropertyTextFileRowsAndRanges) {
   QrLabel fx;
   CFldQRCode* f = fx.Add(u"QR", u"X");
-  fixedtext::Store(f->Dm().textFileName, u"/data/lines.txt");
-  f->Dm().paragraphsToSkip = 3;
-  f->Dm().paragraphsToInclude = 7;
-  f->Dm().limitLineChars = 1;
-  f->Dm().maxLineChars = 40;
-  f->Dm().ignoreFormat = 1;
-  f->Dm().dataSource = '#';
-  f->Dm().fieldFlags &= std::uint8_t(~kDmDbValueIsData);
-  const std::string text = PropertyText(*f);
-  EXPECT_NE(text.find("DBDATAISDATA=0"), std::string::npos) << text;
-  CFldQRCode back(fx.label.get());
-  back.Dm().fieldFlags |= kDmDbValueIsData;
-  ASSERT_EQ(back.SetFieldDescriptionFromText(text.c_str()), 1);
-  EXPECT_EQ(fixedtext::View(back.Dm().textFileName), u"/data/lines.txt");
-  EXPECT_EQ(back.Dm().paragraphsToSkip, 3);
-  EXPECT_EQ(back.Dm().paragraphsToInclude, 7);
-  EXPECT_EQ(back.Dm().limitLineChars, 1);
-  EXPECT_EQ(back.Dm().maxLineChars, 40);
-  EXPECT_EQ(back.Dm().ignoreFormat, 1);
-  EXPECT_EQ(back.Dm().fieldFlags & kDmDbValueIsData, 0);
-  EXPECT_EQ(PropertyText(back), text);
+  dmrowscheck::ExpectFileRowsReadBack(*f, fx.label.get(), [](CFldQRCode& field) { return PropertyText(field); });
 
-  struct Case {
-    const char* line;
-    int (*get)(CFldQRCode&);
-    int want;
-  };
-  const Case cases[] = {
+  const dmrowscheck::HeldCase<CFldQRCode> cases[] = {
       {"VERSION=50", [](CFldQRCode& q) { return int(q.Qr().version); }, 40},
       {"VERSION=-2", [](CFldQRCode& q) { return int(q.Qr().version); }, 0},
       {"HEXMODE=7", [](CFldQRCode& q) { return int(q.Qr().hexMode); }, 1},
@@ -299,13 +275,7 @@ TEST(FldQRCode, PropertyTextFileRowsAndRanges) {
       {"MAXLINECHARACTERS=70000", [](CFldQRCode& q) { return int(q.Dm().maxLineChars); }, 0xFFFF},
       {"STRUCTUREDDATAFILE=2", [](CFldQRCode& q) { return int(q.Dm().structured); }, 1},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    CFldQRCode read(fx.label.get());
-    const std::string one = std::string("FIELD(QRCODE)\r\n{\r\n") + c.line + "\r\n}\r\n";
-    ASSERT_EQ(read.SetFieldDescriptionFromText(one.c_str()), 1);
-    EXPECT_EQ(c.get(read), c.want);
-  }
+  dmrowscheck::ExpectReadValuesHeld<CFldQRCode>(fx.label.get(), "FIELD(QRCODE)", cases);
 }
 
 TEST(FldQRCode, LabelFileRoundTrip) {
