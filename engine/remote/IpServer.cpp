@@ -267,6 +267,8 @@ void COVNipServer::OnClose(const IpClientRef& client) {
     byId_.erase(connection->id);
     count = --clients_;
   }
+  // this is the connection's own thread: no request of it is using the buffer
+  GiveReplyBuffer(std::move(connection->replyBuffer));
   iptrace::Notify("ServerCallback: CONNECTONCLOSED. Client=" + connection->address);
   {
     std::lock_guard lock(connection->replyMutex);
@@ -279,6 +281,25 @@ void COVNipServer::OnClose(const IpClientRef& client) {
   counting.unlock();
   // outside the count lock: closing a session may wait for its conversations
   session.reset();
+}
+
+std::unique_ptr<char[]> COVNipServer::TakeReplyBuffer() {
+  {
+    std::lock_guard lock(spareMutex_);
+    if (!spareReplies_.empty()) {
+      auto buffer = std::move(spareReplies_.back());
+      spareReplies_.pop_back();
+      return buffer;
+    }
+  }
+  // left uninitialised: only the bytes a reply writes are ever touched
+  return std::unique_ptr<char[]>(new char[kRequestLimit]);
+}
+
+void COVNipServer::GiveReplyBuffer(std::unique_ptr<char[]> buffer) {
+  if (!buffer) return;
+  std::lock_guard lock(spareMutex_);
+  if (spareReplies_.size() < std::size_t(std::max(settings_.maxClients, 1))) spareReplies_.push_back(std::move(buffer));
 }
 
 void COVNipServer::OnMessage(Connection& c, std::string_view payload) {
@@ -342,8 +363,7 @@ void COVNipServer::HandleRequest(Connection& c, std::string_view request) {
     return;
   }
   const std::string text = TextOf(request);
-  // left uninitialised: only the bytes a reply writes are ever touched
-  if (!c.replyBuffer) c.replyBuffer.reset(new char[kRequestLimit]);
+  if (!c.replyBuffer) c.replyBuffer = TakeReplyBuffer();
   char* reply = c.replyBuffer.get();
   reply[0] = 0;
   int replyLength = 0;

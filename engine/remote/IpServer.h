@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/hostif/HostBlock.h"
 #include "engine/remote/IpListener.h"
@@ -101,6 +102,10 @@ class COVNipServer {
   std::shared_ptr<Connection> Find(std::uint64_t id);
   std::uint64_t NewId();
   int Exchange(HostWord connection, char channel, const char* text, std::string& reply);
+  // Reply buffers of data requests outlive their connections: a new connection's first
+  // request then maps no memory. Every reply is written afresh from its first byte.
+  std::unique_ptr<char[]> TakeReplyBuffer();
+  void GiveReplyBuffer(std::unique_ptr<char[]> buffer);
 
   CWorkspace* workspace_;
   CSetupData* setup_ = nullptr;
@@ -119,4 +124,6 @@ class COVNipServer {
   std::map<const tagAPP_SERVER_DATA*, std::shared_ptr<Connection>> byClient_;
   std::map<std::uint64_t, std::shared_ptr<Connection>> byId_;
   int clients_ = 0;
+  std::mutex spareMutex_;
+  std::vector<std::unique_ptr<char[]>> spareReplies_;
 };

@@ -413,6 +413,27 @@ TEST(IpServer, ConnectionsArrivingTogetherAreEachServed) {
   }
 }
 
+// A later connection may answer from the buffer an earlier one's long reply filled: each
+// reply still carries its own bytes and nothing of the one before.
+TEST(IpServer, ReplyCarriesNothingOfAnEarlierConnectionsLongerOne) {
+  CSetupData setup;
+  CWorkspace workspace;
+  COVNipServer server(&workspace);
+  server.SetSetupData(&setup);
+  ASSERT_EQ(server.StartServer(-1, 1, 0), 1);
+  const std::string longText(400, 'x');
+  {
+    ChildProcess first(ClientArgs(server.Port(), {"exchange", "b\"__%%ip:1EXPANDDATE " + longText + "\\x00\""}));
+    EXPECT_EQ(AllLines(first), (std::vector<std::string>{"answer: b'#!TH000001a5__%%ip:1" + longText + "\\x00'"}));
+  }
+  // the first connection has ended (and given its buffer back) before the next one asks
+  ASSERT_TRUE(Eventually([&] { return server.ClientCount() == 0; }));
+  ChildProcess next(ClientArgs(server.Port(), {"exchange", R"(b"__%%ip:1EXPANDDATE ab\x00")", R"(b"__%%ip:1PRNSTAT\x00")"}));
+  EXPECT_EQ(AllLines(next), (std::vector<std::string>{R"(answer: b'#!TH00000017__%%ip:1ab\x00')",
+                                                      R"(answer: b'#!TH0000001a__%%ip:1READY\x00')"}));
+  server.StopServer();
+}
+
 // A connection accepted while the watchdog runs for another's close is not taken for idle.
 TEST(IpServer, NewConnectionsSurviveTheWatchdogPassOfClosingOnes) {
   CSetupData setup;
