@@ -373,7 +373,6 @@ int IpListener_Start(const ipnet::ListenerOptions& options, ipnet::ListenerCallb
   auto l = std::make_unique<tagIP_LISTENER>();
   l->options = options;
   l->callback = callback ? std::move(callback) : [](int, const char*, int, const IpClientRef&) { return 0; };
-  l->stacks = std::make_unique<plat::StackPool>(ipnet::kReceiveBuffer, std::size_t(std::max(options.maxClients, 1)));
   l->fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (l->fd < 0) return -4;
   const int one = 1;
@@ -393,6 +392,10 @@ int IpListener_Start(const ipnet::ListenerOptions& options, ipnet::ListenerCallb
     ::close(l->fd);
     return -4;
   }
+  // a stack for every client it may serve, mapped before any client's thread competes for the map
+  const std::size_t clients = std::size_t(std::max(options.maxClients, 1));
+  l->stacks = std::make_unique<plat::StackPool>(ipnet::kReceiveBuffer, clients);
+  l->stacks->Reserve(clients);
   tagIP_LISTENER* raw = l.get();
   l->acceptThread = std::thread(AcceptThread, raw);
   l->watchdogThread = std::thread(WatchdogThread, raw);

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <exception>
 #include <system_error>
@@ -54,6 +55,20 @@ std::size_t StackPool::Spare() const {
   return spare_.size();
 }
 
+std::size_t StackPool::Reserve(std::size_t count) {
+  count = std::min(count, keep_);
+  for (;;) {
+    {
+      std::lock_guard lock(mutex_);
+      if (spare_.size() >= count) return spare_.size();
+    }
+    const Stack s = Map();
+    if (!s.base) return Spare();
+    std::lock_guard lock(mutex_);
+    spare_.push_back(s);
+  }
+}
+
 StackPool::Stack StackPool::Take() {
   {
     std::lock_guard lock(mutex_);
@@ -63,6 +78,10 @@ StackPool::Stack StackPool::Take() {
       return s;
     }
   }
+  return Map();
+}
+
+StackPool::Stack StackPool::Map() const {
   const std::size_t length = size_ + guard_;
   void* p = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK,
                    -1, 0);

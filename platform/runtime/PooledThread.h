@@ -35,11 +35,15 @@ class StackPool {
     char* base = nullptr;  // the guard page's start
     std::size_t length = 0;  // guard page included
   };
+  // Maps stacks up to `count` spares now, while no thread waits on the map: the number that are spare.
+  std::size_t Reserve(std::size_t count);
   // A stack from the spares, or a newly mapped one; an empty one when no memory is left.
   Stack Take();
   void Give(Stack stack);
 
  private:
+  Stack Map() const;
+
   std::size_t size_ = 0, guard_ = 0, keep_ = 0;
   mutable std::mutex mutex_;
   std::vector<Stack> spare_;

@@ -96,6 +96,7 @@ TEST(PooledThread, StackHasItsGuardPageAndTheExtraRoom) {
 // Stacks beyond what the pool keeps are let go; a moved thread is joined by its new owner.
 TEST(PooledThread, PoolKeepsAtMostItsLimitAndMovedThreadsJoin) {
   plat::StackPool pool(0, 1);
+  EXPECT_EQ(pool.Reserve(3), 1u);  // no more than it keeps
   std::atomic<int> ran{0};
   plat::PooledThread a(pool, [&] { ++ran; });
   plat::PooledThread b(pool, [&] { ++ran; });
