@@ -113,6 +113,14 @@ struct HostServer {
   COVNipServer server;
 };
 
+// A server without a user interface whose sessions copy the given set-up.
+struct GuiLessServer {
+  GuiLessServer() { server.SetSetupData(&setup); }
+  CSetupData setup;
+  CWorkspace workspace;
+  COVNipServer server{&workspace};
+};
+
 TEST(IpServer, FramingTableFromPython) {
   HostServer s;
   ASSERT_EQ(s.Start(), 1);
@@ -312,10 +320,8 @@ TEST(IpServer, ApplicationChannelCarriesTheEnginesCommands) {
 }
 
 TEST(IpServer, ChannelFromAnotherPeerIsRefused) {
-  CSetupData setup;
-  CWorkspace workspace;
-  COVNipServer server(&workspace);
-  server.SetSetupData(&setup);
+  GuiLessServer s;
+  COVNipServer& server = s.server;
   ASSERT_EQ(server.StartServer(-1, 1, 0), 1);
   auto dial = [&](const char* from) {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -416,10 +422,8 @@ TEST(IpServer, ConnectionsArrivingTogetherAreEachServed) {
 // A later connection may answer from the buffer an earlier one's long reply filled: each
 // reply still carries its own bytes and nothing of the one before.
 TEST(IpServer, ReplyCarriesNothingOfAnEarlierConnectionsLongerOne) {
-  CSetupData setup;
-  CWorkspace workspace;
-  COVNipServer server(&workspace);
-  server.SetSetupData(&setup);
+  GuiLessServer s;
+  COVNipServer& server = s.server;
   ASSERT_EQ(server.StartServer(-1, 1, 0), 1);
   const std::string longText(400, 'x');
   {
@@ -436,10 +440,8 @@ TEST(IpServer, ReplyCarriesNothingOfAnEarlierConnectionsLongerOne) {
 
 // A connection accepted while the watchdog runs for another's close is not taken for idle.
 TEST(IpServer, NewConnectionsSurviveTheWatchdogPassOfClosingOnes) {
-  CSetupData setup;
-  CWorkspace workspace;
-  COVNipServer server(&workspace);
-  server.SetSetupData(&setup);
+  GuiLessServer s;
+  COVNipServer& server = s.server;
   ASSERT_EQ(server.StartServer(-1, 1, 0), 1);
   ChildProcess churn(ClientArgs(server.Port(), {"churn", "60"}));
   EXPECT_EQ(churn.ReadLine(), "answered: 60");
