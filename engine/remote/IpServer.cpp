@@ -178,9 +178,9 @@ int COVNipServer::OnListenerEvent(int event, const char* data, int length, const
     if (it != byClient_.end()) connection = it->second;
   }
   if (!connection || length <= 0) return 1;
-  const bool ok = connection->receiver.Feed(data, std::size_t(length), [&](std::string_view payload) {
-    IpServerCallback(ipnet::kDataReady, payload, client);
-  });
+  // the connection found once for all the messages of this read
+  const bool ok = connection->receiver.Feed(data, std::size_t(length),
+                                            [&](std::string_view payload) { Deliver(*connection, payload); });
   if (!ok) {
     using R = ipframe::Receiver::Refusal;
     const R why = connection->receiver.Refused();
@@ -209,11 +209,7 @@ int COVNipServer::IpServerCallback(int event, std::string_view data, const IpCli
         auto it = byClient_.find(client.get());
         if (it != byClient_.end()) connection = it->second;
       }
-      if (!connection) return 1;
-      iptrace::Notify("DATAREADY: " + Describe(data));
-      connection->busy = true;
-      OnMessage(*connection, data);
-      connection->busy = false;
+      if (connection) Deliver(*connection, data);
       return 1;
     }
     case ipnet::kDataWritten:
@@ -224,16 +220,28 @@ int COVNipServer::IpServerCallback(int event, std::string_view data, const IpCli
   }
 }
 
+void COVNipServer::Deliver(Connection& connection, std::string_view payload) {
+  iptrace::Notify("DATAREADY: " + Describe(payload));
+  connection.busy = true;
+  OnMessage(connection, payload);
+  connection.busy = false;
+}
+
 void COVNipServer::OnConnect(const IpClientRef& client) {
   iptrace::Notify("ServerCallback: NEWCONNECTION");
   auto connection = std::make_shared<Connection>();
   connection->client = client;
   connection->address = IpClientAddress(*client);
   int count;
+  // The tables' entries are made before their lock is taken: an allocation may wait on the
+  // memory map, and every connection's messages wait on this lock.
+  auto idEntry = decltype(byId_){{0, nullptr}}.extract(0);
+  auto clientEntry = decltype(byClient_){{client.get(), connection}}.extract(client.get());
   {
     std::lock_guard lock(mutex_);
     connection->id = NewId();
-    byId_[connection->id] = nullptr;  // reserved while the session is made
+    idEntry.key() = connection->id;
+    byId_.insert(std::move(idEntry));  // reserved while the session is made
   }
   // made outside the lock, so that connections arriving together make theirs at once
   if (guiLess_) {
@@ -244,7 +252,7 @@ void COVNipServer::OnConnect(const IpClientRef& client) {
   std::lock_guard counting(countMutex_);
   {
     std::lock_guard lock(mutex_);
-    byClient_[client.get()] = connection;
+    byClient_.insert(std::move(clientEntry));
     byId_[connection->id] = connection;
     count = ++clients_;
   }
@@ -255,6 +263,9 @@ void COVNipServer::OnConnect(const IpClientRef& client) {
 void COVNipServer::OnClose(const IpClientRef& client) {
   std::shared_ptr<Connection> connection;
   std::unique_ptr<IpSessionObjects> session;
+  // the entries leave the tables under the lock and are freed after it
+  decltype(byClient_)::node_type clientEntry;
+  decltype(byId_)::node_type idEntry;
   int count;
   std::unique_lock counting(countMutex_);
   {
@@ -263,8 +274,8 @@ void COVNipServer::OnClose(const IpClientRef& client) {
     if (it == byClient_.end()) return;
     connection = it->second;
     session = std::move(connection->session);
-    byClient_.erase(it);
-    byId_.erase(connection->id);
+    clientEntry = byClient_.extract(it);
+    idEntry = byId_.extract(connection->id);
     count = --clients_;
   }
   // this is the connection's own thread: no request of it is using the buffer
@@ -350,7 +361,7 @@ void COVNipServer::HandleExecute(Connection& c, std::string_view command) {
   answer += '0';
   answer += result ? '1' : '0';
   answer += '\0';
-  SendDataFromServer(c.id, answer);
+  Send(c, answer);
 }
 
 void COVNipServer::HandleRequest(Connection& c, std::string_view request) {
@@ -359,7 +370,7 @@ void COVNipServer::HandleRequest(Connection& c, std::string_view request) {
   if (StartsWith(request, "GETCONNECTID")) {
     if (guiLess_) answer += '#';
     answer += Hex(c.id);
-    SendDataFromServer(c.id, answer);
+    Send(c, answer);
     return;
   }
   const std::string text = TextOf(request);
@@ -384,7 +395,7 @@ void COVNipServer::HandleRequest(Connection& c, std::string_view request) {
           plat::GlobalUnlock(memory);
         }
         plat::GlobalFree(memory);
-        SendDataFromServer(c.id, answer);
+        Send(c, answer);
         return;
       }
     }
@@ -398,7 +409,7 @@ void COVNipServer::HandleRequest(Connection& c, std::string_view request) {
   }
   reply[kRequestLimit - 1] = 0;
   answer.append(reply, std::strlen(reply) + 1);
-  SendDataFromServer(c.id, answer);
+  Send(c, answer);
 }
 
 void COVNipServer::HandleOpenAppSession(Connection& c, std::string_view body) {
@@ -444,14 +455,17 @@ void COVNipServer::HandleOpenAppSession(Connection& c, std::string_view body) {
   answer += '0';
   answer += linked ? '1' : '0';
   answer += '\0';
-  SendDataFromServer(c.id, answer);
+  Send(c, answer);
 }
 
 int COVNipServer::SendDataFromServer(std::uint64_t connection, std::string_view payload) {
   std::shared_ptr<Connection> c = Find(connection);
-  if (!c) return 0;
+  return c ? Send(*c, payload) : 0;
+}
+
+int COVNipServer::Send(Connection& c, std::string_view payload) {
   const std::string header = ipframe::Header(payload.size());
-  return IpListener_Send(c->client, header, payload) ? int(payload.size()) : 0;
+  return IpListener_Send(c.client, header, payload) ? int(payload.size()) : 0;
 }
 
 int COVNipServer::Exchange(HostWord connection, char channel, const char* text, std::string& reply) {
@@ -475,7 +489,7 @@ int COVNipServer::Exchange(HostWord connection, char channel, const char* text, 
   payload += channel;
   payload.append(text, length);
   payload += '\0';
-  bool ok = SendDataFromServer(c->id, payload) > 0;
+  bool ok = Send(*c, payload) > 0;
   std::unique_lock lock(c->replyMutex);
   if (ok) ok = c->replied.wait_for(lock, settings_.replyTimeout, [&] { return c->answered || c->closed; }) && c->answered;
   c->waiting = false;

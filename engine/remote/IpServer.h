@@ -94,12 +94,16 @@ class COVNipServer {
   int OnListenerEvent(int event, const char* data, int length, const IpClientRef& client);
   void OnConnect(const IpClientRef& client);
   void OnClose(const IpClientRef& client);
+  // One whole message of the connection, on its own thread.
+  void Deliver(Connection& connection, std::string_view payload);
   void OnMessage(Connection& connection, std::string_view payload);
   void HandleExecute(Connection& connection, std::string_view command);
   void HandleRequest(Connection& connection, std::string_view request);
   void HandleOpenAppSession(Connection& connection, std::string_view payload);
   void NotifyCount(int count);
   std::shared_ptr<Connection> Find(std::uint64_t id);
+  // Frames and queues one message to a connection already in hand: the payload bytes queued.
+  int Send(Connection& connection, std::string_view payload);
   std::uint64_t NewId();
   int Exchange(HostWord connection, char channel, const char* text, std::string& reply);
   // Reply buffers of data requests outlive their connections: a new connection's first
