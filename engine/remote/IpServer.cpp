@@ -221,7 +221,7 @@ int COVNipServer::IpServerCallback(int event, std::string_view data, const IpCli
 }
 
 void COVNipServer::Deliver(Connection& connection, std::string_view payload) {
-  iptrace::Notify("DATAREADY: " + Describe(payload));
+  if (iptrace::Active()) iptrace::Notify("DATAREADY: " + Describe(payload));
   connection.busy = true;
   OnMessage(connection, payload);
   connection.busy = false;

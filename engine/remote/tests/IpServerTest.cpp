@@ -479,4 +479,40 @@ TEST(IpServer, TraceFileIsPrivateAndKeepsNoPayload) {
   EXPECT_LT(std::filesystem::file_size(file), 100u);
 }
 
+// The start-up callback's lines reach a receiver while one is set, without a trace file too,
+// with each message's line; with neither set there is nothing to trace.
+TEST(IpServer, NoticesReachTheReceiverOnlyWhileOneIsSet) {
+  std::mutex mutex;
+  std::vector<std::string> seen;
+  auto Seen = [&] {
+    std::lock_guard lock(mutex);
+    return seen;
+  };
+  auto Has = [](const std::vector<std::string>& lines, const std::string& text) {
+    return std::find(lines.begin(), lines.end(), text) != lines.end();
+  };
+  EXPECT_FALSE(iptrace::Active());
+  iptrace::SetNotify([&](std::string_view text) {
+    std::lock_guard lock(mutex);
+    seen.emplace_back(text);
+  });
+  EXPECT_TRUE(iptrace::Active());
+  {
+    GuiLessServer s;
+    ASSERT_EQ(s.server.StartServer(-1, 1, 0), 1);
+    ChildProcess client(ClientArgs(s.server.Port(), {"exchange", R"(b"__%%ip:1PRNSTAT\x00")"}));
+    EXPECT_EQ(AllLines(client).size(), 1u);
+    s.server.StopServer();
+  }
+  iptrace::Line("a line for the file only");
+  iptrace::SetNotify({});
+  EXPECT_FALSE(iptrace::Active());
+  iptrace::Notify("after the receiver went");
+  const auto lines = Seen();
+  EXPECT_TRUE(Has(lines, "Starting IP Listener"));
+  EXPECT_TRUE(Has(lines, "DATAREADY: channel 1, 16 bytes"));
+  EXPECT_FALSE(Has(lines, "a line for the file only"));
+  EXPECT_FALSE(Has(lines, "after the receiver went"));
+}
+
 }  // namespace
