@@ -1,5 +1,6 @@
 #include "engine/remote/IpServer.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -86,6 +87,11 @@ int COVNipServer::StartServer(int port, int noUserInterface, HostWord value) {
   {
     std::lock_guard lock(mutex_);
     clients_ = 0;
+  }
+  {
+    // room for every client's buffer: giving one back never allocates under the tables' lock
+    std::lock_guard lock(spareMutex_);
+    spareReplies_.reserve(std::size_t(std::max(settings_.maxClients, 1)));
   }
   ipnet::ListenerOptions options;
   options.address = settings_.address;
@@ -256,7 +262,9 @@ void COVNipServer::OnConnect(const IpClientRef& client) {
     byId_[connection->id] = connection;
     count = ++clients_;
   }
-  iptrace::Notify("Client connected: IP = " + connection->address + ". No. of clients: " + std::to_string(count));
+  // under the count lock: the line is made only for a trace
+  if (iptrace::Active())
+    iptrace::Notify("Client connected: IP = " + connection->address + ". No. of clients: " + std::to_string(count));
   NotifyCount(count);
 }
 
@@ -276,18 +284,19 @@ void COVNipServer::OnClose(const IpClientRef& client) {
     session = std::move(connection->session);
     clientEntry = byClient_.extract(it);
     idEntry = byId_.extract(connection->id);
+    // this is the connection's own thread: no request of it is using the buffer, which is
+    // spare before the count says the connection has gone
+    GiveReplyBuffer(std::move(connection->replyBuffer));
     count = --clients_;
   }
-  // this is the connection's own thread: no request of it is using the buffer
-  GiveReplyBuffer(std::move(connection->replyBuffer));
-  iptrace::Notify("ServerCallback: CONNECTONCLOSED. Client=" + connection->address);
+  if (iptrace::Active()) iptrace::Notify("ServerCallback: CONNECTONCLOSED. Client=" + connection->address);
   {
     std::lock_guard lock(connection->replyMutex);
     connection->closed = true;
   }
   connection->replied.notify_all();
   if (!guiLess_ && !startCallback_ && app_) app_->NotifyIpClientCount(count);
-  iptrace::Line("No. of remaining clients: " + std::to_string(count));
+  if (iptrace::Active()) iptrace::Line("No. of remaining clients: " + std::to_string(count));
   if (startCallback_) startCallback_(0, count, startUser_);
   counting.unlock();
   // outside the count lock: closing a session may wait for its conversations
