@@ -36,6 +36,7 @@ struct tagAPP_SERVER_DATA {
   plat::PooledThread thread;
   std::atomic<bool> abort{false}, closedByPeer{false}, busy{false}, finished{false};
   std::atomic<bool> flushing{false};  // queued bytes taken and being sent
+  std::atomic<void*> owner{nullptr};
   std::atomic<std::int64_t> lastActivity{0};
   std::mutex queueMutex;
   std::string queue;
@@ -464,6 +465,14 @@ int IpListener_Port(const tagIP_LISTENER* l) { return l ? l->port : 0; }
 int IpListener_ClientCount(const tagIP_LISTENER* l) { return l ? l->count.load() : 0; }
 
 const std::string& IpClientAddress(const tagAPP_SERVER_DATA& client) { return client.address; }
+
+void IpClientSetOwner(const IpClientRef& client, void* owner) {
+  if (client) client->owner.store(owner, std::memory_order_release);
+}
+
+void* IpClientOwner(const IpClientRef& client) {
+  return client ? client->owner.load(std::memory_order_acquire) : nullptr;
+}
 
 void IpClientClose(const IpClientRef& client) {
   if (!client) return;

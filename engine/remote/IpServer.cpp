@@ -177,11 +177,15 @@ void COVNipServer::NotifyCount(int count) {
 
 int COVNipServer::OnListenerEvent(int event, const char* data, int length, const IpClientRef& client) {
   if (event != ipnet::kDataReady) return IpServerCallback(event, std::string_view(data ? data : "", length), client);
-  std::shared_ptr<Connection> connection;
-  {
+  // Kept with the client by its connect, on this thread, and cleared by its close here too:
+  // the tables stay alive for it meanwhile, and a read needs not their lock.
+  auto* connection = static_cast<Connection*>(IpClientOwner(client));
+  std::shared_ptr<Connection> found;
+  if (!connection) {
     std::lock_guard lock(mutex_);
     auto it = byClient_.find(client.get());
-    if (it != byClient_.end()) connection = it->second;
+    if (it != byClient_.end()) found = it->second;
+    connection = found.get();
   }
   if (!connection || length <= 0) return 1;
   // the connection found once for all the messages of this read
@@ -262,6 +266,7 @@ void COVNipServer::OnConnect(const IpClientRef& client) {
     byId_[connection->id] = connection;
     count = ++clients_;
   }
+  IpClientSetOwner(client, connection.get());
   // under the count lock: the line is made only for a trace
   if (iptrace::Active())
     iptrace::Notify("Client connected: IP = " + connection->address + ". No. of clients: " + std::to_string(count));
@@ -275,6 +280,7 @@ void COVNipServer::OnClose(const IpClientRef& client) {
   decltype(byClient_)::node_type clientEntry;
   decltype(byId_)::node_type idEntry;
   int count;
+  IpClientSetOwner(client, nullptr);
   std::unique_lock counting(countMutex_);
   {
     std::lock_guard lock(mutex_);
