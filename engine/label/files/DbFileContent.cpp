@@ -134,7 +134,10 @@ void FreeBlocks(const std::vector<FieldBlock>& blocks) {
 // statement of that many rows, parsed once (the library pays a statement's start and its journal per
 // statement, not per row); the last few rows run one by one. Rows run in the order given.
 // Texts that are no UTF-8 are stored with U+FFFD in place of the bad bytes, as a
-// literal's would be; a column's type turns numbers given as text into integers.
+// literal's would be; a column's type turns numbers given as text into integers. The
+// statements are "INSERT OR FAIL": a failed row fails the whole save, whose transaction is
+// rolled back, so the library need not keep each statement's own undo pages (the field
+// tables' last pages, encrypted again for every statement).
 class RowBatch {
  public:
   RowBatch(CSql3If& db, std::string head, std::size_t columns)
@@ -280,7 +283,7 @@ bool InsertFieldRows(CSql3If& db, int physical, const std::vector<FieldBlock>& b
     for (std::size_t c = 0; c < columns.size(); ++c) filled[c] = block.common[c] >= 0;
     auto& next = batches[filled];
     if (!next) {
-      std::string head = "INSERT INTO " + table + " (" + Utf8(Id(u"LABELVERSION")) + ", " + Utf8(Id(u"TYPE"));
+      std::string head = "INSERT OR FAIL INTO " + table + " (" + Utf8(Id(u"LABELVERSION")) + ", " + Utf8(Id(u"TYPE"));
       for (std::size_t c = 0; c < columns.size(); ++c)
         if (filled[c]) head += ", " + Utf8(Id(columns[c].name));
       const std::size_t count = 2 + static_cast<std::size_t>(std::count(filled.begin(), filled.end(), true));
@@ -433,7 +436,7 @@ int CDbFileIO::SaveFields(int physical, const char* text, int keepExisting, cons
 
   int result = broken ? 0 : 1;
   RowBatch extra(*db_,
-                 "INSERT INTO " + Utf8(Id(u"FIELDSEXTRA")) + " (" + Utf8(Id(u"FIELDAUTOID")) + ", " +
+                 "INSERT OR FAIL INTO " + Utf8(Id(u"FIELDSEXTRA")) + " (" + Utf8(Id(u"FIELDAUTOID")) + ", " +
                      Utf8(Id(u"FIELDPROPERTY")) + ", " + Utf8(Id(u"FIELDVALUE")) + ")",
                  3);
   for (std::size_t f = 0; f < blocks.size(); ++f) {
