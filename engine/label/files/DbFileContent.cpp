@@ -46,8 +46,11 @@ std::vector<BodyLine> SplitBody(std::string_view body) {
   std::size_t i = 0;
   while (i < body.size()) {
     while (i < body.size() && IsBlank(body[i])) ++i;
-    std::size_t end = i;
-    while (end < body.size() && !IsLineEnd(body[end])) ++end;
+    if (i >= body.size()) break;
+    // the line ends at its first CR or LF, whichever comes first
+    std::size_t end = std::min(body.find('\n', i), body.size());
+    if (const void* cr = std::memchr(body.data() + i, '\r', end - i))
+      end = static_cast<std::size_t>(static_cast<const char*>(cr) - body.data());
     std::string_view line = body.substr(i, end - i);
     std::size_t eq = line.find('=');
     if (eq != std::string_view::npos) lines.push_back({line.substr(0, eq), line.substr(eq + 1)});

@@ -444,6 +444,20 @@ TEST_F(DbFileIOTest, FirstSaveIdsInTheSaveMatchTheSeparatePass) {
   }
 }
 
+// A field body's lines end at CR, LF or both (the last one at the block's close), start at
+// their first non-blank character and split at their first "="; lines without one carry nothing.
+TEST_F(DbFileIOTest, FieldBodyLinesEndAtEitherLineEnd) {
+  auto path = dir_ / "lines.lbld";
+  const std::string fields =
+      "  FIELD(TEXT)\r\n  {\r\n    FIELDNUMBER=4\n\tA=1\rB=2\r\n\r\n\n   C==x y \r\nNOEQUALS\n  D=\r  E=last}\r\n";
+  auto io = Saved(path, fields);
+  io->CloseLabelFile();
+  EXPECT_EQ(Cipher(path, "SELECT FIELDNUMBER FROM FIELDS;"), "4");
+  EXPECT_EQ(Cipher(path, "SELECT group_concat(FIELDPROPERTY || '[' || FIELDVALUE || ']', ' ') FROM "
+                         "(SELECT * FROM FIELDSEXTRA ORDER BY rowid);"),
+            "A[1] B[2] C[=x y ] D[] E[last]");
+}
+
 TEST_F(DbFileIOTest, ExtraTexts) {
   auto path = dir_ / "extra.lbld";
   auto io = Saved(path, "");
