@@ -65,10 +65,15 @@ void RegisterDriverOps(const DriverOps* ops) {
 const DriverOps* CurrentDriverOps() { return Ops(); }
 
 std::filesystem::path DriverModuleFile() {
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&DriverModuleFile), &info) && info.dli_fname)
-    return std::filesystem::absolute(info.dli_fname);
-  return {};
+  // found once: the module stays where it was loaded from, and the printer's name is asked
+  // for every label
+  static const std::filesystem::path file = [] {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&DriverModuleFile), &info) && info.dli_fname)
+      return std::filesystem::absolute(info.dli_fname);
+    return std::filesystem::path();
+  }();
+  return file;
 }
 
 std::filesystem::path DriverSetupFolder() {
