@@ -4,6 +4,8 @@
 // text taking the record's name from the record set. The printer slot names the driver and
 // the port as a user's setup does. The reference, measured in the same rounds, fetches the
 // same rows through the module's DbCon_ entry points alone.
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +23,7 @@
 #include "engine/core/util/WideText.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/fields/FldText.h"
+#include "engine/label/content/LabelDbValues.h"
 #include "engine/label/content/NewDb.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/printer/PrinterBinding.h"
@@ -77,7 +80,7 @@ struct RecordLabel {
     auto* text = new CFldText(label.get());
     text->Text().fontId = 2;  // a printer font
     text->Text().sizeHeight = 0x4000 | 40;
-    text->AddDataToField(kDataDatabase, 2, u"", u"name");
+    text->AddDataToField(kDataDatabase, CLabelDbValues::kRecordSet, u"", u"name");
     text->Record().box = RECT{20, 20, 500, 70};
     label->AddFieldEx(text, 0, 0);
 
