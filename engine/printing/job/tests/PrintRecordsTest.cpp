@@ -17,8 +17,8 @@
 #include "engine/label/content/NewDb.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/label/tests/CounterFileSetup.h"
-#include "engine/label/tests/LabelSetupFolder.h"
 #include "engine/printing/job/PrintLabel.h"
+#include "engine/printing/job/tests/ZplSlotJob.h"
 #include "platform/ini/Profile.h"
 #include "platform/memory/GlobalMem.h"
 #include "testsupport/FlockHolder.h"
@@ -26,7 +26,6 @@
 #include "testsupport/db/OdbcTestConfig.h"
 #include "testsupport/label/TestPrintFields.h"
 #include "testsupport/label/TestRemoteLink.h"
-#include "testsupport/TestPaths.h"
 #include "testsupport/zpl/ZplPrinterPeer.h"
 #include "testsupport/TextConvert.h"
 
@@ -442,20 +441,12 @@ TEST(RecordList, AGlobalCounterTakesANewValueEveryRecordWhileTheFileStaysLocked)
 // job's quantity.
 TEST(RecordList, EveryRecordReachesAZplPrinterWithItsOwnName) {
   testsupport::ZplPrinterPeer printer;
-  labeltest::SetupFolder setup({{3, u"DrvZpl"}});
-  ASSERT_TRUE(setup.opened);
-  setup.Slot(3)->SetPort(W(printer.PortName()));
-  BoundLabel b(&setup.ws, &setup.setup);
-  b.host.printer.SetDriverFolder(testsupport::BinDir());
-  CLabel& label = *b.label;
-  tagLABEL_NEW& r = label.Record();
-  ovn::CopyStringW(r.printerName, u"DrvZpl", kPrinterNameChars);
-  r.printerNumber = 3;
-  r.columns = r.rows = 1;
-  r.width = r.horPitch = 600;
-  r.height = r.verPitch = 300;
-  ASSERT_EQ(label.LoadPrinterDriverIfNeeded(nullptr, u"DrvZpl", u"", nullptr, 0), 1);
-  ASSERT_EQ(label.GetDefaultPrinterPortEx(r), 1);
+  printjobtest::ZplSlotJob job(printer.PortName());
+  ASSERT_TRUE(job.setup.opened);
+  CLabel& label = job.Label();
+  label.Record().columns = label.Record().rows = 1;
+  job.Load();
+  ASSERT_EQ(label.GetDefaultPrinterPortEx(label.Record()), 1);
   RegisterTextFieldTypes();
   auto* text = new CFldText(&label);
   text->Text().fontId = 2;
@@ -463,7 +454,7 @@ TEST(RecordList, EveryRecordReachesAZplPrinterWithItsOwnName) {
   text->AddDataToField(kDataDatabase, CLabelDbValues::kRecordSet, u"", u"name");
   text->Record().box = RECT{20, 20, 500, 70};
   label.AddFieldEx(text, 0, 0);
-  OpenEightRecords(label, b.folder.path());
+  OpenEightRecords(label, job.b->folder.path());
   label.Data().job.lastPrinterOfSet = 1;
   label.Data().job.quantity = 2;
 
