@@ -245,8 +245,8 @@ int CFldCodablock::CloneContentFrom(CFldCodablock& original) {
 }
 
 int CFldCodablock::CopyContentFrom(CFldCodablock& other) {
-  TakeMembersKeepingLabel(other);
-  TakeDataBlockCopy(other);
+  // a multi-up cell is filled again for every label: its last block must go
+  ModifyFrom(other);
   return 1;
 }
 

@@ -163,11 +163,10 @@ class CFldCodablock : public CFieldCopies<CFldCodablock> {
   codablock::PrinterScale Scale() const;
 
  private:
-  // --- Copy steps (FieldCopies.h): the content is the data block, which a clone and every
-  // content copy get a copy of ---
+  // --- Copy steps (FieldCopies.h): the content is the data block, which a clone, an edited
+  // copy and a content copy get a copy of in place of their own ---
   friend class CFieldCopies<CFldCodablock>;
   void CopyKindMembers(const CFldCodablock& other);
-  // other's members and a copy of its block in place of this field's own
   void ModifyFrom(CFldCodablock& other);
   int CopyContentFrom(CFldCodablock& other);
   int CloneContentFrom(CFldCodablock& original);

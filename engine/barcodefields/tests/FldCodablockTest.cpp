@@ -388,8 +388,8 @@ TEST(CodablockField, ClonesAndClipboard) {
   EXPECT_EQ(f->MatchFieldNameAsSource(u"bLoCk"), 1);
 }
 
-// A content copy and an edited copy each get a block of their own; both stay on their own
-// label, and the edited copy frees the block it replaces.
+// A content copy and an edited copy each get a block of their own, free the block they
+// replace and stay on their own label.
 TEST(CodablockField, ContentAndEditedCopiesTakeACopyOfTheBlock) {
   CbStoreLabel fx, other;
   CFldCodablock* f = fx.Add(u"Block");
@@ -402,6 +402,11 @@ TEST(CodablockField, ContentAndEditedCopiesTakeACopyOfTheBlock) {
   EXPECT_NE(to.Record().dataObject, f->Record().dataObject);
   EXPECT_EQ(to.GetLabel(), other.label.get());
   EXPECT_EQ(std::u16string(to.FieldName()), u"Block");
+  // filled again (a multi-up cell on the next label), the copy frees the block it replaces
+  const plat::HGLOBAL first = to.Record().dataObject;
+  ASSERT_EQ(to.CopyContentAndDataObjects(f), 1);
+  EXPECT_FALSE(plat::GlobalIsLive(first));
+  EXPECT_EQ(to.Content(), content);
 
   CFldCodablock edited(other.label.get());
   edited.SetContent(u"old");
