@@ -290,7 +290,11 @@ class CFldSingleLineText : public CFieldCopies<CFldSingleLineText> {
   // and the text block of a field of the registered class of this one's type ---
   friend class CFieldCopies<CFldSingleLineText>;
   void CopyKindMembers(const CFldSingleLineText& other) { text_ = other.text_; }
-  void ModifyFrom(CFldSingleLineText& other) { TakeMembersKeepingLabel(other); }
+  // The field's turned picture is of its old text and goes.
+  void ModifyFrom(CFldSingleLineText& other) {
+    FieldSetRotateObject(nullptr);
+    TakeMembersKeepingLabel(other);
+  }
   // As ModifyFrom; a database-fed source marks the copy, a source of other fields that
   // changes by itself makes it a variable field, and other's turned picture moves over.
   int CopyContentFrom(CFldSingleLineText& other);

@@ -11,6 +11,7 @@
 #include "engine/fields/tests/TextFieldTestBase.h"
 #include "engine/label/content/MultiLineData.h"
 #include "engine/label/model/LabelMembers.h"
+#include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Gdi.h"
 
 using fixedtext::Store;
@@ -228,6 +229,19 @@ TEST(TextSources, ContentCopiesMarkDatabaseAndChangingSources) {
   ASSERT_EQ(taker.CopyContentAndDataObjects(db), 1);
   EXPECT_EQ(db->FieldGetRotateObject(), nullptr);
   EXPECT_EQ(taker.FieldGetRotateObject(), turned);
+  // filled again, or given an edited copy, the field lets its own turned picture go
+  for (bool edited : {false, true}) {
+    SCOPED_TRACE(edited);
+    if (edited) taker.FieldSetRotateObject(CreateBitmap(4, 4, 1, 1, nullptr));
+    const std::size_t live = plat::gdi::LiveHandleCount();
+    if (edited)
+      taker.CopyModifiedField(&to);
+    else
+      ASSERT_EQ(taker.CopyContentAndDataObjects(&to), 1);
+    EXPECT_EQ(taker.FieldGetRotateObject(), nullptr);
+    EXPECT_EQ(plat::gdi::LiveHandleCount(), live - 1);
+  }
+  EXPECT_EQ(taker.CopyContentAndDataObjects(&taker), 0) << "never from itself";
 }
 
 TEST(TextSources, ClonesAndEditedCopiesOfBothTextKinds) {
