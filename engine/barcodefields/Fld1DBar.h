@@ -273,9 +273,8 @@ class CFld1DBar : public CFieldCopies<CFld1DBar> {
   int SendAddonChildField();
 
  protected:
-  // --- Copy steps (FieldCopies.h): a copy, a clone and an edited copy are the common part
-  // and the records of a field of the registered class of this one's type, without its
-  // picture objects ---
+  // --- Copy steps (FieldCopies.h): copies and clones are fields of the registered class of
+  // this one's type; the content is all in the records, the picture objects stay ---
   friend class CFieldCopies<CFld1DBar>;
   // The barcode and HIBC records of another linear barcode field.
   void CopyKindMembers(const CFld1DBar& other);

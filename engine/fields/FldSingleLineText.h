@@ -286,8 +286,8 @@ class CFldSingleLineText : public CFieldCopies<CFldSingleLineText> {
  protected:
   // The data sources both text fields take, " " to "$", in turn (-1 starts, 0 ends).
   static int NextTextDataSource(int index) { return index < 0 ? ' ' : (index >= ' ' && index < '$' ? index + 1 : 0); }
-  // --- Copy steps (FieldCopies.h): a copy, a clone and an edited copy are the common part
-  // and the text block of a field of the registered class of this one's type ---
+  // --- Copy steps (FieldCopies.h): copies and clones are fields of the registered class of
+  // this one's type (a counter's clone is a counter); the content is all in the text block ---
   friend class CFieldCopies<CFldSingleLineText>;
   void CopyKindMembers(const CFldSingleLineText& other) { text_ = other.text_; }
   // The field's turned picture is of its old text and goes.
