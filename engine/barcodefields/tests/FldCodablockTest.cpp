@@ -388,6 +388,42 @@ TEST(CodablockField, ClonesAndClipboard) {
   EXPECT_EQ(f->MatchFieldNameAsSource(u"bLoCk"), 1);
 }
 
+// A content copy and an edited copy each get a block of their own, free the block they
+// replace and stay on their own label.
+TEST(CodablockField, ContentAndEditedCopiesTakeACopyOfTheBlock) {
+  CbStoreLabel fx, other;
+  CFldCodablock* f = fx.Add(u"Block");
+  CbFill(*f);
+  const std::u16string content = f->Content();
+  CFldCodablock to(other.label.get());
+  ASSERT_EQ(to.CopyContentAndDataObjects(f), 1);
+  CbExpectSame(to.Codablock(), f->Codablock(), true);
+  EXPECT_EQ(to.Content(), content);
+  EXPECT_NE(to.Record().dataObject, f->Record().dataObject);
+  EXPECT_EQ(to.GetLabel(), other.label.get());
+  EXPECT_EQ(std::u16string(to.FieldName()), u"Block");
+  // filled again (a multi-up cell on the next label), the copy frees the block it replaces
+  const plat::HGLOBAL first = to.Record().dataObject;
+  ASSERT_EQ(to.CopyContentAndDataObjects(f), 1);
+  EXPECT_FALSE(plat::GlobalIsLive(first));
+  EXPECT_EQ(to.Content(), content);
+
+  CFldCodablock edited(other.label.get());
+  edited.SetContent(u"old");
+  const plat::HGLOBAL old = edited.Record().dataObject;
+  ASSERT_TRUE(plat::GlobalIsLive(old));
+  edited.CopyModifiedField(f);
+  EXPECT_FALSE(plat::GlobalIsLive(old));
+  CbExpectSame(edited.Codablock(), f->Codablock(), true);
+  EXPECT_EQ(edited.Content(), content);
+  EXPECT_NE(edited.Record().dataObject, f->Record().dataObject);
+  EXPECT_EQ(edited.GetLabel(), other.label.get());
+
+  f->SetContent(u"changed");
+  EXPECT_EQ(to.Content(), content);
+  EXPECT_EQ(edited.Content(), content);
+}
+
 // HIBC data: the variable parts of the record are prompted; the last answer recomposes the
 // content (with its check character) and resizes the field. The binary file keeps the mask.
 TEST(CodablockField, HibcPartsRecomposeTheContent) {
