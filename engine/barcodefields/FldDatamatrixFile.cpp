@@ -17,7 +17,7 @@
 #include "engine/label/files/FieldText.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/files/LabelFileIO.h"
-#include "engine/label/files/LongData.h"
+#include "engine/label/files/MultiLineFile.h"
 #include "engine/label/files/PropRows.h"
 #include "engine/label/files/PropText.h"
 #include "platform/ByteOrder.h"
@@ -427,12 +427,7 @@ void CFldDatamatrix::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record,
   rec_.headNumber = r[kFileColour];
   d.databaseNumber = r[kDbNumber];
   if (plat::Le32(r + kDbName) == kLongNameMarker) {
-    const std::uint32_t at = plat::Le32(r + kDbName + 10), n = plat::Le16(r + kDbName + 8);
-    if (record->file && at <= record->fileLength && n <= record->fileLength - at) {
-      longdata::Parts parts;
-      parts.kind1 = std::string();
-      if (longdata::Split(record->file + at, n, parts) & longdata::kFound1) Store(d.dbFieldName, Widen(*parts.kind1, mode));
-    }
+    if (const auto name = multifile::ReadLongNameOfPlace(*record, r + kDbName)) Store(d.dbFieldName, Widen(*name, mode));
   } else {
     Store(d.dbFieldName, Widen(Bytes(r + kDbName, kInlineNameBytes), mode));
   }

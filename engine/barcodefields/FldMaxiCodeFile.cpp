@@ -12,7 +12,7 @@
 #include "engine/label/files/FieldBlock.h"
 #include "engine/label/files/FieldText.h"
 #include "engine/label/files/LabelFileIO.h"
-#include "engine/label/files/LongData.h"
+#include "engine/label/files/MultiLineFile.h"
 #include "engine/label/files/PropRows.h"
 #include "engine/label/files/PropText.h"
 #include "engine/label/model/Label.h"
@@ -92,8 +92,7 @@ enum FileOffset : std::size_t {
   kFileSymbolFlags = 142,
 };
 constexpr std::size_t kNameBytes = 25, kPostcodeBytes = 10;
-constexpr std::size_t kLongLength = 8, kLongOffset = 10;  // inside a name's place
-constexpr std::uint32_t kLongNameMarker = 0x12345678;
+using multifile::kLongNameMarker;
 constexpr std::uint8_t kFileLocked = 0x10, kFileLayer = 0x20;  // of the symbol flags byte
 
 std::string Narrow(std::u16string_view text, int unicode) {
@@ -291,13 +290,7 @@ void CFldMaxiCode::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, l
     m.sources[part] = code == kMaxiFromOther || IsMaxiCodeDbConnection(code) ? code : kMaxiFixed;
     const std::uint8_t* at = r + kFileNames + std::size_t(part) * kNameBytes;
     if (plat::Le32(at) == kLongNameMarker) {
-      const std::uint32_t start = plat::Le32(at + kLongOffset), n = plat::Le16(at + kLongLength);
-      if (record->file && start <= record->fileLength && n <= record->fileLength - start) {
-        longdata::Parts parts;
-        parts.kind1 = std::string();
-        if (longdata::Split(record->file + start, n, parts) & longdata::kFound1)
-          Store(m.sourceNames[part], Widen(*parts.kind1, mode));
-      }
+      if (const auto name = multifile::ReadLongNameOfPlace(*record, at)) Store(m.sourceNames[part], Widen(*name, mode));
     } else {
       Store(m.sourceNames[part], Widen(Bytes(at, kNameBytes), mode));
     }

@@ -5,6 +5,7 @@
 #include "engine/label/files/FieldFileForm.h"
 #include "engine/label/files/LabelFileIO.h"
 #include "engine/label/files/LongData.h"
+#include "engine/label/files/MultiLineFile.h"
 #include "platform/ByteOrder.h"
 
 namespace fieldlongwrite {
@@ -27,7 +28,7 @@ bool WriteLongName(void* file, std::uint8_t* place, const std::string& name, std
   const std::vector<std::uint8_t> block = longdata::Build(parts);
   const std::uint32_t start = *position;
   if (!CFileIO::WriteLongFieldnameData(file, place, std::string(block.begin(), block.end()), position)) return false;
-  plat::PutLe32(place + 10, start);
+  plat::PutLe32(place + multifile::kPlaceBlockStart, start);
   return true;
 }
 
