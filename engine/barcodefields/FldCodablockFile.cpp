@@ -31,26 +31,17 @@ using namespace proptext;
 
 namespace {
 
-constexpr std::size_t kInlineNameBytes = 25;
-constexpr std::size_t kFileNameBytes = 20;
 constexpr std::size_t kSourceNameBytes = 500;
 
-// Offsets of the type part.
+// Offsets of the type part; the multi-line set-up's (database number to line limit) are
+// the symbol fields' shared ones.
+using namespace fieldfile::multilinepart;
 enum Offset : int {
   kName = 0,
   kFlags = 14,
   kDataType = 15,
   kContentLength = 17,
   kColour = 19,
-  kDbNumber = 20,
-  kDbName = 21,
-  kDbLongLength = 29,
-  kFileName = 46,
-  kSkip = 66,
-  kLimit = 67,
-  kInclude = 68,
-  kIgnore = 69,
-  kMaxChars = 70,
   kDbSetup = 72,
   kModuleWidth = 73,
   kRowHeight = 75,
@@ -203,12 +194,7 @@ void CFldCodablock::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, 
   cb_.contentLength = plat::Le16(part + kContentLength);
   rec_.headNumber = part[kColour];
   cb_.databaseNumber = part[kDbNumber];
-  Store(cb_.textFileName, wide(fieldfile::TextUpTo(part + kFileName, kFileNameBytes)));
-  cb_.paragraphsToSkip = part[kSkip];
-  cb_.limitLineChars = part[kLimit];
-  cb_.paragraphsToInclude = part[kInclude];
-  cb_.ignoreFormat = part[kIgnore];
-  cb_.maxLineChars = plat::Le16(part + kMaxChars);
+  fieldfile::TakeMultiLineSettings(part, cb_, [page](std::string_view text) { return plat::ToUtf16(text, page); });
   cb_.dbSetup = part[kDbSetup];
   cb_.moduleWidth = plat::Le16(part + kModuleWidth);
   cb_.rowHeight = plat::Le16(part + kRowHeight);
@@ -225,8 +211,8 @@ void CFldCodablock::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, 
 
   const std::uint32_t textBytes = plat::Le32(record->entry + 6);
   if (plat::Le32(part + kDbName) == multifile::kLongNameMarker) {
-    if (const auto name =
-            multifile::ReadLongColumnName(*record, longDataOffset, textBytes, plat::Le16(part + kDbLongLength)))
+    if (const auto name = multifile::ReadLongColumnName(*record, longDataOffset, textBytes,
+                                                        plat::Le16(part + kDbName + multifile::kPlaceBlockLength)))
       Store(cb_.dbFieldName, wide(*name));
   } else {
     Store(cb_.dbFieldName, wide(fieldfile::TextUpTo(part + kDbName, kInlineNameBytes)));
