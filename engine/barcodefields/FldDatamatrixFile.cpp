@@ -388,31 +388,26 @@ void CFldDatamatrix::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart, in
 
 int CFldDatamatrix::SaveInFile_LongData_DbName_OtherFieldNames(void* file, void* recordTable, int index,
                                                               long* offset) {
-  std::uint8_t* entry = fieldlongwrite::EntryBeingWritten(file, recordTable, index, offset);
-  if (!entry) return 0;
-  std::uint8_t* r = entry + 12;
   const int unicode = savingUnicode_;
-  auto failed = [&] {
-    if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr) app->ShowFieldMessage(WriteFailureText(), nullptr);
-    return 0;
-  };
-  std::uint32_t position = std::uint32_t(*offset);
-  const std::u16string content = Content();
-  if (!content.empty() && !fieldlongwrite::WriteContent(file, entry, &position, ContentBytes(content, unicode)))
-    return failed();
-  const std::string dbName = Narrow(View(dm_.dbFieldName), unicode);
-  if (dbName.size() > kInlineNameBytes && !fieldlongwrite::WriteLongName(file, r + kDbName, dbName, &position))
-    return failed();
-  long running = long(position);
-  if (dm_.dataSource == kDataOtherFields) {
-    std::uint32_t textAt = 0;
-    if (!PrpFieldSaveMultiTextCommon(file, recordTable, index, &running, nullptr, nullptr, &textAt,
-                                     dm_.otherFieldNames, unicode))
-      return failed();
-    plat::PutLe32(r + OtherTextAtInFile(), textAt);
-  }
-  *offset = running;
-  return 1;
+  return fieldlongwrite::WriteEntryLongData(
+      *this, file, recordTable, index, offset, WriteFailureText(), [&](std::uint8_t* entry, std::uint32_t* position) {
+        std::uint8_t* r = entry + 12;
+        const std::u16string content = Content();
+        if (!content.empty() && !fieldlongwrite::WriteContent(file, entry, position, ContentBytes(content, unicode)))
+          return false;
+        const std::string dbName = Narrow(View(dm_.dbFieldName), unicode);
+        if (dbName.size() > kInlineNameBytes && !fieldlongwrite::WriteLongName(file, r + kDbName, dbName, position))
+          return false;
+        if (dm_.dataSource != kDataOtherFields) return true;
+        long running = long(*position);
+        std::uint32_t textAt = 0;
+        if (!PrpFieldSaveMultiTextCommon(file, recordTable, index, &running, nullptr, nullptr, &textAt,
+                                         dm_.otherFieldNames, unicode))
+          return false;
+        plat::PutLe32(r + OtherTextAtInFile(), textAt);
+        *position = std::uint32_t(running);
+        return true;
+      });
 }
 
 void CFldDatamatrix::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, long, long longDataSize, int mode) {

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/barcodefields/FldMaxiCode.h"
-#include "engine/core/hostif/AppIf.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/label/files/FieldFileForm.h"
 #include "engine/label/files/FieldLongWrite.h"
@@ -259,25 +258,19 @@ void CFldMaxiCode::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart, int 
 
 int CFldMaxiCode::SaveInFile_LongData_DbName_OtherFieldNames(void* file, void* recordTable, int index,
                                                             long* offset) {
-  std::uint8_t* entry = fieldlongwrite::EntryBeingWritten(file, recordTable, index, offset);
-  if (!entry) return 0;
-  std::uint8_t* r = entry + 12;
   const int unicode = savingUnicode_;
-  auto failed = [&] {
-    if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr) app->ShowFieldMessage(u"maxicode:write", nullptr);
-    return 0;
-  };
-  std::uint32_t position = std::uint32_t(*offset);
-  const std::u16string content = Content();
-  if (!content.empty() && !fieldlongwrite::WriteContent(file, entry, &position, Narrow(content, unicode)))
-    return failed();
-  for (int part = 0; part < kMaxiParts; ++part) {
-    const std::string name = Narrow(View(mx_.sourceNames[part]), unicode);
-    std::uint8_t* at = r + kFileNames + std::size_t(part) * kNameBytes;
-    if (name.size() > kNameBytes && !fieldlongwrite::WriteLongName(file, at, name, &position)) return failed();
-  }
-  *offset = long(position);
-  return 1;
+  return fieldlongwrite::WriteEntryLongData(
+      *this, file, recordTable, index, offset, u"maxicode:write", [&](std::uint8_t* entry, std::uint32_t* position) {
+        const std::u16string content = Content();
+        if (!content.empty() && !fieldlongwrite::WriteContent(file, entry, position, Narrow(content, unicode)))
+          return false;
+        for (int part = 0; part < kMaxiParts; ++part) {
+          const std::string name = Narrow(View(mx_.sourceNames[part]), unicode);
+          std::uint8_t* at = entry + 12 + kFileNames + std::size_t(part) * kNameBytes;
+          if (name.size() > kNameBytes && !fieldlongwrite::WriteLongName(file, at, name, position)) return false;
+        }
+        return true;
+      });
 }
 
 void CFldMaxiCode::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, long, long longDataSize, int mode) {
