@@ -140,17 +140,6 @@ constexpr std::uint8_t kFileBackSide = 0x80;
 constexpr std::uint8_t kFileLocked = 0x10, kFileLayer = 0x20;  // of the symbol flags byte
 constexpr std::size_t kOtherTextBytes = 1000;
 
-std::string Narrow(std::u16string_view text, int unicode) {
-  return unicode ? plat::Utf16ToUtf8(text) : plat::Utf16ToAnsi(text);
-}
-std::u16string Widen(std::string_view text, int unicode) {
-  return unicode ? plat::Utf8ToUtf16(text) : plat::AnsiToUtf16(text);
-}
-std::string_view Bytes(const std::uint8_t* at, std::size_t size) {
-  const char* p = reinterpret_cast<const char*>(at);
-  return {p, static_cast<std::size_t>(std::find(p, p + size, '\0') - p)};
-}
-
 // The content as the file keeps it: UTF-8 in a Unicode file, so that nothing is lost, else
 // one byte per character.
 std::string ContentBytes(std::u16string_view text, int unicode) {
@@ -366,7 +355,7 @@ void CFldDatamatrix::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart, in
   plat::PutLe16(r + kFileLineCount, d.lineCount);
   r[kFileColour] = rec_.headNumber;
   // a long column name's block follows the content
-  fieldfile::PutMultiLinePart(r, d, [mode](std::u16string_view text) { return Narrow(text, mode); });
+  fieldfile::PutMultiLinePart(r, d, [mode](std::u16string_view text) { return fieldfile::FileBytes(text, mode); });
   r[kFileOption] = d.multiLineOption;
   plat::PutLe16(r + kFileModuleWidth, d.moduleWidth);
   plat::PutLe16(r + kFileModuleHeight, d.moduleHeight);
@@ -386,8 +375,7 @@ void CFldDatamatrix::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart, in
   savingUnicode_ = mode;
 }
 
-int CFldDatamatrix::SaveInFile_LongData_DbName_OtherFieldNames(void* file, void* recordTable, int index,
-                                                              long* offset) {
+int CFldDatamatrix::SaveInFile_LongData_DbName_OtherFieldNames(void* file, void* recordTable, int index, long* offset) {
   const int unicode = savingUnicode_;
   return fieldlongwrite::WriteEntryLongData(
       *this, file, recordTable, index, offset, WriteFailureText(), [&](std::uint8_t* entry, std::uint32_t* position) {
@@ -395,7 +383,7 @@ int CFldDatamatrix::SaveInFile_LongData_DbName_OtherFieldNames(void* file, void*
         const std::u16string content = Content();
         if (!content.empty() && !fieldlongwrite::WriteContent(file, entry, position, ContentBytes(content, unicode)))
           return false;
-        const std::string dbName = Narrow(View(dm_.dbFieldName), unicode);
+        const std::string dbName = fieldfile::FileBytes(View(dm_.dbFieldName), unicode);
         if (dbName.size() > kInlineNameBytes && !fieldlongwrite::WriteLongName(file, r + kDbName, dbName, position))
           return false;
         if (dm_.dataSource != kDataOtherFields) return true;
@@ -422,11 +410,12 @@ void CFldDatamatrix::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record,
   rec_.headNumber = r[kFileColour];
   d.databaseNumber = r[kDbNumber];
   if (plat::Le32(r + kDbName) == kLongNameMarker) {
-    if (const auto name = multifile::ReadLongNameOfPlace(*record, r + kDbName)) Store(d.dbFieldName, Widen(*name, mode));
+    if (const auto name = multifile::ReadLongNameOfPlace(*record, r + kDbName))
+      Store(d.dbFieldName, fieldfile::FileText(*name, mode));
   } else {
-    Store(d.dbFieldName, Widen(Bytes(r + kDbName, kInlineNameBytes), mode));
+    Store(d.dbFieldName, fieldfile::FileText(fieldfile::BytesUpTo(r + kDbName, kInlineNameBytes), mode));
   }
-  fieldfile::TakeMultiLineSettings(r, d, [mode](std::string_view text) { return Widen(text, mode); });
+  fieldfile::TakeMultiLineSettings(r, d, [mode](std::string_view text) { return fieldfile::FileText(text, mode); });
   d.multiLineOption = r[kFileOption];
   d.moduleWidth = plat::Le16(r + kFileModuleWidth);
   d.moduleHeight = plat::Le16(r + kFileModuleHeight);
@@ -448,11 +437,11 @@ void CFldDatamatrix::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record,
   if (d.dataSource == kDataOtherFields || d.dataSource == kDataVariable) {
     std::string names;
     ReadMultiOtherField(record, names, kOtherTextBytes, plat::Le32(r + OtherTextAtInFile()));
-    if (!names.empty()) Store(d.otherFieldNames, Widen(names, mode));
+    if (!names.empty()) Store(d.otherFieldNames, fieldfile::FileText(names, mode));
   }
   dm_ = d;
   const std::size_t size = record->data && longDataSize > 0 ? std::size_t(longDataSize) : 0;
-  SetContent(size ? ContentText(Bytes(record->data, size), mode) : std::u16string());
+  SetContent(size ? ContentText(fieldfile::BytesUpTo(record->data, size), mode) : std::u16string());
 }
 
 // --- Clipboard and copies ---

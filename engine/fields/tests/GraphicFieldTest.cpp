@@ -240,8 +240,10 @@ TEST(GraphicLoad, DataAddedByPathKeepsTheFileNameAndLoadsThePicture) {
   struct Case {
     const char16_t* path;
     const char16_t* name;
-  } cases[] = {{u"C:\\pictures\\logo.bmp", u"logo.bmp"}, {u"pictures/sub\\logo.bmp", u"logo.bmp"},
-               {u"logo.bmp", u"logo.bmp"}, {u"pictures/", u""}};
+  } cases[] = {{u"C:\\pictures\\logo.bmp", u"logo.bmp"},
+               {u"pictures/sub\\logo.bmp", u"logo.bmp"},
+               {u"logo.bmp", u"logo.bmp"},
+               {u"pictures/", u""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.path, c.path + std::char_traits<char16_t>::length(c.path)));
     CFldGraphic* g = p.Add(u"Named", RECT{0, 0, 10, 10});

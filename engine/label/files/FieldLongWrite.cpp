@@ -18,8 +18,8 @@ std::uint8_t* EntryBeingWritten(void* file, void* recordTable, int index, const 
   return static_cast<std::uint8_t*>(recordTable) + std::size_t(index) * fieldfile::kEntryBytes;
 }
 
-int WriteEntryLongData(CField& field, void* file, void* recordTable, int index, long* offset,
-                       const char16_t* failure, const std::function<bool(std::uint8_t* entry, std::uint32_t* position)>& write) {
+int WriteEntryLongData(CField& field, void* file, void* recordTable, int index, long* offset, const char16_t* failure,
+                       const std::function<bool(std::uint8_t* entry, std::uint32_t* position)>& write) {
   std::uint8_t* entry = EntryBeingWritten(file, recordTable, index, offset);
   if (!entry) return 0;
   std::uint32_t position = std::uint32_t(*offset);

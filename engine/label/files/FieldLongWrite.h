@@ -16,8 +16,8 @@ std::uint8_t* EntryBeingWritten(void* file, void* recordTable, int index, const 
 // A field's long data for the entry at index, from *offset on: write puts its blocks and
 // moves *position past them. *offset follows when all are written; when a write fails the
 // host shows failure and the answer is 0.
-int WriteEntryLongData(CField& field, void* file, void* recordTable, int index, long* offset,
-                       const char16_t* failure, const std::function<bool(std::uint8_t* entry, std::uint32_t* position)>& write);
+int WriteEntryLongData(CField& field, void* file, void* recordTable, int index, long* offset, const char16_t* failure,
+                       const std::function<bool(std::uint8_t* entry, std::uint32_t* position)>& write);
 // The content's bytes (a terminator added) as the entry's long data at *position, their
 // size in the entry's head; false when the write fails.
 bool WriteContent(void* file, std::uint8_t* entry, std::uint32_t* position, std::string bytes);

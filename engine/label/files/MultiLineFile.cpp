@@ -24,8 +24,8 @@ std::optional<std::string> NameInBlock(const tagFIELD_FILE& record, std::uint64_
 
 }  // namespace
 
-std::optional<std::string> ReadLongColumnName(const tagFIELD_FILE& record, long longDataOffset,
-                                              std::uint32_t textBytes, std::uint16_t length) {
+std::optional<std::string> ReadLongColumnName(const tagFIELD_FILE& record, long longDataOffset, std::uint32_t textBytes,
+                                              std::uint16_t length) {
   return NameInBlock(record, std::uint64_t(std::max<long>(longDataOffset, 0)) + textBytes, length);
 }
 

@@ -151,19 +151,20 @@ TEST(FieldLongData, EntryLongDataMovesTheOffsetOnlyWhenAllIsWritten) {
     int answer;
     long offsetAfter;
     int shown;
-  } cases[] = {{"written", true, true, 1, 107, 0}, {"failed", false, true, 0, 100, 1}, {"no table", true, false, 0, 100, 0}};
+  } cases[] = {
+      {"written", true, true, 1, 107, 0}, {"failed", false, true, 0, 100, 1}, {"no table", true, false, 0, 100, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fx.hosts.notices.clear();
     long offset = 100;
     std::uint8_t* given = nullptr;
-    const int answer = fieldlongwrite::WriteEntryLongData(
-        *field, &b.file, c.table ? b.table.data() : nullptr, 1, &offset, u"kind:write",
-        [&](std::uint8_t* entry, std::uint32_t* position) {
-          given = entry;
-          *position += 7;
-          return c.writes;
-        });
+    const int answer =
+        fieldlongwrite::WriteEntryLongData(*field, &b.file, c.table ? b.table.data() : nullptr, 1, &offset,
+                                           u"kind:write", [&](std::uint8_t* entry, std::uint32_t* position) {
+                                             given = entry;
+                                             *position += 7;
+                                             return c.writes;
+                                           });
     EXPECT_EQ(answer, c.answer);
     EXPECT_EQ(offset, c.offsetAfter);
     EXPECT_EQ(fx.hosts.Count('A', appif::kShowFieldMessage), c.shown);
