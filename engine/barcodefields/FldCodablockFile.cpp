@@ -33,21 +33,11 @@ namespace {
 
 constexpr std::size_t kSourceNameBytes = 500;
 
-// Offsets of the type part; the multi-line set-up's (database number to line limit) are
-// the symbol fields' shared ones.
+// Offsets of the type part; the head's (flags to the spare bytes, the multi-line set-up
+// among them) are the ones Data Matrix shares.
 using namespace fieldfile::multilinepart;
 enum Offset : int {
   kName = 0,
-  kFlags = 14,
-  kDataType = 15,
-  kContentLength = 17,
-  kColour = 19,
-  kDbSetup = 72,
-  kModuleWidth = 73,
-  kRowHeight = 75,
-  kPrintAsBitmap = 77,
-  kStructured = 78,
-  kReserved = 79,
   kColumns = 83,
   kIgnoreLineBreaks = 85,
   kSeparator = 86,
@@ -58,6 +48,9 @@ enum Offset : int {
 };
 
 constexpr std::uint8_t kDisplayLayer = 0x20, kDisplayLocked = 0x10;
+constexpr fieldfile::HeadMembers<tagLABEL_CODABLOCK> kHead{
+    &tagLABEL_CODABLOCK::flags, &tagLABEL_CODABLOCK::contentLength, &tagLABEL_CODABLOCK::dbSetup,
+    &tagLABEL_CODABLOCK::rowHeight, &tagLABEL_CODABLOCK::reserved};
 
 unsigned PageOf(int unicode) { return unicode ? plat::CP_UTF8 : plat::CP_ACP; }
 
@@ -152,18 +145,9 @@ void CFldCodablock::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart, int
   std::fill(part, part + fieldfile::kTypePartBytes, 0);
   const std::string name = plat::FromUtf16(View(rec_.name), page);
   std::memcpy(part + kName, name.data(), std::min<std::size_t>(name.size(), 13));
-  part[kFlags] = std::uint8_t((cb_.flags & 0x7F) | (rec_.backSide ? 0x80 : 0));
-  part[kDataType] = std::uint8_t(cb_.dataSource);
-  plat::PutLe16(part + kContentLength, cb_.contentLength);
-  part[kColour] = rec_.headNumber;
   // a long column name: the long data writer adds its length
-  fieldfile::PutMultiLinePart(part, cb_, [page](std::u16string_view text) { return plat::FromUtf16(text, page); });
-  part[kDbSetup] = cb_.dbSetup;
-  plat::PutLe16(part + kModuleWidth, cb_.moduleWidth);
-  plat::PutLe16(part + kRowHeight, cb_.rowHeight);
-  part[kPrintAsBitmap] = cb_.printAsBitmap;
-  part[kStructured] = cb_.structured;
-  plat::PutLe32(part + kReserved, cb_.reserved);
+  fieldfile::PutSymbolHead(part, cb_, kHead, rec_,
+                           [page](std::u16string_view text) { return plat::FromUtf16(text, page); });
   plat::PutLe16(part + kColumns, cb_.columns);
   part[kIgnoreLineBreaks] = cb_.ignoreLineBreaks;
   part[kSeparator] = cb_.separator;
@@ -188,19 +172,8 @@ void CFldCodablock::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, 
   auto wide = [&](const std::string& s) { return plat::ToUtf16(s, page); };
 
   if (!rec_.name[0]) Store(rec_.name, wide(fieldfile::TextUpTo(part + kName, 14)));
-  cb_.flags = part[kFlags] & 0x7F;
-  rec_.backSide = (part[kFlags] & 0x80) ? 1 : 0;
-  cb_.dataSource = char(part[kDataType]);
-  cb_.contentLength = plat::Le16(part + kContentLength);
-  rec_.headNumber = part[kColour];
-  cb_.databaseNumber = part[kDbNumber];
-  fieldfile::TakeMultiLineSettings(part, cb_, [page](std::string_view text) { return plat::ToUtf16(text, page); });
-  cb_.dbSetup = part[kDbSetup];
-  cb_.moduleWidth = plat::Le16(part + kModuleWidth);
-  cb_.rowHeight = plat::Le16(part + kRowHeight);
-  cb_.printAsBitmap = part[kPrintAsBitmap];
-  cb_.structured = part[kStructured];
-  cb_.reserved = plat::Le32(part + kReserved);
+  fieldfile::TakeSymbolHead(part, cb_, kHead, rec_,
+                            [page](std::string_view text) { return plat::ToUtf16(text, page); });
   cb_.columns = plat::Le16(part + kColumns);
   cb_.ignoreLineBreaks = part[kIgnoreLineBreaks];
   cb_.separator = part[kSeparator];

@@ -114,16 +114,6 @@ PropValue Wide(std::u16string_view text) {
 
 // Offsets of the Data Matrix entry in the type part (entry offset less 12).
 enum FileOffset : std::size_t {
-  kFileFlags = 14,
-  kFileSource = 15,
-  kFileLineCount = 17,
-  kFileColour = 19,
-  kFileOption = 72,
-  kFileModuleWidth = 73,
-  kFileModuleHeight = 75,
-  kFileBitmap = 77,
-  kFileStructured = 78,
-  kFileSpare = 79,
   kFileOtherText = 83,
   kFileSymbolFlags = 89,
   kFileAutoSizeOff = 90,
@@ -136,7 +126,9 @@ enum FileOffset : std::size_t {
   kFileAgencyCode = 99,
 };
 using namespace fieldfile::multilinepart;  // the offsets of the multi-line set-up
-constexpr std::uint8_t kFileBackSide = 0x80;
+constexpr fieldfile::HeadMembers<tagLABEL_BARDATAMATRIX> kHead{
+    &tagLABEL_BARDATAMATRIX::fieldFlags, &tagLABEL_BARDATAMATRIX::lineCount, &tagLABEL_BARDATAMATRIX::multiLineOption,
+    &tagLABEL_BARDATAMATRIX::moduleHeight, &tagLABEL_BARDATAMATRIX::spare};
 constexpr std::uint8_t kFileLocked = 0x10, kFileLayer = 0x20;  // of the symbol flags byte
 constexpr std::size_t kOtherTextBytes = 1000;
 
@@ -349,19 +341,10 @@ void CFldDatamatrix::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart, in
   if (!typePart) return;
   auto* r = static_cast<std::uint8_t*>(typePart);
   const tagLABEL_BARDATAMATRIX& d = dm_;
-  std::fill(r + kFileFlags, r + fieldfile::kTypePartBytes, std::uint8_t(0));
-  r[kFileFlags] = std::uint8_t((d.fieldFlags & 0x7F) | (rec_.backSide ? kFileBackSide : 0));
-  r[kFileSource] = std::uint8_t(d.dataSource);
-  plat::PutLe16(r + kFileLineCount, d.lineCount);
-  r[kFileColour] = rec_.headNumber;
+  std::fill(r + fieldfile::symbolhead::kFlags, r + fieldfile::kTypePartBytes, std::uint8_t(0));
   // a long column name's block follows the content
-  fieldfile::PutMultiLinePart(r, d, [mode](std::u16string_view text) { return fieldfile::FileBytes(text, mode); });
-  r[kFileOption] = d.multiLineOption;
-  plat::PutLe16(r + kFileModuleWidth, d.moduleWidth);
-  plat::PutLe16(r + kFileModuleHeight, d.moduleHeight);
-  r[kFileBitmap] = d.printAsBitmap;
-  r[kFileStructured] = d.structured;
-  plat::PutLe32(r + kFileSpare, d.spare);
+  fieldfile::PutSymbolHead(r, d, kHead, rec_,
+                           [mode](std::u16string_view text) { return fieldfile::FileBytes(text, mode); });
   r[kFileSymbolFlags] = std::uint8_t((d.symbolFlags & ~(kFileLocked | kFileLayer)) | (rec_.locked ? kFileLocked : 0) |
                                      (rec_.prePrinted ? kFileLayer : 0));
   r[kFileAutoSizeOff] = d.autoSizeOff;
@@ -402,26 +385,15 @@ void CFldDatamatrix::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record,
   if (!record) return;
   const std::uint8_t* r = record->entry + 12;
   tagLABEL_BARDATAMATRIX d{};
-  d.fieldFlags = r[kFileFlags] & 0x7F;
-  rec_.backSide = (r[kFileFlags] & kFileBackSide) ? 1 : 0;
-  d.dataSource = char(r[kFileSource]);
+  fieldfile::TakeSymbolHead(r, d, kHead, rec_,
+                            [mode](std::string_view text) { return fieldfile::FileText(text, mode); });
   if (!CheckValidDataType(d.dataSource) && d.dataSource != kDataVariable) d.dataSource = kDataFixed;
-  d.lineCount = plat::Le16(r + kFileLineCount);
-  rec_.headNumber = r[kFileColour];
-  d.databaseNumber = r[kDbNumber];
   if (plat::Le32(r + kDbName) == kLongNameMarker) {
     if (const auto name = multifile::ReadLongNameOfPlace(*record, r + kDbName))
       Store(d.dbFieldName, fieldfile::FileText(*name, mode));
   } else {
     Store(d.dbFieldName, fieldfile::FileText(fieldfile::BytesUpTo(r + kDbName, kInlineNameBytes), mode));
   }
-  fieldfile::TakeMultiLineSettings(r, d, [mode](std::string_view text) { return fieldfile::FileText(text, mode); });
-  d.multiLineOption = r[kFileOption];
-  d.moduleWidth = plat::Le16(r + kFileModuleWidth);
-  d.moduleHeight = plat::Le16(r + kFileModuleHeight);
-  d.printAsBitmap = r[kFileBitmap];
-  d.structured = r[kFileStructured];
-  d.spare = plat::Le32(r + kFileSpare);
   const std::uint8_t symbolFlags = r[kFileSymbolFlags];
   d.symbolFlags = std::uint8_t(symbolFlags & ~(kFileLocked | kFileLayer));
   rec_.locked = (symbolFlags & kFileLocked) ? 1 : 0;

@@ -170,7 +170,12 @@ TEST(FieldFileForm, EightBitTextsOfAFile) {
   struct Case {
     int unicode;
     std::string bytes;
-  } cases[] = {{1, "Gr\xC3\xBC\xC3\x9F""e"}, {0, "Gr\xFC\xDF""e"}};
+  } cases[] = {{1,
+                "Gr\xC3\xBC\xC3\x9F"
+                "e"},
+               {0,
+                "Gr\xFC\xDF"
+                "e"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.unicode);
     EXPECT_EQ(fieldfile::FileBytes(u"Gr\u00fc\u00dfe", c.unicode), c.bytes);
