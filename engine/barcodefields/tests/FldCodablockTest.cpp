@@ -13,9 +13,9 @@
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/barcodefields/FldCodablock.h"
+#include "engine/barcodefields/tests/SymbolHeadCheck.h"
 #include "engine/label/barcode/Hibc.h"
 #include "engine/label/content/LabelDbValues.h"
-#include "engine/label/files/FieldFileForm.h"
 #include "engine/label/files/LabelFileIO.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/label/tests/LabelSetupFolder.h"
@@ -263,43 +263,23 @@ TEST(CodablockField, TypePartHeadBytesAndBack) {
   CbStoreLabel fx;
   CFldCodablock* f = fx.Add(u"Block");
   CbFill(*f);
+  barcodetest::HeadValues v;
+  v.databaseNumber = 2;  // as filled
+  v.skip = 1;
   tagLABEL_CODABLOCK& c = f->Codablock();
-  c.flags = 0x05;
-  c.contentLength = 0x0102;
-  c.dbSetup = 6;
-  c.moduleWidth = 0x0708;
-  c.rowHeight = 0x090A;
-  c.reserved = 0x0B0C0D0E;
-  c.maxLineChars = 0x0311;
+  c.flags = v.flags;
+  c.contentLength = v.length;
+  c.dbSetup = v.option;
+  c.moduleWidth = v.moduleWidth;
+  c.rowHeight = v.moduleHeight;
+  c.reserved = v.spare;
+  c.maxLineChars = v.maxLineChars;
   f->Record().backSide = 1;
-  f->Record().headNumber = 3;
+  f->Record().headNumber = v.colour;
   std::uint8_t part[fieldfile::kTypePartBytes] = {};
   f->CopyUFieldIntoFileFormat(nullptr, part, 1);
-  const std::pair<std::size_t, unsigned> bytes[] = {
-      {14, 0x85}, {15, '#'},  {17, 0x02}, {18, 0x01}, {19, 3}, {20, 2}, {66, 1},    {70, 0x11}, {71, 0x03}, {72, 6},
-      {73, 0x08}, {74, 0x07}, {75, 0x0A}, {76, 0x09}, {77, 1}, {78, 1}, {79, 0x0E}, {80, 0x0D}, {81, 0x0C}, {82, 0x0B}};
-  for (const auto& [at, value] : bytes) EXPECT_EQ(part[at], value) << "byte " << at;
-
-  tagFIELD_FILE record{};
-  std::copy(std::begin(part), std::end(part),
-            record.entry + fieldfile::kEntryRecordOffset + fieldfile::kTypePartOffset);
-  CFldCodablock back(fx.label.get());
-  back.InitializeUFieldFromFileFormat(&record, 0, 0, 1);
-  const tagLABEL_CODABLOCK& b = back.Codablock();
-  EXPECT_EQ(b.flags, 0x05);
-  EXPECT_EQ(back.Record().backSide, 1);
-  EXPECT_EQ(b.dataSource, '#');
-  EXPECT_EQ(b.contentLength, 0x0102);
-  EXPECT_EQ(back.Record().headNumber, 3);
-  EXPECT_EQ(b.databaseNumber, 2);
-  EXPECT_EQ(b.paragraphsToSkip, 1);
-  EXPECT_EQ(b.maxLineChars, 0x0311);
-  EXPECT_EQ(b.dbSetup, 6);
-  EXPECT_EQ(b.moduleWidth, 0x0708);
-  EXPECT_EQ(b.rowHeight, 0x090A);
-  EXPECT_EQ(b.printAsBitmap, 1);
-  EXPECT_EQ(b.structured, 1);
-  EXPECT_EQ(b.reserved, 0x0B0C0D0Eu);
+  barcodetest::ExpectHeadBytes(part, v);
+  barcodetest::ExpectHeadReadsBack<CFldCodablock>(fx.label.get(), part);
 }
 
 TEST(CodablockField, SqliteLabelFileKeepsTheField) {

@@ -11,9 +11,9 @@
 #include "engine/barcodefields/FldDatamatrix.h"
 #include "engine/label/barcode/SymbolModules.h"
 #include "engine/barcodefields/tests/FakeDatabase.h"
+#include "engine/barcodefields/tests/SymbolHeadCheck.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/label/files/FieldClip.h"
-#include "engine/label/files/FieldFileForm.h"
 #include "engine/label/model/FieldFactory.h"
 #include "engine/label/content/LabelDbValues.h"
 #include "engine/label/files/LabelFileIO.h"
@@ -287,48 +287,25 @@ TEST(FldDatamatrix, LabelFileRoundTrip) {
 TEST(FldDatamatrix, TypePartHeadBytesAndBack) {
   DmLabel fx;
   CFldDatamatrix* f = fx.Add(u"DM", u"ABC");
+  const barcodetest::HeadValues v;
   tagLABEL_BARDATAMATRIX& d = f->Dm();
-  d.fieldFlags = 0x05;
+  d.fieldFlags = v.flags;
+  d.lineCount = v.length;
+  d.multiLineOption = v.option;
+  d.moduleWidth = v.moduleWidth;
+  d.moduleHeight = v.moduleHeight;
+  d.spare = v.spare;
   d.dataSource = '#';
-  d.lineCount = 0x0102;
-  d.databaseNumber = 4;
-  d.paragraphsToSkip = 2;
-  d.maxLineChars = 0x0311;
-  d.multiLineOption = 6;
-  d.moduleWidth = 0x0708;
-  d.moduleHeight = 0x090A;
-  d.printAsBitmap = 1;
-  d.structured = 1;
-  d.spare = 0x0B0C0D0E;
+  d.databaseNumber = v.databaseNumber;
+  d.paragraphsToSkip = v.skip;
+  d.maxLineChars = v.maxLineChars;
+  d.printAsBitmap = d.structured = 1;
   f->Record().backSide = 1;
-  f->Record().headNumber = 3;
+  f->Record().headNumber = v.colour;
   std::uint8_t part[fieldfile::kTypePartBytes] = {};
   f->CopyUFieldIntoFileFormat(nullptr, part, 1);
-  const std::pair<std::size_t, unsigned> bytes[] = {
-      {14, 0x85}, {15, '#'},  {17, 0x02}, {18, 0x01}, {19, 3}, {20, 4}, {66, 2},    {70, 0x11}, {71, 0x03}, {72, 6},
-      {73, 0x08}, {74, 0x07}, {75, 0x0A}, {76, 0x09}, {77, 1}, {78, 1}, {79, 0x0E}, {80, 0x0D}, {81, 0x0C}, {82, 0x0B}};
-  for (const auto& [at, value] : bytes) EXPECT_EQ(part[at], value) << "byte " << at;
-
-  tagFIELD_FILE record{};
-  std::copy(std::begin(part), std::end(part),
-            record.entry + fieldfile::kEntryRecordOffset + fieldfile::kTypePartOffset);
-  CFldDatamatrix back(fx.label.get());
-  back.InitializeUFieldFromFileFormat(&record, 0, 0, 1);
-  const tagLABEL_BARDATAMATRIX& b = back.Dm();
-  EXPECT_EQ(b.fieldFlags, 0x05);
-  EXPECT_EQ(back.Record().backSide, 1);
-  EXPECT_EQ(b.dataSource, '#');
-  EXPECT_EQ(b.lineCount, 0x0102);
-  EXPECT_EQ(back.Record().headNumber, 3);
-  EXPECT_EQ(b.databaseNumber, 4);
-  EXPECT_EQ(b.paragraphsToSkip, 2);
-  EXPECT_EQ(b.maxLineChars, 0x0311);
-  EXPECT_EQ(b.multiLineOption, 6);
-  EXPECT_EQ(b.moduleWidth, 0x0708);
-  EXPECT_EQ(b.moduleHeight, 0x090A);
-  EXPECT_EQ(b.printAsBitmap, 1);
-  EXPECT_EQ(b.structured, 1);
-  EXPECT_EQ(b.spare, 0x0B0C0D0Eu);
+  barcodetest::ExpectHeadBytes(part, v);
+  barcodetest::ExpectHeadReadsBack<CFldDatamatrix>(fx.label.get(), part);
 }
 
 // Content from other fields and from a database column: the field takes it and fits its box.

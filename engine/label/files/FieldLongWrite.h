@@ -1,6 +1,6 @@
 // Steps the symbol fields share when they write their long data into the binary label
-// file: the entry being written, the content block, and a column or source name too long
-// for its place in the type part.
+// file: the entry being written and the run of a kind's writes, the content block, and a
+// column or source name too long for its place in the type part.
 #pragma once
 #include <cstdint>
 #include <functional>

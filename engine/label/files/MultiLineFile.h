@@ -1,7 +1,7 @@
 // The binary label file's steps that the fields holding a text and names share (the
 // multi-line and rich-text fields, Codablock F): the long column name kept after the text,
 // saving the text with a long column name and the source names, and the background a read
-// field starts with.
+// field starts with; and the long name a place of the symbol fields' type parts points at.
 #pragma once
 #include <cstddef>
 #include <cstdint>
