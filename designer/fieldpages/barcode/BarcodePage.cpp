@@ -25,6 +25,7 @@
 #include "designer/fieldpages/FieldNameCombo.h"
 #include "designer/shell/DesignerStartup.h"
 #include "engine/barcodefields/Fld1DBar.h"
+#include "engine/core/labelif/DataSource.h"
 #include "engine/label/barcode/BarTypes.h"
 #include "engine/label/barcode/SymbolModules.h"
 #include "engine/label/model/Label.h"
@@ -253,7 +254,8 @@ void CPrpFldBarcodePage::ConnectControls() {
   connect(format_, &QLineEdit::textChanged, this, [this] {
     if (guards_[kFormatGuard] != 0) return;
     // typing a format over another field's value shows the content it makes as it goes
-    if (format_->hasFocus() && Code() == u'"' && !opening_ && !Initialising()) ContentFromSourceValue(false);
+    if (format_->hasFocus() && Code() == kDataOtherFields && !opening_ && !Initialising())
+      ContentFromSourceValue(false);
     ShowLengths();
   });
   connect(height_, &QAbstractSpinBox::editingFinished, this, [this] { LeaveHeight(); });
@@ -280,10 +282,10 @@ void CPrpFldBarcodePage::ConnectControls() {
   // after the handlers of the controls that may change the content: the module hears of it
   const auto toModule = [this](auto&&...) { SendContentToImbModule(); };
   connect(format_, &QLineEdit::textChanged, this, [this] {
-    if (Code() == u'"') SendContentToImbModule();
+    if (Code() == kDataOtherFields) SendContentToImbModule();
   });
   connect(start_, &QSpinBox::valueChanged, this, [this] {
-    if (Code() == u'"') SendContentToImbModule();
+    if (Code() == kDataOtherFields) SendContentToImbModule();
   });
   for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{plus_, minus_, getData_, decimalPoint_})
     connect(b, &QAbstractButton::clicked, this, toModule);
@@ -384,7 +386,7 @@ void CPrpFldBarcodePage::Fill() {
     control->setCommandKeys(false);
     control->setShowControlChars(true);
   }
-  MakeHumanReadableText(bar.format, bar.content, false, Code() != u'"');
+  MakeHumanReadableText(bar.format, bar.content, false, Code() != kDataOtherFields);
   humanReadable_->setChecked(field.CheckIfBarHasHumanReadable());
   checkDigit_->setChecked(bar.includeCheckDigit != 0);
   keepSize_->setChecked(field.CheckIfKeepSize());
@@ -455,7 +457,7 @@ void CPrpFldBarcodePage::DeferredEnd() {
   CFld1DBar& field = Bar();
   tagLABEL_BARCODE& bar = field.Bar();
   const std::u16string savedName = names_->Text();
-  if (Code() == u'"') start_->setValue(std::max<int>(1, bar.startPos));
+  if (Code() == kDataOtherFields) start_->setValue(std::max<int>(1, bar.startPos));
   const std::u16string content = ContentText();
   if (FindSymbology(bar.barType)) ChooseInCombo(kTypeCombo, true);
   ShowContent(format_->text().toStdU16String(), content);

@@ -18,6 +18,7 @@
 #include "designer/fieldpages/barcode/BarcodePage.h"
 #include "designer/fieldpages/barcode/CheckDigits.h"
 #include "engine/barcodefields/Fld1DBar.h"
+#include "engine/core/labelif/DataSource.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/label/barcode/BarTypes.h"
 #include "engine/label/barcode/BarUtils.h"
@@ -216,9 +217,9 @@ std::span<const ApplyStep> ApplyRun::Steps() {
      }},
     {"data source", [](ApplyRun& r) {
        const char16_t code = r.page.Code();
-       if (code != u'"' && code != u'#') return true;
+       if (code != kDataOtherFields && code != kDataDatabase) return true;
        const std::u16string name = r.page.names_->Text().substr(0, 100);
-       if (code == u'"') {
+       if (code == kDataOtherFields) {
          if (r.page.decimals_->text().isEmpty()) return r.Fail(kDecimals);
          Store(r.bar().name, name + u":" + plat::AnsiToUtf16(std::to_string(r.page.decimals_->value()).c_str()) +
                                  (r.page.decimalPoint_->isChecked() ? u":1" : u":0"));

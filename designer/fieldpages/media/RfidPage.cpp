@@ -140,8 +140,10 @@ void CPrpFldRfIDPage::SetUpNames(const std::u16string& stored) {
   if (!shown) return;
   CLabel& label = session_.Label();
   const FieldNameSources sources{.variables = {}, .databaseNames = DatabaseNames(label)};
-  if (index == 1) FillFieldNameCombo(label, this, 8176, u'"', stored, 0, sources);
-  else FillFieldNameCombo(label, this, 8176, u'#', stored, index == 2 ? 1 : 2, sources);
+  if (index == 1)
+    FillFieldNameCombo(label, this, 8176, kDataOtherFields, stored, 0, sources);
+  else
+    FillFieldNameCombo(label, this, 8176, kDataDatabase, stored, index == 2 ? 1 : 2, sources);
   // no entry is chosen before the user chooses one
   if (stored.empty()) names_->setCurrentIndex(-1);
   names_->SetText(stored);
