@@ -26,6 +26,7 @@
 #include "designer/shell/DesignerStartup.h"
 #include "engine/barcodefields/Fld1DBar.h"
 #include "engine/core/labelif/DataSource.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/label/barcode/BarTypes.h"
 #include "engine/label/barcode/SymbolModules.h"
 #include "engine/label/model/Label.h"
@@ -354,9 +355,10 @@ void CPrpFldBarcodePage::Fill() {
     field.GetFieldName(name);
     name_->setText(QString::fromUtf16(name));
   }
-  menu_ = MakeBarcodeMenu(modules_, host_.Text(861), host_.Text(697), host_.Text(890));
+  menu_ = MakeBarcodeMenu(modules_, host_.Text(engtext::IDS_TXTYPE), host_.Text(engtext::IDS_RATIO),
+                          host_.Text(engtext::IDS_WIDTH));
   if (Bitmap()) EnableAll(*menu_, modules_);
-  if (const QString ai = host_.QText(168); !ai.isEmpty()) applicationIds_->setText(ai);
+  if (const QString ai = host_.QText(engtext::IDS_BCAICODES); !ai.isEmpty()) applicationIds_->setText(ai);
   advancedCaption_ = advanced_->text().toStdU16String();
   ShowHeight();
   menu_->Enable(307, false);

@@ -18,6 +18,7 @@
 #include "designer/fieldpages/media/MediaRules.h"
 #include "designer/fieldpages/media/PageTexts.h"
 #include "engine/core/labelif/DataSource.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/fields/FldMagStripe.h"
 #include "engine/label/model/FieldRecord.h"
 #include "engine/label/model/Label.h"
@@ -55,7 +56,7 @@ CPrpFldMagStripePage::CPrpFldMagStripePage(FieldEditSession& session, const Dial
   auto* nameEdit = Named(new ui::CEditFieldName(this), 1451);
   nameEdit->setMaxLength(100);
   grid->addWidget(nameEdit, 0, 1);
-  const QString track = media::TextOr(host, 825, "Track"), data = host.QText(234);
+  const QString track = media::TextOr(host, engtext::IDS_TRACK, "Track"), data = host.QText(engtext::IDS_DATA);
   for (int t = 0; t < 3; ++t) {
     Track& k = tracks_[t];
     const TrackIds& id = kIds[t];

@@ -18,6 +18,7 @@
 #include "designer/fieldpages/twod/maxicodablock/MaxiCodeRules.h"
 #include "engine/barcodefields/FldMaxiCode.h"
 #include "engine/core/labelif/DataSource.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/label/barcode/SymbolMaxiCode.h"
 #include "engine/label/model/Label.h"
@@ -234,7 +235,8 @@ void CPrpFldMaxiCodePage::NameChanged(int p, const std::u16string& text, bool ch
 
 void CPrpFldMaxiCodePage::ShowStructured() {
   const bool on = Structured();
-  messageGroup_->setTitle(on ? host_.QText(760, "Seconday Message") : host_.QText(234, "Data"));
+  messageGroup_->setTitle(on ? host_.QText(engtext::IDS_SECONDARYMESSAGE, "Seconday Message")
+                             : host_.QText(engtext::IDS_DATA, "Data"));
   for (QWidget* w : {static_cast<QWidget*>(postGroup_), static_cast<QWidget*>(countryGroup_),
                      static_cast<QWidget*>(classGroup_)})
     w->setVisible(on);
