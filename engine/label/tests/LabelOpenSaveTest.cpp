@@ -772,7 +772,9 @@ TEST(LabelOpenSave, SavesKilledAtRandomPointsLeaveFilesThatOpenAndSaveAgain) {
   for (const std::string kind : {"new", "overwrite", "settings"}) {
     const fs::path file = f.Path(kind == "settings" ? "Ovn.ini" : kind + ".lbld");
     const std::u16string wide = labeltest::W(file.string());
-    if (kind == "overwrite") ASSERT_EQ(f.L().SQLite_MainSaveLabelFile(wide.c_str()), 1);
+    if (kind == "overwrite") {
+      ASSERT_EQ(f.L().SQLite_MainSaveLabelFile(wide.c_str()), 1);
+    }
     int opened = 0;
     for (int kill = 0; kill < 50; ++kill) {
       SCOPED_TRACE(kind + " kill " + std::to_string(kill));
@@ -805,7 +807,9 @@ TEST(LabelOpenSave, SavesKilledAtRandomPointsLeaveFilesThatOpenAndSaveAgain) {
       }
       EXPECT_EQ(TemporariesBeside(file), 0);
     }
-    if (kind == "overwrite") EXPECT_EQ(opened, 50);
+    if (kind == "overwrite") {
+      EXPECT_EQ(opened, 50);
+    }
   }
 }
 
@@ -831,7 +835,9 @@ TEST(LabelOpenSave, ASaveNeverWritesAFileItsReaderRefuses) {
     FileLabel f;
     Fill(f);
     const std::u16string path = f.WPath("NoPrinter.lbld");
-    if (existing) ASSERT_EQ(f.L().SQLite_MainSaveLabelFile(path.c_str()), 1);
+    if (existing) {
+      ASSERT_EQ(f.L().SQLite_MainSaveLabelFile(path.c_str()), 1);
+    }
     const std::string before = existing ? Bytes(f.Path("NoPrinter.lbld")) : std::string();
     f.L().SetLabelPropText(labelprop::kPrinterName, u"");
     std::fill(std::begin(f.L().Record().printerName), std::end(f.L().Record().printerName), u'\0');
