@@ -75,8 +75,8 @@ def _number_start(text, i):
 
 
 def free_uses(text):
-    """{identifier: first line} of the names used without `.`, `->` or `::` before them."""
-    uses = {}
+    """{identifier: [lines]} of the names used without `.`, `->` or `::` before them."""
+    uses = collections.defaultdict(list)
     line = 1
     last_end = 0
     for m in IDENT.finditer(text):
@@ -87,9 +87,27 @@ def free_uses(text):
             # `::name` alone (the global namespace) still meets file-local names
             if not (before.endswith("::") and _global_qualified(text, m.start())):
                 continue
-        name = m.group(0)
-        if name not in uses:
-            uses[name] = line
+        lines = uses[m.group(0)]
+        if not lines or lines[-1] != line:
+            lines.append(line)
+    return uses
+
+
+# kinds of ctags whose name is met first in its own scope: a class member, a local, a
+# parameter; the line that declares one is no use of a neighbour's name
+OWN_SCOPE = {"member", "local", "parameter", "tparam"}
+
+
+def without_own_declarations(uses, tags):
+    own = collections.defaultdict(set)
+    for t in tags:
+        if t["kind"] in OWN_SCOPE:
+            own[t["name"]].add(t.get("line", 0))
+    for name, lines in own.items():
+        if name in uses:
+            uses[name] = [n for n in uses[name] if n not in lines]
+            if not uses[name]:
+                del uses[name]
     return uses
 
 
@@ -110,7 +128,7 @@ def run_ctags(ctags, root, files):
     tags = collections.defaultdict(list)
     chunk = 400
     for start in range(0, len(files), chunk):
-        cmd = [ctags, "--output-format=json", "--kinds-C++=+pNU", "--kinds-C=+p",
+        cmd = [ctags, "--output-format=json", "--kinds-C++=+pNUlzZ", "--kinds-C=+plz",
                "--fields=+KsZnS", "--fields-C++=+{properties}", "--fields-C=+{properties}",
                "--extras=-q", "-o", "-"] + files[start:start + chunk]
         out = subprocess.run(cmd, cwd=root, check=True, capture_output=True, text=True).stdout
@@ -213,6 +231,11 @@ def extern_names(root):
     return names
 
 
+def _within(space, spaces):
+    """Whether a namespace named from where it is used (perhaps relative) is one of spaces."""
+    return any(s == space or s.endswith("::" + space) for s in spaces)
+
+
 def _anonymous(scope):
     return any(part.startswith("__anon") for part in scope.split("::")) if scope else False
 
@@ -244,7 +267,7 @@ def main():
         found = file_locals(tags.get(path, []), text)
         locals_of[path] = {n: l for n, l in found.items()
                            if not (l.what == "constant at file scope" and n in externs)}
-        uses_of[path] = free_uses(include_lines_removed(text))
+        uses_of[path] = without_own_declarations(free_uses(include_lines_removed(text)), tags.get(path, []))
         spaces[path] = spaces_of(tags.get(path, []))
     clashes = 0
     for target in sorted(targets):
@@ -262,10 +285,10 @@ def main():
                         continue  # reported once, from the first of the two
                     if here.same and ((mine and mine.same == here.same) or
                                       (here.what == "using-declaration" and
-                                       (here.same in brought or here.same in opened))):
+                                       _within(here.same, opened | brought))):
                         continue  # the same entity by the same name
                     how = f"also file-local there ({mine.what}, line {mine.line})" if mine \
-                        else f"named there, line {uses_of[b][name]}"
+                        else f"named there, line {uses_of[b][name][0]}"
                     print(f"{target}: {name}: {here.what} in {a}:{here.line}; {how} in {b}")
                     clashes += 1
     if clashes:

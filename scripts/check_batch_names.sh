@@ -22,4 +22,4 @@ list=${1:?usage: check_batch_names.sh [--tests] <build-dir or list file> [source
 root=$(cd "${2:-$(dirname "$0")/..}" && pwd)
 ctags=$(command -v ctags-universal || command -v ctags || true)
 [ -n "$ctags" ] || { echo "check_batch_names: universal-ctags missing" >&2; exit 2; }
-exec python3 "$root/scripts/batchnames.py" "$list" "$root" "$ctags" "$kinds"
+exec python3 "$(dirname "$0")/batchnames.py" "$list" "$root" "$ctags" "$kinds"
