@@ -377,7 +377,7 @@ std::span<const StartupStep> DesignerStartupSteps() { return kSteps; }
 
 std::u16string BuildProgramTitle() { return kProgramTitle; }
 
-void OpenCommandPipeStep(DesignerStartup& state) {
+void OpenCommandPipe(DesignerStartup& state) {
   if (!state.startupDone || state.commandPipe) return;
   kPipeStep.run(state);
   state.undoList.push_back(&kPipeStep);
