@@ -243,11 +243,12 @@ def _anonymous(scope):
 def main():
     list_file, root, ctags = sys.argv[1:4]
     kinds = set(sys.argv[4].split(",")) if len(sys.argv) > 4 else {"library"}
+    with_alone = len(sys.argv) > 5 and sys.argv[5] == "1"
     targets = collections.defaultdict(list)
     with open(list_file) as f:
         for line in f:
             parts = line.rstrip("\n").split("\t")
-            if len(parts) < 4 or parts[2] == "1" or parts[3] not in kinds:
+            if len(parts) < 4 or (parts[2] == "1" and not with_alone) or parts[3] not in kinds:
                 continue
             target, source = parts[0], parts[1]
             if source.startswith("/"):

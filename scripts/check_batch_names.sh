@@ -11,15 +11,24 @@
 # Reads the list CMake writes at configure time (<build>/batch-sources.txt: one
 # "target<TAB>source<TAB>alone<TAB>kind" line a source, alone=1 for a source compiled outside
 # the batches, kind library or test). Prints each clash; exit 1 if any.
-# Usage: check_batch_names.sh [--tests] <build-dir or list file> [source-root]
-#   --tests checks the test programs' batches too (their fixtures and case tables repeat
-#   names from file to file; a clash there fails to compile rather than binding quietly)
+# Usage: check_batch_names.sh [--tests] [--alone] <build-dir or list file> [source-root]
+#   --tests  checks the test programs' batches too (their fixtures and case tables repeat
+#            names from file to file)
+#   --alone  checks the sources compiled alone as well: what keeps each of them out of the
+#            batches (cmake/UnitySkip.cmake)
 set -euo pipefail
-kinds=library
-if [ "${1:-}" = --tests ]; then kinds=library,test; shift; fi
-list=${1:?usage: check_batch_names.sh [--tests] <build-dir or list file> [source-root]}
+kinds=library alone=0
+while [ $# -gt 0 ]; do
+  case $1 in
+    --tests) kinds=library,test ;;
+    --alone) alone=1 ;;
+    *) break ;;
+  esac
+  shift
+done
+list=${1:?usage: check_batch_names.sh [--tests] [--alone] <build-dir or list file> [source-root]}
 [ -d "$list" ] && list=$list/batch-sources.txt
 root=$(cd "${2:-$(dirname "$0")/..}" && pwd)
 ctags=$(command -v ctags-universal || command -v ctags || true)
 [ -n "$ctags" ] || { echo "check_batch_names: universal-ctags missing" >&2; exit 2; }
-exec python3 "$(dirname "$0")/batchnames.py" "$list" "$root" "$ctags" "$kinds"
+exec python3 "$(dirname "$0")/batchnames.py" "$list" "$root" "$ctags" "$kinds" "$alone"

@@ -50,6 +50,7 @@ grep -qF 'Lib: kSource: enumerator in lib/Record.cpp:2; named there, line 4 in l
 # the same pair, one of them compiled alone, passes
 printf 'Lib\t%s\t1\tlibrary\nLib\t%s\t0\tlibrary\n' "$tree/lib/Record.cpp" "$tree/lib/Table.cpp" >"$list"
 "$check" "$list" "$tree" || { echo "a source compiled alone was checked"; exit 1; }
+"$check" --alone "$list" "$tree" >/dev/null 2>&1 && { echo "--alone left out the source compiled alone"; exit 1; }
 
 # other kinds of file-local names, and what is not a clash
 cat >"$tree/lib/Locals.cpp" <<'EOF'
