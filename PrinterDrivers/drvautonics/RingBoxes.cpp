@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "PrinterDrivers/drvautonics/RingDriver.h"
+#include "platform/gdi/QuarterTurn.h"
 
 namespace {
 
@@ -111,18 +112,6 @@ bool RingFieldNameText(RingState& z, std::string* text) {
 }
 
 void RingRectCorner(const PrnRect& r, int rotation, int* x, int* y) {
-  switch (rotation) {
-    case 1:
-      *x = r.right, *y = r.top;
-      break;
-    case 2:
-      *x = r.right, *y = r.bottom;
-      break;
-    case 3:
-      *x = r.left, *y = r.bottom;
-      break;
-    default:
-      *x = r.left, *y = r.top;
-      break;
-  }
+  const POINT corner = quarterturn::StartCorner(r, quarterturn::OrUpright(rotation));
+  *x = corner.x, *y = corner.y;
 }

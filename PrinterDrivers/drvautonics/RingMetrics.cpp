@@ -4,6 +4,7 @@
 #include <string>
 
 #include "PrinterDrivers/drvautonics/RingDriver.h"
+#include "platform/gdi/QuarterTurn.h"
 
 namespace {
 
@@ -30,23 +31,13 @@ PrnWord RingPrintOrigin(PRNIO_SESSION* s, const PrnWord* a) {
   auto* x = FromPrnWord<int>(a[3]);
   auto* y = FromPrnWord<int>(a[4]);
   if (!r || !x || !y) return 1;
-  const int extent = rotation == 1 || rotation == 3 ? r->right - r->left : r->bottom - r->top;
+  const int turn = quarterturn::OrUpright(rotation);
+  const int extent = quarterturn::Across(*r, turn);
   const int f = RingFindFont(z.fonts, int(z.currentFont)).bitmap ? kFixedFontShift : kScalableFontShift;
   const int shift = divisor ? extent * f / (divisor * 100) : 0;
-  switch (rotation) {
-    case 1:
-      *x = r->right + shift, *y = r->top;
-      break;
-    case 2:
-      *x = r->right, *y = r->bottom + shift;
-      break;
-    case 3:
-      *x = r->left - shift, *y = r->bottom;
-      break;
-    default:
-      *x = r->left, *y = r->top - shift;
-      break;
-  }
+  // the start corner moved back across the writing, away from its foot
+  const POINT origin = quarterturn::AlongAcross(quarterturn::StartCorner(*r, turn), turn, 0, -shift);
+  *x = origin.x, *y = origin.y;
   return 1;
 }
 

@@ -153,7 +153,21 @@ bool SendLabelImage(ZplState& z) {
   return SendGraphicData(z, data.text, p.rows, rowBytes);
 }
 
-char Digits3(int n, char* out) { return char(std::snprintf(out, 4, "%03d", n % 1000)); }
+// n (not below zero) in at least `width` digits, zeros in front, as printf's "%0*d" writes
+// it; the end of what was written. A label's pictures name and size themselves with these.
+char* PutPadded(char* out, int n, int width) {
+  char digits[12];
+  int count = 0;
+  do {
+    digits[count++] = char('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  for (int k = count; k < width; ++k) *out++ = '0';
+  while (count > 0) *out++ = digits[--count];
+  return out;
+}
+
+void Digits3(int n, char* out) { *PutPadded(out, n % 1000, 3) = 0; }
 
 }  // namespace
 
@@ -217,9 +231,15 @@ PrnWord BitBlt(PRNIO_SESSION* s, const PrnWord* a) {
     if (z.storedGraphics.size() <= slot) z.storedGraphics.resize(slot + 1, 0);
     // the same picture already stored in this job is not sent again, unless asked
     if (!(taken || z.fullFormat) && z.storedGraphics[slot] == hash) return 1;
-    char head[48];
-    std::snprintf(head, sizeof head, "DGBTMAP%s,%05d,%03d,\r\n", digits, total, rowBytes);
-    z.Control(head);
+    char head[48] = "DGBTMAP";
+    char* at = head + 7;
+    at = std::copy_n(digits, 3, at);
+    *at++ = ',';
+    at = PutPadded(at, total, 5);
+    *at++ = ',';
+    at = PutPadded(at, rowBytes, 3);
+    at = std::copy_n(",\r\n", 3, at);
+    z.Control(std::string_view(head, std::size_t(at - head)));
     SendGraphicData(z, data.text, p.rows, rowBytes);
     if (z.Failed()) return 0;
     z.storedGraphics[slot] = hash;

@@ -145,8 +145,7 @@ namespace {
 bool TrueTypeFont(const ZplState& z, PrnRect& box, int rotation, std::string* command) {
   const ZplTrueTypeFont* font = ZplCurrentFont(z);
   if (!font) return false;
-  const bool upright = (rotation & 1) == 0;
-  const int across = upright ? box.bottom - box.top : box.right - box.left;
+  const int across = quarterturn::Across(box, rotation);
   const int shift = plat::MulDiv(across, 16, 100);
   if ((rotation & 3) == 0) box.top += shift, box.bottom += shift;
   if ((rotation & 3) == 3) box.left += shift, box.right += shift;

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -19,7 +20,8 @@ namespace {
 
 const DriverOps* gRegistered = nullptr;
 std::mutex gStartLock;
-bool gStarted = false;
+// Set and cleared under gStartLock; read without it by every call into the driver.
+std::atomic<bool> gStarted = false;
 
 const DriverOps* Ops() {
   if (gRegistered) return gRegistered;
@@ -28,7 +30,7 @@ const DriverOps* Ops() {
 
 // Lazily, for hosts that load the module without calling its start.
 void EnsureStarted() {
-  if (!DriverFrameStarted()) DriverFrameStart();
+  if (!gStarted.load(std::memory_order_acquire)) DriverFrameStart();
 }
 
 }  // namespace
@@ -63,10 +65,15 @@ void RegisterDriverOps(const DriverOps* ops) {
 const DriverOps* CurrentDriverOps() { return Ops(); }
 
 std::filesystem::path DriverModuleFile() {
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&DriverModuleFile), &info) && info.dli_fname)
-    return std::filesystem::absolute(info.dli_fname);
-  return {};
+  // found once: the module stays where it was loaded from, and the printer's name is asked
+  // for every label
+  static const std::filesystem::path file = [] {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&DriverModuleFile), &info) && info.dli_fname)
+      return std::filesystem::absolute(info.dli_fname);
+    return std::filesystem::path();
+  }();
+  return file;
 }
 
 std::filesystem::path DriverSetupFolder() {
@@ -99,8 +106,7 @@ void DriverFrameStop() {
 }
 
 bool DriverFrameStarted() {
-  std::lock_guard lock(gStartLock);
-  return gStarted;
+  return gStarted.load(std::memory_order_acquire);
 }
 
 PrnWord DispatchPrnIO(PRNIO_BLOCK* block) {

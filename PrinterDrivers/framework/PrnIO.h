@@ -2,6 +2,7 @@
 // driver module. Every word of the block carries a number or a pointer into the caller's
 // memory, so words are pointer-sized; a value narrower than a word sits in its low bits.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -78,11 +79,20 @@ inline constexpr PrnIOCodeInfo kPrnIOCodes[] = {
     {PRNIO_PrinterEnumFonts, "PRNIO_PrinterEnumFonts", 38, 2},
 };
 
+// The place of each code in kPrnIOCodes (-1: none): every call into a driver looks its
+// code up, on both sides.
+inline constexpr auto kPrnIOCodeIndex = [] {
+  std::array<signed char, PRNIO_PrinterEnumFonts + 1> index{};
+  for (auto& k : index) k = -1;
+  for (std::size_t k = 0; k < std::size(kPrnIOCodes); ++k) index[std::size_t(kPrnIOCodes[k].code)] = (signed char)(k);
+  return index;
+}();
+
 // Null for a code that does not exist (2-9, 19-29, above 40): such blocks answer 0.
 constexpr const PrnIOCodeInfo* FindPrnIOCode(PrnWord code) {
-  for (const auto& c : kPrnIOCodes)
-    if (c.code == code) return &c;
-  return nullptr;
+  if (code < 0 || code >= PrnWord(kPrnIOCodeIndex.size())) return nullptr;
+  const int k = kPrnIOCodeIndex[std::size_t(code)];
+  return k < 0 ? nullptr : &kPrnIOCodes[k];
 }
 
 // The ordinal entries of a driver module. A module without a block session is bound through

@@ -2,10 +2,12 @@
 // the engine's TCP server without a user interface, against a plain framed echo server
 // measured in the same run: rounds alternate, so the load of the machine weighs on both.
 // Prints the 99th percentile of the reply times and its ratio to the echo server's; the
-// goal is under 10 ms.
+// goal is under 10 ms. The clients run in a process of their own, as real clients do: in
+// the servers' process their threads would share its memory map and its locks.
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <latch>
 #include <string>
 #include <thread>
 #include <vector>
@@ -84,19 +87,19 @@ class EchoServer {
 
 // Reply times in microseconds of every request of every client after its first; the
 // first replies (connection and session set-up included) go to `first`.
-std::vector<double> Round(int port, std::vector<double>& first) {
+std::vector<double> RunClients(int port, std::vector<double>& first) {
   std::vector<std::vector<double>> times(kClients);
   std::vector<double> firsts(kClients, 0.0);
-  std::atomic<int> ready{0}, warm{0};
-  std::atomic<bool> go{false};
+  // Clients that wait block: spinning ones would take the processors the server needs.
+  std::latch ready(kClients + 1), warm(kClients);
   std::vector<std::thread> clients;
   for (int i = 0; i < kClients; ++i) {
     clients.emplace_back([&, i] {
       const int fd = Connect(port);
-      ++ready;
-      while (!go) std::this_thread::yield();
+      ready.arrive_and_wait();
       if (fd < 0) {
         ++failures;
+        warm.count_down();
         return;
       }
       const std::string message = ipframe::Frame(kRequest);
@@ -106,11 +109,11 @@ std::vector<double> Round(int port, std::vector<double>& first) {
       if (!SendAll(fd, message) || !ReadMessage(fd, payload)) {
         ++failures;
         ::close(fd);
+        warm.count_down();
         return;
       }
       firsts[std::size_t(i)] = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - first).count();
-      ++warm;
-      while (warm < kClients) std::this_thread::yield();
+      warm.arrive_and_wait();
       for (int r = 0; r < kRequestsPerClient; ++r) {
         const auto start = std::chrono::steady_clock::now();
         if (!SendAll(fd, message) || !ReadMessage(fd, payload)) {
@@ -123,14 +126,103 @@ std::vector<double> Round(int port, std::vector<double>& first) {
       ::close(fd);
     });
   }
-  while (ready < kClients) std::this_thread::yield();
-  go = true;
+  ready.arrive_and_wait();
   for (auto& c : clients) c.join();
   first.insert(first.end(), firsts.begin(), firsts.end());
   std::vector<double> all;
   for (auto& t : times) all.insert(all.end(), t.begin(), t.end());
   return all;
 }
+
+bool WriteAll(int fd, const void* data, std::size_t n) {
+  for (auto* p = static_cast<const char*>(data); n > 0;) {
+    const ssize_t w = ::write(fd, p, n);
+    if (w <= 0) return false;
+    p += w;
+    n -= std::size_t(w);
+  }
+  return true;
+}
+
+bool ReadAll(int fd, void* data, std::size_t n) {
+  for (auto* p = static_cast<char*>(data); n > 0;) {
+    const ssize_t r = ::read(fd, p, n);
+    if (r <= 0) return false;
+    p += r;
+    n -= std::size_t(r);
+  }
+  return true;
+}
+
+bool WriteTimes(int fd, const std::vector<double>& v) {
+  const std::size_t n = v.size();
+  return WriteAll(fd, &n, sizeof n) && WriteAll(fd, v.data(), n * sizeof(double));
+}
+
+bool ReadTimes(int fd, std::vector<double>& v) {
+  std::size_t n = 0;
+  if (!ReadAll(fd, &n, sizeof n) || n > std::size_t(kClients) * (kRequestsPerClient + 1)) return false;
+  v.resize(n);
+  return ReadAll(fd, v.data(), n * sizeof(double));
+}
+
+// The clients' process, made before the servers start any thread: it runs one round for
+// every port it is sent and answers with the round's times and failures.
+class ClientProcess {
+ public:
+  ClientProcess() {
+    int toChild[2], fromChild[2];
+    if (::pipe(toChild) != 0 || ::pipe(fromChild) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(toChild[1]);
+      ::close(fromChild[0]);
+      int port = 0;
+      while (ReadAll(toChild[0], &port, sizeof port)) {
+        std::vector<double> first;
+        failures = 0;
+        const std::vector<double> all = RunClients(port, first);
+        const int failed = failures;
+        if (!WriteTimes(fromChild[1], all) || !WriteTimes(fromChild[1], first) ||
+            !WriteAll(fromChild[1], &failed, sizeof failed))
+          break;
+      }
+      ::_exit(0);
+    }
+    ::close(toChild[0]);
+    ::close(fromChild[1]);
+    commands_ = toChild[1];
+    results_ = fromChild[0];
+    if (pid_ < 0) Close();
+  }
+  ~ClientProcess() {
+    Close();
+    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+  }
+  bool Running() const { return commands_ >= 0; }
+  // The round's reply times after each client's first; the first ones are added to `first`.
+  std::vector<double> Round(int port, std::vector<double>& first) {
+    std::vector<double> all, firsts;
+    int failed = 0;
+    if (!WriteAll(commands_, &port, sizeof port) || !ReadTimes(results_, all) || !ReadTimes(results_, firsts) ||
+        !ReadAll(results_, &failed, sizeof failed)) {
+      failures += kClients;
+      return {};
+    }
+    failures += failed;
+    first.insert(first.end(), firsts.begin(), firsts.end());
+    return all;
+  }
+
+ private:
+  void Close() {
+    if (commands_ >= 0) ::close(commands_);
+    if (results_ >= 0) ::close(results_);
+    commands_ = results_ = -1;
+  }
+  pid_t pid_ = -1;
+  int commands_ = -1, results_ = -1;
+};
 
 double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
@@ -141,6 +233,11 @@ double Percentile(std::vector<double> v, double p) {
 }  // namespace
 
 int main() {
+  ClientProcess clients;
+  if (!clients.Running()) {
+    std::fprintf(stderr, "the clients' process did not start\n");
+    return 1;
+  }
   CSetupData setup;
   CWorkspace workspace;
   workspace.WS_Init(nullptr, &setup.Data(), nullptr);
@@ -153,8 +250,8 @@ int main() {
   EchoServer echo;
   std::vector<double> engine, plain, engineFirst, plainFirst;
   for (int r = 0; r < kRounds; ++r) {
-    auto e = Round(server.Port(), engineFirst);
-    auto p = Round(echo.Port(), plainFirst);
+    auto e = clients.Round(server.Port(), engineFirst);
+    auto p = clients.Round(echo.Port(), plainFirst);
     engine.insert(engine.end(), e.begin(), e.end());
     plain.insert(plain.end(), p.begin(), p.end());
   }

@@ -6,7 +6,8 @@
 // measured alone; the engine derives a file's key once and keeps it, so the run also counts
 // its derivations. Then the same through the label: a label of 1,000 text fields saved with
 // its save command and opened into a new label, against the same file-layer save and open;
-// and a new label's first save, which also gives its fields their first save ids.
+// and a new label's first save, which also gives its fields their first save ids. The
+// label's own share of a save, the property text it hands the file layer, is timed apart.
 #include <stdlib.h>
 
 #include <chrono>
@@ -27,6 +28,7 @@
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/files/DbFileIO.h"
+#include "engine/label/files/PropText.h"
 #include "platform/file/FileIO.h"
 #include "platform/text/Codepage.h"
 
@@ -232,15 +234,25 @@ int main() {
     if (label.SQLite_MainSaveLabelFile(path.c_str()) != 1 || !label.FieldList().FldGetFirstField()->GetFirstSaveId())
       throw std::runtime_error("first label save failed");
   };
+  // the label's own share of a save: the property text the file layer is handed
+  auto labelText = [&] {
+    const std::string format = designed->LabelFormatText(2);
+    const std::string text = designed->LabelFieldsText(2, 0);
+    proptext::FreeBlockReferences(text);
+    if (format.empty() || text.empty()) throw std::runtime_error("no label text");
+  };
   auto labelSave = benchutil::MeasureInterleaved(saveLabel, saveThroughLabel, 1, 7);
   auto labelSaveAgain = benchutil::MeasureInterleaved(saveLabel, saveAgain, 1, 7);
   auto labelOpen = benchutil::MeasureInterleaved(openLabel, openThroughLabel, 1, 7);
+  auto textShare = benchutil::MeasureInterleaved(saveThroughLabel, labelText, 1, 7);
   // last: its new files' keys would push the re-saved file's key out of the cache
   auto labelFirst = benchutil::MeasureInterleaved(saveLabel, saveFirst, 1, 7);
   std::printf("label file through the label, %d text fields: save %.1f ms (file layer alone %.1f ms, ratio %.2f), "
               "open %.1f ms (file layer alone %.1f ms, ratio %.2f); goal: save under 50 ms\n",
               kFields, labelSave.bNanos / 1e6, labelSave.aNanos / 1e6, labelSave.ratio, labelOpen.bNanos / 1e6,
               labelOpen.aNanos / 1e6, labelOpen.ratio);
+  std::printf("  the label's property text alone: %.1f ms (%.0f%% of a save through the label)\n",
+              textShare.bNanos / 1e6, 100.0 * textShare.ratio);
   std::printf("  saving the same label file again through the label: %.1f ms (file layer's new file %.1f ms, ratio "
               "%.2f), %d key derivations in %d saves; goal: under 50 ms\n",
               labelSaveAgain.bNanos / 1e6, labelSaveAgain.aNanos / 1e6, labelSaveAgain.ratio, againDerivations, 7);

@@ -1,30 +1,38 @@
-// 100,000 SQLite records printed as one-field labels into the recording fake driver: the
-// label's record set is opened (every row fetched through the database connection module)
-// and every record printed as a record-list entry with one label, its field printing the
-// record's name through the driver's text call. The reference, measured in the same rounds,
-// fetches the same rows through the module's DbCon_ entry points alone.
+// 100,000 SQLite records printed as one-field labels through the ZPL driver to a file port:
+// the label's record set is opened (every row fetched through the database connection
+// module) and every record printed as a record-list entry with one label, its printer-font
+// text taking the record's name from the record set. The printer slot names the driver and
+// the port as a user's setup does. The reference, measured in the same rounds, fetches the
+// same rows through the module's DbCon_ entry points alone.
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
-#include "bench/common/Interleaved.h"
+#include "bench/common/BenchFolder.h"
 #include "bench/common/DbConRows.h"
+#include "bench/common/Interleaved.h"
 #include "bench/common/SqliteItems.h"
-#include "engine/label/model/Label.h"
+#include "engine/core/setup/SetupData.h"
+#include "engine/core/sql/Sql3Engine.h"
+#include "engine/core/util/WideText.h"
+#include "engine/core/workspace/Workspace.h"
+#include "engine/fields/FldText.h"
+#include "engine/label/content/LabelDbValues.h"
 #include "engine/label/content/NewDb.h"
+#include "engine/label/model/Label.h"
 #include "engine/label/printer/PrinterBinding.h"
 #include "engine/printing/job/PrintLabel.h"
-#include "modules/dblink/entry/DbCon.h"
-#include "platform/text/Codepage.h"
-#include "testsupport/driver/FakeDriverSink.h"
+#include "engine/printing/stores/PrinterConfig.h"
+#include "engine/printing/stores/Printers.h"
+#include "engine/printing/stores/WorkspaceStores.h"
+#include "platform/file/FileIO.h"
 #include "testsupport/driver/TestPrinterLabel.h"
-#include "testsupport/label/TestPrintFields.h"
-
-#include "PrinterDrivers/framework/codes/Capabilities.h"
 
 namespace fs = std::filesystem;
 
@@ -32,92 +40,119 @@ namespace {
 
 constexpr int kRows = 100000;
 constexpr int kRounds = 3;
-
-testsupport::FakeDriverSink& Sink() { return testsupport::FakeDriverSink::Instance(); }
+constexpr int kSlot = 1;
 
 struct RecordLabel {
+  CSetupData setup;
+  CWorkspace ws;
   testsupport::TestPrinterLabel host;
   CPrinterBinding binding{host.printer};
   std::unique_ptr<CLabel> label;
-  testsupport::TestPrintField* field = nullptr;
   std::u16string conns;
-  int texts = 0;  // texts the driver received
-  std::string lastText;
 
-  RecordLabel(const benchutil::ItemsDatabase& db, const fs::path& drivers) {
-    fs::copy_file(testsupport::FakeDriverPlugin(), drivers / "PBENCH.d32", fs::copy_options::overwrite_existing);
-    Sink().Reset();
-    Sink().AnswerCode(PRNIO_StartPrintLabel, 1);
-    Sink().Answer(subcode::Capabilities, prncap::kPrinterSerial);
-    // keeps the driver's log to the job being printed, and counts the texts it got
-    Sink().OnCall([this](const testsupport::DriverCall& call, PrnWord*) -> std::optional<PrnWord> {
-      if (call.code == PRNIO_pText) {
-        ++texts;
-        lastText = call.text;
-      }
-      if (call.code == PRNIO_EndPrintLabel) Sink().ClearLog();
-      return std::nullopt;
-    });
-    host.printer.SetDriverFolder(drivers);
-    if (host.printer.LoadLabelDriver(u"PBENCH", nullptr) != 1) throw std::runtime_error("fake driver not loaded");
-    label = std::make_unique<CLabel>(nullptr, nullptr, nullptr, nullptr);
+  RecordLabel(const benchutil::ItemsDatabase& db, const fs::path& stores, const fs::path& port) {
+    const std::u16string folder = plat::WideFromPath(stores);
+    ws.WS_Init(nullptr, &setup.Data(), nullptr);
+    ws.SetMainDataDir(folder.c_str());
+    ws.SqlEngine().SQL3_OpenDatabaseEngine(CSql3Engine::DefaultLibraryPath().c_str(), 0);
+    if (OpenStores(ws, folder) != 1) throw std::runtime_error("the printer stores did not open");
+    clsPrinterConfig* slot = PrintersOf(ws)->GetPrinterByIndex(kSlot, 1);
+    slot->SetIndex(kSlot);
+    slot->SetDriverName(u"DrvZpl");
+    slot->SetPort(plat::WideFromPath(port));
+
+    host.printer.SetDriverFolder(OVN_BIN_DIR);
+    label = std::make_unique<CLabel>(nullptr, nullptr, &ws, &setup);
     label->SetDriver(&binding);
+    tagLABEL_NEW& r = label->Record();
+    ovn::CopyStringW(r.printerName, u"DrvZpl", kPrinterNameChars);
+    r.printerNumber = kSlot;
+    r.columns = r.rows = 1;
+    r.width = 600;
+    r.height = 300;
     label->Data().formatDefined = 1;
-    label->Record().columns = label->Record().rows = 1;
-    field = new testsupport::TestPrintField(label.get(), testsupport::TestPrintField::kText, u"",
-                                            RECT{10, 10, 400, 60});
-    field->column = u"name";
-    field->databaseNumber = 2;
-    label->AddField(field, 0, 0);
     label->Data().job.lastPrinterOfSet = 1;
-    conns = plat::Utf8ToUtf16(db.conns.string());
+    if (label->LoadPrinterDriverIfNeeded(nullptr, u"DrvZpl", u"", nullptr, 0) != 1)
+      throw std::runtime_error("DrvZpl not loaded");
+    if (label->GetDefaultPrinterPortEx(r) != 1) throw std::runtime_error("the label's printer slot was not found");
+
+    RegisterTextFieldTypes();
+    auto* text = new CFldText(label.get());
+    text->Text().fontId = 2;  // a printer font
+    text->Text().sizeHeight = 0x4000 | 40;
+    text->AddDataToField(kDataDatabase, CLabelDbValues::kRecordSet, u"", u"name");
+    text->Record().box = RECT{20, 20, 500, 70};
+    label->AddFieldEx(text, 0, 0);
+
+    conns = plat::WideFromPath(db.conns);
     if (label->NewDb().Init(conns.c_str(), conns.c_str()) != 1) throw std::runtime_error("no module session");
   }
   ~RecordLabel() {
     label.reset();
     host.printer.FreeLabelDriver(nullptr);
-    Sink().Reset();
   }
-  // Opens the record set and prints every record once; the labels the driver got.
-  int Print() {
-    texts = 0;
+  // Opens the record set and prints every record once.
+  void Print() {
     label->Db_CloseConnection();
-    if (!label->Db_OpenConnection(u"Items")) return -1;
-    field->texts.clear();
+    if (!label->Db_OpenConnection(u"Items")) throw std::runtime_error("the record set did not open");
     label->Data().job.quantity = 1;
-    label->PrintJob().PrintMultiDataset(0, 3, nullptr);
-    return texts;
+    if (label->PrintJob().PrintMultiDataset(0, 3, nullptr) != 1) throw std::runtime_error("the records did not print");
   }
 };
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The port's file holds one label a record (its format ends with the quantity, "^PQ"),
+// each with its record's name, in order.
+bool Whole(const fs::path& file) {
+  const std::string stream = ReadFile(file);
+  long labels = 0, named = 0;
+  std::size_t at = 0;
+  for (std::size_t end; (end = stream.find("^PQ", at)) != std::string::npos; at = end + 3) {
+    ++labels;
+    const std::size_t start = stream.rfind("^XA", end);
+    const std::string want = "Item number " + std::to_string(labels) + "^FS";
+    if (start != std::string::npos && stream.substr(start, end - start).find(want) != std::string::npos) ++named;
+  }
+  if (labels == kRows && named == kRows) return true;
+  std::fprintf(stderr, "PrintRecordsBench: the port's file holds %ld labels, %ld with their record's name, for %d "
+                       "records: %.1500s\n", labels, named, kRows, stream.c_str());
+  return false;
+}
 
 }  // namespace
 
 int main() {
   const benchutil::ItemsDatabase db = benchutil::MakeItemsDatabase(kRows);
-  const fs::path drivers = db.dir / "drivers";
-  fs::create_directories(drivers);
+  const fs::path dir = benchutil::BenchFolder() / ("orvane-records-bench-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "stores");
+  const fs::path port = dir / "records.zpl";
   int status = 0;
-  {
-    RecordLabel printed(db, drivers);
-    const int labels = printed.Print();
-    if (labels != kRows || printed.lastText != "Item number " + std::to_string(kRows)) {
-      std::fprintf(stderr, "PrintRecordsBench: %d labels printed (last \"%s\"), %d expected\n", labels,
-                   printed.lastText.c_str(), kRows);
+  try {
+    RecordLabel printed(db, dir / "stores", port);
+    printed.Print();
+    if (!Whole(port)) {
       status = 1;
     } else {
       auto reference = [&] {
         if (benchutil::FetchItemsThroughDbCon(db) != kRows) throw std::runtime_error("wrong number of rows");
       };
-      auto engine = [&] {
-        if (printed.Print() != kRows) throw std::runtime_error("wrong number of labels");
-      };
-      const benchutil::Interleaved m = benchutil::MeasureInterleaved(reference, engine, 1, kRounds);
-      std::printf("PrintRecordsBench: %d records printed as one-field labels into the fake driver in %.0f ms "
+      const benchutil::Interleaved m = benchutil::MeasureInterleaved(reference, [&] { printed.Print(); }, 1, kRounds);
+      std::printf("PrintRecordsBench: %d records printed as one-field labels through DrvZpl to a file port in %.0f ms "
                   "(%.1f us a label); fetching the rows through DbCon_ alone %.0f ms; ratio %.1f\n",
                   kRows, m.bNanos / 1e6, m.bNanos / 1e3 / kRows, m.aNanos / 1e6, m.ratio);
     }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "PrintRecordsBench: %s\n", e.what());
+    status = 1;
   }
   std::error_code ec;
+  fs::remove_all(dir, ec);
   fs::remove_all(db.dir, ec);
   return status;
 }

@@ -42,7 +42,7 @@ bool StoreWhole(char16_t (&member)[N], const char16_t* text) {
 
 }  // namespace
 
-CFld1DBar::CFld1DBar(CLabel* label) : CField(label) {
+CFld1DBar::CFld1DBar(CLabel* label) : CFieldCopies(label) {
   rec_.valid = 1;
   rec_.fieldType = kFieldBarcode;
   bar_.dataSource = kDataFixed;
@@ -303,7 +303,7 @@ void CFld1DBar::PutVariableFieldData(int index, int count, const char16_t* text)
   }
 }
 
-void CFld1DBar::CopyBarRecords(const CFld1DBar& other) {
+void CFld1DBar::CopyKindMembers(const CFld1DBar& other) {
   bar_ = other.bar_;
   hibc_ = other.hibc_;
 }

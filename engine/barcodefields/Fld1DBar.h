@@ -11,7 +11,7 @@
 #include "engine/label/barcode/BarRecord.h"
 #include "engine/barcodefields/BarText.h"
 #include "engine/label/barcode/HibcRecord.h"
-#include "engine/label/model/Field.h"
+#include "engine/label/model/FieldCopies.h"
 
 struct tagSDK_COMMON;
 
@@ -26,7 +26,7 @@ struct tagBARWIDTH_MENU {
   int width = 0;  // in and out: the module width in dots; an odd width the ratio bars moves up
 };
 
-class CFld1DBar : public CField {
+class CFld1DBar : public CFieldCopies<CFld1DBar> {
  public:
   // Cleared record, in use, field type 2, a square box of a quarter of the label's smaller
   // side (200 on labels 800 or wider).
@@ -53,16 +53,6 @@ class CFld1DBar : public CField {
   int Bar_SaveInFile_LongData_DbName_OtherFieldNames(void* file, void* recordTable, int index, long* offset);
   void InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, long longDataOffset, long longDataSize,
                                       int mode) override;
-
-  // --- Copies ---
-  // A new field of the registered class of this field's type with the common part and the
-  // records, without the field's picture objects; null when the type has no class.
-  CField* CopyFieldWithoutObjects(CLabel* label) override;
-  CField* CloneField(CLabel* label) override;
-  void CopyModifiedField(CField* field) override;
-  // As CopyModifiedField; a database-fed source marks the copy, and a source fed by
-  // counters (or by fields that cannot be found) makes the copy a variable field.
-  int CopyContentAndDataObjects(CField* field) override;
 
   // --- Accessors ---
   WORD GetBarType() override { return bar_.barType; }
@@ -283,8 +273,16 @@ class CFld1DBar : public CField {
   int SendAddonChildField();
 
  protected:
-  // Copies the barcode and HIBC records of another linear barcode field.
-  void CopyBarRecords(const CFld1DBar& other);
+  // --- Copy steps (FieldCopies.h): copies and clones are fields of the registered class of
+  // this one's type; the content is all in the records, the picture objects stay ---
+  friend class CFieldCopies<CFld1DBar>;
+  // The barcode and HIBC records of another linear barcode field.
+  void CopyKindMembers(const CFld1DBar& other);
+  void ModifyFrom(CFld1DBar& other) { TakeMembersKeepingLabel(other); }
+  // As ModifyFrom; a database-fed source marks the copy, and a source fed by counters (or
+  // by fields that cannot be found) makes the copy a variable field.
+  int CopyContentFrom(CFld1DBar& other);
+  int CloneContentFrom(CFld1DBar& /*original*/) { return 1; }
   void Report(barcheck::Result result);
   // The variable-field notice and, for a field printed as a bitmap, the counter settings
   // (and withNext: the next-field notice with value); nothing when printing is disabled.

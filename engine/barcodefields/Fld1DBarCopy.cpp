@@ -58,33 +58,16 @@ void CFld1DBar::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, long
 
 // --- Copies ---
 
-CField* CFld1DBar::CopyFieldWithoutObjects(CLabel* label) {
-  auto* copy = NewCopyOfType<CFld1DBar>(label);
-  if (copy) copy->CopyBarRecords(*this);
-  return copy;
-}
-
-CField* CFld1DBar::CloneField(CLabel* label) { return CopyFieldWithoutObjects(label); }
-
-void CFld1DBar::CopyModifiedField(CField* field) {
-  auto* other = OtherOfKind<CFld1DBar>(field);
-  if (!other) return;
-  TakeBaseKeepingLabel(*other);
-  CopyBarRecords(*other);
-}
-
-int CFld1DBar::CopyContentAndDataObjects(CField* field) {
-  auto* other = dynamic_cast<CFld1DBar*>(field);
-  if (!other) return 0;
-  CopyModifiedField(field);
-  if (other->bar_.dataSource == kDataDatabase) bar_.hibcFlags |= kFromDatabase;
-  if (other->bar_.dataSource == kDataOtherFields) {
+int CFld1DBar::CopyContentFrom(CFld1DBar& other) {
+  ModifyFrom(other);
+  if (other.bar_.dataSource == kDataDatabase) bar_.hibcFlags |= kFromDatabase;
+  if (other.bar_.dataSource == kDataOtherFields) {
     // Data that changes from label to label in the source cannot be copied as fixed data.
     int index = -1;
-    if (!CopyKeepsOtherFieldsSource(other, other->bar_.name, &index)) bar_.dataSource = kDataOperator;
-    CLabel* label = other->GetLabel();
+    if (!CopyKeepsOtherFieldsSource(&other, other.bar_.name, &index)) bar_.dataSource = kDataOperator;
+    CLabel* label = other.GetLabel();
     // A source whose own data changes (prompted, database-fed) makes the copy variable too.
-    CField* source = label && index >= 0 ? label->Depend().FindOtherField(ExtractOtherFieldName(other->bar_.name).c_str())
+    CField* source = label && index >= 0 ? label->Depend().FindOtherField(ExtractOtherFieldName(other.bar_.name).c_str())
                                          : nullptr;
     if (source && bar_.dataSource != kDataOperator) {
       char16_t data[kBarTextChars] = {};

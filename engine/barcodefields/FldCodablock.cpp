@@ -37,7 +37,7 @@ void RegisterCodablockFieldType() {
   RegisterFieldType(kFieldCodablock, [](CLabel* label) -> CField* { return new CFldCodablock(label); }, CFldCodablock::PropertyTable());
 }
 
-CFldCodablock::CFldCodablock(CLabel* label) : CField(label) {
+CFldCodablock::CFldCodablock(CLabel* label) : CFieldCopies(label) {
   rec_.valid = 1;
   rec_.fieldType = kFieldCodablock;
   cb_.dataSource = kDataFixed;
@@ -80,7 +80,7 @@ const char16_t* CFldCodablock::GetFieldContent() {
   return p ? p : u"";
 }
 
-void CFldCodablock::CopyRecordsFrom(const CFldCodablock& other) {
+void CFldCodablock::CopyKindMembers(const CFldCodablock& other) {
   cb_ = other.cb_;
   hibc_ = other.hibc_;
 }
@@ -239,32 +239,21 @@ void CFldCodablock::CopyToOther(int, char16_t* text, int capacity, int*, int* va
 
 // --- Copies ---
 
-CField* CFldCodablock::CopyFieldWithoutObjects(CLabel* label) {
-  auto* copy = NewCopyOfType<CFldCodablock>(label);
-  if (copy) copy->CopyRecordsFrom(*this);
-  return copy;
-}
-
-CField* CFldCodablock::CloneField(CLabel* label) {
-  return CopyWithDataBlock<CFldCodablock>(label);
-}
-
-int CFldCodablock::CopyContentAndDataObjects(CField* field) {
-  auto* other = dynamic_cast<CFldCodablock*>(field);
-  if (!other) return 0;
-  TakeBaseKeepingLabel(*other);
-  CopyRecordsFrom(*other);
-  TakeDataBlockCopy(*other);
+int CFldCodablock::CloneContentFrom(CFldCodablock& original) {
+  TakeDataBlockCopy(original);
   return 1;
 }
 
-void CFldCodablock::CopyModifiedField(CField* field) {
-  auto* other = OtherOfKind<CFldCodablock>(field);
-  if (!other) return;
-  plat::HGLOBAL copied = CopyOfBlock(other->rec_.dataObject);
+int CFldCodablock::CopyContentFrom(CFldCodablock& other) {
+  // a multi-up cell is filled again for every label: its last block must go
+  ModifyFrom(other);
+  return 1;
+}
+
+void CFldCodablock::ModifyFrom(CFldCodablock& other) {
+  plat::HGLOBAL copied = CopyOfBlock(other.rec_.dataObject);
   MultiLineDeleteObject();
-  TakeBaseKeepingLabel(*other);
-  CopyRecordsFrom(*other);
+  TakeMembersKeepingLabel(other);
   rec_.dataObject = copied;
 }
 

@@ -14,7 +14,7 @@
 
 #include "engine/barcodefields/CodablockPaint.h"
 #include "engine/label/barcode/HibcRecord.h"
-#include "engine/label/model/Field.h"
+#include "engine/label/model/FieldCopies.h"
 
 struct tagMULTILINE_DB;
 
@@ -66,7 +66,7 @@ struct tagLABEL_CODABLOCK {
 // Registers the field type's creator.
 void RegisterCodablockFieldType();
 
-class CFldCodablock : public CField {
+class CFldCodablock : public CFieldCopies<CFldCodablock> {
  public:
   // The kind's property table, registered with the kind.
   static const proptext::PropEntry* PropertyTable();
@@ -94,10 +94,6 @@ class CFldCodablock : public CField {
   void PasteField(const tagCLIP_FIELD* record) override;
   plat::HGLOBAL GetFieldDescriptionToText(long* length) override;
   int SetFieldDescriptionFromText(const char* text) override;
-  CField* CloneField(CLabel* label) override;
-  int CopyContentAndDataObjects(CField* field) override;
-  void CopyModifiedField(CField* field) override;
-  CField* CopyFieldWithoutObjects(CLabel* label) override;
   int GetFieldListBitmapID() override { return 9; }
   int FieldHasVariableFilePart() override { return 1; }
   int GetFieldListBitmapNoForDataType() override;
@@ -167,7 +163,13 @@ class CFldCodablock : public CField {
   codablock::PrinterScale Scale() const;
 
  private:
-  void CopyRecordsFrom(const CFldCodablock& other);
+  // --- Copy steps (FieldCopies.h): the content is the data block, which a clone, an edited
+  // copy and a content copy get a copy of in place of their own ---
+  friend class CFieldCopies<CFldCodablock>;
+  void CopyKindMembers(const CFldCodablock& other);
+  void ModifyFrom(CFldCodablock& other);
+  int CopyContentFrom(CFldCodablock& other);
+  int CloneContentFrom(CFldCodablock& original);
   int Query(int subCode, std::intptr_t parameter = 0) const;
   // A loaded database value (or the text file it names) as the new content.
   int InstallLoadedText(const std::u16string& value, bool valueIsText);

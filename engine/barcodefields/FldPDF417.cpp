@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
-#include "engine/core/util/FixedText.h"
+#include "engine/barcodefields/DmRecordRows.h"
 #include "engine/label/files/FieldFileForm.h"
 #include "engine/label/files/FieldBlock.h"
 #include "engine/label/files/FieldText.h"
@@ -16,7 +16,6 @@
 #include "engine/label/model/Label.h"
 #include "platform/ByteOrder.h"
 
-using fixedtext::View;
 using namespace proptext;
 
 namespace {
@@ -42,27 +41,38 @@ enum PdfPropId : int {
   kPdfDbDataIsData,
 };
 
-const PropEntry kPdfPropTable[] = {
-    {kPdfPrintAsBitmap, "FIELDPROP_PDF_PRINTASBITMAP", kFlag},
-    {kPdfInverse, "FIELDPROP_PDF_INVERSE", kFlag},
-    {kPdfMirror, "FIELDPROP_PDF_MIRROR", kFlag},
-    {kPdfModuleWidth, "FIELDPROP_PDF_MODULEWIDTH", kInteger},
-    {kPdfModuleHeight, "FIELDPROP_PDF_MODULEHEIGHT", kInteger},
-    {kPdfStructured, "FIELDPROP_PDF_STRUCTUREDDATAFILE", kFlag},
-    {kPdfRows, "FIELDPROP_PDF_NUMROWS", kInteger},
-    {kPdfErrorLevel, "FIELDPROP_PDF_ERRORCORRECTION", kInteger},
-    {kPdfSymbolsPerRow, "FIELDPROP_PDF_NOSYMPERROW", kInteger},
-    {kPdfFixedWidth, "FIELDPROP_PDF_FIXEDWIDTH", kFlag},
-    {kPdfContent, "FIELDPROP_PDF_CONTENT", kText},
-    {kPdfTextFileName, "FIELDPROP_PDF_TEXTFILENAME", kText},
-    {kPdfSkip, "FIELDPROP_PDF_NOPARAGRAPHSTOSKIP", kInteger},
-    {kPdfInclude, "FIELDPROP_PDF_NOPARAGRAPHSINCLUDE", kInteger},
-    {kPdfLimitLineChars, "FIELDPROP_PDF_LIMITLINECHARS", kFlag},
-    {kPdfMaxLineChars, "FIELDPROP_PDF_MAXLINECHARACTERS", kInteger},
-    {kPdfIgnoreFormat, "FIELDPROP_PDF_IGNOREFORMAT", kFlag},
-    {kPdfDbDataIsData, "FIELDPROP_PDF_DBDATAISDATA", kFlag},
-    {0, nullptr, 0},
-};
+using Make = dmrows::DmRows<tagPDF_SETTINGS>;
+using D = Make::D;
+using Ctx = Make::Ctx;
+using Pdf = tagPDF_SETTINGS;
+constexpr int kMaxErrorLevel = 8;
+
+// The rows in the order of the table; the lines are written in this order.
+constexpr auto kPdfPropRows = Join(
+    std::array{
+        Make::YesNo<&D::printAsBitmap>({kPdfPrintAsBitmap, "FIELDPROP_PDF_PRINTASBITMAP", kFlag}),
+        Make::SymbolFlag<kDmInverse, &Ctx::inverse>({kPdfInverse, "FIELDPROP_PDF_INVERSE", kFlag}),
+        Make::SymbolFlag<kDmMirror, &Ctx::mirror>({kPdfMirror, "FIELDPROP_PDF_MIRROR", kFlag}),
+        Make::Clamped<&D::moduleWidth, 0, 0xFFFF>({kPdfModuleWidth, "FIELDPROP_PDF_MODULEWIDTH", kInteger}),
+        Make::Clamped<&D::moduleHeight, 0, 0xFFFF>({kPdfModuleHeight, "FIELDPROP_PDF_MODULEHEIGHT", kInteger}),
+        Make::YesNo<&D::structured>({kPdfStructured, "FIELDPROP_PDF_STRUCTUREDDATAFILE", kFlag}),
+        Make::Setting<&Pdf::rows, 0xFFFF>({kPdfRows, "FIELDPROP_PDF_NUMROWS", kInteger}),
+        Make::Setting<&Pdf::errorLevel, kMaxErrorLevel>({kPdfErrorLevel, "FIELDPROP_PDF_ERRORCORRECTION", kInteger}),
+        Make::Setting<&Pdf::symbolsPerRow, 0xFFFF>({kPdfSymbolsPerRow, "FIELDPROP_PDF_NOSYMPERROW", kInteger}),
+        Make::SettingYesNo<&Pdf::fixedWidth>({kPdfFixedWidth, "FIELDPROP_PDF_FIXEDWIDTH", kFlag}),
+    },
+    Make::ContentOn({{
+        {kPdfContent, "FIELDPROP_PDF_CONTENT", kText},
+        {kPdfTextFileName, "FIELDPROP_PDF_TEXTFILENAME", kText},
+        {kPdfSkip, "FIELDPROP_PDF_NOPARAGRAPHSTOSKIP", kInteger},
+        {kPdfInclude, "FIELDPROP_PDF_NOPARAGRAPHSINCLUDE", kInteger},
+        {kPdfLimitLineChars, "FIELDPROP_PDF_LIMITLINECHARS", kFlag},
+        {kPdfMaxLineChars, "FIELDPROP_PDF_MAXLINECHARACTERS", kInteger},
+        {kPdfIgnoreFormat, "FIELDPROP_PDF_IGNOREFORMAT", kFlag},
+        {kPdfDbDataIsData, "FIELDPROP_PDF_DBDATAISDATA", kFlag},
+    }}));
+constexpr auto kPdfEntries = TableOf(kPdfPropRows);
+const PropEntry* const kPdfPropTable = kPdfEntries.data();
 
 // Offsets of the PDF417 settings in the type part (entry offset less 12); those before the
 // rows are the Data Matrix field's.
@@ -79,7 +89,6 @@ enum FileOffset : std::size_t {
 };
 constexpr std::uint8_t kFileLocked = 0x10, kFileLayer = 0x20;  // of the display flags byte
 constexpr std::size_t kKindBytes = 11;
-constexpr int kMaxErrorLevel = 8;
 constexpr std::uint16_t kDefaultModuleWidth = 5, kDefaultModuleHeight = 15;
 
 bool IsDatabase(char source) { return source == kDataDatabase || source == kDataDatabase2; }
@@ -148,38 +157,8 @@ plat::HGLOBAL CFldPDF417::GetFieldDescriptionToText(long* length) {
   fieldtext::BlockWriter block(*this, "PDF417");
   std::string& out = block.Out();
   const int indent = block.Indent();
-  const tagLABEL_BARDATAMATRIX& d = Dm();
-  const std::u16string content = Content();
-  const bool bitmap = d.printAsBitmap != 0;
-  for (const PropEntry* e = kPdfPropTable; e->id; ++e) {
-    PropValue v;
-    bool write = true;
-    switch (e->id) {
-      case kPdfPrintAsBitmap: v.number = bitmap; break;
-      case kPdfInverse: v.number = (d.symbolFlags & kDmInverse) != 0; write = bitmap; break;
-      case kPdfMirror: v.number = (d.symbolFlags & kDmMirror) != 0; write = bitmap; break;
-      case kPdfModuleWidth: v.number = d.moduleWidth; break;
-      case kPdfModuleHeight: v.number = d.moduleHeight; break;
-      case kPdfStructured: v.number = d.structured != 0; break;
-      case kPdfRows: v.number = pdf_.rows; break;
-      case kPdfErrorLevel: v.number = pdf_.errorLevel; break;
-      case kPdfSymbolsPerRow: v.number = pdf_.symbolsPerRow; break;
-      case kPdfFixedWidth: v.number = pdf_.fixedWidth != 0; break;
-      case kPdfContent: v.wide = content; break;
-      case kPdfTextFileName: v.wide = View(d.textFileName); break;
-      case kPdfSkip: v.number = d.paragraphsToSkip; break;
-      case kPdfInclude: v.number = d.paragraphsToInclude; break;
-      case kPdfLimitLineChars: v.number = d.limitLineChars != 0; break;
-      case kPdfMaxLineChars: v.number = d.maxLineChars; break;
-      case kPdfIgnoreFormat: v.number = d.ignoreFormat != 0; break;
-      case kPdfDbDataIsData:
-        v.number = (d.fieldFlags & kDmDbValueIsData) != 0;
-        write = IsDatabase(d.dataSource);
-        break;
-      default: write = false; break;
-    }
-    if (write) MakeTablePropLine(out, kPdfPropTable, e->id, v, indent);
-  }
+  const Ctx context{this, &pdf_, Content()};
+  WriteRows<D, Ctx>(out, kPdfPropRows, kPdfPropTable, Dm(), context, indent);
   WriteCommonKeys(out, indent);
   return block.Finish(length);
 }
@@ -187,39 +166,11 @@ plat::HGLOBAL CFldPDF417::GetFieldDescriptionToText(long* length) {
 int CFldPDF417::SetFieldDescriptionFromText(const char* text) {
   if (!text) return 0;
   fieldtext::ReadCommonHead(*this, text);
-  tagLABEL_BARDATAMATRIX& d = Dm();
-  int code = 0, inverse = 0, mirror = 0;
-  std::int32_t n = 0;
-  std::u16string t;
-  auto word = [](std::int32_t v, int top) { return std::uint16_t(std::clamp(v, 0, top)); };
-  auto byte = [](std::int32_t v) { return std::uint8_t(std::clamp(v, 0, 255)); };
-  for (const char* p = text; (p = GetNextPropertyLine(p, &code, &n, t, kPdfPropTable));) {
-    if (code == kLineClose) break;
-    switch (code) {
-      case kPdfPrintAsBitmap: d.printAsBitmap = n ? 1 : 0; break;
-      case kPdfInverse: inverse = n; break;
-      case kPdfMirror: mirror = n; break;
-      case kPdfModuleWidth: d.moduleWidth = word(n, 0xFFFF); break;
-      case kPdfModuleHeight: d.moduleHeight = word(n, 0xFFFF); break;
-      case kPdfStructured: d.structured = n ? 1 : 0; break;
-      case kPdfRows: pdf_.rows = word(n, 0xFFFF); break;
-      case kPdfErrorLevel: pdf_.errorLevel = word(n, kMaxErrorLevel); break;
-      case kPdfSymbolsPerRow: pdf_.symbolsPerRow = word(n, 0xFFFF); break;
-      case kPdfFixedWidth: pdf_.fixedWidth = n ? 1 : 0; break;
-      case kPdfContent: SetContent(t); break;
-      case kPdfTextFileName: fixedtext::Store(d.textFileName, t); break;
-      case kPdfSkip: d.paragraphsToSkip = byte(n); break;
-      case kPdfInclude: d.paragraphsToInclude = byte(n); break;
-      case kPdfLimitLineChars: d.limitLineChars = n ? 1 : 0; break;
-      case kPdfMaxLineChars: d.maxLineChars = word(n, 0xFFFF); break;
-      case kPdfIgnoreFormat: d.ignoreFormat = n ? 1 : 0; break;
-      case kPdfDbDataIsData: SetBit(d.fieldFlags, kDmDbValueIsData, n != 0); break;
-      default: break;
-    }
-  }
+  Ctx context{this, &pdf_, {}};
+  ApplyRowLines<D, Ctx>(text, kPdfPropTable, kPdfPropRows, Dm(), context);
   // inverse and mirror belong to a symbol the engine draws
-  SetInverseBar(inverse);
-  SetMirrorField(mirror, 0);
+  SetInverseBar(context.inverse);
+  SetMirrorField(context.mirror, 0);
   ReadCommonKeys(text);
   return 1;
 }

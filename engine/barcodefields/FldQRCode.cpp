@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
-#include "engine/core/util/FixedText.h"
+#include "engine/barcodefields/DmRecordRows.h"
 #include "engine/label/files/FieldFileForm.h"
 #include "engine/label/files/FieldBlock.h"
 #include "engine/label/files/FieldText.h"
@@ -17,7 +17,6 @@
 #include "platform/ByteOrder.h"
 #include "platform/text/Codepage.h"
 
-using fixedtext::View;
 using namespace proptext;
 
 namespace {
@@ -42,26 +41,36 @@ enum QrPropId : int {
   kQrVersion,
 };
 
-const PropEntry kQrPropTable[] = {
-    {kQrPrintAsBitmap, "FIELDPROP_QR_PRINTASBITMAP", kFlag},
-    {kQrInverse, "FIELDPROP_QR_INVERSE", kFlag},
-    {kQrModuleWidth, "FIELDPROP_QR_MODULEWIDTH", kInteger},
-    {kQrModelProp, "FIELDPROP_QR_MODEL", kQrModel},
-    {kQrErrorLevelProp, "FIELDPROP_QR_ERRORLEVEL", kQrErrorLevel},
-    {kQrCharacterMode, "FIELDPROP_QR_CHARACTERMODE", kQrCharMode},
-    {kQrHexMode, "FIELDPROP_QR_HEXMODE", kFlag},
-    {kQrStructured, "FIELDPROP_QR_STRUCTUREDDATAFILE", kFlag},
-    {kQrContent, "FIELDPROP_QR_CONTENT", kText},
-    {kQrTextFileName, "FIELDPROP_QR_TEXTFILENAME", kText},
-    {kQrSkip, "FIELDPROP_QR_NOPARAGRAPHSTOSKIP", kInteger},
-    {kQrInclude, "FIELDPROP_QR_NOPARAGRAPHSINCLUDE", kInteger},
-    {kQrLimitLineChars, "FIELDPROP_QR_LIMITLINECHARS", kFlag},
-    {kQrMaxLineChars, "FIELDPROP_QR_MAXLINECHARACTERS", kInteger},
-    {kQrIgnoreFormat, "FIELDPROP_QR_IGNOREFORMAT", kFlag},
-    {kQrDbDataIsData, "FIELDPROP_QR_DBDATAISDATA", kFlag},
-    {kQrVersion, "FIELDPROP_QR_VERSION", kInteger},
-    {0, nullptr, 0},
-};
+using Make = dmrows::DmRows<tagQR_SETTINGS>;
+using D = Make::D;
+using Ctx = Make::Ctx;
+using Qr = tagQR_SETTINGS;
+
+// The rows in the order of the table; the lines are written in this order.
+constexpr auto kQrPropRows = Join(
+    Join(std::array{
+             Make::YesNo<&D::printAsBitmap>({kQrPrintAsBitmap, "FIELDPROP_QR_PRINTASBITMAP", kFlag}),
+             Make::SymbolFlag<kDmInverse, &Ctx::inverse>({kQrInverse, "FIELDPROP_QR_INVERSE", kFlag}),
+             Make::SquareModule({kQrModuleWidth, "FIELDPROP_QR_MODULEWIDTH", kInteger}),
+             Make::Setting<&Qr::model, 2>({kQrModelProp, "FIELDPROP_QR_MODEL", kQrModel}),
+             Make::Setting<&Qr::errorLevel, 3>({kQrErrorLevelProp, "FIELDPROP_QR_ERRORLEVEL", kQrErrorLevel}),
+             Make::Setting<&Qr::characterMode, 5>({kQrCharacterMode, "FIELDPROP_QR_CHARACTERMODE", kQrCharMode}),
+             Make::SettingYesNo<&Qr::hexMode>({kQrHexMode, "FIELDPROP_QR_HEXMODE", kFlag}),
+             Make::YesNo<&D::structured>({kQrStructured, "FIELDPROP_QR_STRUCTUREDDATAFILE", kFlag}),
+         },
+         Make::ContentOn({{
+             {kQrContent, "FIELDPROP_QR_CONTENT", kText},
+             {kQrTextFileName, "FIELDPROP_QR_TEXTFILENAME", kText},
+             {kQrSkip, "FIELDPROP_QR_NOPARAGRAPHSTOSKIP", kInteger},
+             {kQrInclude, "FIELDPROP_QR_NOPARAGRAPHSINCLUDE", kInteger},
+             {kQrLimitLineChars, "FIELDPROP_QR_LIMITLINECHARS", kFlag},
+             {kQrMaxLineChars, "FIELDPROP_QR_MAXLINECHARACTERS", kInteger},
+             {kQrIgnoreFormat, "FIELDPROP_QR_IGNOREFORMAT", kFlag},
+             {kQrDbDataIsData, "FIELDPROP_QR_DBDATAISDATA", kFlag},
+         }})),
+    std::array{Make::Setting<&Qr::version, 40>({kQrVersion, "FIELDPROP_QR_VERSION", kInteger})});
+constexpr auto kQrEntries = TableOf(kQrPropRows);
+const PropEntry* const kQrPropTable = kQrEntries.data();
 
 // Offsets of the QR settings in the type part (entry offset less 12); those before the
 // model are the Data Matrix field's.
@@ -122,34 +131,8 @@ plat::HGLOBAL CFldQRCode::GetFieldDescriptionToText(long* length) {
   fieldtext::BlockWriter block(*this, "QRCODE");
   std::string& out = block.Out();
   const int indent = block.Indent();
-  const tagLABEL_BARDATAMATRIX& d = Dm();
-  const std::u16string content = Content();
-  const bool bitmap = d.printAsBitmap != 0;
-  for (const PropEntry* e = kQrPropTable; e->id; ++e) {
-    PropValue v;
-    bool write = true;
-    switch (e->id) {
-      case kQrPrintAsBitmap: v.number = bitmap; break;
-      case kQrInverse: v.number = (d.symbolFlags & kDmInverse) != 0; write = bitmap; break;
-      case kQrModuleWidth: v.number = d.moduleWidth; break;
-      case kQrModelProp: v.number = qr_.model; break;
-      case kQrErrorLevelProp: v.number = qr_.errorLevel; break;
-      case kQrCharacterMode: v.number = qr_.characterMode; break;
-      case kQrHexMode: v.number = qr_.hexMode != 0; break;
-      case kQrStructured: v.number = d.structured != 0; break;
-      case kQrContent: v.wide = content; break;
-      case kQrTextFileName: v.wide = View(d.textFileName); break;
-      case kQrSkip: v.number = d.paragraphsToSkip; break;
-      case kQrInclude: v.number = d.paragraphsToInclude; break;
-      case kQrLimitLineChars: v.number = d.limitLineChars != 0; break;
-      case kQrMaxLineChars: v.number = d.maxLineChars; break;
-      case kQrIgnoreFormat: v.number = d.ignoreFormat != 0; break;
-      case kQrDbDataIsData: v.number = (d.fieldFlags & kDmDbValueIsData) != 0; write = IsDatabase(d.dataSource); break;
-      case kQrVersion: v.number = qr_.version; break;
-      default: write = false; break;
-    }
-    if (write) MakeTablePropLine(out, kQrPropTable, e->id, v, indent);
-  }
+  const Ctx context{this, &qr_, Content()};
+  WriteRows<D, Ctx>(out, kQrPropRows, kQrPropTable, Dm(), context, indent);
   WriteCommonKeys(out, indent);
   return block.Finish(length);
 }
@@ -157,38 +140,10 @@ plat::HGLOBAL CFldQRCode::GetFieldDescriptionToText(long* length) {
 int CFldQRCode::SetFieldDescriptionFromText(const char* text) {
   if (!text) return 0;
   fieldtext::ReadCommonHead(*this, text);
-  tagLABEL_BARDATAMATRIX& d = Dm();
-  int code = 0, inverse = 0;
-  std::int32_t n = 0;
-  std::u16string t;
-  auto byte = [](std::int32_t v, int top) { return std::uint8_t(std::clamp(v, 0, top)); };
-  for (const char* p = text; (p = GetNextPropertyLine(p, &code, &n, t, kQrPropTable));) {
-    if (code == kLineClose) break;
-    switch (code) {
-      case kQrPrintAsBitmap: d.printAsBitmap = n ? 1 : 0; break;
-      case kQrInverse: inverse = n; break;
-      case kQrModuleWidth: d.moduleWidth = d.moduleHeight = std::uint16_t(std::clamp(n, 0, 0xFFFF)); break;
-      case kQrModelProp: qr_.model = byte(n, 2); break;
-      case kQrErrorLevelProp: qr_.errorLevel = byte(n, 3); break;
-      case kQrCharacterMode: qr_.characterMode = byte(n, 5); break;
-      case kQrHexMode: qr_.hexMode = n ? 1 : 0; break;
-      case kQrStructured: d.structured = n ? 1 : 0; break;
-      case kQrContent: SetContent(t); break;
-      case kQrTextFileName: fixedtext::Store(d.textFileName, t); break;
-      case kQrSkip: d.paragraphsToSkip = byte(n, 255); break;
-      case kQrInclude: d.paragraphsToInclude = byte(n, 255); break;
-      case kQrLimitLineChars: d.limitLineChars = n ? 1 : 0; break;
-      case kQrMaxLineChars: d.maxLineChars = std::uint16_t(std::clamp(n, 0, 0xFFFF)); break;
-      case kQrIgnoreFormat: d.ignoreFormat = n ? 1 : 0; break;
-      case kQrDbDataIsData:
-        d.fieldFlags = std::uint8_t(n ? d.fieldFlags | kDmDbValueIsData : d.fieldFlags & ~kDmDbValueIsData);
-        break;
-      case kQrVersion: qr_.version = byte(n, 40); break;
-      default: break;
-    }
-  }
+  Ctx context{this, &qr_, {}};
+  ApplyRowLines<D, Ctx>(text, kQrPropTable, kQrPropRows, Dm(), context);
   // inverse belongs to a symbol the engine draws
-  SetInverseBar(inverse);
+  SetInverseBar(context.inverse);
   ReadCommonKeys(text);
   return 1;
 }

@@ -17,6 +17,7 @@
 #include "engine/fields/FldSingleLineText.h"
 #include "engine/label/model/Label.h"
 #include "platform/WinMath.h"
+#include "platform/gdi/QuarterTurn.h"
 
 using fixedtext::Store;
 using fixedtext::View;
@@ -232,12 +233,7 @@ void CFldMultiLineText::FieldSizeWithMouse_Exit(int, RECT* box, int widthNum, in
     rec_.box = *box;
     const SIZE test = MeasureContent(u"Test");
     RECT& b = rec_.box;
-    switch (turns) {
-      case 0: b.bottom = std::max<LONG>(b.bottom, b.top + test.cy); break;
-      case 1: b.left = std::min<LONG>(b.left, b.right - test.cy); break;
-      case 2: b.top = std::min<LONG>(b.top, b.bottom - test.cy); break;
-      default: b.right = std::max<LONG>(b.right, b.left + test.cy); break;
-    }
+    quarterturn::SetDepthAcross(b, turns, std::max(quarterturn::Across(b, turns), int(test.cy)));
     *box = rec_.box;
     return;
   }

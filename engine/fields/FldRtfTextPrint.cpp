@@ -22,6 +22,7 @@
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"
+#include "platform/gdi/QuarterTurn.h"
 #include "platform/memory/GlobalText.h"
 
 using fixedtext::View;
@@ -78,7 +79,7 @@ void CFldRtfText::UpdateFieldSizeFromData() {
 
 int CFldRtfText::Draw(HDC dc, int pass) {
   if (pass != rec_.prePrinted || !dc || !label_) return 1;
-  const int boxHeight = (rec_.rotation & 1) ? rec_.box.right - rec_.box.left : rec_.box.bottom - rec_.box.top;
+  const int boxHeight = quarterturn::Across(rec_.box, rec_.rotation);
   POINT corners[2] = {{0, 0}, {0, boxHeight}};
   LPtoDP(dc, corners, 2);
   const int screenHeight = std::abs(corners[1].y - corners[0].y);
@@ -126,9 +127,8 @@ int CFldRtfText::Print(HDC dc, RECT*, int) {
   ILabelDriver* driver = label_->GetDriver();
   if (driver) driver->ActualToPrinter(&rec_.box, &printRect);
   Query(subcode::BitmapRect, reinterpret_cast<std::intptr_t>(&printRect));
-  const bool across = (rec_.rotation & 1) != 0;
-  const int labelUnits = across ? rec_.box.right - rec_.box.left : rec_.box.bottom - rec_.box.top;
-  const int printerUnits = across ? printRect.right - printRect.left : printRect.bottom - printRect.top;
+  const int labelUnits = quarterturn::Across(rec_.box, rec_.rotation);
+  const int printerUnits = quarterturn::Across(printRect, rec_.rotation);
   if (labelUnits <= 0 || printerUnits <= 0) return 1;
   const float zoom = float(printerUnits) / float(labelUnits) * scale_;
   plat::gdi::OwnedBitmap bitmap(Turned(MakeRtfBitmap(zoom), rec_.rotation));

@@ -53,7 +53,7 @@ const CTTfontCommon& InstalledFonts() {
 }  // namespace
 
 CFldSingleLineText::CFldSingleLineText(CLabel* label)
-    : CField(label), renderer_(std::make_unique<CTextFieldFontCommon<CFldSingleLineText>>(label, this)) {
+    : CFieldCopies(label), renderer_(std::make_unique<CTextFieldFontCommon<CFldSingleLineText>>(label, this)) {
   rec_.valid = 1;
   rec_.fieldType = 0;
   SetDefaultTextBlock();
@@ -406,31 +406,14 @@ std::u16string CFldSingleLineText::ReadTrueTypeName(CLabel* label, const std::ui
 
 // --- Copies ---
 
-void CFldSingleLineText::CopyTextBlock(const CFldSingleLineText& other) { text_ = other.text_; }
-
-CField* CFldSingleLineText::CopyFieldWithoutObjects(CLabel* label) {
-  auto* copy = NewCopyOfType<CFldSingleLineText>(label);
-  if (copy) copy->CopyTextBlock(*this);
-  return copy;
-}
-
-void CFldSingleLineText::CopyModifiedField(CField* field) {
-  auto* other = OtherOfKind<CFldSingleLineText>(field);
-  if (!other) return;
-  TakeBaseKeepingLabel(*other);
-  CopyTextBlock(*other);
-}
-
-int CFldSingleLineText::CopyContentAndDataObjects(CField* field) {
-  auto* other = dynamic_cast<CFldSingleLineText*>(field);
-  if (!other) return 0;
-  CopyModifiedField(field);
-  if (other->text_.dataSource == kDataDatabase) text_.textFlags |= kTxtFromDatabase;
-  if (other->text_.dataSource == kDataOtherFields) {
-    if (!CopyKeepsOtherFieldsSource(other, other->text_.dataName)) text_.dataSource = kDataOperator;
+int CFldSingleLineText::CopyContentFrom(CFldSingleLineText& other) {
+  ModifyFrom(other);
+  if (other.text_.dataSource == kDataDatabase) text_.textFlags |= kTxtFromDatabase;
+  if (other.text_.dataSource == kDataOtherFields) {
+    if (!CopyKeepsOtherFieldsSource(&other, other.text_.dataName)) text_.dataSource = kDataOperator;
   }
-  if (HBITMAP turned = other->FieldGetRotateObject()) {
-    other->rec_.rotatedBitmap = nullptr;
+  if (HBITMAP turned = other.FieldGetRotateObject()) {
+    other.rec_.rotatedBitmap = nullptr;
     FieldSetRotateObject(turned);
   }
   return 1;

@@ -10,7 +10,7 @@
 
 #include "engine/fields/TextFile.h"
 #include "engine/fields/TextRecord.h"
-#include "engine/label/model/Field.h"
+#include "engine/label/model/FieldCopies.h"
 #include "platform/gdi/Owned.h"
 
 class CFldMultiLineText;
@@ -18,7 +18,7 @@ class CFldSingleLineText;
 template <class T>
 class CTextFieldFontCommon;
 
-class CFldSingleLineText : public CField {
+class CFldSingleLineText : public CFieldCopies<CFldSingleLineText> {
  public:
   // The default block of a new field on this label.
   explicit CFldSingleLineText(CLabel* label);
@@ -48,9 +48,6 @@ class CFldSingleLineText : public CField {
   void PasteField(const tagCLIP_FIELD* record) override;
   plat::HGLOBAL GetFieldDescriptionToText(long*) override { return nullptr; }
   int SetFieldDescriptionFromText(const char*) override { return 0; }
-  CField* CloneField(CLabel* label) override { return CopyFieldWithoutObjects(label); }
-  int CopyContentAndDataObjects(CField* field) override;
-  void CopyModifiedField(CField* field) override;
   int GetFieldListBitmapID() override { return 0; }
   int FieldHasVariableFilePart() override { return 1; }
   int GetFieldListBitmapNoForDataType() override { return 0; }
@@ -91,7 +88,6 @@ class CFldSingleLineText : public CField {
   int CopyTrueTypeNameFromFieldRec(char16_t* text) override;
   void SetFieldToFixedData() override { text_.dataSource = kDataFixed; }
   char GetFieldDataType() override { return text_.dataSource; }
-  CField* CopyFieldWithoutObjects(CLabel* label) override;
   const char16_t* GetFieldContent() override { return text_.content; }
   // Either text when given, cut to 300 characters.
   int SetFieldContent(const char16_t* content, const char16_t* format) override;
@@ -290,7 +286,19 @@ class CFldSingleLineText : public CField {
  protected:
   // The data sources both text fields take, " " to "$", in turn (-1 starts, 0 ends).
   static int NextTextDataSource(int index) { return index < 0 ? ' ' : (index >= ' ' && index < '$' ? index + 1 : 0); }
-  void CopyTextBlock(const CFldSingleLineText& other);
+  // --- Copy steps (FieldCopies.h): copies and clones are fields of the registered class of
+  // this one's type (a counter's clone is a counter); the content is all in the text block ---
+  friend class CFieldCopies<CFldSingleLineText>;
+  void CopyKindMembers(const CFldSingleLineText& other) { text_ = other.text_; }
+  // The field's turned picture is of its old text and goes.
+  void ModifyFrom(CFldSingleLineText& other) {
+    FieldSetRotateObject(nullptr);
+    TakeMembersKeepingLabel(other);
+  }
+  // As ModifyFrom; a database-fed source marks the copy, a source of other fields that
+  // changes by itself makes it a variable field, and other's turned picture moves over.
+  int CopyContentFrom(CFldSingleLineText& other);
+  int CloneContentFrom(CFldSingleLineText& /*original*/) { return 1; }
   // The text drawn into a bitmap of the box and shown mirrored.
   void DrawMirrored(HDC dc, const tagLABEL_TEXT& look, const RECT& box, const std::u16string& text);
   COLORREF BackgroundRGB();

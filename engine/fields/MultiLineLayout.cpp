@@ -13,6 +13,7 @@
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"
+#include "platform/gdi/QuarterTurn.h"
 
 namespace mlayout {
 
@@ -95,20 +96,8 @@ int getActualInterSpace(CLabel* label, int font, int widthCode, int spacingCode)
 
 void LabGetPrintOrigin(CLabel* label, int lines, int font, int rotation, RECT* box, int* x, int* y) {
   if (!box || !x || !y) return;
-  switch (rotation & 3) {
-    case 1:
-      *x = box->right, *y = box->top;
-      break;
-    case 2:
-      *x = box->right, *y = box->bottom;
-      break;
-    case 3:
-      *x = box->left, *y = box->bottom;
-      break;
-    default:
-      *x = box->left, *y = box->top;
-      break;
-  }
+  const POINT start = quarterturn::StartCorner(*box, rotation);
+  *x = start.x, *y = start.y;
   if (font && label) {
     label->GetPrinterName(nullptr, subcode::ScalableFont, font);
     label->GetPrintOrigin(lines, rotation & 3, box, x, y);

@@ -110,8 +110,8 @@ class CMultiLineLayout {
   // The descent of a TrueType font of these codes and style (0.1 mm).
   int FontDescent(HDC dc, int widthCode, int heightCode, int style);
 
-  // Screen drawing of the field in its box: background, then DrawMultiTextField.
-  void PaintDrawMultiTextField(HDC dc, std::u16string_view text);
+  // Screen drawing of the field in `box`: background, then DrawMultiTextField.
+  void PaintDrawMultiTextField(HDC dc, const RECT& box, std::u16string_view text);
   // The text (with marks) in the box; `printing`: no colours set, no lines dropped.
   void DrawMultiTextField(HDC dc, const RECT& box, std::u16string_view text, bool printing);
 

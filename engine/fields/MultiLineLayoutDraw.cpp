@@ -11,6 +11,7 @@
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"
+#include "platform/gdi/QuarterTurn.h"
 
 namespace mlayout {
 
@@ -24,26 +25,13 @@ constexpr int kFieldType = 7;
 constexpr int kRunSlack = 4;
 
 // `p` moved `along` the lines' direction and `across` them (towards the following lines).
-POINT Move(POINT p, int rotation, int along, int across) {
-  switch (rotation & 3) {
-    case 1:
-      return POINT{p.x - across, p.y + along};
-    case 2:
-      return POINT{p.x - along, p.y - across};
-    case 3:
-      return POINT{p.x + across, p.y - along};
-    default:
-      return POINT{p.x + along, p.y + across};
-  }
-}
+POINT Move(POINT p, int rotation, int along, int across) { return quarterturn::AlongAcross(p, rotation, along, across); }
 
 // The rectangle from `along0` to `along1` and `across0` to `across1` of the frame at `p`.
 RECT FrameRect(POINT p, int rotation, int along0, int along1, int across0, int across1) {
   const POINT a = Move(p, rotation, along0, across0), b = Move(p, rotation, along1, across1);
   return RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
-
-int AlongExtent(const RECT& r, int rotation) { return (rotation & 1) ? r.bottom - r.top : r.right - r.left; }
 
 // How far the box reaches along the lines from `p`.
 int ReachFrom(const RECT& box, POINT p, int rotation) {
@@ -95,9 +83,8 @@ bool CMultiLineLayout::BackgroundColour(COLORREF* out) {
   return true;
 }
 
-void CMultiLineLayout::PaintDrawMultiTextField(HDC dc, std::u16string_view text) {
+void CMultiLineLayout::PaintDrawMultiTextField(HDC dc, const RECT& box, std::u16string_view text) {
   if (!dc || !label_ || !field_) return;
-  const RECT box = field_->Record().box;
   COLORREF background = kWhite;
   const bool ownBackground = BackgroundColour(&background);
   if (s_.inverse) {
@@ -147,7 +134,7 @@ void CMultiLineLayout::DrawMultiTextField(HDC dc, const RECT& box, std::u16strin
 
 void CMultiLineLayout::DrawThisMultiTextField(HDC dc, const RECT& box, std::u16string_view text, bool printing) {
   const int rotation = s_.rotation & 3;
-  extentAlong_ = AlongExtent(box, rotation);
+  extentAlong_ = quarterturn::Along(box, rotation);
   // Measured on a context of its own: the drawing context's mapping must not change sizes.
   plat::gdi::OwnedDC measure(CreateCompatibleDC(nullptr));
   widestLast_ = CalcMaxLengthOfLastTabSectionOfMultiLines(measure, text);

@@ -268,11 +268,8 @@ void CFldMultiLineText::PaintDrawMultiTextField(HDC dc, const RECT* box) {
   if (!dc || !label_) return;
   std::u16string text = Content();
   MakeInternalFontTags(text);
-  const RECT kept = rec_.box;
-  if (box) rec_.box = *box;
   CMultiLineLayout layout(label_, this, mlayout::SettingsOf(*this));
-  layout.PaintDrawMultiTextField(dc, text);
-  rec_.box = kept;
+  layout.PaintDrawMultiTextField(dc, box ? *box : rec_.box, text);
 }
 
 void CFldMultiLineText::DrawThisMultiTextField(HDC dc, const RECT* box, int printing) {

@@ -24,7 +24,7 @@ void RegisterShapeFieldTypes() {
   RegisterFieldType(kFieldCircle, [](CLabel* label) -> CField* { return new CFldCircle(label); }, shapeprop::kCircleTable);
 }
 
-CFldShape::CFldShape(CLabel* label, std::uint16_t type) : CField(label) {
+CFldShape::CFldShape(CLabel* label, std::uint16_t type) : CFieldCopies(label) {
   rec_.valid = 1;
   rec_.fieldType = type;
   const LONG c = fieldnaming::NewFieldSide(label);
@@ -164,26 +164,22 @@ int CFldShape::SetFieldDescriptionFromText(const char* text) {
 
 // --- Copies ---
 
-CField* CFldShape::CopyFieldWithoutObjects(CLabel* label) {
-  auto* copy = NewCopyOfType<CFldShape>(label);
-  if (!copy) {
-    // a label whose registry makes another class for the type
-    switch (rec_.fieldType) {
-      case kFieldLine: copy = new CFldLine(label); break;
-      case kFieldRectangle: copy = new CFldRectangle(label); break;
-      default: copy = new CFldCircle(label); break;
-    }
-    copy->TakeBaseFrom(*this, label);
+CFldShape* CFldShape::NewCopy(CLabel* label) const {
+  if (auto* copy = NewCopyOfType<CFldShape>(label)) return copy;
+  // a label whose registry makes another class for the type
+  CFldShape* copy = nullptr;
+  switch (rec_.fieldType) {
+    case kFieldLine: copy = new CFldLine(label); break;
+    case kFieldRectangle: copy = new CFldRectangle(label); break;
+    default: copy = new CFldCircle(label); break;
   }
-  copy->shape_ = shape_;
+  copy->TakeBaseFrom(*this, label);
   return copy;
 }
 
-int CFldShape::CopyContentAndDataObjects(CField* field) {
-  auto* other = OtherOfKind<CFldShape>(field);
-  if (!other || other->rec_.fieldType != rec_.fieldType) return 0;
-  TakeBaseKeepingLabel(*other);
-  shape_ = other->shape_;
+int CFldShape::CopyContentFrom(CFldShape& other) {
+  if (other.rec_.fieldType != rec_.fieldType) return 0;
+  TakeMembersKeepingLabel(other);
   return 1;
 }
 

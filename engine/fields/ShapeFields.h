@@ -5,11 +5,11 @@
 #include <cstdint>
 
 #include "engine/fields/ShapeRecord.h"
-#include "engine/label/model/Field.h"
+#include "engine/label/model/FieldCopies.h"
 
 // What the three shapes share: line thickness (0.1 mm) and line type (0 solid; other values
 // are patterns the driver defines).
-class CFldShape : public CField {
+class CFldShape : public CFieldCopies<CFldShape> {
  public:
   std::uint16_t Thickness() const { return shape_.thickness; }
   void SetThickness(std::uint16_t t) { shape_.thickness = t; }
@@ -27,10 +27,6 @@ class CFldShape : public CField {
   void PasteField(const tagCLIP_FIELD* record) override;
   plat::HGLOBAL GetFieldDescriptionToText(long* length) override;
   int SetFieldDescriptionFromText(const char* text) override;
-  CField* CloneField(CLabel* label) override { return CopyFieldWithoutObjects(label); }
-  CField* CopyFieldWithoutObjects(CLabel* label) override;
-  int CopyContentAndDataObjects(CField* field) override;
-  void CopyModifiedField(CField* field) override { CopyContentAndDataObjects(field); }
   int FieldHasVariableFilePart() override { return 0; }
   int GetFieldListBitmapNoForDataType() override { return 0; }
   int GetFieldVariableNameAndType(char16_t*, int, int*) override { return 0; }
@@ -54,6 +50,18 @@ class CFldShape : public CField {
   SIZE ThicknessInDots() const;
 
   ShapeMembers shape_;
+
+ private:
+  // --- Copy steps (FieldCopies.h): the content is all in the members, and takes only a
+  // shape of the same type ---
+  friend class CFieldCopies<CFldShape>;
+  // The registry's class for the type; a line, rectangle or circle by the type when the
+  // label's registry makes another class.
+  CFldShape* NewCopy(CLabel* label) const;
+  void CopyKindMembers(const CFldShape& other) { shape_ = other.shape_; }
+  void ModifyFrom(CFldShape& other) { CopyContentFrom(other); }
+  int CopyContentFrom(CFldShape& other);
+  int CloneContentFrom(CFldShape& /*original*/) { return 1; }
 };
 
 class CFldLine : public CFldShape {

@@ -172,7 +172,7 @@ int SectionLength(CLabel* label, const tagLABEL_MULTITEXT& m, const std::u16stri
   const bool yAlong = (rotation & 1) != 0;
   RECT in = yAlong ? RECT{0, 0, 0, size.x} : RECT{0, 0, size.x, 0}, out = in;
   if (ILabelDriver* driver = label->GetDriver()) driver->ActualToPrinter(&in, &out);
-  return yAlong ? out.bottom - out.top : out.right - out.left;
+  return quarterturn::Along(out, rotation);
 }
 
 }  // namespace
@@ -372,7 +372,7 @@ HBITMAP CTextFieldFontCommon<CFldSingleLineText>::RenderDrawnToBitmap(const tagL
   SetBkMode(dc, TRANSPARENT);
 
   // What the scaled sizes come to in dots of the bitmap along and across the text.
-  const int dotsAlong = (rotation & 1) ? h : w, dotsAcross = (rotation & 1) ? w : h;
+  const int dotsAlong = quarterturn::Along(all, rotation), dotsAcross = quarterturn::Across(all, rotation);
   last_ = Rendering{plat::MulDiv(t.sizeWidth & ~kSizeMark, dotsAlong, std::max(1, length)),
                     std::max(1, plat::MulDiv(t.sizeHeight & ~kSizeMark, dotsAcross, std::max(1, D))),
                     plat::MulDiv(int(t.charInterspace) - kInterspaceBase, dotsAlong, std::max(1, length)), rect};
@@ -687,7 +687,7 @@ void CTextFieldFontCommon<CFldSingleLineText>::DrawDrawnText(const tagLABEL_TEXT
   // One line through the middle along the text.
   const RECT r = bitmap && bitmapBox ? *bitmapBox : box;
   const int rotation = field_->QuarterTurns();
-  const int depth = (rotation & 1) ? r.right - r.left : r.bottom - r.top;
+  const int depth = quarterturn::Across(r, rotation);
   const int pen = plat::MulDiv(depth, 8, 100);
   plat::gdi::OwnedPen line(CreatePen(PS_SOLID, pen, field_->Record().printDisabled ? kNotPrintedGrey : RGB(0, 0, 0)));
   plat::gdi::SelectedObject withLine(dc, line);

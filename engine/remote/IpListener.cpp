@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "engine/remote/IpTrace.h"
+#include "platform/runtime/PooledThread.h"
 
 using namespace std::chrono;
 
@@ -31,9 +33,10 @@ struct tagAPP_SERVER_DATA {
   std::mutex fdMutex;  // guards fd against a close racing a shutdown
   int fd = -1;
   int wake = -1;  // data to send, or abort
-  std::thread thread;
+  plat::PooledThread thread;
   std::atomic<bool> abort{false}, closedByPeer{false}, busy{false}, finished{false};
   std::atomic<bool> flushing{false};  // queued bytes taken and being sent
+  std::atomic<void*> owner{nullptr};
   std::atomic<std::int64_t> lastActivity{0};
   std::mutex queueMutex;
   std::string queue;
@@ -53,6 +56,9 @@ struct tagIP_LISTENER {
   int acceptWake = -1;
   std::atomic<bool> stop{false};
   std::thread acceptThread, watchdogThread;
+  // The client threads' stacks, with room for each one's receive buffer: a connection's
+  // thread then starts without changing the process's memory map.
+  std::unique_ptr<plat::StackPool> stacks;
   std::mutex mutex;  // the client list
   std::vector<IpClientRef> clients;
   std::atomic<int> count{0};
@@ -154,8 +160,9 @@ void ClientThread(IpClientRef c, StartedGate* started) {
   l->callback(ipnet::kNewConnection, c->address.c_str(), int(c->address.size()), c);
   c->lastActivity = NowMs();
   c->busy = false;
-  // not zero-filled: a read touches only the pages it fills, and the callback gets only those bytes
-  const auto buffer = std::make_unique_for_overwrite<char[]>(ipnet::kReceiveBuffer);
+  // on the thread's own stack, made that much larger: no allocation for it. Not zero-filled:
+  // a read touches only the pages it fills, and the callback gets only those bytes
+  char buffer[ipnet::kReceiveBuffer];
   while (!c->abort) {
     pollfd fds[2] = {{c->fd, POLLIN, 0}, {c->wake, POLLIN, 0}};
     const int r = ::poll(fds, 2, -1);
@@ -170,10 +177,10 @@ void ClientThread(IpClientRef c, StartedGate* started) {
     }
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
       c->busy = true;
-      const ssize_t n = ::recv(c->fd, buffer.get(), ipnet::kReceiveBuffer, 0);
+      const ssize_t n = ::recv(c->fd, buffer, ipnet::kReceiveBuffer, 0);
       if (n > 0) {
         c->lastActivity = NowMs();
-        l->callback(ipnet::kDataReady, buffer.get(), int(n), c);
+        l->callback(ipnet::kDataReady, buffer, int(n), c);
         c->lastActivity = NowMs();
       } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
         c->closedByPeer = true;
@@ -233,7 +240,7 @@ Accepted AcceptOne(tagIP_LISTENER* l, StartedGate& started, int& threads) {
   }
   std::lock_guard lock(l->mutex);
   try {
-    c->thread = std::thread(ClientThread, c, &started);
+    c->thread = plat::PooledThread(*l->stacks, [c, gate = &started] { ClientThread(c, gate); });
   } catch (const std::system_error&) {
     iptrace::Line("Main thread: no thread for new client");
     ::close(fd);
@@ -386,6 +393,10 @@ int IpListener_Start(const ipnet::ListenerOptions& options, ipnet::ListenerCallb
     ::close(l->fd);
     return -4;
   }
+  // a stack for every client it may serve, mapped before any client's thread competes for the map
+  const std::size_t clients = std::size_t(std::max(options.maxClients, 1));
+  l->stacks = std::make_unique<plat::StackPool>(ipnet::kReceiveBuffer, clients);
+  l->stacks->Reserve(clients);
   tagIP_LISTENER* raw = l.get();
   l->acceptThread = std::thread(AcceptThread, raw);
   l->watchdogThread = std::thread(WatchdogThread, raw);
@@ -454,6 +465,14 @@ int IpListener_Port(const tagIP_LISTENER* l) { return l ? l->port : 0; }
 int IpListener_ClientCount(const tagIP_LISTENER* l) { return l ? l->count.load() : 0; }
 
 const std::string& IpClientAddress(const tagAPP_SERVER_DATA& client) { return client.address; }
+
+void IpClientSetOwner(const IpClientRef& client, void* owner) {
+  if (client) client->owner.store(owner, std::memory_order_release);
+}
+
+void* IpClientOwner(const IpClientRef& client) {
+  return client ? client->owner.load(std::memory_order_acquire) : nullptr;
+}
 
 void IpClientClose(const IpClientRef& client) {
   if (!client) return;

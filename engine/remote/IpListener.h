@@ -68,5 +68,9 @@ int IpListener_ClientCount(const tagIP_LISTENER* listener);
 
 // The peer's address text ("%u.%u.%u.%u").
 const std::string& IpClientAddress(const tagAPP_SERVER_DATA& client);
+// A pointer the listener's user keeps with the connection (null until set); the listener
+// never looks at it. Set and read on the connection's own thread, where its events come.
+void IpClientSetOwner(const IpClientRef& client, void* owner);
+void* IpClientOwner(const IpClientRef& client);
 // Ends the connection from the server side: the client thread reports the close.
 void IpClientClose(const IpClientRef& client);

@@ -1,5 +1,6 @@
 #include "engine/remote/IpServer.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -87,6 +88,11 @@ int COVNipServer::StartServer(int port, int noUserInterface, HostWord value) {
     std::lock_guard lock(mutex_);
     clients_ = 0;
   }
+  {
+    // room for every client's buffer: giving one back never allocates under the tables' lock
+    std::lock_guard lock(spareMutex_);
+    spareReplies_.reserve(std::size_t(std::max(settings_.maxClients, 1)));
+  }
   ipnet::ListenerOptions options;
   options.address = settings_.address;
   options.port = port;
@@ -171,16 +177,20 @@ void COVNipServer::NotifyCount(int count) {
 
 int COVNipServer::OnListenerEvent(int event, const char* data, int length, const IpClientRef& client) {
   if (event != ipnet::kDataReady) return IpServerCallback(event, std::string_view(data ? data : "", length), client);
-  std::shared_ptr<Connection> connection;
-  {
+  // Kept with the client by its connect, on this thread, and cleared by its close here too:
+  // the tables stay alive for it meanwhile, and a read needs not their lock.
+  auto* connection = static_cast<Connection*>(IpClientOwner(client));
+  std::shared_ptr<Connection> found;
+  if (!connection) {
     std::lock_guard lock(mutex_);
     auto it = byClient_.find(client.get());
-    if (it != byClient_.end()) connection = it->second;
+    if (it != byClient_.end()) found = it->second;
+    connection = found.get();
   }
   if (!connection || length <= 0) return 1;
-  const bool ok = connection->receiver.Feed(data, std::size_t(length), [&](std::string_view payload) {
-    IpServerCallback(ipnet::kDataReady, payload, client);
-  });
+  // the connection found once for all the messages of this read
+  const bool ok = connection->receiver.Feed(data, std::size_t(length),
+                                            [&](std::string_view payload) { Deliver(*connection, payload); });
   if (!ok) {
     using R = ipframe::Receiver::Refusal;
     const R why = connection->receiver.Refused();
@@ -209,11 +219,7 @@ int COVNipServer::IpServerCallback(int event, std::string_view data, const IpCli
         auto it = byClient_.find(client.get());
         if (it != byClient_.end()) connection = it->second;
       }
-      if (!connection) return 1;
-      iptrace::Notify("DATAREADY: " + Describe(data));
-      connection->busy = true;
-      OnMessage(*connection, data);
-      connection->busy = false;
+      if (connection) Deliver(*connection, data);
       return 1;
     }
     case ipnet::kDataWritten:
@@ -224,16 +230,28 @@ int COVNipServer::IpServerCallback(int event, std::string_view data, const IpCli
   }
 }
 
+void COVNipServer::Deliver(Connection& connection, std::string_view payload) {
+  if (iptrace::Active()) iptrace::Notify("DATAREADY: " + Describe(payload));
+  connection.busy = true;
+  OnMessage(connection, payload);
+  connection.busy = false;
+}
+
 void COVNipServer::OnConnect(const IpClientRef& client) {
   iptrace::Notify("ServerCallback: NEWCONNECTION");
   auto connection = std::make_shared<Connection>();
   connection->client = client;
   connection->address = IpClientAddress(*client);
   int count;
+  // The tables' entries are made before their lock is taken: an allocation may wait on the
+  // memory map, and every connection's messages wait on this lock.
+  auto idEntry = decltype(byId_){{0, nullptr}}.extract(0);
+  auto clientEntry = decltype(byClient_){{client.get(), connection}}.extract(client.get());
   {
     std::lock_guard lock(mutex_);
     connection->id = NewId();
-    byId_[connection->id] = nullptr;  // reserved while the session is made
+    idEntry.key() = connection->id;
+    byId_.insert(std::move(idEntry));  // reserved while the session is made
   }
   // made outside the lock, so that connections arriving together make theirs at once
   if (guiLess_) {
@@ -244,18 +262,25 @@ void COVNipServer::OnConnect(const IpClientRef& client) {
   std::lock_guard counting(countMutex_);
   {
     std::lock_guard lock(mutex_);
-    byClient_[client.get()] = connection;
+    byClient_.insert(std::move(clientEntry));
     byId_[connection->id] = connection;
     count = ++clients_;
   }
-  iptrace::Notify("Client connected: IP = " + connection->address + ". No. of clients: " + std::to_string(count));
+  IpClientSetOwner(client, connection.get());
+  // under the count lock: the line is made only for a trace
+  if (iptrace::Active())
+    iptrace::Notify("Client connected: IP = " + connection->address + ". No. of clients: " + std::to_string(count));
   NotifyCount(count);
 }
 
 void COVNipServer::OnClose(const IpClientRef& client) {
   std::shared_ptr<Connection> connection;
   std::unique_ptr<IpSessionObjects> session;
+  // the entries leave the tables under the lock and are freed after it
+  decltype(byClient_)::node_type clientEntry;
+  decltype(byId_)::node_type idEntry;
   int count;
+  IpClientSetOwner(client, nullptr);
   std::unique_lock counting(countMutex_);
   {
     std::lock_guard lock(mutex_);
@@ -263,22 +288,44 @@ void COVNipServer::OnClose(const IpClientRef& client) {
     if (it == byClient_.end()) return;
     connection = it->second;
     session = std::move(connection->session);
-    byClient_.erase(it);
-    byId_.erase(connection->id);
+    clientEntry = byClient_.extract(it);
+    idEntry = byId_.extract(connection->id);
+    // this is the connection's own thread: no request of it is using the buffer, which is
+    // spare before the count says the connection has gone
+    GiveReplyBuffer(std::move(connection->replyBuffer));
     count = --clients_;
   }
-  iptrace::Notify("ServerCallback: CONNECTONCLOSED. Client=" + connection->address);
+  if (iptrace::Active()) iptrace::Notify("ServerCallback: CONNECTONCLOSED. Client=" + connection->address);
   {
     std::lock_guard lock(connection->replyMutex);
     connection->closed = true;
   }
   connection->replied.notify_all();
   if (!guiLess_ && !startCallback_ && app_) app_->NotifyIpClientCount(count);
-  iptrace::Line("No. of remaining clients: " + std::to_string(count));
+  if (iptrace::Active()) iptrace::Line("No. of remaining clients: " + std::to_string(count));
   if (startCallback_) startCallback_(0, count, startUser_);
   counting.unlock();
   // outside the count lock: closing a session may wait for its conversations
   session.reset();
+}
+
+std::unique_ptr<char[]> COVNipServer::TakeReplyBuffer() {
+  {
+    std::lock_guard lock(spareMutex_);
+    if (!spareReplies_.empty()) {
+      auto buffer = std::move(spareReplies_.back());
+      spareReplies_.pop_back();
+      return buffer;
+    }
+  }
+  // left uninitialised: only the bytes a reply writes are ever touched
+  return std::unique_ptr<char[]>(new char[kRequestLimit]);
+}
+
+void COVNipServer::GiveReplyBuffer(std::unique_ptr<char[]> buffer) {
+  if (!buffer) return;
+  std::lock_guard lock(spareMutex_);
+  if (spareReplies_.size() < std::size_t(std::max(settings_.maxClients, 1))) spareReplies_.push_back(std::move(buffer));
 }
 
 void COVNipServer::OnMessage(Connection& c, std::string_view payload) {
@@ -329,7 +376,7 @@ void COVNipServer::HandleExecute(Connection& c, std::string_view command) {
   answer += '0';
   answer += result ? '1' : '0';
   answer += '\0';
-  SendDataFromServer(c.id, answer);
+  Send(c, answer);
 }
 
 void COVNipServer::HandleRequest(Connection& c, std::string_view request) {
@@ -338,12 +385,11 @@ void COVNipServer::HandleRequest(Connection& c, std::string_view request) {
   if (StartsWith(request, "GETCONNECTID")) {
     if (guiLess_) answer += '#';
     answer += Hex(c.id);
-    SendDataFromServer(c.id, answer);
+    Send(c, answer);
     return;
   }
   const std::string text = TextOf(request);
-  // left uninitialised: only the bytes a reply writes are ever touched
-  if (!c.replyBuffer) c.replyBuffer.reset(new char[kRequestLimit]);
+  if (!c.replyBuffer) c.replyBuffer = TakeReplyBuffer();
   char* reply = c.replyBuffer.get();
   reply[0] = 0;
   int replyLength = 0;
@@ -364,7 +410,7 @@ void COVNipServer::HandleRequest(Connection& c, std::string_view request) {
           plat::GlobalUnlock(memory);
         }
         plat::GlobalFree(memory);
-        SendDataFromServer(c.id, answer);
+        Send(c, answer);
         return;
       }
     }
@@ -378,7 +424,7 @@ void COVNipServer::HandleRequest(Connection& c, std::string_view request) {
   }
   reply[kRequestLimit - 1] = 0;
   answer.append(reply, std::strlen(reply) + 1);
-  SendDataFromServer(c.id, answer);
+  Send(c, answer);
 }
 
 void COVNipServer::HandleOpenAppSession(Connection& c, std::string_view body) {
@@ -424,14 +470,17 @@ void COVNipServer::HandleOpenAppSession(Connection& c, std::string_view body) {
   answer += '0';
   answer += linked ? '1' : '0';
   answer += '\0';
-  SendDataFromServer(c.id, answer);
+  Send(c, answer);
 }
 
 int COVNipServer::SendDataFromServer(std::uint64_t connection, std::string_view payload) {
   std::shared_ptr<Connection> c = Find(connection);
-  if (!c) return 0;
+  return c ? Send(*c, payload) : 0;
+}
+
+int COVNipServer::Send(Connection& c, std::string_view payload) {
   const std::string header = ipframe::Header(payload.size());
-  return IpListener_Send(c->client, header, payload) ? int(payload.size()) : 0;
+  return IpListener_Send(c.client, header, payload) ? int(payload.size()) : 0;
 }
 
 int COVNipServer::Exchange(HostWord connection, char channel, const char* text, std::string& reply) {
@@ -455,7 +504,7 @@ int COVNipServer::Exchange(HostWord connection, char channel, const char* text, 
   payload += channel;
   payload.append(text, length);
   payload += '\0';
-  bool ok = SendDataFromServer(c->id, payload) > 0;
+  bool ok = Send(*c, payload) > 0;
   std::unique_lock lock(c->replyMutex);
   if (ok) ok = c->replied.wait_for(lock, settings_.replyTimeout, [&] { return c->answered || c->closed; }) && c->answered;
   c->waiting = false;

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/hostif/HostBlock.h"
 #include "engine/remote/IpListener.h"
@@ -93,14 +94,22 @@ class COVNipServer {
   int OnListenerEvent(int event, const char* data, int length, const IpClientRef& client);
   void OnConnect(const IpClientRef& client);
   void OnClose(const IpClientRef& client);
+  // One whole message of the connection, on its own thread.
+  void Deliver(Connection& connection, std::string_view payload);
   void OnMessage(Connection& connection, std::string_view payload);
   void HandleExecute(Connection& connection, std::string_view command);
   void HandleRequest(Connection& connection, std::string_view request);
   void HandleOpenAppSession(Connection& connection, std::string_view payload);
   void NotifyCount(int count);
   std::shared_ptr<Connection> Find(std::uint64_t id);
+  // Frames and queues one message to a connection already in hand: the payload bytes queued.
+  int Send(Connection& connection, std::string_view payload);
   std::uint64_t NewId();
   int Exchange(HostWord connection, char channel, const char* text, std::string& reply);
+  // Reply buffers of data requests outlive their connections: a new connection's first
+  // request then maps no memory. Every reply is written afresh from its first byte.
+  std::unique_ptr<char[]> TakeReplyBuffer();
+  void GiveReplyBuffer(std::unique_ptr<char[]> buffer);
 
   CWorkspace* workspace_;
   CSetupData* setup_ = nullptr;
@@ -119,4 +128,6 @@ class COVNipServer {
   std::map<const tagAPP_SERVER_DATA*, std::shared_ptr<Connection>> byClient_;
   std::map<std::uint64_t, std::shared_ptr<Connection>> byId_;
   int clients_ = 0;
+  std::mutex spareMutex_;
+  std::vector<std::unique_ptr<char[]>> spareReplies_;
 };

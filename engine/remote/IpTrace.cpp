@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <mutex>
@@ -18,6 +19,9 @@ struct State {
   std::mutex mutex;
   std::filesystem::path file;
   std::function<void(std::string_view)> notify;
+  // a file or a receiver is set: without either every connection's lines pass by this
+  // lock-free check rather than one lock for all of them
+  std::atomic<bool> active{false};
 };
 
 State& S() {
@@ -62,6 +66,7 @@ void Write(const std::filesystem::path& file, std::string_view text) {
 void SetFile(const std::filesystem::path& file) {
   std::lock_guard lock(S().mutex);
   S().file = file;
+  S().active = !S().file.empty() || S().notify;
 }
 
 std::filesystem::path File() {
@@ -77,14 +82,19 @@ std::filesystem::path DefaultFile() {
 void SetNotify(std::function<void(std::string_view text)> notify) {
   std::lock_guard lock(S().mutex);
   S().notify = std::move(notify);
+  S().active = !S().file.empty() || S().notify;
 }
 
+bool Active() { return S().active.load(std::memory_order_acquire); }
+
 void Line(std::string_view text) {
+  if (!Active()) return;
   std::lock_guard lock(S().mutex);
   if (!S().file.empty()) Write(S().file, text);
 }
 
 void Notify(std::string_view text) {
+  if (!Active()) return;
   std::function<void(std::string_view)> notify;
   {
     std::lock_guard lock(S().mutex);

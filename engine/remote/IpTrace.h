@@ -18,6 +18,9 @@ std::filesystem::path DefaultFile();
 // Receives the lines that also go to the start-up callback.
 void SetNotify(std::function<void(std::string_view text)> notify);
 
+// Whether a trace file or a receiver is set: lines that cost their making can be left unmade.
+bool Active();
+
 void Line(std::string_view text);
 // A line that the start-up callback also gets.
 void Notify(std::string_view text);

@@ -83,6 +83,12 @@ struct SockHubRecord {
 
 namespace {
 
+// Whether a log file is set: a line that is only made for the log is not made without one.
+bool Logging() {
+  std::lock_guard lock(gLogLock);
+  return !gLogFile.empty();
+}
+
 void Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void Log(const char* format, ...) {
   std::lock_guard lock(gLogLock);
@@ -447,7 +453,7 @@ OVN_EXPORT int SockHub_SendDataEx(HSOCKHUB h, const char* data, int length, int*
       return SOCKHUB_Aborted;
     }
     if (length < 0 || (length > 0 && !data)) return SOCKHUB_Aborted;
-    {
+    if (Logging()) {
       // never the data itself: its length and a short prefix in hexadecimal
       char prefix[3 * 8 + 1] = {};
       for (int i = 0; i < length && i < 8; ++i)

@@ -7,6 +7,9 @@
 
 namespace quarterturn {
 
+// A rotation outside the four quarter turns taken as upright writing.
+inline int OrUpright(int rotation) { return rotation >= 0 && rotation <= 3 ? rotation : 0; }
+
 // The box's length along the writing and its depth across it.
 template <class Rect>
 int Along(const Rect& box, int turn) {
@@ -101,6 +104,12 @@ inline POINT AlongFrom(POINT start, int turn, int distance) {
     case 3: return POINT{start.x, start.y - distance};
     default: return POINT{start.x + distance, start.y};
   }
+}
+
+// The point `along` the writing and `across` it (towards the writing's foot: along the next
+// quarter turn) from `start`.
+inline POINT AlongAcross(POINT start, int turn, int along, int across) {
+  return AlongFrom(AlongFrom(start, turn, along), turn + 1, across);
 }
 
 }  // namespace quarterturn

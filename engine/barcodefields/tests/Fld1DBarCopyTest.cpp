@@ -155,6 +155,7 @@ TEST(Fld1DBarCopy, CopyContentMarksDatabaseAndCounterSources) {
   ASSERT_EQ(to.CopyContentAndDataObjects(db), 1);
   EXPECT_TRUE(to.CheckIfDBflagSetForField());
   EXPECT_EQ(to.GetFieldDataType(), '#');
+  EXPECT_EQ(to.CopyContentAndDataObjects(&to), 0) << "never from itself";
 
   fx.Text(u"Plain")->content = u"ABC";
   TestBar* fromText = AddBar(fx, u"FromText", false);

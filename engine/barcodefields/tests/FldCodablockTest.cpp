@@ -13,6 +13,7 @@
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/barcodefields/FldCodablock.h"
+#include "engine/barcodefields/tests/SymbolHeadCheck.h"
 #include "engine/label/barcode/Hibc.h"
 #include "engine/label/content/LabelDbValues.h"
 #include "engine/label/files/LabelFileIO.h"
@@ -257,6 +258,30 @@ TEST(CodablockField, BinaryLabelFileRoundTrip) {
   }
 }
 
+// The type part's head around the multi-line set-up, byte by byte, and read back.
+TEST(CodablockField, TypePartHeadBytesAndBack) {
+  CbStoreLabel fx;
+  CFldCodablock* f = fx.Add(u"Block");
+  CbFill(*f);
+  barcodetest::HeadValues v;
+  v.databaseNumber = 2;  // as filled
+  v.skip = 1;
+  tagLABEL_CODABLOCK& c = f->Codablock();
+  c.flags = v.flags;
+  c.contentLength = v.length;
+  c.dbSetup = v.option;
+  c.moduleWidth = v.moduleWidth;
+  c.rowHeight = v.moduleHeight;
+  c.reserved = v.spare;
+  c.maxLineChars = v.maxLineChars;
+  f->Record().backSide = 1;
+  f->Record().headNumber = v.colour;
+  std::uint8_t part[fieldfile::kTypePartBytes] = {};
+  f->CopyUFieldIntoFileFormat(nullptr, part, 1);
+  barcodetest::ExpectHeadBytes(part, v);
+  barcodetest::ExpectHeadReadsBack<CFldCodablock>(fx.label.get(), part);
+}
+
 TEST(CodablockField, SqliteLabelFileKeepsTheField) {
   labeltest::SetupFolder setup({{0, u"DrvZpl"}});
   setup.ws.sqliteLabelFiles = 1;
@@ -386,6 +411,42 @@ TEST(CodablockField, ClonesAndClipboard) {
   EXPECT_EQ(std::u16string(text), u"AB");
   EXPECT_EQ(variable, 0);
   EXPECT_EQ(f->MatchFieldNameAsSource(u"bLoCk"), 1);
+}
+
+// A content copy and an edited copy each get a block of their own, free the block they
+// replace and stay on their own label.
+TEST(CodablockField, ContentAndEditedCopiesTakeACopyOfTheBlock) {
+  CbStoreLabel fx, other;
+  CFldCodablock* f = fx.Add(u"Block");
+  CbFill(*f);
+  const std::u16string content = f->Content();
+  CFldCodablock to(other.label.get());
+  ASSERT_EQ(to.CopyContentAndDataObjects(f), 1);
+  CbExpectSame(to.Codablock(), f->Codablock(), true);
+  EXPECT_EQ(to.Content(), content);
+  EXPECT_NE(to.Record().dataObject, f->Record().dataObject);
+  EXPECT_EQ(to.GetLabel(), other.label.get());
+  EXPECT_EQ(std::u16string(to.FieldName()), u"Block");
+  // filled again (a multi-up cell on the next label), the copy frees the block it replaces
+  const plat::HGLOBAL first = to.Record().dataObject;
+  ASSERT_EQ(to.CopyContentAndDataObjects(f), 1);
+  EXPECT_FALSE(plat::GlobalIsLive(first));
+  EXPECT_EQ(to.Content(), content);
+
+  CFldCodablock edited(other.label.get());
+  edited.SetContent(u"old");
+  const plat::HGLOBAL old = edited.Record().dataObject;
+  ASSERT_TRUE(plat::GlobalIsLive(old));
+  edited.CopyModifiedField(f);
+  EXPECT_FALSE(plat::GlobalIsLive(old));
+  CbExpectSame(edited.Codablock(), f->Codablock(), true);
+  EXPECT_EQ(edited.Content(), content);
+  EXPECT_NE(edited.Record().dataObject, f->Record().dataObject);
+  EXPECT_EQ(edited.GetLabel(), other.label.get());
+
+  f->SetContent(u"changed");
+  EXPECT_EQ(to.Content(), content);
+  EXPECT_EQ(edited.Content(), content);
 }
 
 // HIBC data: the variable parts of the record are prompted; the last answer recomposes the

@@ -9,6 +9,7 @@
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/FldPDF417.h"
+#include "engine/barcodefields/tests/DmRecordRowsCheck.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/label/barcode/SymbolModules.h"
 #include "engine/label/files/FieldClip.h"
@@ -203,6 +204,29 @@ TEST(FldPDF417, PropertyTextRoundTrip) {
   // fixed text writes no DBDATAISDATA line
   CFldPDF417* fixed = fx.Add(u"FIX", u"X");
   EXPECT_EQ(PropertyText(*fixed).find("DBDATAISDATA"), std::string::npos);
+}
+
+// The file and paragraph rows and the source-data flag read back as written; read values
+// past a setting's range are held to it.
+TEST(FldPDF417, PropertyTextFileRowsAndRanges) {
+  PdfLabel fx;
+  CFldPDF417* f = fx.Add(u"PDF", u"X");
+  dmrowscheck::ExpectFileRowsReadBack(*f, fx.label.get(), [](CFldPDF417& field) { return PropertyText(field); });
+
+  const dmrowscheck::HeldCase<CFldPDF417> cases[] = {
+      {"NUMROWS=70000", [](CFldPDF417& p) { return int(p.Pdf().rows); }, 0xFFFF},
+      {"ERRORCORRECTION=12", [](CFldPDF417& p) { return int(p.Pdf().errorLevel); }, 8},
+      {"ERRORCORRECTION=-3", [](CFldPDF417& p) { return int(p.Pdf().errorLevel); }, 0},
+      {"NOSYMPERROW=99999", [](CFldPDF417& p) { return int(p.Pdf().symbolsPerRow); }, 0xFFFF},
+      {"FIXEDWIDTH=5", [](CFldPDF417& p) { return int(p.Pdf().fixedWidth); }, 1},
+      {"MODULEWIDTH=-1", [](CFldPDF417& p) { return int(p.Dm().moduleWidth); }, 0},
+      {"MODULEHEIGHT=80000", [](CFldPDF417& p) { return int(p.Dm().moduleHeight); }, 0xFFFF},
+      {"NOPARAGRAPHSTOSKIP=300", [](CFldPDF417& p) { return int(p.Dm().paragraphsToSkip); }, 255},
+      {"NOPARAGRAPHSINCLUDE=-4", [](CFldPDF417& p) { return int(p.Dm().paragraphsToInclude); }, 0},
+      {"MAXLINECHARACTERS=70000", [](CFldPDF417& p) { return int(p.Dm().maxLineChars); }, 0xFFFF},
+      {"STRUCTUREDDATAFILE=2", [](CFldPDF417& p) { return int(p.Dm().structured); }, 1},
+  };
+  dmrowscheck::ExpectReadValuesHeld<CFldPDF417>(fx.label.get(), "FIELD(PDF417)", cases);
 }
 
 TEST(FldPDF417, LabelFileRoundTrip) {

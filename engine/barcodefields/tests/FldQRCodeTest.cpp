@@ -10,6 +10,7 @@
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/FldQRCode.h"
+#include "engine/barcodefields/tests/DmRecordRowsCheck.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/label/barcode/SymbolModules.h"
 #include "engine/label/files/FieldClip.h"
@@ -254,6 +255,27 @@ TEST(FldQRCode, PropertyTextRoundTrip) {
   CFldQRCode plain(fx.label.get());
   ASSERT_EQ(plain.SetFieldDescriptionFromText("FIELD(QRCODE)\r\n{\r\nPRINTASBITMAP=0\r\nINVERSE=1\r\n}\r\n"), 1);
   EXPECT_FALSE(plain.IsInverse());
+}
+
+// The file and paragraph rows and the source-data flag read back as written; read values
+// past a setting's range are held to it.
+TEST(FldQRCode, PropertyTextFileRowsAndRanges) {
+  QrLabel fx;
+  CFldQRCode* f = fx.Add(u"QR", u"X");
+  dmrowscheck::ExpectFileRowsReadBack(*f, fx.label.get(), [](CFldQRCode& field) { return PropertyText(field); });
+
+  const dmrowscheck::HeldCase<CFldQRCode> cases[] = {
+      {"VERSION=50", [](CFldQRCode& q) { return int(q.Qr().version); }, 40},
+      {"VERSION=-2", [](CFldQRCode& q) { return int(q.Qr().version); }, 0},
+      {"HEXMODE=7", [](CFldQRCode& q) { return int(q.Qr().hexMode); }, 1},
+      {"MODULEWIDTH=70000", [](CFldQRCode& q) { return int(q.Dm().moduleWidth); }, 0xFFFF},
+      {"MODULEWIDTH=70000", [](CFldQRCode& q) { return int(q.Dm().moduleHeight); }, 0xFFFF},
+      {"NOPARAGRAPHSTOSKIP=300", [](CFldQRCode& q) { return int(q.Dm().paragraphsToSkip); }, 255},
+      {"NOPARAGRAPHSINCLUDE=-4", [](CFldQRCode& q) { return int(q.Dm().paragraphsToInclude); }, 0},
+      {"MAXLINECHARACTERS=70000", [](CFldQRCode& q) { return int(q.Dm().maxLineChars); }, 0xFFFF},
+      {"STRUCTUREDDATAFILE=2", [](CFldQRCode& q) { return int(q.Dm().structured); }, 1},
+  };
+  dmrowscheck::ExpectReadValuesHeld<CFldQRCode>(fx.label.get(), "FIELD(QRCODE)", cases);
 }
 
 TEST(FldQRCode, LabelFileRoundTrip) {

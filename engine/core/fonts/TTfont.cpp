@@ -276,7 +276,7 @@ int CTTfont::DefaultCharsetForCountry(bool allow, int country) {
 
 namespace {
 // The user's country as a calling code, from the territory of the locale settings.
-int UserCountryCode() {
+int CountryOfLocale() {
   static const struct {
     const char* territory;
     int code;
@@ -299,6 +299,12 @@ int UserCountryCode() {
     return 0;
   }
   return 0;
+}
+
+// The locale settings are the process's from its start; fonts ask for every text drawn.
+int UserCountryCode() {
+  static const int code = CountryOfLocale();
+  return code;
 }
 }  // namespace
 

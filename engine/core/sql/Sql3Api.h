@@ -28,6 +28,7 @@ using FnPrepareV2 = int (*)(sqlite3* db, const char* sql, int bytes, sqlite3_stm
 using FnStep = int (*)(sqlite3_stmt* stmt);
 using FnFinalize = int (*)(sqlite3_stmt* stmt);
 using FnReset = int (*)(sqlite3_stmt* stmt);
+using FnClearBindings = int (*)(sqlite3_stmt* stmt);
 using FnBindBlob = int (*)(sqlite3_stmt* stmt, int index, const void* data, int bytes, BlobDestructor destructor);
 using FnBindText = int (*)(sqlite3_stmt* stmt, int index, const char* text, int bytes, BlobDestructor destructor);
 using FnColumnCount = int (*)(sqlite3_stmt* stmt);
@@ -51,5 +52,7 @@ constexpr int kOpenExclusive = 0x10;
 
 // Destructor value that tells the library to take its own copy of bound data.
 inline BlobDestructor TransientDestructor() { return reinterpret_cast<BlobDestructor>(static_cast<intptr_t>(-1)); }
+// Destructor value that tells the library the bound data stays put until it is unbound.
+inline BlobDestructor StaticDestructor() { return nullptr; }
 
 }  // namespace sql3

@@ -218,11 +218,13 @@ int CSql3If::Repeated::Run(const std::string_view* texts, std::size_t count) {
   CSql3Engine& engine = *db_.engine_;
   int rc = sql3::kOk;
   int index = 0;
-  // copied by the library: no parameter is left pointing at a caller's freed text
+  // The library reads the caller's texts in place when it can unbind them before this
+  // returns (no parameter is left pointing at a freed text); else it copies each one.
+  const bool inPlace = engine.CanClearBindings();
   for (std::size_t i = 0; i < count && rc == sql3::kOk; ++i) {
     const std::string_view text = texts[i];
     rc = engine.sql3_bind_text(stmt_, ++index, text.empty() ? "" : text.data(), static_cast<int>(text.size()),
-                               sql3::TransientDestructor());
+                               inPlace ? sql3::StaticDestructor() : sql3::TransientDestructor());
   }
   if (rc == sql3::kOk) {
     int step = engine.sql3_step(stmt_);
@@ -234,8 +236,10 @@ int CSql3If::Repeated::Run(const std::string_view* texts, std::size_t count) {
     const char* error = engine.sql3_errmsg(db_.db_);
     db_.lastError_ = Cut(error ? error : "", kLastErrorBytes);
   }
+  const bool reset = engine.sql3_reset(stmt_) == sql3::kOk;
+  const bool unbound = !inPlace || engine.sql3_clear_bindings(stmt_) == sql3::kOk;
   // Ready for the next row; a library without reset prepares it again.
-  if (engine.sql3_reset(stmt_) != sql3::kOk || rc != sql3::kOk) {
+  if (!reset || !unbound || rc != sql3::kOk) {
     engine.sql3_finalize(stmt_);
     stmt_ = nullptr;
   }

@@ -370,7 +370,9 @@ TEST(CounterTextJob, AFixedTextChangedBetweenLabelsPrintsItsNewPicture) {
     EXPECT_NE(fx.bitmaps[5], fx.bitmaps[3]) << "the changed field is drawn again";
     EXPECT_NE(counters[1], counters[0]) << "the counter's picture follows its value";
     EXPECT_NE(texts[2], texts[1]) << "the changed field is drawn again";
-    if (c.reads) EXPECT_EQ(texttest::Ocr(texts[2]), c.reads);
+    if (c.reads) {
+      EXPECT_EQ(texttest::Ocr(texts[2]), c.reads);
+    }
   }
 }
 
@@ -407,7 +409,9 @@ TEST(CounterTextJob, AKeptPictureIsKnownByWhatItDraws) {
     EXPECT_EQ(fx.Job(1), 1);
     const HBITMAP turned = text->Record().rotatedBitmap;
     c.change(text);
-    if (c.reads) EXPECT_EQ(text->Record().rotatedBitmap, turned) << "the same handle";
+    if (c.reads) {
+      EXPECT_EQ(text->Record().rotatedBitmap, turned) << "the same handle";
+    }
     EXPECT_EQ(fx.Job(1), 1);
     // each label: the counter's picture, then the text's
     ASSERT_EQ(fx.pictures.size(), 4u);

@@ -138,6 +138,30 @@ TEST(MultiLineDraw, LinesReadBackAndRunsOfBreaksCountOnce) {
   EXPECT_GE(bands.front().first, f->Record().box.top);
 }
 
+// Drawn in a box handed in, the text stands in that box and the field keeps its own.
+TEST(MultiLineDraw, DrawnInAGivenBoxLeavesTheFieldsBox) {
+  MlDrawLabel fx;
+  CFldMultiLineText* f = fx.Field(u"LOT 4711");
+  const RECT own = f->Record().box;
+  const RECT given{own.left + 300, own.top + 200, own.right + 300, own.bottom + 200};
+  MlCanvas canvas(900, 500);
+  f->PaintDrawMultiTextField(canvas.dc, &given);
+  const QImage image = canvas.Image();
+  const auto runs = InkRuns(image);
+  const auto bands = InkBands(image);
+  ASSERT_FALSE(runs.empty());
+  ASSERT_FALSE(bands.empty());
+  EXPECT_GE(runs.front().first, given.left);
+  EXPECT_LE(runs.back().second, given.right + 1);
+  EXPECT_GE(bands.front().first, given.top);
+  EXPECT_LE(bands.back().second, given.bottom + 1);
+  const RECT after = f->Record().box;
+  EXPECT_EQ(after.left, own.left);
+  EXPECT_EQ(after.top, own.top);
+  EXPECT_EQ(after.right, own.right);
+  EXPECT_EQ(after.bottom, own.bottom);
+}
+
 TEST(MultiLineDraw, TagsDrawAsStylesAndHeightsOnOneBaseline) {
   MlDrawLabel fx;
   CFldMultiLineText* f = fx.Field(u"HH<h12>HH</h>HH", 100);

@@ -484,8 +484,9 @@ TEST(RfidSource, EpcDataFromOtherFieldsIsMergedOrTheLabelFails) {
     const auto notices = std::count(codes.begin(), codes.end(), int(appif::kShowFieldMessage));
     EXPECT_EQ(notices, c.print ? 0 : 1);
     EXPECT_EQ(log->rows.size(), c.print ? 0u : 1u);
-    if (!c.print && !log->rows.empty())
+    if (!c.print && !log->rows.empty()) {
       EXPECT_EQ(log->CodesAndFields()[0], (std::pair<int, std::u16string>{int(logevent::kDataError), u"Tag"}));
+    }
     ws.SetTagMergeVariableData(nullptr);
   }
 }

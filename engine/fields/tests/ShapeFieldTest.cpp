@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -17,6 +18,8 @@
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/label/tests/LabelSetupFolder.h"
 #include "engine/label/tests/LabelTestBase.h"
+#include "engine/label/model/FieldFactory.h"
+#include "testsupport/label/TestFields.h"
 #include "platform/file/FileIO.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Gdi.h"
@@ -431,6 +434,62 @@ TEST(ShapeClip, MembersFollowTheCommonPart) {
     delete pasted;
     fx.label->FieldList().FldRemove(f);
     delete f;
+  }
+}
+
+TEST(ShapeCopies, ContentComesOnlyFromAShapeOfTheSameType) {
+  ShapeLabel fx, other;
+  auto* line = fx.Add<CFldLine>(u"L", RECT{100, 100, 300, 110});
+  line->SetThickness(7);
+  line->SetLineType(2);
+  auto* frame = fx.Add<CFldRectangle>(u"R", RECT{10, 10, 90, 90});
+  frame->SetThickness(3);
+  CFldLine to(other.label.get());
+  const std::uint16_t before = to.Thickness();
+  EXPECT_EQ(to.CopyContentAndDataObjects(frame), 0) << "a rectangle is not a line";
+  to.CopyModifiedField(frame);
+  EXPECT_EQ(to.Thickness(), before);
+  EXPECT_EQ(std::u16string(to.FieldName()), u"");
+  EXPECT_EQ(to.CopyContentAndDataObjects(line), 1);
+  EXPECT_EQ(to.Thickness(), 7);
+  EXPECT_EQ(to.LineType(), 2);
+  EXPECT_EQ(std::u16string(to.FieldName()), u"L");
+  EXPECT_EQ(to.GetLabel(), other.label.get()) << "a content copy stays on its own label";
+  CFldLine edited(other.label.get());
+  edited.CopyModifiedField(line);
+  EXPECT_EQ(edited.Thickness(), 7);
+  EXPECT_EQ(edited.Record().box.right, 300);
+  EXPECT_EQ(edited.GetLabel(), other.label.get());
+}
+
+TEST(ShapeCopies, ACopyIsOfTheShapesOwnClassWhateverTheRegistryMakes) {
+  ShapeLabel fx, other;
+  auto* line = fx.Add<CFldLine>(u"L", RECT{100, 100, 300, 110});
+  auto* frame = fx.Add<CFldRectangle>(u"R", RECT{10, 10, 90, 90});
+  auto* ring = fx.Add<CFldCircle>(u"C", RECT{20, 20, 80, 80});
+  struct Case {
+    CFldShape* shape;
+    std::uint16_t thickness;
+  };
+  const Case cases[] = {{line, 5}, {frame, 6}, {ring, 9}};
+  testsupport::ScopedFieldTypes types;
+  for (bool registered : {true, false}) {
+    if (!registered)
+      for (int type : {kFieldLine, kFieldRectangle, kFieldCircle}) RegisterFieldType(type, nullptr);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.shape->Record().fieldType * 10 + registered);
+      c.shape->SetThickness(c.thickness);
+      for (bool clone : {false, true}) {
+        std::unique_ptr<CField> copy(clone ? c.shape->CloneField(other.label.get())
+                                           : c.shape->CopyFieldWithoutObjects(other.label.get()));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->Record().fieldType, c.shape->Record().fieldType);
+        EXPECT_EQ(copy->GetFieldTypeID(), c.shape->GetFieldTypeID()) << "the class of the type";
+        EXPECT_EQ(static_cast<CFldShape*>(copy.get())->Thickness(), c.thickness);
+        EXPECT_EQ(copy->GetLabel(), other.label.get());
+        EXPECT_EQ(std::u16string(copy->FieldName()), std::u16string(c.shape->FieldName()));
+      }
+    }
   }
 }
 

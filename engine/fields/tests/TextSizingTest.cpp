@@ -31,7 +31,6 @@ struct SizingLabel : texttest::TextLabel {
   }
 };
 
-int Points(int tenths) { return plat::MulDiv(tenths, 72, 254); }
 int Tenths(int points) { return plat::MulDiv(points, 254, 72); }
 
 }  // namespace

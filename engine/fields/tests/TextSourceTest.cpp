@@ -1,12 +1,18 @@
 // Where a text field's content comes from: formats over other fields' data, barcode
-// command characters, itself as a source, database values and their failures.
+// command characters, itself as a source, database values and their failures, and what
+// copies of a text field take from their original.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/core/util/FixedText.h"
+#include "engine/fields/FldAutonumText.h"
 #include "engine/label/content/LabelDbValues.h"
 #include "engine/fields/tests/TextFieldTestBase.h"
 #include "engine/label/content/MultiLineData.h"
 #include "engine/label/model/LabelMembers.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Gdi.h"
 
 using fixedtext::Store;
 using fixedtext::View;
@@ -185,4 +191,79 @@ TEST(TextSources, ACopyBelongsToItsNewLabel) {
   second.label->AddFieldEx(copy, 0, 0);
   second.label->Data().printState.printedCount = 7;
   EXPECT_EQ(copy->GetCurrentAutofieldIndex(), 7);
+}
+
+TEST(TextSources, ContentCopiesMarkDatabaseAndChangingSources) {
+  TextLabel fx, other;
+  CFldText* db = fx.Add(u"Db", u"x");
+  db->Text().dataSource = kDataDatabase;
+  CFldText to(other.label.get());
+  ASSERT_EQ(to.CopyContentAndDataObjects(db), 1);
+  EXPECT_EQ(to.GetLabel(), other.label.get()) << "a content copy stays on its own label";
+  EXPECT_EQ(std::u16string(to.FieldName()), u"Db");
+  EXPECT_EQ(std::u16string(to.GetFieldContent()), u"x");
+  EXPECT_TRUE(to.CheckIfDBflagSetForField());
+  EXPECT_EQ(to.GetFieldDataType(), kDataDatabase);
+
+  struct Case {
+    const char16_t* source;
+    char copied;  // the copy's data source
+  };
+  fx.Add(u"Lot", u"4711");
+  const Case cases[] = {{u"Lot", kDataOtherFields}, {u"NoSuchField", kDataOperator}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::u16string(c.source).size());
+    CFldText* from = fx.Add(u"From", u"");
+    from->Text().dataSource = kDataOtherFields;
+    Store(from->Text().dataName, c.source);
+    CFldText copy(fx.label.get());
+    ASSERT_EQ(copy.CopyContentAndDataObjects(from), 1);
+    EXPECT_EQ(copy.GetFieldDataType(), c.copied);
+    EXPECT_FALSE(copy.CheckIfDBflagSetForField());
+  }
+
+  // the turned picture moves over to the copy
+  HBITMAP turned = CreateBitmap(4, 4, 1, 1, nullptr);
+  db->FieldSetRotateObject(turned);
+  CFldText taker(fx.label.get());
+  ASSERT_EQ(taker.CopyContentAndDataObjects(db), 1);
+  EXPECT_EQ(db->FieldGetRotateObject(), nullptr);
+  EXPECT_EQ(taker.FieldGetRotateObject(), turned);
+  // filled again, or given an edited copy, the field lets its own turned picture go
+  for (bool edited : {false, true}) {
+    SCOPED_TRACE(edited);
+    if (edited) taker.FieldSetRotateObject(CreateBitmap(4, 4, 1, 1, nullptr));
+    const std::size_t live = plat::gdi::LiveHandleCount();
+    if (edited)
+      taker.CopyModifiedField(&to);
+    else
+      ASSERT_EQ(taker.CopyContentAndDataObjects(&to), 1);
+    EXPECT_EQ(taker.FieldGetRotateObject(), nullptr);
+    EXPECT_EQ(plat::gdi::LiveHandleCount(), live - 1);
+  }
+  EXPECT_EQ(taker.CopyContentAndDataObjects(&taker), 0) << "never from itself";
+}
+
+TEST(TextSources, ClonesAndEditedCopiesOfBothTextKinds) {
+  TextLabel fx, other;
+  CFldText* plain = fx.Add(u"Plain", u"abc");
+  auto* counter = new CFldAutonumText(fx.label.get());
+  counter->SetFieldName(u"Count");
+  counter->SetFieldContent(u"0010", u"^^^^");
+  fx.label->AddFieldEx(counter, 0, 0);
+  std::unique_ptr<CField> clone(plain->CloneField(fx.label.get()));
+  auto* c = dynamic_cast<CFldText*>(clone.get());
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(std::u16string(c->GetFieldContent()), u"abc");
+  std::unique_ptr<CField> counted(counter->CloneField(other.label.get()));
+  auto* cc = dynamic_cast<CFldAutonumText*>(counted.get());
+  ASSERT_NE(cc, nullptr) << "a clone is of the field's own class";
+  EXPECT_EQ(cc->GetLabel(), other.label.get());
+  EXPECT_EQ(std::u16string(View(cc->Text().format)), u"^^^^");
+
+  CFldText edited(other.label.get());
+  edited.CopyModifiedField(plain);
+  EXPECT_EQ(edited.GetLabel(), other.label.get()) << "an edited copy stays with its own label";
+  EXPECT_EQ(std::u16string(edited.GetFieldContent()), u"abc");
+  EXPECT_EQ(std::u16string(edited.FieldName()), u"Plain");
 }

@@ -346,7 +346,9 @@ TEST(TextRecord, SavingAndMeasuringLeaveTheFieldAsItWas) {
 
     SIZE size{};
     ASSERT_EQ(f->CalcFieldDimension(u"LOT 4711 0815", &size), 1);
-    if (!c.fontId) EXPECT_GT(size.cx, 0);  // a printer font needs a driver to be measured
+    if (!c.fontId) {
+      EXPECT_GT(size.cx, 0);  // a printer font needs a driver to be measured
+    }
     EXPECT_GE(f->CalcMaxFontFromHeight(RECT{0, 0, 300, 120}), 0);
     RECT sized = f->Record().box;
     SIZE sizedExtent{};
@@ -362,7 +364,9 @@ TEST(TextRecord, SavingAndMeasuringLeaveTheFieldAsItWas) {
     ASSERT_EQ(back.label->FileIO().OpenLabel(path.c_str(), unicode, nullptr, 1), 1);
     auto* read = dynamic_cast<CFldText*>(back.label->FindFieldFromName(u"Lot"));
     ASSERT_TRUE(read);
-    if (!c.fontId) EXPECT_EQ(std::u16string(View(read->Text().ttFontName)), u"Liberation Sans");
+    if (!c.fontId) {
+      EXPECT_EQ(std::u16string(View(read->Text().ttFontName)), u"Liberation Sans");
+    }
     EXPECT_EQ(std::u16string(View(read->Text().dataName)), u"") << "fixed and typed-in texts store no source name";
   }
 }

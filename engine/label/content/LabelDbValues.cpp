@@ -1,6 +1,7 @@
 #include "engine/label/content/LabelDbValues.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "engine/core/hostif/AppIf.h"
@@ -60,14 +61,17 @@ int CLabelDbValues::RequestFromRecordSet(const std::u16string& column, std::u16s
     }
     if (!label_->Db_OpenConnection(label_->Extra().connectionName)) return kNoData;
   }
-  std::vector<char16_t> buffer(std::size_t(CNewDb::kValueChars) + 1, 0);
+  // every answer is terminated: the buffer is not filled first (a value is read for
+  // every field of every record printed)
+  const auto buffer = std::make_unique_for_overwrite<char16_t[]>(std::size_t(CNewDb::kValueChars) + 1);
+  buffer[0] = 0;
   if (column == kFirstName || column == kNextName) {
     if (column == kFirstName) columnWalk_ = 0;
-    if (!label_->Db_EnumDbFields(&columnWalk_, buffer.data())) return kNoData;
-  } else if (!label_->Db_GetTextData(column.c_str(), buffer.data())) {
+    if (!label_->Db_EnumDbFields(&columnWalk_, buffer.get())) return kNoData;
+  } else if (!label_->Db_GetTextData(column.c_str(), buffer.get())) {
     return kNoSuchColumn;
   }
-  value = buffer.data();
+  value = buffer.get();
   if (valueLength >= 0 && value.size() > std::size_t(valueLength)) value.resize(std::size_t(valueLength));
   if (trimBlanks)
     while (!value.empty() && value.back() == u' ') value.pop_back();

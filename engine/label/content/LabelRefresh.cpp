@@ -1,6 +1,7 @@
 // The label's refresh of its fields before a label is shown or printed, its bookkeeping of
 // database fields and connection names, and the global counters in "constant.ini".
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/hostif/AppIf.h"
@@ -22,7 +23,6 @@
 #include "engine/label/content/NewDb.h"
 #include "engine/label/printer/LabelJob.h"
 #include "platform/gdi/Gdi.h"
-#include "platform/gdi/Owned.h"
 #include "platform/ini/FileLock.h"
 
 namespace {
@@ -78,9 +78,10 @@ void CLabel::locRefreshLabel(int mode) {
     CLabelTools::MyMessageBeep(0);
     return;
   }
-  plat::GlobalHolder scratch(plat::GlobalAlloc(plat::GHND, kRefreshScratchBytes));
-  if (!scratch.get()) return;
-  const plat::gdi::OwnedDC dc(CreateCompatibleDC(nullptr));  // the fields refresh without one when it fails
+  // the fields refresh without a context when none can be made
+  if (!refreshDC_) refreshDC_ = CreateCompatibleDC(nullptr);
+  const HDC dc = refreshDC_;
+  const int saved = dc ? SaveDC(dc) : 0;
   depend_->UpdateAllAutofieldDependencies();
   depend_->UpdateAllDependencies(0);
   printLabel_->pCheckIfPrinterCanSerial(&data_.rec, nullptr);
@@ -90,7 +91,7 @@ void CLabel::locRefreshLabel(int mode) {
     if (databaseOpen_ && mode == 0) remoteLink_->NextDatabaseRecord(*this);
   }
   refreshBusy_ = 1;
-  data_.refreshScratch = scratch.get();
+  data_.refreshScratch = nullptr;
   FillAllDBfieldsFromFieldNames();
   const bool twoSided = (data_.rec.flags & kLabelDoubleSided) != 0;
   fieldList_->FillCurrentTable();
@@ -104,8 +105,17 @@ void CLabel::locRefreshLabel(int mode) {
     }
   }
   ConvertUpperCaseFieldsToUpperCase();
-  data_.refreshScratch = nullptr;
+  plat::GlobalFree(std::exchange(data_.refreshScratch, nullptr));
   refreshBusy_ = 0;
+  // what a field selected or set goes with the refresh
+  if (saved) RestoreDC(dc, saved);
+}
+
+plat::HGLOBAL CLabel::RefreshScratch() {
+  // made for the fields that use it: most never do, and a label is refreshed for every
+  // record it prints
+  if (refreshBusy_ && !data_.refreshScratch) data_.refreshScratch = plat::GlobalAlloc(plat::GHND, kRefreshScratchBytes);
+  return refreshBusy_ ? data_.refreshScratch : nullptr;
 }
 
 int CLabel::DoRefreshLabel(int mode) {

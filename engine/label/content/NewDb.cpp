@@ -79,15 +79,21 @@ int CNewDb::OpenConnectionGetFirstRecData(const char16_t* name, char16_t* firstR
   if (columns_.empty()) return connection_;
   recordCount_ = std::max(0, DbCon_GetNoRecords(session_));
   countKnown_ = 1;
-  for (Column& c : columns_) {
-    c.type = DbCon_GetColumnType(session_, BareColumn(c.name).c_str());
-    c.binary = c.type == -4 || c.type == -2 ? 1 : 0;
-  }
+  // the rows' query gives the types once its first row is read; without a row they take
+  // a query of their own
   if (firstRow)
     ReadFirstRecordToBuffer(firstRow);
   else
     ReadFirstRecord(0);
+  if (rows_.empty()) ReadColumnTypes();
   return connection_;
+}
+
+void CNewDb::ReadColumnTypes() {
+  for (Column& c : columns_) {
+    c.type = DbCon_GetColumnType(session_, BareColumn(c.name).c_str());
+    c.binary = c.type == -4 || c.type == -2 ? 1 : 0;
+  }
 }
 
 void CNewDb::CloseConnection() {
@@ -109,8 +115,11 @@ int CNewDb::ReadFirstRecordToBuffer(char16_t* text) {
     for (int i = 0; i < recordCount_; ++i) {
       buffer[0] = 0;
       // a row the module cannot give is left out; reading its index later fails
-      if (DbCon_GetNextRecord(session_, i == 0 ? 1 : 0, kSeparator, buffer.data(), kRowChars))
+      if (DbCon_GetNextRecord(session_, i == 0 ? 1 : 0, kSeparator, buffer.data(), kRowChars)) {
         rows_.emplace_back(buffer.data());
+        // the query stands on its first row: its columns answer without running it again
+        if (i == 0) ReadColumnTypes();
+      }
     }
   }
   if (rows_.empty()) return 0;

@@ -78,6 +78,8 @@ class CNewDb : public CRecordSet {
     std::u16string value;
   };
   int ReadFirstRecordToBuffer(char16_t* text);
+  // The columns' types, from the module's open query (a new one when none is open).
+  void ReadColumnTypes();
   void BuildColumns(const std::u16string& list);
   int CopyRecordData(char16_t* out, int size, char16_t separator) const;
   void MakeCurrent(int index);

@@ -10,20 +10,17 @@
 #include "engine/label/model/Label.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"
+#include "platform/gdi/QuarterTurn.h"
 
 namespace {
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kBlue = 0xFF0000;  // red lowest
 constexpr COLORREF kHiliteGrey = 0xE0E0E0;
 
+// The unit step along the writing.
 void Direction(int rotation, int* dx, int* dy) {
-  *dx = *dy = 0;
-  switch (rotation) {
-    case 1: *dy = 1; break;
-    case 2: *dx = -1; break;
-    case 3: *dy = -1; break;
-    default: *dx = 1; break;
-  }
+  const POINT step = quarterturn::AlongFrom(POINT{0, 0}, rotation, 1);
+  *dx = step.x, *dy = step.y;
 }
 
 bool Underlined69(char16_t c) { return c == u'6' || c == u'9'; }

@@ -46,8 +46,11 @@ std::vector<BodyLine> SplitBody(std::string_view body) {
   std::size_t i = 0;
   while (i < body.size()) {
     while (i < body.size() && IsBlank(body[i])) ++i;
-    std::size_t end = i;
-    while (end < body.size() && !IsLineEnd(body[end])) ++end;
+    if (i >= body.size()) break;
+    // the line ends at its first CR or LF, whichever comes first
+    std::size_t end = std::min(body.find('\n', i), body.size());
+    if (const void* cr = std::memchr(body.data() + i, '\r', end - i))
+      end = static_cast<std::size_t>(static_cast<const char*>(cr) - body.data());
     std::string_view line = body.substr(i, end - i);
     std::size_t eq = line.find('=');
     if (eq != std::string_view::npos) lines.push_back({line.substr(0, eq), line.substr(eq + 1)});
@@ -69,12 +72,14 @@ const std::vector<std::string>& CommonNames() {
   return names;
 }
 
-// One field block of the property text: its type, its property lines and, per common
-// column, the line that fills it (-1: none, the column keeps its default).
+// One field block of the property text: its type, its property lines, per common column
+// the line that fills it (-1: none, the column keeps its default) and per line whether its
+// name is a common column's (such a line never goes to FIELDSEXTRA).
 struct FieldBlock {
   std::string_view type;
   std::vector<BodyLine> lines;
   std::vector<int> common;
+  std::vector<bool> commonLine;
 };
 
 // The field blocks of the text, up to a block without "{" (then *broken is set).
@@ -99,10 +104,15 @@ std::vector<FieldBlock> SplitFieldBlocks(std::string_view t, bool* broken) {
     i = close + 3;
     std::string_view type = t.substr(typeStart, typeEnd - typeStart);
     if (type.size() >= kMaxTypeName) continue;
-    FieldBlock block{type, SplitBody(t.substr(open + 1, close - open - 1)), std::vector<int>(names.size(), -1)};
-    for (std::size_t c = 0; c < names.size(); ++c)
-      for (std::size_t l = 0; l < block.lines.size() && block.common[c] < 0; ++l)
-        if (block.lines[l].name == names[c]) block.common[c] = static_cast<int>(l);
+    FieldBlock block{type, SplitBody(t.substr(open + 1, close - open - 1)), std::vector<int>(names.size(), -1), {}};
+    block.commonLine.assign(block.lines.size(), false);
+    for (std::size_t l = 0; l < block.lines.size(); ++l)
+      for (std::size_t c = 0; c < names.size(); ++c)
+        if (block.lines[l].name == names[c]) {
+          if (block.common[c] < 0) block.common[c] = static_cast<int>(l);
+          block.commonLine[l] = true;
+          break;
+        }
     blocks.push_back(std::move(block));
   }
   return blocks;
@@ -127,7 +137,10 @@ void FreeBlocks(const std::vector<FieldBlock>& blocks) {
 // statement of that many rows, parsed once (the library pays a statement's start and its journal per
 // statement, not per row); the last few rows run one by one. Rows run in the order given.
 // Texts that are no UTF-8 are stored with U+FFFD in place of the bad bytes, as a
-// literal's would be; a column's type turns numbers given as text into integers.
+// literal's would be; a column's type turns numbers given as text into integers. The
+// statements are "INSERT OR FAIL": a failed row fails the whole save, whose transaction is
+// rolled back, so the library need not keep each statement's own undo pages (the field
+// tables' last pages, encrypted again for every statement).
 class RowBatch {
  public:
   RowBatch(CSql3If& db, std::string head, std::size_t columns)
@@ -186,9 +199,71 @@ class RowBatch {
   std::unique_ptr<CSql3If::Repeated> full_, single_;
 };
 
+constexpr std::size_t kNoColumn = static_cast<std::size_t>(-1);
+
+std::size_t CommonIndex(std::u16string_view name) {
+  const auto& columns = dbfile::CommonColumns();
+  for (std::size_t c = 0; c < columns.size(); ++c)
+    if (columns[c].name == name) return c;
+  return kNoColumn;
+}
+
+// A field number as the text gives it when it reads back from the column as the same text.
+bool PlainNumber(std::string_view text, long long* value) {
+  if (text.empty() || text.size() > 9 || (text.size() > 1 && text.front() == '0')) return false;
+  long long n = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + (c - '0');
+  }
+  *value = n;
+  return true;
+}
+
+// For a version that holds no rows yet, the ids the new rows will get (one above every id
+// the table ever held, in block order) and so the ORGAUTOID each first-saved field's row
+// gets: the row of a wanted number's first block that is no driver data. Empty where no
+// row gets one. The save's id pass writes only rows whose ORGAUTOID is not yet their id,
+// so a guess the library did not follow costs the writes it would have saved, nothing more.
+std::vector<std::string> ExpectedFirstSaveIds(CSql3If& db, int physical, const std::vector<FieldBlock>& blocks,
+                                              const std::vector<int>& numbers) {
+  std::vector<std::string> expected;
+  const std::size_t numberColumn = CommonIndex(u"FIELDNUMBER"), orgColumn = CommonIndex(u"ORGAUTOID");
+  if (numbers.empty() || numberColumn == kNoColumn || orgColumn == kNoColumn) return expected;
+  const std::string table = Utf8(Id(u"FIELDS"));
+  dbfile::Utf8Rows rows;
+  long long highest = 0, seq = 0, present = 0;
+  if (!dbfile::QueryUtf8(db,
+                         "SELECT COALESCE(MAX(" + Utf8(Id(u"AUTOID")) + "), 0), (SELECT COALESCE(MAX(seq), 0) FROM "
+                             "sqlite_sequence WHERE name = 'FIELDS'), (SELECT COUNT(*) FROM " + table + " WHERE " +
+                             Utf8(Id(u"LABELVERSION")) + " = " + std::to_string(physical) + ") FROM " + table + ";",
+                         rows) ||
+      rows.count != 1 || rows.columns != 3 || !dbfile::ReadWholeNumber(Wide(rows.at(0, 0)), &highest) ||
+      !dbfile::ReadWholeNumber(Wide(rows.at(0, 1)), &seq) || !dbfile::ReadWholeNumber(Wide(rows.at(0, 2)), &present) ||
+      present != 0)
+    return expected;
+  const long long next = std::max(highest, seq) + 1;
+  std::vector<long long> wanted(numbers.begin(), numbers.end());
+  std::sort(wanted.begin(), wanted.end());
+  std::vector<long long> seen;
+  expected.resize(blocks.size());
+  for (std::size_t b = 0; b < blocks.size(); ++b) {
+    const FieldBlock& block = blocks[b];
+    long long number = 0;
+    if (block.type == "EXTRADATA" || block.common[numberColumn] < 0 || block.common[orgColumn] < 0 ||
+        !PlainNumber(block.lines[block.common[numberColumn]].value, &number))
+      continue;
+    if (std::find(seen.begin(), seen.end(), number) != seen.end()) continue;
+    seen.push_back(number);
+    if (std::binary_search(wanted.begin(), wanted.end(), number)) expected[b] = std::to_string(next + b);
+  }
+  return expected;
+}
+
 // The FIELDS rows of the blocks, in block order, and their AUTOIDs. Runs of blocks that
-// fill the same columns share a batch.
-bool InsertFieldRows(CSql3If& db, int physical, const std::vector<FieldBlock>& blocks, std::vector<long long>& ids) {
+// fill the same columns share a batch. Blocks with an expected id get it as ORGAUTOID.
+bool InsertFieldRows(CSql3If& db, int physical, const std::vector<FieldBlock>& blocks, std::vector<long long>& ids,
+                     const std::vector<std::string>& expected) {
   if (blocks.empty()) return true;
   const auto& columns = dbfile::CommonColumns();
   // New rows of an AUTOINCREMENT table get ids above every id the table ever held.
@@ -204,12 +279,14 @@ bool InsertFieldRows(CSql3If& db, int physical, const std::vector<FieldBlock>& b
   std::vector<bool> filled;
   std::vector<std::string_view> values;
   const std::string version = std::to_string(physical);
-  for (const FieldBlock& block : blocks) {
+  const std::size_t orgColumn = CommonIndex(u"ORGAUTOID");
+  for (std::size_t b = 0; b < blocks.size(); ++b) {
+    const FieldBlock& block = blocks[b];
     filled.assign(columns.size(), false);
     for (std::size_t c = 0; c < columns.size(); ++c) filled[c] = block.common[c] >= 0;
     auto& next = batches[filled];
     if (!next) {
-      std::string head = "INSERT INTO " + table + " (" + Utf8(Id(u"LABELVERSION")) + ", " + Utf8(Id(u"TYPE"));
+      std::string head = "INSERT OR FAIL INTO " + table + " (" + Utf8(Id(u"LABELVERSION")) + ", " + Utf8(Id(u"TYPE"));
       for (std::size_t c = 0; c < columns.size(); ++c)
         if (filled[c]) head += ", " + Utf8(Id(columns[c].name));
       const std::size_t count = 2 + static_cast<std::size_t>(std::count(filled.begin(), filled.end(), true));
@@ -221,7 +298,10 @@ bool InsertFieldRows(CSql3If& db, int physical, const std::vector<FieldBlock>& b
     batch = next.get();
     values.assign({version, block.type});
     for (std::size_t c = 0; c < columns.size(); ++c)
-      if (filled[c]) values.push_back(block.lines[block.common[c]].value);
+      if (filled[c])
+        values.push_back(c == orgColumn && b < expected.size() && !expected[b].empty()
+                             ? std::string_view(expected[b])
+                             : block.lines[block.common[c]].value);
     if (!batch->Add(values.data())) return false;
   }
   if (!batch->Flush() ||
@@ -285,7 +365,8 @@ int CDbFileIO::DecodeBinaryInfo(std::string_view reference, std::string* kind, i
   return 1;
 }
 
-int CDbFileIO::SaveLabel(int version, const char* formatText, const char* fieldsText, int keepExisting) {
+int CDbFileIO::SaveLabel(int version, const char* formatText, const char* fieldsText, int keepExisting,
+                         FirstSaveIds* firstSave) {
   if (!db_ || !formatText) return 0;
   int physical = GetPhysicalVersion(version);
   if (physical < 0) return 0;
@@ -296,9 +377,13 @@ int CDbFileIO::SaveLabel(int version, const char* formatText, const char* fields
   int ok = db_->SQL3_ExecuteQuery(u"UPDATE " + Id(u"DESCRIPTION") + u" SET " + Id(u"VALUE") + u" = " +
                                   Lit(programVersion_) + u" WHERE " + Id(u"SETTING") + u" = 'PROGRAMVERSION';");
   if (ok) ok = SaveFormat(physical, formatText, keepExisting);
-  if (ok && fieldsText) ok = SaveFields(physical, fieldsText, keepExisting);
+  if (ok && fieldsText) ok = SaveFields(physical, fieldsText, keepExisting, firstSave ? &firstSave->numbers : nullptr);
+  if (firstSave) firstSave->ids.assign(firstSave->numbers.size(), 0);
+  // numbers without a row get no id, and the save stands without them
+  if (ok && fieldsText && firstSave) GiveFirstSaveIds(physical, firstSave->numbers, firstSave->ids);
   if (ok && db_->SQL3_CommitTransaction()) return 1;
   // Nothing of a failed save stays: the version keeps its previous content.
+  if (firstSave) firstSave->ids.assign(firstSave->numbers.size(), 0);
   DropLastError(*db_);
   db_->SQL3_RollbackTransaction();
   return 0;
@@ -340,31 +425,30 @@ int CDbFileIO::SaveFormat(int physical, const char* text, int keepExisting) {
   return 1;
 }
 
-int CDbFileIO::SaveFields(int physical, const char* text, int keepExisting) {
+int CDbFileIO::SaveFields(int physical, const char* text, int keepExisting, const std::vector<int>* firstSaveNumbers) {
   if (!keepExisting && !LocalDeleteLabelVersion(physical, false, true)) return 0;
   bool broken = false;
   const std::vector<FieldBlock> blocks = SplitFieldBlocks(text, &broken);
   std::vector<long long> autoIds;
-  if (!InsertFieldRows(*db_, physical, blocks, autoIds)) {
+  const std::vector<std::string> expected =
+      firstSaveNumbers ? ExpectedFirstSaveIds(*db_, physical, blocks, *firstSaveNumbers) : std::vector<std::string>();
+  if (!InsertFieldRows(*db_, physical, blocks, autoIds, expected)) {
     FreeBlocks(blocks);
     return 0;
   }
 
-  const auto& names = CommonNames();
   int result = broken ? 0 : 1;
   RowBatch extra(*db_,
-                 "INSERT INTO " + Utf8(Id(u"FIELDSEXTRA")) + " (" + Utf8(Id(u"FIELDAUTOID")) + ", " +
+                 "INSERT OR FAIL INTO " + Utf8(Id(u"FIELDSEXTRA")) + " (" + Utf8(Id(u"FIELDAUTOID")) + ", " +
                      Utf8(Id(u"FIELDPROPERTY")) + ", " + Utf8(Id(u"FIELDVALUE")) + ")",
                  3);
   for (std::size_t f = 0; f < blocks.size(); ++f) {
     const FieldBlock& block = blocks[f];
     const long long autoId = autoIds[f];
     const std::string owner = std::to_string(autoId);
-    for (const BodyLine& line : block.lines) {
-      if (line.name.size() >= kMaxExtraName) continue;
-      bool common = false;
-      for (std::size_t c = 0; c < names.size() && !common; ++c) common = block.common[c] >= 0 && line.name == names[c];
-      if (common) continue;
+    for (std::size_t l = 0; l < block.lines.size(); ++l) {
+      const BodyLine& line = block.lines[l];
+      if (line.name.size() >= kMaxExtraName || block.commonLine[l]) continue;
       std::string reference;
       if (IsBlockLine(line)) {
         std::string kind;
@@ -445,44 +529,55 @@ std::vector<int> CDbFileIO::SetFieldOrgAutoIds(int version, const std::vector<in
   std::vector<int> ids(fieldNumbers.size(), 0);
   const int physical = db_ ? GetPhysicalVersion(version) : -1;
   if (physical < 0 || fieldNumbers.empty()) return ids;
-  // Each number's first row, as SetFieldOrgAutoId finds it, from one read of the version.
-  dbfile::Utf8Rows rows;
-  if (!dbfile::QueryUtf8(*db_,
-                         Utf8(u"SELECT " + Id(u"AUTOID") + u", " + Id(u"FIELDNUMBER") + u" FROM " + Id(u"FIELDS") +
-                              u" WHERE " + Id(u"LABELVERSION") + u" = " + Num(physical) + u" AND " + Id(u"TYPE") +
-                              u" <> " + Lit(u"EXTRADATA") + u" ORDER BY " + Id(u"AUTOID") + u";"),
-                         rows) ||
-      rows.columns != 2) {
-    DropLastError(*db_);
-    return ids;
-  }
-  std::map<long long, long long> first;
-  for (int r = 0; r < rows.count; ++r) {
-    long long autoId = 0, number = 0;
-    if (dbfile::ReadWholeNumber(Wide(rows.at(r, 1)), &number) && dbfile::ReadWholeNumber(Wide(rows.at(r, 0)), &autoId))
-      first.emplace(number, autoId);
-  }
   if (!db_->SQL3_StartTransaction()) {
     DropLastError(*db_);
     return ids;
+  }
+  if (GiveFirstSaveIds(physical, fieldNumbers, ids) && db_->SQL3_CommitTransaction()) return ids;
+  DropLastError(*db_);
+  db_->SQL3_RollbackTransaction();
+  return std::vector<int>(fieldNumbers.size(), 0);
+}
+
+bool CDbFileIO::GiveFirstSaveIds(int physical, const std::vector<int>& fieldNumbers, std::vector<int>& ids) {
+  ids.assign(fieldNumbers.size(), 0);
+  if (fieldNumbers.empty()) return true;
+  // Each number's first row, as SetFieldOrgAutoId finds it, from one read of the version.
+  dbfile::Utf8Rows rows;
+  if (!dbfile::QueryUtf8(*db_,
+                         Utf8(u"SELECT " + Id(u"AUTOID") + u", " + Id(u"FIELDNUMBER") + u", " + Id(u"ORGAUTOID") +
+                              u" = " + Id(u"AUTOID") + u" FROM " + Id(u"FIELDS") + u" WHERE " + Id(u"LABELVERSION") +
+                              u" = " + Num(physical) + u" AND " + Id(u"TYPE") + u" <> " + Lit(u"EXTRADATA") +
+                              u" ORDER BY " + Id(u"AUTOID") + u";"),
+                         rows) ||
+      rows.columns != 3) {
+    DropLastError(*db_);
+    return false;
+  }
+  struct FirstRow {
+    long long autoId;
+    bool given;  // its ORGAUTOID is already its id
+  };
+  std::map<long long, FirstRow> first;
+  for (int r = 0; r < rows.count; ++r) {
+    long long autoId = 0, number = 0;
+    if (dbfile::ReadWholeNumber(Wide(rows.at(r, 1)), &number) && dbfile::ReadWholeNumber(Wide(rows.at(r, 0)), &autoId))
+      first.emplace(number, FirstRow{autoId, rows.at(r, 2) == "1"});
   }
   CSql3If::Repeated update(*db_, Utf8(u"UPDATE " + Id(u"FIELDS") + u" SET " + Id(u"ORGAUTOID") + u" = ? WHERE " +
                                       Id(u"AUTOID") + u" = ?;"));
   for (std::size_t i = 0; i < fieldNumbers.size(); ++i) {
     auto found = first.find(fieldNumbers[i]);
     if (found == first.end()) continue;
-    const long long autoId = found->second;
+    const long long autoId = found->second.autoId;
     const std::string text = std::to_string(autoId);
-    if (!update.Run({text, text})) {
+    if (!found->second.given && !update.Run({text, text})) {
       DropLastError(*db_);
       continue;
     }
     ids[i] = autoId > 0 && autoId < 0x7fffffff ? static_cast<int>(autoId) : 0;
   }
-  if (db_->SQL3_CommitTransaction()) return ids;
-  DropLastError(*db_);
-  db_->SQL3_RollbackTransaction();
-  return std::vector<int>(fieldNumbers.size(), 0);
+  return true;
 }
 
 bool CDbFileIO::CheckFormatRows(int physical, std::string* text) {

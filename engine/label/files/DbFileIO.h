@@ -70,12 +70,20 @@ class CDbFileIO {
   int MakeNewRelease(const char16_t* remarks);
   int DeleteLabelVersion(int version);
 
+  // Field numbers whose first save id the save gives (as SetFieldOrgAutoIds would, in the
+  // save's own transaction), and the ids they got, 0 where none.
+  struct FirstSaveIds {
+    std::vector<int> numbers;
+    std::vector<int> ids;
+  };
   // Content: the label block ("LABELFORMAT") and the field blocks of the property text.
-  int SaveLabel(int version, const char* formatText, const char* fieldsText, int keepExisting);
+  int SaveLabel(int version, const char* formatText, const char* fieldsText, int keepExisting,
+                FirstSaveIds* firstSave = nullptr);
   // Adds a version holding the texts and, when deleteVersion is 0 or more, removes that
   // version, all in one transaction. The new version's logical number, or -1 (the file
   // keeps its versions).
-  int SaveLabelAsNewVersion(const char* formatText, const char* fieldsText, int deleteVersion);
+  int SaveLabelAsNewVersion(const char* formatText, const char* fieldsText, int deleteVersion,
+                            FirstSaveIds* firstSave = nullptr);
   int SetFieldOrgAutoId(int version, int fieldNumber);
   // The same for many fields in one pass and one transaction: the id each field number
   // got, 0 where it got none (all 0 when the transaction failed).
@@ -110,7 +118,12 @@ class CDbFileIO {
   std::vector<long long> PhysicalVersions();
   int LocalDeleteLabelVersion(int physical, bool label, bool fields);
   int SaveFormat(int physical, const char* text, int keepExisting);
-  int SaveFields(int physical, const char* text, int keepExisting);
+  // The rows of the field blocks; the first save ids of firstSaveNumbers go in with them
+  // where the new rows' ids are known beforehand.
+  int SaveFields(int physical, const char* text, int keepExisting, const std::vector<int>* firstSaveNumbers = nullptr);
+  // The first save ids of the numbers in a physical version, inside the caller's
+  // transaction; false when the version's rows cannot be read.
+  bool GiveFirstSaveIds(int physical, const std::vector<int>& fieldNumbers, std::vector<int>& ids);
   int WriteBinaryData(long long autoId, std::string_view kind, const void* data, std::size_t length);
   int ReadBinaryData(long long autoId, std::string* kind, long long* length, std::vector<unsigned char>& buffer);
   bool CheckFormatRows(int physical, std::string* text);

@@ -8,7 +8,9 @@ using dbfile::Id;
 using dbfile::Lit;
 using dbfile::Num;
 
-int CDbFileIO::SaveLabelAsNewVersion(const char* formatText, const char* fieldsText, int deleteVersion) {
+int CDbFileIO::SaveLabelAsNewVersion(const char* formatText, const char* fieldsText, int deleteVersion,
+                                     FirstSaveIds* firstSave) {
+  if (firstSave) firstSave->ids.assign(firstSave->numbers.size(), 0);
   if (!db_ || !formatText) return -1;
   std::vector<long long> list = PhysicalVersions();
   const long long next = list.empty() ? 0 : list.back() + 1;
@@ -29,12 +31,15 @@ int CDbFileIO::SaveLabelAsNewVersion(const char* formatText, const char* fieldsT
     ok = db_->SQL3_ExecuteQuery(u"UPDATE " + Id(u"DESCRIPTION") + u" SET " + Id(u"VALUE") + u" = " +
                                 Lit(programVersion_) + u" WHERE " + Id(u"SETTING") + u" = 'PROGRAMVERSION';");
   if (ok) ok = SaveFormat(physical, formatText, 1);
-  if (ok && fieldsText) ok = SaveFields(physical, fieldsText, 1);
+  if (ok && fieldsText) ok = SaveFields(physical, fieldsText, 1, firstSave ? &firstSave->numbers : nullptr);
+  // numbers without a row get no id, and the save stands without them
+  if (ok && fieldsText && firstSave) GiveFirstSaveIds(physical, firstSave->numbers, firstSave->ids);
   if (ok && doomed >= 0)
     ok = LocalDeleteLabelVersion(static_cast<int>(doomed), true, true) &&
          db_->SQL3_ExecuteQuery(u"DELETE FROM " + Id(u"VERSIONS") + u" WHERE " + Id(u"LABELVERSION") + u" = " +
                                 Num(doomed) + u";");
   if (ok && db_->SQL3_CommitTransaction()) return static_cast<int>(list.size()) - (doomed >= 0 ? 1 : 0);
+  if (firstSave) firstSave->ids.assign(firstSave->numbers.size(), 0);
   DropLastError(*db_);
   db_->SQL3_RollbackTransaction();
   return -1;

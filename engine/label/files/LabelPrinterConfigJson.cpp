@@ -73,17 +73,24 @@ std::unique_ptr<clsPrinterConfig> CLabel::PrinterConfigFromJson(std::u16string_v
   if (doc.HasParseError() || !doc.IsObject()) return nullptr;
   auto config = std::make_unique<clsPrinterConfig>();
   config->ClearChanged();
+  // Read through the constant document: a found member and the end are then iterators of one
+  // type, and comparing them is plain in either order.
+  const rapidjson::Document& read = doc;
+  auto member = [&](const char* key) -> const rapidjson::Value* {
+    const auto it = read.FindMember(key);
+    return it == read.MemberEnd() ? nullptr : &it->value;
+  };
   auto string = [&](const char* key, std::u16string& out) {
-    auto it = doc.FindMember(key);
-    if (it == doc.MemberEnd() || !it->value.IsString()) return false;
-    out = plat::Utf8ToUtf16(std::string_view(it->value.GetString(), it->value.GetStringLength()));
+    const rapidjson::Value* value = member(key);
+    if (!value || !value->IsString()) return false;
+    out = plat::Utf8ToUtf16(std::string_view(value->GetString(), value->GetStringLength()));
     if (out.size() > 200) out.resize(200);
     return true;
   };
   auto byte = [&](const char* key, std::uint8_t& out) {
-    auto it = doc.FindMember(key);
-    if (it == doc.MemberEnd() || !it->value.IsInt()) return false;
-    out = static_cast<std::uint8_t>(it->value.GetInt());
+    const rapidjson::Value* value = member(key);
+    if (!value || !value->IsInt()) return false;
+    out = static_cast<std::uint8_t>(value->GetInt());
     return true;
   };
   std::u16string nick, description, driver, parameters, port, producer, letter;

@@ -123,33 +123,31 @@ int CLabel::SQLite_DoMainSaveLabelFile(const char16_t* path) {
     const std::string& text;
     ~FreeCopies() { proptext::FreeBlockReferences(text); }
   } freeCopies{fields};
+  // Fields saved for the first time get their rows' ids in the save's own transaction.
+  CDbFileIO::FirstSaveIds firstSave;
+  std::vector<CField*> unsaved;
+  int position = 0;
+  for (CField* f = fieldList_->FldGetFirstField(); fieldText && f; f = fieldList_->FldGetNextField(f), ++position) {
+    if (!f->IsValidField() || f->GetFirstSaveId()) continue;
+    unsaved.push_back(f);
+    firstSave.numbers.push_back(position);
+  }
   int ok = 0;
   int version = -1;
   if (count == 0) {
     version = 0;
-    ok = dbFileIO_->SaveLabel(0, format.c_str(), fieldText, 1);
+    ok = dbFileIO_->SaveLabel(0, format.c_str(), fieldText, 1, &firstSave);
   } else if ((automatic && modified_) || released == count - 1) {
     const int doomed = automatic && modified_ && count >= maxVersions ? OldestDeletable(count, released) : -1;
-    version = dbFileIO_->SaveLabelAsNewVersion(format.c_str(), fieldText, doomed);
+    version = dbFileIO_->SaveLabelAsNewVersion(format.c_str(), fieldText, doomed, &firstSave);
     ok = version >= 0;
   } else {
     version = count - 1;
-    ok = dbFileIO_->SaveLabel(version, format.c_str(), fieldText, 0);
+    ok = dbFileIO_->SaveLabel(version, format.c_str(), fieldText, 0, &firstSave);
   }
   std::vector<std::pair<CField*, int>> ids;
-  if (ok && fieldText) {
-    std::vector<CField*> unsaved;
-    std::vector<int> positions;
-    int position = 0;
-    for (CField* f = fieldList_->FldGetFirstField(); f; f = fieldList_->FldGetNextField(f), ++position) {
-      if (!f->IsValidField() || f->GetFirstSaveId()) continue;
-      unsaved.push_back(f);
-      positions.push_back(position);
-    }
-    const std::vector<int> got = dbFileIO_->SetFieldOrgAutoIds(version, positions);
-    for (std::size_t i = 0; i < unsaved.size(); ++i)
-      if (got[i]) ids.emplace_back(unsaved[i], got[i]);
-  }
+  for (std::size_t i = 0; ok && i < unsaved.size() && i < firstSave.ids.size(); ++i)
+    if (firstSave.ids[i]) ids.emplace_back(unsaved[i], firstSave.ids[i]);
   if (ok) SavePrinterConfigInLabelFile();
   if (!ok) {
     dbFileIO_->DiscardWorkingCopy(copy);

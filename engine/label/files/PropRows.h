@@ -113,12 +113,29 @@ struct Rows {
 };
 
 // The keyword table of a row list, ending with id 0 as every table does.
-template <class Rec, class Ctx, std::size_t N>
-constexpr std::array<PropEntry, N + 1> TableOf(const PropRow<Rec, Ctx> (&rows)[N]) {
+template <std::size_t N, class Rec, class Ctx>
+constexpr std::array<PropEntry, N + 1> TableOf(const PropRow<Rec, Ctx>* rows) {
   std::array<PropEntry, N + 1> table{};
   for (std::size_t i = 0; i < N; ++i) table[i] = rows[i].entry;
   table[N] = PropEntry{0, nullptr, 0};
   return table;
+}
+template <class Rec, class Ctx, std::size_t N>
+constexpr std::array<PropEntry, N + 1> TableOf(const PropRow<Rec, Ctx> (&rows)[N]) {
+  return TableOf<N, Rec, Ctx>(rows);
+}
+template <class Rec, class Ctx, std::size_t N>
+constexpr std::array<PropEntry, N + 1> TableOf(const std::array<PropRow<Rec, Ctx>, N>& rows) {
+  return TableOf<N, Rec, Ctx>(rows.data());
+}
+
+// One row list of a kind's own rows and rows it shares with other kinds, in this order.
+template <class Row, std::size_t A, std::size_t B>
+constexpr std::array<Row, A + B> Join(const std::array<Row, A>& first, const std::array<Row, B>& then) {
+  std::array<Row, A + B> rows{};
+  for (std::size_t i = 0; i < A; ++i) rows[i] = first[i];
+  for (std::size_t i = 0; i < B; ++i) rows[A + i] = then[i];
+  return rows;
 }
 
 // The row of a property id; null when the list has none.

@@ -1,6 +1,7 @@
 #include "engine/label/files/PropText.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -223,10 +224,10 @@ std::string_view CutUtf8(std::string_view utf8, std::size_t max) {
   return utf8.substr(0, n);
 }
 
-void Append(std::string& out, const char* format, long a) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, format, a);
-  out += buf;
+void AppendNumber(std::string& out, long a) {
+  char buf[24];
+  const auto end = std::to_chars(buf, buf + sizeof buf, a).ptr;
+  out.append(buf, end);
 }
 
 }  // namespace
@@ -347,14 +348,14 @@ int MakeLabelPropParamtypeString(std::string& out, int type, const PropValue& va
   switch (type) {
     case kInteger:
     case kUnsigned16:
-      Append(out, "%ld", v);
+      AppendNumber(out, v);
       break;
     case kSigned:
       if (v < 0) {
         out += '-';
-        Append(out, "%lu", static_cast<long>(0u - static_cast<std::uint32_t>(v)));
+        AppendNumber(out, static_cast<long>(0u - static_cast<std::uint32_t>(v)));
       } else {
-        Append(out, "%ld", v);
+        AppendNumber(out, v);
       }
       break;
     case kText: {
@@ -373,20 +374,23 @@ int MakeLabelPropParamtypeString(std::string& out, int type, const PropValue& va
       out += ovn::QuoteEscapeA(s);
       break;
     }
-    case kColor: {
-      char buf[48];
-      std::snprintf(buf, sizeof buf, "RGB(%d,%d,%d)", v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
-      out += buf;
+    case kColor:
+      out += "RGB(";
+      AppendNumber(out, v & 0xFF);
+      out += ',';
+      AppendNumber(out, (v >> 8) & 0xFF);
+      out += ',';
+      AppendNumber(out, (v >> 16) & 0xFF);
+      out += ')';
       break;
-    }
     case kPercent:
       out += plat::Utf16ToUtf8(value.wide);
       break;
     case kRotation:
       if (v >= 0 && v <= 3) {
-        Append(out, "%ld", v * 90L);
+        AppendNumber(out, v * 90L);
       } else if (v & 0x8000) {
-        Append(out, "%ld", (v >> 2) & 0x1FF);
+        AppendNumber(out, (v >> 2) & 0x1FF);
       } else {
         return 0;
       }
@@ -409,7 +413,7 @@ int MakeLabelPropParamtypeString(std::string& out, int type, const PropValue& va
       for (int b = 0; b < 32; ++b) {
         if (!(static_cast<std::uint32_t>(v) & (1u << b))) continue;
         if (any) out += ',';
-        Append(out, "%ld", b + 1L);
+        AppendNumber(out, b + 1L);
         any = true;
       }
       if (!any) out += '0';
@@ -448,7 +452,8 @@ int MakeLabelPropParamtypeString(std::string& out, int type, const PropValue& va
     }
     case kDmErrorCorrection: {
       int index = (v < 0 || v > kDmEccLast) ? kDmEccLast : v;
-      Append(out, "ECC-%ld", kDmEccList[index]);
+      out += "ECC-";
+      AppendNumber(out, kDmEccList[index]);
       break;
     }
     case kQrModel:
@@ -494,11 +499,18 @@ void MakeNewPropLine(std::string& out, std::string_view key, std::string_view va
 int MakeTablePropLine(std::string& out, const PropEntry* table, int id, const PropValue& value, int indent, int size) {
   const PropEntry* e = FindId(table, id);
   if (!e) return 0;
-  std::string text;
-  if (!MakeLabelPropParamtypeString(text, e->type, value, static_cast<std::uint32_t>(value.bytes.size()), size))
+  // written in place: a value that gives no text takes its line back
+  const std::size_t start = out.size();
+  AddIndent(out, indent);
+  out += EntryKey(*e);
+  out += '=';
+  const std::size_t valueAt = out.size();
+  if (!MakeLabelPropParamtypeString(out, e->type, value, static_cast<std::uint32_t>(value.bytes.size()), size) ||
+      out.size() == valueAt) {
+    out.resize(start);
     return 0;
-  if (text.empty()) return 0;
-  MakeNewPropLine(out, EntryKey(*e), text, indent);
+  }
+  out += "\r\n";
   return 1;
 }
 

@@ -46,14 +46,6 @@ void CField::TakeBaseFrom(const CField& other, CLabel* label) {
   labelData_ = label ? &label->Data() : nullptr;
 }
 
-CField* CField::CloneInto(CField* made) {
-  if (made && !made->CopyContentAndDataObjects(this)) {
-    delete made;
-    return nullptr;
-  }
-  return made;
-}
-
 void CField::CopyBaseKeepingObjects(const CField& other) {
   const plat::HGLOBAL content = rec_.dataObject;
   const HBITMAP picture = rec_.rotatedBitmap;

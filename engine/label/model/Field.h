@@ -548,16 +548,6 @@ class CField : public IField {
     auto* other = dynamic_cast<T*>(field);
     return other == this ? nullptr : other;
   }
-  // The copy without objects, holding a copy of this field's data block.
-  template <class T>
-  T* CopyWithDataBlock(CLabel* label) {
-    auto* copy = static_cast<T*>(CopyFieldWithoutObjects(label));
-    if (copy) copy->rec_.dataObject = CopyOfBlock(rec_.dataObject);
-    return copy;
-  }
-  // made (a new field of this kind; null for none) given this field's content and data
-  // objects; null when it refuses them, made then deleted.
-  CField* CloneInto(CField* made);
   // other's common members (other's label too) while this field keeps its own data block
   // and picture.
   void CopyBaseKeepingObjects(const CField& other);

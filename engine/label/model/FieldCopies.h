@@ -6,6 +6,8 @@
 //   void ModifyFrom(Kind& other)             the edited copy taken back (the property sheet's OK);
 //   int CopyContentFrom(Kind& other)         other's members and a copy of its content; 0: refused;
 //   int CloneContentFrom(Kind& original)     a clone's content; 0 drops the clone.
+// A kind that makes its own copies where the label's registry makes none of its type also
+// gives Kind* NewCopy(CLabel* label), hiding the one here.
 // A kind that extends another overrides only what it adds; the steps it does not give are
 // its base kind's, so CopyKindMembers of such a chain is virtual.
 #pragma once
@@ -17,7 +19,7 @@ class CFieldCopies : public Base {
   using Base::Base;
 
   CField* CopyFieldWithoutObjects(CLabel* label) override {
-    Kind* copy = this->template NewCopyOfType<Kind>(label);
+    Kind* copy = Self().NewCopy(label);
     if (copy) copy->CopyKindMembers(Self());
     return copy;
   }
@@ -38,6 +40,14 @@ class CFieldCopies : public Base {
   }
 
  protected:
+  // A new field of this one's type for label, holding its common members.
+  Kind* NewCopy(CLabel* label) const { return this->template NewCopyOfType<Kind>(label); }
+  // The step of kinds whose content is all in their members: other's common members (this
+  // field keeping its label) and own members.
+  void TakeMembersKeepingLabel(const Kind& other) {
+    this->TakeBaseKeepingLabel(other);
+    Self().CopyKindMembers(other);
+  }
   // The step of kinds whose content is their data block: other's common members (its label
   // too) and own members, and a copy of its data block in place of this field's.
   void ModifyWithDataBlockCopy(Kind& other) {

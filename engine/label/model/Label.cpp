@@ -171,6 +171,7 @@ CLabel::~CLabel() {
   for (CLabelVariable* variable : variables_) delete variable;
   variables_.clear();
   variablesIO_.reset();
+  if (refreshDC_) DeleteDC(refreshDC_);
   // The remaining members go in reverse order of construction with the label.
 }
 

@@ -538,6 +538,10 @@ class CLabel : public ILabel,
   // Refreshes the fields' contents; -1 refreshes all.
   int RefreshLabel(int how) override;
   int GetRefreshCount() const { return refreshCount_; }
+  // The running refresh's zero-filled scratch block of 65534 bytes for its fields, made at
+  // the first request and freed when the refresh ends; null outside a refresh (or when it
+  // cannot be made).
+  plat::HGLOBAL RefreshScratch();
 
   void SetLabelFileName(const char16_t* name);
   void GetLabelFileName(char16_t* buffer, int size) const;
@@ -917,6 +921,9 @@ class CLabel : public ILabel,
   const CFormula* formula_ = nullptr;
   ILabelRemoteLink* remoteLink_ = nullptr;
   int refreshBusy_ = 0;
+  // The fields' memory context of every refresh, made at the first and kept for the
+  // label's life; each refresh gives its fields the context's state as it was made.
+  HDC refreshDC_ = nullptr;
   int databaseOpen_ = 0;
   int odbcOpen_ = 0;  // the label's own connection is open
   int moveCount_ = 0;

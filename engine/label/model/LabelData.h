@@ -69,7 +69,8 @@ struct tagLABEL_DATA {
   std::int32_t dependencyPass;   // a dependency pass is running
   // A field asks the running refresh to refresh it once more; cleared when that is done.
   std::int32_t refreshAgain;
-  // The running refresh's zero-filled scratch block for its fields; null outside a refresh.
+  // The running refresh's zero-filled scratch block, made when a field first asks for it
+  // (CLabel::RefreshScratch); null outside a refresh.
   plat::HGLOBAL refreshScratch;
   char16_t otherFieldFormats[1000];  // formats built from other fields while printing
   tagREMOTE_MARKS remote;

@@ -8,6 +8,7 @@
 #include "engine/label/model/Label.h"
 #include "engine/label/printer/LabelDriver.h"
 #include "platform/WinMath.h"
+#include "platform/gdi/QuarterTurn.h"
 
 namespace {
 constexpr int kAbsolute = 0x4000;
@@ -17,6 +18,8 @@ constexpr int kFontNameChars = 200;
 
 bool IsAbsolute(int code) { return (code & kAbsolute) != 0; }
 bool Across(int rotation) { return rotation == 1 || rotation == 3; }
+// Rotations other than the four quarter turns move no start.
+bool QuarterTurn(int rotation) { return rotation >= 0 && rotation <= 3; }
 }  // namespace
 
 int CField::SetInternalFontSizeValue(int absolute, int size, int height) {
@@ -128,29 +131,19 @@ void CField::CalcRealFieldRectangle(RECT* out, int rotation, int x, int y, int l
 
 void CField::AdjustStartPositionForAlignment(int alignment, int rotation, const RECT* box, POINT* start,
                                              int length) {
-  if (!box || !start || (alignment != 1 && alignment != 2)) return;
-  const int extent = Across(rotation) ? box->bottom - box->top : box->right - box->left;
+  if (!box || !start || (alignment != 1 && alignment != 2) || !QuarterTurn(rotation)) return;
+  const int extent = quarterturn::Along(*box, rotation);
   int move = alignment == 1 ? (extent - length) / 2 : extent - length;
   if (move < 0) move = 0;
-  switch (rotation) {
-    case 0: start->x += move; break;
-    case 1: start->y += move; break;
-    case 2: start->x -= move; break;
-    case 3: start->y -= move; break;
-    default: break;
-  }
+  *start = quarterturn::AlongFrom(*start, rotation, move);
 }
 
 namespace {
 // Moves (x, y) by `along` in the writing direction and by `down` towards the text's foot.
 void MoveInTextOrientation(int rotation, int along, int down, int* x, int* y) {
-  switch (rotation) {
-    case 0: *x += along, *y += down; break;
-    case 1: *y += along, *x -= down; break;
-    case 2: *x -= along, *y -= down; break;
-    case 3: *y -= along, *x += down; break;
-    default: break;
-  }
+  if (!QuarterTurn(rotation)) return;
+  const POINT moved = quarterturn::AlongAcross(POINT{*x, *y}, rotation, along, down);
+  *x = moved.x, *y = moved.y;
 }
 
 int Share(int alignment, int free) { return alignment == 1 ? free / 2 : alignment == 2 ? free : 0; }
@@ -159,16 +152,14 @@ int Share(int alignment, int free) { return alignment == 1 ? free / 2 : alignmen
 void CField::ModifyStartPositionFromHorizontalAlignment(SIZE text, const RECT* box, int rotation, int alignment,
                                                         int* x, int* y) {
   if (!box || !x || !y) return;
-  const int W = box->right - box->left, H = box->bottom - box->top;
-  const int free = (Across(rotation) ? H : W) - text.cx;
+  const int free = quarterturn::Along(*box, rotation) - text.cx;
   MoveInTextOrientation(rotation, Share(alignment, free), 0, x, y);
 }
 
 void CField::ModifyStartPositionFromVerticalAlignment(SIZE text, const RECT* box, int rotation, int alignment, int* x,
                                                       int* y) {
   if (!box || !x || !y) return;
-  const int W = box->right - box->left, H = box->bottom - box->top;
-  const int free = (Across(rotation) ? W : H) - text.cy;
+  const int free = quarterturn::Across(*box, rotation) - text.cy;
   MoveInTextOrientation(rotation, 0, Share(alignment, free), x, y);
 }
 

@@ -385,6 +385,79 @@ TEST_F(DbFileIOTest, FirstSaveIdsOfManyFieldsAtOnce) {
             "1:0 2:2 3:0 4:4 5:0 6:6");
 }
 
+// First save ids given by the save itself leave the same rows as a save followed by the
+// separate pass, whatever the version held and however the text spells its numbers: ids
+// the table used before (rows deleted since), duplicate numbers, driver data, numbers
+// that are no plain digits, numbers without a block, a new version beside an older one.
+TEST_F(DbFileIOTest, FirstSaveIdsInTheSaveMatchTheSeparatePass) {
+  auto block = [](const std::string& type, const std::string& number, const std::string& name) {
+    std::string text = FieldBlock(type, 0, name, "    CONTENT=\"" + name + "\"\r\n");
+    return text.replace(text.find("FIELDNUMBER=0"), 13, "FIELDNUMBER=" + number);
+  };
+  std::string mixed = block("EXTRADATA", "2", "X");
+  for (const char* n : {"0", "1", "2", "2", "03", " 4", "5"}) mixed += block("TEXT", n, std::string("F") + n);
+  struct Case {
+    const char* what;
+    std::string before;  // the version's content before (empty: a fresh file)
+    std::string fields;
+    std::vector<int> numbers;
+    bool newVersion;
+  } cases[] = {
+      {"fresh file", "", mixed, {0, 1, 2, 3, 4, 5, 9}, false},
+      {"overwritten, ids used before", mixed + mixed, mixed, {5, 2, 0}, false},
+      {"a new version", mixed, mixed, {1, 2, 4}, true},
+      {"no numbers", "", mixed, {}, false},
+  };
+  const std::string dump =
+      "SELECT group_concat(LABELVERSION || ':' || AUTOID || ':' || TYPE || ':' || FIELDNUMBER || ':' || ORGAUTOID, ' ') "
+      "FROM (SELECT * FROM FIELDS ORDER BY AUTOID);";
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto inSave = dir_ / ("in" + std::to_string(n) + ".lbld");
+    const auto apart = dir_ / ("apart" + std::to_string(n++) + ".lbld");
+    const int version = c.newVersion ? 1 : 0;
+    std::vector<int> given, separate;
+    for (const auto& path : {inSave, apart}) {
+      auto io = c.before.empty() ? Make() : Saved(path, c.before);
+      if (c.before.empty()) {
+        ASSERT_EQ(io->CreateEmptyLabelFile(W(path).c_str()), 1);
+        ASSERT_EQ(io->OpenLabelFile(W(path).c_str(), 0, 0), 1);
+      }
+      CDbFileIO::FirstSaveIds ids{c.numbers, {}};
+      CDbFileIO::FirstSaveIds* withIds = path == inSave ? &ids : nullptr;
+      // SaveLabel answers 1, a new version its number: 1 either way
+      EXPECT_EQ(c.newVersion ? io->SaveLabelAsNewVersion(kFormat, c.fields.c_str(), -1, withIds)
+                             : io->SaveLabel(0, kFormat, c.fields.c_str(), c.before.empty(), withIds),
+                1);
+      if (withIds) given = ids.ids;
+      else separate = io->SetFieldOrgAutoIds(version, c.numbers);
+      io->CloseLabelFile();
+    }
+    EXPECT_EQ(given, separate);
+    EXPECT_EQ(Cipher(inSave, dump), Cipher(apart, dump));
+    EXPECT_EQ(Cipher(inSave, "SELECT group_concat(FIELDAUTOID || FIELDPROPERTY || FIELDVALUE) FROM FIELDSEXTRA;"),
+              Cipher(apart, "SELECT group_concat(FIELDAUTOID || FIELDPROPERTY || FIELDVALUE) FROM FIELDSEXTRA;"));
+    if (!c.numbers.empty()) {
+      EXPECT_NE(std::count(separate.begin(), separate.end(), 0), static_cast<long>(separate.size()));
+    }
+  }
+}
+
+// A field body's lines end at CR, LF or both (the last one at the block's close), start at
+// their first non-blank character and split at their first "="; lines without one carry nothing.
+TEST_F(DbFileIOTest, FieldBodyLinesEndAtEitherLineEnd) {
+  auto path = dir_ / "lines.lbld";
+  const std::string fields =
+      "  FIELD(TEXT)\r\n  {\r\n    FIELDNUMBER=4\n\tA=1\rB=2\r\n\r\n\n   C==x y \r\nNOEQUALS\n  D=\r  E=last}\r\n";
+  auto io = Saved(path, fields);
+  io->CloseLabelFile();
+  EXPECT_EQ(Cipher(path, "SELECT FIELDNUMBER FROM FIELDS;"), "4");
+  EXPECT_EQ(Cipher(path, "SELECT group_concat(FIELDPROPERTY || '[' || FIELDVALUE || ']', ' ') FROM "
+                         "(SELECT * FROM FIELDSEXTRA ORDER BY rowid);"),
+            "A[1] B[2] C[=x y ] D[] E[last]");
+}
+
 TEST_F(DbFileIOTest, ExtraTexts) {
   auto path = dir_ / "extra.lbld";
   auto io = Saved(path, "");

@@ -8,6 +8,7 @@
 #include "engine/core/setup/SetupBlock.h"
 #include "platform/gdi/Gdi.h"
 #include "engine/core/undo/UndoRedo.h"
+#include "engine/label/model/FieldCopies.h"
 #include "engine/label/model/FieldFactory.h"
 #include "engine/core/util/WideText.h"
 #include "engine/label/tests/LabelTestBase.h"
@@ -247,35 +248,71 @@ TEST(FieldBase, CopiesNeverShareTheFieldsObjects) {
 }
 
 namespace {
-// A field whose copies take content only from a field of their own kind, and one that
-// refuses all content.
-class OwnKindField : public TestRectField {
+// A kind on the shared copy steps: one member of its own, a content copy that refuses an
+// original without it, a clone that refuses when the original says so.
+class CopiedKindField : public CFieldCopies<CopiedKindField, TestRectField> {
  public:
-  using TestRectField::TestRectField;
-  int CopyContentAndDataObjects(CField* field) override { return OtherOfKind<OwnKindField>(field) ? 1 : 0; }
-  CField* Clone(CField* made) { return CloneInto(made); }
-};
-class RefusingField : public TestRectField {
- public:
-  using TestRectField::TestRectField;
-  int CopyContentAndDataObjects(CField*) override { return 0; }
+  using CFieldCopies::CFieldCopies;
+  int number = 0;
+  bool refuseClone = false;
+  int modified = 0, contentCopies = 0;
+
+ private:
+  friend class CFieldCopies<CopiedKindField, TestRectField>;
+  void CopyKindMembers(const CopiedKindField& other) {
+    number = other.number;
+    refuseClone = other.refuseClone;
+  }
+  void ModifyFrom(CopiedKindField& other) {
+    ++modified;
+    TakeMembersKeepingLabel(other);
+  }
+  int CopyContentFrom(CopiedKindField& other) {
+    ++contentCopies;
+    TakeMembersKeepingLabel(other);
+    return other.number ? 1 : 0;
+  }
+  int CloneContentFrom(CopiedKindField& original) { return original.refuseClone ? 0 : 1; }
 };
 }  // namespace
 
-TEST(FieldBase, CloneIntoKeepsOnlyACopyThatTookTheContent) {
-  LabelFixture fx;
-  OwnKindField f(fx.label.get(), RECT{1, 2, 3, 4});
-  OwnKindField same(fx.label.get());
-  TestRectField other(fx.label.get());
+TEST(FieldCopies, CopiesTakeOnlyAnotherFieldOfTheirKindAndDropARefusedClone) {
+  LabelFixture fx, other;
+  CopiedKindField f(fx.label.get(), RECT{1, 2, 3, 4});
+  f.number = 7;
+  f.SetFieldName(u"Src");
+  TestRectField rect(fx.label.get());
   // the kind to copy from: never the field itself, never another kind
-  EXPECT_EQ(same.CopyContentAndDataObjects(&f), 1);
   EXPECT_EQ(f.CopyContentAndDataObjects(&f), 0);
-  EXPECT_EQ(f.CopyContentAndDataObjects(&other), 0);
-  std::unique_ptr<CField> kept(f.Clone(new OwnKindField(fx.label.get())));
-  EXPECT_NE(kept, nullptr);
-  // a refused copy is deleted (the leak checker would see it otherwise)
-  EXPECT_EQ(f.Clone(new RefusingField(fx.label.get())), nullptr);
-  EXPECT_EQ(f.Clone(nullptr), nullptr);
+  EXPECT_EQ(f.CopyContentAndDataObjects(&rect), 0);
+  EXPECT_EQ(f.CopyContentAndDataObjects(nullptr), 0);
+  f.CopyModifiedField(&f);
+  f.CopyModifiedField(&rect);
+  EXPECT_EQ(f.contentCopies + f.modified, 0);
+  CopiedKindField same(other.label.get());
+  EXPECT_EQ(same.CopyContentAndDataObjects(&f), 1);
+  EXPECT_EQ(same.number, 7);
+  EXPECT_EQ(same.GetLabel(), other.label.get()) << "a content copy stays on its own label";
+  CopiedKindField empty(fx.label.get());
+  EXPECT_EQ(same.CopyContentAndDataObjects(&empty), 0) << "the kind's refusal is the answer";
+  same.CopyModifiedField(&f);
+  EXPECT_EQ(same.modified, 1);
+
+  // a copy holds the common and own members and belongs to the label it is made for
+  std::unique_ptr<CField> copy(f.CopyFieldWithoutObjects(other.label.get()));
+  auto* c = dynamic_cast<CopiedKindField*>(copy.get());
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->number, 7);
+  EXPECT_EQ(std::u16string(c->FieldName()), u"Src");
+  EXPECT_EQ(c->Record().box.right, 3);
+  EXPECT_EQ(c->GetLabel(), other.label.get());
+  std::unique_ptr<CField> kept(f.CloneField(fx.label.get()));
+  EXPECT_NE(dynamic_cast<CopiedKindField*>(kept.get()), nullptr);
+  // a refused clone is deleted: the count of live test fields stays level
+  f.refuseClone = true;
+  const int live = testsupport::TestFieldBase::live;
+  EXPECT_EQ(f.CloneField(fx.label.get()), nullptr);
+  EXPECT_EQ(testsupport::TestFieldBase::live, live);
 }
 
 TEST(LabelFields, ApplicationWithoutAHostMakesLabelsOfTheModel) {

@@ -368,6 +368,58 @@ TEST(LabelOpenSave, VersionTable) {
   }
 }
 
+// Fields saved for the first time take their row's AUTOID as their first save id, in the
+// file and in the label, whichever way the save writes the version (a new file, the newest
+// overwritten, a new version); fields saved before keep theirs, and driver data has none.
+TEST(LabelOpenSave, FirstSaveIdsAreTheRowsOfTheFieldsNewInTheSave) {
+  FileLabel f(1, 0, 100);
+  Fill(f);
+  const std::string name = "Ids.lbld";
+  const std::u16string path = f.WPath(name);
+  auto rows = [&] {
+    return f.Cipher(name, "SELECT group_concat(LABELVERSION || ':' || NAME || ':' || (ORGAUTOID = AUTOID) || ':' || "
+                          "(ORGAUTOID = 0), ' ') FROM (SELECT * FROM FIELDS WHERE TYPE <> 'EXTRADATA' ORDER BY AUTOID);");
+  };
+  auto idsOf = [&](int version) {
+    std::vector<int> ids;
+    for (CField* field = f.L().FieldList().FldGetFirstField(); field; field = f.L().FieldList().FldGetNextField(field))
+      ids.push_back(field->GetFirstSaveId());
+    std::string wanted;
+    for (int id : ids) wanted += (wanted.empty() ? "" : " ") + std::to_string(id);
+    EXPECT_EQ(f.Cipher(name, "SELECT group_concat(ORGAUTOID, ' ') FROM (SELECT * FROM FIELDS WHERE TYPE <> "
+                             "'EXTRADATA' AND LABELVERSION = " + std::to_string(version) + " ORDER BY AUTOID);"),
+              wanted);
+    return ids;
+  };
+  ASSERT_EQ(f.L().SQLite_MainSaveLabelFile(path.c_str()), 1);  // a new file
+  EXPECT_EQ(rows(), "0:\"Article\":1:0 0:\"Price\":1:0");
+  EXPECT_EQ(f.Cipher(name, "SELECT group_concat(ORGAUTOID) FROM FIELDS WHERE TYPE = 'EXTRADATA';"), "0");
+  const std::vector<int> first = idsOf(0);
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_GT(first[0], 0);
+  EXPECT_GT(first[1], first[0]);
+
+  f.Text(u"Weight", u"1 kg");
+  ASSERT_EQ(f.L().SQLite_MainSaveLabelFile(path.c_str()), 1);  // not modified: the newest overwritten
+  EXPECT_EQ(rows(), "0:\"Article\":0:0 0:\"Price\":0:0 0:\"Weight\":1:0");
+  const std::vector<int> second = idsOf(0);
+  ASSERT_EQ(second.size(), 3u);
+  EXPECT_EQ(second[0], first[0]);
+  EXPECT_EQ(second[1], first[1]);
+  EXPECT_GT(second[2], first[1]);
+
+  f.Text(u"Origin", u"Here");
+  f.L().SetLabelModified(1);
+  ASSERT_EQ(f.L().SQLite_MainSaveLabelFile(path.c_str()), 1);  // modified, automatic versions: a new one
+  EXPECT_EQ(f.Cipher(name, "SELECT COUNT(*) FROM VERSIONS;"), "2");
+  EXPECT_EQ(rows(), "0:\"Article\":0:0 0:\"Price\":0:0 0:\"Weight\":1:0 1:\"Article\":0:0 1:\"Price\":0:0 "
+                    "1:\"Weight\":0:0 1:\"Origin\":1:0");
+  const std::vector<int> third = idsOf(1);
+  ASSERT_EQ(third.size(), 4u);
+  EXPECT_EQ(std::vector<int>(third.begin(), third.begin() + 3), second);
+  EXPECT_GT(third[3], second[2]);
+}
+
 // Which version opens when one of four is released: with manual versioning the user is
 // asked, except in operator mode; without it the newest opens.
 TEST(LabelOpenSave, VersionChoiceOnOpen) {
@@ -772,7 +824,9 @@ TEST(LabelOpenSave, SavesKilledAtRandomPointsLeaveFilesThatOpenAndSaveAgain) {
   for (const std::string kind : {"new", "overwrite", "settings"}) {
     const fs::path file = f.Path(kind == "settings" ? "Ovn.ini" : kind + ".lbld");
     const std::u16string wide = labeltest::W(file.string());
-    if (kind == "overwrite") ASSERT_EQ(f.L().SQLite_MainSaveLabelFile(wide.c_str()), 1);
+    if (kind == "overwrite") {
+      ASSERT_EQ(f.L().SQLite_MainSaveLabelFile(wide.c_str()), 1);
+    }
     int opened = 0;
     for (int kill = 0; kill < 50; ++kill) {
       SCOPED_TRACE(kind + " kill " + std::to_string(kill));
@@ -805,7 +859,9 @@ TEST(LabelOpenSave, SavesKilledAtRandomPointsLeaveFilesThatOpenAndSaveAgain) {
       }
       EXPECT_EQ(TemporariesBeside(file), 0);
     }
-    if (kind == "overwrite") EXPECT_EQ(opened, 50);
+    if (kind == "overwrite") {
+      EXPECT_EQ(opened, 50);
+    }
   }
 }
 
@@ -831,7 +887,9 @@ TEST(LabelOpenSave, ASaveNeverWritesAFileItsReaderRefuses) {
     FileLabel f;
     Fill(f);
     const std::u16string path = f.WPath("NoPrinter.lbld");
-    if (existing) ASSERT_EQ(f.L().SQLite_MainSaveLabelFile(path.c_str()), 1);
+    if (existing) {
+      ASSERT_EQ(f.L().SQLite_MainSaveLabelFile(path.c_str()), 1);
+    }
     const std::string before = existing ? Bytes(f.Path("NoPrinter.lbld")) : std::string();
     f.L().SetLabelPropText(labelprop::kPrinterName, u"");
     std::fill(std::begin(f.L().Record().printerName), std::end(f.L().Record().printerName), u'\0');

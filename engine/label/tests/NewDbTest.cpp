@@ -101,6 +101,39 @@ TEST_F(RecordSet, ColumnsRowsAndWalksMatchTheTable) {
   EXPECT_EQ(r.GetColumnType(u""), 0);
 }
 
+// The columns' types come with the record set: a BLOB column counts as binary, and reads as
+// an empty value, whether the table has rows or none.
+TEST_F(RecordSet, ABlobColumnIsBinaryWithRowsAndWithout) {
+  CNewDb& r = label->NewDb();
+  for (int rows : {2, 0}) {
+    SCOPED_TRACE(rows);
+    const std::string name = "Pics" + std::to_string(rows);
+    const auto file = folder.path() / (name + ".db");
+    std::string sql = "CREATE TABLE pics(id INTEGER, name TEXT, pic BLOB);";
+    for (int i = 1; i <= rows; ++i) sql += "INSERT INTO pics VALUES(" + std::to_string(i) + ",'P" + std::to_string(i) + "',X'0102');";
+    int status = 0;
+    const std::string out = testsupport::RunCommand(
+        "sqlite3 -batch " + testsupport::ShellQuote(file.string()) + " " + testsupport::ShellQuote(sql) + " 2>&1",
+        &status);
+    ASSERT_EQ(status, 0) << out;
+    std::string error;
+    ASSERT_TRUE(testsupport::db::WriteConnectionFile(
+        conns, name, {{"DatabaseType", "16"}, {"Filename", file.string()}, {"Tables", "pics"}},
+        {{"id", "", "", ""}, {"name", "", "", ""}, {"pic", "", "", ""}}, &error))
+        << error;
+    ASSERT_NE(label->Db_OpenConnection(W(name).c_str()), 0);
+    EXPECT_EQ(r.GetNoRecords(), rows);
+    EXPECT_EQ(r.CheckIfBinaryData(u"pic"), 1);
+    EXPECT_EQ(r.CheckIfBinaryData(u"name"), 0);
+    if (rows) {
+      EXPECT_EQ(Current(), (std::vector<std::string>{"1", "P1", ""}));
+      EXPECT_EQ(label->Db_ReadNextRecord(), 1);
+      EXPECT_EQ(Current(), (std::vector<std::string>{"2", "P2", ""}));
+    }
+    label->Db_CloseConnection();
+  }
+}
+
 // Database 2 of the fields is the label's own record set, also without an interface to
 // database servers: opened under the label's connection name by the first value asked for,
 // then read record by record; its column names are walked with "__1Name" and "__2Name".

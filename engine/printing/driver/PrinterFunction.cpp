@@ -3,7 +3,6 @@
 #include <array>
 #include <charconv>
 #include <cstring>
-#include <vector>
 
 #include "engine/printing/driver/DriverText.h"
 #include "engine/printing/driver/Printer.h"
@@ -11,26 +10,27 @@
 
 namespace {
 
-// Every printer-function call looks up its sub-code twice: once built, the table answers
-// in one step what a scan of the sub-code list answered per call.
+// Every printer-function call looks up its sub-code twice: the table, built at compile
+// time, answers in one step what a scan of the sub-code list answered per call.
 struct SubCodeSlot {
   const SubCodeInfo* info = nullptr;
   int cacheIndex = -1;  // the place among the cached sub-codes
 };
 constexpr int kSlotCount = 1024;
 
+constexpr auto kSlots = [] {
+  std::array<SubCodeSlot, kSlotCount> t{};
+  int index = 0;
+  for (const auto& s : kSubCodes) {
+    if (s.code >= 0 && s.code < kSlotCount && !t[std::size_t(s.code)].info)
+      t[std::size_t(s.code)] = SubCodeSlot{&s, s.cache == SubCache::None ? -1 : index};
+    if (s.cache != SubCache::None) ++index;
+  }
+  return t;
+}();
+
 const SubCodeSlot* SlotFor(int subCode) {
-  static const auto table = [] {
-    std::vector<SubCodeSlot> t(kSlotCount);
-    int index = 0;
-    for (const auto& s : kSubCodes) {
-      if (s.code >= 0 && s.code < kSlotCount && !t[std::size_t(s.code)].info)
-        t[std::size_t(s.code)] = SubCodeSlot{&s, s.cache == SubCache::None ? -1 : index};
-      if (s.cache != SubCache::None) ++index;
-    }
-    return t;
-  }();
-  return subCode >= 0 && subCode < kSlotCount ? &table[std::size_t(subCode)] : nullptr;
+  return subCode >= 0 && subCode < kSlotCount ? &kSlots[std::size_t(subCode)] : nullptr;
 }
 
 const SubCodeInfo* InfoFor(int subCode) {

@@ -113,6 +113,14 @@ struct HostServer {
   COVNipServer server;
 };
 
+// A server without a user interface whose sessions copy the given set-up.
+struct GuiLessServer {
+  GuiLessServer() { server.SetSetupData(&setup); }
+  CSetupData setup;
+  CWorkspace workspace;
+  COVNipServer server{&workspace};
+};
+
 TEST(IpServer, FramingTableFromPython) {
   HostServer s;
   ASSERT_EQ(s.Start(), 1);
@@ -312,10 +320,8 @@ TEST(IpServer, ApplicationChannelCarriesTheEnginesCommands) {
 }
 
 TEST(IpServer, ChannelFromAnotherPeerIsRefused) {
-  CSetupData setup;
-  CWorkspace workspace;
-  COVNipServer server(&workspace);
-  server.SetSetupData(&setup);
+  GuiLessServer s;
+  COVNipServer& server = s.server;
   ASSERT_EQ(server.StartServer(-1, 1, 0), 1);
   auto dial = [&](const char* from) {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -413,12 +419,29 @@ TEST(IpServer, ConnectionsArrivingTogetherAreEachServed) {
   }
 }
 
+// A later connection may answer from the buffer an earlier one's long reply filled: each
+// reply still carries its own bytes and nothing of the one before.
+TEST(IpServer, ReplyCarriesNothingOfAnEarlierConnectionsLongerOne) {
+  GuiLessServer s;
+  COVNipServer& server = s.server;
+  ASSERT_EQ(server.StartServer(-1, 1, 0), 1);
+  const std::string longText(400, 'x');
+  {
+    ChildProcess first(ClientArgs(server.Port(), {"exchange", "b\"__%%ip:1EXPANDDATE " + longText + "\\x00\""}));
+    EXPECT_EQ(AllLines(first), (std::vector<std::string>{"answer: b'#!TH000001a5__%%ip:1" + longText + "\\x00'"}));
+  }
+  // the first connection has ended (and given its buffer back) before the next one asks
+  ASSERT_TRUE(Eventually([&] { return server.ClientCount() == 0; }));
+  ChildProcess next(ClientArgs(server.Port(), {"exchange", R"(b"__%%ip:1EXPANDDATE ab\x00")", R"(b"__%%ip:1PRNSTAT\x00")"}));
+  EXPECT_EQ(AllLines(next), (std::vector<std::string>{R"(answer: b'#!TH00000017__%%ip:1ab\x00')",
+                                                      R"(answer: b'#!TH0000001a__%%ip:1READY\x00')"}));
+  server.StopServer();
+}
+
 // A connection accepted while the watchdog runs for another's close is not taken for idle.
 TEST(IpServer, NewConnectionsSurviveTheWatchdogPassOfClosingOnes) {
-  CSetupData setup;
-  CWorkspace workspace;
-  COVNipServer server(&workspace);
-  server.SetSetupData(&setup);
+  GuiLessServer s;
+  COVNipServer& server = s.server;
   ASSERT_EQ(server.StartServer(-1, 1, 0), 1);
   ChildProcess churn(ClientArgs(server.Port(), {"churn", "60"}));
   EXPECT_EQ(churn.ReadLine(), "answered: 60");
@@ -454,6 +477,42 @@ TEST(IpServer, TraceFileIsPrivateAndKeepsNoPayload) {
   iptrace::SetFile({});
   EXPECT_EQ(std::filesystem::file_size(tmp / "Old_OvnIpServer.log"), iptrace::kRollSize);
   EXPECT_LT(std::filesystem::file_size(file), 100u);
+}
+
+// The start-up callback's lines reach a receiver while one is set, without a trace file too,
+// with each message's line; with neither set there is nothing to trace.
+TEST(IpServer, NoticesReachTheReceiverOnlyWhileOneIsSet) {
+  std::mutex mutex;
+  std::vector<std::string> seen;
+  auto Seen = [&] {
+    std::lock_guard lock(mutex);
+    return seen;
+  };
+  auto Has = [](const std::vector<std::string>& lines, const std::string& text) {
+    return std::find(lines.begin(), lines.end(), text) != lines.end();
+  };
+  EXPECT_FALSE(iptrace::Active());
+  iptrace::SetNotify([&](std::string_view text) {
+    std::lock_guard lock(mutex);
+    seen.emplace_back(text);
+  });
+  EXPECT_TRUE(iptrace::Active());
+  {
+    GuiLessServer s;
+    ASSERT_EQ(s.server.StartServer(-1, 1, 0), 1);
+    ChildProcess client(ClientArgs(s.server.Port(), {"exchange", R"(b"__%%ip:1PRNSTAT\x00")"}));
+    EXPECT_EQ(AllLines(client).size(), 1u);
+    s.server.StopServer();
+  }
+  iptrace::Line("a line for the file only");
+  iptrace::SetNotify({});
+  EXPECT_FALSE(iptrace::Active());
+  iptrace::Notify("after the receiver went");
+  const auto lines = Seen();
+  EXPECT_TRUE(Has(lines, "Starting IP Listener"));
+  EXPECT_TRUE(Has(lines, "DATAREADY: channel 1, 16 bytes"));
+  EXPECT_FALSE(Has(lines, "a line for the file only"));
+  EXPECT_FALSE(Has(lines, "after the receiver went"));
 }
 
 }  // namespace

@@ -209,7 +209,7 @@ int DrawMs7ThroughDc(const DrawCall& call, int f) {
   if (!call.rect || f < 0) return 0;
   RECT& r = *call.rect;
   int rotation = call.rotation & 3;
-  int outer = rotation % 2 ? r.bottom - r.top : r.right - r.left;
+  int outer = quarterturn::Along(r, rotation);
   RECT outerRect = r;
   r.left += f;
   r.top += f;

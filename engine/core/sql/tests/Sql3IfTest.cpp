@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -211,6 +212,27 @@ TEST_F(Sql3IfTest, RepeatedStatementStoresEachRowAsALiteralWould) {
   db.SQL3_CloseDatabase();
   CSql3If::Repeated closed(db, "SELECT ?;");
   EXPECT_EQ(closed.Run({"1"}), 0) << "closed";
+}
+
+// The texts need only last for the run: each run's texts are gone before the next, and a
+// run that gives fewer texts than the statement has parameters leaves the rest NULL, never
+// the texts of the run before.
+TEST_F(Sql3IfTest, RepeatedStatementKeepsNoTextOfAnEarlierRun) {
+  CSql3If db;
+  ASSERT_EQ(db.SQL3_OpenDatabase(engine_.get(), W(dir_ / "r.db").c_str(), 0, 1, u""), 1);
+  ASSERT_EQ(db.SQL3_ExecuteQuery(u"CREATE TABLE t(a TEXT, b TEXT);"), 1);
+  {
+    CSql3If::Repeated insert(db, "INSERT INTO t VALUES (?, ?);");
+    for (int i = 0; i < 3; ++i) {
+      auto a = std::make_unique<std::string>("first " + std::string(40, char('a' + i)));
+      auto b = std::make_unique<std::string>("second " + std::to_string(i));
+      EXPECT_EQ(insert.Run({*a, *b}), 1);
+    }
+    const std::string only = "only";
+    EXPECT_EQ(insert.Run({only}), 1);
+  }
+  EXPECT_EQ(sqltest::Sqlite3(dir_ / "r.db", "SELECT length(a), b, typeof(b) FROM t ORDER BY rowid;"),
+            "46|second 0|text\n46|second 1|text\n46|second 2|text\n4||null\n");
 }
 
 // Connections that write at once wait for each other's locks instead of failing; a lock

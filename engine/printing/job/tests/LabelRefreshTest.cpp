@@ -14,6 +14,7 @@
 #include "engine/label/content/NewDb.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/label/tests/LabelSetupFolder.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/memory/GlobalMem.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/db/ConnectionFile.h"
@@ -224,11 +225,19 @@ struct WatchingField : TestPrintField {
     printing.push_back(d.printing);
     held.push_back(d.holdViewUpdates);
     dcs.push_back(dc);
-    scratch = d.refreshScratch;
-    if (scratch) {
-      const auto* bytes = static_cast<const unsigned char*>(plat::GlobalLock(scratch));
+    mapModes.push_back(dc ? GetMapMode(dc) : 0);
+    if (dc && setMapMode) SetMapMode(dc, setMapMode);
+    if (askScratch) {
+      scratch = GetLabel()->RefreshScratch();
+      // a second request in the same refresh gets the same block
+      sameScratch = scratch && GetLabel()->RefreshScratch() == scratch && d.refreshScratch == scratch;
+    }
+    if (scratch && askScratch) {
+      auto* bytes = static_cast<unsigned char*>(plat::GlobalLock(scratch));
       scratchSize = plat::GlobalSize(scratch);
       scratchZero = bytes && std::all_of(bytes, bytes + scratchSize, [](unsigned char b) { return b == 0; });
+      // the field leaves its marks in the block
+      if (bytes) std::fill_n(bytes, scratchSize, 0xA5);
       plat::GlobalUnlock(scratch);
     }
     if (askAgain > 0) {
@@ -239,7 +248,11 @@ struct WatchingField : TestPrintField {
   }
   std::vector<int> printing, held;
   std::vector<HDC> dcs;
+  std::vector<int> mapModes;
+  int setMapMode = 0;     // set on the context it gets
+  bool askScratch = false;
   plat::HGLOBAL scratch = nullptr;
+  bool sameScratch = false;
   std::size_t scratchSize = 0;
   bool scratchZero = false;
   int askAgain = 0;
@@ -268,15 +281,41 @@ TEST(LabelRefresh, TheRefreshHoldsBothPrintMarksAndPutsThemBack) {
 TEST(LabelRefresh, FieldsRefreshOnAMemoryContextWithAZeroFilledScratchBlock) {
   labeltest::BoundLabel b;
   auto* f = new WatchingField(b.label.get());
+  f->askScratch = true;
   b.label->AddField(f, 0, 0);
+  EXPECT_EQ(b.label->RefreshScratch(), nullptr);
   b.label->RefreshLabel(-1);
   ASSERT_EQ(f->dcs.size(), 1u);
   EXPECT_NE(f->dcs[0], nullptr);
+  ASSERT_NE(f->scratch, nullptr);
+  EXPECT_TRUE(f->sameScratch);
   EXPECT_EQ(f->scratchSize, 65534u);
   EXPECT_TRUE(f->scratchZero);
-  // both go with the refresh
+  // the block goes with the refresh
   EXPECT_FALSE(plat::GlobalIsLive(f->scratch));
   EXPECT_EQ(b.label->Data().refreshScratch, nullptr);
+  EXPECT_EQ(b.label->RefreshScratch(), nullptr);
+}
+
+TEST(LabelRefresh, EveryRefreshGivesTheContextAsItWasMadeAndANewScratchBlock) {
+  labeltest::BoundLabel b;
+  auto* f = new WatchingField(b.label.get());
+  f->askScratch = true;
+  b.label->AddField(f, 0, 0);
+  b.label->RefreshLabel(-1);
+  ASSERT_EQ(f->mapModes.size(), 1u);
+  const int made = f->mapModes[0];
+  const int other = made == MM_TEXT ? MM_LOMETRIC : MM_TEXT;
+  f->setMapMode = other;
+  for (int round = 0; round < 2; ++round) {
+    b.label->RefreshLabel(-1);
+    SCOPED_TRACE(round);
+    // what the field set on the context in the refresh before is gone
+    EXPECT_EQ(f->mapModes.back(), made);
+    // the marks the field left in the block before are not in this one
+    EXPECT_TRUE(f->scratchZero);
+    EXPECT_FALSE(plat::GlobalIsLive(f->scratch));
+  }
 }
 
 TEST(LabelRefresh, AFieldThatAsksIsRefreshedOnceMore) {

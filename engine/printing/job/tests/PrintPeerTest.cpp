@@ -13,6 +13,7 @@
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/label/tests/LabelSetupFolder.h"
 #include "engine/printing/job/PrintLabel.h"
+#include "engine/printing/job/tests/ZplSlotJob.h"
 #include "platform/gdi/Gdi.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TestPaths.h"
@@ -44,28 +45,7 @@ class PeerPictureField : public TestPrintField {
   }
 };
 
-struct PeerJob {
-  explicit PeerJob(const std::string& port) : setup({{3, u"DrvZpl"}}) {
-    setup.Slot(3)->SetPort(labeltest::W(port));
-    b.emplace(&setup.ws, &setup.setup);
-    b->host.printer.SetDriverFolder(testsupport::BinDir());
-    tagLABEL_NEW& r = b->label->Record();
-    ovn::CopyStringW(r.printerName, u"DrvZpl", kPrinterNameChars);
-    r.printerNumber = 3;
-    r.width = 600;
-    r.height = 300;
-    r.horPitch = 600;
-    r.verPitch = 300;
-  }
-  CLabel& Label() { return *b->label; }
-  void Print(int quantity) {
-    ASSERT_EQ(Label().LoadPrinterDriverIfNeeded(nullptr, u"DrvZpl", u"", nullptr, 0), 1);
-    Label().Data().job.quantity = quantity;
-    Label().DoPrintCommand(0, nullptr, nullptr, 1);
-  }
-  labeltest::SetupFolder setup;
-  std::optional<labeltest::BoundLabel> b;
-};
+using PeerJob = printjobtest::ZplSlotJob;
 
 std::string PeerFileText(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);

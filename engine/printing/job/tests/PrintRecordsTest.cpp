@@ -11,11 +11,14 @@
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/util/WideText.h"
 #include "engine/fields/FldAutonumText.h"
+#include "engine/fields/FldText.h"
 #include "engine/fields/TextRecord.h"
+#include "engine/label/content/LabelDbValues.h"
 #include "engine/label/content/NewDb.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/label/tests/CounterFileSetup.h"
 #include "engine/printing/job/PrintLabel.h"
+#include "engine/printing/job/tests/ZplSlotJob.h"
 #include "platform/ini/Profile.h"
 #include "platform/memory/GlobalMem.h"
 #include "testsupport/FlockHolder.h"
@@ -23,6 +26,7 @@
 #include "testsupport/db/OdbcTestConfig.h"
 #include "testsupport/label/TestPrintFields.h"
 #include "testsupport/label/TestRemoteLink.h"
+#include "testsupport/zpl/ZplPrinterPeer.h"
 #include "testsupport/TextConvert.h"
 
 #include "PrinterDrivers/framework/codes/Capabilities.h"
@@ -34,34 +38,39 @@ using testsupport::TestPrintField;
 
 using namespace testsupport::text;
 
-// Eight records: id 0 to 7, a name "R<id>", and a label count ("5" on the first, text on
-// the second, "1" on the others).
+// Eight records in a SQLite file in the folder: id 0 to 7, a name "R<id>", and a label
+// count ("5" on the first, text on the second, "1" on the others), under the connection
+// "Rows" of the label's record set, whose module session opens on the folder.
+void OpenEightRecords(CLabel& label, const std::filesystem::path& folder) {
+  testsupport::db::UseTestOdbcConfig();
+  const auto conns = folder / "DbSetup";
+  std::filesystem::create_directories(conns);
+  const auto db = folder / "rows.db";
+  std::string sql = "CREATE TABLE rows(id INTEGER, name TEXT, n TEXT);";
+  for (int i = 0; i < 8; ++i)
+    sql += "INSERT INTO rows VALUES(" + std::to_string(i) + ",'R" + std::to_string(i) + "','" +
+           (i == 0 ? "5" : i == 1 ? "many" : "1") + "');";
+  int status = 0;
+  const std::string out = testsupport::RunCommand(
+      "sqlite3 -batch " + testsupport::ShellQuote(db.string()) + " " + testsupport::ShellQuote(sql) + " 2>&1",
+      &status);
+  EXPECT_EQ(status, 0) << out;
+  std::string error;
+  EXPECT_TRUE(testsupport::db::WriteConnectionFile(
+      conns, "Rows", {{"DatabaseType", "16"}, {"Filename", db.string()}, {"Tables", "rows"}},
+      {{"id", "", "", ""}, {"name", "", "", ""}, {"n", "", "", "NoLabels"}}, &error))
+      << error;
+  EXPECT_EQ(label.NewDb().Init(W(conns.string()).c_str(), W(folder.string()).c_str()), 1);
+  EXPECT_NE(label.Db_OpenConnection(u"Rows"), 0);
+}
+
 struct RecordsFixture : BoundLabel {
   explicit RecordsFixture(CSetupData* setup = nullptr) : BoundLabel(nullptr, setup) {
-    testsupport::db::UseTestOdbcConfig();
     Install("PREC.d32");
     EXPECT_EQ(host.printer.LoadLabelDriver(u"PREC", nullptr), 1);
     sink().AnswerCode(PRNIO_StartPrintLabel, 1);
     sink().Answer(subcode::Capabilities, prncap::kPrinterSerial);
-    const auto conns = folder.path() / "DbSetup";
-    std::filesystem::create_directories(conns);
-    const auto db = folder.path() / "rows.db";
-    std::string sql = "CREATE TABLE rows(id INTEGER, name TEXT, n TEXT);";
-    for (int i = 0; i < 8; ++i)
-      sql += "INSERT INTO rows VALUES(" + std::to_string(i) + ",'R" + std::to_string(i) + "','" +
-             (i == 0 ? "5" : i == 1 ? "many" : "1") + "');";
-    int status = 0;
-    const std::string out = testsupport::RunCommand(
-        "sqlite3 -batch " + testsupport::ShellQuote(db.string()) + " " + testsupport::ShellQuote(sql) + " 2>&1",
-        &status);
-    EXPECT_EQ(status, 0) << out;
-    std::string error;
-    EXPECT_TRUE(testsupport::db::WriteConnectionFile(
-        conns, "Rows", {{"DatabaseType", "16"}, {"Filename", db.string()}, {"Tables", "rows"}},
-        {{"id", "", "", ""}, {"name", "", "", ""}, {"n", "", "", "NoLabels"}}, &error))
-        << error;
-    EXPECT_EQ(label->NewDb().Init(W(conns.string()).c_str(), W(folder.path().string()).c_str()), 1);
-    EXPECT_NE(label->Db_OpenConnection(u"Rows"), 0);
+    OpenEightRecords(*label, folder.path());
     label->Record().columns = label->Record().rows = 1;
     field = new TestPrintField(label.get(), TestPrintField::kText, u"", RECT{0, 0, 100, 40});
     field->column = u"name";
@@ -424,4 +433,42 @@ TEST(RecordList, AGlobalCounterTakesANewValueEveryRecordWhileTheFileStaysLocked)
   EXPECT_EQ(savesLocked, 8);
   EXPECT_EQ(texts, (std::vector<std::string>{"N001", "N002", "N003", "N004", "N005", "N006", "N007", "N008"}));
   EXPECT_EQ(plat::ini::Get(ini, "Serial", "Value", ""), "N009");
+}
+
+// Every record printed through the ZPL driver on a printer peer, the printer slot naming
+// the driver and the peer's port: a printer-font text takes each record's name from the
+// record set, and the labels arrive in record order over one connection, each with the
+// job's quantity.
+TEST(RecordList, EveryRecordReachesAZplPrinterWithItsOwnName) {
+  testsupport::ZplPrinterPeer printer;
+  printjobtest::ZplSlotJob job(printer.PortName());
+  ASSERT_TRUE(job.setup.opened);
+  CLabel& label = job.Label();
+  label.Record().columns = label.Record().rows = 1;
+  job.Load();
+  ASSERT_EQ(label.GetDefaultPrinterPortEx(label.Record()), 1);
+  RegisterTextFieldTypes();
+  auto* text = new CFldText(&label);
+  text->Text().fontId = 2;
+  text->Text().sizeHeight = 0x4000 | 40;
+  text->AddDataToField(kDataDatabase, CLabelDbValues::kRecordSet, u"", u"name");
+  text->Record().box = RECT{20, 20, 500, 70};
+  label.AddFieldEx(text, 0, 0);
+  OpenEightRecords(label, job.b->folder.path());
+  label.Data().job.lastPrinterOfSet = 1;
+  label.Data().job.quantity = 2;
+
+  EXPECT_EQ(label.PrintJob().PrintMultiDataset(0, 3, nullptr), 1);
+  ASSERT_TRUE(printer.WaitForConnectionsEnded(1));
+  EXPECT_EQ(printer.Connections(), 1);
+  EXPECT_TRUE(printer.Refusals().empty()) << printer.RefusalText();
+  const std::vector<testsupport::ZplPrintedFormat> formats = printer.Printed();
+  ASSERT_EQ(formats.size(), 8u) << printer.Received();
+  for (std::size_t i = 0; i < formats.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(formats[i].fieldData, std::vector<std::string>{"R" + std::to_string(i)}) << formats[i].received;
+    EXPECT_EQ(formats[i].quantity, 2);
+  }
+  EXPECT_EQ(label.Db_GetCurRecord(), 0);
+  EXPECT_EQ(label.Data().job.quantity, 2);
 }
