@@ -23,9 +23,9 @@ namespace {
 
 // Offsets of the type part (the record from its byte 2).
 enum Offset : int {
-  kFlags = 14,
+  kPictureFlags = 14,
   kDescription = 17,
-  kDataSource = 31,
+  kPictureDataSource = 31,
   kImageName = 33,
   kOriginalBox = 83,
   kColor = 91,
@@ -43,8 +43,8 @@ enum Offset : int {
 constexpr int kImageNameBytes = 50;
 constexpr int kDbNameHeadBytes = 10;
 constexpr int kDbNameTailBytes = 15;
-constexpr std::uint8_t kBackSideBit = 0x80;
-constexpr std::uint32_t kLongDataMagic = 0x12345678;
+constexpr std::uint8_t kPictureBackSideBit = 0x80;
+constexpr std::uint32_t kPictureDataMagic = 0x12345678;
 // Pictures larger than this are refused whatever a record claims.
 constexpr std::int64_t kMaxPictureBytes = 256ll << 20;
 constexpr int kMaxPictureSide = 32767;
@@ -123,11 +123,11 @@ HBITMAP CFldGraphic::GetBitmapHandleFromData(const BITMAP& d, const std::uint8_t
 void CFldGraphic::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart, int unicode) {
   auto* part = static_cast<std::uint8_t*>(typePart);
   if (!part) return;
-  part[kFlags] = rec_.backSide ? kBackSideBit : 0;
+  part[kPictureFlags] = rec_.backSide ? kPictureBackSideBit : 0;
   plat::PutLe16(part + 15, 0);
   const BITMAP& d = gr_.description;
   PutDescription(part, d);
-  plat::PutLe16(part + kDataSource, std::uint8_t(gr_.dataSource));
+  plat::PutLe16(part + kPictureDataSource, std::uint8_t(gr_.dataSource));
   std::string image = fieldfile::FileBytes(View(gr_.imageName), unicode);
   image.resize(std::min<std::size_t>(image.size(), kImageNameBytes - 1));
   std::fill(part + kImageName, part + kImageName + kImageNameBytes, 0);
@@ -170,7 +170,7 @@ void CFldGraphic::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, lo
   d.bmPlanes = part[kDescription + 8];
   d.bmBitsPixel = part[kDescription + 9];
   gr_.originalBox = GetBox(part + kOriginalBox);
-  rec_.backSide = (part[kFlags] & kBackSideBit) ? 1 : 0;
+  rec_.backSide = (part[kPictureFlags] & kPictureBackSideBit) ? 1 : 0;
   if (older) {
     gr_.dataSource = kDataFixed;
     gr_.imageName[0] = 0;
@@ -181,12 +181,12 @@ void CFldGraphic::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, lo
     gr_.ditherOption = 0;
     gr_.brightness = 0;
   } else {
-    gr_.dataSource = part[kDataSource] ? char(part[kDataSource]) : char(kDataFixed);
+    gr_.dataSource = part[kPictureDataSource] ? char(part[kPictureDataSource]) : char(kDataFixed);
     Store(gr_.imageName, fieldfile::FileText(fieldfile::BytesUpTo(part + kImageName, kImageNameBytes), unicode));
     gr_.databaseNumber = part[kDatabase];
     std::string name(fieldfile::BytesUpTo(part + kDbNameHead, kDbNameHeadBytes + 1));
     if (name.size() == kDbNameHeadBytes) name += fieldfile::BytesUpTo(part + kDbNameTail, kDbNameTailBytes);
-    if (plat::Le32(part + kDbNameHead) == kLongDataMagic) name.clear();
+    if (plat::Le32(part + kDbNameHead) == kPictureDataMagic) name.clear();
     Store(gr_.dbFieldName, fieldfile::FileText(name, unicode));
     gr_.paletteOwned = 0;  // the palette itself is not stored
     rec_.prePrinted = part[kState] & 1;

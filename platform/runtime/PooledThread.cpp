@@ -31,7 +31,7 @@ void DefaultSizes(std::size_t& stack, std::size_t& guard) {
   ::pthread_attr_destroy(&attr);
 }
 
-void* Run(void* arg) {
+void* ThreadEntry(void* arg) {
   const std::unique_ptr<std::function<void()>> work(static_cast<std::function<void()>*>(arg));
   (*work)();
   return nullptr;
@@ -118,7 +118,7 @@ PooledThread::PooledThread(StackPool& pool, std::function<void()> work) : pool_(
   int error = ::pthread_attr_init(&attr);
   const std::size_t guard = stack_.length - pool.StackSize();
   if (!error) error = ::pthread_attr_setstack(&attr, stack_.base + guard, pool.StackSize());
-  if (!error) error = ::pthread_create(&id_, &attr, Run, arg.get());
+  if (!error) error = ::pthread_create(&id_, &attr, ThreadEntry, arg.get());
   ::pthread_attr_destroy(&attr);
   if (error) {
     pool.Give(std::exchange(stack_, {}));
