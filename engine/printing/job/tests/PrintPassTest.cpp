@@ -269,6 +269,49 @@ TEST(PrintPass, LabelSettingsReachTheDriver) {
   EXPECT_EQ(track, "TRACK");
 }
 
+// Each pass hands the driver the label's extra settings in their file form, as they stand at
+// that pass: a change between passes reaches the next one, and what a driver writes into the
+// form it was handed never reaches a later pass.
+TEST(PrintPass, EveryPassHandsTheDriverTheExtraSettingsAsTheyStand) {
+  PrintFixture f(1, 1, prncap::kPrinterSerial);
+  std::vector<std::vector<unsigned char>> handed;
+  BoundLabel::sink().OnCall([&](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
+    if (call.code != PRNIO_GetPrinterName || call.subCode != subcode::ExtraInfo) return std::nullopt;
+    auto* bytes = FromPrnWord<unsigned char>(args[0]);
+    handed.emplace_back(bytes, bytes + kExtraInfoFileBytes);
+    std::fill(bytes, bytes + kExtraInfoFileBytes, 0xEE);  // a driver scribbling on it
+    return PrnWord(1);
+  });
+  tagLABEL_EXTRAINFO& extra = f.label->Data().extra;
+  ovn::CopyStringW(extra.dbServer[0], u"Stock", kServerNameChars);
+  auto fileForm = [&] {
+    tagLBL_LABEL_EXTRAINFO form{};
+    CLabel::CopyExtraInfoFromInternalToFileFormat(form, extra, 0);
+    return std::vector<unsigned char>(form.bytes, form.bytes + kExtraInfoFileBytes);
+  };
+  struct Step {
+    const char* what;
+    void (*change)(tagLABEL_EXTRAINFO&);
+  };
+  const Step steps[] = {
+      {"first pass", [](tagLABEL_EXTRAINFO&) {}},
+      {"unchanged", [](tagLABEL_EXTRAINFO&) {}},
+      {"sensor changed", [](tagLABEL_EXTRAINFO& x) { x.sensor = 3; }},
+      {"gap changed", [](tagLABEL_EXTRAINFO& x) { x.gap = 0x1234; }},
+      {"server changed", [](tagLABEL_EXTRAINFO& x) { ovn::CopyStringW(x.dbServer[0], u"Depot", kServerNameChars); }},
+      {"unchanged again", [](tagLABEL_EXTRAINFO&) {}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change(extra);
+    const std::vector<unsigned char> expected = fileForm();
+    handed.clear();
+    ASSERT_EQ(f.Pass(1), 1);
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0], expected);
+  }
+}
+
 TEST(PrintJob, TheLabelsCutSettingsCutEveryNthLabel) {
   PrintFixture f(1, 1);
   f.text->counter = 1;  // the printer cannot number it: one pass a label
