@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/labelif/DataSource.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/label/content/Depend.h"
 #include "engine/label/content/Formula.h"
 #include "engine/label/model/Field.h"
@@ -15,20 +16,20 @@ namespace {
 constexpr char16_t Code(DataSourceChar c) { return static_cast<char16_t>(static_cast<unsigned char>(c)); }
 
 constexpr Entry kTextEntries[] = {
-    {.item = 0, .text = 419, .code = Code(kDataFixed), .dbKind = 0},
-    {.item = 1, .text = 878, .code = Code(kDataOperator), .dbKind = 0},
-    {.item = 2, .text = 435, .code = Code(kDataOtherFields), .dbKind = 0},
-    {.item = 3, .text = 376, .code = Code(kDataDatabase), .dbKind = 1},
-    {.item = 4, .text = 10080, .code = Code(kDataDatabase), .dbKind = 2},
+    {.item = 0, .text = engtext::IDS_FLDFIXED, .code = Code(kDataFixed), .dbKind = 0},
+    {.item = 1, .text = engtext::IDS_VARIABLE, .code = Code(kDataOperator), .dbKind = 0},
+    {.item = 2, .text = engtext::IDS_FROMOTHERFIELD, .code = Code(kDataOtherFields), .dbKind = 0},
+    {.item = 3, .text = engtext::IDS_EXTERNAL, .code = Code(kDataDatabase), .dbKind = 1},
+    {.item = 4, .text = engtext::IDSR_CONNECTIONS, .code = Code(kDataDatabase), .dbKind = 2},
 };
 
 constexpr Codec kText{kTextEntries};
 
 constexpr Entry kMultiLineEntries[] = {
-    {.item = 0, .text = 419, .code = Code(kDataFixed), .dbKind = 0},
-    {.item = 1, .text = 435, .code = Code(kDataOtherFields), .dbKind = 0},
-    {.item = 2, .text = 376, .code = Code(kDataDatabase), .dbKind = 1},
-    {.item = 3, .text = 10080, .code = Code(kDataDatabase), .dbKind = 2},
+    {.item = 0, .text = engtext::IDS_FLDFIXED, .code = Code(kDataFixed), .dbKind = 0},
+    {.item = 1, .text = engtext::IDS_FROMOTHERFIELD, .code = Code(kDataOtherFields), .dbKind = 0},
+    {.item = 2, .text = engtext::IDS_EXTERNAL, .code = Code(kDataDatabase), .dbKind = 1},
+    {.item = 3, .text = engtext::IDSR_CONNECTIONS, .code = Code(kDataDatabase), .dbKind = 2},
 };
 
 constexpr Codec kMultiLine{kMultiLineEntries};
@@ -36,29 +37,29 @@ constexpr Codec kMultiLine{kMultiLineEntries};
 // MaxiCode parts keep a type code of their own: the database number in the low bits of a
 // code with the high bit set.
 constexpr Entry kMaxiCodeEntries[] = {
-    {.item = 0, .text = 416, .code = 127, .dbKind = 0},
-    {.item = 1, .text = 435, .code = 126, .dbKind = 0},
-    {.item = 2, .text = 376, .code = 0x81, .dbKind = 1},
-    {.item = 3, .text = 10080, .code = 0x82, .dbKind = 2},
+    {.item = 0, .text = engtext::IDS_FIXED, .code = 127, .dbKind = 0},
+    {.item = 1, .text = engtext::IDS_FROMOTHERFIELD, .code = 126, .dbKind = 0},
+    {.item = 2, .text = engtext::IDS_EXTERNAL, .code = 0x81, .dbKind = 1},
+    {.item = 3, .text = engtext::IDSR_CONNECTIONS, .code = 0x82, .dbKind = 2},
 };
 
 constexpr Codec kMaxiCode{kMaxiCodeEntries};
 
 constexpr Entry kMagStripeEntries[] = {
-    {.item = 0, .text = 416, .code = 127, .dbKind = 0},
-    {.item = 1, .text = 435, .code = 126, .dbKind = 0},
-    {.item = 2, .text = 376, .code = 1, .dbKind = 1},
-    {.item = 3, .text = 10080, .code = 2, .dbKind = 2},
+    {.item = 0, .text = engtext::IDS_FIXED, .code = 127, .dbKind = 0},
+    {.item = 1, .text = engtext::IDS_FROMOTHERFIELD, .code = 126, .dbKind = 0},
+    {.item = 2, .text = engtext::IDS_EXTERNAL, .code = 1, .dbKind = 1},
+    {.item = 3, .text = engtext::IDSR_CONNECTIONS, .code = 2, .dbKind = 2},
 };
 
 // a track's type code is the database number itself; older files hold other small numbers
 constexpr Codec kMagStripe{kMagStripeEntries, [](char16_t code) { return code == 0 || code >= 128 ? 0 : 2; }};
 
 constexpr Entry kRfidEntries[] = {
-    {.item = 0, .text = 416, .code = Code(kDataFixed), .dbKind = 0},
-    {.item = 1, .text = 435, .code = Code(kDataOtherFields), .dbKind = 0},
-    {.item = 2, .text = 376, .code = Code(kDataDatabase), .dbKind = 1},
-    {.item = 3, .text = 10080, .code = Code(kDataDatabase2), .dbKind = 2},
+    {.item = 0, .text = engtext::IDS_FIXED, .code = Code(kDataFixed), .dbKind = 0},
+    {.item = 1, .text = engtext::IDS_FROMOTHERFIELD, .code = Code(kDataOtherFields), .dbKind = 0},
+    {.item = 2, .text = engtext::IDS_EXTERNAL, .code = Code(kDataDatabase), .dbKind = 1},
+    {.item = 3, .text = engtext::IDSR_CONNECTIONS, .code = Code(kDataDatabase2), .dbKind = 2},
 };
 
 constexpr Codec kRfid{kRfidEntries};
