@@ -52,17 +52,6 @@ constexpr int kMaxPictureSide = 32767;
 bool Mono(const BITMAP& bm) { return bm.bmPlanes * bm.bmBitsPixel < 2; }
 int DeviceRowBytes(int width) { return ((width + 7) / 8 + 1) & ~1; }
 
-std::string EightBit(std::u16string_view text, int unicode) {
-  return unicode ? plat::Utf16ToUtf8(text) : plat::Utf16ToAnsi(text);
-}
-std::u16string Wide(std::string_view bytes, int unicode) {
-  return unicode ? plat::Utf8ToUtf16(bytes) : plat::AnsiToUtf16(bytes);
-}
-std::string_view ZeroEnded(const std::uint8_t* p, std::size_t max) {
-  const auto* c = reinterpret_cast<const char*>(p);
-  return std::string_view(c, std::find(c, c + max, '\0') - c);
-}
-
 void PutBox(std::uint8_t* at, const RECT& r) {
   plat::PutLe16(at, std::uint16_t(r.left));
   plat::PutLe16(at + 2, std::uint16_t(r.top));
@@ -139,7 +128,7 @@ void CFldGraphic::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart, int u
   const BITMAP& d = gr_.description;
   PutDescription(part, d);
   plat::PutLe16(part + kDataSource, std::uint8_t(gr_.dataSource));
-  std::string image = EightBit(View(gr_.imageName), unicode);
+  std::string image = fieldfile::FileBytes(View(gr_.imageName), unicode);
   image.resize(std::min<std::size_t>(image.size(), kImageNameBytes - 1));
   std::fill(part + kImageName, part + kImageName + kImageNameBytes, 0);
   std::memcpy(part + kImageName, image.data(), image.size());
@@ -153,7 +142,7 @@ void CFldGraphic::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart, int u
   }
   part[kColor] = rec_.headNumber;
   part[kDatabase] = gr_.databaseNumber;
-  const std::string name = EightBit(View(gr_.dbFieldName), unicode);
+  const std::string name = fieldfile::FileBytes(View(gr_.dbFieldName), unicode);
   std::fill(part + kDbNameHead, part + kDbNameHead + kDbNameHeadBytes + 1, 0);
   std::fill(part + kDbNameTail, part + kDbNameTail + kDbNameTailBytes, 0);
   const std::size_t head = std::min<std::size_t>(name.size(), kDbNameHeadBytes);
@@ -193,12 +182,12 @@ void CFldGraphic::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, lo
     gr_.brightness = 0;
   } else {
     gr_.dataSource = part[kDataSource] ? char(part[kDataSource]) : char(kDataFixed);
-    Store(gr_.imageName, Wide(ZeroEnded(part + kImageName, kImageNameBytes), unicode));
+    Store(gr_.imageName, fieldfile::FileText(fieldfile::BytesUpTo(part + kImageName, kImageNameBytes), unicode));
     gr_.databaseNumber = part[kDatabase];
-    std::string name(ZeroEnded(part + kDbNameHead, kDbNameHeadBytes + 1));
-    if (name.size() == kDbNameHeadBytes) name += ZeroEnded(part + kDbNameTail, kDbNameTailBytes);
+    std::string name(fieldfile::BytesUpTo(part + kDbNameHead, kDbNameHeadBytes + 1));
+    if (name.size() == kDbNameHeadBytes) name += fieldfile::BytesUpTo(part + kDbNameTail, kDbNameTailBytes);
     if (plat::Le32(part + kDbNameHead) == kLongDataMagic) name.clear();
-    Store(gr_.dbFieldName, Wide(name, unicode));
+    Store(gr_.dbFieldName, fieldfile::FileText(name, unicode));
     gr_.paletteOwned = 0;  // the palette itself is not stored
     rec_.prePrinted = part[kState] & 1;
     rec_.locked = (part[kState] >> 1) & 1;

@@ -6,6 +6,7 @@
 #include "engine/core/graphics/FieldBitmaps.h"
 #include "engine/core/labelif/CountingReasons.h"
 #include "engine/core/util/FixedText.h"
+#include "engine/core/util/Paths.h"
 #include "engine/core/graphics/GraphUtils.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/core/workspace/Workspace.h"
@@ -29,11 +30,6 @@ constexpr COLORREF kWhite = 0xFFFFFF;
 bool Mono(HBITMAP bitmap) {
   BITMAP bm{};
   return bitmap && GetObject(bitmap, sizeof bm, &bm) && bm.bmPlanes == 1 && bm.bmBitsPixel == 1;
-}
-
-std::u16string FilePart(std::u16string_view path) {
-  const std::size_t slash = path.find_last_of(u"\\/");
-  return std::u16string(path.substr(slash == std::u16string_view::npos ? 0 : slash + 1));
 }
 
 // A memory context for the print job's stretching and dithering when the caller gives none.
@@ -108,7 +104,7 @@ int CFldGraphic::Print(HDC dc, RECT* rect, int) {
     label_->SetLabelModified(modified);
     if (CGuiIf* gui = label_->GetGuiIf()) gui->SetLabelModified(modified);
     Store(gr_.imageName, std::u16string_view(name).substr(0, kGraphicImageNameChars - 1));
-    sendName = FilePart(name);
+    sendName = ovn::AfterLastSeparator(name);
     newPicture = 1;
   }
   HBITMAP picture = ShownPicture();

@@ -336,7 +336,7 @@ TEST(TextPrint, TypedPrinterTextTheDriverMayRewrite) {
     PrintLabel fx;
     int handed = 0;
     fx.sink().OnCall([&](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
-      if (call.code == PRNIO_GetPrinterName && call.subCode == 51 && args[0]) {
+      if (call.code == PRNIO_GetPrinterName && call.subCode == subcode::TextRecord && args[0]) {
         ++handed;
         auto* record = FromPrnWord<PRNIO_TEXTRECORD>(args[0]);
         for (char* c = FromPrnWord<char>(record->word[PRNIO_TEXTRECORD::kTextWord]); c && *c; ++c)

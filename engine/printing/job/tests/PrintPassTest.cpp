@@ -132,7 +132,8 @@ TEST(PrintPass, BandedDriverDrawsThePageOncePerBandWithTheSameNumbers) {
   std::vector<int> bands{3, 2, 1, 0};
   std::size_t next = 0;
   BoundLabel::sink().OnCall([&](const testsupport::DriverCall& call, PrnWord*) -> std::optional<PrnWord> {
-    if (call.code == PRNIO_GetPrinterName && call.subCode == 7) return next < bands.size() ? bands[next++] : 0;
+    if (call.code == PRNIO_GetPrinterName && call.subCode == subcode::NextBand)
+      return next < bands.size() ? bands[next++] : 0;
     return std::nullopt;
   });
   EXPECT_EQ(f.Pass(1), 1);
@@ -235,7 +236,8 @@ TEST(PrintPass, EveryBandDrawsTheSameGs1Serials) {
   std::vector<int> bands{3, 2, 1, 0};
   std::size_t next = 0;
   BoundLabel::sink().OnCall([&](const testsupport::DriverCall& call, PrnWord*) -> std::optional<PrnWord> {
-    if (call.code == PRNIO_GetPrinterName && call.subCode == 7) return next < bands.size() ? bands[next++] : 0;
+    if (call.code == PRNIO_GetPrinterName && call.subCode == subcode::NextBand)
+      return next < bands.size() ? bands[next++] : 0;
     return std::nullopt;
   });
   EXPECT_EQ(f.Pass(2), 1);
@@ -263,7 +265,7 @@ TEST(PrintPass, LabelSettingsReachTheDriver) {
   EXPECT_EQ(f.Argument(224), 1);
   std::string track;
   for (const auto& c : BoundLabel::sink().Calls())
-    if (c.code == PRNIO_GetPrinterName && c.subCode == 72) track = c.text;
+    if (c.code == PRNIO_GetPrinterName && c.subCode == subcode::TrackText) track = c.text;
   EXPECT_EQ(track, "TRACK");
 }
 
@@ -370,7 +372,7 @@ TEST(PrintPass, ADriverThatRewritesThePortHasItsOutputAppendedToThePortFile) {
     const std::filesystem::path own = f.folder.path() / "driver.out";
     // the driver takes the port text and puts its own output file in its place
     BoundLabel::sink().OnCall([&](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
-      if (call.code == PRNIO_GetPrinterName && call.subCode == 35 && args[0])
+      if (call.code == PRNIO_GetPrinterName && call.subCode == subcode::CheckPort && args[0])
         ovn::CopyStringW(FromPrnWord<char16_t>(args[0]), W(own.string()).c_str(), kPrintTextChars);
       return std::nullopt;
     });
