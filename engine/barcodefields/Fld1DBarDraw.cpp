@@ -14,6 +14,7 @@
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"
+#include "platform/gdi/QuarterTurn.h"
 
 using fixedtext::View;
 using namespace bartypes;
@@ -212,21 +213,8 @@ int CFld1DBar::DrawBarcode(HDC dc, const RECT& box, int rot, int printingDisable
   FillRect(dc, &box, OwnedBrush(CreateHatchBrush(Vertical(rot) ? HS_HORIZONTAL : HS_VERTICAL, RGB(0, 0, 0))));
   if (CheckIfBarHasHumanReadable()) {
     RECT text = box;
-    const int h = bar_.barHeight;
-    switch (rot) {
-      case 1:
-        text.right = box.right - h;
-        break;
-      case 2:
-        text.bottom = box.bottom - h;
-        break;
-      case 3:
-        text.left = box.left + h;
-        break;
-      default:
-        text.top = box.top + h;
-        break;
-    }
+    // the text part is what lies past the bars' height across the writing
+    quarterturn::MoveStartEdge(text, quarterturn::OrUpright(rot) + 1, bar_.barHeight);
     if (text.right > text.left && text.bottom > text.top) {
       FillRect(dc, &text, OwnedBrush(CreateSolidBrush(RGB(0, 0, 0))));
     }

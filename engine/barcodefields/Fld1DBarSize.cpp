@@ -15,6 +15,7 @@
 #include "engine/printing/driver/Printer.h"
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
 #include "platform/WinMath.h"
+#include "platform/gdi/QuarterTurn.h"
 
 using fixedtext::View;
 using namespace bartypes;
@@ -178,25 +179,8 @@ int CFld1DBar::ResizeModifiedBarField(int force, const char16_t* data) {
     width = GetNormalBarCodeWidth(CompatibleBarcodeType(bar_.barType), content, rotation());
   }
   const int height = CalcHeightOfBarcode(0);
-  RECT& b = rec_.box;
-  switch (rotation()) {
-    case 1:
-      b.bottom = b.top + width;
-      b.left = b.right - height;
-      break;
-    case 2:
-      b.left = b.right - width;
-      b.top = b.bottom - height;
-      break;
-    case 3:
-      b.top = b.bottom - width;
-      b.right = b.left + height;
-      break;
-    default:
-      b.right = b.left + width;
-      b.bottom = b.top + height;
-      break;
-  }
+  quarterturn::SetLengthAlong(rec_.box, rotation(), width);
+  quarterturn::SetDepthAcross(rec_.box, rotation(), height);
   if (!bar_.printAsBitmap && (bar_.barType == kUpcA || bar_.barType == kUpcE) && label_) {
     int positions[3] = {bar_.upcNumberSystemPos, bar_.upcCheckDigitPos, bar_.barType};
     if (label_->GetPrinterName(nullptr, subcode::UpcPositions, reinterpret_cast<std::intptr_t>(positions))) {

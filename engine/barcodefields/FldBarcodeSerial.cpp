@@ -5,6 +5,7 @@
 
 #include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "engine/core/labelif/CountingReasons.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/label/barcode/BarTypes.h"
 #include "engine/barcodefields/FldAutonumBarcode.h"
@@ -18,18 +19,6 @@ using fixedtext::View;
 using namespace bartypes;
 
 namespace {
-
-constexpr int kReasonMultiUp = 0x2;
-constexpr int kReasonBitmapCounting = 0x4;
-constexpr int kReasonGroup = 0x8;
-constexpr int kReasonDates = 0x10;
-constexpr int kReasonBitmap = 0x40;
-constexpr int kReasonTooLong = 0x80;
-constexpr int kReasonNoSource = 0x80;
-constexpr int kReasonDatabase = 0x200;
-constexpr int kReasonFormat = 0x400;
-constexpr int kReasonNoDriverSupport = 0x800;
-constexpr int kReasonAiSerial = 0x2000;
 
 bool MultiUp(const tagLABEL_NEW& record) { return record.columns > 1 || record.rows > 1; }
 
@@ -85,52 +74,52 @@ int CFld1DBar::CheckIfPrinterSupportBarAutoField(const CFld1DBar& counter, bool 
   const int counterLength = Query(subcode::CounterDigits) & 0xFFFF;
   if (rec_.name[0] == u'@') job.jobPerLabel = 1;
   const bool aiSerial = CheckIfBarcodeIsAiSerial() != 0;
-  if (aiSerial && !Query(subcode::AiSerialSupport)) reason(kReasonNoDriverSupport);
+  if (aiSerial && !Query(subcode::AiSerialSupport)) reason(countingreason::NoCheckDigitCounting);
   if (bar_.includeCheckDigit && !Query(subcode::CheckDigitSupport, CompatibleBarcodeType(bar_.barType)))
-    reason(kReasonNoDriverSupport);
+    reason(countingreason::NoCheckDigitCounting);
   if (bar_.printAsBitmap) {
-    reason(kReasonBitmap);
+    reason(countingreason::BarcodePrintsAsBitmap);
     job.realDbBitmap1 = 1;
-    if (Query(subcode::BitmapsStopCounting)) reason(kReasonBitmapCounting);
+    if (Query(subcode::BitmapsStopCounting)) reason(countingreason::BitmapsDestroyAutoOperation);
   }
   if (itself) {
     const tagLABEL_BARCODE& c = counter.Bar();
     const auto caps = std::uint32_t(Query(subcode::Capabilities));
-    if (c.setCounting == kSetCountingOn && !(caps & prncap::kSetCounting)) reason(kReasonGroup);
+    if (c.setCounting == kSetCountingOn && !(caps & prncap::kSetCounting)) reason(countingreason::CannotGroupNumbering);
     // the previous counter of this check left its group size in the settings block
     const auto group = [](std::intptr_t g) { return g ? g : 1; };
     if (job.printerCounters > 1 && (Query(subcode::Capabilities2) & prncap::k2SerialCheck) &&
         group(job.counterSettings[0]) != group(c.groupSize))
-      reason(kReasonGroup);
+      reason(countingreason::CannotGroupNumbering);
     const int largest = Query(subcode::LargestGroup);
-    if (largest > 0 && c.groupSize > largest) reason(kReasonGroup);
+    if (largest > 0 && c.groupSize > largest) reason(countingreason::CannotGroupNumbering);
     int start = 0, end = 0;
     std::u16string part;
     const int length = extractAutostringFromString(&start, &end, part, c.content, c.format);
-    if (counterLength && length > counterLength) reason(kReasonTooLong);
+    if (counterLength && length > counterLength) reason(countingreason::TooManyDigits);
     std::u16string mask(View(c.format));
     mask.push_back(u'\0');
-    if (label_->GetPrinterName(mask.data(), subcode::CannotCountFormat, 0)) reason(kReasonFormat);
+    if (label_->GetPrinterName(mask.data(), subcode::CannotCountFormat, 0)) reason(countingreason::NonDigits);
     if (CPrinter* host = Host(label_))
-      if (!host->PrinterSupportNonNumeric(0, part.c_str())) reason(kReasonFormat);
+      if (!host->PrinterSupportNonNumeric(0, part.c_str())) reason(countingreason::NonDigits);
   }
   FillCounterSettings(counter.Bar());
-  if (MultiUp(label_->Data().rec)) reason(kReasonMultiUp);
+  if (MultiUp(label_->Data().rec)) reason(countingreason::MultipleLabelsPerSide);
   if (aiSerial) {
     if (enabled || rec_.name[0]) {
       // the print job advances this field's serial itself
       job.gs1SerialField = 1;
       job.gs1SerialFieldPtr = this;
-      reason(kReasonAiSerial);
+      reason(countingreason::NoAi00SerialNumber);
     }
     return job.serialFlags == 0 ? 1 : 0;
   }
   if (!PrinterFillsDates(!bar_.printAsBitmap)) {
     if (bar_.printAsBitmap) {
-      reason(kReasonBitmap);
+      reason(countingreason::BarcodePrintsAsBitmap);
       job.realDbBitmap1 = 1;
     }
-    if (enabled || rec_.name[0]) reason(kReasonDates);
+    if (enabled || rec_.name[0]) reason(countingreason::NoDateTimeFields);
   }
   return job.serialFlags == 0 ? 1 : 0;
 }
@@ -150,7 +139,7 @@ int CFldBarcode::pCheckSerial(tagLABEL_NEW* record, int allowMultiUp) {
       CField* source = label_->Depend().FieldAt(index);
       auto* counter = dynamic_cast<CFldAutonumBarcode*>(source);
       if (!source) {
-        reason(kReasonNoSource);
+        reason(countingreason::SourceCannotCount);
         return 0;
       }
       char16_t content[kBarTextChars] = {}, format[kBarTextChars] = {};
@@ -158,7 +147,7 @@ int CFldBarcode::pCheckSerial(tagLABEL_NEW* record, int allowMultiUp) {
       if (!IsSimpleCopyFromOther(bar_.name, format)) return 1;
       if (!counter) {
         // a counter the barcode copies but cannot describe to the printer
-        reason(kReasonFormat);
+        reason(countingreason::NonDigits);
         return 0;
       }
       if (!rec_.printDisabled) ++job.printerCounters;
@@ -168,14 +157,14 @@ int CFldBarcode::pCheckSerial(tagLABEL_NEW* record, int allowMultiUp) {
     }
   }
   if (bar_.dataSource == kDataDatabase && bar_.databaseNumber == 0 && changing) {
-    reason(kReasonDatabase);
+    reason(countingreason::DatabaseField);
     answer = 0;
   }
   if (bar_.dataSource == kDataDatabase && View(bar_.name) != u"__DBFAKE__") job.jobPerLabel = 1;
   if (bar_.printAsBitmap) {
     if (bar_.dataSource == kDataDatabase) job.realDbBitmap1 = 1;
     if (Query(subcode::BitmapsStopCounting)) {
-      reason(kReasonBitmapCounting);
+      reason(countingreason::BitmapsDestroyAutoOperation);
       answer = 0;
     }
   }
@@ -183,18 +172,18 @@ int CFldBarcode::pCheckSerial(tagLABEL_NEW* record, int allowMultiUp) {
     if (!rec_.printDisabled || rec_.name[0]) {
       job.gs1SerialField = 1;
       job.gs1SerialFieldPtr = this;
-      reason(kReasonAiSerial);
+      reason(countingreason::NoAi00SerialNumber);
       answer = 0;
     }
     return answer;
   }
   if (!PrinterFillsDates(!bar_.printAsBitmap)) {
     if (bar_.printAsBitmap) {
-      reason(kReasonBitmap);
+      reason(countingreason::BarcodePrintsAsBitmap);
       job.realDbBitmap1 = 1;
     }
     if (!rec_.printDisabled || rec_.name[0]) {
-      reason(kReasonDates);
+      reason(countingreason::NoDateTimeFields);
       answer = 0;
     }
   }

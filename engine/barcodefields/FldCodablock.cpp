@@ -250,12 +250,7 @@ int CFldCodablock::CopyContentFrom(CFldCodablock& other) {
   return 1;
 }
 
-void CFldCodablock::ModifyFrom(CFldCodablock& other) {
-  plat::HGLOBAL copied = CopyOfBlock(other.rec_.dataObject);
-  MultiLineDeleteObject();
-  TakeMembersKeepingLabel(other);
-  rec_.dataObject = copied;
-}
+void CFldCodablock::ModifyFrom(CFldCodablock& other) { TakeMembersAndDataBlockCopy(other); }
 
 // --- Clipboard form: the content block, then the field record ---
 

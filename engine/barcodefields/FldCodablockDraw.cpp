@@ -6,6 +6,7 @@
 #include <string>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "engine/core/labelif/CountingReasons.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/barcodefields/FldCodablock.h"
 #include "engine/core/graphics/GraphUtils.h"
@@ -28,8 +29,6 @@ namespace {
 
 constexpr int kBarTypeCodablock = 13;
 
-constexpr int kReasonBitmap = 0x4;
-constexpr int kReasonDatabase = 0x200;
 constexpr int kStatusStart = 44, kStatusEnd = 46;  // application host events around a status update
 
 HBITMAP WhiteBitmap(HDC like, int width, int height, bool monochrome) {
@@ -194,7 +193,7 @@ int CFldCodablock::pCheckSerial(tagLABEL_NEW*, int) {
   int answer = 1;
   if (cb_.dataSource == kDataDatabase && cb_.databaseNumber == 0) {
     if (changing) {
-      job.serialFlags |= kReasonDatabase;
+      job.serialFlags |= countingreason::DatabaseField;
       answer = 0;
     }
     if (View(rec_.name) != u"__DBFAKE__") job.jobPerLabel = 1;
@@ -202,7 +201,7 @@ int CFldCodablock::pCheckSerial(tagLABEL_NEW*, int) {
   if (answer == 0 || Query(subcode::NativeCodablock)) return answer;
   if (cb_.dataSource == kDataDatabase && changing) job.realDbBitmap1 = 1;
   if (Query(subcode::BitmapsStopCounting)) {
-    job.serialFlags |= kReasonBitmap;
+    job.serialFlags |= countingreason::BitmapsDestroyAutoOperation;
     return 0;
   }
   return answer;

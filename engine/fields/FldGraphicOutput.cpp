@@ -4,6 +4,7 @@
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/graphics/FieldBitmaps.h"
+#include "engine/core/labelif/CountingReasons.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/core/util/Paths.h"
 #include "engine/core/graphics/GraphUtils.h"
@@ -25,8 +26,6 @@ namespace {
 
 constexpr COLORREF kGrey = 0xC0C0C0;
 constexpr COLORREF kWhite = 0xFFFFFF;
-constexpr std::int32_t kReasonBitmap = 0x4;
-constexpr std::int32_t kReasonDatabase = 0x200;
 
 bool Mono(HBITMAP bitmap) {
   BITMAP bm{};
@@ -134,14 +133,14 @@ int CFldGraphic::pCheckSerial(tagLABEL_NEW*, int) {
   int answer = 1;
   if (gr_.dataSource == kDataDatabase && gr_.databaseNumber == 0) {
     if (!DatabaseFieldConstantDuringPrinting()) {
-      job.serialFlags |= kReasonDatabase;
+      job.serialFlags |= countingreason::DatabaseField;
       answer = 0;
     }
     job.jobPerLabel = 1;
     job.realDbBitmap1 = 1;
   }
   if (stops) {
-    job.serialFlags |= kReasonBitmap;
+    job.serialFlags |= countingreason::BitmapsDestroyAutoOperation;
     return 0;
   }
   return answer;

@@ -231,9 +231,7 @@ int CFldMultiLineText::CloneContentFrom(CFldMultiLineText& original) {
 }
 
 int CFldMultiLineText::CopyContentFrom(CFldMultiLineText& other) {
-  TakeBaseKeepingLabel(other);
-  CopyKindMembers(other);
-  TakeDataBlockCopy(other);
+  TakeMembersAndDataBlockCopy(other);
   if (other.mt_.dataSource == kDataDatabase) mt_.flags |= kMtTempDatabase;
   return 1;
 }

@@ -24,7 +24,6 @@ using mlayout::CMultiLineLayout;
 
 namespace {
 
-constexpr int kTrueTypeQuery = 116;
 constexpr std::size_t kVariableChars = 2000;
 constexpr std::size_t kLineChars = 32766;
 constexpr std::size_t kTrimLineChars = 2000;
@@ -256,7 +255,8 @@ int CFldMultiLineText::TrimDataSentToPrinter(HDC dc, const RECT* box, std::u16st
 
 int CFldMultiLineText::PrinterCanHandleTTfont() {
   return textfont::PrinterCanHandleTTfont(
-      label_, {mt_.fontId, View(mt_.ttFontName), char16_t(mt_.flags & kMtInverse), mt_.style}, kTrueTypeQuery);
+      label_, {mt_.fontId, View(mt_.ttFontName), char16_t(mt_.flags & kMtInverse), mt_.style},
+      textfont::AskingKind::MultiLineText);
 }
 
 void CFldMultiLineText::LabGetPrintOrigin(int lines, int font, int rotation, const RECT* rect, int* x, int* y) {

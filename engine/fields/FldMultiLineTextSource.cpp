@@ -5,6 +5,7 @@
 #include <string>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "engine/core/labelif/CountingReasons.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/core/util/Paths.h"
 #include "engine/core/hostif/AppIf.h"
@@ -24,8 +25,6 @@ using fixedtext::View;
 namespace {
 
 constexpr int kVariableChars = 10000;
-constexpr int kReasonBitmap = 0x4;
-constexpr int kReasonDatabase = 0x200;
 
 }  // namespace
 
@@ -154,7 +153,7 @@ int CFldMultiLineText::pCheckSerial(tagLABEL_NEW*, int) {
   const bool changing = !DatabaseFieldConstantDuringPrinting();
   if (mt_.dataSource == kDataDatabase && mt_.databaseNumber == 0) {
     if (changing) {
-      job.serialFlags |= kReasonDatabase;
+      job.serialFlags |= countingreason::DatabaseField;
       answer = 0;
     }
     if (View(rec_.name) != CLabelDbValues::kFakeColumn) job.jobPerLabel = 1;
@@ -163,7 +162,7 @@ int CFldMultiLineText::pCheckSerial(tagLABEL_NEW*, int) {
   // printed as a bitmap
   if (mt_.dataSource == kDataDatabase && changing) job.realDbBitmap1 = 1;
   if (bitmapsStop) {
-    job.serialFlags |= kReasonBitmap;
+    job.serialFlags |= countingreason::BitmapsDestroyAutoOperation;
     return 0;
   }
   return answer;

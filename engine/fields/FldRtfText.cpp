@@ -294,9 +294,7 @@ void CFldRtfText::CopyKindMembers(const CFldRtfText& other) {
 }
 
 int CFldRtfText::CopyContentFrom(CFldRtfText& other) {
-  TakeBaseKeepingLabel(other);
-  CopyKindMembers(other);
-  TakeDataBlockCopy(other);
+  TakeMembersAndDataBlockCopy(other);
   if (other.rt_.dataSource == kDataDatabase) rt_.fieldFlags |= kRtfDatabaseCopy;
   UpdateFieldSizeFromData();
   return 1;

@@ -10,6 +10,7 @@
 #include "engine/core/graphics/Rotate.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/HostCodes.h"
+#include "engine/core/labelif/CountingReasons.h"
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/fields/FldRtfText.h"
@@ -31,8 +32,6 @@ namespace {
 
 constexpr COLORREF kGrey = 0xC0C0C0;
 constexpr COLORREF kWhite = 0xFFFFFF;
-constexpr std::int32_t kReasonBitmap = 0x4;
-constexpr std::int32_t kReasonDatabase = 0x200;
 
 // The bitmap turned by the quarter turns of a rotation word; the given one is consumed.
 HBITMAP Turned(HBITMAP bitmap, int rotation) {
@@ -207,7 +206,7 @@ int CFldRtfText::pCheckSerial(tagLABEL_NEW*, int) {
   const bool changing = !DatabaseFieldConstantDuringPrinting();
   if (rt_.dataSource == kDataDatabase && rt_.databaseNumber == 0) {
     if (changing) {
-      job.serialFlags |= kReasonDatabase;
+      job.serialFlags |= countingreason::DatabaseField;
       answer = 0;
     }
     if (View(rec_.name) != CLabelDbValues::kFakeColumn) job.jobPerLabel = 1;
@@ -215,7 +214,7 @@ int CFldRtfText::pCheckSerial(tagLABEL_NEW*, int) {
   // always printed as a picture
   if (rt_.dataSource == kDataDatabase && changing) job.realDbBitmap1 = 1;
   if (Query(subcode::BitmapsStopCounting)) {
-    job.serialFlags |= kReasonBitmap;
+    job.serialFlags |= countingreason::BitmapsDestroyAutoOperation;
     return 0;
   }
   return answer;

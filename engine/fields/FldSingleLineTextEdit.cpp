@@ -211,7 +211,7 @@ int CFldText::AdjustFieldRectangeToIncludeText(HDC dc) {
   const int turns = QuarterTurns();
   const bool across = turns & 1;
   RECT& box = rec_.box;
-  const LONG boxLength = (across ? box.bottom - box.top : box.right - box.left) + 1;
+  const LONG boxLength = quarterturn::Along(box, turns) + 1;
   const LONG length = extent.cx;
   if (length <= boxLength) return 0;
   const RECT was = box;

@@ -35,8 +35,6 @@ using fixedtext::View;
 
 namespace {
 
-// the font question of a single-line text field
-constexpr int kTrueTypeQuery = 120;
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kNotPrintedGrey = 0xC0C0C0;
 constexpr double kPi = 3.14159265358979323846;
@@ -181,7 +179,7 @@ std::u16string CFldSingleLineText::ExpandedContent(const std::u16string& text, i
 int CFldSingleLineText::PrinterCanHandleTTfont() {
   return textfont::PrinterCanHandleTTfont(
       label_, {text_.fontId, View(text_.ttFontName), char16_t(text_.textFlags & kTxtInverse), text_.textStyle},
-      kTrueTypeQuery);
+      textfont::AskingKind::SingleLineText);
 }
 
 bool CFldSingleLineText::MakeTextBitmap(int w, int h, TextBitmap* out) {

@@ -13,6 +13,7 @@
 #include "engine/fields/TextFieldFontCommon.h"
 #include "engine/label/model/Label.h"
 #include "platform/WinMath.h"
+#include "platform/gdi/QuarterTurn.h"
 
 using fixedtext::View;
 
@@ -84,9 +85,7 @@ void CFldSingleLineText::FieldSizeWithMouse_Exit(int, RECT* box, int newLength, 
   }
   if (GetPropTextFontNeverChanges()) return;
   const int rotation = QuarterTurns();
-  const bool across = rotation & 1;
-  SIZE extent{across ? box->bottom - box->top + 1 : box->right - box->left + 1,
-              across ? box->right - box->left + 1 : box->bottom - box->top + 1};
+  SIZE extent{quarterturn::Along(*box, rotation) + 1, quarterturn::Across(*box, rotation) + 1};
   const bool fit = (text_.textFlags & kTxtFit) != 0;
   if (text_.alignment == 0 && IsAutoSized() && !fit && oldLength > 0 && oldDepth > 0) {
     // The font follows the box.

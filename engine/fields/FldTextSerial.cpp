@@ -6,6 +6,7 @@
 
 #include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "engine/core/labelif/CountingReasons.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/fields/FldText.h"
 #include "engine/label/content/Depend.h"
@@ -17,18 +18,6 @@
 using fixedtext::View;
 
 namespace {
-
-constexpr int kReasonMultiUp = 0x2;
-constexpr int kReasonBitmap = 0x4;
-constexpr int kReasonGroup = 0x8;
-constexpr int kReasonDates = 0x10;
-constexpr int kReasonTrueType = 0x20;
-constexpr int kReasonTooLong = 0x80;
-constexpr int kReasonNoSource = 0x80;
-constexpr int kReasonDatabase = 0x200;
-constexpr int kReasonFormat = 0x400;
-constexpr int kReasonFont = 0x1000;
-constexpr int kReasonTooShort = 0x4000;
 
 bool MultiUp(const tagLABEL_NEW* record) { return record && (record->columns > 1 || record->rows > 1); }
 
@@ -56,42 +45,44 @@ int CFldSingleLineText::CheckIfPrinterSupportTextAutoField(const char16_t* name,
   if (name && name[0] == u'@') job.jobPerLabel = 1;
   const bool trueTypeAsBitmap = text_.fontId == 0 && !PrinterCanHandleTTfont();
   if (trueTypeAsBitmap) {
-    reason(kReasonTrueType);
+    reason(countingreason::TrueTypeFontInAutoField);
     job.realDbBitmap1 = 1;
   }
   if (counter) {
     const auto caps = std::uint32_t(Query(subcode::Capabilities));
-    if (setCounting == kSetCountingOnText && !(caps & prncap::kSetCounting)) reason(kReasonGroup);
+    if (setCounting == kSetCountingOnText && !(caps & prncap::kSetCounting))
+      reason(countingreason::CannotGroupNumbering);
     const int largest = Query(subcode::LargestGroup);
-    if (largest > 0 && groupSize > largest) reason(kReasonGroup);
+    if (largest > 0 && groupSize > largest) reason(countingreason::CannotGroupNumbering);
     const auto digits = std::uint32_t(Query(subcode::CounterDigits));
     int start = 0, end = 0;
     std::u16string counterPart;
     const int length = extractAutostringFromString(&start, &end, counterPart, content, format);
-    if (int(digits & 0xFFFF) && length > int(digits & 0xFFFF)) reason(kReasonTooLong);
-    if ((digits >> 16) && length < int(digits >> 16)) reason(kReasonTooShort);
+    if (int(digits & 0xFFFF) && length > int(digits & 0xFFFF)) reason(countingreason::TooManyDigits);
+    if ((digits >> 16) && length < int(digits >> 16)) reason(countingreason::TooFewDigits);
     std::u16string mask(format ? format : u"");
-    if (QueryText(subcode::CannotCountFormat, mask)) reason(kReasonFormat);
+    if (QueryText(subcode::CannotCountFormat, mask)) reason(countingreason::NonDigits);
     ILabelDriver* driver = label_->GetDriver();
     if (CPrinter* host = driver ? driver->Host() : nullptr)
-      if (!host->PrinterSupportNonNumeric(0, counterPart.c_str())) reason(kReasonFormat);
+      if (!host->PrinterSupportNonNumeric(0, counterPart.c_str())) reason(countingreason::NonDigits);
   }
-  if (MultiUp(&label_->Data().rec)) reason(kReasonMultiUp);
+  if (MultiUp(&label_->Data().rec)) reason(countingreason::MultipleLabelsPerSide);
   // Any field the printer is to count by itself: its font, and the record it is asked to take.
-  if (Query(subcode::FontNotForCounting, text_.fontId)) reason(kReasonFont);
+  if (Query(subcode::FontNotForCounting, text_.fontId)) reason(countingreason::FontCannotCount);
   std::int32_t record[10] = {setCounting, groupSize, step, text_.fontId, text_.textFlags & (kTxtInverse | kTxtSuppressZeros),
                              (text_.textStyle & 0x2) != 0, (text_.textStyle & 0x4) != 0, (text_.textStyle & 0x8) != 0,
                              0, 0};
-  if (label_->GetPrinterName(reinterpret_cast<char16_t*>(record), subcode::RefusesCounter, 0)) reason(kReasonFont);
+  if (label_->GetPrinterName(reinterpret_cast<char16_t*>(record), subcode::RefusesCounter, 0))
+    reason(countingreason::FontCannotCount);
   if (trueTypeAsBitmap) {
     if (text_.dataSource == kDataDatabase && !DatabaseFieldConstantDuringPrinting()) job.realDbBitmap1 = 1;
-    if (Query(subcode::BitmapsStopCounting)) reason(kReasonBitmap);
+    if (Query(subcode::BitmapsStopCounting)) reason(countingreason::BitmapsDestroyAutoOperation);
   }
   const int digitLimit = std::max(1, Query(subcode::CounterDigits) & 0xFFFF);
   if (!PrinterFillsDates(label_, text_.fontId, content ? content : u"", std::max(digitLimit, kTextChars))) {
-    reason(kReasonDates);
+    reason(countingreason::NoDateTimeFields);
     if (text_.fontId == 0) {
-      reason(kReasonTrueType);
+      reason(countingreason::TrueTypeFontInAutoField);
       job.realDbBitmap1 = 1;
     }
   }
@@ -112,7 +103,7 @@ int CFldText::pCheckSerial(tagLABEL_NEW* record, int allowMultiUp) {
     if (!CheckIfOtherFieldIsAuto(reference, &index, &kind)) {
       // a named source that does not exist cannot be counted by the printer
       if (!label_->FindFieldFromName(reference.c_str())) {
-        reason(kReasonNoSource);
+        reason(countingreason::SourceCannotCount);
         return 0;
       }
     } else {
@@ -134,21 +125,21 @@ int CFldText::pCheckSerial(tagLABEL_NEW* record, int allowMultiUp) {
     }
   }
   if (text_.dataSource == kDataDatabase && text_.databaseNumber == 0 && changing) {
-    reason(kReasonDatabase);
+    reason(countingreason::DatabaseField);
     answer = 0;
   }
   if (text_.dataSource == kDataDatabase && View(text_.dataName) != u"__DBFAKE__") job.jobPerLabel = 1;
   if (text_.fontId == 0 && !PrinterCanHandleTTfont()) {
     if (text_.dataSource == kDataDatabase && changing) job.realDbBitmap1 = 1;
     if (Query(subcode::BitmapsStopCounting)) {
-      reason(kReasonBitmap);
+      reason(countingreason::BitmapsDestroyAutoOperation);
       answer = 0;
     }
   }
   if (!PrinterFillsContentDates()) {
-    reason(kReasonDates);
+    reason(countingreason::NoDateTimeFields);
     if (text_.fontId == 0) {
-      reason(kReasonTrueType);
+      reason(countingreason::TrueTypeFontInAutoField);
       job.realDbBitmap1 = 1;
     }
     answer = 0;

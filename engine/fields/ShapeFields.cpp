@@ -16,6 +16,7 @@
 #include "engine/label/model/LabelData.h"
 #include "engine/label/printer/LabelDriver.h"
 #include "platform/ByteOrder.h"
+#include "platform/gdi/QuarterTurn.h"
 
 // Every call registers, like the text fields' registration.
 void RegisterShapeFieldTypes() {
@@ -197,6 +198,6 @@ int CFldLine::FieldSizeWithMouse_GetFixedRatioAndSizeDirection(int* horizontal, 
 
 void CFldLine::FieldSizeWithMouse_Exit(int, RECT* rect, int, int, int, int) {
   if (!rect || rec_.rotation < 0 || rec_.rotation > 3) return;
-  const LONG t = (rec_.rotation & 1) ? rect->right - rect->left : rect->bottom - rect->top;
+  const LONG t = quarterturn::Across(*rect, rec_.rotation);
   shape_.thickness = std::uint16_t(t > 0 ? t : 1);
 }

@@ -8,7 +8,7 @@
 
 namespace textfont {
 
-int PrinterCanHandleTTfont(CLabel* label, const FieldFont& font, int queryCode) {
+int PrinterCanHandleTTfont(CLabel* label, const FieldFont& font, AskingKind asking) {
   if (font.fontId != 0) return 1;
   if (!label) return 0;
   std::u16string name(font.ttName);
@@ -23,7 +23,7 @@ int PrinterCanHandleTTfont(CLabel* label, const FieldFont& font, int queryCode) 
   request += char16_t(font.style & 0xFF);
   request += char16_t((font.style >> 8) & 0xFF);
   request += char16_t(0);
-  return label->GetPrinterName(request.data(), subcode::TrueTypeFont, queryCode);
+  return label->GetPrinterName(request.data(), subcode::TrueTypeFont, static_cast<int>(asking));
 }
 
 }  // namespace textfont

@@ -18,8 +18,12 @@ struct FieldFont {
   std::uint16_t style = 0;
 };
 
+// Which text kind asks: the parameter word of the driver's TrueType font check
+// (subcode::TrueTypeFont), not a sub-code itself.
+enum class AskingKind : int { MultiLineText = 116, SingleLineText = 120 };
+
 // 1 for a printer font; for TrueType the driver is told the character set and asked, with
-// `queryCode` (which field kind asks), whether it prints the font. 0 without a label.
-int PrinterCanHandleTTfont(CLabel* label, const FieldFont& font, int queryCode);
+// the asking kind, whether it prints the font. 0 without a label.
+int PrinterCanHandleTTfont(CLabel* label, const FieldFont& font, AskingKind asking);
 
 }  // namespace textfont

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/labelif/CountingReasons.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/core/util/EngineText.h"
 #include "engine/label/barcode/BarCheck.h"
@@ -22,19 +23,27 @@ constexpr std::uint8_t kDataBar2D = 0x08, kDataBarNoUcc = 0x10, kDataBarNoParent
 
 // Bits 0x0080 and 0x1000 both mean a counter too long for the printer: one box for both.
 constexpr CountingReason kReasons[] = {
-    {0x0001, 3105, engtext::IDS_AUTINF_CPRNHASNOAUTO, "Printer has not autonumber fascilities"},
-    {0x0002, 3106, engtext::IDS_AUTINF_CMULTIPLEINONE, "Mulitple labels pr. side"},
-    {0x0004, 3107, engtext::IDS_AUTINF_CGRAPHDISABLE, "Bitmaps destroys auto operation"},
-    {0x0008, 3108, engtext::IDS_AUTINF_CBATCHSET, "Printer cannot group numbering"},
-    {0x0010, 3109, engtext::IDS_AUTINF_CNODATESUPPORT, "Printer does not support date/time fields"},
-    {0x0020, 3110, engtext::IDS_AUTINF_CTEXTBITMAPINAUTO, "True Type font in autofield"},
-    {0x0040, 3111, engtext::IDS_AUTINF_CBARBITMAPINAUTO, "Auto barcode prints as bitmap"},
-    {0x0080 | 0x1000, 3112, engtext::IDS_AUTINF_CTOOLONGFIELD, "Too many digits in autofield"},
-    {0x0100, 3113, engtext::IDS_AUTINF_CTOOMANYFIELDS, "Too many fields"},
-    {0x0200, 3114, engtext::IDS_AUTINF_DATABASEFIELD, "Database field"},
-    {0x0400, 3115, engtext::IDS_AUTINF_NONDIGITS, "Non-digits not legal in autofields"},
-    {0x0800, 3116, engtext::IDS_AUTINF_NOBARWITHCHK, "Printer has no barcode counting with checkdigits"},
-    {0x2000, 3117, engtext::IDS_AUTINF_NOAIEAN128SERIAL, "Printer cannot count EAN128 AI-00 serial number"},
+    {countingreason::PrinterHasNoAutonumber, 3105, engtext::IDS_AUTINF_CPRNHASNOAUTO,
+     "Printer has not autonumber fascilities"},
+    {countingreason::MultipleLabelsPerSide, 3106, engtext::IDS_AUTINF_CMULTIPLEINONE, "Mulitple labels pr. side"},
+    {countingreason::BitmapsDestroyAutoOperation, 3107, engtext::IDS_AUTINF_CGRAPHDISABLE,
+     "Bitmaps destroys auto operation"},
+    {countingreason::CannotGroupNumbering, 3108, engtext::IDS_AUTINF_CBATCHSET, "Printer cannot group numbering"},
+    {countingreason::NoDateTimeFields, 3109, engtext::IDS_AUTINF_CNODATESUPPORT,
+     "Printer does not support date/time fields"},
+    {countingreason::TrueTypeFontInAutoField, 3110, engtext::IDS_AUTINF_CTEXTBITMAPINAUTO,
+     "True Type font in autofield"},
+    {countingreason::BarcodePrintsAsBitmap, 3111, engtext::IDS_AUTINF_CBARBITMAPINAUTO,
+     "Auto barcode prints as bitmap"},
+    {countingreason::TooManyDigits | countingreason::FontCannotCount, 3112, engtext::IDS_AUTINF_CTOOLONGFIELD,
+     "Too many digits in autofield"},
+    {countingreason::TooManyFields, 3113, engtext::IDS_AUTINF_CTOOMANYFIELDS, "Too many fields"},
+    {countingreason::DatabaseField, 3114, engtext::IDS_AUTINF_DATABASEFIELD, "Database field"},
+    {countingreason::NonDigits, 3115, engtext::IDS_AUTINF_NONDIGITS, "Non-digits not legal in autofields"},
+    {countingreason::NoCheckDigitCounting, 3116, engtext::IDS_AUTINF_NOBARWITHCHK,
+     "Printer has no barcode counting with checkdigits"},
+    {countingreason::NoAi00SerialNumber, 3117, engtext::IDS_AUTINF_NOAIEAN128SERIAL,
+     "Printer cannot count EAN128 AI-00 serial number"},
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/label/model/FieldFactory.h"
 #include "engine/label/tests/LabelTestBase.h"
+#include "platform/memory/GlobalMem.h"
 
 using fixedtext::Store;
 using fixedtext::View;
@@ -106,6 +107,24 @@ TEST(MultiTextField, ModifiedCopyTakesTheOtherBlock) {
   EXPECT_EQ(a.Content(), u"taken");
   EXPECT_EQ(b.Record().dataObject, nullptr);
   EXPECT_EQ(a.MultiText().lineDistance, 40);
+}
+
+// A content copy filled again (a multi-up cell on the next label) frees the block it
+// replaces and stays on its own label.
+TEST(MultiTextField, RefilledContentCopyFreesTheBlockItReplaces) {
+  MtLabel fx, other;
+  CFldMultiLineText from(fx.label.get()), to(other.label.get());
+  from.SetContent(u"first\r\nlabel");
+  ASSERT_EQ(to.CopyContentAndDataObjects(&from), 1);
+  const plat::HGLOBAL first = to.Record().dataObject;
+  ASSERT_TRUE(plat::GlobalIsLive(first));
+  EXPECT_NE(first, from.Record().dataObject);
+  from.SetContent(u"second\r\nlabel");
+  ASSERT_EQ(to.CopyContentAndDataObjects(&from), 1);
+  EXPECT_FALSE(plat::GlobalIsLive(first));
+  EXPECT_EQ(to.Content(), u"second\r\nlabel");
+  EXPECT_TRUE(plat::GlobalIsLive(from.Record().dataObject));
+  EXPECT_EQ(to.GetLabel(), other.label.get());
 }
 
 TEST(MultiTextField, DatabaseSetupRecordKeepsTheAnsiFlagOpposite) {

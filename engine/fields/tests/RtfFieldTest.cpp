@@ -31,6 +31,7 @@
 #include "platform/file/FileIO.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"
+#include "platform/memory/GlobalMem.h"
 #include "platform/text/Codepage.h"
 #include "engine/label/model/SdkCommon.h"
 #include "platform/text/Rtf.h"
@@ -262,6 +263,24 @@ TEST(RtfField, OneRepresentationEveryWay) {
   plat::GlobalUnlock(object);
   plat::GlobalFree(object);
   EXPECT_EQ(pasted.Content(), stored);
+}
+
+// A content copy filled again (a multi-up cell on the next label) frees the block it
+// replaces and stays on its own label.
+TEST(RtfField, RefilledContentCopyFreesTheBlockItReplaces) {
+  RtfLabel fx, other;
+  CFldRtfText* from = fx.Add(u"Rich");
+  ASSERT_EQ(from->PokeFieldWithNewData(u"{\\rtf1\\ansi first}"), 1);
+  CFldRtfText to(other.label.get());
+  ASSERT_EQ(to.CopyContentAndDataObjects(from), 1);
+  const plat::HGLOBAL first = to.Record().dataObject;
+  ASSERT_TRUE(plat::GlobalIsLive(first));
+  EXPECT_NE(first, from->Record().dataObject);
+  ASSERT_EQ(from->PokeFieldWithNewData(u"{\\rtf1\\ansi second}"), 1);
+  ASSERT_EQ(to.CopyContentAndDataObjects(from), 1);
+  EXPECT_FALSE(plat::GlobalIsLive(first));
+  EXPECT_EQ(PlainOf(to.Content()), u"second");
+  EXPECT_EQ(to.GetLabel(), other.label.get());
 }
 
 TEST(RtfField, LabelFilesKeepTheField) {

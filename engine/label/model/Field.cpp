@@ -13,6 +13,7 @@
 #include "engine/label/printer/LabelDriver.h"
 #include "engine/label/model/SdkCommon.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/QuarterTurn.h"
 
 CField::CField(CLabel* label) : label_(label) {
   rec_.backColor = 0xFFFFFF;
@@ -279,24 +280,9 @@ void CField::AdjustFieldBox(int dx, int dy) {
 }
 
 void CField::UpdateFieldRect(RECT* rect, int first, int second, int rotation) {
-  switch (rotation) {
-    case 1:
-      rect->left = rect->right - second;
-      rect->bottom = rect->top + first;
-      break;
-    case 2:
-      rect->left = rect->right - first;
-      rect->top = rect->bottom - second;
-      break;
-    case 3:
-      rect->right = rect->left + second;
-      rect->top = rect->bottom - first;
-      break;
-    default:
-      rect->right = rect->left + first;
-      rect->bottom = rect->top + second;
-      break;
-  }
+  const int turn = quarterturn::OrUpright(rotation);
+  quarterturn::SetLengthAlong(*rect, turn, first);
+  quarterturn::SetDepthAcross(*rect, turn, second);
   if (rect->left < 0) {
     rect->right -= rect->left;
     rect->left = 0;
@@ -308,20 +294,7 @@ void CField::UpdateFieldRect(RECT* rect, int first, int second, int rotation) {
 }
 
 void CField::NewWidthUpdateFieldRect(RECT* rect, int width, int rotation) {
-  switch (rotation) {
-    case 1:
-      rect->bottom = rect->top + width;
-      break;
-    case 2:
-      rect->left = rect->right - width;
-      break;
-    case 3:
-      rect->top = rect->bottom - width;
-      break;
-    default:
-      rect->right = rect->left + width;
-      break;
-  }
+  quarterturn::SetLengthAlong(*rect, quarterturn::OrUpright(rotation), width);
 }
 
 int CField::SaveDataInFieldObject(const char16_t* text) {

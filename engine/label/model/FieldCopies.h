@@ -48,6 +48,15 @@ class CFieldCopies : public Base {
     this->TakeBaseKeepingLabel(other);
     Self().CopyKindMembers(other);
   }
+  // The content copy of kinds whose content is their data block: as TakeMembersKeepingLabel,
+  // and a copy of other's block in place of this field's own, which is freed (a multi-up
+  // cell is filled again for every label).
+  void TakeMembersAndDataBlockCopy(const Kind& other) {
+    const plat::HGLOBAL copied = this->CopyOfBlock(other.Record().dataObject);
+    this->MultiLineDeleteObject();
+    TakeMembersKeepingLabel(other);
+    this->rec_.dataObject = copied;
+  }
   // The step of kinds whose content is their data block: other's common members (its label
   // too) and own members, and a copy of its data block in place of this field's.
   void ModifyWithDataBlockCopy(Kind& other) {

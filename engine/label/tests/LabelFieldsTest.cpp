@@ -81,6 +81,9 @@ TEST(LabelFields, BoxResizedOutsideTheLabelMovesBackKeepingItsSize) {
       {{10, 10, 50, 30}, 100, 20, 2, {0, 10, 100, 30}},  // left would be -50
       {{10, 10, 50, 30}, 100, 20, 1, {30, 10, 50, 110}},
       {{10, 10, 50, 30}, 100, 20, 3, {10, 0, 30, 100}},  // top would be -70
+      // no quarter turn (a free angle, or out of range) sizes the box as upright
+      {{10, 10, 50, 30}, 100, 20, 5, {10, 10, 110, 30}},
+      {{10, 10, 50, 30}, 100, 20, -32768 + (30 << 2) + 1, {10, 10, 110, 30}},
   };
   for (const Case& c : cases) {
     RECT r = c.start;
@@ -89,6 +92,27 @@ TEST(LabelFields, BoxResizedOutsideTheLabelMovesBackKeepingItsSize) {
     EXPECT_EQ(r.top, c.end.top) << c.rotation;
     EXPECT_EQ(r.right, c.end.right) << c.rotation;
     EXPECT_EQ(r.bottom, c.end.bottom) << c.rotation;
+  }
+}
+
+// A new width moves only the far edge along the writing; the box may then reach past the
+// label (no move back as with a resize).
+TEST(LabelFields, NewWidthMovesTheFarEdgeAlongTheWriting) {
+  struct Case {
+    int rotation;
+    RECT end;
+  } cases[] = {
+      {0, {10, 10, 110, 30}}, {1, {10, 10, 50, 110}}, {2, {-50, 10, 50, 30}},
+      {3, {10, -70, 50, 30}}, {6, {10, 10, 110, 30}}, {-1, {10, 10, 110, 30}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rotation);
+    RECT r{10, 10, 50, 30};
+    CField::NewWidthUpdateFieldRect(&r, 100, c.rotation);
+    EXPECT_EQ(r.left, c.end.left);
+    EXPECT_EQ(r.top, c.end.top);
+    EXPECT_EQ(r.right, c.end.right);
+    EXPECT_EQ(r.bottom, c.end.bottom);
   }
 }
 
