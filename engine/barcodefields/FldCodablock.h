@@ -8,9 +8,7 @@
 // FldCodablockSource.cpp (refresh, data sources, HIBC parts).
 #pragma once
 #include "engine/core/labelconfig/PropEntry.h"
-#include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -174,9 +172,7 @@ class CFldCodablock : public CFieldClipContent<CFldCodablock, CFieldCopies<CFldC
   // memory ---
   friend CFieldClip;
   friend CFieldClipContent;
-  std::size_t ClipBlockBytes() const { return sizeof cb_; }
-  void WriteClipBlock(std::uint8_t* out) const { std::memcpy(out, &cb_, sizeof cb_); }
-  void ReadClipBlock(const std::uint8_t* in) { std::memcpy(&cb_, in, sizeof cb_); }
+  tagLABEL_CODABLOCK& ClipRecord() { return cb_; }
   static constexpr char16_t kClipNoMemory[] = u"paste Codablock:galloc";
   int Query(int subCode, std::intptr_t parameter = 0) const;
   // A loaded database value (or the text file it names) as the new content.

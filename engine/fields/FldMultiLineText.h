@@ -9,9 +9,7 @@
 // and drawing in MultiLineLayout*.cpp, printing in FldMultiLineTextPrint*.cpp.
 #pragma once
 #include "engine/core/labelconfig/PropEntry.h"
-#include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -323,9 +321,7 @@ class CFldMultiLineText : public CFieldClipContent<CFldMultiLineText, CFieldCopi
   // The clipboard steps (FieldClipSteps.h): the type part is the record as it is in memory.
   friend CFieldClip;
   friend CFieldClipContent;
-  std::size_t ClipBlockBytes() const { return sizeof mt_; }
-  void WriteClipBlock(std::uint8_t* out) const { std::memcpy(out, &mt_, sizeof mt_); }
-  void ReadClipBlock(const std::uint8_t* in) { std::memcpy(&mt_, in, sizeof mt_); }
+  tagLABEL_MULTITEXT& ClipRecord() { return mt_; }
   static constexpr char16_t kClipNoMemory[] = u"paste multitext:galloc";
 
   tagLABEL_MULTITEXT mt_{};

@@ -3,9 +3,7 @@
 // clipboard), the data sources, and the output through the text renderer. Never made as a
 // field itself (type number 0).
 #pragma once
-#include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -303,8 +301,7 @@ class CFldSingleLineText : public CFieldClip<CFldSingleLineText, CFieldCopies<CF
   int CloneContentFrom(CFldSingleLineText& /*original*/) { return 1; }
   // The clipboard step (FieldClipSteps.h): the type part is the record as it is in memory.
   friend CFieldClip;
-  std::size_t ClipBlockBytes() const { return sizeof text_; }
-  void WriteClipBlock(std::uint8_t* out) const { std::memcpy(out, &text_, sizeof text_); }
+  tagLABEL_TEXT& ClipRecord() { return text_; }
   // The text drawn into a bitmap of the box and shown mirrored.
   void DrawMirrored(HDC dc, const tagLABEL_TEXT& look, const RECT& box, const std::u16string& text);
   COLORREF BackgroundRGB();

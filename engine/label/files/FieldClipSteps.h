@@ -2,15 +2,18 @@
 // CFieldClip<Kind, Base> (Base: its copy step, CFieldCopies<Kind> or the like), befriends it
 // and gives its type part:
 //   std::size_t ClipBlockBytes() const           the type part's length;
-//   void WriteClipBlock(std::uint8_t* out) const fills that many bytes.
+//   void WriteClipBlock(std::uint8_t* out) const fills that many bytes;
+// or, where the type part is one record as it is in memory, only Record& ClipRecord().
 // A kind whose long data is its content block derives from CFieldClipContent instead, which
 // also pastes; it gives besides:
-//   void ReadClipBlock(const std::uint8_t* in)   takes the type part;
+//   void ReadClipBlock(const std::uint8_t* in)   takes the type part (or ClipRecord());
 //   static constexpr char16_t kClipNoMemory[]    the host's message when no block is to be had.
 // The pasted field keeps its own data object and bitmap record members and drops a name that
 // another field of the label already has.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/label/files/FieldClip.h"
@@ -22,11 +25,20 @@ class CFieldClip : public Base {
   using Base::Base;
 
   plat::HGLOBAL FieldMakeClipFieldData(long* size, plat::HGLOBAL block) override {
-    const Kind& self = static_cast<const Kind&>(*this);
+    Kind& self = static_cast<Kind&>(*this);
     return fieldclip::AppendTypePart(
         block, self.ClipBlockBytes(), [&](std::uint8_t* part) { self.WriteClipBlock(part); }, size, this->label_,
         this->rec_.name);
   }
+
+ protected:
+  // The steps of a kind whose type part is its ClipRecord() byte for byte.
+  std::size_t ClipBlockBytes() { return sizeof(Self().ClipRecord()); }
+  void WriteClipBlock(std::uint8_t* out) { std::memcpy(out, &Self().ClipRecord(), ClipBlockBytes()); }
+  void ReadClipBlock(const std::uint8_t* in) { std::memcpy(&Self().ClipRecord(), in, ClipBlockBytes()); }
+
+ private:
+  Kind& Self() { return static_cast<Kind&>(*this); }
 };
 
 template <class Kind, class Base>
