@@ -151,7 +151,6 @@ set(ORVANE_UNITY_SKIP
   engine/label/drawing/FieldTextRuns.cpp
   engine/label/drawing/LabelDraw.cpp
   engine/label/drawing/LabelTextMeasure.cpp
-  engine/label/files/LabelFileIOSave.cpp
   engine/label/files/LabelFormatText.cpp
   engine/label/files/LabelPropAccess.cpp
   engine/label/files/LabelSqliteOpen.cpp
@@ -179,14 +178,11 @@ set(ORVANE_UNITY_SKIP
   modules/dblink/settings/ConnectionSettings.cpp
   modules/dblink/ui/ColumnConfig.cpp
   modules/dblink/ui/DbSelectPage.cpp
-  modules/dblink/ui/TableColumnsPage.cpp
-  modules/dsbridge/core/DbIfCore.cpp
   modules/dsbridge/core/SqlText.cpp
   modules/dsbridge/lang/Language.cpp
   modules/dsbridge/ui/ColumnPropertyPage.cpp
   modules/langstrings/LangEnum.cpp
   platform/memory/GlobalMem.cpp
-  platform/pipe/PipeServer.cpp
   platform/trace/Clock.cpp
   platform/trace/Trace.cpp
   testsupport/barcode/ZbarDecoder.cpp

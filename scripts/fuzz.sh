@@ -13,10 +13,10 @@ dir="$root/build-fuzz"
 finds=${ORVANE_FUZZ_FINDS:-$dir/finds}
 export CCACHE_STATSLOG="$dir/ccache-stats.log"
 # -O1 and line tables only: the targets run fast enough, and the build costs the test
-# command less
+# command less; library sources one by one, as clang has not compiled their batches yet
 CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
-  -DORVANE_FUZZ=ON -DORVANE_TESTS=OFF -DORVANE_SANITIZE=ON >/dev/null
+  -DORVANE_FUZZ=ON -DORVANE_TESTS=OFF -DORVANE_SANITIZE=ON -DORVANE_UNITY_LIBS=OFF >/dev/null
 cmake --build "$dir" -j "${ORVANE_JOBS:-$(nproc)}" --target fuzz-targets
 mkdir -p "$dir/artifacts"
 failed=0

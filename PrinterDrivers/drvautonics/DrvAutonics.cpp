@@ -2,10 +2,9 @@
 // fixed 1 for the text and rectangle codes where the ordinal entries give the operation's
 // own result; the end of a label and of a job answer whether it reached the printer whole
 // on both, so that the engine learns of a label the printer did not get.
-#include <new>
-
 #include "PrinterDrivers/drvautonics/RingDriver.h"
 #include "PrinterDrivers/framework/SessionPort.h"
+#include "PrinterDrivers/shared/StateSession.h"
 
 namespace {
 
@@ -13,15 +12,8 @@ RingState gBuiltinState;
 RingSession gBuiltin{{nullptr, 0, 0, 0, nullptr, nullptr, 0, 118}, &gBuiltinState};
 
 PRNIO_SESSION* Open() {
-  RingSession* s = AllocSession<RingSession>();
+  RingSession* s = OpenStateSession<RingSession>(&RingPortWrite);
   if (!s) return nullptr;
-  s->state = new (std::nothrow) RingState;
-  if (!s->state) {
-    FreeSessionRecord(&s->base);
-    return nullptr;
-  }
-  s->state->session = &s->base;
-  BindDriverOutput(&s->state->out, &s->base, &RingPortWrite);
   s->base.factor = s->state->opt.resolution;
   return &s->base;
 }

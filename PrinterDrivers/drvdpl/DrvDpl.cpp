@@ -1,8 +1,7 @@
 // The DPL driver module: its operations on the driver frame.
-#include <new>
-
 #include "PrinterDrivers/drvdpl/DplDriver.h"
 #include "PrinterDrivers/framework/SessionPort.h"
+#include "PrinterDrivers/shared/StateSession.h"
 
 namespace {
 
@@ -10,26 +9,14 @@ DplState gBuiltinState;
 DplSession gBuiltin{{nullptr, 0, 0, 0, nullptr, nullptr, 0, 100}, &gBuiltinState};
 
 PRNIO_SESSION* Open() {
-  DplSession* s = AllocSession<DplSession>();
-  if (!s) return nullptr;
-  s->state = new (std::nothrow) DplState;
-  if (!s->state) {
-    FreeSessionRecord(&s->base);
-    return nullptr;
-  }
-  s->state->session = &s->base;
-  BindDriverOutput(&s->state->out, &s->base);
-  return &s->base;
+  DplSession* s = OpenStateSession<DplSession>();
+  return s ? &s->base : nullptr;
 }
 
-PrnWord Close(PRNIO_SESSION* s) {
-  if (!s) return 0;
+void CleanUp(PRNIO_SESSION* s) {
   DplClosePort(s);
   SessionReleasePorts(s);
   DplDropParamsPage(State(s));
-  delete reinterpret_cast<DplSession*>(s)->state;
-  FreeSessionRecord(s);
-  return 1;
 }
 
 // The driver works in label units: rectangles pass unchanged.
@@ -56,7 +43,7 @@ PrnWord Circle(PRNIO_SESSION*, const PrnWord*) { return 0; }
 DriverOps MakeOps() {
   DriverOps ops;
   ops.openSession = &Open;
-  ops.closeSession = &Close;
+  ops.closeSession = &CloseStateSession<DplSession, &CleanUp>;
   ops.operation[PRNIO_StartPrintLabel] = &DplStartPrintLabel;
   ops.operation[PRNIO_NextLabel] = &DplNextLabel;
   ops.operation[PRNIO_EndPrintLabel] = &DplEndPrintLabel;

@@ -18,7 +18,7 @@ constexpr char kCounterKey[] = "CounterStart";
 constexpr char kPartSuffix[] = ".part";
 
 std::u16string KeyOf(const char* base, int line) { return plat::Utf8ToUtf16(std::string(base) + std::to_string(line)); }
-std::u16string W(const std::string& s) { return plat::Utf8ToUtf16(s); }
+std::u16string Wide(const std::string& s) { return plat::Utf8ToUtf16(s); }
 
 bool MadeFile(const fs::path& file) {
   std::error_code ec;
@@ -31,26 +31,26 @@ std::string Lm1FileName(int line) { return std::to_string(line) + ".lm1"; }
 
 Lm1Lines LoadLm1Lines(const fs::path& settings, bool counters) {
   Lm1Lines lines;
-  const std::u16string file = W(settings.string());
+  const std::u16string file = Wide(settings.string());
   for (int n = 0; n < kLm1Lines; ++n) {
     const std::size_t i = std::size_t(n);
-    lines.files[i] = plat::Utf16ToUtf8(plat::ini::GetW(file, W(kFilesSection), KeyOf(kFileKey, n)));
-    if (counters) lines.counters[i] = plat::Utf16ToUtf8(plat::ini::GetW(file, W(kCountersSection), KeyOf(kCounterKey, n)));
+    lines.files[i] = plat::Utf16ToUtf8(plat::ini::GetW(file, Wide(kFilesSection), KeyOf(kFileKey, n)));
+    if (counters) lines.counters[i] = plat::Utf16ToUtf8(plat::ini::GetW(file, Wide(kCountersSection), KeyOf(kCounterKey, n)));
   }
   return lines;
 }
 
 bool SaveLm1Lines(const fs::path& settings, const Lm1Lines& lines) {
   const std::string file = settings.string();
-  const std::u16string wide = W(file);
+  const std::u16string wide = Wide(file);
   plat::ini::DeleteSection(file, kFilesSection);
   plat::ini::DeleteSection(file, kCountersSection);
   bool ok = true;
   for (int n = 0; n < kLm1Lines; ++n) {
     const std::size_t i = std::size_t(n);
-    if (!lines.files[i].empty()) ok = plat::ini::SetW(wide, W(kFilesSection), KeyOf(kFileKey, n), W(lines.files[i])) && ok;
+    if (!lines.files[i].empty()) ok = plat::ini::SetW(wide, Wide(kFilesSection), KeyOf(kFileKey, n), Wide(lines.files[i])) && ok;
     if (!lines.counters[i].empty())
-      ok = plat::ini::SetW(wide, W(kCountersSection), KeyOf(kCounterKey, n), W(lines.counters[i])) && ok;
+      ok = plat::ini::SetW(wide, Wide(kCountersSection), KeyOf(kCounterKey, n), Wide(lines.counters[i])) && ok;
   }
   return ok;
 }

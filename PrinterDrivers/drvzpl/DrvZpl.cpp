@@ -1,9 +1,9 @@
 // The ZPL driver module: its operations on the driver frame.
 #include <cstring>
-#include <new>
 
 #include "PrinterDrivers/drvzpl/ZplDriver.h"
 #include "PrinterDrivers/framework/SessionPort.h"
+#include "PrinterDrivers/shared/StateSession.h"
 
 namespace {
 ZplState gBuiltinState;
@@ -13,26 +13,14 @@ ZplSession gBuiltin{{nullptr, 0, 0, 0, nullptr, nullptr, 0, 100}, &gBuiltinState
 namespace {
 
 PRNIO_SESSION* Open() {
-  ZplSession* s = AllocSession<ZplSession>();
-  if (!s) return nullptr;
-  s->state = new (std::nothrow) ZplState;
-  if (!s->state) {
-    FreeSessionRecord(&s->base);
-    return nullptr;
-  }
-  s->state->session = &s->base;
-  BindDriverOutput(&s->state->out, &s->base);
-  return &s->base;
+  ZplSession* s = OpenStateSession<ZplSession>();
+  return s ? &s->base : nullptr;
 }
 
-PrnWord Close(PRNIO_SESSION* s) {
-  if (!s) return 0;
+void CleanUp(PRNIO_SESSION* s) {
   ZplClosePort(s);
   SessionReleasePorts(s);
   ZplDropParamsPage(State(s));
-  delete reinterpret_cast<ZplSession*>(s)->state;
-  FreeSessionRecord(s);
-  return 1;
 }
 
 // Left and top convert alone; the width and height keep their own conversion.
@@ -77,7 +65,7 @@ PrnWord Circle(PRNIO_SESSION*, const PrnWord*) { return 0; }
 DriverOps MakeOps() {
   DriverOps ops;
   ops.openSession = &Open;
-  ops.closeSession = &Close;
+  ops.closeSession = &CloseStateSession<ZplSession, &CleanUp>;
   ops.operation[PRNIO_StartPrintLabel] = &ZplStartPrintLabel;
   ops.operation[PRNIO_NextLabel] = &ZplNextLabel;
   ops.operation[PRNIO_EndPrintLabel] = &ZplEndPrintLabel;

@@ -35,7 +35,7 @@ int ZplInkjetDpi(int code) {
 
 namespace {
 const ZplState* StateOf(const PRNIO_SESSION* s) { return reinterpret_cast<const ZplSession*>(s)->state; }
-int Resolution(const PRNIO_SESSION* s) {
+int SessionDpi(const PRNIO_SESSION* s) {
   const ZplState* z = StateOf(s);
   const ZplModel* m = z ? z->settings.model : nullptr;
   return m && m->col[ZPL_Resolution] > 0 ? m->col[ZPL_Resolution] : 80;
@@ -60,19 +60,19 @@ int ZplSetMode(std::string_view name) {
 
 int ZplToDotsX(const PRNIO_SESSION* s, int u) {
   if (ZplInkjetMode()) return plat::MulDiv(u, ZplInkjetDpi(StateOf(s)->settings.inkResolution), 254);
-  return plat::MulDiv(u, Resolution(s), 100);
+  return plat::MulDiv(u, SessionDpi(s), 100);
 }
 int ZplToDotsY(const PRNIO_SESSION* s, int u) {
   if (ZplInkjetMode()) return plat::MulDiv(u, StateOf(s)->settings.model->col[ZPL_InkVerticalDpi], 254);
-  return plat::MulDiv(u, Resolution(s), 100);
+  return plat::MulDiv(u, SessionDpi(s), 100);
 }
 int ZplToUnitsX(const PRNIO_SESSION* s, int d) {
   if (ZplInkjetMode()) return plat::MulDiv(d, 254, ZplInkjetDpi(StateOf(s)->settings.inkResolution));
-  return plat::MulDiv(d, 100, Resolution(s));
+  return plat::MulDiv(d, 100, SessionDpi(s));
 }
 int ZplToUnitsY(const PRNIO_SESSION* s, int d) {
   if (ZplInkjetMode()) return plat::MulDiv(d, 254, StateOf(s)->settings.model->col[ZPL_InkVerticalDpi]);
-  return plat::MulDiv(d, 100, Resolution(s));
+  return plat::MulDiv(d, 100, SessionDpi(s));
 }
 
 void ApplyZplModel(ZplState& z, PRNIO_SESSION* s) {

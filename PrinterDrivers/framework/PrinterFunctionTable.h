@@ -3,6 +3,7 @@
 // sub-code and answers 0 for a sub-code without one, as the interface asks.
 #pragma once
 #include <cstddef>
+#include <span>
 
 #include "PrinterDrivers/framework/PrnIO.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
@@ -52,9 +53,9 @@ constexpr bool InCodeOrder(const PrinterFunctionRow (&rows)[N]) {
   return true;
 }
 
-template <std::size_t N>
-constexpr const PrinterFunctionRow* FindPrinterFunction(const PrinterFunctionRow (&rows)[N], int subCode) {
-  std::size_t lo = 0, hi = N;
+// Takes a table in code order (see InCodeOrder).
+constexpr const PrinterFunctionRow* FindPrinterFunction(std::span<const PrinterFunctionRow> rows, int subCode) {
+  std::size_t lo = 0, hi = rows.size();
   while (lo < hi) {
     const std::size_t mid = (lo + hi) / 2;
     if (rows[mid].subCode == subCode) return &rows[mid];

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::string Upper(std::string s) {
+std::string UpperCopy(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
 }
@@ -27,7 +27,7 @@ std::string UriDevice(const std::string& uri) {
 
 bool FindPrinterByPort(std::string* printerName, const char* portName) {
   if (!portName || !*portName) return false;
-  std::string port = Upper(portName);
+  std::string port = UpperCopy(portName);
   const std::vector<plat::gdi::QueueInfo> queues = plat::gdi::ListQueues();
   if (queues.empty()) return false;
   // A queue whose device is the port: its URI as the name, the file it prints to, or the
@@ -36,7 +36,7 @@ bool FindPrinterByPort(std::string* printerName, const char* portName) {
   if (port.ends_with(':') && (port.starts_with("COM") || port.starts_with("LPT"))) port.pop_back();
   const std::string device = PortDevicePath(port.c_str());
   for (const auto& q : queues) {
-    if (Upper(q.deviceUri) == port || q.deviceUri == std::string("file://") + portName ||
+    if (UpperCopy(q.deviceUri) == port || q.deviceUri == std::string("file://") + portName ||
         (!device.empty() && UriDevice(q.deviceUri) == device)) {
       if (printerName) *printerName = q.name;
       return true;
@@ -44,7 +44,7 @@ bool FindPrinterByPort(std::string* printerName, const char* portName) {
   }
   // Then the queue named so (the name of a printer connection).
   for (const auto& q : queues) {
-    if (Upper(q.name) == Upper(portName)) {
+    if (UpperCopy(q.name) == UpperCopy(portName)) {
       if (printerName) *printerName = q.name;
       return true;
     }

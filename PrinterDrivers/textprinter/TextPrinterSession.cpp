@@ -115,17 +115,9 @@ void GetRectCorner(int corner, const PrnRect& rect, int* x, int* y) { PrintOrigi
 PrnWord TextPrinterFunction(TextPrinterSession* s, int subCode, PrnWord parameter) {
   if (!s || subCode < 0 || subCode > 255) return 0;
   const TextPrinterDriver& d = CurrentTextPrinterDriver();
-  // the table is in code order (each driver asserts it), so the lookup halves
-  std::size_t lo = 0, hi = d.functionCount;
-  while (lo < hi) {
-    const std::size_t mid = (lo + hi) / 2;
-    const PrinterFunctionRow& row = d.functions[mid];
-    if (row.subCode == subCode) return row.handler ? row.handler({&s->base, subCode, parameter}) : 0;
-    if (row.subCode < subCode)
-      lo = mid + 1;
-    else
-      hi = mid;
-  }
+  // each driver asserts its table in code order
+  if (const PrinterFunctionRow* row = FindPrinterFunction({d.functions, d.functionCount}, subCode))
+    return row->handler ? row->handler({&s->base, subCode, parameter}) : 0;
   // The layer's printers print in black alone: without the colour table the label would take
   // the driver for one of no colours and show its labels white on black paper.
   if (subCode == subcode::Palette) return BlackPalette({&s->base, subCode, parameter});

@@ -52,7 +52,7 @@ read -r link nlink < <(sum link)
 configure=$(secs "$dir/configure.time")
 build=$(secs "$dir/build.time")
 testing=$(secs "$dir/test.time")
-ntests=$(grep -c 'Test #' "$dir/test.out" || true)
+ntests=$(grep -cE 'Test +#' "$dir/test.out" || true)
 loc=$(cd "$root" && git ls-files '*.cpp' '*.h' '*.c' | xargs cat | wc -l)
 awk -v cf="$configure" -v b="$build" -v c="$compile" -v l="$link" -v t="$testing" \
     -v nc="$ncompile" -v nl="$nlink" -v loc="$loc" -v jobs="$jobs" -v nt="$ntests" \

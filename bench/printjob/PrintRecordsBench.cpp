@@ -6,7 +6,9 @@
 // same rows through the module's DbCon_ entry points alone.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -38,7 +40,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kRows = 100000;
+int kRows = 100000;  // records of the set (the first argument names another number)
 constexpr int kRounds = 3;
 constexpr int kSlot = 1;
 
@@ -127,7 +129,8 @@ bool Whole(const fs::path& file) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1) kRows = std::max(1, std::atoi(argv[1]));
   const benchutil::ItemsDatabase db = benchutil::MakeItemsDatabase(kRows);
   const fs::path dir = benchutil::BenchFolder() / ("orvane-records-bench-" + std::to_string(::getpid()));
   fs::create_directories(dir / "stores");

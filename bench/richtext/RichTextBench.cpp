@@ -93,7 +93,7 @@ struct Printed {
     const std::u16string params = u"105SL sb";
     host.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(params.c_str()), subcode::DriverParameters, 0);
     // the label's size in dots (8 a millimetre), for the label image the pictures go into
-    host.printer.IO_GetPrinterName(PrnWord(100 * 8) | (PrnWord(70 * 8) << 16), 29, 0);
+    host.printer.IO_GetPrinterName(PrnWord(100 * 8) | (PrnWord(70 * 8) << 16), subcode::PaperSize, 0);
     label = std::make_unique<CLabel>(nullptr, nullptr, nullptr, nullptr);
     label->SetDriver(&binding);
     label->Record().width = 1000;

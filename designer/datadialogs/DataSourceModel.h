@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 
+#include "engine/core/labelif/DataSource.h"
+
 class CField;
 class CLabel;
 
@@ -22,7 +24,7 @@ struct Entry {
 
 // The stored source of a field: its code and database kind (0 when none).
 struct Source {
-  char16_t code = u' ';
+  char16_t code = kDataFixed;
   int dbKind = 0;
   bool operator==(const Source&) const = default;
 };

@@ -31,7 +31,6 @@ namespace {
 
 using ui::Named;
 
-constexpr int kNameClashText = 931, kErrorCaption = 363, kNoSeparatorText = 590;
 constexpr int kRawChars = 50, kTestChars = 300, kMaxFixedLength = 99;
 
 QString Q(const char16_t* s) { return QString::fromUtf16(s); }
@@ -78,7 +77,7 @@ CDlgDataFormatting::CDlgDataFormatting(ADVANCED_FORMATTING_RULE& rule, bool exis
   for (int i = 0; i <= 30; ++i) decimals_->addItem(QString::number(i));
   decimal_ = Named(new QComboBox(this), 1203);
   thousands_ = Named(new QComboBox(this), 1204);
-  const QString none = host.QText(kNoSeparatorText).isEmpty() ? QString("None") : host.QText(kNoSeparatorText);
+  const QString none = host.QText(engtext::IDS_NONE).isEmpty() ? QString("None") : host.QText(engtext::IDS_NONE);
   for (QComboBox* c : {decimal_, thousands_}) c->addItems({none, ".", ","});
   negative_ = new QCheckBox("Ignore negative", this);
   fixed_ = Named(new QCheckBox("Fixed length", this), 1185);
@@ -285,7 +284,9 @@ bool CDlgMainDataFormatting::Edit(ADVANCED_FORMATTING_RULE& rule, bool existing,
     for (std::size_t i = 0; i < working_.size(); ++i)
       if (int(i) != ownIndex && ovn::CompareNoCase(working_[i].name, rule.name) == 0) clash = true;
     if (!clash) return true;
-    host_.Message(TaskMessage{host_.Text(kNameClashText), host_.Text(kErrorCaption), kIconError, kButtonsOk}, this);
+    host_.Message(
+        TaskMessage{host_.Text(engtext::IDS_RULENAMEOCCUPIED), host_.Text(engtext::IDS_ERROR), kIconError, kButtonsOk},
+        this);
     existing = true;  // again, on the values entered
   }
 }

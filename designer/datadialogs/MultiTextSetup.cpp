@@ -32,7 +32,7 @@ namespace {
 using ui::Named;
 constexpr std::uint8_t kColumnIsData = 0x10;
 constexpr int kColumnNameChars = 99, kDataChars = 65535;
-constexpr tagDIALOGTEXT kTexts[] = {{ui::kIdOk, engtext::IDS_OK}, {ui::kIdCancel, engtext::IDS_CANCEL}, {0, 0}};
+constexpr tagDIALOGTEXT kSetupTexts[] = {{ui::kIdOk, engtext::IDS_OK}, {ui::kIdCancel, engtext::IDS_CANCEL}, {0, 0}};
 }  // namespace
 
 std::u16string CompleteTextFileName(const std::u16string& name, const std::filesystem::path& folder) {
@@ -102,7 +102,7 @@ CDlgDBMultiTextSetup::CDlgDBMultiTextSetup(CField& field, int database, const Di
   para->addRow(wholeParagraph_);
   layout->addWidget(paragraphGroup_);
   layout->addWidget(ui::OkCancelButtons(this));
-  SetDialogItemTexts(this, kTexts, host);
+  SetDialogItemTexts(this, kSetupTexts, host);
   InstallDialogHelp(this, kDialogId, host);
 
   connect(isData_, &QCheckBox::clicked, this, [this] { ShowDataLabel(); });

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "engine/core/labelif/DataSource.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/FieldRecord.h"
@@ -29,18 +30,18 @@ std::vector<std::u16string> FieldNameChoices(CLabel& label, char16_t sourceKind,
                                              const FieldNameSources& sources, bool* known) {
   std::vector<std::u16string> out;
   if (known) *known = true;
-  if (sourceKind == u'"') {
+  if (sourceKind == kDataOtherFields) {
     CFieldList& list = label.FieldList();
     for (CField* f = list.FldGetFirstField(); f; f = list.FldGetNextField(f))
       if (f->IsValidField() && SourceField(f->Record().fieldType) && f->FieldName()[0]) out.emplace_back(f->FieldName());
     for (const std::u16string& v : sources.variables) out.push_back(u"$" + v);
     return out;
   }
-  if (sourceKind != u'#' && sourceKind != u'$') {
+  if (sourceKind != kDataDatabase && sourceKind != kDataDatabase2) {
     if (known) *known = false;
     return out;
   }
-  const int database = databaseNumber != 0 ? databaseNumber : (sourceKind == u'#' ? 1 : 2);
+  const int database = databaseNumber != 0 ? databaseNumber : (sourceKind == kDataDatabase ? 1 : 2);
   if (!sources.databaseNames) return out;
   std::u16string name;
   for (bool first = true; sources.databaseNames(database, first, name) && !name.empty(); first = false) {

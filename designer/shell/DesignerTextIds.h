@@ -1,33 +1,37 @@
-// The text numbers the designer's shell asks for by name (the names are their keys).
+// The text numbers the designer's shell asks for by name. Their numbers are the engine's
+// (the designer's language table is drawn from the engine's id table), so they are named
+// there once and only gathered here.
 #pragma once
 #include <array>
 
+#include "engine/core/language/EngineTextIds.h"
+
 namespace designer::text {
 
-constexpr int IDS_ALIGN = 134;
-constexpr int IDS_CANNOTOPENDBENGINE = 181;
-constexpr int IDS_CANNOTOPENPRINTERDATABASE = 182;
-constexpr int IDS_ERROR = 363;
-constexpr int IDS_LOADING = 524;
-constexpr int IDS_NEW = 578;
-constexpr int IDS_PROGRAMWILLTERMINATE = 668;
-constexpr int IDS_WARNING = 886;
-constexpr int IDSR_ALIGN_TOLABEL = 10028;
-constexpr int IDSR_BARCODE = 10052;
-constexpr int IDSR_COPY = 10084;
-constexpr int IDSR_CUT = 10096;
-constexpr int IDSR_FIRSTRECORD = 10164;
-constexpr int IDSR_GRAPHIC = 10172;
-constexpr int IDSR_LASTRECORD = 10180;
-constexpr int IDSR_MULTITEXT = 10216;
-constexpr int IDSR_NEXTRECORD = 10220;
-constexpr int IDSR_TEXT = 10228;
-constexpr int IDSR_PASTE = 10232;
-constexpr int IDSR_PREVRECORD = 10240;
-constexpr int IDSR_SEARCHRECORDS = 10320;
-constexpr int IDSR_SHOWWINDOW_DATABASE = 10352;
-constexpr int IDSR_SHOWWINDOW_FIELDLIST = 10356;
-constexpr int IDSR_SHOWWINDOW_FIELDSTATUS = 10360;
+using engtext::IDS_ALIGN;
+using engtext::IDS_CANNOTOPENDBENGINE;
+using engtext::IDS_CANNOTOPENPRINTERDATABASE;
+using engtext::IDS_ERROR;
+using engtext::IDS_LOADING;
+using engtext::IDS_NEW;
+using engtext::IDS_PROGRAMWILLTERMINATE;
+using engtext::IDS_WARNING;
+using engtext::IDSR_ALIGN_TOLABEL;
+using engtext::IDSR_BARCODE;
+using engtext::IDSR_COPY;
+using engtext::IDSR_CUT;
+using engtext::IDSR_FIRSTRECORD;
+using engtext::IDSR_GRAPHIC;
+using engtext::IDSR_LASTRECORD;
+using engtext::IDSR_MULTITEXT;
+using engtext::IDSR_NEXTRECORD;
+using engtext::IDSR_PASTE;
+using engtext::IDSR_PREVRECORD;
+using engtext::IDSR_SEARCHRECORDS;
+using engtext::IDSR_SHOWWINDOW_DATABASE;
+using engtext::IDSR_SHOWWINDOW_FIELDLIST;
+using engtext::IDSR_SHOWWINDOW_FIELDSTATUS;
+using engtext::IDSR_TEXT;
 // The tag-encoder module's texts are asked for at this offset.
 constexpr int kTagEncoderTextBase = 20000;
 

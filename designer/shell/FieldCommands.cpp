@@ -18,6 +18,7 @@
 #include "designer/shell/MainFrameServices.h"
 #include "designer/shell/QtTaskMessage.h"
 #include "designer/shell/TaskMessage.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/core/undo/UndoRedo.h"
 #include "engine/fields/FldGraphic.h"
 #include "engine/label/model/Field.h"
@@ -356,8 +357,8 @@ void FieldCommands::RotateSmall() {
 void FieldCommands::MakeAllFixed() {
   CLabel* label = Label();
   if (!label || docs_.EditLock()) return;
-  const int answer = TaskMessageBox(docs_.Text(526), docs_.Text(886), kIconWarning, &docs_.Frame(), u"",
-                                    kButtonsYesNo);
+  const int answer = TaskMessageBox(docs_.Text(engtext::IDS_LOCALSAVEASWARNING), docs_.Text(engtext::IDS_WARNING),
+                                    kIconWarning, &docs_.Frame(), u"", kButtonsYesNo);
   if (answer != kResultYes) return;
   bool grouped = false;
   CFieldList& list = label->FieldList();

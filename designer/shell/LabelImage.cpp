@@ -15,6 +15,7 @@
 #include "designer/shell/LabelDocuments.h"
 #include "designer/shell/LabelView.h"
 #include "engine/core/graphics/Jpg.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/model/Label.h"
 #include "platform/ByteOrder.h"
@@ -27,10 +28,6 @@
 
 namespace designer {
 namespace {
-
-constexpr int kTextClipboardTrouble = 209, kTextNotSaved = 229, kTextErrorTitle = 363, kTextSaveTitle = 446;
-constexpr int kTextInfoTitle = 462, kTextSaved = 496, kTextCopied = 497, kTextOk = 607;
-constexpr int kTextExists1 = 404, kTextExists2 = 735, kTextBmpRow = 174, kTextJpgRow = 474;
 
 bool SameNoCase(const std::u16string& a, const char16_t* b) {
   std::u16string lower = a;
@@ -97,7 +94,7 @@ bool CopyLabelImage(COVNView& view, bool withFrame, bool toFile) {
     image = view.LabelImage().convertToFormat(QImage::Format_RGB32);
   }
   if (image.isNull()) {
-    show(hub.Text(toFile ? kTextNotSaved : kTextClipboardTrouble), kTextErrorTitle, kIconError);
+    show(hub.Text(toFile ? engtext::IDS_COULDNOTCREATEFILE : engtext::IDS_CLIPERROR), engtext::IDS_ERROR, kIconError);
     return false;
   }
   if (withFrame) {
@@ -109,18 +106,19 @@ bool CopyLabelImage(COVNView& view, bool withFrame, bool toFile) {
   if (!toFile) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard) {
-      show(hub.Text(kTextClipboardTrouble), kTextErrorTitle, kIconError);
+      show(hub.Text(engtext::IDS_CLIPERROR), engtext::IDS_ERROR, kIconError);
       return false;
     }
     clipboard->setImage(image);
-    show(hub.Text(kTextCopied), kTextInfoTitle, kIconInformation);
+    show(hub.Text(engtext::IDS_LABELSENTTOCLIPBOARD), engtext::IDS_INFORMATION, kIconInformation);
     return true;
   }
   const auto textOf = [&hub](int n) { return hub.Text(n); };
-  CFileDialogEx dialog(false, BuildFileFilter({{kTextBmpRow, u"*.BMP"}, {kTextJpgRow, u"*.JPG"}}, textOf), u"bmp|jpg|",
-                       hub.Text(kTextSaveTitle), &view);
-  dialog.existsText1 = hub.Text(kTextExists1);
-  dialog.existsText2 = hub.Text(kTextExists2);
+  CFileDialogEx dialog(false,
+                       BuildFileFilter({{engtext::IDS_BMPFILES, u"*.BMP"}, {engtext::IDS_JPEGFILES, u"*.JPG"}}, textOf),
+                       u"bmp|jpg|", hub.Text(engtext::IDS_GRAPHIC_DIALOG_FILE), &view);
+  dialog.existsText1 = hub.Text(engtext::IDS_FILEALREADYEXIST);
+  dialog.existsText2 = hub.Text(engtext::IDS_REPLACEPROMPT);
   // an existing picture is not replaced without a question
   dialog.checkExisting = true;
   dialog.overwritePrompt = true;
@@ -134,11 +132,11 @@ bool CopyLabelImage(COVNView& view, bool withFrame, bool toFile) {
   }
   CWorkspace* ws = label->GetWorkspace();
   if (!SaveLabelImageFile(image, path, extension, ws ? &ws->Jpg() : nullptr)) {
-    show(hub.Text(kTextNotSaved) + u"\r\n" + path, kTextErrorTitle, kIconError);
+    show(hub.Text(engtext::IDS_COULDNOTCREATEFILE) + u"\r\n" + path, engtext::IDS_ERROR, kIconError);
     view.LabelChanged();
     return false;
   }
-  show(hub.Text(kTextSaved) + u"\r\n" + path, kTextOk, kIconInformation);
+  show(hub.Text(engtext::IDS_LABELIMAGESAVEDINFILE) + u"\r\n" + path, engtext::IDS_OK, kIconInformation);
   return true;
 }
 

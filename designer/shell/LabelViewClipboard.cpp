@@ -15,6 +15,7 @@
 #include "designer/shell/LabelViewDrop.h"
 #include "designer/shell/LabelViewMouse.h"
 #include "designer/shell/DesignerStartup.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/fields/FldGraphic.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/model/FieldList.h"
@@ -27,12 +28,10 @@
 namespace designer {
 namespace {
 
-constexpr int kTextClipboardTrouble = 209, kTextNoMemory = 589, kTextErrorTitle = 363;
-
 void ShowError(COVNView& view, int text) {
   LabelDocuments& hub = view.Document().Hub();
   if (!hub.State().message) return;
-  hub.State().message(TaskMessage{hub.Text(text), hub.Text(kTextErrorTitle), kIconError, kButtonsOk});
+  hub.State().message(TaskMessage{hub.Text(text), hub.Text(engtext::IDS_ERROR), kIconError, kButtonsOk});
 }
 
 // The field's clipboard object as bytes; empty when it could not be made.
@@ -71,7 +70,7 @@ bool CopyFieldsToClipboard(COVNView& view, bool copy) {
   for (CField* f : selected) {
     objects.push_back(ObjectOf(f));
     if (objects.back().empty()) {
-      ShowError(view, kTextNoMemory);
+      ShowError(view, engtext::IDS_NOMEMORY);
       return false;
     }
   }
@@ -88,7 +87,7 @@ bool CopyFieldsToClipboard(COVNView& view, bool copy) {
   }
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (!clipboard) {
-    ShowError(view, kTextClipboardTrouble);
+    ShowError(view, engtext::IDS_CLIPERROR);
     return false;
   }
   clipboard->setMimeData(mime.release());

@@ -118,7 +118,8 @@ CMainFrame::CMainFrame(DesignerStartup& state, WindowProfile& profile) : Designe
     }
   }
   ribbon_ = new ui::RibbonBar(
-      RibbonLayout(), {kAppButtonText, kAppButtonText2, kAppButtonToolTip},
+      RibbonLayout(),
+      {engtext::IDS_MAINFILEMENUBUTTON, engtext::IDS_MAINFILEMENUBUTTON_SC, engtext::IDS_MAINFILEMENUBUTTON_TT},
       [this](int id) { return Action(id); }, [this](int n) { return Text(n); }, this);
   setMenuWidget(ribbon_);
   ribbon_->SetRecentFiles(Profile().RecentFiles(), nullptr);
@@ -464,7 +465,7 @@ std::unique_ptr<CustomiseDialog> CMainFrame::MakeCustomiseDialog() {
     if (!label.isEmpty()) commands.push_back({c.id, label});
   }
   // further sources: the application menu and each category, as the ribbon shows them
-  std::vector<CustomiseDialog::CommandSource> sources{{Text(kAppButtonText), {}}};
+  std::vector<CustomiseDialog::CommandSource> sources{{Text(engtext::IDS_MAINFILEMENUBUTTON), {}}};
   std::vector<int> tabRow;  // the buttons right of the tabs belong to no category
   for (const ui::RibbonRow& row : RibbonLayout()) {
     if (row.kind == ui::RibbonKind::End) break;

@@ -13,6 +13,7 @@
 #include "designer/datadialogs/DialogTexts.h"
 #include "designer/shell/MoreBitmapPictures.h"
 #include "engine/core/graphics/GraphUtils.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/fields/FldGraphic.h"
 #include "engine/label/model/Label.h"
 #include "platform/event/Beep.h"
@@ -32,10 +33,9 @@ void Delete(HBITMAP& b) {
 // The caption and control texts by language text number; the words given here show where
 // the language file lacks a number.
 constexpr designer::tagDIALOGTEXT kTexts[] = {
-    {0, 980},    {1, 607},    {2, 178},    {1251, 989}, {1253, 986},   {1116, 987},  {1254, 985},
-    {1255, 981}, {1256, 984}, {1258, 983}, {1216, 982}, {1223, 10144}, {1224, 178},  {0, 0},
+    {0, 980},    {1, 607},    {2, 178},    {1251, 989}, {1253, 986},   {1116, 987}, {1254, 985},
+    {1255, 981}, {1256, 984}, {1258, 983}, {1216, 982}, {1223, 10144}, {1224, 178}, {0, 0},
 };
-constexpr int kColourText = 217, kMonochromeText = 988;
 
 }  // namespace
 
@@ -153,7 +153,7 @@ CMoreBitmap::CMoreBitmap(CFldGraphic* edited, CFldGraphic* labelField, CLabel* l
   SetThresholdText(128);
   colour_ = morebitmap::IsColour(working_);
   setWindowTitle(windowTitle() + QStringLiteral(" - ") +
-                 Q(textOf_ ? textOf_(colour_ ? kColourText : kMonochromeText) : std::u16string()));
+                 Q(textOf_ ? textOf_(colour_ ? engtext::IDS_COLOR : engtext::IDS_MONOCHROME) : std::u16string()));
   ShowBitmapSize();
   printed_ = label_ ? label_->ToBitmapRectangle(edited_->Record().box) : edited_->Record().box;
   ShowPrintedSize();

@@ -9,11 +9,4 @@ namespace designer {
 
 std::span<const ui::RibbonRow> RibbonLayout();  // the End row included
 
-// The application button: its image and texts (label 540 and 541 on two lines, tooltip
-// 543), and the main category's text.
-inline constexpr int kAppButtonText = 540;
-inline constexpr int kAppButtonText2 = 541;
-inline constexpr int kAppButtonToolTip = 543;
-inline constexpr int kQuickAccessCustomise = 502;
-
 }  // namespace designer

@@ -346,7 +346,7 @@ constexpr StartupStep kSteps[] = {
     {StepId::Conversion, "old connection settings", ConvertOldConnections, nullptr},
 };
 
-bool OpenCommandPipe(DesignerStartup& s) {
+bool OpenCommandPipeStep(DesignerStartup& s) {
   s.commandPipe = std::make_unique<CExternProg>();
   s.commandPipe->SetAppIf(s.app.get());
   s.commandPipe->OpenNamedPipe();
@@ -369,7 +369,7 @@ void CloseCommandPipe(DesignerStartup& s) {
   s.commandPipe.reset();
 }
 
-constexpr StartupStep kPipeStep = {StepId::CommandPipe, "command pipe", OpenCommandPipe, CloseCommandPipe};
+constexpr StartupStep kPipeStep = {StepId::CommandPipe, "command pipe", OpenCommandPipeStep, CloseCommandPipe};
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "engine/core/labelif/DataSource.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/label/barcode/BarTypes.h"
 #include "engine/label/barcode/BarUtils.h"
@@ -79,7 +80,8 @@ void CFld1DBar::CopyToOther(int mode, char16_t* text, int capacity, int* counter
   }
   if (variableFlag) {
     const char s = bar_.dataSource;
-    *variableFlag = s == '!' || s == '#' || s == '$' || (bar_.hibcFlags & kFromDatabase) || CheckIfBarcodeIsAiSerial();
+    *variableFlag = s == kDataOperator || s == kDataDatabase || s == kDataDatabase2 ||
+                    (bar_.hibcFlags & kFromDatabase) || CheckIfBarcodeIsAiSerial();
   }
   if (counterFlag) *counterFlag = IsAutonum();
   if (mode == 1 && FieldContainsCode128CommandCodes()) {
@@ -134,14 +136,14 @@ void CFld1DBar::RestoreContent() {
 
 int CFld1DBar::GetFieldListBitmapNoForDataType() {
   const char s = bar_.dataSource;
-  if (s == '!') return 1;
-  if (s == '"') return 2;
+  if (s == kDataOperator) return 1;
+  if (s == kDataOtherFields) return 2;
   if (IsAutonum()) {
-    if (s != ' ') return 0;
+    if (s != kDataFixed) return 0;
     std::u16string_view name = View(bar_.name);
     if (name.starts_with(u"@@")) return name.size() > 2 ? 4 : 0;
     return name.size() > 1 && name.starts_with(u"@") ? 3 : 0;
   }
-  if (s == '#') return bar_.databaseNumber > 1 ? 4 : 3;
+  if (s == kDataDatabase) return bar_.databaseNumber > 1 ? 4 : 3;
   return 0;
 }

@@ -6,6 +6,7 @@
 #include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/BarText.h"
+#include "engine/core/labelif/DataSource.h"
 #include "engine/label/barcode/BarTypes.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/barcodefields/FldAutonumBarcode.h"
@@ -131,8 +132,8 @@ int CFldBarcode::Print(HDC, RECT* box, int) {
   // variable-field mark or a record sent for a field that then prints nothing would apply
   // to the next field.
   OtherSources others;
-  if (source == '"') others = FindOtherSources();
-  if (source == '#') {
+  if (source == kDataOtherFields) others = FindOtherSources();
+  if (source == kDataDatabase) {
     if (!FetchFromDatabase(box, enabled)) return 0;
     content = expanded = View(bar_.content);
     if (context.expandDates) expanded = context.expandDates(content);
@@ -150,18 +151,18 @@ int CFldBarcode::Print(HDC, RECT* box, int) {
   if (printerVariable && enabled) label_->GetPrinterName(nullptr, subcode::VariableField, 0);
   pendingMask_.clear();
   switch (source) {
-    case ' ':
+    case kDataFixed:
       if (!(bar_.hibcFlags & kFromDatabase) && !datesExpanded && !printerVariable)
         label_->GetPrinterName(nullptr, subcode::FixedData, 0);
       break;
-    case '!':
+    case kDataOperator:
       if (!printerVariable && enabled) label_->GetPrinterName(nullptr, subcode::VariableField, 0);
       break;
-    case '"':
+    case kDataOtherFields:
       // printed as the label's refresh left it; the rebuild serves the fields that follow
       PrintFromOtherFields(box, enabled, others);
       break;
-    case '#':
+    case kDataDatabase:
       SendDatabaseMarks(enabled);
       if (!enabled) return 1;
       break;

@@ -31,32 +31,13 @@ using namespace proptext;
 
 namespace {
 
-constexpr std::size_t kInlineNameBytes = 25;
-constexpr std::size_t kFileNameBytes = 20;
 constexpr std::size_t kSourceNameBytes = 500;
 
-// Offsets of the type part.
+// Offsets of the type part; the head's (flags to the spare bytes, the multi-line set-up
+// among them) are the ones Data Matrix shares.
+using namespace fieldfile::multilinepart;
 enum Offset : int {
   kName = 0,
-  kFlags = 14,
-  kDataType = 15,
-  kContentLength = 17,
-  kColour = 19,
-  kDbNumber = 20,
-  kDbName = 21,
-  kDbLongLength = 29,
-  kFileName = 46,
-  kSkip = 66,
-  kLimit = 67,
-  kInclude = 68,
-  kIgnore = 69,
-  kMaxChars = 70,
-  kDbSetup = 72,
-  kModuleWidth = 73,
-  kRowHeight = 75,
-  kPrintAsBitmap = 77,
-  kStructured = 78,
-  kReserved = 79,
   kColumns = 83,
   kIgnoreLineBreaks = 85,
   kSeparator = 86,
@@ -67,6 +48,9 @@ enum Offset : int {
 };
 
 constexpr std::uint8_t kDisplayLayer = 0x20, kDisplayLocked = 0x10;
+constexpr fieldfile::HeadMembers<tagLABEL_CODABLOCK> kHead{
+    &tagLABEL_CODABLOCK::flags, &tagLABEL_CODABLOCK::contentLength, &tagLABEL_CODABLOCK::dbSetup,
+    &tagLABEL_CODABLOCK::rowHeight, &tagLABEL_CODABLOCK::reserved};
 
 unsigned PageOf(int unicode) { return unicode ? plat::CP_UTF8 : plat::CP_ACP; }
 
@@ -161,18 +145,9 @@ void CFldCodablock::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart, int
   std::fill(part, part + fieldfile::kTypePartBytes, 0);
   const std::string name = plat::FromUtf16(View(rec_.name), page);
   std::memcpy(part + kName, name.data(), std::min<std::size_t>(name.size(), 13));
-  part[kFlags] = std::uint8_t((cb_.flags & 0x7F) | (rec_.backSide ? 0x80 : 0));
-  part[kDataType] = std::uint8_t(cb_.dataSource);
-  plat::PutLe16(part + kContentLength, cb_.contentLength);
-  part[kColour] = rec_.headNumber;
   // a long column name: the long data writer adds its length
-  fieldfile::PutMultiLinePart(part, cb_, [page](std::u16string_view text) { return plat::FromUtf16(text, page); });
-  part[kDbSetup] = cb_.dbSetup;
-  plat::PutLe16(part + kModuleWidth, cb_.moduleWidth);
-  plat::PutLe16(part + kRowHeight, cb_.rowHeight);
-  part[kPrintAsBitmap] = cb_.printAsBitmap;
-  part[kStructured] = cb_.structured;
-  plat::PutLe32(part + kReserved, cb_.reserved);
+  fieldfile::PutSymbolHead(part, cb_, kHead, rec_,
+                           [page](std::u16string_view text) { return plat::FromUtf16(text, page); });
   plat::PutLe16(part + kColumns, cb_.columns);
   part[kIgnoreLineBreaks] = cb_.ignoreLineBreaks;
   part[kSeparator] = cb_.separator;
@@ -197,24 +172,8 @@ void CFldCodablock::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, 
   auto wide = [&](const std::string& s) { return plat::ToUtf16(s, page); };
 
   if (!rec_.name[0]) Store(rec_.name, wide(fieldfile::TextUpTo(part + kName, 14)));
-  cb_.flags = part[kFlags] & 0x7F;
-  rec_.backSide = (part[kFlags] & 0x80) ? 1 : 0;
-  cb_.dataSource = char(part[kDataType]);
-  cb_.contentLength = plat::Le16(part + kContentLength);
-  rec_.headNumber = part[kColour];
-  cb_.databaseNumber = part[kDbNumber];
-  Store(cb_.textFileName, wide(fieldfile::TextUpTo(part + kFileName, kFileNameBytes)));
-  cb_.paragraphsToSkip = part[kSkip];
-  cb_.limitLineChars = part[kLimit];
-  cb_.paragraphsToInclude = part[kInclude];
-  cb_.ignoreFormat = part[kIgnore];
-  cb_.maxLineChars = plat::Le16(part + kMaxChars);
-  cb_.dbSetup = part[kDbSetup];
-  cb_.moduleWidth = plat::Le16(part + kModuleWidth);
-  cb_.rowHeight = plat::Le16(part + kRowHeight);
-  cb_.printAsBitmap = part[kPrintAsBitmap];
-  cb_.structured = part[kStructured];
-  cb_.reserved = plat::Le32(part + kReserved);
+  fieldfile::TakeSymbolHead(part, cb_, kHead, rec_,
+                            [page](std::string_view text) { return plat::ToUtf16(text, page); });
   cb_.columns = plat::Le16(part + kColumns);
   cb_.ignoreLineBreaks = part[kIgnoreLineBreaks];
   cb_.separator = part[kSeparator];
@@ -225,8 +184,8 @@ void CFldCodablock::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, 
 
   const std::uint32_t textBytes = plat::Le32(record->entry + 6);
   if (plat::Le32(part + kDbName) == multifile::kLongNameMarker) {
-    if (const auto name =
-            multifile::ReadLongColumnName(*record, longDataOffset, textBytes, plat::Le16(part + kDbLongLength)))
+    if (const auto name = multifile::ReadLongColumnName(*record, longDataOffset, textBytes,
+                                                        plat::Le16(part + kDbName + multifile::kPlaceBlockLength)))
       Store(cb_.dbFieldName, wide(*name));
   } else {
     Store(cb_.dbFieldName, wide(fieldfile::TextUpTo(part + kDbName, kInlineNameBytes)));

@@ -6,6 +6,7 @@
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/util/FixedText.h"
+#include "engine/core/util/Paths.h"
 #include "engine/barcodefields/FldCodablock.h"
 #include "engine/label/barcode/Hibc.h"
 #include "engine/label/content/MultiLineSource.h"
@@ -35,7 +36,7 @@ int CFldCodablock::InstallLoadedText(const std::u16string& value, bool valueIsTe
       multisource::Loaded::Text)
     return 0;
   SetContent(text);
-  if (!(flags & kCbDbDataIsText)) Store(cb_.textFileName, multisource::FileNamePart(value));
+  if (!(flags & kCbDbDataIsText)) Store(cb_.textFileName, ovn::AfterLastSeparator(value));
   UpdateFieldSizeAfterRefresh();
   return 1;
 }

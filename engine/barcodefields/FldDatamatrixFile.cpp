@@ -17,7 +17,7 @@
 #include "engine/label/files/FieldText.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/files/LabelFileIO.h"
-#include "engine/label/files/LongData.h"
+#include "engine/label/files/MultiLineFile.h"
 #include "engine/label/files/PropRows.h"
 #include "engine/label/files/PropText.h"
 #include "platform/ByteOrder.h"
@@ -114,16 +114,6 @@ PropValue Wide(std::u16string_view text) {
 
 // Offsets of the Data Matrix entry in the type part (entry offset less 12).
 enum FileOffset : std::size_t {
-  kFileFlags = 14,
-  kFileSource = 15,
-  kFileLineCount = 17,
-  kFileColour = 19,
-  kFileOption = 72,
-  kFileModuleWidth = 73,
-  kFileModuleHeight = 75,
-  kFileBitmap = 77,
-  kFileStructured = 78,
-  kFileSpare = 79,
   kFileOtherText = 83,
   kFileSymbolFlags = 89,
   kFileAutoSizeOff = 90,
@@ -136,20 +126,11 @@ enum FileOffset : std::size_t {
   kFileAgencyCode = 99,
 };
 using namespace fieldfile::multilinepart;  // the offsets of the multi-line set-up
-constexpr std::uint8_t kFileBackSide = 0x80;
+constexpr fieldfile::HeadMembers<tagLABEL_BARDATAMATRIX> kHead{
+    &tagLABEL_BARDATAMATRIX::fieldFlags, &tagLABEL_BARDATAMATRIX::lineCount, &tagLABEL_BARDATAMATRIX::multiLineOption,
+    &tagLABEL_BARDATAMATRIX::moduleHeight, &tagLABEL_BARDATAMATRIX::spare};
 constexpr std::uint8_t kFileLocked = 0x10, kFileLayer = 0x20;  // of the symbol flags byte
 constexpr std::size_t kOtherTextBytes = 1000;
-
-std::string Narrow(std::u16string_view text, int unicode) {
-  return unicode ? plat::Utf16ToUtf8(text) : plat::Utf16ToAnsi(text);
-}
-std::u16string Widen(std::string_view text, int unicode) {
-  return unicode ? plat::Utf8ToUtf16(text) : plat::AnsiToUtf16(text);
-}
-std::string_view Bytes(const std::uint8_t* at, std::size_t size) {
-  const char* p = reinterpret_cast<const char*>(at);
-  return {p, static_cast<std::size_t>(std::find(p, p + size, '\0') - p)};
-}
 
 // The content as the file keeps it: UTF-8 in a Unicode file, so that nothing is lost, else
 // one byte per character.
@@ -360,19 +341,10 @@ void CFldDatamatrix::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart, in
   if (!typePart) return;
   auto* r = static_cast<std::uint8_t*>(typePart);
   const tagLABEL_BARDATAMATRIX& d = dm_;
-  std::fill(r + kFileFlags, r + fieldfile::kTypePartBytes, std::uint8_t(0));
-  r[kFileFlags] = std::uint8_t((d.fieldFlags & 0x7F) | (rec_.backSide ? kFileBackSide : 0));
-  r[kFileSource] = std::uint8_t(d.dataSource);
-  plat::PutLe16(r + kFileLineCount, d.lineCount);
-  r[kFileColour] = rec_.headNumber;
+  std::fill(r + fieldfile::symbolhead::kFlags, r + fieldfile::kTypePartBytes, std::uint8_t(0));
   // a long column name's block follows the content
-  fieldfile::PutMultiLinePart(r, d, [mode](std::u16string_view text) { return Narrow(text, mode); });
-  r[kFileOption] = d.multiLineOption;
-  plat::PutLe16(r + kFileModuleWidth, d.moduleWidth);
-  plat::PutLe16(r + kFileModuleHeight, d.moduleHeight);
-  r[kFileBitmap] = d.printAsBitmap;
-  r[kFileStructured] = d.structured;
-  plat::PutLe32(r + kFileSpare, d.spare);
+  fieldfile::PutSymbolHead(r, d, kHead, rec_,
+                           [mode](std::u16string_view text) { return fieldfile::FileBytes(text, mode); });
   r[kFileSymbolFlags] = std::uint8_t((d.symbolFlags & ~(kFileLocked | kFileLayer)) | (rec_.locked ? kFileLocked : 0) |
                                      (rec_.prePrinted ? kFileLayer : 0));
   r[kFileAutoSizeOff] = d.autoSizeOff;
@@ -386,63 +358,42 @@ void CFldDatamatrix::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart, in
   savingUnicode_ = mode;
 }
 
-int CFldDatamatrix::SaveInFile_LongData_DbName_OtherFieldNames(void* file, void* recordTable, int index,
-                                                              long* offset) {
-  std::uint8_t* entry = fieldlongwrite::EntryBeingWritten(file, recordTable, index, offset);
-  if (!entry) return 0;
-  std::uint8_t* r = entry + 12;
+int CFldDatamatrix::SaveInFile_LongData_DbName_OtherFieldNames(void* file, void* recordTable, int index, long* offset) {
   const int unicode = savingUnicode_;
-  auto failed = [&] {
-    if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr) app->ShowFieldMessage(WriteFailureText(), nullptr);
-    return 0;
-  };
-  std::uint32_t position = std::uint32_t(*offset);
-  const std::u16string content = Content();
-  if (!content.empty() && !fieldlongwrite::WriteContent(file, entry, &position, ContentBytes(content, unicode)))
-    return failed();
-  const std::string dbName = Narrow(View(dm_.dbFieldName), unicode);
-  if (dbName.size() > kInlineNameBytes && !fieldlongwrite::WriteLongName(file, r + kDbName, dbName, &position))
-    return failed();
-  long running = long(position);
-  if (dm_.dataSource == kDataOtherFields) {
-    std::uint32_t textAt = 0;
-    if (!PrpFieldSaveMultiTextCommon(file, recordTable, index, &running, nullptr, nullptr, &textAt,
-                                     dm_.otherFieldNames, unicode))
-      return failed();
-    plat::PutLe32(r + OtherTextAtInFile(), textAt);
-  }
-  *offset = running;
-  return 1;
+  return fieldlongwrite::WriteEntryLongData(
+      *this, file, recordTable, index, offset, WriteFailureText(), [&](std::uint8_t* entry, std::uint32_t* position) {
+        std::uint8_t* r = entry + 12;
+        const std::u16string content = Content();
+        if (!content.empty() && !fieldlongwrite::WriteContent(file, entry, position, ContentBytes(content, unicode)))
+          return false;
+        const std::string dbName = fieldfile::FileBytes(View(dm_.dbFieldName), unicode);
+        if (dbName.size() > kInlineNameBytes && !fieldlongwrite::WriteLongName(file, r + kDbName, dbName, position))
+          return false;
+        if (dm_.dataSource != kDataOtherFields) return true;
+        long running = long(*position);
+        std::uint32_t textAt = 0;
+        if (!PrpFieldSaveMultiTextCommon(file, recordTable, index, &running, nullptr, nullptr, &textAt,
+                                         dm_.otherFieldNames, unicode))
+          return false;
+        plat::PutLe32(r + OtherTextAtInFile(), textAt);
+        *position = std::uint32_t(running);
+        return true;
+      });
 }
 
 void CFldDatamatrix::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, long, long longDataSize, int mode) {
   if (!record) return;
   const std::uint8_t* r = record->entry + 12;
   tagLABEL_BARDATAMATRIX d{};
-  d.fieldFlags = r[kFileFlags] & 0x7F;
-  rec_.backSide = (r[kFileFlags] & kFileBackSide) ? 1 : 0;
-  d.dataSource = char(r[kFileSource]);
+  fieldfile::TakeSymbolHead(r, d, kHead, rec_,
+                            [mode](std::string_view text) { return fieldfile::FileText(text, mode); });
   if (!CheckValidDataType(d.dataSource) && d.dataSource != kDataVariable) d.dataSource = kDataFixed;
-  d.lineCount = plat::Le16(r + kFileLineCount);
-  rec_.headNumber = r[kFileColour];
-  d.databaseNumber = r[kDbNumber];
   if (plat::Le32(r + kDbName) == kLongNameMarker) {
-    const std::uint32_t at = plat::Le32(r + kDbName + 10), n = plat::Le16(r + kDbName + 8);
-    if (record->file && at <= record->fileLength && n <= record->fileLength - at) {
-      longdata::Parts parts;
-      parts.kind1 = std::string();
-      if (longdata::Split(record->file + at, n, parts) & longdata::kFound1) Store(d.dbFieldName, Widen(*parts.kind1, mode));
-    }
+    if (const auto name = multifile::ReadLongNameOfPlace(*record, r + kDbName))
+      Store(d.dbFieldName, fieldfile::FileText(*name, mode));
   } else {
-    Store(d.dbFieldName, Widen(Bytes(r + kDbName, kInlineNameBytes), mode));
+    Store(d.dbFieldName, fieldfile::FileText(fieldfile::BytesUpTo(r + kDbName, kInlineNameBytes), mode));
   }
-  fieldfile::TakeMultiLineSettings(r, d, [mode](std::string_view text) { return Widen(text, mode); });
-  d.multiLineOption = r[kFileOption];
-  d.moduleWidth = plat::Le16(r + kFileModuleWidth);
-  d.moduleHeight = plat::Le16(r + kFileModuleHeight);
-  d.printAsBitmap = r[kFileBitmap];
-  d.structured = r[kFileStructured];
-  d.spare = plat::Le32(r + kFileSpare);
   const std::uint8_t symbolFlags = r[kFileSymbolFlags];
   d.symbolFlags = std::uint8_t(symbolFlags & ~(kFileLocked | kFileLayer));
   rec_.locked = (symbolFlags & kFileLocked) ? 1 : 0;
@@ -458,11 +409,11 @@ void CFldDatamatrix::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record,
   if (d.dataSource == kDataOtherFields || d.dataSource == kDataVariable) {
     std::string names;
     ReadMultiOtherField(record, names, kOtherTextBytes, plat::Le32(r + OtherTextAtInFile()));
-    if (!names.empty()) Store(d.otherFieldNames, Widen(names, mode));
+    if (!names.empty()) Store(d.otherFieldNames, fieldfile::FileText(names, mode));
   }
   dm_ = d;
   const std::size_t size = record->data && longDataSize > 0 ? std::size_t(longDataSize) : 0;
-  SetContent(size ? ContentText(Bytes(record->data, size), mode) : std::u16string());
+  SetContent(size ? ContentText(fieldfile::BytesUpTo(record->data, size), mode) : std::u16string());
 }
 
 // --- Clipboard and copies ---

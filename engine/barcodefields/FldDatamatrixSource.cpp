@@ -8,6 +8,7 @@
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/core/util/FixedText.h"
+#include "engine/core/util/Paths.h"
 #include "engine/label/content/MultiLineData.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/content/LabelDbValues.h"
@@ -102,8 +103,7 @@ int CFldDatamatrix::MultiLineContent(const std::u16string& value, std::u16string
   if (!block.get()) return 0;
   content = plat::TextFromGlobal(block.get());
   if (!(dm_.fieldFlags & kDmDbValueIsData)) {
-    const std::size_t slash = value.find_last_of(u"\\/");
-    fixedtext::Store(dm_.textFileName, slash == std::u16string::npos ? value : value.substr(slash + 1));
+    fixedtext::Store(dm_.textFileName, ovn::AfterLastSeparator(value));
   }
   return 1;
 }

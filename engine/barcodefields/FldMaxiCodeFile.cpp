@@ -5,14 +5,13 @@
 #include <string>
 
 #include "engine/barcodefields/FldMaxiCode.h"
-#include "engine/core/hostif/AppIf.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/label/files/FieldFileForm.h"
 #include "engine/label/files/FieldLongWrite.h"
 #include "engine/label/files/FieldBlock.h"
 #include "engine/label/files/FieldText.h"
 #include "engine/label/files/LabelFileIO.h"
-#include "engine/label/files/LongData.h"
+#include "engine/label/files/MultiLineFile.h"
 #include "engine/label/files/PropRows.h"
 #include "engine/label/files/PropText.h"
 #include "engine/label/model/Label.h"
@@ -92,20 +91,8 @@ enum FileOffset : std::size_t {
   kFileSymbolFlags = 142,
 };
 constexpr std::size_t kNameBytes = 25, kPostcodeBytes = 10;
-constexpr std::size_t kLongLength = 8, kLongOffset = 10;  // inside a name's place
-constexpr std::uint32_t kLongNameMarker = 0x12345678;
+using multifile::kLongNameMarker;
 constexpr std::uint8_t kFileLocked = 0x10, kFileLayer = 0x20;  // of the symbol flags byte
-
-std::string Narrow(std::u16string_view text, int unicode) {
-  return unicode ? plat::Utf16ToUtf8(text) : plat::Utf16ToAnsi(text);
-}
-std::u16string Widen(std::string_view text, int unicode) {
-  return unicode ? plat::Utf8ToUtf16(text) : plat::AnsiToUtf16(text);
-}
-std::string_view Bytes(const std::uint8_t* at, std::size_t size) {
-  const char* p = reinterpret_cast<const char*>(at);
-  return {p, static_cast<std::size_t>(std::find(p, p + size, '\0') - p)};
-}
 
 int SourceWord(std::uint8_t code) {
   return code == kMaxiFixed ? kWordFixed : code == kMaxiFromOther ? kWordFromOther : kWordDatabase;
@@ -236,7 +223,7 @@ void CFldMaxiCode::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart, int 
   r[kFileColour] = rec_.headNumber;
   for (int part = 0; part < kMaxiParts; ++part) {
     r[kFileSources + part] = mx_.sources[part];
-    const std::string name = Narrow(View(mx_.sourceNames[part]), mode);
+    const std::string name = fieldfile::FileBytes(View(mx_.sourceNames[part]), mode);
     std::uint8_t* at = r + kFileNames + std::size_t(part) * kNameBytes;
     if (name.size() <= kNameBytes)
       std::memcpy(at, name.data(), name.size());
@@ -247,7 +234,7 @@ void CFldMaxiCode::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart, int 
   r[kFileSymbolNumber] = mx_.symbolNumber;
   r[kFileSymbolCount] = mx_.symbolCount;
   r[kFileMode] = mx_.mode;
-  const std::string postcode = Narrow(View(mx_.postcode), mode);
+  const std::string postcode = fieldfile::FileBytes(View(mx_.postcode), mode);
   std::memcpy(r + kFilePostcode, postcode.data(), std::min(postcode.size(), kPostcodeBytes));
   plat::PutLe16(r + kFileCountry, mx_.country);
   plat::PutLe16(r + kFileClass, mx_.serviceClass);
@@ -258,27 +245,21 @@ void CFldMaxiCode::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart, int 
   savingUnicode_ = mode;
 }
 
-int CFldMaxiCode::SaveInFile_LongData_DbName_OtherFieldNames(void* file, void* recordTable, int index,
-                                                            long* offset) {
-  std::uint8_t* entry = fieldlongwrite::EntryBeingWritten(file, recordTable, index, offset);
-  if (!entry) return 0;
-  std::uint8_t* r = entry + 12;
+int CFldMaxiCode::SaveInFile_LongData_DbName_OtherFieldNames(void* file, void* recordTable, int index, long* offset) {
   const int unicode = savingUnicode_;
-  auto failed = [&] {
-    if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr) app->ShowFieldMessage(u"maxicode:write", nullptr);
-    return 0;
-  };
-  std::uint32_t position = std::uint32_t(*offset);
-  const std::u16string content = Content();
-  if (!content.empty() && !fieldlongwrite::WriteContent(file, entry, &position, Narrow(content, unicode)))
-    return failed();
-  for (int part = 0; part < kMaxiParts; ++part) {
-    const std::string name = Narrow(View(mx_.sourceNames[part]), unicode);
-    std::uint8_t* at = r + kFileNames + std::size_t(part) * kNameBytes;
-    if (name.size() > kNameBytes && !fieldlongwrite::WriteLongName(file, at, name, &position)) return failed();
-  }
-  *offset = long(position);
-  return 1;
+  return fieldlongwrite::WriteEntryLongData(
+      *this, file, recordTable, index, offset, u"maxicode:write", [&](std::uint8_t* entry, std::uint32_t* position) {
+        const std::u16string content = Content();
+        if (!content.empty() &&
+            !fieldlongwrite::WriteContent(file, entry, position, fieldfile::FileBytes(content, unicode)))
+          return false;
+        for (int part = 0; part < kMaxiParts; ++part) {
+          const std::string name = fieldfile::FileBytes(View(mx_.sourceNames[part]), unicode);
+          std::uint8_t* at = entry + 12 + kFileNames + std::size_t(part) * kNameBytes;
+          if (name.size() > kNameBytes && !fieldlongwrite::WriteLongName(file, at, name, position)) return false;
+        }
+        return true;
+      });
 }
 
 void CFldMaxiCode::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, long, long longDataSize, int mode) {
@@ -291,22 +272,17 @@ void CFldMaxiCode::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, l
     m.sources[part] = code == kMaxiFromOther || IsMaxiCodeDbConnection(code) ? code : kMaxiFixed;
     const std::uint8_t* at = r + kFileNames + std::size_t(part) * kNameBytes;
     if (plat::Le32(at) == kLongNameMarker) {
-      const std::uint32_t start = plat::Le32(at + kLongOffset), n = plat::Le16(at + kLongLength);
-      if (record->file && start <= record->fileLength && n <= record->fileLength - start) {
-        longdata::Parts parts;
-        parts.kind1 = std::string();
-        if (longdata::Split(record->file + start, n, parts) & longdata::kFound1)
-          Store(m.sourceNames[part], Widen(*parts.kind1, mode));
-      }
+      if (const auto name = multifile::ReadLongNameOfPlace(*record, at))
+        Store(m.sourceNames[part], fieldfile::FileText(*name, mode));
     } else {
-      Store(m.sourceNames[part], Widen(Bytes(at, kNameBytes), mode));
+      Store(m.sourceNames[part], fieldfile::FileText(fieldfile::BytesUpTo(at, kNameBytes), mode));
     }
   }
   m.postalFlag = r[kFilePostal];
   m.symbolNumber = r[kFileSymbolNumber];
   m.symbolCount = r[kFileSymbolCount];
   m.mode = r[kFileMode];
-  Store(m.postcode, Widen(Bytes(r + kFilePostcode, kPostcodeBytes), mode));
+  Store(m.postcode, fieldfile::FileText(fieldfile::BytesUpTo(r + kFilePostcode, kPostcodeBytes), mode));
   m.country = plat::Le16(r + kFileCountry);
   m.serviceClass = plat::Le16(r + kFileClass);
   m.spare = r[kFileSpare];
@@ -317,5 +293,5 @@ void CFldMaxiCode::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, l
   rec_.prePrinted = (flags & kFileLayer) ? 1 : 0;
   mx_ = m;
   const std::size_t size = record->data && longDataSize > 0 ? std::size_t(longDataSize) : 0;
-  SetContent(size ? Widen(Bytes(record->data, size), mode) : std::u16string());
+  SetContent(size ? fieldfile::FileText(fieldfile::BytesUpTo(record->data, size), mode) : std::u16string());
 }

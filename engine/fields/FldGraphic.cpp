@@ -6,6 +6,7 @@
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/core/util/FixedText.h"
+#include "engine/core/util/Paths.h"
 #include "engine/label/model/FieldNaming.h"
 #include "engine/core/graphics/GraphUtils.h"
 #include "engine/core/hostif/AppIf.h"
@@ -153,8 +154,7 @@ void CFldGraphic::UpdateOriginalFieldBox(const RECT* rect) {
 // a bitmap handed back to leak.
 plat::HGLOBAL CFldGraphic::AddDataToField(BYTE source, BYTE database, const char16_t*, const char16_t* path) {
   const std::u16string_view full = path ? std::u16string_view(path) : std::u16string_view();
-  const std::size_t slash = full.find_last_of(u"\\/");
-  Store(gr_.imageName, full.substr(slash == std::u16string_view::npos ? 0 : slash + 1));
+  Store(gr_.imageName, ovn::AfterLastSeparator(full));
   gr_.dataSource = char(source);
   gr_.databaseNumber = database;
   if (!full.empty()) LoadNewBitmap(std::u16string(full), rec_.rotation, 0, 1);

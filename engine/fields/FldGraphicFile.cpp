@@ -23,9 +23,9 @@ namespace {
 
 // Offsets of the type part (the record from its byte 2).
 enum Offset : int {
-  kFlags = 14,
+  kPictureFlags = 14,
   kDescription = 17,
-  kDataSource = 31,
+  kPictureDataSource = 31,
   kImageName = 33,
   kOriginalBox = 83,
   kColor = 91,
@@ -43,25 +43,14 @@ enum Offset : int {
 constexpr int kImageNameBytes = 50;
 constexpr int kDbNameHeadBytes = 10;
 constexpr int kDbNameTailBytes = 15;
-constexpr std::uint8_t kBackSideBit = 0x80;
-constexpr std::uint32_t kLongDataMagic = 0x12345678;
+constexpr std::uint8_t kPictureBackSideBit = 0x80;
+constexpr std::uint32_t kPictureDataMagic = 0x12345678;
 // Pictures larger than this are refused whatever a record claims.
 constexpr std::int64_t kMaxPictureBytes = 256ll << 20;
 constexpr int kMaxPictureSide = 32767;
 
 bool Mono(const BITMAP& bm) { return bm.bmPlanes * bm.bmBitsPixel < 2; }
 int DeviceRowBytes(int width) { return ((width + 7) / 8 + 1) & ~1; }
-
-std::string EightBit(std::u16string_view text, int unicode) {
-  return unicode ? plat::Utf16ToUtf8(text) : plat::Utf16ToAnsi(text);
-}
-std::u16string Wide(std::string_view bytes, int unicode) {
-  return unicode ? plat::Utf8ToUtf16(bytes) : plat::AnsiToUtf16(bytes);
-}
-std::string_view ZeroEnded(const std::uint8_t* p, std::size_t max) {
-  const auto* c = reinterpret_cast<const char*>(p);
-  return std::string_view(c, std::find(c, c + max, '\0') - c);
-}
 
 void PutBox(std::uint8_t* at, const RECT& r) {
   plat::PutLe16(at, std::uint16_t(r.left));
@@ -134,12 +123,12 @@ HBITMAP CFldGraphic::GetBitmapHandleFromData(const BITMAP& d, const std::uint8_t
 void CFldGraphic::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart, int unicode) {
   auto* part = static_cast<std::uint8_t*>(typePart);
   if (!part) return;
-  part[kFlags] = rec_.backSide ? kBackSideBit : 0;
+  part[kPictureFlags] = rec_.backSide ? kPictureBackSideBit : 0;
   plat::PutLe16(part + 15, 0);
   const BITMAP& d = gr_.description;
   PutDescription(part, d);
-  plat::PutLe16(part + kDataSource, std::uint8_t(gr_.dataSource));
-  std::string image = EightBit(View(gr_.imageName), unicode);
+  plat::PutLe16(part + kPictureDataSource, std::uint8_t(gr_.dataSource));
+  std::string image = fieldfile::FileBytes(View(gr_.imageName), unicode);
   image.resize(std::min<std::size_t>(image.size(), kImageNameBytes - 1));
   std::fill(part + kImageName, part + kImageName + kImageNameBytes, 0);
   std::memcpy(part + kImageName, image.data(), image.size());
@@ -153,7 +142,7 @@ void CFldGraphic::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart, int u
   }
   part[kColor] = rec_.headNumber;
   part[kDatabase] = gr_.databaseNumber;
-  const std::string name = EightBit(View(gr_.dbFieldName), unicode);
+  const std::string name = fieldfile::FileBytes(View(gr_.dbFieldName), unicode);
   std::fill(part + kDbNameHead, part + kDbNameHead + kDbNameHeadBytes + 1, 0);
   std::fill(part + kDbNameTail, part + kDbNameTail + kDbNameTailBytes, 0);
   const std::size_t head = std::min<std::size_t>(name.size(), kDbNameHeadBytes);
@@ -181,7 +170,7 @@ void CFldGraphic::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, lo
   d.bmPlanes = part[kDescription + 8];
   d.bmBitsPixel = part[kDescription + 9];
   gr_.originalBox = GetBox(part + kOriginalBox);
-  rec_.backSide = (part[kFlags] & kBackSideBit) ? 1 : 0;
+  rec_.backSide = (part[kPictureFlags] & kPictureBackSideBit) ? 1 : 0;
   if (older) {
     gr_.dataSource = kDataFixed;
     gr_.imageName[0] = 0;
@@ -192,13 +181,13 @@ void CFldGraphic::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, lo
     gr_.ditherOption = 0;
     gr_.brightness = 0;
   } else {
-    gr_.dataSource = part[kDataSource] ? char(part[kDataSource]) : char(kDataFixed);
-    Store(gr_.imageName, Wide(ZeroEnded(part + kImageName, kImageNameBytes), unicode));
+    gr_.dataSource = part[kPictureDataSource] ? char(part[kPictureDataSource]) : char(kDataFixed);
+    Store(gr_.imageName, fieldfile::FileText(fieldfile::BytesUpTo(part + kImageName, kImageNameBytes), unicode));
     gr_.databaseNumber = part[kDatabase];
-    std::string name(ZeroEnded(part + kDbNameHead, kDbNameHeadBytes + 1));
-    if (name.size() == kDbNameHeadBytes) name += ZeroEnded(part + kDbNameTail, kDbNameTailBytes);
-    if (plat::Le32(part + kDbNameHead) == kLongDataMagic) name.clear();
-    Store(gr_.dbFieldName, Wide(name, unicode));
+    std::string name(fieldfile::BytesUpTo(part + kDbNameHead, kDbNameHeadBytes + 1));
+    if (name.size() == kDbNameHeadBytes) name += fieldfile::BytesUpTo(part + kDbNameTail, kDbNameTailBytes);
+    if (plat::Le32(part + kDbNameHead) == kPictureDataMagic) name.clear();
+    Store(gr_.dbFieldName, fieldfile::FileText(name, unicode));
     gr_.paletteOwned = 0;  // the palette itself is not stored
     rec_.prePrinted = part[kState] & 1;
     rec_.locked = (part[kState] >> 1) & 1;

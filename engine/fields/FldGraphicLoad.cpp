@@ -6,6 +6,7 @@
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/graphics/FieldBitmaps.h"
 #include "engine/core/util/FixedText.h"
+#include "engine/core/util/Paths.h"
 #include "engine/core/graphics/Dither.h"
 #include "engine/core/graphics/GraphUtils.h"
 #include "engine/core/hostif/AppIf.h"
@@ -27,11 +28,6 @@ namespace {
 constexpr int kDbValueChars = 300;
 
 bool Mono(const BITMAP& bm) { return bm.bmPlanes == 1 && bm.bmBitsPixel == 1; }
-
-std::u16string FilePart(std::u16string_view path) {
-  const std::size_t slash = path.find_last_of(u"\\/");
-  return std::u16string(path.substr(slash == std::u16string_view::npos ? 0 : slash + 1));
-}
 
 bool HasFolder(std::u16string_view path) { return path.find_first_of(u"\\/") != std::u16string_view::npos; }
 
@@ -167,7 +163,7 @@ int CFldGraphic::PokeFieldWithNewData(const char16_t* text) {
   }
   if (CWorkspace* ws = label_->GetWorkspace()) ws->FileAddBitmapExt(name);
   if (!LoadNewBitmap(name, rec_.rotation, 0, 1)) return 0;
-  Store(gr_.imageName, FilePart(name));
+  Store(gr_.imageName, ovn::AfterLastSeparator(name));
   if (haveAngle && angle % 90 == 0) {
     const int turns = ((angle % 360) + 360) % 360 / 90;
     for (int i = 0; i < turns; ++i) RotateBitmap();

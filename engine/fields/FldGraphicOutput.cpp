@@ -5,6 +5,7 @@
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/graphics/FieldBitmaps.h"
 #include "engine/core/util/FixedText.h"
+#include "engine/core/util/Paths.h"
 #include "engine/core/graphics/GraphUtils.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/core/workspace/Workspace.h"
@@ -30,11 +31,6 @@ constexpr std::int32_t kReasonDatabase = 0x200;
 bool Mono(HBITMAP bitmap) {
   BITMAP bm{};
   return bitmap && GetObject(bitmap, sizeof bm, &bm) && bm.bmPlanes == 1 && bm.bmBitsPixel == 1;
-}
-
-std::u16string FilePart(std::u16string_view path) {
-  const std::size_t slash = path.find_last_of(u"\\/");
-  return std::u16string(path.substr(slash == std::u16string_view::npos ? 0 : slash + 1));
 }
 
 // A memory context for the print job's stretching and dithering when the caller gives none.
@@ -109,7 +105,7 @@ int CFldGraphic::Print(HDC dc, RECT* rect, int) {
     label_->SetLabelModified(modified);
     if (CGuiIf* gui = label_->GetGuiIf()) gui->SetLabelModified(modified);
     Store(gr_.imageName, std::u16string_view(name).substr(0, kGraphicImageNameChars - 1));
-    sendName = FilePart(name);
+    sendName = ovn::AfterLastSeparator(name);
     newPicture = 1;
   }
   HBITMAP picture = ShownPicture();

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kFirstId = 2400;
 constexpr int kTrackIds = 7;  // ids per track
-enum TrackLine : int { kEnable = 0, kSource = 1, kDbType = 2, kSourceName = 3, kIso = 4, kHex = 5, kContent = 6 };
+enum TrackLine : int { kEnable = 0, kSource = 1, kDbType = 2, kLineSourceName = 3, kIso = 4, kHex = 5, kLineContent = 6 };
 constexpr int kSingleStripeId = 2421;
 constexpr std::size_t kContentChars = 200;
 constexpr std::size_t kReadChars = 300;
@@ -70,7 +70,7 @@ void DescribeSource(std::string& out, const MagStripeMembers& m, int t, int inde
     Line(out, Id(t, kSource), (s & 127) + 2, indent);
     Line(out, Id(t, kDbType), s & 127, indent);
   }
-  Line(out, Id(t, kSourceName), 0, indent, m.sourceName[t]);
+  Line(out, Id(t, kLineSourceName), 0, indent, m.sourceName[t]);
 }
 
 }  // namespace
@@ -87,7 +87,7 @@ plat::HGLOBAL CFldMagStripe::GetFieldDescriptionToText(long* length) {
     Line(out, Id(t, kHex), mag_.hex[t] ? 1 : 0, indent);
     std::u16string content = plat::AnsiToUtf16(TrackText(t));
     if (content.size() > kContentChars) content.resize(kContentChars);
-    if (!content.empty()) Line(out, Id(t, kContent), 0, indent, content);
+    if (!content.empty()) Line(out, Id(t, kLineContent), 0, indent, content);
   }
   Line(out, kSingleStripeId, mag_.singleStripe ? 1 : 0, indent);
   return block.Finish(length);
@@ -113,7 +113,7 @@ int CFldMagStripe::SetFieldDescriptionFromText(const char* text) {
         mag_.source[t] = n == kWordFixed ? magstripe::kSourceFixed : n == kWordOther ? magstripe::kSourceOther : 1;
         break;
       case kDbType: mag_.source[t] = n >= 2 ? 2 : 1; break;
-      case kSourceName: {
+      case kLineSourceName: {
         const std::size_t keep = std::min<std::size_t>(value.size(), magstripe::kNameChars - 1);
         std::fill(std::begin(mag_.sourceName[t]), std::end(mag_.sourceName[t]), u'\0');
         std::copy_n(value.begin(), keep, mag_.sourceName[t]);
@@ -121,7 +121,7 @@ int CFldMagStripe::SetFieldDescriptionFromText(const char* text) {
       }
       case kIso: mag_.iso[t] = n ? 1 : 0; break;
       case kHex: mag_.hex[t] = n ? 1 : 0; break;
-      case kContent:
+      case kLineContent:
         MergeTrackDataIntoObject(std::u16string_view(value).substr(0, std::min(value.size(), kReadChars)), t);
         break;
       default: break;

@@ -11,7 +11,7 @@
 #include "engine/fields/TextFieldFontCommon.h"
 #include "engine/fields/TextFontQuery.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/content/LabelDbValues.h"
+#include "engine/label/content/MultiLineSource.h"
 #include "engine/label/printer/LabelDriver.h"
 #include "engine/label/model/LabelMembers.h"
 #include "platform/WinMath.h"
@@ -25,7 +25,6 @@ using mlayout::CMultiLineLayout;
 namespace {
 
 constexpr int kTrueTypeQuery = 116;
-constexpr std::size_t kDbValueChars = 32766;
 constexpr std::size_t kVariableChars = 2000;
 constexpr std::size_t kLineChars = 32766;
 constexpr std::size_t kTrimLineChars = 2000;
@@ -91,22 +90,15 @@ int CFldMultiLineText::Print(HDC dc, RECT* printerRect, int) {
 }
 
 int CFldMultiLineText::TakeDatabaseValueForPrint(RECT* printerRect) {
-  std::u16string buffer(kDbValueChars, u'\0');
-  int error = 0;
-  CLabelDbValues& db = label_->DbValues();
-  const int result = db.myRequestDataFromDBserver(mt_.databaseNumber, mt_.dbFieldName, buffer.data(),
-                                                  int(buffer.size()), nullptr, 0, &error);
-  const std::u16string value = result > 0 ? std::u16string(buffer.c_str()) : std::u16string();
-  if (result < 0) databaseError_ = 1;
-  if (!value.empty()) {
-    // the driver learns the label's counter state before the value prints
-    if (!rec_.printDisabled)
-      Query(subcode::CounterRecord, reinterpret_cast<std::intptr_t>(label_->Data().job.counterSettings));
-  }
-  if (result < 0) {
-    db.DisplayDatabaseError(nullptr, mt_.databaseNumber, result, mt_.dbFieldName);
+  std::u16string value;
+  // a failed request marks the field; a good one leaves an earlier mark as it is
+  if (multisource::RequestColumn(*label_, mt_.databaseNumber, mt_.dbFieldName, value, nullptr) < 0) {
+    databaseError_ = 1;
     return 0;
   }
+  // the driver learns the label's counter state before the value prints
+  if (!value.empty() && !rec_.printDisabled)
+    Query(subcode::CounterRecord, reinterpret_cast<std::intptr_t>(label_->Data().job.counterSettings));
   // The value (or the file it names) becomes the text as on a refresh; a print of nothing fails.
   if (!InstallLoadedText(value, (mt_.flags & kMtDbDataIsText) != 0)) return 0;
   if (label_->MultiLineData().LoadedLength() == 0) return 0;

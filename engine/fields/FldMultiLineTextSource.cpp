@@ -6,6 +6,7 @@
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/util/FixedText.h"
+#include "engine/core/util/Paths.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/fields/FldMultiLineText.h"
@@ -66,7 +67,7 @@ int CFldMultiLineText::InstallLoadedText(const std::u16string& value, bool value
     case multisource::Loaded::Text: break;
   }
   SetContent(text);
-  if (!(flags & kMtDbDataIsText)) Store(mt_.textFileName, multisource::FileNamePart(value));
+  if (!(flags & kMtDbDataIsText)) Store(mt_.textFileName, ovn::AfterLastSeparator(value));
   mt_.contentLength = loaded;
   SizeBoxToText(MeasureContent(text), true);
   return 1;

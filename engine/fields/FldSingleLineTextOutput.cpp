@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
@@ -39,6 +40,51 @@ constexpr int kTrueTypeQuery = 120;
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kNotPrintedGrey = 0xC0C0C0;
 constexpr double kPi = 3.14159265358979323846;
+
+// The memory context of the measurements made without one: kept for the thread, as making
+// one costs about as much as the measuring, and a record's texts are measured several times
+// each. Every use gets it in the state it was made in; a measurement made within another
+// gets one of its own.
+class MeasuringContext {
+ public:
+  MeasuringContext() {
+    Kept& kept = KeptOfThread();
+    if (!kept.busy) {
+      if (!kept.dc) kept.dc.reset(CreateCompatibleDC(nullptr));
+      saved_ = kept.dc ? SaveDC(kept.dc.get()) : 0;
+      if (saved_) {
+        kept_ = &kept;
+        kept.busy = true;
+        dc_ = kept.dc.get();
+        return;
+      }
+    }
+    own_.reset(CreateCompatibleDC(nullptr));
+    dc_ = own_.get();
+  }
+  ~MeasuringContext() {
+    if (!kept_) return;
+    RestoreDC(dc_, saved_);
+    kept_->busy = false;
+  }
+  MeasuringContext(const MeasuringContext&) = delete;
+  MeasuringContext& operator=(const MeasuringContext&) = delete;
+  HDC get() const { return dc_; }
+
+ private:
+  struct Kept {
+    plat::gdi::OwnedDC dc;
+    bool busy = false;
+  };
+  static Kept& KeptOfThread() {
+    thread_local Kept kept;
+    return kept;
+  }
+  Kept* kept_ = nullptr;
+  plat::gdi::OwnedDC own_;
+  HDC dc_ = nullptr;
+  int saved_ = 0;
+};
 
 RECT ToPrinter(CLabel* label, const RECT& in) {
   RECT out = in;
@@ -79,8 +125,9 @@ SIZE CFldSingleLineText::MeasureTextAtWidth(const std::u16string& text, std::uin
 SIZE CFldSingleLineText::MeasureTextAs(const tagLABEL_TEXT& t, const std::u16string& text, std::uint16_t widthCode,
                                        int quarterTurns, HDC dcIn) const {
   if (!label_) return SIZE{0, 0};
-  plat::gdi::OwnedDC own(dcIn ? nullptr : CreateCompatibleDC(nullptr));
-  HDC dc = dcIn ? dcIn : own.get();
+  std::optional<MeasuringContext> own;
+  if (!dcIn) own.emplace();
+  HDC dc = dcIn ? dcIn : own->get();
   POINT size{0, 0};
   const std::u16string name = FontNameOf(t);
   // One line: measured part by part between the inline style codes, as it is drawn.

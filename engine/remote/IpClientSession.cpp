@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kRequestLimit = 0x1000000;
+constexpr int kClientRequestLimit = 0x1000000;
 constexpr int kOpenLabelFile = 34;  // the session's own code: word 0 names the file (UTF-16)
 
 // The interface's own behaviour without a host, for the codes the session answers that way.
@@ -72,7 +72,7 @@ HostWord IpClientAppCallback(int code, tagHOSTBLOCK* block, HostWord sessionWord
       auto* reply = FromWord<char>(w[1]);
       auto* memory = FromWord<plat::HGLOBAL>(w[3]);
       // the buffer's own size when the caller gives it, never more than the request limit
-      const int limit = w[7] > 0 && w[7] < kRequestLimit ? int(w[7]) : kRequestLimit;
+      const int limit = w[7] > 0 && w[7] < kClientRequestLimit ? int(w[7]) : kClientRequestLimit;
       const int result =
           s->interpreter->ServerRequest(FromWord<const char>(w[0]), reply, limit, memory, FromWord<int>(w[4]), 0);
       if ((!memory || !*memory) && reply && w[2]) *FromWord<int>(w[2]) = int(std::strlen(reply)) + 1;

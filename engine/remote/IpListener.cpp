@@ -25,6 +25,10 @@
 
 using namespace std::chrono;
 
+namespace {
+constexpr std::size_t kKeptStacks = 64;  // client threads' stacks kept mapped between connections
+}  // namespace
+
 struct tagAPP_SERVER_DATA {
   std::uint32_t check = ipnet::kClientCheck;
   std::string address;
@@ -393,10 +397,11 @@ int IpListener_Start(const ipnet::ListenerOptions& options, ipnet::ListenerCallb
     ::close(l->fd);
     return -4;
   }
-  // a stack for every client it may serve, mapped before any client's thread competes for the map
-  const std::size_t clients = std::size_t(std::max(options.maxClients, 1));
-  l->stacks = std::make_unique<plat::StackPool>(ipnet::kReceiveBuffer, clients);
-  l->stacks->Reserve(clients);
+  // stacks for the clients of a burst, mapped before any client's thread competes for the
+  // map; more are mapped as needed. Bounded: each is charged in full under strict overcommit.
+  const std::size_t kept = std::min<std::size_t>(std::size_t(std::max(options.maxClients, 1)), kKeptStacks);
+  l->stacks = std::make_unique<plat::StackPool>(ipnet::kReceiveBuffer, kept);
+  l->stacks->Reserve(kept);
   tagIP_LISTENER* raw = l.get();
   l->acceptThread = std::thread(AcceptThread, raw);
   l->watchdogThread = std::thread(WatchdogThread, raw);

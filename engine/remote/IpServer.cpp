@@ -89,9 +89,9 @@ int COVNipServer::StartServer(int port, int noUserInterface, HostWord value) {
     clients_ = 0;
   }
   {
-    // room for every client's buffer: giving one back never allocates under the tables' lock
+    // room for the kept buffers: giving one back never allocates under the lock
     std::lock_guard lock(spareMutex_);
-    spareReplies_.reserve(std::size_t(std::max(settings_.maxClients, 1)));
+    spareReplies_.reserve(kKeptReplies);
   }
   ipnet::ListenerOptions options;
   options.address = settings_.address;
@@ -127,6 +127,8 @@ int COVNipServer::StopServer() {
   }
   IpListener_Stop(listener_);
   listener_ = nullptr;
+  std::lock_guard lock(spareMutex_);
+  spareReplies_.clear();
   return 1;
 }
 
@@ -302,7 +304,7 @@ void COVNipServer::OnClose(const IpClientRef& client) {
   }
   connection->replied.notify_all();
   if (!guiLess_ && !startCallback_ && app_) app_->NotifyIpClientCount(count);
-  if (iptrace::Active()) iptrace::Line("No. of remaining clients: " + std::to_string(count));
+  if (iptrace::Writing()) iptrace::Line("No. of remaining clients: " + std::to_string(count));
   if (startCallback_) startCallback_(0, count, startUser_);
   counting.unlock();
   // outside the count lock: closing a session may wait for its conversations
@@ -325,7 +327,7 @@ std::unique_ptr<char[]> COVNipServer::TakeReplyBuffer() {
 void COVNipServer::GiveReplyBuffer(std::unique_ptr<char[]> buffer) {
   if (!buffer) return;
   std::lock_guard lock(spareMutex_);
-  if (spareReplies_.size() < std::size_t(std::max(settings_.maxClients, 1))) spareReplies_.push_back(std::move(buffer));
+  if (spareReplies_.size() < kKeptReplies) spareReplies_.push_back(std::move(buffer));
 }
 
 void COVNipServer::OnMessage(Connection& c, std::string_view payload) {

@@ -129,5 +129,8 @@ class COVNipServer {
   std::map<std::uint64_t, std::shared_ptr<Connection>> byId_;
   int clients_ = 0;
   std::mutex spareMutex_;
+  // Reply buffers of ended connections, for the next ones: a few, each 16 MiB of address
+  // space (and of the pages a long reply touched).
+  static constexpr std::size_t kKeptReplies = 4;
   std::vector<std::unique_ptr<char[]>> spareReplies_;
 };

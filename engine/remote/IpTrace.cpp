@@ -22,6 +22,7 @@ struct State {
   // a file or a receiver is set: without either every connection's lines pass by this
   // lock-free check rather than one lock for all of them
   std::atomic<bool> active{false};
+  std::atomic<bool> writing{false};  // a file is set (the engine always sets a receiver)
 };
 
 State& S() {
@@ -66,6 +67,7 @@ void Write(const std::filesystem::path& file, std::string_view text) {
 void SetFile(const std::filesystem::path& file) {
   std::lock_guard lock(S().mutex);
   S().file = file;
+  S().writing = !S().file.empty();
   S().active = !S().file.empty() || S().notify;
 }
 
@@ -87,8 +89,10 @@ void SetNotify(std::function<void(std::string_view text)> notify) {
 
 bool Active() { return S().active.load(std::memory_order_acquire); }
 
+bool Writing() { return S().writing.load(std::memory_order_acquire); }
+
 void Line(std::string_view text) {
-  if (!Active()) return;
+  if (!Writing()) return;
   std::lock_guard lock(S().mutex);
   if (!S().file.empty()) Write(S().file, text);
 }

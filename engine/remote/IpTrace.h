@@ -20,6 +20,8 @@ void SetNotify(std::function<void(std::string_view text)> notify);
 
 // Whether a trace file or a receiver is set: lines that cost their making can be left unmade.
 bool Active();
+// Whether a trace file is set: lines only for the file can be left unmade without one.
+bool Writing();
 
 void Line(std::string_view text);
 // A line that the start-up callback also gets.

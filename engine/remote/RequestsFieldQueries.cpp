@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/util/Tokens.h"
+#include "engine/core/labelif/DataSource.h"
 #include "engine/core/util/WideStrings.h"
 #include "engine/core/util/WideText.h"
 #include "engine/label/model/Field.h"
@@ -56,9 +57,12 @@ int RealRotation(int rotation) { return rotation >= 0 ? (rotation & 3) * 90 : (i
 
 int LabelIoDataType(int dataTypeChar, int secondDatabase, int isFileName) {
   switch (dataTypeChar) {
-    case '!': return 2;
-    case '"': return 5;
-    case '#': return secondDatabase ? 3 : (isFileName ? 6 : 4);
+    case kDataOperator:
+      return 2;
+    case kDataOtherFields:
+      return 5;
+    case kDataDatabase:
+      return secondDatabase ? 3 : (isFileName ? 6 : 4);
     default: return 1;
   }
 }

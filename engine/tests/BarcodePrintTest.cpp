@@ -109,7 +109,7 @@ struct BarPrintLabel : BoundLabel {
   static std::vector<PrnWord> LastCounterSettings() {
     std::vector<PrnWord> out;
     for (const auto& c : sink().Calls())
-      if (c.code == PRNIO_GetPrinterName && c.subCode == 13 && c.args[0]) {
+      if (c.code == PRNIO_GetPrinterName && c.subCode == subcode::CounterRecord && c.args[0]) {
         const auto* words = FromPrnWord<const std::intptr_t>(c.args[0]);
         out.assign(words, words + 10);
       }

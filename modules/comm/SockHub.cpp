@@ -55,6 +55,7 @@ constexpr std::uintmax_t kLogLimit = 1048576;
 std::mutex gModuleLock;  // creation and closing of handles
 std::mutex gLogLock;
 std::string gLogFile;
+std::atomic<bool> gLogging{false};  // gLogFile is set; changed with it under gLogLock
 std::atomic<bool> gTrace{false};
 
 }  // namespace
@@ -84,10 +85,7 @@ struct SockHubRecord {
 namespace {
 
 // Whether a log file is set: a line that is only made for the log is not made without one.
-bool Logging() {
-  std::lock_guard lock(gLogLock);
-  return !gLogFile.empty();
-}
+bool Logging() { return gLogging.load(std::memory_order_acquire); }
 
 void Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void Log(const char* format, ...) {
@@ -401,6 +399,7 @@ OVN_EXPORT void SockHub_ModuleStop() {
   gLive.EndAll();
   std::lock_guard lock(gLogLock);
   gLogFile.clear();
+  gLogging = false;
 }
 
 OVN_EXPORT int SockHub_InitServer(std::intptr_t user, int port, HSOCKHUB* out, int trace) {
@@ -570,6 +569,7 @@ OVN_EXPORT int SockHub_ReceiveData(HSOCKHUB h, char* buffer, int maximum) {
 OVN_EXPORT void SockHub_SetLogFile(const char* path) {
   std::lock_guard lock(gLogLock);
   gLogFile = path && std::strlen(path) < 260 ? path : "";
+  gLogging = !gLogFile.empty();
 }
 
 OVN_ORDINAL_TABLE(

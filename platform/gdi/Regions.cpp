@@ -31,7 +31,7 @@ QRect PixelRect(int left, int top, int right, int bottom) {
 }
 
 // A region given in logical units (as filling and framing take it) in device pixels.
-QRegion ToDevice(const DeviceContext& dc, const QRegion& logical) {
+QRegion RegionToDevice(const DeviceContext& dc, const QRegion& logical) {
   const QTransform t = dc.Transform();
   if (t.isIdentity()) return logical;
   if (!dc.AxisAligned()) return t.map(logical);
@@ -154,7 +154,7 @@ BOOL FillRgn(HDC dcArg, HRGN rgnArg, HBRUSH brushArg) {
   Held<Brush> brush(brushArg);
   if (!dc || !rgn || !brush) return FALSE;
   SurfaceUse use(dc, true);
-  if (dc->Surface()) FillDeviceRegion(*dc, ToDevice(*dc, rgn->data->rgn), *brush, 0xF0);
+  if (dc->Surface()) FillDeviceRegion(*dc, RegionToDevice(*dc, rgn->data->rgn), *brush, 0xF0);
   return TRUE;
 }
 
@@ -163,7 +163,7 @@ BOOL PaintRgn(HDC dcArg, HRGN rgnArg) {
   Held<Region> rgn(rgnArg);
   if (!dc || !rgn) return FALSE;
   SurfaceUse use(dc, true);
-  if (dc->Surface() && dc->st.brush) FillDeviceRegion(*dc, ToDevice(*dc, rgn->data->rgn), *dc->st.brush, 0xF0);
+  if (dc->Surface() && dc->st.brush) FillDeviceRegion(*dc, RegionToDevice(*dc, rgn->data->rgn), *dc->st.brush, 0xF0);
   return TRUE;
 }
 
@@ -172,7 +172,7 @@ BOOL InvertRgn(HDC dcArg, HRGN rgnArg) {
   Held<Region> rgn(rgnArg);
   if (!dc || !rgn) return FALSE;
   SurfaceUse use(dc, true);
-  if (dc->Surface()) FillDeviceRegion(*dc, ToDevice(*dc, rgn->data->rgn), NullBrush(), 0x55);
+  if (dc->Surface()) FillDeviceRegion(*dc, RegionToDevice(*dc, rgn->data->rgn), NullBrush(), 0x55);
   return TRUE;
 }
 
@@ -183,7 +183,7 @@ BOOL FrameRgn(HDC dcArg, HRGN rgnArg, HBRUSH brushArg, int width, int height) {
   if (!dc || !rgn || !brush || width <= 0 || height <= 0) return FALSE;
   SurfaceUse use(dc, true);
   if (!dc->Surface()) return TRUE;
-  const QRegion r = ToDevice(*dc, rgn->data->rgn);
+  const QRegion r = RegionToDevice(*dc, rgn->data->rgn);
   const int w = std::max(1, int(std::lround(width * std::fabs(dc->ScaleX()))));
   const int h = std::max(1, int(std::lround(height * std::fabs(dc->ScaleY()))));
   // What stays when the region is moved by the frame's width and height every way is its

@@ -66,20 +66,39 @@ bool Realises(const FontCache& c, const DeviceContext& dc, const LOGFONTW& lf, d
   return c.valid && c.sx == sx && c.sy == sy && c.dpiY == dc.dpiY && std::memcmp(&c.lf, &lf, sizeof lf) == 0;
 }
 
-// The fonts this thread realised last, the most recent first.
-std::vector<std::shared_ptr<FontCache>>& ThreadFonts() {
-  thread_local std::vector<std::shared_ptr<FontCache>> fonts;
+// The fonts this thread realised: the last ones, the most recent first, and every one a
+// context may still hold. Contexts can outlive the thread (a label keeps one between
+// refreshes): when the thread lets its fonts go, the entries they hold keep none of its Qt
+// objects, whose font engines belong to the thread, and are realised again where used next.
+struct ThreadFontList {
+  std::vector<std::shared_ptr<FontCache>> recent;
+  std::vector<std::weak_ptr<FontCache>> made;
+  ~ThreadFontList() { Release(); }
+  void Release() {
+    for (const auto& weak : made)
+      if (const std::shared_ptr<FontCache> held = weak.lock()) *held = FontCache();
+    recent.clear();
+    made.clear();
+  }
+  void Made(const std::shared_ptr<FontCache>& entry) {
+    if (made.size() >= 4 * kKept) std::erase_if(made, [](const auto& weak) { return weak.expired(); });
+    made.push_back(entry);
+  }
+  static constexpr std::size_t kKept = 16;
+};
+
+ThreadFontList& ThreadFonts() {
+  thread_local ThreadFontList fonts;
   thread_local bool watched = false;
   if (!watched) {
     watched = true;
     // The application's own thread lets its fonts go while the application is torn down:
     // after it, at the thread's exit, their font engines would outlive Qt.
     const QCoreApplication* app = QCoreApplication::instance();
-    if (app && app->thread() == QThread::currentThread()) qAddPostRoutine([] { ThreadFonts().clear(); });
+    if (app && app->thread() == QThread::currentThread()) qAddPostRoutine([] { ThreadFonts().Release(); });
   }
   return fonts;
 }
-constexpr std::size_t kThreadFonts = 16;
 
 }  // namespace
 
@@ -88,7 +107,8 @@ QFont RealizeFont(const DeviceContext& dc, const LOGFONTW& lf, double worldScale
   const double sx = std::fabs(dc.ScaleX()) * worldScale, sy = std::fabs(dc.ScaleY()) * worldScale;
   const std::thread::id self = std::this_thread::get_id();
   if (dc.fontCache->owner == self && Realises(*dc.fontCache, dc, lf, sx, sy)) return dc.fontCache->font;
-  auto& fonts = ThreadFonts();
+  ThreadFontList& list = ThreadFonts();
+  auto& fonts = list.recent;
   auto found = std::find_if(fonts.begin(), fonts.end(), [&](const auto& c) { return Realises(*c, dc, lf, sx, sy); });
   std::shared_ptr<FontCache> entry;
   if (found != fonts.end()) {
@@ -103,7 +123,8 @@ QFont RealizeFont(const DeviceContext& dc, const LOGFONTW& lf, double worldScale
     entry->dpiY = dc.dpiY;
     entry->owner = self;
     entry->valid = true;
-    if (fonts.size() >= kThreadFonts) fonts.pop_back();
+    list.Made(entry);
+    if (fonts.size() >= ThreadFontList::kKept) fonts.pop_back();
   }
   fonts.insert(fonts.begin(), entry);
   dc.fontCache = entry;

@@ -22,7 +22,7 @@ bool SafeName(std::string_view name) {
   return true;
 }
 
-bool WriteAll(int fd, const char* p, std::size_t n) {
+bool WriteFrameBytes(int fd, const char* p, std::size_t n) {
   while (n > 0) {
     ssize_t w = ::send(fd, p, n, MSG_NOSIGNAL);
     if (w < 0 && errno == EINTR) continue;
@@ -64,7 +64,7 @@ bool WritePipeFrame(int fd, const void* data, std::size_t size) {
   if (size > 0xFFFFFFFFu) return false;
   unsigned char head[4];
   PutLe32(head, static_cast<std::uint32_t>(size));
-  return WriteAll(fd, reinterpret_cast<const char*>(head), 4) && WriteAll(fd, static_cast<const char*>(data), size);
+  return WriteFrameBytes(fd, reinterpret_cast<const char*>(head), 4) && WriteFrameBytes(fd, static_cast<const char*>(data), size);
 }
 
 FrameResult ReadPipeFrame(int fd, std::string& out, std::size_t limit) {

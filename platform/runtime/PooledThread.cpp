@@ -31,7 +31,7 @@ void DefaultSizes(std::size_t& stack, std::size_t& guard) {
   ::pthread_attr_destroy(&attr);
 }
 
-void* Run(void* arg) {
+void* ThreadEntry(void* arg) {
   const std::unique_ptr<std::function<void()>> work(static_cast<std::function<void()>*>(arg));
   (*work)();
   return nullptr;
@@ -99,6 +99,9 @@ void StackPool::Give(Stack stack) {
   {
     std::lock_guard lock(mutex_);
     if (spare_.size() < keep_) {
+      // the pages a thread touched go back to the system, as a thread's own stack's do; the
+      // mapping stays, so the next thread changes no map (this takes the map's lock only to read)
+      ::madvise(stack.base + guard_, size_, MADV_DONTNEED);
       spare_.push_back(stack);
       return;
     }
@@ -106,20 +109,22 @@ void StackPool::Give(Stack stack) {
   ::munmap(stack.base, stack.length);
 }
 
-PooledThread::PooledThread(StackPool& pool, std::function<void()> work) : pool_(&pool), stack_(pool.Take()) {
+PooledThread::PooledThread(StackPool& pool, std::function<void()> work) : pool_(&pool) {
+  // the work first: a failed allocation then loses no stack
+  auto arg = std::make_unique<std::function<void()>>(std::move(work));
+  stack_ = pool.Take();
   if (!stack_.base) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
   pthread_attr_t attr;
   int error = ::pthread_attr_init(&attr);
   const std::size_t guard = stack_.length - pool.StackSize();
   if (!error) error = ::pthread_attr_setstack(&attr, stack_.base + guard, pool.StackSize());
-  auto* arg = new std::function<void()>(std::move(work));
-  if (!error) error = ::pthread_create(&id_, &attr, Run, arg);
+  if (!error) error = ::pthread_create(&id_, &attr, ThreadEntry, arg.get());
   ::pthread_attr_destroy(&attr);
   if (error) {
-    delete arg;
     pool.Give(std::exchange(stack_, {}));
     throw std::system_error(error, std::generic_category(), "pthread_create");
   }
+  arg.release();  // the thread's now
   started_ = true;
 }
 

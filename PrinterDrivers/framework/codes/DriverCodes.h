@@ -262,6 +262,8 @@ enum class SubCache : std::uint8_t {
   X(PrinterChanging, 154)                                          \
   X(RibbonLength, 183)                                             \
   X(MaxRibbonLength, 186)                                          \
+  X(RfidPositionSettable, 204)                                     \
+  X(RfidChipOffsetSettable, 205)                                   \
   X(PrinterDataDialog, 216)                                        \
   X(CutAtStartSupport, 223)
 // clang-format on

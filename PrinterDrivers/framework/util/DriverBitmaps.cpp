@@ -15,14 +15,14 @@ namespace {
 constexpr std::size_t kFileHeader = 14;
 
 // The locked DIB and its layout; false when the block holds no valid DIB.
-struct LockedDib {
-  explicit LockedDib(plat::HGLOBAL h) : handle(h) {
+struct LockedBits {
+  explicit LockedBits(plat::HGLOBAL h) : handle(h) {
     if (!h) return;
     bytes = static_cast<const std::uint8_t*>(plat::GlobalLock(h));
     size = plat::GlobalSize(h);
     ok = bytes && plat::gdi::ReadDibLayout(bytes, size, &layout) && layout.bitsOffset + layout.imageSize <= size;
   }
-  ~LockedDib() {
+  ~LockedBits() {
     if (bytes) plat::GlobalUnlock(handle);
   }
   const BITMAPINFO* Info() const { return reinterpret_cast<const BITMAPINFO*>(bytes); }
@@ -47,7 +47,7 @@ HBITMAP LoadBitmapFile(const char* path) {
 }
 
 int SaveDibFile(plat::HGLOBAL dib, const char* path) {
-  LockedDib d(dib);
+  LockedBits d(dib);
   if (!d.ok || !path) return 0;
   const std::size_t packed = d.layout.bitsOffset + d.layout.imageSize;
   std::uint8_t header[kFileHeader] = {'B', 'M'};
@@ -59,7 +59,7 @@ int SaveDibFile(plat::HGLOBAL dib, const char* path) {
 }
 
 HPALETTE CreateDibPalette(plat::HGLOBAL dib) {
-  LockedDib d(dib);
+  LockedBits d(dib);
   if (!d.bytes || d.size < sizeof(BITMAPINFOHEADER)) return nullptr;
   const auto* h = reinterpret_cast<const BITMAPINFOHEADER*>(d.bytes);
   int count = static_cast<int>(h->biClrUsed);
@@ -139,7 +139,7 @@ HBITMAP ReplaceBitmapColor(HBITMAP bitmap, COLORREF newColour, COLORREF referenc
 
 void DrawDibStretched(HDC dc, int x, int y, int width, int height, plat::HGLOBAL dib, int sx, int sy, int sw, int sh,
                       DWORD rop) {
-  LockedDib d(dib);
+  LockedBits d(dib);
   if (!d.ok) {
     PatBlt(dc, x, y, width, height, rop);
     return;
@@ -148,7 +148,7 @@ void DrawDibStretched(HDC dc, int x, int y, int width, int height, plat::HGLOBAL
 }
 
 void StretchDibInRect(HDC dc, const RECT& rect, plat::HGLOBAL dib, int, int fill, int centre, int keepRatio) {
-  LockedDib d(dib);
+  LockedBits d(dib);
   if (!d.ok) return;
   const auto* h = reinterpret_cast<const BITMAPINFOHEADER*>(d.bytes);
   const int dibWidth = static_cast<int>(h->biWidth);

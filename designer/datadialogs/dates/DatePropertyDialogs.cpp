@@ -87,7 +87,8 @@ void CDlgJulianProperty::accept() {
 
 CDlgDayCode::CDlgDayCode(std::u16string settingsFile, const DialogHost& host, QWidget* parent)
     : QDialog(parent), file_(std::move(settingsFile)), host_(host), mondayFirst_(ReadDateChange(file_).mondayFirst) {
-  setWindowTitle(host.QText(261).isEmpty() ? QString("Day Codes") : host.QText(261));
+  setWindowTitle(host.QText(engtext::IDS_DATES_DAYCODE).isEmpty() ? QString("Day Codes")
+                                                                  : host.QText(engtext::IDS_DATES_DAYCODE));
   auto* form = new QFormLayout(this);
   const auto codes = ReadDayCodes(file_);
   for (int row = 0; row < 7; ++row) {
@@ -118,7 +119,8 @@ CDlgOwnLanguage::CDlgOwnLanguage(bool months, int number, std::u16string alias, 
       oldAlias_(std::move(alias)),
       file_(std::move(settingsFile)),
       mondayFirst_(ReadDateChange(file_).mondayFirst) {
-  setWindowTitle(host.QText(631).isEmpty() ? QString("Enter Own Month Spelling") : host.QText(631));
+  setWindowTitle(host.QText(engtext::IDS_OWNLANGUAGE_HEADING).isEmpty() ? QString("Enter Own Month Spelling")
+                                                                        : host.QText(engtext::IDS_OWNLANGUAGE_HEADING));
   auto* form = new QFormLayout(this);
   alias_ = new QLineEdit(Q(oldAlias_), this);
   alias_->setMaxLength(49);
@@ -180,7 +182,8 @@ CDlgDayMonthLanguage::CDlgDayMonthLanguage(bool months, std::u16string language,
   combo_ = new QComboBox(this);
   box->addWidget(combo_);
   auto* own = Named(new QPushButton(months ? "Own Month Spelling" : "Own Day Spelling", this), 6501);
-  if (!host.QText(288).isEmpty()) own->setText(host.QText(288));
+  if (!host.QText(engtext::IDS_DATES_LANGUAGE_BUTDAY).isEmpty())
+    own->setText(host.QText(engtext::IDS_DATES_LANGUAGE_BUTDAY));
   delete_ = Named(new QPushButton("Delete", this), 6502);
   box->addWidget(own);
   box->addWidget(delete_);

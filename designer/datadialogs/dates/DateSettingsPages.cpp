@@ -12,6 +12,7 @@
 #include "designer/datadialogs/DialogTexts.h"
 #include "designer/datadialogs/MaskedText.h"
 #include "designer/shell/DesignerStartup.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/label/content/WorkspaceDates.h"
 #include "ui/sheet/ControlIds.h"
 
@@ -176,7 +177,7 @@ CDlgShiftSetup::CDlgShiftSetup(std::u16string settingsFile, const DialogHost& ho
 }
 
 void CDlgShiftSetup::Fill() {
-  const std::u16string shift = host_.Text(9020);
+  const std::u16string shift = host_.Text(engtext::IDS_SHIFT);
   const std::vector<ShiftRow> rows = ReadShifts(file_);
   count_->setCurrentIndex(int(rows.size()));
   for (int r = 0; r < kMaxShiftRows; ++r) {

@@ -158,9 +158,10 @@ void CDlgDates::Compose() {
 }
 
 bool CDlgDates::Confirm() {
-  const std::u16string text = host_.Text(507);
+  const std::u16string text = host_.Text(engtext::IDS_OV_DATEFIELDNOTSUPPORTED);
   if (text.empty()) return true;  // without the text no question is asked
-  TaskMessage m{text + u"\n" + host_.Text(144), host_.Text(886), kIconWarning, kButtonsYesNo};
+  TaskMessage m{text + u"\n" + host_.Text(engtext::IDS_ASKACCEPT), host_.Text(engtext::IDS_WARNING), kIconWarning,
+                kButtonsYesNo};
   return host_.Message(m, this) == kResultYes;
 }
 

@@ -15,6 +15,7 @@
 
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/datadialogs/DialogTexts.h"
+#include "engine/core/labelif/DataSource.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/label/barcode/BarRecord.h"
 #include "engine/label/model/Label.h"
@@ -287,7 +288,7 @@ void CDlgBHIBC::accept() {
       flags |= kHibcPriSec;
     if (t == kLicPri || t == kLicSec || t == kLicConc) flags |= kHibcLicForm;
     composition_.structureFlags = flags;
-    composition_.dataSource = '!';
+    composition_.dataSource = kDataOperator;
   }
   QDialog::accept();
 }

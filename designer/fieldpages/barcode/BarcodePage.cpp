@@ -25,6 +25,8 @@
 #include "designer/fieldpages/FieldNameCombo.h"
 #include "designer/shell/DesignerStartup.h"
 #include "engine/barcodefields/Fld1DBar.h"
+#include "engine/core/labelif/DataSource.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/label/barcode/BarTypes.h"
 #include "engine/label/barcode/SymbolModules.h"
 #include "engine/label/model/Label.h"
@@ -253,7 +255,8 @@ void CPrpFldBarcodePage::ConnectControls() {
   connect(format_, &QLineEdit::textChanged, this, [this] {
     if (guards_[kFormatGuard] != 0) return;
     // typing a format over another field's value shows the content it makes as it goes
-    if (format_->hasFocus() && Code() == u'"' && !opening_ && !Initialising()) ContentFromSourceValue(false);
+    if (format_->hasFocus() && Code() == kDataOtherFields && !opening_ && !Initialising())
+      ContentFromSourceValue(false);
     ShowLengths();
   });
   connect(height_, &QAbstractSpinBox::editingFinished, this, [this] { LeaveHeight(); });
@@ -280,10 +283,10 @@ void CPrpFldBarcodePage::ConnectControls() {
   // after the handlers of the controls that may change the content: the module hears of it
   const auto toModule = [this](auto&&...) { SendContentToImbModule(); };
   connect(format_, &QLineEdit::textChanged, this, [this] {
-    if (Code() == u'"') SendContentToImbModule();
+    if (Code() == kDataOtherFields) SendContentToImbModule();
   });
   connect(start_, &QSpinBox::valueChanged, this, [this] {
-    if (Code() == u'"') SendContentToImbModule();
+    if (Code() == kDataOtherFields) SendContentToImbModule();
   });
   for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{plus_, minus_, getData_, decimalPoint_})
     connect(b, &QAbstractButton::clicked, this, toModule);
@@ -352,9 +355,10 @@ void CPrpFldBarcodePage::Fill() {
     field.GetFieldName(name);
     name_->setText(QString::fromUtf16(name));
   }
-  menu_ = MakeBarcodeMenu(modules_, host_.Text(861), host_.Text(697), host_.Text(890));
+  menu_ = MakeBarcodeMenu(modules_, host_.Text(engtext::IDS_TXTYPE), host_.Text(engtext::IDS_RATIO),
+                          host_.Text(engtext::IDS_WIDTH));
   if (Bitmap()) EnableAll(*menu_, modules_);
-  if (const QString ai = host_.QText(168); !ai.isEmpty()) applicationIds_->setText(ai);
+  if (const QString ai = host_.QText(engtext::IDS_BCAICODES); !ai.isEmpty()) applicationIds_->setText(ai);
   advancedCaption_ = advanced_->text().toStdU16String();
   ShowHeight();
   menu_->Enable(307, false);
@@ -384,7 +388,7 @@ void CPrpFldBarcodePage::Fill() {
     control->setCommandKeys(false);
     control->setShowControlChars(true);
   }
-  MakeHumanReadableText(bar.format, bar.content, false, Code() != u'"');
+  MakeHumanReadableText(bar.format, bar.content, false, Code() != kDataOtherFields);
   humanReadable_->setChecked(field.CheckIfBarHasHumanReadable());
   checkDigit_->setChecked(bar.includeCheckDigit != 0);
   keepSize_->setChecked(field.CheckIfKeepSize());
@@ -455,7 +459,7 @@ void CPrpFldBarcodePage::DeferredEnd() {
   CFld1DBar& field = Bar();
   tagLABEL_BARCODE& bar = field.Bar();
   const std::u16string savedName = names_->Text();
-  if (Code() == u'"') start_->setValue(std::max<int>(1, bar.startPos));
+  if (Code() == kDataOtherFields) start_->setValue(std::max<int>(1, bar.startPos));
   const std::u16string content = ContentText();
   if (FindSymbology(bar.barType)) ChooseInCombo(kTypeCombo, true);
   ShowContent(format_->text().toStdU16String(), content);

@@ -47,7 +47,6 @@ class RecordSource;
 class CPrpFldBarcodePage : public ui::OvnPage {
  public:
   static constexpr int kDialogId = 361;
-  static constexpr int kTitleText = 10052;
   // Combo ids, as the choice and the synchronisation name them.
   static constexpr int kTypeCombo = 1029, kRatioCombo = 1030, kWidthCombo = 1031;
 

@@ -18,6 +18,8 @@
 #include "designer/fieldpages/barcode/BarcodePage.h"
 #include "designer/fieldpages/barcode/CheckDigits.h"
 #include "engine/barcodefields/Fld1DBar.h"
+#include "engine/core/labelif/DataSource.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/label/barcode/BarTypes.h"
 #include "engine/label/barcode/BarUtils.h"
@@ -37,7 +39,6 @@ using fixedtext::Store;
 namespace {
 
 constexpr std::size_t kTextChars = 300;
-constexpr int kErrorCaption = 363, kQuestionCaption = 886;
 
 std::u16string Stripped(const std::u16string& s) {
   std::u16string out(s);
@@ -59,14 +60,15 @@ struct ApplyMessage {
 };
 enum MessageId { kInvalid, kEmpty, kDecimals, kCheckDigits, kOddLength, kCannotJoin, kNoMain, kMustJoin };
 constexpr ApplyMessage kMessages[] = {
-    {"content not valid for the symbology", 361, nullptr, kErrorCaption, kIconError, kButtonsOk},
-    {"content empty", 600, nullptr, kErrorCaption, kIconError, kButtonsOk},
-    {"decimals edit holds no number", 0, u"Invalid number of decimals!", kErrorCaption, kIconError, kButtonsOk},
-    {"check digits wrong", 199, nullptr, kErrorCaption, kIconError, kButtonsYesNo},
-    {"Interleaved 2/5 with an odd number of characters", 464, nullptr, kQuestionCaption, kIconWarning, kButtonsYesNo},
-    {"add-on joined, printer cannot join", 667, nullptr, kErrorCaption, kIconError, kButtonsOk},
-    {"add-on joined to a main barcode the label lacks", 580, nullptr, kErrorCaption, kIconError, kButtonsOk},
-    {"add-on not joined, printer requires joining", 15, nullptr, kErrorCaption, kIconError, kButtonsOk},
+    {"content not valid for the symbology", 361, nullptr, engtext::IDS_ERROR, kIconError, kButtonsOk},
+    {"content empty", 600, nullptr, engtext::IDS_ERROR, kIconError, kButtonsOk},
+    {"decimals edit holds no number", 0, u"Invalid number of decimals!", engtext::IDS_ERROR, kIconError, kButtonsOk},
+    {"check digits wrong", 199, nullptr, engtext::IDS_ERROR, kIconError, kButtonsYesNo},
+    {"Interleaved 2/5 with an odd number of characters", 464, nullptr, engtext::IDS_WARNING, kIconWarning,
+     kButtonsYesNo},
+    {"add-on joined, printer cannot join", 667, nullptr, engtext::IDS_ERROR, kIconError, kButtonsOk},
+    {"add-on joined to a main barcode the label lacks", 580, nullptr, engtext::IDS_ERROR, kIconError, kButtonsOk},
+    {"add-on not joined, printer requires joining", 15, nullptr, engtext::IDS_ERROR, kIconError, kButtonsOk},
 };
 
 }  // namespace
@@ -216,9 +218,9 @@ std::span<const ApplyStep> ApplyRun::Steps() {
      }},
     {"data source", [](ApplyRun& r) {
        const char16_t code = r.page.Code();
-       if (code != u'"' && code != u'#') return true;
+       if (code != kDataOtherFields && code != kDataDatabase) return true;
        const std::u16string name = r.page.names_->Text().substr(0, 100);
-       if (code == u'"') {
+       if (code == kDataOtherFields) {
          if (r.page.decimals_->text().isEmpty()) return r.Fail(kDecimals);
          Store(r.bar().name, name + u":" + plat::AnsiToUtf16(std::to_string(r.page.decimals_->value()).c_str()) +
                                  (r.page.decimalPoint_->isChecked() ? u":1" : u":0"));
@@ -397,7 +399,8 @@ void CPrpFldBarcodePage::LiveCheck() {
   if (!content.empty() && !barcheck::LabelCheckOKbarcodeContent(bar.barType, copy, bar.options, context).ok()) {
     // a visible hint besides the beep that most desktops never sound
     QApplication::beep();
-    ui::ShowNote({host_.QText(361, "This content cannot be encoded in the symbology"), content_});
+    ui::ShowNote(
+        {host_.QText(engtext::IDS_ERRBARCONTENT, "This content cannot be encoded in the symbology"), content_});
     ShowLengths();
     return;
   }

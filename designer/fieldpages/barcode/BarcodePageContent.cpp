@@ -25,6 +25,7 @@
 #include "designer/fieldpages/FieldNameCombo.h"
 #include "designer/fieldpages/barcode/BarcodePage.h"
 #include "designer/fieldpages/barcode/CheckDigits.h"
+#include "engine/core/labelif/DataSource.h"
 #include "ui/sheet/Refusal.h"
 #include "designer/labeldialogs/SelectColorDialog.h"
 #include "designer/shell/WindowUtils.h"
@@ -149,7 +150,7 @@ void CPrpFldBarcodePage::ShowLengths() {
 
 void CPrpFldBarcodePage::FixedLengthRule() {
   const char16_t code = Code();
-  if (code == u' ' || code == u'!') {
+  if (code == kDataFixed || code == kDataOperator) {
     fixedLength_->setChecked(false);
     Bar().Bar().counterFlags &= ~kCntFixedLength;
     fixedLength_->hide();
@@ -163,7 +164,7 @@ void CPrpFldBarcodePage::ShowSource() {
   const char16_t code = Code();
   decimals_->setValue(2);
   decimalPoint_->setChecked(true);
-  const bool withSource = code == u'"' || code == u'#';
+  const bool withSource = code == kDataOtherFields || code == kDataDatabase;
   for (QWidget* w : std::initializer_list<QWidget*>{namesCaption_, names_, start_, startCaption_, getData_, decimals_,
                                                     decimalsCaption_, decimalPoint_})
     w->setVisible(false);
@@ -172,16 +173,16 @@ void CPrpFldBarcodePage::ShowSource() {
   int decimals = 0;
   CField::ExtractNumDecimals(source.c_str(), &decimals);
   const std::u16string name = CField::ExtractOtherFieldName(source.c_str());
-  if (code == u'"') {
+  if (code == kDataOtherFields) {
     defaultDecimals_ = std::clamp(decimals, 0, kMaxDecimals);
     decimals_->setValue(defaultDecimals_);
     const std::size_t second = source.find(u':', source.find(u':') + 1);
     decimalPoint_->setChecked(second == std::u16string::npos || source.compare(second, 2, u":1") == 0);
   }
-  SourceSetUp(code, code == u'#', bar.databaseNumber);
+  SourceSetUp(code, code == kDataDatabase, bar.databaseNumber);
   names_->SetText(name);
   // the value a new start position is cut from
-  if (code == u'"') FetchSourceValue(name);
+  if (code == kDataOtherFields) FetchSourceValue(name);
   Store(bar.name, source);
   start_->setValue(std::max<int>(1, bar.startPos));
   fixedLength_->setChecked(bar.counterFlags & kCntFixedLength);
@@ -210,7 +211,7 @@ void CPrpFldBarcodePage::SourceSetUp(char16_t code, bool getData, int database) 
   Store(bar.name, u"");
   names_->clear();
   bar.dataSource = char(code);
-  bar.databaseNumber = std::uint8_t(code == u'#' ? database : 0);
+  bar.databaseNumber = std::uint8_t(code == kDataDatabase ? database : 0);
   FieldNameSources sources;
   sources.databaseNames = [this, columns = std::vector<std::u16string>(), next = std::size_t(0)](
                               int db, bool first, std::u16string& out) mutable {
@@ -222,7 +223,7 @@ void CPrpFldBarcodePage::SourceSetUp(char16_t code, bool getData, int database) 
     out = columns[next++];
     return true;
   };
-  if (code == u'"') {
+  if (code == kDataOtherFields) {
     FillFieldNameCombo(session_.Label(), this, kFieldNameComboId, code, {}, 0, sources);
     names_->SetText({});
     start_->setValue(1);
@@ -241,7 +242,7 @@ void CPrpFldBarcodePage::SourceSetUp(char16_t code, bool getData, int database) 
 
 void CPrpFldBarcodePage::ChooseDataType(int entry) {
   if (TypeId() == bartypes::kIntelligentMail && entry == 1) {
-    source_->Show({u' ', 0});
+    source_->Show({kDataFixed, 0});
     return;
   }
   const Reentry guard(guards_[kDataTypeGuard]);
@@ -252,23 +253,23 @@ void CPrpFldBarcodePage::ChooseDataType(int entry) {
     default:
       if (EnsureDatabaseOpen(*records_, host_, this, chosen->dbKind)) {
         format_->clear();
-        SourceSetUp(u'#', true, chosen->dbKind);
+        SourceSetUp(kDataDatabase, true, chosen->dbKind);
         fixedLength_->show();
         FormatRefresh(false);
         break;
       }
       // a database that cannot be reached is kept only when the user says so: else fixed data
       [[fallthrough]];
-    case u' ':
-      FixedDataStep(u' ');
+    case kDataFixed:
+      FixedDataStep(kDataFixed);
       FormatRefresh((Ask(subcode::Capabilities) & prncap::kNoFixedDataFormat) == 0);
       break;
-    case u'!':
-      FixedDataStep(u'!');
+    case kDataOperator:
+      FixedDataStep(kDataOperator);
       FormatRefresh(false);
       break;
-    case u'"':
-      SourceSetUp(u'"', false, 0);
+    case kDataOtherFields:
+      SourceSetUp(kDataOtherFields, false, 0);
       fixedLength_->show();
       FormatRefresh(false);
       break;
@@ -289,14 +290,14 @@ void CPrpFldBarcodePage::FormatRefresh(bool refill) {
     formatChars_->clear();
     std::vector<int> entries;
     if (counter) entries = {5};
-    else if (code == u'"') entries = {1};
+    else if (code == kDataOtherFields) entries = {1};
     else entries = {0, 2, 3, 4, 5};
     for (int e : entries) {
       const QString text = host_.QText(kFormatEntries[e].text);
       if (text.isEmpty()) break;
       formatChars_->addItem(text, e);
     }
-    if (code != u'"') {
+    if (code != kDataOtherFields) {
       int found = 0;
       for (int i = 0; i < formatChars_->count() && !format.empty(); ++i) {
         const int ch = kFormatEntries[formatChars_->itemData(i).toInt()].character;
@@ -305,8 +306,8 @@ void CPrpFldBarcodePage::FormatRefresh(bool refill) {
       formatChars_->setCurrentIndex(formatChars_->count() ? found : -1);
     }
   }
-  const bool offered = code == u' ' ? counter : true;
-  dates_->setVisible(code == u' ' || code == u'!');
+  const bool offered = code == kDataFixed ? counter : true;
+  dates_->setVisible(code == kDataFixed || code == kDataOperator);
   specify_->hide();
   const bool ai = TypeId() == bartypes::kAiEan128;
   const bool hibc = hibc_->isChecked() && !hibc_->isHidden();
@@ -345,9 +346,9 @@ void CPrpFldBarcodePage::ImbLayout(bool on) {
   const char16_t code = Code();
   for (QWidget* w : std::initializer_list<QWidget*>{checkDigit_, hibc_, keepSize_}) w->hide();
   for (int id : {1471, 1478, 1473, 1474, 1462, 1477, 1472})
-    if (QWidget* w = ui::Control<QWidget>(this, id)) w->setVisible(code == u'!');
+    if (QWidget* w = ui::Control<QWidget>(this, id)) w->setVisible(code == kDataOperator);
   for (int id : {1476, 1477, 1472, 1460})
-    if (QWidget* w = ui::Control<QWidget>(this, id)) w->setVisible(code != u' ');
+    if (QWidget* w = ui::Control<QWidget>(this, id)) w->setVisible(code != kDataFixed);
 }
 
 void CPrpFldBarcodePage::SetImbMode(bool on) {
@@ -419,7 +420,7 @@ void CPrpFldBarcodePage::ChangeFormatLength(bool longer) {
 
 void CPrpFldBarcodePage::LeaveFormat() {
   const char16_t code = Code();
-  if (code != u' ' && code != u'!' && code != u'"') return;
+  if (code != kDataFixed && code != kDataOperator && code != kDataOtherFields) return;
   MakeHumanReadableText(format_->text().toStdU16String(), ContentText(), true, false);
   ShowLengths();
 }
@@ -464,7 +465,7 @@ void CPrpFldBarcodePage::ContentFromSourceValue(bool rebuildFormat) {
 }
 
 void CPrpFldBarcodePage::FocusStart() {
-  if (opening_ || Initialising() || Code() != u'"') return;
+  if (opening_ || Initialising() || Code() != kDataOtherFields) return;
   const Reentry guard(guards_[kStartGuard]);
   if (!guard.first) return;
   FetchSourceValue(names_->Text());
@@ -472,22 +473,22 @@ void CPrpFldBarcodePage::FocusStart() {
 }
 
 void CPrpFldBarcodePage::FocusFormat() {
-  if (opening_ || Initialising() || Code() != u'"') return;
+  if (opening_ || Initialising() || Code() != kDataOtherFields) return;
   FetchSourceValue(names_->Text());
 }
 
 void CPrpFldBarcodePage::RebuildFromStart() {
   // the value as last fetched (the focus of the start position fetches it anew)
-  if (Code() == u'"' && !sourceValue_.empty()) ContentFromSourceValue(true);
+  if (Code() == kDataOtherFields && !sourceValue_.empty()) ContentFromSourceValue(true);
 }
 
 void CPrpFldBarcodePage::ChooseSourceName(const std::u16string& text, bool chosen) {
   const char16_t code = Code();
-  if (code == u'"') {
+  if (code == kDataOtherFields) {
     PreviewOtherFields(text.substr(0, kNameChars), true);
     return;
   }
-  if (code == u'#' && chosen) {
+  if (code == kDataDatabase && chosen) {
     Store(Bar().Bar().name, text.substr(0, kNameChars));
     const auto entry = source_->Chosen();
     if (entry && entry->dbKind) Bar().Bar().databaseNumber = std::uint8_t(entry->dbKind);
@@ -531,12 +532,13 @@ void CPrpFldBarcodePage::ChangeDecimals(int value) {
   } else {
     defaultDecimals_ = value;
   }
-  if (Code() == u'"' && datasource::ClassifyExpression(session_.Label(), names_->Text()) != datasource::Expression::None)
+  if (Code() == kDataOtherFields &&
+      datasource::ClassifyExpression(session_.Label(), names_->Text()) != datasource::Expression::None)
     PreviewOtherFields(names_->Text(), true);
 }
 
 void CPrpFldBarcodePage::ClickDecimalPoint() {
-  if (Code() != u'"') return;
+  if (Code() != kDataOtherFields) return;
   if (!decimalPoint_->isChecked()) {
     DropSeparator(sourceValue_);
   }

@@ -20,6 +20,7 @@
 #include "designer/fieldpages/barcode/BarcodePage.h"
 #include "designer/shell/DesignerStartup.h"
 #include "engine/barcodefields/Fld1DBar.h"
+#include "engine/core/labelif/DataSource.h"
 #include "engine/label/barcode/BarTypes.h"
 #include "engine/label/model/Label.h"
 #include "modules/designer/fieldctl/FieldCtl.h"
@@ -191,7 +192,7 @@ void CPrpFldBarcodePage::ChooseInCombo(int comboId, bool opening) {
 
 void CPrpFldBarcodePage::ApplyTypeDefaults(const Symbology& s, bool opening) {
   tagLABEL_BARCODE& bar = Bar().Bar();
-  const bool ownData = Code() != u'"';
+  const bool ownData = Code() != kDataOtherFields;
   if (s.mask && ownData && s.special != Special::kDataBar) SetFormatMask(s.mask, opening);
   switch (s.special) {
     case Special::kEan128:
@@ -203,7 +204,7 @@ void CPrpFldBarcodePage::ApplyTypeDefaults(const Symbology& s, bool opening) {
       ShowContent(format_->text().toStdU16String(), {});
       SetFormatGroupVisible(false);
       format_->show();
-      if (Code() == u'#') FixedDataStep(u' ');
+      if (Code() == kDataDatabase) FixedDataStep(kDataFixed);
       break;
     case Special::kDataBar: {
       const int kind = bar.options & bartypes::kDataBarTypeMask;
@@ -320,7 +321,7 @@ void CPrpFldBarcodePage::CheckDigitRule() {
 
 void CPrpFldBarcodePage::AlignmentRule() {
   const Symbology* s = Current();
-  const bool shown = Code() != u' ' && (!s || s->alignment);
+  const bool shown = Code() != kDataFixed && (!s || s->alignment);
   alignment_->setVisible(shown);
   const int at = std::clamp<int>(Bar().Bar().alignment, 0, 2);
   for (int i = 0; i < 3; ++i) align_[i]->setChecked(i == at);
@@ -451,7 +452,7 @@ void CPrpFldBarcodePage::DescenderRule() {
 void CPrpFldBarcodePage::MaskComparison() {
   const Symbology* s = Current();
   if (!s || s->maskCompare == MaskCompare::kNever) return;
-  if (s->maskCompare == MaskCompare::kOnlyOtherFields && Code() != u'"') return;
+  if (s->maskCompare == MaskCompare::kOnlyOtherFields && Code() != kDataOtherFields) return;
   if (!IsDefaultMask(format_->text().toStdU16String(), DigitChar())) return;
   const std::u16string content = ContentText();
   format_->clear();

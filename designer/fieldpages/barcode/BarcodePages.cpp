@@ -4,6 +4,7 @@
 #include "designer/fieldpages/FieldEditorRegistry.h"
 #include "designer/fieldpages/barcode/BarcodePage.h"
 #include "designer/fieldpages/font/FontPages.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/label/barcode/SymbolModules.h"
 #include "engine/label/model/FieldRecord.h"
 
@@ -18,7 +19,7 @@ void RegisterBarcodePages(const DialogHost& host, const BarcodeDialogs& dialogs)
                                                       .intelligentMail = encoders.mail.OkLoaded() != 0,
                                                       .dataBar = encoders.dataBar.OkLoaded() != 0};
                    auto* page = new CPrpFldBarcodePage(session, host, dialogs, modules);
-                   sheet.AddTypePage(page, host.QText(CPrpFldBarcodePage::kTitleText, "Barcode"));
+                   sheet.AddTypePage(page, host.QText(engtext::IDSR_BARCODE, "Barcode"));
                    if (counter) AddCounterPage(sheet, session, host);
                  });
   }

@@ -32,7 +32,6 @@ namespace {
 constexpr int kDatabaseValueChars = 32512;
 constexpr qint64 kMaxTextFileBytes = 16 << 20;
 // the data text file's filter texts and the longest name the choice gives
-constexpr int kTextTextFiles = 807, kTextAllFiles = 136;
 constexpr int kMaxDataFileChars = 520;
 }  // namespace
 
@@ -72,8 +71,8 @@ QString SelectDataTextFile(QWidget* owner, const DialogHost& host) {
   dialog.setFileMode(QFileDialog::ExistingFile);  // the path and the file must exist
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   // file names are case-sensitive here: the filter takes both spellings of the extension
-  dialog.setNameFilters({host.QText(kTextTextFiles, "Text files") + " (*.TXT *.txt)",
-                         host.QText(kTextAllFiles, "All files") + " (*)"});
+  dialog.setNameFilters({host.QText(engtext::IDS_TEXTFILES, "Text files") + " (*.TXT *.txt)",
+                         host.QText(engtext::IDS_ALLFILES, "All files") + " (*)"});
   dialog.setDefaultSuffix(QStringLiteral("TXT"));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().front().left(kMaxDataFileChars);

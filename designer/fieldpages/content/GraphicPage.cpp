@@ -24,6 +24,7 @@
 #include "designer/shell/MoreBitmap.h"
 #include "engine/core/graphics/GraphUtils.h"
 #include "engine/core/graphics/Rotate.h"
+#include "engine/core/labelif/DataSource.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/core/workspace/Workspace.h"
@@ -126,11 +127,11 @@ void CPrpFldGraphicPage::Fill() {
     g.brightness = 0;
   }
   path_->setText(Q(g.imageName));
-  const bool database = g.dataSource == kDataDatabase || g.dataSource == '$';
+  const bool database = g.dataSource == kDataDatabase || g.dataSource == kDataDatabase2;
   const int item = database ? (g.databaseNumber == 1 ? kItemDb1 : kItemDb2) : kItemFile;
   source_->setCurrentIndex(item);
   if (database) {
-    FillFieldNameCombo(session_.Label(), this, 1570, u'#', g.dbFieldName, item == kItemDb1 ? 1 : 2,
+    FillFieldNameCombo(session_.Label(), this, 1570, kDataDatabase, g.dbFieldName, item == kItemDb1 ? 1 : 2,
                        FieldNameSources{{}, DatabaseNames(session_.Label())});
     column_->setEditText(Q(g.dbFieldName));
   }
@@ -295,7 +296,7 @@ void CPrpFldGraphicPage::SourceChanged(int item) {
   column_->clear();
   column_->setEnabled(true);
   getData_->setEnabled(true);
-  FillFieldNameCombo(session_.Label(), this, 1570, u'#', u"", kind,
+  FillFieldNameCombo(session_.Label(), this, 1570, kDataDatabase, u"", kind,
                      FieldNameSources{{}, DatabaseNames(session_.Label())});
   column_->setEditText(QString());
 }

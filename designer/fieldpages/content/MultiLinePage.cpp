@@ -23,6 +23,7 @@
 #include "designer/fieldpages/FieldEditSession.h"
 #include "designer/fieldpages/content/ContentCommon.h"
 #include "designer/fieldpages/content/TabRuler.h"
+#include "engine/core/labelif/DataSource.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/fields/FldMultiLineText.h"
@@ -171,8 +172,10 @@ void CPrpFldMultiLineTextPage::Fill() {
   }
   ApplyTabStops();
   source_->setCurrentIndex(datasource::MultiLineCodec().EntryOf({char16_t(m.dataSource), m.databaseNumber}));
-  ShowDataSourceControls(this, char16_t(m.dataSource == '"' ? u'"' : m.dataSource == kDataDatabase ? u'#' : u' '));
-  if (m.dataSource == '"') sourceName_->setEditText(Q(std::u16string(fixedtext::View(m.sourceNames))));
+  ShowDataSourceControls(this, char16_t(m.dataSource == kDataOtherFields ? kDataOtherFields
+                                        : m.dataSource == kDataDatabase  ? kDataDatabase
+                                                                         : kDataFixed));
+  if (m.dataSource == kDataOtherFields) sourceName_->setEditText(Q(std::u16string(fixedtext::View(m.sourceNames))));
   neverChanges_->setChecked(copy.GetPropTextFontNeverChanges() != 0);
   transparent_->setChecked((m.flags3 & kMt3Transparent) != 0);
   ColourRefresh();
@@ -255,16 +258,16 @@ void CPrpFldMultiLineTextPage::SourceChanged(int item) {
   tagLABEL_MULTITEXT& m = Copy().MultiText();
   m.dataSource = char(source->code);
   m.databaseNumber = std::uint8_t(source->dbKind);
-  ShowDataSourceControls(this, char16_t(m.dataSource == '"'             ? u'"'
-                                        : m.dataSource == kDataDatabase ? u'#'
-                                                                        : u' '));
+  ShowDataSourceControls(this, char16_t(m.dataSource == kDataOtherFields ? kDataOtherFields
+                                        : m.dataSource == kDataDatabase  ? kDataDatabase
+                                                                         : kDataFixed));
   if (m.dataSource == kDataDatabase) m.flags |= kMtDbDataIsText;
   if (fontPage_ && Hook().dataChanged) Hook().dataChanged(*fontPage_);
 }
 
 void CPrpFldMultiLineTextPage::SourceNameChanged(const QString& text) {
   CFldMultiLineText& copy = Copy();
-  if (copy.MultiText().dataSource != '"') return;
+  if (copy.MultiText().dataSource != kDataOtherFields) return;
   const std::u16string name = text.left(kSourceNameChars).toStdU16String();
   CLabel& label = session_.Label();
   const bool field = label.Depend().SearchForOtherFieldName(name.c_str()) >= 0;
@@ -345,7 +348,7 @@ std::optional<ui::Refusal> CPrpFldMultiLineTextPage::Apply() {
   // each line whole: nothing is cut at a line length
   copy.SetContent(content);
   m.contentLength = std::uint32_t(content.size());
-  if (m.dataSource == '"')
+  if (m.dataSource == kDataOtherFields)
     fixedtext::Store(m.sourceNames, sourceName_->currentText().left(kSourceNameChars).toStdU16String());
   if (m.flags3 & kMt3Transparent) {
     copy.Record().headNumberBK = label.GetWhiteColorIndex();

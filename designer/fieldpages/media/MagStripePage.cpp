@@ -17,6 +17,8 @@
 #include "designer/fieldpages/content/ContentCommon.h"
 #include "designer/fieldpages/media/MediaRules.h"
 #include "designer/fieldpages/media/PageTexts.h"
+#include "engine/core/labelif/DataSource.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/fields/FldMagStripe.h"
 #include "engine/label/model/FieldRecord.h"
 #include "engine/label/model/Label.h"
@@ -54,7 +56,7 @@ CPrpFldMagStripePage::CPrpFldMagStripePage(FieldEditSession& session, const Dial
   auto* nameEdit = Named(new ui::CEditFieldName(this), 1451);
   nameEdit->setMaxLength(100);
   grid->addWidget(nameEdit, 0, 1);
-  const QString track = media::TextOr(host, 825, "Track"), data = host.QText(234);
+  const QString track = media::TextOr(host, engtext::IDS_TRACK, "Track"), data = host.QText(engtext::IDS_DATA);
   for (int t = 0; t < 3; ++t) {
     Track& k = tracks_[t];
     const TrackIds& id = kIds[t];
@@ -129,10 +131,10 @@ void CPrpFldMagStripePage::FillNames(int t, const std::u16string& stored) {
   CLabel& label = session_.Label();
   const FieldNameSources sources{.variables = {}, .databaseNames = DatabaseNames(label)};
   if (index == 1) {
-    FillFieldNameCombo(label, this, kIds[t].name, u'"', stored, 0, sources);
+    FillFieldNameCombo(label, this, kIds[t].name, kDataOtherFields, stored, 0, sources);
     k.name->addItem(QString::fromStdU16String(kSeparators[t]));
   } else {
-    FillFieldNameCombo(label, this, kIds[t].name, u'#', stored, index == 2 ? 1 : 2, sources);
+    FillFieldNameCombo(label, this, kIds[t].name, kDataDatabase, stored, index == 2 ? 1 : 2, sources);
   }
   // no entry is chosen before the user chooses one
   if (stored.empty()) k.name->setCurrentIndex(-1);

@@ -9,13 +9,6 @@
 #include "engine/fields/FldRfid.h"
 
 namespace designer::media {
-namespace {
-
-// Functions the driver-code table does not name.
-constexpr auto kPositionSettable = static_cast<subcode::Code>(204);
-constexpr auto kChipOffsetSettable = static_cast<subcode::Code>(205);
-
-}  // namespace
 
 void RfidDriver::FillTypes(QComboBox* list) const {
   QtDriverList adapter(list);
@@ -42,8 +35,8 @@ bool RfidDriver::ReadTest(const std::string& printerName) const {
   return true;
 }
 
-bool RfidDriver::PositionSettable() const { return printer_.Ask(kPositionSettable) != 0; }
-bool RfidDriver::ChipOffsetSettable() const { return printer_.Ask(kChipOffsetSettable) != 0; }
+bool RfidDriver::PositionSettable() const { return printer_.Ask(subcode::RfidPositionSettable) != 0; }
+bool RfidDriver::ChipOffsetSettable() const { return printer_.Ask(subcode::RfidChipOffsetSettable) != 0; }
 
 int RfidDriver::Ask(Query query) const {
   const std::string text = field_.DataText(field_.Content());

@@ -17,6 +17,7 @@
 #include "designer/fieldpages/content/ContentCommon.h"
 #include "designer/fieldpages/media/MediaRules.h"
 #include "designer/fieldpages/media/PageTexts.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/fields/FldRfid.h"
 #include "ui/sheet/ControlIds.h"
 
@@ -62,7 +63,7 @@ CPrpFldRfIDoptionsPage::CPrpFldRfIDoptionsPage(FieldEditSession& session, const 
     if (unit) grid->addWidget(unit, row, 2);
     ++row;
   };
-  const QString tenth = QStringLiteral("0.1 ") + TextOr(host, 566, "mm");
+  const QString tenth = QStringLiteral("0.1 ") + TextOr(host, engtext::IDS_MM, "mm");
   positionLabel_ = Named(new QLabel("Transponder Position, 0 disables", this), 8188);
   position_ = Named(new QSpinBox(this), 8186);
   positionUnit_ = Named(new QLabel(tenth, this), 8193);

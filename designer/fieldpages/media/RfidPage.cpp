@@ -17,6 +17,7 @@
 #include "designer/fieldpages/media/PageTexts.h"
 #include "designer/fieldpages/media/RfidCaps.h"
 #include "engine/core/labelif/DataSource.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/fields/FldRfid.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
@@ -62,7 +63,7 @@ CPrpFldRfIDPage::CPrpFldRfIDPage(FieldEditSession& session, const DialogHost& ho
   names_->lineEdit()->setMaxLength(kNameChars);
   grid->addWidget(nameLabel_, 2, 0);
   grid->addWidget(names_, 2, 1);
-  grid->addWidget(Named(new QLabel(TextOr(host, 422, "Format"), this), 1051), 3, 0);
+  grid->addWidget(Named(new QLabel(TextOr(host, engtext::IDS_FORMAT, "Format"), this), 1051), 3, 0);
   format_ = Named(new QComboBox(this), 1050);
   grid->addWidget(format_, 3, 1);
   content_ = Named(new QLineEdit(this), kContentId);
@@ -140,8 +141,10 @@ void CPrpFldRfIDPage::SetUpNames(const std::u16string& stored) {
   if (!shown) return;
   CLabel& label = session_.Label();
   const FieldNameSources sources{.variables = {}, .databaseNames = DatabaseNames(label)};
-  if (index == 1) FillFieldNameCombo(label, this, 8176, u'"', stored, 0, sources);
-  else FillFieldNameCombo(label, this, 8176, u'#', stored, index == 2 ? 1 : 2, sources);
+  if (index == 1)
+    FillFieldNameCombo(label, this, 8176, kDataOtherFields, stored, 0, sources);
+  else
+    FillFieldNameCombo(label, this, 8176, kDataDatabase, stored, index == 2 ? 1 : 2, sources);
   // no entry is chosen before the user chooses one
   if (stored.empty()) names_->setCurrentIndex(-1);
   names_->SetText(stored);

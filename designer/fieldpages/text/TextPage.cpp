@@ -32,6 +32,7 @@
 #include "designer/shell/WindowUtils.h"
 #include "engine/core/formatting/DataFormatting.h"
 #include "engine/core/labelif/DataSource.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/core/util/LengthUnits.h"
 #include "engine/fields/FldSingleLineText.h"
@@ -51,8 +52,6 @@ using fixedtext::Store;
 constexpr int kContent = 1461, kMask = 1460, kSourceCombo = 1068;
 constexpr int kNameChars = 100, kMaskChars = 300, kContentChars = 300, kRuleChars = 50, kPromptChars = 99;
 constexpr int kMaxDecimals = 15;
-constexpr int kEmptyContentText = 600, kCapitalsOnlyText = 605, kErrorCaption = 363;
-constexpr int kDatabaseFixedLengthText = 518, kOtherFixedLengthText = 417;
 // sub-code 1: the mask of fixed data only on printers that take it
 constexpr std::uint32_t kFixedDataMasks = 0x40000;
 
@@ -327,7 +326,8 @@ void CPrpFldTextPage::FixedLengthRule() {
     return;
   }
   fixedLength_->show();
-  const QString caption = host_.QText(code == C(kDataDatabase) ? kDatabaseFixedLengthText : kOtherFixedLengthText);
+  const QString caption =
+      host_.QText(code == C(kDataDatabase) ? engtext::IDS_LIMITTEXTTOFIELBOARDER : engtext::IDS_FIXEDLENGTH);
   if (!caption.isEmpty()) fixedLength_->setText(caption);
 }
 
@@ -715,7 +715,7 @@ std::optional<ui::Refusal> CPrpFldTextPage::Apply() {
       if (const auto chosen = source_->Chosen(); chosen && chosen->dbKind) t.databaseNumber = BYTE(chosen->dbKind);
   }
   std::u16string mask = mask_->text().toStdU16String().substr(0, kMaskChars);
-  if (content.empty()) return ui::Refusal{host_.QText(kEmptyContentText), content_};
+  if (content.empty()) return ui::Refusal{host_.QText(engtext::IDS_NOTEXT), content_};
   if (code == C(kDataOtherFields)) {
     const std::u16string name = t.dataName;
     const auto star = name.find(u'*');
@@ -724,7 +724,7 @@ std::optional<ui::Refusal> CPrpFldTextPage::Apply() {
   if ((Capabilities() & prncap::kMultiLineText) && t.fontId &&
       LabelPrinter(label).Ask(subcode::OcrFont, t.fontId) != 0 &&
       std::any_of(content.begin(), content.end(), [](char16_t c) { return QChar(c).isLower(); }))
-    return ui::Refusal{host_.QText(kCapitalsOnlyText), content_};
+    return ui::Refusal{host_.QText(engtext::IDS_OCRUPPER), content_};
   if (t.optionFlags & kOptTransparent) {
     auto& rec = field.Record();
     rec.headNumberBK = label.GetWhiteColorIndex();

@@ -5,12 +5,10 @@
 #include "designer/fieldpages/font/FontPages.h"
 #include "designer/fieldpages/text/FontPageLink.h"
 #include "designer/fieldpages/text/TextPage.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/label/model/FieldRecord.h"
 
 namespace designer {
-namespace {
-constexpr int kTextPageTitle = 10228;
-}  // namespace
 
 TextSheetHooks& TextSheetPages() {
   static TextSheetHooks hooks;
@@ -22,7 +20,7 @@ void RegisterTextPages(const DialogHost& host) {
     SetTypePages(counter ? kFieldAutonumText : kFieldText,
                  [&host, counter](CPrpFldGeneralSheet& sheet, FieldEditSession& session) {
                    auto* page = new CPrpFldTextPage(session, host, counter);
-                   const QString title = host.QText(kTextPageTitle);
+                   const QString title = host.QText(engtext::IDSR_TEXT);
                    sheet.AddTypePage(page, title.isEmpty() ? QStringLiteral("Text") : title);
                    const TextSheetHooks& hooks = TextSheetPages();
                    if (counter) {

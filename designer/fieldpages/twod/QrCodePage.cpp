@@ -19,6 +19,7 @@
 #include "designer/fieldpages/content/ContentCommon.h"
 #include "designer/fieldpages/twod/TwoDRules.h"
 #include "engine/barcodefields/FldQRCode.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/label/barcode/SymbolModules.h"
 #include "engine/label/model/Label.h"
 #include "modules/barcode/2DBarDll/QuickRespEnc/QuickRespEnc.h"
@@ -34,7 +35,6 @@ constexpr int kModelTexts[] = {682, 683, 681};            // Model 1, Model 2, M
 constexpr int kLevelTexts[] = {678, 679, 680, 677};       // L, M, Q, H
 constexpr int kModeTexts[] = {674, 604, 9003, 673, 675, 676};
 constexpr int kMicro = 2, kLevelQ = 2, kLevelH = 3, kEightBit = 3, kManual = 5;
-constexpr int kAutomaticText = 674;
 constexpr std::size_t kManualBytes = 32768;
 constexpr char kSegmentLetters[] = {'N', 'A', 'B', 'K'};
 
@@ -172,7 +172,7 @@ void CPrpFldQRCodePage::FillVersions() {
   const int model = Selected(models_).value_or(1);
   const QSignalBlocker blocker(versions_);
   versions_->clear();
-  versions_->addItem(Host().QText(kAutomaticText, "Automatic"));
+  versions_->addItem(Host().QText(engtext::IDS_AUTOMATIC, "Automatic"));
   for (int v = 1; v <= twod::QrVersionCount(model); ++v)
     versions_->addItem(QString::fromStdString(twod::QrVersionText(model, v)));
   versions_->setCurrentIndex(kept < versions_->count() ? kept : 0);

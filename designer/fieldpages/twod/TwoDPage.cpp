@@ -56,7 +56,7 @@ std::u16string TakeBlockText(plat::HGLOBAL block) {
 
 // The code the data source controls are shown for: fixed data unless the quotation mark
 // or a database column.
-char16_t ShownCode(char16_t code) { return code == u'"' || code == u'#' ? code : u' '; }
+char16_t ShownCode(char16_t code) { return code == kDataOtherFields || code == kDataDatabase ? code : kDataFixed; }
 
 }  // namespace
 
@@ -155,7 +155,7 @@ CField& TwoDPage::Copy() const { return session_.Copy(); }
 datasource::Source TwoDPage::StoredSource() {
   const TwoDRecord r = Record();
   const char16_t code = static_cast<char16_t>(static_cast<unsigned char>(*r.dataSource));
-  return {code, code == u'#' ? *r.databaseNumber : 0};
+  return {code, code == kDataDatabase ? *r.databaseNumber : 0};
 }
 
 void TwoDPage::StoreSource(datasource::Source source) {
@@ -176,8 +176,8 @@ void TwoDPage::FillCommon() {
   source_->Fill(host_);
   // anything but other fields and a database column is fixed data
   datasource::Source stored = StoredSource();
-  if (stored.code != u'"' && stored.code != u'#') {
-    stored = {u' ', 0};
+  if (stored.code != kDataOtherFields && stored.code != kDataDatabase) {
+    stored = {kDataFixed, 0};
     StoreSource(stored);
   }
   // a printer without the symbol's own command gets the picture
@@ -195,10 +195,10 @@ void TwoDPage::FillCommon() {
   content_->setPlainText(Q(TwoDEditFromContent(Copy().GetFieldContent() ? Copy().GetFieldContent() : u"")));
   const std::u16string expression(r.otherFieldNames.begin(),
                                   std::find(r.otherFieldNames.begin(), r.otherFieldNames.end(), u'\0'));
-  FillFieldNameCombo(label, this, kFieldNameComboId, u'"', stored.code == u'"' ? expression : std::u16string(), 0,
-                     FieldNameSources{});
+  FillFieldNameCombo(label, this, kFieldNameComboId, kDataOtherFields,
+                     stored.code == kDataOtherFields ? expression : std::u16string(), 0, FieldNameSources{});
   names_->lineEdit()->setMaxLength(kTwoDExpressionChars);
-  if (stored.code == u'"') names_->SetText(expression);
+  if (stored.code == kDataOtherFields) names_->SetText(expression);
   ShowDataSourceControls(this, ShownCode(stored.code));
   printerVariable_->setChecked(options_.printerVariable && Copy().GetPrinterVariable() != 0);
   PrinterVariableRule();
@@ -262,7 +262,7 @@ void TwoDPage::SourceChosen(int entry) {
 }
 
 void TwoDPage::NamesChanged(const std::u16string& typed) {
-  if (StoredSource().code == u'#') return;
+  if (StoredSource().code == kDataDatabase) return;
   const std::u16string text = typed.substr(0, kTwoDTypedNameChars);
   CField& copy = Copy();
   if (datasource::ClassifyExpression(session_.Label(), text) == datasource::Expression::None) {
@@ -340,11 +340,11 @@ void TwoDPage::TakeDataSource() {
 }
 
 void TwoDPage::MarkDatabaseValueIsData(char16_t code) {
-  if (std::uint8_t* option = Record().optionByte; option && code == u'#') *option |= kTwoDDbValueIsData;
+  if (std::uint8_t* option = Record().optionByte; option && code == kDataDatabase) *option |= kTwoDDbValueIsData;
 }
 
 void TwoDPage::TakeOtherFieldsExpression() {
-  if (StoredSource().code == u'"') StoreExpression(names_->Text().substr(0, kTwoDExpressionChars));
+  if (StoredSource().code == kDataOtherFields) StoreExpression(names_->Text().substr(0, kTwoDExpressionChars));
 }
 
 void TwoDPage::TakePrinterVariable() {

@@ -624,8 +624,9 @@ TEST_F(EditFixture, PrinterFunctionFortyIsSentAndTheDriverDecidesStripeAndTag) {
   EXPECT_TRUE(frame->Execute(cmd::kStopPrint));
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], state->language->Text(797));
-  EXPECT_EQ(frame->Action(cmd::kNewRfid)->isEnabled(), Label()->GetPrinterName(nullptr, 192, 0) != 0);
-  EXPECT_EQ(frame->Action(cmd::kNewMagStripe)->isEnabled(), Label()->GetPrinterName(nullptr, 191, 0) != 0);
+  EXPECT_EQ(frame->Action(cmd::kNewRfid)->isEnabled(), Label()->GetPrinterName(nullptr, subcode::RfidSupport, 0) != 0);
+  EXPECT_EQ(frame->Action(cmd::kNewMagStripe)->isEnabled(),
+            Label()->GetPrinterName(nullptr, subcode::MagStripeSupport, 0) != 0);
   // the ZPL driver adds no service item of its own
   EXPECT_FALSE(frame->Action(cmd::kDriverService)->isEnabled());
 }

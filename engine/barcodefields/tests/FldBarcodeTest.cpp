@@ -714,7 +714,7 @@ TEST(FldAutonumBarcode, SerialCheckComparesGroupSizes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.rules << " " << c.first << "/" << c.second);
     BarLabel fx;
-    fx.driver.answers[91] = c.rules;
+    fx.driver.answers[subcode::Capabilities2] = c.rules;
     auto* a = fx.Add<CFldAutonumBarcode>(kCode39, u"A0001", u"A^^^^");
     auto* b = fx.Add<CFldAutonumBarcode>(kCode39, u"B0001", u"B^^^^");
     for (auto* f : {a, b}) {
@@ -843,7 +843,7 @@ TEST(FldBarcode, DataThatChangesAndFieldsThePrinterCannotPrint) {
   EXPECT_EQ(copyOfText->CheckIfFieldDataChangesDuringPrint(), 0);
   EXPECT_EQ(copyOfCounter->CheckIfFieldDataChangesDuringPrint(), 1);
   for (auto [answer, impossible] : std::vector<std::pair<int, int>>{{0, 0}, {0x400, 0}, {0x800, 0}, {0xC00, 1}}) {
-    fx.driver.answers[91] = answer;
+    fx.driver.answers[subcode::Capabilities2] = answer;
     EXPECT_EQ(fixed->ImpossibleToPrintField(), impossible) << answer;
   }
 }

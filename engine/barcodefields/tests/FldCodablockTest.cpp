@@ -15,6 +15,7 @@
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/barcodefields/FldCodablock.h"
+#include "engine/barcodefields/tests/SymbolHeadCheck.h"
 #include "engine/label/barcode/Hibc.h"
 #include "engine/label/content/LabelDbValues.h"
 #include "engine/label/files/FieldClip.h"
@@ -258,6 +259,30 @@ TEST(CodablockField, BinaryLabelFileRoundTrip) {
     // (its text is composed again from its sources when the label refreshes)
     EXPECT_EQ(b2->Record().prePrinted, 1);
   }
+}
+
+// The type part's head around the multi-line set-up, byte by byte, and read back.
+TEST(CodablockField, TypePartHeadBytesAndBack) {
+  CbStoreLabel fx;
+  CFldCodablock* f = fx.Add(u"Block");
+  CbFill(*f);
+  barcodetest::HeadValues v;
+  v.databaseNumber = 2;  // as filled
+  v.skip = 1;
+  tagLABEL_CODABLOCK& c = f->Codablock();
+  c.flags = v.flags;
+  c.contentLength = v.length;
+  c.dbSetup = v.option;
+  c.moduleWidth = v.moduleWidth;
+  c.rowHeight = v.moduleHeight;
+  c.reserved = v.spare;
+  c.maxLineChars = v.maxLineChars;
+  f->Record().backSide = 1;
+  f->Record().headNumber = v.colour;
+  std::uint8_t part[fieldfile::kTypePartBytes] = {};
+  f->CopyUFieldIntoFileFormat(nullptr, part, 1);
+  barcodetest::ExpectHeadBytes(part, v);
+  barcodetest::ExpectHeadReadsBack<CFldCodablock>(fx.label.get(), part);
 }
 
 TEST(CodablockField, SqliteLabelFileKeepsTheField) {

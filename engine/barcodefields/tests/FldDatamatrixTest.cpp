@@ -11,6 +11,7 @@
 #include "engine/barcodefields/FldDatamatrix.h"
 #include "engine/label/barcode/SymbolModules.h"
 #include "engine/barcodefields/tests/FakeDatabase.h"
+#include "engine/barcodefields/tests/SymbolHeadCheck.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/label/files/FieldClip.h"
 #include "engine/label/model/FieldFactory.h"
@@ -280,6 +281,31 @@ TEST(FldDatamatrix, LabelFileRoundTrip) {
     EXPECT_EQ(std::u16string(fixedtext::View(c2->Dm().textFileName)), u"notes.txt");
     EXPECT_EQ(c2->Dm().dataSource, '#');
   }
+}
+
+// The type part's head around the multi-line set-up, byte by byte, and read back.
+TEST(FldDatamatrix, TypePartHeadBytesAndBack) {
+  DmLabel fx;
+  CFldDatamatrix* f = fx.Add(u"DM", u"ABC");
+  const barcodetest::HeadValues v;
+  tagLABEL_BARDATAMATRIX& d = f->Dm();
+  d.fieldFlags = v.flags;
+  d.lineCount = v.length;
+  d.multiLineOption = v.option;
+  d.moduleWidth = v.moduleWidth;
+  d.moduleHeight = v.moduleHeight;
+  d.spare = v.spare;
+  d.dataSource = '#';
+  d.databaseNumber = v.databaseNumber;
+  d.paragraphsToSkip = v.skip;
+  d.maxLineChars = v.maxLineChars;
+  d.printAsBitmap = d.structured = 1;
+  f->Record().backSide = 1;
+  f->Record().headNumber = v.colour;
+  std::uint8_t part[fieldfile::kTypePartBytes] = {};
+  f->CopyUFieldIntoFileFormat(nullptr, part, 1);
+  barcodetest::ExpectHeadBytes(part, v);
+  barcodetest::ExpectHeadReadsBack<CFldDatamatrix>(fx.label.get(), part);
 }
 
 // Content from other fields and from a database column: the field takes it and fits its box.

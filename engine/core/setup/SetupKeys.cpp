@@ -56,9 +56,9 @@ std::size_t ValueBytes(const tagINIFILECONTROL& r) {
   }
 }
 
-std::int32_t& Int(const tagINIFILECONTROL& r) { return *static_cast<std::int32_t*>(r.target); }
-char16_t* Text(const tagINIFILECONTROL& r) { return static_cast<char16_t*>(r.target); }
-std::uint8_t& Byte(const tagINIFILECONTROL& r) { return *static_cast<std::uint8_t*>(r.target); }
+std::int32_t& TargetInt(const tagINIFILECONTROL& r) { return *static_cast<std::int32_t*>(r.target); }
+char16_t* TargetText(const tagINIFILECONTROL& r) { return static_cast<char16_t*>(r.target); }
+std::uint8_t& TargetByte(const tagINIFILECONTROL& r) { return *static_cast<std::uint8_t*>(r.target); }
 
 void ReadKey(const tagINIFILECONTROL& r, const std::string& file) {
   switch (r.kind) {
@@ -66,36 +66,36 @@ void ReadKey(const tagINIFILECONTROL& r, const std::string& file) {
     case kKeyFlag:
     case kKeyRadioGroup:
     case kKeyListIndex:
-      Int(r) =
+      TargetInt(r) =
           sqltext::ParseInt(plat::AnsiToUtf16(ProfileText(r.section, r.key, Format("%d", r.defaultValue), 64, file)));
       break;
     case kKeyLong:
-      Int(r) = plat::GetPrivateProfileIntA(r.section, r.key, r.defaultValue, file.c_str());
+      TargetInt(r) = plat::GetPrivateProfileIntA(r.section, r.key, r.defaultValue, file.c_str());
       break;
     case kKeyText: {
       std::string value = ProfileText(r.section, r.key, r.defaultText ? r.defaultText : "", r.width, file);
-      CopyStringW(Text(r), plat::AnsiToUtf16(value), static_cast<int>(r.width));
+      CopyStringW(TargetText(r), plat::AnsiToUtf16(value), static_cast<int>(r.width));
       break;
     }
     case kKeyCharacter: {
       std::string def = r.defaultText && *r.defaultText ? std::string(1, r.defaultText[0]) : std::string();
       std::string value = ProfileText(r.section, r.key, def, 10, file);
       std::u16string wide = plat::AnsiToUtf16(value.substr(0, 1));
-      Text(r)[0] = wide.empty() ? 0 : wide[0];
+      TargetText(r)[0] = wide.empty() ? 0 : wide[0];
       break;
     }
     case kKeyByte:
-      Byte(r) = static_cast<std::uint8_t>(plat::GetPrivateProfileIntA(r.section, r.key, r.defaultValue, file.c_str()));
+      TargetByte(r) = static_cast<std::uint8_t>(plat::GetPrivateProfileIntA(r.section, r.key, r.defaultValue, file.c_str()));
       break;
     case kKeyColour: {
       std::string value = ProfileText(r.section, r.key, RgbText(static_cast<std::uint32_t>(r.defaultValue)), 64, file);
       long colour = ovn::ParseRgbText(value);
-      Int(r) = colour < 0 ? r.defaultValue : static_cast<std::int32_t>(colour);
+      TargetInt(r) = colour < 0 ? r.defaultValue : static_cast<std::int32_t>(colour);
       break;
     }
     case kKeyHex:
       // The default is written as hexadecimal so that it reads back as the same number.
-      Int(r) = static_cast<std::int32_t>(ovn::ParseHexW(
+      TargetInt(r) = static_cast<std::int32_t>(ovn::ParseHexW(
           plat::AnsiToUtf16(ProfileText(r.section, r.key, Format("%X", r.defaultValue), 64, file)).c_str(), nullptr));
       break;
     default:
@@ -110,25 +110,25 @@ bool ValueText(const tagINIFILECONTROL& r, std::string& out) {
     case kKeyFlag:
     case kKeyRadioGroup:
     case kKeyListIndex:
-      out = Format("%d", Int(r));
+      out = Format("%d", TargetInt(r));
       return true;
     case kKeyLong:
-      out = Format("%ld", Int(r));
+      out = Format("%ld", TargetInt(r));
       return true;
     case kKeyText:
-      out = plat::Utf16ToAnsi(std::u16string(Text(r), plat::WideLength(Text(r))));
+      out = plat::Utf16ToAnsi(std::u16string(TargetText(r), plat::WideLength(TargetText(r))));
       return true;
     case kKeyCharacter:
-      out = Text(r)[0] ? plat::Utf16ToAnsi(std::u16string(1, Text(r)[0])) : "";
+      out = TargetText(r)[0] ? plat::Utf16ToAnsi(std::u16string(1, TargetText(r)[0])) : "";
       return true;
     case kKeyByte:
-      out = Format("%d", Byte(r));
+      out = Format("%d", TargetByte(r));
       return true;
     case kKeyColour:
-      out = RgbText(static_cast<std::uint32_t>(Int(r)));
+      out = RgbText(static_cast<std::uint32_t>(TargetInt(r)));
       return true;
     case kKeyHex:
-      out = Format("%X", static_cast<long>(static_cast<std::uint32_t>(Int(r))));
+      out = Format("%X", static_cast<long>(static_cast<std::uint32_t>(TargetInt(r))));
       return true;
     default:
       return false;
@@ -147,7 +147,7 @@ void* SavedPlace(const tagINIFILECONTROL& r, const tagINIFILE_SETUPDATA& block, 
 bool Changed(const tagINIFILECONTROL& r, const void* saved) {
   if (!saved) return true;
   if (r.kind == kKeyText) {
-    const auto* a = Text(r);
+    const auto* a = TargetText(r);
     const auto* b = static_cast<const char16_t*>(saved);
     return std::u16string_view(a, plat::WideLength(a)) != std::u16string_view(b, plat::WideLength(b));
   }
@@ -258,38 +258,38 @@ int CSetupData::TableFillControlsFromSetupData(const char* section, ISetupDialog
     int id = r->firstControl;
     switch (r->kind) {
       case kKeyInteger:
-        dialog->SetItemInt(id, Int(*r));
+        dialog->SetItemInt(id, TargetInt(*r));
         break;
       case kKeyFlag:
-        dialog->CheckButton(id, Int(*r) != 0);
+        dialog->CheckButton(id, TargetInt(*r) != 0);
         break;
       case kKeyLong:
-        dialog->SetItemText(id, plat::Utf8ToUtf16(Format("%ld", Int(*r))));
+        dialog->SetItemText(id, plat::Utf8ToUtf16(Format("%ld", TargetInt(*r))));
         break;
       case kKeyText:
-        dialog->SetItemText(id, ToWide(Text(*r)));
+        dialog->SetItemText(id, ToWide(TargetText(*r)));
         break;
       case kKeyCharacter:
-        dialog->SetItemText(id, Text(*r)[0] ? std::u16string(1, Text(*r)[0]) : u"");
+        dialog->SetItemText(id, TargetText(*r)[0] ? std::u16string(1, TargetText(*r)[0]) : u"");
         break;
       case kKeyByte:
-        dialog->SetItemText(id, plat::Utf8ToUtf16(Format("%d", Byte(*r))));
+        dialog->SetItemText(id, plat::Utf8ToUtf16(Format("%d", TargetByte(*r))));
         break;
       case kKeyRadioGroup: {
-        int value = Int(*r);
+        int value = TargetInt(*r);
         if (value < 0 || value > r->lastControl - r->firstControl) value = 0;
         for (int c = r->firstControl; c <= r->lastControl; ++c) dialog->CheckButton(c, c - r->firstControl == value);
         break;
       }
       case kKeyListIndex:
-        dialog->SetComboSelection(id, Int(*r));
+        dialog->SetComboSelection(id, TargetInt(*r));
         break;
       case kKeyHex:
         dialog->SetItemText(id,
-                            plat::Utf8ToUtf16(Format("%X", static_cast<long>(static_cast<std::uint32_t>(Int(*r))))));
+                            plat::Utf8ToUtf16(Format("%X", static_cast<long>(static_cast<std::uint32_t>(TargetInt(*r))))));
         break;
       case kKeyDialogFlag:
-        dialog->CheckButton(id, Byte(*r) != 0);
+        dialog->CheckButton(id, TargetByte(*r) != 0);
         break;
       default:
         break;
@@ -313,25 +313,25 @@ int CSetupData::TableGetSetupDataFromControls(const char* section, ISetupDialog*
     switch (r->kind) {
       case kKeyInteger: {
         int value = 0;
-        Int(*r) = dialog->GetItemInt(id, &value) ? value : 1;
+        TargetInt(*r) = dialog->GetItemInt(id, &value) ? value : 1;
         break;
       }
       case kKeyFlag:
-        Int(*r) = dialog->IsButtonChecked(id) ? 1 : 0;
+        TargetInt(*r) = dialog->IsButtonChecked(id) ? 1 : 0;
         break;
       case kKeyLong:
-        Int(*r) = sqltext::ParseInt(text());
+        TargetInt(*r) = sqltext::ParseInt(text());
         break;
       case kKeyText:
-        CopyStringW(Text(*r), text(), static_cast<int>(r->width));
+        CopyStringW(TargetText(*r), text(), static_cast<int>(r->width));
         break;
       case kKeyCharacter: {
         std::u16string t = text();
-        Text(*r)[0] = t.empty() ? 0 : t[0];
+        TargetText(*r)[0] = t.empty() ? 0 : t[0];
         break;
       }
       case kKeyByte:
-        Byte(*r) = static_cast<std::uint8_t>(sqltext::ParseInt(text()));
+        TargetByte(*r) = static_cast<std::uint8_t>(sqltext::ParseInt(text()));
         break;
       case kKeyRadioGroup: {
         int value = 0;
@@ -340,22 +340,22 @@ int CSetupData::TableGetSetupDataFromControls(const char* section, ISetupDialog*
             value = c - r->firstControl;
             break;
           }
-        Int(*r) = value;
+        TargetInt(*r) = value;
         break;
       }
       case kKeyListIndex: {
         int sel = dialog->GetComboSelection(id);
-        Int(*r) = sel < 0 ? 0 : sel;
+        TargetInt(*r) = sel < 0 ? 0 : sel;
         break;
       }
       case kKeyHex: {
         int ok = 0;
         unsigned value = ovn::ParseHexW(text().c_str(), &ok);
-        Int(*r) = ok ? static_cast<std::int32_t>(value) : 0;
+        TargetInt(*r) = ok ? static_cast<std::int32_t>(value) : 0;
         break;
       }
       case kKeyDialogFlag:
-        Byte(*r) = dialog->IsButtonChecked(id) ? 1 : 0;
+        TargetByte(*r) = dialog->IsButtonChecked(id) ? 1 : 0;
         break;
       default:
         break;

@@ -124,9 +124,10 @@ class CSql3If {
     ~Repeated();
     Repeated(const Repeated&) = delete;
     Repeated& operator=(const Repeated&) = delete;
-    // Binds the texts to the parameters in order (every parameter, each time: those left
-    // out are NULL) and runs the statement once; the texts need only last for the call. 0 on
-    // failure, the error kept in the database object.
+    // Binds the texts to the parameters in order (give every parameter, each time: one left
+    // out keeps the last run's text where the library cannot unbind) and runs the statement
+    // once; the texts need only last for the call. 0 on failure, the error kept in the
+    // database object.
     int Run(const std::string_view* texts, std::size_t count);
     int Run(std::initializer_list<std::string_view> texts) { return Run(texts.begin(), texts.size()); }
 

@@ -16,16 +16,16 @@ namespace sql3 {
 
 namespace {
 
-using State = std::array<std::uint32_t, 5>;
+using Sha1State = std::array<std::uint32_t, 5>;
 using Block = std::array<std::uint32_t, 16>;  // message words, already in host order
 
-constexpr State kInitial = {0x67452301u, 0xEFCDAB89u, 0x98BADCFEu, 0x10325476u, 0xC3D2E1F0u};
+constexpr Sha1State kInitial = {0x67452301u, 0xEFCDAB89u, 0x98BADCFEu, 0x10325476u, 0xC3D2E1F0u};
 constexpr int kBlockBytes = 64;
 constexpr int kDigestBytes = 20;
 
 inline std::uint32_t Rol(std::uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
 
-void CompressPortable(State& s, const Block& block) {
+void CompressPortable(Sha1State& s, const Block& block) {
   std::uint32_t w[80];
   for (int t = 0; t < 16; ++t) w[t] = block[t];
   for (int t = 16; t < 80; ++t) w[t] = Rol(w[t - 3] ^ w[t - 8] ^ w[t - 14] ^ w[t - 16], 1);
@@ -83,7 +83,7 @@ OVN_SHA_TARGET inline void ShaGroup(ShaLane& l) {
   if constexpr (G >= 2 && G <= 17) l.m[(G + 2) % 4] = _mm_xor_si128(l.m[(G + 2) % 4], l.m[G % 4]);
 }
 
-OVN_SHA_TARGET inline void ShaLoad(ShaLane& l, const State& s, const Block& block) {
+OVN_SHA_TARGET inline void ShaLoad(ShaLane& l, const Sha1State& s, const Block& block) {
   l.abcd = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data())), 0x1B);
   l.e0 = _mm_set_epi32(static_cast<int>(s[4]), 0, 0, 0);
   l.abcdSaved = l.abcd;
@@ -92,7 +92,7 @@ OVN_SHA_TARGET inline void ShaLoad(ShaLane& l, const State& s, const Block& bloc
     l.m[i] = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block.data() + 4 * i)), 0x1B);
 }
 
-OVN_SHA_TARGET inline void ShaStore(ShaLane& l, State& s) {
+OVN_SHA_TARGET inline void ShaStore(ShaLane& l, Sha1State& s) {
   l.e0 = _mm_sha1nexte_epu32(l.e0, l.eSaved);
   l.abcd = _mm_add_epi32(l.abcd, l.abcdSaved);
   _mm_storeu_si128(reinterpret_cast<__m128i*>(s.data()), _mm_shuffle_epi32(l.abcd, 0x1B));
@@ -111,14 +111,14 @@ OVN_SHA_TARGET inline void ShaRounds(ShaLane& a, ShaLane& b, std::integer_sequen
   ((ShaGroup<G>(a), ShaGroup<G>(b)), ...);
 }
 
-OVN_SHA_TARGET void CompressSha(State& s, const Block& block) {
+OVN_SHA_TARGET void CompressSha(Sha1State& s, const Block& block) {
   ShaLane l;
   ShaLoad(l, s, block);
   ShaRounds(l, std::make_integer_sequence<int, 20>());
   ShaStore(l, s);
 }
 
-OVN_SHA_TARGET void CompressSha2(State& s1, const Block& b1, State& s2, const Block& b2) {
+OVN_SHA_TARGET void CompressSha2(Sha1State& s1, const Block& b1, Sha1State& s2, const Block& b2) {
   ShaLane l1, l2;
   ShaLoad(l1, s1, b1);
   ShaLoad(l2, s2, b2);
@@ -136,10 +136,10 @@ bool HasShaInstructions() {
 }
 #endif
 
-using CompressFunction = void (*)(State&, const Block&);
-using Compress2Function = void (*)(State&, const Block&, State&, const Block&);
+using CompressFunction = void (*)(Sha1State&, const Block&);
+using Compress2Function = void (*)(Sha1State&, const Block&, Sha1State&, const Block&);
 
-void Compress2Portable(State& s1, const Block& b1, State& s2, const Block& b2) {
+void Compress2Portable(Sha1State& s1, const Block& b1, Sha1State& s2, const Block& b2) {
   CompressPortable(s1, b1);
   CompressPortable(s2, b2);
 }
@@ -162,7 +162,7 @@ const Compressors& Compress() {
 // SHA-1 over bytes, from any state that has taken whole blocks.
 class Sha1 {
  public:
-  explicit Sha1(CompressFunction compress, const State& start = kInitial, std::uint64_t taken = 0)
+  explicit Sha1(CompressFunction compress, const Sha1State& start = kInitial, std::uint64_t taken = 0)
       : compress_(compress), state_(start), bytes_(taken) {}
   void Update(const unsigned char* data, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
@@ -171,7 +171,7 @@ class Sha1 {
     }
     bytes_ += n;
   }
-  State Final() {
+  Sha1State Final() {
     const std::uint64_t bits = bytes_ * 8;
     buffer_[fill_++] = 0x80;
     if (fill_ > kBlockBytes - 8) {
@@ -196,20 +196,20 @@ class Sha1 {
     fill_ = 0;
   }
   CompressFunction compress_;
-  State state_;
+  Sha1State state_;
   std::uint64_t bytes_;
   std::array<unsigned char, kBlockBytes> buffer_{};
   int fill_ = 0;
 };
 
-void StoreDigest(const State& s, unsigned char* out) {
+void StoreDigest(const Sha1State& s, unsigned char* out) {
   for (int i = 0; i < 5; ++i)
     for (int j = 0; j < 4; ++j) out[4 * i + j] = static_cast<unsigned char>(s[i] >> (24 - 8 * j));
 }
 
 // The block that follows a whole key block in HMAC when the message is one digest: the
 // digest, the end mark, and the length of key block and digest in bits.
-void DigestBlock(const State& digest, Block& block) {
+void DigestBlock(const Sha1State& digest, Block& block) {
   for (int i = 0; i < 5; ++i) block[i] = digest[i];
   block[5] = 0x80000000u;
   for (int i = 6; i < 15; ++i) block[i] = 0;
@@ -219,11 +219,11 @@ void DigestBlock(const State& digest, Block& block) {
 // The rounds of one output block past its first, on prepared HMAC states: `u` holds U1
 // on entry, `sum` gets U1 ^ ... ^ Un. Two blocks at a time where there are two.
 struct Chain {
-  State u, sum;
+  Sha1State u, sum;
   Block block;
 };
 
-void RunRounds(const Compressors& compress, const State& inner, const State& outer, int rounds, Chain* a, Chain* b) {
+void RunRounds(const Compressors& compress, const Sha1State& inner, const Sha1State& outer, int rounds, Chain* a, Chain* b) {
   a->sum = a->u;
   if (b) b->sum = b->u;
   for (int r = 1; r < rounds; ++r) {
@@ -263,7 +263,7 @@ int Derive(const Compressors& compress, const char* pass, int passLength, const 
   } else if (passLength > 0) {
     std::memcpy(key.data(), pass, static_cast<std::size_t>(passLength));
   }
-  State inner = kInitial, outer = kInitial;
+  Sha1State inner = kInitial, outer = kInitial;
   Block pad;
   for (int t = 0; t < 16; ++t) {
     const std::uint32_t word = static_cast<std::uint32_t>(key[4 * t]) << 24 |

@@ -37,6 +37,10 @@ bool IsPathSeparator(char16_t c) { return c == u'/' || c == u'\\'; }
 
 std::u16string_view GetFileNamePart(std::u16string_view path) {
   if (HasDrive(path)) path.remove_prefix(2);
+  return AfterLastSeparator(path);
+}
+
+std::u16string_view AfterLastSeparator(std::u16string_view path) {
   for (std::size_t i = path.size(); i-- > 0;)
     if (IsPathSeparator(path[i])) return path.substr(i + 1);
   return path;

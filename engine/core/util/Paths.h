@@ -9,6 +9,8 @@ namespace ovn {
 
 // The part after a leading drive ("C:") and the last separator.
 std::u16string_view GetFileNamePart(std::u16string_view path);
+// The part after the last separator; a path without one is kept whole, drive and all.
+std::u16string_view AfterLastSeparator(std::u16string_view path);
 // Index of the last dot that stands alone (a ".." pair is passed over), -1 when none.
 int FindExtensionDot(std::u16string_view name);
 // Appends the extension (and a dot unless it starts with one) when the path has no lone dot.

@@ -105,7 +105,7 @@ struct CountingLabel : labeltest::BoundLabel {
   static std::vector<std::vector<std::intptr_t>> CounterRecords() {
     std::vector<std::vector<std::intptr_t>> out;
     for (const auto& c : sink().Calls())
-      if (c.code == PRNIO_GetPrinterName && c.subCode == 13 && c.args[0]) {
+      if (c.code == PRNIO_GetPrinterName && c.subCode == subcode::CounterRecord && c.args[0]) {
         const auto* words = FromPrnWord<const std::intptr_t>(c.args[0]);
         out.emplace_back(words, words + 10);
       }

@@ -224,6 +224,35 @@ TEST(GraphicLoad, PokingANameAndAnAngle) {
   EXPECT_EQ(f->Picture(), nullptr);
 }
 
+// A remote caller's picture path: the field keeps the file name after either separator,
+// takes the source and loads the picture; it hands nothing back.
+TEST(GraphicLoad, DataAddedByPathKeepsTheFileNameAndLoadsThePicture) {
+  Picture picture;
+  GraphicPrinter p;
+  CFldGraphic* f = p.Add(u"Added", RECT{0, 0, 10, 10});
+  const std::string path = picture.mono.string();
+  EXPECT_EQ(f->AddDataToField('#', 2, nullptr, std::u16string(path.begin(), path.end()).c_str()), nullptr);
+  EXPECT_EQ(View(f->Graphic().imageName), u"mono.bmp");
+  EXPECT_EQ(f->Graphic().dataSource, '#');
+  EXPECT_EQ(f->Graphic().databaseNumber, 2);
+  EXPECT_EQ(RowsOf(f->Picture()), picture.Reference(""));
+
+  struct Case {
+    const char16_t* path;
+    const char16_t* name;
+  } cases[] = {{u"C:\\pictures\\logo.bmp", u"logo.bmp"},
+               {u"pictures/sub\\logo.bmp", u"logo.bmp"},
+               {u"logo.bmp", u"logo.bmp"},
+               {u"pictures/", u""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path, c.path + std::char_traits<char16_t>::length(c.path)));
+    CFldGraphic* g = p.Add(u"Named", RECT{0, 0, 10, 10});
+    EXPECT_EQ(g->AddDataToField(' ', 0, nullptr, c.path), nullptr);
+    EXPECT_EQ(View(g->Graphic().imageName), c.name);
+    EXPECT_EQ(g->Picture(), nullptr) << "no such file";
+  }
+}
+
 TEST(GraphicKinds, DataTypesNamesAndPrintCheck) {
   GraphicPrinter p;
   CFldGraphic* f = p.Add(u"Kinds", RECT{0, 0, 10, 10});

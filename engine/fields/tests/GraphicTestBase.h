@@ -114,8 +114,8 @@ struct GraphicPrinter : labeltest::BoundLabel {
     label->Record().width = 800;
     label->Record().height = 600;
     sink().OnCall([this](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
-      if (call.code == PRNIO_GetPrinterName && call.subCode == 100) return PrnWord(colour);
-      if (call.code == PRNIO_GetPrinterName && call.subCode == 149) names.push_back(call.text);
+      if (call.code == PRNIO_GetPrinterName && call.subCode == subcode::ColourPrinter) return PrnWord(colour);
+      if (call.code == PRNIO_GetPrinterName && call.subCode == subcode::BitmapName) names.push_back(call.text);
       if (call.code == PRNIO_pBitBlt) {
         auto* bitmap = static_cast<HBITMAP>(FromPrnWord<void>(args[2]));
         sent.push_back(Shot{int(args[0]), int(args[1]), RowsOf(bitmap)});

@@ -61,7 +61,7 @@ struct MagPrinter : labeltest::BoundLabel {
     label->Record().width = 800;
     label->Record().height = 600;
     sink().OnCall([this](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
-      if (call.code != PRNIO_GetPrinterName || call.subCode != 193) return std::nullopt;
+      if (call.code != PRNIO_GetPrinterName || call.subCode != subcode::MagStripeEncode) return std::nullopt;
       const auto* r = FromPrnWord<const PRNIO_MAGSTRIPE>(args[0]);
       MagSeen s;
       s.head.assign(reinterpret_cast<const unsigned char*>(r), reinterpret_cast<const unsigned char*>(r) + 138);
@@ -415,8 +415,8 @@ TEST(MagStripeSerial, PrinterCheckTable) {
     SCOPED_TRACE(::testing::Message() << "source " << int(c.source) << " constant " << c.constant << " 191 "
                                       << c.support << " 24 " << c.noDb);
     MagLabel fx;
-    fx.driver.answers[191] = c.support;
-    fx.driver.answers[24] = c.noDb;
+    fx.driver.answers[subcode::MagStripeSupport] = c.support;
+    fx.driver.answers[subcode::BitmapsStopCounting] = c.noDb;
     auto* f = fx.Add(u"Card");
     f->Mag().source[0] = c.source;
     fx.label->Data().printState.constantData = c.constant;

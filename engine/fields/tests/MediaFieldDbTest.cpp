@@ -36,13 +36,13 @@ struct MediaJob {
     sink.AnswerCode(PRNIO_StartPrintLabel, 1);
     sink.OnCall([this](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
       if (call.code != PRNIO_GetPrinterName) return std::nullopt;
-      if (call.subCode == 193) {
+      if (call.subCode == subcode::MagStripeEncode) {
         const auto* r = FromPrnWord<const PRNIO_MAGSTRIPE>(args[0]);
         tracks.push_back({FromPrnWord<const char>(r->track[0]), FromPrnWord<const char>(r->track[1]),
                           FromPrnWord<const char>(r->track[2])});
         return PrnWord(1);
       }
-      if (call.subCode == 194) {
+      if (call.subCode == subcode::RfidEncode) {
         tags.emplace_back(FromPrnWord<const char>(FromPrnWord<const PRNIO_RFIDENCODE>(args[0])->data));
         return PrnWord(1);
       }

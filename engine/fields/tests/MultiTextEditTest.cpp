@@ -34,8 +34,8 @@ TEST(MultiTextDefaults, NewFieldByTheDriversDefaultFont) {
   };
   for (const Case& c : cases) {
     EditLabel fx;
-    fx.driver.answers[5] = c.defaultFont;
-    fx.driver.answers[10] = c.scalable;
+    fx.driver.answers[subcode::DefaultFont] = c.defaultFont;
+    fx.driver.answers[subcode::ScalableFont] = c.scalable;
     CFldMultiLineText f(fx.label.get());
     f.AddGeneralIntoEditField(1, nullptr);
     const tagLABEL_MULTITEXT& m = f.MultiText();

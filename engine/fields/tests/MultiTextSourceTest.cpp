@@ -189,8 +189,8 @@ TEST(MultiTextRefresh, PrePrintCheckOfADatabaseField) {
   };
   for (const Case& c : cases) {
     SourceLabel fx;
-    fx.driver.answers[24] = c.bitmapsStop;
-    fx.driver.answers[10] = 1;
+    fx.driver.answers[subcode::BitmapsStopCounting] = c.bitmapsStop;
+    fx.driver.answers[subcode::ScalableFont] = 1;
     CFldMultiLineText* f = fx.Add(u"Notes", '#');
     f->MultiText().fontId = std::uint16_t(c.fontId);
     f->MultiText().databaseNumber = 0;

@@ -83,11 +83,11 @@ struct RfPrinter : labeltest::BoundLabel {
     label->Record().height = 600;
     sink().OnCall([this](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
       if (call.code != PRNIO_GetPrinterName) return std::nullopt;
-      if (call.subCode == 194) {
+      if (call.subCode == subcode::RfidEncode) {
         Take(FromPrnWord<const PRNIO_RFIDENCODE>(args[0]));
         return answer194;
       }
-      if (call.subCode == 214) {
+      if (call.subCode == subcode::RfidPrePass) {
         const auto* words = FromPrnWord<const PrnWord>(args[0]);
         prePass.push_back({words[1], words[2]});
         Take(FromPrnWord<const PRNIO_RFIDENCODE>(words[0]));
@@ -534,8 +534,8 @@ TEST(RfidSerial, PrinterCheckTable) {
     SCOPED_TRACE(::testing::Message() << c.type << c.number << " constant " << c.constant << " 192 " << c.support
                                       << " 24 " << c.noDb);
     RfLabel fx;
-    fx.driver.answers[192] = c.support;
-    fx.driver.answers[24] = c.noDb;
+    fx.driver.answers[subcode::RfidSupport] = c.support;
+    fx.driver.answers[subcode::BitmapsStopCounting] = c.noDb;
     auto* f = fx.Add(u"Tag");
     f->Rf().dataType = c.type;
     f->Rf().databaseNumber = std::uint8_t(c.number);

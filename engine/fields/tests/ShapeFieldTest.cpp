@@ -262,7 +262,7 @@ TEST(ShapeText, OwnLinesFollowTheCommonOnes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ShapeLabel fx;
-    fx.driver.answers[91] = int(c.caps);
+    fx.driver.answers[subcode::Capabilities2] = int(c.caps);
     CField* made = CLabel::GetNewFieldFromType(c.type, fx.label.get());
     auto* f = dynamic_cast<CFldShape*>(made);
     ASSERT_NE(f, nullptr);
@@ -316,7 +316,7 @@ TEST(ShapeText, ReadingFollowsTheTables) {
 // into another label.
 TEST(ShapeText, ThroughTheLabelsFieldBlocks) {
   ShapeLabel fx;
-  fx.driver.answers[91] = 0x10000;
+  fx.driver.answers[subcode::Capabilities2] = 0x10000;
   auto* line = fx.Add<CFldLine>(u"Rule", RECT{10, 20, 300, 32});
   line->SetThickness(12);
   line->SetInvertArea(1);
@@ -327,7 +327,7 @@ TEST(ShapeText, ThroughTheLabelsFieldBlocks) {
   circle->Record().headNumberBK = 1;
   const std::string text = TextOf(fx.label->LabelFieldsToString(0, 1));
   ShapeLabel other;
-  other.driver.answers[91] = 0x10000;
+  other.driver.answers[subcode::Capabilities2] = 0x10000;
   other.label->StringToLabelFields(text.c_str());
   ASSERT_EQ(other.label->GetNoFields(), 3) << text;
   auto* l = dynamic_cast<CFldLine*>(other.label->FindFieldFromName(u"Rule"));
@@ -580,7 +580,7 @@ struct ShapePrinter : labeltest::BoundLabel {
     label->Record().width = 800;
     label->Record().height = 600;
     sink().OnCall([this, caps](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
-      if (call.code == PRNIO_GetPrinterName && call.subCode == 91) return PrnWord(caps);
+      if (call.code == PRNIO_GetPrinterName && call.subCode == subcode::Capabilities2) return PrnWord(caps);
       if (call.code == PRNIO_ActualToPrinter) {
         auto* out = FromPrnWord<RECT>(args[0]);
         const auto* in = FromPrnWord<RECT>(args[1]);
@@ -728,8 +728,8 @@ TEST(ShapePrint, EveryWayOutLeavesTheHandleTableLevel) {
   ShapePrinter p(0);  // pictures for everything
   bool noRoom = false;
   p.sink().OnCall([&](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
-    if (call.code == PRNIO_GetPrinterName && call.subCode == 91) return PrnWord(0);
-    if (call.code == PRNIO_GetPrinterName && call.subCode == 19 && noRoom && args[0]) {
+    if (call.code == PRNIO_GetPrinterName && call.subCode == subcode::Capabilities2) return PrnWord(0);
+    if (call.code == PRNIO_GetPrinterName && call.subCode == subcode::BitmapRect && noRoom && args[0]) {
       *FromPrnWord<RECT>(args[0]) = RECT{};  // the driver host hands the rectangle over in the buffer
       return PrnWord(1);
     }

@@ -387,7 +387,7 @@ TEST(TextDraw, MirroredTransparentFieldOnAColourPrinterLeavesItsBackgroundOut) {
     fx.label->Record().width = 2000;
     fx.label->Record().height = 1000;
     fx.label->Data().formatDefined = 1;
-    fx.driver.answers[100] = 1;  // a colour printer
+    fx.driver.answers[subcode::ColourPrinter] = 1;  // a colour printer
     CFldText* f = fx.Field(u"LOT 47");
     f->Text().styleFlags |= kStyMirror;
     if (transparent) f->Text().optionFlags |= kOptTransparent;

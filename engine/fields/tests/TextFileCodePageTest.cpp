@@ -53,7 +53,7 @@ TEST(TextFileCodePages, OlderFileContentInItsFontsCodePage) {
   for (const PageRow& r : rows) {
     SCOPED_TRACE(r.what);
     TextLabel fx;
-    fx.driver.answers[227] = 1250;
+    fx.driver.answers[subcode::CodePage] = 1250;
     fx.label->Data().file.encoding = r.labelEncoding;
     fx.label->Data().file.codePage = r.labelCodePage;
     CFldText field(fx.label.get());

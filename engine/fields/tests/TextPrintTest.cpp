@@ -200,6 +200,54 @@ TEST(TextPrint, MeasuringForPrintLeavesTheFieldsOwnValuesAlone) {
   }
 }
 
+// The driver measures a printer font on a context of the engine's, which it may change: each
+// measurement made without a context of the caller's gets one in the state it was made in.
+TEST(TextPrint, EachMeasurementGetsAFreshlyMadeContext) {
+  PrintLabel fx;
+  std::vector<HDC> dcs;
+  std::vector<int> mapModes;
+  std::vector<COLORREF> colours;
+  fx.sink().OnCall([&](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
+    if (call.code != PRNIO_FieldCharStep) return std::nullopt;
+    HDC dc = FromPrnWord<std::remove_pointer_t<HDC>>(args[0]);
+    dcs.push_back(dc);
+    mapModes.push_back(dc ? GetMapMode(dc) : 0);
+    colours.push_back(dc ? GetTextColor(dc) : 0);
+    if (dc) {
+      SetMapMode(dc, MM_LOMETRIC);
+      SetTextColor(dc, 0x123456);
+    }
+    *FromPrnWord<POINT>(args[5]) = POINT{LONG(std::strlen(FromPrnWord<const char>(args[6]))) * 20, 30};
+    return PrnWord(1);
+  });
+  CFldText* f = fx.Field(u"LOT", RECT{100, 100, 600, 200}, 2);
+  const HDC made = CreateCompatibleDC(nullptr);
+  const int madeMode = GetMapMode(made);
+  const COLORREF madeColour = GetTextColor(made);
+  DeleteDC(made);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const SIZE size = f->MeasureText(u"LOT 4711");
+    EXPECT_EQ(size.cx, 8 * 20);
+    EXPECT_EQ(size.cy, 30);
+  }
+  ASSERT_EQ(dcs.size(), 3u);
+  for (std::size_t i = 0; i < dcs.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NE(dcs[i], nullptr);
+    EXPECT_EQ(mapModes[i], madeMode);
+    EXPECT_EQ(colours[i], madeColour);
+  }
+  // a context of the caller's is handed on as it stands
+  const HDC own = CreateCompatibleDC(nullptr);
+  SetMapMode(own, MM_HIMETRIC);
+  f->MeasureText(u"LOT", own);
+  ASSERT_EQ(dcs.size(), 4u);
+  EXPECT_EQ(dcs.back(), own);
+  EXPECT_EQ(mapModes.back(), MM_HIMETRIC);
+  DeleteDC(own);
+}
+
 TEST(TextPrint, AFailedOutputFailsTheField) {
   PrintLabel fx;
   fx.refuse = true;
@@ -336,7 +384,7 @@ TEST(TextPrint, TypedPrinterTextTheDriverMayRewrite) {
     PrintLabel fx;
     int handed = 0;
     fx.sink().OnCall([&](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
-      if (call.code == PRNIO_GetPrinterName && call.subCode == 51 && args[0]) {
+      if (call.code == PRNIO_GetPrinterName && call.subCode == subcode::TextRecord && args[0]) {
         ++handed;
         auto* record = FromPrnWord<PRNIO_TEXTRECORD>(args[0]);
         for (char* c = FromPrnWord<char>(record->word[PRNIO_TEXTRECORD::kTextWord]); c && *c; ++c)

@@ -164,8 +164,8 @@ TEST(TextRecord, RoundTripThroughTheRecordAndTheReader) {
 
 TEST(TextRecord, OlderRecordsGetThePrintersWhiteAndTheirSplitColumnName) {
   TextLabel fx;
-  fx.driver.answers[1] = 0;
-  fx.driver.answers[100] = 1;
+  fx.driver.answers[subcode::Capabilities] = 0;
+  fx.driver.answers[subcode::ColourPrinter] = 1;
   fx.driver.SetColors({0, 0, 0, 255, 0, 0, 255, 255, 255});
   std::uint8_t rec[textfile::kRecordBytes] = {};
   rec[textfile::kDataSource] = '#';

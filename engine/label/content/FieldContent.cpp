@@ -37,7 +37,7 @@ const char16_t* NamePart(const char16_t* p, std::u16string& part, std::size_t ma
   return *p ? p + 1 : p;
 }
 
-void Append(std::u16string& out, const std::u16string& more, std::size_t limit) {
+void AppendLimited(std::u16string& out, const std::u16string& more, std::size_t limit) {
   if (out.size() >= limit) return;
   out.append(more, 0, limit - out.size());
 }
@@ -127,7 +127,7 @@ int CField::CopyOtherFields(int mode, char16_t* text, int capacity, const char16
           literal.push_back(*p);
         }
       }
-      Append(out, literal, limit);
+      AppendLimited(out, literal, limit);
       while (*p && *p != u'+') ++p;
       if (*p) ++p;
     } else {
@@ -154,7 +154,7 @@ plat::HGLOBAL CField::GetMultiLineContentFromOtherFields(const char16_t* referen
       if (*p == u'"') {
         std::u16string literal;
         p = ovn::UnescapeQuotedW(literal, p + 1);
-        Append(out, literal, kMultiLineWorkChars - 1);
+        AppendLimited(out, literal, kMultiLineWorkChars - 1);
         while (*p && *p != u'+') ++p;
         if (*p) ++p;
         continue;

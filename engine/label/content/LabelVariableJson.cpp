@@ -49,7 +49,7 @@ const rapidjson::Value* Parse(rapidjson::Document& doc, const char16_t* json) {
   return &doc;
 }
 
-const rapidjson::Value* Member(const rapidjson::Value* object, const char* key) {
+const rapidjson::Value* JsonMember(const rapidjson::Value* object, const char* key) {
   if (!object) return nullptr;
   auto it = object->FindMember(key);
   return it == object->MemberEnd() ? nullptr : &it->value;
@@ -58,7 +58,7 @@ const rapidjson::Value* Member(const rapidjson::Value* object, const char* key) 
 // The string into a block of `chars` characters (terminator included), never splitting a
 // surrogate pair; false when the member is not a string.
 bool ReadString(const rapidjson::Value* object, const char* key, char16_t* out, int chars) {
-  const rapidjson::Value* v = Member(object, key);
+  const rapidjson::Value* v = JsonMember(object, key);
   if (!v || !v->IsString()) return false;
   std::u16string wide = plat::Utf8ToUtf16(std::string_view(v->GetString(), v->GetStringLength()));
   wide.resize(std::min(wide.size(), wide.find(u'\0')));
@@ -73,8 +73,8 @@ void StringOrEmpty(const rapidjson::Value* object, const char* key, char16_t* ou
   if (!ReadString(object, key, out, chars)) std::fill(out, out + chars, u'\0');
 }
 
-bool ReadNumber(const rapidjson::Value* object, const char* key, std::int32_t& out) {
-  const rapidjson::Value* v = Member(object, key);
+bool ReadJsonNumber(const rapidjson::Value* object, const char* key, std::int32_t& out) {
+  const rapidjson::Value* v = JsonMember(object, key);
   if (!v || !v->IsInt()) return false;
   out = v->GetInt();
   return true;
@@ -82,12 +82,12 @@ bool ReadNumber(const rapidjson::Value* object, const char* key, std::int32_t& o
 
 int NumberOr(const rapidjson::Value* object, const char* key, int absent) {
   std::int32_t value = absent;
-  return ReadNumber(object, key, value) ? value : absent;
+  return ReadJsonNumber(object, key, value) ? value : absent;
 }
 
 // 1 only for the literal true.
 int IsTrue(const rapidjson::Value* object, const char* key) {
-  const rapidjson::Value* v = Member(object, key);
+  const rapidjson::Value* v = JsonMember(object, key);
   return v && v->IsTrue() ? 1 : 0;
 }
 
@@ -167,13 +167,13 @@ void CLabelVariable_Counter::GetJsonStringFromData(char16_t* out, int size) cons
 void CLabelVariable_Counter::SetDataFromJsonString(const char16_t* json) {
   rapidjson::Document doc;
   const rapidjson::Value* o = Parse(doc, json);
-  ReadNumber(o, "Digits", data.Digits);
-  ReadNumber(o, "Step", data.Step);
-  ReadNumber(o, "Group", data.Group);
-  ReadNumber(o, "GroupType", data.GroupType);
-  if (Member(o, "SuppressZeros")) data.SuppressZeros = IsTrue(o, "SuppressZeros");
+  ReadJsonNumber(o, "Digits", data.Digits);
+  ReadJsonNumber(o, "Step", data.Step);
+  ReadJsonNumber(o, "Group", data.Group);
+  ReadJsonNumber(o, "GroupType", data.GroupType);
+  if (JsonMember(o, "SuppressZeros")) data.SuppressZeros = IsTrue(o, "SuppressZeros");
   ReadString(o, "StartValue", data.StartValue, 20);
-  ReadNumber(o, "Option", data.Option);
+  ReadJsonNumber(o, "Option", data.Option);
   SetGlobal(IsTrue(o, "Global"));
 }
 

@@ -39,9 +39,4 @@ Loaded LoadText(CLabel& label, int flags, const std::u16string& value, const Par
   return loaded ? Loaded::Text : Loaded::Nothing;
 }
 
-std::u16string_view FileNamePart(std::u16string_view path) {
-  const std::size_t slash = path.find_last_of(u"\\/");
-  return path.substr(slash == std::u16string_view::npos ? 0 : slash + 1);
-}
-
 }  // namespace multisource

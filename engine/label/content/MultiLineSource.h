@@ -30,7 +30,4 @@ enum class Loaded { Failed, Nothing, Text };
 Loaded LoadText(CLabel& label, int flags, const std::u16string& value, const Paragraphs& paragraphs, int utf8,
                 std::u16string& text, std::uint32_t* length = nullptr);
 
-// The name of a file without its folder.
-std::u16string_view FileNamePart(std::u16string_view path);
-
 }  // namespace multisource

@@ -250,9 +250,11 @@ std::vector<std::string> ExpectedFirstSaveIds(CSql3If& db, int physical, const s
   for (std::size_t b = 0; b < blocks.size(); ++b) {
     const FieldBlock& block = blocks[b];
     long long number = 0;
-    if (block.type == "EXTRADATA" || block.common[numberColumn] < 0 || block.common[orgColumn] < 0 ||
+    if (block.type == "EXTRADATA") continue;
+    // a block the id pass could read otherwise: no guesses, so that no row keeps a wrong one
+    if (block.common[numberColumn] < 0 || block.common[orgColumn] < 0 ||
         !PlainNumber(block.lines[block.common[numberColumn]].value, &number))
-      continue;
+      return {};
     if (std::find(seen.begin(), seen.end(), number) != seen.end()) continue;
     seen.push_back(number);
     if (std::binary_search(wanted.begin(), wanted.end(), number)) expected[b] = std::to_string(next + b);
@@ -380,7 +382,7 @@ int CDbFileIO::SaveLabel(int version, const char* formatText, const char* fields
   if (ok && fieldsText) ok = SaveFields(physical, fieldsText, keepExisting, firstSave ? &firstSave->numbers : nullptr);
   if (firstSave) firstSave->ids.assign(firstSave->numbers.size(), 0);
   // numbers without a row get no id, and the save stands without them
-  if (ok && fieldsText && firstSave) GiveFirstSaveIds(physical, firstSave->numbers, firstSave->ids);
+  if (ok && fieldsText && firstSave) ok = GiveFirstSaveIds(physical, firstSave->numbers, firstSave->ids);
   if (ok && db_->SQL3_CommitTransaction()) return 1;
   // Nothing of a failed save stays: the version keeps its previous content.
   if (firstSave) firstSave->ids.assign(firstSave->numbers.size(), 0);
@@ -571,9 +573,11 @@ bool CDbFileIO::GiveFirstSaveIds(int physical, const std::vector<int>& fieldNumb
     if (found == first.end()) continue;
     const long long autoId = found->second.autoId;
     const std::string text = std::to_string(autoId);
+    // inside the save's transaction: a failed write fails the save, which is then undone whole
     if (!found->second.given && !update.Run({text, text})) {
       DropLastError(*db_);
-      continue;
+      ids.assign(fieldNumbers.size(), 0);
+      return false;
     }
     ids[i] = autoId > 0 && autoId < 0x7fffffff ? static_cast<int>(autoId) : 0;
   }

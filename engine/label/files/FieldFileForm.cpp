@@ -1,5 +1,6 @@
 #include "engine/label/files/FieldFileForm.h"
 #include "platform/ByteOrder.h"
+#include "platform/text/Codepage.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,9 +12,19 @@ std::uint8_t* TypePartOfEntry(void* recordTable, int index) {
          kTypePartOffset;
 }
 
-std::string TextUpTo(const std::uint8_t* p, std::size_t n) {
+std::string TextUpTo(const std::uint8_t* p, std::size_t n) { return std::string(BytesUpTo(p, n)); }
+
+std::string_view BytesUpTo(const std::uint8_t* p, std::size_t n) {
   const std::size_t end = std::size_t(std::find(p, p + n, 0) - p);
-  return std::string(reinterpret_cast<const char*>(p), end);
+  return std::string_view(reinterpret_cast<const char*>(p), end);
+}
+
+std::string FileBytes(std::u16string_view text, int unicode) {
+  return unicode ? plat::Utf16ToUtf8(text) : plat::Utf16ToAnsi(text);
+}
+
+std::u16string FileText(std::string_view bytes, int unicode) {
+  return unicode ? plat::Utf8ToUtf16(bytes) : plat::AnsiToUtf16(bytes);
 }
 namespace {
 

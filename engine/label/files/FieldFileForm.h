@@ -32,6 +32,11 @@ constexpr std::uint8_t kRgbColorMarker = 0xA5;
 std::uint8_t* TypePartOfEntry(void* recordTable, int index);
 // An 8-bit text of at most n bytes, up to its first zero byte.
 std::string TextUpTo(const std::uint8_t* p, std::size_t n);
+std::string_view BytesUpTo(const std::uint8_t* p, std::size_t n);
+// A text in the 8-bit form of a label file (UTF-8 in a Unicode file, else the ANSI code
+// page), and back.
+std::string FileBytes(std::u16string_view text, int unicode);
+std::u16string FileText(std::string_view bytes, int unicode);
 
 // Writes the common members of field into rec (kRecordBytes); the type part is the field
 // class's and is left as it is.

@@ -18,7 +18,7 @@ constexpr std::size_t kOtherTextBytes = 1000;
 
 // The text in the file's 8-bit form, cut to at most maxBytes without splitting a UTF-8
 // sequence.
-std::string FileText(std::u16string_view text, int unicode, std::size_t maxBytes) {
+std::string LongDataBytes(std::u16string_view text, int unicode, std::size_t maxBytes) {
   std::string out = unicode ? plat::Utf16ToUtf8(text) : plat::Utf16ToAnsi(text);
   if (out.size() > maxBytes) {
     std::size_t cut = maxBytes;
@@ -52,7 +52,7 @@ int CField::PrpFieldSaveMultiTextCommon(void* file, void* /*recordTable*/, int /
     if (!recordPart || !CFileIO::WriteLongFieldnameData(file, recordPart, *block, &position)) return 0;
   }
   if (textOffset) {
-    std::string bytes = FileText(text ? text : u"", unicode, kOtherTextBytes);
+    std::string bytes = LongDataBytes(text ? text : u"", unicode, kOtherTextBytes);
     bytes.push_back('\0');
     const std::uint32_t at = position;
     if (!CFileIO::WriteLongMultiLineOtherFields(file, &position, bytes.data(), static_cast<int>(bytes.size())))
@@ -87,7 +87,7 @@ int CField::PrpFieldSaveObjectCommon(void* file, void* recordTable, int index, l
   std::string block;
   if (headerText && *headerText) {
     longdata::Parts parts;
-    parts.kind1 = FileText(headerText, unicode, std::string::npos);
+    parts.kind1 = LongDataBytes(headerText, unicode, std::string::npos);
     const std::vector<std::uint8_t> built = longdata::Build(parts);
     block.assign(built.begin(), built.end());
   }

@@ -17,7 +17,7 @@ namespace {
 constexpr int kTextChars = 2001;
 constexpr int kSourceChars = 300;  // 299 characters and the terminator
 constexpr int kReferenceChars = 401;
-constexpr int kMaskChars = 300;
+constexpr int kRepairMaskChars = 300;
 
 bool BrokenDateField(const std::u16string& content) {
   const std::size_t marker = content.find(u"<<d");
@@ -50,9 +50,9 @@ void CFileIO::FixupBrokenDateFormatAndData(CField* field) {
   std::size_t at = mask.find(u"<<d");
   if (at == std::u16string::npos) at = std::min(content.find(u"<<d"), mask.size());
   mask.insert(at, length - placeholders, u'*');
-  if (mask.size() > kMaskChars - 1) return;  // no room for the whole code: left as read
-  char16_t rebuilt[kMaskChars + 1] = {};
-  std::char_traits<char16_t>::copy(rebuilt, content.c_str(), std::min<std::size_t>(content.size(), kMaskChars));
+  if (mask.size() > kRepairMaskChars - 1) return;  // no room for the whole code: left as read
+  char16_t rebuilt[kRepairMaskChars + 1] = {};
+  std::char_traits<char16_t>::copy(rebuilt, content.c_str(), std::min<std::size_t>(content.size(), kRepairMaskChars));
   field->MakeContentFromOther(rebuilt, mask.c_str(), source, 0);
   field->SetFieldContent(rebuilt, mask.c_str());
   label_->Depend().UpdateDependentFieldsEx(0, field, field->Record().name, rebuilt);

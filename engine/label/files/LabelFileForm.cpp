@@ -9,7 +9,7 @@
 
 namespace {
 constexpr int kCodeOffset = 0, kCodeBytes = 6, kCodeCharsRead = 2;
-constexpr int kNameOffset = 26, kNameBytes = 9;
+constexpr int kNameOffset = 26, kFormNameBytes = 9;
 
 void Put16(std::uint8_t* p, int value) {
   p[0] = std::uint8_t(value & 0xFF);
@@ -18,7 +18,7 @@ void Put16(std::uint8_t* p, int value) {
 int Get16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
 
 // A wide text into a fixed 8-bit slot, cut so that it ends with its terminator.
-void PutText(std::uint8_t* slot, int bytes, const char16_t* text) {
+void PutFormText(std::uint8_t* slot, int bytes, const char16_t* text) {
   std::u16string cut(text);
   char buffer[64] = {};
   // a character of the ANSI code page is one byte
@@ -29,7 +29,7 @@ void PutText(std::uint8_t* slot, int bytes, const char16_t* text) {
 }
 
 // An 8-bit slot of the file, read no further than its size whatever its terminator says.
-std::u16string GetText(const std::uint8_t* slot, int bytes) {
+std::u16string GetFormText(const std::uint8_t* slot, int bytes) {
   std::string raw(reinterpret_cast<const char*>(slot), std::size_t(bytes));
   raw.resize(std::min(raw.find('\0'), raw.size()));
   std::u16string out(raw.size() + 1, u'\0');
@@ -42,7 +42,7 @@ std::u16string GetText(const std::uint8_t* slot, int bytes) {
 void CLabel::CopyLabelFormatFromMemoryToFile(tagLABEL_NEW_FILE& file, const tagLABEL_NEW& rec) {
   std::uint8_t* b = file.bytes;
   std::fill(b, b + kLabelFileRecordBytes, 0);
-  PutText(b + kCodeOffset, kCodeBytes, rec.labelCode);
+  PutFormText(b + kCodeOffset, kCodeBytes, rec.labelCode);
   Put16(b + 6, rec.backTopMargin);
   b[8] = std::uint8_t(rec.flags & 0xFF);
   b[9] = rec.printerNumber;
@@ -56,13 +56,13 @@ void CLabel::CopyLabelFormatFromMemoryToFile(tagLABEL_NEW_FILE& file, const tagL
   Put16(b + 22, rec.topMargin);
   b[24] = rec.noEmptyLabels;
   b[25] = std::uint8_t(rec.density & 0xFF);
-  PutText(b + kNameOffset, kNameBytes, rec.printerName);
+  PutFormText(b + kNameOffset, kFormNameBytes, rec.printerName);
   b[35] = rec.rows;
 }
 
 void CLabel::CopyLabelFormatFromFileToMemory(tagLABEL_NEW& rec, const tagLABEL_NEW_FILE& file) {
   const std::uint8_t* b = file.bytes;
-  std::u16string code = GetText(b + kCodeOffset, kCodeBytes).substr(0, kCodeCharsRead);
+  std::u16string code = GetFormText(b + kCodeOffset, kCodeBytes).substr(0, kCodeCharsRead);
   std::fill(std::begin(rec.labelCode), std::end(rec.labelCode), u'\0');
   std::copy(code.begin(), code.end(), rec.labelCode);
   rec.backTopMargin = std::int16_t(Get16(b + 6));
@@ -78,7 +78,7 @@ void CLabel::CopyLabelFormatFromFileToMemory(tagLABEL_NEW& rec, const tagLABEL_N
   rec.topMargin = std::int16_t(Get16(b + 22));
   rec.noEmptyLabels = b[24];
   rec.density = b[25];
-  std::u16string name = GetText(b + kNameOffset, kNameBytes);
+  std::u16string name = GetFormText(b + kNameOffset, kFormNameBytes);
   std::fill(std::begin(rec.printerName), std::end(rec.printerName), u'\0');
   std::copy_n(name.begin(), std::min<std::size_t>(name.size(), kPrinterNameChars - 1), rec.printerName);
   rec.rows = b[35];
@@ -116,8 +116,8 @@ void CLabel::CopyExtraInfoFromInternalToFileFormat(tagLBL_LABEL_EXTRAINFO& file,
   std::uint8_t* b = file.bytes;
   std::fill(b, b + kExtraInfoFileBytes, 0);
   for (int pair = 0; pair < 3; ++pair) {
-    PutText(b + kServerTexts + (2 * pair) * kServerTextBytes, kServerTextBytes, x.dbServer[pair]);
-    PutText(b + kServerTexts + (2 * pair + 1) * kServerTextBytes, kServerTextBytes, x.dbTopic[pair]);
+    PutFormText(b + kServerTexts + (2 * pair) * kServerTextBytes, kServerTextBytes, x.dbServer[pair]);
+    PutFormText(b + kServerTexts + (2 * pair + 1) * kServerTextBytes, kServerTextBytes, x.dbTopic[pair]);
   }
   std::copy(std::begin(x.printerSettings), std::end(x.printerSettings), b + kPrinterSettings);
   // The password only as its hash (an older file's clear one becomes a hash when read).
@@ -144,9 +144,9 @@ void CLabel::CopyExtraInfoFromFileFormatToInternal(tagLABEL_EXTRAINFO& x, const 
   const std::uint8_t* b = file.bytes;
   for (int pair = 0; pair < 3; ++pair) {
     CopyOut(x.dbServer[pair], kServerNameChars,
-            GetText(b + kServerTexts + (2 * pair) * kServerTextBytes, kServerTextBytes));
+            GetFormText(b + kServerTexts + (2 * pair) * kServerTextBytes, kServerTextBytes));
     CopyOut(x.dbTopic[pair], kServerNameChars,
-            GetText(b + kServerTexts + (2 * pair + 1) * kServerTextBytes, kServerTextBytes));
+            GetFormText(b + kServerTexts + (2 * pair + 1) * kServerTextBytes, kServerTextBytes));
   }
   std::copy(b + kPrinterSettings, b + kPrinterSettings + 8, x.printerSettings);
   labelpassword::Slot slot{};
@@ -154,7 +154,7 @@ void CLabel::CopyExtraInfoFromFileFormatToInternal(tagLABEL_EXTRAINFO& x, const 
   if (labelpassword::IsHashed(slot))
     labelpassword::SetSlot(x, slot);
   else
-    labelpassword::Set(x, utf8 ? GetUtf8(b + kPassword, kPasswordBytes) : GetText(b + kPassword, kPasswordBytes));
+    labelpassword::Set(x, utf8 ? GetUtf8(b + kPassword, kPasswordBytes) : GetFormText(b + kPassword, kPasswordBytes));
   x.pageSize = std::uint16_t(Get16(b + kPageSize));
   x.sensor = b[kSensor];
   x.foilSaver = b[kFoilSaver];

@@ -30,10 +30,6 @@ void PutUtf8Slot(std::uint8_t* slot, int bytes, const char16_t* text) {
   slot[keep] = 0;
 }
 
-std::string EightBit(std::u16string_view text, int unicode) {
-  return unicode ? plat::Utf16ToUtf8(text) : plat::Utf16ToAnsi(text);
-}
-
 bool EndsWithLbl(std::u16string_view path) {
   std::size_t dot = path.rfind(u'.');
   if (dot == std::u16string_view::npos) return false;
@@ -211,7 +207,7 @@ int CFileIO::BuildFile(CLabelFileBuffer& file, int unicode) {
     fieldfile::WriteCommon(entry + fieldfile::kEntryRecordOffset, field->Record());
     entry[fieldfile::kEntryRecordOffset] |= 1;  // every stored field is in use
     field->CopyUFieldIntoFileFormat(&form, entry + 12, unicode);
-    const std::string name = EightBit(field->Record().name, unicode);
+    const std::string name = fieldfile::FileBytes(field->Record().name, unicode);
     if (name.size() <= std::size_t(kNameBytes)) {
       std::fill(entry + 12, entry + 12 + kNameBytes, 0);
       std::memcpy(entry + 12, name.data(), name.size());

@@ -29,21 +29,6 @@ constexpr int kValueChars = 500;
 constexpr int kNameChars = 260;
 constexpr int kSingleValueBytes = 5000;
 
-// Printer-function sub-codes of the label block.
-constexpr int kSpeedRange = 3;
-constexpr int kDensityRange = 4;
-constexpr int kDoubleCutAlt = 45;
-constexpr int kFoilSaverSub = 65;
-constexpr int kNegOffsetSub = 69;
-constexpr int kHeadPressureSub = 83;
-constexpr int kMediaTypeSub = 94;
-constexpr int kPrintModeSub = 95;
-constexpr int kMaxSkipSpeed = 111;
-constexpr int kDoubleCutSub = 135;
-constexpr int kPrintPosSub = 140;
-constexpr int kCutPosSub = 141;
-constexpr int kTubeSub = 142;
-
 struct Range {
   int minimum, maximum;
 };
@@ -106,12 +91,12 @@ int CLabel::DbConversationOpen(int conversation) const {
 std::u16string CLabel::PercentPropText(int id, DriverAnswers& ask, bool conditions) {
   int minimum = 0, maximum = 0;
   if (id == kPSkipSpeed) {
-    maximum = ask(kMaxSkipSpeed);
-    minimum = RangeOf(ask(kSpeedRange)).minimum;
+    maximum = ask(subcode::SkipSpeedSteps);
+    minimum = RangeOf(ask(subcode::SpeedSteps)).minimum;
     if (maximum == 0) return conditions ? u"" : u"0.0";
     if (conditions && LabelPropNumber(kSkipSpeed) == 0) return u"";
   } else {
-    const Range r = RangeOf(ask(id == kPSpeed ? kSpeedRange : kDensityRange));
+    const Range r = RangeOf(ask(id == kPSpeed ? subcode::SpeedSteps : subcode::DarknessSteps));
     minimum = r.minimum;
     maximum = r.maximum;
     const int held = LabelPropNumber(id == kPSpeed ? kSpeed : kDensity);
@@ -139,22 +124,22 @@ bool CLabel::LabelPropWritten(int id, DriverAnswers& ask) {
       return ask(subcode::Palette) >= 4;
     case kTubeDiameter:
     case kTubeLength:
-    case kTubeLabelPos: return ask(kTubeSub) != 0;
+    case kTubeLabelPos: return ask(subcode::HasTubeSettings) != 0;
     case kTotalLabelLength:
     case kStartPrintPos: return (caps & prncap::k2LabelLength) != 0;
     case kExternalProgServer: return DbConversationOpen(1) != 0;
     case kDatabaseConnection: return DbConversationOpen(2) != 0;
     case kFlipLabel: return (caps & prncap::k2FlipLabel) != 0;
-    case kMediaType: return ask(kMediaTypeSub) != 0;
+    case kMediaType: return ask(subcode::MediaTypeCount) != 0;
     case kGap: return (caps & prncap::k2Gap) != 0 && !(data_.rec.flags & kLabelContinuous);
     case kGapOffset: return (caps & prncap::k2GapOffset) != 0;
-    case kPrintMode: return ask(kPrintModeSub) != 0;
-    case kFoilSaver: return ask(kFoilSaverSub) != 0;
+    case kPrintMode: return ask(subcode::PrintModeCount) != 0;
+    case kFoilSaver: return ask(subcode::RibbonSaver) != 0;
     case kNegOffset:
-    case kNegTopOfForm: return ask(kNegOffsetSub) != 0;
-    case kHeadPressure: return ask(kHeadPressureSub) != 0;
-    case kPrintPos: return ask(kPrintPosSub) != 0;
-    case kCutPos: return ask(kCutPosSub) != 0;
+    case kNegTopOfForm: return ask(subcode::NegativeOffsets) != 0;
+    case kHeadPressure: return ask(subcode::HasHeadPressure) != 0;
+    case kPrintPos: return ask(subcode::HasPrintPosition) != 0;
+    case kCutPos: return ask(subcode::HasCutPosition) != 0;
     case kSkipLabel: return (caps & prncap::k2SkipLabel) != 0;
     case kLeftMarginOffset: return (caps & prncap::k2LeftMarginOffset) != 0;
     case kStartAdjust:
@@ -180,7 +165,7 @@ bool CLabel::LabelPropValueText(const proptext::PropEntry& e, DriverAnswers& ask
       number = LabelPropNumber(e.id);
       break;
   }
-  if (e.id == kDoubleCut && ask(kDoubleCutSub) == 0 && ask(kDoubleCutAlt) == 0) number = 0;
+  if (e.id == kDoubleCut && ask(subcode::DoubleCut) == 0 && ask(subcode::DoubleCutOld) == 0) number = 0;
   // An 8-bit copy of the signed margins keeps their sign.
   proptext::PropValue value;
   value.number = number;
@@ -191,7 +176,7 @@ bool CLabel::LabelPropValueText(const proptext::PropEntry& e, DriverAnswers& ask
 std::string CLabel::LabelFormatText(int indent) {
   DriverAnswers ask(*this);
   ask.Caps();
-  ask(kTubeSub);
+  ask(subcode::HasTubeSettings);
   ask(subcode::Palette);
   std::string out;
   proptext::AddIndent(out, indent);
@@ -332,9 +317,9 @@ bool CLabel::LabelPropRead(int id, DriverAnswers& ask, int slotGiven) {
     case kHead3Color: return !slotGiven && headCount_ >= 3;
     case kHead4Color: return !slotGiven && headCount_ >= 4;
     case kGap: return (caps & prncap::k2Gap) != 0;
-    case kDoubleCut: return ask(kDoubleCutSub) != 0 || ask(kDoubleCutAlt) != 0;
+    case kDoubleCut: return ask(subcode::DoubleCut) != 0 || ask(subcode::DoubleCutOld) != 0;
     case kSkipSpeed:
-    case kPSkipSpeed: return ask(kMaxSkipSpeed) != 0;
+    case kPSkipSpeed: return ask(subcode::SkipSpeedSteps) != 0;
     case kPaperColor:
     case kDatabaseConnection:
     case kSpeed:
@@ -357,10 +342,10 @@ void CLabel::ReadSecondPassLine(int id, std::int32_t number, const std::u16strin
     if (!ParsePercent(text, &p)) return;  // no number: the line is passed over
     int minimum = 0, maximum = 0;
     if (id == kPSkipSpeed) {
-      minimum = RangeOf(ask(kSpeedRange)).minimum;
-      maximum = ask(kMaxSkipSpeed);
+      minimum = RangeOf(ask(subcode::SpeedSteps)).minimum;
+      maximum = ask(subcode::SkipSpeedSteps);
     } else {
-      const Range r = RangeOf(ask(id == kPSpeed ? kSpeedRange : kDensityRange));
+      const Range r = RangeOf(ask(id == kPSpeed ? subcode::SpeedSteps : subcode::DarknessSteps));
       minimum = r.minimum;
       maximum = r.maximum;
     }
@@ -418,7 +403,7 @@ void CLabel::StringToLabelFormat(const char* text, int printerSlot, int moveFiel
 
   DriverAnswers ask(*this);
   ask.Caps();
-  ask(kTubeSub);
+  ask(subcode::HasTubeSettings);
   if (!skipDriverProperties) {
     ForEachBlockLine(text, [&](int id, std::int32_t number, const std::u16string& value) {
       switch (id) {

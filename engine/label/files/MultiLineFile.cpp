@@ -11,15 +11,26 @@
 
 namespace multifile {
 
-std::optional<std::string> ReadLongColumnName(const tagFIELD_FILE& record, long longDataOffset,
-                                              std::uint32_t textBytes, std::uint16_t length) {
-  const std::uint64_t at = std::uint64_t(std::max<long>(longDataOffset, 0)) + textBytes;
+namespace {
+
+std::optional<std::string> NameInBlock(const tagFIELD_FILE& record, std::uint64_t at, std::uint16_t length) {
   longdata::Parts parts;
   parts.kind1 = std::string();
   if (!record.file || at + length > record.fileLength ||
       !(longdata::Split(record.file + at, length, parts) & longdata::kFound1))
     return std::nullopt;
   return parts.kind1;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadLongColumnName(const tagFIELD_FILE& record, long longDataOffset, std::uint32_t textBytes,
+                                              std::uint16_t length) {
+  return NameInBlock(record, std::uint64_t(std::max<long>(longDataOffset, 0)) + textBytes, length);
+}
+
+std::optional<std::string> ReadLongNameOfPlace(const tagFIELD_FILE& record, const std::uint8_t* place) {
+  return NameInBlock(record, plat::Le32(place + kPlaceBlockStart), plat::Le16(place + kPlaceBlockLength));
 }
 
 int SaveTextAndNames(CField& field, void* file, void* recordTable, int index, long* offset, NameSlots slots,

@@ -1,8 +1,9 @@
 // The binary label file's steps that the fields holding a text and names share (the
 // multi-line and rich-text fields, Codablock F): the long column name kept after the text,
 // saving the text with a long column name and the source names, and the background a read
-// field starts with.
+// field starts with; and the long name a place of the symbol fields' type parts points at.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +20,13 @@ constexpr std::uint32_t kLongNameMarker = 0x12345678;
 // (textBytes); nothing when the block is not whole or holds none.
 std::optional<std::string> ReadLongColumnName(const tagFIELD_FILE& record, long longDataOffset,
                                               std::uint32_t textBytes, std::uint16_t length);
+
+// Where a name's place in the type part keeps, beside the marker, its long-data block's
+// length and the file offset it starts at (as fieldlongwrite::WriteLongName puts them).
+constexpr std::size_t kPlaceBlockLength = 8, kPlaceBlockStart = 10;
+// The long name of a place that holds the marker: the block the place points at; nothing
+// when the block is not whole or holds none.
+std::optional<std::string> ReadLongNameOfPlace(const tagFIELD_FILE& record, const std::uint8_t* place);
 
 // Where a type part keeps the column name (or the marker) and the source names' offset.
 struct NameSlots {

@@ -44,7 +44,7 @@ constexpr int kRowText[] = {843, 861, 602, 793, 794, 890, 450, 791, 792, 795, 10
 // Undo kinds of the typed values.
 constexpr int kUndoName = 1, kUndoMove = 4, kUndoSize = 5;
 
-std::u16string Ascii(const char* s) { return std::u16string(s, s + std::char_traits<char>::length(s)); }
+std::u16string AsciiWide(const char* s) { return std::u16string(s, s + std::char_traits<char>::length(s)); }
 
 }  // namespace
 
@@ -68,14 +68,14 @@ void CField::UpdateCommonProperties() {
   if (!label_) return;
   char buffer[40];
   std::snprintf(buffer, sizeof buffer, "%d / %d", GetDisplayIndex(), label_->GetNumberOfFields());
-  SendStatusRow(kRowIndex, Ascii(buffer), 0);
+  SendStatusRow(kRowIndex, AsciiWide(buffer), 0);
   SendStatusRow(kRowName, rec_.name, 1);
   char16_t typeName[256] = {};
   GetFieldTypeDisplayName(typeName);
   SendStatusRow(kRowType, typeName, 0);
   const int degrees = (rec_.rotation & 0x8000) ? (rec_.rotation >> 2) & 0x1FF : (rec_.rotation & 3) * 90;
   std::snprintf(buffer, sizeof buffer, "%d", degrees);
-  SendStatusRow(kRowRotation, Ascii(buffer), 0);
+  SendStatusRow(kRowRotation, AsciiWide(buffer), 0);
   SendStatusRow(kRowEmbedded,
                 StatusText(IsPrinterEmbedded() ? engtext::IDS_PRINTEREMBEDDED_YES : engtext::IDS_PRINTEREMBEDDED_NO),
                 0);

@@ -54,7 +54,7 @@ struct BoundLabel {
   // The fake driver's name for sub-code 0 and 8 dots per millimetre; a test's own handler
   // falls back on it.
   static std::optional<PrnWord> DefaultAnswer(const testsupport::DriverCall& call, PrnWord* args) {
-    if (call.code == PRNIO_GetPrinterName && call.subCode == 0 && args[0]) {
+    if (call.code == PRNIO_GetPrinterName && call.subCode == subcode::PrinterName && args[0]) {
       std::strcpy(FromPrnWord<char>(args[0]), call.module.c_str());
       return PrnWord(call.module.size());
     }

@@ -39,8 +39,8 @@ TEST(FieldColors, RgbOnlyWithTheCapabilityAndMoreThanFourColours) {
   };
   for (const Case& c : cases) {
     LabelFixture fx;
-    fx.driver.answers[100] = c.loaded;
-    fx.driver.answers[1] = c.capabilities;
+    fx.driver.answers[subcode::ColourPrinter] = c.loaded;
+    fx.driver.answers[subcode::Capabilities] = c.capabilities;
     std::vector<BYTE> table = SixColours();
     table.resize(std::size_t(c.colours) * 3);
     fx.driver.SetColors(table);
@@ -90,8 +90,8 @@ TEST(FieldColors, CurrentColourFromTheMarkerOrTheHead) {
 
 TEST(FieldColors, LoadedIndexesBecomeRgbWhereAllowed) {
   LabelFixture fx;
-  fx.driver.answers[100] = 1;
-  fx.driver.answers[1] = 0x100000;
+  fx.driver.answers[subcode::ColourPrinter] = 1;
+  fx.driver.answers[subcode::Capabilities] = 0x100000;
   fx.driver.SetColors(SixColours());
   TestRectField f(fx.label.get());
   f.SetPrinterHeadNumber(2);
@@ -100,7 +100,7 @@ TEST(FieldColors, LoadedIndexesBecomeRgbWhereAllowed) {
   EXPECT_EQ(f.IsColorGivenInRGB(), 1);
   EXPECT_EQ(f.GetRGBcolor(0), 0x00FF00u);
   EXPECT_EQ(f.GetRGBcolor(1), 0xFFFFFFu);
-  fx.driver.answers[1] = 0;
+  fx.driver.answers[subcode::Capabilities] = 0;
   f.ResolveColorsAfterLoading();
   EXPECT_EQ(f.IsColorGivenInRGB(), 0);
 }
@@ -124,7 +124,7 @@ TEST(FieldBase, NextOrientationAsksTheDriverUnlessPrintedAsBitmap) {
   TestRectField f(fx.label.get());
   f.Record().rotation = 3;
   EXPECT_EQ(f.CalcNewOrientRotate(), 0);
-  fx.driver.answers[8] = 1;  // the printer skips the next orientation
+  fx.driver.answers[subcode::RotationCorrection] = 1;  // the printer skips the next orientation
   f.Record().rotation = 1;
   EXPECT_EQ(f.CalcNewOrientRotate(), 3);
   EXPECT_EQ(fx.driver.calls.back().second, (std::intptr_t(kFieldRectangle) << 16) | 2);

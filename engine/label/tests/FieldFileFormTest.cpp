@@ -163,3 +163,26 @@ TEST(FieldFileForm, PastedNamesAndAlignmentCodes) {
   EXPECT_EQ(fieldfile::LabelFormatValueFromInternalAlignValue(3), 1564);
   EXPECT_EQ(fieldfile::LabelFormatValueFromInternalAlignValue(0), 1561);
 }
+
+// A label file's 8-bit texts: UTF-8 in a Unicode file, the ANSI code page else, both ways;
+// a text in a fixed place ends at its first zero byte or at the place's end.
+TEST(FieldFileForm, EightBitTextsOfAFile) {
+  struct Case {
+    int unicode;
+    std::string bytes;
+  } cases[] = {{1,
+                "Gr\xC3\xBC\xC3\x9F"
+                "e"},
+               {0,
+                "Gr\xFC\xDF"
+                "e"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.unicode);
+    EXPECT_EQ(fieldfile::FileBytes(u"Gr\u00fc\u00dfe", c.unicode), c.bytes);
+    EXPECT_EQ(fieldfile::FileText(c.bytes, c.unicode), u"Gr\u00fc\u00dfe");
+  }
+  const std::uint8_t place[6] = {'a', 'b', 0, 'c', 'd', 'e'};
+  EXPECT_EQ(fieldfile::BytesUpTo(place, sizeof place), "ab");
+  EXPECT_EQ(fieldfile::BytesUpTo(place + 3, 3), "cde");
+  EXPECT_EQ(fieldfile::TextUpTo(place + 3, 2), "cd");
+}

@@ -2,12 +2,16 @@
 // file is built, read back from the file at their offsets and from the long data block.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/hostif/HostCodes.h"
 #include "engine/label/files/FieldFileForm.h"
+#include "engine/label/files/FieldLongWrite.h"
 #include "engine/label/files/LabelFileIO.h"
 #include "engine/label/files/LongData.h"
+#include "engine/label/files/MultiLineFile.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "platform/ByteOrder.h"
 
@@ -111,6 +115,61 @@ TEST(FieldLongData, NothingToWriteAndBounds) {
   record.data = damaged;
   record.dataLength = sizeof damaged;
   EXPECT_EQ(CField::ReadLongData(&record, parts), 0);
+}
+
+// A name too long for its place goes to a block the place points at, and reads back from
+// there; a place pointing past the file's end reads as nothing.
+TEST(FieldLongData, LongNameOfAPlaceReadsBackFromTheBlockItPointsAt) {
+  Built b;
+  std::uint8_t place[25] = {};
+  std::uint32_t position = 40;
+  const std::string name = "AVeryLongDatabaseColumnNameOver26";
+  ASSERT_TRUE(fieldlongwrite::WriteLongName(&b.file, place, name, &position));
+  EXPECT_EQ(plat::Le32(place + multifile::kPlaceBlockStart), 40u);
+  EXPECT_EQ(40u + plat::Le16(place + multifile::kPlaceBlockLength), position);
+  tagFIELD_FILE record{};
+  record.file = reinterpret_cast<const std::uint8_t*>(b.file.Bytes().data());
+  record.fileLength = std::uint32_t(b.file.Bytes().size());
+  EXPECT_EQ(multifile::ReadLongNameOfPlace(record, place), name);
+  record.fileLength -= 1;
+  EXPECT_EQ(multifile::ReadLongNameOfPlace(record, place), std::nullopt) << "the block is cut";
+  record.fileLength += 1;
+  plat::PutLe32(place + multifile::kPlaceBlockStart, 39);
+  EXPECT_EQ(multifile::ReadLongNameOfPlace(record, place), std::nullopt) << "no block starts there";
+}
+
+// A kind's long data: the offset follows a whole write; a failed write is shown to the host
+// and leaves the offset where it was; an unusable call writes nothing.
+TEST(FieldLongData, EntryLongDataMovesTheOffsetOnlyWhenAllIsWritten) {
+  labeltest::LabelFixture fx;
+  auto* field = fx.Text(u"M");
+  Built b;
+  struct Case {
+    const char* what;
+    bool writes;
+    bool table;
+    int answer;
+    long offsetAfter;
+    int shown;
+  } cases[] = {
+      {"written", true, true, 1, 107, 0}, {"failed", false, true, 0, 100, 1}, {"no table", true, false, 0, 100, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fx.hosts.notices.clear();
+    long offset = 100;
+    std::uint8_t* given = nullptr;
+    const int answer =
+        fieldlongwrite::WriteEntryLongData(*field, &b.file, c.table ? b.table.data() : nullptr, 1, &offset,
+                                           u"kind:write", [&](std::uint8_t* entry, std::uint32_t* position) {
+                                             given = entry;
+                                             *position += 7;
+                                             return c.writes;
+                                           });
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_EQ(offset, c.offsetAfter);
+    EXPECT_EQ(fx.hosts.Count('A', appif::kShowFieldMessage), c.shown);
+    EXPECT_EQ(given, c.table ? b.table.data() + fieldfile::kEntryBytes : nullptr) << "the entry at index";
+  }
 }
 
 }  // namespace

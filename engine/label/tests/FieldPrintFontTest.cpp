@@ -41,7 +41,7 @@ TEST(FieldPrintFont, InternalSizeValueStepsOnlyForSmallFixedSizes) {
   EXPECT_EQ(f.field->SetInternalFontSizeValue(0, 12, 0), 312);
   EXPECT_EQ(f.field->SetInternalFontSizeValue(0, 13, 1), 0x400D);
   EXPECT_EQ(f.field->SetInternalFontSizeValue(1, 5, 1), 0x4005);
-  f.driver.answers[1] = 0x8000;  // scalable printer fonts
+  f.driver.answers[subcode::Capabilities] = 0x8000;  // scalable printer fonts
   EXPECT_EQ(f.field->SetInternalFontSizeValue(0, 5, 1), 0x4005);
 }
 
@@ -51,8 +51,8 @@ TEST(FieldPrintFont, WidthAndHeightLimits) {
   EXPECT_EQ(f.field->setWidth(1, 0, 0), 0x4001);
   EXPECT_EQ(f.field->setWidth(1, 0, 1), 0x4002);
   f.Limits(10, 90, 20, 80);
-  f.driver.answers[17] = 70;  // largest width along an upright text
-  f.driver.answers[16] = 60;
+  f.driver.answers[subcode::LargestWidth] = 70;  // largest width along an upright text
+  f.driver.answers[subcode::LargestHeight] = 60;
   EXPECT_EQ(f.field->setWidth(5, 0, 1), 0x4000 | 10);
   EXPECT_EQ(f.field->setWidth(95, 0, 1), 0x4000 | 70);
   EXPECT_EQ(f.field->setWidth(95, 1, 1), 0x4000 | 60);
@@ -69,7 +69,7 @@ TEST(FieldPrintFont, ScalableDefaultsFollowTheLabelWidth) {
   EXPECT_EQ(f.field->newScalableWidth(0x4000 | 50), 0x4000 | 31);
   f.label->Record().width = 300;
   EXPECT_EQ(f.field->newScalableHeight(), 0x4000 | 24);
-  f.driver.answers[1] = 0x8000;
+  f.driver.answers[subcode::Capabilities] = 0x8000;
   EXPECT_EQ(f.field->newScalableWidth(0x4000 | 50), 0x4000 | 25);
   EXPECT_EQ(f.field->newScalableWidth(360), 0x4000 | 5);
 }
@@ -81,7 +81,7 @@ TEST(FieldPrintFont, CapabilitiesAndFieldData) {
   EXPECT_EQ(f.field->PrinterSupportsFieldID(), 0);
   f.field->Print_Send_CommonData();
   EXPECT_EQ(f.driver.calls.back().first, 248);
-  f.driver.answers[1] = 0x800008;
+  f.driver.answers[subcode::Capabilities] = 0x800008;
   EXPECT_EQ(f.field->PrinterCanInverse(1), 1);
   f.driver.calls.clear();
   f.field->Print_Send_CommonData();

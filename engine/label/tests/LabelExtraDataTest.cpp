@@ -19,12 +19,12 @@ class ExtraDriver : public testsupport::TestDriver {
   int PrinterFunction(char16_t* buffer, int subCode, std::intptr_t parameter) override {
     auto* bytes = reinterpret_cast<unsigned char*>(buffer);
     switch (subCode) {
-      case 210:
+      case subcode::ExtraDataSize:
         return int(data.size());
-      case 211:
+      case subcode::ExtraDataSave:
         if (bytes && parameter == std::intptr_t(data.size())) std::memcpy(bytes, data.data(), data.size());
         return 1;
-      case 212:
+      case subcode::ExtraLabelData:
         loaded.assign(bytes, bytes + parameter);
         ++loads;
         return 1;

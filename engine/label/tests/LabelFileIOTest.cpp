@@ -31,12 +31,12 @@ class ConfigDriver : public testsupport::TestDriver {
     calls.emplace_back(subCode, parameter);
     auto* bytes = reinterpret_cast<std::uint8_t*>(buffer);
     switch (subCode) {
-      case 210:
+      case subcode::ExtraDataSize:
         return int(config.size());
-      case 211:
+      case subcode::ExtraDataSave:
         std::memcpy(bytes, config.data(), config.size());
         return 1;
-      case 212:
+      case subcode::ExtraLabelData:
         loaded.assign(bytes ? bytes : config.data(), bytes ? bytes + parameter : config.data());
         loadedWithBuffer = bytes != nullptr;
         ++loads;

@@ -153,7 +153,7 @@ TEST(LabelFormatText, PercentForms) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.speed);
     Block a;
-    a.fix.driver.answers[3] = c.rangeAnswer;
+    a.fix.driver.answers[subcode::SpeedSteps] = c.rangeAnswer;
     a.L().Record().speed = std::uint16_t(c.speed);
     const std::string text = a.L().LabelFormatText(0);
     if (!*c.line) {
@@ -162,7 +162,7 @@ TEST(LabelFormatText, PercentForms) {
     }
     EXPECT_NE(text.find(std::string("  ") + c.line + "\r\n"), std::string::npos);
     Block b;
-    b.fix.driver.answers[3] = c.rangeAnswer;
+    b.fix.driver.answers[subcode::SpeedSteps] = c.rangeAnswer;
     b.L().StringToLabelFormat(text.c_str(), -1, 0, 0, nullptr);
     EXPECT_EQ(b.L().Record().speed, c.readBack);
   }

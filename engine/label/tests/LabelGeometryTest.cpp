@@ -46,10 +46,10 @@ TEST(LabelGeometry, SidesAndViews) {
   EXPECT_EQ(f.label->IsBackSideView(), 1);
   f.label->SetFrontSideViewMode(1);
   EXPECT_EQ(f.label->IsFrontSideView(), 1);
-  f.driver.answers[172] = 0;
+  f.driver.answers[subcode::PageSide] = 0;
   f.label->CheckIfLabelCanBeDoubleSided();
   EXPECT_EQ(f.label->IsDoubleSidedLabel(), 0);
-  f.driver.answers[172] = 1;
+  f.driver.answers[subcode::PageSide] = 1;
   f.label->CheckIfLabelCanBeDoubleSided();
   EXPECT_EQ(f.label->IsDoubleSidedLabel(), 1);
 }

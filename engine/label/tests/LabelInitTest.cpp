@@ -107,7 +107,7 @@ TEST(LabelInit, BasicDataStartTheLabel) {
   CLabel label(new CGuiIf(testsupport::RecordingHost::Function(), hosts.guiHost.UserValue()), &hosts.app, &folder.ws,
                &folder.setup);
   testsupport::TestDriver driver;
-  driver.answers[102] = 1;
+  driver.answers[subcode::DriverWorks] = 1;
   label.SetDriver(&driver);
   tagBASIC_LABEL_DATA data{};
   data.valid = 1;
@@ -129,7 +129,7 @@ TEST(LabelInit, BasicDataStartTheLabel) {
   EXPECT_EQ(label.IsLabelModified(), 0);
   EXPECT_EQ(label.Record().flags & kLabelViewBack, 0u);
 
-  driver.answers[172] = 1;  // a two-sided printer
+  driver.answers[subcode::PageSide] = 1;  // a two-sided printer
   EXPECT_EQ(label.InitializeLabel(1, &data), 1);
   EXPECT_EQ(label.Record().flags & (kLabelDoubleSided | kLabelViewFront | kLabelViewBack),
             kLabelDoubleSided | kLabelViewFront | kLabelViewBack);

@@ -93,7 +93,7 @@ TEST(LabelLookup, DefaultFontOfANewTextField) {
   } cases[] = {{0, 0, 0x1002}, {0x200000, 12, 0}};
   for (const Case& c : cases) {
     LabelFixture fx;
-    fx.driver.answers[1] = c.capabilities;
+    fx.driver.answers[subcode::Capabilities] = c.capabilities;
     fx.driver.firstPrinterFont = 12;
     unsigned char first = 0;
     unsigned short number = 99, height = 0, width = 0, style = 0, weight = 0;

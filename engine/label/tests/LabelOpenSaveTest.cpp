@@ -91,12 +91,12 @@ struct FileLabel {
     sink.Answer(subcode::ExtraDataSize, kExtraBytes);
     sink.OnCall([this](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
       if (call.code != PRNIO_GetPrinterName) return std::nullopt;
-      if (call.subCode == 211 && args[0]) {  // a block of the size it answered to 210
+      if (call.subCode == subcode::ExtraDataSave && args[0]) {  // a block of the size it answered to 210
         const auto bytes = DriverBytes();
         std::memcpy(FromPrnWord<unsigned char>(args[0]), bytes.data(), bytes.size());
         return PrnWord(1);
       }
-      if (call.subCode == 212 && args[0]) {
+      if (call.subCode == subcode::ExtraLabelData && args[0]) {
         const auto* p = FromPrnWord<unsigned char>(args[0]);
         received.assign(p, p + kExtraBytes);
         return PrnWord(1);

@@ -189,10 +189,11 @@ TEST(LabelOutput, FieldBitmapNamedThenSent) {
   EXPECT_EQ(field->Field_SendBitmapToPrinter(RECT{40, 16, 44, 18}, picture, nullptr, 0, 1, 0, 0, 0, u"A"), 1);
   std::vector<int> order;
   for (const auto& c : b.sink().Calls())
-    if ((c.code == PRNIO_GetPrinterName && c.subCode == 149) || c.code == PRNIO_pBitBlt) order.push_back(c.code);
+    if ((c.code == PRNIO_GetPrinterName && c.subCode == subcode::BitmapName) || c.code == PRNIO_pBitBlt)
+      order.push_back(c.code);
   ASSERT_EQ(order, (std::vector<int>{PRNIO_GetPrinterName, PRNIO_pBitBlt}));
   for (const auto& c : b.sink().Calls())
-    if (c.code == PRNIO_GetPrinterName && c.subCode == 149) {
+    if (c.code == PRNIO_GetPrinterName && c.subCode == subcode::BitmapName) {
       EXPECT_EQ(std::string(c.text.c_str()), "Logo");
     }
   const auto blits = b.Of(PRNIO_pBitBlt);

@@ -90,8 +90,8 @@ TEST(LabelPrinter, ValidDriverGetsTheSlotsSettingsInOrder) {
   EXPECT_EQ(b.Argument(129), 7u);
   std::string port, parameters;
   for (const auto& c : b.sink().Calls()) {
-    if (c.code == PRNIO_GetPrinterName && c.subCode == 31) port = c.text;
-    if (c.code == PRNIO_GetPrinterName && c.subCode == 30) parameters = c.text;
+    if (c.code == PRNIO_GetPrinterName && c.subCode == subcode::PortText) port = c.text;
+    if (c.code == PRNIO_GetPrinterName && c.subCode == subcode::DriverParameters) parameters = c.text;
   }
   EXPECT_EQ(port, "FILE:");
   EXPECT_EQ(parameters, "speed=4");

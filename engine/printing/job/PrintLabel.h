@@ -144,6 +144,11 @@ class CPrintLabel : public CLabelMember, public ILabelJob {
   // The GS1 serial data after each label of a page's first band, replayed by later bands.
   std::vector<std::pair<std::u16string, std::u16string>> bandSerials_;
   bool replaySerials_ = false;
+  // The label's extra settings of the last pass and their file form for the driver, made
+  // again only when the settings changed (a record set prints a pass a record).
+  tagLABEL_EXTRAINFO extraOfForm_{};
+  tagLBL_LABEL_EXTRAINFO extraForm_{};
+  bool extraFormMade_ = false;
   int passResult_ = 1;
   int labelStopped_ = 0;
   int partialPage_ = 0;

@@ -2,6 +2,7 @@
 // (each page columns x rows labels, each label its fields), the job is ended and the
 // counters are advanced by the labels that reached the driver.
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <optional>
 #include <vector>
@@ -300,8 +301,13 @@ void CPrintLabel::SendJobSettings(Pass& pass) {
       if (j.collectMultiUp) j.driverTextFetched = 1;
     }
   }
-  tagLBL_LABEL_EXTRAINFO extraFile{};
-  CLabel::CopyExtraInfoFromInternalToFileFormat(extraFile, data_->extra, 0);
+  if (!extraFormMade_ || std::memcmp(&extraOfForm_, &data_->extra, sizeof extraOfForm_) != 0) {
+    CLabel::CopyExtraInfoFromInternalToFileFormat(extraForm_, data_->extra, 0);
+    std::memcpy(&extraOfForm_, &data_->extra, sizeof extraOfForm_);
+    extraFormMade_ = true;
+  }
+  // the driver gets a copy of its own: what it may write in it stays out of the kept form
+  tagLBL_LABEL_EXTRAINFO extraFile = extraForm_;
   label_->GetPrinterName(nullptr, subcode::ExtraInfo, reinterpret_cast<std::intptr_t>(&extraFile));
   TIMEDATE_struc date{};
   {

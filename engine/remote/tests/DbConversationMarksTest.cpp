@@ -30,7 +30,7 @@ struct MarkServer : remotetest::DbServerProcess {
 std::vector<std::intptr_t> SidesTold(const testsupport::TestDriver& driver) {
   std::vector<std::intptr_t> sides;
   for (const auto& [subCode, parameter] : driver.calls)
-    if (subCode == 172) sides.push_back(parameter);
+    if (subCode == subcode::PageSide) sides.push_back(parameter);
   return sides;
 }
 

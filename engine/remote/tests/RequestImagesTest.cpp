@@ -103,10 +103,10 @@ TEST(RequestImages, AbsurdSizesAndBadArgumentsAreRefused) {
     EXPECT_FALSE(r.hasBlock) << text;
   }
   f.label->Data().viewRect = RECT{0, 0, 100, 100};
-  f.driver.answers[209] = 1;  // a driver that refuses pictures
+  f.driver.answers[subcode::MouseClick] = 1;  // a driver that refuses pictures
   EXPECT_EQ(Request(f.ep, "EXSCREEN2DIB 100 100 -1 0").result, 0);
   EXPECT_EQ(Request(f.ep, "SCREEN2DIB").result, 0);
-  f.driver.answers[209] = 0;
+  f.driver.answers[subcode::MouseClick] = 0;
   auto r = Request(f.ep, "SCREEN2DIB");
   ASSERT_EQ(r.result, 1);
   EXPECT_EQ(Word(r.block, 0), 40u + 100 * 100 * 3);

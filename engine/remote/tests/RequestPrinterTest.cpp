@@ -21,7 +21,7 @@ int Calls(const testsupport::TestDriver& d, int subCode) {
 
 TEST(RequestPrinter, RangesGoThroughTheDriversPhysicalValues) {
   RemoteFixture f;
-  f.driver.answers[3] = 0x0A02;  // logical speeds 2 to 10
+  f.driver.answers[subcode::SpeedSteps] = 0x0A02;  // logical speeds 2 to 10
   f.driver.handlers[103] = [](char16_t*, std::intptr_t p) {
     *reinterpret_cast<int*>(p) *= 25;
     return 1;
@@ -91,8 +91,8 @@ TEST(RequestPrinter, RawCommandsAndParameterChangesNeedTheSetting) {
 
 TEST(RequestPrinter, PortsFromOutsideMustBeConfiguredOrPlainDevices) {
   RemoteFixture f;
-  f.driver.answers[185] = 1;
-  f.driver.answers[183] = 9;
+  f.driver.answers[subcode::ServiceOperation] = 1;
+  f.driver.answers[subcode::RibbonLength] = 9;
   EXPECT_EQ(Request(f.ep, "PRN_OPENOUTPUTDEVICE /etc/passwd").reply, "0");
   EXPECT_EQ(Request(f.ep, "XGETRIBBONLENGTH ../../dev/sda").reply, "0");
   EXPECT_EQ(Calls(f.driver, 185) + Calls(f.driver, 183), 0);

@@ -167,7 +167,7 @@ Frame DeviceFrame(HDC dc, const RECT& r, int rotation) {
   return f;
 }
 
-int Draw(unsigned code, const DrawCall& c, int ms7Frame, int ms7Outer) {
+int DrawOnDc(unsigned code, const DrawCall& c, int ms7Frame, int ms7Outer) {
   const Symbology* s = FindSymbology(code);
   if (!s || !c.dc || !c.rect || !c.data) return 0;
   std::string_view data(c.data, strnlen(c.data, kMaxData + 1));
@@ -203,7 +203,7 @@ int Draw(unsigned code, const DrawCall& c, int ms7Frame, int ms7Outer) {
 
 }  // namespace
 
-int DrawThroughDc(unsigned code, const DrawCall& call) { return Draw(code, call, 0, 0); }
+int DrawThroughDc(unsigned code, const DrawCall& call) { return DrawOnDc(code, call, 0, 0); }
 
 int DrawMs7ThroughDc(const DrawCall& call, int f) {
   if (!call.rect || f < 0) return 0;
@@ -218,7 +218,7 @@ int DrawMs7ThroughDc(const DrawCall& call, int f) {
   if (r.right <= r.left || r.bottom <= r.top) return 0;
   DrawCall inner = call;
   inner.quietLead = inner.quietTrail = 14;
-  int ok = Draw(OVBAR_MS7, inner, f, outer);
+  int ok = DrawOnDc(OVBAR_MS7, inner, f, outer);
   if (ok && f > 0 && call.dc) {
     // The frame: four bands of the bar colour along the inside of the outer rectangle.
     const plat::gdi::OwnedBrush brush(CreateSolidBrush(call.colour));

@@ -6,7 +6,7 @@
 namespace bce::ean {
 namespace {
 
-constexpr const char* kParity[10] = {"AAAAAA", "AABABB", "AABBAB", "AABBBA", "ABAABB",
+constexpr const char* kEan13Parity[10] = {"AAAAAA", "AABABB", "AABBAB", "AABBBA", "ABAABB",
                                      "ABBAAB", "ABBBAA", "ABABAB", "ABABBA", "ABBABA"};
 
 bool Encode12(Plan& p, std::string_view left, const char* parity, std::string_view right, bool guards,
@@ -32,7 +32,7 @@ bool EncodeEan13(const Request& r, Plan& p) {
   if (!Ean13ContentOk(r.data, 0)) return false;
   p.text = std::string(r.data);
   p.outside = {.firstDigit = 12};
-  return Encode12(p, r.data.substr(1, 6), kParity[r.data[0] - '0'], r.data.substr(7, 6), !(r.options & 0x10000), false);
+  return Encode12(p, r.data.substr(1, 6), kEan13Parity[r.data[0] - '0'], r.data.substr(7, 6), !(r.options & 0x10000), false);
 }
 
 bool EncodeUpcA(const Request& r, Plan& p) {

@@ -12,28 +12,28 @@ namespace {
 
 const QColor kBlue(0, 0, 255), kRed(255, 0, 0), kMagenta(255, 0, 255), kWhite(255, 255, 255);
 
-using Key = FieldEditor::Key;
+using EditKey = FieldEditor::Key;
 
 // The editor's key for a pressed key; false for a key that types or belongs to the dialog.
-bool EditorKey(int qtKey, Key* key, int* function) {
+bool EditorKey(int qtKey, EditKey* key, int* function) {
   switch (qtKey) {
-    case Qt::Key_Backspace: *key = Key::Backspace; return true;
-    case Qt::Key_Delete: *key = Key::Delete; return true;
-    case Qt::Key_Insert: *key = Key::Insert; return true;
-    case Qt::Key_Home: *key = Key::Home; return true;
-    case Qt::Key_End: *key = Key::End; return true;
-    case Qt::Key_Left: *key = Key::Left; return true;
-    case Qt::Key_Right: *key = Key::Right; return true;
+    case Qt::Key_Backspace: *key = EditKey::Backspace; return true;
+    case Qt::Key_Delete: *key = EditKey::Delete; return true;
+    case Qt::Key_Insert: *key = EditKey::Insert; return true;
+    case Qt::Key_Home: *key = EditKey::Home; return true;
+    case Qt::Key_End: *key = EditKey::End; return true;
+    case Qt::Key_Left: *key = EditKey::Left; return true;
+    case Qt::Key_Right: *key = EditKey::Right; return true;
     case Qt::Key_Clear: case Qt::Key_Alt: case Qt::Key_Pause: case Qt::Key_PageUp: case Qt::Key_PageDown:
     case Qt::Key_Select: case Qt::Key_Print: case Qt::Key_Execute: case Qt::Key_SysReq: case Qt::Key_Help:
     case Qt::Key_F13: case Qt::Key_F14: case Qt::Key_F15: case Qt::Key_F16:
-      *key = Key::Beeping;
+      *key = EditKey::Beeping;
       return true;
     default:
       break;
   }
   if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) {
-    *key = Key::Function;
+    *key = EditKey::Function;
     *function = qtKey - Qt::Key_F1 + 1;
     return true;
   }
@@ -140,7 +140,7 @@ void LabFieldWidget::Paste() {
 }
 
 void LabFieldWidget::keyPressEvent(QKeyEvent* event) {
-  Key key;
+  EditKey key;
   int function = 0;
   if (EditorKey(event->key(), &key, &function)) {
     Edited(editor_.PressKey(key, function));

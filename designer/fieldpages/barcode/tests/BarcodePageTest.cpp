@@ -25,6 +25,7 @@
 #include "designer/fieldpages/barcode/CheckDigits.h"
 #include "engine/barcodefields/FldAutonumBarcode.h"
 #include "engine/barcodefields/FldBarcode.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/label/barcode/BarTypes.h"
 #include "engine/label/model/FieldEditors.h"
@@ -44,7 +45,7 @@ TEST(BarcodePage, BothKindsOpenOnTheBarcodePage) {
   ASSERT_TRUE(f.controls.module);
   CField* plain = f.Field(u"B", kCode128, u"ABC");
   CField* counter = f.Field<CFldAutonumBarcode>(u"N", kCode128, u"0001");
-  const QString title = QString::fromStdU16String(f.Text(CPrpFldBarcodePage::kTitleText));
+  const QString title = QString::fromStdU16String(f.Text(engtext::IDSR_BARCODE));
   f.Edit(*plain, [&](CPrpFldGeneralSheet& s, CPrpFldBarcodePage&) {
     EXPECT_EQ(s.Tabs()->count(), 2);
     EXPECT_EQ(s.Tabs()->tabText(0), title);

@@ -447,7 +447,7 @@ TEST(RfidOptionsPage, TheServicePanelSetsThePositionAndChangesNothingElse) {
       record.firstBlock = 3;
       return c.answer;
     };
-    f.labels.driver.answers[static_cast<subcode::Code>(204)] = 1;  // the position can be set
+    f.labels.driver.answers[subcode::RfidPositionSettable] = 1;  // the position can be set
     CFldRfID* tag = f.Tag(kFour, u"X");
     tag->Rf().antennaCentre = 40;
     tag->Rf().chipCentre = 12;

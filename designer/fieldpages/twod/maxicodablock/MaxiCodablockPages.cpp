@@ -4,19 +4,22 @@
 #include "designer/fieldpages/FieldEditorRegistry.h"
 #include "designer/fieldpages/twod/maxicodablock/CodablockPage.h"
 #include "designer/fieldpages/twod/maxicodablock/MaxiCodePage.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/label/model/FieldRecord.h"
 
 namespace designer {
 
 TypePageBuilder MaxiCodePages(const DialogHost& host, BarcodeDialogs dialogs) {
   return [h = &host, dialogs](CPrpFldGeneralSheet& sheet, FieldEditSession& session) {
-    sheet.AddTypePage(new CPrpFldMaxiCodePage(session, *h, dialogs, sheet.OkButton()), h->QText(10208, "MaxiCode"));
+    sheet.AddTypePage(new CPrpFldMaxiCodePage(session, *h, dialogs, sheet.OkButton()),
+                      h->QText(engtext::IDSR_MAXICODE, "MaxiCode"));
   };
 }
 
 TypePageBuilder CodablockPages(const DialogHost& host, BarcodeDialogs dialogs) {
   return [h = &host, dialogs](CPrpFldGeneralSheet& sheet, FieldEditSession& session) {
-    sheet.AddTypePage(new CPrpFldCodablockPage(session, *h, dialogs, sheet.OkButton()), h->QText(10076, "Codablock"));
+    sheet.AddTypePage(new CPrpFldCodablockPage(session, *h, dialogs, sheet.OkButton()),
+                      h->QText(engtext::IDSR_CODABLOCKF, "Codablock"));
   };
 }
 

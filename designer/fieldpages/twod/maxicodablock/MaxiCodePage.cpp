@@ -17,6 +17,8 @@
 #include "designer/fieldpages/content/ContentCommon.h"
 #include "designer/fieldpages/twod/maxicodablock/MaxiCodeRules.h"
 #include "engine/barcodefields/FldMaxiCode.h"
+#include "engine/core/labelif/DataSource.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/label/barcode/SymbolMaxiCode.h"
 #include "engine/label/model/Label.h"
@@ -200,8 +202,11 @@ void CPrpFldMaxiCodePage::PrepareName(int p, const std::u16string& stored) {
   const QSignalBlocker filling(part.name);
   CLabel& label = session_.Label();
   const FieldNameSources sources{.variables = {}, .databaseNames = DatabaseNames(label)};
-  if (entry == 1) FillFieldNameCombo(label, this, kIds[p].name, u'"', stored, 0, sources);
-  else FillFieldNameCombo(label, this, kIds[p].name, entry == 2 ? u'#' : u'$', stored, entry == 2 ? 1 : 2, sources);
+  if (entry == 1)
+    FillFieldNameCombo(label, this, kIds[p].name, kDataOtherFields, stored, 0, sources);
+  else
+    FillFieldNameCombo(label, this, kIds[p].name, entry == 2 ? kDataDatabase : kDataDatabase2, stored,
+                       entry == 2 ? 1 : 2, sources);
   part.name->SetText(stored);
   part.name->show();
 }
@@ -230,7 +235,8 @@ void CPrpFldMaxiCodePage::NameChanged(int p, const std::u16string& text, bool ch
 
 void CPrpFldMaxiCodePage::ShowStructured() {
   const bool on = Structured();
-  messageGroup_->setTitle(on ? host_.QText(760, "Seconday Message") : host_.QText(234, "Data"));
+  messageGroup_->setTitle(on ? host_.QText(engtext::IDS_SECONDARYMESSAGE, "Seconday Message")
+                             : host_.QText(engtext::IDS_DATA, "Data"));
   for (QWidget* w : {static_cast<QWidget*>(postGroup_), static_cast<QWidget*>(countryGroup_),
                      static_cast<QWidget*>(classGroup_)})
     w->setVisible(on);

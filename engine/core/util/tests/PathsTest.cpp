@@ -18,6 +18,9 @@ TEST(Paths, FileNamesAndExtensions) {
   EXPECT_EQ(GetFileNamePart(u"C:a.lbl"), u"a.lbl");
   EXPECT_EQ(GetFileNamePart(u"/srv/labels/b.lbld"), u"b.lbld");
   EXPECT_EQ(GetFileNamePart(u"plain"), u"plain");
+  EXPECT_EQ(AfterLastSeparator(u"C:\\labels/sub\\a.lbl"), u"a.lbl");
+  EXPECT_EQ(AfterLastSeparator(u"C:a.lbl"), u"C:a.lbl");
+  EXPECT_EQ(AfterLastSeparator(u"labels/"), u"");
 
   struct Ext {
     std::u16string name;

@@ -130,7 +130,7 @@ TEST_F(DriverHostTest, RefusingDriverIsUnloadedAndNothingComesBack) {
   ASSERT_EQ(Load(u"AAA"), 1);
   sink().ClearLog();
   sink().OnCall([](const testsupport::DriverCall& call, PrnWord*) -> std::optional<PrnWord> {
-    if (call.module == "BBB.d32" && call.subCode == 254) return -1;
+    if (call.module == "BBB.d32" && call.subCode == subcode::StartUp) return -1;
     return std::nullopt;
   });
   EXPECT_EQ(Load(u"BBB"), 0);

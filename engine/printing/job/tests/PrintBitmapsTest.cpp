@@ -179,7 +179,8 @@ TEST(PrintBitmaps, ADriverThatRepeatsBitmapsGetsNoneAfterTheFirstPage) {
 TEST(PrintBitmaps, LineBitmapTakesTheDriversRectangle) {
   BitmapFixture f;
   BoundLabel::sink().OnCall([](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
-    if (call.code == PRNIO_GetPrinterName && call.subCode == 19) FromPrnWord<RECT>(args[0])->right += 2;
+    if (call.code == PRNIO_GetPrinterName && call.subCode == subcode::BitmapRect)
+      FromPrnWord<RECT>(args[0])->right += 2;
     return std::nullopt;
   });
   RECT r{0, 0, 6, 3};

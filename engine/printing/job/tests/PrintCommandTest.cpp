@@ -120,7 +120,8 @@ TEST(PrintCommand, TestPrintOnAnotherPrinterLoadsItAndPutsTheFirstBack) {
   EXPECT_EQ(f.b->label->TestPrint(nullptr), 1);
   std::vector<std::string> trail;
   for (const auto& c : BoundLabel::sink().Calls()) {
-    if (c.code == PRNIO_GetPrinterName && (c.subCode == 107 || c.subCode == 30 || c.subCode == 91 || c.subCode == 129))
+    if (c.code == PRNIO_GetPrinterName && (c.subCode == subcode::Quantity || c.subCode == subcode::DriverParameters ||
+                                           c.subCode == subcode::Capabilities2 || c.subCode == subcode::CountryCode))
       trail.push_back(c.module.substr(0, 3) + ":" + std::to_string(c.subCode));
     else if (c.code == PRNIO_OpenSession)
       trail.push_back(c.module.substr(0, 3) + ":load");

@@ -132,7 +132,8 @@ TEST(PrintPass, BandedDriverDrawsThePageOncePerBandWithTheSameNumbers) {
   std::vector<int> bands{3, 2, 1, 0};
   std::size_t next = 0;
   BoundLabel::sink().OnCall([&](const testsupport::DriverCall& call, PrnWord*) -> std::optional<PrnWord> {
-    if (call.code == PRNIO_GetPrinterName && call.subCode == 7) return next < bands.size() ? bands[next++] : 0;
+    if (call.code == PRNIO_GetPrinterName && call.subCode == subcode::NextBand)
+      return next < bands.size() ? bands[next++] : 0;
     return std::nullopt;
   });
   EXPECT_EQ(f.Pass(1), 1);
@@ -235,7 +236,8 @@ TEST(PrintPass, EveryBandDrawsTheSameGs1Serials) {
   std::vector<int> bands{3, 2, 1, 0};
   std::size_t next = 0;
   BoundLabel::sink().OnCall([&](const testsupport::DriverCall& call, PrnWord*) -> std::optional<PrnWord> {
-    if (call.code == PRNIO_GetPrinterName && call.subCode == 7) return next < bands.size() ? bands[next++] : 0;
+    if (call.code == PRNIO_GetPrinterName && call.subCode == subcode::NextBand)
+      return next < bands.size() ? bands[next++] : 0;
     return std::nullopt;
   });
   EXPECT_EQ(f.Pass(2), 1);
@@ -263,8 +265,51 @@ TEST(PrintPass, LabelSettingsReachTheDriver) {
   EXPECT_EQ(f.Argument(224), 1);
   std::string track;
   for (const auto& c : BoundLabel::sink().Calls())
-    if (c.code == PRNIO_GetPrinterName && c.subCode == 72) track = c.text;
+    if (c.code == PRNIO_GetPrinterName && c.subCode == subcode::TrackText) track = c.text;
   EXPECT_EQ(track, "TRACK");
+}
+
+// Each pass hands the driver the label's extra settings in their file form, as they stand at
+// that pass: a change between passes reaches the next one, and what a driver writes into the
+// form it was handed never reaches a later pass.
+TEST(PrintPass, EveryPassHandsTheDriverTheExtraSettingsAsTheyStand) {
+  PrintFixture f(1, 1, prncap::kPrinterSerial);
+  std::vector<std::vector<unsigned char>> handed;
+  BoundLabel::sink().OnCall([&](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
+    if (call.code != PRNIO_GetPrinterName || call.subCode != subcode::ExtraInfo) return std::nullopt;
+    auto* bytes = FromPrnWord<unsigned char>(args[0]);
+    handed.emplace_back(bytes, bytes + kExtraInfoFileBytes);
+    std::fill(bytes, bytes + kExtraInfoFileBytes, 0xEE);  // a driver scribbling on it
+    return PrnWord(1);
+  });
+  tagLABEL_EXTRAINFO& extra = f.label->Data().extra;
+  ovn::CopyStringW(extra.dbServer[0], u"Stock", kServerNameChars);
+  auto fileForm = [&] {
+    tagLBL_LABEL_EXTRAINFO form{};
+    CLabel::CopyExtraInfoFromInternalToFileFormat(form, extra, 0);
+    return std::vector<unsigned char>(form.bytes, form.bytes + kExtraInfoFileBytes);
+  };
+  struct Step {
+    const char* what;
+    void (*change)(tagLABEL_EXTRAINFO&);
+  };
+  const Step steps[] = {
+      {"first pass", [](tagLABEL_EXTRAINFO&) {}},
+      {"unchanged", [](tagLABEL_EXTRAINFO&) {}},
+      {"sensor changed", [](tagLABEL_EXTRAINFO& x) { x.sensor = 3; }},
+      {"gap changed", [](tagLABEL_EXTRAINFO& x) { x.gap = 0x1234; }},
+      {"server changed", [](tagLABEL_EXTRAINFO& x) { ovn::CopyStringW(x.dbServer[0], u"Depot", kServerNameChars); }},
+      {"unchanged again", [](tagLABEL_EXTRAINFO&) {}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change(extra);
+    const std::vector<unsigned char> expected = fileForm();
+    handed.clear();
+    ASSERT_EQ(f.Pass(1), 1);
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0], expected);
+  }
 }
 
 TEST(PrintJob, TheLabelsCutSettingsCutEveryNthLabel) {
@@ -370,7 +415,7 @@ TEST(PrintPass, ADriverThatRewritesThePortHasItsOutputAppendedToThePortFile) {
     const std::filesystem::path own = f.folder.path() / "driver.out";
     // the driver takes the port text and puts its own output file in its place
     BoundLabel::sink().OnCall([&](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
-      if (call.code == PRNIO_GetPrinterName && call.subCode == 35 && args[0])
+      if (call.code == PRNIO_GetPrinterName && call.subCode == subcode::CheckPort && args[0])
         ovn::CopyStringW(FromPrnWord<char16_t>(args[0]), W(own.string()).c_str(), kPrintTextChars);
       return std::nullopt;
     });
