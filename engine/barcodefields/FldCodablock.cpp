@@ -37,7 +37,7 @@ void RegisterCodablockFieldType() {
   RegisterFieldType(kFieldCodablock, [](CLabel* label) -> CField* { return new CFldCodablock(label); }, CFldCodablock::PropertyTable());
 }
 
-CFldCodablock::CFldCodablock(CLabel* label) : CFieldCopies(label) {
+CFldCodablock::CFldCodablock(CLabel* label) : CFieldClipContent(label) {
   rec_.valid = 1;
   rec_.fieldType = kFieldCodablock;
   cb_.dataSource = kDataFixed;
@@ -251,22 +251,3 @@ int CFldCodablock::CopyContentFrom(CFldCodablock& other) {
 }
 
 void CFldCodablock::ModifyFrom(CFldCodablock& other) { TakeMembersAndDataBlockCopy(other); }
-
-// --- Clipboard form: the content block, then the field record ---
-
-plat::HGLOBAL CFldCodablock::FieldMakeClipFieldData(long* size, plat::HGLOBAL block) {
-  return fieldclip::AppendTypePart(
-      block, sizeof cb_, [&](std::uint8_t* part) { std::memcpy(part, &cb_, sizeof cb_); }, size, label_, rec_.name);
-}
-
-void CFldCodablock::PasteField(const tagCLIP_FIELD* record) {
-  if (!record) return;
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(record);
-  plat::HGLOBAL text = nullptr;
-  if (!fieldclip::ReadContentAndPart(bytes, &cb_, sizeof cb_, &text, label_, u"paste Codablock:galloc", rec_.name))
-    return;
-  fieldclip::ReadRecord(rec_, bytes + fieldclip::kHeadBytes);
-  MultiLineDeleteObject();
-  rec_.dataObject = text;
-  ClearFieldNameIfAlreadyExists(rec_.name);
-}

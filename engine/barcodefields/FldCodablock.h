@@ -14,6 +14,7 @@
 
 #include "engine/barcodefields/CodablockPaint.h"
 #include "engine/label/barcode/HibcRecord.h"
+#include "engine/label/files/FieldClipSteps.h"
 #include "engine/label/model/FieldCopies.h"
 
 struct tagMULTILINE_DB;
@@ -66,7 +67,7 @@ struct tagLABEL_CODABLOCK {
 // Registers the field type's creator.
 void RegisterCodablockFieldType();
 
-class CFldCodablock : public CFieldCopies<CFldCodablock> {
+class CFldCodablock : public CFieldClipContent<CFldCodablock, CFieldCopies<CFldCodablock>> {
  public:
   // The kind's property table, registered with the kind.
   static const proptext::PropEntry* PropertyTable();
@@ -89,9 +90,6 @@ class CFldCodablock : public CFieldCopies<CFldCodablock> {
   void UpdateStatusWindow() override;
   int RefreshField(HDC dc) override;
   void CopyUFieldIntoFileFormat(tagFIELD_FILE* record, void* typePart, int unicode) override;
-  plat::HGLOBAL FieldMakeClipFieldData(long* size, plat::HGLOBAL common) override;
-  // The first "Codablk_Fld%03d" no used field of the label has.
-  void PasteField(const tagCLIP_FIELD* record) override;
   plat::HGLOBAL GetFieldDescriptionToText(long* length) override;
   int SetFieldDescriptionFromText(const char* text) override;
   int GetFieldListBitmapID() override { return 9; }
@@ -170,6 +168,12 @@ class CFldCodablock : public CFieldCopies<CFldCodablock> {
   void ModifyFrom(CFldCodablock& other);
   int CopyContentFrom(CFldCodablock& other);
   int CloneContentFrom(CFldCodablock& original);
+  // --- Clipboard steps (FieldClipSteps.h): the content block, then the record as it is in
+  // memory ---
+  friend CFieldClip;
+  friend CFieldClipContent;
+  tagLABEL_CODABLOCK& ClipRecord() { return cb_; }
+  static constexpr char16_t kClipNoMemory[] = u"paste Codablock:galloc";
   int Query(int subCode, std::intptr_t parameter = 0) const;
   // A loaded database value (or the text file it names) as the new content.
   int InstallLoadedText(const std::u16string& value, bool valueIsText);

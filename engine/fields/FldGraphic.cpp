@@ -32,7 +32,7 @@ void RegisterGraphicFieldType() {
   RegisterFieldType(kFieldGraphic, [](CLabel* label) -> CField* { return new CFldGraphic(label); }, CFldGraphic::PropertyTable());
 }
 
-CFldGraphic::CFldGraphic(CLabel* label) : CFieldCopies(label) {
+CFldGraphic::CFldGraphic(CLabel* label) : CFieldClip(label) {
   rec_.valid = 1;
   rec_.fieldType = kFieldGraphic;
   const LONG side = fieldnaming::NewFieldSide(label);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/label/files/FieldClipSteps.h"
 #include "engine/label/model/FieldCopies.h"
 #include "platform/gdi/Owned.h"
 
@@ -55,7 +56,7 @@ struct GraphicMembers {
   std::uint8_t reserved3 = 0;
 };
 
-class CFldGraphic : public CFieldCopies<CFldGraphic> {
+class CFldGraphic : public CFieldClip<CFldGraphic, CFieldCopies<CFldGraphic>> {
  public:
   // The kind's property table, registered with the kind.
   static const proptext::PropEntry* PropertyTable();
@@ -80,7 +81,6 @@ class CFldGraphic : public CFieldCopies<CFldGraphic> {
   void UpdateStatusWindow() override;
   int RefreshField(HDC dc) override;
   void CopyUFieldIntoFileFormat(tagFIELD_FILE* record, void* typePart, int unicode) override;
-  plat::HGLOBAL FieldMakeClipFieldData(long* size, plat::HGLOBAL common) override;
   void PasteField(const tagCLIP_FIELD* record) override;
   plat::HGLOBAL GetFieldDescriptionToText(long* length) override;
   int SetFieldDescriptionFromText(const char* text) override;
@@ -175,6 +175,9 @@ class CFldGraphic : public CFieldCopies<CFldGraphic> {
   int RequestFileName(std::u16string& name);
   // Fitted into the field's aspect (database pictures); null when no fitting is needed.
   HBITMAP FitToAspect(HBITMAP picture, SIZE box) const;
+  // The clipboard step (FieldClipSteps.h).
+  friend CFieldClip;
+  std::size_t ClipBlockBytes() const { return kGraphicClipBlockBytes; }
   void WriteClipBlock(std::uint8_t* out) const;
   void ReadClipBlock(const std::uint8_t* in);
 

@@ -319,11 +319,6 @@ plat::HGLOBAL CFldGraphic::FieldMakeClipFieldObject(int, long* size) {
   return Picture() ? FieldMakeClipLongDataField(size) : nullptr;
 }
 
-plat::HGLOBAL CFldGraphic::FieldMakeClipFieldData(long* size, plat::HGLOBAL block) {
-  return fieldclip::AppendTypePart(
-      block, kGraphicClipBlockBytes, [&](std::uint8_t* part) { WriteClipBlock(part); }, size, label_, rec_.name);
-}
-
 void CFldGraphic::PasteField(const tagCLIP_FIELD* record) {
   if (!record) return;
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(record);

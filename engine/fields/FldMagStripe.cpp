@@ -33,7 +33,7 @@ void RegisterMagStripeFieldType() {
 
 // A new field's tracks are fixed: a source of 0 would read as a database request in one
 // place and as none in others.
-CFldMagStripe::CFldMagStripe(CLabel* label) : CFldMediaCopies(label, kFieldMagStripe) {
+CFldMagStripe::CFldMagStripe(CLabel* label) : CFieldClip(label, kFieldMagStripe) {
   std::fill(std::begin(mag_.source), std::end(mag_.source), magstripe::kSourceFixed);
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/fields/FldMedia.h"
+#include "engine/label/files/FieldClipSteps.h"
 
 // The members the field adds: the 16-byte record, the three source names, the display flag
 // and the reserved bytes form one 1828-byte block; the reserved word follows it.
@@ -73,7 +74,7 @@ bool MergeTrackText(plat::HGLOBAL* block, std::string_view text, int track);
 
 }  // namespace magstripe
 
-class CFldMagStripe : public CFldMediaCopies<CFldMagStripe> {
+class CFldMagStripe : public CFieldClip<CFldMagStripe, CFldMediaCopies<CFldMagStripe>> {
  public:
   // The kind's property table, registered with the kind.
   static const proptext::PropEntry* PropertyTable();
@@ -94,7 +95,6 @@ class CFldMagStripe : public CFldMediaCopies<CFldMagStripe> {
                                       int mode) override;
   int RefreshField(HDC dc) override;
   void CopyUFieldIntoFileFormat(tagFIELD_FILE* record, void* typePart, int mode) override;
-  plat::HGLOBAL FieldMakeClipFieldData(long* size, plat::HGLOBAL block) override;
   void PasteField(const tagCLIP_FIELD* record) override;
   plat::HGLOBAL GetFieldDescriptionToText(long* length) override;
   int SetFieldDescriptionFromText(const char* text) override;
@@ -138,6 +138,10 @@ class CFldMagStripe : public CFldMediaCopies<CFldMagStripe> {
   friend class CFldMediaCopies<CFldMagStripe>;
   void CopyKindMembers(const CFldMagStripe& other) { mag_ = other.mag_; }
   int CopyContentFrom(CFldMagStripe& other);
+  // The clipboard step (FieldClipSteps.h).
+  friend CFieldClip;
+  std::size_t ClipBlockBytes() const { return magstripe::kClipBytes; }
+  void WriteClipBlock(std::uint8_t* out) const { magstripe::WriteBlock(out, mag_); }
   // Rebuilds a from-other-fields track from the fields its expression names.
   void RefreshTrackFromOthers(int track);
   void FreeContent();

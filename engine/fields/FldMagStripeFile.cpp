@@ -153,12 +153,6 @@ void CFldMagStripe::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, 
 
 // --- Clipboard form ---
 
-plat::HGLOBAL CFldMagStripe::FieldMakeClipFieldData(long* size, plat::HGLOBAL block) {
-  return fieldclip::AppendTypePart(
-      block, magstripe::kClipBytes, [&](std::uint8_t* part) { magstripe::WriteBlock(part, mag_); }, size, label_,
-      rec_.name);
-}
-
 void CFldMagStripe::PasteField(const tagCLIP_FIELD* record) {
   if (!record) return;
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(record);

@@ -32,7 +32,7 @@ void RegisterMultiLineTextFieldType() {
 }
 
 CFldMultiLineText::CFldMultiLineText(CLabel* label)
-    : CFieldCopies(label), renderer_(std::make_unique<CTextFieldFontCommon<CFldMultiLineText>>(label, this)) {
+    : CFieldClipContent(label), renderer_(std::make_unique<CTextFieldFontCommon<CFldMultiLineText>>(label, this)) {
   rec_.valid = 1;
   rec_.fieldType = kFieldMultiLineText;
   mt_.dataSource = kDataFixed;
@@ -246,21 +246,4 @@ void CFldMultiLineText::ModifyFrom(CFldMultiLineText& other) {
 plat::HGLOBAL CFldMultiLineText::FieldMakeClipFieldObject(int, long* size) {
   if (size) *size = 0;
   return nullptr;
-}
-
-plat::HGLOBAL CFldMultiLineText::FieldMakeClipFieldData(long* size, plat::HGLOBAL block) {
-  return fieldclip::AppendTypePart(
-      block, sizeof mt_, [&](std::uint8_t* part) { std::memcpy(part, &mt_, sizeof mt_); }, size, label_, rec_.name);
-}
-
-void CFldMultiLineText::PasteField(const tagCLIP_FIELD* record) {
-  if (!record) return;
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(record);
-  plat::HGLOBAL text = nullptr;
-  if (!fieldclip::ReadContentAndPart(bytes, &mt_, sizeof mt_, &text, label_, u"paste multitext:galloc", rec_.name))
-    return;
-  fieldclip::ReadRecord(rec_, bytes + fieldclip::kHeadBytes);
-  MultiLineDeleteObject();
-  rec_.dataObject = text;
-  ClearFieldNameIfAlreadyExists(rec_.name);
 }

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "engine/label/content/MultiLineData.h"
+#include "engine/label/files/FieldClipSteps.h"
 #include "engine/label/model/FieldCopies.h"
 
 template <class T>
@@ -96,7 +97,7 @@ constexpr char16_t kMarkUnderline = 0xE402;
 constexpr char16_t kMarkHeight = 0xE403;
 constexpr char16_t kMarkPlain = 14;
 
-class CFldMultiLineText : public CFieldCopies<CFldMultiLineText> {
+class CFldMultiLineText : public CFieldClipContent<CFldMultiLineText, CFieldCopies<CFldMultiLineText>> {
  public:
   // The kind's property table, registered with the kind.
   static const proptext::PropEntry* PropertyTable();
@@ -119,9 +120,6 @@ class CFldMultiLineText : public CFieldCopies<CFldMultiLineText> {
   void UpdateStatusWindow() override;
   int RefreshField(HDC dc) override;
   void CopyUFieldIntoFileFormat(tagFIELD_FILE* record, void* typePart, int unicode) override;
-  plat::HGLOBAL FieldMakeClipFieldData(long* size, plat::HGLOBAL common) override;
-  // The first "MText_Fld%03d" no used field of the label has.
-  void PasteField(const tagCLIP_FIELD* record) override;
   plat::HGLOBAL GetFieldDescriptionToText(long* length) override;
   int SetFieldDescriptionFromText(const char* text) override;
   int GetFieldListBitmapID() override { return 2; }
@@ -320,6 +318,11 @@ class CFldMultiLineText : public CFieldCopies<CFldMultiLineText> {
   void ModifyFrom(CFldMultiLineText& other);
   int CopyContentFrom(CFldMultiLineText& other);
   int CloneContentFrom(CFldMultiLineText& original);
+  // The clipboard steps (FieldClipSteps.h): the type part is the record as it is in memory.
+  friend CFieldClip;
+  friend CFieldClipContent;
+  tagLABEL_MULTITEXT& ClipRecord() { return mt_; }
+  static constexpr char16_t kClipNoMemory[] = u"paste multitext:galloc";
 
   tagLABEL_MULTITEXT mt_{};
   LayoutState layout_;

@@ -24,7 +24,7 @@ void RegisterRfidFieldType() {
   RegisterFieldType(kFieldRfId, [](CLabel* label) -> CField* { return new CFldRfID(label); }, CFldRfID::PropertyTable());
 }
 
-CFldRfID::CFldRfID(CLabel* label) : CFldMediaCopies(label, kFieldRfId) {}
+CFldRfID::CFldRfID(CLabel* label) : CFieldClip(label, kFieldRfId) {}
 
 CFldRfID::~CFldRfID() {
   MultiLineDeleteObject();

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/fields/FldMedia.h"
+#include "engine/label/files/FieldClipSteps.h"
 
 // The 693-byte type part; its first 692 bytes are the record the merge module reads.
 struct RfidMembers {
@@ -72,7 +73,7 @@ static_assert(offsetof(MergeRecord, epcBuffer) == 696);
 
 }  // namespace rfid
 
-class CFldRfID : public CFldMediaCopies<CFldRfID> {
+class CFldRfID : public CFieldClip<CFldRfID, CFldMediaCopies<CFldRfID>> {
  public:
   // The kind's property table, registered with the kind.
   static const proptext::PropEntry* PropertyTable();
@@ -90,7 +91,6 @@ class CFldRfID : public CFldMediaCopies<CFldRfID> {
                                       int mode) override;
   int RefreshField(HDC dc) override;
   void CopyUFieldIntoFileFormat(tagFIELD_FILE* record, void* typePart, int mode) override;
-  plat::HGLOBAL FieldMakeClipFieldData(long* size, plat::HGLOBAL block) override;
   void PasteField(const tagCLIP_FIELD* record) override;
   plat::HGLOBAL GetFieldDescriptionToText(long* length) override;
   int SetFieldDescriptionFromText(const char* text) override;
@@ -144,6 +144,10 @@ class CFldRfID : public CFldMediaCopies<CFldRfID> {
   friend class CFldMediaCopies<CFldRfID>;
   void CopyKindMembers(const CFldRfID& other) { rf_ = other.rf_; }
   int CopyContentFrom(CFldRfID& other);
+  // The clipboard step (FieldClipSteps.h).
+  friend CFieldClip;
+  std::size_t ClipBlockBytes() const { return rfid::kPartBytes; }
+  void WriteClipBlock(std::uint8_t* out) const { rfid::WritePart(out, rf_); }
   // A database value or other-field data as the new content (merged in EPC mode); false
   // when EPC data cannot take it (no merge module, or the module refuses).
   bool NewContentFrom(const std::u16string& value, std::size_t capacity, std::u16string& out);

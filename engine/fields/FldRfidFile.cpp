@@ -67,11 +67,6 @@ void CFldRfID::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, long 
   }
 }
 
-plat::HGLOBAL CFldRfID::FieldMakeClipFieldData(long* size, plat::HGLOBAL block) {
-  return fieldclip::AppendTypePart(
-      block, rfid::kPartBytes, [&](std::uint8_t* part) { rfid::WritePart(part, rf_); }, size, label_, rec_.name);
-}
-
 void CFldRfID::PasteField(const tagCLIP_FIELD* record) {
   if (!record) return;
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(record);

@@ -63,7 +63,7 @@ void RegisterRtfTextFieldType() {
                     CFldRtfText::PropertyTable());
 }
 
-CFldRtfText::CFldRtfText(CLabel* label) : CFieldCopies(label) {
+CFldRtfText::CFldRtfText(CLabel* label) : CFieldClipContent(label) {
   rec_.valid = 1;
   rec_.fieldType = kFieldRtfText;
   rt_.dataSource = kDataFixed;
@@ -335,23 +335,4 @@ void CFldRtfText::ReadClipBlock(const std::uint8_t* in) {
   GetWide(rt_.textFileName, in + kClipFileName);
   rt_.originalWidth = plat::Le16(in + kClipOrgWidth);
   rt_.originalHeight = plat::Le16(in + kClipOrgHeight);
-}
-
-plat::HGLOBAL CFldRtfText::FieldMakeClipFieldData(long* size, plat::HGLOBAL block) {
-  return fieldclip::AppendTypePart(
-      block, kRtfClipBlockBytes, [&](std::uint8_t* part) { WriteClipBlock(part); }, size, label_, rec_.name);
-}
-
-void CFldRtfText::PasteField(const tagCLIP_FIELD* record) {
-  if (!record) return;
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(record);
-  std::uint8_t part[kRtfClipBlockBytes] = {};
-  plat::HGLOBAL text = nullptr;
-  if (!fieldclip::ReadContentAndPart(bytes, part, sizeof part, &text, label_, u"paste rtftext:galloc", rec_.name))
-    return;
-  ReadClipBlock(part);
-  fieldclip::ReadRecord(rec_, bytes + fieldclip::kHeadBytes);
-  MultiLineDeleteObject();
-  rec_.dataObject = text;
-  ClearFieldNameIfAlreadyExists(rec_.name);
 }

@@ -20,6 +20,7 @@
 
 #include "engine/core/graphics/RtfBasic.h"
 #include "engine/core/labelconfig/PropEntry.h"
+#include "engine/label/files/FieldClipSteps.h"
 #include "engine/label/model/FieldCopies.h"
 
 constexpr int kRtfDbNameChars = 260;
@@ -57,7 +58,7 @@ struct RtfMembers {
   std::uint16_t originalHeight = 0;
 };
 
-class CFldRtfText : public CFieldCopies<CFldRtfText> {
+class CFldRtfText : public CFieldClipContent<CFldRtfText, CFieldCopies<CFldRtfText>> {
  public:
   static const proptext::PropEntry* PropertyTable();
   // The sample a new field's scale factor is measured with.
@@ -88,8 +89,6 @@ class CFldRtfText : public CFieldCopies<CFldRtfText> {
   void UpdateStatusWindow() override;
   int RefreshField(HDC dc) override;
   void CopyUFieldIntoFileFormat(tagFIELD_FILE* record, void* typePart, int unicode) override;
-  plat::HGLOBAL FieldMakeClipFieldData(long* size, plat::HGLOBAL common) override;
-  void PasteField(const tagCLIP_FIELD* record) override;
   plat::HGLOBAL GetFieldDescriptionToText(long* length) override;
   int SetFieldDescriptionFromText(const char* text) override;
   int GetFieldListBitmapID() override { return 4; }
@@ -157,8 +156,13 @@ class CFldRtfText : public CFieldCopies<CFldRtfText> {
   int TakeOtherFieldsValue();
   // Fails the label: a notice to the host and a row in the action log.
   int RefuseToPrint(const char16_t* why);
+  // The clipboard steps (FieldClipSteps.h).
+  friend CFieldClip;
+  friend CFieldClipContent;
+  std::size_t ClipBlockBytes() const { return kRtfClipBlockBytes; }
   void WriteClipBlock(std::uint8_t* out) const;
   void ReadClipBlock(const std::uint8_t* in);
+  static constexpr char16_t kClipNoMemory[] = u"paste rtftext:galloc";
 
   RtfMembers rt_;
   CRtfBasic renderer_;

@@ -53,7 +53,7 @@ const CTTfontCommon& InstalledFonts() {
 }  // namespace
 
 CFldSingleLineText::CFldSingleLineText(CLabel* label)
-    : CFieldCopies(label), renderer_(std::make_unique<CTextFieldFontCommon<CFldSingleLineText>>(label, this)) {
+    : CFieldClip(label), renderer_(std::make_unique<CTextFieldFontCommon<CFldSingleLineText>>(label, this)) {
   rec_.valid = 1;
   rec_.fieldType = 0;
   SetDefaultTextBlock();

@@ -10,6 +10,7 @@
 
 #include "engine/fields/TextFile.h"
 #include "engine/fields/TextRecord.h"
+#include "engine/label/files/FieldClipSteps.h"
 #include "engine/label/model/FieldCopies.h"
 #include "platform/gdi/Owned.h"
 
@@ -18,7 +19,7 @@ class CFldSingleLineText;
 template <class T>
 class CTextFieldFontCommon;
 
-class CFldSingleLineText : public CFieldCopies<CFldSingleLineText> {
+class CFldSingleLineText : public CFieldClip<CFldSingleLineText, CFieldCopies<CFldSingleLineText>> {
  public:
   // The default block of a new field on this label.
   explicit CFldSingleLineText(CLabel* label);
@@ -44,7 +45,6 @@ class CFldSingleLineText : public CFieldCopies<CFldSingleLineText> {
   void UpdateStatusWindow() override { UpdateSingleLineStatusWindow(); }
   int RefreshField(HDC) override { return 1; }
   void CopyUFieldIntoFileFormat(tagFIELD_FILE*, void*, int) override {}
-  plat::HGLOBAL FieldMakeClipFieldData(long* size, plat::HGLOBAL longData) override;
   void PasteField(const tagCLIP_FIELD* record) override;
   plat::HGLOBAL GetFieldDescriptionToText(long*) override { return nullptr; }
   int SetFieldDescriptionFromText(const char*) override { return 0; }
@@ -299,6 +299,9 @@ class CFldSingleLineText : public CFieldCopies<CFldSingleLineText> {
   // changes by itself makes it a variable field, and other's turned picture moves over.
   int CopyContentFrom(CFldSingleLineText& other);
   int CloneContentFrom(CFldSingleLineText& /*original*/) { return 1; }
+  // The clipboard step (FieldClipSteps.h): the type part is the record as it is in memory.
+  friend CFieldClip;
+  tagLABEL_TEXT& ClipRecord() { return text_; }
   // The text drawn into a bitmap of the box and shown mirrored.
   void DrawMirrored(HDC dc, const tagLABEL_TEXT& look, const RECT& box, const std::u16string& text);
   COLORREF BackgroundRGB();

@@ -40,12 +40,6 @@ plat::HGLOBAL CFldSingleLineText::FieldMakeClipFieldObject(int, long* size) {
   return object;
 }
 
-plat::HGLOBAL CFldSingleLineText::FieldMakeClipFieldData(long* size, plat::HGLOBAL block) {
-  return fieldclip::AppendTypePart(
-      block, sizeof text_, [&](std::uint8_t* part) { std::memcpy(part, &text_, sizeof text_); }, size, label_,
-      rec_.name);
-}
-
 void CFldSingleLineText::PasteField(const tagCLIP_FIELD* record) {
   if (!record) return;
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(record);

@@ -25,7 +25,7 @@ void RegisterShapeFieldTypes() {
   RegisterFieldType(kFieldCircle, [](CLabel* label) -> CField* { return new CFldCircle(label); }, shapeprop::kCircleTable);
 }
 
-CFldShape::CFldShape(CLabel* label, std::uint16_t type) : CFieldCopies(label) {
+CFldShape::CFldShape(CLabel* label, std::uint16_t type) : CFieldClip(label) {
   rec_.valid = 1;
   rec_.fieldType = type;
   const LONG c = fieldnaming::NewFieldSide(label);
@@ -112,12 +112,6 @@ void CFldShape::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, long
 }
 
 // --- Clipboard form ---
-
-plat::HGLOBAL CFldShape::FieldMakeClipFieldData(long* size, plat::HGLOBAL block) {
-  return fieldclip::AppendTypePart(
-      block, shapefile::ClipBytes(rec_.fieldType),
-      [&](std::uint8_t* part) { shapefile::WriteClip(part, rec_.fieldType, shape_); }, size, label_, rec_.name);
-}
 
 void CFldShape::PasteField(const tagCLIP_FIELD* record) {
   if (!record) return;

@@ -5,11 +5,12 @@
 #include <cstdint>
 
 #include "engine/fields/ShapeRecord.h"
+#include "engine/label/files/FieldClipSteps.h"
 #include "engine/label/model/FieldCopies.h"
 
 // What the three shapes share: line thickness (0.1 mm) and line type (0 solid; other values
 // are patterns the driver defines).
-class CFldShape : public CFieldCopies<CFldShape> {
+class CFldShape : public CFieldClip<CFldShape, CFieldCopies<CFldShape>> {
  public:
   std::uint16_t Thickness() const { return shape_.thickness; }
   void SetThickness(std::uint16_t t) { shape_.thickness = t; }
@@ -23,7 +24,6 @@ class CFldShape : public CFieldCopies<CFldShape> {
   void InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, long longDataOffset, long longDataSize,
                                       int mode) override;
   void CopyUFieldIntoFileFormat(tagFIELD_FILE* record, void* typePart, int mode) override;
-  plat::HGLOBAL FieldMakeClipFieldData(long* size, plat::HGLOBAL block) override;
   void PasteField(const tagCLIP_FIELD* record) override;
   plat::HGLOBAL GetFieldDescriptionToText(long* length) override;
   int SetFieldDescriptionFromText(const char* text) override;
@@ -62,6 +62,10 @@ class CFldShape : public CFieldCopies<CFldShape> {
   void ModifyFrom(CFldShape& other) { CopyContentFrom(other); }
   int CopyContentFrom(CFldShape& other);
   int CloneContentFrom(CFldShape& /*original*/) { return 1; }
+  // The clipboard step (FieldClipSteps.h): the type part is as long as the shape type asks.
+  friend CFieldClip;
+  std::size_t ClipBlockBytes() const { return shapefile::ClipBytes(rec_.fieldType); }
+  void WriteClipBlock(std::uint8_t* out) const { shapefile::WriteClip(out, rec_.fieldType, shape_); }
 };
 
 class CFldLine : public CFldShape {

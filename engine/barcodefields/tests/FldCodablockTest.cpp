@@ -6,6 +6,8 @@
 
 #include <zint.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "engine/barcodefields/tests/SymbolHeadCheck.h"
 #include "engine/label/barcode/Hibc.h"
 #include "engine/label/content/LabelDbValues.h"
+#include "engine/label/files/FieldClip.h"
 #include "engine/label/files/LabelFileIO.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/label/tests/LabelSetupFolder.h"
@@ -411,6 +414,35 @@ TEST(CodablockField, ClonesAndClipboard) {
   EXPECT_EQ(std::u16string(text), u"AB");
   EXPECT_EQ(variable, 0);
   EXPECT_EQ(f->MatchFieldNameAsSource(u"bLoCk"), 1);
+}
+
+// The clipboard object pasted into a new field gives the same content and record, and that
+// field's own object carries the same long data and type part.
+TEST(CodablockField, ClipboardObjectPastedBack) {
+  CbStoreLabel fx;
+  CFldCodablock* f = fx.Add(u"Block");
+  CbFill(*f);
+  auto objectBytes = [](CField& field) {
+    plat::GlobalHolder object(field.MakeClipFieldObject(0));
+    std::vector<std::uint8_t> out;
+    if (!object.get()) return out;
+    const auto* bytes = static_cast<const std::uint8_t*>(plat::GlobalLock(object.get()));
+    out.assign(bytes, bytes + plat::GlobalSize(object.get()));
+    plat::GlobalUnlock(object.get());
+    return out;
+  };
+  const std::vector<std::uint8_t> first = objectBytes(*f);
+  ASSERT_GT(first.size(), fieldclip::kFixedBytes);
+  CFldCodablock pasted(fx.label.get());
+  pasted.PasteField(reinterpret_cast<const tagCLIP_FIELD*>(first.data()));
+  EXPECT_EQ(pasted.Content(), u"LOT 4711\r\nEXP \"2027\"");
+  CbExpectSame(pasted.Codablock(), f->Codablock(), true);
+  EXPECT_EQ(pasted.Record().box.right, 300);
+  EXPECT_EQ(std::u16string(pasted.FieldName()), u"");  // the name is the placed field's
+  const std::vector<std::uint8_t> again = objectBytes(pasted);
+  ASSERT_EQ(again.size(), first.size());
+  EXPECT_TRUE(std::equal(first.begin(), first.begin() + fieldclip::kHeadBytes, again.begin()));
+  EXPECT_TRUE(std::equal(first.begin() + fieldclip::kFixedBytes, first.end(), again.begin() + fieldclip::kFixedBytes));
 }
 
 // A content copy and an edited copy each get a block of their own, free the block they
