@@ -117,7 +117,9 @@ TEST(DatamatrixPrint, PictureReadsBackWithLibdmtxAndZxing) {
     const testsupport::Decoded zx = testsupport::ReadWithZxing(pictures[0], o);
     ASSERT_TRUE(zx.ok) << zx.error;
     EXPECT_EQ(zx.bytes, c.expected);
-    if (!c.fnc1) EXPECT_EQ(dmtx.text, c.expected);
+    if (!c.fnc1) {
+      EXPECT_EQ(dmtx.text, c.expected);
+    }
     EXPECT_EQ(zx.symbologyId, c.fnc1 ? "]d2" : "]d1");
     EXPECT_TRUE(DmPrintLabel::Calls(PRNIO_pBarCode).empty());
   }

@@ -186,7 +186,9 @@ void Add(CLabel& l, int type, RECT box, const char16_t* content, const std::map<
     matrix->AddGeneralIntoEditField(0, nullptr);
   f->Record().box = box;
   // kinds without a content with a mask take it as new data
-  if (content && !f->SetFieldContent(content, mask)) ASSERT_EQ(f->PokeFieldWithNewData(content), 1) << type;
+  if (content && !f->SetFieldContent(content, mask)) {
+    ASSERT_EQ(f->PokeFieldWithNewData(content), 1) << type;
+  }
   if (!lines.empty()) {
     const std::string block = Tweak(BlockOf(*f), lines);
     ASSERT_EQ(f->SetFieldDescriptionFromText(block.c_str()), 1) << block;

@@ -607,7 +607,9 @@ TEST(LabelRoad, CountersOfDifferentGroupSizesAreDrawnEachLabel) {
     s.PrintJob(4);
     const std::vector<std::string> formats = testsupport::ZplFormats(printer.WaitFor(1 << 20, 5000));
     EXPECT_EQ(formats.size(), c.formats);
-    if (c.formats == 1 && !formats.empty()) EXPECT_NE(formats[0].find("^PQ4"), std::string::npos) << formats[0];
+    if (c.formats == 1 && !formats.empty()) {
+      EXPECT_NE(formats[0].find("^PQ4"), std::string::npos) << formats[0];
+    }
   }
 }
 

@@ -78,7 +78,9 @@ TEST(IpFramingLimits, MessagesLongerThanTheirKindNeedAreRefused) {
     // the header and the first bytes in one read, the rest to come: the kind decides
     const std::string start = ipframe::Header(c.declared) + c.head;
     EXPECT_EQ(r.Feed(start.data(), start.size(), deliver), !c.refused);
-    if (c.refused) EXPECT_EQ(r.Refused(), ipframe::Receiver::Refusal::kTooLong);
+    if (c.refused) {
+      EXPECT_EQ(r.Refused(), ipframe::Receiver::Refusal::kTooLong);
+    }
     // the header alone, then the first bytes one by one
     ipframe::Receiver split(&budget);
     const std::string header = ipframe::Header(c.declared);

@@ -71,12 +71,6 @@ struct PrintFixture : BoundLabel {
   TestPrintField* text = nullptr;
 };
 
-std::vector<std::string> Repeat(std::vector<std::string> part, int n) {
-  std::vector<std::string> out;
-  for (int i = 0; i < n; ++i) out.insert(out.end(), part.begin(), part.end());
-  return out;
-}
-
 }  // namespace
 
 TEST(PrintPass, QuantityZeroFillsOnePageAndMovesCountersByNothing) {
