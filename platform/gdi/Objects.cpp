@@ -436,6 +436,17 @@ int OneBitBytes(const QRgb* s, int width, BYTE* d) {
     return r;
   }();
   const __m128i colour = _mm_set1_epi32(0x00FFFFFF), zero = _mm_setzero_si128();
+  auto black4 = [&](int x) {
+    return _mm_cmpeq_epi32(_mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x)), colour), zero);
+  };
+  // sixteen pixels' masks narrowed to one byte each, then one movemask
+  for (; x0 + 16 <= width; x0 += 16) {
+    const __m128i low = _mm_packs_epi32(black4(x0), black4(x0 + 4));
+    const __m128i high = _mm_packs_epi32(black4(x0 + 8), black4(x0 + 12));
+    const int black = _mm_movemask_epi8(_mm_packs_epi16(low, high));  // bit k: pixel k
+    d[x0 >> 3] = BYTE(~reversed[std::size_t(black & 0xFF)]);
+    d[(x0 >> 3) + 1] = BYTE(~reversed[std::size_t(black >> 8)]);
+  }
   for (; x0 + 8 <= width; x0 += 8) {
     const __m128i a = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x0)), colour);
     const __m128i b = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x0 + 4)), colour);
@@ -464,6 +475,18 @@ LONG GetBitmapBits(HBITMAP bArg, LONG size, void* out) {
   int rows = int(std::min<long long>(b->height, size / row));
   // Read once: the stores below may alias anything, and the loops would read them again.
   const int width = b->width, bitsPixel = b->bitsPixel;
+  // A monochrome bitmap (not a DIB section, whose pixels the caller holds) read again
+  // unchanged gives the rows read last time.
+  BitmapData& data = *b->data;
+  const bool keeps = bitsPixel == 1 && !data.dib && !img.isNull();
+  std::unique_lock<std::mutex> kept(data.packedLock, std::defer_lock);
+  if (keeps) {
+    kept.lock();
+    if (data.packedKey != 0 && data.packedKey == img.cacheKey() && (long long)data.packed.size() == total) {
+      std::memcpy(dst, data.packed.data(), std::size_t(rows) * std::size_t(row));
+      return LONG((long long)rows * row);
+    }
+  }
   for (int y = 0; y < rows; ++y) {
     BYTE* d = dst + (long long)y * row;
     std::memset(d, 0, size_t(row));
@@ -491,6 +514,10 @@ LONG GetBitmapBits(HBITMAP bArg, LONG size, void* out) {
         d[x * 4 + 2] = BYTE(qRed(p));
       }
     }
+  }
+  if (keeps && rows == b->height) {
+    data.packed.assign(dst, dst + total);
+    data.packedKey = img.cacheKey();
   }
   return LONG((long long)rows * row);
 }

@@ -8,6 +8,7 @@
 #include <QRegion>
 #include <QTransform>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -43,6 +44,13 @@ struct BitmapData {
   ~BitmapData();
   QImage img;
   std::unique_ptr<DibSection> dib;
+  // A monochrome bitmap's rows as GetBitmapBits gave them last, with the image's content key
+  // at that time: Qt gives the image a new key at every access that may change its pixels,
+  // so rows kept under the image's current key are its pixels (a picture printed label
+  // after label is read once).
+  std::mutex packedLock;
+  qint64 packedKey = 0;
+  std::vector<std::uint8_t> packed;
 };
 
 struct RegionData {
