@@ -511,14 +511,25 @@ BOOL GetTextExtentPoint32W(HDC dcArg, const WCHAR* text, int count, SIZE* size) 
   auto fm = [&]() -> const QFontMetricsF& { return metrics ? *metrics : metrics.emplace(font); };
   double w = 0;
   auto& widths = cache.widths;
-  const std::u16string key = dc->st.charExtra == 0 && count <= 64 ? std::u16string(text, std::size_t(count)) : u"";
-  if (auto known = key.empty() ? widths.end() : widths.find(key); known != widths.end()) {
+  // one character (a line is measured character by character) is looked up by its code
+  auto& charWidths = cache.charWidths;
+  if (dc->st.charExtra == 0 && count == 1) {
+    auto known = charWidths.find(text[0]);
+    if (known == charWidths.end()) {
+      if (charWidths.size() >= 1024) charWidths.clear();
+      known = charWidths.emplace(text[0], WholeWidth(*dc, fm(), ToQString(text, 1))).first;
+    }
     w = known->second;
   } else {
-    w = WholeWidth(*dc, fm(), ToQString(text, count));
-    if (!key.empty()) {
-      if (widths.size() >= 256) widths.clear();
-      widths.emplace(key, w);
+    const std::u16string key = dc->st.charExtra == 0 && count <= 64 ? std::u16string(text, std::size_t(count)) : u"";
+    if (auto known = key.empty() ? widths.end() : widths.find(key); known != widths.end()) {
+      w = known->second;
+    } else {
+      w = WholeWidth(*dc, fm(), ToQString(text, count));
+      if (!key.empty()) {
+        if (widths.size() >= 256) widths.clear();
+        widths.emplace(key, w);
+      }
     }
   }
   if (cache.cell < 0) cache.cell = Asc(fm()) + Desc(fm());

@@ -134,6 +134,7 @@ struct DeviceContext {
     // Widths of texts measured in this font (device units), for contexts that measure the
     // same few texts again and again.
     std::unordered_map<std::u16string, double> widths;
+    std::unordered_map<char16_t, double> charWidths;  // texts of one character
     // Ascent plus descent in whole device pixels; below zero until asked.
     double cell = -1;
     // The A, B and C widths of characters (device units).
