@@ -65,37 +65,47 @@ char* PutRun(char* out, std::size_t run, char digit) {
 
 // The row's hex digits with their runs counted, read straight from the bytes and appended
 // to `out`: a row is mostly whole bytes of one digit (white or black), stepped over eight
-// bytes at a time.
+// bytes at a time; a byte of two digits ends a run at most twice.
 void AppendCompressedRow(std::string& out, const std::uint8_t* row, int bytes) {
-  const std::size_t digits = std::size_t(bytes) * 2, at = out.size();
-  out.resize(at + digits);  // each run takes at most its own length
+  const std::size_t at = out.size(), count = std::size_t(std::max(bytes, 0));
+  if (count == 0) return;
+  out.resize(at + count * 2);  // each run takes at most its own length
   char* const start = out.data() + at;
   char* d = start;
-  auto digit = [row](std::size_t i) { return unsigned(i & 1 ? row[i >> 1] & 15 : row[i >> 1] >> 4); };
-  const std::size_t count = std::size_t(bytes);
-  for (std::size_t i = 0; i < digits;) {
-    const unsigned v = digit(i);
-    std::size_t j = i + 1;
-    for (;;) {
-      if ((j & 1) == 0) {
-        const std::uint8_t whole = std::uint8_t(v * 17);
-        const std::uint64_t eight = whole * 0x0101010101010101ull;
-        std::size_t b = j >> 1;
-        for (std::uint64_t word; b + 8 <= count; b += 8) {
-          std::memcpy(&word, row + b, sizeof word);
-          if (word != eight) break;
-        }
-        while (b < count && row[b] == whole) ++b;
-        j = b * 2;
+  unsigned v = row[0] >> 4;  // the digit of the run, and its length in digits
+  std::size_t run = 0;
+  std::size_t b = 0;
+  while (b < count) {
+    const std::uint8_t whole = std::uint8_t(v * 17);
+    if (row[b] == whole) {
+      // whole bytes of the run's digit
+      const std::uint64_t eight = whole * 0x0101010101010101ull;
+      std::size_t e = b + 1;
+      for (std::uint64_t word; e + 8 <= count; e += 8) {
+        std::memcpy(&word, row + e, sizeof word);
+        if (word != eight) break;
       }
-      if (j < digits && digit(j) == v)
-        ++j;
-      else
-        break;
+      while (e < count && row[e] == whole) ++e;
+      run += (e - b) * 2;
+      b = e;
+      continue;
     }
-    d = PutRun(d, j - i, kHex[v]);
-    i = j;
+    const unsigned high = row[b] >> 4, low = row[b] & 15u;
+    if (high != v) {
+      d = PutRun(d, run, kHex[v]);
+      v = high;
+      run = 0;
+    }
+    ++run;
+    if (low != v) {
+      d = PutRun(d, run, kHex[v]);
+      v = low;
+      run = 0;
+    }
+    ++run;
+    ++b;
   }
+  d = PutRun(d, run, kHex[v]);
   out.resize(at + std::size_t(d - start));
 }
 
