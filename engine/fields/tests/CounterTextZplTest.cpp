@@ -15,7 +15,7 @@
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/fields/FldAutonumText.h"
-#include "engine/fields/FldText.h"
+#include "engine/fields/tests/TrueTypeText.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/label/tests/LabelSetupFolder.h"
 #include "platform/file/FileIO.h"
@@ -265,14 +265,7 @@ std::uint64_t Fnv(const std::string& text) {
 // The label of the print server's road: a fixed TrueType text and a TrueType counter text
 // below it, with default driver settings, so each is a stored graphic recalled by name.
 void AddFixedText(ZplCounterLabel& z) {
-  auto* text = new CFldText(z.bound.label.get());
-  text->SetFieldName(u"Article");
-  text->Text().fontId = 0;
-  fixedtext::Store(text->Text().ttFontName, u"Liberation Sans");
-  text->Text().sizeHeight = 0x4000 | 70;
-  ASSERT_EQ(text->SetFieldContent(u"Article-4711", nullptr), 1);
-  text->Record().box = RECT{100, 300, 700, 400};
-  z.bound.label->AddFieldEx(text, 0, 0);
+  texttest::AddTrueTypeText(*z.bound.label, u"Article", u"Article-4711", RECT{100, 300, 700, 400});
 }
 
 }  // namespace
