@@ -245,7 +245,7 @@ TEST(DeviceContext, MonochromeRules) {
 // groups of eight and with a rest; bits past the width read 0.
 TEST(DeviceContext, MonochromeBitsReadBackAsWritten) {
   std::uint32_t seed = 99;
-  for (int width : {1, 7, 8, 9, 15, 16, 17, 31, 47, 48, 49, 64, 67, 200}) {
+  for (int width : {1, 7, 8, 9, 15, 16, 17, 31, 47, 48, 49, 64, 67, 95, 96, 97, 200}) {
     SCOPED_TRACE(width);
     const int rows = 3, rowBytes = (width + 15) / 16 * 2;
     std::vector<std::uint8_t> bits(std::size_t(rowBytes) * rows);
