@@ -109,7 +109,8 @@ HFONT MakeFont(RingState& z, int fontAndSize, int widthCode, int heightCode, int
 // A device context to measure in: the caller's, else one of the screen's made for it.
 class MeasuringDc {
  public:
-  explicit MeasuringDc(HDC given) : made_(given ? nullptr : CreateCompatibleDC(nullptr)), dc_(given ? given : made_.get()) {}
+  explicit MeasuringDc(HDC given)
+      : made_(given ? nullptr : CreateCompatibleDC(nullptr)), dc_(given ? given : made_.get()) {}
   HDC get() const { return dc_; }
 
  private:
@@ -188,7 +189,7 @@ PrnWord RingFieldCharStep(PRNIO_SESSION* s, const PrnWord* a) {
   }
   MeasuringDc dc(FromPrnWord<std::remove_pointer_t<HDC>>(a[0]));
   const plat::gdi::OwnedFont font(trueType ? MakeFont(z, int(a[1]), kWidthBase + 1, kHeightBase + 1, 0, 0, true)
-                                            : MakeFont(z, id, widthCode, heightCode, 0, 0, true));
+                                           : MakeFont(z, id, widthCode, heightCode, 0, 0, true));
   const plat::gdi::SelectedObject measuring(dc.get(), font);
   if (dc.get()) SetTextCharacterExtra(dc.get(), trueType ? 0 : pitch);
   for (const std::string& line : lines) {

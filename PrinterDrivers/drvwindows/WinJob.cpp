@@ -31,8 +31,8 @@ void MakePageImage(WinState& z) {
   if (!z.settings.singleImage || z.pageImage) return;
   const int w = std::max(1, WinToDotsX(z, z.labelWidth)), h = std::max(1, WinToDotsY(z, z.labelHeight));
   z.pageImage.emplace();
-  if (!z.pageImage->Hold(CreateCompatibleDC(z.dc), z.settings.colour ? CreateCompatibleBitmap(z.dc, w, h)
-                                                                      : CreateBitmap(w, h, 1, 1, nullptr))) {
+  if (!z.pageImage->Hold(CreateCompatibleDC(z.dc),
+                         z.settings.colour ? CreateCompatibleBitmap(z.dc, w, h) : CreateBitmap(w, h, 1, 1, nullptr))) {
     z.pageImage.reset();
     Fail(z, "the page image");
     return;

@@ -318,8 +318,9 @@ HBITMAP CopyCanvasRegionToBitmap(MemSurface* s, int clip, RECT* rect, int extraW
   }
   const int w = r.right - r.left, h = r.bottom - r.top;
   HDC dc = s->canvas.dc();
-  plat::gdi::OwnedBitmap copy(s->mode < 0 ? CreateBitmap(w, h, 1, 1, nullptr)
-                                          : CreateDibSectionForBitmap(dc, w, h, s->mode > 0 ? 24 : 1, nullptr, nullptr));
+  plat::gdi::OwnedBitmap copy(s->mode < 0
+                                  ? CreateBitmap(w, h, 1, 1, nullptr)
+                                  : CreateDibSectionForBitmap(dc, w, h, s->mode > 0 ? 24 : 1, nullptr, nullptr));
   if (!copy) return nullptr;
   {
     const plat::gdi::OwnedDC target(CreateCompatibleDC(dc));

@@ -316,7 +316,7 @@ TEST_F(SurfaceTest, NoSurfaceLeavesAnObjectBehind) {
     MemSurface* s = MemSurface_Create(30, 30, mode, nullptr, 0);
     ASSERT_TRUE(s);
     const std::size_t withSurface = plat::gdi::LiveHandleCount();
-    ASSERT_EQ(MemSurface_BltBitmap(s, 2, 2, picture, SRCCOPY, -1), 1);  // through a context of its own
+    ASSERT_EQ(MemSurface_BltBitmap(s, 2, 2, picture, SRCCOPY, -1), 1);   // through a context of its own
     ASSERT_EQ(MemSurface_BltBitmap(s, 40, 2, picture, SRCCOPY, -1), 1);  // beyond the edge: nothing drawn
     EXPECT_EQ(plat::gdi::LiveHandleCount(), withSurface);
     HBITMAP copy = CopyCanvasRegionToBitmap(s, 1, nullptr, 0, 0);

@@ -229,9 +229,8 @@ void* OpenContext(int dpiX) {
 }  // namespace sizeview
 
 OVN_EXPORT void* SizeView_InitSession() {
-  return plat::GuardEntry(kModule, "SizeView_InitSession", static_cast<void*>(nullptr), [] {
-    return OpenContext(GetDeviceCaps(plat::gdi::ScreenDC(), LOGPIXELSX));
-  });
+  return plat::GuardEntry(kModule, "SizeView_InitSession", static_cast<void*>(nullptr),
+                          [] { return OpenContext(GetDeviceCaps(plat::gdi::ScreenDC(), LOGPIXELSX)); });
 }
 
 OVN_EXPORT int SizeView_SetColors(void* context, COLORREF c1, COLORREF c2, COLORREF c3, COLORREF c4, COLORREF c5,
