@@ -269,29 +269,29 @@ TEST(DeviceContext, MonochromeBitsReadBackAsWritten) {
 // read the same as the last one is given again without reading the pixels): every step's
 // rows match the pixels told one by one.
 TEST(DeviceContext, MonochromeBitsReadAfterEveryChange) {
-  constexpr int kW = 40, kH = 12, kRowBytes = (kW + 15) / 16 * 2;
-  HBITMAP mono = CreateBitmap(kW, kH, 1, 1, nullptr);
+  constexpr int kWide = 40, kHigh = 12, kRowBytes = (kWide + 15) / 16 * 2;
+  HBITMAP mono = CreateBitmap(kWide, kHigh, 1, 1, nullptr);
   ASSERT_NE(mono, nullptr);
   HDC mem = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(mem, mono);
-  PatBlt(mem, 0, 0, kW, kH, WHITENESS);
-  HBITMAP source = CreateBitmap(kW, kH, 1, 1, nullptr);
+  PatBlt(mem, 0, 0, kWide, kHigh, WHITENESS);
+  HBITMAP source = CreateBitmap(kWide, kHigh, 1, 1, nullptr);
   HDC other = CreateCompatibleDC(nullptr);
   HGDIOBJ otherOld = SelectObject(other, source);
-  PatBlt(other, 0, 0, kW, kH, BLACKNESS);
+  PatBlt(other, 0, 0, kWide, kHigh, BLACKNESS);
   auto expected = [&] {
-    std::vector<std::uint8_t> rows(std::size_t(kRowBytes) * kH, 0);
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x)
+    std::vector<std::uint8_t> rows(std::size_t(kRowBytes) * kHigh, 0);
+    for (int y = 0; y < kHigh; ++y)
+      for (int x = 0; x < kWide; ++x)
         if (GetPixel(mem, x, y) & 0xFFFFFF) rows[std::size_t(y * kRowBytes + x / 8)] |= std::uint8_t(0x80 >> (x % 8));
     return rows;
   };
   auto read = [&] {
-    std::vector<std::uint8_t> rows(std::size_t(kRowBytes) * kH, 0xAA);
+    std::vector<std::uint8_t> rows(std::size_t(kRowBytes) * kHigh, 0xAA);
     EXPECT_EQ(GetBitmapBits(mono, LONG(rows.size()), rows.data()), LONG(rows.size()));
     return rows;
   };
-  const std::uint8_t setBits[kRowBytes * kH] = {0x0F, 0xF0, 0x33};
+  const std::uint8_t setBits[kRowBytes * kHigh] = {0x0F, 0xF0, 0x33};
   const HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   struct Step {
     const char* what;
