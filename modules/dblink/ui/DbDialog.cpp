@@ -5,6 +5,7 @@
 
 #include "modules/dblink/entry/DbConSession.h"
 #include "modules/dblink/services/DbLinkHelp.h"
+#include "modules/dblink/services/DbLinkTexts.h"
 
 namespace dblink {
 
@@ -29,7 +30,8 @@ DbDialog::DbDialog(DbConSession& session, int helpTopicKind, QWidget* parent)
 QString DbDialog::Text(int number, const QString& fallback) const { return SessionText(session_, number, fallback); }
 
 void DbDialog::ShowError(int textNumber) {
-  QMessageBox box(QMessageBox::Critical, Text(1051, QStringLiteral("Error")), Text(textNumber), QMessageBox::Ok, this);
+  QMessageBox box(QMessageBox::Critical, Text(dblinktext::IDS_ERROR, QStringLiteral("Error")), Text(textNumber),
+                  QMessageBox::Ok, this);
   box.exec();
 }
 

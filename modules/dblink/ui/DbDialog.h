@@ -17,7 +17,7 @@ class DbDialog : public QDialog {
 
   // The language text of the number, or the fallback when it is empty.
   QString Text(int number, const QString& fallback = {}) const;
-  // A modal message box with the error icon: text number and caption text 1051.
+  // A modal message box with the error icon: text number and the caption IDS_ERROR.
   void ShowError(int textNumber);
   DbConSession& Session() const { return session_; }
 

@@ -31,7 +31,7 @@ class CDlg_DbSelect : public QWizardPage {
 
   bool isComplete() const override;
   // Next: saves the fields, tests the connection without any prompt and reads the tables;
-  // on failure shows text 1226 and stays.
+  // on failure shows the text IDS_CANNOTCONNECT and stays.
   bool validatePage() override;
 
   void OnKindSelChange();
