@@ -82,7 +82,9 @@ bool IsCheckRule(Rule r) {
 }
 
 // The record bar of the database pane: control and the text number of its tooltip.
-constexpr ToolTipPair kRecordBarTips[] = {{1070, 10164}, {1071, 10220}, {1072, 10240}, {1073, 10180}, {1076, 10320}, {0, 0}};
+constexpr ToolTipPair kRecordBarTips[] = {{1070, engtext::IDSR_FIRSTRECORD},   {1071, engtext::IDSR_NEXTRECORD},
+                                          {1072, engtext::IDSR_PREVRECORD},    {1073, engtext::IDSR_LASTRECORD},
+                                          {1076, engtext::IDSR_SEARCHRECORDS}, {0, 0}};
 constexpr std::pair<int, int> kRecordBarCommands[] = {
     {1070, kFirstRecord}, {1071, kNextRecord}, {1072, kPrevRecord}, {1073, kLastRecord}, {1076, kTableViewer}};
 
