@@ -25,7 +25,7 @@ COLORREF Ref(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
 
 QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
 
-void ShowErrorBox(DbConSession& session, QWidget* parent, int textNumber) {
+void ShowErrorBox(DbConSession& session, QWidget* parent, dblinktext::Id textNumber) {
   QMessageBox box(QMessageBox::Critical, SessionText(session, dblinktext::IDS_ERROR, QStringLiteral("Error")),
                   SessionText(session, textNumber), QMessageBox::Ok, parent);
   box.exec();

@@ -11,7 +11,7 @@ namespace dblink {
 std::vector<InfoRow> BuildInfoRows(const ConnectionSettings& settings, const std::u16string& kindName,
                                    const std::u16string& connectionString, const std::u16string& tablesShown) {
   std::vector<InfoRow> rows{{dblinktext::IDS_TYPE, kindName}, {dblinktext::IDC_STATIC_CONNECTIONNAME, settings.name}};
-  auto optional = [&rows](int label, const std::u16string& value) {
+  auto optional = [&rows](dblinktext::Id label, const std::u16string& value) {
     if (!value.empty()) rows.push_back({label, value});
   };
   optional(dblinktext::IDS_SERVER, settings.Server);

@@ -163,13 +163,13 @@ CDlg_DbSelect::CDlg_DbSelect(CDbLink_Wizard& wizard) : QWizardPage(nullptr), wiz
   QObject::connect(link_, &QLabel::linkActivated, this, [this] { OnOdbcLinkClick(); });
 }
 
-QString CDlg_DbSelect::T(int number, const QString& fallback) const {
+QString CDlg_DbSelect::T(dblinktext::Id number, const QString& fallback) const {
   return SessionText(wizard_.Session(), number, fallback);
 }
 
 void CDlg_DbSelect::Prepare() {
   const ToolTipEntry tips[] = {{4015, dblinktext::IDS_BROWSEFORFILE}, {0, 0}};
-  CreateDialogToolTips(this, tips, [this](int n) { return T(n).toStdU16String(); });
+  CreateDialogToolTips(this, tips, [this](int n) { return T(dblinktext::Id(n)).toStdU16String(); });
   const QString unavailable = T(dblinktext::IDS_WARNING) + QStringLiteral(": ") + T(dblinktext::IDS_MISSINGDRIVER);
   kinds_->setItemDelegate(new KindDelegate(kinds_, unavailable));
 

@@ -4,6 +4,7 @@
 #include <QWizardPage>
 #include <string>
 
+#include "modules/dblink/services/DbLinkTexts.h"
 #include "modules/dblink/ui/WizardConnection.h"
 
 class QCheckBox;
@@ -63,7 +64,7 @@ class CDlg_DbSelect : public QWizardPage {
   void SavePageToSettings();
   void UpdateCredentialFields();
   void UpdateNextButton();
-  QString T(int number, const QString& fallback = {}) const;
+  QString T(dblinktext::Id number, const QString& fallback = {}) const;
 
   CDbLink_Wizard& wizard_;
   QListWidget* kinds_;

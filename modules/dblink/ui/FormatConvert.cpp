@@ -15,7 +15,7 @@ std::u16string FormatKindName(DbConSession& session, const std::u16string& forma
 
 ui::FormatTexts FormatTextsOf(DbConSession& session) {
   ui::FormatTexts t;
-  auto set = [&session](QString& field, int number) { field = SessionText(session, number, field); };
+  auto set = [&session](QString& field, dblinktext::Id number) { field = SessionText(session, number, field); };
   set(t.kindNone, dblinktext::IDS_NONE);
   set(t.kindNumber, dblinktext::IDS_NUMBER);
   set(t.kindText, dblinktext::IDS_TEXT);

@@ -131,7 +131,7 @@ CDlg_DbTableColumns::CDlg_DbTableColumns(CDbLink_Wizard& wizard) : QWizardPage(n
   QObject::connect(type_, &QComboBox::activated, this, [this] { OnTableTypeChange(); });
 }
 
-QString CDlg_DbTableColumns::T(int number, const QString& fallback) const {
+QString CDlg_DbTableColumns::T(dblinktext::Id number, const QString& fallback) const {
   return SessionText(wizard_.Session(), number, fallback);
 }
 
