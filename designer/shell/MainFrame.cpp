@@ -505,8 +505,12 @@ void CMainFrame::SetLineBreakHelpText(QWidget* control) const {
 }
 
 QString CMainFrame::ChooseGraphicFile(const QString& current, QWidget* disable, QString* fieldPath) {
-  static const std::vector<FilterRow> kRows = {{136, u"*.bmp *.jpg *.png *.gif *.pcx"}, {174, u"*.bmp"}, {474, u"*.jpg"},
-                                               {646, u"*.png"},  {440, u"*.gif"}, {635, u"*.pcx"}};
+  static const std::vector<FilterRow> kRows = {{engtext::IDS_ALLFILES, u"*.bmp *.jpg *.png *.gif *.pcx"},
+                                               {engtext::IDS_BMPFILES, u"*.bmp"},
+                                               {engtext::IDS_JPEGFILES, u"*.jpg"},
+                                               {engtext::IDS_PNGFILES, u"*.png"},
+                                               {engtext::IDS_GIFFILES, u"*.gif"},
+                                               {engtext::IDS_PCXFILES, u"*.pcx"}};
   // the picture types as the dialog takes them: one type a line
   QStringList filters;
   for (const FilterRow& r : kRows) filters << Text(r.text) + " (" + QString::fromStdU16String(r.pattern) + ")";
