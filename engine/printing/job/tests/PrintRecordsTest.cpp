@@ -4,6 +4,9 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +25,7 @@
 #include "platform/ini/Profile.h"
 #include "platform/memory/GlobalMem.h"
 #include "testsupport/FlockHolder.h"
+#include "testsupport/TempFolder.h"
 #include "testsupport/db/ConnectionFile.h"
 #include "testsupport/db/OdbcTestConfig.h"
 #include "testsupport/label/TestPrintFields.h"
@@ -471,4 +475,45 @@ TEST(RecordList, EveryRecordReachesAZplPrinterWithItsOwnName) {
   }
   EXPECT_EQ(label.Db_GetCurRecord(), 0);
   EXPECT_EQ(label.Data().job.quantity, 2);
+}
+
+// The whole stream a records job writes through the ZPL driver to a file port, byte for
+// byte: the job's set-up, then one format a record, each with its record's name.
+TEST(RecordList, TheStreamOfARecordsJobThroughTheZplDriver) {
+  testsupport::TempFolder out;
+  const std::filesystem::path port = out.path() / "records.zpl";
+  printjobtest::ZplSlotJob job(port.string());
+  ASSERT_TRUE(job.setup.opened);
+  CLabel& label = job.Label();
+  label.Record().columns = label.Record().rows = 1;
+  job.Load();
+  ASSERT_EQ(label.GetDefaultPrinterPortEx(label.Record()), 1);
+  RegisterTextFieldTypes();
+  auto* text = new CFldText(&label);
+  text->Text().fontId = 2;
+  text->Text().sizeHeight = 0x4000 | 40;
+  text->AddDataToField(kDataDatabase, CLabelDbValues::kRecordSet, u"", u"name");
+  text->Record().box = RECT{20, 20, 500, 70};
+  label.AddFieldEx(text, 0, 0);
+  auto* fixed = new CFldText(&label);
+  fixed->Text().fontId = 2;
+  fixed->Text().sizeHeight = 0x4000 | 30;
+  fixed->SetFieldContent(u"Fixed", u"");
+  fixed->Record().box = RECT{20, 120, 300, 160};
+  label.AddFieldEx(fixed, 0, 0);
+  OpenEightRecords(label, job.b->folder.path());
+  label.Data().job.lastPrinterOfSet = 1;
+  label.Data().job.quantity = 2;
+
+  EXPECT_EQ(label.PrintJob().PrintMultiDataset(0, 3, nullptr), 1);
+  std::ifstream in(port, std::ios::binary);
+  const std::string stream((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // every record is a job of its own: the job's head, the first with the driver's set-up
+  std::string want;
+  for (int i = 0; i < 8; ++i) {
+    want += "^XA^PON^XZ\r\n^XA^SZ2~TA000\r\n~JSN\r\n^JMA^XZ\r\n";
+    if (i == 0) want += "^XA^MNY^XZ\r\n^XA^CI0^XZ\r\n";
+    want += "^XA^FO13,13^AAN,27,5^FVR" + std::to_string(i) + "^FS\r\n^FO13,73^AAN,18,5^FDFixed^FS\r\n^PQ2,0,0,N^XZ\r\n";
+  }
+  EXPECT_EQ(stream, want);
 }
