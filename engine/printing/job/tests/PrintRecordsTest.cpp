@@ -517,3 +517,38 @@ TEST(RecordList, TheStreamOfARecordsJobThroughTheZplDriver) {
   }
   EXPECT_EQ(stream, want);
 }
+
+// With the print log on, every record's print line names the driver the label prints with.
+TEST(RecordList, ThePrintLogNamesTheDriverOfEveryRecord) {
+  testsupport::TempFolder out;
+  printjobtest::ZplSlotJob job((out.path() / "records.zpl").string());
+  ASSERT_TRUE(job.setup.opened);
+  auto& setup = job.setup.setup.Data();
+  const std::u16string logFile = W((out.path() / "print.log").string());
+  ovn::CopyStringW(setup.LogFile, logFile.c_str(), int(std::size(setup.LogFile)));
+  setup.LogPrint = setup.LogPrinter = 1;
+  CLabel& label = job.Label();
+  label.Record().columns = label.Record().rows = 1;
+  job.Load();
+  ASSERT_EQ(label.GetDefaultPrinterPortEx(label.Record()), 1);
+  RegisterTextFieldTypes();
+  auto* text = new CFldText(&label);
+  text->Text().fontId = 2;
+  text->AddDataToField(kDataDatabase, CLabelDbValues::kRecordSet, u"", u"name");
+  text->Record().box = RECT{20, 20, 500, 70};
+  label.AddFieldEx(text, 0, 0);
+  OpenEightRecords(label, job.b->folder.path());
+  label.Data().job.lastPrinterOfSet = 1;
+  label.Data().job.quantity = 1;
+
+  EXPECT_EQ(label.PrintJob().PrintMultiDataset(0, 3, nullptr), 1);
+  std::ifstream in(out.path() / "print.log", std::ios::binary);
+  int lines = 0, named = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("\"Print\",", 0) != 0) continue;
+    ++lines;
+    if (line.find(",\"DrvZpl.D32\",") != std::string::npos) ++named;
+  }
+  EXPECT_EQ(lines, 8);
+  EXPECT_EQ(named, 8);
+}
