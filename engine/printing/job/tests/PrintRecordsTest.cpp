@@ -439,14 +439,10 @@ TEST(RecordList, AGlobalCounterTakesANewValueEveryRecordWhileTheFileStaysLocked)
   EXPECT_EQ(plat::ini::Get(ini, "Serial", "Value", ""), "N009");
 }
 
-// Every record printed through the ZPL driver on a printer peer, the printer slot naming
-// the driver and the peer's port: a printer-font text takes each record's name from the
-// record set, and the labels arrive in record order over one connection, each with the
-// job's quantity.
-TEST(RecordList, EveryRecordReachesAZplPrinterWithItsOwnName) {
-  testsupport::ZplPrinterPeer printer;
-  printjobtest::ZplSlotJob job(printer.PortName());
-  ASSERT_TRUE(job.setup.opened);
+namespace {
+// The label of a ZPL slot job with a printer-font text of each record's name, over the
+// eight records, printing every record with the quantity given.
+void PrepareRecordNames(printjobtest::ZplSlotJob& job, int quantity) {
   CLabel& label = job.Label();
   label.Record().columns = label.Record().rows = 1;
   job.Load();
@@ -460,7 +456,21 @@ TEST(RecordList, EveryRecordReachesAZplPrinterWithItsOwnName) {
   label.AddFieldEx(text, 0, 0);
   OpenEightRecords(label, job.b->folder.path());
   label.Data().job.lastPrinterOfSet = 1;
-  label.Data().job.quantity = 2;
+  label.Data().job.quantity = quantity;
+}
+}  // namespace
+
+// Every record printed through the ZPL driver on a printer peer, the printer slot naming
+// the driver and the peer's port: a printer-font text takes each record's name from the
+// record set, and the labels arrive in record order over one connection, each with the
+// job's quantity.
+TEST(RecordList, EveryRecordReachesAZplPrinterWithItsOwnName) {
+  testsupport::ZplPrinterPeer printer;
+  printjobtest::ZplSlotJob job(printer.PortName());
+  ASSERT_TRUE(job.setup.opened);
+  CLabel& label = job.Label();
+  PrepareRecordNames(job, 2);
+  if (HasFatalFailure()) return;
 
   EXPECT_EQ(label.PrintJob().PrintMultiDataset(0, 3, nullptr), 1);
   ASSERT_TRUE(printer.WaitForConnectionsEnded(1));
@@ -485,25 +495,14 @@ TEST(RecordList, TheStreamOfARecordsJobThroughTheZplDriver) {
   printjobtest::ZplSlotJob job(port.string());
   ASSERT_TRUE(job.setup.opened);
   CLabel& label = job.Label();
-  label.Record().columns = label.Record().rows = 1;
-  job.Load();
-  ASSERT_EQ(label.GetDefaultPrinterPortEx(label.Record()), 1);
-  RegisterTextFieldTypes();
-  auto* text = new CFldText(&label);
-  text->Text().fontId = 2;
-  text->Text().sizeHeight = 0x4000 | 40;
-  text->AddDataToField(kDataDatabase, CLabelDbValues::kRecordSet, u"", u"name");
-  text->Record().box = RECT{20, 20, 500, 70};
-  label.AddFieldEx(text, 0, 0);
+  PrepareRecordNames(job, 2);
+  if (HasFatalFailure()) return;
   auto* fixed = new CFldText(&label);
   fixed->Text().fontId = 2;
   fixed->Text().sizeHeight = 0x4000 | 30;
   fixed->SetFieldContent(u"Fixed", u"");
   fixed->Record().box = RECT{20, 120, 300, 160};
   label.AddFieldEx(fixed, 0, 0);
-  OpenEightRecords(label, job.b->folder.path());
-  label.Data().job.lastPrinterOfSet = 1;
-  label.Data().job.quantity = 2;
 
   EXPECT_EQ(label.PrintJob().PrintMultiDataset(0, 3, nullptr), 1);
   std::ifstream in(port, std::ios::binary);
@@ -528,18 +527,8 @@ TEST(RecordList, ThePrintLogNamesTheDriverOfEveryRecord) {
   ovn::CopyStringW(setup.LogFile, logFile.c_str(), int(std::size(setup.LogFile)));
   setup.LogPrint = setup.LogPrinter = 1;
   CLabel& label = job.Label();
-  label.Record().columns = label.Record().rows = 1;
-  job.Load();
-  ASSERT_EQ(label.GetDefaultPrinterPortEx(label.Record()), 1);
-  RegisterTextFieldTypes();
-  auto* text = new CFldText(&label);
-  text->Text().fontId = 2;
-  text->AddDataToField(kDataDatabase, CLabelDbValues::kRecordSet, u"", u"name");
-  text->Record().box = RECT{20, 20, 500, 70};
-  label.AddFieldEx(text, 0, 0);
-  OpenEightRecords(label, job.b->folder.path());
-  label.Data().job.lastPrinterOfSet = 1;
-  label.Data().job.quantity = 1;
+  PrepareRecordNames(job, 1);
+  if (HasFatalFailure()) return;
 
   EXPECT_EQ(label.PrintJob().PrintMultiDataset(0, 3, nullptr), 1);
   std::ifstream in(out.path() / "print.log", std::ios::binary);
