@@ -71,13 +71,7 @@ testsupport::GreyImage Around(const testsupport::GreyImage& g, const RECT& box, 
 
 std::string Utf8(std::u16string_view s) { return std::string(s.begin(), s.end()); }
 
-std::string PropertyText(CFldDatamatrix& f) {
-  long length = 0;
-  plat::GlobalHolder block(f.GetFieldDescriptionToText(&length));
-  std::string text(static_cast<const char*>(plat::GlobalLock(block.get())));
-  plat::GlobalUnlock(block.get());
-  return text;
-}
+using testsupport::PropertyText;
 
 }  // namespace
 
