@@ -13,6 +13,7 @@
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/core/hostif/HostCodes.h"
+#include "engine/core/labelif/CountingReasons.h"
 #include "engine/core/setup/SetupBlock.h"
 #include "engine/label/barcode/Ean128.h"
 #include "engine/core/util/WideStrings.h"
@@ -94,11 +95,11 @@ int CPrintLabel::pCheckIfPrinterCanSerial(tagLABEL_NEW* label, CField* field) {
   }
   if (result == 1 && j.printerCounters > 0) {
     const int has = label_->GetPrinterName(nullptr, subcode::PrinterCounters, j.printerCounters);
-    if (has != 0 && has < j.printerCounters) j.serialFlags |= kSerialTooFewCounters;
+    if (has != 0 && has < j.printerCounters) j.serialFlags |= countingreason::TooManyFields;
   }
   if (j.printerCounters > 0 &&
       !(unsigned(label_->GetPrinterName(nullptr, subcode::Capabilities, 0)) & prncap::kPrinterSerial)) {
-    j.serialFlags |= kSerialNoCounters;
+    j.serialFlags |= countingreason::PrinterHasNoAutonumber;
     return 0;
   }
   return result;
@@ -282,7 +283,7 @@ void CPrintLabel::OpenStatusWindow(Pass& pass) {
 void CPrintLabel::PrepareDatabases(Pass& pass) {
   tagPRINT_JOB& j = J();
   pass.link = label_->GetRemoteLink();
-  if (j.hasDatabaseFields && !j.realDbBitmap1 && !(j.serialFlags & kSerialDbBitmap)) {
+  if (j.hasDatabaseFields && !j.realDbBitmap1 && !(j.serialFlags & countingreason::DatabaseField)) {
     label_->RefreshLabel(j.firstPass);
     UpdateDependencies(0);
     j.hasDatabaseFields = 0;
