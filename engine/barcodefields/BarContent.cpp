@@ -5,6 +5,7 @@
 #include "engine/label/barcode/BarTypes.h"
 #include "engine/label/barcode/BarUtils.h"
 #include "engine/core/setup/SetupBlock.h"
+#include "PrinterDrivers/framework/codes/Capabilities.h"
 
 namespace barcontent {
 
@@ -36,7 +37,7 @@ std::u16string PrepareSourceValue(std::u16string_view value, const ValueRules& r
       !r.fieldHasMask && !(r.options & barcheck::kOptNoCheckPosition)) {
     const bool two = r.barType == kMsi && (r.options & barcheck::kOptMsiTwoChecks);
     std::u16string withPlace = out + (two ? u"00" : u"0");
-    const int type = r.barType == kItf14 && !(context.driverCapabilities & 0x2000) ? kInterleaved25 : r.barType;
+    const int type = r.barType == kItf14 && !(context.driverCapabilities & prncap::kItf) ? kInterleaved25 : r.barType;
     if (barcheck::GetChkDigit(type, r.options, withPlace, context)) out = std::move(withPlace);
   }
   return out;

@@ -5,6 +5,7 @@
 #include "engine/label/barcode/BarUtils.h"
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
 #include "platform/text/Codepage.h"
+#include "PrinterDrivers/framework/codes/Capabilities.h"
 
 namespace barcheck {
 
@@ -31,7 +32,7 @@ const char* FaultText(Fault fault) {
 }
 
 int FamilyOf(int barType, unsigned caps) {
-  if (barType == kItf14 && (caps & 0x2000)) return OVBAR_ITF;
+  if (barType == kItf14 && (caps & prncap::kItf)) return OVBAR_ITF;
   if (barType == kAiEan128) barType = kEan128;
   const BarType* t = Find(barType);
   return t ? t->family : -1;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "engine/label/barcode/BarTypes.h"
 #include "engine/label/barcode/SymbolModules.h"
 #include "engine/label/model/FieldRecord.h"
 #include "engine/label/model/Label.h"
@@ -12,6 +13,7 @@
 #include "engine/label/dates/Dates.h"
 #include "platform/WinMath.h"
 #include "platform/text/Codepage.h"
+#include "PrinterDrivers/framework/codes/Capabilities.h"
 
 namespace {
 constexpr int kDriverTextChars = 300;
@@ -68,8 +70,8 @@ void CLabel::ConvertMultiByteToRawUnicode(char16_t* dst, const char* src, int si
 }
 
 int CLabel::CompatibleBarcodeType(int type) {
-  if (type == 115 && !(GetPrinterCapabilites() & 0x2000)) return 102;
-  if (type == 120) return 113;
+  if (type == bartypes::kItf14 && !(GetPrinterCapabilites() & prncap::kItf)) return bartypes::kInterleaved25;
+  if (type == bartypes::kAiEan128) return bartypes::kEan128;
   return type;
 }
 
