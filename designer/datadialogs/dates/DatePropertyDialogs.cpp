@@ -30,18 +30,27 @@ using namespace dates;
 QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
 
 
-// The weekday names (language texts of Monday to Sunday) and month names.
+// The weekday names (language texts of Monday to Sunday) and month names (January to December).
 constexpr const char16_t* kNotWritten = u"The settings file could not be written.";
 constexpr int kWeekdayTexts[] = {engtext::IDS_MONDAY,   engtext::IDS_TUESDAY, engtext::IDS_WEDNESDAY,
                                  engtext::IDS_THURSDAY, engtext::IDS_FRIDAY,  engtext::IDS_SATURDAY,
                                  engtext::IDS_SUNDAY};
 constexpr const char* kWeekdays[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+constexpr int kMonthTexts[] = {engtext::IDS_JANUARY, engtext::IDS_FEBRUARY, engtext::IDS_MARCH,
+                               engtext::IDS_APRIL,   engtext::IDS_MAY,      engtext::IDS_JUNE,
+                               engtext::IDS_JULY,    engtext::IDS_AUGUST,   engtext::IDS_SEPTEMBER,
+                               engtext::IDS_OCTOBER, engtext::IDS_NOVEMBER, engtext::IDS_DECEMBER};
 constexpr const char* kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
                                    "July",    "August",   "September", "October", "November", "December"};
 
+// The language's name, or the English one where the language has none.
+QString NameOf(const DialogHost& host, int textId, const char* english) {
+  const QString text = host.QText(textId);
+  return text.isEmpty() ? QString(english) : text;
+}
+
 QString WeekdayName(const DialogHost& host, int weekday) {
-  const QString text = host.QText(kWeekdayTexts[weekday - 1]);
-  return text.isEmpty() ? QString(kWeekdays[weekday - 1]) : text;
+  return NameOf(host, kWeekdayTexts[weekday - 1], kWeekdays[weekday - 1]);
 }
 
 std::u16string BaseName(const std::u16string& file) {
@@ -134,7 +143,7 @@ CDlgOwnLanguage::CDlgOwnLanguage(bool months, int number, std::u16string alias, 
     QString caption;
     std::u16string key;
     if (months_) {
-      caption = kMonths[row];
+      caption = NameOf(host, kMonthTexts[row], kMonths[row]);
       key = u"Month" + QString::number(row + 1).toStdU16String();
     } else {
       const int weekday = WeekdayOfRow(row, mondayFirst_);

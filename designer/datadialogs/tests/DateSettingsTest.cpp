@@ -220,6 +220,22 @@ TEST(DayCodes, RowsAreLabelledWithTheLanguagesWeekdayNames) {
   EXPECT_EQ(label(3), "Wednesday");
 }
 
+// An own spelling of the months labels its rows with the language's month names.
+TEST(OwnSpellings, MonthRowsAreLabelledWithTheLanguagesMonthNames) {
+  Settings s;
+  ASSERT_TRUE(s.d.LoadTestLanguage({{"IDS_JANUARY", "Januar"}, {"IDS_MARCH", "M\xc3\xa4rz"}, {"IDS_FEBRUARY", ""}}));
+  designer::CDlgOwnLanguage dialog(true, 0, u"", s.file, *s.d.host);
+  auto label = [&dialog](int row) {
+    auto* layout = qobject_cast<QFormLayout*>(dialog.Row(row)->parentWidget()->layout());
+    auto* text = layout ? qobject_cast<QLabel*>(layout->labelForField(dialog.Row(row))) : nullptr;
+    return text ? text->text() : QString();
+  };
+  EXPECT_EQ(label(0), "Januar");
+  EXPECT_EQ(label(1), "February");
+  EXPECT_EQ(label(2), QString::fromUtf8("M\xc3\xa4rz"));
+  EXPECT_EQ(label(11), "December");
+}
+
 TEST(DatePropertyDialogs, OkStaysOpenWhenTheSettingsFileCannotBeWritten) {
   Settings s;
   designer::CDlgDayCode codes(s.file, *s.d.host);
