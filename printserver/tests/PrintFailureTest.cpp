@@ -39,7 +39,7 @@ struct Server {
 void MakeLabel(FramedClient& c, int slot, int barType, const std::string& barData, bool counter = true) {
   ASSERT_EQ(c.Request("CREATELABEL fail.lblu 1 DrvZpl " + std::to_string(slot) + " 800 500 1 1 0 0 0 0"), "1");
   ASSERT_NE(c.Request("ADDNEWFIELD 1 10 20 300 80 T 1 Hello"), "-1");
-  if (counter) ASSERT_NE(c.Request("ADDNEWFIELD 3 10 100 300 160 C 1 N0010"), "-1");
+  if (counter) { ASSERT_NE(c.Request("ADDNEWFIELD 3 10 100 300 160 C 1 N0010"), "-1"); }
   ASSERT_NE(c.Request("ADDNEWFIELD 2 10 200 400 300 B 1 - " + barData), "-1");
   ASSERT_EQ(c.Request("DEFINE1DBARCODE B " + std::to_string(barType) + " 80 2 1 0 0 0 0"), "1");
 }

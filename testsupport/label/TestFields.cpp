@@ -44,7 +44,7 @@ plat::HGLOBAL TestFieldBase::FieldMakeClipFieldData(long* size, plat::HGLOBAL bl
     return nullptr;
   }
   Snapshot s;
-  std::memset(&s, 0, sizeof s);
+  std::memset(static_cast<void*>(&s), 0, sizeof s);
   std::memcpy(&s.record, &Record(), sizeof s.record);
   ovn::CopyStringW(s.content, content.c_str(), 301);
   auto* bytes = static_cast<std::uint8_t*>(plat::GlobalLock(grown));

@@ -12,7 +12,7 @@ struct ZintOptions {
   int option1 = -1;
   int option2 = 0;
   int option3 = 0;
-  std::string primary;  // MaxiCode primary message
+  std::string primary{};  // MaxiCode primary message
 };
 
 struct ZintSymbol {

@@ -163,9 +163,9 @@ TEST_F(WinPrintTest, PageRotationTurnsEveryField) {
         return false;
       };
       EXPECT_GT(Ink(page, Turned(RECT{40, 40, 90, 90}, angle)), 0.97);
-      if (!covered(picture)) EXPECT_LT(Ink(page, picture), 0.01);
+      if (!covered(picture)) { EXPECT_LT(Ink(page, picture), 0.01); }
       EXPECT_GT(Ink(page, Turned(bar, angle)), 0.97);
-      if (!covered(bar)) EXPECT_LT(Ink(page, bar), 0.01);
+      if (!covered(bar)) { EXPECT_LT(Ink(page, bar), 0.01); }
       EXPECT_GT(Ink(page, Turned(text, angle)), 0.03);
       // the barcode lies in its turned box, and reads
       const RECT box = Turned(code, angle);

@@ -193,7 +193,7 @@ TEST_F(ZplDriverTest, AnEmptyJobGetsAFillerLabelAStoppedJobNone) {
     Params(u"");
     ASSERT_EQ(Start(), 1);
     const std::size_t setUp = Stream().size();
-    if (stopped) EXPECT_EQ(Function(subcode::AbortOutput), 1);
+    if (stopped) { EXPECT_EQ(Function(subcode::AbortOutput), 1); }
     label.printer.IO_EndPrintLabel(0);
     const std::string s = Stream();
     if (stopped) {

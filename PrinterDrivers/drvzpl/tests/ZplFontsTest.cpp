@@ -124,7 +124,7 @@ TEST_F(ZplTrueType, SeventeenDownloadsCloseTheList) {
   for (int n = 0; n < 17; ++n) {
     const std::u16string face = u"F" + std::u16string(1, char16_t(u'0' + n / 10)) + char16_t(u'0' + n % 10);
     const std::u16string name = n < 10 ? u"F" + std::u16string(1, char16_t(u'0' + n)) : face;
-    if (n == 16) EXPECT_EQ(Check(u"Swiss 721", 0x1002), 1u);  // 16 downloaded: still open
+    if (n == 16) { EXPECT_EQ(Check(u"Swiss 721", 0x1002), 1u); }  // 16 downloaded: still open
     TrueTypeJob(name, 0);
   }
   EXPECT_EQ(Check(u"Swiss 721", 0x1002), 0u);

@@ -210,7 +210,7 @@ TEST_F(EditingFixture, OkOnAnExistingCounterFieldRunsTheCheckAlsoWithoutAChange)
     ok = c.ok;
     typed = c.typed;
     const bool changed = View().Editing().EditSelectedFieldProperties(counter);
-    if (c.changed) EXPECT_EQ(changed, *c.changed);
+    if (c.changed) { EXPECT_EQ(changed, *c.changed); }
     EXPECT_EQ(infos, c.infos);
   }
   designer::SetCounterCheck({});

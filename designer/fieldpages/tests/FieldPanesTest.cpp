@@ -147,7 +147,7 @@ TEST_F(PaneFixture, ItemsShowKindSourceLockAndPrintingSideBySide) {
     for (int y = x + 1; y < 5; ++y) EXPECT_NE(icons::SourceIcon(x), icons::SourceIcon(y)) << x << " " << y;
   for (int x = 0; x <= 17; ++x)
     for (int y = x + 1; y <= 17; ++y)
-      if (!(x == 5 && y == 6)) EXPECT_NE(icons::KindIcon(x), icons::KindIcon(y)) << x << " " << y;
+      if (!(x == 5 && y == 6)) { EXPECT_NE(icons::KindIcon(x), icons::KindIcon(y)) << x << " " << y; }
 }
 
 TEST_F(PaneFixture, TheStatusListKeepsTheRowsAFieldAsksFor) {

@@ -56,7 +56,9 @@ std::u16string TakeBlockText(plat::HGLOBAL block) {
 
 // The code the data source controls are shown for: fixed data unless the quotation mark
 // or a database column.
-char16_t ShownCode(char16_t code) { return code == kDataOtherFields || code == kDataDatabase ? code : kDataFixed; }
+char16_t ShownCode(char16_t code) {
+  return code == kDataOtherFields || code == kDataDatabase ? code : char16_t(kDataFixed);
+}
 
 }  // namespace
 

@@ -570,7 +570,7 @@ TEST_F(EditFixture, AlignmentOnATurnedViewAlignsTheEdgeTheUserSeesOnTheLeft) {
     EXPECT_EQ(a.bottom == b.bottom, c.sameBottom);
     EXPECT_EQ(a.left + (a.right - a.left + 1) / 2 == b.left + (b.right - b.left + 1) / 2, c.sameHCentre);
     EXPECT_EQ(a.top + (a.bottom - a.top + 1) / 2 == b.top + (b.bottom - b.top + 1) / 2, c.sameVCentre);
-    if (c.turns == 2) EXPECT_EQ(a.right, b.right);
+    if (c.turns == 2) { EXPECT_EQ(a.right, b.right); }
   }
   Label()->Extra().viewRotation = 0;
 }

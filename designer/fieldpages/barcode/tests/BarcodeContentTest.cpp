@@ -308,7 +308,7 @@ TEST(BarcodeContent, AnUnusableDatabaseIsKeptOnlyOnYes) {
       EXPECT_EQ(p.SourceCombo()->currentIndex(), c.code == '#' ? c.entry : 0);
       EXPECT_EQ(Shown(&p, 1573), c.code == '#');
       // the columns of the SQLite table are offered once the connection is open
-      if (!c.asked) EXPECT_TRUE(Offers(p.NameCombo(), "picture"));
+      if (!c.asked) { EXPECT_TRUE(Offers(p.NameCombo(), "picture")); }
       if (c.code == '#' && c.asked) p.NameCombo()->SetText(u"id");
       if (!c.asked) {
         Choose(p.NameCombo(), "id");
@@ -318,7 +318,7 @@ TEST(BarcodeContent, AnUnusableDatabaseIsKeptOnlyOnYes) {
     });
     EXPECT_EQ(field->Bar().dataSource, c.code);
     EXPECT_EQ(field->Bar().databaseNumber, c.code == '#' ? 2 : 0);
-    if (!c.asked) EXPECT_EQ(View(field->Bar().content), u"1");  // the record's id
+    if (!c.asked) { EXPECT_EQ(View(field->Bar().content), u"1"); }  // the record's id
   }
 }
 

@@ -51,6 +51,6 @@ TEST(BarcodeRealDialogs, AdvancedOpensTheSymbologysDialog) {
     });
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(field->Bar().options, c.optionsAfter);
-    if (c.checkDigit >= 0) EXPECT_EQ(field->Bar().includeCheckDigit, c.checkDigit);
+    if (c.checkDigit >= 0) { EXPECT_EQ(field->Bar().includeCheckDigit, c.checkDigit); }
   }
 }

@@ -551,7 +551,7 @@ TEST(TextPage, AnUnreachableServerIsKeptOnlyOnYes) {
         dialogtest::BoxAnswerer answerer(c.answer);
         Choose(p, c.entry);
         EXPECT_EQ(answerer.texts.size(), c.asked ? 1u : 0u);
-        if (c.asked) EXPECT_EQ(answerer.texts[0], f.d.host->QText(engtext::IDS_NODATABASE_SERVER).toStdString());
+        if (c.asked) { EXPECT_EQ(answerer.texts[0], f.d.host->QText(engtext::IDS_NODATABASE_SERVER).toStdString()); }
       }
       EXPECT_EQ(p.SourceCombo()->currentIndex(), c.shown);
       EXPECT_EQ(ui::Control(&p, 1573)->isVisibleTo(&p), c.code == '#');

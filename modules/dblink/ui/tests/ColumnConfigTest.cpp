@@ -82,7 +82,7 @@ TEST_F(Config, DuplicateAliasInAnotherCaseGetsAnUnderscoreAndEmptyIsNoDuplicate)
     EXPECT_TRUE(boxes.texts.empty());
   }
   EXPECT_EQ(settings.columns[2]->Alias, u"");
-  QTest::qWaitFor([&] { return !renamed.empty(); }, 10000);  // posted to the event loop
+  (void)QTest::qWaitFor([&] { return !renamed.empty(); }, 10000);  // posted to the event loop
   ASSERT_FALSE(renamed.empty());
   EXPECT_EQ(renamed.front(), std::make_pair(0, QString("PRODUCT_")));
 }
@@ -129,7 +129,7 @@ TEST_F(Config, FormatEditKeepsOpenWhilePopupRunsAndSetStoresTheBuiltText) {
   editor->Button()->click();
   EXPECT_EQ(endWhileOpen, ui::kEditKeepOpen);
   // The editor's end request and the display update are delivered by the event loop.
-  QTest::qWaitFor([&] { return !c->List()->Editing() && updates >= 1; }, 10000);
+  (void)QTest::qWaitFor([&] { return !c->List()->Editing() && updates >= 1; }, 10000);
   EXPECT_FALSE(c->List()->Editing());
   EXPECT_EQ(settings.columns[0]->Format, u"N%U0.0");
   EXPECT_EQ(c->List()->GetItemText(0, ColumnConfig::kFormat).toStdU16String(),

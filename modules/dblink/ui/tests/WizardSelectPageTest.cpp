@@ -114,7 +114,7 @@ TEST(WizardKinds, StoredKindShowsItsFieldsAndNextOnlyWhenComplete) {
     // never merely disabled.
     EXPECT_FALSE(w.wizard->button(QWizard::FinishButton)->isEnabled());
     EXPECT_FALSE(w.wizard->button(QWizard::BackButton)->isEnabled());
-    if (c.next) EXPECT_TRUE(w.wizard->button(QWizard::NextButton)->isEnabled());
+    if (c.next) { EXPECT_TRUE(w.wizard->button(QWizard::NextButton)->isEnabled()); }
     const int code = std::stoi(c.main.at("DatabaseType"));
     const int row = wizardtest::KindRow(*w.wizard, code);
     if (row < 0)

@@ -254,7 +254,7 @@ TEST(WizardTableRules, ChosenColumnsKeepTheirPlaceAndSettings) {
                         c.stored.end();
       EXPECT_EQ(d->Alias.empty(), !kept);
       EXPECT_EQ(d->Format, kept ? u"" : u"N");
-      if (!kept) EXPECT_EQ(d->NoDecimals, -1);
+      if (!kept) { EXPECT_EQ(d->NoDecimals, -1); }
     }
   }
 }
