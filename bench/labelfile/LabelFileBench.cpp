@@ -96,7 +96,7 @@ struct LabelOfFields {
 
 }  // namespace
 
-// N saves of one kind alone and nothing timed, for a profiler; 2 for an unknown kind.
+// N saves of one kind alone, for a profiler, and the median time of one; 2 for an unknown kind.
 int ProfileOnly(const std::string& kind, int count, const fs::path& dir, const std::string& fields,
                 CSql3Engine& engine) {
   LabelOfFields world(dir);
@@ -104,8 +104,10 @@ int ProfileOnly(const std::string& kind, int count, const fs::path& dir, const s
   for (int i = 0; kind != "layer" && i < (kind == "first" ? count : 1); ++i) labels.push_back(world.NewLabel(true));
   if (kind == "label" && labels[0]->SQLite_MainSaveLabelFile(plat::WideFromPath(dir / "label.lbld").c_str()) != 1)
     return 1;
+  std::vector<double> ms;
   for (int i = 0; i < count; ++i) {
     const std::u16string path = plat::WideFromPath(dir / ("p" + std::to_string(i) + ".lbld"));
+    const auto start = std::chrono::steady_clock::now();
     if (kind == "layer") {
       CDbFileIO f(nullptr, &engine, u"1.01", u"bench", kKey, 0);
       if (!f.CreateEmptyLabelFile(path.c_str()) || !f.OpenLabelFile(path.c_str(), 0, 0) ||
@@ -117,7 +119,9 @@ int ProfileOnly(const std::string& kind, int count, const fs::path& dir, const s
     } else {
       return 2;
     }
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
+  std::printf("%s: %d saves, median %.2f ms\n", kind.c_str(), count, benchutil::Median(ms));
   return 0;
 }
 
