@@ -49,6 +49,8 @@ constexpr int kOpenReadOnly = 0x01;
 constexpr int kOpenReadWrite = 0x02;
 constexpr int kOpenCreate = 0x04;
 constexpr int kOpenExclusive = 0x10;
+// The connection takes no lock of its own on each call (the caller keeps it to one thread at a time).
+constexpr int kOpenNoMutex = 0x8000;
 
 // Destructor value that tells the library to take its own copy of bound data.
 inline BlobDestructor TransientDestructor() { return reinterpret_cast<BlobDestructor>(static_cast<intptr_t>(-1)); }

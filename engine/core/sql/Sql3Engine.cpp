@@ -116,10 +116,11 @@ void CSql3Engine::ClearSqliteFunctionPointers() {
   column_bytes_ = nullptr;
 }
 
-int CSql3Engine::sql3_open(const char* utf8Path, sqlite3** db, int readOnly, int create) {
+int CSql3Engine::sql3_open(const char* utf8Path, sqlite3** db, int readOnly, int create, bool oneThread) {
   if (!open_v2_) return sql3::kError;
   int flags =
       readOnly ? sql3::kOpenReadOnly : (sql3::kOpenReadWrite | sql3::kOpenExclusive | (create ? sql3::kOpenCreate : 0));
+  if (oneThread) flags |= sql3::kOpenNoMutex;
   return open_v2_(utf8Path, db, flags, nullptr);
 }
 

@@ -30,7 +30,9 @@ class CSql3Engine {
   void ClearSqliteFunctionPointers();
   bool IsBound() const { return open_v2_ != nullptr; }
 
-  int sql3_open(const char* utf8Path, sqlite3** db, int readOnly, int create);
+  // `oneThread`: only one thread at a time uses the connection, so the library need not
+  // lock it on every call.
+  int sql3_open(const char* utf8Path, sqlite3** db, int readOnly, int create, bool oneThread = false);
   int sql3_close(sqlite3* db);
   void* sql3_malloc(int bytes);
   void sql3_free(void* p);

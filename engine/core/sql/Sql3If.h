@@ -43,6 +43,9 @@ class CSql3If {
   int SQL3_CloseDatabase();
   bool IsOpen() const { return db_ != nullptr; }
   const std::u16string& DatabasePath() const { return path_; }
+  // Opens to come make connections that one thread at a time uses (a save's own copy):
+  // the library then takes no lock on each call. Set before SQL3_OpenDatabase.
+  void KeepToOneThread() { oneThread_ = true; }
   CSql3Engine* Engine() const { return engine_; }
 
   int SQL3_ExecuteQuery(std::u16string_view statement);
@@ -174,4 +177,5 @@ class CSql3If {
   StringList names_;
   StringList values_;
   int rowCount_ = 0;
+  bool oneThread_ = false;
 };

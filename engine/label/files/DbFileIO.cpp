@@ -144,10 +144,15 @@ int CDbFileIO::SQLiteOpenDatabaseFile(CSql3If& db, const char16_t* path, int rea
 }
 
 int CDbFileIO::OpenLabelFile(const char16_t* path, int readOnly, int create) {
+  return OpenFile(path, readOnly, create, false);
+}
+
+int CDbFileIO::OpenFile(const char16_t* path, int readOnly, int create, bool oneThread) {
   // One file per object: a second open would lose the first.
   if (db_) return 0;
   if (!create && !FileExists(path)) return 0;
   auto db = std::make_unique<CSql3If>();
+  if (oneThread) db->KeepToOneThread();
   if (!SQLiteOpenDatabaseFile(*db, path, readOnly, create)) return 0;
   db_ = std::move(db);
   return 1;
@@ -211,6 +216,7 @@ int CDbFileIO::CreateEmptyFile(const char16_t* path, bool durable) {
   std::filesystem::path target = plat::PathFromWide(path);
   std::filesystem::path tmp = plat::TemporaryPathBeside(target);
   CSql3If db;
+  db.KeepToOneThread();  // this call's own
   std::u16string tmpWide = plat::WideFromPath(tmp);
   int ok = db.SQL3_OpenDatabase(engine_, tmpWide.c_str(), 0, 1, createWithoutKey_ ? u"" : password_.c_str());
   if (ok) ok = WriteWithoutSync(db) && CreateTables(db);
@@ -239,7 +245,8 @@ std::u16string CDbFileIO::BeginWorkingCopy(const char16_t* path, bool fresh) {
 }
 
 int CDbFileIO::OpenWorkingCopy(const std::u16string& copy) {
-  if (!OpenLabelFile(copy.c_str(), 0, 0)) return 0;
+  // the copy is this save's alone until it takes the file's name
+  if (!OpenFile(copy.c_str(), 0, 0, true)) return 0;
   if (WriteWithoutSync(*db_)) return 1;
   CloseLabelFile();
   return 0;
@@ -251,10 +258,12 @@ int CDbFileIO::WriteWithoutSync(CSql3If& db) {
 
 int CDbFileIO::CommitWorkingCopy(const std::u16string& copy, const char16_t* path, int version) {
   CloseLabelFile();
-  int ok = OpenLabelFile(copy.c_str(), 1, 0);
+  const std::filesystem::path tmp = plat::PathFromWide(copy);
+  // the disk takes the bytes while this reader checks them
+  plat::StartWriteOut(tmp);
+  int ok = OpenFile(copy.c_str(), 1, 0, true);
   if (ok) ok = GetNoFileVersions() > version && IsOkLabelFile(0) && IsOkLabelFile(version);
   CloseLabelFile();
-  const std::filesystem::path tmp = plat::PathFromWide(copy);
   // the copy was written without syncing: on disk whole before it takes the name
   if (ok) ok = plat::SyncFile(tmp);
   if (ok) ok = plat::ReplaceFile(tmp, plat::PathFromWide(path));
