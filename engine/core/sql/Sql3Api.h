@@ -31,6 +31,7 @@ using FnReset = int (*)(sqlite3_stmt* stmt);
 using FnClearBindings = int (*)(sqlite3_stmt* stmt);
 using FnBindBlob = int (*)(sqlite3_stmt* stmt, int index, const void* data, int bytes, BlobDestructor destructor);
 using FnBindText = int (*)(sqlite3_stmt* stmt, int index, const char* text, int bytes, BlobDestructor destructor);
+using FnBindInt64 = int (*)(sqlite3_stmt* stmt, int index, Int64 value);
 using FnColumnCount = int (*)(sqlite3_stmt* stmt);
 using FnColumnName = const char* (*)(sqlite3_stmt* stmt, int column);
 using FnColumnText = const unsigned char* (*)(sqlite3_stmt* stmt, int column);

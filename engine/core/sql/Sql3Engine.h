@@ -52,6 +52,9 @@ class CSql3Engine {
   // Unbinds every parameter of a statement; also not among the nineteen (kError without it).
   int sql3_clear_bindings(sqlite3_stmt* stmt);
   bool CanClearBindings() const { return clear_bindings_ != nullptr; }
+  // Binds a whole number; also not among the nineteen (kError without it).
+  int sql3_bind_int64(sqlite3_stmt* stmt, int index, sql3::Int64 value);
+  bool CanBindIntegers() const { return bind_int64_ != nullptr; }
   int sql3_bind_blob(sqlite3_stmt* stmt, int index, const void* data, int bytes, sql3::BlobDestructor destructor);
   int sql3_bind_text(sqlite3_stmt* stmt, int index, const char* text, int bytes, sql3::BlobDestructor destructor);
   int sql3_column_count(sqlite3_stmt* stmt);
@@ -116,6 +119,7 @@ class CSql3Engine {
   sql3::FnFinalize finalize_ = nullptr;
   sql3::FnReset reset_ = nullptr;
   sql3::FnClearBindings clear_bindings_ = nullptr;
+  sql3::FnBindInt64 bind_int64_ = nullptr;
   sql3::FnBindBlob bind_blob_ = nullptr;
   sql3::FnBindText bind_text_ = nullptr;
   sql3::FnColumnCount column_count_ = nullptr;

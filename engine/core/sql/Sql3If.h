@@ -133,6 +133,10 @@ class CSql3If {
     // database object.
     int Run(const std::string_view* texts, std::size_t count);
     int Run(std::initializer_list<std::string_view> texts) { return Run(texts.begin(), texts.size()); }
+    // The same, where `integer[i]` says that parameter i fills a column of integer affinity:
+    // a whole number written as the column would store it (decimal, no sign but "-", no
+    // leading zero) then goes as that number, so the library need not convert the text.
+    int Run(const std::string_view* texts, std::size_t count, const bool* integer);
 
    private:
     bool Prepare();

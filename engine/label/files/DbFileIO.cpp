@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/core/sql/Sql3Engine.h"
@@ -39,21 +41,29 @@ bool ReadWholeNumber(std::u16string_view t, long long* value) {
   return true;
 }
 
-namespace {
-bool Ascii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+bool IsAscii(std::string_view text) {
+  // eight bytes a step: every value of a save passes here
+  const char* p = text.data();
+  std::size_t n = text.size();
+  std::uint64_t high = 0;
+  for (; n >= 8; p += 8, n -= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    high |= word;
+  }
+  for (; n > 0; ++p, --n) high |= static_cast<unsigned char>(*p);
+  return (high & 0x8080808080808080ull) == 0;
 }
-}  // namespace
 
 std::string ValidUtf8(std::string_view text) {
-  return Ascii(text) ? std::string(text) : plat::Utf16ToUtf8(plat::Utf8ToUtf16(text));
+  return IsAscii(text) ? std::string(text) : plat::Utf16ToUtf8(plat::Utf8ToUtf16(text));
 }
 
 bool QueryUtf8(CSql3If& db, const std::string& statement, Utf8Rows& rows) {
   rows = Utf8Rows{};
   if (!db.SQL3_ExecuteUtf8(statement, &rows.values, &rows.columns)) return false;
   for (std::string& value : rows.values)
-    if (!Ascii(value)) value = ValidUtf8(value);
+    if (!IsAscii(value)) value = ValidUtf8(value);
   rows.count = rows.columns > 0 ? static_cast<int>(rows.values.size() / static_cast<std::size_t>(rows.columns)) : 0;
   return true;
 }
