@@ -8,6 +8,8 @@
 // its save command and opened into a new label, against the same file-layer save and open;
 // and a new label's first save, which also gives its fields their first save ids. The
 // label's own share of a save, the property text it hands the file layer, is timed apart.
+// With arguments `label N`, `first N` or `layer N` it runs only N saves of that kind (a save
+// through the label, a new label's first save, the file layer's), for profilers.
 #include <stdlib.h>
 
 #include <chrono>
@@ -94,7 +96,36 @@ struct LabelOfFields {
 
 }  // namespace
 
-int main() {
+// N saves of one kind alone, for a profiler, and the median time of one; 2 for an unknown kind.
+int ProfileOnly(const std::string& kind, int count, const fs::path& dir, const std::string& fields,
+                CSql3Engine& engine) {
+  LabelOfFields world(dir);
+  std::vector<std::unique_ptr<CLabel>> labels;
+  for (int i = 0; kind != "layer" && i < (kind == "first" ? count : 1); ++i) labels.push_back(world.NewLabel(true));
+  if (kind == "label" && labels[0]->SQLite_MainSaveLabelFile(plat::WideFromPath(dir / "label.lbld").c_str()) != 1)
+    return 1;
+  std::vector<double> ms;
+  for (int i = 0; i < count; ++i) {
+    const std::u16string path = plat::WideFromPath(dir / ("p" + std::to_string(i) + ".lbld"));
+    const auto start = std::chrono::steady_clock::now();
+    if (kind == "layer") {
+      CDbFileIO f(nullptr, &engine, u"1.01", u"bench", kKey, 0);
+      if (!f.CreateEmptyLabelFile(path.c_str()) || !f.OpenLabelFile(path.c_str(), 0, 0) ||
+          !f.SaveLabel(0, kFormat, fields.c_str(), 0))
+        return 1;
+      f.CloseLabelFile();
+    } else if (kind == "label" || kind == "first") {
+      if (labels[kind == "first" ? i : 0]->SQLite_MainSaveLabelFile(path.c_str()) != 1) return 1;
+    } else {
+      return 2;
+    }
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::printf("%s: %d saves, median %.2f ms\n", kind.c_str(), count, benchutil::Median(ms));
+  return 0;
+}
+
+int main(int argc, char** argv) {
   CSql3Engine engine;
   if (!engine.SQL3_OpenDatabaseEngine(CSql3Engine::DefaultLibraryPath().c_str(), 1)) {
     std::fprintf(stderr, "SQLite library not found\n");
@@ -104,6 +135,13 @@ int main() {
   if (!mkdtemp(templ.data())) return 1;
   fs::path dir = templ;
   const std::string fields = Fields();
+  if (argc == 3) {
+    const int result = ProfileOnly(argv[1], std::atoi(argv[2]), dir, fields, engine);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    if (result == 2) std::fprintf(stderr, "usage: LabelFileBench [label|first|layer N]\n");
+    return result;
+  }
   int round = 0;
 
   CDbFileIO io(nullptr, &engine, u"1.01", u"bench", kKey, 0);

@@ -466,3 +466,34 @@ TEST(FieldRoundTrip, LinearSymbologiesSurviveEveryFormInAFreshProcess) {
 }
 
 
+
+// A label of a thousand text fields, each with a name, content and place of its own, saved
+// as a new SQLite file, opened into a new label, saved over the file again from there and
+// opened once more: every field each time as the first label had it, first save ids too.
+TEST(FieldRoundTrip, AThousandTextFieldsSurviveSavingAndOpening) {
+  constexpr int kFields = 1000;
+  testsupport::TempFolder dir;
+  const std::u16string path = plat::WideFromPath(dir / "thousand.lbld");
+  std::string original;
+  {
+    Rig r;
+    ASSERT_TRUE(r.loaded);
+    for (int i = 0; i < kFields; ++i) {
+      const std::string n = std::to_string(i);
+      Add(r.Label(), 1, RECT{10 + i % 50, 20 + i / 50, 310 + i % 50, 60 + i / 50},
+          plat::Utf8ToUtf16("Content " + n + (i % 7 ? "" : " \xc3\xa9'\"")).c_str(), {{"NAME", "\"Field" + n + "\""}});
+      if (testing::Test::HasFatalFailure()) return;
+    }
+    ASSERT_EQ(r.Label().SQLite_MainSaveLabelFile(path.c_str()), 1);
+    original = r.Properties();
+  }
+  ASSERT_NE(original.find("ORGAUTOID=1000\r\n"), std::string::npos) << "the fields got their first save ids";
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "opened from the new file" : "opened after saving over it");
+    Rig r;
+    ASSERT_TRUE(r.loaded);
+    ASSERT_EQ(r.Label().SQLite_MainOpenLabelFile(path.c_str()), 1);
+    ExpectSameFields(original, r.Properties());
+    if (round == 0) ASSERT_EQ(r.Label().SQLite_MainSaveLabelFile(path.c_str()), 1);
+  }
+}

@@ -129,6 +129,13 @@ bool SyncFile(const std::filesystem::path& path) {
   return ::close(fd) == 0 && ok;
 }
 
+void StartWriteOut(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  ::close(fd);
+}
+
 std::string CurrentUserName() {
   struct passwd pw {};
   struct passwd* found = nullptr;

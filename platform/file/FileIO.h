@@ -27,6 +27,9 @@ bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path&
 bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
 // Flushes a file's bytes to disk (a file written without syncing, before it takes a name).
 bool SyncFile(const std::filesystem::path& path);
+// Starts writing a file's changed bytes to disk and returns at once, so that the disk works
+// while the caller goes on; only SyncFile makes them durable.
+void StartWriteOut(const std::filesystem::path& path);
 
 // The login name of the user who runs the process (empty when none is known).
 std::string CurrentUserName();

@@ -31,6 +31,7 @@ using FnReset = int (*)(sqlite3_stmt* stmt);
 using FnClearBindings = int (*)(sqlite3_stmt* stmt);
 using FnBindBlob = int (*)(sqlite3_stmt* stmt, int index, const void* data, int bytes, BlobDestructor destructor);
 using FnBindText = int (*)(sqlite3_stmt* stmt, int index, const char* text, int bytes, BlobDestructor destructor);
+using FnBindInt64 = int (*)(sqlite3_stmt* stmt, int index, Int64 value);
 using FnColumnCount = int (*)(sqlite3_stmt* stmt);
 using FnColumnName = const char* (*)(sqlite3_stmt* stmt, int column);
 using FnColumnText = const unsigned char* (*)(sqlite3_stmt* stmt, int column);
@@ -49,6 +50,8 @@ constexpr int kOpenReadOnly = 0x01;
 constexpr int kOpenReadWrite = 0x02;
 constexpr int kOpenCreate = 0x04;
 constexpr int kOpenExclusive = 0x10;
+// The connection takes no lock of its own on each call (the caller keeps it to one thread at a time).
+constexpr int kOpenNoMutex = 0x8000;
 
 // Destructor value that tells the library to take its own copy of bound data.
 inline BlobDestructor TransientDestructor() { return reinterpret_cast<BlobDestructor>(static_cast<intptr_t>(-1)); }

@@ -57,6 +57,7 @@ int CSql3Engine::SQL3_OpenDatabaseEngine(const char16_t* libraryPath, int keepLo
   finalize_ = module_->Get<sql3::FnFinalize>("sqlite3_finalize");
   reset_ = module_->Get<sql3::FnReset>("sqlite3_reset");
   clear_bindings_ = module_->Get<sql3::FnClearBindings>("sqlite3_clear_bindings");
+  bind_int64_ = module_->Get<sql3::FnBindInt64>("sqlite3_bind_int64");
   bind_blob_ = module_->Get<sql3::FnBindBlob>("sqlite3_bind_blob");
   bind_text_ = module_->Get<sql3::FnBindText>("sqlite3_bind_text");
   column_count_ = module_->Get<sql3::FnColumnCount>("sqlite3_column_count");
@@ -108,6 +109,7 @@ void CSql3Engine::ClearSqliteFunctionPointers() {
   finalize_ = nullptr;
   reset_ = nullptr;
   clear_bindings_ = nullptr;
+  bind_int64_ = nullptr;
   bind_blob_ = nullptr;
   bind_text_ = nullptr;
   column_count_ = nullptr;
@@ -116,10 +118,11 @@ void CSql3Engine::ClearSqliteFunctionPointers() {
   column_bytes_ = nullptr;
 }
 
-int CSql3Engine::sql3_open(const char* utf8Path, sqlite3** db, int readOnly, int create) {
+int CSql3Engine::sql3_open(const char* utf8Path, sqlite3** db, int readOnly, int create, bool oneThread) {
   if (!open_v2_) return sql3::kError;
   int flags =
       readOnly ? sql3::kOpenReadOnly : (sql3::kOpenReadWrite | sql3::kOpenExclusive | (create ? sql3::kOpenCreate : 0));
+  if (oneThread) flags |= sql3::kOpenNoMutex;
   return open_v2_(utf8Path, db, flags, nullptr);
 }
 
@@ -167,6 +170,10 @@ int CSql3Engine::sql3_reset(sqlite3_stmt* stmt) { return reset_ ? reset_(stmt) :
 
 int CSql3Engine::sql3_clear_bindings(sqlite3_stmt* stmt) {
   return clear_bindings_ ? clear_bindings_(stmt) : sql3::kError;
+}
+
+int CSql3Engine::sql3_bind_int64(sqlite3_stmt* stmt, int index, sql3::Int64 value) {
+  return bind_int64_ ? bind_int64_(stmt, index, value) : sql3::kError;
 }
 
 int CSql3Engine::sql3_bind_blob(sqlite3_stmt* stmt, int index, const void* data, int bytes,

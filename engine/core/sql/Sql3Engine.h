@@ -30,7 +30,9 @@ class CSql3Engine {
   void ClearSqliteFunctionPointers();
   bool IsBound() const { return open_v2_ != nullptr; }
 
-  int sql3_open(const char* utf8Path, sqlite3** db, int readOnly, int create);
+  // `oneThread`: only one thread at a time uses the connection, so the library need not
+  // lock it on every call.
+  int sql3_open(const char* utf8Path, sqlite3** db, int readOnly, int create, bool oneThread = false);
   int sql3_close(sqlite3* db);
   void* sql3_malloc(int bytes);
   void sql3_free(void* p);
@@ -50,6 +52,9 @@ class CSql3Engine {
   // Unbinds every parameter of a statement; also not among the nineteen (kError without it).
   int sql3_clear_bindings(sqlite3_stmt* stmt);
   bool CanClearBindings() const { return clear_bindings_ != nullptr; }
+  // Binds a whole number; also not among the nineteen (kError without it).
+  int sql3_bind_int64(sqlite3_stmt* stmt, int index, sql3::Int64 value);
+  bool CanBindIntegers() const { return bind_int64_ != nullptr; }
   int sql3_bind_blob(sqlite3_stmt* stmt, int index, const void* data, int bytes, sql3::BlobDestructor destructor);
   int sql3_bind_text(sqlite3_stmt* stmt, int index, const char* text, int bytes, sql3::BlobDestructor destructor);
   int sql3_column_count(sqlite3_stmt* stmt);
@@ -114,6 +119,7 @@ class CSql3Engine {
   sql3::FnFinalize finalize_ = nullptr;
   sql3::FnReset reset_ = nullptr;
   sql3::FnClearBindings clear_bindings_ = nullptr;
+  sql3::FnBindInt64 bind_int64_ = nullptr;
   sql3::FnBindBlob bind_blob_ = nullptr;
   sql3::FnBindText bind_text_ = nullptr;
   sql3::FnColumnCount column_count_ = nullptr;

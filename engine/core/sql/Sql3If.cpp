@@ -64,7 +64,7 @@ int CSql3If::SQL3_OpenDatabase(CSql3Engine* engine, const char16_t* path, int re
 }
 
 int CSql3If::OpenHandle(const std::string& utf8Path, int readOnly, int create) {
-  int rc = engine_->sql3_open(utf8Path.c_str(), &db_, readOnly, create);
+  int rc = engine_->sql3_open(utf8Path.c_str(), &db_, readOnly, create, oneThread_);
   if (rc == sql3::kOk) return 1;
   lastErrorCode_ = rc;
   lastError_ = Cut("Can't open database: " + utf8Path + ". Error = " + (db_ ? engine_->sql3_errmsg(db_) : "") + "\n",
@@ -213,7 +213,26 @@ bool CSql3If::Repeated::Prepare() {
   return false;
 }
 
-int CSql3If::Repeated::Run(const std::string_view* texts, std::size_t count) {
+namespace {
+// A whole number in the form the library would store from the text: an optional "-", no
+// leading zero, at most 18 digits (no overflow).
+bool PlainInteger(std::string_view t, sql3::Int64* value) {
+  const bool minus = !t.empty() && t.front() == '-';
+  if (minus) t.remove_prefix(1);
+  if (t.empty() || t.size() > 18 || (t.front() == '0' && (t.size() > 1 || minus))) return false;
+  sql3::Int64 n = 0;
+  for (char c : t) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + (c - '0');
+  }
+  *value = minus ? -n : n;
+  return true;
+}
+}  // namespace
+
+int CSql3If::Repeated::Run(const std::string_view* texts, std::size_t count) { return Run(texts, count, nullptr); }
+
+int CSql3If::Repeated::Run(const std::string_view* texts, std::size_t count, const bool* integer) {
   if (!stmt_ && !Prepare()) return 0;
   CSql3Engine& engine = *db_.engine_;
   int rc = sql3::kOk;
@@ -221,8 +240,14 @@ int CSql3If::Repeated::Run(const std::string_view* texts, std::size_t count) {
   // The library reads the caller's texts in place when it can unbind them before this
   // returns (no parameter is left pointing at a freed text); else it copies each one.
   const bool inPlace = engine.CanClearBindings();
+  if (!engine.CanBindIntegers()) integer = nullptr;
   for (std::size_t i = 0; i < count && rc == sql3::kOk; ++i) {
     const std::string_view text = texts[i];
+    sql3::Int64 number = 0;
+    if (integer && integer[i] && PlainInteger(text, &number)) {
+      rc = engine.sql3_bind_int64(stmt_, ++index, number);
+      continue;
+    }
     rc = engine.sql3_bind_text(stmt_, ++index, text.empty() ? "" : text.data(), static_cast<int>(text.size()),
                                inPlace ? sql3::StaticDestructor() : sql3::TransientDestructor());
   }

@@ -43,6 +43,9 @@ class CSql3If {
   int SQL3_CloseDatabase();
   bool IsOpen() const { return db_ != nullptr; }
   const std::u16string& DatabasePath() const { return path_; }
+  // Opens to come make connections that one thread at a time uses (a save's own copy):
+  // the library then takes no lock on each call. Set before SQL3_OpenDatabase.
+  void KeepToOneThread() { oneThread_ = true; }
   CSql3Engine* Engine() const { return engine_; }
 
   int SQL3_ExecuteQuery(std::u16string_view statement);
@@ -130,6 +133,10 @@ class CSql3If {
     // database object.
     int Run(const std::string_view* texts, std::size_t count);
     int Run(std::initializer_list<std::string_view> texts) { return Run(texts.begin(), texts.size()); }
+    // The same, where `integer[i]` says that parameter i fills a column of integer affinity:
+    // a whole number written as the column would store it (decimal, no sign but "-", no
+    // leading zero) then goes as that number, so the library need not convert the text.
+    int Run(const std::string_view* texts, std::size_t count, const bool* integer);
 
    private:
     bool Prepare();
@@ -174,4 +181,5 @@ class CSql3If {
   StringList names_;
   StringList values_;
   int rowCount_ = 0;
+  bool oneThread_ = false;
 };

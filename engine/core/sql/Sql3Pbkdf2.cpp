@@ -63,13 +63,16 @@ void CompressPortable(Sha1State& s, const Block& block) {
 // The processor's SHA instructions: four rounds each, the message schedule in registers.
 // Lanes hold words highest first, as the instructions take them.
 #define OVN_SHA_TARGET __attribute__((target("sha,sse4.1,ssse3")))
+// The rounds' steps always inline: called, each one would take its lane through memory
+// (large units, as batched builds make, leave them out of line otherwise).
+#define OVN_SHA_STEP OVN_SHA_TARGET inline __attribute__((always_inline))
 
 struct ShaLane {
   __m128i abcd, e0, e1, m[4], abcdSaved, eSaved;
 };
 
 template <int G>
-OVN_SHA_TARGET inline void ShaGroup(ShaLane& l) {
+OVN_SHA_STEP void ShaGroup(ShaLane& l) {
   __m128i& now = G % 2 == 0 ? l.e0 : l.e1;
   __m128i& other = G % 2 == 0 ? l.e1 : l.e0;
   if constexpr (G == 0)
@@ -83,7 +86,7 @@ OVN_SHA_TARGET inline void ShaGroup(ShaLane& l) {
   if constexpr (G >= 2 && G <= 17) l.m[(G + 2) % 4] = _mm_xor_si128(l.m[(G + 2) % 4], l.m[G % 4]);
 }
 
-OVN_SHA_TARGET inline void ShaLoad(ShaLane& l, const Sha1State& s, const Block& block) {
+OVN_SHA_STEP void ShaLoad(ShaLane& l, const Sha1State& s, const Block& block) {
   l.abcd = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data())), 0x1B);
   l.e0 = _mm_set_epi32(static_cast<int>(s[4]), 0, 0, 0);
   l.abcdSaved = l.abcd;
@@ -92,7 +95,7 @@ OVN_SHA_TARGET inline void ShaLoad(ShaLane& l, const Sha1State& s, const Block& 
     l.m[i] = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block.data() + 4 * i)), 0x1B);
 }
 
-OVN_SHA_TARGET inline void ShaStore(ShaLane& l, Sha1State& s) {
+OVN_SHA_STEP void ShaStore(ShaLane& l, Sha1State& s) {
   l.e0 = _mm_sha1nexte_epu32(l.e0, l.eSaved);
   l.abcd = _mm_add_epi32(l.abcd, l.abcdSaved);
   _mm_storeu_si128(reinterpret_cast<__m128i*>(s.data()), _mm_shuffle_epi32(l.abcd, 0x1B));
@@ -100,14 +103,14 @@ OVN_SHA_TARGET inline void ShaStore(ShaLane& l, Sha1State& s) {
 }
 
 template <int... G>
-OVN_SHA_TARGET inline void ShaRounds(ShaLane& l, std::integer_sequence<int, G...>) {
+OVN_SHA_STEP void ShaRounds(ShaLane& l, std::integer_sequence<int, G...>) {
   (ShaGroup<G>(l), ...);
 }
 
 // Two lanes side by side: each instruction waits on its own lane's last one, so the
 // other lane's fill the gaps.
 template <int... G>
-OVN_SHA_TARGET inline void ShaRounds(ShaLane& a, ShaLane& b, std::integer_sequence<int, G...>) {
+OVN_SHA_STEP void ShaRounds(ShaLane& a, ShaLane& b, std::integer_sequence<int, G...>) {
   ((ShaGroup<G>(a), ShaGroup<G>(b)), ...);
 }
 
@@ -127,6 +130,64 @@ OVN_SHA_TARGET void CompressSha2(Sha1State& s1, const Block& b1, Sha1State& s2, 
   ShaStore(l2, s2);
 }
 
+// The rounds of PBKDF2 past the first, for two output blocks at once, kept in registers:
+// an inner digest is the outer compression's message as it stands (its words, the end
+// mark and the bit length of key block and digest), so no state goes through memory
+// between the compressions. `u` holds U1 of each block on entry; the sums come back.
+struct ShaDigest {
+  __m128i abcd, e;  // e in the highest lane, the others zero
+};
+
+OVN_SHA_STEP ShaDigest ShaDigestOf(const Sha1State& s) {
+  return {_mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data())), 0x1B),
+          _mm_set_epi32(static_cast<int>(s[4]), 0, 0, 0)};
+}
+
+OVN_SHA_STEP void ShaStoreDigest(const ShaDigest& d, Sha1State& s) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(s.data()), _mm_shuffle_epi32(d.abcd, 0x1B));
+  s[4] = static_cast<std::uint32_t>(_mm_extract_epi32(d.e, 3));
+}
+
+// A compression from a prepared HMAC state of a one-digest message.
+OVN_SHA_STEP void ShaStartDigestBlock(ShaLane& l, const ShaDigest& start, const ShaDigest& message) {
+  l.abcd = l.abcdSaved = start.abcd;
+  l.e0 = l.eSaved = start.e;
+  l.m[0] = message.abcd;
+  l.m[1] = _mm_or_si128(message.e, _mm_set_epi32(0, static_cast<int>(0x80000000u), 0, 0));
+  l.m[2] = _mm_setzero_si128();
+  l.m[3] = _mm_set_epi32(0, 0, 0, (kBlockBytes + kDigestBytes) * 8);
+}
+
+OVN_SHA_STEP ShaDigest ShaEnd(ShaLane& l) {
+  return {_mm_add_epi32(l.abcd, l.abcdSaved), _mm_sha1nexte_epu32(l.e0, l.eSaved)};
+}
+
+OVN_SHA_TARGET void ShaRoundsTwo(const Sha1State& innerState, const Sha1State& outerState, int rounds, Sha1State& u1,
+                                 Sha1State& sum1, Sha1State& u2, Sha1State& sum2) {
+  const ShaDigest inner = ShaDigestOf(innerState), outer = ShaDigestOf(outerState);
+  ShaDigest d1 = ShaDigestOf(u1), d2 = ShaDigestOf(u2);
+  ShaDigest s1 = d1, s2 = d2;
+  ShaLane l1, l2;
+  for (int r = 1; r < rounds; ++r) {
+    ShaStartDigestBlock(l1, inner, d1);
+    ShaStartDigestBlock(l2, inner, d2);
+    ShaRounds(l1, l2, std::make_integer_sequence<int, 20>());
+    d1 = ShaEnd(l1);
+    d2 = ShaEnd(l2);
+    ShaStartDigestBlock(l1, outer, d1);
+    ShaStartDigestBlock(l2, outer, d2);
+    ShaRounds(l1, l2, std::make_integer_sequence<int, 20>());
+    d1 = ShaEnd(l1);
+    d2 = ShaEnd(l2);
+    s1 = {_mm_xor_si128(s1.abcd, d1.abcd), _mm_xor_si128(s1.e, d1.e)};
+    s2 = {_mm_xor_si128(s2.abcd, d2.abcd), _mm_xor_si128(s2.e, d2.e)};
+  }
+  ShaStoreDigest(d1, u1);
+  ShaStoreDigest(d2, u2);
+  ShaStoreDigest(s1, sum1);
+  ShaStoreDigest(s2, sum2);
+}
+
 bool HasShaInstructions() {
   unsigned a = 0, b = 0, c = 0, d = 0;
   if (!__get_cpuid(1, &a, &b, &c, &d)) return false;
@@ -144,15 +205,22 @@ void Compress2Portable(Sha1State& s1, const Block& b1, Sha1State& s2, const Bloc
   CompressPortable(s2, b2);
 }
 
+// The rounds of two output blocks past their first (see RunRounds), when done otherwise
+// than by two compressions at a time.
+using Rounds2Function = void (*)(const Sha1State& inner, const Sha1State& outer, int rounds, Sha1State& u1,
+                                 Sha1State& sum1, Sha1State& u2, Sha1State& sum2);
+
 struct Compressors {
   CompressFunction one;
   Compress2Function two;
+  Rounds2Function rounds2 = nullptr;
 };
 
 const Compressors& Compress() {
 #if defined(__x86_64__)
-  static const Compressors chosen = HasShaInstructions() ? Compressors{&CompressSha, &CompressSha2}
-                                                         : Compressors{&CompressPortable, &Compress2Portable};
+  static const Compressors chosen = HasShaInstructions()
+                                        ? Compressors{&CompressSha, &CompressSha2, &ShaRoundsTwo}
+                                        : Compressors{&CompressPortable, &Compress2Portable};
 #else
   static const Compressors chosen{&CompressPortable, &Compress2Portable};
 #endif
@@ -224,6 +292,10 @@ struct Chain {
 };
 
 void RunRounds(const Compressors& compress, const Sha1State& inner, const Sha1State& outer, int rounds, Chain* a, Chain* b) {
+  if (b && compress.rounds2) {
+    compress.rounds2(inner, outer, rounds, a->u, a->sum, b->u, b->sum);
+    return;
+  }
   a->sum = a->u;
   if (b) b->sum = b->u;
   for (int r = 1; r < rounds; ++r) {

@@ -41,19 +41,34 @@ struct BodyLine {
   std::string_view value;
 };
 
-std::vector<BodyLine> SplitBody(std::string_view body) {
+// Where the line from `at` ends: its first CR or LF, whichever comes first. Short lines
+// are read byte by byte; the rest of a long one (a picture's bytes) with memchr.
+std::size_t LineEnd(std::string_view body, std::size_t at) {
+  constexpr std::size_t kShort = 48;
+  const std::size_t stop = std::min(body.size(), at + kShort);
+  for (; at < stop; ++at)
+    if (IsLineEnd(body[at])) return at;
+  if (at == body.size()) return at;
+  std::size_t end = std::min(body.find('\n', at), body.size());
+  if (const void* cr = std::memchr(body.data() + at, '\r', end - at))
+    end = static_cast<std::size_t>(static_cast<const char*>(cr) - body.data());
+  return end;
+}
+
+// `expected`: about how many lines the body has (room is made for them at once).
+std::vector<BodyLine> SplitBody(std::string_view body, std::size_t expected) {
   std::vector<BodyLine> lines;
+  lines.reserve(expected);
   std::size_t i = 0;
   while (i < body.size()) {
     while (i < body.size() && IsBlank(body[i])) ++i;
     if (i >= body.size()) break;
-    // the line ends at its first CR or LF, whichever comes first
-    std::size_t end = std::min(body.find('\n', i), body.size());
-    if (const void* cr = std::memchr(body.data() + i, '\r', end - i))
-      end = static_cast<std::size_t>(static_cast<const char*>(cr) - body.data());
-    std::string_view line = body.substr(i, end - i);
-    std::size_t eq = line.find('=');
-    if (eq != std::string_view::npos) lines.push_back({line.substr(0, eq), line.substr(eq + 1)});
+    // the name: up to the first "=" of the line
+    const std::size_t start = i;
+    while (i < body.size() && body[i] != '=' && !IsLineEnd(body[i])) ++i;
+    if (i == body.size() || body[i] != '=') continue;  // no "=": the line carries no property
+    const std::size_t end = LineEnd(body, i + 1);
+    lines.push_back({body.substr(start, i - start), body.substr(i + 1, end - i - 1)});
     i = end;
   }
   return lines;
@@ -70,6 +85,25 @@ const std::vector<std::string>& CommonNames() {
     return list;
   }();
   return names;
+}
+
+// The common column a line's name fills, or -1: the names are sorted by their length, so
+// that a line meets only the few names as long as its own.
+int CommonColumnOf(std::string_view name) {
+  using Bucket = std::vector<std::pair<std::string_view, int>>;
+  static const std::vector<Bucket> byLength = [] {
+    std::vector<Bucket> buckets;
+    const auto& names = CommonNames();
+    for (std::size_t c = 0; c < names.size(); ++c) {
+      if (names[c].size() >= buckets.size()) buckets.resize(names[c].size() + 1);
+      buckets[names[c].size()].emplace_back(names[c], static_cast<int>(c));
+    }
+    return buckets;
+  }();
+  if (name.size() >= byLength.size()) return -1;
+  for (const auto& [common, column] : byLength[name.size()])
+    if (common == name) return column;
+  return -1;
 }
 
 // One field block of the property text: its type, its property lines, per common column
@@ -104,15 +138,14 @@ std::vector<FieldBlock> SplitFieldBlocks(std::string_view t, bool* broken) {
     i = close + 3;
     std::string_view type = t.substr(typeStart, typeEnd - typeStart);
     if (type.size() >= kMaxTypeName) continue;
-    FieldBlock block{type, SplitBody(t.substr(open + 1, close - open - 1)), std::vector<int>(names.size(), -1), {}};
+    FieldBlock block{type, SplitBody(t.substr(open + 1, close - open - 1), blocks.empty() ? 16 : blocks.back().lines.size()),
+                     std::vector<int>(names.size(), -1), {}};
     block.commonLine.assign(block.lines.size(), false);
     for (std::size_t l = 0; l < block.lines.size(); ++l)
-      for (std::size_t c = 0; c < names.size(); ++c)
-        if (block.lines[l].name == names[c]) {
-          if (block.common[c] < 0) block.common[c] = static_cast<int>(l);
-          block.commonLine[l] = true;
-          break;
-        }
+      if (const int c = CommonColumnOf(block.lines[l].name); c >= 0) {
+        if (block.common[c] < 0) block.common[c] = static_cast<int>(l);
+        block.commonLine[l] = true;
+      }
     blocks.push_back(std::move(block));
   }
   return blocks;
@@ -143,17 +176,22 @@ void FreeBlocks(const std::vector<FieldBlock>& blocks) {
 // tables' last pages, encrypted again for every statement).
 class RowBatch {
  public:
-  RowBatch(CSql3If& db, std::string head, std::size_t columns)
+  // `integer`: per column, whether the table gives it integer affinity (whole numbers then
+  // go to the library as numbers; none when empty).
+  RowBatch(CSql3If& db, std::string head, std::size_t columns, const std::vector<bool>& integer = {})
       : db_(db),
         head_(std::move(head)),
         columns_(columns),
-        batchRows_(std::clamp<std::size_t>(kMaxParameters / columns, 1, kRowsPerInsert)) {}
+        batchRows_(std::clamp<std::size_t>(kMaxParameters / columns, 1, kRowsPerInsert)),
+        integer_(new bool[columns * batchRows_]()) {
+    for (std::size_t p = 0; integer.size() == columns && p < columns * batchRows_; ++p) integer_[p] = integer[p % columns];
+  }
   // One row's texts (`columns` of them); the texts need only last for the call. False
   // when a full batch failed.
   bool Add(const std::string_view* texts) {
     for (std::size_t c = 0; c < columns_; ++c) {
       std::string_view t = texts[c];
-      if (!Ascii(t)) t = owned_.emplace_back(dbfile::ValidUtf8(t));
+      if (!dbfile::IsAscii(t)) t = owned_.emplace_back(dbfile::ValidUtf8(t));
       else if (!lasting_) t = owned_.emplace_back(t);
       values_.push_back(t);
     }
@@ -167,10 +205,11 @@ class RowBatch {
     bool ok = true;
     if (rows == batchRows_) {
       if (!full_) full_ = std::make_unique<CSql3If::Repeated>(db_, Statement(batchRows_));
-      ok = full_->Run(values_.data(), values_.size());
+      ok = full_->Run(values_.data(), values_.size(), integer_.get());
     } else if (rows > 0) {
       if (!single_) single_ = std::make_unique<CSql3If::Repeated>(db_, Statement(1));
-      for (std::size_t r = 0; r < rows && ok; ++r) ok = single_->Run(values_.data() + r * columns_, columns_);
+      for (std::size_t r = 0; r < rows && ok; ++r)
+        ok = single_->Run(values_.data() + r * columns_, columns_, integer_.get());
     }
     values_.clear();
     owned_.clear();
@@ -178,9 +217,6 @@ class RowBatch {
   }
 
  private:
-  static bool Ascii(std::string_view t) {
-    return std::all_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  }
   std::string Statement(std::size_t rows) const {
     std::string row = "(?";
     for (std::size_t c = 1; c < columns_; ++c) row += ", ?";
@@ -197,7 +233,24 @@ class RowBatch {
   std::vector<std::string_view> values_;
   std::deque<std::string> owned_;  // copies the views point into: a deque never moves them
   std::unique_ptr<CSql3If::Repeated> full_, single_;
+  std::unique_ptr<bool[]> integer_;  // per parameter of a full batch, row after row
 };
+
+// Per column of `names`, whether the table declares it of integer affinity (a type that
+// holds "INT"); all false when the table's columns cannot be read.
+std::vector<bool> IntegerColumns(CSql3If& db, const std::string& table, const std::vector<std::string_view>& names) {
+  std::vector<bool> integer(names.size(), false);
+  dbfile::Utf8Rows rows;
+  if (!dbfile::QueryUtf8(db, "PRAGMA table_info(" + table + ");", rows) || rows.columns < 3) return integer;
+  for (int r = 0; r < rows.count; ++r) {
+    std::string type = rows.at(r, 2);
+    std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::toupper(c); });
+    if (type.find("INT") == std::string::npos) continue;
+    for (std::size_t n = 0; n < names.size(); ++n)
+      if (EqualsNoCase(names[n], rows.at(r, 1))) integer[n] = true;
+  }
+  return integer;
+}
 
 constexpr std::size_t kNoColumn = static_cast<std::size_t>(-1);
 
@@ -282,6 +335,11 @@ bool InsertFieldRows(CSql3If& db, int physical, const std::vector<FieldBlock>& b
   std::vector<std::string_view> values;
   const std::string version = std::to_string(physical);
   const std::size_t orgColumn = CommonIndex(u"ORGAUTOID");
+  // the table's own column types, as a file of another writer may declare them otherwise
+  std::vector<std::string> names{"LABELVERSION", "TYPE"};
+  for (const auto& column : columns) names.push_back(Utf8(column.name));
+  const std::vector<bool> integer = IntegerColumns(db, table, std::vector<std::string_view>(names.begin(), names.end()));
+  std::vector<bool> batchInteger;
   for (std::size_t b = 0; b < blocks.size(); ++b) {
     const FieldBlock& block = blocks[b];
     filled.assign(columns.size(), false);
@@ -292,7 +350,10 @@ bool InsertFieldRows(CSql3If& db, int physical, const std::vector<FieldBlock>& b
       for (std::size_t c = 0; c < columns.size(); ++c)
         if (filled[c]) head += ", " + Utf8(Id(columns[c].name));
       const std::size_t count = 2 + static_cast<std::size_t>(std::count(filled.begin(), filled.end(), true));
-      next = std::make_unique<RowBatch>(db, head + ")", count);
+      batchInteger.assign(integer.begin(), integer.begin() + 2);
+      for (std::size_t c = 0; c < columns.size(); ++c)
+        if (filled[c]) batchInteger.push_back(integer[2 + c]);
+      next = std::make_unique<RowBatch>(db, head + ")", count, batchInteger);
       next->TextsLast();  // views into the property text and `version`
     }
     // rows keep block order: the batch of other columns runs first
@@ -440,18 +501,23 @@ int CDbFileIO::SaveFields(int physical, const char* text, int keepExisting, cons
   }
 
   int result = broken ? 0 : 1;
+  const std::string extraTable = Utf8(Id(u"FIELDSEXTRA"));
   RowBatch extra(*db_,
-                 "INSERT OR FAIL INTO " + Utf8(Id(u"FIELDSEXTRA")) + " (" + Utf8(Id(u"FIELDAUTOID")) + ", " +
+                 "INSERT OR FAIL INTO " + extraTable + " (" + Utf8(Id(u"FIELDAUTOID")) + ", " +
                      Utf8(Id(u"FIELDPROPERTY")) + ", " + Utf8(Id(u"FIELDVALUE")) + ")",
-                 3);
+                 3, IntegerColumns(*db_, extraTable, {"FIELDAUTOID", "FIELDPROPERTY", "FIELDVALUE"}));
+  // the rows' texts are views into the property text, the owners and the references
+  std::vector<std::string> owners(blocks.size());
+  std::deque<std::string> references;
+  extra.TextsLast();
   for (std::size_t f = 0; f < blocks.size(); ++f) {
     const FieldBlock& block = blocks[f];
     const long long autoId = autoIds[f];
-    const std::string owner = std::to_string(autoId);
+    const std::string& owner = owners[f] = std::to_string(autoId);
     for (std::size_t l = 0; l < block.lines.size(); ++l) {
       const BodyLine& line = block.lines[l];
       if (line.name.size() >= kMaxExtraName || block.commonLine[l]) continue;
-      std::string reference;
+      std::string_view reference;
       if (IsBlockLine(line)) {
         std::string kind;
         std::uint32_t count = 0;
@@ -470,10 +536,9 @@ int CDbFileIO::SaveFields(int physical, const char* text, int keepExisting, cons
           result = 0;
           continue;
         }
-        reference = "<" + kind + "," + std::to_string(count) + ">";
+        reference = references.emplace_back("<" + kind + "," + std::to_string(count) + ">");
       }
-      const std::string_view row[] = {owner, line.name,
-                                      reference.empty() ? line.value : std::string_view(reference)};
+      const std::string_view row[] = {owner, line.name, reference.empty() ? line.value : reference};
       if (!extra.Add(row)) result = 0;
     }
   }

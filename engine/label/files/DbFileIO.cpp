@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/core/sql/Sql3Engine.h"
@@ -39,21 +41,29 @@ bool ReadWholeNumber(std::u16string_view t, long long* value) {
   return true;
 }
 
-namespace {
-bool Ascii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+bool IsAscii(std::string_view text) {
+  // eight bytes a step: every value of a save passes here
+  const char* p = text.data();
+  std::size_t n = text.size();
+  std::uint64_t high = 0;
+  for (; n >= 8; p += 8, n -= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    high |= word;
+  }
+  for (; n > 0; ++p, --n) high |= static_cast<unsigned char>(*p);
+  return (high & 0x8080808080808080ull) == 0;
 }
-}  // namespace
 
 std::string ValidUtf8(std::string_view text) {
-  return Ascii(text) ? std::string(text) : plat::Utf16ToUtf8(plat::Utf8ToUtf16(text));
+  return IsAscii(text) ? std::string(text) : plat::Utf16ToUtf8(plat::Utf8ToUtf16(text));
 }
 
 bool QueryUtf8(CSql3If& db, const std::string& statement, Utf8Rows& rows) {
   rows = Utf8Rows{};
   if (!db.SQL3_ExecuteUtf8(statement, &rows.values, &rows.columns)) return false;
   for (std::string& value : rows.values)
-    if (!Ascii(value)) value = ValidUtf8(value);
+    if (!IsAscii(value)) value = ValidUtf8(value);
   rows.count = rows.columns > 0 ? static_cast<int>(rows.values.size() / static_cast<std::size_t>(rows.columns)) : 0;
   return true;
 }
@@ -144,10 +154,15 @@ int CDbFileIO::SQLiteOpenDatabaseFile(CSql3If& db, const char16_t* path, int rea
 }
 
 int CDbFileIO::OpenLabelFile(const char16_t* path, int readOnly, int create) {
+  return OpenFile(path, readOnly, create, false);
+}
+
+int CDbFileIO::OpenFile(const char16_t* path, int readOnly, int create, bool oneThread) {
   // One file per object: a second open would lose the first.
   if (db_) return 0;
   if (!create && !FileExists(path)) return 0;
   auto db = std::make_unique<CSql3If>();
+  if (oneThread) db->KeepToOneThread();
   if (!SQLiteOpenDatabaseFile(*db, path, readOnly, create)) return 0;
   db_ = std::move(db);
   return 1;
@@ -211,6 +226,7 @@ int CDbFileIO::CreateEmptyFile(const char16_t* path, bool durable) {
   std::filesystem::path target = plat::PathFromWide(path);
   std::filesystem::path tmp = plat::TemporaryPathBeside(target);
   CSql3If db;
+  db.KeepToOneThread();  // this call's own
   std::u16string tmpWide = plat::WideFromPath(tmp);
   int ok = db.SQL3_OpenDatabase(engine_, tmpWide.c_str(), 0, 1, createWithoutKey_ ? u"" : password_.c_str());
   if (ok) ok = WriteWithoutSync(db) && CreateTables(db);
@@ -239,7 +255,8 @@ std::u16string CDbFileIO::BeginWorkingCopy(const char16_t* path, bool fresh) {
 }
 
 int CDbFileIO::OpenWorkingCopy(const std::u16string& copy) {
-  if (!OpenLabelFile(copy.c_str(), 0, 0)) return 0;
+  // the copy is this save's alone until it takes the file's name
+  if (!OpenFile(copy.c_str(), 0, 0, true)) return 0;
   if (WriteWithoutSync(*db_)) return 1;
   CloseLabelFile();
   return 0;
@@ -251,10 +268,12 @@ int CDbFileIO::WriteWithoutSync(CSql3If& db) {
 
 int CDbFileIO::CommitWorkingCopy(const std::u16string& copy, const char16_t* path, int version) {
   CloseLabelFile();
-  int ok = OpenLabelFile(copy.c_str(), 1, 0);
+  const std::filesystem::path tmp = plat::PathFromWide(copy);
+  // the disk takes the bytes while this reader checks them
+  plat::StartWriteOut(tmp);
+  int ok = OpenFile(copy.c_str(), 1, 0, true);
   if (ok) ok = GetNoFileVersions() > version && IsOkLabelFile(0) && IsOkLabelFile(version);
   CloseLabelFile();
-  const std::filesystem::path tmp = plat::PathFromWide(copy);
   // the copy was written without syncing: on disk whole before it takes the name
   if (ok) ok = plat::SyncFile(tmp);
   if (ok) ok = plat::ReplaceFile(tmp, plat::PathFromWide(path));

@@ -114,6 +114,8 @@ class CDbFileIO {
 
  private:
   int SQLiteOpenDatabaseFile(CSql3If& db, const char16_t* path, int readOnly, int create);
+  // OpenLabelFile; a `oneThread` connection is used by one thread at a time (a save's copy).
+  int OpenFile(const char16_t* path, int readOnly, int create, bool oneThread);
   int GetPhysicalVersion(int logical);
   std::vector<long long> PhysicalVersions();
   int LocalDeleteLabelVersion(int physical, bool label, bool fields);

@@ -43,6 +43,8 @@ inline bool Query(CSql3If& db, std::u16string_view statement, Rows& rows) {
 // property text and the library share. Texts come out as the wide form would give them:
 // bytes that are no UTF-8 become U+FFFD.
 std::string ValidUtf8(std::string_view text);
+// Whether every byte is below 0x80 (then the text is valid UTF-8 as it stands).
+bool IsAscii(std::string_view text);
 
 using Utf8Rows = RowsOf<std::string>;
 bool QueryUtf8(CSql3If& db, const std::string& statement, Utf8Rows& rows);

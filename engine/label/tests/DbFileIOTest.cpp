@@ -298,6 +298,38 @@ TEST_F(DbFileIOTest, ValuesOfAnyLengthAndAnyCharactersAreStoredAsValues) {
   EXPECT_EQ(Cipher(path, "PRAGMA integrity_check;"), "ok");
 }
 
+// Numbers in integer columns are stored as the tool stores the same texts given to the
+// same columns: whole numbers as integers, anything else as the column's affinity makes
+// it. Enough fields for full batches of rows and the single rows after them.
+TEST_F(DbFileIOTest, NumbersAreStoredAsTheToolStoresTheirTexts) {
+  const std::string values[] = {"12",  "-3",   "0",    "-0",  "007", "1.5", "abc", " 4",
+                                "4 ",  "+5",   "1e3",  "",    "-",   "999999999999999999",
+                                "9999999999999999999", "-999999999999999999", "0x10"};
+  constexpr int kFields = 250;
+  std::string fields, literals;
+  for (int i = 0; i < kFields; ++i) {
+    const std::string& v = values[i % std::size(values)];
+    fields += "  FIELD(TEXT)\r\n  {\r\n    FIELDNUMBER=" + std::to_string(i) + "\r\n    XPOS=" + v +
+              "\r\n    CONTENT=" + v + "\r\n  }\r\n";
+    literals += std::string(literals.empty() ? "" : ", ") + "('" + v + "', '" + v + "')";
+  }
+  auto path = dir_ / "numbers.lbld";
+  auto io = Saved(path, fields);
+  io->CloseLabelFile();
+  const std::string stored = Cipher(
+      path, "SELECT typeof(F.XPOS) || ':' || quote(F.XPOS) || ' ' || typeof(E.FIELDAUTOID) || ' ' || "
+            "typeof(E.FIELDVALUE) || ':' || quote(E.FIELDVALUE) FROM FIELDS F JOIN FIELDSEXTRA E ON "
+            "E.FIELDAUTOID = F.AUTOID WHERE E.FIELDPROPERTY = 'CONTENT' ORDER BY F.AUTOID;");
+  auto reference = dir_ / "reference.db";
+  const std::string expected = sqltest::Sqlite3(
+      reference, "CREATE TABLE T (XPOS INTEGER NOT NULL DEFAULT 0, V TEXT NOT NULL DEFAULT ''); INSERT INTO T VALUES " +
+                     literals +
+                     "; SELECT typeof(XPOS) || ':' || quote(XPOS) || ' integer ' || typeof(V) || ':' || quote(V) "
+                     "FROM T ORDER BY rowid;");
+  EXPECT_EQ(std::count(stored.begin(), stored.end(), '\n'), kFields - 1);
+  EXPECT_EQ(stored + "\n", expected);
+}
+
 TEST_F(DbFileIOTest, ManyFieldsWithDifferentLinesKeepTheirOrderAndRowsAcrossSaves) {
   auto path = dir_ / "many.lbld";
   // More fields than one statement takes, some without COMMENT or DRIVERID line, and a

@@ -26,6 +26,23 @@ class Sql3IfTest : public testing::Test {
 };
 }  // namespace
 
+// A connection kept to one thread at a time (no lock of the library's own per call) writes
+// what the tool reads, and may pass from one thread to another between uses.
+TEST_F(Sql3IfTest, AConnectionKeptToOneThreadWritesWhatTheToolReads) {
+  auto path = dir_ / "one-thread.db";
+  CSql3If db;
+  db.KeepToOneThread();
+  ASSERT_EQ(db.SQL3_OpenDatabase(engine_.get(), W(path).c_str(), 0, 1, u"k"), 1);
+  ASSERT_EQ(db.SQL3_ExecuteQuery(u"CREATE TABLE t(a);"), 1);
+  std::thread other([&] {
+    CSql3If::Repeated insert(db, "INSERT INTO t VALUES (?);");
+    for (const char* a : {"x", "y"}) EXPECT_EQ(insert.Run({a}), 1);
+  });
+  other.join();
+  ASSERT_EQ(db.SQL3_CloseDatabase(), 1);
+  EXPECT_EQ(sqltest::Sqlcipher(path, "k", "SELECT a FROM t ORDER BY a;"), "x\ny\n");
+}
+
 // Rows written with a key read back in the sqlcipher tool after the key pragma, and
 // neither without it nor through the layer with another key.
 TEST_F(Sql3IfTest, KeyedDatabaseReadsBackInSqlcipherOnlyWithTheKey) {
