@@ -56,40 +56,6 @@ set(ORVANE_UNITY_SKIP
   PrinterDrivers/framework/Ports.cpp
   PrinterDrivers/framework/SockHubEntries.cpp
   PrinterDrivers/framework/portrec/PortRecOpen.cpp
-  designer/datadialogs/FormulaDialogs.cpp
-  designer/datadialogs/RecordContentsDialog.cpp
-  designer/datadialogs/database/DatabasePane.cpp
-  designer/datadialogs/database/DbMessageBox.cpp
-  designer/datadialogs/database/InternalDB.cpp
-  designer/datadialogs/database/TableViewer.cpp
-  designer/datadialogs/dates/DatePropertyDialogs.cpp
-  designer/datadialogs/dates/DateSettingsPages.cpp
-  designer/datadialogs/dates/DatesDialog.cpp
-  designer/datadialogs/hibc/HibcEdits.cpp
-  designer/datadialogs/hibc/HibcPageWidgets.cpp
-  designer/datadialogs/hibc/HibcPages.cpp
-  designer/fieldpages/barcode/BarcodePageApply.cpp
-  designer/fieldpages/barcode/BarcodePageContent.cpp
-  designer/fieldpages/barcode/BarcodePageMenu.cpp
-  designer/fieldpages/content/MultiLinePage.cpp
-  designer/fieldpages/font/FontPage.cpp
-  designer/fieldpages/media/RfidPage.cpp
-  designer/fieldpages/twod/maxicodablock/MaxiCodePage.cpp
-  designer/labeldialogs/LabelPropertiesPage.cpp
-  designer/labeldialogs/LabelSizePage.cpp
-  designer/labeldialogs/PrinterConfigDialog.cpp
-  designer/labeldialogs/PrinterParamPage.cpp
-  designer/labeldialogs/PrinterSelectPage.cpp
-  designer/labeldialogs/PrinterSetupPage.cpp
-  designer/labeldialogs/RotationDialog.cpp
-  designer/labeldialogs/SaveFormatDialog.cpp
-  designer/labeldialogs/SelectColorDialog.cpp
-  designer/labeldialogs/print/PrintSetupDialog.cpp
-  designer/shell/DesignerFileDialog.cpp
-  designer/shell/DesignerUtils.cpp
-  designer/shell/LabelDocument.cpp
-  designer/shell/LabelImage.cpp
-  designer/shell/WindowList.cpp
   engine/barcodefields/Fld1DBarDraw.cpp
   engine/barcodefields/Fld1DBarPrint.cpp
   engine/barcodefields/FldCodablockDraw.cpp

@@ -20,6 +20,7 @@
 #include "platform/ini/Profile.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/sheet/OvnSheet.h"
+#include "ui/QtText.h"
 
 namespace designer {
 namespace {
@@ -27,14 +28,14 @@ namespace {
 using ui::Named;
 using namespace dates;
 
-QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
+using ui::Q;
 
 
 // The weekday names (language texts of Monday to Sunday) and month names.
 constexpr const char16_t* kNotWritten = u"The settings file could not be written.";
 constexpr int kWeekdayTexts[] = {9021, 9022, 9023, 9024, 9025, 9026, 9027};
 constexpr const char* kWeekdays[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
-constexpr const char* kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+constexpr const char* kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
                                    "July",    "August",   "September", "October", "November", "December"};
 
 QString WeekdayName(const DialogHost& host, int weekday) {
@@ -132,7 +133,7 @@ CDlgOwnLanguage::CDlgOwnLanguage(bool months, int number, std::u16string alias, 
     QString caption;
     std::u16string key;
     if (months_) {
-      caption = kMonths[row];
+      caption = kMonthNames[row];
       key = u"Month" + QString::number(row + 1).toStdU16String();
     } else {
       const int weekday = WeekdayOfRow(row, mondayFirst_);

@@ -29,6 +29,7 @@
 #include "platform/file/FileIO.h"
 #include "platform/ini/Profile.h"
 #include "ui/sheet/ControlIds.h"
+#include "ui/QtText.h"
 
 namespace designer::print {
 
@@ -85,7 +86,7 @@ constexpr int kIntervalTexts[] = {232, 889, 568, 893};
 constexpr int kMonthTexts[] = {473, 397, 547, 142, 553, 480, 479, 145, 768, 606, 601, 333};
 constexpr int kWeekdayTexts[] = {799, 567, 827, 888, 822, 433, 757};
 
-QString Q(const char16_t* s) { return QString::fromStdU16String(s); }
+using ui::Q;
 
 template <std::size_t N>
 void Store(char16_t (&out)[N], const QString& text) {
