@@ -43,19 +43,7 @@ set(ORVANE_UNITY_SKIP
   platform/serial/SerialPort.cpp
   # each defines a file-local name (or overload of one) that another source of its
   # library also defines
-  PrinterDrivers/drvautonics/RingFunctions.cpp
-  PrinterDrivers/drvautonics/RingHumanReadable.cpp
-  PrinterDrivers/drvautonics/RingShapes.cpp
   PrinterDrivers/drvlm1/Lm1Link.cpp
-  PrinterDrivers/drvwindows/WinJob.cpp
-  PrinterDrivers/drvzpl/ZplFields.cpp
-  PrinterDrivers/drvzpl/ZplJob.cpp
-  PrinterDrivers/drvzpl/ZplMetrics.cpp
-  PrinterDrivers/drvzpl/ZplParamsPage.cpp
-  PrinterDrivers/drvzpl/ZplSymbols2D.cpp
-  PrinterDrivers/framework/Ports.cpp
-  PrinterDrivers/framework/SockHubEntries.cpp
-  PrinterDrivers/framework/portrec/PortRecOpen.cpp
   engine/barcodefields/Fld1DBarDraw.cpp
   engine/barcodefields/Fld1DBarPrint.cpp
   engine/barcodefields/FldCodablockDraw.cpp
