@@ -124,18 +124,6 @@ set(ORVANE_UNITY_SKIP
   engine/remote/RequestsLabelFiles.cpp
   engine/remote/RequestsLabelProps.cpp
   engine/remote/RequestsTextFieldProps.cpp
-  modules/barcode/1DBarDll/DataBarEnc/DbExpanded.cpp
-  modules/barcode/1DBarDll/DataBarEnc/DbOmni.cpp
-  modules/barcode/2DBarDll/QuickRespEnc/Model1Tables.cpp
-  modules/barcode/BarcodeEngine/Exports.cpp
-  modules/dblink/kinds/DbTypeLookup.cpp
-  modules/dblink/settings/ConnectionSettings.cpp
-  modules/dblink/ui/ColumnConfig.cpp
-  modules/dblink/ui/DbSelectPage.cpp
-  modules/dsbridge/core/SqlText.cpp
-  modules/dsbridge/lang/Language.cpp
-  modules/dsbridge/ui/ColumnPropertyPage.cpp
-  modules/langstrings/LangEnum.cpp
   platform/memory/GlobalMem.cpp
   platform/trace/Clock.cpp
   platform/trace/Trace.cpp
