@@ -124,12 +124,6 @@ set(ORVANE_UNITY_SKIP
   engine/remote/RequestsLabelFiles.cpp
   engine/remote/RequestsLabelProps.cpp
   engine/remote/RequestsTextFieldProps.cpp
-  platform/memory/GlobalMem.cpp
-  platform/trace/Clock.cpp
-  platform/trace/Trace.cpp
   testsupport/barcode/ZbarDecoder.cpp
   testsupport/barcode/ZxingDecoder.cpp
-  ui/list/ListImages.cpp
-  ui/sheet/OvnSheet.cpp
-  ui/sink/WidgetSinks.cpp
 )
