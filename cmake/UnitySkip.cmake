@@ -44,20 +44,6 @@ set(ORVANE_UNITY_SKIP
   # each defines a file-local name (or overload of one) that another source of its
   # library also defines
   PrinterDrivers/drvlm1/Lm1Link.cpp
-  engine/barcodefields/Fld1DBarDraw.cpp
-  engine/barcodefields/Fld1DBarPrint.cpp
-  engine/barcodefields/FldCodablockDraw.cpp
-  engine/barcodefields/FldCodablockFile.cpp
-  engine/barcodefields/FldCodablockSource.cpp
-  engine/barcodefields/FldDatamatrix.cpp
-  engine/barcodefields/FldDatamatrixDraw.cpp
-  engine/barcodefields/FldMaxiCode.cpp
-  engine/barcodefields/FldMaxiCodeDraw.cpp
-  engine/barcodefields/FldMaxiCodeFile.cpp
-  engine/barcodefields/FldPDF417.cpp
-  engine/barcodefields/FldPDF417Draw.cpp
-  engine/barcodefields/FldQRCode.cpp
-  engine/barcodefields/FldQRCodeDraw.cpp
   engine/core/hostif/GuiIf.cpp
   engine/fields/FldGraphicLoad.cpp
   engine/fields/FldGraphicOutput.cpp
