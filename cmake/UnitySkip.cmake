@@ -45,34 +45,6 @@ set(ORVANE_UNITY_SKIP
   # library also defines
   PrinterDrivers/drvlm1/Lm1Link.cpp
   engine/core/hostif/GuiIf.cpp
-  engine/fields/FldGraphicLoad.cpp
-  engine/fields/FldGraphicOutput.cpp
-  engine/fields/FldMagStripeFile.cpp
-  engine/fields/FldMagStripePrint.cpp
-  engine/fields/FldMultiLineText.cpp
-  engine/fields/FldMultiLineTextFile.cpp
-  engine/fields/FldMultiLineTextPrint.cpp
-  engine/fields/FldMultiLineTextPrintBitmap.cpp
-  engine/fields/FldMultiLineTextProp.cpp
-  engine/fields/FldMultiLineTextSource.cpp
-  engine/fields/FldRfidFile.cpp
-  engine/fields/FldRfidPrint.cpp
-  engine/fields/FldRfidProp.cpp
-  engine/fields/FldRtfText.cpp
-  engine/fields/FldRtfTextFile.cpp
-  engine/fields/FldRtfTextPrint.cpp
-  engine/fields/FldRtfTextProp.cpp
-  engine/fields/FldSingleLineText.cpp
-  engine/fields/FldSingleLineTextEdit.cpp
-  engine/fields/FldSingleLineTextOutput.cpp
-  engine/fields/FldSingleLineTextSizing.cpp
-  engine/fields/FldTextSerial.cpp
-  engine/fields/MultiLineLayoutDraw.cpp
-  engine/fields/MultiLineLayoutField.cpp
-  engine/fields/ShapeOutput.cpp
-  engine/fields/ShapeRecord.cpp
-  engine/fields/TextFieldFontCommon.cpp
-  engine/fields/TextProp.cpp
   engine/label/barcode/BarCheck.cpp
   engine/label/barcode/Ean128.cpp
   engine/label/barcode/Ean128Table.cpp
