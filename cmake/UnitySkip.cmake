@@ -45,33 +45,6 @@ set(ORVANE_UNITY_SKIP
   # library also defines
   PrinterDrivers/drvlm1/Lm1Link.cpp
   engine/core/hostif/GuiIf.cpp
-  engine/label/barcode/BarCheck.cpp
-  engine/label/barcode/Ean128.cpp
-  engine/label/barcode/Ean128Table.cpp
-  engine/label/barcode/HibcFormat.cpp
-  engine/label/barcode/SymbolMaxiCode.cpp
-  engine/label/barcode/SymbolQRCode.cpp
-  engine/label/content/Depend.cpp
-  engine/label/content/FieldFormatFromOther.cpp
-  engine/label/content/FormulaFile.cpp
-  engine/label/content/FormulaNumbers.cpp
-  engine/label/content/LabelRefresh.cpp
-  engine/label/content/LabelVariable.cpp
-  engine/label/dates/DatesSettings.cpp
-  engine/label/drawing/FieldDrawColors.cpp
-  engine/label/drawing/FieldIndicators.cpp
-  engine/label/drawing/FieldTextRuns.cpp
-  engine/label/drawing/LabelDraw.cpp
-  engine/label/drawing/LabelTextMeasure.cpp
-  engine/label/files/LabelFormatText.cpp
-  engine/label/files/LabelPropAccess.cpp
-  engine/label/files/LabelSqliteOpen.cpp
-  engine/label/model/FieldList.cpp
-  engine/label/model/LabelMultiUp.cpp
-  engine/label/printer/FieldPrintFont.cpp
-  engine/label/printer/LabelBarcode.cpp
-  engine/label/printer/LabelPrinter.cpp
-  engine/label/printer/PrinterBinding.cpp
   engine/printing/stores/Passwords.cpp
   engine/printing/stores/PrinterConfig.cpp
   engine/remote/NamedPipe.cpp
