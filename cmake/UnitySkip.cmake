@@ -45,16 +45,6 @@ set(ORVANE_UNITY_SKIP
   # library also defines
   PrinterDrivers/drvlm1/Lm1Link.cpp
   engine/core/hostif/GuiIf.cpp
-  engine/printing/stores/Passwords.cpp
-  engine/printing/stores/PrinterConfig.cpp
-  engine/remote/NamedPipe.cpp
-  engine/remote/RequestsCounters.cpp
-  engine/remote/RequestsDatamatrix.cpp
-  engine/remote/RequestsFieldEditing.cpp
-  engine/remote/RequestsFieldQueries.cpp
-  engine/remote/RequestsLabelFiles.cpp
-  engine/remote/RequestsLabelProps.cpp
-  engine/remote/RequestsTextFieldProps.cpp
   testsupport/barcode/ZbarDecoder.cpp
   testsupport/barcode/ZxingDecoder.cpp
 )
