@@ -14,6 +14,7 @@
 #include "PrinterDrivers/framework/DriverFrame.h"
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "PrinterDrivers/shared/DriverOutput.h"
+#include "platform/gdi/Owned.h"
 
 struct ComPort;
 struct PRNIO_DRIVERPARAMS;
@@ -117,7 +118,7 @@ struct RingState {
   // port: the framework's port record in the session, or the direct serial line
   std::string portName;
   std::string servicePort;  // the port the service panel sends to
-  void* patternBitmap = nullptr;  // the screen preview's pattern (sub-codes 53 and 54)
+  plat::gdi::OwnedBitmap patternBitmap;  // the screen preview's pattern (sub-codes 53 and 54)
   bool directSerial = false, lastJobDirectSerial = false, portOpen = false;
   int serialIndex = 0;
   unsigned lineSettings = 0;

@@ -10,6 +10,7 @@
 #include "PrinterDrivers/drvautonics/RingHumanReadable.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 #include "platform/text/Codepage.h"
 
 namespace {
@@ -105,20 +106,16 @@ HFONT MakeFont(RingState& z, int fontAndSize, int widthCode, int heightCode, int
   return CreateFontIndirectW(&lf);
 }
 
-// A device context to measure in: the caller's, else one of the screen's.
+// A device context to measure in: the caller's, else one of the screen's made for it.
 class MeasuringDc {
  public:
-  explicit MeasuringDc(HDC given) : dc_(given ? given : CreateCompatibleDC(nullptr)), own_(!given) {}
-  ~MeasuringDc() {
-    if (own_ && dc_) DeleteDC(dc_);
-  }
-  MeasuringDc(const MeasuringDc&) = delete;
-  MeasuringDc& operator=(const MeasuringDc&) = delete;
+  explicit MeasuringDc(HDC given)
+      : made_(given ? nullptr : CreateCompatibleDC(nullptr)), dc_(given ? given : made_.get()) {}
   HDC get() const { return dc_; }
 
  private:
+  plat::gdi::OwnedDC made_;
   HDC dc_;
-  bool own_;
 };
 
 SIZE Extent(HDC dc, const std::u16string& text) {
@@ -191,9 +188,9 @@ PrnWord RingFieldCharStep(PRNIO_SESSION* s, const PrnWord* a) {
     return 1;
   }
   MeasuringDc dc(FromPrnWord<std::remove_pointer_t<HDC>>(a[0]));
-  HFONT font = trueType ? MakeFont(z, int(a[1]), kWidthBase + 1, kHeightBase + 1, 0, 0, true)
-                        : MakeFont(z, id, widthCode, heightCode, 0, 0, true);
-  HGDIOBJ previous = dc.get() && font ? SelectObject(dc.get(), font) : nullptr;
+  const plat::gdi::OwnedFont font(trueType ? MakeFont(z, int(a[1]), kWidthBase + 1, kHeightBase + 1, 0, 0, true)
+                                           : MakeFont(z, id, widthCode, heightCode, 0, 0, true));
+  const plat::gdi::SelectedObject measuring(dc.get(), font);
   if (dc.get()) SetTextCharacterExtra(dc.get(), trueType ? 0 : pitch);
   for (const std::string& line : lines) {
     int w = 0, h = 0;
@@ -217,8 +214,6 @@ PrnWord RingFieldCharStep(PRNIO_SESSION* s, const PrnWord* a) {
     height += h;
   }
   if (dc.get()) SetTextCharacterExtra(dc.get(), 0);
-  if (previous) SelectObject(dc.get(), previous);
-  if (font) DeleteObject(font);
   if (trueType) {
     width *= widthCode - kWidthBase;
     height *= heightCode - kHeightBase;

@@ -3,6 +3,7 @@
 
 #include "PrinterDrivers/drvautonics/RingDriver.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 
 namespace {
 
@@ -13,22 +14,16 @@ constexpr std::uint8_t kRectanglePattern[16] = {0x7F, 0, 0xBF, 0, 0xDF, 0, 0xEF,
 constexpr std::uint8_t kLinePattern[16] = {0x55, 0, 0xAA, 0, 0x55, 0, 0xAA, 0,
                                            0x55, 0, 0xAA, 0, 0x55, 0, 0xAA, 0};
 
-void DropBitmap(RingState& z) {
-  if (z.patternBitmap) DeleteObject(static_cast<HBITMAP>(z.patternBitmap));
-  z.patternBitmap = nullptr;
-}
-
 }  // namespace
 
 PrnWord RingMakePatternBrush(RingState& z, bool rectangle) {
-  DropBitmap(z);
-  HBITMAP bitmap = CreateBitmap(8, 8, 1, 1, rectangle ? kRectanglePattern : kLinePattern);
-  if (!bitmap) return 0;
-  z.patternBitmap = bitmap;
-  return ToPrnWord(CreatePatternBrush(bitmap));
+  z.patternBitmap.reset(CreateBitmap(8, 8, 1, 1, rectangle ? kRectanglePattern : kLinePattern));
+  if (!z.patternBitmap) return 0;
+  return ToPrnWord(CreatePatternBrush(z.patternBitmap));
 }
 
+// The brush the designer was handed ends here, then the pattern it was made of.
 void RingDeletePatternBrush(RingState& z, PrnWord brush) {
   if (brush) DeleteObject(FromPrnWord<std::remove_pointer_t<HBRUSH>>(brush));
-  DropBitmap(z);
+  z.patternBitmap.reset();
 }

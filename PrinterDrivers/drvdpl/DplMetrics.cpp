@@ -9,6 +9,7 @@
 #include "PrinterDrivers/shared/HostCallback.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 
 namespace {
 
@@ -94,8 +95,8 @@ std::vector<std::string> Lines(const char* text) {
 void MeasureSmooth(PRNIO_SESSION* s, const PrnWord* a, const std::vector<std::string>& lines, POINT* out) {
   auto dc = FromPrnWord<std::remove_pointer_t<HDC>>(a[0]);
   const PrnWord fontArgs[8] = {a[0], 0, a[1], a[2], a[3], a[4], State(s).rotation, a[7]};
-  auto screenFont = FromPrnWord<std::remove_pointer_t<HFONT>>(DplFieldFont(s, fontArgs));
-  HGDIOBJ old = dc && screenFont ? SelectObject(dc, screenFont) : nullptr;
+  const plat::gdi::OwnedFont screenFont(FromPrnWord<std::remove_pointer_t<HFONT>>(DplFieldFont(s, fontArgs)));
+  const plat::gdi::SelectedObject measuring(dc, screenFont);
   int width = 0, height = 0;
   for (const std::string& line : lines) {
     int w = 0, h = 0;
@@ -110,8 +111,6 @@ void MeasureSmooth(PRNIO_SESSION* s, const PrnWord* a, const std::vector<std::st
     width = std::max(width, w);
     height += plat::MulDiv(h, 85, 100);
   }
-  if (old) SelectObject(dc, old);
-  if (screenFont) DeleteObject(screenFont);
   out->x = width;
   out->y = height;
 }

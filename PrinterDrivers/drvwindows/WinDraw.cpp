@@ -8,6 +8,7 @@
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "PrinterDrivers/framework/DriverSurface.h"
 #include "platform/gdi/Dib.h"
+#include "platform/gdi/Owned.h"
 #include "platform/gdi/QuarterTurn.h"
 #include "platform/memory/GlobalMem.h"
 #include "platform/text/Codepage.h"
@@ -54,11 +55,8 @@ COLORREF CurrentColour(const WinState& z) {
 }
 
 bool FillDots(WinState& z, const RECT& dots, COLORREF colour) {
-  HBRUSH brush = CreateSolidBrush(colour);
-  if (!brush) return false;
-  const bool ok = FillRect(z.dc, &dots, brush) != 0;
-  DeleteObject(brush);
-  return ok;
+  const plat::gdi::OwnedBrush brush(CreateSolidBrush(colour));
+  return brush && FillRect(z.dc, &dots, brush) != 0;
 }
 
 // A packed 32-bit DIB turned by quarter turns as the page rotation turns rectangles.
@@ -124,7 +122,7 @@ PrnWord WinBitBlt(PRNIO_SESSION* s, const PrnWord* a) {
   if (!block) return Failed(z, "a bitmap");
   if (z.settings.colour) ReplaceDibColour(block, RGB(0, 0, 0), CurrentColour(z), 0, 0);
   const bool useTransparent = z.settings.colour && transparent != CLR_INVALID && transparent <= 0xFFFFFF;
-  HDC to = z.pageImageDc ? z.pageImageDc : z.dc;
+  HDC to = z.pageImage ? z.pageImage->dc() : z.dc.get();
   const int drawn = DrawDibToDC(to, place, block, useTransparent ? 1 : 0, transparent, RasterOperation(z));
   plat::GlobalFree(block);
   return drawn > 0 ? 1 : Failed(z, "a bitmap");
@@ -141,7 +139,7 @@ PrnWord WinBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   RECT dots = ToDots(z, MapRotation(z, *box));
   const int ratioCode = int(a[2]);
   tagBARCODEINFO info{};
-  info.dc = ToPrnWord(z.dc);
+  info.dc = ToPrnWord(z.dc.get());
   info.rect = &dots;
   info.type = std::int32_t(a[1]);
   info.ratio = ratioCode == 1 ? 25 : ratioCode == 2 ? 20 : 30;
@@ -166,15 +164,10 @@ PrnWord WinLine(PRNIO_SESSION* s, const PrnWord* a) {
   if (!z.dc || !box) return 0;
   const RECT dots = ToDots(z, MapRotation(z, *box));
   if (z.settings.linesAsRects) {
-    HPEN pen = CreatePen(PS_SOLID, 1, CurrentColour(z));
-    HBRUSH brush = CreateSolidBrush(CurrentColour(z));
-    HGDIOBJ oldPen = SelectObject(z.dc, pen), oldBrush = SelectObject(z.dc, brush);
-    const bool ok = Rectangle(z.dc, dots.left, dots.top, dots.right, dots.bottom) != 0;
-    SelectObject(z.dc, oldPen);
-    SelectObject(z.dc, oldBrush);
-    DeleteObject(pen);
-    DeleteObject(brush);
-    if (ok) return 1;
+    const plat::gdi::OwnedPen pen(CreatePen(PS_SOLID, 1, CurrentColour(z)));
+    const plat::gdi::OwnedBrush brush(CreateSolidBrush(CurrentColour(z)));
+    const plat::gdi::SelectedObject withPen(z.dc, pen), withBrush(z.dc, brush);
+    if (Rectangle(z.dc, dots.left, dots.top, dots.right, dots.bottom)) return 1;
   }
   return FillDots(z, dots, CurrentColour(z)) ? 1 : Failed(z, "a line");
 }
@@ -207,16 +200,12 @@ PrnWord WinCircle(PRNIO_SESSION* s, const PrnWord* a) {
   };
   const COLORREF penColour = z.fixedColour ? z.fixed : tableColour(a[4]);
   const COLORREF fillColour = z.fixedColour ? z.fill : tableColour(a[5]);
-  HPEN pen = CreatePen(PS_SOLID, penWidth, penColour);
-  HBRUSH brush = a[3] ? CreateSolidBrush(fillColour) : static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-  HGDIOBJ oldPen = SelectObject(z.dc, pen), oldBrush = SelectObject(z.dc, brush);
+  const plat::gdi::OwnedPen pen(CreatePen(PS_SOLID, penWidth, penColour));
+  const plat::gdi::OwnedBrush fill(a[3] ? CreateSolidBrush(fillColour) : nullptr);
+  const plat::gdi::SelectedObject withPen(z.dc, pen), withBrush(z.dc, a[3] ? fill.get() : GetStockObject(NULL_BRUSH));
   const int half = penWidth / 2;
-  const bool ok = Ellipse(z.dc, dots.left + half, dots.top + half, dots.right - half, dots.bottom - half) != 0;
-  SelectObject(z.dc, oldPen);
-  SelectObject(z.dc, oldBrush);
-  DeleteObject(pen);
-  if (a[3]) DeleteObject(brush);
-  return ok ? 1 : Failed(z, "a circle");
+  if (Ellipse(z.dc, dots.left + half, dots.top + half, dots.right - half, dots.bottom - half)) return 1;
+  return Failed(z, "a circle");
 }
 
 PrnWord WinText(PRNIO_SESSION* s, const PrnWord* a) {
@@ -239,15 +228,12 @@ PrnWord WinText(PRNIO_SESSION* s, const PrnWord* a) {
   lf.lfHeight = (rotation & 1) ? WinToDotsX(z, heightUnits) : WinToDotsY(z, heightUnits);
   lf.lfWidth = 0;
   lf.lfEscapement = lf.lfOrientation = rotation ? 3600 - 900 * rotation : 0;
-  HFONT font = CreateFontIndirectW(&lf);
-  HGDIOBJ old = font ? SelectObject(z.dc, font) : nullptr;
+  const plat::gdi::SelectedFont font(z.dc, lf);
   const POINT origin = quarterturn::StartCorner(mapped, rotation);
   // 0 and 0xFFFF carry no spacing; other values stand 400 above it
   const int spacing = int(a[8]) == 0xFFFF || a[8] == 0 ? 0 : int(a[8]) - 400;
   SetTextCharacterExtra(z.dc, (rotation & 1) ? WinToDotsY(z, spacing) : WinToDotsX(z, spacing));
   const bool ok = TextOutW(z.dc, WinToDotsX(z, origin.x), WinToDotsY(z, origin.y), text.c_str(), int(text.size())) != 0;
   SetTextCharacterExtra(z.dc, 0);
-  if (old) SelectObject(z.dc, old);
-  if (font) DeleteObject(font);
   return ok ? 1 : Failed(z, "a text");
 }

@@ -3,12 +3,14 @@
 // to a spooler queue.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "PrinterDrivers/drvwindows/WinSettings.h"
 #include "PrinterDrivers/framework/DriverFrame.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 
 struct WinState {
   PRNIO_SESSION* session = nullptr;
@@ -34,7 +36,7 @@ struct WinState {
   int labelWidth = 0, labelHeight = 0;
 
   // job
-  HDC dc = nullptr;
+  plat::gdi::OwnedDC dc;
   bool docOpen = false, pageOpen = false;
   unsigned docCounter = 0;
   int copies = 1, dcCopies = 0;
@@ -58,8 +60,7 @@ struct WinState {
   PrnWord owner = 0;          // sub-code 1: the print dialog's owner window
   PrnWord hostRecord = 0;     // sub-code 91: the host's printer list (IDriverList)
   void* paramsHolder = nullptr;
-  HBITMAP pageImage = nullptr;  // single-image mode
-  HDC pageImageDc = nullptr;
+  std::optional<plat::gdi::BitmapCanvas> pageImage;  // single-image mode
 };
 
 struct WinSession {

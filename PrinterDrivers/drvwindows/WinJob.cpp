@@ -30,26 +30,24 @@ bool BeginPage(WinState& z) {
 void MakePageImage(WinState& z) {
   if (!z.settings.singleImage || z.pageImage) return;
   const int w = std::max(1, WinToDotsX(z, z.labelWidth)), h = std::max(1, WinToDotsY(z, z.labelHeight));
-  z.pageImageDc = CreateCompatibleDC(z.dc);
-  z.pageImage = z.settings.colour ? CreateCompatibleBitmap(z.dc, w, h) : CreateBitmap(w, h, 1, 1, nullptr);
-  if (!z.pageImageDc || !z.pageImage) {
+  z.pageImage.emplace();
+  if (!z.pageImage->Hold(CreateCompatibleDC(z.dc),
+                         z.settings.colour ? CreateCompatibleBitmap(z.dc, w, h) : CreateBitmap(w, h, 1, 1, nullptr))) {
+    z.pageImage.reset();
     Fail(z, "the page image");
     return;
   }
-  SelectObject(z.pageImageDc, z.pageImage);
-  PatBlt(z.pageImageDc, 0, 0, w, h, WHITENESS);
+  PatBlt(z.pageImage->dc(), 0, 0, w, h, WHITENESS);
 }
 
 // The page image onto the page, then freed.
 void FlushPageImage(WinState& z) {
   if (!z.pageImage) return;
   BITMAP bm{};
-  GetObjectW(z.pageImage, sizeof bm, &bm);
-  if (z.pageOpen && !BitBlt(z.dc, 0, 0, bm.bmWidth, bm.bmHeight, z.pageImageDc, 0, 0, SRCAND)) Fail(z, "the page image");
-  DeleteDC(z.pageImageDc);
-  DeleteObject(z.pageImage);
-  z.pageImageDc = nullptr;
-  z.pageImage = nullptr;
+  GetObjectW(z.pageImage->bitmap(), sizeof bm, &bm);
+  if (z.pageOpen && !BitBlt(z.dc, 0, 0, bm.bmWidth, bm.bmHeight, z.pageImage->dc(), 0, 0, SRCAND))
+    Fail(z, "the page image");
+  z.pageImage.reset();
 }
 
 bool StartDocument(WinState& z) {

@@ -6,6 +6,7 @@
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "PrinterDrivers/shared/HostCallback.h"
 #include "platform/WinMath.h"
+#include "platform/gdi/Owned.h"
 #include "platform/gdi/QuarterTurn.h"
 #include "platform/text/Codepage.h"
 
@@ -75,8 +76,7 @@ PrnWord WinFieldCharStep(PRNIO_SESSION* s, const PrnWord* a) {
   WinPrinterFontSize(int(a[2]), int(a[3]), &widthUnits, &heightUnits);
   LOGFONTW lf{};
   lf.lfHeight = WinToDotsY(z, heightUnits);
-  HFONT font = CreateFontIndirectW(&lf);
-  HGDIOBJ old = font ? SelectObject(z.dc, font) : nullptr;
+  const plat::gdi::SelectedFont font(z.dc, lf);
   const int spacing = int(a[7]) == 0xFFFF || a[7] == 0 ? 0 : int(a[7]) - 400;
   SetTextCharacterExtra(z.dc, WinToDotsX(z, spacing));
   const std::u16string text = plat::AnsiToUtf16(bytes ? std::string_view(bytes) : std::string_view());
@@ -95,8 +95,6 @@ PrnWord WinFieldCharStep(PRNIO_SESSION* s, const PrnWord* a) {
     start = end + 1;
   }
   SetTextCharacterExtra(z.dc, 0);
-  if (old) SelectObject(z.dc, old);
-  if (font) DeleteObject(font);
   out[0] = WinToUnitsX(z, width);
   out[1] = WinToUnitsY(z, height);
   return 1;

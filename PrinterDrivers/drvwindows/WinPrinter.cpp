@@ -35,10 +35,10 @@ int OpenQueue(WinState& z, const std::string& queue, int copies) {
   mode.dmSize = sizeof(DEVMODEW);
   mode.dmFields = DM_COPIES;
   mode.dmCopies = short(std::max(copies, 1));
-  HDC dc = CreateDCW(nullptr, wide.c_str(), nullptr, &mode);
+  plat::gdi::OwnedDC dc(CreateDCW(nullptr, wide.c_str(), nullptr, &mode));
   if (!dc) return kPrinterNotOpened;
   WinFreeDc(z);
-  z.dc = dc;
+  z.dc = std::move(dc);
   z.device = queue;
   z.mode = mode;
   z.haveMode = true;
@@ -55,8 +55,7 @@ void WinFreeDc(WinState& z) {
   if (!z.dc) return;
   if (z.docOpen) AbortDoc(z.dc);
   z.docOpen = z.pageOpen = false;
-  DeleteDC(z.dc);
-  z.dc = nullptr;
+  z.dc.reset();
 }
 
 int WinChoosePrinter(WinState& z, WinChoice how, const std::string& text) {

@@ -8,6 +8,7 @@
 #include "PrinterDrivers/drvzpl/ZplDriver.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 
 namespace {
 
@@ -97,8 +98,8 @@ PrnWord ZplFieldCharStep(PRNIO_SESSION* s, const PrnWord* a) {
     // measured with the screen font that stands in for the printer's scalable font
     auto dc = FromPrnWord<std::remove_pointer_t<HDC>>(a[0]);
     const PrnWord fontArgs[8] = {a[0], 0, a[1], a[2], a[3], a[4], 0, a[7]};
-    auto screenFont = FromPrnWord<std::remove_pointer_t<HFONT>>(ZplFieldFont(s, fontArgs));
-    HGDIOBJ old = dc && screenFont ? SelectObject(dc, screenFont) : nullptr;
+    const plat::gdi::OwnedFont screenFont(FromPrnWord<std::remove_pointer_t<HFONT>>(ZplFieldFont(s, fontArgs)));
+    const plat::gdi::SelectedObject measuring(dc, screenFont);
     for (const std::string& line : lines) {
       int w = 0, h = 0;
       for (unsigned char c : line) {
@@ -112,8 +113,6 @@ PrnWord ZplFieldCharStep(PRNIO_SESSION* s, const PrnWord* a) {
       width = std::max(width, w);
       height += plat::MulDiv(h, font == kZplScalableFont ? 85 : 75, 100);
     }
-    if (old) SelectObject(dc, old);
-    if (screenFont) DeleteObject(screenFont);
     out->x = width;
     out->y = height;
     return 1;

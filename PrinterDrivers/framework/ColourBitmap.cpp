@@ -4,6 +4,7 @@
 
 #include "PrinterDrivers/framework/DriverBitmap.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 
 ColourReduction ReadRgbPicture(HBITMAP bitmap, HPALETTE palette, RgbPicture* out, std::size_t memoryCap) {
   BITMAP bm{};
@@ -27,13 +28,12 @@ ColourReduction ReadRgbPicture(HBITMAP bitmap, HPALETTE palette, RgbPicture* out
   } catch (const std::bad_alloc&) {
     return ColourReduction::NoPictureMemory;
   }
-  HDC screen = GetDC(nullptr);
+  const plat::gdi::ScreenDC screen;
   if (!screen) return ColourReduction::NoPictureMemory;
   HPALETTE previous = palette ? SelectPalette(screen, palette, FALSE) : nullptr;
   if (previous) RealizePalette(screen);
   const int lines = GetDIBits(screen, bitmap, 0, UINT(p.rows), p.pixels.data(), &info, DIB_RGB_COLORS);
   if (previous) SelectPalette(screen, previous, FALSE);
-  ReleaseDC(nullptr, screen);
   if (lines != p.rows) return ColourReduction::NoPictureMemory;
   *out = std::move(p);
   return ColourReduction::Done;

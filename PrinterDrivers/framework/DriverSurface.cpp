@@ -2,22 +2,25 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <optional>
 #include <vector>
 
 #include "platform/ByteOrder.h"
 #include "platform/gdi/Dib.h"
+#include "platform/gdi/Owned.h"
 
+// Made in its own global block, which it names; the canvas's context and bitmap go with it.
 struct MemSurface {
-  plat::HGLOBAL self;
-  std::uint32_t check;
-  HDC dc;
-  HBITMAP bitmap, old;
-  int width, height, mode;
-  BITMAPINFOHEADER header;
-  void* pixels;
-  RECT drawn;
-  int drawings;
-  plat::HGLOBAL snapshot;  // monochrome surfaces: the rows MemSurface_GetImage last handed out
+  plat::HGLOBAL self = nullptr;
+  std::uint32_t check = 0;
+  plat::gdi::BitmapCanvas canvas;
+  int width = 0, height = 0, mode = 0;
+  BITMAPINFOHEADER header{};
+  void* pixels = nullptr;
+  RECT drawn{};
+  int drawings = 0;
+  plat::HGLOBAL snapshot = nullptr;  // monochrome surfaces: the rows MemSurface_GetImage last handed out
 };
 
 namespace {
@@ -174,53 +177,45 @@ HBITMAP CreateDibSectionForBitmap(HDC dc, int width, int height, int bits, BITMA
     bi.bmiColors[i] = RGBQUAD{v, v, v, 0};
   }
   void* bitsOut = nullptr;
-  HBITMAP bmp = CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS, &bitsOut, nullptr, 0);
-  if (!bmp || !bitsOut) {
-    if (bmp) DeleteObject(bmp);
-    return nullptr;
-  }
+  plat::gdi::OwnedBitmap bmp(
+      CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS, &bitsOut, nullptr, 0));
+  if (!bmp || !bitsOut) return nullptr;
   std::memset(bitsOut, 0xFF, bi.bmiHeader.biSizeImage);  // the last table entry is white
   if (header) *header = bi.bmiHeader;
   if (pixels) *pixels = bitsOut;
-  return bmp;
+  return bmp.release();
 }
 
 MemSurface* MemSurface_Create(int width, int height, int mode, HDC dc, int monochrome) {
   if (width <= 0 || height <= 0) return nullptr;
   if (monochrome) mode = -1;
-  HDC screen = dc ? nullptr : GetDC(nullptr);
-  HDC ref = dc ? dc : screen;
-  HDC memory = CreateCompatibleDC(ref);
+  std::optional<plat::gdi::ScreenDC> screen;
+  if (!dc) screen.emplace();
+  HDC ref = dc ? dc : screen->get();
+  plat::gdi::OwnedDC memory(CreateCompatibleDC(ref));
   BITMAPINFOHEADER header{};
   void* pixels = nullptr;
-  HBITMAP bmp = nullptr;
+  plat::gdi::OwnedBitmap bmp;
   if (memory) {
     if (mode > 0) {
       SelectPalette(memory, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
       RealizePalette(memory);
     }
-    bmp = mode < 0 ? CreateBitmap(width, height, 1, 1, nullptr)
-                   : CreateDibSectionForBitmap(ref, width, height, 24, &header, &pixels);
+    bmp.reset(mode < 0 ? CreateBitmap(width, height, 1, 1, nullptr)
+                       : CreateDibSectionForBitmap(ref, width, height, 24, &header, &pixels));
   }
-  if (screen) ReleaseDC(nullptr, screen);
   plat::HGLOBAL h = bmp ? plat::GlobalAlloc(plat::GHND, sizeof(MemSurface)) : nullptr;
-  if (!h) {
-    if (bmp) DeleteObject(bmp);
-    if (memory) DeleteDC(memory);
-    return nullptr;
-  }
-  auto* s = static_cast<MemSurface*>(plat::GlobalLock(h));
+  if (!h) return nullptr;
+  auto* s = new (plat::GlobalLock(h)) MemSurface;
   s->self = h;
   s->check = kMemSurfaceCheck;
-  s->dc = memory;
-  s->bitmap = bmp;
-  s->old = static_cast<HBITMAP>(SelectObject(memory, bmp));
+  s->canvas.Hold(memory.release(), bmp.release());
   s->width = width;
   s->height = height;
   s->mode = mode;
   s->header = header;
   s->pixels = pixels;
-  if (mode < 0) PatBlt(memory, 0, 0, width, height, WHITENESS);
+  if (mode < 0) PatBlt(s->canvas.dc(), 0, 0, width, height, WHITENESS);
   return s;
 }
 
@@ -236,7 +231,7 @@ int MemSurface_BltDib(MemSurface* s, int x, int y, plat::HGLOBAL dib, DWORD rop,
   if (BeyondSurface(s, x, y)) return 1;
   // drawn whole: the surface's edges cut it
   const RECT target{x, y, x + w - 1, y + h - 1};
-  if (!DrawDibToDC(s->dc, target, dib, transparent != -1, static_cast<COLORREF>(transparent), rop)) return 0;
+  if (!DrawDibToDC(s->canvas.dc(), target, dib, transparent != -1, static_cast<COLORREF>(transparent), rop)) return 0;
   AddDrawn(s, RECT{x, y, x + w, y + h});
   return 1;
 }
@@ -248,7 +243,7 @@ int MemSurface_BltBitmap(MemSurface* s, int x, int y, HBITMAP bitmap, DWORD rop,
   if (BeyondSurface(s, x, y)) return 1;
   if (transparent != -1) {
     // through a 24-bit packed copy, which the transparent drawing works on
-    const std::vector<std::uint8_t> packed = plat::gdi::PackedDibFromBitmap(s->dc, bitmap, 24);
+    const std::vector<std::uint8_t> packed = plat::gdi::PackedDibFromBitmap(s->canvas.dc(), bitmap, 24);
     if (packed.empty()) return 0;
     plat::HGLOBAL dib = plat::GlobalAlloc(plat::GHND, packed.size());
     if (!dib) return 0;
@@ -258,13 +253,10 @@ int MemSurface_BltBitmap(MemSurface* s, int x, int y, HBITMAP bitmap, DWORD rop,
     plat::GlobalFree(dib);
     return ok;
   }
-  HDC source = CreateCompatibleDC(s->dc);
+  const plat::gdi::OwnedDC source(CreateCompatibleDC(s->canvas.dc()));
   if (!source) return 0;
-  HGDIOBJ old = SelectObject(source, bitmap);
-  const BOOL ok = BitBlt(s->dc, x, y, bm.bmWidth, bm.bmHeight, source, 0, 0, rop);
-  SelectObject(source, old);
-  DeleteDC(source);
-  if (!ok) return 0;
+  const plat::gdi::SelectedObject reading(source, bitmap);
+  if (!BitBlt(s->canvas.dc(), x, y, bm.bmWidth, bm.bmHeight, source, 0, 0, rop)) return 0;
   AddDrawn(s, RECT{x, y, x + bm.bmWidth, y + bm.bmHeight});
   return 1;
 }
@@ -274,7 +266,7 @@ namespace {
 // A one-bit bitmap has no rows the caller can read in place: they are copied into a block
 // the surface keeps until the next call or its end. Its header, and its first row.
 bool MonochromeRows(MemSurface* s, BITMAPINFOHEADER* header, std::uint8_t** rows) {
-  const std::vector<std::uint8_t> packed = plat::gdi::PackedDibFromBitmap(s->dc, s->bitmap, 1);
+  const std::vector<std::uint8_t> packed = plat::gdi::PackedDibFromBitmap(s->canvas.dc(), s->canvas.bitmap(), 1);
   plat::gdi::DibLayout l;
   if (packed.empty() || !plat::gdi::ReadDibLayout(packed.data(), packed.size(), &l) || l.height != s->height) return false;
   if (s->snapshot) plat::GlobalFree(s->snapshot);
@@ -325,35 +317,29 @@ HBITMAP CopyCanvasRegionToBitmap(MemSurface* s, int clip, RECT* rect, int extraW
     if (r.right <= r.left || r.bottom <= r.top) return nullptr;
   }
   const int w = r.right - r.left, h = r.bottom - r.top;
-  HBITMAP copy = s->mode < 0 ? CreateBitmap(w, h, 1, 1, nullptr)
-                             : CreateDibSectionForBitmap(s->dc, w, h, s->mode > 0 ? 24 : 1, nullptr, nullptr);
+  HDC dc = s->canvas.dc();
+  plat::gdi::OwnedBitmap copy(s->mode < 0
+                                  ? CreateBitmap(w, h, 1, 1, nullptr)
+                                  : CreateDibSectionForBitmap(dc, w, h, s->mode > 0 ? 24 : 1, nullptr, nullptr));
   if (!copy) return nullptr;
-  HDC target = CreateCompatibleDC(s->dc);
-  HGDIOBJ old = target ? SelectObject(target, copy) : nullptr;
-  const BOOL ok = target && BitBlt(target, 0, 0, w, h, s->dc, r.left, r.top, SRCCOPY);
-  if (target) {
-    SelectObject(target, old);
-    DeleteDC(target);
-  }
-  if (!ok) {
-    DeleteObject(copy);
-    return nullptr;
+  {
+    const plat::gdi::OwnedDC target(CreateCompatibleDC(dc));
+    const plat::gdi::SelectedObject writing(target, copy);
+    if (!target || !BitBlt(target, 0, 0, w, h, dc, r.left, r.top, SRCCOPY)) return nullptr;
   }
   if (rect) *rect = r;
-  return copy;
+  return copy.release();
 }
 
-HDC MemSurface_DC(const MemSurface* s) { return Valid(s) ? s->dc : nullptr; }
+HDC MemSurface_DC(const MemSurface* s) { return Valid(s) ? s->canvas.dc() : nullptr; }
 int MemSurface_Drawings(const MemSurface* s) { return Valid(s) ? s->drawings : 0; }
 
 int MemSurface_Destroy(MemSurface* s) {
   if (!Valid(s)) return 0;
-  SelectObject(s->dc, s->old);
-  DeleteObject(s->bitmap);
-  DeleteDC(s->dc);
   if (s->snapshot) plat::GlobalFree(s->snapshot);
-  s->check = 0;
   plat::HGLOBAL h = s->self;
+  s->check = 0;
+  s->~MemSurface();  // puts the context's own bitmap back, deletes the surface's and the context
   plat::GlobalUnlock(h);
   plat::GlobalFree(h);
   return 1;

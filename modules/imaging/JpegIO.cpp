@@ -11,6 +11,7 @@
 #include "modules/imaging/JpegFile.h"
 #include "platform/gdi/Dib.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 #include "platform/memory/GlobalMem.h"
 #include "platform/module/Export.h"
 #include "platform/module/EntryGuard.h"
@@ -195,11 +196,11 @@ int WriteDib(const char* name, const std::uint8_t* block, std::size_t size) {
   std::vector<std::uint8_t> converted;
   if (l.bits != 24 || l.compression != BI_RGB) {
     // Other depths are turned into 24 bits first rather than read as if they were 24.
-    HDC screen = GetDC(nullptr);
-    HBITMAP b = plat::gdi::CreateBitmapFromPackedDib(screen, block, size);
-    if (b) converted = plat::gdi::PackedDibFromBitmap(screen, b, 24);
-    DeleteObject(b);
-    ReleaseDC(nullptr, screen);
+    {
+      const plat::gdi::ScreenDC screen;
+      const plat::gdi::OwnedBitmap b(plat::gdi::CreateBitmapFromPackedDib(screen, block, size));
+      if (b) converted = plat::gdi::PackedDibFromBitmap(screen, b, 24);
+    }
     if (converted.empty() || !plat::gdi::ReadDibLayout(converted.data(), converted.size(), &l)) return kWriteFailed;
     block = converted.data();
     size = converted.size();
@@ -239,13 +240,12 @@ OVN_EXPORT HBITMAP JpegIOLoadGraphic(const char* name, int* error) {
         std::size_t size = 0;
         code = Decode(name, &dib, &size);
         if (code == kDone) {
-          HDC screen = GetDC(nullptr);
+          const plat::gdi::ScreenDC screen;
           if (!screen) {
             code = kMemory;
           } else {
             result = plat::gdi::CreateBitmapFromPackedDib(screen, dib, size);
             if (!result) code = kBitmap;
-            ReleaseDC(nullptr, screen);
           }
           std::free(dib);
         }

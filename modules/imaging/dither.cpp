@@ -5,6 +5,7 @@
 
 #include "platform/gdi/Dib.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 #include "platform/module/Export.h"
 #include "platform/module/EntryGuard.h"
 
@@ -39,17 +40,12 @@ template <int N>
 HBITMAP Dither(HBITMAP source, const int (&m)[N][N]) noexcept {
   if (!source) return nullptr;
   return plat::GuardEntry(kModule, __func__, HBITMAP{}, [&]() -> HBITMAP {
-    HDC screen = GetDC(nullptr);
+    const plat::gdi::ScreenDC screen;
     BITMAP bm;
-    if (!screen || GetObject(source, sizeof bm, &bm) != int(sizeof bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) {
-      if (screen) ReleaseDC(nullptr, screen);
+    if (!screen || GetObject(source, sizeof bm, &bm) != int(sizeof bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0)
       return nullptr;
-    }
     std::vector<std::uint8_t> rgb = plat::gdi::PackedDibFromBitmap(screen, source, 24);
-    if (rgb.empty()) {
-      ReleaseDC(nullptr, screen);
-      return nullptr;
-    }
+    if (rgb.empty()) return nullptr;
     const int w = bm.bmWidth, h = bm.bmHeight;
     const std::size_t srcStride = plat::gdi::DibStride(w, 24), dstStride = plat::gdi::DibStride(w, 1);
     const std::size_t rowBits = dstStride * 8;
@@ -71,11 +67,8 @@ HBITMAP Dither(HBITMAP source, const int (&m)[N][N]) noexcept {
         }
       }
     }
-    HDC mem = CreateCompatibleDC(screen);
-    HBITMAP result = plat::gdi::CreateBitmapFromPackedDib(mem, mono.data(), mono.size());
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
-    return result;
+    const plat::gdi::OwnedDC mem(CreateCompatibleDC(screen));  // a memory context makes one-bit bitmaps
+    return plat::gdi::CreateBitmapFromPackedDib(mem, mono.data(), mono.size());
   });
 }
 

@@ -74,6 +74,25 @@ class OwnedDC {
   HDC dc_ = nullptr;
 };
 
+// The screen's context for the scope, given back at the end: what bitmaps compatible
+// with the screen are made from and read through.
+class ScreenDC {
+ public:
+  ScreenDC() : dc_(GetDC(nullptr)) {}
+  ScreenDC(const ScreenDC&) = delete;
+  ScreenDC& operator=(const ScreenDC&) = delete;
+  ~ScreenDC() {
+    if (dc_) ReleaseDC(nullptr, dc_);
+  }
+
+  HDC get() const { return dc_; }
+  operator HDC() const { return dc_; }
+  explicit operator bool() const { return dc_ != nullptr; }
+
+ private:
+  HDC dc_;
+};
+
 // An object selected into a context for the scope: the object it replaced goes back in at
 // the end (or at restore()). False when the selection was refused (no context, no object,
 // or a bitmap selected elsewhere), and then nothing is put back.

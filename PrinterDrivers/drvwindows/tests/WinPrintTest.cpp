@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PrinterDrivers/drvwindows/tests/WinDriverFixture.h"
+#include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Gdi.h"
 #include "testsupport/cups/PdfPages.h"
 #include "testsupport/cups/PrivateCups.h"
@@ -447,6 +448,25 @@ TEST_F(WinPrintTest, KeptContextAndEndWhenIdle) {
   ASSERT_EQ(End(), 1);
   ASSERT_TRUE(cups.WaitDone("labels")) << cups.Log();
   EXPECT_EQ(cups.Jobs("labels").size(), 4u);
+}
+
+// A label too large for a page image of its own fails, and leaves no context or bitmap of
+// it behind; the next label of the usual size prints.
+TEST_F(WinPrintTest, APageImageTooLargeFailsAndLeavesNothingBehind) {
+  ASSERT_EQ(Params(u"b def d sb"), 1);
+  ASSERT_EQ(Start(), 1);  // the contexts and objects made once are there from here on
+  ASSERT_EQ(End(), 1);
+  const std::size_t before = plat::gdi::LiveHandleCount();
+  constexpr int kHuge = 60000;  // 6 m: 70866 dots a side at 300 dpi
+  Function(subcode::PaperSize, (PrnWord(kHuge) << 16) | kHuge);
+  label.printer.IO_StartPrintLabel(u"", nullptr, 1, kHuge, kHuge, 0, 0, 0, 0);
+  EXPECT_EQ(End(), 0);
+  EXPECT_EQ(plat::gdi::LiveHandleCount(), before);
+  Function(subcode::PaperSize, (PrnWord(kLabel) << 16) | kLabel);
+  ASSERT_EQ(Start(), 1);
+  EXPECT_EQ(Picture(RECT{40, 40, 0, 0}, 60), 1);
+  EXPECT_EQ(End(), 1);
+  EXPECT_EQ(plat::gdi::LiveHandleCount(), before);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "PrinterDrivers/framework/DriverSurface.h"
+#include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Dib.h"
 
 namespace {
@@ -299,6 +300,34 @@ TEST_F(SurfaceTest, BitmapsDrawWithAndWithoutTransparency) {
     DeleteObject(bmp);
     MemSurface_Destroy(s);
   }
+}
+
+// A surface refused half made (its context made, its bitmap too large) and a surface drawn
+// on, copied and destroyed leave no context or bitmap alive but the copy handed back.
+TEST_F(SurfaceTest, NoSurfaceLeavesAnObjectBehind) {
+  MemSurface_Destroy(MemSurface_Create(4, 4, 0, nullptr, 0));  // the stock objects exist from here on
+  const std::size_t before = plat::gdi::LiveHandleCount();
+  EXPECT_EQ(MemSurface_Create(20000, 20000, -1, nullptr, 0), nullptr);
+  EXPECT_EQ(MemSurface_Create(20000, 20000, 0, nullptr, 1), nullptr);
+  EXPECT_EQ(plat::gdi::LiveHandleCount(), before);
+  HBITMAP picture = CreateBitmap(6, 6, 1, 1, nullptr);
+  for (int mode : {-1, 0, 1}) {
+    SCOPED_TRACE(mode);
+    MemSurface* s = MemSurface_Create(30, 30, mode, nullptr, 0);
+    ASSERT_TRUE(s);
+    const std::size_t withSurface = plat::gdi::LiveHandleCount();
+    ASSERT_EQ(MemSurface_BltBitmap(s, 2, 2, picture, SRCCOPY, -1), 1);   // through a context of its own
+    ASSERT_EQ(MemSurface_BltBitmap(s, 40, 2, picture, SRCCOPY, -1), 1);  // beyond the edge: nothing drawn
+    EXPECT_EQ(plat::gdi::LiveHandleCount(), withSurface);
+    HBITMAP copy = CopyCanvasRegionToBitmap(s, 1, nullptr, 0, 0);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(plat::gdi::LiveHandleCount(), withSurface + 1);
+    EXPECT_EQ(MemSurface_Destroy(s), 1);
+    DeleteObject(copy);
+    EXPECT_EQ(plat::gdi::LiveHandleCount(), before + 1);  // the picture alone
+  }
+  DeleteObject(picture);
+  EXPECT_EQ(plat::gdi::LiveHandleCount(), before);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/ByteOrder.h"
 #include "platform/file/FileIO.h"
 #include "platform/gdi/Dib.h"
+#include "platform/gdi/Owned.h"
 
 namespace drvutil {
 namespace {
@@ -40,10 +41,8 @@ HBITMAP LoadBitmapFile(const char* path) {
   if (!path) return nullptr;
   const std::optional<std::string> file = plat::ReadFileBytes(path);
   if (!file || file->size() <= kFileHeader || (*file)[0] != 'B' || (*file)[1] != 'M') return nullptr;
-  HDC screen = GetDC(nullptr);
-  HBITMAP bitmap = plat::gdi::CreateBitmapFromPackedDib(screen, file->data() + kFileHeader, file->size() - kFileHeader);
-  ReleaseDC(nullptr, screen);
-  return bitmap;
+  const plat::gdi::ScreenDC screen;
+  return plat::gdi::CreateBitmapFromPackedDib(screen, file->data() + kFileHeader, file->size() - kFileHeader);
 }
 
 int SaveDibFile(plat::HGLOBAL dib, const char* path) {
@@ -86,17 +85,12 @@ HBITMAP StretchBitmapCopy(HBITMAP bitmap, int width, int height) {
   if (!GetObject(bitmap, sizeof info, &info)) return nullptr;
   HBITMAP copy = CreateBitmap(width, height, info.bmPlanes, info.bmBitsPixel, nullptr);
   if (!copy) return nullptr;
-  HDC screen = GetDC(nullptr);
-  HDC from = CreateCompatibleDC(screen), to = CreateCompatibleDC(screen);
-  HGDIOBJ oldFrom = SelectObject(from, bitmap), oldTo = SelectObject(to, copy);
+  const plat::gdi::OwnedBitmap source(bitmap);  // the copy takes its place
+  const plat::gdi::ScreenDC screen;
+  const plat::gdi::OwnedDC from(CreateCompatibleDC(screen)), to(CreateCompatibleDC(screen));
+  const plat::gdi::SelectedObject reading(from, source), writing(to, copy);
   SetStretchBltMode(to, COLORONCOLOR);
   StretchBlt(to, 0, 0, width, height, from, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
-  SelectObject(from, oldFrom);
-  SelectObject(to, oldTo);
-  DeleteDC(from);
-  DeleteDC(to);
-  ReleaseDC(nullptr, screen);
-  DeleteObject(bitmap);
   return copy;
 }
 
@@ -113,28 +107,22 @@ HBITMAP ReplaceBitmapColor(HBITMAP bitmap, COLORREF newColour, COLORREF referenc
   rows.bmiHeader.biBitCount = 32;
   rows.bmiHeader.biCompression = BI_RGB;
   std::vector<std::uint8_t> pixels(std::size_t(width) * std::size_t(height) * 4);
-  HDC screen = GetDC(nullptr);
-  HBITMAP copy = nullptr;
-  if (GetDIBits(screen, bitmap, 0, UINT(height), pixels.data(), &rows, DIB_RGB_COLORS) == height) {
-    for (std::size_t at = 0; at < pixels.size(); at += 4) {
-      const int distance = std::abs(pixels[at + 2] - int(GetRValue(reference))) +
-                           std::abs(pixels[at + 1] - int(GetGValue(reference))) +
-                           std::abs(pixels[at] - int(GetBValue(reference)));
-      if (distance < tolerance) {
-        pixels[at] = GetBValue(newColour);
-        pixels[at + 1] = GetGValue(newColour);
-        pixels[at + 2] = GetRValue(newColour);
-      }
-    }
-    copy = CreateCompatibleBitmap(screen, width, height);
-    if (copy && SetDIBits(screen, copy, 0, UINT(height), pixels.data(), &rows, DIB_RGB_COLORS) != height) {
-      DeleteObject(copy);
-      copy = nullptr;
+  const plat::gdi::ScreenDC screen;
+  if (GetDIBits(screen, bitmap, 0, UINT(height), pixels.data(), &rows, DIB_RGB_COLORS) != height) return nullptr;
+  for (std::size_t at = 0; at < pixels.size(); at += 4) {
+    const int distance = std::abs(pixels[at + 2] - int(GetRValue(reference))) +
+                         std::abs(pixels[at + 1] - int(GetGValue(reference))) +
+                         std::abs(pixels[at] - int(GetBValue(reference)));
+    if (distance < tolerance) {
+      pixels[at] = GetBValue(newColour);
+      pixels[at + 1] = GetGValue(newColour);
+      pixels[at + 2] = GetRValue(newColour);
     }
   }
-  ReleaseDC(nullptr, screen);
-  if (copy && deleteSource) DeleteObject(bitmap);
-  return copy;
+  plat::gdi::OwnedBitmap copy(CreateCompatibleBitmap(screen, width, height));
+  if (!copy || SetDIBits(screen, copy, 0, UINT(height), pixels.data(), &rows, DIB_RGB_COLORS) != height) return nullptr;
+  if (deleteSource) DeleteObject(bitmap);
+  return copy.release();
 }
 
 void DrawDibStretched(HDC dc, int x, int y, int width, int height, plat::HGLOBAL dib, int sx, int sy, int sw, int sh,
@@ -177,9 +165,7 @@ void StretchDibInRect(HDC dc, const RECT& rect, plat::HGLOBAL dib, int, int fill
 }
 
 int PixelsToFontHeight(int pixels) {
-  HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
+  const int dpi = GetDeviceCaps(plat::gdi::ScreenDC(), LOGPIXELSY);
   return dpi > 0 ? -(pixels * 72 / dpi) : 0;
 }
 

@@ -1,6 +1,7 @@
 // The older, simpler API on top of the OVBar_ functions.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
@@ -171,12 +172,13 @@ int Bar_DisplayBarcode(unsigned code, HDC dc, int left, int top, int right, int 
 HBITMAP Bar_BarToBitmap(unsigned code, HDC dc, int width, int height, int ratio, int barHeight, int textFlags,
                         int rotation, const char* data, int options, COLORREF colour, int quietLead, int quietTrail) {
   if (width <= 0 || height <= 0 || width > kMaxBitmapSide || height > kMaxBitmapSide || !data) return nullptr;
-  HDC screen = dc ? nullptr : GetDC(nullptr);
-  HDC reference = dc ? dc : screen;
   plat::gdi::BitmapCanvas canvas;
-  const bool held = canvas.Hold(CreateCompatibleDC(reference), CreateCompatibleBitmap(reference, width, height));
-  if (screen) ReleaseDC(nullptr, screen);
-  if (!held) return nullptr;
+  {
+    std::optional<plat::gdi::ScreenDC> screen;
+    if (!dc) screen.emplace();
+    HDC reference = dc ? dc : screen->get();
+    if (!canvas.Hold(CreateCompatibleDC(reference), CreateCompatibleBitmap(reference, width, height))) return nullptr;
+  }
   HDC memory = canvas.dc();
   PatBlt(memory, 0, 0, width, height, WHITENESS);
   SetMapMode(memory, MM_TEXT);

@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "modules/designer/sizeview/SizeViewContext.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 #include "platform/memory/SessionHandles.h"
 #include "platform/module/EntryGuard.h"
 
@@ -21,33 +24,35 @@ plat::SessionHandles<Context, kCheckWord>& Contexts() {
   return contexts;
 }
 
-// Pens, brushes and fonts made for one drawing, deleted with it.
+// Pens, brushes and fonts made for one drawing, deleted with it: the context is left with
+// the stock pen and brush and the font it had, and only then are the objects deleted.
 class Objects {
  public:
   explicit Objects(HDC dc) : dc_(dc) {}
+  Objects(const Objects&) = delete;
+  Objects& operator=(const Objects&) = delete;
   ~Objects() {
     SelectObject(dc_, GetStockObject(BLACK_PEN));
     SelectObject(dc_, GetStockObject(WHITE_BRUSH));
-    if (font_) SelectObject(dc_, oldFont_);
-    for (HGDIOBJ o : owned_) DeleteObject(o);
+    font_.reset();
   }
   template <class H>
   H Own(H h) {
-    if (h) owned_.push_back(h);
+    if (h) owned_.emplace_back(h);
     return h;
   }
   void Select(HGDIOBJ o) { SelectObject(dc_, o); }
   void SelectFont(HFONT f) {
-    HGDIOBJ old = SelectObject(dc_, f);
-    if (!font_) oldFont_ = old;
-    font_ = f;
+    if (font_ && *font_)
+      SelectObject(dc_, f);  // the font to put back is the one met first
+    else
+      font_.emplace(dc_, f);
   }
 
  private:
   HDC dc_;
-  std::vector<HGDIOBJ> owned_;
-  HFONT font_ = nullptr;
-  HGDIOBJ oldFont_ = nullptr;
+  std::vector<plat::gdi::Owned<HGDIOBJ>> owned_;
+  std::optional<plat::gdi::SelectedObject> font_;
 };
 
 void Box(HDC dc, Objects& objects, COLORREF fill, COLORREF outline, int l, int t, int r, int b) {
@@ -146,17 +151,11 @@ int Visualize(Context& ctx, HDC target, const RECT& rect, Layout& L, bool whole,
   auto px = [&](int v) { return plat::MulDiv(v, ctx.scaleX, 1000); };
   auto py = [&](int v) { return plat::MulDiv(v, ctx.scaleY, 1000); };
 
-  HDC screen = GetDC(nullptr);
-  HDC mem = CreateCompatibleDC(target);
   const int bw = W + lb + 2, bh = tb + H + 1;
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, bw, bh);
-  ReleaseDC(nullptr, screen);
-  if (!mem || !bitmap) {
-    if (bitmap) DeleteObject(bitmap);
-    if (mem) DeleteDC(mem);
+  plat::gdi::BitmapCanvas canvas;
+  if (!canvas.Hold(CreateCompatibleDC(target), CreateCompatibleBitmap(plat::gdi::ScreenDC(), bw, bh)))
     return 1;  // nothing drawn: the target stays as it was
-  }
-  HGDIOBJ oldBitmap = SelectObject(mem, bitmap);
+  HDC mem = canvas.dc();
   {
     Objects objects(mem);
     const COLORREF black = RGB(0, 0, 0);
@@ -207,9 +206,6 @@ int Visualize(Context& ctx, HDC target, const RECT& rect, Layout& L, bool whole,
     }
   }
   BitBlt(target, rect.left, rect.top, bw, bh, mem, 0, 0, SRCCOPY);
-  SelectObject(mem, oldBitmap);
-  DeleteObject(bitmap);
-  DeleteDC(mem);
   return 1;
 }
 
@@ -233,12 +229,8 @@ void* OpenContext(int dpiX) {
 }  // namespace sizeview
 
 OVN_EXPORT void* SizeView_InitSession() {
-  return plat::GuardEntry(kModule, "SizeView_InitSession", static_cast<void*>(nullptr), [] {
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
-    ReleaseDC(nullptr, screen);
-    return OpenContext(dpi);
-  });
+  return plat::GuardEntry(kModule, "SizeView_InitSession", static_cast<void*>(nullptr),
+                          [] { return OpenContext(GetDeviceCaps(plat::gdi::ScreenDC(), LOGPIXELSX)); });
 }
 
 OVN_EXPORT int SizeView_SetColors(void* context, COLORREF c1, COLORREF c2, COLORREF c3, COLORREF c4, COLORREF c5,

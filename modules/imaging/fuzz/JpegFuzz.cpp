@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 #include "platform/module/Module.h"
 
 namespace {
@@ -37,8 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::uint8_t> copy(data, data + size);
   j.enable(copy.empty() ? nullptr : copy.data(), DWORD(copy.size()));
   int error = 0;
-  HBITMAP b = j.load(nullptr, &error);
+  const plat::gdi::OwnedBitmap b(j.load(nullptr, &error));
   j.disable();
-  if (b) DeleteObject(b);
   return 0;
 }

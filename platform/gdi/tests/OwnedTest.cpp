@@ -111,4 +111,19 @@ TEST(OwnedGdi, AHandedOnObjectOutlivesItsScope) {
   EXPECT_EQ(LiveHandleCount(), before);
 }
 
+TEST(OwnedGdi, TheScreenContextIsGivenBackAtTheEnd) {
+  const std::size_t before = SettledHandleCount();
+  {
+    const ScreenDC screen;
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(GetDeviceType(screen), DeviceType::Screen);
+    EXPECT_EQ(LiveHandleCount(), before + 1);
+    const OwnedBitmap compatible(CreateCompatibleBitmap(screen, 4, 4));
+    BITMAP bm{};
+    ASSERT_TRUE(GetObject(compatible, sizeof bm, &bm));
+    EXPECT_EQ(bm.bmBitsPixel, 32);  // the screen's depth, not a memory context's one bit
+  }
+  EXPECT_EQ(LiveHandleCount(), before);
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "modules/barcode/1DBarDll/MailCodeEnc/MailCodeEnc.h"
 #include "modules/barcode/1DBarDll/MailCodeUi/BarGeometry.h"
 #include "modules/barcode/1DBarDll/MailCodeUi/ImbPanel.h"
+#include "platform/gdi/Owned.h"
 #include "platform/module/EntryGuard.h"
 
 struct ImbUiSession {
@@ -121,18 +122,14 @@ HBITMAP IMB_GetBitmapFromData(ImbUiSession* s, const char* data, int barHeight, 
     const int unit = barHeight / 3, step = moduleWidth + spacing;
     const int width = step * 65 - spacing, height = 3 * unit;
     HDC memory = CreateCompatibleDC(nullptr);
-    HBITMAP picture = CreateCompatibleBitmap(memory, width, height);
-    if (!picture) {
-      DeleteDC(memory);
+    plat::gdi::BitmapCanvas picture;
+    if (!picture.Hold(memory, CreateCompatibleBitmap(memory, width, height))) {
       if (error) *error = -3;
       return nullptr;
     }
-    HGDIOBJ old = SelectObject(memory, picture);
     PatBlt(memory, 0, 0, width, height, WHITENESS);
     mailcodeui::ForEachBar(bars, unit, step, moduleWidth,
                            [memory](int x, int y, int w, int h) { PatBlt(memory, x, y, w, h, BLACKNESS); });
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    return picture;
+    return picture.Take();
   });
 }

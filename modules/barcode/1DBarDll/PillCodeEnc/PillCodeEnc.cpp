@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gdi/Owned.h"
 #include "platform/module/EntryGuard.h"
 
 namespace pharma {
@@ -67,7 +68,7 @@ int PHARMA_Encode(HDC dc, const char* data, int rotation, int moduleWidth, int h
     if (moduleWidth < 1 || height < 1) return -2;
     if (!dc) return -3;
     const int length = pharma::Modules(bars) * moduleWidth;
-    HBRUSH brush = CreateSolidBrush(colour);
+    const plat::gdi::OwnedBrush brush(CreateSolidBrush(colour));
     int at = 0;  // along the reading direction
     for (char c : bars) {
       const int w = (c == 'W' ? 3 : 1) * moduleWidth;
@@ -89,7 +90,6 @@ int PHARMA_Encode(HDC dc, const char* data, int rotation, int moduleWidth, int h
       FillRect(dc, &r, brush);
       at += w + 2 * moduleWidth;
     }
-    DeleteObject(brush);
     return length;
   });
 }

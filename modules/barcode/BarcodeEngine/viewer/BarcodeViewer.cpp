@@ -22,6 +22,7 @@
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
 #include "modules/barcode/BarcodeEngine/Registry.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Owned.h"
 #include "platform/text/Codepage.h"
 
 namespace bce::viewer {
@@ -345,14 +346,14 @@ bool BarcodeViewer::MakeBitmap(QImage& image) {
                            state_.humanReadables, state_.options, 0, 0, &width, &height);
   int options = state_.options;
   if (code == OVBAR_MS7) options = 8 * kScreenDpi / 254;  // the frame, 0.8 mm
-  HBITMAP bitmap = Bar_BarToBitmap(code, nullptr, width, height, state_.ratio, barHeight, state_.humanReadables,
-                                   state_.rotation, state_.content.c_str(), options, 0, 0, 0);
+  const plat::gdi::OwnedBitmap bitmap(Bar_BarToBitmap(code, nullptr, width, height, state_.ratio, barHeight,
+                                                      state_.humanReadables, state_.rotation, state_.content.c_str(),
+                                                      options, 0, 0, 0));
   if (!bitmap) {
     prompts_.error("Could not create barcode bitmap!");
     return false;
   }
   image = ToImage(bitmap);
-  DeleteObject(bitmap);
   return true;
 }
 
