@@ -524,5 +524,5 @@ static_assert(InCodeOrder(kRingFunctions), "the RING function rows must stay in 
 
 PrnWord RingPrinterFunction(PRNIO_SESSION* s, const PrnWord* a) {
   if (a[1] < 0 || a[1] > 255) return kNo;
-  return AnswerPrinterFunction(kRingFunctions, {s, int(a[1]), a[0]});
+  return AnswerPrinterFunction<kRingFunctions>({s, int(a[1]), a[0]});
 }

@@ -44,8 +44,7 @@ DplState& Z(const PrinterFunctionCall& c) { return State(c.session); }
 const char* TextOr(PrnWord p, const char* fallback) { return p ? FromPrnWord<const char>(p) : fallback; }
 
 PrnWord PrinterName(const PrinterFunctionCall& c) {
-  const std::string file = DriverModuleFile().filename().string();
-  std::string name = file.substr(0, file.find('.'));
+  std::string name = DriverModuleName();
   for (std::size_t i = 0; i < name.size(); ++i) {
     const auto ch = static_cast<unsigned char>(name[i]);
     name[i] = char(i == 0 ? std::toupper(ch) : std::tolower(ch));
@@ -309,5 +308,5 @@ int DplDateCheck(const char* text) {
 
 PrnWord DplPrinterFunction(PRNIO_SESSION* s, const PrnWord* a) {
   if (a[1] < std::numeric_limits<int>::min() || a[1] > std::numeric_limits<int>::max()) return kNo;
-  return AnswerPrinterFunction(kDplFunctions, {s, int(a[1]), a[0]});
+  return AnswerPrinterFunction<kDplFunctions>({s, int(a[1]), a[0]});
 }

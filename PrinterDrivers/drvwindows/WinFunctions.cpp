@@ -207,5 +207,5 @@ static_assert(InCodeOrder(kWinFunctions), "the spooler driver's function rows mu
 
 PrnWord WinPrinterFunction(PRNIO_SESSION* s, const PrnWord* a) {
   if (a[1] < std::numeric_limits<int>::min() || a[1] > std::numeric_limits<int>::max()) return kNo;
-  return AnswerPrinterFunction(kWinFunctions, {s, int(a[1]), a[0]});
+  return AnswerPrinterFunction<kWinFunctions>({s, int(a[1]), a[0]});
 }

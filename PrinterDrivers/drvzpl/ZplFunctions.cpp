@@ -57,8 +57,7 @@ const char* TextOr(PrnWord p, const char* fallback) { return p ? FromPrnWord<con
 bool IsScalable(PrnWord font) { return ZplInkjetMode() || font == kZplScalableFont; }
 
 PrnWord PrinterName(const PrinterFunctionCall& c) {
-  const std::string base = DriverModuleFile().filename().string();
-  const std::string name = base.substr(0, base.find('.'));
+  const std::string& name = DriverModuleName();
   if (c.parameter) std::memcpy(FromPrnWord<char>(c.parameter), name.c_str(), name.size() + 1);
   return PrnWord(name.size());
 }
@@ -313,5 +312,5 @@ static_assert(InCodeOrder(kZplFunctions), "the ZPL function rows must stay in co
 
 PrnWord ZplPrinterFunction(PRNIO_SESSION* s, const PrnWord* a) {
   if (a[1] < std::numeric_limits<int>::min() || a[1] > std::numeric_limits<int>::max()) return kNo;
-  return AnswerPrinterFunction(kZplFunctions, {s, int(a[1]), a[0]});
+  return AnswerPrinterFunction<kZplFunctions>({s, int(a[1]), a[0]});
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "PrinterDrivers/drvzpl/ZplGraphics.h"
 
@@ -10,10 +11,19 @@ void ZplInkRows(ZplPicture& p) {
   const int tailBits = p.width % 8;
   for (int y = 0; y < p.rows; ++y) {
     std::uint8_t* row = p.bits.data() + std::size_t(y) * p.rowBytes;
-    for (int i = 0; i < used && i < p.rowBytes; ++i) row[i] = std::uint8_t(~row[i]);
+    const int inverted = std::min(used, p.rowBytes);
+    int i = 0;
+    // eight bytes a step
+    for (; i + 8 <= inverted; i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, row + i, sizeof word);
+      word = ~word;
+      std::memcpy(row + i, &word, sizeof word);
+    }
+    for (; i < inverted; ++i) row[i] = std::uint8_t(~row[i]);
     if (tailBits && used <= p.rowBytes) row[used - 1] &= std::uint8_t(0xFF << (8 - tailBits));
     // bytes that only pad the row to its stored width carry no ink
-    for (int i = used; i < p.rowBytes; ++i) row[i] = 0;
+    for (int k = used; k < p.rowBytes; ++k) row[k] = 0;
   }
 }
 
@@ -32,47 +42,71 @@ void AppendHexRow(std::string& out, const std::uint8_t* row, int bytes) {
 }
 
 // Counts of 20 to 400 are 'g' to 'z', a rest of 1 to 19 'G' to 'Y'.
-void AppendCount(std::string& out, int count) {
-  if (count >= 20) out += char(count / 20 + 'f');
-  if (count % 20) out += char(count % 20 + 'F');
+char* PutCount(char* out, int count) {
+  if (count >= 20) *out++ = char(count / 20 + 'f');
+  if (count % 20) *out++ = char(count % 20 + 'F');
+  return out;
 }
 
 // A run of one hex digit: pieces of at most 400, each a count and the digit, two digits
-// written out, one alone.
-void AppendRun(std::string& out, std::size_t run, char digit) {
+// written out, one alone. Never longer than the run.
+char* PutRun(char* out, std::size_t run, char digit) {
   while (run > 0) {
     const int piece = int(std::min<std::size_t>(run, 400));
     if (piece >= 3)
-      AppendCount(out, piece);
+      out = PutCount(out, piece);
     else if (piece == 2)
-      out += digit;
-    out += digit;
+      *out++ = digit;
+    *out++ = digit;
     run -= std::size_t(piece);
   }
+  return out;
 }
 
-// The row's hex digits with their runs counted, read straight from the bytes: a row is
-// mostly whole bytes of one digit (white or black), stepped over a byte at a time.
-void CompressRowInto(std::string& out, const std::uint8_t* row, int bytes) {
-  out.clear();
-  const std::size_t digits = std::size_t(bytes) * 2;
-  auto digit = [row](std::size_t i) { return unsigned(i & 1 ? row[i >> 1] & 15 : row[i >> 1] >> 4); };
-  for (std::size_t i = 0; i < digits;) {
-    const unsigned v = digit(i);
-    std::size_t j = i + 1;
-    for (;;) {
-      if ((j & 1) == 0) {
-        const std::uint8_t whole = std::uint8_t(v * 17);
-        while (j + 2 <= digits && row[j >> 1] == whole) j += 2;
+// The row's hex digits with their runs counted, read straight from the bytes and appended
+// to `out`: a row is mostly whole bytes of one digit (white or black), stepped over eight
+// bytes at a time; a byte of two digits ends a run at most twice.
+void AppendCompressedRow(std::string& out, const std::uint8_t* row, int bytes) {
+  const std::size_t at = out.size(), count = std::size_t(std::max(bytes, 0));
+  if (count == 0) return;
+  out.resize(at + count * 2);  // each run takes at most its own length
+  char* const start = out.data() + at;
+  char* d = start;
+  unsigned v = row[0] >> 4;  // the digit of the run, and its length in digits
+  std::size_t run = 0;
+  std::size_t b = 0;
+  while (b < count) {
+    const std::uint8_t whole = std::uint8_t(v * 17);
+    if (row[b] == whole) {
+      // whole bytes of the run's digit
+      const std::uint64_t eight = whole * 0x0101010101010101ull;
+      std::size_t e = b + 1;
+      for (std::uint64_t word; e + 8 <= count; e += 8) {
+        std::memcpy(&word, row + e, sizeof word);
+        if (word != eight) break;
       }
-      if (j < digits && digit(j) == v)
-        ++j;
-      else
-        break;
+      while (e < count && row[e] == whole) ++e;
+      run += (e - b) * 2;
+      b = e;
+      continue;
     }
-    AppendRun(out, j - i, kHex[v]);
-    i = j;
+    const unsigned high = row[b] >> 4, low = row[b] & 15u;
+    if (high != v) {
+      d = PutRun(d, run, kHex[v]);
+      v = high;
+      run = 0;
+    }
+    ++run;
+    if (low != v) {
+      d = PutRun(d, run, kHex[v]);
+      v = low;
+      run = 0;
+    }
+    ++run;
+    ++b;
   }
+  d = PutRun(d, run, kHex[v]);
+  out.resize(at + std::size_t(d - start));
 }
 
 }  // namespace
@@ -88,18 +122,22 @@ ZplGraphicText ZplHexGraphic(const ZplPicture& p, bool compress) {
     }
     return g;
   }
-  std::string row, previous;
+  // a row the same as the one before is one ':'
+  g.text.reserve(p.bits.size() + 2);
+  const std::uint8_t* previous = nullptr;
+  const std::size_t rowBytes = std::size_t(std::max(p.rowBytes, 0));
   for (int y = 0; y < p.rows; ++y) {
-    CompressRowInto(row, p.bits.data() + std::size_t(y) * p.rowBytes, p.rowBytes);
-    if (y > 0 && row == previous) {
+    const std::uint8_t* row = p.bits.data() + std::size_t(y) * rowBytes;
+    if (y > 0 && (rowBytes == 0 || std::memcmp(row, previous, rowBytes) == 0)) {
       g.text += ':';
       g.count += 1;
       continue;
     }
     if (y > 0) g.text += "\r\n";
-    g.text += row;
-    g.count += row.size();
-    std::swap(previous, row);
+    const std::size_t before = g.text.size();
+    AppendCompressedRow(g.text, row, p.rowBytes);
+    g.count += g.text.size() - before;
+    previous = row;
   }
   g.text += "\r\n";
   return g;

@@ -76,6 +76,14 @@ std::filesystem::path DriverModuleFile() {
   return file;
 }
 
+const std::string& DriverModuleName() {
+  static const std::string name = [] {
+    const std::string file = DriverModuleFile().filename().string();
+    return file.substr(0, file.find('.'));
+  }();
+  return name;
+}
+
 std::filesystem::path DriverSetupFolder() {
   const std::filesystem::path root = DriverModuleFile().parent_path() / "OvnRoot.ini";
   const std::string folder = plat::ini::Get(root.string(), "Orvane", "SetupFiles");

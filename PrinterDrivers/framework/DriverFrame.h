@@ -73,6 +73,8 @@ void DriverFrameStop();
 bool DriverFrameStarted();
 // The driver module's own file and folder (where its settings and the transport sit).
 std::filesystem::path DriverModuleFile();
+// The module's file name up to its first "." (the driver's name), found once.
+const std::string& DriverModuleName();
 // The set-up folder named by "OvnRoot.ini" beside the module (section "Orvane", key
 // "SetupFiles"); empty when none.
 std::filesystem::path DriverSetupFolder();

@@ -2,7 +2,9 @@
 // table of {sub-code, handler} rows in code order. The dispatcher finds the row of a call's
 // sub-code and answers 0 for a sub-code without one, as the interface asks.
 #pragma once
+#include <array>
 #include <cstddef>
+#include <iterator>
 #include <span>
 
 #include "PrinterDrivers/framework/PrnIO.h"
@@ -67,9 +69,20 @@ constexpr const PrinterFunctionRow* FindPrinterFunction(std::span<const PrinterF
   return nullptr;
 }
 
-// The answer of the table's row for the call; 0 without one.
-template <std::size_t N>
-PrnWord AnswerPrinterFunction(const PrinterFunctionRow (&rows)[N], const PrinterFunctionCall& call) {
-  const PrinterFunctionRow* row = FindPrinterFunction(rows, call.subCode);
-  return row ? row->handler(call) : prnanswer::kNo;
+// The answer of the table's row for the call; 0 without one. A label asks about two
+// hundred of these, so the rows are found through an index by sub-code that is built at
+// compile time from the table (in code order, see InCodeOrder).
+template <const auto& kRows>
+PrnWord AnswerPrinterFunction(const PrinterFunctionCall& call) {
+  static_assert(InCodeOrder(kRows));
+  constexpr int kLast = kRows[std::size(kRows) - 1].subCode;
+  static_assert(kRows[0].subCode >= 0 && kLast < 4096, "sub-codes index a small table");
+  static constexpr auto kIndex = [] {
+    std::array<PrinterFunctionHandler, std::size_t(kLast) + 1> index{};
+    for (const PrinterFunctionRow& row : kRows) index[std::size_t(row.subCode)] = row.handler;
+    return index;
+  }();
+  if (call.subCode < 0 || call.subCode > kLast) return prnanswer::kNo;
+  const PrinterFunctionHandler handler = kIndex[std::size_t(call.subCode)];
+  return handler ? handler(call) : prnanswer::kNo;
 }

@@ -33,7 +33,7 @@ class DialogHost {
   bool ShowDialogHelp(int dialogId) const;
   // The designer's message box over `owner` (or without one); the button chosen.
   int Message(const TaskMessage& message, QWidget* owner) const;
-  // An error under caption text 363.
+  // An error under caption text IDS_ERROR.
   void Error(const std::u16string& text, QWidget* owner) const;
   // `[VIEW] Metric`: lengths in millimetres, else in inches.
   bool IsMetric() const;

@@ -33,7 +33,7 @@ void SetDialogItemTexts(QWidget* dialog, std::span<const tagDIALOGTEXT> table, c
 void SetControlText(QWidget* control, const QString& text);
 // F1 in the dialog opens the help topic of its number (the start page when it has none).
 void InstallDialogHelp(QWidget* dialog, int dialogId, const DialogHost& host);
-// The OK and Cancel buttons of a dialog (controls 1 and 2, texts 607 and 178) wired to its
+// The OK and Cancel buttons of a dialog (controls 1 and 2, texts IDS_OK and IDS_CANCEL) wired to its
 // accept and reject, with F1 for `dialogId` (none for 0).
 QDialogButtonBox* AddOkCancel(QDialog* dialog, int dialogId, const DialogHost& host,
                               Qt::Orientation orientation = Qt::Horizontal);

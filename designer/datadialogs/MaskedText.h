@@ -4,10 +4,25 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/language/EngineTextIds.h"
+
 class QFont;
 class QWidget;
 
 namespace designer {
+
+// The format-character list of the text and barcode pages (list 1478): each entry's text
+// and the index of its format character among the set-up data's six (-1: "*").
+struct FormatEntry {
+  int text;
+  int character;
+};
+inline constexpr FormatEntry kFormatEntries[] = {{engtext::IDS_FORMCHAR_ANY, 0},
+                                                 {engtext::IDS_FORMCHAR_FROMOTHER, -1},
+                                                 {engtext::IDS_FORMCHAR_ALPHANUMERIC, 1},
+                                                 {engtext::IDS_FORMCHAR_CAPITALLETTERS, 2},
+                                                 {engtext::IDS_FORMCHAR_DIGITSPLUSMINUS, 3},
+                                                 {engtext::IDS_NUMBERS, 4}};
 
 struct MaskedText {
   std::u16string mask;

@@ -9,6 +9,7 @@
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/fieldpages/FieldEditSession.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/model/FieldEditors.h"
 #include "engine/label/model/Label.h"
@@ -20,23 +21,23 @@ namespace designer {
 namespace {
 
 constexpr FieldKindEditor kKinds[] = {
-    {kFieldText, 10230, 394, 10228, true, false},
-    {kFieldBarcode, 10054, 361, 10052, false, false},
-    {kFieldAutonumText, 10050, 394, 10228, true, false},
-    {kFieldGraphic, 10174, 377, 10172, false, false},
-    {kFieldAutonumBarcode, 10042, 361, 10052, false, false},
-    {kFieldMultiLineText, 10218, 378, 10216, true, false},
-    {kFieldRectangle, 10258, 358, 10256, false, false},
-    {kFieldLine, 10186, 356, 10184, false, false},
-    {kFieldPdf417, 10238, 386, 10236, false, false},
-    {kFieldDatamatrix, 10100, 383, 10100, false, false},
-    {kFieldCircle, 10072, 359, 10072, false, false},
-    {kFieldCodablock, 10078, 381, 10076, false, false},
-    {kFieldQrCode, 10254, 388, 10252, false, false},
-    {kFieldMaxiCode, 10210, 389, 10208, false, false},
-    {kFieldMagStripe, 10202, 393, 10200, false, true},
-    {kFieldRfId, 10274, 391, 10272, false, false},
-    {kFieldRtfText, 10262, 615, 10260, false, false},
+    {kFieldText, engtext::IDSR_TEXT_TH, 394, engtext::IDSR_TEXT, true, false},
+    {kFieldBarcode, engtext::IDSR_BARCODE_TH, 361, engtext::IDSR_BARCODE, false, false},
+    {kFieldAutonumText, engtext::IDSR_AUTOTEXT_TH, 394, engtext::IDSR_TEXT, true, false},
+    {kFieldGraphic, engtext::IDSR_GRAPHIC_TH, 377, engtext::IDSR_GRAPHIC, false, false},
+    {kFieldAutonumBarcode, engtext::IDSR_AUTOBAR_TH, 361, engtext::IDSR_BARCODE, false, false},
+    {kFieldMultiLineText, engtext::IDSR_MULTITEXT_TH, 378, engtext::IDSR_MULTITEXT, true, false},
+    {kFieldRectangle, engtext::IDSR_RECTANGLE_TH, 358, engtext::IDSR_RECTANGLE, false, false},
+    {kFieldLine, engtext::IDSR_LINE_TH, 356, engtext::IDSR_LINE, false, false},
+    {kFieldPdf417, engtext::IDSR_PDF417_TH, 386, engtext::IDSR_PDF417, false, false},
+    {kFieldDatamatrix, engtext::IDSR_DATAMATRIX, 383, engtext::IDSR_DATAMATRIX, false, false},
+    {kFieldCircle, engtext::IDSR_CIRCLE, 359, engtext::IDSR_CIRCLE, false, false},
+    {kFieldCodablock, engtext::IDSR_CODABLOCKF_TH, 381, engtext::IDSR_CODABLOCKF, false, false},
+    {kFieldQrCode, engtext::IDSR_QRCODE_TH, 388, engtext::IDSR_QRCODE, false, false},
+    {kFieldMaxiCode, engtext::IDSR_MAXICODE_TH, 389, engtext::IDSR_MAXICODE, false, false},
+    {kFieldMagStripe, engtext::IDSR_MAGSTRIPE_TH, 393, engtext::IDSR_MAGSTRIPE, false, true},
+    {kFieldRfId, engtext::IDSR_RFID_TH, 391, engtext::IDSR_RFID, false, false},
+    {kFieldRtfText, engtext::IDSR_RTFTEXT_TH, 615, engtext::IDSR_RTFTEXT, false, false},
 };
 
 std::function<void(CField&)>& CounterCheck() {

@@ -22,7 +22,7 @@ class CPrpFldGeneralSheet : public ui::OvnSheet {
 
   // Adds a type page; the first one holds the field's name.
   void AddTypePage(ui::OvnPage* page, const QString& title);
-  // Adds the general page after the type pages (tab title text 438).
+  // Adds the general page after the type pages (tab title text IDS_GENERAL).
   void AddGeneralPage();
   CPrpFldGeneralPage* GeneralPage() const { return general_; }
   FieldEditSession& Session() { return session_; }

@@ -17,9 +17,9 @@ inline constexpr int kPrinterListDetailColumns = 9;
 
 enum class PrinterListRefusal {
   None,
-  NothingSelected,   // Change, Delete or a move without a selected row
-  FirstSlotDelete,   // the first configuration can only be changed (language text 183)
-  MoveWithoutPort,   // a row without a port cannot become the first configuration
+  NothingSelected,  // Change, Delete or a move without a selected row
+  FirstSlotDelete,  // the first configuration can only be changed (language text IDS_CANNOTREMOVEFIRSTPRINTER)
+  MoveWithoutPort,  // a row without a port cannot become the first configuration
   OutOfRange,
 };
 

@@ -232,7 +232,7 @@ void RunShutdown(DesignerStartup& state);
 // Asks the splash to close and waits until it has (nothing when none runs).
 void CloseSplash(DesignerStartup& state);
 
-// Shows a message through the state's message function (error icon, language text 363 as
+// Shows a message through the state's message function (error icon, language text IDS_ERROR as
 // caption) and records it.
 int ShowStartupMessage(DesignerStartup& state, const std::u16string& text);
 

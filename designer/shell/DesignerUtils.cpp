@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/core/workspace/Stores.h"
 #include "platform/file/FileIO.h"
 
@@ -165,10 +166,15 @@ int FindPrinterConfigIndex(const IPrinterStore* printers, int start, std::u16str
 }
 
 std::u16string GetDataFormattingErrorText(int code, const std::function<std::u16string(int)>& textOf) {
-  static constexpr std::pair<int, int> kTexts[] = {{-1, 934}, {-2, 935}, {-3, 936}, {-4, 937},
-                                                   {-5, 938}, {-6, 940}, {-1000, 868}};
+  static constexpr std::pair<int, int> kTexts[] = {{-1, engtext::IDS_FORMATRES_WRONGTHOUSAND_SEPARATOR},
+                                                   {-2, engtext::IDS_FORMATRES_WRONGDECIMAL_SEPARATOR},
+                                                   {-3, engtext::IDS_FORMATRES_SAMESEPARATORS},
+                                                   {-4, engtext::IDS_FORMATRES_THOUSAND_WRONGPOS},
+                                                   {-5, engtext::IDS_FORMATRES_NOTANUMBER},
+                                                   {-6, engtext::IDS_DATATRUNCATED},
+                                                   {-1000, engtext::IDS_UNKNOWN}};
   for (const auto& [c, text] : kTexts)
-    if (c == code) return textOf(933) + u" - " + textOf(text);
+    if (c == code) return textOf(engtext::IDS_INPUTFORMATWRONG) + u" - " + textOf(text);
   return {};
 }
 

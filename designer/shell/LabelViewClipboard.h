@@ -23,7 +23,7 @@ struct ClipState {
 };
 
 // Copy (true) or the copy step of a cut (false) of the selected fields; false when nothing
-// is selected or the clipboard took nothing (text 209 or 589 shown).
+// is selected or the clipboard took nothing (text IDS_CLIPERROR or IDS_NOMEMORY shown).
 bool CopyFieldsToClipboard(COVNView& view, bool copy);
 // Pastes what the clipboard offers; true when a field was added.
 bool PasteFromClipboard(COVNView& view);

@@ -82,7 +82,9 @@ bool IsCheckRule(Rule r) {
 }
 
 // The record bar of the database pane: control and the text number of its tooltip.
-constexpr ToolTipPair kRecordBarTips[] = {{1070, 10164}, {1071, 10220}, {1072, 10240}, {1073, 10180}, {1076, 10320}, {0, 0}};
+constexpr ToolTipPair kRecordBarTips[] = {{1070, engtext::IDSR_FIRSTRECORD},   {1071, engtext::IDSR_NEXTRECORD},
+                                          {1072, engtext::IDSR_PREVRECORD},    {1073, engtext::IDSR_LASTRECORD},
+                                          {1076, engtext::IDSR_SEARCHRECORDS}, {0, 0}};
 constexpr std::pair<int, int> kRecordBarCommands[] = {
     {1070, kFirstRecord}, {1071, kNextRecord}, {1072, kPrevRecord}, {1073, kLastRecord}, {1076, kTableViewer}};
 
@@ -503,8 +505,12 @@ void CMainFrame::SetLineBreakHelpText(QWidget* control) const {
 }
 
 QString CMainFrame::ChooseGraphicFile(const QString& current, QWidget* disable, QString* fieldPath) {
-  static const std::vector<FilterRow> kRows = {{136, u"*.bmp *.jpg *.png *.gif *.pcx"}, {174, u"*.bmp"}, {474, u"*.jpg"},
-                                               {646, u"*.png"},  {440, u"*.gif"}, {635, u"*.pcx"}};
+  static const std::vector<FilterRow> kRows = {{engtext::IDS_ALLFILES, u"*.bmp *.jpg *.png *.gif *.pcx"},
+                                               {engtext::IDS_BMPFILES, u"*.bmp"},
+                                               {engtext::IDS_JPEGFILES, u"*.jpg"},
+                                               {engtext::IDS_PNGFILES, u"*.png"},
+                                               {engtext::IDS_GIFFILES, u"*.gif"},
+                                               {engtext::IDS_PCXFILES, u"*.pcx"}};
   // the picture types as the dialog takes them: one type a line
   QStringList filters;
   for (const FilterRow& r : kRows) filters << Text(r.text) + " (" + QString::fromStdU16String(r.pattern) + ")";

@@ -98,7 +98,7 @@ class CMainFrame : public DesignerWindow {
 
   // [Directories] ConfigFileDirectory, else the setup folder.
   QString ConfigDatabaseFolder() const;
-  // "\r = <text 184>, \n = <text 519>" into the control's text.
+  // "\r = <IDS_CARRIAGERETURN>, \n = <IDS_LINEFEED>" into the control's text.
   void SetLineBreakHelpText(QWidget* control) const;
   // The picture file of a graphic field: a file dialog over the picture types, starting in
   // the last picture folder (else [Directories] GraphicDirectory, else the program folder)
@@ -110,7 +110,8 @@ class CMainFrame : public DesignerWindow {
   // is asked; OK goes on for a new label (it sets up its printer), otherwise the printer
   // configuration runs and a printer must exist afterwards.
   bool EnsurePrinterConfigured(bool forNewLabel);
-  // The printer model catalogue (its message when it cannot be opened: texts 182 and 668).
+  // The printer model catalogue (its message when it cannot be opened: texts IDS_CANNOTOPENPRINTERDATABASE and
+  // IDS_PROGRAMWILLTERMINATE).
   PrinterCatalogue& Catalogue() { return *catalogue_; }
   // The help topic of a printer manufacturer (by configuration index, or by id for an index
   // below 0); 1 when a topic was opened.

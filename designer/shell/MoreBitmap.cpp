@@ -33,8 +33,20 @@ void Delete(HBITMAP& b) {
 // The caption and control texts by language text number; the words given here show where
 // the language file lacks a number.
 constexpr designer::tagDIALOGTEXT kTexts[] = {
-    {0, 980},    {1, 607},    {2, 178},    {1251, 989}, {1253, 986},   {1116, 987}, {1254, 985},
-    {1255, 981}, {1256, 984}, {1258, 983}, {1216, 982}, {1223, 10144}, {1224, 178}, {0, 0},
+    {0, engtext::IDS_BITMAPMORE},
+    {1, engtext::IDS_OK},
+    {2, engtext::IDS_CANCEL},
+    {1251, engtext::IDS_MOREBM_EMBEDDEDSIZE},
+    {1253, engtext::IDS_MOREBM_TXFIELDSIZE},
+    {1116, engtext::IDS_MOREBM_BTNRESTOREXY},
+    {1254, engtext::IDS_MOREBM_GRPFIELD},
+    {1255, engtext::IDS_MOREBM_GRPBITMAP},
+    {1256, engtext::IDS_MOREBM_BTNCONVERTBM},
+    {1258, engtext::IDS_MOREBM_TXTHRESHHOLD},
+    {1216, engtext::IDS_MOREBM_BTNREDUCE},
+    {1223, engtext::IDSR_FILESAVE},
+    {1224, engtext::IDS_CANCEL},
+    {0, 0},
 };
 
 }  // namespace

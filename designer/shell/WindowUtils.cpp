@@ -9,6 +9,7 @@
 
 #include "designer/shell/DesignerUtils.h"
 #include "designer/shell/MainFrameServices.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "platform/gdi/PrintQueue.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/widgets/ButtonBitmap.h"
@@ -128,7 +129,8 @@ int GetComboNumber(const QComboBox* combo) {
 
 void InitDatabaseChoice(QWidget* dialog, int database, const std::function<QString(int)>& textOf) {
   if (auto* combo = ui::Control<QComboBox>(dialog, 1027)) {
-    if (combo->count() == 0) combo->addItems({textOf(376).left(100), textOf(10080).left(100)});
+    if (combo->count() == 0)
+      combo->addItems({textOf(engtext::IDS_EXTERNAL).left(100), textOf(engtext::IDSR_CONNECTIONS).left(100)});
     combo->setCurrentIndex(database == 1 ? 0 : 1);
   } else if (auto* number = ui::Control<QLineEdit>(dialog, 1572)) {
     number->setText(QString::fromStdU16String(DatabaseNumberText(database)));

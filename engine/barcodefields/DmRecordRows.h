@@ -1,5 +1,6 @@
-// Property rows of the symbol fields kept on the Data Matrix record beside settings of their
-// own (PDF417, QR Code): what their rows need besides the record, and the rows they share.
+// Property rows of the symbol fields kept on the Data Matrix record (Data Matrix itself, and
+// PDF417 and QR Code with settings of their own): what their rows need besides the record,
+// and the rows they share.
 #pragma once
 #include <algorithm>
 #include <array>
@@ -12,6 +13,9 @@
 #include "engine/label/files/PropRows.h"
 
 namespace dmrows {
+
+// The settings of a kind that keeps none beside the record: Data Matrix.
+struct NoOwnSettings {};
 
 // The field (its content) and its own settings, and the inverse and mirror lines read, which
 // belong to a symbol the engine draws and are applied last.

@@ -4,6 +4,7 @@
 // the concrete classes build on it.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -261,6 +262,12 @@ class CFld1DBar : public CFieldCopies<CFld1DBar> {
   };
   PrintedData DataAsPrinted(const char16_t* data, int dataFinal);
   int CheckPrinted(const std::u16string& printed);
+  // CheckPrintableData that keeps what it worked out: the form of the data, none when the
+  // symbol does not take it.
+  std::optional<PrintedData> PrintableData(const char16_t* data, int dataFinal);
+  // StandarBarPrint of the data in the form PrintableData gave for it, neither worked out
+  // nor checked again.
+  int StandarBarPrint(RECT* box, const char16_t* data, PrintedData checked);
   // Add-on symbols: the mother of an add-on tied to it by name ('>' and the mother's name).
   CFld1DBar* FindAddonMother();
   int PositionAddonAfterEANUPC(RECT* box);
@@ -299,6 +306,8 @@ class CFld1DBar : public CFieldCopies<CFld1DBar> {
   std::vector<std::uint8_t> pendingLongData_;  // written by CopyUFieldIntoFileFormat
 
  private:
+  // StandarBarPrint's work, with the data's form given when it was checked already.
+  int BarPrint(RECT* box, const char16_t* data, int dataFinal, PrintedData* checked);
   // The field as a mouse drag found it, and whether the drag sizes the module width.
   struct MouseSizing {
     bool started = false;

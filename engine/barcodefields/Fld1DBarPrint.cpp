@@ -72,10 +72,25 @@ int CFld1DBar::CheckPrinted(const std::u16string& printed) {
 }
 
 int CFld1DBar::CheckPrintableData(const char16_t* text, int dataFinal) {
-  return label_ && CheckPrinted(DataAsPrinted(text, dataFinal).printed) ? 1 : 0;
+  return PrintableData(text, dataFinal) ? 1 : 0;
+}
+
+std::optional<CFld1DBar::PrintedData> CFld1DBar::PrintableData(const char16_t* text, int dataFinal) {
+  if (!label_) return std::nullopt;
+  PrintedData form = DataAsPrinted(text, dataFinal);
+  if (!CheckPrinted(form.printed)) return std::nullopt;
+  return form;
 }
 
 int CFld1DBar::StandarBarPrint(RECT* box, const char16_t* text, int dataFinal) {
+  return BarPrint(box, text, dataFinal, nullptr);
+}
+
+int CFld1DBar::StandarBarPrint(RECT* box, const char16_t* text, PrintedData checked) {
+  return BarPrint(box, text, checked.final ? 1 : 0, &checked);
+}
+
+int CFld1DBar::BarPrint(RECT* box, const char16_t* text, int dataFinal, PrintedData* checked) {
   if (!label_ || !box) return 0;
   const int enabled = !IsFieldDisabled();
   // the SSCC moves on with every label
@@ -83,8 +98,8 @@ int CFld1DBar::StandarBarPrint(RECT* box, const char16_t* text, int dataFinal) {
   if (sscc) NoteChangingDataPrinted();
   // Data the symbol cannot take fails the field before the driver hears of it: a mask or a
   // variable-field mark sent for a field that then prints nothing would apply to the next.
-  PrintedData form = DataAsPrinted(text, dataFinal);
-  if (enabled && !CheckPrinted(form.printed)) return 0;
+  PrintedData form = checked ? std::move(*checked) : DataAsPrinted(text, dataFinal);
+  if (!checked && enabled && !CheckPrinted(form.printed)) return 0;
   std::u16string& data = form.sent;
   const bool final = form.final;
   if (sscc && enabled) label_->GetPrinterName(nullptr, subcode::VariableField, 0);

@@ -141,7 +141,11 @@ int CFldBarcode::Print(HDC, RECT* box, int) {
   const bool counters = others.automatic != 0;
   const std::u16string& printed = bar_.printAsBitmap ? expanded : content;
   const bool withMother = enabled && SkipAddonBarcodeSendTogetherWithMother();
-  if (enabled && !withMother && !CheckPrintableData(printed.c_str(), counters ? 1 : 0)) return 0;
+  std::optional<PrintedData> checked;
+  if (enabled && !withMother) {
+    checked = PrintableData(printed.c_str(), counters ? 1 : 0);
+    if (!checked) return 0;
+  }
 
   if (IsColorGivenInRGB() && CanFieldHaveColorValueAsRGB())
     label_->GetPrinterName(nullptr, subcode::RgbColour, std::intptr_t(GetRGBcolor(0)));
@@ -176,6 +180,11 @@ int CFldBarcode::Print(HDC, RECT* box, int) {
   }
   if (!enabled) return 1;
   if (withMother) return 1;
+  // Fixed data without dates reads the same as it did when it was checked above, and working
+  // it out asked the driver nothing: the form is printed as it is. Date escapes are read
+  // again, as the driver is asked about them again.
+  if (source == kDataFixed && checked && printed.find(u"<<d") == std::u16string::npos)
+    return StandarBarPrint(box, printed.c_str(), std::move(*checked));
   return StandarBarPrint(box, printed.c_str(), counters ? 1 : 0);
 }
 

@@ -7,6 +7,7 @@
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/util/FixedText.h"
+#include "engine/barcodefields/DmRecordRows.h"
 #include "engine/barcodefields/FldDatamatrix.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/label/files/FieldClip.h"
@@ -35,69 +36,51 @@ void SetBit(std::uint8_t& flags, std::uint8_t bit, bool on) {
   flags = std::uint8_t(on ? flags | bit : flags & ~bit);
 }
 
-// What the property rows need besides the record: the field (its content), and the inverse
-// and mirror lines read, which belong to a symbol the engine draws and are applied last.
-struct DmText {
-  CFldDatamatrix* field = nullptr;
-  std::u16string content;
-  int inverse = 0, mirror = 0;
-};
-using D = tagLABEL_BARDATAMATRIX;
-using Make = Rows<D, DmText>;
+using Make = dmrows::DmRows<dmrows::NoOwnSettings>;
+using D = Make::D;
+using Ctx = Make::Ctx;
 using Row = Make::Row;
 
-bool Bitmap(const D& d, const DmText&) { return d.printAsBitmap != 0; }
-bool FromDatabase(const D& d, const DmText&) { return IsDatabase(d.dataSource); }
-
-// A symbol flag written for a bitmap symbol; its read value waits in the context.
-template <std::uint8_t Flag, int DmText::*Read>
-constexpr Row SymbolFlag(PropEntry e) {
-  return Row{e, [](const D& d, const DmText&, PropValue& v) { v.number = (d.symbolFlags & Flag) != 0; },
-             [](D&, DmText& c, std::int32_t n, const std::u16string&) { c.*Read = n; }, Bitmap};
-}
-
 // The rows in the order of the table, ids from 1900; the lines are written in this order.
-constexpr Row kDmRows[] = {
-    Make::YesNo<&D::printAsBitmap>({1900, "FIELDPROP_DM_PRINTASBITMAP", kFlag}),
-    SymbolFlag<kDmInverse, &DmText::inverse>({1901, "FIELDPROP_DM_INVERSE", kFlag}),
-    SymbolFlag<kDmMirror, &DmText::mirror>({1902, "FIELDPROP_DM_MIRROR", kFlag}),
-    {{1903, "FIELDPROP_DM_FNC1PREFIX", kFlag},
-     [](const D& d, const DmText&, PropValue& v) { v.number = d.fnc1 == kDmFnc1Prefix; },
-     [](D& d, DmText&, std::int32_t n, const std::u16string&) { d.fnc1 = n ? kDmFnc1Prefix : 0; }},
-    // one width both ways
-    {{1904, "FIELDPROP_DM_MODULEWIDTH", kInteger},
-     [](const D& d, const DmText&, PropValue& v) { v.number = d.moduleWidth; },
-     [](D& d, DmText&, std::int32_t n, const std::u16string&) {
-       d.moduleWidth = d.moduleHeight = std::uint16_t(std::clamp(n, 0, 0xFFFF));
-     }},
-    Make::YesNo<&D::structured>({1905, "FIELDPROP_DM_STRUCTUREDDATAFILE", kFlag}),
-    {{1906, "FIELDPROP_DM_AUTOSIZE", kFlag},
-     [](const D& d, const DmText&, PropValue& v) { v.number = d.autoSizeOff == 0; },
-     [](D& d, DmText&, std::int32_t n, const std::u16string&) { d.autoSizeOff = n ? 0 : 1; }},
-    Make::Clamped<&D::horizontalCells, 0, 0xFFFF>({1907, "FIELDPROP_DM_HORIZONTALCELLS", kInteger}),
-    Make::Clamped<&D::verticalCells, 0, 0xFFFF>({1908, "FIELDPROP_DM_VERTICALCELLS", kInteger}),
-    Make::Clamped<&D::symbolType, 0, kDmEcc200>({1909, "FIELDPROP_DM_SYMBOLTYPE", kDmErrorCorrection}),
-    {{1910, "FIELDPROP_DM_CONTENT", kText},
-     [](const D&, const DmText& c, PropValue& v) { v.wide = c.content; },
-     [](D&, DmText& c, std::int32_t, const std::u16string& text) { c.field->SetContent(text); }},
-    Make::Text<&D::textFileName>({1911, "FIELDPROP_DM_TEXTFILENAME", kText}),
-    Make::Clamped<&D::paragraphsToSkip, 0, 255>({1912, "FIELDPROP_DM_NOPARAGRAPHSTOSKIP", kInteger}),
-    Make::Clamped<&D::paragraphsToInclude, 0, 255>({1913, "FIELDPROP_DM_NOPARAGRAPHSINCLUDE", kInteger}),
-    Make::YesNo<&D::limitLineChars>({1914, "FIELDPROP_DM_LIMITLINECHARS", kFlag}),
-    Make::Clamped<&D::maxLineChars, 0, 0xFFFF>({1915, "FIELDPROP_DM_MAXLINECHARACTERS", kInteger}),
-    Make::YesNo<&D::ignoreFormat>({1916, "FIELDPROP_DM_IGNOREFORMAT", kFlag}),
-    Make::Flag<&D::fieldFlags, kDmDbValueIsData>({1917, "FIELDPROP_DM_DBDATAISDATA", kFlag}, FromDatabase),
+constexpr auto kDmRows = Join(
+    Join(std::array{
+             Make::YesNo<&D::printAsBitmap>({1900, "FIELDPROP_DM_PRINTASBITMAP", kFlag}),
+             Make::SymbolFlag<kDmInverse, &Ctx::inverse>({1901, "FIELDPROP_DM_INVERSE", kFlag}),
+             Make::SymbolFlag<kDmMirror, &Ctx::mirror>({1902, "FIELDPROP_DM_MIRROR", kFlag}),
+             Row{{1903, "FIELDPROP_DM_FNC1PREFIX", kFlag},
+                 [](const D& d, const Ctx&, PropValue& v) { v.number = d.fnc1 == kDmFnc1Prefix; },
+                 [](D& d, Ctx&, std::int32_t n, const std::u16string&) { d.fnc1 = n ? kDmFnc1Prefix : 0; }},
+             Make::SquareModule({1904, "FIELDPROP_DM_MODULEWIDTH", kInteger}),
+             Make::YesNo<&D::structured>({1905, "FIELDPROP_DM_STRUCTUREDDATAFILE", kFlag}),
+             Row{{1906, "FIELDPROP_DM_AUTOSIZE", kFlag},
+                 [](const D& d, const Ctx&, PropValue& v) { v.number = d.autoSizeOff == 0; },
+                 [](D& d, Ctx&, std::int32_t n, const std::u16string&) { d.autoSizeOff = n ? 0 : 1; }},
+             Make::Clamped<&D::horizontalCells, 0, 0xFFFF>({1907, "FIELDPROP_DM_HORIZONTALCELLS", kInteger}),
+             Make::Clamped<&D::verticalCells, 0, 0xFFFF>({1908, "FIELDPROP_DM_VERTICALCELLS", kInteger}),
+             Make::Clamped<&D::symbolType, 0, kDmEcc200>({1909, "FIELDPROP_DM_SYMBOLTYPE", kDmErrorCorrection}),
+         },
+         Make::ContentOn({{
+             {1910, "FIELDPROP_DM_CONTENT", kText},
+             {1911, "FIELDPROP_DM_TEXTFILENAME", kText},
+             {1912, "FIELDPROP_DM_NOPARAGRAPHSTOSKIP", kInteger},
+             {1913, "FIELDPROP_DM_NOPARAGRAPHSINCLUDE", kInteger},
+             {1914, "FIELDPROP_DM_LIMITLINECHARS", kFlag},
+             {1915, "FIELDPROP_DM_MAXLINECHARACTERS", kInteger},
+             {1916, "FIELDPROP_DM_IGNOREFORMAT", kFlag},
+             {1917, "FIELDPROP_DM_DBDATAISDATA", kFlag},
+         }})),
     // the code's low bytes, marked as set
-    {{1918, "FIELDPROP_DM_ISSUINGAGENCYCODE", kText8},
-     [](const D& d, const DmText&, PropValue& v) {
-       v.bytes = std::string_view(d.agencyCode, std::find(d.agencyCode, d.agencyCode + 4, '\0') - d.agencyCode);
-     },
-     [](D& d, DmText&, std::int32_t, const std::u16string& text) {
-       std::memset(d.agencyCode, 0, sizeof d.agencyCode);
-       for (std::size_t i = 0; i < text.size() && i < sizeof d.agencyCode; ++i) d.agencyCode[i] = char(text[i] & 0xFF);
-       d.agencyCodeSet = kDmAgencyCodeSet;
-     }},
-};
+    std::array{Row{{1918, "FIELDPROP_DM_ISSUINGAGENCYCODE", kText8},
+                   [](const D& d, const Ctx&, PropValue& v) {
+                     v.bytes = std::string_view(d.agencyCode,
+                                                std::find(d.agencyCode, d.agencyCode + 4, '\0') - d.agencyCode);
+                   },
+                   [](D& d, Ctx&, std::int32_t, const std::u16string& text) {
+                     std::memset(d.agencyCode, 0, sizeof d.agencyCode);
+                     for (std::size_t i = 0; i < text.size() && i < sizeof d.agencyCode; ++i)
+                       d.agencyCode[i] = char(text[i] & 0xFF);
+                     d.agencyCodeSet = kDmAgencyCodeSet;
+                   }}});
 constexpr auto kDmEntries = TableOf(kDmRows);
 const PropEntry* const kDmPropTable = kDmEntries.data();
 
@@ -264,8 +247,8 @@ plat::HGLOBAL CFldDatamatrix::GetFieldDescriptionToText(long* length) {
   fieldtext::BlockWriter block(*this, "DATAMATRIX");
   std::string& out = block.Out();
   const int indent = block.Indent();
-  const DmText context{this, Content()};
-  WriteRows<D, DmText>(out, kDmRows, kDmPropTable, dm_, context, indent);
+  const Ctx context{this, nullptr, Content()};
+  WriteRows<D, Ctx>(out, kDmRows, kDmPropTable, dm_, context, indent);
   WriteCommonKeys(out, indent);
   return block.Finish(length);
 }
@@ -298,9 +281,9 @@ void CFldDatamatrix::WriteCommonKeys(std::string& out, int indent) {
 int CFldDatamatrix::SetFieldDescriptionFromText(const char* text) {
   if (!text) return 0;
   fieldtext::ReadCommonHead(*this, text);
-  DmText context;
+  Ctx context;
   context.field = this;
-  ApplyRowLines<D, DmText>(text, kDmPropTable, kDmRows, dm_, context);
+  ApplyRowLines<D, Ctx>(text, kDmPropTable, kDmRows, dm_, context);
   // inverse and mirror belong to a symbol the engine draws
   SetBit(dm_.symbolFlags, kDmInverse, dm_.printAsBitmap && context.inverse);
   SetBit(dm_.symbolFlags, kDmMirror, dm_.printAsBitmap && context.mirror);

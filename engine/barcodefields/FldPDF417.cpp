@@ -43,7 +43,7 @@ enum PdfPropId : int {
 
 using PDF417Make = dmrows::DmRows<tagPDF_SETTINGS>;
 using PDF417D = PDF417Make::D;
-using Ctx = PDF417Make::Ctx;
+using PDF417Ctx = PDF417Make::Ctx;
 using Pdf = tagPDF_SETTINGS;
 constexpr int kMaxErrorLevel = 8;
 
@@ -51,8 +51,8 @@ constexpr int kMaxErrorLevel = 8;
 constexpr auto kPdfPropRows = Join(
     std::array{
         PDF417Make::YesNo<&PDF417D::printAsBitmap>({kPdfPrintAsBitmap, "FIELDPROP_PDF_PRINTASBITMAP", kFlag}),
-        PDF417Make::SymbolFlag<kDmInverse, &Ctx::inverse>({kPdfInverse, "FIELDPROP_PDF_INVERSE", kFlag}),
-        PDF417Make::SymbolFlag<kDmMirror, &Ctx::mirror>({kPdfMirror, "FIELDPROP_PDF_MIRROR", kFlag}),
+        PDF417Make::SymbolFlag<kDmInverse, &PDF417Ctx::inverse>({kPdfInverse, "FIELDPROP_PDF_INVERSE", kFlag}),
+        PDF417Make::SymbolFlag<kDmMirror, &PDF417Ctx::mirror>({kPdfMirror, "FIELDPROP_PDF_MIRROR", kFlag}),
         PDF417Make::Clamped<&PDF417D::moduleWidth, 0, 0xFFFF>({kPdfModuleWidth, "FIELDPROP_PDF_MODULEWIDTH", kInteger}),
         PDF417Make::Clamped<&PDF417D::moduleHeight, 0, 0xFFFF>(
             {kPdfModuleHeight, "FIELDPROP_PDF_MODULEHEIGHT", kInteger}),
@@ -161,8 +161,8 @@ plat::HGLOBAL CFldPDF417::GetFieldDescriptionToText(long* length) {
   fieldtext::BlockWriter block(*this, "PDF417");
   std::string& out = block.Out();
   const int indent = block.Indent();
-  const Ctx context{this, &pdf_, Content()};
-  WriteRows<PDF417D, Ctx>(out, kPdfPropRows, kPdfPropTable, Dm(), context, indent);
+  const PDF417Ctx context{this, &pdf_, Content()};
+  WriteRows<PDF417D, PDF417Ctx>(out, kPdfPropRows, kPdfPropTable, Dm(), context, indent);
   WriteCommonKeys(out, indent);
   return block.Finish(length);
 }
@@ -170,8 +170,8 @@ plat::HGLOBAL CFldPDF417::GetFieldDescriptionToText(long* length) {
 int CFldPDF417::SetFieldDescriptionFromText(const char* text) {
   if (!text) return 0;
   fieldtext::ReadCommonHead(*this, text);
-  Ctx context{this, &pdf_, {}};
-  ApplyRowLines<PDF417D, Ctx>(text, kPdfPropTable, kPdfPropRows, Dm(), context);
+  PDF417Ctx context{this, &pdf_, {}};
+  ApplyRowLines<PDF417D, PDF417Ctx>(text, kPdfPropTable, kPdfPropRows, Dm(), context);
   // inverse and mirror belong to a symbol the engine draws
   SetInverseBar(context.inverse);
   SetMirrorField(context.mirror, 0);

@@ -9,6 +9,7 @@
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/HostCodes.h"
+#include "engine/core/labelif/CountingReasons.h"
 #include "engine/fields/FldMagStripe.h"
 #include "engine/label/content/Depend.h"
 #include "engine/label/model/Label.h"
@@ -25,8 +26,6 @@ constexpr std::size_t kMagStripePrintNameChars = 100;
 constexpr std::size_t kWorkBytes = 199;
 constexpr int kMagStripePrintDbValueChars = 32766;
 constexpr std::size_t kMixChars = 398;
-constexpr std::int32_t kCheckUnprintable = 0x4;
-constexpr std::int32_t kCheckDbChanges = 0x200;
 
 std::u16string Cut(const char16_t* text, std::size_t chars) {
   std::u16string s(text);
@@ -140,7 +139,7 @@ int CFldMagStripe::pCheckSerial(tagLABEL_NEW*, int) {
   int answer = 1;
   if (linked) {
     if (changing) {
-      job.serialFlags |= kCheckDbChanges;
+      job.serialFlags |= countingreason::DatabaseField;
       answer = 0;
     }
     if (std::u16string_view(rec_.name) != CLabelDbValues::kFakeColumn) job.jobPerLabel = 1;
@@ -148,7 +147,7 @@ int CFldMagStripe::pCheckSerial(tagLABEL_NEW*, int) {
   if (Query(subcode::MagStripeSupport)) return answer;
   if (linked && changing) job.realDbBitmap1 = 1;
   if (Query(subcode::BitmapsStopCounting)) {
-    job.serialFlags |= kCheckUnprintable;
+    job.serialFlags |= countingreason::BitmapsDestroyAutoOperation;
     answer = 0;
   }
   return answer;

@@ -10,6 +10,7 @@
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/HostCodes.h"
+#include "engine/core/labelif/CountingReasons.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/fields/FldRfid.h"
 #include "engine/label/model/Label.h"
@@ -25,8 +26,6 @@ constexpr std::size_t kRefreshValueChars = 5000;
 constexpr std::size_t kEpcCapacity = 65535;
 constexpr std::size_t kOtherMergeCapacity = 8000;
 constexpr std::size_t kMaskChars = 300;
-constexpr std::int32_t kRfidPrintCheckUnprintable = 0x4;
-constexpr std::int32_t kRfidPrintCheckDbChanges = 0x200;
 
 std::u16string RfidPrintBlockText(plat::HGLOBAL block) {
   std::u16string out;
@@ -227,7 +226,7 @@ int CFldRfID::pCheckSerial(tagLABEL_NEW*, int) {
                         rf_.dataType == kDataOtherFields;
   CWorkspace* ws = label_->GetWorkspace();
   if (rf_.dataFormat >= 2 && variable && !(ws && ws->TagMergeVariableData())) {
-    job.serialFlags |= kRfidPrintCheckUnprintable;
+    job.serialFlags |= countingreason::BitmapsDestroyAutoOperation;
     return RefuseUnmergedEpc();
   }
   const bool database = rf_.dataType == kDataDatabase;
@@ -235,7 +234,7 @@ int CFldRfID::pCheckSerial(tagLABEL_NEW*, int) {
   int answer = 1;
   if (database && rf_.databaseNumber == 0) {
     if (changing) {
-      job.serialFlags |= kRfidPrintCheckDbChanges;
+      job.serialFlags |= countingreason::DatabaseField;
       answer = 0;
     }
     if (std::u16string_view(rec_.name) != CLabelDbValues::kFakeColumn) job.jobPerLabel = 1;
@@ -243,7 +242,7 @@ int CFldRfID::pCheckSerial(tagLABEL_NEW*, int) {
   if (Query(subcode::RfidSupport)) return answer;
   if (database && changing) job.realDbBitmap1 = 1;
   if (Query(subcode::BitmapsStopCounting)) {
-    job.serialFlags |= kRfidPrintCheckUnprintable;
+    job.serialFlags |= countingreason::BitmapsDestroyAutoOperation;
     answer = 0;
   }
   return answer;

@@ -2,6 +2,7 @@
 // fields (with formats and start positions), a database column, a label variable; and what
 // it hands to the fields that take their data from it.
 #include <algorithm>
+#include <iterator>
 
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include <mutex>
@@ -53,12 +54,15 @@ int CFldSingleLineText::FetchDatabaseValue(std::u16string& value) {
   if (!label_) return CLabelDbValues::kNoServer;
   // the label's record access, shared with the barcode fields; the test value of a patch
   // preview answers the column "__DBFAKE__"
-  std::u16string buffer(kTextChars * 2, u'\0');
+  // the request terminates its answer: the buffer is not filled first (a record's value is
+  // fetched by every refresh and print of the field)
+  char16_t buffer[kTextChars * 2];
+  buffer[0] = 0;
   int error = 0;
-  const int result = label_->DbValues().myRequestDataFromDBserver(text_.databaseNumber, text_.dataName, buffer.data(),
-                                                                   int(buffer.size()), nullptr, 0, &error);
+  const int result = label_->DbValues().myRequestDataFromDBserver(text_.databaseNumber, text_.dataName, buffer,
+                                                                   int(std::size(buffer)), nullptr, 0, &error);
   if (result < 0) return result;
-  value.assign(buffer.c_str());
+  value.assign(buffer);
   std::erase_if(value, [](char16_t c) { return c == u'\r' || c == u'\n'; });
   if (text_.styleFlags & kStyUtf8Database) {
     // the value's characters are the bytes of UTF-8 text

@@ -364,7 +364,8 @@ HBITMAP CTextFieldFontCommon<CFldSingleLineText>::RenderDrawnToBitmap(const tagL
     fore = RGB(255, 255, 255);
   }
   RECT all{0, 0, w, h};
-  {
+  // a new bitmap is white already
+  if ((back & 0xFFFFFF) != RGB(255, 255, 255)) {
     plat::gdi::OwnedBrush fill(CreateSolidBrush(back));
     FillRect(dc, &all, fill);
   }

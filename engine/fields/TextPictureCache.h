@@ -20,6 +20,8 @@ class TextPictureCache {
   // change under the same handle).
   class Key {
    public:
+    // Room for a text picture's values, so that they are appended without growing it.
+    Key() { bytes_.reserve(1024); }
     template <class T>
       requires(std::is_integral_v<T> || std::is_enum_v<T>)
     Key& Add(T value) {

@@ -13,6 +13,7 @@
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/core/hostif/HostCodes.h"
+#include "engine/core/util/Paths.h"
 #include "engine/core/util/WideStrings.h"
 #include "engine/core/util/WideText.h"
 #include "engine/core/workspace/Workspace.h"
@@ -43,11 +44,6 @@ int Refused(CommandCall& c, const char* word, const char* why, const char* reply
   plat::Trace("remote", std::string(word) + " refused: " + why);
   Reply(c, reply);
   return 1;
-}
-
-std::u16string FileNamePart(std::u16string_view path) {
-  const std::size_t at = path.find_last_of(u"/\\");
-  return std::u16string(at == std::u16string_view::npos ? path : path.substr(at + 1));
 }
 
 clsPrinters* Printers(CommandCall& c) {
@@ -202,7 +198,7 @@ int RenameLabel(CommandCall& c) {
   if (!c.label) return Refused(c, "RENAMELABEL", "no label");
   const std::u16string oldWide = plat::Utf8ToUtf16(*oldName), newWide = plat::Utf8ToUtf16(*newName);
   if (ovn::CompareNoCase(oldWide, newWide) == 0) return Refused(c, "RENAMELABEL", "the same name");
-  if (ovn::CompareNoCase(oldWide, FileNamePart(c.label->GetLabelFileName())) != 0)
+  if (ovn::CompareNoCase(oldWide, ovn::AfterLastSeparator(c.label->GetLabelFileName())) != 0)
     return Refused(c, "RENAMELABEL", "not the current label's file");
   // Both names are checked and the file moved first; the label takes the new name only
   // when the move succeeded, and an existing file is never replaced.
@@ -330,7 +326,7 @@ int GetDriverAndIndex(CommandCall& c) {
 }
 
 int GetLabelName(CommandCall& c) {
-  Reply(c, c.label ? Narrow(FileNamePart(c.label->GetLabelFileName())) : std::string());
+  Reply(c, c.label ? Narrow(ovn::AfterLastSeparator(c.label->GetLabelFileName())) : std::string());
   return 1;
 }
 

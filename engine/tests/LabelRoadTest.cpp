@@ -31,6 +31,7 @@
 #include "engine/fields/FldGraphic.h"
 #include "engine/fields/FldText.h"
 #include "engine/fields/ShapeFields.h"
+#include "engine/fields/tests/TrueTypeText.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/files/LabelFileIO.h"
 #include "engine/label/printer/PrinterBinding.h"
@@ -657,14 +658,7 @@ TEST(LabelRoad, AFixedAndAChangingPictureInOneJob) {
   testsupport::ZplPrinterPeer printer;
   SlotLabel s(printer.PortName());
   ASSERT_TRUE(s.loaded);
-  auto* text = new CFldText(s.bound.label.get());
-  text->SetFieldName(u"Lot");
-  text->Text().fontId = 0;
-  fixedtext::Store(text->Text().ttFontName, u"Liberation Sans");
-  text->Text().sizeHeight = 0x4000 | 70;
-  ASSERT_EQ(text->SetFieldContent(u"Lot 4711", nullptr), 1);
-  text->Record().box = RECT{100, 560, 500, 660};
-  s.bound.label->AddFieldEx(text, 0, 0);
+  texttest::AddTrueTypeText(*s.bound.label, u"Lot", u"Lot 4711", RECT{100, 560, 500, 660});
   ZplLabel design;
   auto* f = design.Add<CFldAutonumBarcode>(u"Serial", kCode128, u"SN-001", RECT{100, 100, 110, 110}, u"SN-^^^");
   f->Bar().printAsBitmap = 1;
@@ -725,14 +719,7 @@ void DesignSample(ZplLabel& z, const std::u16string& name, const std::filesystem
   Design(z, 0);
   z.label->Record().printerNumber = 0;
   std::char_traits<char16_t>::copy(z.label->Record().printerName, u"DrvZpl", 7);
-  auto* tt = new CFldText(z.label.get());
-  tt->SetFieldName(u"Name");
-  tt->Text().fontId = 0;
-  fixedtext::Store(tt->Text().ttFontName, u"Liberation Sans");
-  tt->Text().sizeHeight = 0x4000 | 70;
-  ASSERT_EQ(tt->SetFieldContent(name.c_str(), nullptr), 1);
-  tt->Record().box = kTrueTypeBox;
-  z.label->AddFieldEx(tt, 0, 0);
+  texttest::AddTrueTypeText(*z.label, u"Name", name.c_str(), kTrueTypeBox);
   auto* dm = new CFldDatamatrix(z.label.get());
   dm->AddGeneralIntoEditField(0, nullptr);
   dm->SetFieldName(u"Matrix");

@@ -1,6 +1,6 @@
 // Drawing objects: pens, brushes, fonts, palettes, regions, bitmaps; selection and deletion.
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 #include <algorithm>
 #include <array>
@@ -423,19 +423,63 @@ HBITMAP CreateCompatibleBitmap(HDC dcArg, int width, int height) {
 }
 
 namespace {
-// Whole bytes of a one-bit row from 32-bit pixels, four pixels compared at a time; the
-// pixels done. (Text pictures are read this way for every label printed.)
-int OneBitBytes(const QRgb* s, int width, BYTE* d) {
-  int x0 = 0;
 #if defined(__SSE2__)
-  static const auto reversed = [] {
+// Bit k of an eight-bit mask moved to bit 7 - k: the leftmost pixel goes in the high bit.
+const std::array<BYTE, 256>& Reversed() {
+  static const std::array<BYTE, 256> reversed = [] {
     std::array<BYTE, 256> r{};
     for (int v = 0; v < 256; ++v)
       for (int k = 0; k < 8; ++k)
         if (v & (1 << k)) r[std::size_t(v)] |= BYTE(0x80 >> k);
     return r;
   }();
+  return reversed;
+}
+
+// Eight pixels' black masks (all ones where the pixel is black), with AVX2.
+__attribute__((target("avx2"))) inline __m256i Black8(const QRgb* s) {
+  const __m256i colour = _mm256_set1_epi32(0x00FFFFFF);
+  return _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)), colour),
+                            _mm256_setzero_si256());
+}
+
+// Whole groups of 32 pixels with AVX2: their masks narrowed to a byte each (the packs work
+// within each half, so the groups of four are put back in order), then one movemask.
+__attribute__((target("avx2"))) int OneBitBytesWide(const QRgb* s, int width, BYTE* d) {
+  const std::array<BYTE, 256>& reversed = Reversed();
+  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+  int x0 = 0;
+  for (; x0 + 32 <= width; x0 += 32) {
+    const __m256i first = _mm256_packs_epi32(Black8(s + x0), Black8(s + x0 + 8));
+    const __m256i second = _mm256_packs_epi32(Black8(s + x0 + 16), Black8(s + x0 + 24));
+    const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packs_epi16(first, second), order);
+    const unsigned black = unsigned(_mm256_movemask_epi8(bytes));  // bit k: pixel k
+    for (int k = 0; k < 4; ++k) d[(x0 >> 3) + k] = BYTE(~reversed[(black >> (8 * k)) & 0xFF]);
+  }
+  return x0;
+}
+#endif
+
+// Whole bytes of a one-bit row from 32-bit pixels, many pixels compared at a time; the
+// pixels done. (Text pictures are read this way for every label printed.)
+int OneBitBytes(const QRgb* s, int width, BYTE* d) {
+  int x0 = 0;
+#if defined(__SSE2__)
+  static const bool wide = __builtin_cpu_supports("avx2");
+  if (wide) x0 = OneBitBytesWide(s, width, d);
+  const std::array<BYTE, 256>& reversed = Reversed();
   const __m128i colour = _mm_set1_epi32(0x00FFFFFF), zero = _mm_setzero_si128();
+  auto black4 = [&](int x) {
+    return _mm_cmpeq_epi32(_mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x)), colour), zero);
+  };
+  // sixteen pixels' masks narrowed to one byte each, then one movemask
+  for (; x0 + 16 <= width; x0 += 16) {
+    const __m128i low = _mm_packs_epi32(black4(x0), black4(x0 + 4));
+    const __m128i high = _mm_packs_epi32(black4(x0 + 8), black4(x0 + 12));
+    const int black = _mm_movemask_epi8(_mm_packs_epi16(low, high));  // bit k: pixel k
+    d[x0 >> 3] = BYTE(~reversed[std::size_t(black & 0xFF)]);
+    d[(x0 >> 3) + 1] = BYTE(~reversed[std::size_t(black >> 8)]);
+  }
   for (; x0 + 8 <= width; x0 += 8) {
     const __m128i a = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x0)), colour);
     const __m128i b = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x0 + 4)), colour);
@@ -464,6 +508,18 @@ LONG GetBitmapBits(HBITMAP bArg, LONG size, void* out) {
   int rows = int(std::min<long long>(b->height, size / row));
   // Read once: the stores below may alias anything, and the loops would read them again.
   const int width = b->width, bitsPixel = b->bitsPixel;
+  // A monochrome bitmap (not a DIB section, whose pixels the caller holds) read again
+  // unchanged gives the rows read last time.
+  BitmapData& data = *b->data;
+  const bool keeps = bitsPixel == 1 && !data.dib && !img.isNull();
+  std::unique_lock<std::mutex> kept(data.packedLock, std::defer_lock);
+  if (keeps) {
+    kept.lock();
+    if (data.packedKey != 0 && data.packedKey == img.cacheKey() && (long long)data.packed.size() == total) {
+      std::memcpy(dst, data.packed.data(), std::size_t(rows) * std::size_t(row));
+      return LONG((long long)rows * row);
+    }
+  }
   for (int y = 0; y < rows; ++y) {
     BYTE* d = dst + (long long)y * row;
     std::memset(d, 0, size_t(row));
@@ -491,6 +547,10 @@ LONG GetBitmapBits(HBITMAP bArg, LONG size, void* out) {
         d[x * 4 + 2] = BYTE(qRed(p));
       }
     }
+  }
+  if (keeps && rows == b->height) {
+    data.packed.assign(dst, dst + total);
+    data.packedKey = img.cacheKey();
   }
   return LONG((long long)rows * row);
 }

@@ -379,9 +379,10 @@ struct BoxPlace {
 // Draws a run with its reference point at device `ref`, aligned as the context says.
 // `clip` (device) limits the drawing when not null. `followWorld` turns and scales the run
 // with the world transform; `box` then moves it within a text box's frame. Answers the
-// run's device width without the world's scale.
+// run's device width without the world's scale when `wantWidth` (else 0 unless measured
+// anyway: laying a whole run out costs about as much as drawing it).
 double DrawRun(DeviceContext& dc, QPointF ref, const QString& s, const int* dx, const QRect* clip, const QRect* opaque,
-               bool followWorld = true, const BoxPlace& box = {}) {
+               bool wantWidth, bool followWorld = true, const BoxPlace& box = {}) {
   QImage* img = dc.Surface();
   const LOGFONTW& lf = SelectedFont(dc);
   const TextFrame frame = followWorld ? FrameOf(dc) : TextFrame{};
@@ -393,10 +394,16 @@ double DrawRun(DeviceContext& dc, QPointF ref, const QString& s, const int* dx, 
   const double glyphAngle = advanced ? (lf.lfOrientation - lf.lfEscapement) / 10.0 : 0.0;
   bool perChar = dx || dc.st.charExtra != 0 || glyphAngle != 0;
   Run run;
-  double width = perChar ? (run = Layout(dc, fm, s, dx, frame.scale)).width : fm.horizontalAdvance(s);
+  UINT align = dc.st.textAlign;
+  const bool aligned = (align & TA_CENTER) == TA_CENTER || (align & TA_RIGHT);
+  const bool filled = dc.st.bkMode == OPAQUE && !opaque;
+  double width = 0;
+  if (perChar)
+    width = (run = Layout(dc, fm, s, dx, frame.scale)).width;
+  else if (wantWidth || aligned || (img && filled))
+    width = fm.horizontalAdvance(s);
   if (!img) return width / frame.scale;
   const double ascent = Asc(fm), descent = Desc(fm);  // each a call into the font engine
-  UINT align = dc.st.textAlign;
   double ox = 0, oy = 0;
   if ((align & TA_CENTER) == TA_CENTER)
     ox = -width / 2;
@@ -437,8 +444,7 @@ double DrawRun(DeviceContext& dc, QPointF ref, const QString& s, const int* dx, 
   if (box.clip) p.setClipRect(*box.clip, Qt::IntersectClip);
   p.translate(box.at);
   if (angle != 0) p.rotate(-angle);
-  if (dc.st.bkMode == OPAQUE && !opaque)
-    p.fillRect(QRectF(ox, oy - ascent, width, ascent + descent), QColor(ToRgb(dc.Realize(dc.st.bkColor))));
+  if (filled) p.fillRect(QRectF(ox, oy - ascent, width, ascent + descent), QColor(ToRgb(dc.Realize(dc.st.bkColor))));
   p.setFont(font);
   p.setPen(QColor(textColour));
   if (!perChar) {
@@ -491,7 +497,7 @@ BOOL ExtTextOutW(HDC dcArg, int x, int y, UINT options, const RECT* rc, const WC
   if (rc) box = DeviceRectOf(*dc, *rc);
   const QRect* clip = (rc && (options & ETO_CLIPPED)) ? &box : nullptr;
   const QRect* opaque = (rc && (options & ETO_OPAQUE)) ? &box : nullptr;
-  double w = DrawRun(*dc, ref, ToQString(text, int(count)), dx, clip, opaque);
+  double w = DrawRun(*dc, ref, ToQString(text, int(count)), dx, clip, opaque, cp);
   if (cp) AdvanceCurrent(*dc, w);
   return TRUE;
 }
@@ -505,14 +511,25 @@ BOOL GetTextExtentPoint32W(HDC dcArg, const WCHAR* text, int count, SIZE* size) 
   auto fm = [&]() -> const QFontMetricsF& { return metrics ? *metrics : metrics.emplace(font); };
   double w = 0;
   auto& widths = cache.widths;
-  const std::u16string key = dc->st.charExtra == 0 && count <= 64 ? std::u16string(text, std::size_t(count)) : u"";
-  if (auto known = key.empty() ? widths.end() : widths.find(key); known != widths.end()) {
+  // one character (a line is measured character by character) is looked up by its code
+  auto& charWidths = cache.charWidths;
+  if (dc->st.charExtra == 0 && count == 1) {
+    auto known = charWidths.find(text[0]);
+    if (known == charWidths.end()) {
+      if (charWidths.size() >= 1024) charWidths.clear();
+      known = charWidths.emplace(text[0], WholeWidth(*dc, fm(), ToQString(text, 1))).first;
+    }
     w = known->second;
   } else {
-    w = WholeWidth(*dc, fm(), ToQString(text, count));
-    if (!key.empty()) {
-      if (widths.size() >= 256) widths.clear();
-      widths.emplace(key, w);
+    const std::u16string key = dc->st.charExtra == 0 && count <= 64 ? std::u16string(text, std::size_t(count)) : u"";
+    if (auto known = key.empty() ? widths.end() : widths.find(key); known != widths.end()) {
+      w = known->second;
+    } else {
+      w = WholeWidth(*dc, fm(), ToQString(text, count));
+      if (!key.empty()) {
+        if (widths.size() >= 256) widths.clear();
+        widths.emplace(key, w);
+      }
     }
   }
   if (cache.cell < 0) cache.cell = Asc(fm()) + Desc(fm());
@@ -669,7 +686,7 @@ int DrawTurnedBox(DeviceContext& dc, const QString& s, const RECT& rc, UINT form
       x = (w - lw) / 2;
     else if (format & DT_RIGHT)
       x = w - lw;
-    DrawRun(dc, origin, l, nullptr, nullptr, nullptr, true,
+    DrawRun(dc, origin, l, nullptr, nullptr, nullptr, false, true,
             BoxPlace{QPointF(x, y), (format & DT_NOCLIP) ? nullptr : &frameBox});
     y += lineH;
   }
@@ -720,7 +737,7 @@ int DrawTextW(HDC dcArg, const WCHAR* text, int count, RECT* rc, UINT format) {
       x = box.left() + (box.width() - w) / 2;
     else if (format & DT_RIGHT)
       x = box.left() + box.width() - w;
-    DrawRun(*dc, QPointF(x, y), l, nullptr, clip, nullptr, false);
+    DrawRun(*dc, QPointF(x, y), l, nullptr, clip, nullptr, false, false);
     y += lineH;
   }
   dc->st.textAlign = keepAlign;

@@ -169,4 +169,15 @@ ScopedFieldTypes::~ScopedFieldTypes() {
     if (FindFieldType(type)) RegisterFieldType(type, saved_[type]);
 }
 
+std::string PropertyText(CField& field) {
+  long length = 0;
+  plat::GlobalHolder block(field.GetFieldDescriptionToText(&length));
+  std::string text;
+  if (const auto* p = block.get() ? static_cast<const char*>(plat::GlobalLock(block.get())) : nullptr) {
+    text = p;
+    plat::GlobalUnlock(block.get());
+  }
+  return text;
+}
+
 }  // namespace testsupport

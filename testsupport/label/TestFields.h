@@ -97,4 +97,7 @@ class ScopedFieldTypes {
   FieldFactory saved_[kFieldTypeSlots] = {};
 };
 
+// The field's block of the property text.
+std::string PropertyText(CField& field);
+
 }  // namespace testsupport

@@ -1,6 +1,7 @@
 // Bitmap fields of the ZPL driver: stored graphics, the label image, hex and ":Z64:" data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,6 +29,52 @@ std::uint16_t Xmodem(const std::string& text) {
 HBITMAP BlackBitmap(int width, int height) {
   std::vector<std::uint8_t> bits(std::size_t((width + 15) / 16 * 2) * height, 0);
   return CreateBitmap(width, height, 1, 1, bits.data());
+}
+
+// The documented hex compression written plainly, from the rows of ink: each row's hex
+// digits with every run of one digit cut into pieces of at most 400, a piece of three or
+// more written as its count ('g' to 'z' for twenty to four hundred, 'G' to 'Y' for one to
+// nineteen) and the digit, a piece of two as the digit twice; a row the same as the one
+// before is ':', other rows are parted by CR LF.
+std::string CompressedHex(const std::vector<std::uint8_t>& ink, int rowBytes, int rows) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string out, previous;
+  for (int y = 0; y < rows; ++y) {
+    std::string digits;
+    for (int i = 0; i < rowBytes; ++i) {
+      digits += kDigits[ink[std::size_t(y * rowBytes + i)] >> 4];
+      digits += kDigits[ink[std::size_t(y * rowBytes + i)] & 15];
+    }
+    if (y > 0 && digits == previous) {
+      out += ':';
+      continue;
+    }
+    if (y > 0) out += "\r\n";
+    previous = digits;
+    for (std::size_t i = 0; i < digits.size();) {
+      std::size_t j = i;
+      while (j < digits.size() && digits[j] == digits[i]) ++j;
+      for (std::size_t left = j - i; left > 0;) {
+        const std::size_t piece = std::min<std::size_t>(left, 400);
+        if (piece >= 3) {
+          if (piece >= 20) out += char('f' + piece / 20);
+          if (piece % 20) out += char('F' + piece % 20);
+          out += digits[i];
+        } else {
+          out.append(piece, digits[i]);
+        }
+        left -= piece;
+      }
+      i = j;
+    }
+  }
+  return out;
+}
+
+std::string WithoutLineEndsAround(std::string s) {
+  while (!s.empty() && (s.front() == '\r' || s.front() == '\n')) s.erase(s.begin());
+  while (!s.empty() && (s.back() == '\r' || s.back() == '\n')) s.pop_back();
+  return s;
 }
 
 class ZplGraphics : public ZplDriverTest {
@@ -144,6 +191,10 @@ TEST_F(ZplGraphics, HexDataDecodesToThePicturesInk) {
       const auto decoded = testsupport::DecodeZplHex(hex, rowBytes * shape.rows, rowBytes);
       ASSERT_TRUE(decoded) << hex;
       EXPECT_EQ(std::vector<std::uint8_t>(decoded->begin(), decoded->end()), ink) << hex;
+      // the compressing model writes exactly the documented form
+      if (std::u16string(params) == u"105S6") {
+        EXPECT_EQ(WithoutLineEndsAround(hex), CompressedHex(ink, rowBytes, shape.rows));
+      }
     }
   }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "PrinterDrivers/framework/DriverFrame.h"
+#include "PrinterDrivers/framework/PrinterFunctionTable.h"
 #include "PrinterDrivers/framework/SockHubEntries.h"
 #include "platform/module/Export.h"
 #include "platform/module/Module.h"
@@ -48,6 +49,40 @@ TEST(DriverFrameUnits, RectanglesConvertPositionAndSizeSeparately) {
   EXPECT_EQ(TenthsMmToPoints(254), 72);
   EXPECT_EQ(PointsToTenthsMm(72), 254);
   EXPECT_EQ(TenthsMmToPoints(35), 10);  // 9.92 rounds up
+}
+
+PrnWord Parameter(const PrinterFunctionCall& call) { return call.parameter + call.subCode; }
+
+constexpr PrinterFunctionRow kGappedRows[] = {
+    {subcode::PrinterName, FixedAnswer<7>},
+    {subcode::Capabilities, Parameter},
+    {subcode::Palette, BlackPalette},
+    {subcode::CodePage, FixedAnswer<1252>},
+};
+
+TEST(DriverFrameFunctions, EachRowAnswersItsOwnSubCodeAndEveryOtherAnswersNo) {
+  struct Case {
+    int subCode;
+    PrnWord parameter, answer;
+  };
+  const Case cases[] = {
+      {subcode::PrinterName, 0, 7},
+      {subcode::Capabilities, 40, 41},  // the handler sees the call's sub-code and parameter
+      {subcode::CodePage, 0, 1252},
+      {subcode::SpeedSteps, 0, 0},        // between two rows
+      {subcode::CodePage - 1, 0, 0},      // just below the last row
+      {subcode::CodePage + 1, 0, 0},      // past the last row
+      {-1, 0, 0},
+      {1 << 20, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.subCode);
+    EXPECT_EQ(AnswerPrinterFunction<kGappedRows>({nullptr, c.subCode, c.parameter}), c.answer);
+  }
+  const unsigned char* colours = nullptr;
+  EXPECT_EQ(AnswerPrinterFunction<kGappedRows>({nullptr, subcode::Palette, ToPrnWord(&colours)}), 1);
+  ASSERT_NE(colours, nullptr);
+  EXPECT_EQ(colours[0] + colours[1] + colours[2], 0);
 }
 
 TEST(DriverFrameText, SmallTextTests) {

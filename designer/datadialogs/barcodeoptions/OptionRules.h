@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/language/EngineTextIds.h"
+
 namespace designer::barcodeoptions {
 
 // Codabar: bit 5 chooses "Modulus 10 Double" over "Modulus 16 Check Digit". Only that bit
@@ -27,9 +29,9 @@ struct MsiChoice {
 MsiChoice ReadMsi(std::uint8_t options);
 std::uint8_t MsiOptions(std::uint8_t before, const MsiChoice& choice);
 
-// UPC-A/UPC-E positions: 0, 1 or 2 (texts 590, 10012 and 650). EAN 128 and AI EAN-128 take
+// UPC-A/UPC-E positions: 0, 1 or 2 (none, bottom, middle). EAN 128 and AI EAN-128 take
 // no positions and get the option byte 0.
-inline constexpr int kUpcPositionTexts[] = {590, 10012, 650};
+inline constexpr int kUpcPositionTexts[] = {engtext::IDS_NONE, engtext::IDSR_ALIGN_BOTTOM, engtext::IDS_POS_MIDDLE};
 bool UpcTakesPositions(int barType);
 
 // GS1 DataBar.

@@ -1,6 +1,6 @@
 // The database pane of the main window: a tree of the names the label's database server
-// program offers (heading text 376) and of the columns of the label's own database (heading
-// text 10080), dragged onto the label as "::" + source digit + name, and the record bar
+// program offers (heading text IDS_EXTERNAL) and of the columns of the label's own database (heading
+// text IDSR_CONNECTIONS), dragged onto the label as "::" + source digit + name, and the record bar
 // under it that steps through the records and shows "current / count". It works on the
 // label that is active at each action and keeps none of its own.
 #pragma once

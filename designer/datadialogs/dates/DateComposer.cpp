@@ -2,29 +2,44 @@
 
 #include <cstdio>
 
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/label/dates/Dates.h"
 
 namespace designer::dates {
 namespace {
 
 constexpr AutoCode kAutoCodes[] = {
-    {312, 285, 0, u"YY", nullptr},     {302, 275, 1, u"MM", nullptr},     {303, 276, 20, u"M", nullptr},
-    {304, 277, 8, u"Nnn", nullptr},    {310, 283, 12, u"WW", nullptr},    {311, 284, 19, u"W", nullptr},
-    {298, 271, 6, u"JJJ", nullptr},    {300, 273, 21, u"JJ", nullptr},    {299, 272, 22, u"J", nullptr},
-    {292, 265, 2, u"DD", nullptr},     {293, 266, 18, u"D", nullptr},     {295, 268, 10, u"Aaa", nullptr},
-    {296, 269, 13, u"U", nullptr},     {294, 267, 23, u"C", nullptr},     {307, 280, 17, u"S", nullptr},
-    {297, 270, 3, u"hh", nullptr},     {301, 274, 4, u"mm", nullptr},     {306, 279, 5, u"ss", nullptr},
-    {309, 282, kFixedText, u" ", nullptr},
-    {0, 263, kFixedText, u":", u"':'"},
-    {0, 281, kFixedText, u"/", u"'/'"},
-    {0, 278, kFixedText, u".", u"'.'"},
-    {0, 264, kFixedText, u",", u"','"},
+    {engtext::IDS_DATES_LIST_YEAR, engtext::IDS_DATES_INFO_YEAR, 0, u"YY", nullptr},
+    {engtext::IDS_DATES_LIST_MONTH, engtext::IDS_DATES_INFO_MONTH, 1, u"MM", nullptr},
+    {engtext::IDS_DATES_LIST_MONTH1, engtext::IDS_DATES_INFO_MONTH1, 20, u"M", nullptr},
+    {engtext::IDS_DATES_LIST_MONTHNAME, engtext::IDS_DATES_INFO_MONTHNAME, 8, u"Nnn", nullptr},
+    {engtext::IDS_DATES_LIST_WEEK, engtext::IDS_DATES_INFO_WEEK, 12, u"WW", nullptr},
+    {engtext::IDS_DATES_LIST_WEEK1, engtext::IDS_DATES_INFO_WEEK1, 19, u"W", nullptr},
+    {engtext::IDS_DATES_LIST_JULIAN_DATE, engtext::IDS_DATES_INFO_JULIAN_DATE, 6, u"JJJ", nullptr},
+    {engtext::IDS_DATES_LIST_JULIAN2_DATE, engtext::IDS_DATES_INFO_JULIAN2_DATE, 21, u"JJ", nullptr},
+    {engtext::IDS_DATES_LIST_JULIAN1_DATE, engtext::IDS_DATES_INFO_JULIAN1_DATE, 22, u"J", nullptr},
+    {engtext::IDS_DATES_LIST_DATE, engtext::IDS_DATES_INFO_DATE, 2, u"DD", nullptr},
+    {engtext::IDS_DATES_LIST_DATE1, engtext::IDS_DATES_INFO_DATE1, 18, u"D", nullptr},
+    {engtext::IDS_DATES_LIST_DAYNAME, engtext::IDS_DATES_INFO_DAYNAME, 10, u"Aaa", nullptr},
+    {engtext::IDS_DATES_LIST_DAYNUMBER, engtext::IDS_DATES_INFO_DAYNUMBER, 13, u"U", nullptr},
+    {engtext::IDS_DATES_LIST_DAYCODE, engtext::IDS_DATES_INFO_DAYCODE, 23, u"C", nullptr},
+    {engtext::IDS_DATES_LIST_SHIFT_CODE, engtext::IDS_DATES_INFO_SHIFT_CODE, 17, u"S", nullptr},
+    {engtext::IDS_DATES_LIST_HOUR, engtext::IDS_DATES_INFO_HOUR, 3, u"hh", nullptr},
+    {engtext::IDS_DATES_LIST_MINUTE, engtext::IDS_DATES_INFO_MINUTE, 4, u"mm", nullptr},
+    {engtext::IDS_DATES_LIST_SECOND, engtext::IDS_DATES_INFO_SECOND, 5, u"ss", nullptr},
+    {engtext::IDS_DATES_LIST_SPACE, engtext::IDS_DATES_INFO_SPACE, kFixedText, u" ", nullptr},
+    {0, engtext::IDS_DATES_INFO_COLON, kFixedText, u":", u"':'"},
+    {0, engtext::IDS_DATES_INFO_SLASH, kFixedText, u"/", u"'/'"},
+    {0, engtext::IDS_DATES_INFO_POINT, kFixedText, u".", u"'.'"},
+    {0, engtext::IDS_DATES_INFO_COMMA, kFixedText, u",", u"','"},
     // a minus between double quotes, so that it is not read as an offset
     {0, 0, kFixedText, u"\"-\"", u"'-'"},
 };
 constexpr int kFirstSeparator = 18;
 
-constexpr int kYears = 259, kMonths = 256, kHours = 255, kWeeks = 258, kDays = 254;
+constexpr int kYears = engtext::IDS_DATES_ADD_YEARS, kMonths = engtext::IDS_DATES_ADD_MONTHS,
+              kHours = engtext::IDS_DATES_ADD_HOURS, kWeeks = engtext::IDS_DATES_ADD_WEEKS,
+              kDays = engtext::IDS_DATES_ADD_DAYS;
 
 constexpr CodeRow kCodes[] = {
     {u"YYYY", 7, 0, Property::YearFormat, kYears},  {u"YY", 0, 0, Property::YearFormat, kYears},

@@ -33,7 +33,9 @@ using ui::Q;
 
 // The weekday names (language texts of Monday to Sunday) and month names.
 constexpr const char16_t* kNotWritten = u"The settings file could not be written.";
-constexpr int kWeekdayTexts[] = {9021, 9022, 9023, 9024, 9025, 9026, 9027};
+constexpr int kWeekdayTexts[] = {engtext::IDS_MONDAY,   engtext::IDS_TUESDAY, engtext::IDS_WEDNESDAY,
+                                 engtext::IDS_THURSDAY, engtext::IDS_FRIDAY,  engtext::IDS_SATURDAY,
+                                 engtext::IDS_SUNDAY};
 constexpr const char* kWeekdays[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
 constexpr const char* kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
                                    "July",    "August",   "September", "October", "November", "December"};
@@ -177,7 +179,7 @@ void CDlgOwnLanguage::accept() {
 CDlgDayMonthLanguage::CDlgDayMonthLanguage(bool months, std::u16string language, std::u16string settingsFile,
                                            const DialogHost& host, QWidget* parent)
     : QDialog(parent), months_(months), file_(std::move(settingsFile)), host_(host) {
-  const QString caption = host.QText(months ? 289 : 763);
+  const QString caption = host.QText(months ? engtext::IDS_DATES_LANGUAGE_MONTH : engtext::IDS_SELECTLANGUAGE);
   setWindowTitle(caption.isEmpty() ? QString(months ? "Month Language" : "Day Language") : caption);
   auto* box = new QVBoxLayout(this);
   combo_ = new QComboBox(this);
@@ -246,7 +248,7 @@ void CDlgDayMonthLanguage::DeleteSelected() {
 CDlgDateNameFormat::CDlgDateNameFormat(Item& item, bool months, std::u16string settingsFile, const DialogHost& host,
                                        QWidget* parent)
     : QDialog(parent), item_(item), months_(months), file_(std::move(settingsFile)), host_(host) {
-  const QString caption = host.QText(months ? 304 : 295);
+  const QString caption = host.QText(months ? engtext::IDS_DATES_LIST_MONTHNAME : engtext::IDS_DATES_LIST_DAYNAME);
   setWindowTitle(caption.isEmpty() ? QString(months ? "Month Name" : "Day Name") : caption);
   auto* box = new QVBoxLayout(this);
   struct Length {

@@ -55,13 +55,13 @@ std::u16string FromCp1252(std::string_view bytes);
 // Why an action was refused; nothing changed then.
 enum class Refusal {
   kNone,
-  kConflict,      // the AI excludes one already chosen (00/01, 01/37, 02/30)
-  kTableFull,     // 50 AIs are chosen
-  kInvalidDate,   // a date AI without a valid YYMMDD (text 20111)
-  kEmptyData,     // an AI without data at OK (text 20111)
-  kTooLong,       // more than 299 characters composed (text 823)
-  kNotCp1252,     // a character the barcode data cannot hold
-  kNoEntry,       // the current AI has no entry
+  kConflict,     // the AI excludes one already chosen (00/01, 01/37, 02/30)
+  kTableFull,    // 50 AIs are chosen
+  kInvalidDate,  // a date AI without a valid YYMMDD (text IDS_IMBTX_ERRORINBARDATA)
+  kEmptyData,    // an AI without data at OK (text IDS_IMBTX_ERRORINBARDATA)
+  kTooLong,      // more than 299 characters composed (text IDS_TOOLONGBARCODE)
+  kNotCp1252,    // a character the barcode data cannot hold
+  kNoEntry,      // the current AI has no entry
 };
 struct Outcome {
   Refusal refusal = Refusal::kNone;

@@ -19,9 +19,11 @@ using ui::Named;
 namespace {
 
 // Hint texts of the edits.
-constexpr int kHintLic = 511, kHintPcn = 512, kHintUm = 513, kHintIndicator = 354, kHintNumber = 544,
-              kHintLicQuantity = 588, kHintLicDate = 514, kHintLot = 535, kHintAi22Quantity = 352,
-              kHintAi22Date = 351, kHintAi240 = 353;
+constexpr int kHintLic = engtext::IDS_LICPRI_LIC, kHintPcn = engtext::IDS_LICPRI_PCN, kHintUm = engtext::IDS_LICPRI_UM,
+              kHintIndicator = engtext::IDS_EANPRI_PI, kHintNumber = engtext::IDS_MANUFACITEM,
+              kHintLicQuantity = engtext::IDS_NOLABELS, kHintLicDate = engtext::IDS_LICSEC_DATE,
+              kHintLot = engtext::IDS_LOTBATCH, kHintAi22Quantity = engtext::IDS_EAN22_QUAN,
+              kHintAi22Date = engtext::IDS_EAN22_DATE, kHintAi240 = engtext::IDS_EAN240_PCN;
 
 constexpr const char* kDateNames[7] = {"MMYY", "MMDDYY", "YYMMDD", "YYMMDDHH", "YYJJJ", "YYJJJHH", "None"};
 constexpr const char* kQuantityNames[3] = {"2-digit", "5-digit", "none"};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -199,6 +200,24 @@ TEST(DayCodes, RowsFollowTheFirstDay) {
   dialog.Row(0)->setText("S");
   dialog.accept();
   EXPECT_EQ(IniValue(ReadIni(s.Path()), "Daycodes", "Day7"), "S");
+}
+
+// The row labels are the language's weekday names, in the order of the first day; a name
+// the language lacks shows in English.
+TEST(DayCodes, RowsAreLabelledWithTheLanguagesWeekdayNames) {
+  Settings s;
+  ASSERT_TRUE(s.d.LoadTestLanguage({{"IDS_SUNDAY", "Sonntag"}, {"IDS_MONDAY", "Montag"}, {"IDS_TUESDAY", ""}}));
+  s.Set(u"FirstDay", u"MondayIsFirst", u"0");
+  designer::CDlgDayCode dialog(s.file, *s.d.host);
+  auto label = [&dialog](int row) {
+    auto* form = static_cast<QFormLayout*>(dialog.layout());
+    auto* text = qobject_cast<QLabel*>(form->labelForField(dialog.Row(row)));
+    return text ? text->text() : QString();
+  };
+  EXPECT_EQ(label(0), "Sonntag");
+  EXPECT_EQ(label(1), "Montag");
+  EXPECT_EQ(label(2), "Tuesday");
+  EXPECT_EQ(label(3), "Wednesday");
 }
 
 TEST(DatePropertyDialogs, OkStaysOpenWhenTheSettingsFileCannotBeWritten) {

@@ -49,12 +49,48 @@ constexpr int kTextLength = 300;
 constexpr int kContent = 1461;
 
 // Captions by control, the page's own caption first.
-constexpr tagDIALOGTEXT kTexts[] = {
-    {1483, 139}, {1020, 861}, {1024, 890}, {1023, 697}, {1783, 450}, {5999, 19},  {1604, 873}, {1601, 457},
-    {1599, 471}, {1453, 565}, {1158, 782}, {1607, 170}, {1606, 172}, {1612, 171}, {1602, 169}, {1609, 451},
-    {1610, 451}, {1487, 399}, {1480, 843}, {1115, 955}, {3800, 217}, {1479, 861}, {1481, 401}, {1573, 238},
-    {1482, 849}, {1587, 432}, {1788, 173}, {1468, 417}, {1464, 135}, {1561, 10020}, {1562, 185}, {1563, 10024}, {1485, 224}, {1467, 323},
-    {1471, 871}, {1069, 201}, {1486, 508}, {1476, 422}, {1473, 645}, {1462, 462}, {1477, 508}, {0, 0}};
+constexpr tagDIALOGTEXT kTexts[] = {{1483, engtext::IDS_APPEARANCEGROUP},
+                                    {1020, engtext::IDS_TXTYPE},
+                                    {1024, engtext::IDS_WIDTH},
+                                    {1023, engtext::IDS_RATIO},
+                                    {1783, engtext::IDS_HEIGHT},
+                                    {5999, engtext::IDS_ADVANCED},
+                                    {1604, engtext::IDS_USEPRINTERBARCODES},
+                                    {1601, engtext::IDS_HUMANREADABLES},
+                                    {1599, engtext::IDS_INVERSE},
+                                    {1453, engtext::IDS_MIRROR},
+                                    {1158, engtext::IDS_SKIPEANBARDESCENDERS},
+                                    {1607, engtext::IDS_BCKEEPSIZE},
+                                    {1606, engtext::IDS_BCSHOWQUIETZONES},
+                                    {1612, engtext::IDS_BCSCC_14},
+                                    {1602, engtext::IDS_BCHECKDIGIT},
+                                    {1609, engtext::IDS_HIBC},
+                                    {1610, engtext::IDS_HIBC},
+                                    {1487, engtext::IDS_FIELD},
+                                    {1480, engtext::IDS_TXNAME},
+                                    {1115, engtext::IDS_CHKPRINTERVARIABLE},
+                                    {3800, engtext::IDS_COLOR},
+                                    {1479, engtext::IDS_TXTYPE},
+                                    {1481, engtext::IDS_FIELDNAME},
+                                    {1573, engtext::IDS_DATABASEGETDATA},
+                                    {1482, engtext::IDS_TXSTARTPOS},
+                                    {1587, engtext::IDS_FORMULANUMDECIMALSTXT},
+                                    {1788, engtext::IDS_BCWITHDECIMALPOINT},
+                                    {1468, engtext::IDS_FIXEDLENGTH},
+                                    {1464, engtext::IDS_ALIGNMENTGROUP},
+                                    {1561, engtext::IDSR_ALIGN_LEFT},
+                                    {1562, engtext::IDS_CENTER},
+                                    {1563, engtext::IDSR_ALIGN_RIGHT},
+                                    {1485, engtext::IDS_CONTENT},
+                                    {1467, engtext::IDS_DATESTIME},
+                                    {1471, engtext::IDS_USEFORMAT},
+                                    {1069, engtext::IDS_CHKLOGDATA},
+                                    {1486, engtext::IDS_LENGTH},
+                                    {1476, engtext::IDS_FORMAT},
+                                    {1473, engtext::IDS_PLUS},
+                                    {1462, engtext::IDS_INFORMATION},
+                                    {1477, engtext::IDS_LENGTH},
+                                    {0, 0}};
 
 // The hidden database number 1572 with its spin 9703: up raises it while below 3, down
 // lowers it while at 2 or more.
@@ -479,14 +515,14 @@ void CPrpFldBarcodePage::ShowHeight() {
   const bool metric = host_.IsMetric();
   height_->SetDecimals(metric ? 1 : 2);
   SetStepperLength(*height_, Bar().Bar().barHeight, metric);
-  heightUnit_->setText(host_.QText(metric ? 566 : 461, metric ? "mm" : "in"));
+  heightUnit_->setText(host_.QText(metric ? engtext::IDS_MM : engtext::IDS_INCH, metric ? "mm" : "in"));
 }
 
 void CPrpFldBarcodePage::LeaveHeight() {
   const auto height = StepperLength(*height_, host_.IsMetric());
   if (!height) return;
   Bar().Bar().barHeight = std::uint16_t(std::clamp(*height, 0, 0xFFFF));
-  if (*height == 0) Say(470, 363, kIconError, kButtonsOk);
+  if (*height == 0) Say(engtext::IDS_INVALIDBARHEIGHT, engtext::IDS_ERROR, kIconError, kButtonsOk);
 }
 
 int CPrpFldBarcodePage::Say(int text, int caption, int icon, int buttons) {

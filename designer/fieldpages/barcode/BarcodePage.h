@@ -1,5 +1,5 @@
 // The first page of a linear barcode field's sheet (`CPrpFldBarcodePage`, dialog 361, tab
-// text 10052): the name and where the data comes from, the symbology with its module width,
+// text IDSR_BARCODE): the name and where the data comes from, the symbology with its module width,
 // ratio, height and rendering options, the content under its format mask, and the format.
 // The symbology, width and ratio are chosen in the page's own copy of "MENU_BARCODE" (the
 // printer driver greys what it cannot draw); the Type, Ratio and Width combos mirror it.

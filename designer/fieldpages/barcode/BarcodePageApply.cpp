@@ -60,15 +60,19 @@ struct ApplyMessage {
 };
 enum MessageId { kInvalid, kEmpty, kDecimals, kCheckDigits, kOddLength, kCannotJoin, kNoMain, kMustJoin };
 constexpr ApplyMessage kMessages[] = {
-    {"content not valid for the symbology", 361, nullptr, engtext::IDS_ERROR, kIconError, kButtonsOk},
-    {"content empty", 600, nullptr, engtext::IDS_ERROR, kIconError, kButtonsOk},
+    {"content not valid for the symbology", engtext::IDS_ERRBARCONTENT, nullptr, engtext::IDS_ERROR, kIconError,
+     kButtonsOk},
+    {"content empty", engtext::IDS_NOTEXT, nullptr, engtext::IDS_ERROR, kIconError, kButtonsOk},
     {"decimals edit holds no number", 0, u"Invalid number of decimals!", engtext::IDS_ERROR, kIconError, kButtonsOk},
-    {"check digits wrong", 199, nullptr, engtext::IDS_ERROR, kIconError, kButtonsYesNo},
-    {"Interleaved 2/5 with an odd number of characters", 464, nullptr, engtext::IDS_WARNING, kIconWarning,
-     kButtonsYesNo},
-    {"add-on joined, printer cannot join", 667, nullptr, engtext::IDS_ERROR, kIconError, kButtonsOk},
-    {"add-on joined to a main barcode the label lacks", 580, nullptr, engtext::IDS_ERROR, kIconError, kButtonsOk},
-    {"add-on not joined, printer requires joining", 15, nullptr, engtext::IDS_ERROR, kIconError, kButtonsOk},
+    {"check digits wrong", engtext::IDS_CHKDIGIT, nullptr, engtext::IDS_ERROR, kIconError, kButtonsYesNo},
+    {"Interleaved 2/5 with an odd number of characters", engtext::IDS_INTERLEAVE2_5_TEXT1, nullptr,
+     engtext::IDS_WARNING, kIconWarning, kButtonsYesNo},
+    {"add-on joined, printer cannot join", engtext::IDS_PRNDOESNOTHAVELINKED, nullptr, engtext::IDS_ERROR, kIconError,
+     kButtonsOk},
+    {"add-on joined to a main barcode the label lacks", engtext::IDS_NOADDONMOTHERFIELD, nullptr, engtext::IDS_ERROR,
+     kIconError, kButtonsOk},
+    {"add-on not joined, printer requires joining", engtext::IDS_ADDONMUSTBELINKED, nullptr, engtext::IDS_ERROR,
+     kIconError, kButtonsOk},
 };
 
 }  // namespace
@@ -101,7 +105,9 @@ struct ApplyRun {
     const ApplyMessage& m = kMessages[id];
     std::u16string text = m.words ? std::u16string(m.words) : page.host_.Text(m.text);
     if (id == kOddLength)
-      for (int n : {465, 466, 467}) text += u"\n" + page.host_.Text(n);
+      for (int n :
+           {engtext::IDS_INTERLEAVE2_5_TEXT2, engtext::IDS_INTERLEAVE2_5_TEXT3, engtext::IDS_INTERLEAVE2_5_TEXT4})
+        text += u"\n" + page.host_.Text(n);
     return page.SayText(text, m.caption, m.icon, m.buttons);
   }
   bool Fail(MessageId id) {

@@ -26,6 +26,7 @@
 #include "designer/fieldpages/barcode/BarcodePage.h"
 #include "designer/fieldpages/barcode/CheckDigits.h"
 #include "engine/core/labelif/DataSource.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "ui/sheet/Refusal.h"
 #include "designer/labeldialogs/SelectColorDialog.h"
 #include "designer/shell/WindowUtils.h"
@@ -55,13 +56,6 @@ constexpr int kMaxDecimals = 15;
 constexpr char16_t kFnc1 = 170;
 
 using ui::Q;
-
-// The format-character list: text numbers and the set-up character each stands for (-1 "*").
-struct FormatEntry {
-  int text;
-  int character;
-};
-constexpr FormatEntry kFormatEntries[] = {{9001, 0}, {9002, -1}, {9003, 1}, {9004, 2}, {9005, 3}, {9006, 4}};
 
 // A format merged with human-readable GS1-128 text: the text's parentheses go into the
 // format where the text has them; a date escape of the format is copied whole.

@@ -266,8 +266,8 @@ void CPrpFldBarcodePage::SwitchPrinterBarcode() {
     for (int id : kNotOnPrinters) menu_->Enable(id, false);
     TellRecord();
     Ask(subcode::BarcodeDialog, reinterpret_cast<std::intptr_t>(this));
-    if (modules_.pharmacode) menu_->Enable(122, (Ask(subcode::Capabilities2) & 0x2000) != 0);
-    if (modules_.intelligentMail) menu_->Enable(123, (Ask(subcode::Capabilities) & 0x10000) != 0);
+    if (modules_.pharmacode) menu_->Enable(122, (Ask(subcode::Capabilities2) & prncap::k2Pharmacode) != 0);
+    if (modules_.intelligentMail) menu_->Enable(123, (Ask(subcode::Capabilities) & prncap::kIntelligentMail) != 0);
     menu_->Enable(307, false);
     menu_->Enable(308, false);
     TellRecord();

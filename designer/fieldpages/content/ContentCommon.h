@@ -53,7 +53,7 @@ int RunDialog(QDialog& dialog);
 bool DatabaseValue(CLabel& label, int kind, const std::u16string& column, std::u16string& value);
 std::function<bool(int kind, bool first, std::u16string& name)> DatabaseNames(CLabel& label);
 
-// The data text file choice: "*.TXT" files (text 807) or all files (text 136), default
+// The data text file choice: "*.TXT" files (text IDS_TEXTFILES) or all files (text IDS_ALLFILES), default
 // extension "TXT", an existing file only; empty when none was chosen (the chooser of
 // `Dialogs()` answers when set).
 QString SelectDataTextFile(QWidget* owner, const DialogHost& host);

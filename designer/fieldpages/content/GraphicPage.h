@@ -36,7 +36,7 @@ class CPrpFldGraphicPage : public ui::OvnPage {
 
   // Reads a picture file into the copy (dithered for a printer without colours, limited to
   // the label); the box takes its size unless `keepSize`. False, the copy's picture kept,
-  // when the file cannot be read (text 700 shown).
+  // when the file cannot be read (text IDS_READIMAGE shown).
   bool LoadPicture(const std::u16string& path, bool keepSize);
   // "Import Image...": the chosen file into the copy, turned to the box's shape.
   void ImportImage();

@@ -74,7 +74,7 @@ std::optional<ui::Refusal> FontTypePage::Apply() {
 void RegisterFontAndCounterPages(const DialogHost& host) {
   SetTypePages(kFieldAutonumText, [&host](CPrpFldGeneralSheet& sheet, FieldEditSession& session) {
     auto* type = new FontTypePage(session, 394);
-    sheet.AddTypePage(type, Title(host, 10228, "Text"));
+    sheet.AddTypePage(type, Title(host, engtext::IDSR_TEXT, "Text"));
     AddCounterPage(sheet, session, host);
     type->SetFontPage(AddFontPage(sheet, session, host));
   });

@@ -7,12 +7,12 @@
 
 namespace designer {
 
-// Adds the "Font" page (tab text 421) to the sheet; its content control and the name come
+// Adds the "Font" page (tab text IDS_FONT) to the sheet; its content control and the name come
 // from the sheet's first type page. The caller's type page hands over the fit settings
 // before the sheet fills (`SetFitSettings`), tells of a changed data type
 // (`DataTypeChanged`) and runs `Commit` when it applies.
 CDlgXFont* AddFontPage(CPrpFldGeneralSheet& sheet, FieldEditSession& session, const DialogHost& host);
-// Adds the "Counter" page (tab text 164); "Suppress leading zeros" for counter texts only.
+// Adds the "Counter" page (tab text IDS_AUTOBAR_REPEAT); "Suppress leading zeros" for counter texts only.
 CPrpFldAutonumPage* AddCounterPage(CPrpFldGeneralSheet& sheet, FieldEditSession& session, const DialogHost& host);
 
 // The type page of a text kind until its own is built: the name (1451), the content

@@ -7,18 +7,21 @@
 #include "designer/fieldpages/media/RfidOptionsPage.h"
 #include "designer/fieldpages/media/RfidPage.h"
 #include "designer/shell/DesignerStartup.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/label/model/FieldRecord.h"
 
 namespace designer {
 TypePageBuilder MagStripePages(const DialogHost& host) {
   return [h = &host](CPrpFldGeneralSheet& sheet, FieldEditSession& session) {
-    sheet.AddTypePage(new CPrpFldMagStripePage(session, *h, sheet.OkButton()), media::TextOr(*h, 10200, "Magstripe"));
+    sheet.AddTypePage(new CPrpFldMagStripePage(session, *h, sheet.OkButton()),
+                      media::TextOr(*h, engtext::IDSR_MAGSTRIPE, "Magstripe"));
   };
 }
 
 TypePageBuilder RfidPages(const DialogHost& host, TagEncoderBinding* epc) {
   return [h = &host, epc](CPrpFldGeneralSheet& sheet, FieldEditSession& session) {
-    sheet.AddTypePage(new CPrpFldRfIDPage(session, *h, epc, sheet.OkButton()), media::TextOr(*h, 10272, "RFID"));
+    sheet.AddTypePage(new CPrpFldRfIDPage(session, *h, epc, sheet.OkButton()),
+                      media::TextOr(*h, engtext::IDSR_RFID, "RFID"));
     sheet.AddTypePage(new CPrpFldRfIDoptionsPage(session, *h), QStringLiteral("RFID Options"));
   };
 }

@@ -37,7 +37,10 @@ struct WriteOption {
   int text;
   const char* english;
 };
-constexpr WriteOption kWriteOptions[] = {{753, "Write"}, {752, "Write-Lock"}, {750, "Unlock-Write"}, {751, "Unlock-Write-Lock"}};
+constexpr WriteOption kWriteOptions[] = {{engtext::IDS_RFID_WRITE_ONLY, "Write"},
+                                         {engtext::IDS_RFID_WRITE_LOCK, "Write-Lock"},
+                                         {engtext::IDS_RFID_UNLOCK_WRITE, "Unlock-Write"},
+                                         {engtext::IDS_RFID_UNLOCK_WRITE_LOCK, "Unlock-Write-Lock"}};
 
 QLineEdit* PasswordEdit(QWidget* parent, int id) {
   auto* edit = Named(new QLineEdit(parent), id);

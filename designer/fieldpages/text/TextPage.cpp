@@ -61,14 +61,6 @@ QString Q(const char16_t* s) { return QString::fromUtf16(s); }
 
 char16_t C(DataSourceChar c) { return static_cast<char16_t>(static_cast<unsigned char>(c)); }
 
-// The format entries of list 1478: the text and the index of its format character in the
-// set-up data's six ("*" for -1).
-struct FormatEntry {
-  int text;
-  int character;
-};
-constexpr FormatEntry kFormatEntries[] = {{9001, 0}, {9002, -1}, {9003, 1}, {9004, 2}, {9005, 3}, {9006, 4}};
-
 }  // namespace
 
 CPrpFldTextPage::CPrpFldTextPage(FieldEditSession& session, const DialogHost& host, bool counter)

@@ -31,9 +31,12 @@ namespace {
 
 using ui::Named;
 
-constexpr int kModelTexts[] = {682, 683, 681};            // Model 1, Model 2, Micro QR
-constexpr int kLevelTexts[] = {678, 679, 680, 677};       // L, M, Q, H
-constexpr int kModeTexts[] = {674, 604, 9003, 673, 675, 676};
+constexpr int kModelTexts[] = {engtext::IDS_QR_TYPE_MODEL1, engtext::IDS_QR_TYPE_MODEL2, engtext::IDS_QR_TYPE_MICRO};
+constexpr int kLevelTexts[] = {engtext::IDS_QR_ERRORLEVEL_L, engtext::IDS_QR_ERRORLEVEL_M, engtext::IDS_QR_ERRORLEVEL_Q,
+                               engtext::IDS_QR_ERRORLEVEL_H};
+constexpr int kModeTexts[] = {
+    engtext::IDS_AUTOMATIC,         engtext::IDS_NUMERIC,           engtext::IDS_FORMCHAR_ALPHANUMERIC,
+    engtext::IDS_QR_CHARMODE_8BITS, engtext::IDS_QR_CHARMODE_KANJI, engtext::IDS_MANUAL};
 constexpr int kMicro = 2, kLevelQ = 2, kLevelH = 3, kEightBit = 3, kManual = 5;
 constexpr std::size_t kManualBytes = 32768;
 constexpr char kSegmentLetters[] = {'N', 'A', 'B', 'K'};

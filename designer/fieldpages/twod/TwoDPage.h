@@ -150,7 +150,7 @@ class TwoDPage : public ui::OvnPage {
   void TakeDataSource();
   void TakeOtherFieldsExpression();
   void TakePrinterVariable();
-  // The empty-content message (text 600) and the refusal beside the content box.
+  // The empty-content message (text IDS_NOTEXT) and the refusal beside the content box.
   ui::Refusal EmptyContent();
 
   // OK enabled exactly while there is no reason; the reason stands beside its control (the

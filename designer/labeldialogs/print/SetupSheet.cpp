@@ -82,9 +82,14 @@ constexpr ResetCombo kResetCombos[6] = {
     {6048, &tagINIFILE_SETUPDATA::ResetInterval, false}, {6053, &tagINIFILE_SETUPDATA::Hour, false},
     {6052, &tagINIFILE_SETUPDATA::Minute, false},        {6054, &tagINIFILE_SETUPDATA::Weekday, false},
     {6055, &tagINIFILE_SETUPDATA::Day, true},            {6056, &tagINIFILE_SETUPDATA::Month, true}};
-constexpr int kIntervalTexts[] = {232, 889, 568, 893};
-constexpr int kMonthTexts[] = {473, 397, 547, 142, 553, 480, 479, 145, 768, 606, 601, 333};
-constexpr int kWeekdayTexts[] = {799, 567, 827, 888, 822, 433, 757};
+constexpr int kIntervalTexts[] = {engtext::IDS_DAILY, engtext::IDS_WEEKLY, engtext::IDS_MONTHLY, engtext::IDS_YEARLY};
+constexpr int kMonthTexts[] = {engtext::IDS_JANUARY, engtext::IDS_FEBRUARY, engtext::IDS_MARCH,
+                               engtext::IDS_APRIL,   engtext::IDS_MAY,      engtext::IDS_JUNE,
+                               engtext::IDS_JULY,    engtext::IDS_AUGUST,   engtext::IDS_SEPTEMBER,
+                               engtext::IDS_OCTOBER, engtext::IDS_NOVEMBER, engtext::IDS_DECEMBER};
+constexpr int kWeekdayTexts[] = {engtext::IDS_SUNDAY,    engtext::IDS_MONDAY,   engtext::IDS_TUESDAY,
+                                 engtext::IDS_WEDNESDAY, engtext::IDS_THURSDAY, engtext::IDS_FRIDAY,
+                                 engtext::IDS_SATURDAY};
 
 using ui::Q;
 

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/FldBarcode.h"
@@ -81,4 +84,78 @@ TEST(Fld1DBarPrint, PicturesKeepTheirModuleWidth) {
       o.formats = "Code39";
       EXPECT_EQ(testsupport::ReadWithZxing(printed.WithMargin(20), o).text, content);
     }
+}
+
+// The form a check worked out prints as a form worked out afresh: the driver hears the same
+// calls with the same texts and records, natively and as a picture.
+TEST(Fld1DBarPrint, ACheckedFormPrintsAsOneWorkedOutAgain) {
+  struct Case {
+    int type;
+    bool picture;
+    const char16_t* data;
+  };
+  const Case cases[] = {
+      {kCode128, false, u"ORV-4711"},
+      {kCode128, true, u"ORV-4711"},
+      {kEan13, false, u"4006381333931"},
+      {kEan13, true, u"4006381333931"},
+  };
+  // what the driver heard, but the words that point into the engine's own buffers
+  auto heard = [](const std::vector<testsupport::DriverCall>& calls) {
+    std::vector<std::tuple<int, int, std::string, std::vector<unsigned char>>> out;
+    for (const auto& c : calls) out.emplace_back(c.code, c.subCode, c.text, c.record);
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.data, c.data + std::char_traits<char16_t>::length(c.data)) +
+                 (c.picture ? " picture" : " native"));
+    labeltest::BoundLabel p;
+    RegisterLinearBarcodeFields();
+    p.Install("L1D.d32");
+    ASSERT_EQ(p.host.printer.LoadLabelDriver(u"L1D", nullptr), 1);
+    // a driver that takes every symbol and picture
+    p.sink().OnCall([](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
+      if (call.code == PRNIO_pBarCode || call.code == PRNIO_pBitBlt) return PrnWord(1);
+      return labeltest::BoundLabel::DefaultAnswer(call, args);
+    });
+    auto* f = new CFldBarcode(p.label.get());
+    f->SetBarType(WORD(c.type));
+    f->Bar().moduleWidth = 302;
+    f->Bar().ratio = kRatio3to1;
+    f->Bar().barHeight = 100;
+    f->Bar().includeCheckDigit = 1;
+    f->Bar().printAsBitmap = c.picture ? 1 : 0;
+    f->Record().box = RECT{100, 100, 400, 200};
+    ASSERT_EQ(f->SetFieldContent(c.data, nullptr), 1);
+    p.label->AddFieldEx(f, 0, 0);
+    p.label->GetPrinterName(nullptr, subcode::Capabilities, 0);  // kept from here on, in both
+
+    p.sink().ClearLog();
+    RECT fresh{100, 100, 400, 200};
+    ASSERT_EQ(f->StandarBarPrint(&fresh, c.data, 0), 1);
+    const auto afresh = heard(p.sink().Calls());
+    ASSERT_FALSE(afresh.empty());
+
+    p.sink().ClearLog();
+    RECT checkedBox{100, 100, 400, 200};
+    std::optional<CFld1DBar::PrintedData> form = f->PrintableData(c.data, 0);
+    ASSERT_TRUE(form);
+    ASSERT_EQ(f->StandarBarPrint(&checkedBox, c.data, std::move(*form)), 1);
+    EXPECT_EQ(heard(p.sink().Calls()), afresh);
+    EXPECT_EQ(std::vector<LONG>({checkedBox.left, checkedBox.top, checkedBox.right, checkedBox.bottom}),
+              std::vector<LONG>({fresh.left, fresh.top, fresh.right, fresh.bottom}));
+  }
+  // data the symbol does not take has no form
+  labeltest::BoundLabel p;
+  RegisterLinearBarcodeFields();
+  p.Install("L1D.d32");
+  ASSERT_EQ(p.host.printer.LoadLabelDriver(u"L1D", nullptr), 1);
+  auto* f = new CFldBarcode(p.label.get());
+  f->SetBarType(kEan13);
+  f->Bar().printAsBitmap = 0;
+  ASSERT_EQ(f->SetFieldContent(u"4006381333931", nullptr), 1);
+  p.label->AddFieldEx(f, 0, 0);
+  EXPECT_FALSE(f->PrintableData(u"40063ABC33931", 0));
+  EXPECT_EQ(f->CheckPrintableData(u"40063ABC33931", 0), 0);
+  EXPECT_EQ(f->CheckPrintableData(u"4006381333931", 0), 1);
 }

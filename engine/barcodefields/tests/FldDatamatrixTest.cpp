@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/util/FixedText.h"
 #include "engine/barcodefields/FldDatamatrix.h"
 #include "engine/label/barcode/SymbolModules.h"
+#include "engine/barcodefields/tests/DmRecordRowsCheck.h"
 #include "engine/barcodefields/tests/FakeDatabase.h"
 #include "engine/barcodefields/tests/SymbolHeadCheck.h"
 #include "engine/fields/FldMultiLineText.h"
@@ -68,6 +70,8 @@ testsupport::GreyImage Around(const testsupport::GreyImage& g, const RECT& box, 
 }
 
 std::string Utf8(std::u16string_view s) { return std::string(s.begin(), s.end()); }
+
+using testsupport::PropertyText;
 
 }  // namespace
 
@@ -230,6 +234,106 @@ TEST(FldDatamatrix, PropertyTextRoundTrip) {
   plat::GlobalUnlock(again.get());
   EXPECT_EQ(plainText.find("INVERSE"), std::string::npos) << plainText;
   EXPECT_EQ(plainText.find("DBDATAISDATA"), std::string::npos) << plainText;
+}
+
+// The whole block, line for line, for a bitmap symbol from a database column and for a
+// printer symbol of fixed text: which lines are written, in which order, in which form.
+TEST(FldDatamatrix, PropertyTextLineForLine) {
+  struct Case {
+    const char* name;
+    void (*set)(CFldDatamatrix&);
+    std::vector<const char*> lines;  // after the common head
+  };
+  const Case cases[] = {
+      {"bitmap from a column",
+       [](CFldDatamatrix& f) {
+         tagLABEL_BARDATAMATRIX& d = f.Dm();
+         d.printAsBitmap = 1;
+         f.SetInverseBar(1);
+         d.fnc1 = kDmFnc1Prefix;
+         d.moduleWidth = d.moduleHeight = 7;
+         d.autoSizeOff = 1;
+         d.horizontalCells = 20;
+         d.verticalCells = 22;
+         d.symbolType = 3;
+         fixedtext::Store(d.textFileName, u"/data/in.txt");
+         d.paragraphsToSkip = 4;
+         d.paragraphsToInclude = 9;
+         d.maxLineChars = 33;
+         d.dataSource = '#';
+         d.databaseNumber = 1;
+         fixedtext::Store(d.dbFieldName, u"Code");
+         std::memcpy(d.agencyCode, "12", 3);
+       },
+       {"PRINTASBITMAP=1",
+        "INVERSE=1",
+        "MIRROR=0",
+        "FNC1PREFIX=1",
+        "MODULEWIDTH=7",
+        "STRUCTUREDDATAFILE=0",
+        "AUTOSIZE=0",
+        "HORIZONTALCELLS=20",
+        "VERTICALCELLS=22",
+        "SYMBOLTYPE=ECC-50",
+        "CONTENT=\"abc 123\"",
+        "TEXTFILENAME=\"/data/in.txt\"",
+        "NOPARAGRAPHSTOSKIP=4",
+        "NOPARAGRAPHSINCLUDE=9",
+        "LIMITLINECHARS=0",
+        "MAXLINECHARACTERS=33",
+        "IGNOREFORMAT=0",
+        "DBDATAISDATA=1",
+        "ISSUINGAGENCYCODE=\"12\"",
+        "COLORINDEX=RGB(0,0,0)",
+        "DATASOURCE=DATABASE",
+        "DBFIELDNAME=\"Code\"",
+        "DBTYPE=EXTERNAL"}},
+      {"printer symbol of fixed text",
+       [](CFldDatamatrix& f) {
+         f.Dm().printAsBitmap = 0;
+         f.Dm().structured = 1;
+         f.Dm().limitLineChars = 1;
+         f.Dm().ignoreFormat = 1;
+       },
+       {"PRINTASBITMAP=0", "FNC1PREFIX=0", "MODULEWIDTH=4", "STRUCTUREDDATAFILE=1", "AUTOSIZE=1", "HORIZONTALCELLS=0",
+        "VERTICALCELLS=0", "SYMBOLTYPE=ECC-200", "CONTENT=\"abc 123\"", "NOPARAGRAPHSTOSKIP=0", "NOPARAGRAPHSINCLUDE=0",
+        "LIMITLINECHARS=1", "MAXLINECHARACTERS=0", "IGNOREFORMAT=1", "COLORINDEX=RGB(0,0,0)", "DATASOURCE=FIXED"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DmLabel fx;
+    CFldDatamatrix* f = fx.Add(u"DM", u"abc 123");
+    c.set(*f);
+    std::string want =
+        "FIELD(DATAMATRIX)\r\n{\r\n  FIELDNUMBER=0\r\n  ORGAUTOID=0\r\n  NAME=\"DM\"\r\n  XPOS=100\r\n  YPOS=100\r\n"
+        "  WIDTH=70\r\n  HEIGHT=70\r\n  ROTATION=0\r\n  LOCKED=0\r\n  DISABLEPRINTING=0\r\n  PREPRINTED=0\r\n"
+        "  SKIPDISPLAY=0\r\n  ONBACKSIDE=0\r\n";
+    for (const char* line : c.lines) want += std::string("  ") + line + "\r\n";
+    want += "}\r\n";
+    EXPECT_EQ(PropertyText(*f), want);
+  }
+}
+
+// The rows Data Matrix shares with the other symbols on its record: the file rows and the
+// read values held to their ranges.
+TEST(FldDatamatrix, SharedRowsReadBackAndHold) {
+  DmLabel fx;
+  CFldDatamatrix* f = fx.Add(u"DM", u"abc");
+  dmrowscheck::ExpectFileRowsReadBack(*f, fx.label.get(), [](CFldDatamatrix& field) { return PropertyText(field); });
+
+  const dmrowscheck::HeldCase<CFldDatamatrix> cases[] = {
+      {"MODULEWIDTH=70000", [](CFldDatamatrix& d) { return int(d.Dm().moduleWidth); }, 0xFFFF},
+      {"MODULEWIDTH=-3", [](CFldDatamatrix& d) { return int(d.Dm().moduleHeight); }, 0},
+      {"HORIZONTALCELLS=70000", [](CFldDatamatrix& d) { return int(d.Dm().horizontalCells); }, 0xFFFF},
+      {"NOPARAGRAPHSTOSKIP=300", [](CFldDatamatrix& d) { return int(d.Dm().paragraphsToSkip); }, 255},
+      {"NOPARAGRAPHSINCLUDE=-4", [](CFldDatamatrix& d) { return int(d.Dm().paragraphsToInclude); }, 0},
+      {"MAXLINECHARACTERS=70000", [](CFldDatamatrix& d) { return int(d.Dm().maxLineChars); }, 0xFFFF},
+      {"STRUCTUREDDATAFILE=2", [](CFldDatamatrix& d) { return int(d.Dm().structured); }, 1},
+      {"AUTOSIZE=0", [](CFldDatamatrix& d) { return int(d.Dm().autoSizeOff); }, 1},
+      {"FNC1PREFIX=1", [](CFldDatamatrix& d) { return int(d.Dm().fnc1); }, kDmFnc1Prefix},
+      {"ISSUINGAGENCYCODE=345678", [](CFldDatamatrix& d) { return int(d.Dm().agencyCodeSet); }, kDmAgencyCodeSet},
+  };
+  dmrowscheck::ExpectReadValuesHeld<CFldDatamatrix>(fx.label.get(), "FIELD(DATAMATRIX)", cases);
 }
 
 TEST(FldDatamatrix, LabelFileRoundTrip) {

@@ -82,13 +82,7 @@ testsupport::Decoded ReadMaxi(const testsupport::GreyImage& g) {
   return testsupport::ReadWithZxing(g.WithMargin(10), o);
 }
 
-std::string PropertyText(CFldMaxiCode& f) {
-  long length = 0;
-  plat::GlobalHolder block(f.GetFieldDescriptionToText(&length));
-  std::string text(static_cast<const char*>(plat::GlobalLock(block.get())));
-  plat::GlobalUnlock(block.get());
-  return text;
-}
+using testsupport::PropertyText;
 
 RECT DotsOf(MaxiLabel& fx, const RECT& box) {
   RECT out{};

@@ -66,13 +66,7 @@ testsupport::Decoded ReadPdf(const testsupport::GreyImage& g) {
   return testsupport::ReadWithZxing(g.WithMargin(20), o);
 }
 
-std::string PropertyText(CFldPDF417& f) {
-  long length = 0;
-  plat::GlobalHolder block(f.GetFieldDescriptionToText(&length));
-  std::string text(static_cast<const char*>(plat::GlobalLock(block.get())));
-  plat::GlobalUnlock(block.get());
-  return text;
-}
+using testsupport::PropertyText;
 
 // A picture of the field's box, as printing makes it.
 testsupport::GreyImage Picture(CFldPDF417& f, PdfLabel& fx) {

@@ -73,13 +73,7 @@ testsupport::Decoded ReadQr(const testsupport::GreyImage& g) {
   return testsupport::ReadWithZxing(g.WithMargin(20), o);
 }
 
-std::string PropertyText(CFldQRCode& f) {
-  long length = 0;
-  plat::GlobalHolder block(f.GetFieldDescriptionToText(&length));
-  std::string text(static_cast<const char*>(plat::GlobalLock(block.get())));
-  plat::GlobalUnlock(block.get());
-  return text;
-}
+using testsupport::PropertyText;
 
 }  // namespace
 

@@ -21,6 +21,8 @@ enum Bit : std::int32_t {
   FontCannotCount = 0x1000,              // the box of TooManyDigits
   NoAi00SerialNumber = 0x2000,           // "Printer cannot count EAN128 AI-00 serial number"
   TooFewDigits = 0x4000,                 // no box of its own
+  // No box of its own: a global counter takes each label's value from the constants file.
+  GlobalCounter = 0x8000,
 };
 
 // A counter whose source field cannot be followed label by label: the bit of TooManyDigits.

@@ -77,6 +77,8 @@ void CLog::LogStartOrStop(int start) {
   Append({(start ? u"\"Start\"," : u"\"Stop\",") + MakeLogTimeString() + u"\r\n"});
 }
 
+bool CLog::NamesPrintDriver() const { return setup_ && setup_->LogFile[0] && setup_->LogPrint && setup_->LogPrinter; }
+
 void CLog::LogPrinting(const ILabel* label, int number1, const char16_t* labelFile, const char16_t* driverName,
                        const char16_t* secondText, int number2, int number3) {
   if (!setup_ || !setup_->LogFile[0] || !setup_->LogPrint) return;

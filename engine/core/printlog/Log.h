@@ -27,6 +27,9 @@ class CLog {
   void LogPrinting(const ILabel* label, int number1, const char16_t* labelFile, const char16_t* driverName,
                    const char16_t* secondText, int number2, int number3);
 
+  // Whether a print line names the printer's driver: only then is the driver asked for it.
+  bool NamesPrintDriver() const;
+
   // The log file's full path; empty when no log file is set.
   std::u16string LogFilePath() const;
 

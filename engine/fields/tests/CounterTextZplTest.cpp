@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <regex>
@@ -14,6 +15,7 @@
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/fields/FldAutonumText.h"
+#include "engine/fields/tests/TrueTypeText.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/label/tests/LabelSetupFolder.h"
 #include "platform/file/FileIO.h"
@@ -236,4 +238,88 @@ TEST(CounterTextZpl, AStoppedJobSendsNoLabelForTheLabelItStoppedOn) {
     EXPECT_EQ(PrintedValues(printer), c.printed);
     EXPECT_EQ(printer.Received().find("^FD ^FS"), std::string::npos) << "no filler label";
   }
+}
+
+namespace {
+
+// A format's pictures in the order it recalls them, as the printer holds them (the
+// renderable format carries each recalled graphic inline as plain hex): the text of each
+// "^GFA" command's data.
+std::vector<std::string> RecalledPictures(const testsupport::ZplPrintedFormat& f) {
+  std::vector<std::string> out;
+  for (std::size_t at = f.renderable.find("^GFA,"); at != std::string::npos;
+       at = f.renderable.find("^GFA,", at + 5)) {
+    const std::size_t end = f.renderable.find('^', at + 5);
+    out.push_back(f.renderable.substr(at, end - at));
+  }
+  return out;
+}
+
+// FNV-1a of a text, to hold the pictures of a job in a line each.
+std::uint64_t Fnv(const std::string& text) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
+
+// The label of the print server's road: a fixed TrueType text and a TrueType counter text
+// below it, with default driver settings, so each is a stored graphic recalled by name.
+void AddFixedText(ZplCounterLabel& z) {
+  texttest::AddTrueTypeText(*z.bound.label, u"Article", u"Article-4711", RECT{100, 300, 700, 400});
+}
+
+}  // namespace
+
+// A job of several labels whose TrueType counter changes label by label, beside a fixed
+// TrueType text, with the driver's default settings: every label recalls both pictures,
+// and each label's pictures are exactly those a fresh one-label job of that label's value
+// prints (nothing kept from an earlier label shows), the counter reading back as its value.
+// The pictures' bytes are also held against those this job has always printed.
+TEST(CounterTextZpl, EachLabelOfAJobRecallsItsOwnTrueTypePictures) {
+  constexpr int kLabels = 5;
+  testsupport::ZplPrinterPeer printer;
+  ZplCounterLabel z(printer.Port(), false);
+  ASSERT_TRUE(z.loaded);
+  AddFixedText(z);
+  z.Counter(0, u"LOT 4798", u"LOT ^^^^");
+  z.Print(kLabels);
+  ASSERT_TRUE(printer.WaitForConnectionsEnded(1));
+  EXPECT_EQ(printer.RefusalText(), "");
+  const std::vector<testsupport::ZplPrintedFormat> formats = printer.Printed();
+  ASSERT_EQ(formats.size(), std::size_t(kLabels)) << printer.Received().substr(0, 2000);
+  std::vector<std::vector<std::string>> job;
+  for (const testsupport::ZplPrintedFormat& f : formats) {
+    EXPECT_EQ(f.recalled, (std::vector<std::string>{"R:BTMAP001.GRF", "R:BTMAP002.GRF"})) << f.received;
+    job.push_back(RecalledPictures(f));
+  }
+  for (int i = 0; i < kLabels; ++i) {
+    SCOPED_TRACE(i);
+    const std::string value = "LOT " + std::to_string(4798 + i);
+    testsupport::ZplPrinterPeer alone;
+    ZplCounterLabel one(alone.Port(), false);
+    ASSERT_TRUE(one.loaded);
+    AddFixedText(one);
+    one.Counter(0, std::u16string(value.begin(), value.end()).c_str(), u"LOT ^^^^");
+    one.Print(1);
+    ASSERT_TRUE(alone.WaitForConnectionsEnded(1));
+    const std::vector<testsupport::ZplPrintedFormat> own = alone.Printed();
+    ASSERT_EQ(own.size(), 1u);
+    ASSERT_EQ(job[std::size_t(i)].size(), 2u);
+    EXPECT_TRUE(job[std::size_t(i)] == RecalledPictures(own[0])) << "label " << i + 1 << " differs from its own job";
+    if (i == 0 || i + 1 == kLabels) {
+      EXPECT_EQ(Read(formats[std::size_t(i)].renderable), value);
+    }
+  }
+  // FNV-1a of each label's two pictures as the printer held them
+  std::string hashes;
+  for (const std::vector<std::string>& pictures : job)
+    for (const std::string& p : pictures) {
+      char line[24];
+      std::snprintf(line, sizeof line, "%016llx ", static_cast<unsigned long long>(Fnv(p)));
+      hashes += line;
+    }
+  EXPECT_EQ(hashes, "c7858348be480612 747a4d3617742247 c7858348be480612 545d72f29baca5cf c7858348be480612 "
+                    "5ea1e2c8f4b16dd2 c7858348be480612 a5133f617582cce6 c7858348be480612 d76401669ea461c0 ");
+  // and the job's bytes as they were sent, graphic data in the driver's encoding included
+  EXPECT_EQ(Fnv(printer.Received()), 16724782556339365437ull) << printer.Received();
 }

@@ -131,7 +131,10 @@ std::vector<CField*> CDepend::FieldsNamingOthers() const {
   if (!label_) return fields;
   CFieldList& list = label_->FieldList();
   for (CField* f = list.FldGetFirstField(); f; f = list.FldGetNextField(f)) {
-    char16_t reference[kDependReferenceChars + 1] = {};  // the field classes write at most 400
+    // the field classes write at most 400 and a terminator, and read nothing of it: a room
+    // cleared for every field of every pass cost more than the question
+    char16_t reference[kDependReferenceChars + 1];
+    reference[0] = 0;
     if (f->IsValidField() && f->GetFieldOtherFieldName(reference)) fields.push_back(f);
   }
   return fields;

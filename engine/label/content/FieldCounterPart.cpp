@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/hostif/AppIf.h"
+#include "engine/core/labelif/CountingReasons.h"
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/time/TimeDate.h"
 #include "engine/core/util/AnsiText.h"
@@ -251,7 +252,7 @@ void CField::BeginCounterPass(std::int64_t first) {
 bool CField::GlobalCounterStopsPrinterSerial() {
   if (!label_ || !GetCounterFacts().global || label_->IsTestPrint()) return false;
   // one value sent for the printer to count on would give it values other labels take
-  label_->Data().job.serialFlags |= kSerialGlobalCounter;
+  label_->Data().job.serialFlags |= countingreason::GlobalCounter;
   return true;
 }
 

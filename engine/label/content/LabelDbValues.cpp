@@ -61,17 +61,18 @@ int CLabelDbValues::RequestFromRecordSet(const std::u16string& column, std::u16s
     }
     if (!label_->Db_OpenConnection(label_->Extra().connectionName)) return kNoData;
   }
-  // every answer is terminated: the buffer is not filled first (a value is read for
-  // every field of every record printed)
-  const auto buffer = std::make_unique_for_overwrite<char16_t[]>(std::size_t(CNewDb::kValueChars) + 1);
-  buffer[0] = 0;
   if (column == kFirstName || column == kNextName) {
+    char16_t name[CNewDb::kColumnNameChars + 1] = {};
     if (column == kFirstName) columnWalk_ = 0;
-    if (!label_->Db_EnumDbFields(&columnWalk_, buffer.get())) return kNoData;
-  } else if (!label_->Db_GetTextData(column.c_str(), buffer.get())) {
-    return kNoSuchColumn;
+    if (!label_->Db_EnumDbFields(&columnWalk_, name)) return kNoData;
+    value = name;
+  } else {
+    // read in place, not through a value-sized buffer: a value is read for every field of
+    // every record printed; what a buffer would hold is kept (up to a terminator, its size)
+    if (!label_->Db_GetTextData(column.c_str(), value)) return kNoSuchColumn;
+    if (const std::size_t end = value.find(u'\0'); end != std::u16string::npos) value.resize(end);
+    if (value.size() > std::size_t(CNewDb::kValueChars)) value.resize(std::size_t(CNewDb::kValueChars));
   }
-  value = buffer.get();
   if (valueLength >= 0 && value.size() > std::size_t(valueLength)) value.resize(std::size_t(valueLength));
   if (trimBlanks)
     while (!value.empty() && value.back() == u' ') value.pop_back();

@@ -182,13 +182,17 @@ int CNewDb::ReadGivenRecord(int index) {
 
 void CNewDb::PutRawRowDataIntoRecord(const std::u16string& row) {
   // The module puts a value holding the separator, a quote or a line break between
-  // double quotes with its quotes doubled; any other value stands as it is.
-  std::vector<std::u16string> values;
+  // double quotes with its quotes doubled; any other value stands as it is. Each value is
+  // split straight into its column (a record is made current for every label printed);
+  // values past the last column are split and dropped.
+  std::u16string spare;
+  std::size_t column = 0;
   std::size_t i = 0;
   const std::size_t n = row.size();
-  for (;;) {
+  for (;; ++column) {
+    std::u16string& value = column < columns_.size() ? columns_[column].value : spare;
+    value.clear();
     while (i < n && row[i] == u' ') ++i;
-    std::u16string value;
     if (i < n && row[i] == u'"') {
       ++i;
       while (i < n) {
@@ -209,18 +213,18 @@ void CNewDb::PutRawRowDataIntoRecord(const std::u16string& row) {
       value.erase(0, lead);
     } else {
       const std::size_t end = row.find(kSeparator, i);
-      value = row.substr(i, (end == std::u16string::npos ? n : end) - i);
-      i = end == std::u16string::npos ? n : end;
+      const std::size_t stop = end == std::u16string::npos ? n : end;
+      value.assign(row, i, stop - i);
+      i = stop;
     }
     if (value.size() > std::size_t(kValueTaken)) value.resize(kValueTaken);
     if (value.size() > std::size_t(kValueChars)) value.resize(kValueChars);
     TrimRight(value);
-    values.push_back(std::move(value));
     if (i >= n) break;
     ++i;  // the separator
   }
   // every column gets this row's value or none: nothing of an earlier row stays
-  for (std::size_t c = 0; c < columns_.size(); ++c) columns_[c].value = c < values.size() ? values[c] : u"";
+  for (std::size_t c = column + 1; c < columns_.size(); ++c) columns_[c].value.clear();
 }
 
 void CNewDb::SetColumnsForTest(const std::vector<std::u16string>& names) {
@@ -237,12 +241,12 @@ int CNewDb::EnumDbFields(int* index, char16_t* name) {
 
 int CNewDb::FindField(const char16_t* name) const {
   if (!name) return -1;
-  const std::u16string wanted = name;
+  const std::u16string_view wanted = name;
   for (std::size_t c = 0; c < columns_.size(); ++c)
     if (columns_[c].name == wanted) return int(c);
   const std::size_t at = wanted.find(u"].[");
   if (at == std::u16string::npos) return -1;
-  std::u16string bare = wanted.substr(at + 3);
+  std::u16string bare(wanted.substr(at + 3));
   if (const std::size_t close = bare.find(u']'); close != std::u16string::npos) bare.resize(close);
   for (std::size_t c = 0; c < columns_.size(); ++c)
     if (ovn::CompareNoCase(columns_[c].name, bare) == 0) return int(c);

@@ -111,7 +111,8 @@ BOOL DrawLine(HDC dc, int x, int y, UINT options, const RECT* clip, std::u16stri
     for (; drawnTo < at; ++drawnTo) along += advances ? advances[drawnTo] : 0;
     ok &= ExtTextOutW(dc, x + int(along * dirX), y + int(along * dirY), options, clip, part.data(),
                       static_cast<UINT>(part.size()), advances ? advances + at : nullptr);
-    if (!advances) {
+    // a part that ends the text moves nothing after it: it is left unmeasured
+    if (!advances && at + part.size() < text.size()) {
       SIZE s{0, 0};
       GetTextExtentPoint32W(dc, part.data(), int(part.size()), &s);
       along += s.cx;

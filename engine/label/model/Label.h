@@ -246,7 +246,10 @@ class CLabel : public ILabel,
   bool LabelHasGlobalCounters();
   // The counter file "constant.ini": FormulaPath of [Directories], else the data folder.
   std::u16string GlobalCounterFile();
-  int UpdateGlobalCounters() { return SaveGlobalCountersInIniFile(GlobalCounterFile().c_str(), counterLockWait_); }
+  // after every pass, a record's too: the file's path is made only for a label that has them
+  int UpdateGlobalCounters() {
+    return LabelHasGlobalCounters() ? SaveGlobalCountersInIniFile(GlobalCounterFile().c_str(), counterLockWait_) : 1;
+  }
   int GetGlobalCounters() { return GetGlobalCountersFromIniFile(GlobalCounterFile().c_str(), counterLockWait_); }
   // The counters are written and read under the counter file's lock only: 0, nothing
   // written or read and the host told, when another holder keeps it for the whole wait.

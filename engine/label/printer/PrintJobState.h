@@ -49,6 +49,7 @@ struct tagPRINT_JOB {
   std::int32_t fieldsTotal, fieldsDone, notPageFull;
   std::int32_t gs1SerialField;
   CField* gs1SerialFieldPtr;
+  // serialFlags: the bits of countingreason::Bit (engine/core/labelif/CountingReasons.h)
   std::int32_t printerCounters, serialFlags, cannotSerialise;
   // The counter settings handed to the driver (sub-code 13): group size, step, 1 when set
   // counting is off, 0, five words of the job's own, the counter type last. Filled by the
@@ -75,10 +76,3 @@ struct tagPRINT_JOB {
   // by the labels that reached the printer.
   std::int32_t countersAtSeriesEnd;
 };
-
-// serialFlags bits
-constexpr std::int32_t kSerialNoCounters = 0x1;
-constexpr std::int32_t kSerialTooFewCounters = 0x100;
-constexpr std::int32_t kSerialDbBitmap = 0x200;
-// a global counter takes each label's value from the constants file
-constexpr std::int32_t kSerialGlobalCounter = 0x8000;

@@ -231,6 +231,19 @@ TEST(RecordSplit, BlanksSeparatorsAndMissingColumns) {
     for (std::size_t i = 0; i < c.columns.size(); ++i) got.push_back(r.ColumnValue(int(i)));
     EXPECT_EQ(got, c.values) << N(c.row);
   }
+  // a row after another keeps nothing of it, whether its values are quoted or not
+  r.SetColumnsForTest({u"a", u"b", u"c"});
+  const std::pair<std::u16string, std::vector<std::u16string>> rows[] = {
+      {u"first long value|\"second, quoted\"|third", {u"first long value", u"second, quoted", u"third"}},
+      {u"\"x\"", {u"x", u"", u""}},
+      {u"|y", {u"", u"y", u""}},
+      {u"p|q|r|s", {u"p", u"q", u"r"}},
+      {u"", {u"", u"", u""}},
+  };
+  for (const auto& [row, values] : rows) {
+    r.PutRawRowDataIntoRecord(row);
+    EXPECT_EQ((std::vector<std::u16string>{r.ColumnValue(0), r.ColumnValue(1), r.ColumnValue(2)}), values) << N(row);
+  }
   // a value is kept to its largest size
   r.SetColumnsForTest({u"a"});
   r.PutRawRowDataIntoRecord(std::u16string(30000, u'v'));

@@ -21,14 +21,17 @@ namespace {
 // The printer whose driver call is in progress on this thread (for `pServer`).
 thread_local CPrinter* t_current = nullptr;
 
+// The thread's slot is looked up once for both the mark and its undoing (every driver call
+// passes here).
 class CurrentPrinter {
  public:
-  explicit CurrentPrinter(CPrinter* p) : previous_(t_current) { t_current = p; }
-  ~CurrentPrinter() { t_current = previous_; }
+  explicit CurrentPrinter(CPrinter* p) : slot_(t_current), previous_(slot_) { slot_ = p; }
+  ~CurrentPrinter() { slot_ = previous_; }
   CurrentPrinter(const CurrentPrinter&) = delete;
   CurrentPrinter& operator=(const CurrentPrinter&) = delete;
 
  private:
+  CPrinter*& slot_;
   CPrinter* previous_;
 };
 
@@ -240,19 +243,20 @@ PrnWord CPrinter::LabelFunction(PrnWord parameter, int subCode, int extra) {
 // Calls
 
 PrnWord CPrinter::CallDriver(int code, std::initializer_list<PrnWord> args) {
-  PrnWord words[10] = {};
-  std::copy_n(args.begin(), std::min<std::size_t>(args.size(), 10), words);
   const PrnIOCodeInfo* info = FindPrnIOCode(code);
   if (!info || code == PRNIO_OpenSession || code == PRNIO_CloseSession) return 0;
+  const std::size_t count = std::min<std::size_t>(args.size(), 10);
   CurrentPrinter mark(this);
   if (session_ && prnIO_) {
-    PRNIO_BLOCK block;
+    PRNIO_BLOCK block;  // its words start at zero
     block.session = session_;
     block.code = code;
-    std::copy_n(words, 10, block.arg);
+    std::copy_n(args.begin(), count, block.arg);
     return prnIO_(&block);
   }
   if (info->ordinal == 0) return 0;
+  PrnWord words[10] = {};
+  std::copy_n(args.begin(), count, words);
   return CallPrnEntry(ordinal_[info->ordinal], info->args, words);
 }
 

@@ -33,11 +33,6 @@ const SubCodeSlot* SlotFor(int subCode) {
   return subCode >= 0 && subCode < kSlotCount ? &kSlots[std::size_t(subCode)] : nullptr;
 }
 
-const SubCodeInfo* InfoFor(int subCode) {
-  const SubCodeSlot* slot = SlotFor(subCode);
-  return slot && slot->info ? slot->info : (subCode >= kSlotCount ? FindSubCode(subCode) : nullptr);
-}
-
 // The place of a cached sub-code among the cached ones; -1 when not cached.
 int CacheIndex(int subCode) {
   if (const SubCodeSlot* slot = SlotFor(subCode)) return slot->cacheIndex;
@@ -73,7 +68,8 @@ std::optional<std::string> CPrinter::TextFor(const char16_t* text, unsigned code
 }
 
 PrnWord CPrinter::IO_GetPrinterName(PrnWord parameter, int subCode, int extra) {
-  const SubCodeInfo* info = InfoFor(subCode);
+  const SubCodeSlot* slot = SlotFor(subCode);
+  const SubCodeInfo* info = slot ? slot->info : (subCode >= kSlotCount ? FindSubCode(subCode) : nullptr);
   CacheEntry* cached = CacheFor(subCode);
   if (cached && cached->valid && (info->cache == SubCache::Once || cached->parameter == parameter))
     return cached->answer;
@@ -93,9 +89,12 @@ PrnWord CPrinter::IO_GetPrinterName(PrnWord parameter, int subCode, int extra) {
     sent = ToPrnWord(area.data());
     return true;
   };
-  // the name a refused text is reported under, made without the heap
-  char what[40] = "printer function ";
-  *std::to_chars(what + 17, what + sizeof what - 1, subCode).ptr = 0;
+  // the name a refused text is reported under, made only when a text is refused
+  auto what = [subCode] { return "printer function " + std::to_string(subCode); };
+  auto convert = [&](const char16_t* from, unsigned page, std::size_t maxBytes) {
+    auto converted = drvhost::ToDriverText(drvhost::WideAt(from), page, maxBytes);
+    return converted ? converted : TextFor(from, page, maxBytes, what().c_str());  // refused, with its reason
+  };
 
   switch (kind) {
     case SubArg::Word:
@@ -106,7 +105,7 @@ PrnWord CPrinter::IO_GetPrinterName(PrnWord parameter, int subCode, int extra) {
     case SubArg::AnsiWithValues: {
       if (!wide) break;
       std::u16string_view text = drvhost::WideAt(wide);
-      if (!put(TextFor(wide, plat::CP_ACP, kSubCodeTextBytes - 4, what))) return 0;
+      if (!put(convert(wide, plat::CP_ACP, kSubCodeTextBytes - 4))) return 0;
       // the three values after the terminator are read only inside the caller's buffer
       std::size_t at = std::strlen(area.data()) + 1;
       for (std::size_t i = 0; i < 3; ++i)
@@ -114,17 +113,17 @@ PrnWord CPrinter::IO_GetPrinterName(PrnWord parameter, int subCode, int extra) {
       break;
     }
     case SubArg::Ansi:
-      if (wide && !put(TextFor(wide, plat::CP_ACP, kSubCodeTextBytes - 1, what))) return 0;
+      if (wide && !put(convert(wide, plat::CP_ACP, kSubCodeTextBytes - 1))) return 0;
       break;
     case SubArg::Utf8OrAnsiByFont:
       if (!wide) break;
       codePage = Utf8ForFont(extra) ? plat::CP_UTF8 : plat::CP_ACP;
-      if (!put(TextFor(wide, codePage, kSubCodeTextBytes - 1, what))) return 0;
+      if (!put(convert(wide, codePage, kSubCodeTextBytes - 1))) return 0;
       break;
     case SubArg::Utf8OrNull:
     case SubArg::Utf8:
       codePage = plat::CP_UTF8;
-      if (wide && !put(TextFor(wide, codePage, kSubCodeTextBytes - 1, what))) return 0;
+      if (wide && !put(convert(wide, codePage, kSubCodeTextBytes - 1))) return 0;
       break;
     case SubArg::TextRecordByFont:
     case SubArg::TextRecordLowBytes: {
@@ -134,11 +133,11 @@ PrnWord CPrinter::IO_GetPrinterName(PrnWord parameter, int subCode, int extra) {
       wide = FromPrnWord<char16_t>(original->word[PRNIO_TEXTRECORD::kTextWord]);
       if (kind == SubArg::TextRecordByFont) {
         codePage = TextCodePage(int(original->word[PRNIO_TEXTRECORD::kFontWord]));
-        if (wide && !put(TextFor(wide, codePage, kSubCodeTextBytes - 1, what))) return 0;
+        if (wide && !put(convert(wide, codePage, kSubCodeTextBytes - 1))) return 0;
       } else if (wide) {
         auto bytes = drvhost::ToLowBytes(drvhost::WideAt(wide), kSubCodeTextBytes - 1);
         if (!bytes) {
-          Refuse(std::string(what) + ": the text holds a character above U+00FF");
+          Refuse(what() + ": the text holds a character above U+00FF");
           return 0;
         }
         put(bytes);

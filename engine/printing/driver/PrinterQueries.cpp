@@ -27,7 +27,10 @@ void CPrinter::SendSetupPrinterInfo(tagPRINTERINFO* info) {
 int CPrinter::PrinterSupportDateField(unsigned short capability, int force, char16_t* text, int size) {
   if (!label_) return 0;
   if (label_->LabelOptionBit(2)) return 1;
-  std::u16string copy(drvhost::WideAt(text, 300));
+  const std::u16string_view given = drvhost::WideAt(text, 300);
+  // without a special field there is nothing to expand, for the printer or the engine
+  if (given.find(u"<<") == std::u16string_view::npos) return 1;
+  std::u16string copy(given);
   copy.resize(301, u'\0');
   if (!label_->ExpandSpecialFields(copy.data(), 301)) return 1;
   (void)size;

@@ -242,6 +242,12 @@ int CPrinter::PrinterServer(int code, PrnWord parameter) {
       return parameter ? OVBar_CalcUPCEcheckDigit(Text8(parameter, kServerTextBytes).c_str()) : 0;
     case SRV_ExpandText: {
       if (!label_ || !parameter) return 0;
+      // a terminated ASCII text without a special field would come back as it went
+      const std::string_view given(FromPrnWord<const char>(parameter),
+                                   strnlen(FromPrnWord<const char>(parameter), kServerTextBytes));
+      if (given.size() < std::size_t(kServerTextBytes) && given.find("<<") == std::string_view::npos &&
+          drvhost::PlainAsciiIn(given, plat::CP_ACP))
+        return 1;
       std::u16string wide = plat::AnsiToUtf16(Text8(parameter, kServerTextBytes));
       wide.resize(kServerTextBytes + 1, u'\0');
       label_->ExpandSpecialFields(wide.data(), kServerTextBytes + 1);

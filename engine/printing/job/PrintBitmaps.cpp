@@ -9,6 +9,7 @@
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/graphics/Dither.h"
 #include "engine/core/graphics/FieldBitmaps.h"
+#include "engine/core/labelif/CountingReasons.h"
 #include "engine/core/util/GdiCopies.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/printer/LabelDriver.h"
@@ -19,7 +20,7 @@
 
 int CPrintLabel::RealDBbitmapField() {
   const tagPRINT_JOB& j = J();
-  return (j.realDbBitmap1 || (j.serialFlags & kSerialDbBitmap) || j.realDbBitmap2) ? 1 : 0;
+  return (j.realDbBitmap1 || (j.serialFlags & countingreason::DatabaseField) || j.realDbBitmap2) ? 1 : 0;
 }
 
 HBITMAP CPrintLabel::LineToBitmap(RECT* rect, COLORREF colour) {

@@ -473,7 +473,8 @@ void CPrintLabel::XPrintLabel(const char16_t* port, const char16_t* name, const 
   if (!j.keepLabelCount) j.labelsBeforePass = 0;
   if (CWorkspace* ws = label_->GetWorkspace()) {
     char16_t driver[kPrintTextChars + 1] = {};
-    label_->GetPrinterName(driver, subcode::PrinterName, kPrintTextChars);
+    // a records job logs every record: the driver's name is asked only for a line that holds it
+    if (ws->Log().NamesPrintDriver()) label_->GetPrinterName(driver, subcode::PrinterName, kPrintTextChars);
     ws->Log().LogPrinting(label_, j.quantity, name, driver, port, label.width, label.height);
   }
 

@@ -13,6 +13,7 @@
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/core/hostif/HostCodes.h"
+#include "engine/core/labelif/CountingReasons.h"
 #include "engine/core/setup/SetupBlock.h"
 #include "engine/label/barcode/Ean128.h"
 #include "engine/core/util/WideStrings.h"
@@ -41,10 +42,11 @@ RECT ToDots(CLabel* label, const RECT& in) {
   return out;
 }
 
-int ToDots(CLabel* label, int value, bool horizontal) {
-  RECT in{0, 0, horizontal ? value : 0, horizontal ? 0 : value};
-  RECT out = ToDots(label, in);
-  return horizontal ? out.right - out.left : out.bottom - out.top;
+// A horizontal and a vertical length in one conversion: the driver turns each axis of a
+// rectangle on its own, and a pass converts its four pairs again for every record.
+SIZE ToDots(CLabel* label, int horizontal, int vertical) {
+  const RECT out = ToDots(label, RECT{0, 0, horizontal, vertical});
+  return SIZE{out.right - out.left, out.bottom - out.top};
 }
 
 // A stop raised for the job's thread (its host stops it from another thread) stops the pass
@@ -93,11 +95,11 @@ int CPrintLabel::pCheckIfPrinterCanSerial(tagLABEL_NEW* label, CField* field) {
   }
   if (result == 1 && j.printerCounters > 0) {
     const int has = label_->GetPrinterName(nullptr, subcode::PrinterCounters, j.printerCounters);
-    if (has != 0 && has < j.printerCounters) j.serialFlags |= kSerialTooFewCounters;
+    if (has != 0 && has < j.printerCounters) j.serialFlags |= countingreason::TooManyFields;
   }
   if (j.printerCounters > 0 &&
       !(unsigned(label_->GetPrinterName(nullptr, subcode::Capabilities, 0)) & prncap::kPrinterSerial)) {
-    j.serialFlags |= kSerialNoCounters;
+    j.serialFlags |= countingreason::PrinterHasNoAutonumber;
     return 0;
   }
   return result;
@@ -217,15 +219,17 @@ void CPrintLabel::SendPageGeometry(Pass& pass) {
   pass.rows = label.rows;
   pass.perPage = pass.columns * pass.rows;
   label_->SetPaperSizeToPrinter(label, &data_->extra);
-  const int pageWidth = ToDots(label_, pass.columns * label.horPitch, true);
-  const int pageHeight = ToDots(label_, pass.rows * label.verPitch, false);
-  label_->GetPrinterName(nullptr, subcode::PageSize, (std::intptr_t(pageWidth) << 16) | (pageHeight & 0xFFFF));
-  pass.leftMargin = ToDots(label_, label.leftMargin, true);
-  pass.topMargin = ToDots(label_, label.topMargin, false);
-  pass.horPitch = ToDots(label_, label.horPitch, true);
-  pass.verPitch = ToDots(label_, label.verPitch, false);
-  pass.widthDots = ToDots(label_, label.width, true);
-  pass.heightDots = ToDots(label_, label.height, false);
+  const SIZE page = ToDots(label_, pass.columns * label.horPitch, pass.rows * label.verPitch);
+  label_->GetPrinterName(nullptr, subcode::PageSize, (std::intptr_t(page.cx) << 16) | (page.cy & 0xFFFF));
+  const SIZE margin = ToDots(label_, label.leftMargin, label.topMargin);
+  const SIZE pitch = ToDots(label_, label.horPitch, label.verPitch);
+  const SIZE size = ToDots(label_, label.width, label.height);
+  pass.leftMargin = margin.cx;
+  pass.topMargin = margin.cy;
+  pass.horPitch = pitch.cx;
+  pass.verPitch = pitch.cy;
+  pass.widthDots = size.cx;
+  pass.heightDots = size.cy;
 
   tagPRINTERINFO info{};
   auto* bytes = reinterpret_cast<unsigned char*>(&info);
@@ -279,7 +283,7 @@ void CPrintLabel::OpenStatusWindow(Pass& pass) {
 void CPrintLabel::PrepareDatabases(Pass& pass) {
   tagPRINT_JOB& j = J();
   pass.link = label_->GetRemoteLink();
-  if (j.hasDatabaseFields && !j.realDbBitmap1 && !(j.serialFlags & kSerialDbBitmap)) {
+  if (j.hasDatabaseFields && !j.realDbBitmap1 && !(j.serialFlags & countingreason::DatabaseField)) {
     label_->RefreshLabel(j.firstPass);
     UpdateDependencies(0);
     j.hasDatabaseFields = 0;

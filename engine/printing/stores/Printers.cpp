@@ -1,6 +1,9 @@
 #include "engine/printing/stores/Printers.h"
 
+#include <string>
+
 #include "engine/core/util/OvnUtil.h"
+#include "platform/text/Codepage.h"
 
 namespace {
 
@@ -10,8 +13,6 @@ std::u16string Number(int n) {
   std::string s = std::to_string(n);
   return std::u16string(s.begin(), s.end());
 }
-
-std::u16string Quoted(const std::u16string& value) { return u"'" + CSql3If::DecorateSQLite3Data(value) + u"'"; }
 
 bool CreatePrintersTable(CSql3If& db) {
   // Four untyped columns without key or defaults, as older files have them.
@@ -76,8 +77,8 @@ int clsPrinters::LoadPrinters() {
 }
 
 int clsPrinters::DeleteSettingsForPrinter(int slot) {
-  return store_.Db().SQL3_ExecuteQuery(u"DELETE FROM \"Printers\" WHERE AppName = 'Config' AND Number = '" +
-                                       Number(slot) + u"';");
+  CSql3If::Repeated remove(store_.Db(), "DELETE FROM \"Printers\" WHERE AppName = 'Config' AND Number = ?;");
+  return remove.Run({std::to_string(slot)});
 }
 
 int clsPrinters::WriteSettingsForPrinter(clsPrinterConfig* definition) {
@@ -92,12 +93,11 @@ int clsPrinters::WriteSettingsForPrinter(clsPrinterConfig* definition) {
     if (!definition->IsValid()) return true;
     CSql3If::StringList keys, values;
     definition->GetValuesToArrays(keys, values);
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-      std::u16string sql = u"INSERT INTO \"Printers\" (AppName,Number,KeyName,KeyValue) VALUES ('Config', " +
-                           Quoted(Number(definition->GetIndex())) + u", " + Quoted(keys[i]) + u" , " +
-                           Quoted(values[i]) + u");";
-      if (!db.SQL3_ExecuteQuery(sql)) return false;
-    }
+    CSql3If::Repeated insert(db,
+                             "INSERT INTO \"Printers\" (AppName,Number,KeyName,KeyValue) VALUES ('Config', ?, ?, ?);");
+    const std::string slot = std::to_string(definition->GetIndex());
+    for (std::size_t i = 0; i < keys.size(); ++i)
+      if (!insert.Run({slot, plat::Utf16ToUtf8(keys[i]), plat::Utf16ToUtf8(values[i])})) return false;
     return true;
   });
   if (ok) definition->ClearChanged();

@@ -150,6 +150,28 @@ TEST(RequestLabelFiles, RenameMovesTheFileFirstAndNeverOverwrites) {
   EXPECT_EQ(f.label->IsLabelModified(), 1);
 }
 
+// The name part after the last separator of either kind: stored Windows paths keep backslashes.
+TEST(RequestLabelFiles, TheLabelNameIsThePartAfterTheLastSeparator) {
+  struct Case {
+    const char16_t* file;
+    const char* name;
+  };
+  const Case cases[] = {
+      {u"/labels/main.lblu", "main.lblu"},
+      {u"C:\\Labels\\Box.lbl", "Box.lbl"},
+      {u"C:\\Labels/sub\\mixed.lblu", "mixed.lblu"},
+      {u"plain.lblu", "plain.lblu"},
+      {u"C:plain.lbl", "C:plain.lbl"},
+      {u"/labels/", ""},
+  };
+  RemoteFixture f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    f.label->SetLabelFileName(c.file);
+    EXPECT_EQ(Request(f.ep, "GETLABELNAME").reply, c.name);
+  }
+}
+
 TEST(RequestLabelFiles, TheListHoldsLabelFilesInTheirOwnCase) {
   RemoteFixture f;
   for (const char* n : {"A.LBLU", "b.lbl", "c.lbld", "d.txt"}) std::ofstream(f.tmp / "labels" / n) << "x";

@@ -14,7 +14,7 @@ TEST(SessionLanguage, ShippedEnglishFileHasEveryText) {
   ASSERT_EQ(language.LoadSessionLanguage(U(testsupport::BinDir()), u"eng"), 1);
   for (const tagTEXTTABLE* t = dblink::DbLinkTextTable(); t->number != -1; ++t)
     EXPECT_FALSE(language.LoadModuleText(t->number).empty()) << t->key;
-  EXPECT_EQ(A(language.LoadModuleText(1202)), "OK");
+  EXPECT_EQ(A(language.LoadModuleText(dblinktext::IDC_OK)), "OK");
   EXPECT_EQ(A(language.LoadModuleText(1234567)), "");
 }
 
@@ -25,19 +25,19 @@ TEST(SessionLanguage, LoadsOnceAndRemembersTheCode) {
   std::u16string folder = U((env.path() / "mod").string());
   dblink::DbConLanguage language;
   ASSERT_EQ(language.LoadSessionLanguage(folder, u"eng"), 1);
-  EXPECT_EQ(A(language.LoadModuleText(1202)), "Fine");
+  EXPECT_EQ(A(language.LoadModuleText(dblinktext::IDC_OK)), "Fine");
   // Same code in other letters: nothing is loaded again, even after the file changed.
   env.folder().Write("mod/DlxENG.lan", "[Texts]\nIDC_OK = \"Changed\"\n");
   EXPECT_EQ(language.LoadSessionLanguage(folder, u"ENG"), 1);
-  EXPECT_EQ(A(language.LoadModuleText(1202)), "Fine");
+  EXPECT_EQ(A(language.LoadModuleText(dblinktext::IDC_OK)), "Fine");
   EXPECT_EQ(language.LoadSessionLanguage(folder, u"FRA"), 1);
-  EXPECT_EQ(A(language.LoadModuleText(1202)), "D'accord");
+  EXPECT_EQ(A(language.LoadModuleText(dblinktext::IDC_OK)), "D'accord");
 
   for (const char* code : {"deu", "../mod/DlxENG", "", "e n"}) {
     SCOPED_TRACE(code);
     EXPECT_EQ(language.LoadSessionLanguage(folder, U(code)), 0);
     EXPECT_FALSE(language.Loaded());
-    EXPECT_EQ(A(language.LoadModuleText(1202)), "");
+    EXPECT_EQ(A(language.LoadModuleText(dblinktext::IDC_OK)), "");
     EXPECT_EQ(A(language.CurrentCode()), code);
   }
 }

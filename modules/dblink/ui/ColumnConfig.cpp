@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "engine/core/dbtext/ColumnFormat.h"
+#include "modules/dblink/services/DbLinkTexts.h"
 #include "modules/dblink/settings/ConnectionSettings.h"
 #include "modules/dblink/ui/DbDialog.h"
 #include "modules/dblink/ui/FormatConvert.h"
@@ -25,8 +26,8 @@ COLORREF Ref(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
 
 using ui::Q;
 
-void ShowErrorBox(DbConSession& session, QWidget* parent, int textNumber) {
-  QMessageBox box(QMessageBox::Critical, SessionText(session, 1051, QStringLiteral("Error")),
+void ShowErrorBox(DbConSession& session, QWidget* parent, dblinktext::Id textNumber) {
+  QMessageBox box(QMessageBox::Critical, SessionText(session, dblinktext::IDS_ERROR, QStringLiteral("Error")),
                   SessionText(session, textNumber), QMessageBox::Ok, parent);
   box.exec();
 }
@@ -45,7 +46,9 @@ QString Formatted(const QString& sample, const std::u16string& format) {
 ColumnConfig::ColumnConfig(DbConSession& session, ConnectionSettings& settings, std::vector<FieldTable> fields,
                            QWidget* parent)
     : QWidget(parent), session_(session), settings_(settings), fields_(std::move(fields)) {
-  hint_ = new QLabel(SessionText(session, 1321, QStringLiteral("Click with the mouse in a cell to change it")), this);
+  hint_ = new QLabel(
+      SessionText(session, dblinktext::IDS_CLICKINFO, QStringLiteral("Click with the mouse in a cell to change it")),
+      this);
   QPalette hp = hint_->palette();
   hp.setColor(QPalette::WindowText, QColor(0, 128, 0));
   hint_->setPalette(hp);
@@ -54,7 +57,8 @@ ColumnConfig::ColumnConfig(DbConSession& session, ConnectionSettings& settings, 
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   const char* arrows[4] = {"\u2912", "\u2191", "\u2193", "\u2913"};
-  const int tips[4] = {1317, 1319, 1320, 1318};
+  const dblinktext::Id tips[4] = {dblinktext::IDS_MOVETOTOP, dblinktext::IDS_MOVEUP, dblinktext::IDS_MOVEDOWN,
+                                  dblinktext::IDS_MOVETOBOTTOM};
   auto* buttons = new QVBoxLayout;
   for (int i = 0; i < 4; ++i) {
     move_[i] = new QPushButton(QString::fromUtf8(arrows[i]), this);
@@ -79,7 +83,7 @@ ColumnConfig::ColumnConfig(DbConSession& session, ConnectionSettings& settings, 
     else if (QString::compare(Q(first), Q(f.table), Qt::CaseInsensitive) != 0)
       severalTables_ = true;
   }
-  QString nameHeader = SessionText(session, 1053, QStringLiteral("[Table].[Column]"));
+  QString nameHeader = SessionText(session, dblinktext::IDS_DBFIELD, QStringLiteral("[Table].[Column]"));
   if (!severalTables_) {
     const int at = nameHeader.indexOf(QStringLiteral("].["));
     if (at >= 0) {
@@ -88,10 +92,10 @@ ColumnConfig::ColumnConfig(DbConSession& session, ConnectionSettings& settings, 
     }
   }
   list_->InsertColumn(kName, nameHeader, Qt::AlignLeft, 200);
-  list_->InsertColumn(kSample, SessionText(session, 1054), Qt::AlignLeft, 150);
-  list_->InsertColumn(kFormatted, SessionText(session, 1055), Qt::AlignLeft, 150);
-  list_->InsertColumn(kFormat, SessionText(session, 1056), Qt::AlignLeft, 90);
-  list_->InsertColumn(kAlias, SessionText(session, 1057), Qt::AlignLeft, 90);
+  list_->InsertColumn(kSample, SessionText(session, dblinktext::IDS_SAMPLE), Qt::AlignLeft, 150);
+  list_->InsertColumn(kFormatted, SessionText(session, dblinktext::IDS_FORMATTEDDATA), Qt::AlignLeft, 150);
+  list_->InsertColumn(kFormat, SessionText(session, dblinktext::IDS_FORMAT), Qt::AlignLeft, 90);
+  list_->InsertColumn(kAlias, SessionText(session, dblinktext::IDS_ALIASNAME), Qt::AlignLeft, 90);
 
   formatEditor_ = new ui::FormatCellEditor(FormatTextsOf(session), this);
   formatEditor_->hide();
@@ -106,7 +110,7 @@ ColumnConfig::ColumnConfig(DbConSession& session, ConnectionSettings& settings, 
   list_->SetValueColumnEditHandlers(kFormat, begin, end, formatEditor_);
   list_->SetValueColumnEditHandlers(kAlias, begin, end, aliasEdit_);
   if (!SessionCustomSettings(session).empty()) {
-    list_->InsertColumn(kCustom, SessionText(session, 1058), Qt::AlignLeft, 130);
+    list_->InsertColumn(kCustom, SessionText(session, dblinktext::IDS_OTHERPROPERTIES), Qt::AlignLeft, 130);
     customCombo_ = new QComboBox(this);
     customCombo_->addItem(QString());
     for (const CustomColumnSetting& c : SessionCustomSettings(session)) customCombo_->addItem(Q(c.display));
@@ -217,7 +221,7 @@ int ColumnConfig::OnEndCellEdit(QWidget**, int row, int column, QString* text, i
   } else if (column == kAlias) {
     QString alias = aliasEdit_->text();
     if (IsValueInOtherRow(row, kAlias, alias)) {
-      ShowErrorBox(session_, this, 1052);
+      ShowErrorBox(session_, this, dblinktext::IDS_ALIASALREADYEXISTS);
       alias += u'_';
     }
     *text = alias;
@@ -230,7 +234,7 @@ int ColumnConfig::OnEndCellEdit(QWidget**, int row, int column, QString* text, i
     for (const CustomColumnSetting& c : SessionCustomSettings(session_)) {
       if (c.oneColumnOnly && QString::compare(Q(c.display), chosen, Qt::CaseInsensitive) == 0 &&
           IsValueInOtherRow(row, kCustom, chosen)) {
-        ShowErrorBox(session_, this, 1050);
+        ShowErrorBox(session_, this, dblinktext::IDS_OPTIONALREADYDEFINED);
         chosen.clear();
         break;
       }

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "modules/dblink/entry/DbConSession.h"
+#include "modules/dblink/services/DbLinkTexts.h"
 #include "modules/dblink/settings/ConnectionFileStore.h"
 #include "modules/dblink/ui/ConnectionWizard.h"
 #include "modules/dblink/ui/DbInfoDialog.h"
@@ -27,17 +28,17 @@ namespace {
 
 struct ButtonRow {
   const char* caption;
-  int text;
+  dblinktext::Id text;
   QStyle::StandardPixmap picture;
 };
 
 // New, Edit, "Save AS", Info, Delete.
 const ButtonRow kButtons[] = {
-    {"New", 1286, QStyle::SP_FileIcon},
-    {"Edit", 1287, QStyle::SP_FileDialogDetailedView},
-    {"Save AS", 1288, QStyle::SP_DialogSaveButton},
-    {"Info", 1263, QStyle::SP_MessageBoxInformation},
-    {"Delete", 1292, QStyle::SP_TrashIcon},
+    {"New", dblinktext::IDS_NEW, QStyle::SP_FileIcon},
+    {"Edit", dblinktext::IDS_EDIT, QStyle::SP_FileDialogDetailedView},
+    {"Save AS", dblinktext::IDS_SAVEAS, QStyle::SP_DialogSaveButton},
+    {"Info", dblinktext::IDS_INFORMATION, QStyle::SP_MessageBoxInformation},
+    {"Delete", dblinktext::IDC_BUTTON_DELETE_LINE, QStyle::SP_TrashIcon},
 };
 
 // The list orders its names as the user reads them: without regard to case.
@@ -111,16 +112,16 @@ QPushButton* CDlgConnections::InfoButton() const { return buttons_[kInfo]; }
 QPushButton* CDlgConnections::DeleteButton() const { return buttons_[kDelete]; }
 
 void CDlgConnections::Prepare() {
-  setWindowTitle(Text(1290, QStringLiteral("Database Connections")));
-  label_->setText(Text(1261, label_->text()));
+  setWindowTitle(Text(dblinktext::IDS_DBCONNECTIONS, QStringLiteral("Database Connections")));
+  label_->setText(Text(dblinktext::IDS_EXISTINGCONNECTIONNAMES, label_->text()));
   for (int i = 0; i < kButtonCount; ++i) {
     buttons_[i]->setText(Text(kButtons[i].text, buttons_[i]->text()));
     buttons_[i]->SetBitmap(style()->standardIcon(kButtons[i].picture).pixmap(16, 16).toImage(), 6);
   }
-  unselect_->setText(Text(1330, unselect_->text()));
-  log_->setText(Text(1334, log_->text()));
-  ok_->setText(Text(1202, ok_->text()));
-  cancel_->setText(Text(1201, cancel_->text()));
+  unselect_->setText(Text(dblinktext::IDS_UNSELECT, unselect_->text()));
+  log_->setText(Text(dblinktext::IDS_LOGTOFILE, log_->text()));
+  ok_->setText(Text(dblinktext::IDC_OK, ok_->text()));
+  cancel_->setText(Text(dblinktext::IDC_CANCEL, cancel_->text()));
   log_->setChecked(Session().logSwitch != 0);
   unselect_->setVisible(Session().wizardFlag != 0);
   FillList();
@@ -186,8 +187,8 @@ void CDlgConnections::OnEdit() {
     DbBeep();
     return;
   }
-  QString title = Text(1200, QStringLiteral("Orvane Database Connection Setup")) + QStringLiteral("  -  ") +
-                  QString::fromStdU16String(name);
+  QString title = Text(dblinktext::IDS_OVNCONNECTIONWIZARD, QStringLiteral("Orvane Database Connection Setup")) +
+                  QStringLiteral("  -  ") + QString::fromStdU16String(name);
   {
     CDbLink_Wizard wizard(title, Session(), this);
     wizard.Connection().Load(name);
@@ -239,8 +240,9 @@ void CDlgConnections::OnDelete() {
     DbBeep();
     return;
   }
-  QMessageBox box(QMessageBox::Critical, Text(1285, QStringLiteral("Warning")),
-                  Text(1284) + QStringLiteral(": \"") + QString::fromStdU16String(name) + QStringLiteral("\""),
+  QMessageBox box(QMessageBox::Critical, Text(dblinktext::IDS_WARNING, QStringLiteral("Warning")),
+                  Text(dblinktext::IDS_DELETEDBCONNECTION) + QStringLiteral(": \"") + QString::fromStdU16String(name) +
+                      QStringLiteral("\""),
                   QMessageBox::Yes | QMessageBox::No, this);
   if (box.exec() != QMessageBox::Yes) return;
   std::error_code ec;

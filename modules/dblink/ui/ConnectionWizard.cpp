@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 
+#include "modules/dblink/services/DbLinkTexts.h"
 #include "modules/dblink/ui/DbDialog.h"
 #include "modules/dblink/ui/DbSelectPage.h"
 #include "modules/dblink/ui/TableColumnsPage.h"
@@ -40,8 +41,11 @@ void CDbLink_Wizard::Prepare() {
   setWindowTitle(title_);
   const struct {
     WizardButton button;
-    int text;
-  } texts[] = {{CancelButton, 1201}, {NextButton, 1203}, {FinishButton, 1204}, {BackButton, 1205}};
+    dblinktext::Id text;
+  } texts[] = {{CancelButton, dblinktext::IDC_CANCEL},
+               {NextButton, dblinktext::IDC_WIZNEXT},
+               {FinishButton, dblinktext::IDC_WIZFINISH},
+               {BackButton, dblinktext::IDC_WIZBACK}};
   for (const auto& t : texts) {
     const QString text = SessionText(session_, t.text);
     if (!text.isEmpty()) setButtonText(t.button, text);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "engine/core/dbtext/ColumnFormat.h"
+#include "modules/dblink/services/DbLinkTexts.h"
 #include "modules/dblink/settings/ConnectionSettings.h"
 #include "modules/dblink/ui/DbDialog.h"
 #include "modules/dblink/ui/RowSource.h"
@@ -36,9 +37,11 @@ DataViewer::DataViewer(DbConSession& session, ConnectionSettings& settings, QWid
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setShowGrid(true);
-  formatted_ = new QCheckBox(SessionText(session, 1313, QStringLiteral("Formatted")), this);
-  readButton_ = new QPushButton(SessionText(session, 1315, QStringLiteral("Read remaining")), this);
-  countLabel_ = new QLabel(SessionText(session, 1314, QStringLiteral("Records")), this);
+  formatted_ =
+      new QCheckBox(SessionText(session, dblinktext::IDS_SHOWFORMATTEDDATA, QStringLiteral("Formatted")), this);
+  readButton_ = new QPushButton(
+      SessionText(session, dblinktext::IDS_READREMAININGRECORDS, QStringLiteral("Read remaining")), this);
+  countLabel_ = new QLabel(SessionText(session, dblinktext::IDS_RECORDSREAD, QStringLiteral("Records")), this);
   countLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   count_ = new QLineEdit(this);
   count_->setEnabled(false);
@@ -73,8 +76,9 @@ void DataViewer::ShowCount(int n) {
 
 void DataViewer::AnnounceTotal() {
   if (onTotal)
-    onTotal(SessionText(session_, 1312, QStringLiteral("Browse Data")) + QStringLiteral(" - ") +
-            SessionText(session_, 1316, QStringLiteral("Records")) + QStringLiteral(": ") + QString::number(total_));
+    onTotal(SessionText(session_, dblinktext::IDS_BROWSEDATA, QStringLiteral("Browse Data")) + QStringLiteral(" - ") +
+            SessionText(session_, dblinktext::IDS_TOTALRECORDS, QStringLiteral("Records")) + QStringLiteral(": ") +
+            QString::number(total_));
 }
 
 void DataViewer::FillRows(bool reset, bool sample) {
@@ -145,7 +149,7 @@ void DataViewer::FillRows(bool reset, bool sample) {
   ShowCount(recordsRead_);
   grid_->AutoSizeColumns(3);
   grid_->setUpdatesEnabled(true);
-  readButton_->setText(SessionText(session_, 1315, QStringLiteral("Read remaining")));
+  readButton_->setText(SessionText(session_, dblinktext::IDS_READREMAININGRECORDS, QStringLiteral("Read remaining")));
   readButton_->setVisible(!recordset_->AtEnd());
 }
 

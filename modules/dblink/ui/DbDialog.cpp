@@ -5,10 +5,11 @@
 
 #include "modules/dblink/entry/DbConSession.h"
 #include "modules/dblink/services/DbLinkHelp.h"
+#include "modules/dblink/services/DbLinkTexts.h"
 
 namespace dblink {
 
-QString SessionText(DbConSession& session, int number, const QString& fallback) {
+QString SessionText(DbConSession& session, dblinktext::Id number, const QString& fallback) {
   QString text = QString::fromStdU16String(session.LoadModuleText(number));
   return text.isEmpty() ? fallback : text;
 }
@@ -26,10 +27,13 @@ void ShowSessionHelp(DbConSession& session, QWidget* window, int helpTopicKind) 
 DbDialog::DbDialog(DbConSession& session, int helpTopicKind, QWidget* parent)
     : QDialog(parent), session_(session), helpTopicKind_(helpTopicKind) {}
 
-QString DbDialog::Text(int number, const QString& fallback) const { return SessionText(session_, number, fallback); }
+QString DbDialog::Text(dblinktext::Id number, const QString& fallback) const {
+  return SessionText(session_, number, fallback);
+}
 
-void DbDialog::ShowError(int textNumber) {
-  QMessageBox box(QMessageBox::Critical, Text(1051, QStringLiteral("Error")), Text(textNumber), QMessageBox::Ok, this);
+void DbDialog::ShowError(dblinktext::Id textNumber) {
+  QMessageBox box(QMessageBox::Critical, Text(dblinktext::IDS_ERROR, QStringLiteral("Error")), Text(textNumber),
+                  QMessageBox::Ok, this);
   box.exec();
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "modules/dblink/services/DbLinkTexts.h"
+
 class DbConSession;
 
 namespace dblink {
@@ -16,9 +18,9 @@ class DbDialog : public QDialog {
   DbDialog(DbConSession& session, int helpTopicKind, QWidget* parent);
 
   // The language text of the number, or the fallback when it is empty.
-  QString Text(int number, const QString& fallback = {}) const;
-  // A modal message box with the error icon: text number and caption text 1051.
-  void ShowError(int textNumber);
+  QString Text(dblinktext::Id number, const QString& fallback = {}) const;
+  // A modal message box with the error icon: text number and the caption IDS_ERROR.
+  void ShowError(dblinktext::Id textNumber);
   DbConSession& Session() const { return session_; }
 
  protected:
@@ -30,7 +32,7 @@ class DbDialog : public QDialog {
 };
 
 // The text of a language number for a session, or the fallback when it is empty.
-QString SessionText(DbConSession& session, int number, const QString& fallback = {});
+QString SessionText(DbConSession& session, dblinktext::Id number, const QString& fallback = {});
 
 // Opens the module's help at the topic of the kind (F1 of the dialogs and wizard pages).
 void ShowSessionHelp(DbConSession& session, QWidget* window, int helpTopicKind);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "modules/dblink/services/DbLinkTexts.h"
 #include "modules/dblink/ui/DbInfoText.h"
 #include "ui/list/MyListCtrl.h"
 
@@ -40,14 +41,14 @@ DbInfoDialog::DbInfoDialog(DbConSession& session, std::u16string connectionName,
 DbInfoDialog::~DbInfoDialog() = default;
 
 bool DbInfoDialog::Prepare() {
-  setWindowTitle(Text(1263, QStringLiteral("Database Information")));
-  columnsLabel_->setText(Text(1294, columnsLabel_->text()));
-  quit_->setText(Text(1293, quit_->text()));
+  setWindowTitle(Text(dblinktext::IDS_INFORMATION, QStringLiteral("Database Information")));
+  columnsLabel_->setText(Text(dblinktext::IDS_COLUMNS, columnsLabel_->text()));
+  quit_->setText(Text(dblinktext::IDS_QUIT, quit_->text()));
   ConnectionInfo info;
   const bool opened = GatherConnectionInfo(Session(), connectionName_, info);
   if (opened) FillInformation(info);
-  copy_->setText(Text(1324, copy_->text()));
-  if (!opened) ShowError(1226);
+  copy_->setText(Text(dblinktext::IDS_COPY, copy_->text()));
+  if (!opened) ShowError(dblinktext::IDS_CANNOTCONNECT);
   return opened;
 }
 
@@ -59,8 +60,8 @@ int DbInfoDialog::Run() {
 void DbInfoDialog::FillInformation(const ConnectionInfo& info) {
   properties_->DeleteAllItems();
   properties_->DeleteAllColumns();
-  properties_->InsertColumn(0, Text(1240, QStringLiteral("Property")));
-  properties_->InsertColumn(1, Text(1264, QStringLiteral("Value")));
+  properties_->InsertColumn(0, Text(dblinktext::IDS_PROPERTY, QStringLiteral("Property")));
+  properties_->InsertColumn(1, Text(dblinktext::IDS_VALUE, QStringLiteral("Value")));
   for (const InfoRow& row : info.rows) {
     const int r = properties_->InsertItem(properties_->GetItemCount(), Text(row.labelText));
     properties_->SetItemText(r, 1, QString::fromStdU16String(row.value));
@@ -77,8 +78,8 @@ std::u16string DbInfoDialog::CopyText() const {
     rows.emplace_back(properties_->GetItemText(r, 0).toStdU16String(), properties_->GetItemText(r, 1).toStdU16String());
   std::vector<std::u16string> names;
   for (int i = 0; i < columns_->count(); ++i) names.push_back(columns_->item(i)->text().toStdU16String());
-  return BuildInfoCopyText(Text(1263, QStringLiteral("Database Information")).toStdU16String(), rows,
-                           Text(1294, QStringLiteral("Columns")).toStdU16String(), names);
+  return BuildInfoCopyText(Text(dblinktext::IDS_INFORMATION, QStringLiteral("Database Information")).toStdU16String(),
+                           rows, Text(dblinktext::IDS_COLUMNS, QStringLiteral("Columns")).toStdU16String(), names);
 }
 
 void DbInfoDialog::OnCopyInformation() {
@@ -88,8 +89,9 @@ void DbInfoDialog::OnCopyInformation() {
     return;
   }
   clipboard->setText(QString::fromStdU16String(CopyText()));
-  QMessageBox box(QMessageBox::NoIcon, QString(), Text(1303, QStringLiteral("Copied to the clipboard")),
-                  QMessageBox::Ok, this);
+  QMessageBox box(QMessageBox::NoIcon, QString(),
+                  Text(dblinktext::IDS_COPIEDTOCLIPBORD, QStringLiteral("Copied to the clipboard")), QMessageBox::Ok,
+                  this);
   box.exec();
 }
 

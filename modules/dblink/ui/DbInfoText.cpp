@@ -3,25 +3,26 @@
 #include "engine/core/dbtext/ConnectionText.h"
 #include "modules/dblink/entry/DbConSession.h"
 #include "modules/dblink/odbc/DatabaseConnection.h"
+#include "modules/dblink/services/DbLinkTexts.h"
 #include "modules/dblink/settings/ConnectionSettings.h"
 
 namespace dblink {
 
 std::vector<InfoRow> BuildInfoRows(const ConnectionSettings& settings, const std::u16string& kindName,
                                    const std::u16string& connectionString, const std::u16string& tablesShown) {
-  std::vector<InfoRow> rows{{1267, kindName}, {1295, settings.name}};
-  auto optional = [&rows](int label, const std::u16string& value) {
+  std::vector<InfoRow> rows{{dblinktext::IDS_TYPE, kindName}, {dblinktext::IDC_STATIC_CONNECTIONNAME, settings.name}};
+  auto optional = [&rows](dblinktext::Id label, const std::u16string& value) {
     if (!value.empty()) rows.push_back({label, value});
   };
-  optional(1296, settings.Server);
-  optional(1297, settings.DatabaseName);
-  optional(1266, settings.Schema);
-  optional(1298, settings.Filename);
-  if (settings.WindowsAuthentication) rows.push_back({1299, {}});
-  optional(1300, settings.Username);
-  optional(1242, settings.DSN);
-  optional(1301, ovn::dbtext::ConnectionStringForDisplay(connectionString));
-  optional(1302, tablesShown);
+  optional(dblinktext::IDS_SERVER, settings.Server);
+  optional(dblinktext::IDS_DATABASE, settings.DatabaseName);
+  optional(dblinktext::IDS_SCHEMA, settings.Schema);
+  optional(dblinktext::IDS_FILENAME, settings.Filename);
+  if (settings.WindowsAuthentication) rows.push_back({dblinktext::IDS_WINDOWSAUTHENTICATION, {}});
+  optional(dblinktext::IDS_USERNAME, settings.Username);
+  optional(dblinktext::IDS_DSNNAME, settings.DSN);
+  optional(dblinktext::IDS_ODBCCONNECTIONSTRING, ovn::dbtext::ConnectionStringForDisplay(connectionString));
+  optional(dblinktext::IDS_TABLENAME, tablesShown);
   return rows;
 }
 

@@ -4,13 +4,15 @@
 #include <utility>
 #include <vector>
 
+#include "modules/dblink/services/DbLinkTexts.h"
+
 class ConnectionSettings;
 class DbConSession;
 
 namespace dblink {
 
 struct InfoRow {
-  int labelText;  // the label's text number
+  dblinktext::Id labelText;
   std::u16string value;
 };
 

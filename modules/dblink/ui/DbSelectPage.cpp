@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "modules/dblink/services/DbLinkTexts.h"
 #include "modules/dblink/ui/ConnectionWizard.h"
 #include "modules/dblink/ui/DataSources.h"
 #include "modules/dblink/ui/DbDialog.h"
@@ -162,14 +163,14 @@ CDlg_DbSelect::CDlg_DbSelect(CDbLink_Wizard& wizard) : QWizardPage(nullptr), wiz
   QObject::connect(link_, &QLabel::linkActivated, this, [this] { OnOdbcLinkClick(); });
 }
 
-QString CDlg_DbSelect::T(int number, const QString& fallback) const {
+QString CDlg_DbSelect::T(dblinktext::Id number, const QString& fallback) const {
   return SessionText(wizard_.Session(), number, fallback);
 }
 
 void CDlg_DbSelect::Prepare() {
-  const ToolTipEntry tips[] = {{4015, 1246}, {0, 0}};
-  CreateDialogToolTips(this, tips, [this](int n) { return T(n).toStdU16String(); });
-  const QString unavailable = T(1285) + QStringLiteral(": ") + T(1326);
+  const ToolTipEntry tips[] = {{4015, dblinktext::IDS_BROWSEFORFILE}, {0, 0}};
+  CreateDialogToolTips(this, tips, [this](int n) { return T(dblinktext::Id(n)).toStdU16String(); });
+  const QString unavailable = T(dblinktext::IDS_WARNING) + QStringLiteral(": ") + T(dblinktext::IDS_MISSINGDRIVER);
   kinds_->setItemDelegate(new KindDelegate(kinds_, unavailable));
 
   WizardConnection& conn = wizard_.Connection();
@@ -190,9 +191,9 @@ void CDlg_DbSelect::Prepare() {
   ShowKindControls();
 
   sources_->DeleteAllColumns();
-  sources_->InsertColumn(0, T(1242, QStringLiteral("Name")), Qt::AlignLeft, 200);
-  sources_->InsertColumn(1, T(1327, QStringLiteral("Type")), Qt::AlignLeft, 200);
-  sources_->InsertColumn(2, T(1241, QStringLiteral("Driver")), Qt::AlignLeft, 150);
+  sources_->InsertColumn(0, T(dblinktext::IDS_DSNNAME, QStringLiteral("Name")), Qt::AlignLeft, 200);
+  sources_->InsertColumn(1, T(dblinktext::IDS_DSNTYPE, QStringLiteral("Type")), Qt::AlignLeft, 200);
+  sources_->InsertColumn(2, T(dblinktext::IDS_DRIVER, QStringLiteral("Driver")), Qt::AlignLeft, 150);
   sources_->SetColorCallback(
       [this](std::intptr_t, int, int column, int selected, COLORREF* text, COLORREF* background) {
         const QPalette p = palette();
@@ -208,17 +209,17 @@ void CDlg_DbSelect::Prepare() {
         }
       },
       0);
-  link_->setText(QStringLiteral("<a href=\"odbc\">") + T(1245, QStringLiteral("ODBC set-up")).toHtmlEscaped() +
-                 QStringLiteral("</a>"));
+  link_->setText(QStringLiteral("<a href=\"odbc\">") +
+                 T(dblinktext::IDS_ODBCSETUP, QStringLiteral("ODBC set-up")).toHtmlEscaped() + QStringLiteral("</a>"));
   FillDataSourceList();
 
-  fileLabel_->setText(T(1298, fileLabel_->text()));
-  serverLabel_->setText(T(1323, serverLabel_->text()));
-  userLabel_->setText(T(1300, userLabel_->text()));
-  passwordLabel_->setText(T(1322, passwordLabel_->text()));
-  databaseLabel_->setText(T(1297, databaseLabel_->text()));
-  windowsAuth_->setText(T(1299, windowsAuth_->text()));
-  note_->setText(T(1325, note_->text()));
+  fileLabel_->setText(T(dblinktext::IDS_FILENAME, fileLabel_->text()));
+  serverLabel_->setText(T(dblinktext::IDS_SOURCE, serverLabel_->text()));
+  userLabel_->setText(T(dblinktext::IDS_USERNAME, userLabel_->text()));
+  passwordLabel_->setText(T(dblinktext::IDS_PASSWORD, passwordLabel_->text()));
+  databaseLabel_->setText(T(dblinktext::IDS_DATABASE, databaseLabel_->text()));
+  windowsAuth_->setText(T(dblinktext::IDS_WINDOWSAUTHENTICATION, windowsAuth_->text()));
+  note_->setText(T(dblinktext::IDS_ONLYFORCURRENTUSER, note_->text()));
 }
 
 void CDlg_DbSelect::OnSetActive() { UpdateNextButton(); }
@@ -330,7 +331,7 @@ bool CDlg_DbSelect::isComplete() const { return complete_; }
 void CDlg_DbSelect::OnBrowseFile() {
   const KindFields f = wizard_.Connection().AskedFields();
   if (f.file) {
-    QFileDialog dialog(this, T(1246, QStringLiteral("Browse for file")));
+    QFileDialog dialog(this, T(dblinktext::IDS_BROWSEFORFILE, QStringLiteral("Browse for file")));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -349,7 +350,9 @@ void CDlg_DbSelect::FillDataSourceList() {
   int remembered = -1;
   for (const DataSourceEntry& e : EnumerateDataSources()) {
     int row = sources_->InsertItem(sources_->GetItemCount(), QString::fromStdU16String(e.name));
-    sources_->SetItemText(row, 1, e.system ? T(1328, QStringLiteral("System")) : T(1329, QStringLiteral("User")));
+    sources_->SetItemText(row, 1,
+                          e.system ? T(dblinktext::IDS_SYSTEM, QStringLiteral("System"))
+                                   : T(dblinktext::IDS_USER, QStringLiteral("User")));
     sources_->SetItemValue(row, e.system ? 1 : 0);
     sources_->SetItemText(row, 2, QString::fromStdU16String(e.description));
     if (QString::fromStdU16String(e.name).compare(QString::fromStdU16String(dsn), Qt::CaseInsensitive) == 0)
@@ -395,7 +398,8 @@ bool CDlg_DbSelect::validatePage() {
   SavePageToSettings();
   WizardConnection& conn = wizard_.Connection();
   if (conn.TestConnection() != 0) {
-    QMessageBox box(QMessageBox::Critical, T(1051, QStringLiteral("Error")), T(1226), QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Critical, T(dblinktext::IDS_ERROR, QStringLiteral("Error")),
+                    T(dblinktext::IDS_CANNOTCONNECT), QMessageBox::Ok, this);
     box.exec();
     return false;
   }

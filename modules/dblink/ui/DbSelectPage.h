@@ -4,6 +4,7 @@
 #include <QWizardPage>
 #include <string>
 
+#include "modules/dblink/services/DbLinkTexts.h"
 #include "modules/dblink/ui/WizardConnection.h"
 
 class QCheckBox;
@@ -31,7 +32,7 @@ class CDlg_DbSelect : public QWizardPage {
 
   bool isComplete() const override;
   // Next: saves the fields, tests the connection without any prompt and reads the tables;
-  // on failure shows text 1226 and stays.
+  // on failure shows the text IDS_CANNOTCONNECT and stays.
   bool validatePage() override;
 
   void OnKindSelChange();
@@ -63,7 +64,7 @@ class CDlg_DbSelect : public QWizardPage {
   void SavePageToSettings();
   void UpdateCredentialFields();
   void UpdateNextButton();
-  QString T(int number, const QString& fallback = {}) const;
+  QString T(dblinktext::Id number, const QString& fallback = {}) const;
 
   CDbLink_Wizard& wizard_;
   QListWidget* kinds_;

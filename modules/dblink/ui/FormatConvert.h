@@ -13,9 +13,9 @@ namespace dblink {
 using ovn::dbtext::FormatToRecord;
 using ovn::dbtext::RecordToFormat;
 
-// The kind name a cell shows for a format text: text 1001 for N, 1002 for T, else empty.
+// The kind name a cell shows for a format text: IDS_NUMBER for N, IDS_TEXT for T, else empty.
 std::u16string FormatKindName(DbConSession& session, const std::u16string& format);
-// The widgets' captions from the session's language (numbers 1000 to 1039).
+// The widgets' captions from the session's language (IDS_NONE to IDS_UPPERFIRSTCHARINWORDS).
 ui::FormatTexts FormatTextsOf(DbConSession& session);
 
 }  // namespace dblink

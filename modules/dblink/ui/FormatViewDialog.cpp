@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "modules/dblink/odbc/DatabaseConnection.h"
+#include "modules/dblink/services/DbLinkTexts.h"
 #include "modules/dblink/ui/DataViewer.h"
 #include "modules/dblink/ui/RowSource.h"
 
@@ -53,11 +54,11 @@ FormatViewDialog::~FormatViewDialog() {
 }
 
 bool FormatViewDialog::Prepare() {
-  setWindowTitle(Text(1306, QStringLiteral("Format / View Data")));
-  format_->setTitle(Text(1311, format_->title()));
-  browse_->setTitle(Text(1312, browse_->title()));
-  ok_->setText(Text(1202, ok_->text()));
-  cancel_->setText(Text(1201, cancel_->text()));
+  setWindowTitle(Text(dblinktext::IDS_FORMATVIEWDATA, QStringLiteral("Format / View Data")));
+  format_->setTitle(Text(dblinktext::IDS_FORMATDATA, format_->title()));
+  browse_->setTitle(Text(dblinktext::IDS_BROWSEDATA, browse_->title()));
+  ok_->setText(Text(dblinktext::IDC_OK, ok_->text()));
+  cancel_->setText(Text(dblinktext::IDC_CANCEL, cancel_->text()));
   rows_ = OpenQueryRows(connection_);
   saved_ = std::move(connection_.settings.columns);
   connection_.settings.columns = CopyWhole(saved_);

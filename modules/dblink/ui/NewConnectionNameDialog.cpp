@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "modules/dblink/services/DbLinkTexts.h"
 #include "modules/dblink/settings/ConnectionFileStore.h"
 
 namespace dblink {
@@ -37,10 +38,10 @@ NewConnectionNameDialog::NewConnectionNameDialog(DbConSession& session, QStringL
 }
 
 void NewConnectionNameDialog::Prepare() {
-  setWindowTitle(Text(1260, QStringLiteral("New connection name")));
-  label_->setText(Text(1260, label_->text()));
-  ok_->setText(Text(1202, ok_->text()));
-  cancel_->setText(Text(1201, cancel_->text()));
+  setWindowTitle(Text(dblinktext::IDS_NEWCONNECTIONNAME, QStringLiteral("New connection name")));
+  label_->setText(Text(dblinktext::IDS_NEWCONNECTIONNAME, label_->text()));
+  ok_->setText(Text(dblinktext::IDC_OK, ok_->text()));
+  cancel_->setText(Text(dblinktext::IDC_CANCEL, cancel_->text()));
   edit_->setMaxLength(kMaxNameLength);
   if (copyMode) edit_->setText(QString::fromStdU16String(name));
   UpdateOkButton();
@@ -63,7 +64,7 @@ void NewConnectionNameDialog::OnOkClicked() {
   if (!IsConnectionName(text.toStdU16String())) return;
   for (const QString& listed : existing_) {
     if (listed.compare(text, Qt::CaseInsensitive) == 0) {
-      ShowError(1262);
+      ShowError(dblinktext::IDS_CONNECTIONNAMEEXISTS);
       return;
     }
   }

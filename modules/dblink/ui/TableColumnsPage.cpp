@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "modules/dblink/services/DbLinkTexts.h"
 #include "modules/dblink/ui/ConnectionWizard.h"
 #include "modules/dblink/ui/DbDialog.h"
 #include "modules/dblink/ui/DialogHelpers.h"
@@ -130,30 +131,31 @@ CDlg_DbTableColumns::CDlg_DbTableColumns(CDbLink_Wizard& wizard) : QWizardPage(n
   QObject::connect(type_, &QComboBox::activated, this, [this] { OnTableTypeChange(); });
 }
 
-QString CDlg_DbTableColumns::T(int number, const QString& fallback) const {
+QString CDlg_DbTableColumns::T(dblinktext::Id number, const QString& fallback) const {
   return SessionText(wizard_.Session(), number, fallback);
 }
 
 bool CDlg_DbTableColumns::QueryMode() const { return queryMode_->isChecked(); }
 
 void CDlg_DbTableColumns::Prepare() {
-  propertyLabel_->setText(T(1263, propertyLabel_->text()));
-  settings_->setText(T(1306, settings_->text()));
-  tableLabel_->setText(T(1336, tableLabel_->text()));
-  if (!T(1340).isEmpty()) noTable_->setText(T(1340));
-  queryMode_->setText(T(1308, queryMode_->text()));
-  selectAll_->setText(T(1309, selectAll_->text()));
-  queryLabel_->setText(T(1310, queryLabel_->text()));
-  if (!T(1335).isEmpty()) typeLabel_->setText(T(1335));
+  propertyLabel_->setText(T(dblinktext::IDS_INFORMATION, propertyLabel_->text()));
+  settings_->setText(T(dblinktext::IDS_FORMATVIEWDATA, settings_->text()));
+  tableLabel_->setText(T(dblinktext::IDS_TABLESANDVIEW, tableLabel_->text()));
+  if (!T(dblinktext::IDS_NOTABLESELECTED).isEmpty()) noTable_->setText(T(dblinktext::IDS_NOTABLESELECTED));
+  queryMode_->setText(T(dblinktext::IDS_ADVANCEDSQLQUERY, queryMode_->text()));
+  selectAll_->setText(T(dblinktext::IDC_BUTTON_SELECT_ALL_FROM, selectAll_->text()));
+  queryLabel_->setText(T(dblinktext::IDS_SQLQUERY, queryLabel_->text()));
+  if (!T(dblinktext::IDS_TXTABLETYPESTODISPLAY).isEmpty())
+    typeLabel_->setText(T(dblinktext::IDS_TXTABLETYPESTODISPLAY));
   type_->clear();
-  type_->addItem(T(1336, QStringLiteral("Tables & Views")));
-  type_->addItem(T(1337, QStringLiteral("Tables Only")));
-  type_->addItem(T(1338, QStringLiteral("Views Only")));
-  type_->addItem(T(1339, QStringLiteral("All Types")));
+  type_->addItem(T(dblinktext::IDS_TABLESANDVIEW, QStringLiteral("Tables & Views")));
+  type_->addItem(T(dblinktext::IDS_TABLESONLY, QStringLiteral("Tables Only")));
+  type_->addItem(T(dblinktext::IDS_VIEWSONLY, QStringLiteral("Views Only")));
+  type_->addItem(T(dblinktext::IDS_ALLTYPES, QStringLiteral("All Types")));
   type_->setCurrentIndex(wizard_.Connection().Settings().TableType);
   properties_->DeleteAllColumns();
-  properties_->InsertColumn(0, T(1240, QStringLiteral("Property")));
-  properties_->InsertColumn(1, T(1264, QStringLiteral("Value")));
+  properties_->InsertColumn(0, T(dblinktext::IDS_PROPERTY, QStringLiteral("Property")));
+  properties_->InsertColumn(1, T(dblinktext::IDS_VALUE, QStringLiteral("Value")));
   UpdatePageState();
 }
 
@@ -302,14 +304,18 @@ void CDlg_DbTableColumns::ShowFieldProperties(int index) {
   properties_->show();
   properties_->DeleteAllItems();
   const struct {
-    int text;
+    dblinktext::Id text;
     QString value;
   } rows[] = {
-      {1265, QString::fromStdU16String(f.name)},     {1273, QString::fromStdU16String(f.catalog)},
-      {1266, QString::fromStdU16String(f.schema)},   {1267, QString::fromStdU16String(f.typeName)},
-      {1272, QString::number(f.sqlType)},            {1268, QString::number(f.columnSize)},
-      {1269, QString::fromStdU16String(f.remarks)},  {1270, QString::fromStdU16String(f.defaultValue)},
-      {1271, QString::fromStdU16String(f.isNullable)},
+      {dblinktext::IDS_NAME, QString::fromStdU16String(f.name)},
+      {dblinktext::IDS_CATALOG, QString::fromStdU16String(f.catalog)},
+      {dblinktext::IDS_SCHEMA, QString::fromStdU16String(f.schema)},
+      {dblinktext::IDS_TYPE, QString::fromStdU16String(f.typeName)},
+      {dblinktext::IDS_SQLDATATYPE, QString::number(f.sqlType)},
+      {dblinktext::IDS_SIZE, QString::number(f.columnSize)},
+      {dblinktext::IDS_REMARK, QString::fromStdU16String(f.remarks)},
+      {dblinktext::IDS_DEFAULTDATA, QString::fromStdU16String(f.defaultValue)},
+      {dblinktext::IDS_HASNULL, QString::fromStdU16String(f.isNullable)},
   };
   for (const auto& r : rows) {
     if (r.value.isEmpty()) continue;
@@ -321,7 +327,8 @@ void CDlg_DbTableColumns::ShowFieldProperties(int index) {
 
 void CDlg_DbTableColumns::OnAdvancedQuery() {
   if (!queryMode_->isChecked()) {
-    QMessageBox box(QMessageBox::Warning, T(1285, QStringLiteral("Warning")), T(1331) + QStringLiteral("\n\n") + T(1332),
+    QMessageBox box(QMessageBox::Warning, T(dblinktext::IDS_WARNING, QStringLiteral("Warning")),
+                    T(dblinktext::IDS_SQLCANCELWARNING) + QStringLiteral("\n\n") + T(dblinktext::IDS_CONTINUE),
                     QMessageBox::Yes | QMessageBox::No, this);
     box.setDefaultButton(QMessageBox::No);
     if (box.exec() != QMessageBox::Yes) {
@@ -374,8 +381,8 @@ void CDlg_DbTableColumns::UpdatePageState() {
   queryMode_->setVisible(query || tableMode);
   settings_->setVisible(query || tableMode);
   noTable_->setVisible(!query && !chosen);
-  columnsLabel_->setText((chosen ? QString::fromStdU16String(chosenName_) : QStringLiteral("?")) + QStringLiteral(": ") +
-                         T(1294, QStringLiteral("Columns")));
+  columnsLabel_->setText((chosen ? QString::fromStdU16String(chosenName_) : QStringLiteral("?")) +
+                         QStringLiteral(": ") + T(dblinktext::IDS_COLUMNS, QStringLiteral("Columns")));
   settings_->setEnabled(selectedColumns > 0 || query);
   const bool complete = query ? !query_->toPlainText().isEmpty() : (chosen && selectedColumns > 0);
   if (complete != complete_) {

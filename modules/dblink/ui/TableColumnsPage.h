@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "modules/dblink/services/DbLinkTexts.h"
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -74,7 +76,7 @@ class CDlg_DbTableColumns : public QWizardPage {
   void UpdatePageState();
   void SelectStoredColumns(bool all);
   void StoreChosenColumns();
-  QString T(int number, const QString& fallback = {}) const;
+  QString T(dblinktext::Id number, const QString& fallback = {}) const;
 
   CDbLink_Wizard& wizard_;
   int chosenRow_ = -1;

@@ -8,6 +8,7 @@
 #include "modules/dblink/entry/DbConSession.h"
 #include "modules/dblink/kinds/DbKindRegistry.h"
 #include "modules/dblink/odbc/DatabaseConnection.h"
+#include "modules/dblink/services/DbLinkTexts.h"
 
 namespace dblink {
 
@@ -18,19 +19,20 @@ struct KindRow {
   int code;
   const char16_t* probe;        // null: the driver is the constant name
   const char16_t* olderProbe;   // tried when the first finds nothing
-  int descriptionText;
+  dblinktext::Id descriptionText;
   const char16_t* newerTypes;   // appended when the first probe finds a driver
-  const char16_t* olderTypes;   // appended, with text 1333, when only the older one does
+  const char16_t* olderTypes;   // appended, with IDS_MISSINGNEWOFFICEDRIVERS, when only the older one does
   int picture;
 };
 
 const KindRow kKindRows[] = {
-    {kDbKindExcel, u"x.xlsx", u"x.xls", 1221, u" *.xls; *.xlsx; *.xlsm; *.xlsb)", u" *.xls) ", 121},
-    {kDbKindAccess, u"x.accdb", u"x.mdb", 1220, u" *.mdb; *.accdb)", u" *.mdb) ", 120},
-    {kDbKindSqlServer, u"", nullptr, 1225, nullptr, nullptr, 125},
-    {kDbKindMySql, u"", nullptr, 1222, nullptr, nullptr, 122},
-    {kDbKindSqlite, u"", nullptr, 1224, nullptr, nullptr, 124},
-    {kDbKindOdbc, nullptr, nullptr, 1223, nullptr, nullptr, 123},
+    {kDbKindExcel, u"x.xlsx", u"x.xls", dblinktext::IDS_EXCELINFO, u" *.xls; *.xlsx; *.xlsm; *.xlsb)", u" *.xls) ",
+     121},
+    {kDbKindAccess, u"x.accdb", u"x.mdb", dblinktext::IDS_ACCESSINFO, u" *.mdb; *.accdb)", u" *.mdb) ", 120},
+    {kDbKindSqlServer, u"", nullptr, dblinktext::IDS_SQLSERVERINFO, nullptr, nullptr, 125},
+    {kDbKindMySql, u"", nullptr, dblinktext::IDS_MYSQLINFO, nullptr, nullptr, 122},
+    {kDbKindSqlite, u"", nullptr, dblinktext::IDS_SQLITEINFO, nullptr, nullptr, 124},
+    {kDbKindOdbc, nullptr, nullptr, dblinktext::IDS_ODBCINFO, nullptr, nullptr, 123},
 };
 
 }  // namespace
@@ -45,7 +47,7 @@ std::vector<KindEntry> BuildKindEntries(DbConSession& session) {
     } else if (kind->FindOdbcDriverName(e.driver, row.probe)) {
       if (row.newerTypes) e.description += row.newerTypes;
     } else if (row.olderProbe && kind->FindOdbcDriverName(e.driver, row.olderProbe)) {
-      e.description += row.olderTypes + session.LoadModuleText(1333);
+      e.description += row.olderTypes + session.LoadModuleText(dblinktext::IDS_MISSINGNEWOFFICEDRIVERS);
     }
     out.push_back(std::move(e));
   }

@@ -8,6 +8,7 @@
 #include <QRegion>
 #include <QTransform>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -43,6 +44,13 @@ struct BitmapData {
   ~BitmapData();
   QImage img;
   std::unique_ptr<DibSection> dib;
+  // A monochrome bitmap's rows as GetBitmapBits gave them last, with the image's content key
+  // at that time: Qt gives the image a new key at every access that may change its pixels,
+  // so rows kept under the image's current key are its pixels (a picture printed label
+  // after label is read once).
+  std::mutex packedLock;
+  qint64 packedKey = 0;
+  std::vector<std::uint8_t> packed;
 };
 
 struct RegionData {
@@ -126,6 +134,7 @@ struct DeviceContext {
     // Widths of texts measured in this font (device units), for contexts that measure the
     // same few texts again and again.
     std::unordered_map<std::u16string, double> widths;
+    std::unordered_map<char16_t, double> charWidths;  // texts of one character
     // Ascent plus descent in whole device pixels; below zero until asked.
     double cell = -1;
     // The A, B and C widths of characters (device units).

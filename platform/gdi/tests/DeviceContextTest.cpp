@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/gdi/DeviceContext.h"
@@ -243,7 +245,7 @@ TEST(DeviceContext, MonochromeRules) {
 // groups of eight and with a rest; bits past the width read 0.
 TEST(DeviceContext, MonochromeBitsReadBackAsWritten) {
   std::uint32_t seed = 99;
-  for (int width : {1, 7, 8, 9, 15, 16, 17, 31, 64, 67, 200}) {
+  for (int width : {1, 7, 8, 9, 15, 16, 17, 31, 47, 48, 49, 64, 67, 95, 96, 97, 200}) {
     SCOPED_TRACE(width);
     const int rows = 3, rowBytes = (width + 15) / 16 * 2;
     std::vector<std::uint8_t> bits(std::size_t(rowBytes) * rows);
@@ -261,6 +263,77 @@ TEST(DeviceContext, MonochromeBitsReadBackAsWritten) {
       }
     DeleteObject(mono);
   }
+}
+
+// A monochrome bitmap read after each kind of change gives its pixels as they are then (one
+// read the same as the last one is given again without reading the pixels): every step's
+// rows match the pixels told one by one.
+TEST(DeviceContext, MonochromeBitsReadAfterEveryChange) {
+  constexpr int kWide = 40, kHigh = 12, kRowBytes = (kWide + 15) / 16 * 2;
+  HBITMAP mono = CreateBitmap(kWide, kHigh, 1, 1, nullptr);
+  ASSERT_NE(mono, nullptr);
+  HDC mem = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(mem, mono);
+  PatBlt(mem, 0, 0, kWide, kHigh, WHITENESS);
+  HBITMAP source = CreateBitmap(kWide, kHigh, 1, 1, nullptr);
+  HDC other = CreateCompatibleDC(nullptr);
+  HGDIOBJ otherOld = SelectObject(other, source);
+  PatBlt(other, 0, 0, kWide, kHigh, BLACKNESS);
+  auto expected = [&] {
+    std::vector<std::uint8_t> rows(std::size_t(kRowBytes) * kHigh, 0);
+    for (int y = 0; y < kHigh; ++y)
+      for (int x = 0; x < kWide; ++x)
+        if (GetPixel(mem, x, y) & 0xFFFFFF) rows[std::size_t(y * kRowBytes + x / 8)] |= std::uint8_t(0x80 >> (x % 8));
+    return rows;
+  };
+  auto read = [&] {
+    std::vector<std::uint8_t> rows(std::size_t(kRowBytes) * kHigh, 0xAA);
+    EXPECT_EQ(GetBitmapBits(mono, LONG(rows.size()), rows.data()), LONG(rows.size()));
+    return rows;
+  };
+  const std::uint8_t setBits[kRowBytes * kHigh] = {0x0F, 0xF0, 0x33};
+  const HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  } steps[] = {
+      {"nothing", [] {}},
+      {"FillRect", [&] { const RECT r{2, 1, 9, 4}; FillRect(mem, &r, black); }},
+      {"TextOutW", [&] { TextOutW(mem, 12, 0, reinterpret_cast<const WCHAR*>(u"Ab"), 2); }},
+      {"nothing again", [] {}},
+      {"SetPixel", [&] { SetPixel(mem, 39, 11, RGB(0, 0, 0)); }},
+      {"BitBlt", [&] { BitBlt(mem, 30, 6, 5, 5, other, 0, 0, SRCCOPY); }},
+      {"StretchBlt", [&] { StretchBlt(mem, 0, 8, 10, 3, other, 0, 0, 2, 2, SRCCOPY); }},
+      {"LineTo", [&] { MoveToEx(mem, 0, 11, nullptr); LineTo(mem, 25, 11); }},
+      {"PatBlt", [&] { PatBlt(mem, 20, 2, 6, 6, DSTINVERT); }},
+      {"SetBitmapBits", [&] { SetBitmapBits(mono, sizeof setBits, setBits); }},
+      {"drawn while selected elsewhere", [&] {
+         SelectObject(mem, old);
+         HDC third = CreateCompatibleDC(nullptr);
+         HGDIOBJ thirdOld = SelectObject(third, mono);
+         PatBlt(third, 5, 5, 3, 3, WHITENESS);
+         SelectObject(third, thirdOld);
+         DeleteDC(third);
+         SelectObject(mem, mono);
+       }},
+  };
+  std::vector<std::uint8_t> before = read();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    const std::vector<std::uint8_t> now = read();
+    EXPECT_EQ(now, expected());
+    if (std::string(step.what).rfind("nothing", 0) != 0) {
+      EXPECT_NE(now, before) << "the step changed nothing";
+    }
+    before = now;
+  }
+  SelectObject(other, otherOld);
+  DeleteDC(other);
+  DeleteObject(source);
+  SelectObject(mem, old);
+  DeleteDC(mem);
+  DeleteObject(mono);
 }
 
 TEST(DeviceContext, RasterOperations) {

@@ -150,3 +150,19 @@ TEST(PrintLog, LinesAreInTheAnsiCodePage) {
   t.ws.Log().LogPrinting(nullptr, 1, u"/labels/\u00c9tiquette \u20ac.lbl", u"DrvZpl", u"", 1, 1);
   EXPECT_EQ(t.Text(), "\"Print\"," + Stamp() + ",\"\xC9tiquette \x80.lbl\",\"1\",\"1\",\"1\"\r\n");
 }
+
+TEST(PrintLog, ThePrintDriverIsNamedOnlyWhenAPrintLineHoldsIt) {
+  struct Case {
+    bool file;
+    int print, printer;
+    bool named;
+  } cases[] = {{true, 1, 1, true}, {true, 1, 0, false}, {true, 0, 1, false}, {false, 1, 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.file << c.print << c.printer);
+    TempLog t;
+    if (!c.file) t.setup.Data().LogFile[0] = 0;
+    t.setup.Data().LogPrint = c.print;
+    t.setup.Data().LogPrinter = c.printer;
+    EXPECT_EQ(t.ws.Log().NamesPrintDriver(), c.named);
+  }
+}

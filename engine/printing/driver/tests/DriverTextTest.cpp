@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "PrinterDrivers/framework/PrnIO.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
@@ -205,6 +207,42 @@ TEST_F(DriverTextTest, PortStarBecomesTheLabelName) {
   Start(false, 0);
   label.printer.IO_StartPrintLabel(u"FILE:*.prn", u"C:\\L\\shop.v2.lbl", 1, 100, 200, 0, 3, 4, 0);
   EXPECT_EQ(Last(PRNIO_StartPrintLabel).text, "FILE:shop.prn|C:\\L\\shop.v2.lbl");
+}
+
+TEST_F(DriverTextTest, ARefusedParameterTextNamesItsSubCode) {
+  Start(false, 0);
+  char16_t text[] = u"\u0416ar";  // Cyrillic, which Windows-1252 lacks
+  EXPECT_EQ(label.printer.IO_GetPrinterName(ToPrnWord(text), subcode::FieldText1, 16), 0);
+  EXPECT_TRUE(sink().Calls().empty());
+  EXPECT_NE(label.printer.LastError().find("printer function " + std::to_string(subcode::FieldText1) + ":"),
+            std::string::npos)
+      << label.printer.LastError();
+  EXPECT_NE(label.printer.LastError().find("1252"), std::string::npos);
+}
+
+TEST(DriverText, PlainAsciiKeepsItsBytesWhereThePageWritesItSo) {
+  struct Case {
+    std::u16string text;
+    unsigned codePage;
+    std::size_t maxBytes;
+    std::optional<std::string> bytes;
+  };
+  const Case cases[] = {
+      {u"ORV-4711 {x}~", 1252, 100, "ORV-4711 {x}~"},
+      {u"ORV-4711", 65001, 100, "ORV-4711"},
+      {u"ORV-4711", 850, 100, "ORV-4711"},
+      {u"ORV-4711", 0, 100, "ORV-4711"},  // the ANSI page
+      {u"ORV-4711", 1252, 3, "ORV"},      // cut to the room
+      {u"", 1252, 10, ""},
+      // two bytes a character: never the narrow bytes
+      {u"AB", 1200, 10, std::string("A\0B\0", 4)},
+      // Johab writes the won sign at 0x5C: a backslash cannot be carried
+      {u"a\\b", 1361, 10, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.codePage) + " " + std::string(c.text.begin(), c.text.end()));
+    EXPECT_EQ(drvhost::ToDriverText(c.text, c.codePage, c.maxBytes), c.bytes);
+  }
 }
 
 TEST(DriverText, Fnc1StaysOneByte) {

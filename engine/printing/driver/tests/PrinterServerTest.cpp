@@ -257,6 +257,15 @@ TEST_F(PrinterServerTest, ExpandedTextsAndDates) {
   char text[301] = "Day <<d>>!";
   EXPECT_EQ(Serve(SRV_ExpandText, text), 1);
   EXPECT_STREQ(text, "Day 17.12.26!");
+  // a text without one comes back byte for byte, and nothing past its end is touched
+  char plainText[301] = "ORV-4711 {~}";
+  plainText[20] = 'x';
+  EXPECT_EQ(Serve(SRV_ExpandText, plainText), 1);
+  EXPECT_STREQ(plainText, "ORV-4711 {~}");
+  EXPECT_EQ(plainText[20], 'x');
+  char latin[301] = "Gr\xFC\xDF <<d>>";
+  EXPECT_EQ(Serve(SRV_ExpandText, latin), 1);
+  EXPECT_STREQ(latin, "Gr\xFC\xDF 17.12.26");
 
   char format[] = "<<d>>";
   EXPECT_EQ(Serve(SRV_DateTimeText, format), 1);

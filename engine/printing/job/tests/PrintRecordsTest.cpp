@@ -4,6 +4,9 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +25,7 @@
 #include "platform/ini/Profile.h"
 #include "platform/memory/GlobalMem.h"
 #include "testsupport/FlockHolder.h"
+#include "testsupport/TempFolder.h"
 #include "testsupport/db/ConnectionFile.h"
 #include "testsupport/db/OdbcTestConfig.h"
 #include "testsupport/label/TestPrintFields.h"
@@ -435,14 +439,10 @@ TEST(RecordList, AGlobalCounterTakesANewValueEveryRecordWhileTheFileStaysLocked)
   EXPECT_EQ(plat::ini::Get(ini, "Serial", "Value", ""), "N009");
 }
 
-// Every record printed through the ZPL driver on a printer peer, the printer slot naming
-// the driver and the peer's port: a printer-font text takes each record's name from the
-// record set, and the labels arrive in record order over one connection, each with the
-// job's quantity.
-TEST(RecordList, EveryRecordReachesAZplPrinterWithItsOwnName) {
-  testsupport::ZplPrinterPeer printer;
-  printjobtest::ZplSlotJob job(printer.PortName());
-  ASSERT_TRUE(job.setup.opened);
+namespace {
+// The label of a ZPL slot job with a printer-font text of each record's name, over the
+// eight records, printing every record with the quantity given.
+void PrepareRecordNames(printjobtest::ZplSlotJob& job, int quantity) {
   CLabel& label = job.Label();
   label.Record().columns = label.Record().rows = 1;
   job.Load();
@@ -456,7 +456,21 @@ TEST(RecordList, EveryRecordReachesAZplPrinterWithItsOwnName) {
   label.AddFieldEx(text, 0, 0);
   OpenEightRecords(label, job.b->folder.path());
   label.Data().job.lastPrinterOfSet = 1;
-  label.Data().job.quantity = 2;
+  label.Data().job.quantity = quantity;
+}
+}  // namespace
+
+// Every record printed through the ZPL driver on a printer peer, the printer slot naming
+// the driver and the peer's port: a printer-font text takes each record's name from the
+// record set, and the labels arrive in record order over one connection, each with the
+// job's quantity.
+TEST(RecordList, EveryRecordReachesAZplPrinterWithItsOwnName) {
+  testsupport::ZplPrinterPeer printer;
+  printjobtest::ZplSlotJob job(printer.PortName());
+  ASSERT_TRUE(job.setup.opened);
+  CLabel& label = job.Label();
+  PrepareRecordNames(job, 2);
+  if (HasFatalFailure()) return;
 
   EXPECT_EQ(label.PrintJob().PrintMultiDataset(0, 3, nullptr), 1);
   ASSERT_TRUE(printer.WaitForConnectionsEnded(1));
@@ -471,4 +485,59 @@ TEST(RecordList, EveryRecordReachesAZplPrinterWithItsOwnName) {
   }
   EXPECT_EQ(label.Db_GetCurRecord(), 0);
   EXPECT_EQ(label.Data().job.quantity, 2);
+}
+
+// The whole stream a records job writes through the ZPL driver to a file port, byte for
+// byte: the job's set-up, then one format a record, each with its record's name.
+TEST(RecordList, TheStreamOfARecordsJobThroughTheZplDriver) {
+  testsupport::TempFolder out;
+  const std::filesystem::path port = out.path() / "records.zpl";
+  printjobtest::ZplSlotJob job(port.string());
+  ASSERT_TRUE(job.setup.opened);
+  CLabel& label = job.Label();
+  PrepareRecordNames(job, 2);
+  if (HasFatalFailure()) return;
+  auto* fixed = new CFldText(&label);
+  fixed->Text().fontId = 2;
+  fixed->Text().sizeHeight = 0x4000 | 30;
+  fixed->SetFieldContent(u"Fixed", u"");
+  fixed->Record().box = RECT{20, 120, 300, 160};
+  label.AddFieldEx(fixed, 0, 0);
+
+  EXPECT_EQ(label.PrintJob().PrintMultiDataset(0, 3, nullptr), 1);
+  std::ifstream in(port, std::ios::binary);
+  const std::string stream((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // every record is a job of its own: the job's head, the first with the driver's set-up
+  std::string want;
+  for (int i = 0; i < 8; ++i) {
+    want += "^XA^PON^XZ\r\n^XA^SZ2~TA000\r\n~JSN\r\n^JMA^XZ\r\n";
+    if (i == 0) want += "^XA^MNY^XZ\r\n^XA^CI0^XZ\r\n";
+    want += "^XA^FO13,13^AAN,27,5^FVR" + std::to_string(i) + "^FS\r\n^FO13,73^AAN,18,5^FDFixed^FS\r\n^PQ2,0,0,N^XZ\r\n";
+  }
+  EXPECT_EQ(stream, want);
+}
+
+// With the print log on, every record's print line names the driver the label prints with.
+TEST(RecordList, ThePrintLogNamesTheDriverOfEveryRecord) {
+  testsupport::TempFolder out;
+  printjobtest::ZplSlotJob job((out.path() / "records.zpl").string());
+  ASSERT_TRUE(job.setup.opened);
+  auto& setup = job.setup.setup.Data();
+  const std::u16string logFile = W((out.path() / "print.log").string());
+  ovn::CopyStringW(setup.LogFile, logFile.c_str(), int(std::size(setup.LogFile)));
+  setup.LogPrint = setup.LogPrinter = 1;
+  CLabel& label = job.Label();
+  PrepareRecordNames(job, 1);
+  if (HasFatalFailure()) return;
+
+  EXPECT_EQ(label.PrintJob().PrintMultiDataset(0, 3, nullptr), 1);
+  std::ifstream in(out.path() / "print.log", std::ios::binary);
+  int lines = 0, named = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("\"Print\",", 0) != 0) continue;
+    ++lines;
+    if (line.find(",\"DrvZpl.D32\",") != std::string::npos) ++named;
+  }
+  EXPECT_EQ(lines, 8);
+  EXPECT_EQ(named, 8);
 }

@@ -82,6 +82,27 @@ TEST(Printers, DeletingRemovesRowsOnSave) {
   EXPECT_EQ(Sqlite3(tmp / "Ovn.dbc", "SELECT DISTINCT Number FROM Printers;"), "0\n");
 }
 
+// Only the slot's own definition rows go: not the rows of slots whose number starts or ends
+// alike, nor rows of the same number kept for another purpose.
+TEST(Printers, DeletingASlotLeavesEveryOtherRow) {
+  storetest::Engine e;
+  ASSERT_TRUE(e.bound);
+  testsupport::TempFolder tmp;
+  clsPrinters store(&e.engine, W(tmp / "Ovn.dbc"));
+  for (int slot : {5, 15, 50}) Define(store, slot, u"DrvZpl");
+  ASSERT_EQ(store.SavePrinters(), 1);
+  Sqlite3(tmp / "Ovn.dbc", "INSERT INTO Printers VALUES ('Password', '5', 'Change', 'x');");
+  const std::string kept = Sqlite3(tmp / "Ovn.dbc",
+                                   "SELECT COUNT(*) FROM Printers WHERE NOT (AppName='Config' AND Number='5');");
+  ASSERT_EQ(store.DeletePrinterAtIndex(5), 1);
+  ASSERT_EQ(store.SavePrinters(), 1);
+  EXPECT_EQ(Sqlite3(tmp / "Ovn.dbc", "SELECT COUNT(*) FROM Printers WHERE AppName='Config' AND Number='5';"), "0\n");
+  EXPECT_EQ(Sqlite3(tmp / "Ovn.dbc", "SELECT COUNT(*) FROM Printers;"), kept);
+  EXPECT_EQ(Sqlite3(tmp / "Ovn.dbc",
+                    "SELECT AppName || ':' || Number FROM Printers GROUP BY AppName, Number ORDER BY AppName, Number;"),
+            "Config:15\nConfig:50\nPassword:5\n");
+}
+
 TEST(Printers, SaveReportsAnUnwritableDatabase) {
   storetest::Engine e;
   ASSERT_TRUE(e.bound);

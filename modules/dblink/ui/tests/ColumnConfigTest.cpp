@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "modules/dblink/services/DbLinkTexts.h"
 #include "modules/dblink/settings/ConnectionSettings.h"
 #include "modules/dblink/ui/ColumnConfig.h"
 #include "modules/dblink/ui/tests/DialogTestEnv.h"
@@ -59,7 +60,8 @@ TEST_F(Config, RowsShowNamesAliasesAndFormatKinds) {
   ASSERT_EQ(c->List()->GetItemCount(), 3);
   EXPECT_EQ(c->List()->GetItemText(0, ColumnConfig::kName), "id");
   EXPECT_EQ(c->List()->GetItemText(1, ColumnConfig::kAlias), "Product");
-  EXPECT_EQ(c->List()->GetItemText(2, ColumnConfig::kFormat).toStdU16String(), dialogtest::Text(*session, 1001));
+  EXPECT_EQ(c->List()->GetItemText(2, ColumnConfig::kFormat).toStdU16String(),
+            dialogtest::Text(*session, dblinktext::IDS_NUMBER));
   EXPECT_EQ(c->List()->GetColumnCount(), 5);  // no custom settings: no custom column
 }
 
@@ -69,7 +71,7 @@ TEST_F(Config, DuplicateAliasInAnotherCaseGetsAnUnderscoreAndEmptyIsNoDuplicate)
     dialogtest::MessageBoxes boxes;
     EnterAlias(*c, 0, "PRODUCT");
     ASSERT_EQ(boxes.texts.size(), 1u);
-    EXPECT_EQ(boxes.texts[0].toStdU16String(), dialogtest::Text(*session, 1052));
+    EXPECT_EQ(boxes.texts[0].toStdU16String(), dialogtest::Text(*session, dblinktext::IDS_ALIASALREADYEXISTS));
   }
   EXPECT_EQ(c->List()->GetItemText(0, ColumnConfig::kAlias), "PRODUCT_");
   EXPECT_EQ(settings.columns[0]->Alias, u"PRODUCT_");
@@ -101,7 +103,7 @@ TEST_F(Config, OneColumnSettingFallsBackToNoneOnASecondColumn) {
     dialogtest::MessageBoxes boxes;
     choose(1, "Key field");
     ASSERT_EQ(boxes.texts.size(), 1u);
-    EXPECT_EQ(boxes.texts[0].toStdU16String(), dialogtest::Text(*session, 1050));
+    EXPECT_EQ(boxes.texts[0].toStdU16String(), dialogtest::Text(*session, dblinktext::IDS_OPTIONALREADYDEFINED));
   }
   EXPECT_EQ(settings.columns[1]->Custom, u"");
   EXPECT_EQ(c->List()->GetItemText(1, ColumnConfig::kCustom), "");
@@ -130,7 +132,8 @@ TEST_F(Config, FormatEditKeepsOpenWhilePopupRunsAndSetStoresTheBuiltText) {
   QTest::qWaitFor([&] { return !c->List()->Editing() && updates >= 1; }, 10000);
   EXPECT_FALSE(c->List()->Editing());
   EXPECT_EQ(settings.columns[0]->Format, u"N%U0.0");
-  EXPECT_EQ(c->List()->GetItemText(0, ColumnConfig::kFormat).toStdU16String(), dialogtest::Text(*session, 1001));
+  EXPECT_EQ(c->List()->GetItemText(0, ColumnConfig::kFormat).toStdU16String(),
+            dialogtest::Text(*session, dblinktext::IDS_NUMBER));
   EXPECT_GE(updates, 1);
 }
 

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QListWidget>
 
+#include "modules/dblink/services/DbLinkTexts.h"
 #include "modules/dblink/settings/ConnectionSettings.h"
 #include "modules/dblink/ui/DbInfoDialog.h"
 #include "modules/dblink/ui/DbInfoText.h"
@@ -41,7 +42,9 @@ TEST(InfoDialog, SqliteConnectionShowsKindNameFileAndTablesOnly) {
   for (int r = 0; r < list->GetItemCount(); ++r) labels.push_back(int(list->GetItemValue(r)));
   // No server, database, schema, user or data source rows; the string the kind built to
   // open the file is shown.
-  EXPECT_EQ(labels, (std::vector<int>{1267, 1295, 1298, 1301, 1302}));
+  EXPECT_EQ(labels,
+            (std::vector<int>{dblinktext::IDS_TYPE, dblinktext::IDC_STATIC_CONNECTIONNAME, dblinktext::IDS_FILENAME,
+                              dblinktext::IDS_ODBCCONNECTIONSTRING, dblinktext::IDS_TABLENAME}));
   EXPECT_EQ(list->GetItemText(1, 1), "Shop");
   EXPECT_EQ(list->GetItemText(2, 1).toStdString(), (folder.path() / "orders.db").string());
   EXPECT_TRUE(list->GetItemText(3, 1).startsWith("Driver=")) << list->GetItemText(3, 1).toStdString();
@@ -66,7 +69,7 @@ TEST(InfoDialog, ConnectionThatCannotOpenIsReported) {
   dialogtest::MessageBoxes boxes;
   EXPECT_FALSE(dialog.Prepare());
   ASSERT_EQ(boxes.texts.size(), 1u);
-  EXPECT_EQ(boxes.texts[0].toStdU16String(), dialogtest::Text(*session, 1226));
+  EXPECT_EQ(boxes.texts[0].toStdU16String(), dialogtest::Text(*session, dblinktext::IDS_CANNOTCONNECT));
 }
 
 TEST(InfoRows, WindowsAuthenticationShowsEmptyRowAndNoUser) {
@@ -78,7 +81,10 @@ TEST(InfoRows, WindowsAuthenticationShowsEmptyRowAndNoUser) {
   s.WindowsAuthentication = 1;
   auto rows = dblink::BuildInfoRows(s, u"SQL Server", u"ODBC;Driver={x};Server=db1;Trusted_Connection=Yes;APP=a",
                                     u"dbo.orders");
-  EXPECT_EQ(Labels(rows), (std::vector<int>{1267, 1295, 1296, 1297, 1299, 1301, 1302}));
+  EXPECT_EQ(Labels(rows),
+            (std::vector<int>{dblinktext::IDS_TYPE, dblinktext::IDC_STATIC_CONNECTIONNAME, dblinktext::IDS_SERVER,
+                              dblinktext::IDS_DATABASE, dblinktext::IDS_WINDOWSAUTHENTICATION,
+                              dblinktext::IDS_ODBCCONNECTIONSTRING, dblinktext::IDS_TABLENAME}));
   EXPECT_TRUE(rows[4].value.empty());
   EXPECT_EQ(rows[5].value, u"Driver={x};Server=db1;Trusted_Connection=Yes;");
 }
@@ -93,7 +99,9 @@ TEST(InfoRows, ConnectionStringLosesMarkerProgramAndPasswords) {
   for (const char16_t* text : {u"ODBC;DSN=x;UID=u;PWD=p;APP=a", u"ODBC;DSN=x;UID=u;Password=p;APP=a",
                                u"ODBC;DSN=x;UID=u; pwd=p;APP=a", u"ODBC;DSN=x;UID=u;PWD={p;q};APP=a"}) {
     auto rows = dblink::BuildInfoRows(s, u"ODBC", text, u"");
-    EXPECT_EQ(Labels(rows), (std::vector<int>{1267, 1295, 1300, 1242, 1301}));
+    EXPECT_EQ(Labels(rows),
+              (std::vector<int>{dblinktext::IDS_TYPE, dblinktext::IDC_STATIC_CONNECTIONNAME, dblinktext::IDS_USERNAME,
+                                dblinktext::IDS_DSNNAME, dblinktext::IDS_ODBCCONNECTIONSTRING}));
     EXPECT_EQ(rows.back().value, u"DSN=x;UID=u;");
     for (const auto& r : rows) EXPECT_EQ(r.value.find(u"secret"), std::u16string::npos);
   }

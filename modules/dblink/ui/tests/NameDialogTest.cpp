@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "modules/dblink/services/DbLinkTexts.h"
 #include "modules/dblink/settings/ConnectionFileStore.h"
 #include "modules/dblink/ui/NewConnectionNameDialog.h"
 #include "modules/dblink/ui/tests/DialogTestEnv.h"
@@ -53,7 +54,8 @@ TEST_F(NameDialog, ListedNameInAnotherCaseIsRefusedAndTheDialogStaysOpen) {
     dialogtest::MessageBoxes boxes;
     dialog.OkButton()->click();
     ASSERT_EQ(boxes.texts.size(), 1u);
-    EXPECT_EQ(boxes.texts[0], QString::fromStdU16String(dialogtest::Text(*session, 1262)));
+    EXPECT_EQ(boxes.texts[0],
+              QString::fromStdU16String(dialogtest::Text(*session, dblinktext::IDS_CONNECTIONNAMEEXISTS)));
   }
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_EQ(dialog.result(), 0);

@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <fstream>
 
+#include "modules/dblink/services/DbLinkTexts.h"
 #include "modules/dblink/settings/ConnectionSettings.h"
 #include "modules/dblink/ui/ConnectionWizard.h"
 #include "modules/dblink/ui/DataSources.h"
@@ -202,8 +203,8 @@ TEST(WizardDataSources, BothScopesAreListedAndTheStoredOneIsChosen) {
   ASSERT_GE(user, 0);
   ASSERT_GE(system, 0);
   EXPECT_LT(system, user);  // ordered by name without regard to case
-  EXPECT_EQ(list->GetItemText(user, 1).toStdU16String(), dialogtest::Text(*w.session, 1329));
-  EXPECT_EQ(list->GetItemText(system, 1).toStdU16String(), dialogtest::Text(*w.session, 1328));
+  EXPECT_EQ(list->GetItemText(user, 1).toStdU16String(), dialogtest::Text(*w.session, dblinktext::IDS_USER));
+  EXPECT_EQ(list->GetItemText(system, 1).toStdU16String(), dialogtest::Text(*w.session, dblinktext::IDS_SYSTEM));
   // The driver manager describes a data source by its driver.
   EXPECT_EQ(list->GetItemText(user, 2).toStdString(), tdb::kSqliteDriver);
   // The odbcinst tool sees the same data sources in the same files.
@@ -284,8 +285,8 @@ TEST(WizardDataSources, AMissingOdbcIniIsMadePrivateAndNoLauncherOnlyBeeps) {
   ::setenv("ODBCINI", old.c_str(), 1);
 }
 
-// Next tests the connection without ever prompting; a failure shows text 1226 with caption
-// 1051 and keeps the page.
+// Next tests the connection without ever prompting; a failure shows the text IDS_CANNOTCONNECT with the caption
+// IDS_ERROR and keeps the page.
 void ExpectFailedTest(WizardOn& w) {
   ASSERT_TRUE(w.NextShown());
   QString text, caption;
@@ -295,8 +296,8 @@ void ExpectFailedTest(WizardOn& w) {
     box->accept();
   })});
   w.wizard->next();
-  EXPECT_EQ(text.toStdU16String(), dialogtest::Text(*w.session, 1226));
-  EXPECT_EQ(caption.toStdU16String(), dialogtest::Text(*w.session, 1051));
+  EXPECT_EQ(text.toStdU16String(), dialogtest::Text(*w.session, dblinktext::IDS_CANNOTCONNECT));
+  EXPECT_EQ(caption.toStdU16String(), dialogtest::Text(*w.session, dblinktext::IDS_ERROR));
   EXPECT_EQ(w.wizard->currentId(), dblink::CDbLink_Wizard::kSelectPage);
 }
 

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <cstdlib>
 
+#include "modules/dblink/services/DbLinkTexts.h"
 #include "modules/dblink/settings/ConnectionSettings.h"
 #include "modules/dblink/ui/ConnectionWizard.h"
 #include "modules/dblink/ui/DbSelectPage.h"
@@ -107,8 +108,8 @@ void MariaDbCredentialChecks() {
     })});
     w.wizard->next();
   }
-  EXPECT_EQ(text.toStdU16String(), dialogtest::Text(*w.session, 1226));
-  EXPECT_EQ(caption.toStdU16String(), dialogtest::Text(*w.session, 1051));
+  EXPECT_EQ(text.toStdU16String(), dialogtest::Text(*w.session, dblinktext::IDS_CANNOTCONNECT));
+  EXPECT_EQ(caption.toStdU16String(), dialogtest::Text(*w.session, dblinktext::IDS_ERROR));
   EXPECT_EQ(w.wizard->currentId(), dblink::CDbLink_Wizard::kSelectPage);
 
   page->PasswordEdit()->setText(tdb::kPassword);

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 
+#include "modules/dblink/services/DbLinkTexts.h"
 #include "modules/dblink/settings/ConnectionSettings.h"
 #include "modules/dblink/ui/ConnectionWizard.h"
 #include "modules/dblink/ui/DbSelectPage.h"
@@ -191,7 +192,7 @@ TEST(WizardTables, RightClickShowsTheColumnsProperties) {
   p.TablePage()->ShowFieldProperties(2);  // C INTEGER
   EXPECT_FALSE(props->isHidden());
   ASSERT_GE(props->GetItemCount(), 2);
-  EXPECT_EQ(props->GetItemText(0, 0).toStdU16String(), dialogtest::Text(*p.session, 1265));
+  EXPECT_EQ(props->GetItemText(0, 0).toStdU16String(), dialogtest::Text(*p.session, dblinktext::IDS_NAME));
   EXPECT_EQ(props->GetItemText(0, 1), "C");
 }
 
