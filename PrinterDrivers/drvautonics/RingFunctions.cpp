@@ -53,7 +53,7 @@ const RingOptions& O(const PrinterFunctionCall& c) { return State(c.session).opt
 bool Class26(const RingOptions& o) { return o.printerClass == 2 || o.printerClass == 6; }
 bool Family457(const RingOptions& o) { return o.headFamily == 4 || o.headFamily == 5 || o.headFamily == 7; }
 bool Class26OrFamily457(const RingOptions& o) { return Class26(o) || Family457(o); }
-const char* Text(PrnWord p) { return p ? FromPrnWord<const char>(p) : ""; }
+const char* ParameterChars(PrnWord p) { return p ? FromPrnWord<const char>(p) : ""; }
 RingFont Font(const RingState& z, PrnWord id) { return RingFindFont(z.fonts, int(id)); }
 bool TrueTypeId(PrnWord id) { return id >= kRingFirstTrueTypeFont; }
 
@@ -147,7 +147,7 @@ PrnWord PaperSize(const PrinterFunctionCall& c) {
   return kNo;
 }
 PrnWord DriverParameters(const PrinterFunctionCall& c) {
-  RingApplyOptions(Z(c), Text(c.parameter));
+  RingApplyOptions(Z(c), ParameterChars(c.parameter));
   return kNo;
 }
 PrnWord BarcodeRecord(const PrinterFunctionCall& c) {
@@ -185,7 +185,7 @@ PrnWord SetupPrinterInfo(const PrinterFunctionCall& c) {
 }
 PrnWord JobDriverText(const PrinterFunctionCall& c) {
   RingState& z = Z(c);
-  z.formatName = z.downloadFile = Text(c.parameter);
+  z.formatName = z.downloadFile = ParameterChars(c.parameter);
   z.newFormat = true;
   ResetDriverOutput(&z.out);
   return kNo;
@@ -259,7 +259,7 @@ PrnWord SmallestSpacing(const PrinterFunctionCall& c) {
   return Font(z, c.parameter).bitmap ? kNegativeSpacingLimit : RingDotsToUnits(z, kNegativeSpacingLimit);
 }
 PrnWord FieldMask(const PrinterFunctionCall& c) {
-  Z(c).attributeText = Text(c.parameter);
+  Z(c).attributeText = ParameterChars(c.parameter);
   return kNo;
 }
 PrnWord PrinterFontText(const PrinterFunctionCall& c) {
@@ -334,7 +334,7 @@ PrnWord ServiceMenu(const PrinterFunctionCall& c) {
   return kNo;
 }
 PrnWord FieldName(const PrinterFunctionCall& c) {
-  Z(c).fieldName = Text(c.parameter);
+  Z(c).fieldName = ParameterChars(c.parameter);
   return kYes;
 }
 PrnWord ParameterWords(const PrinterFunctionCall& c) {

@@ -11,9 +11,9 @@ struct Rule {
 // Columns: width settings 1, 3, 4, 5, 6, 7, 8, other (2 among them).
 constexpr Rule kTwoOfFive[8] = {{100, 1, 1, -8}, {101, 1, 1, -4}, {101, 1, 1, 4},  {101, 2, 1, -16},
                                 {101, 2, 1, -8}, {101, 2, 1, 0},  {101, 3, 2, -24}, {102, 1, 1, -8}};
-constexpr Rule kCode39[8] = {{100, 1, 1, -4}, {101, 1, 1, 0}, {101, 1, 1, 8}, {101, 2, 1, 0},
+constexpr Rule kRingHumanReadableCode39[8] = {{100, 1, 1, -4}, {101, 1, 1, 0}, {101, 1, 1, 8}, {101, 2, 1, 0},
                              {101, 2, 2, 0},  {101, 2, 2, 8}, {101, 3, 2, 8}, {102, 1, 1, 0}};
-constexpr Rule kCode128[8] = {{102, 1, 1, 0}, {101, 1, 1, 0},  {101, 1, 1, 16}, {101, 2, 1, 0},
+constexpr Rule kRingHumanReadableCode128[8] = {{102, 1, 1, 0}, {101, 1, 1, 0},  {101, 1, 1, 16}, {101, 2, 1, 0},
                               {101, 3, 2, 16}, {102, 1, 1, 0}, {102, 1, 1, 0},  {102, 1, 1, 0}};
 
 int Column(int w) {
@@ -43,11 +43,11 @@ struct ReadableType {
   int type;
   const Rule* rules;
 };
-constexpr ReadableType kReadableTypes[] = {{100, kTwoOfFive}, {101, kCode39}, {102, kTwoOfFive},
-                                           {105, kTwoOfFive}, {106, kTwoOfFive}, {108, kCode128},
-                                           {113, nullptr},    {114, kCode39}};
+constexpr ReadableType kReadableTypes[] = {{100, kTwoOfFive}, {101, kRingHumanReadableCode39}, {102, kTwoOfFive},
+                                           {105, kTwoOfFive}, {106, kTwoOfFive}, {108, kRingHumanReadableCode128},
+                                           {113, nullptr},    {114, kRingHumanReadableCode39}};
 
-const ReadableType* Readable(int type) {
+const ReadableType* HumanReadableOf(int type) {
   for (const ReadableType& t : kReadableTypes)
     if (t.type == type) return &t;
   return nullptr;
@@ -57,7 +57,7 @@ const ReadableType* Readable(int type) {
 
 RingReadableFont RingHumanReadableFont(const RingState& z, int width, int type) {
   RingReadableFont f;
-  const ReadableType* t = Readable(type);
+  const ReadableType* t = HumanReadableOf(type);
   if (t && t->rules) {
     const Rule& r = t->rules[Column(width == 0 ? 1 : width)];
     f.font = r.font, f.xMultiplier = r.x, f.yMultiplier = r.y, f.spacing = r.spacing;
@@ -68,7 +68,7 @@ RingReadableFont RingHumanReadableFont(const RingState& z, int width, int type) 
   return f;
 }
 
-bool RingHumanReadableType(int type) { return Readable(type) != nullptr; }
+bool RingHumanReadableType(int type) { return HumanReadableOf(type) != nullptr; }
 
 PrnRect RingHumanReadableRect(const RingReadableFont& f, int characters, int rotation, const PrnRect& bars) {
   const int length = f.width * f.xMultiplier * characters + (characters > 0 ? characters - 1 : 0) * f.spacing;

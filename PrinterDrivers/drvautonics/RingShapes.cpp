@@ -8,7 +8,7 @@
 namespace {
 
 constexpr int kMaxBoxLine = 15;
-constexpr int kMaxLineWidth = 7;
+constexpr int kRingShapesMaxLineWidth = 7;
 constexpr std::uint32_t kExclusiveOr = 0x80000000u;
 constexpr int kXorDrawMode = 3;
 
@@ -42,7 +42,7 @@ PrnWord RingLine(PRNIO_SESSION* s, const PrnWord* a) {
   const auto* r = FromPrnWord<const PrnRect>(a[0]);
   if (!r) return 0;
   const auto style = std::uint32_t(a[2]);
-  const int width = std::max(0, std::min({r->right - r->left, r->bottom - r->top, kMaxLineWidth}));
+  const int width = std::max(0, std::min({r->right - r->left, r->bottom - r->top, kRingShapesMaxLineWidth}));
   const bool xorMode = (style & kExclusiveOr) != 0;
   const bool definition = z.newFormat && RingBoxPass(z);
   if (xorMode && definition) {

@@ -7,9 +7,9 @@
 namespace {
 
 // Raised for the span of one drawing operation or job step.
-struct Drawing {
-  explicit Drawing(WinState& z) : z(z) { ++z.drawing; }
-  ~Drawing() { --z.drawing; }
+struct WinJobDrawing {
+  explicit WinJobDrawing(WinState& z) : z(z) { ++z.drawing; }
+  ~WinJobDrawing() { --z.drawing; }
   WinState& z;
 };
 
@@ -89,7 +89,7 @@ bool BlankDocument(WinState& z) {
 
 PrnWord WinStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   WinState& z = State(s);
-  Drawing busy(z);
+  WinJobDrawing busy(z);
   const char* text = FromPrnWord<const char>(a[0]);
   const bool labelNamed = a[1] != 0 && *FromPrnWord<const char>(a[1]) != 0;
   const std::string jobText = text && *text ? std::string(text) : z.portText;
@@ -126,7 +126,7 @@ PrnWord WinStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
 
 PrnWord WinNextLabel(PRNIO_SESSION* s, const PrnWord*) {
   WinState& z = State(s);
-  Drawing busy(z);
+  WinJobDrawing busy(z);
   if (!z.dc || !z.docOpen) return 0;
   FlushPageImage(z);
   if (z.pageOpen) {
@@ -141,7 +141,7 @@ PrnWord WinNextLabel(PRNIO_SESSION* s, const PrnWord*) {
 
 PrnWord WinEndPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   WinState& z = State(s);
-  Drawing busy(z);
+  WinJobDrawing busy(z);
   if (!z.dc) return 0;
   z.printDialogArmed = false;
   FlushPageImage(z);

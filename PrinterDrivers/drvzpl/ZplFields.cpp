@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string Num(int v) { return std::to_string(v); }
+std::string ZplFieldsNum(int v) { return std::to_string(v); }
 
 // Never '>': it starts Code 128's invocation codes, which a '>' prefix would turn into
 // commands or, hex-escaped, into plain data.
@@ -92,7 +92,7 @@ bool WriteData(ZplState& z, std::string data, bool cutLeadingZeros) {
     } else {
       z.numberingMarked = true;
       z.labelsPerValue = int(z.numbering.labelsPerValue);
-      std::string command = "SN" + data + "," + Num(int(z.numbering.step)) + "," + (noZeros ? "N" : "Y");
+      std::string command = "SN" + data + "," + ZplFieldsNum(int(z.numbering.step)) + "," + (noZeros ? "N" : "Y");
       if (ZplInkjetMode()) {
         // the counter's range and width follow the first run of digits
         const std::size_t first = data.find_first_of("0123456789");
@@ -101,8 +101,8 @@ bool WriteData(ZplState& z, std::string data, bool cutLeadingZeros) {
                data[first + run] <= '9')
           ++run;
         const std::string nines(run, '9');
-        command +=
-            ",-" + nines + "," + nines + ",N,&#32," + Num(int(run)) + ",0," + Num(int(z.numbering.labelsPerValue));
+        command += ",-" + nines + "," + nines + ",N,&#32," + ZplFieldsNum(int(run)) + ",0," +
+                   ZplFieldsNum(int(z.numbering.labelsPerValue));
       }
       z.Format(command);
       z.FieldSeparator();
@@ -142,14 +142,15 @@ namespace {
 // A TrueType field: the box is moved by 16 % across the text for rotations 0 and 3 and
 // keeps its extent along it; the font is the letter ^CW gave the downloaded font, sized
 // to the box. False when the font is not on the printer.
-bool TrueTypeFont(const ZplState& z, PrnRect& box, int rotation, std::string* command) {
+bool ZplFieldsTrueTypeFont(const ZplState& z, PrnRect& box, int rotation, std::string* command) {
   const ZplTrueTypeFont* font = ZplCurrentFont(z);
   if (!font) return false;
   const int across = quarterturn::Across(box, rotation);
   const int shift = plat::MulDiv(across, 16, 100);
   if ((rotation & 3) == 0) box.top += shift, box.bottom += shift;
   if ((rotation & 3) == 3) box.left += shift, box.right += shift;
-  *command = std::string("A") + font->letter + ZplOrientation(rotation) + "," + Num(across) + "," + Num(across);
+  *command = std::string("A") + font->letter + ZplOrientation(rotation) + "," + ZplFieldsNum(across) + "," +
+             ZplFieldsNum(across);
   return true;
 }
 
@@ -162,7 +163,7 @@ void ZplWriteText(PRNIO_SESSION* s, PrnRect box, std::string text, int attribute
   const std::string orientation(1, ZplOrientation(rotation));
   std::string fontCommand;
   if (font == kZplTrueTypeFont && !ZplInkjetMode()) {
-    if (!TrueTypeFont(z, box, rotation, &fontCommand)) return;  // not on the printer: nothing printed
+    if (!ZplFieldsTrueTypeFont(z, box, rotation, &fontCommand)) return;  // not on the printer: nothing printed
   } else {
     const auto fonts = ZplFontTable(z.settings.model->col[ZPL_FontTable]);
     const bool scalable = ZplInkjetMode() || font == kZplScalableFont;
@@ -187,13 +188,13 @@ void ZplWriteText(PRNIO_SESSION* s, PrnRect box, std::string text, int attribute
       const int index = font >= kZplFirstFont && font <= 108 && font != kZplBlankFont ? font - kZplFirstFont : 0;
       const int height = my * cell.height;
       const int multiplier = directHeight || directWidth ? mx : yValue > 360 ? 60 : std::min(mx, 10);
-      fontCommand =
-          std::string("A") + kLetters[index] + orientation + "," + Num(height) + "," + Num(multiplier * cell.width);
+      fontCommand = std::string("A") + kLetters[index] + orientation + "," + ZplFieldsNum(height) + "," +
+                    ZplFieldsNum(multiplier * cell.width);
     } else {
       const int height = plat::MulDiv(ZplToDotsY(s, ScaledValue(yValue, 350)), 87, 100);
       const int width = plat::MulDiv(ZplToDotsX(s, ScaledValue(xValue, 300)), 230, 100);
-      fontCommand =
-          std::string("A") + (ZplInkjetMode() ? cell.code : "0") + orientation + "," + Num(height) + "," + Num(width);
+      fontCommand = std::string("A") + (ZplInkjetMode() ? cell.code : "0") + orientation + "," + ZplFieldsNum(height) +
+                    "," + ZplFieldsNum(width);
     }
   }
   const bool reverse = (attributes & 0x8000) != 0;
@@ -203,7 +204,8 @@ void ZplWriteText(PRNIO_SESSION* s, PrnRect box, std::string text, int attribute
     const int x0 = std::max(0, box.left - gx), y0 = std::max(0, box.top - gy);
     const int x1 = box.right + gx, y1 = std::min(box.bottom + gy, z.maxLength);
     z.FieldOrigin(x0, y0);
-    z.Format("GB" + Num(std::min(x1, z.maxWidth - x0)) + "," + Num(y1 - y0) + "," + Num(y1 - y0));
+    z.Format("GB" + ZplFieldsNum(std::min(x1, z.maxWidth - x0)) + "," + ZplFieldsNum(y1 - y0) + "," +
+             ZplFieldsNum(y1 - y0));
     z.FieldSeparator();
     z.CrLf();
   }
@@ -324,10 +326,10 @@ PrnWord Pdf417(PRNIO_SESSION* s, const PrnWord* a, const std::string& data) {
   }
   const PrnRect box = *FromPrnWord<const PrnRect>(a[0]);
   const int height = int(a[4]);
-  z.Format("BY" + Num(int(a[3])) + "," + Num(height));
+  z.Format("BY" + ZplFieldsNum(int(a[3])) + "," + ZplFieldsNum(height));
   z.FieldOrigin(box.left, box.top);
-  z.Format(std::string("B7") + ZplOrientation(int(a[6])) + "," + Num(height) + "," + Num(int(a[2])) + ",," +
-           Num(int(a[8] & 0xFFFF)) + ",N");
+  z.Format(std::string("B7") + ZplOrientation(int(a[6])) + "," + ZplFieldsNum(height) + "," + ZplFieldsNum(int(a[2])) +
+           ",," + ZplFieldsNum(int(a[8] & 0xFFFF)) + ",N");
   WriteFieldData(z, text);
   z.variableNext = false;
   z.FieldSeparator();
@@ -380,7 +382,7 @@ PrnWord ZplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   } else if (type == 108 || type == 113) {
     data = Code128(s, data, type == 113);
   }
-  z.Format("BY" + Num(int(a[3])) + "," + ratio + "," + Num(h));
+  z.Format("BY" + ZplFieldsNum(int(a[3])) + "," + ratio + "," + ZplFieldsNum(h));
   int x = box.left, y = box.top;
   const int length = (rotation == 1 || rotation == 3) ? box.bottom - box.top : box.right - box.left;
   if (readable) {
@@ -392,22 +394,22 @@ PrnWord ZplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   std::string params;
   switch (type) {
     case 100:
-      params = C + "," + Num(h) + "," + I + ",N," + StartStop(data.front()) + "," + StartStop(data.back());
+      params = C + "," + ZplFieldsNum(h) + "," + I + ",N," + StartStop(data.front()) + "," + StartStop(data.back());
       break;
     case 103:
       // EAN-13 and EAN-8 take four parameters: their check digit is always printed
-      params = Num(h) + "," + I + ",N";
+      params = ZplFieldsNum(h) + "," + I + ",N";
       if (readable && rotation == 0) x += plat::MulDiv(length, 10, 100);
       if (readable && rotation == 1) y += plat::MulDiv(length, 10, 100);
       break;
     case 109:
     case 110:
-      params = Num(h) + "," + I + ",N," + C;
+      params = ZplFieldsNum(h) + "," + I + ",N," + C;
       if (readable) (rotation == 1 || rotation == 3 ? y : x) += plat::MulDiv(length, 10, 100);
       break;
     case 111:
     case 112:
-      params = Num(h) + "," + I + ",Y";
+      params = ZplFieldsNum(h) + "," + I + ",Y";
       if (readable) {
         if (rotation == 0)
           y += 24;
@@ -420,16 +422,16 @@ PrnWord ZplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
       }
       break;
     case 104:
-      params = Num(h) + "," + I + ",N";
+      params = ZplFieldsNum(h) + "," + I + ",N";
       break;
     case 102:
     case 108:
     case 113:
     case 114:
-      params = Num(h) + "," + I + ",N," + C;
+      params = ZplFieldsNum(h) + "," + I + ",N," + C;
       break;
     default:
-      params = C + "," + Num(h) + "," + I + ",N";
+      params = C + "," + ZplFieldsNum(h) + "," + I + ",N";
   }
   ClockCharacters(z);
   z.FieldOrigin(x, y);
@@ -444,7 +446,8 @@ PrnWord ZplRectangle(PRNIO_SESSION* s, const PrnWord* a) {
   if (z.ScanPass()) return 1;
   const PrnRect r = *FromPrnWord<const PrnRect>(a[0]);
   z.FieldOrigin(r.left, r.top);
-  z.Format("GB" + Num(r.right - r.left) + "," + Num(r.bottom - r.top) + "," + Num(int(a[1])));
+  z.Format("GB" + ZplFieldsNum(r.right - r.left) + "," + ZplFieldsNum(r.bottom - r.top) + "," +
+           ZplFieldsNum(int(a[1])));
   z.FieldSeparator();
   z.CrLf();
   return z.Failed() ? 0 : 1;
@@ -462,9 +465,11 @@ PrnWord ZplLine(PRNIO_SESSION* s, const PrnWord* a) {
   z.FieldOrigin(r.left, r.top);
   std::string box;
   if (rotation == 0 || rotation == 2)
-    box = w >= h ? Num(w) + ",0," + Num(h) : Num(w) + "," + Num(h) + "," + Num(w);
+    box = w >= h ? ZplFieldsNum(w) + ",0," + ZplFieldsNum(h)
+                 : ZplFieldsNum(w) + "," + ZplFieldsNum(h) + "," + ZplFieldsNum(w);
   else
-    box = h >= w ? "0," + Num(h) + "," + Num(w) : Num(w) + "," + Num(h) + "," + Num(h);
+    box = h >= w ? "0," + ZplFieldsNum(h) + "," + ZplFieldsNum(w)
+                 : ZplFieldsNum(w) + "," + ZplFieldsNum(h) + "," + ZplFieldsNum(h);
   z.Format("GB" + box);
   z.FieldSeparator();
   z.CrLf();

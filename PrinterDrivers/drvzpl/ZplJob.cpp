@@ -7,7 +7,7 @@
 
 namespace {
 
-std::string Num(int v) { return std::to_string(v); }
+std::string ZplJobNum(int v) { return std::to_string(v); }
 
 char PauseLetter(const ZplState& z) {
   if (z.settings.pauseOverride) return z.settings.pauseOverride;
@@ -21,8 +21,8 @@ int LabelsPerValue(const ZplState& z, int copies) {
 
 void QuantityCommand(ZplState& z, int quantity, int pauseValue) {
   if (z.settings.cutCountSet) pauseValue = z.settings.cutCount;
-  z.Format("PQ" + Num(quantity) + "," + Num(pauseValue) + "," + Num(LabelsPerValue(z, quantity)) + "," +
-           std::string(1, PauseLetter(z)));
+  z.Format("PQ" + ZplJobNum(quantity) + "," + ZplJobNum(pauseValue) + "," + ZplJobNum(LabelsPerValue(z, quantity)) +
+           "," + std::string(1, PauseLetter(z)));
 }
 
 void ResetPrefixState(ZplState& z) {
@@ -79,22 +79,22 @@ void InkjetStart(ZplState& z) {
   z.FormatStart();
   z.CrLf();
   std::string ut = "UT";
-  for (int h = 0; h < heads; ++h) ut += (h ? "," : "") + Num(c[ZPL_InkHeadUnit] - 1);
+  for (int h = 0; h < heads; ++h) ut += (h ? "," : "") + ZplJobNum(c[ZPL_InkHeadUnit] - 1);
   z.FormatLine(ut);
   const int dpi = ZplInkjetDpi(st.inkResolution);
   for (int h = 0; h < heads; ++h)
-    z.FormatLine("Uh" + Num(h) + "," + Num(dpi) + ",64," + Num(c[ZPL_InkHeadValue]) + ",2," +
-                 Num(st.heads[h].photocellOffset) + "," + (st.heads[h].back ? "B" : "F"));
-  z.FormatLine("UC" + Num(st.inkLeftToRight) + "," + Num(st.inkShaftEncoder) + "," + Num(st.inkLineSpeed) + "," +
-               Num(st.inkDraft) + "," + Num(st.inkContinuous));
+    z.FormatLine("Uh" + ZplJobNum(h) + "," + ZplJobNum(dpi) + ",64," + ZplJobNum(c[ZPL_InkHeadValue]) + ",2," +
+                 ZplJobNum(st.heads[h].photocellOffset) + "," + (st.heads[h].back ? "B" : "F"));
+  z.FormatLine("UC" + ZplJobNum(st.inkLeftToRight) + "," + ZplJobNum(st.inkShaftEncoder) + "," +
+               ZplJobNum(st.inkLineSpeed) + "," + ZplJobNum(st.inkDraft) + "," + ZplJobNum(st.inkContinuous));
   z.FormatLine("LH0,0");
   z.FormatLine("LT0");
   z.FormatEnd();
   z.CrLf();
   z.FormatStart();
   z.CrLf();
-  z.FormatLine("PW" + Num(z.labelWidth));
-  z.FormatLine("LL" + Num(z.labelLength));
+  z.FormatLine("PW" + ZplJobNum(z.labelWidth));
+  z.FormatLine("LL" + ZplJobNum(z.labelLength));
   if (!st.extraDataFirst) SendExtraData(z);
 }
 
@@ -155,7 +155,7 @@ PrnWord ZplStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   if (z.hostPrintMode == 6)
     z.Control("JSO");
   else if (st.backfeedValue)
-    z.Control("JS" + Num(st.backfeedValue));
+    z.Control("JS" + ZplJobNum(st.backfeedValue));
   else if (st.backfeed != '?')
     z.Control("JS" + std::string(1, st.backfeed));
   if (st.resetMargins) {
@@ -179,7 +179,7 @@ PrnWord ZplStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
     int value = speed + 1;
     if (c[ZPL_HighEnergy] > 0 && st.highEnergy && !st.halfSpeed) value *= 2;
     z.FormatStart();
-    z.Format("PR" + Num(value));
+    z.Format("PR" + ZplJobNum(value));
     z.FormatEnd();
   }
   const int darkness = int(a[7] & 0xFF);
@@ -190,7 +190,7 @@ PrnWord ZplStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
       std::snprintf(text, sizeof text, "SD%02d", darkness - 1);
       z.Control(text);
     } else {
-      z.Format("MD" + Num(darkness - 31));
+      z.Format("MD" + ZplJobNum(darkness - 31));
     }
     z.FormatEnd();
   }
@@ -200,18 +200,18 @@ PrnWord ZplStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
     if (z.haveLabelFormat && z.labelFormat.continuous) {
       z.Format("MNN");
       if (st.trueType) z.Format("COY,300");
-      z.Format("LL" + Num(z.labelLength));
+      z.Format("LL" + ZplJobNum(z.labelLength));
     } else if (z.mediaSensing == 1) {
       z.Format("MNM");
     } else if (z.mediaSensing == 0) {
       z.Format("MNY");
     }
-    if (st.sendLength) z.Format("LL" + Num(z.labelLength));
-    if (st.sendWidth) z.Format("PW" + Num(z.labelWidth));
+    if (st.sendLength) z.Format("LL" + ZplJobNum(z.labelLength));
+    if (st.sendWidth) z.Format("PW" + ZplJobNum(z.labelWidth));
     z.FormatEnd();
     if (z.charSet != 99) {
       z.FormatStart();
-      z.Format("CI" + Num(z.charSet));
+      z.Format("CI" + ZplJobNum(z.charSet));
       z.FormatEnd();
     }
   }
@@ -246,8 +246,8 @@ PrnWord ZplPassControl(ZplState& z) {
 PrnWord ZplNextLabel(PRNIO_SESSION* s, const PrnWord*) {
   ZplState& z = State(s);
   if (ZplInkjetMode()) {
-    z.Format("PQ1," + Num(z.settings.cutCountSet ? z.settings.cutCount : 0) + "," + (z.numberingMarked ? "1" : "0") +
-             "," + InkjetPauseLetter(z));
+    z.Format("PQ1," + ZplJobNum(z.settings.cutCountSet ? z.settings.cutCount : 0) + "," +
+             (z.numberingMarked ? "1" : "0") + "," + InkjetPauseLetter(z));
     z.CrLf();
     z.FormatEnd();
     z.CrLf();
@@ -283,8 +283,8 @@ PrnWord ZplEndPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
     return 0;
   }
   if (ZplInkjetMode()) {
-    z.Format("PQ" + Num(z.copies) + "," + Num(z.settings.cutCountSet ? z.settings.cutCount : 0) + "," +
-             Num(z.numberingMarked ? LabelsPerValue(z, z.copies) : 0) + "," + InkjetPauseLetter(z));
+    z.Format("PQ" + ZplJobNum(z.copies) + "," + ZplJobNum(z.settings.cutCountSet ? z.settings.cutCount : 0) + "," +
+             ZplJobNum(z.numberingMarked ? LabelsPerValue(z, z.copies) : 0) + "," + InkjetPauseLetter(z));
     z.FormatEnd();
     z.CrLf();
     z.jobOpen = false;

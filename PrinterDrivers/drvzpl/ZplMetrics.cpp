@@ -12,7 +12,7 @@
 
 namespace {
 
-int ScaledValue(int value, int base) { return (value & 0x4000) ? value - 0x4000 : value - base; }
+int ZplMetricsScaledValue(int value, int base) { return (value & 0x4000) ? value - 0x4000 : value - base; }
 
 // Fonts below 100 (and 105, which has no cell) are measured as font 100, above 109 as 108.
 const ZplPrinterFont& Cell(const ZplState& z, int font) {
@@ -47,8 +47,8 @@ ZplState& Ready(PRNIO_SESSION* s) {
 void ZplPrinterFontSize(PRNIO_SESSION* s, int font, int xValue, int yValue, int* width, int* height) {
   ZplState& z = Ready(s);
   if (font == kZplScalableFont || ZplInkjetMode()) {
-    *width = ScaledValue(xValue, 300);
-    *height = ScaledValue(yValue, 350);
+    *width = ZplMetricsScaledValue(xValue, 300);
+    *height = ZplMetricsScaledValue(yValue, 350);
     return;
   }
   if (font > kZplScalableFont) font = 108;

@@ -20,10 +20,10 @@
 
 namespace {
 
-constexpr int kHostTextChars = 198;
+constexpr int kZplParamsPageHostTextChars = 198;
 
 // A whole decimal number, optionally signed.
-bool Number(const QString& text, int* out) {
+bool ZplParamsPageNumber(const QString& text, int* out) {
   bool ok = false;
   const int v = text.trimmed().toInt(&ok, 10);
   if (ok && out) *out = v;
@@ -151,7 +151,7 @@ ZplParamsPage::ZplParamsPage(const PRNIO_DRIVERPARAMS& record, std::string clock
 bool ZplParamsPage::OnInitDialog() {
   // the character set list follows the host's character set number
   int number = 27;
-  if (!Number(CodePageText(), &number)) number = 27;
+  if (!ZplParamsPageNumber(CodePageText(), &number)) number = 27;
   int index = 0;
   if (number == 99) {
     index = charset_->count() - 1;
@@ -167,7 +167,7 @@ bool ZplParamsPage::OnInitDialog() {
 
 void ZplParamsPage::Show() {
   Filling filling(this);
-  QString text = ParameterText().left(kHostTextChars);
+  QString text = ParameterText().left(kZplParamsPageHostTextChars);
   if (text.isEmpty()) {
     text = QStringLiteral("nv");
     SetParameterText(text);
@@ -273,7 +273,7 @@ QString ZplParamsPage::Compose() const {
   if (backfeedCut_->isChecked()) w << "bfc";
   if (cutCount_->isChecked()) {
     int n = 0;
-    Number(cutEdit_->text(), &n);
+    ZplParamsPageNumber(cutEdit_->text(), &n);
     w << "nc" + QString::number(n);
   }
   if (media_->currentIndex() == 1) w << "mtt";
@@ -291,7 +291,7 @@ QString ZplParamsPage::Compose() const {
   for (auto [box, e, word] : {std::tuple{adjustX_, xEdit_, "ax"}, std::tuple{adjustY_, yEdit_, "ay"}}) {
     if (!box->isChecked()) continue;
     int v = 1;
-    Number(e->text(), &v);
+    ZplParamsPageNumber(e->text(), &v);
     w << QString::fromLatin1(word) + QString::number(v);
   }
   if (length_->isChecked()) w << "ll";
@@ -312,7 +312,7 @@ QString ZplParamsPage::Compose() const {
     const QString t = tearEdit_->text().trimmed();
     if (t == QLatin1String("-"))
       w << "ta-001";
-    else if (!Number(t, &v) || v < -120 || v > 120)
+    else if (!ZplParamsPageNumber(t, &v) || v < -120 || v > 120)
       w << "ta000";
     else
       w << (v < 0 ? "ta-" + Three(-v) : "ta" + Three(v));
@@ -342,7 +342,7 @@ void ZplParamsPage::OnCommand(int id, int notify) {
       break;
     }
     case kCutCount:
-      if (cutCount_->isChecked() && !Number(cutEdit_->text(), nullptr)) {
+      if (cutCount_->isChecked() && !ZplParamsPageNumber(cutEdit_->text(), nullptr)) {
         Filling filling(this);
         cutEdit_->setText("0");
       }

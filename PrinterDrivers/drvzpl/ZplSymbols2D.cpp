@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string Num(int v) { return std::to_string(v); }
+std::string ZplSymbols2DNum(int v) { return std::to_string(v); }
 
 constexpr int kEcc200Index = 13;
 constexpr int kAutomaticCells = 2;
@@ -53,14 +53,14 @@ std::string Controls(const std::string& data) {
 PrnWord DataMatrix(ZplState& z, const PrnWord* a, const std::string& data) {
   if (int(a[5]) != kEcc200Index) return Refuse(z, "Data Matrix other than ECC 200");
   const PrnRect box = *FromPrnWord<const PrnRect>(a[0]);
-  std::string command = std::string("BX") + ZplOrientation(int(a[6])) + "," + Num(int(a[3])) + ",200";
-  if (int(a[8]) != kAutomaticCells) command += "," + Num(int(a[2])) + "," + Num(int(a[4]));
+  std::string command = std::string("BX") + ZplOrientation(int(a[6])) + "," + ZplSymbols2DNum(int(a[3])) + ",200";
+  if (int(a[8]) != kAutomaticCells) command += "," + ZplSymbols2DNum(int(a[2])) + "," + ZplSymbols2DNum(int(a[4]));
   z.FieldOrigin(box.left, box.top);
   z.Format(command);
   return Finish(z, Controls(data));
 }
 
-int HexDigit(char c) {
+int ZplSymbols2DHexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -82,7 +82,7 @@ PrnWord QrCode(ZplState& z, const PrnWord* a, const std::string& data) {
     int high = -1;
     for (char c : data) {
       if (c == '\r' || c == '\n') continue;
-      const int d = HexDigit(c);
+      const int d = ZplSymbols2DHexDigit(c);
       if (d < 0) return Refuse(z, "QR hex data that is not hex");
       if (high < 0) {
         high = d;
@@ -95,7 +95,7 @@ PrnWord QrCode(ZplState& z, const PrnWord* a, const std::string& data) {
   }
   const PrnRect box = *FromPrnWord<const PrnRect>(a[0]);
   z.FieldOrigin(box.left, box.top);
-  z.Format(std::string("BQN,") + Num(model + 1) + "," + Num(magnification));
+  z.Format(std::string("BQN,") + ZplSymbols2DNum(model + 1) + "," + ZplSymbols2DNum(magnification));
   const char levels[] = "LMQH";
   return Finish(z, std::string(1, levels[level]) + "A," + bytes);
 }
@@ -132,7 +132,7 @@ PrnWord MaxiCode(ZplState& z, const PrnWord* a, const std::string& text) {
   }
   const PrnRect box = *FromPrnWord<const PrnRect>(a[0]);
   z.FieldOrigin(box.left, box.top);
-  z.Format("BD" + Num(mode) + "," + Num(number) + "," + Num(count));
+  z.Format("BD" + ZplSymbols2DNum(mode) + "," + ZplSymbols2DNum(number) + "," + ZplSymbols2DNum(count));
   return Finish(z, data);
 }
 

@@ -94,7 +94,10 @@ class ItemWriter {
     item = DriverEscapeItem{};
     item.kind = kind;
     item.offset = offset;
-    std::strncpy(item.argument, argument, kEscapeArgumentChars);
+    // the argument was already cut to kEscapeArgumentChars; the copy keeps it ended
+    const std::size_t n = strnlen(argument, kEscapeArgumentChars);
+    std::memcpy(item.argument, argument, n);
+    item.argument[n] = 0;
     item.position = static_cast<std::uint8_t>(position);
     textOpen_ = false;
   }

@@ -26,7 +26,7 @@ namespace {
 // The transport's thread fills a ring while the driver's thread empties it.
 std::mutex gRingLock;
 
-bool Valid(const PORT_RECORD* p) { return p && p->check == kPortCheck; }
+bool PortsValid(const PORT_RECORD* p) { return p && p->check == kPortCheck; }
 
 bool HasDevice(const PORT_RECORD* p) {
   switch (p->type) {
@@ -170,7 +170,7 @@ void SetCriticalErrorPrompt(CriticalErrorPrompt prompt) {
 }
 
 void PortNotifyCancel(PORT_RECORD* p) {
-  if (!Valid(p)) return;
+  if (!PortsValid(p)) return;
   if (p->pServerEx && p->serverObject)
     p->pServerEx(SRV_PrintError, 0, p->serverObject);
   else if (p->pServer)
@@ -178,7 +178,7 @@ void PortNotifyCancel(PORT_RECORD* p) {
 }
 
 int PortAskRetry(PORT_RECORD* p) {
-  if (!Valid(p)) return 0;
+  if (!PortsValid(p)) return 0;
   int answer;
   if (p->errorCallback) {
     answer = p->errorCallback(p->name, p);
@@ -192,12 +192,14 @@ int PortAskRetry(PORT_RECORD* p) {
 }
 
 int PortSetSerialStallLimit(PORT_RECORD* p, unsigned limitMs) {
-  if (!Valid(p)) return 0;
+  if (!PortsValid(p)) return 0;
   p->serialStallMs = limitMs;
   return 1;
 }
 
-ReceiveRing* PortReceiveRing(PORT_RECORD* p) { return Valid(p) && p->type == PORT_Tcp && p->link ? &p->ring : nullptr; }
+ReceiveRing* PortReceiveRing(PORT_RECORD* p) {
+  return PortsValid(p) && p->type == PORT_Tcp && p->link ? &p->ring : nullptr;
+}
 
 int RingBufferPut(ReceiveRing* ring, const void* data, int length) {
   if (!ring || !ring->data || length < 0 || ring->count + length > kRingBytes) return -1;
@@ -318,7 +320,7 @@ PORT_RECORD* PortOpenDefault(const char* name, const char* jobName, int createFi
 }
 
 int PortWriteRaw(PORT_RECORD* p, const void* data, int length) {
-  if (!Valid(p) || p->error || length < 0) return 0;
+  if (!PortsValid(p) || p->error || length < 0) return 0;
   if (length == 0) return 0;
   if (p->abort || plat::ThreadStopRaised()) {
     // a job stopped between two writes: what it still had to send is lost, so it failed
@@ -365,7 +367,7 @@ int PortWriteRaw(PORT_RECORD* p, const void* data, int length) {
 }
 
 int PortCreateOutputBuffer(PORT_RECORD* p, int size) {
-  if (!Valid(p) || p->buffer || size <= 0) return 0;
+  if (!PortsValid(p) || p->buffer || size <= 0) return 0;
   p->buffer = static_cast<std::uint8_t*>(std::malloc(static_cast<std::size_t>(size)));
   if (!p->buffer) return 0;
   p->bufferStep = p->bufferCapacity = static_cast<std::size_t>(size);
@@ -374,7 +376,7 @@ int PortCreateOutputBuffer(PORT_RECORD* p, int size) {
 }
 
 int PortBufferWrite(PORT_RECORD* p, const void* data, int length) {
-  if (!Valid(p) || length < 0) return 0;
+  if (!PortsValid(p) || length < 0) return 0;
   if (!p->buffer) return PortWriteRaw(p, data, length) == length ? length : 0;
   const auto n = static_cast<std::size_t>(length);
   if (p->bufferUsed + n > p->bufferCapacity) {
@@ -398,7 +400,7 @@ int PortBufferWrite(PORT_RECORD* p, const void* data, int length) {
 }
 
 int PortFlushOutputBuffer(PORT_RECORD* p) {
-  if (!Valid(p)) return 0;
+  if (!PortsValid(p)) return 0;
   if (!p->buffer) return 1;
   int ok = 1;
   std::size_t done = 0;
@@ -413,17 +415,17 @@ int PortFlushOutputBuffer(PORT_RECORD* p) {
   return ok;
 }
 
-int PortStartPage(PORT_RECORD* p) { return Valid(p) && !p->error ? 1 : 0; }
+int PortStartPage(PORT_RECORD* p) { return PortsValid(p) && !p->error ? 1 : 0; }
 
 int PortEndSpoolerPage(PORT_RECORD* p) {
-  if (!Valid(p)) return 0;
+  if (!PortsValid(p)) return 0;
   PortFlushOutputBuffer(p);
   p->pageEnded = 1;
   return p->error ? 0 : 1;
 }
 
 int PortEndSpoolerDoc(PORT_RECORD* p) {
-  if (!Valid(p)) return 0;
+  if (!PortsValid(p)) return 0;
   if (p->type == PORT_Spooler) {
     if (!SpoolerPortEndDoc(p)) p->error = 1;
     return p->error ? 0 : 1;
@@ -439,7 +441,7 @@ PORT_RECORD* PortFinishJob(PORT_RECORD* p) {
 
 PORT_RECORD* PortFinishJobChecked(PORT_RECORD* p, int* ok) {
   *ok = 0;
-  if (!Valid(p)) return nullptr;
+  if (!PortsValid(p)) return nullptr;
   PortFlushOutputBuffer(p);
   if (p->hostRecord && !p->error) {
     *ok = 1;
@@ -454,14 +456,14 @@ PORT_RECORD* PortFinishJobChecked(PORT_RECORD* p, int* ok) {
 }
 
 int PortRelease(PORT_RECORD* p) {
-  if (!Valid(p)) return 0;
+  if (!PortsValid(p)) return 0;
   CloseDevice(p);
   FreeRecord(p);
   return 1;
 }
 
 int PortReadData(PORT_RECORD* p, void* buffer, int count) {
-  if (!Valid(p) || !HasDevice(p) || count <= 0) return 0;
+  if (!PortsValid(p) || !HasDevice(p) || count <= 0) return 0;
   auto* out = static_cast<std::uint8_t*>(buffer);
   switch (p->type) {
     case PORT_Serial:
@@ -484,7 +486,7 @@ int PortReadData(PORT_RECORD* p, void* buffer, int count) {
 }
 
 int PortBytesWaiting(PORT_RECORD* p) {
-  if (!Valid(p) || !HasDevice(p)) return 0;
+  if (!PortsValid(p) || !HasDevice(p)) return 0;
   switch (p->type) {
     case PORT_Serial:
       return std::max(0, ComPortGetInQueue(Com(p)));
@@ -500,54 +502,54 @@ int PortBytesWaiting(PORT_RECORD* p) {
 }
 
 int PortSetErrorHandler(PORT_RECORD* p, PortErrorCallback callback, volatile int* abortFlag) {
-  if (!Valid(p)) return 0;
+  if (!PortsValid(p)) return 0;
   p->errorCallback = callback;
   p->callerAbort = abortFlag;
   return 1;
 }
 
 int PortSetHostRecord(PrnWord record, PORT_RECORD* p) {
-  if (!Valid(p)) return 0;
+  if (!PortsValid(p)) return 0;
   p->hostRecord = record;
   return 1;
 }
 
 int PortSetParams(PORT_RECORD* p, int readTimeoutMs, int shortTimeoutMs) {
-  if (!Valid(p)) return 0;
+  if (!PortsValid(p)) return 0;
   p->readTimeoutMs = readTimeoutMs;
   p->shortTimeoutMs = shortTimeoutMs;
   return 1;
 }
 
 int PortSetDriverValues(PORT_RECORD* p, std::intptr_t a, std::intptr_t b) {
-  if (!Valid(p)) return 0;
+  if (!PortsValid(p)) return 0;
   p->driverValue[0] = a;
   p->driverValue[1] = b;
   return 1;
 }
 
 int PortSetCallback(PORT_RECORD* p, PrnServerProc pServer) {
-  if (!Valid(p)) return 0;
+  if (!PortsValid(p)) return 0;
   p->pServer = pServer;
   return 1;
 }
 
 int PortSetCallbackWithData(PORT_RECORD* p, PrnServerExProc pServerEx, PrnWord object) {
-  if (!Valid(p)) return 0;
+  if (!PortsValid(p)) return 0;
   p->pServerEx = pServerEx;
   p->serverObject = object;
   return 1;
 }
 
 int PortSetDataCallback(PORT_RECORD* p, PortDataCallback callback, std::intptr_t user) {
-  if (!Valid(p)) return 0;
+  if (!PortsValid(p)) return 0;
   p->dataCallback = callback;
   p->dataUser = user;
   return 1;
 }
 
 int PortSetAbortFlag(PORT_RECORD* p, int value) {
-  if (!Valid(p)) return 0;
+  if (!PortsValid(p)) return 0;
   p->abort = value;
   if (p->type == PORT_Serial && p->device) ComPortSetAbortFlag(Com(p), &p->abort);
   if (p->type == PORT_Tcp && p->link) SafeSockHub_SetAbortFlag(p->link, value);
@@ -555,13 +557,13 @@ int PortSetAbortFlag(PORT_RECORD* p, int value) {
   return 1;
 }
 
-int PortGetType(const PORT_RECORD* p) { return Valid(p) ? p->type : 0; }
-int PortInError(const PORT_RECORD* p) { return Valid(p) ? p->error : 0; }
-PrnWord PortHostRecord(const PORT_RECORD* p) { return Valid(p) ? p->hostRecord : 0; }
-const char* PortJobName(const PORT_RECORD* p) { return Valid(p) ? p->jobName : ""; }
+int PortGetType(const PORT_RECORD* p) { return PortsValid(p) ? p->type : 0; }
+int PortInError(const PORT_RECORD* p) { return PortsValid(p) ? p->error : 0; }
+PrnWord PortHostRecord(const PORT_RECORD* p) { return PortsValid(p) ? p->hostRecord : 0; }
+const char* PortJobName(const PORT_RECORD* p) { return PortsValid(p) ? p->jobName : ""; }
 
 int ShowCriticalError(const char* message, PORT_RECORD* p) {
-  if (!Valid(p)) return 0;
+  if (!PortsValid(p)) return 0;
   CopyText(p->message, sizeof p->message, message);
   const int retry = HostAsk({"CRITICALERROR", "Critical Error!", "Cannot write to device", p->message,
                              HostButtons::RetryCancel, kCriticalErrorSeconds}) > 0;
@@ -572,7 +574,7 @@ int ShowCriticalError(const char* message, PORT_RECORD* p) {
 int IpLinkDataCallback(int event, const char* data, int length, std::intptr_t user) {
   auto* p = reinterpret_cast<PORT_RECORD*>(user);
   if (event == 0 || event == 1) return 1;
-  if (event != 2 || !Valid(p)) return 0;
+  if (event != 2 || !PortsValid(p)) return 0;
   {
     std::lock_guard lock(gRingLock);
     RingBufferPut(&p->ring, data, length);

@@ -10,7 +10,7 @@ namespace {
 
 // One per driver module: the frame is linked statically into each.
 std::unique_ptr<plat::Module> gSockHub;
-SockHubEntries gEntries;
+SockHubEntries gSockHubEntries;
 
 template <class F>
 bool Bind(const plat::Module& m, const char* name, F* out) {
@@ -38,50 +38,53 @@ bool LoadSockHub(const std::filesystem::path& folder) {
   Bind(*module, "SockHub_SendDataEx", &e.sendDataEx);
   // the transport's start is an explicit call, never work done while loading
   if (auto start = module->Get<int (*)()>("SockHub_ModuleStart"); start && start() != 0) return false;
-  gEntries = e;
+  gSockHubEntries = e;
   gSockHub = std::move(module);
   return true;
 }
 
 void ResetSockHubEntries() {
-  gEntries = SockHubEntries{};
+  gSockHubEntries = SockHubEntries{};
   if (gSockHub) {
     if (auto stop = gSockHub->Get<void (*)()>("SockHub_ModuleStop")) stop();
     gSockHub.reset();
   }
 }
 
-const SockHubEntries& BoundSockHub() { return gEntries; }
-bool SockHubBound() { return gEntries.initServer != nullptr; }
+const SockHubEntries& BoundSockHub() { return gSockHubEntries; }
+bool SockHubBound() { return gSockHubEntries.initServer != nullptr; }
 
 int SafeSockHub_InitServer(std::intptr_t user, int port, HSOCKHUB* out, int trace) {
-  return gEntries.initServer ? gEntries.initServer(user, port, out, trace) : SOCKHUB_ServerFailed;
+  return gSockHubEntries.initServer ? gSockHubEntries.initServer(user, port, out, trace) : SOCKHUB_ServerFailed;
 }
 int SafeSockHub_InitClient(std::intptr_t user, const char* host, int port, SockHubCallback callback,
                            std::intptr_t callbackUser, HSOCKHUB* out, std::intptr_t reserved) {
-  return gEntries.initClient ? gEntries.initClient(user, host, port, callback, callbackUser, out, reserved)
-                             : SOCKHUB_NotConnected;
+  return gSockHubEntries.initClient
+             ? gSockHubEntries.initClient(user, host, port, callback, callbackUser, out, reserved)
+             : SOCKHUB_NotConnected;
 }
 int SafeSockHub_ExInitClient(std::intptr_t user, const char* host, int port, SockHubCallback callback,
                              std::intptr_t callbackUser, HSOCKHUB* out, std::intptr_t reserved, int timeoutSeconds) {
-  return gEntries.exInitClient
-             ? gEntries.exInitClient(user, host, port, callback, callbackUser, out, reserved, timeoutSeconds)
+  return gSockHubEntries.exInitClient
+             ? gSockHubEntries.exInitClient(user, host, port, callback, callbackUser, out, reserved, timeoutSeconds)
              : SOCKHUB_NotConnected;
 }
 int SafeSockHub_RegisterCallback(HSOCKHUB h, SockHubCallback callback, std::intptr_t user) {
-  return gEntries.registerCallback ? gEntries.registerCallback(h, callback, user) : 0;
+  return gSockHubEntries.registerCallback ? gSockHubEntries.registerCallback(h, callback, user) : 0;
 }
-int SafeSockHub_DataProcessed(HSOCKHUB h) { return gEntries.dataProcessed ? gEntries.dataProcessed(h) : 0; }
-int SafeSockHub_ExitServer(HSOCKHUB h) { return gEntries.exitServer ? gEntries.exitServer(h) : 0; }
-int SafeSockHub_ExitClient(HSOCKHUB h) { return gEntries.exitClient ? gEntries.exitClient(h) : 0; }
+int SafeSockHub_DataProcessed(HSOCKHUB h) {
+  return gSockHubEntries.dataProcessed ? gSockHubEntries.dataProcessed(h) : 0;
+}
+int SafeSockHub_ExitServer(HSOCKHUB h) { return gSockHubEntries.exitServer ? gSockHubEntries.exitServer(h) : 0; }
+int SafeSockHub_ExitClient(HSOCKHUB h) { return gSockHubEntries.exitClient ? gSockHubEntries.exitClient(h) : 0; }
 int SafeSockHub_SendData(HSOCKHUB h, const char* data, int length) {
-  return gEntries.sendData ? gEntries.sendData(h, data, length) : SOCKHUB_NotConnected;
+  return gSockHubEntries.sendData ? gSockHubEntries.sendData(h, data, length) : SOCKHUB_NotConnected;
 }
 int SafeSockHub_SendDataEx(HSOCKHUB h, const char* data, int length, int* sent) {
   *sent = 0;
-  if (gEntries.sendDataEx) return gEntries.sendDataEx(h, data, length, sent);
+  if (gSockHubEntries.sendDataEx) return gSockHubEntries.sendDataEx(h, data, length, sent);
   return SafeSockHub_SendData(h, data, length);
 }
 int SafeSockHub_SetAbortFlag(HSOCKHUB h, int flag) {
-  return gEntries.setAbortFlag ? gEntries.setAbortFlag(h, flag) : 0;
+  return gSockHubEntries.setAbortFlag ? gSockHubEntries.setAbortFlag(h, flag) : 0;
 }

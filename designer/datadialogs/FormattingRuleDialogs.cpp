@@ -25,6 +25,7 @@
 #include "engine/core/util/WideStrings.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/sheet/OvnSheet.h"
+#include "ui/QtText.h"
 
 namespace designer {
 namespace {
@@ -33,7 +34,7 @@ using ui::Named;
 
 constexpr int kRawChars = 50, kTestChars = 300, kMaxFixedLength = 99;
 
-QString Q(const char16_t* s) { return QString::fromUtf16(s); }
+using ui::Q;
 
 char16_t SeparatorOf(int index) { return index == 1 ? u'.' : index == 2 ? u',' : 0; }
 int IndexOf(char16_t separator) { return separator == u'.' ? 1 : separator == u',' ? 2 : 0; }

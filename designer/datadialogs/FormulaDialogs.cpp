@@ -16,6 +16,7 @@
 #include "ui/sheet/ControlIds.h"
 #include "ui/sheet/OvnSheet.h"
 #include "ui/widgets/EditFieldName.h"
+#include "ui/QtText.h"
 
 namespace designer {
 namespace {
@@ -25,9 +26,9 @@ using ui::Named;
 constexpr int kNameRole = Qt::UserRole, kFormulaRole = Qt::UserRole + 1;
 constexpr int kFormulaChars = 299;
 
-QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
+using ui::Q;
 
-QString Shown(const QString& name, const QString& formula) { return name + "  :  " + formula; }
+QString FormulaDialogsShown(const QString& name, const QString& formula) { return name + "  :  " + formula; }
 
 std::u16string TrimmedRight(const QString& text) {
   QString t = text;
@@ -71,7 +72,7 @@ CDlgFormulaSetup::CDlgFormulaSetup(CFormula& formula, std::u16string folder, con
 }
 
 void CDlgFormulaSetup::AddEntry(const std::u16string& name, const std::u16string& formula) {
-  auto* item = new QListWidgetItem(Shown(Q(name), Q(formula)));
+  auto* item = new QListWidgetItem(FormulaDialogsShown(Q(name), Q(formula)));
   item->setData(kNameRole, Q(name));
   item->setData(kFormulaRole, Q(formula));
   list_->addItem(item);
@@ -102,7 +103,7 @@ void CDlgFormulaSetup::FormulaTyped() {
   const QString name = item->data(kNameRole).toString();
   const QString formula = edit_->text().left(kFormulaChars);
   item->setData(kFormulaRole, formula);
-  item->setText(Shown(name, formula));
+  item->setText(FormulaDialogsShown(name, formula));
   list_->sortItems();
   list_->setCurrentItem(item);
 }

@@ -18,7 +18,7 @@
 namespace designer {
 namespace {
 constexpr int kList = 7500, kColumnBox = 1570, kDatabaseChoice = 1027, kDatabaseNumber = 1572;
-constexpr tagDIALOGTEXT kTexts[] = {{ui::kIdCancel, engtext::IDS_CANCEL}, {0, 0}};
+constexpr tagDIALOGTEXT kRecordContentsDialogTexts[] = {{ui::kIdCancel, engtext::IDS_CANCEL}, {0, 0}};
 }  // namespace
 
 int GetDatabaseChoice(QWidget* dialog) {
@@ -46,7 +46,7 @@ CDlgShowDBData::CDlgShowDBData(const DialogHost& host, RecordSource& source, QWi
   QDialogButtonBox* buttons = ui::OkCancelButtons(this);
   buttons->button(QDialogButtonBox::Ok)->setText("Select");
   layout->addWidget(buttons);
-  SetDialogItemTexts(this, kTexts, host);
+  SetDialogItemTexts(this, kRecordContentsDialogTexts, host);
   const QString caption = host.QText(engtext::IDSR_SHOWWINDOW_DATABASE) + " " + host.QText(engtext::IDS_CONTENT);
   if (caption.trimmed().size()) setWindowTitle(caption);
   InstallDialogHelp(this, kDialogId, host);

@@ -16,6 +16,7 @@
 #include "ui/sheet/ControlIds.h"
 #include "ui/widgets/EditFieldName.h"
 #include "ui/widgets/LengthStepper.h"
+#include "ui/QtText.h"
 
 namespace designer {
 namespace {
@@ -26,7 +27,7 @@ constexpr int kNameEdit = 1451, kNameCaption = 1480;
 constexpr int kColourControls[] = {3800, 3801, 1792};
 constexpr int kNameChars = 99;
 
-QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
+using ui::Q;
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include "engine/core/language/EngineTextIds.h"
 #include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "ui/sheet/ControlIds.h"
+#include "ui/QtText.h"
 
 namespace designer {
 namespace {
@@ -26,7 +27,7 @@ namespace lf = labelformat;
 
 constexpr int kExtraFileChars = 259;
 
-QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
+using ui::Q;
 
 // One arrow step within lowest and highest (a highest of 0 has no limit).
 std::optional<int> Step(int value, int steps, int lowest, int highest) {

@@ -22,6 +22,7 @@
 #include "engine/printing/stores/PrinterConfig.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/widgets/LengthStepper.h"
+#include "ui/QtText.h"
 
 namespace designer {
 namespace {
@@ -29,7 +30,7 @@ namespace {
 using ui::Named;
 namespace lf = labelformat;
 
-QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
+using ui::Q;
 
 // Lets the driver fill a list through the list interface and copies its entries into the
 // combo box; the driver's answer (0: it filled none).

@@ -25,6 +25,7 @@
 #include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/widgets/LengthStepper.h"
+#include "ui/QtText.h"
 
 namespace designer {
 namespace {
@@ -38,7 +39,7 @@ constexpr int kWidthCaption = 1052, kHeightCaption = 1053, kVerPitchCaption = 98
 constexpr int kFirstUnit = 5000;
 constexpr COLORREF kGreen = 0x008000, kBlue = 0xFF0000;  // COLORREF order: blue in the high byte
 
-QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
+using ui::Q;
 QColor FromRef(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 QLabel* Marker(const char* letter, COLORREF colour, QWidget* parent) {

@@ -18,13 +18,14 @@
 #include "platform/memory/GlobalMem.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/sheet/OvnSheet.h"
+#include "ui/QtText.h"
 
 namespace designer {
 namespace {
 
 constexpr tagDIALOGTEXT kTexts[] = {{ui::kIdOk, engtext::IDS_OK}, {0, 0}};
 
-QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
+using ui::Q;
 
 // The entries in list order up to the first empty one.
 std::vector<std::u16string> UsedEntries(const std::vector<std::u16string>& entries) {

@@ -26,6 +26,7 @@
 #include "engine/core/util/WideText.h"
 #include "engine/printing/stores/Printers.h"
 #include "ui/sheet/ControlIds.h"
+#include "ui/QtText.h"
 
 namespace designer {
 namespace {
@@ -39,7 +40,7 @@ constexpr const char* kHeaderDefaults[kPrinterListDetailColumns] = {
 
 constexpr const char16_t* kSettingsNotWritten = u"The settings file could not be written.";
 
-QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
+using ui::Q;
 
 }  // namespace
 

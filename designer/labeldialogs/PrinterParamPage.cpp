@@ -23,13 +23,14 @@
 #include "designer/labeldialogs/PrinterSetupRecord.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "ui/sheet/ControlIds.h"
+#include "ui/QtText.h"
 
 namespace designer {
 namespace {
 
 constexpr std::size_t kSetupWindowBytes = 128;
 
-QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
+using ui::Q;
 
 // The modifiers of the click that pressed the button (the keyboard's for a key press).
 class ModifierButton : public QToolButton {

@@ -30,6 +30,7 @@
 #include "engine/printing/stores/Printers.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/widgets/ButtonBitmap.h"
+#include "ui/QtText.h"
 
 namespace designer {
 namespace {
@@ -40,7 +41,7 @@ namespace lf = labelformat;
 constexpr int kMaxDefaultSize = 1000;  // a new label is at most 100.0 mm each way
 constexpr int kInformationChars = 500;
 
-QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
+using ui::Q;
 
 std::u16string Name(const char16_t* text, std::size_t size) {
   return std::u16string(text, std::find(text, text + size, u'\0'));

@@ -18,6 +18,7 @@
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/core/util/WideStrings.h"
 #include "ui/sheet/ControlIds.h"
+#include "ui/QtText.h"
 
 namespace designer {
 
@@ -32,7 +33,7 @@ QImage CPrpPrinterSetup::Picture(const QColor& face) {
 }
 namespace {
 
-QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
+using ui::Q;
 std::u16string W(const QString& text) { return text.toStdU16String(); }
 
 int FindExact(const QListWidget* list, const std::u16string& text) {

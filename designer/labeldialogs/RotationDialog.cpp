@@ -16,7 +16,7 @@
 
 namespace designer {
 namespace {
-constexpr tagDIALOGTEXT kTexts[] = {
+constexpr tagDIALOGTEXT kRotationDialogTexts[] = {
     {0, engtext::IDS_GETROTATION_HEADING}, {ui::kIdOk, engtext::IDS_OK}, {ui::kIdCancel, engtext::IDS_CANCEL}, {0, 0}};
 constexpr int kScreenMargin = 30;
 }  // namespace
@@ -33,7 +33,7 @@ CDlgGetRotation::CDlgGetRotation(int& angle, const DialogHost& host, QWidget* vi
   angle_->setValue(angle >= 0 && angle <= 359 ? angle : 0);
   layout->addWidget(angle_);
   layout->addWidget(ui::OkCancelButtons(this));
-  SetDialogItemTexts(this, kTexts, host);
+  SetDialogItemTexts(this, kRotationDialogTexts, host);
   InstallDialogHelp(this, kDialogId, host);
 }
 

@@ -18,13 +18,13 @@
 
 namespace designer {
 namespace {
-constexpr tagDIALOGTEXT kTexts[] = {{0, engtext::IDS_CONVERT_OLDLABELFORMAT},
-                                    {1260, engtext::IDS_CONVERT_TONEWFORMAT},
-                                    {1261, engtext::IDS_CONVERT_SAVEASOLDFORMAT},
-                                    {1115, engtext::IDS_CONVERT_DONOTSHOWAGAIN},
-                                    {ui::kIdOk, engtext::IDS_OK},
-                                    {ui::kIdCancel, engtext::IDS_CANCEL},
-                                    {0, 0}};
+constexpr tagDIALOGTEXT kSaveFormatDialogTexts[] = {{0, engtext::IDS_CONVERT_OLDLABELFORMAT},
+                                                    {1260, engtext::IDS_CONVERT_TONEWFORMAT},
+                                                    {1261, engtext::IDS_CONVERT_SAVEASOLDFORMAT},
+                                                    {1115, engtext::IDS_CONVERT_DONOTSHOWAGAIN},
+                                                    {ui::kIdOk, engtext::IDS_OK},
+                                                    {ui::kIdCancel, engtext::IDS_CANCEL},
+                                                    {0, 0}};
 
 std::u16string Extension(const std::u16string& path) {
   return plat::WideFromPath(plat::PathFromWide(path).extension());
@@ -49,7 +49,7 @@ CDlgSaveLabelFormat::CDlgSaveLabelFormat(const std::u16string& path, const std::
   skip_ = ui::Named(new QCheckBox("Do not show this screen again", this), 1115);
   for (QWidget* w : std::initializer_list<QWidget*>{toNew_, keepOld_, skip_}) layout->addWidget(w);
   layout->addWidget(ui::OkCancelButtons(this));
-  SetDialogItemTexts(this, kTexts, host);
+  SetDialogItemTexts(this, kSaveFormatDialogTexts, host);
   const QString extension = QString::fromStdU16String(Extension(path));
   keepOld_->setText(keepOld_->text() + " (" + extension + ")");
   const QString pattern = QString::fromStdU16String(NewFilePattern(path));

@@ -18,7 +18,7 @@
 
 namespace designer {
 namespace {
-constexpr tagDIALOGTEXT kTexts[] = {
+constexpr tagDIALOGTEXT kSelectColorDialogTexts[] = {
     {1045, engtext::IDS_SELECTCOLOR}, {ui::kIdOk, engtext::IDS_OK}, {ui::kIdCancel, engtext::IDS_CANCEL}, {0, 0}};
 constexpr int kPlaceholderWidth = 16 * 14 + 119, kPlaceholderHeight = 16 * 10 + 119;
 
@@ -37,7 +37,7 @@ CDlgSelectColor::CDlgSelectColor(QWidget* parent, CField& field, int currentInde
   placeholder_->setFixedSize(kPlaceholderWidth, kPlaceholderHeight);
   layout->addWidget(placeholder_);
   layout->addWidget(ui::OkCancelButtons(this));
-  SetDialogItemTexts(this, kTexts, host);
+  SetDialogItemTexts(this, kSelectColorDialogTexts, host);
   InstallDialogHelp(this, kDialogId, host);
 }
 

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "platform/event/Beep.h"
+#include "ui/QtText.h"
 
 namespace designer {
 namespace {
@@ -13,7 +14,7 @@ QPointer<QWidget>& CurrentDialog() {
   return current;
 }
 
-QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
+using ui::Q;
 
 }  // namespace
 

@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::size_t kSearchLimit = 8000;
 
-std::u16string Upper(std::u16string_view text) {
+std::u16string DesignerUtilsUpper(std::u16string_view text) {
   std::u16string out(text);
   for (char16_t& c : out) c = ToUpperCharW(c);
   return out;
@@ -43,7 +43,8 @@ char16_t ToUpperCharW(char16_t c) { return QChar(c).toUpper().unicode(); }
 std::optional<std::size_t> FindSubString(std::u16string_view text, std::u16string_view pattern, bool caseSensitive) {
   text = text.substr(0, std::min(text.size(), kSearchLimit));
   pattern = pattern.substr(0, std::min(pattern.size(), kSearchLimit));
-  const std::size_t at = caseSensitive ? text.find(pattern) : Upper(text).find(Upper(pattern));
+  const std::size_t at =
+      caseSensitive ? text.find(pattern) : DesignerUtilsUpper(text).find(DesignerUtilsUpper(pattern));
   if (at == std::u16string::npos) return std::nullopt;
   return at;
 }
@@ -124,9 +125,9 @@ std::optional<long> LeadingNumber(std::u16string_view text) {
 }
 
 std::optional<int> ChooseComboEntry(const std::vector<std::u16string>& entries, std::u16string_view text) {
-  const std::u16string wanted = Upper(text);
+  const std::u16string wanted = DesignerUtilsUpper(text);
   for (std::size_t i = 0; i < entries.size(); ++i)
-    if (Upper(entries[i]).starts_with(wanted)) return static_cast<int>(i);
+    if (DesignerUtilsUpper(entries[i]).starts_with(wanted)) return static_cast<int>(i);
   const std::optional<long> number = LeadingNumber(text);
   if (!number || entries.empty()) return std::nullopt;
   for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -156,10 +157,10 @@ void CompleteGraphicFileName(std::u16string& name, const std::u16string& folder)
 
 int FindPrinterConfigIndex(const IPrinterStore* printers, int start, std::u16string_view name) {
   if (!printers) return -1;
-  const std::u16string wanted = Upper(name);
+  const std::u16string wanted = DesignerUtilsUpper(name);
   for (int i = std::max(start, 0); i < IPrinterStore::kSlots; ++i) {
     PrinterSlotTexts t;
-    if (printers->GetSlotTexts(i, t) && !t.description.empty() && Upper(t.description) == wanted) return i;
+    if (printers->GetSlotTexts(i, t) && !t.description.empty() && DesignerUtilsUpper(t.description) == wanted) return i;
   }
   return -1;
 }

@@ -28,7 +28,7 @@
 namespace designer {
 namespace {
 
-void ShowError(COVNView& view, int text) {
+void LabelViewClipboardShowError(COVNView& view, int text) {
   LabelDocuments& hub = view.Document().Hub();
   if (!hub.State().message) return;
   hub.State().message(TaskMessage{hub.Text(text), hub.Text(engtext::IDS_ERROR), kIconError, kButtonsOk});
@@ -70,7 +70,7 @@ bool CopyFieldsToClipboard(COVNView& view, bool copy) {
   for (CField* f : selected) {
     objects.push_back(ObjectOf(f));
     if (objects.back().empty()) {
-      ShowError(view, engtext::IDS_NOMEMORY);
+      LabelViewClipboardShowError(view, engtext::IDS_NOMEMORY);
       return false;
     }
   }
@@ -87,7 +87,7 @@ bool CopyFieldsToClipboard(COVNView& view, bool copy) {
   }
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (!clipboard) {
-    ShowError(view, engtext::IDS_CLIPERROR);
+    LabelViewClipboardShowError(view, engtext::IDS_CLIPERROR);
     return false;
   }
   clipboard->setMimeData(mime.release());

@@ -23,11 +23,12 @@
 #include "engine/printing/stores/Passwords.h"
 #include "engine/printing/stores/WorkspaceStores.h"
 #include "platform/file/FileIO.h"
+#include "ui/QtText.h"
 
 namespace designer {
 namespace {
 
-QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
+using ui::Q;
 
 const char* AutoAnswerFile() {
   const char* file = std::getenv("OVN_AUTO_ANSWER");

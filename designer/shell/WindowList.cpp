@@ -28,7 +28,7 @@ constexpr ControlText kButtons[] = {
     {"&Help", engtext::IDSR_HELP},
 };
 
-QString TextOr(const std::function<QString(int)>& textOf, const ControlText& c) {
+QString WindowListTextOr(const std::function<QString(int)>& textOf, const ControlText& c) {
   const QString t = textOf(c.text);
   return t.isEmpty() ? QString(c.english) : t;
 }
@@ -40,7 +40,7 @@ WindowListDialog::WindowListDialog(QMdiArea* area, std::function<QString(int)> t
   const QString caption = textOf(engtext::IDS_WINDOWS);
   setWindowTitle(caption.isEmpty() ? QString("Windows") : caption);
   auto* layout = new QGridLayout(this);
-  auto* label = new QLabel(TextOr(textOf, kSelect), this);
+  auto* label = new QLabel(WindowListTextOr(textOf, kSelect), this);
   label->setProperty("english", kSelect.english);
   list_ = new QListWidget(this);
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -49,7 +49,7 @@ WindowListDialog::WindowListDialog(QMdiArea* area, std::function<QString(int)> t
   layout->addWidget(list_, 1, 0, static_cast<int>(std::size(kButtons)), 1);
   int row = 1;
   for (const ControlText& c : kButtons) {
-    auto* button = new QPushButton(TextOr(textOf, c), this);
+    auto* button = new QPushButton(WindowListTextOr(textOf, c), this);
     button->setProperty("english", c.english);
     layout->addWidget(button, row++, 1);
     const QString english = c.english;

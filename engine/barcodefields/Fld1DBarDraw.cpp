@@ -8,6 +8,7 @@
 #include "engine/core/util/FixedText.h"
 #include "engine/label/barcode/SymbolModules.h"
 #include "engine/barcodefields/Fld1DBar.h"
+#include "engine/barcodefields/SymbolPicture.h"
 #include "engine/core/graphics/GraphUtils.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/printer/LabelDriver.h"
@@ -31,13 +32,9 @@ RECT ToDots(CLabel* label, const RECT& r) {
   return out;
 }
 
-bool Vertical(int rotation) { return rotation == 1 || rotation == 3; }
+bool LinearBarDrawVertical(int rotation) { return rotation == 1 || rotation == 3; }
 
-SIZE BitmapSize(HBITMAP bitmap) {
-  BITMAP bm{};
-  GetObject(bitmap, sizeof bm, &bm);
-  return SIZE{bm.bmWidth, bm.bmHeight};
-}
+using symbolpicture::BitmapSize;
 
 // A white monochrome picture of the size.
 HBITMAP WhitePicture(int width, int height) {
@@ -142,7 +139,7 @@ HBITMAP CFld1DBar::InverseBarcodeItself(HBITMAP picture, int barType, int rot, i
   BitBlt(to, bars.left, bars.top, bars.right - bars.left, bars.bottom - bars.top, from, bars.left, bars.top,
          NOTSRCCOPY);
   if (frame) {
-    if (Vertical(side)) {
+    if (LinearBarDrawVertical(side)) {
       PatBlt(to, bars.left, bars.top, 2, bars.bottom - bars.top, BLACKNESS);
       PatBlt(to, bars.right - 2, bars.top, 2, bars.bottom - bars.top, BLACKNESS);
     } else {
@@ -184,7 +181,7 @@ int CFld1DBar::DrawBarcode(HDC dc, const RECT& box, int rot, int printingDisable
       RECT dots = ToDots(label_, symbolBox);
       dots = RECT{0, 0, dots.right - dots.left, dots.bottom - dots.top};
       const RECT heightDots = ToDots(label_, RECT{0, 0, bar_.barHeight, bar_.barHeight});
-      const int barHeight = Vertical(rot) ? heightDots.right : heightDots.bottom;
+      const int barHeight = LinearBarDrawVertical(rot) ? heightDots.right : heightDots.bottom;
       picture = SymbolPicture(dots, barType, barHeight, rot, narrow, printingDisabled ? 0 : rec_.headNumber, 1);
       if (picture && IsInverseBar()) picture = InverseBarcodeItself(picture, barType, rot, barHeight, 0);
       if (picture && mirror) {
@@ -210,7 +207,8 @@ int CFld1DBar::DrawBarcode(HDC dc, const RECT& box, int rot, int printingDisable
     return StretchBlt(dc, target.left, target.top, lw, lh, memory, 0, 0, w, h, SRCAND) ? 1 : 0;
   }
   // No symbol: a hatched box, and the text part of the box black.
-  FillRect(dc, &box, OwnedBrush(CreateHatchBrush(Vertical(rot) ? HS_HORIZONTAL : HS_VERTICAL, RGB(0, 0, 0))));
+  FillRect(dc, &box,
+           OwnedBrush(CreateHatchBrush(LinearBarDrawVertical(rot) ? HS_HORIZONTAL : HS_VERTICAL, RGB(0, 0, 0))));
   if (CheckIfBarHasHumanReadable()) {
     RECT text = box;
     // the text part is what lies past the bars' height across the writing

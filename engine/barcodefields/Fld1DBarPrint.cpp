@@ -22,9 +22,9 @@ using namespace bartypes;
 
 namespace {
 
-bool Vertical(int rotation) { return rotation == 1 || rotation == 3; }
+bool LinearBarPrintVertical(int rotation) { return rotation == 1 || rotation == 3; }
 
-RECT ToDots(CLabel* label, const RECT& r) {
+RECT LinearBarPrintToDots(CLabel* label, const RECT& r) {
   RECT out = r;
   if (label && label->GetDriver()) label->GetDriver()->ActualToPrinter(&r, &out);
   return out;
@@ -110,7 +110,7 @@ int CFld1DBar::BarPrint(RECT* box, const char16_t* text, int dataFinal, PrintedD
   if (bar_.alignment != 0) {
     RECT aligned{};
     ModifyBarRectangleForAlignment(&aligned, rec_.box, rotation());
-    *box = ToDots(label_, aligned);
+    *box = LinearBarPrintToDots(label_, aligned);
   }
   if (!final) {
     if (enabled) label_->GetPrinterName(nullptr, subcode::VariableField, 0);
@@ -156,12 +156,12 @@ int CFld1DBar::prnBarCode(RECT* box, const char16_t* text) {
   }
   std::string narrow;
   if (!barcheck::Narrow(data, context, narrow)) return 0;
-  const RECT heightDots = ToDots(label_, RECT{0, 0, bar_.barHeight, bar_.barHeight});
-  const int barHeight = Vertical(rot) ? heightDots.right : heightDots.bottom;
+  const RECT heightDots = LinearBarPrintToDots(label_, RECT{0, 0, bar_.barHeight, bar_.barHeight});
+  const int barHeight = LinearBarPrintVertical(rot) ? heightDots.right : heightDots.bottom;
   RECT area{0, 0, box->right - box->left, box->bottom - box->top};
   // The box went through tenths of a millimetre and back, and may have lost a dot: the
   // symbol, fitted into it, would come out at a narrower module. It keeps its own length.
-  LONG& along = Vertical(rot) ? area.bottom : area.right;
+  LONG& along = LinearBarPrintVertical(rot) ? area.bottom : area.right;
   along = std::max<LONG>(along, PictureLengthDots(barType, data));
   plat::gdi::OwnedBitmap picture(SymbolPicture(area, barType, barHeight, rot, narrow, rec_.headNumber, 0));
   if (!picture) {

@@ -29,7 +29,8 @@ namespace {
 
 constexpr int kBarTypeCodablock = 13;
 
-constexpr int kStatusStart = 44, kStatusEnd = 46;  // application host events around a status update
+constexpr int kCodablockDrawStatusStart = 44,
+              kCodablockDrawStatusEnd = 46;  // application host events around a status update
 
 HBITMAP WhiteBitmap(HDC like, int width, int height, bool monochrome) {
   OwnedDC memory(CreateCompatibleDC(like));
@@ -209,7 +210,7 @@ int CFldCodablock::pCheckSerial(tagLABEL_NEW*, int) {
 
 void CFldCodablock::UpdateStatusWindow() {
   CAppIf* app = label_ ? label_->GetAppIf() : nullptr;
-  if (app) app->Send(kStatusStart, nullptr);
+  if (app) app->Send(kCodablockDrawStatusStart, nullptr);
   const RECT& b = rec_.box;
   UpdateStatusPos(b.left, b.top, b.right - b.left, b.bottom - b.top);
   UpdateCommonProperties();
@@ -226,5 +227,5 @@ void CFldCodablock::UpdateStatusWindow() {
                 cb_.rowHeight % 10, text(566).c_str());
   const std::u16string wide = plat::Utf8ToUtf16(line);
   app->SetFieldStatusText(0, wide.c_str(), u"");
-  app->Send(kStatusEnd, nullptr);
+  app->Send(kCodablockDrawStatusEnd, nullptr);
 }

@@ -36,19 +36,19 @@ constexpr std::size_t kSourceNameBytes = 500;
 // Offsets of the type part; the head's (flags to the spare bytes, the multi-line set-up
 // among them) are the ones Data Matrix shares.
 using namespace fieldfile::multilinepart;
-enum Offset : int {
-  kName = 0,
+enum CodablockFileOffset : int {
+  kCodablockFileName = 0,
   kColumns = 83,
   kIgnoreLineBreaks = 85,
-  kSeparator = 86,
+  kCodablockFileSeparator = 86,
   kGs1 = 87,
-  kDisplay = 91,
+  kCodablockFileDisplay = 91,
   kSourceNames = 92,
   kHibcMask = 96,
 };
 
 constexpr std::uint8_t kDisplayLayer = 0x20, kDisplayLocked = 0x10;
-constexpr fieldfile::HeadMembers<tagLABEL_CODABLOCK> kHead{
+constexpr fieldfile::HeadMembers<tagLABEL_CODABLOCK> kCodablockFileHead{
     &tagLABEL_CODABLOCK::flags, &tagLABEL_CODABLOCK::contentLength, &tagLABEL_CODABLOCK::dbSetup,
     &tagLABEL_CODABLOCK::rowHeight, &tagLABEL_CODABLOCK::reserved};
 
@@ -75,23 +75,23 @@ enum CodablockPropId : int {
 };
 
 using C = tagLABEL_CODABLOCK;
-using Make = Rows<C, CFldCodablock>;
-using Row = Make::Row;
+using CodablockFileMake = Rows<C, CFldCodablock>;
+using CodablockFileRow = CodablockFileMake::Row;
 
 bool Database(const C& c, const CFldCodablock&) {
   return c.dataSource == kDataDatabase || c.dataSource == kDataDatabase2;
 }
 // A byte written as it stands and read back as yes or no.
 template <std::uint8_t C::*Member>
-constexpr Row Switch(PropEntry e) {
-  return Row{e, [](const C& c, const CFldCodablock&, PropValue& v) { v.number = c.*Member; },
+constexpr CodablockFileRow Switch(PropEntry e) {
+  return CodablockFileRow{e, [](const C& c, const CFldCodablock&, PropValue& v) { v.number = c.*Member; },
              [](C& c, CFldCodablock&, std::int32_t n, const std::u16string&) { c.*Member = n ? 1 : 0; }};
 }
 // A number read back within 0 and its member's largest value.
 template <auto Member>
-constexpr Row Bounded(PropEntry e) {
+constexpr CodablockFileRow Bounded(PropEntry e) {
   using T = std::remove_reference_t<decltype(std::declval<C&>().*Member)>;
-  return Row{e, [](const C& c, const CFldCodablock&, PropValue& v) { v.number = c.*Member; },
+  return CodablockFileRow{e, [](const C& c, const CFldCodablock&, PropValue& v) { v.number = c.*Member; },
              [](C& c, CFldCodablock&, std::int32_t n, const std::u16string&) {
                c.*Member = T(std::clamp<std::int32_t>(n, 0, std::numeric_limits<T>::max()));
              }};
@@ -99,7 +99,7 @@ constexpr Row Bounded(PropEntry e) {
 
 // The field's own lines in the order they are written. A module width or row height of 0
 // (a field not yet sized, which draws nothing) is kept as the binary form keeps it.
-constexpr Row kRows[] = {
+constexpr CodablockFileRow kRows[] = {
     Switch<&C::printAsBitmap>({kCbpPrintAsBitmap, "FIELDPROP_COD_PRINTASBITMAP", kFlag}),
     Bounded<&C::moduleWidth>({kCbpModuleWidth, "FIELDPROP_COD_MODULEWIDTH", kInteger}),
     Bounded<&C::rowHeight>({kCbpRowHeight, "FIELDPROP_COD_ROWHEIGHT", kInteger}),
@@ -108,26 +108,29 @@ constexpr Row kRows[] = {
     Switch<&C::ignoreLineBreaks>({kCbpIgnoreLineBreaks, "FIELDPROP_COD_IGNORELINEBREAKS", kFlag}),
     Bounded<&C::separator>({kCbpRowSepThickness, "FIELDPROP_COD_ROWSEPTHICKNESS", kInteger}),
     Switch<&C::gs1>({kCbpEanUcc, "FIELDPROP_COD_EANUCC", kFlag}),
-    Make::Flag<&C::flags, kCbHibcData>({kCbpHibcData, "FIELDPROP_COD_HIBCDATA", kFlag}),
+    CodablockFileMake::Flag<&C::flags, kCbHibcData>({kCbpHibcData, "FIELDPROP_COD_HIBCDATA", kFlag}),
     // the content's line is written apart: it takes what the block's first 64 KB leave
     {{kCbpContent, "FIELDPROP_COD_CONTENT", kText},
      [](const C&, const CFldCodablock&, PropValue&) {},
      [](C&, CFldCodablock& f, std::int32_t, const std::u16string& text) { f.SetContent(text); },
      [](const C&, const CFldCodablock&) { return false; }},
-    Make::Text<&C::textFileName>({kCbpTextFileName, "FIELDPROP_COD_TEXTFILENAME", kText}),
-    Make::Number<&C::paragraphsToSkip>({kCbpParagraphsToSkip, "FIELDPROP_COD_NOPARAGRAPHSTOSKIP", kInteger}),
-    Make::Number<&C::paragraphsToInclude>({kCbpParagraphsInclude, "FIELDPROP_COD_NOPARAGRAPHSINCLUDE", kInteger}),
-    Make::Number<&C::limitLineChars>({kCbpLimitLineChars, "FIELDPROP_COD_LIMITLINECHARS", kFlag}),
-    Make::Number<&C::maxLineChars>({kCbpMaxLineCharacters, "FIELDPROP_COD_MAXLINECHARACTERS", kInteger}),
-    Make::Number<&C::ignoreFormat>({kCbpIgnoreFormat, "FIELDPROP_COD_IGNOREFORMAT", kFlag}),
-    Make::Flag<&C::flags, kCbDbDataIsText>({kCbpDbDataIsData, "FIELDPROP_COD_DBDATAISDATA", kFlag}, Database),
+    CodablockFileMake::Text<&C::textFileName>({kCbpTextFileName, "FIELDPROP_COD_TEXTFILENAME", kText}),
+    CodablockFileMake::Number<&C::paragraphsToSkip>(
+        {kCbpParagraphsToSkip, "FIELDPROP_COD_NOPARAGRAPHSTOSKIP", kInteger}),
+    CodablockFileMake::Number<&C::paragraphsToInclude>(
+        {kCbpParagraphsInclude, "FIELDPROP_COD_NOPARAGRAPHSINCLUDE", kInteger}),
+    CodablockFileMake::Number<&C::limitLineChars>({kCbpLimitLineChars, "FIELDPROP_COD_LIMITLINECHARS", kFlag}),
+    CodablockFileMake::Number<&C::maxLineChars>({kCbpMaxLineCharacters, "FIELDPROP_COD_MAXLINECHARACTERS", kInteger}),
+    CodablockFileMake::Number<&C::ignoreFormat>({kCbpIgnoreFormat, "FIELDPROP_COD_IGNOREFORMAT", kFlag}),
+    CodablockFileMake::Flag<&C::flags, kCbDbDataIsText>({kCbpDbDataIsData, "FIELDPROP_COD_DBDATAISDATA", kFlag},
+                                                        Database),
 };
 constexpr auto kCodablockEntries = TableOf(kRows);
 const PropEntry* const kCodablockTable = kCodablockEntries.data();
 constexpr std::size_t kContentRow = 9;
 static_assert(kRows[kContentRow].entry.id == kCbpContent, "the content line is written apart");
-const std::span<const Row> kRowsBeforeContent(kRows, kContentRow);
-const std::span<const Row> kRowsAfterContent(kRows + kContentRow + 1, std::size(kRows) - kContentRow - 1);
+const std::span<const CodablockFileRow> kRowsBeforeContent(kRows, kContentRow);
+const std::span<const CodablockFileRow> kRowsAfterContent(kRows + kContentRow + 1, std::size(kRows) - kContentRow - 1);
 
 constexpr std::size_t kContentBlockBytes = 64 * 1024;
 
@@ -144,15 +147,15 @@ void CFldCodablock::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart, int
   savingUnicode_ = unicode;
   std::fill(part, part + fieldfile::kTypePartBytes, 0);
   const std::string name = plat::FromUtf16(View(rec_.name), page);
-  std::memcpy(part + kName, name.data(), std::min<std::size_t>(name.size(), 13));
+  std::memcpy(part + kCodablockFileName, name.data(), std::min<std::size_t>(name.size(), 13));
   // a long column name: the long data writer adds its length
-  fieldfile::PutSymbolHead(part, cb_, kHead, rec_,
+  fieldfile::PutSymbolHead(part, cb_, kCodablockFileHead, rec_,
                            [page](std::u16string_view text) { return plat::FromUtf16(text, page); });
   plat::PutLe16(part + kColumns, cb_.columns);
   part[kIgnoreLineBreaks] = cb_.ignoreLineBreaks;
-  part[kSeparator] = cb_.separator;
+  part[kCodablockFileSeparator] = cb_.separator;
   part[kGs1] = cb_.gs1;
-  part[kDisplay] = std::uint8_t((cb_.displayFlags & ~(kDisplayLayer | kDisplayLocked)) |
+  part[kCodablockFileDisplay] = std::uint8_t((cb_.displayFlags & ~(kDisplayLayer | kDisplayLocked)) |
                                 (rec_.prePrinted ? kDisplayLayer : 0) | (rec_.locked ? kDisplayLocked : 0));
   plat::PutLe32(part + kSourceNames, std::uint32_t(plat::FromUtf16(View(cb_.sourceNames), page).size()));
   part[kHibcMask] = cb_.gs1 ? hibc_.ean.variableMask : hibc_.lic.variableMask;
@@ -171,16 +174,16 @@ void CFldCodablock::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, 
   const unsigned page = PageOf(unicode);
   auto wide = [&](const std::string& s) { return plat::ToUtf16(s, page); };
 
-  if (!rec_.name[0]) Store(rec_.name, wide(fieldfile::TextUpTo(part + kName, 14)));
-  fieldfile::TakeSymbolHead(part, cb_, kHead, rec_,
+  if (!rec_.name[0]) Store(rec_.name, wide(fieldfile::TextUpTo(part + kCodablockFileName, 14)));
+  fieldfile::TakeSymbolHead(part, cb_, kCodablockFileHead, rec_,
                             [page](std::string_view text) { return plat::ToUtf16(text, page); });
   cb_.columns = plat::Le16(part + kColumns);
   cb_.ignoreLineBreaks = part[kIgnoreLineBreaks];
-  cb_.separator = part[kSeparator];
+  cb_.separator = part[kCodablockFileSeparator];
   cb_.gs1 = part[kGs1];
-  rec_.prePrinted = (part[kDisplay] & kDisplayLayer) ? 1 : 0;
-  rec_.locked = (part[kDisplay] & kDisplayLocked) ? 1 : 0;
-  cb_.displayFlags = std::uint8_t(part[kDisplay] & ~(kDisplayLayer | kDisplayLocked));
+  rec_.prePrinted = (part[kCodablockFileDisplay] & kDisplayLayer) ? 1 : 0;
+  rec_.locked = (part[kCodablockFileDisplay] & kDisplayLocked) ? 1 : 0;
+  cb_.displayFlags = std::uint8_t(part[kCodablockFileDisplay] & ~(kDisplayLayer | kDisplayLocked));
 
   const std::uint32_t textBytes = plat::Le32(record->entry + 6);
   if (plat::Le32(part + kDbName) == multifile::kLongNameMarker) {

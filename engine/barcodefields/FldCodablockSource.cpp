@@ -23,7 +23,7 @@ using fixedtext::View;
 namespace {
 
 constexpr int kVariableChars = 10000;
-constexpr std::size_t kNameOut = 101, kTextOut = 301;
+constexpr std::size_t kCodablockSourceNameOut = 101, kCodablockSourceTextOut = 301;
 
 }  // namespace
 
@@ -126,9 +126,9 @@ int CFldCodablock::GetVariableFieldData(int index, char16_t* name, char16_t* con
   std::u16string n, d, m;
   const int length =
       label_->Hibc().HIBC_GetVarFieldNameLengthAndNameAndDataAndFormat(HibcForm(), index, hibc_, n, d, m, nullptr);
-  CopyOut(name, n, kNameOut);
-  CopyOut(content, d, kTextOut);
-  CopyOut(format, m, kTextOut);
+  CopyOut(name, n, kCodablockSourceNameOut);
+  CopyOut(content, d, kCodablockSourceTextOut);
+  CopyOut(format, m, kCodablockSourceTextOut);
   if (emptyMask) *emptyMask = m.empty();
   return length > 0;
 }

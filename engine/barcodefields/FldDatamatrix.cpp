@@ -27,7 +27,7 @@ using fixedtext::View;
 
 namespace {
 
-constexpr std::size_t kTextOut = 300;  // callers' name buffers
+constexpr std::size_t kDatamatrixTextOut = 300;  // callers' name buffers
 
 }  // namespace
 
@@ -110,10 +110,10 @@ void CFldDatamatrix::SetPrinterVariable(int on) {
 
 int CFldDatamatrix::GetDatabaseFieldName(char16_t* name) {
   if (dm_.dataSource != kDataDatabase) {
-    CopyOut(name, u"", kTextOut);
+    CopyOut(name, u"", kDatamatrixTextOut);
     return 0;
   }
-  CopyOut(name, View(dm_.dbFieldName), kTextOut);
+  CopyOut(name, View(dm_.dbFieldName), kDatamatrixTextOut);
   return int(View(dm_.dbFieldName).size());
 }
 
@@ -125,10 +125,10 @@ int CFldDatamatrix::SetDatabaseFieldName(const char16_t* name) {
 
 int CFldDatamatrix::GetFieldOtherFieldName(char16_t* text) {
   if (dm_.dataSource != kDataOtherFields && dm_.dataSource != kDataVariable) {
-    CopyOut(text, u"", kTextOut);
+    CopyOut(text, u"", kDatamatrixTextOut);
     return 0;
   }
-  CopyOut(text, View(dm_.otherFieldNames), kTextOut);
+  CopyOut(text, View(dm_.otherFieldNames), kDatamatrixTextOut);
   return int(View(dm_.otherFieldNames).size());
 }
 
@@ -143,7 +143,7 @@ const char16_t* CFldDatamatrix::GetFieldContent() {
 }
 
 void CFldDatamatrix::GetFieldContentAndFormat(char16_t* content, char16_t* format, int) {
-  if (content) CopyOut(content, Content(), kTextOut + 1);
+  if (content) CopyOut(content, Content(), kDatamatrixTextOut + 1);
   if (format) format[0] = 0;
 }
 

@@ -29,7 +29,7 @@ namespace {
 
 constexpr int kBarTypeDatamatrix = 11;
 constexpr int kAutomaticSize = 2;
-constexpr int kStatusStart = 44, kStatusEnd = 46, kStatusProperty = 10;
+constexpr int kDatamatrixDrawStatusStart = 44, kDatamatrixDrawStatusEnd = 46, kStatusProperty = 10;
 constexpr int kTextModuleWidth = 780;
 
 std::u16string AgencyWide(const std::string& code) { return std::u16string(code.begin(), code.end()); }
@@ -202,7 +202,7 @@ int CFldDatamatrix::BitmapPrintDatamatrixField(RECT* rect, const std::u16string&
 
 void CFldDatamatrix::UpdateStatusWindow() {
   CAppIf* app = label_ ? label_->GetAppIf() : nullptr;
-  if (app) app->Send(kStatusStart, nullptr);
+  if (app) app->Send(kDatamatrixDrawStatusStart, nullptr);
   const RECT& b = rec_.box;
   UpdateStatusPos(b.left, b.top, b.right - b.left, b.bottom - b.top);
   UpdateCommonProperties();
@@ -212,7 +212,7 @@ void CFldDatamatrix::UpdateStatusWindow() {
   char16_t type[kFieldNameChars] = {};
   GetFieldTypeDisplayName(type);
   app->SetFieldStatusText(0, type, status.c_str());
-  app->Send(kStatusEnd, nullptr);
+  app->Send(kDatamatrixDrawStatusEnd, nullptr);
 }
 
 std::string CFldDatamatrix::StatusText(int number) {

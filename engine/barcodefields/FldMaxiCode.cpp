@@ -30,7 +30,7 @@ namespace {
 
 constexpr int kDataChars = 2000;
 constexpr int kPartChars = 100;
-constexpr std::size_t kNameOut = 300;
+constexpr std::size_t kMaxiCodeNameOut = 300;
 
 // The record on the clipboard, member by member, then the spare and print-as-bitmap bytes.
 std::vector<std::uint8_t> ClipRecord(const tagLABEL_MAXICODE& m) {
@@ -196,7 +196,7 @@ int CFldMaxiCode::GetDatabaseFieldName(char16_t* name) {
     if (!joined.empty()) joined += u',';
     joined += View(mx_.sourceNames[part]);
   }
-  if (name) fixedtext::CopyOut(name, joined, kNameOut);
+  if (name) fixedtext::CopyOut(name, joined, kMaxiCodeNameOut);
   return joined.empty() ? 0 : 1;
 }
 

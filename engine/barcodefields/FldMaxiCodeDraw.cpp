@@ -28,7 +28,7 @@ using symbolpicture::WithoutTrailingBreaks;
 namespace {
 
 constexpr int kBarTypeMaxiCode = 15;
-constexpr int kStatusStart = 44, kStatusEnd = 46, kStatusProperty = 10;
+constexpr int kMaxiCodeDrawStatusStart = 44, kMaxiCodeDrawStatusEnd = 46, kMaxiCodeDrawStatusProperty = 10;
 
 int AtLeastOne(int n) { return n ? n : 1; }
 
@@ -145,11 +145,11 @@ int CFldMaxiCode::PrintMaxiCodeField(RECT* rect) {
 
 void CFldMaxiCode::UpdateStatusWindow() {
   CAppIf* app = label_ ? label_->GetAppIf() : nullptr;
-  if (app) app->Send(kStatusStart, nullptr);
+  if (app) app->Send(kMaxiCodeDrawStatusStart, nullptr);
   const RECT& b = rec_.box;
   UpdateStatusPos(b.left, b.top, b.right - b.left, b.bottom - b.top);
   UpdateCommonProperties();
-  if (label_ && label_->GetGuiIf()) label_->GetGuiIf()->SetFieldProperty(kStatusProperty, u"", u"", 0);
+  if (label_ && label_->GetGuiIf()) label_->GetGuiIf()->SetFieldProperty(kMaxiCodeDrawStatusProperty, u"", u"", 0);
   if (!app) return;
   char16_t country[256] = {};
   if (label_->GetWorkspace())
@@ -160,7 +160,7 @@ void CFldMaxiCode::UpdateStatusWindow() {
   char16_t type[kFieldNameChars] = {};
   GetFieldTypeDisplayName(type);
   app->SetFieldStatusText(0, type, status.c_str());
-  app->Send(kStatusEnd, nullptr);
+  app->Send(kMaxiCodeDrawStatusEnd, nullptr);
 }
 
 int CFldMaxiCode::pCheckSerial(tagLABEL_NEW*, int) {

@@ -74,7 +74,7 @@ constexpr int kWordFixed = 0, kWordFromOther = 2, kWordDatabase = 3;
 constexpr int kValueBytes = 1000;
 
 // Offsets in the type part (entry offset less 12).
-enum FileOffset : std::size_t {
+enum MaxiCodeFileOffset : std::size_t {
   kFileContentSize = 15,
   kFileColour = 17,
   kFileSources = 18,
@@ -88,11 +88,10 @@ enum FileOffset : std::size_t {
   kFileClass = 138,
   kFileSpare = 140,
   kFileBitmap = 141,
-  kFileSymbolFlags = 142,
+  kMaxiCodeFileSymbolFlags = 142,
 };
 constexpr std::size_t kNameBytes = 25, kPostcodeBytes = 10;
-using multifile::kLongNameMarker;
-constexpr std::uint8_t kFileLocked = 0x10, kFileLayer = 0x20;  // of the symbol flags byte
+constexpr std::uint8_t kMaxiCodeFileLocked = 0x10, kMaxiCodeFileLayer = 0x20;  // of the symbol flags byte
 
 int SourceWord(std::uint8_t code) {
   return code == kMaxiFixed ? kWordFixed : code == kMaxiFromOther ? kWordFromOther : kWordDatabase;
@@ -107,8 +106,8 @@ struct MaxiText {
   int connection[kMaxiParts] = {1, 1, 1, 1};
 };
 using M = tagLABEL_MAXICODE;
-using Make = Rows<M, MaxiText>;
-using Row = Make::Row;
+using MaxiCodeFileMake = Rows<M, MaxiText>;
+using MaxiCodeFileRow = MaxiCodeFileMake::Row;
 
 constexpr PropEntry Entry(int id) {
   for (const PropEntry& e : kMaxiPropTable)
@@ -118,14 +117,14 @@ constexpr PropEntry Entry(int id) {
 
 // A part's source word, the kind of its database connection and its source name.
 template <int Part>
-constexpr Row Source() {
-  return Row{Entry(kMxDataSource + Part),
+constexpr MaxiCodeFileRow Source() {
+  return MaxiCodeFileRow{Entry(kMxDataSource + Part),
              [](const M& m, const MaxiText&, PropValue& v) { v.number = SourceWord(m.sources[Part]); },
              [](M&, MaxiText& c, std::int32_t n, const std::u16string&) { c.word[Part] = n; }};
 }
 template <int Part>
-constexpr Row DbType() {
-  return Row{Entry(kMxDataDbType + Part),
+constexpr MaxiCodeFileRow DbType() {
+  return MaxiCodeFileRow{Entry(kMxDataDbType + Part),
              [](const M& m, const MaxiText&, PropValue& v) {
                v.number = CFldMaxiCode::IsMaxiCodeDbConnection(m.sources[Part]) > 1 ? 2 : 1;
              },
@@ -133,16 +132,16 @@ constexpr Row DbType() {
              [](const M& m, const MaxiText&) { return CFldMaxiCode::IsMaxiCodeDbConnection(m.sources[Part]) != 0; }};
 }
 template <int Part>
-constexpr Row SourceName() {
-  return Row{Entry(kMxDataName + Part),
+constexpr MaxiCodeFileRow SourceName() {
+  return MaxiCodeFileRow{Entry(kMxDataName + Part),
              [](const M& m, const MaxiText&, PropValue& v) { v.wide = View(m.sourceNames[Part]); },
              [](M& m, MaxiText&, std::int32_t, const std::u16string& text) { Store(m.sourceNames[Part], text); },
              [](const M& m, const MaxiText&) { return m.sources[Part] != kMaxiFixed; }};
 }
 
 // The rows in the order the lines are written: each part's lines together.
-constexpr Row kMaxiRows[] = {
-    Make::YesNo<&M::printAsBitmap>(Entry(kMxPrintAsBitmap)),
+constexpr MaxiCodeFileRow kMaxiRows[] = {
+    MaxiCodeFileMake::YesNo<&M::printAsBitmap>(Entry(kMxPrintAsBitmap)),
     Source<kMaxiData>(),
     DbType<kMaxiData>(),
     SourceName<kMaxiData>(),
@@ -155,12 +154,12 @@ constexpr Row kMaxiRows[] = {
     Source<kMaxiClass>(),
     DbType<kMaxiClass>(),
     SourceName<kMaxiClass>(),
-    Make::Clamped<&M::symbolNumber, 0, 255>(Entry(kMxSymbolNumber)),
-    Make::Clamped<&M::symbolCount, 0, 255>(Entry(kMxSymbolCount)),
-    Make::Text<&M::postcode>(Entry(kMxPostcode)),
+    MaxiCodeFileMake::Clamped<&M::symbolNumber, 0, 255>(Entry(kMxSymbolNumber)),
+    MaxiCodeFileMake::Clamped<&M::symbolCount, 0, 255>(Entry(kMxSymbolCount)),
+    MaxiCodeFileMake::Text<&M::postcode>(Entry(kMxPostcode)),
     {Entry(kMxCountry), [](const M& m, const MaxiText&, PropValue& v) { v.number = m.country; },
      [](M&, MaxiText& c, std::int32_t n, const std::u16string&) { c.field->SetCountry(n); }},
-    Make::Clamped<&M::serviceClass, 0, 0xFFFF>(Entry(kMxClass)),
+    MaxiCodeFileMake::Clamped<&M::serviceClass, 0, 0xFFFF>(Entry(kMxClass)),
     {Entry(kMxContent), [](const M&, const MaxiText& c, PropValue& v) { v.wide = c.content; },
      [](M&, MaxiText& c, std::int32_t, const std::u16string& text) { c.field->SetContent(text); }},
 };
@@ -228,7 +227,7 @@ void CFldMaxiCode::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart, int 
     if (name.size() <= kNameBytes)
       std::memcpy(at, name.data(), name.size());
     else
-      plat::PutLe32(at, kLongNameMarker);  // the name follows the content as long data
+      plat::PutLe32(at, multifile::kLongNameMarker);  // the name follows the content as long data
   }
   r[kFilePostal] = mx_.postalFlag;
   r[kFileSymbolNumber] = mx_.symbolNumber;
@@ -240,8 +239,9 @@ void CFldMaxiCode::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart, int 
   plat::PutLe16(r + kFileClass, mx_.serviceClass);
   r[kFileSpare] = mx_.spare;
   r[kFileBitmap] = mx_.printAsBitmap;
-  r[kFileSymbolFlags] = std::uint8_t((mx_.symbolFlags & ~(kFileLocked | kFileLayer)) |
-                                     (rec_.locked ? kFileLocked : 0) | (rec_.prePrinted ? kFileLayer : 0));
+  r[kMaxiCodeFileSymbolFlags] =
+      std::uint8_t((mx_.symbolFlags & ~(kMaxiCodeFileLocked | kMaxiCodeFileLayer)) |
+                   (rec_.locked ? kMaxiCodeFileLocked : 0) | (rec_.prePrinted ? kMaxiCodeFileLayer : 0));
   savingUnicode_ = mode;
 }
 
@@ -271,7 +271,7 @@ void CFldMaxiCode::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, l
     const std::uint8_t code = r[kFileSources + part];
     m.sources[part] = code == kMaxiFromOther || IsMaxiCodeDbConnection(code) ? code : kMaxiFixed;
     const std::uint8_t* at = r + kFileNames + std::size_t(part) * kNameBytes;
-    if (plat::Le32(at) == kLongNameMarker) {
+    if (plat::Le32(at) == multifile::kLongNameMarker) {
       if (const auto name = multifile::ReadLongNameOfPlace(*record, at))
         Store(m.sourceNames[part], fieldfile::FileText(*name, mode));
     } else {
@@ -287,10 +287,10 @@ void CFldMaxiCode::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, l
   m.serviceClass = plat::Le16(r + kFileClass);
   m.spare = r[kFileSpare];
   m.printAsBitmap = r[kFileBitmap] ? 1 : 0;
-  const std::uint8_t flags = r[kFileSymbolFlags];
-  m.symbolFlags = std::uint8_t(flags & ~(kFileLocked | kFileLayer));
-  rec_.locked = (flags & kFileLocked) ? 1 : 0;
-  rec_.prePrinted = (flags & kFileLayer) ? 1 : 0;
+  const std::uint8_t flags = r[kMaxiCodeFileSymbolFlags];
+  m.symbolFlags = std::uint8_t(flags & ~(kMaxiCodeFileLocked | kMaxiCodeFileLayer));
+  rec_.locked = (flags & kMaxiCodeFileLocked) ? 1 : 0;
+  rec_.prePrinted = (flags & kMaxiCodeFileLayer) ? 1 : 0;
   mx_ = m;
   const std::size_t size = record->data && longDataSize > 0 ? std::size_t(longDataSize) : 0;
   SetContent(size ? fieldfile::FileText(fieldfile::BytesUpTo(record->data, size), mode) : std::u16string());

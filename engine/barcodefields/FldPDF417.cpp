@@ -41,27 +41,29 @@ enum PdfPropId : int {
   kPdfDbDataIsData,
 };
 
-using Make = dmrows::DmRows<tagPDF_SETTINGS>;
-using D = Make::D;
-using Ctx = Make::Ctx;
+using PDF417Make = dmrows::DmRows<tagPDF_SETTINGS>;
+using PDF417D = PDF417Make::D;
+using PDF417Ctx = PDF417Make::Ctx;
 using Pdf = tagPDF_SETTINGS;
 constexpr int kMaxErrorLevel = 8;
 
 // The rows in the order of the table; the lines are written in this order.
 constexpr auto kPdfPropRows = Join(
     std::array{
-        Make::YesNo<&D::printAsBitmap>({kPdfPrintAsBitmap, "FIELDPROP_PDF_PRINTASBITMAP", kFlag}),
-        Make::SymbolFlag<kDmInverse, &Ctx::inverse>({kPdfInverse, "FIELDPROP_PDF_INVERSE", kFlag}),
-        Make::SymbolFlag<kDmMirror, &Ctx::mirror>({kPdfMirror, "FIELDPROP_PDF_MIRROR", kFlag}),
-        Make::Clamped<&D::moduleWidth, 0, 0xFFFF>({kPdfModuleWidth, "FIELDPROP_PDF_MODULEWIDTH", kInteger}),
-        Make::Clamped<&D::moduleHeight, 0, 0xFFFF>({kPdfModuleHeight, "FIELDPROP_PDF_MODULEHEIGHT", kInteger}),
-        Make::YesNo<&D::structured>({kPdfStructured, "FIELDPROP_PDF_STRUCTUREDDATAFILE", kFlag}),
-        Make::Setting<&Pdf::rows, 0xFFFF>({kPdfRows, "FIELDPROP_PDF_NUMROWS", kInteger}),
-        Make::Setting<&Pdf::errorLevel, kMaxErrorLevel>({kPdfErrorLevel, "FIELDPROP_PDF_ERRORCORRECTION", kInteger}),
-        Make::Setting<&Pdf::symbolsPerRow, 0xFFFF>({kPdfSymbolsPerRow, "FIELDPROP_PDF_NOSYMPERROW", kInteger}),
-        Make::SettingYesNo<&Pdf::fixedWidth>({kPdfFixedWidth, "FIELDPROP_PDF_FIXEDWIDTH", kFlag}),
+        PDF417Make::YesNo<&PDF417D::printAsBitmap>({kPdfPrintAsBitmap, "FIELDPROP_PDF_PRINTASBITMAP", kFlag}),
+        PDF417Make::SymbolFlag<kDmInverse, &PDF417Ctx::inverse>({kPdfInverse, "FIELDPROP_PDF_INVERSE", kFlag}),
+        PDF417Make::SymbolFlag<kDmMirror, &PDF417Ctx::mirror>({kPdfMirror, "FIELDPROP_PDF_MIRROR", kFlag}),
+        PDF417Make::Clamped<&PDF417D::moduleWidth, 0, 0xFFFF>({kPdfModuleWidth, "FIELDPROP_PDF_MODULEWIDTH", kInteger}),
+        PDF417Make::Clamped<&PDF417D::moduleHeight, 0, 0xFFFF>(
+            {kPdfModuleHeight, "FIELDPROP_PDF_MODULEHEIGHT", kInteger}),
+        PDF417Make::YesNo<&PDF417D::structured>({kPdfStructured, "FIELDPROP_PDF_STRUCTUREDDATAFILE", kFlag}),
+        PDF417Make::Setting<&Pdf::rows, 0xFFFF>({kPdfRows, "FIELDPROP_PDF_NUMROWS", kInteger}),
+        PDF417Make::Setting<&Pdf::errorLevel, kMaxErrorLevel>(
+            {kPdfErrorLevel, "FIELDPROP_PDF_ERRORCORRECTION", kInteger}),
+        PDF417Make::Setting<&Pdf::symbolsPerRow, 0xFFFF>({kPdfSymbolsPerRow, "FIELDPROP_PDF_NOSYMPERROW", kInteger}),
+        PDF417Make::SettingYesNo<&Pdf::fixedWidth>({kPdfFixedWidth, "FIELDPROP_PDF_FIXEDWIDTH", kFlag}),
     },
-    Make::ContentOn({{
+    PDF417Make::ContentOn({{
         {kPdfContent, "FIELDPROP_PDF_CONTENT", kText},
         {kPdfTextFileName, "FIELDPROP_PDF_TEXTFILENAME", kText},
         {kPdfSkip, "FIELDPROP_PDF_NOPARAGRAPHSTOSKIP", kInteger},
@@ -76,37 +78,39 @@ const PropEntry* const kPdfPropTable = kPdfEntries.data();
 
 // Offsets of the PDF417 settings in the type part (entry offset less 12); those before the
 // rows are the Data Matrix field's.
-enum FileOffset : std::size_t {
+enum PDF417FileOffset : std::size_t {
   kFileRows = 77,
   kFileErrorLevel = 79,
-  kFileBitmap = 81,
+  kPDF417FileBitmap = 81,
   kFileStructured = 82,
   kFileReserved = 83,
-  kFileOtherText = 87,
+  kPDF417FileOtherText = 87,
   kFileSymbolsPerRow = 91,
   kFileFixedWidth = 93,
   kFileDisplayFlags = 95,
 };
-constexpr std::uint8_t kFileLocked = 0x10, kFileLayer = 0x20;  // of the display flags byte
+constexpr std::uint8_t kPDF417FileLocked = 0x10, kPDF417FileLayer = 0x20;  // of the display flags byte
 constexpr std::size_t kKindBytes = 11;
 constexpr std::uint16_t kDefaultModuleWidth = 5, kDefaultModuleHeight = 15;
 
-bool IsDatabase(char source) { return source == kDataDatabase || source == kDataDatabase2; }
+bool PDF417IsDatabase(char source) { return source == kDataDatabase || source == kDataDatabase2; }
 
-void SetBit(std::uint8_t& flags, std::uint8_t bit, bool on) { flags = std::uint8_t(on ? flags | bit : flags & ~bit); }
+void PDF417SetBit(std::uint8_t& flags, std::uint8_t bit, bool on) {
+  flags = std::uint8_t(on ? flags | bit : flags & ~bit);
+}
 
 }  // namespace
 
 CFldPDF417::CFldPDF417(CLabel* label) : CFieldCopies(label) { rec_.fieldType = kFieldPdf417; }
 
 int CFldPDF417::GetFieldListBitmapNoForDataType() {
-  if (IsDatabase(Dm().dataSource)) return Dm().databaseNumber ? 2 : 1;
+  if (PDF417IsDatabase(Dm().dataSource)) return Dm().databaseNumber ? 2 : 1;
   return 0;
 }
 
 void CFldPDF417::SetMirrorField(int mirror, int) {
   // a printer-resident symbol cannot be mirrored
-  SetBit(Dm().symbolFlags, kDmMirror, mirror && Dm().printAsBitmap);
+  PDF417SetBit(Dm().symbolFlags, kDmMirror, mirror && Dm().printAsBitmap);
 }
 
 void CFldPDF417::AddGeneralIntoEditField(int flag, CField* other) {
@@ -157,8 +161,8 @@ plat::HGLOBAL CFldPDF417::GetFieldDescriptionToText(long* length) {
   fieldtext::BlockWriter block(*this, "PDF417");
   std::string& out = block.Out();
   const int indent = block.Indent();
-  const Ctx context{this, &pdf_, Content()};
-  WriteRows<D, Ctx>(out, kPdfPropRows, kPdfPropTable, Dm(), context, indent);
+  const PDF417Ctx context{this, &pdf_, Content()};
+  WriteRows<PDF417D, PDF417Ctx>(out, kPdfPropRows, kPdfPropTable, Dm(), context, indent);
   WriteCommonKeys(out, indent);
   return block.Finish(length);
 }
@@ -166,8 +170,8 @@ plat::HGLOBAL CFldPDF417::GetFieldDescriptionToText(long* length) {
 int CFldPDF417::SetFieldDescriptionFromText(const char* text) {
   if (!text) return 0;
   fieldtext::ReadCommonHead(*this, text);
-  Ctx context{this, &pdf_, {}};
-  ApplyRowLines<D, Ctx>(text, kPdfPropTable, kPdfPropRows, Dm(), context);
+  PDF417Ctx context{this, &pdf_, {}};
+  ApplyRowLines<PDF417D, PDF417Ctx>(text, kPdfPropTable, kPdfPropRows, Dm(), context);
   // inverse and mirror belong to a symbol the engine draws
   SetInverseBar(context.inverse);
   SetMirrorField(context.mirror, 0);
@@ -177,7 +181,7 @@ int CFldPDF417::SetFieldDescriptionFromText(const char* text) {
 
 // --- Binary label file ---
 
-std::size_t CFldPDF417::OtherTextAtInFile() const { return kFileOtherText; }
+std::size_t CFldPDF417::OtherTextAtInFile() const { return kPDF417FileOtherText; }
 
 void CFldPDF417::CopyUFieldIntoFileFormat(tagFIELD_FILE* record, void* typePart, int mode) {
   if (!typePart) return;
@@ -187,13 +191,13 @@ void CFldPDF417::CopyUFieldIntoFileFormat(tagFIELD_FILE* record, void* typePart,
   std::fill(r + kFileRows, r + fieldfile::kTypePartBytes, std::uint8_t(0));
   plat::PutLe16(r + kFileRows, pdf_.rows);
   plat::PutLe16(r + kFileErrorLevel, pdf_.errorLevel);
-  r[kFileBitmap] = d.printAsBitmap;
+  r[kPDF417FileBitmap] = d.printAsBitmap;
   r[kFileStructured] = d.structured;
   plat::PutLe32(r + kFileReserved, d.spare);
   plat::PutLe16(r + kFileSymbolsPerRow, pdf_.symbolsPerRow);
   r[kFileFixedWidth] = pdf_.fixedWidth;
-  r[kFileDisplayFlags] = std::uint8_t((d.symbolFlags & ~(kFileLocked | kFileLayer)) |
-                                      (rec_.locked ? kFileLocked : 0) | (rec_.prePrinted ? kFileLayer : 0));
+  r[kFileDisplayFlags] = std::uint8_t((d.symbolFlags & ~(kPDF417FileLocked | kPDF417FileLayer)) |
+                                      (rec_.locked ? kPDF417FileLocked : 0) | (rec_.prePrinted ? kPDF417FileLayer : 0));
 }
 
 void CFldPDF417::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, long longDataOffset, long longDataSize,
@@ -204,16 +208,16 @@ void CFldPDF417::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, lon
   tagLABEL_BARDATAMATRIX& d = Dm();
   pdf_.rows = plat::Le16(r + kFileRows);
   pdf_.errorLevel = std::min<std::uint16_t>(plat::Le16(r + kFileErrorLevel), kMaxErrorLevel);
-  d.printAsBitmap = r[kFileBitmap] ? 1 : 0;
+  d.printAsBitmap = r[kPDF417FileBitmap] ? 1 : 0;
   d.structured = r[kFileStructured] ? 1 : 0;
   d.spare = plat::Le32(r + kFileReserved);
   pdf_.reserved = 0;  // its place holds the source names' reference
   pdf_.symbolsPerRow = plat::Le16(r + kFileSymbolsPerRow);
   pdf_.fixedWidth = r[kFileFixedWidth] ? 1 : 0;
   const std::uint8_t flags = r[kFileDisplayFlags];
-  d.symbolFlags = std::uint8_t(flags & ~(kFileLocked | kFileLayer));
-  rec_.locked = (flags & kFileLocked) ? 1 : 0;
-  rec_.prePrinted = (flags & kFileLayer) ? 1 : 0;
+  d.symbolFlags = std::uint8_t(flags & ~(kPDF417FileLocked | kPDF417FileLayer));
+  rec_.locked = (flags & kPDF417FileLocked) ? 1 : 0;
+  rec_.prePrinted = (flags & kPDF417FileLayer) ? 1 : 0;
   if (!d.printAsBitmap) d.symbolFlags &= std::uint8_t(~(kDmInverse | kDmMirror));
   // the Data Matrix members this field does not use
   d.autoSizeOff = 0;

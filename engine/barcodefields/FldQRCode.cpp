@@ -41,24 +41,24 @@ enum QrPropId : int {
   kQrVersion,
 };
 
-using Make = dmrows::DmRows<tagQR_SETTINGS>;
-using D = Make::D;
-using Ctx = Make::Ctx;
+using QRCodeMake = dmrows::DmRows<tagQR_SETTINGS>;
+using QRCodeD = QRCodeMake::D;
+using QRCodeCtx = QRCodeMake::Ctx;
 using Qr = tagQR_SETTINGS;
 
 // The rows in the order of the table; the lines are written in this order.
 constexpr auto kQrPropRows = Join(
     Join(std::array{
-             Make::YesNo<&D::printAsBitmap>({kQrPrintAsBitmap, "FIELDPROP_QR_PRINTASBITMAP", kFlag}),
-             Make::SymbolFlag<kDmInverse, &Ctx::inverse>({kQrInverse, "FIELDPROP_QR_INVERSE", kFlag}),
-             Make::SquareModule({kQrModuleWidth, "FIELDPROP_QR_MODULEWIDTH", kInteger}),
-             Make::Setting<&Qr::model, 2>({kQrModelProp, "FIELDPROP_QR_MODEL", kQrModel}),
-             Make::Setting<&Qr::errorLevel, 3>({kQrErrorLevelProp, "FIELDPROP_QR_ERRORLEVEL", kQrErrorLevel}),
-             Make::Setting<&Qr::characterMode, 5>({kQrCharacterMode, "FIELDPROP_QR_CHARACTERMODE", kQrCharMode}),
-             Make::SettingYesNo<&Qr::hexMode>({kQrHexMode, "FIELDPROP_QR_HEXMODE", kFlag}),
-             Make::YesNo<&D::structured>({kQrStructured, "FIELDPROP_QR_STRUCTUREDDATAFILE", kFlag}),
+             QRCodeMake::YesNo<&QRCodeD::printAsBitmap>({kQrPrintAsBitmap, "FIELDPROP_QR_PRINTASBITMAP", kFlag}),
+             QRCodeMake::SymbolFlag<kDmInverse, &QRCodeCtx::inverse>({kQrInverse, "FIELDPROP_QR_INVERSE", kFlag}),
+             QRCodeMake::SquareModule({kQrModuleWidth, "FIELDPROP_QR_MODULEWIDTH", kInteger}),
+             QRCodeMake::Setting<&Qr::model, 2>({kQrModelProp, "FIELDPROP_QR_MODEL", kQrModel}),
+             QRCodeMake::Setting<&Qr::errorLevel, 3>({kQrErrorLevelProp, "FIELDPROP_QR_ERRORLEVEL", kQrErrorLevel}),
+             QRCodeMake::Setting<&Qr::characterMode, 5>({kQrCharacterMode, "FIELDPROP_QR_CHARACTERMODE", kQrCharMode}),
+             QRCodeMake::SettingYesNo<&Qr::hexMode>({kQrHexMode, "FIELDPROP_QR_HEXMODE", kFlag}),
+             QRCodeMake::YesNo<&QRCodeD::structured>({kQrStructured, "FIELDPROP_QR_STRUCTUREDDATAFILE", kFlag}),
          },
-         Make::ContentOn({{
+         QRCodeMake::ContentOn({{
              {kQrContent, "FIELDPROP_QR_CONTENT", kText},
              {kQrTextFileName, "FIELDPROP_QR_TEXTFILENAME", kText},
              {kQrSkip, "FIELDPROP_QR_NOPARAGRAPHSTOSKIP", kInteger},
@@ -68,36 +68,36 @@ constexpr auto kQrPropRows = Join(
              {kQrIgnoreFormat, "FIELDPROP_QR_IGNOREFORMAT", kFlag},
              {kQrDbDataIsData, "FIELDPROP_QR_DBDATAISDATA", kFlag},
          }})),
-    std::array{Make::Setting<&Qr::version, 40>({kQrVersion, "FIELDPROP_QR_VERSION", kInteger})});
+    std::array{QRCodeMake::Setting<&Qr::version, 40>({kQrVersion, "FIELDPROP_QR_VERSION", kInteger})});
 constexpr auto kQrEntries = TableOf(kQrPropRows);
 const PropEntry* const kQrPropTable = kQrEntries.data();
 
 // Offsets of the QR settings in the type part (entry offset less 12); those before the
 // model are the Data Matrix field's.
-enum FileOffset : std::size_t {
+enum QRCodeFileOffset : std::size_t {
   kFileModel = 77,
-  kFileErrorLevel = 78,
+  kQRCodeFileErrorLevel = 78,
   kFileCharacterMode = 79,
-  kFileBitmap = 80,
-  kFileStructured = 81,
-  kFileSpare = 82,
+  kQRCodeFileBitmap = 80,
+  kQRCodeFileStructured = 81,
+  kQRCodeFileSpare = 82,
   kFileHex = 86,
   kFileVersion = 87,
-  kFileOtherText = 88,
-  kFileSymbolFlags = 94,
-  kFilePrinterVariable = 95,
+  kQRCodeFileOtherText = 88,
+  kQRCodeFileSymbolFlags = 94,
+  kQRCodeFilePrinterVariable = 95,
 };
-constexpr std::uint8_t kFileLayer = 0x01, kFileLocked = 0x10;  // of the symbol flags byte
-constexpr std::size_t kKindBytes = 5;
+constexpr std::uint8_t kQRCodeFileLayer = 0x01, kQRCodeFileLocked = 0x10;  // of the symbol flags byte
+constexpr std::size_t kQRCodeKindBytes = 5;
 
-bool IsDatabase(char source) { return source == kDataDatabase || source == kDataDatabase2; }
+bool QRCodeIsDatabase(char source) { return source == kDataDatabase || source == kDataDatabase2; }
 
 }  // namespace
 
 CFldQRCode::CFldQRCode(CLabel* label) : CFieldCopies(label) { rec_.fieldType = kFieldQrCode; }
 
 int CFldQRCode::GetFieldListBitmapNoForDataType() {
-  if (IsDatabase(Dm().dataSource)) return Dm().databaseNumber ? 2 : 1;
+  if (QRCodeIsDatabase(Dm().dataSource)) return Dm().databaseNumber ? 2 : 1;
   return 0;
 }
 
@@ -120,7 +120,7 @@ void CFldQRCode::AppendKindBytes(std::vector<std::uint8_t>& out) const {
 }
 
 bool CFldQRCode::ReadKindBytes(const std::uint8_t* bytes, std::size_t size) {
-  if (size < kKindBytes) return false;  // not a QR Code field's object
+  if (size < kQRCodeKindBytes) return false;  // not a QR Code field's object
   qr_ = tagQR_SETTINGS{bytes[0], bytes[1], bytes[2], bytes[3], bytes[4]};
   return true;
 }
@@ -131,8 +131,8 @@ plat::HGLOBAL CFldQRCode::GetFieldDescriptionToText(long* length) {
   fieldtext::BlockWriter block(*this, "QRCODE");
   std::string& out = block.Out();
   const int indent = block.Indent();
-  const Ctx context{this, &qr_, Content()};
-  WriteRows<D, Ctx>(out, kQrPropRows, kQrPropTable, Dm(), context, indent);
+  const QRCodeCtx context{this, &qr_, Content()};
+  WriteRows<QRCodeD, QRCodeCtx>(out, kQrPropRows, kQrPropTable, Dm(), context, indent);
   WriteCommonKeys(out, indent);
   return block.Finish(length);
 }
@@ -140,8 +140,8 @@ plat::HGLOBAL CFldQRCode::GetFieldDescriptionToText(long* length) {
 int CFldQRCode::SetFieldDescriptionFromText(const char* text) {
   if (!text) return 0;
   fieldtext::ReadCommonHead(*this, text);
-  Ctx context{this, &qr_, {}};
-  ApplyRowLines<D, Ctx>(text, kQrPropTable, kQrPropRows, Dm(), context);
+  QRCodeCtx context{this, &qr_, {}};
+  ApplyRowLines<QRCodeD, QRCodeCtx>(text, kQrPropTable, kQrPropRows, Dm(), context);
   // inverse belongs to a symbol the engine draws
   SetInverseBar(context.inverse);
   ReadCommonKeys(text);
@@ -150,7 +150,7 @@ int CFldQRCode::SetFieldDescriptionFromText(const char* text) {
 
 // --- Binary label file ---
 
-std::size_t CFldQRCode::OtherTextAtInFile() const { return kFileOtherText; }
+std::size_t CFldQRCode::OtherTextAtInFile() const { return kQRCodeFileOtherText; }
 
 void CFldQRCode::CopyUFieldIntoFileFormat(tagFIELD_FILE* record, void* typePart, int mode) {
   if (!typePart) return;
@@ -159,16 +159,17 @@ void CFldQRCode::CopyUFieldIntoFileFormat(tagFIELD_FILE* record, void* typePart,
   const tagLABEL_BARDATAMATRIX& d = Dm();
   std::fill(r + kFileModel, r + fieldfile::kTypePartBytes, std::uint8_t(0));
   r[kFileModel] = qr_.model;
-  r[kFileErrorLevel] = qr_.errorLevel;
+  r[kQRCodeFileErrorLevel] = qr_.errorLevel;
   r[kFileCharacterMode] = qr_.characterMode;
-  r[kFileBitmap] = d.printAsBitmap;
-  r[kFileStructured] = d.structured;
-  plat::PutLe32(r + kFileSpare, d.spare);
+  r[kQRCodeFileBitmap] = d.printAsBitmap;
+  r[kQRCodeFileStructured] = d.structured;
+  plat::PutLe32(r + kQRCodeFileSpare, d.spare);
   r[kFileHex] = qr_.hexMode;
   r[kFileVersion] = qr_.version;
-  r[kFileSymbolFlags] = std::uint8_t((d.symbolFlags & ~(kFileLocked | kFileLayer)) | (rec_.locked ? kFileLocked : 0) |
-                                     (rec_.prePrinted ? kFileLayer : 0));
-  r[kFilePrinterVariable] = d.printerVariableFlags;
+  r[kQRCodeFileSymbolFlags] =
+      std::uint8_t((d.symbolFlags & ~(kQRCodeFileLocked | kQRCodeFileLayer)) | (rec_.locked ? kQRCodeFileLocked : 0) |
+                   (rec_.prePrinted ? kQRCodeFileLayer : 0));
+  r[kQRCodeFilePrinterVariable] = d.printerVariableFlags;
 }
 
 void CFldQRCode::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, long longDataOffset, long longDataSize,
@@ -178,18 +179,18 @@ void CFldQRCode::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, lon
   const std::uint8_t* r = record->entry + 12;
   tagLABEL_BARDATAMATRIX& d = Dm();
   qr_.model = std::min<std::uint8_t>(r[kFileModel], 2);
-  qr_.errorLevel = std::min<std::uint8_t>(r[kFileErrorLevel], 3);
+  qr_.errorLevel = std::min<std::uint8_t>(r[kQRCodeFileErrorLevel], 3);
   qr_.characterMode = std::min<std::uint8_t>(r[kFileCharacterMode], 5);
-  d.printAsBitmap = r[kFileBitmap] ? 1 : 0;
-  d.structured = r[kFileStructured] ? 1 : 0;
-  d.spare = plat::Le32(r + kFileSpare);
+  d.printAsBitmap = r[kQRCodeFileBitmap] ? 1 : 0;
+  d.structured = r[kQRCodeFileStructured] ? 1 : 0;
+  d.spare = plat::Le32(r + kQRCodeFileSpare);
   qr_.hexMode = r[kFileHex] ? 1 : 0;
   qr_.version = std::min<std::uint8_t>(r[kFileVersion], 40);
-  const std::uint8_t symbolFlags = r[kFileSymbolFlags];
-  d.symbolFlags = std::uint8_t(symbolFlags & ~(kFileLocked | kFileLayer));
-  rec_.locked = (symbolFlags & kFileLocked) ? 1 : 0;
-  rec_.prePrinted = (symbolFlags & kFileLayer) ? 1 : 0;
-  d.printerVariableFlags = r[kFilePrinterVariable];
+  const std::uint8_t symbolFlags = r[kQRCodeFileSymbolFlags];
+  d.symbolFlags = std::uint8_t(symbolFlags & ~(kQRCodeFileLocked | kQRCodeFileLayer));
+  rec_.locked = (symbolFlags & kQRCodeFileLocked) ? 1 : 0;
+  rec_.prePrinted = (symbolFlags & kQRCodeFileLayer) ? 1 : 0;
+  d.printerVariableFlags = r[kQRCodeFilePrinterVariable];
   // the Data Matrix members this field does not use
   d.autoSizeOff = 0;
   d.horizontalCells = d.verticalCells = 0;

@@ -28,12 +28,12 @@ enum Offset : int {
   kPictureDataSource = 31,
   kImageName = 33,
   kOriginalBox = 83,
-  kColor = 91,
+  kGraphicFileColor = 91,
   kDatabase = 92,
   kDbNameHead = 93,
   kPaletteOwned = 104,
   kDbNameTail = 107,
-  kState = 122,
+  kGraphicFileState = 122,
   kDither = 123,
   kBrightness = 124,
   kPlaceholder = 125,
@@ -140,7 +140,7 @@ void CFldGraphic::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart, int u
   } else {
     PutBox(part + kOriginalBox, gr_.originalBox);
   }
-  part[kColor] = rec_.headNumber;
+  part[kGraphicFileColor] = rec_.headNumber;
   part[kDatabase] = gr_.databaseNumber;
   const std::string name = fieldfile::FileBytes(View(gr_.dbFieldName), unicode);
   std::fill(part + kDbNameHead, part + kDbNameHead + kDbNameHeadBytes + 1, 0);
@@ -150,7 +150,7 @@ void CFldGraphic::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart, int u
   std::memcpy(part + kDbNameTail, name.data() + head, std::min<std::size_t>(name.size() - head, kDbNameTailBytes));
   part[kPaletteOwned] = gr_.paletteOwned ? 1 : 0;
   plat::PutLe16(part + 105, 0);
-  part[kState] = std::uint8_t((gr_.flags & ~3) | (rec_.prePrinted ? 1 : 0) | (rec_.locked ? 2 : 0));
+  part[kGraphicFileState] = std::uint8_t((gr_.flags & ~3) | (rec_.prePrinted ? 1 : 0) | (rec_.locked ? 2 : 0));
   part[kDither] = gr_.ditherOption;
   part[kBrightness] = gr_.brightness;
   part[kPlaceholder] = gr_.usePlaceholder;
@@ -189,15 +189,15 @@ void CFldGraphic::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, lo
     if (plat::Le32(part + kDbNameHead) == kPictureDataMagic) name.clear();
     Store(gr_.dbFieldName, fieldfile::FileText(name, unicode));
     gr_.paletteOwned = 0;  // the palette itself is not stored
-    rec_.prePrinted = part[kState] & 1;
-    rec_.locked = (part[kState] >> 1) & 1;
-    gr_.flags = std::uint8_t(part[kState] & ~3);
+    rec_.prePrinted = part[kGraphicFileState] & 1;
+    rec_.locked = (part[kGraphicFileState] >> 1) & 1;
+    gr_.flags = std::uint8_t(part[kGraphicFileState] & ~3);
     gr_.ditherOption = part[kDither];
     gr_.brightness = part[kBrightness];
   }
   gr_.usePlaceholder = part[kPlaceholder];
   gr_.reserved3 = part[kReserved];
-  rec_.headNumber = part[kColor];
+  rec_.headNumber = part[kGraphicFileColor];
 
   DeleteObjectForField();
   if (record->data && record->dataLength) {

@@ -27,7 +27,7 @@ namespace {
 
 constexpr int kDbValueChars = 300;
 
-bool Mono(const BITMAP& bm) { return bm.bmPlanes == 1 && bm.bmBitsPixel == 1; }
+bool GraphicLoadMono(const BITMAP& bm) { return bm.bmPlanes == 1 && bm.bmBitsPixel == 1; }
 
 bool HasFolder(std::u16string_view path) { return path.find_first_of(u"\\/") != std::u16string_view::npos; }
 
@@ -43,7 +43,7 @@ HBITMAP CFldGraphic::LoadNewBitmap(const std::u16string& path, int rotation, int
   GetObject(picture, sizeof bm, &bm);
   const bool colourPrinter = Query(subcode::ColourPrinter) != 0;
   if (!colourPrinter) DeleteScrBitmap();
-  if (!colourPrinter && !Mono(bm) && mayDither) {
+  if (!colourPrinter && !GraphicLoadMono(bm) && mayDither) {
     const int brightness = (gr_.ditherOption & kGrBrightnessAsGiven) ? gr_.brightness : -gr_.brightness;
     HBITMAP dithered = label_->Dither().BrightSizeDither(picture, bm.bmWidth, bm.bmHeight, brightness, gr_.ditherOption);
     if (dithered) picture.reset(dithered);

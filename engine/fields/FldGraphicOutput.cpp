@@ -27,7 +27,7 @@ namespace {
 constexpr COLORREF kGrey = 0xC0C0C0;
 constexpr COLORREF kWhite = 0xFFFFFF;
 
-bool Mono(HBITMAP bitmap) {
+bool GraphicOutputMono(HBITMAP bitmap) {
   BITMAP bm{};
   return bitmap && GetObject(bitmap, sizeof bm, &bm) && bm.bmPlanes == 1 && bm.bmBitsPixel == 1;
 }
@@ -115,7 +115,8 @@ int CFldGraphic::Print(HDC dc, RECT* rect, int) {
   at = RECT{at.left + rect->left, at.top + rect->top, at.right + rect->left, at.bottom + rect->top};
   if (sendName.size() > std::size_t(kGraphicImageNameChars - 1)) sendName.resize(kGraphicImageNameChars - 1);
   if (!sendName.empty()) Query(subcode::BitmapName, 0, sendName.data());
-  if (Mono(picture)) Query(subcode::TransparentColour, rec_.headNumber == label_->GetWhiteColorIndex() ? 0 : kWhite);
+  if (GraphicOutputMono(picture))
+    Query(subcode::TransparentColour, rec_.headNumber == label_->GetWhiteColorIndex() ? 0 : kWhite);
   PrintContext context(dc);
   if (!sendName.empty())
     label_->Job().SendBitmapToPrinter(&at, picture, context.dc, newPicture, 0, IsInverseBitmap(),

@@ -18,21 +18,21 @@ using magstripe::kTracks;
 
 namespace {
 
-enum Offset : int {
-  kFlags = 14,
+enum MagStripeFileOffset : int {
+  kMagStripeFileFlags = 14,
   kWord = 15,
-  kFlags2 = 17,
+  kMagStripeFileFlags2 = 17,
   kEnabled = 18,
-  kSource = 21,
-  kIso = 24,
-  kHex = 27,
+  kMagStripeFileSource = 21,
+  kMagStripeFileIso = 24,
+  kMagStripeFileHex = 27,
   kSingleStripe = 137,
 };
 struct NameSlot {
   int offset, size;
 };
 constexpr NameSlot kNameSlots[kTracks] = {{30, 41}, {71, 25}, {96, 41}};
-constexpr std::uint8_t kBackSideBit = 0x80, kLockedBit = 0x10;
+constexpr std::uint8_t kMagStripeFileBackSideBit = 0x80, kMagStripeFileLockedBit = 0x10;
 constexpr std::size_t kLongNameChars = 26;
 constexpr int kLongLengthOffset = 8;  // of the long data header in a name slot
 
@@ -49,15 +49,17 @@ void TellFailure(CLabel* label, const char16_t* text, const char16_t* name) {
 void CFldMagStripe::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart, int mode) {
   if (!typePart) return;
   auto* part = static_cast<std::uint8_t*>(typePart);
-  std::memset(part + kFlags, 0, magstripe::kRecordBytes - kFlags);
-  part[kFlags] = std::uint8_t((mag_.flags & ~kBackSideBit) | (rec_.backSide ? kBackSideBit : 0));
+  std::memset(part + kMagStripeFileFlags, 0, magstripe::kRecordBytes - kMagStripeFileFlags);
+  part[kMagStripeFileFlags] =
+      std::uint8_t((mag_.flags & ~kMagStripeFileBackSideBit) | (rec_.backSide ? kMagStripeFileBackSideBit : 0));
   plat::PutLe16(part + kWord, mag_.word);
-  part[kFlags2] = std::uint8_t((mag_.flags2 & ~kLockedBit) | (rec_.locked ? kLockedBit : 0));
+  part[kMagStripeFileFlags2] =
+      std::uint8_t((mag_.flags2 & ~kMagStripeFileLockedBit) | (rec_.locked ? kMagStripeFileLockedBit : 0));
   for (int t = 0; t < kTracks; ++t) {
     part[kEnabled + t] = mag_.enabled[t];
-    part[kSource + t] = mag_.source[t];
-    part[kIso + t] = mag_.iso[t];
-    part[kHex + t] = mag_.hex[t];
+    part[kMagStripeFileSource + t] = mag_.source[t];
+    part[kMagStripeFileIso + t] = mag_.iso[t];
+    part[kMagStripeFileHex + t] = mag_.hex[t];
     const std::u16string_view wide(mag_.sourceName[t]);
     const std::string name = plat::FromUtf16(wide, FileCodePage(mode));
     const NameSlot slot = kNameSlots[t];
@@ -106,19 +108,19 @@ void CFldMagStripe::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, 
                                                    int mode) {
   if (!record) return;
   const std::uint8_t* part = record->entry + fieldfile::kEntryRecordOffset + fieldfile::kTypePartOffset;
-  rec_.backSide = (part[kFlags] & kBackSideBit) ? 1 : 0;
-  mag_.flags = std::uint8_t(part[kFlags] & ~kBackSideBit);
+  rec_.backSide = (part[kMagStripeFileFlags] & kMagStripeFileBackSideBit) ? 1 : 0;
+  mag_.flags = std::uint8_t(part[kMagStripeFileFlags] & ~kMagStripeFileBackSideBit);
   mag_.word = plat::Le16(part + kWord);
-  rec_.locked = (part[kFlags2] & kLockedBit) ? 1 : 0;
-  mag_.flags2 = std::uint8_t(part[kFlags2] & ~kLockedBit);
+  rec_.locked = (part[kMagStripeFileFlags2] & kMagStripeFileLockedBit) ? 1 : 0;
+  mag_.flags2 = std::uint8_t(part[kMagStripeFileFlags2] & ~kMagStripeFileLockedBit);
   mag_.singleStripe = part[kSingleStripe];
   // long source names follow the content block, in track order
   std::uint64_t next = std::uint64_t(longDataOffset < 0 ? 0 : longDataOffset) + plat::Le32(record->entry + 6);
   for (int t = 0; t < kTracks; ++t) {
     mag_.enabled[t] = part[kEnabled + t];
-    mag_.source[t] = part[kSource + t];
-    mag_.iso[t] = part[kIso + t];
-    mag_.hex[t] = part[kHex + t];
+    mag_.source[t] = part[kMagStripeFileSource + t];
+    mag_.iso[t] = part[kMagStripeFileIso + t];
+    mag_.hex[t] = part[kMagStripeFileHex + t];
     const NameSlot slot = kNameSlots[t];
     const std::uint8_t* at = part + slot.offset;
     std::string name;

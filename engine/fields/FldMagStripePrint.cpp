@@ -22,9 +22,9 @@ using magstripe::kTracks;
 namespace {
 
 constexpr int kOtherChars = 400;
-constexpr std::size_t kNameChars = 100;
+constexpr std::size_t kMagStripePrintNameChars = 100;
 constexpr std::size_t kWorkBytes = 199;
-constexpr int kDbValueChars = 32766;
+constexpr int kMagStripePrintDbValueChars = 32766;
 constexpr std::size_t kMixChars = 398;
 
 std::u16string Cut(const char16_t* text, std::size_t chars) {
@@ -54,7 +54,7 @@ int CFldMagStripe::GetMagStripeDatabaseData() {
     const std::uint8_t s = mag_.source[t];
     if (!mag_.enabled[t] || (s & magstripe::kCopiedDatabase) || s == magstripe::kSourceFixed) continue;
     std::u16string work = u" ";
-    const std::u16string name = Cut(mag_.sourceName[t], kNameChars);
+    const std::u16string name = Cut(mag_.sourceName[t], kMagStripePrintNameChars);
     if (s == magstripe::kSourceOther) {
       // quoted constants, field names and formulas (field type 16's rules)
       std::u16string buffer(kOtherChars + 1, u'\0');
@@ -67,10 +67,11 @@ int CFldMagStripe::GetMagStripeDatabaseData() {
       work = buffer.c_str();
     } else {
       asked = true;
-      std::u16string buffer(kDbValueChars + 1, u'\0');
+      std::u16string buffer(kMagStripePrintDbValueChars + 1, u'\0');
       int error = 0;
       CLabelDbValues& db = label_->DbValues();
-      const int answer = db.myRequestDataFromDBserver(s, name.c_str(), buffer.data(), kDbValueChars, nullptr, 0, &error);
+      const int answer =
+          db.myRequestDataFromDBserver(s, name.c_str(), buffer.data(), kMagStripePrintDbValueChars, nullptr, 0, &error);
       databaseError_ = answer < 0 ? 1 : 0;
       work = answer > 0 ? std::u16string(buffer.c_str()) : std::u16string();
       if (!work.empty()) {

@@ -20,29 +20,29 @@ using fixedtext::View;
 
 namespace {
 
-constexpr std::size_t kInlineNameBytes = 25;  // 10 at kDbName, 15 at kDbNameTail
+constexpr std::size_t kInlineNameBytes = 25;  // 10 at kDbName, 15 at kMultiLineTextFileDbNameTail
 constexpr std::size_t kFileNameBytes = 20;
 constexpr std::size_t kSourceNameBytes = 500;
 
 // Offsets of the type part.
-enum Offset : int {
-  kName = 0,
-  kFlags = 14,
-  kContentLength = 15,
+enum MultiLineTextFileOffset : int {
+  kMultiLineTextFileName = 0,
+  kMultiLineTextFileFlags = 14,
+  kMultiLineTextFileContentLength = 15,
   kFlags3 = 17,
-  kForeColor = 18,
+  kMultiLineTextFileForeColor = 18,
   kReservedWord = 19,
-  kDataSource = 21,
+  kMultiLineTextFileDataSource = 21,
   kLineDistance = 22,
-  kAlign = 23,
-  kStyle = 25,
-  kWidth = 27,
+  kMultiLineTextFileAlign = 23,
+  kMultiLineTextFileStyle = 25,
+  kMultiLineTextFileWidth = 27,
   kFontLow = 29,
   kFontHigh = 30,
-  kHeight = 31,
+  kMultiLineTextFileHeight = 31,
   kSpacing = 33,
   kTabStops = 35,
-  kDbNumber = 39,
+  kMultiLineTextFileDbNumber = 39,
   kDbName = 40,
   kDbLongLength = 48,
   kFileName = 51,
@@ -51,12 +51,12 @@ enum Offset : int {
   kInclude = 73,
   kIgnore = 74,
   kMaxChars = 75,
-  kDbNameTail = 77,
+  kMultiLineTextFileDbNameTail = 77,
   kAnsi = 92,
   kReservedWord2 = 93,
-  kFlags2 = 97,
+  kMultiLineTextFileFlags2 = 97,
   kSourceNames = 98,
-  kBackColor = 102,
+  kMultiLineTextFileBackColor = 102,
   kAutoSize = 103,
 };
 
@@ -71,29 +71,30 @@ void CFldMultiLineText::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart,
       CFldSingleLineText::LabelFileCodePages(label_, unicode, m.fontId != 0, std::u16string(View(m.ttFontName)));
   std::fill(part, part + fieldfile::kTypePartBytes, 0);
   const std::string name = plat::FromUtf16(View(rec_.name), pages.text);
-  std::memcpy(part + kName, name.data(), std::min<std::size_t>(name.size(), 13));
-  part[kFlags] = std::uint8_t((m.flags & 0x7F) | (rec_.backSide ? 0x80 : 0));
-  plat::PutLe16(part + kContentLength, std::uint16_t(m.contentLength));
+  std::memcpy(part + kMultiLineTextFileName, name.data(), std::min<std::size_t>(name.size(), 13));
+  part[kMultiLineTextFileFlags] = std::uint8_t((m.flags & 0x7F) | (rec_.backSide ? 0x80 : 0));
+  plat::PutLe16(part + kMultiLineTextFileContentLength, std::uint16_t(m.contentLength));
   part[kFlags3] = m.flags3;
-  part[kForeColor] = rec_.headNumber;
+  part[kMultiLineTextFileForeColor] = rec_.headNumber;
   plat::PutLe16(part + kReservedWord, std::uint16_t(m.reservedWord));
-  part[kDataSource] = std::uint8_t(m.dataSource);
+  part[kMultiLineTextFileDataSource] = std::uint8_t(m.dataSource);
   part[kLineDistance] = m.lineDistance;
-  plat::PutLe16(part + kAlign, std::uint16_t(fieldfile::LabelFormatValueFromInternalAlignValue(m.alignment)));
-  plat::PutLe16(part + kStyle, m.style);
-  plat::PutLe16(part + kWidth, m.widthCode);
+  plat::PutLe16(part + kMultiLineTextFileAlign,
+                std::uint16_t(fieldfile::LabelFormatValueFromInternalAlignValue(m.alignment)));
+  plat::PutLe16(part + kMultiLineTextFileStyle, m.style);
+  plat::PutLe16(part + kMultiLineTextFileWidth, m.widthCode);
   part[kFontLow] = std::uint8_t(m.fontId & 0xFF);
   part[kFontHigh] = std::uint8_t(m.fontIdHigh);
-  plat::PutLe16(part + kHeight, m.heightCode);
+  plat::PutLe16(part + kMultiLineTextFileHeight, m.heightCode);
   plat::PutLe16(part + kSpacing, m.spacingCode);
   plat::PutLe32(part + kTabStops, m.tabStops);
-  part[kDbNumber] = m.databaseNumber;
+  part[kMultiLineTextFileDbNumber] = m.databaseNumber;
   const std::string dbName = plat::FromUtf16(View(m.dbFieldName), pages.text);
   if (dbName.size() > kInlineNameBytes) {
     plat::PutLe32(part + kDbName, multifile::kLongNameMarker);  // the long data writer adds the length
   } else {
     std::memcpy(part + kDbName, dbName.data(), std::min<std::size_t>(dbName.size(), 10));
-    if (dbName.size() > 10) std::memcpy(part + kDbNameTail, dbName.data() + 10, dbName.size() - 10);
+    if (dbName.size() > 10) std::memcpy(part + kMultiLineTextFileDbNameTail, dbName.data() + 10, dbName.size() - 10);
   }
   const std::string fileName = plat::FromUtf16(View(m.textFileName), pages.text);
   std::memcpy(part + kFileName, fileName.data(), std::min(fileName.size(), kFileNameBytes - 1));
@@ -104,9 +105,9 @@ void CFldMultiLineText::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart,
   plat::PutLe16(part + kMaxChars, m.maxLineChars);
   part[kAnsi] = m.ansiFlag;
   plat::PutLe32(part + kReservedWord2, m.reservedWord2);
-  part[kFlags2] = std::uint8_t((m.flags2 & 0xFC) | (rec_.prePrinted ? 1 : 0) | (rec_.locked ? 2 : 0));
+  part[kMultiLineTextFileFlags2] = std::uint8_t((m.flags2 & 0xFC) | (rec_.prePrinted ? 1 : 0) | (rec_.locked ? 2 : 0));
   plat::PutLe32(part + kSourceNames, std::uint32_t(plat::FromUtf16(View(m.sourceNames), pages.text).size()));
-  part[kBackColor] = rec_.headNumberBK;
+  part[kMultiLineTextFileBackColor] = rec_.headNumberBK;
   part[kAutoSize] = m.autoSize;
   // the written record takes the name's flag; the field itself is left as it was
   if (!m.fontId && m.ttFontName[0]) {
@@ -134,26 +135,26 @@ void CFldMultiLineText::InitializeUFieldFromFileFormat(const tagFIELD_FILE* reco
       CFldSingleLineText::LabelFileCodePages(label_, unicode, printerFont, std::u16string(View(m.ttFontName)));
   auto wide = [&](const std::string& s, unsigned page) { return plat::ToUtf16(s, page); };
 
-  if (!rec_.name[0]) Store(rec_.name, wide(fieldfile::TextUpTo(part + kName, 14), pages.text));
+  if (!rec_.name[0]) Store(rec_.name, wide(fieldfile::TextUpTo(part + kMultiLineTextFileName, 14), pages.text));
   Store(m.textFileName, wide(fieldfile::TextUpTo(part + kFileName, kFileNameBytes), pages.text));
-  m.flags = part[kFlags] & 0x7F;
-  rec_.backSide = (part[kFlags] & 0x80) ? 1 : 0;
-  m.contentLength = plat::Le16(part + kContentLength);
+  m.flags = part[kMultiLineTextFileFlags] & 0x7F;
+  rec_.backSide = (part[kMultiLineTextFileFlags] & 0x80) ? 1 : 0;
+  m.contentLength = plat::Le16(part + kMultiLineTextFileContentLength);
   m.flags3 = part[kFlags3];
-  rec_.headNumber = part[kForeColor];
+  rec_.headNumber = part[kMultiLineTextFileForeColor];
   m.reservedWord = plat::Le16(part + kReservedWord);
-  m.dataSource = char(part[kDataSource]);
+  m.dataSource = char(part[kMultiLineTextFileDataSource]);
   m.lineDistance = part[kLineDistance];
-  const int align = plat::Le16(part + kAlign);
+  const int align = plat::Le16(part + kMultiLineTextFileAlign);
   m.alignment = std::uint16_t(align >= 1561 && align <= 1564 ? align - 1561 : 0);
-  m.style = plat::Le16(part + kStyle);
-  m.widthCode = plat::Le16(part + kWidth);
+  m.style = plat::Le16(part + kMultiLineTextFileStyle);
+  m.widthCode = plat::Le16(part + kMultiLineTextFileWidth);
   m.fontId = part[kFontLow];
   m.fontIdHigh = part[kFontHigh];
-  m.heightCode = plat::Le16(part + kHeight);
+  m.heightCode = plat::Le16(part + kMultiLineTextFileHeight);
   m.spacingCode = plat::Le16(part + kSpacing);
   m.tabStops = plat::Le32(part + kTabStops);
-  m.databaseNumber = part[kDbNumber];
+  m.databaseNumber = part[kMultiLineTextFileDbNumber];
   m.paragraphsToSkip = part[kSkip];
   m.limitLineChars = part[kLimit];
   m.paragraphsToInclude = part[kInclude];
@@ -161,10 +162,10 @@ void CFldMultiLineText::InitializeUFieldFromFileFormat(const tagFIELD_FILE* reco
   m.maxLineChars = plat::Le16(part + kMaxChars);
   m.ansiFlag = part[kAnsi];
   m.reservedWord2 = plat::Le32(part + kReservedWord2);
-  rec_.prePrinted = part[kFlags2] & 1;
-  rec_.locked = (part[kFlags2] >> 1) & 1;
-  m.flags2 = std::uint8_t(part[kFlags2] & 0xFC);
-  rec_.headNumberBK = part[kBackColor];
+  rec_.prePrinted = part[kMultiLineTextFileFlags2] & 1;
+  rec_.locked = (part[kMultiLineTextFileFlags2] >> 1) & 1;
+  m.flags2 = std::uint8_t(part[kMultiLineTextFileFlags2] & 0xFC);
+  rec_.headNumberBK = part[kMultiLineTextFileBackColor];
   m.autoSize = part[kAutoSize];
 
   // The column name: inline, or a long data block after the text.
@@ -176,7 +177,7 @@ void CFldMultiLineText::InitializeUFieldFromFileFormat(const tagFIELD_FILE* reco
     Store(m.dbFieldName, wide(*name, pages.text));
   } else {
     std::string name = fieldfile::TextUpTo(part + kDbName, 10);
-    if (name.size() == 10) name += fieldfile::TextUpTo(part + kDbNameTail, 15);
+    if (name.size() == 10) name += fieldfile::TextUpTo(part + kMultiLineTextFileDbNameTail, 15);
     Store(m.dbFieldName, wide(name, pages.text));
   }
   if (m.dataSource == kDataOtherFields) {

@@ -21,7 +21,7 @@ using mlayout::CMultiLineLayout;
 
 namespace {
 
-constexpr COLORREF kWhite = 0xFFFFFF, kBlack = 0;
+constexpr COLORREF kMultiLineTextPrintBitmapWhite = 0xFFFFFF, kBlack = 0;
 
 int CodeValue(int code) { return (code & kSizeMark) ? code & ~kSizeMark : code; }
 
@@ -60,10 +60,10 @@ HBITMAP CFldMultiLineText::RenderMultiTextBitmap(const RECT& printerRect, const 
   const bool trueType = mt_.fontId == 0;
   const bool inverse = (GetAlignInverse(mt_.fontId, 0, mt_.flags) & 0x8000) != 0;
   COLORREF fore = GetCurrentRGB(0, rec_.prePrinted) & 0xFFFFFF;
-  COLORREF fill = kWhite, ink = kBlack;
+  COLORREF fill = kMultiLineTextPrintBitmapWhite, ink = kBlack;
   if (inverse) {
     fill = colour && trueType ? fore : kBlack;
-    ink = kWhite;
+    ink = kMultiLineTextPrintBitmapWhite;
   } else if (colour && trueType) {
     COLORREF back = (mt_.flags3 & kMt3Transparent) ? label_->GetLabelBackgroundColor()
                     : IsColorGivenInRGB()          ? GetRGBcolor(1)
@@ -99,7 +99,7 @@ int CFldMultiLineText::SendMultiTextBitmap(const RECT& printerRect, HBITMAP bitm
   if (!bitmap) return 0;
   const plat::gdi::OwnedBitmap owned(bitmap);  // this call's to delete
   if (mt_.flags3 & kMt3Transparent) {
-    const bool whiteText = (GetCurrentRGB(0, rec_.prePrinted) & 0xFFFFFF) == kWhite;
+    const bool whiteText = (GetCurrentRGB(0, rec_.prePrinted) & 0xFFFFFF) == kMultiLineTextPrintBitmapWhite;
     Query(subcode::TransparentColour, whiteText ? 0 : 0xFFFFFF);
   }
   const int sent = Field_SendBitmapToPrinter(printerRect, bitmap, dc, 0, MirrorOn(), 0, 0, 0, nullptr);

@@ -47,7 +47,7 @@ enum MultiTextPropId : int {
   kMtpPrinterFontName = 1234,
 };
 
-constexpr std::uint16_t kSizeMark = 0x4000;
+constexpr std::uint16_t kMultiLineTextPropSizeMark = 0x4000;
 // The description block; the content takes what its first 64 KB leave.
 constexpr std::size_t kContentBlockBytes = 64 * 1024;
 
@@ -56,12 +56,14 @@ template <class T>
 void SetBit(T& flags, std::uint32_t bit, bool on) {
   flags = static_cast<T>(on ? (flags | bit) : (flags & ~bit));
 }
-int SizeValue(std::uint16_t code, int step) { return (code & kSizeMark) ? code & ~kSizeMark : code - step; }
+int SizeValue(std::uint16_t code, int step) {
+  return (code & kMultiLineTextPropSizeMark) ? code & ~kMultiLineTextPropSizeMark : code - step;
+}
 // A negative value is an unmarked code below the step (0, the default size, among them):
 // it goes back unmarked, whatever the font, so that every code survives the text.
 std::uint16_t SizeCode(int n, int step, bool absolute) {
   if (n < 0 && n >= -int(step)) return std::uint16_t(step + n);
-  if (absolute || n > 12) return std::uint16_t(kSizeMark | (n & 0x3FFF));
+  if (absolute || n > 12) return std::uint16_t(kMultiLineTextPropSizeMark | (n & 0x3FFF));
   return std::uint16_t(step + n);
 }
 int StyleWord(std::uint16_t style) {
@@ -84,39 +86,46 @@ struct MultiTextContext {
   bool absolute = false;
 };
 using M = tagLABEL_MULTITEXT;
-using Make = Rows<M, MultiTextContext>;
-using Row = Make::Row;
+using MultiLineTextPropMake = Rows<M, MultiTextContext>;
+using MultiLineTextPropRow = MultiLineTextPropMake::Row;
 
 bool Database(const M& m, const MultiTextContext&) { return m.dataSource == kDataDatabase || m.dataSource == kDataDatabase2; }
 
 template <std::uint16_t M::*Member, int Step>
-constexpr Row Size(PropEntry e) {
-  return Row{e, [](const M& m, const MultiTextContext&, PropValue& v) { v.number = SizeValue(m.*Member, Step); },
-             [](M& m, MultiTextContext& c, std::int32_t n, const std::u16string&) { m.*Member = SizeCode(n, Step, c.absolute); }};
+constexpr MultiLineTextPropRow Size(PropEntry e) {
+  return MultiLineTextPropRow{
+      e, [](const M& m, const MultiTextContext&, PropValue& v) { v.number = SizeValue(m.*Member, Step); },
+      [](M& m, MultiTextContext& c, std::int32_t n, const std::u16string&) {
+        m.*Member = SizeCode(n, Step, c.absolute);
+      }};
 }
 
 // The field's own lines in the order they are written.
-constexpr Row kRows[] = {
-    Make::Number<&M::fontId>({kMtpTextFontId, "FIELDPROP_TXM_TEXTFONTID", kInteger}),
+constexpr MultiLineTextPropRow kMultiLineTextPropRows[] = {
+    MultiLineTextPropMake::Number<&M::fontId>({kMtpTextFontId, "FIELDPROP_TXM_TEXTFONTID", kInteger}),
     Size<&M::heightCode, 350>({kMtpTextSizeHeight, "FIELDPROP_TXM_TEXTSIZEHEIGHT", kInteger}),
     Size<&M::widthCode, 300>({kMtpTextSizeWidth, "FIELDPROP_TXM_TEXTSIZEWIDTH", kInteger}),
     {{kMtpCharInterspacing, "FIELDPROP_TXM_CHARINTERSPACING", kInteger},
      [](const M& m, const MultiTextContext&, PropValue& v) { v.number = int(m.spacingCode) - 400; },
      [](M& m, MultiTextContext&, std::int32_t n, const std::u16string&) { m.spacingCode = std::uint16_t(n + 400); }},
-    Make::Flag<&M::flags, kMtSizeInPoints>({kMtpSizeInPoints, "FIELDPROP_TXM_SIZEINPOINTS", kFlag}),
+    MultiLineTextPropMake::Flag<&M::flags, kMtSizeInPoints>({kMtpSizeInPoints, "FIELDPROP_TXM_SIZEINPOINTS", kFlag}),
     {{kMtpTextStyle, "FIELDPROP_TXM_TEXTSTYLE", kFontStyle},
      [](const M& m, const MultiTextContext&, PropValue& v) { v.number = StyleWord(m.style); },
      [](M& m, MultiTextContext&, std::int32_t n, const std::u16string&) { m.style = StyleFromWord(n); }},
     {{kMtpInverse, "FIELDPROP_TXM_INVERSE", kFlag},
      [](const M& m, const MultiTextContext& c, PropValue& v) { v.number = c.inverse && Bit(m.flags, kMtInverse); },
      [](M& m, MultiTextContext&, std::int32_t n, const std::u16string&) { SetBit(m.flags, kMtInverse, n); }},
-    Make::Flag<&M::flags, kMtDbDataIsText>({kMtpDbDataIsData, "FIELDPROP_TXM_DBDATAISDATA", kFlag}, Database),
-    Make::Flag<&M::flags, kMtKeepBorders>({kMtpKeepFieldBorders, "FIELDPROP_TXM_KEEPFIELDBORDERS", kFlag}, Database),
-    Make::Flag<&M::flags3, kMt3FontSizeFixed>({kMtpFontSizeIsFixed, "FIELDPROP_TXM_FONTSIZEISFIXED", kFlag},
-                                              [](const M& m, const MultiTextContext&) { return m.dataSource != kDataFixed; }),
-    Make::Flag<&M::flags3, kMt3Transparent>({kMtpTransparent, "FIELDPROP_TXM_TRANSPARENT", kFlag},
-                                            [](const M&, const MultiTextContext& c) { return c.backgrounds; }),
-    Make::Number<&M::lineDistance>({kMtpLineDistance, "FIELDPROP_TXM_LINEDISTANCE", kInteger}),
+    MultiLineTextPropMake::Flag<&M::flags, kMtDbDataIsText>({kMtpDbDataIsData, "FIELDPROP_TXM_DBDATAISDATA", kFlag},
+                                                            Database),
+    MultiLineTextPropMake::Flag<&M::flags, kMtKeepBorders>(
+        {kMtpKeepFieldBorders, "FIELDPROP_TXM_KEEPFIELDBORDERS", kFlag}, Database),
+    MultiLineTextPropMake::Flag<&M::flags3, kMt3FontSizeFixed>(
+        {kMtpFontSizeIsFixed, "FIELDPROP_TXM_FONTSIZEISFIXED", kFlag},
+        [](const M& m, const MultiTextContext&) { return m.dataSource != kDataFixed; }),
+    MultiLineTextPropMake::Flag<&M::flags3, kMt3Transparent>(
+        {kMtpTransparent, "FIELDPROP_TXM_TRANSPARENT", kFlag},
+        [](const M&, const MultiTextContext& c) { return c.backgrounds; }),
+    MultiLineTextPropMake::Number<&M::lineDistance>({kMtpLineDistance, "FIELDPROP_TXM_LINEDISTANCE", kInteger}),
     // the content's line is written apart: it takes what the block's first 64 KB leave
     {{kMtpContent, "FIELDPROP_TXM_CONTENT", kText},
      [](const M&, const MultiTextContext&, PropValue&) {},
@@ -124,28 +133,35 @@ constexpr Row kRows[] = {
      [](const M&, const MultiTextContext&) { return false; }},
     {{kMtpTextAlign, "FIELDPROP_TXM_TEXTALIGN", kAlignment},
      [](const M& m, const MultiTextContext&, PropValue& v) { v.number = m.alignment; },
-     [](M& m, MultiTextContext&, std::int32_t n, const std::u16string&) { m.alignment = std::uint16_t(std::clamp(n, 0, 3)); },
+     [](M& m, MultiTextContext&, std::int32_t n, const std::u16string&) {
+       m.alignment = std::uint16_t(std::clamp(n, 0, 3));
+     },
      [](const M&, const MultiTextContext& c) { return c.alignment; }},
-    Make::Number<&M::tabStops>({kMtpTabStops, "FIELDPROP_TXM_TABSTOPS", kBitList}),
-    Make::Text<&M::textFileName>({kMtpTextFileName, "FIELDPROP_TXM_TEXTFILENAME", kText}),
-    Make::Number<&M::paragraphsToSkip>({kMtpParagraphsToSkip, "FIELDPROP_TXM_NOPARAGRAPHSTOSKIP", kInteger}),
-    Make::Number<&M::paragraphsToInclude>({kMtpParagraphsInclude, "FIELDPROP_TXM_NOPARAGRAPHSINCLUDE", kInteger}),
-    Make::Number<&M::limitLineChars>({kMtpLimitLineChars, "FIELDPROP_TXM_LIMITLINECHARS", kFlag}),
-    Make::Number<&M::maxLineChars>({kMtpMaxLineCharacters, "FIELDPROP_TXM_MAXLINECHARACTERS", kInteger}),
-    Make::Number<&M::ignoreFormat>({kMtpIgnoreFormat, "FIELDPROP_TXM_IGNOREFORMAT", kFlag}),
+    MultiLineTextPropMake::Number<&M::tabStops>({kMtpTabStops, "FIELDPROP_TXM_TABSTOPS", kBitList}),
+    MultiLineTextPropMake::Text<&M::textFileName>({kMtpTextFileName, "FIELDPROP_TXM_TEXTFILENAME", kText}),
+    MultiLineTextPropMake::Number<&M::paragraphsToSkip>(
+        {kMtpParagraphsToSkip, "FIELDPROP_TXM_NOPARAGRAPHSTOSKIP", kInteger}),
+    MultiLineTextPropMake::Number<&M::paragraphsToInclude>(
+        {kMtpParagraphsInclude, "FIELDPROP_TXM_NOPARAGRAPHSINCLUDE", kInteger}),
+    MultiLineTextPropMake::Number<&M::limitLineChars>({kMtpLimitLineChars, "FIELDPROP_TXM_LIMITLINECHARS", kFlag}),
+    MultiLineTextPropMake::Number<&M::maxLineChars>(
+        {kMtpMaxLineCharacters, "FIELDPROP_TXM_MAXLINECHARACTERS", kInteger}),
+    MultiLineTextPropMake::Number<&M::ignoreFormat>({kMtpIgnoreFormat, "FIELDPROP_TXM_IGNOREFORMAT", kFlag}),
     // written as no for the printers that read it; the size follows the content regardless
     {{kMtpNoAutoSize, "FIELDPROP_TXM_NOAUTOSIZE", kFlag},
      [](const M&, const MultiTextContext&, PropValue& v) { v.number = 0; },
      [](M&, MultiTextContext&, std::int32_t, const std::u16string&) {}},
-    Make::Flag<&M::flags3, kMt3FontSizeFixed>({kMtpFontSizeNeverChange, "FIELDPROP_TXM_FONTSIZENEVERCHANGE", kFlag}),
-    Make::Text<&M::printerFontName>({kMtpPrinterFontName, "FIELDPROP_TXM_PRINTERFONTNAME", kText}),
+    MultiLineTextPropMake::Flag<&M::flags3, kMt3FontSizeFixed>(
+        {kMtpFontSizeNeverChange, "FIELDPROP_TXM_FONTSIZENEVERCHANGE", kFlag}),
+    MultiLineTextPropMake::Text<&M::printerFontName>({kMtpPrinterFontName, "FIELDPROP_TXM_PRINTERFONTNAME", kText}),
 };
-constexpr auto kMultiTextEntries = TableOf(kRows);
+constexpr auto kMultiTextEntries = TableOf(kMultiLineTextPropRows);
 const PropEntry* const kMultiTextTable = kMultiTextEntries.data();
 constexpr std::size_t kContentRow = 12;
-static_assert(kRows[kContentRow].entry.id == kMtpContent, "the content line is written apart");
-const std::span<const Row> kRowsBeforeContent(kRows, kContentRow);
-const std::span<const Row> kRowsAfterContent(kRows + kContentRow + 1, std::size(kRows) - kContentRow - 1);
+static_assert(kMultiLineTextPropRows[kContentRow].entry.id == kMtpContent, "the content line is written apart");
+const std::span<const MultiLineTextPropRow> kRowsBeforeContent(kMultiLineTextPropRows, kContentRow);
+const std::span<const MultiLineTextPropRow> kRowsAfterContent(kMultiLineTextPropRows + kContentRow + 1,
+                                                              std::size(kMultiLineTextPropRows) - kContentRow - 1);
 
 }  // namespace
 
@@ -201,7 +217,8 @@ int CFldMultiLineText::SetFieldDescriptionFromText(const char* block) {
     if (code == kLineClose) break;
     if (code > 0) lines[code] = {n, text};
   }
-  for (const auto& [id, value] : lines) ApplyRow<M, MultiTextContext>(kRows, id, value.first, value.second, m, c);
+  for (const auto& [id, value] : lines)
+    ApplyRow<M, MultiTextContext>(kMultiLineTextPropRows, id, value.first, value.second, m, c);
   fieldtext::ApplyGivenColours(*this, colours, fieldtext::NotGiven::BlackOnWhite);
   return 1;
 }

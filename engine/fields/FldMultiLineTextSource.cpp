@@ -24,7 +24,7 @@ using fixedtext::View;
 
 namespace {
 
-constexpr int kVariableChars = 10000;
+constexpr int kMultiLineTextSourceVariableChars = 10000;
 
 }  // namespace
 
@@ -89,8 +89,8 @@ int CFldMultiLineText::RefreshField(HDC) {
     }
     case kDataVariable: {
       // a variable's value is always the text itself
-      std::u16string buffer(kVariableChars, u'\0');
-      GetVariableDataFromNameAndType(buffer.data(), kVariableChars, mt_.sourceNames);
+      std::u16string buffer(kMultiLineTextSourceVariableChars, u'\0');
+      GetVariableDataFromNameAndType(buffer.data(), kMultiLineTextSourceVariableChars, mt_.sourceNames);
       return InstallLoadedText(buffer.c_str(), true);
     }
     default:

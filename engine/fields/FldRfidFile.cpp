@@ -17,12 +17,12 @@
 namespace {
 
 constexpr int kNameSlot = 21;
-constexpr int kLongLengthOffset = 8;
+constexpr int kRfidFileLongLengthOffset = 8;
 
-unsigned FileCodePage(int unicode) { return unicode ? plat::CP_UTF8 : plat::CP_ACP; }
+unsigned RfidFileCodePage(int unicode) { return unicode ? plat::CP_UTF8 : plat::CP_ACP; }
 
 bool LongName(const char16_t* name, int unicode) {
-  return std::char_traits<char16_t>::length(name) >= 26 || plat::FromUtf16(name, FileCodePage(unicode)).size() > 25;
+  return std::char_traits<char16_t>::length(name) >= 26 || plat::FromUtf16(name, RfidFileCodePage(unicode)).size() > 25;
 }
 
 }  // namespace
@@ -31,7 +31,7 @@ void CFldRfID::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart, int mode
   if (!typePart) return;
   auto* part = static_cast<std::uint8_t*>(typePart);
   savingUnicode_ = mode;
-  rfid::WriteFileRecord(part, rf_, rec_, FileCodePage(mode));
+  rfid::WriteFileRecord(part, rf_, rec_, RfidFileCodePage(mode));
   if (LongName(rf_.sourceName, mode)) plat::PutLe32(part + kNameSlot, labelfile::kLongNameMarker);
 }
 
@@ -48,20 +48,20 @@ void CFldRfID::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, long 
                                               int mode) {
   if (!record) return;
   const std::uint8_t* part = record->entry + fieldfile::kEntryRecordOffset + fieldfile::kTypePartOffset;
-  rfid::ReadFileRecord(part, rf_, rec_, FileCodePage(mode));
+  rfid::ReadFileRecord(part, rf_, rec_, RfidFileCodePage(mode));
   if (record->data && longDataSize > 0) {
     const char* text = reinterpret_cast<const char*>(record->data);
-    SetContent(plat::ToUtf16(std::string(text, std::find(text, text + longDataSize, '\0')), FileCodePage(mode)));
+    SetContent(plat::ToUtf16(std::string(text, std::find(text, text + longDataSize, '\0')), RfidFileCodePage(mode)));
   }
   if (plat::Le32(part + kNameSlot) == labelfile::kLongNameMarker && record->file) {
     // the long source name follows the content
     const std::uint64_t at = std::uint64_t(std::max(0L, longDataOffset)) + plat::Le32(record->entry + 6);
-    const std::uint16_t length = plat::Le16(part + kNameSlot + kLongLengthOffset);
+    const std::uint16_t length = plat::Le16(part + kNameSlot + kRfidFileLongLengthOffset);
     if (at + length <= record->fileLength) {
       longdata::Parts parts;
       parts.kind1 = std::string();
       longdata::Split(record->file + at, length, parts);
-      const std::u16string name = plat::ToUtf16(*parts.kind1, FileCodePage(mode));
+      const std::u16string name = plat::ToUtf16(*parts.kind1, RfidFileCodePage(mode));
       std::copy_n(name.begin(), std::min<std::size_t>(name.size(), std::size(rf_.sourceName) - 1), rf_.sourceName);
     }
   }

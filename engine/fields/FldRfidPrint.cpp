@@ -20,14 +20,14 @@
 
 namespace {
 
-constexpr int kDbValueChars = 32766;
+constexpr int kRfidPrintDbValueChars = 32766;
 constexpr std::size_t kPrintValueChars = 10000;
 constexpr std::size_t kRefreshValueChars = 5000;
 constexpr std::size_t kEpcCapacity = 65535;
 constexpr std::size_t kOtherMergeCapacity = 8000;
 constexpr std::size_t kMaskChars = 300;
 
-std::u16string BlockText(plat::HGLOBAL block) {
+std::u16string RfidPrintBlockText(plat::HGLOBAL block) {
   std::u16string out;
   if (const auto* p = block ? static_cast<const char16_t*>(plat::GlobalLock(block)) : nullptr) {
     out = p;
@@ -116,11 +116,11 @@ int CFldRfID::RefuseUnmergedEpc() {
 }
 
 int CFldRfID::FetchDatabaseValue(std::size_t chars, std::u16string& text) {
-  std::u16string buffer(kDbValueChars + 1, u'\0');
+  std::u16string buffer(kRfidPrintDbValueChars + 1, u'\0');
   int error = 0;
   CLabelDbValues& db = label_->DbValues();
-  const int answer = db.myRequestDataFromDBserver(rf_.databaseNumber, rf_.sourceName, buffer.data(), kDbValueChars,
-                                                  nullptr, 0, &error);
+  const int answer = db.myRequestDataFromDBserver(rf_.databaseNumber, rf_.sourceName, buffer.data(),
+                                                  kRfidPrintDbValueChars, nullptr, 0, &error);
   databaseError_ = answer < 0 ? 1 : 0;
   db.DisplayDatabaseError(nullptr, rf_.databaseNumber, answer < 0 ? answer : 0, rf_.sourceName);
   text = answer > 0 ? std::u16string(buffer.c_str()) : std::u16string();
@@ -153,7 +153,7 @@ int CFldRfID::RefreshField(HDC) {
 
 int CFldRfID::GetRFIDDataFromOtherFields(const char16_t* names) {
   plat::HGLOBAL mixed = GetMultiLineContentFromOtherFields(names);
-  const std::u16string text = BlockText(mixed);
+  const std::u16string text = RfidPrintBlockText(mixed);
   if (mixed) plat::GlobalFree(mixed);
   std::u16string content;
   if (rf_.dataFormat >= 2 && !text.empty()) {
@@ -193,7 +193,7 @@ void CFldRfID::RefreshDataFromOtherFields(int) {
   if (label_->Data().job.passRunning) return;
   plat::HGLOBAL mixed = GetMultiLineContentFromOtherFields(rf_.sourceName);
   if (!mixed) return;
-  const std::u16string source = BlockText(mixed);
+  const std::u16string source = RfidPrintBlockText(mixed);
   plat::GlobalFree(mixed);
   const std::u16string old = Content();
   std::u16string fresh = old;

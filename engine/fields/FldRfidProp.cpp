@@ -18,23 +18,23 @@ using namespace proptext;
 
 namespace {
 
-enum Id : int {
-  kFormat = 2500,
-  kTransponder = 2501,
-  kFirstBlock = 2502,
-  kWriteProtect = 2503,
-  kAntenna = 2504,
-  kChip = 2505,
-  kRetries = 2506,
-  kLabelRetries = 2507,
-  kPower = 2508,
+enum RfidPropId : int {
+  kRfidPropFormat = 2500,
+  kRfidPropTransponder = 2501,
+  kRfidPropFirstBlock = 2502,
+  kRfidPropWriteProtect = 2503,
+  kRfidPropAntenna = 2504,
+  kRfidPropChip = 2505,
+  kRfidPropRetries = 2506,
+  kRfidPropLabelRetries = 2507,
+  kRfidPropPower = 2508,
   kAccessPassword = 2509,
   kWritePassword = 2510,
-  kShowCoding = 2511,
-  kEpcFields = 2512,
-  kVoidText = 2513,
+  kRfidPropShowCoding = 2511,
+  kRfidPropEpcFields = 2512,
+  kRfidPropVoidText = 2513,
   kTagAdjust = 2514,
-  kContent = 2515,
+  kRfidPropContent = 2515,
 };
 
 // A password as a signed or unsigned 32-bit decimal number; nothing for anything else.
@@ -49,50 +49,53 @@ std::optional<std::uint32_t> PasswordNumber(std::string_view text) {
   return std::uint32_t(n);
 }
 
-using Make = Rows<RfidMembers, CFldRfID>;
-using Row = Make::Row;
+using RfidPropMake = Rows<RfidMembers, CFldRfID>;
+using RfidPropRow = RfidPropMake::Row;
 
 // A tag password, read as text so that a malformed value changes nothing. Its line is
 // written apart (a bare number, or the mask for outside readers), between the rows before
 // and after it.
 template <std::uint32_t RfidMembers::*Member>
-constexpr Row Password(PropEntry e) {
-  return Row{e, [](const RfidMembers&, const CFldRfID&, PropValue&) {},
-             [](RfidMembers& r, CFldRfID&, std::int32_t, const std::u16string& text) {
-               if (auto password = PasswordNumber(plat::Utf16ToUtf8(text))) r.*Member = *password;
-             },
-             [](const RfidMembers&, const CFldRfID&) { return false; }};
+constexpr RfidPropRow Password(PropEntry e) {
+  return RfidPropRow{e, [](const RfidMembers&, const CFldRfID&, PropValue&) {},
+                     [](RfidMembers& r, CFldRfID&, std::int32_t, const std::u16string& text) {
+                       if (auto password = PasswordNumber(plat::Utf16ToUtf8(text))) r.*Member = *password;
+                     },
+                     [](const RfidMembers&, const CFldRfID&) { return false; }};
 }
 
 // The rows in the order of the table; the lines are written in this order.
-constexpr Row kRows[] = {
-    Make::Number<&RfidMembers::dataFormat>({kFormat, "FIELDPROP_RF_HEXFORMAT", kInteger}),
-    Make::Number<&RfidMembers::transponderType>({kTransponder, "FIELDPROP_RF_TRANSPONDERTYPE", kInteger}),
-    Make::Number<&RfidMembers::firstBlock>({kFirstBlock, "FIELDPROP_RF_BLOCKNUMBERSTART", kInteger}),
-    Make::YesNo<&RfidMembers::writeProtect>({kWriteProtect, "FIELDPROP_RF_WRITEPROTECT", kFlag}),
-    Make::Number<&RfidMembers::antennaCentre>({kAntenna, "FIELDPROP_RF_ANTENNACENTER", kInteger}),
-    Make::Number<&RfidMembers::chipCentre>({kChip, "FIELDPROP_RF_CHIPCENTER", kInteger}),
-    Make::Number<&RfidMembers::readWriteRetries>({kRetries, "FIELDPROP_RF_READWRITERETRIES", kInteger}),
-    Make::Number<&RfidMembers::labelRetries>({kLabelRetries, "FIELDPROP_RF_LABELRETRIES", kInteger}),
-    Make::Number<&RfidMembers::power>({kPower, "FIELDPROP_RF_POWER", kInteger}),
+constexpr RfidPropRow kRfidPropRows[] = {
+    RfidPropMake::Number<&RfidMembers::dataFormat>({kRfidPropFormat, "FIELDPROP_RF_HEXFORMAT", kInteger}),
+    RfidPropMake::Number<&RfidMembers::transponderType>(
+        {kRfidPropTransponder, "FIELDPROP_RF_TRANSPONDERTYPE", kInteger}),
+    RfidPropMake::Number<&RfidMembers::firstBlock>({kRfidPropFirstBlock, "FIELDPROP_RF_BLOCKNUMBERSTART", kInteger}),
+    RfidPropMake::YesNo<&RfidMembers::writeProtect>({kRfidPropWriteProtect, "FIELDPROP_RF_WRITEPROTECT", kFlag}),
+    RfidPropMake::Number<&RfidMembers::antennaCentre>({kRfidPropAntenna, "FIELDPROP_RF_ANTENNACENTER", kInteger}),
+    RfidPropMake::Number<&RfidMembers::chipCentre>({kRfidPropChip, "FIELDPROP_RF_CHIPCENTER", kInteger}),
+    RfidPropMake::Number<&RfidMembers::readWriteRetries>({kRfidPropRetries, "FIELDPROP_RF_READWRITERETRIES", kInteger}),
+    RfidPropMake::Number<&RfidMembers::labelRetries>({kRfidPropLabelRetries, "FIELDPROP_RF_LABELRETRIES", kInteger}),
+    RfidPropMake::Number<&RfidMembers::power>({kRfidPropPower, "FIELDPROP_RF_POWER", kInteger}),
     Password<&RfidMembers::accessPassword>({kAccessPassword, "FIELDPROP_RF_ACCESSPASSWORD", kText}),
     Password<&RfidMembers::writePassword>({kWritePassword, "FIELDPROP_RF_WRITEPASSWORD", kText}),
-    Make::YesNo<&RfidMembers::showCodingPos>({kShowCoding, "FIELDPROP_RF_SHOWCODINGPOS", kFlag}),
-    Make::Number<&RfidMembers::epcVariableFields>({kEpcFields, "FIELDPROP_RF_EPCVARIABLEFIELDS", kInteger}),
-    Make::Text<&RfidMembers::voidText>({kVoidText, "FIELDPROP_RF_VOIDTEXT", kText}),
-    Make::Number<&RfidMembers::tagAdjust>({kTagAdjust, "FIELDPROP_RF_TAGADJUST", kInteger}),
+    RfidPropMake::YesNo<&RfidMembers::showCodingPos>({kRfidPropShowCoding, "FIELDPROP_RF_SHOWCODINGPOS", kFlag}),
+    RfidPropMake::Number<&RfidMembers::epcVariableFields>(
+        {kRfidPropEpcFields, "FIELDPROP_RF_EPCVARIABLEFIELDS", kInteger}),
+    RfidPropMake::Text<&RfidMembers::voidText>({kRfidPropVoidText, "FIELDPROP_RF_VOIDTEXT", kText}),
+    RfidPropMake::Number<&RfidMembers::tagAdjust>({kTagAdjust, "FIELDPROP_RF_TAGADJUST", kInteger}),
     // the content's line is written apart too: its value view needs the text held
-    {{kContent, "FIELDPROP_RF_CONTENT", kText},
+    {{kRfidPropContent, "FIELDPROP_RF_CONTENT", kText},
      [](const RfidMembers&, const CFldRfID&, PropValue&) {},
      [](RfidMembers&, CFldRfID& f, std::int32_t, const std::u16string& text) { f.SetContent(text); },
      [](const RfidMembers&, const CFldRfID&) { return false; }},
 };
-constexpr auto kRfEntries = TableOf(kRows);
+constexpr auto kRfEntries = TableOf(kRfidPropRows);
 const PropEntry* const kRfTable = kRfEntries.data();
 // The rows before the passwords' lines and after them.
 constexpr std::size_t kPasswordRow = 9;
-const std::span<const Row> kRowsBeforePasswords(kRows, kPasswordRow);
-const std::span<const Row> kRowsAfterPasswords(kRows + kPasswordRow + 2, std::size(kRows) - kPasswordRow - 2);
+const std::span<const RfidPropRow> kRowsBeforePasswords(kRfidPropRows, kPasswordRow);
+const std::span<const RfidPropRow> kRowsAfterPasswords(kRfidPropRows + kPasswordRow + 2,
+                                                       std::size(kRfidPropRows) - kPasswordRow - 2);
 
 }  // namespace
 
@@ -151,7 +154,7 @@ plat::HGLOBAL CFldRfID::GetFieldDescriptionToText(long* length) {
   const std::u16string content = Content();
   PropValue contentValue;
   contentValue.wide = content;
-  MakeTablePropLine(out, kRfTable, kContent, contentValue, indent);
+  MakeTablePropLine(out, kRfTable, kRfidPropContent, contentValue, indent);
   // the data source lines of every field
   std::string line;
   PropValue v;
@@ -176,7 +179,7 @@ plat::HGLOBAL CFldRfID::GetFieldDescriptionToText(long* length) {
 int CFldRfID::SetFieldDescriptionFromText(const char* text) {
   if (!text) return 0;
   fieldtext::ReadCommonHead(*this, text);
-  ApplyRowLines<RfidMembers, CFldRfID>(text, kRfTable, kRows, rf_, *this);
+  ApplyRowLines<RfidMembers, CFldRfID>(text, kRfTable, kRfidPropRows, rf_, *this);
   int code = 0;
   std::int32_t n = 0;
   std::u16string value;

@@ -10,16 +10,16 @@
 namespace rfid {
 namespace {
 
-constexpr int kNameChars = 300;
+constexpr int kRfidRecordNameChars = 300;
 constexpr int kVoidChars = 21;
-constexpr std::uint8_t kBackSideBit = 0x80, kLockedBit = 0x10, kPrePrintedBit = 0x01;
+constexpr std::uint8_t kRfidRecordBackSideBit = 0x80, kLockedBit = 0x10, kPrePrintedBit = 0x01;
 
 enum FileOffset : int {
-  kFlags = 14,
+  kRfidRecordFlags = 14,
   kContentLength = 15,
   kFlags2 = 17,
   kDataType = 18,
-  kDbNumber = 20,
+  kRfidRecordDbNumber = 20,
   kSourceName = 21,
   kDriverByte = 46,
   kDataFormat = 47,
@@ -56,7 +56,7 @@ void WritePart(std::uint8_t* out, const RfidMembers& m) {
   plat::PutLe16(out + 2, m.contentLength);
   out[4] = std::uint8_t(m.dataType);
   out[5] = m.databaseNumber;
-  PutWide(out + 6, m.sourceName, kNameChars);
+  PutWide(out + 6, m.sourceName, kRfidRecordNameChars);
   out[606] = m.driverByte;
   out[607] = m.dataFormat;
   out[608] = m.transponderType;
@@ -83,7 +83,7 @@ void ReadPart(const std::uint8_t* in, RfidMembers& m) {
   m.contentLength = plat::Le16(in + 2);
   m.dataType = char(in[4]);
   m.databaseNumber = in[5];
-  GetWide(in + 6, m.sourceName, kNameChars);
+  GetWide(in + 6, m.sourceName, kRfidRecordNameChars);
   m.driverByte = in[606];
   m.dataFormat = in[607];
   m.transponderType = in[608];
@@ -105,13 +105,14 @@ void ReadPart(const std::uint8_t* in, RfidMembers& m) {
 }
 
 void WriteFileRecord(std::uint8_t* part, const RfidMembers& m, const tagFIELD& f, unsigned codePage) {
-  std::memset(part + kFlags, 0, kFileRecordBytes - kFlags);
-  part[kFlags] = std::uint8_t((m.flags & ~kBackSideBit) | (f.backSide ? kBackSideBit : 0));
+  std::memset(part + kRfidRecordFlags, 0, kFileRecordBytes - kRfidRecordFlags);
+  part[kRfidRecordFlags] =
+      std::uint8_t((m.flags & ~kRfidRecordBackSideBit) | (f.backSide ? kRfidRecordBackSideBit : 0));
   plat::PutLe16(part + kContentLength, m.contentLength);
   part[kFlags2] = std::uint8_t((m.flags2 & ~(kLockedBit | kPrePrintedBit)) | (f.locked ? kLockedBit : 0) |
                                (f.prePrinted ? kPrePrintedBit : 0));
   plat::PutLe16(part + kDataType, std::uint8_t(m.dataType));
-  part[kDbNumber] = m.databaseNumber;
+  part[kRfidRecordDbNumber] = m.databaseNumber;
   // a name that does not fit is the caller's long data; its slot gets the header
   const std::string name = plat::FromUtf16(m.sourceName, codePage);
   if (name.size() <= 25 && std::char_traits<char16_t>::length(m.sourceName) < 26)
@@ -139,18 +140,18 @@ void ReadFileRecord(const std::uint8_t* part, RfidMembers& m, tagFIELD& f, unsig
     const char* p = reinterpret_cast<const char*>(part + offset);
     return std::string(p, std::find(p, p + size, '\0'));
   };
-  f.backSide = (part[kFlags] & kBackSideBit) ? 1 : 0;
-  m.flags = std::uint8_t(part[kFlags] & ~kBackSideBit);
+  f.backSide = (part[kRfidRecordFlags] & kRfidRecordBackSideBit) ? 1 : 0;
+  m.flags = std::uint8_t(part[kRfidRecordFlags] & ~kRfidRecordBackSideBit);
   m.contentLength = plat::Le16(part + kContentLength);
   f.locked = (part[kFlags2] & kLockedBit) ? 1 : 0;
   f.prePrinted = (part[kFlags2] & kPrePrintedBit) ? 1 : 0;
   m.flags2 = std::uint8_t(part[kFlags2] & ~(kLockedBit | kPrePrintedBit));
   m.dataType = char(plat::Le16(part + kDataType));
-  m.databaseNumber = part[kDbNumber];
+  m.databaseNumber = part[kRfidRecordDbNumber];
   std::fill(std::begin(m.sourceName), std::end(m.sourceName), u'\0');
   if (plat::Le32(part + kSourceName) != 0x12345678u) {
     const std::u16string name = plat::ToUtf16(slot(kSourceName, 25), codePage);
-    std::copy_n(name.begin(), std::min<std::size_t>(name.size(), kNameChars - 1), m.sourceName);
+    std::copy_n(name.begin(), std::min<std::size_t>(name.size(), kRfidRecordNameChars - 1), m.sourceName);
   }
   m.driverByte = part[kDriverByte];
   m.dataFormat = part[kDataFormat];

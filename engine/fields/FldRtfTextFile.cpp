@@ -20,22 +20,22 @@ using fixedtext::View;
 
 namespace {
 
-constexpr std::size_t kInlineNameBytes = 25;  // a longer name goes to the long data
+constexpr std::size_t kRtfTextFileInlineNameBytes = 25;  // a longer name goes to the long data
 constexpr std::size_t kTextBytes = 51;
-constexpr std::size_t kFileNameBytes = 25;    // written of the 51
+constexpr std::size_t kRtfTextFileNameBytes = 25;    // written of the 51
 constexpr std::size_t kLongNameBytes = 500;
 
 // Offsets of the type part.
-enum Offset : int {
-  kName = 0,
+enum RtfTextFileOffset : int {
+  kRtfTextFileFieldName = 0,
   kFieldFlags = 26,
   kDisplayFlags = 27,
-  kTextFlags = 28,
-  kDataSource = 29,
-  kDbNumber = 30,
-  kDbName = 31,
-  kDbLongLength = kDbName + 8,
-  kFileName = 82,
+  kRtfTextFileTextFlags = 28,
+  kRtfTextFileDataSource = 29,
+  kRtfTextFileDbNumber = 30,
+  kRtfTextFileDbName = 31,
+  kRtfTextFileDbLongLength = kRtfTextFileDbName + 8,
+  kRtfTextFileFileName = 82,
   kOtherNames = 133,
   kColour = 137,
   kBackColour = 138,
@@ -54,23 +54,23 @@ void CFldRtfText::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart, int u
   const unsigned page = FilePage(unicode);
   std::fill(part, part + fieldfile::kTypePartBytes, 0);
   const std::string name = plat::FromUtf16(View(rec_.name), page);
-  std::memcpy(part + kName, name.data(), std::min<std::size_t>(name.size(), 13));
+  std::memcpy(part + kRtfTextFileFieldName, name.data(), std::min<std::size_t>(name.size(), 13));
   part[kFieldFlags] = std::uint8_t((rt_.fieldFlags & 0x7F) | (rec_.backSide ? 0x80 : 0));
   part[kDisplayFlags] = std::uint8_t((rt_.displayFlags & 0xFC) | (rec_.prePrinted ? 1 : 0) | (rec_.locked ? 2 : 0));
-  part[kTextFlags] = rt_.textFlags;
-  part[kDataSource] = std::uint8_t(rt_.dataSource);
-  part[kDbNumber] = rt_.databaseNumber;
+  part[kRtfTextFileTextFlags] = rt_.textFlags;
+  part[kRtfTextFileDataSource] = std::uint8_t(rt_.dataSource);
+  part[kRtfTextFileDbNumber] = rt_.databaseNumber;
   if (rt_.dataSource == kDataDatabase) {
     const std::string dbName = plat::FromUtf16(View(rt_.dbFieldName), page);
-    if (dbName.size() > kInlineNameBytes)
-      plat::PutLe32(part + kDbName, multifile::kLongNameMarker);  // the long data writer adds the length
+    if (dbName.size() > kRtfTextFileInlineNameBytes)
+      plat::PutLe32(part + kRtfTextFileDbName, multifile::kLongNameMarker);  // the long data writer adds the length
     else
-      std::memcpy(part + kDbName, dbName.data(), dbName.size());
+      std::memcpy(part + kRtfTextFileDbName, dbName.data(), dbName.size());
   } else {
     rt_.dbFieldName[0] = 0;
   }
   const std::string fileName = plat::FromUtf16(View(rt_.textFileName), page);
-  std::memcpy(part + kFileName, fileName.data(), std::min(fileName.size(), kFileNameBytes));
+  std::memcpy(part + kRtfTextFileFileName, fileName.data(), std::min(fileName.size(), kRtfTextFileNameBytes));
   part[kColour] = rec_.headNumber;
   part[kBackColour] = rec_.headNumberBK;
   plat::PutLe16(part + kOrgWidth, rt_.originalWidth);
@@ -93,7 +93,7 @@ int CFldRtfText::SaveInFile_LongData_DbName_OtherFieldNames(void* file, void* re
     plat::PutLe32(entry + 6, std::uint32_t(rtf.size()));
     *offset = long(position);
   }
-  const bool longName = plat::Le32(part + kDbName) == multifile::kLongNameMarker;
+  const bool longName = plat::Le32(part + kRtfTextFileDbName) == multifile::kLongNameMarker;
   const bool others = rt_.dataSource == kDataOtherFields;
   std::string block;
   if (longName) {
@@ -104,7 +104,8 @@ int CFldRtfText::SaveInFile_LongData_DbName_OtherFieldNames(void* file, void* re
   }
   std::uint32_t othersAt = 0;
   if (!PrpFieldSaveMultiTextCommon(file, recordTable, index, offset, block.empty() ? nullptr : &block,
-                                   part + kDbName, others ? &othersAt : nullptr, rt_.otherFieldNames, savingUnicode_))
+                                   part + kRtfTextFileDbName, others ? &othersAt : nullptr, rt_.otherFieldNames,
+                                   savingUnicode_))
     return fail();
   if (others) plat::PutLe32(part + kOtherNames, othersAt);
   return 1;
@@ -116,29 +117,29 @@ void CFldRtfText::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, lo
   const std::uint8_t* part = record->entry + fieldfile::kEntryRecordOffset + fieldfile::kTypePartOffset;
   const unsigned page = FilePage(unicode);
   auto wide = [&](const std::string& s) { return plat::ToUtf16(s, page); };
-  if (!rec_.name[0]) Store(rec_.name, wide(fieldfile::TextUpTo(part + kName, 14)));
-  Store(rt_.textFileName, wide(fieldfile::TextUpTo(part + kFileName, kTextBytes)));
+  if (!rec_.name[0]) Store(rec_.name, wide(fieldfile::TextUpTo(part + kRtfTextFileFieldName, 14)));
+  Store(rt_.textFileName, wide(fieldfile::TextUpTo(part + kRtfTextFileFileName, kTextBytes)));
   rt_.fieldFlags = part[kFieldFlags] & 0x7F;
   rec_.backSide = (part[kFieldFlags] & 0x80) ? 1 : 0;
   rt_.displayFlags = part[kDisplayFlags] & 0xFC;
   rec_.prePrinted = part[kDisplayFlags] & 1;
   rec_.locked = (part[kDisplayFlags] >> 1) & 1;
-  rt_.textFlags = part[kTextFlags];
-  rt_.dataSource = char(part[kDataSource]);
-  rt_.databaseNumber = part[kDbNumber];
+  rt_.textFlags = part[kRtfTextFileTextFlags];
+  rt_.dataSource = char(part[kRtfTextFileDataSource]);
+  rt_.databaseNumber = part[kRtfTextFileDbNumber];
   rec_.headNumber = part[kColour];
   rec_.headNumberBK = part[kBackColour];
   rt_.originalWidth = plat::Le16(part + kOrgWidth);
   rt_.originalHeight = plat::Le16(part + kOrgHeight);
 
   const std::uint32_t textBytes = std::min(plat::Le32(record->entry + 6), record->dataLength);
-  const std::uint16_t nameLength = plat::Le16(part + kDbLongLength);
-  if (plat::Le32(part + kDbName) == multifile::kLongNameMarker && nameLength) {
+  const std::uint16_t nameLength = plat::Le16(part + kRtfTextFileDbLongLength);
+  if (plat::Le32(part + kRtfTextFileDbName) == multifile::kLongNameMarker && nameLength) {
     const auto name = multifile::ReadLongColumnName(*record, longDataOffset, textBytes, nameLength);
     if (!name) return;
     Store(rt_.dbFieldName, wide(name->substr(0, kLongNameBytes)));
   } else {
-    Store(rt_.dbFieldName, wide(fieldfile::TextUpTo(part + kDbName, kTextBytes)));
+    Store(rt_.dbFieldName, wide(fieldfile::TextUpTo(part + kRtfTextFileDbName, kTextBytes)));
   }
   if (rt_.dataSource == kDataOtherFields) {
     std::string names;

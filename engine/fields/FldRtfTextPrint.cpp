@@ -30,8 +30,8 @@ using fixedtext::View;
 
 namespace {
 
-constexpr COLORREF kGrey = 0xC0C0C0;
-constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kRtfTextPrintGrey = 0xC0C0C0;
+constexpr COLORREF kRtfTextPrintWhite = 0xFFFFFF;
 
 // The bitmap turned by the quarter turns of a rotation word; the given one is consumed.
 HBITMAP Turned(HBITMAP bitmap, int rotation) {
@@ -48,11 +48,11 @@ SIZE SizeOf(HBITMAP bitmap) {
 }  // namespace
 
 COLORREF CFldRtfText::BackgroundColour() {
-  if (!label_) return kWhite;
+  if (!label_) return kRtfTextPrintWhite;
   // Without colours the field is drawn on the label's paper (the window colour when none).
   if (!Query(subcode::ColourPrinter)) {
     const COLORREF paper = label_->GetLabelBackgroundColor() & 0xFFFFFF;
-    return paper ? paper : kWhite;
+    return paper ? paper : kRtfTextPrintWhite;
   }
   COLORREF back = IsColorGivenInRGB() ? GetRGBcolor(1) : GetRGBFromIndex(rec_.headNumberBK, 1);
   return back & 0xFFFFFF;
@@ -89,7 +89,7 @@ int CFldRtfText::Draw(HDC dc, int pass) {
       const bool grey = rec_.printDisabled && !label_->RgbColorFlag();
       const CSetupData* setup = label_->GetSetupData();
       const bool mirror = (rt_.displayFlags & kRtfMirror) && setup && setup->Data().EnableMirror;
-      const COLORREF colour = grey ? kGrey : GetCurrentRGB(0, rec_.prePrinted);
+      const COLORREF colour = grey ? kRtfTextPrintGrey : GetCurrentRGB(0, rec_.prePrinted);
       const int saved = SaveDC(dc);
       label_->GraphUtils().DisplayBitmap(dc, bitmap, rec_.box, 0, grey, mirror, 16, 0, rec_.prePrinted != 0, colour);
       RestoreDC(dc, saved);

@@ -29,23 +29,24 @@ struct RtfText {
   CFldRtfText& field;
   std::string content;
 };
-using Make = Rows<RtfMembers, RtfText>;
-using Row = Make::Row;
+using RtfTextPropMake = Rows<RtfMembers, RtfText>;
+using RtfTextPropRow = RtfTextPropMake::Row;
 
 // The rows in the order the lines are written.
-constexpr Row kRows[] = {
-    Make::Flag<&RtfMembers::fieldFlags, kRtfInverse>({kRpInverse, "FIELDPROP_TXM_INVERSE", kFlag}),
-    Make::Flag<&RtfMembers::textFlags, kRtfTransparent>({kRpTransparent, "FIELDPROP_TXM_TRANSPARENT", kFlag}),
-    Make::Number<&RtfMembers::originalHeight>({kRpOrgHeight, "FIELDPROP_TXM_ORGFIELDHEIGHT", kUnsigned16}),
-    Make::Number<&RtfMembers::originalWidth>({kRpOrgWidth, "FIELDPROP_TXM_ORGFIELDWIDTH", kUnsigned16}),
+constexpr RtfTextPropRow kRtfTextPropRows[] = {
+    RtfTextPropMake::Flag<&RtfMembers::fieldFlags, kRtfInverse>({kRpInverse, "FIELDPROP_TXM_INVERSE", kFlag}),
+    RtfTextPropMake::Flag<&RtfMembers::textFlags, kRtfTransparent>(
+        {kRpTransparent, "FIELDPROP_TXM_TRANSPARENT", kFlag}),
+    RtfTextPropMake::Number<&RtfMembers::originalHeight>({kRpOrgHeight, "FIELDPROP_TXM_ORGFIELDHEIGHT", kUnsigned16}),
+    RtfTextPropMake::Number<&RtfMembers::originalWidth>({kRpOrgWidth, "FIELDPROP_TXM_ORGFIELDWIDTH", kUnsigned16}),
     {{kRpContent, "FIELDPROP_TXM_CONTENT", kText8},
      [](const RtfMembers&, const RtfText& c, PropValue& v) { v.bytes = c.content; },
      [](RtfMembers&, RtfText& c, std::int32_t, const std::u16string& text) {
        c.field.SetContent(text.empty() ? std::string() : CFldRtfText::StoredRtfFromWide(text));
      }},
-    Make::Text<&RtfMembers::textFileName>({kRpTextFileName, "FIELDPROP_TXM_TEXTFILENAME", kText}),
+    RtfTextPropMake::Text<&RtfMembers::textFileName>({kRpTextFileName, "FIELDPROP_TXM_TEXTFILENAME", kText}),
 };
-constexpr auto kRtfEntries = TableOf(kRows);
+constexpr auto kRtfEntries = TableOf(kRtfTextPropRows);
 const PropEntry* const kRtfTable = kRtfEntries.data();
 
 }  // namespace
@@ -54,7 +55,7 @@ plat::HGLOBAL CFldRtfText::GetFieldDescriptionToText(long* length) {
   if (length) *length = 0;
   const RtfText context{*this, Content()};
   fieldtext::BlockWriter block(*this, "RTF");
-  WriteRows<RtfMembers, RtfText>(block.Out(), kRows, kRtfTable, rt_, context, block.Indent());
+  WriteRows<RtfMembers, RtfText>(block.Out(), kRtfTextPropRows, kRtfTable, rt_, context, block.Indent());
   block.Common(kPropColorIndex, std::int32_t(GetCurrentRGB(0, rec_.prePrinted) & 0xFFFFFF));
   block.Common(kPropColorBackIndex, std::int32_t(BackgroundColour() & 0xFFFFFF));
   block.Sources(rt_.dataSource, View(rt_.otherFieldNames), View(rt_.dbFieldName), rt_.databaseNumber, false);
@@ -70,7 +71,7 @@ int CFldRtfText::SetFieldDescriptionFromText(const char* block) {
   std::u16string text;
   for (const char* p = block; (p = GetNextPropertyLine(p, &code, &n, text, kRtfTable));) {
     if (code == kLineClose) break;
-    if (code > 0) ApplyRow<RtfMembers, RtfText>(kRows, code, n, text, rt_, context);
+    if (code > 0) ApplyRow<RtfMembers, RtfText>(kRtfTextPropRows, code, n, text, rt_, context);
   }
   const fieldtext::GivenColours colours =
       fieldtext::ReadCommonLines(block, [this](int id, std::int32_t number, const std::u16string& line) {

@@ -18,7 +18,7 @@ using fixedtext::View;
 
 namespace {
 
-constexpr int kKeep = -1;
+constexpr int kSingleLineTextEditKeep = -1;
 constexpr int kDefaultTrueTypeHeight = 50;
 constexpr std::uint8_t kFitKeepsRatio = 0x0C;  // fitTextFlags bits 2 and 3
 constexpr std::uint8_t kOwnTextFlag = 0x40;    // content copied from a database: the field's own
@@ -30,7 +30,7 @@ void CopyTo(char16_t (&out)[N], std::u16string_view text) {
   out[n] = 0;
 }
 
-std::uint16_t Marked(int size) { return std::uint16_t(kSizeMark | (size & 0x3FFF)); }
+std::uint16_t SingleLineTextEditMarked(int size) { return std::uint16_t(kSizeMark | (size & 0x3FFF)); }
 
 // The box depth a text height needs, measured from the edge the text stands on.
 void SetDepthFromHeight(RECT& box, int height, int quarterTurns) {
@@ -65,11 +65,13 @@ void CFldSingleLineText::SetTextFieldProperty(int rotation, const char16_t* ttNa
   if (!numbers) return;
   const int height = numbers[0], width = numbers[1], bold = numbers[2], italic = numbers[3], underline = numbers[4],
             fit = numbers[5], alignment = numbers[6], inverse = numbers[7], interspace = numbers[8];
-  RECT given = boxIn ? *boxIn : RECT{kKeep, kKeep, kKeep, kKeep};
+  RECT given =
+      boxIn ? *boxIn
+            : RECT{kSingleLineTextEditKeep, kSingleLineTextEditKeep, kSingleLineTextEditKeep, kSingleLineTextEditKeep};
   if (label_) {
     const LONG lastX = LONG(label_->Record().width) - 1, lastY = LONG(label_->Record().height) - 1;
-    if (given.right != kKeep) given.right = std::min(given.right, lastX);
-    if (given.bottom != kKeep) given.bottom = std::min(given.bottom, lastY);
+    if (given.right != kSingleLineTextEditKeep) given.right = std::min(given.right, lastX);
+    if (given.bottom != kSingleLineTextEditKeep) given.bottom = std::min(given.bottom, lastY);
   }
   // Changed on a copy, taken over at the end.
   tagLABEL_TEXT t = text_;
@@ -78,32 +80,32 @@ void CFldSingleLineText::SetTextFieldProperty(int rotation, const char16_t* ttNa
   if (alignment >= 0 && alignment <= 2) t.alignment = std::uint16_t(alignment);
   if (inverse == 0 || inverse == 1)
     t.textFlags = std::uint8_t(inverse ? (t.textFlags | kTxtInverse) : (t.textFlags & ~kTxtInverse));
-  if (rotation != kKeep) rec_.rotation = std::int16_t(rotation);
+  if (rotation != kSingleLineTextEditKeep) rec_.rotation = std::int16_t(rotation);
 
   RECT& box = rec_.box;
-  if (given.left != kKeep) box.left = given.left;
-  if (given.top != kKeep) box.top = given.top;
-  if (given.right != kKeep) box.right = given.right;
-  if (given.bottom != kKeep) box.bottom = given.bottom;
-  if (height != kKeep) {
+  if (given.left != kSingleLineTextEditKeep) box.left = given.left;
+  if (given.top != kSingleLineTextEditKeep) box.top = given.top;
+  if (given.right != kSingleLineTextEditKeep) box.right = given.right;
+  if (given.bottom != kSingleLineTextEditKeep) box.bottom = given.bottom;
+  if (height != kSingleLineTextEditKeep) {
     SetDepthFromHeight(box, height, QuarterTurns());
-    if (fit != 0 && fit != kKeep) SetDepthFromHeight(box, height, QuarterTurns());
+    if (fit != 0 && fit != kSingleLineTextEditKeep) SetDepthFromHeight(box, height, QuarterTurns());
   }
 
   if (ttGiven && t.fontId != 0) {
     // a printer font gives way to the TrueType font named
     t.fontId = 0;
-    t.sizeWidth = Marked(width != kKeep ? width : 0);
-    t.sizeHeight = Marked(height != kKeep ? height : kDefaultTrueTypeHeight);
+    t.sizeWidth = SingleLineTextEditMarked(width != kSingleLineTextEditKeep ? width : 0);
+    t.sizeHeight = SingleLineTextEditMarked(height != kSingleLineTextEditKeep ? height : kDefaultTrueTypeHeight);
   } else {
-    if (height != kKeep) t.sizeHeight = Marked(height);
-    if (width != kKeep) t.sizeWidth = Marked(width);
+    if (height != kSingleLineTextEditKeep) t.sizeHeight = SingleLineTextEditMarked(height);
+    if (width != kSingleLineTextEditKeep) t.sizeWidth = SingleLineTextEditMarked(width);
   }
 
   t.charInterspace = std::uint16_t(kInterspaceBase + interspace);
   t.textFlags = std::uint8_t(width > 0 ? (t.textFlags & ~kTxtSizeInPoints) : (t.textFlags | kTxtSizeInPoints));
   t.textFlags &= std::uint8_t(~kTxtFit);
-  if (t.fontId == 0 && fit != 0 && fit != kKeep) t.textFlags |= kTxtFit;
+  if (t.fontId == 0 && fit != 0 && fit != kSingleLineTextEditKeep) t.textFlags |= kTxtFit;
   t.textStyle = std::uint16_t((t.textStyle & ~(kStyleBold | kStyleItalic | kStyleUnderline)) | kStyleBase |
                               (bold ? kStyleBold : 0) | (italic ? kStyleItalic : 0) |
                               (underline ? kStyleUnderline : 0));

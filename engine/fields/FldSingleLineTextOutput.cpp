@@ -35,7 +35,7 @@ using fixedtext::View;
 
 namespace {
 
-constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kSingleLineTextOutputWhite = 0xFFFFFF;
 constexpr COLORREF kNotPrintedGrey = 0xC0C0C0;
 constexpr double kPi = 3.14159265358979323846;
 
@@ -84,7 +84,7 @@ class MeasuringContext {
   int saved_ = 0;
 };
 
-RECT ToPrinter(CLabel* label, const RECT& in) {
+RECT SingleLineTextOutputToPrinter(CLabel* label, const RECT& in) {
   RECT out = in;
   if (ILabelDriver* driver = label ? label->GetDriver() : nullptr) driver->ActualToPrinter(&in, &out);
   return out;
@@ -92,18 +92,18 @@ RECT ToPrinter(CLabel* label, const RECT& in) {
 
 // The bounding size of a w x h rectangle turned clockwise by `degrees`, and where its
 // top-left corner (the start of the text) lands inside that bounding box.
-struct Turned {
+struct SingleLineTextOutputTurned {
   int width = 0, height = 0;
   POINT start{};
 };
-Turned Turn(int w, int h, int degrees) {
+SingleLineTextOutputTurned Turn(int w, int h, int degrees) {
   const double a = degrees * kPi / 180.0, c = std::cos(a), s = std::sin(a);
   // corners relative to the top-left corner, turned clockwise on a y-down surface
   const double xs[4] = {0, w * c, w * c - h * s, -h * s};
   const double ys[4] = {0, w * s, w * s + h * c, h * c};
   const double minX = *std::min_element(xs, xs + 4), maxX = *std::max_element(xs, xs + 4);
   const double minY = *std::min_element(ys, ys + 4), maxY = *std::max_element(ys, ys + 4);
-  Turned t;
+  SingleLineTextOutputTurned t;
   t.width = std::max(1, int(std::lround(maxX - minX)));
   t.height = std::max(1, int(std::lround(maxY - minY)));
   t.start = POINT{LONG(std::lround(-minX)), LONG(std::lround(-minY))};
@@ -214,14 +214,14 @@ int CFldSingleLineText::RotateOneDegreeTextOrBitmap(int angle, RECT* box, const 
   // The whole text is drawn, however long.
   const std::u16string text = ExpandedContent(content, int(content.size()) * 2 + 600);
 
-  RECT dots = ToPrinter(label_, flat);
+  RECT dots = SingleLineTextOutputToPrinter(label_, flat);
   label_->convertToBitmapRectangle(&dots);
   const int w = std::max<int>(1, dots.right - dots.left), h = std::max<int>(1, dots.bottom - dots.top);
-  const Turned turnedDots = Turn(w, h, angle);
-  const Turned turnedLabel = Turn(flat.right - flat.left, flat.bottom - flat.top, angle);
+  const SingleLineTextOutputTurned turnedDots = Turn(w, h, angle);
+  const SingleLineTextOutputTurned turnedLabel = Turn(flat.right - flat.left, flat.bottom - flat.top, angle);
 
   // Font sizes in dots of this printer.
-  RECT thousand = ToPrinter(label_, RECT{0, 0, 1000, 1000});
+  RECT thousand = SingleLineTextOutputToPrinter(label_, RECT{0, 0, 1000, 1000});
   label_->convertToBitmapRectangle(&thousand);
   const int perX = std::max<int>(1, thousand.right), perY = std::max<int>(1, thousand.bottom);
   int height = plat::MulDiv(text_.sizeHeight & ~kSizeMark, perY, 1000);
@@ -319,7 +319,7 @@ int CFldSingleLineText::StandardTextPrint(RECT* printerRect, const char16_t* tex
   RECT bounding{};
   if (!RotateOneDegreeTextOrBitmap(FreeAngle(), &bounding, text.c_str())) return 0;
   Query(subcode::BitmapPalette);
-  RECT rect = ToPrinter(label_, bounding);
+  RECT rect = SingleLineTextOutputToPrinter(label_, bounding);
   label_->convertToBitmapRectangle(&rect);
   QueryText(subcode::BitmapName, View(rec_.name));
   if (text_.optionFlags & kOptTransparent) {
@@ -349,15 +349,15 @@ COLORREF CFldSingleLineText::BackgroundRGB() {
 
 void CFldSingleLineText::SetTextColorsAndBackgroundMode(HDC dc) {
   if (!label_ || !dc) return;
-  COLORREF background = kWhite;
+  COLORREF background = kSingleLineTextOutputWhite;
   int mode = TRANSPARENT;
   if ((!rec_.prePrinted && !Query(subcode::ColourPrinter)) || text_.fontId) {
     // a monochrome printer prints on the paper whatever the field says
     const COLORREF paper = label_->PaperColor() & 0xFFFFFF;
-    background = paper ? paper : kWhite;
+    background = paper ? paper : kSingleLineTextOutputWhite;
     mode = (text_.textFlags & kTxtInverse) ? OPAQUE : TRANSPARENT;
   } else if (text_.optionFlags & kOptTransparent) {
-    background = kWhite;
+    background = kSingleLineTextOutputWhite;
     mode = TRANSPARENT;
   } else {
     background = BackgroundRGB();
@@ -384,7 +384,7 @@ int CFldSingleLineText::Draw(HDC dc, int pass) {
   if (IsFreeAngle()) {
     const int saved = SaveDC(dc);
     SetTextColor(dc, ViewTextColour());
-    SetBkColor(dc, kWhite);
+    SetBkColor(dc, kSingleLineTextOutputWhite);
     ScreenDisplayOneDegreeTextBitmap(dc, FreeAngle());
     RestoreDC(dc, saved);
   } else {
@@ -500,7 +500,7 @@ void CFldSingleLineText::DisplayMirrorBitmap(HDC dc, const RECT& box, HBITMAP bi
   plat::gdi::OwnedBitmap mirrored(fieldbitmaps::Mirrored(bitmap));
   if (!mirrored) return;
   SetTextColor(dc, ViewTextColour());
-  SetBkColor(dc, kWhite);
+  SetBkColor(dc, kSingleLineTextOutputWhite);
   BITMAP info{};
   GetObjectW(mirrored, sizeof info, &info);
   if (transparent && Query(subcode::ColourPrinter)) {
@@ -523,15 +523,15 @@ void CFldSingleLineText::ScreenDisplayOneDegreeTextBitmap(HDC dc, int angle) {
   // The unturned box of the text and one blank.
   const SIZE extent = MeasureTextAs(text_, ExpandedContent(content + u" ", kTextChars * 2), text_.sizeWidth, 0);
   const std::u16string text = ExpandedContent(content, 500);
-  // Turned about the box's centre, the text starts where the unturned top-left corner lands.
-  const Turned turned = Turn(extent.cx, extent.cy, angle);
+  // SingleLineTextOutputTurned about the box's centre, the text starts where the unturned top-left corner lands.
+  const SingleLineTextOutputTurned turned = Turn(extent.cx, extent.cy, angle);
   const LONG cx = (rec_.box.left + rec_.box.right) / 2, cy = (rec_.box.top + rec_.box.bottom) / 2;
   const POINT start{cx - turned.width / 2 + turned.start.x, cy - turned.height / 2 + turned.start.y};
 
   const bool inverse = (text_.textFlags & kTxtInverse) != 0;
   const int grey = rec_.prePrinted ? 0 : rec_.printDisabled;
   // Inverse text: white on the field's colour, as it prints.
-  SetTextColorsEx(dc, inverse ? 1 : 0, grey, kWhite);
+  SetTextColorsEx(dc, inverse ? 1 : 0, grey, kSingleLineTextOutputWhite);
   const std::uint16_t style = text_.textStyle;
   CTTfont tt(label_, nullptr);
   plat::gdi::OwnedFont font(tt.ttOneDegreeFont(FontName(), text_.sizeWidth & ~kSizeMark,

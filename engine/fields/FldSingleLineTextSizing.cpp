@@ -18,7 +18,8 @@
 using fixedtext::View;
 
 namespace {
-constexpr int kStatusStart = 44, kStatusEnd = 46;  // application host events around a status update
+constexpr int kSingleLineTextSizingStatusStart = 44,
+              kSingleLineTextSizingStatusEnd = 46;  // application host events around a status update
 
 int MM10ToPoints(int tenths) { return plat::MulDiv(tenths, 72, 254); }
 int PointsToMM10(int points) { return plat::MulDiv(points, 254, 72); }
@@ -138,7 +139,7 @@ void CFldSingleLineText::ResizeIfOneDegreeRotation() {
 
 void CFldSingleLineText::UpdateSingleLineStatusWindow() {
   CAppIf* app = label_ ? label_->GetAppIf() : nullptr;
-  if (app) app->Send(kStatusStart, nullptr);
+  if (app) app->Send(kSingleLineTextSizingStatusStart, nullptr);
   const RECT& b = rec_.box;
   UpdateStatusPos(b.left, b.top, b.right - b.left, b.bottom - b.top);
   UpdateCommonProperties();
@@ -148,6 +149,6 @@ void CFldSingleLineText::UpdateSingleLineStatusWindow() {
     if (label_->GetWorkspace()) label_->GetWorkspace()->Language().LoadTextString(engtext::IDS_FONT, title, 128);
     const std::u16string font = renderer_->GetFontStatusText();
     app->SetFieldStatusText(0, title, font.c_str());
-    app->Send(kStatusEnd, nullptr);
+    app->Send(kSingleLineTextSizingStatusEnd, nullptr);
   }
 }

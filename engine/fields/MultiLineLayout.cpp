@@ -19,7 +19,7 @@ namespace mlayout {
 
 namespace {
 
-constexpr int kSizeMark = 0x4000;
+constexpr int kMultiLineLayoutSizeMark = 0x4000;
 constexpr int kSpacingBase = 400;
 // The text of a line before its last tab that the tab model covers; tabs further on are
 // laid out as spaces.
@@ -65,11 +65,11 @@ std::size_t ApplyMark(std::u16string_view piece, std::size_t i, RunState& state,
 // measured at so that small heights keep their precision.
 int RunDescent(HDC dc, CTTfont& tt, const std::u16string& face, int width, int height, int style, bool defaultWidth) {
   const int m = std::max(1, tt.GetLogicalScreenResolution());
-  const int scaledHeight = plat::MulDiv(height & ~kSizeMark, m, 254);
-  const int scaledWidth = plat::MulDiv(width & ~kSizeMark, m, 254);
-  plat::gdi::OwnedFont font(tt.ttFieldFont(face, WORD(kSizeMark | scaledWidth),
-                                           WORD(kSizeMark | std::min(scaledHeight, 0x3FFF)), WORD(style), 0, 0, 0,
-                                           defaultWidth));
+  const int scaledHeight = plat::MulDiv(height & ~kMultiLineLayoutSizeMark, m, 254);
+  const int scaledWidth = plat::MulDiv(width & ~kMultiLineLayoutSizeMark, m, 254);
+  plat::gdi::OwnedFont font(tt.ttFieldFont(face, WORD(kMultiLineLayoutSizeMark | scaledWidth),
+                                           WORD(kMultiLineLayoutSizeMark | std::min(scaledHeight, 0x3FFF)), WORD(style),
+                                           0, 0, 0, defaultWidth));
   if (!font) return 0;
   plat::gdi::SelectedObject withFont(dc, font);
   TEXTMETRICW tm{};
@@ -141,8 +141,8 @@ int CMultiLineLayout::RunStyle(const RunState& state) const {
 }
 
 void CMultiLineLayout::RunCodes(const RunState& state, int* width, int* height) const {
-  *width = state.height ? kSizeMark : s_.widthCode;
-  *height = state.height ? (state.height | kSizeMark) : s_.heightCode;
+  *width = state.height ? kMultiLineLayoutSizeMark : s_.widthCode;
+  *height = state.height ? (state.height | kMultiLineLayoutSizeMark) : s_.heightCode;
 }
 
 SIZE CMultiLineLayout::MeasureRun(HDC dc, std::u16string_view run, const RunState& state, int* descent) {
@@ -161,7 +161,7 @@ SIZE CMultiLineLayout::MeasureRun(HDC dc, std::u16string_view run, const RunStat
     return SIZE{size.x, size.y};
   }
   CTTfont tt(label_, nullptr);
-  const bool defaultWidth = s_.naturalWidth || (width & ~kSizeMark) == 0;
+  const bool defaultWidth = s_.naturalWidth || (width & ~kMultiLineLayoutSizeMark) == 0;
   SIZE size{0, 0};
   tt.ttFieldCharStep(dc, s_.ttName, WORD(width), WORD(height), WORD(style), &size, text, s_.spacingCode, s_.rotation,
                      defaultWidth);
@@ -172,7 +172,8 @@ SIZE CMultiLineLayout::MeasureRun(HDC dc, std::u16string_view run, const RunStat
 int CMultiLineLayout::FontDescent(HDC dc, int widthCode, int heightCode, int style) {
   if (!label_) return 0;
   CTTfont tt(label_, nullptr);
-  return RunDescent(dc, tt, s_.ttName, widthCode, heightCode, style, s_.naturalWidth || (widthCode & ~kSizeMark) == 0);
+  return RunDescent(dc, tt, s_.ttName, widthCode, heightCode, style,
+                    s_.naturalWidth || (widthCode & ~kMultiLineLayoutSizeMark) == 0);
 }
 
 SIZE CMultiLineLayout::MeasurePiece(HDC dc, std::u16string_view piece, RunState& state) {

@@ -17,8 +17,8 @@ namespace mlayout {
 
 namespace {
 
-constexpr int kSizeMark = 0x4000;
-constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr int kMultiLineLayoutDrawSizeMark = 0x4000;
+constexpr COLORREF kMultiLineLayoutDrawWhite = 0xFFFFFF;
 constexpr int kFieldType = 7;
 // A run's box reaches this far past its measured height, so that rounding between the
 // measuring and the drawing resolution never makes the text look too high for it.
@@ -85,7 +85,7 @@ bool CMultiLineLayout::BackgroundColour(COLORREF* out) {
 
 void CMultiLineLayout::PaintDrawMultiTextField(HDC dc, const RECT& box, std::u16string_view text) {
   if (!dc || !label_ || !field_) return;
-  COLORREF background = kWhite;
+  COLORREF background = kMultiLineLayoutDrawWhite;
   const bool ownBackground = BackgroundColour(&background);
   if (s_.inverse) {
     // The black box reaches a little past the text.
@@ -103,21 +103,21 @@ void CMultiLineLayout::PaintDrawMultiTextField(HDC dc, const RECT& box, std::u16
 }
 
 void CMultiLineLayout::SetTextColorsAndBackgroundMode(HDC dc) {
-  COLORREF background = kWhite;
-  SetTextColorsAndBackgroundMode(dc, BackgroundColour(&background) ? background : kWhite);
+  COLORREF background = kMultiLineLayoutDrawWhite;
+  SetTextColorsAndBackgroundMode(dc, BackgroundColour(&background) ? background : kMultiLineLayoutDrawWhite);
 }
 
 void CMultiLineLayout::SetTextColorsAndBackgroundMode(HDC dc, COLORREF background) {
   int mode = TRANSPARENT;
   if (s_.TrueType() && label_->GetPrinterName(nullptr, subcode::ColourPrinter, 0)) {
     if (s_.transparent) {
-      background = kWhite;
+      background = kMultiLineLayoutDrawWhite;
     } else {
       mode = OPAQUE;
     }
   } else {
     const COLORREF paper = label_->PaperColor() & 0xFFFFFF;
-    background = paper ? paper : kWhite;
+    background = paper ? paper : kMultiLineLayoutDrawWhite;
     mode = s_.inverse ? OPAQUE : TRANSPARENT;
   }
   SetBkMode(dc, mode);
@@ -174,7 +174,7 @@ void CMultiLineLayout::DrawThisMultiTextField(HDC dc, const RECT& box, std::u16s
     }
     across += s_.lineDistance ? s_.lineDistance : height;
   }
-  if (!printing) field_->SetTextColorsEx(dc, 0, 0, kWhite);
+  if (!printing) field_->SetTextColorsEx(dc, 0, 0, kMultiLineLayoutDrawWhite);
 }
 
 int CMultiLineLayout::LastSectionOffset(int offset, int reach) {
@@ -194,7 +194,7 @@ int CMultiLineLayout::RunAscent(HDC dc, const RunState& state) {
   RunCodes(state, &width, &height);
   CTTfont tt(label_, nullptr);
   plat::gdi::OwnedFont font(tt.ttFieldFont(s_.ttName, WORD(width), WORD(height), WORD(RunStyle(state)), 0, 0, 0,
-                                           s_.naturalWidth || (width & ~kSizeMark) == 0));
+                                           s_.naturalWidth || (width & ~kMultiLineLayoutDrawSizeMark) == 0));
   if (!font) return 0;
   plat::gdi::SelectedObject withFont(dc, font);
   TEXTMETRICW tm{};
@@ -222,7 +222,7 @@ void CMultiLineLayout::DrawSection(HDC dc, POINT start, const RECT& box, std::u1
       if (s_.TrueType()) {
         CTTfont tt(label_, nullptr);
         font.reset(tt.ttFieldFont(s_.ttName, WORD(width), WORD(height), WORD(style), rotation, 0, 0,
-                                  s_.naturalWidth || (width & ~kSizeMark) == 0));
+                                  s_.naturalWidth || (width & ~kMultiLineLayoutDrawSizeMark) == 0));
       } else {
         const std::u16string text(run);
         font.reset(reinterpret_cast<HFONT>(label_->FieldFont(reinterpret_cast<std::intptr_t>(dc), text.c_str(),

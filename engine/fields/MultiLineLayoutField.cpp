@@ -17,7 +17,7 @@ using mlayout::MultiLineSettings;
 
 namespace {
 
-constexpr int kSizeMark = 0x4000;
+constexpr int kMultiLineLayoutFieldSizeMark = 0x4000;
 
 // The field's settings with the font values a caller gives in their place.
 MultiLineSettings WithArguments(CFldMultiLineText& field, int font, int width, int height, int style, int spacing,
@@ -229,7 +229,7 @@ HFONT CFldMultiLineText::textFieldFont(HDC dc, const char16_t* text, int font, i
                                                      int(mt_.fontIdHigh & 0xFF)));
   CTTfont tt(label_, nullptr);
   return tt.ttFieldFont(std::u16string(View(mt_.ttFontName)), WORD(width), WORD(height), WORD(style), rotation & 3, 0,
-                        0, (mt_.flags & kMtNaturalWidth) || (width & ~kSizeMark) == 0);
+                        0, (mt_.flags & kMtNaturalWidth) || (width & ~kMultiLineLayoutFieldSizeMark) == 0);
 }
 
 int CFldMultiLineText::GetFontDescent(HDC dc, int width, int height, int style, int) {

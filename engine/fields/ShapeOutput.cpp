@@ -19,8 +19,8 @@ using plat::gdi::SelectedObject;
 
 namespace {
 
-constexpr COLORREF kGrey = 0xC0C0C0;
-constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kShapeOutputGrey = 0xC0C0C0;
+constexpr COLORREF kShapeOutputWhite = 0xFFFFFF;
 
 // The driver's pattern brush for a line type: it writes the brush into the slot the buffer
 // points at (as the colour table travels); null when it has none.
@@ -51,7 +51,7 @@ int CFldLine::Draw(HDC dc, int pass) {
   if (rec_.headNumber != 0) Query(subcode::ColourBitmaps, 1);
   HBRUSH pattern = shape_.lineType ? DriverPatternBrush(label_, shape_.lineType) : nullptr;
   const bool grey = rec_.printDisabled && !rec_.prePrinted;
-  COLORREF colour = grey ? kGrey : ShapeColor(0);
+  COLORREF colour = grey ? kShapeOutputGrey : ShapeColor(0);
   if (!grey && !(labelData_ && labelData_->printing)) colour = label_->MakeColorVisibleIfSameAsPaperColor(colour);
   const RECT& b = rec_.box;
   const int w = b.right - b.left, h = b.bottom - b.top;
@@ -93,7 +93,7 @@ int CFldRectangle::Draw(HDC dc, int pass) {
   if (rec_.headNumber != 0) Query(subcode::ColourBitmaps, 1);
   HBRUSH pattern = DriverPatternBrush(label_, shape_.lineType | 0x10000);
   const bool grey = rec_.printDisabled && !rec_.prePrinted;
-  COLORREF colour = grey ? kGrey : ShapeColor(0);
+  COLORREF colour = grey ? kShapeOutputGrey : ShapeColor(0);
   if (!grey && !(labelData_ && labelData_->printing)) colour = label_->MakeColorVisibleIfSameAsPaperColor(colour);
   {
     OwnedBrush own(grey || !pattern ? CreateSolidBrush(colour) : nullptr);
@@ -120,7 +120,7 @@ int CFldCircle::Draw(HDC dc, int pass) {
   const bool rgb = IsColorGivenInRGB() && CanFieldHaveColorValueAsRGB();
   const std::uint8_t marker = rec_.colorMarker;
   if (!rgb) rec_.colorMarker = 0;  // the indexes only
-  COLORREF colour = grey ? kGrey : ShapeColor(0);
+  COLORREF colour = grey ? kShapeOutputGrey : ShapeColor(0);
   const COLORREF fill = ShapeColor(1);
   rec_.colorMarker = marker;
   if (!grey && !(labelData_ && labelData_->printing)) colour = label_->MakeColorVisibleIfSameAsPaperColor(colour);
@@ -251,6 +251,6 @@ int CFldCircle::Print(HDC, RECT* rect, int) {
     }
   }
   if (!bitmap) return 0;
-  if (!Filled()) Query(subcode::TransparentColour, label_->GetWhiteColorIndex() ? kWhite : 0);
+  if (!Filled()) Query(subcode::TransparentColour, label_->GetWhiteColorIndex() ? kShapeOutputWhite : 0);
   return Field_SendBitmapToPrinter(at, bitmap, nullptr, 0, 0, 0, 0, 0, nullptr) ? 1 : 0;
 }

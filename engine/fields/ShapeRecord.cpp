@@ -98,39 +98,40 @@ using namespace proptext;
 
 namespace {
 
-using Make = Rows<ShapeMembers, Extras>;
-using Row = Make::Row;
+using ShapeRecordMake = Rows<ShapeMembers, Extras>;
+using ShapeRecordRow = ShapeRecordMake::Row;
 
 bool InvertAreaShown(const ShapeMembers&, const Extras& x) { return x.invertAreaShown; }
 
 // A colour the circle's table names; its lines are written and read with the common colour
 // lines, after the type's own.
-constexpr Row ColourListed(PropEntry e) {
-  return Row{e, [](const ShapeMembers&, const Extras&, PropValue&) {},
+constexpr ShapeRecordRow ColourListed(PropEntry e) {
+  return ShapeRecordRow{e, [](const ShapeMembers&, const Extras&, PropValue&) {},
              [](ShapeMembers&, Extras&, std::int32_t, const std::u16string&) {},
              [](const ShapeMembers&, const Extras&) { return false; }};
 }
 
 // Each type's rows in the order of its table: the lines are written in this order.
-constexpr Row kLineRows[] = {
-    Make::Number<&ShapeMembers::thickness>({kLineThickness, "FIELDPROP_LINE_LINETHICKNESS", kInteger}),
-    Make::Number<&ShapeMembers::lineType>({kLineLineType, "FIELDPROP_LINE_LINETYPE", kInteger}),
+constexpr ShapeRecordRow kLineRows[] = {
+    ShapeRecordMake::Number<&ShapeMembers::thickness>({kLineThickness, "FIELDPROP_LINE_LINETHICKNESS", kInteger}),
+    ShapeRecordMake::Number<&ShapeMembers::lineType>({kLineLineType, "FIELDPROP_LINE_LINETYPE", kInteger}),
     {{kLineInvertArea, "FIELDPROP_LINE_INVERTAREA", kFlag},
      [](const ShapeMembers& s, const Extras&, PropValue& v) { v.number = s.invertArea; },
      [](ShapeMembers& s, Extras&, std::int32_t n, const std::u16string&) { s.invertArea = n ? 1 : 0; },
      InvertAreaShown, true},
 };
 
-constexpr Row kRectRows[] = {
-    Make::Number<&ShapeMembers::thickness>({kRectThickness, "FIELDPROP_RECT_LINETHICKNESS", kInteger}),
-    Make::Number<&ShapeMembers::lineType>({kRectLineType, "FIELDPROP_RECT_LINETYPE", kInteger}),
+constexpr ShapeRecordRow kRectRows[] = {
+    ShapeRecordMake::Number<&ShapeMembers::thickness>({kRectThickness, "FIELDPROP_RECT_LINETHICKNESS", kInteger}),
+    ShapeRecordMake::Number<&ShapeMembers::lineType>({kRectLineType, "FIELDPROP_RECT_LINETYPE", kInteger}),
 };
 
-constexpr Row kCircleRows[] = {
-    Make::Number<&ShapeMembers::thickness>({kCircleThickness, "FIELDPROP_CIR_LINETHICKNESS", kInteger}),
-    Make::Number<&ShapeMembers::lineType>({kCircleLineType, "FIELDPROP_CIR_LINETYPE", kInteger}),
+constexpr ShapeRecordRow kCircleRows[] = {
+    ShapeRecordMake::Number<&ShapeMembers::thickness>({kCircleThickness, "FIELDPROP_CIR_LINETHICKNESS", kInteger}),
+    ShapeRecordMake::Number<&ShapeMembers::lineType>({kCircleLineType, "FIELDPROP_CIR_LINETYPE", kInteger}),
     ColourListed({kPropColorIndex, "FIELDPROP_COLORINDEX", kColor}),
-    Make::Flag<&ShapeMembers::circleFlags, kCircleFillInterior>({kCircleFill, "FIELDPROP_CIR_FILLINTERIOR", kFlag}),
+    ShapeRecordMake::Flag<&ShapeMembers::circleFlags, kCircleFillInterior>(
+        {kCircleFill, "FIELDPROP_CIR_FILLINTERIOR", kFlag}),
     ColourListed({kPropColorBackIndex, "FIELDPROP_COLORBACKGINDEX", kColor}),
 };
 
@@ -138,7 +139,7 @@ constexpr auto kLineEntries = proptext::TableOf(kLineRows);
 constexpr auto kRectEntries = proptext::TableOf(kRectRows);
 constexpr auto kCircleEntries = proptext::TableOf(kCircleRows);
 
-std::span<const Row> RowsOf(std::uint16_t type) {
+std::span<const ShapeRecordRow> RowsOf(std::uint16_t type) {
   switch (type) {
     case kFieldLine: return kLineRows;
     case kFieldRectangle: return kRectRows;

@@ -26,6 +26,8 @@
 #include "platform/gdi/Owned.h"
 #include "platform/gdi/QuarterTurn.h"
 
+using fixedtext::View;
+
 namespace {
 
 std::u16string TrimTrailingBlanks(std::u16string s) {
@@ -269,7 +271,6 @@ TextPictureCache::Key CTextFieldFontCommon<CFldSingleLineText>::PictureKey(const
                                                                            const std::u16string& drawn, int printFlag,
                                                                            const char16_t* format,
                                                                            const PrinterAnswers& printer) {
-  using fixedtext::View;
   const tagFIELD& f = field_->Record();
   const tagLABEL_NEW& l = label_->Record();
   TextPictureCache::Key key;
@@ -410,7 +411,7 @@ HBITMAP CTextFieldFontCommon<CFldSingleLineText>::PrintPicture(const tagLABEL_TE
 namespace {
 
 constexpr std::size_t kDrawnChars = 902;
-constexpr COLORREF kNotPrintedGrey = 0xC0C0C0;
+constexpr COLORREF kTextFieldFontCommonNotPrintedGrey = 0xC0C0C0;
 constexpr COLORREF kWindowColour = 0xFFFFFF;
 
 // How far the box reaches along the text from `start`.
@@ -690,7 +691,8 @@ void CTextFieldFontCommon<CFldSingleLineText>::DrawDrawnText(const tagLABEL_TEXT
   const int rotation = field_->QuarterTurns();
   const int depth = quarterturn::Across(r, rotation);
   const int pen = plat::MulDiv(depth, 8, 100);
-  plat::gdi::OwnedPen line(CreatePen(PS_SOLID, pen, field_->Record().printDisabled ? kNotPrintedGrey : RGB(0, 0, 0)));
+  plat::gdi::OwnedPen line(
+      CreatePen(PS_SOLID, pen, field_->Record().printDisabled ? kTextFieldFontCommonNotPrintedGrey : RGB(0, 0, 0)));
   plat::gdi::SelectedObject withLine(dc, line);
   if (rotation & 1) {
     const int x = (r.left + r.right) / 2 - pen / 2;

@@ -17,22 +17,25 @@ namespace {
 using fixedtext::Store;
 using fixedtext::View;
 
-bool Bit(std::uint32_t flags, std::uint32_t bit) { return (flags & bit) != 0; }
+bool TextPropBit(std::uint32_t flags, std::uint32_t bit) { return (flags & bit) != 0; }
 template <class T>
-void SetBit(T& flags, std::uint32_t bit, bool on) {
+void TextPropSetBit(T& flags, std::uint32_t bit, bool on) {
   flags = static_cast<T>(on ? (flags | bit) : (flags & ~bit));
 }
 
-int SizeValue(std::uint16_t code, std::uint16_t step) { return (code & kSizeMark) ? code & ~kSizeMark : code - step; }
+int TextPropSizeValue(std::uint16_t code, std::uint16_t step) {
+  return (code & kSizeMark) ? code & ~kSizeMark : code - step;
+}
 
 // The font style keyword's bits: 1 bold, 2 italic, 4 underline, 8 proportional and 16
 // monospaced for printer fonts.
-int StyleWord(std::uint16_t style, bool printerFont) {
+int TextPropStyleWord(std::uint16_t style, bool printerFont) {
   if (printerFont && style == kStyleProportional) return 8;
   if (printerFont && style == kStyleMonospaced) return 16;
-  return (Bit(style, kStyleBold) ? 1 : 0) | (Bit(style, kStyleItalic) ? 2 : 0) | (Bit(style, kStyleUnderline) ? 4 : 0);
+  return (TextPropBit(style, kStyleBold) ? 1 : 0) | (TextPropBit(style, kStyleItalic) ? 2 : 0) |
+         (TextPropBit(style, kStyleUnderline) ? 4 : 0);
 }
-std::uint16_t StyleFromWord(int word) {
+std::uint16_t TextPropStyleFromWord(int word) {
   if (word == 16) return kStyleMonospaced;
   if (word == 8) return kStyleProportional;
   const int bits = ((word & 1) ? kStyleBold : 0) | ((word & 2) ? kStyleItalic : 0) | ((word & 4) ? kStyleUnderline : 0);
@@ -42,7 +45,7 @@ std::uint16_t StyleFromWord(int word) {
 // A size read from the text: a marked size, or a magnification of a printer font.
 // A negative value is an unmarked code below the step (0 among them): it goes back
 // unmarked, whatever the font, so that every code survives the text.
-std::uint16_t SizeCode(int n, std::uint16_t step, bool absolute) {
+std::uint16_t TextPropSizeCode(int n, std::uint16_t step, bool absolute) {
   if (n < 0 && n >= -int(step)) return std::uint16_t(step + n);
   if (absolute || n > 12) return std::uint16_t(kSizeMark | (n & 0x3FFF));
   return std::uint16_t(step + n);
@@ -56,87 +59,94 @@ struct RowContext {
   bool second = false;
 };
 using T = tagLABEL_TEXT;
-using Make = Rows<T, RowContext>;
-using Row = Make::Row;
+using TextPropMake = Rows<T, RowContext>;
+using TextPropRow = TextPropMake::Row;
 
 bool TrueType(const T& t, const RowContext&) { return t.fontId == 0; }
 bool Counter(const T&, const RowContext& c) { return c.counter; }
 bool AbsoluteSizes(const T& t, const RowContext& c) { return c.extras.driverFreeSizes || t.ttFontName[0] != 0; }
 
 template <std::uint16_t T::*Member, std::uint16_t Step>
-constexpr Row Size(PropEntry e) {
-  return Row{e, [](const T& t, const RowContext&, PropValue& v) { v.number = SizeValue(t.*Member, Step); },
-             [](T& t, RowContext& c, std::int32_t n, const std::u16string&) {
-               t.*Member = SizeCode(n, Step, AbsoluteSizes(t, c));
-             }};
+constexpr TextPropRow TextPropSize(PropEntry e) {
+  return TextPropRow{e,
+                     [](const T& t, const RowContext&, PropValue& v) { v.number = TextPropSizeValue(t.*Member, Step); },
+                     [](T& t, RowContext& c, std::int32_t n, const std::u16string&) {
+                       t.*Member = TextPropSizeCode(n, Step, AbsoluteSizes(t, c));
+                     }};
 }
-template <auto Member, std::uint32_t Bit>
-constexpr Row CounterFlag(PropEntry e) {
-  return Make::Flag<Member, Bit>(e, Counter, true);
+template <auto Member, std::uint32_t TextPropBit>
+constexpr TextPropRow CounterFlag(PropEntry e) {
+  return TextPropMake::Flag<Member, TextPropBit>(e, Counter, true);
 }
 template <auto Member>
-constexpr Row CounterNumber(PropEntry e) {
-  return Make::Number<Member>(e, Counter, true);
+constexpr TextPropRow CounterNumber(PropEntry e) {
+  return TextPropMake::Number<Member>(e, Counter, true);
 }
 
 // In the order of the table: the lines are written in this order.
-constexpr Row kTextRows[] = {
+constexpr TextPropRow kTextRows[] = {
     {{kPropTextFontId, "FIELDPROP_TXS_TEXTFONTID", kInteger},
      [](const T& t, const RowContext&, PropValue& v) { v.number = t.fontId; },
      [](T& t, RowContext&, std::int32_t n, const std::u16string&) {
        t.fontId = std::uint16_t(n);
        if (n) Store(t.ttFontName, u"");
      }},
-    Size<&T::sizeHeight, kHeightStep>({kPropTextSizeHeight, "FIELDPROP_TXS_TEXTSIZEHEIGHT", kInteger}),
-    Size<&T::sizeWidth, kWidthStep>({kPropTextSizeWidth, "FIELDPROP_TXS_TEXTSIZEWIDTH", kInteger}),
+    TextPropSize<&T::sizeHeight, kHeightStep>({kPropTextSizeHeight, "FIELDPROP_TXS_TEXTSIZEHEIGHT", kInteger}),
+    TextPropSize<&T::sizeWidth, kWidthStep>({kPropTextSizeWidth, "FIELDPROP_TXS_TEXTSIZEWIDTH", kInteger}),
     {{kPropCharInterspacing, "FIELDPROP_TXS_CHARINTERSPACING", kInteger},
      [](const T& t, const RowContext&, PropValue& v) { v.number = int(t.charInterspace) - kInterspaceBase; },
      [](T& t, RowContext&, std::int32_t n, const std::u16string&) {
        t.charInterspace = std::uint16_t(n + kInterspaceBase);
      }},
-    Make::Flag<&T::textFlags, kTxtSizeInPoints>({kPropSizeInPoints, "FIELDPROP_TXS_SIZEINPOINTS", kFlag}),
+    TextPropMake::Flag<&T::textFlags, kTxtSizeInPoints>({kPropSizeInPoints, "FIELDPROP_TXS_SIZEINPOINTS", kFlag}),
     {{kPropTextStyle, "FIELDPROP_TXS_TEXTSTYLE", kFontStyle},
-     [](const T& t, const RowContext&, PropValue& v) { v.number = StyleWord(t.textStyle, t.fontId != 0); },
-     [](T& t, RowContext&, std::int32_t n, const std::u16string&) { t.textStyle = StyleFromWord(n); }},
+     [](const T& t, const RowContext&, PropValue& v) { v.number = TextPropStyleWord(t.textStyle, t.fontId != 0); },
+     [](T& t, RowContext&, std::int32_t n, const std::u16string&) { t.textStyle = TextPropStyleFromWord(n); }},
     {{kPropInverse, "FIELDPROP_TXS_INVERSE", kFlag},
      [](const T& t, const RowContext& c, PropValue& v) {
-       v.number = (t.fontId == 0 || c.extras.driverInverse) && Bit(t.textFlags, kTxtInverse);
+       v.number = (t.fontId == 0 || c.extras.driverInverse) && TextPropBit(t.textFlags, kTxtInverse);
      },
-     [](T& t, RowContext&, std::int32_t n, const std::u16string&) { SetBit(t.textFlags, kTxtInverse, n); }},
-    Make::Text<&T::format>({kPropFormat, "FIELDPROP_TXS_FORMAT", kText}),
-    Make::Text<&T::content>({kPropContent, "FIELDPROP_TXS_CONTENT", kText}),
+     [](T& t, RowContext&, std::int32_t n, const std::u16string&) { TextPropSetBit(t.textFlags, kTxtInverse, n); }},
+    TextPropMake::Text<&T::format>({kPropFormat, "FIELDPROP_TXS_FORMAT", kText}),
+    TextPropMake::Text<&T::content>({kPropContent, "FIELDPROP_TXS_CONTENT", kText}),
     {{kPropTextAlign, "FIELDPROP_TXS_TEXTALIGN", kAlignment},
      [](const T& t, const RowContext&, PropValue& v) { v.number = t.alignment; },
-     [](T& t, RowContext&, std::int32_t n, const std::u16string&) { t.alignment = std::uint16_t(std::clamp(n, 0, 2)); }},
-    Make::Flag<&T::layoutFlags, kLayNoAutoSize>({kPropNoAutoSize, "FIELDPROP_TXS_NOAUTOSIZE", kFlag}),
-    Make::Flag<&T::layoutFlags, kLayTrackText>({kPropIsPrinterTrackText, "FIELDPROP_TXS_ISPRINTERTRACKTEXT", kFlag}),
+     [](T& t, RowContext&, std::int32_t n, const std::u16string&) {
+       t.alignment = std::uint16_t(std::clamp(n, 0, 2));
+     }},
+    TextPropMake::Flag<&T::layoutFlags, kLayNoAutoSize>({kPropNoAutoSize, "FIELDPROP_TXS_NOAUTOSIZE", kFlag}),
+    TextPropMake::Flag<&T::layoutFlags, kLayTrackText>(
+        {kPropIsPrinterTrackText, "FIELDPROP_TXS_ISPRINTERTRACKTEXT", kFlag}),
     {{kPropFitTextInRect, "FIELDPROP_TXS_FITTEXTINRECT", kFlag},
-     [](const T& t, const RowContext&, PropValue& v) { v.number = t.fontId == 0 && Bit(t.textFlags, kTxtFit); },
-     [](T& t, RowContext&, std::int32_t n, const std::u16string&) { SetBit(t.textFlags, kTxtFit, n); }},
-    Make::Flag<&T::styleFlags, kStyUnderline69>({kPropUnderline69, "FIELDPROP_TXS_UNDERLINE69", kFlag}, TrueType),
-    Make::Flag<&T::styleFlags, kStyMirror>({kPropMirror, "FIELDPROP_TXS_MIRROR", kFlag},
-                                           [](const T&, const RowContext& c) { return c.extras.driverMirror; }),
-    Make::Flag<&T::optionFlags, kOptFontFixed>({kPropFontSizeIsFixed, "FIELDPROP_TXS_FONTSIZEISFIXED", kFlag}),
-    Make::Flag<&T::optionFlags, kOptTransparent>(
+     [](const T& t, const RowContext&, PropValue& v) { v.number = t.fontId == 0 && TextPropBit(t.textFlags, kTxtFit); },
+     [](T& t, RowContext&, std::int32_t n, const std::u16string&) { TextPropSetBit(t.textFlags, kTxtFit, n); }},
+    TextPropMake::Flag<&T::styleFlags, kStyUnderline69>({kPropUnderline69, "FIELDPROP_TXS_UNDERLINE69", kFlag},
+                                                        TrueType),
+    TextPropMake::Flag<&T::styleFlags, kStyMirror>({kPropMirror, "FIELDPROP_TXS_MIRROR", kFlag},
+                                                   [](const T&, const RowContext& c) { return c.extras.driverMirror; }),
+    TextPropMake::Flag<&T::optionFlags, kOptFontFixed>({kPropFontSizeIsFixed, "FIELDPROP_TXS_FONTSIZEISFIXED", kFlag}),
+    TextPropMake::Flag<&T::optionFlags, kOptTransparent>(
         {kPropTransparent, "FIELDPROP_TXS_TRANSPARENT", kFlag},
         [](const T& t, const RowContext& c) { return t.fontId == 0 || c.extras.driverBackgrounds; }),
-    Make::Flag<&T::optionFlags, kOptFixedLength>({kPropFixedFieldLength, "FIELDPROP_TXS_FIXEDFIELDLENGTH", kFlag}),
-    Make::Flag<&T::optionFlags, kOptLogData>({kPropLogData, "FIELDPROP_TXS_LOGDATA", kFlag}),
-    Make::Number<&T::fitTextFlags>({kPropFitTextFlags, "FIELDPROP_TXS_FITTEXTFLAGS", kInteger}),
-    Make::Number<&T::maxFont>({kPropMaxFont, "FIELDPROP_TXS_MAXFONT", kInteger}),
-    Make::Flag<&T::extraFlags, kExtStrikeThrough>({kPropDeletedLine, "FIELDPROP_TXS_DELETEDLINE", kFlag}),
-    Make::Text<&T::formattingRule>({kPropFormattingRule, "FIELDPROP_TXS_FORMATTINGRULE", kText}),
-    Make::Flag<&T::extraFlags, kExtPrinterVariableText>(
+    TextPropMake::Flag<&T::optionFlags, kOptFixedLength>(
+        {kPropFixedFieldLength, "FIELDPROP_TXS_FIXEDFIELDLENGTH", kFlag}),
+    TextPropMake::Flag<&T::optionFlags, kOptLogData>({kPropLogData, "FIELDPROP_TXS_LOGDATA", kFlag}),
+    TextPropMake::Number<&T::fitTextFlags>({kPropFitTextFlags, "FIELDPROP_TXS_FITTEXTFLAGS", kInteger}),
+    TextPropMake::Number<&T::maxFont>({kPropMaxFont, "FIELDPROP_TXS_MAXFONT", kInteger}),
+    TextPropMake::Flag<&T::extraFlags, kExtStrikeThrough>({kPropDeletedLine, "FIELDPROP_TXS_DELETEDLINE", kFlag}),
+    TextPropMake::Text<&T::formattingRule>({kPropFormattingRule, "FIELDPROP_TXS_FORMATTINGRULE", kText}),
+    TextPropMake::Flag<&T::extraFlags, kExtPrinterVariableText>(
         {kPropPrinterVariable, "FIELDPROP_TXS_PRINTERVARIABLE", kFlag}),
-    Make::Text<&T::printerPromptText>({kPropPrinterPromptText, "FIELDPROP_TXS_PRINTERPROMPTTEXT", kText}),
-    Make::Text<&T::printerFontName>({kPropPrinterFontName, "FIELDPROP_TXS_PRINTERFONTNAME", kText}),
+    TextPropMake::Text<&T::printerPromptText>({kPropPrinterPromptText, "FIELDPROP_TXS_PRINTERPROMPTTEXT", kText}),
+    TextPropMake::Text<&T::printerFontName>({kPropPrinterFontName, "FIELDPROP_TXS_PRINTERFONTNAME", kText}),
     {{kPropSecondDatabase, "FIELDPROP_TXS_SECONDDATABASE", kFlag},
      [](const T&, const RowContext&, PropValue& v) { v.number = 1; },
      [](T&, RowContext& c, std::int32_t n, const std::u16string&) { c.second = n != 0; },
      [](const T& t, const RowContext&) { return t.dataSource == kDataDatabase2; }},
     CounterNumber<&T::stepSize>(cntprop::kStepSize),
     CounterNumber<&T::groupSize>(cntprop::kGroupSize),
-    {cntprop::kSetCounting, [](const T& t, const RowContext&, PropValue& v) { v.number = t.setCounting == kSetCountingOnText; },
+    {cntprop::kSetCounting,
+     [](const T& t, const RowContext&, PropValue& v) { v.number = t.setCounting == kSetCountingOnText; },
      [](T& t, RowContext&, std::int32_t n, const std::u16string&) {
        t.setCounting = n ? kSetCountingOnText : kSetCountingOffText;
      },
@@ -191,7 +201,7 @@ void AppendDataSourceLines(std::string& out, int indent, const tagLABEL_TEXT& t,
       break;
   }
   if (trueType) line(kPropTtFontName, wide(View(t.ttFontName)));
-  if (x.driverPrinterVariable) line(kPropPrinterVariable, number(Bit(t.optionFlags, kOptPrinterVariable)));
+  if (x.driverPrinterVariable) line(kPropPrinterVariable, number(TextPropBit(t.optionFlags, kOptPrinterVariable)));
 }
 
 }  // namespace
@@ -246,7 +256,7 @@ void SetTextFieldDescriptionFromText(tagFIELD& field, tagLABEL_TEXT& t, bool cou
         t.otherStartPos = std::uint8_t(n);
         break;
       case kPropPrinterVariable:
-        SetBit(t.optionFlags, kOptPrinterVariable, n);
+        TextPropSetBit(t.optionFlags, kOptPrinterVariable, n);
         break;
       default:
         break;

@@ -26,25 +26,25 @@ namespace {
 
 // Live handles: a handle is looked up here before it is read.
 std::mutex g_lock;
-std::set<const void*> g_live;
+std::set<const void*> g_namedPipeLive;
 
 template <class T>
 bool Live(const T* h, std::uint32_t check) {
   std::lock_guard lock(g_lock);
-  return h && g_live.count(h) && h->check == check;
+  return h && g_namedPipeLive.count(h) && h->check == check;
 }
 
 template <class T>
 bool TakeLive(T* h, std::uint32_t check) {
   std::lock_guard lock(g_lock);
-  if (!h || !g_live.count(h) || h->check != check) return false;
-  g_live.erase(h);
+  if (!h || !g_namedPipeLive.count(h) || h->check != check) return false;
+  g_namedPipeLive.erase(h);
   return true;
 }
 
 void Register(const void* h) {
   std::lock_guard lock(g_lock);
-  g_live.insert(h);
+  g_namedPipeLive.insert(h);
 }
 
 }  // namespace

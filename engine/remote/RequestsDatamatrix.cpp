@@ -9,7 +9,7 @@ namespace remotereq {
 
 namespace {
 
-constexpr std::size_t kNameBytes = 150;
+constexpr std::size_t kDatamatrixNameBytes = 150;
 constexpr const char16_t* kSampleData = u"1234567890";
 
 CFldDatamatrix* DatamatrixField(CField* field) {
@@ -62,7 +62,7 @@ std::string GetLabelIOPropDatamatrixField(CField* field) {
 
 int DefineDataMatrix(CommandCall& c) {
   Reply(c, "0");
-  std::optional<std::string> name = Token(c.args, kNameBytes);
+  std::optional<std::string> name = Token(c.args, kDatamatrixNameBytes);
   int n[6];
   for (int& v : n) {
     std::optional<int> got = Number(c.args);

@@ -18,13 +18,13 @@ namespace remotereq {
 
 namespace {
 
-constexpr std::size_t kNameBytes = 150;
+constexpr std::size_t kFieldEditingNameBytes = 150;
 constexpr std::size_t kText1Bytes = 200;
 constexpr std::size_t kText2Bytes = 5000;
 constexpr std::size_t kPatchBytes = 500;
 constexpr int kLockedBit = 0x8000, kDisabledBit = 0x4000, kPrePrintedBit = 0x2000;
 
-std::optional<std::string> NameArg(CommandCall& c) { return Token(c.args, kNameBytes); }
+std::optional<std::string> NameArg(CommandCall& c) { return Token(c.args, kFieldEditingNameBytes); }
 
 CField* NamedField(CommandCall& c) {
   std::optional<std::string> name = NameArg(c);
@@ -189,7 +189,7 @@ int SetFieldContent(CommandCall& c) {
 }
 
 int SetDbFieldName(CommandCall& c) {
-  std::optional<std::string> name = NameArg(c), column = Token(c.args, kNameBytes);
+  std::optional<std::string> name = NameArg(c), column = Token(c.args, kFieldEditingNameBytes);
   Reply(c, c.label && name && column &&
                    c.label->SrvExtProg().SetDatabaseFieldName(Widen(*name).c_str(), Widen(*column).c_str())
                ? "1"

@@ -19,7 +19,7 @@ namespace remotereq {
 
 namespace {
 
-constexpr std::size_t kNameBytes = 150;
+constexpr std::size_t kFieldQueriesNameBytes = 150;
 constexpr std::size_t kEnumNameChars = 100;
 constexpr std::size_t kEnumContentChars = 1000;
 constexpr std::size_t kCommonDataChars = 3999;
@@ -45,7 +45,7 @@ std::u16string Cut(std::u16string text, std::size_t chars) {
   return text;
 }
 
-std::optional<std::string> NameArg(CommandCall& c) { return Token(c.args, kNameBytes); }
+std::optional<std::string> FieldQueriesNameArg(CommandCall& c) { return Token(c.args, kFieldQueriesNameBytes); }
 
 bool Intersect(const RECT& a, const RECT& b) {
   return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
@@ -157,7 +157,7 @@ int GetFieldAtPosition(CommandCall& c) {
 
 int SdkGetFieldCommonInfo(CommandCall& c) {
   Reply(c, "0");
-  std::optional<std::string> name = NameArg(c);
+  std::optional<std::string> name = FieldQueriesNameArg(c);
   if (!c.label) return 1;
   CField* f = name ? FieldByName(c, *name) : nullptr;
   if (!f) return 0;
@@ -179,7 +179,7 @@ int SdkGetFieldCommonInfo(CommandCall& c) {
 }
 
 int GetFieldIdFromName(CommandCall& c) {
-  std::optional<std::string> name = NameArg(c);
+  std::optional<std::string> name = FieldQueriesNameArg(c);
   if (!c.label) return 0;
   CField* f = name ? FieldByName(c, *name) : nullptr;
   ReplyNumber(c, f ? c.label->GetLogicalFieldNoFromArrayPos(f) : -1);
@@ -192,7 +192,7 @@ int GetNoFields(CommandCall& c) {
 }
 
 int GetOverlappingFields(CommandCall& c) {
-  std::optional<std::string> name = NameArg(c);
+  std::optional<std::string> name = FieldQueriesNameArg(c);
   CField* field = name ? FieldByName(c, *name) : nullptr;
   if (!field) {
     Reply(c, "0");
@@ -253,7 +253,7 @@ int StringEnumFields(CommandCall& c) {
 }
 
 int StringGetLabelField(CommandCall& c) {
-  std::optional<std::string> name = NameArg(c);
+  std::optional<std::string> name = FieldQueriesNameArg(c);
   Reply(c, "0");
   CField* f = name ? FieldByName(c, *name) : nullptr;
   if (f && FieldPropertyText(c, f) == 1) Reply(c, "1");
@@ -261,7 +261,7 @@ int StringGetLabelField(CommandCall& c) {
 }
 
 int CheckPrintEnabled(CommandCall& c) {
-  std::optional<std::string> name = NameArg(c);
+  std::optional<std::string> name = FieldQueriesNameArg(c);
   CField* f = nullptr;
   if (name && c.label && !name->empty()) f = c.label->FindFieldFromName(plat::Utf8ToUtf16(*name).c_str());
   Reply(c, f && !f->IsFieldDisabled() ? "1" : "0");
@@ -270,7 +270,7 @@ int CheckPrintEnabled(CommandCall& c) {
 
 int GetFieldContent(CommandCall& c) {
   std::string name;
-  c.args.Rest(name, kNameBytes);
+  c.args.Rest(name, kFieldQueriesNameBytes);
   Reply(c, "0");
   if (!c.label || name.empty()) return 1;
   std::u16string content(1024, u'\0'), format(1024, u'\0');
@@ -281,9 +281,9 @@ int GetFieldContent(CommandCall& c) {
 
 int TextLg(CommandCall& c) {
   Reply(c, "-1");
-  std::optional<std::string> name = NameArg(c);
+  std::optional<std::string> name = FieldQueriesNameArg(c);
   std::optional<int> first = Number(c.args);
-  std::optional<std::string> font = Token(c.args, kNameBytes);
+  std::optional<std::string> font = Token(c.args, kFieldQueriesNameBytes);
   std::optional<int> second = Number(c.args), third = Number(c.args), flags = Number(c.args);
   if (!name || !first || !font || !second || !third || !flags) return 0;
   if (!c.label) return 0;
@@ -295,7 +295,7 @@ int TextLg(CommandCall& c) {
 }
 
 int GetTextFieldSize(CommandCall& c) {
-  std::optional<std::string> name = NameArg(c);
+  std::optional<std::string> name = FieldQueriesNameArg(c);
   std::string text;
   c.args.Rest(text, std::string::npos);
   if (!c.label || !name) {

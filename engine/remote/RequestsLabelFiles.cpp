@@ -35,7 +35,7 @@ namespace {
 using Got = CommandArgs::Got;
 
 constexpr std::size_t kPathBytes = 260;
-constexpr std::size_t kNameBytes = 1040;  // a file or driver name in UTF-8, 260 characters at most
+constexpr std::size_t kLabelFilesNameBytes = 1040;  // a file or driver name in UTF-8, 260 characters at most
 constexpr std::size_t kListBlockBytes = 2097152;
 constexpr std::size_t kListNameBytes = 519;
 constexpr int kPropertyDriver = 1;
@@ -94,9 +94,9 @@ int LabelF(CommandCall& c) { return LoadLabel(c, 1, "LABELF"); }
 
 int CreateLabel(CommandCall& c) {
   Reply(c, "0");
-  std::optional<std::string> name = Word(c.args, kNameBytes);
+  std::optional<std::string> name = Word(c.args, kLabelFilesNameBytes);
   std::optional<int> overwrite = Number(c.args);
-  std::optional<std::string> driverText = Token(c.args, kNameBytes);
+  std::optional<std::string> driverText = Token(c.args, kLabelFilesNameBytes);
   std::optional<int> configuration = Number(c.args);
   int geometry[8] = {};
   for (int& g : geometry) g = Number(c.args).value_or(0);
@@ -166,7 +166,7 @@ int CreateLabel(CommandCall& c) {
 
 int DeleteLabel(CommandCall& c) {
   Reply(c, "0");
-  std::optional<std::string> name = Word(c.args, kNameBytes);
+  std::optional<std::string> name = Word(c.args, kLabelFilesNameBytes);
   if (!name) return Refused(c, "DELETELABEL", "name too long");
   auto file = c.ep.LabelFileInside(*name);
   if (!file) return Refused(c, "DELETELABEL", "file outside the label folder");
@@ -192,7 +192,7 @@ int DeleteLabel(CommandCall& c) {
 
 int RenameLabel(CommandCall& c) {
   Reply(c, "0");
-  std::optional<std::string> oldName = Word(c.args, kNameBytes), newName = Word(c.args, kNameBytes);
+  std::optional<std::string> oldName = Word(c.args, kLabelFilesNameBytes), newName = Word(c.args, kLabelFilesNameBytes);
   if (!oldName || !newName || oldName->empty() || newName->empty())
     return Refused(c, "RENAMELABEL", "names missing or too long");
   if (!c.label) return Refused(c, "RENAMELABEL", "no label");
@@ -217,7 +217,7 @@ int RenameLabel(CommandCall& c) {
 int SetLabelProp(CommandCall& c) {
   Reply(c, "0");
   std::optional<int> property = Number(c.args);
-  std::optional<std::string> value = Token(c.args, kNameBytes);
+  std::optional<std::string> value = Token(c.args, kLabelFilesNameBytes);
   if (!property || !value) return 1;
   if (!c.label) return 1;
   tagLABEL_DATA& d = c.label->Data();
@@ -313,7 +313,7 @@ int GetLabelDir(CommandCall& c) {
 }
 
 int GetDriverAndIndex(CommandCall& c) {
-  std::optional<std::string> name = Word(c.args, kNameBytes);
+  std::optional<std::string> name = Word(c.args, kLabelFilesNameBytes);
   char driver[16] = {};
   std::uint8_t index = 0;
   int ok = 0;
@@ -331,7 +331,7 @@ int GetLabelName(CommandCall& c) {
 }
 
 int SaveLabelWait(CommandCall& c) {
-  const std::string flagWord = Token(c.args, kNameBytes).value_or("");
+  const std::string flagWord = Token(c.args, kLabelFilesNameBytes).value_or("");
   CommandArgs inner(flagWord.c_str());
   const int flag = Number(inner).value_or(0);
   std::string name;

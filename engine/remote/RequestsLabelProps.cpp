@@ -21,11 +21,11 @@ namespace remotereq {
 
 namespace {
 
-constexpr std::size_t kNameBytes = 1040;  // a file name or alias, 260 characters at most
+constexpr std::size_t kLabelPropsNameBytes = 1040;  // a file name or alias, 260 characters at most
 constexpr std::size_t kPropValueBytes = 5000;
 constexpr int kNewLabelSide = 1000;
 
-int Refused(CommandCall& c, const char* word, const char* why, const char* reply = "0") {
+int LabelPropsRefused(CommandCall& c, const char* word, const char* why, const char* reply = "0") {
   plat::Trace("remote", std::string(word) + " refused: " + why);
   Reply(c, reply);
   return 1;
@@ -78,27 +78,27 @@ void CloseOtherLabel(CommandCall& c) {
 }  // namespace
 
 int MakeFullLabel(CommandCall& c) {
-  std::optional<std::string> file = Word(c.args, kNameBytes), alias = Word(c.args, kNameBytes);
-  std::optional<std::string> flagToken = Token(c.args, kNameBytes);
+  std::optional<std::string> file = Word(c.args, kLabelPropsNameBytes), alias = Word(c.args, kLabelPropsNameBytes);
+  std::optional<std::string> flagToken = Token(c.args, kLabelPropsNameBytes);
   std::string text;
   c.args.Rest(text, std::string::npos);
-  if (!file || !alias || !flagToken) return Refused(c, "MAKEFULLLABEL", "name too long", "1");
+  if (!file || !alias || !flagToken) return LabelPropsRefused(c, "MAKEFULLLABEL", "name too long", "1");
   CommandArgs flagArgs(flagToken->c_str());
   std::optional<int> flag = Number(flagArgs);
-  if (!flag) return Refused(c, "MAKEFULLLABEL", "flag is no number", "1");
+  if (!flag) return LabelPropsRefused(c, "MAKEFULLLABEL", "flag is no number", "1");
   CWorkspace* ws = c.ep.Workspace();
   clsPrinters* printers = ws ? PrintersOf(*ws) : nullptr;
   int configuration = -1;
   if (!alias->empty()) {
     clsPrinterConfig* config = printers ? printers->GetPrinterByAlias(Widen(*alias)) : nullptr;
-    if (!config || !config->IsValid()) return Refused(c, "MAKEFULLLABEL", "no printer with that alias", "-1");
+    if (!config || !config->IsValid()) return LabelPropsRefused(c, "MAKEFULLLABEL", "no printer with that alias", "-1");
     configuration = config->GetIndex();
   }
   // the name the label will be saved under must stay in the label folder
   std::optional<std::filesystem::path> path;
   if (!file->empty()) {
     path = c.ep.LabelFileInside(plat::Utf16ToUtf8(Widen(*file)));
-    if (!path) return Refused(c, "MAKEFULLLABEL", "file outside the label folder");
+    if (!path) return LabelPropsRefused(c, "MAKEFULLLABEL", "file outside the label folder");
   }
   tagBASIC_LABEL_DATA basic{};
   basic.valid = 1;
@@ -109,7 +109,7 @@ int MakeFullLabel(CommandCall& c) {
   basic.width = basic.height = kNewLabelSide;
   basic.columns = basic.rows = 1;
   CLabel* label = MakeOwnLabel(c, basic);
-  if (!label) return Refused(c, "MAKEFULLLABEL", "no label made");
+  if (!label) return LabelPropsRefused(c, "MAKEFULLLABEL", "no label made");
   tagLABEL_DATA& data = label->Data();
   data.remote.xOffset = data.remote.yOffset = 0;
   std::vector<char> buffer(text.begin(), text.end());
@@ -133,13 +133,13 @@ int MakeFullLabel(CommandCall& c) {
 }
 
 int StringSetLabelProps(CommandCall& c) {
-  std::optional<std::string> file = Word(c.args, kNameBytes);
+  std::optional<std::string> file = Word(c.args, kLabelPropsNameBytes);
   std::string text;
   c.args.Rest(text, std::string::npos);
-  if (!file) return Refused(c, "STRINGSETLABELPROPS", "name too long");
+  if (!file) return LabelPropsRefused(c, "STRINGSETLABELPROPS", "name too long");
   if (!file->empty()) {
     auto path = c.ep.LabelFileInside(*file);
-    if (!path) return Refused(c, "STRINGSETLABELPROPS", "file outside the label folder");
+    if (!path) return LabelPropsRefused(c, "STRINGSETLABELPROPS", "file outside the label folder");
     const std::u16string wide = plat::WideFromPath(*path);
     if (!c.label || ovn::CompareNoCase(c.label->GetLabelFileName(), wide) != 0) {
       CloseOtherLabel(c);
@@ -147,21 +147,21 @@ int StringSetLabelProps(CommandCall& c) {
       basic.valid = 1;
       basic.printerNumber = -1;
       ovn::CopyStringW(basic.labelFileName, wide.c_str(), kLabelFileNameChars);
-      if (!MakeOwnLabel(c, basic)) return Refused(c, "STRINGSETLABELPROPS", "no label made");
+      if (!MakeOwnLabel(c, basic)) return LabelPropsRefused(c, "STRINGSETLABELPROPS", "no label made");
     }
   }
-  if (!c.label) return Refused(c, "STRINGSETLABELPROPS", "no label");
+  if (!c.label) return LabelPropsRefused(c, "STRINGSETLABELPROPS", "no label");
   c.label->StringToLabelFormat(text.c_str(), -1, 1, 0, nullptr);
   Reply(c, "1");
   return 1;
 }
 
 int GetLabelPropAsString(CommandCall& c) {
-  if (!c.label) return Refused(c, "GETLABELPROPASSTRING", "no label");
+  if (!c.label) return LabelPropsRefused(c, "GETLABELPROPASSTRING", "no label");
   const std::string text = c.label->LabelFormatText(0);
   std::string block = "1" + text;
   block += '\0';
-  if (!HandOut(c, block)) return Refused(c, "GETLABELPROPASSTRING", "no memory");
+  if (!HandOut(c, block)) return LabelPropsRefused(c, "GETLABELPROPASSTRING", "no memory");
   Reply(c, "1");
   return 1;
 }

@@ -9,7 +9,7 @@ namespace remotereq {
 
 namespace {
 
-constexpr std::size_t kNameBytes = 150;
+constexpr std::size_t kTextFieldPropsNameBytes = 150;
 
 // a * b / c rounded to the nearest, halves away from zero.
 long long MulDiv(long long a, long long b, long long c) {
@@ -71,7 +71,7 @@ TextLine MultiLine(CFldMultiLineText& text) {
 
 int TextFieldLine(CommandCall& c, bool extended) {
   Reply(c, "0");
-  std::optional<std::string> name = Token(c.args, kNameBytes);
+  std::optional<std::string> name = Token(c.args, kTextFieldPropsNameBytes);
   CField* f = name ? FieldByName(c, *name) : nullptr;
   if (!f) return 1;
   TextLine l;

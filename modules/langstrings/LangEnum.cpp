@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr const char* kModule = "LangStrings";
+constexpr const char* kLangEnumModule = "LangStrings";
 
 struct Search {
   std::string folder;              // UTF-8
@@ -85,7 +85,7 @@ void CopyMax(std::basic_string_view<C> s, C* out) {
 
 OVN_EXPORT int LangStringsU_EnumLanguageFiles(char16_t* languageName, char16_t* filePath, const char16_t* programName,
                                               const char16_t* searchPattern, int first) {
-  return plat::GuardEntry(kModule, __func__, 0, [&] {
+  return plat::GuardEntry(kLangEnumModule, __func__, 0, [&] {
     if (!programName || (first && !searchPattern)) return 0;
     std::lock_guard l(g_lock);
     auto f = Enumerate(plat::Utf16ToUtf8(programName), first ? plat::Utf16ToUtf8(searchPattern) : "", first);
@@ -99,7 +99,7 @@ OVN_EXPORT int LangStringsU_EnumLanguageFiles(char16_t* languageName, char16_t* 
 
 OVN_EXPORT int LangStrings_EnumLanguageFiles(char* languageName, char* filePath, const char* programName,
                                              const char* searchPattern, int first) {
-  return plat::GuardEntry(kModule, __func__, 0, [&] {
+  return plat::GuardEntry(kLangEnumModule, __func__, 0, [&] {
     if (!programName || (first && !searchPattern)) return 0;
     std::lock_guard l(g_lock);
     auto f = Enumerate(programName, first ? plat::AnsiToUtf8(searchPattern) : "", first);

@@ -16,7 +16,7 @@ struct GlobalBlock {
 };
 
 namespace {
-std::mutex g_lock;
+std::mutex g_globalMemLock;
 std::unordered_map<GlobalBlock*, bool>& Live() {
   static auto* m = new std::unordered_map<GlobalBlock*, bool>;
   return *m;
@@ -38,7 +38,7 @@ HGLOBAL GlobalAlloc(unsigned, std::size_t size) {
     delete b;
     return nullptr;
   }
-  std::lock_guard l(g_lock);
+  std::lock_guard l(g_globalMemLock);
   do {
     b->token = g_nextToken++;
   } while (b->token == 0 || Tokens().count(b->token));
@@ -61,7 +61,7 @@ HGLOBAL GlobalFromText(std::u16string_view text) {
 }
 
 HGLOBAL GlobalReAlloc(HGLOBAL h, std::size_t size, unsigned) {
-  std::lock_guard l(g_lock);
+  std::lock_guard l(g_globalMemLock);
   if (!IsLiveLocked(h)) return nullptr;
   auto* d = static_cast<unsigned char*>(std::realloc(h->data, size ? size : 1));
   if (!d) return nullptr;
@@ -72,27 +72,27 @@ HGLOBAL GlobalReAlloc(HGLOBAL h, std::size_t size, unsigned) {
 }
 
 void* GlobalLock(HGLOBAL h) {
-  std::lock_guard l(g_lock);
+  std::lock_guard l(g_globalMemLock);
   if (!IsLiveLocked(h)) return nullptr;
   ++h->locks;
   return h->data;
 }
 
 bool GlobalUnlock(HGLOBAL h) {
-  std::lock_guard l(g_lock);
+  std::lock_guard l(g_globalMemLock);
   if (!IsLiveLocked(h) || h->locks == 0) return false;
   return --h->locks > 0;
 }
 
 std::size_t GlobalSize(HGLOBAL h) {
-  std::lock_guard l(g_lock);
+  std::lock_guard l(g_globalMemLock);
   return IsLiveLocked(h) ? h->size : 0;
 }
 
 HGLOBAL GlobalFree(HGLOBAL h) {
   if (!h) return nullptr;
   {
-    std::lock_guard l(g_lock);
+    std::lock_guard l(g_globalMemLock);
     if (!IsLiveLocked(h)) return h;
     Live().erase(h);
     Tokens().erase(h->token);
@@ -103,17 +103,17 @@ HGLOBAL GlobalFree(HGLOBAL h) {
 }
 
 bool GlobalIsLive(HGLOBAL h) {
-  std::lock_guard l(g_lock);
+  std::lock_guard l(g_globalMemLock);
   return IsLiveLocked(h);
 }
 
 std::uint32_t GlobalToken(HGLOBAL h) {
-  std::lock_guard l(g_lock);
+  std::lock_guard l(g_globalMemLock);
   return IsLiveLocked(h) ? h->token : 0;
 }
 
 HGLOBAL GlobalFromToken(std::uint32_t token) {
-  std::lock_guard l(g_lock);
+  std::lock_guard l(g_globalMemLock);
   auto it = Tokens().find(token);
   return it == Tokens().end() ? nullptr : it->second;
 }

@@ -5,7 +5,7 @@
 
 namespace plat {
 namespace {
-std::mutex g_lock;
+std::mutex g_clockLock;
 std::function<std::uint32_t()>& TickSource() {
   static std::function<std::uint32_t()> f;
   return f;
@@ -39,7 +39,7 @@ bool IsYymmddDate(std::u16string_view text, int currentYear) {
 
 std::uint32_t TickCount() {
   {
-    std::lock_guard l(g_lock);
+    std::lock_guard l(g_clockLock);
     if (TickSource()) return TickSource()();
   }
   auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
@@ -47,20 +47,20 @@ std::uint32_t TickCount() {
 }
 
 void SetTickSource(std::function<std::uint32_t()> source) {
-  std::lock_guard l(g_lock);
+  std::lock_guard l(g_clockLock);
   TickSource() = std::move(source);
 }
 
 std::chrono::system_clock::time_point Now() {
   {
-    std::lock_guard l(g_lock);
+    std::lock_guard l(g_clockLock);
     if (ClockSource()) return ClockSource()();
   }
   return std::chrono::system_clock::now();
 }
 
 void SetClock(std::function<std::chrono::system_clock::time_point()> clock) {
-  std::lock_guard l(g_lock);
+  std::lock_guard l(g_clockLock);
   ClockSource() = std::move(clock);
 }
 

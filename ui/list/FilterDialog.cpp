@@ -15,7 +15,7 @@ namespace ui {
 
 namespace {
 template <class W>
-W* Named(W* w, int id) {
+W* FilterDialogNamed(W* w, int id) {
   w->setObjectName(QString::number(id));
   return w;
 }
@@ -24,16 +24,16 @@ W* Named(W* w, int id) {
 dlgFilterDialog::dlgFilterDialog(CListCtrlAuto* list, int column, QRect headerCell)
     : QDialog(list, Qt::Popup), list_(list), column_(column), headerCell_(headerCell) {
   auto* layout = new QVBoxLayout(this);
-  title_ = Named(new QLabel(this), kTitle);
-  data_ = Named(new QLabel(QStringLiteral("Column data"), this), kColumnData);
-  count_ = Named(new QLabel(QStringLiteral("No. of items"), this), kItemCount);
-  values_ = Named(new QComboBox(this), kValues);
+  title_ = FilterDialogNamed(new QLabel(this), kTitle);
+  data_ = FilterDialogNamed(new QLabel(QStringLiteral("Column data"), this), kColumnData);
+  count_ = FilterDialogNamed(new QLabel(QStringLiteral("No. of items"), this), kItemCount);
+  values_ = FilterDialogNamed(new QComboBox(this), kValues);
   values_->setEditable(true);
   values_->setInsertPolicy(QComboBox::NoInsert);
-  exact_ = Named(new QCheckBox(QStringLiteral("Exact match"), this), kExact);
-  clear_ = Named(new QPushButton(QStringLiteral("Quit, Clear Filter"), this), kClear);
-  search_ = Named(new QPushButton(QStringLiteral("Quit and Search"), this), 1);
-  quit_ = Named(new QPushButton(QStringLiteral("Quit"), this), 2);
+  exact_ = FilterDialogNamed(new QCheckBox(QStringLiteral("Exact match"), this), kExact);
+  clear_ = FilterDialogNamed(new QPushButton(QStringLiteral("Quit, Clear Filter"), this), kClear);
+  search_ = FilterDialogNamed(new QPushButton(QStringLiteral("Quit and Search"), this), 1);
+  quit_ = FilterDialogNamed(new QPushButton(QStringLiteral("Quit"), this), 2);
   search_->setDefault(true);
   for (QLabel* l : {title_, data_, count_}) l->setAlignment(Qt::AlignCenter);
   for (QWidget* w : std::initializer_list<QWidget*>{title_, data_, count_, values_, exact_})

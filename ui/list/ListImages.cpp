@@ -6,7 +6,7 @@
 namespace ui {
 
 namespace {
-QPixmap Blank(int size) {
+QPixmap ListImagesBlank(int size) {
   QPixmap pm(size, size);
   pm.fill(Qt::transparent);
   return pm;
@@ -14,7 +14,7 @@ QPixmap Blank(int size) {
 }  // namespace
 
 QPixmap CheckMarkImage(bool checked) {
-  QPixmap pm = Blank(15);
+  QPixmap pm = ListImagesBlank(15);
   QPainter p(&pm);
   p.fillRect(1, 1, 13, 13, Qt::white);
   p.setPen(QColor(0x40, 0x40, 0x40));
@@ -28,7 +28,7 @@ QPixmap CheckMarkImage(bool checked) {
 }
 
 QPixmap FilterButtonImage(bool active) {
-  QPixmap pm = Blank(21);
+  QPixmap pm = ListImagesBlank(21);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
   QPainterPath funnel;
@@ -44,7 +44,7 @@ QPixmap FilterButtonImage(bool active) {
 }
 
 QPixmap SortMarkImage(bool ascending) {
-  QPixmap pm = Blank(15);
+  QPixmap pm = ListImagesBlank(15);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
   QPainterPath tri;

@@ -17,7 +17,7 @@ constexpr std::uintptr_t kRootId = 1;
 
 QString ToQ(std::u16string_view s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
 
-std::u16string_view View(const QString& s) {
+std::u16string_view WidgetSinksView(const QString& s) {
   return {reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size())};
 }
 
@@ -63,7 +63,7 @@ class TreeSink : public plat::IListSink {
     if (!p) return nullptr;
     // Sorted among its siblings as the tree control sorts: by text without regard to case.
     int at = 0;
-    while (at < p->childCount() && plat::LstrCmpI(View(p->child(at)->text(0)), text) <= 0) ++at;
+    while (at < p->childCount() && plat::LstrCmpI(WidgetSinksView(p->child(at)->text(0)), text) <= 0) ++at;
     auto* item = new QTreeWidgetItem();
     item->setText(0, ToQ(text));
     item->setData(0, kTreeImageRole, image);

@@ -8,7 +8,7 @@
 
 namespace {
 
-bool Valid(const PortRec* r) { return r && r->checkWord == kPortRecCheckWord; }
+bool PortRecOpenValid(const PortRec* r) { return r && r->checkWord == kPortRecCheckWord; }
 
 }  // namespace
 
@@ -23,7 +23,7 @@ PortRec* PortRecCreate() {
 }
 
 int PortRecFree(PortRec* r) {
-  if (!Valid(r)) return -1;
+  if (!PortRecOpenValid(r)) return -1;
   r->checkWord = 0;
   plat::HGLOBAL h = r->hSelf;
   plat::GlobalUnlock(h);
@@ -31,9 +31,9 @@ int PortRecFree(PortRec* r) {
   return 0;
 }
 
-PortRec* PortRecCheck(PortRec* r) { return Valid(r) ? r : nullptr; }
+PortRec* PortRecCheck(PortRec* r) { return PortRecOpenValid(r) ? r : nullptr; }
 
-int PortRecGetKind(const PortRec* r) { return Valid(r) ? r->kind : 0; }
+int PortRecGetKind(const PortRec* r) { return PortRecOpenValid(r) ? r->kind : 0; }
 
 PortRec* PortRecOpen(const char* name, const char* jobName, int createNew, PortRec* existing, int spoolerAllowed,
                      unsigned timeoutMs) {
@@ -81,21 +81,21 @@ PortRec* PortRecOpenEx(const char* name, const char* jobName, int createNew, Por
 }
 
 int PortRecCloseDevice(PortRec* r) {
-  if (!Valid(r)) return 0;
+  if (!PortRecOpenValid(r)) return 0;
   if (r->port) PortRelease(r->port);
   r->port = nullptr;
   return 1;
 }
 
 int PortRecClose(PortRec* r) {
-  if (!Valid(r)) return 0;
+  if (!PortRecOpenValid(r)) return 0;
   PortRecCloseDevice(r);
   PortRecFree(r);
   return 1;
 }
 
 PortRec* PortRecFinish(PortRec* r) {
-  if (!Valid(r)) return nullptr;
+  if (!PortRecOpenValid(r)) return nullptr;
   if (r->port && PortFinishJob(r->port)) return r;
   r->port = nullptr;
   PortRecFree(r);
@@ -103,20 +103,20 @@ PortRec* PortRecFinish(PortRec* r) {
 }
 
 void PortRecAttachHostRecord(PortRec* r, PrnWord hostRecord) {
-  if (Valid(r)) PortSetHostRecord(hostRecord, r->port);
+  if (PortRecOpenValid(r)) PortSetHostRecord(hostRecord, r->port);
 }
 void PortRecSetHostCallback(PortRec* r, PrnServerProc callback) {
-  if (Valid(r)) PortSetCallback(r->port, callback);
+  if (PortRecOpenValid(r)) PortSetCallback(r->port, callback);
 }
 void PortRecSetHostCallbackEx(PortRec* r, PrnServerExProc callback, PrnWord user) {
-  if (Valid(r)) PortSetCallbackWithData(r->port, callback, user);
+  if (PortRecOpenValid(r)) PortSetCallbackWithData(r->port, callback, user);
 }
 void PortRecSetDataCallback(PortRec* r, std::intptr_t user, PortDataCallback callback) {
-  if (Valid(r)) PortSetDataCallback(r->port, callback, user);
+  if (PortRecOpenValid(r)) PortSetDataCallback(r->port, callback, user);
 }
 void PortRecSetUsbTimeouts(PortRec* r, int readTimeoutMs, int pollTimeoutMs) {
-  if (Valid(r)) PortSetParams(r->port, readTimeoutMs, pollTimeoutMs);
+  if (PortRecOpenValid(r)) PortSetParams(r->port, readTimeoutMs, pollTimeoutMs);
 }
 void PortRecInstallErrorDialog(PortRec* r, volatile int* abortFlag) {
-  if (Valid(r)) PortSetErrorHandler(r->port, &ShowCriticalError, abortFlag);
+  if (PortRecOpenValid(r)) PortSetErrorHandler(r->port, &ShowCriticalError, abortFlag);
 }

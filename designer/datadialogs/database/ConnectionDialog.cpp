@@ -27,7 +27,8 @@ namespace {
 
 constexpr int kNameChars = 14;
 constexpr int kAliasNameChars = 100;
-constexpr tagDIALOGTEXT kTexts[] = {{ui::kIdOk, engtext::IDS_OK}, {ui::kIdCancel, engtext::IDS_CANCEL}, {0, 0}};
+constexpr tagDIALOGTEXT kConnectionDialogTexts[] = {
+    {ui::kIdOk, engtext::IDS_OK}, {ui::kIdCancel, engtext::IDS_CANCEL}, {0, 0}};
 
 std::u16string TrimRight(std::u16string text) {
   while (!text.empty() && text.back() == u' ') text.pop_back();
@@ -83,7 +84,7 @@ CDlgOdbcConnection::CDlgOdbcConnection(const DialogHost& host, CLabel& label, CI
   connect(edit_, &QPushButton::clicked, this, [this] { OnEdit(); });
   connect(delete_, &QPushButton::clicked, this, [this] { OnDelete(); });
 
-  SetDialogItemTexts(this, kTexts, host_);
+  SetDialogItemTexts(this, kConnectionDialogTexts, host_);
   serverDefault->setText(serverDefault->text().left(79) + ": LABELSERVER");
   topicDefault->setText(topicDefault->text().left(79) + ": LABELDATA");
   openedAtStart_ = db_.Connected() ? db_.AliasName() : std::u16string();

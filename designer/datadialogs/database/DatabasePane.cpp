@@ -18,7 +18,7 @@
 namespace designer {
 namespace {
 
-constexpr int kNameChars = 200;
+constexpr int kDatabasePaneNameChars = 200;
 constexpr int kButtonWidth = 26, kButtonHeight = 24;
 
 struct ButtonRow {
@@ -214,7 +214,7 @@ int CDatabaseView::FillTree(int source) {
     QTreeWidgetItem* parent = DatabaseHeading();
     dbColumns_ = label ? label->Db_GetNoFields() : 0;
     if (dbColumns_ > 0 && parent) {
-      char16_t name[kNameChars + 1] = {};
+      char16_t name[kDatabasePaneNameChars + 1] = {};
       int index = 0;
       for (int n = 0; n < dbColumns_ && label->Db_EnumDbFields(&index, name); ++n) {
         new QTreeWidgetItem(parent, {QString::fromStdU16String(name)});

@@ -18,7 +18,7 @@
 
 namespace designer {
 namespace {
-constexpr tagDIALOGTEXT kTexts[] = {{ui::kIdOk, engtext::IDS_OK}, {0, 0}};
+constexpr tagDIALOGTEXT kDbMessageBoxTexts[] = {{ui::kIdOk, engtext::IDS_OK}, {0, 0}};
 constexpr const char* kSection = "DataErrors";
 constexpr const char* kKey = "ShowMoreDataErrors";
 }  // namespace
@@ -40,7 +40,7 @@ CDbMessageBox::CDbMessageBox(const DialogHost& host, const std::u16string& setti
 }
 
 int CDbMessageBox::exec() {
-  SetDialogItemTexts(this, kTexts, host_);
+  SetDialogItemTexts(this, kDbMessageBoxTexts, host_);
   setWindowTitle(QString::fromStdU16String(title_));
   ui::Control<QLabel>(this, kMessage)->setText(QString::fromStdU16String(message_));
   showMore_ = plat::ini::GetInt(plat::Utf16ToUtf8(settingsFile_), kSection, kKey, 1) ? 1 : 0;

@@ -17,7 +17,7 @@ namespace designer {
 namespace {
 
 constexpr int kWorkChars = 65536;
-constexpr int kNameChars = 260;
+constexpr int kInternalDBNameChars = 260;
 // Joins the values of one fetched row: a non-character, which no stored text holds; a row
 // that does not come apart into exactly its columns is refused rather than shifted.
 constexpr char16_t kValueSeparator[] = u"\uFFFF";
@@ -98,7 +98,7 @@ std::vector<std::u16string> CInternalDB::AliasNames() {
 
 int CInternalDB::OpenDatabaseSource(const std::u16string& alias) {
   if (alias.empty()) return 0;
-  alias_ = alias.substr(0, kNameChars - 1);
+  alias_ = alias.substr(0, kInternalDBNameChars - 1);
   rows_.clear();
   rowsRead_ = false;
   lastError_.clear();
@@ -107,9 +107,9 @@ int CInternalDB::OpenDatabaseSource(const std::u16string& alias) {
   opened_ = 0;
   for (const std::u16string& stored : AliasNames()) {
     if (ovn::CompareNoCase(stored, alias_) != 0) continue;
-    std::vector<char16_t> name(kNameChars, 0);
+    std::vector<char16_t> name(kInternalDBNameChars, 0);
     std::copy(stored.begin(), stored.end(), name.begin());
-    opened_ = DbIf_OpenAlias(session_, name.data(), kNameChars) ? 1 : 0;
+    opened_ = DbIf_OpenAlias(session_, name.data(), kInternalDBNameChars) ? 1 : 0;
     break;
   }
   if (!opened_) return 0;
@@ -280,9 +280,9 @@ int CInternalDB::CheckIfBinaryData(const char16_t* name) {
 
 int CInternalDB::GetNoLabelColumn() {
   if (!session_ || !opened_) return -1;
-  std::vector<char16_t> column(kNameChars, 0);
+  std::vector<char16_t> column(kInternalDBNameChars, 0);
   int length = 0;
-  const int p = DbIf_GetColumnForCustomSetting(session_, u"NoLabels", column.data(), kNameChars, &length);
+  const int p = DbIf_GetColumnForCustomSetting(session_, u"NoLabels", column.data(), kInternalDBNameChars, &length);
   return p >= 0 && p < int(columns_.size()) ? p : -1;
 }
 
@@ -312,9 +312,9 @@ int CInternalDB::SwitchOnCustomSetting(const std::u16string& caption, const std:
 }
 
 void CInternalDB::MoveNoLabelsColumnFirst() {
-  std::vector<char16_t> column(kNameChars, 0);
+  std::vector<char16_t> column(kInternalDBNameChars, 0);
   int length = 0;
-  const int p = DbIf_GetColumnForCustomSetting(session_, u"NoLabels", column.data(), kNameChars, &length);
+  const int p = DbIf_GetColumnForCustomSetting(session_, u"NoLabels", column.data(), kInternalDBNameChars, &length);
   if (p > 0) MoveColumn(p, 0);
 }
 
@@ -325,8 +325,10 @@ int CInternalDB::MoveColumn(int from, int to) {
 
 int CInternalDB::CreateAlias(std::u16string& name, const std::u16string& caption, const std::u16string& language) {
   if (!SwitchOnCustomSetting(caption, language)) return 0;
-  std::vector<char16_t> alias(kNameChars, 0), source(kNameChars, 0);
-  if (!DbIf_ConnectionWizard(session_, alias.data(), kNameChars, source.data(), kNameChars) || !alias[0]) return 0;
+  std::vector<char16_t> alias(kInternalDBNameChars, 0), source(kInternalDBNameChars, 0);
+  if (!DbIf_ConnectionWizard(session_, alias.data(), kInternalDBNameChars, source.data(), kInternalDBNameChars) ||
+      !alias[0])
+    return 0;
   name = alias.data();
   MoveNoLabelsColumnFirst();
   return 1;
@@ -334,9 +336,10 @@ int CInternalDB::CreateAlias(std::u16string& name, const std::u16string& caption
 
 int CInternalDB::EditAlias(const std::u16string& name, const std::u16string& caption, const std::u16string& language) {
   if (!SwitchOnCustomSetting(caption, language)) return 0;
-  std::vector<char16_t> alias(kNameChars, 0), source(kNameChars, 0);
-  std::copy(name.begin(), name.begin() + std::min<std::size_t>(name.size(), kNameChars - 1), alias.begin());
-  const int result = DbIf_AliasWizard(session_, alias.data(), kNameChars, source.data(), kNameChars);
+  std::vector<char16_t> alias(kInternalDBNameChars, 0), source(kInternalDBNameChars, 0);
+  std::copy(name.begin(), name.begin() + std::min<std::size_t>(name.size(), kInternalDBNameChars - 1), alias.begin());
+  const int result =
+      DbIf_AliasWizard(session_, alias.data(), kInternalDBNameChars, source.data(), kInternalDBNameChars);
   if (result) MoveNoLabelsColumnFirst();
   const int before = current_;
   // the open alias changed: its columns and rows are read again

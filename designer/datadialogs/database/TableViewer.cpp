@@ -28,14 +28,15 @@
 #include "platform/ini/Profile.h"
 #include "platform/text/Codepage.h"
 #include "ui/sheet/ControlIds.h"
+#include "ui/QtText.h"
 
 namespace designer {
 namespace {
 
 constexpr int kFillStep = 2000;  // rows read per turn of the event loop after the first fill
-constexpr int kNameChars = 200;
+constexpr int kTableViewerNameChars = 200;
 
-QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
+using ui::Q;
 
 QString Unbracketed(QString text) { return text.remove('[').remove(']'); }
 
@@ -157,7 +158,7 @@ void CDlgViewDbData::Prepare() {
     defaultQuantity_ = 1;
   }
   QStringList names;
-  char16_t name[kNameChars + 1] = {};
+  char16_t name[kTableViewerNameChars + 1] = {};
   shownColumns_.clear();
   int limit = label_.Data().file.dbFieldsToDisplay;
   for (int index = 0, column = 0; label_.Db_EnumDbFields(&index, name); ++column) {

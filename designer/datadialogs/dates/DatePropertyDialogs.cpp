@@ -20,6 +20,7 @@
 #include "platform/ini/Profile.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/sheet/OvnSheet.h"
+#include "ui/QtText.h"
 
 namespace designer {
 namespace {
@@ -27,7 +28,7 @@ namespace {
 using ui::Named;
 using namespace dates;
 
-QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
+using ui::Q;
 
 
 // The weekday names (language texts of Monday to Sunday) and month names (January to December).
@@ -40,17 +41,11 @@ constexpr int kMonthTexts[] = {engtext::IDS_JANUARY, engtext::IDS_FEBRUARY, engt
                                engtext::IDS_APRIL,   engtext::IDS_MAY,      engtext::IDS_JUNE,
                                engtext::IDS_JULY,    engtext::IDS_AUGUST,   engtext::IDS_SEPTEMBER,
                                engtext::IDS_OCTOBER, engtext::IDS_NOVEMBER, engtext::IDS_DECEMBER};
-constexpr const char* kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+constexpr const char* kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
                                    "July",    "August",   "September", "October", "November", "December"};
 
-// The language's name, or the English one where the language has none.
-QString NameOf(const DialogHost& host, int textId, const char* english) {
-  const QString text = host.QText(textId);
-  return text.isEmpty() ? QString(english) : text;
-}
-
 QString WeekdayName(const DialogHost& host, int weekday) {
-  return NameOf(host, kWeekdayTexts[weekday - 1], kWeekdays[weekday - 1]);
+  return host.QText(kWeekdayTexts[weekday - 1], kWeekdays[weekday - 1]);
 }
 
 std::u16string BaseName(const std::u16string& file) {
@@ -143,7 +138,7 @@ CDlgOwnLanguage::CDlgOwnLanguage(bool months, int number, std::u16string alias, 
     QString caption;
     std::u16string key;
     if (months_) {
-      caption = NameOf(host, kMonthTexts[row], kMonths[row]);
+      caption = host.QText(kMonthTexts[row], kMonthNames[row]);
       key = u"Month" + QString::number(row + 1).toStdU16String();
     } else {
       const int weekday = WeekdayOfRow(row, mondayFirst_);

@@ -15,6 +15,7 @@
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/label/content/WorkspaceDates.h"
 #include "ui/sheet/ControlIds.h"
+#include "ui/QtText.h"
 
 namespace designer {
 namespace {
@@ -22,7 +23,7 @@ namespace {
 using ui::Named;
 using namespace dates;
 
-QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
+using ui::Q;
 
 // Two digits, a colon, two digits: the mask of the time edits.
 std::u16string TimeMask(const DialogHost& host) {
@@ -30,7 +31,7 @@ std::u16string TimeMask(const DialogHost& host) {
   return std::u16string{digit, digit, u':', digit, digit};
 }
 
-void SetText(QWidget* edit, const std::u16string& text) { SetMaskedEditValue(edit, text); }
+void DateSettingsPagesSetText(QWidget* edit, const std::u16string& text) { SetMaskedEditValue(edit, text); }
 
 int TwoDigits(const std::u16string& text, std::size_t at) {
   if (text.size() < at + 2) return -1;
@@ -91,12 +92,12 @@ void CDlgDateChange::Fill() {
   settings_ = ReadDateChange(file_);
   (settings_.mode == 2 ? monthly_ : settings_.mode == 1 ? weekly_ : daily_)->setChecked(true);
   SetEditMask(time_, 0, TimeMask(host_), host_.FormatCharacters());
-  SetText(time_, ClockText(settings_.minutes));
+  DateSettingsPagesSetText(time_, ClockText(settings_.minutes));
   (settings_.delayed ? keep_ : atTime_)->setChecked(true);
   weekdays_[std::size_t(settings_.weekday % 7)]->setChecked(true);
   const char16_t digit = host_.FormatCharacters()[4];
   SetEditMask(day_, 0, std::u16string{digit, digit}, host_.FormatCharacters());
-  SetText(day_, QString::asprintf("%02d", settings_.day).toStdU16String());
+  DateSettingsPagesSetText(day_, QString::asprintf("%02d", settings_.day).toStdU16String());
   (settings_.mondayFirst ? monday_ : sunday_)->setChecked(true);
   ShowMode();
 }
@@ -114,7 +115,7 @@ void CDlgDateChange::CheckTime() {
   const int hours = TwoDigits(text, 0), minutes = TwoDigits(text, 3);
   if (hours > 23 || minutes > 59) {
     // reset while typing, so that apply always stores a time that exists
-    SetText(time_, u"00:00");
+    DateSettingsPagesSetText(time_, u"00:00");
     ui::ShowRefusal({QStringLiteral("A time from 00:00 to 23:59"), time_});
   }
 }
@@ -126,7 +127,7 @@ void CDlgDateChange::CheckDay() {
   for (char16_t c : text)
     if (c >= u'0' && c <= u'9') value = value * 10 + (c - u'0');
   if (value >= 1 && value <= 31) return;
-  SetText(day_, u"01");
+  DateSettingsPagesSetText(day_, u"01");
   settings_.day = 1;
   if (value != 0) ui::ShowRefusal({QStringLiteral("A day of the month from 1 to 31"), day_});
 }
@@ -187,7 +188,7 @@ void CDlgShiftSetup::Fill() {
     SetEditMask(starts_[i], 0, TimeMask(host_), host_.FormatCharacters());
     const bool defined = i < rows.size();
     codes_[i]->setText(defined ? Q(rows[i].code) : QString());
-    SetText(starts_[i], defined ? rows[i].start : u"00:00");
+    DateSettingsPagesSetText(starts_[i], defined ? rows[i].start : u"00:00");
   }
   ShowRows();
 }

@@ -20,6 +20,7 @@
 #include "ui/sheet/ControlIds.h"
 #include "ui/sheet/OvnSheet.h"
 #include "ui/sheet/Refusal.h"
+#include "ui/QtText.h"
 
 namespace designer {
 namespace {
@@ -27,13 +28,13 @@ namespace {
 using ui::Named;
 using namespace dates;
 
-constexpr int kAppend = 6201, kProperty = 6202, kDelete = 6203, kCodes = 6204, kItems = 6205, kFormat = 6206,
+constexpr int kAppend = 6201, kProperty = 6202, kDelete = 6203, kCodesControl = 6204, kItems = 6205, kFormat = 6206,
               kExample = 6207, kText = 6208, kAppendText = 6209, kInsert = 6210, kAdd = 6211, kOffset = 6212,
               kUnit = 6213, kInsertText = 6214, kSubtract = 6215, kInfo = 6216, kRollover = 6940;
 constexpr int kOwnTextChars = 15;
 
 
-QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
+using ui::Q;
 
 }  // namespace
 
@@ -42,7 +43,7 @@ CDlgDates::CDlgDates(const std::u16string& data, const CDates& dates, std::u16st
     : QDialog(parent), dates_(dates), settingsFile_(std::move(settingsFile)), label_(label), host_(host) {
   setWindowTitle("Dates");
   auto* grid = new QGridLayout(this);
-  codes_ = Named(new QListWidget(this), kCodes);
+  codes_ = Named(new QListWidget(this), kCodesControl);
   items_ = Named(new QListWidget(this), kItems);
   append_ = Named(new QPushButton("Append->", this), kAppend);
   insert_ = Named(new QPushButton("Insert->", this), kInsert);

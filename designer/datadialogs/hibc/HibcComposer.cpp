@@ -22,6 +22,7 @@
 #include "ui/sheet/ControlIds.h"
 #include "ui/sheet/OvnSheet.h"
 #include "ui/sheet/Refusal.h"
+#include "ui/QtText.h"
 
 namespace designer {
 
@@ -38,14 +39,14 @@ constexpr char kHintProperty[] = "hibcHint";
 constexpr tagDIALOGTEXT kTexts[] = {
     {0, engtext::IDS_HIBC_HEADING}, {1627, engtext::IDS_HIBCKEEPFORMAT}, {0, 0}};
 
-QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
+using ui::Q;
 
 void Check(QRadioButton* radio, bool on) {
   const QSignalBlocker block(radio);
   radio->setChecked(on);
 }
 
-QRadioButton* Radio(const char* text, int id, QWidget* parent) {
+QRadioButton* HibcComposerRadio(const char* text, int id, QWidget* parent) {
   auto* r = Named(new QRadioButton(QString::fromLatin1(text), parent), id);
   r->setAutoExclusive(false);  // the model decides which button is checked
   return r;
@@ -59,7 +60,7 @@ QGroupBox* Group(const char* title, int id, std::initializer_list<std::pair<cons
   QBoxLayout* layout = orientation == Qt::Horizontal ? static_cast<QBoxLayout*>(new QHBoxLayout(box))
                                                      : static_cast<QBoxLayout*>(new QVBoxLayout(box));
   for (const auto& [text, number] : radios) {
-    *out = Radio(text, number, box);
+    *out = HibcComposerRadio(text, number, box);
     layout->addWidget(*out++);
   }
   return box;

@@ -18,7 +18,7 @@ std::u16string Upper(View s) {
 }
 
 template <class Ok>
-Edited Filter(View text, Ok ok, Refused reason) {
+Edited HibcEditsFilter(View text, Ok ok, Refused reason) {
   std::size_t bad = 0;
   bool lastBad = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -31,7 +31,7 @@ Edited Filter(View text, Ok ok, Refused reason) {
   return {std::u16string(), reason};
 }
 
-int Number(View s) {
+int HibcEditsNumber(View s) {
   int n = 0;
   for (char16_t c : s) n = n * 10 + (c - u'0');
   return n;
@@ -41,7 +41,7 @@ int Number(View s) {
 // lo..hi; otherwise the text is cut to `keep` characters.
 bool Part(Edited& e, std::size_t from, std::size_t count, int lo, int hi, std::size_t keep, Refused reason) {
   if (e.text.size() < from + count) return true;
-  const int v = Number(View(e.text).substr(from, count));
+  const int v = HibcEditsNumber(View(e.text).substr(from, count));
   if (v >= lo && v <= hi) return true;
   e.text.resize(keep);
   e.reason = reason;
@@ -50,10 +50,10 @@ bool Part(Edited& e, std::size_t from, std::size_t count, int lo, int hi, std::s
 
 }  // namespace
 
-Edited FilterDigits(std::u16string_view text) { return Filter(text, IsDigit, Refused::kNotDigit); }
+Edited FilterDigits(std::u16string_view text) { return HibcEditsFilter(text, IsDigit, Refused::kNotDigit); }
 
 Edited FilterAlphaNum(std::u16string_view text) {
-  return Filter(Upper(text), IsAlphaNum, Refused::kNotAlphaNum);
+  return HibcEditsFilter(Upper(text), IsAlphaNum, Refused::kNotAlphaNum);
 }
 
 Edited FilterLic(std::u16string_view text) {

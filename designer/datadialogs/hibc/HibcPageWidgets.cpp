@@ -33,7 +33,7 @@ void Put(QLineEdit* edit, const std::u16string& text) {
   if (edit->text() != q) edit->setText(q);
 }
 
-void Check(QRadioButton* radio, bool on) {
+void HibcPageWidgetsCheck(QRadioButton* radio, bool on) {
   const QSignalBlocker block(radio);
   radio->setChecked(on);
 }
@@ -196,9 +196,9 @@ CDlgLICSecDlgProc::CDlgLICSecDlgProc(HibcPageHost& host, QWidget* parent)
 
 void CDlgLICSecDlgProc::Show(const Pages& p) {
   const LicSecPage& s = p.licSec;
-  for (int i = 0; i < 3; ++i) Check(kinds[i], int(s.kind) == i);
-  for (int i = 0; i < 3; ++i) Check(quantities[i], QuantityIndex(s.quantity) == i);
-  for (int i = 0; i < 7; ++i) Check(dates[i], int(s.date) == i);
+  for (int i = 0; i < 3; ++i) HibcPageWidgetsCheck(kinds[i], int(s.kind) == i);
+  for (int i = 0; i < 3; ++i) HibcPageWidgetsCheck(quantities[i], QuantityIndex(s.quantity) == i);
+  for (int i = 0; i < 7; ++i) HibcPageWidgetsCheck(dates[i], int(s.date) == i);
   const bool dollars = s.kind == LicSecKind::kDoubleDollar;
   // "numeric" offers the Julian date alone; "$" neither quantity nor date
   quantityGroup->setVisible(dollars);
@@ -248,8 +248,8 @@ CDlgEAN22DlgProc::CDlgEAN22DlgProc(HibcPageHost& host, QWidget* parent)
 
 void CDlgEAN22DlgProc::Show(const Pages& p) {
   const Ai22Page& a = p.ai22;
-  for (int i = 0; i < 3; ++i) Check(quantities[i], QuantityIndex(a.quantity) == i);
-  for (int i = 0; i < 7; ++i) Check(dates[i], int(a.date) == i);
+  for (int i = 0; i < 3; ++i) HibcPageWidgetsCheck(quantities[i], QuantityIndex(a.quantity) == i);
+  for (int i = 0; i < 7; ++i) HibcPageWidgetsCheck(dates[i], int(a.date) == i);
   quantity->setEnabled(a.QuantityEnabled());
   varQuantity->setEnabled(a.QuantityEnabled());
   date->setEnabled(a.DateEnabled());

@@ -49,7 +49,7 @@ int QuantityLength(Quantity quantity) {
 
 namespace {
 
-void Cut(std::u16string& text, int limit) {
+void HibcPagesCut(std::u16string& text, int limit) {
   if (int(text.size()) > limit) text.resize(std::size_t(limit));
 }
 
@@ -68,7 +68,7 @@ void LicSecPage::ChooseKind(LicSecKind k) {
 void LicSecPage::ChooseQuantity(Quantity q) {
   quantity = q;
   if (q == Quantity::kNone) quantityText.clear();
-  Cut(quantityText, QuantityLength(q));
+  HibcPagesCut(quantityText, QuantityLength(q));
 }
 
 void LicSecPage::ChooseDate(DateFormat d) {
@@ -79,7 +79,7 @@ void LicSecPage::ChooseDate(DateFormat d) {
 
 void Ai22Page::ChooseQuantity(Quantity q) {
   quantity = q;
-  if (q != Quantity::kNone) Cut(quantityText, QuantityLength(q));
+  if (q != Quantity::kNone) HibcPagesCut(quantityText, QuantityLength(q));
 }
 
 void Ai22Page::ChooseDate(DateFormat d) {

@@ -38,7 +38,7 @@ using fixedtext::Store;
 
 namespace {
 
-constexpr std::size_t kTextChars = 300;
+constexpr std::size_t kApplyTextChars = 300;
 
 std::u16string Stripped(const std::u16string& s) {
   std::u16string out(s);
@@ -119,7 +119,7 @@ struct ApplyRun {
     return false;
   }
   std::u16string FormatEdit() {
-    std::u16string f = page.format_->text().toStdU16String().substr(0, kTextChars);
+    std::u16string f = page.format_->text().toStdU16String().substr(0, kApplyTextChars);
     return ai() ? Stripped(f) : f;
   }
 };
@@ -137,7 +137,7 @@ std::span<const ApplyStep> ApplyRun::Steps() {
        return true;
      }},
     {"content, mirror, inverse, colour", [](ApplyRun& r) {
-       r.content = r.page.ContentText().substr(0, kTextChars);
+       r.content = r.page.ContentText().substr(0, kApplyTextChars);
        auto& d = r.bar().displayFlags;
        d = r.page.mirror_->isChecked() && r.page.Bitmap() ? (d | kDispMirror) : (d & ~kDispMirror);
        r.field().SetInverseBar(r.page.inverse_->isChecked() ? 1 : 0);
@@ -151,9 +151,9 @@ std::span<const ApplyStep> ApplyRun::Steps() {
        }
        r.working = r.content;
        if (r.type() == kUpcE && !r.page.Bitmap()) {
-         std::array<char16_t, kTextChars + 1> buffer{};
-         std::copy_n(r.working.begin(), std::min(r.working.size(), kTextChars), buffer.begin());
-         r.page.Ask(subcode::ConvertUpcE, kTextChars + 1, buffer.data());
+         std::array<char16_t, kApplyTextChars + 1> buffer{};
+         std::copy_n(r.working.begin(), std::min(r.working.size(), kApplyTextChars), buffer.begin());
+         r.page.Ask(subcode::ConvertUpcE, kApplyTextChars + 1, buffer.data());
          r.working = buffer.data();
        }
        return true;
@@ -275,7 +275,7 @@ std::span<const ApplyStep> ApplyRun::Steps() {
     {"GS1 check digits", [](ApplyRun& r) {
        if ((r.type() == kEan128 && (r.field().GetBarExtraInfo() & 0x2)) || r.type() == kDataBar) {
          std::u16string room = r.working;
-         room.resize(kTextChars + 1, 0);
+         room.resize(kApplyTextChars + 1, 0);
          CBarUtils::FixupEanAiCheckDigits(room.data(), int(room.size()));
          r.working = room.c_str();
        }
@@ -333,12 +333,12 @@ std::span<const ApplyStep> ApplyRun::Steps() {
 std::u16string CPrpFldBarcodePage::DriverView(const std::u16string& content) {
   tagLABEL_BARCODE& bar = Bar().Bar();
   Ask(subcode::SelectColour, Bar().Record().headNumber);
-  std::array<char16_t, kTextChars + 1> format{};
+  std::array<char16_t, kApplyTextChars + 1> format{};
   const std::u16string_view stored(bar.format);
-  std::copy_n(stored.begin(), std::min(stored.size(), kTextChars), format.begin());
-  Ask(subcode::FieldMask, kTextChars + 1, format.data());
+  std::copy_n(stored.begin(), std::min(stored.size(), kApplyTextChars), format.begin());
+  Ask(subcode::FieldMask, kApplyTextChars + 1, format.data());
   std::u16string room = content;
-  room.resize(kTextChars + 1, 0);
+  room.resize(kApplyTextChars + 1, 0);
   PRNIO_TEXTRECORD record;
   record.word[0] = bar.barType;
   record.word[PRNIO_TEXTRECORD::kTextWord] = reinterpret_cast<PrnWord>(room.data());
@@ -387,8 +387,8 @@ void CPrpFldBarcodePage::LiveCheck() {
   if (imbMode_) return;
   CFld1DBar& field = Bar();
   tagLABEL_BARCODE& bar = field.Bar();
-  std::u16string content = ContentText().substr(0, kTextChars);
-  Store(bar.format, format_->text().toStdU16String().substr(0, kTextChars));
+  std::u16string content = ContentText().substr(0, kApplyTextChars);
+  Store(bar.format, format_->text().toStdU16String().substr(0, kApplyTextChars));
   std::u16string copy = DriverView(content);
   const barcheck::Context context = Context();
   const Symbology* s = Current();
@@ -400,7 +400,7 @@ void CPrpFldBarcodePage::LiveCheck() {
     const bool atStart = control && control->caretIndex() == 0;
     if (std::u16string_view(bar.format).empty() && !atStart && NeedsCheckPlace(bar.barType, copy)) copy += u'0';
     int error = 0;
-    barcheck::CalcCheckDigitsEx(bar.barType, bar.options, copy, kTextChars + 1, &error, context);
+    barcheck::CalcCheckDigitsEx(bar.barType, bar.options, copy, kApplyTextChars + 1, &error, context);
   }
   if (!content.empty() && !barcheck::LabelCheckOKbarcodeContent(bar.barType, copy, bar.options, context).ok()) {
     // a visible hint besides the beep that most desktops never sound

@@ -40,6 +40,7 @@
 #include "platform/text/Codepage.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/widgets/SwatchButton.h"
+#include "ui/QtText.h"
 
 namespace designer {
 
@@ -48,13 +49,13 @@ using fixedtext::Store;
 
 namespace {
 
-constexpr int kContent = 1461;
-constexpr std::size_t kNameChars = 100;
-constexpr int kTextChars = 300;
+constexpr int kContentEdit = 1461;
+constexpr std::size_t kFieldNameChars = 100;
+constexpr int kContentTextChars = 300;
 constexpr int kMaxDecimals = 15;
 constexpr char16_t kFnc1 = 170;
 
-QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
+using ui::Q;
 
 // A format merged with human-readable GS1-128 text: the text's parentheses go into the
 // format where the text has them; a date escape of the format is copied whole.
@@ -83,7 +84,7 @@ std::u16string MergeFormat(const std::u16string& format, const std::u16string& t
   return out;
 }
 
-std::u16string Stripped(const std::u16string& s) {
+std::u16string StrippedOfAis(const std::u16string& s) {
   std::u16string out(s);
   out.push_back(0);
   CBarUtils::StripAIfromData(out.data(), out.c_str());
@@ -105,7 +106,7 @@ void CPrpFldBarcodePage::SetFormatMask(const std::u16string& mask, bool opening)
 }
 
 void CPrpFldBarcodePage::ShowContent(const std::u16string& format, const std::u16string& content) {
-  SetMaskedEditText(this, kContent, format, content, host_.FormatCharacters());
+  SetMaskedEditText(this, kContentEdit, format, content, host_.FormatCharacters());
 }
 
 void CPrpFldBarcodePage::MakeHumanReadableText(const std::u16string& format, const std::u16string& given,
@@ -403,7 +404,7 @@ void CPrpFldBarcodePage::ChangeFormatLength(bool longer) {
   std::u16string format = format_->text().toStdU16String();
   const std::u16string content = ContentText();
   if (content.size() > format.size()) format.resize(content.size(), c);
-  if (longer && format.size() < kTextChars - 1) format += c;
+  if (longer && format.size() < kContentTextChars - 1) format += c;
   if (!longer && !format.empty()) format.pop_back();
   format_->setText(Q(format));
   ShowContent(format, content);
@@ -429,7 +430,7 @@ bool CPrpFldBarcodePage::FetchSourceValue(const std::u16string& name) {
   }
   const std::u16string source = name + u":" + plat::AnsiToUtf16(std::to_string(defaultDecimals_).c_str()) +
                               (decimalPoint_->isChecked() ? u":1" : u":0");
-  std::u16string value = datasource::ExpressionSample(field, source).substr(0, kTextChars);
+  std::u16string value = datasource::ExpressionSample(field, source).substr(0, kContentTextChars);
   if (!decimalPoint_->isChecked()) DropSeparator(value);
   Store(field.Bar().name, source);
   sourceValue_ = value;
@@ -445,14 +446,14 @@ void CPrpFldBarcodePage::PreviewOtherFields(const std::u16string& name, bool reb
 }
 
 void CPrpFldBarcodePage::ContentFromSourceValue(bool rebuildFormat) {
-  std::u16string format = format_->text().toStdU16String().substr(0, kTextChars);
+  std::u16string format = format_->text().toStdU16String().substr(0, kContentTextChars);
   const int start = std::max(1, start_->value());
   if (rebuildFormat) {
     CField::InitFormatFromStartpos(format, sourceValue_.c_str(), start, fixedLength_->isChecked() ? 1 : 0);
     const Reentry guard(guards_[kFormatGuard]);
     format_->setText(Q(format));
   }
-  std::array<char16_t, kTextChars * 2 + 1> content{};
+  std::array<char16_t, kContentTextChars * 2 + 1> content{};
   Bar().MakeContentFromOther(content.data(), format.c_str(), sourceValue_.c_str(), start);
   ShowContent(format, content.data());
   ShowLengths();
@@ -479,11 +480,11 @@ void CPrpFldBarcodePage::RebuildFromStart() {
 void CPrpFldBarcodePage::ChooseSourceName(const std::u16string& text, bool chosen) {
   const char16_t code = Code();
   if (code == kDataOtherFields) {
-    PreviewOtherFields(text.substr(0, kNameChars), true);
+    PreviewOtherFields(text.substr(0, kFieldNameChars), true);
     return;
   }
   if (code == kDataDatabase && chosen) {
-    Store(Bar().Bar().name, text.substr(0, kNameChars));
+    Store(Bar().Bar().name, text.substr(0, kFieldNameChars));
     const auto entry = source_->Chosen();
     if (entry && entry->dbKind) Bar().Bar().databaseNumber = std::uint8_t(entry->dbKind);
     FetchColumn();
@@ -504,12 +505,12 @@ void CPrpFldBarcodePage::FetchColumn() {
   } busy(fetching_);
   const std::u16string column = names_->Text();
   const int database = Bar().Bar().databaseNumber;
-  const auto value = column.empty() ? std::nullopt : records_->Value(database, column, kTextChars);
+  const auto value = column.empty() ? std::nullopt : records_->Value(database, column, kContentTextChars);
   if (!value) {
     ui::ShowNote({QStringLiteral("The column's value could not be fetched"), names_});
     return;
   }
-  const std::u16string format = format_->text().toStdU16String().substr(0, kTextChars);
+  const std::u16string format = format_->text().toStdU16String().substr(0, kContentTextChars);
   std::u16string shown = *value;
   if (!format.empty() && format.size() < shown.size()) shown.resize(format.size());
   ShowContent(format, shown);
@@ -547,7 +548,7 @@ void CPrpFldBarcodePage::GetData() {
   CDlgShowDBData dialog(host_, *records_, this);
   dialog.database = database;
   dialog.owner = this;
-  dialog.target = kContent;
+  dialog.target = kContentEdit;
   if ((recordRunner ? recordRunner(dialog) : dialog.exec()) != QDialog::Accepted) return;
   std::u16string content = ContentText();
   const int type = TypeId();
@@ -559,7 +560,8 @@ void CPrpFldBarcodePage::GetData() {
     const std::u16string places = type == bartypes::kMsi && (bar.options & barcheck::kOptMsiTwoChecks) ? u"00" : u"0";
     if (barcheck::GetChkDigit(type, bar.options, content + places, context)) content += places;
   }
-  barcheck::FixupBarcodeCheckAndLg(content, kTextChars + 1, type, bar.includeCheckDigit, bar.options, format, context);
+  barcheck::FixupBarcodeCheckAndLg(content, kContentTextChars + 1, type, bar.includeCheckDigit, bar.options, format,
+                                   context);
   ShowContent(format, content);
   FixedLengthRule();
   ShowLengths();
@@ -631,7 +633,7 @@ void CPrpFldBarcodePage::Advanced() {
     case bartypes::kAddOn2:
     case bartypes::kAddOn5: {
       if (!dialogs_.addOn) break;
-      std::u16string name = name_->text().toStdU16String().substr(0, kNameChars);
+      std::u16string name = name_->text().toStdU16String().substr(0, kFieldNameChars);
       if (dialogs_.addOn(this, label, name)) name_->setText(Q(name));
       break;
     }
@@ -655,7 +657,7 @@ void CPrpFldBarcodePage::Advanced() {
       break;
     case bartypes::kAiEan128: {
       if (!dialogs_.gs1Composer) break;
-      std::u16string data = Stripped(ContentText()), format = Stripped(format_->text().toStdU16String());
+      std::u16string data = StrippedOfAis(ContentText()), format = StrippedOfAis(format_->text().toStdU16String());
       if (dialogs_.gs1Composer(this, label, data, format)) {
         MakeHumanReadableText(format, data, false, true);
         ShowLengths();

@@ -25,6 +25,7 @@
 #include "engine/label/model/Label.h"
 #include "modules/designer/fieldctl/FieldCtl.h"
 #include "ui/widgets/SwatchButton.h"
+#include "ui/QtText.h"
 
 namespace designer {
 
@@ -37,7 +38,7 @@ constexpr int kPopupOf[] = {CPrpFldBarcodePage::kTypeCombo, CPrpFldBarcodePage::
 // Menu items a printer barcode never offers, whatever the driver says.
 constexpr int kNotOnPrinters[] = {116, 124, 117, 119, 121};
 
-QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
+using ui::Q;
 
 // The Type combo keeps its entries sorted; the others in menu order.
 void InsertEntry(QComboBox* combo, const QString& text, bool sorted) {

@@ -35,6 +35,7 @@
 #include "ui/widgets/DataTypeCombo.h"
 #include "ui/widgets/EditFieldName.h"
 #include "ui/widgets/SwatchButton.h"
+#include "ui/QtText.h"
 
 namespace designer {
 namespace {
@@ -45,7 +46,7 @@ constexpr int kItemFile = 0, kItemDb1 = 1, kItemDb2 = 2;
 constexpr int kColumnChars = 299, kPathChars = 300;
 
 bool Mono(const BITMAP& bm) { return bm.bmPlanes == 1 && bm.bmBitsPixel == 1; }
-QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
+using ui::Q;
 
 }  // namespace
 

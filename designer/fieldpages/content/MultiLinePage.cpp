@@ -37,6 +37,7 @@
 #include "ui/widgets/DataTypeCombo.h"
 #include "ui/widgets/EditFieldName.h"
 #include "ui/widgets/SwatchButton.h"
+#include "ui/QtText.h"
 
 namespace designer {
 namespace {
@@ -52,7 +53,7 @@ MultiLineFontPageHook& Hook() {
   return hook;
 }
 
-QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
+using ui::Q;
 
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "ui/sheet/ControlIds.h"
 #include "ui/sheet/Refusal.h"
 #include "ui/widgets/FontCombo.h"
+#include "ui/QtText.h"
 
 namespace designer {
 
@@ -38,7 +39,7 @@ using ui::Named;
 
 namespace {
 
-constexpr tagDIALOGTEXT kTexts[] = {
+constexpr tagDIALOGTEXT kFontPageTexts[] = {
     {kFontGroup, engtext::IDS_FONT},
     {kUsePrinterFonts, engtext::IDS_MENU_TEXT_POPUP_PRINTER_FONT},
     {kNameLabel, engtext::IDS_TXNAME},
@@ -67,7 +68,7 @@ constexpr char16_t kSampleText[] = u"AaBbCcDdEeFfGgHhIiJjKkLlMmNnOoPp...";
 // Faces whose character sets are not listed.
 constexpr const char16_t* kNoCharsetFaces[] = {u"Times New Roman", u"Courier New", u"OCR", u"Modern", u"dings"};
 
-QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
+using ui::Q;
 
 bool HasAll(std::uint16_t style, std::uint16_t bits) { return (style & bits) == bits; }
 
@@ -317,7 +318,7 @@ std::uint8_t CDlgXFont::FitFlags() const {
 
 void CDlgXFont::Fill() {
   initialising_ = true;
-  SetDialogItemTexts(this, kTexts, host_);
+  SetDialogItemTexts(this, kFontPageTexts, host_);
   // 1163: vertical alignment by index
   vAlign_->clear();
   for (int text : {int(engtext::IDSR_ALIGN_TOP), int(engtext::IDS_CENTER), int(engtext::IDSR_ALIGN_BOTTOM)})
@@ -736,7 +737,7 @@ void CDlgXFont::UpdateSample(const QString& given) {
 }
 
 void CDlgXFont::SetContentFont(const QString& face, std::uint16_t style) {
-  QWidget* content = ui::Control(typePage_, kContent);
+  QWidget* content = ui::Control(typePage_, fontctl::kContent);
   if (!content) return;
   if (face.isEmpty()) {
     ContentFontRule(content, false);

@@ -36,8 +36,8 @@ constexpr int kContentId = 8177;
 constexpr int kContentChars = 32768;
 // what the page reads of the name box, of a column's value and of an other-fields preview
 constexpr int kNameChars = 24;
-constexpr int kDatabaseValueChars = 1000;
-constexpr int kPreviewChars = 2000;
+constexpr int kRfidPageDatabaseValueChars = 1000;
+constexpr int kRfidPagePreviewChars = 2000;
 
 }  // namespace
 
@@ -334,7 +334,7 @@ void CPrpFldRfIDPage::OnSourceData(const std::u16string& text, bool chosen) {
     // field still stored with a database source takes none until it is applied.
     if (Field().Rf().dataType == kDataDatabase) {
     } else if (datasource::ClassifyExpression(label, text) != datasource::Expression::None)
-      TakeSourceData(datasource::ExpressionSample(Field(), text, kFieldRfId, kPreviewChars));
+      TakeSourceData(datasource::ExpressionSample(Field(), text, kFieldRfId, kRfidPagePreviewChars));
     else if (!epc_->Active())
       content_->clear();
   } else if (index >= 2 && (chosen || names_->findText(QString::fromStdU16String(text)) >= 0)) {
@@ -342,7 +342,7 @@ void CPrpFldRfIDPage::OnSourceData(const std::u16string& text, bool chosen) {
     if (const auto source = source_->Chosen()) Field().Rf().databaseNumber = static_cast<std::uint8_t>(source->dbKind);
     std::u16string value;
     if (DatabaseValue(label, index == 2 ? 1 : 2, text, value)) {
-      TakeSourceData(QString::fromStdU16String(value).left(kDatabaseValueChars).toUpper().toStdU16String());
+      TakeSourceData(QString::fromStdU16String(value).left(kRfidPageDatabaseValueChars).toUpper().toStdU16String());
     } else {
       ShowNote(QStringLiteral("The value of \"%1\" cannot be read from the current record")
                    .arg(QString::fromStdU16String(text)),

@@ -42,6 +42,7 @@
 #include "ui/sheet/OvnSheet.h"
 #include "ui/widgets/EditFieldName.h"
 #include "ui/widgets/SwatchButton.h"
+#include "ui/QtText.h"
 
 namespace designer {
 namespace {
@@ -55,7 +56,7 @@ constexpr int kMaxDecimals = 15;
 // sub-code 1: the mask of fixed data only on printers that take it
 constexpr std::uint32_t kFixedDataMasks = 0x40000;
 
-QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
+using ui::Q;
 QString Q(const char16_t* s) { return QString::fromUtf16(s); }
 
 char16_t C(DataSourceChar c) { return static_cast<char16_t>(static_cast<unsigned char>(c)); }

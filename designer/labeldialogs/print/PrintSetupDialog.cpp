@@ -37,11 +37,12 @@
 #include "ui/sheet/ControlIds.h"
 #include "ui/sheet/OvnSheet.h"
 #include "ui/sheet/Refusal.h"
+#include "ui/QtText.h"
 
 namespace designer::print {
 namespace {
 
-constexpr tagDIALOGTEXT kTexts[] = {{0, engtext::IDSR_PRINT}, {ui::kIdOk, engtext::IDS_OK},
+constexpr tagDIALOGTEXT kPrintSetupDialogTexts[] = {{0, engtext::IDSR_PRINT}, {ui::kIdOk, engtext::IDS_OK},
                                     {ui::kIdCancel, engtext::IDS_CANCEL}, {0, 0}};
 constexpr int kPathChars = 260;
 
@@ -66,7 +67,7 @@ std::u16string IniText(const std::u16string& file, const char16_t* section, cons
   return buffer;
 }
 
-QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
+using ui::Q;
 
 }  // namespace
 
@@ -74,7 +75,7 @@ CDlgPrintSetup::CDlgPrintSetup(PrintSetupContext context, QWidget* parent) : QDi
   setObjectName("printsetup");
   setWindowTitle("Print");
   BuildControls();
-  SetDialogItemTexts(this, kTexts, c_.host);
+  SetDialogItemTexts(this, kPrintSetupDialogTexts, c_.host);
   InstallDialogHelp(this, kDialogId, c_.host);
 
   const std::u16string& ini = c_.host.State().settingsFile;

@@ -29,6 +29,7 @@
 #include "platform/file/FileIO.h"
 #include "platform/ini/Profile.h"
 #include "ui/sheet/ControlIds.h"
+#include "ui/QtText.h"
 
 namespace designer::print {
 
@@ -90,7 +91,7 @@ constexpr int kWeekdayTexts[] = {engtext::IDS_SUNDAY,    engtext::IDS_MONDAY,   
                                  engtext::IDS_WEDNESDAY, engtext::IDS_THURSDAY, engtext::IDS_FRIDAY,
                                  engtext::IDS_SATURDAY};
 
-QString Q(const char16_t* s) { return QString::fromStdU16String(s); }
+using ui::Q;
 
 template <std::size_t N>
 void Store(char16_t (&out)[N], const QString& text) {

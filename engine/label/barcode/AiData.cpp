@@ -15,7 +15,7 @@ constexpr std::size_t kFixupChars = 400;   // data converted for the check-digit
 // One byte per character, so that a position in the narrow copy is the same position in
 // the wide data (the barcode module's special bytes 170-188 are the same code points in
 // code page 1252 and in UTF-16).
-std::string Narrow(std::u16string_view wide, std::size_t most) {
+std::string AiDataNarrow(std::u16string_view wide, std::size_t most) {
   std::string out;
   out.reserve(std::min(wide.size(), most));
   for (std::size_t i = 0; i < wide.size() && i < most; ++i) {
@@ -44,15 +44,15 @@ const char* CBarUtils::SearchForEanAi(const char* data, const char* aiText) {
 
 const char16_t* CBarUtils::wSearchForEanAi(const char16_t* data, const char16_t* aiText) {
   if (!data || !aiText) return nullptr;
-  std::string narrow = Narrow(data, kSearchChars);
-  std::string ai = Narrow(aiText, kSearchChars);
+  std::string narrow = AiDataNarrow(data, kSearchChars);
+  std::string ai = AiDataNarrow(aiText, kSearchChars);
   const char* hit = SearchForEanAi(narrow.c_str(), ai.c_str());
   return hit ? data + (hit - narrow.c_str()) : nullptr;
 }
 
 int CBarUtils::GetAiDataLength(const char16_t* aiText) {
   if (!aiText) return 0;
-  std::string ai = Narrow(aiText, 16);
+  std::string ai = AiDataNarrow(aiText, 16);
   for (const tagAIDEFINITION* r = OVBar_GetEan128AItab(); r && r->ai && r->ai[0]; ++r)
     if (ai == r->ai) return r->maxLength;
   return 0;
@@ -62,7 +62,7 @@ int CBarUtils::FixupEanAiCheckDigits(char16_t* data, int capacity) {
   if (!data) return 0;
   std::u16string_view wide(data);
   if (capacity <= 0 || wide.size() >= static_cast<std::size_t>(capacity)) return 0;
-  std::string narrow = Narrow(wide, kFixupChars);
+  std::string narrow = AiDataNarrow(wide, kFixupChars);
   // Every AI is checked before anything is written, so refused data stays as it was.
   std::vector<std::pair<std::size_t, char>> fixes;
   for (const char* ai : {"00", "01", "02"}) {

@@ -13,7 +13,7 @@ namespace {
 constexpr const char16_t* kSection = u"EAN128";
 constexpr std::size_t kAi00Data = 18;  // extension digit, ILN, serial, check digit
 
-std::u16string Read(const std::u16string& file, const char16_t* key, const char16_t* def, int chars) {
+std::u16string Ean128Read(const std::u16string& file, const char16_t* key, const char16_t* def, int chars) {
   std::u16string buf(static_cast<std::size_t>(chars) + 1, u'\0');
   auto n = plat::GetPrivateProfileStringW(kSection, key, def, buf.data(), static_cast<std::uint32_t>(buf.size()),
                                           file.c_str());
@@ -43,7 +43,7 @@ unsigned long long ParseSerial(const std::u16string& text) {
   return value;
 }
 
-std::u16string Wide(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+std::u16string Ean128Wide(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 
 }  // namespace
 
@@ -62,10 +62,10 @@ void CEan128::StartAiSerialNumbering(int* step) {
 
 void CEan128::ReadAiSetupFromFile() {
   std::u16string file = SettingsFile();
-  iln_ = Read(file, u"ILN", u"0000000", kMaxIlnChars);
-  serial_ = Read(file, u"SERIAL", u"000000000", kMaxSerialChars);
-  step_ = static_cast<int>(ParseSigned(Read(file, u"STEP", u"1", 20)));
-  long group = ParseSigned(Read(file, u"GROUP", u"1", 20));
+  iln_ = Ean128Read(file, u"ILN", u"0000000", kMaxIlnChars);
+  serial_ = Ean128Read(file, u"SERIAL", u"000000000", kMaxSerialChars);
+  step_ = static_cast<int>(ParseSigned(Ean128Read(file, u"STEP", u"1", 20)));
+  long group = ParseSigned(Ean128Read(file, u"GROUP", u"1", 20));
   group_ = group < 0 ? 1u : static_cast<std::uint32_t>(group);
 }
 
@@ -78,8 +78,10 @@ int CEan128::WriteAiSetupToFile() {
   // may have gone on from it since.
   if (serial_ != storedSerial_)
     ok = plat::WritePrivateProfileStringW(kSection, u"SERIAL", serial_.c_str(), file.c_str()) && ok;
-  ok = plat::WritePrivateProfileStringW(kSection, u"STEP", Wide(std::to_string(step_)).c_str(), file.c_str()) && ok;
-  ok = plat::WritePrivateProfileStringW(kSection, u"GROUP", Wide(std::to_string(group_)).c_str(), file.c_str()) && ok;
+  ok = plat::WritePrivateProfileStringW(kSection, u"STEP", Ean128Wide(std::to_string(step_)).c_str(), file.c_str()) &&
+       ok;
+  ok = plat::WritePrivateProfileStringW(kSection, u"GROUP", Ean128Wide(std::to_string(group_)).c_str(), file.c_str()) &&
+       ok;
   return ok ? 1 : 0;
 }
 
@@ -143,18 +145,18 @@ int CEan128::NextAiSerialNumber(std::u16string& data) {
     groupCounter_ = 0;
     std::u16string file = SettingsFile();
     if (file.empty()) return 0;
-    // Read, advance and store under one lock, before the label goes out: another process
+    // Ean128Read, advance and store under one lock, before the label goes out: another process
     // may have issued serials since this job started, and a crash after printing must not
     // hand out the same serial again.
     plat::IniFileLock lock(file);
     if (!lock.Held()) return 0;
-    std::u16string stored = Read(file, u"SERIAL", serial.c_str(), kMaxSerialChars);
+    std::u16string stored = Ean128Read(file, u"SERIAL", serial.c_str(), kMaxSerialChars);
     long long next = static_cast<long long>(ParseSerial(stored)) + step_;
     if (next < 0) next = 0;
     unsigned long long modulus = 1;
     for (int i = 0; i < length; ++i) modulus *= 10;
     std::u16string text =
-        AiInsertLeadingZeros(Wide(std::to_string(static_cast<unsigned long long>(next) % modulus)), length);
+        AiInsertLeadingZeros(Ean128Wide(std::to_string(static_cast<unsigned long long>(next) % modulus)), length);
     if (!plat::WritePrivateProfileStringW(kSection, u"SERIAL", text.c_str(), file.c_str())) return 0;
     serial = text;
     storedSerial_ = text;

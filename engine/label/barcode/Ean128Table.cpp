@@ -13,7 +13,7 @@ namespace {
 constexpr char16_t kFnc1 = 0xAA;
 constexpr std::int64_t kMinutesPerDay = 24 * 60;
 
-std::string Narrow(std::u16string_view wide) {
+std::string Ean128TableNarrow(std::u16string_view wide) {
   std::string out;
   for (char16_t c : wide) out += c < 0x100 ? static_cast<char>(c) : '?';
   return out;
@@ -52,7 +52,7 @@ int CEan128::BuildAiEanTable(std::u16string data, std::u16string mask) {
   RemoveParentheses(data);
   RemoveParentheses(mask);
   std::size_t p = !data.empty() && data[0] == kFnc1 ? 1 : 0;
-  std::string narrow = Narrow(data);
+  std::string narrow = Ean128TableNarrow(data);
   while (p < data.size() && table_.size() < kTableEntries) {
     tagAITABLE entry;
     const tagAIDEFINITION* record = nullptr;
@@ -85,7 +85,7 @@ int CEan128::BuildAiEanTable(std::u16string data, std::u16string mask) {
                             std::int64_t(plain.time2min(&today) / kMinutesPerDay);
         entry.dayOffset = static_cast<std::int32_t>(days);
       }
-      std::string field = record->ai + Narrow(expanded);
+      std::string field = record->ai + Ean128TableNarrow(expanded);
       char dateValue[OVBAR_AI_VALUE_BUFFER] = {};
       if (OVBar_GetNextAIfieldFromString(field.c_str(), dateValue, nullptr, nullptr, nullptr))
         std::memcpy(value, dateValue, sizeof value);

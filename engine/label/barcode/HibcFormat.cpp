@@ -256,7 +256,7 @@ const VarPart* NthPart(const VarPart (&parts)[N], unsigned mask, int index) {
 }
 
 // The record member of a part: a text of `size` units, or a single character.
-struct Slot {
+struct HibcFormatSlot {
   char16_t* text = nullptr;
   std::size_t size = 0;
   char16_t* single = nullptr;
@@ -280,27 +280,27 @@ struct Slot {
 };
 
 template <std::size_t N>
-Slot Text(char16_t (&member)[N]) {
+HibcFormatSlot HibcFormatText(char16_t (&member)[N]) {
   return {member, N, nullptr};
 }
-Slot Single(char16_t& member) { return {nullptr, 0, &member}; }
+HibcFormatSlot Single(char16_t& member) { return {nullptr, 0, &member}; }
 
-Slot SlotOf(tagHIBC_Struct& record, int form, int bit) {
+HibcFormatSlot HibcFormatSlotOf(tagHIBC_Struct& record, int form, int bit) {
   if (form == kLicForm) {
     tagHIBC_LIC& r = record.lic;
     switch (bit) {
       case 0:
-        return Text(r.LIC);
+        return HibcFormatText(r.LIC);
       case 1:
-        return Text(r.PCN);
+        return HibcFormatText(r.PCN);
       case 2:
         return Single(r.UM);
       case 3:
-        return Text(r.quantity);
+        return HibcFormatText(r.quantity);
       case 4:
-        return Text(r.date);
+        return HibcFormatText(r.date);
       default:
-        return Text(r.lot);
+        return HibcFormatText(r.lot);
     }
   }
   tagHIBC_EAN& r = record.ean;
@@ -308,13 +308,13 @@ Slot SlotOf(tagHIBC_Struct& record, int form, int bit) {
     case 0:
       return Single(r.packageIndicator);
     case 1:
-      return Text(r.manufacturer);
+      return HibcFormatText(r.manufacturer);
     case 3:
-      return Text(r.quantity);
+      return HibcFormatText(r.quantity);
     case 4:
-      return Text(r.date);
+      return HibcFormatText(r.date);
     default:
-      return Text(r.lot);
+      return HibcFormatText(r.lot);
   }
 }
 
@@ -364,12 +364,12 @@ int CHibcBasic::HIBC_GetVarFieldNameLengthAndNameAndDataAndFormat(int form, int 
   name = part->name;
   mask = MakeDataFormat(part->alphanumeric ? alnum : digit, PartLength(part->bit, quantityFlag, dateFlag, lic));
   tagHIBC_Struct copy = record;
-  data = SlotOf(copy, form, part->bit).Read();
+  data = HibcFormatSlotOf(copy, form, part->bit).Read();
   if (variableLength) *variableLength = part->variableLength;
   return Len(name);
 }
 
 void CHibcBasic::HIBC_PutVariableDataBackToHIBCdata(int form, int index, tagHIBC_Struct& record,
                                                     std::u16string_view text) {
-  if (const VarPart* part = PartOf(record, form, index)) SlotOf(record, form, part->bit).Write(text);
+  if (const VarPart* part = PartOf(record, form, index)) HibcFormatSlotOf(record, form, part->bit).Write(text);
 }

@@ -9,7 +9,7 @@
 
 namespace {
 enum DmEntry { kEncode, kGetBitmapSize, kEnumLegalRowsColumns, kForceRowsColumns, kSetEccMode };
-using Encode = int (*)(const char*, int, int, int, int, int, HDC, HBRUSH);
+using SymbolDatamatrixEncode = int (*)(const char*, int, int, int, int, int, HDC, HBRUSH);
 using GetBitmapSize = int (*)(const char*, int, int, int*, int*);
 using EnumLegalRowsColumns = int (*)(int, int*, int*);
 using ForceRowsColumns = int (*)(int, int);
@@ -61,8 +61,8 @@ int CDatamatrix::DatamatrixDrawCodeEx(HDC dc, int rotation, int moduleWidth, int
   std::lock_guard<std::mutex> hold(lock_);
   reinterpret_cast<ForceRowsColumns>(module_->symbols[kForceRowsColumns])(rows, columns);
   reinterpret_cast<SetEccMode>(module_->symbols[kSetEccMode])(static_cast<unsigned>(symbolType));
-  return reinterpret_cast<Encode>(module_->symbols[kEncode])(text.c_str(), rotation, moduleWidth, moduleHeight, x, y,
-                                                             dc, nullptr) == 0
+  return reinterpret_cast<SymbolDatamatrixEncode>(module_->symbols[kEncode])(text.c_str(), rotation, moduleWidth,
+                                                                             moduleHeight, x, y, dc, nullptr) == 0
              ? 0
              : -1;
 }

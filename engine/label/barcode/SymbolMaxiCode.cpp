@@ -22,7 +22,7 @@ constexpr std::size_t kMaxPostcodeBytes = 30;
 constexpr std::size_t kMaxTextBytes = 400;
 constexpr int kResolutions[] = {200, 300, 400, 600, 1200};
 
-std::string Narrow(std::u16string_view text, std::size_t bytes) {
+std::string SymbolMaxiCodeNarrow(std::u16string_view text, std::size_t bytes) {
   std::string out = plat::Utf16ToAnsi(text);
   if (out.size() > bytes) out.resize(bytes);
   return out;
@@ -141,8 +141,8 @@ HBITMAP CMaxiCode::Encode(int dotsPer10mm, int symbolNumber, int count, int mode
                           int country, int serviceClass, std::u16string_view data, int postalFlag) {
   if (!module_ || Refusal(mode, postcode, data, postalFlag)) return nullptr;
   const std::string text =
-      MakeEncoderString(symbolNumber, count, mode, Narrow(postcode, kMaxPostcodeBytes), country, serviceClass,
-                        Narrow(data, kMaxDataBytes), postalFlag);
+      MakeEncoderString(symbolNumber, count, mode, SymbolMaxiCodeNarrow(postcode, kMaxPostcodeBytes), country,
+                        serviceClass, SymbolMaxiCodeNarrow(data, kMaxDataBytes), postalFlag);
   int error = 0;
   bool halved = false;
   const int dpi = EncoderResolution(dotsPer10mm, &halved);

@@ -8,7 +8,7 @@
 #include "platform/text/Codepage.h"
 
 namespace {
-enum QrEntry { kEncode, kSplitDataIntoBlocks, kSetVersionAndParams };
+enum QrEntry { kSymbolQRCodeEncode, kSplitDataIntoBlocks, kSetVersionAndParams };
 using EncodeFn = HBITMAP (*)(int*, int, unsigned, int, unsigned, unsigned, const char*, unsigned);
 using SplitDataIntoBlocks = int (*)(tagQR_PARAMDATABLOCK*);
 using SetVersionAndParams = int (*)(unsigned, unsigned);
@@ -72,7 +72,7 @@ HBITMAP CQRCode::Encode(int moduleWidth, int model, int errorLevel, int characte
   last_ = Made{};
   reinterpret_cast<SetVersionAndParams>(module_->symbols[kSetVersionAndParams])(unsigned(version), 0);
   int error = 0;
-  HBITMAP made = reinterpret_cast<EncodeFn>(module_->symbols[kEncode])(
+  HBITMAP made = reinterpret_cast<EncodeFn>(module_->symbols[kSymbolQRCodeEncode])(
       &error, moduleWidth, unsigned(errorLevel), model, unsigned(characterMode), unsigned(-1), bytes.data(),
       unsigned(bytes.size()));
   BITMAP bm{};

@@ -16,7 +16,7 @@ namespace {
 bool IsNameSeparator(char16_t c) { return c == u'(' || c == u')' || c == u'*' || c == u'+' || c == u'-' || c == u'/'; }
 constexpr std::size_t kMaxNameChars = 399;
 constexpr std::size_t kMaxPartChars = 49;
-constexpr int kReferenceChars = 400;
+constexpr int kDependReferenceChars = 400;
 }  // namespace
 
 int CDepend::SearchForOtherFieldName(const char16_t* reference) const {
@@ -133,7 +133,7 @@ std::vector<CField*> CDepend::FieldsNamingOthers() const {
   for (CField* f = list.FldGetFirstField(); f; f = list.FldGetNextField(f)) {
     // the field classes write at most 400 and a terminator, and read nothing of it: a room
     // cleared for every field of every pass cost more than the question
-    char16_t reference[kReferenceChars + 1];
+    char16_t reference[kDependReferenceChars + 1];
     reference[0] = 0;
     if (f->IsValidField() && f->GetFieldOtherFieldName(reference)) fields.push_back(f);
   }
@@ -167,7 +167,7 @@ void CDepend::UpdateDependentFieldsEx(int mode, CField* source, const char16_t* 
     if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
   for (CField* f : dependents) {
     if (f == source) continue;
-    char16_t reference[kReferenceChars + 1] = {};
+    char16_t reference[kDependReferenceChars + 1] = {};
     if (!f->GetFieldOtherFieldName(reference)) continue;
     f->UpdateFieldFromOtherFieldData(mode, upper.c_str(), content ? content : u"", f->FieldContainsCode128CommandCodes(),
                                      reference);

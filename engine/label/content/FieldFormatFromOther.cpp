@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr std::size_t kContentChars = 300;
+constexpr std::size_t kFieldFormatFromOtherContentChars = 300;
 constexpr std::size_t kRebuiltMaskChars = 249;
 constexpr std::size_t kPartChars = 99;
 
@@ -23,8 +23,8 @@ bool IsSpecialMark(char16_t c) {
 
 void CField::DirtyCopyContentMakeFormat(char16_t* content, char16_t* mask, const char16_t* source) {
   std::u16string from(source ? source : u"");
-  if (from.size() > kContentChars) from.resize(kContentChars);
-  if (content) ovn::CopyStringW(content, from.c_str(), static_cast<int>(kContentChars + 1));
+  if (from.size() > kFieldFormatFromOtherContentChars) from.resize(kFieldFormatFromOtherContentChars);
+  if (content) ovn::CopyStringW(content, from.c_str(), static_cast<int>(kFieldFormatFromOtherContentChars + 1));
   if (!mask) return;
   std::u16string m(mask);
   if (!m.empty()) {
@@ -36,7 +36,7 @@ void CField::DirtyCopyContentMakeFormat(char16_t* content, char16_t* mask, const
     const std::u16string marker = plat::TextFromGlobal(rec_.dataObject);
     if (marker.size() >= 3 && marker.compare(0, 2, u"##") == 0) m.assign(from.size(), marker[2]);
   }
-  ovn::CopyStringW(mask, m.c_str(), static_cast<int>(kContentChars + 1));
+  ovn::CopyStringW(mask, m.c_str(), static_cast<int>(kFieldFormatFromOtherContentChars + 1));
 }
 
 char16_t CField::CopyOldToNew(char16_t newMaskChar, char16_t oldMaskChar) {
@@ -111,9 +111,9 @@ void CField::UpdateMultifieldFormat(int mode, const char16_t* changedName, const
 }
 
 int CField::InitFormatFromStartpos(std::u16string& mask, const char16_t* source, int start, int keep) {
-  if (mask.size() > kContentChars) mask.resize(kContentChars);
+  if (mask.size() > kFieldFormatFromOtherContentChars) mask.resize(kFieldFormatFromOtherContentChars);
   std::u16string from(source ? source : u"");
-  if (from.size() > kContentChars) from.resize(kContentChars);
+  if (from.size() > kFieldFormatFromOtherContentChars) from.resize(kFieldFormatFromOtherContentChars);
   const std::size_t skip = std::min<std::size_t>(start > 1 ? static_cast<std::size_t>(start - 1) : 0, from.size());
   const bool onlyStars = !mask.empty() && mask.find_first_not_of(u'*') == std::u16string::npos;
   if (mask.empty() || (onlyStars && !keep)) mask.assign(from.size() - skip, u'*');

@@ -10,10 +10,10 @@
 namespace {
 
 constexpr std::uint32_t kListChars = 0x20000;
-constexpr std::uint32_t kValueChars = 4096;
-constexpr std::size_t kMaxNameChars = 119;
+constexpr std::uint32_t kFormulaFileValueChars = 4096;
+constexpr std::size_t kFormulaFileMaxNameChars = 119;
 constexpr int kMaxPathChars = 260;
-const char16_t kSection[] = u"Formula";
+const char16_t kFormulaFileSection[] = u"Formula";
 
 std::vector<std::u16string> ReadList(const char16_t* section, const char16_t* key, const std::u16string& file) {
   std::vector<char16_t> buffer(kListChars);
@@ -61,12 +61,12 @@ void CFormula::LoadLocked(const char16_t* iniPath, const char16_t* folder) {
 }
 
 void CFormula::ReadFormulasFromFile(const std::u16string& file, int fileIndex, std::size_t& textChars) {
-  for (std::u16string& key : ReadList(kSection, nullptr, file)) {
+  for (std::u16string& key : ReadList(kFormulaFileSection, nullptr, file)) {
     if (entries_.size() >= static_cast<std::size_t>(kMaxEntries)) return;
     Entry entry;
-    entry.name = key.substr(0, kMaxNameChars);
+    entry.name = key.substr(0, kFormulaFileMaxNameChars);
     entry.file = fileIndex;
-    std::u16string text = ReadValue(kSection, key.c_str(), file, kValueChars);
+    std::u16string text = ReadValue(kFormulaFileSection, key.c_str(), file, kFormulaFileValueChars);
     if (textChars + text.size() + 1 > kMaxTextChars) return;
     if (!text.empty()) {
       textChars += text.size() + 1;
@@ -92,7 +92,7 @@ void CFormula::Formula_Exit() {
 
 bool CFormula::GetFormulaFromVar(const char16_t* name, std::u16string* text) const {
   if (!name || !*name) return false;
-  const std::u16string_view wanted = std::u16string_view(name).substr(0, kMaxNameChars);
+  const std::u16string_view wanted = std::u16string_view(name).substr(0, kFormulaFileMaxNameChars);
   std::shared_lock guard(lock_);
   for (const Entry& e : entries_) {
     if (ovn::CompareNoCase(e.name, wanted) != 0) continue;
@@ -132,9 +132,10 @@ int CFormula::WriteToFile(const std::vector<std::u16string>& list, const char16_
   bool written = true;
   for (std::size_t f = 0; f < files_.size(); ++f) {
     if (before[f] == after[f]) continue;
-    written = plat::WritePrivateProfileStringW(kSection, nullptr, nullptr, files_[f].c_str()) && written;
+    written = plat::WritePrivateProfileStringW(kFormulaFileSection, nullptr, nullptr, files_[f].c_str()) && written;
     for (const auto& [name, value] : after[f])
-      written = plat::WritePrivateProfileStringW(kSection, name.c_str(), value.c_str(), files_[f].c_str()) && written;
+      written = plat::WritePrivateProfileStringW(kFormulaFileSection, name.c_str(), value.c_str(), files_[f].c_str()) &&
+                written;
   }
   const std::u16string ini = iniPath_;
   LoadLocked(ini.c_str(), folder);

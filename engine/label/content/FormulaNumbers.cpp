@@ -4,7 +4,7 @@
 #include "engine/core/workspace/Workspace.h"
 
 namespace {
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool FormulaNumbersIsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 }  // namespace
 
 bool CFormula::IsDelimitter(char16_t c) {
@@ -42,7 +42,7 @@ int CFormula::NumberSeparators(const char16_t* number, char16_t wsDec, char16_t 
   for (const char16_t* p = end; p != begin;) {
     const char16_t c = *--p;
     if (!haveDecimal) {
-      if (IsDigit(c)) {
+      if (FormulaNumbersIsDigit(c)) {
         ++digits;
       } else if (c == u'.' || c == u',' || (wsDec && c == wsDec)) {
         dec = c;
@@ -52,7 +52,7 @@ int CFormula::NumberSeparators(const char16_t* number, char16_t wsDec, char16_t 
         if (c == u' ' || (wsThou && c == wsThou)) thou = c;
         break;
       }
-    } else if (!IsDigit(c)) {
+    } else if (!FormulaNumbersIsDigit(c)) {
       if (c != dec && (c == u' ' || c == u',' || c == u'.' || (wsThou && c == wsThou))) thou = c;
       break;
     }
@@ -69,7 +69,7 @@ double CFormula::Formula_DoubleDecin(const char16_t** position, int* ok, char16_
   *ok = 1;
   for (;; ++p) {
     const char16_t c = *p;
-    if (IsDigit(c)) {
+    if (FormulaNumbersIsDigit(c)) {
       if (fraction) {
         unit /= 10;
         value += (c - u'0') * unit;
@@ -96,10 +96,10 @@ void CFormula::Formula_InsertThousandDelimitters(std::u16string& number, char16_
   std::size_t end = number.find(decimal);
   if (end == std::u16string::npos) end = number.size();
   std::size_t begin = 0;
-  while (begin < end && !IsDigit(number[begin])) ++begin;
+  while (begin < end && !FormulaNumbersIsDigit(number[begin])) ++begin;
   int run = 0;
   for (std::size_t i = end; i > begin; --i) {
-    if (!IsDigit(number[i - 1])) break;
+    if (!FormulaNumbersIsDigit(number[i - 1])) break;
     if (run == 3) {
       number.insert(i, 1, thousands);
       run = 0;

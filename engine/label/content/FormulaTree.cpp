@@ -65,17 +65,17 @@ std::u16string GetFirstVarName(const char16_t* text, std::size_t& consumed) {
   return name;
 }
 
-struct Node {
+struct FormulaTreeNode {
   char16_t op = u' ';
-  Node* left = nullptr;
-  Node* right = nullptr;
+  FormulaTreeNode* left = nullptr;
+  FormulaTreeNode* right = nullptr;
   int isNumber = 0;
   double number = 0;
 };
 
 struct TreeBuild {
   const CFormula* formula;
-  Node nodes[CFormula::kMaxNodes];
+  FormulaTreeNode nodes[CFormula::kMaxNodes];
   int used = 0;
   char16_t decimal = u'.', thousands = 0;
   bool haveDecimal = false, haveThousands = false;
@@ -99,9 +99,9 @@ std::u16string StripOuterBrackets(std::u16string text) {
   return text;
 }
 
-bool MakeTree(TreeBuild& b, Node*& out, const std::u16string& input, int depth);
+bool MakeTree(TreeBuild& b, FormulaTreeNode*& out, const std::u16string& input, int depth);
 
-bool MakeNumber(TreeBuild& b, Node& node, const std::u16string& text) {
+bool MakeNumber(TreeBuild& b, FormulaTreeNode& node, const std::u16string& text) {
   for (char16_t c : text)
     if (CFormula::IsDelimitter(c)) return Fail(b.error, FormulaError::kBadNumber), false;
   char16_t dec = u'.', thou = 0;
@@ -127,13 +127,13 @@ bool MakeNumber(TreeBuild& b, Node& node, const std::u16string& text) {
   return true;
 }
 
-bool MakeTree(TreeBuild& b, Node*& out, const std::u16string& input, int depth) {
+bool MakeTree(TreeBuild& b, FormulaTreeNode*& out, const std::u16string& input, int depth) {
   if (input.empty()) return Fail(b.error, FormulaError::kBadNumber), false;
   if (b.used >= CFormula::kMaxNodes) return Fail(b.error, FormulaError::kTooManyNodes), false;
   if (depth > CFormula::kMaxDepth) return Fail(b.error, FormulaError::kTooDeep), false;
   if (input.size() > kMaxStripChars) return Fail(b.error, FormulaError::kTooLong), false;
-  Node& node = b.nodes[b.used++];
-  node = Node{};
+  FormulaTreeNode& node = b.nodes[b.used++];
+  node = FormulaTreeNode{};
   out = &node;
   const std::u16string text = StripOuterBrackets(input);
   if (text.empty()) return Fail(b.error, FormulaError::kBadNumber), false;
@@ -157,7 +157,7 @@ bool MakeTree(TreeBuild& b, Node*& out, const std::u16string& input, int depth) 
          MakeTree(b, node.right, text.substr(at + 1), depth + 1);
 }
 
-bool CalculateTree(const Node* node, double& value, FormulaError* error) {
+bool CalculateTree(const FormulaTreeNode* node, double& value, FormulaError* error) {
   if (node->isNumber) {
     value = node->number;
     return true;
@@ -243,7 +243,7 @@ int CFormula::Formula_GetValue(CLabel* label, int fieldType, const char16_t* for
   auto build = std::make_unique<TreeBuild>();
   build->formula = this;
   build->error = why;
-  Node* root = nullptr;
+  FormulaTreeNode* root = nullptr;
   double result = 0;
   if (!MakeTree(*build, root, expanded, 0) || !CalculateTree(root, result, why)) return 0;
   if (value) *value = result;

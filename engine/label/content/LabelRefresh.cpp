@@ -27,7 +27,7 @@
 
 namespace {
 constexpr int kConnectionNameChars = 100;
-constexpr int kValueChars = 300;
+constexpr int kLabelRefreshValueChars = 300;
 constexpr int kScratchChars = 65536;
 constexpr std::size_t kRefreshScratchBytes = 65534;
 
@@ -188,7 +188,7 @@ int CLabel::FillAllDBfieldsFromFieldNames() {
       }
       return 0;
     }
-    if (value.size() > std::size_t(kValueChars)) value.resize(kValueChars);
+    if (value.size() > std::size_t(kLabelRefreshValueChars)) value.resize(kLabelRefreshValueChars);
     std::vector<char16_t> content(kScratchChars, 0), format(kScratchChars, 0);
     f->GetFieldContentAndFormat(content.data(), format.data(), 0);
     value = FitServerValue(std::move(value), std::char_traits<char16_t>::length(format.data()), f->Record().fieldType);

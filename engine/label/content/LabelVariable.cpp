@@ -23,7 +23,7 @@ constexpr TypeEntry kTypes[] = {
     {10, u"GS128DM", 0},       {8, u"FORMULA", 0},      {11, u"ENVVARIABLE", 0}, {-1, u"", 0},
 };
 
-void CopyOut(char16_t* out, int size, const std::u16string& text) {
+void LabelVariableCopyOut(char16_t* out, int size, const std::u16string& text) {
   if (!out || size < 1) return;
   ovn::CopyStringW(out, text.c_str(), size);
 }
@@ -133,7 +133,7 @@ void CLabelVariable_PrinterVariable::GetTemplateData(char16_t* out, int size) co
   std::u16string text;
   for (int i = 0; i < n; ++i) text.push_back(cycle[static_cast<std::size_t>(i) % cycle.size()]);
   text.replace(0, sample.size(), sample);
-  CopyOut(out, size, text);
+  LabelVariableCopyOut(out, size, text);
 }
 
 // --- Fixed text ---
@@ -152,7 +152,9 @@ CLabelVariable_Common* CLabelVariable_FixedText::Clone() const {
   return copy;
 }
 
-void CLabelVariable_FixedText::ToString(char16_t* out, int size) const { CopyOut(out, size, Cut(text, kChars - 1)); }
+void CLabelVariable_FixedText::ToString(char16_t* out, int size) const {
+  LabelVariableCopyOut(out, size, Cut(text, kChars - 1));
+}
 
 // --- Date and time ---
 
@@ -168,7 +170,7 @@ void CLabelVariable_DateTime::ToString(char16_t* out, int size) const {
   char16_t expanded[201] = {};
   ovn::CopyStringW(expanded, format, kChars);
   if (label_) label_->Filler_ExpandSpecialFields(expanded, 201, 0);
-  CopyOut(out, size, expanded);
+  LabelVariableCopyOut(out, size, expanded);
 }
 
 // --- Counter ---
@@ -204,7 +206,7 @@ void CLabelVariable_Counter::ToString(char16_t* out, int size) const {
     text.assign(width > 0 ? width - 1 : 0, u'0');
     text.push_back(u'1');
   }
-  CopyOut(out, size, text);
+  LabelVariableCopyOut(out, size, text);
 }
 
 // --- Concatenation ---
@@ -221,7 +223,7 @@ void CLabelVariable_Concatenate::GetPlaceholderName(char16_t* out, int size, con
   std::u16string text = global ? u"$[" : u"$(";
   text += name ? name : u"";
   text += global ? u"]" : u")";
-  CopyOut(out, size, text);
+  LabelVariableCopyOut(out, size, text);
 }
 
 int CLabelVariable_Concatenate::DecodePlaceHolder(const char16_t* token, char16_t* name, int size, int& global) {
@@ -230,7 +232,7 @@ int CLabelVariable_Concatenate::DecodePlaceHolder(const char16_t* token, char16_
   std::u16string text;
   const char16_t* p = token + 2;
   while (*p && *p != u')' && *p != u']' && text.size() < 32768) text.push_back(*p++);
-  CopyOut(name, size, text);
+  LabelVariableCopyOut(name, size, text);
   return 1;
 }
 
@@ -288,7 +290,7 @@ void CLabelVariable_Concatenate::ToString(char16_t* out, int size) const {
     EraseTemporaryVariableVector(parts);
   }
   --concatenationDepth;
-  CopyOut(out, size, text);
+  LabelVariableCopyOut(out, size, text);
 }
 
 // --- The named variable ---
@@ -303,6 +305,6 @@ CLabelVariable::~CLabelVariable() { delete data_; }
 void CLabelVariable::SetName(const char16_t* name) { ovn::CopyStringW(name_, name ? name : u"", kNameChars); }
 
 CLabelVariable_Common* CLabelVariable::GetAllVariableData(char16_t* outName, int size) const {
-  if (outName) CopyOut(outName, size, name_);
+  if (outName) LabelVariableCopyOut(outName, size, name_);
   return data_;
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-std::u16string Decimal(int n) {
+std::u16string DatesSettingsDecimal(int n) {
   std::string s = std::to_string(n);
   return std::u16string(s.begin(), s.end());
 }
@@ -31,7 +31,7 @@ std::u16string GetText(const std::u16string& file, const char16_t* section, cons
 }
 
 bool WriteInt(const std::u16string& file, const char16_t* section, const char16_t* key, int value) {
-  return plat::WritePrivateProfileStringW(section, key, Decimal(value).c_str(), file.c_str());
+  return plat::WritePrivateProfileStringW(section, key, DatesSettingsDecimal(value).c_str(), file.c_str());
 }
 
 }  // namespace
@@ -126,8 +126,8 @@ void CDates::LoadShiftCodes() {
   for (int i = 1; i <= count; ++i) {
     Shift s;
     s.number = i;
-    s.name = GetText(settingsFile_, u"Shifts", u"ShiftName" + Decimal(i), kShiftNameChars);
-    s.start = MinutesOfHhmm(GetInt(settingsFile_, u"Shifts", (u"ShiftStart" + Decimal(i)).c_str(), 0));
+    s.name = GetText(settingsFile_, u"Shifts", u"ShiftName" + DatesSettingsDecimal(i), kShiftNameChars);
+    s.start = MinutesOfHhmm(GetInt(settingsFile_, u"Shifts", (u"ShiftStart" + DatesSettingsDecimal(i)).c_str(), 0));
     shifts_.push_back(std::move(s));
   }
   // Each shift ends where the next begins; the last ends where the first begins.
@@ -154,7 +154,7 @@ const CDates::Shift* CDates::GetShiftNumber(int number) const {
 
 char16_t CDates::cGetDayCode(int day) const {
   char16_t buf[8] = {};
-  std::u16string key = u"Day" + Decimal(day);
+  std::u16string key = u"Day" + DatesSettingsDecimal(day);
   plat::GetPrivateProfileStringW(u"Daycodes", key.c_str(), u"", buf, 8, settingsFile_.c_str());
   return buf[0] ? buf[0] : static_cast<char16_t>(64 + day);
 }

@@ -8,13 +8,15 @@
 #include "platform/gdi/Owned.h"
 
 namespace {
-constexpr COLORREF kWindow = 0xFFFFFF;
+constexpr COLORREF kFieldDrawColorsWindow = 0xFFFFFF;
 constexpr COLORREF kLightGrey = 0xC0C0C0;
 
-COLORREF Rgb(COLORREF c) { return c & 0xFFFFFF; }
+COLORREF FieldDrawColorsRgb(COLORREF c) { return c & 0xFFFFFF; }
 }  // namespace
 
-void CField::SetTextColors(HDC dc, int inverse, int grey) { SetTextColorsEx(dc, inverse, grey, kWindow); }
+void CField::SetTextColors(HDC dc, int inverse, int grey) {
+  SetTextColorsEx(dc, inverse, grey, kFieldDrawColorsWindow);
+}
 
 COLORREF CField::ScreenTextColor(COLORREF colour, int grey) {
   if (grey && !label_->GetGlobalPrePrinted()) colour = kLightGrey;
@@ -29,10 +31,11 @@ void CField::SetTextColorsEx(HDC dc, int inverse, int grey, COLORREF background)
   const std::int32_t keptSmall = small ? *small : 0;
   if (small) *small = 0;
 
-  if (grey && !rec_.prePrinted) background = kWindow;
+  if (grey && !rec_.prePrinted) background = kFieldDrawColorsWindow;
   SetCurrentColor(rec_.headNumber, rec_.backSide);
-  const COLORREF foreground = Rgb(IsColorGivenInRGB() ? rec_.foreColor : GetRGBFromIndex(label_->GetCurrentHead(), 0));
-  background = Rgb(background);
+  const COLORREF foreground =
+      FieldDrawColorsRgb(IsColorGivenInRGB() ? rec_.foreColor : GetRGBFromIndex(label_->GetCurrentHead(), 0));
+  background = FieldDrawColorsRgb(background);
   if (background == foreground) background ^= 0xFFFFFF;
   if (inverse & 1) {
     SetBkColor(dc, foreground);
@@ -60,8 +63,8 @@ void CField::DrawLabelObjectFromBitmap(HDC dc, HBITMAP bitmap, const RECT* dest,
 
   COLORREF text = IsColorGivenInRGB() ? rec_.foreColor : GetRGBFromIndex(label_->GetCurrentHead(), 0);
   const COLORREF paper = label_->PaperColor();
-  COLORREF back = paper ? Rgb(paper) : kWindow;
-  text = ScreenTextColor(Rgb(text), grey);
+  COLORREF back = paper ? FieldDrawColorsRgb(paper) : kFieldDrawColorsWindow;
+  text = ScreenTextColor(FieldDrawColorsRgb(text), grey);
   const bool monochrome = bm.bmPlanes == 1 && bm.bmBitsPixel == 1;
   if (inverse && monochrome) std::swap(text, back);
   if (inverse && !monochrome) rop = NOTSRCCOPY;

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kOtherChars = 4096;
+constexpr int kFieldIndicatorsOtherChars = 4096;
 constexpr int kTint = 60, kOpaque = 255;
 constexpr int kIndicatorSize = 6;
 
@@ -49,7 +49,7 @@ CField::Indicator CField::IndicatorColour() {
   if (HasFieldAutomaticData()) mark = {kAutomatic, kTint};
   if (IsCountField()) mark = {kCounter, kTint};
   if (type == kDataVariable) {
-    std::u16string reference(kOtherChars, u'\0');
+    std::u16string reference(kFieldIndicatorsOtherChars, u'\0');
     GetFieldOtherFieldName(reference.data());
     int global = 0, typeText = 0;
     std::u16string name;

@@ -18,7 +18,7 @@ constexpr COLORREF kBlue = 0xFF0000;  // red lowest
 constexpr COLORREF kHiliteGrey = 0xE0E0E0;
 
 // The unit step along the writing.
-void Direction(int rotation, int* dx, int* dy) {
+void FieldTextRunsDirection(int rotation, int* dx, int* dy) {
   const POINT step = quarterturn::AlongFrom(POINT{0, 0}, rotation, 1);
   *dx = step.x, *dy = step.y;
 }
@@ -50,7 +50,7 @@ BOOL CField::HiliteExtTextOut(HDC dc, int x, int y, UINT options, const RECT* cl
                               const int* advances, const BYTE* highlight) {
   if (!text || count <= 0) return TRUE;
   int dx = 0, dy = 0;
-  Direction(QuarterTurns(), &dx, &dy);
+  FieldTextRunsDirection(QuarterTurns(), &dx, &dy);
   const std::u16string_view line(text, static_cast<std::size_t>(count));
   if (!highlight) return inlinestyle::DrawLine(dc, x, y, options, clip, line, advances, dx, dy);
 

@@ -17,7 +17,7 @@
 namespace {
 constexpr int kMouseActionNoShift = 131;
 constexpr COLORREF kCellTint = RGB(255, 192, 192);
-constexpr COLORREF kLightGrey = 0xC0C0C0;
+constexpr COLORREF kLabelDrawLightGrey = 0xC0C0C0;
 constexpr std::uint32_t kBothPages = kLabelPropDoubleSided | kLabelPropViewFrontSide | kLabelPropViewBackSide;
 
 // The two pages of a two-sided label shown side by side, 10 mm apart.
@@ -180,7 +180,7 @@ COLORREF CLabel::GetLabelBackgroundColor() const {
 }
 
 COLORREF CLabel::PaintSetTextColor(HDC dc, COLORREF colour, int greyUnlessPrePrinted) {
-  if (greyUnlessPrePrinted && !globalPrePrinted_) colour = kLightGrey;
+  if (greyUnlessPrePrinted && !globalPrePrinted_) colour = kLabelDrawLightGrey;
   if (!testPrint_) colour = MakeColorVisibleIfSameAsPaperColor(colour);
   return SetTextColor(dc, colour);
 }

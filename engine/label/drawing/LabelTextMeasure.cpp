@@ -12,7 +12,7 @@
 #include "engine/printing/driver/Printer.h"
 
 namespace {
-constexpr std::size_t kPartChars = 16383;
+constexpr std::size_t kLabelTextMeasurePartChars = 16383;
 
 bool Scalable(short size) { return (size & 0x4000) != 0; }
 }  // namespace
@@ -61,8 +61,8 @@ void CLabel::textFieldCharStep(HDC dc, int font, int height, int width, int styl
         SIZE one{0, 0};
         ttFont_->ttFieldCharStep(dc, name, static_cast<WORD>(partWidth), static_cast<WORD>(partHeight),
                                  static_cast<WORD>(partStyle), &one,
-                                 std::u16string(part.substr(0, std::min(part.size(), kPartChars))), spacing, rotation,
-                                 g != 0);
+                                 std::u16string(part.substr(0, std::min(part.size(), kLabelTextMeasurePartChars))),
+                                 spacing, rotation, g != 0);
         size->x += one.cx;
         size->y = std::max<LONG>(size->y, one.cy);
       };

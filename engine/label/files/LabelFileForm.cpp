@@ -92,9 +92,11 @@ namespace {
 constexpr int kServerTexts = 0;  // six texts of 15 bytes: server, topic, three times
 constexpr int kServerTextBytes = 15;
 constexpr int kPrinterSettings = 108;  // eight bytes
-constexpr int kPassword = 120, kPasswordBytes = 12;
-constexpr int kPageSize = 132, kSensor = 134, kFoilSaver = 135, kGapOffset = 136, kGap = 138, kHeadPressure = 140,
-              kPrintMode = 142, kMediaType = 143, kSetting16 = 145, kFlip = 147, kDoubleCut = 148, kTube = 149;
+constexpr int kLabelFileFormPassword = 120, kPasswordBytes = 12;
+constexpr int kLabelFileFormPageSize = 132, kLabelFileFormSensor = 134, kLabelFileFormFoilSaver = 135,
+              kLabelFileFormGapOffset = 136, kLabelFileFormGap = 138, kLabelFileFormHeadPressure = 140,
+              kLabelFileFormPrintMode = 142, kLabelFileFormMediaType = 143, kSetting16 = 145, kFlip = 147,
+              kLabelFileFormDoubleCut = 148, kTube = 149;
 
 void CopyOut(char16_t* dst, int capacity, const std::u16string& text) {
   std::fill(dst, dst + capacity, u'\0');
@@ -122,18 +124,18 @@ void CLabel::CopyExtraInfoFromInternalToFileFormat(tagLBL_LABEL_EXTRAINFO& file,
   std::copy(std::begin(x.printerSettings), std::end(x.printerSettings), b + kPrinterSettings);
   // The password only as its hash (an older file's clear one becomes a hash when read).
   const labelpassword::Slot slot = labelpassword::SlotOf(x);
-  std::copy(slot.begin(), slot.end(), b + kPassword);
-  Put16(b + kPageSize, x.pageSize);
-  b[kSensor] = x.sensor;
-  b[kFoilSaver] = x.foilSaver;
-  Put16(b + kGapOffset, x.gapOffset);
-  Put16(b + kGap, x.gap);
-  b[kHeadPressure] = x.headPressure;
-  b[kPrintMode] = x.printMode;
-  b[kMediaType] = x.mediaType;
+  std::copy(slot.begin(), slot.end(), b + kLabelFileFormPassword);
+  Put16(b + kLabelFileFormPageSize, x.pageSize);
+  b[kLabelFileFormSensor] = x.sensor;
+  b[kLabelFileFormFoilSaver] = x.foilSaver;
+  Put16(b + kLabelFileFormGapOffset, x.gapOffset);
+  Put16(b + kLabelFileFormGap, x.gap);
+  b[kLabelFileFormHeadPressure] = x.headPressure;
+  b[kLabelFileFormPrintMode] = x.printMode;
+  b[kLabelFileFormMediaType] = x.mediaType;
   Put16(b + kSetting16, x.printerSetting16);
   b[kFlip] = x.flipLabel;
-  b[kDoubleCut] = x.doubleCut;
+  b[kLabelFileFormDoubleCut] = x.doubleCut;
   b[kTube] = x.tubeDiameter;
   b[kTube + 1] = x.tubeLength;
   b[kTube + 2] = x.tubeLabelPosition;
@@ -150,22 +152,23 @@ void CLabel::CopyExtraInfoFromFileFormatToInternal(tagLABEL_EXTRAINFO& x, const 
   }
   std::copy(b + kPrinterSettings, b + kPrinterSettings + 8, x.printerSettings);
   labelpassword::Slot slot{};
-  std::copy_n(b + kPassword, kPasswordBytes, slot.begin());
+  std::copy_n(b + kLabelFileFormPassword, kPasswordBytes, slot.begin());
   if (labelpassword::IsHashed(slot))
     labelpassword::SetSlot(x, slot);
   else
-    labelpassword::Set(x, utf8 ? GetUtf8(b + kPassword, kPasswordBytes) : GetFormText(b + kPassword, kPasswordBytes));
-  x.pageSize = std::uint16_t(Get16(b + kPageSize));
-  x.sensor = b[kSensor];
-  x.foilSaver = b[kFoilSaver];
-  x.gapOffset = std::uint16_t(Get16(b + kGapOffset));
-  x.gap = std::uint16_t(Get16(b + kGap));
-  x.headPressure = b[kHeadPressure];
-  x.printMode = b[kPrintMode];
-  x.mediaType = b[kMediaType];
+    labelpassword::Set(x, utf8 ? GetUtf8(b + kLabelFileFormPassword, kPasswordBytes)
+                               : GetFormText(b + kLabelFileFormPassword, kPasswordBytes));
+  x.pageSize = std::uint16_t(Get16(b + kLabelFileFormPageSize));
+  x.sensor = b[kLabelFileFormSensor];
+  x.foilSaver = b[kLabelFileFormFoilSaver];
+  x.gapOffset = std::uint16_t(Get16(b + kLabelFileFormGapOffset));
+  x.gap = std::uint16_t(Get16(b + kLabelFileFormGap));
+  x.headPressure = b[kLabelFileFormHeadPressure];
+  x.printMode = b[kLabelFileFormPrintMode];
+  x.mediaType = b[kLabelFileFormMediaType];
   x.printerSetting16 = std::uint16_t(Get16(b + kSetting16));
   x.flipLabel = b[kFlip];
-  x.doubleCut = b[kDoubleCut];
+  x.doubleCut = b[kLabelFileFormDoubleCut];
   x.tubeDiameter = b[kTube];
   x.tubeLength = b[kTube + 1];
   x.tubeLabelPosition = b[kTube + 2];

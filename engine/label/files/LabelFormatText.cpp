@@ -25,8 +25,8 @@ using namespace labelprop;
 
 namespace {
 
-constexpr int kValueChars = 500;
-constexpr int kNameChars = 260;
+constexpr int kLabelFormatTextValueChars = 500;
+constexpr int kLabelFormatTextNameChars = 260;
 constexpr int kSingleValueBytes = 5000;
 
 struct Range {
@@ -170,7 +170,7 @@ bool CLabel::LabelPropValueText(const proptext::PropEntry& e, DriverAnswers& ask
   proptext::PropValue value;
   value.number = number;
   value.wide = wide;
-  return proptext::MakeLabelPropParamtypeString(out, e.type, value, 0, kValueChars) != 0;
+  return proptext::MakeLabelPropParamtypeString(out, e.type, value, 0, kLabelFormatTextValueChars) != 0;
 }
 
 std::string CLabel::LabelFormatText(int indent) {
@@ -249,13 +249,13 @@ void CLabel::ReadPrinterNumber(std::int32_t number, void* menu) {
     port = config->Port();
     parameters = config->DriverParameters();
   }
-  char16_t loaded[kNameChars + 1] = {};
+  char16_t loaded[kLabelFormatTextNameChars + 1] = {};
   LoadPrinterDriverIfNeeded(loaded, LabelPropText(kPrinterName).c_str(), parameters.c_str(), menu, 1);
-  char16_t buffer[kNameChars + 1] = {};
-  ovn::CopyStringW(buffer, port.c_str(), kNameChars);
-  XPrinterFunction(buffer, subcode::PortText, kNameChars);
-  ovn::CopyStringW(buffer, parameters.c_str(), kNameChars);
-  XPrinterFunction(buffer, subcode::DriverParameters, kNameChars);
+  char16_t buffer[kLabelFormatTextNameChars + 1] = {};
+  ovn::CopyStringW(buffer, port.c_str(), kLabelFormatTextNameChars);
+  XPrinterFunction(buffer, subcode::PortText, kLabelFormatTextNameChars);
+  ovn::CopyStringW(buffer, parameters.c_str(), kLabelFormatTextNameChars);
+  XPrinterFunction(buffer, subcode::DriverParameters, kLabelFormatTextNameChars);
   headCount_ = HeadCount();
   SetLabelPropNumber(kPrinterNumber, slot);
   TellPrinterSelected(port, parameters);
@@ -389,7 +389,7 @@ void CLabel::StringToLabelFormat(const char* text, int printerSlot, int moveFiel
     if (const clsPrinterConfig* config = SlotConfig(printerSlot)) {
       slotGiven = 1;
       SetLabelPropNumber(kPrinterNumber, printerSlot);
-      char16_t loaded[kNameChars + 1] = {};
+      char16_t loaded[kLabelFormatTextNameChars + 1] = {};
       LoadPrinterDriverIfNeeded(loaded, config->DriverName().c_str(), config->DriverParameters().c_str(), menu, 1);
       if (app_)
         app_->NotifyPrinterSelected(config->DriverName().c_str(), config->Port().c_str(),

@@ -12,13 +12,15 @@ using namespace labelprop;
 
 namespace {
 
-std::u16string Text(const char16_t* s, int max) {
+std::u16string LabelPropAccessText(const char16_t* s, int max) {
   std::u16string out;
   for (int i = 0; s && i < max && s[i]; ++i) out += s[i];
   return out;
 }
 
-void SetBit(std::uint32_t& flags, std::uint32_t bit, std::int32_t on) { flags = on ? (flags | bit) : (flags & ~bit); }
+void LabelPropAccessSetBit(std::uint32_t& flags, std::uint32_t bit, std::int32_t on) {
+  flags = on ? (flags | bit) : (flags & ~bit);
+}
 
 std::uint32_t FlagBit(int id) {
   switch (id) {
@@ -113,7 +115,7 @@ void CLabel::SetLabelPropNumber(int id, std::int32_t n) {
   tagLABEL_FILE_SETTINGS& f = data_.file;
   const auto u8 = static_cast<std::uint8_t>(n);
   const auto u16 = static_cast<std::uint16_t>(n);
-  if (std::uint32_t bit = FlagBit(id)) return SetBit(r.flags, bit, n);
+  if (std::uint32_t bit = FlagBit(id)) return LabelPropAccessSetBit(r.flags, bit, n);
   switch (id) {
     case kPrinterNumber: r.printerNumber = u8; break;
     case kWidth: r.width = u16; break;
@@ -178,16 +180,16 @@ void CLabel::SetLabelPropNumber(int id, std::int32_t n) {
 std::u16string CLabel::LabelPropText(int id) const {
   switch (id) {
     case kPrinterName:
-      return Text(data_.rec.printerName, kPrinterNameChars);
+      return LabelPropAccessText(data_.rec.printerName, kPrinterNameChars);
     case kExternalProgServer:
-      return Text(data_.extra.dbServer[kLabelServerPair], kServerNameChars) + u":" +
-             Text(data_.extra.dbTopic[kLabelServerPair], kServerNameChars);
+      return LabelPropAccessText(data_.extra.dbServer[kLabelServerPair], kServerNameChars) + u":" +
+             LabelPropAccessText(data_.extra.dbTopic[kLabelServerPair], kServerNameChars);
     case kDatabaseConnection:
-      return Text(data_.file.dbConnection, kDbConnectionNameChars);
+      return LabelPropAccessText(data_.file.dbConnection, kDbConnectionNameChars);
     case kExtraDataToSend:
-      return Text(data_.extra.extraDataToSend, kExtraDataToSendChars);
+      return LabelPropAccessText(data_.extra.extraDataToSend, kExtraDataToSendChars);
     case kPrinterTrackTextData:
-      return Text(data_.file.printerTrackText, kPrinterTrackTextChars);
+      return LabelPropAccessText(data_.file.printerTrackText, kPrinterTrackTextChars);
     default:
       return {};
   }

@@ -29,7 +29,7 @@
 namespace {
 
 constexpr int kAnswerYes = 6;
-constexpr int kNameChars = 260;
+constexpr int kLabelSqliteOpenNameChars = 260;
 constexpr int kParameterChars = 500;
 
 // Variables by type, the label's own before the global ones, then by name.
@@ -48,7 +48,7 @@ std::u16string Describe(const clsPrinterConfig& c) {
   return c.Description().empty() ? c.DriverName() : c.Description();
 }
 
-bool FileExists(const char16_t* path) {
+bool LabelSqliteOpenFileExists(const char16_t* path) {
   std::error_code ec;
   return std::filesystem::is_regular_file(plat::PathFromWide(path), ec);
 }
@@ -65,7 +65,7 @@ int CLabel::SQLite_IsLabelFile(const char16_t* path, int upgrade) {
 }
 
 int CLabel::SQLite_IsOKfile(const char16_t* path, int flag) {
-  if (!sqliteLabelFiles_ || !path || !FileExists(path)) return 0;
+  if (!sqliteLabelFiles_ || !path || !LabelSqliteOpenFileExists(path)) return 0;
   return SQLite_IsLabelFile(path, !flag);
 }
 
@@ -89,7 +89,7 @@ int CLabel::MatchFilePrinter(const char16_t* path, bool& closed) {
     }
   }
   if (candidateFound) {
-    char16_t loaded[kNameChars + 1] = {};
+    char16_t loaded[kLabelSqliteOpenNameChars + 1] = {};
     GetPrinterName(loaded, subcode::PrinterName, 0);
     LoadPrinterDriverIfNeeded(loaded, file.DriverName().c_str(), file.DriverParameters().c_str(), menu_, 1);
     if (GetPrinterName(nullptr, subcode::PrinterMatch, 0)) {
@@ -202,8 +202,8 @@ int CLabel::SQLite_DoMainOpenLabelFile(const char16_t* path) {
     SetLabelPropText(labelprop::kPrinterName, config ? config->DriverName() : std::u16string());
   }
   if (const clsPrinterConfig* config = SlotConfig(data_.rec.printerNumber)) {
-    char16_t name[kNameChars + 1] = {};
-    ovn::CopyStringW(name, config->DriverName().c_str(), kNameChars);
+    char16_t name[kLabelSqliteOpenNameChars + 1] = {};
+    ovn::CopyStringW(name, config->DriverName().c_str(), kLabelSqliteOpenNameChars);
     const std::u16string parameters = config->DriverParameters().substr(0, kParameterChars);
     LoadPrinterDriverIfNeeded(name, LabelPropText(labelprop::kPrinterName).c_str(), parameters.c_str(), menu_, 1);
   }

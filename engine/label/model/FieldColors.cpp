@@ -9,7 +9,7 @@ constexpr COLORREF kWindowText = 0x000000;
 constexpr COLORREF kWindow = 0xFFFFFF;
 constexpr int kSmallTable = 16;
 
-COLORREF Entry(const BYTE* table, int index) {
+COLORREF FieldColorsEntry(const BYTE* table, int index) {
   const BYTE* e = table + 3 * index;
   return COLORREF(e[0]) | (COLORREF(e[1]) << 8) | (COLORREF(e[2]) << 16);
 }
@@ -51,7 +51,7 @@ COLORREF CField::GetRGBFromIndex(int index, int background) {
   int count = DriverColorTable(&table);
   if (count < kSmallTable && labelData_ && labelData_->smallColorTable) count = 0;
   if (count <= 0) return background ? kWindow : kWindowText;
-  COLORREF rgb = Entry(table, index >= 0 && index < count ? index : 0);
+  COLORREF rgb = FieldColorsEntry(table, index >= 0 && index < count ? index : 0);
   if (background && count == 1) rgb ^= 0xFFFFFF;
   return rgb;
 }

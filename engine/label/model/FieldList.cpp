@@ -13,7 +13,7 @@ constexpr int kCodeFieldsChanged = 42;
 constexpr int kCodeSelectionCleared = 43;
 constexpr char kTraceModule[] = "LabelEngine";
 
-std::string Narrow(const char16_t* text) {
+std::string FieldListNarrow(const char16_t* text) {
   std::string out;
   for (; text && *text; ++text) out.push_back(*text < 0x80 ? char(*text) : '?');
   return out;
@@ -377,7 +377,7 @@ void CFieldList::ArrRebuildDepend() {
 int CFieldList::HasDependenciesInThisList(const char16_t* name) const {
   for (Node* n = head_; n; n = n->next) {
     if (CDepend::OtherFieldNameMatch(name, n->field->FieldName())) {
-      plat::Trace(kTraceModule, "Find dependencies for the field " + Narrow(n->field->FieldName()));
+      plat::Trace(kTraceModule, "Find dependencies for the field " + FieldListNarrow(n->field->FieldName()));
       return 1;
     }
   }

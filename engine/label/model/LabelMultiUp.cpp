@@ -11,7 +11,7 @@
 #include "engine/label/printer/LabelDriver.h"
 
 namespace {
-std::u16string Number(int n) {
+std::u16string LabelMultiUpNumber(int n) {
   const std::string digits = std::to_string(n);
   return std::u16string(digits.begin(), digits.end());
 }
@@ -69,7 +69,8 @@ void CLabel::MultiUpCopyCell(int column, int row, int dx, int dy) {
       copy->Record().box = f->Record().box;
     }
     copy->AdjustFieldBox(dx, dy);
-    if (f->FieldName()[0]) copy->SetFieldName((Number(column) + Number(row) + f->FieldName()).c_str());
+    if (f->FieldName()[0])
+      copy->SetFieldName((LabelMultiUpNumber(column) + LabelMultiUpNumber(row) + f->FieldName()).c_str());
     copy->SetFieldToFixedData();
     multiUpList_->FldAddEx(copy, 0);
   }

@@ -17,7 +17,7 @@ constexpr int kHeightStep = 350;
 constexpr int kFontNameChars = 200;
 
 bool IsAbsolute(int code) { return (code & kAbsolute) != 0; }
-bool Across(int rotation) { return rotation == 1 || rotation == 3; }
+bool FieldPrintFontAcross(int rotation) { return rotation == 1 || rotation == 3; }
 // Rotations other than the four quarter turns move no start.
 bool QuarterTurn(int rotation) { return rotation >= 0 && rotation <= 3; }
 }  // namespace
@@ -66,8 +66,8 @@ void CField::GetVectorfontMinMaxSize(int* smallestWidth, int* largestWidth, int*
 int CField::setWidth(int width, int rotation, int clamp) {
   int smallestWidth = 0, largestWidth = 0, smallestHeight = 0, largestHeight = 0;
   GetVectorfontMinMaxSize(&smallestWidth, &largestWidth, &smallestHeight, &largestHeight);
-  const int largest =
-      label_->GetPrinterName(nullptr, Across(rotation) ? subcode::LargestHeight : subcode::LargestWidth, 0);
+  const int largest = label_->GetPrinterName(
+      nullptr, FieldPrintFontAcross(rotation) ? subcode::LargestHeight : subcode::LargestWidth, 0);
   if (!clamp) return width | kAbsolute;
   if (smallestWidth && width < smallestWidth) width = smallestWidth;
   if (largestWidth && width > largestWidth) width = largestWidth;
@@ -79,8 +79,8 @@ int CField::setWidth(int width, int rotation, int clamp) {
 int CField::setHeight(int height, int rotation, int clamp) {
   int smallestWidth = 0, largestWidth = 0, smallestHeight = 0, largestHeight = 0;
   GetVectorfontMinMaxSize(&smallestWidth, &largestWidth, &smallestHeight, &largestHeight);
-  const int largest =
-      label_->GetPrinterName(nullptr, Across(rotation) ? subcode::LargestWidth : subcode::LargestHeight, 0);
+  const int largest = label_->GetPrinterName(
+      nullptr, FieldPrintFontAcross(rotation) ? subcode::LargestWidth : subcode::LargestHeight, 0);
   if (clamp) {
     if (smallestHeight && height < smallestHeight) height = smallestHeight;
     if (largestHeight && height > largestHeight) height = largestHeight;

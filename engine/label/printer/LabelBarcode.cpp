@@ -25,12 +25,12 @@
 
 namespace {
 constexpr std::size_t kDataChars = 399;
-constexpr int kValueChars = 400;
+constexpr int kLabelBarcodeValueChars = 400;
 constexpr unsigned kPrinterCodePage = 1252;
 
 // At most `chars` characters of the text in the code page, terminated, into out[chars + 1].
 template <std::size_t N>
-void Narrow(char (&out)[N], const char16_t* text, std::size_t chars, unsigned codePage) {
+void LabelBarcodeNarrow(char (&out)[N], const char16_t* text, std::size_t chars, unsigned codePage) {
   std::fill(std::begin(out), std::end(out), 0);
   if (!text) return;
   std::u16string_view view(text);
@@ -58,8 +58,8 @@ void CLabel::MakeFakeBarcodeForPrinterDriver(tagOLD_LABEL_BARCODE* old, const ta
   old->hibcFlags = barcode->hibcFlags;
   old->counterFlags = barcode->counterFlags;
   old->displayFlags = barcode->displayFlags;
-  Narrow(old->format, barcode->format, kOldBarcodeTextChars, plat::CP_ACP);
-  Narrow(old->content, barcode->content, kOldBarcodeTextChars, plat::CP_ACP);
+  LabelBarcodeNarrow(old->format, barcode->format, kOldBarcodeTextChars, plat::CP_ACP);
+  LabelBarcodeNarrow(old->content, barcode->content, kOldBarcodeTextChars, plat::CP_ACP);
   old->barType = barcode->barType;
   old->barHeight = barcode->barHeight;
   old->moduleWidth = barcode->moduleWidth;
@@ -179,8 +179,8 @@ tagOPERATOR_VARIABLE* CLabel::ConvertOperatorVariableToMultibyte(const tagLABEL_
   const unsigned codePage = data_.codePage ? unsigned(data_.codePage) : kPrinterCodePage;
   const std::u16string prompt(variable->prompt, std::find(variable->prompt, variable->prompt + 100, 0));
   const std::u16string sample(variable->sample, std::find(variable->sample, variable->sample + 100, 0));
-  Narrow(out.prompt, prompt.c_str(), 99, codePage);
-  Narrow(out.sample, sample.c_str(), 99, codePage);
+  LabelBarcodeNarrow(out.prompt, prompt.c_str(), 99, codePage);
+  LabelBarcodeNarrow(out.sample, sample.c_str(), 99, codePage);
   out.setting16[0] = variable->setting16[0];
   out.setting16[1] = variable->setting16[1];
   out.setting8[0] = variable->setting8[0];
@@ -195,8 +195,8 @@ int CLabel::SendVariableNameAndGlobalToDriver(const char16_t* name, int global, 
   std::u16string request = global ? u"1" : u"0";
   request += name;
   GetPrinterName(request.data(), subcode::VariableName, 0);
-  char16_t text[kValueChars + 1] = {};
-  variable->GetCommonVariable()->ToString(text, kValueChars + 1);
+  char16_t text[kLabelBarcodeValueChars + 1] = {};
+  variable->GetCommonVariable()->ToString(text, kLabelBarcodeValueChars + 1);
   if (value && size > 0) {
     const std::size_t n = std::min<std::size_t>(std::char_traits<char16_t>::length(text), std::size_t(size - 1));
     std::copy_n(text, n, value);

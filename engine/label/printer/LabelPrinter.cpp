@@ -21,8 +21,8 @@
 #include "platform/WinMath.h"
 
 namespace {
-constexpr int kTextChars = 260;
-constexpr int kBarTextChars = 300;
+constexpr int kLabelPrinterTextChars = 260;
+constexpr int kPrinterBarTextChars = 300;
 
 // 6 x 6 x 6 colour steps and 40 greys: the colours a pre-printed field may take.
 const std::array<BYTE, 256 * 3>& PrePrintedColors() {
@@ -42,7 +42,7 @@ const std::array<BYTE, 256 * 3>& PrePrintedColors() {
   return table;
 }
 
-std::u16string Text(const char16_t* s, int max) {
+std::u16string LabelPrinterText(const char16_t* s, int max) {
   std::u16string out;
   for (int i = 0; s && i < max && s[i]; ++i) out += s[i];
   return out;
@@ -55,10 +55,11 @@ int CLabel::GetPrinterName(char16_t* buffer, int subCode, std::intptr_t paramete
   if (!driver_ || !driver_->DriverLoaded()) return 0;
   switch (subCode) {
     case subcode::PrinterName: {
-      char16_t name[kTextChars + 1] = {};
-      driver_->PrinterFunction(name, subcode::PrinterName, kTextChars);
-      name[kTextChars] = 0;
-      if (char16_t* dot = std::find(name, name + kTextChars, u'.'); dot != name + kTextChars) *dot = 0;
+      char16_t name[kLabelPrinterTextChars + 1] = {};
+      driver_->PrinterFunction(name, subcode::PrinterName, kLabelPrinterTextChars);
+      name[kLabelPrinterTextChars] = 0;
+      if (char16_t* dot = std::find(name, name + kLabelPrinterTextChars, u'.'); dot != name + kLabelPrinterTextChars)
+        *dot = 0;
       const int length = static_cast<int>(std::char_traits<char16_t>::length(name));
       if (buffer) std::copy(name, name + length + 1, buffer);
       return length;
@@ -117,7 +118,8 @@ int CLabel::ExPrinterFunction(tagLABPRINTERPARAM* record, int subCode, std::intp
 // --- Binding ---
 
 int CLabel::PrinterDriverTheSame(const char16_t* a, const char16_t* b) {
-  std::u16string x = ovn::ToUpper(Text(a, kTextChars)), y = ovn::ToUpper(Text(b, kTextChars));
+  std::u16string x = ovn::ToUpper(LabelPrinterText(a, kLabelPrinterTextChars)),
+                 y = ovn::ToUpper(LabelPrinterText(b, kLabelPrinterTextChars));
   if (x == y) return 1;
   if (!x.empty() && x[0] != u'L' && u"L" + x == y) return 1;
   if (!y.empty() && y[0] != u'L' && u"L" + y == x) return 1;
@@ -127,24 +129,24 @@ int CLabel::PrinterDriverTheSame(const char16_t* a, const char16_t* b) {
 void CLabel::DisplayLoadDriverError(const char16_t* driverName) {
   char16_t text[256] = {};
   if (workspace_) workspace_->Language().LoadTextString(engtext::IDS_PRINTERDRIVERNOTFOUND, text, 256);
-  std::u16string message = std::u16string(text) + u"\n" + Text(driverName, kTextChars);
+  std::u16string message = std::u16string(text) + u"\n" + LabelPrinterText(driverName, kLabelPrinterTextChars);
   if (gui_) gui_->DisplayErrorMessage(message.c_str());
 }
 
 int CLabel::NewLabelPrinterEx(void* window, tagLABEL_NEW& record, int* changed, void* menu) {
   if (changed) *changed = 0;
   if (window) XPrinterFunction(nullptr, subcode::ParentWindow, reinterpret_cast<std::intptr_t>(window));
-  if (ovn::CompareNoCase(Text(record.printerName, kPrinterNameChars), u"NOVEXX") == 0)
+  if (ovn::CompareNoCase(LabelPrinterText(record.printerName, kPrinterNameChars), u"NOVEXX") == 0)
     ovn::CopyStringW(record.printerName, u"AVERY", kPrinterNameChars);
 
-  char16_t loaded[kTextChars + 1] = {};
+  char16_t loaded[kLabelPrinterTextChars + 1] = {};
   GetPrinterName(loaded, subcode::PrinterName, 0);
   if (record.printerName[0] == 0) {
     ovn::CopyStringW(record.printerName, loaded, kPrinterNameChars);
     return 0;
   }
   if (!PrinterDriverTheSame(record.printerName, loaded)) {
-    const std::u16string name = Text(record.printerName, kPrinterNameChars);
+    const std::u16string name = LabelPrinterText(record.printerName, kPrinterNameChars);
     if (!driver_ || !driver_->LoadLabelDriver(name.c_str(), menu)) {
       DisplayLoadDriverError(name.c_str());
       if (driver_ && loaded[0]) driver_->LoadLabelDriver(loaded, menu);
@@ -178,7 +180,7 @@ int CLabel::GetDefaultPrinterPortEx(tagLABEL_NEW& record) {
   if (data_.printerIndex != 0 || !data_.formatDefined) return 0;
   clsPrinters* printers = workspace_ ? PrintersOf(*workspace_) : nullptr;
   if (!printers) return 0;
-  const std::u16string name = Text(record.printerName, kPrinterNameChars);
+  const std::u16string name = LabelPrinterText(record.printerName, kPrinterNameChars);
   clsPrinterConfig* config = printers->GetFirstPrinterForDriver(name, record.printerNumber);
   if (!(config && config->IsValid())) config = printers->GetFirstPrinterForDriver(name, 0);
   if (config && config->IsValid() && config->GetIndex() < kNoPrinter) {
@@ -196,12 +198,12 @@ void CLabel::SetDriverParametersEx(tagLABEL_NEW& record) {
 void CLabel::SetPrinterParametersEx(tagLABEL_NEW&) {
   const clsPrinterConfig* config = ValidPrinterConfig();
   if (!config) return;
-  char16_t text[kTextChars + 1] = {};
-  config->GetPort(text, kTextChars);
-  XPrinterFunction(text, subcode::PortText, kTextChars);
+  char16_t text[kLabelPrinterTextChars + 1] = {};
+  config->GetPort(text, kLabelPrinterTextChars);
+  XPrinterFunction(text, subcode::PortText, kLabelPrinterTextChars);
   std::fill(std::begin(text), std::end(text), 0);
-  config->GetDriverParameters(text, kTextChars);
-  XPrinterFunction(text, subcode::DriverParameters, kTextChars);
+  config->GetDriverParameters(text, kLabelPrinterTextChars);
+  XPrinterFunction(text, subcode::DriverParameters, kLabelPrinterTextChars);
   SendCountryCodeToDriver(config->GetCharTable());
 }
 
@@ -222,17 +224,17 @@ void CLabel::DefaultForLabel(char16_t* out, int size, bool port) {
 }
 
 void CLabel::UpdateBarControl(tagLABEL_NEW& record) {
-  char16_t name[kTextChars + 1] = {};
+  char16_t name[kLabelPrinterTextChars + 1] = {};
   GetPrinterName(name, subcode::PrinterName, 0);
   ovn::CopyStringW(record.printerName, name, kPrinterNameChars);
   if (!app_) return;
-  char16_t description[kBarTextChars + 1] = {}, port[kBarTextChars + 1] = {}, parameters[kBarTextChars + 1] = {};
+  char16_t description[kPrinterBarTextChars + 1] = {}, port[kPrinterBarTextChars + 1] = {}, parameters[kPrinterBarTextChars + 1] = {};
   if (const clsPrinterConfig* config = ValidPrinterConfig()) {
-    config->GetPrinterDescription(description, kBarTextChars);
-    config->GetPort(port, kBarTextChars);
-    config->GetDriverParameters(parameters, kBarTextChars);
+    config->GetPrinterDescription(description, kPrinterBarTextChars);
+    config->GetPort(port, kPrinterBarTextChars);
+    config->GetDriverParameters(parameters, kPrinterBarTextChars);
   }
-  if (!description[0]) ovn::CopyStringW(description, record.printerName, kBarTextChars);
+  if (!description[0]) ovn::CopyStringW(description, record.printerName, kPrinterBarTextChars);
   app_->NotifyPrinterSelected(description, port, parameters);
   tagHOSTBLOCK block;
   block.w[0] = static_cast<HostWord>(data_.extra.viewRotation);

@@ -3,13 +3,13 @@
 #include "engine/printing/driver/Printer.h"
 
 namespace {
-constexpr int kTextChars = 260;
+constexpr int kPrinterBindingTextChars = 260;
 }
 
 int CPrinterBinding::PrinterFunction(char16_t* buffer, int subCode, std::intptr_t parameter) {
   if (!printer_.DriverLoaded()) return 0;
   if (buffer) {
-    const int size = parameter > 0 ? static_cast<int>(parameter) : kTextChars;
+    const int size = parameter > 0 ? static_cast<int>(parameter) : kPrinterBindingTextChars;
     return static_cast<int>(printer_.IO_GetPrinterName(ToPrnWord(buffer), subCode, size));
   }
   return static_cast<int>(printer_.IO_GetPrinterName(static_cast<PrnWord>(parameter), subCode, 0));

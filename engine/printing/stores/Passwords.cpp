@@ -25,7 +25,7 @@ bool SodiumReady() {
 
 bool IsHash(const std::u16string& value) { return value.rfind(u"$argon2", 0) == 0; }
 
-std::u16string Ascii(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+std::u16string PasswordsAscii(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 
 }  // namespace
 
@@ -41,7 +41,7 @@ std::u16string clsPasswords::ToHex(const std::u16string& text, const std::u16str
     unsigned k = i < static_cast<int>(key.size()) ? key[i] : 0;
     char group[8];
     std::snprintf(group, sizeof group, "%04x", (c ^ k) & 0xFFFF);
-    out += Ascii(group);
+    out += PasswordsAscii(group);
   }
   return out;
 }

@@ -8,7 +8,7 @@ namespace {
 
 // Keys of the store rows, in their order. "PortType" carries the character table and
 // "CharTable" the port type: stored databases depend on this crossing.
-constexpr const char16_t* kKeys[10] = {
+constexpr const char16_t* kPrinterConfigKeys[10] = {
     u"ModelNickName", u"PrinterDescription", u"DriverName",   u"DriverParam",      u"Port",
     u"PortType",      u"ProducerId",         u"ProducerName", u"ProducerIdLetter", u"CharTable"};
 
@@ -183,7 +183,7 @@ void clsPrinterConfig::GetValuesToArrays(StringList& keys, StringList& values) c
   values.push_back(producerName_);
   values.push_back(std::u16string(1, producerIdLetter_));
   values.push_back(numbers[2]);
-  for (const char16_t* key : kKeys) keys.emplace_back(key);
+  for (const char16_t* key : kPrinterConfigKeys) keys.emplace_back(key);
 }
 
 int clsPrinterConfig::SetValueFromDbString(const StringList& row) {
@@ -192,7 +192,7 @@ int clsPrinterConfig::SetValueFromDbString(const StringList& row) {
   const std::u16string& value = row[1];
   int which = -1;
   for (int i = 0; i < 10; ++i) {
-    if (key == kKeys[i]) {
+    if (key == kPrinterConfigKeys[i]) {
       which = i;
       break;
     }

@@ -17,13 +17,13 @@ namespace {
 std::string_view View(const char* s) { return s ? std::string_view(s) : std::string_view(); }
 const unsigned char* Bytes(const char* s) { return reinterpret_cast<const unsigned char*>(s); }
 
-constexpr const char* kModule = "BarcodeEngine";
+constexpr const char* kExportsModule = "BarcodeEngine";
 
 }  // namespace
 
 int OVBar_CalcBarcodeLength(unsigned code, int ratio, int moduleWidth, const char* data, int textFlag, int upcOption,
                             int quietLead, int quietTrail) {
-  return plat::GuardEntry(kModule, __func__, 0, [&] {
+  return plat::GuardEntry(kExportsModule, __func__, 0, [&] {
     return bce::SymbolLength(code, ratio, moduleWidth, View(data), textFlag != 0, upcOption, quietLead, quietTrail);
   });
 }
@@ -42,14 +42,14 @@ int OVBar_GetQuietZoneLgForBarcode(unsigned code) {
 }
 
 int OVBar_CheckOKbarcodeContent(unsigned code, const char* data, int options) {
-  return plat::GuardEntry(kModule, __func__, 0, [&] {
+  return plat::GuardEntry(kExportsModule, __func__, 0, [&] {
     const bce::Symbology* s = bce::FindSymbology(code);
     return s && data && s->contentOk(View(data), options) ? 1 : 0;
   });
 }
 
 int OVBar_GetBarcodeChkDigit(unsigned code, int options, const char* data) {
-  return plat::GuardEntry(kModule, __func__, 0, [&] {
+  return plat::GuardEntry(kExportsModule, __func__, 0, [&] {
     const bce::Symbology* s = bce::FindSymbology(code);
     if (!s || !s->checkChar || !data || code > OVBAR_ITF) return 0;
     return s->checkChar(View(data), options) & 0xFF;
@@ -79,7 +79,7 @@ void OVBar_EncodeShortestCode128FromAscii(unsigned char* out, const char* text, 
   if (!out) return;
   std::string_view t = View(text);
   // On failure (text too long for the buffer) the output is the empty string.
-  if (!plat::GuardEntry(kModule, __func__, false, [&] {
+  if (!plat::GuardEntry(kExportsModule, __func__, false, [&] {
         return bce::code128::EncodeShortest(Bytes(t.data()), t.size(), gs1 != 0, out, OVBAR_CODE128_BUFFER);
       }))
     out[0] = bce::code128::kEnd;
@@ -99,7 +99,7 @@ const tagAIDEFINITION* OVBar_GetEan128AItab() { return bce::gs1::Table(); }
 
 const char* OVBar_GetNextAIfieldFromString(const char* text, char* value, const tagAIDEFINITION** record,
                                            int* recordIndex, const char** aiStart) {
-  return plat::GuardEntry(kModule, __func__, nullptr, [&]() -> const char* {
+  return plat::GuardEntry(kExportsModule, __func__, nullptr, [&]() -> const char* {
     if (!text) return nullptr;
     bce::gs1::Field f;
     if (!bce::gs1::NextField(View(text), 0, f)) return nullptr;
@@ -120,7 +120,7 @@ int OVBar_CalcEAN128AIcheckDigits(char* text) { return text ? bce::gs1::FillChec
 void OVBar_MakeHumanReadableEAN128(char* out, const char* text, int showAi, int keep) {
   if (!out) return;
   out[0] = 0;
-  plat::GuardEntry(kModule, __func__, false, [&] {
+  plat::GuardEntry(kExportsModule, __func__, false, [&] {
     std::string s = bce::gs1::HumanReadable(View(text), showAi != 0, keep != 0);
     std::size_t n = std::min<std::size_t>(s.size(), OVBAR_HUMAN_READABLE_BUFFER - 1);
     std::memcpy(out, s.data(), n);

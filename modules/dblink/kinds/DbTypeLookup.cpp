@@ -57,7 +57,7 @@ bool IsView(DbKindDatabaseIF* database, std::u16string_view statement) {
   return r.hasRow && r.value == u"1";
 }
 
-bool IsSystemSchema(std::u16string_view schema) {
+bool DbTypeLookupIsSystemSchema(std::u16string_view schema) {
   return ovn::dbtext::EqualNoCase(schema, u"sys") || ovn::dbtext::EqualNoCase(schema, u"INFORMATION_SCHEMA");
 }
 
@@ -128,7 +128,7 @@ std::u16string CCls_DBtype_Oracle::QuoteTableName(std::u16string_view table, DbK
 
 bool CCls_DBtype_Oracle::FilterTable(const Cls_DBTable& table, int& include) const {
   bool tableOrView = ovn::dbtext::EqualNoCase(table.type, u"TABLE") || ovn::dbtext::EqualNoCase(table.type, u"VIEW");
-  include = tableOrView && !IsSystemSchema(table.schema) ? 1 : 0;
+  include = tableOrView && !DbTypeLookupIsSystemSchema(table.schema) ? 1 : 0;
   return true;
 }
 

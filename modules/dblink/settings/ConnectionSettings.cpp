@@ -65,7 +65,7 @@ int ParseDecimal(std::u16string_view text, bool* clean = nullptr) {
   return static_cast<int>(value);
 }
 
-std::u16string Decimal(int n) {
+std::u16string ConnectionSettingsDecimal(int n) {
   std::u16string out;
   for (char c : std::to_string(n)) out += char16_t(c);
   return out;
@@ -117,13 +117,13 @@ bool ConnectionSettings::TransferColumnDef(bool write, int column, Cls_ColumnDef
     WriteConnectionSetting(kColumns, column, u"Alias", def.Alias);
     WriteConnectionSetting(kColumns, column, u"Format", def.Format);
     WriteConnectionSetting(kColumns, column, u"Custom", def.Custom);
-    WriteConnectionSetting(kColumns, column, u"NoDecimals", Decimal(def.NoDecimals));
+    WriteConnectionSetting(kColumns, column, u"NoDecimals", ConnectionSettingsDecimal(def.NoDecimals));
     return true;
   }
   ReadConnectionSetting(kColumns, column, u"Name", def.Name);
   if (def.Name.empty()) return false;
   ReadConnectionSetting(kColumns, column, u"Alias", def.Alias);
-  std::u16string decimals = Decimal(def.NoDecimals);
+  std::u16string decimals = ConnectionSettingsDecimal(def.NoDecimals);
   ReadConnectionSetting(kColumns, column, u"NoDecimals", decimals);
   def.NoDecimals = ParseDecimal(decimals);
   ReadConnectionSetting(kColumns, column, u"Format", def.Format);
@@ -142,7 +142,7 @@ int ConnectionSettings::LoadConnectionFile(std::u16string_view connectionName) {
       continue;
     }
     int& field = this->*k.number;
-    std::u16string text = Decimal(field);
+    std::u16string text = ConnectionSettingsDecimal(field);
     ReadConnectionSetting(kMain, -1, k.key, text);
     bool clean = false;
     int n = ParseDecimal(text, &clean);
@@ -191,7 +191,7 @@ int ConnectionSettings::SaveConnectionFile() {
     }
     int value = this->*k.number;
     if (k.conv == Conv::kFlag) value = value ? 1 : 0;
-    WriteConnectionSetting(kMain, -1, k.key, Decimal(value));
+    WriteConnectionSetting(kMain, -1, k.key, ConnectionSettingsDecimal(value));
   }
   DeleteSettingsSection(kColumns);
   for (std::size_t i = 0; i < columns.size(); ++i) TransferColumnDef(true, static_cast<int>(i), *columns[i]);

@@ -16,6 +16,7 @@
 #include "modules/dblink/ui/FormatConvert.h"
 #include "ui/format/FormatCellEditor.h"
 #include "ui/list/MyListCtrl.h"
+#include "ui/QtText.h"
 
 namespace dblink {
 
@@ -23,7 +24,7 @@ namespace {
 
 COLORREF Ref(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
 
-QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
+using ui::Q;
 
 void ShowErrorBox(DbConSession& session, QWidget* parent, dblinktext::Id textNumber) {
   QMessageBox box(QMessageBox::Critical, SessionText(session, dblinktext::IDS_ERROR, QStringLiteral("Error")),

@@ -31,7 +31,7 @@ namespace {
 
 constexpr int kKindsInView = 6;
 
-COLORREF Ref(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
+COLORREF DbSelectPageRef(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
 
 // The picture of a kind (left to the implementer): a standard picture of the style.
 QPixmap KindPicture(int picture, int size) {
@@ -198,14 +198,14 @@ void CDlg_DbSelect::Prepare() {
       [this](std::intptr_t, int, int column, int selected, COLORREF* text, COLORREF* background) {
         const QPalette p = palette();
         if (selected) {
-          *text = Ref(p.color(QPalette::HighlightedText));
-          *background = Ref(p.color(QPalette::Highlight));
+          *text = DbSelectPageRef(p.color(QPalette::HighlightedText));
+          *background = DbSelectPageRef(p.color(QPalette::Highlight));
         } else if (column >= 1) {
-          *text = Ref(p.color(QPalette::ButtonText));
-          *background = Ref(p.color(QPalette::Button));
+          *text = DbSelectPageRef(p.color(QPalette::ButtonText));
+          *background = DbSelectPageRef(p.color(QPalette::Button));
         } else {
-          *text = Ref(p.color(QPalette::ToolTipText));
-          *background = Ref(p.color(QPalette::ToolTipBase));
+          *text = DbSelectPageRef(p.color(QPalette::ToolTipText));
+          *background = DbSelectPageRef(p.color(QPalette::ToolTipBase));
         }
       },
       0);

@@ -31,8 +31,8 @@ Walked Walk(const std::vector<SelectEntry>& entries, const std::u16string& targe
   return w;
 }
 
-std::u16string Join(const std::vector<std::u16string>& columns, std::u16string_view suffix,
-                    std::u16string_view joiner) {
+std::u16string SqlTextJoin(const std::vector<std::u16string>& columns, std::u16string_view suffix,
+                           std::u16string_view joiner) {
   std::u16string out;
   for (std::size_t i = 0; i < columns.size(); ++i) {
     if (i) out += joiner;
@@ -99,7 +99,7 @@ int DeriveTables(std::u16string_view selectList, std::u16string& out) {
     for (const auto& t : tables) seen = seen || t == tokens[i];
     if (!seen) tables.push_back(tokens[i]);
   }
-  out = Join(tables, u"", u", ");
+  out = SqlTextJoin(tables, u"", u", ");
   return static_cast<int>(tables.size());
 }
 
@@ -176,15 +176,15 @@ BuiltWrite BuildInsert(std::u16string_view selectList, std::u16string_view value
   const auto entries = SelectEntries(selectList);
   Walked w = Walk(entries, Target(entries), SplitValues(values, separator));
   std::vector<std::u16string> marks(w.columns.size(), u"?");
-  return {u"INSERT INTO " + Target(entries) + u" (" + Join(w.columns, u"", u", ") + u") VALUES (" +
-              Join(marks, u"", u", ") + u");",
+  return {u"INSERT INTO " + Target(entries) + u" (" + SqlTextJoin(w.columns, u"", u", ") + u") VALUES (" +
+              SqlTextJoin(marks, u"", u", ") + u");",
           std::move(w.terms)};
 }
 
 BuiltWrite BuildDelete(std::u16string_view selectList, std::u16string_view values, std::u16string_view separator) {
   const auto entries = SelectEntries(selectList);
   Walked w = Walk(entries, Target(entries), SplitValues(values, separator));
-  return {u"DELETE FROM " + Target(entries) + u" WHERE " + Join(w.columns, u" = ?", u" AND ") + u";",
+  return {u"DELETE FROM " + Target(entries) + u" WHERE " + SqlTextJoin(w.columns, u" = ?", u" AND ") + u";",
           std::move(w.terms)};
 }
 
@@ -195,8 +195,8 @@ BuiltWrite BuildUpdate(std::u16string_view selectList, std::u16string_view keyVa
   Walked set = Walk(entries, target, SplitValues(newValues, separator));
   const std::vector<std::u16string> keys = KeyColumnTokens(keyColumns);
   Walked where = Walk(entries, target, SplitValues(keyValues, separator), keys.empty() ? nullptr : &keys);
-  BuiltWrite out{u"UPDATE " + target + u" SET " + Join(set.columns, u" = ?", u", ") + u" WHERE " +
-                     Join(where.columns, u" = ?", u" AND ") + u";",
+  BuiltWrite out{u"UPDATE " + target + u" SET " + SqlTextJoin(set.columns, u" = ?", u", ") + u" WHERE " +
+                     SqlTextJoin(where.columns, u" = ?", u" AND ") + u";",
                  std::move(set.terms)};
   out.terms.insert(out.terms.end(), where.terms.begin(), where.terms.end());
   return out;
@@ -220,8 +220,9 @@ bool BuildBinaryRead(std::u16string_view selectList, std::u16string_view binaryC
   SelectEntry c;
   Walked where;
   if (!BinaryTerms(selectList, binaryColumn, keyValues, separator, c, where)) return false;
-  out = {u"SELECT " + c.column + u" FROM " + c.table + u" WHERE " + Join(where.columns, u" = ?", u" AND ") + u";",
-         std::move(where.terms)};
+  out = {
+      u"SELECT " + c.column + u" FROM " + c.table + u" WHERE " + SqlTextJoin(where.columns, u" = ?", u" AND ") + u";",
+      std::move(where.terms)};
   return true;
 }
 
@@ -230,7 +231,8 @@ bool BuildBinaryWrite(std::u16string_view selectList, std::u16string_view binary
   SelectEntry c;
   Walked where;
   if (!BinaryTerms(selectList, binaryColumn, keyValues, separator, c, where)) return false;
-  out = {u"UPDATE " + c.table + u" SET " + c.column + u" = ? WHERE " + Join(where.columns, u" = ?", u" AND ") + u";",
+  out = {u"UPDATE " + c.table + u" SET " + c.column + u" = ? WHERE " + SqlTextJoin(where.columns, u" = ?", u" AND ") +
+             u";",
          std::move(where.terms)};
   return true;
 }

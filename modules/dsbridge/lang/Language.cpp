@@ -15,11 +15,11 @@ namespace {
 
 constexpr int kDefaultCode = 44;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool LanguageIsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  while (!s.empty() && LanguageIsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && LanguageIsBlank(s.back())) s.remove_suffix(1);
   return s;
 }
 
@@ -36,7 +36,7 @@ bool ParseTextLine(std::string_view line, CLanguageTextID& out) {
   return true;
 }
 
-std::filesystem::path ProgramFolder() {
+std::filesystem::path LanguageProgramFolder() {
   std::error_code ec;
   return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
 }
@@ -75,7 +75,7 @@ std::vector<CLanguageTextID> ParseLanguageTexts(std::string_view bytes) {
   return texts;
 }
 
-CLanguage::CLanguage() : CLanguage(plat::WideFromPath(ProgramFolder())) {}
+CLanguage::CLanguage() : CLanguage(plat::WideFromPath(LanguageProgramFolder())) {}
 
 CLanguage::CLanguage(std::u16string_view folder) {
   ScanLanguageFiles(folder);
@@ -85,7 +85,7 @@ CLanguage::CLanguage(std::u16string_view folder) {
 
 int CLanguage::ScanLanguageFiles(std::u16string_view folder) {
   ClearTexts();
-  const std::filesystem::path dir = folder.empty() ? ProgramFolder() : plat::PathFromWide(folder);
+  const std::filesystem::path dir = folder.empty() ? LanguageProgramFolder() : plat::PathFromWide(folder);
   std::vector<std::filesystem::path> found;
   std::error_code ec;
   for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {

@@ -20,7 +20,7 @@ namespace {
 constexpr int kCutLength = 50;
 
 // The entries of a comma list in select-list order.
-std::vector<std::u16string> Entries(const std::u16string& list) {
+std::vector<std::u16string> ColumnPropertyPageEntries(const std::u16string& list) {
   std::vector<std::u16string> out;
   if (list.empty()) return out;
   std::size_t at = 0;
@@ -33,12 +33,12 @@ std::vector<std::u16string> Entries(const std::u16string& list) {
 }
 
 std::u16string Entry(const std::u16string& list, int i) {
-  const std::vector<std::u16string> e = Entries(list);
+  const std::vector<std::u16string> e = ColumnPropertyPageEntries(list);
   return i >= 0 && std::size_t(i) < e.size() ? e[std::size_t(i)] : std::u16string();
 }
 
 void SetEntry(std::u16string& list, int count, int i, const std::u16string& value) {
-  std::vector<std::u16string> e = Entries(FitListItemCount(list, count, u","));
+  std::vector<std::u16string> e = ColumnPropertyPageEntries(FitListItemCount(list, count, u","));
   e.resize(std::size_t(std::max(count, i + 1)));
   e[std::size_t(i)] = value;
   list.clear();

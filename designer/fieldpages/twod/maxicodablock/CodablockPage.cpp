@@ -20,6 +20,7 @@
 #include "ui/sheet/ControlIds.h"
 #include "ui/sheet/Refusal.h"
 #include "ui/widgets/LengthStepper.h"
+#include "ui/QtText.h"
 
 namespace designer {
 namespace {
@@ -46,8 +47,7 @@ class WholeUnitStepper : public ui::LengthStepper {
   void stepBy(int steps) override { LengthStepper::stepBy(steps * codablock::kLengthStep); }
 };
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
+using ui::Q;
 
 // The variable flags of the HIBC record's form (bit 6: the composed format is kept).
 std::uint8_t& VariableMask(tagHIBC_Struct& record, bool eanForm) {

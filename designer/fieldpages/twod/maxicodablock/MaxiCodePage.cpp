@@ -25,6 +25,7 @@
 #include "ui/sheet/ControlIds.h"
 #include "ui/widgets/EditFieldName.h"
 #include "ui/widgets/SwatchButton.h"
+#include "ui/QtText.h"
 
 namespace designer {
 namespace {
@@ -43,8 +44,7 @@ constexpr int kMessageReadChars = 499;
 // what the page reads of a database value
 constexpr int kDatabaseValueChars = 400;
 
-QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using ui::Q;
 std::u16string U(const QString& s) { return s.toStdU16String(); }
 
 QString Three(int value) { return QStringLiteral("%1").arg(value, 3, 10, QLatin1Char('0')); }

@@ -12,9 +12,9 @@
 namespace databar {
 namespace {
 
-constexpr char kFnc1 = char(170);
+constexpr char kDbExpandedFnc1 = char(170);
 
-void Put(std::string& bits, unsigned v, int n) {
+void DbExpandedPut(std::string& bits, unsigned v, int n) {
   for (int i = n - 1; i >= 0; --i) bits.push_back((v >> i) & 1 ? '1' : '0');
 }
 
@@ -26,7 +26,7 @@ unsigned Num(std::string_view s, std::size_t pos, std::size_t n) {
 
 // The twelve digits after the indicator of a GTIN, in four groups of ten bits.
 void PutGtinGroups(std::string& bits, std::string_view s) {
-  for (std::size_t i = 1; i < 5; ++i) Put(bits, Num(s, i * 3, 3), 10);
+  for (std::size_t i = 1; i < 5; ++i) DbExpandedPut(bits, Num(s, i * 3, 3), 10);
 }
 
 void CharacterWidths(int value, int* w8) {
@@ -72,7 +72,7 @@ std::string ElementString(const std::vector<AiField>& f) {
   std::string s;
   for (std::size_t i = 0; i < f.size(); ++i) {
     s += f[i].ai + f[i].value;
-    if (f[i].variable && i + 1 < f.size()) s += kFnc1;
+    if (f[i].variable && i + 1 < f.size()) s += kDbExpandedFnc1;
   }
   return s;
 }
@@ -83,7 +83,7 @@ bool ExpandedBits(std::string_view s, int method, bool linkage, int segmentsPerR
   switch (method) {
     case 1:
       bits += "1XX";
-      Put(bits, Num(s, 2, 1), 4);
+      DbExpandedPut(bits, Num(s, 2, 1), 4);
       PutGtinGroups(bits, s);
       general = 16;
       break;
@@ -92,25 +92,25 @@ bool ExpandedBits(std::string_view s, int method, bool linkage, int segmentsPerR
       break;
     case 3:
     case 4:
-      Put(bits, unsigned(4 + method - 3), 4);
+      DbExpandedPut(bits, unsigned(4 + method - 3), 4);
       PutGtinGroups(bits, s);
-      Put(bits, Num(s, 20, 6) + (method == 4 && s[19] == '3' ? 10000 : 0), 15);
+      DbExpandedPut(bits, Num(s, 20, 6) + (method == 4 && s[19] == '3' ? 10000 : 0), 15);
       general = s.size();
       break;
     case 5:
     case 6:
       bits += method == 5 ? "01100XX" : "01101XX";
       PutGtinGroups(bits, s);
-      Put(bits, unsigned(s[19] - '0'), 2);
-      if (method == 6) Put(bits, Num(s, 20, 3), 10);
+      DbExpandedPut(bits, unsigned(s[19] - '0'), 2);
+      if (method == 6) DbExpandedPut(bits, Num(s, 20, 3), 10);
       general = method == 5 ? 20 : 23;
       break;
     default: {
-      Put(bits, unsigned(56 + method - 7), 7);
+      DbExpandedPut(bits, unsigned(56 + method - 7), 7);
       PutGtinGroups(bits, s);
-      Put(bits, unsigned(s[19] - '0') * 100000 + Num(s, 21, 5), 20);
+      DbExpandedPut(bits, unsigned(s[19] - '0') * 100000 + Num(s, 21, 5), 20);
       const unsigned date = s.size() >= 34 ? Num(s, 28, 2) * 384 + (Num(s, 30, 2) - 1) * 32 + Num(s, 32, 2) : 38400;
-      Put(bits, date, 16);
+      DbExpandedPut(bits, date, 16);
       general = s.size();
       break;
     }
@@ -130,9 +130,9 @@ bool ExpandedBits(std::string_view s, int method, bool linkage, int segmentsPerR
     // A last digit alone: four bits where only four to six remain, else paired with FNC1.
     const unsigned d = unsigned(st.lastDigit - '0');
     if (room >= 4 && room <= 6)
-      Put(bits, d + 1, 4);
+      DbExpandedPut(bits, d + 1, 4);
     else
-      Put(bits, 11 * d + 10 + 8, 7);
+      DbExpandedPut(bits, 11 * d + 10 + 8, 7);
     chars = countFor(bits.size());
     room = 12 * (chars - 1) - bits.size();
   }

@@ -10,7 +10,7 @@ int InnerGroup(int v) { return v <= 335 ? 5 : v <= 1035 ? 6 : v <= 1515 ? 7 : 8;
 
 // A separator row over the bars of `row`: the inverse of the bars between the guards, and
 // over each finder an alternating pattern beginning dark from the left.
-Row Separator(const std::vector<std::uint8_t>& row, int width, int finderStart, bool finderValue3) {
+Row DbOmniSeparator(const std::vector<std::uint8_t>& row, int width, int finderStart, bool finderValue3) {
   Row s;
   s.separator = true;
   s.modules.assign(std::size_t(width), 0);
@@ -110,7 +110,8 @@ Pattern OmniPattern(std::uint64_t value, int variant) {
   middle.separator = true;
   middle.modules.assign(50, 0);
   for (int i = 5; i < 46; i += 2) middle.modules[std::size_t(i)] = 1;
-  p.rows = {top, Separator(top.modules, 50, 18, false), middle, Separator(bottom.modules, 50, 19, cRight == 3), bottom};
+  p.rows = {top, DbOmniSeparator(top.modules, 50, 18, false), middle,
+            DbOmniSeparator(bottom.modules, 50, 19, cRight == 3), bottom};
   return p;
 }
 

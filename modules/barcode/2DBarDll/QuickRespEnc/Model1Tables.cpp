@@ -8,7 +8,7 @@ namespace {
 struct Model1Block {
   std::uint8_t checks, blocks, data;
 };
-constexpr Model1Block kBlocks[14][4] = {
+constexpr Model1Block kModel1TablesBlocks[14][4] = {
     {{7, 1, 19}, {10, 1, 16}, {13, 1, 13}, {17, 1, 9}},    {{10, 1, 36}, {16, 1, 30}, {22, 1, 24}, {30, 1, 16}},
     {{15, 1, 57}, {28, 1, 44}, {36, 1, 36}, {48, 1, 24}},  {{20, 1, 80}, {40, 1, 60}, {50, 1, 50}, {66, 1, 34}},
     {{26, 1, 108}, {52, 1, 82}, {66, 1, 68}, {44, 2, 23}}, {{34, 1, 136}, {32, 2, 53}, {42, 2, 43}, {56, 2, 29}},
@@ -25,14 +25,14 @@ constexpr std::uint16_t kPlaces[14] = {26, 46, 72, 100, 134, 170, 212, 256, 306,
 }  // namespace
 
 int Model1DataCodewords(int v, int level) {
-  const Model1Block& b = kBlocks[v - 1][level];
+  const Model1Block& b = kModel1TablesBlocks[v - 1][level];
   return b.blocks * b.data;
 }
 int Model1CheckCodewords(int v, int level) {
-  const Model1Block& b = kBlocks[v - 1][level];
+  const Model1Block& b = kModel1TablesBlocks[v - 1][level];
   return b.blocks * b.checks;
 }
 int Model1TotalCodewords(int v) { return kPlaces[v - 1]; }
-int Model1Blocks(int v, int level) { return kBlocks[v - 1][level].blocks; }
+int Model1Blocks(int v, int level) { return kModel1TablesBlocks[v - 1][level].blocks; }
 
 }  // namespace qr
