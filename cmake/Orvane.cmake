@@ -81,11 +81,6 @@ function(orvane_test name)
     # test sources compiled in batches: GoogleTest's templates are instantiated and
     # generated once per batch rather than once per file
     set_target_properties(${name} PROPERTIES UNITY_BUILD ${ORVANE_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 8)
-    # a batch includes each test source as GCC would a header, so a fixture in a file's own
-    # anonymous namespace looks to it like a type of another file
-    if(ORVANE_UNITY_TESTS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
-    endif()
     set_property(GLOBAL APPEND PROPERTY ORVANE_TEST_TARGETS ${name})
     _orvane_defer_once(_orvane_register_tests)
   endif()

@@ -494,6 +494,6 @@ TEST(FieldRoundTrip, AThousandTextFieldsSurviveSavingAndOpening) {
     ASSERT_TRUE(r.loaded);
     ASSERT_EQ(r.Label().SQLite_MainOpenLabelFile(path.c_str()), 1);
     ExpectSameFields(original, r.Properties());
-    if (round == 0) ASSERT_EQ(r.Label().SQLite_MainSaveLabelFile(path.c_str()), 1);
+    if (round == 0) { ASSERT_EQ(r.Label().SQLite_MainSaveLabelFile(path.c_str()), 1); }
   }
 }

@@ -30,7 +30,6 @@ using namespace dates;
 
 using ui::Q;
 
-
 // The weekday names (language texts of Monday to Sunday) and month names (January to December).
 constexpr const char16_t* kNotWritten = u"The settings file could not be written.";
 constexpr int kWeekdayTexts[] = {engtext::IDS_MONDAY,   engtext::IDS_TUESDAY, engtext::IDS_WEDNESDAY,
@@ -42,7 +41,7 @@ constexpr int kMonthTexts[] = {engtext::IDS_JANUARY, engtext::IDS_FEBRUARY, engt
                                engtext::IDS_JULY,    engtext::IDS_AUGUST,   engtext::IDS_SEPTEMBER,
                                engtext::IDS_OCTOBER, engtext::IDS_NOVEMBER, engtext::IDS_DECEMBER};
 constexpr const char* kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
-                                   "July",    "August",   "September", "October", "November", "December"};
+                                       "July",    "August",   "September", "October", "November", "December"};
 
 QString WeekdayName(const DialogHost& host, int weekday) {
   return host.QText(kWeekdayTexts[weekday - 1], kWeekdays[weekday - 1]);
@@ -155,7 +154,9 @@ CDlgOwnLanguage::CDlgOwnLanguage(bool months, int number, std::u16string alias, 
   auto* buttons = AddOkCancel(this, 315, host);
   ok_ = buttons->button(QDialogButtonBox::Ok);
   form->addRow(buttons);
-  const auto enable = [this] { ok_->setEnabled(number_ > 0 || IsValidAlias(alias_->text().trimmed().toStdU16String())); };
+  const auto enable = [this] {
+    ok_->setEnabled(number_ > 0 || IsValidAlias(alias_->text().trimmed().toStdU16String()));
+  };
   connect(alias_, &QLineEdit::textChanged, this, enable);
   enable();
 }
@@ -259,8 +260,8 @@ CDlgDateNameFormat::CDlgDateNameFormat(Item& item, bool months, std::u16string s
     const char* caption;
   };
   auto* lengths = new QButtonGroup(this);
-  for (const Length& l : {Length{6400, 11, 9, "2 letters"}, Length{6401, 10, 8, "3 letters"},
-                          Length{6402, 16, 15, "Full name"}}) {
+  for (const Length& l :
+       {Length{6400, 11, 9, "2 letters"}, Length{6401, 10, 8, "3 letters"}, Length{6402, 16, 15, "Full name"}}) {
     auto* radio = Named(new QRadioButton(l.caption, this), l.id);
     lengths->addButton(radio);
     radio->setChecked(item_.type == l.dayType || item_.type == l.monthType);
@@ -269,7 +270,7 @@ CDlgDateNameFormat::CDlgDateNameFormat(Item& item, bool months, std::u16string s
   }
   auto* capitals = new QButtonGroup(this);
   const std::u16string& t = item_.text;
-  const int shown = !t.empty() && t[0] >= u'a' && t[0] <= u'z'   ? 2
+  const int shown = !t.empty() && t[0] >= u'a' && t[0] <= u'z'     ? 2
                     : t.size() > 1 && t[1] >= u'a' && t[1] <= u'z' ? 1
                                                                    : 0;
   int mode = 0;
