@@ -206,7 +206,12 @@ MemSurface* MemSurface_Create(int width, int height, int mode, HDC dc, int monoc
   }
   plat::HGLOBAL h = bmp ? plat::GlobalAlloc(plat::GHND, sizeof(MemSurface)) : nullptr;
   if (!h) return nullptr;
-  auto* s = new (plat::GlobalLock(h)) MemSurface;
+  void* place = plat::GlobalLock(h);
+  if (!place) {
+    plat::GlobalFree(h);
+    return nullptr;
+  }
+  auto* s = new (place) MemSurface;
   s->self = h;
   s->check = kMemSurfaceCheck;
   s->canvas.Hold(memory.release(), bmp.release());

@@ -512,10 +512,11 @@ LONG GetBitmapBits(HBITMAP bArg, LONG size, void* out) {
   // unchanged gives the rows read last time.
   BitmapData& data = *b->data;
   const bool keeps = bitsPixel == 1 && !data.dib && !img.isNull();
+  const qint64 key = keeps ? img.cacheKey() : 0;
   std::unique_lock<std::mutex> kept(data.packedLock, std::defer_lock);
   if (keeps) {
     kept.lock();
-    if (data.packedKey != 0 && data.packedKey == img.cacheKey() && (long long)data.packed.size() == total) {
+    if (data.packedKey == key && (long long)data.packed.size() == total) {
       std::memcpy(dst, data.packed.data(), std::size_t(rows) * std::size_t(row));
       return LONG((long long)rows * row);
     }
@@ -548,9 +549,17 @@ LONG GetBitmapBits(HBITMAP bArg, LONG size, void* out) {
       }
     }
   }
+  // rows are kept from the second read of the same pixels on: a picture drawn anew for
+  // every label is read once and would only pay for the copy
   if (keeps && rows == b->height) {
-    data.packed.assign(dst, dst + total);
-    data.packedKey = img.cacheKey();
+    if (data.seenKey == key) {
+      data.packed.assign(dst, dst + total);
+      data.packedKey = key;
+    } else {
+      data.seenKey = key;
+      std::vector<std::uint8_t>().swap(data.packed);
+      data.packedKey = 0;
+    }
   }
   return LONG((long long)rows * row);
 }

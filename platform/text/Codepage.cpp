@@ -176,6 +176,11 @@ std::string Utf16ToUtf8(std::u16string_view s) {
 
 bool IsValidUtf8(std::string_view s) { return Utf16ToUtf8(Utf8ToUtf16(s)) == s; }
 
+bool WritesAsciiAsItself(unsigned codePage) {
+  const unsigned cp = Resolve(codePage);
+  return cp != 1361 && cp != 1200;
+}
+
 std::u16string ToUtf16(std::string_view bytes, unsigned codePage) {
   unsigned cp = Resolve(codePage);
   if (cp == CP_UTF8) return Utf8ToUtf16(bytes);
@@ -185,9 +190,9 @@ std::u16string ToUtf16(std::string_view bytes, unsigned codePage) {
       out[i] = char16_t(static_cast<unsigned char>(bytes[2 * i]) | (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
     return out;
   }
-  // Plain ASCII reads the same in every page but Johab (whose 0x5C is the won sign): no
-  // converter needed, which is most texts and costs more than the conversion itself.
-  if (cp != 1361 &&
+  // Plain ASCII reads as itself: no converter needed, which is most texts and costs more
+  // than the conversion itself.
+  if (WritesAsciiAsItself(cp) &&
       std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
     return std::u16string(bytes.begin(), bytes.end());
   const char* name = CodePageIconvName(cp);
@@ -235,8 +240,8 @@ std::string FromUtf16(std::u16string_view text, unsigned codePage) {
     }
     return out;
   }
-  // Plain ASCII is written the same in every page but Johab, as in ToUtf16.
-  if (cp != 1361 && AllAscii(text)) return std::string(text.begin(), text.end());
+  // Plain ASCII is written as itself, as in ToUtf16.
+  if (WritesAsciiAsItself(cp) && AllAscii(text)) return std::string(text.begin(), text.end());
   const char* name = CodePageIconvName(cp);
   Iconv cd(name ? name : "CP1252", "UTF-16LE");
   std::string out;

@@ -17,6 +17,10 @@ unsigned ParseCodePage(std::string_view name);
 // iconv's name for a code page, or nullptr when the system cannot convert it.
 const char* CodePageIconvName(unsigned codePage);
 
+// Whether plain ASCII (characters below 0x80) is its own bytes in the code page: in every
+// page but Johab (whose 0x5C is the won sign) and UTF-16.
+bool WritesAsciiAsItself(unsigned codePage);
+
 // Invalid input bytes become U+FFFD, except the five holes of Windows-1252, which map to
 // the C1 control of the same value as Windows does.
 std::u16string ToUtf16(std::string_view bytes, unsigned codePage);

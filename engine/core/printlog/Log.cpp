@@ -77,15 +77,17 @@ void CLog::LogStartOrStop(int start) {
   Append({(start ? u"\"Start\"," : u"\"Stop\",") + MakeLogTimeString() + u"\r\n"});
 }
 
-bool CLog::NamesPrintDriver() const { return setup_ && setup_->LogFile[0] && setup_->LogPrint && setup_->LogPrinter; }
+bool CLog::WritesPrintLines() const { return setup_ && setup_->LogFile[0] && setup_->LogPrint; }
+
+bool CLog::NamesPrintDriver() const { return WritesPrintLines() && setup_->LogPrinter; }
 
 void CLog::LogPrinting(const ILabel* label, int number1, const char16_t* labelFile, const char16_t* driverName,
                        const char16_t* secondText, int number2, int number3) {
-  if (!setup_ || !setup_->LogFile[0] || !setup_->LogPrint) return;
+  if (!WritesPrintLines()) return;
   std::u16string file = labelFile ? labelFile : u"";
   std::u16string line = u"\"Print\"," + MakeLogTimeString() + u"," + Quoted(ovn::GetFileNamePart(file)) + u"," +
                         Number(number2) + u"," + Number(number3) + u"," + Number(number1);
-  if (setup_->LogPrinter) {
+  if (NamesPrintDriver()) {
     std::u16string driver = driverName ? driverName : u"";
     ovn::ReplaceExtension(driver, u"D32");
     line += u"," + Quoted(driver) + u"," + Quoted(secondText ? secondText : u"");

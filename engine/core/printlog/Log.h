@@ -34,6 +34,7 @@ class CLog {
   std::u16string LogFilePath() const;
 
  private:
+  bool WritesPrintLines() const;
   void LogVariableFields(const ILabel* label, std::vector<std::u16string>& lines) const;
   static std::u16string MakeLogTimeString();
   bool Append(const std::vector<std::u16string>& lines) const;

@@ -21,9 +21,11 @@ int CLabel::Db_GetTextData(const char16_t* column, char16_t* value) { return Rec
 int CLabel::Db_GetTextData(const char16_t* column, std::u16string& value) {
   value.clear();
   CRecordSet& records = Records();
-  // the record set's own test of the column (and of its session), then the value whole
-  if (!records.GetTextData(column, nullptr)) return 0;
-  value = records.ColumnValue(records.FindField(column));
+  // the value whole, its column looked up once (this runs for every field of every record)
+  if (!records.HasSession()) return 0;
+  const int c = records.FindField(column);
+  if (c < 0) return 0;
+  value = records.ColumnValue(c);
   return 1;
 }
 int CLabel::Db_GetTextRecord(std::vector<std::u16string>& list) { return Records().GetTextRecord(list); }

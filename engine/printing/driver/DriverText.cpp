@@ -6,25 +6,13 @@
 
 namespace drvhost {
 
-namespace {
-
-constexpr unsigned kJohab = 1361;  // whose 0x5C is the won sign
-constexpr unsigned kUtf16 = 1200;
-
-bool AsciiPage(unsigned codePage) {
-  const unsigned page = codePage == plat::CP_ACP ? plat::AnsiCodePage() : codePage;
-  return page != kJohab && page != kUtf16;
-}
-
-}  // namespace
-
 bool PlainAsciiIn(std::u16string_view text, unsigned codePage) {
-  return std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; }) && AsciiPage(codePage);
+  return std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; }) && plat::WritesAsciiAsItself(codePage);
 }
 
 bool PlainAsciiIn(std::string_view bytes, unsigned codePage) {
   return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }) &&
-         AsciiPage(codePage);
+         plat::WritesAsciiAsItself(codePage);
 }
 
 std::optional<std::string> ToDriverText(std::u16string_view text, unsigned codePage, std::size_t maxBytes) {

@@ -89,11 +89,12 @@ PrnWord CPrinter::IO_GetPrinterName(PrnWord parameter, int subCode, int extra) {
     sent = ToPrnWord(area.data());
     return true;
   };
-  // the name a refused text is reported under, made only when a text is refused
-  auto what = [subCode] { return "printer function " + std::to_string(subCode); };
+  // the name a refused text is reported under
+  char what[40] = "printer function ";
+  const std::size_t head = std::strlen(what);
+  *std::to_chars(what + head, what + sizeof what - 1, subCode).ptr = '\0';
   auto convert = [&](const char16_t* from, unsigned page, std::size_t maxBytes) {
-    auto converted = drvhost::ToDriverText(drvhost::WideAt(from), page, maxBytes);
-    return converted ? converted : TextFor(from, page, maxBytes, what().c_str());  // refused, with its reason
+    return TextFor(from, page, maxBytes, what);
   };
 
   switch (kind) {
@@ -137,7 +138,7 @@ PrnWord CPrinter::IO_GetPrinterName(PrnWord parameter, int subCode, int extra) {
       } else if (wide) {
         auto bytes = drvhost::ToLowBytes(drvhost::WideAt(wide), kSubCodeTextBytes - 1);
         if (!bytes) {
-          Refuse(what() + ": the text holds a character above U+00FF");
+          Refuse(std::string(what) + ": the text holds a character above U+00FF");
           return 0;
         }
         put(bytes);

@@ -42,13 +42,6 @@ RECT ToDots(CLabel* label, const RECT& in) {
   return out;
 }
 
-// A horizontal and a vertical length in one conversion: the driver turns each axis of a
-// rectangle on its own, and a pass converts its four pairs again for every record.
-SIZE ToDots(CLabel* label, int horizontal, int vertical) {
-  const RECT out = ToDots(label, RECT{0, 0, horizontal, vertical});
-  return SIZE{out.right - out.left, out.bottom - out.top};
-}
-
 // A stop raised for the job's thread (its host stops it from another thread) stops the pass
 // as a stop request does; the pass's own clearing of the request at its start cannot lose it.
 bool StopRaised(tagPRINT_JOB& j) {
@@ -219,11 +212,11 @@ void CPrintLabel::SendPageGeometry(Pass& pass) {
   pass.rows = label.rows;
   pass.perPage = pass.columns * pass.rows;
   label_->SetPaperSizeToPrinter(label, &data_->extra);
-  const SIZE page = ToDots(label_, pass.columns * label.horPitch, pass.rows * label.verPitch);
+  const SIZE page = label_->ActualToPrinter(SIZE{pass.columns * label.horPitch, pass.rows * label.verPitch});
   label_->GetPrinterName(nullptr, subcode::PageSize, (std::intptr_t(page.cx) << 16) | (page.cy & 0xFFFF));
-  const SIZE margin = ToDots(label_, label.leftMargin, label.topMargin);
-  const SIZE pitch = ToDots(label_, label.horPitch, label.verPitch);
-  const SIZE size = ToDots(label_, label.width, label.height);
+  const SIZE margin = label_->ActualToPrinter(SIZE{label.leftMargin, label.topMargin});
+  const SIZE pitch = label_->ActualToPrinter(SIZE{label.horPitch, label.verPitch});
+  const SIZE size = label_->ActualToPrinter(SIZE{label.width, label.height});
   pass.leftMargin = margin.cx;
   pass.topMargin = margin.cy;
   pass.horPitch = pitch.cx;

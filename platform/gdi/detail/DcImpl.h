@@ -47,9 +47,10 @@ struct BitmapData {
   // A monochrome bitmap's rows as GetBitmapBits gave them last, with the image's content key
   // at that time: Qt gives the image a new key at every access that may change its pixels,
   // so rows kept under the image's current key are its pixels (a picture printed label
-  // after label is read once).
+  // after label is read once). The key of the last read, kept or not, tells a second read.
   std::mutex packedLock;
   qint64 packedKey = 0;
+  qint64 seenKey = 0;
   std::vector<std::uint8_t> packed;
 };
 

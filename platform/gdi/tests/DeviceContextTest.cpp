@@ -323,6 +323,9 @@ TEST(DeviceContext, MonochromeBitsReadAfterEveryChange) {
     step.change();
     const std::vector<std::uint8_t> now = read();
     EXPECT_EQ(now, expected());
+    // the second read keeps the rows, the third gives them back: both as the first
+    EXPECT_EQ(read(), now);
+    EXPECT_EQ(read(), now);
     if (std::string(step.what).rfind("nothing", 0) != 0) {
       EXPECT_NE(now, before) << "the step changed nothing";
     }
