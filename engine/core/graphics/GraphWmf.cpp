@@ -1,4 +1,6 @@
 // Windows metafiles, played by libwmf into a truecolour image and copied onto white.
+#include <algorithm>
+#include <cmath>
 #include <libwmf/api.h>
 #include <libwmf/gd.h>
 
@@ -98,6 +100,16 @@ HBITMAP ReadMetafile(const std::uint8_t* data, std::size_t size, const MetafileS
   wmf.open = true;
   wmfD_Rect bbox;
   if (wmf_scan(wmf.api, 0, &bbox) != wmf_E_None) return nullptr;
+  // The player's work grows with all a picture draws, in its box or not: a placeable
+  // picture that draws beyond the pixel limit at its bitmap's scale is refused, as a
+  // bitmap of that size would be (one drawing hundreds of boxes wide took minutes).
+  if (key == kPlaceableKey) {
+    const double drawnX = double(bbox.BR.x - bbox.TL.x) * double(bitmap.cx) / std::abs(extent[2] - extent[0]);
+    const double drawnY = double(bbox.BR.y - bbox.TL.y) * double(bitmap.cy) / std::abs(extent[3] - extent[1]);
+    if (!(drawnX < 1e12 && drawnY < 1e12) ||
+        !PixelsAllowed(std::max(1LL, std::llround(drawnX)), std::max(1LL, std::llround(drawnY))))
+      return nullptr;
+  }
   wmf_gd_t* gd = WMF_GD_GetData(wmf.api);
   if (!(gd->flags & WMF_GD_SUPPORTS_PNG)) return nullptr;
   // Drawn as PNG into our own sink: libwmf then frees its image itself.

@@ -244,8 +244,9 @@ TEST_F(Readers, LyingHeadersAreRefused) {
   EXPECT_EQ(graphics::ReadRawMono(u(huge), huge.size()), nullptr);
 }
 
-// A placeable metafile with a red rectangle over the top-left quarter of a 100 x 100 picture.
-std::string SmallMetafile() {
+// A placeable metafile with a red rectangle over the top-left quarter of a 100 x 100 picture
+// (or reaching to `far` each way).
+std::string SmallMetafile(std::uint16_t far = 50) {
   std::vector<std::uint16_t> w;
   auto rec = [&](std::uint16_t fn, std::initializer_list<std::uint16_t> params) {
     std::uint32_t size = std::uint32_t(3 + params.size());
@@ -259,7 +260,7 @@ std::string SmallMetafile() {
   rec(0x020C, {100, 100});              // window extent
   rec(0x02FC, {0, 0x00FF, 0x0000, 0});  // solid red brush
   rec(0x012D, {0});                     // select it
-  rec(0x041B, {50, 50, 0, 0});          // rectangle: bottom, right, top, left
+  rec(0x041B, {far, far, 0, 0});        // rectangle: bottom, right, top, left
   rec(0x0000, {});
   std::uint32_t total = std::uint32_t(header.size() + w.size());
   header[3] = std::uint16_t(total & 0xFFFF);
@@ -320,6 +321,13 @@ TEST_F(Readers, MetafilesArePlayed) {
   tiny[20] = char(sum & 0xFF), tiny[21] = char(sum >> 8);
   tmp.Write("tiny.wmf", tiny);
   EXPECT_EQ(Load(tmp / "tiny.wmf"), nullptr);
+  // a rectangle 300 boxes wide: the player would fill billions of pixels outside the box
+  tmp.Write("far.wmf", SmallMetafile(30000));
+  EXPECT_EQ(Load(tmp / "far.wmf"), nullptr);
+  tmp.Write("near.wmf", SmallMetafile(120));  // a little beyond the box: played and clipped
+  HBITMAP near = Load(tmp / "near.wmf");
+  EXPECT_NE(near, nullptr);
+  if (near) DeleteObject(near);
 }
 
 // A Windows bitmap file of w x h pixels, 8 bits run-length coded, grey table, rows `rle`.
