@@ -184,6 +184,7 @@ template <int W>
 void PutSpans(QRgb* line, const int* xs, std::size_t n, QRgb c) {
   QRgb pattern[W];
   std::fill_n(pattern, W, c);
+#pragma GCC unroll 4
   for (std::size_t i = 0; i < n; ++i) std::memcpy(line + xs[i], pattern, sizeof pattern);
 }
 
@@ -195,11 +196,11 @@ void PutSpans(QRgb* line, const int* xs, std::size_t n, QRgb c) {
 void FillSolidRects(DeviceContext& dc, std::vector<QRect>& rects, const Brush& brush) {
   QImage* img = dc.Surface();
   const QRgb c = ToRgb(dc.Realize(brush.lb.lbColor));
-  std::sort(rects.begin(), rects.end(), [](const QRect& a, const QRect& b) {
-    if (a.top() != b.top()) return a.top() < b.top();
-    if (a.bottom() != b.bottom()) return a.bottom() < b.bottom();
-    return a.width() < b.width();
-  });
+  // Grouped by their rows; the bars of a symbol mostly share theirs and come sorted already.
+  const auto byRows = [](const QRect& a, const QRect& b) {
+    return a.top() != b.top() ? a.top() < b.top() : a.bottom() < b.bottom();
+  };
+  if (!std::is_sorted(rects.begin(), rects.end(), byRows)) std::sort(rects.begin(), rects.end(), byRows);
   uchar* bits = img->bits();
   const qsizetype stride = img->bytesPerLine();
   struct Widths {
@@ -216,12 +217,27 @@ void FillSolidRects(DeviceContext& dc, std::vector<QRect>& rects, const Brush& b
       i = j;
       continue;
     }
-    xs.clear();
+    // The group's left edges by width (a symbol has a few widths): counted, then placed.
     widths.clear();
     for (std::size_t k = i; k < j; ++k) {
-      if (widths.empty() || widths.back().width != rects[k].width()) widths.push_back({rects[k].width(), xs.size(), 0});
-      xs.push_back(rects[k].left());
-      ++widths.back().count;
+      const int w = rects[k].width();
+      auto found = std::find_if(widths.begin(), widths.end(), [w](const Widths& x) { return x.width == w; });
+      if (found == widths.end())
+        widths.push_back({w, 0, 1});
+      else
+        ++found->count;
+    }
+    std::size_t at = 0;
+    for (Widths& w : widths) {
+      w.first = at;
+      at += w.count;
+      w.count = 0;
+    }
+    xs.resize(at);
+    for (std::size_t k = i; k < j; ++k) {
+      const int w = rects[k].width();
+      Widths& group = *std::find_if(widths.begin(), widths.end(), [w](const Widths& x) { return x.width == w; });
+      xs[group.first + group.count++] = rects[k].left();
     }
     // bottom up: the rows last drawn before (a background filled downward) are likelier
     // still in the cache at the bottom
