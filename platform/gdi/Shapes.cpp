@@ -477,8 +477,25 @@ int FillRects(HDC dcArg, const RECT* rects, int count, HBRUSH brushArg) {
   const QRect drawable = dc->DrawableRect();
   std::vector<QRect> device;
   device.reserve(std::size_t(count));
+  // Without a world transform and at equal extents a point moves by the origins alone, as
+  // ToDeviceRounded has it; the rectangles are then met with the drawable area inline.
+  const DcState& st = dc->st;
+  const bool world = st.graphicsMode == GM_ADVANCED &&
+                     !(st.world.eM11 == 1 && st.world.eM12 == 0 && st.world.eM21 == 0 && st.world.eM22 == 1 &&
+                       st.world.eDx == 0 && st.world.eDy == 0);
+  const bool shifted =
+      !world && st.vExt.cx == st.wExt.cx && st.wExt.cx && st.vExt.cy == st.wExt.cy && st.wExt.cy && !drawable.isEmpty();
+  const int shiftX = st.vOrg.x - st.wOrg.x, shiftY = st.vOrg.y - st.wOrg.y;
   for (int i = 0; i < count; ++i) {
     const RECT& r = rects[i];
+    if (shifted) {
+      const int x0 = std::max(int(std::min(r.left, r.right)) + shiftX, drawable.left());
+      const int x1 = std::min(int(std::max(r.left, r.right)) + shiftX, drawable.right() + 1);
+      const int y0 = std::max(int(std::min(r.top, r.bottom)) + shiftY, drawable.top());
+      const int y1 = std::min(int(std::max(r.top, r.bottom)) + shiftY, drawable.bottom() + 1);
+      if (x0 < x1 && y0 < y1) device.emplace_back(x0, y0, x1 - x0, y1 - y0);
+      continue;
+    }
     const QRect d = DeviceRect(*dc, r.left, r.top, r.right, r.bottom) & drawable;
     if (!d.isEmpty()) device.push_back(d);
   }
