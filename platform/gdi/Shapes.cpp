@@ -179,13 +179,24 @@ void FillDeviceRect(DeviceContext& dc, QRect r, const Brush& brush, std::uint8_t
   }
 }
 
-// Spans of W pixels starting at each of `xs` in one row: stores of a fixed size.
+// Spans of W pixels starting at each of `xs` in `rows` rows (1 or 4) from `line` on, `pitch`
+// pixels apart: stores of a fixed size, each start read once for the rows.
 template <int W>
-void PutSpans(QRgb* line, const int* xs, std::size_t n, QRgb c) {
+void PutSpans(QRgb* line, qsizetype pitch, int rows, const int* xs, std::size_t n, QRgb c) {
   QRgb pattern[W];
   std::fill_n(pattern, W, c);
-#pragma GCC unroll 4
-  for (std::size_t i = 0; i < n; ++i) std::memcpy(line + xs[i], pattern, sizeof pattern);
+  if (rows == 4) {
+    for (std::size_t i = 0; i < n; ++i) {
+      QRgb* at = line + xs[i];
+      std::memcpy(at, pattern, sizeof pattern);
+      std::memcpy(at + pitch, pattern, sizeof pattern);
+      std::memcpy(at + 2 * pitch, pattern, sizeof pattern);
+      std::memcpy(at + 3 * pitch, pattern, sizeof pattern);
+    }
+    return;
+  }
+  for (int r = 0; r < rows; ++r, line += pitch)
+    for (std::size_t i = 0; i < n; ++i) std::memcpy(line + xs[i], pattern, sizeof pattern);
 }
 
 // Rectangles of one solid colour copied onto the pixels, already inside the surface and a
@@ -239,15 +250,20 @@ void FillSolidRects(DeviceContext& dc, std::vector<QRect>& rects, const Brush& b
       Widths& group = *std::find_if(widths.begin(), widths.end(), [w](const Widths& x) { return x.width == w; });
       xs[group.first + group.count++] = rects[k].left();
     }
-    // bottom up: the rows last drawn before (a background filled downward) are likelier
-    // still in the cache at the bottom
-    for (int y = rects[i].bottom(); y >= rects[i].top(); --y) {
-      QRgb* line = reinterpret_cast<QRgb*>(bits + stride * y);
+    // bottom up, four rows at a time: the rows last drawn before (a background filled
+    // downward) are likelier still in the cache at the bottom
+    const qsizetype pitch = stride / qsizetype(sizeof(QRgb));
+    for (int y = rects[i].bottom(); y >= rects[i].top();) {
+      const int rows = y - rects[i].top() + 1 >= 4 ? 4 : 1;
+      QRgb* line = reinterpret_cast<QRgb*>(bits + stride * (y - rows + 1));
       for (const Widths& w : widths) {
         const int* at = xs.data() + w.first;
-        if (!WithFixedWidth(w.width, [&](auto width) { PutSpans<decltype(width)::value>(line, at, w.count, c); }))
-          for (std::size_t k = 0; k < w.count; ++k) std::fill_n(line + at[k], w.width, c);
+        if (!WithFixedWidth(w.width,
+                            [&](auto width) { PutSpans<decltype(width)::value>(line, pitch, rows, at, w.count, c); }))
+          for (int r = 0; r < rows; ++r)
+            for (std::size_t k = 0; k < w.count; ++k) std::fill_n(line + r * pitch + at[k], w.width, c);
       }
+      y -= rows;
     }
     i = j;
   }
