@@ -212,13 +212,14 @@ constexpr bool MaskBit(int p, int r, int c) {
 // the largest symbol, are worked out at compile time, and masking a row is then one loop
 // the compiler vectorises.
 constexpr int kPeriod = 12;
-using MaskRows = std::array<std::array<std::array<std::uint8_t, kMaxSize>, kPeriod>, 8>;
+// Eight columns to spare past the largest symbol: rows are masked a word at a time.
+using MaskRows = std::array<std::array<std::array<std::uint8_t, kMaxSize + 8>, kPeriod>, 8>;
 
 constexpr MaskRows MakeMaskRows() {
   MaskRows rows{};
   for (int p = 0; p < 8; ++p)
     for (int r = 0; r < kPeriod; ++r)
-      for (int c = 0; c < kMaxSize; ++c) rows[p][r][c] = MaskBit(p, r, c);
+      for (int c = 0; c < kMaxSize + 8; ++c) rows[p][r][c] = MaskBit(p, r, c);
   return rows;
 }
 
@@ -235,6 +236,31 @@ void MaskInto(const Matrix& m, int pattern, const std::uint8_t* from, std::uint8
     const std::size_t row = std::size_t(r) * n;
     for (int c = 0; c < n; ++c) to[row + c] = from[row + c] ^ (bits[c] & (function[row + c] ^ 1));
   }
+}
+
+// The same into another buffer, `to` apart from `from`, eight modules at a time: a row's
+// last word runs on into the next row, which is written again after, and only the last row
+// stops at its end.
+void MaskIntoOther(const Matrix& m, int pattern, const std::uint8_t* from, std::uint8_t* to) {
+  const int n = m.size;
+  const std::uint8_t* function = m.function.data();
+  const auto& rows = kMaskRows[std::size_t(pattern & 7)];
+  for (int r = 0; r + 1 < n; ++r) {
+    const std::uint8_t* bits = rows[std::size_t(r % kPeriod)].data();
+    const std::size_t row = std::size_t(r) * n;
+    for (int c = 0; c < n; c += 8) {
+      std::uint64_t f, b, fn;
+      std::memcpy(&f, from + row + c, 8);
+      std::memcpy(&b, bits + c, 8);
+      std::memcpy(&fn, function + row + c, 8);
+      const std::uint64_t v = f ^ (b & (fn ^ 0x0101010101010101u));
+      std::memcpy(to + row + c, &v, 8);
+    }
+  }
+  const int r = n - 1;
+  const std::uint8_t* bits = rows[std::size_t(r % kPeriod)].data();
+  const std::size_t row = std::size_t(r) * n;
+  for (int c = 0; c < n; ++c) to[row + c] = from[row + c] ^ (bits[c] & (function[row + c] ^ 1));
 }
 
 void ApplyMask(Matrix& m, int pattern) { MaskInto(m, pattern, m.dark.data(), m.dark.data()); }
@@ -291,7 +317,7 @@ int ChooseModel2Mask(const Matrix& base, int level, unsigned formatXor) {
   int best[3] = {-1, -1, -1};
   int scores[3] = {0, 0, 0};
   for (int mask = 0; mask < 8; ++mask) {
-    MaskInto(base, mask, base.dark.data(), m.dark.data());
+    MaskIntoOther(base, mask, base.dark.data(), m.dark.data());
     Model2Format(m, level, mask, false, formatXor);
     std::memcpy(tried.data() + std::size_t(mask) * cells, m.dark.data(), cells);
     const int s = Model2Score1(m);
