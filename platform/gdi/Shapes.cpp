@@ -179,24 +179,27 @@ void FillDeviceRect(DeviceContext& dc, QRect r, const Brush& brush, std::uint8_t
   }
 }
 
-// Spans of W pixels starting at each of `xs` in `rows` rows (1 or 4) from `line` on, `pitch`
-// pixels apart: stores of a fixed size, each start read once for the rows.
-template <int W>
-void PutSpans(QRgb* line, qsizetype pitch, int rows, const int* xs, std::size_t n, QRgb c) {
+// Spans of W pixels starting at each of `xs` in R rows from `line` on, `pitch` pixels apart:
+// stores of a fixed size, each start read once for the rows.
+template <int W, int R>
+void PutSpans(QRgb* line, qsizetype pitch, const int* xs, std::size_t n, QRgb c) {
   QRgb pattern[W];
   std::fill_n(pattern, W, c);
-  if (rows == 4) {
-    for (std::size_t i = 0; i < n; ++i) {
-      QRgb* at = line + xs[i];
-      std::memcpy(at, pattern, sizeof pattern);
-      std::memcpy(at + pitch, pattern, sizeof pattern);
-      std::memcpy(at + 2 * pitch, pattern, sizeof pattern);
-      std::memcpy(at + 3 * pitch, pattern, sizeof pattern);
-    }
-    return;
+  for (std::size_t i = 0; i < n; ++i) {
+    QRgb* at = line + xs[i];
+#pragma GCC unroll 8
+    for (int r = 0; r < R; ++r) std::memcpy(at + r * pitch, pattern, sizeof pattern);
   }
-  for (int r = 0; r < rows; ++r, line += pitch)
-    for (std::size_t i = 0; i < n; ++i) std::memcpy(line + xs[i], pattern, sizeof pattern);
+}
+
+template <int W>
+void PutSpans(QRgb* line, qsizetype pitch, int rows, const int* xs, std::size_t n, QRgb c) {
+  if (rows == 8)
+    PutSpans<W, 8>(line, pitch, xs, n, c);
+  else if (rows == 4)
+    PutSpans<W, 4>(line, pitch, xs, n, c);
+  else
+    PutSpans<W, 1>(line, pitch, xs, n, c);
 }
 
 // Rectangles of one solid colour copied onto the pixels, already inside the surface and a
@@ -250,11 +253,12 @@ void FillSolidRects(DeviceContext& dc, std::vector<QRect>& rects, const Brush& b
       Widths& group = *std::find_if(widths.begin(), widths.end(), [w](const Widths& x) { return x.width == w; });
       xs[group.first + group.count++] = rects[k].left();
     }
-    // bottom up, four rows at a time: the rows last drawn before (a background filled
-    // downward) are likelier still in the cache at the bottom
+    // bottom up, eight or four rows at a time: the rows last drawn before (a background
+    // filled downward) are likelier still in the cache at the bottom
     const qsizetype pitch = stride / qsizetype(sizeof(QRgb));
     for (int y = rects[i].bottom(); y >= rects[i].top();) {
-      const int rows = y - rects[i].top() + 1 >= 4 ? 4 : 1;
+      const int left = y - rects[i].top() + 1;
+      const int rows = left >= 8 ? 8 : left >= 4 ? 4 : 1;
       QRgb* line = reinterpret_cast<QRgb*>(bits + stride * (y - rows + 1));
       for (const Widths& w : widths) {
         const int* at = xs.data() + w.first;
