@@ -101,16 +101,20 @@ PrnWord CPrinter::IO_GetPrinterName(PrnWord parameter, int subCode, int extra) {
 PrnWord CPrinter::ConvertedPrinterFunction(const SubCodeInfo& info, PrnWord parameter, int subCode, int extra,
                                            CacheEntry* cached) {
   const SubArg kind = info.arg;
-  // the text room
+  // The text room. A driver that writes into it may leave its text unterminated, so the
+  // room is cleared whole for those; a text going only in is followed by four zero bytes
+  // (its terminator and the three values some sub-codes put after it).
   std::array<char, kSubCodeTextBytes + 4> area;
-  area.fill(0);
+  const bool driverWrites = kind == SubArg::OutBuffer || info.convertsBack;
+  if (driverWrites) area.fill(0);
   PRNIO_TEXTRECORD record;
   PrnWord sent = parameter;
   unsigned codePage = plat::CP_ACP;
   auto* wide = FromPrnWord<char16_t>(parameter);
   auto put = [&](const std::optional<std::string>& text) {
     if (!text) return false;
-    std::copy(text->begin(), text->end(), area.begin());
+    auto end = std::copy(text->begin(), text->end(), area.begin());
+    if (!driverWrites) std::fill_n(end, 4, '\0');
     sent = ToPrnWord(area.data());
     return true;
   };
