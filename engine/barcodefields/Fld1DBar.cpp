@@ -149,7 +149,7 @@ int CFld1DBar::FieldContainsCode128CommandCodes() {
   return bar_.barType == kCode128 || bar_.barType == kEan128 || bar_.barType == kAiEan128;
 }
 
-int CFld1DBar::HasFieldAutomaticData() { return View(bar_.content).find(u"<<d") != std::u16string_view::npos; }
+int CFld1DBar::HasFieldAutomaticData() { return CLabel::HasSpecialFields(View(bar_.content)); }
 
 int CFld1DBar::CheckIfBarcodeIsAiSerial() {
   if (bar_.barType != kAiEan128) return 0;
