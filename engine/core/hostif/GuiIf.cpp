@@ -61,7 +61,9 @@ int CGuiIf::UpdatePrintStatus(HostWord a, HostWord b, HostWord c, HostWord d) {
   return function_ ? static_cast<int>(Call(guiif::kUpdatePrintStatus, a, b, c, d)) : 0;
 }
 
-int CGuiIf::TestCancelPrint(HostWord value) { return function_ ? static_cast<int>(Call(guiif::kTestCancelPrint, value)) : 0; }
+int CGuiIf::TestCancelPrint(HostWord value) {
+  return function_ ? static_cast<int>(Call(guiif::kTestCancelPrint, value)) : 0;
+}
 
 int CGuiIf::GetFieldUnderMouse(HostWord a, HostWord b, HostWord c) {
   return function_ ? static_cast<int>(Call(guiif::kGetFieldUnderMouse, a, b, c)) : 0;
@@ -90,7 +92,7 @@ int CGuiIf::SelectPrinterForLabel(int printer) {
 
 int CGuiIf::ConfirmPrinterForLabel(HostWord printer, const char16_t* message, const char16_t* description,
                                    HostWord value) {
-  return function_
-             ? static_cast<int>(Call(guiif::kConfirmPrinterForLabel, printer, ToWord(message), ToWord(description), value))
-             : 1;
+  return function_ ? static_cast<int>(
+                         Call(guiif::kConfirmPrinterForLabel, printer, ToWord(message), ToWord(description), value))
+                   : 1;
 }
