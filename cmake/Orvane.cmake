@@ -80,7 +80,8 @@ function(orvane_test name)
     target_compile_options(${name} PRIVATE -fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
     # test sources compiled in batches: GoogleTest's templates are instantiated and
     # generated once per batch rather than once per file
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ${ORVANE_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ${ORVANE_UNITY_TESTS}
+                          UNITY_BUILD_BATCH_SIZE ${ORVANE_UNITY_TEST_BATCH})
     set_property(GLOBAL APPEND PROPERTY ORVANE_TEST_TARGETS ${name})
     _orvane_defer_once(_orvane_register_tests)
   endif()

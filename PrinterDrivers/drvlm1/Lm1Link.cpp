@@ -54,8 +54,8 @@ bool Lm1Link::Connect(const std::filesystem::path& folder) {
                                                              154, 207, 263, 270, 306});
     if (!module_) return false;
     api_ = std::make_unique<Api>();
-    void** slots = reinterpret_cast<void**>(api_.get());
-    for (std::size_t i = 0; i < std::size(kOrdinals); ++i) slots[i] = module_->symbols[i];
+    void** table = reinterpret_cast<void**>(api_.get());
+    for (std::size_t i = 0; i < std::size(kOrdinals); ++i) table[i] = module_->symbols[i];
   }
   const std::string service = std::string(kPrefix) + "ORVANE", topic = std::string(kPrefix) + "COMMAND";
   const std::string commandLine = (folder / "OVN").string() + " -#" + kPrefix;

@@ -315,7 +315,7 @@ bool COVNDoc::SaveModified() {
 
 bool COVNDoc::DoSave(const std::u16string& given) {
   const std::u16string path = given;  // a copy: the save changes the document's own path
-  const int kind = saveKind_ ? saveKind_ : kSave;
+  const int kind = saveKind_ ? saveKind_ : SaveKind::kSave;
   saveKind_ = 0;
   const bool formBefore = databaseForm_;
   std::u16string name;
@@ -325,7 +325,7 @@ bool COVNDoc::DoSave(const std::u16string& given) {
   if (!path.empty() && !databaseForm_ && kind != kSaveOldForm) {
     const int skip = plat::GetPrivateProfileIntW(u"LabelFormat", u"SkipShowWarningScreen", 0,
                                                  hub_.State().settingsFile.c_str());
-    if (kind == kSaveAsLabel || kind == kSaveAsTemplate || skip) {
+    if (kind == kSaveAsLabel || kind == SaveKind::kSaveAsTemplate || skip) {
       databaseForm_ = true;
     } else {
       int choice = 0;
@@ -436,7 +436,7 @@ bool COVNDoc::PromptLabelFileName(int kind, int mode, const std::u16string& path
     return true;
   }
   int k = kind;
-  if (kind == kSave) {
+  if (kind == SaveKind::kSave) {
     if (mode == kDocNew || mode == kDocNewFromTemplate) {
       initial = QString::fromStdU16String(path);
       k = kSaveAsLabel;
@@ -458,7 +458,7 @@ bool COVNDoc::PromptLabelFileName(int kind, int mode, const std::u16string& path
     }
   } else if (k == kSaveAsLabel) {
     filter = Filter(text, {{engtext::IDS_FILTER_LABELFILE, "*.lbld"}});
-  } else if (k == kSaveAsTemplate) {
+  } else if (k == SaveKind::kSaveAsTemplate) {
     if (setup.TemplateLabelDirectory[0]) folder = setup.TemplateLabelDirectory;
     filter = Filter(text, {{engtext::IDS_FILTER_TEMPLATEFILE, "*.lbtd"}});
     ext = "lbtd";
@@ -482,12 +482,15 @@ bool COVNDoc::PromptLabelFileName(int kind, int mode, const std::u16string& path
   if (active && active->Label() && active->databaseForm_ && active->Label()->GetVersionCount() >= 2 &&
       SameLabelFile(chosen, active->LabelPath()))
     return ShowError(T(engtext::IDS_ERRORDOWNGRADE) + u"\n\n" + chosen);
-  if (mode == kDocLabel && k != kSaveAsTemplate) hub_.LastLabelFolder() = FolderPart(chosen);
+  if (mode == kDocLabel && k != SaveKind::kSaveAsTemplate) hub_.LastLabelFolder() = FolderPart(chosen);
   if (k == 0) {
     out = chosen;
     return true;
   }
-  const char16_t* expected = k == kSaveAsLabel ? u"lbld" : k == kSaveAsTemplate ? u"lbtd" : k == kSaveOldForm ? u"lbl" : nullptr;
+  const char16_t* expected = k == kSaveAsLabel                ? u"lbld"
+                             : k == SaveKind::kSaveAsTemplate ? u"lbtd"
+                             : k == kSaveOldForm              ? u"lbl"
+                                                              : nullptr;
   if (expected && LowerExtension(chosen) != expected) {
     const std::u16string typed = LowerExtension(chosen).empty() ? u"" : u"." + LowerExtension(chosen);
     return ShowError(T(engtext::IDS_BADFILETYPEGIVEN) + u": " + typed + u"\n\n" + T(engtext::IDS_CORRECTFILETYPEMUSTBE) +

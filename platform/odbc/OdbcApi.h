@@ -1,8 +1,7 @@
 // Small RAII layer over the ODBC driver manager (unixODBC): handles, UTF-16 texts and
 // diagnostics. SQLWCHAR is 16-bit on unixODBC, so char16_t texts pass straight through.
 #pragma once
-#include <sql.h>
-#include <sqlext.h>
+#include "platform/odbc/OdbcHeaders.h"
 
 #include <string>
 #include <string_view>

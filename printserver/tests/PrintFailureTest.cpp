@@ -20,12 +20,12 @@ using enginetest::Installation;
 using printservertest::FramedClient;
 namespace fs = std::filesystem;
 
-struct Server {
-  explicit Server(Installation& inst) : inst(inst) {
+struct RunningServer {
+  explicit RunningServer(Installation& inst) : inst(inst) {
     process = inst.PrintServer();
     EXPECT_TRUE(process->ReadUntil("OvnPrintServer: running", std::chrono::seconds(60)));
   }
-  ~Server() {
+  ~RunningServer() {
     process->Signal(SIGTERM);
     EXPECT_EQ(process->Wait(std::chrono::seconds(60)), 0);
   }
@@ -82,7 +82,7 @@ TEST(PrintFailure, JobsThatDoNotReachThePrinterAnswerFailureAndCountNothing) {
     testsupport::ZplPrinterPeer peer;
     Installation inst;
     inst.SetSlot(1, "DrvZpl", peer.PortName());
-    Server server(inst);
+    RunningServer server(inst);
     FramedClient c(inst.port);
     MakeLabel(c, k.slot, k.barType, k.barData);
     ASSERT_EQ(c.Execute("OPENPRINT"), "1");
@@ -104,7 +104,7 @@ TEST(PrintFailure, JobsThatDoNotReachThePrinterAnswerFailureAndCountNothing) {
 TEST(PrintFailure, UnreachablePrinterAnswersFailure) {
   Installation inst;
   inst.SetSlot(1, "DrvZpl", "IP:127.0.0.1:" + std::to_string(enginetest::FreePort()));
-  Server server(inst);
+  RunningServer server(inst);
   FramedClient c(inst.port);
   MakeLabel(c, 1, 9, "ABC123");
   ASSERT_EQ(c.Execute("OPENPRINT"), "1");
@@ -116,7 +116,7 @@ TEST(PrintFailure, UnreachablePrinterAnswersFailure) {
 // A thousand labels printed are counted.
 TEST(PrintFailure, PrintCountCountsPrintedLabels) {
   Installation inst;
-  Server server(inst);
+  RunningServer server(inst);
   FramedClient c(inst.port);
   MakeLabel(c, 0, 4, "4006381333931", false);
   ASSERT_EQ(c.Execute("OPENPRINT"), "1");
@@ -151,7 +151,7 @@ TEST(PrintFailure, TheDrivingProgramHearsWhetherTheJobFinished) {
     Installation inst;
     inst.SetSlot(1, "DrvZpl", peer.PortName());
     inst.SetSlot(2, "DrvZpl", "IP:127.0.0.1:" + std::to_string(enginetest::FreePort()));
-    Server server(inst);
+    RunningServer server(inst);
     FramedClient c(inst.port), channel(inst.port);
     MakeLabel(c, k.slot, k.barType, k.barData);
     const std::optional<std::string> id = c.Request("GETCONNECTID");

@@ -3,9 +3,10 @@
 #include <zbar.h>
 
 namespace testsupport {
-using namespace zbar;
 
 Decoded ReadWithZbar(const GreyImage& image) {
+  // zbar.h declares its C calls inside namespace zbar in C++
+  using namespace zbar;
   Decoded d;
   zbar_image_scanner_t* scanner = zbar_image_scanner_create();
   zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 1);

@@ -2,6 +2,10 @@
 
 #include <ZXing/ReadBarcode.h>
 #include <ZXing/TextUtfEncoding.h>
+// ZXing's error-making macros, unused here, would rename zbar's exception classes in a batch
+#undef FormatError
+#undef ChecksumError
+#undef UnsupportedError
 
 namespace testsupport {
 

@@ -2,8 +2,6 @@
 // dialogs under QTest on the offscreen platform, with what they write read back.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 // clang-format off
@@ -20,13 +18,6 @@
 #include "testsupport/TempFolder.h"
 
 namespace {
-
-std::string FileText(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 TEST(RingEditorForms, FieldsColoursAndFontLines) {
   const struct {
@@ -90,7 +81,7 @@ TEST(RingEditors, HeadColoursShowRowsPaintAndWrite) {
   QTest::mouseClick(d.Control<QPushButton>(1), Qt::LeftButton);
   EXPECT_EQ(d.result(), 1);
   EXPECT_EQ(d.Result().headsInUse, 4);
-  const std::string ini = FileText(folder.path() / kRingRgbFile);
+  const std::string ini = testsupport::ReadAll(folder.path() / kRingRgbFile);
   EXPECT_NE(ini.find("NOHEADS=4"), std::string::npos) << ini;
   RingHeadColours read;
   RingReadHeadColours(folder.path(), false, false, read);

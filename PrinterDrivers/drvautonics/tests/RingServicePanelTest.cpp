@@ -11,7 +11,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -52,13 +51,6 @@ class DriverPrinters : public IPrinterStore {
  private:
   std::vector<std::u16string> ports_;
 };
-
-std::string FileText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 QPushButton* Button(QWidget* w, int id) { return w->findChild<QPushButton*>(QString::number(id)); }
 template <class T>
@@ -178,7 +170,7 @@ TEST_F(RingServicePanel, CalibrationThroughThePanel) {
   EXPECT_EQ(lengthShown, "10.0");  // the defaults: 100 tenths of a millimetre
   EXPECT_TRUE(refusedShort);
   EXPECT_TRUE(tookWhole);
-  EXPECT_EQ(FileText(port), "HPA(0,450.0)\r\n");
+  EXPECT_EQ(testsupport::ReadAll(port), "HPA(0,450.0)\r\n");
   EXPECT_EQ(messages["RINGSERVICESENT"], "OK|Calibration command sent\nPlease check printer");
   EXPECT_EQ(Kept().hpLength, 4500);
 }
@@ -233,7 +225,7 @@ TEST_F(RingServicePanel, SerialLineAndLabelType) {
     EXPECT_TRUE(stuck.empty());
     EXPECT_EQ(opened[c.dialog], 1);
     EXPECT_TRUE(refusedPartial);
-    EXPECT_EQ(FileText(port), c.command);
+    EXPECT_EQ(testsupport::ReadAll(port), c.command);
     EXPECT_EQ(messages["RINGSERVICESENT"], c.sent);
     for (const auto& [field, text] : c.panel) EXPECT_EQ(after[field], text) << field;
     label.printer.FreeLabelDriver(nullptr);
@@ -305,7 +297,7 @@ TEST_F(RingServicePanel, ThePortChoice) {
   EXPECT_EQ(offered, first.string());
   EXPECT_TRUE(refusedEmpty);
   EXPECT_TRUE(offCentre.empty()) << offCentre.front();
-  EXPECT_EQ(FileText(second), "HPA(0,10.0)\r\n");
+  EXPECT_EQ(testsupport::ReadAll(second), "HPA(0,10.0)\r\n");
   EXPECT_FALSE(std::filesystem::exists(first));
 
   shown.clear();

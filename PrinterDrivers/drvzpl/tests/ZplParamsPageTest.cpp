@@ -17,8 +17,6 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <QWidget>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "PrinterDrivers/drvzpl/ZplParamsPage.h"
@@ -118,13 +116,6 @@ struct Boxes {
   std::size_t next_ = 0;
 };
 
-std::string Read(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 TEST(ZplParamsPage, ClockBlockForEachPrefixForm) {
   ZplSettings s;
   EXPECT_EQ(ZplClockSetBlock(s, 2026, 12, 7, 9, 5, 3), "^XA^ST12,7,2026,9,5,3,M^XZ\r\n");
@@ -176,8 +167,8 @@ TEST(ZplParamsPage, ClockButtonSetsThePrinterClockOnYes) {
     const QRegularExpressionMatch asked = question.match(boxes.seen[0].text);
     ASSERT_TRUE(asked.hasMatch()) << boxes.seen[0].text.toStdString();
     const QRegularExpression sent("^\\^XA\\^ST(\\d+),(\\d+),(\\d+),(\\d+),(\\d+),(\\d+),M\\^XZ\r\n$");
-    const QRegularExpressionMatch block = sent.match(QString::fromStdString(Read(file)));
-    ASSERT_TRUE(block.hasMatch()) << Read(file);
+    const QRegularExpressionMatch block = sent.match(QString::fromStdString(testsupport::ReadAll(file)));
+    ASSERT_TRUE(block.hasMatch()) << testsupport::ReadAll(file);
     // the question shows year-month-day hour:minute of the time sent (month, day, year, ...)
     for (auto [q, b] : {std::pair{1, 3}, {2, 1}, {3, 2}, {4, 4}, {5, 5}})
       EXPECT_EQ(asked.captured(q), block.captured(b)) << q;

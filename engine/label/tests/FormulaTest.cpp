@@ -40,14 +40,14 @@ struct FormulaFixture : ::testing::Test {
   CFormula formula;
 };
 
-struct Case {
+struct FormulaCase {
   const char* formula;
   const char* python;  // the same arithmetic for Python; null when the formula must be invalid
   char decimal = '.';
 };
 
 TEST_F(FormulaFixture, ResultsAgreeWithPython) {
-  const std::vector<Case> cases = {
+  const std::vector<FormulaCase> cases = {
       {"(2+3)*4", "(2+3)*4"},
       {"2+3*4", "2+3*4"},
       {"8-3-2", "8-3-2"},
@@ -73,7 +73,7 @@ TEST_F(FormulaFixture, ResultsAgreeWithPython) {
   std::string script =
       "import sys\nfor e in sys.stdin.read().split('\\n'):\n  print(repr(float(eval(e))) if e else '')\n";
   std::string input;
-  for (const Case& c : cases)
+  for (const FormulaCase& c : cases)
     if (c.python) input += std::string(c.python) + "\n";
   folder.Write("oracle.py", script);
   folder.Write("oracle.txt", input);
@@ -81,7 +81,7 @@ TEST_F(FormulaFixture, ResultsAgreeWithPython) {
   std::istringstream answers(testsupport::RunCommand(
       "/usr/bin/python3 " + (folder / "oracle.py").string() + " < " + (folder / "oracle.txt").string(), &status));
   ASSERT_EQ(status, 0);
-  for (const Case& c : cases) {
+  for (const FormulaCase& c : cases) {
     SCOPED_TRACE(c.formula);
     double value = 0;
     char16_t decimal = 0, thousands = 0;

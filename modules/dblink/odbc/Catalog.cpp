@@ -20,7 +20,7 @@ bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
 }
 
 // A text column of a catalogue row, read whole (null reads as empty).
-std::u16string Text(SQLHSTMT stmt, SQLUSMALLINT col) {
+std::u16string ColumnText(SQLHSTMT stmt, SQLUSMALLINT col) {
   std::u16string out;
   SQLWCHAR buf[1025];
   for (;;) {
@@ -66,8 +66,9 @@ int FillTableList(OdbcDatabase& db, int kindCode, const TableFilter& filter, DbT
   if (!stmt) return 0;
   if (!Succeeded(SQLTablesW(stmt.get(), nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0))) return 0;
   while (Succeeded(SQLFetch(stmt.get()))) {
-    auto entry = std::make_unique<::Cls_DBTable>(Text(stmt.get(), 1), Text(stmt.get(), 2), Text(stmt.get(), 3),
-                                                 Text(stmt.get(), 4), Text(stmt.get(), 5), kindCode);
+    auto entry =
+        std::make_unique<::Cls_DBTable>(ColumnText(stmt.get(), 1), ColumnText(stmt.get(), 2), ColumnText(stmt.get(), 3),
+                                        ColumnText(stmt.get(), 4), ColumnText(stmt.get(), 5), kindCode);
     int include = 0;
     bool keep = filter && filter(*entry, &include)
                     ? include != 0
@@ -90,24 +91,24 @@ void FillFieldList(OdbcDatabase& db, const std::u16string& table, DbFieldList& l
   while (Succeeded(SQLFetch(h))) {
     auto f = std::make_unique<Cls_DBField>();
     // Columns are read in catalogue order, as drivers may require.
-    f->catalog = Text(h, 1);
-    f->schema = Text(h, 2);
-    f->tableName = Text(h, 3);
-    f->columnName = Text(h, 4);
+    f->catalog = ColumnText(h, 1);
+    f->schema = ColumnText(h, 2);
+    f->tableName = ColumnText(h, 3);
+    f->columnName = ColumnText(h, 4);
     f->dataType = static_cast<short>(Number(h, 5));
-    f->typeName = Text(h, 6);
+    f->typeName = ColumnText(h, 6);
     f->columnSize = Number(h, 7);
     f->bufferLength = Number(h, 8);
     f->decimalDigits = static_cast<short>(Number(h, 9));
     f->radix = static_cast<short>(Number(h, 10));
     f->nullable = static_cast<short>(Number(h, 11));
-    f->remarks = Text(h, 12);
-    f->defaultValue = Text(h, 13);
+    f->remarks = ColumnText(h, 12);
+    f->defaultValue = ColumnText(h, 13);
     f->sqlDataType = static_cast<short>(Number(h, 14));
     f->dateTimeSub = static_cast<short>(Number(h, 15));
     f->charOctetLength = Number(h, 16);
     f->ordinalPosition = Number(h, 17);
-    f->nullableText = Text(h, 18);
+    f->nullableText = ColumnText(h, 18);
     list.push_back(std::move(f));
   }
 }

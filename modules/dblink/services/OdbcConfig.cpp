@@ -1,10 +1,9 @@
 #include "modules/dblink/services/OdbcConfig.h"
 
-#include <odbcinst.h>
-
 #include <mutex>
 
 #include "engine/core/dbtext/ConnectionText.h"
+#include "platform/odbc/OdbcHeaders.h"
 #include "platform/text/Codepage.h"
 
 namespace dblink {
@@ -22,8 +21,8 @@ std::mutex& InstallerLock() {
 
 // A list of texts each ended by a zero, the list ended by an empty text. The buffer grows
 // until the whole list fits, so no driver is lost at a fixed size.
-template <class Fill>
-std::vector<std::string> ReadZeroList(Fill fill) {
+template <class Reader>
+std::vector<std::string> ReadZeroList(Reader fill) {
   for (std::size_t size = 4096; size <= (1u << 22); size *= 4) {
     std::string buf(size, '\0');
     int used = fill(buf.data(), static_cast<int>(size));

@@ -2,14 +2,12 @@
 // test configuration.
 #include <gtest/gtest.h>
 
-#include <sql.h>
-#include <sqlext.h>
-
 #include <type_traits>
 
 #include "modules/dblink/kinds/DbKindRegistry.h"
 #include "modules/dblink/kinds/DbType.h"
 #include "engine/core/dbtext/ConnectionText.h"
+#include "platform/odbc/OdbcHeaders.h"
 #include "modules/dblink/settings/ConnectionSettings.h"
 #include "modules/dblink/settings/DbModel.h"
 #include "modules/dblink/tests/DbLinkTestEnv.h"

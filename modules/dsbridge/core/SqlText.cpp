@@ -42,7 +42,7 @@ std::u16string SqlTextJoin(const std::vector<std::u16string>& columns, std::u16s
   return out;
 }
 
-std::u16string Target(const std::vector<SelectEntry>& entries) { return entries.empty() ? u"" : entries[0].table; }
+std::u16string TargetTable(const std::vector<SelectEntry>& entries) { return entries.empty() ? u"" : entries[0].table; }
 
 // The key column list: of each reference only its last bracketed token counts.
 std::vector<std::u16string> KeyColumnTokens(std::u16string_view keyColumns) {
@@ -174,24 +174,24 @@ bool GetListItem(std::u16string_view text, int number, std::u16string& out) {
 
 BuiltWrite BuildInsert(std::u16string_view selectList, std::u16string_view values, std::u16string_view separator) {
   const auto entries = SelectEntries(selectList);
-  Walked w = Walk(entries, Target(entries), SplitValues(values, separator));
+  Walked w = Walk(entries, TargetTable(entries), SplitValues(values, separator));
   std::vector<std::u16string> marks(w.columns.size(), u"?");
-  return {u"INSERT INTO " + Target(entries) + u" (" + SqlTextJoin(w.columns, u"", u", ") + u") VALUES (" +
+  return {u"INSERT INTO " + TargetTable(entries) + u" (" + SqlTextJoin(w.columns, u"", u", ") + u") VALUES (" +
               SqlTextJoin(marks, u"", u", ") + u");",
           std::move(w.terms)};
 }
 
 BuiltWrite BuildDelete(std::u16string_view selectList, std::u16string_view values, std::u16string_view separator) {
   const auto entries = SelectEntries(selectList);
-  Walked w = Walk(entries, Target(entries), SplitValues(values, separator));
-  return {u"DELETE FROM " + Target(entries) + u" WHERE " + SqlTextJoin(w.columns, u" = ?", u" AND ") + u";",
+  Walked w = Walk(entries, TargetTable(entries), SplitValues(values, separator));
+  return {u"DELETE FROM " + TargetTable(entries) + u" WHERE " + SqlTextJoin(w.columns, u" = ?", u" AND ") + u";",
           std::move(w.terms)};
 }
 
 BuiltWrite BuildUpdate(std::u16string_view selectList, std::u16string_view keyValues, std::u16string_view newValues,
                        std::u16string_view separator, std::u16string_view keyColumns) {
   const auto entries = SelectEntries(selectList);
-  const std::u16string target = Target(entries);
+  const std::u16string target = TargetTable(entries);
   Walked set = Walk(entries, target, SplitValues(newValues, separator));
   const std::vector<std::u16string> keys = KeyColumnTokens(keyColumns);
   Walked where = Walk(entries, target, SplitValues(keyValues, separator), keys.empty() ? nullptr : &keys);

@@ -19,12 +19,6 @@ namespace dsbridge {
 
 namespace {
 
-QPushButton* Button(QWidget* parent, const char* text, const char* id) {
-  auto* b = new QPushButton(QString::fromUtf8(text), parent);
-  b->setObjectName(QString::fromUtf8(id));
-  return b;
-}
-
 std::uint32_t DecimalsOf(const QListWidgetItem* item) { return item->data(CUIPP_Columns::kDecimalsRole).toUInt(); }
 
 bool HasDecimals(std::uint32_t data) { return (data & CUIPP_Columns::kDecimalsSet) && (data & 0xFF) != 255; }
@@ -66,14 +60,14 @@ CUIPP_Columns::CUIPP_Columns(CUIDSPropSheet& sheet)
   chosen_ = new QListWidget(this);
   chosen_->setObjectName(QStringLiteral("6007"));
   chosen_->setSelectionMode(QAbstractItemView::MultiSelection);
-  right_ = Button(this, ">>>", "6001");
-  left_ = Button(this, "<<<", "6002");
-  selectAll_ = Button(this, "Select All", "6003");
-  unselectAll_ = Button(this, "Unselect All", "6004");
-  selectAllTo_ = Button(this, "Select All", "6005");
-  unselectAllTo_ = Button(this, "Unselect All", "6006");
-  up_ = Button(this, "^", "6046");
-  down_ = Button(this, "v", "6047");
+  right_ = NewButton(">>>", QStringLiteral("6001"));
+  left_ = NewButton("<<<", QStringLiteral("6002"));
+  selectAll_ = NewButton("Select All", QStringLiteral("6003"));
+  unselectAll_ = NewButton("Unselect All", QStringLiteral("6004"));
+  selectAllTo_ = NewButton("Select All", QStringLiteral("6005"));
+  unselectAllTo_ = NewButton("Unselect All", QStringLiteral("6006"));
+  up_ = NewButton("^", QStringLiteral("6046"));
+  down_ = NewButton("v", QStringLiteral("6047"));
   advanced_ = new QCheckBox(QStringLiteral("Enable advanced filtering"), this);
   advanced_->setObjectName(QStringLiteral("6048"));
   unicode_ = new QCheckBox(QStringLiteral("Unicode"), this);

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 
 #include "modules/dsbridge/entry/DbIfSession.h"
 #include "modules/dsbridge/ui/ColumnPropertyPage.h"
@@ -41,6 +42,12 @@ void CUIWizardPage::SetWizardButtons(int flags) {
 bool CUIWizardPage::isComplete() const { return (buttons_ & (kWizNext | kWizFinish)) != 0; }
 
 void CUIWizardPage::Help() { sheet_.PostHelpTopic(topic_); }
+
+QPushButton* CUIWizardPage::NewButton(const char* text, const QString& id) {
+  auto* b = new QPushButton(QString::fromUtf8(text), this);
+  b->setObjectName(id);
+  return b;
+}
 
 void CUIWizardPage::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_F1) {

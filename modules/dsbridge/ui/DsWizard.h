@@ -10,6 +10,7 @@
 
 class QAbstractButton;
 class QKeyEvent;
+class QPushButton;
 class QWidget;
 
 namespace dsbridge {
@@ -50,6 +51,8 @@ class CUIWizardPage : public QWizardPage {
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
+  // A push button of the page, found by its dialog id as object name.
+  QPushButton* NewButton(const char* text, const QString& id);
   CUIDSPropSheet& sheet_;
 
  private:

@@ -18,12 +18,6 @@ namespace dsbridge {
 
 namespace {
 
-QPushButton* Button(QWidget* parent, const char* text, int id) {
-  auto* b = new QPushButton(QString::fromUtf8(text), parent);
-  b->setObjectName(QString::number(id));
-  return b;
-}
-
 bool Blank(const std::u16string& text) { return text.find_first_not_of(u' ') == std::u16string::npos; }
 
 }  // namespace
@@ -43,20 +37,20 @@ CUIPP_PreView::CUIPP_PreView(CUIDSPropSheet& sheet)
   filterActive_->setObjectName(QStringLiteral("6050"));
   filterActive_->setAlignment(Qt::AlignCenter);
   filterActive_->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
-  tools_[0] = Button(this, "Insert Row", 6052);
-  tools_[1] = Button(this, "Edit Row", 6053);
-  tools_[2] = Button(this, "Delete Row", 6051);
-  tools_[3] = Button(this, "Save Binary Data", 6054);
-  tools_[4] = Button(this, "Show Binary Data", 6055);
+  tools_[0] = NewButton("Insert Row", QStringLiteral("6052"));
+  tools_[1] = NewButton("Edit Row", QStringLiteral("6053"));
+  tools_[2] = NewButton("Delete Row", QStringLiteral("6051"));
+  tools_[3] = NewButton("Save Binary Data", QStringLiteral("6054"));
+  tools_[4] = NewButton("Show Binary Data", QStringLiteral("6055"));
   tableCaption_ = new QLabel(QStringLiteral("Select table"), this);
   tableCaption_->hide();
   tableChoice_ = new QComboBox(this);
   tableChoice_->setObjectName(QStringLiteral("6057"));
   tableChoice_->hide();
-  paging_[0] = Button(this, "First", 6014);
-  paging_[1] = Button(this, "Previous", 6015);
-  paging_[2] = Button(this, "Next", 6016);
-  paging_[3] = Button(this, "Last", 6017);
+  paging_[0] = NewButton("First", QStringLiteral("6014"));
+  paging_[1] = NewButton("Previous", QStringLiteral("6015"));
+  paging_[2] = NewButton("Next", QStringLiteral("6016"));
+  paging_[3] = NewButton("Last", QStringLiteral("6017"));
   auto* side = new QVBoxLayout;
   for (QPushButton* b : tools_) side->addWidget(b);
   side->addWidget(tableCaption_);

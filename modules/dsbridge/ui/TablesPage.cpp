@@ -16,12 +16,6 @@ namespace {
 
 QString NameOf(const QListWidgetItem* item) { return item->data(Qt::UserRole).toString(); }
 
-QPushButton* Button(QWidget* parent, const char* text, const char* id) {
-  auto* b = new QPushButton(QString::fromUtf8(text), parent);
-  b->setObjectName(QString::fromUtf8(id));
-  return b;
-}
-
 }  // namespace
 
 CUIPP_Tables::CUIPP_Tables(CUIDSPropSheet& sheet)
@@ -33,12 +27,12 @@ CUIPP_Tables::CUIPP_Tables(CUIDSPropSheet& sheet)
   chosen_ = new QListWidget(this);
   chosen_->setObjectName(QStringLiteral("203"));
   chosen_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  right_ = Button(this, ">>>", "6001");
-  left_ = Button(this, "<<<", "6002");
-  selectAll_ = Button(this, "Select All", "6003");
-  unselectAll_ = Button(this, "Unselect All", "6004");
-  selectAllTo_ = Button(this, "Select All", "6005");
-  unselectAllTo_ = Button(this, "Unselect All", "6006");
+  right_ = NewButton(">>>", QStringLiteral("6001"));
+  left_ = NewButton("<<<", QStringLiteral("6002"));
+  selectAll_ = NewButton("Select All", QStringLiteral("6003"));
+  unselectAll_ = NewButton("Unselect All", QStringLiteral("6004"));
+  selectAllTo_ = NewButton("Select All", QStringLiteral("6005"));
+  unselectAllTo_ = NewButton("Unselect All", QStringLiteral("6006"));
   for (QPushButton* b : {selectAllTo_, unselectAllTo_}) {
     b->setEnabled(false);
     b->hide();

@@ -10,7 +10,7 @@ namespace {
 
 using plat::gdi::test::Canvas;
 
-constexpr int kSize = 24;
+constexpr int kRegionSize = 24;
 
 struct Probe {
   int x, y;
@@ -114,9 +114,9 @@ std::vector<RegionCase> Cases() {
 void ExpectInkIsRegion(const Canvas& cv, HRGN rgn) {
   int wrong = 0;
   const std::vector<std::uint8_t> rows = cv.Rows();
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
-      const std::uint8_t* p = rows.data() + (std::size_t(y) * kSize + std::size_t(x)) * 4;
+  for (int y = 0; y < kRegionSize; ++y)
+    for (int x = 0; x < kRegionSize; ++x) {
+      const std::uint8_t* p = rows.data() + (std::size_t(y) * kRegionSize + std::size_t(x)) * 4;
       bool ink = p[0] != 255 || p[1] != 255 || p[2] != 255;
       if (ink != bool(PtInRegion(rgn, x, y)) && ++wrong <= 5) ADD_FAILURE() << "pixel " << x << "," << y;
     }
@@ -137,22 +137,22 @@ TEST(Region, ShapesAndCombinations) {
     for (const Probe& p : c.probes) EXPECT_EQ(bool(PtInRegion(rgn, p.x, p.y)), p.inside) << p.x << "," << p.y;
     // Filled, painted with the selected brush, and as the clip of a fill of everything.
     HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    Canvas filled(kSize, kSize), painted(kSize, kSize), clipped(kSize, kSize);
+    Canvas filled(kRegionSize, kRegionSize), painted(kRegionSize, kRegionSize), clipped(kRegionSize, kRegionSize);
     EXPECT_TRUE(FillRgn(filled.dc, rgn, black));
     ExpectInkIsRegion(filled, rgn);
     SelectObject(painted.dc, black);
     EXPECT_TRUE(PaintRgn(painted.dc, rgn));
     ExpectInkIsRegion(painted, rgn);
     EXPECT_EQ(SelectClipRgn(clipped.dc, rgn), c.kind);
-    RECT all{0, 0, kSize, kSize};
+    RECT all{0, 0, kRegionSize, kRegionSize};
     FillRect(clipped.dc, &all, black);
     ExpectInkIsRegion(clipped, rgn);
     EXPECT_TRUE(DeleteObject(rgn));  // the clip is a copy
-    Canvas again(kSize, kSize);
+    Canvas again(kRegionSize, kRegionSize);
     HRGN fresh = c.make();
     SelectClipRgn(again.dc, fresh);
     SelectObject(again.dc, black);
-    Ellipse(again.dc, -10, -10, kSize + 10, kSize + 10);  // through the painter
+    Ellipse(again.dc, -10, -10, kRegionSize + 10, kRegionSize + 10);  // through the painter
     ExpectInkIsRegion(again, fresh);
     DeleteObject(fresh);
   }
@@ -186,7 +186,7 @@ TEST(Region, FramesAndClipCombinations) {
   } frames[] = {{1, 1}, {2, 1}, {3, 2}};
   for (const auto& f : frames) {
     SCOPED_TRACE(testing::Message() << "frame " << f.w << "x" << f.h);
-    Canvas cv(kSize, kSize);
+    Canvas cv(kRegionSize, kRegionSize);
     HRGN r = CreateRectRgn(4, 4, 16, 14);
     ASSERT_TRUE(FrameRgn(cv.dc, r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), f.w, f.h));
     HRGN frame = CreateRectRgn(4, 4, 16, 14), inner = CreateRectRgn(4 + f.w, 4 + f.h, 16 - f.w, 14 - f.h);
@@ -197,12 +197,12 @@ TEST(Region, FramesAndClipCombinations) {
     DeleteObject(r);
   }
   // The clip narrowed and widened by combination; the clip box bounds it.
-  Canvas cv(kSize, kSize);
+  Canvas cv(kRegionSize, kRegionSize);
   HRGN hole = CreateRectRgn(8, 8, 16, 16);
   EXPECT_EQ(ExtSelectClipRgn(cv.dc, hole, RGN_DIFF), COMPLEXREGION);
   HRGN corner = CreateRectRgn(10, 10, 12, 12);
   EXPECT_EQ(ExtSelectClipRgn(cv.dc, corner, RGN_OR), COMPLEXREGION);
-  RECT all{0, 0, kSize, kSize};
+  RECT all{0, 0, kRegionSize, kRegionSize};
   FillRect(cv.dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   HRGN clip = CreateRectRgn(0, 0, 0, 0);
   EXPECT_EQ(GetClipRgn(cv.dc, clip), 1);
@@ -211,7 +211,7 @@ TEST(Region, FramesAndClipCombinations) {
   ExpectInkIsRegion(cv, clip);
   RECT box;
   EXPECT_EQ(GetClipBox(cv.dc, &box), COMPLEXREGION);
-  EXPECT_EQ(box.right, kSize);
+  EXPECT_EQ(box.right, kRegionSize);
   EXPECT_EQ(SelectClipRgn(cv.dc, nullptr), SIMPLEREGION);
   EXPECT_EQ(GetClipRgn(cv.dc, clip), 0);
   for (HRGN r : {hole, corner, clip}) DeleteObject(r);

@@ -11,16 +11,16 @@ namespace {
 
 using plat::gdi::test::Canvas;
 
-constexpr int kW = 300, kH = 300;
+constexpr int kTurnCanvasW = 300, kTurnCanvasH = 300;
 
-struct Drawn {
+struct DrawnInk {
   RECT ink;
   int count;
 };
 
 // Draws `text` at logical (0, 0) under the world transform `xf` with the font `lf`.
-Drawn DrawUnder(const XFORM& xf, const LOGFONTW& lf, const std::u16string& text, int graphicsMode = GM_ADVANCED) {
-  Canvas cv(kW, kH);
+DrawnInk DrawUnder(const XFORM& xf, const LOGFONTW& lf, const std::u16string& text, int graphicsMode = GM_ADVANCED) {
+  Canvas cv(kTurnCanvasW, kTurnCanvasH);
   SetGraphicsMode(cv.dc, GM_ADVANCED);
   EXPECT_TRUE(SetWorldTransform(cv.dc, &xf));
   if (graphicsMode == GM_COMPATIBLE) {
@@ -32,7 +32,7 @@ Drawn DrawUnder(const XFORM& xf, const LOGFONTW& lf, const std::u16string& text,
   HGDIOBJ old = SelectObject(cv.dc, f);
   SetBkMode(cv.dc, TRANSPARENT);
   EXPECT_TRUE(TextOutW(cv.dc, 0, 0, text.data(), int(text.size())));
-  Drawn d{cv.Ink(), cv.InkCount()};
+  DrawnInk d{cv.Ink(), cv.InkCount()};
   SelectObject(cv.dc, old);
   DeleteObject(f);
   return d;
@@ -60,7 +60,7 @@ TEST(TextTransform, QuarterTurnsTurnTheInk) {
   const LOGFONTW lf = Font(-40, u"Liberation Sans");
   const std::u16string text = u"Fj7";
   const int ox = 150, oy = 150;
-  const Drawn plain = DrawUnder(XFORM{1, 0, 0, 1, float(ox), float(oy)}, lf, text);
+  const DrawnInk plain = DrawUnder(XFORM{1, 0, 0, 1, float(ox), float(oy)}, lf, text);
   ASSERT_GE(plain.ink.right, 0) << "nothing drawn";
   // The ink relative to the reference point.
   const RECT r{plain.ink.left - ox, plain.ink.top - oy, plain.ink.right - ox, plain.ink.bottom - oy};
@@ -78,7 +78,7 @@ TEST(TextTransform, QuarterTurnsTurnTheInk) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const Drawn turned = DrawUnder(c.xf, lf, text);
+    const DrawnInk turned = DrawUnder(c.xf, lf, text);
     ASSERT_GE(turned.ink.right, 0) << "nothing drawn";
     ExpectNear(turned.ink, c.want, 1);
     EXPECT_NEAR(turned.count, plain.count, plain.count / 10);
@@ -88,8 +88,8 @@ TEST(TextTransform, QuarterTurnsTurnTheInk) {
 TEST(TextTransform, ScaledWorldScalesTheText) {
   const LOGFONTW lf = Font(-30, u"Liberation Sans");
   const std::u16string text = u"HEH";
-  const Drawn plain = DrawUnder(XFORM{1, 0, 0, 1, 10, 10}, lf, text);
-  const Drawn twice = DrawUnder(XFORM{2, 0, 0, 2, 10, 10}, lf, text);
+  const DrawnInk plain = DrawUnder(XFORM{1, 0, 0, 1, 10, 10}, lf, text);
+  const DrawnInk twice = DrawUnder(XFORM{2, 0, 0, 2, 10, 10}, lf, text);
   ASSERT_GE(plain.ink.right, 0);
   ASSERT_GE(twice.ink.right, 0);
   const RECT want{10 + 2 * (plain.ink.left - 10), 10 + 2 * (plain.ink.top - 10), 10 + 2 * (plain.ink.right - 10),
@@ -116,8 +116,8 @@ TEST(TextTransform, OrientationTurnsGlyphsInTheAdvancedModeOnly) {
   // An upright stroke: turned by 90 degrees the glyph lies flat.
   const XFORM at{1, 0, 0, 1, 100, 100};
   const LOGFONTW plain = Font(-60, u"Liberation Sans"), turned = Font(-60, u"Liberation Sans", 0, 900);
-  const Drawn upright = DrawUnder(at, plain, u"I");
-  const Drawn flat = DrawUnder(at, turned, u"I");
+  const DrawnInk upright = DrawUnder(at, plain, u"I");
+  const DrawnInk flat = DrawUnder(at, turned, u"I");
   ASSERT_GE(upright.ink.right, 0);
   ASSERT_GE(flat.ink.right, 0);
   const int uprightW = upright.ink.right - upright.ink.left, uprightH = upright.ink.bottom - upright.ink.top;
@@ -125,29 +125,29 @@ TEST(TextTransform, OrientationTurnsGlyphsInTheAdvancedModeOnly) {
   EXPECT_NEAR(flat.ink.bottom - flat.ink.top, uprightW, 1);
   EXPECT_NEAR(flat.count, upright.count, upright.count / 20);
   // The baseline still runs along x: a run of flat glyphs is as high as one of them.
-  const Drawn run = DrawUnder(at, turned, u"IIII");
+  const DrawnInk run = DrawUnder(at, turned, u"IIII");
   EXPECT_NEAR(run.ink.bottom - run.ink.top, uprightW, 1);
   EXPECT_GT(run.ink.right - run.ink.left, 2 * uprightH);
   // The compatible mode ignores the orientation.
   ExpectNear(DrawUnder(at, turned, u"IIII", GM_COMPATIBLE).ink, DrawUnder(at, plain, u"IIII").ink, 0);
   // Escapement and orientation together turn the whole run as one.
-  const Drawn line = DrawUnder(at, plain, u"IIII");
-  const Drawn both = DrawUnder(at, Font(-60, u"Liberation Sans", 900, 900), u"IIII");
+  const DrawnInk line = DrawUnder(at, plain, u"IIII");
+  const DrawnInk both = DrawUnder(at, Font(-60, u"Liberation Sans", 900, 900), u"IIII");
   ASSERT_GE(both.ink.right, 0);
   EXPECT_NEAR(both.ink.right - both.ink.left, line.ink.bottom - line.ink.top, 1);
   EXPECT_NEAR(both.ink.bottom - both.ink.top, line.ink.right - line.ink.left, 1);
 }
 
 // A text box drawn under the world transform `xf`: its top left corner at logical (0, 0).
-Drawn BoxUnder(const XFORM& xf, const LOGFONTW& lf, const std::u16string& text, RECT box, UINT format) {
-  Canvas cv(kW, kH);
+DrawnInk BoxUnder(const XFORM& xf, const LOGFONTW& lf, const std::u16string& text, RECT box, UINT format) {
+  Canvas cv(kTurnCanvasW, kTurnCanvasH);
   SetGraphicsMode(cv.dc, GM_ADVANCED);
   EXPECT_TRUE(SetWorldTransform(cv.dc, &xf));
   HFONT f = CreateFontIndirectW(&lf);
   HGDIOBJ old = SelectObject(cv.dc, f);
   SetBkMode(cv.dc, TRANSPARENT);
   EXPECT_GT(DrawTextW(cv.dc, text.data(), int(text.size()), &box, format), 0);
-  Drawn d{cv.Ink(), cv.InkCount()};
+  DrawnInk d{cv.Ink(), cv.InkCount()};
   SelectObject(cv.dc, old);
   DeleteObject(f);
   return d;
@@ -169,20 +169,20 @@ TEST(TextTransform, TextBoxesTurnWithTheWorld) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const Drawn plain = BoxUnder(XFORM{1, 0, 0, 1, float(ox), float(oy)}, lf, c.text, c.box, c.format);
+    const DrawnInk plain = BoxUnder(XFORM{1, 0, 0, 1, float(ox), float(oy)}, lf, c.text, c.box, c.format);
     ASSERT_GE(plain.ink.right, 0) << "nothing drawn";
     EXPECT_LE(plain.ink.right - ox, c.box.right);
     EXPECT_LE(plain.ink.bottom - oy, c.box.bottom);
     const RECT r{plain.ink.left - ox, plain.ink.top - oy, plain.ink.right - ox, plain.ink.bottom - oy};
     // (x, y) -> (-y, x): the box and its lines a quarter turn clockwise on the screen.
-    const Drawn turned = BoxUnder(XFORM{0, 1, -1, 0, float(ox), float(oy)}, lf, c.text, c.box, c.format);
+    const DrawnInk turned = BoxUnder(XFORM{0, 1, -1, 0, float(ox), float(oy)}, lf, c.text, c.box, c.format);
     ASSERT_GE(turned.ink.right, 0) << "nothing drawn";
     ExpectNear(turned.ink, RECT{ox - r.bottom, oy + r.left, ox - r.top, oy + r.right}, 1);
     EXPECT_NEAR(turned.count, plain.count, plain.count / 10);
     // Twice the size: the box and its text both double (line heights are whole pixels at
     // each size, so each line of the wrapped box may land a pixel off).
-    const Drawn twice = BoxUnder(XFORM{2, 0, 0, 2, 10, 10}, lf, c.text, c.box, c.format);
-    const Drawn once = BoxUnder(XFORM{1, 0, 0, 1, 10, 10}, lf, c.text, c.box, c.format);
+    const DrawnInk twice = BoxUnder(XFORM{2, 0, 0, 2, 10, 10}, lf, c.text, c.box, c.format);
+    const DrawnInk once = BoxUnder(XFORM{1, 0, 0, 1, 10, 10}, lf, c.text, c.box, c.format);
     ExpectNear(twice.ink,
                RECT{10 + 2 * (once.ink.left - 10), 10 + 2 * (once.ink.top - 10), 10 + 2 * (once.ink.right - 10),
                     10 + 2 * (once.ink.bottom - 10)},

@@ -13,7 +13,7 @@ using sqltest::W;
 
 namespace {
 
-std::string HexOf(const std::string& bytes) {
+std::string LowerHex(const std::string& bytes) {
   std::string out;
   char two[3];
   for (unsigned char c : bytes) {
@@ -24,11 +24,12 @@ std::string HexOf(const std::string& bytes) {
 }
 
 std::string HashlibPbkdf2(const std::string& passphrase, const std::string& saltHex, int rounds) {
-  std::string out = testsupport::RunCommand(
-      "python3 -c " + testsupport::ShellQuote("import hashlib,sys; print(hashlib.pbkdf2_hmac('sha1', "
-                                              "bytes.fromhex(sys.argv[1]), bytes.fromhex(sys.argv[2]), " +
-                                              std::to_string(rounds) + ", 32).hex())") +
-      " " + HexOf(passphrase) + " " + saltHex);
+  std::string out =
+      testsupport::RunCommand("python3 -c " +
+                              testsupport::ShellQuote("import hashlib,sys; print(hashlib.pbkdf2_hmac('sha1', "
+                                                      "bytes.fromhex(sys.argv[1]), bytes.fromhex(sys.argv[2]), " +
+                                                      std::to_string(rounds) + ", 32).hex())") +
+                              " " + LowerHex(passphrase) + " " + saltHex);
   while (!out.empty() && out.back() == '\n') out.pop_back();
   return out;
 }
@@ -47,7 +48,7 @@ class KeyCacheFiles : public testing::Test {
   int Open(CSql3If& db, const std::string& name, const char16_t* key, int create = 0) {
     return db.SQL3_OpenDatabase(engine_.get(), W(dir_ / name).c_str(), 0, create, key);
   }
-  std::string Salt(const std::string& name) { return HexOf(testsupport::ReadAll(dir_ / name).substr(0, 16)); }
+  std::string Salt(const std::string& name) { return LowerHex(testsupport::ReadAll(dir_ / name).substr(0, 16)); }
 
   sqltest::BoundEngine engine_;
   testsupport::TempFolder dir_;

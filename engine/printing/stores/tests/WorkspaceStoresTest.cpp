@@ -11,6 +11,7 @@
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/workspace/Workspace.h"
+#include "engine/printing/stores/tests/StoreTestSupport.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/host/TempWorkspace.h"
 #include "testsupport/TestPaths.h"
@@ -21,11 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using namespace testsupport::text;
-
-std::string Sqlite3(const fs::path& db, const std::string& sql) {
-  return testsupport::RunCommand("sqlite3 " + testsupport::ShellQuote(db.string()) + " " +
-                                 testsupport::ShellQuote(sql) + " 2>&1");
-}
+using storetest::Sqlite3;
 
 // Binds a further workspace's SQLite engine, as the start-up does.
 bool Bind(CWorkspace& ws) {

@@ -13,7 +13,7 @@ using testsupport::ReadWithZbar;
 using testsupport::ReadWithZxing;
 using testsupport::ZxingOptions;
 
-struct Case {
+struct RoundTripCase {
   const char* name;
   unsigned code;
   std::string data;
@@ -31,7 +31,7 @@ std::string WithCheck(unsigned code, std::string data) {
   return data;
 }
 
-std::vector<Case> Cases() {
+std::vector<RoundTripCase> Cases() {
   std::string upce = "0123456";
   std::string upceFull = upce + char(OVBar_CalcUPCEcheckDigit(upce.c_str()));
   std::string code39Check = WithCheck(OVBAR_CODE39, "CODE39 CHECK");
@@ -133,12 +133,12 @@ std::vector<Case> Cases() {
   };
 }
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
 
-class RoundTrip : public ::testing::TestWithParam<Case> {};
+class RoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(RoundTrip, DecodersReadTheDataBack) {
-  const Case& c = GetParam();
+  const RoundTripCase& c = GetParam();
   for (int module : {2, 3})
     for (int rotation = 0; rotation < 4; ++rotation)
       for (int quiet : {1, 0}) {

@@ -185,7 +185,7 @@ TEST(WizardKinds, FileTypesOfAKind) {
   EXPECT_TRUE(dblink::FileFitsKind(u"/d/x", {}));
 }
 
-QStringList Rows(ui::CMyListCtrl* list, int column) {
+QStringList ColumnTexts(ui::CMyListCtrl* list, int column) {
   QStringList out;
   for (int r = 0; r < list->GetItemCount(); ++r) out << list->GetItemText(r, column);
   return out;
@@ -197,7 +197,7 @@ TEST(WizardDataSources, BothScopesAreListedAndTheStoredOneIsChosen) {
   tdb::AddUserDataSource("wizUserSrc", {{"Driver", tdb::kSqliteDriver}, {"Description", "mine"}});
   WizardOn w(Main{{"DatabaseType", "1"}, {"DSN", "WIZUSERSRC"}, {"OdbcConnectionString", "DSN=wizUserSrc;PWD=x;"}});
   ui::CMyListCtrl* list = w.Page()->DataSources();
-  const QStringList names = Rows(list, 0);
+  const QStringList names = ColumnTexts(list, 0);
   const int user = static_cast<int>(names.indexOf("wizUserSrc"));
   const int system = static_cast<int>(names.indexOf("WizSystemSrc"));
   ASSERT_GE(user, 0);
@@ -245,7 +245,7 @@ TEST(WizardDataSources, TheLinkOpensTheUsersOdbcIniAndActivationReadsItAgain) {
   EXPECT_EQ(status, 0);
   QEvent activate(QEvent::WindowActivate);
   QApplication::sendEvent(w.wizard.get(), &activate);
-  const QStringList names = Rows(w.Page()->DataSources(), 0);
+  const QStringList names = ColumnTexts(w.Page()->DataSources(), 0);
   const auto selected = w.Page()->DataSources()->selectionModel()->selectedRows();
   ASSERT_EQ(selected.size(), 1);
   EXPECT_EQ(names[selected.front().row()], "AddedLater");
