@@ -255,6 +255,9 @@ enum class SubCache : std::uint8_t {
 // asked as each band after the first starts: non-zero when in this band a field that sends
 // nothing but pictures needs only the calls that place them (null bitmaps at the places of
 // the first band), its pixels unread and its other requests changing nothing written.
+// BandPrinterBarcode is asked by a linear barcode of fixed data that goes as the printer's
+// own command, before anything else of its print: non-zero when the band writes nothing for
+// it and keeps nothing of it, so that its print is left out there.
 #define ORVANE_SUB_CODES_UNLISTED(X)                               \
   X(DefaultSpacing, 15)                                            \
   X(QuietZoneClass, 90)                                            \
@@ -269,7 +272,8 @@ enum class SubCache : std::uint8_t {
   X(RfidChipOffsetSettable, 205)                                   \
   X(PrinterDataDialog, 216)                                        \
   X(CutAtStartSupport, 223)                                        \
-  X(BandPicturePlaces, 261)
+  X(BandPicturePlaces, 261)                                        \
+  X(BandPrinterBarcode, 262)
 // clang-format on
 
 namespace subcode {
