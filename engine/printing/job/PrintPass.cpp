@@ -799,6 +799,11 @@ const CPrintLabel::BandFieldPictures* CPrintLabel::ReplayableInBand(CField* fiel
 int CPrintLabel::PrintFieldInBand(CField* f, int x, int y, int pageFull, bool twoSided, unsigned caps) {
   tagPRINT_JOB& j = J();
   std::optional<BandFieldPictures> record;
+  // the field's own pictures only, however its print ends
+  struct Recording {
+    BandFieldPictures*& into;
+    ~Recording() { into = nullptr; }
+  } recording{recordingPictures_};
   if (bandPictures_ == BandPictures::Record) {
     record.emplace();
     record->field = f;
