@@ -1,7 +1,9 @@
 // Bitmap fields: stored graphics recalled per label, or one label image sent as ^GFA.
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <new>
+#include <string_view>
 
 #include "PrinterDrivers/drvzpl/ZplColour.h"
 #include "PrinterDrivers/drvzpl/ZplDriver.h"
@@ -48,13 +50,11 @@ ZplGraphicText Encode(const ZplState& z, ZplPicture& picture) {
   return ZplHexGraphic(picture, encoding == 1);
 }
 
-// FNV-1a over the graphic's text and size; never 0 (0 marks nothing stored).
+// A 64-bit hash of the graphic's text (the library's, eight bytes a step) with its size
+// mixed in; never 0 (0 marks nothing stored).
 std::uint64_t GraphicHash(const std::string& text, int total, int rowBytes) {
-  std::uint64_t h = 1469598103934665603ull;
-  auto mix = [&h](unsigned char c) { h = (h ^ c) * 1099511628211ull; };
-  for (unsigned char c : text) mix(c);
-  for (int v : {total, rowBytes})
-    for (int i = 0; i < 4; ++i) mix(static_cast<unsigned char>(v >> (8 * i)));
+  std::uint64_t h = std::hash<std::string_view>{}(text);
+  for (int v : {total, rowBytes}) h = (h ^ std::uint32_t(v)) * 1099511628211ull;
   return h ? h : 1;
 }
 

@@ -227,6 +227,16 @@ PrnWord ServiceOperation(const PrinterFunctionCall& c) {
 }
 PrnWord RfidSupport(const PrinterFunctionCall& c) { return Col(Z(c), ZPL_Rfid) ? kYes : kNo; }
 PrnWord Rfid(const PrinterFunctionCall& c) { return ZplRfidFunction(c.session, c.subCode, c.parameter); }
+// Outside the scan pass a picture is recalled at its place (or sent within the label
+// image the scan pass made): its pixels are not read, and the requests of a text field
+// only set the marks that the picture's call clears.
+PrnWord BandPicturePlaces(const PrinterFunctionCall& c) { return Z(c).ScanPass() ? kNo : kYes; }
+// The scan pass writes nothing for a printer barcode; the field would only clear the marks
+// left pending before it (so not while one is) and read the printer's clock.
+PrnWord BandPrinterBarcode(const PrinterFunctionCall& c) {
+  const ZplState& z = Z(c);
+  return z.ScanPass() && !z.settings.realTimeClock && !z.numberingPending && !z.variableNext ? kYes : kNo;
+}
 PrnWord CodePage(const PrinterFunctionCall& c) {
   const int charSet = Z(c).charSet;
   return charSet == kCharSetLatin1 ? kCodePageWindows1252 : charSet == kCharSetDos850 ? kCodePageDos850 : kNo;
@@ -305,6 +315,8 @@ constexpr PrinterFunctionRow kZplFunctions[] = {
     {subcode::ServerEntry, prnfn::ServerEntry<kYes>},
     {subcode::CodePage, CodePage},
     {subcode::StartUp, FixedAnswer<kYes>},
+    {subcode::BandPicturePlaces, BandPicturePlaces},
+    {subcode::BandPrinterBarcode, BandPrinterBarcode},
 };
 static_assert(InCodeOrder(kZplFunctions), "the ZPL function rows must stay in code order");
 

@@ -50,7 +50,7 @@ char* PutCount(char* out, int count) {
 
 // A run of one hex digit: pieces of at most 400, each a count and the digit, two digits
 // written out, one alone. Never longer than the run.
-char* PutRun(char* out, std::size_t run, char digit) {
+char* PutLongRun(char* out, std::size_t run, char digit) {
   while (run > 0) {
     const int piece = int(std::min<std::size_t>(run, 400));
     if (piece >= 3)
@@ -60,6 +60,16 @@ char* PutRun(char* out, std::size_t run, char digit) {
     *out++ = digit;
     run -= std::size_t(piece);
   }
+  return out;
+}
+
+// The same, kept in the row's loop for the common short run of a text picture's edges: a
+// count letter at most, then the digit.
+[[gnu::always_inline]] inline char* PutRun(char* out, std::size_t run, char digit) {
+  if (run >= 20) return PutLongRun(out, run, digit);
+  if (run >= 3) *out++ = char(run + 'F');
+  if (run == 2) *out++ = digit;
+  if (run > 0) *out++ = digit;
   return out;
 }
 

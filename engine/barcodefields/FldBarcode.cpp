@@ -121,6 +121,11 @@ void CFldBarcode::SendDatabaseMarks(bool enabled) {
 int CFldBarcode::Print(HDC, RECT* box, int) {
   if (!label_ || !box) return 0;
   const char source = bar_.dataSource;
+  // fixed data as the printer's own barcode: a band that writes nothing for it (a driver's
+  // scan pass) needs none of its print
+  if (source == kDataFixed && !bar_.printAsBitmap && !IsFieldDisabled() &&
+      label_->GetPrinterName(nullptr, subcode::BandPrinterBarcode, 0))
+    return 1;
   std::u16string content(View(bar_.content));
   std::u16string expanded = content;
   const barcheck::Context context = CheckContext();

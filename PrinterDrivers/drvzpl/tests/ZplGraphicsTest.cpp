@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -298,3 +300,73 @@ TEST_F(ZplGraphics, APictureTakesTheNumberingAndVariableMarks) {
 }
 
 }  // namespace
+
+// What the driver says a band need not get: in the scan pass a printer barcode while no
+// mark waits and no printer clock reads it, in the output pass a picture's pixels. A label
+// sent that way (the barcodes left out of the scan pass, the picture's second call without
+// its bitmap) writes the stream of the label sent whole, byte for byte.
+TEST_F(ZplGraphics, WhatABandNeedNotGetLeavesTheStreamAsItWas) {
+  struct Case {
+    const char* what;
+    const char16_t* params;
+    bool markBeforeBarcode;  // a variable-field mark waits when the first barcode comes
+    bool barcodesLeftOut;    // what the scan pass answers for a barcode while no mark waits
+  } cases[] = {
+      {"plain", u"", false, true},
+      {"a label image", u"sb", false, true},
+      {"a mark pending", u"", true, true},
+      {"the printer clock", u"cl", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HBITMAP picture = BlackBitmap(40, 12);
+    auto job = [&](bool asked, const std::string& file) {
+      testsupport::TestPrinterLabel printer;
+      printer.printer.SetDriverFolder(testsupport::BinDir());
+      EXPECT_EQ(printer.printer.LoadLabelDriver(u"DrvZpl", nullptr), 1);
+      auto function = [&](int subCode, PrnWord parameter = 0) {
+        return printer.printer.IO_GetPrinterName(parameter, subCode, 0);
+      };
+      function(subcode::DriverParameters, reinterpret_cast<PrnWord>(c.params));
+      function(subcode::PaperSize, (PrnWord(600) << 16) | 500);  // dots across, and long
+      const std::u16string port(file.begin(), file.end());
+      EXPECT_EQ(printer.printer.IO_StartPrintLabel(port.c_str(), nullptr, 1, 0, 0, 99, 0, 0, 0), 1);
+      for (int label = 0; label < 2; ++label) {
+        for (int band = 0; function(subcode::NextBand) == 1; ++band) {
+          RECT text{80, 40, 90, 50};
+          printer.printer.IO_pText(&text, u"ORVANE", 0, 0, 302, 353, 102, 0, 0, 0);
+          if (c.markBeforeBarcode) function(subcode::VariableField);
+          for (int k = 0; k < 2; ++k) {
+            const bool leftOut = asked && function(subcode::BandPrinterBarcode) != 0;
+            if (band == 0) {
+              EXPECT_EQ(leftOut, asked && c.barcodesLeftOut && !(c.markBeforeBarcode && k == 0)) << k;
+            } else {
+              EXPECT_FALSE(leftOut) << "the output pass writes the symbol";
+            }
+            if (leftOut) continue;
+            RECT code128{80, 100 + 150 * k, 400, 200 + 150 * k};
+            printer.printer.IO_pBarCode(&code128, 108, 0, 2, 100, 0, 0, u"ORV-128-A7", 0);
+          }
+          const bool placeOnly = asked && band > 0 && function(subcode::BandPicturePlaces) != 0;
+          if (asked) {
+            EXPECT_EQ(placeOnly, band > 0);
+          }
+          printer.printer.IO_pBitBlt(30, 400, placeOnly ? nullptr : picture);
+        }
+        if (label == 0) printer.printer.IO_NextLabel();
+      }
+      printer.printer.IO_EndPrintLabel(0);
+      printer.printer.FreeLabelDriver(nullptr);
+      std::ifstream in(file, std::ios::binary);
+      std::stringstream s;
+      s << in.rdbuf();
+      return s.str();
+    };
+    const std::string whole = job(false, (folder.path() / "whole.zpl").string());
+    const std::string asked = job(true, (folder.path() / "asked.zpl").string());
+    EXPECT_NE(whole.find("^BC"), std::string::npos) << whole;
+    EXPECT_NE(whole.find(std::u16string_view(c.params) == u"sb" ? "^GFA" : "^XGBTMAP001"), std::string::npos) << whole;
+    EXPECT_EQ(asked, whole);
+    DeleteObject(picture);
+  }
+}

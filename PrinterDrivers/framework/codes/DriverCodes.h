@@ -251,7 +251,13 @@ enum class SubCache : std::uint8_t {
   X(PrinterVariable,     260, Word,               false, None)
 
 // Sub-codes that some drivers answer and the engine asks, outside the interface's list:
-// their parameter passes unchanged and their answer is never cached.
+// their parameter passes unchanged and their answer is never cached. BandPicturePlaces is
+// asked as each band after the first starts: non-zero when in this band a field that sends
+// nothing but pictures needs only the calls that place them (null bitmaps at the places of
+// the first band), its pixels unread and its other requests changing nothing written.
+// BandPrinterBarcode is asked by a linear barcode of fixed data that goes as the printer's
+// own command, before anything else of its print: non-zero when the band writes nothing for
+// it and keeps nothing of it, so that its print is left out there.
 #define ORVANE_SUB_CODES_UNLISTED(X)                               \
   X(DefaultSpacing, 15)                                            \
   X(QuietZoneClass, 90)                                            \
@@ -265,7 +271,9 @@ enum class SubCache : std::uint8_t {
   X(RfidPositionSettable, 204)                                     \
   X(RfidChipOffsetSettable, 205)                                   \
   X(PrinterDataDialog, 216)                                        \
-  X(CutAtStartSupport, 223)
+  X(CutAtStartSupport, 223)                                        \
+  X(BandPicturePlaces, 261)                                        \
+  X(BandPrinterBarcode, 262)
 // clang-format on
 
 namespace subcode {

@@ -159,3 +159,55 @@ TEST(Fld1DBarPrint, ACheckedFormPrintsAsOneWorkedOutAgain) {
   EXPECT_EQ(f->CheckPrintableData(u"40063ABC33931", 0), 0);
   EXPECT_EQ(f->CheckPrintableData(u"4006381333931", 0), 1);
 }
+
+// A fixed barcode that goes as the printer's own command asks first whether the band
+// writes anything for it: a driver's scan pass that says no hears nothing more of it. A
+// picture, and a band that writes the symbol, print the field whole.
+TEST(Fld1DBarPrint, ABandThatWritesNothingForAPrinterBarcodeHearsOnlyItsQuestion) {
+  struct Case {
+    const char* what;
+    bool picture;
+    PrnWord answer;  // to BandPrinterBarcode
+    bool asked, printed;
+  } cases[] = {
+      {"native, nothing written in the band", false, 1, true, false},
+      {"native, the band writes it", false, 0, true, true},
+      {"a picture", true, 1, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    labeltest::BoundLabel p;
+    RegisterLinearBarcodeFields();
+    p.Install("L1D.d32");
+    ASSERT_EQ(p.host.printer.LoadLabelDriver(u"L1D", nullptr), 1);
+    p.sink().OnCall([&](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
+      if (call.code == PRNIO_pBarCode || call.code == PRNIO_pBitBlt) return PrnWord(1);
+      if (call.code == PRNIO_GetPrinterName && call.subCode == subcode::BandPrinterBarcode) return c.answer;
+      return labeltest::BoundLabel::DefaultAnswer(call, args);
+    });
+    auto* f = new CFldBarcode(p.label.get());
+    f->SetBarType(kCode128);
+    f->Bar().moduleWidth = 302;
+    f->Bar().ratio = kRatio3to1;
+    f->Bar().barHeight = 100;
+    f->Bar().printAsBitmap = c.picture ? 1 : 0;
+    f->Record().box = RECT{100, 100, 400, 200};
+    ASSERT_EQ(f->SetFieldContent(u"ORV-4711", nullptr), 1);
+    p.label->AddFieldEx(f, 0, 0);
+    p.sink().ClearLog();
+    RECT dots{100, 100, 400, 200};
+    ASSERT_EQ(f->Print(nullptr, &dots, 0), 1);
+    const auto& calls = p.sink().Calls();
+    const bool asked = std::any_of(calls.begin(), calls.end(), [](const testsupport::DriverCall& call) {
+      return call.code == PRNIO_GetPrinterName && call.subCode == subcode::BandPrinterBarcode;
+    });
+    const bool printed = std::any_of(calls.begin(), calls.end(), [](const testsupport::DriverCall& call) {
+      return call.code == PRNIO_pBarCode || call.code == PRNIO_pBitBlt;
+    });
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(printed, c.printed);
+    if (c.asked && !c.printed) {
+      EXPECT_EQ(calls.size(), 1u) << "the question alone";
+    }
+  }
+}

@@ -446,6 +446,63 @@ TEST(CounterTextJob, EachTextIsLaidOutOnceALabel) {
   EXPECT_EQ(asked(subcode::BitmapRect), 2 * 3);
 }
 
+// A banded driver (two bands a label) that needs only the places of pictures after the
+// first band gets each text picture's call again there, at the first band's place with no
+// bitmap and nothing else of the field; a printer text prints in every band. A driver that
+// does not say so gets every field's whole print in every band.
+TEST(CounterTextJob, ALaterBandThatNeedsOnlyThePlacesOfPicturesGetsNoPixels) {
+  for (const bool placesOnly : {true, false}) {
+    SCOPED_TRACE(placesOnly ? "places only" : "whole fields");
+    CountingLabel fx;
+    fx.sink().Answer(subcode::RefusesCounter, 1);
+    fx.sink().Answer(subcode::Capabilities, prncap::kPrinterSerial | prncap::kBanding);
+    fx.CounterBesideFixedText();
+    CFldAutonumText* printerText = fx.Counter(u"Batch", u"B 17", u"B ^^");
+    printerText->Record().box = RECT{100, 450, 600, 550};
+    printerText->SetCounterData(1, kSetCountingOffText, 1);
+    int bandCalls = 0;
+    fx.hook = [&](const testsupport::DriverCall& call) -> std::optional<PrnWord> {
+      if (call.code != PRNIO_GetPrinterName) return std::nullopt;
+      if (call.subCode == subcode::NextBand) return PrnWord(bandCalls++ % 3 < 2 ? 1 : 0);
+      if (call.subCode == subcode::BandPicturePlaces) return PrnWord(placesOnly ? 1 : 0);
+      return std::nullopt;
+    };
+    fx.sink().ClearLog();
+    EXPECT_EQ(fx.Job(3), 1);
+    // per label and band: the two pictures, then the printer text
+    struct Sent {
+      PrnWord x, y;
+      bool pixels;
+      bool operator==(const Sent&) const = default;
+    };
+    std::vector<Sent> pictures;
+    std::vector<int> fieldStarts;  // the driver's notices before each field, by band
+    int notices = 0;
+    for (const auto& c : CountingLabel::sink().Calls()) {
+      if (c.code == PRNIO_pBitBlt) pictures.push_back({c.args[0], c.args[1], c.args[2] != 0});
+      if (c.code == PRNIO_GetPrinterName && c.subCode == subcode::BeforeField) ++notices;
+      if (c.code == PRNIO_GetPrinterName && c.subCode == subcode::NextBand) {
+        fieldStarts.push_back(notices);
+        notices = 0;
+      }
+    }
+    ASSERT_EQ(pictures.size(), 3u * 2 * 2);
+    EXPECT_EQ(fx.texts, (std::vector<std::string>{"B 17", "B 17", "B 18", "B 18", "B 19", "B 19"}));
+    for (std::size_t label = 0; label < 3; ++label)
+      for (std::size_t k = 0; k < 2; ++k) {
+        const Sent& first = pictures[label * 4 + k];
+        const Sent& second = pictures[label * 4 + 2 + k];
+        EXPECT_TRUE(first.pixels);
+        EXPECT_EQ(second.x, first.x);
+        EXPECT_EQ(second.y, first.y);
+        EXPECT_EQ(second.pixels, !placesOnly);
+      }
+    // a band that replays the pictures tells the driver of the printer text alone
+    EXPECT_EQ(fieldStarts, placesOnly ? (std::vector<int>{0, 3, 1, 0, 3, 1, 0, 3, 1})
+                                      : (std::vector<int>{0, 3, 3, 0, 3, 3, 0, 3, 3}));
+  }
+}
+
 // Kept on disk, the label holds the value after the job's last label, and the next job
 // goes on from there.
 TEST(CounterTextJob, UpdateToDiskKeepsTheNextValue) {

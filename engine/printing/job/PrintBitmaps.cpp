@@ -60,6 +60,11 @@ HBITMAP CPrintLabel::ClipThisBitmap(HBITMAP bitmap, const BITMAP& info, int x, i
   return to.Take();
 }
 
+int CPrintLabel::BandBitBlt(int x, int y, HBITMAP bitmap) {
+  if (recordingPictures_) recordingPictures_->places.push_back(POINT{x, y});
+  return label_->pBitBlt(x, y, bitmap);
+}
+
 int CPrintLabel::EXpBitBlt(int x, int y, HBITMAP bitmap) {
   char16_t empty[2] = {};
   if ((x < 0 || y < 0) && bitmap && !label_->GetPrinterName(empty, subcode::NegativeBitmaps, 0)) {
@@ -68,13 +73,14 @@ int CPrintLabel::EXpBitBlt(int x, int y, HBITMAP bitmap) {
     if (x + info.bmWidth <= 0 || y + info.bmHeight <= 0) return 1;
     const plat::gdi::OwnedBitmap clipped(ClipThisBitmap(bitmap, info, x, y));
     if (!clipped) return 0;
-    return label_->pBitBlt(std::max(x, 0), std::max(y, 0), clipped);
+    return BandBitBlt(std::max(x, 0), std::max(y, 0), clipped);
   }
-  return label_->pBitBlt(x, y, bitmap);
+  return BandBitBlt(x, y, bitmap);
 }
 
 int CPrintLabel::DrvWindowspBitBlt(RECT* rect, HBITMAP bitmap) {
   // the target rectangle travels as a whole address; the spooler driver stretches into it
+  if (recordingPictures_) recordingPictures_->otherOutput = true;
   ILabelDriver* driver = label_->GetDriver();
   CPrinter* host = driver ? driver->Host() : nullptr;
   return host ? host->IO_pBitBltRect(rect, bitmap) : 0;
@@ -109,7 +115,7 @@ int CPrintLabel::SendBitmapToPrinter(RECT* rect, HBITMAP bitmap, HDC dc, int kee
     result = DrvWindowspBitBlt(rect, dc ? prepared() : source);
   } else if (driverRepeatsBitmaps && pageIndex != 0 && !RealDBbitmapField()) {
     // the driver repeats the picture it got on the first page
-    result = label_->pBitBlt(rect->left, rect->top, nullptr);
+    result = BandBitBlt(rect->left, rect->top, nullptr);
   } else {
     result = EXpBitBlt(rect->left, rect->top, dc ? prepared() : source);
   }

@@ -144,6 +144,26 @@ class CPrintLabel : public CLabelMember, public ILabelJob {
   // The GS1 serial data after each label of a page's first band, replayed by later bands.
   std::vector<std::pair<std::u16string, std::u16string>> bandSerials_;
   bool replaySerials_ = false;
+  // The pictures each field print of a page's first band sent, by their places: a later
+  // band whose driver needs only the places of pictures gets a text field's calls again
+  // with null bitmaps instead of its whole print path (BandPicturePlaces).
+  struct BandFieldPictures {
+    CField* field = nullptr;
+    std::vector<POINT> places;
+    bool otherOutput = false;  // sent through a path that is not replayed
+    bool replayable = false;
+  };
+  enum class BandPictures { Off, Record, Replay };
+  BandPictures bandPictures_ = BandPictures::Off;
+  std::vector<BandFieldPictures> bandFieldPictures_;
+  std::size_t bandFieldAt_ = 0;
+  BandFieldPictures* recordingPictures_ = nullptr;
+  // The band's field print: the field's own, recorded in a first band; or, in a band that
+  // needs only the places of pictures, the recorded places of that field when it is a
+  // text field that sent nothing but pictures. Null when the field prints in full.
+  const BandFieldPictures* ReplayableInBand(CField* field);
+  int PrintFieldInBand(CField* field, int x, int y, int pageFull, bool twoSided, unsigned caps);
+  int BandBitBlt(int x, int y, HBITMAP bitmap);
   // The label's extra settings of the last pass and their file form for the driver, made
   // again only when the settings changed (a record set prints a pass a record).
   tagLABEL_EXTRAINFO extraOfForm_{};

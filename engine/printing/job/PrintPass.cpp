@@ -436,6 +436,13 @@ bool CPrintLabel::DrawPageBands(Pass& pass, int p, int* drawn) {
   for (bool firstBand = true;; firstBand = false) {
     const int band = NextPrinterBand();
     if (band < 1) break;
+    // the first band records the places of the pictures it sends; a later band whose
+    // driver needs no more than those places gets them again in place of the fields
+    if (firstBand) bandFieldPictures_.clear();
+    bandFieldAt_ = 0;
+    bandPictures_ = firstBand ? BandPictures::Record
+                    : label_->GetPrinterName(nullptr, subcode::BandPicturePlaces, 0) ? BandPictures::Replay
+                                                                                      : BandPictures::Off;
     if (serialField) {
       // a later band draws the serials the first band issued: each issue is stored
       // in the shared settings file, so the serials are replayed, never issued again
@@ -461,6 +468,7 @@ bool CPrintLabel::DrawPageBands(Pass& pass, int p, int* drawn) {
     if (StopRaised(j)) break;
   }
   replaySerials_ = false;
+  bandPictures_ = BandPictures::Off;
   return !j.databaseError;
 }
 
@@ -742,36 +750,22 @@ int CPrintLabel::pDrawLabel(int x, int y, int pageFull, int updateAuto) {
   const int count = label_->GetNoFields();
   for (int i = 0; CField* f = label_->GetFieldAt(i); ++i) {
     if (!f->IsValidField() || f->IsFieldDisabled()) continue;
-    label_->GetPrinterName(nullptr, subcode::BeforeField, 0);
+    const BandFieldPictures* replay = ReplayableInBand(f);
+    if (!replay) label_->GetPrinterName(nullptr, subcode::BeforeField, 0);
     if (TestCancelPrint()) break;
     if (StopRaised(j)) {
       labelStopped_ = 1;
       return 0;
     }
-    const int prePrinted = f->GetPrePrinted();
-    f->SetPrePrinted(0);
-    label_->GetPrinterName(nullptr, subcode::PageSide, twoSided && f->IsFieldOnBackSide() ? 1 : 0);
-    char16_t fieldName[kNameChars + 1] = {};
-    ovn::CopyStringW(fieldName, f->FieldName(), kNameChars);
-    label_->GetPrinterName(fieldName, subcode::FieldName, kNameChars);
-    j.realDbBitmap1 = 0;
-    RECT box = ToDots(label_, f->Record().box);
-    box.left += x;
-    box.right += x;
-    box.top += y;
-    box.bottom += y;
-    label_->GetPrinterName(nullptr, subcode::FieldRect, reinterpret_cast<std::intptr_t>(&box));
-    label_->GetPrinterName(nullptr, subcode::CutAtStart, data_->extra.cutAtStart);
-    j.realDbBitmap2 = 0;
-    if (f->CheckIfDBflagSetForField()) label_->GetPrinterName(nullptr, subcode::VariableField, 0);
-    if (caps & prncap::kFieldIds) {
-      char16_t id[kNameChars + 1] = {};
-      ovn::CopyStringW(id, f->Record().driverId, kNameChars);
-      label_->GetPrinterName(fieldName, subcode::FieldText1, kNameChars);
-      label_->GetPrinterName(id, subcode::FieldText2, kNameChars);
+    int printed = 1;
+    if (replay) {
+      // the driver recalls what the first band sent: only the places go again
+      j.realDbBitmap1 = j.realDbBitmap2 = 0;
+      for (const POINT& at : replay->places)
+        if (!label_->pBitBlt(at.x, at.y, nullptr)) printed = 0;
+    } else {
+      printed = PrintFieldInBand(f, x, y, pageFull, twoSided, caps);
     }
-    const int printed = f->Print(nullptr, &box, pageFull);
-    f->SetPrePrinted(prePrinted);
     ++j.fieldsDone;
     if (!printed) {
       // a field that cannot print fails the label; it is shown and logged, never skipped silently
@@ -788,6 +782,67 @@ int CPrintLabel::pDrawLabel(int x, int y, int pageFull, int updateAuto) {
   // a label the printer repeats itself goes out incomplete as often as it is repeated
   if (fieldFailed) j.labelsIncomplete += j.printerSerialises ? std::max(j.quantity, 1) : 1;
   return result;
+}
+
+const CPrintLabel::BandFieldPictures* CPrintLabel::ReplayableInBand(CField* field) {
+  if (bandPictures_ != BandPictures::Replay) return nullptr;
+  const std::size_t at = bandFieldAt_;
+  if (at >= bandFieldPictures_.size() || bandFieldPictures_[at].field != field || !bandFieldPictures_[at].replayable)
+    return nullptr;
+  ++bandFieldAt_;
+  return &bandFieldPictures_[at];
+}
+
+// A field's print with what the driver hears before it; in a first band its pictures are
+// recorded. Only a single-line text that printed and sent nothing but its pictures through
+// the job's picture output is replayed: its kind sends either a printer text or pictures.
+int CPrintLabel::PrintFieldInBand(CField* f, int x, int y, int pageFull, bool twoSided, unsigned caps) {
+  tagPRINT_JOB& j = J();
+  std::optional<BandFieldPictures> record;
+  // the field's own pictures only, however its print ends
+  struct Recording {
+    BandFieldPictures*& into;
+    ~Recording() { into = nullptr; }
+  } recording{recordingPictures_};
+  if (bandPictures_ == BandPictures::Record) {
+    record.emplace();
+    record->field = f;
+    recordingPictures_ = &*record;
+  } else if (bandPictures_ == BandPictures::Replay) {
+    ++bandFieldAt_;  // a field of the first band printed in full again
+  }
+  const int prePrinted = f->GetPrePrinted();
+  f->SetPrePrinted(0);
+  label_->GetPrinterName(nullptr, subcode::PageSide, twoSided && f->IsFieldOnBackSide() ? 1 : 0);
+  char16_t fieldName[kNameChars + 1] = {};
+  ovn::CopyStringW(fieldName, f->FieldName(), kNameChars);
+  label_->GetPrinterName(fieldName, subcode::FieldName, kNameChars);
+  j.realDbBitmap1 = 0;
+  RECT box = ToDots(label_, f->Record().box);
+  box.left += x;
+  box.right += x;
+  box.top += y;
+  box.bottom += y;
+  label_->GetPrinterName(nullptr, subcode::FieldRect, reinterpret_cast<std::intptr_t>(&box));
+  label_->GetPrinterName(nullptr, subcode::CutAtStart, data_->extra.cutAtStart);
+  j.realDbBitmap2 = 0;
+  if (f->CheckIfDBflagSetForField()) label_->GetPrinterName(nullptr, subcode::VariableField, 0);
+  if (caps & prncap::kFieldIds) {
+    char16_t id[kNameChars + 1] = {};
+    ovn::CopyStringW(id, f->Record().driverId, kNameChars);
+    label_->GetPrinterName(fieldName, subcode::FieldText1, kNameChars);
+    label_->GetPrinterName(id, subcode::FieldText2, kNameChars);
+  }
+  const int printed = f->Print(nullptr, &box, pageFull);
+  f->SetPrePrinted(prePrinted);
+  recordingPictures_ = nullptr;
+  if (record) {
+    const int kind = f->GetFieldTypeID();
+    record->replayable = printed && !record->otherOutput && !record->places.empty() &&
+                         (kind == kFieldText || kind == kFieldAutonumText);
+    bandFieldPictures_.push_back(std::move(*record));
+  }
+  return printed;
 }
 
 CField* CPrintLabel::SerialFieldOfPage() {
