@@ -239,27 +239,45 @@ int CDbFileIO::CreateEmptyFile(const char16_t* path, bool durable) {
 }
 
 std::u16string CDbFileIO::BeginWorkingCopy(const char16_t* path, bool fresh) {
-  if (!path || !*path) return {};
+  if (!path || !*path || db_) return {};
   const std::filesystem::path target = plat::PathFromWide(path);
   plat::RemoveStaleTemporaries(target);
   const std::filesystem::path tmp = plat::TemporaryPathBeside(target);
   const std::u16string copy = plat::WideFromPath(tmp);
-  // the copy is synced whole before it takes the file's name: its empty start need not be
-  if (fresh) return CreateEmptyFile(copy.c_str(), false) ? copy : std::u16string();
-  std::error_code ec;
-  if (!std::filesystem::copy_file(target, tmp, ec)) {
-    RemoveTemporary(tmp);
-    return {};
-  }
-  return copy;
+  if (fresh ? CreateWorkingFile(copy) : OpenWorkingCopy(target, copy)) return copy;
+  RemoveTemporary(tmp);
+  return {};
 }
 
-int CDbFileIO::OpenWorkingCopy(const std::u16string& copy) {
+int CDbFileIO::OpenWorkingCopy(const std::filesystem::path& target, const std::u16string& copy) {
+  std::error_code ec;
+  if (!std::filesystem::copy_file(target, plat::PathFromWide(copy), ec)) return 0;
   // the copy is this save's alone until it takes the file's name
   if (!OpenFile(copy.c_str(), 0, 0, true)) return 0;
   if (WriteWithoutSync(*db_)) return 1;
   CloseLabelFile();
   return 0;
+}
+
+int CDbFileIO::CreateWorkingFile(const std::u16string& copy) {
+  // Made and filled through one connection: the copy is synced whole before it takes the
+  // file's name, so its empty start is never synced on its own.
+  if (!plat::CreateNewFile(plat::PathFromWide(copy))) return 0;
+  auto db = std::make_unique<CSql3If>();
+  db->KeepToOneThread();
+  const bool withoutKey = createWithoutKey_ || password_.empty();
+  if (!db->SQL3_OpenDatabase(engine_, copy.c_str(), 0, 1, withoutKey ? u"" : password_.c_str())) {
+    DropLastError(*db);
+    return 0;
+  }
+  if (!WriteWithoutSync(*db) || !CreateTables(*db)) {
+    db->SQL3_CloseDatabase();
+    return 0;
+  }
+  // as an open of the new file would find it: without the key when it was made without one
+  openedWithoutKey_ = withoutKey && !password_.empty() ? 1 : 0;
+  db_ = std::move(db);
+  return 1;
 }
 
 int CDbFileIO::WriteWithoutSync(CSql3If& db) {
