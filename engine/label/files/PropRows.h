@@ -158,6 +158,28 @@ void WriteRows(std::string& out, std::span<const PropRow<Rec, Ctx>> rows, const 
   }
 }
 
+// Whether no two rows share an id: then the table made of the rows finds each row's own entry.
+template <class Rec, class Ctx, std::size_t N>
+constexpr bool UniqueIds(const PropRow<Rec, Ctx> (&rows)[N]) {
+  for (std::size_t i = 0; i < N; ++i)
+    for (std::size_t j = i + 1; j < N; ++j)
+      if (rows[i].entry.id == rows[j].entry.id) return false;
+  return true;
+}
+
+// WriteRows for rows whose table is made of them alone, with UniqueIds: each row writes
+// its own entry, and no table is searched.
+template <class Rec, class Ctx>
+void WriteOwnRows(std::string& out, std::span<const PropRow<Rec, Ctx>> rows, const Rec& r, const Ctx& c, int indent,
+                  int size = 0) {
+  for (const auto& row : rows) {
+    if (!row.Written(r, c)) continue;
+    PropValue v;
+    row.get(r, c, v);
+    MakeEntryPropLine(out, row.entry, v, indent, size);
+  }
+}
+
 // Applies one read line under its row's rule; 0 when no row has the id.
 template <class Rec, class Ctx>
 int ApplyRow(std::span<const PropRow<Rec, Ctx>> rows, int id, std::int32_t n, const std::u16string& text, Rec& r,
