@@ -212,7 +212,7 @@ std::string GetTextFieldDescriptionToText(const tagFIELD& field, const tagLABEL_
   std::string out;
   out.reserve(kBlockBytes);
   fieldtext::MakeFieldStringCommonHeader(out, indent, counter ? "AUTOTEXT" : "TEXT", field, extras.common);
-  WriteOwnRows<T, RowContext>(out, kTextRows, t, RowContext{extras, counter}, indent);
+  WriteRows<T, RowContext>(out, kTextRows, nullptr, t, RowContext{extras, counter}, indent);
   AppendDataSourceLines(out, indent, t, extras);
   fieldtext::CloseFieldString(out, indent);
   return out;

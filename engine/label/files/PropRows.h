@@ -147,6 +147,7 @@ const PropRow<Rec, Ctx>* FindRow(std::span<const PropRow<Rec, Ctx>> rows, int id
 }
 
 // Appends the line of every row written for r, in row order (size: as MakeTablePropLine).
+// A null table: the rows' own table with UniqueIds, so that each row writes its own entry.
 template <class Rec, class Ctx>
 void WriteRows(std::string& out, std::span<const PropRow<Rec, Ctx>> rows, const PropEntry* table, const Rec& r,
                const Ctx& c, int indent, int size = 0) {
@@ -154,7 +155,8 @@ void WriteRows(std::string& out, std::span<const PropRow<Rec, Ctx>> rows, const 
     if (!row.Written(r, c)) continue;
     PropValue v;
     row.get(r, c, v);
-    MakeTablePropLine(out, table, row.entry.id, v, indent, size);
+    if (table) MakeTablePropLine(out, table, row.entry.id, v, indent, size);
+    else MakeEntryPropLine(out, row.entry, v, indent, size);
   }
 }
 
@@ -165,19 +167,6 @@ constexpr bool UniqueIds(const PropRow<Rec, Ctx> (&rows)[N]) {
     for (std::size_t j = i + 1; j < N; ++j)
       if (rows[i].entry.id == rows[j].entry.id) return false;
   return true;
-}
-
-// WriteRows for rows whose table is made of them alone, with UniqueIds: each row writes
-// its own entry, and no table is searched.
-template <class Rec, class Ctx>
-void WriteOwnRows(std::string& out, std::span<const PropRow<Rec, Ctx>> rows, const Rec& r, const Ctx& c, int indent,
-                  int size = 0) {
-  for (const auto& row : rows) {
-    if (!row.Written(r, c)) continue;
-    PropValue v;
-    row.get(r, c, v);
-    MakeEntryPropLine(out, row.entry, v, indent, size);
-  }
 }
 
 // Applies one read line under its row's rule; 0 when no row has the id.

@@ -225,6 +225,10 @@ std::string_view CutUtf8(std::string_view utf8, std::size_t max) {
 }
 
 void AppendNumber(std::string& out, long a) {
+  if (a >= 0 && a < 10) {  // most numbers of a field's block
+    out.push_back(static_cast<char>('0' + a));
+    return;
+  }
   char buf[24];
   const auto end = std::to_chars(buf, buf + sizeof buf, a).ptr;
   out.append(buf, end);
@@ -521,16 +525,20 @@ int MakeTablePropLine(std::string& out, const PropEntry* table, int id, const Pr
 int MakeEntryPropLine(std::string& out, const PropEntry& e, const PropValue& value, int indent, int size) {
   // written in place: a value that gives no text takes its line back
   const std::size_t start = out.size();
-  AddIndent(out, indent);
-  out += EntryKey(e);
-  out += '=';
+  const std::string_view key = EntryKey(e);
+  const std::size_t spaces = indent < 1 ? 0 : static_cast<std::size_t>(std::min(indent, kMaxIndent));
+  out.resize(start + spaces + key.size() + 1);
+  char* p = out.data() + start;
+  std::memset(p, ' ', spaces);
+  std::memcpy(p + spaces, key.data(), key.size());
+  p[spaces + key.size()] = '=';
   const std::size_t valueAt = out.size();
   if (!MakeLabelPropParamtypeString(out, e.type, value, static_cast<std::uint32_t>(value.bytes.size()), size) ||
       out.size() == valueAt) {
     out.resize(start);
     return 0;
   }
-  out += "\r\n";
+  out.append("\r\n", 2);
   return 1;
 }
 
