@@ -391,11 +391,20 @@ bool InsertFieldRows(CSql3If& db, int physical, const std::vector<FieldBlock>& b
                              : block.lines[block.common[c]].value);
     if (!batch->Add(values.data())) return false;
   }
-  if (!batch->Flush() ||
-      !dbfile::QueryUtf8(db,
-                         "SELECT " + autoId + " FROM " + table + " WHERE " + autoId + " > " + std::to_string(before) +
-                             " ORDER BY " + autoId + ";",
-                         rows) ||
+  if (!batch->Flush()) return false;
+  // The new rows, in the order they went in, are those above `before` by their ids: when
+  // those ids run without a gap, the first and the count give them all.
+  const std::string newRows = " FROM " + table + " WHERE " + autoId + " > " + std::to_string(before);
+  long long count = 0, lowest = 0, highest = 0;
+  if (dbfile::QueryUtf8(db, "SELECT COUNT(*), MIN(" + autoId + "), MAX(" + autoId + ")" + newRows + ";", rows) &&
+      rows.count == 1 && rows.columns == 3 && dbfile::ReadWholeNumber(Wide(rows.at(0, 0)), &count) &&
+      dbfile::ReadWholeNumber(Wide(rows.at(0, 1)), &lowest) && dbfile::ReadWholeNumber(Wide(rows.at(0, 2)), &highest) &&
+      count == static_cast<long long>(blocks.size()) && highest - lowest + 1 == count) {
+    ids.resize(blocks.size());
+    for (std::size_t b = 0; b < blocks.size(); ++b) ids[b] = lowest + static_cast<long long>(b);
+    return true;
+  }
+  if (!dbfile::QueryUtf8(db, "SELECT " + autoId + newRows + " ORDER BY " + autoId + ";", rows) ||
       rows.count != static_cast<int>(blocks.size()))
     return false;
   ids.resize(blocks.size());
