@@ -219,9 +219,7 @@ int CDbFileIO::CreateTables(CSql3If& db) {
   return db.SQL3_CommitTransaction();
 }
 
-int CDbFileIO::CreateEmptyLabelFile(const char16_t* path) { return CreateEmptyFile(path, true); }
-
-int CDbFileIO::CreateEmptyFile(const char16_t* path, bool durable) {
+int CDbFileIO::CreateEmptyLabelFile(const char16_t* path) {
   if (!path || !*path || FileExists(path)) return 0;
   std::filesystem::path target = plat::PathFromWide(path);
   std::filesystem::path tmp = plat::TemporaryPathBeside(target);
@@ -232,7 +230,7 @@ int CDbFileIO::CreateEmptyFile(const char16_t* path, bool durable) {
   if (ok) ok = WriteWithoutSync(db) && CreateTables(db);
   if (db.IsOpen()) db.SQL3_CloseDatabase();
   // Only a complete file on disk takes the name; nothing already there is replaced.
-  if (ok && durable) ok = plat::SyncFile(tmp);
+  if (ok) ok = plat::SyncFile(tmp);
   if (ok && !plat::RenameNoReplace(tmp, target)) ok = 0;
   if (!ok) RemoveTemporary(tmp);
   return ok;

@@ -144,8 +144,6 @@ class CDbFileIO {
   int MakeNewColumnsInTable(CSql3If& db);
   int UpdateFileVersion(CSql3If& db, int version);
   int CreateTables(CSql3If& db);
-  // CreateEmptyLabelFile; a file that is not `durable` is not synced before it takes its name.
-  int CreateEmptyFile(const char16_t* path, bool durable);
   // Commits of a file under a temporary name wait for no disk write (no sync, the journal
   // in memory); the file is synced once before it is renamed into place.
   static int WriteWithoutSync(CSql3If& db);
