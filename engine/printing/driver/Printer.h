@@ -121,6 +121,8 @@ class CPrinter {
   PrnWord CallDriver(int code, std::initializer_list<PrnWord> args);
 
  private:
+  // The sub-codes whose answers the engine keeps (the table's cached rows).
+  static constexpr std::size_t kCachedSubCodes = 27;
   struct CacheEntry {
     bool valid = false;
     PrnWord answer = 0;
@@ -140,6 +142,11 @@ class CPrinter {
     defaultWidth_ = defaultHeight_ = -1;
   }
   CacheEntry* CacheFor(int subCode);
+  // The sub-codes whose parameter is converted on the way in or whose answer text comes back.
+  PrnWord ConvertedPrinterFunction(const SubCodeInfo& info, PrnWord parameter, int subCode, int extra,
+                                   CacheEntry* cached);
+  PrnWord CallPrinterFunction(PrnWord parameter, int subCode);
+  void RefuseText(const std::string& what, unsigned codePage);
   bool Utf8ForFont(int font);
   unsigned PrinterCodePage();
   unsigned TextCodePage(int font);
@@ -155,7 +162,7 @@ class CPrinter {
   IPrinterLabel* label_;
   PrnWord session_ = 0;
   std::uint32_t pendingColour_ = 0;
-  std::array<CacheEntry, 27> cache_{};
+  std::array<CacheEntry, kCachedSubCodes> cache_{};
   std::unique_ptr<plat::Module> module_;
   PrnIOfunctionProc prnIO_ = nullptr;
   std::array<void*, 44> ordinal_{};  // by ordinal number
