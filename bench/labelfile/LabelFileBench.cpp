@@ -11,6 +11,8 @@
 // With arguments `label N`, `first N` or `layer N` it runs only N saves of that kind (a save
 // through the label, a new label's first save, the file layer's), for profilers.
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -94,6 +96,18 @@ struct LabelOfFields {
   }
 };
 
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+long PageFaults() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_minflt + u.ru_majflt;
+}
+
 }  // namespace
 
 // N saves of one kind alone, for a profiler, and the median time of one; 2 for an unknown kind.
@@ -104,9 +118,12 @@ int ProfileOnly(const std::string& kind, int count, const fs::path& dir, const s
   for (int i = 0; kind != "layer" && i < (kind == "first" ? count : 1); ++i) labels.push_back(world.NewLabel(true));
   if (kind == "label" && labels[0]->SQLite_MainSaveLabelFile(plat::WideFromPath(dir / "label.lbld").c_str()) != 1)
     return 1;
-  std::vector<double> ms;
+  std::vector<double> ms, cpuMs;
+  long faults = 0;
   for (int i = 0; i < count; ++i) {
     const std::u16string path = plat::WideFromPath(dir / ("p" + std::to_string(i) + ".lbld"));
+    const long faultsBefore = PageFaults();
+    const double cpuBefore = ThreadCpuMs();
     const auto start = std::chrono::steady_clock::now();
     if (kind == "layer") {
       CDbFileIO f(nullptr, &engine, u"1.01", u"bench", kKey, 0);
@@ -120,8 +137,11 @@ int ProfileOnly(const std::string& kind, int count, const fs::path& dir, const s
       return 2;
     }
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    cpuMs.push_back(ThreadCpuMs() - cpuBefore);
+    faults += PageFaults() - faultsBefore;
   }
-  std::printf("%s: %d saves, median %.2f ms\n", kind.c_str(), count, benchutil::Median(ms));
+  std::printf("%s: %d saves, median %.2f ms (processor %.2f ms), %ld page faults a save\n", kind.c_str(), count,
+              benchutil::Median(ms), benchutil::Median(cpuMs), count ? faults / count : 0);
   return 0;
 }
 

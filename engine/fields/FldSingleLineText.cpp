@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
@@ -299,9 +300,14 @@ plat::HGLOBAL CFldSingleLineText::TextFieldDescriptionToText(long* length, bool 
   x.background = GetCurrentRGB(1, rec_.prePrinted);
   x.common.fieldNumber = label_ ? label_->GetWritingFieldNumber() : 0;
   x.common.orgAutoId = GetFirstSaveId();
-  tagLABEL_TEXT t = text_;
-  if (t.fontId) Store(t.ttFontName, u"");
-  const std::string out = textprop::GetTextFieldDescriptionToText(rec_, t, counter, x, GetFieldStringIndent());
+  // A printer font's block names no TrueType font: a copy is cleared only when one is left.
+  std::optional<tagLABEL_TEXT> cleared;
+  if (text_.fontId && text_.ttFontName[0]) {
+    cleared = text_;
+    Store(cleared->ttFontName, u"");
+  }
+  const std::string out =
+      textprop::GetTextFieldDescriptionToText(rec_, cleared ? *cleared : text_, counter, x, GetFieldStringIndent());
   if (length) *length = long(out.size()) + 1;
   return plat::GlobalFromBytes(out.c_str(), out.size() + 1);
 }

@@ -158,6 +158,10 @@ constexpr TextPropRow kTextRows[] = {
     CounterNumber<&T::counterType>(cntprop::kCounterType),
 };
 constexpr auto kTextTable = TableOf(kTextRows);
+static_assert(UniqueIds(kTextRows), "the text table finds each row by its id");
+
+// About what a field's block takes, so that it is written without growing its buffer.
+constexpr std::size_t kBlockBytes = 2048;
 
 }  // namespace
 
@@ -166,11 +170,8 @@ const PropEntry* const kTextPropTable = kTextTable.data();
 namespace {
 
 void AppendDataSourceLines(std::string& out, int indent, const tagLABEL_TEXT& t, const Extras& x) {
-  auto line = [&](int id, const PropValue& v) {
-    std::string one;
-    MakeCommonFieldStringProperty(one, indent, id, v);
-    out += one;
-  };
+  // each line as MakeCommonFieldStringProperty makes it, written in place
+  auto line = [&](int id, const PropValue& v) { MakeTablePropLine(out, kDataSourceTable, id, v, indent, 1000); };
   auto number = [](std::int32_t n) {
     PropValue v;
     v.number = n;
@@ -209,8 +210,9 @@ void AppendDataSourceLines(std::string& out, int indent, const tagLABEL_TEXT& t,
 std::string GetTextFieldDescriptionToText(const tagFIELD& field, const tagLABEL_TEXT& t, bool counter,
                                           const Extras& extras, int indent) {
   std::string out;
+  out.reserve(kBlockBytes);
   fieldtext::MakeFieldStringCommonHeader(out, indent, counter ? "AUTOTEXT" : "TEXT", field, extras.common);
-  WriteRows<T, RowContext>(out, kTextRows, kTextPropTable, t, RowContext{extras, counter}, indent);
+  WriteRows<T, RowContext>(out, kTextRows, nullptr, t, RowContext{extras, counter}, indent);
   AppendDataSourceLines(out, indent, t, extras);
   fieldtext::CloseFieldString(out, indent);
   return out;

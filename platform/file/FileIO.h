@@ -25,6 +25,8 @@ void RemoveStaleTemporaries(const std::filesystem::path& path);
 bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
 // Renames from to to only while nothing exists at to; false (from left in place) otherwise.
 bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
+// Makes an empty file at path only while nothing exists there; false otherwise.
+bool CreateNewFile(const std::filesystem::path& path, unsigned mode = 0644);
 // Flushes a file's bytes to disk (a file written without syncing, before it takes a name).
 bool SyncFile(const std::filesystem::path& path);
 // Starts writing a file's changed bytes to disk and returns at once, so that the disk works

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/util/FixedText.h"
+#include "engine/fields/FldAutonumText.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/fields/TextFieldFontCommon.h"
 #include "engine/fields/TextFile.h"
@@ -369,4 +370,215 @@ TEST(TextRecord, SavingAndMeasuringLeaveTheFieldAsItWas) {
     }
     EXPECT_EQ(std::u16string(View(read->Text().dataName)), u"") << "fixed and typed-in texts store no source name";
   }
+}
+
+// The label's field blocks as a save hands them to its file, line for line: TrueType and
+// printer-font texts, a counter, texts taken from a database column and from other fields,
+// quotes, non-ASCII content, flags, first save ids, an empty name.
+TEST(TextProperties, TheLabelsFieldBlocksStandLineForLine) {
+  TextLabel fx;
+  CFldText* plain = fx.Add(u"Article", u"Caf\u00e9 \"Noir\" 12'5");
+  plain->Text().alignment = 2;
+  plain->Text().textStyle = kStyleBase | kStyleBold | kStyleItalic;
+  plain->Text().textFlags |= kTxtInverse | kTxtFit;
+  Store(plain->Text().format, u"^^^^");
+  plain->SetFirstSaveId(17);
+  CFldText* printer = fx.Add(u"", u"Printer text");
+  printer->Text().fontId = 3;
+  printer->Text().sizeHeight = 352;
+  printer->Text().sizeWidth = 301;
+  printer->Text().charInterspace = 398;
+  printer->Record().locked = 1;
+  printer->Record().rotation = 2;
+  CFldText* column = fx.Add(u"Price", u"9.90");
+  column->Text().dataSource = kDataDatabase;
+  Store(column->Text().dataName, u"PRICE_EUR");
+  column->Text().databaseNumber = 2;
+  CFldText* joined = fx.Add(u"Joined", u"");
+  joined->Text().dataSource = kDataOtherFields;
+  Store(joined->Text().dataName, u"Article+Price");
+  joined->Text().otherStartPos = 3;
+  auto* counter = new CFldAutonumText(fx.label.get());
+  counter->SetFieldName(u"Serial");
+  counter->SetFieldContent(u"0001", nullptr);
+  counter->Record().box = RECT{10, 20, 210, 60};
+  counter->Text().stepSize = -2;
+  counter->Text().groupSize = 5;
+  counter->Text().optionFlags |= kOptUpdateToDisk;
+  fx.label->AddFieldEx(counter, 0, 0);
+
+  const std::string text = fx.label->LabelFieldsText(2, 0);
+  // the lines every plain TrueType text of the label shares
+  const std::string plainHead =
+      "    ROTATION=0\r\n"
+      "    LOCKED=0\r\n"
+      "    DISABLEPRINTING=0\r\n"
+      "    PREPRINTED=0\r\n"
+      "    SKIPDISPLAY=0\r\n"
+      "    ONBACKSIDE=0\r\n"
+      "    TEXTFONTID=0\r\n"
+      "    TEXTSIZEHEIGHT=28\r\n"
+      "    TEXTSIZEWIDTH=0\r\n"
+      "    CHARINTERSPACING=0\r\n"
+      "    SIZEINPOINTS=1\r\n"
+      "    TEXTSTYLE=NORMAL\r\n"
+      "    INVERSE=0\r\n";
+  const std::string plainRows =
+      "    TEXTALIGN=LEFT\r\n"
+      "    NOAUTOSIZE=0\r\n"
+      "    ISPRINTERTRACKTEXT=0\r\n"
+      "    FITTEXTINRECT=0\r\n"
+      "    UNDERLINE69=0\r\n"
+      "    MIRROR=0\r\n"
+      "    FONTSIZEISFIXED=0\r\n"
+      "    TRANSPARENT=0\r\n"
+      "    FIXEDFIELDLENGTH=0\r\n"
+      "    LOGDATA=0\r\n"
+      "    FITTEXTFLAGS=0\r\n"
+      "    MAXFONT=0\r\n"
+      "    DELETEDLINE=0\r\n"
+      "    PRINTERVARIABLE=0\r\n";
+  const std::string expected =
+      "  FIELD(TEXT)\r\n"
+      "  {\r\n"
+      "    FIELDNUMBER=0\r\n"
+      "    ORGAUTOID=17\r\n"
+      "    NAME=\"Article\"\r\n"
+      "    XPOS=100\r\n"
+      "    YPOS=100\r\n"
+      "    WIDTH=300\r\n"
+      "    HEIGHT=60\r\n"
+      "    ROTATION=0\r\n"
+      "    LOCKED=0\r\n"
+      "    DISABLEPRINTING=0\r\n"
+      "    PREPRINTED=0\r\n"
+      "    SKIPDISPLAY=0\r\n"
+      "    ONBACKSIDE=0\r\n"
+      "    TEXTFONTID=0\r\n"
+      "    TEXTSIZEHEIGHT=28\r\n"
+      "    TEXTSIZEWIDTH=0\r\n"
+      "    CHARINTERSPACING=0\r\n"
+      "    SIZEINPOINTS=1\r\n"
+      "    TEXTSTYLE=NORMAL+BOLD+ITALIC\r\n"
+      "    INVERSE=1\r\n"
+      "    FORMAT=\"^^^^\"\r\n"
+      "    CONTENT=\"Caf\xC3\xA9" " \\\"Noir\\\" 12'5\"\r\n"
+      "    TEXTALIGN=RIGHT\r\n"
+      "    NOAUTOSIZE=0\r\n"
+      "    ISPRINTERTRACKTEXT=0\r\n"
+      "    FITTEXTINRECT=1\r\n"
+      "    UNDERLINE69=0\r\n"
+      "    MIRROR=0\r\n"
+      "    FONTSIZEISFIXED=0\r\n"
+      "    TRANSPARENT=0\r\n"
+      "    FIXEDFIELDLENGTH=0\r\n"
+      "    LOGDATA=0\r\n"
+      "    FITTEXTFLAGS=0\r\n"
+      "    MAXFONT=0\r\n"
+      "    DELETEDLINE=0\r\n"
+      "    PRINTERVARIABLE=0\r\n"
+      "    COLORINDEX=RGB(255,255,255)\r\n"
+      "    COLORBACKGINDEX=RGB(0,0,0)\r\n"
+      "    DATASOURCE=FIXED\r\n"
+      "    TTFONTNAME=\"Arial\"\r\n"
+      "  }\r\n"
+      "  FIELD(TEXT)\r\n"
+      "  {\r\n"
+      "    FIELDNUMBER=1\r\n"
+      "    ORGAUTOID=0\r\n"
+      "    XPOS=100\r\n"
+      "    YPOS=100\r\n"
+      "    WIDTH=300\r\n"
+      "    HEIGHT=60\r\n"
+      "    ROTATION=180\r\n"
+      "    LOCKED=1\r\n"
+      "    DISABLEPRINTING=0\r\n"
+      "    PREPRINTED=0\r\n"
+      "    SKIPDISPLAY=0\r\n"
+      "    ONBACKSIDE=0\r\n"
+      "    TEXTFONTID=3\r\n"
+      "    TEXTSIZEHEIGHT=2\r\n"
+      "    TEXTSIZEWIDTH=1\r\n"
+      "    CHARINTERSPACING=-2\r\n"
+      "    SIZEINPOINTS=1\r\n"
+      "    TEXTSTYLE=NORMAL\r\n"
+      "    INVERSE=0\r\n"
+      "    CONTENT=\"Printer text\"\r\n"
+      "    TEXTALIGN=LEFT\r\n"
+      "    NOAUTOSIZE=0\r\n"
+      "    ISPRINTERTRACKTEXT=0\r\n"
+      "    FITTEXTINRECT=0\r\n"
+      "    MIRROR=0\r\n"
+      "    FONTSIZEISFIXED=0\r\n"
+      "    FIXEDFIELDLENGTH=0\r\n"
+      "    LOGDATA=0\r\n"
+      "    FITTEXTFLAGS=0\r\n"
+      "    MAXFONT=0\r\n"
+      "    DELETEDLINE=0\r\n"
+      "    PRINTERVARIABLE=0\r\n"
+      "    COLORINDEX=RGB(255,255,255)\r\n"
+      "    DATASOURCE=FIXED\r\n"
+      "  }\r\n"
+      "  FIELD(TEXT)\r\n"
+      "  {\r\n"
+      "    FIELDNUMBER=2\r\n"
+      "    ORGAUTOID=0\r\n"
+      "    NAME=\"Price\"\r\n"
+      "    XPOS=100\r\n"
+      "    YPOS=100\r\n"
+      "    WIDTH=300\r\n"
+      "    HEIGHT=60\r\n"
+      + plainHead +
+      "    CONTENT=\"9.90\"\r\n"
+      + plainRows +
+      "    COLORINDEX=RGB(255,255,255)\r\n"
+      "    COLORBACKGINDEX=RGB(0,0,0)\r\n"
+      "    DATASOURCE=DATABASE\r\n"
+      "    DBFIELDNAME=\"PRICE_EUR\"\r\n"
+      "    DBTYPE=INTERNAL\r\n"
+      "    TTFONTNAME=\"Arial\"\r\n"
+      "  }\r\n"
+      "  FIELD(TEXT)\r\n"
+      "  {\r\n"
+      "    FIELDNUMBER=3\r\n"
+      "    ORGAUTOID=0\r\n"
+      "    NAME=\"Joined\"\r\n"
+      "    XPOS=100\r\n"
+      "    YPOS=100\r\n"
+      "    WIDTH=300\r\n"
+      "    HEIGHT=60\r\n"
+      + plainHead + plainRows +
+      "    COLORINDEX=RGB(255,255,255)\r\n"
+      "    COLORBACKGINDEX=RGB(0,0,0)\r\n"
+      "    DATASOURCE=FROMOTHER\r\n"
+      "    OTERHFIELDNAMES=\"Article+Price\"\r\n"
+      "    OTHERSTARTPOS=3\r\n"
+      "    TTFONTNAME=\"Arial\"\r\n"
+      "  }\r\n"
+      "  FIELD(AUTOTEXT)\r\n"
+      "  {\r\n"
+      "    FIELDNUMBER=4\r\n"
+      "    ORGAUTOID=0\r\n"
+      "    NAME=\"Serial\"\r\n"
+      "    XPOS=10\r\n"
+      "    YPOS=20\r\n"
+      "    WIDTH=200\r\n"
+      "    HEIGHT=40\r\n"
+      + plainHead +
+      "    CONTENT=\"0001\"\r\n"
+      + plainRows +
+      "    STEPSIZE=-2\r\n"
+      "    GROUPSIZE=5\r\n"
+      "    SETCOUNTING=0\r\n"
+      "    UPDATETODISK=1\r\n"
+      "    GLOBALCOUNTER=0\r\n"
+      "    CLEARONTIME=0\r\n"
+      "    SUPPRESSLEADINGZERO=0\r\n"
+      "    COUNTERTYPE=0\r\n"
+      "    COLORINDEX=RGB(255,255,255)\r\n"
+      "    COLORBACKGINDEX=RGB(0,0,0)\r\n"
+      "    DATASOURCE=FIXED\r\n"
+      "    TTFONTNAME=\"Arial\"\r\n"
+      "  }\r\n";
+  EXPECT_EQ(text, expected);
 }

@@ -6,6 +6,8 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/label/files/DbFileIO.h"
 #include "engine/label/files/DbFileSql.h"
@@ -298,7 +300,7 @@ std::vector<std::string> ExpectedFirstSaveIds(CSql3If& db, int physical, const s
   const long long next = std::max(highest, seq) + 1;
   std::vector<long long> wanted(numbers.begin(), numbers.end());
   std::sort(wanted.begin(), wanted.end());
-  std::vector<long long> seen;
+  std::unordered_set<long long> seen;
   expected.resize(blocks.size());
   for (std::size_t b = 0; b < blocks.size(); ++b) {
     const FieldBlock& block = blocks[b];
@@ -308,11 +310,33 @@ std::vector<std::string> ExpectedFirstSaveIds(CSql3If& db, int physical, const s
     if (block.common[numberColumn] < 0 || block.common[orgColumn] < 0 ||
         !PlainNumber(block.lines[block.common[numberColumn]].value, &number))
       return {};
-    if (std::find(seen.begin(), seen.end(), number) != seen.end()) continue;
-    seen.push_back(number);
+    if (!seen.insert(number).second) continue;
     if (std::binary_search(wanted.begin(), wanted.end(), number)) expected[b] = std::to_string(next + b);
   }
   return expected;
+}
+
+// The first save ids of `numbers` when every row took the id ExpectedFirstSaveIds gave it:
+// then each number's first row is the block given one (its ORGAUTOID already its id), as
+// the id pass would find it from the rows. Empty when the rows' ids are not all as guessed.
+std::vector<int> FollowedFirstSaveIds(const std::vector<FieldBlock>& blocks, const std::vector<std::string>& expected,
+                                      const std::vector<long long>& ids, const std::vector<int>& numbers) {
+  const std::size_t numberColumn = CommonIndex(u"FIELDNUMBER");
+  if (expected.size() != blocks.size() || ids.size() != blocks.size() || numberColumn == kNoColumn) return {};
+  std::unordered_map<long long, long long> first;
+  for (std::size_t b = 0; b < blocks.size(); ++b) {
+    if (expected[b].empty()) continue;
+    long long guess = 0, number = 0;
+    if (!PlainNumber(expected[b], &guess) || guess != ids[b] ||
+        !PlainNumber(blocks[b].lines[blocks[b].common[numberColumn]].value, &number))
+      return {};
+    first.emplace(number, ids[b]);
+  }
+  std::vector<int> given(numbers.size(), 0);
+  for (std::size_t i = 0; i < numbers.size(); ++i)
+    if (auto found = first.find(numbers[i]); found != first.end() && found->second < 0x7fffffff)
+      given[i] = static_cast<int>(found->second);
+  return given;
 }
 
 // The FIELDS rows of the blocks, in block order, and their AUTOIDs. Runs of blocks that
@@ -367,11 +391,20 @@ bool InsertFieldRows(CSql3If& db, int physical, const std::vector<FieldBlock>& b
                              : block.lines[block.common[c]].value);
     if (!batch->Add(values.data())) return false;
   }
-  if (!batch->Flush() ||
-      !dbfile::QueryUtf8(db,
-                         "SELECT " + autoId + " FROM " + table + " WHERE " + autoId + " > " + std::to_string(before) +
-                             " ORDER BY " + autoId + ";",
-                         rows) ||
+  if (!batch->Flush()) return false;
+  // The new rows, in the order they went in, are those above `before` by their ids: when
+  // those ids run without a gap, the first and the count give them all.
+  const std::string newRows = " FROM " + table + " WHERE " + autoId + " > " + std::to_string(before);
+  long long count = 0, lowest = 0, highest = 0;
+  if (dbfile::QueryUtf8(db, "SELECT COUNT(*), MIN(" + autoId + "), MAX(" + autoId + ")" + newRows + ";", rows) &&
+      rows.count == 1 && rows.columns == 3 && dbfile::ReadWholeNumber(Wide(rows.at(0, 0)), &count) &&
+      dbfile::ReadWholeNumber(Wide(rows.at(0, 1)), &lowest) && dbfile::ReadWholeNumber(Wide(rows.at(0, 2)), &highest) &&
+      count == static_cast<long long>(blocks.size()) && highest - lowest + 1 == count) {
+    ids.resize(blocks.size());
+    for (std::size_t b = 0; b < blocks.size(); ++b) ids[b] = lowest + static_cast<long long>(b);
+    return true;
+  }
+  if (!dbfile::QueryUtf8(db, "SELECT " + autoId + newRows + " ORDER BY " + autoId + ";", rows) ||
       rows.count != static_cast<int>(blocks.size()))
     return false;
   ids.resize(blocks.size());
@@ -440,10 +473,8 @@ int CDbFileIO::SaveLabel(int version, const char* formatText, const char* fields
   int ok = db_->SQL3_ExecuteQuery(u"UPDATE " + Id(u"DESCRIPTION") + u" SET " + Id(u"VALUE") + u" = " +
                                   Lit(programVersion_) + u" WHERE " + Id(u"SETTING") + u" = 'PROGRAMVERSION';");
   if (ok) ok = SaveFormat(physical, formatText, keepExisting);
-  if (ok && fieldsText) ok = SaveFields(physical, fieldsText, keepExisting, firstSave ? &firstSave->numbers : nullptr);
   if (firstSave) firstSave->ids.assign(firstSave->numbers.size(), 0);
-  // numbers without a row get no id, and the save stands without them
-  if (ok && fieldsText && firstSave) ok = GiveFirstSaveIds(physical, firstSave->numbers, firstSave->ids);
+  if (ok && fieldsText) ok = SaveFieldsGivingIds(physical, fieldsText, keepExisting, firstSave);
   if (ok && db_->SQL3_CommitTransaction()) return 1;
   // Nothing of a failed save stays: the version keeps its previous content.
   if (firstSave) firstSave->ids.assign(firstSave->numbers.size(), 0);
@@ -488,7 +519,20 @@ int CDbFileIO::SaveFormat(int physical, const char* text, int keepExisting) {
   return 1;
 }
 
-int CDbFileIO::SaveFields(int physical, const char* text, int keepExisting, const std::vector<int>* firstSaveNumbers) {
+int CDbFileIO::SaveFieldsGivingIds(int physical, const char* text, int keepExisting, FirstSaveIds* firstSave) {
+  std::vector<int> known;
+  if (!SaveFields(physical, text, keepExisting, firstSave ? &firstSave->numbers : nullptr, &known)) return 0;
+  if (!firstSave) return 1;
+  // numbers without a row get no id, and the save stands without them
+  if (known.size() == firstSave->numbers.size()) {
+    firstSave->ids = std::move(known);
+    return 1;
+  }
+  return GiveFirstSaveIds(physical, firstSave->numbers, firstSave->ids) ? 1 : 0;
+}
+
+int CDbFileIO::SaveFields(int physical, const char* text, int keepExisting, const std::vector<int>* firstSaveNumbers,
+                          std::vector<int>* knownIds) {
   if (!keepExisting && !LocalDeleteLabelVersion(physical, false, true)) return 0;
   bool broken = false;
   const std::vector<FieldBlock> blocks = SplitFieldBlocks(text, &broken);
@@ -499,6 +543,8 @@ int CDbFileIO::SaveFields(int physical, const char* text, int keepExisting, cons
     FreeBlocks(blocks);
     return 0;
   }
+  if (knownIds && firstSaveNumbers && !expected.empty())
+    *knownIds = FollowedFirstSaveIds(blocks, expected, autoIds, *firstSaveNumbers);
 
   int result = broken ? 0 : 1;
   const std::string extraTable = Utf8(Id(u"FIELDSEXTRA"));

@@ -219,9 +219,7 @@ int CDbFileIO::CreateTables(CSql3If& db) {
   return db.SQL3_CommitTransaction();
 }
 
-int CDbFileIO::CreateEmptyLabelFile(const char16_t* path) { return CreateEmptyFile(path, true); }
-
-int CDbFileIO::CreateEmptyFile(const char16_t* path, bool durable) {
+int CDbFileIO::CreateEmptyLabelFile(const char16_t* path) {
   if (!path || !*path || FileExists(path)) return 0;
   std::filesystem::path target = plat::PathFromWide(path);
   std::filesystem::path tmp = plat::TemporaryPathBeside(target);
@@ -232,34 +230,52 @@ int CDbFileIO::CreateEmptyFile(const char16_t* path, bool durable) {
   if (ok) ok = WriteWithoutSync(db) && CreateTables(db);
   if (db.IsOpen()) db.SQL3_CloseDatabase();
   // Only a complete file on disk takes the name; nothing already there is replaced.
-  if (ok && durable) ok = plat::SyncFile(tmp);
+  if (ok) ok = plat::SyncFile(tmp);
   if (ok && !plat::RenameNoReplace(tmp, target)) ok = 0;
   if (!ok) RemoveTemporary(tmp);
   return ok;
 }
 
 std::u16string CDbFileIO::BeginWorkingCopy(const char16_t* path, bool fresh) {
-  if (!path || !*path) return {};
+  if (!path || !*path || db_) return {};
   const std::filesystem::path target = plat::PathFromWide(path);
   plat::RemoveStaleTemporaries(target);
   const std::filesystem::path tmp = plat::TemporaryPathBeside(target);
   const std::u16string copy = plat::WideFromPath(tmp);
-  // the copy is synced whole before it takes the file's name: its empty start need not be
-  if (fresh) return CreateEmptyFile(copy.c_str(), false) ? copy : std::u16string();
-  std::error_code ec;
-  if (!std::filesystem::copy_file(target, tmp, ec)) {
-    RemoveTemporary(tmp);
-    return {};
-  }
-  return copy;
+  if (fresh ? CreateWorkingFile(copy) : OpenWorkingCopy(target, copy)) return copy;
+  RemoveTemporary(tmp);
+  return {};
 }
 
-int CDbFileIO::OpenWorkingCopy(const std::u16string& copy) {
+int CDbFileIO::OpenWorkingCopy(const std::filesystem::path& target, const std::u16string& copy) {
+  std::error_code ec;
+  if (!std::filesystem::copy_file(target, plat::PathFromWide(copy), ec)) return 0;
   // the copy is this save's alone until it takes the file's name
   if (!OpenFile(copy.c_str(), 0, 0, true)) return 0;
   if (WriteWithoutSync(*db_)) return 1;
   CloseLabelFile();
   return 0;
+}
+
+int CDbFileIO::CreateWorkingFile(const std::u16string& copy) {
+  // Made and filled through one connection: the copy is synced whole before it takes the
+  // file's name, so its empty start is never synced on its own.
+  if (!plat::CreateNewFile(plat::PathFromWide(copy))) return 0;
+  auto db = std::make_unique<CSql3If>();
+  db->KeepToOneThread();
+  const bool withoutKey = createWithoutKey_ || password_.empty();
+  if (!db->SQL3_OpenDatabase(engine_, copy.c_str(), 0, 1, withoutKey ? u"" : password_.c_str())) {
+    DropLastError(*db);
+    return 0;
+  }
+  if (!WriteWithoutSync(*db) || !CreateTables(*db)) {
+    db->SQL3_CloseDatabase();
+    return 0;
+  }
+  // as an open of the new file would find it: without the key when it was made without one
+  openedWithoutKey_ = withoutKey && !password_.empty() ? 1 : 0;
+  db_ = std::move(db);
+  return 1;
 }
 
 int CDbFileIO::WriteWithoutSync(CSql3If& db) {

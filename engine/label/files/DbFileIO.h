@@ -6,6 +6,7 @@
 // a decimal number; byte blocks are bound as blob parameters. Operations that change
 // several tables run in one transaction, so a failure leaves the file as it was.
 #pragma once
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,12 +44,11 @@ class CDbFileIO {
   // place; an existing file at path is never replaced or deleted.
   int CreateEmptyLabelFile(const char16_t* path);
   // A save works on a copy beside the file (a new empty label file when `fresh`, else a
-  // copy of the file at path): the file is never seen half written. The copy's name, or
-  // empty when it cannot be made. Stale copies of killed saves are removed first.
+  // copy of the file at path): the file is never seen half written. The copy's name, the
+  // copy open for writing, or empty when it cannot be made. Its commits do not wait for
+  // the disk: nothing reads the copy before CommitWorkingCopy, which syncs it once before
+  // it takes the file's name. Stale copies of killed saves are removed first.
   std::u16string BeginWorkingCopy(const char16_t* path, bool fresh);
-  // Opens the copy for writing. Its commits do not wait for the disk: nothing reads the
-  // copy before CommitWorkingCopy, which syncs it once before it takes the file's name.
-  int OpenWorkingCopy(const std::u16string& copy);
   // Closes the copy, checks with this reader that its version 0 and `version` read, and
   // renames it over path; 0 (and the copy removed) when it does not read.
   int CommitWorkingCopy(const std::u16string& copy, const char16_t* path, int version);
@@ -114,6 +114,9 @@ class CDbFileIO {
 
  private:
   int SQLiteOpenDatabaseFile(CSql3If& db, const char16_t* path, int readOnly, int create);
+  // BeginWorkingCopy's two kinds of copy, opened for writing.
+  int OpenWorkingCopy(const std::filesystem::path& target, const std::u16string& copy);
+  int CreateWorkingFile(const std::u16string& copy);
   // OpenLabelFile; a `oneThread` connection is used by one thread at a time (a save's copy).
   int OpenFile(const char16_t* path, int readOnly, int create, bool oneThread);
   int GetPhysicalVersion(int logical);
@@ -122,7 +125,13 @@ class CDbFileIO {
   int SaveFormat(int physical, const char* text, int keepExisting);
   // The rows of the field blocks; the first save ids of firstSaveNumbers go in with them
   // where the new rows' ids are known beforehand.
-  int SaveFields(int physical, const char* text, int keepExisting, const std::vector<int>* firstSaveNumbers = nullptr);
+  // knownIds gets the first save ids of firstSaveNumbers where the rows' ids show them
+  // without reading the rows back (left alone otherwise).
+  int SaveFields(int physical, const char* text, int keepExisting, const std::vector<int>* firstSaveNumbers = nullptr,
+                 std::vector<int>* knownIds = nullptr);
+  // SaveFields, and the first save ids of firstSave's numbers (when given), inside the
+  // caller's transaction.
+  int SaveFieldsGivingIds(int physical, const char* text, int keepExisting, FirstSaveIds* firstSave);
   // The first save ids of the numbers in a physical version, inside the caller's
   // transaction; false when the version's rows cannot be read.
   bool GiveFirstSaveIds(int physical, const std::vector<int>& fieldNumbers, std::vector<int>& ids);
@@ -135,8 +144,6 @@ class CDbFileIO {
   int MakeNewColumnsInTable(CSql3If& db);
   int UpdateFileVersion(CSql3If& db, int version);
   int CreateTables(CSql3If& db);
-  // CreateEmptyLabelFile; a file that is not `durable` is not synced before it takes its name.
-  int CreateEmptyFile(const char16_t* path, bool durable);
   // Commits of a file under a temporary name wait for no disk write (no sync, the journal
   // in memory); the file is synced once before it is renamed into place.
   static int WriteWithoutSync(CSql3If& db);

@@ -31,9 +31,7 @@ int CDbFileIO::SaveLabelAsNewVersion(const char* formatText, const char* fieldsT
     ok = db_->SQL3_ExecuteQuery(u"UPDATE " + Id(u"DESCRIPTION") + u" SET " + Id(u"VALUE") + u" = " +
                                 Lit(programVersion_) + u" WHERE " + Id(u"SETTING") + u" = 'PROGRAMVERSION';");
   if (ok) ok = SaveFormat(physical, formatText, 1);
-  if (ok && fieldsText) ok = SaveFields(physical, fieldsText, 1, firstSave ? &firstSave->numbers : nullptr);
-  // numbers without a row get no id, and the save stands without them
-  if (ok && fieldsText && firstSave) ok = GiveFirstSaveIds(physical, firstSave->numbers, firstSave->ids);
+  if (ok && fieldsText) ok = SaveFieldsGivingIds(physical, fieldsText, 1, firstSave);
   if (ok && doomed >= 0)
     ok = LocalDeleteLabelVersion(static_cast<int>(doomed), true, true) &&
          db_->SQL3_ExecuteQuery(u"DELETE FROM " + Id(u"VERSIONS") + u" WHERE " + Id(u"LABELVERSION") + u" = " +

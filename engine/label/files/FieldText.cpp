@@ -83,7 +83,7 @@ void MakeFieldStringCommonHeader(std::string& out, int& indent, std::string_view
       default:
         break;
     }
-    proptext::MakeTablePropLine(out, proptext::kCommonFieldTable, e->id, v, indent, 1000);
+    proptext::MakeEntryPropLine(out, *e, v, indent, 1000);  // the table's ids are its own
   }
 }
 

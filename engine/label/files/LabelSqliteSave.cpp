@@ -110,10 +110,7 @@ int CLabel::SQLite_DoMainSaveLabelFile(const char16_t* path) {
   // The save is written into a copy beside the file that takes the file's place only once
   // it is complete and reads back: a save killed half way leaves the file as it was.
   const std::u16string copy = dbFileIO_->BeginWorkingCopy(path, count == 0);
-  if (copy.empty() || !dbFileIO_->OpenWorkingCopy(copy)) {
-    dbFileIO_->DiscardWorkingCopy(copy);
-    return 0;
-  }
+  if (copy.empty()) return 0;
   const std::string format = LabelFormatText(2);
   // Byte blocks go as references to copies in this process; the file stores their bytes.
   // Whatever copies the writer did not take (a save refused half way) are freed here.

@@ -147,6 +147,7 @@ const PropRow<Rec, Ctx>* FindRow(std::span<const PropRow<Rec, Ctx>> rows, int id
 }
 
 // Appends the line of every row written for r, in row order (size: as MakeTablePropLine).
+// A null table: the rows' own table with UniqueIds, so that each row writes its own entry.
 template <class Rec, class Ctx>
 void WriteRows(std::string& out, std::span<const PropRow<Rec, Ctx>> rows, const PropEntry* table, const Rec& r,
                const Ctx& c, int indent, int size = 0) {
@@ -154,8 +155,18 @@ void WriteRows(std::string& out, std::span<const PropRow<Rec, Ctx>> rows, const 
     if (!row.Written(r, c)) continue;
     PropValue v;
     row.get(r, c, v);
-    MakeTablePropLine(out, table, row.entry.id, v, indent, size);
+    if (table) MakeTablePropLine(out, table, row.entry.id, v, indent, size);
+    else MakeEntryPropLine(out, row.entry, v, indent, size);
   }
+}
+
+// Whether no two rows share an id: then the table made of the rows finds each row's own entry.
+template <class Rec, class Ctx, std::size_t N>
+constexpr bool UniqueIds(const PropRow<Rec, Ctx> (&rows)[N]) {
+  for (std::size_t i = 0; i < N; ++i)
+    for (std::size_t j = i + 1; j < N; ++j)
+      if (rows[i].entry.id == rows[j].entry.id) return false;
+  return true;
 }
 
 // Applies one read line under its row's rule; 0 when no row has the id.

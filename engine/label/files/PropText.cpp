@@ -225,9 +225,29 @@ std::string_view CutUtf8(std::string_view utf8, std::size_t max) {
 }
 
 void AppendNumber(std::string& out, long a) {
+  if (a >= 0 && a < 10) {  // most numbers of a field's block
+    out.push_back(static_cast<char>('0' + a));
+    return;
+  }
   char buf[24];
   const auto end = std::to_chars(buf, buf + sizeof buf, a).ptr;
   out.append(buf, end);
+}
+
+// A text of printable ASCII without quote or backslash is its own UTF-8 and needs no
+// escape: it goes in quotes as it stands (cut as the UTF-8 would be). False for any other.
+bool AppendPlainQuoted(std::string& out, std::u16string_view text, int size) {
+  for (char16_t c : text)
+    if (c < 0x20 || c > 0x7E || c == u'"' || c == u'\\') return false;
+  std::size_t n = text.size();
+  if (size > 0) n = std::min(n, size >= 2 ? static_cast<std::size_t>(size - 2) : std::size_t{0});
+  const std::size_t at = out.size();
+  out.resize(at + n + 2);
+  char* p = out.data() + at;
+  *p++ = '"';
+  for (std::size_t i = 0; i < n; ++i) *p++ = static_cast<char>(text[i]);
+  *p = '"';
+  return true;
 }
 
 }  // namespace
@@ -360,6 +380,7 @@ int MakeLabelPropParamtypeString(std::string& out, int type, const PropValue& va
       break;
     case kText: {
       if (value.wide.empty()) break;  // an empty text has no line
+      if (AppendPlainQuoted(out, value.wide, size)) break;
       std::string utf8 = plat::Utf16ToUtf8(value.wide);
       // The UTF-8 text and its terminator fit the buffer less one byte.
       std::string_view cut = size > 0 ? CutUtf8(utf8, size >= 2 ? static_cast<std::size_t>(size - 2) : 0) : utf8;
@@ -498,19 +519,26 @@ void MakeNewPropLine(std::string& out, std::string_view key, std::string_view va
 
 int MakeTablePropLine(std::string& out, const PropEntry* table, int id, const PropValue& value, int indent, int size) {
   const PropEntry* e = FindId(table, id);
-  if (!e) return 0;
+  return e ? MakeEntryPropLine(out, *e, value, indent, size) : 0;
+}
+
+int MakeEntryPropLine(std::string& out, const PropEntry& e, const PropValue& value, int indent, int size) {
   // written in place: a value that gives no text takes its line back
   const std::size_t start = out.size();
-  AddIndent(out, indent);
-  out += EntryKey(*e);
-  out += '=';
+  const std::string_view key = EntryKey(e);
+  const std::size_t spaces = indent < 1 ? 0 : static_cast<std::size_t>(std::min(indent, kMaxIndent));
+  out.resize(start + spaces + key.size() + 1);
+  char* p = out.data() + start;
+  std::memset(p, ' ', spaces);
+  std::memcpy(p + spaces, key.data(), key.size());
+  p[spaces + key.size()] = '=';
   const std::size_t valueAt = out.size();
-  if (!MakeLabelPropParamtypeString(out, e->type, value, static_cast<std::uint32_t>(value.bytes.size()), size) ||
+  if (!MakeLabelPropParamtypeString(out, e.type, value, static_cast<std::uint32_t>(value.bytes.size()), size) ||
       out.size() == valueAt) {
     out.resize(start);
     return 0;
   }
-  out += "\r\n";
+  out.append("\r\n", 2);
   return 1;
 }
 

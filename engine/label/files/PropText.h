@@ -91,6 +91,8 @@ void MakeNewPropLine(std::string& out, std::string_view key, std::string_view va
 // Appends the line of table entry id when its value has a text; 0 when nothing was written.
 int MakeTablePropLine(std::string& out, const PropEntry* table, int id, const PropValue& value, int indent,
                       int size = 0);
+// The same for an entry at hand (the one its table finds by its id).
+int MakeEntryPropLine(std::string& out, const PropEntry& entry, const PropValue& value, int indent, int size = 0);
 
 // Reads the line at p (blank lines skipped). code gets the line class or property id (0
 // when none), number and text the decoded value (a field head's type name in text).

@@ -428,6 +428,9 @@ TEST_F(DbFileIOTest, FirstSaveIdsInTheSaveMatchTheSeparatePass) {
   };
   std::string mixed = block("EXTRADATA", "2", "X");
   for (const char* n : {"0", "1", "2", "2", "03", " 4", "5"}) mixed += block("TEXT", n, std::string("F") + n);
+  // numbers in plain digits only: the save knows the ids from the rows it wrote
+  std::string plain = block("EXTRADATA", "2", "X");
+  for (const char* n : {"0", "1", "2", "2", "4", "1", "5"}) plain += block("TEXT", n, std::string("P") + n);
   struct Case {
     const char* what;
     std::string before;  // the version's content before (empty: a fresh file)
@@ -439,6 +442,8 @@ TEST_F(DbFileIOTest, FirstSaveIdsInTheSaveMatchTheSeparatePass) {
       {"overwritten, ids used before", mixed + mixed, mixed, {5, 2, 0}, false},
       {"a new version", mixed, mixed, {1, 2, 4}, true},
       {"no numbers", "", mixed, {}, false},
+      {"fresh file, plain numbers", "", plain, {5, 2, 1, 0, 3, 4}, false},
+      {"a new version, plain numbers", plain, plain, {4, 1, 9}, true},
   };
   const std::string dump =
       "SELECT group_concat(LABELVERSION || ':' || AUTOID || ':' || TYPE || ':' || FIELDNUMBER || ':' || ORGAUTOID, ' ') "
