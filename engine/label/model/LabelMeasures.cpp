@@ -128,7 +128,7 @@ void CLabel::CalcPdf417Size(POINT* size, int moduleWidth, int moduleHeight, int 
 
 int CLabel::Filler_ExpandSpecialFields(char16_t* text, int size, char16_t fill) {
   if (!text || size < 1) return 0;
-  if (const std::u16string_view view(text); view.find(u"<<d") == std::u16string_view::npos) {
+  if (const std::u16string_view view(text); !HasSpecialFields(view)) {
     // nothing to expand: only the filler, and the text cut to the room
     const std::size_t n = std::min(view.size(), static_cast<std::size_t>(size - 1));
     if (fill) std::fill_n(text, n, fill);

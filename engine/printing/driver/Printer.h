@@ -120,6 +120,11 @@ class CPrinter {
   // the code's ordinal entry; 0 when the driver has neither.
   PrnWord CallDriver(int code, std::initializer_list<PrnWord> args);
 
+  // Changes whenever the driver's answers may have changed (a driver loaded or let go, new
+  // driver parameters), as the answer cache is emptied: what callers keep of the driver's
+  // answers holds while it stays. Never the same for two hosts.
+  std::uint64_t AnswersStamp() const { return answersStamp_; }
+
  private:
   struct CacheEntry {
     bool valid = false;
@@ -138,7 +143,9 @@ class CPrinter {
   void ClearCache() {
     cache_ = {};
     defaultWidth_ = defaultHeight_ = -1;
+    answersStamp_ = NextAnswersStamp();
   }
+  static std::uint64_t NextAnswersStamp();
   CacheEntry* CacheFor(int subCode);
   bool Utf8ForFont(int font);
   unsigned PrinterCodePage();
@@ -156,6 +163,7 @@ class CPrinter {
   PrnWord session_ = 0;
   std::uint32_t pendingColour_ = 0;
   std::array<CacheEntry, 27> cache_{};
+  std::uint64_t answersStamp_ = NextAnswersStamp();
   std::unique_ptr<plat::Module> module_;
   PrnIOfunctionProc prnIO_ = nullptr;
   std::array<void*, 44> ordinal_{};  // by ordinal number
