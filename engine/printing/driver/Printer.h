@@ -150,7 +150,10 @@ class CPrinter {
   bool Utf8ForFont(int font);
   unsigned PrinterCodePage();
   unsigned TextCodePage(int font);
-  std::optional<std::string> TextFor(const char16_t* text, unsigned codePage, std::size_t maxBytes, const char* what);
+  // A refused text is reported under `what`, followed by `number` when one is given (the
+  // name is made only for a refusal).
+  std::optional<std::string> TextFor(const char16_t* text, unsigned codePage, std::size_t maxBytes, const char* what,
+                                     int number = -1);
   void Refuse(const std::string& why);
   int PrinterPorts(PrnWord parameter);
   int DayCodes(PrnWord parameter);

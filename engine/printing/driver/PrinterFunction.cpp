@@ -1,7 +1,6 @@
 // The printer-function call (code 30): answer cache and the text conversions by sub-code.
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstring>
 
 #include "engine/printing/driver/DriverText.h"
@@ -58,11 +57,17 @@ unsigned CPrinter::TextCodePage(int font) {
   return State().codePage;
 }
 
+namespace {
+std::string RefusedTextName(const char* what, int number) {
+  return number < 0 ? std::string(what) : std::string(what) + " " + std::to_string(number);
+}
+}  // namespace
+
 std::optional<std::string> CPrinter::TextFor(const char16_t* text, unsigned codePage, std::size_t maxBytes,
-                                             const char* what) {
+                                             const char* what, int number) {
   auto converted = drvhost::ToDriverText(drvhost::WideAt(text), codePage, maxBytes);
   if (!converted)
-    Refuse(std::string(what) + ": the text holds a character that code page " +
+    Refuse(RefusedTextName(what, number) + ": the text holds a character that code page " +
            std::to_string(codePage ? codePage : plat::AnsiCodePage()) + " cannot carry");
   return converted;
 }
@@ -90,11 +95,9 @@ PrnWord CPrinter::IO_GetPrinterName(PrnWord parameter, int subCode, int extra) {
     return true;
   };
   // the name a refused text is reported under
-  char what[40] = "printer function ";
-  const std::size_t head = std::strlen(what);
-  *std::to_chars(what + head, what + sizeof what - 1, subCode).ptr = '\0';
+  constexpr const char* what = "printer function";
   auto convert = [&](const char16_t* from, unsigned page, std::size_t maxBytes) {
-    return TextFor(from, page, maxBytes, what);
+    return TextFor(from, page, maxBytes, what, subCode);
   };
 
   switch (kind) {
@@ -138,7 +141,7 @@ PrnWord CPrinter::IO_GetPrinterName(PrnWord parameter, int subCode, int extra) {
       } else if (wide) {
         auto bytes = drvhost::ToLowBytes(drvhost::WideAt(wide), kSubCodeTextBytes - 1);
         if (!bytes) {
-          Refuse(std::string(what) + ": the text holds a character above U+00FF");
+          Refuse(RefusedTextName(what, subCode) + ": the text holds a character above U+00FF");
           return 0;
         }
         put(bytes);

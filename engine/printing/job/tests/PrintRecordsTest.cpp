@@ -511,8 +511,7 @@ TEST(RecordList, TheStreamOfARecordsJobThroughTheZplDriver) {
   label.AddFieldEx(fixed, 0, 0);
 
   EXPECT_EQ(label.PrintJob().PrintMultiDataset(0, 3, nullptr), 1);
-  std::ifstream in(port, std::ios::binary);
-  const std::string stream((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string stream = testsupport::ReadAll(port);
   // every record is a job of its own: the job's head, the first with the driver's set-up
   std::string want;
   for (int i = 0; i < 8; ++i) {
@@ -541,8 +540,7 @@ TEST(RecordList, EveryRecordsTrueTypeNameIsMeasuredForItself) {
   fixedtext::Store(text->Text().ttFontName, u"Liberation Sans");
 
   EXPECT_EQ(label.PrintJob().PrintMultiDataset(0, 3, nullptr), 1);
-  std::ifstream in(port, std::ios::binary);
-  const std::string stream((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string stream = testsupport::ReadAll(port);
   // each record's picture: its bytes a row and its rows, stored and then recalled
   const std::regex stored(R"(~DG(\w+),(\d+),(\d+),([^~^]*)\^XA\^FO\d+,\d+\^XG\1,1,1\^FS)");
   std::vector<std::pair<int, std::string>> pictures;
