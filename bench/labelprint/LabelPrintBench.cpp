@@ -1,7 +1,9 @@
 // Labels per second printed through the engine and each native-language driver (ZPL, DPL)
 // to a file port: a label of five printer-font texts and five Code 128 symbols, each label
-// a whole job (both of the driver's passes, the port opened and closed). The reference, measured in the same
-// rounds, writes the stream those labels make, already captured, to the same file.
+// a whole job (both of the driver's passes, the port opened and closed), then the same labels
+// as the jobs of a series (the port kept open from one label's job to the next, as a job of
+// labels that differ prints them). The reference, measured in the same rounds, writes the
+// stream those labels make, already captured, to the same file.
 // The file lies in a memory-backed folder where there is one (ORVANE_BENCH_DIR names
 // another): on a busy shared disk truncating and rewriting the file costs milliseconds,
 // which would measure the disk rather than the engine.
@@ -116,6 +118,34 @@ bool Run(const DriverRun& run, const std::filesystem::path& dir) {
   std::printf("LabelPrintBench: %.0f labels/s through the engine and %s (10 fields, %zu bytes a label), "
               "%.2fx the time of writing the captured stream (%.0f labels/s) to a file in %s; goal: 2000 labels/s\n",
               1e9 / m.bNanos, run.name, stream.size(), m.ratio, 1e9 / m.aNanos, dir.parent_path().c_str());
+
+  // The same labels as a job of different labels prints them, one driver job a label in a
+  // series: the port stays open from one label's job to the next (sub-code 170), so it is
+  // opened, and the spooler asked about it, once for the series.
+  const std::string seriesFile = file + ".series";
+  printed.port = seriesFile;
+  CPrinter& host = printed.host.printer;
+  host.IO_GetPrinterName(1, subcode::KeepPortOpen, 0);
+  long seriesLabels = 0;
+  auto series = [&] {
+    printed.Print();
+    ++seriesLabels;
+  };
+  const benchutil::Interleaved s = benchutil::MeasureInterleaved(reference, series, 200);
+  host.IO_GetPrinterName(0, subcode::KeepPortOpen, 0);
+  host.IO_GetPrinterName(0, subcode::ReleasePort, 0);
+  std::ifstream seriesIn(seriesFile, std::ios::binary);
+  std::stringstream seriesBytes;
+  seriesBytes << seriesIn.rdbuf();
+  if (seriesBytes.str().size() != std::size_t(seriesLabels) * stream.size() ||
+      seriesBytes.str().compare(0, stream.size(), stream) != 0) {
+    std::fprintf(stderr, "LabelPrintBench: the series through %s wrote %zu bytes for %ld labels\n", run.name,
+                 seriesBytes.str().size(), seriesLabels);
+    return false;
+  }
+  std::printf("LabelPrintBench: %.0f labels/s through the engine and %s in a series (the port kept open from one "
+              "label's job to the next), %.2fx the time of writing the captured stream\n",
+              1e9 / s.bNanos, run.name, s.ratio);
   return true;
 }
 

@@ -1,6 +1,8 @@
 #include "platform/gdi/PrintQueue.h"
 
 #include <cups/cups.h>
+#include <strings.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -128,13 +130,63 @@ int SubmitPdf(const std::string& queue, const std::string& path, const std::stri
 
 namespace plat::gdi {
 
+namespace {
+
+// Whether the thread's last question reached the local scheduler, and its addresses. Every
+// print job's port is looked up among the queues; on a machine without a scheduler the
+// library's default connection looked the name up and made its buffers anew for each
+// question only to be refused. After a refusal a plain connection to the same addresses
+// tells, at the cost of a refused connect, whether it is worth asking; a scheduler that
+// starts later is found by the next question.
+struct LocalScheduler {
+  std::string server;
+  int port = 0;
+  bool answered = true;  // the library's connection of this thread stands or reopens itself
+  http_addrlist_t* addresses = nullptr;
+  ~LocalScheduler() { httpAddrFreeList(addresses); }
+
+  static LocalScheduler& OfThread() {
+    thread_local LocalScheduler s;
+    return s;
+  }
+  // The scheduler on this machine the settings name: a domain socket or "localhost", whose
+  // addresses do not change; null for another (the library is asked as it stands).
+  static LocalScheduler* Named() {
+    const char* name = cupsServer();
+    if (!name || !(name[0] == '/' || strcasecmp(name, "localhost") == 0)) return nullptr;
+    LocalScheduler& s = OfThread();
+    const int port = ippPort();
+    if (s.server != name || s.port != port) {
+      httpAddrFreeList(s.addresses);
+      s.addresses = nullptr;
+      s.server = name;
+      s.port = port;
+      s.answered = true;
+    }
+    return &s;
+  }
+  bool Listening() {
+    if (answered) return true;
+    if (!addresses) addresses = httpAddrGetList(server.c_str(), AF_UNSPEC, std::to_string(port).c_str());
+    int fd = -1;
+    if (!addresses || !httpAddrConnect2(addresses, &fd, 1000, nullptr)) return false;
+    ::close(fd);
+    return true;
+  }
+};
+
+}  // namespace
+
 std::vector<QueueInfo> ListQueues() {
+  std::vector<QueueInfo> queues;
+  LocalScheduler* local = LocalScheduler::Named();
+  if (local && !local->Listening()) return queues;
   // Asked of the scheduler directly: the destination list would also browse the network.
   ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
   static const char* const kAttributes[] = {"printer-name", "device-uri"};
   ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, kAttributes);
   ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
-  std::vector<QueueInfo> queues;
+  if (local) local->answered = response != nullptr;
   if (!response) return queues;
   QueueInfo current;
   auto flush = [&] {

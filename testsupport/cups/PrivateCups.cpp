@@ -24,12 +24,14 @@ PrivateCups::~PrivateCups() { Stop(); }
 void PrivateCups::MakeServerBin() {
   const fs::path bin = dir_ / "bin", system = "/usr/lib/cups";
   fs::create_directories(bin / "backend");
+  // a scheduler started again in the same folder finds its links made
   for (const auto& e : fs::directory_iterator(system)) {
-    if (e.path().filename() == "backend") continue;
+    if (e.path().filename() == "backend" || fs::is_symlink(bin / e.path().filename())) continue;
     fs::create_directory_symlink(e.path(), bin / e.path().filename());
   }
   for (const auto& e : fs::directory_iterator(system / "backend"))
-    fs::create_symlink(e.path(), bin / "backend" / e.path().filename());
+    if (!fs::is_symlink(bin / "backend" / e.path().filename()))
+      fs::create_symlink(e.path(), bin / "backend" / e.path().filename());
   const fs::path record = bin / "backend" / "record";
   std::ofstream(record) << "#!/bin/sh\n"
                            "# record:<file>: the document to the file, the job's copies and options to <file>.options\n"

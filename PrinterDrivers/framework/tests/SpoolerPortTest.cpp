@@ -1,5 +1,6 @@
 // Spooler ports against a private CUPS scheduler whose raw queue writes to a file: the
 // bytes arrive unchanged, the job is titled after the label file, and lpstat lists it.
+#include <cups/cups.h>
 #include <gtest/gtest.h>
 
 #include <random>
@@ -7,6 +8,7 @@
 
 #include "PrinterDrivers/framework/PortNames.h"
 #include "PrinterDrivers/framework/Ports.h"
+#include "platform/gdi/PrintQueue.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/cups/PrivateCups.h"
 
@@ -111,6 +113,32 @@ TEST_F(SpoolerPortTest, WithoutSpoolerUseTheNameIsAFile) {
   ASSERT_EQ(PortWriteRaw(port, "abc", 3), 3);
   PortRelease(port);
   EXPECT_EQ(testsupport::ReadAll(file), "abc");
+}
+
+// A scheduler that stopped answers no question, however often asked, and the queues of one
+// that starts again under the same name are found by the very next question.
+TEST_F(SpoolerPortTest, QueuesAreFoundAgainOnceTheSchedulerAnswersAgain) {
+  std::string queue;
+  ASSERT_TRUE(FindPrinterByPort(&queue, "raw_label")) << cups_.Log();
+  const std::string socket = cups_.Socket();
+  cups_.Stop();
+  // the settings still name the scheduler, where nothing listens now
+  setenv("CUPS_SERVER", socket.c_str(), 1);
+  cupsSetServer(socket.c_str());
+  for (int i = 0; i < 3; ++i) {
+    queue.clear();
+    EXPECT_FALSE(FindPrinterByPort(&queue, "raw_label")) << i;
+    EXPECT_TRUE(plat::gdi::ListQueues().empty()) << i;
+  }
+  ASSERT_NO_FATAL_FAILURE(cups_.Start());
+  ASSERT_EQ(cups_.Socket(), socket);
+  ASSERT_NO_FATAL_FAILURE(cups_.AddQueue("raw_label"));
+  EXPECT_TRUE(FindPrinterByPort(&queue, "RAW_LABEL")) << cups_.Log();
+  EXPECT_EQ(queue, "raw_label");
+  PORT_RECORD* port = PortOpenDefault("raw_label", "again.lbl", 1, nullptr, 1);
+  ASSERT_NE(port, nullptr) << cups_.Log();
+  EXPECT_EQ(PortGetType(port), PORT_Spooler);
+  PortRelease(port);
 }
 
 TEST_F(SpoolerPortTest, SchedulerGoneFailsTheJob) {

@@ -266,6 +266,18 @@ PrnWord CPrinter::CallDriver(int code, std::initializer_list<PrnWord> args) {
   return CallPrnEntry(ordinal_[info->ordinal], info->args, words);
 }
 
+// The printer-function call itself: two argument words, about two hundred times a label.
+PrnWord CPrinter::CallPrinterFunction(PrnWord parameter, int subCode) {
+  if (!session_ || !prnIO_) return CallDriver(PRNIO_GetPrinterName, {parameter, subCode});
+  CurrentPrinter mark(this);
+  PRNIO_BLOCK block;
+  block.session = session_;
+  block.code = PRNIO_GetPrinterName;
+  block.arg[0] = parameter;
+  block.arg[1] = subCode;
+  return prnIO_(&block);
+}
+
 bool CPrinter::HasEntry(int code) const {
   if (session_ && prnIO_) return true;
   const PrnIOCodeInfo* info = FindPrnIOCode(code);

@@ -126,6 +126,8 @@ class CPrinter {
   std::uint64_t AnswersStamp() const { return answersStamp_; }
 
  private:
+  // The sub-codes whose answers the engine keeps (the table's cached rows).
+  static constexpr std::size_t kCachedSubCodes = 27;
   struct CacheEntry {
     bool valid = false;
     PrnWord answer = 0;
@@ -147,13 +149,15 @@ class CPrinter {
   }
   static std::uint64_t NextAnswersStamp();
   CacheEntry* CacheFor(int subCode);
+  // The sub-codes whose parameter is converted on the way in or whose answer text comes back.
+  PrnWord ConvertedPrinterFunction(const SubCodeInfo& info, PrnWord parameter, int subCode, int extra,
+                                   CacheEntry* cached);
+  PrnWord CallPrinterFunction(PrnWord parameter, int subCode);
+  void RefuseText(const std::string& what, unsigned codePage);
   bool Utf8ForFont(int font);
   unsigned PrinterCodePage();
   unsigned TextCodePage(int font);
-  // A refused text is reported under `what`, followed by `number` when one is given (the
-  // name is made only for a refusal).
-  std::optional<std::string> TextFor(const char16_t* text, unsigned codePage, std::size_t maxBytes, const char* what,
-                                     int number = -1);
+  std::optional<std::string> TextFor(const char16_t* text, unsigned codePage, std::size_t maxBytes, const char* what);
   void Refuse(const std::string& why);
   int PrinterPorts(PrnWord parameter);
   int DayCodes(PrnWord parameter);
@@ -165,7 +169,7 @@ class CPrinter {
   IPrinterLabel* label_;
   PrnWord session_ = 0;
   std::uint32_t pendingColour_ = 0;
-  std::array<CacheEntry, 27> cache_{};
+  std::array<CacheEntry, kCachedSubCodes> cache_{};
   std::uint64_t answersStamp_ = NextAnswersStamp();
   std::unique_ptr<plat::Module> module_;
   PrnIOfunctionProc prnIO_ = nullptr;

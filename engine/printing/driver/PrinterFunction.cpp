@@ -28,6 +28,12 @@ constexpr auto kSlots = [] {
   return t;
 }();
 
+constexpr std::size_t kCachedCount = [] {
+  std::size_t n = 0;
+  for (const auto& s : kSubCodes) n += s.cache != SubCache::None;
+  return n;
+}();
+
 const SubCodeSlot* SlotFor(int subCode) {
   return subCode >= 0 && subCode < kSlotCount ? &kSlots[std::size_t(subCode)] : nullptr;
 }
@@ -57,47 +63,67 @@ unsigned CPrinter::TextCodePage(int font) {
   return State().codePage;
 }
 
-namespace {
-std::string RefusedTextName(const char* what, int number) {
-  return number < 0 ? std::string(what) : std::string(what) + " " + std::to_string(number);
-}
-}  // namespace
-
 std::optional<std::string> CPrinter::TextFor(const char16_t* text, unsigned codePage, std::size_t maxBytes,
-                                             const char* what, int number) {
+                                             const char* what) {
   auto converted = drvhost::ToDriverText(drvhost::WideAt(text), codePage, maxBytes);
-  if (!converted)
-    Refuse(RefusedTextName(what, number) + ": the text holds a character that code page " +
-           std::to_string(codePage ? codePage : plat::AnsiCodePage()) + " cannot carry");
+  if (!converted) RefuseText(what, codePage);
   return converted;
 }
 
+void CPrinter::RefuseText(const std::string& what, unsigned codePage) {
+  Refuse(what + ": the text holds a character that code page " +
+         std::to_string(codePage ? codePage : plat::AnsiCodePage()) + " cannot carry");
+}
+
 PrnWord CPrinter::IO_GetPrinterName(PrnWord parameter, int subCode, int extra) {
+  static_assert(kCachedCount == kCachedSubCodes, "one cache entry for each cached sub-code");
   const SubCodeSlot* slot = SlotFor(subCode);
   const SubCodeInfo* info = slot ? slot->info : (subCode >= kSlotCount ? FindSubCode(subCode) : nullptr);
-  CacheEntry* cached = CacheFor(subCode);
+  CacheEntry* cached = slot ? (slot->cacheIndex >= 0 ? &cache_[std::size_t(slot->cacheIndex)] : nullptr)
+                            : CacheFor(subCode);
   if (cached && cached->valid && (info->cache == SubCache::Once || cached->parameter == parameter))
     return cached->answer;
   if (!HasEntry(PRNIO_GetPrinterName)) return 0;
 
-  const SubArg kind = info ? info->arg : SubArg::Word;
-  // the text room, cleared only for the sub-codes that use it (most pass a word)
+  // Most sub-codes pass a word and take nothing back: they go to the driver as they are.
+  if (!info || (info->arg == SubArg::Word && !info->convertsBack)) {
+    const PrnWord answer = CallPrinterFunction(parameter, subCode);
+    if (cached) {
+      cached->valid = true;
+      cached->answer = answer;
+      cached->parameter = parameter;
+    }
+    return answer;
+  }
+  return ConvertedPrinterFunction(*info, parameter, subCode, extra, cached);
+}
+
+PrnWord CPrinter::ConvertedPrinterFunction(const SubCodeInfo& info, PrnWord parameter, int subCode, int extra,
+                                           CacheEntry* cached) {
+  const SubArg kind = info.arg;
+  // The text room. A driver that writes into it may leave its text unterminated, so the
+  // room is cleared whole for those; a text going only in is followed by four zero bytes
+  // (its terminator and the three values some sub-codes put after it).
   std::array<char, kSubCodeTextBytes + 4> area;
-  if (kind != SubArg::Word || (info && info->convertsBack)) area.fill(0);
+  const bool driverWrites = kind == SubArg::OutBuffer || info.convertsBack;
+  if (driverWrites) area.fill(0);
   PRNIO_TEXTRECORD record;
   PrnWord sent = parameter;
   unsigned codePage = plat::CP_ACP;
   auto* wide = FromPrnWord<char16_t>(parameter);
   auto put = [&](const std::optional<std::string>& text) {
     if (!text) return false;
-    std::copy(text->begin(), text->end(), area.begin());
+    auto end = std::copy(text->begin(), text->end(), area.begin());
+    if (!driverWrites) std::fill_n(end, 4, '\0');
     sent = ToPrnWord(area.data());
     return true;
   };
-  // the name a refused text is reported under
-  constexpr const char* what = "printer function";
+  // the name a refused text is reported under, made only for a refusal
+  auto what = [subCode] { return "printer function " + std::to_string(subCode); };
   auto convert = [&](const char16_t* from, unsigned page, std::size_t maxBytes) {
-    return TextFor(from, page, maxBytes, what, subCode);
+    auto converted = drvhost::ToDriverText(drvhost::WideAt(from), page, maxBytes);
+    if (!converted) RefuseText(what(), page);
+    return converted;
   };
 
   switch (kind) {
@@ -141,7 +167,7 @@ PrnWord CPrinter::IO_GetPrinterName(PrnWord parameter, int subCode, int extra) {
       } else if (wide) {
         auto bytes = drvhost::ToLowBytes(drvhost::WideAt(wide), kSubCodeTextBytes - 1);
         if (!bytes) {
-          Refuse(RefusedTextName(what, subCode) + ": the text holds a character above U+00FF");
+          Refuse(what() + ": the text holds a character above U+00FF");
           return 0;
         }
         put(bytes);
@@ -155,9 +181,9 @@ PrnWord CPrinter::IO_GetPrinterName(PrnWord parameter, int subCode, int extra) {
   // the room of the caller's text, for the sub-codes that write back into it
   const bool readsText = kind != SubArg::Word && kind != SubArg::OutBuffer;
   const std::size_t originalLength = readsText ? drvhost::WideAt(wide).size() : 0;
-  PrnWord answer = CallDriver(PRNIO_GetPrinterName, {sent, subCode});
+  PrnWord answer = CallPrinterFunction(sent, subCode);
 
-  if (info && info->convertsBack && wide) {
+  if (info.convertsBack && wide) {
     switch (kind) {
       case SubArg::OutBuffer:
         drvhost::FromDriverText(wide, extra, std::string_view(area.data(), kSubCodeTextBytes), plat::CP_ACP);
