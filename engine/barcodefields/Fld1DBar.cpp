@@ -149,7 +149,7 @@ int CFld1DBar::FieldContainsCode128CommandCodes() {
   return bar_.barType == kCode128 || bar_.barType == kEan128 || bar_.barType == kAiEan128;
 }
 
-int CFld1DBar::HasFieldAutomaticData() { return View(bar_.content).find(u"<<d") != std::u16string_view::npos; }
+int CFld1DBar::HasFieldAutomaticData() { return CLabel::HasSpecialFields(View(bar_.content)); }
 
 int CFld1DBar::CheckIfBarcodeIsAiSerial() {
   if (bar_.barType != kAiEan128) return 0;
@@ -166,7 +166,7 @@ barcheck::Context CFld1DBar::CheckContext() {
   c.driverCapabilities = label->GetPrinterCapabilites();
   c.expandDates = [label](std::u16string_view s) {
     // without a date escape the expansion gives the text back as it reads (to its end)
-    if (s.find(u"<<d") == std::u16string_view::npos) return std::u16string(s.substr(0, s.find(u'\0')));
+    if (!CLabel::HasSpecialFields(s)) return std::u16string(s.substr(0, s.find(u'\0')));
     std::u16string buffer(s);
     buffer.resize(std::max<std::size_t>(buffer.size() + 1, 1000));
     label->ExpandSpecialFields(buffer.data(), int(buffer.size()));

@@ -36,7 +36,7 @@ CFld1DBar::PrintedData CFld1DBar::DataAsPrinted(const char16_t* text, int dataFi
   PrintedData out;
   out.sent = text ? text : u"";
   barcheck::Context context = CheckContext();
-  const bool hasDates = out.sent.find(u"<<d") != std::u16string::npos;
+  const bool hasDates = CLabel::HasSpecialFields(out.sent);
   out.final = dataFinal != 0;
   if (!bar_.printAsBitmap) {
     CPrinter& host = symbols::HostFor(*this);

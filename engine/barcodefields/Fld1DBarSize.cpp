@@ -333,20 +333,12 @@ int CFld1DBar::PositionAddonAfterEANUPC(RECT* box) {
     mother->Bar().displayFlags = flags;
     gap = motherWidth * 9 / divisor;
   }
-  switch (rot) {
-    case 1:  // below, flush with the bar side (right)
-      *box = RECT{mbox.right - height, mbox.bottom + gap, mbox.right, mbox.bottom + gap + width};
-      break;
-    case 2:
-      *box = RECT{mbox.left - gap - width, mbox.bottom - height, mbox.left - gap, mbox.bottom};
-      break;
-    case 3:
-      *box = RECT{mbox.left, mbox.top - gap - width, mbox.left + height, mbox.top - gap};
-      break;
-    default:
-      *box = RECT{mbox.right + gap, mbox.top, mbox.right + gap + width, mbox.top + height};
-      break;
-  }
+  // The add-on goes on along the mother's writing, the gap past its far edge, flush with the
+  // edge the writing stands on (upright: the top; a quarter turn: the right).
+  const int turn = quarterturn::OrUpright(rot);
+  const POINT start =
+      quarterturn::AlongFrom(quarterturn::StartCorner(mbox, turn), turn, quarterturn::Along(mbox, turn) + gap);
+  CalcRealFieldRectangle(box, turn, start.x, start.y, width, height);
   return 1;
 }
 

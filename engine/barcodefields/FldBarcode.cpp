@@ -183,7 +183,7 @@ int CFldBarcode::Print(HDC, RECT* box, int) {
   // Fixed data without dates reads the same as it did when it was checked above, and working
   // it out asked the driver nothing: the form is printed as it is. Date escapes are read
   // again, as the driver is asked about them again.
-  if (source == kDataFixed && checked && printed.find(u"<<d") == std::u16string::npos)
+  if (source == kDataFixed && checked && !CLabel::HasSpecialFields(printed))
     return StandarBarPrint(box, printed.c_str(), std::move(*checked));
   return StandarBarPrint(box, printed.c_str(), counters ? 1 : 0);
 }

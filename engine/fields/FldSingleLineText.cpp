@@ -266,7 +266,7 @@ void CFldSingleLineText::SetPrinterVariable(int on) {
 }
 
 int CFldSingleLineText::HasFieldAutomaticData() {
-  return View(text_.content).find(u"<<d") != std::u16string_view::npos ? 1 : 0;
+  return CLabel::HasSpecialFields(View(text_.content)) ? 1 : 0;
 }
 
 void CFldSingleLineText::HilitePosClear() {

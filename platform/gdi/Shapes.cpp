@@ -179,12 +179,27 @@ void FillDeviceRect(DeviceContext& dc, QRect r, const Brush& brush, std::uint8_t
   }
 }
 
-// Spans of W pixels starting at each of `xs` in one row: stores of a fixed size.
-template <int W>
-void PutSpans(QRgb* line, const int* xs, std::size_t n, QRgb c) {
+// Spans of W pixels starting at each of `xs` in R rows from `line` on, `pitch` pixels apart:
+// stores of a fixed size, each start read once for the rows.
+template <int W, int R>
+void PutSpans(QRgb* line, qsizetype pitch, const int* xs, std::size_t n, QRgb c) {
   QRgb pattern[W];
   std::fill_n(pattern, W, c);
-  for (std::size_t i = 0; i < n; ++i) std::memcpy(line + xs[i], pattern, sizeof pattern);
+  for (std::size_t i = 0; i < n; ++i) {
+    QRgb* at = line + xs[i];
+#pragma GCC unroll 8
+    for (int r = 0; r < R; ++r) std::memcpy(at + r * pitch, pattern, sizeof pattern);
+  }
+}
+
+template <int W>
+void PutSpans(QRgb* line, qsizetype pitch, int rows, const int* xs, std::size_t n, QRgb c) {
+  if (rows == 8)
+    PutSpans<W, 8>(line, pitch, xs, n, c);
+  else if (rows == 4)
+    PutSpans<W, 4>(line, pitch, xs, n, c);
+  else
+    PutSpans<W, 1>(line, pitch, xs, n, c);
 }
 
 // Rectangles of one solid colour copied onto the pixels, already inside the surface and a
@@ -195,11 +210,11 @@ void PutSpans(QRgb* line, const int* xs, std::size_t n, QRgb c) {
 void FillSolidRects(DeviceContext& dc, std::vector<QRect>& rects, const Brush& brush) {
   QImage* img = dc.Surface();
   const QRgb c = ToRgb(dc.Realize(brush.lb.lbColor));
-  std::sort(rects.begin(), rects.end(), [](const QRect& a, const QRect& b) {
-    if (a.top() != b.top()) return a.top() < b.top();
-    if (a.bottom() != b.bottom()) return a.bottom() < b.bottom();
-    return a.width() < b.width();
-  });
+  // Grouped by their rows; the bars of a symbol mostly share theirs and come sorted already.
+  const auto byRows = [](const QRect& a, const QRect& b) {
+    return a.top() != b.top() ? a.top() < b.top() : a.bottom() < b.bottom();
+  };
+  if (!std::is_sorted(rects.begin(), rects.end(), byRows)) std::sort(rects.begin(), rects.end(), byRows);
   uchar* bits = img->bits();
   const qsizetype stride = img->bytesPerLine();
   struct Widths {
@@ -216,22 +231,43 @@ void FillSolidRects(DeviceContext& dc, std::vector<QRect>& rects, const Brush& b
       i = j;
       continue;
     }
-    xs.clear();
+    // The group's left edges by width (a symbol has a few widths): counted, then placed.
     widths.clear();
     for (std::size_t k = i; k < j; ++k) {
-      if (widths.empty() || widths.back().width != rects[k].width()) widths.push_back({rects[k].width(), xs.size(), 0});
-      xs.push_back(rects[k].left());
-      ++widths.back().count;
+      const int w = rects[k].width();
+      auto found = std::find_if(widths.begin(), widths.end(), [w](const Widths& x) { return x.width == w; });
+      if (found == widths.end())
+        widths.push_back({w, 0, 1});
+      else
+        ++found->count;
     }
-    // bottom up: the rows last drawn before (a background filled downward) are likelier
-    // still in the cache at the bottom
-    for (int y = rects[i].bottom(); y >= rects[i].top(); --y) {
-      QRgb* line = reinterpret_cast<QRgb*>(bits + stride * y);
+    std::size_t at = 0;
+    for (Widths& w : widths) {
+      w.first = at;
+      at += w.count;
+      w.count = 0;
+    }
+    xs.resize(at);
+    for (std::size_t k = i; k < j; ++k) {
+      const int w = rects[k].width();
+      Widths& group = *std::find_if(widths.begin(), widths.end(), [w](const Widths& x) { return x.width == w; });
+      xs[group.first + group.count++] = rects[k].left();
+    }
+    // bottom up, eight or four rows at a time: the rows last drawn before (a background
+    // filled downward) are likelier still in the cache at the bottom
+    const qsizetype pitch = stride / qsizetype(sizeof(QRgb));
+    for (int y = rects[i].bottom(); y >= rects[i].top();) {
+      const int left = y - rects[i].top() + 1;
+      const int rows = left >= 8 ? 8 : left >= 4 ? 4 : 1;
+      QRgb* line = reinterpret_cast<QRgb*>(bits + stride * (y - rows + 1));
       for (const Widths& w : widths) {
         const int* at = xs.data() + w.first;
-        if (!WithFixedWidth(w.width, [&](auto width) { PutSpans<decltype(width)::value>(line, at, w.count, c); }))
-          for (std::size_t k = 0; k < w.count; ++k) std::fill_n(line + at[k], w.width, c);
+        if (!WithFixedWidth(w.width,
+                            [&](auto width) { PutSpans<decltype(width)::value>(line, pitch, rows, at, w.count, c); }))
+          for (int r = 0; r < rows; ++r)
+            for (std::size_t k = 0; k < w.count; ++k) std::fill_n(line + r * pitch + at[k], w.width, c);
       }
+      y -= rows;
     }
     i = j;
   }
@@ -461,8 +497,25 @@ int FillRects(HDC dcArg, const RECT* rects, int count, HBRUSH brushArg) {
   const QRect drawable = dc->DrawableRect();
   std::vector<QRect> device;
   device.reserve(std::size_t(count));
+  // Without a world transform and at equal extents a point moves by the origins alone, as
+  // ToDeviceRounded has it; the rectangles are then met with the drawable area inline.
+  const DcState& st = dc->st;
+  const bool world = st.graphicsMode == GM_ADVANCED &&
+                     !(st.world.eM11 == 1 && st.world.eM12 == 0 && st.world.eM21 == 0 && st.world.eM22 == 1 &&
+                       st.world.eDx == 0 && st.world.eDy == 0);
+  const bool shifted =
+      !world && st.vExt.cx == st.wExt.cx && st.wExt.cx && st.vExt.cy == st.wExt.cy && st.wExt.cy && !drawable.isEmpty();
+  const int shiftX = st.vOrg.x - st.wOrg.x, shiftY = st.vOrg.y - st.wOrg.y;
   for (int i = 0; i < count; ++i) {
     const RECT& r = rects[i];
+    if (shifted) {
+      const int x0 = std::max(int(std::min(r.left, r.right)) + shiftX, drawable.left());
+      const int x1 = std::min(int(std::max(r.left, r.right)) + shiftX, drawable.right() + 1);
+      const int y0 = std::max(int(std::min(r.top, r.bottom)) + shiftY, drawable.top());
+      const int y1 = std::min(int(std::max(r.top, r.bottom)) + shiftY, drawable.bottom() + 1);
+      if (x0 < x1 && y0 < y1) device.emplace_back(x0, y0, x1 - x0, y1 - y0);
+      continue;
+    }
     const QRect d = DeviceRect(*dc, r.left, r.top, r.right, r.bottom) & drawable;
     if (!d.isEmpty()) device.push_back(d);
   }

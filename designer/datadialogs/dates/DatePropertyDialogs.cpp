@@ -16,6 +16,7 @@
 #include "designer/datadialogs/LanguageFiles.h"
 #include "designer/shell/DesignerStartup.h"
 #include "engine/core/language/EngineTextIds.h"
+#include "engine/label/dates/DateNameTexts.h"
 #include "engine/label/dates/Dates.h"
 #include "platform/ini/Profile.h"
 #include "ui/sheet/ControlIds.h"
@@ -30,21 +31,14 @@ using namespace dates;
 
 using ui::Q;
 
-// The weekday names (language texts of Monday to Sunday) and month names (January to December).
 constexpr const char16_t* kNotWritten = u"The settings file could not be written.";
-constexpr int kWeekdayTexts[] = {engtext::IDS_MONDAY,   engtext::IDS_TUESDAY, engtext::IDS_WEDNESDAY,
-                                 engtext::IDS_THURSDAY, engtext::IDS_FRIDAY,  engtext::IDS_SATURDAY,
-                                 engtext::IDS_SUNDAY};
+// English weekday and month names, where the language has none.
 constexpr const char* kWeekdays[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
-constexpr int kMonthTexts[] = {engtext::IDS_JANUARY, engtext::IDS_FEBRUARY, engtext::IDS_MARCH,
-                               engtext::IDS_APRIL,   engtext::IDS_MAY,      engtext::IDS_JUNE,
-                               engtext::IDS_JULY,    engtext::IDS_AUGUST,   engtext::IDS_SEPTEMBER,
-                               engtext::IDS_OCTOBER, engtext::IDS_NOVEMBER, engtext::IDS_DECEMBER};
 constexpr const char* kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
                                        "July",    "August",   "September", "October", "November", "December"};
 
 QString WeekdayName(const DialogHost& host, int weekday) {
-  return host.QText(kWeekdayTexts[weekday - 1], kWeekdays[weekday - 1]);
+  return host.QText(datenames::kWeekdayTexts[weekday - 1], kWeekdays[weekday - 1]);
 }
 
 std::u16string BaseName(const std::u16string& file) {
@@ -137,7 +131,7 @@ CDlgOwnLanguage::CDlgOwnLanguage(bool months, int number, std::u16string alias, 
     QString caption;
     std::u16string key;
     if (months_) {
-      caption = host.QText(kMonthTexts[row], kMonthNames[row]);
+      caption = host.QText(datenames::kMonthTexts[row], kMonthNames[row]);
       key = u"Month" + QString::number(row + 1).toStdU16String();
     } else {
       const int weekday = WeekdayOfRow(row, mondayFirst_);

@@ -24,6 +24,7 @@
 #include "engine/core/util/WideStrings.h"
 #include "engine/core/util/WideText.h"
 #include "engine/label/content/WorkspaceDates.h"
+#include "engine/label/dates/DateNameTexts.h"
 #include "engine/printing/stores/WorkspaceStores.h"
 #include "modules/langstrings/LangStrings.h"
 #include "platform/file/FileIO.h"
@@ -83,13 +84,6 @@ constexpr ResetCombo kResetCombos[6] = {
     {6052, &tagINIFILE_SETUPDATA::Minute, false},        {6054, &tagINIFILE_SETUPDATA::Weekday, false},
     {6055, &tagINIFILE_SETUPDATA::Day, true},            {6056, &tagINIFILE_SETUPDATA::Month, true}};
 constexpr int kIntervalTexts[] = {engtext::IDS_DAILY, engtext::IDS_WEEKLY, engtext::IDS_MONTHLY, engtext::IDS_YEARLY};
-constexpr int kMonthTexts[] = {engtext::IDS_JANUARY, engtext::IDS_FEBRUARY, engtext::IDS_MARCH,
-                               engtext::IDS_APRIL,   engtext::IDS_MAY,      engtext::IDS_JUNE,
-                               engtext::IDS_JULY,    engtext::IDS_AUGUST,   engtext::IDS_SEPTEMBER,
-                               engtext::IDS_OCTOBER, engtext::IDS_NOVEMBER, engtext::IDS_DECEMBER};
-constexpr int kWeekdayTexts[] = {engtext::IDS_SUNDAY,    engtext::IDS_MONDAY,   engtext::IDS_TUESDAY,
-                                 engtext::IDS_WEDNESDAY, engtext::IDS_THURSDAY, engtext::IDS_FRIDAY,
-                                 engtext::IDS_SATURDAY};
 
 using ui::Q;
 
@@ -232,9 +226,10 @@ void CPrpSetupOptionsPage::Fill() {
   for (int n : kIntervalTexts) combos_[0]->addItem(text(n));
   for (int h = 0; h < 24; ++h) combos_[1]->addItem(QString::asprintf("%02d", h));
   for (int m = 0; m < 60; ++m) combos_[2]->addItem(QString::asprintf("%02d", m));
-  for (int n : kWeekdayTexts) combos_[3]->addItem(text(n));
+  // The reset weekday counts from Sunday.
+  for (int day = 0; day < 7; ++day) combos_[3]->addItem(text(datenames::kWeekdayTexts[(day + 6) % 7]));
   for (int day = 1; day <= 31; ++day) combos_[4]->addItem(QString::asprintf("%02d", day));
-  for (int n : kMonthTexts) combos_[5]->addItem(text(n));
+  for (int n : datenames::kMonthTexts) combos_[5]->addItem(text(n));
   for (int i = 0; i < 6; ++i) combos_[i]->setCurrentIndex(d.*kResetCombos[i].value - (kResetCombos[i].fromOne ? 1 : 0));
 }
 

@@ -334,20 +334,32 @@ TEST(FldBarcode, MouseOnOtherHandlesSizesTheWholeSymbol) {
   }
 }
 
+namespace {
+// An EAN-13 named "Article" at `at` in that rotation, and an Add-On-5 tied to it and dropped
+// to its place; false when either step fails.
+struct AddOnPair : BarLabel {
+  CFldBarcode* mother = nullptr;
+  CFldBarcode* addon = nullptr;
+  bool Link(int rotation, RECT at) {
+    mother = Add(kEan13, u"5901234123457", u"", at);
+    mother->SetFieldName(u"Article");
+    mother->Record().rotation = std::int16_t(rotation);
+    if (mother->ResizeModifiedBarField(1, nullptr) != 1) return false;
+    addon = Add(kAddOn5, u"52495");
+    addon->Bar().includeCheckDigit = 0;
+    addon->SetFieldName(u">Article");
+    return addon->DropLinkedFieldToMother() == 1;
+  }
+};
+}  // namespace
+
 // An Add-On-5 tied to an EAN-13 without quiet zones sits 9 modules after it.
 TEST(FldBarcode, AddOnFollowsItsMotherNineModulesOn) {
   for (int rotation : {0, 1}) {
     SCOPED_TRACE(rotation);
-    BarLabel fx;
-    CFldBarcode* mother = fx.Add(kEan13, u"5901234123457", u"", RECT{100, 100, 110, 110});
-    mother->SetFieldName(u"Article");
-    mother->Record().rotation = std::int16_t(rotation);
-    ASSERT_EQ(mother->ResizeModifiedBarField(1, nullptr), 1);
-    CFldBarcode* addon = fx.Add(kAddOn5, u"52495");
-    addon->Bar().includeCheckDigit = 0;
-    addon->SetFieldName(u">Article");
-    ASSERT_EQ(addon->DropLinkedFieldToMother(), 1);
-    const RECT m = mother->Record().box, a = addon->Record().box;
+    AddOnPair fx;
+    ASSERT_TRUE(fx.Link(rotation, RECT{100, 100, 110, 110}));
+    const RECT m = fx.mother->Record().box, a = fx.addon->Record().box;
     const int module = 2;  // 0.2 mm
     if (rotation == 0) {
       EXPECT_EQ(a.left - m.right, 9 * module);
@@ -358,6 +370,36 @@ TEST(FldBarcode, AddOnFollowsItsMotherNineModulesOn) {
       EXPECT_EQ(a.right, m.right);
       EXPECT_EQ(a.bottom - a.top, 47 * module);
     }
+  }
+}
+
+// In each quarter turn the add-on goes on along its mother's writing, past the mother's far
+// edge by the gap, flush with the edge the writing stands on, its symbol length along the
+// writing and its height across.
+TEST(FldBarcode, AddOnFollowsItsMotherInEachQuarterTurn) {
+  struct Case {
+    int rotation;
+    const char* where;
+    LONG RECT::*addOnStart;  // the add-on's edge facing its mother
+    LONG RECT::*motherEnd;   // the mother's edge facing the add-on
+    int towards;             // +1 when the add-on lies right of or below its mother
+    LONG RECT::*flush;       // the edge both share
+  } cases[] = {{0, "right of it, tops flush", &RECT::left, &RECT::right, 1, &RECT::top},
+               {1, "below it, right edges flush", &RECT::top, &RECT::bottom, 1, &RECT::right},
+               {2, "left of it, bottoms flush", &RECT::right, &RECT::left, -1, &RECT::bottom},
+               {3, "above it, left edges flush", &RECT::bottom, &RECT::top, -1, &RECT::left}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    AddOnPair fx;
+    ASSERT_TRUE(fx.Link(c.rotation, RECT{300, 300, 310, 310}));
+    const RECT m = fx.mother->Record().box, a = fx.addon->Record().box;
+    const int gap = 9 * 2, length = 47 * 2;  // modules of 0.2 mm
+    const bool vertical = c.rotation % 2 == 1;
+    EXPECT_EQ(fx.addon->Record().rotation, c.rotation);
+    EXPECT_EQ(c.towards * (a.*c.addOnStart - m.*c.motherEnd), gap);
+    EXPECT_EQ(a.*c.flush, m.*c.flush);
+    EXPECT_EQ(vertical ? a.bottom - a.top : a.right - a.left, length);
+    EXPECT_EQ(vertical ? a.right - a.left : a.bottom - a.top, fx.addon->CalcHeightOfBarcode(0));
   }
 }
 

@@ -3,6 +3,7 @@
 // root implements it. Host words that carry a label carry this interface's pointer.
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 #include "engine/core/labelif/PrinterSetting.h"
 
@@ -45,4 +46,10 @@ class ILabel {
   // and set.
   virtual void ReadPrinterSetting(PrinterSetting which, int* value) = 0;
   virtual void SetPrinterSetting(PrinterSetting which, int* value) = 0;
+
+  // Whether a text holds a special field ("<<d" ... ">>"). One without any expands to itself,
+  // so the label, its fields and the driver host skip the expansion and what it asks the
+  // printer.
+  static bool HasSpecialFields(std::u16string_view text) { return text.find(u"<<d") != text.npos; }
+  static bool HasSpecialFields(std::string_view text) { return text.find("<<d") != text.npos; }
 };

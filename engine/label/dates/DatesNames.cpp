@@ -1,6 +1,7 @@
 // Month and weekday names: the current language's texts, another language's file or text
 // column, or sets spelled in the settings file ("ini" and a number).
 #include "engine/core/language/Language.h"
+#include "engine/label/dates/DateNameTexts.h"
 #include "engine/label/dates/Dates.h"
 #include "platform/file/FileIO.h"
 #include "platform/ini/Profile.h"
@@ -8,13 +9,18 @@
 
 namespace {
 
-constexpr int kMonthTexts[12] = {473, 397, 547, 142, 553, 480, 479, 145, 768, 606, 601, 333};
-constexpr int kWeekdayTexts[7] = {567, 827, 888, 822, 433, 757, 799};  // Monday first
-constexpr const char* kMonthKeys[12] = {"IDS_JANUARY",   "IDS_FEBRUARY", "IDS_MARCH",    "IDS_APRIL",
-                                        "IDS_MAY",       "IDS_JUNE",     "IDS_JULY",     "IDS_AUGUST",
-                                        "IDS_SEPTEMBER", "IDS_OCTOBER",  "IDS_NOVEMBER", "IDS_DECEMBER"};
-constexpr const char* kWeekdayKeys[7] = {"IDS_MONDAY", "IDS_TUESDAY",  "IDS_WEDNESDAY", "IDS_THURSDAY",
-                                         "IDS_FRIDAY", "IDS_SATURDAY", "IDS_SUNDAY"};
+// The language text of a month (January is 0) or a weekday (Monday is 0).
+engtext::Id NameText(bool months, int index) {
+  return months ? datenames::kMonthTexts[index] : datenames::kWeekdayTexts[index];
+}
+
+// The key a text stands under in a language file.
+const char* TextKey(int number) {
+  for (const tagTEXTTABLE* e = engtext::EngineTextTable(); e->number != -1; ++e)
+    if (e->number == number) return e->key;
+  return "";
+}
+
 const std::u16string kMissingName(11, u'?');
 
 // A name keeps what fits its slot.
@@ -49,7 +55,7 @@ void CDates::LoadCurrentLanguageSet(NameSet& set) {
   int count = set.months ? 12 : 7;
   for (int i = 0; i < count; ++i) {
     char16_t buf[64] = {};
-    if (language_) language_->LoadTextString(set.months ? kMonthTexts[i] : kWeekdayTexts[i], buf, 63);
+    if (language_) language_->LoadTextString(NameText(set.months, i), buf, 63);
     set.names.push_back(Slot(buf));
   }
 }
@@ -77,16 +83,15 @@ bool CDates::LoadLanguageSet(NameSet& set) {
     std::u16string code = set.name.size() >= 6 ? set.name.substr(3, 3) : std::u16string();
     for (int i = 0; i < count; ++i) {
       char16_t buf[64] = {};
-      language_->LoadTextString(set.months ? kMonthTexts[i] : kWeekdayTexts[i], buf, 63, code.c_str());
+      language_->LoadTextString(NameText(set.months, i), buf, 63, code.c_str());
       set.names.push_back(Slot(buf));
     }
     return true;
   }
   std::string file = plat::PathFromWide(languageFolder_ + u"/" + set.name + u".lng").string();
-  const char* const* keys = set.months ? kMonthKeys : kWeekdayKeys;
-  if (plat::ini::Get(file, "Texts", keys[0]).empty()) return false;
+  if (plat::ini::Get(file, "Texts", TextKey(NameText(set.months, 0))).empty()) return false;
   for (int i = 0; i < count; ++i) {
-    std::u16string name = plat::Utf8ToUtf16(plat::ini::Get(file, "Texts", keys[i]));
+    std::u16string name = plat::Utf8ToUtf16(plat::ini::Get(file, "Texts", TextKey(NameText(set.months, i))));
     std::erase(name, u'"');
     set.names.push_back(Slot(name));
   }

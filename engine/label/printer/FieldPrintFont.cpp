@@ -121,12 +121,11 @@ std::u16string CField::GetPrinterFontNameFromFontID(int font) {
 
 void CField::CalcRealFieldRectangle(RECT* out, int rotation, int x, int y, int length, int height) {
   if (!out) return;
-  switch (rotation) {
-    case 1: *out = RECT{x - height, y, x, y + length}; break;
-    case 2: *out = RECT{x - length, y - height, x, y}; break;
-    case 3: *out = RECT{x, y - length, x + height, y}; break;
-    default: *out = RECT{x, y, x + length, y + height}; break;
-  }
+  // the box starts at (x, y) and reaches `length` along the writing, `height` across it
+  const int turn = quarterturn::OrUpright(rotation);
+  *out = RECT{x, y, x, y};
+  quarterturn::SetLengthAlong(*out, turn, length);
+  quarterturn::SetDepthAcross(*out, turn, height);
 }
 
 void CField::AdjustStartPositionForAlignment(int alignment, int rotation, const RECT* box, POINT* start,

@@ -114,7 +114,9 @@ TEST(FieldPrintFont, RealRectangleOfATextByRotation) {
   } cases[] = {{0, {100, 200, 150, 210}},
                {1, {90, 200, 100, 250}},
                {2, {50, 190, 100, 200}},
-               {3, {100, 150, 110, 200}}};
+               {3, {100, 150, 110, 200}},
+               {4, {100, 200, 150, 210}},  // no quarter turn: upright
+               {-1, {100, 200, 150, 210}}};
   for (auto c : cases) {
     RECT r{};
     CField::CalcRealFieldRectangle(&r, c.rotation, 100, 200, 50, 10);

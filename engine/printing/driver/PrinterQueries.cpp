@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/labelif/ILabel.h"
 #include "engine/printing/driver/DriverText.h"
 #include "engine/printing/driver/Printer.h"
 
@@ -29,7 +30,7 @@ int CPrinter::PrinterSupportDateField(unsigned short capability, int force, char
   if (label_->LabelOptionBit(2)) return 1;
   const std::u16string_view given = drvhost::WideAt(text, 300);
   // without a special field there is nothing to expand, for the printer or the engine
-  if (given.find(u"<<") == std::u16string_view::npos) return 1;
+  if (!ILabel::HasSpecialFields(given)) return 1;
   std::u16string copy(given);
   copy.resize(301, u'\0');
   if (!label_->ExpandSpecialFields(copy.data(), 301)) return 1;

@@ -7,6 +7,7 @@
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/core/hostif/HostCodes.h"
+#include "engine/core/labelif/ILabel.h"
 #include "engine/core/language/Language.h"
 #include "engine/core/setup/SetupBlock.h"
 #include "engine/core/workspace/Workspace.h"
@@ -245,7 +246,7 @@ int CPrinter::PrinterServer(int code, PrnWord parameter) {
       // a terminated ASCII text without a special field would come back as it went
       const std::string_view given(FromPrnWord<const char>(parameter),
                                    strnlen(FromPrnWord<const char>(parameter), kServerTextBytes));
-      if (given.size() < std::size_t(kServerTextBytes) && given.find("<<") == std::string_view::npos &&
+      if (given.size() < std::size_t(kServerTextBytes) && !ILabel::HasSpecialFields(given) &&
           drvhost::PlainAsciiIn(given, plat::CP_ACP))
         return 1;
       std::u16string wide = plat::AnsiToUtf16(Text8(parameter, kServerTextBytes));

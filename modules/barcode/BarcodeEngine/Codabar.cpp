@@ -1,6 +1,7 @@
 // Codabar: "0123456789-$:/.+" between start and stop letters A to D, seven elements a
 // character with a narrow gap between characters.
 #include <cstring>
+#include <string_view>
 
 #include "modules/barcode/BarcodeEngine/CheckDigits.h"
 #include "modules/barcode/BarcodeEngine/Symbologies.h"
@@ -11,7 +12,7 @@ namespace {
 
 constexpr char kSet[] = "0123456789-$:/.+ABCD";
 // 1 = wide; bar, space, bar, space, bar, space, bar.
-constexpr const char* kPatterns[20] = {"nnnnnww", "nnnnwwn", "nnnwnnw", "wwnnnnn", "nnwnnwn", "wnnnnwn", "nwnnnnw",
+constexpr std::string_view kPatterns[20] = {"nnnnnww", "nnnnwwn", "nnnwnnw", "wwnnnnn", "nnwnnwn", "wnnnnwn", "nwnnnnw",
                                        "nwnnwnn", "nwwnnnn", "wnnwnnn", "nnnwwnn", "nnwwnnn", "wnnnwnw", "wnwnnnw",
                                        "wnwnwnn", "nnwnwnw", "nnwwnwn", "nwnwnnw", "nnnwnww", "nnnwwwn"};
 

@@ -1,5 +1,7 @@
 // Code 128 and GS1-128 (ISO/IEC 15417): the symbol-character string drawn with its modulo
 // 103 check character and the 13-module stop.
+#include <string_view>
+
 #include "modules/barcode/BarcodeEngine/Code128Encoder.h"
 #include "modules/barcode/BarcodeEngine/Gs1.h"
 #include "modules/barcode/BarcodeEngine/Symbologies.h"
@@ -10,7 +12,7 @@ namespace {
 constexpr int kBuffer = 100;        // the symbol-character string, end byte included
 constexpr std::size_t kText = 200;  // human-readable line
 
-constexpr const char* kPatterns[107] = {
+constexpr std::string_view kPatterns[107] = {
     "212222", "222122", "222221", "121223", "121322", "131222", "122213", "122312", "132212", "221213", "221312",
     "231212", "112232", "122132", "122231", "113222", "123122", "123221", "223211", "221132", "221231", "213212",
     "223112", "312131", "311222", "321122", "321221", "312212", "322112", "322211", "212123", "212321", "232121",

@@ -1,6 +1,7 @@
 // Code 39 (ISO/IEC 16388) and its form with a modulo 10 check digit: nine elements a
 // character, three of them wide, a narrow gap between characters, '*' as start and stop.
 #include <cstring>
+#include <string_view>
 
 #include "modules/barcode/BarcodeEngine/CheckDigits.h"
 #include "modules/barcode/BarcodeEngine/Symbologies.h"
@@ -11,7 +12,7 @@ namespace {
 
 // Values of the modulo 43 check; '*' is start and stop only.
 constexpr char kSet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%*";
-constexpr const char* kPatterns[44] = {
+constexpr std::string_view kPatterns[44] = {
     "nnnwwnwnn", "wnnwnnnnw", "nnwwnnnnw", "wnwwnnnnn", "nnnwwnnnw", "wnnwwnnnn", "nnwwwnnnn", "nnnwnnwnw", "wnnwnnwnn",
     "nnwwnnwnn", "wnnnnwnnw", "nnwnnwnnw", "wnwnnwnnn", "nnnnwwnnw", "wnnnwwnnn", "nnwnwwnnn", "nnnnnwwnw", "wnnnnwwnn",
     "nnwnnwwnn", "nnnnwwwnn", "wnnnnnnww", "nnwnnnnww", "wnwnnnnwn", "nnnnwnnww", "wnnnwnnwn", "nnwnwnnwn", "nnnnnnwww",

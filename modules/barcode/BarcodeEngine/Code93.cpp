@@ -1,6 +1,7 @@
 // Code 93 with its full ASCII table: one internal byte per symbol character, six elements of
 // one to four modules in nine modules, two check characters and a termination bar.
 #include <cstring>
+#include <string_view>
 
 #include "modules/barcode/BarcodeEngine/Symbologies.h"
 
@@ -10,7 +11,7 @@ namespace {
 constexpr char kSet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
 constexpr unsigned char kShiftDollar = 128, kShiftPercent = 129, kShiftSlash = 130, kShiftPlus = 131;
 // Values 0-46, then start/stop (47).
-constexpr const char* kPatterns[48] = {"131112", "111213", "111312", "111411", "121113", "121212", "121311", "111114",
+constexpr std::string_view kPatterns[48] = {"131112", "111213", "111312", "111411", "121113", "121212", "121311", "111114",
                                        "131211", "141111", "211113", "211212", "211311", "221112", "221211", "231111",
                                        "112113", "112212", "112311", "122112", "132111", "111123", "111222", "111321",
                                        "121122", "131121", "212112", "212211", "211122", "211221", "221121", "222111",

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
@@ -34,6 +35,12 @@ class DcSurface : public Surface {
   }
   DcSurface(const DcSurface&) = delete;
   DcSurface& operator=(const DcSurface&) = delete;
+  // The text state is put back before the font is deleted.
+  ~DcSurface() override {
+    if (oldFont_) SelectObject(dc_, oldFont_);
+    if (textSet_) SetTextColor(dc_, oldText_);
+    if (modeSet_) SetBkMode(dc_, oldMode_);
+  }
 
   void Bar(const RECT& r) override { bars_.push_back(r); }
   void Text(const TextItem& t, const Frame& f) override;
@@ -58,7 +65,8 @@ class DcSurface : public Surface {
   plat::gdi::SelectedObject withPen_;
   std::vector<RECT> bars_;
   // The font of the last text, kept for the next text of the same cell: a symbol's texts
-  // mostly share theirs. Selected only while a text is drawn.
+  // mostly share theirs. It stays selected, with the text colour and background mode, from
+  // the first text to the end (bars do not use them).
   struct FontKey {
     int height, width, escapement;
     bool defaultCharset;
@@ -66,6 +74,10 @@ class DcSurface : public Surface {
   };
   FontKey fontKey_{};
   plat::gdi::OwnedFont font_;
+  HGDIOBJ oldFont_ = nullptr;
+  bool textSet_ = false, modeSet_ = false;
+  COLORREF oldText_ = 0;
+  int oldMode_ = 0, mode_ = 0;
 };
 
 void DcSurface::Text(const TextItem& t, const Frame& f) {
@@ -75,13 +87,28 @@ void DcSurface::Text(const TextItem& t, const Frame& f) {
   static const char16_t kFace[] = u"Arial";
   const FontKey key{t.height, t.width, escapement, t.defaultCharset};
   if (!font_ || !(key == fontKey_)) {
-    font_.reset(CreateFontW(-t.height, t.width, escapement, escapement, 900, 0, 0, 0,
-                            t.defaultCharset ? DEFAULT_CHARSET : ANSI_CHARSET, 0, 0, 0, 0, kFace));
+    plat::gdi::OwnedFont next(CreateFontW(-t.height, t.width, escapement, escapement, 900, 0, 0, 0,
+                                          t.defaultCharset ? DEFAULT_CHARSET : ANSI_CHARSET, 0, 0, 0, 0, kFace));
+    if (next) {
+      HGDIOBJ previous = SelectObject(dc_, next);
+      if (!oldFont_) oldFont_ = previous;
+    } else if (oldFont_) {
+      SelectObject(dc_, std::exchange(oldFont_, nullptr));  // the context's own font, as without one
+    }
+    font_ = std::move(next);  // the one it replaces is no longer selected
     fontKey_ = key;
   }
-  const plat::gdi::SelectedObject withFont(dc_, font_);
-  COLORREF oldText = SetTextColor(dc_, colour_);
-  int oldMode = SetBkMode(dc_, t.transparent ? TRANSPARENT : OPAQUE);
+  if (!textSet_) {
+    oldText_ = SetTextColor(dc_, colour_);
+    textSet_ = true;
+  }
+  const int mode = t.transparent ? TRANSPARENT : OPAQUE;
+  if (!modeSet_ || mode != mode_) {
+    const int previous = SetBkMode(dc_, mode);
+    if (!modeSet_) oldMode_ = previous;
+    modeSet_ = true;
+    mode_ = mode;
+  }
   std::u16string text = plat::AnsiToUtf16(t.text);
   int box = std::max(0, t.boxEnd - t.boxStart);
   if (t.step == 0) {
@@ -120,8 +147,6 @@ void DcSurface::Text(const TextItem& t, const Frame& f) {
       i = run;
     }
   }
-  SetBkMode(dc_, oldMode);
-  SetTextColor(dc_, oldText);
 }
 
 // The context's mapping, saved and switched to device pixels for the drawing.

@@ -5,14 +5,35 @@
 namespace bce {
 namespace {
 
-// Symbol width in tenths of a module.
-long long Tenths(const Plan& plan, const Ratio& r) {
-  long long t = 0;
+// How many modules the plan's narrow-multiple elements take, and how many wide and
+// one-and-a-half wide elements it has: its widths are sums of these.
+struct Kinds {
+  long long modules = 0;
+  int wide = 0, wide15 = 0;
+};
+
+Kinds KindsOf(const Plan& plan) {
+  Kinds k;
   for (int i = 0; i < plan.elements.size(); ++i) {
-    W w = plan.elements[i].width;
-    t += w == W::Wide ? r.tenths : w == W::Wide15 ? r.tenths * 15 / 10 : 10 * int(w);
+    const W w = plan.elements[i].width;
+    if (w == W::Wide)
+      ++k.wide;
+    else if (w == W::Wide15)
+      ++k.wide15;
+    else
+      k.modules += int(w);
   }
-  return t;
+  return k;
+}
+
+// Symbol width in tenths of a module.
+long long Tenths(const Kinds& k, const Ratio& r) {
+  return k.wide * (long long)r.tenths + k.wide15 * (long long)(r.tenths * 15 / 10) + 10 * k.modules;
+}
+
+// Symbol width in dots at the geometry's element widths.
+int Laid(const Kinds& k, const Geometry& g) {
+  return int(k.wide * (long long)g.wide + k.wide15 * (long long)g.wideAndHalf + k.modules * g.narrow);
 }
 
 // Space that EAN/UPC keep outside the symbol for digits, before and after it.
@@ -57,14 +78,12 @@ bool Reserves(const Plan& plan, const Placement& w) {
   return w.quietLead + w.quietTrail == 0 && (w.upcPositions & 0xFFFF) != 0;
 }
 
-int LaidLength(const Plan& plan, const Ratio& r, int m) {
+int LaidLength(const Kinds& k, const Ratio& r, int m) {
   Geometry g;
   g.narrow = m;
   g.wide = r.Wide(m);
   g.wideAndHalf = r.Wide15(m);
-  int x = 0;
-  for (int i = 0; i < plan.elements.size(); ++i) x += ElementWidth(plan.elements[i], g);
-  return x;
+  return Laid(k, g);
 }
 
 }  // namespace
@@ -92,22 +111,12 @@ int Ratio::Wide(int narrow) const {
 
 int Ratio::Wide15(int narrow) const { return narrow * tenths * 15 / 100; }
 
-int ElementWidth(const Element& e, const Geometry& g) {
-  switch (e.width) {
-    case W::Wide:
-      return g.wide;
-    case W::Wide15:
-      return g.wideAndHalf;
-    default:
-      return g.narrow * int(e.width);
-  }
-}
-
 bool Place(const Plan& plan, const Ratio& ratio, const Placement& w, Geometry& g) {
   g = Geometry{};
   int q = w.quietLead + w.quietTrail;
   Outside outside;
   bool ms7 = plan.fit == Fit::Ms7 && w.module == 0;  // sizing lays MS7 out with the quiet zones given
+  const Kinds kinds = KindsOf(plan);
   if (w.module > 0) {
     g.narrow = w.module;
     g.narrowTenths = 10 * w.module;
@@ -118,14 +127,14 @@ bool Place(const Plan& plan, const Ratio& ratio, const Placement& w, Geometry& g
     g.narrow = FitReserved(plan, w);
     g.narrowTenths = 10 * g.narrow;
   } else {
-    long long t = Tenths(plan, ratio) + 10LL * q;
+    long long t = Tenths(kinds, ratio) + 10LL * q;
     if (t <= 0 || w.length <= 0) return false;
     g.narrowTenths = int(w.length * 100LL / t);
     bool round = plan.fit == Fit::Nearest || q > 0;
     g.narrow = g.narrowTenths / 10 + (round && g.narrowTenths % 10 >= 5 ? 1 : 0);
     // The 1.5-wide bar is truncated in device units, so T can overstate the symbol: take
     // the next module width when it still fits.
-    if (!round && LaidLength(plan, ratio, g.narrow + 1) + (g.narrow + 1) * q <= w.length) {
+    if (!round && LaidLength(kinds, ratio, g.narrow + 1) + (g.narrow + 1) * q <= w.length) {
       ++g.narrow;
       g.narrowTenths = 10 * g.narrow;
     }
@@ -137,8 +146,7 @@ bool Place(const Plan& plan, const Ratio& ratio, const Placement& w, Geometry& g
   // Quiet zones in whole modules of the drawn width, so the far edge equals the sized length.
   g.symbolStart = w.quietLead * g.narrow + outside.before;
   if (ms7) g.symbolStart = 14 * g.narrow;
-  int x = g.symbolStart;
-  for (int i = 0; i < plan.elements.size(); ++i) x += ElementWidth(plan.elements[i], g);
+  int x = g.symbolStart + Laid(kinds, g);
   g.symbolEnd = x;
   g.end = x + outside.after + w.quietTrail * g.narrow;
   if (ms7) g.end = x + 14 * g.narrow;

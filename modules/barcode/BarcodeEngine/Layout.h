@@ -37,7 +37,17 @@ struct Geometry {
   int end = 0;  // far edge: trailing quiet zone and outside digits included
 };
 
-int ElementWidth(const Element& e, const Geometry& g);
+// An element's width in dots.
+inline int ElementWidth(const Element& e, const Geometry& g) {
+  switch (e.width) {
+    case W::Wide:
+      return g.wide;
+    case W::Wide15:
+      return g.wideAndHalf;
+    default:
+      return g.narrow * int(e.width);
+  }
+}
 // False when the module width comes out as 0.
 bool Place(const Plan& plan, const Ratio& ratio, const Placement& where, Geometry& g);
 

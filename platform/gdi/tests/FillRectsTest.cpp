@@ -82,6 +82,9 @@ TEST(FillRects, SamePixelsAsOneFillRectEach) {
   for (int x = 2, w = 1; x + w < 150; x += w + 1 + w % 3, w = w % 12 + 1) bars.push_back({x, 10, x + w, 70});
   bars.push_back({40, 10, 42, 80});
   for (int x = 5; x < 150; x += 9) bars.push_back({x, 90, x + 1 + x % 4, 130});
+  // Bar heights that are no multiple of the rows filled at a time (13 and 11 rows).
+  for (int x = 3; x < 150; x += 11) bars.push_back({x, 71, x + 2 + x % 3, 84});
+  for (int x = 7; x < 150; x += 13) bars.push_back({x, 131, x + 1 + x % 5, 142});
   // Overlapping, empty, turned-round corners, partly and wholly off the surface.
   bars.push_back({20, 20, 60, 30});
   bars.push_back({30, 25, 30, 60});

@@ -1,6 +1,8 @@
 #include "modules/barcode/2DBarDll/DmEnc/Ecc200.h"
 
 #include <algorithm>
+#include <array>
+#include <mutex>
 #include <vector>
 
 #include "modules/barcode/2DBarDll/DmEnc/DmEncodation.h"
@@ -19,14 +21,15 @@ int FindFixedSize(int rows, int columns) {
 }
 
 // The standard's placement of codeword bits into the mapping matrix (ISO/IEC 16022
-// annex F): "utah" shapes walked diagonally, with four special corner shapes.
+// annex F): "utah" shapes walked diagonally, with four special corner shapes. The walk
+// depends on the size alone, so it is made once per size as a map from each cell of the
+// mapping matrix to the codeword bit it shows.
 class Placer {
  public:
-  Placer(int nrow, int ncol, const std::vector<std::uint8_t>& cw)
-      : nrow_(nrow), ncol_(ncol), cw_(cw), grid_(std::size_t(nrow) * ncol, -1) {}
+  Placer(int nrow, int ncol) : nrow_(nrow), ncol_(ncol), grid_(std::size_t(nrow) * ncol, kUnset) {}
 
-  // Each cell: 1 dark, 0 light.
-  const std::vector<std::int8_t>& Run() {
+  // Each cell: codeword * 8 + bit (0 the most significant), kDark or kLight.
+  std::vector<std::int16_t> Run() {
     int chr = 0, row = 4, col = 0;
     do {
       if (row == nrow_ && col == 0) Corner1(chr++);
@@ -34,31 +37,37 @@ class Placer {
       if (row == nrow_ - 2 && col == 0 && ncol_ % 8 == 4) Corner3(chr++);
       if (row == nrow_ + 4 && col == 2 && !(ncol_ % 8)) Corner4(chr++);
       do {
-        if (row < nrow_ && col >= 0 && At(row, col) < 0) Utah(row, col, chr++);
+        if (row < nrow_ && col >= 0 && At(row, col) == kUnset) Utah(row, col, chr++);
         row -= 2;
         col += 2;
       } while (row >= 0 && col < ncol_);
       row += 1;
       col += 3;
       do {
-        if (row >= 0 && col < ncol_ && At(row, col) < 0) Utah(row, col, chr++);
+        if (row >= 0 && col < ncol_ && At(row, col) == kUnset) Utah(row, col, chr++);
         row += 2;
         col -= 2;
       } while (row < nrow_ && col >= 0);
       row += 3;
       col += 1;
     } while (row < nrow_ || col < ncol_);
-    if (At(nrow_ - 1, ncol_ - 1) < 0) {
-      At(nrow_ - 1, ncol_ - 1) = 1;
-      At(nrow_ - 2, ncol_ - 2) = 1;
-      At(nrow_ - 1, ncol_ - 2) = 0;
-      At(nrow_ - 2, ncol_ - 1) = 0;
+    if (At(nrow_ - 1, ncol_ - 1) == kUnset) {
+      At(nrow_ - 1, ncol_ - 1) = kDark;
+      At(nrow_ - 2, ncol_ - 2) = kDark;
+      At(nrow_ - 1, ncol_ - 2) = kLight;
+      At(nrow_ - 2, ncol_ - 1) = kLight;
     }
-    return grid_;
+    for (std::int16_t& cell : grid_)
+      if (cell == kUnset) cell = kLight;
+    return std::move(grid_);
   }
 
+  static constexpr std::int16_t kDark = -1, kLight = -2;
+
  private:
-  std::int8_t& At(int r, int c) { return grid_[std::size_t(r) * ncol_ + c]; }
+  static constexpr std::int16_t kUnset = -3;
+
+  std::int16_t& At(int r, int c) { return grid_[std::size_t(r) * ncol_ + c]; }
 
   void Module(int row, int col, int chr, int bit) {
     if (row < 0) {
@@ -69,8 +78,7 @@ class Placer {
       col += ncol_;
       row += 4 - ((ncol_ + 4) % 8);
     }
-    const unsigned value = std::size_t(chr) < cw_.size() ? cw_[std::size_t(chr)] : 0;
-    At(row, col) = std::int8_t((value >> (8 - bit)) & 1);
+    At(row, col) = std::int16_t(chr * 8 + bit - 1);
   }
   void Utah(int r, int c, int chr) {
     Module(r - 2, c - 2, chr, 1);
@@ -124,8 +132,7 @@ class Placer {
   }
 
   int nrow_, ncol_;
-  const std::vector<std::uint8_t>& cw_;
-  std::vector<std::int8_t> grid_;
+  std::vector<std::int16_t> grid_;
 };
 
 }  // namespace
@@ -150,70 +157,90 @@ std::vector<std::uint8_t> AddChecks(const std::vector<std::uint8_t>& data, const
   const int checksPerBlock = size.checkCodewords / size.blocks;
   std::vector<std::uint8_t> out(data.size() + std::size_t(size.checkCodewords));
   ovnbar::ReedSolomon rs(ovnbar::Gf256Dm(), 1);
-  std::vector<unsigned> block;
+  // A block holds at most 175 data codewords and 68 check codewords (144x144).
+  std::uint8_t block[256], checks[256];
   for (std::size_t b = 0; b < blocks; ++b) {
-    block.clear();
-    for (std::size_t i = b; i < data.size(); i += blocks) block.push_back(data[i]);
-    const std::vector<unsigned> checks = rs.Checks(block, checksPerBlock);
+    std::size_t count = 0;
+    for (std::size_t i = b; i < data.size() && count < sizeof block; i += blocks) block[count++] = data[i];
+    rs.Checks(block, count, checksPerBlock, checks);
     std::size_t m = 0;
-    for (unsigned v : block) out[m++ * blocks + b] = std::uint8_t(v);
-    for (unsigned v : checks) out[m++ * blocks + b] = std::uint8_t(v);
+    for (std::size_t k = 0; k < count; ++k) out[m++ * blocks + b] = block[k];
+    for (int k = 0; k < checksPerBlock; ++k) out[m++ * blocks + b] = checks[k];
   }
   return out;
 }
 
 namespace {
 
-// One byte per module (1 dark) while the symbol is laid out, packed into bits at the end:
-// a module at a time through Symbol::Set, with its divisions for the region, costs more
-// than all the rest of a small symbol.
-void PackCells(const std::vector<std::uint8_t>& cells, Symbol& symbol) {
-  const std::size_t n = cells.size();
-  for (std::size_t i = 0; i < n; i += 8) {
-    unsigned byte = 0;
-    for (std::size_t k = 0; k < 8; ++k) byte = byte << 1 | (i + k < n ? cells[i + k] : 0u);
-    symbol.bits[i / 8] = std::uint8_t(byte);
+// Each module of a symbol of the size: codeword * 8 + bit, Placer::kDark or Placer::kLight,
+// finder patterns included.
+std::vector<std::int16_t> MakeModuleMap(const SizeInfo& size) {
+  const int columns = size.columns;
+  std::vector<std::int16_t> cells(std::size_t(size.rows) * std::size_t(columns), Placer::kLight);
+  // Each region's finder: solid left column and bottom row, alternating top row (dark at
+  // even offsets) and right column (dark at odd offsets).
+  const int blockRows = size.regionRows + 2;
+  const int blockCols = size.regionColumns + 2;
+  for (int top = 0; top < size.rows; top += blockRows) {
+    std::int16_t* first = cells.data() + std::size_t(top) * columns;
+    std::int16_t* last = first + std::size_t(blockRows - 1) * columns;
+    for (int c = 0; c < columns; c += 2) first[c] = Placer::kDark;
+    std::fill_n(last, columns, Placer::kDark);
+    for (int rr = 1; rr < blockRows - 1; ++rr) {
+      std::int16_t* row = first + std::size_t(rr) * columns;
+      for (int left = 0; left < columns; left += blockCols) {
+        row[left] = Placer::kDark;
+        row[left + blockCols - 1] = rr % 2 ? Placer::kDark : Placer::kLight;
+      }
+    }
   }
+  const int nrow = size.regionRows * size.regionsDown;
+  const int ncol = size.regionColumns * size.regionsAcross;
+  const std::vector<std::int16_t> grid = Placer(nrow, ncol).Run();
+  // Data region rows and columns skip the finders: two modules between regions, one before.
+  for (int r = 0; r < nrow; ++r) {
+    const std::int16_t* from = grid.data() + std::size_t(r) * ncol;
+    std::int16_t* to = cells.data() + std::size_t(r + 2 * (r / size.regionRows) + 1) * columns + 1;
+    for (int region = 0; region < size.regionsAcross; ++region) {
+      std::copy_n(from, size.regionColumns, to);
+      from += size.regionColumns;
+      to += blockCols;
+    }
+  }
+  return cells;
+}
+
+// The map of a size of the table, made on first use and read-only afterwards.
+const std::vector<std::int16_t>& ModuleMap(std::size_t index) {
+  static std::array<std::once_flag, kSizeCount> made;
+  static std::array<std::vector<std::int16_t>, kSizeCount> maps;
+  std::call_once(made[index], [index] { maps[index] = MakeModuleMap(kSizes[index]); });
+  return maps[index];
 }
 
 }  // namespace
 
 void PlaceEcc200(const std::vector<std::uint8_t>& codewords, const SizeInfo& size, Symbol& symbol) {
   symbol.Reset(size.rows, size.columns);
-  const int columns = size.columns;
-  std::vector<std::uint8_t> cells(std::size_t(size.rows) * std::size_t(columns), 0);
-  // Each region's finder: solid left column and bottom row, alternating top row (dark at
-  // even offsets) and right column (dark at odd offsets).
-  const int blockRows = size.regionRows + 2;
-  const int blockCols = size.regionColumns + 2;
-  for (int top = 0; top < size.rows; top += blockRows) {
-    std::uint8_t* first = cells.data() + std::size_t(top) * columns;
-    std::uint8_t* last = first + std::size_t(blockRows - 1) * columns;
-    for (int c = 0; c < columns; c += 2) first[c] = 1;
-    std::fill_n(last, columns, std::uint8_t(1));
-    for (int rr = 1; rr < blockRows - 1; ++rr) {
-      std::uint8_t* row = first + std::size_t(rr) * columns;
-      for (int left = 0; left < columns; left += blockCols) {
-        row[left] = 1;
-        row[left + blockCols - 1] = std::uint8_t(rr % 2);
-      }
-    }
+  std::size_t index = 0;
+  while (index < kSizes.size() && &kSizes[index] != &size) ++index;
+  const bool listed = index < kSizes.size();
+  std::vector<std::int16_t> own;
+  if (!listed) own = MakeModuleMap(size);
+  const std::vector<std::int16_t>& map = listed ? ModuleMap(index) : own;
+  // Codewords past the end show as light modules.
+  const std::size_t bitCount = codewords.size() * 8;
+  const std::size_t n = map.size();
+  const auto dark = [&](std::int16_t code) -> unsigned {
+    if (code < 0) return code == Placer::kDark;
+    const std::size_t bit = std::size_t(code);
+    return bit < bitCount ? (codewords[bit >> 3] >> (7 - (bit & 7))) & 1u : 0u;
+  };
+  for (std::size_t i = 0; i < n; i += 8) {
+    unsigned byte = 0;
+    for (std::size_t k = 0; k < 8; ++k) byte = byte << 1 | (i + k < n ? dark(map[i + k]) : 0u);
+    symbol.bits[i / 8] = std::uint8_t(byte);
   }
-  const int nrow = size.regionRows * size.regionsDown;
-  const int ncol = size.regionColumns * size.regionsAcross;
-  Placer placer(nrow, ncol, codewords);
-  const std::vector<std::int8_t>& grid = placer.Run();
-  // Data region rows and columns skip the finders: two modules between regions, one before.
-  for (int r = 0; r < nrow; ++r) {
-    const std::int8_t* from = grid.data() + std::size_t(r) * ncol;
-    std::uint8_t* to = cells.data() + std::size_t(r + 2 * (r / size.regionRows) + 1) * columns + 1;
-    for (int region = 0; region < size.regionsAcross; ++region) {
-      for (int c = 0; c < size.regionColumns; ++c) to[c] = from[c] == 1;
-      from += size.regionColumns;
-      to += blockCols;
-    }
-  }
-  PackCells(cells, symbol);
 }
 
 int ChooseSize(std::size_t n, int fixedSize, int& sizeIndex) {

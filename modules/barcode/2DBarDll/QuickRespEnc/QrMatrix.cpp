@@ -1,5 +1,6 @@
 // Function patterns, codeword placement, masking and format information.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -186,59 +187,80 @@ void Place(Matrix& m, const std::vector<std::uint8_t>& cw, std::size_t bitCount,
   }
 }
 
-template <int P>
-bool MaskBit(int r, int c) {
-  if constexpr (P == 0) return (r + c) % 2 == 0;
-  if constexpr (P == 1) return r % 2 == 0;
-  if constexpr (P == 2) return c % 3 == 0;
-  if constexpr (P == 3) return (r + c) % 3 == 0;
-  if constexpr (P == 4) return (r / 2 + c / 3) % 2 == 0;
-  if constexpr (P == 5) return (r * c) % 2 + (r * c) % 3 == 0;
-  if constexpr (P == 6) return ((r * c) % 2 + (r * c) % 3) % 2 == 0;
-  return ((r + c) % 2 + (r * c) % 3) % 2 == 0;
+constexpr bool MaskBit(int p, int r, int c) {
+  switch (p) {
+    case 0:
+      return (r + c) % 2 == 0;
+    case 1:
+      return r % 2 == 0;
+    case 2:
+      return c % 3 == 0;
+    case 3:
+      return (r + c) % 3 == 0;
+    case 4:
+      return (r / 2 + c / 3) % 2 == 0;
+    case 5:
+      return (r * c) % 2 + (r * c) % 3 == 0;
+    case 6:
+      return ((r * c) % 2 + (r * c) % 3) % 2 == 0;
+    default:
+      return ((r + c) % 2 + (r * c) % 3) % 2 == 0;
+  }
 }
 
+// Every pattern repeats after twelve rows and six columns: its first twelve rows, as wide as
+// the largest symbol, are worked out at compile time, and masking a row is then one loop
+// the compiler vectorises.
+constexpr int kPeriod = 12;
+// Eight columns to spare past the largest symbol: rows are masked a word at a time.
+using MaskRows = std::array<std::array<std::array<std::uint8_t, kMaxSize + 8>, kPeriod>, 8>;
+
+constexpr MaskRows MakeMaskRows() {
+  MaskRows rows{};
+  for (int p = 0; p < 8; ++p)
+    for (int r = 0; r < kPeriod; ++r)
+      for (int c = 0; c < kMaxSize + 8; ++c) rows[p][r][c] = MaskBit(p, r, c);
+  return rows;
+}
+
+constexpr MaskRows kMaskRows = MakeMaskRows();
+
 // `from` with a mask pattern over its data modules (function modules stay) into `to`, which
-// may be `from`. Every pattern repeats after twelve rows and six columns: the first twelve
-// rows of the pattern are worked out once, and each row is then one loop the compiler
-// vectorises.
-template <int P>
-void MaskInto(const Matrix& m, const std::uint8_t* from, std::uint8_t* to) {
-  constexpr int kPeriod = 12;
+// may be `from`.
+void MaskInto(const Matrix& m, int pattern, const std::uint8_t* from, std::uint8_t* to) {
   const int n = m.size;
   const std::uint8_t* function = m.function.data();
-  std::uint8_t pattern[kPeriod][kMaxSize];
-  for (int r = 0; r < kPeriod && r < n; ++r) {
-    std::uint8_t period[6];
-    for (int c = 0; c < 6; ++c) period[c] = MaskBit<P>(r, c);
-    for (int c = 0, k = 0; c < n; ++c, k = k == 5 ? 0 : k + 1) pattern[r][c] = period[k];
-  }
+  const auto& rows = kMaskRows[std::size_t(pattern & 7)];
   for (int r = 0; r < n; ++r) {
-    const std::uint8_t* bits = pattern[r % kPeriod];
+    const std::uint8_t* bits = rows[std::size_t(r % kPeriod)].data();
     const std::size_t row = std::size_t(r) * n;
     for (int c = 0; c < n; ++c) to[row + c] = from[row + c] ^ (bits[c] & (function[row + c] ^ 1));
   }
 }
 
-void MaskInto(const Matrix& m, int pattern, const std::uint8_t* from, std::uint8_t* to) {
-  switch (pattern) {
-    case 0:
-      return MaskInto<0>(m, from, to);
-    case 1:
-      return MaskInto<1>(m, from, to);
-    case 2:
-      return MaskInto<2>(m, from, to);
-    case 3:
-      return MaskInto<3>(m, from, to);
-    case 4:
-      return MaskInto<4>(m, from, to);
-    case 5:
-      return MaskInto<5>(m, from, to);
-    case 6:
-      return MaskInto<6>(m, from, to);
-    default:
-      return MaskInto<7>(m, from, to);
+// The same into another buffer, `to` apart from `from`, eight modules at a time: a row's
+// last word runs on into the next row, which is written again after, and only the last row
+// stops at its end.
+void MaskIntoOther(const Matrix& m, int pattern, const std::uint8_t* from, std::uint8_t* to) {
+  const int n = m.size;
+  const std::uint8_t* function = m.function.data();
+  const auto& rows = kMaskRows[std::size_t(pattern & 7)];
+  for (int r = 0; r + 1 < n; ++r) {
+    const std::uint8_t* bits = rows[std::size_t(r % kPeriod)].data();
+    const std::size_t row = std::size_t(r) * n;
+    for (int c = 0; c < n; c += 8) {
+      std::uint64_t f, b, fn;
+      std::memcpy(&f, from + row + c, 8);
+      std::memcpy(&b, bits + c, 8);
+      std::memcpy(&fn, function + row + c, 8);
+      const std::uint64_t v = f ^ (b & (fn ^ 0x0101010101010101u));
+      std::memcpy(to + row + c, &v, 8);
+    }
   }
+  const int r = n - 1;
+  const std::uint8_t* bits = rows[std::size_t(r % kPeriod)].data();
+  const std::size_t row = std::size_t(r) * n;
+  for (int c = 0; c < n; ++c) to[row + c] = from[row + c] ^ (bits[c] & (function[row + c] ^ 1));
 }
 
 void ApplyMask(Matrix& m, int pattern) { MaskInto(m, pattern, m.dark.data(), m.dark.data()); }
@@ -295,7 +317,7 @@ int ChooseModel2Mask(const Matrix& base, int level, unsigned formatXor) {
   int best[3] = {-1, -1, -1};
   int scores[3] = {0, 0, 0};
   for (int mask = 0; mask < 8; ++mask) {
-    MaskInto(base, mask, base.dark.data(), m.dark.data());
+    MaskIntoOther(base, mask, base.dark.data(), m.dark.data());
     Model2Format(m, level, mask, false, formatXor);
     std::memcpy(tried.data() + std::size_t(mask) * cells, m.dark.data(), cells);
     const int s = Model2Score1(m);
@@ -429,12 +451,20 @@ int PenaltyN1(const Matrix& m) {
 
 int PenaltyN2(const Matrix& m) {
   const int n = m.size;
+  if (n < 2) return 0;
   const std::uint8_t* d = m.dark.data();
-  int count = 0;
+  // Modules are 0 or 1: a 2x2 block is of one colour where none of its modules differs from
+  // its top-left one. The rows are walked as one run, which vectorises whole; the blocks that
+  // would wrap from a row's last module to the next row's first are taken off after.
+  const std::size_t last = std::size_t(n - 1) * std::size_t(n) - 1;  // top-left corners 0..last-1
+  int differing = 0;
+  for (std::size_t i = 0; i < last; ++i)
+    differing += std::uint8_t((d[i] ^ d[i + 1]) | (d[i] ^ d[i + n]) | (d[i] ^ d[i + n + 1]));
+  int count = int(last) - differing;
   for (int r = 0; r + 1 < n; ++r) {
-    const std::uint8_t* a = d + std::size_t(r) * n;
-    const std::uint8_t* b = a + n;
-    for (int c = 0; c + 1 < n; ++c) count += (a[c] == a[c + 1]) & (a[c] == b[c]) & (a[c] == b[c + 1]);
+    const std::size_t i = std::size_t(r) * n + std::size_t(n - 1);
+    if (i >= last) break;
+    count -= (d[i] ^ d[i + 1]) | (d[i] ^ d[i + n]) | (d[i] ^ d[i + n + 1]) ? 0 : 1;
   }
   return count;
 }

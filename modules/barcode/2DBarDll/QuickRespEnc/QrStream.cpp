@@ -7,16 +7,22 @@
 namespace qr {
 namespace {
 
+// Bits packed into bytes as they come, most significant first; unwritten bits are 0.
 class BitWriter {
  public:
   void Put(unsigned value, int bits) {
-    for (int i = bits - 1; i >= 0; --i) bits_.push_back((value >> i) & 1);
+    for (int i = bits - 1; i >= 0; --i) {
+      if (size_ % 8 == 0) bytes_.push_back(0);
+      if ((value >> i) & 1) bytes_.back() |= std::uint8_t(0x80 >> (size_ % 8));
+      ++size_;
+    }
   }
-  std::size_t Size() const { return bits_.size(); }
-  const std::vector<bool>& Bits() const { return bits_; }
+  std::size_t Size() const { return size_; }
+  const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
 
  private:
-  std::vector<bool> bits_;
+  std::vector<std::uint8_t> bytes_;
+  std::size_t size_ = 0;
 };
 
 int AlnumValue(unsigned char c) {
@@ -88,9 +94,8 @@ std::vector<std::uint8_t> DataCodewords(const std::vector<Segment>& segs, Model 
   for (bool first = true; w.Size() + 8 <= capacity; first = !first) w.Put(first ? 236 : 17, 8);
   w.Put(0, int(capacity - w.Size()));  // the 4-bit last codeword of M1 and M3
   std::vector<std::uint8_t> cw(std::size_t(DataCodewordCount(model, version, level)), 0);
-  const std::vector<bool>& bits = w.Bits();
-  for (std::size_t i = 0; i < bits.size() && i / 8 < cw.size(); ++i)
-    if (bits[i]) cw[i / 8] |= std::uint8_t(0x80 >> (i % 8));
+  const std::vector<std::uint8_t>& bytes = w.Bytes();
+  std::copy_n(bytes.begin(), std::min(bytes.size(), cw.size()), cw.begin());
   return cw;
 }
 
