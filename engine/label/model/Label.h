@@ -6,7 +6,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/core/graphics/GraphicsLabel.h"
@@ -476,8 +475,6 @@ class CLabel : public ILabel,
   // Expands every "<<d" ... ">>" escape in place; 1 when one was expanded. An escape without
   // its closing ">>" answers 0 and leaves the text.
   int ExpandSpecialFields(char16_t* text, int size) { return Filler_ExpandSpecialFields(text, size, 0); }
-  // Whether a text holds the start of an escape that the expansion replaces.
-  static bool HasSpecialFields(std::u16string_view text) { return text.find(u"<<d") != std::u16string_view::npos; }
   int ExpandSpecialFieldsA(char* text, int size) { return Filler_ExpandSpecialFieldsA(text, size, 0); }
   int Filler_ExpandSpecialFields(char16_t* text, int size, char16_t fill);
   int Filler_ExpandSpecialFieldsA(char* text, int size, char fill);
