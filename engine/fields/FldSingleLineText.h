@@ -316,4 +316,24 @@ class CFldSingleLineText : public CFieldClip<CFldSingleLineText, CFieldCopies<CF
   std::vector<std::uint8_t> pendingLongData_;
   std::u16string rememberedText_;
   bool remembered_ = false;
+
+ private:
+  // The last text measured in a context of the field's own and all it was measured with: a
+  // record's text is measured by its refresh, by each band and after the print. It answers
+  // only for the same text, font, size, style, turn and driver host, while the host's
+  // answers hold.
+  struct MeasuredText {
+    struct Key {
+      const void* host = nullptr;
+      std::uint64_t answersStamp = 0;
+      std::uint16_t fontId = 0, sizeHeight = 0, widthCode = 0, style = 0, interspace = 0;
+      std::uint8_t inverse = 0;
+      std::int32_t printerFontPoints = 0;
+      int quarterTurns = 0;
+      std::u16string font, line;
+      bool operator==(const Key&) const = default;
+    } key;
+    long cx = 0, cy = 0;
+  };
+  mutable MeasuredText measured_;
 };

@@ -123,17 +123,38 @@ SIZE CFldSingleLineText::MeasureTextAtWidth(const std::u16string& text, std::uin
 SIZE CFldSingleLineText::MeasureTextAs(const tagLABEL_TEXT& t, const std::u16string& text, std::uint16_t widthCode,
                                        int quarterTurns, HDC dcIn) const {
   if (!label_) return SIZE{0, 0};
+  // Only a measurement in a context of the field's own is kept (a caller's context may be
+  // in any state), and only with a driver host whose answers can be checked.
+  ILabelDriver* driver = label_->GetDriver();
+  const CPrinter* host = dcIn || !driver ? nullptr : driver->Host();
+  MeasuredText::Key key{.host = host,
+                        .answersStamp = host ? host->AnswersStamp() : 0,
+                        .fontId = t.fontId,
+                        .sizeHeight = t.sizeHeight,
+                        .widthCode = widthCode,
+                        .style = t.textStyle ? t.textStyle : kStyleBase,
+                        .interspace = t.charInterspace,
+                        .inverse = std::uint8_t(t.textFlags & kTxtInverse),
+                        .printerFontPoints = t.printerFontPoints,
+                        .quarterTurns = quarterTurns,
+                        .font = FontNameOf(t),
+                        .line = text};
+  // One line: measured part by part between the inline style codes, as it is drawn.
+  std::erase_if(key.line, [](char16_t c) { return c == u'\r' || c == u'\n'; });
+  if (host && measured_.key == key) return SIZE{measured_.cx, measured_.cy};
+
   std::optional<MeasuringContext> own;
   if (!dcIn) own.emplace();
   HDC dc = dcIn ? dcIn : own->get();
   POINT size{0, 0};
-  const std::u16string name = FontNameOf(t);
-  // One line: measured part by part between the inline style codes, as it is drawn.
-  std::u16string line = text;
-  std::erase_if(line, [](char16_t c) { return c == u'\r' || c == u'\n'; });
-  label_->textFieldCharStep(dc, t.fontId, t.sizeHeight, widthCode, t.textStyle ? t.textStyle : kStyleBase, &size,
-                            line.c_str(), t.charInterspace, quarterTurns, name.c_str(), 0, t.textFlags & kTxtInverse,
-                            (widthCode & ~kSizeMark) == 0, t.printerFontPoints);
+  label_->textFieldCharStep(dc, key.fontId, key.sizeHeight, widthCode, key.style, &size, key.line.c_str(),
+                            key.interspace, quarterTurns, key.font.c_str(), 0, key.inverse,
+                            (widthCode & ~kSizeMark) == 0, key.printerFontPoints);
+  if (host) {
+    // a measurement during which the driver's answers changed is not kept
+    measured_ = {};
+    if (host->AnswersStamp() == key.answersStamp) measured_ = {std::move(key), size.x, size.y};
+  }
   return SIZE{size.x, size.y};
 }
 
@@ -162,11 +183,14 @@ void CFldSingleLineText::unRotateField(int deleteBitmap, int degrees, int) {
 }
 
 std::u16string CFldSingleLineText::ExpandedContent(const std::u16string& text, int capacity) {
-  std::u16string out = text;
-  if (!label_) return out;
-  out.resize(std::size_t(std::max<int>(capacity, int(text.size()) + 1)), u'\0');
-  label_->ExpandSpecialFields(out.data(), int(out.size()));
-  out.resize(std::char_traits<char16_t>::length(out.c_str()));
+  if (!label_) return text;
+  // the text ends at its first terminator, as the expansion's answer does
+  std::u16string out = text.substr(0, text.find(u'\0'));
+  if (CLabel::HasSpecialFields(out)) {
+    out.resize(std::size_t(std::max<int>(capacity, int(text.size()) + 1)), u'\0');
+    label_->ExpandSpecialFields(out.data(), int(out.size()));
+    out.resize(std::char_traits<char16_t>::length(out.c_str()));
+  }
   if (text_.formattingRule[0] && label_->GetSetupData()) {
     std::u16string formatted(std::max<std::size_t>(2048, out.size() + 1), u'\0');
     label_->GetSetupData()->FormatDataFromRuleName(text_.formattingRule, out.c_str(), formatted.data(),

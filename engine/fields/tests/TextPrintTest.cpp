@@ -225,11 +225,15 @@ TEST(TextPrint, EachMeasurementGetsAFreshlyMadeContext) {
   const int madeMode = GetMapMode(made);
   const COLORREF madeColour = GetTextColor(made);
   DeleteDC(made);
+  // three texts, each measured by the driver once (the same text again is answered as before)
+  const std::u16string texts[] = {u"LOT 4711", u"LOT 47110", u"LOT 4711/A"};
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
-    const SIZE size = f->MeasureText(u"LOT 4711");
-    EXPECT_EQ(size.cx, 8 * 20);
+    const std::u16string& text = texts[i];
+    const SIZE size = f->MeasureText(text);
+    EXPECT_EQ(size.cx, LONG(text.size()) * 20);
     EXPECT_EQ(size.cy, 30);
+    EXPECT_EQ(f->MeasureText(text).cx, size.cx);
   }
   ASSERT_EQ(dcs.size(), 3u);
   for (std::size_t i = 0; i < dcs.size(); ++i) {

@@ -1,6 +1,7 @@
 #include "engine/printing/driver/Printer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <unordered_set>
@@ -45,6 +46,11 @@ std::unordered_set<const CPrinter*>& Live() {
 std::string Narrow(const std::u16string& s) { return plat::Utf16ToUtf8(s); }
 
 }  // namespace
+
+std::uint64_t CPrinter::NextAnswersStamp() {
+  static std::atomic<std::uint64_t> next{0};
+  return ++next;
+}
 
 CPrinter::CPrinter(IPrinterLabel* label) : label_(label) {
   std::lock_guard<std::mutex> lock(g_liveLock);

@@ -120,6 +120,11 @@ class CPrinter {
   // the code's ordinal entry; 0 when the driver has neither.
   PrnWord CallDriver(int code, std::initializer_list<PrnWord> args);
 
+  // Changes whenever the driver's answers may have changed (a driver loaded or let go, new
+  // driver parameters), as the answer cache is emptied: what callers keep of the driver's
+  // answers holds while it stays. Never the same for two hosts.
+  std::uint64_t AnswersStamp() const { return answersStamp_; }
+
  private:
   // The sub-codes whose answers the engine keeps (the table's cached rows).
   static constexpr std::size_t kCachedSubCodes = 27;
@@ -140,7 +145,9 @@ class CPrinter {
   void ClearCache() {
     cache_ = {};
     defaultWidth_ = defaultHeight_ = -1;
+    answersStamp_ = NextAnswersStamp();
   }
+  static std::uint64_t NextAnswersStamp();
   CacheEntry* CacheFor(int subCode);
   // The sub-codes whose parameter is converted on the way in or whose answer text comes back.
   PrnWord ConvertedPrinterFunction(const SubCodeInfo& info, PrnWord parameter, int subCode, int extra,
@@ -163,6 +170,7 @@ class CPrinter {
   PrnWord session_ = 0;
   std::uint32_t pendingColour_ = 0;
   std::array<CacheEntry, kCachedSubCodes> cache_{};
+  std::uint64_t answersStamp_ = NextAnswersStamp();
   std::unique_ptr<plat::Module> module_;
   PrnIOfunctionProc prnIO_ = nullptr;
   std::array<void*, 44> ordinal_{};  // by ordinal number

@@ -7,11 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/core/util/WideText.h"
 #include "engine/fields/FldAutonumText.h"
 #include "engine/fields/FldText.h"
@@ -42,17 +45,19 @@ using testsupport::TestPrintField;
 
 using namespace testsupport::text;
 
-// Eight records in a SQLite file in the folder: id 0 to 7, a name "R<id>", and a label
-// count ("5" on the first, text on the second, "1" on the others), under the connection
-// "Rows" of the label's record set, whose module session opens on the folder.
-void OpenEightRecords(CLabel& label, const std::filesystem::path& folder) {
+// Eight records in a SQLite file in the folder: id 0 to 7, a name ("R<id>" unless the names
+// are given), and a label count ("5" on the first, text on the second, "1" on the others),
+// under the connection "Rows" of the label's record set, whose module session opens on the
+// folder.
+void OpenEightRecords(CLabel& label, const std::filesystem::path& folder, const std::vector<std::string>& names = {}) {
   testsupport::db::UseTestOdbcConfig();
   const auto conns = folder / "DbSetup";
   std::filesystem::create_directories(conns);
   const auto db = folder / "rows.db";
   std::string sql = "CREATE TABLE rows(id INTEGER, name TEXT, n TEXT);";
   for (int i = 0; i < 8; ++i)
-    sql += "INSERT INTO rows VALUES(" + std::to_string(i) + ",'R" + std::to_string(i) + "','" +
+    sql += "INSERT INTO rows VALUES(" + std::to_string(i) + ",'" +
+           (names.empty() ? "R" + std::to_string(i) : names.at(std::size_t(i))) + "','" +
            (i == 0 ? "5" : i == 1 ? "many" : "1") + "');";
   int status = 0;
   const std::string out = testsupport::RunCommand(
@@ -441,8 +446,9 @@ TEST(RecordList, AGlobalCounterTakesANewValueEveryRecordWhileTheFileStaysLocked)
 
 namespace {
 // The label of a ZPL slot job with a printer-font text of each record's name, over the
-// eight records, printing every record with the quantity given.
-void PrepareRecordNames(printjobtest::ZplSlotJob& job, int quantity) {
+// eight records (named as given, else "R<id>"), printing every record with the quantity
+// given.
+void PrepareRecordNames(printjobtest::ZplSlotJob& job, int quantity, const std::vector<std::string>& names = {}) {
   CLabel& label = job.Label();
   label.Record().columns = label.Record().rows = 1;
   job.Load();
@@ -454,7 +460,7 @@ void PrepareRecordNames(printjobtest::ZplSlotJob& job, int quantity) {
   text->AddDataToField(kDataDatabase, CLabelDbValues::kRecordSet, u"", u"name");
   text->Record().box = RECT{20, 20, 500, 70};
   label.AddFieldEx(text, 0, 0);
-  OpenEightRecords(label, job.b->folder.path());
+  OpenEightRecords(label, job.b->folder.path(), names);
   label.Data().job.lastPrinterOfSet = 1;
   label.Data().job.quantity = quantity;
 }
@@ -505,8 +511,7 @@ TEST(RecordList, TheStreamOfARecordsJobThroughTheZplDriver) {
   label.AddFieldEx(fixed, 0, 0);
 
   EXPECT_EQ(label.PrintJob().PrintMultiDataset(0, 3, nullptr), 1);
-  std::ifstream in(port, std::ios::binary);
-  const std::string stream((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string stream = testsupport::ReadAll(port);
   // every record is a job of its own: the job's head, the first with the driver's set-up
   std::string want;
   for (int i = 0; i < 8; ++i) {
@@ -515,6 +520,42 @@ TEST(RecordList, TheStreamOfARecordsJobThroughTheZplDriver) {
     want += "^XA^FO13,13^AAN,27,5^FVR" + std::to_string(i) + "^FS\r\n^FO13,73^AAN,18,5^FDFixed^FS\r\n^PQ2,0,0,N^XZ\r\n";
   }
   EXPECT_EQ(stream, want);
+}
+
+// A TrueType text of each record's name goes as a picture of the box its own name is
+// measured to, however long the name before it was: the same name makes the same picture
+// in every record, a longer one a wider picture.
+TEST(RecordList, EveryRecordsTrueTypeNameIsMeasuredForItself) {
+  testsupport::TempFolder out;
+  const std::filesystem::path port = out.path() / "records.zpl";
+  printjobtest::ZplSlotJob job(port.string());
+  ASSERT_TRUE(job.setup.opened);
+  CLabel& label = job.Label();
+  const std::vector<std::string> names = {"A", "ABCDEFG", "A", "ABC", "ABCDEFG", "ABC", "AB", "AB"};
+  PrepareRecordNames(job, 1, names);
+  if (HasFatalFailure()) return;
+  auto* text = dynamic_cast<CFldText*>(label.FieldList().FldGetFirstField());
+  ASSERT_NE(text, nullptr);
+  text->Text().fontId = 0;
+  fixedtext::Store(text->Text().ttFontName, u"Liberation Sans");
+
+  EXPECT_EQ(label.PrintJob().PrintMultiDataset(0, 3, nullptr), 1);
+  const std::string stream = testsupport::ReadAll(port);
+  // each record's picture: its bytes a row and its rows, stored and then recalled
+  const std::regex stored(R"(~DG(\w+),(\d+),(\d+),([^~^]*)\^XA\^FO\d+,\d+\^XG\1,1,1\^FS)");
+  std::vector<std::pair<int, std::string>> pictures;
+  for (auto m = std::sregex_iterator(stream.begin(), stream.end(), stored); m != std::sregex_iterator(); ++m)
+    pictures.emplace_back(std::stoi((*m)[3]), (*m)[4]);
+  ASSERT_EQ(pictures.size(), names.size()) << stream.substr(0, 3000);
+  std::map<std::string, std::pair<int, std::string>> pictureOf;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(i);
+    const auto known = pictureOf.emplace(names[i], pictures[i]).first;
+    EXPECT_EQ(pictures[i], known->second) << "the picture of the same name in a record before";
+  }
+  EXPECT_LT(pictureOf["A"].first, pictureOf["AB"].first);
+  EXPECT_LT(pictureOf["AB"].first, pictureOf["ABC"].first);
+  EXPECT_LT(pictureOf["ABC"].first, pictureOf["ABCDEFG"].first);
 }
 
 // With the print log on, every record's print line names the driver the label prints with.
