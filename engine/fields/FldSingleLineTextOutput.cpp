@@ -123,10 +123,11 @@ SIZE CFldSingleLineText::MeasureTextAtWidth(const std::u16string& text, std::uin
 SIZE CFldSingleLineText::MeasureTextAs(const tagLABEL_TEXT& t, const std::u16string& text, std::uint16_t widthCode,
                                        int quarterTurns, HDC dcIn) const {
   if (!label_) return SIZE{0, 0};
-  // Only a measurement in a context of the field's own is kept (a caller's context may be
-  // in any state), and only with a driver host whose answers can be checked.
+  // Only a measurement of the field's own look in a context of the field's own is kept (a
+  // caller's context may be in any state; trial looks of fitting would only push it out),
+  // and only with a driver host whose answers can be checked.
   ILabelDriver* driver = label_->GetDriver();
-  const CPrinter* host = dcIn || !driver ? nullptr : driver->Host();
+  const CPrinter* host = dcIn || !driver || &t != &text_ ? nullptr : driver->Host();
   MeasuredText::Key key{.host = host,
                         .answersStamp = host ? host->AnswersStamp() : 0,
                         .fontId = t.fontId,
@@ -153,7 +154,9 @@ SIZE CFldSingleLineText::MeasureTextAs(const tagLABEL_TEXT& t, const std::u16str
   if (host) {
     // a measurement during which the driver's answers changed is not kept
     measured_ = {};
-    if (host->AnswersStamp() == key.answersStamp) measured_ = {std::move(key), size.x, size.y};
+    // nor is an empty box of a text (a driver without its printer yet)
+    const bool empty = size.x == 0 && size.y == 0 && !key.line.empty();
+    if (host->AnswersStamp() == key.answersStamp && !empty) measured_ = {std::move(key), size.x, size.y};
   }
   return SIZE{size.x, size.y};
 }
@@ -273,9 +276,8 @@ int CFldSingleLineText::RotateOneDegreeTextOrBitmap(int angle, RECT* box, const 
   CTTfont tt(label_, nullptr);
   const std::uint16_t style = text_.textStyle;
   {
-    plat::gdi::OwnedFont font(tt.ttOneDegreeFont(FontName(), width * scale, height * scale,
-                                                 (style & 0x1002) == 0x1002, (style & 0x1004) == 0x1004,
-                                                 (style & 0x1008) == 0x1008, angle));
+    plat::gdi::OwnedFont font(tt.ttOneDegreeFont(FontName(), width * scale, height * scale, (style & 0x1002) == 0x1002,
+                                                 (style & 0x1004) == 0x1004, (style & 0x1008) == 0x1008, angle));
     plat::gdi::SelectedObject withFont(dc, font);
     SetTextColor(dc, fore);
     SetBkMode(dc, TRANSPARENT);
@@ -324,7 +326,8 @@ int CFldSingleLineText::StandardTextPrint(RECT* printerRect, const char16_t* tex
   CPrinter* host = label_->GetDriver() ? label_->GetDriver()->Host() : nullptr;
   std::u16string buffer = text;
   buffer.resize(std::max<std::size_t>(buffer.size() + 1, 301) + 600, u'\0');
-  const int printerFills = host ? host->exPrinterSupportDateField(4, text_.fontId, buffer.data(), int(buffer.size())) : 0;
+  const int printerFills =
+      host ? host->exPrinterSupportDateField(4, text_.fontId, buffer.data(), int(buffer.size())) : 0;
   if (!printerFills) {
     if (!host) label_->ExpandSpecialFields(buffer.data(), int(buffer.size()));
     text = buffer.c_str();
@@ -473,9 +476,9 @@ void CFldSingleLineText::ScreenDrawTextField(HDC dc) {
     look.sizeHeight = scaled(look.sizeHeight, quarterturn::Across(box, rotation), extent.cy);
     if (IsAutoSized()) {
       look.sizeWidth = scaled(look.sizeWidth, quarterturn::Along(box, rotation), extent.cx);
-      look.charInterspace = std::uint16_t(plat::MulDiv(int(look.charInterspace) - kInterspaceBase,
-                                                       quarterturn::Along(box, rotation), extent.cx) +
-                                          kInterspaceBase);
+      look.charInterspace = std::uint16_t(
+          plat::MulDiv(int(look.charInterspace) - kInterspaceBase, quarterturn::Along(box, rotation), extent.cx) +
+          kInterspaceBase);
     }
   }
 
@@ -492,8 +495,7 @@ void CFldSingleLineText::StripNumberZeros(std::u16string& text) const {
                          workspace ? workspace->thousandsSeparator : u'\0');
 }
 
-void CFldSingleLineText::DrawMirrored(HDC dc, const tagLABEL_TEXT& look, const RECT& box,
-                                      const std::u16string& text) {
+void CFldSingleLineText::DrawMirrored(HDC dc, const tagLABEL_TEXT& look, const RECT& box, const std::u16string& text) {
   // The box's size in pixels of the view.
   POINT corners[2] = {{box.left, box.top}, {box.right, box.bottom}};
   LPtoDP(dc, corners, 2);
@@ -514,8 +516,7 @@ void CFldSingleLineText::DrawMirrored(HDC dc, const tagLABEL_TEXT& look, const R
   renderer_->DrawFieldText(look, memory, RECT{0, 0, box.right - box.left, box.bottom - box.top}, text, 0, nullptr,
                            look.format);
   const plat::gdi::OwnedBitmap drawn(made.Take());
-  DisplayMirrorBitmap(dc, box, drawn, rec_.printDisabled, (look.optionFlags & kOptTransparent) != 0,
-                      BackgroundRGB());
+  DisplayMirrorBitmap(dc, box, drawn, rec_.printDisabled, (look.optionFlags & kOptTransparent) != 0, BackgroundRGB());
 }
 
 void CFldSingleLineText::DisplayMirrorBitmap(HDC dc, const RECT& box, HBITMAP bitmap, int, int transparent,
@@ -558,9 +559,9 @@ void CFldSingleLineText::ScreenDisplayOneDegreeTextBitmap(HDC dc, int angle) {
   SetTextColorsEx(dc, inverse ? 1 : 0, grey, kSingleLineTextOutputWhite);
   const std::uint16_t style = text_.textStyle;
   CTTfont tt(label_, nullptr);
-  plat::gdi::OwnedFont font(tt.ttOneDegreeFont(FontName(), text_.sizeWidth & ~kSizeMark,
-                                               text_.sizeHeight & ~kSizeMark, (style & 0x1002) == 0x1002,
-                                               (style & 0x1004) == 0x1004, (style & 0x1008) == 0x1008, angle));
+  plat::gdi::OwnedFont font(tt.ttOneDegreeFont(FontName(), text_.sizeWidth & ~kSizeMark, text_.sizeHeight & ~kSizeMark,
+                                               (style & 0x1002) == 0x1002, (style & 0x1004) == 0x1004,
+                                               (style & 0x1008) == 0x1008, angle));
   plat::gdi::SelectedObject withFont(dc, font);
   const int extra = SetTextCharacterExtra(dc, int(text_.charInterspace) - kInterspaceBase);
   SetBkMode(dc, inverse ? OPAQUE : TRANSPARENT);

@@ -450,7 +450,7 @@ TEST(CounterTextJob, EachTextIsLaidOutOnceALabel) {
 // first band gets each text picture's call again there, at the first band's place with no
 // bitmap and nothing else of the field; a printer text prints in every band. A driver that
 // does not say so gets every field's whole print in every band.
-TEST(CounterTextJob, ALaterBandThatNeedsOnlyThePlacesOfPicturesGetsNoPixels) {
+TEST(CounterTextJob, ALaterBandThatNeedsOnlyThePlacesOfPicturesGetsNoPixelsForAFixedText) {
   for (const bool placesOnly : {true, false}) {
     SCOPED_TRACE(placesOnly ? "places only" : "whole fields");
     CountingLabel fx;
@@ -495,10 +495,11 @@ TEST(CounterTextJob, ALaterBandThatNeedsOnlyThePlacesOfPicturesGetsNoPixels) {
         EXPECT_TRUE(first.pixels);
         EXPECT_EQ(second.x, first.x);
         EXPECT_EQ(second.y, first.y);
-        EXPECT_EQ(second.pixels, !placesOnly);
+        // the counter prints whole again: its print also sets what later fields read
+        EXPECT_EQ(second.pixels, k == 0 || !placesOnly);
       }
-    // a band that replays the pictures tells the driver of the printer text alone
-    EXPECT_EQ(fieldStarts, placesOnly ? (std::vector<int>{0, 3, 1, 0, 3, 1, 0, 3, 1})
+    // a band that replays the fixed text's picture tells the driver of the other two fields
+    EXPECT_EQ(fieldStarts, placesOnly ? (std::vector<int>{0, 3, 2, 0, 3, 2, 0, 3, 2})
                                       : (std::vector<int>{0, 3, 3, 0, 3, 3, 0, 3, 3}));
   }
 }

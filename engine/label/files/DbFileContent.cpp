@@ -140,8 +140,10 @@ std::vector<FieldBlock> SplitFieldBlocks(std::string_view t, bool* broken) {
     i = close + 3;
     std::string_view type = t.substr(typeStart, typeEnd - typeStart);
     if (type.size() >= kMaxTypeName) continue;
-    FieldBlock block{type, SplitBody(t.substr(open + 1, close - open - 1), blocks.empty() ? 16 : blocks.back().lines.size()),
-                     std::vector<int>(names.size(), -1), {}};
+    FieldBlock block{type,
+                     SplitBody(t.substr(open + 1, close - open - 1), blocks.empty() ? 16 : blocks.back().lines.size()),
+                     std::vector<int>(names.size(), -1),
+                     {}};
     block.commonLine.assign(block.lines.size(), false);
     for (std::size_t l = 0; l < block.lines.size(); ++l)
       if (const int c = CommonColumnOf(block.lines[l].name); c >= 0) {
@@ -186,15 +188,18 @@ class RowBatch {
         columns_(columns),
         batchRows_(std::clamp<std::size_t>(kMaxParameters / columns, 1, kRowsPerInsert)),
         integer_(new bool[columns * batchRows_]()) {
-    for (std::size_t p = 0; integer.size() == columns && p < columns * batchRows_; ++p) integer_[p] = integer[p % columns];
+    for (std::size_t p = 0; integer.size() == columns && p < columns * batchRows_; ++p)
+      integer_[p] = integer[p % columns];
   }
   // One row's texts (`columns` of them); the texts need only last for the call. False
   // when a full batch failed.
   bool Add(const std::string_view* texts) {
     for (std::size_t c = 0; c < columns_; ++c) {
       std::string_view t = texts[c];
-      if (!dbfile::IsAscii(t)) t = owned_.emplace_back(dbfile::ValidUtf8(t));
-      else if (!lasting_) t = owned_.emplace_back(t);
+      if (!dbfile::IsAscii(t))
+        t = owned_.emplace_back(dbfile::ValidUtf8(t));
+      else if (!lasting_)
+        t = owned_.emplace_back(t);
       values_.push_back(t);
     }
     return values_.size() < columns_ * batchRows_ || Flush();
@@ -289,9 +294,11 @@ std::vector<std::string> ExpectedFirstSaveIds(CSql3If& db, int physical, const s
   dbfile::Utf8Rows rows;
   long long highest = 0, seq = 0, present = 0;
   if (!dbfile::QueryUtf8(db,
-                         "SELECT COALESCE(MAX(" + Utf8(Id(u"AUTOID")) + "), 0), (SELECT COALESCE(MAX(seq), 0) FROM "
-                             "sqlite_sequence WHERE name = 'FIELDS'), (SELECT COUNT(*) FROM " + table + " WHERE " +
-                             Utf8(Id(u"LABELVERSION")) + " = " + std::to_string(physical) + ") FROM " + table + ";",
+                         "SELECT COALESCE(MAX(" + Utf8(Id(u"AUTOID")) +
+                             "), 0), (SELECT COALESCE(MAX(seq), 0) FROM "
+                             "sqlite_sequence WHERE name = 'FIELDS'), (SELECT COUNT(*) FROM " +
+                             table + " WHERE " + Utf8(Id(u"LABELVERSION")) + " = " + std::to_string(physical) +
+                             ") FROM " + table + ";",
                          rows) ||
       rows.count != 1 || rows.columns != 3 || !dbfile::ReadWholeNumber(Wide(rows.at(0, 0)), &highest) ||
       !dbfile::ReadWholeNumber(Wide(rows.at(0, 1)), &seq) || !dbfile::ReadWholeNumber(Wide(rows.at(0, 2)), &present) ||
@@ -334,7 +341,7 @@ std::vector<int> FollowedFirstSaveIds(const std::vector<FieldBlock>& blocks, con
   }
   std::vector<int> given(numbers.size(), 0);
   for (std::size_t i = 0; i < numbers.size(); ++i)
-    if (auto found = first.find(numbers[i]); found != first.end() && found->second < 0x7fffffff)
+    if (auto found = first.find(numbers[i]); found != first.end() && found->second > 0 && found->second < 0x7fffffff)
       given[i] = static_cast<int>(found->second);
   return given;
 }
@@ -362,7 +369,8 @@ bool InsertFieldRows(CSql3If& db, int physical, const std::vector<FieldBlock>& b
   // the table's own column types, as a file of another writer may declare them otherwise
   std::vector<std::string> names{"LABELVERSION", "TYPE"};
   for (const auto& column : columns) names.push_back(Utf8(column.name));
-  const std::vector<bool> integer = IntegerColumns(db, table, std::vector<std::string_view>(names.begin(), names.end()));
+  const std::vector<bool> integer =
+      IntegerColumns(db, table, std::vector<std::string_view>(names.begin(), names.end()));
   std::vector<bool> batchInteger;
   for (std::size_t b = 0; b < blocks.size(); ++b) {
     const FieldBlock& block = blocks[b];
@@ -634,9 +642,7 @@ int CDbFileIO::ReadBinaryData(long long autoId, std::string* kind, long long* le
   return 1;
 }
 
-int CDbFileIO::SetFieldOrgAutoId(int version, int fieldNumber) {
-  return SetFieldOrgAutoIds(version, {fieldNumber})[0];
-}
+int CDbFileIO::SetFieldOrgAutoId(int version, int fieldNumber) { return SetFieldOrgAutoIds(version, {fieldNumber})[0]; }
 
 std::vector<int> CDbFileIO::SetFieldOrgAutoIds(int version, const std::vector<int>& fieldNumbers) {
   std::vector<int> ids(fieldNumbers.size(), 0);
@@ -657,12 +663,12 @@ bool CDbFileIO::GiveFirstSaveIds(int physical, const std::vector<int>& fieldNumb
   if (fieldNumbers.empty()) return true;
   // Each number's first row, as SetFieldOrgAutoId finds it, from one read of the version.
   dbfile::Utf8Rows rows;
-  if (!dbfile::QueryUtf8(*db_,
-                         Utf8(u"SELECT " + Id(u"AUTOID") + u", " + Id(u"FIELDNUMBER") + u", " + Id(u"ORGAUTOID") +
-                              u" = " + Id(u"AUTOID") + u" FROM " + Id(u"FIELDS") + u" WHERE " + Id(u"LABELVERSION") +
-                              u" = " + Num(physical) + u" AND " + Id(u"TYPE") + u" <> " + Lit(u"EXTRADATA") +
-                              u" ORDER BY " + Id(u"AUTOID") + u";"),
-                         rows) ||
+  if (!dbfile::QueryUtf8(
+          *db_,
+          Utf8(u"SELECT " + Id(u"AUTOID") + u", " + Id(u"FIELDNUMBER") + u", " + Id(u"ORGAUTOID") + u" = " +
+               Id(u"AUTOID") + u" FROM " + Id(u"FIELDS") + u" WHERE " + Id(u"LABELVERSION") + u" = " + Num(physical) +
+               u" AND " + Id(u"TYPE") + u" <> " + Lit(u"EXTRADATA") + u" ORDER BY " + Id(u"AUTOID") + u";"),
+          rows) ||
       rows.columns != 3) {
     DropLastError(*db_);
     return false;
@@ -677,8 +683,8 @@ bool CDbFileIO::GiveFirstSaveIds(int physical, const std::vector<int>& fieldNumb
     if (dbfile::ReadWholeNumber(Wide(rows.at(r, 1)), &number) && dbfile::ReadWholeNumber(Wide(rows.at(r, 0)), &autoId))
       first.emplace(number, FirstRow{autoId, rows.at(r, 2) == "1"});
   }
-  CSql3If::Repeated update(*db_, Utf8(u"UPDATE " + Id(u"FIELDS") + u" SET " + Id(u"ORGAUTOID") + u" = ? WHERE " +
-                                      Id(u"AUTOID") + u" = ?;"));
+  CSql3If::Repeated update(
+      *db_, Utf8(u"UPDATE " + Id(u"FIELDS") + u" SET " + Id(u"ORGAUTOID") + u" = ? WHERE " + Id(u"AUTOID") + u" = ?;"));
   for (std::size_t i = 0; i < fieldNumbers.size(); ++i) {
     auto found = first.find(fieldNumbers[i]);
     if (found == first.end()) continue;

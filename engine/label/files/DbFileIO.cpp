@@ -242,14 +242,16 @@ std::u16string CDbFileIO::BeginWorkingCopy(const char16_t* path, bool fresh) {
   plat::RemoveStaleTemporaries(target);
   const std::filesystem::path tmp = plat::TemporaryPathBeside(target);
   const std::u16string copy = plat::WideFromPath(tmp);
-  if (fresh ? CreateWorkingFile(copy) : OpenWorkingCopy(target, copy)) return copy;
-  RemoveTemporary(tmp);
+  const int made = fresh ? CreateWorkingFile(copy) : OpenWorkingCopy(target, copy);
+  if (made > 0) return copy;
+  if (made == 0) RemoveTemporary(tmp);  // only a copy this save made: -1 left what stood there
   return {};
 }
 
 int CDbFileIO::OpenWorkingCopy(const std::filesystem::path& target, const std::u16string& copy) {
   std::error_code ec;
-  if (!std::filesystem::copy_file(target, plat::PathFromWide(copy), ec)) return 0;
+  if (!std::filesystem::copy_file(target, plat::PathFromWide(copy), ec))
+    return ec == std::errc::file_exists ? -1 : 0;  // a name taken is not this save's to remove
   // the copy is this save's alone until it takes the file's name
   if (!OpenFile(copy.c_str(), 0, 0, true)) return 0;
   if (WriteWithoutSync(*db_)) return 1;
@@ -260,7 +262,7 @@ int CDbFileIO::OpenWorkingCopy(const std::filesystem::path& target, const std::u
 int CDbFileIO::CreateWorkingFile(const std::u16string& copy) {
   // Made and filled through one connection: the copy is synced whole before it takes the
   // file's name, so its empty start is never synced on its own.
-  if (!plat::CreateNewFile(plat::PathFromWide(copy))) return 0;
+  if (!plat::CreateNewFile(plat::PathFromWide(copy))) return -1;
   auto db = std::make_unique<CSql3If>();
   db->KeepToOneThread();
   const bool withoutKey = createWithoutKey_ || password_.empty();

@@ -115,6 +115,8 @@ class CDbFileIO {
  private:
   int SQLiteOpenDatabaseFile(CSql3If& db, const char16_t* path, int readOnly, int create);
   // BeginWorkingCopy's two kinds of copy, opened for writing.
+  // 1 when the working copy is open; 0 when this save made a copy it could not use; -1 when
+  // the copy's name was taken and nothing was made.
   int OpenWorkingCopy(const std::filesystem::path& target, const std::u16string& copy);
   int CreateWorkingFile(const std::u16string& copy);
   // OpenLabelFile; a `oneThread` connection is used by one thread at a time (a save's copy).

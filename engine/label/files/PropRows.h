@@ -155,17 +155,21 @@ void WriteRows(std::string& out, std::span<const PropRow<Rec, Ctx>> rows, const 
     if (!row.Written(r, c)) continue;
     PropValue v;
     row.get(r, c, v);
-    if (table) MakeTablePropLine(out, table, row.entry.id, v, indent, size);
-    else MakeEntryPropLine(out, row.entry, v, indent, size);
+    if (table)
+      MakeTablePropLine(out, table, row.entry.id, v, indent, size);
+    else
+      MakeEntryPropLine(out, row.entry, v, indent, size);
   }
 }
 
 // Whether no two rows share an id: then the table made of the rows finds each row's own entry.
 template <class Rec, class Ctx, std::size_t N>
 constexpr bool UniqueIds(const PropRow<Rec, Ctx> (&rows)[N]) {
-  for (std::size_t i = 0; i < N; ++i)
+  for (std::size_t i = 0; i < N; ++i) {
+    if (rows[i].entry.id == 0) return false;  // a table search ends at id 0: never written
     for (std::size_t j = i + 1; j < N; ++j)
       if (rows[i].entry.id == rows[j].entry.id) return false;
+  }
   return true;
 }
 
@@ -182,8 +186,7 @@ int ApplyRow(std::span<const PropRow<Rec, Ctx>> rows, int id, std::int32_t n, co
 
 // Reads a block's lines up to its close, each applied under its row's rule.
 template <class Rec, class Ctx>
-void ApplyRowLines(const char* text, const PropEntry* table, std::span<const PropRow<Rec, Ctx>> rows, Rec& r,
-                   Ctx& c) {
+void ApplyRowLines(const char* text, const PropEntry* table, std::span<const PropRow<Rec, Ctx>> rows, Rec& r, Ctx& c) {
   int code = 0;
   std::int32_t n = 0;
   std::u16string value;

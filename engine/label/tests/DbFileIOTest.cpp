@@ -63,8 +63,9 @@ TEST_F(DbFileIOTest, NewFileHasTheTablesOfTheFormatAndOpensOnlyWithTheKey) {
   auto path = dir_ / "new.lbld";
   auto io = Make();
   ASSERT_EQ(io->CreateEmptyLabelFile(W(path).c_str()), 1);
-  EXPECT_EQ(Cipher(path, "SELECT name FROM sqlite_master WHERE type='table' AND name<>'sqlite_sequence' ORDER BY name;"),
-            "BINARYDATA\nDESCRIPTION\nFIELDS\nFIELDSEXTRA\nLABEL\nVARIABLES\nVARIOUS\nVERSIONS");
+  EXPECT_EQ(
+      Cipher(path, "SELECT name FROM sqlite_master WHERE type='table' AND name<>'sqlite_sequence' ORDER BY name;"),
+      "BINARYDATA\nDESCRIPTION\nFIELDS\nFIELDSEXTRA\nLABEL\nVARIABLES\nVARIOUS\nVERSIONS");
   // The tool's own column list: "cid|name|type|notnull|default|pk" per column.
   std::string columns = Cipher(path, "PRAGMA table_info(FIELDS);");
   EXPECT_EQ(std::count(columns.begin(), columns.end(), '\n') + 1, 18);
@@ -138,10 +139,11 @@ TEST_F(DbFileIOTest, PropertyTextRoundTripsByteForByteWithBlobAndLongName) {
   // The bitmap's bytes travel to the writer as a block reference.
   const unsigned char raw[] = {0x00, 0x01, 0xfe, 0xff, 0x10};
   plat::HGLOBAL block = plat::GlobalFromBytes(raw, sizeof raw);
-  std::string fields = FieldBlock("TEXT", 0, "ABCDEFGHIJKLMNOPQRST", "    CONTENT=\"a\\tb\"\r\n    TEXTFONTID=0\r\n") +
-                       FieldBlock("GRAPHIC", 1, "Pic", "    BMWIDTH=8\r\n    BITS=" +
-                                                           proptext::MakeBlockReference("Bitmap", 5, block) + "\r\n") +
-                       FieldBlock("LINE", 2, "L", "    LINETHICKNESS=3\r\n");
+  std::string fields =
+      FieldBlock("TEXT", 0, "ABCDEFGHIJKLMNOPQRST", "    CONTENT=\"a\\tb\"\r\n    TEXTFONTID=0\r\n") +
+      FieldBlock("GRAPHIC", 1, "Pic",
+                 "    BMWIDTH=8\r\n    BITS=" + proptext::MakeBlockReference("Bitmap", 5, block) + "\r\n") +
+      FieldBlock("LINE", 2, "L", "    LINETHICKNESS=3\r\n");
   auto io = Saved(path, fields);
   EXPECT_FALSE(plat::GlobalIsLive(block));  // the writer took and freed it
   std::string hexFields = fields;
@@ -168,8 +170,7 @@ TEST_F(DbFileIOTest, PropertyTextRoundTripsByteForByteWithBlobAndLongName) {
   EXPECT_EQ(Cipher(path, "SELECT NAME||'|'||ROTATION||'|'||typeof(XPOS)||'|'||COMMENT FROM FIELDS ORDER BY AUTOID;"),
             "\"ABCDEFGHIJKLMNOPQRST\"|90|integer|\"it's\"\n\"Pic\"|90|integer|\"it's\"\n\"L\"|90|integer|\"it's\"");
   EXPECT_EQ(Cipher(path, "SELECT FIELDVALUE FROM FIELDSEXTRA WHERE FIELDPROPERTY='BITS';"), "<Bitmap,5>");
-  EXPECT_EQ(Cipher(path, "SELECT DATAINFO||'|'||DATASIZE||'|'||lower(hex(DATA)) FROM BINARYDATA;"),
-            "Bitmap|5|" + bits);
+  EXPECT_EQ(Cipher(path, "SELECT DATAINFO||'|'||DATASIZE||'|'||lower(hex(DATA)) FROM BINARYDATA;"), "Bitmap|5|" + bits);
   EXPECT_EQ(Cipher(path, "PRAGMA integrity_check;"), "ok");
 }
 
@@ -253,8 +254,9 @@ TEST_F(DbFileIOTest, AFailureInTheMiddleOfADeleteLeavesTheVersion) {
   ASSERT_EQ(io->OpenLabelFile(W(path).c_str(), 0, 0), 1);
   EXPECT_EQ(io->DeleteLabelVersion(0), 0);
   io->CloseLabelFile();
-  EXPECT_EQ(Cipher(path, "SELECT (SELECT COUNT(*) FROM LABEL)||'|'||(SELECT COUNT(*) FROM FIELDSEXTRA)||'|'||"
-                         "(SELECT COUNT(*) FROM VERSIONS);"),
+  EXPECT_EQ(Cipher(path,
+                   "SELECT (SELECT COUNT(*) FROM LABEL)||'|'||(SELECT COUNT(*) FROM FIELDSEXTRA)||'|'||"
+                   "(SELECT COUNT(*) FROM VERSIONS);"),
             "3|1|1");
 }
 
@@ -280,7 +282,8 @@ TEST_F(DbFileIOTest, ValuesOfAnyLengthAndAnyCharactersAreStoredAsValues) {
   auto path = dir_ / "values.lbld";
   std::string longValue(5000, 'v');
   std::string format = std::string(kFormat);
-  format.insert(format.find("  }"), "    LABELNAME=\"" + std::string(400, 'n') + "\"\r\n    DESCR='); DROP TABLE LABEL; --\r\n");
+  format.insert(format.find("  }"),
+                "    LABELNAME=\"" + std::string(400, 'n') + "\"\r\n    DESCR='); DROP TABLE LABEL; --\r\n");
   // Text in an integer column stays text and changes no statement.
   std::string fields = FieldBlock("TEXT", 0, "F", "    CONTENT=\"" + longValue + "\"\r\n    NOTE=a'b\"c\r\n");
   fields.replace(fields.find("XPOS=10"), 7, "XPOS=1); DROP TABLE FIELDS; --");
@@ -302,9 +305,23 @@ TEST_F(DbFileIOTest, ValuesOfAnyLengthAndAnyCharactersAreStoredAsValues) {
 // same columns: whole numbers as integers, anything else as the column's affinity makes
 // it. Enough fields for full batches of rows and the single rows after them.
 TEST_F(DbFileIOTest, NumbersAreStoredAsTheToolStoresTheirTexts) {
-  const std::string values[] = {"12",  "-3",   "0",    "-0",  "007", "1.5", "abc", " 4",
-                                "4 ",  "+5",   "1e3",  "",    "-",   "999999999999999999",
-                                "9999999999999999999", "-999999999999999999", "0x10"};
+  const std::string values[] = {"12",
+                                "-3",
+                                "0",
+                                "-0",
+                                "007",
+                                "1.5",
+                                "abc",
+                                " 4",
+                                "4 ",
+                                "+5",
+                                "1e3",
+                                "",
+                                "-",
+                                "999999999999999999",
+                                "9999999999999999999",
+                                "-999999999999999999",
+                                "0x10"};
   constexpr int kFields = 250;
   std::string fields, literals;
   for (int i = 0; i < kFields; ++i) {
@@ -316,10 +333,11 @@ TEST_F(DbFileIOTest, NumbersAreStoredAsTheToolStoresTheirTexts) {
   auto path = dir_ / "numbers.lbld";
   auto io = Saved(path, fields);
   io->CloseLabelFile();
-  const std::string stored = Cipher(
-      path, "SELECT typeof(F.XPOS) || ':' || quote(F.XPOS) || ' ' || typeof(E.FIELDAUTOID) || ' ' || "
-            "typeof(E.FIELDVALUE) || ':' || quote(E.FIELDVALUE) FROM FIELDS F JOIN FIELDSEXTRA E ON "
-            "E.FIELDAUTOID = F.AUTOID WHERE E.FIELDPROPERTY = 'CONTENT' ORDER BY F.AUTOID;");
+  const std::string stored =
+      Cipher(path,
+             "SELECT typeof(F.XPOS) || ':' || quote(F.XPOS) || ' ' || typeof(E.FIELDAUTOID) || ' ' || "
+             "typeof(E.FIELDVALUE) || ':' || quote(E.FIELDVALUE) FROM FIELDS F JOIN FIELDSEXTRA E ON "
+             "E.FIELDAUTOID = F.AUTOID WHERE E.FIELDPROPERTY = 'CONTENT' ORDER BY F.AUTOID;");
   auto reference = dir_ / "reference.db";
   const std::string expected = sqltest::Sqlite3(
       reference, "CREATE TABLE T (XPOS INTEGER NOT NULL DEFAULT 0, V TEXT NOT NULL DEFAULT ''); INSERT INTO T VALUES " +
@@ -444,9 +462,12 @@ TEST_F(DbFileIOTest, FirstSaveIdsInTheSaveMatchTheSeparatePass) {
       {"no numbers", "", mixed, {}, false},
       {"fresh file, plain numbers", "", plain, {5, 2, 1, 0, 3, 4}, false},
       {"a new version, plain numbers", plain, plain, {4, 1, 9}, true},
+      // the version's rows deleted leave the largest id below the sequence
+      {"overwritten, plain numbers", plain + plain, plain, {5, 2, 0}, false},
   };
   const std::string dump =
-      "SELECT group_concat(LABELVERSION || ':' || AUTOID || ':' || TYPE || ':' || FIELDNUMBER || ':' || ORGAUTOID, ' ') "
+      "SELECT group_concat(LABELVERSION || ':' || AUTOID || ':' || TYPE || ':' || FIELDNUMBER || ':' || ORGAUTOID, ' "
+      "') "
       "FROM (SELECT * FROM FIELDS ORDER BY AUTOID);";
   int n = 0;
   for (const Case& c : cases) {
@@ -467,8 +488,10 @@ TEST_F(DbFileIOTest, FirstSaveIdsInTheSaveMatchTheSeparatePass) {
       EXPECT_EQ(c.newVersion ? io->SaveLabelAsNewVersion(kFormat, c.fields.c_str(), -1, withIds)
                              : io->SaveLabel(0, kFormat, c.fields.c_str(), c.before.empty(), withIds),
                 1);
-      if (withIds) given = ids.ids;
-      else separate = io->SetFieldOrgAutoIds(version, c.numbers);
+      if (withIds)
+        given = ids.ids;
+      else
+        separate = io->SetFieldOrgAutoIds(version, c.numbers);
       io->CloseLabelFile();
     }
     EXPECT_EQ(given, separate);
@@ -490,8 +513,9 @@ TEST_F(DbFileIOTest, FieldBodyLinesEndAtEitherLineEnd) {
   auto io = Saved(path, fields);
   io->CloseLabelFile();
   EXPECT_EQ(Cipher(path, "SELECT FIELDNUMBER FROM FIELDS;"), "4");
-  EXPECT_EQ(Cipher(path, "SELECT group_concat(FIELDPROPERTY || '[' || FIELDVALUE || ']', ' ') FROM "
-                         "(SELECT * FROM FIELDSEXTRA ORDER BY rowid);"),
+  EXPECT_EQ(Cipher(path,
+                   "SELECT group_concat(FIELDPROPERTY || '[' || FIELDVALUE || ']', ' ') FROM "
+                   "(SELECT * FROM FIELDSEXTRA ORDER BY rowid);"),
             "A[1] B[2] C[=x y ] D[] E[last]");
 }
 
@@ -585,8 +609,8 @@ TEST_F(DbFileIOTest, StoredBlobsAreReadOnlyWithinTheirOwnSize) {
   auto path = dir_ / "blob.lbld";
   const unsigned char raw[] = {1, 2, 3, 4};
   plat::HGLOBAL block = plat::GlobalFromBytes(raw, sizeof raw);
-  auto io = Saved(path, FieldBlock("GRAPHIC", 0, "P",
-                                   "    BITS=" + proptext::MakeBlockReference("Bitmap", 4, block) + "\r\n"));
+  auto io = Saved(
+      path, FieldBlock("GRAPHIC", 0, "P", "    BITS=" + proptext::MakeBlockReference("Bitmap", 4, block) + "\r\n"));
   io->CloseLabelFile();
   // A stated size far beyond the stored bytes, and a reference that does not match.
   const char* damage[] = {
@@ -614,10 +638,14 @@ TEST(DbFileIOBinaryInfo, DecodesKindAndLength) {
     const char* kind;
     long long length;
   } cases[] = {
-      {"<Bitmap,12>", 1, "Bitmap", 12},          {"<Bitmap,12,00ab>", 1, "Bitmap", 12},
-      {"<EXTRADATA,0>", 1, "EXTRADATA", 0},      {"<Bitmap,x>", 0, "", 0},
-      {"<Bitmap>", 0, "", 0},                    {"Bitmap,12", 0, "", 0},
-      {"<Bitmap,-3>", 0, "", 0},                 {"<,5", 1, "", 5},
+      {"<Bitmap,12>", 1, "Bitmap", 12},
+      {"<Bitmap,12,00ab>", 1, "Bitmap", 12},
+      {"<EXTRADATA,0>", 1, "EXTRADATA", 0},
+      {"<Bitmap,x>", 0, "", 0},
+      {"<Bitmap>", 0, "", 0},
+      {"Bitmap,12", 0, "", 0},
+      {"<Bitmap,-3>", 0, "", 0},
+      {"<,5", 1, "", 5},
   };
   for (const Case& c : cases) {
     std::string kind;

@@ -40,9 +40,12 @@ int CPrinter::IO_StartPrintLabel(const char16_t* port, const char16_t* labelPath
     pathBytes = TextFor(labelPath, plat::CP_ACP, kPathBytes, "start of a print job (label path)");
     if (!pathBytes) return 0;
   }
-  return int(CallDriver(PRNIO_StartPrintLabel,
-                        {W(portBytes->c_str()), pathBytes ? W(pathBytes->c_str()) : 0, PrnWord(copies), height, width,
-                         PrnWord(charTable), PrnWord(speed), PrnWord(density), PrnWord(cut)}));
+  const int started = int(CallDriver(
+      PRNIO_StartPrintLabel, {W(portBytes->c_str()), pathBytes ? W(pathBytes->c_str()) : 0, PrnWord(copies), height,
+                              width, PrnWord(charTable), PrnWord(speed), PrnWord(density), PrnWord(cut)}));
+  // a driver may take another printer (and its resolution) at the start of a job
+  answersStamp_ = NextAnswersStamp();
+  return started;
 }
 
 int CPrinter::IO_NextLabel() { return CallDriver(PRNIO_NextLabel, {}) != 0 ? 1 : 0; }

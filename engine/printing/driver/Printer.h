@@ -121,7 +121,7 @@ class CPrinter {
   PrnWord CallDriver(int code, std::initializer_list<PrnWord> args);
 
   // Changes whenever the driver's answers may have changed (a driver loaded or let go, new
-  // driver parameters), as the answer cache is emptied: what callers keep of the driver's
+  // driver parameters, a job started): what callers keep of the driver's
   // answers holds while it stays. Never the same for two hosts.
   std::uint64_t AnswersStamp() const { return answersStamp_; }
 

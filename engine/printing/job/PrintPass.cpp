@@ -14,6 +14,7 @@
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/core/labelif/CountingReasons.h"
+#include "engine/core/labelif/DataSource.h"
 #include "engine/core/setup/SetupBlock.h"
 #include "engine/label/barcode/Ean128.h"
 #include "engine/core/util/WideStrings.h"
@@ -808,7 +809,8 @@ int CPrintLabel::PrintFieldInBand(CField* f, int x, int y, int pageFull, bool tw
     record.emplace();
     record->field = f;
     recordingPictures_ = &*record;
-  } else if (bandPictures_ == BandPictures::Replay) {
+  } else if (bandPictures_ == BandPictures::Replay && bandFieldAt_ < bandFieldPictures_.size() &&
+             bandFieldPictures_[bandFieldAt_].field == f) {
     ++bandFieldAt_;  // a field of the first band printed in full again
   }
   const int prePrinted = f->GetPrePrinted();
@@ -838,8 +840,10 @@ int CPrintLabel::PrintFieldInBand(CField* f, int x, int y, int pageFull, bool tw
   recordingPictures_ = nullptr;
   if (record) {
     const int kind = f->GetFieldTypeID();
-    record->replayable = printed && !record->otherOutput && !record->places.empty() &&
-                         (kind == kFieldText || kind == kFieldAutonumText);
+    // Only a fixed text: a counter's or a record's print also sets what later fields read
+    // (the job's counter settings, dependents' values, the record of a page's label).
+    record->replayable = printed && !record->otherOutput && !record->places.empty() && kind == kFieldText &&
+                         f->GetFieldDataType() == kDataFixed && !f->CheckIfDBflagSetForField();
     bandFieldPictures_.push_back(std::move(*record));
   }
   return printed;

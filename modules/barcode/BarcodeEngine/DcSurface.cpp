@@ -32,14 +32,14 @@ class DcSurface : public Surface {
         withBrush_(dc, brush_),
         withPen_(dc, pen_) {
     bars_.reserve(128);  // most symbols have fewer bars: one allocation
+    SetTextColor(dc_, colour_);
   }
   DcSurface(const DcSurface&) = delete;
   DcSurface& operator=(const DcSurface&) = delete;
-  // The text state is put back before the font is deleted.
+  // The font is put back before it is deleted, which a selected font refuses. The text
+  // colour and background mode are the saved context's, restored by the caller.
   ~DcSurface() override {
     if (oldFont_) SelectObject(dc_, oldFont_);
-    if (textSet_) SetTextColor(dc_, oldText_);
-    if (modeSet_) SetBkMode(dc_, oldMode_);
   }
 
   void Bar(const RECT& r) override { bars_.push_back(r); }
@@ -65,8 +65,7 @@ class DcSurface : public Surface {
   plat::gdi::SelectedObject withPen_;
   std::vector<RECT> bars_;
   // The font of the last text, kept for the next text of the same cell: a symbol's texts
-  // mostly share theirs. It stays selected, with the text colour and background mode, from
-  // the first text to the end (bars do not use them).
+  // mostly share theirs. It stays selected from the first text to the end (bars do not use it).
   struct FontKey {
     int height, width, escapement;
     bool defaultCharset;
@@ -75,9 +74,7 @@ class DcSurface : public Surface {
   FontKey fontKey_{};
   plat::gdi::OwnedFont font_;
   HGDIOBJ oldFont_ = nullptr;
-  bool textSet_ = false, modeSet_ = false;
-  COLORREF oldText_ = 0;
-  int oldMode_ = 0, mode_ = 0;
+  int mode_ = -1;  // the background mode set last; none yet
 };
 
 void DcSurface::Text(const TextItem& t, const Frame& f) {
@@ -98,15 +95,9 @@ void DcSurface::Text(const TextItem& t, const Frame& f) {
     font_ = std::move(next);  // the one it replaces is no longer selected
     fontKey_ = key;
   }
-  if (!textSet_) {
-    oldText_ = SetTextColor(dc_, colour_);
-    textSet_ = true;
-  }
   const int mode = t.transparent ? TRANSPARENT : OPAQUE;
-  if (!modeSet_ || mode != mode_) {
-    const int previous = SetBkMode(dc_, mode);
-    if (!modeSet_) oldMode_ = previous;
-    modeSet_ = true;
+  if (mode != mode_) {
+    SetBkMode(dc_, mode);
     mode_ = mode;
   }
   std::u16string text = plat::AnsiToUtf16(t.text);

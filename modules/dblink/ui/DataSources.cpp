@@ -9,19 +9,17 @@ namespace dblink {
 
 namespace {
 
-using namespace plat::odbc;
-
 void ReadScope(SQLHENV env, SQLUSMALLINT first, bool system, std::vector<DataSourceEntry>& out) {
   SQLWCHAR name[261] = {};
   SQLWCHAR description[261] = {};
   SQLSMALLINT nameLength = 0, descriptionLength = 0;
   SQLUSMALLINT direction = first;
-  while (Succeeded(SQLDataSourcesW(env, direction, name, 261, &nameLength, description, 261, &descriptionLength))) {
+  while (plat::odbc::Succeeded(
+      SQLDataSourcesW(env, direction, name, 261, &nameLength, description, 261, &descriptionLength))) {
     direction = SQL_FETCH_NEXT;
-    DataSourceEntry e{FromW(name, 260), system, FromW(description, 260)};
-    bool known = std::any_of(out.begin(), out.end(), [&](const DataSourceEntry& o) {
-      return ovn::CompareNoCase(o.name, e.name) == 0;
-    });
+    DataSourceEntry e{plat::odbc::FromW(name, 260), system, plat::odbc::FromW(description, 260)};
+    bool known = std::any_of(out.begin(), out.end(),
+                             [&](const DataSourceEntry& o) { return ovn::CompareNoCase(o.name, e.name) == 0; });
     if (!known) out.push_back(std::move(e));
   }
 }
@@ -31,8 +29,8 @@ void ReadScope(SQLHENV env, SQLUSMALLINT first, bool system, std::vector<DataSou
 std::vector<DataSourceEntry> EnumerateDataSources() {
   std::vector<DataSourceEntry> out;
   SQLHENV env = SQL_NULL_HENV;
-  if (!Succeeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) return out;
-  OdbcHandle holder(SQL_HANDLE_ENV, env);
+  if (!plat::odbc::Succeeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) return out;
+  plat::odbc::OdbcHandle holder(SQL_HANDLE_ENV, env);
   SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
   // A user data source hides a system one of the same name, as in the driver manager.
   ReadScope(env, SQL_FETCH_FIRST_USER, false, out);

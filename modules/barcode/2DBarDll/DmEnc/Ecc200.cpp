@@ -157,7 +157,7 @@ std::vector<std::uint8_t> AddChecks(const std::vector<std::uint8_t>& data, const
   const int checksPerBlock = size.checkCodewords / size.blocks;
   std::vector<std::uint8_t> out(data.size() + std::size_t(size.checkCodewords));
   ovnbar::ReedSolomon rs(ovnbar::Gf256Dm(), 1);
-  // A block holds at most 175 data codewords and 68 check codewords (144x144).
+  // A block holds at most 175 data codewords and 68 check codewords (120x120).
   std::uint8_t block[256], checks[256];
   for (std::size_t b = 0; b < blocks; ++b) {
     std::size_t count = 0;
@@ -220,14 +220,10 @@ const std::vector<std::int16_t>& ModuleMap(std::size_t index) {
 
 }  // namespace
 
-void PlaceEcc200(const std::vector<std::uint8_t>& codewords, const SizeInfo& size, Symbol& symbol) {
+void PlaceEcc200(const std::vector<std::uint8_t>& codewords, std::size_t sizeIndex, Symbol& symbol) {
+  const SizeInfo& size = kSizes[sizeIndex];
   symbol.Reset(size.rows, size.columns);
-  std::size_t index = 0;
-  while (index < kSizes.size() && &kSizes[index] != &size) ++index;
-  const bool listed = index < kSizes.size();
-  std::vector<std::int16_t> own;
-  if (!listed) own = MakeModuleMap(size);
-  const std::vector<std::int16_t>& map = listed ? ModuleMap(index) : own;
+  const std::vector<std::int16_t>& map = ModuleMap(sizeIndex);
   // Codewords past the end show as light modules.
   const std::size_t bitCount = codewords.size() * 8;
   const std::size_t n = map.size();
@@ -274,7 +270,7 @@ int BuildEcc200(std::string_view text, int forcedRows, int forcedColumns, Symbol
   if (rc) return rc;
   const SizeInfo& size = kSizes[std::size_t(sizeIndex)];
   Pad(cw, std::size_t(size.dataCodewords));
-  PlaceEcc200(AddChecks(cw, size), size, symbol);
+  PlaceEcc200(AddChecks(cw, size), std::size_t(sizeIndex), symbol);
   return SUCCESS;
 }
 

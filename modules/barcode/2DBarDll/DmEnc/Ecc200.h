@@ -13,8 +13,8 @@ int BuildEcc200(std::string_view text, int forcedRows, int forcedColumns, Symbol
 void Pad(std::vector<std::uint8_t>& codewords, std::size_t capacity);
 // Data followed by the interleaved check codewords of the size.
 std::vector<std::uint8_t> AddChecks(const std::vector<std::uint8_t>& data, const SizeInfo& size);
-// Places the codewords and draws the finder patterns.
-void PlaceEcc200(const std::vector<std::uint8_t>& codewords, const SizeInfo& size, Symbol& symbol);
+// Places the codewords in the symbol of size kSizes[sizeIndex] and draws the finder patterns.
+void PlaceEcc200(const std::vector<std::uint8_t>& codewords, std::size_t sizeIndex, Symbol& symbol);
 // Size index for a text, or an error code when none holds it.
 int ChooseSize(std::size_t codewordCount, int fixedSize, int& sizeIndex);
 

@@ -4,6 +4,7 @@
 #include "modules/barcode/2DBarDll/UpsCodeEnc/MaxiEncode.h"
 
 #include <algorithm>
+#include <cassert>
 #include <vector>
 
 #include "modules/barcode/common/ReedSolomon.h"
@@ -219,29 +220,22 @@ int BuildCodewords(const Input& in, Codewords& cw) {
 
 namespace {
 
-// For each cell: the codeword it shows a bit of (144: none, a codeword of 0 past the last)
-// and how far that bit lies from the codeword's low end.
+// The cell of each codeword bit, most significant first. The fixed sequence table gives
+// every bit exactly one cell; the cells it numbers 0 show no bit.
 struct CellSource {
   static constexpr int kBits = 144 * 6;
-  std::uint8_t codeword[kRows * kColumns];
-  std::uint8_t shift[kRows * kColumns];
-  // The cell of each codeword bit, most significant first, where every bit has one cell.
-  std::uint16_t cellOf[kBits];
-  bool oneCellEach = true;
+  std::uint16_t cellOf[kBits] = {};
   CellSource() {
-    int cells[kBits] = {};
+    [[maybe_unused]] int placed = 0;
     for (int i = 0; i < kRows * kColumns; ++i) {
       const int seq = kModuleSequence[i];
-      codeword[i] = std::uint8_t(seq ? (seq - 1) / 6 : 144);
-      shift[i] = std::uint8_t(seq ? 5 - (seq - 1) % 6 : 0);
-      if (seq > 0 && seq <= kBits) {
-        ++cells[seq - 1];
+      assert(seq <= kBits);
+      if (seq > 0) {
         cellOf[seq - 1] = std::uint16_t(i);
-      } else if (seq) {
-        oneCellEach = false;
+        ++placed;
       }
     }
-    for (int n : cells) oneCellEach = oneCellEach && n == 1;
+    assert(placed == kBits);
   }
 };
 
@@ -249,21 +243,11 @@ struct CellSource {
 
 void PlaceModules(const Codewords& cw, Grid& grid) {
   static const CellSource source;  // built once, read-only afterwards
-  if (source.oneCellEach) {
-    // Each bit stored into its cell; the cells that show no bit stay light.
-    grid.fill(0);
-    for (std::size_t w = 0; w < 144; ++w) {
-      const unsigned v = cw[w];
-      const std::uint16_t* cells = source.cellOf + 6 * w;
-      for (int b = 0; b < 6; ++b) grid[cells[b]] = std::uint8_t((v >> (5 - b)) & 1);
-    }
-  } else {
-    // Without a branch for the cells that show no bit: they read the codeword past the last.
-    std::uint8_t words[145];
-    std::copy(cw.begin(), cw.end(), words);
-    words[144] = 0;
-    for (std::size_t i = 0; i < std::size_t(kRows * kColumns); ++i)
-      grid[i] = (words[source.codeword[i]] >> source.shift[i]) & 1;
+  grid.fill(0);
+  for (std::size_t w = 0; w < 144; ++w) {
+    const unsigned v = cw[w];
+    const std::uint16_t* cells = source.cellOf + 6 * w;
+    for (int b = 0; b < 6; ++b) grid[cells[b]] = std::uint8_t((v >> (5 - b)) & 1);
   }
   static constexpr int kOrientation[][2] = {{0, 28},  {0, 29},  {9, 10},  {9, 11},  {10, 11}, {15, 7}, {16, 8},
                                             {16, 20}, {17, 20}, {22, 10}, {23, 10}, {22, 17}, {23, 17}};
