@@ -333,7 +333,7 @@ class CFldSingleLineText : public CFieldClip<CFldSingleLineText, CFieldCopies<CF
       std::u16string font, line;
       bool operator==(const Key&) const = default;
     } key;
-    long cx = 0, cy = 0;
+    LONG cx = 0, cy = 0;
   };
   mutable MeasuredText measured_;
 };
