@@ -795,8 +795,8 @@ const CPrintLabel::BandFieldPictures* CPrintLabel::ReplayableInBand(CField* fiel
 }
 
 // A field's print with what the driver hears before it; in a first band its pictures are
-// recorded. Only a single-line text that printed and sent nothing but its pictures through
-// the job's picture output is replayed: its kind sends either a printer text or pictures.
+// recorded. Only a fixed single-line text that printed and sent nothing but its pictures
+// through the job's picture output is replayed: its kind sends either a printer text or pictures.
 int CPrintLabel::PrintFieldInBand(CField* f, int x, int y, int pageFull, bool twoSided, unsigned caps) {
   tagPRINT_JOB& j = J();
   std::optional<BandFieldPictures> record;
