@@ -1,9 +1,18 @@
 #include "platform/gdi/PrintQueue.h"
 
 #include <cups/cups.h>
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <strings.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -132,17 +141,88 @@ namespace plat::gdi {
 
 namespace {
 
+// Whether a TCP socket listens where a connection to the address would arrive, asked of the
+// kernel's socket table through a kept socket-diagnosis socket: a lookup, where a refused
+// connection costs a socket of its own and a round through the network stack. A dual-stack
+// listener is found by the IPv4 question as a connection would find it.
+enum class Listener { kNone, kListening, kUnknown };
+
+class SocketTable {
+ public:
+  ~SocketTable() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Listener At(const http_addr_t& address) {
+    const int family = address.addr.sa_family;
+    if (family != AF_INET && family != AF_INET6) return Listener::kUnknown;
+    if (fd_ == kBroken) return Listener::kUnknown;
+    if (fd_ < 0 && (fd_ = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG)) < 0) {
+      fd_ = kBroken;
+      return Listener::kUnknown;
+    }
+    struct {
+      nlmsghdr header;
+      inet_diag_req_v2 request;
+    } ask{};
+    ask.header.nlmsg_len = sizeof ask;
+    ask.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    ask.header.nlmsg_flags = NLM_F_REQUEST;
+    ask.header.nlmsg_seq = ++seq_;
+    ask.request.sdiag_family = static_cast<std::uint8_t>(family);
+    ask.request.sdiag_protocol = IPPROTO_TCP;
+    ask.request.idiag_states = ~0u;
+    ask.request.id.idiag_cookie[0] = ask.request.id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
+    if (family == AF_INET) {
+      ask.request.id.idiag_sport = address.ipv4.sin_port;
+      std::memcpy(ask.request.id.idiag_src, &address.ipv4.sin_addr, sizeof address.ipv4.sin_addr);
+    } else {
+      ask.request.id.idiag_sport = address.ipv6.sin6_port;
+      std::memcpy(ask.request.id.idiag_src, &address.ipv6.sin6_addr, sizeof address.ipv6.sin6_addr);
+    }
+    if (::send(fd_, &ask, sizeof ask, 0) != ssize_t(sizeof ask)) return Broken();
+    // The kernel answers inside the send; an answer of an older question is passed over.
+    alignas(nlmsghdr) char reply[1024];
+    for (;;) {
+      const ssize_t n = ::recv(fd_, reply, sizeof reply, MSG_DONTWAIT);
+      if (n <= 0) return Broken();
+      const auto* h = reinterpret_cast<const nlmsghdr*>(reply);
+      if (!NLMSG_OK(h, static_cast<std::size_t>(n))) return Broken();
+      if (h->nlmsg_seq != seq_) continue;
+      if (h->nlmsg_type == NLMSG_ERROR) {
+        const auto* e = static_cast<const nlmsgerr*>(NLMSG_DATA(h));
+        return e->error == -ENOENT ? Listener::kNone : Listener::kUnknown;
+      }
+      if (h->nlmsg_type != SOCK_DIAG_BY_FAMILY) return Listener::kUnknown;
+      const auto* m = static_cast<const inet_diag_msg*>(NLMSG_DATA(h));
+      return m->idiag_state == TCP_LISTEN ? Listener::kListening : Listener::kUnknown;
+    }
+  }
+
+ private:
+  static constexpr int kBroken = -2;
+  Listener Broken() {
+    ::close(fd_);
+    fd_ = kBroken;
+    return Listener::kUnknown;
+  }
+  int fd_ = -1;
+  std::uint32_t seq_ = 0;
+};
+
 // Whether the thread's last question reached the local scheduler, and its addresses. Every
 // print job's port is looked up among the queues; on a machine without a scheduler the
 // library's default connection looked the name up and made its buffers anew for each
-// question only to be refused. After a refusal a plain connection to the same addresses
-// tells, at the cost of a refused connect, whether it is worth asking; a scheduler that
-// starts later is found by the next question.
+// question only to be refused. After a refusal the next question is asked only when
+// something listens where the library would connect: no file at the domain socket's path,
+// or no listening socket at any of the scheduler's addresses, means nobody does. Only where
+// that cannot be told is a plain connection tried. A scheduler that starts later is found by
+// the next question.
 struct LocalScheduler {
   std::string server;
   int port = 0;
   bool answered = true;  // the library's connection of this thread stands or reopens itself
   http_addrlist_t* addresses = nullptr;
+  SocketTable table;
   ~LocalScheduler() { httpAddrFreeList(addresses); }
 
   static LocalScheduler& OfThread() {
@@ -167,9 +247,19 @@ struct LocalScheduler {
   }
   bool Listening() {
     if (answered) return true;
+    struct stat st {};
+    if (server[0] == '/' && ::stat(server.c_str(), &st) != 0) return false;
     if (!addresses) addresses = httpAddrGetList(server.c_str(), AF_UNSPEC, std::to_string(port).c_str());
+    if (!addresses) return false;
+    bool unknown = false;
+    for (const http_addrlist_t* a = addresses; a; a = a->next) {
+      const Listener l = table.At(a->addr);
+      if (l == Listener::kListening) return true;
+      unknown = unknown || l == Listener::kUnknown;
+    }
+    if (!unknown) return false;
     int fd = -1;
-    if (!addresses || !httpAddrConnect2(addresses, &fd, 1000, nullptr)) return false;
+    if (!httpAddrConnect2(addresses, &fd, 1000, nullptr)) return false;
     ::close(fd);
     return true;
   }
