@@ -141,10 +141,11 @@ namespace plat::gdi {
 
 namespace {
 
-// Whether a TCP socket listens where a connection to the address would arrive, asked of the
-// kernel's socket table through a kept socket-diagnosis socket: a lookup, where a refused
-// connection costs a socket of its own and a round through the network stack. A dual-stack
-// listener is found by the IPv4 question as a connection would find it.
+// Whether a TCP socket listens where a connection to one of the addresses would arrive,
+// asked of the kernel's socket table through a kept socket-diagnosis socket: a lookup, where
+// a refused connection costs a socket of its own and a round through the network stack. The
+// questions of all addresses go in one message and their answers come back together. A
+// dual-stack listener is found by the IPv4 question as a connection would find it.
 enum class Listener { kNone, kListening, kUnknown };
 
 class SocketTable {
@@ -152,58 +153,88 @@ class SocketTable {
   ~SocketTable() {
     if (fd_ >= 0) ::close(fd_);
   }
-  Listener At(const http_addr_t& address) {
-    const int family = address.addr.sa_family;
-    if (family != AF_INET && family != AF_INET6) return Listener::kUnknown;
-    if (fd_ == kBroken) return Listener::kUnknown;
+  Listener AtAny(const http_addrlist_t* addresses) {
+    struct Ask {
+      nlmsghdr header;
+      inet_diag_req_v2 request;
+    };
+    Ask asks[kMaxAddresses]{};
+    unsigned count = 0;
+    for (const http_addrlist_t* a = addresses; a; a = a->next) {
+      const int family = a->addr.addr.sa_family;
+      if (count == kMaxAddresses || (family != AF_INET && family != AF_INET6)) return Listener::kUnknown;
+      Ask& ask = asks[count++];
+      ask.header.nlmsg_len = sizeof ask;
+      ask.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+      ask.header.nlmsg_flags = NLM_F_REQUEST;
+      ask.header.nlmsg_seq = ++seq_;
+      ask.request.sdiag_family = static_cast<std::uint8_t>(family);
+      ask.request.sdiag_protocol = IPPROTO_TCP;
+      ask.request.idiag_states = ~0u;
+      ask.request.id.idiag_cookie[0] = ask.request.id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
+      if (family == AF_INET) {
+        ask.request.id.idiag_sport = a->addr.ipv4.sin_port;
+        std::memcpy(ask.request.id.idiag_src, &a->addr.ipv4.sin_addr, sizeof a->addr.ipv4.sin_addr);
+      } else {
+        ask.request.id.idiag_sport = a->addr.ipv6.sin6_port;
+        std::memcpy(ask.request.id.idiag_src, &a->addr.ipv6.sin6_addr, sizeof a->addr.ipv6.sin6_addr);
+      }
+    }
+    if (count == 0 || fd_ == kBroken) return Listener::kUnknown;
     if (fd_ < 0 && (fd_ = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG)) < 0) {
       fd_ = kBroken;
       return Listener::kUnknown;
     }
-    struct {
-      nlmsghdr header;
-      inet_diag_req_v2 request;
-    } ask{};
-    ask.header.nlmsg_len = sizeof ask;
-    ask.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
-    ask.header.nlmsg_flags = NLM_F_REQUEST;
-    ask.header.nlmsg_seq = ++seq_;
-    ask.request.sdiag_family = static_cast<std::uint8_t>(family);
-    ask.request.sdiag_protocol = IPPROTO_TCP;
-    ask.request.idiag_states = ~0u;
-    ask.request.id.idiag_cookie[0] = ask.request.id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
-    if (family == AF_INET) {
-      ask.request.id.idiag_sport = address.ipv4.sin_port;
-      std::memcpy(ask.request.id.idiag_src, &address.ipv4.sin_addr, sizeof address.ipv4.sin_addr);
-    } else {
-      ask.request.id.idiag_sport = address.ipv6.sin6_port;
-      std::memcpy(ask.request.id.idiag_src, &address.ipv6.sin6_addr, sizeof address.ipv6.sin6_addr);
+    const ssize_t length = ssize_t(count * sizeof(Ask));
+    if (::send(fd_, asks, std::size_t(length), 0) != length) return Broken();
+    // The kernel answers inside the send, each question in a datagram of its own; an answer
+    // of an older question is passed over.
+    const std::uint32_t first = seq_ - count + 1;
+    alignas(nlmsghdr) char replies[kMaxAddresses][512];
+    iovec parts[kMaxAddresses];
+    mmsghdr messages[kMaxAddresses]{};
+    for (unsigned i = 0; i < kMaxAddresses; ++i) {
+      parts[i] = {replies[i], sizeof replies[i]};
+      messages[i].msg_hdr.msg_iov = &parts[i];
+      messages[i].msg_hdr.msg_iovlen = 1;
     }
-    if (::send(fd_, &ask, sizeof ask, 0) != ssize_t(sizeof ask)) return Broken();
-    // The kernel answers inside the send; an answer of an older question is passed over.
-    alignas(nlmsghdr) char reply[1024];
-    for (;;) {
-      const ssize_t n = ::recv(fd_, reply, sizeof reply, MSG_DONTWAIT);
+    unsigned answered = 0;
+    bool unknown = false;
+    while (answered < count) {
+      const int n = ::recvmmsg(fd_, messages, count - answered, MSG_DONTWAIT, nullptr);
       if (n <= 0) return Broken();
-      const auto* h = reinterpret_cast<const nlmsghdr*>(reply);
-      if (!NLMSG_OK(h, static_cast<std::size_t>(n))) return Broken();
-      if (h->nlmsg_seq != seq_) continue;
-      if (h->nlmsg_type == NLMSG_ERROR) {
-        const auto* e = static_cast<const nlmsgerr*>(NLMSG_DATA(h));
-        return e->error == -ENOENT ? Listener::kNone : Listener::kUnknown;
+      for (int i = 0; i < n; ++i) {
+        const auto* h = reinterpret_cast<const nlmsghdr*>(replies[i]);
+        if (!NLMSG_OK(h, messages[i].msg_len)) return Broken();
+        if (h->nlmsg_seq < first || h->nlmsg_seq > seq_) continue;
+        ++answered;
+        if (h->nlmsg_type == NLMSG_ERROR) {
+          unknown = unknown || static_cast<const nlmsgerr*>(NLMSG_DATA(h))->error != -ENOENT;
+        } else if (h->nlmsg_type == SOCK_DIAG_BY_FAMILY &&
+                   static_cast<const inet_diag_msg*>(NLMSG_DATA(h))->idiag_state == TCP_LISTEN) {
+          return Drain(count - answered);
+        } else {
+          unknown = true;
+        }
       }
-      if (h->nlmsg_type != SOCK_DIAG_BY_FAMILY) return Listener::kUnknown;
-      const auto* m = static_cast<const inet_diag_msg*>(NLMSG_DATA(h));
-      return m->idiag_state == TCP_LISTEN ? Listener::kListening : Listener::kUnknown;
     }
+    return unknown ? Listener::kUnknown : Listener::kNone;
   }
 
  private:
   static constexpr int kBroken = -2;
+  static constexpr unsigned kMaxAddresses = 8;
   Listener Broken() {
     ::close(fd_);
     fd_ = kBroken;
     return Listener::kUnknown;
+  }
+  // Takes in the answers still waiting, so that the socket's queue stays short.
+  Listener Drain(unsigned left) {
+    char reply[512];
+    while (left-- > 0 && ::recv(fd_, reply, sizeof reply, MSG_DONTWAIT) > 0) {
+    }
+    return Listener::kListening;
   }
   int fd_ = -1;
   std::uint32_t seq_ = 0;
@@ -251,13 +282,14 @@ struct LocalScheduler {
     if (server[0] == '/' && ::stat(server.c_str(), &st) != 0) return false;
     if (!addresses) addresses = httpAddrGetList(server.c_str(), AF_UNSPEC, std::to_string(port).c_str());
     if (!addresses) return false;
-    bool unknown = false;
-    for (const http_addrlist_t* a = addresses; a; a = a->next) {
-      const Listener l = table.At(a->addr);
-      if (l == Listener::kListening) return true;
-      unknown = unknown || l == Listener::kUnknown;
+    switch (table.AtAny(addresses)) {
+      case Listener::kNone:
+        return false;
+      case Listener::kListening:
+        return true;
+      case Listener::kUnknown:
+        break;
     }
-    if (!unknown) return false;
     int fd = -1;
     if (!httpAddrConnect2(addresses, &fd, 1000, nullptr)) return false;
     ::close(fd);
