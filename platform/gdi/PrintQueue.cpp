@@ -299,7 +299,45 @@ struct LocalScheduler {
 
 }  // namespace
 
+namespace {
+
+struct KeptQueues {
+  int scopes = 0;
+  bool asked = false;
+  std::vector<QueueInfo> queues;
+
+  static KeptQueues& OfThread() {
+    thread_local KeptQueues k;
+    return k;
+  }
+};
+
+std::vector<QueueInfo> AskQueues();
+
+}  // namespace
+
+QueueListScope::QueueListScope() { ++KeptQueues::OfThread().scopes; }
+
+QueueListScope::~QueueListScope() {
+  KeptQueues& k = KeptQueues::OfThread();
+  if (--k.scopes > 0) return;
+  k.asked = false;
+  k.queues.clear();
+}
+
 std::vector<QueueInfo> ListQueues() {
+  KeptQueues& k = KeptQueues::OfThread();
+  if (k.scopes == 0) return AskQueues();
+  if (!k.asked) {
+    k.queues = AskQueues();
+    k.asked = true;
+  }
+  return k.queues;
+}
+
+namespace {
+
+std::vector<QueueInfo> AskQueues() {
   std::vector<QueueInfo> queues;
   LocalScheduler* local = LocalScheduler::Named();
   if (local && !local->Listening()) return queues;
@@ -330,5 +368,7 @@ std::vector<QueueInfo> ListQueues() {
   ippDelete(response);
   return queues;
 }
+
+}  // namespace
 
 }  // namespace plat::gdi

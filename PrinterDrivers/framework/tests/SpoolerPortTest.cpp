@@ -167,6 +167,34 @@ TEST_F(SpoolerPortTest, AQueueAddedBetweenTwoJobsTakesTheSecond) {
   EXPECT_EQ(testsupport::ReadAll(file), "third");
 }
 
+// Within one print command the queues are asked once: a queue added between two of its jobs
+// is not taken, also not by an inner command's job; the next command finds it.
+TEST_F(SpoolerPortTest, ACommandsJobsGoWhereItsFirstWent) {
+  const std::string file = (tmp_ / "command.prn").string();
+  auto type = [&] {
+    PORT_RECORD* port = PortOpenDefault(file.c_str(), "command.lbl", 1, nullptr, 1);
+    EXPECT_NE(port, nullptr);
+    const int t = port ? PortGetType(port) : 0;
+    if (port) PortRelease(port);
+    return t;
+  };
+  {
+    const plat::gdi::QueueListScope command;
+    EXPECT_EQ(type(), PORT_File);
+    ASSERT_NO_FATAL_FAILURE(cups_.AddQueue("command_q", {}, "file://" + file));
+    EXPECT_EQ(type(), PORT_File);
+    {
+      const plat::gdi::QueueListScope inner;
+      EXPECT_EQ(type(), PORT_File);
+    }
+    EXPECT_EQ(type(), PORT_File);
+    EXPECT_TRUE(plat::gdi::ListQueues().size() == 1u);  // raw_label alone
+  }
+  EXPECT_EQ(plat::gdi::ListQueues().size(), 2u);
+  const plat::gdi::QueueListScope next;
+  EXPECT_EQ(type(), PORT_Spooler);
+}
+
 // Settings that name the scheduler by its network name: while nothing listens at its port
 // no question is answered, and a scheduler started there later is asked at the next job.
 TEST_F(SpoolerPortTest, ASchedulerStartedLaterAtItsNetworkPortIsFound) {
@@ -178,10 +206,7 @@ TEST_F(SpoolerPortTest, ASchedulerStartedLaterAtItsNetworkPortIsFound) {
   std::string queue;
   for (int i = 0; i < 3; ++i) {
     EXPECT_FALSE(FindPrinterByPort(&queue, "raw_label")) << i;
-    PORT_RECORD* p = PortOpenDefault("raw_label", "early.lbl", 1, nullptr, 1);
-    ASSERT_NE(p, nullptr);
-    EXPECT_EQ(PortGetType(p), PORT_File) << i;
-    PortRelease(p);
+    EXPECT_TRUE(plat::gdi::ListQueues().empty()) << i;
   }
   ASSERT_NO_FATAL_FAILURE(cups_.Start());
   ASSERT_NO_FATAL_FAILURE(cups_.AddQueue("raw_label"));

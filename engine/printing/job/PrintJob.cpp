@@ -28,6 +28,7 @@
 #include "engine/printing/job/PrintLabel.h"
 #include "engine/printing/job/PrintTempFile.h"
 #include "engine/printing/stores/PrinterConfig.h"
+#include "platform/gdi/PrintQueue.h"
 #include "engine/printing/stores/Printers.h"
 #include "engine/printing/stores/WorkspaceStores.h"
 #include "platform/file/FileIO.h"
@@ -119,6 +120,8 @@ void CPrintLabel::ResetCountersOnResetTime() {
 
 int CPrintLabel::StartPrintDialog(void* menu, int noDialog) {
   tagPRINT_JOB& j = J();
+  // the command's jobs ask the spooler for its queues once
+  const plat::gdi::QueueListScope queues;
   statusByPasses = 0;
   Notice(guiif::kPrintJobStart, 0);
 
@@ -449,6 +452,7 @@ int CPrintLabel::PrintCurrentDataSet(void* menu) {
 int CPrintLabel::PrintLabel_z(const char16_t* port, const char16_t* name, tagLABEL_NEW label, unsigned char charTable,
                               const char16_t* driverParameters) {
   tagPRINT_JOB& j = J();
+  const plat::gdi::QueueListScope queues;
   j.inPrintLabel = 1;
   const int fieldCount = label_->GetNumberOfFields();
   XPrintLabel(port, name, label, charTable, driverParameters);
