@@ -120,8 +120,6 @@ void CPrintLabel::ResetCountersOnResetTime() {
 
 int CPrintLabel::StartPrintDialog(void* menu, int noDialog) {
   tagPRINT_JOB& j = J();
-  // the command's jobs ask the spooler for its queues once
-  const plat::gdi::QueueListScope queues;
   statusByPasses = 0;
   Notice(guiif::kPrintJobStart, 0);
 
@@ -160,6 +158,9 @@ int CPrintLabel::StartPrintDialog(void* menu, int noDialog) {
   }
 
   if (result) {
+    // The command's jobs ask the spooler for its queues once, after the dialog: a queue
+    // added while it was open is found.
+    const plat::gdi::QueueListScope queues;
     j.passesDone = 0;
     const int cutAfterPrint = j.cutAfterPrint;
     const int quantity = j.quantity;
