@@ -154,10 +154,14 @@ class SocketTable {
     if (fd_ >= 0) ::close(fd_);
   }
   Listener AtAny(const http_addrlist_t* addresses) {
-    struct Ask {
-      nlmsghdr header;
-      inet_diag_req_v2 request;
-    };
+    if (fd_ == kBroken) return Listener::kUnknown;
+    if (fd_ < 0) {
+      if ((fd_ = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG)) < 0 || !FindsOwnListeners()) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = kBroken;
+        return Listener::kUnknown;
+      }
+    }
     Ask asks[kMaxAddresses]{};
     unsigned count = 0;
     for (const http_addrlist_t* a = addresses; a; a = a->next) {
@@ -180,11 +184,49 @@ class SocketTable {
         std::memcpy(ask.request.id.idiag_src, &a->addr.ipv6.sin6_addr, sizeof a->addr.ipv6.sin6_addr);
       }
     }
-    if (count == 0 || fd_ == kBroken) return Listener::kUnknown;
-    if (fd_ < 0 && (fd_ = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG)) < 0) {
-      fd_ = kBroken;
-      return Listener::kUnknown;
+    if (count == 0) return Listener::kUnknown;
+    return Lookup(asks, count);
+  }
+
+ private:
+  struct Ask {
+    nlmsghdr header;
+    inet_diag_req_v2 request;
+  };
+  static constexpr int kBroken = -2;
+  static constexpr unsigned kMaxAddresses = 8;
+
+  // A kernel without the TCP part of the socket table answers "no such socket" to every
+  // question, as it does where nothing listens: the table is trusted only once it has found
+  // a listener of this thread's own on each loopback address this machine has.
+  bool FindsOwnListeners() {
+    for (const int family : {AF_INET, AF_INET6}) {
+      const int s = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      if (s < 0) {
+        if (errno == EAFNOSUPPORT) continue;  // nobody can listen there either
+        return false;
+      }
+      http_addrlist_t own{};
+      socklen_t length = sizeof own.addr;
+      if (family == AF_INET) {
+        own.addr.ipv4.sin_family = AF_INET;
+        own.addr.ipv4.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      } else {
+        own.addr.ipv6.sin6_family = AF_INET6;
+        own.addr.ipv6.sin6_addr = in6addr_loopback;
+      }
+      const bool bound = ::bind(s, &own.addr.addr, family == AF_INET ? sizeof own.addr.ipv4 : sizeof own.addr.ipv6) == 0;
+      const bool found = bound && ::listen(s, 1) == 0 && ::getsockname(s, &own.addr.addr, &length) == 0 &&
+                         AtAny(&own) == Listener::kListening;
+      const int bindError = errno;
+      ::close(s);
+      // a machine without IPv6 loopback has no scheduler listening there
+      if (!found && !(family == AF_INET6 && !bound && bindError == EADDRNOTAVAIL)) return false;
     }
+    return true;
+  }
+
+  Listener Lookup(Ask* asks, unsigned count) {
     const ssize_t length = ssize_t(count * sizeof(Ask));
     if (::send(fd_, asks, std::size_t(length), 0) != length) return Broken();
     // The kernel answers inside the send, each question in a datagram of its own; an answer
@@ -221,9 +263,6 @@ class SocketTable {
     return unknown ? Listener::kUnknown : Listener::kNone;
   }
 
- private:
-  static constexpr int kBroken = -2;
-  static constexpr unsigned kMaxAddresses = 8;
   Listener Broken() {
     ::close(fd_);
     fd_ = kBroken;
