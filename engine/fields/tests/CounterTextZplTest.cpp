@@ -337,6 +337,7 @@ TEST(CounterTextZpl, CountersOfEveryLookPrintTheBytesTheyAlwaysPrinted) {
     const char16_t* content;
     const char16_t* format;
     std::uint64_t job;
+    std::uint8_t flags = 0;
   };
   const Look looks[] = {
       {"plain", u"Liberation Sans", 0, 0, 0x4000 | 80, 400, 0, 0, u"LOT 4798", u"LOT ^^^^", 0x0fa9ea6262ca8f25ull},
@@ -350,6 +351,9 @@ TEST(CounterTextZpl, CountersOfEveryLookPrintTheBytesTheyAlwaysPrinted) {
       {"a quarter turn", u"Liberation Sans", 0, 0, 0x4000 | 50, 400, 0, 1, u"Q 123", u"Q ^^^", 0x161253bbc79f4047ull},
       {"half a turn", u"DejaVu Serif", 0, 0, 0x4000 | 50, 400, 0, 2, u"H 0999", u"H ^^^^", 0x2b9c91741349b4a4ull},
       {"three quarters", u"Liberation Mono", 0, 0, 0x4000 | 40, 400, 0, 3, u"T 41", u"T ^^", 0xfe40737b57899ca8ull},
+      {"fitted to its box", u"Liberation Sans", 0, 0, 0x4000 | 50, 400, 0, 0, u"F 12", u"F ^^", 0x4b04e5deb4d7fa06ull, kTxtFit},
+      {"fitted, turned, spaced", u"DejaVu Sans", kStyleBase | kStyleBold, 0, 0x4000 | 50, 390, 0, 1, u"G 0998",
+       u"G ^^^^", 0x015434f255c59f09ull, kTxtFit},
   };
   std::string hashes, wanted;
   for (const Look& look : looks) {
@@ -366,6 +370,7 @@ TEST(CounterTextZpl, CountersOfEveryLookPrintTheBytesTheyAlwaysPrinted) {
     counter->Text().charInterspace = look.interspace;
     counter->Text().alignment = look.alignment;
     counter->Record().rotation = look.rotation;
+    counter->Text().textFlags |= look.flags;
     z.Print(3);
     ASSERT_TRUE(printer.WaitForConnectionsEnded(1));
     EXPECT_EQ(printer.RefusalText(), "");
