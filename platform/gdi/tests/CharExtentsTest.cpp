@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gdi/CharExtents.h"
+#include "platform/gdi/Owned.h"
 #include "platform/gdi/tests/Canvas.h"
 
 namespace {
@@ -43,7 +44,7 @@ TEST(CharExtents, EachCharacterMeasuresAsItDoesAlone) {
   };
   for (const ExtentCase& c : cases) {
     SCOPED_TRACE(c.name);
-    // each way first on a context of its own, so neither finds what the other measured
+    // the line in one call first, each on a context of its own
     std::vector<LONG> alone, together;
     LONG aloneHeight = 0, togetherHeight = 0;
     for (int way = 0; way < 2; ++way) {
@@ -53,23 +54,16 @@ TEST(CharExtents, EachCharacterMeasuresAsItDoesAlone) {
       LOGFONTW lf{};
       lf.lfHeight = c.height;
       lf.lfWeight = c.weight;
-      std::u16string face(c.face);
-      std::copy(face.begin(), face.end(), lf.lfFaceName);
-      HFONT font = CreateFontIndirectW(&lf);
-      HGDIOBJ old = SelectObject(cv.dc, font);
+      std::char_traits<char16_t>::copy(lf.lfFaceName, c.face, std::char_traits<char16_t>::length(c.face));
+      const plat::gdi::SelectedFont font(cv.dc, lf);
       if (way == 0) {
-        alone = OneByOne(cv.dc, c.text, &aloneHeight);
-        if (c.text.empty()) {
-          SIZE s{};
-          GetTextExtentPoint32W(cv.dc, u"x", 1, &s);
-          aloneHeight = s.cy;
-        }
-      } else {
         together.assign(c.text.size(), -1);
         EXPECT_TRUE(GetCharExtentsW(cv.dc, c.text.data(), int(c.text.size()), together.data(), &togetherHeight));
+        continue;
       }
-      SelectObject(cv.dc, old);
-      DeleteObject(font);
+      alone = OneByOne(cv.dc, c.text, &aloneHeight);
+      SIZE one{};
+      if (c.text.empty() && GetTextExtentPoint32W(cv.dc, u"x", 1, &one)) aloneHeight = one.cy;
     }
     EXPECT_EQ(together, alone);
     EXPECT_EQ(togetherHeight, aloneHeight);
