@@ -1,8 +1,6 @@
 // The content of a label version: the property text split into LABEL, FIELDS,
 // FIELDSEXTRA and BINARYDATA rows on save, and rebuilt from them on load.
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -45,59 +43,11 @@ struct BodyLine {
   std::string_view value;
 };
 
-// A field body is scanned eight bytes a step: every line of a save passes here. A mask has
-// the high bit of each byte that is one of the bytes looked for, the first byte lowest.
-constexpr bool kWordScan = std::endian::native == std::endian::little;
-constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-constexpr std::uint64_t kHigh = 0x8080808080808080ull;
-
-std::uint64_t WordAt(const char* p) {
-  std::uint64_t w;
-  std::memcpy(&w, p, 8);
-  return w;
-}
-
-// Exact for every byte (no borrow runs into the next one).
-std::uint64_t BytesOf(std::uint64_t w, char c) {
-  const std::uint64_t x = w ^ (0x0101010101010101ull * static_cast<unsigned char>(c));
-  return ~(((x & kLow7) + kLow7) | x | kLow7);
-}
-
-std::size_t FirstByte(std::uint64_t mask) { return static_cast<std::size_t>(std::countr_zero(mask)) / 8; }
-
-std::uint64_t LineEnds(std::uint64_t w) { return BytesOf(w, '\r') | BytesOf(w, '\n'); }
-
-// The first byte from `at` that is no blank, or the end.
-std::size_t SkipBodyBlanks(std::string_view body, std::size_t at) {
-  if constexpr (kWordScan)
-    for (; at + 8 <= body.size(); at += 8) {
-      const std::uint64_t w = WordAt(body.data() + at);
-      const std::uint64_t other = ~(BytesOf(w, ' ') | BytesOf(w, '\t') | LineEnds(w)) & kHigh;
-      if (other) return at + FirstByte(other);
-    }
-  while (at < body.size() && IsBlank(body[at])) ++at;
-  return at;
-}
-
-// The first "=", CR or LF from `at`, or the end.
-std::size_t NameEnd(std::string_view body, std::size_t at) {
-  if constexpr (kWordScan)
-    for (; at + 8 <= body.size(); at += 8) {
-      const std::uint64_t w = WordAt(body.data() + at);
-      if (const std::uint64_t found = BytesOf(w, '=') | LineEnds(w)) return at + FirstByte(found);
-    }
-  while (at < body.size() && body[at] != '=' && !IsLineEnd(body[at])) ++at;
-  return at;
-}
-
 // Where the line from `at` ends: its first CR or LF, whichever comes first. Short lines
-// are read a word at a time; the rest of a long one (a picture's bytes) with memchr.
+// are read byte by byte; the rest of a long one (a picture's bytes) with memchr.
 std::size_t LineEnd(std::string_view body, std::size_t at) {
-  constexpr std::size_t kShort = 64;
+  constexpr std::size_t kShort = 48;
   const std::size_t stop = std::min(body.size(), at + kShort);
-  if constexpr (kWordScan)
-    for (; at + 8 <= stop; at += 8)
-      if (const std::uint64_t found = LineEnds(WordAt(body.data() + at))) return at + FirstByte(found);
   for (; at < stop; ++at)
     if (IsLineEnd(body[at])) return at;
   if (at == body.size()) return at;
@@ -113,11 +63,11 @@ std::vector<BodyLine> SplitBody(std::string_view body, std::size_t expected) {
   lines.reserve(expected);
   std::size_t i = 0;
   while (i < body.size()) {
-    i = SkipBodyBlanks(body, i);
+    while (i < body.size() && IsBlank(body[i])) ++i;
     if (i >= body.size()) break;
     // the name: up to the first "=" of the line
     const std::size_t start = i;
-    i = NameEnd(body, i);
+    while (i < body.size() && body[i] != '=' && !IsLineEnd(body[i])) ++i;
     if (i == body.size() || body[i] != '=') continue;  // no "=": the line carries no property
     const std::size_t end = LineEnd(body, i + 1);
     lines.push_back({body.substr(start, i - start), body.substr(i + 1, end - i - 1)});
