@@ -100,6 +100,14 @@ void InkjetStart(ZplState& z) {
 
 char InkjetPauseLetter(const ZplState& z) { return z.settings.pauseOverride ? z.settings.pauseOverride : 'Y'; }
 
+// The job's start waits to go with its first label (one write for a label instead of two);
+// 0 when the output already failed.
+PrnWord JobStartWaits(ZplState& z) {
+  if (z.Failed()) return 0;
+  z.startBytes = z.pending.size();
+  return 1;
+}
+
 }  // namespace
 
 PrnWord ZplStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
@@ -132,7 +140,7 @@ PrnWord ZplStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   if (st.extraDataFirst) SendExtraData(z);
   if (ZplInkjetMode()) {
     InkjetStart(z);
-    return z.Flush() ? 1 : 0;
+    return JobStartWaits(z);
   }
 
   if (st.clearMemory) {
@@ -216,7 +224,7 @@ PrnWord ZplStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
     }
   }
   if (!st.extraDataFirst) SendExtraData(z);
-  return z.Flush() ? 1 : 0;
+  return JobStartWaits(z);
 }
 
 PrnWord ZplPassControl(ZplState& z) {

@@ -124,6 +124,7 @@ bool ZplState::Flush() {
   if (Failed() || pending.empty()) return !Failed();
   const std::string bytes = std::move(pending);
   pending.clear();
+  startBytes = 0;
   if (!session) out.writeError = 1;
   if (!session || SessionWritePortLatched(bytes.data(), int(bytes.size()), &out) != int(bytes.size())) return false;
   if (logFd >= 0) {
@@ -137,6 +138,15 @@ bool ZplState::Flush() {
     logged += n;
   }
   return true;
+}
+
+bool ZplState::FlushJobStart() {
+  if (startBytes == 0 || startBytes > pending.size() || Failed()) return !Failed();
+  std::string label = pending.substr(startBytes);
+  pending.resize(startBytes);
+  const bool written = Flush();
+  pending = std::move(label);
+  return written;
 }
 
 namespace {
