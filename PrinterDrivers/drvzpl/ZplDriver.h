@@ -131,6 +131,8 @@ struct ZplState {
   DriverOutput out{};
   bool Failed() const { return OutputFailed(&out); }
   bool Raw(std::string_view bytes);
+  // head, bytes and tail written as one (a prefix, a command and its line end)
+  bool Put(std::string_view head, std::string_view bytes, std::string_view tail);
   bool Flush();
   // Writes what the job's start left waiting (the first `startBytes` of pending), as if it
   // had gone at once: a stop before the first label ends keeps the printer's set-up.

@@ -127,7 +127,7 @@ ZplGraphicText ZplHexGraphic(const ZplPicture& p, bool compress) {
     g.text.reserve((std::size_t(p.rowBytes) * 2 + 2) * std::size_t(std::max(p.rows, 0)));
     for (int y = 0; y < p.rows; ++y) {
       AppendHexRow(g.text, p.bits.data() + std::size_t(y) * p.rowBytes, p.rowBytes);
-      g.text.append("\r\n", 2);
+      g.text += "\r\n";
       g.count += std::size_t(p.rowBytes) * 2;
     }
     return g;
@@ -143,13 +143,13 @@ ZplGraphicText ZplHexGraphic(const ZplPicture& p, bool compress) {
       g.count += 1;
       continue;
     }
-    if (y > 0) g.text.append("\r\n", 2);
+    if (y > 0) g.text += "\r\n";
     const std::size_t before = g.text.size();
     AppendCompressedRow(g.text, row, p.rowBytes);
     g.count += g.text.size() - before;
     previous = row;
   }
-  g.text.append("\r\n", 2);
+  g.text += "\r\n";
   return g;
 }
 

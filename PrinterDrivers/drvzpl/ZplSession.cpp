@@ -108,14 +108,16 @@ namespace {
 constexpr std::size_t kZplPortBuffer = 64 * 1024;
 }  // namespace
 
-bool ZplState::Raw(std::string_view bytes) {
+bool ZplState::Raw(std::string_view bytes) { return Put(std::string_view(), bytes, std::string_view()); }
+
+bool ZplState::Put(std::string_view head, std::string_view bytes, std::string_view tail) {
   if (Failed()) return false;
-  if (bytes.empty()) return true;
+  if (head.empty() && bytes.empty() && tail.empty()) return true;
   if (!session) {
     out.writeError = 1;
     return false;
   }
-  pending.append(bytes);
+  pending.append(head).append(bytes).append(tail);
   return (jobOpen && pending.size() < kZplPortBuffer) || Flush();
 }
 
@@ -185,18 +187,13 @@ void CloseStreamLog(ZplState& z) {
 }  // namespace
 
 bool ZplState::Format(std::string_view command) {
-  std::string out(1, settings.formatPrefix);
-  out += command;
-  return Raw(out);
+  return Put(std::string_view(&settings.formatPrefix, 1), command, std::string_view());
 }
 
 bool ZplState::FormatLine(std::string_view command) { return Format(command) && CrLf(); }
 
 bool ZplState::Control(std::string_view command) {
-  std::string out(1, settings.controlPrefix);
-  out += command;
-  out += "\r\n";
-  return Raw(out);
+  return Put(std::string_view(&settings.controlPrefix, 1), command, "\r\n");
 }
 
 bool ZplState::FormatStart() {
