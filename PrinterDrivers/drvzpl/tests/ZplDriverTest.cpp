@@ -71,6 +71,28 @@ TEST_F(ZplDriverTest, ParameterWordsReachTheStream) {
   EXPECT_NE(s.find("^PQ2,5,0,Y^XZ"), std::string::npos) << s;
 }
 
+// The tear-off in three digits, its sign only when negative; a value outside -120..120
+// sends none.
+TEST_F(ZplDriverTest, TearOffInThreeDigits) {
+  struct Case {
+    const char16_t* params;
+    const char* command;  // null: no tear-off command
+  } cases[] = {{u"ta120", "~TA120\r\n"}, {u"ta-120", "~TA-120\r\n"}, {u"ta5", "~TA005\r\n"},
+               {u"ta-7", "~TA-007\r\n"}, {u"ta121", nullptr},        {u"ta-121", nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::string(c.params, c.params + std::char_traits<char16_t>::length(c.params)));
+    Params(c.params);
+    ASSERT_EQ(Start(), 1);
+    Label([&] { Text(0, 0, u"A", 100, 301, 351); });
+    label.printer.IO_EndPrintLabel(0);
+    const std::string s = Stream();
+    if (c.command)
+      EXPECT_NE(s.find(std::string("^XA^SZ2") + c.command), std::string::npos) << s;
+    else
+      EXPECT_EQ(s.find("~TA"), std::string::npos) << s;
+  }
+}
+
 TEST_F(ZplDriverTest, DarknessSteps) {
   // S4M_8 has relative darkness with 61 steps; 105S6 absolute with 31
   struct Case {
