@@ -46,11 +46,12 @@ int EncodingOf(const ZplState& z) {
   return z.settings.compressedGraphics ? 2 : z.settings.model->col[ZPL_HexCompression] != 0 ? 1 : 0;
 }
 
-ZplGraphicText Encode(const ZplState& z, ZplPicture& picture) {
+// `room`: the memory of an earlier text, used again for the hex forms.
+ZplGraphicText Encode(const ZplState& z, ZplPicture& picture, std::string room = {}) {
   ZplInkRows(picture);
   const int encoding = EncodingOf(z);
   if (encoding == 2) return ZplZ64Graphic(picture);
-  return ZplHexGraphic(picture, encoding == 1);
+  return ZplHexGraphic(picture, encoding == 1, std::move(room));
 }
 
 // A 64-bit hash of the graphic's text (the library's, eight bytes a step) with its size
@@ -82,7 +83,7 @@ const ZplState::EncodedPicture& EncodeForSlot(ZplState& z, std::size_t slot, Zpl
     return kept;
   kept.encoding = -1;
   kept.picture = picture;
-  kept.data = Encode(z, picture);
+  kept.data = Encode(z, picture, std::move(kept.data.text));
   kept.hash = GraphicHash(kept.data.text, total, rowBytes);
   if (!kept.data.text.empty()) kept.encoding = encoding;
   return kept;
