@@ -65,4 +65,7 @@ class PeerListener {
   std::string received_;
 };
 
+// A TCP port on 127.0.0.1 that was free a moment ago.
+int FreeLoopbackPort();
+
 }  // namespace testsupport

@@ -27,9 +27,9 @@ std::string UriDevice(const std::string& uri) {
 
 bool FindPrinterByPort(std::string* printerName, const char* portName) {
   if (!portName || !*portName) return false;
-  std::string port = UpperCopy(portName);
   const std::vector<plat::gdi::QueueInfo> queues = plat::gdi::ListQueues();
   if (queues.empty()) return false;
+  std::string port = UpperCopy(portName);
   // A queue whose device is the port: its URI as the name, the file it prints to, or the
   // device file the port table maps a COM, LPT or USB name to. A trailing ":" counts only on
   // COM and LPT names.

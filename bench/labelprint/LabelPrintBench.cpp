@@ -7,6 +7,9 @@
 // The file lies in a memory-backed folder where there is one (ORVANE_BENCH_DIR names
 // another): on a busy shared disk truncating and rewriting the file costs milliseconds,
 // which would measure the disk rather than the engine.
+// Each job asks the spooler whether a queue prints to the port's file: without a scheduler
+// that is a look at the kernel's socket table; with CUPS_SERVER naming a running one it is
+// the scheduler's answer, what a job costs on a machine with a spooler.
 
 #include <cstdio>
 #include <cstdlib>

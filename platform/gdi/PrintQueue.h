@@ -37,6 +37,18 @@ struct QueueInfo {
 // The spooler's queues; empty when there is no spooler.
 std::vector<QueueInfo> ListQueues();
 
+// One print command's jobs go where its first job went: while a scope lives on a thread,
+// the spooler is asked for its queues once, and ListQueues answers that list to every later
+// job of the command (also an empty one). Scopes nest; the list is dropped with the
+// outermost, so the next command asks anew and finds a queue added in between.
+class QueueListScope {
+ public:
+  QueueListScope();
+  ~QueueListScope();
+  QueueListScope(const QueueListScope&) = delete;
+  QueueListScope& operator=(const QueueListScope&) = delete;
+};
+
 // Cancels every job of the queue (IPP Cancel-Jobs), held ones included; true when the
 // spooler knows the queue and did so (also when there was none).
 bool CancelAllJobs(const std::string& queue);

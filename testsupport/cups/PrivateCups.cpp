@@ -12,6 +12,8 @@
 #include <fstream>
 #include <thread>
 
+#include "testsupport/PeerListener.h"
+
 namespace testsupport {
 
 namespace fs = std::filesystem;
@@ -51,7 +53,9 @@ void PrivateCups::Start() {
   fs::permissions(dir_.parent_path(), fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add);
   for (const char* sub : {"spool", "cache", "state", "tmp", "log", "out", "ppd"}) fs::create_directories(dir_ / sub);
   socket_ = (dir_ / "cups.sock").string();
-  std::ofstream(dir_ / "cupsd.conf") << "Listen " << socket_ << "\nLogLevel warn\nBrowsing No\nWebInterface No\n"
+  std::ofstream(dir_ / "cupsd.conf") << "Listen " << socket_ << "\n"
+                                     << (tcpPort_ ? "Listen 127.0.0.1:" + std::to_string(tcpPort_) + "\n" : "")
+                                     << "LogLevel warn\nBrowsing No\nWebInterface No\n"
                                      << "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n";
   std::ofstream(dir_ / "cups-files.conf")
       << "ServerRoot " << dir_.string() << "\nRequestRoot " << (dir_ / "spool").string() << "\nCacheDir "
@@ -78,6 +82,11 @@ void PrivateCups::Start() {
   while (!fs::exists(socket_) && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   ASSERT_TRUE(fs::exists(socket_)) << Log();
+}
+
+int PrivateCups::ListenOnLoopbackToo() {
+  if (!tcpPort_) tcpPort_ = FreeLoopbackPort();
+  return tcpPort_;
 }
 
 void PrivateCups::AddQueue(const std::string& name, const std::string& ppd, const std::string& deviceUri) {

@@ -27,6 +27,9 @@ class PrivateCups {
 
   // Starts the scheduler (a fatal test failure when it does not come up).
   void Start();
+  // From the next start on, the scheduler also listens on a TCP port of 127.0.0.1, the same
+  // one each start; answers that port.
+  int ListenOnLoopbackToo();
   // A queue printing to the file Output(name), or to `deviceUri` when one is given: with a
   // PPD text through that driver, without one a raw queue that hands the bytes on unchanged.
   void AddQueue(const std::string& name, const std::string& ppd = {}, const std::string& deviceUri = {});
@@ -56,6 +59,7 @@ class PrivateCups {
 
   std::filesystem::path dir_;
   std::string socket_;
+  int tcpPort_ = 0;
   pid_t pid_ = -1;
 };
 

@@ -53,23 +53,6 @@ std::string AsPostgres(const std::string& cmd) {
 
 }  // namespace
 
-int FreeLoopbackPort() {
-  int s = socket(AF_INET, SOCK_STREAM, 0);
-  if (s < 0) throw std::runtime_error("socket failed");
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof a;
-  if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
-      getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
-    close(s);
-    throw std::runtime_error("bind failed");
-  }
-  int port = ntohs(a.sin_port);
-  close(s);
-  return port;
-}
-
 PostgresServer::~PostgresServer() {
   try {
     Stop();

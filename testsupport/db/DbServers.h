@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "testsupport/PeerListener.h"
+
 namespace testsupport::db {
 
 // Account and database every server is filled with.
@@ -51,8 +53,5 @@ class MariaDbServer {
   int port_ = 0;
   bool running_ = false;
 };
-
-// A TCP port on 127.0.0.1 that was free a moment ago.
-int FreeLoopbackPort();
 
 }  // namespace testsupport::db

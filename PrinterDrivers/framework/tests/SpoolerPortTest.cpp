@@ -3,6 +3,7 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -139,6 +140,88 @@ TEST_F(SpoolerPortTest, QueuesAreFoundAgainOnceTheSchedulerAnswersAgain) {
   ASSERT_NE(port, nullptr) << cups_.Log();
   EXPECT_EQ(PortGetType(port), PORT_Spooler);
   PortRelease(port);
+}
+
+// Each job asks anew: a queue added between two jobs takes the second one's bytes, and once
+// it is gone the third job writes the file again.
+TEST_F(SpoolerPortTest, AQueueAddedBetweenTwoJobsTakesTheSecond) {
+  const std::string file = (tmp_ / "late.prn").string();
+  auto job = [&](const char* bytes) {
+    PORT_RECORD* port = PortOpenDefault(file.c_str(), "late.lbl", 1, nullptr, 1);
+    EXPECT_NE(port, nullptr);
+    if (!port) return 0;
+    const int type = PortGetType(port);
+    EXPECT_EQ(PortWriteRaw(port, bytes, int(std::strlen(bytes))), int(std::strlen(bytes)));
+    EXPECT_EQ(PortFinishJob(port), nullptr);
+    return type;
+  };
+  EXPECT_EQ(job("first"), PORT_File);
+  EXPECT_EQ(testsupport::ReadAll(file), "first");
+  ASSERT_NO_FATAL_FAILURE(cups_.AddQueue("late_q", {}, "file://" + file));
+  EXPECT_EQ(job("^XA^XZ"), PORT_Spooler);
+  ASSERT_TRUE(cups_.WaitDone("late_q")) << cups_.Log();
+  int status = 0;
+  const std::string said = testsupport::RunCommand("lpadmin -x late_q 2>&1", &status);
+  ASSERT_EQ(status, 0) << said;
+  EXPECT_EQ(job("third"), PORT_File);
+  EXPECT_EQ(testsupport::ReadAll(file), "third");
+}
+
+// Within one print command the queues are asked once: a queue added between two of its jobs
+// is not taken, also not by an inner command's job; the next command finds it.
+TEST_F(SpoolerPortTest, ACommandsJobsGoWhereItsFirstWent) {
+  const std::string file = (tmp_ / "command.prn").string();
+  auto type = [&] {
+    PORT_RECORD* port = PortOpenDefault(file.c_str(), "command.lbl", 1, nullptr, 1);
+    EXPECT_NE(port, nullptr);
+    const int t = port ? PortGetType(port) : 0;
+    if (port) PortRelease(port);
+    return t;
+  };
+  {
+    const plat::gdi::QueueListScope command;
+    EXPECT_EQ(type(), PORT_File);
+    ASSERT_NO_FATAL_FAILURE(cups_.AddQueue("command_q", {}, "file://" + file));
+    EXPECT_EQ(type(), PORT_File);
+    {
+      const plat::gdi::QueueListScope inner;
+      EXPECT_EQ(type(), PORT_File);
+    }
+    EXPECT_EQ(type(), PORT_File);
+    EXPECT_TRUE(plat::gdi::ListQueues().size() == 1u);  // raw_label alone
+  }
+  EXPECT_EQ(plat::gdi::ListQueues().size(), 2u);
+  const plat::gdi::QueueListScope next;
+  EXPECT_EQ(type(), PORT_Spooler);
+}
+
+// Settings that name the scheduler by its network name: while nothing listens at its port
+// no question is answered, and a scheduler started there later is asked at the next job.
+TEST_F(SpoolerPortTest, ASchedulerStartedLaterAtItsNetworkPortIsFound) {
+  const int port = cups_.ListenOnLoopbackToo();
+  cups_.Stop();
+  const std::string server = "localhost:" + std::to_string(port);
+  setenv("CUPS_SERVER", server.c_str(), 1);
+  cupsSetServer(server.c_str());
+  std::string queue;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(FindPrinterByPort(&queue, "raw_label")) << i;
+    EXPECT_TRUE(plat::gdi::ListQueues().empty()) << i;
+  }
+  ASSERT_NO_FATAL_FAILURE(cups_.Start());
+  ASSERT_NO_FATAL_FAILURE(cups_.AddQueue("raw_label"));
+  setenv("CUPS_SERVER", server.c_str(), 1);
+  cupsSetServer(server.c_str());
+  EXPECT_TRUE(FindPrinterByPort(&queue, "RAW_LABEL")) << cups_.Log();
+  EXPECT_EQ(queue, "raw_label");
+  PORT_RECORD* p = PortOpenDefault("raw_label", "late.lbl", 1, nullptr, 1);
+  ASSERT_NE(p, nullptr) << cups_.Log();
+  EXPECT_EQ(PortGetType(p), PORT_Spooler);
+  ASSERT_EQ(PortWriteRaw(p, "^XA^XZ", 6), 6);
+  EXPECT_EQ(PortFinishJob(p), nullptr);
+  ASSERT_TRUE(cups_.WaitDone("raw_label")) << cups_.Log();
+  EXPECT_EQ(testsupport::ReadAll(cups_.Output("raw_label")), "^XA^XZ");
+  cupsSetServer(nullptr);
 }
 
 TEST_F(SpoolerPortTest, SchedulerGoneFailsTheJob) {

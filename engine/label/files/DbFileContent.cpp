@@ -1,6 +1,8 @@
 // The content of a label version: the property text split into LABEL, FIELDS,
 // FIELDSEXTRA and BINARYDATA rows on save, and rebuilt from them on load.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -43,11 +45,59 @@ struct BodyLine {
   std::string_view value;
 };
 
+// A field body is scanned eight bytes a step: every line of a save passes here. A mask has
+// the high bit of each byte that is one of the bytes looked for, the first byte lowest.
+constexpr bool kWordScan = std::endian::native == std::endian::little;
+constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+
+std::uint64_t WordAt(const char* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w;
+}
+
+// Exact for every byte (no borrow runs into the next one).
+std::uint64_t BytesOf(std::uint64_t w, char c) {
+  const std::uint64_t x = w ^ (0x0101010101010101ull * static_cast<unsigned char>(c));
+  return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+std::size_t FirstByte(std::uint64_t mask) { return static_cast<std::size_t>(std::countr_zero(mask)) / 8; }
+
+std::uint64_t LineEnds(std::uint64_t w) { return BytesOf(w, '\r') | BytesOf(w, '\n'); }
+
+// The first byte from `at` that is no blank, or the end.
+std::size_t SkipBlanks(std::string_view body, std::size_t at) {
+  if constexpr (kWordScan)
+    for (; at + 8 <= body.size(); at += 8) {
+      const std::uint64_t w = WordAt(body.data() + at);
+      const std::uint64_t other = ~(BytesOf(w, ' ') | BytesOf(w, '\t') | LineEnds(w)) & kHigh;
+      if (other) return at + FirstByte(other);
+    }
+  while (at < body.size() && IsBlank(body[at])) ++at;
+  return at;
+}
+
+// The first "=", CR or LF from `at`, or the end.
+std::size_t NameEnd(std::string_view body, std::size_t at) {
+  if constexpr (kWordScan)
+    for (; at + 8 <= body.size(); at += 8) {
+      const std::uint64_t w = WordAt(body.data() + at);
+      if (const std::uint64_t found = BytesOf(w, '=') | LineEnds(w)) return at + FirstByte(found);
+    }
+  while (at < body.size() && body[at] != '=' && !IsLineEnd(body[at])) ++at;
+  return at;
+}
+
 // Where the line from `at` ends: its first CR or LF, whichever comes first. Short lines
-// are read byte by byte; the rest of a long one (a picture's bytes) with memchr.
+// are read a word at a time; the rest of a long one (a picture's bytes) with memchr.
 std::size_t LineEnd(std::string_view body, std::size_t at) {
-  constexpr std::size_t kShort = 48;
+  constexpr std::size_t kShort = 64;
   const std::size_t stop = std::min(body.size(), at + kShort);
+  if constexpr (kWordScan)
+    for (; at + 8 <= stop; at += 8)
+      if (const std::uint64_t found = LineEnds(WordAt(body.data() + at))) return at + FirstByte(found);
   for (; at < stop; ++at)
     if (IsLineEnd(body[at])) return at;
   if (at == body.size()) return at;
@@ -63,11 +113,11 @@ std::vector<BodyLine> SplitBody(std::string_view body, std::size_t expected) {
   lines.reserve(expected);
   std::size_t i = 0;
   while (i < body.size()) {
-    while (i < body.size() && IsBlank(body[i])) ++i;
+    i = SkipBlanks(body, i);
     if (i >= body.size()) break;
     // the name: up to the first "=" of the line
     const std::size_t start = i;
-    while (i < body.size() && body[i] != '=' && !IsLineEnd(body[i])) ++i;
+    i = NameEnd(body, i);
     if (i == body.size() || body[i] != '=') continue;  // no "=": the line carries no property
     const std::size_t end = LineEnd(body, i + 1);
     lines.push_back({body.substr(start, i - start), body.substr(i + 1, end - i - 1)});
@@ -285,9 +335,16 @@ bool PlainNumber(std::string_view text, long long* value) {
 // gets: the row of a wanted number's first block that is no driver data. Empty where no
 // row gets one. The save's id pass writes only rows whose ORGAUTOID is not yet their id,
 // so a guess the library did not follow costs the writes it would have saved, nothing more.
-std::vector<std::string> ExpectedFirstSaveIds(CSql3If& db, int physical, const std::vector<FieldBlock>& blocks,
-                                              const std::vector<int>& numbers) {
-  std::vector<std::string> expected;
+struct ExpectedIds {
+  std::vector<std::string> texts;  // per block, the ORGAUTOID it is given ("" where none)
+  std::vector<long long> ids;      // the same as numbers (0 where none)
+  std::vector<long long> numbers;  // per block given one, its field number
+  bool empty() const { return texts.empty(); }
+};
+
+ExpectedIds ExpectedFirstSaveIds(CSql3If& db, int physical, const std::vector<FieldBlock>& blocks,
+                                 const std::vector<int>& numbers) {
+  ExpectedIds expected;
   const std::size_t numberColumn = CommonIndex(u"FIELDNUMBER"), orgColumn = CommonIndex(u"ORGAUTOID");
   if (numbers.empty() || numberColumn == kNoColumn || orgColumn == kNoColumn) return expected;
   const std::string table = Utf8(Id(u"FIELDS"));
@@ -308,7 +365,9 @@ std::vector<std::string> ExpectedFirstSaveIds(CSql3If& db, int physical, const s
   std::vector<long long> wanted(numbers.begin(), numbers.end());
   std::sort(wanted.begin(), wanted.end());
   std::unordered_set<long long> seen;
-  expected.resize(blocks.size());
+  expected.texts.resize(blocks.size());
+  expected.ids.assign(blocks.size(), 0);
+  expected.numbers.assign(blocks.size(), 0);
   for (std::size_t b = 0; b < blocks.size(); ++b) {
     const FieldBlock& block = blocks[b];
     long long number = 0;
@@ -318,7 +377,10 @@ std::vector<std::string> ExpectedFirstSaveIds(CSql3If& db, int physical, const s
         !PlainNumber(block.lines[block.common[numberColumn]].value, &number))
       return {};
     if (!seen.insert(number).second) continue;
-    if (std::binary_search(wanted.begin(), wanted.end(), number)) expected[b] = std::to_string(next + b);
+    if (!std::binary_search(wanted.begin(), wanted.end(), number)) continue;
+    expected.ids[b] = next + static_cast<long long>(b);
+    expected.numbers[b] = number;
+    expected.texts[b] = std::to_string(expected.ids[b]);
   }
   return expected;
 }
@@ -326,18 +388,14 @@ std::vector<std::string> ExpectedFirstSaveIds(CSql3If& db, int physical, const s
 // The first save ids of `numbers` when every row took the id ExpectedFirstSaveIds gave it:
 // then each number's first row is the block given one (its ORGAUTOID already its id), as
 // the id pass would find it from the rows. Empty when the rows' ids are not all as guessed.
-std::vector<int> FollowedFirstSaveIds(const std::vector<FieldBlock>& blocks, const std::vector<std::string>& expected,
-                                      const std::vector<long long>& ids, const std::vector<int>& numbers) {
-  const std::size_t numberColumn = CommonIndex(u"FIELDNUMBER");
-  if (expected.size() != blocks.size() || ids.size() != blocks.size() || numberColumn == kNoColumn) return {};
+std::vector<int> FollowedFirstSaveIds(const ExpectedIds& expected, const std::vector<long long>& ids,
+                                      const std::vector<int>& numbers) {
+  if (ids.size() != expected.ids.size()) return {};
   std::unordered_map<long long, long long> first;
-  for (std::size_t b = 0; b < blocks.size(); ++b) {
-    if (expected[b].empty()) continue;
-    long long guess = 0, number = 0;
-    if (!PlainNumber(expected[b], &guess) || guess != ids[b] ||
-        !PlainNumber(blocks[b].lines[blocks[b].common[numberColumn]].value, &number))
-      return {};
-    first.emplace(number, ids[b]);
+  for (std::size_t b = 0; b < ids.size(); ++b) {
+    if (!expected.ids[b]) continue;
+    if (expected.ids[b] != ids[b]) return {};
+    first.emplace(expected.numbers[b], ids[b]);
   }
   std::vector<int> given(numbers.size(), 0);
   for (std::size_t i = 0; i < numbers.size(); ++i)
@@ -349,7 +407,7 @@ std::vector<int> FollowedFirstSaveIds(const std::vector<FieldBlock>& blocks, con
 // The FIELDS rows of the blocks, in block order, and their AUTOIDs. Runs of blocks that
 // fill the same columns share a batch. Blocks with an expected id get it as ORGAUTOID.
 bool InsertFieldRows(CSql3If& db, int physical, const std::vector<FieldBlock>& blocks, std::vector<long long>& ids,
-                     const std::vector<std::string>& expected) {
+                     const ExpectedIds& expected) {
   if (blocks.empty()) return true;
   const auto& columns = dbfile::CommonColumns();
   // New rows of an AUTOINCREMENT table get ids above every id the table ever held.
@@ -394,8 +452,8 @@ bool InsertFieldRows(CSql3If& db, int physical, const std::vector<FieldBlock>& b
     values.assign({version, block.type});
     for (std::size_t c = 0; c < columns.size(); ++c)
       if (filled[c])
-        values.push_back(c == orgColumn && b < expected.size() && !expected[b].empty()
-                             ? std::string_view(expected[b])
+        values.push_back(c == orgColumn && b < expected.texts.size() && !expected.texts[b].empty()
+                             ? std::string_view(expected.texts[b])
                              : block.lines[block.common[c]].value);
     if (!batch->Add(values.data())) return false;
   }
@@ -545,14 +603,14 @@ int CDbFileIO::SaveFields(int physical, const char* text, int keepExisting, cons
   bool broken = false;
   const std::vector<FieldBlock> blocks = SplitFieldBlocks(text, &broken);
   std::vector<long long> autoIds;
-  const std::vector<std::string> expected =
-      firstSaveNumbers ? ExpectedFirstSaveIds(*db_, physical, blocks, *firstSaveNumbers) : std::vector<std::string>();
+  const ExpectedIds expected =
+      firstSaveNumbers ? ExpectedFirstSaveIds(*db_, physical, blocks, *firstSaveNumbers) : ExpectedIds();
   if (!InsertFieldRows(*db_, physical, blocks, autoIds, expected)) {
     FreeBlocks(blocks);
     return 0;
   }
   if (knownIds && firstSaveNumbers && !expected.empty())
-    *knownIds = FollowedFirstSaveIds(blocks, expected, autoIds, *firstSaveNumbers);
+    *knownIds = FollowedFirstSaveIds(expected, autoIds, *firstSaveNumbers);
 
   int result = broken ? 0 : 1;
   const std::string extraTable = Utf8(Id(u"FIELDSEXTRA"));

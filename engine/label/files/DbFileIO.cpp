@@ -219,15 +219,23 @@ int CDbFileIO::CreateTables(CSql3If& db) {
   return db.SQL3_CommitTransaction();
 }
 
+int CDbFileIO::OpenEmptyFile(CSql3If& db, const std::u16string& path) {
+  db.KeepToOneThread();  // the caller's own until the file takes its name
+  if (!db.SQL3_OpenDatabase(engine_, path.c_str(), 0, 1, createWithoutKey_ ? u"" : password_.c_str())) {
+    DropLastError(db);
+    return 0;
+  }
+  if (WriteWithoutSync(db) && CreateTables(db)) return 1;
+  db.SQL3_CloseDatabase();
+  return 0;
+}
+
 int CDbFileIO::CreateEmptyLabelFile(const char16_t* path) {
   if (!path || !*path || FileExists(path)) return 0;
   std::filesystem::path target = plat::PathFromWide(path);
   std::filesystem::path tmp = plat::TemporaryPathBeside(target);
   CSql3If db;
-  db.KeepToOneThread();  // this call's own
-  std::u16string tmpWide = plat::WideFromPath(tmp);
-  int ok = db.SQL3_OpenDatabase(engine_, tmpWide.c_str(), 0, 1, createWithoutKey_ ? u"" : password_.c_str());
-  if (ok) ok = WriteWithoutSync(db) && CreateTables(db);
+  int ok = OpenEmptyFile(db, plat::WideFromPath(tmp));
   if (db.IsOpen()) db.SQL3_CloseDatabase();
   // Only a complete file on disk takes the name; nothing already there is replaced.
   if (ok) ok = plat::SyncFile(tmp);
@@ -264,18 +272,9 @@ int CDbFileIO::CreateWorkingFile(const std::u16string& copy) {
   // file's name, so its empty start is never synced on its own.
   if (!plat::CreateNewFile(plat::PathFromWide(copy))) return -1;
   auto db = std::make_unique<CSql3If>();
-  db->KeepToOneThread();
-  const bool withoutKey = createWithoutKey_ || password_.empty();
-  if (!db->SQL3_OpenDatabase(engine_, copy.c_str(), 0, 1, withoutKey ? u"" : password_.c_str())) {
-    DropLastError(*db);
-    return 0;
-  }
-  if (!WriteWithoutSync(*db) || !CreateTables(*db)) {
-    db->SQL3_CloseDatabase();
-    return 0;
-  }
+  if (!OpenEmptyFile(*db, copy)) return 0;
   // as an open of the new file would find it: without the key when it was made without one
-  openedWithoutKey_ = withoutKey && !password_.empty() ? 1 : 0;
+  openedWithoutKey_ = createWithoutKey_ && !password_.empty() ? 1 : 0;
   db_ = std::move(db);
   return 1;
 }
@@ -290,7 +289,7 @@ int CDbFileIO::CommitWorkingCopy(const std::u16string& copy, const char16_t* pat
   // the disk takes the bytes while this reader checks them
   plat::StartWriteOut(tmp);
   int ok = OpenFile(copy.c_str(), 1, 0, true);
-  if (ok) ok = GetNoFileVersions() > version && IsOkLabelFile(0) && IsOkLabelFile(version);
+  if (ok) ok = GetNoFileVersions() > version && IsOkLabelFile(0) && (version == 0 || IsOkLabelFile(version));
   CloseLabelFile();
   // the copy was written without syncing: on disk whole before it takes the name
   if (ok) ok = plat::SyncFile(tmp);

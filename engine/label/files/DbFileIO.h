@@ -119,6 +119,9 @@ class CDbFileIO {
   // the copy's name was taken and nothing was made.
   int OpenWorkingCopy(const std::filesystem::path& target, const std::u16string& copy);
   int CreateWorkingFile(const std::u16string& copy);
+  // Opens a new database at path as this object makes label files (its key, no syncs) and
+  // gives it the format's empty tables; 0 (and db closed) when it cannot.
+  int OpenEmptyFile(CSql3If& db, const std::u16string& path);
   // OpenLabelFile; a `oneThread` connection is used by one thread at a time (a save's copy).
   int OpenFile(const char16_t* path, int readOnly, int create, bool oneThread);
   int GetPhysicalVersion(int logical);

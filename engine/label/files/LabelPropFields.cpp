@@ -55,6 +55,7 @@ std::string CLabel::LabelFieldsText(int indent, int hexBytes) {
     }
   }
   int position = 0;
+  bool reserved = false;
   for (CField* f = fieldList_->FldGetFirstField(); f; f = fieldList_->FldGetNextField(f), ++position) {
     if (!f->IsValidField()) continue;
     writingFieldNumber_ = position;
@@ -66,7 +67,13 @@ std::string CLabel::LabelFieldsText(int indent, int hexBytes) {
     const char* bytes = static_cast<const char*>(plat::GlobalLock(block));
     std::size_t size = plat::GlobalSize(block);
     // The block's own size bounds the text, whatever length the field reported.
-    if (bytes) text.append(bytes, strnlen(bytes, size));
+    const std::size_t n = bytes ? strnlen(bytes, size) : 0;
+    // room for every field's block at about the first one's size (when that is a plain
+    // field's, not a picture's), so that the text is not copied again and again as it grows
+    constexpr std::size_t kPlainBlock = 16384;
+    if (!reserved && n <= kPlainBlock) text.reserve(text.size() + (n + n / 8) * fieldList_->GetCount());
+    reserved = true;
+    text.append(bytes ? bytes : "", n);
     plat::GlobalUnlock(block);
     plat::GlobalFree(block);
   }

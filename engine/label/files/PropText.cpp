@@ -527,11 +527,16 @@ int MakeEntryPropLine(std::string& out, const PropEntry& e, const PropValue& val
   const std::size_t start = out.size();
   const std::string_view key = EntryKey(e);
   const std::size_t spaces = indent < 1 ? 0 : static_cast<std::size_t>(std::min(indent, kMaxIndent));
-  out.resize(start + spaces + key.size() + 1);
-  char* p = out.data() + start;
-  std::memset(p, ' ', spaces);
-  std::memcpy(p + spaces, key.data(), key.size());
-  p[spaces + key.size()] = '=';
+  // the line's head in one append: a field's block is some forty of these lines
+  char head[kMaxIndent + 64];
+  if (key.size() < sizeof head - kMaxIndent - 1) {
+    std::memset(head, ' ', spaces);
+    std::memcpy(head + spaces, key.data(), key.size());
+    head[spaces + key.size()] = '=';
+    out.append(head, spaces + key.size() + 1);
+  } else {
+    out.append(spaces, ' ').append(key).push_back('=');
+  }
   const std::size_t valueAt = out.size();
   if (!MakeLabelPropParamtypeString(out, e.type, value, static_cast<std::uint32_t>(value.bytes.size()), size) ||
       out.size() == valueAt) {

@@ -519,6 +519,34 @@ TEST_F(DbFileIOTest, FieldBodyLinesEndAtEitherLineEnd) {
             "A[1] B[2] C[=x y ] D[] E[last]");
 }
 
+// The body is read several bytes a step: names, values and runs of blanks of every length
+// up to past one step, and a block whose last line ends right at the close, split as ever.
+TEST_F(DbFileIOTest, FieldBodyLinesOfEveryLengthSplitWhereTheyDid) {
+  const char* const blanks[] = {"", " ", "\t", "\r\n", "  \t \r\n\r\n  ", "\n\n\n\n\n\n\n\n\n"};
+  std::string fields, expected;
+  int number = 0;
+  for (int nameLength = 1; nameLength <= 18; ++nameLength)
+    for (int valueLength = 0; valueLength <= 18; valueLength += 3) {
+      const std::string name = "N" + std::string(static_cast<std::size_t>(nameLength - 1), 'k');
+      const std::string value = std::string(static_cast<std::size_t>(valueLength), 'v');
+      const std::string lead = blanks[(nameLength + valueLength) % std::size(blanks)];
+      const std::string end = valueLength % 2 ? "\r" : "\n";
+      std::string body = "FIELDNUMBER=" + std::to_string(number++) + "\r\n" + lead + name + "=" + value + end +
+                         "NOEQUALS" + end + lead + "Z==" + value + " ";
+      fields += "  FIELD(TEXT)\r\n  {" + body + "}\r\n";
+      expected += name + "[" + value + "] Z[=" + value + " ] ";
+    }
+  auto path = dir_ / "steps.lbld";
+  auto io = Saved(path, fields);
+  io->CloseLabelFile();
+  expected.pop_back();
+  EXPECT_EQ(Cipher(path,
+                   "SELECT group_concat(FIELDPROPERTY || '[' || FIELDVALUE || ']', ' ') FROM "
+                   "(SELECT * FROM FIELDSEXTRA ORDER BY rowid);"),
+            expected);
+  EXPECT_EQ(Cipher(path, "SELECT COUNT(*) FROM FIELDS;"), std::to_string(number));
+}
+
 TEST_F(DbFileIOTest, ExtraTexts) {
   auto path = dir_ / "extra.lbld";
   auto io = Saved(path, "");

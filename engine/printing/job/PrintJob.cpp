@@ -28,6 +28,7 @@
 #include "engine/printing/job/PrintLabel.h"
 #include "engine/printing/job/PrintTempFile.h"
 #include "engine/printing/stores/PrinterConfig.h"
+#include "platform/gdi/PrintQueue.h"
 #include "engine/printing/stores/Printers.h"
 #include "engine/printing/stores/WorkspaceStores.h"
 #include "platform/file/FileIO.h"
@@ -157,6 +158,9 @@ int CPrintLabel::StartPrintDialog(void* menu, int noDialog) {
   }
 
   if (result) {
+    // The command's jobs ask the spooler for its queues once, after the dialog: a queue
+    // added while it was open is found.
+    const plat::gdi::QueueListScope queues;
     j.passesDone = 0;
     const int cutAfterPrint = j.cutAfterPrint;
     const int quantity = j.quantity;
@@ -449,6 +453,7 @@ int CPrintLabel::PrintCurrentDataSet(void* menu) {
 int CPrintLabel::PrintLabel_z(const char16_t* port, const char16_t* name, tagLABEL_NEW label, unsigned char charTable,
                               const char16_t* driverParameters) {
   tagPRINT_JOB& j = J();
+  const plat::gdi::QueueListScope queues;
   j.inPrintLabel = 1;
   const int fieldCount = label_->GetNumberOfFields();
   XPrintLabel(port, name, label, charTable, driverParameters);

@@ -17,6 +17,7 @@
 #include "engine/label/content/NewDb.h"
 #include "engine/label/content/RecordSet.h"
 #include "engine/printing/job/PrintLabel.h"
+#include "platform/gdi/PrintQueue.h"
 #include "platform/memory/GlobalMem.h"
 
 namespace {
@@ -52,6 +53,8 @@ int CPrintLabel::RestoreCounterFieldsFromUpdate() {
 
 int CPrintLabel::PrintMultiDataset(int hostSelection, int source, void* menu) {
   tagPRINT_JOB& j = J();
+  // every record's job goes where the first one's went: the spooler is asked once
+  const plat::gdi::QueueListScope queues;
   CRecordSet& db = label_->Records();
   const int count = db.GetNoRecords();
   const int remembered = db.GetCurRecord();

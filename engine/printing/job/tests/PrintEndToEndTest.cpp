@@ -3,6 +3,7 @@
 // draws it and zxing reads every label's barcode back.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,9 @@
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/label/tests/LabelSetupFolder.h"
 #include "engine/printing/job/PrintLabel.h"
+#include "engine/printing/job/tests/ZplSlotJob.h"
+#include "testsupport/TempFolder.h"
+#include "testsupport/cups/PrivateCups.h"
 #include "testsupport/zpl/ZplPrinterPeer.h"
 #include "testsupport/label/TestPrintFields.h"
 #include "testsupport/zpl/ZplFormats.h"
@@ -94,4 +98,35 @@ TEST(PrintEndToEnd, SevenLabelsOnTwoByTwoReachAZplPrinterAsTwoPages) {
     if (code == 36 || code == 37 || ((code == 38 || code == 39) && w0)) notices.emplace_back(code, w0);
   EXPECT_EQ(notices, (std::vector<std::pair<int, HostWord>>{
                          {36, 0}, {37, 1}, {38, 1}, {39, 1}, {38, 2}, {39, 2}, {37, 0}}));
+}
+
+// Each print command asks the spooler anew: a queue printing to the port's file, added
+// between two commands, takes the second one's job, and once it is removed the third writes
+// the file itself again, the same bytes as the first.
+TEST(PrintEndToEnd, AQueueAddedBetweenTwoPrintCommandsTakesTheSecond) {
+  testsupport::TempFolder tmp;
+  testsupport::PrivateCups cups(tmp);
+  ASSERT_NO_FATAL_FAILURE(cups.Start());
+  const std::string file = (tmp / "label.zpl").string();
+  printjobtest::ZplSlotJob job(file);
+  ASSERT_TRUE(job.setup.opened);
+  job.Label().AddField(new TestPrintField(&job.Label(), TestPrintField::kText, u"T", RECT{20, 20, 200, 80}), 0, 0);
+
+  job.Print(1);
+  const std::string first = testsupport::ReadAll(file);
+  ASSERT_NE(first.find("^XA"), std::string::npos) << first;
+  EXPECT_TRUE(cups.Jobs("late_q").empty());
+
+  ASSERT_NO_FATAL_FAILURE(cups.AddQueue("late_q", {}, "file://" + file));
+  job.Print(1);
+  EXPECT_EQ(cups.Jobs("late_q").size(), 1u);
+  ASSERT_TRUE(cups.WaitDone("late_q")) << cups.Log();
+
+  int status = 0;
+  const std::string said = testsupport::RunCommand("lpadmin -x late_q 2>&1", &status);
+  ASSERT_EQ(status, 0) << said;
+  std::filesystem::remove(file);
+  job.Print(1);
+  EXPECT_EQ(testsupport::ReadAll(file), first);
+  cups.Stop();
 }
