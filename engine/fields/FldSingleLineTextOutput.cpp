@@ -211,16 +211,9 @@ int CFldSingleLineText::PrinterCanHandleTTfont() {
 
 bool CFldSingleLineText::MakeTextBitmap(int w, int h, TextBitmap* out) {
   const bool colour = Query(subcode::ColourPrinter) != 0;
-  // a context made without one is the screen's alike; only a colour picture takes the screen's kind
+  // a context made without one is the screen's alike, and so is a colour picture's depth
   HDC dc = CreateCompatibleDC(nullptr);
-  HBITMAP bitmap = nullptr;
-  if (colour) {
-    HDC screen = GetDC(nullptr);
-    bitmap = CreateCompatibleBitmap(screen, w, h);
-    ReleaseDC(nullptr, screen);
-  } else {
-    bitmap = CreateBitmap(w, h, 1, 1, nullptr);
-  }
+  HBITMAP bitmap = CreateBitmap(w, h, 1, colour ? 32 : 1, nullptr);
   return out->Hold(dc, bitmap);
 }
 

@@ -324,8 +324,8 @@ TEST(CounterTextZpl, EachLabelOfAJobRecallsItsOwnTrueTypePictures) {
   EXPECT_EQ(Fnv(printer.Received()), 16724782556339365437ull) << printer.Received();
 }
 
-// TrueType counters of several looks (faces, styles, widths, spacing, turns, alignment, an
-// inline style code), three labels each through the ZPL driver with its default settings:
+// TrueType counters of several looks (faces, styles, widths, spacing, turns, alignment),
+// three labels each through the ZPL driver with its default settings:
 // each look's job bytes, pictures included, are held against those it has always printed,
 // so that no pixel of a counter's picture moves when its measuring or drawing is made cheaper.
 TEST(CounterTextZpl, CountersOfEveryLookPrintTheBytesTheyAlwaysPrinted) {

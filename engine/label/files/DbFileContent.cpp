@@ -68,7 +68,7 @@ std::size_t FirstByte(std::uint64_t mask) { return static_cast<std::size_t>(std:
 std::uint64_t LineEnds(std::uint64_t w) { return BytesOf(w, '\r') | BytesOf(w, '\n'); }
 
 // The first byte from `at` that is no blank, or the end.
-std::size_t SkipBlanks(std::string_view body, std::size_t at) {
+std::size_t SkipBodyBlanks(std::string_view body, std::size_t at) {
   if constexpr (kWordScan)
     for (; at + 8 <= body.size(); at += 8) {
       const std::uint64_t w = WordAt(body.data() + at);
@@ -113,7 +113,7 @@ std::vector<BodyLine> SplitBody(std::string_view body, std::size_t expected) {
   lines.reserve(expected);
   std::size_t i = 0;
   while (i < body.size()) {
-    i = SkipBlanks(body, i);
+    i = SkipBodyBlanks(body, i);
     if (i >= body.size()) break;
     // the name: up to the first "=" of the line
     const std::size_t start = i;

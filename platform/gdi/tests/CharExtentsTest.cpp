@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/gdi/CharExtents.h"
@@ -44,10 +45,11 @@ TEST(CharExtents, EachCharacterMeasuresAsItDoesAlone) {
   };
   for (const ExtentCase& c : cases) {
     SCOPED_TRACE(c.name);
-    // the line in one call first, each on a context of its own
+    // the line in one call on a thread of its own, whose realised fonts and their widths are
+    // its own, so that measuring alone reads nothing the call kept
     std::vector<LONG> alone, together;
     LONG aloneHeight = 0, togetherHeight = 0;
-    for (int way = 0; way < 2; ++way) {
+    auto measure = [&](int way) {
       Canvas cv(200, 100, 300);
       SetMapMode(cv.dc, c.mapMode);
       SetTextCharacterExtra(cv.dc, c.extra);
@@ -59,12 +61,14 @@ TEST(CharExtents, EachCharacterMeasuresAsItDoesAlone) {
       if (way == 0) {
         together.assign(c.text.size(), -1);
         EXPECT_TRUE(GetCharExtentsW(cv.dc, c.text.data(), int(c.text.size()), together.data(), &togetherHeight));
-        continue;
+        return;
       }
       alone = OneByOne(cv.dc, c.text, &aloneHeight);
       SIZE one{};
       if (c.text.empty() && GetTextExtentPoint32W(cv.dc, u"x", 1, &one)) aloneHeight = one.cy;
-    }
+    };
+    std::thread([&] { measure(0); }).join();
+    measure(1);
     EXPECT_EQ(together, alone);
     EXPECT_EQ(togetherHeight, aloneHeight);
     EXPECT_GT(togetherHeight, 0);
