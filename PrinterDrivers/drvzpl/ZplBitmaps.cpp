@@ -17,14 +17,15 @@ std::string Num(int v) { return std::to_string(v); }
 int EvenRowBytes(int width) { return (width + 15) / 16 * 2; }
 
 // The bitmap's rows in Windows' sense (1 white); a colour bitmap is reduced to one bit
-// through the palette of sub-code 116.
+// through the palette of sub-code 116. `out` may hold an earlier picture: its room is
+// used again (a label's pictures are read one after the other).
 ZplReduction ReadPicture(const ZplState& z, HBITMAP bitmap, ZplPicture* out) {
   BITMAP bm{};
   if (!bitmap || !GetObject(bitmap, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0)
     return ZplReduction::Unreadable;
   if (bm.bmPlanes != 1 || bm.bmBitsPixel != 1)
     return ZplReduceColour(bitmap, FromPrnWord<std::remove_pointer_t<HPALETTE>>(z.palette), out);
-  ZplPicture p;
+  ZplPicture& p = *out;
   p.width = int(bm.bmWidth);
   p.rows = int(bm.bmHeight);
   p.rowBytes = int(bm.bmWidthBytes);
@@ -33,8 +34,10 @@ ZplReduction ReadPicture(const ZplState& z, HBITMAP bitmap, ZplPicture* out) {
   } catch (const std::bad_alloc&) {
     return ZplReduction::Unreadable;
   }
-  if (GetBitmapBits(bitmap, LONG(p.bits.size()), p.bits.data()) <= 0) return ZplReduction::Unreadable;
-  *out = std::move(p);
+  const LONG read = GetBitmapBits(bitmap, LONG(p.bits.size()), p.bits.data());
+  if (read <= 0) return ZplReduction::Unreadable;
+  // what the bitmap did not fill reads 0, as in a new room
+  if (std::size_t(read) < p.bits.size()) std::fill(p.bits.begin() + read, p.bits.end(), std::uint8_t(0));
   return ZplReduction::Done;
 }
 
@@ -43,11 +46,12 @@ int EncodingOf(const ZplState& z) {
   return z.settings.compressedGraphics ? 2 : z.settings.model->col[ZPL_HexCompression] != 0 ? 1 : 0;
 }
 
-ZplGraphicText Encode(const ZplState& z, ZplPicture& picture) {
+// `room`: the memory of an earlier text, used again for the hex forms.
+ZplGraphicText Encode(const ZplState& z, ZplPicture& picture, std::string room = {}) {
   ZplInkRows(picture);
   const int encoding = EncodingOf(z);
   if (encoding == 2) return ZplZ64Graphic(picture);
-  return ZplHexGraphic(picture, encoding == 1);
+  return ZplHexGraphic(picture, encoding == 1, std::move(room));
 }
 
 // A 64-bit hash of the graphic's text (the library's, eight bytes a step) with its size
@@ -79,7 +83,7 @@ const ZplState::EncodedPicture& EncodeForSlot(ZplState& z, std::size_t slot, Zpl
     return kept;
   kept.encoding = -1;
   kept.picture = picture;
-  kept.data = Encode(z, picture);
+  kept.data = Encode(z, picture, std::move(kept.data.text));
   kept.hash = GraphicHash(kept.data.text, total, rowBytes);
   if (!kept.data.text.empty()) kept.encoding = encoding;
   return kept;
@@ -216,7 +220,7 @@ PrnWord BitBlt(PRNIO_SESSION* s, const PrnWord* a) {
   const std::size_t slot = std::size_t(number - 1);
   if (z.ScanPass()) {
     if (!bitmap) return 1;
-    ZplPicture p;
+    ZplPicture& p = z.readPicture;
     const ZplReduction read = ReadPicture(z, bitmap, &p);
     if (read != ZplReduction::Done) {
       ZplReductionBox(read);  // the label image's path fails without a box

@@ -115,6 +115,7 @@ struct ZplState {
     std::uint64_t hash = 0;  // of the data and size, as storedGraphics holds it
   };
   std::vector<EncodedPicture> encodedPictures;
+  ZplPicture readPicture;  // the picture being sent, its room kept for the next one
   ZplLabelImage image;
   PrnWord palette = 0;  // sub-code 116
   // TrueType fonts, for the session
@@ -123,15 +124,21 @@ struct ZplState {
   int fontsDownloaded = 0, currentFont = -1, fontStyleWord = 0;
 
   // Writing; every write does nothing after a failed one or a cancel (the latched output,
-  // cleared by a new job). While a job is open the bytes
-  // wait in pending and go to the port in one write at the job's start, at each label's
-  // end, at the job's end and once kZplPortBuffer bytes wait: a label costs one write, not
-  // one a command. A port that fails is seen at that write.
+  // cleared by a new job). While a job is open the bytes wait in pending and go to the port
+  // in one write at each label's end, at the job's end, before a service command or a wait,
+  // and once kZplPortBuffer bytes wait: a label of a one-label job costs one write, its
+  // job's start included. A port that fails is seen at that write.
   DriverOutput out{};
   bool Failed() const { return OutputFailed(&out); }
   bool Raw(std::string_view bytes);
+  // head, bytes and tail written as one (a prefix, a command and its line end)
+  bool Put(std::string_view head, std::string_view bytes, std::string_view tail);
   bool Flush();
+  // Writes what the job's start left waiting (the first `startBytes` of pending), as if it
+  // had gone at once: a stop before the first label ends keeps the printer's set-up.
+  bool FlushJobStart();
   std::string pending;
+  std::size_t startBytes = 0;  // pending's first bytes that are the job's start
   bool Format(std::string_view command);  // prefix + command
   bool FormatLine(std::string_view command);
   bool Control(std::string_view command);

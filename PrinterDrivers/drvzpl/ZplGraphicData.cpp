@@ -121,8 +121,9 @@ void AppendCompressedRow(std::string& out, const std::uint8_t* row, int bytes) {
 
 }  // namespace
 
-ZplGraphicText ZplHexGraphic(const ZplPicture& p, bool compress) {
-  ZplGraphicText g{{}, 0};
+ZplGraphicText ZplHexGraphic(const ZplPicture& p, bool compress, std::string room) {
+  ZplGraphicText g{std::move(room), 0};
+  g.text.clear();
   if (!compress) {
     g.text.reserve((std::size_t(p.rowBytes) * 2 + 2) * std::size_t(std::max(p.rows, 0)));
     for (int y = 0; y < p.rows; ++y) {

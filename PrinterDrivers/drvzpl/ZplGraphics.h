@@ -23,8 +23,9 @@ struct ZplGraphicText {
   std::size_t count;  // the data characters of a ^GFA header
 };
 // Hex rows: compressed (repeated digits as counts, a row equal to the one before as ':')
-// or, for printers without the compression, one hex row and CR LF each.
-ZplGraphicText ZplHexGraphic(const ZplPicture& picture, bool compress);
+// or, for printers without the compression, one hex row and CR LF each. The text is
+// written into `room`, whose memory is used again (a text made for every label).
+ZplGraphicText ZplHexGraphic(const ZplPicture& picture, bool compress, std::string room = {});
 // ":Z64:", Base64 of the zlib stream of all rows, ":", the CRC as four hex digits, CR LF.
 // An empty text when the compressor fails.
 ZplGraphicText ZplZ64Graphic(const ZplPicture& picture);

@@ -100,6 +100,14 @@ void InkjetStart(ZplState& z) {
 
 char InkjetPauseLetter(const ZplState& z) { return z.settings.pauseOverride ? z.settings.pauseOverride : 'Y'; }
 
+// The job's start waits to go with its first label (one write for a label instead of two);
+// 0 when the output already failed.
+PrnWord JobStartWaits(ZplState& z) {
+  if (z.Failed()) return 0;
+  z.startBytes = z.pending.size();
+  return 1;
+}
+
 }  // namespace
 
 PrnWord ZplStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
@@ -132,7 +140,7 @@ PrnWord ZplStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   if (st.extraDataFirst) SendExtraData(z);
   if (ZplInkjetMode()) {
     InkjetStart(z);
-    return z.Flush() ? 1 : 0;
+    return JobStartWaits(z);
   }
 
   if (st.clearMemory) {
@@ -145,12 +153,15 @@ PrnWord ZplStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   z.FormatStart();
   z.Format("SZ2");
   if (st.tearOffSet && st.tearOff >= -120 && st.tearOff <= 120) {
-    char text[16];
-    std::snprintf(text, sizeof text, "TA%c%03d", st.tearOff < 0 ? '-' : '+', std::abs(st.tearOff));
-    // the sign is written only when negative
-    std::string command = text;
-    if (st.tearOff >= 0) command.erase(2, 1);
-    z.Control(command);
+    // three digits, the sign written only when negative
+    const int v = std::abs(st.tearOff);
+    char text[8] = {'T', 'A'};
+    char* at = text + 2;
+    if (st.tearOff < 0) *at++ = '-';
+    *at++ = char('0' + v / 100);
+    *at++ = char('0' + v / 10 % 10);
+    *at++ = char('0' + v % 10);
+    z.Control(std::string_view(text, std::size_t(at - text)));
   }
   if (z.hostPrintMode == 6)
     z.Control("JSO");
@@ -216,7 +227,7 @@ PrnWord ZplStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
     }
   }
   if (!st.extraDataFirst) SendExtraData(z);
-  return z.Flush() ? 1 : 0;
+  return JobStartWaits(z);
 }
 
 PrnWord ZplPassControl(ZplState& z) {

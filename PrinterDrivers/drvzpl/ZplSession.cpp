@@ -108,14 +108,16 @@ namespace {
 constexpr std::size_t kZplPortBuffer = 64 * 1024;
 }  // namespace
 
-bool ZplState::Raw(std::string_view bytes) {
+bool ZplState::Raw(std::string_view bytes) { return Put(std::string_view(), bytes, std::string_view()); }
+
+bool ZplState::Put(std::string_view head, std::string_view bytes, std::string_view tail) {
   if (Failed()) return false;
-  if (bytes.empty()) return true;
+  if (head.empty() && bytes.empty() && tail.empty()) return true;
   if (!session) {
     out.writeError = 1;
     return false;
   }
-  pending.append(bytes);
+  pending.append(head).append(bytes).append(tail);
   return (jobOpen && pending.size() < kZplPortBuffer) || Flush();
 }
 
@@ -124,6 +126,7 @@ bool ZplState::Flush() {
   if (Failed() || pending.empty()) return !Failed();
   const std::string bytes = std::move(pending);
   pending.clear();
+  startBytes = 0;
   if (!session) out.writeError = 1;
   if (!session || SessionWritePortLatched(bytes.data(), int(bytes.size()), &out) != int(bytes.size())) return false;
   if (logFd >= 0) {
@@ -137,6 +140,15 @@ bool ZplState::Flush() {
     logged += n;
   }
   return true;
+}
+
+bool ZplState::FlushJobStart() {
+  if (startBytes == 0 || startBytes > pending.size() || Failed()) return !Failed();
+  std::string label = pending.substr(startBytes);
+  pending.resize(startBytes);
+  const bool written = Flush();
+  pending = std::move(label);
+  return written;
 }
 
 namespace {
@@ -175,18 +187,13 @@ void CloseStreamLog(ZplState& z) {
 }  // namespace
 
 bool ZplState::Format(std::string_view command) {
-  std::string out(1, settings.formatPrefix);
-  out += command;
-  return Raw(out);
+  return Put(std::string_view(&settings.formatPrefix, 1), command, std::string_view());
 }
 
 bool ZplState::FormatLine(std::string_view command) { return Format(command) && CrLf(); }
 
 bool ZplState::Control(std::string_view command) {
-  std::string out(1, settings.controlPrefix);
-  out += command;
-  out += "\r\n";
-  return Raw(out);
+  return Put(std::string_view(&settings.controlPrefix, 1), command, "\r\n");
 }
 
 bool ZplState::FormatStart() {

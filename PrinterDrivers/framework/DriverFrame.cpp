@@ -25,7 +25,9 @@ std::atomic<bool> gStarted = false;
 
 const DriverOps* Ops() {
   if (gRegistered) return gRegistered;
-  return DriverModuleOps ? DriverModuleOps() : nullptr;
+  // the module's own table never moves: asked once, not at every call into the driver
+  static const DriverOps* const own = DriverModuleOps ? DriverModuleOps() : nullptr;
+  return own;
 }
 
 // Lazily, for hosts that load the module without calling its start.

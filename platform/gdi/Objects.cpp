@@ -444,17 +444,21 @@ __attribute__((target("avx2"))) inline __m256i Black8(const QRgb* s) {
 }
 
 // Whole groups of 32 pixels with AVX2: their masks narrowed to a byte each (the packs work
-// within each half, so the groups of four are put back in order), then one movemask.
+// within each half, so the groups of four are put back in order), each eight bytes turned
+// round so that one movemask puts the leftmost pixel of each eight in its byte's high bit.
 __attribute__((target("avx2"))) int OneBitBytesWide(const QRgb* s, int width, BYTE* d) {
-  const std::array<BYTE, 256>& reversed = Reversed();
   const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+  const __m256i turn = _mm256_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8,  //
+                                        7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
   int x0 = 0;
   for (; x0 + 32 <= width; x0 += 32) {
     const __m256i first = _mm256_packs_epi32(Black8(s + x0), Black8(s + x0 + 8));
     const __m256i second = _mm256_packs_epi32(Black8(s + x0 + 16), Black8(s + x0 + 24));
     const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packs_epi16(first, second), order);
-    const unsigned black = unsigned(_mm256_movemask_epi8(bytes));  // bit k: pixel k
-    for (int k = 0; k < 4; ++k) d[(x0 >> 3) + k] = BYTE(~reversed[(black >> (8 * k)) & 0xFF]);
+    // bit 8m + 7 - k: pixel 8m + k black; the bytes in memory order, 1 for white
+    const std::uint32_t white = ~std::uint32_t(_mm256_movemask_epi8(_mm256_shuffle_epi8(bytes, turn)));
+    const BYTE out[4] = {BYTE(white), BYTE(white >> 8), BYTE(white >> 16), BYTE(white >> 24)};
+    std::memcpy(d + (x0 >> 3), out, sizeof out);
   }
   return x0;
 }
@@ -523,10 +527,12 @@ LONG GetBitmapBits(HBITMAP bArg, LONG size, void* out) {
   }
   for (int y = 0; y < rows; ++y) {
     BYTE* d = dst + (long long)y * row;
-    std::memset(d, 0, size_t(row));
     auto* s = reinterpret_cast<const QRgb*>(img.constScanLine(y));
     if (bitsPixel == 1) {
-      // eight pixels a byte, the leftmost in the high bit; any colour but black is 1
+      // eight pixels a byte, the leftmost in the high bit; any colour but black is 1; the
+      // bytes that only pad the row are 0
+      const int used = (width + 7) / 8;
+      if (used < row) std::memset(d + used, 0, size_t(row - used));
       int x0 = OneBitBytes(s, width, d);
       for (; x0 < width; x0 += 8) {
         unsigned byte = 0;
@@ -536,6 +542,7 @@ LONG GetBitmapBits(HBITMAP bArg, LONG size, void* out) {
       }
       continue;
     }
+    std::memset(d, 0, size_t(row));
     for (int x = 0; x < width; ++x) {
       QRgb p = s[x];
       if (bitsPixel == 24) {

@@ -71,6 +71,28 @@ TEST_F(ZplDriverTest, ParameterWordsReachTheStream) {
   EXPECT_NE(s.find("^PQ2,5,0,Y^XZ"), std::string::npos) << s;
 }
 
+// The tear-off in three digits, its sign only when negative; a value outside -120..120
+// sends none.
+TEST_F(ZplDriverTest, TearOffInThreeDigits) {
+  struct Case {
+    const char16_t* params;
+    const char* command;  // null: no tear-off command
+  } cases[] = {{u"ta120", "~TA120\r\n"}, {u"ta-120", "~TA-120\r\n"}, {u"ta5", "~TA005\r\n"},
+               {u"ta-7", "~TA-007\r\n"}, {u"ta121", nullptr},        {u"ta-121", nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::string(c.params, c.params + std::char_traits<char16_t>::length(c.params)));
+    Params(c.params);
+    ASSERT_EQ(Start(), 1);
+    Label([&] { Text(0, 0, u"A", 100, 301, 351); });
+    label.printer.IO_EndPrintLabel(0);
+    const std::string s = Stream();
+    if (c.command)
+      EXPECT_NE(s.find(std::string("^XA^SZ2") + c.command), std::string::npos) << s;
+    else
+      EXPECT_EQ(s.find("~TA"), std::string::npos) << s;
+  }
+}
+
 TEST_F(ZplDriverTest, DarknessSteps) {
   // S4M_8 has relative darkness with 61 steps; 105S6 absolute with 31
   struct Case {
@@ -183,28 +205,32 @@ TEST_F(ZplDriverTest, BlankLabelsComeInTheRequestedNumber) {
 }
 
 // A job that ends with no field printed (a label of blank fields) still gives the printer
-// one label, a blank text in it; a job the host stopped first (sub-code 58) sends nothing of
-// its open label, no filler label either, and the next job prints as usual.
+// one label, a blank text in it; a job the host stopped first (sub-code 58) sends its
+// start but nothing of its open label, no filler label either, and the next job prints as
+// usual.
 TEST_F(ZplDriverTest, AnEmptyJobGetsAFillerLabelAStoppedJobNone) {
   const std::string filler = "^XA^FO11,11^AAN,9,5^FD ^FS\r\n^PQ1,0,0,N^XZ\r\n";
+  std::string setUp;  // the job's start, as the job without a stop sent it
   for (bool stopped : {false, true}) {
     SCOPED_TRACE(stopped);
     std::filesystem::remove(out);
     Params(u"");
     ASSERT_EQ(Start(), 1);
-    const std::size_t setUp = Stream().size();
     if (stopped) { EXPECT_EQ(Function(subcode::AbortOutput), 1); }
     label.printer.IO_EndPrintLabel(0);
     const std::string s = Stream();
     if (stopped) {
-      EXPECT_EQ(s.size(), setUp) << s;
+      EXPECT_EQ(s, setUp);
       std::filesystem::remove(out);
       ASSERT_EQ(Start(), 1) << "the stop was the stopped job's";
       Label([&] { Text(0, 0, u"NEXT", 100, 301, 351); });
       label.printer.IO_EndPrintLabel(0);
       EXPECT_NE(Stream().find("^FDNEXT^FS\r\n^PQ1,0,0,N^XZ"), std::string::npos) << Stream();
     } else {
-      EXPECT_EQ(s.substr(setUp), filler) << s;
+      ASSERT_GT(s.size(), filler.size()) << s;
+      setUp = s.substr(0, s.size() - filler.size());
+      EXPECT_EQ(s.substr(setUp.size()), filler) << s;
+      EXPECT_EQ(setUp.rfind("^XA^PON^XZ", 0), 0u) << s;
     }
   }
 }
@@ -266,9 +292,9 @@ TEST_F(ZplDriverTest, WholeJobOverTcpMatchesTheFileStream) {
   EXPECT_EQ(printer.WaitFor(expected.size()), expected);
 }
 
-// A label's commands wait in the driver and reach the printer together at the label's end:
-// a printer on a socket has none of the label's fields before then, and the job's whole
-// stream is the one a file port gets.
+// A label's commands, and the job's start before the first, wait in the driver and reach
+// the printer together at the label's end: a printer on a socket has nothing of the job
+// before then, and the job's whole stream is the one a file port gets.
 TEST_F(ZplDriverTest, ALabelReachesThePrinterAtItsEnd) {
   Params(u"");
   ASSERT_EQ(Start(2), 1);
@@ -284,10 +310,8 @@ TEST_F(ZplDriverTest, ALabelReachesThePrinterAtItsEnd) {
   const std::string port = "IP:127.0.0.1:" + std::to_string(printer.Port());
   ASSERT_EQ(StartOn(std::u16string(port.begin(), port.end()), 2), 1);
   Label([&] { SampleFields(label); });
-  // the job's start went out as the job began; the fields wait
-  EXPECT_TRUE(testsupport::Eventually([&] { return printer.Received().find("^XA") != std::string::npos; }));
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  EXPECT_EQ(printer.Received().find("^FD"), std::string::npos) << printer.Received();
+  EXPECT_EQ(printer.Received(), "");
   label.printer.IO_NextLabel();
   EXPECT_TRUE(testsupport::Eventually([&] { return printer.Received().size() > firstEnd; }));
   EXPECT_EQ(printer.Received().substr(0, firstEnd), expected.substr(0, firstEnd));
