@@ -211,10 +211,16 @@ int CFldSingleLineText::PrinterCanHandleTTfont() {
 
 bool CFldSingleLineText::MakeTextBitmap(int w, int h, TextBitmap* out) {
   const bool colour = Query(subcode::ColourPrinter) != 0;
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  HBITMAP bitmap = colour ? CreateCompatibleBitmap(screen, w, h) : CreateBitmap(w, h, 1, 1, nullptr);
-  ReleaseDC(nullptr, screen);
+  // a context made without one is the screen's alike; only a colour picture takes the screen's kind
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = nullptr;
+  if (colour) {
+    HDC screen = GetDC(nullptr);
+    bitmap = CreateCompatibleBitmap(screen, w, h);
+    ReleaseDC(nullptr, screen);
+  } else {
+    bitmap = CreateBitmap(w, h, 1, 1, nullptr);
+  }
   return out->Hold(dc, bitmap);
 }
 

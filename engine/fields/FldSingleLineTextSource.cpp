@@ -54,15 +54,10 @@ int CFldSingleLineText::FetchDatabaseValue(std::u16string& value) {
   if (!label_) return CLabelDbValues::kNoServer;
   // the label's record access, shared with the barcode fields; the test value of a patch
   // preview answers the column "__DBFAKE__"
-  // the request terminates its answer: the buffer is not filled first (a record's value is
-  // fetched by every refresh and print of the field)
-  char16_t buffer[kTextChars * 2];
-  buffer[0] = 0;
-  int error = 0;
-  const int result = label_->DbValues().myRequestDataFromDBserver(text_.databaseNumber, text_.dataName, buffer,
-                                                                   int(std::size(buffer)), nullptr, 0, &error);
+  // straight into the string, as much as a buffer of twice the field's text would hold (a
+  // record's value is fetched by every refresh and print of the field)
+  const int result = label_->DbValues().RequestValue(text_.databaseNumber, text_.dataName, value, kTextChars * 2 - 1);
   if (result < 0) return result;
-  value.assign(buffer);
   std::erase_if(value, [](char16_t c) { return c == u'\r' || c == u'\n'; });
   if (text_.styleFlags & kStyUtf8Database) {
     // the value's characters are the bytes of UTF-8 text

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/gdi/CharExtents.h"
 #include "platform/gdi/FontList.h"
 #include "platform/gdi/detail/DcImpl.h"
 
@@ -502,6 +503,37 @@ BOOL ExtTextOutW(HDC dcArg, int x, int y, UINT options, const RECT* rc, const WC
   return TRUE;
 }
 
+namespace plat::gdi {
+namespace {
+
+// The width of a run in device units, as measured for the context's selected font (realised
+// into `cache`); `fm` makes the font's metrics when first asked.
+template <class Metrics>
+double RunWidth(const DeviceContext& dc, DeviceContext::FontCache& cache, Metrics&& fm, const WCHAR* text, int count) {
+  // one character (a line is measured character by character) is looked up by its code
+  if (dc.st.charExtra == 0 && count == 1) {
+    auto& charWidths = cache.charWidths;
+    auto known = charWidths.find(text[0]);
+    if (known == charWidths.end()) {
+      if (charWidths.size() >= 1024) charWidths.clear();
+      known = charWidths.emplace(text[0], WholeWidth(dc, fm(), ToQString(text, 1))).first;
+    }
+    return known->second;
+  }
+  auto& widths = cache.widths;
+  const std::u16string key = dc.st.charExtra == 0 && count <= 64 ? std::u16string(text, std::size_t(count)) : u"";
+  if (auto known = key.empty() ? widths.end() : widths.find(key); known != widths.end()) return known->second;
+  const double w = WholeWidth(dc, fm(), ToQString(text, count));
+  if (!key.empty()) {
+    if (widths.size() >= 256) widths.clear();
+    widths.emplace(key, w);
+  }
+  return w;
+}
+
+}  // namespace
+}  // namespace plat::gdi
+
 BOOL GetTextExtentPoint32W(HDC dcArg, const WCHAR* text, int count, SIZE* size) {
   Held<DeviceContext> dc(dcArg);
   if (!dc || !size || count < 0 || (count > 0 && !text)) return FALSE;
@@ -509,32 +541,26 @@ BOOL GetTextExtentPoint32W(HDC dcArg, const WCHAR* text, int count, SIZE* size) 
   FontCache& cache = *dc->fontCache;
   std::optional<QFontMetricsF> metrics;
   auto fm = [&]() -> const QFontMetricsF& { return metrics ? *metrics : metrics.emplace(font); };
-  double w = 0;
-  auto& widths = cache.widths;
-  // one character (a line is measured character by character) is looked up by its code
-  auto& charWidths = cache.charWidths;
-  if (dc->st.charExtra == 0 && count == 1) {
-    auto known = charWidths.find(text[0]);
-    if (known == charWidths.end()) {
-      if (charWidths.size() >= 1024) charWidths.clear();
-      known = charWidths.emplace(text[0], WholeWidth(*dc, fm(), ToQString(text, 1))).first;
-    }
-    w = known->second;
-  } else {
-    const std::u16string key = dc->st.charExtra == 0 && count <= 64 ? std::u16string(text, std::size_t(count)) : u"";
-    if (auto known = key.empty() ? widths.end() : widths.find(key); known != widths.end()) {
-      w = known->second;
-    } else {
-      w = WholeWidth(*dc, fm(), ToQString(text, count));
-      if (!key.empty()) {
-        if (widths.size() >= 256) widths.clear();
-        widths.emplace(key, w);
-      }
-    }
-  }
+  const double w = RunWidth(*dc, cache, fm, text, count);
   if (cache.cell < 0) cache.cell = Asc(fm()) + Desc(fm());
   size->cx = LONG(std::lround(w / std::fabs(dc->ScaleX())));
   size->cy = LONG(std::lround(cache.cell / std::fabs(dc->ScaleY())));
+  return TRUE;
+}
+
+BOOL GetCharExtentsW(HDC dcArg, const WCHAR* text, int count, LONG* widths, LONG* height) {
+  Held<DeviceContext> dc(dcArg);
+  if (!dc || count < 0 || (count > 0 && (!text || !widths))) return FALSE;
+  QFont font = RealizeFont(*dc, SelectedFont(*dc));
+  FontCache& cache = *dc->fontCache;
+  std::optional<QFontMetricsF> metrics;
+  auto fm = [&]() -> const QFontMetricsF& { return metrics ? *metrics : metrics.emplace(font); };
+  const double sx = std::fabs(dc->ScaleX());
+  for (int i = 0; i < count; ++i) widths[i] = LONG(std::lround(RunWidth(*dc, cache, fm, text + i, 1) / sx));
+  if (height) {
+    if (cache.cell < 0) cache.cell = Asc(fm()) + Desc(fm());
+    *height = LONG(std::lround(cache.cell / std::fabs(dc->ScaleY())));
+  }
   return TRUE;
 }
 

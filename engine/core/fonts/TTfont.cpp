@@ -1,6 +1,7 @@
 #include "engine/core/fonts/TTfont.h"
 
 #include <algorithm>
+#include <array>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "engine/core/graphics/GraphicsLabel.h"
 #include "engine/core/util/AnsiText.h"
 #include "platform/WinMath.h"
+#include "platform/gdi/CharExtents.h"
 #include "platform/gdi/FontList.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"
@@ -445,14 +447,15 @@ void CTTfont::ttGetPrinterFontSize(SIZE* out, const std::u16string&, WORD width,
 
 DWORD CTTfont::ttTextFieldWidth(HDC dc, int spacing, int, const char16_t* text, int count) {
   if (!dc || !text || count <= 0) return 0;
+  // each character measured alone, all in one call
+  std::array<LONG, 64> few;
+  std::vector<LONG> many;
+  LONG* widths = few.data();
+  if (count > int(few.size())) widths = (many.resize(std::size_t(count)), many.data());
+  LONG height = 0;
+  if (!GetCharExtentsW(dc, text, count, widths, &height)) return 0;
   long width = 0;
-  long height = 0;
-  for (int i = 0; i < count; ++i) {
-    SIZE s;
-    GetTextExtentPoint32W(dc, text + i, 1, &s);
-    width += s.cx;
-    height = s.cy;
-  }
+  for (int i = 0; i < count; ++i) width += widths[i];
   if (count > 1) {
     // Overhangs of the first and last characters widen the line.
     for (const char16_t c : {text[0], text[count - 1]}) {

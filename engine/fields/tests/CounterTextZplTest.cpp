@@ -323,3 +323,63 @@ TEST(CounterTextZpl, EachLabelOfAJobRecallsItsOwnTrueTypePictures) {
   // and the job's bytes as they were sent, graphic data in the driver's encoding included
   EXPECT_EQ(Fnv(printer.Received()), 16724782556339365437ull) << printer.Received();
 }
+
+// TrueType counters of several looks (faces, styles, widths, spacing, turns, alignment, an
+// inline style code), three labels each through the ZPL driver with its default settings:
+// each look's job bytes, pictures included, are held against those it has always printed,
+// so that no pixel of a counter's picture moves when its measuring or drawing is made cheaper.
+TEST(CounterTextZpl, CountersOfEveryLookPrintTheBytesTheyAlwaysPrinted) {
+  struct Look {
+    const char* name;
+    const char16_t* face;
+    std::uint16_t style, width, height, interspace, alignment;
+    std::int16_t rotation;
+    const char16_t* content;
+    const char16_t* format;
+    std::uint64_t job;
+    std::uint8_t flags = 0;
+  };
+  const Look looks[] = {
+      {"plain", u"Liberation Sans", 0, 0, 0x4000 | 80, 400, 0, 0, u"LOT 4798", u"LOT ^^^^", 0x0fa9ea6262ca8f25ull},
+      {"bold serif", u"Liberation Serif", kStyleBase | kStyleBold, 0, 0x4000 | 60, 400, 0, 0, u"No. 0097",
+       u"No. ^^^^", 0xd4f3a361c16c4f7full},
+      {"italic, wide, spaced", u"DejaVu Sans", kStyleBase | kStyleItalic, 0x4000 | 40, 0x4000 | 70, 410, 0, 0,
+       u"A-1199", u"A-^^^^", 0x9ec4c741ccd434a5ull},
+      {"narrow, right", u"DejaVu Sans", 0, 0x4000 | 15, 0x4000 | 50, 400, 2, 0, u"7", u"^^^^", 0xfd915993c322bdceull},
+      {"centred, underlined", u"Liberation Sans", kStyleBase | kStyleUnderline, 0, 0x4000 | 45, 400, 1, 0,
+       u"S 0998", u"S ^^^^", 0x33a1aa65ada40216ull},
+      {"a quarter turn", u"Liberation Sans", 0, 0, 0x4000 | 50, 400, 0, 1, u"Q 123", u"Q ^^^", 0x161253bbc79f4047ull},
+      {"half a turn", u"DejaVu Serif", 0, 0, 0x4000 | 50, 400, 0, 2, u"H 0999", u"H ^^^^", 0x2b9c91741349b4a4ull},
+      {"three quarters", u"Liberation Mono", 0, 0, 0x4000 | 40, 400, 0, 3, u"T 41", u"T ^^", 0xfe40737b57899ca8ull},
+      {"fitted to its box", u"Liberation Sans", 0, 0, 0x4000 | 50, 400, 0, 0, u"F 12", u"F ^^", 0x4b04e5deb4d7fa06ull, kTxtFit},
+      {"fitted, turned, spaced", u"DejaVu Sans", kStyleBase | kStyleBold, 0, 0x4000 | 50, 390, 0, 1, u"G 0998",
+       u"G ^^^^", 0x015434f255c59f09ull, kTxtFit},
+  };
+  std::string hashes, wanted;
+  for (const Look& look : looks) {
+    SCOPED_TRACE(look.name);
+    testsupport::ZplPrinterPeer printer;
+    ZplCounterLabel z(printer.Port(), false);
+    ASSERT_TRUE(z.loaded);
+    AddFixedText(z);
+    CFldAutonumText* counter = z.Counter(0, look.content, look.format);
+    fixedtext::Store(counter->Text().ttFontName, look.face);
+    counter->Text().textStyle = look.style;
+    counter->Text().sizeWidth = look.width;
+    counter->Text().sizeHeight = look.height;
+    counter->Text().charInterspace = look.interspace;
+    counter->Text().alignment = look.alignment;
+    counter->Record().rotation = look.rotation;
+    counter->Text().textFlags |= look.flags;
+    z.Print(3);
+    ASSERT_TRUE(printer.WaitForConnectionsEnded(1));
+    EXPECT_EQ(printer.RefusalText(), "");
+    EXPECT_EQ(printer.Printed().size(), 3u);
+    char line[24];
+    std::snprintf(line, sizeof line, "%016llx ", static_cast<unsigned long long>(Fnv(printer.Received())));
+    hashes += line;
+    std::snprintf(line, sizeof line, "%016llx ", static_cast<unsigned long long>(look.job));
+    wanted += line;
+  }
+  EXPECT_EQ(hashes, wanted);
+}

@@ -15,6 +15,21 @@ int CLabelDbValues::myRequestDataFromDBserver(int database, const char16_t* colu
   if (out && capacity > 0) out[0] = 0;
   if (!column || !out || capacity <= 0) return 0;
   std::u16string value;
+  const int answer = RequestValue(database, column, value, std::u16string::npos);
+  if (answer < 0) {
+    if (error) *error = 1;
+    return answer;
+  }
+  value = FitToFormat(std::move(value), format ? std::u16string_view(format).size() : 0, zeroPad);
+  const std::size_t n = std::min(value.size(), std::size_t(capacity - 1));
+  std::copy_n(value.begin(), n, out);
+  out[n] = 0;
+  return int(n);
+}
+
+int CLabelDbValues::RequestValue(int database, const char16_t* column, std::u16string& value, std::size_t maxChars) {
+  value.clear();
+  if (!column) return 0;
   if (std::u16string_view(column) == kFakeColumn) {
     value = patch_;
   } else {
@@ -24,16 +39,14 @@ int CLabelDbValues::myRequestDataFromDBserver(int database, const char16_t* colu
       answer = source_->RequestDataFromDBserver(*label_, database, column, value);
     else if (label_ && database == kRecordSet)
       answer = RequestFromRecordSet(column, value, -1, 1);
-    if (answer < 0) {
-      if (error) *error = 1;
-      return answer;
-    }
+    if (answer < 0) return answer;
   }
-  value = FitToFormat(std::move(value), format ? std::u16string_view(format).size() : 0, zeroPad);
-  const std::size_t n = std::min(value.size(), std::size_t(capacity - 1));
-  std::copy_n(value.begin(), n, out);
-  out[n] = 0;
-  return int(n);
+  if (maxChars != std::u16string::npos) {
+    // what a buffer of maxChars characters and a terminator would have given back
+    if (const std::size_t end = value.find(u'\0'); end != std::u16string::npos) value.resize(end);
+    if (value.size() > maxChars) value.resize(maxChars);
+  }
+  return int(value.size());
 }
 
 std::u16string CLabelDbValues::FitToFormat(std::u16string value, std::size_t formatLength, int zeroPad) {

@@ -31,6 +31,9 @@ class CLabelDbValues {
   // Database 2 is the label's own record set: without a source the label answers it.
   int myRequestDataFromDBserver(int database, const char16_t* column, char16_t* out, int capacity,
                                 const char16_t* format, int zeroPad, int* error);
+  // The same value straight into a string of at most maxChars characters (up to a
+  // terminator, as a buffer would hold it), without a format: its length or a negative code.
+  int RequestValue(int database, const char16_t* column, std::u16string& value, std::size_t maxChars);
   // The one rule of every database value with a format: a non-empty value shorter than the
   // format is filled at the end (zeros with zeroPad, else blanks) up to its length, a
   // longer one is cut. Filled at the end, a barcode's last place stays free for the check

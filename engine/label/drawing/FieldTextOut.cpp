@@ -274,9 +274,6 @@ void DrawStretched(CField& field, HDC dc, const FieldTextLine& l, const DeviceLi
                    int drawValue) {
   const int rotation = l.rotation & 3;
   const std::u16string_view text(l.text, static_cast<std::size_t>(l.count));
-  std::vector<int> advances(text.size());
-  inlinestyle::OwnWidths(dc, text, advances.data());
-  SpreadGap(advances, stretch.gap, l.count);
   // The text's real rectangle, never past the box.
   RECT clip{};
   CField::CalcRealFieldRectangle(&clip, rotation, line.start.x, line.start.y,
@@ -289,6 +286,10 @@ void DrawStretched(CField& field, HDC dc, const FieldTextLine& l, const DeviceLi
     Direction(rotation, &dx, &dy);
     inlinestyle::DrawLine(dc, line.start.x, line.start.y, ETO_CLIPPED, &clip, text, nullptr, dx, dy);
   } else {
+    // spaced character by character: only here are the advances needed
+    std::vector<int> advances(text.size());
+    inlinestyle::OwnWidths(dc, text, advances.data());
+    SpreadGap(advances, stretch.gap, l.count);
     field.MyExtTextOut(dc, line.start.x, line.start.y, ETO_CLIPPED, &clip, l.text, l.count, advances.data(),
                        l.underline, l.highlight);
   }

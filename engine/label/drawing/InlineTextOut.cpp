@@ -4,9 +4,11 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/fonts/TTfont.h"
 #include "engine/label/drawing/InlineStyles.h"
+#include "platform/gdi/CharExtents.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"
 
@@ -94,11 +96,8 @@ SIZE MeasureLine(HDC dc, std::u16string_view text, int spacing) {
 void OwnWidths(HDC dc, std::u16string_view text, int* advances) {
   std::fill(advances, advances + text.size(), 0);
   Parts(dc, text, [&](std::size_t at, std::u16string_view part) {
-    for (std::size_t i = 0; i < part.size(); ++i) {
-      SIZE s{0, 0};
-      GetTextExtentPoint32W(dc, part.data() + i, 1, &s);
-      advances[at + i] = s.cx;
-    }
+    static_assert(std::is_same_v<LONG, int>, "advances are measured in place");
+    GetCharExtentsW(dc, part.data(), int(part.size()), advances + at, nullptr);  // a dead context leaves zeros
   });
 }
 

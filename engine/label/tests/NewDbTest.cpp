@@ -173,6 +173,51 @@ TEST_F(RecordSet, DatabaseTwoAnswersFromTheLabelsRecordSet) {
   EXPECT_EQ(N(out), "shown");
 }
 
+// The string form of a value gives what a buffer one character longer than its bound
+// gives back: the same text (up to a terminator), the same length and the same failures,
+// from the record set, the test value and a database server's answer.
+TEST_F(RecordSet, TheStringFormOfAValueIsWhatABufferHolds) {
+  struct Server : IDatabaseValues {
+    int RequestDataFromDBserver(CLabel&, int, const char16_t* column, std::u16string& value) override {
+      if (std::u16string_view(column) == u"gone") return -3;
+      value = std::u16string(u"ab\0cd", 5) + column;
+      return int(value.size());
+    }
+    void DisplayDatabaseError(CLabel&, void*, int, int, const char16_t*) override {}
+  } server;
+  CLabelDbValues& values = label->DbValues();
+  ovn::CopyStringW(label->Extra().connectionName, u"Stock", 101);
+  values.SetPatchText(u"the test value");
+  struct Case {
+    bool server;
+    const char16_t* column;
+    std::size_t bound;
+  };
+  const Case cases[] = {
+      {false, u"Item Name", 300}, {false, u"Item Name", 3}, {false, u"note", 300},  {false, u"nothing", 300},
+      {false, CLabelDbValues::kFakeColumn, 4}, {false, CLabelDbValues::kFirstName, 300},
+      {true, u"x", 300}, {true, u"x", 1}, {true, u"gone", 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(N(c.column) + (c.server ? " from a server" : "") + " bound " + std::to_string(c.bound));
+    values.SetSource(c.server ? &server : nullptr);
+    std::vector<char16_t> buffer(c.bound + 1, u'#');
+    int error = 0;
+    const int fromBuffer = values.myRequestDataFromDBserver(CLabelDbValues::kRecordSet, c.column, buffer.data(),
+                                                            int(buffer.size()), nullptr, 0, &error);
+    std::u16string value = u"left over";
+    const int fromString = values.RequestValue(CLabelDbValues::kRecordSet, c.column, value, c.bound);
+    if (fromBuffer < 0) {
+      EXPECT_EQ(fromString, fromBuffer);
+      EXPECT_TRUE(value.empty());
+      continue;
+    }
+    EXPECT_EQ(N(value), N(buffer.data()));
+    EXPECT_EQ(fromString, int(value.size()));
+  }
+  values.SetSource(nullptr);
+}
+
 // The call without a buffer gives the value the record set holds, whole: this record set
 // keeps a value of a 20000-character column up to its own column limit.
 TEST_F(RecordSet, ALongValueIsReadWhole) {

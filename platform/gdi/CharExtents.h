@@ -1,0 +1,8 @@
+// Per-character measuring of a line in one call: what a text measured character by character
+// asks for, without a context lookup and a font check for every character.
+#pragma once
+#include "platform/gdi/GdiTypes.h"
+
+// Each character measured on its own, as GetTextExtentPoint32W measures that one character:
+// its width into `widths[i]`, and the cell's height into `height` (may be null).
+BOOL GetCharExtentsW(HDC dc, const WCHAR* text, int count, LONG* widths, LONG* height);
