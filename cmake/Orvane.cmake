@@ -67,6 +67,7 @@ function(orvane_test name)
     add_executable(${name})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(${name} PRIVATE TestSupport TestSupportMain GTest::gtest GTest::gmock)
+    target_compile_options(${name} PRIVATE ${ORVANE_TEST_SOURCE_OPTIONS})
     # GoogleTest and the common standard headers, parsed once for every test program; Qt
     # gives its users -fPIC, so every test program takes it to match that header
     if(ORVANE_SHARED_PCH)
@@ -127,6 +128,7 @@ function(_orvane_test_pch)
   if(NOT TARGET OrvaneTestPch)
     _orvane_pch_target(OrvaneTestPch <gtest/gtest.h> <gmock/gmock.h> ${ORVANE_STD_PCH_HEADERS})
     target_link_libraries(OrvaneTestPch PRIVATE GTest::gtest GTest::gmock)
+    target_compile_options(OrvaneTestPch PRIVATE ${ORVANE_TEST_SOURCE_OPTIONS})
   endif()
 endfunction()
 
@@ -302,6 +304,10 @@ function(orvane_fuzz_target name)
     set_property(SOURCE ${F_SOURCES} TARGET_DIRECTORY FuzzReplayTests APPEND PROPERTY
                  COMPILE_DEFINITIONS "LLVMFuzzerTestOneInput=${name}_TestOneInput")
     set_property(SOURCE ${F_SOURCES} TARGET_DIRECTORY FuzzReplayTests PROPERTY SKIP_PRECOMPILE_HEADERS ON)
+    if(ORVANE_CHECKED_SOURCE_OPTIONS)
+      set_property(SOURCE ${F_SOURCES} TARGET_DIRECTORY FuzzReplayTests APPEND PROPERTY
+                   COMPILE_OPTIONS ${ORVANE_CHECKED_SOURCE_OPTIONS})
+    endif()
     set_property(GLOBAL APPEND PROPERTY ORVANE_FUZZ_REPLAYS "${name}|${F_CORPUS}")
     _orvane_defer_once(_orvane_write_fuzz_replays)
   endif()
