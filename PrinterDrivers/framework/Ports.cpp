@@ -70,7 +70,13 @@ bool ContainsNoCase(std::string text, const char* part) {
   return text.find(part) != std::string::npos;
 }
 
-void CopyText(char* out, std::size_t size, const char* text) { std::snprintf(out, size, "%s", text ? text : ""); }
+// Cut to the field, always ended: a plain copy, as every job fills two of these.
+void CopyText(char* out, std::size_t size, const char* text) {
+  if (size == 0) return;
+  const std::size_t n = text ? strnlen(text, size - 1) : 0;
+  std::memcpy(out, text ? text : "", n);
+  out[n] = '\0';
+}
 
 bool AskRetryOnWriteError(PORT_RECORD* p) {
   if (plat::ThreadStopRaised()) {
