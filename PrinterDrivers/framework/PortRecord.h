@@ -16,7 +16,6 @@ inline constexpr int kUsbReadAheadBytes = 2048;
 struct PORT_RECORD {
   std::intptr_t device;  // file descriptor or ComPort* by type; -1 none
   std::uint32_t check;
-  plat::HGLOBAL self;
   int creation[2];
   PrnServerProc pServer;
   PrnServerExProc pServerEx;

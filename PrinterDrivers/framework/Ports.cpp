@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <new>
 #include <string>
 
 #include "PrinterDrivers/framework/PortNames.h"
@@ -46,11 +47,10 @@ bool HasDevice(const PORT_RECORD* p) {
 int Fd(const PORT_RECORD* p) { return static_cast<int>(p->device); }
 ComPort* Com(const PORT_RECORD* p) { return reinterpret_cast<ComPort*>(p->device); }
 
+// A plain zeroed record: every job opens one, so it skips the movable-block bookkeeping.
 PORT_RECORD* NewRecord() {
-  plat::HGLOBAL h = plat::GlobalAlloc(plat::GHND, sizeof(PORT_RECORD));
-  if (!h) return nullptr;
-  auto* p = static_cast<PORT_RECORD*>(plat::GlobalLock(h));
-  p->self = h;
+  auto* p = new (std::nothrow) PORT_RECORD();
+  if (!p) return nullptr;
   p->check = kPortCheck;
   p->creation[0] = p->creation[1] = 4096;
   p->device = -1;
@@ -62,9 +62,7 @@ void FreeRecord(PORT_RECORD* p) {
   std::free(p->ring.data);
   p->ring.data = nullptr;
   p->check = 0;
-  plat::HGLOBAL h = p->self;
-  plat::GlobalUnlock(h);
-  plat::GlobalFree(h);
+  delete p;
 }
 
 bool ContainsNoCase(std::string text, const char* part) {
@@ -72,7 +70,13 @@ bool ContainsNoCase(std::string text, const char* part) {
   return text.find(part) != std::string::npos;
 }
 
-void CopyText(char* out, std::size_t size, const char* text) { std::snprintf(out, size, "%s", text ? text : ""); }
+// Cut to the field, always ended: a plain copy, as every job fills two of these.
+void CopyText(char* out, std::size_t size, const char* text) {
+  if (size == 0) return;
+  const std::size_t n = text ? strnlen(text, size - 1) : 0;
+  std::memcpy(out, text ? text : "", n);
+  out[n] = '\0';
+}
 
 bool AskRetryOnWriteError(PORT_RECORD* p) {
   if (plat::ThreadStopRaised()) {

@@ -264,6 +264,22 @@ TEST(Ports, JobNameOfTheSpoolerDocument) {
   }
 }
 
+TEST(Ports, JobNameIsCutToItsFieldAndEnded) {
+  struct Case {
+    std::size_t length;
+    std::size_t kept;
+  };
+  for (const Case c : {Case{0, 0}, Case{1, 1}, Case{258, 258}, Case{259, 259}, Case{260, 259}, Case{400, 259}}) {
+    SCOPED_TRACE(c.length);
+    testsupport::TempFolder tmp;
+    const std::string job = std::string(c.length, 'a') + ".lbl";
+    PORT_RECORD* port = PortOpenDefault((tmp / "out.prn").c_str(), job.c_str(), 1, nullptr, 0);
+    ASSERT_TRUE(port);
+    EXPECT_EQ(std::string(PortJobName(port)), std::string(c.kept, 'a'));
+    PortRelease(port);
+  }
+}
+
 TEST(Ports, FileBufferedWritesOfAnySize) {
   testsupport::TempFolder tmp;
   const auto file = tmp.Write("out.prn", "old");
