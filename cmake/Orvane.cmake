@@ -70,9 +70,10 @@ function(orvane_test name)
     target_compile_options(${name} PRIVATE ${ORVANE_TEST_SOURCE_OPTIONS})
     # GoogleTest and the common standard headers, parsed once for every test program; Qt
     # gives its users -fPIC, so every test program takes it to match that header
+    # (the header, with Qt Widgets' or without, is chosen once every folder has added its
+    # libraries: _orvane_register_tests)
     if(ORVANE_SHARED_PCH)
       target_compile_options(${name} PRIVATE -fPIC)
-      target_precompile_headers(${name} REUSE_FROM OrvaneTestPch)
     else()
       target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> ${ORVANE_STD_PCH_HEADERS})
     endif()
@@ -115,6 +116,13 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
 endif()
 set(ORVANE_STD_PCH_HEADERS <algorithm> <array> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
     <filesystem> <functional> <map> <memory> <mutex> <optional> <string> <string_view> <vector>)
+# The Qt headers that the sources using Qt Widgets include most, for the libraries and
+# test programs that reach Qt6::Widgets (OrvaneQtLibPch, OrvaneQtLibPchDefault,
+# OrvaneQtTestPch): built with Qt6::Widgets' macros and include folders, which every such
+# target has too.
+set(ORVANE_QT_PCH_HEADERS <QApplication> <QCheckBox> <QComboBox> <QDialog> <QDialogButtonBox>
+    <QGridLayout> <QGroupBox> <QHBoxLayout> <QImage> <QLabel> <QLineEdit> <QListWidget>
+    <QMessageBox> <QPainter> <QPushButton> <QRadioButton> <QString> <QTimer> <QVBoxLayout> <QWidget>)
 
 # An object library that only builds the precompiled header <name> of <headers>.
 function(_orvane_pch_target name)
@@ -130,6 +138,75 @@ function(_orvane_test_pch)
     target_link_libraries(OrvaneTestPch PRIVATE GTest::gtest GTest::gmock)
     target_compile_options(OrvaneTestPch PRIVATE ${ORVANE_TEST_SOURCE_OPTIONS})
   endif()
+endfunction()
+
+# The test programs' header with Qt Widgets' headers; -fPIC as the programs have it.
+function(_orvane_qt_test_pch)
+  if(NOT TARGET OrvaneQtTestPch)
+    _orvane_pch_target(OrvaneQtTestPch <gtest/gtest.h> <gmock/gmock.h> ${ORVANE_STD_PCH_HEADERS}
+                       ${ORVANE_QT_PCH_HEADERS})
+    target_link_libraries(OrvaneQtTestPch PRIVATE GTest::gtest GTest::gmock Qt6::Widgets)
+    target_compile_options(OrvaneQtTestPch PRIVATE ${ORVANE_TEST_SOURCE_OPTIONS} -fPIC)
+  endif()
+endfunction()
+
+# The libraries' header with Qt Widgets' headers, in the visibility <visibility> ("default"
+# or hidden); its name in <out>.
+function(_orvane_qt_lib_pch visibility out)
+  if(visibility STREQUAL "default")
+    set(name OrvaneQtLibPchDefault)
+  else()
+    set(name OrvaneQtLibPch)
+  endif()
+  if(NOT TARGET ${name})
+    _orvane_pch_target(${name} ${ORVANE_STD_PCH_HEADERS} ${ORVANE_QT_PCH_HEADERS})
+    target_link_libraries(${name} PRIVATE Qt6::Widgets)
+    if(visibility STREQUAL "default")
+      set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET default VISIBILITY_INLINES_HIDDEN OFF)
+    endif()
+  endif()
+  set(${out} ${name} PARENT_SCOPE)
+endfunction()
+
+# Sets <out> to TRUE when <target> is compiled with Qt6::Widgets' headers: it links
+# Qt6::Widgets, or a library that passes it on to its users (not only to their link).
+function(_orvane_uses_qt_widgets target out)
+  get_target_property(libs ${target} LINK_LIBRARIES)
+  _orvane_any_qt_widgets("${libs}" answer)
+  set(${out} ${answer} PARENT_SCOPE)
+endfunction()
+
+# Sets <out> to TRUE when one of <libs> is Qt6::Widgets or passes it on (answers kept in
+# ORVANE_QT_WIDGETS_<target>).
+function(_orvane_any_qt_widgets libs out)
+  set(answer FALSE)
+  foreach(lib IN LISTS libs)
+    if(lib STREQUAL "Qt6::Widgets")
+      set(answer TRUE)
+      break()
+    endif()
+    if(NOT TARGET ${lib})
+      continue()
+    endif()
+    get_target_property(imported ${lib} IMPORTED)
+    if(imported)
+      continue()
+    endif()
+    get_property(known GLOBAL PROPERTY ORVANE_QT_WIDGETS_${lib} SET)
+    if(NOT known)
+      # a link cycle ends here
+      set_property(GLOBAL PROPERTY ORVANE_QT_WIDGETS_${lib} FALSE)
+      get_target_property(interface ${lib} INTERFACE_LINK_LIBRARIES)
+      _orvane_any_qt_widgets("${interface}" below)
+      set_property(GLOBAL PROPERTY ORVANE_QT_WIDGETS_${lib} ${below})
+    endif()
+    get_property(below GLOBAL PROPERTY ORVANE_QT_WIDGETS_${lib})
+    if(below)
+      set(answer TRUE)
+      break()
+    endif()
+  endforeach()
+  set(${out} ${answer} PARENT_SCOPE)
 endfunction()
 
 # With ORVANE_UNITY_LIBS library sources are compiled in batches too: most of a library
@@ -172,7 +249,11 @@ function(_orvane_library_pch)
       continue()
     endif()
     get_target_property(visibility ${t} CXX_VISIBILITY_PRESET)
-    if(visibility STREQUAL "default")
+    _orvane_uses_qt_widgets(${t} qt)
+    if(qt)
+      _orvane_qt_lib_pch("${visibility}" pch)
+      target_precompile_headers(${t} REUSE_FROM ${pch})
+    elseif(visibility STREQUAL "default")
       target_precompile_headers(${t} REUSE_FROM OrvaneLibPchDefault)
     else()
       target_precompile_headers(${t} REUSE_FROM OrvaneLibPch)
@@ -261,6 +342,15 @@ function(_orvane_register_tests)
     get_target_property(unity ${t} UNITY_BUILD)
     if(unity)
       _orvane_batch_sources(${t} test)
+    endif()
+    if(ORVANE_SHARED_PCH)
+      _orvane_uses_qt_widgets(${t} qt)
+      if(qt)
+        _orvane_qt_test_pch()
+        target_precompile_headers(${t} REUSE_FROM OrvaneQtTestPch)
+      else()
+        target_precompile_headers(${t} REUSE_FROM OrvaneTestPch)
+      endif()
     endif()
     get_target_property(slow ${t} ORVANE_SLOW_TESTS)
     if(slow)
