@@ -148,7 +148,7 @@ int CFldBarcode::Print(HDC, RECT* box, int) {
   const bool withMother = enabled && SkipAddonBarcodeSendTogetherWithMother();
   std::optional<PrintedData> checked;
   if (enabled && !withMother) {
-    checked = PrintableData(printed.c_str(), counters ? 1 : 0);
+    checked = PrintableData(printed.c_str(), counters ? 1 : 0, &context);
     if (!checked) return 0;
   }
 
@@ -189,7 +189,7 @@ int CFldBarcode::Print(HDC, RECT* box, int) {
   // it out asked the driver nothing: the form is printed as it is. Date escapes are read
   // again, as the driver is asked about them again.
   if (source == kDataFixed && checked && !CLabel::HasSpecialFields(printed))
-    return StandarBarPrint(box, printed.c_str(), std::move(*checked));
+    return StandarBarPrint(box, printed.c_str(), std::move(*checked), &context);
   return StandarBarPrint(box, printed.c_str(), counters ? 1 : 0);
 }
 
