@@ -22,11 +22,22 @@ int HexDigit(char16_t c) {
 }  // namespace
 
 void* CQRCode::QRCodeInit(const std::filesystem::path& modulePath) {
+  Forget();
   module_ = symbols::BindModule(modulePath, {"QrCode_Encode", "QrCode_SplitDataIntoBlocks", "QRCode_SetVersionAndParams"});
   return module_ ? module_->module.get() : nullptr;
 }
 
-void CQRCode::QRCodeExit() { module_.reset(); }
+void CQRCode::QRCodeExit() {
+  Forget();
+  module_.reset();
+}
+
+// Symbols made by one module are not another's.
+void CQRCode::Forget() {
+  std::lock_guard<std::mutex> hold(lock_);
+  made_ = {};
+  oldest_ = 0;
+}
 
 bool CQRCode::EncoderBytes(std::u16string_view data, int structured, int hex, std::string& out) {
   out.clear();
@@ -64,12 +75,13 @@ HBITMAP CQRCode::Encode(int moduleWidth, int model, int errorLevel, int characte
     key.append(reinterpret_cast<const char*>(&setting), sizeof setting);
   key += bytes;
   std::lock_guard<std::mutex> hold(lock_);
-  if (!last_.bits.empty() && last_.key == key) {
-    // the same symbol again (its size, then its drawing): a copy of the picture
-    return CreateBitmap(last_.bm.bmWidth, last_.bm.bmHeight, last_.bm.bmPlanes, last_.bm.bmBitsPixel,
-                        last_.bits.data());
-  }
-  last_ = Made{};
+  for (const Made& m : made_)
+    if (!m.bits.empty() && m.key == key)
+      // the same symbol again (its size, then its drawing): a copy of the picture
+      return CreateBitmap(m.bm.bmWidth, m.bm.bmHeight, m.bm.bmPlanes, m.bm.bmBitsPixel, m.bits.data());
+  Made& last = made_[oldest_];
+  oldest_ = (oldest_ + 1) % kKept;
+  last = Made{};
   reinterpret_cast<SetVersionAndParams>(module_->symbols[kSetVersionAndParams])(unsigned(version), 0);
   int error = 0;
   HBITMAP made = reinterpret_cast<EncodeFn>(module_->symbols[kSymbolQRCodeEncode])(
@@ -80,7 +92,7 @@ HBITMAP CQRCode::Encode(int moduleWidth, int model, int errorLevel, int characte
     std::vector<unsigned char> bits(std::size_t(bm.bmWidthBytes) * std::size_t(bm.bmHeight));
     if (GetBitmapBits(made, long(bits.size()), bits.data()) == long(bits.size())) {
       bm.bmBits = nullptr;
-      last_ = Made{std::move(key), bm, std::move(bits)};
+      last = Made{std::move(key), bm, std::move(bits)};
     }
   }
   return made;

@@ -1,6 +1,8 @@
 // The engine's binding of the QR Code plug-in QuickRespEnc: bound at start-up with its
 // three entry points, or not at all; draws and sizes symbols on top of them.
 #pragma once
+#include <array>
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -41,11 +43,16 @@ class CQRCode {
   std::unique_ptr<plat::BoundModule> module_;
   // The module keeps the requested version between calls: one symbol at a time.
   std::mutex lock_;
-  // The last symbol made, whose size a field asks before it draws it: its settings and
-  // bytes, and its picture's bits (under lock_).
+  // The symbols made last, whose size a field asks when its data changes and in each band
+  // before it draws or sends them: their settings and bytes, and their pictures' bits
+  // (under lock_). A label's fields each find their own; the oldest gives way.
   struct Made {
     std::string key;
     BITMAP bm{};
     std::vector<unsigned char> bits;
-  } last_;
+  };
+  static constexpr std::size_t kKept = 16;
+  std::array<Made, kKept> made_;
+  std::size_t oldest_ = 0;
+  void Forget();
 };
