@@ -168,15 +168,17 @@ int CFld1DBar::prnBarCode(RECT* box, const char16_t* text, const barcheck::Conte
   const int rot = rotation();
   if (!bar_.printAsBitmap) {
     label_->GetPrinterName(nullptr, subcode::IncludeCheckDigit, bar_.includeCheckDigit);
-    std::u16string sent = data;
+    const char16_t* sent = data.c_str();
+    std::u16string variable;
     if (bar_.dataSource == kDataVariable) {
       // the driver prints the variable's current value
       char16_t value[kBarTextChars] = {};
-      sent = GetVariableDataFromNameAndType(value, kBarTextChars, bar_.name) ? value : u"";
+      variable = GetVariableDataFromNameAndType(value, kBarTextChars, bar_.name) ? value : u"";
+      sent = variable.c_str();
     }
     SendAddonChildField();
     const int answer = label_->pBarCode(box, barType, bar_.ratio - 200, ModuleDots(), bar_.barHeight,
-                                        CheckIfBarHasHumanReadable(), rot, sent.c_str(), GetBarExtraInfo());
+                                        CheckIfBarHasHumanReadable(), rot, sent, GetBarExtraInfo());
     return answer ? 1 : 0;
   }
   std::string narrow;
