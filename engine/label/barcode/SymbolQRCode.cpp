@@ -65,20 +65,33 @@ bool CQRCode::EncoderBytes(std::u16string_view data, int structured, int hex, st
   return high < 0;
 }
 
-HBITMAP CQRCode::Encode(int moduleWidth, int model, int errorLevel, int characterMode, int version,
-                        std::u16string_view data, int structured, int hex) {
-  if (!module_ || data.empty()) return nullptr;
+bool CQRCode::KeyOf(int moduleWidth, int model, int errorLevel, int characterMode, int version,
+                    std::u16string_view data, int structured, int hex, std::string& key) {
+  key.clear();
   std::string bytes;
-  if (!EncoderBytes(data, structured, hex, bytes) || bytes.empty()) return nullptr;
-  std::string key;
+  if (data.empty() || !EncoderBytes(data, structured, hex, bytes) || bytes.empty()) return false;
   for (int setting : {moduleWidth, model, errorLevel, characterMode, version})
     key.append(reinterpret_cast<const char*>(&setting), sizeof setting);
   key += bytes;
-  std::lock_guard<std::mutex> hold(lock_);
+  return true;
+}
+
+const CQRCode::Made* CQRCode::Kept(const std::string& key) const {
   for (const Made& m : made_)
-    if (!m.bits.empty() && m.key == key)
-      // the same symbol again (its size, then its drawing): a copy of the picture
-      return CreateBitmap(m.bm.bmWidth, m.bm.bmHeight, m.bm.bmPlanes, m.bm.bmBitsPixel, m.bits.data());
+    if (!m.bits.empty() && m.key == key) return &m;
+  return nullptr;
+}
+
+HBITMAP CQRCode::Encode(int moduleWidth, int model, int errorLevel, int characterMode, int version,
+                        std::u16string_view data, int structured, int hex) {
+  std::string key;
+  if (!module_ || !KeyOf(moduleWidth, model, errorLevel, characterMode, version, data, structured, hex, key))
+    return nullptr;
+  const std::string_view bytes = std::string_view(key).substr(kSettingsBytes);
+  std::lock_guard<std::mutex> hold(lock_);
+  if (const Made* m = Kept(key))
+    // the same symbol again (its size, then its drawing): a copy of the picture
+    return CreateBitmap(m->bm.bmWidth, m->bm.bmHeight, m->bm.bmPlanes, m->bm.bmBitsPixel, m->bits.data());
   Made& last = made_[oldest_];
   oldest_ = (oldest_ + 1) % kKept;
   last = Made{};
@@ -117,6 +130,15 @@ int CQRCode::QRCodeCalcSize(SIZE* size, int moduleWidth, int, int model, int err
                             int version, int, std::u16string_view data, int structured, int hex) {
   if (!size) return 0;
   *size = SIZE{0, 0};
+  // a symbol made lately answers without a copy of its picture
+  std::string key;
+  if (module_ && KeyOf(moduleWidth, model, errorLevel, characterMode, version, data, structured, hex, key)) {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (const Made* m = Kept(key)) {
+      *size = SIZE{m->bm.bmWidth, m->bm.bmWidth};
+      return 1;
+    }
+  }
   plat::gdi::OwnedBitmap picture(Encode(moduleWidth, model, errorLevel, characterMode, version, data, structured, hex));
   if (!picture) return 0;
   BITMAP bm{};

@@ -55,4 +55,11 @@ class CQRCode {
   std::array<Made, kKept> made_;
   std::size_t oldest_ = 0;
   void Forget();
+  // A symbol's key: its five settings, then the encoder's bytes; false when there is no
+  // symbol to make of the data.
+  static constexpr std::size_t kSettingsBytes = 5 * sizeof(int);
+  static bool KeyOf(int moduleWidth, int model, int errorLevel, int characterMode, int version,
+                    std::u16string_view data, int structured, int hex, std::string& key);
+  // The symbol kept under the key, or null (under lock_).
+  const Made* Kept(const std::string& key) const;
 };
