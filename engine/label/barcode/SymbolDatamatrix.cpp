@@ -33,11 +33,9 @@ void CDatamatrix::DatamatrixExit() {
   module_.reset();
 }
 
-// Sizes one module gave are not another's.
 void CDatamatrix::Forget() {
   std::lock_guard<std::mutex> hold(lock_);
-  sized_ = {};
-  oldest_ = 0;
+  sized_.Clear();
 }
 
 std::string CDatamatrix::CopyUnicodeToMultibyteHandleKeyboardFnc1(std::u16string_view text) {
@@ -110,22 +108,13 @@ int CDatamatrix::DatamatrixCalcSizeEx(POINT* size, int rotation, int moduleWidth
     // refuses leaves its earlier one, and the answer is the module's own
     const bool set = reinterpret_cast<ForceRowsColumns>(module_->symbols[kForceRowsColumns])(rows, columns) != 0;
     const bool mode = reinterpret_cast<SetEccMode>(module_->symbols[kSetEccMode])(static_cast<unsigned>(symbolType)) != 0;
-    const Sized* kept = nullptr;
-    for (const Sized& s : sized_)
-      if (set && mode && !s.key.empty() && s.key == key) kept = &s;
+    const Sized* kept = set && mode ? sized_.Find(key) : nullptr;
     Sized asked;
     if (!kept) {
       asked.ok = reinterpret_cast<GetBitmapSize>(module_->symbols[kGetBitmapSize])(text.c_str(), moduleWidth,
                                                                                    moduleHeight, &asked.width,
                                                                                    &asked.height) == 0;
-      kept = &asked;
-      if (set && mode) {
-        asked.key = std::move(key);
-        Sized& slot = sized_[oldest_];
-        oldest_ = (oldest_ + 1) % kKept;
-        slot = std::move(asked);
-        kept = &slot;
-      }
+      kept = set && mode ? &sized_.Keep(std::move(key), asked) : &asked;
     }
     if (!kept->ok) return 0;
     width = kept->width;

@@ -1,8 +1,6 @@
 // The engine's binding of the Data Matrix plug-in DmEnc: its five entry points and the
 // symbol size the label and the fields ask for.
 #pragma once
-#include <array>
-#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -11,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/label/barcode/KeptAnswers.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/module/Module.h"
 
@@ -51,16 +50,12 @@ class CDatamatrix {
   std::unique_ptr<plat::BoundModule> module_;
   // The module keeps the forced size and the ECC mode between calls: one sizing at a time.
   std::mutex lock_;
-  // The encoder's answers to the sizings asked last, as a field asks when its data changes
-  // and in each band (under lock_): the settings and text asked, the picture's size, 0 when
-  // refused. A label's fields each find their own; the oldest gives way.
+  // The encoder's answers to the sizings asked last, under the settings and text asked
+  // (under lock_): the picture's size, or refused.
   struct Sized {
-    std::string key;
     int width = 0, height = 0;
     bool ok = false;
   };
-  static constexpr std::size_t kKept = 16;
-  std::array<Sized, kKept> sized_;
-  std::size_t oldest_ = 0;
+  KeptAnswers<Sized> sized_;
   void Forget();
 };

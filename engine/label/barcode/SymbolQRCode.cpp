@@ -32,11 +32,9 @@ void CQRCode::QRCodeExit() {
   module_.reset();
 }
 
-// Symbols made by one module are not another's.
 void CQRCode::Forget() {
   std::lock_guard<std::mutex> hold(lock_);
-  made_ = {};
-  oldest_ = 0;
+  made_.Clear();
 }
 
 bool CQRCode::EncoderBytes(std::u16string_view data, int structured, int hex, std::string& out) {
@@ -76,12 +74,6 @@ bool CQRCode::KeyOf(int moduleWidth, int model, int errorLevel, int characterMod
   return true;
 }
 
-const CQRCode::Made* CQRCode::Kept(const std::string& key) const {
-  for (const Made& m : made_)
-    if (!m.bits.empty() && m.key == key) return &m;
-  return nullptr;
-}
-
 HBITMAP CQRCode::Encode(int moduleWidth, int model, int errorLevel, int characterMode, int version,
                         std::u16string_view data, int structured, int hex) {
   std::string key;
@@ -89,12 +81,9 @@ HBITMAP CQRCode::Encode(int moduleWidth, int model, int errorLevel, int characte
     return nullptr;
   const std::string_view bytes = std::string_view(key).substr(kSettingsBytes);
   std::lock_guard<std::mutex> hold(lock_);
-  if (const Made* m = Kept(key))
+  if (const Made* m = made_.Find(key))
     // the same symbol again (its size, then its drawing): a copy of the picture
     return CreateBitmap(m->bm.bmWidth, m->bm.bmHeight, m->bm.bmPlanes, m->bm.bmBitsPixel, m->bits.data());
-  Made& last = made_[oldest_];
-  oldest_ = (oldest_ + 1) % kKept;
-  last = Made{};
   reinterpret_cast<SetVersionAndParams>(module_->symbols[kSetVersionAndParams])(unsigned(version), 0);
   int error = 0;
   HBITMAP made = reinterpret_cast<EncodeFn>(module_->symbols[kSymbolQRCodeEncode])(
@@ -105,7 +94,7 @@ HBITMAP CQRCode::Encode(int moduleWidth, int model, int errorLevel, int characte
     std::vector<unsigned char> bits(std::size_t(bm.bmWidthBytes) * std::size_t(bm.bmHeight));
     if (GetBitmapBits(made, long(bits.size()), bits.data()) == long(bits.size())) {
       bm.bmBits = nullptr;
-      last = Made{std::move(key), bm, std::move(bits)};
+      made_.Keep(std::move(key), Made{bm, std::move(bits)});
     }
   }
   return made;
@@ -134,7 +123,7 @@ int CQRCode::QRCodeCalcSize(SIZE* size, int moduleWidth, int, int model, int err
   std::string key;
   if (module_ && KeyOf(moduleWidth, model, errorLevel, characterMode, version, data, structured, hex, key)) {
     std::lock_guard<std::mutex> hold(lock_);
-    if (const Made* m = Kept(key)) {
+    if (const Made* m = made_.Find(key)) {
       *size = SIZE{m->bm.bmWidth, m->bm.bmWidth};
       return 1;
     }

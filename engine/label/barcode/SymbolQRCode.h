@@ -1,7 +1,6 @@
 // The engine's binding of the QR Code plug-in QuickRespEnc: bound at start-up with its
 // three entry points, or not at all; draws and sizes symbols on top of them.
 #pragma once
-#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <memory>
@@ -10,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/label/barcode/KeptAnswers.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/module/Module.h"
 
@@ -44,22 +44,17 @@ class CQRCode {
   // The module keeps the requested version between calls: one symbol at a time.
   std::mutex lock_;
   // The symbols made last, whose size a field asks when its data changes and in each band
-  // before it draws or sends them: their settings and bytes, and their pictures' bits
-  // (under lock_). A label's fields each find their own; the oldest gives way.
+  // before it draws or sends them: their pictures' bits under their settings and bytes
+  // (under lock_).
   struct Made {
-    std::string key;
     BITMAP bm{};
     std::vector<unsigned char> bits;
   };
-  static constexpr std::size_t kKept = 16;
-  std::array<Made, kKept> made_;
-  std::size_t oldest_ = 0;
+  KeptAnswers<Made> made_;
   void Forget();
   // A symbol's key: its five settings, then the encoder's bytes; false when there is no
   // symbol to make of the data.
   static constexpr std::size_t kSettingsBytes = 5 * sizeof(int);
   static bool KeyOf(int moduleWidth, int model, int errorLevel, int characterMode, int version,
                     std::u16string_view data, int structured, int hex, std::string& key);
-  // The symbol kept under the key, or null (under lock_).
-  const Made* Kept(const std::string& key) const;
 };
