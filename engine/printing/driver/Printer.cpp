@@ -77,8 +77,6 @@ void* CPrinter::EngineModuleHandle() const {
   return ws ? ws->ModuleInstance() : nullptr;
 }
 
-int CPrinter::DriverLoaded() const { return session_ != 0 || ordinal_[40] != nullptr ? 1 : 0; }
-
 void CPrinter::Refuse(const std::string& why) {
   lastError_ = why;
   plat::Trace("CPrinter", why);
