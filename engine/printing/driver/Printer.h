@@ -160,7 +160,9 @@ class CPrinter {
   tagLABEL_PRINTER& State();
   void* EngineModuleHandle() const;
   PrnWord LabelFunction(PrnWord parameter, int subCode, int extra);
-  bool HasEntry(int code) const;
+  // a driver with a session has every entry
+  bool HasEntry(int code) const { return (session_ && prnIO_) || HasOrdinalEntry(code); }
+  bool HasOrdinalEntry(int code) const;
   int LoadFile(const std::filesystem::path& path, void* menu);
   int InitializePrinterDriver(void* menu);
   bool InitDriverAddress();

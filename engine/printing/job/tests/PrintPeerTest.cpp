@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "PrinterDrivers/framework/codes/Capabilities.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/util/WideText.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/label/tests/LabelSetupFolder.h"
@@ -91,6 +93,45 @@ TEST(PrintEndToEnd, EachJobShowsItsOwnPictureInItsOwnOrientation) {
     EXPECT_TRUE(d.ok) << d.error;
     const std::u16string want = contents[n];
     EXPECT_EQ(d.text, std::string(want.begin(), want.end()));
+  }
+}
+
+// The slot's driver parameters changed between jobs of one label: each job is printed with
+// the settings it was started with (one label image with "sb", the picture downloaded and
+// recalled without), and the answers the label keeps from the driver follow them.
+TEST(PrintEndToEnd, ASettingChangedBetweenJobsIsSeenByTheNextJob) {
+  testsupport::ZplPrinterPeer printer;
+  PeerJob job(printer.PortName());
+  auto* picture = new PeerPictureField(&job.Label(), u"SET", RECT{40, 40, 560, 120});
+  job.Label().AddField(picture, 0, 0);
+  const char16_t* parameters[] = {u"", u"sb", u""};
+  for (int n = 0; n < 3; ++n) {
+    job.setup.Slot(3)->SetDriverParameters(parameters[n]);
+    job.Print(1);
+    ASSERT_TRUE(printer.WaitForConnectionsEnded(n + 1)) << n;
+    const bool single = n == 1;
+    const unsigned kept = unsigned(job.Label().GetPrinterName(nullptr, subcode::Capabilities2, 0));
+    EXPECT_EQ((kept & prncap::k2ShapesAsBitmaps) != 0, single) << n;
+  }
+  EXPECT_TRUE(printer.Refusals().empty()) << PeerJoined(printer.Refusals());
+  const std::vector<testsupport::ZplPrintedFormat> formats = printer.Printed();
+  ASSERT_EQ(formats.size(), 3u) << printer.Received();
+  for (int n = 0; n < 3; ++n) {
+    SCOPED_TRACE(n);
+    const testsupport::ZplPrintedFormat& f = formats[std::size_t(n)];
+    if (n == 1) {
+      EXPECT_TRUE(f.recalled.empty()) << f.received;
+      EXPECT_NE(f.received.find("^GFA"), std::string::npos) << f.received;
+    } else {
+      EXPECT_EQ(f.recalled.size(), 1u) << f.received;
+    }
+    const testsupport::ZplRendering r = testsupport::RenderZpl(f.renderable, 100, 60, 6);
+    ASSERT_TRUE(r.ok) << r.error;
+    testsupport::ZxingOptions options;
+    options.formats = "Code128";
+    const testsupport::Decoded d = testsupport::ReadWithZxing(r.image, options);
+    EXPECT_TRUE(d.ok) << d.error;
+    EXPECT_EQ(d.text, "SET");
   }
 }
 
