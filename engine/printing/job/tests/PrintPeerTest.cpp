@@ -62,6 +62,20 @@ std::string PeerJoined(const std::vector<std::string>& lines) {
   return out;
 }
 
+// The Code 128 symbol of a printed format as zxing-cpp reads it from the format drawn by an
+// independent interpreter (100 by 60 mm at 6 dots a millimetre).
+testsupport::Decoded PeerCode128(const testsupport::ZplPrintedFormat& format) {
+  const testsupport::ZplRendering r = testsupport::RenderZpl(format.renderable, 100, 60, 6);
+  if (!r.ok) {
+    testsupport::Decoded none;
+    none.error = "not drawn: " + r.error;
+    return none;
+  }
+  testsupport::ZxingOptions options;
+  options.formats = "Code128";
+  return testsupport::ReadWithZxing(r.image, options);
+}
+
 }  // namespace
 
 // Two labels printed one after the other, each with its own picture and a printer text:
@@ -85,11 +99,7 @@ TEST(PrintEndToEnd, EachJobShowsItsOwnPictureInItsOwnOrientation) {
   EXPECT_EQ(formats[1].orientation, 'N');
   for (int n = 0; n < 2; ++n) {
     ASSERT_EQ(formats[std::size_t(n)].recalled.size(), 1u) << formats[std::size_t(n)].received;
-    const testsupport::ZplRendering r = testsupport::RenderZpl(formats[std::size_t(n)].renderable, 100, 60, 6);
-    ASSERT_TRUE(r.ok) << r.error;
-    testsupport::ZxingOptions options;
-    options.formats = "Code128";
-    const testsupport::Decoded d = testsupport::ReadWithZxing(r.image, options);
+    const testsupport::Decoded d = PeerCode128(formats[std::size_t(n)]);
     EXPECT_TRUE(d.ok) << d.error;
     const std::u16string want = contents[n];
     EXPECT_EQ(d.text, std::string(want.begin(), want.end()));
@@ -125,11 +135,7 @@ TEST(PrintEndToEnd, ASettingChangedBetweenJobsIsSeenByTheNextJob) {
     } else {
       EXPECT_EQ(f.recalled.size(), 1u) << f.received;
     }
-    const testsupport::ZplRendering r = testsupport::RenderZpl(f.renderable, 100, 60, 6);
-    ASSERT_TRUE(r.ok) << r.error;
-    testsupport::ZxingOptions options;
-    options.formats = "Code128";
-    const testsupport::Decoded d = testsupport::ReadWithZxing(r.image, options);
+    const testsupport::Decoded d = PeerCode128(f);
     EXPECT_TRUE(d.ok) << d.error;
     EXPECT_EQ(d.text, "SET");
   }
@@ -221,9 +227,7 @@ TEST(PrintEndToEnd, ATextThatMovesThePrefixLeavesTheCode128Whole) {
   ASSERT_EQ(formats.size(), 1u) << printer.Received();
   EXPECT_EQ(formats[0].fieldData, (std::vector<std::string>{"^#!:;<=", ">:ABC123"})) << formats[0].received;
   EXPECT_EQ(formats[0].received.find("3E:ABC"), std::string::npos) << formats[0].received;
-  const testsupport::ZplRendering r = testsupport::RenderZpl(formats[0].renderable, 100, 60, 6);
-  ASSERT_TRUE(r.ok) << r.error;
-  testsupport::ZxingOptions options;
-  options.formats = "Code128";
-  EXPECT_EQ(testsupport::ReadWithZxing(r.image, options).text, "ABC123");
+  const testsupport::Decoded d = PeerCode128(formats[0]);
+  EXPECT_TRUE(d.ok) << d.error;
+  EXPECT_EQ(d.text, "ABC123");
 }
