@@ -35,9 +35,19 @@ bool DplState::Flush() {
   if (Failed() || pending.empty()) return !Failed();
   const std::string bytes = std::move(pending);
   pending.clear();
+  startBytes = 0;
   if (!session || !session->port) out.writeError = 1;
   return session && session->port &&
          SessionWritePortLatched(bytes.data(), int(bytes.size()), &out) == int(bytes.size());
+}
+
+bool DplState::FlushJobStart() {
+  if (startBytes == 0 || startBytes > pending.size() || Failed()) return !Failed();
+  std::string label = pending.substr(startBytes);
+  pending.resize(startBytes);
+  const bool written = Flush();
+  pending = std::move(label);
+  return written;
 }
 
 bool DplState::Format(std::string_view command) {
