@@ -382,34 +382,37 @@ PrnWord ZplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   } else if (type == 108 || type == 113) {
     data = Code128(s, data, type == 113);
   }
-  z.Format("BY" + ZplFieldsNum(int(a[3])) + "," + ratio + "," + ZplFieldsNum(h));
+  ZplCommand by;
+  by << "BY" << int(a[3]) << ',' << ratio << ',' << h;
+  z.Format(by.View());
   int x = box.left, y = box.top;
   const int length = (rotation == 1 || rotation == 3) ? box.bottom - box.top : box.right - box.left;
   if (readable) {
     if (rotation == 1) x += plat::MulDiv(h, 25, 100);
     if (rotation == 2) y += plat::MulDiv(h, 25, 100);
   }
-  const std::string I = readable ? "Y" : "N";
-  const std::string C(1, check);
-  std::string params;
+  const char I = readable ? 'Y' : 'N';
+  const char C = check;
+  ZplCommand command;
+  command << form.command << ZplOrientation(rotation) << ',';
   switch (type) {
     case 100:
-      params = C + "," + ZplFieldsNum(h) + "," + I + ",N," + StartStop(data.front()) + "," + StartStop(data.back());
+      command << C << ',' << h << ',' << I << ",N," << StartStop(data.front()) << ',' << StartStop(data.back());
       break;
     case 103:
       // EAN-13 and EAN-8 take four parameters: their check digit is always printed
-      params = ZplFieldsNum(h) + "," + I + ",N";
+      command << h << ',' << I << ",N";
       if (readable && rotation == 0) x += plat::MulDiv(length, 10, 100);
       if (readable && rotation == 1) y += plat::MulDiv(length, 10, 100);
       break;
     case 109:
     case 110:
-      params = ZplFieldsNum(h) + "," + I + ",N," + C;
+      command << h << ',' << I << ",N," << C;
       if (readable) (rotation == 1 || rotation == 3 ? y : x) += plat::MulDiv(length, 10, 100);
       break;
     case 111:
     case 112:
-      params = ZplFieldsNum(h) + "," + I + ",Y";
+      command << h << ',' << I << ",Y";
       if (readable) {
         if (rotation == 0)
           y += 24;
@@ -422,20 +425,20 @@ PrnWord ZplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
       }
       break;
     case 104:
-      params = ZplFieldsNum(h) + "," + I + ",N";
+      command << h << ',' << I << ",N";
       break;
     case 102:
     case 108:
     case 113:
     case 114:
-      params = ZplFieldsNum(h) + "," + I + ",N," + C;
+      command << h << ',' << I << ",N," << C;
       break;
     default:
-      params = C + "," + ZplFieldsNum(h) + "," + I + ",N";
+      command << C << ',' << h << ',' << I << ",N";
   }
   ClockCharacters(z);
   z.FieldOrigin(x, y);
-  z.Format(std::string(form.command) + ZplOrientation(rotation) + "," + params);
+  z.Format(command.View());
   const bool written = WriteData(z, std::move(data), false);
   return z.Failed() || !written ? 0 : 1;
 }

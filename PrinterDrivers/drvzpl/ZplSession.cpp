@@ -213,7 +213,9 @@ bool ZplState::FieldSeparator() { return settings.binary ? Raw("\x0F") : Format(
 bool ZplState::FieldOrigin(int x, int y) {
   x += settings.adjustX;
   y += settings.adjustY;
-  return Format("FO" + std::to_string(x < 0 ? 1 : x + 1) + "," + std::to_string(y < 0 ? 1 : y + 1));
+  ZplCommand c;
+  c << "FO" << (x < 0 ? 1 : x + 1) << ',' << (y < 0 ? 1 : y + 1);
+  return Format(c.View());
 }
 
 bool ZplOpenPort(PRNIO_SESSION* s, const char* name, const char* jobFile) {
