@@ -478,4 +478,43 @@ TEST_F(ZplDriverTest, EveryBarTypeWritesTheBytesItAlwaysWrote) {
   }
 }
 
+// Every printer font, in every quarter turn, plain and reversed, in magnifications and in
+// direct sizes, as data and as a variable field: the streams hash to the ones recorded from
+// the driver as it was.
+TEST_F(ZplDriverTest, EveryPrinterFontWritesTheBytesItAlwaysWrote) {
+  struct Case {
+    int font;
+    std::uint64_t hash;
+  };
+  const Case cases[] = {
+      {100, 0x2ca8dd4308f112bbull}, {101, 0xda755d472085f2bfull}, {102, 0x66eb03e5d7b32ff7ull},
+      {103, 0xa83333e6fb78a1bull}, {104, 0xd567423345c562d9ull}, {106, 0xe47c4d39c9e44335ull},
+      {107, 0xe0391ae185649fd9ull}, {108, 0xa4cb42fc0420e7e7ull}, {109, 0xe10730120cc28b7full},
+  };
+  struct Size {
+    int x, y;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.font);
+    std::string all;
+    for (const Size size : {Size{302, 353}, Size{311, 365}, Size{0x4000 | 120, 0x4000 | 250}, Size{300, 0x4000 | 90}})
+      for (int attributes : {0, 0x8000})
+        for (bool variable : {false, true})
+          for (int rotation = 0; rotation < 4; ++rotation) {
+            Params(u"");
+            ASSERT_EQ(Start(), 1);
+            Label([&] {
+              if (variable) Function(subcode::VariableField);
+              RECT box{100, 200, 400, 260};
+              label.printer.IO_pText(&box, u"ORV ^~ 42\rline", attributes, 0, size.x, size.y, c.font, rotation, 0,
+                                     0);
+            });
+            label.printer.IO_EndPrintLabel(0);
+            all += Stream();
+          }
+    EXPECT_NE(all.find("FDORV"), std::string::npos) << all.substr(0, 400);
+    EXPECT_EQ(Fnv1a(all), c.hash) << std::hex << "0x" << Fnv1a(all) << "ull\n" << all.substr(0, 600);
+  }
+}
+
 }  // namespace
