@@ -173,6 +173,7 @@ struct ZplState {
   // had gone at once: a stop before the first label ends keeps the printer's set-up.
   bool FlushJobStart();
   std::string pending;
+  std::string spare;           // room for pending, that of the last bytes written
   std::size_t startBytes = 0;  // pending's first bytes that are the job's start
   bool Format(std::string_view command);  // prefix + command
   bool FormatLine(std::string_view command);
