@@ -42,12 +42,7 @@ bool DplState::Flush() {
 }
 
 bool DplState::FlushJobStart() {
-  if (startBytes == 0 || startBytes > pending.size() || Failed()) return !Failed();
-  std::string label = pending.substr(startBytes);
-  pending.resize(startBytes);
-  const bool written = Flush();
-  pending = std::move(label);
-  return written;
+  return FlushLeadingBytes(pending, startBytes, &out, [this] { return Flush(); });
 }
 
 bool DplState::Format(std::string_view command) {

@@ -158,12 +158,7 @@ bool ZplState::Flush() {
 }
 
 bool ZplState::FlushJobStart() {
-  if (startBytes == 0 || startBytes > pending.size() || Failed()) return !Failed();
-  std::string label = pending.substr(startBytes);
-  pending.resize(startBytes);
-  const bool written = Flush();
-  pending = std::move(label);
-  return written;
+  return FlushLeadingBytes(pending, startBytes, &out, [this] { return Flush(); });
 }
 
 namespace {
