@@ -58,14 +58,6 @@ void PauseAfterComJob(DplState& z) {
 
 char SpeedLetter(const DplDerived& d, int step) { return char(64 + d.speedOffset + step); }
 
-// The job's start waits to go with its first label (one write for a label instead of two);
-// 0 when the output already failed.
-PrnWord JobStartWaits(DplState& z) {
-  if (z.Failed()) return 0;
-  z.startBytes = z.pending.size();
-  return 1;
-}
-
 }  // namespace
 
 PrnWord DplStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {

@@ -2,6 +2,7 @@
 #pragma once
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -15,37 +16,33 @@
 #include "PrinterDrivers/shared/DriverOutput.h"
 
 // A command of a field put together in place (the barcode and origin commands of every
-// field are), without a string for each of its pieces; long enough for any of them.
+// field are), without a string for each of its pieces; one longer than its room goes on
+// in a string.
 class ZplCommand {
  public:
   ZplCommand& operator<<(std::string_view text) {
-    const std::size_t n = std::min(text.size(), sizeof text_ - size_);
-    text.copy(text_ + size_, n);
-    size_ += n;
+    if (spill_.empty() && text.size() <= sizeof text_ - size_) {
+      text.copy(text_ + size_, text.size());
+      size_ += text.size();
+    } else {
+      if (spill_.empty()) spill_.assign(text_, size_);
+      spill_ += text;
+    }
     return *this;
   }
-  ZplCommand& operator<<(char c) {
-    if (size_ < sizeof text_) text_[size_++] = c;
-    return *this;
-  }
+  ZplCommand& operator<<(char c) { return *this << std::string_view(&c, 1); }
   // as std::to_string writes it
   ZplCommand& operator<<(int v) {
     char digits[12];
-    int count = 0;
-    unsigned u = v < 0 ? 0u - unsigned(v) : unsigned(v);
-    do {
-      digits[count++] = char('0' + u % 10);
-      u /= 10;
-    } while (u > 0);
-    if (v < 0) *this << '-';
-    while (count > 0) *this << digits[--count];
-    return *this;
+    const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+    return *this << std::string_view(digits, std::size_t(end - digits));
   }
-  std::string_view View() const { return std::string_view(text_, size_); }
+  std::string_view View() const { return spill_.empty() ? std::string_view(text_, size_) : std::string_view(spill_); }
 
  private:
   char text_[128];
   std::size_t size_ = 0;
+  std::string spill_;
 };
 
 // The module-wide mode, fixed at start-up from the module's file name.

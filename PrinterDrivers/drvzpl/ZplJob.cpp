@@ -103,14 +103,6 @@ void InkjetStart(ZplState& z) {
 
 char InkjetPauseLetter(const ZplState& z) { return z.settings.pauseOverride ? z.settings.pauseOverride : 'Y'; }
 
-// The job's start waits to go with its first label (one write for a label instead of two);
-// 0 when the output already failed.
-PrnWord JobStartWaits(ZplState& z) {
-  if (z.Failed()) return 0;
-  z.startBytes = z.pending.size();
-  return 1;
-}
-
 }  // namespace
 
 PrnWord ZplStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {

@@ -48,7 +48,9 @@ struct PORT_RECORD {
   int type;
   unsigned serialStallMs;  // 0: the serial table's own limit
   // A job's file keeps its old bytes until the job's first write, which covers them or
-  // cuts them off; rewriting a file of the same size then frees and takes no pages.
+  // cuts them off; rewriting a file of the same size then frees and takes no pages. Until
+  // that write (the first label's end) the file still holds the job before; a process
+  // killed then leaves that one whole.
   long long oldBytes;
 };
 

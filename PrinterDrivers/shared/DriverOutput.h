@@ -39,6 +39,15 @@ bool FlushLeadingBytes(std::string& pending, std::size_t startBytes, const Drive
   return written;
 }
 
+// A job's start waits in `pending` to go with its first label (one write for a label
+// instead of two): 0 when the output already failed.
+template <class State>
+int JobStartWaits(State& z) {
+  if (z.Failed()) return 0;
+  z.startBytes = z.pending.size();
+  return 1;
+}
+
 // 0 without writing once latched or cancelled; else the count the port took, latching when
 // that is less than asked.
 int SessionWritePortLatched(const void* bytes, int count, DriverOutput* out);

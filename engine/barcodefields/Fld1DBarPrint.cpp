@@ -58,8 +58,7 @@ CFld1DBar::PrintedData CFld1DBar::DataAsPrinted(const char16_t* text, int dataFi
     out.final = false;
   }
   out.printed = out.sent;
-  // without date escapes the expansion gives the data back as it is
-  if (!out.final && CLabel::HasSpecialFields(out.sent)) {
+  if (!out.final) {
     std::u16string expanded = context.expandDates ? context.expandDates(out.sent) : out.sent;
     if (expanded != out.sent && barcheck::IsCheckDigit(bar_.barType, bar_.includeCheckDigit, context)) {
       int error = 0;

@@ -129,8 +129,7 @@ int CFldBarcode::Print(HDC, RECT* box, int) {
   std::u16string content(View(bar_.content));
   std::u16string expanded = content;
   const barcheck::Context context = CheckContext();
-  // without date escapes the expansion gives the content back as it is
-  if (context.expandDates && CLabel::HasSpecialFields(content)) expanded = context.expandDates(content);
+  if (context.expandDates) expanded = context.expandDates(content);
   const bool datesExpanded = expanded != content;
   if (IsFieldDisabled() && source != kDataDatabase && source != kDataOtherFields) return 1;
   const bool enabled = !IsFieldDisabled();
@@ -142,7 +141,7 @@ int CFldBarcode::Print(HDC, RECT* box, int) {
   if (source == kDataDatabase) {
     if (!FetchFromDatabase(box, enabled)) return 0;
     content = expanded = View(bar_.content);
-    if (context.expandDates && CLabel::HasSpecialFields(content)) expanded = context.expandDates(content);
+    if (context.expandDates) expanded = context.expandDates(content);
   }
   const bool counters = others.automatic != 0;
   const std::u16string& printed = bar_.printAsBitmap ? expanded : content;

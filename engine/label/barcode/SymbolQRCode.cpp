@@ -79,6 +79,11 @@ HBITMAP CQRCode::Encode(int moduleWidth, int model, int errorLevel, int characte
   std::string key;
   if (!module_ || !KeyOf(moduleWidth, model, errorLevel, characterMode, version, data, structured, hex, key))
     return nullptr;
+  return EncodeKeyed(std::move(key), moduleWidth, model, errorLevel, characterMode, version);
+}
+
+HBITMAP CQRCode::EncodeKeyed(std::string key, int moduleWidth, int model, int errorLevel, int characterMode,
+                             int version) {
   const std::string_view bytes = std::string_view(key).substr(kSettingsBytes);
   std::lock_guard<std::mutex> hold(lock_);
   if (const Made* m = made_.Find(key))
@@ -121,14 +126,16 @@ int CQRCode::QRCodeCalcSize(SIZE* size, int moduleWidth, int, int model, int err
   *size = SIZE{0, 0};
   // a symbol made lately answers without a copy of its picture
   std::string key;
-  if (module_ && KeyOf(moduleWidth, model, errorLevel, characterMode, version, data, structured, hex, key)) {
+  if (!module_ || !KeyOf(moduleWidth, model, errorLevel, characterMode, version, data, structured, hex, key))
+    return 0;
+  {
     std::lock_guard<std::mutex> hold(lock_);
     if (const Made* m = made_.Find(key)) {
       *size = SIZE{m->bm.bmWidth, m->bm.bmWidth};
       return 1;
     }
   }
-  plat::gdi::OwnedBitmap picture(Encode(moduleWidth, model, errorLevel, characterMode, version, data, structured, hex));
+  plat::gdi::OwnedBitmap picture(EncodeKeyed(std::move(key), moduleWidth, model, errorLevel, characterMode, version));
   if (!picture) return 0;
   BITMAP bm{};
   GetObject(picture, sizeof bm, &bm);

@@ -40,6 +40,8 @@ class CQRCode {
   // The encoder's picture, not turned; null when it makes none.
   HBITMAP Encode(int moduleWidth, int model, int errorLevel, int characterMode, int version,
                  std::u16string_view data, int structured, int hex);
+  // The same, for a key already made (KeyOf).
+  HBITMAP EncodeKeyed(std::string key, int moduleWidth, int model, int errorLevel, int characterMode, int version);
   std::unique_ptr<plat::BoundModule> module_;
   // The module keeps the requested version between calls: one symbol at a time.
   std::mutex lock_;

@@ -22,15 +22,11 @@ namespace {
 // The printer whose driver call is in progress on this thread (for `pServer`).
 thread_local CPrinter* t_current = nullptr;
 
-// The thread's slot, found by a call: the compiler would otherwise look the thread's
-// storage up again after the driver's call rather than keep the address.
-[[gnu::noinline]] CPrinter*& CurrentSlot() { return t_current; }
-
 // The thread's slot is looked up once for both the mark and its undoing (every driver call
 // passes here).
 class CurrentPrinter {
  public:
-  explicit CurrentPrinter(CPrinter* p) : slot_(CurrentSlot()), previous_(slot_) { slot_ = p; }
+  explicit CurrentPrinter(CPrinter* p) : slot_(t_current), previous_(slot_) { slot_ = p; }
   ~CurrentPrinter() { slot_ = previous_; }
   CurrentPrinter(const CurrentPrinter&) = delete;
   CurrentPrinter& operator=(const CurrentPrinter&) = delete;

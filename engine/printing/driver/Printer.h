@@ -21,26 +21,6 @@ class Module;
 }
 class CLanguage;
 
-namespace drvcache {
-// Where each cached sub-code keeps its answer, and whether that one answer stands for
-// every parameter; built at compile time from the sub-code table.
-struct Slot {
-  std::int8_t index = -1;
-  bool once = false;
-};
-inline constexpr auto kSlots = [] {
-  std::array<Slot, 264> t{};
-  int index = 0;
-  for (const auto& s : kSubCodes) {
-    if (s.cache == SubCache::None) continue;
-    if (s.code >= 0 && s.code < int(t.size()) && t[std::size_t(s.code)].index < 0)
-      t[std::size_t(s.code)] = Slot{std::int8_t(index), s.cache == SubCache::Once};
-    ++index;
-  }
-  return t;
-}();
-}  // namespace drvcache
-
 class CPrinter {
  public:
   explicit CPrinter(IPrinterLabel* label = nullptr);
@@ -215,13 +195,3 @@ class CPrinter {
   // The label of tests without a label model.
   tagLABEL_PRINTER ownState_;
 };
-
-inline bool CPrinter::StoredAnswer(int subCode, PrnWord parameter, PrnWord& answer) const {
-  if (subCode < 0 || subCode >= int(drvcache::kSlots.size())) return false;
-  const drvcache::Slot slot = drvcache::kSlots[std::size_t(subCode)];
-  if (slot.index < 0) return false;
-  const CacheEntry& entry = cache_[std::size_t(slot.index)];
-  if (!entry.valid || (!slot.once && entry.parameter != parameter)) return false;
-  answer = entry.answer;
-  return true;
-}

@@ -34,17 +34,6 @@ constexpr std::size_t kCachedCount = [] {
   return n;
 }();
 
-// the header's table of kept answers names the same places
-static_assert([] {
-  for (const auto& s : kSubCodes) {
-    if (s.cache == SubCache::None) continue;
-    if (s.code < 0 || s.code >= int(drvcache::kSlots.size())) return false;
-    const drvcache::Slot slot = drvcache::kSlots[std::size_t(s.code)];
-    if (slot.index != kSlots[std::size_t(s.code)].cacheIndex || slot.once != (s.cache == SubCache::Once)) return false;
-  }
-  return true;
-}());
-
 const SubCodeSlot* SlotFor(int subCode) {
   return subCode >= 0 && subCode < kSlotCount ? &kSlots[std::size_t(subCode)] : nullptr;
 }
@@ -86,6 +75,15 @@ void CPrinter::RefuseText(const std::string& what, unsigned codePage) {
          std::to_string(codePage ? codePage : plat::AnsiCodePage()) + " cannot carry");
 }
 
+bool CPrinter::StoredAnswer(int subCode, PrnWord parameter, PrnWord& answer) const {
+  const SubCodeSlot* slot = SlotFor(subCode);
+  if (!slot || slot->cacheIndex < 0) return false;
+  const CacheEntry& entry = cache_[std::size_t(slot->cacheIndex)];
+  if (!entry.valid || (slot->info->cache != SubCache::Once && entry.parameter != parameter)) return false;
+  answer = entry.answer;
+  return true;
+}
+
 PrnWord CPrinter::IO_GetPrinterName(PrnWord parameter, int subCode, int extra) {
   static_assert(kCachedCount == kCachedSubCodes, "one cache entry for each cached sub-code");
   const SubCodeSlot* slot = SlotFor(subCode);
@@ -122,26 +120,18 @@ PrnWord CPrinter::ConvertedPrinterFunction(const SubCodeInfo& info, PrnWord para
   PrnWord sent = parameter;
   unsigned codePage = plat::CP_ACP;
   auto* wide = FromPrnWord<char16_t>(parameter);
-  auto finish = [&](char* end) {
-    if (!driverWrites) std::fill_n(end, 4, '\0');
-    sent = ToPrnWord(area.data());
-  };
   auto put = [&](const std::optional<std::string>& text) {
     if (!text) return false;
-    finish(std::copy(text->begin(), text->end(), area.begin()));
+    auto end = std::copy(text->begin(), text->end(), area.begin());
+    if (!driverWrites) std::fill_n(end, 4, '\0');
+    sent = ToPrnWord(area.data());
     return true;
   };
   // the name a refused text is reported under, made only for a refusal
   auto what = [subCode] { return "printer function " + std::to_string(subCode); };
   // The text into the room in the code page; false (and refused) when it cannot be carried.
-  // Plain ASCII, which most texts are, goes in as it stands, one byte a character.
   auto putText = [&](const char16_t* from, unsigned page, std::size_t maxBytes) {
-    const std::u16string_view text = drvhost::WideAt(from);
-    if (text.size() <= maxBytes && drvhost::PlainAsciiIn(text, page)) {
-      finish(std::copy(text.begin(), text.end(), area.begin()));
-      return true;
-    }
-    auto converted = drvhost::ToDriverText(text, page, maxBytes);
+    auto converted = drvhost::ToDriverText(drvhost::WideAt(from), page, maxBytes);
     if (!converted) RefuseText(what(), page);
     return put(converted);
   };
