@@ -143,3 +143,20 @@ TEST_F(ZplRenderedFieldData, AwkwardDataDecodesToItself) {
 }
 
 }  // namespace
+
+// A command put together in place keeps every piece, also past the room it has in place,
+// and writes numbers as std::to_string does.
+TEST(ZplCommandPieces, ALongCommandIsKeptWholeAndNumbersReadAsWritten) {
+  ZplCommand command;
+  std::string expected;
+  for (int v : {0, 7, -1, 2147483647, -2147483647 - 1, 40, 1000, -12}) {
+    command << "^FO" << v << ',' << std::string_view("Y");
+    expected += "^FO" + std::to_string(v) + ",Y";
+  }
+  for (int i = 0; i < 20; ++i) {
+    command << "^FDPIECE" << i;
+    expected += "^FDPIECE" + std::to_string(i);
+  }
+  ASSERT_GT(expected.size(), 128u);
+  EXPECT_EQ(command.View(), expected);
+}
