@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up, builds (the system's code with AddressSanitizer and UndefinedBehaviorSanitizer,
-# the tests' own sources with the latter) and runs every test, then prints how many of this
+# the tests' own sources without them) and runs every test, then prints how many of this
 # build's compilations came from the compiler cache.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
