@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QRawFont>
 #include <QString>
+#include <QTextLayout>
 #include <QThread>
 #include <algorithm>
 #include <cmath>
@@ -221,10 +222,11 @@ bool DrawPlacedGlyphs(QPainter& p, const QFont& font, const QString& s, const Ru
 }
 
 // The ink of one glyph of the context's current font, taken from Qt's own drawing of the
-// glyph alone on white with its pen origin at whole pixels.
-const DeviceContext::FontCache::GlyphInk& InkOf(const DeviceContext& dc, quint32 glyph) {
+// glyph alone on white with its pen origin `fx`, `fy` 64ths of a pixel past whole pixels.
+const DeviceContext::FontCache::GlyphInk& InkOf(const DeviceContext& dc, quint32 glyph, int fx = 0, int fy = 0) {
   auto& cache = *dc.fontCache;
-  auto found = cache.glyphs.find(glyph);
+  const std::uint64_t key = DeviceContext::FontCache::InkKey(glyph, fx, fy);
+  auto found = cache.glyphs.find(key);
   if (found != cache.glyphs.end()) return found->second;
   DeviceContext::FontCache::GlyphInk ink;
   const QRectF box = cache.raw.boundingRect(glyph);
@@ -242,7 +244,7 @@ const DeviceContext::FontCache::GlyphInk& InkOf(const DeviceContext& dc, quint32
       QGlyphRun run;
       run.setRawFont(cache.raw);
       run.setGlyphIndexes({glyph});
-      run.setPositions({QPointF(-left, -top)});
+      run.setPositions({QPointF(-left + fx / 64.0, -top + fy / 64.0)});
       p.drawGlyphRun(QPointF(0, 0), run);
     }
     ink.usable = true;
@@ -271,7 +273,46 @@ const DeviceContext::FontCache::GlyphInk& InkOf(const DeviceContext& dc, quint32
     if (!ink.usable) ink.runs.clear();
     for (const auto& r : ink.runs) ink.bounds |= QRect(r.x, r.y, r.length, 1);
   }
-  return cache.glyphs.emplace(glyph, std::move(ink)).first->second;
+  return cache.glyphs.emplace(key, std::move(ink)).first->second;
+}
+
+using GlyphInk = DeviceContext::FontCache::GlyphInk;
+
+// Inks kept for a font: a few glyphs at a few pen fractions each; beyond this they are
+// taken again.
+constexpr std::size_t kInksKept = 4096;
+
+bool MakeRaw(DeviceContext::FontCache& cache) {
+  if (!cache.rawMade) {
+    cache.raw = QRawFont::fromFont(cache.font);
+    cache.rawMade = true;
+  }
+  return cache.raw.isValid();
+}
+
+// Each glyph's ink set down in `colour` with its pen at the whole pixel `pens[k]`, within
+// `area` (inside the image).
+void SetInks(QImage& img, const std::vector<const GlyphInk*>& inks, const std::vector<QPoint>& pens,
+             const QRect& area, QRgb colour) {
+  uchar* bits = img.bits();
+  const qsizetype stride = img.bytesPerLine();
+  const QRgb pixel = colour | 0xFF000000u;
+  for (std::size_t k = 0; k < inks.size(); ++k) {
+    const int gx = pens[k].x(), gy = pens[k].y();
+    if (area.contains(inks[k]->bounds.translated(gx, gy))) {
+      // wholly inside: no clipping run by run
+      for (const auto& r : inks[k]->runs)
+        std::fill_n(reinterpret_cast<QRgb*>(bits + stride * (gy + r.y)) + gx + r.x, r.length, pixel);
+      continue;
+    }
+    for (const auto& r : inks[k]->runs) {
+      const int y = gy + r.y;
+      if (y < area.top() || y > area.bottom()) continue;
+      const int x0 = std::max(gx + r.x, area.left()), x1 = std::min(gx + r.x + r.length - 1, area.right());
+      if (x0 > x1) continue;
+      std::fill_n(reinterpret_cast<QRgb*>(bits + stride * y) + x0, x1 - x0 + 1, pixel);
+    }
+  }
 }
 
 // Placed glyphs without a painter: each glyph's ink, taken once from Qt, set down in the
@@ -287,27 +328,27 @@ bool SetPlacedGlyphs(const DeviceContext& dc, QImage& img, const QString& s, con
   if (ox != origin.x() || oy != origin.y()) return false;
   for (double start : run.starts)
     if (start != std::round(start)) return false;
-  if (!cache.rawMade) {
-    cache.raw = QRawFont::fromFont(cache.font);
-    cache.rawMade = true;
-  }
-  if (!cache.raw.isValid()) return false;
+  if (!MakeRaw(cache)) return false;
   const QList<quint32> glyphs = cache.raw.glyphIndexesForString(s);
   if (glyphs.size() != qsizetype(run.starts.size())) return false;
-  std::vector<const DeviceContext::FontCache::GlyphInk*> inks;
+  if (cache.glyphs.size() >= kInksKept) cache.glyphs.clear();
+  std::vector<const GlyphInk*> inks;
+  std::vector<QPoint> pens;
   inks.reserve(std::size_t(glyphs.size()));
-  for (quint32 g : glyphs) {
-    if (g == 0) return false;
-    const auto& ink = InkOf(dc, g);
+  pens.reserve(std::size_t(glyphs.size()));
+  for (qsizetype k = 0; k < glyphs.size(); ++k) {
+    if (glyphs[k] == 0) return false;
+    const auto& ink = InkOf(dc, glyphs[k]);
     if (!ink.usable) return false;
     inks.push_back(&ink);
+    pens.emplace_back(int(ox + run.starts[std::size_t(k)]), int(oy));
   }
   const QRect area = limit & img.rect();
   if (area.isEmpty()) return true;
-  uchar* bits = img.bits();
-  const qsizetype stride = img.bytesPerLine();
   if (box) {
     // One row filled, then copied: a copy of a row is much faster than storing pixels.
+    uchar* bits = img.bits();
+    const qsizetype stride = img.bytesPerLine();
     const QRect b = box->toRect() & area;
     if (!b.isEmpty()) {
       QRgb* first = reinterpret_cast<QRgb*>(bits + stride * b.top()) + b.left();
@@ -317,23 +358,97 @@ bool SetPlacedGlyphs(const DeviceContext& dc, QImage& img, const QString& s, con
                     std::size_t(b.width()) * sizeof(QRgb));
     }
   }
-  const QRgb pixel = colour | 0xFF000000u;
-  for (std::size_t k = 0; k < inks.size(); ++k) {
-    const int gx = int(ox + run.starts[k]), gy = int(oy);
-    if (area.contains(inks[k]->bounds.translated(gx, gy))) {
-      // wholly inside: no clipping run by run
-      for (const auto& r : inks[k]->runs)
-        std::fill_n(reinterpret_cast<QRgb*>(bits + stride * (gy + r.y)) + gx + r.x, r.length, pixel);
-      continue;
-    }
-    for (const auto& r : inks[k]->runs) {
-      const int y = gy + r.y;
-      if (y < area.top() || y > area.bottom()) continue;
-      const int x0 = std::max(gx + r.x, area.left()), x1 = std::min(gx + r.x + r.length - 1, area.right());
-      if (x0 > x1) continue;
-      std::fill_n(reinterpret_cast<QRgb*>(bits + stride * y) + x0, x1 - x0 + 1, pixel);
+  SetInks(img, inks, pens, area, colour);
+  return true;
+}
+
+// A character Qt lays out left to right, in one direction level, with no marks to place
+// on others and no control of its own: runs of these alone are shaped into glyphs that are
+// simply placed one after another.
+bool PlainCharacter(QChar c) {
+  if (c.isSurrogate() || c.isMark() || c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+    return false;
+  switch (c.direction()) {
+    case QChar::DirL:
+    case QChar::DirEN:
+    case QChar::DirES:
+    case QChar::DirET:
+    case QChar::DirCS:
+    case QChar::DirWS:
+    case QChar::DirON:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Shapes a run once for the context's font (as drawing it would), or finds it shaped.
+const DeviceContext::FontCache::Shaped& ShapedRun(DeviceContext::FontCache& cache, const QString& s) {
+  std::u16string key(reinterpret_cast<const char16_t*>(s.utf16()), std::size_t(s.size()));
+  if (auto known = cache.shaped.find(key); known != cache.shaped.end()) return known->second;
+  DeviceContext::FontCache::Shaped shaped;
+  bool plain = !s.isEmpty() && MakeRaw(cache);
+  for (qsizetype i = 0; plain && i < s.size(); ++i) plain = PlainCharacter(s[i]);
+  if (plain) {
+    QTextLayout layout(s, cache.font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = line.isValid() && line.textLength() == s.size() ? line.glyphRuns() : QList<QGlyphRun>();
+    // one run in the font itself: no face stands in for a missing character
+    plain = runs.size() == 1 && runs[0].rawFont() == cache.raw;
+    if (plain) {
+      const QList<quint32> glyphs = runs[0].glyphIndexes();
+      const QList<QPointF> at = runs[0].positions();
+      plain = !glyphs.isEmpty() && glyphs.size() == at.size();
+      for (qsizetype k = 0; plain && k < glyphs.size(); ++k) {
+        const double x64 = at[k].x() * 64;
+        plain = glyphs[k] != 0 && at[k].y() == at[0].y() && x64 == std::round(x64) && std::fabs(x64) < 1e8;
+        shaped.glyphs.push_back(glyphs[k]);
+        shaped.x.push_back(int(x64));
+      }
     }
   }
+  shaped.placeable = plain;
+  if (!plain) {
+    shaped.glyphs.clear();
+    shaped.x.clear();
+  }
+  if (cache.shaped.size() >= 64) cache.shaped.clear();
+  return cache.shaped.emplace(std::move(key), std::move(shaped)).first->second;
+}
+
+// A shaped run set down from the glyphs' inks where Qt's text drawing would put them, with
+// the painter translated by `shift` and the run drawn at `at`. Qt takes the run's pen
+// position to 64ths of a pixel by truncation, once for each piece it splits the run into,
+// then adds the glyphs' advances: the glyphs land where they land here whatever the pieces
+// unless a truncation of an intermediate sum falls otherwise, which is checked. False, with
+// nothing drawn, when a glyph cannot be placed so.
+bool SetShapedGlyphs(const DeviceContext& dc, QImage& img, const DeviceContext::FontCache::Shaped& shaped,
+                     QPointF shift, QPointF at, const QRect& limit, QRgb colour) {
+  auto& cache = *dc.fontCache;
+  if (!shaped.placeable || img.format() != QImage::Format_RGB32) return false;
+  auto fixed = [](double v) { return int(v * 64.0); };  // as Qt's fixed point takes a real
+  if (!(std::fabs(shift.x()) + std::fabs(at.x()) < 1e6 && std::fabs(shift.y()) + std::fabs(at.y()) < 1e6))
+    return false;
+  const int x0 = fixed(at.x());
+  const int penX = fixed(shift.x() + x0 / 64.0), penY = fixed(shift.y() + at.y());
+  for (int x : shaped.x)
+    if (fixed(shift.x() + (x0 + x) / 64.0) != penX + x) return false;
+  if (cache.glyphs.size() >= kInksKept) cache.glyphs.clear();
+  std::vector<const GlyphInk*> inks;
+  std::vector<QPoint> pens;
+  inks.reserve(shaped.glyphs.size());
+  pens.reserve(shaped.glyphs.size());
+  for (std::size_t k = 0; k < shaped.glyphs.size(); ++k) {
+    const int x = penX + shaped.x[k];
+    const auto& ink = InkOf(dc, shaped.glyphs[k], x & 63, penY & 63);
+    if (!ink.usable) return false;
+    inks.push_back(&ink);
+    pens.emplace_back(x >> 6, penY >> 6);
+  }
+  const QRect area = limit & img.rect();
+  if (!area.isEmpty()) SetInks(img, inks, pens, area, colour);
   return true;
 }
 
@@ -432,6 +547,14 @@ double DrawRun(DeviceContext& dc, QPointF ref, const QString& s, const int* dx, 
       if (SetPlacedGlyphs(dc, *img, s, run, ref + QPointF(ox, oy), limit, textColour, fill ? &box : nullptr, ground))
         return width;
     }
+  }
+  // A run drawn as it stands, transparent, upright and of glyphs Qt takes from its glyph
+  // cache (smaller than 64 pixels; larger ones it fills as outlines): set down from the run
+  // shaped once and the glyphs' ink.
+  if (!perChar && !lines && glyphAngle == 0 && lf.lfEscapement == 0 && frame.scale == 1 && frame.turn.isIdentity() &&
+      !opaque && !filled && !dc.st.clipComplex && !box.clip && font.pixelSize() < 64 && !s.isEmpty()) {
+    const auto& shaped = ShapedRun(*dc.fontCache, s);
+    if (SetShapedGlyphs(dc, *img, shaped, ref + box.at, QPointF(ox, oy), limit, textColour)) return width / frame.scale;
   }
 
   QPainter p(img);
