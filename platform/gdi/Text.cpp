@@ -382,11 +382,20 @@ bool PlainCharacter(QChar c) {
   }
 }
 
-// Shapes a run once for the context's font (as drawing it would), or finds it shaped.
-const DeviceContext::FontCache::Shaped& ShapedRun(DeviceContext::FontCache& cache, const QString& s) {
+// The run's shaping kept for the context's font, made the second time the run is drawn in
+// it: shaping it apart costs more than drawing it, so a run drawn once (a counter's) is left
+// to the painter. Null until then.
+const DeviceContext::FontCache::Shaped* ShapedRun(DeviceContext::FontCache& cache, const QString& s) {
   std::u16string key(reinterpret_cast<const char16_t*>(s.utf16()), std::size_t(s.size()));
-  if (auto known = cache.shaped.find(key); known != cache.shaped.end()) return known->second;
-  DeviceContext::FontCache::Shaped shaped;
+  auto known = cache.shaped.find(key);
+  if (known == cache.shaped.end()) {
+    if (cache.shaped.size() >= 64) cache.shaped.clear();
+    cache.shaped.emplace(std::move(key), DeviceContext::FontCache::Shaped{});
+    return nullptr;
+  }
+  DeviceContext::FontCache::Shaped& shaped = known->second;
+  if (shaped.made) return &shaped;
+  shaped.made = true;
   bool plain = !s.isEmpty() && MakeRaw(cache);
   for (qsizetype i = 0; plain && i < s.size(); ++i) plain = PlainCharacter(s[i]);
   if (plain) {
@@ -414,8 +423,7 @@ const DeviceContext::FontCache::Shaped& ShapedRun(DeviceContext::FontCache& cach
     shaped.glyphs.clear();
     shaped.x.clear();
   }
-  if (cache.shaped.size() >= 64) cache.shaped.clear();
-  return cache.shaped.emplace(std::move(key), std::move(shaped)).first->second;
+  return &shaped;
 }
 
 // A shaped run set down from the glyphs' inks where Qt's text drawing would put them, with
@@ -548,13 +556,14 @@ double DrawRun(DeviceContext& dc, QPointF ref, const QString& s, const int* dx, 
         return width;
     }
   }
-  // A run drawn as it stands, transparent, upright and of glyphs Qt takes from its glyph
-  // cache (smaller than 64 pixels; larger ones it fills as outlines): set down from the run
-  // shaped once and the glyphs' ink.
+  // A run drawn again as it stands, transparent, upright and of glyphs Qt takes from its
+  // glyph cache (smaller than 64 pixels; larger ones it fills as outlines): set down from
+  // the run shaped once and the glyphs' ink.
   if (!perChar && !lines && glyphAngle == 0 && lf.lfEscapement == 0 && frame.scale == 1 && frame.turn.isIdentity() &&
       !opaque && !filled && !dc.st.clipComplex && !box.clip && font.pixelSize() < 64 && !s.isEmpty()) {
-    const auto& shaped = ShapedRun(*dc.fontCache, s);
-    if (SetShapedGlyphs(dc, *img, shaped, ref + box.at, QPointF(ox, oy), limit, textColour)) return width / frame.scale;
+    const auto* shaped = ShapedRun(*dc.fontCache, s);
+    if (shaped && SetShapedGlyphs(dc, *img, *shaped, ref + box.at, QPointF(ox, oy), limit, textColour))
+      return width / frame.scale;
   }
 
   QPainter p(img);

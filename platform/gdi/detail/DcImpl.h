@@ -137,10 +137,11 @@ struct DeviceContext {
     std::unordered_map<std::uint64_t, GlyphInk> glyphs;
     QRawFont raw;
     bool rawMade = false;
-    // Runs shaped in this font once, to be drawn again without shaping: placeable when the
-    // run is this font's glyphs alone, left to right on one baseline; `x` the pen positions
-    // in 1/64 device pixels from the run's start.
+    // Runs drawn in this font, shaped the second time one is drawn, to be drawn again
+    // without shaping: placeable when the run is this font's glyphs alone, left to right on
+    // one baseline; `x` the pen positions in 1/64 device pixels from the run's start.
     struct Shaped {
+      bool made = false;
       bool placeable = false;
       std::vector<quint32> glyphs;
       std::vector<int> x;

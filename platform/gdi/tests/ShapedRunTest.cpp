@@ -1,5 +1,5 @@
-// A run drawn as it stands in transparent mode is set down from its shaping and the glyphs'
-// ink where it can be; it must give the very pixels of Qt's own text drawing. The opaque
+// A run drawn again as it stands in transparent mode is set down from its shaping and the
+// glyphs' ink where it can be; it must give the very pixels of Qt's own text drawing. The opaque
 // mode, with a background of the canvas's own colour, draws through Qt and is the reference.
 #include <gtest/gtest.h>
 
@@ -39,8 +39,8 @@ void FractionalMapping(HDC dc, int viewport) {
   SetViewportExtEx(dc, viewport, viewport, nullptr);
 }
 
-QImage Draw(const Look& look, const std::u16string& text, const Place& at, bool opaque,
-                               COLORREF ground, int viewport) {
+QImage DrawOnce(const Look& look, const std::u16string& text, const Place& at, bool opaque, COLORREF ground,
+                int viewport) {
   Canvas cv(kCanvasW, kCanvasH);
   HBRUSH fill = CreateSolidBrush(ground);
   RECT all{0, 0, kCanvasW, kCanvasH};
@@ -69,6 +69,14 @@ QImage Draw(const Look& look, const std::u16string& text, const Place& at, bool 
   SelectObject(cv.dc, old);
   DeleteObject(font);
   return drawn;
+}
+
+// A run is shaped apart the second time it is drawn in a font: the transparent way draws it
+// once elsewhere first, so that what is compared is the run drawn from its shaping.
+QImage Draw(const Look& look, const std::u16string& text, const Place& at, bool opaque, COLORREF ground,
+            int viewport) {
+  if (!opaque) DrawOnce(look, text, at, opaque, ground, viewport);
+  return DrawOnce(look, text, at, opaque, ground, viewport);
 }
 
 // Pixels that differ, and pixels inked, of the two ways.
@@ -195,6 +203,7 @@ TEST(ShapedRun, KeptShapingFollowsTheSelectedFont) {
   draw(a.dc, -14, u"N0042", 0);
   draw(a.dc, -30, u"N0042", 80);
   draw(a.dc, -14, u"N0042", 250);
+  draw(a.dc, -30, u"N0042", 80);
   std::vector<std::uint8_t> expected;
   for (const auto& [height, x] : {std::pair{-14, 0}, std::pair{-30, 80}, std::pair{-14, 250}}) {
     Canvas alone(kCanvasW, kCanvasH);
