@@ -382,10 +382,123 @@ bool PlainCharacter(QChar c) {
   }
 }
 
-// The run's shaping kept for the context's font, made the second time the run is drawn in
-// it: shaping it apart costs more than drawing it, so a run drawn once (a counter's) is left
-// to the painter. Null until then.
-const DeviceContext::FontCache::Shaped* ShapedRun(DeviceContext::FontCache& cache, const QString& s) {
+// True when no lookup of a GSUB or GPOS table can apply with kerning off: every lookup is
+// reached only through 'kern' features. Anything unread or out of bounds answers false.
+bool OnlyKerning(const QByteArray& table) {
+  if (table.isEmpty()) return true;
+  bool ok = true;
+  auto u16 = [&](qsizetype at) -> unsigned {
+    if (at < 0 || at + 2 > table.size()) {
+      ok = false;
+      return 0;
+    }
+    return unsigned(uchar(table[at])) << 8 | uchar(table[at + 1]);
+  };
+  // version 1.1 may swap features by variation conditions
+  if (u16(0) != 1 || (u16(2) != 0 && (u16(10) != 0 || u16(12) != 0))) return false;
+  const qsizetype features = u16(6), lookups = u16(8);
+  const unsigned lookupCount = u16(lookups), featureCount = u16(features);
+  if (!ok) return false;
+  std::vector<char> kern(lookupCount, 0), other(lookupCount, 0);
+  for (unsigned i = 0; i < featureCount && ok; ++i) {
+    const qsizetype record = features + 2 + 6 * qsizetype(i);
+    if (record + 6 > table.size()) return false;
+    const bool isKern = std::memcmp(table.constData() + record, "kern", 4) == 0;
+    const qsizetype feature = features + u16(record + 4);
+    const unsigned n = u16(feature + 2);
+    for (unsigned j = 0; j < n && ok; ++j) {
+      const unsigned index = u16(feature + 4 + 2 * qsizetype(j));
+      if (index >= lookupCount) return false;
+      (isKern ? kern : other)[index] = 1;
+    }
+  }
+  if (!ok) return false;
+  for (unsigned k = 0; k < lookupCount; ++k)
+    if (!kern[k] || other[k]) return false;
+  return true;
+}
+
+bool GlyphByGlyph(DeviceContext::FontCache& cache) {
+  if (cache.glyphByGlyph < 0) {
+    bool plain = MakeRaw(cache) && OnlyKerning(cache.raw.fontTable("GSUB")) && OnlyKerning(cache.raw.fontTable("GPOS"));
+    for (const char* other : {"morx", "mort", "kerx", "trak"}) plain = plain && cache.raw.fontTable(other).isEmpty();
+    cache.glyphByGlyph = plain ? 1 : 0;
+  }
+  return cache.glyphByGlyph == 1;
+}
+
+// A run shaped whole by Qt: placeable when one run of the font's own glyphs on one baseline.
+void ShapeWhole(DeviceContext::FontCache& cache, const QString& s, DeviceContext::FontCache::Shaped& shaped) {
+  shaped.glyphs.clear();
+  shaped.x.clear();
+  QTextLayout layout(s, cache.font);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  layout.endLayout();
+  const QList<QGlyphRun> runs = line.isValid() && line.textLength() == s.size() ? line.glyphRuns() : QList<QGlyphRun>();
+  // one run in the font itself: no face stands in for a missing character
+  bool plain = runs.size() == 1 && runs[0].rawFont() == cache.raw;
+  if (plain) {
+    const QList<quint32> glyphs = runs[0].glyphIndexes();
+    const QList<QPointF> at = runs[0].positions();
+    plain = !glyphs.isEmpty() && glyphs.size() == at.size();
+    for (qsizetype k = 0; plain && k < glyphs.size(); ++k) {
+      const double x64 = at[k].x() * 64;
+      plain = glyphs[k] != 0 && at[k].y() == at[0].y() && x64 == std::round(x64) && std::fabs(x64) < 1e8;
+      shaped.glyphs.push_back(glyphs[k]);
+      shaped.x.push_back(int(x64));
+    }
+  }
+  shaped.placeable = plain;
+  if (!plain) {
+    shaped.glyphs.clear();
+    shaped.x.clear();
+  }
+}
+
+// A character of the first 256 as Qt shapes it in a face that shapes glyph by glyph: the
+// glyph, and its advance as the second's position in the character shaped twice over.
+const DeviceContext::FontCache::CharShape& CharShapeOf(DeviceContext::FontCache& cache, char16_t c) {
+  auto& shape = cache.chars[c & 0xFF];
+  if (shape.advance >= 0) return shape;
+  DeviceContext::FontCache::Shaped twice;
+  ShapeWhole(cache, QString(2, QChar(c)), twice);
+  shape.advance = 0;
+  if (twice.placeable && twice.glyphs.size() == 2 && twice.glyphs[0] == twice.glyphs[1] && twice.x[0] == 0 &&
+      twice.x[1] >= 0) {
+    shape.glyph = twice.glyphs[0];
+    shape.advance = twice.x[1];
+  }
+  return shape;
+}
+
+// Characters shaped glyph by glyph: Latin-1's printable ones (soft hyphen aside).
+bool LatinOne(char16_t c) { return c >= 0x20 && c < 0x100 && (c < 0x7F || c >= 0xA0) && c != 0xAD; }
+
+// The run's shaping for the context's font. In a face that shapes glyph by glyph, a run of
+// Latin-1 characters is each character's glyph after the advances before it, made in
+// `scratch`. Any other run is shaped whole the second time it is drawn in the font and
+// kept: shaping it apart costs more than drawing it, so a run drawn once is left to the
+// painter. Null when there is nothing to place.
+const DeviceContext::FontCache::Shaped* ShapedRun(DeviceContext::FontCache& cache, const QString& s,
+                                                   DeviceContext::FontCache::Shaped& scratch) {
+  if (s.isEmpty() || !MakeRaw(cache)) return nullptr;
+  bool latin = true;
+  for (qsizetype i = 0; latin && i < s.size(); ++i) latin = LatinOne(s[i].unicode()) && PlainCharacter(s[i]);
+  if (latin && GlyphByGlyph(cache)) {
+    scratch.glyphs.resize(std::size_t(s.size()));
+    scratch.x.resize(std::size_t(s.size()));
+    int x = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+      const auto& shape = CharShapeOf(cache, s[i].unicode());
+      if (shape.glyph == 0) return nullptr;
+      scratch.glyphs[std::size_t(i)] = shape.glyph;
+      scratch.x[std::size_t(i)] = x;
+      x += shape.advance;
+    }
+    scratch.placeable = true;
+    return &scratch;
+  }
   std::u16string key(reinterpret_cast<const char16_t*>(s.utf16()), std::size_t(s.size()));
   auto known = cache.shaped.find(key);
   if (known == cache.shaped.end()) {
@@ -394,36 +507,13 @@ const DeviceContext::FontCache::Shaped* ShapedRun(DeviceContext::FontCache& cach
     return nullptr;
   }
   DeviceContext::FontCache::Shaped& shaped = known->second;
-  if (shaped.made) return &shaped;
-  shaped.made = true;
-  bool plain = !s.isEmpty() && MakeRaw(cache);
-  for (qsizetype i = 0; plain && i < s.size(); ++i) plain = PlainCharacter(s[i]);
-  if (plain) {
-    QTextLayout layout(s, cache.font);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    layout.endLayout();
-    const QList<QGlyphRun> runs = line.isValid() && line.textLength() == s.size() ? line.glyphRuns() : QList<QGlyphRun>();
-    // one run in the font itself: no face stands in for a missing character
-    plain = runs.size() == 1 && runs[0].rawFont() == cache.raw;
-    if (plain) {
-      const QList<quint32> glyphs = runs[0].glyphIndexes();
-      const QList<QPointF> at = runs[0].positions();
-      plain = !glyphs.isEmpty() && glyphs.size() == at.size();
-      for (qsizetype k = 0; plain && k < glyphs.size(); ++k) {
-        const double x64 = at[k].x() * 64;
-        plain = glyphs[k] != 0 && at[k].y() == at[0].y() && x64 == std::round(x64) && std::fabs(x64) < 1e8;
-        shaped.glyphs.push_back(glyphs[k]);
-        shaped.x.push_back(int(x64));
-      }
-    }
+  if (!shaped.made) {
+    shaped.made = true;
+    bool plain = true;
+    for (qsizetype i = 0; plain && i < s.size(); ++i) plain = PlainCharacter(s[i]);
+    if (plain) ShapeWhole(cache, s, shaped);
   }
-  shaped.placeable = plain;
-  if (!plain) {
-    shaped.glyphs.clear();
-    shaped.x.clear();
-  }
-  return &shaped;
+  return shaped.placeable ? &shaped : nullptr;
 }
 
 // A shaped run set down from the glyphs' inks where Qt's text drawing would put them, with
@@ -561,7 +651,8 @@ double DrawRun(DeviceContext& dc, QPointF ref, const QString& s, const int* dx, 
   // the run shaped once and the glyphs' ink.
   if (!perChar && !lines && glyphAngle == 0 && lf.lfEscapement == 0 && frame.scale == 1 && frame.turn.isIdentity() &&
       !opaque && !filled && !dc.st.clipComplex && !box.clip && font.pixelSize() < 64 && !s.isEmpty()) {
-    const auto* shaped = ShapedRun(*dc.fontCache, s);
+    DeviceContext::FontCache::Shaped scratch;
+    const auto* shaped = ShapedRun(*dc.fontCache, s, scratch);
     if (shaped && SetShapedGlyphs(dc, *img, *shaped, ref + box.at, QPointF(ox, oy), limit, textColour))
       return width / frame.scale;
   }
@@ -569,7 +660,8 @@ double DrawRun(DeviceContext& dc, QPointF ref, const QString& s, const int* dx, 
   QPainter p(img);
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setRenderHint(QPainter::TextAntialiasing, false);
-  p.setClipRegion(dc.PainterClip(limit));
+  // a clip of the whole surface clips nothing
+  if (dc.st.clipComplex || limit != img->rect()) p.setClipRegion(dc.PainterClip(limit));
   if (opaque) p.fillRect(*opaque & limit, QColor(ToRgb(dc.Realize(dc.st.bkColor))));
   double angle = lf.lfEscapement / 10.0;
   p.translate(ref);

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QRegion>
 #include <QTransform>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -147,6 +148,16 @@ struct DeviceContext {
       std::vector<int> x;
     };
     std::unordered_map<std::u16string, Shaped> shaped;
+    // Whether the face shapes a run glyph by glyph: its layout tables hold nothing but
+    // kerning, which is off. Below zero until asked.
+    int glyphByGlyph = -1;
+    // The first 256 characters as the face shapes each: its glyph (0: not to be placed)
+    // and advance in 1/64 device pixels, below zero until shaped.
+    struct CharShape {
+      quint32 glyph = 0;
+      int advance = -1;
+    };
+    std::array<CharShape, 256> chars{};
     // Widths of texts measured in this font (device units), for contexts that measure the
     // same few texts again and again.
     std::unordered_map<std::u16string, double> widths;

@@ -3,6 +3,7 @@
 // mode, with a background of the canvas's own colour, draws through Qt and is the reference.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,36 @@ TEST(ShapedRun, FractionalPenPositionsGiveQtsTextPixels) {
           EXPECT_EQ(differ, 0u);
           EXPECT_GT(inked, 10u);
         }
+      }
+    }
+  }
+}
+
+// A face whose layout tables hold only kerning (off) shapes a run glyph by glyph: a run of
+// it drawn the first time is set down from its characters' glyphs and advances, and must
+// give Qt's pixels for any mix of characters, with or without a mapping between pixels.
+TEST(ShapedRun, FirstRunsOfAFaceShapedGlyphByGlyphGiveQtsTextPixels) {
+  const Look looks[] = {{u"Arial", -11},        {u"Arial", -31, FW_BOLD},           {u"Liberation Sans", -47, FW_NORMAL, true},
+                        {u"Liberation Mono", -19}, {u"Liberation Serif", -23},         {u"Arial", -17, FW_NORMAL, false, false, false, 25},
+                        {u"Arial", -60},         {u"Liberation Sans Narrow", -27}};
+  std::mt19937 random(4711);
+  const std::u16string alphabet =
+      u"0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~"
+      u"\u00a0\u00a1\u00a9\u00b0\u00b5\u00c4\u00c9\u00d6\u00df\u00e4\u00e9\u00f1\u00f6\u00fc\u00ff fi fl ffi";
+  for (int viewport : {0, 757}) {
+    for (const Look& look : looks) {
+      for (int n = 0; n < 12; ++n) {
+        std::u16string text;
+        const int length = 1 + int(random() % 18);
+        for (int k = 0; k < length; ++k) text += alphabet[random() % alphabet.size()];
+        const int x = viewport ? 50 + int(random() % 300) : 3 + int(random() % 60);
+        const int y = viewport ? 20 + int(random() % 80) : 2 + int(random() % 40);
+        const Place place{x, y, n % 3 == 2 ? UINT(TA_CENTER | TA_BASELINE) : UINT(TA_LEFT | TA_TOP)};
+        SCOPED_TRACE(::testing::Message() << "viewport " << viewport << " height " << look.height << " run " << n);
+        const COLORREF ground = RGB(255, 255, 255);
+        const auto [differ, inked] = Compare(DrawOnce(look, text, place, false, ground, viewport),
+                                             DrawOnce(look, text, place, true, ground, viewport), ground);
+        EXPECT_EQ(differ, 0u);
       }
     }
   }
