@@ -108,7 +108,7 @@ QFont RealizeFont(const DeviceContext& dc, const LOGFONTW& lf, double worldScale
   EnsureGuiApplication();
   const double sx = std::fabs(dc.ScaleX()) * worldScale, sy = std::fabs(dc.ScaleY()) * worldScale;
   const std::thread::id self = std::this_thread::get_id();
-  if (dc.fontCache->owner == self && Realises(*dc.fontCache, dc, lf, sx, sy)) return dc.fontCache->font;
+  if (dc.fontCache && dc.fontCache->owner == self && Realises(*dc.fontCache, dc, lf, sx, sy)) return dc.fontCache->font;
   ThreadFontList& list = ThreadFonts();
   auto& fonts = list.recent;
   auto found = std::find_if(fonts.begin(), fonts.end(), [&](const auto& c) { return Realises(*c, dc, lf, sx, sy); });
@@ -459,6 +459,7 @@ void ShapeWhole(DeviceContext::FontCache& cache, const QString& s, DeviceContext
 // A character of the first 256 as Qt shapes it in a face that shapes glyph by glyph: the
 // glyph, and its advance as the second's position in the character shaped twice over.
 const DeviceContext::FontCache::CharShape& CharShapeOf(DeviceContext::FontCache& cache, char16_t c) {
+  if (cache.chars.empty()) cache.chars.resize(256);
   auto& shape = cache.chars[c & 0xFF];
   if (shape.advance >= 0) return shape;
   DeviceContext::FontCache::Shaped twice;

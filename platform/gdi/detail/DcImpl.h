@@ -7,7 +7,6 @@
 #include <QRect>
 #include <QRegion>
 #include <QTransform>
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -152,12 +151,13 @@ struct DeviceContext {
     // kerning, which is off. Below zero until asked.
     int glyphByGlyph = -1;
     // The first 256 characters as the face shapes each: its glyph (0: not to be placed)
-    // and advance in 1/64 device pixels, below zero until shaped.
+    // and advance in 1/64 device pixels, below zero until shaped; empty until a run is
+    // shaped so.
     struct CharShape {
       quint32 glyph = 0;
       int advance = -1;
     };
-    std::array<CharShape, 256> chars{};
+    std::vector<CharShape> chars;
     // Widths of texts measured in this font (device units), for contexts that measure the
     // same few texts again and again.
     std::unordered_map<std::u16string, double> widths;
@@ -170,7 +170,7 @@ struct DeviceContext {
     };
     std::unordered_map<UINT, Abc> abc;
   };
-  mutable std::shared_ptr<FontCache> fontCache = std::make_shared<FontCache>();
+  mutable std::shared_ptr<FontCache> fontCache;  // null until a font is realised here
 
   // The image drawing goes to; null for the screen.
   QImage* Surface() const;
