@@ -137,12 +137,29 @@ SIZE CFldSingleLineText::MeasureTextAs(const tagLABEL_TEXT& t, const std::u16str
                         .interspace = t.charInterspace,
                         .inverse = std::uint8_t(t.textFlags & kTxtInverse),
                         .printerFontPoints = t.printerFontPoints,
-                        .quarterTurns = quarterTurns,
-                        .font = FontNameOf(t),
-                        .line = text};
+                        .quarterTurns = quarterTurns};
+  // checked in place before the key's texts are copied: a hit is the common case
+  const auto kept = [&](const MeasuredText::Key& k) {
+    const std::u16string_view font = t.fontId ? View(t.printerFontName) : View(t.ttFontName);
+    if (k.host != key.host || k.answersStamp != key.answersStamp || k.fontId != key.fontId ||
+        k.sizeHeight != key.sizeHeight || k.widthCode != key.widthCode || k.style != key.style ||
+        k.interspace != key.interspace || k.inverse != key.inverse || k.printerFontPoints != key.printerFontPoints ||
+        k.quarterTurns != key.quarterTurns || k.font != font)
+      return false;
+    // the kept line has no line ends
+    std::size_t at = 0;
+    for (const char16_t c : text) {
+      if (c == u'\r' || c == u'\n') continue;
+      if (at == k.line.size() || k.line[at] != c) return false;
+      ++at;
+    }
+    return at == k.line.size();
+  };
+  if (host && kept(measured_.key)) return SIZE{measured_.cx, measured_.cy};
+  key.font = FontNameOf(t);
+  key.line = text;
   // One line: measured part by part between the inline style codes, as it is drawn.
   std::erase_if(key.line, [](char16_t c) { return c == u'\r' || c == u'\n'; });
-  if (host && measured_.key == key) return SIZE{measured_.cx, measured_.cy};
 
   std::optional<MeasuringContext> own;
   if (!dcIn) own.emplace();
@@ -323,10 +340,15 @@ int CFldSingleLineText::StandardTextPrint(RECT* printerRect, const char16_t* tex
   if (rec_.printDisabled) return 1;
   // The printer fills date codes itself, or they are expanded here.
   CPrinter* host = label_->GetDriver() ? label_->GetDriver()->Host() : nullptr;
-  std::u16string buffer = text;
-  buffer.resize(std::max<std::size_t>(buffer.size() + 1, 301) + 600, u'\0');
+  // A text without date codes is what the host's answer would leave it: no buffer for it.
+  const bool plain = host && host->Label() && !CLabel::HasSpecialFields(text);
+  std::u16string buffer;
+  if (!plain) {
+    buffer = text;
+    buffer.resize(std::max<std::size_t>(buffer.size() + 1, 301) + 600, u'\0');
+  }
   const int printerFills =
-      host ? host->exPrinterSupportDateField(4, text_.fontId, buffer.data(), int(buffer.size())) : 0;
+      plain ? 1 : host ? host->exPrinterSupportDateField(4, text_.fontId, buffer.data(), int(buffer.size())) : 0;
   if (!printerFills) {
     if (!host) label_->ExpandSpecialFields(buffer.data(), int(buffer.size()));
     text = buffer.c_str();

@@ -334,9 +334,9 @@ int CFldSingleLineText::RefreshFieldSingleLineText(RECT*) {
         return 0;
       }
       databaseError_ = 0;
-      const std::u16string old(View(text_.content));
+      const bool changed = View(text_.content) != value;
       Store(text_.content, value);
-      if (old != value) label_->Depend().UpdateDependentFieldsEx(0, this, rec_.name, text_.content);
+      if (changed) label_->Depend().UpdateDependentFieldsEx(0, this, rec_.name, text_.content);
       if (!resizes || (text_.optionFlags & kOptFixedLength)) {
         TakeTrackText();
         return 1;

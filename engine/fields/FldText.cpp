@@ -194,8 +194,7 @@ CFldText::DatabaseStep CFldText::TakeDatabaseValue(PrintPlan& plan, bool printin
     return DatabaseStep::Failed;
   }
   databaseError_ = 0;
-  const std::u16string old(View(text_.content));
-  if (old != value) label_->Depend().UpdateDependentFieldsEx(0, this, rec_.name, value.c_str());
+  if (View(text_.content) != value) label_->Depend().UpdateDependentFieldsEx(0, this, rec_.name, value.c_str());
   if (!printing) return DatabaseStep::Done;
   if (text_.fontId == 0) {
     // no printer counter goes with a TrueType database text

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <optional>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
@@ -378,6 +379,34 @@ TEST(TextPrint, SerialCheckOfDateCodesThePrinterDoesNotFill) {
   EXPECT_EQ(f->pCheckSerial(&fx.label->Data().rec, 1), 0);
   EXPECT_EQ(fx.label->Data().job.serialFlags & 0x10, 0x10);
   EXPECT_EQ(f->CheckIfFieldDataChangesDuringPrint(), 1);
+}
+
+// A printer text's date codes, which this driver does not fill, are expanded before the
+// text goes and mark the field variable; a text without them goes as it stands, unmarked.
+TEST(TextPrint, DateCodesOfAPrinterTextAreExpandedAndMarkTheFieldVariable) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const std::string year = std::to_string(local.tm_year + 1900);
+  const struct {
+    const char16_t* content;
+    std::string sent;
+    long variableMarks;
+  } cases[] = {{u"LOT 4711", "LOT 4711", 0}, {u"LOT <<dYYYY>>", "LOT " + year, 1}, {u"<<dYYYY>> <<dYYYY>>", year + " " + year, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sent);
+    PrintLabel fx;
+    fx.host.expand = [&fx](char16_t* text, int capacity, tagLABEL_PRINTER&) {
+      return fx.label->ExpandSpecialFields(text, capacity);
+    };
+    CFldText* f = fx.Field(c.content, RECT{100, 100, 600, 200}, 102);
+    fx.sink().ClearLog();
+    ASSERT_EQ(fx.Print(f), 1);
+    ASSERT_EQ(fx.texts.size(), 1u);
+    EXPECT_EQ(fx.texts[0], c.sent);
+    const std::vector<std::string> trail = fx.sink().Trail();
+    EXPECT_EQ(std::count(trail.begin(), trail.end(), std::to_string(subcode::VariableField)), c.variableMarks);
+  }
 }
 
 // Typed text in a printer font whose format lets its length vary goes to the driver with
