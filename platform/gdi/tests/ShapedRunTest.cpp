@@ -13,6 +13,7 @@
 namespace {
 
 using plat::gdi::test::Canvas;
+using plat::gdi::test::SetFace;
 
 constexpr int kCanvasW = 420, kCanvasH = 150;
 
@@ -43,10 +44,7 @@ void FractionalMapping(HDC dc, int viewport) {
 QImage DrawOnce(const Look& look, const std::u16string& text, const Place& at, bool opaque, COLORREF ground,
                 int viewport) {
   Canvas cv(kCanvasW, kCanvasH);
-  HBRUSH fill = CreateSolidBrush(ground);
-  RECT all{0, 0, kCanvasW, kCanvasH};
-  FillRect(cv.dc, &all, fill);
-  DeleteObject(fill);
+  cv.Fill(ground);
   if (viewport) FractionalMapping(cv.dc, viewport);
   LOGFONTW lf{};
   lf.lfHeight = look.height;
@@ -55,8 +53,7 @@ QImage DrawOnce(const Look& look, const std::u16string& text, const Place& at, b
   lf.lfItalic = look.italic;
   lf.lfUnderline = look.underline;
   lf.lfStrikeOut = look.strikeOut;
-  std::u16string face(look.face);
-  std::copy(face.begin(), face.end(), lf.lfFaceName);
+  SetFace(lf, look.face);
   HFONT font = CreateFontIndirectW(&lf);
   HGDIOBJ old = SelectObject(cv.dc, font);
   SetTextColor(cv.dc, at.colour);
@@ -221,8 +218,7 @@ TEST(ShapedRun, KeptShapingFollowsTheSelectedFont) {
   auto draw = [](HDC dc, int height, const std::u16string& text, int x) {
     LOGFONTW lf{};
     lf.lfHeight = height;
-    std::u16string face(u"DejaVu Sans");
-    std::copy(face.begin(), face.end(), lf.lfFaceName);
+    SetFace(lf, u"DejaVu Sans");
     HFONT font = CreateFontIndirectW(&lf);
     HGDIOBJ old = SelectObject(dc, font);
     SetBkMode(dc, TRANSPARENT);
