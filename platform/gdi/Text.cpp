@@ -420,8 +420,12 @@ bool OnlyKerning(const QByteArray& table) {
 
 bool GlyphByGlyph(DeviceContext::FontCache& cache) {
   if (cache.glyphByGlyph < 0) {
-    bool plain = MakeRaw(cache) && OnlyKerning(cache.raw.fontTable("GSUB")) && OnlyKerning(cache.raw.fontTable("GPOS"));
-    for (const char* other : {"morx", "mort", "kerx", "trak"}) plain = plain && cache.raw.fontTable(other).isEmpty();
+    // a face whose tables cannot be read is not known to be plain
+    bool plain = MakeRaw(cache) && !cache.raw.fontTable("cmap").isEmpty() &&
+                 OnlyKerning(cache.raw.fontTable("GSUB")) && OnlyKerning(cache.raw.fontTable("GPOS"));
+    // other shapers' tables: Graphite's and the extended ones of other systems
+    for (const char* other : {"Silf", "morx", "mort", "kerx", "trak"})
+      plain = plain && cache.raw.fontTable(other).isEmpty();
     cache.glyphByGlyph = plain ? 1 : 0;
   }
   return cache.glyphByGlyph == 1;
