@@ -137,7 +137,9 @@ SIZE CFldSingleLineText::MeasureTextAs(const tagLABEL_TEXT& t, const std::u16str
                         .interspace = t.charInterspace,
                         .inverse = std::uint8_t(t.textFlags & kTxtInverse),
                         .printerFontPoints = t.printerFontPoints,
-                        .quarterTurns = quarterTurns};
+                        .quarterTurns = quarterTurns,
+                        .font = {},
+                        .line = {}};
   // checked in place before the key's texts are copied: a hit is the common case
   const auto kept = [&](const MeasuredText::Key& k) {
     const std::u16string_view font = t.fontId ? View(t.printerFontName) : View(t.ttFontName);

@@ -15,6 +15,7 @@
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/Printer.h"
 #include "engine/printing/stores/PrinterConfig.h"
 #include "engine/printing/stores/Printers.h"
 #include "engine/printing/stores/WorkspaceStores.h"
@@ -65,6 +66,9 @@ int CLabel::GetPrinterName(char16_t* buffer, int subCode, std::intptr_t paramete
       return length;
     }
     case subcode::Capabilities: {
+      // the kept word needs no window
+      PrnWord kept = 0;
+      if (CPrinter* host = driver_->Host(); host && host->StoredAnswer(subCode, 0, kept)) return static_cast<int>(kept);
       const HostWord window = app_ ? app_->Send(appif::kMainWindow, nullptr) : 0;
       return driver_->PrinterFunction(nullptr, subCode, static_cast<std::intptr_t>(window));
     }

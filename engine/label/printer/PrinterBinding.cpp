@@ -8,6 +8,9 @@ constexpr int kPrinterBindingTextChars = 260;
 
 int CPrinterBinding::PrinterFunction(char16_t* buffer, int subCode, std::intptr_t parameter) {
   if (!printer_.DriverLoaded()) return 0;
+  // most questions a label asks again have their answer kept
+  if (PrnWord kept = 0; printer_.StoredAnswer(subCode, buffer ? ToPrnWord(buffer) : PrnWord(parameter), kept))
+    return static_cast<int>(kept);
   if (buffer) {
     const int size = parameter > 0 ? static_cast<int>(parameter) : kPrinterBindingTextChars;
     return static_cast<int>(printer_.IO_GetPrinterName(ToPrnWord(buffer), subCode, size));

@@ -22,11 +22,15 @@ namespace {
 // The printer whose driver call is in progress on this thread (for `pServer`).
 thread_local CPrinter* t_current = nullptr;
 
+// The thread's slot, found by a call: the compiler would otherwise look the thread's
+// storage up again after the driver's call rather than keep the address.
+[[gnu::noinline]] CPrinter*& CurrentSlot() { return t_current; }
+
 // The thread's slot is looked up once for both the mark and its undoing (every driver call
 // passes here).
 class CurrentPrinter {
  public:
-  explicit CurrentPrinter(CPrinter* p) : slot_(t_current), previous_(slot_) { slot_ = p; }
+  explicit CurrentPrinter(CPrinter* p) : slot_(CurrentSlot()), previous_(slot_) { slot_ = p; }
   ~CurrentPrinter() { slot_ = previous_; }
   CurrentPrinter(const CurrentPrinter&) = delete;
   CurrentPrinter& operator=(const CurrentPrinter&) = delete;
@@ -76,8 +80,6 @@ void* CPrinter::EngineModuleHandle() const {
   CWorkspace* ws = label_ ? label_->PrinterWorkspace() : nullptr;
   return ws ? ws->ModuleInstance() : nullptr;
 }
-
-int CPrinter::DriverLoaded() const { return session_ != 0 || ordinal_[40] != nullptr ? 1 : 0; }
 
 void CPrinter::Refuse(const std::string& why) {
   lastError_ = why;
@@ -278,8 +280,7 @@ PrnWord CPrinter::CallPrinterFunction(PrnWord parameter, int subCode) {
   return prnIO_(&block);
 }
 
-bool CPrinter::HasEntry(int code) const {
-  if (session_ && prnIO_) return true;
+bool CPrinter::HasOrdinalEntry(int code) const {
   const PrnIOCodeInfo* info = FindPrnIOCode(code);
   return info && info->ordinal && ordinal_[info->ordinal];
 }

@@ -21,6 +21,26 @@ class Module;
 }
 class CLanguage;
 
+namespace drvcache {
+// Where each cached sub-code keeps its answer, and whether that one answer stands for
+// every parameter; built at compile time from the sub-code table.
+struct Slot {
+  std::int8_t index = -1;
+  bool once = false;
+};
+inline constexpr auto kSlots = [] {
+  std::array<Slot, 264> t{};
+  int index = 0;
+  for (const auto& s : kSubCodes) {
+    if (s.cache == SubCache::None) continue;
+    if (s.code >= 0 && s.code < int(t.size()) && t[std::size_t(s.code)].index < 0)
+      t[std::size_t(s.code)] = Slot{std::int8_t(index), s.cache == SubCache::Once};
+    ++index;
+  }
+  return t;
+}();
+}  // namespace drvcache
+
 class CPrinter {
  public:
   explicit CPrinter(IPrinterLabel* label = nullptr);
@@ -37,7 +57,7 @@ class CPrinter {
   int LoadLabelDriver(const char16_t* name, void* menu);
   // The label calls this in its own destructor, while it can still answer the driver.
   void FreeLabelDriver(void* menu);
-  int DriverLoaded() const;
+  int DriverLoaded() const { return session_ != 0 || ordinal_[40] != nullptr ? 1 : 0; }
   void LetDriverModifyLabelMenu(void* menu);
   // The folder drivers are loaded from: the workspace's "DllPath" unless set here.
   void SetDriverFolder(std::filesystem::path folder) { driverFolder_ = std::move(folder); }
@@ -76,6 +96,9 @@ class CPrinter {
   // the caller's buffer size for sub-codes that convert back, the font value for those that
   // ask sub-code 225.
   PrnWord IO_GetPrinterName(PrnWord parameter, int subCode, int extra);
+  // The answer a cached sub-code keeps for this parameter, when one is kept: what
+  // IO_GetPrinterName would answer without asking the driver.
+  bool StoredAnswer(int subCode, PrnWord parameter, PrnWord& answer) const;
   void ConvertSpecialCharacters(char16_t* text, int size);
   // Before every job: sub-code 260 with null, then the label's printer variables.
   void SendAllPrinterVariables();
@@ -137,7 +160,9 @@ class CPrinter {
   tagLABEL_PRINTER& State();
   void* EngineModuleHandle() const;
   PrnWord LabelFunction(PrnWord parameter, int subCode, int extra);
-  bool HasEntry(int code) const;
+  // a driver with a session has every entry
+  bool HasEntry(int code) const { return (session_ && prnIO_) || HasOrdinalEntry(code); }
+  bool HasOrdinalEntry(int code) const;
   int LoadFile(const std::filesystem::path& path, void* menu);
   int InitializePrinterDriver(void* menu);
   bool InitDriverAddress();
@@ -190,3 +215,13 @@ class CPrinter {
   // The label of tests without a label model.
   tagLABEL_PRINTER ownState_;
 };
+
+inline bool CPrinter::StoredAnswer(int subCode, PrnWord parameter, PrnWord& answer) const {
+  if (subCode < 0 || subCode >= int(drvcache::kSlots.size())) return false;
+  const drvcache::Slot slot = drvcache::kSlots[std::size_t(subCode)];
+  if (slot.index < 0) return false;
+  const CacheEntry& entry = cache_[std::size_t(slot.index)];
+  if (!entry.valid || (!slot.once && entry.parameter != parameter)) return false;
+  answer = entry.answer;
+  return true;
+}

@@ -34,6 +34,17 @@ constexpr std::size_t kCachedCount = [] {
   return n;
 }();
 
+// the header's table of kept answers names the same places
+static_assert([] {
+  for (const auto& s : kSubCodes) {
+    if (s.cache == SubCache::None) continue;
+    if (s.code < 0 || s.code >= int(drvcache::kSlots.size())) return false;
+    const drvcache::Slot slot = drvcache::kSlots[std::size_t(s.code)];
+    if (slot.index != kSlots[std::size_t(s.code)].cacheIndex || slot.once != (s.cache == SubCache::Once)) return false;
+  }
+  return true;
+}());
+
 const SubCodeSlot* SlotFor(int subCode) {
   return subCode >= 0 && subCode < kSlotCount ? &kSlots[std::size_t(subCode)] : nullptr;
 }
@@ -111,19 +122,28 @@ PrnWord CPrinter::ConvertedPrinterFunction(const SubCodeInfo& info, PrnWord para
   PrnWord sent = parameter;
   unsigned codePage = plat::CP_ACP;
   auto* wide = FromPrnWord<char16_t>(parameter);
-  auto put = [&](const std::optional<std::string>& text) {
-    if (!text) return false;
-    auto end = std::copy(text->begin(), text->end(), area.begin());
+  auto finish = [&](char* end) {
     if (!driverWrites) std::fill_n(end, 4, '\0');
     sent = ToPrnWord(area.data());
+  };
+  auto put = [&](const std::optional<std::string>& text) {
+    if (!text) return false;
+    finish(std::copy(text->begin(), text->end(), area.begin()));
     return true;
   };
   // the name a refused text is reported under, made only for a refusal
   auto what = [subCode] { return "printer function " + std::to_string(subCode); };
-  auto convert = [&](const char16_t* from, unsigned page, std::size_t maxBytes) {
-    auto converted = drvhost::ToDriverText(drvhost::WideAt(from), page, maxBytes);
+  // The text into the room in the code page; false (and refused) when it cannot be carried.
+  // Plain ASCII, which most texts are, goes in as it stands, one byte a character.
+  auto putText = [&](const char16_t* from, unsigned page, std::size_t maxBytes) {
+    const std::u16string_view text = drvhost::WideAt(from);
+    if (text.size() <= maxBytes && drvhost::PlainAsciiIn(text, page)) {
+      finish(std::copy(text.begin(), text.end(), area.begin()));
+      return true;
+    }
+    auto converted = drvhost::ToDriverText(text, page, maxBytes);
     if (!converted) RefuseText(what(), page);
-    return converted;
+    return put(converted);
   };
 
   switch (kind) {
@@ -135,7 +155,7 @@ PrnWord CPrinter::ConvertedPrinterFunction(const SubCodeInfo& info, PrnWord para
     case SubArg::AnsiWithValues: {
       if (!wide) break;
       std::u16string_view text = drvhost::WideAt(wide);
-      if (!put(convert(wide, plat::CP_ACP, kSubCodeTextBytes - 4))) return 0;
+      if (!putText(wide, plat::CP_ACP, kSubCodeTextBytes - 4)) return 0;
       // the three values after the terminator are read only inside the caller's buffer
       std::size_t at = std::strlen(area.data()) + 1;
       for (std::size_t i = 0; i < 3; ++i)
@@ -143,17 +163,17 @@ PrnWord CPrinter::ConvertedPrinterFunction(const SubCodeInfo& info, PrnWord para
       break;
     }
     case SubArg::Ansi:
-      if (wide && !put(convert(wide, plat::CP_ACP, kSubCodeTextBytes - 1))) return 0;
+      if (wide && !putText(wide, plat::CP_ACP, kSubCodeTextBytes - 1)) return 0;
       break;
     case SubArg::Utf8OrAnsiByFont:
       if (!wide) break;
       codePage = Utf8ForFont(extra) ? plat::CP_UTF8 : plat::CP_ACP;
-      if (!put(convert(wide, codePage, kSubCodeTextBytes - 1))) return 0;
+      if (!putText(wide, codePage, kSubCodeTextBytes - 1)) return 0;
       break;
     case SubArg::Utf8OrNull:
     case SubArg::Utf8:
       codePage = plat::CP_UTF8;
-      if (wide && !put(convert(wide, codePage, kSubCodeTextBytes - 1))) return 0;
+      if (wide && !putText(wide, codePage, kSubCodeTextBytes - 1)) return 0;
       break;
     case SubArg::TextRecordByFont:
     case SubArg::TextRecordLowBytes: {
@@ -163,7 +183,7 @@ PrnWord CPrinter::ConvertedPrinterFunction(const SubCodeInfo& info, PrnWord para
       wide = FromPrnWord<char16_t>(original->word[PRNIO_TEXTRECORD::kTextWord]);
       if (kind == SubArg::TextRecordByFont) {
         codePage = TextCodePage(int(original->word[PRNIO_TEXTRECORD::kFontWord]));
-        if (wide && !put(convert(wide, codePage, kSubCodeTextBytes - 1))) return 0;
+        if (wide && !putText(wide, codePage, kSubCodeTextBytes - 1)) return 0;
       } else if (wide) {
         auto bytes = drvhost::ToLowBytes(drvhost::WideAt(wide), kSubCodeTextBytes - 1);
         if (!bytes) {

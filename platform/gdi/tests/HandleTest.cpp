@@ -5,9 +5,12 @@
 
 #include <atomic>
 #include <functional>
+#include <random>
+#include <set>
 #include <thread>
 #include <vector>
 
+#include "platform/gdi/detail/Handles.h"
 #include "platform/gdi/tests/Canvas.h"
 
 namespace {
@@ -217,6 +220,57 @@ TEST(Handles, DeleteRacingUse) {
   if (deleted == 0) deleted += DeleteObject(brush) ? 1 : 0;
   EXPECT_EQ(deleted.load(), 1);
   EXPECT_FALSE(DeleteObject(brush));
+}
+
+// The table of live handles against a plain set, through thousands of entries and removals
+// in shuffled order (the table grows and closes the gaps removals leave): every live address
+// is found with its kind, every removed one is refused, and the count agrees.
+TEST(Handles, TableAgreesWithASet) {
+  static std::atomic<int> counters[3000];
+  auto busyOf = [](void* p) -> std::atomic<int>& { return *static_cast<std::atomic<int>*>(p); };
+  const std::size_t before = plat::gdi::LiveHandleCount();
+  std::vector<int> order(3000);
+  for (int i = 0; i < 3000; ++i) order[std::size_t(i)] = i;
+  std::mt19937 random(46);
+  std::shuffle(order.begin(), order.end(), random);
+  std::set<int> live;
+  auto kindOf = [](int i) { return i % 3 ? plat::gdi::HandleKind::Object : plat::gdi::HandleKind::Dc; };
+  auto check = [&](int i) {
+    SCOPED_TRACE(i);
+    void* h = &counters[i];
+    const bool isLive = live.count(i) != 0;
+    void* got = plat::gdi::BorrowHandle(h, kindOf(i), busyOf);
+    EXPECT_EQ(got, isLive ? h : nullptr);
+    if (got) counters[i].fetch_sub(1);
+    const auto other = kindOf(i) == plat::gdi::HandleKind::Dc ? plat::gdi::HandleKind::Object : plat::gdi::HandleKind::Dc;
+    EXPECT_EQ(plat::gdi::BorrowHandle(h, other, busyOf), nullptr);
+  };
+  for (int round = 0; round < 3; ++round) {
+    for (int i : order) {
+      plat::gdi::TrackHandle(&counters[i], kindOf(i));
+      live.insert(i);
+    }
+    std::shuffle(order.begin(), order.end(), random);
+    // take out two in three, checking the neighbours in the order as it goes
+    for (std::size_t k = 0; k < order.size(); ++k) {
+      if (k % 3 == 2) continue;
+      EXPECT_TRUE(plat::gdi::ForgetHandle(&counters[order[k]], &counters[order[k]], nullptr));
+      EXPECT_FALSE(plat::gdi::ForgetHandle(&counters[order[k]], nullptr, nullptr));
+      live.erase(order[k]);
+      check(order[k]);
+      if (k + 1 < order.size()) check(order[k + 1]);
+    }
+    for (int i = 0; i < 3000; ++i) check(i);
+    EXPECT_EQ(plat::gdi::LiveHandleCount(), before + live.size());
+  }
+  // a held handle is not taken out
+  void* held = plat::gdi::BorrowHandle(&counters[order[2]], kindOf(order[2]), busyOf);
+  ASSERT_NE(held, nullptr);
+  EXPECT_FALSE(plat::gdi::ForgetHandle(held, &counters[order[2]], nullptr));
+  counters[order[2]].fetch_sub(1);
+  for (int i : std::vector<int>(live.begin(), live.end()))
+    EXPECT_TRUE(plat::gdi::ForgetHandle(&counters[i], &counters[i], nullptr));
+  EXPECT_EQ(plat::gdi::LiveHandleCount(), before);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "PrinterDrivers/framework/codes/Capabilities.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/util/WideText.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/label/tests/LabelSetupFolder.h"
@@ -60,6 +62,20 @@ std::string PeerJoined(const std::vector<std::string>& lines) {
   return out;
 }
 
+// The Code 128 symbol of a printed format as zxing-cpp reads it from the format drawn by an
+// independent interpreter (100 by 60 mm at 6 dots a millimetre).
+testsupport::Decoded PeerCode128(const testsupport::ZplPrintedFormat& format) {
+  const testsupport::ZplRendering r = testsupport::RenderZpl(format.renderable, 100, 60, 6);
+  if (!r.ok) {
+    testsupport::Decoded none;
+    none.error = "not drawn: " + r.error;
+    return none;
+  }
+  testsupport::ZxingOptions options;
+  options.formats = "Code128";
+  return testsupport::ReadWithZxing(r.image, options);
+}
+
 }  // namespace
 
 // Two labels printed one after the other, each with its own picture and a printer text:
@@ -83,14 +99,45 @@ TEST(PrintEndToEnd, EachJobShowsItsOwnPictureInItsOwnOrientation) {
   EXPECT_EQ(formats[1].orientation, 'N');
   for (int n = 0; n < 2; ++n) {
     ASSERT_EQ(formats[std::size_t(n)].recalled.size(), 1u) << formats[std::size_t(n)].received;
-    const testsupport::ZplRendering r = testsupport::RenderZpl(formats[std::size_t(n)].renderable, 100, 60, 6);
-    ASSERT_TRUE(r.ok) << r.error;
-    testsupport::ZxingOptions options;
-    options.formats = "Code128";
-    const testsupport::Decoded d = testsupport::ReadWithZxing(r.image, options);
+    const testsupport::Decoded d = PeerCode128(formats[std::size_t(n)]);
     EXPECT_TRUE(d.ok) << d.error;
     const std::u16string want = contents[n];
     EXPECT_EQ(d.text, std::string(want.begin(), want.end()));
+  }
+}
+
+// The slot's driver parameters changed between jobs of one label: each job is printed with
+// the settings it was started with (one label image with "sb", the picture downloaded and
+// recalled without), and the answers the label keeps from the driver follow them.
+TEST(PrintEndToEnd, ASettingChangedBetweenJobsIsSeenByTheNextJob) {
+  testsupport::ZplPrinterPeer printer;
+  PeerJob job(printer.PortName());
+  auto* picture = new PeerPictureField(&job.Label(), u"SET", RECT{40, 40, 560, 120});
+  job.Label().AddField(picture, 0, 0);
+  const char16_t* parameters[] = {u"", u"sb", u""};
+  for (int n = 0; n < 3; ++n) {
+    job.setup.Slot(3)->SetDriverParameters(parameters[n]);
+    job.Print(1);
+    ASSERT_TRUE(printer.WaitForConnectionsEnded(n + 1)) << n;
+    const bool single = n == 1;
+    const unsigned kept = unsigned(job.Label().GetPrinterName(nullptr, subcode::Capabilities2, 0));
+    EXPECT_EQ((kept & prncap::k2ShapesAsBitmaps) != 0, single) << n;
+  }
+  EXPECT_TRUE(printer.Refusals().empty()) << PeerJoined(printer.Refusals());
+  const std::vector<testsupport::ZplPrintedFormat> formats = printer.Printed();
+  ASSERT_EQ(formats.size(), 3u) << printer.Received();
+  for (int n = 0; n < 3; ++n) {
+    SCOPED_TRACE(n);
+    const testsupport::ZplPrintedFormat& f = formats[std::size_t(n)];
+    if (n == 1) {
+      EXPECT_TRUE(f.recalled.empty()) << f.received;
+      EXPECT_NE(f.received.find("^GFA"), std::string::npos) << f.received;
+    } else {
+      EXPECT_EQ(f.recalled.size(), 1u) << f.received;
+    }
+    const testsupport::Decoded d = PeerCode128(f);
+    EXPECT_TRUE(d.ok) << d.error;
+    EXPECT_EQ(d.text, "SET");
   }
 }
 
@@ -180,9 +227,7 @@ TEST(PrintEndToEnd, ATextThatMovesThePrefixLeavesTheCode128Whole) {
   ASSERT_EQ(formats.size(), 1u) << printer.Received();
   EXPECT_EQ(formats[0].fieldData, (std::vector<std::string>{"^#!:;<=", ">:ABC123"})) << formats[0].received;
   EXPECT_EQ(formats[0].received.find("3E:ABC"), std::string::npos) << formats[0].received;
-  const testsupport::ZplRendering r = testsupport::RenderZpl(formats[0].renderable, 100, 60, 6);
-  ASSERT_TRUE(r.ok) << r.error;
-  testsupport::ZxingOptions options;
-  options.formats = "Code128";
-  EXPECT_EQ(testsupport::ReadWithZxing(r.image, options).text, "ABC123");
+  const testsupport::Decoded d = PeerCode128(formats[0]);
+  EXPECT_TRUE(d.ok) << d.error;
+  EXPECT_EQ(d.text, "ABC123");
 }
