@@ -45,15 +45,19 @@ struct DplState {
   bool numberingPending = false, countBySent = false;
   bool localPort = false, comPort = false, lastJobOnCom = false;
 
-  // Writing: while a job is open the bytes wait and go to the port in one write at the
-  // job's start, at each label's end and at the job's end (or once a large amount waits).
-  // After a failed write or a cancel every write does nothing until sub-code 37 clears the
-  // latched output.
+  // Writing: while a job is open the bytes wait and go to the port in one write at each
+  // label's end and at the job's end (or once a large amount waits); the job's start goes
+  // with its first label. After a failed write or a cancel every write does nothing until
+  // sub-code 37 clears the latched output.
   DriverOutput out{};
   bool Failed() const { return OutputFailed(&out); }
   std::string pending;
+  std::size_t startBytes = 0;  // pending's first bytes that are the job's start
   bool Raw(std::string_view bytes);
   bool Flush();
+  // Writes what the job's start left waiting, as if it had gone at once: a stop before the
+  // first label ends keeps the printer's set-up.
+  bool FlushJobStart();
   bool Format(std::string_view command);   // text and CR LF
   bool Control(std::string_view command);  // STX, text and CR LF
   bool ScanPass() const { return jobOpen && pass == 1; }

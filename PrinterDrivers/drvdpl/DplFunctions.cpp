@@ -162,7 +162,9 @@ PrnWord Rotation(const PrinterFunctionCall& c) {
 }
 PrnWord DriverAligns(const PrinterFunctionCall& c) { return c.parameter == kDplSmoothFont ? kNo : kYes; }
 PrnWord AbortOutput(const PrinterFunctionCall& c) {
-  // the port stops at its next write, and nothing more of this job is written
+  // the port stops at its next write, and nothing more of this job is written; the job's
+  // start, still waiting for its first label, goes first as it would have gone at once
+  Z(c).FlushJobStart();
   if (PORT_RECORD* port = SessionPort(c.session)) PortSetAbortFlag(port, 1);
   Z(c).out.cancelled = 1;
   return kYes;

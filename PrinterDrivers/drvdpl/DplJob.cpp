@@ -58,6 +58,14 @@ void PauseAfterComJob(DplState& z) {
 
 char SpeedLetter(const DplDerived& d, int step) { return char(64 + d.speedOffset + step); }
 
+// The job's start waits to go with its first label (one write for a label instead of two);
+// 0 when the output already failed.
+PrnWord JobStartWaits(DplState& z) {
+  if (z.Failed()) return 0;
+  z.startBytes = z.pending.size();
+  return 1;
+}
+
 }  // namespace
 
 PrnWord DplStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
@@ -71,6 +79,7 @@ PrnWord DplStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   z.formatOpen = false;
   z.jobOpen = true;
   z.pending.clear();
+  z.startBytes = 0;
   if (a[3]) z.labelLength = int(a[3]);  // else the length of sub-code 29
   if (z.Failed()) return 0;
   // copies 0 would be the printer's endless quantity: one label is printed
@@ -91,7 +100,7 @@ PrnWord DplStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
     return 0;
   }
   SendExtraData(z);
-  if (z.settings.optimise && !z.fullFormat) return z.Flush() ? 1 : 0;
+  if (z.settings.optimise && !z.fullFormat) return JobStartWaits(z);
   z.Control("M" + DplDigits(DplUnits(std::max(3 * z.labelLength, kMinimumLengthUnits)), 4));
   const int sensing = Sensing(z);
   if (sensing == 1 || sensing == 2) {
@@ -108,7 +117,7 @@ PrnWord DplStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   }
   if (z.settings.extraMemory || d.extendedMemory) z.Control("qB");
   if (z.settings.formStop) z.Control("f" + DplDigits(z.settings.formStop, 3));
-  return z.Flush() ? 1 : 0;
+  return JobStartWaits(z);
 }
 
 void DplLabelHeader(DplState& z) {

@@ -35,9 +35,14 @@ bool DplState::Flush() {
   if (Failed() || pending.empty()) return !Failed();
   const std::string bytes = std::move(pending);
   pending.clear();
+  startBytes = 0;
   if (!session || !session->port) out.writeError = 1;
   return session && session->port &&
          SessionWritePortLatched(bytes.data(), int(bytes.size()), &out) == int(bytes.size());
+}
+
+bool DplState::FlushJobStart() {
+  return FlushLeadingBytes(pending, startBytes, &out, [this] { return Flush(); });
 }
 
 bool DplState::Format(std::string_view command) {

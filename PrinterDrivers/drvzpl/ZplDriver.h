@@ -1,5 +1,6 @@
 // The ZPL driver's session: the frame's words, then the driver's own state.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +13,40 @@
 #include "PrinterDrivers/framework/DriverFrame.h"
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "PrinterDrivers/shared/DriverOutput.h"
+
+// A command of a field put together in place (the barcode and origin commands of every
+// field are), without a string for each of its pieces; long enough for any of them.
+class ZplCommand {
+ public:
+  ZplCommand& operator<<(std::string_view text) {
+    const std::size_t n = std::min(text.size(), sizeof text_ - size_);
+    text.copy(text_ + size_, n);
+    size_ += n;
+    return *this;
+  }
+  ZplCommand& operator<<(char c) {
+    if (size_ < sizeof text_) text_[size_++] = c;
+    return *this;
+  }
+  // as std::to_string writes it
+  ZplCommand& operator<<(int v) {
+    char digits[12];
+    int count = 0;
+    unsigned u = v < 0 ? 0u - unsigned(v) : unsigned(v);
+    do {
+      digits[count++] = char('0' + u % 10);
+      u /= 10;
+    } while (u > 0);
+    if (v < 0) *this << '-';
+    while (count > 0) *this << digits[--count];
+    return *this;
+  }
+  std::string_view View() const { return std::string_view(text_, size_); }
+
+ private:
+  char text_[128];
+  std::size_t size_ = 0;
+};
 
 // The module-wide mode, fixed at start-up from the module's file name.
 bool ZplInkjetMode();
@@ -138,6 +173,7 @@ struct ZplState {
   // had gone at once: a stop before the first label ends keeps the printer's set-up.
   bool FlushJobStart();
   std::string pending;
+  std::string spare;           // room for pending, that of the last bytes written
   std::size_t startBytes = 0;  // pending's first bytes that are the job's start
   bool Format(std::string_view command);  // prefix + command
   bool FormatLine(std::string_view command);

@@ -61,8 +61,11 @@ std::string DateItems(PRNIO_SESSION* s, std::string text) {
 void WriteFieldData(ZplState& z, const std::string& data) {
   char mark = 0;
   const std::string body = ZplEscapeData(z.settings, data, &mark);
-  if (mark) z.Format(std::string("FH") + mark);
-  z.Format((z.variableNext ? "FV" : "FD") + body);
+  if (mark) {
+    const char fh[] = {'F', 'H', mark};
+    z.Format(std::string_view(fh, sizeof fh));
+  }
+  z.Put(std::string_view(&z.settings.formatPrefix, 1), z.variableNext ? "FV" : "FD", body);
 }
 
 void ClockCharacters(ZplState& z) {
@@ -142,15 +145,14 @@ namespace {
 // A TrueType field: the box is moved by 16 % across the text for rotations 0 and 3 and
 // keeps its extent along it; the font is the letter ^CW gave the downloaded font, sized
 // to the box. False when the font is not on the printer.
-bool ZplFieldsTrueTypeFont(const ZplState& z, PrnRect& box, int rotation, std::string* command) {
+bool ZplFieldsTrueTypeFont(const ZplState& z, PrnRect& box, int rotation, ZplCommand* command) {
   const ZplTrueTypeFont* font = ZplCurrentFont(z);
   if (!font) return false;
   const int across = quarterturn::Across(box, rotation);
   const int shift = plat::MulDiv(across, 16, 100);
   if ((rotation & 3) == 0) box.top += shift, box.bottom += shift;
   if ((rotation & 3) == 3) box.left += shift, box.right += shift;
-  *command = std::string("A") + font->letter + ZplOrientation(rotation) + "," + ZplFieldsNum(across) + "," +
-             ZplFieldsNum(across);
+  *command << 'A' << font->letter << ZplOrientation(rotation) << ',' << across << ',' << across;
   return true;
 }
 
@@ -160,8 +162,8 @@ void ZplWriteText(PRNIO_SESSION* s, PrnRect box, std::string text, int attribute
                   int rotation) {
   ZplState& z = State(s);
   if (font == kZplBlankFont) return;
-  const std::string orientation(1, ZplOrientation(rotation));
-  std::string fontCommand;
+  const char orientation = ZplOrientation(rotation);
+  ZplCommand fontCommand;
   if (font == kZplTrueTypeFont && !ZplInkjetMode()) {
     if (!ZplFieldsTrueTypeFont(z, box, rotation, &fontCommand)) return;  // not on the printer: nothing printed
   } else {
@@ -188,13 +190,11 @@ void ZplWriteText(PRNIO_SESSION* s, PrnRect box, std::string text, int attribute
       const int index = font >= kZplFirstFont && font <= 108 && font != kZplBlankFont ? font - kZplFirstFont : 0;
       const int height = my * cell.height;
       const int multiplier = directHeight || directWidth ? mx : yValue > 360 ? 60 : std::min(mx, 10);
-      fontCommand = std::string("A") + kLetters[index] + orientation + "," + ZplFieldsNum(height) + "," +
-                    ZplFieldsNum(multiplier * cell.width);
+      fontCommand << 'A' << kLetters[index] << orientation << ',' << height << ',' << multiplier * cell.width;
     } else {
       const int height = plat::MulDiv(ZplToDotsY(s, ScaledValue(yValue, 350)), 87, 100);
       const int width = plat::MulDiv(ZplToDotsX(s, ScaledValue(xValue, 300)), 230, 100);
-      fontCommand = std::string("A") + (ZplInkjetMode() ? cell.code : "0") + orientation + "," + ZplFieldsNum(height) +
-                    "," + ZplFieldsNum(width);
+      fontCommand << 'A' << (ZplInkjetMode() ? cell.code : "0") << orientation << ',' << height << ',' << width;
     }
   }
   const bool reverse = (attributes & 0x8000) != 0;
@@ -211,7 +211,7 @@ void ZplWriteText(PRNIO_SESSION* s, PrnRect box, std::string text, int attribute
   }
   ClockCharacters(z);
   z.FieldOrigin(box.left, box.top);
-  z.Format(fontCommand);
+  z.Format(fontCommand.View());
   if (reverse) z.Format("FR");
   if (!WriteData(z, std::move(text), true)) z.fieldFailed = true;
 }
@@ -382,34 +382,37 @@ PrnWord ZplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   } else if (type == 108 || type == 113) {
     data = Code128(s, data, type == 113);
   }
-  z.Format("BY" + ZplFieldsNum(int(a[3])) + "," + ratio + "," + ZplFieldsNum(h));
+  ZplCommand by;
+  by << "BY" << int(a[3]) << ',' << ratio << ',' << h;
+  z.Format(by.View());
   int x = box.left, y = box.top;
   const int length = (rotation == 1 || rotation == 3) ? box.bottom - box.top : box.right - box.left;
   if (readable) {
     if (rotation == 1) x += plat::MulDiv(h, 25, 100);
     if (rotation == 2) y += plat::MulDiv(h, 25, 100);
   }
-  const std::string I = readable ? "Y" : "N";
-  const std::string C(1, check);
-  std::string params;
+  const char I = readable ? 'Y' : 'N';
+  const char C = check;
+  ZplCommand command;
+  command << form.command << ZplOrientation(rotation) << ',';
   switch (type) {
     case 100:
-      params = C + "," + ZplFieldsNum(h) + "," + I + ",N," + StartStop(data.front()) + "," + StartStop(data.back());
+      command << C << ',' << h << ',' << I << ",N," << StartStop(data.front()) << ',' << StartStop(data.back());
       break;
     case 103:
       // EAN-13 and EAN-8 take four parameters: their check digit is always printed
-      params = ZplFieldsNum(h) + "," + I + ",N";
+      command << h << ',' << I << ",N";
       if (readable && rotation == 0) x += plat::MulDiv(length, 10, 100);
       if (readable && rotation == 1) y += plat::MulDiv(length, 10, 100);
       break;
     case 109:
     case 110:
-      params = ZplFieldsNum(h) + "," + I + ",N," + C;
+      command << h << ',' << I << ",N," << C;
       if (readable) (rotation == 1 || rotation == 3 ? y : x) += plat::MulDiv(length, 10, 100);
       break;
     case 111:
     case 112:
-      params = ZplFieldsNum(h) + "," + I + ",Y";
+      command << h << ',' << I << ",Y";
       if (readable) {
         if (rotation == 0)
           y += 24;
@@ -422,20 +425,20 @@ PrnWord ZplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
       }
       break;
     case 104:
-      params = ZplFieldsNum(h) + "," + I + ",N";
+      command << h << ',' << I << ",N";
       break;
     case 102:
     case 108:
     case 113:
     case 114:
-      params = ZplFieldsNum(h) + "," + I + ",N," + C;
+      command << h << ',' << I << ",N," << C;
       break;
     default:
-      params = C + "," + ZplFieldsNum(h) + "," + I + ",N";
+      command << C << ',' << h << ',' << I << ",N";
   }
   ClockCharacters(z);
   z.FieldOrigin(x, y);
-  z.Format(std::string(form.command) + ZplOrientation(rotation) + "," + params);
+  z.Format(command.View());
   const bool written = WriteData(z, std::move(data), false);
   return z.Failed() || !written ? 0 : 1;
 }

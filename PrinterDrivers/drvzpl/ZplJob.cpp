@@ -79,7 +79,10 @@ void InkjetStart(ZplState& z) {
   z.FormatStart();
   z.CrLf();
   std::string ut = "UT";
-  for (int h = 0; h < heads; ++h) ut += (h ? "," : "") + ZplJobNum(c[ZPL_InkHeadUnit] - 1);
+  for (int h = 0; h < heads; ++h) {
+    if (h) ut += ',';
+    ut += ZplJobNum(c[ZPL_InkHeadUnit] - 1);
+  }
   z.FormatLine(ut);
   const int dpi = ZplInkjetDpi(st.inkResolution);
   for (int h = 0; h < heads; ++h)

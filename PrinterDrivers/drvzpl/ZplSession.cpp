@@ -106,6 +106,8 @@ void ApplyZplModel(ZplState& z, PRNIO_SESSION* s) {
 
 namespace {
 constexpr std::size_t kZplPortBuffer = 64 * 1024;
+// The written bytes' room kept for the next ones, up to this size (a large picture's is not).
+constexpr std::size_t kZplKeptRoom = 2 * kZplPortBuffer;
 }  // namespace
 
 bool ZplState::Raw(std::string_view bytes) { return Put(std::string_view(), bytes, std::string_view()); }
@@ -124,9 +126,22 @@ bool ZplState::Put(std::string_view head, std::string_view bytes, std::string_vi
 bool ZplState::Flush() {
   if (Failed()) pending.clear();
   if (Failed() || pending.empty()) return !Failed();
-  const std::string bytes = std::move(pending);
+  // The bytes go from a string of their own (what the write leads to may add to pending),
+  // pending takes the room of the last written ones, and theirs is kept for the next: a
+  // label's bytes then need no new memory.
+  std::string bytes = std::move(pending);
+  pending = std::move(spare);
   pending.clear();
   startBytes = 0;
+  struct KeepRoom {
+    std::string& bytes;
+    std::string& spare;
+    ~KeepRoom() {
+      if (bytes.capacity() > kZplKeptRoom) return;
+      bytes.clear();
+      spare = std::move(bytes);
+    }
+  } keep{bytes, spare};
   if (!session) out.writeError = 1;
   if (!session || SessionWritePortLatched(bytes.data(), int(bytes.size()), &out) != int(bytes.size())) return false;
   if (logFd >= 0) {
@@ -143,12 +158,7 @@ bool ZplState::Flush() {
 }
 
 bool ZplState::FlushJobStart() {
-  if (startBytes == 0 || startBytes > pending.size() || Failed()) return !Failed();
-  std::string label = pending.substr(startBytes);
-  pending.resize(startBytes);
-  const bool written = Flush();
-  pending = std::move(label);
-  return written;
+  return FlushLeadingBytes(pending, startBytes, &out, [this] { return Flush(); });
 }
 
 namespace {
@@ -213,7 +223,9 @@ bool ZplState::FieldSeparator() { return settings.binary ? Raw("\x0F") : Format(
 bool ZplState::FieldOrigin(int x, int y) {
   x += settings.adjustX;
   y += settings.adjustY;
-  return Format("FO" + std::to_string(x < 0 ? 1 : x + 1) + "," + std::to_string(y < 0 ? 1 : y + 1));
+  ZplCommand c;
+  c << "FO" << (x < 0 ? 1 : x + 1) << ',' << (y < 0 ? 1 : y + 1);
+  return Format(c.View());
 }
 
 bool ZplOpenPort(PRNIO_SESSION* s, const char* name, const char* jobFile) {

@@ -47,6 +47,9 @@ struct PORT_RECORD {
   std::uint8_t readAheadBuffer[kUsbReadAheadBytes];
   int type;
   unsigned serialStallMs;  // 0: the serial table's own limit
+  // A job's file keeps its old bytes until the job's first write, which covers them or
+  // cuts them off; rewriting a file of the same size then frees and takes no pages.
+  long long oldBytes;
 };
 
 // Spooler ports: a raw job on the queue, titled with the port's job name; false when the

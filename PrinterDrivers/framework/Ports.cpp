@@ -1,6 +1,7 @@
 #include "PrinterDrivers/framework/Ports.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -136,6 +137,8 @@ void CloseDevice(PORT_RECORD* p) {
     case PORT_File:
     case PORT_Numbered:
     case PORT_Remote:
+      // a job that wrote nothing leaves its file empty
+      if (p->device >= 0 && p->oldBytes > 0 && ::ftruncate(Fd(p), 0) != 0) p->error = 1;
       if (p->device >= 0 && ::close(Fd(p)) != 0) p->error = 1;
       break;
     case PORT_Serial:
@@ -161,6 +164,33 @@ void CloseDevice(PORT_RECORD* p) {
 
 int OpenDevice(const std::string& path, int flags) {
   return path.empty() ? -1 : ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0644);
+}
+
+// A job's file, to be emptied: a regular file keeps its bytes for the first write to cover
+// (PortWriteRaw), anything else is emptied as the open would.
+int OpenJobFile(PORT_RECORD* p, const std::string& path) {
+  const int fd = OpenDevice(path, O_WRONLY | O_CREAT);
+  struct stat st {};
+  if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+    p->oldBytes = st.st_size;
+  else if (fd >= 0 && ::ftruncate(fd, 0) != 0 && errno != EINVAL)
+    p->error = 1;
+  return fd;
+}
+
+// Before the first write of a job's file: old bytes the write will not cover are cut off
+// first, so the file never holds the job's bytes followed by an older job's.
+bool CutOldBytesBefore(PORT_RECORD* p, int length) {
+  if (p->oldBytes <= length) return true;
+  p->oldBytes = 0;
+  return ::ftruncate(Fd(p), 0) == 0;
+}
+
+// After it: old bytes beyond what it put (a write that broke off) are cut off.
+bool CutOldBytesAfter(PORT_RECORD* p, long long put) {
+  const long long old = p->oldBytes;
+  p->oldBytes = 0;
+  return old <= put || ::ftruncate(Fd(p), off_t(put)) == 0;
 }
 
 }  // namespace
@@ -309,7 +339,7 @@ PORT_RECORD* PortOpenByName(const char* name, const char* jobName, int createFil
     return p;
   }
   p->type = PORT_File;
-  p->device = OpenDevice(rest, O_WRONLY | O_CREAT | (createFile ? O_TRUNC : O_APPEND));
+  p->device = createFile ? OpenJobFile(p, rest) : OpenDevice(rest, O_WRONLY | O_CREAT | O_APPEND);
   return p;
 }
 
@@ -341,12 +371,17 @@ int PortWriteRaw(PORT_RECORD* p, const void* data, int length) {
   switch (p->type) {
     case PORT_File:
     case PORT_Numbered:
-    case PORT_Remote:
+    case PORT_Remote: {
+      if (p->oldBytes > 0 && !CutOldBytesBefore(p, length)) break;
+      long long put = 0;  // from the file's start when old bytes wait
       for (;;) {
         written = WriteFd(Fd(p), bytes, length);
+        put += written;
         if (written == length || !AskRetryOnWriteError(p)) break;
       }
+      if (p->oldBytes > 0 && !CutOldBytesAfter(p, put)) p->error = 1;
       break;
+    }
     case PORT_Serial:
     case PORT_Tcp:
       plat::DispatchPendingMessages();

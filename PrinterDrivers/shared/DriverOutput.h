@@ -2,7 +2,10 @@
 // cancelled), nothing more reaches the port until the driver's next job clears the latch,
 // and the job reports failure. The command-line and row writers of the drivers go through it.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "PrinterDrivers/framework/DriverFrame.h"
 
@@ -22,6 +25,19 @@ void BindDriverOutput(DriverOutput* out, PRNIO_SESSION* session, OutputWriteProc
 // A new job: the latch and the cancel cleared.
 void ResetDriverOutput(DriverOutput* out);
 inline bool OutputFailed(const DriverOutput* out) { return out->writeError || out->cancelled; }
+
+// A job's start waiting at the front of a driver's buffered bytes (their first `startBytes`)
+// written as if it had gone at once; `flush` writes all that waits, and the rest waits again
+// after it. True when written, or when nothing waited and the output has not failed.
+template <class Flush>
+bool FlushLeadingBytes(std::string& pending, std::size_t startBytes, const DriverOutput* out, Flush flush) {
+  if (startBytes == 0 || startBytes > pending.size() || OutputFailed(out)) return !OutputFailed(out);
+  std::string rest = pending.substr(startBytes);
+  pending.resize(startBytes);
+  const bool written = flush();
+  pending = std::move(rest);
+  return written;
+}
 
 // 0 without writing once latched or cancelled; else the count the port took, latching when
 // that is less than asked.

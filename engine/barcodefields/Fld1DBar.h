@@ -252,22 +252,28 @@ class CFld1DBar : public CFieldCopies<CFld1DBar> {
   // the field.
   int CheckPrintableData(const char16_t* data, int dataFinal);
   // The class's print operation: the data to the symbol, natively or as a bitmap.
-  virtual int PrintBarcodeData(RECT* box, const char16_t* data);
-  int prnBarCode(RECT* box, const char16_t* data);
+  // checkedIn: the context the symbol was found to take this data in (its dates expanded);
+  // none: the data is checked here first.
+  virtual int PrintBarcodeData(RECT* box, const char16_t* data, const barcheck::Context* checkedIn = nullptr);
+  int prnBarCode(RECT* box, const char16_t* data, const barcheck::Context* checkedIn = nullptr);
   // The data StandarBarPrint sends and the data as printed (dates expanded, check digits
-  // made); final: the printer takes the data as it is.
+  // made); final: the printer takes the data as it is. context: the field's CheckContext
+  // when the caller has it already.
   struct PrintedData {
     std::u16string sent, printed;
     bool final = false;
   };
-  PrintedData DataAsPrinted(const char16_t* data, int dataFinal);
-  int CheckPrinted(const std::u16string& printed);
+  PrintedData DataAsPrinted(const char16_t* data, int dataFinal, const barcheck::Context* context = nullptr);
+  // asPrinted: a context that expands no dates (AsPrinted)
+  int CheckPrinted(const std::u16string& printed, const barcheck::Context* asPrinted = nullptr);
   // CheckPrintableData that keeps what it worked out: the form of the data, none when the
   // symbol does not take it.
-  std::optional<PrintedData> PrintableData(const char16_t* data, int dataFinal);
+  std::optional<PrintedData> PrintableData(const char16_t* data, int dataFinal,
+                                           const barcheck::Context* context = nullptr);
   // StandarBarPrint of the data in the form PrintableData gave for it, neither worked out
-  // nor checked again.
-  int StandarBarPrint(RECT* box, const char16_t* data, PrintedData checked);
+  // nor checked again; context: the one PrintableData was given.
+  int StandarBarPrint(RECT* box, const char16_t* data, PrintedData checked,
+                      const barcheck::Context* context = nullptr);
   // Add-on symbols: the mother of an add-on tied to it by name ('>' and the mother's name).
   CFld1DBar* FindAddonMother();
   int PositionAddonAfterEANUPC(RECT* box);
@@ -306,8 +312,12 @@ class CFld1DBar : public CFieldCopies<CFld1DBar> {
   std::vector<std::uint8_t> pendingLongData_;  // written by CopyUFieldIntoFileFormat
 
  private:
-  // StandarBarPrint's work, with the data's form given when it was checked already.
-  int BarPrint(RECT* box, const char16_t* data, int dataFinal, PrintedData* checked);
+  // StandarBarPrint's work, with the data's form given when it was checked already, and the
+  // check context when the caller has one.
+  int BarPrint(RECT* box, const char16_t* data, int dataFinal, PrintedData* checked,
+               const barcheck::Context* context);
+  // The context for data whose dates are expanded already.
+  static barcheck::Context AsPrinted(barcheck::Context context);
   // The field as a mouse drag found it, and whether the drag sizes the module width.
   struct MouseSizing {
     bool started = false;

@@ -32,24 +32,34 @@ RECT LinearBarPrintToDots(CLabel* label, const RECT& r) {
 
 }  // namespace
 
-CFld1DBar::PrintedData CFld1DBar::DataAsPrinted(const char16_t* text, int dataFinal) {
+barcheck::Context CFld1DBar::AsPrinted(barcheck::Context context) {
+  context.expandDates = nullptr;
+  return context;
+}
+
+CFld1DBar::PrintedData CFld1DBar::DataAsPrinted(const char16_t* text, int dataFinal,
+                                                const barcheck::Context* given) {
   PrintedData out;
   out.sent = text ? text : u"";
-  barcheck::Context context = CheckContext();
+  std::optional<barcheck::Context> own;
+  const barcheck::Context& context = given ? *given : own.emplace(CheckContext());
   const bool hasDates = CLabel::HasSpecialFields(out.sent);
   out.final = dataFinal != 0;
   if (!bar_.printAsBitmap) {
-    CPrinter& host = symbols::HostFor(*this);
-    std::u16string probe = out.sent;
-    probe.resize(301, u'\0');
-    const bool printerDates = !hasDates || host.exPrinterSupportDateField(128, 1, probe.data(), 0);
+    bool printerDates = true;
+    if (hasDates) {
+      std::u16string probe = out.sent;
+      probe.resize(301, u'\0');
+      printerDates = symbols::HostFor(*this).exPrinterSupportDateField(128, 1, probe.data(), 0);
+    }
     if (!printerDates) out.sent = context.expandDates ? context.expandDates(out.sent) : out.sent;
     if (printerDates) out.final = true;
   } else {
     out.final = false;
   }
   out.printed = out.sent;
-  if (!out.final) {
+  // without date escapes the expansion gives the data back as it is
+  if (!out.final && CLabel::HasSpecialFields(out.sent)) {
     std::u16string expanded = context.expandDates ? context.expandDates(out.sent) : out.sent;
     if (expanded != out.sent && barcheck::IsCheckDigit(bar_.barType, bar_.includeCheckDigit, context)) {
       int error = 0;
@@ -61,11 +71,11 @@ CFld1DBar::PrintedData CFld1DBar::DataAsPrinted(const char16_t* text, int dataFi
   return out;
 }
 
-int CFld1DBar::CheckPrinted(const std::u16string& printed) {
-  barcheck::Context asPrinted = CheckContext();
-  asPrinted.expandDates = nullptr;
+int CFld1DBar::CheckPrinted(const std::u16string& printed, const barcheck::Context* asPrinted) {
+  std::optional<barcheck::Context> own;
+  if (!asPrinted) asPrinted = &own.emplace(AsPrinted(CheckContext()));
   const barcheck::Result check =
-      barcheck::LabelCheckOKbarcodeContent(CompatibleBarcodeType(bar_.barType), printed, bar_.options, asPrinted);
+      barcheck::LabelCheckOKbarcodeContent(CompatibleBarcodeType(bar_.barType), printed, bar_.options, *asPrinted);
   if (check.ok()) return 1;
   Report(check);
   return 0;
@@ -75,31 +85,40 @@ int CFld1DBar::CheckPrintableData(const char16_t* text, int dataFinal) {
   return PrintableData(text, dataFinal) ? 1 : 0;
 }
 
-std::optional<CFld1DBar::PrintedData> CFld1DBar::PrintableData(const char16_t* text, int dataFinal) {
+std::optional<CFld1DBar::PrintedData> CFld1DBar::PrintableData(const char16_t* text, int dataFinal,
+                                                               const barcheck::Context* given) {
   if (!label_) return std::nullopt;
-  PrintedData form = DataAsPrinted(text, dataFinal);
-  if (!CheckPrinted(form.printed)) return std::nullopt;
+  std::optional<barcheck::Context> own;
+  const barcheck::Context& context = given ? *given : own.emplace(CheckContext());
+  PrintedData form = DataAsPrinted(text, dataFinal, &context);
+  const barcheck::Context asPrinted = AsPrinted(context);
+  if (!CheckPrinted(form.printed, &asPrinted)) return std::nullopt;
   return form;
 }
 
 int CFld1DBar::StandarBarPrint(RECT* box, const char16_t* text, int dataFinal) {
-  return BarPrint(box, text, dataFinal, nullptr);
+  return BarPrint(box, text, dataFinal, nullptr, nullptr);
 }
 
-int CFld1DBar::StandarBarPrint(RECT* box, const char16_t* text, PrintedData checked) {
-  return BarPrint(box, text, checked.final ? 1 : 0, &checked);
+int CFld1DBar::StandarBarPrint(RECT* box, const char16_t* text, PrintedData checked,
+                               const barcheck::Context* context) {
+  return BarPrint(box, text, checked.final ? 1 : 0, &checked, context);
 }
 
-int CFld1DBar::BarPrint(RECT* box, const char16_t* text, int dataFinal, PrintedData* checked) {
+int CFld1DBar::BarPrint(RECT* box, const char16_t* text, int dataFinal, PrintedData* checked,
+                        const barcheck::Context* given) {
   if (!label_ || !box) return 0;
   const int enabled = !IsFieldDisabled();
   // the SSCC moves on with every label
   const bool sscc = bar_.barType == kAiEan128 && CBarUtils::wSearchForEanAi(text ? text : u"", u"00");
   if (sscc) NoteChangingDataPrinted();
+  std::optional<barcheck::Context> own;
+  const barcheck::Context& context = given ? *given : own.emplace(CheckContext());
+  const barcheck::Context asPrinted = AsPrinted(context);
   // Data the symbol cannot take fails the field before the driver hears of it: a mask or a
   // variable-field mark sent for a field that then prints nothing would apply to the next.
-  PrintedData form = checked ? std::move(*checked) : DataAsPrinted(text, dataFinal);
-  if (!checked && enabled && !CheckPrinted(form.printed)) return 0;
+  PrintedData form = checked ? std::move(*checked) : DataAsPrinted(text, dataFinal, &context);
+  if (!checked && enabled && !CheckPrinted(form.printed, &asPrinted)) return 0;
   std::u16string& data = form.sent;
   const bool final = form.final;
   if (sscc && enabled) label_->GetPrinterName(nullptr, subcode::VariableField, 0);
@@ -124,34 +143,42 @@ int CFld1DBar::BarPrint(RECT* box, const char16_t* text, int dataFinal, PrintedD
     label_->GetPrinterName(wide.data(), subcode::HumanReadable, 0);
   }
   if (!enabled) return 1;
-  return PrintBarcodeData(box, data.c_str());
+  // what is sent is the data checked above: the final form, or the form as printed
+  return PrintBarcodeData(box, data.c_str(), &asPrinted);
 }
 
-int CFld1DBar::PrintBarcodeData(RECT* box, const char16_t* data) { return prnBarCode(box, data); }
+int CFld1DBar::PrintBarcodeData(RECT* box, const char16_t* data, const barcheck::Context* checkedIn) {
+  return prnBarCode(box, data, checkedIn);
+}
 
-int CFld1DBar::prnBarCode(RECT* box, const char16_t* text) {
+int CFld1DBar::prnBarCode(RECT* box, const char16_t* text, const barcheck::Context* checkedIn) {
   if (!label_ || !box) return 0;
   const int barType = CompatibleBarcodeType(bar_.barType);
   const std::u16string data(text ? text : u"");
-  barcheck::Context context = CheckContext();
-  context.expandDates = nullptr;  // the data is final here
-  const barcheck::Result check = barcheck::LabelCheckOKbarcodeContent(barType, data, bar_.options, context);
-  if (!check.ok()) {
-    Report(check);
-    return 0;
+  std::optional<barcheck::Context> own;
+  if (!checkedIn) {
+    const barcheck::Context& context = own.emplace(AsPrinted(CheckContext()));  // the data is final here
+    const barcheck::Result check = barcheck::LabelCheckOKbarcodeContent(barType, data, bar_.options, context);
+    if (!check.ok()) {
+      Report(check);
+      return 0;
+    }
   }
+  const barcheck::Context& context = checkedIn ? *checkedIn : *own;
   const int rot = rotation();
   if (!bar_.printAsBitmap) {
     label_->GetPrinterName(nullptr, subcode::IncludeCheckDigit, bar_.includeCheckDigit);
-    std::u16string sent = data;
+    const char16_t* sent = data.c_str();
+    std::u16string variable;
     if (bar_.dataSource == kDataVariable) {
       // the driver prints the variable's current value
       char16_t value[kBarTextChars] = {};
-      sent = GetVariableDataFromNameAndType(value, kBarTextChars, bar_.name) ? value : u"";
+      variable = GetVariableDataFromNameAndType(value, kBarTextChars, bar_.name) ? value : u"";
+      sent = variable.c_str();
     }
     SendAddonChildField();
     const int answer = label_->pBarCode(box, barType, bar_.ratio - 200, ModuleDots(), bar_.barHeight,
-                                        CheckIfBarHasHumanReadable(), rot, sent.c_str(), GetBarExtraInfo());
+                                        CheckIfBarHasHumanReadable(), rot, sent, GetBarExtraInfo());
     return answer ? 1 : 0;
   }
   std::string narrow;

@@ -129,7 +129,8 @@ int CFldBarcode::Print(HDC, RECT* box, int) {
   std::u16string content(View(bar_.content));
   std::u16string expanded = content;
   const barcheck::Context context = CheckContext();
-  if (context.expandDates) expanded = context.expandDates(content);
+  // without date escapes the expansion gives the content back as it is
+  if (context.expandDates && CLabel::HasSpecialFields(content)) expanded = context.expandDates(content);
   const bool datesExpanded = expanded != content;
   if (IsFieldDisabled() && source != kDataDatabase && source != kDataOtherFields) return 1;
   const bool enabled = !IsFieldDisabled();
@@ -141,14 +142,14 @@ int CFldBarcode::Print(HDC, RECT* box, int) {
   if (source == kDataDatabase) {
     if (!FetchFromDatabase(box, enabled)) return 0;
     content = expanded = View(bar_.content);
-    if (context.expandDates) expanded = context.expandDates(content);
+    if (context.expandDates && CLabel::HasSpecialFields(content)) expanded = context.expandDates(content);
   }
   const bool counters = others.automatic != 0;
   const std::u16string& printed = bar_.printAsBitmap ? expanded : content;
   const bool withMother = enabled && SkipAddonBarcodeSendTogetherWithMother();
   std::optional<PrintedData> checked;
   if (enabled && !withMother) {
-    checked = PrintableData(printed.c_str(), counters ? 1 : 0);
+    checked = PrintableData(printed.c_str(), counters ? 1 : 0, &context);
     if (!checked) return 0;
   }
 
@@ -189,7 +190,7 @@ int CFldBarcode::Print(HDC, RECT* box, int) {
   // it out asked the driver nothing: the form is printed as it is. Date escapes are read
   // again, as the driver is asked about them again.
   if (source == kDataFixed && checked && !CLabel::HasSpecialFields(printed))
-    return StandarBarPrint(box, printed.c_str(), std::move(*checked));
+    return StandarBarPrint(box, printed.c_str(), std::move(*checked), &context);
   return StandarBarPrint(box, printed.c_str(), counters ? 1 : 0);
 }
 

@@ -683,6 +683,75 @@ TEST(LabelRoad, AFixedAndAChangingPictureInOneJob) {
   }
 }
 
+// Linear symbols of fixed data as the printer's own barcode commands with the driver's
+// default settings, in a job of three labels that a counter drawn as a picture makes the
+// engine print label by label: every label holds the same barcode commands, each field's
+// data once as the printer takes it, and its symbols read back as their data.
+TEST(LabelRoad, LinearSymbolsAsPrinterCommandsInAJob) {
+  testsupport::ZplPrinterPeer printer;
+  SlotLabel s(printer.PortName());
+  ASSERT_TRUE(s.loaded);
+  struct Symbol {
+    const char16_t* name;
+    int type;
+    const char16_t* content;
+    int top;
+    const char* sent;    // the field data: Code 128 started in its code set B, EAN-13 without its check digit
+    const char* format;  // zxing's name
+    const char* read;
+  };
+  const Symbol symbols[] = {
+      {u"Order", kCode128, u"ORV-77-A1b2", 30, ">:ORV-77-A1b2", "Code128", "ORV-77-A1b2"},
+      {u"Article", kEan13, u"5901234123457", 150, "590123412345", "EAN-13", "5901234123457"},
+      {u"Part", kCode39, u"ORV4711", 270, "ORV4711", "Code39", "ORV4711"},
+      {u"Carton", kInterleaved25, u"12345678", 390, "12345678", "ITF", "12345678"},
+  };
+  ZplLabel design;
+  for (const Symbol& sym : symbols) {
+    CFldBarcode* f = design.Add(sym.name, sym.type, sym.content, RECT{100, sym.top, 110, sym.top + 10});
+    ASSERT_EQ(f->ResizeModifiedBarField(1, nullptr), 1);
+    s.bound.label->AddFieldEx(f->CopyFieldWithoutObjects(s.bound.label.get()), 0, 0);
+  }
+  auto* serial = design.Add<CFldAutonumBarcode>(u"Serial", kCode93, u"SN-001", RECT{100, 530, 110, 540}, u"SN-^^^");
+  serial->Bar().printAsBitmap = 1;
+  ASSERT_EQ(serial->ResizeModifiedBarField(1, nullptr), 1);
+  s.bound.label->AddFieldEx(serial->CopyFieldWithoutObjects(s.bound.label.get()), 0, 0);
+  s.PrintJob(3);
+  EXPECT_EQ(s.bound.label->Data().job.outputFailed, 0);
+  ASSERT_TRUE(printer.WaitForConnectionsEnded(1));
+  EXPECT_EQ(printer.RefusalText(), "") << printer.Received();
+  const std::vector<testsupport::ZplPrintedFormat> formats = printer.Printed();
+  ASSERT_EQ(formats.size(), 3u) << printer.Received();
+  // a label's barcode commands: each symbol's module width, origin, symbol and data
+  auto barcodeCommands = [](const std::string& format) {
+    static const std::regex field(R"((\^BY[^\^]*)?\^FO[^\^]*\^B[0-9A-Z][^\^]*\^FD[^\^]*\^FS)");
+    std::vector<std::string> out;
+    for (auto it = std::sregex_iterator(format.begin(), format.end(), field); it != std::sregex_iterator(); ++it)
+      out.push_back(it->str());
+    return out;
+  };
+  const std::vector<std::string> first = barcodeCommands(formats[0].received);
+  ASSERT_EQ(first.size(), std::size(symbols)) << formats[0].received;
+  for (std::size_t i = 0; i < formats.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(barcodeCommands(formats[i].received), first) << formats[i].received;
+    for (const Symbol& sym : symbols) {
+      const std::string sent(sym.sent);
+      EXPECT_EQ(std::count(formats[i].fieldData.begin(), formats[i].fieldData.end(), sent), 1)
+          << sent << "\n" << formats[i].received;
+    }
+    const testsupport::ZplRendering r = Render(formats[i].renderable);
+    ASSERT_TRUE(r.ok) << r.error << "\n" << formats[i].received;
+    for (const Symbol& sym : symbols) {
+      SCOPED_TRACE(sym.format);
+      const testsupport::Decoded d = Read(r.image, sym.format);
+      ASSERT_TRUE(d.ok) << d.error << "\n" << formats[i].received;
+      EXPECT_EQ(d.text, sym.read);
+    }
+    EXPECT_EQ(Read(r.image, "Code93").text, "SN-00" + std::to_string(1 + i));
+  }
+}
+
 namespace {
 
 // The sample label: the road's printer-font text, Code 128, EAN-13 and box, with a TrueType

@@ -77,6 +77,8 @@ TEST_F(DplDriverTest, AStoppedJobWritesNothingUntilSubCode37) {
   Function(subcode::AbortOutput);
   Label([&] { Text(RECT{100, 200, 400, 300}, u"X", 101); });
   EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 0);
+  // the job's start reached the printer, nothing of its label did
+  EXPECT_EQ(Stream(), "\x02M1200\r\n\x02" "c0000\r\n\x02" "e\r\n\x02qA\r\n");
   EXPECT_EQ(Start(), 0);
   Function(subcode::JobDriverText, reinterpret_cast<PrnWord>(u""));
   EXPECT_EQ(Start(), 1);

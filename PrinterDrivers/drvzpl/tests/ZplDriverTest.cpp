@@ -422,3 +422,99 @@ TEST_F(ZplDriverTest, ServiceOperations) {
 }
 
 }  // namespace
+
+namespace {
+
+// 64-bit FNV-1a: a fixed hash of a stream, the same on every machine.
+std::uint64_t Fnv1a(const std::string& s) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
+
+// Every bar type with a printer command, in every quarter turn, with and without its human
+// readable line, in each ratio selector and with and without the check digit of sub-code 42:
+// the streams hash to the ones recorded from the driver as it was, so a change of how the
+// commands are put together cannot change a byte of them.
+TEST_F(ZplDriverTest, EveryBarTypeWritesTheBytesItAlwaysWrote) {
+  struct Case {
+    int type;
+    const char16_t* data;
+    std::uint64_t hash;
+  };
+  const Case cases[] = {
+      {100, u"A123456B", 0x9b89ac513c6ec7edull},
+      {101, u"ORV-39", 0x5117a5f9f296dd6dull},
+      {102, u"1234567890", 0x518e67e7c3bda7adull},
+      {103, u"5901234123457", 0x2e8bf7525b560d21ull},
+      {104, u"96385074", 0xa529d617af7ca665ull},
+      {108, u"ORV-128-A7 >x", 0xbebb0d2855dd8535ull},
+      {109, u"036000291452", 0x68c42ef36aab0b85ull},
+      {110, u"04252614", 0x97dc930875cb58a1ull},
+      {111, u"12", 0x60c7570d399e17b1ull},
+      {112, u"52000", 0x206b6c77861e9c25ull},
+      {113, u"(01)09501101530003", 0x2b836bb52630d2a5ull},
+      {114, u"ORV 93", 0x62f20fb35eb7da1dull},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    std::string all;
+    for (int checkDigit : {0, 1})
+      for (int selector : {0, 1, 2})
+        for (int readable : {0, 1})
+          for (int rotation = 0; rotation < 4; ++rotation) {
+            Params(u"");
+            Function(subcode::IncludeCheckDigit, PrnWord(checkDigit));
+            ASSERT_EQ(Start(), 1);
+            Label([&] {
+              RECT bar{100, 200, 300 + 10 * rotation, 320};
+              label.printer.IO_pBarCode(&bar, c.type, selector, 2 + readable, 100, readable, rotation, c.data, 0);
+            });
+            label.printer.IO_EndPrintLabel(0);
+            all += Stream();
+          }
+    EXPECT_NE(all.find("^FD"), std::string::npos) << all.substr(0, 400);
+    EXPECT_EQ(Fnv1a(all), c.hash) << std::hex << "0x" << Fnv1a(all) << "ull\n" << all.substr(0, 600);
+  }
+}
+
+// Every printer font, in every quarter turn, plain and reversed, in magnifications and in
+// direct sizes, as data and as a variable field: the streams hash to the ones recorded from
+// the driver as it was.
+TEST_F(ZplDriverTest, EveryPrinterFontWritesTheBytesItAlwaysWrote) {
+  struct Case {
+    int font;
+    std::uint64_t hash;
+  };
+  const Case cases[] = {
+      {100, 0x2ca8dd4308f112bbull}, {101, 0xda755d472085f2bfull}, {102, 0x66eb03e5d7b32ff7ull},
+      {103, 0xa83333e6fb78a1bull}, {104, 0xd567423345c562d9ull}, {106, 0xe47c4d39c9e44335ull},
+      {107, 0xe0391ae185649fd9ull}, {108, 0xa4cb42fc0420e7e7ull}, {109, 0xe10730120cc28b7full},
+  };
+  struct Size {
+    int x, y;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.font);
+    std::string all;
+    for (const Size size : {Size{302, 353}, Size{311, 365}, Size{0x4000 | 120, 0x4000 | 250}, Size{300, 0x4000 | 90}})
+      for (int attributes : {0, 0x8000})
+        for (bool variable : {false, true})
+          for (int rotation = 0; rotation < 4; ++rotation) {
+            Params(u"");
+            ASSERT_EQ(Start(), 1);
+            Label([&] {
+              if (variable) Function(subcode::VariableField);
+              RECT box{100, 200, 400, 260};
+              label.printer.IO_pText(&box, u"ORV ^~ 42\rline", attributes, 0, size.x, size.y, c.font, rotation, 0,
+                                     0);
+            });
+            label.printer.IO_EndPrintLabel(0);
+            all += Stream();
+          }
+    EXPECT_NE(all.find("FDORV"), std::string::npos) << all.substr(0, 400);
+    EXPECT_EQ(Fnv1a(all), c.hash) << std::hex << "0x" << Fnv1a(all) << "ull\n" << all.substr(0, 600);
+  }
+}
+
+}  // namespace

@@ -293,7 +293,7 @@ TEST(Ports, FileBufferedWritesOfAnySize) {
   EXPECT_EQ(PortBufferWrite(port, data.data(), 10), 10);
   EXPECT_EQ(PortBufferWrite(port, data.data() + 10, static_cast<int>(data.size() - 10)),
             static_cast<int>(data.size() - 10));
-  EXPECT_EQ(testsupport::ReadAll(file), "");  // still buffered
+  EXPECT_EQ(testsupport::ReadAll(file), "old");  // still buffered: nothing of the job written yet
   EXPECT_EQ(PortFinishJob(port), nullptr);
   EXPECT_EQ(testsupport::ReadAll(file), data);
   // without createFile the file is appended to
@@ -301,6 +301,52 @@ TEST(Ports, FileBufferedWritesOfAnySize) {
   EXPECT_EQ(PortBufferWrite(port, "tail", 4), 4);
   PortRelease(port);
   EXPECT_EQ(testsupport::ReadAll(file), data + "tail");
+}
+
+// A job's file holds exactly the bytes the job wrote so far after each write, and at its end,
+// whatever the file held before (the old bytes are covered or cut off by the first write).
+TEST(Ports, AJobsFileHoldsExactlyItsBytesAfterEachWrite) {
+  struct Case {
+    const char* name;
+    std::string old;  // the file before the job; "-" for no file
+    std::vector<std::string> writes;
+  };
+  const std::string longer(5000, 'L');
+  const Case cases[] = {
+      {"no file before", "-", {"abc"}},
+      {"an empty file", "", {"abc", "de"}},
+      {"an older job of the same size", "xyz", {"abc"}},
+      {"a shorter older job", "xy", {"abc"}},
+      {"a longer older job", "older job", {"abc"}},
+      {"a longer older job, the first write shorter, all of them longer", "older job", {"abc", "defghijklmnop"}},
+      {"a much longer older job", longer, {"abc", "de"}},
+      {"a job that writes nothing", "older job", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempFolder tmp;
+    const auto file = tmp / "out.prn";
+    if (c.old != "-") tmp.Write("out.prn", c.old);
+    PORT_RECORD* port = PortOpenDefault(file.c_str(), "job", 1, nullptr, 0);
+    ASSERT_TRUE(port);
+    std::string sent;
+    for (const std::string& w : c.writes) {
+      EXPECT_EQ(PortWriteRaw(port, w.data(), int(w.size())), int(w.size()));
+      sent += w;
+      EXPECT_EQ(testsupport::ReadAll(file), sent);
+    }
+    int ok = 0;
+    EXPECT_EQ(PortFinishJobChecked(port, &ok), nullptr);
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(testsupport::ReadAll(file), sent);
+  }
+  // a device written as a job's file is written as it is
+  PORT_RECORD* port = PortOpenDefault("/dev/null", "job", 1, nullptr, 0);
+  ASSERT_TRUE(port);
+  EXPECT_EQ(PortWriteRaw(port, "abc", 3), 3);
+  int ok = 0;
+  EXPECT_EQ(PortFinishJobChecked(port, &ok), nullptr);
+  EXPECT_EQ(ok, 1);
 }
 
 std::vector<std::pair<int, PrnWord>> gNotices;

@@ -3,6 +3,7 @@
 // database column.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -142,6 +143,42 @@ TEST(FldDatamatrix, SizeAndFnc1) {
     EXPECT_EQ(zx.symbologyId, "]d2") << "FNC1 first: a GS1 symbol";
     EXPECT_EQ(zx.bytes, "0101234567890128") << "one FNC1 only";
   }
+}
+
+// The sizes of many symbols asked in turn, as the bands of a label ask them, then again
+// backwards, more of them than are kept, at two module widths: each is the extent of the
+// symbol the encoder draws for that data, which reads back as it.
+TEST(FldDatamatrix, ManySizingsInTurnEachAnswerTheirOwnSymbol) {
+  DmLabel fx;
+  CDatamatrix& m = symbols::Encoders().dataMatrix;
+  std::vector<std::u16string> data;
+  for (int i = 0; i < 20; ++i) data.push_back(u"LOT" + std::u16string(std::size_t(1 + 3 * i), u'7'));
+  for (int pass = 0; pass < 2; ++pass)
+    for (std::size_t k = 0; k < data.size(); ++k) {
+      const std::size_t i = pass == 0 ? k : data.size() - 1 - k;
+      const int module = 3 + int(i % 2);
+      SCOPED_TRACE(Utf8(data[i]) + " pass " + std::to_string(pass));
+      POINT size{};
+      ASSERT_EQ(m.DatamatrixCalcSizeEx(&size, 0, module, module, 13, 0, 0, data[i], 0, 0, u"05", 0, 0, nullptr), 1);
+      const int margin = 12;
+      testsupport::DcImage image(int(size.x) + 2 * margin, int(size.y) + 2 * margin);
+      ASSERT_EQ(m.DatamatrixDrawCodeEx(image.dc(), 0, module, module, margin, margin, 13, 0, 0, data[i], 0, 0, u"05"), 0);
+      const testsupport::GreyImage grey = image.Grey();
+      int left = grey.width, top = grey.height, right = -1, bottom = -1;
+      for (int y = 0; y < grey.height; ++y)
+        for (int x = 0; x < grey.width; ++x)
+          if (grey.at(x, y) < 128) {
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+          }
+      EXPECT_EQ(right - left + 1, size.x);
+      EXPECT_EQ(bottom - top + 1, size.y);
+      testsupport::ZxingOptions o;
+      o.formats = "DataMatrix";
+      const testsupport::Decoded zx = testsupport::ReadWithZxing(grey, o);
+      ASSERT_TRUE(zx.ok) << zx.error;
+      EXPECT_EQ(zx.text, Utf8(data[i]));
+    }
 }
 
 // Data of 3121 characters and characters beyond Latin-1 give no symbol (size 0 x 0).

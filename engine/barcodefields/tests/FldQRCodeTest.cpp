@@ -205,6 +205,40 @@ TEST(FldQRCode, SizedThenDrawnSymbolsReadBackAsTheirOwnData) {
   EXPECT_LT(sides[0], sides[3]) << "level H takes more modules";
 }
 
+
+// The symbols of many fields sized in turn, as the bands of a label print them, then each
+// drawn, in their order and backwards, more of them than are kept made: each picture reads
+// back as its own data, at the size it was given.
+TEST(FldQRCode, ManySymbolsInTurnEachReadBackAsItsOwn) {
+  QrLabel fx;
+  CQRCode& m = symbols::Encoders().qr;
+  std::vector<std::u16string> data;
+  for (int i = 0; i < 20; ++i)
+    data.push_back(u"FIELD " + std::u16string(std::size_t(1 + i % 7), u'X') + plat::Utf8ToUtf16(std::to_string(i)));
+  std::vector<SIZE> sizes(data.size());
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t i = 0; i < data.size(); ++i) {
+      const int module = 3 + int(i % 2);
+      ASSERT_EQ(m.QRCodeCalcSize(&sizes[i], module, module, 1, 0, 0, 0, 0, data[i], 0, 0), 1);
+    }
+    for (std::size_t k = 0; k < data.size(); ++k) {
+      const std::size_t i = pass == 0 ? k : data.size() - 1 - k;
+      SCOPED_TRACE(Utf8(data[i]) + " pass " + std::to_string(pass));
+      const int module = 3 + int(i % 2);
+      SIZE again{};
+      ASSERT_EQ(m.QRCodeCalcSize(&again, module, module, 1, 0, 0, 0, 0, data[i], 0, 0), 1);
+      EXPECT_EQ(again.cx, sizes[i].cx);
+      testsupport::DcImage image(int(again.cx), int(again.cy));
+      ASSERT_EQ(m.QRCodeDrawCode(image.dc(), 0, module, module, 1, 0, 0, 0, 0, 0, 0, again.cx, again.cy, data[i], 0, 0), 0);
+      testsupport::ZxingOptions o;
+      o.formats = "QRCode";
+      o.pure = true;
+      const testsupport::Decoded zx = testsupport::ReadWithZxing(image.Grey().WithMargin(16), o);
+      ASSERT_TRUE(zx.ok) << zx.error;
+      EXPECT_EQ(zx.text, Utf8(data[i]));
+    }
+  }
+}
 TEST(FldQRCode, PropertyTextRoundTrip) {
   QrLabel fx;
   CFldQRCode* f = fx.Add(u"QR", u"line one\r\nZw\u00f6lf \u3053");

@@ -1,5 +1,7 @@
 #include "engine/label/barcode/BarCheck.h"
 
+#include <algorithm>
+
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/label/barcode/BarTypes.h"
 #include "engine/label/barcode/BarUtils.h"
@@ -63,7 +65,15 @@ bool IsCheckDigit(int barType, int include, const Context& context) {
 }
 
 bool Narrow(std::u16string_view data, const Context& context, std::string& out, Result* why) {
-  std::u16string expanded = context.expandDates ? context.expandDates(data) : std::u16string(data);
+  std::u16string expandedText;
+  if (context.expandDates) expandedText = context.expandDates(data);
+  const std::u16string_view expanded = context.expandDates ? std::u16string_view(expandedText) : data;
+  // Plain ASCII without a zero is its own bytes and reads back as itself: no round trip
+  if (plat::WritesAsciiAsItself(plat::CP_ACP) &&
+      std::all_of(expanded.begin(), expanded.end(), [](char16_t c) { return c != 0 && c < 0x80; })) {
+    out.assign(expanded.begin(), expanded.end());
+    return true;
+  }
   out = plat::Utf16ToAnsi(expanded);
   std::u16string back = plat::AnsiToUtf16(out);
   if (back == expanded && out.find('\0') == std::string::npos) return true;

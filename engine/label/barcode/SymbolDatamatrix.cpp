@@ -21,13 +21,22 @@ constexpr char kFnc1Prefix = 'Z';
 }  // namespace
 
 void* CDatamatrix::DatamatrixInit(const std::filesystem::path& modulePath) {
+  Forget();
   module_ = symbols::BindModule(modulePath, {"DataMatrix_Encode", "DataMatrix_GetBitmapSize",
                                              "DataMatrix_EnumLegalRowsColumns", "DataMatrix_ForceRowsColumns",
                                              "DataMatrix_SetEccMode"});
   return module_ ? module_->module.get() : nullptr;
 }
 
-void CDatamatrix::DatamatrixExit() { module_.reset(); }
+void CDatamatrix::DatamatrixExit() {
+  Forget();
+  module_.reset();
+}
+
+void CDatamatrix::Forget() {
+  std::lock_guard<std::mutex> hold(lock_);
+  sized_.Clear();
+}
 
 std::string CDatamatrix::CopyUnicodeToMultibyteHandleKeyboardFnc1(std::u16string_view text) {
   std::string out;
@@ -89,12 +98,27 @@ int CDatamatrix::DatamatrixCalcSizeEx(POINT* size, int rotation, int moduleWidth
   const std::string text = EncoderText(data, structured, fnc1, agencyCode);
   int width = 0, height = 0;
   {
+    // the encoder's answer depends on these settings and the text alone
+    std::string key;
+    for (int setting : {moduleWidth, moduleHeight, rows, columns, symbolType})
+      key.append(reinterpret_cast<const char*>(&setting), sizeof setting);
+    key += text;
     std::lock_guard<std::mutex> hold(lock_);
-    reinterpret_cast<ForceRowsColumns>(module_->symbols[kForceRowsColumns])(rows, columns);
-    reinterpret_cast<SetEccMode>(module_->symbols[kSetEccMode])(static_cast<unsigned>(symbolType));
-    if (reinterpret_cast<GetBitmapSize>(module_->symbols[kGetBitmapSize])(text.c_str(), moduleWidth, moduleHeight,
-                                                                          &width, &height) != 0)
-      return 0;
+    // the module is left set as the sizing leaves it, whether asked or not; a setting it
+    // refuses leaves its earlier one, and the answer is the module's own
+    const bool set = reinterpret_cast<ForceRowsColumns>(module_->symbols[kForceRowsColumns])(rows, columns) != 0;
+    const bool mode = reinterpret_cast<SetEccMode>(module_->symbols[kSetEccMode])(static_cast<unsigned>(symbolType)) != 0;
+    const Sized* kept = set && mode ? sized_.Find(key) : nullptr;
+    Sized asked;
+    if (!kept) {
+      asked.ok = reinterpret_cast<GetBitmapSize>(module_->symbols[kGetBitmapSize])(text.c_str(), moduleWidth,
+                                                                                   moduleHeight, &asked.width,
+                                                                                   &asked.height) == 0;
+      kept = set && mode ? &sized_.Keep(std::move(key), asked) : &asked;
+    }
+    if (!kept->ok) return 0;
+    width = kept->width;
+    height = kept->height;
   }
   int mw = moduleWidth, mh = moduleHeight;
   if (rotation == 90 || rotation == 270) {

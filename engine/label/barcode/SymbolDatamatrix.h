@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/label/barcode/KeptAnswers.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/module/Module.h"
 
@@ -49,4 +50,12 @@ class CDatamatrix {
   std::unique_ptr<plat::BoundModule> module_;
   // The module keeps the forced size and the ECC mode between calls: one sizing at a time.
   std::mutex lock_;
+  // The encoder's answers to the sizings asked last, under the settings and text asked
+  // (under lock_): the picture's size, or refused.
+  struct Sized {
+    int width = 0, height = 0;
+    bool ok = false;
+  };
+  KeptAnswers<Sized> sized_;
+  void Forget();
 };

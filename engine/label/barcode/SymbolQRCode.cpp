@@ -22,11 +22,20 @@ int HexDigit(char16_t c) {
 }  // namespace
 
 void* CQRCode::QRCodeInit(const std::filesystem::path& modulePath) {
+  Forget();
   module_ = symbols::BindModule(modulePath, {"QrCode_Encode", "QrCode_SplitDataIntoBlocks", "QRCode_SetVersionAndParams"});
   return module_ ? module_->module.get() : nullptr;
 }
 
-void CQRCode::QRCodeExit() { module_.reset(); }
+void CQRCode::QRCodeExit() {
+  Forget();
+  module_.reset();
+}
+
+void CQRCode::Forget() {
+  std::lock_guard<std::mutex> hold(lock_);
+  made_.Clear();
+}
 
 bool CQRCode::EncoderBytes(std::u16string_view data, int structured, int hex, std::string& out) {
   out.clear();
@@ -54,22 +63,27 @@ bool CQRCode::EncoderBytes(std::u16string_view data, int structured, int hex, st
   return high < 0;
 }
 
-HBITMAP CQRCode::Encode(int moduleWidth, int model, int errorLevel, int characterMode, int version,
-                        std::u16string_view data, int structured, int hex) {
-  if (!module_ || data.empty()) return nullptr;
+bool CQRCode::KeyOf(int moduleWidth, int model, int errorLevel, int characterMode, int version,
+                    std::u16string_view data, int structured, int hex, std::string& key) {
+  key.clear();
   std::string bytes;
-  if (!EncoderBytes(data, structured, hex, bytes) || bytes.empty()) return nullptr;
-  std::string key;
+  if (data.empty() || !EncoderBytes(data, structured, hex, bytes) || bytes.empty()) return false;
   for (int setting : {moduleWidth, model, errorLevel, characterMode, version})
     key.append(reinterpret_cast<const char*>(&setting), sizeof setting);
   key += bytes;
+  return true;
+}
+
+HBITMAP CQRCode::Encode(int moduleWidth, int model, int errorLevel, int characterMode, int version,
+                        std::u16string_view data, int structured, int hex) {
+  std::string key;
+  if (!module_ || !KeyOf(moduleWidth, model, errorLevel, characterMode, version, data, structured, hex, key))
+    return nullptr;
+  const std::string_view bytes = std::string_view(key).substr(kSettingsBytes);
   std::lock_guard<std::mutex> hold(lock_);
-  if (!last_.bits.empty() && last_.key == key) {
+  if (const Made* m = made_.Find(key))
     // the same symbol again (its size, then its drawing): a copy of the picture
-    return CreateBitmap(last_.bm.bmWidth, last_.bm.bmHeight, last_.bm.bmPlanes, last_.bm.bmBitsPixel,
-                        last_.bits.data());
-  }
-  last_ = Made{};
+    return CreateBitmap(m->bm.bmWidth, m->bm.bmHeight, m->bm.bmPlanes, m->bm.bmBitsPixel, m->bits.data());
   reinterpret_cast<SetVersionAndParams>(module_->symbols[kSetVersionAndParams])(unsigned(version), 0);
   int error = 0;
   HBITMAP made = reinterpret_cast<EncodeFn>(module_->symbols[kSymbolQRCodeEncode])(
@@ -80,7 +94,7 @@ HBITMAP CQRCode::Encode(int moduleWidth, int model, int errorLevel, int characte
     std::vector<unsigned char> bits(std::size_t(bm.bmWidthBytes) * std::size_t(bm.bmHeight));
     if (GetBitmapBits(made, long(bits.size()), bits.data()) == long(bits.size())) {
       bm.bmBits = nullptr;
-      last_ = Made{std::move(key), bm, std::move(bits)};
+      made_.Keep(std::move(key), Made{bm, std::move(bits)});
     }
   }
   return made;
@@ -105,6 +119,15 @@ int CQRCode::QRCodeCalcSize(SIZE* size, int moduleWidth, int, int model, int err
                             int version, int, std::u16string_view data, int structured, int hex) {
   if (!size) return 0;
   *size = SIZE{0, 0};
+  // a symbol made lately answers without a copy of its picture
+  std::string key;
+  if (module_ && KeyOf(moduleWidth, model, errorLevel, characterMode, version, data, structured, hex, key)) {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (const Made* m = made_.Find(key)) {
+      *size = SIZE{m->bm.bmWidth, m->bm.bmWidth};
+      return 1;
+    }
+  }
   plat::gdi::OwnedBitmap picture(Encode(moduleWidth, model, errorLevel, characterMode, version, data, structured, hex));
   if (!picture) return 0;
   BITMAP bm{};

@@ -1,6 +1,7 @@
 // The engine's binding of the QR Code plug-in QuickRespEnc: bound at start-up with its
 // three entry points, or not at all; draws and sizes symbols on top of them.
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -8,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/label/barcode/KeptAnswers.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/module/Module.h"
 
@@ -41,11 +43,18 @@ class CQRCode {
   std::unique_ptr<plat::BoundModule> module_;
   // The module keeps the requested version between calls: one symbol at a time.
   std::mutex lock_;
-  // The last symbol made, whose size a field asks before it draws it: its settings and
-  // bytes, and its picture's bits (under lock_).
+  // The symbols made last, whose size a field asks when its data changes and in each band
+  // before it draws or sends them: their pictures' bits under their settings and bytes
+  // (under lock_).
   struct Made {
-    std::string key;
     BITMAP bm{};
     std::vector<unsigned char> bits;
-  } last_;
+  };
+  KeptAnswers<Made> made_;
+  void Forget();
+  // A symbol's key: its five settings, then the encoder's bytes; false when there is no
+  // symbol to make of the data.
+  static constexpr std::size_t kSettingsBytes = 5 * sizeof(int);
+  static bool KeyOf(int moduleWidth, int model, int errorLevel, int characterMode, int version,
+                    std::u16string_view data, int structured, int hex, std::string& key);
 };
