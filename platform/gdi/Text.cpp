@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QRawFont>
 #include <QString>
+#include <QTextLayout>
 #include <QThread>
 #include <algorithm>
 #include <cmath>
@@ -107,7 +108,7 @@ QFont RealizeFont(const DeviceContext& dc, const LOGFONTW& lf, double worldScale
   EnsureGuiApplication();
   const double sx = std::fabs(dc.ScaleX()) * worldScale, sy = std::fabs(dc.ScaleY()) * worldScale;
   const std::thread::id self = std::this_thread::get_id();
-  if (dc.fontCache->owner == self && Realises(*dc.fontCache, dc, lf, sx, sy)) return dc.fontCache->font;
+  if (dc.fontCache && dc.fontCache->owner == self && Realises(*dc.fontCache, dc, lf, sx, sy)) return dc.fontCache->font;
   ThreadFontList& list = ThreadFonts();
   auto& fonts = list.recent;
   auto found = std::find_if(fonts.begin(), fonts.end(), [&](const auto& c) { return Realises(*c, dc, lf, sx, sy); });
@@ -221,10 +222,11 @@ bool DrawPlacedGlyphs(QPainter& p, const QFont& font, const QString& s, const Ru
 }
 
 // The ink of one glyph of the context's current font, taken from Qt's own drawing of the
-// glyph alone on white with its pen origin at whole pixels.
-const DeviceContext::FontCache::GlyphInk& InkOf(const DeviceContext& dc, quint32 glyph) {
+// glyph alone on white with its pen origin `fx`, `fy` 64ths of a pixel past whole pixels.
+const DeviceContext::FontCache::GlyphInk& InkOf(const DeviceContext& dc, quint32 glyph, int fx = 0, int fy = 0) {
   auto& cache = *dc.fontCache;
-  auto found = cache.glyphs.find(glyph);
+  const std::uint64_t key = DeviceContext::FontCache::InkKey(glyph, fx, fy);
+  auto found = cache.glyphs.find(key);
   if (found != cache.glyphs.end()) return found->second;
   DeviceContext::FontCache::GlyphInk ink;
   const QRectF box = cache.raw.boundingRect(glyph);
@@ -242,7 +244,7 @@ const DeviceContext::FontCache::GlyphInk& InkOf(const DeviceContext& dc, quint32
       QGlyphRun run;
       run.setRawFont(cache.raw);
       run.setGlyphIndexes({glyph});
-      run.setPositions({QPointF(-left, -top)});
+      run.setPositions({QPointF(-left + fx / 64.0, -top + fy / 64.0)});
       p.drawGlyphRun(QPointF(0, 0), run);
     }
     ink.usable = true;
@@ -271,7 +273,46 @@ const DeviceContext::FontCache::GlyphInk& InkOf(const DeviceContext& dc, quint32
     if (!ink.usable) ink.runs.clear();
     for (const auto& r : ink.runs) ink.bounds |= QRect(r.x, r.y, r.length, 1);
   }
-  return cache.glyphs.emplace(glyph, std::move(ink)).first->second;
+  return cache.glyphs.emplace(key, std::move(ink)).first->second;
+}
+
+using GlyphInk = DeviceContext::FontCache::GlyphInk;
+
+// Inks kept for a font: a few glyphs at a few pen fractions each; beyond this they are
+// taken again.
+constexpr std::size_t kInksKept = 4096;
+
+bool MakeRaw(DeviceContext::FontCache& cache) {
+  if (!cache.rawMade) {
+    cache.raw = QRawFont::fromFont(cache.font);
+    cache.rawMade = true;
+  }
+  return cache.raw.isValid();
+}
+
+// Each glyph's ink set down in `colour` with its pen at the whole pixel `pens[k]`, within
+// `area` (inside the image).
+void SetInks(QImage& img, const std::vector<const GlyphInk*>& inks, const std::vector<QPoint>& pens,
+             const QRect& area, QRgb colour) {
+  uchar* bits = img.bits();
+  const qsizetype stride = img.bytesPerLine();
+  const QRgb pixel = colour | 0xFF000000u;
+  for (std::size_t k = 0; k < inks.size(); ++k) {
+    const int gx = pens[k].x(), gy = pens[k].y();
+    if (area.contains(inks[k]->bounds.translated(gx, gy))) {
+      // wholly inside: no clipping run by run
+      for (const auto& r : inks[k]->runs)
+        std::fill_n(reinterpret_cast<QRgb*>(bits + stride * (gy + r.y)) + gx + r.x, r.length, pixel);
+      continue;
+    }
+    for (const auto& r : inks[k]->runs) {
+      const int y = gy + r.y;
+      if (y < area.top() || y > area.bottom()) continue;
+      const int x0 = std::max(gx + r.x, area.left()), x1 = std::min(gx + r.x + r.length - 1, area.right());
+      if (x0 > x1) continue;
+      std::fill_n(reinterpret_cast<QRgb*>(bits + stride * y) + x0, x1 - x0 + 1, pixel);
+    }
+  }
 }
 
 // Placed glyphs without a painter: each glyph's ink, taken once from Qt, set down in the
@@ -287,27 +328,27 @@ bool SetPlacedGlyphs(const DeviceContext& dc, QImage& img, const QString& s, con
   if (ox != origin.x() || oy != origin.y()) return false;
   for (double start : run.starts)
     if (start != std::round(start)) return false;
-  if (!cache.rawMade) {
-    cache.raw = QRawFont::fromFont(cache.font);
-    cache.rawMade = true;
-  }
-  if (!cache.raw.isValid()) return false;
+  if (!MakeRaw(cache)) return false;
   const QList<quint32> glyphs = cache.raw.glyphIndexesForString(s);
   if (glyphs.size() != qsizetype(run.starts.size())) return false;
-  std::vector<const DeviceContext::FontCache::GlyphInk*> inks;
+  if (cache.glyphs.size() >= kInksKept) cache.glyphs.clear();
+  std::vector<const GlyphInk*> inks;
+  std::vector<QPoint> pens;
   inks.reserve(std::size_t(glyphs.size()));
-  for (quint32 g : glyphs) {
-    if (g == 0) return false;
-    const auto& ink = InkOf(dc, g);
+  pens.reserve(std::size_t(glyphs.size()));
+  for (qsizetype k = 0; k < glyphs.size(); ++k) {
+    if (glyphs[k] == 0) return false;
+    const auto& ink = InkOf(dc, glyphs[k]);
     if (!ink.usable) return false;
     inks.push_back(&ink);
+    pens.emplace_back(int(ox + run.starts[std::size_t(k)]), int(oy));
   }
   const QRect area = limit & img.rect();
   if (area.isEmpty()) return true;
-  uchar* bits = img.bits();
-  const qsizetype stride = img.bytesPerLine();
   if (box) {
     // One row filled, then copied: a copy of a row is much faster than storing pixels.
+    uchar* bits = img.bits();
+    const qsizetype stride = img.bytesPerLine();
     const QRect b = box->toRect() & area;
     if (!b.isEmpty()) {
       QRgb* first = reinterpret_cast<QRgb*>(bits + stride * b.top()) + b.left();
@@ -317,23 +358,200 @@ bool SetPlacedGlyphs(const DeviceContext& dc, QImage& img, const QString& s, con
                     std::size_t(b.width()) * sizeof(QRgb));
     }
   }
-  const QRgb pixel = colour | 0xFF000000u;
-  for (std::size_t k = 0; k < inks.size(); ++k) {
-    const int gx = int(ox + run.starts[k]), gy = int(oy);
-    if (area.contains(inks[k]->bounds.translated(gx, gy))) {
-      // wholly inside: no clipping run by run
-      for (const auto& r : inks[k]->runs)
-        std::fill_n(reinterpret_cast<QRgb*>(bits + stride * (gy + r.y)) + gx + r.x, r.length, pixel);
-      continue;
+  SetInks(img, inks, pens, area, colour);
+  return true;
+}
+
+// A character Qt lays out left to right, in one direction level, with no marks to place
+// on others and no control of its own: runs of these alone are shaped into glyphs that are
+// simply placed one after another.
+bool PlainCharacter(QChar c) {
+  if (c.isSurrogate() || c.isMark() || c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+    return false;
+  switch (c.direction()) {
+    case QChar::DirL:
+    case QChar::DirEN:
+    case QChar::DirES:
+    case QChar::DirET:
+    case QChar::DirCS:
+    case QChar::DirWS:
+    case QChar::DirON:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// True when no lookup of a GSUB or GPOS table can apply with kerning off: every lookup is
+// reached only through 'kern' features. Anything unread or out of bounds answers false.
+bool OnlyKerning(const QByteArray& table) {
+  if (table.isEmpty()) return true;
+  bool ok = true;
+  auto u16 = [&](qsizetype at) -> unsigned {
+    if (at < 0 || at + 2 > table.size()) {
+      ok = false;
+      return 0;
     }
-    for (const auto& r : inks[k]->runs) {
-      const int y = gy + r.y;
-      if (y < area.top() || y > area.bottom()) continue;
-      const int x0 = std::max(gx + r.x, area.left()), x1 = std::min(gx + r.x + r.length - 1, area.right());
-      if (x0 > x1) continue;
-      std::fill_n(reinterpret_cast<QRgb*>(bits + stride * y) + x0, x1 - x0 + 1, pixel);
+    return unsigned(uchar(table[at])) << 8 | uchar(table[at + 1]);
+  };
+  // version 1.1 may swap features by variation conditions
+  if (u16(0) != 1 || (u16(2) != 0 && (u16(10) != 0 || u16(12) != 0))) return false;
+  const qsizetype features = u16(6), lookups = u16(8);
+  const unsigned lookupCount = u16(lookups), featureCount = u16(features);
+  if (!ok) return false;
+  std::vector<char> kern(lookupCount, 0), other(lookupCount, 0);
+  for (unsigned i = 0; i < featureCount && ok; ++i) {
+    const qsizetype record = features + 2 + 6 * qsizetype(i);
+    if (record + 6 > table.size()) return false;
+    const bool isKern = std::memcmp(table.constData() + record, "kern", 4) == 0;
+    const qsizetype feature = features + u16(record + 4);
+    const unsigned n = u16(feature + 2);
+    for (unsigned j = 0; j < n && ok; ++j) {
+      const unsigned index = u16(feature + 4 + 2 * qsizetype(j));
+      if (index >= lookupCount) return false;
+      (isKern ? kern : other)[index] = 1;
     }
   }
+  if (!ok) return false;
+  for (unsigned k = 0; k < lookupCount; ++k)
+    if (!kern[k] || other[k]) return false;
+  return true;
+}
+
+bool GlyphByGlyph(DeviceContext::FontCache& cache) {
+  if (cache.glyphByGlyph < 0) {
+    // a face whose tables cannot be read is not known to be plain
+    bool plain = MakeRaw(cache) && !cache.raw.fontTable("cmap").isEmpty() &&
+                 OnlyKerning(cache.raw.fontTable("GSUB")) && OnlyKerning(cache.raw.fontTable("GPOS"));
+    // other shapers' tables: Graphite's and the extended ones of other systems
+    for (const char* other : {"Silf", "morx", "mort", "kerx", "trak"})
+      plain = plain && cache.raw.fontTable(other).isEmpty();
+    cache.glyphByGlyph = plain ? 1 : 0;
+  }
+  return cache.glyphByGlyph == 1;
+}
+
+// A run shaped whole by Qt: placeable when one run of the font's own glyphs on one baseline.
+void ShapeWhole(DeviceContext::FontCache& cache, const QString& s, DeviceContext::FontCache::Shaped& shaped) {
+  shaped.glyphs.clear();
+  shaped.x.clear();
+  QTextLayout layout(s, cache.font);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  layout.endLayout();
+  const QList<QGlyphRun> runs = line.isValid() && line.textLength() == s.size() ? line.glyphRuns() : QList<QGlyphRun>();
+  // one run in the font itself: no face stands in for a missing character
+  bool plain = runs.size() == 1 && runs[0].rawFont() == cache.raw;
+  if (plain) {
+    const QList<quint32> glyphs = runs[0].glyphIndexes();
+    const QList<QPointF> at = runs[0].positions();
+    plain = !glyphs.isEmpty() && glyphs.size() == at.size();
+    for (qsizetype k = 0; plain && k < glyphs.size(); ++k) {
+      const double x64 = at[k].x() * 64;
+      plain = glyphs[k] != 0 && at[k].y() == at[0].y() && x64 == std::round(x64) && std::fabs(x64) < 1e8;
+      shaped.glyphs.push_back(glyphs[k]);
+      shaped.x.push_back(int(x64));
+    }
+  }
+  shaped.placeable = plain;
+  if (!plain) {
+    shaped.glyphs.clear();
+    shaped.x.clear();
+  }
+}
+
+// A character of the first 256 as Qt shapes it in a face that shapes glyph by glyph: the
+// glyph, and its advance as the second's position in the character shaped twice over.
+const DeviceContext::FontCache::CharShape& CharShapeOf(DeviceContext::FontCache& cache, char16_t c) {
+  if (cache.chars.empty()) cache.chars.resize(256);
+  auto& shape = cache.chars[c & 0xFF];
+  if (shape.advance >= 0) return shape;
+  DeviceContext::FontCache::Shaped twice;
+  ShapeWhole(cache, QString(2, QChar(c)), twice);
+  shape.advance = 0;
+  if (twice.placeable && twice.glyphs.size() == 2 && twice.glyphs[0] == twice.glyphs[1] && twice.x[0] == 0 &&
+      twice.x[1] >= 0) {
+    shape.glyph = twice.glyphs[0];
+    shape.advance = twice.x[1];
+  }
+  return shape;
+}
+
+// Characters shaped glyph by glyph: Latin-1's printable ones (soft hyphen aside).
+bool LatinOne(char16_t c) { return c >= 0x20 && c < 0x100 && (c < 0x7F || c >= 0xA0) && c != 0xAD; }
+
+// The run's shaping for the context's font. In a face that shapes glyph by glyph, a run of
+// Latin-1 characters is each character's glyph after the advances before it, made in
+// `scratch`. Any other run is shaped whole the second time it is drawn in the font and
+// kept: shaping it apart costs more than drawing it, so a run drawn once is left to the
+// painter. Null when there is nothing to place.
+const DeviceContext::FontCache::Shaped* ShapedRun(DeviceContext::FontCache& cache, const QString& s,
+                                                   DeviceContext::FontCache::Shaped& scratch) {
+  if (s.isEmpty() || !MakeRaw(cache)) return nullptr;
+  bool latin = true;
+  for (qsizetype i = 0; latin && i < s.size(); ++i) latin = LatinOne(s[i].unicode()) && PlainCharacter(s[i]);
+  if (latin && GlyphByGlyph(cache)) {
+    scratch.glyphs.resize(std::size_t(s.size()));
+    scratch.x.resize(std::size_t(s.size()));
+    int x = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+      const auto& shape = CharShapeOf(cache, s[i].unicode());
+      if (shape.glyph == 0) return nullptr;
+      scratch.glyphs[std::size_t(i)] = shape.glyph;
+      scratch.x[std::size_t(i)] = x;
+      x += shape.advance;
+    }
+    scratch.placeable = true;
+    return &scratch;
+  }
+  std::u16string key(reinterpret_cast<const char16_t*>(s.utf16()), std::size_t(s.size()));
+  auto known = cache.shaped.find(key);
+  if (known == cache.shaped.end()) {
+    if (cache.shaped.size() >= 64) cache.shaped.clear();
+    cache.shaped.emplace(std::move(key), DeviceContext::FontCache::Shaped{});
+    return nullptr;
+  }
+  DeviceContext::FontCache::Shaped& shaped = known->second;
+  if (!shaped.made) {
+    shaped.made = true;
+    bool plain = true;
+    for (qsizetype i = 0; plain && i < s.size(); ++i) plain = PlainCharacter(s[i]);
+    if (plain) ShapeWhole(cache, s, shaped);
+  }
+  return shaped.placeable ? &shaped : nullptr;
+}
+
+// A shaped run set down from the glyphs' inks where Qt's text drawing would put them, with
+// the painter translated by `shift` and the run drawn at `at`. Qt takes the run's pen
+// position to 64ths of a pixel by truncation, once for each piece it splits the run into,
+// then adds the glyphs' advances: the glyphs land where they land here whatever the pieces
+// unless a truncation of an intermediate sum falls otherwise, which is checked. False, with
+// nothing drawn, when a glyph cannot be placed so.
+bool SetShapedGlyphs(const DeviceContext& dc, QImage& img, const DeviceContext::FontCache::Shaped& shaped,
+                     QPointF shift, QPointF at, const QRect& limit, QRgb colour) {
+  auto& cache = *dc.fontCache;
+  if (!shaped.placeable || img.format() != QImage::Format_RGB32) return false;
+  auto fixed = [](double v) { return int(v * 64.0); };  // as Qt's fixed point takes a real
+  if (!(std::fabs(shift.x()) + std::fabs(at.x()) < 1e6 && std::fabs(shift.y()) + std::fabs(at.y()) < 1e6))
+    return false;
+  const int x0 = fixed(at.x());
+  const int penX = fixed(shift.x() + x0 / 64.0), penY = fixed(shift.y() + at.y());
+  for (int x : shaped.x)
+    if (fixed(shift.x() + (x0 + x) / 64.0) != penX + x) return false;
+  if (cache.glyphs.size() >= kInksKept) cache.glyphs.clear();
+  std::vector<const GlyphInk*> inks;
+  std::vector<QPoint> pens;
+  inks.reserve(shaped.glyphs.size());
+  pens.reserve(shaped.glyphs.size());
+  for (std::size_t k = 0; k < shaped.glyphs.size(); ++k) {
+    const int x = penX + shaped.x[k];
+    const auto& ink = InkOf(dc, shaped.glyphs[k], x & 63, penY & 63);
+    if (!ink.usable) return false;
+    inks.push_back(&ink);
+    pens.emplace_back(x >> 6, penY >> 6);
+  }
+  const QRect area = limit & img.rect();
+  if (!area.isEmpty()) SetInks(img, inks, pens, area, colour);
   return true;
 }
 
@@ -433,11 +651,22 @@ double DrawRun(DeviceContext& dc, QPointF ref, const QString& s, const int* dx, 
         return width;
     }
   }
+  // A run drawn again as it stands, transparent, upright and of glyphs Qt takes from its
+  // glyph cache (smaller than 64 pixels; larger ones it fills as outlines): set down from
+  // the run shaped once and the glyphs' ink.
+  if (!perChar && !lines && glyphAngle == 0 && lf.lfEscapement == 0 && frame.scale == 1 && frame.turn.isIdentity() &&
+      !opaque && !filled && !dc.st.clipComplex && !box.clip && font.pixelSize() < 64 && !s.isEmpty()) {
+    DeviceContext::FontCache::Shaped scratch;
+    const auto* shaped = ShapedRun(*dc.fontCache, s, scratch);
+    if (shaped && SetShapedGlyphs(dc, *img, *shaped, ref + box.at, QPointF(ox, oy), limit, textColour))
+      return width / frame.scale;
+  }
 
   QPainter p(img);
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setRenderHint(QPainter::TextAntialiasing, false);
-  p.setClipRegion(dc.PainterClip(limit));
+  // a clip of the whole surface clips nothing
+  if (dc.st.clipComplex || limit != img->rect()) p.setClipRegion(dc.PainterClip(limit));
   if (opaque) p.fillRect(*opaque & limit, QColor(ToRgb(dc.Realize(dc.st.bkColor))));
   double angle = lf.lfEscapement / 10.0;
   p.translate(ref);

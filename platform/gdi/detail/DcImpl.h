@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QRegion>
 #include <QTransform>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -119,8 +120,9 @@ struct DeviceContext {
     double sx = 0, sy = 0;
     int dpiY = 0;
     QFont font;
-    // The ink of the font's glyphs as Qt draws each one with its pen origin at (0, 0),
-    // in runs of pixels per row, for placing them again at whole-pixel positions.
+    // The ink of the font's glyphs as Qt draws each one with its pen origin at a given
+    // fraction of a pixel (in 1/64, as Qt places glyphs), in runs of pixels per row from the
+    // pen's whole pixel, for placing them again at positions with that fraction.
     struct InkRun {
       int x, y, length;
     };
@@ -129,9 +131,33 @@ struct DeviceContext {
       std::vector<InkRun> runs;
       QRect bounds;  // of the runs, from the pen origin
     };
-    std::unordered_map<quint32, GlyphInk> glyphs;
+    static std::uint64_t InkKey(quint32 glyph, int fx, int fy) {
+      return std::uint64_t(glyph) << 12 | std::uint64_t(fx & 63) << 6 | std::uint64_t(fy & 63);
+    }
+    std::unordered_map<std::uint64_t, GlyphInk> glyphs;
     QRawFont raw;
     bool rawMade = false;
+    // Runs drawn in this font, shaped the second time one is drawn, to be drawn again
+    // without shaping: placeable when the run is this font's glyphs alone, left to right on
+    // one baseline; `x` the pen positions in 1/64 device pixels from the run's start.
+    struct Shaped {
+      bool made = false;
+      bool placeable = false;
+      std::vector<quint32> glyphs;
+      std::vector<int> x;
+    };
+    std::unordered_map<std::u16string, Shaped> shaped;
+    // Whether the face shapes a run glyph by glyph: its layout tables hold nothing but
+    // kerning, which is off. Below zero until asked.
+    int glyphByGlyph = -1;
+    // The first 256 characters as the face shapes each: its glyph (0: not to be placed)
+    // and advance in 1/64 device pixels, below zero until shaped; empty until a run is
+    // shaped so.
+    struct CharShape {
+      quint32 glyph = 0;
+      int advance = -1;
+    };
+    std::vector<CharShape> chars;
     // Widths of texts measured in this font (device units), for contexts that measure the
     // same few texts again and again.
     std::unordered_map<std::u16string, double> widths;
@@ -144,7 +170,7 @@ struct DeviceContext {
     };
     std::unordered_map<UINT, Abc> abc;
   };
-  mutable std::shared_ptr<FontCache> fontCache = std::make_shared<FontCache>();
+  mutable std::shared_ptr<FontCache> fontCache;  // null until a font is realised here
 
   // The image drawing goes to; null for the screen.
   QImage* Surface() const;

@@ -5,12 +5,18 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Gdi.h"
 
 namespace plat::gdi::test {
+
+// Names `face` in a logical font.
+inline void SetFace(LOGFONTW& lf, std::u16string_view face) {
+  std::copy_n(face.begin(), std::min<std::size_t>(face.size(), LF_FACESIZE - 1), lf.lfFaceName);
+}
 
 // A memory context drawing on a white colour bitmap of w x h.
 struct Canvas {
@@ -26,6 +32,13 @@ struct Canvas {
     SelectObject(dc, old);
     DeleteObject(bmp);
     DeleteDC(dc);
+  }
+  // Every pixel in `c`.
+  void Fill(COLORREF c) {
+    HBRUSH brush = CreateSolidBrush(c);
+    RECT all{0, 0, Width(), Height()};
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
   }
   COLORREF At(int x, int y) const {
     std::vector<std::uint8_t> rows = Rows();

@@ -11,6 +11,7 @@
 namespace {
 
 using plat::gdi::test::Canvas;
+using plat::gdi::test::SetFace;
 
 constexpr int kCanvasW = 260, kCanvasH = 90;
 
@@ -28,16 +29,12 @@ struct Case {
 
 std::vector<std::uint8_t> Draw(const Case& c, bool opaque, COLORREF ground) {
   Canvas cv(kCanvasW, kCanvasH);
-  HBRUSH fill = CreateSolidBrush(ground);
-  RECT all{0, 0, kCanvasW, kCanvasH};
-  FillRect(cv.dc, &all, fill);
-  DeleteObject(fill);
+  cv.Fill(ground);
   LOGFONTW lf{};
   lf.lfHeight = c.height;
   lf.lfWeight = c.weight;
   lf.lfItalic = c.italic;
-  std::u16string face(c.face);
-  std::copy(face.begin(), face.end(), lf.lfFaceName);
+  SetFace(lf, c.face);
   HFONT font = CreateFontIndirectW(&lf);
   HGDIOBJ old = SelectObject(cv.dc, font);
   SetTextColor(cv.dc, c.colour);
@@ -99,14 +96,10 @@ TEST(PlacedGlyphs, OpaqueModeFillsTheTextBox) {
     std::vector<std::vector<std::uint8_t>> results;
     for (bool placed : {true, false}) {
       Canvas cv(kCanvasW, kCanvasH);
-      HBRUSH fill = CreateSolidBrush(RGB(250, 240, 10));
-      RECT all{0, 0, kCanvasW, kCanvasH};
-      FillRect(cv.dc, &all, fill);
-      DeleteObject(fill);
+      cv.Fill(RGB(250, 240, 10));
       LOGFONTW lf{};
       lf.lfHeight = o.height;
-      std::u16string face(u"Arial");
-      std::copy(face.begin(), face.end(), lf.lfFaceName);
+      SetFace(lf, u"Arial");
       HFONT font = CreateFontIndirectW(&lf);
       HGDIOBJ old = SelectObject(cv.dc, font);
       SetTextColor(cv.dc, RGB(0, 0, 128));
@@ -133,8 +126,7 @@ TEST(PlacedGlyphs, KeptInkFollowsTheSelectedFont) {
   auto draw = [](HDC dc, int height, const std::u16string& text, int x) {
     LOGFONTW lf{};
     lf.lfHeight = height;
-    std::u16string face(u"Arial");
-    std::copy(face.begin(), face.end(), lf.lfFaceName);
+    SetFace(lf, u"Arial");
     HFONT font = CreateFontIndirectW(&lf);
     HGDIOBJ old = SelectObject(dc, font);
     SetBkMode(dc, TRANSPARENT);
