@@ -135,9 +135,11 @@ int CFldSingleLineText::CopyTrueTypeNameFromFieldRec(char16_t* text) {
   return int(std::min<std::size_t>(name.size(), kFontNameChars - 1));
 }
 
-std::u16string CFldSingleLineText::FontNameOf(const tagLABEL_TEXT& t) {
-  return std::u16string(t.fontId ? View(t.printerFontName) : View(t.ttFontName));
+std::u16string_view CFldSingleLineText::FontViewOf(const tagLABEL_TEXT& t) {
+  return t.fontId ? View(t.printerFontName) : View(t.ttFontName);
 }
+
+std::u16string CFldSingleLineText::FontNameOf(const tagLABEL_TEXT& t) { return std::u16string(FontViewOf(t)); }
 
 int CFldSingleLineText::GetFieldVariableNameAndType(char16_t* name, int capacity, int* type) {
   if (text_.dataSource != kDataVariable || !text_.dataName[0]) {

@@ -141,6 +141,7 @@ class CFldSingleLineText : public CFieldClip<CFldSingleLineText, CFieldCopies<CF
   // The printer font's name for a printer font, else the TrueType name (of the values t).
   std::u16string FontName() const { return FontNameOf(text_); }
   static std::u16string FontNameOf(const tagLABEL_TEXT& t);
+  static std::u16string_view FontViewOf(const tagLABEL_TEXT& t);
 
   // --- Data sources ---
   // Format characters are copied, "*" takes the next source character; a text field taking
@@ -324,14 +325,17 @@ class CFldSingleLineText : public CFieldClip<CFldSingleLineText, CFieldCopies<CF
   // answers hold.
   struct MeasuredText {
     struct Key {
-      const void* host = nullptr;
-      std::uint64_t answersStamp = 0;
-      std::uint16_t fontId = 0, sizeHeight = 0, widthCode = 0, style = 0, interspace = 0;
-      std::uint8_t inverse = 0;
-      std::int32_t printerFontPoints = 0;
-      int quarterTurns = 0;
+      // everything but the texts, compared before they are copied
+      struct Look {
+        const void* host = nullptr;
+        std::uint64_t answersStamp = 0;
+        std::uint16_t fontId = 0, sizeHeight = 0, widthCode = 0, style = 0, interspace = 0;
+        std::uint8_t inverse = 0;
+        std::int32_t printerFontPoints = 0;
+        int quarterTurns = 0;
+        bool operator==(const Look&) const = default;
+      } look;
       std::u16string font, line;
-      bool operator==(const Key&) const = default;
     } key;
     LONG cx = 0, cy = 0;
   };

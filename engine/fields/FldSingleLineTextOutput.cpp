@@ -128,26 +128,21 @@ SIZE CFldSingleLineText::MeasureTextAs(const tagLABEL_TEXT& t, const std::u16str
   // and only with a driver host whose answers can be checked.
   ILabelDriver* driver = label_->GetDriver();
   const CPrinter* host = dcIn || !driver || &t != &text_ ? nullptr : driver->Host();
-  MeasuredText::Key key{.host = host,
-                        .answersStamp = host ? host->AnswersStamp() : 0,
-                        .fontId = t.fontId,
-                        .sizeHeight = t.sizeHeight,
-                        .widthCode = widthCode,
-                        .style = t.textStyle ? t.textStyle : kStyleBase,
-                        .interspace = t.charInterspace,
-                        .inverse = std::uint8_t(t.textFlags & kTxtInverse),
-                        .printerFontPoints = t.printerFontPoints,
-                        .quarterTurns = quarterTurns,
+  MeasuredText::Key key{.look = {.host = host,
+                                 .answersStamp = host ? host->AnswersStamp() : 0,
+                                 .fontId = t.fontId,
+                                 .sizeHeight = t.sizeHeight,
+                                 .widthCode = widthCode,
+                                 .style = t.textStyle ? t.textStyle : kStyleBase,
+                                 .interspace = t.charInterspace,
+                                 .inverse = std::uint8_t(t.textFlags & kTxtInverse),
+                                 .printerFontPoints = t.printerFontPoints,
+                                 .quarterTurns = quarterTurns},
                         .font = {},
                         .line = {}};
   // checked in place before the key's texts are copied: a hit is the common case
   const auto kept = [&](const MeasuredText::Key& k) {
-    const std::u16string_view font = t.fontId ? View(t.printerFontName) : View(t.ttFontName);
-    if (k.host != key.host || k.answersStamp != key.answersStamp || k.fontId != key.fontId ||
-        k.sizeHeight != key.sizeHeight || k.widthCode != key.widthCode || k.style != key.style ||
-        k.interspace != key.interspace || k.inverse != key.inverse || k.printerFontPoints != key.printerFontPoints ||
-        k.quarterTurns != key.quarterTurns || k.font != font)
-      return false;
+    if (k.look != key.look || k.font != FontViewOf(t)) return false;
     // the kept line has no line ends
     std::size_t at = 0;
     for (const char16_t c : text) {
@@ -167,15 +162,16 @@ SIZE CFldSingleLineText::MeasureTextAs(const tagLABEL_TEXT& t, const std::u16str
   if (!dcIn) own.emplace();
   HDC dc = dcIn ? dcIn : own->get();
   POINT size{0, 0};
-  label_->textFieldCharStep(dc, key.fontId, key.sizeHeight, widthCode, key.style, &size, key.line.c_str(),
-                            key.interspace, quarterTurns, key.font.c_str(), 0, key.inverse,
-                            (widthCode & ~kSizeMark) == 0, key.printerFontPoints);
+  const MeasuredText::Key::Look& look = key.look;
+  label_->textFieldCharStep(dc, look.fontId, look.sizeHeight, widthCode, look.style, &size, key.line.c_str(),
+                            look.interspace, quarterTurns, key.font.c_str(), 0, look.inverse,
+                            (widthCode & ~kSizeMark) == 0, look.printerFontPoints);
   if (host) {
     // a measurement during which the driver's answers changed is not kept
     measured_ = {};
     // nor is an empty box of a text (a driver without its printer yet)
     const bool empty = size.x == 0 && size.y == 0 && !key.line.empty();
-    if (host->AnswersStamp() == key.answersStamp && !empty) measured_ = {std::move(key), size.x, size.y};
+    if (host->AnswersStamp() == key.look.answersStamp && !empty) measured_ = {std::move(key), size.x, size.y};
   }
   return SIZE{size.x, size.y};
 }
@@ -343,7 +339,7 @@ int CFldSingleLineText::StandardTextPrint(RECT* printerRect, const char16_t* tex
   // The printer fills date codes itself, or they are expanded here.
   CPrinter* host = label_->GetDriver() ? label_->GetDriver()->Host() : nullptr;
   // A text without date codes is what the host's answer would leave it: no buffer for it.
-  const bool plain = host && host->Label() && !CLabel::HasSpecialFields(text);
+  const bool plain = host && host->WithoutDateCodes(text);
   std::u16string buffer;
   if (!plain) {
     buffer = text;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "PrinterDrivers/framework/DriverRecords.h"
@@ -98,6 +99,9 @@ class CPrinter {
   // 1 when the printer can print the date field of this text itself.
   int PrinterSupportDateField(unsigned short capability, int force, char16_t* text, int size);
   int exPrinterSupportDateField(unsigned short capability, int force, char16_t* text, int size);
+  // True when the date question would answer 1 and leave the text as it is: a label to ask
+  // for and no date code in what the question reads of the text.
+  bool WithoutDateCodes(std::u16string_view text) const;
   int PrinterSupportsPrinterVariables(int fieldType);
   std::uint32_t GetPrnTransparentColor(unsigned char colourIndex);
   int PrinterSupportNonNumeric(int value, const char16_t* data);

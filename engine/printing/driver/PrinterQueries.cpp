@@ -6,6 +6,11 @@
 #include "engine/printing/driver/DriverText.h"
 #include "engine/printing/driver/Printer.h"
 
+namespace {
+// what the date question reads of a text
+constexpr std::size_t kDateTextChars = 300;
+}  // namespace
+
 void CPrinter::SendSetupPrinterInfo(tagPRINTERINFO* info) {
   if (!info || !label_) return;
   const IPrinterLabel::SetupValues v = label_->PrinterSetupValues();
@@ -28,9 +33,9 @@ void CPrinter::SendSetupPrinterInfo(tagPRINTERINFO* info) {
 int CPrinter::PrinterSupportDateField(unsigned short capability, int force, char16_t* text, int size) {
   if (!label_) return 0;
   if (label_->LabelOptionBit(2)) return 1;
-  const std::u16string_view given = drvhost::WideAt(text, 300);
+  const std::u16string_view given = drvhost::WideAt(text, kDateTextChars);
   // without a special field there is nothing to expand, for the printer or the engine
-  if (!ILabel::HasSpecialFields(given)) return 1;
+  if (WithoutDateCodes(given)) return 1;
   std::u16string copy(given);
   copy.resize(301, u'\0');
   if (!label_->ExpandSpecialFields(copy.data(), 301)) return 1;
@@ -45,6 +50,10 @@ int CPrinter::PrinterSupportDateField(unsigned short capability, int force, char
     return 1;
   }
   return answer == -1 ? 0 : 1;
+}
+
+bool CPrinter::WithoutDateCodes(std::u16string_view text) const {
+  return label_ && !ILabel::HasSpecialFields(text.substr(0, kDateTextChars));
 }
 
 int CPrinter::exPrinterSupportDateField(unsigned short capability, int force, char16_t* text, int size) {
