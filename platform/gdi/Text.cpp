@@ -282,6 +282,9 @@ using GlyphInk = DeviceContext::FontCache::GlyphInk;
 // taken again.
 constexpr std::size_t kInksKept = 4096;
 
+// A run's length in 1/64 pixels beyond which it is left to the painter, far from overflow.
+constexpr int kLongestRun64 = 100000000;
+
 bool MakeRaw(DeviceContext::FontCache& cache) {
   if (!cache.rawMade) {
     cache.raw = QRawFont::fromFont(cache.font);
@@ -448,7 +451,7 @@ void ShapeWhole(DeviceContext::FontCache& cache, const QString& s, DeviceContext
     plain = !glyphs.isEmpty() && glyphs.size() == at.size();
     for (qsizetype k = 0; plain && k < glyphs.size(); ++k) {
       const double x64 = at[k].x() * 64;
-      plain = glyphs[k] != 0 && at[k].y() == at[0].y() && x64 == std::round(x64) && std::fabs(x64) < 1e8;
+      plain = glyphs[k] != 0 && at[k].y() == at[0].y() && x64 == std::round(x64) && std::fabs(x64) < kLongestRun64;
       shaped.glyphs.push_back(glyphs[k]);
       shaped.x.push_back(int(x64));
     }
@@ -500,6 +503,7 @@ const DeviceContext::FontCache::Shaped* ShapedRun(DeviceContext::FontCache& cach
       scratch.glyphs[std::size_t(i)] = shape.glyph;
       scratch.x[std::size_t(i)] = x;
       x += shape.advance;
+      if (x > kLongestRun64) return nullptr;  // left to the painter rather than overflow
     }
     scratch.placeable = true;
     return &scratch;

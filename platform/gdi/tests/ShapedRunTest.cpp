@@ -184,7 +184,8 @@ TEST(ShapedRun, FractionalPenPositionsGiveQtsTextPixels) {
 
 // A face whose layout tables hold only kerning (off) shapes a run glyph by glyph: a run of
 // it drawn the first time is set down from its characters' glyphs and advances, and must
-// give Qt's pixels for any mix of characters, with or without a mapping between pixels.
+// give Qt's pixels for any mix of characters, with or without a mapping between pixels
+// (Liberation Serif, which has more, is drawn by Qt here: its pixels must not change either).
 TEST(ShapedRun, FirstRunsOfAFaceShapedGlyphByGlyphGiveQtsTextPixels) {
   const Look looks[] = {{u"Arial", -11},        {u"Arial", -31, FW_BOLD},           {u"Liberation Sans", -47, FW_NORMAL, true},
                         {u"Liberation Mono", -19}, {u"Liberation Serif", -23},         {u"Arial", -17, FW_NORMAL, false, false, false, 25},
@@ -209,6 +210,41 @@ TEST(ShapedRun, FirstRunsOfAFaceShapedGlyphByGlyphGiveQtsTextPixels) {
         EXPECT_EQ(differ, 0u);
       }
     }
+  }
+}
+
+// The faces the tests above draw in take the ways they are meant to test: a face whose
+// layout tables hold only kerning shapes glyph by glyph, any other keeps a run's shaping
+// the second time it is drawn, and both set the run down from it.
+TEST(ShapedRun, TheTestedFacesTakeTheirWays) {
+  const struct {
+    const char16_t* face;
+    bool glyphByGlyph;
+  } faces[] = {{u"Arial", true},        {u"Liberation Sans", true}, {u"Liberation Mono", true},
+               {u"Liberation Sans Narrow", true}, {u"DejaVu Sans", false},   {u"DejaVu Serif", false},
+               {u"Liberation Serif", false}};
+  const std::u16string text = u"N00001";
+  for (const auto& f : faces) {
+    SCOPED_TRACE(std::string(f.face, f.face + std::char_traits<char16_t>::length(f.face)));
+    Canvas cv(kCanvasW, kCanvasH);
+    LOGFONTW lf{};
+    lf.lfHeight = -20;
+    SetFace(lf, f.face);
+    HFONT font = CreateFontIndirectW(&lf);
+    HGDIOBJ old = SelectObject(cv.dc, font);
+    SetBkMode(cv.dc, TRANSPARENT);
+    for (int x : {5, 120}) ExtTextOutW(cv.dc, x, 10, 0, nullptr, text.data(), UINT(text.size()), nullptr);
+    const auto& cache = cv.dc->fontCache;
+    ASSERT_TRUE(cache);
+    EXPECT_EQ(cache->glyphByGlyph, f.glyphByGlyph ? 1 : 0);
+    if (!f.glyphByGlyph) {
+      const auto kept = cache->shaped.find(text);
+      ASSERT_NE(kept, cache->shaped.end());
+      EXPECT_TRUE(kept->second.placeable);
+    }
+    EXPECT_FALSE(cache->glyphs.empty());  // the glyphs' ink was taken: the run was set down
+    SelectObject(cv.dc, old);
+    DeleteObject(font);
   }
 }
 
