@@ -1,17 +1,14 @@
 #include "engine/fields/TextPictureCache.h"
 
+#include <algorithm>
 #include <utility>
 
-TextPictureCache::Key& TextPictureCache::Key::Add(std::u16string_view text) {
-  Add(text.size());
-  bytes_.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t));
-  return *this;
-}
-
-TextPictureCache::Key& TextPictureCache::Key::Add(std::span<const std::uint8_t> bytes) {
-  Add(bytes.size());
-  bytes_.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  return *this;
+void TextPictureCache::Key::Grow(std::size_t n) {
+  const std::size_t room = std::max(2 * room_, size_ + n);
+  std::unique_ptr<char[]> bigger(new char[room]);
+  if (size_) std::memcpy(bigger.get(), bytes_.get(), size_);
+  bytes_ = std::move(bigger);
+  room_ = room;
 }
 
 HBITMAP TextPictureCache::Keep(Key key, HBITMAP bitmap) {

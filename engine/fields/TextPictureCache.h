@@ -5,10 +5,13 @@
 // printer's answers, the rectangle in dots), so any change to one of them draws anew.
 #pragma once
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "platform/gdi/GdiTypes.h"
 #include "platform/gdi/Owned.h"
@@ -20,21 +23,47 @@ class TextPictureCache {
   // change under the same handle).
   class Key {
    public:
-    // Room for a text picture's values, so that they are appended without growing it.
-    Key() { bytes_.reserve(1024); }
+    Key() : bytes_(new char[kRoom]), room_(kRoom) {}
+    Key(Key&& other) noexcept { *this = std::move(other); }
+    Key& operator=(Key&& other) noexcept {
+      bytes_ = std::move(other.bytes_);
+      size_ = std::exchange(other.size_, 0);
+      room_ = std::exchange(other.room_, 0);
+      return *this;
+    }
     template <class T>
       requires(std::is_integral_v<T> || std::is_enum_v<T>)
     Key& Add(T value) {
-      bytes_.append(reinterpret_cast<const char*>(&value), sizeof value);
+      Put(&value, sizeof value);
       return *this;
     }
     Key& Add(const RECT& r) { return Add(r.left).Add(r.top).Add(r.right).Add(r.bottom); }
-    Key& Add(std::u16string_view text);
-    Key& Add(std::span<const std::uint8_t> bytes);
-    bool operator==(const Key&) const = default;
+    Key& Add(std::u16string_view text) {
+      Add(text.size());
+      Put(text.data(), text.size() * sizeof(char16_t));
+      return *this;
+    }
+    Key& Add(std::span<const std::uint8_t> bytes) {
+      Add(bytes.size());
+      Put(bytes.data(), bytes.size());
+      return *this;
+    }
+    bool operator==(const Key& other) const {
+      return size_ == other.size_ && (size_ == 0 || std::memcmp(bytes_.get(), other.bytes_.get(), size_) == 0);
+    }
 
    private:
-    std::string bytes_;
+    // Room for a text picture's values, so that they are appended without growing it.
+    static constexpr std::size_t kRoom = 1024;
+    void Put(const void* from, std::size_t n) {
+      if (n == 0) return;  // an empty text's data may be null
+      if (n > room_ - size_) Grow(n);
+      std::memcpy(bytes_.get() + size_, from, n);
+      size_ += n;
+    }
+    void Grow(std::size_t n);
+    std::unique_ptr<char[]> bytes_;
+    std::size_t size_ = 0, room_ = 0;
   };
 
   // The stored picture (still the cache's) when it was made from `key`; null otherwise.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/gdi/DeviceContext.h"
@@ -10,6 +11,26 @@
 namespace plat::gdi {
 
 namespace {
+
+// Held for a handful of instructions, about two hundred times a label: a few spins, then the
+// waiting thread yields. The mutex's calls cost about as much again as the lookup itself.
+class HandleLock {
+ public:
+  void lock() {
+    for (int spins = 0; held_.exchange(true, std::memory_order_acquire); ++spins) {
+      while (held_.load(std::memory_order_relaxed)) {
+        if (++spins > 64) {
+          std::this_thread::yield();
+          spins = 0;
+        }
+      }
+    }
+  }
+  void unlock() { held_.store(false, std::memory_order_release); }
+
+ private:
+  std::atomic<bool> held_{false};
+};
 
 // Every drawing call looks its handles up, about a hundred times a label: an open table
 // of addresses keeps the lookup to a few loads. Linear probing in a table of a power of
@@ -87,7 +108,7 @@ class HandleTable {
   std::size_t count_ = 0;
 };
 
-std::mutex g_lock;
+HandleLock g_lock;
 // Never destroyed: calls may come from other modules' static destructors at exit.
 HandleTable& Live() {
   static auto* table = new HandleTable;
@@ -98,12 +119,12 @@ HandleTable& Live() {
 std::atomic<int>& HandleTraits<DeviceContext>::Busy(void* p) { return static_cast<DeviceContext*>(p)->busy; }
 
 void TrackHandle(const void* h, HandleKind kind) {
-  std::lock_guard<std::mutex> hold(g_lock);
+  std::lock_guard<HandleLock> hold(g_lock);
   Live().Put(h, kind);
 }
 
 bool ForgetHandle(const void* h, const std::atomic<int>* busy, const std::atomic<int>* selected) {
-  std::lock_guard<std::mutex> hold(g_lock);
+  std::lock_guard<HandleLock> hold(g_lock);
   if (!Live().Find(h)) return false;
   if ((busy && busy->load() > 0) || (selected && selected->load() > 0)) return false;
   Live().Remove(h);
@@ -111,12 +132,12 @@ bool ForgetHandle(const void* h, const std::atomic<int>* busy, const std::atomic
 }
 
 std::size_t LiveHandleCount() {
-  std::lock_guard<std::mutex> hold(g_lock);
+  std::lock_guard<HandleLock> hold(g_lock);
   return Live().Size();
 }
 
 void* BorrowHandle(const void* h, HandleKind kind, std::atomic<int>& (*busyOf)(void*)) {
-  std::lock_guard<std::mutex> hold(g_lock);
+  std::lock_guard<HandleLock> hold(g_lock);
   const HandleKind* live = Live().Find(h);
   if (!live || *live != kind) return nullptr;
   void* p = const_cast<void*>(h);
