@@ -79,6 +79,22 @@ std::string WithoutLineEndsAround(std::string s) {
   return s;
 }
 
+// Whether dot (x, y) of a test picture `width` dots wide has ink, by its kind: 0 noise (from
+// `seed`), 1 long runs, 2 rows repeated in threes, 3 all ink, 4 none, 5 strokes like text,
+// 6 rows inked and blank by turns, 7 the row's last dot only.
+bool Inked(int kind, int x, int y, int width, std::uint32_t& seed) {
+  switch (kind) {
+    case 0: return ((seed = seed * 1103515245u + 12345u) >> 16 & 0x7FFF) % 2;
+    case 1: return (x / (1 + y * 37 % 101)) % 2;
+    case 2: return ((x + (y / 3)) / 5) % 3 == 0;
+    case 3: return true;
+    case 5: return (x % 23 < 3) || (y % 10 < 2 && x % 23 < 14) || ((x + y) % 23 == 7);
+    case 6: return y % 2 == 0;
+    case 7: return x == width - 1;
+    default: return false;
+  }
+}
+
 class ZplGraphics : public ZplDriverTest {
  protected:
   // A one-label job whose scan pass downloads (the full format is asked for).
@@ -152,11 +168,10 @@ TEST_F(ZplGraphics, NoRecallOfAGraphicTheJobNeverStored) {
 // back by the printer model's decoder: the ink is the picture's, bit for bit.
 TEST_F(ZplGraphics, HexDataDecodesToThePicturesInk) {
   std::uint32_t seed = 7;
-  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
   // Jobs of one session: a picture the same as the last one's and one of the same size with
   // other ink follow each other.
   struct Shape {
-    int width, rows, kind;  // kind: 0 noise, 1 long runs, 2 rows repeated, 3 all ink, 4 none
+    int width, rows, kind;  // kind as Inked takes it
   } shapes[] = {{1, 1, 0},    {7, 3, 0},    {12, 2, 3},  {33, 5, 1},  {64, 4, 2},  {200, 9, 1},
                 {257, 6, 0},  {1610, 3, 1}, {1604, 2, 3}, {90, 12, 2}, {90, 12, 2}, {90, 12, 0},
                 {90, 12, 4},  {41, 7, 4},   {300, 20, 0}};
@@ -167,17 +182,9 @@ TEST_F(ZplGraphics, HexDataDecodesToThePicturesInk) {
       const int used = (shape.width + 7) / 8, rowBytes = (shape.width + 15) / 16 * 2;
       std::vector<std::uint8_t> ink(std::size_t(rowBytes) * shape.rows, 0);  // rows of the stored graphic
       for (int y = 0; y < shape.rows; ++y)
-        for (int x = 0; x < shape.width; ++x) {
-          bool on = false;
-          switch (shape.kind) {
-            case 0: on = next() % 2; break;
-            case 1: on = (x / (1 + y * 37 % 101)) % 2; break;
-            case 2: on = ((x + (y / 3)) / 5) % 3 == 0; break;
-            case 3: on = true; break;
-            default: break;
-          }
-          if (on) ink[std::size_t(y) * rowBytes + std::size_t(x / 8)] |= std::uint8_t(0x80 >> (x % 8));
-        }
+        for (int x = 0; x < shape.width; ++x)
+          if (Inked(shape.kind, x, y, shape.width, seed))
+            ink[std::size_t(y) * rowBytes + std::size_t(x / 8)] |= std::uint8_t(0x80 >> (x % 8));
       std::vector<std::uint8_t> bits(std::size_t(rowBytes) * shape.rows, 0xFF);  // Windows' 1 is white
       for (int y = 0; y < shape.rows; ++y)
         for (int i = 0; i < used; ++i)
@@ -304,31 +311,18 @@ TEST_F(ZplGraphics, APictureTakesTheNumberingAndVariableMarks) {
 // byte, white, black, repeated and alternating rows, long runs, noise and text-like strokes.
 TEST_F(ZplGraphics, PictureStreamsStayAsRecorded) {
   struct Shape {
-    int width, rows, kind;  // kind: 0 noise, 1 runs, 2 rows in threes, 3 black, 4 white,
-                            // 5 strokes like text, 6 rows black and white by turns, 7 last dot only
+    int width, rows, kind;  // kind as Inked takes it
   };
   const Shape shapes[] = {{1, 1, 3},   {7, 3, 0},    {8, 2, 4},    {13, 5, 5},  {33, 5, 1},
                           {63, 4, 6},  {64, 6, 2},   {100, 9, 7},  {257, 6, 0}, {450, 30, 5},
                           {1604, 3, 3}, {1610, 2, 1}, {3, 40, 6},  {452, 31, 5}, {96, 12, 4}};
   auto bitmapOf = [](const Shape& shape, std::uint32_t seed) {
-    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
     const int rowBytes = (shape.width + 15) / 16 * 2;
     std::vector<std::uint8_t> bits(std::size_t(rowBytes) * shape.rows, 0xFF);  // Windows' 1 is white
     for (int y = 0; y < shape.rows; ++y)
-      for (int x = 0; x < shape.width; ++x) {
-        bool on = false;
-        switch (shape.kind) {
-          case 0: on = next() % 2; break;
-          case 1: on = (x / (1 + y * 37 % 101)) % 2; break;
-          case 2: on = ((x + (y / 3)) / 5) % 3 == 0; break;
-          case 3: on = true; break;
-          case 5: on = (x % 23 < 3) || (y % 10 < 2 && x % 23 < 14) || ((x + y) % 23 == 7); break;
-          case 6: on = y % 2 == 0; break;
-          case 7: on = x == shape.width - 1; break;
-          default: break;
-        }
-        if (on) bits[std::size_t(y) * rowBytes + std::size_t(x / 8)] &= std::uint8_t(~(0x80 >> (x % 8)));
-      }
+      for (int x = 0; x < shape.width; ++x)
+        if (Inked(shape.kind, x, y, shape.width, seed))
+          bits[std::size_t(y) * rowBytes + std::size_t(x / 8)] &= std::uint8_t(~(0x80 >> (x % 8)));
     return CreateBitmap(shape.width, shape.rows, 1, 1, bits.data());
   };
   auto fnv = [](const std::string& s) {
