@@ -253,7 +253,9 @@ PrnWord BitBlt(PRNIO_SESSION* s, const PrnWord* a) {
   // an older picture under that name
   if (z.jobOpen && (slot >= z.storedGraphics.size() || !z.storedGraphics[slot])) return 1;
   z.FieldOrigin(x, y);
-  z.Format(std::string("XGBTMAP") + digits + ",1,1");
+  char recall[] = "XGBTMAP000,1,1";
+  std::copy_n(digits, 3, recall + 7);
+  z.Format(std::string_view(recall, sizeof recall - 1));
   z.FieldSeparator();
   z.CrLf();
   return z.Failed() ? 0 : 1;

@@ -1,6 +1,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -9,19 +10,25 @@
 void ZplInkRows(ZplPicture& p) {
   const int used = (p.width + 7) / 8;
   const int tailBits = p.width % 8;
+  if (p.rows <= 0 || p.rowBytes <= 0) return;
+  // the rows lie back to back: all their bytes turned eight at a time, then each row's last
+  // picture byte and padding put right
+  std::uint8_t* const bits = p.bits.data();
+  const std::size_t total = std::size_t(p.rowBytes) * std::size_t(p.rows);
+  std::size_t i = 0;
+  for (; i + 8 <= total; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bits + i, sizeof word);
+    word = ~word;
+    std::memcpy(bits + i, &word, sizeof word);
+  }
+  for (; i < total; ++i) bits[i] = std::uint8_t(~bits[i]);
+  const bool masked = tailBits && used <= p.rowBytes;
+  if (!masked && used >= p.rowBytes) return;
+  const std::uint8_t tailMask = std::uint8_t(0xFF << (8 - tailBits));
   for (int y = 0; y < p.rows; ++y) {
-    std::uint8_t* row = p.bits.data() + std::size_t(y) * p.rowBytes;
-    const int inverted = std::min(used, p.rowBytes);
-    int i = 0;
-    // eight bytes a step
-    for (; i + 8 <= inverted; i += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, row + i, sizeof word);
-      word = ~word;
-      std::memcpy(row + i, &word, sizeof word);
-    }
-    for (; i < inverted; ++i) row[i] = std::uint8_t(~row[i]);
-    if (tailBits && used <= p.rowBytes) row[used - 1] &= std::uint8_t(0xFF << (8 - tailBits));
+    std::uint8_t* row = bits + std::size_t(y) * p.rowBytes;
+    if (masked) row[used - 1] &= tailMask;
     // bytes that only pad the row to its stored width carry no ink
     for (int k = used; k < p.rowBytes; ++k) row[k] = 0;
   }
@@ -31,14 +38,22 @@ namespace {
 
 const char kHex[] = "0123456789ABCDEF";
 
-void AppendHexRow(std::string& out, const std::uint8_t* row, int bytes) {
-  const std::size_t at = out.size();
-  out.resize(at + std::size_t(bytes) * 2);
-  char* d = out.data() + at;
-  for (int i = 0; i < bytes; ++i) {
-    *d++ = kHex[row[i] >> 4];
-    *d++ = kHex[row[i] & 15];
-  }
+// Both hex digits of every byte, high one first, as they lie in memory.
+const std::array<std::uint16_t, 256>& HexPairs() {
+  static const std::array<std::uint16_t, 256> pairs = [] {
+    std::array<std::uint16_t, 256> t{};
+    for (int v = 0; v < 256; ++v) {
+      const char two[2] = {kHex[v >> 4], kHex[v & 15]};
+      std::memcpy(&t[std::size_t(v)], two, 2);
+    }
+    return t;
+  }();
+  return pairs;
+}
+
+char* PutHexRow(char* d, const std::uint8_t* row, int bytes, const std::array<std::uint16_t, 256>& pairs) {
+  for (int i = 0; i < bytes; ++i, d += 2) std::memcpy(d, &pairs[row[i]], 2);
+  return d;
 }
 
 // Counts of 20 to 400 are 'g' to 'z', a rest of 1 to 19 'G' to 'Y'.
@@ -73,15 +88,12 @@ char* PutLongRun(char* out, std::size_t run, char digit) {
   return out;
 }
 
-// The row's hex digits with their runs counted, read straight from the bytes and appended
-// to `out`: a row is mostly whole bytes of one digit (white or black), stepped over eight
-// bytes at a time; a byte of two digits ends a run at most twice.
-void AppendCompressedRow(std::string& out, const std::uint8_t* row, int bytes) {
-  const std::size_t at = out.size(), count = std::size_t(std::max(bytes, 0));
-  if (count == 0) return;
-  out.resize(at + count * 2);  // each run takes at most its own length
-  char* const start = out.data() + at;
-  char* d = start;
+// The row's hex digits with their runs counted, read straight from the bytes and written
+// at `d` (room for two characters a byte and one more): a row is mostly whole bytes of one
+// digit (white or black), stepped over eight bytes at a time; a byte of two digits ends a
+// run at most twice.
+char* PutCompressedRow(char* d, const std::uint8_t* row, std::size_t count) {
+  if (count == 0) return d;
   unsigned v = row[0] >> 4;  // the digit of the run, and its length in digits
   std::size_t run = 0;
   std::size_t b = 0;
@@ -115,42 +127,59 @@ void AppendCompressedRow(std::string& out, const std::uint8_t* row, int bytes) {
     ++run;
     ++b;
   }
-  d = PutRun(d, run, kHex[v]);
-  out.resize(at + std::size_t(d - start));
+  return PutRun(d, run, kHex[v]);
 }
 
 }  // namespace
 
 ZplGraphicText ZplHexGraphic(const ZplPicture& p, bool compress, std::string room) {
   ZplGraphicText g{std::move(room), 0};
-  g.text.clear();
+  const std::size_t rowBytes = std::size_t(std::max(p.rowBytes, 0)), rows = std::size_t(std::max(p.rows, 0));
+  // The text is written over the room's old characters and cut to its length at the end;
+  // the room only grows (by half at least) when a row could pass its end.
+  std::string& t = g.text;
+  std::size_t at = 0;
+  auto roomFor = [&](std::size_t n) {
+    if (t.size() - at < n) t.resize(std::max(at + n, t.size() + t.size() / 2));
+    return t.data() + at;
+  };
   if (!compress) {
-    g.text.reserve((std::size_t(p.rowBytes) * 2 + 2) * std::size_t(std::max(p.rows, 0)));
-    for (int y = 0; y < p.rows; ++y) {
-      AppendHexRow(g.text, p.bits.data() + std::size_t(y) * p.rowBytes, p.rowBytes);
-      g.text += "\r\n";
-      g.count += std::size_t(p.rowBytes) * 2;
+    const std::array<std::uint16_t, 256>& pairs = HexPairs();
+    for (std::size_t y = 0; y < rows; ++y) {
+      char* d = PutHexRow(roomFor(rowBytes * 2 + 2), p.bits.data() + y * rowBytes, int(rowBytes), pairs);
+      *d++ = '\r';
+      *d++ = '\n';
+      at += rowBytes * 2 + 2;
     }
+    g.count = rowBytes * 2 * rows;
+    t.resize(at);
     return g;
   }
   // a row the same as the one before is one ':'
-  g.text.reserve(p.bits.size() + 2);
   const std::uint8_t* previous = nullptr;
-  const std::size_t rowBytes = std::size_t(std::max(p.rowBytes, 0));
-  for (int y = 0; y < p.rows; ++y) {
-    const std::uint8_t* row = p.bits.data() + std::size_t(y) * rowBytes;
+  for (std::size_t y = 0; y < rows; ++y) {
+    const std::uint8_t* row = p.bits.data() + y * rowBytes;
+    char* d = roomFor(rowBytes * 2 + 3);
     if (y > 0 && (rowBytes == 0 || std::memcmp(row, previous, rowBytes) == 0)) {
-      g.text += ':';
+      *d = ':';
+      at += 1;
       g.count += 1;
       continue;
     }
-    if (y > 0) g.text += "\r\n";
-    const std::size_t before = g.text.size();
-    AppendCompressedRow(g.text, row, p.rowBytes);
-    g.count += g.text.size() - before;
+    if (y > 0) {
+      *d++ = '\r';
+      *d++ = '\n';
+      at += 2;
+    }
+    const std::size_t written = std::size_t(PutCompressedRow(d, row, rowBytes) - d);
+    at += written;
+    g.count += written;
     previous = row;
   }
-  g.text += "\r\n";
+  char* d = roomFor(2);
+  d[0] = '\r';
+  d[1] = '\n';
+  t.resize(at + 2);
   return g;
 }
 

@@ -436,41 +436,45 @@ const std::array<BYTE, 256>& Reversed() {
   return reversed;
 }
 
-// Eight pixels' black masks (all ones where the pixel is black), with AVX2.
-__attribute__((target("avx2"))) inline __m256i Black8(const QRgb* s) {
-  const __m256i colour = _mm256_set1_epi32(0x00FFFFFF);
-  return _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)), colour),
-                            _mm256_setzero_si256());
+// Eight pixels' colours, their alpha cleared, with AVX2.
+__attribute__((target("avx2"))) inline __m256i Colour8(const QRgb* s) {
+  return _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)), _mm256_set1_epi32(0x00FFFFFF));
 }
 
-// Whole groups of 32 pixels with AVX2: their masks narrowed to a byte each (the packs work
-// within each half, so the groups of four are put back in order), each eight bytes turned
-// round so that one movemask puts the leftmost pixel of each eight in its byte's high bit.
-__attribute__((target("avx2"))) int OneBitBytesWide(const QRgb* s, int width, BYTE* d) {
+// Whole groups of 32 pixels with AVX2: each pixel's colour (its alpha cleared) narrowed
+// to a byte by the saturating packs, which keep 0 as 0 and anything else other than 0 (the
+// packs work within each half, so the groups of four are put back in order); then each
+// eight bytes turned round so that one movemask of the black ones puts the leftmost pixel of
+// each eight in its byte's high bit.
+__attribute__((target("avx2"))) int OneBitBytesWide(const uchar* pixels, qsizetype stride, int rows, int width,
+                                                    BYTE* dst, long long rowBytes) {
+  const __m256i zero = _mm256_setzero_si256();
   const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
   const __m256i turn = _mm256_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8,  //
                                         7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
-  int x0 = 0;
-  for (; x0 + 32 <= width; x0 += 32) {
-    const __m256i first = _mm256_packs_epi32(Black8(s + x0), Black8(s + x0 + 8));
-    const __m256i second = _mm256_packs_epi32(Black8(s + x0 + 16), Black8(s + x0 + 24));
-    const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packs_epi16(first, second), order);
-    // bit 8m + 7 - k: pixel 8m + k black; the bytes in memory order, 1 for white
-    const std::uint32_t white = ~std::uint32_t(_mm256_movemask_epi8(_mm256_shuffle_epi8(bytes, turn)));
-    const BYTE out[4] = {BYTE(white), BYTE(white >> 8), BYTE(white >> 16), BYTE(white >> 24)};
-    std::memcpy(d + (x0 >> 3), out, sizeof out);
+  const int groups = width / 32;
+  for (int y = 0; y < rows; ++y) {
+    const QRgb* s = reinterpret_cast<const QRgb*>(pixels + y * stride);
+    BYTE* d = dst + y * rowBytes;
+    for (int g = 0; g < groups; ++g, s += 32, d += 4) {
+      const __m256i first = _mm256_packs_epi32(Colour8(s), Colour8(s + 8));
+      const __m256i second = _mm256_packs_epi32(Colour8(s + 16), Colour8(s + 24));
+      const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packs_epi16(first, second), order);
+      const __m256i black = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(bytes, turn), zero);
+      // bit 8m + 7 - k: pixel 8m + k black; the bytes in memory order, 1 for white
+      const std::uint32_t white = ~std::uint32_t(_mm256_movemask_epi8(black));
+      std::memcpy(d, &white, sizeof white);
+    }
   }
-  return x0;
+  return groups * 32;
 }
 #endif
 
-// Whole bytes of a one-bit row from 32-bit pixels, many pixels compared at a time; the
-// pixels done. (Text pictures are read this way for every label printed.)
-int OneBitBytes(const QRgb* s, int width, BYTE* d) {
-  int x0 = 0;
+// Whole bytes of a one-bit row from 32-bit pixels from pixel `x0` on (a multiple of 8),
+// many pixels compared at a time; the pixels done. (Text pictures are read this way for
+// every label printed.)
+int OneBitBytes(const QRgb* s, int width, BYTE* d, int x0) {
 #if defined(__SSE2__)
-  static const bool wide = __builtin_cpu_supports("avx2");
-  if (wide) x0 = OneBitBytesWide(s, width, d);
   const std::array<BYTE, 256>& reversed = Reversed();
   const __m128i colour = _mm_set1_epi32(0x00FFFFFF), zero = _mm_setzero_si128();
   auto black4 = [&](int x) {
@@ -525,15 +529,24 @@ LONG GetBitmapBits(HBITMAP bArg, LONG size, void* out) {
       return LONG((long long)rows * row);
     }
   }
+  // the rows' addresses from the image's start and its stride, without asking the image for each
+  const uchar* const pixels = img.constBits();
+  const qsizetype stride = img.bytesPerLine();
+  // a monochrome bitmap's groups of 32 pixels in all rows at once where the processor can
+  int wideDone = 0;
+#if defined(__SSE2__)
+  static const bool wide = __builtin_cpu_supports("avx2");
+  if (bitsPixel == 1 && wide) wideDone = OneBitBytesWide(pixels, stride, rows, width, dst, row);
+#endif
   for (int y = 0; y < rows; ++y) {
     BYTE* d = dst + (long long)y * row;
-    auto* s = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+    auto* s = reinterpret_cast<const QRgb*>(pixels + y * stride);
     if (bitsPixel == 1) {
       // eight pixels a byte, the leftmost in the high bit; any colour but black is 1; the
       // bytes that only pad the row are 0
       const int used = (width + 7) / 8;
       if (used < row) std::memset(d + used, 0, size_t(row - used));
-      int x0 = OneBitBytes(s, width, d);
+      int x0 = OneBitBytes(s, width, d, wideDone);
       for (; x0 < width; x0 += 8) {
         unsigned byte = 0;
         const int n = std::min(8, width - x0);

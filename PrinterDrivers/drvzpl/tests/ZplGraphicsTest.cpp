@@ -79,6 +79,22 @@ std::string WithoutLineEndsAround(std::string s) {
   return s;
 }
 
+// Whether dot (x, y) of a test picture `width` dots wide has ink, by its kind: 0 noise (from
+// `seed`), 1 long runs, 2 rows repeated in threes, 3 all ink, 4 none, 5 strokes like text,
+// 6 rows inked and blank by turns, 7 the row's last dot only.
+bool Inked(int kind, int x, int y, int width, std::uint32_t& seed) {
+  switch (kind) {
+    case 0: return ((seed = seed * 1103515245u + 12345u) >> 16 & 0x7FFF) % 2;
+    case 1: return (x / (1 + y * 37 % 101)) % 2;
+    case 2: return ((x + (y / 3)) / 5) % 3 == 0;
+    case 3: return true;
+    case 5: return (x % 23 < 3) || (y % 10 < 2 && x % 23 < 14) || ((x + y) % 23 == 7);
+    case 6: return y % 2 == 0;
+    case 7: return x == width - 1;
+    default: return false;
+  }
+}
+
 class ZplGraphics : public ZplDriverTest {
  protected:
   // A one-label job whose scan pass downloads (the full format is asked for).
@@ -152,11 +168,10 @@ TEST_F(ZplGraphics, NoRecallOfAGraphicTheJobNeverStored) {
 // back by the printer model's decoder: the ink is the picture's, bit for bit.
 TEST_F(ZplGraphics, HexDataDecodesToThePicturesInk) {
   std::uint32_t seed = 7;
-  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
   // Jobs of one session: a picture the same as the last one's and one of the same size with
   // other ink follow each other.
   struct Shape {
-    int width, rows, kind;  // kind: 0 noise, 1 long runs, 2 rows repeated, 3 all ink, 4 none
+    int width, rows, kind;  // kind as Inked takes it
   } shapes[] = {{1, 1, 0},    {7, 3, 0},    {12, 2, 3},  {33, 5, 1},  {64, 4, 2},  {200, 9, 1},
                 {257, 6, 0},  {1610, 3, 1}, {1604, 2, 3}, {90, 12, 2}, {90, 12, 2}, {90, 12, 0},
                 {90, 12, 4},  {41, 7, 4},   {300, 20, 0}};
@@ -167,17 +182,9 @@ TEST_F(ZplGraphics, HexDataDecodesToThePicturesInk) {
       const int used = (shape.width + 7) / 8, rowBytes = (shape.width + 15) / 16 * 2;
       std::vector<std::uint8_t> ink(std::size_t(rowBytes) * shape.rows, 0);  // rows of the stored graphic
       for (int y = 0; y < shape.rows; ++y)
-        for (int x = 0; x < shape.width; ++x) {
-          bool on = false;
-          switch (shape.kind) {
-            case 0: on = next() % 2; break;
-            case 1: on = (x / (1 + y * 37 % 101)) % 2; break;
-            case 2: on = ((x + (y / 3)) / 5) % 3 == 0; break;
-            case 3: on = true; break;
-            default: break;
-          }
-          if (on) ink[std::size_t(y) * rowBytes + std::size_t(x / 8)] |= std::uint8_t(0x80 >> (x % 8));
-        }
+        for (int x = 0; x < shape.width; ++x)
+          if (Inked(shape.kind, x, y, shape.width, seed))
+            ink[std::size_t(y) * rowBytes + std::size_t(x / 8)] |= std::uint8_t(0x80 >> (x % 8));
       std::vector<std::uint8_t> bits(std::size_t(rowBytes) * shape.rows, 0xFF);  // Windows' 1 is white
       for (int y = 0; y < shape.rows; ++y)
         for (int i = 0; i < used; ++i)
@@ -297,6 +304,72 @@ TEST_F(ZplGraphics, APictureTakesTheNumberingAndVariableMarks) {
     EXPECT_EQ(s.find("^FV"), std::string::npos) << s;
   }
   DeleteObject(bitmap);
+}
+
+// Whole streams of picture jobs as the driver wrote them when they were recorded, for every
+// picture encoding: a 64-bit FNV-1a of the file and its size. Pictures of widths off the
+// byte, white, black, repeated and alternating rows, long runs, noise and text-like strokes.
+TEST_F(ZplGraphics, PictureStreamsStayAsRecorded) {
+  struct Shape {
+    int width, rows, kind;  // kind as Inked takes it
+  };
+  const Shape shapes[] = {{1, 1, 3},   {7, 3, 0},    {8, 2, 4},    {13, 5, 5},  {33, 5, 1},
+                          {63, 4, 6},  {64, 6, 2},   {100, 9, 7},  {257, 6, 0}, {450, 30, 5},
+                          {1604, 3, 3}, {1610, 2, 1}, {3, 40, 6},  {452, 31, 5}, {96, 12, 4}};
+  auto bitmapOf = [](const Shape& shape, std::uint32_t seed) {
+    const int rowBytes = (shape.width + 15) / 16 * 2;
+    std::vector<std::uint8_t> bits(std::size_t(rowBytes) * shape.rows, 0xFF);  // Windows' 1 is white
+    for (int y = 0; y < shape.rows; ++y)
+      for (int x = 0; x < shape.width; ++x)
+        if (Inked(shape.kind, x, y, shape.width, seed))
+          bits[std::size_t(y) * rowBytes + std::size_t(x / 8)] &= std::uint8_t(~(0x80 >> (x % 8)));
+    return CreateBitmap(shape.width, shape.rows, 1, 1, bits.data());
+  };
+  auto fnv = [](const std::string& s) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+    return h;
+  };
+  struct Encoding {
+    const char16_t* params;
+    const char* recorded;  // each picture's job, then the job of three labels
+  } encodings[] = {
+      {u"105S6",  // compressed hex
+       "83c0abd2b7706d06/125 12b67d0d2eece73/137 935a0c037b5ccd11/125 75a2978c4e0043bd/143 42fa65d1ed8599e0/145 dd7a4cfa10d42955/138 8dd93cbb477ab80c/160 c498c996a5ab2f94/136 d691c7ade45949b/531 3b6f3990e0c77a3d/2489 f368dbafcdeeb678/129 82269de1604d7281/237 b67670d4c0faab78/300 12d38c81dc0c7721/2597 6672e82a18a7f69e/136 c2a199919afe33a/6091"},
+      {u"S400",  // plain hex
+       "5b145e120b1d5e6d/126 bcd25443c62e60fe/138 e868b851664ccd70/132 b76a2cd224280802/150 261eb05133ac8c86/190 6c472759c0c8ed5d/192 337c7a90d29a3944/228 e4abf6452b2a6092/390 66d70a8ec5b55f6e/540 fea4fd934f53e9bf/3660 2fc55c462ba192b7/1338 561683462cc04e9b/932 ed896c8ba1c6ec30/360 8f6f6386b2f86505/3778 58a2954a5b572692/432 2e85ba72d3e6af0f/7312"},
+      {u"gbz",  // :Z64: data
+       "db1330b0c971397b/148 522cf393ebf0f298/152 b3898a56a0f960ea/148 1bad9b123411f81d/160 c6ada23b93feb1f2/156 a1434f27bd49db33/156 22cd77235328aaf9/164 b8a9fe2afd4ceb6a/156 9aa811497239b275/420 2a28fc07653b128/652 84e4aeb6c2de406d/164 d1756b66a41a4a0/168 a5d04c8499d09c40/152 66b254c833a862db/652 700734fe961c497c/148 8108033899db466f/3112"},
+      {u"sb",  // one label image
+       "1f4588f7ba3b28c6/92 19b278e1e9544f20/105 a3d0c2f4cf45c117/92 9c4ad05ff6203032/112 75965c1dbe480b27/114 78aa5058d1f4da95/107 5d9ec3e2dfbf7ae/129 e1ef97100e2ab484/107 483119544f401d89/503 fbac2ce179e1be77/2463 7590957018ac4534/98 ef12f6d2ccd40965/141 5102d358d7f89efc/270 f8c2a4aa970aa0e7/2571 433057801bcd552a/107 9e86f4b7c699fa5a/8408"},
+  };
+  for (const Encoding& e : encodings) {
+    SCOPED_TRACE(std::string(e.params, e.params + std::char_traits<char16_t>::length(e.params)));
+    std::ostringstream got;
+    for (const Shape& shape : shapes) {
+      Params(e.params);
+      Function(subcode::PaperSize, 200 | (1700 << 16));
+      HBITMAP bitmap = bitmapOf(shape, 7);
+      const std::string s = Job(bitmap, 3, 5);
+      DeleteObject(bitmap);
+      got << std::hex << fnv(s) << std::dec << "/" << s.size() << " ";
+    }
+    // three labels of one job: a picture, the same again, then other ink of its size
+    Params(e.params);
+    Function(subcode::PaperSize, 200 | (1700 << 16));
+    HBITMAP first = bitmapOf({450, 30, 5}, 7), other = bitmapOf({450, 30, 0}, 9);
+    EXPECT_EQ(Start(), 1);
+    for (HBITMAP b : {first, first, other}) {
+      Label([&] { EXPECT_EQ(label.printer.IO_pBitBlt(40, 60, b), 1); });
+      if (b != other) label.printer.IO_NextLabel();
+    }
+    label.printer.IO_EndPrintLabel(0);
+    DeleteObject(first);
+    DeleteObject(other);
+    const std::string s = Stream();
+    got << std::hex << fnv(s) << std::dec << "/" << s.size();
+    EXPECT_EQ(got.str(), e.recorded);
+  }
 }
 
 }  // namespace

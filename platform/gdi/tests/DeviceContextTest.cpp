@@ -8,6 +8,7 @@
 
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/detail/DcImpl.h"
 #include "platform/gdi/tests/Canvas.h"
 #include "platform/text/Codepage.h"
 
@@ -261,6 +262,38 @@ TEST(DeviceContext, MonochromeBitsReadBackAsWritten) {
         EXPECT_EQ(back[std::size_t(y * rowBytes + i)], bits[std::size_t(y * rowBytes + i)] & mask)
             << "row " << y << " byte " << i;
       }
+    DeleteObject(mono);
+  }
+}
+
+// Pixels of any colour in a monochrome bitmap's store: every one but black (whatever its
+// alpha) reads as a 1, for widths across the groups of 32, 16 and 8 pixels and a rest, read
+// three times (the third gives the rows kept by the second).
+TEST(DeviceContext, MonochromeBitsReadEveryColourButBlackAsWhite) {
+  const QRgb colours[] = {0xFF000000, 0xFFFFFFFF, 0xFF000001, 0xFF000100, 0xFF010000, 0x00000000,
+                          0x7F000000, 0xFF808080, 0x00FFFFFF, 0xFF0000FF, 0xFFFF0000, 0x01000080};
+  std::uint32_t seed = 5;
+  for (int width : {1, 8, 13, 16, 24, 31, 32, 33, 40, 47, 48, 63, 64, 65, 95, 96, 127, 288, 301}) {
+    SCOPED_TRACE(width);
+    const int rows = 4, rowBytes = (width + 15) / 16 * 2;
+    HBITMAP mono = CreateBitmap(width, rows, 1, 1, nullptr);
+    ASSERT_NE(mono, nullptr);
+    QImage& img = mono->data->img;
+    std::vector<std::uint8_t> expected(std::size_t(rowBytes) * rows, 0);
+    for (int y = 0; y < rows; ++y)
+      for (int x = 0; x < width; ++x) {
+        // mostly black or white, as a picture is, with the other colours strewn among them
+        seed = seed * 1103515245u + 12345u;
+        const unsigned pick = (seed >> 16) % 40;
+        const QRgb c = pick < 14 ? colours[0] : pick < 28 ? colours[1] : colours[pick % std::size(colours)];
+        reinterpret_cast<QRgb*>(img.scanLine(y))[x] = c;
+        if (c & 0xFFFFFF) expected[std::size_t(y * rowBytes + x / 8)] |= std::uint8_t(0x80 >> (x % 8));
+      }
+    for (int read = 0; read < 3; ++read) {
+      std::vector<std::uint8_t> back(expected.size(), 0xAA);
+      EXPECT_EQ(GetBitmapBits(mono, LONG(back.size()), back.data()), LONG(back.size()));
+      EXPECT_EQ(back, expected) << "read " << read;
+    }
     DeleteObject(mono);
   }
 }
