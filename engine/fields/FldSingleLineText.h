@@ -277,6 +277,9 @@ class CFldSingleLineText : public CFieldClip<CFldSingleLineText, CFieldCopies<CF
                      HDC dc = nullptr) const;
   // The text expanded (date codes) and formatted by the field's formatting rule.
   std::u16string ExpandedContent(const std::u16string& text, int capacity);
+  // MeasureText of ExpandedContent, without the copy when the expansion would leave the
+  // text as it is.
+  SIZE MeasureExpandedText(const std::u16string& text, int capacity);
   // Leading zeros off a shown or printed text, by the rules of the field's name (a name
   // beginning with "#" keeps the digit before the decimal separator) and the workspace's
   // separators.

@@ -218,6 +218,12 @@ std::u16string CFldSingleLineText::ExpandedContent(const std::u16string& text, i
   return out;
 }
 
+SIZE CFldSingleLineText::MeasureExpandedText(const std::u16string& text, int capacity) {
+  const bool asItIs = label_ && text.find(u'\0') == std::u16string::npos && !CLabel::HasSpecialFields(text) &&
+                      !(text_.formattingRule[0] && label_->GetSetupData());
+  return asItIs ? MeasureText(text) : MeasureText(ExpandedContent(text, capacity));
+}
+
 int CFldSingleLineText::PrinterCanHandleTTfont() {
   return textfont::PrinterCanHandleTTfont(
       label_, {text_.fontId, View(text_.ttFontName), char16_t(text_.textFlags & kTxtInverse), text_.textStyle},

@@ -89,7 +89,7 @@ int CFldText::UpdateDatabaseFieldAfterPrint() {
   if (text_.dataSource != kDataDatabase || text_.alignment != 0 || !IsAutoSized() || (text_.textFlags & kTxtFit) ||
       text_.optionFlags)
     return 0;
-  const SIZE extent = MeasureText(ExpandedContent(std::u16string(View(text_.content)), kTextChars * 2));
+  const SIZE extent = MeasureExpandedText(std::u16string(View(text_.content)), kTextChars * 2);
   if (extent.cx > 0) NewWidthUpdateFieldRect(&rec_.box, extent.cx, QuarterTurns());
   return 1;
 }
@@ -130,7 +130,7 @@ void CFldText::SendColoursAndName() {
 }
 
 bool CFldText::WidenToText(const std::u16string& text, int capacity) {
-  const SIZE extent = MeasureText(ExpandedContent(text, capacity));
+  const SIZE extent = MeasureExpandedText(text, capacity);
   if (extent.cx > 0) NewWidthUpdateFieldRect(&rec_.box, extent.cx, QuarterTurns());
   return extent.cx > 0;
 }
@@ -204,7 +204,7 @@ CFldText::DatabaseStep CFldText::TakeDatabaseValue(PrintPlan& plan, bool printin
   }
   if (text_.alignment == 0 && IsAutoSized() && !(text_.textFlags & kTxtFit) && !(text_.optionFlags & kOptFixedLength)) {
     Store(text_.content, value);
-    plan.text = value;
+    plan.text = std::move(value);
     if (!IsFreeAngle()) {
       WidenToText(plan.text, kTextChars * 2);
       plan.rect = PrinterRectangle();
