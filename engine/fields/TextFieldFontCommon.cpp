@@ -242,7 +242,7 @@ int CTextFieldFontCommon<T>::PrintText(RECT* printerRect, const char16_t* textIn
     quarterturn::StartEdgeAt(rect, rotation, AlignedStart(rect, text, alignment, call));
   }
   if (text.empty() && !Kind::kBlankFirst) blankOut();
-  return SendAsText(rect, SentText(text), fixedtext::View(Kind::Record(*field_).printerFontName), call);
+  return SendAsText(rect, SentText(std::move(text)), fixedtext::View(Kind::Record(*field_).printerFontName), call);
 }
 
 template <class T>

@@ -29,6 +29,7 @@
 #include "platform/memory/GlobalMem.h"
 #include "testsupport/FlockHolder.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/TestPaths.h"
 #include "testsupport/db/ConnectionFile.h"
 #include "testsupport/db/OdbcTestConfig.h"
 #include "testsupport/label/TestPrintFields.h"
@@ -607,8 +608,7 @@ TEST(RecordList, TheStreamOfRepeatingEmptyAndWideNames) {
 
   EXPECT_EQ(label.PrintJob().PrintMultiDataset(0, 3, nullptr), 1);
   // recorded from a build that took every value afresh at each step
-  const std::string want = testsupport::ReadAll(std::filesystem::path(__FILE__).parent_path() / "data" /
-                                                "records-mixed-names.zpl");
+  const std::string want = testsupport::ReadAll(std::filesystem::path(OVN_TEST_SOURCE_DIR) / "data" / "records-mixed-names.zpl");
   ASSERT_FALSE(want.empty());
   EXPECT_EQ(testsupport::ReadAll(port), want);
 }
