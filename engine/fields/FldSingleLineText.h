@@ -256,6 +256,8 @@ class CFldSingleLineText : public CFieldClip<CFldSingleLineText, CFieldCopies<CF
   int PrinterCanHandleTTfont();
   // Prints the text at the printer rectangle; 0 when the output failed (the job stops).
   int StandardTextPrint(RECT* printerRect, const char16_t* text, const char16_t* ttName, HDC dc, int formatGiven);
+  // The same with a text the caller hands over (up to its first terminator, as the other takes).
+  int StandardTextPrint(RECT* printerRect, std::u16string text, const char16_t* ttName, HDC dc, int formatGiven);
   // Renders the text turned by `angle` degrees; the bitmap becomes the field's turned
   // bitmap and *box the bounding box of the turned text. 0 when it cannot be made.
   int RotateOneDegreeTextOrBitmap(int angle, RECT* box, const char16_t* text);

@@ -251,5 +251,5 @@ int CFldText::Print(HDC dc, RECT* printerRect, int) {
   }
   // number fields (a name beginning with "#") print without leading zeros
   if (rec_.name[0] == u'#') StripNumberZeros(plan.text);
-  return StandardTextPrint(&plan.rect, plan.text.c_str(), ttName.c_str(), dc, plan.formatGiven);
+  return StandardTextPrint(&plan.rect, std::move(plan.text), ttName.c_str(), dc, plan.formatGiven);
 }
