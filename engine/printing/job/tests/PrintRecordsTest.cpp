@@ -589,8 +589,8 @@ namespace {
 const std::vector<std::string> kMixedNames = {"R0", "R0", "R00", "", "Z\xC3\xBCrich", "R0", "R", "\xC3\x86r\xC3\xB8-7"};
 }  // namespace
 
-// A printer-font text and a TrueType text of every record's name, byte for byte: each
-// record's own value, however the values before it were.
+// Printer-font texts (one of them of fixed length) and a TrueType text of every record's
+// name, byte for byte: each record's own value, however the values before it were.
 TEST(RecordList, TheStreamOfRepeatingEmptyAndWideNames) {
   testsupport::TempFolder out;
   const std::filesystem::path port = out.path() / "records.zpl";
@@ -605,6 +605,14 @@ TEST(RecordList, TheStreamOfRepeatingEmptyAndWideNames) {
   tt->AddDataToField(kDataDatabase, CLabelDbValues::kRecordSet, u"", u"name");
   tt->Record().box = RECT{20, 120, 300, 170};
   label.AddFieldEx(tt, 0, 0);
+  // a box of fixed length keeps its extent and prints the value its refresh took
+  auto* fixedLength = new CFldText(&label);
+  fixedLength->Text().fontId = 2;
+  fixedLength->Text().sizeHeight = 0x4000 | 30;
+  fixedLength->Text().optionFlags |= kOptFixedLength;
+  fixedLength->AddDataToField(kDataDatabase, CLabelDbValues::kRecordSet, u"", u"name");
+  fixedLength->Record().box = RECT{20, 200, 500, 240};
+  label.AddFieldEx(fixedLength, 0, 0);
 
   EXPECT_EQ(label.PrintJob().PrintMultiDataset(0, 3, nullptr), 1);
   // recorded from a build that took every value afresh at each step
