@@ -185,6 +185,11 @@ void CFldText::PlanFromOtherFields(PrintPlan& plan, bool printing) {
 }
 
 CFldText::DatabaseStep CFldText::TakeDatabaseValue(PrintPlan& plan, bool printing) {
+  // An automatically sized box prints the value it is widened to; any other prints the
+  // content as it was before this fetch.
+  const bool takesValue = printing && text_.alignment == 0 && IsAutoSized() && !(text_.textFlags & kTxtFit) &&
+                          !(text_.optionFlags & kOptFixedLength);
+  if (!takesValue) plan.text = View(text_.content);
   std::u16string value;
   const int result = FetchDatabaseValue(value);
   if (result < 0) {
@@ -202,7 +207,7 @@ CFldText::DatabaseStep CFldText::TakeDatabaseValue(PrintPlan& plan, bool printin
     std::fill(std::begin(job.counterSettings), std::end(job.counterSettings), 0);
     SendPrinterCounterRecord();
   }
-  if (text_.alignment == 0 && IsAutoSized() && !(text_.textFlags & kTxtFit) && !(text_.optionFlags & kOptFixedLength)) {
+  if (takesValue) {
     Store(text_.content, value);
     plan.text = std::move(value);
     if (!IsFreeAngle()) {
@@ -220,7 +225,9 @@ int CFldText::Print(HDC dc, RECT* printerRect, int) {
   const bool printing = !rec_.printDisabled;
   SendColoursAndName();
 
-  PrintPlan plan{printerRect ? *printerRect : PrinterRectangle(), std::u16string(View(text_.content))};
+  // a record's value takes its text in TakeDatabaseValue
+  PrintPlan plan{printerRect ? *printerRect : PrinterRectangle(),
+                 text_.dataSource == kDataDatabase ? std::u16string() : std::u16string(View(text_.content))};
   const bool printerVariable = GetPrinterVariable() != 0;
   if (printerVariable && printing) Query(subcode::VariableField);
   switch (text_.dataSource) {
