@@ -267,6 +267,8 @@ char ZplOrientation(int rotation);
 // prefixes in force; in binary mode the format and field bytes) become ^FH hex escapes.
 // `*indicator` is then the indicator to announce with ^FH, else 0 and the data unchanged.
 std::string ZplEscapeData(const ZplSettings& settings, std::string_view data, char* indicator);
+// Whether the data holds a byte ZplEscapeData would escape.
+bool ZplDataNeedsEscapes(const ZplSettings& settings, std::string_view data);
 // Code 128 data characters that the printer would read as a command or an invocation code,
 // written as the symbology's escapes: '>' as ">0", '^' as "><", '~' as ">="; null for others.
 const char* ZplCode128Escape(char c);

@@ -23,11 +23,15 @@ char HexIndicator(const ZplSettings& st) {
 
 }  // namespace
 
+bool ZplDataNeedsEscapes(const ZplSettings& st, std::string_view data) {
+  for (unsigned char c : data)
+    if (Special(st, c)) return true;
+  return false;
+}
+
 std::string ZplEscapeData(const ZplSettings& st, std::string_view data, char* indicator) {
   *indicator = 0;
-  bool needed = false;
-  for (unsigned char c : data) needed = needed || Special(st, c);
-  if (!needed) return std::string(data);
+  if (!ZplDataNeedsEscapes(st, data)) return std::string(data);
   const char mark = HexIndicator(st);
   *indicator = mark;
   std::string out;

@@ -38,11 +38,12 @@ void ChoosePrefixes(ZplState& z, const std::string& text) {
 // The engine expands the text's special fields in place, in its 300-byte buffer.
 std::string Expanded(PRNIO_SESSION* s, std::string text) {
   if (!s->pServer || text.size() > std::size_t(kServerTextBytes)) return text;
-  std::string buffer = text;
-  buffer.resize(kServerTextBytes + 1, '\0');
-  s->pServer(SRV_ExpandText, ToPrnWord(buffer.data()));
-  buffer.resize(std::strlen(buffer.c_str()));
-  return buffer;
+  // the buffer on the stack; the answer goes back into the text's own room
+  char buffer[kServerTextBytes + 1] = {};
+  std::memcpy(buffer, text.data(), text.size());
+  s->pServer(SRV_ExpandText, ToPrnWord(buffer));
+  text.assign(buffer, strnlen(buffer, sizeof buffer));
+  return text;
 }
 
 // Date items go to the printer's clock when it has one, else the engine expands them.
@@ -59,13 +60,19 @@ std::string DateItems(PRNIO_SESSION* s, std::string text) {
 
 // ^FD (or ^FV after sub-code 76) and the data, announced by ^FH when it needs escapes.
 void WriteFieldData(ZplState& z, const std::string& data) {
+  const std::string_view command = z.variableNext ? "FV" : "FD";
+  // most data goes as it is, without a copy
+  if (!ZplDataNeedsEscapes(z.settings, data)) {
+    z.Put(std::string_view(&z.settings.formatPrefix, 1), command, data);
+    return;
+  }
   char mark = 0;
   const std::string body = ZplEscapeData(z.settings, data, &mark);
   if (mark) {
     const char fh[] = {'F', 'H', mark};
     z.Format(std::string_view(fh, sizeof fh));
   }
-  z.Put(std::string_view(&z.settings.formatPrefix, 1), z.variableNext ? "FV" : "FD", body);
+  z.Put(std::string_view(&z.settings.formatPrefix, 1), command, body);
 }
 
 void ClockCharacters(ZplState& z) {

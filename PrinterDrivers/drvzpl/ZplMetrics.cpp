@@ -86,15 +86,17 @@ PrnWord ZplFieldCharStep(PRNIO_SESSION* s, const PrnWord* a) {
   auto* out = FromPrnWord<POINT>(a[5]);
   const char* text = FromPrnWord<const char>(a[6]);
   if (!out) return 1;
-  std::vector<std::string> lines(1);
-  for (const char* p = text ? text : ""; *p; ++p) {
-    if (*p == '\r')
-      lines.emplace_back();
-    else if (*p != '\n')
-      lines.back() += *p;
-  }
+  // the lines end at CR; LF is no character of a line
+  const char* const all = text ? text : "";
   int width = 0, height = 0;
   if (font == kZplScalableFont || ZplInkjetMode()) {
+    std::vector<std::string> lines(1);
+    for (const char* p = all; *p; ++p) {
+      if (*p == '\r')
+        lines.emplace_back();
+      else if (*p != '\n')
+        lines.back() += *p;
+    }
     // measured with the screen font that stands in for the printer's scalable font
     auto dc = FromPrnWord<std::remove_pointer_t<HDC>>(a[0]);
     const PrnWord fontArgs[8] = {a[0], 0, a[1], a[2], a[3], a[4], 0, a[7]};
@@ -120,11 +122,21 @@ PrnWord ZplFieldCharStep(PRNIO_SESSION* s, const PrnWord* a) {
   const ZplPrinterFont& cell = Cell(z, font);
   const int mx = xValue - 300, my = yValue - 350;
   const int sp = ZplToDotsX(s, (spacing - 400) * mx);
-  for (const std::string& line : lines) {
-    const int n = int(line.size());
+  // a fixed cell's extent needs only each line's length
+  auto addLine = [&](int n) {
     width = std::max(width, n * mx * cell.width + std::max(0, n - 1) * (sp + mx * cell.gap));
     height += my * cell.height;
+  };
+  int n = 0;
+  for (const char* p = all; *p; ++p) {
+    if (*p == '\r') {
+      addLine(n);
+      n = 0;
+    } else if (*p != '\n') {
+      ++n;
+    }
   }
+  addLine(n);
   out->x = ZplToUnitsX(s, width);
   out->y = ZplToUnitsY(s, height);
   return 1;

@@ -256,6 +256,8 @@ class CFldSingleLineText : public CFieldClip<CFldSingleLineText, CFieldCopies<CF
   int PrinterCanHandleTTfont();
   // Prints the text at the printer rectangle; 0 when the output failed (the job stops).
   int StandardTextPrint(RECT* printerRect, const char16_t* text, const char16_t* ttName, HDC dc, int formatGiven);
+  // The same with a text the caller hands over (up to its first terminator, as the other takes).
+  int StandardTextPrint(RECT* printerRect, std::u16string text, const char16_t* ttName, HDC dc, int formatGiven);
   // Renders the text turned by `angle` degrees; the bitmap becomes the field's turned
   // bitmap and *box the bounding box of the turned text. 0 when it cannot be made.
   int RotateOneDegreeTextOrBitmap(int angle, RECT* box, const char16_t* text);
@@ -277,6 +279,9 @@ class CFldSingleLineText : public CFieldClip<CFldSingleLineText, CFieldCopies<CF
                      HDC dc = nullptr) const;
   // The text expanded (date codes) and formatted by the field's formatting rule.
   std::u16string ExpandedContent(const std::u16string& text, int capacity);
+  // MeasureText of ExpandedContent, without the copy when the expansion would leave the
+  // text as it is.
+  SIZE MeasureExpandedText(const std::u16string& text, int capacity);
   // Leading zeros off a shown or printed text, by the rules of the field's name (a name
   // beginning with "#" keeps the digit before the decimal separator) and the workspace's
   // separators.

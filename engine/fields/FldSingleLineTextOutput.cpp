@@ -218,6 +218,12 @@ std::u16string CFldSingleLineText::ExpandedContent(const std::u16string& text, i
   return out;
 }
 
+SIZE CFldSingleLineText::MeasureExpandedText(const std::u16string& text, int capacity) {
+  const bool asItIs = label_ && text.find(u'\0') == std::u16string::npos && !CLabel::HasSpecialFields(text) &&
+                      !(text_.formattingRule[0] && label_->GetSetupData());
+  return asItIs ? MeasureText(text) : MeasureText(ExpandedContent(text, capacity));
+}
+
 int CFldSingleLineText::PrinterCanHandleTTfont() {
   return textfont::PrinterCanHandleTTfont(
       label_, {text_.fontId, View(text_.ttFontName), char16_t(text_.textFlags & kTxtInverse), text_.textStyle},
@@ -328,7 +334,13 @@ int CFldSingleLineText::RotateOneDegreeTextOrBitmap(int angle, RECT* box, const 
 int CFldSingleLineText::StandardTextPrint(RECT* printerRect, const char16_t* textIn, const char16_t* ttName, HDC dc,
                                           int formatGiven) {
   if (!label_ || !printerRect) return 0;
-  std::u16string text = textIn ? textIn : u"";
+  return StandardTextPrint(printerRect, std::u16string(textIn ? textIn : u""), ttName, dc, formatGiven);
+}
+
+int CFldSingleLineText::StandardTextPrint(RECT* printerRect, std::u16string text, const char16_t* ttName, HDC dc,
+                                          int formatGiven) {
+  if (!label_ || !printerRect) return 0;
+  if (const std::size_t end = text.find(u'\0'); end != std::u16string::npos) text.resize(end);
   if (text_.formattingRule[0] && label_->GetSetupData()) {
     std::u16string formatted(std::max<std::size_t>(300, text.size() + 1), u'\0');
     label_->GetSetupData()->FormatDataFromRuleName(text_.formattingRule, text.c_str(), formatted.data(),
@@ -357,7 +369,7 @@ int CFldSingleLineText::StandardTextPrint(RECT* printerRect, const char16_t* tex
   if (!IsFreeAngle()) {
     if (!formatGiven) QueryText(subcode::FieldMask, View(text_.format), text_.fontId);
     const int alignWord = text_.alignment | (inverse ? 0x8000 : 0);
-    return renderer_->PrintText(printerRect, text.c_str(), alignWord, text_.textStyle, text_.sizeWidth,
+    return renderer_->PrintText(printerRect, std::move(text), alignWord, text_.textStyle, text_.sizeWidth,
                                 text_.sizeHeight, text_.fontId, QuarterTurns(), text_.charInterspace, dc, ttName,
                                 text_.printerFontPoints, text_.format);
   }

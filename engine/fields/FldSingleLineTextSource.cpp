@@ -320,13 +320,13 @@ void CFldSingleLineText::RefreshDataFromOtherFields(int) {
 int CFldSingleLineText::RefreshFieldSingleLineText(RECT*) {
   if (!label_) return 1;
   const bool resizes = text_.alignment == 0 && IsAutoSized() && !(text_.textFlags & kTxtFit);
+  std::u16string value;
   switch (text_.dataSource) {
     case kDataOtherFields:
       if (!SameNameNoCase(ExtractOtherFieldName(text_.dataName), View(rec_.name)))
         CopyAutoTEXTInfoFromOtherField(text_.dataName);
       break;
     case kDataDatabase: {
-      std::u16string value;
       const int result = FetchDatabaseValue(value);
       if (result < 0) {
         ShowDatabaseError(result);
@@ -344,9 +344,9 @@ int CFldSingleLineText::RefreshFieldSingleLineText(RECT*) {
       break;
     }
     case kDataVariable: {
-      std::u16string value(kTextChars, u'\0');
-      GetVariableDataFromNameAndType(value.data(), kTextChars, text_.dataName);
-      Store(text_.content, value.c_str());
+      std::u16string variable(kTextChars, u'\0');
+      GetVariableDataFromNameAndType(variable.data(), kTextChars, text_.dataName);
+      Store(text_.content, variable.c_str());
       break;
     }
     default:
@@ -354,10 +354,17 @@ int CFldSingleLineText::RefreshFieldSingleLineText(RECT*) {
       return 1;
   }
   if (resizes && !IsFreeAngle()) {
-    std::u16string measured = ExpandedContent(std::u16string(View(text_.content)), kTextChars * 2);
-    // a printer font's driver may rewrite a text built from other fields before it is measured
-    if (text_.dataSource == kDataOtherFields) HandPrinterFontText(measured, true);
-    const SIZE extent = MeasureText(measured);
+    SIZE extent{};
+    if (text_.dataSource == kDataOtherFields) {
+      std::u16string measured = ExpandedContent(std::u16string(View(text_.content)), kTextChars * 2);
+      // a printer font's driver may rewrite a text built from other fields before it is measured
+      HandPrinterFontText(measured, true);
+      extent = MeasureText(measured);
+    } else {
+      // a record's value is the content it was stored as: measured without another copy
+      if (text_.dataSource != kDataDatabase || View(text_.content) != value) value = View(text_.content);
+      extent = MeasureExpandedText(value, kTextChars * 2);
+    }
     if (extent.cx > 0) NewWidthUpdateFieldRect(&rec_.box, extent.cx, QuarterTurns());
   }
   ClearTextScaling();

@@ -89,7 +89,7 @@ int CFldText::UpdateDatabaseFieldAfterPrint() {
   if (text_.dataSource != kDataDatabase || text_.alignment != 0 || !IsAutoSized() || (text_.textFlags & kTxtFit) ||
       text_.optionFlags)
     return 0;
-  const SIZE extent = MeasureText(ExpandedContent(std::u16string(View(text_.content)), kTextChars * 2));
+  const SIZE extent = MeasureExpandedText(std::u16string(View(text_.content)), kTextChars * 2);
   if (extent.cx > 0) NewWidthUpdateFieldRect(&rec_.box, extent.cx, QuarterTurns());
   return 1;
 }
@@ -130,7 +130,7 @@ void CFldText::SendColoursAndName() {
 }
 
 bool CFldText::WidenToText(const std::u16string& text, int capacity) {
-  const SIZE extent = MeasureText(ExpandedContent(text, capacity));
+  const SIZE extent = MeasureExpandedText(text, capacity);
   if (extent.cx > 0) NewWidthUpdateFieldRect(&rec_.box, extent.cx, QuarterTurns());
   return extent.cx > 0;
 }
@@ -185,6 +185,11 @@ void CFldText::PlanFromOtherFields(PrintPlan& plan, bool printing) {
 }
 
 CFldText::DatabaseStep CFldText::TakeDatabaseValue(PrintPlan& plan, bool printing) {
+  // An automatically sized box prints the value it is widened to; any other prints the
+  // content as it was before this fetch.
+  const bool takesValue = printing && text_.alignment == 0 && IsAutoSized() && !(text_.textFlags & kTxtFit) &&
+                          !(text_.optionFlags & kOptFixedLength);
+  if (!takesValue) plan.text = View(text_.content);
   std::u16string value;
   const int result = FetchDatabaseValue(value);
   if (result < 0) {
@@ -202,9 +207,9 @@ CFldText::DatabaseStep CFldText::TakeDatabaseValue(PrintPlan& plan, bool printin
     std::fill(std::begin(job.counterSettings), std::end(job.counterSettings), 0);
     SendPrinterCounterRecord();
   }
-  if (text_.alignment == 0 && IsAutoSized() && !(text_.textFlags & kTxtFit) && !(text_.optionFlags & kOptFixedLength)) {
+  if (takesValue) {
     Store(text_.content, value);
-    plan.text = value;
+    plan.text = std::move(value);
     if (!IsFreeAngle()) {
       WidenToText(plan.text, kTextChars * 2);
       plan.rect = PrinterRectangle();
@@ -220,7 +225,9 @@ int CFldText::Print(HDC dc, RECT* printerRect, int) {
   const bool printing = !rec_.printDisabled;
   SendColoursAndName();
 
-  PrintPlan plan{printerRect ? *printerRect : PrinterRectangle(), std::u16string(View(text_.content))};
+  // a record's value takes its text in TakeDatabaseValue
+  PrintPlan plan{printerRect ? *printerRect : PrinterRectangle(),
+                 text_.dataSource == kDataDatabase ? std::u16string() : std::u16string(View(text_.content))};
   const bool printerVariable = GetPrinterVariable() != 0;
   if (printerVariable && printing) Query(subcode::VariableField);
   switch (text_.dataSource) {
@@ -251,5 +258,5 @@ int CFldText::Print(HDC dc, RECT* printerRect, int) {
   }
   // number fields (a name beginning with "#") print without leading zeros
   if (rec_.name[0] == u'#') StripNumberZeros(plan.text);
-  return StandardTextPrint(&plan.rect, plan.text.c_str(), ttName.c_str(), dc, plan.formatGiven);
+  return StandardTextPrint(&plan.rect, std::move(plan.text), ttName.c_str(), dc, plan.formatGiven);
 }

@@ -220,8 +220,16 @@ int CTextFieldFontCommon<T>::PrintText(RECT* printerRect, const char16_t* textIn
                                        int height, int font, int rotation, int interspace, HDC dc,
                                        const char16_t* ttName, int printerFontPoints, const char16_t* format) {
   if (!printerRect || !label_) return 0;
+  return PrintText(printerRect, std::u16string(textIn ? textIn : u""), alignWord, style, width, height, font, rotation,
+                   interspace, dc, ttName, printerFontPoints, format);
+}
+
+template <class T>
+int CTextFieldFontCommon<T>::PrintText(RECT* printerRect, std::u16string text, int alignWord, int style, int width,
+                                       int height, int font, int rotation, int interspace, HDC dc,
+                                       const char16_t* ttName, int printerFontPoints, const char16_t* format) {
+  if (!printerRect || !label_) return 0;
   TextCall call{alignWord, style, width, height, font, rotation, interspace, dc, ttName, printerFontPoints, format};
-  std::u16string text = textIn ? textIn : u"";
   // an empty text prints as a blank, never as an inverse bar
   auto blankOut = [&] {
     text = u" ";
@@ -242,7 +250,7 @@ int CTextFieldFontCommon<T>::PrintText(RECT* printerRect, const char16_t* textIn
     quarterturn::StartEdgeAt(rect, rotation, AlignedStart(rect, text, alignment, call));
   }
   if (text.empty() && !Kind::kBlankFirst) blankOut();
-  return SendAsText(rect, SentText(text), fixedtext::View(Kind::Record(*field_).printerFontName), call);
+  return SendAsText(rect, SentText(std::move(text)), fixedtext::View(Kind::Record(*field_).printerFontName), call);
 }
 
 template <class T>
@@ -260,6 +268,10 @@ int CTextFieldFontCommon<T>::SendAsText(RECT& rect, const std::u16string& text, 
 template int CTextFieldFontCommon<CFldSingleLineText>::PrintText(RECT*, const char16_t*, int, int, int, int, int, int,
                                                                  int, HDC, const char16_t*, int, const char16_t*);
 template int CTextFieldFontCommon<CFldMultiLineText>::PrintText(RECT*, const char16_t*, int, int, int, int, int, int,
+                                                                int, HDC, const char16_t*, int, const char16_t*);
+template int CTextFieldFontCommon<CFldSingleLineText>::PrintText(RECT*, std::u16string, int, int, int, int, int, int,
+                                                                 int, HDC, const char16_t*, int, const char16_t*);
+template int CTextFieldFontCommon<CFldMultiLineText>::PrintText(RECT*, std::u16string, int, int, int, int, int, int,
                                                                 int, HDC, const char16_t*, int, const char16_t*);
 
 // --- The single-line text's picture for the printer ---

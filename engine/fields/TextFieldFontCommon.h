@@ -26,6 +26,10 @@ class CTextFieldFontCommon {
   int PrintText(RECT* printerRect, const char16_t* text, int alignWord, int style, int width, int height, int font,
                 int rotation, int interspace, HDC dc, const char16_t* ttName, int printerFontPoints,
                 const char16_t* format);
+  // The same with a text the caller hands over.
+  int PrintText(RECT* printerRect, std::u16string text, int alignWord, int style, int width, int height, int font,
+                int rotation, int interspace, HDC dc, const char16_t* ttName, int printerFontPoints,
+                const char16_t* format);
   // The text as a bitmap of the printer rectangle's size (the driver may adjust the
   // rectangle, sub-code 19); *printerRect gets the rectangle to send it at. Null on failure.
   HBITMAP RenderToBitmap(RECT* printerRect, const char16_t* text, const char16_t* ttName, int printFlag,

@@ -30,6 +30,9 @@ TEST_F(ZplMetrics, PrinterFontTextExtents) {
       {102, 302, 352, 400, u"AB\r\nC", {73, 120}},  // the wider line, two lines high
       {102, 302, 352, 403, u"ABC", {127, 60}},      // 3 x 2 units (4 dots) more between characters
       {42, 301, 351, 400, u"AB", {18, 15}},         // below 100: measured as font 100 (9 x 5, gap 1)
+      {102, 302, 352, 400, u"", {0, 60}},           // no character: one line high, no width
+      {102, 302, 352, 400, u"AB\r", {73, 120}},     // a last line end starts an empty line
+      {102, 302, 352, 400, u"A\nB", {73, 60}},      // a line feed alone is no character
   };
   for (const Case& c : cases) {
     POINT out{};

@@ -39,8 +39,16 @@ void CLabel::textFieldCharStep(HDC dc, int font, int height, int width, int styl
   if (!size) return;
   *size = POINT{0, 0};
   if (!text) return;
-  std::u16string run(text);
-  if (removeLineBreaks) std::erase_if(run, [](char16_t c) { return c == u'\r' || c == u'\n'; });
+  const auto lineEnd = [](char16_t c) { return c == u'\r' || c == u'\n'; };
+  const std::u16string_view given(text);
+  // a printer font's text with no line end to drop goes to the driver as it is
+  if (font != 0 && (!removeLineBreaks || std::none_of(given.begin(), given.end(), lineEnd))) {
+    GetPrinterName(nullptr, subcode::Rotation, rotation);
+    myFieldCharStep(dc, font, height, width, style, size, text, spacing, h & 0xFF);
+    return;
+  }
+  std::u16string run(given);
+  if (removeLineBreaks) std::erase_if(run, lineEnd);
 
   if (font == 0) {
     std::u16string name = trueTypeName ? trueTypeName : u"";

@@ -29,6 +29,7 @@
 #include "platform/memory/GlobalMem.h"
 #include "testsupport/FlockHolder.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/TestPaths.h"
 #include "testsupport/db/ConnectionFile.h"
 #include "testsupport/db/OdbcTestConfig.h"
 #include "testsupport/label/TestPrintFields.h"
@@ -581,4 +582,41 @@ TEST(RecordList, ThePrintLogNamesTheDriverOfEveryRecord) {
   }
   EXPECT_EQ(lines, 8);
   EXPECT_EQ(named, 8);
+}
+
+namespace {
+// Names that repeat, that differ only in length, an empty one and names outside ASCII.
+const std::vector<std::string> kMixedNames = {"R0", "R0", "R00", "", "Z\xC3\xBCrich", "R0", "R", "\xC3\x86r\xC3\xB8-7"};
+}  // namespace
+
+// Printer-font texts (one of them of fixed length) and a TrueType text of every record's
+// name, byte for byte: each record's own value, however the values before it were.
+TEST(RecordList, TheStreamOfRepeatingEmptyAndWideNames) {
+  testsupport::TempFolder out;
+  const std::filesystem::path port = out.path() / "records.zpl";
+  printjobtest::ZplSlotJob job(port.string());
+  ASSERT_TRUE(job.setup.opened);
+  CLabel& label = job.Label();
+  PrepareRecordNames(job, 1, kMixedNames);
+  if (HasFatalFailure()) return;
+  auto* tt = new CFldText(&label);
+  tt->Text().fontId = 0;
+  fixedtext::Store(tt->Text().ttFontName, u"Liberation Sans");
+  tt->AddDataToField(kDataDatabase, CLabelDbValues::kRecordSet, u"", u"name");
+  tt->Record().box = RECT{20, 120, 300, 170};
+  label.AddFieldEx(tt, 0, 0);
+  // a box of fixed length keeps its extent and prints the value its refresh took
+  auto* fixedLength = new CFldText(&label);
+  fixedLength->Text().fontId = 2;
+  fixedLength->Text().sizeHeight = 0x4000 | 30;
+  fixedLength->Text().optionFlags |= kOptFixedLength;
+  fixedLength->AddDataToField(kDataDatabase, CLabelDbValues::kRecordSet, u"", u"name");
+  fixedLength->Record().box = RECT{20, 200, 500, 240};
+  label.AddFieldEx(fixedLength, 0, 0);
+
+  EXPECT_EQ(label.PrintJob().PrintMultiDataset(0, 3, nullptr), 1);
+  // recorded from a build that took every value afresh at each step
+  const std::string want = testsupport::ReadAll(std::filesystem::path(OVN_TEST_SOURCE_DIR) / "data" / "records-mixed-names.zpl");
+  ASSERT_FALSE(want.empty());
+  EXPECT_EQ(testsupport::ReadAll(port), want);
 }
