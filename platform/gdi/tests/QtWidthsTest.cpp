@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/gdi/CharExtents.h"
+#include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Owned.h"
 #include "platform/gdi/tests/Canvas.h"
 
@@ -58,6 +59,7 @@ QString Plain(std::u16string_view s) {
 }
 
 TEST(QtWidths, MeasuresMatchQtOnAFreshFont) {
+  plat::gdi::EnsureGuiApplication();  // the fonts made here need it before the context's first
   const Mapping mappings[] = {
       {"pixels", 96, MM_TEXT, 1, 1},
       {"tenths of a millimetre at 203 dpi", 203, MM_LOMETRIC, 1, 1},
