@@ -413,14 +413,25 @@ int CharsetForFace(CTTfont* f, const std::u16string& face) {
 
 HFONT CTTfont::ttFieldFont(const std::u16string& faceIn, WORD width, WORD height, WORD style, int quarterTurns, int,
                            int, bool defaultWidth) {
-  std::u16string face = faceIn.empty() ? u"Arial" : faceIn;
-  int charset = CharsetForFace(this, face);
-  face = StripOffCodePageInfo(face);
-  int esc = quarterTurns ? 3600 - 900 * quarterTurns : 0;
-  return CreateFontW(0x4000 - int(height), defaultWidth ? 0 : (width & ~0x4000), esc, esc,
-                     (style & 0x1002) == 0x1002 ? FW_BOLD : FW_NORMAL, (style & 0x1004) == 0x1004,
-                     (style & 0x1008) == 0x1008, 0, DWORD(charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                     DEFAULT_QUALITY, DEFAULT_PITCH, face.c_str());
+  static const std::u16string kArial = u"Arial";
+  const std::u16string& face = faceIn.empty() ? kArial : faceIn;
+  const int esc = quarterTurns ? 3600 - 900 * quarterTurns : 0;
+  LOGFONTW lf;
+  lf.lfHeight = 0x4000 - int(height);
+  lf.lfWidth = defaultWidth ? 0 : (width & ~0x4000);
+  lf.lfEscapement = lf.lfOrientation = esc;
+  lf.lfWeight = (style & 0x1002) == 0x1002 ? FW_BOLD : FW_NORMAL;
+  lf.lfItalic = (style & 0x1004) == 0x1004;
+  lf.lfUnderline = (style & 0x1008) == 0x1008;
+  lf.lfCharSet = BYTE(CharsetForFace(this, face));
+  lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
+  lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+  lf.lfQuality = DEFAULT_QUALITY;
+  lf.lfPitchAndFamily = DEFAULT_PITCH;
+  // the face without its character set, up to its first null, as a font name holds it
+  const std::u16string_view name = FaceOf(face);
+  for (std::size_t i = 0; i < name.size() && i < LF_FACESIZE - 1 && name[i]; ++i) lf.lfFaceName[i] = name[i];
+  return CreateFontIndirectW(&lf);
 }
 
 HFONT CTTfont::ttOneDegreeFont(const std::u16string& faceIn, int width, int height, bool bold, bool italic,
@@ -470,14 +481,14 @@ DWORD CTTfont::ttTextFieldWidth(HDC dc, int spacing, int, const char16_t* text, 
   return (DWORD(height & 0xFFFF) << 16) | DWORD(width & 0xFFFF);
 }
 
-void CTTfont::ttStringLength(HDC dc, SIZE* out, const std::u16string& text, int spacing, WORD height) {
+void CTTfont::ttStringLength(HDC dc, SIZE* out, std::u16string_view text, int spacing, WORD height) {
   if (!out) return;
   out->cx = out->cy = 0;
   int minimum = height ? int(height) - 0x4000 : 0;
   std::size_t i = 0;
   while (i < text.size()) {
     std::size_t end = text.find(u'\r', i);
-    if (end == std::u16string::npos) end = text.size();
+    if (end == std::u16string_view::npos) end = text.size();
     DWORD m = ttTextFieldWidth(dc, spacing - 400, 0, text.data() + i, int(end - i));
     out->cx = std::max<LONG>(out->cx, LONG(m & 0xFFFF));
     out->cy += std::max<LONG>(LONG(m >> 16), minimum);
@@ -487,7 +498,7 @@ void CTTfont::ttStringLength(HDC dc, SIZE* out, const std::u16string& text, int 
 }
 
 void CTTfont::ttFieldCharStep(HDC dc, const std::u16string& face, WORD width, WORD height, WORD style, SIZE* out,
-                              const std::u16string& text, int spacing, int quarterTurns, bool defaultWidth) {
+                              std::u16string_view text, int spacing, int quarterTurns, bool defaultWidth) {
   if (!out) return;
   const long long m = GetLogicalScreenResolution();
   const int h = height & 0x3FFF;

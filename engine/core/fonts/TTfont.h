@@ -66,9 +66,9 @@ class CTTfont {
   HFONT ttOneDegreeFont(const std::u16string& face, int width, int height, bool bold, bool italic, bool underline,
                         int degrees);
   void ttFieldCharStep(HDC dc, const std::u16string& face, WORD width, WORD height, WORD style, SIZE* out,
-                       const std::u16string& text, int spacing, int quarterTurns, bool defaultWidth);
+                       std::u16string_view text, int spacing, int quarterTurns, bool defaultWidth);
   int GetLogicalScreenResolution();
-  static void ttStringLength(HDC dc, SIZE* out, const std::u16string& text, int spacing, WORD height);
+  static void ttStringLength(HDC dc, SIZE* out, std::u16string_view text, int spacing, WORD height);
   static DWORD ttTextFieldWidth(HDC dc, int spacing, int, const char16_t* text, int count);
   static void ttGetPrinterFontSize(SIZE* out, const std::u16string& face, WORD width, WORD height);
 

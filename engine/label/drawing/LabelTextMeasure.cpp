@@ -39,8 +39,16 @@ void CLabel::textFieldCharStep(HDC dc, int font, int height, int width, int styl
   if (!size) return;
   *size = POINT{0, 0};
   if (!text) return;
-  std::u16string run(text);
-  if (removeLineBreaks) std::erase_if(run, [](char16_t c) { return c == u'\r' || c == u'\n'; });
+  // the text as it stands unless it has line breaks to remove
+  std::u16string_view run(text);
+  std::u16string withoutBreaks;
+  const char16_t* plain = text;
+  if (removeLineBreaks && run.find_first_of(u"\r\n") != std::u16string_view::npos) {
+    withoutBreaks.assign(run);
+    std::erase_if(withoutBreaks, [](char16_t c) { return c == u'\r' || c == u'\n'; });
+    run = withoutBreaks;
+    plain = withoutBreaks.c_str();
+  }
 
   if (font == 0) {
     std::u16string name = trueTypeName ? trueTypeName : u"";
@@ -61,8 +69,8 @@ void CLabel::textFieldCharStep(HDC dc, int font, int height, int width, int styl
         SIZE one{0, 0};
         ttFont_->ttFieldCharStep(dc, name, static_cast<WORD>(partWidth), static_cast<WORD>(partHeight),
                                  static_cast<WORD>(partStyle), &one,
-                                 std::u16string(part.substr(0, std::min(part.size(), kLabelTextMeasurePartChars))),
-                                 spacing, rotation, g != 0);
+                                 part.substr(0, std::min(part.size(), kLabelTextMeasurePartChars)), spacing, rotation,
+                                 g != 0);
         size->x += one.cx;
         size->y = std::max<LONG>(size->y, one.cy);
       };
@@ -79,7 +87,7 @@ void CLabel::textFieldCharStep(HDC dc, int font, int height, int width, int styl
     }
   }
   GetPrinterName(nullptr, subcode::Rotation, rotation);
-  myFieldCharStep(dc, font, height, width, style, size, run.c_str(), spacing, h & 0xFF);
+  myFieldCharStep(dc, font, height, width, style, size, plain, spacing, h & 0xFF);
 }
 
 void CLabel::adjustTextSize(int font, short* width, short* height) {
