@@ -772,6 +772,34 @@ double RunWidth(const DeviceContext& dc, DeviceContext::FontCache& cache, Metric
 }  // namespace
 }  // namespace plat::gdi
 
+namespace plat::gdi {
+namespace {
+
+// A character's A, B and C widths in logical units of the context's font (realised into
+// `cache`); `metrics` made when first needed.
+ABCFLOAT AbcOf(const DeviceContext& dc, FontCache& cache, std::optional<QFontMetricsF>& metrics, UINT c) {
+  if (cache.lowAbc.empty()) cache.lowAbc.resize(256);
+  if (c < 256 && cache.lowAbc[c].known) return cache.lowAbc[c].abc;
+  auto known = cache.abc.find(c);
+  if (known == cache.abc.end()) {
+    const QFontMetricsF& fm = metrics ? *metrics : metrics.emplace(cache.font);
+    const QString s = OneCharacter(c);
+    double adv = fm.horizontalAdvance(s);
+    double a = s.size() == 1 ? fm.leftBearing(s[0]) : 0;
+    double cc = s.size() == 1 ? fm.rightBearing(s[0]) : 0;
+    if (cache.abc.size() >= 1024) cache.abc.clear();
+    known = cache.abc.emplace(c, FontCache::Abc{a, adv - a - cc, cc}).first;
+  }
+  const FontCache::Abc& d = known->second;
+  const double sx = std::fabs(dc.ScaleX());
+  const ABCFLOAT out{float(d.a / sx), float(d.b / sx), float(d.c / sx)};
+  if (c < 256) cache.lowAbc[c] = {true, out};
+  return out;
+}
+
+}  // namespace
+}  // namespace plat::gdi
+
 BOOL GetTextExtentPoint32W(HDC dcArg, const WCHAR* text, int count, SIZE* size) {
   Held<DeviceContext> dc(dcArg);
   if (!dc || !size || count < 0 || (count > 0 && !text)) return FALSE;
@@ -785,7 +813,7 @@ BOOL GetTextExtentPoint32W(HDC dcArg, const WCHAR* text, int count, SIZE* size) 
   return TRUE;
 }
 
-BOOL GetCharExtentsW(HDC dcArg, const WCHAR* text, int count, LONG* widths, LONG* height) {
+BOOL GetCharExtentsW(HDC dcArg, const WCHAR* text, int count, LONG* widths, LONG* height, ABCFLOAT* ends) {
   Held<DeviceContext> dc(dcArg);
   if (!dc || count < 0 || (count > 0 && (!text || !widths))) return FALSE;
   FontCache& cache = RealizedFont(*dc, SelectedFont(*dc));
@@ -806,6 +834,10 @@ BOOL GetCharExtentsW(HDC dcArg, const WCHAR* text, int count, LONG* widths, LONG
   if (height) {
     if (cache.cell < 0) cache.cell = Asc(fm()) + Desc(fm());
     *height = LONG(std::lround(cache.cell / std::fabs(dc->ScaleY())));
+  }
+  if (ends && count > 0) {
+    ends[0] = AbcOf(*dc, cache, metrics, text[0]);
+    ends[1] = AbcOf(*dc, cache, metrics, text[count - 1]);
   }
   return TRUE;
 }
@@ -851,27 +883,7 @@ BOOL GetCharABCWidthsFloatW(HDC dcArg, UINT first, UINT last, ABCFLOAT* out) {
   if (!dc || !out || last < first || last > 0x10FFFF) return FALSE;
   FontCache& cache = RealizedFont(*dc, SelectedFont(*dc));
   std::optional<QFontMetricsF> metrics;
-  double sx = std::fabs(dc->ScaleX());
-  if (cache.lowAbc.empty()) cache.lowAbc.resize(256);
-  for (UINT c = first; c <= last; ++c) {
-    if (c < 256 && cache.lowAbc[c].known) {
-      out[c - first] = cache.lowAbc[c].abc;
-      continue;
-    }
-    auto known = cache.abc.find(c);
-    if (known == cache.abc.end()) {
-      const QFontMetricsF& fm = metrics ? *metrics : metrics.emplace(cache.font);
-      const QString s = OneCharacter(c);
-      double adv = fm.horizontalAdvance(s);
-      double a = s.size() == 1 ? fm.leftBearing(s[0]) : 0;
-      double cc = s.size() == 1 ? fm.rightBearing(s[0]) : 0;
-      if (cache.abc.size() >= 1024) cache.abc.clear();
-      known = cache.abc.emplace(c, FontCache::Abc{a, adv - a - cc, cc}).first;
-    }
-    const FontCache::Abc& d = known->second;
-    out[c - first] = ABCFLOAT{float(d.a / sx), float(d.b / sx), float(d.c / sx)};
-    if (c < 256) cache.lowAbc[c] = {true, out[c - first]};
-  }
+  for (UINT c = first; c <= last; ++c) out[c - first] = AbcOf(*dc, cache, metrics, c);
   return TRUE;
 }
 

@@ -464,17 +464,15 @@ DWORD CTTfont::ttTextFieldWidth(HDC dc, int spacing, int, const char16_t* text, 
   LONG* widths = few.data();
   if (count > int(few.size())) widths = (many.resize(std::size_t(count)), many.data());
   LONG height = 0;
-  if (!GetCharExtentsW(dc, text, count, widths, &height)) return 0;
+  ABCFLOAT ends[2];
+  if (!GetCharExtentsW(dc, text, count, widths, &height, count > 1 ? ends : nullptr)) return 0;
   long width = 0;
   for (int i = 0; i < count; ++i) width += widths[i];
   if (count > 1) {
     // Overhangs of the first and last characters widen the line.
-    for (const char16_t c : {text[0], text[count - 1]}) {
-      ABCFLOAT abc;
-      if (GetCharABCWidthsFloatW(dc, c, c, &abc)) {
-        int cs = int(abc.abcfC + 0.5f);
-        if (cs < 0) width += -cs;
-      }
+    for (const ABCFLOAT& abc : ends) {
+      int cs = int(abc.abcfC + 0.5f);
+      if (cs < 0) width += -cs;
     }
     width += long(spacing) * (count - 1);
   }

@@ -110,15 +110,28 @@ TEST(QtWidths, MeasuresMatchQtOnAFreshFont) {
           ASSERT_TRUE(GetTextExtentPoint32W(cv.dc, text.data(), n, &whole));
           EXPECT_EQ(whole.cx, LONG(std::lround(fm.horizontalAdvance(Plain(text)) / scale)));
           EXPECT_EQ(whole.cy, cell);
-          for (char16_t c : text) {
-            if (QChar(c).isSurrogate()) continue;
-            ABCFLOAT abc{};
-            ASSERT_TRUE(GetCharABCWidthsFloatW(cv.dc, c, c, &abc));
+          auto expectAbc = [&](char16_t c, const ABCFLOAT& abc) {
             const QString s = Plain({&c, 1});
             const double adv = fm.horizontalAdvance(s), a = fm.leftBearing(s[0]), cc = fm.rightBearing(s[0]);
             EXPECT_EQ(abc.abcfA, float(a / scale));
             EXPECT_EQ(abc.abcfB, float((adv - a - cc) / scale));
             EXPECT_EQ(abc.abcfC, float(cc / scale));
+          };
+          for (char16_t c : text) {
+            if (QChar(c).isSurrogate()) continue;
+            ABCFLOAT abc{};
+            ASSERT_TRUE(GetCharABCWidthsFloatW(cv.dc, c, c, &abc));
+            expectAbc(c, abc);
+          }
+          // the first and last characters' A, B and C widths with the line's widths
+          ABCFLOAT ends[2] = {{-1, -1, -1}, {-1, -1, -1}};
+          std::vector<LONG> again(text.size(), -1);
+          ASSERT_TRUE(GetCharExtentsW(cv.dc, text.data(), n, again.data(), nullptr, ends));
+          EXPECT_EQ(again, wanted);
+          if (n > 0 && !QChar(text.front()).isSurrogate()) expectAbc(text.front(), ends[0]);
+          if (n > 0 && !QChar(text.back()).isSurrogate()) expectAbc(text.back(), ends[1]);
+          if (n == 0) {
+            EXPECT_EQ(ends[0].abcfB, -1);  // nothing to give
           }
         }
       }
