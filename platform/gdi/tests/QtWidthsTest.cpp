@@ -133,6 +133,14 @@ TEST(QtWidths, MeasuresMatchQtOnAFreshFont) {
           if (n == 0) {
             EXPECT_EQ(ends[0].abcfB, -1);  // nothing to give
           }
+          // character spacing widens every character by its own amount, kept widths or not
+          SetTextCharacterExtra(cv.dc, 3);
+          std::vector<LONG> spaced(text.size(), -1), spacedWanted;
+          ASSERT_TRUE(GetCharExtentsW(cv.dc, text.data(), n, spaced.data(), nullptr));
+          for (char16_t c : text)
+            spacedWanted.push_back(LONG(std::lround((fm.horizontalAdvance(Plain({&c, 1})) + 3 * scale) / scale)));
+          EXPECT_EQ(spaced, spacedWanted);
+          SetTextCharacterExtra(cv.dc, 0);
         }
       }
   }
