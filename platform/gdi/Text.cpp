@@ -813,10 +813,11 @@ BOOL GetTextExtentPoint32W(HDC dcArg, const WCHAR* text, int count, SIZE* size) 
   return TRUE;
 }
 
-BOOL GetCharExtentsW(HDC dcArg, const WCHAR* text, int count, LONG* widths, LONG* height, ABCFLOAT* ends) {
+BOOL GetCharExtentsW(HDC dcArg, const WCHAR* text, int count, LONG* widths, LONG* height, ABCFLOAT* ends,
+                     const LOGFONTW* font) {
   Held<DeviceContext> dc(dcArg);
   if (!dc || count < 0 || (count > 0 && (!text || !widths))) return FALSE;
-  FontCache& cache = RealizedFont(*dc, SelectedFont(*dc));
+  FontCache& cache = RealizedFont(*dc, font ? *font : SelectedFont(*dc));
   std::optional<QFontMetricsF> metrics;
   auto fm = [&]() -> const QFontMetricsF& { return metrics ? *metrics : metrics.emplace(cache.font); };
   const double sx = std::fabs(dc->ScaleX());

@@ -411,8 +411,8 @@ int CharsetForFace(CTTfont* f, const std::u16string& face) {
 }
 }  // namespace
 
-HFONT CTTfont::ttFieldFont(const std::u16string& faceIn, WORD width, WORD height, WORD style, int quarterTurns, int,
-                           int, bool defaultWidth) {
+LOGFONTW CTTfont::FieldLogFont(const std::u16string& faceIn, WORD width, WORD height, WORD style, int quarterTurns,
+                               bool defaultWidth) {
   static const std::u16string kArial = u"Arial";
   const std::u16string& face = faceIn.empty() ? kArial : faceIn;
   const int esc = quarterTurns ? 3600 - 900 * quarterTurns : 0;
@@ -431,6 +431,12 @@ HFONT CTTfont::ttFieldFont(const std::u16string& faceIn, WORD width, WORD height
   // the face without its character set, up to its first null, as a font name holds it
   const std::u16string_view name = FaceOf(face);
   for (std::size_t i = 0; i < name.size() && i < LF_FACESIZE - 1 && name[i]; ++i) lf.lfFaceName[i] = name[i];
+  return lf;
+}
+
+HFONT CTTfont::ttFieldFont(const std::u16string& face, WORD width, WORD height, WORD style, int quarterTurns, int,
+                           int, bool defaultWidth) {
+  const LOGFONTW lf = FieldLogFont(face, width, height, style, quarterTurns, defaultWidth);
   return CreateFontIndirectW(&lf);
 }
 
@@ -456,7 +462,7 @@ void CTTfont::ttGetPrinterFontSize(SIZE* out, const std::u16string&, WORD width,
   out->cy = int(height) - 0x4000;
 }
 
-DWORD CTTfont::ttTextFieldWidth(HDC dc, int spacing, int, const char16_t* text, int count) {
+DWORD CTTfont::ttTextFieldWidth(HDC dc, int spacing, int, const char16_t* text, int count, const LOGFONTW* font) {
   if (!dc || !text || count <= 0) return 0;
   // each character measured alone, all in one call
   std::array<LONG, 64> few;
@@ -465,7 +471,7 @@ DWORD CTTfont::ttTextFieldWidth(HDC dc, int spacing, int, const char16_t* text, 
   if (count > int(few.size())) widths = (many.resize(std::size_t(count)), many.data());
   LONG height = 0;
   ABCFLOAT ends[2];
-  if (!GetCharExtentsW(dc, text, count, widths, &height, count > 1 ? ends : nullptr)) return 0;
+  if (!GetCharExtentsW(dc, text, count, widths, &height, count > 1 ? ends : nullptr, font)) return 0;
   long width = 0;
   for (int i = 0; i < count; ++i) width += widths[i];
   if (count > 1) {
@@ -479,7 +485,8 @@ DWORD CTTfont::ttTextFieldWidth(HDC dc, int spacing, int, const char16_t* text, 
   return (DWORD(height & 0xFFFF) << 16) | DWORD(width & 0xFFFF);
 }
 
-void CTTfont::ttStringLength(HDC dc, SIZE* out, std::u16string_view text, int spacing, WORD height) {
+void CTTfont::ttStringLength(HDC dc, SIZE* out, std::u16string_view text, int spacing, WORD height,
+                             const LOGFONTW* font) {
   if (!out) return;
   out->cx = out->cy = 0;
   int minimum = height ? int(height) - 0x4000 : 0;
@@ -487,7 +494,7 @@ void CTTfont::ttStringLength(HDC dc, SIZE* out, std::u16string_view text, int sp
   while (i < text.size()) {
     std::size_t end = text.find(u'\r', i);
     if (end == std::u16string_view::npos) end = text.size();
-    DWORD m = ttTextFieldWidth(dc, spacing - 400, 0, text.data() + i, int(end - i));
+    DWORD m = ttTextFieldWidth(dc, spacing - 400, 0, text.data() + i, int(end - i), font);
     out->cx = std::max<LONG>(out->cx, LONG(m & 0xFFFF));
     out->cy += std::max<LONG>(LONG(m >> 16), minimum);
     i = end;
@@ -517,11 +524,8 @@ void CTTfont::ttFieldCharStep(HDC dc, const std::u16string& face, WORD width, WO
     useSpacing = 400 + RoundDiv(m * (spacing - 400), 254, 126);
   }
   SIZE size;
-  {
-    const plat::gdi::OwnedFont font(ttFieldFont(face, useWidth, useHeight, style, quarterTurns, 0, 0, defaultWidth));
-    const plat::gdi::SelectedObject measuring(dc, font);
-    ttStringLength(dc, &size, text, useSpacing, useHeight);
-  }
+  const LOGFONTW font = FieldLogFont(face, useWidth, useHeight, style, quarterTurns, defaultWidth);
+  ttStringLength(dc, &size, text, useSpacing, useHeight, &font);
   if (converted) {
     size.cx = RoundDiv(size.cx * 254LL, m, (m + 1) / 2 - 1);
     size.cy = RoundDiv(size.cy * 254LL, m, (m + 1) / 2 - 1);

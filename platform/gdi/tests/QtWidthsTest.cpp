@@ -77,11 +77,14 @@ TEST(QtWidths, MeasuresMatchQtOnAFreshFont) {
   };
   for (const Mapping& m : mappings) {
     const double scale = m.Scale();
-    Canvas cv(50, 50, m.dpi);
-    SetMapMode(cv.dc, m.mapMode);
-    if (m.mapMode == MM_ANISOTROPIC) {
-      SetWindowExtEx(cv.dc, m.window, m.window, nullptr);
-      SetViewportExtEx(cv.dc, m.viewport, m.viewport, nullptr);
+    // `cv` measures in its selected font, `bare` (its own font left as it was) in the font given
+    Canvas cv(50, 50, m.dpi), bare(50, 50, m.dpi);
+    for (HDC dc : {cv.dc, bare.dc}) {
+      SetMapMode(dc, m.mapMode);
+      if (m.mapMode == MM_ANISOTROPIC) {
+        SetWindowExtEx(dc, m.window, m.window, nullptr);
+        SetViewportExtEx(dc, m.viewport, m.viewport, nullptr);
+      }
     }
     // each font twice: realised afresh, then taken from what the context and thread keep
     for (int round = 0; round < 2; ++round)
@@ -128,6 +131,17 @@ TEST(QtWidths, MeasuresMatchQtOnAFreshFont) {
           std::vector<LONG> again(text.size(), -1);
           ASSERT_TRUE(GetCharExtentsW(cv.dc, text.data(), n, again.data(), nullptr, ends));
           EXPECT_EQ(again, wanted);
+          ABCFLOAT givenEnds[2] = {{-1, -1, -1}, {-1, -1, -1}};
+          std::vector<LONG> given(text.size(), -1);
+          LONG givenHeight = -1;
+          ASSERT_TRUE(GetCharExtentsW(bare.dc, text.data(), n, given.data(), &givenHeight, givenEnds, &lf));
+          EXPECT_EQ(given, wanted);
+          EXPECT_EQ(givenHeight, cell);
+          for (int k = 0; k < 2; ++k) {
+            EXPECT_EQ(givenEnds[k].abcfA, ends[k].abcfA);
+            EXPECT_EQ(givenEnds[k].abcfB, ends[k].abcfB);
+            EXPECT_EQ(givenEnds[k].abcfC, ends[k].abcfC);
+          }
           if (n > 0 && !QChar(text.front()).isSurrogate()) expectAbc(text.front(), ends[0]);
           if (n > 0 && !QChar(text.back()).isSurrogate()) expectAbc(text.back(), ends[1]);
           if (n == 0) {
