@@ -104,11 +104,12 @@ ThreadFontList& ThreadFonts() {
 
 }  // namespace
 
-QFont RealizeFont(const DeviceContext& dc, const LOGFONTW& lf, double worldScale) {
-  EnsureGuiApplication();
+DeviceContext::FontCache& RealizedFont(const DeviceContext& dc, const LOGFONTW& lf, double worldScale) {
   const double sx = std::fabs(dc.ScaleX()) * worldScale, sy = std::fabs(dc.ScaleY()) * worldScale;
   const std::thread::id self = std::this_thread::get_id();
-  if (dc.fontCache && dc.fontCache->owner == self && Realises(*dc.fontCache, dc, lf, sx, sy)) return dc.fontCache->font;
+  // the font realised here last, as a line's measures ask again and again
+  if (dc.fontCache && dc.fontCache->owner == self && Realises(*dc.fontCache, dc, lf, sx, sy)) return *dc.fontCache;
+  EnsureGuiApplication();
   ThreadFontList& list = ThreadFonts();
   auto& fonts = list.recent;
   auto found = std::find_if(fonts.begin(), fonts.end(), [&](const auto& c) { return Realises(*c, dc, lf, sx, sy); });
@@ -130,7 +131,11 @@ QFont RealizeFont(const DeviceContext& dc, const LOGFONTW& lf, double worldScale
   }
   fonts.insert(fonts.begin(), entry);
   dc.fontCache = entry;
-  return entry->font;
+  return *entry;
+}
+
+QFont RealizeFont(const DeviceContext& dc, const LOGFONTW& lf, double worldScale) {
+  return RealizedFont(dc, lf, worldScale).font;
 }
 
 namespace {
@@ -767,13 +772,40 @@ double RunWidth(const DeviceContext& dc, DeviceContext::FontCache& cache, Metric
 }  // namespace
 }  // namespace plat::gdi
 
+namespace plat::gdi {
+namespace {
+
+// A character's A, B and C widths in logical units of the context's font (realised into
+// `cache`); `metrics` made when first needed.
+ABCFLOAT AbcOf(const DeviceContext& dc, FontCache& cache, std::optional<QFontMetricsF>& metrics, UINT c) {
+  if (cache.lowAbc.empty()) cache.lowAbc.resize(256);
+  if (c < 256 && cache.lowAbc[c].known) return cache.lowAbc[c].abc;
+  auto known = cache.abc.find(c);
+  if (known == cache.abc.end()) {
+    const QFontMetricsF& fm = metrics ? *metrics : metrics.emplace(cache.font);
+    const QString s = OneCharacter(c);
+    double adv = fm.horizontalAdvance(s);
+    double a = s.size() == 1 ? fm.leftBearing(s[0]) : 0;
+    double cc = s.size() == 1 ? fm.rightBearing(s[0]) : 0;
+    if (cache.abc.size() >= 1024) cache.abc.clear();
+    known = cache.abc.emplace(c, FontCache::Abc{a, adv - a - cc, cc}).first;
+  }
+  const FontCache::Abc& d = known->second;
+  const double sx = std::fabs(dc.ScaleX());
+  const ABCFLOAT out{float(d.a / sx), float(d.b / sx), float(d.c / sx)};
+  if (c < 256) cache.lowAbc[c] = {true, out};
+  return out;
+}
+
+}  // namespace
+}  // namespace plat::gdi
+
 BOOL GetTextExtentPoint32W(HDC dcArg, const WCHAR* text, int count, SIZE* size) {
   Held<DeviceContext> dc(dcArg);
   if (!dc || !size || count < 0 || (count > 0 && !text)) return FALSE;
-  QFont font = RealizeFont(*dc, SelectedFont(*dc));
-  FontCache& cache = *dc->fontCache;
+  FontCache& cache = RealizedFont(*dc, SelectedFont(*dc));
   std::optional<QFontMetricsF> metrics;
-  auto fm = [&]() -> const QFontMetricsF& { return metrics ? *metrics : metrics.emplace(font); };
+  auto fm = [&]() -> const QFontMetricsF& { return metrics ? *metrics : metrics.emplace(cache.font); };
   const double w = RunWidth(*dc, cache, fm, text, count);
   if (cache.cell < 0) cache.cell = Asc(fm()) + Desc(fm());
   size->cx = LONG(std::lround(w / std::fabs(dc->ScaleX())));
@@ -781,18 +813,32 @@ BOOL GetTextExtentPoint32W(HDC dcArg, const WCHAR* text, int count, SIZE* size) 
   return TRUE;
 }
 
-BOOL GetCharExtentsW(HDC dcArg, const WCHAR* text, int count, LONG* widths, LONG* height) {
+BOOL GetCharExtentsW(HDC dcArg, const WCHAR* text, int count, LONG* widths, LONG* height, ABCFLOAT* ends,
+                     const LOGFONTW* font) {
   Held<DeviceContext> dc(dcArg);
   if (!dc || count < 0 || (count > 0 && (!text || !widths))) return FALSE;
-  QFont font = RealizeFont(*dc, SelectedFont(*dc));
-  FontCache& cache = *dc->fontCache;
+  FontCache& cache = RealizedFont(*dc, font ? *font : SelectedFont(*dc));
   std::optional<QFontMetricsF> metrics;
-  auto fm = [&]() -> const QFontMetricsF& { return metrics ? *metrics : metrics.emplace(font); };
+  auto fm = [&]() -> const QFontMetricsF& { return metrics ? *metrics : metrics.emplace(cache.font); };
   const double sx = std::fabs(dc->ScaleX());
-  for (int i = 0; i < count; ++i) widths[i] = LONG(std::lround(RunWidth(*dc, cache, fm, text + i, 1) / sx));
+  const bool plain = dc->st.charExtra == 0;
+  if (plain && count > 0 && cache.lowExtents.empty()) cache.lowExtents.assign(256, FontCache::kUnmeasured);
+  for (int i = 0; i < count; ++i) {
+    const char16_t c = text[i];
+    if (plain && c < 256 && cache.lowExtents[c] != FontCache::kUnmeasured) {
+      widths[i] = cache.lowExtents[c];
+      continue;
+    }
+    widths[i] = LONG(std::lround(RunWidth(*dc, cache, fm, text + i, 1) / sx));
+    if (plain && c < 256) cache.lowExtents[c] = widths[i];
+  }
   if (height) {
     if (cache.cell < 0) cache.cell = Asc(fm()) + Desc(fm());
     *height = LONG(std::lround(cache.cell / std::fabs(dc->ScaleY())));
+  }
+  if (ends && count > 0) {
+    ends[0] = AbcOf(*dc, cache, metrics, text[0]);
+    ends[1] = AbcOf(*dc, cache, metrics, text[count - 1]);
   }
   return TRUE;
 }
@@ -836,24 +882,9 @@ BOOL GetTextMetricsW(HDC dcArg, TEXTMETRICW* tm) {
 BOOL GetCharABCWidthsFloatW(HDC dcArg, UINT first, UINT last, ABCFLOAT* out) {
   Held<DeviceContext> dc(dcArg);
   if (!dc || !out || last < first || last > 0x10FFFF) return FALSE;
-  const QFont font = RealizeFont(*dc, SelectedFont(*dc));
-  FontCache& cache = *dc->fontCache;
+  FontCache& cache = RealizedFont(*dc, SelectedFont(*dc));
   std::optional<QFontMetricsF> metrics;
-  double sx = std::fabs(dc->ScaleX());
-  for (UINT c = first; c <= last; ++c) {
-    auto known = cache.abc.find(c);
-    if (known == cache.abc.end()) {
-      const QFontMetricsF& fm = metrics ? *metrics : metrics.emplace(font);
-      const QString s = OneCharacter(c);
-      double adv = fm.horizontalAdvance(s);
-      double a = s.size() == 1 ? fm.leftBearing(s[0]) : 0;
-      double cc = s.size() == 1 ? fm.rightBearing(s[0]) : 0;
-      if (cache.abc.size() >= 1024) cache.abc.clear();
-      known = cache.abc.emplace(c, FontCache::Abc{a, adv - a - cc, cc}).first;
-    }
-    const FontCache::Abc& d = known->second;
-    out[c - first] = ABCFLOAT{float(d.a / sx), float(d.b / sx), float(d.c / sx)};
-  }
+  for (UINT c = first; c <= last; ++c) out[c - first] = AbcOf(*dc, cache, metrics, c);
   return TRUE;
 }
 

@@ -411,16 +411,33 @@ int CharsetForFace(CTTfont* f, const std::u16string& face) {
 }
 }  // namespace
 
-HFONT CTTfont::ttFieldFont(const std::u16string& faceIn, WORD width, WORD height, WORD style, int quarterTurns, int,
+LOGFONTW CTTfont::FieldLogFont(const std::u16string& faceIn, WORD width, WORD height, WORD style, int quarterTurns,
+                               bool defaultWidth) {
+  static const std::u16string kArial = u"Arial";
+  const std::u16string& face = faceIn.empty() ? kArial : faceIn;
+  const int esc = quarterTurns ? 3600 - 900 * quarterTurns : 0;
+  LOGFONTW lf;
+  lf.lfHeight = 0x4000 - int(height);
+  lf.lfWidth = defaultWidth ? 0 : (width & ~0x4000);
+  lf.lfEscapement = lf.lfOrientation = esc;
+  lf.lfWeight = (style & 0x1002) == 0x1002 ? FW_BOLD : FW_NORMAL;
+  lf.lfItalic = (style & 0x1004) == 0x1004;
+  lf.lfUnderline = (style & 0x1008) == 0x1008;
+  lf.lfCharSet = BYTE(CharsetForFace(this, face));
+  lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
+  lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+  lf.lfQuality = DEFAULT_QUALITY;
+  lf.lfPitchAndFamily = DEFAULT_PITCH;
+  // the face without its character set, up to its first null, as a font name holds it
+  const std::u16string_view name = FaceOf(face);
+  for (std::size_t i = 0; i < name.size() && i < LF_FACESIZE - 1 && name[i]; ++i) lf.lfFaceName[i] = name[i];
+  return lf;
+}
+
+HFONT CTTfont::ttFieldFont(const std::u16string& face, WORD width, WORD height, WORD style, int quarterTurns, int,
                            int, bool defaultWidth) {
-  std::u16string face = faceIn.empty() ? u"Arial" : faceIn;
-  int charset = CharsetForFace(this, face);
-  face = StripOffCodePageInfo(face);
-  int esc = quarterTurns ? 3600 - 900 * quarterTurns : 0;
-  return CreateFontW(0x4000 - int(height), defaultWidth ? 0 : (width & ~0x4000), esc, esc,
-                     (style & 0x1002) == 0x1002 ? FW_BOLD : FW_NORMAL, (style & 0x1004) == 0x1004,
-                     (style & 0x1008) == 0x1008, 0, DWORD(charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                     DEFAULT_QUALITY, DEFAULT_PITCH, face.c_str());
+  const LOGFONTW lf = FieldLogFont(face, width, height, style, quarterTurns, defaultWidth);
+  return CreateFontIndirectW(&lf);
 }
 
 HFONT CTTfont::ttOneDegreeFont(const std::u16string& faceIn, int width, int height, bool bold, bool italic,
@@ -445,7 +462,7 @@ void CTTfont::ttGetPrinterFontSize(SIZE* out, const std::u16string&, WORD width,
   out->cy = int(height) - 0x4000;
 }
 
-DWORD CTTfont::ttTextFieldWidth(HDC dc, int spacing, int, const char16_t* text, int count) {
+DWORD CTTfont::ttTextFieldWidth(HDC dc, int spacing, int, const char16_t* text, int count, const LOGFONTW* font) {
   if (!dc || !text || count <= 0) return 0;
   // each character measured alone, all in one call
   std::array<LONG, 64> few;
@@ -453,32 +470,31 @@ DWORD CTTfont::ttTextFieldWidth(HDC dc, int spacing, int, const char16_t* text, 
   LONG* widths = few.data();
   if (count > int(few.size())) widths = (many.resize(std::size_t(count)), many.data());
   LONG height = 0;
-  if (!GetCharExtentsW(dc, text, count, widths, &height)) return 0;
+  ABCFLOAT ends[2];
+  if (!GetCharExtentsW(dc, text, count, widths, &height, count > 1 ? ends : nullptr, font)) return 0;
   long width = 0;
   for (int i = 0; i < count; ++i) width += widths[i];
   if (count > 1) {
     // Overhangs of the first and last characters widen the line.
-    for (const char16_t c : {text[0], text[count - 1]}) {
-      ABCFLOAT abc;
-      if (GetCharABCWidthsFloatW(dc, c, c, &abc)) {
-        int cs = int(abc.abcfC + 0.5f);
-        if (cs < 0) width += -cs;
-      }
+    for (const ABCFLOAT& abc : ends) {
+      int cs = int(abc.abcfC + 0.5f);
+      if (cs < 0) width += -cs;
     }
     width += long(spacing) * (count - 1);
   }
   return (DWORD(height & 0xFFFF) << 16) | DWORD(width & 0xFFFF);
 }
 
-void CTTfont::ttStringLength(HDC dc, SIZE* out, const std::u16string& text, int spacing, WORD height) {
+void CTTfont::ttStringLength(HDC dc, SIZE* out, std::u16string_view text, int spacing, WORD height,
+                             const LOGFONTW* font) {
   if (!out) return;
   out->cx = out->cy = 0;
   int minimum = height ? int(height) - 0x4000 : 0;
   std::size_t i = 0;
   while (i < text.size()) {
     std::size_t end = text.find(u'\r', i);
-    if (end == std::u16string::npos) end = text.size();
-    DWORD m = ttTextFieldWidth(dc, spacing - 400, 0, text.data() + i, int(end - i));
+    if (end == std::u16string_view::npos) end = text.size();
+    DWORD m = ttTextFieldWidth(dc, spacing - 400, 0, text.data() + i, int(end - i), font);
     out->cx = std::max<LONG>(out->cx, LONG(m & 0xFFFF));
     out->cy += std::max<LONG>(LONG(m >> 16), minimum);
     i = end;
@@ -487,7 +503,7 @@ void CTTfont::ttStringLength(HDC dc, SIZE* out, const std::u16string& text, int 
 }
 
 void CTTfont::ttFieldCharStep(HDC dc, const std::u16string& face, WORD width, WORD height, WORD style, SIZE* out,
-                              const std::u16string& text, int spacing, int quarterTurns, bool defaultWidth) {
+                              std::u16string_view text, int spacing, int quarterTurns, bool defaultWidth) {
   if (!out) return;
   const long long m = GetLogicalScreenResolution();
   const int h = height & 0x3FFF;
@@ -508,11 +524,8 @@ void CTTfont::ttFieldCharStep(HDC dc, const std::u16string& face, WORD width, WO
     useSpacing = 400 + RoundDiv(m * (spacing - 400), 254, 126);
   }
   SIZE size;
-  {
-    const plat::gdi::OwnedFont font(ttFieldFont(face, useWidth, useHeight, style, quarterTurns, 0, 0, defaultWidth));
-    const plat::gdi::SelectedObject measuring(dc, font);
-    ttStringLength(dc, &size, text, useSpacing, useHeight);
-  }
+  const LOGFONTW font = FieldLogFont(face, useWidth, useHeight, style, quarterTurns, defaultWidth);
+  ttStringLength(dc, &size, text, useSpacing, useHeight, &font);
   if (converted) {
     size.cx = RoundDiv(size.cx * 254LL, m, (m + 1) / 2 - 1);
     size.cy = RoundDiv(size.cy * 254LL, m, (m + 1) / 2 - 1);

@@ -66,10 +66,13 @@ class CTTfont {
   HFONT ttOneDegreeFont(const std::u16string& face, int width, int height, bool bold, bool italic, bool underline,
                         int degrees);
   void ttFieldCharStep(HDC dc, const std::u16string& face, WORD width, WORD height, WORD style, SIZE* out,
-                       const std::u16string& text, int spacing, int quarterTurns, bool defaultWidth);
+                       std::u16string_view text, int spacing, int quarterTurns, bool defaultWidth);
   int GetLogicalScreenResolution();
-  static void ttStringLength(HDC dc, SIZE* out, const std::u16string& text, int spacing, WORD height);
-  static DWORD ttTextFieldWidth(HDC dc, int spacing, int, const char16_t* text, int count);
+  // In the context's selected font, or in `font` when given.
+  static void ttStringLength(HDC dc, SIZE* out, std::u16string_view text, int spacing, WORD height,
+                             const LOGFONTW* font = nullptr);
+  static DWORD ttTextFieldWidth(HDC dc, int spacing, int, const char16_t* text, int count,
+                                const LOGFONTW* font = nullptr);
   static void ttGetPrinterFontSize(SIZE* out, const std::u16string& face, WORD width, WORD height);
 
   int GetDefaultCharset();
@@ -90,6 +93,9 @@ class CTTfont {
   int EnumCharacterSetsForGivenFont(const std::u16string& face, int* charset, std::u16string* name, int start) const;
 
  private:
+  // The logical font of ttFieldFont.
+  LOGFONTW FieldLogFont(const std::u16string& face, WORD width, WORD height, WORD style, int quarterTurns,
+                        bool defaultWidth);
   IGraphicsLabel* label_;
   const CTTfontCommon* common_;
   const char16_t* slots_ = nullptr;

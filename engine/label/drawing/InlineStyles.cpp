@@ -38,8 +38,7 @@ State FromStyle(int style, int height, int width) {
   return s;
 }
 
-void ForEachPart(std::u16string_view run, State& state,
-                 const std::function<void(std::u16string_view text, const State& state)>& part) {
+void ForEachPart(std::u16string_view run, State& state, PartCall part) {
   std::size_t start = 0;
   auto flush = [&](std::size_t end) {
     if (end > start) part(run.substr(start, end - start), state);

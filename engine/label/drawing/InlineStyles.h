@@ -2,8 +2,9 @@
 // size of what follows. Measuring and drawing both cut runs with this one table, so a box
 // measured for a text fits the text drawn.
 #pragma once
-#include <functional>
+#include <memory>
 #include <string_view>
+#include <type_traits>
 
 namespace inlinestyle {
 
@@ -26,9 +27,26 @@ struct State {
 // The style word's bold, italic and underline (tested with 0x1002, 0x1004, 0x1008).
 State FromStyle(int style, int height, int width);
 
+// The caller's function for each part, called where it is (a run is cut for every measure
+// and every drawing of a text: nothing is copied or allocated to call it).
+class PartCall {
+ public:
+  template <class F>
+    requires(!std::is_same_v<std::remove_cvref_t<F>, PartCall>)
+  PartCall(F&& f)  // NOLINT: taken as the callers write it, a lambda in place
+      : fn_(const_cast<void*>(static_cast<const void*>(std::addressof(f)))),
+        call_([](void* fn, std::u16string_view text, const State& s) {
+          (*static_cast<std::remove_reference_t<F>*>(fn))(text, s);
+        }) {}
+  void operator()(std::u16string_view text, const State& s) const { call_(fn_, text, s); }
+
+ private:
+  void* fn_;
+  void (*call_)(void*, std::u16string_view, const State&);
+};
+
 // Calls `part` for every stretch of text between codes (empty stretches left out), with
 // the state in force for it; the codes change `state` as they are passed.
-void ForEachPart(std::u16string_view run, State& state,
-                 const std::function<void(std::u16string_view text, const State& state)>& part);
+void ForEachPart(std::u16string_view run, State& state, PartCall part);
 
 }  // namespace inlinestyle

@@ -86,7 +86,7 @@ SIZE MeasureLine(HDC dc, std::u16string_view text, int spacing) {
   SIZE total{0, 0};
   Parts(dc, text, [&](std::size_t, std::u16string_view part) {
     SIZE one{0, 0};
-    CTTfont::ttStringLength(dc, &one, std::u16string(part), spacing, 0);
+    CTTfont::ttStringLength(dc, &one, part, spacing, 0);
     total.cx += one.cx;
     total.cy = std::max(total.cy, one.cy);
   });

@@ -39,16 +39,16 @@ void CLabel::textFieldCharStep(HDC dc, int font, int height, int width, int styl
   if (!size) return;
   *size = POINT{0, 0};
   if (!text) return;
-  const auto lineEnd = [](char16_t c) { return c == u'\r' || c == u'\n'; };
-  const std::u16string_view given(text);
-  // a printer font's text with no line end to drop goes to the driver as it is
-  if (font != 0 && (!removeLineBreaks || std::none_of(given.begin(), given.end(), lineEnd))) {
-    GetPrinterName(nullptr, subcode::Rotation, rotation);
-    myFieldCharStep(dc, font, height, width, style, size, text, spacing, h & 0xFF);
-    return;
+  // the text as it stands unless it has line breaks to remove
+  std::u16string_view run(text);
+  std::u16string withoutBreaks;
+  const char16_t* plain = text;
+  if (removeLineBreaks && run.find_first_of(u"\r\n") != std::u16string_view::npos) {
+    withoutBreaks.assign(run);
+    std::erase_if(withoutBreaks, [](char16_t c) { return c == u'\r' || c == u'\n'; });
+    run = withoutBreaks;
+    plain = withoutBreaks.c_str();
   }
-  std::u16string run(given);
-  if (removeLineBreaks) std::erase_if(run, lineEnd);
 
   if (font == 0) {
     std::u16string name = trueTypeName ? trueTypeName : u"";
@@ -56,12 +56,11 @@ void CLabel::textFieldCharStep(HDC dc, int font, int height, int width, int styl
     if (name.find(u"OCR") != std::u16string::npos || name.find(u"dings") != std::u16string::npos) charset = 1;
     if (name.starts_with(u"::")) name = name.size() > 4 ? name.substr(4) : std::u16string();
     GetPrinterName(nullptr, subcode::Charset, charset);
-    std::u16string request = name;
-    request += char16_t(0);
-    request += char16_t(f & 0xFF);
-    request += char16_t(style & 0xFF);
-    request += char16_t((style >> 8) & 0xFF);
-    request += char16_t(0);
+    // the face, then the inverse flag and the style's two bytes between nulls
+    const char16_t tail[] = {0, char16_t(f & 0xFF), char16_t(style & 0xFF), char16_t((style >> 8) & 0xFF), 0};
+    std::u16string request;
+    request.reserve(name.size() + std::size(tail));
+    request.append(name).append(tail, std::size(tail));
     const int answer = GetPrinterName(request.data(), subcode::TrueTypeFont, static_cast<int>(request.size()));
     if (answer == 0 || answer == 1) {
       ++paintBlocked_;
@@ -69,8 +68,8 @@ void CLabel::textFieldCharStep(HDC dc, int font, int height, int width, int styl
         SIZE one{0, 0};
         ttFont_->ttFieldCharStep(dc, name, static_cast<WORD>(partWidth), static_cast<WORD>(partHeight),
                                  static_cast<WORD>(partStyle), &one,
-                                 std::u16string(part.substr(0, std::min(part.size(), kLabelTextMeasurePartChars))),
-                                 spacing, rotation, g != 0);
+                                 part.substr(0, std::min(part.size(), kLabelTextMeasurePartChars)), spacing, rotation,
+                                 g != 0);
         size->x += one.cx;
         size->y = std::max<LONG>(size->y, one.cy);
       };
@@ -87,7 +86,7 @@ void CLabel::textFieldCharStep(HDC dc, int font, int height, int width, int styl
     }
   }
   GetPrinterName(nullptr, subcode::Rotation, rotation);
-  myFieldCharStep(dc, font, height, width, style, size, run.c_str(), spacing, h & 0xFF);
+  myFieldCharStep(dc, font, height, width, style, size, plain, spacing, h & 0xFF);
 }
 
 void CLabel::adjustTextSize(int font, short* width, short* height) {

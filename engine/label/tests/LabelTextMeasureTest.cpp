@@ -88,6 +88,36 @@ TEST(LabelTextMeasure, BoldRunIsMeasuredAsItsParts) {
   ReleaseDC(nullptr, dc);
 }
 
+TEST(LabelTextMeasure, TheDriverIsAskedForTheFaceWithItsInverseFlagAndStyle) {
+  labeltest::LabelFixture f;
+  plat::gdi::EnsureGuiApplication();
+  HDC dc = GetDC(nullptr);
+  std::vector<std::u16string> asked;
+  f.driver.handlers[108] = [&](char16_t* text, std::intptr_t count) {
+    asked.emplace_back(text, std::size_t(count));
+    return 1;
+  };
+  struct Case {
+    const char16_t* face;
+    int style, inverse;
+    std::u16string request;
+  } cases[] = {
+      {u"::ccLiberation Sans", 0x1002, 1, std::u16string(u"Liberation Sans\0\x01\x02\x10\0", 20)},
+      {u"DejaVu Serif", 0x130C, 0x1FF, std::u16string(u"DejaVu Serif\0\xFF\x0C\x13\0", 17)},
+      {u"", 0, 0, std::u16string(u"\0\0\0\0\0", 5)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.request.begin(), c.request.end())));
+    asked.clear();
+    POINT size{};
+    f.label->textFieldCharStep(dc, 0, 0x4000 | 40, 0x4000, c.style, &size, u"A\r\nB", 400, 0, c.face, 1, c.inverse,
+                               0, 0);
+    EXPECT_EQ(asked, std::vector<std::u16string>{c.request});
+    EXPECT_GT(size.x, 0);
+  }
+  ReleaseDC(nullptr, dc);
+}
+
 TEST(LabelTextMeasure, PrinterFontsAndDriverMeasuresGoToTheDriver) {
   labeltest::LabelFixture f;
   POINT size{5, 5};

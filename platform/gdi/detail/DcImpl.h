@@ -8,6 +8,7 @@
 #include <QRegion>
 #include <QTransform>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -169,6 +170,16 @@ struct DeviceContext {
       double a, b, c;
     };
     std::unordered_map<UINT, Abc> abc;
+    // The first 256 characters' widths and A, B and C widths in logical units, as the
+    // measuring calls give them without character spacing (the font's scale is its own);
+    // empty until one is asked, kUnmeasured where not yet measured.
+    static constexpr LONG kUnmeasured = std::numeric_limits<LONG>::min();
+    std::vector<LONG> lowExtents;
+    struct LowAbc {
+      bool known = false;
+      ABCFLOAT abc{};
+    };
+    std::vector<LowAbc> lowAbc;
   };
   mutable std::shared_ptr<FontCache> fontCache;  // null until a font is realised here
 
@@ -221,6 +232,8 @@ void FillDevice(DeviceContext& dc, QRect r, const Brush& brush, std::uint8_t cod
 // Makes the QFont of a logical font for a context, in device pixels; `worldScale` enlarges
 // it for text drawn under a scaling world transform.
 QFont RealizeFont(const DeviceContext& dc, const LOGFONTW& lf, double worldScale = 1);
+// The same font with what is kept for it; the context holds it until another is realised.
+DeviceContext::FontCache& RealizedFont(const DeviceContext& dc, const LOGFONTW& lf, double worldScale = 1);
 
 // Counts a context's hold on an object. Stock objects are never counted: they cannot be
 // deleted, and they are shared by every thread, so they must not change.
