@@ -12,6 +12,7 @@ namespace {
 constexpr int kCodeFieldsChanged = 42;
 constexpr int kCodeSelectionCleared = 43;
 constexpr char kTraceModule[] = "LabelEngine";
+constexpr unsigned kWalkedFields = 8;
 
 std::string FieldListNarrow(const char16_t* text) {
   std::string out;
@@ -29,7 +30,9 @@ CFieldList::~CFieldList() {
 }
 
 CFieldList::Node* CFieldList::Find(const CField* field) const {
-  if (duplicates_) {  // a field listed twice: its first node, as a walk finds it
+  // a field listed twice: its first node, as a walk finds it; a short list is walked too,
+  // which costs less than hashing into the index
+  if (duplicates_ || count_ <= kWalkedFields) {
     for (Node* n = head_; n; n = n->next)
       if (n->field == field) return n;
     return nullptr;

@@ -380,7 +380,9 @@ int CPrintLabel::PrintCurrentDataSet(void* menu) {
   }
   j.quantityCopy = j.quantity;
 
-  char16_t port[kPrintTextChars + 1] = {};
+  // each text is written whole with its terminator before it is read: none is cleared first
+  char16_t port[kPrintTextChars + 1];
+  port[0] = 0;
   if (j.portOverride)
     ovn::CopyStringW(port, j.overridePort, kPrintTextChars);
   else if (config)
@@ -395,19 +397,21 @@ int CPrintLabel::PrintCurrentDataSet(void* menu) {
       ovn::CopyStringW(port, temp->PortName().c_str(), kPrintTextChars);
   }
 
-  char16_t driver[kPrintTextChars + 1] = {}, parameters[kPrintTextChars + 1] = {};
+  char16_t driver[kPrintTextChars + 1], parameters[kPrintTextChars + 1];
+  driver[0] = parameters[0] = 0;
   unsigned char charTable = 0;
   if (config) {
     config->GetDriverName(driver, kPrintTextChars);
     config->GetDriverParameters(parameters, kPrintTextChars);
     charTable = config->GetCharTable();
   }
-  char16_t loaded[kPrintTextChars + 1] = {};
+  char16_t loaded[kPrintTextChars + 1];
+  loaded[0] = 0;
   if (driver[0]) label_->LoadPrinterDriverIfNeeded(loaded, driver, parameters, menu, 0);
   label_->EnableStopPrintMenu(label_->View().viewWindow);
   j.printingActive = 1;
 
-  char16_t name[kPrintTextChars + 1] = {};
+  char16_t name[kPrintTextChars + 1];
   label_->GetLabelFileName(name, kPrintTextChars);
   if (!name[0]) ovn::CopyStringW(name, u"Untitled", kPrintTextChars);
 
