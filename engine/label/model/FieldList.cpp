@@ -92,6 +92,7 @@ void CFieldList::Erase(Node* node) {
   } else if (duplicates_) {
     --duplicates_;
   }
+  if (walked_.load(std::memory_order_relaxed) == node) walked_.store(nullptr, std::memory_order_relaxed);
   delete node;
   --count_;
 }
@@ -112,6 +113,8 @@ void CFieldList::DropNodes(bool deleteFields) {
     else if (duplicates_)
       --duplicates_;
     --count_;
+    // the node is out of the list: a walk from a field's destructor cannot reach it
+    walked_.store(nullptr, std::memory_order_relaxed);
     if (deleteFields) delete node->field;
     delete node;
   }
@@ -204,8 +207,13 @@ void CFieldList::FldMoveBottom(CField* field, int refresh, int notify) {
 int CFieldList::FldExist(CField* field) const { return field && Find(field) ? 1 : 0; }
 
 CField* CFieldList::FldGetNextField(CField* field) const {
-  Node* node = field ? Find(field) : nullptr;
-  return node && node->next ? node->next->field : nullptr;
+  if (!field) return nullptr;
+  Node* node = walked_.load(std::memory_order_relaxed);
+  // a field listed twice is found as a search finds it: its first node
+  if (!node || node->field != field || duplicates_) node = Find(field);
+  if (!node || !node->next) return nullptr;
+  walked_.store(node->next, std::memory_order_relaxed);
+  return node->next->field;
 }
 
 CField* CFieldList::FldGetPreviousField(CField* field) const {

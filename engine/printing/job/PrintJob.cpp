@@ -320,6 +320,7 @@ int CPrintLabel::PrintCurrentDataSetHandleCount(int total, int cutEvery, void* m
   const int keep = j.keepLabelCount;
   j.keepLabelCount = 1;
   const int sentBefore = j.labelsSent;
+  const SeriesDriverScope driverScope(*this);
   j.countersAtSeriesEnd = 1;
 
   for (int i = 0; i < passes; ++i) {
@@ -407,7 +408,7 @@ int CPrintLabel::PrintCurrentDataSet(void* menu) {
   }
   char16_t loaded[kPrintTextChars + 1];
   loaded[0] = 0;
-  if (driver[0]) label_->LoadPrinterDriverIfNeeded(loaded, driver, parameters, menu, 0);
+  if (driver[0]) LoadConfiguredDriver(loaded, driver, parameters, menu);
   label_->EnableStopPrintMenu(label_->View().viewWindow);
   j.printingActive = 1;
 
@@ -452,6 +453,23 @@ int CPrintLabel::PrintCurrentDataSet(void* menu) {
   label_->GetPrinterName(nullptr, subcode::Quantity, reinterpret_cast<std::intptr_t>(&j.quantity));
   g_dataSetNesting.fetch_sub(1);
   return result;
+}
+
+void CPrintLabel::LoadConfiguredDriver(char16_t* loaded, const char16_t* driver, const char16_t* parameters,
+                                       void* menu) {
+  ILabelDriver* binding = label_->GetDriver();
+  CPrinter* host = binding ? binding->Host() : nullptr;
+  SeriesDriver& seen = seriesDriver_;
+  if (seen.on && seen.found && host && seen.host == host && seen.stamp == host->DriverStamp() && seen.name == driver)
+    return;  // found loaded by an earlier pass, and no driver was loaded or let go since
+  const std::uint64_t before = host ? host->DriverStamp() : 0;
+  const int answer = label_->LoadPrinterDriverIfNeeded(loaded, driver, parameters, menu, 0);
+  if (!seen.on) return;
+  // only a driver found loaded as it was: one loaded here is asked again by the next pass
+  seen.found = answer == 1 && host && host->DriverStamp() == before;
+  seen.host = host;
+  seen.stamp = before;
+  seen.name = driver;
 }
 
 int CPrintLabel::PrintLabel_z(const char16_t* port, const char16_t* name, tagLABEL_NEW label, unsigned char charTable,
