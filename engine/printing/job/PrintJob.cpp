@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <unistd.h>
 
@@ -40,11 +41,17 @@ namespace {
 // own label and driver session.
 thread_local std::atomic<int> g_dataSetNesting{0};
 
-bool IsBarePort(const std::u16string& port) {
-  std::u16string upper = port;
-  for (char16_t& c : upper)
-    if (c >= u'a' && c <= u'z') c = char16_t(c - u'a' + u'A');
-  return upper == u"COM" || upper == u"LPT" || upper == u"USB" || upper == u"IP:";
+bool IsBarePort(std::u16string_view port) {
+  if (port.size() != 3) return false;
+  auto is = [port](std::u16string_view bare) {
+    for (std::size_t i = 0; i < 3; ++i) {
+      char16_t c = port[i];
+      if (c >= u'a' && c <= u'z') c = char16_t(c - u'a' + u'A');
+      if (c != bare[i]) return false;
+    }
+    return true;
+  };
+  return is(u"COM") || is(u"LPT") || is(u"USB") || is(u"IP:");
 }
 }  // namespace
 
@@ -388,9 +395,11 @@ int CPrintLabel::PrintCurrentDataSet(void* menu) {
     ovn::CopyStringW(port, j.overridePort, kPrintTextChars);
   else if (config)
     config->GetPort(port, kPrintTextChars);
-  const std::u16string realPort = port;
+  // the configured port, kept only while a temporary file stands in for it
+  std::u16string realPort;
   std::optional<PrintTempFile> temp;
-  if (!IsBarePort(realPort) && !realPort.empty() && !j.pageByPage && j.appendToFile) {
+  if (j.appendToFile && !j.pageByPage && port[0] && !IsBarePort(port)) {
+    realPort = port;
     temp.emplace(PrintTempFile::Make());
     if (temp->Path().empty())
       temp.reset();
