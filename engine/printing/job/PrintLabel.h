@@ -164,8 +164,6 @@ class CPrintLabel : public CLabelMember, public ILabelJob {
   const BandFieldPictures* ReplayableInBand(CField* field);
   int PrintFieldInBand(CField* field, int x, int y, int pageFull, bool twoSided, unsigned caps);
   int BandBitBlt(int x, int y, HBITMAP bitmap);
-  // The label's extra settings of the last pass and their file form for the driver, made
-  // again only when the settings changed (a record set prints a pass a record).
   // The label's driver as a pass of a series (labels drawn one by one, records) found it
   // loaded: the passes after it need not ask the driver's name while the host loaded and let
   // go no driver since. Kept only while a series runs.
@@ -191,6 +189,8 @@ class CPrintLabel : public CLabelMember, public ILabelJob {
   };
   // Loads the configured driver when another is loaded (LoadPrinterDriverIfNeeded).
   void LoadConfiguredDriver(char16_t* loaded, const char16_t* driver, const char16_t* parameters, void* menu);
+  // The label's extra settings of the last pass and their file form for the driver, made
+  // again only when the settings changed (a record set prints a pass a record).
   tagLABEL_EXTRAINFO extraOfForm_{};
   tagLBL_LABEL_EXTRAINFO extraForm_{};
   bool extraFormMade_ = false;

@@ -249,28 +249,26 @@ TEST(PrintEndToEnd, TheStreamOfALabelByLabelJobThroughTheZplDriver) {
   drawn->counter = 1;
   drawn->serialOk = 0;
   label.AddField(drawn, 0, 0);
+  // texts in the printer's font A, one below the other
+  auto place = [&label](CFldSingleLineText* text, int top) {
+    text->Text().fontId = 2;
+    text->Text().sizeHeight = 0x4000 | 30;
+    text->Record().box = RECT{20, top, 300, top + 40};
+    label.AddFieldEx(text, 0, 0);
+  };
   RegisterCounterTextFieldType();
   auto* serial = new CFldAutonumText(&label);
   serial->SetFieldName(u"Serial");
   serial->SetFieldContent(u"S001", u"S^^^");
-  serial->Record().box = RECT{20, 100, 300, 140};
-  serial->Text().fontId = 2;
-  serial->Text().sizeHeight = 0x4000 | 30;
-  label.AddFieldEx(serial, 0, 0);
+  place(serial, 100);
   auto* follows = new CFldText(&label);
   follows->SetFieldName(u"Follows");
-  follows->Text().fontId = 2;
-  follows->Text().sizeHeight = 0x4000 | 30;
   follows->Text().dataSource = kDataOtherFields;
   fixedtext::Store(follows->Text().dataName, u"Serial");
-  follows->Record().box = RECT{20, 150, 300, 190};
-  label.AddFieldEx(follows, 0, 0);
+  place(follows, 150);
   auto* fixed = new CFldText(&label);
-  fixed->Text().fontId = 2;
-  fixed->Text().sizeHeight = 0x4000 | 30;
   fixed->SetFieldContent(u"Fixed", u"");
-  fixed->Record().box = RECT{20, 200, 300, 240};
-  label.AddFieldEx(fixed, 0, 0);
+  place(fixed, 200);
   label.AddField(new TestPrintField(&label, TestPrintField::kCode128, u"ORV4711", RECT{320, 20, 580, 120}), 0, 0);
   job.Print(3);
   EXPECT_EQ(label.Data().job.labelsSent, 3);
