@@ -3,6 +3,7 @@
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/util/WideStrings.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,8 @@ void CDepend::UpdateAllAutofieldDependencies() {
   const bool twoSided = (data_->rec.flags & kLabelDoubleSided) != 0;
   const auto& state = data_->printState;
   CFieldList& list = label_->FieldList();
+  // the fields that name a source, found once for all counters of the label
+  std::optional<std::vector<CField*>> dependents;
   for (CField* f = list.FldGetFirstField(); f; f = list.FldGetNextField(f)) {
     if (!f->IsValidField()) continue;
     label_->GetPrinterName(nullptr, subcode::PageSide, twoSided && f->IsFieldOnBackSide() ? 1 : 0);
@@ -190,8 +193,10 @@ void CDepend::UpdateAllAutofieldDependencies() {
     if (!f->GetCurrentAutoString(text, kCounterChars + 1) || !text[0]) continue;
     if (state.totalQuantity == 0 && state.printedCount == 0) continue;
     const char dataType = f->GetFieldDataType();
-    if ((dataType == kDataFixed || dataType == kDataOperator) && f->FieldName()[0])
-      UpdateDependentFieldsEx(1, f, f->FieldName(), text);
+    if ((dataType == kDataFixed || dataType == kDataOperator) && f->FieldName()[0]) {
+      if (!dependents) dependents = FieldsNamingOthers();
+      UpdateDependentFieldsEx(1, f, f->FieldName(), text, *dependents);
+    }
   }
 }
 

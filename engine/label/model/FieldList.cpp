@@ -12,6 +12,7 @@ namespace {
 constexpr int kCodeFieldsChanged = 42;
 constexpr int kCodeSelectionCleared = 43;
 constexpr char kTraceModule[] = "LabelEngine";
+constexpr unsigned kWalkedFields = 8;
 
 std::string FieldListNarrow(const char16_t* text) {
   std::string out;
@@ -29,7 +30,9 @@ CFieldList::~CFieldList() {
 }
 
 CFieldList::Node* CFieldList::Find(const CField* field) const {
-  if (duplicates_) {  // a field listed twice: its first node, as a walk finds it
+  // a field listed twice: its first node, as a walk finds it; a short list is walked too,
+  // which costs less than hashing into the index
+  if (duplicates_ || count_ <= kWalkedFields) {
     for (Node* n = head_; n; n = n->next)
       if (n->field == field) return n;
     return nullptr;
@@ -89,6 +92,7 @@ void CFieldList::Erase(Node* node) {
   } else if (duplicates_) {
     --duplicates_;
   }
+  if (walked_.load(std::memory_order_relaxed) == node) walked_.store(nullptr, std::memory_order_relaxed);
   delete node;
   --count_;
 }
@@ -109,6 +113,8 @@ void CFieldList::DropNodes(bool deleteFields) {
     else if (duplicates_)
       --duplicates_;
     --count_;
+    // the node is out of the list: a walk from a field's destructor cannot reach it
+    walked_.store(nullptr, std::memory_order_relaxed);
     if (deleteFields) delete node->field;
     delete node;
   }
@@ -201,8 +207,13 @@ void CFieldList::FldMoveBottom(CField* field, int refresh, int notify) {
 int CFieldList::FldExist(CField* field) const { return field && Find(field) ? 1 : 0; }
 
 CField* CFieldList::FldGetNextField(CField* field) const {
-  Node* node = field ? Find(field) : nullptr;
-  return node && node->next ? node->next->field : nullptr;
+  if (!field) return nullptr;
+  Node* node = walked_.load(std::memory_order_relaxed);
+  // a field listed twice is found as a search finds it: its first node
+  if (!node || node->field != field || duplicates_) node = Find(field);
+  if (!node || !node->next) return nullptr;
+  walked_.store(node->next, std::memory_order_relaxed);
+  return node->next->field;
 }
 
 CField* CFieldList::FldGetPreviousField(CField* field) const {

@@ -2,6 +2,7 @@
 // dependency order (every field after the fields it takes its data from). The list owns
 // its fields.
 #pragma once
+#include <atomic>
 #include <unordered_map>
 #include <vector>
 
@@ -93,6 +94,9 @@ class CFieldList {
   // label of a thousand fields is walked field by field from many places.
   std::unordered_map<const CField*, Node*> index_;
   unsigned duplicates_ = 0;  // nodes of a field listed before them, not in the index
+  // The node a walk reached last: the next step of a walk starts from it, not from a search.
+  // Cleared before its node goes; a walk on another thread at worst searches.
+  mutable std::atomic<Node*> walked_{nullptr};
   unsigned count_ = 0;
   std::vector<CField*> listArray_;
   std::vector<CField*> dependArray_;

@@ -2,6 +2,7 @@
 // after the label when asked), and the drawing calls, which count the objects drawn for the
 // print status window.
 #include <string>
+#include <string_view>
 
 #include "engine/core/hostif/HostBlock.h"
 #include "engine/core/hostif/HostCodes.h"
@@ -53,8 +54,11 @@ int CLabel::ObjectDrawn(int answer) {
 int CLabel::OVNStartPrintLabel(const char16_t* output, const char16_t* labelPath, unsigned short copies, int height,
                                int width, unsigned char charTable, unsigned char speed, unsigned char density,
                                unsigned short cut) {
-  std::u16string target = output ? output : u"";
-  if (!target.empty() && target[0] == u'*') {
+  // a port goes as it stands; only a file port named from the label is made anew
+  const char16_t* port = output ? output : u"";
+  std::u16string target;
+  if (port[0] == u'*') {
+    const std::u16string_view given(port);
     std::u16string name(ovn::GetFileNamePart(fileName_));
     char16_t unnamed[128] = {};
     if (workspace_) workspace_->Language().LoadTextString(engtext::IDS_UNTITLED, unnamed, 127);
@@ -77,17 +81,18 @@ int CLabel::OVNStartPrintLabel(const char16_t* output, const char16_t* labelPath
       return kCancelled;
     }
     // The suffix comes from outside: it may only complete the name, never leave the folder.
-    name += target.size() > 2 ? target.substr(2) : std::u16string();
+    name += given.size() > 2 ? given.substr(2) : std::u16string_view();
     if (!PlainFileName(name)) {
       plat::Trace("LabelEngine", "print to file refused: the file name is not a plain name");
       return kCancelled;
     }
     target = ovn::CombinePath(name, folder);
+    port = target.c_str();
   }
   CPrinter* host = DriverHost();
   if (!host) return 0;
   if (objectsDrawn_ == 0 && labelPath && gui_) gui_->NotifyPrintStart(static_cast<HostWord>(objectsExpected_));
-  return host->IO_StartPrintLabel(target.c_str(), labelPath, copies, height, width, charTable, speed, density, cut);
+  return host->IO_StartPrintLabel(port, labelPath, copies, height, width, charTable, speed, density, cut);
 }
 
 int CLabel::EndPrintLabel(unsigned short value) {

@@ -128,6 +128,48 @@ TEST(FieldList, WalksFollowMovesRemovalsAndAFieldListedTwice) {
   EXPECT_EQ(list.GetCount(), 3u);
 }
 
+// Short and long lists walk alike: a walk goes on from where the last one stopped even when
+// the field it stopped at left the list, moved, or was deleted with the list.
+TEST(FieldList, WalksOfShortAndLongListsGoOnFromWhereTheyStopped) {
+  for (int n : {3, 20}) {
+    SCOPED_TRACE(n);
+    LabelFixture fx;
+    CFieldList& list = fx.List();
+    std::vector<CField*> fields;
+    V names;
+    for (int i = 0; i < n; ++i) {
+      names.push_back(u"F" + std::u16string(1, char16_t(u'a' + i)));
+      fields.push_back(fx.Text(names.back().c_str()));
+    }
+    auto walk = [&list] {
+      V out;
+      for (CField* f = list.FldGetFirstField(); f; f = list.FldGetNextField(f)) out.emplace_back(f->FieldName());
+      return out;
+    };
+    EXPECT_EQ(walk(), names);
+    CField* second = fields[1];
+    EXPECT_EQ(list.FldGetNextField(fields[0]), second);  // the walk stops at the second
+    EXPECT_EQ(list.FldRemoveEx(second, 1, 0), 1);
+    names.erase(names.begin() + 1);
+    EXPECT_EQ(list.FldGetNextField(second), nullptr);
+    EXPECT_EQ(list.FldGetNextField(fields[0]), fields[2]);
+    EXPECT_EQ(walk(), names);
+    list.FldAddEx(second, 0);
+    names.push_back(second->FieldName());
+    EXPECT_EQ(list.FldGetNextField(fields[n - 1]), second);
+    list.FldMoveTop(second, 1, 0);  // the walk stopped at it: it goes on from its new place
+    names.insert(names.begin(), names.back());
+    names.pop_back();
+    EXPECT_EQ(list.FldGetNextField(second), fields[0]);
+    EXPECT_EQ(list.FldGetNextField(fields[n - 1]), nullptr);
+    EXPECT_EQ(walk(), names);
+    EXPECT_EQ(list.FldGetNextField(fields[0]), fields[2]);
+    list.Clear();
+    EXPECT_EQ(list.FldGetFirstField(), nullptr);
+    EXPECT_EQ(list.GetCount(), 0u);
+  }
+}
+
 // A run of adds without refresh leaves the arrays as they were until it is done.
 TEST(FieldList, AddsWithoutRefreshShowWhenDone) {
   LabelFixture fx;

@@ -30,10 +30,16 @@ int CPrinter::IO_StartPrintLabel(const char16_t* port, const char16_t* labelPath
                                  int width, unsigned char charTable, unsigned char speed, unsigned char density,
                                  unsigned short cut) {
   SendAllPrinterVariables();
-  std::u16string portText(drvhost::WideAt(port));
-  std::size_t star = portText.find(u'*');
-  if (star != std::u16string::npos && labelPath) portText.replace(star, 1, LabelStem(drvhost::WideAt(labelPath)));
-  auto portBytes = TextFor(portText.c_str(), plat::CP_ACP, kPathBytes, "start of a print job (port)");
+  // the port's text is made anew only when the label's name goes into it
+  const char16_t* portText = port;
+  std::u16string named;
+  const std::u16string_view given = drvhost::WideAt(port);
+  if (const std::size_t star = given.find(u'*'); star != std::u16string_view::npos && labelPath) {
+    named = given;
+    named.replace(star, 1, LabelStem(drvhost::WideAt(labelPath)));
+    portText = named.c_str();
+  }
+  auto portBytes = TextFor(portText, plat::CP_ACP, kPathBytes, "start of a print job (port)");
   if (!portBytes) return 0;
   std::optional<std::string> pathBytes;
   if (labelPath) {

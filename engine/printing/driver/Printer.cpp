@@ -86,6 +86,7 @@ void CPrinter::Refuse(const std::string& why) {
 // Loading
 
 int CPrinter::LoadLabelDriver(const char16_t* name, void* menu) {
+  driverStamp_ = NextAnswersStamp();
   ClearCache();
   lastError_.clear();
   std::u16string given = name ? std::u16string(drvhost::WideAt(name, 1000)) : std::u16string();
@@ -223,6 +224,7 @@ void CPrinter::LetDriverModifyLabelMenu(void* menu) {
 }
 
 void CPrinter::FreeLabelDriver(void* menu) {
+  driverStamp_ = NextAnswersStamp();
   if (!module_) return;
   if (menu) IO_GetPrinterName(reinterpret_cast<PrnWord>(menu), subcode::RemoveMenu, 0);
   IO_GetPrinterName(reinterpret_cast<PrnWord>(EngineModuleHandle()), subcode::ShutDown, 0);

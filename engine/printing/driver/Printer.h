@@ -131,6 +131,9 @@ class CPrinter {
   // driver parameters, a job started): what callers keep of the driver's
   // answers holds while it stays. Never the same for two hosts.
   std::uint64_t AnswersStamp() const { return answersStamp_; }
+  // Changes whenever a driver is loaded or let go (also a load that failed): the driver a
+  // caller found loaded stays while it stays. Never the same for two hosts.
+  std::uint64_t DriverStamp() const { return driverStamp_; }
 
  private:
   // The sub-codes whose answers the engine keeps (the table's cached rows).
@@ -180,6 +183,7 @@ class CPrinter {
   std::uint32_t pendingColour_ = 0;
   std::array<CacheEntry, kCachedSubCodes> cache_{};
   std::uint64_t answersStamp_ = NextAnswersStamp();
+  std::uint64_t driverStamp_ = NextAnswersStamp();
   std::unique_ptr<plat::Module> module_;
   PrnIOfunctionProc prnIO_ = nullptr;
   std::array<void*, 44> ordinal_{};  // by ordinal number

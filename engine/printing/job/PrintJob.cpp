@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <unistd.h>
 
@@ -40,11 +41,17 @@ namespace {
 // own label and driver session.
 thread_local std::atomic<int> g_dataSetNesting{0};
 
-bool IsBarePort(const std::u16string& port) {
-  std::u16string upper = port;
-  for (char16_t& c : upper)
-    if (c >= u'a' && c <= u'z') c = char16_t(c - u'a' + u'A');
-  return upper == u"COM" || upper == u"LPT" || upper == u"USB" || upper == u"IP:";
+bool IsBarePort(std::u16string_view port) {
+  if (port.size() != 3) return false;
+  auto is = [port](std::u16string_view bare) {
+    for (std::size_t i = 0; i < 3; ++i) {
+      char16_t c = port[i];
+      if (c >= u'a' && c <= u'z') c = char16_t(c - u'a' + u'A');
+      if (c != bare[i]) return false;
+    }
+    return true;
+  };
+  return is(u"COM") || is(u"LPT") || is(u"USB") || is(u"IP:");
 }
 }  // namespace
 
@@ -320,6 +327,7 @@ int CPrintLabel::PrintCurrentDataSetHandleCount(int total, int cutEvery, void* m
   const int keep = j.keepLabelCount;
   j.keepLabelCount = 1;
   const int sentBefore = j.labelsSent;
+  const SeriesDriverScope driverScope(*this);
   j.countersAtSeriesEnd = 1;
 
   for (int i = 0; i < passes; ++i) {
@@ -380,14 +388,18 @@ int CPrintLabel::PrintCurrentDataSet(void* menu) {
   }
   j.quantityCopy = j.quantity;
 
-  char16_t port[kPrintTextChars + 1] = {};
+  // each text is written whole with its terminator before it is read: none is cleared first
+  char16_t port[kPrintTextChars + 1];
+  port[0] = 0;
   if (j.portOverride)
     ovn::CopyStringW(port, j.overridePort, kPrintTextChars);
   else if (config)
     config->GetPort(port, kPrintTextChars);
-  const std::u16string realPort = port;
+  // the configured port, kept only while a temporary file stands in for it
+  std::u16string realPort;
   std::optional<PrintTempFile> temp;
-  if (!IsBarePort(realPort) && !realPort.empty() && !j.pageByPage && j.appendToFile) {
+  if (j.appendToFile && !j.pageByPage && port[0] && !IsBarePort(port)) {
+    realPort = port;
     temp.emplace(PrintTempFile::Make());
     if (temp->Path().empty())
       temp.reset();
@@ -395,19 +407,21 @@ int CPrintLabel::PrintCurrentDataSet(void* menu) {
       ovn::CopyStringW(port, temp->PortName().c_str(), kPrintTextChars);
   }
 
-  char16_t driver[kPrintTextChars + 1] = {}, parameters[kPrintTextChars + 1] = {};
+  char16_t driver[kPrintTextChars + 1], parameters[kPrintTextChars + 1];
+  driver[0] = parameters[0] = 0;
   unsigned char charTable = 0;
   if (config) {
     config->GetDriverName(driver, kPrintTextChars);
     config->GetDriverParameters(parameters, kPrintTextChars);
     charTable = config->GetCharTable();
   }
-  char16_t loaded[kPrintTextChars + 1] = {};
-  if (driver[0]) label_->LoadPrinterDriverIfNeeded(loaded, driver, parameters, menu, 0);
+  char16_t loaded[kPrintTextChars + 1];
+  loaded[0] = 0;
+  if (driver[0]) LoadConfiguredDriver(loaded, driver, parameters, menu);
   label_->EnableStopPrintMenu(label_->View().viewWindow);
   j.printingActive = 1;
 
-  char16_t name[kPrintTextChars + 1] = {};
+  char16_t name[kPrintTextChars + 1];
   label_->GetLabelFileName(name, kPrintTextChars);
   if (!name[0]) ovn::CopyStringW(name, u"Untitled", kPrintTextChars);
 
@@ -448,6 +462,23 @@ int CPrintLabel::PrintCurrentDataSet(void* menu) {
   label_->GetPrinterName(nullptr, subcode::Quantity, reinterpret_cast<std::intptr_t>(&j.quantity));
   g_dataSetNesting.fetch_sub(1);
   return result;
+}
+
+void CPrintLabel::LoadConfiguredDriver(char16_t* loaded, const char16_t* driver, const char16_t* parameters,
+                                       void* menu) {
+  ILabelDriver* binding = label_->GetDriver();
+  CPrinter* host = binding ? binding->Host() : nullptr;
+  SeriesDriver& seen = seriesDriver_;
+  if (seen.on && seen.found && host && seen.host == host && seen.stamp == host->DriverStamp() && seen.name == driver)
+    return;  // found loaded by an earlier pass, and no driver was loaded or let go since
+  const std::uint64_t before = host ? host->DriverStamp() : 0;
+  const int answer = label_->LoadPrinterDriverIfNeeded(loaded, driver, parameters, menu, 0);
+  if (!seen.on) return;
+  // only a driver found loaded as it was: one loaded here is asked again by the next pass
+  seen.found = answer == 1 && host && host->DriverStamp() == before;
+  seen.host = host;
+  seen.stamp = before;
+  seen.name = driver;
 }
 
 int CPrintLabel::PrintLabel_z(const char16_t* port, const char16_t* name, tagLABEL_NEW label, unsigned char charTable,

@@ -164,6 +164,31 @@ class CPrintLabel : public CLabelMember, public ILabelJob {
   const BandFieldPictures* ReplayableInBand(CField* field);
   int PrintFieldInBand(CField* field, int x, int y, int pageFull, bool twoSided, unsigned caps);
   int BandBitBlt(int x, int y, HBITMAP bitmap);
+  // The label's driver as a pass of a series (labels drawn one by one, records) found it
+  // loaded: the passes after it need not ask the driver's name while the host loaded and let
+  // go no driver since. Kept only while a series runs.
+  struct SeriesDriver {
+    bool on = false;
+    bool found = false;
+    const void* host = nullptr;
+    std::uint64_t stamp = 0;
+    std::u16string name;
+  };
+  SeriesDriver seriesDriver_;
+  // A series keeps what its passes found only while it runs.
+  struct SeriesDriverScope {
+    explicit SeriesDriverScope(CPrintLabel& job) : job_(job), before_(std::move(job.seriesDriver_)) {
+      job.seriesDriver_ = SeriesDriver{};
+      job.seriesDriver_.on = true;
+    }
+    ~SeriesDriverScope() { job_.seriesDriver_ = std::move(before_); }
+    SeriesDriverScope(const SeriesDriverScope&) = delete;
+    SeriesDriverScope& operator=(const SeriesDriverScope&) = delete;
+    CPrintLabel& job_;
+    SeriesDriver before_;
+  };
+  // Loads the configured driver when another is loaded (LoadPrinterDriverIfNeeded).
+  void LoadConfiguredDriver(char16_t* loaded, const char16_t* driver, const char16_t* parameters, void* menu);
   // The label's extra settings of the last pass and their file form for the driver, made
   // again only when the settings changed (a record set prints a pass a record).
   tagLABEL_EXTRAINFO extraOfForm_{};

@@ -182,6 +182,7 @@ int CPrintLabel::PrintRecordsWithQuantity(const std::vector<tagLABELTOPRINT>& en
   if (n > 1) label_->GetPrinterName(nullptr, subcode::KeepPortOpen, 1);
   Notice(guiif::kPrintSeries, 1);
   seriesActive = 1;
+  const SeriesDriverScope driverScope(*this);
 
   bool nextIsFirst = true;
   for (int i = 0; i < n; ++i) {

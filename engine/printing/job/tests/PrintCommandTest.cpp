@@ -2,6 +2,7 @@
 // its repetition, the test print on another printer, and the guards between them.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -223,4 +224,36 @@ TEST(PrintJob, AJobThatDoesNotStartShowsTheTextOfItsError) {
     // the job counts as cancelled
     EXPECT_EQ(f.b->label->Data().job.cancelled, 1);
   }
+}
+
+// Labels drawn one by one, the host loading another driver after the first: every later
+// label goes to the label's own driver again, loaded once; the driver names itself.
+TEST(PrintJob, ADriverLoadedBetweenTheLabelsOfAJobIsReplacedByTheLabelsOwn) {
+  CommandFixture f(0);
+  f.field->counter = 1;
+  f.field->serialOk = 0;  // not numbered by the printer: a pass for each label
+  f.b->label->Data().job.quantity = 3;
+  BoundLabel::sink().OnCall([](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
+    if (call.code != PRNIO_GetPrinterName || call.subCode != subcode::PrinterName || !args[0]) return std::nullopt;
+    const std::string name = call.module.substr(0, call.module.find('.'));
+    std::memcpy(FromPrnWord<char>(args[0]), name.c_str(), name.size() + 1);
+    return PrnWord(name.size());
+  });
+  bool swapped = false;
+  f.b->gui.OnCall([&](int code, tagHOSTBLOCK* block, HostWord*) {
+    // the progress after the first label
+    if (code == guiif::kSetPrintProgressPos && block && block->w[0] == 1 && !swapped) {
+      swapped = true;
+      EXPECT_EQ(f.b->host.printer.LoadLabelDriver(u"PJB", nullptr), 1);
+    }
+    return false;
+  });
+  EXPECT_EQ(f.b->label->PrintJob().StartPrintDialog(nullptr, 1), 1);
+  std::vector<std::string> trail;
+  for (const auto& c : BoundLabel::sink().Calls()) {
+    if (c.code == PRNIO_OpenSession) trail.push_back(c.module.substr(0, 3) + ":load");
+    if (c.code == PRNIO_StartPrintLabel) trail.push_back(c.module.substr(0, 3) + ":start");
+  }
+  EXPECT_EQ(trail, (std::vector<std::string>{"PJA:start", "PJB:load", "PJA:load", "PJA:start", "PJA:start"}));
+  EXPECT_EQ(f.field->printed.size(), 3u);
 }

@@ -11,7 +11,11 @@
 
 #include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "engine/core/util/FixedText.h"
 #include "engine/core/util/WideText.h"
+#include "engine/fields/FldAutonumText.h"
+#include "engine/fields/FldText.h"
+#include "engine/fields/TextRecord.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/label/tests/LabelSetupFolder.h"
 #include "engine/printing/job/PrintLabel.h"
@@ -230,4 +234,53 @@ TEST(PrintEndToEnd, ATextThatMovesThePrefixLeavesTheCode128Whole) {
   const testsupport::Decoded d = PeerCode128(formats[0]);
   EXPECT_TRUE(d.ok) << d.error;
   EXPECT_EQ(d.text, "ABC123");
+}
+
+// The whole stream of a job of three labels drawn one by one, byte for byte: a counter the
+// printer cannot number, a printer-font counter with a text that takes its value, a fixed
+// text and a Code 128. Each label is a driver job of its own, the first with the driver's
+// set-up; each carries its own counter values and the text that follows them.
+TEST(PrintEndToEnd, TheStreamOfALabelByLabelJobThroughTheZplDriver) {
+  testsupport::TempFolder folder;
+  const std::filesystem::path file = folder.path() / "labels.zpl";
+  PeerJob job(file.string());
+  CLabel& label = job.Label();
+  auto* drawn = new TestPrintField(&label, TestPrintField::kText, u"N", RECT{20, 20, 300, 80});
+  drawn->counter = 1;
+  drawn->serialOk = 0;
+  label.AddField(drawn, 0, 0);
+  // texts in the printer's font A, one below the other
+  auto place = [&label](CFldSingleLineText* text, int top) {
+    text->Text().fontId = 2;
+    text->Text().sizeHeight = 0x4000 | 30;
+    text->Record().box = RECT{20, top, 300, top + 40};
+    label.AddFieldEx(text, 0, 0);
+  };
+  RegisterCounterTextFieldType();
+  auto* serial = new CFldAutonumText(&label);
+  serial->SetFieldName(u"Serial");
+  serial->SetFieldContent(u"S001", u"S^^^");
+  place(serial, 100);
+  auto* follows = new CFldText(&label);
+  follows->SetFieldName(u"Follows");
+  follows->Text().dataSource = kDataOtherFields;
+  fixedtext::Store(follows->Text().dataName, u"Serial");
+  place(follows, 150);
+  auto* fixed = new CFldText(&label);
+  fixed->SetFieldContent(u"Fixed", u"");
+  place(fixed, 200);
+  label.AddField(new TestPrintField(&label, TestPrintField::kCode128, u"ORV4711", RECT{320, 20, 580, 120}), 0, 0);
+  job.Print(3);
+  EXPECT_EQ(label.Data().job.labelsSent, 3);
+  EXPECT_EQ(label.Data().job.outputFailed, 0);
+  std::string want;
+  for (int i = 1; i <= 3; ++i) {
+    const std::string n = std::to_string(i);
+    want += "^XA^PON^XZ\r\n^XA^SZ2~TA000\r\n~JSN\r\n^JMA^XZ\r\n";
+    if (i == 1) want += "^XA^MNY^XZ\r\n^XA^CI0^XZ\r\n";
+    want += "^XA^FO13,13^ACN,54,20^FDN" + n + "^FS\r\n^FO13,61^AAN,18,5^FVS00" + n +
+            "^FS\r\n^FO13,121^AAN,18,5^FDFixed^FS\r\n^BY2,2.0,60^FO193,13^BCN,60,N,N,N^FD>:ORV>54711^FS\r\n"
+            "^FO13,91^AAN,18,5^FVS00" + n + "^FS\r\n^PQ1,0,0,N^XZ\r\n";
+  }
+  EXPECT_EQ(PeerFileText(file), want);
 }
