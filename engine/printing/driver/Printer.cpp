@@ -261,8 +261,10 @@ bool CPrinter::HasOrdinalEntry(int code) const {
 // ---------------------------------------------------------------------------------------
 // Driver requests
 
-int CPrinter::pServer(int code, PrnWord parameter) { CPrinter* current = drvhost::t_currentPrinter;
-  return current ? current->PrinterServer(code, parameter) : 0; }
+int CPrinter::pServer(int code, PrnWord parameter) {
+  CPrinter* current = drvhost::t_currentPrinter;
+  return current ? current->PrinterServer(code, parameter) : 0;
+}
 
 int CPrinter::pServerEx(int code, PrnWord parameter, PrnWord object) {
   auto* printer = reinterpret_cast<CPrinter*>(object);
