@@ -84,6 +84,7 @@ DriverOps MakeOps() {
   ops.operation[PRNIO_pLine] = &RingLine;
   ops.operation[PRNIO_pCircle] = &Circle;
   ops.operation[PRNIO_GetPrinterName] = &RingPrinterFunction;
+  ops.answered = RingAnsweredSubCodes();
   ops.operation[PRNIO_ActualToPrinter] = &AnswerOne<ToPrinter>;
   ops.ordinalOperation[PRNIO_ActualToPrinter] = &ToPrinter;
   ops.operation[PRNIO_PrinterToActual] = &AnswerOne<ToActual>;

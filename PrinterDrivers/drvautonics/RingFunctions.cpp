@@ -526,3 +526,5 @@ PrnWord RingPrinterFunction(PRNIO_SESSION* s, const PrnWord* a) {
   if (a[1] < 0 || a[1] > 255) return kNo;
   return AnswerPrinterFunction<kRingFunctions>({s, int(a[1]), a[0]});
 }
+
+PrnSubCodeSet RingAnsweredSubCodes() { return AnsweredSubCodes<kRingFunctions>(); }

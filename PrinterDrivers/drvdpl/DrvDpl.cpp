@@ -54,6 +54,7 @@ DriverOps MakeOps() {
   ops.operation[PRNIO_pLine] = &DplLine;
   ops.operation[PRNIO_pCircle] = &Circle;
   ops.operation[PRNIO_GetPrinterName] = &DplPrinterFunction;
+  ops.answered = DplAnsweredSubCodes();
   ops.operation[PRNIO_ActualToPrinter] = &CopyRect;
   ops.operation[PRNIO_PrinterToActual] = &CopyRect;
   ops.operation[PRNIO_GetPrintMaxWidth] = &MaxWidth;

@@ -66,6 +66,7 @@ DriverOps MakeOps() {
   ops.operation[PRNIO_pLine] = &WinLine;
   ops.operation[PRNIO_pCircle] = &WinCircle;
   ops.operation[PRNIO_GetPrinterName] = &WinPrinterFunction;
+  ops.answered = WinAnsweredSubCodes();
   ops.operation[PRNIO_ActualToPrinter] = &CopyRect;
   ops.operation[PRNIO_PrinterToActual] = &CopyRect;
   ops.operation[PRNIO_GetPrintOrigin] = &WinPrintOrigin;

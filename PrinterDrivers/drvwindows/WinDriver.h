@@ -101,6 +101,8 @@ PrnWord WinLine(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord WinRectangle(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord WinCircle(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord WinPrinterFunction(PRNIO_SESSION* s, const PrnWord* a);
+// The sub-codes WinPrinterFunction has a row for; it answers the others 0 and does nothing.
+PrnSubCodeSet WinAnsweredSubCodes();
 PrnWord WinPrintOrigin(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord WinBarcodeWidth(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord WinBarcodeHeight(PRNIO_SESSION* s, const PrnWord* a);

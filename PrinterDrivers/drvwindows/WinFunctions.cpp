@@ -209,3 +209,5 @@ PrnWord WinPrinterFunction(PRNIO_SESSION* s, const PrnWord* a) {
   if (a[1] < std::numeric_limits<int>::min() || a[1] > std::numeric_limits<int>::max()) return kNo;
   return AnswerPrinterFunction<kWinFunctions>({s, int(a[1]), a[0]});
 }
+
+PrnSubCodeSet WinAnsweredSubCodes() { return AnsweredSubCodes<kWinFunctions>(); }

@@ -76,6 +76,7 @@ DriverOps MakeOps() {
   ops.operation[PRNIO_pLine] = &ZplLine;
   ops.operation[PRNIO_pCircle] = &Circle;
   ops.operation[PRNIO_GetPrinterName] = &ZplPrinterFunction;
+  ops.answered = ZplAnsweredSubCodes();
   ops.operation[PRNIO_ActualToPrinter] = &ToPrinter;
   ops.operation[PRNIO_PrinterToActual] = &ToActual;
   ops.operation[PRNIO_GetPrintMaxWidth] = &MaxWidth;

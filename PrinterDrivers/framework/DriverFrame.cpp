@@ -138,6 +138,11 @@ PrnWord DispatchPrnIO(PRNIO_BLOCK* block) {
   return op ? op(session, block->arg) : 0;
 }
 
+const PrnSubCodeSet* DriverAnsweredSubCodes() {
+  const DriverOps* ops = Ops();
+  return ops && ops->answered.bits ? &ops->answered : nullptr;
+}
+
 PrnWord CallOnBuiltinSession(int code, const PrnWord* args) {
   EnsureStarted();
   const DriverOps* ops = Ops();

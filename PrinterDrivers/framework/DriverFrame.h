@@ -59,6 +59,8 @@ struct DriverOps {
   int (*processAttach)(const std::filesystem::path& moduleFile) = nullptr;
   void (*processDetach)() = nullptr;
   PRNIO_SESSION* builtinSession = nullptr;  // the record the ordinal entries work on
+  // Set when operation[PRNIO_GetPrinterName] answers from a table alone (AnsweredSubCodes).
+  PrnSubCodeSet answered{};
 };
 
 // The driver's table: defined by OVN_DRIVER_MODULE; tests of the frame register one instead.
@@ -81,6 +83,8 @@ std::filesystem::path DriverSetupFolder();
 
 // The dispatcher of `PrnIOfunction`.
 PrnWord DispatchPrnIO(PRNIO_BLOCK* block);
+// The driver's DriverOps::answered; null when it has none.
+const PrnSubCodeSet* DriverAnsweredSubCodes();
 // `GetPrinterName` and the other ordinal entries: the operation on the built-in session.
 PrnWord CallOnBuiltinSession(int code, const PrnWord* args);
 
@@ -158,6 +162,11 @@ PrnWord PrinterFontSizeEntry(std::int32_t* out, F&& size) {
       const PrnWord args[2] = {parameter, subCode};                                                              \
       return CallOnBuiltinSession(PRNIO_GetPrinterName, args);                                                   \
     });                                                                                                          \
+  }                                                                                                              \
+  OVN_EXPORT const PrnSubCodeSet* PrnAnsweredSubCodes() {                                                        \
+    return plat::GuardEntry(drvframe::kEntryModule, kPrnAnsweredSubCodesName,                                    \
+                            static_cast<const PrnSubCodeSet*>(nullptr),                                          \
+                            [] { return DriverAnsweredSubCodes(); });                                            \
   }                                                                                                              \
   OVN_EXPORT int DriverModuleStart() {                                                                           \
     return plat::GuardEntry(drvframe::kEntryModule, "DriverModuleStart", 0, [] { return DriverFrameStart(); });  \

@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <span>
 
@@ -67,6 +68,20 @@ constexpr const PrinterFunctionRow* FindPrinterFunction(std::span<const PrinterF
       hi = mid;
   }
   return nullptr;
+}
+
+// The sub-codes of a table (in code order), for DriverOps::answered of a driver whose
+// printer function is AnswerPrinterFunction of that table and nothing else.
+template <const auto& kRows>
+inline constexpr auto kAnsweredBits = [] {
+  std::array<std::uint8_t, std::size_t(kRows[std::size(kRows) - 1].subCode) / 8 + 1> bits{};
+  for (const PrinterFunctionRow& row : kRows) bits[std::size_t(row.subCode) / 8] |= std::uint8_t(1u << (row.subCode % 8));
+  return bits;
+}();
+template <const auto& kRows>
+PrnSubCodeSet AnsweredSubCodes() {
+  static_assert(InCodeOrder(kRows) && kRows[0].subCode >= 0);
+  return {kRows[std::size(kRows) - 1].subCode + 1, kAnsweredBits<kRows>.data()};
 }
 
 // The answer of the table's row for the call; 0 without one. A label asks about two

@@ -20,6 +20,20 @@ static_assert(offsetof(PRNIO_BLOCK, arg) == 2 * sizeof(PrnWord));
 using PrnIOfunctionProc = PrnWord (*)(PRNIO_BLOCK* block);
 inline constexpr const char* kPrnIOfunctionName = "PrnIOfunction";
 
+// The printer-function sub-codes a driver answers through a table alone, a bit each
+// (sub-code n: bit n % 8 of bits[n / 8], for n below count). To a sub-code without its bit
+// such a driver answers 0 and does nothing, so a host may answer it without the call.
+struct PrnSubCodeSet {
+  int count = 0;
+  const std::uint8_t* bits = nullptr;
+  bool Answers(int subCode) const {
+    return subCode >= 0 && subCode < count && (bits[subCode >> 3] >> (subCode & 7) & 1) != 0;
+  }
+};
+// The export that gives them: `const PrnSubCodeSet* ()`, null when the driver does not
+// keep to a table.
+inline constexpr const char* kPrnAnsweredSubCodesName = "PrnAnsweredSubCodes";
+
 enum PrnIOCode : int {
   PRNIO_OpenSession = 0,
   PRNIO_CloseSession = 1,

@@ -15,3 +15,8 @@ OVN_EXPORT PrnWord PrnIOfunction(PRNIO_BLOCK* block) {
   if (block->code == PRNIO_CloseSession) delete FromPrnWord<Session>(block->session);
   return answer;
 }
+
+OVN_EXPORT const PrnSubCodeSet* PrnAnsweredSubCodes() {
+  auto* sink = fakedriver::Sink();
+  return sink ? sink->Answered() : nullptr;
+}

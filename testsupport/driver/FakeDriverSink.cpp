@@ -1,5 +1,6 @@
 #include "testsupport/driver/FakeDriverSink.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
@@ -109,6 +110,24 @@ void FakeDriverSink::Reset() {
   handlers_.reset();
   server_ = nullptr;
   entry_ = {};
+  answeredBits_.clear();
+  answered_ = {};
+}
+
+void FakeDriverSink::SayAnswered(const std::vector<int>& subCodes) {
+  std::lock_guard<std::mutex> lock(lock_);
+  answered_ = {};
+  answeredBits_.clear();
+  if (subCodes.empty()) return;
+  const int count = *std::max_element(subCodes.begin(), subCodes.end()) + 1;
+  answeredBits_.assign(std::size_t(count / 8 + 1), 0);
+  for (int code : subCodes) answeredBits_[std::size_t(code / 8)] |= std::uint8_t(1u << (code % 8));
+  answered_ = PrnSubCodeSet{count, answeredBits_.data()};
+}
+
+const PrnSubCodeSet* FakeDriverSink::Answered() const {
+  std::lock_guard<std::mutex> lock(lock_);
+  return answered_.bits ? &answered_ : nullptr;
 }
 
 void FakeDriverSink::Answer(int subCode, PrnWord answer) {

@@ -39,6 +39,9 @@ class FakeDriverSink {
   void Reset();
   void Answer(int subCode, PrnWord answer);   // code 30 answers; others answer 0
   void AnswerCode(int code, PrnWord answer);  // other codes; by default 0 and 1 answer 1
+  // The sub-codes the plug-ins say they answer (their PrnAnsweredSubCodes export), for
+  // drivers loaded after it; by default they say nothing and are asked everything.
+  void SayAnswered(const std::vector<int>& subCodes);
   // Called (outside the sink's lock) after a call is logged, with the live argument words;
   // a value replaces the table's answer. Handlers run in the order they were added.
   using Handler = std::function<std::optional<PrnWord>(const DriverCall& call, PrnWord* args)>;
@@ -56,12 +59,15 @@ class FakeDriverSink {
 
   // The plug-ins' side.
   virtual PrnWord Take(const char* module, int code, bool ordinal, PrnWord session, PrnWord* args);
+  virtual const PrnSubCodeSet* Answered() const;
 
  private:
   FakeDriverSink() = default;
   mutable std::mutex lock_;
   std::vector<DriverCall> calls_;
   std::vector<std::pair<int, PrnWord>> answers_, codeAnswers_;
+  std::vector<std::uint8_t> answeredBits_;
+  PrnSubCodeSet answered_{};
   // replaced, never changed in place: a call takes the list without copying the handlers
   std::shared_ptr<const std::vector<Handler>> handlers_;
   PrnServerProc server_ = nullptr;

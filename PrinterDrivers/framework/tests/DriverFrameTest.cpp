@@ -60,25 +60,30 @@ constexpr PrinterFunctionRow kGappedRows[] = {
     {subcode::CodePage, FixedAnswer<1252>},
 };
 
+// The table's sub-code set names the rows alone, so that a host may leave the others unasked.
 TEST(DriverFrameFunctions, EachRowAnswersItsOwnSubCodeAndEveryOtherAnswersNo) {
   struct Case {
     int subCode;
     PrnWord parameter, answer;
+    bool row;
   };
   const Case cases[] = {
-      {subcode::PrinterName, 0, 7},
-      {subcode::Capabilities, 40, 41},  // the handler sees the call's sub-code and parameter
-      {subcode::CodePage, 0, 1252},
-      {subcode::SpeedSteps, 0, 0},        // between two rows
-      {subcode::CodePage - 1, 0, 0},      // just below the last row
-      {subcode::CodePage + 1, 0, 0},      // past the last row
-      {-1, 0, 0},
-      {1 << 20, 0, 0},
+      {subcode::PrinterName, 0, 7, true},
+      {subcode::Capabilities, 40, 41, true},  // the handler sees the call's sub-code and parameter
+      {subcode::CodePage, 0, 1252, true},
+      {subcode::SpeedSteps, 0, 0, false},    // between two rows
+      {subcode::CodePage - 1, 0, 0, false},  // just below the last row
+      {subcode::CodePage + 1, 0, 0, false},  // past the last row
+      {-1, 0, 0, false},
+      {1 << 20, 0, 0, false},
   };
+  const PrnSubCodeSet answered = AnsweredSubCodes<kGappedRows>();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.subCode);
     EXPECT_EQ(AnswerPrinterFunction<kGappedRows>({nullptr, c.subCode, c.parameter}), c.answer);
+    EXPECT_EQ(answered.Answers(c.subCode), c.row);
   }
+  EXPECT_TRUE(answered.Answers(subcode::Palette));
   const unsigned char* colours = nullptr;
   EXPECT_EQ(AnswerPrinterFunction<kGappedRows>({nullptr, subcode::Palette, ToPrnWord(&colours)}), 1);
   ASSERT_NE(colours, nullptr);
@@ -166,6 +171,10 @@ TEST_F(DriverModuleTest, DispatcherAnswersByCode) {
   EXPECT_EQ(out.bottom, 44);
   EXPECT_EQ(Call(s, PRNIO_GetPrinterName, {0, 1002}), 1);  // attached once
   EXPECT_EQ(Call(s, PRNIO_CloseSession), 1);
+  // its printer function is its own code, not a table: it says nothing of what it answers
+  auto answered = module_->Get<const PrnSubCodeSet* (*)()>(kPrnAnsweredSubCodesName);
+  ASSERT_TRUE(answered);
+  EXPECT_EQ(answered(), nullptr);
 }
 
 TEST_F(DriverModuleTest, OrdinalEntriesWorkOnTheBuiltInSession) {

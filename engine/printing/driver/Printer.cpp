@@ -11,30 +11,16 @@
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/core/language/Language.h"
 #include "engine/core/workspace/Workspace.h"
+#include "engine/printing/driver/CurrentPrinter.h"
 #include "engine/printing/driver/DriverLookup.h"
 #include "engine/printing/driver/DriverText.h"
 #include "platform/module/Module.h"
 #include "platform/text/Codepage.h"
 #include "platform/trace/Trace.h"
 
+__thread CPrinter* drvhost::t_currentPrinter = nullptr;
+
 namespace {
-
-// The printer whose driver call is in progress on this thread (for `pServer`).
-thread_local CPrinter* t_current = nullptr;
-
-// The thread's slot is looked up once for both the mark and its undoing (every driver call
-// passes here).
-class CurrentPrinter {
- public:
-  explicit CurrentPrinter(CPrinter* p) : slot_(t_current), previous_(slot_) { slot_ = p; }
-  ~CurrentPrinter() { slot_ = previous_; }
-  CurrentPrinter(const CurrentPrinter&) = delete;
-  CurrentPrinter& operator=(const CurrentPrinter&) = delete;
-
- private:
-  CPrinter*& slot_;
-  CPrinter* previous_;
-};
 
 // Live printers, so that `pServerEx` serves only an object the engine handed out.
 std::mutex g_liveLock;
@@ -173,11 +159,13 @@ bool CPrinter::InitDriverAddress() {
     block.code = PRNIO_OpenSession;
     PrnWord result;
     {
-      CurrentPrinter mark(this);
+      drvhost::CurrentPrinter mark(this);
       result = prnIO_(&block);
     }
     if (result != 0 && block.session != 0) {
       session_ = block.session;
+      if (auto answered = module_->Get<const PrnSubCodeSet* (*)()>(kPrnAnsweredSubCodesName))
+        if (const PrnSubCodeSet* set = answered(); set && set->bits) answered_ = *set;
       return true;
     }
   }
@@ -192,6 +180,7 @@ bool CPrinter::InitDriverAddress() {
 void CPrinter::ClearDriverFunctionPointers() {
   prnIO_ = nullptr;
   session_ = 0;
+  answered_ = {};
   ordinal_.fill(nullptr);
 }
 
@@ -232,7 +221,7 @@ void CPrinter::FreeLabelDriver(void* menu) {
     PRNIO_BLOCK block;
     block.session = session_;
     block.code = PRNIO_CloseSession;
-    CurrentPrinter mark(this);
+    drvhost::CurrentPrinter mark(this);
     prnIO_(&block);
   }
   ClearDriverFunctionPointers();
@@ -252,7 +241,7 @@ PrnWord CPrinter::CallDriver(int code, std::initializer_list<PrnWord> args) {
   const PrnIOCodeInfo* info = FindPrnIOCode(code);
   if (!info || code == PRNIO_OpenSession || code == PRNIO_CloseSession) return 0;
   const std::size_t count = std::min<std::size_t>(args.size(), 10);
-  CurrentPrinter mark(this);
+  drvhost::CurrentPrinter mark(this);
   if (session_ && prnIO_) {
     PRNIO_BLOCK block;  // its words start at zero
     block.session = session_;
@@ -266,18 +255,6 @@ PrnWord CPrinter::CallDriver(int code, std::initializer_list<PrnWord> args) {
   return CallPrnEntry(ordinal_[info->ordinal], info->args, words);
 }
 
-// The printer-function call itself: two argument words, about two hundred times a label.
-PrnWord CPrinter::CallPrinterFunction(PrnWord parameter, int subCode) {
-  if (!session_ || !prnIO_) return CallDriver(PRNIO_GetPrinterName, {parameter, subCode});
-  CurrentPrinter mark(this);
-  PRNIO_BLOCK block;
-  block.session = session_;
-  block.code = PRNIO_GetPrinterName;
-  block.arg[0] = parameter;
-  block.arg[1] = subCode;
-  return prnIO_(&block);
-}
-
 bool CPrinter::HasOrdinalEntry(int code) const {
   const PrnIOCodeInfo* info = FindPrnIOCode(code);
   return info && info->ordinal && ordinal_[info->ordinal];
@@ -286,7 +263,10 @@ bool CPrinter::HasOrdinalEntry(int code) const {
 // ---------------------------------------------------------------------------------------
 // Driver requests
 
-int CPrinter::pServer(int code, PrnWord parameter) { return t_current ? t_current->PrinterServer(code, parameter) : 0; }
+int CPrinter::pServer(int code, PrnWord parameter) {
+  CPrinter* current = drvhost::t_currentPrinter;
+  return current ? current->PrinterServer(code, parameter) : 0;
+}
 
 int CPrinter::pServerEx(int code, PrnWord parameter, PrnWord object) {
   auto* printer = reinterpret_cast<CPrinter*>(object);

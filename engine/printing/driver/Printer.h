@@ -180,6 +180,8 @@ class CPrinter {
 
   IPrinterLabel* label_;
   PrnWord session_ = 0;
+  // What the session's driver says it answers; empty: it is asked everything.
+  PrnSubCodeSet answered_{};
   std::uint32_t pendingColour_ = 0;
   std::array<CacheEntry, kCachedSubCodes> cache_{};
   std::uint64_t answersStamp_ = NextAnswersStamp();

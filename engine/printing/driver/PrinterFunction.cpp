@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "engine/printing/driver/CurrentPrinter.h"
 #include "engine/printing/driver/DriverText.h"
 #include "engine/printing/driver/Printer.h"
 #include "platform/text/Codepage.h"
@@ -75,6 +76,21 @@ void CPrinter::RefuseText(const std::string& what, unsigned codePage) {
          std::to_string(codePage ? codePage : plat::AnsiCodePage()) + " cannot carry");
 }
 
+// The printer-function call itself: two argument words, about two hundred times a label,
+// so kept in its callers (this file alone calls it).
+[[gnu::always_inline]] inline PrnWord CPrinter::CallPrinterFunction(PrnWord parameter, int subCode) {
+  if (!session_ || !prnIO_) return CallDriver(PRNIO_GetPrinterName, {parameter, subCode});
+  // what the driver would answer without doing anything
+  if (answered_.bits && !answered_.Answers(subCode)) return 0;
+  drvhost::CurrentPrinter mark(this);
+  PRNIO_BLOCK block;
+  block.session = session_;
+  block.code = PRNIO_GetPrinterName;
+  block.arg[0] = parameter;
+  block.arg[1] = subCode;
+  return prnIO_(&block);
+}
+
 bool CPrinter::StoredAnswer(int subCode, PrnWord parameter, PrnWord& answer) const {
   const SubCodeSlot* slot = SlotFor(subCode);
   if (!slot || slot->cacheIndex < 0) return false;
@@ -131,7 +147,16 @@ PrnWord CPrinter::ConvertedPrinterFunction(const SubCodeInfo& info, PrnWord para
   auto what = [subCode] { return "printer function " + std::to_string(subCode); };
   // The text into the room in the code page; false (and refused) when it cannot be carried.
   auto putText = [&](const char16_t* from, unsigned page, std::size_t maxBytes) {
-    auto converted = drvhost::ToDriverText(drvhost::WideAt(from), page, maxBytes);
+    const std::u16string_view text = drvhost::WideAt(from);
+    if (drvhost::PlainAsciiIn(text, page)) {
+      // nearly every text: one byte a character, what the conversion writes, without its string
+      const std::size_t n = std::min(text.size(), maxBytes);
+      std::transform(text.begin(), text.begin() + n, area.begin(), [](char16_t c) { return char(c); });
+      if (!driverWrites) std::fill_n(area.begin() + n, 4, '\0');
+      sent = ToPrnWord(area.data());
+      return true;
+    }
+    auto converted = drvhost::ToDriverText(text, page, maxBytes);
     if (!converted) RefuseText(what(), page);
     return put(converted);
   };

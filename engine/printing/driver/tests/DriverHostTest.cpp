@@ -176,6 +176,58 @@ TEST_F(DriverHostTest, CodesTheInterfaceLacksAreNotSent) {
   EXPECT_TRUE(sink().Calls().empty());
 }
 
+// A driver that says which sub-codes it answers hears those alone; the others answer 0 as
+// it would have, through the same conversions and the same answer cache.
+TEST_F(DriverHostTest, SubCodesADriverSaysItLeavesAloneAreAnsweredWithoutIt) {
+  Install("AAA.d32");
+  Install("BBB.d32");
+  sink().SayAnswered({subcode::Capabilities, subcode::NextBand, subcode::FieldName});
+  ASSERT_EQ(Load(u"AAA"), 1);
+  for (int sub : {subcode::Capabilities, subcode::NextBand, subcode::FieldName, subcode::LargestGroup,
+                  subcode::BitmapName})
+    sink().Answer(sub, 5);
+  char16_t name[] = u"Price";
+  struct Case {
+    int subCode;
+    PrnWord parameter;
+    PrnWord answer;
+    bool heard;
+  };
+  const Case cases[] = {
+      {subcode::NextBand, 0, 5, true},
+      {subcode::NextBand, 0, 5, true},  // asked again, heard again
+      {subcode::Capabilities, 0, 5, true},
+      {subcode::Capabilities, 0, 5, false},  // kept for the job, as from any driver
+      {subcode::FieldName, ToPrnWord(name), 5, true},
+      {subcode::LargestGroup, 0, 0, false},
+      {subcode::BitmapName, ToPrnWord(name), 0, false},
+      {subcode::NextBand + 1, 0, 0, false},
+      {5000, 0, 0, false},
+      {-1, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.subCode);
+    sink().ClearLog();
+    EXPECT_EQ(label.printer.IO_GetPrinterName(c.parameter, c.subCode, 0), c.answer);
+    const auto calls = sink().Calls();
+    ASSERT_EQ(calls.size(), c.heard ? 1u : 0u);
+    if (c.heard) EXPECT_EQ(calls[0].subCode, c.subCode);
+  }
+  sink().ClearLog();
+  label.printer.IO_GetPrinterName(ToPrnWord(name), subcode::FieldName, 0);
+  ASSERT_EQ(sink().Calls().size(), 1u);
+  EXPECT_EQ(sink().Calls()[0].text, "Price");
+
+  // a driver that says nothing is asked everything
+  label.printer.FreeLabelDriver(nullptr);
+  sink().SayAnswered({});
+  ASSERT_EQ(Load(u"BBB"), 1);
+  sink().ClearLog();
+  EXPECT_EQ(label.printer.IO_GetPrinterName(0, subcode::LargestGroup, 0), 5);
+  EXPECT_EQ(label.printer.IO_GetPrinterName(ToPrnWord(name), subcode::BitmapName, 0), 5);
+  EXPECT_EQ(sink().Calls().size(), 2u);
+}
+
 TEST_F(DriverHostTest, FileOthersMayWriteIsRefused) {
   auto file = Install("XYZ.d32");
   std::filesystem::permissions(file, std::filesystem::perms(0757));

@@ -73,6 +73,42 @@ TEST_F(DriverTextTest, ParametersReachTheDriverInTheirClassesEncoding) {
   }
 }
 
+// The bytes in the driver's room, its text and the four after it: plain texts as they are,
+// cut to the room, with the values of a font question after the terminator.
+TEST_F(DriverTextTest, PlainTextsArriveByteForByteCutToTheRoom) {
+  std::string seen;
+  int watched = -1;
+  sink().OnCall([&](const testsupport::DriverCall& c, PrnWord* args) -> std::optional<PrnWord> {
+    if (c.code != PRNIO_GetPrinterName || c.subCode != watched) return std::nullopt;
+    const char* room = FromPrnWord<const char>(args[0]);
+    seen.assign(room, std::strlen(room) + 4);
+    return std::nullopt;
+  });
+  ASSERT_EQ(Load(u"xyz"), 1);
+  const std::u16string longText(1200, u'7');
+  struct Case {
+    int subCode;
+    std::u16string text;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {subcode::FieldName, u"Price 12", std::string("Price 12\0\0\0\0", 12)},
+      {subcode::PortText, u"FILE:x", std::string("FILE:x\0\0\0\0", 10)},
+      {subcode::FieldMask, u"^^^", std::string("^^^\0\0\0\0", 7)},
+      {subcode::FieldName, longText, std::string(999, '7') + std::string(4, '\0')},
+      {subcode::FieldText1, longText, std::string(999, '7') + std::string(4, '\0')},
+      {subcode::TrueTypeFont, std::u16string(u"Arial\0\x01\x41\x142", 9), std::string("Arial\0\x01\x41\x42", 9)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.subCode);
+    std::u16string text = c.text + u'\0';
+    seen.clear();
+    watched = c.subCode;
+    label.printer.IO_GetPrinterName(ToPrnWord(text.data()), c.subCode, int(text.size()));
+    EXPECT_EQ(seen, c.bytes);
+  }
+}
+
 TEST_F(DriverTextTest, NullTextStaysNull) {
   Start(false, 0);
   label.printer.IO_GetPrinterName(0, subcode::VariableField, 0);
