@@ -151,8 +151,8 @@ SIZE CMultiLineLayout::MeasureRun(HDC dc, std::u16string_view run, const RunStat
   int width = 0, height = 0;
   RunCodes(state, &width, &height);
   const int style = RunStyle(state);
-  const std::u16string text(run);
   if (!s_.TrueType()) {
+    const std::u16string text(run);  // the driver's call takes a terminated text
     std::u16string name = s_.printerFontName;
     label_->GetPrinterName(name.data(), subcode::PrinterFontName, 0);
     POINT size{0, 0};
@@ -163,7 +163,7 @@ SIZE CMultiLineLayout::MeasureRun(HDC dc, std::u16string_view run, const RunStat
   CTTfont tt(label_, nullptr);
   const bool defaultWidth = s_.naturalWidth || (width & ~kMultiLineLayoutSizeMark) == 0;
   SIZE size{0, 0};
-  tt.ttFieldCharStep(dc, s_.ttName, WORD(width), WORD(height), WORD(style), &size, text, s_.spacingCode, s_.rotation,
+  tt.ttFieldCharStep(dc, s_.ttName, WORD(width), WORD(height), WORD(style), &size, run, s_.spacingCode, s_.rotation,
                      defaultWidth);
   *descent = RunDescent(dc, tt, s_.ttName, width, height, style, defaultWidth);
   return size;

@@ -630,8 +630,8 @@ void CTextFieldFontCommon<CFldSingleLineText>::DrawTrueTypeRuns(const tagLABEL_T
   for (std::size_t k = 0; k < pieces.size(); ++k) {
     const Piece& p = pieces[k];
     SIZE size{0, 0};
-    tt.ttFieldCharStep(dc, face, WORD(p.width), WORD(p.height), WORD(p.style), &size, std::u16string(p.text),
-                       t.charInterspace, rotation, defaultWidth);
+    tt.ttFieldCharStep(dc, face, WORD(p.width), WORD(p.height), WORD(p.style), &size, p.text, t.charInterspace,
+                       rotation, defaultWidth);
     // The spacing follows every character, the last one's before the next run.
     const int length = size.cx + spacing;
     int to = std::min(along + length, reach);

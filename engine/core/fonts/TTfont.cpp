@@ -411,6 +411,16 @@ int CharsetForFace(CTTfont* f, const std::u16string& face) {
 }
 }  // namespace
 
+int CTTfont::DriverFontRequest(std::u16string& face, char16_t inverse, int style, std::u16string& request) {
+  const int charset = CharsetForFace(this, face);
+  if (face.starts_with(u"::")) face = face.size() > 4 ? face.substr(4) : std::u16string();
+  const char16_t tail[] = {0, inverse, char16_t(style & 0xFF), char16_t((style >> 8) & 0xFF), 0};
+  request.clear();
+  request.reserve(face.size() + std::size(tail));
+  request.append(face).append(tail, std::size(tail));
+  return charset;
+}
+
 LOGFONTW CTTfont::FieldLogFont(const std::u16string& faceIn, WORD width, WORD height, WORD style, int quarterTurns,
                                bool defaultWidth) {
   static const std::u16string kArial = u"Arial";

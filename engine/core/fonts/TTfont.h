@@ -79,6 +79,10 @@ class CTTfont {
   // The default character set for a user's country calling code (allow: AllowFontCharsets).
   static int DefaultCharsetForCountry(bool allow, int countryCode);
   int GetCharSetFromName(const std::u16string& name);
+  // What a driver is asked of a field's TrueType face: the character set it is told first
+  // (the answer), and in `request` the face without its "::cc" prefix (as `face` is left),
+  // then the inverse flag and the style's two bytes between nulls.
+  int DriverFontRequest(std::u16string& face, char16_t inverse, int style, std::u16string& request);
   static std::u16string StripOffCodePageInfo(const std::u16string& name);
   // The character set of a leading "::" and two hexadecimal digits (either case); -1 without.
   static int PrefixCharset(std::u16string_view name);

@@ -28,7 +28,8 @@ struct State {
 State FromStyle(int style, int height, int width);
 
 // The caller's function for each part, called where it is (a run is cut for every measure
-// and every drawing of a text: nothing is copied or allocated to call it).
+// and every drawing of a text: nothing is copied or allocated to call it). It refers to the
+// function without owning it: a parameter only, never kept.
 class PartCall {
  public:
   template <class F>
@@ -38,6 +39,7 @@ class PartCall {
         call_([](void* fn, std::u16string_view text, const State& s) {
           (*static_cast<std::remove_reference_t<F>*>(fn))(text, s);
         }) {}
+  PartCall& operator=(const PartCall&) = delete;
   void operator()(std::u16string_view text, const State& s) const { call_(fn_, text, s); }
 
  private:

@@ -52,15 +52,8 @@ void CLabel::textFieldCharStep(HDC dc, int font, int height, int width, int styl
 
   if (font == 0) {
     std::u16string name = trueTypeName ? trueTypeName : u"";
-    int charset = ttFont_->GetCharSetFromName(name);
-    if (name.find(u"OCR") != std::u16string::npos || name.find(u"dings") != std::u16string::npos) charset = 1;
-    if (name.starts_with(u"::")) name = name.size() > 4 ? name.substr(4) : std::u16string();
-    GetPrinterName(nullptr, subcode::Charset, charset);
-    // the face, then the inverse flag and the style's two bytes between nulls
-    const char16_t tail[] = {0, char16_t(f & 0xFF), char16_t(style & 0xFF), char16_t((style >> 8) & 0xFF), 0};
     std::u16string request;
-    request.reserve(name.size() + std::size(tail));
-    request.append(name).append(tail, std::size(tail));
+    GetPrinterName(nullptr, subcode::Charset, ttFont_->DriverFontRequest(name, char16_t(f & 0xFF), style, request));
     const int answer = GetPrinterName(request.data(), subcode::TrueTypeFont, static_cast<int>(request.size()));
     if (answer == 0 || answer == 1) {
       ++paintBlocked_;

@@ -170,9 +170,10 @@ struct DeviceContext {
       double a, b, c;
     };
     std::unordered_map<UINT, Abc> abc;
-    // The first 256 characters' widths and A, B and C widths in logical units, as the
-    // measuring calls give them without character spacing (the font's scale is its own);
-    // empty until one is asked, kUnmeasured where not yet measured.
+    // The first 256 characters' widths and A, B and C widths in logical units: measuring
+    // realises at world scale 1, so the font's own x scale turns them into logical units.
+    // The widths are kept only without character spacing (A, B and C widths never depend
+    // on it); empty until one is asked, kUnmeasured where not yet measured.
     static constexpr LONG kUnmeasured = std::numeric_limits<LONG>::min();
     std::vector<LONG> lowExtents;
     struct LowAbc {

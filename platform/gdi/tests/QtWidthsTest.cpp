@@ -105,8 +105,17 @@ TEST(QtWidths, MeasuresMatchQtOnAFreshFont) {
           const int n = int(text.size());
           std::vector<LONG> widths(text.size(), -1), wanted;
           LONG height = -1;
-          ASSERT_TRUE(GetCharExtentsW(cv.dc, text.data(), n, widths.data(), &height));
           for (char16_t c : text) wanted.push_back(LONG(std::lround(fm.horizontalAdvance(Plain({&c, 1})) / scale)));
+          ABCFLOAT givenEnds[2] = {{-1, -1, -1}, {-1, -1, -1}};
+          auto measureGiven = [&] {
+            std::vector<LONG> given(text.size(), -1);
+            LONG givenHeight = -1;
+            ASSERT_TRUE(GetCharExtentsW(bare.dc, text.data(), n, given.data(), &givenHeight, givenEnds, &lf));
+            EXPECT_EQ(given, wanted);
+            EXPECT_EQ(givenHeight, cell);
+          };
+          if (round == 0) measureGiven();
+          ASSERT_TRUE(GetCharExtentsW(cv.dc, text.data(), n, widths.data(), &height));
           EXPECT_EQ(widths, wanted);
           EXPECT_EQ(height, cell);
           SIZE whole{-1, -1};
@@ -131,12 +140,9 @@ TEST(QtWidths, MeasuresMatchQtOnAFreshFont) {
           std::vector<LONG> again(text.size(), -1);
           ASSERT_TRUE(GetCharExtentsW(cv.dc, text.data(), n, again.data(), nullptr, ends));
           EXPECT_EQ(again, wanted);
-          ABCFLOAT givenEnds[2] = {{-1, -1, -1}, {-1, -1, -1}};
-          std::vector<LONG> given(text.size(), -1);
-          LONG givenHeight = -1;
-          ASSERT_TRUE(GetCharExtentsW(bare.dc, text.data(), n, given.data(), &givenHeight, givenEnds, &lf));
-          EXPECT_EQ(given, wanted);
-          EXPECT_EQ(givenHeight, cell);
+          // in the first round the given font is measured before the selected one, so that it is
+          // realised by the given-font call itself
+          if (round != 0) measureGiven();
           for (int k = 0; k < 2; ++k) {
             EXPECT_EQ(givenEnds[k].abcfA, ends[k].abcfA);
             EXPECT_EQ(givenEnds[k].abcfB, ends[k].abcfB);

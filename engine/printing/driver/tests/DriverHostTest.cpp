@@ -211,7 +211,9 @@ TEST_F(DriverHostTest, SubCodesADriverSaysItLeavesAloneAreAnsweredWithoutIt) {
     EXPECT_EQ(label.printer.IO_GetPrinterName(c.parameter, c.subCode, 0), c.answer);
     const auto calls = sink().Calls();
     ASSERT_EQ(calls.size(), c.heard ? 1u : 0u);
-    if (c.heard) EXPECT_EQ(calls[0].subCode, c.subCode);
+    if (c.heard) {
+      EXPECT_EQ(calls[0].subCode, c.subCode);
+    }
   }
   sink().ClearLog();
   label.printer.IO_GetPrinterName(ToPrnWord(name), subcode::FieldName, 0);
