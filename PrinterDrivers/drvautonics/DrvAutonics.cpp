@@ -83,8 +83,7 @@ DriverOps MakeOps() {
   ops.operation[PRNIO_pRectangle] = &RingRectangle;
   ops.operation[PRNIO_pLine] = &RingLine;
   ops.operation[PRNIO_pCircle] = &Circle;
-  ops.operation[PRNIO_GetPrinterName] = &RingPrinterFunction;
-  ops.answered = RingAnsweredSubCodes();
+  UseRingPrinterFunction(ops);
   ops.operation[PRNIO_ActualToPrinter] = &AnswerOne<ToPrinter>;
   ops.ordinalOperation[PRNIO_ActualToPrinter] = &ToPrinter;
   ops.operation[PRNIO_PrinterToActual] = &AnswerOne<ToActual>;

@@ -221,9 +221,8 @@ PrnWord RingStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord RingNextLabel(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord RingEndPrintLabel(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord RingPassControl(RingState& z);
-PrnWord RingPrinterFunction(PRNIO_SESSION* s, const PrnWord* a);
-// The sub-codes RingPrinterFunction has a row for; it answers the others 0 and does nothing.
-PrnSubCodeSet RingAnsweredSubCodes();
+// Sets the printer function: the driver's table alone.
+void UseRingPrinterFunction(DriverOps& ops);
 PrnWord RingText(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord RingBarcode(PRNIO_SESSION* s, const PrnWord* a);
 // The screen preview's pattern brush of rectangles or lines, and its end.

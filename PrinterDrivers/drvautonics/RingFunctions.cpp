@@ -522,9 +522,4 @@ static_assert(InCodeOrder(kRingFunctions), "the RING function rows must stay in 
 
 }  // namespace
 
-PrnWord RingPrinterFunction(PRNIO_SESSION* s, const PrnWord* a) {
-  if (a[1] < 0 || a[1] > 255) return kNo;
-  return AnswerPrinterFunction<kRingFunctions>({s, int(a[1]), a[0]});
-}
-
-PrnSubCodeSet RingAnsweredSubCodes() { return AnsweredSubCodes<kRingFunctions>(); }
+void UseRingPrinterFunction(DriverOps& ops) { UseTablePrinterFunction<kRingFunctions>(ops); }

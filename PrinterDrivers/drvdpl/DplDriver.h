@@ -87,9 +87,8 @@ PrnWord DplBarcode(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord DplRectangle(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord DplLine(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord DplBitBlt(PRNIO_SESSION* s, const PrnWord* a);
-PrnWord DplPrinterFunction(PRNIO_SESSION* s, const PrnWord* a);
-// The sub-codes DplPrinterFunction has a row for; it answers the others 0 and does nothing.
-PrnSubCodeSet DplAnsweredSubCodes();
+// Sets the printer function: the driver's table alone.
+void UseDplPrinterFunction(DriverOps& ops);
 // The text field as the output pass writes it (also the blank text of the job end).
 void DplWriteText(DplState& z, PrnRect box, std::string text, int attributes, int xValue, int yValue, int font,
                   int rotation, int sizeValue);

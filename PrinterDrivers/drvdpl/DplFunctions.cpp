@@ -308,9 +308,4 @@ int DplDateCheck(const char* text) {
   return int(kDateItemsPrinted);
 }
 
-PrnWord DplPrinterFunction(PRNIO_SESSION* s, const PrnWord* a) {
-  if (a[1] < std::numeric_limits<int>::min() || a[1] > std::numeric_limits<int>::max()) return kNo;
-  return AnswerPrinterFunction<kDplFunctions>({s, int(a[1]), a[0]});
-}
-
-PrnSubCodeSet DplAnsweredSubCodes() { return AnsweredSubCodes<kDplFunctions>(); }
+void UseDplPrinterFunction(DriverOps& ops) { UseTablePrinterFunction<kDplFunctions>(ops); }

@@ -53,8 +53,7 @@ DriverOps MakeOps() {
   ops.operation[PRNIO_pRectangle] = &DplRectangle;
   ops.operation[PRNIO_pLine] = &DplLine;
   ops.operation[PRNIO_pCircle] = &Circle;
-  ops.operation[PRNIO_GetPrinterName] = &DplPrinterFunction;
-  ops.answered = DplAnsweredSubCodes();
+  UseDplPrinterFunction(ops);
   ops.operation[PRNIO_ActualToPrinter] = &CopyRect;
   ops.operation[PRNIO_PrinterToActual] = &CopyRect;
   ops.operation[PRNIO_GetPrintMaxWidth] = &MaxWidth;

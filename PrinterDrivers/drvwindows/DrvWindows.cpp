@@ -65,8 +65,7 @@ DriverOps MakeOps() {
   ops.operation[PRNIO_pRectangle] = &WinRectangle;
   ops.operation[PRNIO_pLine] = &WinLine;
   ops.operation[PRNIO_pCircle] = &WinCircle;
-  ops.operation[PRNIO_GetPrinterName] = &WinPrinterFunction;
-  ops.answered = WinAnsweredSubCodes();
+  UseWinPrinterFunction(ops);
   ops.operation[PRNIO_ActualToPrinter] = &CopyRect;
   ops.operation[PRNIO_PrinterToActual] = &CopyRect;
   ops.operation[PRNIO_GetPrintOrigin] = &WinPrintOrigin;

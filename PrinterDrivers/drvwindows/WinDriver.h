@@ -100,9 +100,8 @@ PrnWord WinBitBlt(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord WinLine(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord WinRectangle(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord WinCircle(PRNIO_SESSION* s, const PrnWord* a);
-PrnWord WinPrinterFunction(PRNIO_SESSION* s, const PrnWord* a);
-// The sub-codes WinPrinterFunction has a row for; it answers the others 0 and does nothing.
-PrnSubCodeSet WinAnsweredSubCodes();
+// Sets the printer function: the driver's table alone.
+void UseWinPrinterFunction(DriverOps& ops);
 PrnWord WinPrintOrigin(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord WinBarcodeWidth(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord WinBarcodeHeight(PRNIO_SESSION* s, const PrnWord* a);

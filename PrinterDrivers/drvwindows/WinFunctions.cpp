@@ -205,9 +205,4 @@ static_assert(InCodeOrder(kWinFunctions), "the spooler driver's function rows mu
 
 }  // namespace
 
-PrnWord WinPrinterFunction(PRNIO_SESSION* s, const PrnWord* a) {
-  if (a[1] < std::numeric_limits<int>::min() || a[1] > std::numeric_limits<int>::max()) return kNo;
-  return AnswerPrinterFunction<kWinFunctions>({s, int(a[1]), a[0]});
-}
-
-PrnSubCodeSet WinAnsweredSubCodes() { return AnsweredSubCodes<kWinFunctions>(); }
+void UseWinPrinterFunction(DriverOps& ops) { UseTablePrinterFunction<kWinFunctions>(ops); }

@@ -75,8 +75,7 @@ DriverOps MakeOps() {
   ops.operation[PRNIO_pRectangle] = &ZplRectangle;
   ops.operation[PRNIO_pLine] = &ZplLine;
   ops.operation[PRNIO_pCircle] = &Circle;
-  ops.operation[PRNIO_GetPrinterName] = &ZplPrinterFunction;
-  ops.answered = ZplAnsweredSubCodes();
+  UseZplPrinterFunction(ops);
   ops.operation[PRNIO_ActualToPrinter] = &ToPrinter;
   ops.operation[PRNIO_PrinterToActual] = &ToActual;
   ops.operation[PRNIO_GetPrintMaxWidth] = &MaxWidth;

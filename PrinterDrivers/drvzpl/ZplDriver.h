@@ -258,9 +258,8 @@ PrnWord ZplBarcodeWidth(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord ZplBarcodeHeight(PRNIO_SESSION* s, const PrnWord* a);
 // Sub-code 185: service operations (cancel all, calibrate, reset).
 PrnWord ZplServiceOperation(PRNIO_SESSION* s, const PrnWord* record);
-PrnWord ZplPrinterFunction(PRNIO_SESSION* s, const PrnWord* a);
-// The sub-codes ZplPrinterFunction has a row for; it answers the others 0 and does nothing.
-PrnSubCodeSet ZplAnsweredSubCodes();
+// Sets the printer function: the driver's table alone.
+void UseZplPrinterFunction(DriverOps& ops);
 // The text field as the output pass writes it (also the blank text of the job end).
 void ZplWriteText(PRNIO_SESSION* s, PrnRect box, std::string text, int attributes, int xValue, int yValue, int font,
                   int rotation);

@@ -324,9 +324,4 @@ static_assert(InCodeOrder(kZplFunctions), "the ZPL function rows must stay in co
 
 }  // namespace
 
-PrnWord ZplPrinterFunction(PRNIO_SESSION* s, const PrnWord* a) {
-  if (a[1] < std::numeric_limits<int>::min() || a[1] > std::numeric_limits<int>::max()) return kNo;
-  return AnswerPrinterFunction<kZplFunctions>({s, int(a[1]), a[0]});
-}
-
-PrnSubCodeSet ZplAnsweredSubCodes() { return AnsweredSubCodes<kZplFunctions>(); }
+void UseZplPrinterFunction(DriverOps& ops) { UseTablePrinterFunction<kZplFunctions>(ops); }

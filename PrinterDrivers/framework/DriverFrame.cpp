@@ -140,7 +140,8 @@ PrnWord DispatchPrnIO(PRNIO_BLOCK* block) {
 
 const PrnSubCodeSet* DriverAnsweredSubCodes() {
   const DriverOps* ops = Ops();
-  return ops && ops->answered.bits ? &ops->answered : nullptr;
+  if (!ops || !ops->answered.bits || ops->answeredBy != ops->operation[PRNIO_GetPrinterName]) return nullptr;
+  return &ops->answered;
 }
 
 PrnWord CallOnBuiltinSession(int code, const PrnWord* args) {

@@ -59,8 +59,10 @@ struct DriverOps {
   int (*processAttach)(const std::filesystem::path& moduleFile) = nullptr;
   void (*processDetach)() = nullptr;
   PRNIO_SESSION* builtinSession = nullptr;  // the record the ordinal entries work on
-  // Set when operation[PRNIO_GetPrinterName] answers from a table alone (AnsweredSubCodes).
+  // Set with UseTablePrinterFunction: the sub-codes of the table that `answeredBy`, the
+  // printer function, answers alone; given to the host only while that function is set.
   PrnSubCodeSet answered{};
+  PrnOperation answeredBy = nullptr;
 };
 
 // The driver's table: defined by OVN_DRIVER_MODULE; tests of the frame register one instead.

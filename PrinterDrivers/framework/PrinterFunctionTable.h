@@ -6,8 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <span>
 
+#include "PrinterDrivers/framework/DriverFrame.h"
 #include "PrinterDrivers/framework/PrnIO.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 
@@ -100,4 +102,20 @@ PrnWord AnswerPrinterFunction(const PrinterFunctionCall& call) {
   if (call.subCode < 0 || call.subCode > kLast) return prnanswer::kNo;
   const PrinterFunctionHandler handler = kIndex[std::size_t(call.subCode)];
   return handler ? handler(call) : prnanswer::kNo;
+}
+
+// A driver's printer function that is its table alone.
+template <const auto& kRows>
+PrnWord TablePrinterFunction(PRNIO_SESSION* session, const PrnWord* a) {
+  if (a[1] < std::numeric_limits<int>::min() || a[1] > std::numeric_limits<int>::max()) return prnanswer::kNo;
+  return AnswerPrinterFunction<kRows>({session, int(a[1]), a[0]});
+}
+
+// Makes a driver's printer function its table alone, and with it the sub-codes the host may
+// leave unasked: those without a row, which the table answers 0 doing nothing.
+template <const auto& kRows>
+void UseTablePrinterFunction(DriverOps& ops) {
+  ops.operation[PRNIO_GetPrinterName] = &TablePrinterFunction<kRows>;
+  ops.answered = AnsweredSubCodes<kRows>();
+  ops.answeredBy = ops.operation[PRNIO_GetPrinterName];
 }

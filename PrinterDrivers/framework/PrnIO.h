@@ -31,7 +31,7 @@ struct PrnSubCodeSet {
   }
 };
 // The export that gives them: `const PrnSubCodeSet* ()`, null when the driver does not
-// keep to a table.
+// keep to a table; the set and its bits stay as they are for as long as the module is loaded.
 inline constexpr const char* kPrnAnsweredSubCodesName = "PrnAnsweredSubCodes";
 
 enum PrnIOCode : int {

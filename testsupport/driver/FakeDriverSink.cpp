@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 
@@ -110,17 +111,17 @@ void FakeDriverSink::Reset() {
   handlers_.reset();
   server_ = nullptr;
   entry_ = {};
-  answeredBits_.clear();
+  answeredBits_.fill(0);
   answered_ = {};
 }
 
 void FakeDriverSink::SayAnswered(const std::vector<int>& subCodes) {
   std::lock_guard<std::mutex> lock(lock_);
   answered_ = {};
-  answeredBits_.clear();
+  answeredBits_.fill(0);
   if (subCodes.empty()) return;
   const int count = *std::max_element(subCodes.begin(), subCodes.end()) + 1;
-  answeredBits_.assign(std::size_t(count / 8 + 1), 0);
+  if (count > int(answeredBits_.size() * 8)) throw std::out_of_range("a sub-code past the fake driver's room");
   for (int code : subCodes) answeredBits_[std::size_t(code / 8)] |= std::uint8_t(1u << (code % 8));
   answered_ = PrnSubCodeSet{count, answeredBits_.data()};
 }

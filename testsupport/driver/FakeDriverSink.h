@@ -66,7 +66,8 @@ class FakeDriverSink {
   mutable std::mutex lock_;
   std::vector<DriverCall> calls_;
   std::vector<std::pair<int, PrnWord>> answers_, codeAnswers_;
-  std::vector<std::uint8_t> answeredBits_;
+  // in place for the sink's life: a loaded host keeps pointing at them
+  std::array<std::uint8_t, 512> answeredBits_{};
   PrnSubCodeSet answered_{};
   // replaced, never changed in place: a call takes the list without copying the handlers
   std::shared_ptr<const std::vector<Handler>> handlers_;

@@ -131,8 +131,9 @@ class CPrinter {
   // driver parameters, a job started): what callers keep of the driver's
   // answers holds while it stays. Never the same for two hosts.
   std::uint64_t AnswersStamp() const { return answersStamp_; }
-  // Changes whenever a driver is loaded or let go (also a load that failed): the driver a
-  // caller found loaded stays while it stays. Never the same for two hosts.
+  // Changes whenever a driver is loaded or let go (also a load that failed) or is given new
+  // parameters: the driver a caller found loaded stays while it stays. Never the same for
+  // two hosts.
   std::uint64_t DriverStamp() const { return driverStamp_; }
 
  private:

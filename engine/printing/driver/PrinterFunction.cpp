@@ -240,7 +240,9 @@ PrnWord CPrinter::ConvertedPrinterFunction(const SubCodeInfo& info, PrnWord para
   }
 
   if (subCode == subcode::DriverParameters) {
+    // new parameters: nothing the driver said before holds
     ClearCache();
+    driverStamp_ = NextAnswersStamp();
   } else if (cached) {
     cached->valid = true;
     cached->answer = answer;
