@@ -94,9 +94,7 @@ bool WriteData(ZplState& z, std::string data, bool cutLeadingZeros) {
       const std::size_t first = data.find_first_of("123456789");
       if (first != std::string::npos) data.erase(0, first);
     }
-    char mark = 0;
-    ZplEscapeData(z.settings, data, &mark);
-    if (mark) {
+    if (ZplDataNeedsEscapes(z.settings, data)) {
       DriverTrace("a printer-numbered value holds a command prefix: the field is not printed");
       ok = false;
     } else {

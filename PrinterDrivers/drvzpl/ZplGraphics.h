@@ -15,7 +15,7 @@ struct ZplPicture {
 };
 
 // Windows' 1 is white, ZPL's 1 black: inverts the first ceil(width / 8) bytes of each row,
-// keeps only the picture's bits of the last one and leaves the padding bytes.
+// keeps only the picture's bits of the last one and sets the padding bytes to 0.
 void ZplInkRows(ZplPicture& picture);
 
 struct ZplGraphicText {

@@ -282,6 +282,11 @@ class CFldSingleLineText : public CFieldClip<CFldSingleLineText, CFieldCopies<CF
   // MeasureText of ExpandedContent, without the copy when the expansion would leave the
   // text as it is.
   SIZE MeasureExpandedText(const std::u16string& text, int capacity);
+  // A formatting rule the setup data can apply.
+  bool HasFormattingRule() const;
+  // The expansion leaves the text as it stands: no terminator in it, no special fields and
+  // no formatting rule.
+  bool ExpansionKeeps(const std::u16string& text) const;
   // Leading zeros off a shown or printed text, by the rules of the field's name (a name
   // beginning with "#" keeps the digit before the decimal separator) and the workspace's
   // separators.

@@ -209,7 +209,7 @@ std::u16string CFldSingleLineText::ExpandedContent(const std::u16string& text, i
     label_->ExpandSpecialFields(out.data(), int(out.size()));
     out.resize(std::char_traits<char16_t>::length(out.c_str()));
   }
-  if (text_.formattingRule[0] && label_->GetSetupData()) {
+  if (HasFormattingRule()) {
     std::u16string formatted(std::max<std::size_t>(2048, out.size() + 1), u'\0');
     label_->GetSetupData()->FormatDataFromRuleName(text_.formattingRule, out.c_str(), formatted.data(),
                                                    int(formatted.size()));
@@ -218,10 +218,14 @@ std::u16string CFldSingleLineText::ExpandedContent(const std::u16string& text, i
   return out;
 }
 
+bool CFldSingleLineText::HasFormattingRule() const { return text_.formattingRule[0] && label_->GetSetupData(); }
+
+bool CFldSingleLineText::ExpansionKeeps(const std::u16string& text) const {
+  return text.find(u'\0') == std::u16string::npos && !CLabel::HasSpecialFields(text) && !HasFormattingRule();
+}
+
 SIZE CFldSingleLineText::MeasureExpandedText(const std::u16string& text, int capacity) {
-  const bool asItIs = label_ && text.find(u'\0') == std::u16string::npos && !CLabel::HasSpecialFields(text) &&
-                      !(text_.formattingRule[0] && label_->GetSetupData());
-  return asItIs ? MeasureText(text) : MeasureText(ExpandedContent(text, capacity));
+  return label_ && ExpansionKeeps(text) ? MeasureText(text) : MeasureText(ExpandedContent(text, capacity));
 }
 
 int CFldSingleLineText::PrinterCanHandleTTfont() {
@@ -341,7 +345,7 @@ int CFldSingleLineText::StandardTextPrint(RECT* printerRect, std::u16string text
                                           int formatGiven) {
   if (!label_ || !printerRect) return 0;
   if (const std::size_t end = text.find(u'\0'); end != std::u16string::npos) text.resize(end);
-  if (text_.formattingRule[0] && label_->GetSetupData()) {
+  if (HasFormattingRule()) {
     std::u16string formatted(std::max<std::size_t>(300, text.size() + 1), u'\0');
     label_->GetSetupData()->FormatDataFromRuleName(text_.formattingRule, text.c_str(), formatted.data(),
                                                    int(formatted.size()));
@@ -458,7 +462,7 @@ void CFldSingleLineText::ScreenDrawTextField(HDC dc) {
   const int rotation = QuarterTurns();
   std::u16string text(View(text_.content));
   text.resize(std::min<std::size_t>(text.size(), kTextMaxChars));
-  if (text_.formattingRule[0] && label_->GetSetupData()) {
+  if (HasFormattingRule()) {
     std::u16string formatted(std::max<std::size_t>(2048, text.size() + 1), u'\0');
     label_->GetSetupData()->FormatDataFromRuleName(text_.formattingRule, text.c_str(), formatted.data(),
                                                    int(formatted.size()));

@@ -494,6 +494,43 @@ TEST(RecordList, EveryRecordReachesAZplPrinterWithItsOwnName) {
   EXPECT_EQ(label.Data().job.quantity, 2);
 }
 
+// A text taking its value from a record's automatically sized text (which prints the value
+// it is widened to) prints the record's value, record after record, as that text does.
+TEST(RecordList, AFieldFollowingARecordsTextPrintsEachRecordsValue) {
+  testsupport::ZplPrinterPeer printer;
+  printjobtest::ZplSlotJob job(printer.PortName());
+  ASSERT_TRUE(job.setup.opened);
+  CLabel& label = job.Label();
+  PrepareRecordNames(job, 1);
+  if (HasFatalFailure()) return;
+  auto* named = new CFldText(&label);
+  named->SetFieldName(u"Name");
+  named->Text().fontId = 2;
+  named->Text().sizeHeight = 0x4000 | 30;
+  named->AddDataToField(kDataDatabase, CLabelDbValues::kRecordSet, u"", u"name");
+  named->Record().box = RECT{20, 100, 500, 140};
+  label.AddFieldEx(named, 0, 0);
+  auto* follows = new CFldText(&label);
+  follows->SetFieldName(u"Follows");
+  follows->Text().fontId = 2;
+  follows->Text().sizeHeight = 0x4000 | 30;
+  follows->Text().dataSource = kDataOtherFields;
+  fixedtext::Store(follows->Text().dataName, u"Name");
+  follows->Record().box = RECT{20, 160, 500, 200};
+  label.AddFieldEx(follows, 0, 0);
+
+  EXPECT_EQ(label.PrintJob().PrintMultiDataset(0, 3, nullptr), 1);
+  ASSERT_TRUE(printer.WaitForConnectionsEnded(1));
+  EXPECT_TRUE(printer.Refusals().empty()) << printer.RefusalText();
+  const std::vector<testsupport::ZplPrintedFormat> formats = printer.Printed();
+  ASSERT_EQ(formats.size(), 8u) << printer.Received();
+  for (std::size_t i = 0; i < formats.size(); ++i) {
+    SCOPED_TRACE(i);
+    const std::string name = "R" + std::to_string(i);
+    EXPECT_EQ(formats[i].fieldData, (std::vector<std::string>{name, name, name})) << formats[i].received;
+  }
+}
+
 // The whole stream a records job writes through the ZPL driver to a file port, byte for
 // byte: the job's set-up, then one format a record, each with its record's name.
 TEST(RecordList, TheStreamOfARecordsJobThroughTheZplDriver) {
