@@ -262,21 +262,19 @@ class CFld1DBar : public CFieldCopies<CFld1DBar> {
   struct PrintedData {
     std::u16string sent, printed;  // printed: kept only when it is not final (else it reads as sent)
     bool final = false;
-    const std::u16string& PrintedForm() const { return final ? sent : printed; }
+    const std::u16string& AsPrinted() const { return final ? sent : printed; }
   };
   PrintedData DataAsPrinted(const char16_t* data, int dataFinal, const barcheck::Context* context = nullptr);
   // asPrinted: a context that expands no dates (AsPrinted)
   int CheckPrinted(const std::u16string& printed, const barcheck::Context* asPrinted = nullptr);
   // CheckPrintableData that keeps what it worked out: the form of the data, none when the
   // symbol does not take it.
-  // asPrinted: AsPrinted(*context), when the caller has it already.
   std::optional<PrintedData> PrintableData(const char16_t* data, int dataFinal,
-                                           const barcheck::Context* context = nullptr,
-                                           const barcheck::Context* asPrinted = nullptr);
+                                           const barcheck::Context* context = nullptr);
   // StandarBarPrint of the data in the form PrintableData gave for it, neither worked out
-  // nor checked again; context (and asPrinted): the ones PrintableData was given.
+  // nor checked again; context: the one PrintableData was given.
   int StandarBarPrint(RECT* box, const char16_t* data, PrintedData checked,
-                      const barcheck::Context* context = nullptr, const barcheck::Context* asPrinted = nullptr);
+                      const barcheck::Context* context = nullptr);
   // Add-on symbols: the mother of an add-on tied to it by name ('>' and the mother's name).
   CFld1DBar* FindAddonMother();
   int PositionAddonAfterEANUPC(RECT* box);
@@ -308,8 +306,6 @@ class CFld1DBar : public CFieldCopies<CFld1DBar> {
   int RebuildFromOtherData(int sizeFlag, const char16_t* reference, std::size_t capacity);
   // A left-aligned field's box follows the symbol's width when new content changed it.
   void WidenAfterNewContent(const std::u16string& before, bool allowed);
-  // The context for data whose dates are expanded already.
-  static barcheck::Context AsPrinted(barcheck::Context context);
 
   tagLABEL_BARCODE bar_{};
   tagHIBC_Struct hibc_{};
@@ -320,7 +316,9 @@ class CFld1DBar : public CFieldCopies<CFld1DBar> {
   // StandarBarPrint's work, with the data's form given when it was checked already, and the
   // check context when the caller has one.
   int BarPrint(RECT* box, const char16_t* data, int dataFinal, PrintedData* checked,
-               const barcheck::Context* context, const barcheck::Context* asPrinted = nullptr);
+               const barcheck::Context* context);
+  // The context for data whose dates are expanded already.
+  static barcheck::Context AsPrinted(barcheck::Context context);
   // The field as a mouse drag found it, and whether the drag sizes the module width.
   struct MouseSizing {
     bool started = false;

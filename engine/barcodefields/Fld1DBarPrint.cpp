@@ -84,15 +84,13 @@ int CFld1DBar::CheckPrintableData(const char16_t* text, int dataFinal) {
 }
 
 std::optional<CFld1DBar::PrintedData> CFld1DBar::PrintableData(const char16_t* text, int dataFinal,
-                                                               const barcheck::Context* given,
-                                                               const barcheck::Context* givenAsPrinted) {
+                                                               const barcheck::Context* given) {
   if (!label_) return std::nullopt;
-  std::optional<barcheck::Context> own, ownAsPrinted;
+  std::optional<barcheck::Context> own;
   const barcheck::Context& context = given ? *given : own.emplace(CheckContext());
   PrintedData form = DataAsPrinted(text, dataFinal, &context);
-  const barcheck::Context& asPrinted =
-      given && givenAsPrinted ? *givenAsPrinted : ownAsPrinted.emplace(AsPrinted(context));
-  if (!CheckPrinted(form.PrintedForm(), &asPrinted)) return std::nullopt;
+  const barcheck::Context asPrinted = AsPrinted(context);
+  if (!CheckPrinted(form.AsPrinted(), &asPrinted)) return std::nullopt;
   return form;
 }
 
@@ -101,25 +99,24 @@ int CFld1DBar::StandarBarPrint(RECT* box, const char16_t* text, int dataFinal) {
 }
 
 int CFld1DBar::StandarBarPrint(RECT* box, const char16_t* text, PrintedData checked,
-                               const barcheck::Context* context, const barcheck::Context* asPrinted) {
-  return BarPrint(box, text, checked.final ? 1 : 0, &checked, context, asPrinted);
+                               const barcheck::Context* context) {
+  return BarPrint(box, text, checked.final ? 1 : 0, &checked, context);
 }
 
 int CFld1DBar::BarPrint(RECT* box, const char16_t* text, int dataFinal, PrintedData* checked,
-                        const barcheck::Context* given, const barcheck::Context* givenAsPrinted) {
+                        const barcheck::Context* given) {
   if (!label_ || !box) return 0;
   const int enabled = !IsFieldDisabled();
   // the SSCC moves on with every label
   const bool sscc = bar_.barType == kAiEan128 && CBarUtils::wSearchForEanAi(text ? text : u"", u"00");
   if (sscc) NoteChangingDataPrinted();
-  std::optional<barcheck::Context> own, ownAsPrinted;
+  std::optional<barcheck::Context> own;
   const barcheck::Context& context = given ? *given : own.emplace(CheckContext());
-  const barcheck::Context& asPrinted =
-      given && givenAsPrinted ? *givenAsPrinted : ownAsPrinted.emplace(AsPrinted(context));
+  const barcheck::Context asPrinted = AsPrinted(context);
   // Data the symbol cannot take fails the field before the driver hears of it: a mask or a
   // variable-field mark sent for a field that then prints nothing would apply to the next.
   PrintedData form = checked ? std::move(*checked) : DataAsPrinted(text, dataFinal, &context);
-  if (!checked && enabled && !CheckPrinted(form.PrintedForm(), &asPrinted)) return 0;
+  if (!checked && enabled && !CheckPrinted(form.AsPrinted(), &asPrinted)) return 0;
   std::u16string& data = form.sent;
   const bool final = form.final;
   if (sscc && enabled) label_->GetPrinterName(nullptr, subcode::VariableField, 0);

@@ -155,9 +155,8 @@ int CFldBarcode::Print(HDC, RECT* box, int) {
   const std::u16string& printed = bar_.printAsBitmap && datesExpanded ? expanded : content;
   const bool withMother = enabled && SkipAddonBarcodeSendTogetherWithMother();
   std::optional<PrintedData> checked;
-  std::optional<barcheck::Context> asPrinted;  // the checks' context, made once for the print too
   if (enabled && !withMother) {
-    checked = PrintableData(printed.c_str(), counters ? 1 : 0, &context, &asPrinted.emplace(AsPrinted(context)));
+    checked = PrintableData(printed.c_str(), counters ? 1 : 0, &context);
     if (!checked) return 0;
   }
 
@@ -198,7 +197,7 @@ int CFldBarcode::Print(HDC, RECT* box, int) {
   // it out asked the driver nothing: the form is printed as it is. Date escapes are read
   // again, as the driver is asked about them again.
   if (source == kDataFixed && checked && !CLabel::HasSpecialFields(printed))
-    return StandarBarPrint(box, printed.c_str(), std::move(*checked), &context, &*asPrinted);
+    return StandarBarPrint(box, printed.c_str(), std::move(*checked), &context);
   return StandarBarPrint(box, printed.c_str(), counters ? 1 : 0);
 }
 
