@@ -262,7 +262,7 @@ class CFld1DBar : public CFieldCopies<CFld1DBar> {
   struct PrintedData {
     std::u16string sent, printed;  // printed: kept only when it is not final (else it reads as sent)
     bool final = false;
-    const std::u16string& AsPrinted() const { return final ? sent : printed; }
+    const std::u16string& PrintedForm() const { return final ? sent : printed; }
   };
   PrintedData DataAsPrinted(const char16_t* data, int dataFinal, const barcheck::Context* context = nullptr);
   // asPrinted: a context that expands no dates (AsPrinted)

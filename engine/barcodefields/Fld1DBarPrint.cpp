@@ -90,7 +90,7 @@ std::optional<CFld1DBar::PrintedData> CFld1DBar::PrintableData(const char16_t* t
   const barcheck::Context& context = given ? *given : own.emplace(CheckContext());
   PrintedData form = DataAsPrinted(text, dataFinal, &context);
   const barcheck::Context asPrinted = AsPrinted(context);
-  if (!CheckPrinted(form.AsPrinted(), &asPrinted)) return std::nullopt;
+  if (!CheckPrinted(form.PrintedForm(), &asPrinted)) return std::nullopt;
   return form;
 }
 
@@ -116,7 +116,7 @@ int CFld1DBar::BarPrint(RECT* box, const char16_t* text, int dataFinal, PrintedD
   // Data the symbol cannot take fails the field before the driver hears of it: a mask or a
   // variable-field mark sent for a field that then prints nothing would apply to the next.
   PrintedData form = checked ? std::move(*checked) : DataAsPrinted(text, dataFinal, &context);
-  if (!checked && enabled && !CheckPrinted(form.AsPrinted(), &asPrinted)) return 0;
+  if (!checked && enabled && !CheckPrinted(form.PrintedForm(), &asPrinted)) return 0;
   std::u16string& data = form.sent;
   const bool final = form.final;
   if (sscc && enabled) label_->GetPrinterName(nullptr, subcode::VariableField, 0);
