@@ -38,11 +38,12 @@ void ChoosePrefixes(ZplState& z, const std::string& text) {
 // The engine expands the text's special fields in place, in its 300-byte buffer.
 std::string Expanded(PRNIO_SESSION* s, std::string text) {
   if (!s->pServer || text.size() > std::size_t(kServerTextBytes)) return text;
-  // the buffer on the stack; the answer goes back into the text's own room
+  // the buffer on the stack; the answer goes back into the text's own room when it differs
   char buffer[kServerTextBytes + 1] = {};
   std::memcpy(buffer, text.data(), text.size());
   s->pServer(SRV_ExpandText, ToPrnWord(buffer));
-  text.assign(buffer, strnlen(buffer, sizeof buffer));
+  const std::string_view answer(buffer, strnlen(buffer, sizeof buffer));
+  if (answer != text) text.assign(answer);
   return text;
 }
 
@@ -377,7 +378,8 @@ PrnWord ZplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   const int h = (rotation == 1 || rotation == 3) ? ZplToDotsX(s, int(a[4])) : ZplToDotsY(s, int(a[4]));
   const BarcodeForm form = FormOf(type);
   const int selector = int(a[2]);
-  const char* ratio = !form.ratioBySelector ? "2.0" : selector == 0 ? "3.0" : selector == 1 ? "2.5" : "2.0";
+  // the ratio with the commas either side of it
+  const char* ratio = !form.ratioBySelector ? ",2.0," : selector == 0 ? ",3.0," : selector == 1 ? ",2.5," : ",2.0,";
   const char check = form.check ? char(form.check) : (z.checkDigit ? 'Y' : 'N');
   if (type == 110) {
     std::string upc = data.substr(1, 3) + "00000" + (data.size() > 4 ? data.substr(4) : "");
@@ -388,7 +390,7 @@ PrnWord ZplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
     data = Code128(s, data, type == 113);
   }
   ZplCommand by;
-  by << "BY" << int(a[3]) << ',' << ratio << ',' << h;
+  by << "BY" << int(a[3]) << ratio << h;
   z.Format(by.View());
   int x = box.left, y = box.top;
   const int length = (rotation == 1 || rotation == 3) ? box.bottom - box.top : box.right - box.left;
@@ -398,26 +400,35 @@ PrnWord ZplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   }
   const char I = readable ? 'Y' : 'N';
   const char C = check;
+  // the parameters' characters put together in place, a piece of the command each
+  using piece = std::string_view;
+  const char head[] = {form.command[0], form.command[1], ZplOrientation(rotation), ','};
+  const char checkFirst[] = {C, ','};
+  const char readableNo[] = {',', I, ',', 'N'};
+  const char readableNoCheck[] = {',', I, ',', 'N', ',', C};
   ZplCommand command;
-  command << form.command << ZplOrientation(rotation) << ',';
+  command << piece(head, sizeof head);
   switch (type) {
-    case 100:
-      command << C << ',' << h << ',' << I << ",N," << StartStop(data.front()) << ',' << StartStop(data.back());
+    case 100: {
+      const char ends[] = {',', I, ',', 'N', ',', StartStop(data.front()), ',', StartStop(data.back())};
+      command << piece(checkFirst, sizeof checkFirst) << h << piece(ends, sizeof ends);
       break;
+    }
     case 103:
       // EAN-13 and EAN-8 take four parameters: their check digit is always printed
-      command << h << ',' << I << ",N";
+      command << h << piece(readableNo, sizeof readableNo);
       if (readable && rotation == 0) x += plat::MulDiv(length, 10, 100);
       if (readable && rotation == 1) y += plat::MulDiv(length, 10, 100);
       break;
     case 109:
     case 110:
-      command << h << ',' << I << ",N," << C;
+      command << h << piece(readableNoCheck, sizeof readableNoCheck);
       if (readable) (rotation == 1 || rotation == 3 ? y : x) += plat::MulDiv(length, 10, 100);
       break;
     case 111:
-    case 112:
-      command << h << ',' << I << ",Y";
+    case 112: {
+      const char readableYes[] = {',', I, ',', 'Y'};
+      command << h << piece(readableYes, sizeof readableYes);
       if (readable) {
         if (rotation == 0)
           y += 24;
@@ -429,17 +440,18 @@ PrnWord ZplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
           x += 24;
       }
       break;
+    }
     case 104:
-      command << h << ',' << I << ",N";
+      command << h << piece(readableNo, sizeof readableNo);
       break;
     case 102:
     case 108:
     case 113:
     case 114:
-      command << h << ',' << I << ",N," << C;
+      command << h << piece(readableNoCheck, sizeof readableNoCheck);
       break;
     default:
-      command << C << ',' << h << ',' << I << ",N";
+      command << piece(checkFirst, sizeof checkFirst) << h << piece(readableNo, sizeof readableNo);
   }
   ClockCharacters(z);
   z.FieldOrigin(x, y);

@@ -21,7 +21,11 @@ constexpr int kFnc3Value = 96, kFnc2Value = 97, kShiftValue = 98, kCodeCValue = 
 }  // namespace
 
 std::optional<std::vector<Code128Token>> DecodeCode128Answer(const std::uint8_t* answer, std::size_t size) {
+  // a token a byte up to the end: one allocation
+  const std::uint8_t* end = static_cast<const std::uint8_t*>(std::memchr(answer, kEnd, size));
+  if (!end) return std::nullopt;
   std::vector<Code128Token> tokens;
+  tokens.reserve(std::size_t(end - answer));
   for (std::size_t i = 0; i < size; ++i) {
     const std::uint8_t b = answer[i];
     if (b == kEnd) return tokens;
@@ -118,12 +122,13 @@ std::string EncodeCode128Answer(const std::vector<Code128Token>& tokens) {
 std::optional<std::vector<Code128Token>> AskCode128Tokens(PRNIO_SESSION* session, std::string_view text, bool gs1) {
   // the flag byte, the text and its end: the engine writes its answer over the same buffer
   if (text.size() > std::size_t(kServerTextBytes) || text.find('\0') != std::string_view::npos) return std::nullopt;
-  std::vector<std::uint8_t> buffer(std::max<std::size_t>(text.size() + 2, kAnswerBytes) + 1, 0);
-  buffer[0] = gs1 ? 1 : 0;
-  std::memcpy(buffer.data() + 1, text.data(), text.size());
   if (!HasDriverHostCallback(session)) return std::nullopt;
-  CallDriverHostCallback(SRV_Code128, ToPrnWord(buffer.data()), session);
-  return DecodeCode128Answer(buffer.data(), kAnswerBytes);
+  // room for the longest text, its flag and end, or the longest answer
+  std::uint8_t buffer[std::max<std::size_t>(std::size_t(kServerTextBytes) + 2, kAnswerBytes) + 1] = {};
+  buffer[0] = gs1 ? 1 : 0;
+  std::memcpy(buffer + 1, text.data(), text.size());
+  CallDriverHostCallback(SRV_Code128, ToPrnWord(buffer), session);
+  return DecodeCode128Answer(buffer, kAnswerBytes);
 }
 
 std::vector<int> Code128Values(const std::vector<Code128Token>& tokens) {

@@ -260,8 +260,9 @@ class CFld1DBar : public CFieldCopies<CFld1DBar> {
   // made); final: the printer takes the data as it is. context: the field's CheckContext
   // when the caller has it already.
   struct PrintedData {
-    std::u16string sent, printed;
+    std::u16string sent, printed;  // printed: kept only when it is not final (else it reads as sent)
     bool final = false;
+    const std::u16string& PrintedForm() const { return final ? sent : printed; }
   };
   PrintedData DataAsPrinted(const char16_t* data, int dataFinal, const barcheck::Context* context = nullptr);
   // asPrinted: a context that expands no dates (AsPrinted)

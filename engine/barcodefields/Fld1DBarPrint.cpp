@@ -57,7 +57,6 @@ CFld1DBar::PrintedData CFld1DBar::DataAsPrinted(const char16_t* text, int dataFi
   } else {
     out.final = false;
   }
-  out.printed = out.sent;
   if (!out.final) {
     std::u16string expanded = context.expandDates ? context.expandDates(out.sent) : out.sent;
     if (expanded != out.sent && barcheck::IsCheckDigit(bar_.barType, bar_.includeCheckDigit, context)) {
@@ -65,7 +64,7 @@ CFld1DBar::PrintedData CFld1DBar::DataAsPrinted(const char16_t* text, int dataFi
       barcheck::CalcCheckDigitsEx(CompatibleBarcodeType(bar_.barType), GetBarExtraInfo(), expanded, kBarTextChars,
                                   &error, context);
     }
-    out.printed = expanded;
+    out.printed = std::move(expanded);
   }
   return out;
 }
@@ -91,7 +90,7 @@ std::optional<CFld1DBar::PrintedData> CFld1DBar::PrintableData(const char16_t* t
   const barcheck::Context& context = given ? *given : own.emplace(CheckContext());
   PrintedData form = DataAsPrinted(text, dataFinal, &context);
   const barcheck::Context asPrinted = AsPrinted(context);
-  if (!CheckPrinted(form.printed, &asPrinted)) return std::nullopt;
+  if (!CheckPrinted(form.PrintedForm(), &asPrinted)) return std::nullopt;
   return form;
 }
 
@@ -117,7 +116,7 @@ int CFld1DBar::BarPrint(RECT* box, const char16_t* text, int dataFinal, PrintedD
   // Data the symbol cannot take fails the field before the driver hears of it: a mask or a
   // variable-field mark sent for a field that then prints nothing would apply to the next.
   PrintedData form = checked ? std::move(*checked) : DataAsPrinted(text, dataFinal, &context);
-  if (!checked && enabled && !CheckPrinted(form.printed, &asPrinted)) return 0;
+  if (!checked && enabled && !CheckPrinted(form.PrintedForm(), &asPrinted)) return 0;
   std::u16string& data = form.sent;
   const bool final = form.final;
   if (sscc && enabled) label_->GetPrinterName(nullptr, subcode::VariableField, 0);
@@ -132,7 +131,7 @@ int CFld1DBar::BarPrint(RECT* box, const char16_t* text, int dataFinal, PrintedD
   }
   if (!final) {
     if (enabled) label_->GetPrinterName(nullptr, subcode::VariableField, 0);
-    data = form.printed;
+    data = std::move(form.printed);
   }
   if (bar_.barType == kAiEan128 && !bar_.printAsBitmap && data.size() > 1) {
     std::string narrow = plat::Utf16ToAnsi(data.substr(1));
@@ -153,7 +152,8 @@ int CFld1DBar::PrintBarcodeData(RECT* box, const char16_t* data, const barcheck:
 int CFld1DBar::prnBarCode(RECT* box, const char16_t* text, const barcheck::Context* checkedIn) {
   if (!label_ || !box) return 0;
   const int barType = CompatibleBarcodeType(bar_.barType);
-  const std::u16string data(text ? text : u"");
+  const char16_t* const given = text ? text : u"";
+  const std::u16string_view data(given);
   std::optional<barcheck::Context> own;
   if (!checkedIn) {
     const barcheck::Context& context = own.emplace(AsPrinted(CheckContext()));  // the data is final here
@@ -167,7 +167,7 @@ int CFld1DBar::prnBarCode(RECT* box, const char16_t* text, const barcheck::Conte
   const int rot = rotation();
   if (!bar_.printAsBitmap) {
     label_->GetPrinterName(nullptr, subcode::IncludeCheckDigit, bar_.includeCheckDigit);
-    const char16_t* sent = data.c_str();
+    const char16_t* sent = given;
     std::u16string variable;
     if (bar_.dataSource == kDataVariable) {
       // the driver prints the variable's current value
@@ -188,7 +188,7 @@ int CFld1DBar::prnBarCode(RECT* box, const char16_t* text, const barcheck::Conte
   // The box went through tenths of a millimetre and back, and may have lost a dot: the
   // symbol, fitted into it, would come out at a narrower module. It keeps its own length.
   LONG& along = LinearBarPrintVertical(rot) ? area.bottom : area.right;
-  along = std::max<LONG>(along, PictureLengthDots(barType, data));
+  along = std::max<LONG>(along, PictureLengthDots(barType, std::u16string(data)));
   plat::gdi::OwnedBitmap picture(SymbolPicture(area, barType, barHeight, rot, narrow, rec_.headNumber, 0));
   if (!picture) {
     Report({barcheck::Fault::kNotEncodable});

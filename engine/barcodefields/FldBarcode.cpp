@@ -127,10 +127,18 @@ int CFldBarcode::Print(HDC, RECT* box, int) {
       label_->GetPrinterName(nullptr, subcode::BandPrinterBarcode, 0))
     return 1;
   std::u16string content(View(bar_.content));
-  std::u16string expanded = content;
   const barcheck::Context context = CheckContext();
-  if (context.expandDates) expanded = context.expandDates(content);
-  const bool datesExpanded = expanded != content;
+  // without a date escape the expansion reads as the content: no copy made
+  std::u16string expanded;
+  bool datesExpanded = false;
+  auto expand = [&] {
+    datesExpanded = context.expandDates && CLabel::HasSpecialFields(content);
+    if (datesExpanded) {
+      expanded = context.expandDates(content);
+      datesExpanded = expanded != content;
+    }
+  };
+  expand();
   if (IsFieldDisabled() && source != kDataDatabase && source != kDataOtherFields) return 1;
   const bool enabled = !IsFieldDisabled();
   // The data is known and checked before the driver hears of the field: a colour, a
@@ -140,11 +148,11 @@ int CFldBarcode::Print(HDC, RECT* box, int) {
   if (source == kDataOtherFields) others = FindOtherSources();
   if (source == kDataDatabase) {
     if (!FetchFromDatabase(box, enabled)) return 0;
-    content = expanded = View(bar_.content);
-    if (context.expandDates) expanded = context.expandDates(content);
+    content = View(bar_.content);
+    expand();
   }
   const bool counters = others.automatic != 0;
-  const std::u16string& printed = bar_.printAsBitmap ? expanded : content;
+  const std::u16string& printed = bar_.printAsBitmap && datesExpanded ? expanded : content;
   const bool withMother = enabled && SkipAddonBarcodeSendTogetherWithMother();
   std::optional<PrintedData> checked;
   if (enabled && !withMother) {

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -439,6 +441,59 @@ TEST(BarcodePrint, DateEscapesOfACounterText) {
   }
 }
 
+namespace {
+
+// A 1000 x 600 label of the fields `add` makes, printed band by band through the ZPL driver
+// to a loopback printer: the stream it got; allPrinted: every field's print succeeded.
+std::string PrintThroughZpl(const std::function<void(CLabel&, std::vector<CField*>&)>& add, bool* allPrinted) {
+  testsupport::TestPrinterLabel host;
+  host.printer.SetDriverFolder(testsupport::BinDir());
+  EXPECT_EQ(host.printer.LoadLabelDriver(u"DrvZpl", nullptr), 1);
+  CPrinterBinding binding(host.printer);
+  CLabel label(nullptr, nullptr, nullptr, nullptr);
+  // the driver host has the label expand a text's date escapes
+  host.expand = [&label](char16_t* text, int capacity, tagLABEL_PRINTER&) {
+    return label.ExpandSpecialFields(text, capacity);
+  };
+  label.SetDriver(&binding);
+  label.Data().formatDefined = 1;
+  label.Record().width = 1000;
+  label.Record().height = 600;
+  std::vector<CField*> fields;
+  add(label, fields);
+  RECT whole{0, 0, 1000, 600}, dots{};
+  binding.ActualToPrinter(&whole, &dots);
+  host.printer.IO_GetPrinterName(PrnWord(dots.right) | (PrnWord(dots.bottom) << 16), subcode::PaperSize, 0);
+  testsupport::LoopbackCapture printer;
+  const std::string port = "IP:127.0.0.1:" + std::to_string(printer.Port());
+  EXPECT_EQ(
+      host.printer.IO_StartPrintLabel(std::u16string(port.begin(), port.end()).c_str(), nullptr, 1, 0, 0, 99, 0, 0, 0),
+      1);
+  *allPrinted = true;
+  while (host.printer.IO_GetPrinterName(0, subcode::NextBand, 0) == 1)
+    for (CField* f : fields) {
+      RECT box{};
+      binding.ActualToPrinter(&f->Record().box, &box);
+      if (!f->Print(nullptr, &box, 0)) *allPrinted = false;
+    }
+  host.printer.IO_EndPrintLabel(0);
+  std::string stream;
+  for (int waited = 0; waited < 5000 && stream.find("^PQ") == std::string::npos; waited += 20) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    stream = printer.Received();
+  }
+  return stream;
+}
+
+// 64-bit FNV-1a: a fixed hash of a stream, the same on every machine.
+std::uint64_t Fnv1a(const std::string& s) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
+
+}  // namespace
+
 // A prompted barcode whose data the symbol refuses fails, and the ZPL printer gets nothing
 // of it: printed through the ZPL driver to a loopback printer, the label with the refused
 // barcode before a printer-font text gives the stream of the label with the text alone (no
@@ -446,58 +501,30 @@ TEST(BarcodePrint, DateEscapesOfACounterText) {
 // nothing of it.
 TEST(BarcodePrint, RefusedBarcodeLeavesTheZplPrinterNothing) {
   auto print = [](bool withRefused, bool* allPrinted) {
-    testsupport::TestPrinterLabel host;
-    host.printer.SetDriverFolder(testsupport::BinDir());
-    EXPECT_EQ(host.printer.LoadLabelDriver(u"DrvZpl", nullptr), 1);
-    CPrinterBinding binding(host.printer);
-    CLabel label(nullptr, nullptr, nullptr, nullptr);
-    label.SetDriver(&binding);
-    label.Data().formatDefined = 1;
-    label.Record().width = 1000;
-    label.Record().height = 600;
-    std::vector<CField*> fields;
-    if (withRefused) {
-      auto* bar = new CFldBarcode(&label);
-      bar->SetBarType(WORD(kEan13));
-      bar->Bar().moduleWidth = 302;
-      bar->Bar().barHeight = 100;
-      bar->Bar().dataSource = '!';
-      EXPECT_EQ(bar->SetFieldContent(u"5901234123457", u""), 1);
-      std::char_traits<char16_t>::copy(bar->Bar().content, u"59012ABC23457", 14);
-      bar->Record().box = RECT{100, 300, 500, 450};
-      label.AddFieldEx(bar, 0, 0);
-      fields.push_back(bar);
-    }
-    auto* text = new CFldText(&label);
-    text->SetFieldContent(u"BATCH 42", nullptr);
-    text->Record().box = RECT{100, 80, 700, 180};
-    text->Text().fontId = 102;
-    text->Text().sizeWidth = 303;
-    text->Text().sizeHeight = 354;
-    label.AddFieldEx(text, 0, 0);
-    fields.push_back(text);
-    RECT whole{0, 0, 1000, 600}, dots{};
-    binding.ActualToPrinter(&whole, &dots);
-    host.printer.IO_GetPrinterName(PrnWord(dots.right) | (PrnWord(dots.bottom) << 16), subcode::PaperSize, 0);
-    testsupport::LoopbackCapture printer;
-    const std::string port = "IP:127.0.0.1:" + std::to_string(printer.Port());
-    EXPECT_EQ(host.printer.IO_StartPrintLabel(std::u16string(port.begin(), port.end()).c_str(), nullptr, 1, 0, 0, 99,
-                                              0, 0, 0),
-              1);
-    *allPrinted = true;
-    while (host.printer.IO_GetPrinterName(0, subcode::NextBand, 0) == 1)
-      for (CField* f : fields) {
-        RECT box{};
-        binding.ActualToPrinter(&f->Record().box, &box);
-        if (!f->Print(nullptr, &box, 0)) *allPrinted = false;
-      }
-    host.printer.IO_EndPrintLabel(0);
-    std::string stream;
-    for (int waited = 0; waited < 5000 && stream.find("^PQ") == std::string::npos; waited += 20) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      stream = printer.Received();
-    }
-    return stream;
+    return PrintThroughZpl(
+        [withRefused](CLabel& label, std::vector<CField*>& fields) {
+          if (withRefused) {
+            auto* bar = new CFldBarcode(&label);
+            bar->SetBarType(WORD(kEan13));
+            bar->Bar().moduleWidth = 302;
+            bar->Bar().barHeight = 100;
+            bar->Bar().dataSource = '!';
+            EXPECT_EQ(bar->SetFieldContent(u"5901234123457", u""), 1);
+            std::char_traits<char16_t>::copy(bar->Bar().content, u"59012ABC23457", 14);
+            bar->Record().box = RECT{100, 300, 500, 450};
+            label.AddFieldEx(bar, 0, 0);
+            fields.push_back(bar);
+          }
+          auto* text = new CFldText(&label);
+          text->SetFieldContent(u"BATCH 42", nullptr);
+          text->Record().box = RECT{100, 80, 700, 180};
+          text->Text().fontId = 102;
+          text->Text().sizeWidth = 303;
+          text->Text().sizeHeight = 354;
+          label.AddFieldEx(text, 0, 0);
+          fields.push_back(text);
+        },
+        allPrinted);
   };
   bool refusedPrinted = true, alonePrinted = false;
   const std::string withRefused = print(true, &refusedPrinted), alone = print(false, &alonePrinted);
@@ -510,4 +537,61 @@ TEST(BarcodePrint, RefusedBarcodeLeavesTheZplPrinterNothing) {
   EXPECT_TRUE(model.refusals.empty()) << model.refusals.front();
   ASSERT_EQ(model.printed.size(), 1u);
   EXPECT_EQ(model.printed[0].fieldData, std::vector<std::string>{"BATCH 42"});
+}
+
+// Fixed linear symbols printed band by band through the ZPL driver: Code 128 and Code 39
+// with a date escape, as the printer's command and as a picture, GS1-128, and an EAN-13 with
+// an add-on. The streams hash to the ones recorded from the engine and driver as they were,
+// so a change of how a field's print is worked out cannot change a byte of them.
+TEST(BarcodePrint, FixedSymbolsWriteTheBytesTheyAlwaysWrote) {
+  plat::ScopedClock clock(testsupport::LocalTimePoint(2026, 12, 17, 9, 30));
+  struct Symbol {
+    const char16_t* name;
+    int type;
+    const char16_t* content;
+    bool picture;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Symbol> symbols;
+    const char* sent;  // a part of the stream: a field's data or a picture's recall
+    std::uint64_t hash;
+  };
+  const Case cases[] = {
+      {"dates, native", {{u"Lot", kCode128, u"L<<dYYMMDD>>-42", false}}, ">5261217>6-42", 0xfe92ba6406d24628ull},
+      {"dates, pictures", {{u"Lot", kCode128, u"L<<dYYMMDD>>-42", true}, {u"Part", kCode39, u"P<<dYYMMDD>>", true}},
+       "^XGBTMAP002", 0x437262c74ae97982ull},
+      {"plain", {{u"Order", kCode128, u"ORV-77-A1b2", false}, {u"Article", kEan13, u"5901234123457", true}},
+       ">:ORV-77-A1b2", 0x58b3c0f83492c684ull},
+      {"GS1-128", {{u"Gtin", kAiEan128, u"\u00aa0109501101530003", false}}, ">;>80109501101530003", 0x96ec9eeb58abd71dull},
+      {"add-on", {{u"Article", kEan13, u"5901234123457", false}, {u">Article", kAddOn5, u"52495", false}},
+       "^FD52495", 0x80b00a335d076386ull},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool allPrinted = false;
+    const std::string stream = PrintThroughZpl(
+        [&c](CLabel& label, std::vector<CField*>& fields) {
+          LONG top = 60;
+          for (const Symbol& sym : c.symbols) {
+            auto* f = new CFldBarcode(&label);
+            f->SetFieldName(sym.name);
+            f->SetBarType(WORD(sym.type));
+            f->Bar().moduleWidth = 302;
+            f->Bar().ratio = kRatio3to1;
+            f->Bar().barHeight = 100;
+            f->Bar().printAsBitmap = sym.picture ? 1 : 0;
+            EXPECT_EQ(f->SetFieldContent(sym.content, u""), 1);
+            f->Record().box = RECT{100, top, 110, top + 10};
+            EXPECT_EQ(f->ResizeModifiedBarField(1, nullptr), 1);
+            label.AddFieldEx(f, 0, 0);
+            fields.push_back(f);
+            top += 150;
+          }
+        },
+        &allPrinted);
+    EXPECT_TRUE(allPrinted);
+    EXPECT_NE(stream.find(c.sent), std::string::npos) << stream;
+    EXPECT_EQ(Fnv1a(stream), c.hash) << std::hex << "0x" << Fnv1a(stream) << "ull\n" << stream;
+  }
 }
