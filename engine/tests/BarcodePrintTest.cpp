@@ -38,6 +38,7 @@
 #include "testsupport/driver/TestPrinterLabel.h"
 #include "testsupport/label/TestFields.h"
 #include "testsupport/zpl/ZplPrinterModel.h"
+#include "testsupport/StreamHash.h"
 
 using namespace bartypes;
 using barcodetest::FakeDatabase;
@@ -485,13 +486,6 @@ std::string PrintThroughZpl(const std::function<void(CLabel&, std::vector<CField
   return stream;
 }
 
-// 64-bit FNV-1a: a fixed hash of a stream, the same on every machine.
-std::uint64_t Fnv1a(const std::string& s) {
-  std::uint64_t h = 14695981039346656037ull;
-  for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
-  return h;
-}
-
 }  // namespace
 
 // A prompted barcode whose data the symbol refuses fails, and the ZPL printer gets nothing
@@ -592,6 +586,7 @@ TEST(BarcodePrint, FixedSymbolsWriteTheBytesTheyAlwaysWrote) {
         &allPrinted);
     EXPECT_TRUE(allPrinted);
     EXPECT_NE(stream.find(c.sent), std::string::npos) << stream;
-    EXPECT_EQ(Fnv1a(stream), c.hash) << std::hex << "0x" << Fnv1a(stream) << "ull\n" << stream;
+    EXPECT_EQ(testsupport::StreamHash(stream), c.hash) << std::hex << "0x" << testsupport::StreamHash(stream) << "ull\n"
+                                                       << stream;
   }
 }

@@ -19,6 +19,7 @@
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "testsupport/Eventually.h"
 #include "testsupport/LoopbackCapture.h"
+#include "testsupport/StreamHash.h"
 
 namespace {
 
@@ -425,13 +426,6 @@ TEST_F(ZplDriverTest, ServiceOperations) {
 
 namespace {
 
-// 64-bit FNV-1a: a fixed hash of a stream, the same on every machine.
-std::uint64_t Fnv1a(const std::string& s) {
-  std::uint64_t h = 14695981039346656037ull;
-  for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
-  return h;
-}
-
 // Every bar type with a printer command, in every quarter turn, with and without its human
 // readable line, in each ratio selector and with and without the check digit of sub-code 42:
 // the streams hash to the ones recorded from the driver as it was, so a change of how the
@@ -474,7 +468,8 @@ TEST_F(ZplDriverTest, EveryBarTypeWritesTheBytesItAlwaysWrote) {
             all += Stream();
           }
     EXPECT_NE(all.find("^FD"), std::string::npos) << all.substr(0, 400);
-    EXPECT_EQ(Fnv1a(all), c.hash) << std::hex << "0x" << Fnv1a(all) << "ull\n" << all.substr(0, 600);
+    EXPECT_EQ(testsupport::StreamHash(all), c.hash) << std::hex << "0x" << testsupport::StreamHash(all) << "ull\n"
+                                                    << all.substr(0, 600);
   }
 }
 
@@ -513,7 +508,8 @@ TEST_F(ZplDriverTest, EveryPrinterFontWritesTheBytesItAlwaysWrote) {
             all += Stream();
           }
     EXPECT_NE(all.find("FDORV"), std::string::npos) << all.substr(0, 400);
-    EXPECT_EQ(Fnv1a(all), c.hash) << std::hex << "0x" << Fnv1a(all) << "ull\n" << all.substr(0, 600);
+    EXPECT_EQ(testsupport::StreamHash(all), c.hash) << std::hex << "0x" << testsupport::StreamHash(all) << "ull\n"
+                                                    << all.substr(0, 600);
   }
 }
 

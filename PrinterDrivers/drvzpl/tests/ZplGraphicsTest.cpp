@@ -12,6 +12,7 @@
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "platform/gdi/Gdi.h"
 #include "testsupport/zpl/ZplPrinterModel.h"
+#include "testsupport/StreamHash.h"
 
 namespace {
 
@@ -325,11 +326,6 @@ TEST_F(ZplGraphics, PictureStreamsStayAsRecorded) {
           bits[std::size_t(y) * rowBytes + std::size_t(x / 8)] &= std::uint8_t(~(0x80 >> (x % 8)));
     return CreateBitmap(shape.width, shape.rows, 1, 1, bits.data());
   };
-  auto fnv = [](const std::string& s) {
-    std::uint64_t h = 14695981039346656037ull;
-    for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
-    return h;
-  };
   struct Encoding {
     const char16_t* params;
     const char* recorded;  // each picture's job, then the job of three labels
@@ -352,7 +348,7 @@ TEST_F(ZplGraphics, PictureStreamsStayAsRecorded) {
       HBITMAP bitmap = bitmapOf(shape, 7);
       const std::string s = Job(bitmap, 3, 5);
       DeleteObject(bitmap);
-      got << std::hex << fnv(s) << std::dec << "/" << s.size() << " ";
+      got << std::hex << testsupport::StreamHash(s) << std::dec << "/" << s.size() << " ";
     }
     // three labels of one job: a picture, the same again, then other ink of its size
     Params(e.params);
@@ -367,7 +363,7 @@ TEST_F(ZplGraphics, PictureStreamsStayAsRecorded) {
     DeleteObject(first);
     DeleteObject(other);
     const std::string s = Stream();
-    got << std::hex << fnv(s) << std::dec << "/" << s.size();
+    got << std::hex << testsupport::StreamHash(s) << std::dec << "/" << s.size();
     EXPECT_EQ(got.str(), e.recorded);
   }
 }
