@@ -136,11 +136,13 @@ PrnWord CPrinter::ConvertedPrinterFunction(const SubCodeInfo& info, PrnWord para
   PrnWord sent = parameter;
   unsigned codePage = plat::CP_ACP;
   auto* wide = FromPrnWord<char16_t>(parameter);
-  auto put = [&](const std::optional<std::string>& text) {
-    if (!text) return false;
-    auto end = std::copy(text->begin(), text->end(), area.begin());
+  auto finish = [&](char* end) {
     if (!driverWrites) std::fill_n(end, 4, '\0');
     sent = ToPrnWord(area.data());
+  };
+  auto put = [&](const std::optional<std::string>& text) {
+    if (!text) return false;
+    finish(std::copy(text->begin(), text->end(), area.begin()));
     return true;
   };
   // the name a refused text is reported under, made only for a refusal
@@ -151,9 +153,7 @@ PrnWord CPrinter::ConvertedPrinterFunction(const SubCodeInfo& info, PrnWord para
     if (drvhost::PlainAsciiIn(text, page)) {
       // nearly every text: one byte a character, what the conversion writes, without its string
       const std::size_t n = std::min(text.size(), maxBytes);
-      std::transform(text.begin(), text.begin() + n, area.begin(), [](char16_t c) { return char(c); });
-      if (!driverWrites) std::fill_n(area.begin() + n, 4, '\0');
-      sent = ToPrnWord(area.data());
+      finish(std::transform(text.begin(), text.begin() + n, area.begin(), [](char16_t c) { return char(c); }));
       return true;
     }
     auto converted = drvhost::ToDriverText(text, page, maxBytes);

@@ -37,8 +37,8 @@ int CPrinter::PrinterSupportDateField(unsigned short capability, int force, char
   // without a special field there is nothing to expand, for the printer or the engine
   if (WithoutDateCodes(given)) return 1;
   std::u16string copy(given);
-  copy.resize(301, u'\0');
-  if (!label_->ExpandSpecialFields(copy.data(), 301)) return 1;
+  copy.resize(kDateTextChars + 1, u'\0');
+  if (!label_->ExpandSpecialFields(copy.data(), int(kDateTextChars + 1))) return 1;
   (void)size;
   if (capability != 128 && !force) return 0;
   const PrnWord caps = IO_GetPrinterName(0, subcode::Capabilities, 0);
