@@ -32,7 +32,7 @@ class HandleLock {
   std::atomic<bool> held_{false};
 };
 
-// Every drawing call looks its handles up, about a hundred times a label: an open table
+// Every drawing call looks its handles up, about two hundred times a label: an open table
 // of addresses keeps the lookup to a few loads. Linear probing in a table of a power of
 // two, at most half full; a removal moves the entries after it back, so that a search
 // stops at the first empty place.

@@ -181,6 +181,13 @@ bool WritesAsciiAsItself(unsigned codePage) {
   return cp != 1361 && cp != 1200;
 }
 
+bool PlainAsciiIn(std::u16string_view text, unsigned codePage) { return AllAscii(text) && WritesAsciiAsItself(codePage); }
+
+bool PlainAsciiIn(std::string_view bytes, unsigned codePage) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }) &&
+         WritesAsciiAsItself(codePage);
+}
+
 std::u16string ToUtf16(std::string_view bytes, unsigned codePage) {
   unsigned cp = Resolve(codePage);
   if (cp == CP_UTF8) return Utf8ToUtf16(bytes);
@@ -192,9 +199,7 @@ std::u16string ToUtf16(std::string_view bytes, unsigned codePage) {
   }
   // Plain ASCII reads as itself: no converter needed, which is most texts and costs more
   // than the conversion itself.
-  if (WritesAsciiAsItself(cp) &&
-      std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-    return std::u16string(bytes.begin(), bytes.end());
+  if (PlainAsciiIn(bytes, cp)) return std::u16string(bytes.begin(), bytes.end());
   const char* name = CodePageIconvName(cp);
   Iconv cd("UTF-16LE", name ? name : "CP1252");
   std::u16string out;
@@ -241,7 +246,7 @@ std::string FromUtf16(std::u16string_view text, unsigned codePage) {
     return out;
   }
   // Plain ASCII is written as itself, as in ToUtf16.
-  if (WritesAsciiAsItself(cp) && AllAscii(text)) return std::string(text.begin(), text.end());
+  if (PlainAsciiIn(text, cp)) return std::string(text.begin(), text.end());
   const char* name = CodePageIconvName(cp);
   Iconv cd(name ? name : "CP1252", "UTF-16LE");
   std::string out;

@@ -20,6 +20,9 @@ const char* CodePageIconvName(unsigned codePage);
 // Whether plain ASCII (characters below 0x80) is its own bytes in the code page: in every
 // page but Johab (whose 0x5C is the won sign) and UTF-16.
 bool WritesAsciiAsItself(unsigned codePage);
+// Plain ASCII in a page that writes ASCII as itself: converting it either way changes nothing.
+bool PlainAsciiIn(std::u16string_view text, unsigned codePage);
+bool PlainAsciiIn(std::string_view bytes, unsigned codePage);
 
 // Invalid input bytes become U+FFFD, except the five holes of Windows-1252, which map to
 // the C1 control of the same value as Windows does.

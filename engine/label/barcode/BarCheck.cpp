@@ -69,8 +69,7 @@ bool Narrow(std::u16string_view data, const Context& context, std::string& out, 
   if (context.expandDates) expandedText = context.expandDates(data);
   const std::u16string_view expanded = context.expandDates ? std::u16string_view(expandedText) : data;
   // Plain ASCII without a zero is its own bytes and reads back as itself: no round trip
-  if (plat::WritesAsciiAsItself(plat::CP_ACP) &&
-      std::all_of(expanded.begin(), expanded.end(), [](char16_t c) { return c != 0 && c < 0x80; })) {
+  if (plat::PlainAsciiIn(expanded, plat::CP_ACP) && expanded.find(u'\0') == std::u16string_view::npos) {
     out.assign(expanded.begin(), expanded.end());
     return true;
   }

@@ -6,18 +6,9 @@
 
 namespace drvhost {
 
-bool PlainAsciiIn(std::u16string_view text, unsigned codePage) {
-  return std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; }) && plat::WritesAsciiAsItself(codePage);
-}
-
-bool PlainAsciiIn(std::string_view bytes, unsigned codePage) {
-  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }) &&
-         plat::WritesAsciiAsItself(codePage);
-}
-
 std::optional<std::string> ToDriverText(std::u16string_view text, unsigned codePage, std::size_t maxBytes) {
   // most texts: their bytes are their characters, one each, and always carried
-  if (PlainAsciiIn(text, codePage)) return std::string(text.begin(), text.begin() + std::min(text.size(), maxBytes));
+  if (plat::PlainAsciiIn(text, codePage)) return std::string(text.begin(), text.begin() + std::min(text.size(), maxBytes));
   std::string out = plat::FromUtf16(text, codePage);
   // a character the code page lacks comes back as something else
   if (plat::ToUtf16(out, codePage) != text) return std::nullopt;

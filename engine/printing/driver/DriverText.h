@@ -8,11 +8,6 @@
 
 namespace drvhost {
 
-// Plain ASCII in a page that writes ASCII as itself (every page but Johab and UTF-16):
-// converting it either way changes nothing.
-bool PlainAsciiIn(std::u16string_view text, unsigned codePage);
-bool PlainAsciiIn(std::string_view bytes, unsigned codePage);
-
 // The text in the code page (0: ANSI, 65001: UTF-8), cut to at most `maxBytes` bytes
 // without splitting a character; none when a character cannot be carried.
 std::optional<std::string> ToDriverText(std::u16string_view text, unsigned codePage, std::size_t maxBytes);

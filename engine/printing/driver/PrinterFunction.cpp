@@ -150,7 +150,7 @@ PrnWord CPrinter::ConvertedPrinterFunction(const SubCodeInfo& info, PrnWord para
   // The text into the room in the code page; false (and refused) when it cannot be carried.
   auto putText = [&](const char16_t* from, unsigned page, std::size_t maxBytes) {
     const std::u16string_view text = drvhost::WideAt(from);
-    if (drvhost::PlainAsciiIn(text, page)) {
+    if (plat::PlainAsciiIn(text, page)) {
       // nearly every text: one byte a character, what the conversion writes, without its string
       const std::size_t n = std::min(text.size(), maxBytes);
       finish(std::transform(text.begin(), text.begin() + n, area.begin(), [](char16_t c) { return char(c); }));

@@ -247,7 +247,7 @@ int CPrinter::PrinterServer(int code, PrnWord parameter) {
       const std::string_view given(FromPrnWord<const char>(parameter),
                                    strnlen(FromPrnWord<const char>(parameter), kServerTextBytes));
       if (given.size() < std::size_t(kServerTextBytes) && !ILabel::HasSpecialFields(given) &&
-          drvhost::PlainAsciiIn(given, plat::CP_ACP))
+          plat::PlainAsciiIn(given, plat::CP_ACP))
         return 1;
       std::u16string wide = plat::AnsiToUtf16(Text8(parameter, kServerTextBytes));
       wide.resize(kServerTextBytes + 1, u'\0');
