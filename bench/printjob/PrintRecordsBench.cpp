@@ -3,7 +3,10 @@
 // module) and every record printed as a record-list entry with one label, its printer-font
 // text taking the record's name from the record set. The printer slot names the driver and
 // the port as a user's setup does. The reference, measured in the same rounds, fetches the
-// same rows through the module's DbCon_ entry points alone.
+// same rows through the module's DbCon_ entry points alone. A second reference, the floor of
+// any such print, fetches the rows and writes the printed labels' bytes to a file label by
+// label, one write a label as the driver does: it shows what the engine itself adds.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +18,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "bench/common/BenchFolder.h"
 #include "bench/common/DbConRows.h"
@@ -127,6 +132,33 @@ bool Whole(const fs::path& file) {
   return false;
 }
 
+// The stream cut into its labels, each from its "^XA" to the next (what comes before the
+// first goes with it).
+std::vector<std::string_view> Labels(const std::string& stream) {
+  std::vector<std::string_view> out;
+  std::size_t from = 0;
+  for (std::size_t at = stream.find("^XA", 1); at != std::string::npos; at = stream.find("^XA", at + 3)) {
+    out.emplace_back(stream.data() + from, at - from);
+    from = at;
+  }
+  if (from < stream.size()) out.emplace_back(stream.data() + from, stream.size() - from);
+  return out;
+}
+
+// The floor: the rows fetched, then each label's bytes written to the file in its own write.
+void FetchAndWrite(const benchutil::ItemsDatabase& db, const std::vector<std::string_view>& labels,
+                   const fs::path& file) {
+  if (benchutil::FetchItemsThroughDbCon(db) != kRows) throw std::runtime_error("wrong number of rows");
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) throw std::runtime_error("the floor's file did not open");
+  for (std::string_view label : labels)
+    if (::write(fd, label.data(), label.size()) != static_cast<ssize_t>(label.size())) {
+      ::close(fd);
+      throw std::runtime_error("the floor's write failed");
+    }
+  ::close(fd);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -142,13 +174,28 @@ int main(int argc, char** argv) {
     if (!Whole(port)) {
       status = 1;
     } else {
+      const std::string stream = ReadFile(port);
+      const std::vector<std::string_view> labels = Labels(stream);
+      const fs::path floorFile = dir / "floor.zpl";
       auto reference = [&] {
         if (benchutil::FetchItemsThroughDbCon(db) != kRows) throw std::runtime_error("wrong number of rows");
       };
-      const benchutil::Interleaved m = benchutil::MeasureInterleaved(reference, [&] { printed.Print(); }, 1, kRounds);
+      // rounds of the three in turn, so that the machine's load weighs on each alike
+      std::vector<double> fetchTimes, floorTimes, printTimes, toFetch, toFloor;
+      for (int r = 0; r < kRounds; ++r) {
+        fetchTimes.push_back(benchutil::NanosPerCall(reference, 1));
+        floorTimes.push_back(benchutil::NanosPerCall([&] { FetchAndWrite(db, labels, floorFile); }, 1));
+        printTimes.push_back(benchutil::NanosPerCall([&] { printed.Print(); }, 1));
+        toFetch.push_back(printTimes.back() / fetchTimes.back());
+        toFloor.push_back(printTimes.back() / floorTimes.back());
+      }
+      const double p = benchutil::Median(printTimes);
       std::printf("PrintRecordsBench: %d records printed as one-field labels through DrvZpl to a file port in %.0f ms "
                   "(%.1f us a label); fetching the rows through DbCon_ alone %.0f ms; ratio %.1f\n",
-                  kRows, m.bNanos / 1e6, m.bNanos / 1e3 / kRows, m.aNanos / 1e6, m.ratio);
+                  kRows, p / 1e6, p / 1e3 / kRows, benchutil::Median(fetchTimes) / 1e6, benchutil::Median(toFetch));
+      std::printf("  floor (the rows fetched and the same labels written to a file, one write a label) %.0f ms; "
+                  "print/floor ratio %.1f\n",
+                  benchutil::Median(floorTimes) / 1e6, benchutil::Median(toFloor));
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "PrintRecordsBench: %s\n", e.what());
