@@ -307,19 +307,24 @@ void CPrintLabel::SendJobSettings(Pass& pass) {
   // the driver gets a copy of its own: what it may write in it stays out of the kept form
   tagLBL_LABEL_EXTRAINFO extraFile = extraForm_;
   label_->GetPrinterName(nullptr, subcode::ExtraInfo, reinterpret_cast<std::intptr_t>(&extraFile));
-  TIMEDATE_struc date{};
-  {
-    const std::time_t now = std::time(nullptr);
+  const std::time_t now = std::time(nullptr);
+  if (now != dateSecond_) {
+    // one broken-down time a second: the passes of a series mostly start within one
     std::tm t{};
     localtime_r(&now, &t);
-    date.year = static_cast<std::uint16_t>(t.tm_year + 1900);
-    date.month = static_cast<std::uint8_t>(t.tm_mon + 1);
-    date.day = static_cast<std::uint8_t>(t.tm_mday);
-    date.dayOfWeek = static_cast<std::uint8_t>(t.tm_wday);
-    date.hour = static_cast<std::uint8_t>(t.tm_hour);
-    date.minute = static_cast<std::uint8_t>(t.tm_min);
-    date.second = static_cast<std::uint8_t>(t.tm_sec);
+    date_.year = static_cast<std::uint16_t>(t.tm_year + 1900);
+    date_.month = static_cast<std::uint8_t>(t.tm_mon + 1);
+    date_.day = static_cast<std::uint8_t>(t.tm_mday);
+    date_.dayOfWeek = static_cast<std::uint8_t>(t.tm_wday);
+    date_.hour = static_cast<std::uint8_t>(t.tm_hour);
+    date_.minute = static_cast<std::uint8_t>(t.tm_min);
+    date_.second = static_cast<std::uint8_t>(t.tm_sec);
+    dateSecond_ = now;
   }
+  // the driver gets a copy of its own, as it does the extra settings (byte for byte: the
+  // record goes whole, the byte after its fields too)
+  TIMEDATE_struc date{};
+  std::memcpy(&date, &date_, sizeof date);
   label_->GetPrinterName(nullptr, subcode::DateTime, reinterpret_cast<std::intptr_t>(&date));
   label_->GetPrinterName(nullptr, subcode::Sensor, data_->extra.sensor);
   label_->GetPrinterName(nullptr, subcode::PrintMode, data_->extra.printMode);
