@@ -175,8 +175,12 @@ void CPrintLabel::BeginPass(Pass& pass) {
 // The driver's parameters and the port; false when the driver refused the port.
 bool CPrintLabel::TakeParametersAndPort(Pass& pass, const char16_t* driverParameters) {
   tagPRINT_JOB& j = J();
-  char16_t parameters[kPrintTextChars + 1] = {};
-  ovn::CopyStringW(parameters, driverParameters ? driverParameters : u"", kPrintTextChars);
+  // the parameters' room is made only for a pass that hands them over: a record of a series does not
+  auto sendParameters = [&] {
+    char16_t parameters[kPrintTextChars + 1] = {};
+    ovn::CopyStringW(parameters, driverParameters ? driverParameters : u"", kPrintTextChars);
+    label_->GetPrinterName(parameters, subcode::DriverParameters, kPrintTextChars);
+  };
   bool askPort = true;
   if (j.collectMultiUp) {
     if (j.collectPassStarted) {
@@ -184,10 +188,10 @@ bool CPrintLabel::TakeParametersAndPort(Pass& pass, const char16_t* driverParame
       askPort = false;
     }
     if (!j.collectNewCommand && !j.remoteSessionLabel && !j.printDialogShown) j.firstPass = 0;
-    if (j.firstPass) label_->GetPrinterName(parameters, subcode::DriverParameters, kPrintTextChars);
+    if (j.firstPass) sendParameters();
     j.collectNewCommand = 0;
   } else {
-    label_->GetPrinterName(parameters, subcode::DriverParameters, kPrintTextChars);
+    sendParameters();
   }
   label_->GetPrinterName(nullptr, subcode::FirstPass, (j.firstPass || pass.newCommand) ? 1 : 0);
   ovn::CopyStringW(pass.portText, pass.port ? pass.port : u"", kPrintTextChars);
@@ -282,8 +286,9 @@ void CPrintLabel::PrepareDatabases(Pass& pass) {
     UpdateDependencies(0);
     j.hasDatabaseFields = 0;
   }
-  j.hasDatabaseFields = label_->CheckIfDatabaseFieldOnLabel(0) || label_->CheckIfDatabaseFieldOnLabel(1);
-  if (j.hasDatabaseFields && label_->CheckIfDatabaseFieldOnLabel(0) && pass.link) {
+  const bool firstServer = label_->CheckIfDatabaseFieldOnLabel(0) != 0;
+  j.hasDatabaseFields = firstServer || label_->CheckIfDatabaseFieldOnLabel(1);
+  if (j.hasDatabaseFields && firstServer && pass.link) {
     if (!pass.link->OpenDataBaseServers(*label_)) pass.databaseReady = false;
     if (pass.databaseReady && !statusByPasses && !pass.link->RewindDatabases(*label_)) pass.databaseReady = false;
   }
