@@ -2,6 +2,7 @@
 // wide texts into the driver's 8-bit forms, and calls the block or ordinal entry.
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "engine/printing/driver/DriverText.h"
 #include "engine/printing/driver/Printer.h"
@@ -29,7 +30,9 @@ std::u16string LabelStem(std::u16string_view path) {
 
 bool CPrinter::JobTextFor(JobText& kept, std::u16string_view text, const char* what) {
   const unsigned ansi = plat::AnsiCodePage();
-  if (kept.valid && kept.ansi == ansi && kept.wide == text) return true;
+  if (kept.valid && kept.ansi == ansi && kept.wide.size() == text.size() &&
+      std::memcmp(kept.wide.data(), text.data(), text.size() * sizeof(char16_t)) == 0)
+    return true;
   kept.valid = false;
   auto bytes = drvhost::ToDriverText(text, plat::CP_ACP, kPathBytes);
   if (!bytes) {
@@ -58,9 +61,13 @@ int CPrinter::IO_StartPrintLabel(const char16_t* port, const char16_t* labelPath
   if (!JobTextFor(jobPort_, portText, "start of a print job (port)")) return 0;
   if (labelPath && !JobTextFor(jobPath_, drvhost::WideAt(labelPath), "start of a print job (label path)")) return 0;
   // the driver gets copies of its own: what it writes into them stays out of the kept texts
-  std::array<char, kPathBytes + 1> portBytes{}, pathBytes{};
-  std::copy(jobPort_.bytes.begin(), jobPort_.bytes.end(), portBytes.begin());
-  if (labelPath) std::copy(jobPath_.bytes.begin(), jobPath_.bytes.end(), pathBytes.begin());
+  std::array<char, kPathBytes + 1> portBytes, pathBytes;
+  auto handOver = [](const JobText& kept, std::array<char, kPathBytes + 1>& room) {
+    std::memcpy(room.data(), kept.bytes.data(), kept.bytes.size());  // at most kPathBytes
+    room[kept.bytes.size()] = 0;
+  };
+  handOver(jobPort_, portBytes);
+  if (labelPath) handOver(jobPath_, pathBytes);
   const int started = int(CallDriver(
       PRNIO_StartPrintLabel, {W(portBytes.data()), labelPath ? W(pathBytes.data()) : 0, PrnWord(copies), height, width,
                               PrnWord(charTable), PrnWord(speed), PrnWord(density), PrnWord(cut)}));
