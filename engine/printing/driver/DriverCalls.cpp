@@ -1,6 +1,8 @@
 // The engine's driver operations: each fills the argument words of its code, converting
 // wide texts into the driver's 8-bit forms, and calls the block or ordinal entry.
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "engine/printing/driver/DriverText.h"
 #include "engine/printing/driver/Printer.h"
@@ -26,29 +28,49 @@ std::u16string LabelStem(std::u16string_view path) {
 
 }  // namespace
 
+bool CPrinter::JobTextFor(JobText& kept, std::u16string_view text, const char* what) {
+  const unsigned ansi = plat::AnsiCodePage();
+  if (kept.valid && kept.ansi == ansi && kept.wide.size() == text.size() &&
+      std::memcmp(kept.wide.data(), text.data(), text.size() * sizeof(char16_t)) == 0)
+    return true;
+  kept.valid = false;
+  auto bytes = drvhost::ToDriverText(text, plat::CP_ACP, kPathBytes);
+  if (!bytes) {
+    RefuseText(what, plat::CP_ACP);
+    return false;
+  }
+  kept.wide.assign(text);
+  kept.ansi = ansi;
+  kept.bytes = std::move(*bytes);
+  kept.valid = true;
+  return true;
+}
+
 int CPrinter::IO_StartPrintLabel(const char16_t* port, const char16_t* labelPath, unsigned short copies, int height,
                                  int width, unsigned char charTable, unsigned char speed, unsigned char density,
                                  unsigned short cut) {
   SendAllPrinterVariables();
   // the port's text is made anew only when the label's name goes into it
-  const char16_t* portText = port;
+  std::u16string_view portText = drvhost::WideAt(port);
   std::u16string named;
-  const std::u16string_view given = drvhost::WideAt(port);
-  if (const std::size_t star = given.find(u'*'); star != std::u16string_view::npos && labelPath) {
-    named = given;
+  if (const std::size_t star = portText.find(u'*'); star != std::u16string_view::npos && labelPath) {
+    named = portText;
     named.replace(star, 1, LabelStem(drvhost::WideAt(labelPath)));
-    portText = named.c_str();
+    portText = named;
   }
-  auto portBytes = TextFor(portText, plat::CP_ACP, kPathBytes, "start of a print job (port)");
-  if (!portBytes) return 0;
-  std::optional<std::string> pathBytes;
-  if (labelPath) {
-    pathBytes = TextFor(labelPath, plat::CP_ACP, kPathBytes, "start of a print job (label path)");
-    if (!pathBytes) return 0;
-  }
+  if (!JobTextFor(jobPort_, portText, "start of a print job (port)")) return 0;
+  if (labelPath && !JobTextFor(jobPath_, drvhost::WideAt(labelPath), "start of a print job (label path)")) return 0;
+  // the driver gets copies of its own: what it writes into them stays out of the kept texts
+  std::array<char, kPathBytes + 1> portBytes, pathBytes;
+  auto handOver = [](const JobText& kept, std::array<char, kPathBytes + 1>& room) {
+    std::memcpy(room.data(), kept.bytes.data(), kept.bytes.size());  // at most kPathBytes
+    room[kept.bytes.size()] = 0;
+  };
+  handOver(jobPort_, portBytes);
+  if (labelPath) handOver(jobPath_, pathBytes);
   const int started = int(CallDriver(
-      PRNIO_StartPrintLabel, {W(portBytes->c_str()), pathBytes ? W(pathBytes->c_str()) : 0, PrnWord(copies), height,
-                              width, PrnWord(charTable), PrnWord(speed), PrnWord(density), PrnWord(cut)}));
+      PRNIO_StartPrintLabel, {W(portBytes.data()), labelPath ? W(pathBytes.data()) : 0, PrnWord(copies), height, width,
+                              PrnWord(charTable), PrnWord(speed), PrnWord(density), PrnWord(cut)}));
   // a driver may take another printer (and its resolution) at the start of a job
   answersStamp_ = NextAnswersStamp();
   return started;

@@ -171,6 +171,16 @@ class CPrinter {
   unsigned PrinterCodePage();
   unsigned TextCodePage(int font);
   std::optional<std::string> TextFor(const char16_t* text, unsigned codePage, std::size_t maxBytes, const char* what);
+  // A job start's text in the ANSI page, kept from the last start that converted the same
+  // text in the same page: a series starts a job a label or a record with the same port
+  // and path. False (and refused) when the page cannot carry it.
+  struct JobText {
+    std::u16string wide;
+    unsigned ansi = 0;
+    std::string bytes;
+    bool valid = false;
+  };
+  bool JobTextFor(JobText& kept, std::u16string_view text, const char* what);
   void Refuse(const std::string& why);
   int PrinterPorts(PrnWord parameter);
   int DayCodes(PrnWord parameter);
@@ -194,6 +204,7 @@ class CPrinter {
   std::filesystem::path driverFolder_;
   std::string lastError_;
   std::vector<int> printerFilter_;
+  JobText jobPort_, jobPath_;
   struct FontEntry {
     PrnWord value;
     std::u16string name;

@@ -4,10 +4,12 @@
 // the thread that started the job.
 #pragma once
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/core/time/TimeDate.h"
 #include "engine/label/model/LabelMembers.h"
 #include "engine/label/printer/LabelJob.h"
 #include "engine/label/model/LabelRecords.h"
@@ -194,6 +196,9 @@ class CPrintLabel : public CLabelMember, public ILabelJob {
   tagLABEL_EXTRAINFO extraOfForm_{};
   tagLBL_LABEL_EXTRAINFO extraForm_{};
   bool extraFormMade_ = false;
+  // The local time of the last pass and the second it belongs to.
+  std::time_t dateSecond_ = -1;
+  TIMEDATE_struc date_{};
   int passResult_ = 1;
   int labelStopped_ = 0;
   int partialPage_ = 0;

@@ -175,8 +175,12 @@ void CPrintLabel::BeginPass(Pass& pass) {
 // The driver's parameters and the port; false when the driver refused the port.
 bool CPrintLabel::TakeParametersAndPort(Pass& pass, const char16_t* driverParameters) {
   tagPRINT_JOB& j = J();
-  char16_t parameters[kPrintTextChars + 1] = {};
-  ovn::CopyStringW(parameters, driverParameters ? driverParameters : u"", kPrintTextChars);
+  // the parameters' room is made only for a pass that hands them over: a record of a series does not
+  auto sendParameters = [&] {
+    char16_t parameters[kPrintTextChars + 1] = {};
+    ovn::CopyStringW(parameters, driverParameters ? driverParameters : u"", kPrintTextChars);
+    label_->GetPrinterName(parameters, subcode::DriverParameters, kPrintTextChars);
+  };
   bool askPort = true;
   if (j.collectMultiUp) {
     if (j.collectPassStarted) {
@@ -184,10 +188,10 @@ bool CPrintLabel::TakeParametersAndPort(Pass& pass, const char16_t* driverParame
       askPort = false;
     }
     if (!j.collectNewCommand && !j.remoteSessionLabel && !j.printDialogShown) j.firstPass = 0;
-    if (j.firstPass) label_->GetPrinterName(parameters, subcode::DriverParameters, kPrintTextChars);
+    if (j.firstPass) sendParameters();
     j.collectNewCommand = 0;
   } else {
-    label_->GetPrinterName(parameters, subcode::DriverParameters, kPrintTextChars);
+    sendParameters();
   }
   label_->GetPrinterName(nullptr, subcode::FirstPass, (j.firstPass || pass.newCommand) ? 1 : 0);
   ovn::CopyStringW(pass.portText, pass.port ? pass.port : u"", kPrintTextChars);
@@ -282,8 +286,9 @@ void CPrintLabel::PrepareDatabases(Pass& pass) {
     UpdateDependencies(0);
     j.hasDatabaseFields = 0;
   }
-  j.hasDatabaseFields = label_->CheckIfDatabaseFieldOnLabel(0) || label_->CheckIfDatabaseFieldOnLabel(1);
-  if (j.hasDatabaseFields && label_->CheckIfDatabaseFieldOnLabel(0) && pass.link) {
+  const bool firstServer = label_->CheckIfDatabaseFieldOnLabel(0) != 0;
+  j.hasDatabaseFields = firstServer || label_->CheckIfDatabaseFieldOnLabel(1);
+  if (j.hasDatabaseFields && firstServer && pass.link) {
     if (!pass.link->OpenDataBaseServers(*label_)) pass.databaseReady = false;
     if (pass.databaseReady && !statusByPasses && !pass.link->RewindDatabases(*label_)) pass.databaseReady = false;
   }
@@ -307,19 +312,24 @@ void CPrintLabel::SendJobSettings(Pass& pass) {
   // the driver gets a copy of its own: what it may write in it stays out of the kept form
   tagLBL_LABEL_EXTRAINFO extraFile = extraForm_;
   label_->GetPrinterName(nullptr, subcode::ExtraInfo, reinterpret_cast<std::intptr_t>(&extraFile));
-  TIMEDATE_struc date{};
-  {
-    const std::time_t now = std::time(nullptr);
+  const std::time_t now = std::time(nullptr);
+  if (now != dateSecond_) {
+    // one broken-down time a second: the passes of a series mostly start within one
     std::tm t{};
     localtime_r(&now, &t);
-    date.year = static_cast<std::uint16_t>(t.tm_year + 1900);
-    date.month = static_cast<std::uint8_t>(t.tm_mon + 1);
-    date.day = static_cast<std::uint8_t>(t.tm_mday);
-    date.dayOfWeek = static_cast<std::uint8_t>(t.tm_wday);
-    date.hour = static_cast<std::uint8_t>(t.tm_hour);
-    date.minute = static_cast<std::uint8_t>(t.tm_min);
-    date.second = static_cast<std::uint8_t>(t.tm_sec);
+    date_.year = static_cast<std::uint16_t>(t.tm_year + 1900);
+    date_.month = static_cast<std::uint8_t>(t.tm_mon + 1);
+    date_.day = static_cast<std::uint8_t>(t.tm_mday);
+    date_.dayOfWeek = static_cast<std::uint8_t>(t.tm_wday);
+    date_.hour = static_cast<std::uint8_t>(t.tm_hour);
+    date_.minute = static_cast<std::uint8_t>(t.tm_min);
+    date_.second = static_cast<std::uint8_t>(t.tm_sec);
+    dateSecond_ = now;
   }
+  // the driver gets a copy of its own, as it does the extra settings (byte for byte: the
+  // record goes whole, the byte after its fields too)
+  TIMEDATE_struc date{};
+  std::memcpy(&date, &date_, sizeof date);
   label_->GetPrinterName(nullptr, subcode::DateTime, reinterpret_cast<std::intptr_t>(&date));
   label_->GetPrinterName(nullptr, subcode::Sensor, data_->extra.sensor);
   label_->GetPrinterName(nullptr, subcode::PrintMode, data_->extra.printMode);

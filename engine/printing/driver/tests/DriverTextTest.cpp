@@ -8,6 +8,7 @@
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/printing/driver/DriverText.h"
 #include "engine/printing/driver/tests/DriverHostFixture.h"
+#include "platform/text/Codepage.h"
 
 namespace {
 
@@ -243,6 +244,58 @@ TEST_F(DriverTextTest, PortStarBecomesTheLabelName) {
   Start(false, 0);
   label.printer.IO_StartPrintLabel(u"FILE:*.prn", u"C:\\L\\shop.v2.lbl", 1, 100, 200, 0, 3, 4, 0);
   EXPECT_EQ(Last(PRNIO_StartPrintLabel).text, "FILE:shop.prn|C:\\L\\shop.v2.lbl");
+}
+
+// Job after job on one host: each start hands the driver its own port and label path, in
+// the ANSI page as it stands at that start, also after a refused text and after a driver
+// wrote into the bytes it was handed.
+TEST_F(DriverTextTest, EveryJobStartHandsTheDriverItsOwnPortAndPath) {
+  Start(false, 0);
+  struct Job {
+    const char16_t* port;
+    const char16_t* path;
+    unsigned ansi;
+    const char* expected;  // null: refused, the driver starts no job
+  };
+  const Job jobs[] = {
+      {u"FILE:a.prn", u"/l/a.lbl", 1252, "FILE:a.prn|/l/a.lbl"},
+      {u"FILE:a.prn", u"/l/a.lbl", 1252, "FILE:a.prn|/l/a.lbl"},
+      {u"FILE:b.prn", u"/l/a.lbl", 1252, "FILE:b.prn|/l/a.lbl"},
+      {u"FILE:b.prn", u"/l/c.lbl", 1252, "FILE:b.prn|/l/c.lbl"},
+      {u"FILE:b.prnx", u"/l/c.lb", 1252, "FILE:b.prnx|/l/c.lb"},
+      {u"FILE:*.prn", u"/l/c.lbl", 1252, "FILE:c.prn|/l/c.lbl"},
+      {u"FILE:*.prn", u"/l/d.lbl", 1252, "FILE:d.prn|/l/d.lbl"},
+      {u"FILE:b.prn", nullptr, 1252, "FILE:b.prn|"},
+      {u"FILE:b.prn", u"/l/d.lbl", 1252, "FILE:b.prn|/l/d.lbl"},
+      {u"FILE:Gr\u00FC\u00DFe.prn", u"/l/\u00FC.lbl", 1252, "FILE:Gr\xFC\xDF" "e.prn|/l/\xFC.lbl"},
+      {u"FILE:Gr\u00FC\u00DFe.prn", u"/l/\u00FC.lbl", 850, "FILE:Gr\x81\xE1" "e.prn|/l/\x81.lbl"},
+      {u"FILE:Gr\u00FC\u00DFe.prn", u"/l/\u00FC.lbl", 1252, "FILE:Gr\xFC\xDF" "e.prn|/l/\xFC.lbl"},
+      {u"FILE:\u0416.prn", u"/l/d.lbl", 1252, nullptr},
+      {u"FILE:b.prn", u"/l/\u0416.lbl", 1252, nullptr},
+      {u"FILE:b.prn", u"/l/d.lbl", 1252, "FILE:b.prn|/l/d.lbl"},
+      {u"FILE:b.prn", u"/l/d.lbl", 1252, "FILE:b.prn|/l/d.lbl"},
+  };
+  // the driver scribbles over the texts it was handed
+  sink().OnCall([](const testsupport::DriverCall& c, PrnWord* args) -> std::optional<PrnWord> {
+    if (c.code != PRNIO_StartPrintLabel) return std::nullopt;
+    for (int k = 0; k < 2; ++k)
+      if (char* text = FromPrnWord<char>(args[k])) std::memset(text, 'X', std::strlen(text));
+    return PrnWord(1);
+  });
+  for (const Job& job : jobs) {
+    SCOPED_TRACE(job.expected ? job.expected : "refused");
+    plat::SetAnsiCodePage(job.ansi);
+    sink().ClearLog();
+    const int started = label.printer.IO_StartPrintLabel(job.port, job.path, 1, 100, 200, 0, 3, 4, 0);
+    if (!job.expected) {
+      EXPECT_EQ(started, 0);
+      EXPECT_EQ(Last(PRNIO_StartPrintLabel).code, 0);
+      continue;
+    }
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(Last(PRNIO_StartPrintLabel).text, job.expected);
+  }
+  plat::SetAnsiCodePage(1252);
 }
 
 TEST_F(DriverTextTest, ARefusedParameterTextNamesItsSubCode) {

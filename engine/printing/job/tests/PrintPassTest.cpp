@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <thread>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -304,6 +307,37 @@ TEST(PrintPass, EveryPassHandsTheDriverTheExtraSettingsAsTheyStand) {
     ASSERT_EQ(handed.size(), 1u);
     EXPECT_EQ(handed[0], expected);
   }
+}
+
+// Each pass tells the driver the local time it ran at: a pass in a later second says so.
+TEST(PrintPass, EveryPassHandsTheDriverTheTimeItRanAt) {
+  PrintFixture f(1, 1, prncap::kPrinterSerial);
+  auto record = [](std::time_t t) {
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    const TIMEDATE_struc d{std::uint16_t(tm.tm_year + 1900), std::uint8_t(tm.tm_mon + 1), std::uint8_t(tm.tm_mday),
+                           std::int8_t(tm.tm_wday),          std::uint8_t(tm.tm_hour),    std::uint8_t(tm.tm_min),
+                           std::int8_t(tm.tm_sec),           0};
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&d);
+    return std::vector<unsigned char>(bytes, bytes + sizeof d);
+  };
+  std::vector<std::vector<unsigned char>> sent;
+  std::time_t last = 0;
+  for (int pass = 0; pass < 3; ++pass) {
+    // the second pass runs in the same second as the first where it can, the third in a later one
+    if (pass == 2)
+      while (std::time(nullptr) <= last) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    BoundLabel::sink().ClearLog();
+    const std::time_t before = std::time(nullptr);
+    ASSERT_EQ(f.Pass(1), 1);
+    last = std::time(nullptr);
+    std::vector<unsigned char> date;
+    for (const auto& c : BoundLabel::sink().Calls())
+      if (c.code == PRNIO_GetPrinterName && c.subCode == subcode::DateTime) date = c.record;
+    EXPECT_TRUE(date == record(before) || date == record(last)) << pass;
+    sent.push_back(date);
+  }
+  EXPECT_NE(sent[2], sent[0]);
 }
 
 TEST(PrintJob, TheLabelsCutSettingsCutEveryNthLabel) {
