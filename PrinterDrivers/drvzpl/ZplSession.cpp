@@ -220,7 +220,7 @@ bool ZplState::FormatStart() {
 bool ZplState::FormatEnd() {
   if (!formatOpen) return true;
   formatOpen = false;
-  return settings.binary ? Raw("\x03") : FormatLine("XZ");
+  return settings.binary ? Raw("\x03") : Put(std::string_view(&settings.formatPrefix, 1), "XZ", "\r\n");
 }
 
 bool ZplState::FieldSeparator() { return settings.binary ? Raw("\x0F") : Format("FS"); }
