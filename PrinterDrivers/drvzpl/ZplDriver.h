@@ -22,19 +22,19 @@
 // in a string.
 class ZplCommand {
  public:
-  ZplCommand& operator<<(std::string_view text) {
+  [[gnu::always_inline]] ZplCommand& operator<<(std::string_view text) {
     if (size_ + text.size() > sizeof text_) return Spill(text);
     std::memcpy(text_ + size_, text.data(), text.size());
     size_ += text.size();
     return *this;
   }
-  ZplCommand& operator<<(char c) {
+  [[gnu::always_inline]] ZplCommand& operator<<(char c) {
     if (size_ >= sizeof text_) return Spill(std::string_view(&c, 1));
     text_[size_++] = c;
     return *this;
   }
   // as std::to_string writes it
-  ZplCommand& operator<<(int v) {
+  [[gnu::always_inline]] ZplCommand& operator<<(int v) {
     if (size_ + 11 > sizeof text_) {
       char digits[12];
       return Spill(std::string_view(digits, std::size_t(std::to_chars(digits, digits + sizeof digits, v).ptr - digits)));
@@ -255,8 +255,22 @@ struct ZplScale {
   int ToDots(int v) const { return plat::MulDiv(v, dots, units); }
   int ToUnits(int v) const { return plat::MulDiv(v, units, dots); }
 };
-ZplScale ZplDotsScaleX(const PRNIO_SESSION* s);
-ZplScale ZplDotsScaleY(const PRNIO_SESSION* s);
+// The scales of the session's printer: a thermal printer's dots per 10 mm on both axes
+// (80 without a model), an inkjet printer's dots per inch across and down.
+inline ZplScale ZplThermalScale(const ZplState* z) {
+  const ZplModel* m = z ? z->settings.model : nullptr;
+  return {m && m->col[ZPL_Resolution] > 0 ? m->col[ZPL_Resolution] : 80, 100};
+}
+inline ZplScale ZplDotsScaleX(const PRNIO_SESSION* s) {
+  const ZplState* z = reinterpret_cast<const ZplSession*>(s)->state;
+  if (ZplInkjetMode()) return {ZplInkjetDpi(z->settings.inkResolution), 254};
+  return ZplThermalScale(z);
+}
+inline ZplScale ZplDotsScaleY(const PRNIO_SESSION* s) {
+  const ZplState* z = reinterpret_cast<const ZplSession*>(s)->state;
+  if (ZplInkjetMode()) return {z->settings.model->col[ZPL_InkVerticalDpi], 254};
+  return ZplThermalScale(z);
+}
 int ZplToDotsX(const PRNIO_SESSION* s, int units);
 int ZplToDotsY(const PRNIO_SESSION* s, int units);
 int ZplToUnitsX(const PRNIO_SESSION* s, int dots);

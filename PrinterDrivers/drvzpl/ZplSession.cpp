@@ -33,14 +33,6 @@ int ZplInkjetDpi(int code) {
   }
 }
 
-namespace {
-const ZplState* StateOf(const PRNIO_SESSION* s) { return reinterpret_cast<const ZplSession*>(s)->state; }
-int SessionDpi(const PRNIO_SESSION* s) {
-  const ZplState* z = StateOf(s);
-  const ZplModel* m = z ? z->settings.model : nullptr;
-  return m && m->col[ZPL_Resolution] > 0 ? m->col[ZPL_Resolution] : 80;
-}
-}  // namespace
 
 bool ZplInkjetMode() { return gInkjet; }
 
@@ -58,14 +50,6 @@ int ZplSetMode(std::string_view name) {
   return 1;
 }
 
-ZplScale ZplDotsScaleX(const PRNIO_SESSION* s) {
-  if (ZplInkjetMode()) return {ZplInkjetDpi(StateOf(s)->settings.inkResolution), 254};
-  return {SessionDpi(s), 100};
-}
-ZplScale ZplDotsScaleY(const PRNIO_SESSION* s) {
-  if (ZplInkjetMode()) return {StateOf(s)->settings.model->col[ZPL_InkVerticalDpi], 254};
-  return {SessionDpi(s), 100};
-}
 int ZplToDotsX(const PRNIO_SESSION* s, int u) { return ZplDotsScaleX(s).ToDots(u); }
 int ZplToDotsY(const PRNIO_SESSION* s, int u) { return ZplDotsScaleY(s).ToDots(u); }
 int ZplToUnitsX(const PRNIO_SESSION* s, int d) { return ZplDotsScaleX(s).ToUnits(d); }
