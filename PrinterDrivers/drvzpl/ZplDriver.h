@@ -2,6 +2,7 @@
 #pragma once
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -53,7 +54,8 @@ class ZplCommand {
 };
 
 // The module-wide mode, fixed at start-up from the module's file name.
-bool ZplInkjetMode();
+inline std::atomic<bool> gZplInkjet{false};
+inline bool ZplInkjetMode() { return gZplInkjet; }
 int ZplSetMode(std::string_view moduleBaseName);  // 0 for a name of neither mode
 
 struct ZplNumbering {
@@ -335,6 +337,12 @@ void UseZplPrinterFunction(DriverOps& ops);
 void ZplWriteText(PRNIO_SESSION* s, PrnRect box, std::string text, int attributes, int xValue, int yValue, int font,
                   int rotation);
 char ZplOrientation(int rotation);
+// Whether the text is one line (no CR, no LF): its length is then its characters, found
+// without a step for each.
+inline bool ZplOneLine(std::string_view text) {
+  return text.empty() ||
+         (!std::memchr(text.data(), '\r', text.size()) && !std::memchr(text.data(), '\n', text.size()));
+}
 // Field data after ^FD or ^FV: bytes that would end the field or start a command (the
 // prefixes in force; in binary mode the format and field bytes) become ^FH hex escapes.
 // `*indicator` is then the indicator to announce with ^FH, else 0 and the data unchanged.

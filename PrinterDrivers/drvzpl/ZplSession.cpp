@@ -2,7 +2,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -12,11 +11,6 @@
 #include "PrinterDrivers/framework/Ports.h"
 #include "PrinterDrivers/framework/SessionPort.h"
 #include "platform/WinMath.h"
-
-namespace {
-std::atomic<bool> gInkjet{false};
-
-}  // namespace
 
 int ZplInkjetDpi(int code) {
   switch (code) {
@@ -33,18 +27,15 @@ int ZplInkjetDpi(int code) {
   }
 }
 
-
-bool ZplInkjetMode() { return gInkjet; }
-
 int ZplSetMode(std::string_view name) {
   std::string upper(name.substr(0, name.find('.')));
   for (char& c : upper)
     if (c >= 'a' && c <= 'z') c = char(c - 32);
   const std::string_view head = std::string_view(upper).substr(0, 6);
   if (head == "DRVZPL")
-    gInkjet = false;
+    gZplInkjet = false;
   else if (head == "DRVINK")
-    gInkjet = true;
+    gZplInkjet = true;
   else
     return 0;
   return 1;
