@@ -27,20 +27,22 @@ void CleanUp(PRNIO_SESSION* s) {
 PrnWord ToPrinter(PRNIO_SESSION* s, const PrnWord* a) {
   const PrnRect in = *FromPrnWord<const PrnRect>(a[1]);
   auto* out = FromPrnWord<PrnRect>(a[0]);
-  out->left = ZplToDotsX(s, in.left);
-  out->top = ZplToDotsY(s, in.top);
-  out->right = out->left + ZplToDotsX(s, in.right - in.left);
-  out->bottom = out->top + ZplToDotsY(s, in.bottom - in.top);
+  const ZplScale x = ZplDotsScaleX(s), y = ZplDotsScaleY(s);
+  out->left = x.ToDots(in.left);
+  out->top = y.ToDots(in.top);
+  out->right = out->left + x.ToDots(in.right - in.left);
+  out->bottom = out->top + y.ToDots(in.bottom - in.top);
   return 1;
 }
 
 PrnWord ToActual(PRNIO_SESSION* s, const PrnWord* a) {
   const PrnRect in = *FromPrnWord<const PrnRect>(a[1]);
   auto* out = FromPrnWord<PrnRect>(a[0]);
-  out->left = ZplToUnitsX(s, in.left);
-  out->top = ZplToUnitsY(s, in.top);
-  out->right = out->left + ZplToUnitsX(s, in.right - in.left);
-  out->bottom = out->top + ZplToUnitsY(s, in.bottom - in.top);
+  const ZplScale x = ZplDotsScaleX(s), y = ZplDotsScaleY(s);
+  out->left = x.ToUnits(in.left);
+  out->top = y.ToUnits(in.top);
+  out->right = out->left + x.ToUnits(in.right - in.left);
+  out->bottom = out->top + y.ToUnits(in.bottom - in.top);
   return 1;
 }
 

@@ -2,8 +2,10 @@
 #pragma once
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -14,39 +16,46 @@
 #include "PrinterDrivers/framework/DriverFrame.h"
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "PrinterDrivers/shared/DriverOutput.h"
+#include "platform/WinMath.h"
 
 // A command of a field put together in place (the barcode and origin commands of every
 // field are), without a string for each of its pieces; one longer than its room goes on
 // in a string.
 class ZplCommand {
  public:
-  ZplCommand& operator<<(std::string_view text) {
-    if (spill_.empty() && text.size() <= sizeof text_ - size_) {
-      text.copy(text_ + size_, text.size());
-      size_ += text.size();
-    } else {
-      if (spill_.empty()) spill_.assign(text_, size_);
-      spill_ += text;
-    }
+  [[gnu::always_inline]] ZplCommand& operator<<(std::string_view text) {
+    if (size_ + text.size() > sizeof text_) return Spill(text);
+    std::memcpy(text_ + size_, text.data(), text.size());
+    size_ += text.size();
     return *this;
   }
-  ZplCommand& operator<<(char c) { return *this << std::string_view(&c, 1); }
-  // as std::to_string writes it
-  ZplCommand& operator<<(int v) {
-    char digits[12];
-    const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
-    return *this << std::string_view(digits, std::size_t(end - digits));
+  [[gnu::always_inline]] ZplCommand& operator<<(char c) {
+    if (size_ >= sizeof text_) return Spill(std::string_view(&c, 1));
+    text_[size_++] = c;
+    return *this;
   }
-  std::string_view View() const { return spill_.empty() ? std::string_view(text_, size_) : std::string_view(spill_); }
+  // as std::to_string writes it
+  [[gnu::always_inline]] ZplCommand& operator<<(int v) {
+    if (size_ + 11 > sizeof text_) {
+      char digits[12];
+      return Spill(std::string_view(digits, std::size_t(std::to_chars(digits, digits + sizeof digits, v).ptr - digits)));
+    }
+    size_ = std::size_t(std::to_chars(text_ + size_, text_ + sizeof text_, v).ptr - text_);
+    return *this;
+  }
+  std::string_view View() const { return size_ <= sizeof text_ ? std::string_view(text_, size_) : std::string_view(spill_); }
 
  private:
+  // Past its room the command goes on in spill_ (size_ is then beyond the room).
+  ZplCommand& Spill(std::string_view text);
   char text_[128];
   std::size_t size_ = 0;
   std::string spill_;
 };
 
 // The module-wide mode, fixed at start-up from the module's file name.
-bool ZplInkjetMode();
+inline std::atomic<bool> gZplInkjet{false};
+inline bool ZplInkjetMode() { return gZplInkjet; }
 int ZplSetMode(std::string_view moduleBaseName);  // 0 for a name of neither mode
 
 struct ZplNumbering {
@@ -162,16 +171,44 @@ struct ZplState {
   // job's start included. A port that fails is seen at that write.
   DriverOutput out{};
   bool Failed() const { return OutputFailed(&out); }
-  bool Raw(std::string_view bytes);
+  bool Raw(std::string_view bytes) { return Put(std::string_view(), bytes, std::string_view()); }
   // head, bytes and tail written as one (a prefix, a command and its line end)
-  bool Put(std::string_view head, std::string_view bytes, std::string_view tail);
+  bool Put(std::string_view head, std::string_view bytes, std::string_view tail) {
+    const std::size_t n = head.size() + bytes.size() + tail.size();
+    if (n == 0 || Failed() || !session) return Refused(n);
+    char* d = Room(n);
+    d = Copy(d, head);
+    d = Copy(d, bytes);
+    Copy(d, tail);
+    return Wrote(n);
+  }
+  // Room for n bytes after those waiting, to be written in place and then counted by Wrote.
+  char* Room(std::size_t n) {
+    if (pending.size() - waiting < n) Grow(n);
+    return pending.data() + waiting;
+  }
+  bool Wrote(std::size_t n) {
+    waiting += n;
+    return (jobOpen && waiting < kPortBuffer) || Flush();
+  }
   bool Flush();
   // Writes what the job's start left waiting (the first `startBytes` of pending), as if it
   // had gone at once: a stop before the first label ends keeps the printer's set-up.
   bool FlushJobStart();
+  // A job's start waits to go with its first label: 0 when the output already failed.
+  int JobStartWaits() {
+    if (Failed()) return 0;
+    startBytes = waiting;
+    return 1;
+  }
+  // The bytes waiting for the port are pending's first `waiting`; the characters after them
+  // are room that the next commands are written over, so that a command costs neither a
+  // fill nor a growth once the room has a label's size.
   std::string pending;
+  std::size_t waiting = 0;
   std::string spare;           // room for pending, that of the last bytes written
   std::size_t startBytes = 0;  // pending's first bytes that are the job's start
+  static constexpr std::size_t kPortBuffer = 64 * 1024;
   bool Format(std::string_view command);  // prefix + command
   bool FormatLine(std::string_view command);
   bool Control(std::string_view command);
@@ -181,6 +218,19 @@ struct ZplState {
   bool FieldOrigin(int x, int y);
   bool CrLf() { return Raw("\r\n"); }
   bool ScanPass() const { return pass == 1 && jobOpen; }
+
+ private:
+  // false once the output failed or with no session to write to (latching the failure);
+  // nothing to write is written
+  bool Refused(std::size_t n);
+  void Grow(std::size_t n);
+  static char* Copy(char* d, std::string_view piece) {
+    // a prefix or a line end is one or two bytes: no call for them
+    if (piece.size() > 2) return static_cast<char*>(std::memcpy(d, piece.data(), piece.size())) + piece.size();
+    if (!piece.empty()) d[0] = piece[0];
+    if (piece.size() == 2) d[1] = piece[1];
+    return d + piece.size();
+  }
 };
 
 // Opens the session's frame port for a job (a port kept for a host is taken again); false
@@ -200,6 +250,29 @@ inline ZplState& State(PRNIO_SESSION* s) { return *reinterpret_cast<ZplSession*>
 // The session set-up from the model row (after sub-codes 30 and 36).
 void ApplyZplModel(ZplState& z, PRNIO_SESSION* s);
 int ZplInkjetDpi(int resolutionCode);
+// Label units to dots on one axis: MulDiv(units, dots, units), and back. A rectangle takes
+// its axes' scales once for its four values.
+struct ZplScale {
+  int dots, units;
+  int ToDots(int v) const { return plat::MulDiv(v, dots, units); }
+  int ToUnits(int v) const { return plat::MulDiv(v, units, dots); }
+};
+// The scales of the session's printer: a thermal printer's dots per 10 mm on both axes
+// (80 without a model), an inkjet printer's dots per inch across and down.
+inline ZplScale ZplThermalScale(const ZplState* z) {
+  const ZplModel* m = z ? z->settings.model : nullptr;
+  return {m && m->col[ZPL_Resolution] > 0 ? m->col[ZPL_Resolution] : 80, 100};
+}
+inline ZplScale ZplDotsScaleX(const PRNIO_SESSION* s) {
+  const ZplState* z = reinterpret_cast<const ZplSession*>(s)->state;
+  if (ZplInkjetMode()) return {ZplInkjetDpi(z->settings.inkResolution), 254};
+  return ZplThermalScale(z);
+}
+inline ZplScale ZplDotsScaleY(const PRNIO_SESSION* s) {
+  const ZplState* z = reinterpret_cast<const ZplSession*>(s)->state;
+  if (ZplInkjetMode()) return {z->settings.model->col[ZPL_InkVerticalDpi], 254};
+  return ZplThermalScale(z);
+}
 int ZplToDotsX(const PRNIO_SESSION* s, int units);
 int ZplToDotsY(const PRNIO_SESSION* s, int units);
 int ZplToUnitsX(const PRNIO_SESSION* s, int dots);
@@ -264,6 +337,12 @@ void UseZplPrinterFunction(DriverOps& ops);
 void ZplWriteText(PRNIO_SESSION* s, PrnRect box, std::string text, int attributes, int xValue, int yValue, int font,
                   int rotation);
 char ZplOrientation(int rotation);
+// Whether the text is one line (no CR, no LF): its length is then its characters, found
+// without a step for each.
+inline bool ZplOneLine(std::string_view text) {
+  return text.empty() ||
+         (!std::memchr(text.data(), '\r', text.size()) && !std::memchr(text.data(), '\n', text.size()));
+}
 // Field data after ^FD or ^FV: bytes that would end the field or start a command (the
 // prefixes in force; in binary mode the format and field bytes) become ^FH hex escapes.
 // `*indicator` is then the indicator to announce with ^FH, else 0 and the data unchanged.

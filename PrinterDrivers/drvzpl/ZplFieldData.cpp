@@ -1,5 +1,6 @@
 // Field data as the printer receives it: nothing in it ends the field or starts a command.
 #include <cstdio>
+#include <cstring>
 
 #include "PrinterDrivers/drvzpl/ZplDriver.h"
 
@@ -8,10 +9,16 @@ namespace {
 // The bytes the printer reads as commands wherever they stand: the prefixes in force and,
 // in binary mode, the format start, format end and field separator bytes; and NUL (a Code 128
 // set-A data character), which a stream must not carry raw.
+struct SpecialBytes {
+  char bytes[6];
+  std::size_t count;
+};
+SpecialBytes SpecialOf(const ZplSettings& st) {
+  return {{'\0', st.formatPrefix, st.controlPrefix, '\x02', '\x03', '\x0F'}, st.binary ? 6u : 3u};
+}
 bool Special(const ZplSettings& st, unsigned char c) {
-  if (c == 0 || c == static_cast<unsigned char>(st.formatPrefix) || c == static_cast<unsigned char>(st.controlPrefix))
-    return true;
-  return st.binary && (c == 0x02 || c == 0x03 || c == 0x0F);
+  const SpecialBytes special = SpecialOf(st);
+  return std::memchr(special.bytes, c, special.count) != nullptr;
 }
 
 // The ^FH indicator: '_' unless that is a prefix, then the first candidate that is none.
@@ -24,8 +31,11 @@ char HexIndicator(const ZplSettings& st) {
 }  // namespace
 
 bool ZplDataNeedsEscapes(const ZplSettings& st, std::string_view data) {
-  for (unsigned char c : data)
-    if (Special(st, c)) return true;
+  // each special byte looked for in the whole data at once
+  if (data.empty()) return false;
+  const SpecialBytes special = SpecialOf(st);
+  for (std::size_t k = 0; k < special.count; ++k)
+    if (std::memchr(data.data(), special.bytes[k], data.size())) return true;
   return false;
 }
 

@@ -189,7 +189,7 @@ void ZplWriteText(PRNIO_SESSION* s, PrnRect box, std::string text, int attribute
     const int my = directHeight ? nearest(ZplToDotsY(s, yValue - 0x4000), cell.height) : yValue - 350;
     int mx = directWidth ? nearest(ZplToDotsX(s, xValue - 0x4000), cell.width) : xValue - 300;
     if (directHeight && !directWidth && mx <= 0) mx = my;  // no width given: as high
-    const int n = LongestLine(text);
+    const int n = ZplOneLine(text) ? int(text.size()) : LongestLine(text);
     quarterturn::SetLengthAlong(box, rotation, n * mx * cell.width + std::max(0, n - 1) * mx * cell.gap);
     if (!scalable) {
       static const char kLetters[] = "ABCDE?FGH";

@@ -9,6 +9,13 @@ namespace {
 
 std::string ZplJobNum(int v) { return std::to_string(v); }
 
+// A two-letter command and its one-letter value.
+struct Prefixed {
+  char text[3];
+  Prefixed(const char* command, char value) : text{command[0], command[1], value} {}
+  operator std::string_view() const { return std::string_view(text, sizeof text); }
+};
+
 char PauseLetter(const ZplState& z) {
   if (z.settings.pauseOverride) return z.settings.pauseOverride;
   return z.pauseCount ? 'Y' : 'N';
@@ -21,8 +28,9 @@ int LabelsPerValue(const ZplState& z, int copies) {
 
 void QuantityCommand(ZplState& z, int quantity, int pauseValue) {
   if (z.settings.cutCountSet) pauseValue = z.settings.cutCount;
-  z.Format("PQ" + ZplJobNum(quantity) + "," + ZplJobNum(pauseValue) + "," + ZplJobNum(LabelsPerValue(z, quantity)) +
-           "," + std::string(1, PauseLetter(z)));
+  ZplCommand c;
+  c << "PQ" << quantity << ',' << pauseValue << ',' << LabelsPerValue(z, quantity) << ',' << PauseLetter(z);
+  z.Format(c.View());
 }
 
 void ResetPrefixState(ZplState& z) {
@@ -36,11 +44,11 @@ void RestorePrefixes(ZplState& z) {
   if (z.settings.formatPrefix == z.savedFormat && z.settings.controlPrefix == z.savedControl) return;
   z.FormatStart();
   if (z.settings.formatPrefix != z.savedFormat) {
-    z.Format("CC" + std::string(1, z.savedFormat));
+    z.Format(Prefixed("CC", z.savedFormat));
     z.settings.formatPrefix = z.savedFormat;
   }
   if (z.settings.controlPrefix != z.savedControl) {
-    z.Format("CT" + std::string(1, z.savedControl));
+    z.Format(Prefixed("CT", z.savedControl));
     z.settings.controlPrefix = z.savedControl;
   }
   z.FormatEnd();
@@ -55,9 +63,9 @@ void PrintModeCommands(ZplState& z) {
     char letter = m == 2 ? 'R' : (m == 3 || m == 6) ? 'P' : m == 4 ? 'C' : 'T';
     if (m == 4 && z.pauseCount == 0) letter = 'T';
     if (z.settings.backfeedCutting && (m == 5 || z.pauseCount != 0)) z.Format("XB");
-    z.Format("MM" + std::string(1, option ? option : letter));
+    z.Format(Prefixed("MM", option ? option : letter));
   } else if (option) {
-    z.Format("MM" + std::string(1, option));
+    z.Format(Prefixed("MM", option));
   }
 }
 
@@ -135,7 +143,7 @@ PrnWord ZplStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   if (st.extraDataFirst) SendExtraData(z);
   if (ZplInkjetMode()) {
     InkjetStart(z);
-    return JobStartWaits(z);
+    return z.JobStartWaits();
   }
 
   if (st.clearMemory) {
@@ -161,16 +169,16 @@ PrnWord ZplStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   if (z.hostPrintMode == 6)
     z.Control("JSO");
   else if (st.backfeedValue)
-    z.Control("JS" + ZplJobNum(st.backfeedValue));
+    z.Control((ZplCommand() << "JS" << st.backfeedValue).View());
   else if (st.backfeed != '?')
-    z.Control("JS" + std::string(1, st.backfeed));
+    z.Control(Prefixed("JS", st.backfeed));
   if (st.resetMargins) {
     z.Format("LT0");
     z.Format("LH0,0");
   }
   z.Format("JMA");
   const char media = st.mediaType ? st.mediaType : z.hostMediaType == 1 ? 'T' : z.hostMediaType == 2 ? 'D' : 0;
-  if (media) z.Format("MT" + std::string(1, media));
+  if (media) z.Format(Prefixed("MT", media));
   PrintModeCommands(z);
   z.FormatEnd();
 
@@ -185,7 +193,7 @@ PrnWord ZplStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
     int value = speed + 1;
     if (c[ZPL_HighEnergy] > 0 && st.highEnergy && !st.halfSpeed) value *= 2;
     z.FormatStart();
-    z.Format("PR" + ZplJobNum(value));
+    z.Format((ZplCommand() << "PR" << value).View());
     z.FormatEnd();
   }
   const int darkness = int(a[7] & 0xFF);
@@ -196,7 +204,7 @@ PrnWord ZplStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
       std::snprintf(text, sizeof text, "SD%02d", darkness - 1);
       z.Control(text);
     } else {
-      z.Format("MD" + ZplJobNum(darkness - 31));
+      z.Format((ZplCommand() << "MD" << darkness - 31).View());
     }
     z.FormatEnd();
   }
@@ -206,23 +214,23 @@ PrnWord ZplStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
     if (z.haveLabelFormat && z.labelFormat.continuous) {
       z.Format("MNN");
       if (st.trueType) z.Format("COY,300");
-      z.Format("LL" + ZplJobNum(z.labelLength));
+      z.Format((ZplCommand() << "LL" << z.labelLength).View());
     } else if (z.mediaSensing == 1) {
       z.Format("MNM");
     } else if (z.mediaSensing == 0) {
       z.Format("MNY");
     }
-    if (st.sendLength) z.Format("LL" + ZplJobNum(z.labelLength));
-    if (st.sendWidth) z.Format("PW" + ZplJobNum(z.labelWidth));
+    if (st.sendLength) z.Format((ZplCommand() << "LL" << z.labelLength).View());
+    if (st.sendWidth) z.Format((ZplCommand() << "PW" << z.labelWidth).View());
     z.FormatEnd();
     if (z.charSet != 99) {
       z.FormatStart();
-      z.Format("CI" + ZplJobNum(z.charSet));
+      z.Format((ZplCommand() << "CI" << z.charSet).View());
       z.FormatEnd();
     }
   }
   if (!st.extraDataFirst) SendExtraData(z);
-  return JobStartWaits(z);
+  return z.JobStartWaits();
 }
 
 PrnWord ZplPassControl(ZplState& z) {
@@ -235,11 +243,11 @@ PrnWord ZplPassControl(ZplState& z) {
     if (z.chosenFormat != st.formatPrefix || z.chosenControl != st.controlPrefix) {
       z.FormatStart();
       if (z.chosenFormat != st.formatPrefix) {
-        z.Format("CC" + std::string(1, z.chosenFormat));
+        z.Format(Prefixed("CC", z.chosenFormat));
         st.formatPrefix = z.chosenFormat;
       }
       if (z.chosenControl != st.controlPrefix) {
-        z.Format("CT" + std::string(1, z.chosenControl));
+        z.Format(Prefixed("CT", z.chosenControl));
         st.controlPrefix = z.chosenControl;
       }
       z.FormatEnd();
@@ -281,7 +289,7 @@ PrnWord ZplEndPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   if (z.stopped) {
     // the open label was stopped: neither a part of it nor a filler label in its place goes
     // out; the port is closed
-    z.pending.clear();
+    z.waiting = 0;
     z.formatOpen = false;
     z.jobOpen = false;
     ZplDropLabelImage(z);

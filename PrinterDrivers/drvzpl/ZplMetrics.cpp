@@ -127,16 +127,21 @@ PrnWord ZplFieldCharStep(PRNIO_SESSION* s, const PrnWord* a) {
     width = std::max(width, n * mx * cell.width + std::max(0, n - 1) * (sp + mx * cell.gap));
     height += my * cell.height;
   };
-  int n = 0;
-  for (const char* p = all; *p; ++p) {
-    if (*p == '\r') {
-      addLine(n);
-      n = 0;
-    } else if (*p != '\n') {
-      ++n;
+  const std::string_view whole(all);
+  if (ZplOneLine(whole)) {
+    addLine(int(whole.size()));
+  } else {
+    int n = 0;
+    for (char c : whole) {
+      if (c == '\r') {
+        addLine(n);
+        n = 0;
+      } else if (c != '\n') {
+        ++n;
+      }
     }
+    addLine(n);
   }
-  addLine(n);
   out->x = ZplToUnitsX(s, width);
   out->y = ZplToUnitsY(s, height);
   return 1;

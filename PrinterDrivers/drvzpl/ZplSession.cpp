@@ -2,7 +2,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -12,11 +11,6 @@
 #include "PrinterDrivers/framework/Ports.h"
 #include "PrinterDrivers/framework/SessionPort.h"
 #include "platform/WinMath.h"
-
-namespace {
-std::atomic<bool> gInkjet{false};
-
-}  // namespace
 
 int ZplInkjetDpi(int code) {
   switch (code) {
@@ -33,47 +27,24 @@ int ZplInkjetDpi(int code) {
   }
 }
 
-namespace {
-const ZplState* StateOf(const PRNIO_SESSION* s) { return reinterpret_cast<const ZplSession*>(s)->state; }
-int SessionDpi(const PRNIO_SESSION* s) {
-  const ZplState* z = StateOf(s);
-  const ZplModel* m = z ? z->settings.model : nullptr;
-  return m && m->col[ZPL_Resolution] > 0 ? m->col[ZPL_Resolution] : 80;
-}
-}  // namespace
-
-bool ZplInkjetMode() { return gInkjet; }
-
 int ZplSetMode(std::string_view name) {
   std::string upper(name.substr(0, name.find('.')));
   for (char& c : upper)
     if (c >= 'a' && c <= 'z') c = char(c - 32);
   const std::string_view head = std::string_view(upper).substr(0, 6);
   if (head == "DRVZPL")
-    gInkjet = false;
+    gZplInkjet = false;
   else if (head == "DRVINK")
-    gInkjet = true;
+    gZplInkjet = true;
   else
     return 0;
   return 1;
 }
 
-int ZplToDotsX(const PRNIO_SESSION* s, int u) {
-  if (ZplInkjetMode()) return plat::MulDiv(u, ZplInkjetDpi(StateOf(s)->settings.inkResolution), 254);
-  return plat::MulDiv(u, SessionDpi(s), 100);
-}
-int ZplToDotsY(const PRNIO_SESSION* s, int u) {
-  if (ZplInkjetMode()) return plat::MulDiv(u, StateOf(s)->settings.model->col[ZPL_InkVerticalDpi], 254);
-  return plat::MulDiv(u, SessionDpi(s), 100);
-}
-int ZplToUnitsX(const PRNIO_SESSION* s, int d) {
-  if (ZplInkjetMode()) return plat::MulDiv(d, 254, ZplInkjetDpi(StateOf(s)->settings.inkResolution));
-  return plat::MulDiv(d, 100, SessionDpi(s));
-}
-int ZplToUnitsY(const PRNIO_SESSION* s, int d) {
-  if (ZplInkjetMode()) return plat::MulDiv(d, 254, StateOf(s)->settings.model->col[ZPL_InkVerticalDpi]);
-  return plat::MulDiv(d, 100, SessionDpi(s));
-}
+int ZplToDotsX(const PRNIO_SESSION* s, int u) { return ZplDotsScaleX(s).ToDots(u); }
+int ZplToDotsY(const PRNIO_SESSION* s, int u) { return ZplDotsScaleY(s).ToDots(u); }
+int ZplToUnitsX(const PRNIO_SESSION* s, int d) { return ZplDotsScaleX(s).ToUnits(d); }
+int ZplToUnitsY(const PRNIO_SESSION* s, int d) { return ZplDotsScaleY(s).ToUnits(d); }
 
 void ApplyZplModel(ZplState& z, PRNIO_SESSION* s) {
   ZplSettings& st = z.settings;
@@ -105,49 +76,51 @@ void ApplyZplModel(ZplState& z, PRNIO_SESSION* s) {
 }
 
 namespace {
-constexpr std::size_t kZplPortBuffer = 64 * 1024;
 // The written bytes' room kept for the next ones, up to this size (a large picture's is not).
-constexpr std::size_t kZplKeptRoom = 2 * kZplPortBuffer;
+constexpr std::size_t kZplKeptRoom = 2 * ZplState::kPortBuffer;
+constexpr std::size_t kZplFirstRoom = 1024;
 }  // namespace
 
-bool ZplState::Raw(std::string_view bytes) { return Put(std::string_view(), bytes, std::string_view()); }
-
-bool ZplState::Put(std::string_view head, std::string_view bytes, std::string_view tail) {
-  if (Failed()) return false;
-  if (head.empty() && bytes.empty() && tail.empty()) return true;
-  if (!session) {
-    out.writeError = 1;
-    return false;
-  }
-  pending.append(head).append(bytes).append(tail);
-  return (jobOpen && pending.size() < kZplPortBuffer) || Flush();
+ZplCommand& ZplCommand::Spill(std::string_view text) {
+  if (size_ <= sizeof text_) spill_.assign(text_, size_);
+  spill_ += text;
+  size_ = sizeof text_ + 1;
+  return *this;
 }
 
+bool ZplState::Refused(std::size_t n) {
+  if (Failed()) return false;
+  if (n == 0) return true;
+  out.writeError = 1;
+  return false;
+}
+
+void ZplState::Grow(std::size_t n) { pending.resize(std::max({waiting + n, pending.size() * 2, kZplFirstRoom})); }
+
 bool ZplState::Flush() {
-  if (Failed()) pending.clear();
-  if (Failed() || pending.empty()) return !Failed();
+  if (Failed()) waiting = 0;
+  if (Failed() || waiting == 0) return !Failed();
   // The bytes go from a string of their own (what the write leads to may add to pending),
   // pending takes the room of the last written ones, and theirs is kept for the next: a
   // label's bytes then need no new memory.
   std::string bytes = std::move(pending);
+  const std::size_t count = waiting;
   pending = std::move(spare);
-  pending.clear();
+  waiting = 0;
   startBytes = 0;
   struct KeepRoom {
     std::string& bytes;
     std::string& spare;
     ~KeepRoom() {
-      if (bytes.capacity() > kZplKeptRoom) return;
-      bytes.clear();
-      spare = std::move(bytes);
+      if (bytes.capacity() <= kZplKeptRoom) spare = std::move(bytes);
     }
   } keep{bytes, spare};
   if (!session) out.writeError = 1;
-  if (!session || SessionWritePortLatched(bytes.data(), int(bytes.size()), &out) != int(bytes.size())) return false;
+  if (!session || SessionWritePortLatched(bytes.data(), int(count), &out) != int(count)) return false;
   if (logFd >= 0) {
     const std::size_t room = kZplLogCap - std::min(kZplLogCap, logged);
-    const std::size_t n = std::min(room, bytes.size());
-    if (n < bytes.size()) DriverTrace("stream log full at %zu bytes", kZplLogCap);
+    const std::size_t n = std::min(room, count);
+    if (n < count) DriverTrace("stream log full at %zu bytes", kZplLogCap);
     if (n == 0 || ::write(logFd, bytes.data(), n) != ssize_t(n)) {
       ::close(logFd);
       logFd = -1;
@@ -158,7 +131,14 @@ bool ZplState::Flush() {
 }
 
 bool ZplState::FlushJobStart() {
-  return FlushLeadingBytes(pending, startBytes, &out, [this] { return Flush(); });
+  // the shared rule takes a string of the waiting bytes alone
+  pending.resize(waiting);
+  const bool written = FlushLeadingBytes(pending, startBytes, &out, [this] {
+    waiting = pending.size();
+    return Flush();
+  });
+  waiting = pending.size();
+  return written;
 }
 
 namespace {
@@ -215,7 +195,7 @@ bool ZplState::FormatStart() {
 bool ZplState::FormatEnd() {
   if (!formatOpen) return true;
   formatOpen = false;
-  return settings.binary ? Raw("\x03") : FormatLine("XZ");
+  return settings.binary ? Raw("\x03") : Put(std::string_view(&settings.formatPrefix, 1), "XZ", "\r\n");
 }
 
 bool ZplState::FieldSeparator() { return settings.binary ? Raw("\x0F") : Format("FS"); }

@@ -17,6 +17,7 @@
 
 #include "PrinterDrivers/drvzpl/tests/ZplDriverFixture.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "PrinterDrivers/framework/DriverRecords.h"
 #include "testsupport/Eventually.h"
 #include "testsupport/LoopbackCapture.h"
 #include "testsupport/StreamHash.h"
@@ -510,6 +511,65 @@ TEST_F(ZplDriverTest, EveryPrinterFontWritesTheBytesItAlwaysWrote) {
     EXPECT_NE(all.find("FDORV"), std::string::npos) << all.substr(0, 400);
     EXPECT_EQ(testsupport::StreamHash(all), c.hash) << std::hex << "0x" << testsupport::StreamHash(all) << "ull\n"
                                                     << all.substr(0, 600);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Jobs of every set-up the job start, the label end and the job end write: models of each
+// darkness kind, high energy and desktop models, the option words, the host's print mode,
+// media, sensor, speed, darkness, character set, flip and first-pass requests, continuous
+// media, several labels and blank labels at the end. Each job's stream hashes to the one
+// recorded from the driver as it was.
+TEST_F(ZplDriverTest, EveryJobSetUpWritesTheBytesItAlwaysWrote) {
+  struct Case {
+    const char16_t* params;
+    int copies, speed, darkness, pause, charSet;
+    int printMode, mediaType, sensor;  // -1: not asked
+    bool upsideDown, fullFormat, continuous;
+    int labels, blank;
+    std::uint64_t hash;
+  };
+  const Case cases[] = {
+      {u"", 1, 0, 0, 0, 99, -1, -1, -1, false, false, false, 1, 0, 0x5a32e12b8c1b9ull},
+      {u"S4M_8", 3, 2, 31, 1, 12, 1, 1, 0, true, true, false, 2, 2, 0x249b3ae2af0a7db7ull},
+      {u"105S6 ta-7 js40 mtd pmr", 2, 5, 12, 2, 0, 2, 2, 1, false, true, false, 3, 0, 0xaedbad507d8bc8a5ull},
+      {u"T312M he", 1, 3, 1, 0, 99, 3, -1, 2, false, false, false, 1, 1, 0x4eb80786c843aefcull},
+      {u"T312M he hs r", 1, 7, 61, 0, 27, 4, 1, -1, false, true, true, 2, 0, 0xa7816036d6ca13b5ull},
+      {u"GC420 ll lw rm", 4, 1, 30, 4, 99, 5, 2, 1, true, true, false, 2, 3, 0x40a6838ff7a69e44ull},
+      {u"GC420 jso bfc opcy nc3", 2, 0, 0, 1, 99, 6, -1, -1, false, false, true, 1, 0, 0x39266293cf4415f4ull},
+      {u"c=;#$ tt ad jsb", 1, 4, 20, 0, 5, 4, 1, 0, false, true, true, 2, 1, 0xe5e1ac8c6727fbc3ull},
+      {u"pb 105S12 ta120 pmc", 2, 2, 2, 2, 99, 5, 2, -1, true, true, false, 2, 0, 0x940d36f12b4287acull},
+      {u"nv 110XI4-8 ta? js? mtt", 1, 13, 40, 0, 99, 1, -1, 2, false, false, false, 2, 2, 0xba695be318f971c4ull},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.params, c.params + std::char_traits<char16_t>::length(c.params)));
+    Params(c.params);
+    Function(subcode::PaperSize, 300 | (800 << 16));
+    if (c.printMode >= 0) Function(subcode::PrintMode, PrnWord(c.printMode));
+    if (c.mediaType >= 0) Function(subcode::MediaType, PrnWord(c.mediaType));
+    if (c.sensor >= 0) Function(subcode::Sensor, PrnWord(c.sensor));
+    Function(subcode::PrintUpsideDown, c.upsideDown ? 1 : 0);
+    tagPRINTERINFO info{};
+    info.continuous = c.continuous ? 1 : 0;
+    info.notSkipFlag = 1;
+    Function(subcode::SetupPrinterInfo, reinterpret_cast<PrnWord>(&info));
+    Function(subcode::FirstPass, c.fullFormat ? 1 : 0);
+    Function(subcode::JobDriverText, 0);
+    ASSERT_EQ(label.printer.IO_StartPrintLabel(std::u16string(out.begin(), out.end()).c_str(), nullptr, c.copies, 0, 0,
+                                               c.charSet, c.speed, c.darkness, c.pause),
+              1);
+    for (int n = 0; n < c.labels; ++n) {
+      if (n) label.printer.IO_NextLabel();
+      Label([&] { Text(20 + n, 30, u"JOB 42", 102, 302, 353); });
+    }
+    label.printer.IO_EndPrintLabel(c.blank);
+    const std::string s = Stream();
+    EXPECT_NE(s.find("FDJOB 42"), std::string::npos) << s;
+    EXPECT_EQ(testsupport::StreamHash(s), c.hash) << std::hex << "0x" << testsupport::StreamHash(s) << "ull\n" << s;
+    std::filesystem::remove(out);
   }
 }
 

@@ -175,7 +175,8 @@ TEST_F(ZplGraphics, HexDataDecodesToThePicturesInk) {
     int width, rows, kind;  // kind as Inked takes it
   } shapes[] = {{1, 1, 0},    {7, 3, 0},    {12, 2, 3},  {33, 5, 1},  {64, 4, 2},  {200, 9, 1},
                 {257, 6, 0},  {1610, 3, 1}, {1604, 2, 3}, {90, 12, 2}, {90, 12, 2}, {90, 12, 0},
-                {90, 12, 4},  {41, 7, 4},   {300, 20, 0}};
+                {90, 12, 4},  {41, 7, 4},   {300, 20, 0}, {1600, 200, 0}};
+  // (the last is more than the driver keeps waiting for one write: its data goes in pieces)
   for (const char16_t* params : {u"105S6", u"S400"}) {
     Params(params);
     for (const Shape& shape : shapes) {
