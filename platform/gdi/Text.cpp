@@ -298,27 +298,53 @@ bool MakeRaw(DeviceContext::FontCache& cache) {
   return cache.raw.isValid();
 }
 
+// `n` pixels from `p` set to `pixel`, in stores of four or two pixels at a time; a run that
+// is not a whole number of them ends with a store that overlaps the one before (the same
+// value twice), so a glyph's short runs cost a few stores each.
+inline void SetRun(QRgb* p, int n, QRgb pixel) {
+  const QRgb four[4] = {pixel, pixel, pixel, pixel};
+  if (n >= 4) {
+    for (int i = 0; i + 4 < n; i += 4) std::memcpy(p + i, four, sizeof four);
+    std::memcpy(p + n - 4, four, sizeof four);
+  } else if (n >= 2) {
+    std::memcpy(p, four, 2 * sizeof(QRgb));
+    std::memcpy(p + n - 2, four, 2 * sizeof(QRgb));
+  } else if (n == 1) {
+    *p = pixel;
+  }
+}
+
 // Each glyph's ink set down in `colour` with its pen at the whole pixel `pens[k]`, within
 // `area` (inside the image).
 void SetInks(QImage& img, const std::vector<const GlyphInk*>& inks, const std::vector<QPoint>& pens,
              const QRect& area, QRgb colour) {
   uchar* bits = img.bits();
   const qsizetype stride = img.bytesPerLine();
+  const qsizetype row = stride / qsizetype(sizeof(QRgb));  // a 32-bit image's rows are whole pixels
   const QRgb pixel = colour | 0xFF000000u;
+  const int left = area.left(), top = area.top(), right = area.right(), bottom = area.bottom();
   for (std::size_t k = 0; k < inks.size(); ++k) {
     const int gx = pens[k].x(), gy = pens[k].y();
-    if (area.contains(inks[k]->bounds.translated(gx, gy))) {
+    const GlyphInk& ink = *inks[k];
+    const QRect& b = ink.bounds;
+    if (b.isEmpty()) continue;
+    if (gx + b.left() >= left && gx + b.right() <= right && gy + b.top() >= top && gy + b.bottom() <= bottom) {
       // wholly inside: no clipping run by run
-      for (const auto& r : inks[k]->runs)
-        std::fill_n(reinterpret_cast<QRgb*>(bits + stride * (gy + r.y)) + gx + r.x, r.length, pixel);
+      if (ink.placedRow != row) {
+        ink.placed.clear();
+        for (const auto& r : ink.runs) ink.placed.push_back({qsizetype(r.y) * row + r.x, r.length});
+        ink.placedRow = row;
+      }
+      QRgb* const pen = reinterpret_cast<QRgb*>(bits + stride * gy) + gx;
+      for (const auto& r : ink.placed) SetRun(pen + r.at, r.length, pixel);
       continue;
     }
-    for (const auto& r : inks[k]->runs) {
+    for (const auto& r : ink.runs) {
       const int y = gy + r.y;
-      if (y < area.top() || y > area.bottom()) continue;
-      const int x0 = std::max(gx + r.x, area.left()), x1 = std::min(gx + r.x + r.length - 1, area.right());
+      if (y < top || y > bottom) continue;
+      const int x0 = std::max(gx + r.x, left), x1 = std::min(gx + r.x + r.length - 1, right);
       if (x0 > x1) continue;
-      std::fill_n(reinterpret_cast<QRgb*>(bits + stride * y) + x0, x1 - x0 + 1, pixel);
+      SetRun(reinterpret_cast<QRgb*>(bits + stride * y) + x0, x1 - x0 + 1, pixel);
     }
   }
 }

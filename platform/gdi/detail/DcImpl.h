@@ -131,6 +131,14 @@ struct DeviceContext {
       bool usable = false;  // Qt drew it in pure pen colour only, inside the probe image
       std::vector<InkRun> runs;
       QRect bounds;  // of the runs, from the pen origin
+      // The runs as pixels from the pen's pixel in an image of `placedRow` pixels a row (the
+      // last one the glyph was set down in whole), so that setting one down adds no products.
+      struct PlacedRun {
+        qsizetype at;
+        int length;
+      };
+      mutable qsizetype placedRow = 0;
+      mutable std::vector<PlacedRun> placed;
     };
     static std::uint64_t InkKey(quint32 glyph, int fx, int fy) {
       return std::uint64_t(glyph) << 12 | std::uint64_t(fx & 63) << 6 | std::uint64_t(fy & 63);
