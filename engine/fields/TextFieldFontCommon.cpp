@@ -277,15 +277,12 @@ template int CTextFieldFontCommon<CFldMultiLineText>::PrintText(RECT*, std::u16s
 // --- The single-line text's picture for the printer ---
 
 template <>
-TextPictureCache::Key CTextFieldFontCommon<CFldSingleLineText>::PictureKey(const tagLABEL_TEXT& t,
-                                                                           const RECT& printerRect,
-                                                                           const std::u16string& text,
-                                                                           const std::u16string& drawn, int printFlag,
-                                                                           const char16_t* format,
-                                                                           const PrinterAnswers& printer) {
+void CTextFieldFontCommon<CFldSingleLineText>::PictureKey(TextPictureCache::Key& key, const tagLABEL_TEXT& t,
+                                                          const RECT& printerRect, const std::u16string& text,
+                                                          const std::u16string& drawn, int printFlag,
+                                                          const char16_t* format, const PrinterAnswers& printer) {
   const tagFIELD& f = field_->Record();
   const tagLABEL_NEW& l = label_->Record();
-  TextPictureCache::Key key;
   // the text's font, size, style, alignment, highlight and marks (not its counter, source
   // or prompt, which change nothing drawn)
   key.Add(t.textFlags).Add(t.styleFlags).Add(t.optionFlags).Add(t.layoutFlags).Add(View(t.printerFontName));
@@ -303,7 +300,6 @@ TextPictureCache::Key CTextFieldFontCommon<CFldSingleLineText>::PictureKey(const
   key.Add(printer.capabilities).Add(printer.colour).Add(printer.dots).Add(printerRect).Add(printFlag);
   // the text as it is drawn: special characters converted, date and time codes expanded
   key.Add(std::u16string_view(text)).Add(std::u16string_view(drawn)).Add(std::u16string_view(format ? format : u""));
-  return key;
 }
 
 template <>
@@ -409,13 +405,13 @@ HBITMAP CTextFieldFontCommon<CFldSingleLineText>::PrintPicture(const tagLABEL_TE
   const PrinterAnswers printer = AskPrinter(*printerRect);
   const std::u16string s = Drawable(text);
   const std::u16string drawn = TextAsDrawn(look, s, true);
-  TextPictureCache::Key key = PictureKey(look, *printerRect, text, drawn, 1, format, printer);
-  if (HBITMAP kept = picture_.Find(key)) {
+  PictureKey(picture_.NextKey(), look, *printerRect, text, drawn, 1, format, printer);
+  if (HBITMAP kept = picture_.Find()) {
     last_ = pictureRendering_;
     *printerRect = pictureRendering_.rect;
     return kept;
   }
-  HBITMAP made = picture_.Keep(std::move(key), RenderDrawnToBitmap(look, printerRect, s, drawn, 1, format, printer));
+  HBITMAP made = picture_.Keep(RenderDrawnToBitmap(look, printerRect, s, drawn, 1, format, printer));
   pictureRendering_ = last_;
   return made;
 }
@@ -536,9 +532,15 @@ std::u16string CTextFieldFontCommon<CFldSingleLineText>::TextAsDrawn(const tagLA
     text.resize(std::char_traits<char16_t>::length(text.c_str()));
   }
   if (t.textFlags & kTxtFit) text = TrimTrailingBlanks(text);
-  text.resize(std::max<std::size_t>(text.size() * 2 + 600, kDrawnChars + 1), u'\0');
-  label_->ExpandSpecialFields(text.data(), int(text.size()));
+  // the text ends at its first terminator, as the expansion's answer does; only date and
+  // time codes need the room to grow into
+  const std::size_t room = std::max<std::size_t>(text.size() * 2 + 600, kDrawnChars + 1);
   text.resize(std::char_traits<char16_t>::length(text.c_str()));
+  if (CLabel::HasSpecialFields(text)) {
+    text.resize(room, u'\0');
+    label_->ExpandSpecialFields(text.data(), int(text.size()));
+    text.resize(std::char_traits<char16_t>::length(text.c_str()));
+  }
   view.drawingText = wasDrawing;
   view.drawingIntoBitmap = wasIntoBitmap;
   return text;

@@ -120,10 +120,10 @@ class CTextFieldFontCommon {
   // fixed text label after label). `look` is the text values it is drawn with.
   HBITMAP PrintPicture(const tagLABEL_TEXT& look, RECT* printerRect, const std::u16string& text,
                        const char16_t* format);
-  // Everything a picture for the printer is made from.
-  TextPictureCache::Key PictureKey(const tagLABEL_TEXT& look, const RECT& printerRect, const std::u16string& text,
-                                   const std::u16string& drawn, int printFlag, const char16_t* format,
-                                   const PrinterAnswers& printer);
+  // Everything a picture for the printer is made from, appended to `key`.
+  void PictureKey(TextPictureCache::Key& key, const tagLABEL_TEXT& look, const RECT& printerRect,
+                  const std::u16string& text, const std::u16string& drawn, int printFlag, const char16_t* format,
+                  const PrinterAnswers& printer);
 
   CLabel* label_;
   T* field_;

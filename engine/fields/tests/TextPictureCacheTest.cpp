@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/fields/TextPictureCache.h"
+#include "platform/gdi/Gdi.h"
 
 namespace {
 
@@ -48,6 +49,35 @@ TEST(TextPictureKey, EqualOnlyWhenEveryValueIs) {
     c.a.Add(1);  // a key moved from starts again empty
     EXPECT_FALSE(c.a == Key{});
   }
+}
+
+// The cache finds its picture by the next key built after it, in rooms that are used again:
+// a key built anew in the room of the last one is still equal only to the same values.
+TEST(TextPictureCache, FindsThePictureOnlyByTheValuesItWasKeptUnder) {
+  TextPictureCache cache;
+  auto next = [&](int number, std::u16string_view text) -> const TextPictureCache& {
+    cache.NextKey().Add(number).Add(text);
+    return cache;
+  };
+  EXPECT_EQ(next(1, u"N00001").Find(), nullptr) << "nothing kept yet";
+  const HBITMAP first = CreateBitmap(4, 4, 1, 1, nullptr);
+  EXPECT_EQ(cache.Keep(first), first);
+  EXPECT_EQ(next(1, u"N00001").Find(), first);
+  EXPECT_EQ(next(1, u"N00001").Find(), first) << "built again in the same room";
+  EXPECT_EQ(next(1, u"N00002").Find(), nullptr);
+  EXPECT_EQ(next(2, u"N00001").Find(), nullptr);
+  EXPECT_EQ(next(1, u"N0000").Find(), nullptr) << "where the text ends";
+  const HBITMAP second = CreateBitmap(4, 4, 1, 1, nullptr);
+  next(1, u"N00002");
+  EXPECT_EQ(cache.Keep(second), second);  // the first is deleted
+  EXPECT_EQ(next(1, u"N00001").Find(), nullptr);
+  EXPECT_EQ(next(1, u"N00002").Find(), second);
+  EXPECT_EQ(cache.Keep(nullptr), nullptr);
+  EXPECT_EQ(next(1, u"N00002").Find(), nullptr) << "no picture, no key";
+  next(1, u"N00002");
+  EXPECT_NE(cache.Keep(CreateBitmap(4, 4, 1, 1, nullptr)), nullptr);
+  cache.Clear();
+  EXPECT_EQ(next(1, u"N00002").Find(), nullptr) << "cleared";
 }
 
 }  // namespace
