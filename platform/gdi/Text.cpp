@@ -366,10 +366,10 @@ bool SetPlacedGlyphs(const DeviceContext& dc, QImage& img, const QString& s, con
   const QList<quint32> glyphs = cache.raw.glyphIndexesForString(s);
   if (glyphs.size() != qsizetype(run.starts.size())) return false;
   if (cache.glyphs.size() >= kInksKept) cache.glyphs.clear();
-  std::vector<const GlyphInk*> inks;
-  std::vector<QPoint> pens;
-  inks.reserve(std::size_t(glyphs.size()));
-  pens.reserve(std::size_t(glyphs.size()));
+  std::vector<const GlyphInk*>& inks = cache.inks;
+  std::vector<QPoint>& pens = cache.pens;
+  inks.clear();
+  pens.clear();
   for (qsizetype k = 0; k < glyphs.size(); ++k) {
     if (glyphs[k] == 0) return false;
     const auto& ink = InkOf(dc, glyphs[k]);
@@ -574,10 +574,10 @@ bool SetShapedGlyphs(const DeviceContext& dc, QImage& img, const DeviceContext::
   for (int x : shaped.x)
     if (fixed(shift.x() + (x0 + x) / 64.0) != penX + x) return false;
   if (cache.glyphs.size() >= kInksKept) cache.glyphs.clear();
-  std::vector<const GlyphInk*> inks;
-  std::vector<QPoint> pens;
-  inks.reserve(shaped.glyphs.size());
-  pens.reserve(shaped.glyphs.size());
+  std::vector<const GlyphInk*>& inks = cache.inks;
+  std::vector<QPoint>& pens = cache.pens;
+  inks.clear();
+  pens.clear();
   for (std::size_t k = 0; k < shaped.glyphs.size(); ++k) {
     const int x = penX + shaped.x[k];
     const auto& ink = InkOf(dc, shaped.glyphs[k], x & 63, penY & 63);
@@ -691,8 +691,7 @@ double DrawRun(DeviceContext& dc, QPointF ref, const QString& s, const int* dx, 
   // the run shaped once and the glyphs' ink.
   if (!perChar && !lines && glyphAngle == 0 && lf.lfEscapement == 0 && frame.scale == 1 && frame.turn.isIdentity() &&
       !opaque && !filled && !dc.st.clipComplex && !box.clip && font.pixelSize() < 64 && !s.isEmpty()) {
-    DeviceContext::FontCache::Shaped scratch;
-    const auto* shaped = ShapedRun(*dc.fontCache, s, scratch);
+    const auto* shaped = ShapedRun(*dc.fontCache, s, dc.fontCache->run);
     if (shaped && SetShapedGlyphs(dc, *img, *shaped, ref + box.at, QPointF(ox, oy), limit, textColour))
       return width / frame.scale;
   }

@@ -156,6 +156,11 @@ struct DeviceContext {
       std::vector<int> x;
     };
     std::unordered_map<std::u16string, Shaped> shaped;
+    // What drawing a run works in, kept from run to run: a run shaped glyph by glyph, and
+    // the glyphs' inks with their pens.
+    Shaped run;
+    std::vector<const GlyphInk*> inks;
+    std::vector<QPoint> pens;
     // Whether the face shapes a run glyph by glyph: its layout tables hold nothing but
     // kerning, which is off. Below zero until asked.
     int glyphByGlyph = -1;
