@@ -283,21 +283,65 @@ void CTextFieldFontCommon<CFldSingleLineText>::PictureKey(TextPictureCache::Key&
                                                           const char16_t* format, const PrinterAnswers& printer) {
   const tagFIELD& f = field_->Record();
   const tagLABEL_NEW& l = label_->Record();
-  // the text's font, size, style, alignment, highlight and marks (not its counter, source
-  // or prompt, which change nothing drawn)
-  key.Add(t.textFlags).Add(t.styleFlags).Add(t.optionFlags).Add(t.layoutFlags).Add(View(t.printerFontName));
-  key.Add(t.dataSource).Add(t.alignment).Add(t.textStyle).Add(t.sizeWidth).Add(t.fontId).Add(t.sizeHeight);
-  key.Add(t.charInterspace).Add(View(t.ttFontName)).Add(t.fitTextFlags).Add(t.maxFont).Add(t.hiliteOn);
-  key.Add(t.hiliteStart).Add(t.hiliteLength).Add(std::span<const std::uint8_t>(t.hilitePositions));
-  key.Add(t.hiliteCount).Add(t.printerFontPoints).Add(t.extraFlags).Add(!(t.layoutFlags & kLayNoAutoSize));
-  // the field's place, turn, font name kind, side and colours
-  key.Add(f.box).Add(f.fieldType).Add(f.rotation).Add(f.fontNameFlags).Add(f.prePrinted).Add(f.backSide);
-  key.Add(f.headNumber).Add(f.headNumberBK).Add(f.colorMarker).Add(f.foreColor).Add(f.backColor);
-  key.Add(field_->GetCurrentRGB(0, f.prePrinted)).Add(field_->GetCurrentRGB(1, f.prePrinted));
-  key.Add(label_->GetLabelBackgroundColor());
-  // the printer, its answers, the label's size and the rectangle in dots
-  key.Add(l.flags).Add(l.printerNumber).Add(View(l.printerName)).Add(l.width).Add(l.height);
-  key.Add(printer.capabilities).Add(printer.colour).Add(printer.dots).Add(printerRect).Add(printFlag);
+  // The numbers, each widened alike into one block, then the texts and marks. The text's
+  // font, size, style, alignment and highlight (not its counter, source or prompt, which
+  // change nothing drawn); the field's place, turn, font name kind, side and colours; the
+  // printer, its answers, the label's size and the rectangle in dots.
+  const std::int64_t numbers[] = {t.textFlags,
+                                  t.styleFlags,
+                                  t.optionFlags,
+                                  t.layoutFlags,
+                                  t.dataSource,
+                                  t.alignment,
+                                  t.textStyle,
+                                  t.sizeWidth,
+                                  t.fontId,
+                                  t.sizeHeight,
+                                  t.charInterspace,
+                                  t.fitTextFlags,
+                                  t.maxFont,
+                                  t.hiliteOn,
+                                  t.hiliteStart,
+                                  t.hiliteLength,
+                                  t.hiliteCount,
+                                  t.printerFontPoints,
+                                  t.extraFlags,
+                                  !(t.layoutFlags & kLayNoAutoSize),
+                                  f.box.left,
+                                  f.box.top,
+                                  f.box.right,
+                                  f.box.bottom,
+                                  f.fieldType,
+                                  f.rotation,
+                                  f.fontNameFlags,
+                                  f.prePrinted,
+                                  f.backSide,
+                                  f.headNumber,
+                                  f.headNumberBK,
+                                  f.colorMarker,
+                                  f.foreColor,
+                                  f.backColor,
+                                  field_->GetCurrentRGB(0, f.prePrinted),
+                                  field_->GetCurrentRGB(1, f.prePrinted),
+                                  label_->GetLabelBackgroundColor(),
+                                  l.flags,
+                                  l.printerNumber,
+                                  l.width,
+                                  l.height,
+                                  printer.capabilities,
+                                  printer.colour,
+                                  printer.dots.left,
+                                  printer.dots.top,
+                                  printer.dots.right,
+                                  printer.dots.bottom,
+                                  printerRect.left,
+                                  printerRect.top,
+                                  printerRect.right,
+                                  printerRect.bottom,
+                                  printFlag};
+  key.Add(std::span<const std::int64_t>(numbers));
+  key.Add(View(t.printerFontName)).Add(View(t.ttFontName)).Add(std::span<const std::uint8_t>(t.hilitePositions));
+  key.Add(View(l.printerName));
   // the text as it is drawn: special characters converted, date and time codes expanded
   key.Add(std::u16string_view(text)).Add(std::u16string_view(drawn)).Add(std::u16string_view(format ? format : u""));
 }

@@ -48,6 +48,12 @@ class TextPictureCache {
       Put(bytes.data(), bytes.size());
       return *this;
     }
+    // Numbers gathered by the caller, each widened to 64 bits: one copy for them all.
+    Key& Add(std::span<const std::int64_t> numbers) {
+      Add(numbers.size());
+      Put(numbers.data(), numbers.size_bytes());
+      return *this;
+    }
     // Empty again, its room kept.
     void Clear() { size_ = 0; }
     bool operator==(const Key& other) const {

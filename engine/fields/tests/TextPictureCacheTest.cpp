@@ -11,10 +11,12 @@ namespace {
 
 using Key = TextPictureCache::Key;
 
-Key Made(int number, std::u16string_view text, std::uint8_t mark, std::size_t texts = 1) {
+Key Made(int number, std::u16string_view text, std::uint8_t mark, std::size_t texts = 1,
+         std::int64_t wide = std::int64_t(1) << 40) {
   Key key;
   const std::vector<std::uint8_t> marks{1, 2, mark};
-  key.Add(number).Add(std::uint16_t(7)).Add(RECT{1, 2, 3, 4});
+  const std::int64_t numbers[] = {-1, wide, number};
+  key.Add(number).Add(std::uint16_t(7)).Add(RECT{1, 2, 3, 4}).Add(std::span<const std::int64_t>(numbers));
   for (std::size_t i = 0; i < texts; ++i) key.Add(text);
   key.Add(std::span<const std::uint8_t>(marks));
   return key;
@@ -33,6 +35,8 @@ TEST(TextPictureKey, EqualOnlyWhenEveryValueIs) {
       {"the text", Made(1, u"N00001", 3), Made(1, u"N00002", 3), false},
       {"where a text ends", Made(1, u"N0000", 3), Made(1, u"N00001", 3), false},
       {"a mark", Made(1, u"N00001", 3), Made(1, u"N00001", 4), false},
+      {"a wide number's high bytes", Made(1, u"N00001", 3, 1, std::int64_t(1) << 40),
+       Made(1, u"N00001", 3, 1, std::int64_t(1) << 41), false},
       {"long keys alike", Made(5, long_, 9, 4), Made(5, long_, 9, 4), true},
       {"long keys, the last mark", Made(5, long_, 9, 4), Made(5, long_, 8, 4), false},
       {"long keys, one text fewer", Made(5, long_, 9, 4), Made(5, long_, 9, 3), false},
