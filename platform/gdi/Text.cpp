@@ -11,6 +11,7 @@
 #include <QTextLayout>
 #include <QThread>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -416,6 +417,17 @@ bool PlainCharacter(QChar c) {
   }
 }
 
+// PlainCharacter of the first 256 characters asked once: the runs drawn label after label
+// are mostly of these.
+bool Plain(char16_t c) {
+  static const std::array<bool, 256> low = [] {
+    std::array<bool, 256> plain{};
+    for (std::size_t k = 0; k < plain.size(); ++k) plain[k] = PlainCharacter(QChar(char16_t(k)));
+    return plain;
+  }();
+  return c < low.size() ? low[c] : PlainCharacter(QChar(c));
+}
+
 // True when no lookup of a GSUB or GPOS table can apply with kerning off: every lookup is
 // reached only through 'kern' features. Anything unread or out of bounds answers false.
 bool OnlyKerning(const QByteArray& table) {
@@ -523,7 +535,7 @@ const DeviceContext::FontCache::Shaped* ShapedRun(DeviceContext::FontCache& cach
                                                    DeviceContext::FontCache::Shaped& scratch) {
   if (s.isEmpty() || !MakeRaw(cache)) return nullptr;
   bool latin = true;
-  for (qsizetype i = 0; latin && i < s.size(); ++i) latin = LatinOne(s[i].unicode()) && PlainCharacter(s[i]);
+  for (qsizetype i = 0; latin && i < s.size(); ++i) latin = LatinOne(s[i].unicode()) && Plain(s[i].unicode());
   if (latin && GlyphByGlyph(cache)) {
     scratch.glyphs.resize(std::size_t(s.size()));
     scratch.x.resize(std::size_t(s.size()));
@@ -550,7 +562,7 @@ const DeviceContext::FontCache::Shaped* ShapedRun(DeviceContext::FontCache& cach
   if (!shaped.made) {
     shaped.made = true;
     bool plain = true;
-    for (qsizetype i = 0; plain && i < s.size(); ++i) plain = PlainCharacter(s[i]);
+    for (qsizetype i = 0; plain && i < s.size(); ++i) plain = Plain(s[i].unicode());
     if (plain) ShapeWhole(cache, s, shaped);
   }
   return shaped.placeable ? &shaped : nullptr;
