@@ -277,33 +277,33 @@ template int CTextFieldFontCommon<CFldMultiLineText>::PrintText(RECT*, std::u16s
 // --- The single-line text's picture for the printer ---
 
 template <>
-TextPictureCache::Key CTextFieldFontCommon<CFldSingleLineText>::PictureKey(const tagLABEL_TEXT& t,
-                                                                           const RECT& printerRect,
-                                                                           const std::u16string& text,
-                                                                           const std::u16string& drawn, int printFlag,
-                                                                           const char16_t* format,
-                                                                           const PrinterAnswers& printer) {
+void CTextFieldFontCommon<CFldSingleLineText>::PictureKey(TextPictureCache::Key& key, const tagLABEL_TEXT& t,
+                                                          const RECT& printerRect, const std::u16string& text,
+                                                          const std::u16string& drawn, int printFlag,
+                                                          const char16_t* format, const PrinterAnswers& printer) {
   const tagFIELD& f = field_->Record();
   const tagLABEL_NEW& l = label_->Record();
-  TextPictureCache::Key key;
-  // the text's font, size, style, alignment, highlight and marks (not its counter, source
-  // or prompt, which change nothing drawn)
-  key.Add(t.textFlags).Add(t.styleFlags).Add(t.optionFlags).Add(t.layoutFlags).Add(View(t.printerFontName));
-  key.Add(t.dataSource).Add(t.alignment).Add(t.textStyle).Add(t.sizeWidth).Add(t.fontId).Add(t.sizeHeight);
-  key.Add(t.charInterspace).Add(View(t.ttFontName)).Add(t.fitTextFlags).Add(t.maxFont).Add(t.hiliteOn);
-  key.Add(t.hiliteStart).Add(t.hiliteLength).Add(std::span<const std::uint8_t>(t.hilitePositions));
-  key.Add(t.hiliteCount).Add(t.printerFontPoints).Add(t.extraFlags).Add(!(t.layoutFlags & kLayNoAutoSize));
-  // the field's place, turn, font name kind, side and colours
-  key.Add(f.box).Add(f.fieldType).Add(f.rotation).Add(f.fontNameFlags).Add(f.prePrinted).Add(f.backSide);
-  key.Add(f.headNumber).Add(f.headNumberBK).Add(f.colorMarker).Add(f.foreColor).Add(f.backColor);
-  key.Add(field_->GetCurrentRGB(0, f.prePrinted)).Add(field_->GetCurrentRGB(1, f.prePrinted));
-  key.Add(label_->GetLabelBackgroundColor());
-  // the printer, its answers, the label's size and the rectangle in dots
-  key.Add(l.flags).Add(l.printerNumber).Add(View(l.printerName)).Add(l.width).Add(l.height);
-  key.Add(printer.capabilities).Add(printer.colour).Add(printer.dots).Add(printerRect).Add(printFlag);
+  // The numbers, each widened alike into one block, then the texts and marks.
+  const std::int64_t numbers[] = {
+      // the text's font, size, style, alignment and highlight (not its counter, source or
+      // prompt, which change nothing drawn)
+      t.textFlags, t.styleFlags, t.optionFlags, t.layoutFlags, t.dataSource, t.alignment, t.textStyle, t.sizeWidth,
+      t.fontId, t.sizeHeight, t.charInterspace, t.fitTextFlags, t.maxFont, t.hiliteOn, t.hiliteStart, t.hiliteLength,
+      t.hiliteCount, t.printerFontPoints, t.extraFlags, !(t.layoutFlags & kLayNoAutoSize),
+      // the field's place, turn, font name kind, side and colours
+      f.box.left, f.box.top, f.box.right, f.box.bottom, f.fieldType, f.rotation, f.fontNameFlags, f.prePrinted,
+      f.backSide, f.headNumber, f.headNumberBK, f.colorMarker, f.foreColor, f.backColor,
+      field_->GetCurrentRGB(0, f.prePrinted), field_->GetCurrentRGB(1, f.prePrinted),
+      label_->GetLabelBackgroundColor(),
+      // the printer, its answers, the label's size and the rectangle in dots
+      l.flags, l.printerNumber, l.width, l.height, printer.capabilities, printer.colour, printer.dots.left,
+      printer.dots.top, printer.dots.right, printer.dots.bottom, printerRect.left, printerRect.top, printerRect.right,
+      printerRect.bottom, printFlag};
+  key.Add(std::span<const std::int64_t>(numbers));
+  key.Add(View(t.printerFontName)).Add(View(t.ttFontName)).Add(std::span<const std::uint8_t>(t.hilitePositions));
+  key.Add(View(l.printerName));
   // the text as it is drawn: special characters converted, date and time codes expanded
   key.Add(std::u16string_view(text)).Add(std::u16string_view(drawn)).Add(std::u16string_view(format ? format : u""));
-  return key;
 }
 
 template <>
@@ -361,9 +361,10 @@ HBITMAP CTextFieldFontCommon<CFldSingleLineText>::RenderDrawnToBitmap(const tagL
 
   const int w = std::max<int>(1, rect.right - rect.left), h = std::max<int>(1, rect.bottom - rect.top);
   const bool colour = printer.colour;
-  CFldSingleLineText::TextBitmap made;
-  if (!field_->MakeTextBitmap(w, h, &made)) return nullptr;
-  HDC dc = made.dc();
+  HDC dc = PictureContext();
+  plat::gdi::OwnedBitmap made(dc ? field_->NewTextBitmap(w, h) : nullptr);
+  if (!made) return nullptr;
+  SelectObject(dc, made);
 
   // Colours: a monochrome print is black and white, inverse white on black.
   const bool mono = !colour && printFlag;
@@ -399,8 +400,25 @@ HBITMAP CTextFieldFontCommon<CFldSingleLineText>::RenderDrawnToBitmap(const tagL
   view.drawingIntoBitmap = 1;
   DrawDrawnText(t, dc, box, drawn, 1, &all, format);
   view.drawingIntoBitmap = wasIntoBitmap;
+  PutBackPictureContext();  // which lets the picture go
   *printerRect = rect;
-  return made.Take();
+  return made.release();
+}
+
+template <class T>
+HDC CTextFieldFontCommon<T>::PictureContext() {
+  if (!pictureDc_) {
+    // a context made without one is the screen's alike
+    pictureDc_.reset(CreateCompatibleDC(nullptr));
+    if (pictureDc_ && SaveDC(pictureDc_) != 1) pictureDc_.reset();
+  }
+  return pictureDc_.get();
+}
+
+template <class T>
+void CTextFieldFontCommon<T>::PutBackPictureContext() {
+  // as made: the bitmap the context was made with selected again, every setting as it was
+  if (!RestoreDC(pictureDc_, 1) || SaveDC(pictureDc_) != 1) pictureDc_.reset();
 }
 
 template <>
@@ -409,13 +427,13 @@ HBITMAP CTextFieldFontCommon<CFldSingleLineText>::PrintPicture(const tagLABEL_TE
   const PrinterAnswers printer = AskPrinter(*printerRect);
   const std::u16string s = Drawable(text);
   const std::u16string drawn = TextAsDrawn(look, s, true);
-  TextPictureCache::Key key = PictureKey(look, *printerRect, text, drawn, 1, format, printer);
-  if (HBITMAP kept = picture_.Find(key)) {
+  PictureKey(picture_.NextKey(), look, *printerRect, text, drawn, 1, format, printer);
+  if (HBITMAP kept = picture_.Find()) {
     last_ = pictureRendering_;
     *printerRect = pictureRendering_.rect;
     return kept;
   }
-  HBITMAP made = picture_.Keep(std::move(key), RenderDrawnToBitmap(look, printerRect, s, drawn, 1, format, printer));
+  HBITMAP made = picture_.Keep(RenderDrawnToBitmap(look, printerRect, s, drawn, 1, format, printer));
   pictureRendering_ = last_;
   return made;
 }
@@ -536,9 +554,15 @@ std::u16string CTextFieldFontCommon<CFldSingleLineText>::TextAsDrawn(const tagLA
     text.resize(std::char_traits<char16_t>::length(text.c_str()));
   }
   if (t.textFlags & kTxtFit) text = TrimTrailingBlanks(text);
-  text.resize(std::max<std::size_t>(text.size() * 2 + 600, kDrawnChars + 1), u'\0');
-  label_->ExpandSpecialFields(text.data(), int(text.size()));
+  // the text ends at its first terminator, as the expansion's answer does; only date and
+  // time codes need the room to grow into
+  const std::size_t room = std::max<std::size_t>(text.size() * 2 + 600, kDrawnChars + 1);
   text.resize(std::char_traits<char16_t>::length(text.c_str()));
+  if (CLabel::HasSpecialFields(text)) {
+    text.resize(room, u'\0');
+    label_->ExpandSpecialFields(text.data(), int(text.size()));
+    text.resize(std::char_traits<char16_t>::length(text.c_str()));
+  }
   view.drawingText = wasDrawing;
   view.drawingIntoBitmap = wasIntoBitmap;
   return text;

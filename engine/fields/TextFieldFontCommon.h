@@ -120,14 +120,20 @@ class CTextFieldFontCommon {
   // fixed text label after label). `look` is the text values it is drawn with.
   HBITMAP PrintPicture(const tagLABEL_TEXT& look, RECT* printerRect, const std::u16string& text,
                        const char16_t* format);
-  // Everything a picture for the printer is made from.
-  TextPictureCache::Key PictureKey(const tagLABEL_TEXT& look, const RECT& printerRect, const std::u16string& text,
-                                   const std::u16string& drawn, int printFlag, const char16_t* format,
-                                   const PrinterAnswers& printer);
+  // Everything a picture for the printer is made from, appended to `key`.
+  void PictureKey(TextPictureCache::Key& key, const tagLABEL_TEXT& look, const RECT& printerRect,
+                  const std::u16string& text, const std::u16string& drawn, int printFlag, const char16_t* format,
+                  const PrinterAnswers& printer);
+
+  // The context the pictures for the printer are drawn in, made once and put back as it
+  // was made after each picture (level 1 of its saved states); null until the first.
+  HDC PictureContext();
+  void PutBackPictureContext();
 
   CLabel* label_;
   T* field_;
   Rendering last_;
+  plat::gdi::OwnedDC pictureDc_;
   // The last picture PrintPicture made, and its rendering.
   TextPictureCache picture_;
   Rendering pictureRendering_;

@@ -11,13 +11,16 @@ void TextPictureCache::Key::Grow(std::size_t n) {
   room_ = room;
 }
 
-HBITMAP TextPictureCache::Keep(Key key, HBITMAP bitmap) {
+HBITMAP TextPictureCache::Keep(HBITMAP bitmap) {
   bitmap_.reset(bitmap);
-  key_ = bitmap ? std::move(key) : Key{};
+  if (bitmap)
+    std::swap(key_, next_);
+  else
+    key_.Clear();
   return bitmap_.get();
 }
 
 void TextPictureCache::Clear() {
   bitmap_.reset();
-  key_ = Key{};
+  key_.Clear();
 }

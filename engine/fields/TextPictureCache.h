@@ -48,6 +48,14 @@ class TextPictureCache {
       Put(bytes.data(), bytes.size());
       return *this;
     }
+    // Numbers gathered by the caller, each widened to 64 bits: one copy for them all.
+    Key& Add(std::span<const std::int64_t> numbers) {
+      Add(numbers.size());
+      Put(numbers.data(), numbers.size_bytes());
+      return *this;
+    }
+    // Empty again, its room kept.
+    void Clear() { size_ = 0; }
     bool operator==(const Key& other) const {
       return size_ == other.size_ && (size_ == 0 || std::memcmp(bytes_.get(), other.bytes_.get(), size_) == 0);
     }
@@ -66,13 +74,19 @@ class TextPictureCache {
     std::size_t size_ = 0, room_ = 0;
   };
 
-  // The stored picture (still the cache's) when it was made from `key`; null otherwise.
-  HBITMAP Find(const Key& key) const { return bitmap_ && key == key_ ? bitmap_.get() : nullptr; }
-  // Stores `bitmap` (the cache's from now on) under `key`; the previous one is deleted.
-  HBITMAP Keep(Key key, HBITMAP bitmap);
+  // The key of the next picture, empty, built in the room of an earlier one: keys are made
+  // for every picture printed, and most find the picture they name.
+  Key& NextKey() {
+    next_.Clear();
+    return next_;
+  }
+  // The stored picture (still the cache's) when it was made from the next key; null otherwise.
+  HBITMAP Find() const { return bitmap_ && next_ == key_ ? bitmap_.get() : nullptr; }
+  // Stores `bitmap` (the cache's from now on) under the next key; the previous one is deleted.
+  HBITMAP Keep(HBITMAP bitmap);
   void Clear();
 
  private:
-  Key key_;
+  Key key_, next_;
   plat::gdi::OwnedBitmap bitmap_;
 };

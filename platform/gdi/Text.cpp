@@ -11,6 +11,7 @@
 #include <QTextLayout>
 #include <QThread>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -298,27 +299,53 @@ bool MakeRaw(DeviceContext::FontCache& cache) {
   return cache.raw.isValid();
 }
 
+// `n` pixels from `p` set to `pixel`, in stores of four or two pixels at a time; a run that
+// is not a whole number of them ends with a store that overlaps the one before (the same
+// value twice), so a glyph's short runs cost a few stores each.
+inline void SetRun(QRgb* p, int n, QRgb pixel) {
+  const QRgb four[4] = {pixel, pixel, pixel, pixel};
+  if (n >= 4) {
+    for (int i = 0; i + 4 < n; i += 4) std::memcpy(p + i, four, sizeof four);
+    std::memcpy(p + n - 4, four, sizeof four);
+  } else if (n >= 2) {
+    std::memcpy(p, four, 2 * sizeof(QRgb));
+    std::memcpy(p + n - 2, four, 2 * sizeof(QRgb));
+  } else if (n == 1) {
+    *p = pixel;
+  }
+}
+
 // Each glyph's ink set down in `colour` with its pen at the whole pixel `pens[k]`, within
 // `area` (inside the image).
 void SetInks(QImage& img, const std::vector<const GlyphInk*>& inks, const std::vector<QPoint>& pens,
              const QRect& area, QRgb colour) {
   uchar* bits = img.bits();
   const qsizetype stride = img.bytesPerLine();
+  const qsizetype row = stride / qsizetype(sizeof(QRgb));  // a 32-bit image's rows are whole pixels
   const QRgb pixel = colour | 0xFF000000u;
+  const int left = area.left(), top = area.top(), right = area.right(), bottom = area.bottom();
   for (std::size_t k = 0; k < inks.size(); ++k) {
     const int gx = pens[k].x(), gy = pens[k].y();
-    if (area.contains(inks[k]->bounds.translated(gx, gy))) {
+    const GlyphInk& ink = *inks[k];
+    const QRect& b = ink.bounds;
+    if (b.isEmpty()) continue;
+    if (gx + b.left() >= left && gx + b.right() <= right && gy + b.top() >= top && gy + b.bottom() <= bottom) {
       // wholly inside: no clipping run by run
-      for (const auto& r : inks[k]->runs)
-        std::fill_n(reinterpret_cast<QRgb*>(bits + stride * (gy + r.y)) + gx + r.x, r.length, pixel);
+      if (ink.placedRow != row) {
+        ink.placed.clear();
+        for (const auto& r : ink.runs) ink.placed.push_back({qsizetype(r.y) * row + r.x, r.length});
+        ink.placedRow = row;
+      }
+      QRgb* const pen = reinterpret_cast<QRgb*>(bits + stride * gy) + gx;
+      for (const auto& r : ink.placed) SetRun(pen + r.at, r.length, pixel);
       continue;
     }
-    for (const auto& r : inks[k]->runs) {
+    for (const auto& r : ink.runs) {
       const int y = gy + r.y;
-      if (y < area.top() || y > area.bottom()) continue;
-      const int x0 = std::max(gx + r.x, area.left()), x1 = std::min(gx + r.x + r.length - 1, area.right());
+      if (y < top || y > bottom) continue;
+      const int x0 = std::max(gx + r.x, left), x1 = std::min(gx + r.x + r.length - 1, right);
       if (x0 > x1) continue;
-      std::fill_n(reinterpret_cast<QRgb*>(bits + stride * y) + x0, x1 - x0 + 1, pixel);
+      SetRun(reinterpret_cast<QRgb*>(bits + stride * y) + x0, x1 - x0 + 1, pixel);
     }
   }
 }
@@ -340,10 +367,10 @@ bool SetPlacedGlyphs(const DeviceContext& dc, QImage& img, const QString& s, con
   const QList<quint32> glyphs = cache.raw.glyphIndexesForString(s);
   if (glyphs.size() != qsizetype(run.starts.size())) return false;
   if (cache.glyphs.size() >= kInksKept) cache.glyphs.clear();
-  std::vector<const GlyphInk*> inks;
-  std::vector<QPoint> pens;
-  inks.reserve(std::size_t(glyphs.size()));
-  pens.reserve(std::size_t(glyphs.size()));
+  std::vector<const GlyphInk*>& inks = cache.inks;
+  std::vector<QPoint>& pens = cache.pens;
+  inks.clear();
+  pens.clear();
   for (qsizetype k = 0; k < glyphs.size(); ++k) {
     if (glyphs[k] == 0) return false;
     const auto& ink = InkOf(dc, glyphs[k]);
@@ -388,6 +415,17 @@ bool PlainCharacter(QChar c) {
     default:
       return false;
   }
+}
+
+// PlainCharacter of the first 256 characters asked once: the runs drawn label after label
+// are mostly of these.
+bool Plain(char16_t c) {
+  static const std::array<bool, 256> low = [] {
+    std::array<bool, 256> plain{};
+    for (std::size_t k = 0; k < plain.size(); ++k) plain[k] = PlainCharacter(QChar(char16_t(k)));
+    return plain;
+  }();
+  return c < low.size() ? low[c] : PlainCharacter(QChar(c));
 }
 
 // True when no lookup of a GSUB or GPOS table can apply with kerning off: every lookup is
@@ -497,7 +535,7 @@ const DeviceContext::FontCache::Shaped* ShapedRun(DeviceContext::FontCache& cach
                                                    DeviceContext::FontCache::Shaped& scratch) {
   if (s.isEmpty() || !MakeRaw(cache)) return nullptr;
   bool latin = true;
-  for (qsizetype i = 0; latin && i < s.size(); ++i) latin = LatinOne(s[i].unicode()) && PlainCharacter(s[i]);
+  for (qsizetype i = 0; latin && i < s.size(); ++i) latin = LatinOne(s[i].unicode()) && Plain(s[i].unicode());
   if (latin && GlyphByGlyph(cache)) {
     scratch.glyphs.resize(std::size_t(s.size()));
     scratch.x.resize(std::size_t(s.size()));
@@ -524,7 +562,7 @@ const DeviceContext::FontCache::Shaped* ShapedRun(DeviceContext::FontCache& cach
   if (!shaped.made) {
     shaped.made = true;
     bool plain = true;
-    for (qsizetype i = 0; plain && i < s.size(); ++i) plain = PlainCharacter(s[i]);
+    for (qsizetype i = 0; plain && i < s.size(); ++i) plain = Plain(s[i].unicode());
     if (plain) ShapeWhole(cache, s, shaped);
   }
   return shaped.placeable ? &shaped : nullptr;
@@ -548,10 +586,10 @@ bool SetShapedGlyphs(const DeviceContext& dc, QImage& img, const DeviceContext::
   for (int x : shaped.x)
     if (fixed(shift.x() + (x0 + x) / 64.0) != penX + x) return false;
   if (cache.glyphs.size() >= kInksKept) cache.glyphs.clear();
-  std::vector<const GlyphInk*> inks;
-  std::vector<QPoint> pens;
-  inks.reserve(shaped.glyphs.size());
-  pens.reserve(shaped.glyphs.size());
+  std::vector<const GlyphInk*>& inks = cache.inks;
+  std::vector<QPoint>& pens = cache.pens;
+  inks.clear();
+  pens.clear();
   for (std::size_t k = 0; k < shaped.glyphs.size(); ++k) {
     const int x = penX + shaped.x[k];
     const auto& ink = InkOf(dc, shaped.glyphs[k], x & 63, penY & 63);
@@ -665,8 +703,7 @@ double DrawRun(DeviceContext& dc, QPointF ref, const QString& s, const int* dx, 
   // the run shaped once and the glyphs' ink.
   if (!perChar && !lines && glyphAngle == 0 && lf.lfEscapement == 0 && frame.scale == 1 && frame.turn.isIdentity() &&
       !opaque && !filled && !dc.st.clipComplex && !box.clip && font.pixelSize() < 64 && !s.isEmpty()) {
-    DeviceContext::FontCache::Shaped scratch;
-    const auto* shaped = ShapedRun(*dc.fontCache, s, scratch);
+    const auto* shaped = ShapedRun(*dc.fontCache, s, dc.fontCache->run);
     if (shaped && SetShapedGlyphs(dc, *img, *shaped, ref + box.at, QPointF(ox, oy), limit, textColour))
       return width / frame.scale;
   }

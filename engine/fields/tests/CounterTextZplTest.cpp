@@ -324,7 +324,8 @@ TEST(CounterTextZpl, EachLabelOfAJobRecallsItsOwnTrueTypePictures) {
   EXPECT_EQ(Fnv(printer.Received()), 16724782556339365437ull) << printer.Received();
 }
 
-// TrueType counters of several looks (faces, styles, widths, spacing, turns, alignment),
+// TrueType counters of several looks (faces, styles, widths, spacing, turns, alignment,
+// reversed, a value that grows wider, characters beyond ASCII),
 // three labels each through the ZPL driver with its default settings:
 // each look's job bytes, pictures included, are held against those it has always printed,
 // so that no pixel of a counter's picture moves when its measuring or drawing is made cheaper.
@@ -354,6 +355,14 @@ TEST(CounterTextZpl, CountersOfEveryLookPrintTheBytesTheyAlwaysPrinted) {
       {"fitted to its box", u"Liberation Sans", 0, 0, 0x4000 | 50, 400, 0, 0, u"F 12", u"F ^^", 0x4b04e5deb4d7fa06ull, kTxtFit},
       {"fitted, turned, spaced", u"DejaVu Sans", kStyleBase | kStyleBold, 0, 0x4000 | 50, 390, 0, 1, u"G 0998",
        u"G ^^^^", 0x015434f255c59f09ull, kTxtFit},
+      {"reversed", u"Liberation Sans", 0, 0, 0x4000 | 50, 400, 0, 0, u"R 0998", u"R ^^^^", 0x1538ce1f3a1c8f3dull, kTxtInverse},
+      {"reversed, turned, centred", u"DejaVu Sans", 0, 0, 0x4000 | 45, 400, 1, 3, u"V 41", u"V ^^", 0xa2594a9a39a203e6ull,
+       kTxtInverse},
+      {"growing, right", u"Liberation Sans", 0, 0, 0x4000 | 50, 400, 2, 0, u"0098", u"^^^^", 0x7a18de8d94734c46ull, kTxtSuppressZeros},
+      {"growing, centred, turned", u"DejaVu Serif", 0, 0, 0x4000 | 40, 400, 1, 1, u"N 009", u"N ^^^", 0xb6b177db79f8caa9ull,
+       kTxtSuppressZeros},
+      {"beyond ASCII", u"DejaVu Sans", 0, 0, 0x4000 | 50, 400, 0, 0, u"\u00D8\u00E9 \u20AC 17",
+       u"\u00D8\u00E9 \u20AC ^^", 0x827a37264d9f1334ull},
   };
   std::string hashes, wanted;
   for (const Look& look : looks) {

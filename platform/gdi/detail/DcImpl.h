@@ -131,6 +131,14 @@ struct DeviceContext {
       bool usable = false;  // Qt drew it in pure pen colour only, inside the probe image
       std::vector<InkRun> runs;
       QRect bounds;  // of the runs, from the pen origin
+      // The runs as pixels from the pen's pixel in an image of `placedRow` pixels a row (the
+      // last one the glyph was set down in whole), so that setting one down adds no products.
+      struct PlacedRun {
+        qsizetype at;
+        int length;
+      };
+      mutable qsizetype placedRow = 0;
+      mutable std::vector<PlacedRun> placed;
     };
     static std::uint64_t InkKey(quint32 glyph, int fx, int fy) {
       return std::uint64_t(glyph) << 12 | std::uint64_t(fx & 63) << 6 | std::uint64_t(fy & 63);
@@ -148,6 +156,11 @@ struct DeviceContext {
       std::vector<int> x;
     };
     std::unordered_map<std::u16string, Shaped> shaped;
+    // What drawing a run works in, kept from run to run: a run shaped glyph by glyph, and
+    // the glyphs' inks with their pens.
+    Shaped run;
+    std::vector<const GlyphInk*> inks;
+    std::vector<QPoint> pens;
     // Whether the face shapes a run glyph by glyph: its layout tables hold nothing but
     // kerning, which is off. Below zero until asked.
     int glyphByGlyph = -1;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi/tests/Canvas.h"
@@ -27,8 +28,8 @@ struct Case {
   COLORREF colour;
 };
 
-std::vector<std::uint8_t> Draw(const Case& c, bool opaque, COLORREF ground) {
-  Canvas cv(kCanvasW, kCanvasH);
+std::vector<std::uint8_t> Draw(const Case& c, bool opaque, COLORREF ground, int width = kCanvasW) {
+  Canvas cv(width, kCanvasH);
   cv.Fill(ground);
   LOGFONTW lf{};
   lf.lfHeight = c.height;
@@ -61,11 +62,13 @@ TEST(PlacedGlyphs, TransparentRunsGiveQtsPixels) {
       {u"Arial", -30, FW_NORMAL, false, u"4006381", 0, 100, 30, false, RGB(0, 128, 0)},  // all at one place
       {u"Arial", -24, FW_NORMAL, false, u"12345", 20, 230, 80, false, RGB(0, 0, 0)},     // past the edges
   };
-  for (COLORREF ground : {RGB(255, 255, 255), RGB(250, 240, 10)}) {
+  // canvases of other widths in turn: the kept ink is set down in rows of each
+  for (const auto& [ground, width] : {std::pair{RGB(255, 255, 255), kCanvasW}, std::pair{RGB(250, 240, 10), kCanvasW},
+                                      std::pair{RGB(255, 255, 255), 251}, std::pair{RGB(255, 255, 255), kCanvasW}}) {
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-      SCOPED_TRACE(::testing::Message() << "case " << i << " ground " << ground);
-      std::vector<std::uint8_t> placed = Draw(cases[i], false, ground);
-      std::vector<std::uint8_t> painted = Draw(cases[i], true, ground);
+      SCOPED_TRACE(::testing::Message() << "case " << i << " ground " << ground << " width " << width);
+      std::vector<std::uint8_t> placed = Draw(cases[i], false, ground, width);
+      std::vector<std::uint8_t> painted = Draw(cases[i], true, ground, width);
       ASSERT_EQ(placed.size(), painted.size());
       std::size_t differ = 0, inked = 0;
       for (std::size_t p = 0; p < placed.size(); p += 4) {
