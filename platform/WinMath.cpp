@@ -5,18 +5,6 @@
 
 namespace plat {
 
-int MulDiv(int a, int b, int c) {
-  if (c == 0) return -1;
-  std::int64_t p = static_cast<std::int64_t>(a) * b;
-  std::int64_t q = c;
-  bool neg = (p < 0) != (q < 0);
-  std::uint64_t ap = p < 0 ? static_cast<std::uint64_t>(-p) : static_cast<std::uint64_t>(p);
-  std::uint64_t aq = q < 0 ? static_cast<std::uint64_t>(-q) : static_cast<std::uint64_t>(q);
-  std::uint64_t r = (ap + aq / 2) / aq;
-  if (r > static_cast<std::uint64_t>(std::numeric_limits<int>::max()) + (neg ? 1u : 0u)) return -1;
-  return neg ? -static_cast<std::int64_t>(r) : static_cast<std::int64_t>(r);
-}
-
 namespace {
 char16_t Fold(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
 }  // namespace
