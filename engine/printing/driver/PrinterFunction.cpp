@@ -15,6 +15,8 @@ namespace {
 struct SubCodeSlot {
   const SubCodeInfo* info = nullptr;
   int cacheIndex = -1;  // the place among the cached sub-codes
+  bool once = false;    // cached whatever the parameter
+  bool plain = true;    // its word goes as it is and nothing comes back (also: not in the list)
 };
 constexpr int kSlotCount = 1024;
 
@@ -23,7 +25,8 @@ constexpr auto kSlots = [] {
   int index = 0;
   for (const auto& s : kSubCodes) {
     if (s.code >= 0 && s.code < kSlotCount && !t[std::size_t(s.code)].info)
-      t[std::size_t(s.code)] = SubCodeSlot{&s, s.cache == SubCache::None ? -1 : index};
+      t[std::size_t(s.code)] = SubCodeSlot{&s, s.cache == SubCache::None ? -1 : index, s.cache == SubCache::Once,
+                                           s.arg == SubArg::Word && !s.convertsBack};
     if (s.cache != SubCache::None) ++index;
   }
   return t;
@@ -79,15 +82,21 @@ void CPrinter::RefuseText(const std::string& what, unsigned codePage) {
 // The printer-function call itself: two argument words, about two hundred times a label,
 // so kept in its callers (this file alone calls it).
 [[gnu::always_inline]] inline PrnWord CPrinter::CallPrinterFunction(PrnWord parameter, int subCode) {
-  if (!session_ || !prnIO_) return CallDriver(PRNIO_GetPrinterName, {parameter, subCode});
+  if (!session_ || !prnIO_) return CallDriver(PRNIO_GetPrinterName, parameter, subCode);
   // what the driver would answer without doing anything
   if (answered_.bits && !answered_.Answers(subCode)) return 0;
-  drvhost::CurrentPrinter mark(this);
+  return BlockPrinterFunction(parameter, subCode);
+}
+
+// Out of line, so that the questions answered without the driver need no frame of their own.
+// The block is filled before the mark: the words need not outlive the slot's look-up.
+[[gnu::noinline]] PrnWord CPrinter::BlockPrinterFunction(PrnWord parameter, int subCode) {
   PRNIO_BLOCK block;
   block.session = session_;
   block.code = PRNIO_GetPrinterName;
   block.arg[0] = parameter;
   block.arg[1] = subCode;
+  drvhost::CurrentPrinter mark(this);
   return prnIO_(&block);
 }
 
@@ -100,7 +109,23 @@ bool CPrinter::StoredAnswer(int subCode, PrnWord parameter, PrnWord& answer) con
   return true;
 }
 
+// Most questions are answered here: from the cache, or as 0 for a sub-code the driver says
+// it leaves alone; the rest, and every first answer of a cached sub-code, go on.
 PrnWord CPrinter::IO_GetPrinterName(PrnWord parameter, int subCode, int extra) {
+  if (unsigned(subCode) < unsigned(kSlotCount)) {
+    const SubCodeSlot& slot = kSlots[std::size_t(subCode)];
+    if (slot.cacheIndex >= 0) {
+      const CacheEntry& entry = cache_[std::size_t(slot.cacheIndex)];
+      if (entry.valid && (slot.once || entry.parameter == parameter)) return entry.answer;
+    } else if (slot.plain && session_ && prnIO_) {
+      if (answered_.bits && !answered_.Answers(subCode)) return 0;
+      return BlockPrinterFunction(parameter, subCode);
+    }
+  }
+  return AskPrinterFunction(parameter, subCode, extra);
+}
+
+[[gnu::noinline]] PrnWord CPrinter::AskPrinterFunction(PrnWord parameter, int subCode, int extra) {
   static_assert(kCachedCount == kCachedSubCodes, "one cache entry for each cached sub-code");
   const SubCodeSlot* slot = SlotFor(subCode);
   const SubCodeInfo* info = slot ? slot->info : (subCode >= kSlotCount ? FindSubCode(subCode) : nullptr);
