@@ -46,9 +46,9 @@ int CPrinter::IO_StartPrintLabel(const char16_t* port, const char16_t* labelPath
     pathBytes = TextFor(labelPath, plat::CP_ACP, kPathBytes, "start of a print job (label path)");
     if (!pathBytes) return 0;
   }
-  const int started =
-      int(CallDriver(PRNIO_StartPrintLabel, W(portBytes->c_str()), pathBytes ? W(pathBytes->c_str()) : 0,
-                     PrnWord(copies), height, width, PrnWord(charTable), PrnWord(speed), PrnWord(density), PrnWord(cut)));
+  const int started = int(CallDriver(PRNIO_StartPrintLabel, W(portBytes->c_str()),
+                                     pathBytes ? W(pathBytes->c_str()) : 0, PrnWord(copies), height, width,
+                                     PrnWord(charTable), PrnWord(speed), PrnWord(density), PrnWord(cut)));
   // a driver may take another printer (and its resolution) at the start of a job
   answersStamp_ = NextAnswersStamp();
   return started;
@@ -83,8 +83,8 @@ int CPrinter::IO_pText(RECT* box, const char16_t* text, int attributes, int styl
   }
   auto bytes = TextFor(text, codePage, kTextBytes, "text field");
   if (!bytes) return 0;
-  return int(
-      CallDriver(PRNIO_pText, W(box), W(bytes->c_str()), attributes, style, widthCode, heightCode, font, rotation, spacing, dc));
+  return int(CallDriver(PRNIO_pText, W(box), W(bytes->c_str()), attributes, style, widthCode, heightCode, font,
+                        rotation, spacing, dc));
 }
 
 int CPrinter::IO_pRectangle(RECT* box, int thickness, int lineStyle) {

@@ -174,13 +174,17 @@ PrnWord CPrinter::ConvertedPrinterFunction(const SubCodeInfo& info, PrnWord para
   auto what = [subCode] { return "printer function " + std::to_string(subCode); };
   // The text into the room in the code page; false (and refused) when it cannot be carried.
   auto putText = [&](const char16_t* from, unsigned page, std::size_t maxBytes) {
-    const std::u16string_view text = drvhost::WideAt(from);
-    if (plat::PlainAsciiIn(text, page)) {
-      // nearly every text: one byte a character, what the conversion writes, without its string
-      const std::size_t n = std::min(text.size(), maxBytes);
-      finish(std::transform(text.begin(), text.begin() + n, area.begin(), [](char16_t c) { return char(c); }));
-      return true;
+    if (plat::WritesAsciiAsItself(page)) {
+      // nearly every text is plain ASCII: one byte a character, what the conversion writes,
+      // found by one scan for its end (a character of 1 to 0x7F passes one test)
+      std::size_t n = 0;
+      while (n < drvhost::kWideTextMax && char16_t(from[n] - 1) < 0x7F) ++n;
+      if (n == drvhost::kWideTextMax || from[n] == 0) {
+        finish(std::transform(from, from + std::min(n, maxBytes), area.begin(), [](char16_t c) { return char(c); }));
+        return true;
+      }
     }
+    const std::u16string_view text = drvhost::WideAt(from);
     auto converted = drvhost::ToDriverText(text, page, maxBytes);
     if (!converted) RefuseText(what(), page);
     return put(converted);
@@ -238,9 +242,10 @@ PrnWord CPrinter::ConvertedPrinterFunction(const SubCodeInfo& info, PrnWord para
     }
   }
 
-  // the room of the caller's text, for the sub-codes that write back into it
+  // the room of the caller's text, for the sub-codes that write back into it (measured for
+  // those alone)
   const bool readsText = kind != SubArg::Word && kind != SubArg::OutBuffer;
-  const std::size_t originalLength = readsText ? drvhost::WideAt(wide).size() : 0;
+  const std::size_t originalLength = readsText && info.convertsBack ? drvhost::WideAt(wide).size() : 0;
   PrnWord answer = CallPrinterFunction(sent, subCode);
 
   if (info.convertsBack && wide) {
