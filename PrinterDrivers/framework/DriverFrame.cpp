@@ -22,12 +22,23 @@ const DriverOps* gRegistered = nullptr;
 std::mutex gStartLock;
 // Set and cleared under gStartLock; read without it by every call into the driver.
 std::atomic<bool> gStarted = false;
+// The table in use, set by a registration or found at the first call: every call into the
+// driver reads it.
+std::atomic<const DriverOps*> gOps = nullptr;
 
-const DriverOps* Ops() {
-  if (gRegistered) return gRegistered;
+[[gnu::noinline]] const DriverOps* FindOps() {
   // the module's own table never moves: asked once, not at every call into the driver
   static const DriverOps* const own = DriverModuleOps ? DriverModuleOps() : nullptr;
-  return own;
+  const DriverOps* found = gRegistered ? gRegistered : own;
+  const DriverOps* none = nullptr;
+  // a registration meanwhile wins
+  gOps.compare_exchange_strong(none, found, std::memory_order_acq_rel);
+  return found;
+}
+
+const DriverOps* Ops() {
+  if (const DriverOps* ops = gOps.load(std::memory_order_acquire)) return ops;
+  return FindOps();
 }
 
 // Lazily, for hosts that load the module without calling its start.
@@ -61,6 +72,7 @@ void FreeSessionRecord(PRNIO_SESSION* session) {
 void RegisterDriverOps(const DriverOps* ops) {
   std::lock_guard lock(gStartLock);
   gRegistered = ops;
+  gOps = ops;  // null: the module's own, found again at the next call
   gStarted = false;
 }
 
@@ -119,23 +131,32 @@ bool DriverFrameStarted() {
   return gStarted.load(std::memory_order_acquire);
 }
 
-PrnWord DispatchPrnIO(PRNIO_BLOCK* block) {
-  if (!block) return 0;
-  EnsureStarted();
-  const DriverOps* ops = Ops();
-  if (!ops) return 0;
+namespace {
+[[gnu::noinline]] PrnWord OpenOrCloseSession(const DriverOps* ops, PRNIO_BLOCK* block) {
   if (block->code == PRNIO_OpenSession) {
     PRNIO_SESSION* s = ops->openSession ? ops->openSession() : nullptr;
     if (!s) return 0;
     block->session = ToPrnWord(s);
     return 1;
   }
-  auto* session = FromPrnWord<PRNIO_SESSION>(block->session);
-  if (block->code == PRNIO_CloseSession) return ops->closeSession ? ops->closeSession(session) : 0;
-  const PrnIOCodeInfo* info = FindPrnIOCode(block->code);
-  if (!info) return 0;
-  PrnOperation op = ops->operation[info->code];
-  return op ? op(session, block->arg) : 0;
+  if (block->code == PRNIO_CloseSession)
+    return ops->closeSession ? ops->closeSession(FromPrnWord<PRNIO_SESSION>(block->session)) : 0;
+  return 0;
+}
+}  // namespace
+
+PrnWord DispatchPrnIO(PRNIO_BLOCK* block) {
+  if (!block) return 0;
+  EnsureStarted();
+  const DriverOps* ops = Ops();
+  if (!ops) return 0;
+  // the calls of an open session first: nearly every call is one
+  if (block->code > PRNIO_CloseSession) {
+    const PrnIOCodeInfo* info = FindPrnIOCode(block->code);
+    const PrnOperation op = info ? ops->operation[info->code] : nullptr;
+    return op ? op(FromPrnWord<PRNIO_SESSION>(block->session), block->arg) : 0;
+  }
+  return OpenOrCloseSession(ops, block);
 }
 
 const PrnSubCodeSet* DriverAnsweredSubCodes() {

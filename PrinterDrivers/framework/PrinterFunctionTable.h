@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
-#include <limits>
 #include <span>
 
 #include "PrinterDrivers/framework/DriverFrame.h"
@@ -86,29 +85,35 @@ PrnSubCodeSet AnsweredSubCodes() {
   return {kRows[std::size(kRows) - 1].subCode + 1, kAnsweredBits<kRows>.data()};
 }
 
-// The answer of the table's row for the call; 0 without one. A label asks about two
-// hundred of these, so the rows are found through an index by sub-code that is built at
-// compile time from the table (in code order, see InCodeOrder).
+// The handlers of a table by sub-code, built at compile time from the table (in code order,
+// see InCodeOrder): a label asks about two hundred sub-codes, each found in one step.
 template <const auto& kRows>
-PrnWord AnswerPrinterFunction(const PrinterFunctionCall& call) {
+inline constexpr auto kRowIndex = [] {
   static_assert(InCodeOrder(kRows));
   constexpr int kLast = kRows[std::size(kRows) - 1].subCode;
   static_assert(kRows[0].subCode >= 0 && kLast < 4096, "sub-codes index a small table");
-  static constexpr auto kIndex = [] {
-    std::array<PrinterFunctionHandler, std::size_t(kLast) + 1> index{};
-    for (const PrinterFunctionRow& row : kRows) index[std::size_t(row.subCode)] = row.handler;
-    return index;
-  }();
-  if (call.subCode < 0 || call.subCode > kLast) return prnanswer::kNo;
-  const PrinterFunctionHandler handler = kIndex[std::size_t(call.subCode)];
+  std::array<PrinterFunctionHandler, std::size_t(kLast) + 1> index{};
+  for (const PrinterFunctionRow& row : kRows) index[std::size_t(row.subCode)] = row.handler;
+  return index;
+}();
+
+// The answer of the table's row for the call; 0 without one.
+template <const auto& kRows>
+PrnWord AnswerPrinterFunction(const PrinterFunctionCall& call) {
+  constexpr auto& index = kRowIndex<kRows>;
+  if (call.subCode < 0 || std::size_t(call.subCode) >= index.size()) return prnanswer::kNo;
+  const PrinterFunctionHandler handler = index[std::size_t(call.subCode)];
   return handler ? handler(call) : prnanswer::kNo;
 }
 
 // A driver's printer function that is its table alone.
 template <const auto& kRows>
 PrnWord TablePrinterFunction(PRNIO_SESSION* session, const PrnWord* a) {
-  if (a[1] < std::numeric_limits<int>::min() || a[1] > std::numeric_limits<int>::max()) return prnanswer::kNo;
-  return AnswerPrinterFunction<kRows>({session, int(a[1]), a[0]});
+  constexpr auto& index = kRowIndex<kRows>;
+  // one test for a sub-code word beyond the table, negative or beyond an int
+  if (static_cast<std::uintptr_t>(a[1]) >= index.size()) return prnanswer::kNo;
+  const PrinterFunctionHandler handler = index[std::size_t(a[1])];
+  return handler ? handler({session, int(a[1]), a[0]}) : prnanswer::kNo;
 }
 
 // Makes a driver's printer function its table alone, and with it the sub-codes the host may

@@ -8,15 +8,9 @@
 
 namespace plat {
 
-namespace {
-std::atomic<EntryFault> g_fault{nullptr};
-}  // namespace
+std::atomic<EntryFault> g_entryFault{nullptr};
 
-void SetEntryFaultForTest(EntryFault fault) noexcept { g_fault.store(fault); }
-
-void RunEntryFault(std::string_view module, std::string_view entry) {
-  if (EntryFault fault = g_fault.load(std::memory_order_relaxed)) fault(module, entry);
-}
+void SetEntryFaultForTest(EntryFault fault) noexcept { g_entryFault.store(fault); }
 
 std::string_view CurrentExceptionReason() noexcept {
   try {
@@ -29,14 +23,14 @@ std::string_view CurrentExceptionReason() noexcept {
 }
 
 void ReportEntryFailure(std::string_view module, std::string_view entry, std::string_view reason,
-                        const EntryErrorSink& sink) noexcept {
+                        const EntryErrorSink* sink) noexcept {
   try {
     Trace(module, std::string(entry) + " failed: " + std::string(reason));
   } catch (...) {
   }
-  if (!sink) return;
+  if (!sink || !*sink) return;
   try {
-    sink(reason);
+    (*sink)(reason);
   } catch (...) {
   }
 }

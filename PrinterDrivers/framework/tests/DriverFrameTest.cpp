@@ -81,7 +81,14 @@ TEST(DriverFrameFunctions, EachRowAnswersItsOwnSubCodeAndEveryOtherAnswersNo) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.subCode);
     EXPECT_EQ(AnswerPrinterFunction<kGappedRows>({nullptr, c.subCode, c.parameter}), c.answer);
+    const PrnWord words[2] = {c.parameter, c.subCode};
+    EXPECT_EQ(TablePrinterFunction<kGappedRows>(nullptr, words), c.answer);
     EXPECT_EQ(answered.Answers(c.subCode), c.row);
+  }
+  // a sub-code word beyond an int has no row, even where its low half names one
+  for (const PrnWord word : {(PrnWord(1) << 32) + subcode::CodePage, PrnWord(-1) << 40}) {
+    const PrnWord words[2] = {0, word};
+    EXPECT_EQ(TablePrinterFunction<kGappedRows>(nullptr, words), 0) << word;
   }
   EXPECT_TRUE(answered.Answers(subcode::Palette));
   const unsigned char* colours = nullptr;
@@ -161,7 +168,7 @@ TEST_F(DriverModuleTest, DispatcherAnswersByCode) {
   EXPECT_EQ(start_(), 1);  // a second start does nothing more
   const PrnWord s = OpenSession();
   ASSERT_NE(s, 0);
-  EXPECT_EQ(Call(s, 25), 0);  // no such code
+  for (const int code : {-1, 25, PRNIO_PrinterEnumFonts + 1}) EXPECT_EQ(Call(s, code), 0) << code;  // no such code
   EXPECT_EQ(Call(s, 11), 1);
   EXPECT_EQ(Call(s, PRNIO_GetPrinterName, {0, 1000}), 1);
   EXPECT_EQ(Call(s, PRNIO_GetBarCodeWidth), 0);  // an operation the driver lacks

@@ -833,6 +833,8 @@ class CLabel : public ILabel,
   bool SkippedInView(CField* field, int pass, int drawUnselected, int drawSelected) const;
   CPrinter* DriverHost() const;
   int SendBarcodeRecord(char16_t* buffer, std::intptr_t parameter);
+  // GetPrinterName for the sub-codes the label answers or prepares.
+  int LabelPrinterAnswer(char16_t* buffer, int subCode, std::intptr_t parameter);
   HBITMAP LocExLabelToBitmap(HDC dc, RECT* rect, int a, int mode);
   int ObjectDrawn(int answer);
 

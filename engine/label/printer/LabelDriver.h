@@ -12,7 +12,8 @@ class CPrinter;
 class ILabelDriver {
  public:
   virtual ~ILabelDriver() = default;
-  // One printer-function sub-code; 0 when no driver is loaded.
+  // One printer-function sub-code; 0 when no driver is loaded (the label leaves that check
+  // to this call).
   virtual int PrinterFunction(char16_t* buffer, int subCode, std::intptr_t parameter) = 0;
   // The largest printable width and height in tenths of a millimetre.
   virtual SIZE PrintableSize() = 0;

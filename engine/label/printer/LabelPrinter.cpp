@@ -43,6 +43,20 @@ const std::array<BYTE, 256 * 3>& PrePrintedColors() {
   return table;
 }
 
+// Sub-code 0: the driver's name without what follows its first ".". Nothing after the
+// terminator is handed on, so the dot is looked for before it alone.
+int LoadedPrinterName(ILabelDriver& driver, char16_t* buffer) {
+  char16_t name[kLabelPrinterTextChars + 1] = {};
+  driver.PrinterFunction(name, subcode::PrinterName, kLabelPrinterTextChars);
+  name[kLabelPrinterTextChars] = 0;
+  char16_t* const end = name + std::char_traits<char16_t>::length(name);
+  char16_t* const stop = std::find(name, end, u'.');
+  *stop = 0;
+  const int length = static_cast<int>(stop - name);
+  if (buffer) std::copy(name, stop + 1, buffer);
+  return length;
+}
+
 std::u16string LabelPrinterText(const char16_t* s, int max) {
   std::u16string out;
   for (int i = 0; s && i < max && s[i]; ++i) out += s[i];
@@ -53,18 +67,28 @@ std::u16string LabelPrinterText(const char16_t* s, int max) {
 // --- The printer function ---
 
 int CLabel::GetPrinterName(char16_t* buffer, int subCode, std::intptr_t parameter) {
-  if (!driver_ || !driver_->DriverLoaded()) return 0;
+  if (!driver_) return 0;
   switch (subCode) {
-    case subcode::PrinterName: {
-      char16_t name[kLabelPrinterTextChars + 1] = {};
-      driver_->PrinterFunction(name, subcode::PrinterName, kLabelPrinterTextChars);
-      name[kLabelPrinterTextChars] = 0;
-      if (char16_t* dot = std::find(name, name + kLabelPrinterTextChars, u'.'); dot != name + kLabelPrinterTextChars)
-        *dot = 0;
-      const int length = static_cast<int>(std::char_traits<char16_t>::length(name));
-      if (buffer) std::copy(name, name + length + 1, buffer);
-      return length;
-    }
+    case subcode::PrinterName:
+    case subcode::Capabilities:
+    case subcode::Palette:
+    case subcode::ColourPrinter:
+    case subcode::FieldName:
+    case subcode::PageSide:
+    case subcode::BarcodeRecord:
+      return LabelPrinterAnswer(buffer, subCode, parameter);
+    default:
+      // a binding answers 0 itself while it has no driver
+      return driver_->PrinterFunction(buffer, subCode, parameter);
+  }
+}
+
+// Out of line: the other questions then pass through GetPrinterName without a frame.
+[[gnu::noinline]] int CLabel::LabelPrinterAnswer(char16_t* buffer, int subCode, std::intptr_t parameter) {
+  if (!driver_->DriverLoaded()) return 0;
+  switch (subCode) {
+    case subcode::PrinterName:
+      return LoadedPrinterName(*driver_, buffer);
     case subcode::Capabilities: {
       // the kept word needs no window
       PrnWord kept = 0;

@@ -32,8 +32,12 @@ tagLABEL_NEW Named(const char16_t* name) {
 TEST(LabelPrinter, WithoutDriverEveryQueryAnswersZeroAndLeavesTheBuffer) {
   BoundLabel b;
   char16_t buffer[8] = u"keep";
-  EXPECT_EQ(b.label->GetPrinterName(buffer, subcode::PrinterName, 0), 0);
-  EXPECT_EQ(std::u16string(buffer), u"keep");
+  // those the label answers itself and those it leaves to the binding alike
+  for (int subCode : {subcode::PrinterName, subcode::PageSide, subcode::TrackText, subcode::CodePage}) {
+    SCOPED_TRACE(subCode);
+    EXPECT_EQ(b.label->GetPrinterName(buffer, subCode, 0), 0);
+    EXPECT_EQ(std::u16string(buffer), u"keep");
+  }
   CLabel bare(nullptr, nullptr, nullptr, nullptr);
   EXPECT_EQ(bare.GetPrinterName(buffer, subcode::PrinterName, 0), 0);
   EXPECT_EQ(bare.GetPrinterName(nullptr, subcode::Capabilities, 0), 0);

@@ -68,31 +68,31 @@ int CPrinter::IO_StartPrintLabel(const char16_t* port, const char16_t* labelPath
   };
   handOver(jobPort_, portBytes);
   if (labelPath) handOver(jobPath_, pathBytes);
-  const int started = int(CallDriver(
-      PRNIO_StartPrintLabel, {W(portBytes.data()), labelPath ? W(pathBytes.data()) : 0, PrnWord(copies), height, width,
-                              PrnWord(charTable), PrnWord(speed), PrnWord(density), PrnWord(cut)}));
+  const int started = int(CallDriver(PRNIO_StartPrintLabel, W(portBytes.data()), labelPath ? W(pathBytes.data()) : 0,
+                                     PrnWord(copies), height, width, PrnWord(charTable), PrnWord(speed),
+                                     PrnWord(density), PrnWord(cut)));
   // a driver may take another printer (and its resolution) at the start of a job
   answersStamp_ = NextAnswersStamp();
   return started;
 }
 
-int CPrinter::IO_NextLabel() { return CallDriver(PRNIO_NextLabel, {}) != 0 ? 1 : 0; }
+int CPrinter::IO_NextLabel() { return CallDriver(PRNIO_NextLabel) != 0 ? 1 : 0; }
 
 int CPrinter::IO_EndPrintLabel(unsigned short value) {
-  return CallDriver(PRNIO_EndPrintLabel, {PrnWord(value)}) != 0 ? 1 : 0;
+  return CallDriver(PRNIO_EndPrintLabel, PrnWord(value)) != 0 ? 1 : 0;
 }
 
-int CPrinter::IO_pBitBlt(int x, int y, void* bitmap) { return int(CallDriver(PRNIO_pBitBlt, {x, y, W(bitmap)})); }
+int CPrinter::IO_pBitBlt(int x, int y, void* bitmap) { return int(CallDriver(PRNIO_pBitBlt, x, y, W(bitmap))); }
 
 int CPrinter::IO_pBitBltRect(RECT* destination, void* bitmap) {
-  return int(CallDriver(PRNIO_pBitBlt, {W(destination), 0, W(bitmap)}));
+  return int(CallDriver(PRNIO_pBitBlt, W(destination), 0, W(bitmap)));
 }
 
 int CPrinter::IO_pBarCode(RECT* box, int type, int w3, int w4, int w5, int w6, int rotation, const char16_t* data,
                           std::uint32_t extra) {
   auto bytes = TextFor(data, plat::CP_ACP, kBarcodeChars, "barcode data");
   if (!bytes) return 0;
-  return int(CallDriver(PRNIO_pBarCode, {W(box), type, w3, w4, w5, w6, rotation, W(bytes->c_str()), PrnWord(extra)}));
+  return int(CallDriver(PRNIO_pBarCode, W(box), type, w3, w4, w5, w6, rotation, W(bytes->c_str()), PrnWord(extra)));
 }
 
 int CPrinter::IO_pText(RECT* box, const char16_t* text, int attributes, int style, int widthCode, int heightCode,
@@ -105,26 +105,26 @@ int CPrinter::IO_pText(RECT* box, const char16_t* text, int attributes, int styl
   }
   auto bytes = TextFor(text, codePage, kTextBytes, "text field");
   if (!bytes) return 0;
-  return int(CallDriver(
-      PRNIO_pText, {W(box), W(bytes->c_str()), attributes, style, widthCode, heightCode, font, rotation, spacing, dc}));
+  return int(CallDriver(PRNIO_pText, W(box), W(bytes->c_str()), attributes, style, widthCode, heightCode, font,
+                        rotation, spacing, dc));
 }
 
 int CPrinter::IO_pRectangle(RECT* box, int thickness, int lineStyle) {
-  return int(CallDriver(PRNIO_pRectangle, {W(box), thickness, lineStyle}));
+  return int(CallDriver(PRNIO_pRectangle, W(box), thickness, lineStyle));
 }
 
 int CPrinter::IO_pLine(RECT* box, int rotation, int lineStyle) {
-  return int(CallDriver(PRNIO_pLine, {W(box), rotation, PrnWord(std::uint32_t(lineStyle))}));
+  return int(CallDriver(PRNIO_pLine, W(box), rotation, PrnWord(std::uint32_t(lineStyle))));
 }
 
 int CPrinter::IO_pCircle(RECT* box, int thickness, int value, int filled, int pen, int fill) {
-  return int(CallDriver(PRNIO_pCircle, {W(box), thickness, value, filled, pen, fill}));
+  return int(CallDriver(PRNIO_pCircle, W(box), thickness, value, filled, pen, fill));
 }
 
 void CPrinter::IO_ActualToPrinter(RECT* out, const RECT* in) {
   if (!out || !in) return;
   if (HasEntry(PRNIO_ActualToPrinter))
-    CallDriver(PRNIO_ActualToPrinter, {W(out), W(in)});
+    CallDriver(PRNIO_ActualToPrinter, W(out), W(in));
   else
     *out = *in;
 }
@@ -132,23 +132,23 @@ void CPrinter::IO_ActualToPrinter(RECT* out, const RECT* in) {
 void CPrinter::IO_PrinterToActual(RECT* out, const RECT* in) {
   if (!out || !in) return;
   if (HasEntry(PRNIO_PrinterToActual))
-    CallDriver(PRNIO_PrinterToActual, {W(out), W(in)});
+    CallDriver(PRNIO_PrinterToActual, W(out), W(in));
   else
     *out = *in;
 }
 
 void CPrinter::IO_GetPrintOrigin(int value, int rotation, RECT* box, int* x, int* y) {
-  CallDriver(PRNIO_GetPrintOrigin, {value, rotation, W(box), W(x), W(y)});
+  CallDriver(PRNIO_GetPrintOrigin, value, rotation, W(box), W(x), W(y));
 }
 
 int CPrinter::IO_GetBarCodeWidth(int type, int ratio, int moduleWidth, int value, const char16_t* data) {
   auto bytes = TextFor(data, plat::CP_ACP, kWidthChars, "barcode data");
   if (!bytes) return 0;
-  return int(CallDriver(PRNIO_GetBarCodeWidth, {type, ratio, moduleWidth, value, W(bytes->c_str())}));
+  return int(CallDriver(PRNIO_GetBarCodeWidth, type, ratio, moduleWidth, value, W(bytes->c_str())));
 }
 
 int CPrinter::IO_GetBarCodeHeight(int height, int moduleWidth, int humanReadable) {
-  return int(CallDriver(PRNIO_GetBarCodeHeight, {height, moduleWidth, humanReadable}));
+  return int(CallDriver(PRNIO_GetBarCodeHeight, height, moduleWidth, humanReadable));
 }
 
 void CPrinter::IO_FieldCharStep(PrnWord dc, int font, int widthCode, int heightCode, int style, POINT* out,
@@ -156,17 +156,17 @@ void CPrinter::IO_FieldCharStep(PrnWord dc, int font, int widthCode, int heightC
   unsigned codePage = HasEntry(PRNIO_GetPrinterName) && Utf8ForFont(font) ? plat::CP_UTF8 : plat::CP_ACP;
   auto bytes = TextFor(text, codePage, kTextBytes, "text measuring");
   if (!bytes) return;
-  CallDriver(PRNIO_FieldCharStep, {dc, font, widthCode, heightCode, style, W(out), W(bytes->c_str()), spacing});
+  CallDriver(PRNIO_FieldCharStep, dc, font, widthCode, heightCode, style, W(out), W(bytes->c_str()), spacing);
 }
 
-int CPrinter::IO_GetPrintMaxWidth() { return int(CallDriver(PRNIO_GetPrintMaxWidth, {})); }
+int CPrinter::IO_GetPrintMaxWidth() { return int(CallDriver(PRNIO_GetPrintMaxWidth)); }
 
-int CPrinter::IO_GetPrintMaxHeight() { return int(CallDriver(PRNIO_GetPrintMaxHeight, {})); }
+int CPrinter::IO_GetPrintMaxHeight() { return int(CallDriver(PRNIO_GetPrintMaxHeight)); }
 
 PrnWord CPrinter::IO_FieldFont(PrnWord dc, const char16_t* name, int font, int widthCode, int heightCode, int style,
                                int rotation, int spacing) {
   unsigned codePage = HasEntry(PRNIO_GetPrinterName) && Utf8ForFont(font) ? plat::CP_UTF8 : plat::CP_ACP;
   auto bytes = TextFor(name, codePage, kFontNameBytes, "font name");
   if (!bytes) return 0;
-  return CallDriver(PRNIO_FieldFont, {dc, W(bytes->c_str()), font, widthCode, heightCode, style, rotation, spacing});
+  return CallDriver(PRNIO_FieldFont, dc, W(bytes->c_str()), font, widthCode, heightCode, style, rotation, spacing);
 }

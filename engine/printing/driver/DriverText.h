@@ -22,6 +22,7 @@ void ConvertFromUnicodeToUTF8CheckForFNC1EAN128character(char* out, std::u16stri
 void FromDriverText(char16_t* out, int size, std::string_view bytes, unsigned codePage);
 
 // The wide text at a pointer, at most `max` characters.
-std::u16string_view WideAt(const char16_t* text, std::size_t max = 100000);
+inline constexpr std::size_t kWideTextMax = 100000;
+std::u16string_view WideAt(const char16_t* text, std::size_t max = kWideTextMax);
 
 }  // namespace drvhost

@@ -237,22 +237,21 @@ PrnWord CPrinter::LabelFunction(PrnWord parameter, int subCode, int extra) {
 // ---------------------------------------------------------------------------------------
 // Calls
 
-PrnWord CPrinter::CallDriver(int code, std::initializer_list<PrnWord> args) {
-  const PrnIOCodeInfo* info = FindPrnIOCode(code);
-  if (!info || code == PRNIO_OpenSession || code == PRNIO_CloseSession) return 0;
-  const std::size_t count = std::min<std::size_t>(args.size(), 10);
+PrnWord CPrinter::CallDriverBlock(PRNIO_BLOCK& block) {
+  const PrnIOCodeInfo* info = FindPrnIOCode(block.code);
+  if (!info || block.code == PRNIO_OpenSession || block.code == PRNIO_CloseSession) return 0;
   drvhost::CurrentPrinter mark(this);
   if (session_ && prnIO_) {
-    PRNIO_BLOCK block;  // its words start at zero
     block.session = session_;
-    block.code = code;
-    std::copy_n(args.begin(), count, block.arg);
     return prnIO_(&block);
   }
-  if (info->ordinal == 0) return 0;
-  PrnWord words[10] = {};
-  std::copy_n(args.begin(), count, words);
-  return CallPrnEntry(ordinal_[info->ordinal], info->args, words);
+  return CallOrdinalEntry(*info, block.arg);
+}
+
+// Apart from the block call: an entry of up to ten words needs a frame of its own.
+[[gnu::noinline]] PrnWord CPrinter::CallOrdinalEntry(const PrnIOCodeInfo& info, const PrnWord* words) {
+  if (info.ordinal == 0) return 0;
+  return CallPrnEntry(ordinal_[info.ordinal], info.args, words);
 }
 
 bool CPrinter::HasOrdinalEntry(int code) const {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "PrinterDrivers/framework/DriverRecords.h"
@@ -123,9 +124,19 @@ class CPrinter {
   static int pServer(int code, PrnWord parameter);
   static int pServerEx(int code, PrnWord parameter, PrnWord object);
 
-  // Calls one function code with its argument words: the block entry with the session, or
-  // the code's ordinal entry; 0 when the driver has neither.
-  PrnWord CallDriver(int code, std::initializer_list<PrnWord> args);
+  // Calls one function code with its argument words (numbers, or addresses made words):
+  // the block entry with the session, or the code's ordinal entry; 0 when the driver has
+  // neither. The words go straight into the block the driver reads.
+  template <class... Words>
+  PrnWord CallDriver(int code, Words... words) {
+    static_assert(sizeof...(Words) <= sizeof(PRNIO_BLOCK::arg) / sizeof(PrnWord), "a block carries ten words");
+    static_assert((std::is_integral_v<Words> && ...), "pointers go as words (ToPrnWord)");
+    PRNIO_BLOCK block;  // its words start at zero
+    block.code = code;
+    std::size_t i = 0;
+    ((block.arg[i++] = static_cast<PrnWord>(words)), ...);
+    return CallDriverBlock(block);
+  }
 
   // Changes whenever the driver's answers may have changed (a driver loaded or let go, new
   // driver parameters, a job started): what callers keep of the driver's
@@ -166,6 +177,13 @@ class CPrinter {
   PrnWord ConvertedPrinterFunction(const SubCodeInfo& info, PrnWord parameter, int subCode, int extra,
                                    CacheEntry* cached);
   PrnWord CallPrinterFunction(PrnWord parameter, int subCode);
+  // The block call of a printer-function question the driver hears.
+  PrnWord BlockPrinterFunction(PrnWord parameter, int subCode);
+  // IO_GetPrinterName past its quick answers.
+  PrnWord AskPrinterFunction(PrnWord parameter, int subCode, int extra);
+  // CallDriver's block, its code and words filled: to the session or the ordinal entry.
+  PrnWord CallDriverBlock(PRNIO_BLOCK& block);
+  PrnWord CallOrdinalEntry(const PrnIOCodeInfo& info, const PrnWord* words);
   void RefuseText(const std::string& what, unsigned codePage);
   bool Utf8ForFont(int font);
   unsigned PrinterCodePage();

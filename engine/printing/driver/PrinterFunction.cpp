@@ -15,6 +15,8 @@ namespace {
 struct SubCodeSlot {
   const SubCodeInfo* info = nullptr;
   int cacheIndex = -1;  // the place among the cached sub-codes
+  bool once = false;    // cached whatever the parameter
+  bool plain = true;    // its word goes as it is and nothing comes back (also: not in the list)
 };
 constexpr int kSlotCount = 1024;
 
@@ -23,7 +25,8 @@ constexpr auto kSlots = [] {
   int index = 0;
   for (const auto& s : kSubCodes) {
     if (s.code >= 0 && s.code < kSlotCount && !t[std::size_t(s.code)].info)
-      t[std::size_t(s.code)] = SubCodeSlot{&s, s.cache == SubCache::None ? -1 : index};
+      t[std::size_t(s.code)] = SubCodeSlot{&s, s.cache == SubCache::None ? -1 : index, s.cache == SubCache::Once,
+                                           s.arg == SubArg::Word && !s.convertsBack};
     if (s.cache != SubCache::None) ++index;
   }
   return t;
@@ -79,15 +82,21 @@ void CPrinter::RefuseText(const std::string& what, unsigned codePage) {
 // The printer-function call itself: two argument words, about two hundred times a label,
 // so kept in its callers (this file alone calls it).
 [[gnu::always_inline]] inline PrnWord CPrinter::CallPrinterFunction(PrnWord parameter, int subCode) {
-  if (!session_ || !prnIO_) return CallDriver(PRNIO_GetPrinterName, {parameter, subCode});
+  if (!session_ || !prnIO_) return CallDriver(PRNIO_GetPrinterName, parameter, subCode);
   // what the driver would answer without doing anything
   if (answered_.bits && !answered_.Answers(subCode)) return 0;
-  drvhost::CurrentPrinter mark(this);
+  return BlockPrinterFunction(parameter, subCode);
+}
+
+// Out of line, so that the questions answered without the driver need no frame of their own.
+// The block is filled before the mark: the words need not outlive the slot's look-up.
+[[gnu::noinline]] PrnWord CPrinter::BlockPrinterFunction(PrnWord parameter, int subCode) {
   PRNIO_BLOCK block;
   block.session = session_;
   block.code = PRNIO_GetPrinterName;
   block.arg[0] = parameter;
   block.arg[1] = subCode;
+  drvhost::CurrentPrinter mark(this);
   return prnIO_(&block);
 }
 
@@ -100,7 +109,23 @@ bool CPrinter::StoredAnswer(int subCode, PrnWord parameter, PrnWord& answer) con
   return true;
 }
 
+// Most questions are answered here: from the cache, or as 0 for a sub-code the driver says
+// it leaves alone; the rest, and every first answer of a cached sub-code, go on.
 PrnWord CPrinter::IO_GetPrinterName(PrnWord parameter, int subCode, int extra) {
+  if (unsigned(subCode) < unsigned(kSlotCount)) {
+    const SubCodeSlot& slot = kSlots[std::size_t(subCode)];
+    if (slot.cacheIndex >= 0) {
+      const CacheEntry& entry = cache_[std::size_t(slot.cacheIndex)];
+      if (entry.valid && (slot.once || entry.parameter == parameter)) return entry.answer;
+    } else if (slot.plain && session_ && prnIO_) {
+      if (answered_.bits && !answered_.Answers(subCode)) return 0;
+      return BlockPrinterFunction(parameter, subCode);
+    }
+  }
+  return AskPrinterFunction(parameter, subCode, extra);
+}
+
+[[gnu::noinline]] PrnWord CPrinter::AskPrinterFunction(PrnWord parameter, int subCode, int extra) {
   static_assert(kCachedCount == kCachedSubCodes, "one cache entry for each cached sub-code");
   const SubCodeSlot* slot = SlotFor(subCode);
   const SubCodeInfo* info = slot ? slot->info : (subCode >= kSlotCount ? FindSubCode(subCode) : nullptr);
@@ -149,13 +174,17 @@ PrnWord CPrinter::ConvertedPrinterFunction(const SubCodeInfo& info, PrnWord para
   auto what = [subCode] { return "printer function " + std::to_string(subCode); };
   // The text into the room in the code page; false (and refused) when it cannot be carried.
   auto putText = [&](const char16_t* from, unsigned page, std::size_t maxBytes) {
-    const std::u16string_view text = drvhost::WideAt(from);
-    if (plat::PlainAsciiIn(text, page)) {
-      // nearly every text: one byte a character, what the conversion writes, without its string
-      const std::size_t n = std::min(text.size(), maxBytes);
-      finish(std::transform(text.begin(), text.begin() + n, area.begin(), [](char16_t c) { return char(c); }));
-      return true;
+    if (plat::WritesAsciiAsItself(page)) {
+      // nearly every text is plain ASCII: one byte a character, what the conversion writes,
+      // found by one scan for its end (a character of 1 to 0x7F passes one test)
+      std::size_t n = 0;
+      while (n < drvhost::kWideTextMax && char16_t(from[n] - 1) < 0x7F) ++n;
+      if (n == drvhost::kWideTextMax || from[n] == 0) {
+        finish(std::transform(from, from + std::min(n, maxBytes), area.begin(), [](char16_t c) { return char(c); }));
+        return true;
+      }
     }
+    const std::u16string_view text = drvhost::WideAt(from);
     auto converted = drvhost::ToDriverText(text, page, maxBytes);
     if (!converted) RefuseText(what(), page);
     return put(converted);
@@ -213,9 +242,10 @@ PrnWord CPrinter::ConvertedPrinterFunction(const SubCodeInfo& info, PrnWord para
     }
   }
 
-  // the room of the caller's text, for the sub-codes that write back into it
+  // the room of the caller's text, for the sub-codes that write back into it (measured for
+  // those alone)
   const bool readsText = kind != SubArg::Word && kind != SubArg::OutBuffer;
-  const std::size_t originalLength = readsText ? drvhost::WideAt(wide).size() : 0;
+  const std::size_t originalLength = readsText && info.convertsBack ? drvhost::WideAt(wide).size() : 0;
   PrnWord answer = CallPrinterFunction(sent, subCode);
 
   if (info.convertsBack && wide) {

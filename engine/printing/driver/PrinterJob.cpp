@@ -117,7 +117,7 @@ int CPrinter::IO_PrinterEnumFonts(char16_t* name, int size, int index) {
   const unsigned codePage = State().codePage;
   auto ask = [&](PrnWord value) {
     std::memset(buffer, 0, sizeof buffer);
-    return CallDriver(PRNIO_PrinterEnumFonts, {ToPrnWord(buffer), value});
+    return CallDriver(PRNIO_PrinterEnumFonts, ToPrnWord(buffer), value);
   };
   if (index == 0) {
     fonts_.clear();

@@ -171,8 +171,8 @@ TEST_F(DriverHostTest, CodesTheInterfaceLacksAreNotSent) {
   Install("XYZ.d32");
   ASSERT_EQ(Load(u"xyz"), 1);
   sink().ClearLog();
-  EXPECT_EQ(label.printer.CallDriver(5, {1, 2}), 0);
-  EXPECT_EQ(label.printer.CallDriver(25, {}), 0);
+  EXPECT_EQ(label.printer.CallDriver(5, 1, 2), 0);
+  EXPECT_EQ(label.printer.CallDriver(25), 0);
   EXPECT_TRUE(sink().Calls().empty());
 }
 
