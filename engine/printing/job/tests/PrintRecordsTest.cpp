@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -656,4 +657,154 @@ TEST(RecordList, TheStreamOfRepeatingEmptyAndWideNames) {
   const std::string want = testsupport::ReadAll(std::filesystem::path(OVN_TEST_SOURCE_DIR) / "data" / "records-mixed-names.zpl");
   ASSERT_FALSE(want.empty());
   EXPECT_EQ(testsupport::ReadAll(port), want);
+}
+
+// The current record printed three times: as read, with its name edited in the record set
+// after the first print, and as read again (the end of a job reads its record anew).
+TEST(RecordList, AValueEditedInTheRecordSetBetweenTwoPrintsOfTheSameRecord) {
+  testsupport::TempFolder out;
+  const std::filesystem::path port = out.path() / "records.zpl";
+  printjobtest::ZplSlotJob job(port.string());
+  ASSERT_TRUE(job.setup.opened);
+  CLabel& label = job.Label();
+  PrepareRecordNames(job, 1);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(label.Db_ReadGivenRecord(3), 1);
+  // the print dialog answers: print the current record
+  job.b->guiAnswers[guiif::kPrintDialog] = 1;
+  label.Data().job.databaseMode = 0;
+
+  std::string stream;
+  const auto print = [&] {
+    job.Print(1);
+    stream += testsupport::ReadAll(port);
+  };
+  print();
+  label.NewDb().PutRawRowDataIntoRecord(u"3|Edited|1");
+  print();
+  print();
+  // each print a job of its own, the port's file written anew
+  std::string want;
+  for (const char* name : {"R3", "Edited", "R3"})
+    want += std::string("^XA^PON^XZ\r\n^XA^SZ2~TA000\r\n~JSN\r\n^JMA^XZ\r\n^XA^MNY^XZ\r\n^XA^CI0^XZ\r\n"
+                        "^XA^FO13,13^AAN,27,5^FV") +
+            name + "^FS\r\n^PQ1,0,0,N^XZ\r\n";
+  EXPECT_EQ(stream, want);
+}
+
+namespace {
+// The eight records' label with a printer-font text of the name column ("R0", "R1", an
+// empty name, two outside ASCII and a repeated one), on record 0.
+struct NamedRecords {
+  NamedRecords() : job((out.path() / "records.zpl").string()) {
+    PrepareRecordNames(job, 1, {"R0", "R1", "", "Z\xC3\xBCrich", "R4", "R4", "\xC3\x86r\xC3\xB8", "R7"});
+  }
+  CFldText& Text() { return *dynamic_cast<CFldText*>(job.Label().FieldList().FldGetFirstField()); }
+  // What a text of these settings fetches that never fetched before.
+  std::pair<int, std::u16string> Fresh(const CFldText& like) {
+    CFldText fresh(&job.Label());
+    fresh.Text() = like.Text();
+    std::u16string value;
+    const int result = fresh.FetchDatabaseValue(value);
+    return {result, value};
+  }
+  testsupport::TempFolder out;
+  printjobtest::ZplSlotJob job;
+};
+}  // namespace
+
+// A text that fetched its record's value fetches, after any change of the current record's
+// values or of its own column, format, encoding or database, what a text that never fetched
+// does.
+TEST(RecordSetValues, EveryChangeOfTheCurrentValueReachesATextThatFetchedBefore) {
+  struct Case {
+    const char* what;
+    int start;  // the record fetched before the change
+    std::function<void(CLabel&, CFldText&)> change;
+    bool sameValue = false;  // the change leaves the value as it was
+  };
+  const auto sql = [](CLabel& label, const char16_t* statement) {
+    EXPECT_NE(label.NewDb().ExecuteQueryNoDataReturn(statement), 0);
+  };
+  const auto fetch = [](CFldText& text) {
+    std::u16string value;
+    EXPECT_GE(text.FetchDatabaseValue(value), 0);
+  };
+  const std::vector<Case> cases = {
+      {"the next record", 0, [](CLabel& l, CFldText&) { EXPECT_EQ(l.Db_ReadNextRecord(), 1); }},
+      {"the next record, empty", 1, [](CLabel& l, CFldText&) { EXPECT_EQ(l.Db_ReadNextRecord(), 1); }},
+      {"the previous record", 4, [](CLabel& l, CFldText&) { EXPECT_EQ(l.Db_ReadPreviousRecord(), 1); }},
+      {"the same value in the next record", 4, [](CLabel& l, CFldText&) { EXPECT_EQ(l.Db_ReadNextRecord(), 1); },
+       true},
+      {"the last record", 0, [](CLabel& l, CFldText&) { EXPECT_EQ(l.Db_ReadLastRecord(), 1); }},
+      {"a given record", 0, [](CLabel& l, CFldText&) { EXPECT_EQ(l.Db_ReadGivenRecord(6), 1); }},
+      {"the first record", 5, [](CLabel& l, CFldText&) { EXPECT_EQ(l.Db_ReadFirstRecord(), 1); }},
+      {"the first record of the query run again", 0,
+       [&](CLabel& l, CFldText&) {
+         sql(l, u"UPDATE rows SET name='Queried' WHERE id=0");
+         EXPECT_EQ(l.NewDb().ReadFirstRecord(1), 1);
+       }},
+      {"a value edited in place", 0, [](CLabel& l, CFldText&) { l.NewDb().PutRawRowDataIntoRecord(u"0|Edited|1"); }},
+      {"a value edited to empty", 0, [](CLabel& l, CFldText&) { l.NewDb().PutRawRowDataIntoRecord(u"0||1"); }},
+      {"the record read again after an edit", 0,
+       [&](CLabel& l, CFldText& t) {
+         l.NewDb().PutRawRowDataIntoRecord(u"0|Edited|1");
+         fetch(t);
+         EXPECT_EQ(l.Db_ReadGivenRecord(0), 1);
+       },
+       true},
+      {"the records fetched again", 0,
+       [&](CLabel& l, CFldText&) {
+         sql(l, u"UPDATE rows SET name='Updated' WHERE id=0");
+         EXPECT_NE(l.NewDb().RefillAllBufferedRecords(u"Rows"), 0);
+       }},
+      {"the connection opened again", 0,
+       [&](CLabel& l, CFldText&) {
+         sql(l, u"UPDATE rows SET name='Reopened' WHERE id=0");
+         EXPECT_NE(l.Db_OpenConnection(u"Rows"), 0);
+       }},
+      {"the connection closed", 0, [](CLabel& l, CFldText&) { l.Db_CloseConnection(); }},
+      {"a query's columns", 0,
+       [](CLabel& l, CFldText&) { EXPECT_NE(l.NewDb().ExecuteQueryReturnData(u"SELECT id AS name FROM rows"), 0); }},
+      {"columns set by hand", 0, [](CLabel& l, CFldText&) { l.NewDb().SetColumnsForTest({u"id", u"n", u"name"}); }},
+      {"the field's column", 0, [](CLabel&, CFldText& t) { fixedtext::Store(t.Text().dataName, u"id"); }},
+      {"the field's format", 0, [](CLabel&, CFldText& t) { fixedtext::Store(t.Text().format, u"##########"); }},
+      {"the field's encoding", 3, [](CLabel&, CFldText& t) { t.Text().styleFlags |= kStyUtf8Database; }},
+      {"the field's database", 0, [](CLabel&, CFldText& t) { t.Text().databaseNumber = 1; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NamedRecords records;
+    if (HasFatalFailure()) return;
+    CLabel& label = records.job.Label();
+    CFldText& text = records.Text();
+    ASSERT_EQ(label.Db_ReadGivenRecord(c.start), 1);
+    const std::pair<int, std::u16string> before = records.Fresh(text);
+    std::u16string value;
+    ASSERT_EQ(text.FetchDatabaseValue(value), before.first);
+    ASSERT_EQ(value, before.second);
+    c.change(label, text);
+    const std::pair<int, std::u16string> want = records.Fresh(text);
+    EXPECT_EQ(want == before, c.sameValue) << N(want.second);
+    // the first fetch after the change and the one after it
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(text.FetchDatabaseValue(value), want.first);
+      EXPECT_EQ(value, want.second);
+    }
+  }
+}
+
+// The column walk of the record set ("__1Name", then "__2Name") answers the next column name
+// at every fetch, the first again when asked again.
+TEST(RecordSetValues, AColumnWalkAnswersTheNextNameAtEveryFetch) {
+  NamedRecords records;
+  if (HasFatalFailure()) return;
+  CFldText& text = records.Text();
+  std::vector<std::u16string> names;
+  for (const char16_t* column : {u"__1Name", u"__2Name", u"__2Name", u"__2Name", u"__1Name"}) {
+    fixedtext::Store(text.Text().dataName, column);
+    std::u16string value;
+    names.push_back(text.FetchDatabaseValue(value) >= 0 ? value : u"(none)");
+  }
+  EXPECT_EQ(names, (std::vector<std::u16string>{u"id", u"name", u"n", u"(none)", u"id"}));
 }
