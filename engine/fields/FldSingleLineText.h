@@ -250,8 +250,6 @@ class CFldSingleLineText : public CFieldClip<CFldSingleLineText, CFieldCopies<CF
   // (sub-code 100), else monochrome. False, with nothing made, when either cannot be made.
   using TextBitmap = plat::gdi::BitmapCanvas;
   bool MakeTextBitmap(int w, int h, TextBitmap* out);
-  // The bitmap alone, white, of that depth; null when it cannot be made.
-  HBITMAP NewTextBitmap(int w, int h);
   // Mirror counts only where mirrored fields are enabled.
   int IsMirrorField();
   // Whether the driver prints this field's font itself (always for a printer font).

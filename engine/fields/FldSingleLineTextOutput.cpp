@@ -235,14 +235,11 @@ int CFldSingleLineText::PrinterCanHandleTTfont() {
 }
 
 bool CFldSingleLineText::MakeTextBitmap(int w, int h, TextBitmap* out) {
+  const bool colour = Query(subcode::ColourPrinter) != 0;
   // a context made without one is the screen's alike, and so is a colour picture's depth
   HDC dc = CreateCompatibleDC(nullptr);
-  return out->Hold(dc, NewTextBitmap(w, h));
-}
-
-HBITMAP CFldSingleLineText::NewTextBitmap(int w, int h) {
-  const bool colour = Query(subcode::ColourPrinter) != 0;
-  return CreateBitmap(w, h, 1, colour ? 32 : 1, nullptr);
+  HBITMAP bitmap = CreateBitmap(w, h, 1, colour ? 32 : 1, nullptr);
+  return out->Hold(dc, bitmap);
 }
 
 int CFldSingleLineText::IsMirrorField() {

@@ -283,22 +283,62 @@ void CTextFieldFontCommon<CFldSingleLineText>::PictureKey(TextPictureCache::Key&
                                                           const char16_t* format, const PrinterAnswers& printer) {
   const tagFIELD& f = field_->Record();
   const tagLABEL_NEW& l = label_->Record();
-  // The numbers, each widened alike into one block, then the texts and marks.
-  const std::int64_t numbers[] = {
-      // the text's font, size, style, alignment and highlight (not its counter, source or
-      // prompt, which change nothing drawn)
-      t.textFlags, t.styleFlags, t.optionFlags, t.layoutFlags, t.dataSource, t.alignment, t.textStyle, t.sizeWidth,
-      t.fontId, t.sizeHeight, t.charInterspace, t.fitTextFlags, t.maxFont, t.hiliteOn, t.hiliteStart, t.hiliteLength,
-      t.hiliteCount, t.printerFontPoints, t.extraFlags, !(t.layoutFlags & kLayNoAutoSize),
-      // the field's place, turn, font name kind, side and colours
-      f.box.left, f.box.top, f.box.right, f.box.bottom, f.fieldType, f.rotation, f.fontNameFlags, f.prePrinted,
-      f.backSide, f.headNumber, f.headNumberBK, f.colorMarker, f.foreColor, f.backColor,
-      field_->GetCurrentRGB(0, f.prePrinted), field_->GetCurrentRGB(1, f.prePrinted),
-      label_->GetLabelBackgroundColor(),
-      // the printer, its answers, the label's size and the rectangle in dots
-      l.flags, l.printerNumber, l.width, l.height, printer.capabilities, printer.colour, printer.dots.left,
-      printer.dots.top, printer.dots.right, printer.dots.bottom, printerRect.left, printerRect.top, printerRect.right,
-      printerRect.bottom, printFlag};
+  // The numbers, each widened alike into one block, then the texts and marks. The text's
+  // font, size, style, alignment and highlight (not its counter, source or prompt, which
+  // change nothing drawn); the field's place, turn, font name kind, side and colours; the
+  // printer, its answers, the label's size and the rectangle in dots.
+  const std::int64_t numbers[] = {t.textFlags,
+                                  t.styleFlags,
+                                  t.optionFlags,
+                                  t.layoutFlags,
+                                  t.dataSource,
+                                  t.alignment,
+                                  t.textStyle,
+                                  t.sizeWidth,
+                                  t.fontId,
+                                  t.sizeHeight,
+                                  t.charInterspace,
+                                  t.fitTextFlags,
+                                  t.maxFont,
+                                  t.hiliteOn,
+                                  t.hiliteStart,
+                                  t.hiliteLength,
+                                  t.hiliteCount,
+                                  t.printerFontPoints,
+                                  t.extraFlags,
+                                  !(t.layoutFlags & kLayNoAutoSize),
+                                  f.box.left,
+                                  f.box.top,
+                                  f.box.right,
+                                  f.box.bottom,
+                                  f.fieldType,
+                                  f.rotation,
+                                  f.fontNameFlags,
+                                  f.prePrinted,
+                                  f.backSide,
+                                  f.headNumber,
+                                  f.headNumberBK,
+                                  f.colorMarker,
+                                  f.foreColor,
+                                  f.backColor,
+                                  field_->GetCurrentRGB(0, f.prePrinted),
+                                  field_->GetCurrentRGB(1, f.prePrinted),
+                                  label_->GetLabelBackgroundColor(),
+                                  l.flags,
+                                  l.printerNumber,
+                                  l.width,
+                                  l.height,
+                                  printer.capabilities,
+                                  printer.colour,
+                                  printer.dots.left,
+                                  printer.dots.top,
+                                  printer.dots.right,
+                                  printer.dots.bottom,
+                                  printerRect.left,
+                                  printerRect.top,
+                                  printerRect.right,
+                                  printerRect.bottom,
+                                  printFlag};
   key.Add(std::span<const std::int64_t>(numbers));
   key.Add(View(t.printerFontName)).Add(View(t.ttFontName)).Add(std::span<const std::uint8_t>(t.hilitePositions));
   key.Add(View(l.printerName));
@@ -361,10 +401,9 @@ HBITMAP CTextFieldFontCommon<CFldSingleLineText>::RenderDrawnToBitmap(const tagL
 
   const int w = std::max<int>(1, rect.right - rect.left), h = std::max<int>(1, rect.bottom - rect.top);
   const bool colour = printer.colour;
-  HDC dc = PictureContext();
-  plat::gdi::OwnedBitmap made(dc ? field_->NewTextBitmap(w, h) : nullptr);
-  if (!made) return nullptr;
-  SelectObject(dc, made);
+  CFldSingleLineText::TextBitmap made;
+  if (!field_->MakeTextBitmap(w, h, &made)) return nullptr;
+  HDC dc = made.dc();
 
   // Colours: a monochrome print is black and white, inverse white on black.
   const bool mono = !colour && printFlag;
@@ -400,25 +439,8 @@ HBITMAP CTextFieldFontCommon<CFldSingleLineText>::RenderDrawnToBitmap(const tagL
   view.drawingIntoBitmap = 1;
   DrawDrawnText(t, dc, box, drawn, 1, &all, format);
   view.drawingIntoBitmap = wasIntoBitmap;
-  PutBackPictureContext();  // which lets the picture go
   *printerRect = rect;
-  return made.release();
-}
-
-template <class T>
-HDC CTextFieldFontCommon<T>::PictureContext() {
-  if (!pictureDc_) {
-    // a context made without one is the screen's alike
-    pictureDc_.reset(CreateCompatibleDC(nullptr));
-    if (pictureDc_ && SaveDC(pictureDc_) != 1) pictureDc_.reset();
-  }
-  return pictureDc_.get();
-}
-
-template <class T>
-void CTextFieldFontCommon<T>::PutBackPictureContext() {
-  // as made: the bitmap the context was made with selected again, every setting as it was
-  if (!RestoreDC(pictureDc_, 1) || SaveDC(pictureDc_) != 1) pictureDc_.reset();
+  return made.Take();
 }
 
 template <>

@@ -125,15 +125,9 @@ class CTextFieldFontCommon {
                   const std::u16string& text, const std::u16string& drawn, int printFlag, const char16_t* format,
                   const PrinterAnswers& printer);
 
-  // The context the pictures for the printer are drawn in, made once and put back as it
-  // was made after each picture (level 1 of its saved states); null until the first.
-  HDC PictureContext();
-  void PutBackPictureContext();
-
   CLabel* label_;
   T* field_;
   Rendering last_;
-  plat::gdi::OwnedDC pictureDc_;
   // The last picture PrintPicture made, and its rendering.
   TextPictureCache picture_;
   Rendering pictureRendering_;
