@@ -17,6 +17,8 @@ HBITMAP TextPictureCache::Keep(HBITMAP bitmap) {
     std::swap(key_, next_);
   else
     key_.Clear();
+  // the next key is built anew for the next picture: none is found or kept under this one
+  next_.Clear();
   return bitmap_.get();
 }
 

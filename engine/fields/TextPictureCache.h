@@ -56,6 +56,7 @@ class TextPictureCache {
     }
     // Empty again, its room kept.
     void Clear() { size_ = 0; }
+    bool Empty() const { return size_ == 0; }
     bool operator==(const Key& other) const {
       return size_ == other.size_ && (size_ == 0 || std::memcmp(bytes_.get(), other.bytes_.get(), size_) == 0);
     }
@@ -81,7 +82,7 @@ class TextPictureCache {
     return next_;
   }
   // The stored picture (still the cache's) when it was made from the next key; null otherwise.
-  HBITMAP Find() const { return bitmap_ && next_ == key_ ? bitmap_.get() : nullptr; }
+  HBITMAP Find() const { return bitmap_ && !next_.Empty() && next_ == key_ ? bitmap_.get() : nullptr; }
   // Stores `bitmap` (the cache's from now on) under the next key; the previous one is deleted.
   HBITMAP Keep(HBITMAP bitmap);
   void Clear();
