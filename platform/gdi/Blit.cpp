@@ -63,11 +63,21 @@ void CopyStretched(DeviceContext& dst, Span dx, Span dy, const Source& src, cons
     if (py < 0 || py >= simg.height()) continue;
     if (py != rowOf) {
       const auto* srow = reinterpret_cast<const QRgb*>(simg.constScanLine(py));
+      // a pixel's colour depends on its source value alone: a run of one value (a symbol's
+      // module, a blank margin) is worked out once
+      QRgb lastIn = 0, lastOut = 0;
+      bool known = false;
       for (int i = 0; i < dx.len; ++i)
         if (const int px = from[std::size_t(i)]; px >= 0) {
-          std::uint32_t v = Convert(dst, src, srow[px]);
-          if (dstMono) v = ToMono(v);
-          row[std::size_t(i)] = ToRgb(v);
+          const QRgb in = srow[px];
+          if (!known || in != lastIn) {
+            std::uint32_t v = Convert(dst, src, in);
+            if (dstMono) v = ToMono(v);
+            lastIn = in;
+            lastOut = ToRgb(v);
+            known = true;
+          }
+          row[std::size_t(i)] = lastOut;
         }
       rowOf = py;
     }
