@@ -592,16 +592,24 @@ LONG SetBitmapBits(HBITMAP bArg, DWORD size, const void* bits) {
   auto* src = static_cast<const BYTE*>(bits);
   QImage& img = b->data->img;
   int rows = int(std::min<long long>(b->height, size / DWORD(row)));
+  const int width = b->width, depth = b->bitsPixel;
   for (int y = 0; y < rows; ++y) {
     const BYTE* s = src + (long long)y * row;
     auto* d = reinterpret_cast<QRgb*>(img.scanLine(y));
-    for (int x = 0; x < b->width; ++x) {
-      if (b->bitsPixel == 1)
-        d[x] = (s[x >> 3] & (0x80 >> (x & 7))) ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
-      else if (b->bitsPixel == 24)
-        d[x] = qRgb(s[x * 3 + 2], s[x * 3 + 1], s[x * 3]);
-      else
-        d[x] = qRgb(s[x * 4 + 2], s[x * 4 + 1], s[x * 4]);
+    if (depth == 1) {
+      // a byte of eight pixels at a time, the most significant bit first (symbols are
+      // made as monochrome bitmaps and copied thus for every label)
+      static constexpr QRgb kInk[2] = {qRgb(0, 0, 0), qRgb(255, 255, 255)};
+      int x = 0;
+      for (; x + 8 <= width; x += 8) {
+        const unsigned byte = s[x >> 3];
+        for (int k = 0; k < 8; ++k) d[x + k] = kInk[(byte >> (7 - k)) & 1];
+      }
+      for (; x < width; ++x) d[x] = kInk[(s[x >> 3] >> (7 - (x & 7))) & 1];
+    } else if (depth == 24) {
+      for (int x = 0; x < width; ++x) d[x] = qRgb(s[x * 3 + 2], s[x * 3 + 1], s[x * 3]);
+    } else {
+      for (int x = 0; x < width; ++x) d[x] = qRgb(s[x * 4 + 2], s[x * 4 + 1], s[x * 4]);
     }
   }
   return LONG((long long)rows * row);
