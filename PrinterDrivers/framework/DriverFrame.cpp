@@ -26,13 +26,17 @@ std::atomic<bool> gStarted = false;
 // driver reads it.
 std::atomic<const DriverOps*> gOps = nullptr;
 
+// Guards gRegistered and the setting of gOps (taken after gStartLock where both are).
+std::mutex gOpsLock;
+
 [[gnu::noinline]] const DriverOps* FindOps() {
   // the module's own table never moves: asked once, not at every call into the driver
   static const DriverOps* const own = DriverModuleOps ? DriverModuleOps() : nullptr;
+  std::lock_guard lock(gOpsLock);
+  // a registration meanwhile wins, and one cleared meanwhile is not put back
+  if (const DriverOps* ops = gOps.load(std::memory_order_acquire)) return ops;
   const DriverOps* found = gRegistered ? gRegistered : own;
-  const DriverOps* none = nullptr;
-  // a registration meanwhile wins
-  gOps.compare_exchange_strong(none, found, std::memory_order_acq_rel);
+  gOps.store(found, std::memory_order_release);
   return found;
 }
 
@@ -71,8 +75,11 @@ void FreeSessionRecord(PRNIO_SESSION* session) {
 
 void RegisterDriverOps(const DriverOps* ops) {
   std::lock_guard lock(gStartLock);
-  gRegistered = ops;
-  gOps = ops;  // null: the module's own, found again at the next call
+  {
+    std::lock_guard opsLock(gOpsLock);
+    gRegistered = ops;
+    gOps = ops;  // null: the module's own, found again at the next call
+  }
   gStarted = false;
 }
 
