@@ -34,9 +34,10 @@ bool CPrinter::JobTextFor(JobText& kept, std::u16string_view text, const char* w
       std::memcmp(kept.wide.data(), text.data(), text.size() * sizeof(char16_t)) == 0)
     return true;
   kept.valid = false;
-  auto bytes = drvhost::ToDriverText(text, plat::CP_ACP, kPathBytes);
+  // converted in the page the bytes are kept under
+  auto bytes = drvhost::ToDriverText(text, ansi, kPathBytes);
   if (!bytes) {
-    RefuseText(what, plat::CP_ACP);
+    RefuseText(what, ansi);
     return false;
   }
   kept.wide.assign(text);
