@@ -154,6 +154,9 @@ class CPrinter {
     bool valid = false;
     PrnWord answer = 0;
     PrnWord parameter = 0;
+    // whether the stored answer holds for this call: any of a sub-code cached once, else
+    // only one stored for the same parameter
+    bool Holds(bool once, PrnWord p) const { return valid && (once || parameter == p); }
   };
 
   tagLABEL_PRINTER& State();

@@ -89,7 +89,6 @@ void CPrinter::RefuseText(const std::string& what, unsigned codePage) {
 }
 
 // Out of line, so that the questions answered without the driver need no frame of their own.
-// The block is filled before the mark: the words need not outlive the slot's look-up.
 [[gnu::noinline]] PrnWord CPrinter::BlockPrinterFunction(PrnWord parameter, int subCode) {
   PRNIO_BLOCK block;
   block.session = session_;
@@ -104,7 +103,7 @@ bool CPrinter::StoredAnswer(int subCode, PrnWord parameter, PrnWord& answer) con
   const SubCodeSlot* slot = SlotFor(subCode);
   if (!slot || slot->cacheIndex < 0) return false;
   const CacheEntry& entry = cache_[std::size_t(slot->cacheIndex)];
-  if (!entry.valid || (slot->info->cache != SubCache::Once && entry.parameter != parameter)) return false;
+  if (!entry.Holds(slot->once, parameter)) return false;
   answer = entry.answer;
   return true;
 }
@@ -116,7 +115,7 @@ PrnWord CPrinter::IO_GetPrinterName(PrnWord parameter, int subCode, int extra) {
     const SubCodeSlot& slot = kSlots[std::size_t(subCode)];
     if (slot.cacheIndex >= 0) {
       const CacheEntry& entry = cache_[std::size_t(slot.cacheIndex)];
-      if (entry.valid && (slot.once || entry.parameter == parameter)) return entry.answer;
+      if (entry.Holds(slot.once, parameter)) return entry.answer;
     } else if (slot.plain && session_ && prnIO_) {
       if (answered_.bits && !answered_.Answers(subCode)) return 0;
       return BlockPrinterFunction(parameter, subCode);
@@ -131,8 +130,7 @@ PrnWord CPrinter::IO_GetPrinterName(PrnWord parameter, int subCode, int extra) {
   const SubCodeInfo* info = slot ? slot->info : (subCode >= kSlotCount ? FindSubCode(subCode) : nullptr);
   CacheEntry* cached = slot ? (slot->cacheIndex >= 0 ? &cache_[std::size_t(slot->cacheIndex)] : nullptr)
                             : CacheFor(subCode);
-  if (cached && cached->valid && (info->cache == SubCache::Once || cached->parameter == parameter))
-    return cached->answer;
+  if (cached && cached->Holds(info->cache == SubCache::Once, parameter)) return cached->answer;
   if (!HasEntry(PRNIO_GetPrinterName)) return 0;
 
   // Most sub-codes pass a word and take nothing back: they go to the driver as they are.
