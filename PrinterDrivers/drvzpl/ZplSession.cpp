@@ -180,7 +180,9 @@ bool ZplState::Format(std::string_view command) {
   return Put(std::string_view(&settings.formatPrefix, 1), command, std::string_view());
 }
 
-bool ZplState::FormatLine(std::string_view command) { return Format(command) && CrLf(); }
+bool ZplState::FormatLine(std::string_view command) {
+  return Put(std::string_view(&settings.formatPrefix, 1), command, "\r\n");
+}
 
 bool ZplState::Control(std::string_view command) {
   return Put(std::string_view(&settings.controlPrefix, 1), command, "\r\n");
@@ -195,7 +197,7 @@ bool ZplState::FormatStart() {
 bool ZplState::FormatEnd() {
   if (!formatOpen) return true;
   formatOpen = false;
-  return settings.binary ? Raw("\x03") : Put(std::string_view(&settings.formatPrefix, 1), "XZ", "\r\n");
+  return settings.binary ? Raw("\x03") : FormatLine("XZ");
 }
 
 bool ZplState::FieldSeparator() { return settings.binary ? Raw("\x0F") : Format("FS"); }
