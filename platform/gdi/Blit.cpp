@@ -2,6 +2,7 @@
 // and the colour rules between monochrome and colour surfaces.
 #include <QPainter>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/gdi/detail/DcImpl.h"
@@ -54,6 +55,12 @@ void CopyStretched(DeviceContext& dst, Span dx, Span dy, const Source& src, cons
     const int px = sx.start + int((long long)i * sx.len / dx.len) * sx.step;
     from[std::size_t(i)] = x < limit.left() || x > limit.right() || px < 0 || px >= simg.width() ? -1 : px;
   }
+  // the device columns that take a pixel: from `first` up to `last`
+  int first = 0, last = dx.len;
+  while (first < last && from[std::size_t(first)] < 0) ++first;
+  while (last > first && from[std::size_t(last - 1)] < 0) --last;
+  bool oneRun = true;
+  for (int i = first; i < last && oneRun; ++i) oneRun = from[std::size_t(i)] >= 0;
   std::vector<QRgb> row(std::size_t(dx.len));
   int rowOf = -1;
   for (int j = 0; j < dy.len; ++j) {
@@ -82,8 +89,15 @@ void CopyStretched(DeviceContext& dst, Span dx, Span dy, const Source& src, cons
       rowOf = py;
     }
     auto* line = reinterpret_cast<QRgb*>(out->scanLine(y));
-    for (int i = 0; i < dx.len; ++i)
-      if (from[std::size_t(i)] >= 0) line[dx.start + i * dx.step] = row[std::size_t(i)];
+    if (dx.step == 1 && oneRun) {
+      // the columns that take a pixel are one run (the clip and the source are each one
+      // range of them): left to right, a copy of the row's run
+      if (last > first)
+        std::memcpy(line + dx.start + first, row.data() + first, std::size_t(last - first) * sizeof(QRgb));
+    } else {
+      for (int i = first; i < last; ++i)
+        if (from[std::size_t(i)] >= 0) line[dx.start + i * dx.step] = row[std::size_t(i)];
+    }
   }
 }
 
