@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -70,4 +71,24 @@ inline void SampleFields(testsupport::TestPrinterLabel& label) {
   label.printer.IO_pRectangle(&box, 4, 0);
   RECT line{20, 230, 560, 234};
   label.printer.IO_pLine(&line, 0, 0);
+}
+
+// A rectangle to dots and back, each axis by its scale (dots a number of label units): the
+// corner rounded half away from zero, the width and height rounded on their own and added.
+inline void ExpectRectangleConverts(testsupport::TestPrinterLabel& label, int dotsX, int unitsX, int dotsY,
+                                    int unitsY) {
+  auto round = [](long long v, int times, int by) { return int(std::lround(double(v) * times / by)); };
+  const RECT units{-5, 3, 1237, 778};
+  RECT dots{};
+  label.printer.IO_ActualToPrinter(&dots, &units);
+  EXPECT_EQ(dots.left, round(units.left, dotsX, unitsX));
+  EXPECT_EQ(dots.top, round(units.top, dotsY, unitsY));
+  EXPECT_EQ(dots.right, dots.left + round(units.right - units.left, dotsX, unitsX));
+  EXPECT_EQ(dots.bottom, dots.top + round(units.bottom - units.top, dotsY, unitsY));
+  RECT back{};
+  label.printer.IO_PrinterToActual(&back, &dots);
+  EXPECT_EQ(back.left, round(dots.left, unitsX, dotsX));
+  EXPECT_EQ(back.top, round(dots.top, unitsY, dotsY));
+  EXPECT_EQ(back.right, back.left + round(dots.right - dots.left, unitsX, dotsX));
+  EXPECT_EQ(back.bottom, back.top + round(dots.bottom - dots.top, unitsY, dotsY));
 }

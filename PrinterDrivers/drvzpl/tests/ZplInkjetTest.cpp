@@ -1,7 +1,6 @@
 // The same module under the inkjet name: the printer's head set-up, job and label ends.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -46,24 +45,10 @@ TEST_F(ZplInkjet, HeadsJobAndLabelCommands) {
   EXPECT_EQ(Function(subcode::DriverAligns, 100), 0u);
 }
 
-// Each axis by its own scale: this printer has 200 dots an inch across and 64 down. The
-// corner rounds half away from zero; the width and height round on their own.
+// Each axis by its own scale: this printer has 200 dots an inch across and 64 down.
 TEST_F(ZplInkjet, RectanglesConvertEachAxisByItsOwnScale) {
   Params(u"IJ384E");
-  auto round = [](long long v, int times, int by) { return int(std::lround(double(v) * times / by)); };
-  const RECT units{-5, 3, 1237, 778};
-  RECT dots{};
-  label.printer.IO_ActualToPrinter(&dots, &units);
-  EXPECT_EQ(dots.left, round(units.left, 200, 254));
-  EXPECT_EQ(dots.top, round(units.top, 64, 254));
-  EXPECT_EQ(dots.right, dots.left + round(units.right - units.left, 200, 254));
-  EXPECT_EQ(dots.bottom, dots.top + round(units.bottom - units.top, 64, 254));
-  RECT back{};
-  label.printer.IO_PrinterToActual(&back, &dots);
-  EXPECT_EQ(back.left, round(dots.left, 254, 200));
-  EXPECT_EQ(back.top, round(dots.top, 254, 64));
-  EXPECT_EQ(back.right, back.left + round(dots.right - dots.left, 254, 200));
-  EXPECT_EQ(back.bottom, back.top + round(dots.bottom - dots.top, 254, 64));
+  ExpectRectangleConverts(label, 200, 254, 64, 254);
 }
 
 }  // namespace

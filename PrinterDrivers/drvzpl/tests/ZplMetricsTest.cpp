@@ -113,27 +113,13 @@ TEST_F(ZplMetrics, PrinterFontSizeExport) {
 
 namespace {
 
-// A rectangle to dots and back, for models of each resolution (dots per 10 mm): the corner
-// rounded half away from zero, the width and height rounded on their own and added to it.
+// A rectangle to dots and back, for models of each resolution (dots per 10 mm).
 TEST_F(ZplMetrics, RectanglesConvertAxisByAxis) {
-  auto round = [](long long v, int times, int by) { return int(std::lround(double(v) * times / by)); };
-  const RECT units{-5, 3, 1237, 778};
   for (const auto& [model, dpi] : {std::pair{u"105S6", 60}, std::pair{u"S4M_8", 80}, std::pair{u"105S12", 118},
                                    std::pair{u"110PAX3-24", 236}}) {
     SCOPED_TRACE(dpi);
     Params(model);
-    RECT dots{};
-    label.printer.IO_ActualToPrinter(&dots, &units);
-    EXPECT_EQ(dots.left, round(units.left, dpi, 100));
-    EXPECT_EQ(dots.top, round(units.top, dpi, 100));
-    EXPECT_EQ(dots.right, dots.left + round(units.right - units.left, dpi, 100));
-    EXPECT_EQ(dots.bottom, dots.top + round(units.bottom - units.top, dpi, 100));
-    RECT back{};
-    label.printer.IO_PrinterToActual(&back, &dots);
-    EXPECT_EQ(back.left, round(dots.left, 100, dpi));
-    EXPECT_EQ(back.top, round(dots.top, 100, dpi));
-    EXPECT_EQ(back.right, back.left + round(dots.right - dots.left, 100, dpi));
-    EXPECT_EQ(back.bottom, back.top + round(dots.bottom - dots.top, 100, dpi));
+    ExpectRectangleConverts(label, dpi, 100, dpi, 100);
   }
 }
 
