@@ -77,18 +77,18 @@ inline void SampleFields(testsupport::TestPrinterLabel& label) {
 // corner rounded half away from zero, the width and height rounded on their own and added.
 inline void ExpectRectangleConverts(testsupport::TestPrinterLabel& label, int dotsX, int unitsX, int dotsY,
                                     int unitsY) {
-  auto round = [](long long v, int times, int by) { return int(std::lround(double(v) * times / by)); };
+  // `to` is `from` scaled by times / by on each axis
+  auto expectScaled = [](const RECT& from, const RECT& to, int timesX, int byX, int timesY, int byY) {
+    auto round = [](long long v, int times, int by) { return int(std::lround(double(v) * times / by)); };
+    EXPECT_EQ(to.left, round(from.left, timesX, byX));
+    EXPECT_EQ(to.top, round(from.top, timesY, byY));
+    EXPECT_EQ(to.right, to.left + round(from.right - from.left, timesX, byX));
+    EXPECT_EQ(to.bottom, to.top + round(from.bottom - from.top, timesY, byY));
+  };
   const RECT units{-5, 3, 1237, 778};
-  RECT dots{};
+  RECT dots{}, back{};
   label.printer.IO_ActualToPrinter(&dots, &units);
-  EXPECT_EQ(dots.left, round(units.left, dotsX, unitsX));
-  EXPECT_EQ(dots.top, round(units.top, dotsY, unitsY));
-  EXPECT_EQ(dots.right, dots.left + round(units.right - units.left, dotsX, unitsX));
-  EXPECT_EQ(dots.bottom, dots.top + round(units.bottom - units.top, dotsY, unitsY));
-  RECT back{};
+  expectScaled(units, dots, dotsX, unitsX, dotsY, unitsY);
   label.printer.IO_PrinterToActual(&back, &dots);
-  EXPECT_EQ(back.left, round(dots.left, unitsX, dotsX));
-  EXPECT_EQ(back.top, round(dots.top, unitsY, dotsY));
-  EXPECT_EQ(back.right, back.left + round(dots.right - dots.left, unitsX, dotsX));
-  EXPECT_EQ(back.bottom, back.top + round(dots.bottom - dots.top, unitsY, dotsY));
+  expectScaled(dots, back, unitsX, dotsX, unitsY, dotsY);
 }
