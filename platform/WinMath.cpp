@@ -1,8 +1,5 @@
 #include "platform/WinMath.h"
 
-#include <cstdlib>
-#include <limits>
-
 namespace plat {
 
 namespace {
