@@ -109,11 +109,9 @@ PrnWord AnswerPrinterFunction(const PrinterFunctionCall& call) {
 // A driver's printer function that is its table alone.
 template <const auto& kRows>
 PrnWord TablePrinterFunction(PRNIO_SESSION* session, const PrnWord* a) {
-  constexpr auto& index = kRowIndex<kRows>;
   // one test for a sub-code word beyond the table, negative or beyond an int
-  if (static_cast<std::uintptr_t>(a[1]) >= index.size()) return prnanswer::kNo;
-  const PrinterFunctionHandler handler = index[std::size_t(a[1])];
-  return handler ? handler({session, int(a[1]), a[0]}) : prnanswer::kNo;
+  if (static_cast<std::uintptr_t>(a[1]) >= kRowIndex<kRows>.size()) return prnanswer::kNo;
+  return AnswerPrinterFunction<kRows>({session, int(a[1]), a[0]});
 }
 
 // Makes a driver's printer function its table alone, and with it the sub-codes the host may
