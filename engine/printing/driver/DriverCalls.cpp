@@ -30,9 +30,7 @@ std::u16string LabelStem(std::u16string_view path) {
 
 bool CPrinter::JobTextFor(JobText& kept, std::u16string_view text, const char* what) {
   const unsigned ansi = plat::AnsiCodePage();
-  if (kept.valid && kept.ansi == ansi && kept.wide.size() == text.size() &&
-      std::memcmp(kept.wide.data(), text.data(), text.size() * sizeof(char16_t)) == 0)
-    return true;
+  if (kept.valid && kept.ansi == ansi && kept.wide == text) return true;
   kept.valid = false;
   // converted in the page the bytes are kept under
   auto bytes = drvhost::ToDriverText(text, ansi, kPathBytes);

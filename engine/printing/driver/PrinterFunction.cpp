@@ -117,8 +117,7 @@ PrnWord CPrinter::IO_GetPrinterName(PrnWord parameter, int subCode, int extra) {
       const CacheEntry& entry = cache_[std::size_t(slot.cacheIndex)];
       if (entry.Holds(slot.once, parameter)) return entry.answer;
     } else if (slot.plain && session_ && prnIO_) {
-      if (answered_.bits && !answered_.Answers(subCode)) return 0;
-      return BlockPrinterFunction(parameter, subCode);
+      return CallPrinterFunction(parameter, subCode);
     }
   }
   return AskPrinterFunction(parameter, subCode, extra);
