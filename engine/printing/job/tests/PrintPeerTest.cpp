@@ -11,16 +11,19 @@
 
 #include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "engine/barcodefields/FldQRCode.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/core/util/WideText.h"
 #include "engine/fields/FldAutonumText.h"
 #include "engine/fields/FldText.h"
 #include "engine/fields/TextRecord.h"
+#include "engine/label/barcode/SymbolModules.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/label/tests/LabelSetupFolder.h"
 #include "engine/printing/job/PrintLabel.h"
 #include "engine/printing/job/tests/ZplSlotJob.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/text/Codepage.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TestPaths.h"
 #include "testsupport/label/TestPrintFields.h"
@@ -80,6 +83,17 @@ testsupport::Decoded PeerCode128(const testsupport::ZplPrintedFormat& format) {
   return testsupport::ReadWithZxing(r.image, options);
 }
 
+// A QR Code field holding `data`, drawn as a picture (its modules stretched to its box).
+void AddQrPicture(CLabel& label, const char16_t* data, RECT box) {
+  auto* f = new CFldQRCode(&label);
+  f->AddGeneralIntoEditField(0, nullptr);
+  f->Dm().printAsBitmap = 1;
+  f->Record().box = box;
+  ASSERT_EQ(f->PokeFieldWithNewData(data), 1);
+  label.AddFieldEx(f, 0, 0);
+  f->UpdateFieldSizeAfterRefresh(f->Content());
+}
+
 }  // namespace
 
 // Two labels printed one after the other, each with its own picture and a printer text:
@@ -108,6 +122,46 @@ TEST(PrintEndToEnd, EachJobShowsItsOwnPictureInItsOwnOrientation) {
     const std::u16string want = contents[n];
     EXPECT_EQ(d.text, std::string(want.begin(), want.end()));
   }
+}
+
+// Two QR Codes drawn as pictures in each of two jobs with default driver settings, the
+// first job flipped: each job downloads its pictures before recalling them, and each symbol
+// reads back as its own job's data.
+TEST(PrintEndToEnd, SymbolsDrawnAsPicturesReadBackInEachJob) {
+  symbols::BindEncoderModules(testsupport::BinDir());
+  testsupport::ZplPrinterPeer printer;
+  const char16_t* data[2][2] = {{u"ORVANE QR ONE", u"ORVANE QR ONE B"}, {u"ORVANE QR 2", u"ORVANE QR 2 B"}};
+  for (int n = 0; n < 2; ++n) {
+    PeerJob job(printer.PortName());
+    job.b->host.setup.flip = n == 0 ? 1 : 0;
+    job.Load();
+    AddQrPicture(job.Label(), data[n][0], RECT{30, 30, 230, 230});
+    AddQrPicture(job.Label(), data[n][1], RECT{330, 30, 530, 230});
+    job.Print(1);
+    ASSERT_TRUE(printer.WaitForConnectionsEnded(n + 1)) << n;
+  }
+  EXPECT_TRUE(printer.Refusals().empty()) << PeerJoined(printer.Refusals());
+  const std::vector<testsupport::ZplPrintedFormat> formats = printer.Printed();
+  ASSERT_EQ(formats.size(), 2u) << printer.Received();
+  EXPECT_EQ(formats[0].orientation, 'I');
+  EXPECT_EQ(formats[1].orientation, 'N');
+  for (int n = 0; n < 2; ++n) {
+    SCOPED_TRACE(n);
+    const testsupport::ZplPrintedFormat& f = formats[std::size_t(n)];
+    EXPECT_EQ(f.recalled.size(), 2u) << f.received;
+    const testsupport::ZplRendering r = testsupport::RenderZpl(f.renderable, 100, 60, 6);
+    ASSERT_TRUE(r.ok) << r.error;
+    // each half of the label holds one symbol
+    for (int half = 0; half < 2; ++half) {
+      const testsupport::GreyImage part = r.image.Cut(half * 30 * 6, 0, (half + 1) * 30 * 6, r.image.height, 0);
+      testsupport::ZxingOptions options;
+      options.formats = "QRCode";
+      const testsupport::Decoded d = testsupport::ReadWithZxing(part, options);
+      ASSERT_TRUE(d.ok) << half << ": " << d.error;
+      EXPECT_EQ(d.text, plat::Utf16ToUtf8(data[n][half]));
+    }
+  }
+  symbols::BindEncoderModules({});
 }
 
 // The slot's driver parameters changed between jobs of one label: each job is printed with
