@@ -82,8 +82,10 @@ std::string WithoutLineEndsAround(std::string s) {
 
 // Whether dot (x, y) of a test picture `width` dots wide has ink, by its kind: 0 noise (from
 // `seed`), 1 long runs, 2 rows repeated in threes, 3 all ink, 4 none, 5 strokes like text,
-// 6 rows inked and blank by turns, 7 the row's last dot only.
+// 6 rows inked and blank by turns, 7 the row's last dot only, 8 ink and blank by turns in
+// runs of one length a row, counted in hex digits around the count letters' limits.
 bool Inked(int kind, int x, int y, int width, std::uint32_t& seed) {
+  static const int kDigitRuns[] = {1, 2, 3, 19, 20, 21, 39, 40, 41, 399, 400, 401, 800, 801};
   switch (kind) {
     case 0: return ((seed = seed * 1103515245u + 12345u) >> 16 & 0x7FFF) % 2;
     case 1: return (x / (1 + y * 37 % 101)) % 2;
@@ -92,6 +94,7 @@ bool Inked(int kind, int x, int y, int width, std::uint32_t& seed) {
     case 5: return (x % 23 < 3) || (y % 10 < 2 && x % 23 < 14) || ((x + y) % 23 == 7);
     case 6: return y % 2 == 0;
     case 7: return x == width - 1;
+    case 8: return (x / (4 * kDigitRuns[y % 14])) % 2 == 0;
     default: return false;
   }
 }
@@ -175,7 +178,7 @@ TEST_F(ZplGraphics, HexDataDecodesToThePicturesInk) {
     int width, rows, kind;  // kind as Inked takes it
   } shapes[] = {{1, 1, 0},    {7, 3, 0},    {12, 2, 3},  {33, 5, 1},  {64, 4, 2},  {200, 9, 1},
                 {257, 6, 0},  {1610, 3, 1}, {1604, 2, 3}, {90, 12, 2}, {90, 12, 2}, {90, 12, 0},
-                {90, 12, 4},  {41, 7, 4},   {300, 20, 0}, {1600, 200, 0}};
+                {90, 12, 4},  {41, 7, 4},   {300, 20, 0}, {3210, 14, 8}, {3216, 2, 7}, {1600, 200, 0}};
   // (the last is more than the driver keeps waiting for one write: its data goes in pieces)
   for (const char16_t* params : {u"105S6", u"S400"}) {
     Params(params);
