@@ -136,26 +136,31 @@ int Count(const std::string& s, const std::string& part) {
 
 TEST_F(ZplGraphics, EveryRecallFollowsItsDownloadInTheSameJob) {
   // a plain job (no full format asked for): the picture still reaches the printer once,
-  // a changed picture under the same number again, and a new job starts afresh
+  // also when a wider bitmap brings the same ink (its last column white), a changed picture
+  // under the same number again, and a new job starts afresh
   Params(u"");
-  HBITMAP first = BlackBitmap(12, 2), changed = BlackBitmap(16, 2);
+  const std::uint8_t wideBits[] = {0x00, 0x0F, 0x00, 0x0F};
+  HBITMAP first = BlackBitmap(12, 2), wider = CreateBitmap(13, 2, 1, 1, wideBits), changed = BlackBitmap(16, 2);
   for (int job = 0; job < 2; ++job) {
     ASSERT_EQ(Start(), 1);
     Label([&] { label.printer.IO_pBitBlt(10, 20, first); });
     label.printer.IO_NextLabel();
     Label([&] { label.printer.IO_pBitBlt(10, 20, first); });
     label.printer.IO_NextLabel();
+    Label([&] { label.printer.IO_pBitBlt(10, 20, wider); });
+    label.printer.IO_NextLabel();
     Label([&] { label.printer.IO_pBitBlt(10, 20, changed); });
     label.printer.IO_EndPrintLabel(0);
     const std::string s = Stream();
     EXPECT_EQ(Count(s, "~DGBTMAP001,00004,002,"), 2) << s;
-    ASSERT_EQ(Count(s, "^XGBTMAP001,1,1^FS"), 3) << s;
+    ASSERT_EQ(Count(s, "^XGBTMAP001,1,1^FS"), 4) << s;
     EXPECT_LT(s.find("~DGBTMAP001"), s.find("^XGBTMAP001")) << s;
     const std::size_t second = s.find("~DGBTMAP001", s.find("~DGBTMAP001") + 1);
     ASSERT_NE(second, std::string::npos) << s;
     EXPECT_LT(second, s.rfind("^XGBTMAP001")) << s;
   }
   DeleteObject(first);
+  DeleteObject(wider);
   DeleteObject(changed);
 }
 
