@@ -55,17 +55,17 @@ ZplGraphicText Encode(const ZplState& z, ZplPicture& picture, std::string room =
 }
 
 // A 64-bit hash of the graphic's text (the library's, eight bytes a step) with its size
-// mixed in; never 0 (0 marks nothing stored).
+// mixed in, the top bit set: the mark of data not kept.
 std::uint64_t GraphicHash(const std::string& text, int total, int rowBytes) {
   std::uint64_t h = std::hash<std::string_view>{}(text);
   for (int v : {total, rowBytes}) h = (h ^ std::uint32_t(v)) * 1099511628211ull;
-  return h ? h : 1;
+  return h | 1ull << 63;
 }
 
 // Pictures up to this size are kept with their data, to be compared with the next label's.
 constexpr std::size_t kKeptPictureBytes = 256 * 1024;
 
-// The data of BTMAP<slot + 1> and its hash: the ones kept when the picture and the encoding
+// The data of BTMAP<slot + 1> and its mark: the ones kept when the picture and the encoding
 // are the same as last time, else made anew (in `scratch` for a picture too large to keep).
 const ZplState::EncodedPicture& EncodeForSlot(ZplState& z, std::size_t slot, ZplPicture& picture,
                                               ZplState::EncodedPicture& scratch) {
@@ -73,7 +73,7 @@ const ZplState::EncodedPicture& EncodeForSlot(ZplState& z, std::size_t slot, Zpl
   const int total = picture.rowBytes * picture.rows, rowBytes = picture.rowBytes;
   if (picture.bits.size() > kKeptPictureBytes) {
     scratch.data = Encode(z, picture);
-    scratch.hash = GraphicHash(scratch.data.text, total, rowBytes);
+    scratch.mark = GraphicHash(scratch.data.text, total, rowBytes);
     return scratch;
   }
   if (z.encodedPictures.size() <= slot) z.encodedPictures.resize(slot + 1);
@@ -81,10 +81,17 @@ const ZplState::EncodedPicture& EncodeForSlot(ZplState& z, std::size_t slot, Zpl
   if (kept.encoding == encoding && kept.picture.width == picture.width && kept.picture.rows == picture.rows &&
       kept.picture.rowBytes == picture.rowBytes && kept.picture.bits == picture.bits)
     return kept;
+  // the mark of the data now kept, if the new data could be the same (other bits of the
+  // same ink: a column of white more); cleared until the new data is made
+  const std::uint64_t before =
+      kept.picture.rowBytes * kept.picture.rows == total && kept.picture.rowBytes == rowBytes ? kept.mark : 0;
   kept.encoding = -1;
+  kept.mark = 0;
   kept.picture = picture;
-  kept.data = Encode(z, picture, std::move(kept.data.text));
-  kept.hash = GraphicHash(kept.data.text, total, rowBytes);
+  ZplGraphicText fresh = Encode(z, picture, std::move(z.encodeRoom));
+  kept.mark = before && !fresh.text.empty() && fresh.text == kept.data.text ? before : ++z.lastMark;
+  std::swap(kept.data, fresh);
+  z.encodeRoom = std::move(fresh.text);
   if (!kept.data.text.empty()) kept.encoding = encoding;
   return kept;
 }
@@ -231,10 +238,10 @@ PrnWord BitBlt(PRNIO_SESSION* s, const PrnWord* a) {
     const ZplState::EncodedPicture& encoded = EncodeForSlot(z, slot, p, scratch);
     const ZplGraphicText& data = encoded.data;
     if (data.text.empty()) return 0;
-    const std::uint64_t hash = encoded.hash;
+    const std::uint64_t mark = encoded.mark;
     if (z.storedGraphics.size() <= slot) z.storedGraphics.resize(slot + 1, 0);
     // the same picture already stored in this job is not sent again, unless asked
-    if (!(taken || z.fullFormat) && z.storedGraphics[slot] == hash) return 1;
+    if (!(taken || z.fullFormat) && z.storedGraphics[slot] == mark) return 1;
     char head[48] = "DGBTMAP";
     char* at = head + 7;
     at = std::copy_n(digits, 3, at);
@@ -246,7 +253,7 @@ PrnWord BitBlt(PRNIO_SESSION* s, const PrnWord* a) {
     z.Control(std::string_view(head, std::size_t(at - head)));
     SendGraphicData(z, data.text, p.rows, rowBytes);
     if (z.Failed()) return 0;
-    z.storedGraphics[slot] = hash;
+    z.storedGraphics[slot] = mark;
     return 1;
   }
   // a graphic this job never stored is not recalled: the printer would print nothing or
