@@ -1,5 +1,6 @@
 // Bitmap fields: stored graphics recalled per label, or one label image sent as ^GFA.
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <functional>
 #include <new>
@@ -165,20 +166,13 @@ bool SendLabelImage(ZplState& z) {
 }
 
 // n (not below zero) in at least `width` digits, zeros in front, as printf's "%0*d" writes
-// it; the end of what was written. A label's pictures name and size themselves with these.
+// it; the end of what was written. A label's pictures size themselves with these.
 char* PutPadded(char* out, int n, int width) {
   char digits[12];
-  int count = 0;
-  do {
-    digits[count++] = char('0' + n % 10);
-    n /= 10;
-  } while (n > 0);
+  const int count = int(std::to_chars(digits, digits + sizeof digits, n).ptr - digits);
   for (int k = count; k < width; ++k) *out++ = '0';
-  while (count > 0) *out++ = digits[--count];
-  return out;
+  return std::copy_n(digits, count, out);
 }
-
-void Digits3(int n, char* out) { *PutPadded(out, n % 1000, 3) = 0; }
 
 }  // namespace
 
@@ -222,8 +216,8 @@ PrnWord BitBlt(PRNIO_SESSION* s, const PrnWord* a) {
     return SendLabelImage(z) && !z.Failed() ? 1 : 0;
   }
   const int number = ++z.bitmapNumber;
-  char digits[4];
-  Digits3(number, digits);
+  // the graphic's name takes the number's last three digits
+  const char digits[3] = {char('0' + number / 100 % 10), char('0' + number / 10 % 10), char('0' + number % 10)};
   const std::size_t slot = std::size_t(number - 1);
   if (z.ScanPass()) {
     if (!bitmap) return 1;
@@ -242,15 +236,18 @@ PrnWord BitBlt(PRNIO_SESSION* s, const PrnWord* a) {
     if (z.storedGraphics.size() <= slot) z.storedGraphics.resize(slot + 1, 0);
     // the same picture already stored in this job is not sent again, unless asked
     if (!(taken || z.fullFormat) && z.storedGraphics[slot] == mark) return 1;
-    char head[48] = "DGBTMAP";
-    char* at = head + 7;
-    at = std::copy_n(digits, 3, at);
-    *at++ = ',';
-    at = PutPadded(at, total, 5);
-    *at++ = ',';
-    at = PutPadded(at, rowBytes, 3);
-    at = std::copy_n(",\r\n", 3, at);
-    z.Control(std::string_view(head, std::size_t(at - head)));
+    // the control prefix, "DGBTMAP", the name's digits, the two sizes (11 characters at
+    // most each), the commas and two line ends
+    z.PutInPlace(1 + 7 + 3 + 1 + 11 + 1 + 11 + 5, [&](char* d) {
+      *d++ = z.settings.controlPrefix;
+      d = std::copy_n("DGBTMAP", 7, d);
+      d = std::copy_n(digits, 3, d);
+      *d++ = ',';
+      d = PutPadded(d, total, 5);
+      *d++ = ',';
+      d = PutPadded(d, rowBytes, 3);
+      return std::copy_n(",\r\n\r\n", 5, d);
+    });
     SendGraphicData(z, data.text, p.rows, rowBytes);
     if (z.Failed()) return 0;
     z.storedGraphics[slot] = mark;

@@ -186,6 +186,14 @@ struct ZplState {
     Copy(d, tail);
     return Wrote(n);
   }
+  // At most `most` (more than 0) bytes written in place by `fill(d)`, which returns their
+  // end: one write, as Put makes it, without putting the pieces together first.
+  template <class Fill>
+  bool PutInPlace(std::size_t most, Fill fill) {
+    if (Failed() || !session) return Refused(most);
+    char* const d = Room(most);
+    return Wrote(std::size_t(fill(d) - d));
+  }
   // Room for n bytes after those waiting, to be written in place and then counted by Wrote.
   char* Room(std::size_t n) {
     if (pending.size() - waiting < n) Grow(n);
