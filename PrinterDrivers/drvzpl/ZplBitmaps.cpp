@@ -1,5 +1,6 @@
 // Bitmap fields: stored graphics recalled per label, or one label image sent as ^GFA.
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <functional>
 #include <new>
@@ -55,17 +56,17 @@ ZplGraphicText Encode(const ZplState& z, ZplPicture& picture, std::string room =
 }
 
 // A 64-bit hash of the graphic's text (the library's, eight bytes a step) with its size
-// mixed in; never 0 (0 marks nothing stored).
+// mixed in, the top bit set: the mark of data not kept.
 std::uint64_t GraphicHash(const std::string& text, int total, int rowBytes) {
   std::uint64_t h = std::hash<std::string_view>{}(text);
   for (int v : {total, rowBytes}) h = (h ^ std::uint32_t(v)) * 1099511628211ull;
-  return h ? h : 1;
+  return h | 1ull << 63;
 }
 
 // Pictures up to this size are kept with their data, to be compared with the next label's.
 constexpr std::size_t kKeptPictureBytes = 256 * 1024;
 
-// The data of BTMAP<slot + 1> and its hash: the ones kept when the picture and the encoding
+// The data of BTMAP<slot + 1> and its mark: the ones kept when the picture and the encoding
 // are the same as last time, else made anew (in `scratch` for a picture too large to keep).
 const ZplState::EncodedPicture& EncodeForSlot(ZplState& z, std::size_t slot, ZplPicture& picture,
                                               ZplState::EncodedPicture& scratch) {
@@ -73,7 +74,7 @@ const ZplState::EncodedPicture& EncodeForSlot(ZplState& z, std::size_t slot, Zpl
   const int total = picture.rowBytes * picture.rows, rowBytes = picture.rowBytes;
   if (picture.bits.size() > kKeptPictureBytes) {
     scratch.data = Encode(z, picture);
-    scratch.hash = GraphicHash(scratch.data.text, total, rowBytes);
+    scratch.mark = GraphicHash(scratch.data.text, total, rowBytes);
     return scratch;
   }
   if (z.encodedPictures.size() <= slot) z.encodedPictures.resize(slot + 1);
@@ -81,10 +82,17 @@ const ZplState::EncodedPicture& EncodeForSlot(ZplState& z, std::size_t slot, Zpl
   if (kept.encoding == encoding && kept.picture.width == picture.width && kept.picture.rows == picture.rows &&
       kept.picture.rowBytes == picture.rowBytes && kept.picture.bits == picture.bits)
     return kept;
+  // the mark of the data now kept, if the new data could be the same (other bits of the
+  // same ink: a column of white more); cleared until the new data is made
+  const std::uint64_t before =
+      kept.picture.rowBytes * kept.picture.rows == total && kept.picture.rowBytes == rowBytes ? kept.mark : 0;
   kept.encoding = -1;
+  kept.mark = 0;
   kept.picture = picture;
-  kept.data = Encode(z, picture, std::move(kept.data.text));
-  kept.hash = GraphicHash(kept.data.text, total, rowBytes);
+  ZplGraphicText fresh = Encode(z, picture, std::move(z.encodeRoom));
+  kept.mark = before && !fresh.text.empty() && fresh.text == kept.data.text ? before : ++z.lastMark;
+  std::swap(kept.data, fresh);
+  z.encodeRoom = std::move(fresh.text);
   if (!kept.data.text.empty()) kept.encoding = encoding;
   return kept;
 }
@@ -158,20 +166,13 @@ bool SendLabelImage(ZplState& z) {
 }
 
 // n (not below zero) in at least `width` digits, zeros in front, as printf's "%0*d" writes
-// it; the end of what was written. A label's pictures name and size themselves with these.
+// it; the end of what was written. A label's pictures size themselves with these.
 char* PutPadded(char* out, int n, int width) {
   char digits[12];
-  int count = 0;
-  do {
-    digits[count++] = char('0' + n % 10);
-    n /= 10;
-  } while (n > 0);
+  const int count = int(std::to_chars(digits, digits + sizeof digits, n).ptr - digits);
   for (int k = count; k < width; ++k) *out++ = '0';
-  while (count > 0) *out++ = digits[--count];
-  return out;
+  return std::copy_n(digits, count, out);
 }
-
-void Digits3(int n, char* out) { *PutPadded(out, n % 1000, 3) = 0; }
 
 }  // namespace
 
@@ -215,8 +216,8 @@ PrnWord BitBlt(PRNIO_SESSION* s, const PrnWord* a) {
     return SendLabelImage(z) && !z.Failed() ? 1 : 0;
   }
   const int number = ++z.bitmapNumber;
-  char digits[4];
-  Digits3(number, digits);
+  // the graphic's name takes the number's last three digits
+  const char digits[3] = {char('0' + number / 100 % 10), char('0' + number / 10 % 10), char('0' + number % 10)};
   const std::size_t slot = std::size_t(number - 1);
   if (z.ScanPass()) {
     if (!bitmap) return 1;
@@ -231,22 +232,25 @@ PrnWord BitBlt(PRNIO_SESSION* s, const PrnWord* a) {
     const ZplState::EncodedPicture& encoded = EncodeForSlot(z, slot, p, scratch);
     const ZplGraphicText& data = encoded.data;
     if (data.text.empty()) return 0;
-    const std::uint64_t hash = encoded.hash;
+    const std::uint64_t mark = encoded.mark;
     if (z.storedGraphics.size() <= slot) z.storedGraphics.resize(slot + 1, 0);
     // the same picture already stored in this job is not sent again, unless asked
-    if (!(taken || z.fullFormat) && z.storedGraphics[slot] == hash) return 1;
-    char head[48] = "DGBTMAP";
-    char* at = head + 7;
-    at = std::copy_n(digits, 3, at);
-    *at++ = ',';
-    at = PutPadded(at, total, 5);
-    *at++ = ',';
-    at = PutPadded(at, rowBytes, 3);
-    at = std::copy_n(",\r\n", 3, at);
-    z.Control(std::string_view(head, std::size_t(at - head)));
+    if (!(taken || z.fullFormat) && z.storedGraphics[slot] == mark) return 1;
+    // the control prefix, "DGBTMAP", the name's digits, the two sizes (11 characters at
+    // most each), the commas and two line ends
+    z.PutInPlace(1 + 7 + 3 + 1 + 11 + 1 + 11 + 5, [&](char* d) {
+      *d++ = z.settings.controlPrefix;
+      d = std::copy_n("DGBTMAP", 7, d);
+      d = std::copy_n(digits, 3, d);
+      *d++ = ',';
+      d = PutPadded(d, total, 5);
+      *d++ = ',';
+      d = PutPadded(d, rowBytes, 3);
+      return std::copy_n(",\r\n\r\n", 5, d);
+    });
     SendGraphicData(z, data.text, p.rows, rowBytes);
     if (z.Failed()) return 0;
-    z.storedGraphics[slot] = hash;
+    z.storedGraphics[slot] = mark;
     return 1;
   }
   // a graphic this job never stored is not recalled: the printer would print nothing or

@@ -143,7 +143,7 @@ struct ZplState {
   bool fieldFailed = false;  // the text field could not be written as asked
   // graphics
   int bitmapNumber = 0;  // per pass
-  // What this job stored on the printer under BTMAP<n> (index n - 1): a hash of the
+  // What this job stored on the printer under BTMAP<n> (index n - 1): the mark of the
   // graphic's data, 0 for nothing stored. A recall needs its graphic downloaded in the same
   // job, and a changed picture is downloaded again.
   std::vector<std::uint64_t> storedGraphics;
@@ -153,9 +153,13 @@ struct ZplState {
     ZplPicture picture;  // as read, before inking
     int encoding = -1;
     ZplGraphicText data;
-    std::uint64_t hash = 0;  // of the data and size, as storedGraphics holds it
+    // names the data with its size, as storedGraphics holds it: a new number whenever they
+    // change; for a picture too large to keep, their hash with the top bit set
+    std::uint64_t mark = 0;
   };
   std::vector<EncodedPicture> encodedPictures;
+  std::uint64_t lastMark = 0;  // the number given last to kept data
+  std::string encodeRoom;      // new data is written here, then compared with the kept data
   ZplPicture readPicture;  // the picture being sent, its room kept for the next one
   ZplLabelImage image;
   PrnWord palette = 0;  // sub-code 116
@@ -181,6 +185,14 @@ struct ZplState {
     d = Copy(d, bytes);
     Copy(d, tail);
     return Wrote(n);
+  }
+  // At most `most` (more than 0) bytes written in place by `fill(d)`, which returns their
+  // end: one write, as Put makes it, without putting the pieces together first.
+  template <class Fill>
+  bool PutInPlace(std::size_t most, Fill fill) {
+    if (Failed() || !session) return Refused(most);
+    char* const d = Room(most);
+    return Wrote(std::size_t(fill(d) - d));
   }
   // Room for n bytes after those waiting, to be written in place and then counted by Wrote.
   char* Room(std::size_t n) {

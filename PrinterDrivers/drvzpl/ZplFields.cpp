@@ -1,5 +1,6 @@
 // Text, barcode, rectangle and line fields.
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -85,8 +86,8 @@ void ClockCharacters(ZplState& z) {
 
 // The field's data: a printer-numbered value, or the data as given (escaped so that it
 // cannot end the field or start a command). False when a numbered value holds a prefix:
-// the numbering command has no escape for it.
-bool WriteData(ZplState& z, std::string data, bool cutLeadingZeros) {
+// the numbering command has no escape for it. The leading zeros cut go from `data` itself.
+bool WriteData(ZplState& z, std::string& data, bool cutLeadingZeros) {
   bool ok = true;
   if (z.numberingPending) {
     const bool noZeros = z.numbering.noLeadingZeros != 0;
@@ -219,7 +220,7 @@ void ZplWriteText(PRNIO_SESSION* s, PrnRect box, std::string text, int attribute
   z.FieldOrigin(box.left, box.top);
   z.Format(fontCommand.View());
   if (reverse) z.Format("FR");
-  if (!WriteData(z, std::move(text), true)) z.fieldFailed = true;
+  if (!WriteData(z, text, true)) z.fieldFailed = true;
 }
 
 PrnWord ZplText(PRNIO_SESSION* s, const PrnWord* a) {
@@ -389,9 +390,16 @@ PrnWord ZplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   } else if (type == 108 || type == 113) {
     data = Code128(s, data, type == 113);
   }
-  ZplCommand by;
-  by << "BY" << int(a[3]) << ratio << h;
-  z.Format(by.View());
+  // the prefix, "BY", the module width, the ratio with its commas and the height
+  z.PutInPlace(1 + 2 + 11 + 5 + 11, [&](char* d) {
+    char* const end = d + 1 + 2 + 11 + 5 + 11;
+    *d++ = z.settings.formatPrefix;
+    *d++ = 'B';
+    *d++ = 'Y';
+    d = std::to_chars(d, end, int(a[3])).ptr;
+    d = std::copy_n(ratio, 5, d);
+    return std::to_chars(d, end, h).ptr;
+  });
   int x = box.left, y = box.top;
   const int length = (rotation == 1 || rotation == 3) ? box.bottom - box.top : box.right - box.left;
   if (readable) {
@@ -456,7 +464,7 @@ PrnWord ZplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   ClockCharacters(z);
   z.FieldOrigin(x, y);
   z.Format(command.View());
-  const bool written = WriteData(z, std::move(data), false);
+  const bool written = WriteData(z, data, false);
   return z.Failed() || !written ? 0 : 1;
 }
 

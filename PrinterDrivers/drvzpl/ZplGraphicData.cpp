@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -11,18 +12,11 @@ void ZplInkRows(ZplPicture& p) {
   const int used = (p.width + 7) / 8;
   const int tailBits = p.width % 8;
   if (p.rows <= 0 || p.rowBytes <= 0) return;
-  // the rows lie back to back: all their bytes turned eight at a time, then each row's last
-  // picture byte and padding put right
+  // the rows lie back to back: all their bytes turned in one loop (which the compiler widens),
+  // then each row's last picture byte and padding put right
   std::uint8_t* const bits = p.bits.data();
   const std::size_t total = std::size_t(p.rowBytes) * std::size_t(p.rows);
-  std::size_t i = 0;
-  for (; i + 8 <= total; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, bits + i, sizeof word);
-    word = ~word;
-    std::memcpy(bits + i, &word, sizeof word);
-  }
-  for (; i < total; ++i) bits[i] = std::uint8_t(~bits[i]);
+  for (std::size_t i = 0; i < total; ++i) bits[i] = std::uint8_t(~bits[i]);
   const bool masked = tailBits && used <= p.rowBytes;
   if (!masked && used >= p.rowBytes) return;
   const std::uint8_t tailMask = std::uint8_t(0xFF << (8 - tailBits));
@@ -36,23 +30,23 @@ void ZplInkRows(ZplPicture& p) {
 
 namespace {
 
-const char kHex[] = "0123456789ABCDEF";
+constexpr char kHex[] = "0123456789ABCDEF";
 
-// Both hex digits of every byte, high one first, as they lie in memory.
-const std::array<std::uint16_t, 256>& HexPairs() {
-  static const std::array<std::uint16_t, 256> pairs = [] {
-    std::array<std::uint16_t, 256> t{};
-    for (int v = 0; v < 256; ++v) {
-      const char two[2] = {kHex[v >> 4], kHex[v & 15]};
-      std::memcpy(&t[std::size_t(v)], two, 2);
-    }
-    return t;
-  }();
-  return pairs;
+// Two characters as they lie in memory, read as one 16-bit word.
+constexpr std::uint16_t TwoChars(char first, char second) {
+  const unsigned a = static_cast<unsigned char>(first), b = static_cast<unsigned char>(second);
+  return std::uint16_t(std::endian::native == std::endian::little ? a | b << 8 : a << 8 | b);
 }
 
-char* PutHexRow(char* d, const std::uint8_t* row, int bytes, const std::array<std::uint16_t, 256>& pairs) {
-  for (int i = 0; i < bytes; ++i, d += 2) std::memcpy(d, &pairs[row[i]], 2);
+// Both hex digits of every byte, high one first.
+constexpr std::array<std::uint16_t, 256> kHexPairs = [] {
+  std::array<std::uint16_t, 256> t{};
+  for (unsigned v = 0; v < 256; ++v) t[v] = TwoChars(kHex[v >> 4], kHex[v & 15]);
+  return t;
+}();
+
+char* PutHexRow(char* d, const std::uint8_t* row, int bytes) {
+  for (int i = 0; i < bytes; ++i, d += 2) std::memcpy(d, &kHexPairs[row[i]], 2);
   return d;
 }
 
@@ -78,56 +72,104 @@ char* PutLongRun(char* out, std::size_t run, char digit) {
   return out;
 }
 
-// The same, kept in the row's loop for the common short run of a text picture's edges: a
-// count letter at most, then the digit.
-[[gnu::always_inline]] inline char* PutRun(char* out, std::size_t run, char digit) {
-  if (run >= 20) return PutLongRun(out, run, digit);
-  if (run >= 3) *out++ = char(run + 'F');
-  if (run == 2) *out++ = digit;
-  if (run > 0) *out++ = digit;
-  return out;
+// A run of 2 to 19 digits as written, two characters: the digit twice or the count letter
+// and the digit. Index: the run times 16 plus the digit.
+constexpr std::array<std::uint16_t, 20 * 16> kShortRuns = [] {
+  std::array<std::uint16_t, 20 * 16> t{};
+  for (unsigned run = 2; run < 20; ++run)
+    for (unsigned digit = 0; digit < 16; ++digit) {
+      t[run * 16 + digit] = TwoChars(run >= 3 ? char('F' + run) : kHex[digit], kHex[digit]);
+    }
+  return t;
+}();
+
+// A run of at least two digits, written at `out`.
+[[gnu::always_inline]] inline char* PutRun(char* out, std::size_t run, unsigned digit) {
+  if (run >= 20) [[unlikely]]
+    return PutLongRun(out, run, kHex[digit]);
+  std::memcpy(out, &kShortRuns[run * 16 + digit], 2);
+  return out + 2;
+}
+
+// Where the bytes equal to `x` from `e` on end, before `end`: eight at a time (the last
+// eight read again for the row's end).
+const std::uint8_t* WholeBytesEnd(const std::uint8_t* e, const std::uint8_t* end, unsigned x) {
+  if (e == end || *e != x) return e;
+  if constexpr (std::endian::native == std::endian::little) {
+    if (end - e >= 8) {
+      const std::uint64_t eight = x * 0x0101010101010101ull;
+      std::uint64_t word;
+      for (; end - e >= 8; e += 8) {
+        std::memcpy(&word, e, sizeof word);
+        if (word != eight) return e + std::countr_zero(word ^ eight) / 8;
+      }
+      if (e == end) return e;
+      std::memcpy(&word, end - 8, sizeof word);
+      const std::uint64_t differ = (word ^ eight) >> (8 * (8 - (end - e)));
+      return differ ? e + std::countr_zero(differ) / 8 : end;
+    }
+  }
+  while (e < end && *e == x) ++e;
+  return e;
 }
 
 // The row's hex digits with their runs counted, read straight from the bytes and written
-// at `d` (room for two characters a byte and one more): a row is mostly whole bytes of one
-// digit (white or black), stepped over eight bytes at a time; a byte of two digits ends a
-// run at most twice.
+// at `d` (room for two characters a byte). Most bytes start a run: their two digits are
+// written as they are, and rewritten as a count only when the next byte goes on with the
+// low digit's run. Whole bytes of the run's digit (white or black) are stepped over eight
+// at a time.
 char* PutCompressedRow(char* d, const std::uint8_t* row, std::size_t count) {
-  if (count == 0) return d;
-  unsigned v = row[0] >> 4;  // the digit of the run, and its length in digits
-  std::size_t run = 0;
-  std::size_t b = 0;
-  while (b < count) {
-    const std::uint8_t whole = std::uint8_t(v * 17);
-    if (row[b] == whole) {
-      // whole bytes of the run's digit
-      const std::uint64_t eight = whole * 0x0101010101010101ull;
-      std::size_t e = b + 1;
-      for (std::uint64_t word; e + 8 <= count; e += 8) {
-        std::memcpy(&word, row + e, sizeof word);
-        if (word != eight) break;
-      }
-      while (e < count && row[e] == whole) ++e;
-      run += (e - b) * 2;
-      b = e;
+  const std::uint8_t* const end = row + count;
+  unsigned v = 16;  // the digit of the run written last; none before the first byte
+  for (const std::uint8_t* b = row; b < end;) {
+    const unsigned x = *b;
+    if ((x >> 4) != v) {
+      std::memcpy(d, &kHexPairs[x], 2);
+      d += 2;
+      v = x & 15u;
+      ++b;
       continue;
     }
-    const unsigned high = row[b] >> 4, low = row[b] & 15u;
-    if (high != v) {
-      d = PutRun(d, run, kHex[v]);
-      v = high;
-      run = 0;
+    // the run goes on: so far it is the last character written, or the last two when the
+    // byte before was both its digit
+    std::size_t run = 1 + ((b[-1] >> 4) == v);
+    char* const start = d - run;
+    const std::uint8_t* next = b;  // the byte whose low digit starts the next run
+    if ((x & 15u) == v) {
+      const std::uint8_t* e = WholeBytesEnd(b + 1, end, x);
+      run += std::size_t(e - b) * 2;
+      if (e == end || (*e >> 4) != v) {
+        d = PutRun(start, run, v);
+        b = e;
+        continue;
+      }
+      next = e;
     }
-    ++run;
-    if (low != v) {
-      d = PutRun(d, run, kHex[v]);
-      v = low;
-      run = 0;
-    }
-    ++run;
-    ++b;
+    d = PutRun(start, run + 1, v);
+    v = *next & 15u;
+    *d++ = kHex[v];
+    b = next + 1;
   }
-  return PutRun(d, run, kHex[v]);
+  return d;
+}
+
+// Whether two rows of `count` bytes are the same, eight bytes at a time (the last eight
+// read again for the rest).
+bool SameRow(const std::uint8_t* a, const std::uint8_t* b, std::size_t count) {
+  if (count < 8) {
+    for (std::size_t i = 0; i < count; ++i)
+      if (a[i] != b[i]) return false;
+    return true;
+  }
+  std::uint64_t x, y;
+  for (std::size_t i = 0; i + 8 <= count; i += 8) {
+    std::memcpy(&x, a + i, sizeof x);
+    std::memcpy(&y, b + i, sizeof y);
+    if (x != y) return false;
+  }
+  std::memcpy(&x, a + count - 8, sizeof x);
+  std::memcpy(&y, b + count - 8, sizeof y);
+  return x == y;
 }
 
 }  // namespace
@@ -144,9 +186,8 @@ ZplGraphicText ZplHexGraphic(const ZplPicture& p, bool compress, std::string roo
     return t.data() + at;
   };
   if (!compress) {
-    const std::array<std::uint16_t, 256>& pairs = HexPairs();
     for (std::size_t y = 0; y < rows; ++y) {
-      char* d = PutHexRow(roomFor(rowBytes * 2 + 2), p.bits.data() + y * rowBytes, int(rowBytes), pairs);
+      char* d = PutHexRow(roomFor(rowBytes * 2 + 2), p.bits.data() + y * rowBytes, int(rowBytes));
       *d++ = '\r';
       *d++ = '\n';
       at += rowBytes * 2 + 2;
@@ -155,31 +196,33 @@ ZplGraphicText ZplHexGraphic(const ZplPicture& p, bool compress, std::string roo
     t.resize(at);
     return g;
   }
-  // a row the same as the one before is one ':'
+  // a row the same as the one before is one ':'; room for every row written out, its line
+  // end and the last one
+  const std::size_t most = rows * (rowBytes * 2 + 2) + 2;
+  if (t.size() < most) t.resize(most);
+  char* const text = t.data();
+  char* d = text;
+  std::size_t written = 0;  // rows written out
   const std::uint8_t* previous = nullptr;
   for (std::size_t y = 0; y < rows; ++y) {
     const std::uint8_t* row = p.bits.data() + y * rowBytes;
-    char* d = roomFor(rowBytes * 2 + 3);
-    if (y > 0 && (rowBytes == 0 || std::memcmp(row, previous, rowBytes) == 0)) {
-      *d = ':';
-      at += 1;
-      g.count += 1;
+    if (written > 0 && SameRow(row, previous, rowBytes)) {
+      *d++ = ':';
       continue;
     }
-    if (y > 0) {
+    if (written > 0) {
       *d++ = '\r';
       *d++ = '\n';
-      at += 2;
     }
-    const std::size_t written = std::size_t(PutCompressedRow(d, row, rowBytes) - d);
-    at += written;
-    g.count += written;
+    d = PutCompressedRow(d, row, rowBytes);
     previous = row;
+    ++written;
   }
-  char* d = roomFor(2);
-  d[0] = '\r';
-  d[1] = '\n';
-  t.resize(at + 2);
+  // the data characters: all but the line ends between rows written out
+  g.count = std::size_t(d - text) - (written > 0 ? (written - 1) * 2 : 0);
+  *d++ = '\r';
+  *d++ = '\n';
+  t.resize(std::size_t(d - text));
   return g;
 }
 

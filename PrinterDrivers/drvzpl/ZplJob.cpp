@@ -123,7 +123,8 @@ PrnWord ZplStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   z.labelsPerValue = 1;
   z.formatOpen = false;
   z.jobOpen = true;
-  z.storedGraphics.clear();
+  // nothing stored yet; the slots keep their room (a job may be a single label)
+  std::fill(z.storedGraphics.begin(), z.storedGraphics.end(), 0);
   if (st.noOptimisation) z.fullFormat = true;
   if (z.fullFormat) ResetDriverOutput(&z.out);
   if (z.stopped) {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <ctime>
 
@@ -205,9 +206,17 @@ bool ZplState::FieldSeparator() { return settings.binary ? Raw("\x0F") : Format(
 bool ZplState::FieldOrigin(int x, int y) {
   x += settings.adjustX;
   y += settings.adjustY;
-  ZplCommand c;
-  c << "FO" << (x < 0 ? 1 : x + 1) << ',' << (y < 0 ? 1 : y + 1);
-  return Format(c.View());
+  // the prefix, "FO", two numbers of at most 11 characters and the comma between them
+  constexpr std::size_t kMost = 3 + 11 + 1 + 11;
+  return PutInPlace(kMost, [&](char* d) {
+    char* const end = d + kMost;
+    *d++ = settings.formatPrefix;
+    *d++ = 'F';
+    *d++ = 'O';
+    d = std::to_chars(d, end, x < 0 ? 1 : x + 1).ptr;
+    *d++ = ',';
+    return std::to_chars(d, end, y < 0 ? 1 : y + 1).ptr;
+  });
 }
 
 bool ZplOpenPort(PRNIO_SESSION* s, const char* name, const char* jobFile) {

@@ -82,8 +82,10 @@ std::string WithoutLineEndsAround(std::string s) {
 
 // Whether dot (x, y) of a test picture `width` dots wide has ink, by its kind: 0 noise (from
 // `seed`), 1 long runs, 2 rows repeated in threes, 3 all ink, 4 none, 5 strokes like text,
-// 6 rows inked and blank by turns, 7 the row's last dot only.
+// 6 rows inked and blank by turns, 7 the row's last dot only, 8 ink and blank by turns in
+// runs of one length a row, counted in hex digits around the count letters' limits.
 bool Inked(int kind, int x, int y, int width, std::uint32_t& seed) {
+  static const int kDigitRuns[] = {1, 2, 3, 19, 20, 21, 39, 40, 41, 399, 400, 401, 800, 801};
   switch (kind) {
     case 0: return ((seed = seed * 1103515245u + 12345u) >> 16 & 0x7FFF) % 2;
     case 1: return (x / (1 + y * 37 % 101)) % 2;
@@ -92,6 +94,7 @@ bool Inked(int kind, int x, int y, int width, std::uint32_t& seed) {
     case 5: return (x % 23 < 3) || (y % 10 < 2 && x % 23 < 14) || ((x + y) % 23 == 7);
     case 6: return y % 2 == 0;
     case 7: return x == width - 1;
+    case 8: return (x / (4 * kDigitRuns[y % 14])) % 2 == 0;
     default: return false;
   }
 }
@@ -133,26 +136,31 @@ int Count(const std::string& s, const std::string& part) {
 
 TEST_F(ZplGraphics, EveryRecallFollowsItsDownloadInTheSameJob) {
   // a plain job (no full format asked for): the picture still reaches the printer once,
-  // a changed picture under the same number again, and a new job starts afresh
+  // also when a wider bitmap brings the same ink (its last column white), a changed picture
+  // under the same number again, and a new job starts afresh
   Params(u"");
-  HBITMAP first = BlackBitmap(12, 2), changed = BlackBitmap(16, 2);
+  const std::uint8_t wideBits[] = {0x00, 0x0F, 0x00, 0x0F};
+  HBITMAP first = BlackBitmap(12, 2), wider = CreateBitmap(13, 2, 1, 1, wideBits), changed = BlackBitmap(16, 2);
   for (int job = 0; job < 2; ++job) {
     ASSERT_EQ(Start(), 1);
     Label([&] { label.printer.IO_pBitBlt(10, 20, first); });
     label.printer.IO_NextLabel();
     Label([&] { label.printer.IO_pBitBlt(10, 20, first); });
     label.printer.IO_NextLabel();
+    Label([&] { label.printer.IO_pBitBlt(10, 20, wider); });
+    label.printer.IO_NextLabel();
     Label([&] { label.printer.IO_pBitBlt(10, 20, changed); });
     label.printer.IO_EndPrintLabel(0);
     const std::string s = Stream();
     EXPECT_EQ(Count(s, "~DGBTMAP001,00004,002,"), 2) << s;
-    ASSERT_EQ(Count(s, "^XGBTMAP001,1,1^FS"), 3) << s;
+    ASSERT_EQ(Count(s, "^XGBTMAP001,1,1^FS"), 4) << s;
     EXPECT_LT(s.find("~DGBTMAP001"), s.find("^XGBTMAP001")) << s;
     const std::size_t second = s.find("~DGBTMAP001", s.find("~DGBTMAP001") + 1);
     ASSERT_NE(second, std::string::npos) << s;
     EXPECT_LT(second, s.rfind("^XGBTMAP001")) << s;
   }
   DeleteObject(first);
+  DeleteObject(wider);
   DeleteObject(changed);
 }
 
@@ -175,7 +183,7 @@ TEST_F(ZplGraphics, HexDataDecodesToThePicturesInk) {
     int width, rows, kind;  // kind as Inked takes it
   } shapes[] = {{1, 1, 0},    {7, 3, 0},    {12, 2, 3},  {33, 5, 1},  {64, 4, 2},  {200, 9, 1},
                 {257, 6, 0},  {1610, 3, 1}, {1604, 2, 3}, {90, 12, 2}, {90, 12, 2}, {90, 12, 0},
-                {90, 12, 4},  {41, 7, 4},   {300, 20, 0}, {1600, 200, 0}};
+                {90, 12, 4},  {41, 7, 4},   {300, 20, 0}, {3210, 14, 8}, {3216, 2, 7}, {1600, 200, 0}};
   // (the last is more than the driver keeps waiting for one write: its data goes in pieces)
   for (const char16_t* params : {u"105S6", u"S400"}) {
     Params(params);
