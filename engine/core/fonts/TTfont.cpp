@@ -406,7 +406,8 @@ int CTTfont::EnumCharacterSetsForGivenFont(const std::u16string& face, int* char
 
 namespace {
 int CharsetForFace(CTTfont* f, const std::u16string& face) {
-  if (CTTfont::IsStringIn(face, u"OCR") || CTTfont::IsStringIn(face, u"dings")) return 1;
+  // searched for as they are, without a string made of each
+  if (face.find(u"OCR") != face.npos || face.find(u"dings") != face.npos) return 1;
   return f->GetCharSetFromName(face);
 }
 }  // namespace
