@@ -19,6 +19,7 @@ struct SubCodeSlot {
   int cacheIndex = -1;  // the place among the cached sub-codes
   bool once = false;    // cached whatever the parameter
   bool plain = true;    // its word goes as it is and nothing comes back (also: not in the list)
+  bool textIn = false;  // a text goes in, nothing comes back and nothing is kept
 };
 constexpr int kSlotCount = 1024;
 
@@ -27,8 +28,11 @@ constexpr auto kSlots = [] {
   int index = 0;
   for (const auto& s : kSubCodes) {
     if (s.code >= 0 && s.code < kSlotCount && !t[std::size_t(s.code)].info)
-      t[std::size_t(s.code)] = SubCodeSlot{&s, s.cache == SubCache::None ? -1 : index, s.cache == SubCache::Once,
-                                           s.arg == SubArg::Word && !s.convertsBack};
+      t[std::size_t(s.code)] =
+          SubCodeSlot{&s, s.cache == SubCache::None ? -1 : index, s.cache == SubCache::Once,
+                      s.arg == SubArg::Word && !s.convertsBack,
+                      s.arg != SubArg::Word && s.arg != SubArg::OutBuffer && !s.convertsBack &&
+                          s.cache == SubCache::None && s.code != subcode::DriverParameters};
     if (s.cache != SubCache::None) ++index;
   }
   return t;
@@ -131,8 +135,10 @@ PrnWord CPrinter::IO_GetPrinterName(PrnWord parameter, int subCode, int extra) {
     if (slot.cacheIndex >= 0) {
       const CacheEntry& entry = cache_[std::size_t(slot.cacheIndex)];
       if (entry.Holds(slot.once, parameter)) return entry.answer;
-    } else if (slot.plain && session_ && prnIO_) {
-      return CallPrinterFunction(parameter, subCode);
+    } else if (session_ && prnIO_) {
+      if (slot.plain) return CallPrinterFunction(parameter, subCode);
+      if (slot.textIn && answered_.bits && !answered_.Answers(subCode))
+        return UnheardText(*slot.info, parameter, subCode, extra);
     }
   }
   return AskPrinterFunction(parameter, subCode, extra);
@@ -146,12 +152,11 @@ PrnWord CPrinter::IO_GetPrinterName(PrnWord parameter, int subCode, int extra) {
                             : CacheFor(subCode);
   if (cached && cached->Holds(info->cache == SubCache::Once, parameter)) return cached->answer;
   if (!HasEntry(PRNIO_GetPrinterName)) return 0;
-  if (info && !info->convertsBack && !cached && subCode != subcode::DriverParameters && session_ && prnIO_ &&
-      answered_.bits && !answered_.Answers(subCode))
-    return UnheardText(*info, parameter, subCode, extra);
 
-  // Most sub-codes pass a word and take nothing back: they go to the driver as they are.
-  if (!info || (info->arg == SubArg::Word && !info->convertsBack)) {
+  // Most sub-codes pass a word and take nothing back: they go to the driver as they are; so
+  // does a text sub-code's null (a buffer to be filled excepted), with nothing to convert.
+  if (!info || (info->arg == SubArg::Word && !info->convertsBack) ||
+      (parameter == 0 && info->arg != SubArg::OutBuffer && subCode != subcode::DriverParameters)) {
     const PrnWord answer = CallPrinterFunction(parameter, subCode);
     if (cached) {
       cached->valid = true;
