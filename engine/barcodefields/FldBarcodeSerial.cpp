@@ -61,6 +61,8 @@ void CFld1DBar::SendCounterSettings(const tagLABEL_BARCODE& c) {
 int CFld1DBar::PrinterFillsDates(bool native) {
   CPrinter* host = Host(label_);
   if (!host) return 1;
+  // no date code to expand: the answer the question would give, without the copy it reads
+  if (host->WithoutDateCodes(View(bar_.content))) return 1;
   std::u16string data(View(bar_.content));
   data.resize(std::max<std::size_t>(data.size() + 1, 301), u'\0');
   return host->PrinterSupportDateField(128, native ? 1 : 0, data.data(), int(data.size()));

@@ -24,16 +24,19 @@ bool MultiUp(const tagLABEL_NEW* record) { return record && (record->columns > 1
 }  // namespace
 
 // Whether the printer fills the text itself (no date codes, or codes it prints).
-static int PrinterFillsDates(CLabel* label, int font, std::u16string text, int limit) {
+static int PrinterFillsDates(CLabel* label, int font, std::u16string_view given, int limit) {
   ILabelDriver* driver = label ? label->GetDriver() : nullptr;
   CPrinter* host = driver ? driver->Host() : nullptr;
   if (!host) return 1;
+  // no date code to expand: the answer the question would give, without the copy it reads
+  if (host->WithoutDateCodes(given)) return 1;
+  std::u16string text(given);
   text.resize(std::size_t(std::max(limit, int(text.size()) + 1)), u'\0');
   return host->PrinterSupportDateField(4, font, text.data(), limit);
 }
 
 int CFldSingleLineText::PrinterFillsContentDates() {
-  return PrinterFillsDates(label_, text_.fontId, std::u16string(View(text_.content)), kTextChars);
+  return PrinterFillsDates(label_, text_.fontId, View(text_.content), kTextChars);
 }
 
 int CFldSingleLineText::CheckIfPrinterSupportTextAutoField(const char16_t* name, const char16_t* content,

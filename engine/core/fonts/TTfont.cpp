@@ -315,7 +315,7 @@ int CTTfont::GetDefaultCharset() {
   return DefaultCharsetForCountry(allow, UserCountryCode());
 }
 
-int CTTfont::GetCharSetFromName(const std::u16string& name) {
+int CTTfont::GetCharSetFromName(std::u16string_view name) {
   std::size_t at = name.find(u"::");
   if (at != std::u16string::npos && at + 3 < name.size() + 0 && plat::HexDigitValue(name[at + 2]) >= 0 &&
       plat::HexDigitValue(name[at + 3]) >= 0)
@@ -405,19 +405,26 @@ int CTTfont::EnumCharacterSetsForGivenFont(const std::u16string& face, int* char
 // ---- creating fonts and measuring ----
 
 namespace {
-int CharsetForFace(CTTfont* f, const std::u16string& face) {
-  if (CTTfont::IsStringIn(face, u"OCR") || CTTfont::IsStringIn(face, u"dings")) return 1;
+int CharsetForFace(CTTfont* f, std::u16string_view face) {
+  // searched for as they are, without a string made of each
+  if (face.find(u"OCR") != face.npos || face.find(u"dings") != face.npos) return 1;
   return f->GetCharSetFromName(face);
 }
 }  // namespace
 
+std::size_t CTTfont::WriteDriverFontRequest(std::u16string_view face, char16_t inverse, int style, char16_t* out,
+                                            int& charset) {
+  charset = CharsetForFace(this, face);
+  const std::u16string_view name = FaceOf(face);
+  const char16_t tail[kRequestTail] = {0, inverse, char16_t(style & 0xFF), char16_t((style >> 8) & 0xFF), 0};
+  return std::size_t(std::copy(std::begin(tail), std::end(tail), std::copy(name.begin(), name.end(), out)) - out);
+}
+
 int CTTfont::DriverFontRequest(std::u16string& face, char16_t inverse, int style, std::u16string& request) {
-  const int charset = CharsetForFace(this, face);
-  if (face.starts_with(u"::")) face = face.size() > 4 ? face.substr(4) : std::u16string();
-  const char16_t tail[] = {0, inverse, char16_t(style & 0xFF), char16_t((style >> 8) & 0xFF), 0};
-  request.clear();
-  request.reserve(face.size() + std::size(tail));
-  request.append(face).append(tail, std::size(tail));
+  int charset = 0;
+  request.resize(FaceOf(face).size() + kRequestTail);
+  WriteDriverFontRequest(face, inverse, style, request.data(), charset);
+  if (HasPrefix(face)) face = std::u16string(FaceOf(face));
   return charset;
 }
 

@@ -2,6 +2,7 @@
 // and character set it covers (names prefixed "::%02x" with the character set), and each
 // label's font object that resolves short names, creates field fonts and measures texts.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,11 +79,17 @@ class CTTfont {
   int GetDefaultCharset();
   // The default character set for a user's country calling code (allow: AllowFontCharsets).
   static int DefaultCharsetForCountry(bool allow, int countryCode);
-  int GetCharSetFromName(const std::u16string& name);
+  int GetCharSetFromName(std::u16string_view name);
   // What a driver is asked of a field's TrueType face: the character set it is told first
   // (the answer), and in `request` the face without its "::cc" prefix (as `face` is left),
   // then the inverse flag and the style's two bytes between nulls.
   int DriverFontRequest(std::u16string& face, char16_t inverse, int style, std::u16string& request);
+  // The characters the request has beyond its face.
+  static constexpr std::size_t kRequestTail = 5;
+  // The same request written into `out`, which holds the face and kRequestTail characters
+  // more: its length; the character set in `charset`.
+  std::size_t WriteDriverFontRequest(std::u16string_view face, char16_t inverse, int style, char16_t* out,
+                                     int& charset);
   static std::u16string StripOffCodePageInfo(const std::u16string& name);
   // The character set of a leading "::" and two hexadecimal digits (either case); -1 without.
   static int PrefixCharset(std::u16string_view name);

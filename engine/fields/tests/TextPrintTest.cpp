@@ -14,6 +14,7 @@
 #include "engine/core/util/FixedText.h"
 #include "engine/fields/FldText.h"
 #include "engine/fields/TextFieldFontCommon.h"
+#include "engine/fields/TextFontQuery.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "platform/gdi/Gdi.h"
 // Qt last: its "slots" keyword would stand in the driver host's way.
@@ -91,6 +92,50 @@ TEST(TextPrint, TrueTypeTheDriverCannotPrintGoesAsABitmapThatReadsBack) {
   EXPECT_EQ(fx.at[0].x, 80);
   EXPECT_EQ(fx.at[0].y, 80);
   EXPECT_EQ(texttest::Ocr(p), "LOT 4711");
+}
+
+// The TrueType question: the face's character set told first, then the face without its
+// "::cc" prefix, the inverse flag and the style's two bytes as the driver reads them.
+TEST(TextPrint, TheFontQuestionTellsTheCharacterSetThenAsksForTheFace) {
+  struct Case {
+    std::u16string face;
+    char16_t inverse;
+    std::uint16_t style;
+    PrnWord charset;
+    std::string room;  // what the driver reads: the text, its terminator and three bytes
+  };
+  const Case cases[] = {
+      {u"Liberation Sans", 0, 0, 1, std::string("Liberation Sans\0\0\0\0", 19)},
+      {u"::A1Arial", 1, 0x1234, 161, std::string("Arial\0\x01\x34\x12", 9)},
+      {u"::", 0, 0x1002, 1, std::string("\0\0\x02\x10", 4)},
+      {u"::CCOCR-B", 0, 0, 1, std::string("OCR-B\0\0\0\0", 9)},
+      {u"::CCWingdings", 0, 0, 1, std::string("Wingdings\0\0\0\0", 13)},
+      {u"Deja Vu Sans Mono Long Face Name", 1, 0x0004, 1, std::string("Deja Vu Sans Mono Long Face Name\0\x01\x04\0", 36)},
+  };
+  PrintLabel fx;
+  std::string room;
+  fx.sink().OnCall([&](const testsupport::DriverCall& c, PrnWord* args) -> std::optional<PrnWord> {
+    if (c.code == PRNIO_GetPrinterName && c.subCode == subcode::TrueTypeFont) {
+      const char* at = FromPrnWord<const char>(args[0]);
+      room.assign(at, std::strlen(at) + 4);
+      return 1;
+    }
+    return std::nullopt;
+  });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.face.begin(), c.face.end()));
+    fx.sink().ClearLog();
+    room.clear();
+    EXPECT_EQ(textfont::PrinterCanHandleTTfont(fx.label.get(), {0, c.face, c.inverse, c.style},
+                                               textfont::AskingKind::SingleLineText),
+              1);
+    EXPECT_EQ(fx.sink().Trail(), (std::vector<std::string>{"253", "108"}));
+    EXPECT_EQ(fx.sink().Calls()[0].args[0], c.charset);
+    EXPECT_EQ(room, c.room);
+  }
+  fx.sink().ClearLog();
+  EXPECT_EQ(textfont::PrinterCanHandleTTfont(fx.label.get(), {5, u"Arial", 0, 0}, textfont::AskingKind::MultiLineText), 1);
+  EXPECT_TRUE(fx.sink().Calls().empty()) << "a printer font is not asked about";
 }
 
 // The bitmap is drawn as the view draws: the style codes take no room and are not printed.

@@ -66,21 +66,24 @@ std::u16string LabelPrinterText(const char16_t* s, int max) {
 
 // --- The printer function ---
 
+namespace {
+// The sub-codes the label answers or prepares itself (LabelPrinterAnswer), found in one step:
+// about a hundred questions a label pass here.
+constexpr auto kLabelAnswers = [] {
+  std::array<bool, 256> t{};
+  for (int s : {subcode::PrinterName, subcode::Capabilities, subcode::Palette, subcode::ColourPrinter,
+                subcode::FieldName, subcode::PageSide, subcode::BarcodeRecord})
+    t[std::size_t(s)] = true;
+  return t;
+}();
+}  // namespace
+
 int CLabel::GetPrinterName(char16_t* buffer, int subCode, std::intptr_t parameter) {
   if (!driver_) return 0;
-  switch (subCode) {
-    case subcode::PrinterName:
-    case subcode::Capabilities:
-    case subcode::Palette:
-    case subcode::ColourPrinter:
-    case subcode::FieldName:
-    case subcode::PageSide:
-    case subcode::BarcodeRecord:
-      return LabelPrinterAnswer(buffer, subCode, parameter);
-    default:
-      // a binding answers 0 itself while it has no driver
-      return driver_->PrinterFunction(buffer, subCode, parameter);
-  }
+  if (unsigned(subCode) < kLabelAnswers.size() && kLabelAnswers[std::size_t(subCode)])
+    return LabelPrinterAnswer(buffer, subCode, parameter);
+  // a binding answers 0 itself while it has no driver
+  return driver_->PrinterFunction(buffer, subCode, parameter);
 }
 
 // Out of line: the other questions then pass through GetPrinterName without a frame.

@@ -179,6 +179,8 @@ class CPrinter {
   // The sub-codes whose parameter is converted on the way in or whose answer text comes back.
   PrnWord ConvertedPrinterFunction(const SubCodeInfo& info, PrnWord parameter, int subCode, int extra,
                                    CacheEntry* cached);
+  // A question with a text going in that the driver says it leaves alone.
+  PrnWord UnheardText(const SubCodeInfo& info, PrnWord parameter, int subCode, int extra);
   PrnWord CallPrinterFunction(PrnWord parameter, int subCode);
   // The block call of a printer-function question the driver hears.
   PrnWord BlockPrinterFunction(PrnWord parameter, int subCode);

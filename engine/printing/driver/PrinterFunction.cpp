@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "engine/printing/driver/CurrentPrinter.h"
 #include "engine/printing/driver/DriverText.h"
@@ -17,6 +19,7 @@ struct SubCodeSlot {
   int cacheIndex = -1;  // the place among the cached sub-codes
   bool once = false;    // cached whatever the parameter
   bool plain = true;    // its word goes as it is and nothing comes back (also: not in the list)
+  bool textIn = false;  // a text goes in, nothing comes back and nothing is kept
 };
 constexpr int kSlotCount = 1024;
 
@@ -25,8 +28,11 @@ constexpr auto kSlots = [] {
   int index = 0;
   for (const auto& s : kSubCodes) {
     if (s.code >= 0 && s.code < kSlotCount && !t[std::size_t(s.code)].info)
-      t[std::size_t(s.code)] = SubCodeSlot{&s, s.cache == SubCache::None ? -1 : index, s.cache == SubCache::Once,
-                                           s.arg == SubArg::Word && !s.convertsBack};
+      t[std::size_t(s.code)] =
+          SubCodeSlot{&s, s.cache == SubCache::None ? -1 : index, s.cache == SubCache::Once,
+                      s.arg == SubArg::Word && !s.convertsBack,
+                      s.arg != SubArg::Word && s.arg != SubArg::OutBuffer && !s.convertsBack &&
+                          s.cache == SubCache::None && s.code != subcode::DriverParameters};
     if (s.cache != SubCache::None) ++index;
   }
   return t;
@@ -41,6 +47,19 @@ constexpr std::size_t kCachedCount = [] {
 const SubCodeSlot* SlotFor(int subCode) {
   return subCode >= 0 && subCode < kSlotCount ? &kSlots[std::size_t(subCode)] : nullptr;
 }
+
+// Nearly every text is plain ASCII, one byte a character in a page that writes ASCII as
+// itself: its length (at most the longest text read) when it is, found by one scan for its
+// end (a character of 1 to 0x7F passes one test).
+std::optional<std::size_t> PlainAsciiLength(const char16_t* from) {
+  std::size_t n = 0;
+  while (n < drvhost::kWideTextMax && char16_t(from[n] - 1) < 0x7F) ++n;
+  if (n == drvhost::kWideTextMax || from[n] == 0) return n;
+  return std::nullopt;
+}
+
+// the name a refused text is reported under
+std::string QuestionName(int subCode) { return "printer function " + std::to_string(subCode); }
 
 // The place of a cached sub-code among the cached ones; -1 when not cached.
 int CacheIndex(int subCode) {
@@ -116,8 +135,10 @@ PrnWord CPrinter::IO_GetPrinterName(PrnWord parameter, int subCode, int extra) {
     if (slot.cacheIndex >= 0) {
       const CacheEntry& entry = cache_[std::size_t(slot.cacheIndex)];
       if (entry.Holds(slot.once, parameter)) return entry.answer;
-    } else if (slot.plain && session_ && prnIO_) {
-      return CallPrinterFunction(parameter, subCode);
+    } else if (session_ && prnIO_) {
+      if (slot.plain) return CallPrinterFunction(parameter, subCode);
+      if (slot.textIn && answered_.bits && !answered_.Answers(subCode))
+        return UnheardText(*slot.info, parameter, subCode, extra);
     }
   }
   return AskPrinterFunction(parameter, subCode, extra);
@@ -132,8 +153,10 @@ PrnWord CPrinter::IO_GetPrinterName(PrnWord parameter, int subCode, int extra) {
   if (cached && cached->Holds(info->cache == SubCache::Once, parameter)) return cached->answer;
   if (!HasEntry(PRNIO_GetPrinterName)) return 0;
 
-  // Most sub-codes pass a word and take nothing back: they go to the driver as they are.
-  if (!info || (info->arg == SubArg::Word && !info->convertsBack)) {
+  // Most sub-codes pass a word and take nothing back: they go to the driver as they are; so
+  // does a text sub-code's null (a buffer to be filled excepted), with nothing to convert.
+  if (!info || (info->arg == SubArg::Word && !info->convertsBack) ||
+      (parameter == 0 && info->arg != SubArg::OutBuffer && subCode != subcode::DriverParameters)) {
     const PrnWord answer = CallPrinterFunction(parameter, subCode);
     if (cached) {
       cached->valid = true;
@@ -143,6 +166,48 @@ PrnWord CPrinter::IO_GetPrinterName(PrnWord parameter, int subCode, int extra) {
     return answer;
   }
   return ConvertedPrinterFunction(*info, parameter, subCode, extra, cached);
+}
+
+// A text question the driver leaves alone: 0, as the driver would answer, after what the
+// way to the driver does besides: the font's page asked, a text the page cannot carry refused.
+[[gnu::noinline]] PrnWord CPrinter::UnheardText(const SubCodeInfo& info, PrnWord parameter, int subCode, int extra) {
+  const char16_t* wide = FromPrnWord<char16_t>(parameter);
+  unsigned codePage = plat::CP_ACP;
+  std::size_t maxBytes = kSubCodeTextBytes - 1;
+  switch (info.arg) {
+    case SubArg::Word:
+    case SubArg::OutBuffer:
+      return 0;
+    case SubArg::AnsiWithValues:
+      maxBytes = kSubCodeTextBytes - 4;
+      break;
+    case SubArg::Ansi:
+      break;
+    case SubArg::Utf8OrAnsiByFont:
+      if (wide) codePage = Utf8ForFont(extra) ? plat::CP_UTF8 : plat::CP_ACP;
+      break;
+    case SubArg::Utf8OrNull:
+    case SubArg::Utf8:
+      codePage = plat::CP_UTF8;
+      break;
+    case SubArg::TextRecordByFont:
+    case SubArg::TextRecordLowBytes: {
+      auto* record = FromPrnWord<PRNIO_TEXTRECORD>(parameter);
+      if (!record) return 0;
+      wide = FromPrnWord<char16_t>(record->word[PRNIO_TEXTRECORD::kTextWord]);
+      if (info.arg == SubArg::TextRecordByFont) {
+        codePage = TextCodePage(int(record->word[PRNIO_TEXTRECORD::kFontWord]));
+      } else if (wide && !drvhost::ToLowBytes(drvhost::WideAt(wide), kSubCodeTextBytes - 1)) {
+        Refuse(QuestionName(subCode) + ": the text holds a character above U+00FF");
+      }
+      if (info.arg == SubArg::TextRecordLowBytes) return 0;
+      break;
+    }
+  }
+  if (wide && !(plat::WritesAsciiAsItself(codePage) && PlainAsciiLength(wide)) &&
+      !drvhost::ToDriverText(drvhost::WideAt(wide), codePage, maxBytes))
+    RefuseText(QuestionName(subCode), codePage);
+  return 0;
 }
 
 PrnWord CPrinter::ConvertedPrinterFunction(const SubCodeInfo& info, PrnWord parameter, int subCode, int extra,
@@ -167,20 +232,15 @@ PrnWord CPrinter::ConvertedPrinterFunction(const SubCodeInfo& info, PrnWord para
     finish(std::copy(text->begin(), text->end(), area.begin()));
     return true;
   };
-  // the name a refused text is reported under, made only for a refusal
-  auto what = [subCode] { return "printer function " + std::to_string(subCode); };
+  auto what = [subCode] { return QuestionName(subCode); };
   // The text into the room in the code page; false (and refused) when it cannot be carried.
   auto putText = [&](const char16_t* from, unsigned page, std::size_t maxBytes) {
-    if (plat::WritesAsciiAsItself(page)) {
-      // nearly every text is plain ASCII: one byte a character, what the conversion writes,
-      // found by one scan for its end (a character of 1 to 0x7F passes one test)
-      std::size_t n = 0;
-      while (n < drvhost::kWideTextMax && char16_t(from[n] - 1) < 0x7F) ++n;
-      if (n == drvhost::kWideTextMax || from[n] == 0) {
-        finish(std::transform(from, from + std::min(n, maxBytes), area.begin(), [](char16_t c) { return char(c); }));
+    if (plat::WritesAsciiAsItself(page))
+      if (const auto n = PlainAsciiLength(from)) {
+        // what the conversion writes
+        finish(std::transform(from, from + std::min(*n, maxBytes), area.begin(), [](char16_t c) { return char(c); }));
         return true;
       }
-    }
     const std::u16string_view text = drvhost::WideAt(from);
     auto converted = drvhost::ToDriverText(text, page, maxBytes);
     if (!converted) RefuseText(what(), page);

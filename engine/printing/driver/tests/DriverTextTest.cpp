@@ -309,6 +309,54 @@ TEST_F(DriverTextTest, ARefusedParameterTextNamesItsSubCode) {
   EXPECT_NE(label.printer.LastError().find("1252"), std::string::npos);
 }
 
+// A text question the driver says it leaves alone answers 0 unheard, yet a text its page
+// cannot carry is refused as it would be when heard, and the font's page is still asked.
+TEST_F(DriverTextTest, TextsTheDriverLeavesAloneAreRefusedAsHeardOnes) {
+  char16_t plain[] = u"Price";
+  char16_t cyrillic[] = u"\u0416ar";
+  char16_t euro[] = u"\u20AC";
+  struct Case {
+    int subCode;
+    char16_t* text;
+    int font;     // of the record, else the call's extra value
+    bool record;  // the text goes in a text record
+    std::string refusal;  // empty: nothing refused
+    std::vector<std::string> heard;  // what the driver hears
+  };
+  const Case cases[] = {
+      {subcode::FieldText1, plain, 0, false, "", {}},
+      {subcode::FieldText1, cyrillic, 0, false, "printer function 247: the text holds a character that code page 1252", {}},
+      {subcode::FieldName, cyrillic, 0, false, "", {}},
+      {subcode::FieldMask, cyrillic, 7, false, "", {"225"}},
+      {subcode::FieldMask, cyrillic, 3, false, "printer function 85:", {"225"}},
+      {subcode::FieldMask, nullptr, 3, false, "", {}},
+      {subcode::TrueTypeFont, cyrillic, 0, false, "printer function 108:", {}},
+      {subcode::TextRecord, cyrillic, 7, true, "", {"225"}},
+      {subcode::TextRecord, cyrillic, 3, true, "printer function 51:", {"225"}},
+      {subcode::TextRecord, nullptr, 3, true, "", {"225"}},
+      {subcode::VisibleData, euro, 0, true, "printer function 101: the text holds a character above U+00FF", {}},
+      {subcode::VisibleData, plain, 0, true, "", {}},
+      {subcode::VariableField, nullptr, 0, false, "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.subCode);
+    sink().Reset();
+    label.printer.FreeLabelDriver(nullptr);
+    sink().SayAnswered({subcode::Utf8Font, subcode::CodePage});
+    Start(true, 0);
+    PRNIO_TEXTRECORD record{};
+    record.word[PRNIO_TEXTRECORD::kTextWord] = ToPrnWord(c.text);
+    record.word[PRNIO_TEXTRECORD::kFontWord] = PrnWord(c.font);
+    const PrnWord parameter = c.record ? ToPrnWord(&record) : ToPrnWord(c.text);
+    EXPECT_EQ(label.printer.IO_GetPrinterName(parameter, c.subCode, c.font), 0);
+    EXPECT_EQ(sink().Trail(), c.heard);
+    if (c.refusal.empty())
+      EXPECT_EQ(label.printer.LastError(), "");
+    else
+      EXPECT_EQ(label.printer.LastError().rfind(c.refusal, 0), 0u) << label.printer.LastError();
+  }
+}
+
 TEST(DriverText, PlainAsciiKeepsItsBytesWhereThePageWritesItSo) {
   struct Case {
     std::u16string text;
