@@ -179,6 +179,9 @@ class CPrinter {
   // The sub-codes whose parameter is converted on the way in or whose answer text comes back.
   PrnWord ConvertedPrinterFunction(const SubCodeInfo& info, PrnWord parameter, int subCode, int extra,
                                    CacheEntry* cached);
+  // The text a sub-code's parameter carries in, its page and its room.
+  struct TextIn;
+  TextIn TextInFor(const SubCodeInfo& info, PrnWord parameter, int extra);
   // A question with a text going in that the driver says it leaves alone.
   PrnWord UnheardText(const SubCodeInfo& info, PrnWord parameter, int subCode, int extra);
   PrnWord CallPrinterFunction(PrnWord parameter, int subCode);

@@ -168,45 +168,56 @@ PrnWord CPrinter::IO_GetPrinterName(PrnWord parameter, int subCode, int extra) {
   return ConvertedPrinterFunction(*info, parameter, subCode, extra, cached);
 }
 
-// A text question the driver leaves alone: 0, as the driver would answer, after what the
-// way to the driver does besides: the font's page asked, a text the page cannot carry refused.
-[[gnu::noinline]] PrnWord CPrinter::UnheardText(const SubCodeInfo& info, PrnWord parameter, int subCode, int extra) {
-  const char16_t* wide = FromPrnWord<char16_t>(parameter);
-  unsigned codePage = plat::CP_ACP;
+struct CPrinter::TextIn {
+  char16_t* wide = nullptr;
+  unsigned page = plat::CP_ACP;
   std::size_t maxBytes = kSubCodeTextBytes - 1;
-  switch (info.arg) {
+  const PRNIO_TEXTRECORD* record = nullptr;  // of the record sub-codes
+};
+
+// The font's page is asked here, for a text record's font even when it holds no text.
+CPrinter::TextIn CPrinter::TextInFor(const SubCodeInfo& info, PrnWord parameter, int extra) {
+  const SubArg kind = info.arg;
+  TextIn in{FromPrnWord<char16_t>(parameter)};
+  switch (kind) {
     case SubArg::Word:
     case SubArg::OutBuffer:
-      return 0;
-    case SubArg::AnsiWithValues:
-      maxBytes = kSubCodeTextBytes - 4;
-      break;
     case SubArg::Ansi:
       break;
+    case SubArg::AnsiWithValues:
+      in.maxBytes = kSubCodeTextBytes - 4;
+      break;
     case SubArg::Utf8OrAnsiByFont:
-      if (wide) codePage = Utf8ForFont(extra) ? plat::CP_UTF8 : plat::CP_ACP;
+      if (in.wide) in.page = Utf8ForFont(extra) ? plat::CP_UTF8 : plat::CP_ACP;
       break;
     case SubArg::Utf8OrNull:
     case SubArg::Utf8:
-      codePage = plat::CP_UTF8;
+      in.page = plat::CP_UTF8;
       break;
     case SubArg::TextRecordByFont:
-    case SubArg::TextRecordLowBytes: {
-      auto* record = FromPrnWord<PRNIO_TEXTRECORD>(parameter);
-      if (!record) return 0;
-      wide = FromPrnWord<char16_t>(record->word[PRNIO_TEXTRECORD::kTextWord]);
-      if (info.arg == SubArg::TextRecordByFont) {
-        codePage = TextCodePage(int(record->word[PRNIO_TEXTRECORD::kFontWord]));
-      } else if (wide && !drvhost::ToLowBytes(drvhost::WideAt(wide), kSubCodeTextBytes - 1)) {
-        Refuse(QuestionName(subCode) + ": the text holds a character above U+00FF");
-      }
-      if (info.arg == SubArg::TextRecordLowBytes) return 0;
+    case SubArg::TextRecordLowBytes:
+      in.record = FromPrnWord<PRNIO_TEXTRECORD>(parameter);
+      in.wide = in.record ? FromPrnWord<char16_t>(in.record->word[PRNIO_TEXTRECORD::kTextWord]) : nullptr;
+      if (in.record && kind == SubArg::TextRecordByFont)
+        in.page = TextCodePage(int(in.record->word[PRNIO_TEXTRECORD::kFontWord]));
       break;
-    }
   }
-  if (wide && !(plat::WritesAsciiAsItself(codePage) && PlainAsciiLength(wide)) &&
-      !drvhost::ToDriverText(drvhost::WideAt(wide), codePage, maxBytes))
-    RefuseText(QuestionName(subCode), codePage);
+  return in;
+}
+
+// A text question the driver leaves alone: 0, as the driver would answer, after what the
+// way to the driver does besides: the font's page asked, a text the page cannot carry refused.
+[[gnu::noinline]] PrnWord CPrinter::UnheardText(const SubCodeInfo& info, PrnWord parameter, int subCode, int extra) {
+  const TextIn in = TextInFor(info, parameter, extra);
+  if (!in.wide) return 0;
+  if (info.arg == SubArg::TextRecordLowBytes) {
+    if (!drvhost::ToLowBytes(drvhost::WideAt(in.wide), in.maxBytes))
+      Refuse(QuestionName(subCode) + ": the text holds a character above U+00FF");
+    return 0;
+  }
+  if (!(plat::WritesAsciiAsItself(in.page) && PlainAsciiLength(in.wide)) &&
+      !drvhost::ToDriverText(drvhost::WideAt(in.wide), in.page, in.maxBytes))
+    RefuseText(QuestionName(subCode), in.page);
   return 0;
 }
 
@@ -221,8 +232,9 @@ PrnWord CPrinter::ConvertedPrinterFunction(const SubCodeInfo& info, PrnWord para
   if (driverWrites) area.fill(0);
   PRNIO_TEXTRECORD record;
   PrnWord sent = parameter;
-  unsigned codePage = plat::CP_ACP;
-  auto* wide = FromPrnWord<char16_t>(parameter);
+  const TextIn in = TextInFor(info, parameter, extra);
+  const unsigned codePage = in.page;
+  char16_t* const wide = in.wide;
   auto finish = [&](char* end) {
     if (!driverWrites) std::fill_n(end, 4, '\0');
     sent = ToPrnWord(area.data());
@@ -256,7 +268,7 @@ PrnWord CPrinter::ConvertedPrinterFunction(const SubCodeInfo& info, PrnWord para
     case SubArg::AnsiWithValues: {
       if (!wide) break;
       std::u16string_view text = drvhost::WideAt(wide);
-      if (!putText(wide, plat::CP_ACP, kSubCodeTextBytes - 4)) return 0;
+      if (!putText(wide, codePage, in.maxBytes)) return 0;
       // the three values after the terminator are read only inside the caller's buffer
       std::size_t at = std::strlen(area.data()) + 1;
       for (std::size_t i = 0; i < 3; ++i)
@@ -264,29 +276,19 @@ PrnWord CPrinter::ConvertedPrinterFunction(const SubCodeInfo& info, PrnWord para
       break;
     }
     case SubArg::Ansi:
-      if (wide && !putText(wide, plat::CP_ACP, kSubCodeTextBytes - 1)) return 0;
-      break;
     case SubArg::Utf8OrAnsiByFont:
-      if (!wide) break;
-      codePage = Utf8ForFont(extra) ? plat::CP_UTF8 : plat::CP_ACP;
-      if (!putText(wide, codePage, kSubCodeTextBytes - 1)) return 0;
-      break;
     case SubArg::Utf8OrNull:
     case SubArg::Utf8:
-      codePage = plat::CP_UTF8;
-      if (wide && !putText(wide, codePage, kSubCodeTextBytes - 1)) return 0;
+      if (wide && !putText(wide, codePage, in.maxBytes)) return 0;
       break;
     case SubArg::TextRecordByFont:
     case SubArg::TextRecordLowBytes: {
-      auto* original = FromPrnWord<PRNIO_TEXTRECORD>(parameter);
-      if (!original) break;
-      record = *original;
-      wide = FromPrnWord<char16_t>(original->word[PRNIO_TEXTRECORD::kTextWord]);
+      if (!in.record) break;
+      record = *in.record;
       if (kind == SubArg::TextRecordByFont) {
-        codePage = TextCodePage(int(original->word[PRNIO_TEXTRECORD::kFontWord]));
-        if (wide && !putText(wide, codePage, kSubCodeTextBytes - 1)) return 0;
+        if (wide && !putText(wide, codePage, in.maxBytes)) return 0;
       } else if (wide) {
-        auto bytes = drvhost::ToLowBytes(drvhost::WideAt(wide), kSubCodeTextBytes - 1);
+        auto bytes = drvhost::ToLowBytes(drvhost::WideAt(wide), in.maxBytes);
         if (!bytes) {
           Refuse(what() + ": the text holds a character above U+00FF");
           return 0;
