@@ -176,7 +176,7 @@ struct CPrinter::TextIn {
 };
 
 // The font's page is asked here, for a text record's font even when it holds no text.
-CPrinter::TextIn CPrinter::TextInFor(const SubCodeInfo& info, PrnWord parameter, int extra) {
+[[gnu::always_inline]] inline CPrinter::TextIn CPrinter::TextInFor(const SubCodeInfo& info, PrnWord parameter, int extra) {
   const SubArg kind = info.arg;
   TextIn in{FromPrnWord<char16_t>(parameter)};
   switch (kind) {
