@@ -7,10 +7,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "engine/barcodefields/FldPDF417.h"
 #include "engine/barcodefields/FldQRCode.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/core/util/WideText.h"
@@ -83,15 +86,35 @@ testsupport::Decoded PeerCode128(const testsupport::ZplPrintedFormat& format) {
   return testsupport::ReadWithZxing(r.image, options);
 }
 
-// A QR Code field holding `data`, drawn as a picture (its modules stretched to its box).
-void AddQrPicture(CLabel& label, const char16_t* data, RECT box) {
-  auto* f = new CFldQRCode(&label);
+// A two-dimensional symbol field holding `data`, drawn as a picture, its box sized to the
+// symbol as a refresh sizes it; with `sized` false the box stays as given (as a label file
+// stored it).
+template <class Field>
+Field* AddSymbolPicture(CLabel& label, const char16_t* data, RECT box, bool sized = true) {
+  auto* f = new Field(&label);
   f->AddGeneralIntoEditField(0, nullptr);
   f->Dm().printAsBitmap = 1;
   f->Record().box = box;
-  ASSERT_EQ(f->PokeFieldWithNewData(data), 1);
+  EXPECT_EQ(f->PokeFieldWithNewData(data), 1);
   label.AddFieldEx(f, 0, 0);
-  f->UpdateFieldSizeAfterRefresh(f->Content());
+  if (sized) f->UpdateFieldSizeAfterRefresh(f->Content());
+  return f;
+}
+
+void AddQrPicture(CLabel& label, const char16_t* data, RECT box) { AddSymbolPicture<CFldQRCode>(label, data, box); }
+
+// A Data Matrix of 4-dot modules, or a PDF417 of 2 by 6 dots.
+template <class Field>
+Field* AddSmallModules(CLabel& label, const char16_t* data, RECT box, bool sized = true) {
+  auto* f = AddSymbolPicture<Field>(label, data, box, false);
+  if constexpr (std::is_same_v<Field, CFldPDF417>) {
+    f->Dm().moduleWidth = 2;
+    f->Dm().moduleHeight = 6;
+  } else {
+    f->Dm().moduleWidth = f->Dm().moduleHeight = 4;
+  }
+  if (sized) f->UpdateFieldSizeAfterRefresh(f->Content());
+  return f;
 }
 
 }  // namespace
@@ -160,6 +183,43 @@ TEST(PrintEndToEnd, SymbolsDrawnAsPicturesReadBackInEachJob) {
       ASSERT_TRUE(d.ok) << half << ": " << d.error;
       EXPECT_EQ(d.text, plat::Utf16ToUtf8(data[n][half]));
     }
+  }
+  symbols::BindEncoderModules({});
+}
+
+// A Data Matrix and a PDF417 drawn as pictures, sized after the driver is loaded and before
+// its first job, with default driver settings: the box sized then is the box printed, and
+// each symbol reads back whole as its data.
+TEST(PrintEndToEnd, SymbolsSizedBeforeTheFirstJobPrintWhole) {
+  symbols::BindEncoderModules(testsupport::BinDir());
+  struct Case {
+    const char* formats;
+    const char16_t* data;
+  } cases[] = {{"DataMatrix", u"ORVANE DM ONE"}, {"PDF417", u"ORVANE PDF ONE"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.formats);
+    testsupport::ZplPrinterPeer printer;
+    PeerJob job(printer.PortName());
+    job.Load();
+    const RECT at{30, 30, 60, 60};
+    const bool pdf = std::string_view(c.formats) == "PDF417";
+    CField* f = pdf ? static_cast<CField*>(AddSmallModules<CFldPDF417>(job.Label(), c.data, at))
+                    : AddSmallModules<CFldDatamatrix>(job.Label(), c.data, at);
+    job.Print(1);
+    ASSERT_TRUE(printer.WaitForConnectionsEnded(1));
+    EXPECT_EQ(job.Label().Data().job.labelsIncomplete, 0);
+    const std::vector<testsupport::ZplPrintedFormat> formats = printer.Printed();
+    ASSERT_EQ(formats.size(), 1u) << printer.Received();
+    const testsupport::ZplRendering r = testsupport::RenderZpl(formats[0].renderable, 100, 60, 6);
+    ASSERT_TRUE(r.ok) << r.error;
+    // the symbol with a margin of its own: the reader looks for a small one near it
+    const RECT& box = f->Record().box;
+    const testsupport::GreyImage around = r.image.Cut(0, 0, int(box.right) * 6 / 10 + 20, int(box.bottom) * 6 / 10 + 20, 0);
+    testsupport::ZxingOptions options;
+    options.formats = c.formats;
+    const testsupport::Decoded d = testsupport::ReadWithZxing(around, options);
+    EXPECT_TRUE(d.ok) << d.error << "\n" << printer.Received();
+    EXPECT_EQ(d.text, plat::Utf16ToUtf8(c.data));
   }
   symbols::BindEncoderModules({});
 }
