@@ -224,6 +224,35 @@ TEST(PrintEndToEnd, SymbolsSizedBeforeTheFirstJobPrintWhole) {
   symbols::BindEncoderModules({});
 }
 
+// A Data Matrix and a PDF417 drawn as pictures whose boxes were sized at 12 dots a
+// millimetre, as a label made for a finer printer keeps them, printed with default driver
+// settings (6 dots a millimetre): the box cannot hold the symbol whole, so no picture of it
+// reaches the printer and the job does not end as printed.
+TEST(PrintEndToEnd, ASymbolItsBoxCannotHoldWholeFailsThePrint) {
+  symbols::BindEncoderModules(testsupport::BinDir());
+  for (bool pdf : {false, true}) {
+    SCOPED_TRACE(pdf ? "PDF417" : "DataMatrix");
+    testsupport::ZplPrinterPeer printer;
+    PeerJob job(printer.PortName());
+    job.Load();
+    char16_t finer[] = u"ZT410_12";
+    job.Label().GetPrinterName(finer, subcode::DriverParameters, 16);
+    const RECT at{30, 30, 60, 60};
+    if (pdf)
+      AddSmallModules<CFldPDF417>(job.Label(), u"ORVANE PDF TWO", at);
+    else
+      AddSmallModules<CFldDatamatrix>(job.Label(), u"ORVANE DM TWO", at);
+    job.Print(1);
+    ASSERT_TRUE(printer.WaitForConnectionsEnded(1));
+    EXPECT_GT(job.Label().Data().job.labelsIncomplete, 0);
+    EXPECT_FALSE(job.b->errors.empty()) << "the failed field is shown";
+    const std::string received = printer.Received();
+    EXPECT_EQ(received.find("~DG"), std::string::npos) << received;
+    EXPECT_EQ(received.find("^GF"), std::string::npos) << received;
+  }
+  symbols::BindEncoderModules({});
+}
+
 // The slot's driver parameters changed between jobs of one label: each job is printed with
 // the settings it was started with (one label image with "sb", the picture downloaded and
 // recalled without), and the answers the label keeps from the driver follow them.
