@@ -55,7 +55,9 @@ inline void ReportNotPrinted(const CField& field, const char16_t* why) {
 }
 
 // Whether a picture of width x height dots holds a symbol of the given size (dots, as
-// turned) whole. A symbol cut to its picture would not read: a print refuses it.
+// turned) whole. A symbol cut to its picture would not read: a print refuses it, with this
+// notice.
+inline constexpr char16_t kDoesNotFit[] = u"The symbol does not fit its box at this printer's resolution";
 inline bool HoldsWhole(int width, int height, long symbolWidth, long symbolHeight) {
   return symbolWidth <= width && symbolHeight <= height;
 }
@@ -68,8 +70,7 @@ template <class SymbolField>
 int Send(SymbolField& field, const RECT& dots, HBITMAP made, bool cut = false) {
   const plat::gdi::OwnedBitmap picture(made);
   if (!picture) {
-    ReportNotPrinted(field, cut ? u"The symbol does not fit its box at this printer's resolution"
-                                : u"The data cannot be encoded in the symbol");
+    ReportNotPrinted(field, cut ? kDoesNotFit : u"The data cannot be encoded in the symbol");
     return 0;
   }
   if (!field.Field_SendBitmapToPrinter(dots, picture, nullptr, 0, field.IsMirror(), field.IsInverse(), 0, 0, u"")) {

@@ -13,6 +13,7 @@
 
 #include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "engine/barcodefields/FldCodablock.h"
 #include "engine/barcodefields/FldPDF417.h"
 #include "engine/barcodefields/FldQRCode.h"
 #include "engine/core/util/FixedText.h"
@@ -224,24 +225,38 @@ TEST(PrintEndToEnd, SymbolsSizedBeforeTheFirstJobPrintWhole) {
   symbols::BindEncoderModules({});
 }
 
-// A Data Matrix and a PDF417 drawn as pictures whose boxes were sized at 12 dots a
-// millimetre, as a label made for a finer printer keeps them, printed with default driver
-// settings (6 dots a millimetre): the box cannot hold the symbol whole, so no picture of it
-// reaches the printer and the job does not end as printed.
+// A Data Matrix, a PDF417 and a Codablock F drawn as pictures whose boxes were sized at 12
+// dots a millimetre, as a label made for a finer printer keeps them, printed with default
+// driver settings (6 dots a millimetre): the box cannot hold the symbol whole, so no picture
+// of it reaches the printer and the job does not end as printed.
 TEST(PrintEndToEnd, ASymbolItsBoxCannotHoldWholeFailsThePrint) {
   symbols::BindEncoderModules(testsupport::BinDir());
-  for (bool pdf : {false, true}) {
-    SCOPED_TRACE(pdf ? "PDF417" : "DataMatrix");
+  const RECT at{30, 30, 60, 60};
+  struct Case {
+    const char* kind;
+    void (*add)(CLabel& label, RECT at);
+  } cases[] = {
+      {"DataMatrix", [](CLabel& l, RECT r) { AddSmallModules<CFldDatamatrix>(l, u"ORVANE DM TWO", r); }},
+      {"PDF417", [](CLabel& l, RECT r) { AddSmallModules<CFldPDF417>(l, u"ORVANE PDF TWO", r); }},
+      {"Codablock F", [](CLabel& l, RECT r) {
+         auto* f = new CFldCodablock(&l);
+         f->AddGeneralIntoEditField(1, nullptr);
+         f->Codablock().moduleWidth = 2;
+         f->Codablock().columns = 4;
+         f->SetContent(u"ORVANE CODABLOCK TWO");
+         f->Record().box = r;
+         l.AddFieldEx(f, 0, 0);
+         EXPECT_TRUE(f->UpdateFieldSizeAfterRefresh());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
     testsupport::ZplPrinterPeer printer;
     PeerJob job(printer.PortName());
     job.Load();
     char16_t finer[] = u"ZT410_12";
     job.Label().GetPrinterName(finer, subcode::DriverParameters, 16);
-    const RECT at{30, 30, 60, 60};
-    if (pdf)
-      AddSmallModules<CFldPDF417>(job.Label(), u"ORVANE PDF TWO", at);
-    else
-      AddSmallModules<CFldDatamatrix>(job.Label(), u"ORVANE DM TWO", at);
+    c.add(job.Label(), at);
     job.Print(1);
     ASSERT_TRUE(printer.WaitForConnectionsEnded(1));
     EXPECT_GT(job.Label().Data().job.labelsIncomplete, 0);
