@@ -115,6 +115,8 @@ OVN_DRIVER_MODULE(ZplOps())
 // The size of a printer font in label units (width, height) on the module's own session.
 // The engine does not use it; it is exported by name.
 OVN_EXPORT PrnWord GetPrinterFontSize(std::int32_t* out, int font, int xValue, int yValue) {
-  return drvframe::PrinterFontSizeEntry(
-      out, [&](int* width, int* height) { ZplPrinterFontSize(&gBuiltin.base, font, xValue, yValue, width, height); });
+  return drvframe::PrinterFontSizeEntry(out, [&](int* width, int* height) {
+    // the module's own session has its model once the module has started
+    if (DriverFrameStart()) ZplPrinterFontSize(&gBuiltin.base, font, xValue, yValue, width, height);
+  });
 }

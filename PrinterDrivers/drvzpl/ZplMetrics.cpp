@@ -36,11 +36,10 @@ void Factors(int font, int* fw, int* fh) {
     *fw = 125, *fh = 135;
 }
 
-
 }  // namespace
 
 void ZplPrinterFontSize(PRNIO_SESSION* s, int font, int xValue, int yValue, int* width, int* height) {
-  ZplState& z = State(s);
+  const ZplState& z = State(s);
   if (font == kZplScalableFont || ZplInkjetMode()) {
     *width = ZplMetricsScaledValue(xValue, 300);
     *height = ZplMetricsScaledValue(yValue, 350);
@@ -76,7 +75,7 @@ PrnWord ZplFieldFont(PRNIO_SESSION* s, const PrnWord* a) {
 }
 
 PrnWord ZplFieldCharStep(PRNIO_SESSION* s, const PrnWord* a) {
-  ZplState& z = State(s);
+  const ZplState& z = State(s);
   const int font = int(a[1]), xValue = int(a[2]), yValue = int(a[3]), spacing = int(a[7]);
   auto* out = FromPrnWord<POINT>(a[5]);
   const char* text = FromPrnWord<const char>(a[6]);

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -118,6 +117,18 @@ Field* AddSmallModules(CLabel& label, const char16_t* data, RECT box, bool sized
   return f;
 }
 
+// A Codablock F of 2-dot modules in 4 columns holding `data`, its box sized to the symbol.
+void AddCodablockPicture(CLabel& label, const char16_t* data, RECT box) {
+  auto* f = new CFldCodablock(&label);
+  f->AddGeneralIntoEditField(1, nullptr);
+  f->Codablock().moduleWidth = 2;
+  f->Codablock().columns = 4;
+  f->SetContent(data);
+  f->Record().box = box;
+  label.AddFieldEx(f, 0, 0);
+  EXPECT_TRUE(f->UpdateFieldSizeAfterRefresh());
+}
+
 }  // namespace
 
 // Two labels printed one after the other, each with its own picture and a printer text:
@@ -196,16 +207,19 @@ TEST(PrintEndToEnd, SymbolsSizedBeforeTheFirstJobPrintWhole) {
   struct Case {
     const char* formats;
     const char16_t* data;
-  } cases[] = {{"DataMatrix", u"ORVANE DM ONE"}, {"PDF417", u"ORVANE PDF ONE"}};
+    CField* (*add)(CLabel& label, const char16_t* data, RECT at);
+  } cases[] = {
+      {"DataMatrix", u"ORVANE DM ONE",
+       [](CLabel& l, const char16_t* d, RECT r) -> CField* { return AddSmallModules<CFldDatamatrix>(l, d, r); }},
+      {"PDF417", u"ORVANE PDF ONE",
+       [](CLabel& l, const char16_t* d, RECT r) -> CField* { return AddSmallModules<CFldPDF417>(l, d, r); }},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.formats);
     testsupport::ZplPrinterPeer printer;
     PeerJob job(printer.PortName());
     job.Load();
-    const RECT at{30, 30, 60, 60};
-    const bool pdf = std::string_view(c.formats) == "PDF417";
-    CField* f = pdf ? static_cast<CField*>(AddSmallModules<CFldPDF417>(job.Label(), c.data, at))
-                    : AddSmallModules<CFldDatamatrix>(job.Label(), c.data, at);
+    const CField* f = c.add(job.Label(), c.data, RECT{30, 30, 60, 60});
     job.Print(1);
     ASSERT_TRUE(printer.WaitForConnectionsEnded(1));
     EXPECT_EQ(job.Label().Data().job.labelsIncomplete, 0);
@@ -215,7 +229,8 @@ TEST(PrintEndToEnd, SymbolsSizedBeforeTheFirstJobPrintWhole) {
     ASSERT_TRUE(r.ok) << r.error;
     // the symbol with a margin of its own: the reader looks for a small one near it
     const RECT& box = f->Record().box;
-    const testsupport::GreyImage around = r.image.Cut(0, 0, int(box.right) * 6 / 10 + 20, int(box.bottom) * 6 / 10 + 20, 0);
+    const testsupport::GreyImage around =
+        r.image.Cut(0, 0, int(box.right) * 6 / 10 + 20, int(box.bottom) * 6 / 10 + 20, 0);
     testsupport::ZxingOptions options;
     options.formats = c.formats;
     const testsupport::Decoded d = testsupport::ReadWithZxing(around, options);
@@ -238,16 +253,7 @@ TEST(PrintEndToEnd, ASymbolItsBoxCannotHoldWholeFailsThePrint) {
   } cases[] = {
       {"DataMatrix", [](CLabel& l, RECT r) { AddSmallModules<CFldDatamatrix>(l, u"ORVANE DM TWO", r); }},
       {"PDF417", [](CLabel& l, RECT r) { AddSmallModules<CFldPDF417>(l, u"ORVANE PDF TWO", r); }},
-      {"Codablock F", [](CLabel& l, RECT r) {
-         auto* f = new CFldCodablock(&l);
-         f->AddGeneralIntoEditField(1, nullptr);
-         f->Codablock().moduleWidth = 2;
-         f->Codablock().columns = 4;
-         f->SetContent(u"ORVANE CODABLOCK TWO");
-         f->Record().box = r;
-         l.AddFieldEx(f, 0, 0);
-         EXPECT_TRUE(f->UpdateFieldSizeAfterRefresh());
-       }},
+      {"Codablock F", [](CLabel& l, RECT r) { AddCodablockPicture(l, u"ORVANE CODABLOCK TWO", r); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
