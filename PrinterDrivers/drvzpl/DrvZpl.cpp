@@ -12,9 +12,14 @@ ZplSession gBuiltin{{nullptr, 0, 0, 0, nullptr, nullptr, 0, 100}, &gBuiltinState
 
 namespace {
 
+// A session answers as the model its jobs print with from the start: the default model
+// until a parameter text names another, so that what is sized before the first job is
+// what that job prints.
 PRNIO_SESSION* Open() {
   ZplSession* s = OpenStateSession<ZplSession>();
-  return s ? &s->base : nullptr;
+  if (!s) return nullptr;
+  ApplyZplModel(*s->state, &s->base);
+  return &s->base;
 }
 
 void CleanUp(PRNIO_SESSION* s) {
@@ -51,8 +56,7 @@ PrnWord MaxHeight(PRNIO_SESSION* s, const PrnWord*) { return State(s).maxLength;
 
 // Value 0 starts at the first font; each call names the next one and returns its number.
 PrnWord EnumFonts(PRNIO_SESSION* s, const PrnWord* a) {
-  ZplState& z = State(s);
-  if (!z.settings.model) ApplyZplModel(z, s);
+  const ZplState& z = State(s);
   const auto fonts = ZplFontTable(ZplInkjetMode() ? 4 : z.settings.model->col[ZPL_FontTable]);
   const int first = ZplInkjetMode() ? kZplScalableFont : kZplFirstFont;
   const int number = a[1] == 0 ? first : int(a[1]) + 1;
@@ -87,7 +91,12 @@ DriverOps MakeOps() {
   ops.operation[PRNIO_GetBarCodeHeight] = &ZplBarcodeHeight;
   ops.operation[PRNIO_FieldCharStep] = &ZplFieldCharStep;
   ops.operation[PRNIO_FieldFont] = &ZplFieldFont;
-  ops.processAttach = [](const std::filesystem::path& file) { return ZplSetMode(file.filename().string()); };
+  ops.processAttach = [](const std::filesystem::path& file) {
+    if (!ZplSetMode(file.filename().string())) return 0;
+    // the module's own session takes the default model of the mode
+    ApplyZplModel(gBuiltinState, &gBuiltin.base);
+    return 1;
+  };
   gBuiltinState.session = &gBuiltin.base;
   BindDriverOutput(&gBuiltinState.out, &gBuiltin.base);
   ops.builtinSession = &gBuiltin.base;
@@ -106,6 +115,8 @@ OVN_DRIVER_MODULE(ZplOps())
 // The size of a printer font in label units (width, height) on the module's own session.
 // The engine does not use it; it is exported by name.
 OVN_EXPORT PrnWord GetPrinterFontSize(std::int32_t* out, int font, int xValue, int yValue) {
-  return drvframe::PrinterFontSizeEntry(
-      out, [&](int* width, int* height) { ZplPrinterFontSize(&gBuiltin.base, font, xValue, yValue, width, height); });
+  return drvframe::PrinterFontSizeEntry(out, [&](int* width, int* height) {
+    // the module's own session has its model once the module has started
+    if (DriverFrameStart()) ZplPrinterFontSize(&gBuiltin.base, font, xValue, yValue, width, height);
+  });
 }

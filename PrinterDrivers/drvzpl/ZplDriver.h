@@ -259,7 +259,8 @@ struct ZplSession {
 
 inline ZplState& State(PRNIO_SESSION* s) { return *reinterpret_cast<ZplSession*>(s)->state; }
 
-// The session set-up from the model row (after sub-codes 30 and 36).
+// The session set-up from the model row (at the session's start, with the default model, and
+// after sub-codes 30 and 36).
 void ApplyZplModel(ZplState& z, PRNIO_SESSION* s);
 int ZplInkjetDpi(int resolutionCode);
 // Label units to dots on one axis: MulDiv(units, dots, units), and back. A rectangle takes
@@ -269,12 +270,9 @@ struct ZplScale {
   int ToDots(int v) const { return plat::MulDiv(v, dots, units); }
   int ToUnits(int v) const { return plat::MulDiv(v, units, dots); }
 };
-// The scales of the session's printer: a thermal printer's dots per 10 mm on both axes
-// (80 without a model), an inkjet printer's dots per inch across and down.
-inline ZplScale ZplThermalScale(const ZplState* z) {
-  const ZplModel* m = z ? z->settings.model : nullptr;
-  return {m && m->col[ZPL_Resolution] > 0 ? m->col[ZPL_Resolution] : 80, 100};
-}
+// The scales of the session's printer: a thermal printer's dots per 10 mm on both axes,
+// an inkjet printer's dots per inch across and down.
+inline ZplScale ZplThermalScale(const ZplState* z) { return {z->settings.model->col[ZPL_Resolution], 100}; }
 inline ZplScale ZplDotsScaleX(const PRNIO_SESSION* s) {
   const ZplState* z = reinterpret_cast<const ZplSession*>(s)->state;
   if (ZplInkjetMode()) return {ZplInkjetDpi(z->settings.inkResolution), 254};

@@ -51,7 +51,7 @@ constexpr int kFirstWidthItem = 304;
 constexpr int kLastWidthItem = 320;
 constexpr int kGreyedStyleItems[] = {4096, 4098, 4100, 4104};
 
-int Col(const ZplState& z, int column) { return z.settings.model ? z.settings.model->col[column] : 0; }
+int Col(const ZplState& z, int column) { return z.settings.model->col[column]; }
 ZplState& Z(const PrinterFunctionCall& c) { return State(c.session); }
 const char* TextOr(PrnWord p, const char* fallback) { return p ? FromPrnWord<const char>(p) : fallback; }
 bool IsScalable(PrnWord font) { return ZplInkjetMode() || font == kZplScalableFont; }

@@ -116,7 +116,6 @@ char InkjetPauseLetter(const ZplState& z) { return z.settings.pauseOverride ? z.
 PrnWord ZplStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   ZplState& z = State(s);
   const ZplSettings& st = z.settings;
-  if (!st.model) ApplyZplModel(z, s);
   z.pass = 0;
   z.fieldPrinted = false;
   z.numberingPending = z.numberingMarked = false;

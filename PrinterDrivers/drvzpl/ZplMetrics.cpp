@@ -36,16 +36,10 @@ void Factors(int font, int* fw, int* fh) {
     *fw = 125, *fh = 135;
 }
 
-ZplState& Ready(PRNIO_SESSION* s) {
-  ZplState& z = State(s);
-  if (!z.settings.model) ApplyZplModel(z, s);
-  return z;
-}
-
 }  // namespace
 
 void ZplPrinterFontSize(PRNIO_SESSION* s, int font, int xValue, int yValue, int* width, int* height) {
-  ZplState& z = Ready(s);
+  const ZplState& z = State(s);
   if (font == kZplScalableFont || ZplInkjetMode()) {
     *width = ZplMetricsScaledValue(xValue, 300);
     *height = ZplMetricsScaledValue(yValue, 350);
@@ -81,7 +75,7 @@ PrnWord ZplFieldFont(PRNIO_SESSION* s, const PrnWord* a) {
 }
 
 PrnWord ZplFieldCharStep(PRNIO_SESSION* s, const PrnWord* a) {
-  ZplState& z = Ready(s);
+  const ZplState& z = State(s);
   const int font = int(a[1]), xValue = int(a[2]), yValue = int(a[3]), spacing = int(a[7]);
   auto* out = FromPrnWord<POINT>(a[5]);
   const char* text = FromPrnWord<const char>(a[6]);
@@ -148,7 +142,6 @@ PrnWord ZplFieldCharStep(PRNIO_SESSION* s, const PrnWord* a) {
 }
 
 PrnWord ZplBarcodeWidth(PRNIO_SESSION* s, const PrnWord* a) {
-  Ready(s);
   const int type = int(a[0]), ratio = int(a[1]), xValue = int(a[2]), count = int(a[3]);
   const char* data = FromPrnWord<const char>(a[4]);
   if (type < 100 || type > 114 || type == 107) return 0;

@@ -127,7 +127,7 @@ PrnWord ZplRfidFunction(PRNIO_SESSION* s, int subCode, PrnWord p) {
     const auto* record = FromPrnWord<const PRNIO_RFIDENCODE>(words[0]);
     return record && record->tagType == kTagEpcGen2 ? 1 : 0;
   }
-  const int rfid = z.settings.model ? z.settings.model->col[ZPL_Rfid] : 0;
+  const int rfid = z.settings.model->col[ZPL_Rfid];
   if (!rfid) return 0;
   switch (subCode) {
     case subcode::RfidEncode:

@@ -49,6 +49,7 @@ int ZplToUnitsY(const PRNIO_SESSION* s, int d) { return ZplDotsScaleY(s).ToUnits
 
 void ApplyZplModel(ZplState& z, PRNIO_SESSION* s) {
   ZplSettings& st = z.settings;
+  // a new session has read no parameter text: it takes the empty one's settings
   if (!st.model) ParseZplParams("", st);
   const auto& c = st.model->col;
   if (!ZplInkjetMode()) {

@@ -84,6 +84,7 @@ void RawPaintCodablock(HDC dc, int angle, int x, int y, int width, int height, c
 
 int PaintCodablock(const PaintRequest& q) {
   if (q.size) *q.size = SIZE{0, 0};
+  if (q.dots) *q.dots = SIZE{0, 0};
   if (q.columns > kMaxDrawnColumns || q.moduleWidth < 1) return 0;
   std::string text;
   if (!PrepareCodablockText(q.text, q.structured, q.ignoreLineBreaks, &text)) return 0;
@@ -105,6 +106,7 @@ int PaintCodablock(const PaintRequest& q) {
     SIZE s{plat::MulDiv(width, 1000, along), plat::MulDiv(height, 1000, across)};
     *q.size = quarter ? SIZE{s.cy, s.cx} : s;
   }
+  if (q.dots) *q.dots = quarter ? SIZE{height, width} : SIZE{width, height};
   return 1;
 }
 

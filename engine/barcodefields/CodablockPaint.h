@@ -21,6 +21,7 @@ struct PrinterScale {
 struct PaintRequest {
   HDC dc = nullptr;      // none: measure only
   SIZE* size = nullptr;  // out: the symbol size in tenths of a millimetre
+  SIZE* dots = nullptr;  // out: the symbol size in dots, as turned
   int orientation = 0;   // degrees 0, 90, 180, 270, or quarter turns 1 and 3
   int x = 0, y = 0;      // top left corner on the device context, in dots
   bool gs1 = false;

@@ -153,7 +153,8 @@ class CFldCodablock : public CFieldClipContent<CFldCodablock, CFieldCopies<CFldC
   bool UpdateFieldSizeAfterRefresh();
   int GetCodablockDataFromOtherFields();
   // A picture of the symbol for a box in printer dots: turned, coloured; null when none.
-  HBITMAP CodaBlockToBitmap(const RECT& dots, int monochrome);
+  // With `cut` given, none when the picture cannot hold the whole symbol (*cut then set).
+  HBITMAP CodaBlockToBitmap(const RECT& dots, int monochrome, bool* cut = nullptr);
   int DrawCodablock(HDC dc);
   int PrintCodablockField(const RECT& printerRect);
   COLORREF SymbolColour();

@@ -9,6 +9,7 @@
 #include "engine/core/labelif/CountingReasons.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/barcodefields/FldCodablock.h"
+#include "engine/barcodefields/SymbolPicture.h"
 #include "engine/core/graphics/GraphUtils.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/language/Language.h"
@@ -94,7 +95,7 @@ bool CFldCodablock::UpdateFieldSizeAfterRefresh() {
 
 COLORREF CFldCodablock::SymbolColour() { return GetCurrentRGB(0, rec_.prePrinted); }
 
-HBITMAP CFldCodablock::CodaBlockToBitmap(const RECT& dots, int monochrome) {
+HBITMAP CFldCodablock::CodaBlockToBitmap(const RECT& dots, int monochrome, bool* cut) {
   const int width = dots.right - dots.left, height = dots.bottom - dots.top;
   if (width <= 0 || height <= 0) return nullptr;
   const std::u16string text = Content();
@@ -106,7 +107,13 @@ HBITMAP CFldCodablock::CodaBlockToBitmap(const RECT& dots, int monochrome) {
   q.dc = memory;
   q.orientation = rotationCode() * 90;
   q.colour = monochrome ? 0 : SymbolColour();
+  SIZE drawn{0, 0};
+  q.dots = &drawn;
   if (!codablock::CodablockDrawCode(q)) return nullptr;
+  if (cut && !symbolpicture::HoldsWhole(width + 1, height + 1, drawn.cx, drawn.cy)) {
+    *cut = true;
+    return nullptr;
+  }
   drawing.restore();
   return picture.release();
 }
@@ -146,10 +153,11 @@ int CFldCodablock::PrintCodablockField(const RECT& printerRect) {
   }
   RECT dots = printerRect;
   Query(subcode::BitmapRect, reinterpret_cast<std::intptr_t>(&dots));
-  OwnedBitmap picture(CodaBlockToBitmap(RECT{0, 0, dots.right - dots.left, dots.bottom - dots.top}, 1));
+  bool cut = false;
+  OwnedBitmap picture(CodaBlockToBitmap(RECT{0, 0, dots.right - dots.left, dots.bottom - dots.top}, 1, &cut));
   if (!picture) {
-    // the field cannot show its data: the label fails instead of printing without it
-    if (CAppIf* app = label_ ? label_->GetAppIf() : nullptr) app->ShowFieldMessage(u"codablock:encode", rec_.name);
+    // the field cannot show its data whole: the label fails instead of printing without it
+    symbolpicture::ReportNotPrinted(*this, cut ? symbolpicture::kDoesNotFit : u"codablock:encode");
     return 0;
   }
   return Field_SendBitmapToPrinter(dots, picture, nullptr, 0, IsMirrorField(), IsInverseBar(), 0, 0, nullptr) ? 1 : 0;

@@ -147,9 +147,11 @@ class CFldDatamatrix : public CFieldCopies<CFldDatamatrix> {
   // The symbol's size in dots: module width both ways, rotation 0, automatic cells.
   void CalcDmFieldSize(const std::u16string& data, POINT* size);
   // A monochrome picture of rect's size (dots) with the symbol in its centre; null when
-  // the encoder draws nothing.
+  // the encoder draws nothing, and, with `cut` given, when the picture cannot hold the whole
+  // symbol (*cut then set).
   HBITMAP DatamatrixToBitmap(const RECT& rect, int rotation, const std::u16string& data, int moduleWidth,
-                             int moduleHeight, int structured, int fnc1, int symbolType, int rows, int columns);
+                             int moduleHeight, int structured, int fnc1, int symbolType, int rows, int columns,
+                             bool* cut = nullptr);
   void DrawDatamatrixField(HDC dc, int pass);
   void DrawDatamatrix(HDC dc, const RECT& rect, int rotation, const std::u16string& content, int doNotPrint);
   // 0 when the symbol was not made or not taken (the field has said why).

@@ -78,7 +78,7 @@ void CFldDatamatrix::CalcDmFieldSize(const std::u16string& data, POINT* size) {
 
 HBITMAP CFldDatamatrix::DatamatrixToBitmap(const RECT& rect, int rotation, const std::u16string& data,
                                            int moduleWidth, int moduleHeight, int structured, int fnc1,
-                                           int symbolType, int rows, int columns) {
+                                           int symbolType, int rows, int columns, bool* cut) {
   const std::u16string copy = data;
   if (label_) {
     label_->GetPrinterName(nullptr, subcode::SelectColour, rec_.headNumber);
@@ -90,14 +90,18 @@ HBITMAP CFldDatamatrix::DatamatrixToBitmap(const RECT& rect, int rotation, const
   }
   const int width = rect.right - rect.left, height = rect.bottom - rect.top;
   if (width <= 0 || height <= 0) return nullptr;
-  plat::gdi::BitmapCanvas canvas;
-  if (!symbolpicture::WhiteCanvas(canvas, width + 1, height + 1)) return nullptr;
-  const HDC memory = canvas.dc();
   const std::string agency = AgencyCode();
   CDatamatrix& module = symbols::Encoders().dataMatrix;
   POINT size{0, 0};
   module.DatamatrixCalcSizeEx(&size, rotation * 90, moduleWidth, moduleHeight, symbolType, rows, columns, copy,
                               structured, fnc1, AgencyWide(agency), 0, 0, nullptr);
+  if (cut && !symbolpicture::HoldsWhole(width + 1, height + 1, size.x, size.y)) {
+    *cut = true;
+    return nullptr;
+  }
+  plat::gdi::BitmapCanvas canvas;
+  if (!symbolpicture::WhiteCanvas(canvas, width + 1, height + 1)) return nullptr;
+  const HDC memory = canvas.dc();
   const int spareX = width - size.x, spareY = height - size.y;
   const int x = spareX >= 3 ? (spareX + 1) / 2 : 0, y = spareY >= 3 ? (spareY + 1) / 2 : 0;
   const int drawn = module.DatamatrixDrawCodeEx(memory, rotation * 90, moduleWidth, moduleHeight, x, y, symbolType,
@@ -194,8 +198,10 @@ int CFldDatamatrix::BitmapPrintDatamatrixField(RECT* rect, const std::u16string&
   const int turns = rec_.rotation >= 0 ? rec_.rotation & 3 : 0;
   const int rows = dm_.autoSizeOff ? dm_.verticalCells : 0, columns = dm_.autoSizeOff ? dm_.horizontalCells : 0;
   // the prefix is in the data already
-  return symbolpicture::Send(*this, dots, DatamatrixToBitmap(area, turns, data, dm_.moduleWidth, dm_.moduleHeight,
-                                                              dm_.structured, 0, dm_.symbolType, rows, columns));
+  bool cut = false;
+  HBITMAP picture = DatamatrixToBitmap(area, turns, data, dm_.moduleWidth, dm_.moduleHeight, dm_.structured, 0,
+                                       dm_.symbolType, rows, columns, &cut);
+  return symbolpicture::Send(*this, dots, picture, cut);
 }
 
 // --- Status and the pre-print check ---

@@ -52,8 +52,9 @@ class CFldPDF417 : public CFieldCopies<CFldPDF417, CFldDatamatrix> {
   // false when the data makes no symbol.
   bool SymbolSize(const std::u16string& data, bool margin, POINT* size);
   // A white monochrome picture one dot larger than rect (dots) with the symbol turned by
-  // rotation quarter turns in its centre; null when the encoder makes no symbol.
-  HBITMAP Pdf417ToBitmap(const RECT& rect, int rotation, const std::u16string& data);
+  // rotation quarter turns in its centre; null when the encoder makes no symbol, and, with
+  // `cut` given, when the picture cannot hold the whole symbol (*cut then set).
+  HBITMAP Pdf417ToBitmap(const RECT& rect, int rotation, const std::u16string& data, bool* cut = nullptr);
 
  protected:
   friend class CFieldCopies<CFldPDF417, CFldDatamatrix>;

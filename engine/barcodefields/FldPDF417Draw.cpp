@@ -59,7 +59,7 @@ void CFldPDF417::UpdateFieldSizeAfterRefresh(const std::u16string& content) {
 
 // --- The picture ---
 
-HBITMAP CFldPDF417::Pdf417ToBitmap(const RECT& rect, int rotation, const std::u16string& data) {
+HBITMAP CFldPDF417::Pdf417ToBitmap(const RECT& rect, int rotation, const std::u16string& data, bool* cut) {
   if (data.empty()) return nullptr;
   const int width = rect.right - rect.left, height = rect.bottom - rect.top;
   if (width <= 0 || height <= 0) return nullptr;
@@ -67,11 +67,15 @@ HBITMAP CFldPDF417::Pdf417ToBitmap(const RECT& rect, int rotation, const std::u1
   PDFData record{};
   FillRecord(record, rotation);
   if (module.DrawPdf417Code(nullptr, &record, data, Dm().structured) < 0) return nullptr;
+  int symbolWidth = record.width, symbolHeight = record.height;
+  if (Turns(rotation) & 1) std::swap(symbolWidth, symbolHeight);
+  if (cut && !symbolpicture::HoldsWhole(width + 1, height + 1, symbolWidth, symbolHeight)) {
+    *cut = true;
+    return nullptr;
+  }
   plat::gdi::BitmapCanvas canvas;
   if (!symbolpicture::WhiteCanvas(canvas, width + 1, height + 1)) return nullptr;
   const HDC memory = canvas.dc();
-  int symbolWidth = record.width, symbolHeight = record.height;
-  if (Turns(rotation) & 1) std::swap(symbolWidth, symbolHeight);
   int x = (width - symbolWidth + 1) / 2, y = (height - symbolHeight + 1) / 2;
   if (x < kMinOffset) x = 0;
   if (y < kMinOffset) y = 0;
@@ -128,7 +132,9 @@ int CFldPDF417::PrintDatamatrixField(RECT* rect, HDC) {
   // a printer without the symbol's command gets the picture; the stored flag stays
   if (Dm().printAsBitmap || !Query(NativeSubCode())) {
     const RECT area{0, 0, rect->right - rect->left, rect->bottom - rect->top};
-    return symbolpicture::Send(*this, *rect, Pdf417ToBitmap(area, turns, data));
+    bool cut = false;
+    HBITMAP picture = Pdf417ToBitmap(area, turns, data, &cut);
+    return symbolpicture::Send(*this, *rect, picture, cut);
   }
   PDFData record{};
   FillRecord(record, rec_.rotation);

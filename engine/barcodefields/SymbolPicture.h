@@ -54,14 +54,23 @@ inline void ReportNotPrinted(const CField& field, const char16_t* why) {
   if (CAppIf* app = label ? label->GetAppIf() : nullptr) app->ShowFieldMessage(why, field.FieldName());
 }
 
-// The field's symbol picture (the caller's new bitmap, deleted here; null when the data
-// could not be encoded) to the printer at the rectangle in dots: 1 sent, else 0 after the
+// Whether a picture of width x height dots holds a symbol of the given size (dots, as
+// turned) whole. A symbol cut to its picture would not read: a print refuses it, with this
 // notice.
+inline constexpr char16_t kDoesNotFit[] = u"The symbol does not fit its box at this printer's resolution";
+inline bool HoldsWhole(int width, int height, long symbolWidth, long symbolHeight) {
+  return symbolWidth <= width && symbolHeight <= height;
+}
+
+// The field's symbol picture (the caller's new bitmap, deleted here; null when the data
+// could not be encoded, or with `cut` when the box in dots cannot hold the whole symbol, as
+// a box sized at a finer printer's resolution cannot) to the printer at the rectangle in
+// dots: 1 sent, else 0 after the notice.
 template <class SymbolField>
-int Send(SymbolField& field, const RECT& dots, HBITMAP made) {
+int Send(SymbolField& field, const RECT& dots, HBITMAP made, bool cut = false) {
   const plat::gdi::OwnedBitmap picture(made);
   if (!picture) {
-    ReportNotPrinted(field, u"The data cannot be encoded in the symbol");
+    ReportNotPrinted(field, cut ? kDoesNotFit : u"The data cannot be encoded in the symbol");
     return 0;
   }
   if (!field.Field_SendBitmapToPrinter(dots, picture, nullptr, 0, field.IsMirror(), field.IsInverse(), 0, 0, u"")) {

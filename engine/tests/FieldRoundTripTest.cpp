@@ -171,7 +171,7 @@ std::string BlockOf(CField& f) {
 
 // One field of a kind: the defaults a new field of the designer gets (for the symbols a
 // constructed field has no symbology or module width yet), a box and a content, then the
-// lines given.
+// lines given; a two-dimensional symbol then takes its symbol's size.
 void Add(CLabel& l, int type, RECT box, const char16_t* content, const std::map<std::string, std::string>& lines = {},
          const char16_t* mask = nullptr) {
   CField* f = l.GetNewFieldFromType(type);
@@ -193,6 +193,11 @@ void Add(CLabel& l, int type, RECT box, const char16_t* content, const std::map<
     const std::string block = Tweak(BlockOf(*f), lines);
     ASSERT_EQ(f->SetFieldDescriptionFromText(block.c_str()), 1) << block;
   }
+  // a two-dimensional symbol's box is its symbol's, as the designer sizes it
+  if (auto* block = dynamic_cast<CFldCodablock*>(f)) {
+    ASSERT_TRUE(block->UpdateFieldSizeAfterRefresh());
+  }
+  if (auto* matrix = dynamic_cast<CFldDatamatrix*>(f)) matrix->UpdateFieldSizeAfterRefresh(matrix->Content());
   ASSERT_EQ(l.AddFieldEx(f, 0, 0), 1) << type;
 }
 

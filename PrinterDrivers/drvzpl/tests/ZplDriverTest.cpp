@@ -115,6 +115,33 @@ TEST_F(ZplDriverTest, DarknessSteps) {
   }
 }
 
+// Before any parameter text the driver answers as the model its first job prints with:
+// the default model, as the empty text and the default model's name give it.
+TEST_F(ZplDriverTest, AnswersBeforeTheFirstParameterTextAreTheDefaultModels) {
+  auto answers = [&] {
+    RECT dots{};
+    const RECT units{0, 0, 107, 107};
+    label.printer.IO_ActualToPrinter(&dots, &units);
+    return std::vector<long>{dots.right,
+                             label.printer.IO_GetPrintMaxWidth(),
+                             label.printer.IO_GetPrintMaxHeight(),
+                             long(Function(subcode::SpeedSteps)),
+                             long(Function(subcode::DarknessSteps)),
+                             long(Function(subcode::OlderSeries)),
+                             long(Function(subcode::OlderSeriesValue)),
+                             long(Function(subcode::RfidSupport))};
+  };
+  const std::vector<long> first = answers();
+  EXPECT_EQ(first[0], 64) << "60 dots per 10 mm";
+  EXPECT_EQ(first[1], 624);
+  for (const char16_t* params : {u"", u"105S6"}) {
+    Params(params);
+    EXPECT_EQ(answers(), first);
+  }
+  Params(u"S4M_8");
+  EXPECT_NE(answers(), first);
+}
+
 TEST_F(ZplDriverTest, DesktopModelCentresTheLabel) {
   Params(u"GC420");
   EXPECT_EQ(Function(subcode::PrintOffset, 600), 116);

@@ -7,10 +7,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "engine/barcodefields/FldCodablock.h"
+#include "engine/barcodefields/FldPDF417.h"
 #include "engine/barcodefields/FldQRCode.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/core/util/WideText.h"
@@ -83,15 +86,47 @@ testsupport::Decoded PeerCode128(const testsupport::ZplPrintedFormat& format) {
   return testsupport::ReadWithZxing(r.image, options);
 }
 
-// A QR Code field holding `data`, drawn as a picture (its modules stretched to its box).
-void AddQrPicture(CLabel& label, const char16_t* data, RECT box) {
-  auto* f = new CFldQRCode(&label);
+// A two-dimensional symbol field holding `data`, drawn as a picture, its box sized to the
+// symbol as a refresh sizes it; with `sized` false the box stays as given (as a label file
+// stored it).
+template <class Field>
+Field* AddSymbolPicture(CLabel& label, const char16_t* data, RECT box, bool sized = true) {
+  auto* f = new Field(&label);
   f->AddGeneralIntoEditField(0, nullptr);
   f->Dm().printAsBitmap = 1;
   f->Record().box = box;
-  ASSERT_EQ(f->PokeFieldWithNewData(data), 1);
+  EXPECT_EQ(f->PokeFieldWithNewData(data), 1);
   label.AddFieldEx(f, 0, 0);
-  f->UpdateFieldSizeAfterRefresh(f->Content());
+  if (sized) f->UpdateFieldSizeAfterRefresh(f->Content());
+  return f;
+}
+
+void AddQrPicture(CLabel& label, const char16_t* data, RECT box) { AddSymbolPicture<CFldQRCode>(label, data, box); }
+
+// A Data Matrix of 4-dot modules, or a PDF417 of 2 by 6 dots.
+template <class Field>
+Field* AddSmallModules(CLabel& label, const char16_t* data, RECT box, bool sized = true) {
+  auto* f = AddSymbolPicture<Field>(label, data, box, false);
+  if constexpr (std::is_same_v<Field, CFldPDF417>) {
+    f->Dm().moduleWidth = 2;
+    f->Dm().moduleHeight = 6;
+  } else {
+    f->Dm().moduleWidth = f->Dm().moduleHeight = 4;
+  }
+  if (sized) f->UpdateFieldSizeAfterRefresh(f->Content());
+  return f;
+}
+
+// A Codablock F of 2-dot modules in 4 columns holding `data`, its box sized to the symbol.
+void AddCodablockPicture(CLabel& label, const char16_t* data, RECT box) {
+  auto* f = new CFldCodablock(&label);
+  f->AddGeneralIntoEditField(1, nullptr);
+  f->Codablock().moduleWidth = 2;
+  f->Codablock().columns = 4;
+  f->SetContent(data);
+  f->Record().box = box;
+  label.AddFieldEx(f, 0, 0);
+  EXPECT_TRUE(f->UpdateFieldSizeAfterRefresh());
 }
 
 }  // namespace
@@ -160,6 +195,81 @@ TEST(PrintEndToEnd, SymbolsDrawnAsPicturesReadBackInEachJob) {
       ASSERT_TRUE(d.ok) << half << ": " << d.error;
       EXPECT_EQ(d.text, plat::Utf16ToUtf8(data[n][half]));
     }
+  }
+  symbols::BindEncoderModules({});
+}
+
+// A Data Matrix and a PDF417 drawn as pictures, sized after the driver is loaded and before
+// its first job, with default driver settings: the box sized then is the box printed, and
+// each symbol reads back whole as its data.
+TEST(PrintEndToEnd, SymbolsSizedBeforeTheFirstJobPrintWhole) {
+  symbols::BindEncoderModules(testsupport::BinDir());
+  struct Case {
+    const char* formats;
+    const char16_t* data;
+    CField* (*add)(CLabel& label, const char16_t* data, RECT at);
+  } cases[] = {
+      {"DataMatrix", u"ORVANE DM ONE",
+       [](CLabel& l, const char16_t* d, RECT r) -> CField* { return AddSmallModules<CFldDatamatrix>(l, d, r); }},
+      {"PDF417", u"ORVANE PDF ONE",
+       [](CLabel& l, const char16_t* d, RECT r) -> CField* { return AddSmallModules<CFldPDF417>(l, d, r); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.formats);
+    testsupport::ZplPrinterPeer printer;
+    PeerJob job(printer.PortName());
+    job.Load();
+    const CField* f = c.add(job.Label(), c.data, RECT{30, 30, 60, 60});
+    job.Print(1);
+    ASSERT_TRUE(printer.WaitForConnectionsEnded(1));
+    EXPECT_EQ(job.Label().Data().job.labelsIncomplete, 0);
+    const std::vector<testsupport::ZplPrintedFormat> formats = printer.Printed();
+    ASSERT_EQ(formats.size(), 1u) << printer.Received();
+    const testsupport::ZplRendering r = testsupport::RenderZpl(formats[0].renderable, 100, 60, 6);
+    ASSERT_TRUE(r.ok) << r.error;
+    // the symbol with a margin of its own: the reader looks for a small one near it
+    const RECT& box = f->Record().box;
+    const testsupport::GreyImage around =
+        r.image.Cut(0, 0, int(box.right) * 6 / 10 + 20, int(box.bottom) * 6 / 10 + 20, 0);
+    testsupport::ZxingOptions options;
+    options.formats = c.formats;
+    const testsupport::Decoded d = testsupport::ReadWithZxing(around, options);
+    EXPECT_TRUE(d.ok) << d.error << "\n" << printer.Received();
+    EXPECT_EQ(d.text, plat::Utf16ToUtf8(c.data));
+  }
+  symbols::BindEncoderModules({});
+}
+
+// A Data Matrix, a PDF417 and a Codablock F drawn as pictures whose boxes were sized at 12
+// dots a millimetre, as a label made for a finer printer keeps them, printed with default
+// driver settings (6 dots a millimetre): the box cannot hold the symbol whole, so no picture
+// of it reaches the printer and the job does not end as printed.
+TEST(PrintEndToEnd, ASymbolItsBoxCannotHoldWholeFailsThePrint) {
+  symbols::BindEncoderModules(testsupport::BinDir());
+  const RECT at{30, 30, 60, 60};
+  struct Case {
+    const char* kind;
+    void (*add)(CLabel& label, RECT at);
+  } cases[] = {
+      {"DataMatrix", [](CLabel& l, RECT r) { AddSmallModules<CFldDatamatrix>(l, u"ORVANE DM TWO", r); }},
+      {"PDF417", [](CLabel& l, RECT r) { AddSmallModules<CFldPDF417>(l, u"ORVANE PDF TWO", r); }},
+      {"Codablock F", [](CLabel& l, RECT r) { AddCodablockPicture(l, u"ORVANE CODABLOCK TWO", r); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    testsupport::ZplPrinterPeer printer;
+    PeerJob job(printer.PortName());
+    job.Load();
+    char16_t finer[] = u"ZT410_12";
+    job.Label().GetPrinterName(finer, subcode::DriverParameters, 16);
+    c.add(job.Label(), at);
+    job.Print(1);
+    ASSERT_TRUE(printer.WaitForConnectionsEnded(1));
+    EXPECT_GT(job.Label().Data().job.labelsIncomplete, 0);
+    EXPECT_FALSE(job.b->errors.empty()) << "the failed field is shown";
+    const std::string received = printer.Received();
+    EXPECT_EQ(received.find("~DG"), std::string::npos) << received;
+    EXPECT_EQ(received.find("^GF"), std::string::npos) << received;
   }
   symbols::BindEncoderModules({});
 }
