@@ -2,6 +2,7 @@
 #if defined(__SSE2__)
 #include <immintrin.h>
 #endif
+#include <QColorSpace>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -10,8 +11,59 @@
 
 namespace plat::gdi {
 
+namespace {
+
+// The pixels of the last bitmap deleted on this thread, for the next one of their size: a
+// picture of one size is made and deleted label after label. One image a thread, neither
+// tiny nor large, and only one that nothing else shares and that carries nothing but its
+// pixels (as a new image has them: its resolution that of the images made new here).
+// Bitmaps are still deleted while the thread ends (by what other modules keep for it):
+// once its keep is gone, nothing is kept.
+thread_local bool t_keptPixelsGone = false;
+struct KeptPixels {
+  ~KeptPixels() { t_keptPixelsGone = true; }
+  QImage img;
+  int dotsX = 0, dotsY = 0;
+};
+constexpr long long kKeptPixelsMin = 64, kKeptPixelsMax = 1 << 20;
+
+KeptPixels* KeptPixelsOfThread() {
+  if (t_keptPixelsGone) return nullptr;
+  thread_local KeptPixels kept;
+  return &kept;
+}
+
+QImage NewImage(int width, int height) {
+  KeptPixels* kept = KeptPixelsOfThread();
+  if (kept && !kept->img.isNull() && kept->img.width() == width && kept->img.height() == height)
+    return std::move(kept->img);
+  QImage img(width, height, QImage::Format_RGB32);
+  if (kept) {
+    kept->dotsX = img.dotsPerMeterX();
+    kept->dotsY = img.dotsPerMeterY();
+  }
+  return img;
+}
+
+void KeepPixels(QImage& img) {
+  const long long pixels = (long long)img.width() * img.height();
+  if (img.isNull() || pixels < kKeptPixelsMin || pixels > kKeptPixelsMax || img.format() != QImage::Format_RGB32 ||
+      !img.isDetached())
+    return;
+  KeptPixels* kept = KeptPixelsOfThread();
+  if (!kept || img.dotsPerMeterX() != kept->dotsX || img.dotsPerMeterY() != kept->dotsY ||
+      img.devicePixelRatio() != 1.0 || !img.offset().isNull() || !img.textKeys().isEmpty() ||
+      img.colorSpace().isValid())
+    return;
+  kept->img = std::move(img);
+}
+
+}  // namespace
+
 Bitmap::Bitmap() : Object(ObjKind::Bitmap), data(std::make_unique<BitmapData>()) {}
-Bitmap::~Bitmap() = default;
+Bitmap::~Bitmap() {
+  if (data && !data->dib) KeepPixels(data->img);
+}
 
 // Larger pictures than this are refused rather than risking the process's memory.
 constexpr long long kMaxPixels = 200'000'000;
@@ -22,7 +74,7 @@ HBITMAP NewBitmap(int width, int height, int bitsPixel) {
   b->width = width;
   b->height = height;
   b->bitsPixel = bitsPixel == 1 ? 1 : (bitsPixel == 24 ? 24 : 32);
-  b->data->img = QImage(width, height, QImage::Format_RGB32);
+  b->data->img = NewImage(width, height);
   if (b->data->img.isNull()) {
     delete b;
     return nullptr;
