@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "PrinterDrivers/framework/codes/Capabilities.h"
@@ -95,9 +96,15 @@ bool CTextFieldFontCommon<CFldSingleLineText>::GoesAsPicture() {
 template <>
 int CTextFieldFontCommon<CFldSingleLineText>::SendPicture(const RECT& printerRect, const std::u16string& text,
                                                           bool blank, const TextCall& call) {
-  // an empty inverse field prints no black bar
-  tagLABEL_TEXT look = field_->Text();
-  if (blank) look.textFlags &= ~kTxtInverse;
+  // an empty inverse field prints no black bar: a copy without it; any other prints as the
+  // field's own values are (copying them costs as much as finding a kept picture)
+  const tagLABEL_TEXT& own = field_->Text();
+  std::optional<tagLABEL_TEXT> withoutBar;
+  if (blank && (own.textFlags & kTxtInverse)) {
+    withoutBar.emplace(own);
+    withoutBar->textFlags &= ~kTxtInverse;
+  }
+  const tagLABEL_TEXT& look = withoutBar ? *withoutBar : own;
   RECT rect = printerRect;
   const HBITMAP bitmap = PrintPicture(look, &rect, text, call.format);
   if (!bitmap) return 0;
@@ -283,6 +290,9 @@ void CTextFieldFontCommon<CFldSingleLineText>::PictureKey(TextPictureCache::Key&
                                                           const char16_t* format, const PrinterAnswers& printer) {
   const tagFIELD& f = field_->Record();
   const tagLABEL_NEW& l = label_->Record();
+  // A monochrome picture is black and white whatever the colours (as RenderDrawnToBitmap
+  // draws it): they are asked only for a colour one.
+  const bool mono = !printer.colour && printFlag;
   // The numbers, each widened alike into one block, then the texts and marks. The text's
   // font, size, style, alignment and highlight (not its counter, source or prompt, which
   // change nothing drawn); the field's place, turn, font name kind, side and colours; the
@@ -321,9 +331,9 @@ void CTextFieldFontCommon<CFldSingleLineText>::PictureKey(TextPictureCache::Key&
                                   f.colorMarker,
                                   f.foreColor,
                                   f.backColor,
-                                  field_->GetCurrentRGB(0, f.prePrinted),
-                                  field_->GetCurrentRGB(1, f.prePrinted),
-                                  label_->GetLabelBackgroundColor(),
+                                  mono ? 0 : field_->GetCurrentRGB(0, f.prePrinted),
+                                  mono ? 0 : field_->GetCurrentRGB(1, f.prePrinted),
+                                  mono ? 0 : label_->GetLabelBackgroundColor(),
                                   l.flags,
                                   l.printerNumber,
                                   l.width,
