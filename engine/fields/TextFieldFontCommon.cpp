@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <vector>
 
 #include "PrinterDrivers/framework/codes/Capabilities.h"
@@ -101,23 +100,24 @@ template <>
 int CTextFieldFontCommon<CFldSingleLineText>::SendPicture(const RECT& printerRect, const std::u16string& text,
                                                           bool blank, const TextCall& call) {
   // an empty inverse field prints no black bar: a copy without it; any other prints as the
-  // field's own values are (copying them costs as much as finding a kept picture)
+  // field's own values are (copying them, or zeroing room for a copy, costs as much as
+  // finding a kept picture)
+  auto send = [&](const tagLABEL_TEXT& look) {
+    RECT rect = printerRect;
+    const HBITMAP bitmap = PrintPicture(look, &rect, text, call.format);
+    if (!bitmap) return 0;
+    if (look.optionFlags & kOptTransparent) {
+      const bool whiteText = field_->GetCurrentRGB(0, field_->Record().prePrinted) == RGB(255, 255, 255);
+      label_->GetPrinterName(nullptr, subcode::TransparentColour, whiteText ? 0 : 0xFFFFFF);
+    }
+    const int mirror = field_->IsMirrorField();
+    return field_->Field_SendBitmapToPrinter(rect, bitmap, call.dc, 0, mirror, 0, 0, 0, nullptr) ? 1 : 0;
+  };
   const tagLABEL_TEXT& own = field_->Text();
-  std::optional<tagLABEL_TEXT> withoutBar;
-  if (blank && (own.textFlags & kTxtInverse)) {
-    withoutBar.emplace(own);
-    withoutBar->textFlags &= ~kTxtInverse;
-  }
-  const tagLABEL_TEXT& look = withoutBar ? *withoutBar : own;
-  RECT rect = printerRect;
-  const HBITMAP bitmap = PrintPicture(look, &rect, text, call.format);
-  if (!bitmap) return 0;
-  if (look.optionFlags & kOptTransparent) {
-    const bool whiteText = field_->GetCurrentRGB(0, field_->Record().prePrinted) == RGB(255, 255, 255);
-    label_->GetPrinterName(nullptr, subcode::TransparentColour, whiteText ? 0 : 0xFFFFFF);
-  }
-  const int mirror = field_->IsMirrorField();
-  return field_->Field_SendBitmapToPrinter(rect, bitmap, call.dc, 0, mirror, 0, 0, 0, nullptr) ? 1 : 0;
+  if (!blank || !(own.textFlags & kTxtInverse)) return send(own);
+  tagLABEL_TEXT withoutBar = own;
+  withoutBar.textFlags &= ~kTxtInverse;
+  return send(withoutBar);
 }
 
 template <>
