@@ -39,50 +39,9 @@ constexpr COLORREF kSingleLineTextOutputWhite = 0xFFFFFF;
 constexpr COLORREF kNotPrintedGrey = 0xC0C0C0;
 constexpr double kPi = 3.14159265358979323846;
 
-// The memory context of the measurements made without one: kept for the thread, as making
-// one costs about as much as the measuring, and a record's texts are measured several times
-// each. Every use gets it in the state it was made in; a measurement made within another
-// gets one of its own.
-class MeasuringContext {
- public:
-  MeasuringContext() {
-    Kept& kept = KeptOfThread();
-    if (!kept.busy) {
-      if (!kept.dc) kept.dc.reset(CreateCompatibleDC(nullptr));
-      saved_ = kept.dc ? SaveDC(kept.dc.get()) : 0;
-      if (saved_) {
-        kept_ = &kept;
-        kept.busy = true;
-        dc_ = kept.dc.get();
-        return;
-      }
-    }
-    own_.reset(CreateCompatibleDC(nullptr));
-    dc_ = own_.get();
-  }
-  ~MeasuringContext() {
-    if (!kept_) return;
-    RestoreDC(dc_, saved_);
-    kept_->busy = false;
-  }
-  MeasuringContext(const MeasuringContext&) = delete;
-  MeasuringContext& operator=(const MeasuringContext&) = delete;
-  HDC get() const { return dc_; }
-
- private:
-  struct Kept {
-    plat::gdi::OwnedDC dc;
-    bool busy = false;
-  };
-  static Kept& KeptOfThread() {
-    thread_local Kept kept;
-    return kept;
-  }
-  Kept* kept_ = nullptr;
-  plat::gdi::OwnedDC own_;
-  HDC dc_ = nullptr;
-  int saved_ = 0;
-};
+// The memory context of the measurements made without one: a record's texts are measured
+// several times each.
+using MeasuringContext = plat::gdi::KeptDC<plat::gdi::KeptUse::Measuring>;
 
 RECT SingleLineTextOutputToPrinter(CLabel* label, const RECT& in) {
   RECT out = in;
@@ -236,10 +195,9 @@ int CFldSingleLineText::PrinterCanHandleTTfont() {
 
 bool CFldSingleLineText::MakeTextBitmap(int w, int h, TextBitmap* out) {
   const bool colour = Query(subcode::ColourPrinter) != 0;
-  // a context made without one is the screen's alike, and so is a colour picture's depth
-  HDC dc = CreateCompatibleDC(nullptr);
-  HBITMAP bitmap = CreateBitmap(w, h, 1, colour ? 32 : 1, nullptr);
-  return out->Hold(dc, bitmap);
+  // drawn in the thread's kept context, made as the screen's alike, as a colour picture's
+  // depth is
+  return out->HoldInKept(CreateBitmap(w, h, 1, colour ? 32 : 1, nullptr));
 }
 
 int CFldSingleLineText::IsMirrorField() {

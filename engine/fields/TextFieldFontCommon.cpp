@@ -30,8 +30,12 @@ using fixedtext::View;
 
 namespace {
 
-std::u16string TrimTrailingBlanks(std::u16string s) {
+void TrimTrailingBlanksOf(std::u16string& s) {
   while (!s.empty() && s.back() == u' ') s.pop_back();
+}
+
+std::u16string TrimTrailingBlanks(std::u16string s) {
+  TrimTrailingBlanksOf(s);
   return s;
 }
 
@@ -48,8 +52,8 @@ HBITMAP CTextFieldFontCommon<CFldSingleLineText>::RenderDrawnToBitmap(const tagL
                                                                       const char16_t* format,
                                                                       const PrinterAnswers& printer);
 template <>
-std::u16string CTextFieldFontCommon<CFldSingleLineText>::TextAsDrawn(const tagLABEL_TEXT& t, const std::u16string& textIn,
-                                                                     bool intoBitmap);
+void CTextFieldFontCommon<CFldSingleLineText>::TextAsDrawn(const tagLABEL_TEXT& t, const std::u16string& textIn,
+                                                           bool intoBitmap, std::u16string& text);
 template <>
 void CTextFieldFontCommon<CFldSingleLineText>::DrawDrawnText(const tagLABEL_TEXT& look, HDC dc, const RECT& box,
                                                              const std::u16string& drawn, int bitmap,
@@ -95,18 +99,25 @@ bool CTextFieldFontCommon<CFldSingleLineText>::GoesAsPicture() {
 template <>
 int CTextFieldFontCommon<CFldSingleLineText>::SendPicture(const RECT& printerRect, const std::u16string& text,
                                                           bool blank, const TextCall& call) {
-  // an empty inverse field prints no black bar
-  tagLABEL_TEXT look = field_->Text();
-  if (blank) look.textFlags &= ~kTxtInverse;
-  RECT rect = printerRect;
-  const HBITMAP bitmap = PrintPicture(look, &rect, text, call.format);
-  if (!bitmap) return 0;
-  if (look.optionFlags & kOptTransparent) {
-    const bool whiteText = field_->GetCurrentRGB(0, field_->Record().prePrinted) == RGB(255, 255, 255);
-    label_->GetPrinterName(nullptr, subcode::TransparentColour, whiteText ? 0 : 0xFFFFFF);
-  }
-  const int mirror = field_->IsMirrorField();
-  return field_->Field_SendBitmapToPrinter(rect, bitmap, call.dc, 0, mirror, 0, 0, 0, nullptr) ? 1 : 0;
+  // an empty inverse field prints no black bar: a copy without it; any other prints as the
+  // field's own values are (copying them, or zeroing room for a copy, costs as much as
+  // finding a kept picture)
+  auto send = [&](const tagLABEL_TEXT& look) {
+    RECT rect = printerRect;
+    const HBITMAP bitmap = PrintPicture(look, &rect, text, call.format);
+    if (!bitmap) return 0;
+    if (look.optionFlags & kOptTransparent) {
+      const bool whiteText = field_->GetCurrentRGB(0, field_->Record().prePrinted) == RGB(255, 255, 255);
+      label_->GetPrinterName(nullptr, subcode::TransparentColour, whiteText ? 0 : 0xFFFFFF);
+    }
+    const int mirror = field_->IsMirrorField();
+    return field_->Field_SendBitmapToPrinter(rect, bitmap, call.dc, 0, mirror, 0, 0, 0, nullptr) ? 1 : 0;
+  };
+  const tagLABEL_TEXT& own = field_->Text();
+  if (!blank || !(own.textFlags & kTxtInverse)) return send(own);
+  tagLABEL_TEXT withoutBar = own;
+  withoutBar.textFlags &= ~kTxtInverse;
+  return send(withoutBar);
 }
 
 template <>
@@ -283,6 +294,9 @@ void CTextFieldFontCommon<CFldSingleLineText>::PictureKey(TextPictureCache::Key&
                                                           const char16_t* format, const PrinterAnswers& printer) {
   const tagFIELD& f = field_->Record();
   const tagLABEL_NEW& l = label_->Record();
+  // A monochrome picture is black and white whatever the colours (as RenderDrawnToBitmap
+  // draws it): they are asked only for a colour one.
+  const bool mono = !printer.colour && printFlag;
   // The numbers, each widened alike into one block, then the texts and marks. The text's
   // font, size, style, alignment and highlight (not its counter, source or prompt, which
   // change nothing drawn); the field's place, turn, font name kind, side and colours; the
@@ -321,9 +335,9 @@ void CTextFieldFontCommon<CFldSingleLineText>::PictureKey(TextPictureCache::Key&
                                   f.colorMarker,
                                   f.foreColor,
                                   f.backColor,
-                                  field_->GetCurrentRGB(0, f.prePrinted),
-                                  field_->GetCurrentRGB(1, f.prePrinted),
-                                  label_->GetLabelBackgroundColor(),
+                                  mono ? 0 : field_->GetCurrentRGB(0, f.prePrinted),
+                                  mono ? 0 : field_->GetCurrentRGB(1, f.prePrinted),
+                                  mono ? 0 : label_->GetLabelBackgroundColor(),
                                   l.flags,
                                   l.printerNumber,
                                   l.width,
@@ -347,8 +361,9 @@ void CTextFieldFontCommon<CFldSingleLineText>::PictureKey(TextPictureCache::Key&
 }
 
 template <>
-std::u16string CTextFieldFontCommon<CFldSingleLineText>::Drawable(const std::u16string& text) {
-  return field_->Text().alignment ? TrimTrailingBlanks(text) : text;
+void CTextFieldFontCommon<CFldSingleLineText>::Drawable(const std::u16string& text, std::u16string& s) {
+  s = text;
+  if (field_->Text().alignment) TrimTrailingBlanksOf(s);
 }
 
 template <>
@@ -357,9 +372,10 @@ HBITMAP CTextFieldFontCommon<CFldSingleLineText>::RenderToBitmap(RECT* printerRe
                                                                  const char16_t* format) {
   if (!printerRect || !label_) return nullptr;
   const tagLABEL_TEXT& look = field_->Text();
-  const std::u16string s = Drawable(text ? text : u"");
-  return RenderDrawnToBitmap(look, printerRect, s, TextAsDrawn(look, s, true), printFlag, format,
-                             AskPrinter(*printerRect));
+  std::u16string s, drawn;
+  Drawable(text ? text : u"", s);
+  TextAsDrawn(look, s, true, drawn);
+  return RenderDrawnToBitmap(look, printerRect, s, drawn, printFlag, format, AskPrinter(*printerRect));
 }
 
 template <>
@@ -447,8 +463,10 @@ template <>
 HBITMAP CTextFieldFontCommon<CFldSingleLineText>::PrintPicture(const tagLABEL_TEXT& look, RECT* printerRect,
                                                                const std::u16string& text, const char16_t* format) {
   const PrinterAnswers printer = AskPrinter(*printerRect);
-  const std::u16string s = Drawable(text);
-  const std::u16string drawn = TextAsDrawn(look, s, true);
+  std::u16string& s = drawable_;
+  std::u16string& drawn = drawn_;
+  Drawable(text, s);
+  TextAsDrawn(look, s, true, drawn);
   PictureKey(picture_.NextKey(), look, *printerRect, text, drawn, 1, format, printer);
   if (HBITMAP kept = picture_.Find()) {
     last_ = pictureRendering_;
@@ -561,21 +579,21 @@ TextHighlightMarks::TextHighlightMarks(const tagLABEL_TEXT& t) {
 }
 
 template <>
-std::u16string CTextFieldFontCommon<CFldSingleLineText>::TextAsDrawn(const tagLABEL_TEXT& t, const std::u16string& textIn,
-                                                                     bool intoBitmap) {
+void CTextFieldFontCommon<CFldSingleLineText>::TextAsDrawn(const tagLABEL_TEXT& t, const std::u16string& textIn,
+                                                           bool intoBitmap, std::u16string& text) {
   // the driver and the special fields see the text being drawn (into a bitmap)
   CLabel::DrawState& view = label_->Drawing();
   const int wasDrawing = view.drawingText, wasIntoBitmap = view.drawingIntoBitmap;
   view.drawingText = 1;
   if (intoBitmap) view.drawingIntoBitmap = 1;
-  std::u16string text = textIn.substr(0, kDrawnChars);
+  text.assign(textIn, 0, kDrawnChars);
   const std::uint32_t caps = std::uint32_t(label_->GetPrinterName(nullptr, subcode::Capabilities, 0));
   if ((caps & prncap::kConvertSpecial) && label_->GetDriver() && label_->GetDriver()->Host()) {
     text.resize(kDrawnChars + 1, u'\0');
     label_->GetDriver()->Host()->ConvertSpecialCharacters(text.data(), int(text.size()));
     text.resize(std::char_traits<char16_t>::length(text.c_str()));
   }
-  if (t.textFlags & kTxtFit) text = TrimTrailingBlanks(text);
+  if (t.textFlags & kTxtFit) TrimTrailingBlanksOf(text);
   // the text ends at its first terminator, as the expansion's answer does; only date and
   // time codes need the room to grow into
   const std::size_t room = std::max<std::size_t>(text.size() * 2 + 600, kDrawnChars + 1);
@@ -587,7 +605,6 @@ std::u16string CTextFieldFontCommon<CFldSingleLineText>::TextAsDrawn(const tagLA
   }
   view.drawingText = wasDrawing;
   view.drawingIntoBitmap = wasIntoBitmap;
-  return text;
 }
 
 template <>
@@ -728,7 +745,9 @@ void CTextFieldFontCommon<CFldSingleLineText>::DrawFieldText(const tagLABEL_TEXT
                                                              const std::u16string& text, int bitmap,
                                                              const RECT* bitmapBox, const char16_t* format) {
   if (!dc || !label_) return;
-  DrawDrawnText(look, dc, box, TextAsDrawn(look, text, bitmap != 0), bitmap, bitmapBox, format);
+  std::u16string drawn;
+  TextAsDrawn(look, text, bitmap != 0, drawn);
+  DrawDrawnText(look, dc, box, drawn, bitmap, bitmapBox, format);
 }
 
 template <>

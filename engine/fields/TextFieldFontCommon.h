@@ -78,10 +78,11 @@ class CTextFieldFontCommon {
 
   // The steps of DrawTextRuns: the text as it prints (special characters converted, special
   // fields expanded), where it starts (the box's start edge moved there), and the drawing
-  // in a printer font or in TrueType runs.
-  std::u16string TextAsDrawn(const tagLABEL_TEXT& look, const std::u16string& text, bool intoBitmap);
+  // in a printer font or in TrueType runs. The texts are made in the strings given, whose
+  // room is used again.
+  void TextAsDrawn(const tagLABEL_TEXT& look, const std::u16string& text, bool intoBitmap, std::u16string& drawn);
   // The text a picture is made from: without trailing blanks when aligned.
-  std::u16string Drawable(const std::u16string& text);
+  void Drawable(const std::u16string& text, std::u16string& s);
   // What the printer answers that a picture for it is drawn with: asked once a picture.
   struct PrinterAnswers {
     std::uint32_t capabilities = 0;
@@ -128,7 +129,9 @@ class CTextFieldFontCommon {
   CLabel* label_;
   T* field_;
   Rendering last_;
-  // The last picture PrintPicture made, and its rendering.
+  // The last picture PrintPicture made, and its rendering; the texts of the last picture
+  // asked for, made in the same room each time.
   TextPictureCache picture_;
   Rendering pictureRendering_;
+  std::u16string drawable_, drawn_;
 };

@@ -2,6 +2,7 @@
 #if defined(__SSE2__)
 #include <immintrin.h>
 #endif
+#include <QColorSpace>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -10,8 +11,59 @@
 
 namespace plat::gdi {
 
+namespace {
+
+// The pixels of the last bitmap deleted on this thread, for the next one of their size: a
+// picture of one size is made and deleted label after label. One image a thread, neither
+// tiny nor large, and only one that nothing else shares and that carries nothing but its
+// pixels (as a new image has them: its resolution that of the images made new here).
+// Bitmaps are still deleted while the thread ends (by what other modules keep for it):
+// once its keep is gone, nothing is kept.
+thread_local bool t_keptPixelsGone = false;
+struct KeptPixels {
+  ~KeptPixels() { t_keptPixelsGone = true; }
+  QImage img;
+  int dotsX = 0, dotsY = 0;
+};
+constexpr long long kKeptPixelsMin = 64, kKeptPixelsMax = 1 << 20;
+
+KeptPixels* KeptPixelsOfThread() {
+  if (t_keptPixelsGone) return nullptr;
+  thread_local KeptPixels kept;
+  return &kept;
+}
+
+QImage NewImage(int width, int height) {
+  KeptPixels* kept = KeptPixelsOfThread();
+  if (kept && !kept->img.isNull() && kept->img.width() == width && kept->img.height() == height)
+    return std::move(kept->img);
+  QImage img(width, height, QImage::Format_RGB32);
+  if (kept) {
+    kept->dotsX = img.dotsPerMeterX();
+    kept->dotsY = img.dotsPerMeterY();
+  }
+  return img;
+}
+
+void KeepPixels(QImage& img) {
+  const long long pixels = (long long)img.width() * img.height();
+  if (img.isNull() || pixels < kKeptPixelsMin || pixels > kKeptPixelsMax || img.format() != QImage::Format_RGB32 ||
+      !img.isDetached())
+    return;
+  KeptPixels* kept = KeptPixelsOfThread();
+  if (!kept || img.dotsPerMeterX() != kept->dotsX || img.dotsPerMeterY() != kept->dotsY ||
+      img.devicePixelRatio() != 1.0 || !img.offset().isNull() || !img.textKeys().isEmpty() ||
+      img.colorSpace().isValid())
+    return;
+  kept->img = std::move(img);
+}
+
+}  // namespace
+
 Bitmap::Bitmap() : Object(ObjKind::Bitmap), data(std::make_unique<BitmapData>()) {}
-Bitmap::~Bitmap() = default;
+Bitmap::~Bitmap() {
+  if (data && !data->dib) KeepPixels(data->img);
+}
 
 // Larger pictures than this are refused rather than risking the process's memory.
 constexpr long long kMaxPixels = 200'000'000;
@@ -22,7 +74,7 @@ HBITMAP NewBitmap(int width, int height, int bitsPixel) {
   b->width = width;
   b->height = height;
   b->bitsPixel = bitsPixel == 1 ? 1 : (bitsPixel == 24 ? 24 : 32);
-  b->data->img = QImage(width, height, QImage::Format_RGB32);
+  b->data->img = NewImage(width, height);
   if (b->data->img.isNull()) {
     delete b;
     return nullptr;
@@ -441,28 +493,37 @@ __attribute__((target("avx2"))) inline __m256i Colour8(const QRgb* s) {
   return _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)), _mm256_set1_epi32(0x00FFFFFF));
 }
 
-// Whole groups of 32 pixels with AVX2: each pixel's colour (its alpha cleared) narrowed
-// to a byte by the saturating packs, which keep 0 as 0 and anything else other than 0 (the
-// packs work within each half, so the groups of four are put back in order); then each
-// eight bytes turned round so that one movemask of the black ones puts the leftmost pixel of
-// each eight in its byte's high bit.
-__attribute__((target("avx2"))) int OneBitBytesWide(const uchar* pixels, qsizetype stride, int rows, int width,
-                                                    BYTE* dst, long long rowBytes) {
-  const __m256i zero = _mm256_setzero_si256();
+// Thirty-two pixels' bits with AVX2, bit 8m + 7 - k set for pixel 8m + k other than black
+// (the bytes in memory order): each pixel's colour (its alpha cleared, so never negative)
+// narrowed to a byte by the saturating packs, which keep 0 as 0 and make anything else a
+// byte from 1 to 127 (the packs work within each half, so the groups of four are put back in
+// order); then each eight bytes turned round, so that one movemask of those above 0 puts the
+// leftmost pixel of each eight in its byte's high bit.
+__attribute__((target("avx2"))) inline std::uint32_t White32(const QRgb* s) {
   const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
   const __m256i turn = _mm256_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8,  //
                                         7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
+  const __m256i first = _mm256_packs_epi32(Colour8(s), Colour8(s + 8));
+  const __m256i second = _mm256_packs_epi32(Colour8(s + 16), Colour8(s + 24));
+  const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packs_epi16(first, second), order);
+  const __m256i white = _mm256_cmpgt_epi8(_mm256_shuffle_epi8(bytes, turn), _mm256_setzero_si256());
+  return std::uint32_t(_mm256_movemask_epi8(white));
+}
+
+// Whole groups of 32 pixels of every row with AVX2, two groups a turn where the row has them.
+__attribute__((target("avx2"))) int OneBitBytesWide(const uchar* pixels, qsizetype stride, int rows, int width,
+                                                    BYTE* dst, long long rowBytes) {
   const int groups = width / 32;
   for (int y = 0; y < rows; ++y) {
     const QRgb* s = reinterpret_cast<const QRgb*>(pixels + y * stride);
     BYTE* d = dst + y * rowBytes;
-    for (int g = 0; g < groups; ++g, s += 32, d += 4) {
-      const __m256i first = _mm256_packs_epi32(Colour8(s), Colour8(s + 8));
-      const __m256i second = _mm256_packs_epi32(Colour8(s + 16), Colour8(s + 24));
-      const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packs_epi16(first, second), order);
-      const __m256i black = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(bytes, turn), zero);
-      // bit 8m + 7 - k: pixel 8m + k black; the bytes in memory order, 1 for white
-      const std::uint32_t white = ~std::uint32_t(_mm256_movemask_epi8(black));
+    int g = 0;
+    for (; g + 2 <= groups; g += 2, s += 64, d += 8) {
+      const std::uint64_t white = White32(s) | std::uint64_t(White32(s + 32)) << 32;
+      std::memcpy(d, &white, sizeof white);
+    }
+    if (g < groups) {
+      const std::uint32_t white = White32(s);
       std::memcpy(d, &white, sizeof white);
     }
   }

@@ -117,8 +117,56 @@ class SelectedObject {
   HGDIOBJ old_;
 };
 
-// A bitmap selected in a memory context of its own, to draw into. Take() puts the context's
-// own bitmap back and hands the drawn one on; whatever is not taken goes at the end.
+// A memory context kept for the thread, one for each use: making and deleting one costs
+// about as much as measuring a text or drawing a small picture in it. Every use gets it in
+// the state it was made in (saved at the start, restored at the end); a use within another
+// of the same kind gets a context of its own.
+enum class KeptUse { Measuring, Pictures };
+template <KeptUse Use>
+class KeptDC {
+ public:
+  KeptDC() {
+    Kept& kept = KeptOfThread();
+    if (!kept.busy) {
+      if (!kept.dc) kept.dc.reset(CreateCompatibleDC(nullptr));
+      saved_ = kept.dc ? SaveDC(kept.dc.get()) : 0;
+      if (saved_) {
+        kept_ = &kept;
+        kept.busy = true;
+        dc_ = kept.dc.get();
+        return;
+      }
+    }
+    own_.reset(CreateCompatibleDC(nullptr));
+    dc_ = own_.get();
+  }
+  ~KeptDC() {
+    if (!kept_) return;
+    RestoreDC(dc_, saved_);
+    kept_->busy = false;
+  }
+  KeptDC(const KeptDC&) = delete;
+  KeptDC& operator=(const KeptDC&) = delete;
+  HDC get() const { return dc_; }
+
+ private:
+  struct Kept {
+    OwnedDC dc;
+    bool busy = false;
+  };
+  static Kept& KeptOfThread() {
+    thread_local Kept kept;
+    return kept;
+  }
+  Kept* kept_ = nullptr;
+  OwnedDC own_;
+  HDC dc_ = nullptr;
+  int saved_ = 0;
+};
+
+// A bitmap selected in a memory context, to draw into: one of its own, or the thread's kept
+// context for pictures. Take() puts the context's own bitmap back and hands the drawn one
+// on; whatever is not taken goes at the end.
 class BitmapCanvas {
  public:
   BitmapCanvas() = default;
@@ -127,14 +175,21 @@ class BitmapCanvas {
 
   // Holds both and selects the bitmap; false when either is missing (both are deleted).
   bool Hold(HDC dc, HBITMAP bitmap) {
-    selected_.reset();
+    Drop();
     dc_.reset(dc);
     bitmap_.reset(bitmap);
-    if (!dc_ || !bitmap_) return false;
-    selected_.emplace(dc_, bitmap_);
-    return true;
+    return Select(dc_);
   }
-  HDC dc() const { return dc_; }
+  // Holds the bitmap and selects it in the thread's kept context for pictures; false when
+  // the bitmap is missing.
+  bool HoldInKept(HBITMAP bitmap) {
+    Drop();
+    bitmap_.reset(bitmap);
+    if (!bitmap_) return false;
+    kept_.emplace();
+    return Select(kept_->get());
+  }
+  HDC dc() const { return kept_ ? kept_->get() : dc_.get(); }
   HBITMAP bitmap() const { return bitmap_; }
   HBITMAP Take() {
     selected_.reset();
@@ -142,9 +197,22 @@ class BitmapCanvas {
   }
 
  private:
+  bool Select(HDC dc) {
+    if (!dc || !bitmap_) return false;
+    selected_.emplace(dc, bitmap_);
+    return true;
+  }
+  // in the order the members end
+  void Drop() {
+    selected_.reset();
+    kept_.reset();
+    bitmap_.reset();
+    dc_.reset();
+  }
   OwnedDC dc_;
   OwnedBitmap bitmap_;
-  std::optional<SelectedObject> selected_;  // ends before the bitmap and the context
+  std::optional<KeptDC<KeptUse::Pictures>> kept_;  // restored before the bitmap goes
+  std::optional<SelectedObject> selected_;         // ends before the bitmap and the context
 };
 
 // A font made from a description and selected for the scope; Remake() puts the previous

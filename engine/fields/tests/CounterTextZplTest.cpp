@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "testsupport/zpl/ZplFormats.h"
 #include "testsupport/zpl/ZplPrinterPeer.h"
 #include "testsupport/zpl/ZplRender.h"
+#include "testsupport/StreamHash.h"
 // Qt last: its "slots" keyword would stand in the driver host's way.
 #include "engine/fields/tests/TextOcr.h"
 #include "testsupport/TestPaths.h"
@@ -123,6 +125,63 @@ TEST(CounterTextZpl, ATrueTypeCounterIsDrawnLabelByLabel) {
     SCOPED_TRACE(i);
     EXPECT_NE(formats[std::size_t(i)].find("^GFA"), std::string::npos);
     EXPECT_EQ(Read(formats[std::size_t(i)]), "LOT " + std::to_string(4798 + i));
+  }
+}
+
+// TrueType counters of many looks side by side on one label (plain, turned three ways,
+// reversed, struck through, aligned right and mirrored and centred beyond ASCII), drawn one
+// after another label by label, each picture stored and recalled: what one picture's drawing
+// leaves behind changes nothing of the next. Then a job of longer texts turned the other
+// ways, whose pictures have other sizes. Each job's stream as it was recorded (a 64-bit
+// FNV-1a and its size).
+TEST(CounterTextZpl, CountersOfManyLooksOnOneLabelStreamAsRecorded) {
+  struct Look {
+    const char16_t *content, *format;
+    RECT box;
+    int rotation;
+    std::uint8_t textFlags, extraFlags, styleFlags, alignment;
+  };
+  const std::vector<Look> looks = {
+      {u"LOT 4798", u"LOT ^^^^", {20, 20, 420, 100}, 0, 0, 0, 0, 0},
+      {u"LOT 4798", u"LOT ^^^^", {450, 20, 530, 420}, 1, 0, 0, 0, 0},
+      {u"LOT 4798", u"LOT ^^^^", {20, 120, 420, 200}, 2, kTxtInverse, 0, 0, 0},
+      {u"LOT 4798", u"LOT ^^^^", {560, 20, 640, 420}, 3, 0, kExtStrikeThrough, 0, 0},
+      {u"\u00C6r\u00F8 98", u"\u00C6r\u00F8 ^^", {20, 220, 420, 300}, 0, 0, 0, 0, 1},
+      {u"Z\u00FCrich 7", u"Z\u00FCrich ^", {20, 320, 420, 400}, 0, 0, 0, kStyMirror, 2},
+  };
+  struct Job {
+    const char16_t *content, *format;  // in place of every look's own, when given
+    int turn;                          // added to every look's rotation
+    std::size_t pictures;              // stored with ~DG
+    const char* recorded;
+  };
+  // the two-place counter runs out on the third label of the first job
+  const Job jobs[] = {{nullptr, nullptr, 0, 3 * looks.size() - 1, "6c9858f2374638db/19654"},
+                      {u"LOT 1234567", u"LOT ^^^^^^^", 1, 3 * looks.size(), "f971420d24219a8/11037"}};
+  for (const Job& job : jobs) {
+    SCOPED_TRACE(job.recorded);
+    testsupport::LoopbackCapture printer;
+    ZplCounterLabel z(printer.Port(), false);
+    ASSERT_TRUE(z.loaded);
+    z.setup.setup.Data().EnableMirror = 1;
+    for (const Look& look : looks) {
+      CFldAutonumText* f = z.Counter(0, job.content ? job.content : look.content, job.format ? job.format : look.format);
+      f->Record().box = look.box;
+      f->Record().rotation = std::int16_t((look.rotation + job.turn) & 3);
+      f->Text().sizeHeight = 0x4000 | 60;
+      f->Text().textFlags |= look.textFlags;
+      f->Text().extraFlags |= look.extraFlags;
+      f->Text().styleFlags |= look.styleFlags;
+      f->Text().alignment = look.alignment;
+    }
+    z.Print(3);
+    const std::string stream = printer.WaitFor(1 << 22, 5000);
+    std::size_t pictures = 0;
+    for (std::size_t at = stream.find("~DG"); at != std::string::npos; at = stream.find("~DG", at + 1)) ++pictures;
+    EXPECT_EQ(pictures, job.pictures);
+    std::ostringstream got;
+    got << std::hex << testsupport::StreamHash(stream) << std::dec << "/" << stream.size();
+    EXPECT_EQ(got.str(), job.recorded) << stream.substr(0, 4000);
   }
 }
 

@@ -266,6 +266,51 @@ TEST(DeviceContext, MonochromeBitsReadBackAsWritten) {
   }
 }
 
+// A bitmap made after one of its size was deleted on the thread (its pixels serve again) is
+// white, whatever the deleted one held, was read as or was given; an image still shared
+// with the deleted one keeps its own pixels; every new bitmap's image is as a new image is.
+TEST(DeviceContext, ABitmapMadeAfterOneOfItsSizeIsNewInEveryWay) {
+  const QImage fresh(48, 20, QImage::Format_RGB32);
+  for (int depth : {1, 32}) {
+    SCOPED_TRACE(depth);
+    const int rowBytes = depth == 1 ? (48 + 15) / 16 * 2 : 48 * 4;
+    std::vector<std::uint8_t> white(std::size_t(rowBytes) * 20, 0xFF);
+    if (depth == 32)
+      for (std::size_t i = 3; i < white.size(); i += 4) white[i] = 0;  // the fourth byte of a pixel reads 0
+    QImage shared;
+    for (int round = 0; round < 3; ++round) {
+      SCOPED_TRACE(round);
+      HBITMAP b = CreateBitmap(48, 20, 1, UINT(depth), nullptr);
+      ASSERT_NE(b, nullptr);
+      const QImage& img = b->data->img;
+      EXPECT_EQ(img.dotsPerMeterX(), fresh.dotsPerMeterX());
+      EXPECT_EQ(img.dotsPerMeterY(), fresh.dotsPerMeterY());
+      EXPECT_TRUE(img.textKeys().isEmpty());
+      std::vector<std::uint8_t> back(white.size(), 0xAA);
+      EXPECT_EQ(GetBitmapBits(b, LONG(back.size()), back.data()), LONG(back.size()));
+      EXPECT_EQ(back, white);
+      // then ink, read (a monochrome one's rows kept), and the image given more than pixels
+      HDC mem = CreateCompatibleDC(nullptr);
+      HGDIOBJ old = SelectObject(mem, b);
+      PatBlt(mem, 0, 0, 48, 20, BLACKNESS);
+      SelectObject(mem, old);
+      DeleteDC(mem);
+      EXPECT_EQ(GetBitmapBits(b, LONG(back.size()), back.data()), LONG(back.size()));
+      if (round == 1) {
+        b->data->img.setDotsPerMeterX(1234);
+        b->data->img.setText(QStringLiteral("seen"), QStringLiteral("yes"));
+      }
+      if (round == 2) shared = b->data->img;
+      EXPECT_TRUE(DeleteObject(b));
+    }
+    ASSERT_FALSE(shared.isNull());
+    HBITMAP next = CreateBitmap(48, 20, 1, UINT(depth), nullptr);
+    EXPECT_EQ(shared.pixel(7, 7) & 0xFFFFFF, 0u) << "the shared image keeps its ink";
+    EXPECT_EQ(next->data->img.pixel(7, 7) & 0xFFFFFF, 0xFFFFFFu);
+    DeleteObject(next);
+  }
+}
+
 // Pixels of any colour in a monochrome bitmap's store: every one but black (whatever its
 // alpha) reads as a 1, for widths across the groups of 32, 16 and 8 pixels and a rest, read
 // three times (the third gives the rows kept by the second).

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/tests/Canvas.h"
@@ -109,6 +110,69 @@ TEST(OwnedGdi, AHandedOnObjectOutlivesItsScope) {
   EXPECT_EQ(LiveHandleCount(), before + 1);
   b.reset();
   EXPECT_EQ(LiveHandleCount(), before);
+}
+
+// Pictures drawn in the thread's kept context: whatever the one before left set or selected
+// there, each draws the pixels it draws in a context of its own; the context is one for the
+// thread (a picture within a picture gets its own), and a picture's bitmap, taken or not,
+// is free of it. Drawing picture after picture makes no handle that stays.
+TEST(OwnedGdi, EveryPictureInTheKeptContextDrawsAsInANewOne) {
+  auto draw = [](HDC dc) {
+    MoveToEx(dc, 2, 3, nullptr);
+    LineTo(dc, 30, 17);
+    Rectangle(dc, 4, 4, 14, 12);
+    TextOutW(dc, 16, 2, u"Ab", 2);
+  };
+  auto pixels = [](HBITMAP b) {
+    std::vector<std::uint8_t> bits(40 * 4 * 20, 0xAA);
+    EXPECT_EQ(GetBitmapBits(b, LONG(bits.size()), bits.data()), LONG(bits.size()));
+    return bits;
+  };
+  // what the drawing leaves behind for the next picture
+  auto leaveChanged = [](HDC dc) {
+    SetMapMode(dc, MM_LOMETRIC);
+    SetWindowOrgEx(dc, 5, -7, nullptr);
+    SetTextColor(dc, RGB(255, 0, 0));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextAlign(dc, TA_BOTTOM | TA_RIGHT);
+    SelectObject(dc, GetStockObject(BLACK_BRUSH));
+    SelectObject(dc, GetStockObject(WHITE_PEN));
+    MoveToEx(dc, 9, 9, nullptr);
+    const HRGN clip = CreateRectRgn(0, 0, 3, 3);
+    SelectClipRgn(dc, clip);
+    DeleteObject(clip);
+  };
+  std::vector<std::uint8_t> want;
+  {
+    BitmapCanvas own;
+    ASSERT_TRUE(own.Hold(CreateCompatibleDC(nullptr), CreateBitmap(40, 20, 1, 32, nullptr)));
+    draw(own.dc());
+    want = pixels(own.bitmap());
+  }
+  HDC kept = nullptr;
+  std::size_t handles = 0;
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    BitmapCanvas canvas;
+    ASSERT_TRUE(canvas.HoldInKept(CreateBitmap(40, 20, 1, 32, nullptr)));
+    if (i == 0) kept = canvas.dc();
+    EXPECT_EQ(canvas.dc(), kept);
+    draw(canvas.dc());
+    EXPECT_EQ(pixels(canvas.bitmap()), want);
+    {
+      BitmapCanvas within;
+      ASSERT_TRUE(within.HoldInKept(CreateBitmap(8, 8, 1, 1, nullptr)));
+      EXPECT_NE(within.dc(), kept);
+    }
+    leaveChanged(canvas.dc());
+    if (i % 2) {
+      const HBITMAP taken = canvas.Take();
+      EXPECT_NE(GetCurrentObject(kept, OBJ_BITMAP), taken);
+      EXPECT_TRUE(DeleteObject(taken)) << "no longer selected";
+    }
+    if (i == 1) handles = LiveHandleCount();
+  }
+  EXPECT_EQ(LiveHandleCount(), handles);
 }
 
 TEST(OwnedGdi, TheScreenContextIsGivenBackAtTheEnd) {
