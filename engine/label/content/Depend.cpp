@@ -189,7 +189,9 @@ void CDepend::UpdateAllAutofieldDependencies() {
     const int type = f->Record().fieldType;
     if (type != kFieldAutonumText && type != kFieldAutonumBarcode) continue;
     f->SetAutoIndex(std::int64_t(state.printedCount) + state.startOffset);
-    char16_t text[kCounterChars + 1] = {};
+    // a counter's value is written whole with its end; nothing reads past it
+    char16_t text[kCounterChars + 1];
+    text[0] = 0;
     if (!f->GetCurrentAutoString(text, kCounterChars + 1) || !text[0]) continue;
     if (state.totalQuantity == 0 && state.printedCount == 0) continue;
     const char dataType = f->GetFieldDataType();
