@@ -161,7 +161,7 @@ void CDepend::UpdateDependentFieldsEx(int mode, CField* source, const char16_t* 
 
 void CDepend::UpdateDependentFieldsEx(int mode, CField* source, const char16_t* sourceName, const char16_t* content,
                                       const std::vector<CField*>& dependents) {
-  if (!label_ || !sourceName) return;
+  if (!label_ || !sourceName || dependents.empty()) return;
   if (const CAppIf* app = label_->GetAppIf(); app && app->IsUpdateHeld()) return;
   std::u16string upper(sourceName);
   for (char16_t& c : upper)

@@ -35,7 +35,12 @@ class CFieldList {
 
   unsigned GetCount() const { return count_; }
   int FldExist(CField* field) const;
-  CField* FldGetFirstField() const { return head_ ? head_->field : nullptr; }
+  // A walk starts here: its first step finds its place without a search.
+  CField* FldGetFirstField() const {
+    if (!head_) return nullptr;
+    walked_.store(head_, std::memory_order_relaxed);
+    return head_->field;
+  }
   // A walk's step from where the last one left off costs no call; any other is looked up.
   CField* FldGetNextField(CField* field) const {
     const Node* node = walked_.load(std::memory_order_relaxed);
