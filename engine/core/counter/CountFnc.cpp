@@ -25,7 +25,8 @@ std::uint64_t Magnitude(std::int32_t step) {
 // MakeDecString splits them); 1 when no carry or borrow and no part of the step was left over.
 int Count(std::span<char16_t> counter, std::uint64_t step, int sign) {
   int carry = 0;
-  for (std::size_t i = counter.size(); i-- > 0;) {
+  // with no step and no carry left the first positions keep their characters
+  for (std::size_t i = counter.size(); i-- > 0 && (step != 0 || carry != 0);) {
     Position p = Classify(counter[i]);
     if (!p.radix) continue;
     const int digit = static_cast<int>(step % static_cast<unsigned>(p.radix));

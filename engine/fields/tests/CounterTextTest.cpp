@@ -139,8 +139,8 @@ TEST(CounterText, ValueAroundTheCounterAndInASmallRoom) {
       {"step three in groups of two", u"^^", u"94", 2, 3, 3, kTextChars, u"97", 0, 0, 2},
       {"step three in groups of two, past 99", u"^^", u"94", 2, 3, 4, kTextChars, nullptr, 1, 0, 2},
       {"letters and digits down", u"\\^", u"B0", 1, -1, 1, kTextChars, u"A9", 0, 0, 2},
-      {"a step past a sixteen-bit index", u"^^^^^^^^^^", u"0000000001", 1, 30000, 70000, kTextChars,
-       u"2100000001", 0, 0, 10},
+      {"a step past a sixteen-bit index", u"^^^^^^^^^^", u"0000000001", 1, 30000, 70000, kTextChars, u"2100000001", 0,
+       0, 10},
       {"a move past 32 bits", u"^^^^^^^^^^^^", u"000000000000", 1, 32767, 70000, kTextChars, nullptr, 1, 0, 12},
   };
   for (const Case& c : cases) {
