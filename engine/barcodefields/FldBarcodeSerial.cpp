@@ -1,8 +1,6 @@
 // Whether the printer can produce a barcode field's changing data across the labels of a
 // job by itself (the label sent once with a count). Each reason it cannot sets its bit in
 // the job's serial-check word and makes the answer 0.
-#include <algorithm>
-#include <array>
 #include <string>
 
 #include "PrinterDrivers/framework/codes/Capabilities.h"
@@ -63,13 +61,9 @@ void CFld1DBar::SendCounterSettings(const tagLABEL_BARCODE& c) {
 int CFld1DBar::PrinterFillsDates(bool native) {
   CPrinter* host = Host(label_);
   if (!host) return 1;
-  // the content and zeros, which the printer may write its dates into; asked label by
-  // label, a room from the heap cost more than the question
-  const std::u16string_view content = View(bar_.content);
-  std::array<char16_t, kBarTextChars + 2> data{};
-  std::copy(content.begin(), content.end(), data.begin());
-  const int size = int(std::max<std::size_t>(content.size() + 1, 301));
-  return host->PrinterSupportDateField(128, native ? 1 : 0, data.data(), size);
+  std::u16string data(View(bar_.content));
+  data.resize(std::max<std::size_t>(data.size() + 1, 301), u'\0');
+  return host->PrinterSupportDateField(128, native ? 1 : 0, data.data(), int(data.size()));
 }
 
 int CFld1DBar::CheckIfPrinterSupportBarAutoField(const CFld1DBar& counter, bool itself) {

@@ -2,7 +2,6 @@
 // the label is sent once with a count. Each reason the printer cannot sets its bit in the
 // job's serial-check word and makes the answer 0.
 #include <algorithm>
-#include <array>
 #include <string>
 
 #include "PrinterDrivers/framework/codes/Capabilities.h"
@@ -25,26 +24,16 @@ bool MultiUp(const tagLABEL_NEW* record) { return record && (record->columns > 1
 }  // namespace
 
 // Whether the printer fills the text itself (no date codes, or codes it prints).
-static int PrinterFillsDates(CLabel* label, int font, std::u16string_view text, int limit) {
+static int PrinterFillsDates(CLabel* label, int font, std::u16string text, int limit) {
   ILabelDriver* driver = label ? label->GetDriver() : nullptr;
   CPrinter* host = driver ? driver->Host() : nullptr;
   if (!host) return 1;
-  // the text and zeros up to the limit, which the printer may write its dates into; asked
-  // label by label, the usual room stands on the stack and only a longer one is made
-  const std::size_t size = std::size_t(std::max(limit, int(text.size()) + 1));
-  std::array<char16_t, 2 * kTextChars> room{};
-  std::u16string longer;
-  char16_t* data = room.data();
-  if (size + 1 > room.size()) {
-    longer.assign(size, u'\0');
-    data = longer.data();
-  }
-  std::copy(text.begin(), text.end(), data);
-  return host->PrinterSupportDateField(4, font, data, limit);
+  text.resize(std::size_t(std::max(limit, int(text.size()) + 1)), u'\0');
+  return host->PrinterSupportDateField(4, font, text.data(), limit);
 }
 
 int CFldSingleLineText::PrinterFillsContentDates() {
-  return PrinterFillsDates(label_, text_.fontId, View(text_.content), kTextChars);
+  return PrinterFillsDates(label_, text_.fontId, std::u16string(View(text_.content)), kTextChars);
 }
 
 int CFldSingleLineText::CheckIfPrinterSupportTextAutoField(const char16_t* name, const char16_t* content,
