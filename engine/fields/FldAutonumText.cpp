@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <span>
 
 #include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
@@ -81,16 +82,22 @@ void CFldAutonumText::GetCounterData(int* groupSize, int* setCounting, int* step
 
 int CFldAutonumText::GetCurrentAutoString(char16_t* out, int capacity) {
   wrapped_ = 0;
-  const std::u16string content(View(text_.content));
-  int start = 0, length = 0;
-  std::u16string counter;
+  // counted label by label: views into the field's own texts and the counter in a room of
+  // its own, with no text made on the way
+  const std::u16string_view content = View(text_.content);
+  std::u16string madeFormat;
   // a field given a content without a format (a remote ADDNEWFIELD) counts as the file
   // reader would make it count: its first run of digits
-  const std::u16string format =
-      text_.format[0] ? std::u16string(View(text_.format)) : textfile::CounterFormatFromContent(content, u'^');
-  if (CCountFnc::GetAutoValue(&start, &length, format, content, 0, counter) != 0) return 0;
+  if (!text_.format[0]) madeFormat = textfile::CounterFormatFromContent(content, u'^');
+  const std::u16string_view format = text_.format[0] ? View(text_.format) : std::u16string_view(madeFormat);
+  int start = 0, length = 0;
+  std::u16string_view found;
+  if (CCountFnc::GetAutoValue(&start, &length, format, content, 0, found) != 0) return 0;
   counterStart_ = start;
   counterDigits_ = length;
+  char16_t room[CCountFnc::kMaxCounterLength];
+  const std::span<char16_t> counter(room, found.size());
+  std::copy(found.begin(), found.end(), counter.begin());
   const std::int64_t group = text_.groupSize ? text_.groupSize : 1;
   const std::int64_t index = PrintIndex();
   const std::int64_t k = text_.setCounting == kSetCountingOnText ? index % group : index / group;
@@ -108,12 +115,19 @@ int CFldAutonumText::GetCurrentAutoString(char16_t* out, int capacity) {
     TellCounterAtLastValue();
     return 0;
   }
-  std::u16string text = content.substr(0, std::min<std::size_t>(std::size_t(start), content.size())) + counter;
-  if (std::size_t(start + length) < content.size()) text += content.substr(std::size_t(start + length));
   if (out && capacity > 0) {
-    const std::size_t n = std::min<std::size_t>(text.size(), std::size_t(capacity) - 1);
-    std::copy_n(text.begin(), n, out);
-    out[n] = 0;
+    // the content before the counter, the counter, and the content after its run
+    const std::u16string_view before = content.substr(0, std::min<std::size_t>(std::size_t(start), content.size()));
+    const std::u16string_view after =
+        std::size_t(start + length) < content.size() ? content.substr(std::size_t(start + length)) : u"";
+    std::size_t left = std::size_t(capacity) - 1;
+    char16_t* at = out;
+    for (std::u16string_view part : {before, std::u16string_view(counter.data(), counter.size()), after}) {
+      const std::size_t n = std::min(part.size(), left);
+      at = std::copy_n(part.begin(), n, at);
+      left -= n;
+    }
+    *at = 0;
   }
   if (label_) {
     // the printer counter record the driver gets with sub-code 13

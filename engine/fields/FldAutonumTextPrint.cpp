@@ -81,7 +81,9 @@ int CFldAutonumText::Print(HDC dc, RECT* printerRect, int) {
   TakeDataFromNamedField();
   // while a job runs the index comes from the job's count of labels (or its preset index)
   if (job.passRunning) SetAutoIndex(GetCurrentAutofieldIndex());
-  char16_t text[kTextChars] = {};
+  // a value made is written whole with its end; a room cleared label by label cost more
+  char16_t text[kTextChars];
+  text[0] = 0;
   const bool global = GlobalCounterInJob();
   const int made = global ? GlobalCounterTextForLabel(text, kTextChars) : GetCurrentAutoString(text, kTextChars);
   if (!made) return wrapped_ || global ? 0 : 1;  // the job stops rather than repeat a value

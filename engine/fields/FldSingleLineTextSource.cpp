@@ -313,8 +313,10 @@ void CFldSingleLineText::UpdateFieldFromOtherFieldData(int, const char16_t* sour
 }
 
 void CFldSingleLineText::RefreshDataFromOtherFields(int) {
+  // every pass asks every field: only one taking its data from others can name one
+  if (text_.dataSource != kDataOtherFields) return;
   char16_t name[kDataNameChars + 1] = {};
-  if (GetFieldOtherFieldName(name) && text_.dataSource == kDataOtherFields) TextRefreshDataFromOtherFields();
+  if (GetFieldOtherFieldName(name)) TextRefreshDataFromOtherFields();
 }
 
 int CFldSingleLineText::RefreshFieldSingleLineText(RECT*) {

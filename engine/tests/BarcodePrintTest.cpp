@@ -16,6 +16,7 @@
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/label/barcode/BarTypes.h"
 #include "engine/label/barcode/Ean128.h"
+#include "engine/core/labelif/CountingReasons.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/barcodefields/FldAutonumBarcode.h"
 #include "engine/barcodefields/FldBarcode.h"
@@ -439,6 +440,42 @@ TEST(BarcodePrint, DateEscapesOfACounterText) {
     else
       EXPECT_EQ(BarPrintLabel::Symbols(), std::vector<std::string>{c.expected});
     EXPECT_EQ(std::u16string(fixedtext::View(f->Bar().content)), c.content) << "the stored content keeps its escapes";
+  }
+}
+
+// Whether the printer numbers a job of a barcode with date escapes by itself: it is asked
+// with the field's text, and a refusal or a printer without the capability says no.
+TEST(BarcodePrint, SerialCheckAsksThePrinterAboutDateEscapes) {
+  struct Case {
+    const char* what;
+    PrnWord caps, dateAnswer;
+    int answer;
+    bool asked;
+  } cases[] = {
+      {"the printer fills them", prncap::kPrinterSerial | prncap::kBarcodeDateFields, 2, 1, true},
+      {"the printer refuses them", prncap::kPrinterSerial | prncap::kBarcodeDateFields, -1, 0, true},
+      {"the printer cannot fill dates", prncap::kPrinterSerial, 2, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BarPrintLabel fx;
+    fx.host.expand = [&fx](char16_t* text, int capacity, tagLABEL_PRINTER&) {
+      return fx.label->ExpandSpecialFields(text, capacity);
+    };
+    CFldBarcode* f = fx.Add(u"Lot", kCode128, u"L<<dYYMMDD>>-7");
+    BoundLabel::sink().Answer(subcode::Capabilities, c.caps);
+    fx.host.printer.FreeLabelDriver(nullptr);
+    ASSERT_EQ(fx.host.printer.LoadLabelDriver(u"BARS", nullptr), 1);
+    BoundLabel::sink().Answer(subcode::DateField, c.dateAnswer);
+    BoundLabel::sink().ClearLog();
+    tagPRINT_JOB& job = fx.label->Data().job;
+    job.serialFlags = 0;
+    EXPECT_EQ(f->pCheckSerial(&fx.label->Data().rec, 1), c.answer);
+    EXPECT_EQ((job.serialFlags & countingreason::NoDateTimeFields) != 0, c.answer == 0);
+    std::vector<std::string> asked;
+    for (const testsupport::DriverCall& call : BoundLabel::sink().Calls())
+      if (call.subCode == subcode::DateField) asked.push_back(call.text);
+    EXPECT_EQ(asked, c.asked ? std::vector<std::string>{"L<<dYYMMDD>>-7"} : std::vector<std::string>{});
   }
 }
 

@@ -21,15 +21,17 @@ std::uint64_t Magnitude(std::int32_t step) {
 }
 
 // Walks from the last position to the first adding (sign +1) or subtracting (-1) the
-// step's digits; 1 when no carry or borrow and no part of the step was left over.
-int Count(std::u16string& counter, std::uint64_t step, int sign) {
-  std::vector<int> digits;
-  const std::uint64_t left = CCountFnc::MakeDecString(counter, digits, step, static_cast<int>(counter.size()));
+// step's digits, each position's digit split off the step as it is reached (as
+// MakeDecString splits them); 1 when no carry or borrow and no part of the step was left over.
+int Count(std::span<char16_t> counter, std::uint64_t step, int sign) {
   int carry = 0;
-  for (std::size_t i = counter.size(); i-- > 0;) {
+  // with no step and no carry left the first positions keep their characters
+  for (std::size_t i = counter.size(); i-- > 0 && (step != 0 || carry != 0);) {
     Position p = Classify(counter[i]);
     if (!p.radix) continue;
-    int v = (counter[i] - p.first) + sign * (digits[i] + carry);
+    const int digit = static_cast<int>(step % static_cast<unsigned>(p.radix));
+    step /= static_cast<unsigned>(p.radix);
+    int v = (counter[i] - p.first) + sign * (digit + carry);
     if (v < 0) {
       v += p.radix;
       carry = 1;
@@ -39,7 +41,7 @@ int Count(std::u16string& counter, std::uint64_t step, int sign) {
     }
     counter[i] = static_cast<char16_t>(p.first + v);
   }
-  return (carry == 0 && left == 0) ? 1 : 0;
+  return (carry == 0 && step == 0) ? 1 : 0;
 }
 
 }  // namespace
@@ -48,7 +50,15 @@ int CCountFnc::IsCountFormatChar(char16_t c) { return (c == u'^' || c == u'\\') 
 
 int CCountFnc::GetAutoValue(int* start, int* length, std::u16string_view format, std::u16string_view data,
                             int ignoreLast, std::u16string& counter) {
-  counter.clear();
+  std::u16string_view found;
+  const int result = GetAutoValue(start, length, format, data, ignoreLast, found);
+  counter.assign(found);
+  return result;
+}
+
+int CCountFnc::GetAutoValue(int* start, int* length, std::u16string_view format, std::u16string_view data,
+                            int ignoreLast, std::u16string_view& counter) {
+  counter = {};
   int s = static_cast<int>(format.size()), n = 0;
   if (start) *start = s;
   if (length) *length = 0;
@@ -64,7 +74,7 @@ int CCountFnc::GetAutoValue(int* start, int* length, std::u16string_view format,
   s = static_cast<int>(first);
   if (start) *start = s;
   if (length) *length = n;
-  if (first < data.size()) counter = std::u16string(data.substr(first, static_cast<std::size_t>(n)));
+  if (first < data.size()) counter = data.substr(first, static_cast<std::size_t>(n));
   return 0;
 }
 
@@ -81,10 +91,16 @@ std::uint64_t CCountFnc::MakeDecString(std::u16string_view counter, std::vector<
   return step;
 }
 
-int CCountFnc::AddString(std::u16string& counter, std::int32_t step) {
+int CCountFnc::AddString(std::span<char16_t> counter, std::int32_t step) {
   return Count(counter, Magnitude(step), step < 0 ? -1 : 1);
 }
 
-int CCountFnc::SubtractString(std::u16string& counter, std::int32_t step) {
+int CCountFnc::SubtractString(std::span<char16_t> counter, std::int32_t step) {
   return Count(counter, Magnitude(step), step < 0 ? 1 : -1);
+}
+
+int CCountFnc::AddString(std::u16string& counter, std::int32_t step) { return AddString(std::span(counter), step); }
+
+int CCountFnc::SubtractString(std::u16string& counter, std::int32_t step) {
+  return SubtractString(std::span(counter), step);
 }

@@ -3,6 +3,7 @@
 // Other characters stay where they are and take no part in counting.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,12 +21,17 @@ class CCountFnc {
   // no run, or a run longer than 40.
   static int GetAutoValue(int* start, int* length, std::u16string_view format, std::u16string_view data, int ignoreLast,
                           std::u16string& counter);
+  // The same with the counter text as a view into data.
+  static int GetAutoValue(int* start, int* length, std::u16string_view format, std::u16string_view data, int ignoreLast,
+                          std::u16string_view& counter);
 
   // Add or subtract the step in place. The counter wraps around at its ends (999 + 1 gives
   // 000); the result is 1 when the value fitted and 0 when it wrapped, so that callers can
   // refuse to repeat a serial number. A negative step counts the other way.
   static int AddString(std::u16string& counter, std::int32_t step);
   static int SubtractString(std::u16string& counter, std::int32_t step);
+  static int AddString(std::span<char16_t> counter, std::int32_t step);
+  static int SubtractString(std::span<char16_t> counter, std::int32_t step);
 
   // Splits the step into one digit per counter position (radix 10 or 26), from the last
   // position to the first; other positions get 0 and take none of the step. Returns what is

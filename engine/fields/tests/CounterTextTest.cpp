@@ -119,6 +119,57 @@ TEST(CounterText, ValuesLabelByLabel) {
   }
 }
 
+// The text around the counter, a content that ends inside the counter's run, a room too
+// small for the value, and what the field tells of its last value.
+TEST(CounterText, ValueAroundTheCounterAndInASmallRoom) {
+  struct Case {
+    const char* what;
+    const char16_t *format, *content;
+    int group, step;
+    std::int64_t index;
+    int capacity;
+    const char16_t* want;  // nullptr: no value
+    int wrapped, start, digits;
+  } cases[] = {
+      {"content ends inside the run", u"AB^^^", u"AB1", 1, 1, 1, kTextChars, u"AB2", 0, 2, 3},
+      {"no counter characters in the content", u"AB^^^", u"AB", 1, 1, 4, kTextChars, u"AB", 0, 2, 3},
+      {"content longer than the format", u"^^", u"07ABC", 1, 1, 1, kTextChars, u"08ABC", 0, 0, 2},
+      {"room for three", u"N^^^-X", u"N099-X", 1, 1, 1, 4, u"N10", 0, 1, 3},
+      {"room for nothing", u"N^^^-X", u"N099-X", 1, 1, 1, 1, u"", 0, 1, 3},
+      {"step three in groups of two", u"^^", u"94", 2, 3, 3, kTextChars, u"97", 0, 0, 2},
+      {"step three in groups of two, past 99", u"^^", u"94", 2, 3, 4, kTextChars, nullptr, 1, 0, 2},
+      {"letters and digits down", u"\\^", u"B0", 1, -1, 1, kTextChars, u"A9", 0, 0, 2},
+      {"a step past a sixteen-bit index", u"^^^^^^^^^^", u"0000000001", 1, 30000, 70000, kTextChars, u"2100000001", 0,
+       0, 10},
+      {"a move past 32 bits", u"^^^^^^^^^^^^", u"000000000000", 1, 32767, 70000, kTextChars, nullptr, 1, 0, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CounterLabel fx;
+    CFldAutonumText* f = fx.Counter(u"C", c.content, c.format);
+    f->SetCounterData(c.group, kSetCountingOffText, c.step);
+    f->SetAutoIndex(c.index);
+    char16_t text[kTextChars] = {u'?', u'?', u'?', u'?', u'?', 0};
+    const int made = f->GetCurrentAutoString(text, c.capacity);
+    EXPECT_EQ(made, c.want ? 1 : 0);
+    EXPECT_EQ(Utf8(text), Utf8(c.want ? c.want : u"?????")) << "no value writes nothing";
+    EXPECT_EQ(f->CounterWrapped(), c.wrapped);
+    EXPECT_EQ(f->CounterStart(), c.start);
+    EXPECT_EQ(f->CounterDigits(), c.digits);
+    EXPECT_EQ(std::u16string(View(f->Text().content)), c.content) << "the stored content stays";
+  }
+  // the last value asked for decides what the field tells
+  CounterLabel fx;
+  CFldAutonumText* f = fx.Counter(u"C", u"98", u"^^");
+  EXPECT_EQ(Utf8(ValueAt(*f, 2)), "(none)");
+  EXPECT_EQ(f->CounterWrapped(), 1);
+  EXPECT_EQ(Utf8(ValueAt(*f, 1)), "99");
+  EXPECT_EQ(f->CounterWrapped(), 0);
+  // standing in for a plain text it does not move
+  f->Record().fieldType = kFieldText;
+  EXPECT_EQ(Utf8(ValueAt(*f, 5)), "98");
+}
+
 TEST(CounterText, NoCounterWithoutARunOrWithMoreThanFortyPlaces) {
   for (const std::u16string& format : {std::u16string(u"ABC"), std::u16string(), std::u16string(41, u'^')}) {
     CounterLabel fx;

@@ -11,6 +11,7 @@
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "PrinterDrivers/framework/DriverRecords.h"
+#include "engine/core/labelif/CountingReasons.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/fields/FldText.h"
 #include "engine/fields/TextFieldFontCommon.h"
@@ -424,6 +425,43 @@ TEST(TextPrint, SerialCheckOfDateCodesThePrinterDoesNotFill) {
   EXPECT_EQ(f->pCheckSerial(&fx.label->Data().rec, 1), 0);
   EXPECT_EQ(fx.label->Data().job.serialFlags & 0x10, 0x10);
   EXPECT_EQ(f->CheckIfFieldDataChangesDuringPrint(), 1);
+}
+
+// Date codes a printer fills itself: it is asked with the field's text, by the content's
+// check and by the printer-side check, whatever room the printer's counter digits ask for.
+TEST(TextPrint, SerialCheckAsksThePrinterAboutDateCodesWithTheText) {
+  const struct {
+    const char* what;
+    PrnWord dateAnswer, digits;
+    int fills;
+  } cases[] = {
+      {"the printer fills them", 2, 0, 1},
+      {"the printer refuses them", -1, 0, 0},
+      {"the printer fills them and counts 400 digits", 2, 400, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PrintLabel fx;
+    fx.host.expand = [&fx](char16_t* text, int capacity, tagLABEL_PRINTER&) {
+      return fx.label->ExpandSpecialFields(text, capacity);
+    };
+    fx.sink().Answer(subcode::Capabilities, prncap::kPrinterSerial | prncap::kDateFields);
+    fx.host.printer.FreeLabelDriver(nullptr);
+    ASSERT_EQ(fx.host.printer.LoadLabelDriver(u"TXT", nullptr), 1);
+    fx.sink().Answer(subcode::DateField, c.dateAnswer);
+    fx.sink().Answer(subcode::CounterDigits, c.digits);
+    CFldText* f = fx.Field(u"LOT <<dYYYY>>", RECT{100, 100, 600, 200}, 102);
+    fx.label->Data().job.serialFlags = 0;
+    fx.sink().ClearLog();
+    EXPECT_EQ(f->PrinterFillsContentDates(), c.fills);
+    EXPECT_EQ(f->CheckIfPrinterSupportThisTextAutoField(), c.fills);
+    EXPECT_EQ(fx.label->Data().job.serialFlags & countingreason::NoDateTimeFields,
+              c.fills ? 0 : countingreason::NoDateTimeFields);
+    std::vector<std::string> asked;
+    for (const testsupport::DriverCall& call : fx.sink().Calls())
+      if (call.subCode == subcode::DateField) asked.push_back(call.text);
+    EXPECT_EQ(asked, (std::vector<std::string>{"LOT <<dYYYY>>", "LOT <<dYYYY>>"}));
+  }
 }
 
 // A printer text's date codes, which this driver does not fill, are expanded before the

@@ -161,7 +161,7 @@ void CDepend::UpdateDependentFieldsEx(int mode, CField* source, const char16_t* 
 
 void CDepend::UpdateDependentFieldsEx(int mode, CField* source, const char16_t* sourceName, const char16_t* content,
                                       const std::vector<CField*>& dependents) {
-  if (!label_ || !sourceName) return;
+  if (!label_ || !sourceName || dependents.empty()) return;
   if (const CAppIf* app = label_->GetAppIf(); app && app->IsUpdateHeld()) return;
   std::u16string upper(sourceName);
   for (char16_t& c : upper)
@@ -189,7 +189,9 @@ void CDepend::UpdateAllAutofieldDependencies() {
     const int type = f->Record().fieldType;
     if (type != kFieldAutonumText && type != kFieldAutonumBarcode) continue;
     f->SetAutoIndex(std::int64_t(state.printedCount) + state.startOffset);
-    char16_t text[kCounterChars + 1] = {};
+    // a counter's value is written whole with its end; nothing reads past it
+    char16_t text[kCounterChars + 1];
+    text[0] = 0;
     if (!f->GetCurrentAutoString(text, kCounterChars + 1) || !text[0]) continue;
     if (state.totalQuantity == 0 && state.printedCount == 0) continue;
     const char dataType = f->GetFieldDataType();

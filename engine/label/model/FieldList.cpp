@@ -206,11 +206,10 @@ void CFieldList::FldMoveBottom(CField* field, int refresh, int notify) {
 
 int CFieldList::FldExist(CField* field) const { return field && Find(field) ? 1 : 0; }
 
-CField* CFieldList::FldGetNextField(CField* field) const {
+CField* CFieldList::FindNextField(CField* field) const {
   if (!field) return nullptr;
-  Node* node = walked_.load(std::memory_order_relaxed);
   // a field listed twice is found as a search finds it: its first node
-  if (!node || node->field != field || duplicates_) node = Find(field);
+  Node* node = Find(field);
   if (!node || !node->next) return nullptr;
   walked_.store(node->next, std::memory_order_relaxed);
   return node->next->field;

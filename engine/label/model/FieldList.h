@@ -35,8 +35,20 @@ class CFieldList {
 
   unsigned GetCount() const { return count_; }
   int FldExist(CField* field) const;
-  CField* FldGetFirstField() const { return head_ ? head_->field : nullptr; }
-  CField* FldGetNextField(CField* field) const;
+  // A walk starts here: its first step finds its place without a search.
+  CField* FldGetFirstField() const {
+    if (!head_) return nullptr;
+    walked_.store(head_, std::memory_order_relaxed);
+    return head_->field;
+  }
+  // A walk's step from where the last one left off costs no call; any other is looked up.
+  CField* FldGetNextField(CField* field) const {
+    const Node* node = walked_.load(std::memory_order_relaxed);
+    if (!node || !field || node->field != field || duplicates_) return FindNextField(field);
+    if (!node->next) return nullptr;
+    walked_.store(node->next, std::memory_order_relaxed);
+    return node->next->field;
+  }
   CField* FldGetPreviousField(CField* field) const;
   CField* FldGetLastField() const { return tail_ ? tail_->field : nullptr; }
   int FldGetDisplayIndex(const CField* field) const;
@@ -67,6 +79,7 @@ class CFieldList {
     Node* previous;
   };
   Node* Find(const CField* field) const;
+  CField* FindNextField(CField* field) const;
   // Unlink and LinkAfter keep the tail; the index is kept by Insert and Erase.
   void Unlink(Node* node);
   void LinkAfter(Node* node, Node* after);  // after null: at the head

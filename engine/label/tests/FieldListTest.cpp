@@ -164,6 +164,22 @@ TEST(FieldList, WalksOfShortAndLongListsGoOnFromWhereTheyStopped) {
     EXPECT_EQ(list.FldGetNextField(fields[n - 1]), nullptr);
     EXPECT_EQ(walk(), names);
     EXPECT_EQ(list.FldGetNextField(fields[0]), fields[2]);
+    // a whole walk inside each step of another: each goes on from its own field
+    V outer;
+    std::size_t innerWhole = 0;
+    for (CField* f = list.FldGetFirstField(); f; f = list.FldGetNextField(f)) {
+      outer.emplace_back(f->FieldName());
+      innerWhole += walk() == names ? 1 : 0;
+    }
+    EXPECT_EQ(outer, names);
+    EXPECT_EQ(innerWhole, names.size());
+    // the first field leaves the list after a walk began at it: the walk ends there
+    ASSERT_EQ(list.FldGetFirstField(), second);
+    EXPECT_EQ(list.FldRemoveEx(second, 1, 0), 1);
+    EXPECT_EQ(list.FldGetNextField(second), nullptr);
+    EXPECT_EQ(list.FldGetFirstField(), fields[0]);
+    EXPECT_EQ(list.FldGetNextField(fields[0]), fields[2]);
+    list.FldAddEx(second, 0);
     list.Clear();
     EXPECT_EQ(list.FldGetFirstField(), nullptr);
     EXPECT_EQ(list.GetCount(), 0u);
