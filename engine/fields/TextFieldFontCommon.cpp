@@ -30,6 +30,10 @@ using fixedtext::View;
 
 namespace {
 
+// A picture for a printer without colour is drawn black and white, whatever the field's
+// colours: the picture's key leaves them out then.
+bool DrawnBlackAndWhite(bool colourPrinter, int printFlag) { return !colourPrinter && printFlag; }
+
 void TrimTrailingBlanksOf(std::u16string& s) {
   while (!s.empty() && s.back() == u' ') s.pop_back();
 }
@@ -296,7 +300,7 @@ void CTextFieldFontCommon<CFldSingleLineText>::PictureKey(TextPictureCache::Key&
   const tagLABEL_NEW& l = label_->Record();
   // A monochrome picture is black and white whatever the colours (as RenderDrawnToBitmap
   // draws it): they are asked only for a colour one.
-  const bool mono = !printer.colour && printFlag;
+  const bool mono = DrawnBlackAndWhite(printer.colour, printFlag);
   // The numbers, each widened alike into one block, then the texts and marks. The text's
   // font, size, style, alignment and highlight (not its counter, source or prompt, which
   // change nothing drawn); the field's place, turn, font name kind, side and colours; the
@@ -422,7 +426,7 @@ HBITMAP CTextFieldFontCommon<CFldSingleLineText>::RenderDrawnToBitmap(const tagL
   HDC dc = made.dc();
 
   // Colours: a monochrome print is black and white, inverse white on black.
-  const bool mono = !colour && printFlag;
+  const bool mono = DrawnBlackAndWhite(colour, printFlag);
   COLORREF fore = mono ? RGB(0, 0, 0) : field_->GetCurrentRGB(0, f.prePrinted);
   COLORREF back = mono ? RGB(255, 255, 255) : field_->GetCurrentRGB(1, f.prePrinted);
   if (!mono && (t.optionFlags & kOptTransparent)) back = label_->GetLabelBackgroundColor();

@@ -279,10 +279,18 @@ BOOL RestoreDC(HDC dcArg, int saved) {
   HBITMAP oldBmp = dc->st.bitmap;
   RefState(dc->st, -1);
   dc->st = dc->saved[target - 1];
+  // a bitmap no state holds any more is free for another context: the current one's, and
+  // those of the states popped past the restored one
+  auto release = [&](HBITMAP b) {
+    if (b && b != dc->st.bitmap && b->selectedCount == 0) b->selectedIn = nullptr;
+  };
   // The restored state's references move from the saved stack to the current state.
-  for (int i = n - 1; i >= target; --i) RefState(dc->saved[i], -1);
+  for (int i = n - 1; i >= target; --i) {
+    RefState(dc->saved[i], -1);
+    release(dc->saved[i].bitmap);
+  }
   dc->saved.resize(target - 1);
-  if (oldBmp && oldBmp != dc->st.bitmap && oldBmp->selectedCount == 0) oldBmp->selectedIn = nullptr;
+  release(oldBmp);
   if (dc->st.bitmap) dc->st.bitmap->selectedIn = dc;
   return TRUE;
 }

@@ -142,7 +142,9 @@ class KeptDC {
   }
   ~KeptDC() {
     if (!kept_) return;
-    RestoreDC(dc_, saved_);
+    // a use that restored past its start leaves a state no restore can undo: the next use
+    // gets a new context
+    if (!RestoreDC(dc_, saved_)) kept_->dc.reset();
     kept_->busy = false;
   }
   KeptDC(const KeptDC&) = delete;

@@ -175,6 +175,35 @@ TEST(OwnedGdi, EveryPictureInTheKeptContextDrawsAsInANewOne) {
   EXPECT_EQ(LiveHandleCount(), handles);
 }
 
+// Drawing that restores once too often, or saves without restoring, leaves the next
+// picture neither its mapping nor its bitmap held in the kept context.
+TEST(OwnedGdi, AnUnevenUseOfTheKeptContextLeavesTheNextPictureAsNew) {
+  for (const bool restoresTooOften : {true, false}) {
+    SCOPED_TRACE(restoresTooOften);
+    HBITMAP taken = nullptr;
+    {
+      BitmapCanvas canvas;
+      ASSERT_TRUE(canvas.HoldInKept(CreateBitmap(16, 16, 1, 32, nullptr)));
+      if (restoresTooOften) {
+        RestoreDC(canvas.dc(), -1);
+        SetMapMode(canvas.dc(), MM_LOMETRIC);
+      } else {
+        SaveDC(canvas.dc());
+      }
+      taken = canvas.Take();
+    }
+    const HDC other = CreateCompatibleDC(nullptr);
+    const HGDIOBJ before = SelectObject(other, taken);
+    EXPECT_NE(before, nullptr) << "the handed-on bitmap is free for another context";
+    SelectObject(other, before);
+    DeleteDC(other);
+    EXPECT_TRUE(DeleteObject(taken));
+    BitmapCanvas next;
+    ASSERT_TRUE(next.HoldInKept(CreateBitmap(16, 16, 1, 32, nullptr)));
+    EXPECT_EQ(GetMapMode(next.dc()), MM_TEXT);
+  }
+}
+
 TEST(OwnedGdi, TheScreenContextIsGivenBackAtTheEnd) {
   const std::size_t before = SettledHandleCount();
   {
