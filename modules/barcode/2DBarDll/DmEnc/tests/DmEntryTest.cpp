@@ -120,6 +120,39 @@ TEST_F(DmEntry, RotationAndPainting) {
   }
 }
 
+// Modules taller than wide keep their shape as the symbol turns: each turn's ink is the
+// upright ink turned, inside the turned symbol's extent.
+TEST_F(DmEntry, ModulesOfTwoSizesTurnWithTheSymbol) {
+  const dm::Symbol symbol = Encoded("Turned 42");
+  const int mw = 2, mh = 5, w = mw * symbol.columns, h = mh * symbol.rows;
+  auto ink = [&](int rotation, int width, int height) {
+    std::vector<char> dots(std::size_t(width * height), 0);
+    dm::PaintSymbol(symbol, rotation, mw, mh, 0, 0, [&](int l, int t, int r, int b) {
+      ASSERT_TRUE(l >= 0 && t >= 0 && r <= width && b <= height) << l << "," << t << "," << r << "," << b;
+      for (int yy = t; yy < b; ++yy)
+        for (int xx = l; xx < r; ++xx) dots[std::size_t(yy * width + xx)] = 1;
+    });
+    return dots;
+  };
+  const auto upright = ink(0, w, h);
+  // where an upright dot (x, y) lands, clockwise on the page
+  struct Case {
+    int rotation;
+    bool turned;
+  };
+  for (const Case& c : {Case{90, true}, Case{180, false}, Case{270, true}}) {
+    SCOPED_TRACE(c.rotation);
+    const int width = c.turned ? h : w, height = c.turned ? w : h;
+    const auto turned = ink(c.rotation, width, height);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const int tx = c.rotation == 90 ? h - 1 - y : c.rotation == 180 ? w - 1 - x : y;
+        const int ty = c.rotation == 90 ? x : c.rotation == 180 ? h - 1 - y : w - 1 - x;
+        ASSERT_EQ(turned[std::size_t(ty * width + tx)], upright[std::size_t(y * w + x)]) << x << "," << y;
+      }
+  }
+}
+
 TEST_F(DmEntry, BitmapTurnedReadsBack) {
   for (int rotation : {90, 180, 270}) {
     SCOPED_TRACE(rotation);
