@@ -141,9 +141,10 @@ class CFldDatamatrix : public CFieldCopies<CFldDatamatrix> {
   void UpdateFieldBox(int width, int height);
   // The printer's dots for a length in tenths of a mm, horizontally.
   int DotsFor(int tenths) const { return fielddots::DotsFor(label_, tenths); }
-  // Tenths of a mm for a length in dots, rounded up, so that the box turned back into
-  // dots holds the whole symbol.
-  int TenthsFor(int dots) const;
+  // Tenths of a mm for a size in dots, rounded up on each axis, so that the box turned
+  // back into dots holds the whole symbol; one length, horizontally.
+  POINT TenthsHolding(POINT dots) const { return fielddots::TenthsHolding(label_, dots); }
+  int TenthsFor(int dots) const { return int(TenthsHolding(POINT{dots, dots}).x); }
   // The symbol's size in dots: module width both ways, rotation 0, automatic cells.
   void CalcDmFieldSize(const std::u16string& data, POINT* size);
   // A monochrome picture of rect's size (dots) with the symbol in its centre; null when

@@ -38,11 +38,6 @@ std::u16string AgencyWide(const std::string& code) { return std::u16string(code.
 
 // --- Sizing ---
 
-int CFldDatamatrix::TenthsFor(int dots) const {
-  const int per10mm = std::max(1, DotsFor(100));
-  return (dots * 100 + per10mm - 1) / per10mm;
-}
-
 void CFldDatamatrix::UpdateFieldBox(int width, int height) {
   rec_.box.right = rec_.box.left + width;
   rec_.box.bottom = rec_.box.top + height;
@@ -59,7 +54,7 @@ void CFldDatamatrix::UpdateFieldSizeAfterRefresh(const std::u16string& content) 
   dm_.lineCount = std::uint16_t(std::min<std::size_t>(content.size(), 0xFFFF));
   if (size.x <= 0 || size.y <= 0) return;
   // dots to tenths rounded up: the box in dots holds the whole symbol at any resolution
-  size = POINT{TenthsFor(int(size.x)), TenthsFor(int(size.y))};
+  size = TenthsHolding(size);
   // the size is turned already; the box is set from the upright extents
   if (turns & 1)
     UpdateFieldRect(&rec_.box, size.y, size.x, turns);

@@ -52,9 +52,13 @@ void CFldPDF417::UpdateFieldSizeAfterRefresh(const std::u16string& content) {
   Dm().lineCount = std::uint16_t(std::min<std::size_t>(content.size(), 0xFFFF));
   POINT dots{0, 0};
   if (!SymbolSize(WithoutTrailingBreaks(content), IsMirror() != 0, &dots) || dots.x <= 0 || dots.y <= 0) return;
-  const int width = TenthsFor(int(dots.x)), height = TenthsFor(int(dots.y));
-  // the upright symbol's extents; the box turns with the field
-  UpdateFieldRect(&rec_.box, width, height, Turns(rec_.rotation));
+  // the upright symbol's extents, each held at the scale of the page's axis it lies along;
+  // the box turns with the field
+  const int turns = Turns(rec_.rotation);
+  const bool across = (turns & 1) != 0;
+  const POINT tenths = TenthsHolding(across ? POINT{dots.y, dots.x} : dots);
+  const int width = int(across ? tenths.y : tenths.x), height = int(across ? tenths.x : tenths.y);
+  UpdateFieldRect(&rec_.box, width, height, turns);
 }
 
 // --- The picture ---

@@ -1,5 +1,7 @@
 #include "engine/label/printer/FieldDots.h"
 
+#include <algorithm>
+
 #include "engine/label/model/Label.h"
 #include "engine/label/printer/LabelDriver.h"
 #include "engine/label/printer/PrintJobState.h"
@@ -12,6 +14,29 @@ int DotsFor(CLabel* label, int tenths) {
   RECT out = in;
   label->GetDriver()->ActualToPrinter(&in, &out);
   return int(out.right - out.left);
+}
+
+POINT TenthsHolding(CLabel* label, POINT dots) {
+  if (!label || !label->GetDriver()) return dots;
+  auto toDots = [&](long x, long y) {
+    const RECT in{0, 0, x, y};
+    RECT out = in;
+    label->GetDriver()->ActualToPrinter(&in, &out);
+    return POINT{out.right - out.left, out.bottom - out.top};
+  };
+  // the scale of each axis from 100 mm, finer than from 10 mm where a millimetre is not a
+  // whole number of dots
+  const POINT per = toDots(1000, 1000);
+  auto up = [](long n, long per100mm) { return n <= 0 ? 0 : (n * 1000 + std::max(1L, per100mm) - 1) / std::max(1L, per100mm); };
+  POINT tenths{up(dots.x, per.x), up(dots.y, per.y)};
+  // the driver rounds each length on its own: a tenth more where that leaves a dot short
+  for (int step = 0; step < 3; ++step) {
+    const POINT got = toDots(tenths.x, tenths.y);
+    if (got.x >= dots.x && got.y >= dots.y) break;
+    if (got.x < dots.x) ++tenths.x;
+    if (got.y < dots.y) ++tenths.y;
+  }
+  return tenths;
 }
 
 RECT PrintBox(CLabel* label, const RECT& box) {

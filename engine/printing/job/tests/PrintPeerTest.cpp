@@ -4,6 +4,7 @@
 // printer that drops the job fails it without counting what it lost.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -21,6 +22,7 @@
 #include "engine/fields/FldText.h"
 #include "engine/fields/TextRecord.h"
 #include "engine/label/barcode/SymbolModules.h"
+#include "engine/label/printer/FieldDots.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/label/tests/LabelSetupFolder.h"
 #include "engine/printing/job/PrintLabel.h"
@@ -238,6 +240,40 @@ TEST(PrintEndToEnd, SymbolsSizedBeforeTheFirstJobPrintWhole) {
     EXPECT_EQ(d.text, plat::Utf16ToUtf8(c.data));
   }
   symbols::BindEncoderModules({});
+}
+
+// At a printer whose axes differ (an inkjet printer of 200 dots an inch across and 64 down),
+// a size in dots turns into tenths whose box holds it on each axis; at a thermal
+// printer of whole dots a millimetre, into the tenths the box always took.
+TEST(PrintEndToEnd, ASymbolsBoxHoldsItOnEachAxisAtItsOwnScale) {
+  PeerJob job("unused");
+  testsupport::TempFolder drivers;
+  std::filesystem::copy_file(std::filesystem::path(testsupport::BinDir()) / "DrvZpl.d32", drivers / "DrvInk.d32");
+  const long sizes[] = {1, 23, 64, 72, 599, 600, 601, 1181};
+  auto check = [&](bool inkjet) {
+    for (long dots : sizes) {
+      SCOPED_TRACE(dots);
+      const POINT t = fielddots::TenthsHolding(&job.Label(), POINT{dots, dots});
+      auto toDots = [&](long x, long y) {
+        const RECT in{0, 0, x, y};
+        RECT out = in;
+        job.Label().GetDriver()->ActualToPrinter(&in, &out);
+        return POINT{out.right - out.left, out.bottom - out.top};
+      };
+      const POINT held = toDots(t.x, t.y);
+      EXPECT_GE(held.x, dots);
+      EXPECT_GE(held.y, dots);
+      if (!inkjet) EXPECT_EQ(t.x, (dots * 100 + 59) / 60) << "6 dots a millimetre";
+      if (inkjet) EXPECT_GT(t.y, t.x) << "fewer dots down than across";
+    }
+  };
+  job.Load();
+  check(false);
+  job.b->host.printer.SetDriverFolder(drivers.path().u16string());
+  ASSERT_EQ(job.Label().LoadPrinterDriverIfNeeded(nullptr, u"DrvInk", u"", nullptr, 0), 1);
+  char16_t model[] = u"IJ384E";
+  job.Label().GetPrinterName(model, subcode::DriverParameters, 16);
+  check(true);
 }
 
 // A Data Matrix, a PDF417 and a Codablock F drawn as pictures whose boxes were sized at 12
