@@ -97,6 +97,9 @@ DriverOps MakeOps() {
     ApplyZplModel(gBuiltinState, &gBuiltin.base);
     return 1;
   };
+  // a model from the first, so that no call on the module's own session finds none, even
+  // one made after a start that failed
+  ParseZplParams("", gBuiltinState.settings);
   gBuiltinState.session = &gBuiltin.base;
   BindDriverOutput(&gBuiltinState.out, &gBuiltin.base);
   ops.builtinSession = &gBuiltin.base;
@@ -115,8 +118,9 @@ OVN_DRIVER_MODULE(ZplOps())
 // The size of a printer font in label units (width, height) on the module's own session.
 // The engine does not use it; it is exported by name.
 OVN_EXPORT PrnWord GetPrinterFontSize(std::int32_t* out, int font, int xValue, int yValue) {
-  return drvframe::PrinterFontSizeEntry(out, [&](int* width, int* height) {
-    // the module's own session has its model once the module has started
-    if (DriverFrameStart()) ZplPrinterFontSize(&gBuiltin.base, font, xValue, yValue, width, height);
-  });
+  // the module's own session is set up once the module has started; a module that cannot
+  // start answers nothing
+  if (!plat::GuardEntry(drvframe::kEntryModule, "GetPrinterFontSize", 0, [] { return DriverFrameStart(); })) return 0;
+  return drvframe::PrinterFontSizeEntry(
+      out, [&](int* width, int* height) { ZplPrinterFontSize(&gBuiltin.base, font, xValue, yValue, width, height); });
 }
