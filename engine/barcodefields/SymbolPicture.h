@@ -54,10 +54,10 @@ inline void ReportNotPrinted(const CField& field, const char16_t* why) {
   if (CAppIf* app = label ? label->GetAppIf() : nullptr) app->ShowFieldMessage(why, field.FieldName());
 }
 
-// Whether a picture of width x height dots holds a symbol of the given size (dots, as
-// turned) whole. A symbol cut to its picture would not read: a print refuses it, with this
-// notice.
+// The notice of a print that refuses a symbol cut to its picture: it would not read.
 inline constexpr char16_t kDoesNotFit[] = u"The symbol does not fit its box at this printer's resolution";
+// Whether a picture of width x height dots holds a symbol of the given size (dots, as
+// turned) whole.
 inline bool HoldsWhole(int width, int height, long symbolWidth, long symbolHeight) {
   return symbolWidth <= width && symbolHeight <= height;
 }

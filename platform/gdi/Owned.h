@@ -175,7 +175,8 @@ class BitmapCanvas {
   BitmapCanvas(const BitmapCanvas&) = delete;
   BitmapCanvas& operator=(const BitmapCanvas&) = delete;
 
-  // Holds both and selects the bitmap; false when either is missing (both are deleted).
+  // Holds both (new handles: what was held goes first) and selects the bitmap; false when
+  // either is missing (both are deleted).
   bool Hold(HDC dc, HBITMAP bitmap) {
     Drop();
     dc_.reset(dc);

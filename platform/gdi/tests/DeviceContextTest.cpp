@@ -278,11 +278,14 @@ TEST(DeviceContext, ABitmapMadeAfterOneOfItsSizeIsNewInEveryWay) {
     if (depth == 32)
       for (std::size_t i = 3; i < white.size(); i += 4) white[i] = 0;  // the fourth byte of a pixel reads 0
     QImage shared;
+    const uchar* before = nullptr;
     for (int round = 0; round < 3; ++round) {
       SCOPED_TRACE(round);
       HBITMAP b = CreateBitmap(48, 20, 1, UINT(depth), nullptr);
       ASSERT_NE(b, nullptr);
       const QImage& img = b->data->img;
+      if (round == 1) EXPECT_EQ(img.constBits(), before) << "the pixels of the bitmap deleted before serve again";
+      before = img.constBits();
       EXPECT_EQ(img.dotsPerMeterX(), fresh.dotsPerMeterX());
       EXPECT_EQ(img.dotsPerMeterY(), fresh.dotsPerMeterY());
       EXPECT_TRUE(img.textKeys().isEmpty());
