@@ -444,6 +444,10 @@ bool CPrintLabel::DrawPageBands(Pass& pass, int p, int* drawn) {
     return true;
   }
   const int recordsAtPage = j.recordsAdvanced;
+  // every band draws the page's labels: a label is incomplete once, however many of its
+  // bands failed it
+  const int incompleteAtPage = j.labelsIncomplete;
+  int mostIncomplete = 0;
   for (bool firstBand = true;; firstBand = false) {
     const int band = NextPrinterBand();
     if (band < 1) break;
@@ -474,10 +478,13 @@ bool CPrintLabel::DrawPageBands(Pass& pass, int p, int* drawn) {
       }
       j.recordsAdvanced = recordsAtPage;
     }
+    j.labelsIncomplete = incompleteAtPage;
     *drawn = pDrawPage(pass.label, j.labelsRemaining, 1, p, 1, pass.leftMargin, pass.topMargin, pass.horPitch,
                        pass.verPitch);
+    mostIncomplete = std::max(mostIncomplete, j.labelsIncomplete - incompleteAtPage);
     if (StopRaised(j)) break;
   }
+  j.labelsIncomplete = incompleteAtPage + mostIncomplete;
   replaySerials_ = false;
   bandPictures_ = BandPictures::Off;
   return !j.databaseError;

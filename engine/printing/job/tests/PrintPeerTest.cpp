@@ -301,7 +301,7 @@ TEST(PrintEndToEnd, ASymbolItsBoxCannotHoldWholeFailsThePrint) {
     c.add(job.Label(), at);
     job.Print(1);
     ASSERT_TRUE(printer.WaitForConnectionsEnded(1));
-    EXPECT_GT(job.Label().Data().job.labelsIncomplete, 0);
+    EXPECT_EQ(job.Label().Data().job.labelsIncomplete, 1) << "one label, counted once for all its passes";
     EXPECT_FALSE(job.b->errors.empty()) << "the failed field is shown";
     const std::string received = printer.Received();
     EXPECT_EQ(received.find("~DG"), std::string::npos) << received;
