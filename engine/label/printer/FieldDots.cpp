@@ -18,7 +18,7 @@ int DotsFor(CLabel* label, int tenths) {
 
 POINT TenthsHolding(CLabel* label, POINT dots) {
   if (!label || !label->GetDriver()) return dots;
-  auto toDots = [&](long x, long y) {
+  auto toDots = [&](LONG x, LONG y) {
     const RECT in{0, 0, x, y};
     RECT out = in;
     label->GetDriver()->ActualToPrinter(&in, &out);
@@ -27,7 +27,10 @@ POINT TenthsHolding(CLabel* label, POINT dots) {
   // the scale of each axis from 100 mm, finer than from 10 mm where a millimetre is not a
   // whole number of dots
   const POINT per = toDots(1000, 1000);
-  auto up = [](long n, long per100mm) { return n <= 0 ? 0 : (n * 1000 + std::max(1L, per100mm) - 1) / std::max(1L, per100mm); };
+  auto up = [](LONG n, LONG per100mm) {
+    const long long scale = std::max<long long>(1, per100mm);
+    return n <= 0 ? LONG(0) : LONG((n * 1000LL + scale - 1) / scale);
+  };
   POINT tenths{up(dots.x, per.x), up(dots.y, per.y)};
   // the driver rounds each length on its own: a tenth more where that leaves a dot short
   for (int step = 0; step < 3; ++step) {

@@ -249,12 +249,12 @@ TEST(PrintEndToEnd, ASymbolsBoxHoldsItOnEachAxisAtItsOwnScale) {
   PeerJob job("unused");
   testsupport::TempFolder drivers;
   std::filesystem::copy_file(std::filesystem::path(testsupport::BinDir()) / "DrvZpl.d32", drivers / "DrvInk.d32");
-  const long sizes[] = {1, 23, 64, 72, 599, 600, 601, 1181};
+  const LONG sizes[] = {1, 23, 64, 72, 599, 600, 601, 1181};
   auto check = [&](bool inkjet) {
-    for (long dots : sizes) {
+    for (LONG dots : sizes) {
       SCOPED_TRACE(dots);
       const POINT t = fielddots::TenthsHolding(&job.Label(), POINT{dots, dots});
-      auto toDots = [&](long x, long y) {
+      auto toDots = [&](LONG x, LONG y) {
         const RECT in{0, 0, x, y};
         RECT out = in;
         job.Label().GetDriver()->ActualToPrinter(&in, &out);
