@@ -263,8 +263,11 @@ TEST(PrintEndToEnd, ASymbolsBoxHoldsItOnEachAxisAtItsOwnScale) {
       const POINT held = toDots(t.x, t.y);
       EXPECT_GE(held.x, dots);
       EXPECT_GE(held.y, dots);
-      if (!inkjet) EXPECT_EQ(t.x, (dots * 100 + 59) / 60) << "6 dots a millimetre";
-      if (inkjet) EXPECT_GT(t.y, t.x) << "fewer dots down than across";
+      if (inkjet) {
+        EXPECT_GT(t.y, t.x) << "fewer dots down than across";
+      } else {
+        EXPECT_EQ(t.x, (dots * 100 + 59) / 60) << "6 dots a millimetre";
+      }
     }
   };
   job.Load();
