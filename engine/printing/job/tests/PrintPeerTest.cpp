@@ -242,6 +242,42 @@ TEST(PrintEndToEnd, SymbolsSizedBeforeTheFirstJobPrintWhole) {
   symbols::BindEncoderModules({});
 }
 
+// A Data Matrix turned a quarter whose modules are taller than wide, printed with default
+// driver settings: the box sized for it holds it whole, and the printer's symbol reads back.
+TEST(PrintEndToEnd, ATurnedDataMatrixOfTallModulesPrintsWhole) {
+  symbols::BindEncoderModules(testsupport::BinDir());
+  for (int rotation : {1, 3}) {
+    SCOPED_TRACE(rotation);
+    testsupport::ZplPrinterPeer printer;
+    PeerJob job(printer.PortName());
+    job.Load();
+    auto* f = AddSymbolPicture<CFldDatamatrix>(job.Label(), u"ORVANE TALL", RECT{30, 30, 60, 60}, false);
+    f->Dm().moduleWidth = 4;
+    f->Dm().moduleHeight = 8;
+    f->Record().rotation = rotation;
+    f->UpdateFieldSizeAfterRefresh(f->Content());
+    job.Print(1);
+    ASSERT_TRUE(printer.WaitForConnectionsEnded(1));
+    EXPECT_EQ(job.Label().Data().job.labelsIncomplete, 0);
+    EXPECT_TRUE(printer.Refusals().empty()) << PeerJoined(printer.Refusals());
+    const std::vector<testsupport::ZplPrintedFormat> formats = printer.Printed();
+    ASSERT_EQ(formats.size(), 1u) << printer.Received();
+    EXPECT_EQ(formats[0].recalled.size(), 1u) << formats[0].received;
+    const testsupport::ZplRendering r = testsupport::RenderZpl(formats[0].renderable, 100, 60, 6);
+    ASSERT_TRUE(r.ok) << r.error;
+    // the symbol with a margin of its own: the reader looks for a small one near it
+    const RECT& box = f->Record().box;
+    const testsupport::GreyImage around =
+        r.image.Cut(0, 0, int(box.right) * 6 / 10 + 20, int(box.bottom) * 6 / 10 + 20, 0);
+    testsupport::ZxingOptions options;
+    options.formats = "DataMatrix";
+    const testsupport::Decoded d = testsupport::ReadWithZxing(around, options);
+    EXPECT_TRUE(d.ok) << d.error << "\n" << printer.Received();
+    EXPECT_EQ(d.text, "ORVANE TALL");
+  }
+  symbols::BindEncoderModules({});
+}
+
 // At a printer whose axes differ (an inkjet printer of 200 dots an inch across and 64 down),
 // a size in dots turns into tenths whose box holds it on each axis; at a thermal
 // printer of whole dots a millimetre, into the tenths the box always took.
