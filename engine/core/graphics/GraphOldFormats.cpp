@@ -155,7 +155,9 @@ HBITMAP ReadPcx(const std::uint8_t* data, std::size_t size) {
   const int xmin = plat::Le16(data + 4), ymin = plat::Le16(data + 6), xmax = plat::Le16(data + 8),
             ymax = plat::Le16(data + 10);
   const std::size_t bpl = plat::Le16(data + 66);
-  if (xmax < xmin || ymax < ymin || bpl == 0 || planes == 0) return nullptr;
+  // One-bit planes stack to four at most: more would be read as a deeper picture the
+  // line does not hold.
+  if (xmax < xmin || ymax < ymin || bpl == 0 || planes == 0 || (bpp == 1 && planes > 4)) return nullptr;
   const int width = xmax - xmin + 1, height = ymax - ymin + 1;
   int depth = (bpp == 8 && planes == 3) ? 24 : (bpp == 1 ? planes : bpp);
   if (depth != 1 && depth != 4 && depth != 8 && depth != 24 && !(bpp == 1 && depth >= 2 && depth <= 4)) return nullptr;

@@ -233,6 +233,10 @@ TEST_F(Readers, LyingHeadersAreRefused) {
   EXPECT_EQ(graphics::ReadWindowsBmp(u(cut), cut.size()), nullptr);
   std::string narrow = PcxHeader(8, 1, 100, 2, 4) + std::string(64, '\x01');
   EXPECT_EQ(graphics::ReadPcx(u(narrow), narrow.size()), nullptr);
+  for (int planes : {8, 24}) {
+    std::string manyPlanes = PcxHeader(1, planes, 2, 2, 1) + std::string(64, '\x01');
+    EXPECT_EQ(graphics::ReadPcx(u(manyPlanes), manyPlanes.size()), nullptr) << planes;
+  }
   std::string backwards = PcxHeader(8, 1, 1, 1, 4);
   backwards[8] = 0, backwards[4] = 5;
   EXPECT_EQ(graphics::ReadPcx(u(backwards), backwards.size()), nullptr);
