@@ -132,14 +132,18 @@ bool Whole(const fs::path& file) {
   return false;
 }
 
-// The stream cut into its labels, each from its "^XA" to the next (what comes before the
-// first goes with it).
+// The stream cut into its labels as the driver writes them, each ending with the line that
+// ends its format after the quantity ("^PQ...^XZ").
 std::vector<std::string_view> Labels(const std::string& stream) {
   std::vector<std::string_view> out;
   std::size_t from = 0;
-  for (std::size_t at = stream.find("^XA", 1); at != std::string::npos; at = stream.find("^XA", at + 3)) {
-    out.emplace_back(stream.data() + from, at - from);
-    from = at;
+  for (std::size_t pq = stream.find("^PQ"); pq != std::string::npos; pq = stream.find("^PQ", from)) {
+    std::size_t end = stream.find("^XZ", pq);
+    if (end == std::string::npos) break;
+    end = stream.find('\n', end);
+    end = end == std::string::npos ? stream.size() : end + 1;
+    out.emplace_back(stream.data() + from, end - from);
+    from = end;
   }
   if (from < stream.size()) out.emplace_back(stream.data() + from, stream.size() - from);
   return out;
