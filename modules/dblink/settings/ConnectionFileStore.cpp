@@ -83,7 +83,7 @@ int ConnectionFileStore::OpenConnectionFile(std::u16string_view connectionName, 
     return lastOpenResult_ = 0;
   fileOpen_ = 1;
   fileWritable_ = readOnly ? 0 : 1;
-  lastOpenResult_ = EnsureTables(path, readOnly, create);
+  lastOpenResult_ = readOnly || FileIsSound() ? EnsureTables(path, readOnly, create) : 0;
   if (!lastOpenResult_) CloseConnectionFile();
   return lastOpenResult_;
 }
@@ -97,13 +97,20 @@ int ConnectionFileStore::EnsureTables(std::u16string_view path, int readOnly, in
     database_->SQL3_CloseDatabase();
     if (!database_->SQL3_OpenDatabase(engine_.get(), p.c_str(), 0, create, nullptr, 0)) return 0;
   }
-  bool ok = (hasMain || database_->SQL3_ExecuteQuery(kCreateMain)) &&
+  bool ok = FileIsSound() && (hasMain || database_->SQL3_ExecuteQuery(kCreateMain)) &&
             (hasColumns || database_->SQL3_ExecuteQuery(kCreateColumns));
   if (readOnly) {
     database_->SQL3_CloseDatabase();
     if (!database_->SQL3_OpenDatabase(engine_.get(), p.c_str(), 1, 0, nullptr, 0)) return 0;
   }
   return ok ? 1 : 0;
+}
+
+bool ConnectionFileStore::FileIsSound() {
+  CSql3If::StringList values, names;
+  SQL3_SelectionHandle h = database_->SQL3_ReadFirstRecordFree(values, names, u"PRAGMA quick_check;");
+  if (h) database_->SQL3_CloseSelectionHandle(h);
+  return h && values.size() == 1 && values[0] == u"ok";
 }
 
 void ConnectionFileStore::CloseConnectionFile() {

@@ -55,6 +55,9 @@ class ConnectionFileStore {
 
  private:
   int EnsureTables(std::u16string_view path, int readOnly, int create);
+  // Whether the open file passes SQLite's quick check: a damaged file can take a write
+  // without an error and then not give it back, so it is never written to.
+  bool FileIsSound();
 
   std::unique_ptr<CSql3Engine> engine_;
   std::unique_ptr<CSql3If> database_;
