@@ -30,7 +30,10 @@ std::u16string LabelStem(std::u16string_view path) {
 
 bool CPrinter::JobTextFor(JobText& kept, std::u16string_view text, const char* what) {
   const unsigned ansi = plat::AnsiCodePage();
-  if (kept.valid && kept.ansi == ansi && kept.wide == text) return true;
+  // the same port and label path for every record of a job: compared in whole words
+  if (kept.valid && kept.ansi == ansi && kept.wide.size() == text.size() &&
+      std::memcmp(kept.wide.data(), text.data(), text.size() * sizeof(char16_t)) == 0)
+    return true;
   kept.valid = false;
   // converted in the page the bytes are kept under
   auto bytes = drvhost::ToDriverText(text, ansi, kPathBytes);
@@ -50,9 +53,14 @@ int CPrinter::IO_StartPrintLabel(const char16_t* port, const char16_t* labelPath
                                  unsigned short cut) {
   SendAllPrinterVariables();
   // the port's text is made anew only when the label's name goes into it
-  std::u16string_view portText = drvhost::WideAt(port);
+  // its end and its first "*" found in one scan
+  std::size_t length = 0, star = std::u16string_view::npos;
+  if (port)
+    for (; length < drvhost::kWideTextMax && port[length]; ++length)
+      if (port[length] == u'*' && star == std::u16string_view::npos) star = length;
+  std::u16string_view portText(port, length);
   std::u16string named;
-  if (const std::size_t star = portText.find(u'*'); star != std::u16string_view::npos && labelPath) {
+  if (star != std::u16string_view::npos && labelPath) {
     named = portText;
     named.replace(star, 1, LabelStem(drvhost::WideAt(labelPath)));
     portText = named;

@@ -1,5 +1,6 @@
 // The job: the print dialog decision, the stages of quantities, pages and blank labels, the
 // data-set print on one printer or a set of printers, and the end of the job.
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
@@ -423,7 +424,10 @@ int CPrintLabel::PrintCurrentDataSet(void* menu) {
 
   char16_t name[kPrintTextChars + 1];
   label_->GetLabelFileName(name, kPrintTextChars);
-  if (!name[0]) ovn::CopyStringW(name, u"Untitled", kPrintTextChars);
+  if (!name[0]) {
+    static constexpr char16_t kUntitled[] = u"Untitled";
+    std::copy(std::begin(kUntitled), std::end(kUntitled), name);
+  }
 
   bool anySet = false;
   for (unsigned char byte : j.printerSet) anySet = anySet || byte;

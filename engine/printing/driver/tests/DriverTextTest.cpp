@@ -265,6 +265,9 @@ TEST_F(DriverTextTest, EveryJobStartHandsTheDriverItsOwnPortAndPath) {
       {u"FILE:b.prnx", u"/l/c.lb", 1252, "FILE:b.prnx|/l/c.lb"},
       {u"FILE:*.prn", u"/l/c.lbl", 1252, "FILE:c.prn|/l/c.lbl"},
       {u"FILE:*.prn", u"/l/d.lbl", 1252, "FILE:d.prn|/l/d.lbl"},
+      {u"FILE:*x*.prn", u"/l/e.lbl", 1252, "FILE:ex*.prn|/l/e.lbl"},  // the first "*" only
+      {u"FILE:*.prn", nullptr, 1252, "FILE:*.prn|"},
+      {u"FILE:b*", u"/l/d.lbl", 1252, "FILE:bd|/l/d.lbl"},
       {u"FILE:b.prn", nullptr, 1252, "FILE:b.prn|"},
       {u"FILE:b.prn", u"/l/d.lbl", 1252, "FILE:b.prn|/l/d.lbl"},
       {u"FILE:Gr\u00FC\u00DFe.prn", u"/l/\u00FC.lbl", 1252, "FILE:Gr\xFC\xDF" "e.prn|/l/\xFC.lbl"},

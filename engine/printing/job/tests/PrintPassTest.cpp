@@ -152,6 +152,34 @@ TEST(PrintPass, PortRefusedByTheDriverSendsNothing) {
   EXPECT_TRUE(f.JobTrail().empty());
 }
 
+// The port reaches the driver's port check as the pass's room holds it (cut to the room,
+// zeros after it) and its job start as bytes, whatever its length.
+TEST(PrintPass, ThePortReachesTheDriverCutToItsRoom) {
+  for (std::size_t length : {0u, 1u, 3u, 4u, 5u, 47u, 258u, 259u, 260u, 300u}) {
+    PrintFixture f(1, 1);
+    std::u16string port;
+    for (std::size_t i = 0; i < length; ++i) port += char16_t(u'a' + i % 26);
+    std::vector<char16_t> room;
+    BoundLabel::sink().OnCall([&](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
+      if (call.code == PRNIO_GetPrinterName && call.subCode == subcode::CheckPort && args[0]) {
+        const char16_t* text = FromPrnWord<char16_t>(args[0]);
+        room.assign(text, text + kPrintTextChars + 1);
+      }
+      return std::nullopt;
+    });
+    f.label->Data().job.quantity = 1;
+    EXPECT_EQ(f.label->PrintJob().doPrintLabel(port.c_str(), u"Untitled", f.label->Record(), 0, u"", 0, 1), 1);
+    const std::size_t kept = std::min<std::size_t>(length, kPrintTextChars - 1);
+    std::vector<char16_t> expected(port.begin(), port.begin() + std::ptrdiff_t(kept));
+    expected.resize(kPrintTextChars + 1, 0);
+    EXPECT_EQ(room, expected) << length;
+    std::string start;
+    for (const auto& c : BoundLabel::sink().Calls())
+      if (c.code == PRNIO_StartPrintLabel) start = c.text;
+    EXPECT_EQ(start, std::string(port.begin(), port.begin() + std::ptrdiff_t(kept)) + "|Untitled") << length;
+  }
+}
+
 TEST(PrintJob, SevenLabelsOnTwoByTwoWithoutCountersGoAsTwoPasses) {
   PrintFixture f(2, 2);
   f.text->counter = 1;

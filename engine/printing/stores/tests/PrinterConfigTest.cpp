@@ -1,6 +1,10 @@
 #include "engine/printing/stores/PrinterConfig.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
+
+#include "engine/core/util/WideText.h"
 
 TEST(PrinterConfig, DriverNameDropsModuleExtensionAndRefusesNonAscii) {
   struct Case {
@@ -78,4 +82,38 @@ TEST(PrinterConfig, ChangeMarks) {
   p.ClearChanged();
   p.SetProducerId(0);  // unchanged number
   EXPECT_EQ(p.HasChanged(), 0);
+}
+
+// The getters fill the caller's room as a bounded wide copy does, character for character,
+// also past what they write: a text with a terminator inside, one cut by the room, lengths
+// around a word of four characters.
+TEST(PrinterConfig, GettersWriteWhatABoundedCopyWrites) {
+  const std::u16string texts[] = {u"",
+                                  u"a",
+                                  u"abc",
+                                  u"abcd",
+                                  u"abcde",
+                                  u"/dev/shm/orvane-records-bench/records.zpl",
+                                  std::u16string(u"ab\0cdefgh", 9),
+                                  std::u16string(u"abcd\0efg", 8),
+                                  std::u16string(u"\0abc", 4),
+                                  u"COM1"};
+  for (const auto& text : texts)
+    for (int size : {0, 1, 2, 3, 4, 5, 6, 9, 41, 42, 43, 64}) {
+      clsPrinterConfig p;
+      p.SetPort(text);
+      p.SetDriverParameters(text);
+      char16_t got[70], want[70];
+      std::fill(std::begin(got), std::end(got), u'#');
+      std::fill(std::begin(want), std::end(want), u'#');
+      ovn::CopyStringW(want, text.c_str(), size);
+      p.GetPort(got, size);
+      EXPECT_TRUE(std::equal(std::begin(got), std::end(got), std::begin(want))) << text.size() << " in " << size;
+      std::fill(std::begin(got), std::end(got), u'#');
+      p.GetDriverParameters(got, size);
+      EXPECT_TRUE(std::equal(std::begin(got), std::end(got), std::begin(want))) << text.size() << " in " << size;
+    }
+  clsPrinterConfig p;
+  p.SetPort(u"LPT1");
+  p.GetPort(nullptr, 10);  // no room: nothing written
 }
