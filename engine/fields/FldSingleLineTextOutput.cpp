@@ -71,15 +71,15 @@ SingleLineTextOutputTurned Turn(int w, int h, int degrees) {
 
 }  // namespace
 
-SIZE CFldSingleLineText::MeasureText(const std::u16string& text, HDC dc) {
+SIZE CFldSingleLineText::MeasureText(std::u16string_view text, HDC dc) {
   return MeasureTextAtWidth(text, text_.sizeWidth, dc);
 }
 
-SIZE CFldSingleLineText::MeasureTextAtWidth(const std::u16string& text, std::uint16_t widthCode, HDC dc) const {
+SIZE CFldSingleLineText::MeasureTextAtWidth(std::u16string_view text, std::uint16_t widthCode, HDC dc) const {
   return MeasureTextAs(text_, text, widthCode, QuarterTurns(), dc);
 }
 
-SIZE CFldSingleLineText::MeasureTextAs(const tagLABEL_TEXT& t, const std::u16string& text, std::uint16_t widthCode,
+SIZE CFldSingleLineText::MeasureTextAs(const tagLABEL_TEXT& t, std::u16string_view text, std::uint16_t widthCode,
                                        int quarterTurns, HDC dcIn) const {
   if (!label_) return SIZE{0, 0};
   // Only a measurement of the field's own look in a context of the field's own is kept (a
@@ -102,7 +102,8 @@ SIZE CFldSingleLineText::MeasureTextAs(const tagLABEL_TEXT& t, const std::u16str
   // checked in place before the key's texts are copied: a hit is the common case
   const auto kept = [&](const MeasuredText::Key& k) {
     if (k.look != key.look || k.font != FontViewOf(t)) return false;
-    // the kept line has no line ends
+    // the kept line has no line ends: a text of its length is it or not, a shorter one is not
+    if (text.size() <= k.line.size()) return text == k.line;
     std::size_t at = 0;
     for (const char16_t c : text) {
       if (c == u'\r' || c == u'\n') continue;
@@ -112,8 +113,15 @@ SIZE CFldSingleLineText::MeasureTextAs(const tagLABEL_TEXT& t, const std::u16str
     return at == k.line.size();
   };
   if (host && kept(measured_.key)) return SIZE{measured_.cx, measured_.cy};
-  key.font = FontNameOf(t);
-  key.line = text;
+  if (host) {
+    // the kept key goes (it no longer answers) and its texts' room serves this key: a
+    // measurement made during this one finds nothing kept
+    key.font = std::move(measured_.key.font);
+    key.line = std::move(measured_.key.line);
+    measured_ = {};
+  }
+  key.font.assign(FontViewOf(t));
+  key.line.assign(text);
   // One line: measured part by part between the inline style codes, as it is drawn.
   std::erase_if(key.line, [](char16_t c) { return c == u'\r' || c == u'\n'; });
 
@@ -179,12 +187,19 @@ std::u16string CFldSingleLineText::ExpandedContent(const std::u16string& text, i
 
 bool CFldSingleLineText::HasFormattingRule() const { return text_.formattingRule[0] && label_->GetSetupData(); }
 
-bool CFldSingleLineText::ExpansionKeeps(const std::u16string& text) const {
-  return text.find(u'\0') == std::u16string::npos && !CLabel::HasSpecialFields(text) && !HasFormattingRule();
+bool CFldSingleLineText::ExpansionKeeps(std::u16string_view text) const {
+  // one pass for a terminator and a date code's start ("<<d"), both at or below '<'
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c > u'<') continue;
+    if (c == u'\0' || (c == u'<' && text.substr(i, 3) == u"<<d")) return false;
+  }
+  return !HasFormattingRule();
 }
 
-SIZE CFldSingleLineText::MeasureExpandedText(const std::u16string& text, int capacity) {
-  return label_ && ExpansionKeeps(text) ? MeasureText(text) : MeasureText(ExpandedContent(text, capacity));
+SIZE CFldSingleLineText::MeasureExpandedText(std::u16string_view text, int capacity) {
+  return label_ && ExpansionKeeps(text) ? MeasureText(text)
+                                        : MeasureText(ExpandedContent(std::u16string(text), capacity));
 }
 
 int CFldSingleLineText::PrinterCanHandleTTfont() {

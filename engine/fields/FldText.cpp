@@ -89,7 +89,7 @@ int CFldText::UpdateDatabaseFieldAfterPrint() {
   if (text_.dataSource != kDataDatabase || text_.alignment != 0 || !IsAutoSized() || (text_.textFlags & kTxtFit) ||
       text_.optionFlags)
     return 0;
-  const SIZE extent = MeasureExpandedText(std::u16string(View(text_.content)), kTextChars * 2);
+  const SIZE extent = MeasureExpandedText(View(text_.content), kTextChars * 2);
   if (extent.cx > 0) NewWidthUpdateFieldRect(&rec_.box, extent.cx, QuarterTurns());
   return 1;
 }
