@@ -3,6 +3,7 @@
 // clipboard), the data sources, and the output through the text renderer. Never made as a
 // field itself (type number 0).
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -322,6 +323,11 @@ class CFldSingleLineText : public CFieldClip<CFldSingleLineText, CFieldCopies<CF
   // The driver query of the label (0 without a label or driver).
   int Query(int subCode, std::intptr_t parameter = 0, char16_t* buffer = nullptr);
   int QueryText(int subCode, std::u16string_view text, std::intptr_t extra = 0);
+  // Two texts alike, compared as memory (the traits compare a character at a time): a
+  // record's value is compared with the content and the kept measurement several times.
+  static bool SameText(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+  }
 
   tagLABEL_TEXT text_{};
   std::unique_ptr<CTextFieldFontCommon<CFldSingleLineText>> renderer_;

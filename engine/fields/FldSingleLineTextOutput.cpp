@@ -101,9 +101,9 @@ SIZE CFldSingleLineText::MeasureTextAs(const tagLABEL_TEXT& t, std::u16string_vi
                         .line = {}};
   // checked in place before the key's texts are copied: a hit is the common case
   const auto kept = [&](const MeasuredText::Key& k) {
-    if (k.look != key.look || k.font != FontViewOf(t)) return false;
+    if (k.look != key.look || !SameText(k.font, FontViewOf(t))) return false;
     // the kept line has no line ends: a text of its length is it or not, a shorter one is not
-    if (text.size() <= k.line.size()) return text == k.line;
+    if (text.size() <= k.line.size()) return SameText(text, k.line);
     std::size_t at = 0;
     for (const char16_t c : text) {
       if (c == u'\r' || c == u'\n') continue;
@@ -116,9 +116,9 @@ SIZE CFldSingleLineText::MeasureTextAs(const tagLABEL_TEXT& t, std::u16string_vi
   if (host) {
     // the kept key goes (it no longer answers) and its texts' room serves this key: a
     // measurement made during this one finds nothing kept
+    measured_.key.look = {};
     key.font = std::move(measured_.key.font);
     key.line = std::move(measured_.key.line);
-    measured_ = {};
   }
   key.font.assign(FontViewOf(t));
   key.line.assign(text);
@@ -134,11 +134,16 @@ SIZE CFldSingleLineText::MeasureTextAs(const tagLABEL_TEXT& t, std::u16string_vi
                             look.interspace, quarterTurns, key.font.c_str(), 0, look.inverse,
                             (widthCode & ~kSizeMark) == 0, look.printerFontPoints);
   if (host) {
-    // a measurement during which the driver's answers changed is not kept
-    measured_ = {};
+    // a measurement during which the driver's answers changed is not kept (a look of no host
+    // answers nothing)
+    measured_.key.look = {};
     // nor is an empty box of a text (a driver without its printer yet)
     const bool empty = size.x == 0 && size.y == 0 && !key.line.empty();
-    if (host->AnswersStamp() == key.look.answersStamp && !empty) measured_ = {std::move(key), size.x, size.y};
+    if (host->AnswersStamp() == key.look.answersStamp && !empty) {
+      measured_.key = std::move(key);
+      measured_.cx = size.x;
+      measured_.cy = size.y;
+    }
   }
   return SIZE{size.x, size.y};
 }

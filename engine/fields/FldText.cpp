@@ -199,7 +199,8 @@ CFldText::DatabaseStep CFldText::TakeDatabaseValue(PrintPlan& plan, bool printin
     return DatabaseStep::Failed;
   }
   databaseError_ = 0;
-  if (View(text_.content) != value) label_->Depend().UpdateDependentFieldsEx(0, this, rec_.name, value.c_str());
+  if (!SameText(View(text_.content), value))
+    label_->Depend().UpdateDependentFieldsEx(0, this, rec_.name, value.c_str());
   if (!printing) return DatabaseStep::Done;
   if (text_.fontId == 0) {
     // no printer counter goes with a TrueType database text
