@@ -33,7 +33,8 @@ int CLabelDbValues::RequestValue(int database, const char16_t* column, std::u16s
   const std::u16string_view name(column);
   // the record set's answer is already cut at a terminator
   bool terminated = false;
-  if (name == std::u16string_view(kFakeColumn)) {
+  static constexpr std::u16string_view kFake = kFakeColumn;
+  if (name == kFake) {
     value = patch_;
   } else {
     // without a source the label still answers from its own record set
@@ -85,7 +86,7 @@ int CLabelDbValues::FromRecordSet(std::u16string_view column, const char16_t* te
     }
     if (!label_->Db_OpenConnection(label_->Extra().connectionName)) return kNoData;
   }
-  const std::u16string_view first(kFirstName), next(kNextName);
+  static constexpr std::u16string_view first = kFirstName, next = kNextName;
   if (column == first || column == next) {
     char16_t name[CNewDb::kColumnNameChars + 1] = {};
     if (column == first) columnWalk_ = 0;
