@@ -97,9 +97,19 @@ int CFldSingleLineText::Query(int subCode, std::intptr_t parameter, char16_t* bu
 }
 
 int CFldSingleLineText::QueryText(int subCode, std::u16string_view text, std::intptr_t extra) {
+  const std::intptr_t size = std::intptr_t(text.size() + 1);
+  // a field's name and format, asked about for every print, go in a copy on the stack with
+  // at least the room a string of theirs would have had
+  constexpr std::size_t kShort = 128;
+  if (text.size() < kShort) {
+    char16_t copy[2 * kShort];
+    std::copy(text.begin(), text.end(), copy);
+    copy[text.size()] = 0;
+    return Query(subCode, extra ? extra : size, copy);
+  }
   std::u16string copy(text);
   copy.push_back(0);
-  return Query(subCode, extra ? extra : std::intptr_t(copy.size()), copy.data());
+  return Query(subCode, extra ? extra : size, copy.data());
 }
 
 // --- Names, accessors ---

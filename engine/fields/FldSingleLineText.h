@@ -3,9 +3,11 @@
 // clipboard), the data sources, and the output through the text renderer. Never made as a
 // field itself (type number 0).
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/fields/TextFile.h"
@@ -269,24 +271,24 @@ class CFldSingleLineText : public CFieldClip<CFldSingleLineText, CFieldCopies<CF
   // Drops a free angle: the turned bitmap (when asked) and the turn go, the box is measured.
   void unRotateField(int deleteBitmap, int degrees, int fieldType) override;
   // The extent of a text in the field's font and quarter turn (label units).
-  SIZE MeasureText(const std::u16string& text, HDC dc = nullptr);
+  SIZE MeasureText(std::u16string_view text, HDC dc = nullptr);
   // The same at another width code, the field's own record untouched (0x4000 alone: the
   // font's own width).
-  SIZE MeasureTextAtWidth(const std::u16string& text, std::uint16_t widthCode, HDC dc = nullptr) const;
+  SIZE MeasureTextAtWidth(std::u16string_view text, std::uint16_t widthCode, HDC dc = nullptr) const;
   // The same with the text values `look` in place of the field's own (a picture's fitted
   // sizes, a trial height) and in `quarterTurns`: the field itself is left as it is.
-  SIZE MeasureTextAs(const tagLABEL_TEXT& look, const std::u16string& text, std::uint16_t widthCode, int quarterTurns,
+  SIZE MeasureTextAs(const tagLABEL_TEXT& look, std::u16string_view text, std::uint16_t widthCode, int quarterTurns,
                      HDC dc = nullptr) const;
   // The text expanded (date codes) and formatted by the field's formatting rule.
   std::u16string ExpandedContent(const std::u16string& text, int capacity);
   // MeasureText of ExpandedContent, without the copy when the expansion would leave the
   // text as it is.
-  SIZE MeasureExpandedText(const std::u16string& text, int capacity);
+  SIZE MeasureExpandedText(std::u16string_view text, int capacity);
   // A formatting rule the setup data can apply.
   bool HasFormattingRule() const;
   // The expansion leaves the text as it stands: no terminator in it, no special fields and
   // no formatting rule.
-  bool ExpansionKeeps(const std::u16string& text) const;
+  bool ExpansionKeeps(std::u16string_view text) const;
   // Leading zeros off a shown or printed text, by the rules of the field's name (a name
   // beginning with "#" keeps the digit before the decimal separator) and the workspace's
   // separators.
@@ -321,6 +323,11 @@ class CFldSingleLineText : public CFieldClip<CFldSingleLineText, CFieldCopies<CF
   // The driver query of the label (0 without a label or driver).
   int Query(int subCode, std::intptr_t parameter = 0, char16_t* buffer = nullptr);
   int QueryText(int subCode, std::u16string_view text, std::intptr_t extra = 0);
+  // Two texts alike, compared as memory (the traits compare a character at a time): a
+  // record's value is compared with the content and the kept measurement several times.
+  static bool SameText(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+  }
 
   tagLABEL_TEXT text_{};
   std::unique_ptr<CTextFieldFontCommon<CFldSingleLineText>> renderer_;

@@ -71,15 +71,15 @@ SingleLineTextOutputTurned Turn(int w, int h, int degrees) {
 
 }  // namespace
 
-SIZE CFldSingleLineText::MeasureText(const std::u16string& text, HDC dc) {
+SIZE CFldSingleLineText::MeasureText(std::u16string_view text, HDC dc) {
   return MeasureTextAtWidth(text, text_.sizeWidth, dc);
 }
 
-SIZE CFldSingleLineText::MeasureTextAtWidth(const std::u16string& text, std::uint16_t widthCode, HDC dc) const {
+SIZE CFldSingleLineText::MeasureTextAtWidth(std::u16string_view text, std::uint16_t widthCode, HDC dc) const {
   return MeasureTextAs(text_, text, widthCode, QuarterTurns(), dc);
 }
 
-SIZE CFldSingleLineText::MeasureTextAs(const tagLABEL_TEXT& t, const std::u16string& text, std::uint16_t widthCode,
+SIZE CFldSingleLineText::MeasureTextAs(const tagLABEL_TEXT& t, std::u16string_view text, std::uint16_t widthCode,
                                        int quarterTurns, HDC dcIn) const {
   if (!label_) return SIZE{0, 0};
   // Only a measurement of the field's own look in a context of the field's own is kept (a
@@ -101,8 +101,9 @@ SIZE CFldSingleLineText::MeasureTextAs(const tagLABEL_TEXT& t, const std::u16str
                         .line = {}};
   // checked in place before the key's texts are copied: a hit is the common case
   const auto kept = [&](const MeasuredText::Key& k) {
-    if (k.look != key.look || k.font != FontViewOf(t)) return false;
-    // the kept line has no line ends
+    if (k.look != key.look || !SameText(k.font, FontViewOf(t))) return false;
+    // the kept line has no line ends: a text of its length is it or not, a shorter one is not
+    if (text.size() <= k.line.size()) return SameText(text, k.line);
     std::size_t at = 0;
     for (const char16_t c : text) {
       if (c == u'\r' || c == u'\n') continue;
@@ -112,8 +113,15 @@ SIZE CFldSingleLineText::MeasureTextAs(const tagLABEL_TEXT& t, const std::u16str
     return at == k.line.size();
   };
   if (host && kept(measured_.key)) return SIZE{measured_.cx, measured_.cy};
-  key.font = FontNameOf(t);
-  key.line = text;
+  if (host) {
+    // the kept key goes (it no longer answers) and its texts' room serves this key: a
+    // measurement made during this one finds nothing kept
+    measured_.key.look = {};
+    key.font = std::move(measured_.key.font);
+    key.line = std::move(measured_.key.line);
+  }
+  key.font.assign(FontViewOf(t));
+  key.line.assign(text);
   // One line: measured part by part between the inline style codes, as it is drawn.
   std::erase_if(key.line, [](char16_t c) { return c == u'\r' || c == u'\n'; });
 
@@ -126,11 +134,16 @@ SIZE CFldSingleLineText::MeasureTextAs(const tagLABEL_TEXT& t, const std::u16str
                             look.interspace, quarterTurns, key.font.c_str(), 0, look.inverse,
                             (widthCode & ~kSizeMark) == 0, look.printerFontPoints);
   if (host) {
-    // a measurement during which the driver's answers changed is not kept
-    measured_ = {};
+    // a measurement during which the driver's answers changed is not kept (a look of no host
+    // answers nothing)
+    measured_.key.look = {};
     // nor is an empty box of a text (a driver without its printer yet)
     const bool empty = size.x == 0 && size.y == 0 && !key.line.empty();
-    if (host->AnswersStamp() == key.look.answersStamp && !empty) measured_ = {std::move(key), size.x, size.y};
+    if (host->AnswersStamp() == key.look.answersStamp && !empty) {
+      measured_.key = std::move(key);
+      measured_.cx = size.x;
+      measured_.cy = size.y;
+    }
   }
   return SIZE{size.x, size.y};
 }
@@ -179,12 +192,19 @@ std::u16string CFldSingleLineText::ExpandedContent(const std::u16string& text, i
 
 bool CFldSingleLineText::HasFormattingRule() const { return text_.formattingRule[0] && label_->GetSetupData(); }
 
-bool CFldSingleLineText::ExpansionKeeps(const std::u16string& text) const {
-  return text.find(u'\0') == std::u16string::npos && !CLabel::HasSpecialFields(text) && !HasFormattingRule();
+bool CFldSingleLineText::ExpansionKeeps(std::u16string_view text) const {
+  // one pass for a terminator and a date code's start ("<<d"), both at or below '<'
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c > u'<') continue;
+    if (c == u'\0' || (c == u'<' && text.substr(i, 3) == u"<<d")) return false;
+  }
+  return !HasFormattingRule();
 }
 
-SIZE CFldSingleLineText::MeasureExpandedText(const std::u16string& text, int capacity) {
-  return label_ && ExpansionKeeps(text) ? MeasureText(text) : MeasureText(ExpandedContent(text, capacity));
+SIZE CFldSingleLineText::MeasureExpandedText(std::u16string_view text, int capacity) {
+  return label_ && ExpansionKeeps(text) ? MeasureText(text)
+                                        : MeasureText(ExpandedContent(std::u16string(text), capacity));
 }
 
 int CFldSingleLineText::PrinterCanHandleTTfont() {

@@ -336,7 +336,7 @@ int CFldSingleLineText::RefreshFieldSingleLineText(RECT*) {
         return 0;
       }
       databaseError_ = 0;
-      const bool changed = View(text_.content) != value;
+      const bool changed = !SameText(View(text_.content), value);
       Store(text_.content, value);
       if (changed) label_->Depend().UpdateDependentFieldsEx(0, this, rec_.name, text_.content);
       if (!resizes || (text_.optionFlags & kOptFixedLength)) {
@@ -364,7 +364,7 @@ int CFldSingleLineText::RefreshFieldSingleLineText(RECT*) {
       extent = MeasureText(measured);
     } else {
       // a record's value is the content it was stored as: measured without another copy
-      if (text_.dataSource != kDataDatabase || View(text_.content) != value) value = View(text_.content);
+      if (text_.dataSource != kDataDatabase || !SameText(View(text_.content), value)) value = View(text_.content);
       extent = MeasureExpandedText(value, kTextChars * 2);
     }
     if (extent.cx > 0) NewWidthUpdateFieldRect(&rec_.box, extent.cx, QuarterTurns());

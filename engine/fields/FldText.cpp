@@ -89,7 +89,7 @@ int CFldText::UpdateDatabaseFieldAfterPrint() {
   if (text_.dataSource != kDataDatabase || text_.alignment != 0 || !IsAutoSized() || (text_.textFlags & kTxtFit) ||
       text_.optionFlags)
     return 0;
-  const SIZE extent = MeasureExpandedText(std::u16string(View(text_.content)), kTextChars * 2);
+  const SIZE extent = MeasureExpandedText(View(text_.content), kTextChars * 2);
   if (extent.cx > 0) NewWidthUpdateFieldRect(&rec_.box, extent.cx, QuarterTurns());
   return 1;
 }
@@ -199,7 +199,8 @@ CFldText::DatabaseStep CFldText::TakeDatabaseValue(PrintPlan& plan, bool printin
     return DatabaseStep::Failed;
   }
   databaseError_ = 0;
-  if (View(text_.content) != value) label_->Depend().UpdateDependentFieldsEx(0, this, rec_.name, value.c_str());
+  if (!SameText(View(text_.content), value))
+    label_->Depend().UpdateDependentFieldsEx(0, this, rec_.name, value.c_str());
   if (!printing) return DatabaseStep::Done;
   if (text_.fontId == 0) {
     // no printer counter goes with a TrueType database text

@@ -299,6 +299,41 @@ TEST(TextPrint, EachMeasurementGetsAFreshlyMadeContext) {
   DeleteDC(own);
 }
 
+// The driver is asked again for every text whose line (the text without its line breaks)
+// differs from the one measured last, and only then: the same line longer by line breaks,
+// one of the same length or shorter, or one that a line break makes as long.
+TEST(TextPrint, AMeasurementIsKeptForItsLineAlone) {
+  PrintLabel fx;
+  std::vector<std::string> heard;
+  fx.sink().OnCall([&](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
+    if (call.code != PRNIO_FieldCharStep) return std::nullopt;
+    const char* text = FromPrnWord<const char>(args[6]);
+    heard.emplace_back(text);
+    *FromPrnWord<POINT>(args[5]) = POINT{LONG(std::strlen(text)) * 20 + LONG(heard.size()), 30};
+    return PrnWord(1);
+  });
+  CFldText* f = fx.Field(u"LOT", RECT{100, 100, 600, 200}, 2);
+  struct Step {
+    std::u16string text;
+    const char* asked;  // what the driver hears, or nothing
+  };
+  const Step steps[] = {{u"LOT 4711", "LOT 4711"}, {u"LOT 4711", nullptr},      {u"LOT\r\n 4711", nullptr},
+                        {u"\nLOT 4711\r", nullptr}, {u"LOT 471", "LOT 471"},    {u"LOT 472", "LOT 472"},
+                        {u"LOT 472\r", nullptr},     {u"LOT 4720", "LOT 4720"},  {u"LOT\n4720", "LOT4720"},
+                        {u"LOT4720", nullptr},       {u"LOT472\r\n0", nullptr}, {u"LOT472\n", "LOT472"}};
+  std::vector<std::string> want;
+  LONG answer = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(testing::PrintToString(std::string(step.text.begin(), step.text.end())));
+    if (step.asked) {
+      want.emplace_back(step.asked);
+      answer = LONG(std::strlen(step.asked)) * 20 + LONG(want.size());
+    }
+    EXPECT_EQ(f->MeasureText(step.text).cx, answer);
+    EXPECT_EQ(heard, want);
+  }
+}
+
 TEST(TextPrint, AFailedOutputFailsTheField) {
   PrintLabel fx;
   fx.refuse = true;

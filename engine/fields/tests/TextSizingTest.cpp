@@ -288,3 +288,35 @@ TEST(TextSizing, NewContentUpdatesTheDependentFields) {
   ASSERT_EQ(copy->ResizeModifiedTextField(0, u"QQQQQQ", 0), 1);
   EXPECT_EQ(View(further->Text().content), furtherBefore) << "a from-other field passes nothing on here";
 }
+
+// A text is measured as it stands only when its expansion would leave it so: no terminator
+// in it and no date code ("<<d"), wherever they stand, and no formatting rule that applies
+// (this label has no setup data to apply one).
+TEST(TextSizing, ATextIsMeasuredAsItStandsOnlyWhenItsExpansionKeepsIt) {
+  SizingLabel fx;
+  CFldText* f = fx.Field(u"x");
+  const struct {
+    std::u16string text;
+    bool keeps;
+  } cases[] = {{u"", true},
+               {u"Item number 17", true},
+               {u"<< d <d <<D <", true},
+               {u"a<<", true},
+               {u"<<d", false},
+               {u"Item <<dDD>>", false},
+               {u"<<<d", false},
+               {u"Item\r\n<<dYY", false},
+               {std::u16string(u"Item\0", 5), false},
+               {std::u16string(u"\0Item", 5), false},
+               {std::u16string(u"It\0<<d", 6), false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.text.begin(), c.text.end())));
+    EXPECT_EQ(f->ExpansionKeeps(c.text), c.keeps);
+    if (c.keeps) {
+      EXPECT_EQ(f->ExpandedContent(c.text, 600), c.text);
+    }
+  }
+  Store(f->Text().formattingRule, u"Money");
+  EXPECT_TRUE(f->ExpansionKeeps(u"12.5"));
+  EXPECT_EQ(f->ExpandedContent(u"12.5", 600), u"12.5");
+}

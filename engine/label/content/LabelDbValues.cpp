@@ -30,20 +30,27 @@ int CLabelDbValues::myRequestDataFromDBserver(int database, const char16_t* colu
 int CLabelDbValues::RequestValue(int database, const char16_t* column, std::u16string& value, std::size_t maxChars) {
   value.clear();
   if (!column) return 0;
-  if (std::u16string_view(column) == kFakeColumn) {
+  const std::u16string_view name(column);
+  // the record set's answer is already cut at a terminator
+  bool terminated = false;
+  static constexpr std::u16string_view kFake = kFakeColumn;
+  if (name == kFake) {
     value = patch_;
   } else {
     // without a source the label still answers from its own record set
     int answer = kNoServer;
-    if (label_ && source_)
+    if (label_ && source_) {
       answer = source_->RequestDataFromDBserver(*label_, database, column, value);
-    else if (label_ && database == kRecordSet)
-      answer = RequestFromRecordSet(column, value, -1, 1);
+    } else if (label_ && database == kRecordSet) {
+      answer = FromRecordSet(name, column, value, -1, 1);
+      terminated = true;
+    }
     if (answer < 0) return answer;
   }
   if (maxChars != std::u16string::npos) {
     // what a buffer of maxChars characters and a terminator would have given back
-    if (const std::size_t end = value.find(u'\0'); end != std::u16string::npos) value.resize(end);
+    if (!terminated)
+      if (const std::size_t end = value.find(u'\0'); end != std::u16string::npos) value.resize(end);
     if (value.size() > maxChars) value.resize(maxChars);
   }
   return int(value.size());
@@ -65,6 +72,11 @@ void CLabelDbValues::DisplayDatabaseError(void* window, int database, int code, 
 
 int CLabelDbValues::RequestFromRecordSet(const std::u16string& column, std::u16string& value, int valueLength,
                                          int trimBlanks) {
+  return FromRecordSet(column, column.c_str(), value, valueLength, trimBlanks);
+}
+
+int CLabelDbValues::FromRecordSet(std::u16string_view column, const char16_t* terminated, std::u16string& value,
+                                  int valueLength, int trimBlanks) {
   value.clear();
   if (!label_) return kNoServer;
   if (!label_->Db_OkConnected()) {
@@ -74,15 +86,16 @@ int CLabelDbValues::RequestFromRecordSet(const std::u16string& column, std::u16s
     }
     if (!label_->Db_OpenConnection(label_->Extra().connectionName)) return kNoData;
   }
-  if (column == kFirstName || column == kNextName) {
+  static constexpr std::u16string_view first = kFirstName, next = kNextName;
+  if (column == first || column == next) {
     char16_t name[CNewDb::kColumnNameChars + 1] = {};
-    if (column == kFirstName) columnWalk_ = 0;
+    if (column == first) columnWalk_ = 0;
     if (!label_->Db_EnumDbFields(&columnWalk_, name)) return kNoData;
     value = name;
   } else {
     // read in place, not through a value-sized buffer: a value is read for every field of
     // every record printed; what a buffer would hold is kept (up to a terminator, its size)
-    if (!label_->Db_GetTextData(column.c_str(), value)) return kNoSuchColumn;
+    if (!label_->Db_GetTextData(terminated, value)) return kNoSuchColumn;
     if (const std::size_t end = value.find(u'\0'); end != std::u16string::npos) value.resize(end);
     if (value.size() > std::size_t(CNewDb::kValueChars)) value.resize(std::size_t(CNewDb::kValueChars));
   }

@@ -2,6 +2,7 @@
 // them through IDatabaseValues; the label keeps the test value shown without a database.
 #pragma once
 #include <string>
+#include <string_view>
 
 class CLabel;
 
@@ -59,6 +60,11 @@ class CLabelDbValues {
   static constexpr const char16_t* kNextName = u"__2Name";
 
  private:
+  // RequestFromRecordSet of a column seen whole (column) and as the terminated text the
+  // record set looks up (terminated)
+  int FromRecordSet(std::u16string_view column, const char16_t* terminated, std::u16string& value, int valueLength,
+                    int trimBlanks);
+
   CLabel* label_;
   IDatabaseValues* source_ = nullptr;
   std::u16string patch_;

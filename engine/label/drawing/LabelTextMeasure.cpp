@@ -20,7 +20,11 @@ bool Scalable(short size) { return (size & 0x4000) != 0; }
 void CLabel::RemoveCRLFfromString(char16_t* out, const char16_t* in) {
   if (!out || !in) return;
   std::size_t n = 0;
-  for (; *in; ++in)
+  // in place, what stands before the first line break stays as it is (every print of a
+  // text field asks this of its content; most have none): one test for a character above CR
+  if (out == in)
+    while (in[n] > u'\r' || (in[n] && in[n] != u'\r' && in[n] != u'\n')) ++n;
+  for (in += n; *in; ++in)
     if (*in != u'\r' && *in != u'\n') out[n++] = *in;
   out[n] = 0;
 }

@@ -159,7 +159,24 @@ TEST(LabelTextMeasure, VariableReferences) {
   EXPECT_EQ(std::u16string(name), u"Shift");
   EXPECT_EQ(global, 1);
   EXPECT_EQ(CLabel::ExtractVariableNameAndGlobalFlagFromVariableTypeAndName(name, global, u"Plain"), 0);
-  char16_t text[] = u"a\r\nb\nc";
-  CLabel::RemoveCRLFfromString(text, text);
-  EXPECT_EQ(std::u16string(text), u"abc");
+}
+
+// Line breaks go, in place or into another buffer; every other character stays, those below
+// CR too. In place, what follows the new terminator is left as it was.
+TEST(LabelTextMeasure, RemoveCRLFfromString) {
+  const std::u16string cases[] = {u"",         u"abc",        u"a\r\nb\nc", u"\r\n",     u"ab\r",
+                                  u"\nab",     u"\t\x01\x0B\x0C a", u"x\x0E\ry", u"AB12\r\n\r\n"};
+  for (const std::u16string& in : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(in.begin(), in.end())));
+    std::u16string want;
+    for (char16_t c : in)
+      if (c != u'\r' && c != u'\n') want.push_back(c);
+    std::u16string other(in.size() + 4, u'#');
+    CLabel::RemoveCRLFfromString(other.data(), in.c_str());
+    EXPECT_EQ(std::u16string(other.c_str()), want);
+    const std::u16string before = in + u'\0' + u"tail";
+    std::u16string inPlace = before;
+    CLabel::RemoveCRLFfromString(inPlace.data(), inPlace.data());
+    EXPECT_EQ(inPlace, want + u'\0' + before.substr(want.size() + 1));
+  }
 }
