@@ -30,8 +30,21 @@ void MonoBitmap::FillBlack(int left, int top, int right, int bottom) {
   top = std::max(top, 0);
   right = std::min(right, width_);
   bottom = std::min(bottom, height_);
-  for (int y = top; y < bottom; ++y)
-    for (int x = left; x < right; ++x) SetBlack(x, y);
+  if (left >= right || top >= bottom) return;
+  // a symbol's modules are filled a row of bytes at a time: the partial bytes at either
+  // end by a mask, the whole ones between cleared together
+  const int first = left / 8, last = (right - 1) / 8;
+  const std::uint8_t head = std::uint8_t(0xFF >> (left % 8)), tail = std::uint8_t(0xFF << (7 - (right - 1) % 8));
+  for (int y = top; y < bottom; ++y) {
+    std::uint8_t* row = bits_.data() + std::size_t(y) * std::size_t(stride_);
+    if (first == last) {
+      row[first] &= std::uint8_t(~(head & tail));
+      continue;
+    }
+    row[first] &= std::uint8_t(~head);
+    std::fill(row + first + 1, row + last, std::uint8_t(0));
+    row[last] &= std::uint8_t(~tail);
+  }
 }
 
 }  // namespace ovnbar

@@ -1,4 +1,4 @@
-// The BMP image of a small bitmap, read back by ImageMagick.
+// A small bitmap: its filled boxes, and its BMP image read back by ImageMagick.
 #include <gtest/gtest.h>
 
 #include "modules/barcode/common/BarDib.h"
@@ -32,4 +32,19 @@ TEST(Dib, BmpFileReadsBackInImageMagick) {
   EXPECT_EQ(px[1], 255);
   EXPECT_EQ(px[4 * 13 + 12], 0);  // bottom-right
   EXPECT_EQ(testsupport::RunCommand("identify -format %wx%h " + testsupport::ShellQuote(file.string())), "13x5");
+}
+
+TEST(Dib, AFilledBoxBlackensItsPixelsAloneWithinTheBitmap) {
+  // boxes across byte edges, inside one byte, on the padding and past the edges
+  const struct {
+    int left, top, right, bottom;
+  } boxes[] = {{0, 0, 1, 1},   {3, 1, 5, 2},  {7, 0, 9, 3},     {0, 0, 8, 1},   {8, 2, 16, 4},  {5, 1, 30, 3},
+               {-4, -2, 3, 2}, {20, 3, 40, 9}, {6, 0, 6, 5},   {9, 4, 2, 1},   {0, 0, 29, 5}, {15, 0, 17, 5}};
+  for (const auto& b : boxes) {
+    MonoBitmap filled(29, 5), one(29, 5);
+    filled.FillBlack(b.left, b.top, b.right, b.bottom);
+    for (int y = b.top; y < b.bottom; ++y)
+      for (int x = b.left; x < b.right; ++x) one.SetBlack(x, y);
+    EXPECT_EQ(filled.Bits(), one.Bits()) << b.left << "," << b.top << " " << b.right << "," << b.bottom;
+  }
 }
