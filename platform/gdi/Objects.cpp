@@ -661,11 +661,15 @@ LONG SetBitmapBits(HBITMAP bArg, DWORD size, const void* bits) {
       // a byte of eight pixels at a time, the most significant bit first (symbols are
       // made as monochrome bitmaps and copied thus for every label)
       static constexpr QRgb kInk[2] = {qRgb(0, 0, 0), qRgb(255, 255, 255)};
+      // each byte's eight pixels, worked out once
+      static const auto kEight = [] {
+        std::array<std::array<QRgb, 8>, 256> eight{};
+        for (unsigned v = 0; v < 256; ++v)
+          for (int k = 0; k < 8; ++k) eight[v][std::size_t(k)] = kInk[(v >> (7 - k)) & 1];
+        return eight;
+      }();
       int x = 0;
-      for (; x + 8 <= width; x += 8) {
-        const unsigned byte = s[x >> 3];
-        for (int k = 0; k < 8; ++k) d[x + k] = kInk[(byte >> (7 - k)) & 1];
-      }
+      for (; x + 8 <= width; x += 8) std::memcpy(d + x, kEight[s[x >> 3]].data(), sizeof(kEight[0]));
       for (; x < width; ++x) d[x] = kInk[(s[x >> 3] >> (7 - (x & 7))) & 1];
     } else if (depth == 24) {
       for (int x = 0; x < width; ++x) d[x] = qRgb(s[x * 3 + 2], s[x * 3 + 1], s[x * 3]);

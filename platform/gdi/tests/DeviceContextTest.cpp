@@ -210,6 +210,31 @@ TEST(DeviceContext, PerCharacterAdvances) {
   DeleteObject(f);
 }
 
+TEST(DeviceContext, EveryByteOfAMonochromeBitmapReadsBackAsSet) {
+  // every byte value once, then a last byte of which five pixels are in the bitmap
+  constexpr int kWidth = 256 * 8 + 5;
+  HBITMAP mono = CreateBitmap(kWidth, 2, 1, 1, nullptr);
+  ASSERT_NE(mono, nullptr);
+  BITMAP bm;
+  ASSERT_EQ(GetObject(mono, sizeof bm, &bm), int(sizeof bm));
+  std::vector<std::uint8_t> bits(std::size_t(bm.bmWidthBytes) * 2, 0);
+  for (int row = 0; row < 2; ++row) {
+    for (int v = 0; v < 256; ++v) bits[std::size_t(row * bm.bmWidthBytes + v)] = std::uint8_t(row ? 255 - v : v);
+    bits[std::size_t(row * bm.bmWidthBytes + 256)] = row ? 0x50 : 0xA8;
+  }
+  ASSERT_EQ(SetBitmapBits(mono, DWORD(bits.size()), bits.data()), LONG(bits.size()));
+  std::vector<std::uint8_t> back(bits.size(), 0x33);
+  ASSERT_EQ(GetBitmapBits(mono, LONG(back.size()), back.data()), LONG(back.size()));
+  for (int row = 0; row < 2; ++row)
+    for (int i = 0; i <= 256; ++i) {
+      const std::size_t at = std::size_t(row * bm.bmWidthBytes + i);
+      // the pixels past the bitmap's width are not kept
+      const std::uint8_t mask = i < 256 ? 0xFF : 0xF8;
+      EXPECT_EQ(back[at] & mask, bits[at] & mask) << "row " << row << " byte " << i;
+    }
+  DeleteObject(mono);
+}
+
 TEST(DeviceContext, MonochromeRules) {
   // A fresh memory context holds a monochrome bitmap, so compatible bitmaps are monochrome.
   HDC mem = CreateCompatibleDC(nullptr);
