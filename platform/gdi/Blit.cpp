@@ -101,6 +101,83 @@ void CopyStretched(DeviceContext& dst, Span dx, Span dy, const Source& src, cons
   }
 }
 
+// A copy that shrinks with a stretch mode keeping black (AND) or white (OR), with a clip of
+// one rectangle: each device pixel combines its block of source pixels. Each source row of a
+// block is worked out once, and its columns combined before the device columns take them.
+void CombineStretched(DeviceContext& dst, Span dx, Span dy, const Source& src, const QImage& simg, Span sx, Span sy,
+                      bool keepBlack) {
+  QImage* out = dst.Surface();
+  const QRect limit = dst.DrawableRect();
+  const bool dstMono = dst.SurfaceIsMono();
+  const auto combine = [keepBlack](std::uint32_t a, std::uint32_t b) { return keepBlack ? (a & b) : (a | b); };
+  // the source columns: their pixel, -1 none
+  std::vector<int> column(std::size_t(sx.len));
+  for (int u = 0; u < sx.len; ++u) {
+    const int px = sx.start + u * sx.step;
+    column[std::size_t(u)] = px < 0 || px >= simg.width() ? -1 : px;
+  }
+  std::vector<std::uint32_t> block(std::size_t(sx.len));
+  std::vector<char> any(std::size_t(sx.len));
+  int blockA = -1, blockB = -1;
+  QRgb lastIn = 0;
+  std::uint32_t lastConverted = 0;
+  bool known = false;
+  std::uint32_t lastValue = 0;
+  QRgb lastOut = 0;
+  bool outKnown = false;
+  for (int j = 0; j < dy.len; ++j) {
+    const int y = dy.start + j * dy.step;
+    if (y < limit.top() || y > limit.bottom()) continue;
+    const int sya = int((long long)j * sy.len / dy.len);
+    const int syb = std::max(sya + 1, int((long long)(j + 1) * sy.len / dy.len));
+    if (sya != blockA || syb != blockB) {
+      // the block's rows combined column by column
+      std::fill(any.begin(), any.end(), 0);
+      for (int v = sya; v < syb; ++v) {
+        const int py = sy.start + v * sy.step;
+        if (py < 0 || py >= simg.height()) continue;
+        const auto* srow = reinterpret_cast<const QRgb*>(simg.constScanLine(py));
+        for (int u = 0; u < sx.len; ++u) {
+          const int px = column[std::size_t(u)];
+          if (px < 0) continue;
+          // a pixel's colour depends on its source value alone
+          if (!known || srow[px] != lastIn) {
+            lastIn = srow[px];
+            lastConverted = Convert(dst, src, lastIn);
+            known = true;
+          }
+          std::uint32_t& b = block[std::size_t(u)];
+          b = any[std::size_t(u)] ? combine(b, lastConverted) : lastConverted;
+          any[std::size_t(u)] = 1;
+        }
+      }
+      blockA = sya;
+      blockB = syb;
+    }
+    auto* line = reinterpret_cast<QRgb*>(out->scanLine(y));
+    for (int i = 0; i < dx.len; ++i) {
+      const int x = dx.start + i * dx.step;
+      if (x < limit.left() || x > limit.right()) continue;
+      const int sxa = int((long long)i * sx.len / dx.len);
+      const int sxb = std::max(sxa + 1, int((long long)(i + 1) * sx.len / dx.len));
+      std::uint32_t value = 0;
+      bool taken = false;
+      for (int u = sxa; u < sxb; ++u)
+        if (any[std::size_t(u)]) {
+          value = taken ? combine(value, block[std::size_t(u)]) : block[std::size_t(u)];
+          taken = true;
+        }
+      if (!taken) continue;
+      if (!outKnown || value != lastValue) {
+        lastValue = value;
+        lastOut = ToRgb(dstMono ? ToMono(value) : value);
+        outKnown = true;
+      }
+      line[x] = lastOut;
+    }
+  }
+}
+
 void Stretch(DeviceContext& dst, Span dx, Span dy, const Source& src, Span sx, Span sy, DWORD rop) {
   QImage* out = dst.Surface();
   if (!out || dx.len == 0 || dy.len == 0) return;
@@ -123,6 +200,10 @@ void Stretch(DeviceContext& dst, Span dx, Span dy, const Source& src, Span sx, S
   const bool enlarging = sx.len <= dx.len && sy.len <= dy.len;
   if (code == 0xCC && (!combine || enlarging) && !dst.st.clipComplex) {
     CopyStretched(dst, dx, dy, src, *simg, sx, sy);
+    return;
+  }
+  if (code == 0xCC && combine && !dst.st.clipComplex) {
+    CombineStretched(dst, dx, dy, src, *simg, sx, sy, mode == BLACKONWHITE);
     return;
   }
   for (int j = 0; j < dy.len; ++j) {

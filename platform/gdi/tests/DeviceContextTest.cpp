@@ -521,6 +521,47 @@ TEST(DeviceContext, StretchedModulesFillTheirCellsInsideTheClip) {
     }
 }
 
+// A picture shrunk with each stretch mode that combines pixels, mirrored and not, onto a
+// monochrome and a colour surface, some of it past the surface's edge: drawn without a clip,
+// it comes out as drawn inside a clip of several rectangles that leaves all of it in.
+TEST(DeviceContext, AShrunkPictureCombinesItsPixelsAsInsideAnyClip) {
+  constexpr int kW = 23, kH = 17, kSide = 40;
+  std::uint32_t seed = 12345;
+  const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  for (bool monoSource : {true, false}) {
+    Canvas picture(kW, kH, 96, monoSource);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const auto r = next();
+        SetPixel(picture.dc, x, y, monoSource ? (r & 1 ? RGB(0, 0, 0) : RGB(255, 255, 255)) : RGB(r & 255, r >> 7, 99));
+      }
+    const struct {
+      int x, y, w, h;
+    } targets[] = {{1, 1, 11, 7}, {5, 3, 23, 5}, {2, 2, 7, 17}, {20, 12, -9, 6}, {3, 15, 12, -8}, {30, 30, 19, 13}};
+    for (int mode : {BLACKONWHITE, WHITEONBLACK})
+      for (bool monoTarget : {true, false})
+        for (const auto& t : targets) {
+          SCOPED_TRACE(testing::Message() << "source mono " << monoSource << ", mode " << mode << ", target mono "
+                                          << monoTarget << ", " << t.x << "," << t.y << " " << t.w << "x" << t.h);
+          Canvas plain(kSide, kSide, 96, monoTarget), clipped(kSide, kSide, 96, monoTarget);
+          for (Canvas* c : {&plain, &clipped}) {
+            PatBlt(c->dc, 0, 0, kSide, kSide, monoTarget ? WHITENESS : BLACKNESS);
+            SetStretchBltMode(c->dc, mode);
+          }
+          // all but the corner pixel, which nothing is drawn over
+          HRGN clip = CreateRectRgn(1, 0, kSide, kSide), side = CreateRectRgn(0, 1, 1, kSide);
+          CombineRgn(clip, clip, side, RGN_OR);
+          SelectClipRgn(clipped.dc, clip);
+          DeleteObject(clip);
+          DeleteObject(side);
+          ASSERT_TRUE(StretchBlt(plain.dc, t.x, t.y, t.w, t.h, picture.dc, 0, 0, kW, kH, SRCCOPY));
+          ASSERT_TRUE(StretchBlt(clipped.dc, t.x, t.y, t.w, t.h, picture.dc, 0, 0, kW, kH, SRCCOPY));
+          for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) ASSERT_EQ(plain.At(x, y), clipped.At(x, y)) << x << "," << y;
+        }
+  }
+}
+
 TEST(DeviceContext, PrinterResolution) {
   HDC p = plat::gdi::CreatePrinterDC(203, 203, 812, 1218, 5, 7);
   ASSERT_NE(p, nullptr);
