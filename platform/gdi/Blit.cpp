@@ -63,6 +63,20 @@ void CopyStretched(DeviceContext& dst, Span dx, Span dy, const Source& src, cons
   for (int i = first; i < last && oneRun; ++i) oneRun = from[std::size_t(i)] >= 0;
   std::vector<QRgb> row(std::size_t(dx.len));
   int rowOf = -1;
+  // a pixel's colour depends on its source value alone: the last two values seen are kept
+  // with their colours, so a symbol's black and white modules are each worked out once
+  QRgb in0 = 0, out0 = 0, in1 = 0, out1 = 0;
+  int known = 0;
+  const auto colour = [&](QRgb in) {
+    if (known > 0 && in == in0) return out0;
+    if (known > 1 && in == in1) return out1;
+    std::uint32_t v = Convert(dst, src, in);
+    if (dstMono) v = ToMono(v);
+    in1 = in0, out1 = out0;
+    in0 = in, out0 = ToRgb(v);
+    known = std::min(known + 1, 2);
+    return out0;
+  };
   for (int j = 0; j < dy.len; ++j) {
     const int y = dy.start + j * dy.step;
     if (y < limit.top() || y > limit.bottom()) continue;
@@ -70,22 +84,8 @@ void CopyStretched(DeviceContext& dst, Span dx, Span dy, const Source& src, cons
     if (py < 0 || py >= simg.height()) continue;
     if (py != rowOf) {
       const auto* srow = reinterpret_cast<const QRgb*>(simg.constScanLine(py));
-      // a pixel's colour depends on its source value alone: a run of one value (a symbol's
-      // module, a blank margin) is worked out once
-      QRgb lastIn = 0, lastOut = 0;
-      bool known = false;
       for (int i = 0; i < dx.len; ++i)
-        if (const int px = from[std::size_t(i)]; px >= 0) {
-          const QRgb in = srow[px];
-          if (!known || in != lastIn) {
-            std::uint32_t v = Convert(dst, src, in);
-            if (dstMono) v = ToMono(v);
-            lastIn = in;
-            lastOut = ToRgb(v);
-            known = true;
-          }
-          row[std::size_t(i)] = lastOut;
-        }
+        if (const int px = from[std::size_t(i)]; px >= 0) row[std::size_t(i)] = colour(srow[px]);
       rowOf = py;
     }
     auto* line = reinterpret_cast<QRgb*>(out->scanLine(y));

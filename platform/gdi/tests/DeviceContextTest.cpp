@@ -521,10 +521,11 @@ TEST(DeviceContext, StretchedModulesFillTheirCellsInsideTheClip) {
     }
 }
 
-// A picture shrunk with each stretch mode that combines pixels, mirrored and not, onto a
-// monochrome and a colour surface, some of it past the surface's edge: drawn without a clip,
-// it comes out as drawn inside a clip of several rectangles that leaves all of it in.
-TEST(DeviceContext, AShrunkPictureCombinesItsPixelsAsInsideAnyClip) {
+// A picture shrunk, copied and enlarged with each stretch mode that combines pixels, mirrored
+// and not, onto a monochrome and a colour surface, some of it past the surface's edge: drawn
+// without a clip, it comes out as drawn inside a clip of several rectangles that leaves all
+// of it in.
+TEST(DeviceContext, AStretchedPictureComesOutAsInsideAnyClip) {
   constexpr int kW = 23, kH = 17, kSide = 40;
   std::uint32_t seed = 12345;
   const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
@@ -537,7 +538,8 @@ TEST(DeviceContext, AShrunkPictureCombinesItsPixelsAsInsideAnyClip) {
       }
     const struct {
       int x, y, w, h;
-    } targets[] = {{1, 1, 11, 7}, {5, 3, 23, 5}, {2, 2, 7, 17}, {20, 12, -9, 6}, {3, 15, 12, -8}, {30, 30, 19, 13}};
+    } targets[] = {{1, 1, 11, 7},   {5, 3, 23, 5},   {2, 2, 7, 17},  {20, 12, -9, 6}, {3, 15, 12, -8},
+                   {30, 30, 19, 13}, {1, 1, kW, kH}, {2, 3, 35, 30}, {36, 4, -33, 20}};
     for (int mode : {BLACKONWHITE, WHITEONBLACK})
       for (bool monoTarget : {true, false})
         for (const auto& t : targets) {
