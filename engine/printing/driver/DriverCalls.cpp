@@ -30,9 +30,8 @@ std::u16string LabelStem(std::u16string_view path) {
 
 bool CPrinter::JobTextFor(JobText& kept, std::u16string_view text, const char* what) {
   const unsigned ansi = plat::AnsiCodePage();
-  // the same port and label path for every record of a job: compared in whole words
-  if (kept.valid && kept.ansi == ansi && kept.wide.size() == text.size() &&
-      std::memcmp(kept.wide.data(), text.data(), text.size() * sizeof(char16_t)) == 0)
+  // the same port and label path for every record of a job: compared as memory
+  if (kept.valid && kept.ansi == ansi && std::equal(kept.wide.begin(), kept.wide.end(), text.begin(), text.end()))
     return true;
   kept.valid = false;
   // converted in the page the bytes are kept under
