@@ -193,11 +193,12 @@ std::u16string CFldSingleLineText::ExpandedContent(const std::u16string& text, i
 bool CFldSingleLineText::HasFormattingRule() const { return text_.formattingRule[0] && label_->GetSetupData(); }
 
 bool CFldSingleLineText::ExpansionKeeps(std::u16string_view text) const {
-  // one pass for a terminator and a date code's start ("<<d"), both at or below '<'
+  // one pass for a terminator and a special field's start, both at or below '<'
+  static_assert(CLabel::kSpecialFieldStart[0] == u'<');
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
     if (c > u'<') continue;
-    if (c == u'\0' || (c == u'<' && text.substr(i, 3) == u"<<d")) return false;
+    if (c == u'\0' || (c == u'<' && text.substr(i).starts_with(CLabel::kSpecialFieldStart))) return false;
   }
   return !HasFormattingRule();
 }

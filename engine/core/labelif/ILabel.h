@@ -50,6 +50,7 @@ class ILabel {
   // Whether a text holds a special field ("<<d" ... ">>"). One without any expands to itself,
   // so the label, its fields and the driver host skip the expansion and what it asks the
   // printer.
-  static bool HasSpecialFields(std::u16string_view text) { return text.find(u"<<d") != text.npos; }
+  static constexpr std::u16string_view kSpecialFieldStart = u"<<d";
+  static bool HasSpecialFields(std::u16string_view text) { return text.find(kSpecialFieldStart) != text.npos; }
   static bool HasSpecialFields(std::string_view text) { return text.find("<<d") != text.npos; }
 };
