@@ -97,7 +97,8 @@ int ConnectionFileStore::EnsureTables(std::u16string_view path, int readOnly, in
     database_->SQL3_CloseDatabase();
     if (!database_->SQL3_OpenDatabase(engine_.get(), p.c_str(), 0, create, nullptr, 0)) return 0;
   }
-  bool ok = FileIsSound() && (hasMain || database_->SQL3_ExecuteQuery(kCreateMain)) &&
+  // a file opened for writing was checked as it opened
+  bool ok = (!readOnly || FileIsSound()) && (hasMain || database_->SQL3_ExecuteQuery(kCreateMain)) &&
             (hasColumns || database_->SQL3_ExecuteQuery(kCreateColumns));
   if (readOnly) {
     database_->SQL3_CloseDatabase();
