@@ -538,29 +538,34 @@ TEST(DeviceContext, AStretchedPictureComesOutAsInsideAnyClip) {
       }
     const struct {
       int x, y, w, h;
-    } targets[] = {{1, 1, 11, 7},   {5, 3, 23, 5},   {2, 2, 7, 17},  {20, 12, -9, 6}, {3, 15, 12, -8},
+    } targets[] = {{1, 1, 11, 7},    {5, 3, 23, 5},  {2, 2, 7, 17},  {20, 12, -9, 6}, {3, 15, 12, -8},
                    {30, 30, 19, 13}, {1, 1, kW, kH}, {2, 3, 35, 30}, {36, 4, -33, 20}};
-    for (int mode : {BLACKONWHITE, WHITEONBLACK})
-      for (bool monoTarget : {true, false})
-        for (const auto& t : targets) {
-          SCOPED_TRACE(testing::Message() << "source mono " << monoSource << ", mode " << mode << ", target mono "
-                                          << monoTarget << ", " << t.x << "," << t.y << " " << t.w << "x" << t.h);
-          Canvas plain(kSide, kSide, 96, monoTarget), clipped(kSide, kSide, 96, monoTarget);
-          for (Canvas* c : {&plain, &clipped}) {
-            PatBlt(c->dc, 0, 0, kSide, kSide, monoTarget ? WHITENESS : BLACKNESS);
-            SetStretchBltMode(c->dc, mode);
+    // the whole picture, the picture mirrored, and a part of it with some past its edges
+    const RECT sources[] = {{0, 0, kW, kH}, {kW - 1, 0, -kW, kH}, {-3, -2, kW + 5, kH + 4}};
+    for (const RECT& from : sources)
+      for (int mode : {BLACKONWHITE, WHITEONBLACK})
+        for (bool monoTarget : {true, false})
+          for (const auto& t : targets) {
+            SCOPED_TRACE(testing::Message() << "source mono " << monoSource << " from " << from.left << "," << from.top
+                                            << ", mode " << mode << ", target mono " << monoTarget << ", " << t.x << ","
+                                            << t.y << " " << t.w << "x" << t.h);
+            Canvas plain(kSide, kSide, 96, monoTarget), clipped(kSide, kSide, 96, monoTarget);
+            for (Canvas* c : {&plain, &clipped}) {
+              PatBlt(c->dc, 0, 0, kSide, kSide, monoTarget ? WHITENESS : BLACKNESS);
+              SetStretchBltMode(c->dc, mode);
+            }
+            // all but the corner pixel, which nothing is drawn over
+            HRGN clip = CreateRectRgn(1, 0, kSide, kSide), side = CreateRectRgn(0, 1, 1, kSide);
+            CombineRgn(clip, clip, side, RGN_OR);
+            SelectClipRgn(clipped.dc, clip);
+            DeleteObject(clip);
+            DeleteObject(side);
+            for (Canvas* c : {&plain, &clipped})
+              ASSERT_TRUE(StretchBlt(c->dc, t.x, t.y, t.w, t.h, picture.dc, from.left, from.top, from.right,
+                                     from.bottom, SRCCOPY));
+            for (int y = 0; y < kSide; ++y)
+              for (int x = 0; x < kSide; ++x) ASSERT_EQ(plain.At(x, y), clipped.At(x, y)) << x << "," << y;
           }
-          // all but the corner pixel, which nothing is drawn over
-          HRGN clip = CreateRectRgn(1, 0, kSide, kSide), side = CreateRectRgn(0, 1, 1, kSide);
-          CombineRgn(clip, clip, side, RGN_OR);
-          SelectClipRgn(clipped.dc, clip);
-          DeleteObject(clip);
-          DeleteObject(side);
-          ASSERT_TRUE(StretchBlt(plain.dc, t.x, t.y, t.w, t.h, picture.dc, 0, 0, kW, kH, SRCCOPY));
-          ASSERT_TRUE(StretchBlt(clipped.dc, t.x, t.y, t.w, t.h, picture.dc, 0, 0, kW, kH, SRCCOPY));
-          for (int y = 0; y < kSide; ++y)
-            for (int x = 0; x < kSide; ++x) ASSERT_EQ(plain.At(x, y), clipped.At(x, y)) << x << "," << y;
-        }
   }
 }
 
