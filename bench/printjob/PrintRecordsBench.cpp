@@ -180,6 +180,7 @@ int main(int argc, char** argv) {
     } else {
       const std::string stream = ReadFile(port);
       const std::vector<std::string_view> labels = Labels(stream);
+      if (labels.size() != std::size_t(kRows)) throw std::runtime_error("the port's file did not cut into its labels");
       const fs::path floorFile = dir / "floor.zpl";
       auto reference = [&] {
         if (benchutil::FetchItemsThroughDbCon(db) != kRows) throw std::runtime_error("wrong number of rows");
