@@ -201,6 +201,36 @@ TEST(PrintEndToEnd, SymbolsDrawnAsPicturesReadBackInEachJob) {
   symbols::BindEncoderModules({});
 }
 
+// A QR Code of 7-dot modules drawn as a picture into a stored box too small for it, with
+// default driver settings: the symbol is squeezed into the box (its modules of uneven
+// widths, black kept over white) and reads back as its data.
+TEST(PrintEndToEnd, AQrCodeSqueezedIntoASmallerBoxReadsBack) {
+  symbols::BindEncoderModules(testsupport::BinDir());
+  testsupport::ZplPrinterPeer printer;
+  const char16_t* data = u"ORVANE SQUEEZED QR";
+  {
+    PeerJob job(printer.PortName());
+    job.Load();
+    auto* f = AddSymbolPicture<CFldQRCode>(job.Label(), data, RECT{50, 50, 250, 250}, false);
+    f->Dm().moduleWidth = f->Dm().moduleHeight = 7;
+    job.Print(1);
+    ASSERT_TRUE(printer.WaitForConnectionsEnded(1));
+    EXPECT_EQ(job.Label().Data().job.labelsIncomplete, 0);
+  }
+  EXPECT_TRUE(printer.Refusals().empty()) << PeerJoined(printer.Refusals());
+  const std::vector<testsupport::ZplPrintedFormat> formats = printer.Printed();
+  ASSERT_EQ(formats.size(), 1u) << printer.Received();
+  EXPECT_EQ(formats[0].recalled.size(), 1u) << formats[0].received;
+  const testsupport::ZplRendering r = testsupport::RenderZpl(formats[0].renderable, 100, 60, 6);
+  ASSERT_TRUE(r.ok) << r.error;
+  testsupport::ZxingOptions options;
+  options.formats = "QRCode";
+  const testsupport::Decoded d = testsupport::ReadWithZxing(r.image, options);
+  ASSERT_TRUE(d.ok) << d.error;
+  EXPECT_EQ(d.text, plat::Utf16ToUtf8(data));
+  symbols::BindEncoderModules({});
+}
+
 // A Data Matrix and a PDF417 drawn as pictures, sized after the driver is loaded and before
 // its first job, with default driver settings: the box sized then is the box printed, and
 // each symbol reads back whole as its data.
