@@ -52,14 +52,9 @@ int CPrinter::IO_StartPrintLabel(const char16_t* port, const char16_t* labelPath
                                  unsigned short cut) {
   SendAllPrinterVariables();
   // the port's text is made anew only when the label's name goes into it
-  // its end and its first "*" found in one scan
-  std::size_t length = 0, star = std::u16string_view::npos;
-  if (port)
-    for (; length < drvhost::kWideTextMax && port[length]; ++length)
-      if (port[length] == u'*' && star == std::u16string_view::npos) star = length;
-  std::u16string_view portText(port, length);
+  std::u16string_view portText = drvhost::WideAt(port);
   std::u16string named;
-  if (star != std::u16string_view::npos && labelPath) {
+  if (const std::size_t star = portText.find(u'*'); star != std::u16string_view::npos && labelPath) {
     named = portText;
     named.replace(star, 1, LabelStem(drvhost::WideAt(labelPath)));
     portText = named;

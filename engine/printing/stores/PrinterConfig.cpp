@@ -1,9 +1,8 @@
 #include "engine/printing/stores/PrinterConfig.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
+#include <string_view>
 
 #include "engine/core/util/OvnUtil.h"
 
@@ -27,22 +26,14 @@ std::uint8_t ParseByte(const std::u16string& text) {
 }
 
 // What a bounded wide copy writes (the text to its first terminator, at most size - 1
-// characters, then a terminator), four characters a step: the port is copied for every
-// record a job prints, and its length is known, so no step reads past the text.
+// characters, then a terminator), from the text's known length: the port is copied for
+// every record a job prints.
 void CopyOut(const std::u16string& text, char16_t* buffer, int size) {
   if (!buffer || size <= 0) return;
-  const std::size_t max = std::min(text.size(), std::size_t(size - 1));
-  const char16_t* from = text.data();
-  std::size_t n = 0;
-  for (; n + 4 <= max; n += 4) {
-    std::uint64_t word;
-    std::memcpy(&word, from + n, sizeof word);
-    // a character of 0 in the four
-    if ((word - 0x0001000100010001u) & ~word & 0x8000800080008000u) break;
-    std::memcpy(buffer + n, &word, sizeof word);
-  }
-  for (; n < max && from[n]; ++n) buffer[n] = from[n];
-  buffer[n] = 0;
+  std::u16string_view kept(text.data(), std::min(text.size(), std::size_t(size - 1)));
+  kept = kept.substr(0, kept.find(u'\0'));
+  std::copy(kept.begin(), kept.end(), buffer);
+  buffer[kept.size()] = 0;
 }
 
 }  // namespace
