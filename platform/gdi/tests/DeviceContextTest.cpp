@@ -563,8 +563,12 @@ TEST(DeviceContext, AStretchedPictureComesOutAsInsideAnyClip) {
             for (Canvas* c : {&plain, &clipped})
               ASSERT_TRUE(StretchBlt(c->dc, t.x, t.y, t.w, t.h, picture.dc, from.left, from.top, from.right,
                                      from.bottom, SRCCOPY));
-            for (int y = 0; y < kSide; ++y)
-              for (int x = 0; x < kSide; ++x) ASSERT_EQ(plain.At(x, y), clipped.At(x, y)) << x << "," << y;
+            // each surface read once; a pixel's colour is its first three bytes
+            const std::vector<std::uint8_t> want = plain.Rows(), got = clipped.Rows();
+            for (std::size_t at = 0; at < want.size(); at += 4)
+              ASSERT_TRUE(std::equal(want.begin() + std::ptrdiff_t(at), want.begin() + std::ptrdiff_t(at + 3),
+                                     got.begin() + std::ptrdiff_t(at)))
+                  << at / 4 % kSide << "," << at / 4 / kSide;
           }
   }
 }
