@@ -1,5 +1,7 @@
 #include "engine/core/util/WideText.h"
 
+#include <algorithm>
+
 #include "platform/text/Codepage.h"
 #include "platform/text/Digits.h"
 
@@ -7,14 +9,13 @@ namespace ovn {
 
 int CopyStringW(char16_t* dest, const char16_t* source, int size) {
   if (!dest || size <= 0) return 0;
-  int n = 0;
+  // the length found first, then the text copied in one piece
+  std::size_t n = 0;
   if (source)
-    while (n < size - 1 && source[n]) {
-      dest[n] = source[n];
-      ++n;
-    }
+    while (n < std::size_t(size - 1) && source[n]) ++n;
+  if (n) std::copy_n(source, n, dest);
   dest[n] = 0;
-  return n;
+  return int(n);
 }
 
 const char16_t* FindCharW(const char16_t* text, char16_t c) {

@@ -19,7 +19,6 @@
 #include "engine/label/barcode/Ean128.h"
 #include "engine/core/util/WideStrings.h"
 #include "engine/core/util/WideText.h"
-#include "engine/printing/driver/DriverText.h"
 #include "engine/printing/driver/Printer.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/content/Depend.h"
@@ -195,10 +194,7 @@ bool CPrintLabel::TakeParametersAndPort(Pass& pass, const char16_t* driverParame
     sendParameters();
   }
   label_->GetPrinterName(nullptr, subcode::FirstPass, (j.firstPass || pass.newCommand) ? 1 : 0);
-  // the port as a bounded copy writes it, found in one scan and then copied whole
-  const std::u16string_view port = drvhost::WideAt(pass.port, kPrintTextChars - 1);
-  std::copy(port.begin(), port.end(), pass.portText);
-  pass.portText[port.size()] = 0;
+  ovn::CopyStringW(pass.portText, pass.port ? pass.port : u"", kPrintTextChars);
   if (askPort &&
       label_->GetPrinterName(nullptr, subcode::CheckPort, reinterpret_cast<std::intptr_t>(pass.portText)) == -1) {
     j.passRunning = 0;

@@ -1,6 +1,5 @@
 #include "engine/printing/stores/PrinterConfig.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
@@ -25,16 +24,7 @@ std::uint8_t ParseByte(const std::u16string& text) {
   return static_cast<std::uint8_t>(ovn::ParseIntW(text.c_str(), &digits));
 }
 
-// What a bounded wide copy writes (the text to its first terminator, at most size - 1
-// characters, then a terminator), from the text's known length: the port is copied for
-// every record a job prints.
-void CopyOut(const std::u16string& text, char16_t* buffer, int size) {
-  if (!buffer || size <= 0) return;
-  std::u16string_view kept(text.data(), std::min(text.size(), std::size_t(size - 1)));
-  kept = kept.substr(0, kept.find(u'\0'));
-  std::copy(kept.begin(), kept.end(), buffer);
-  buffer[kept.size()] = 0;
-}
+void CopyOut(const std::u16string& text, char16_t* buffer, int size) { ovn::CopyStringW(buffer, text.c_str(), size); }
 
 }  // namespace
 
