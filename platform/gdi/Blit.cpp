@@ -198,12 +198,11 @@ void Stretch(DeviceContext& dst, Span dx, Span dy, const Source& src, Span sx, S
   bool dstMono = dst.SurfaceIsMono();
   // enlarging, each device pixel has one source pixel: the stretch modes combine nothing
   const bool enlarging = sx.len <= dx.len && sy.len <= dy.len;
-  if (code == 0xCC && (!combine || enlarging) && !dst.st.clipComplex) {
-    CopyStretched(dst, dx, dy, src, *simg, sx, sy);
-    return;
-  }
-  if (code == 0xCC && combine && !dst.st.clipComplex) {
-    CombineStretched(dst, dx, dy, src, *simg, sx, sy, mode == BLACKONWHITE);
+  if (code == 0xCC && !dst.st.clipComplex) {
+    if (combine && !enlarging)
+      CombineStretched(dst, dx, dy, src, *simg, sx, sy, mode == BLACKONWHITE);
+    else
+      CopyStretched(dst, dx, dy, src, *simg, sx, sy);
     return;
   }
   for (int j = 0; j < dy.len; ++j) {
