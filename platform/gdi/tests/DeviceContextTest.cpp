@@ -309,7 +309,9 @@ TEST(DeviceContext, ABitmapMadeAfterOneOfItsSizeIsNewInEveryWay) {
       HBITMAP b = CreateBitmap(48, 20, 1, UINT(depth), nullptr);
       ASSERT_NE(b, nullptr);
       const QImage& img = b->data->img;
-      if (round == 1) EXPECT_EQ(img.constBits(), before) << "the pixels of the bitmap deleted before serve again";
+      if (round == 1) {
+        EXPECT_EQ(img.constBits(), before) << "the pixels of the bitmap deleted before serve again";
+      }
       before = img.constBits();
       EXPECT_EQ(img.dotsPerMeterX(), fresh.dotsPerMeterX());
       EXPECT_EQ(img.dotsPerMeterY(), fresh.dotsPerMeterY());
