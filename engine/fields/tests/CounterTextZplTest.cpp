@@ -30,6 +30,8 @@
 // Qt last: its "slots" keyword would stand in the driver host's way.
 #include "engine/fields/tests/TextOcr.h"
 #include "testsupport/TestPaths.h"
+#include "testsupport/TextConvert.h"
+#include "testsupport/FontFaces.h"
 
 namespace {
 
@@ -423,6 +425,7 @@ TEST(CounterTextZpl, CountersOfEveryLookPrintTheBytesTheyAlwaysPrinted) {
       {"beyond ASCII", u"DejaVu Sans", 0, 0, 0x4000 | 50, 400, 0, 0, u"\u00D8\u00E9 \u20AC 17",
        u"\u00D8\u00E9 \u20AC ^^", 0x827a37264d9f1334ull},
   };
+  for (const Look& look : looks) ASSERT_EQ(testsupport::MissingFaces(testsupport::text::N(look.face).c_str()), "");
   std::string hashes, wanted;
   for (const Look& look : looks) {
     SCOPED_TRACE(look.name);
