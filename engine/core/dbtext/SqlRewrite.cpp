@@ -1,5 +1,9 @@
 #include "engine/core/dbtext/SqlRewrite.h"
 
+#include <cwctype>
+
+#include "engine/core/util/WideStrings.h"
+
 namespace ovn::dbtext {
 
 namespace {
@@ -126,6 +130,13 @@ std::u16string RemoveTablePrefixes(std::u16string_view sql) {
 bool ContainsAfterFirst(std::u16string_view text, std::u16string_view needle) {
   if (text.size() < 2) return false;
   return text.find(needle, 1) != std::u16string_view::npos;
+}
+
+bool IsReadStatement(std::u16string_view sql) {
+  std::size_t i = 0;
+  while (i < sql.size() && (ovn::IsWhiteSpace(sql[i]) || sql[i] == u'(')) ++i;
+  return ovn::CompareNoCase(sql.substr(i, 6), u"SELECT") == 0 &&
+         (i + 6 == sql.size() || !std::iswalnum(static_cast<wint_t>(sql[i + 6])));
 }
 
 }  // namespace ovn::dbtext

@@ -17,6 +17,11 @@ std::u16string QuoteBracketedNames(std::u16string_view sql, std::u16string_view 
 // the part between FROM and WHERE.
 std::u16string RemoveTablePrefixes(std::u16string_view sql);
 
+// True for a statement that only reads (it starts with SELECT, after blanks and opening
+// brackets). Only such a statement may run again after a broken link: a write may already
+// have reached the database.
+bool IsReadStatement(std::u16string_view sql);
+
 // True when `needle` occurs in `text` at a position after its first character.
 bool ContainsAfterFirst(std::u16string_view text, std::u16string_view needle);
 

@@ -11,6 +11,8 @@ namespace {
 
 constexpr SQLULEN kQueryTimeoutSeconds = 30;
 
+// Link failures after which a statement is tried once more; only one that reads (a write
+// may already have reached the database).
 bool RetryableState(const std::u16string& state) { return state == u"01000" || state == u"08S01" || state == u"S1010"; }
 
 }  // namespace
@@ -51,7 +53,7 @@ bool DirectOdbcStatement::Execute(const std::u16string& sql, int cursorType) {
     ok = ExecuteOnce(sql, cursorType, &diag);
     if (ok) break;
     stmt_.Reset();
-    if (!RetryableState(diag.state)) break;
+    if (!RetryableState(diag.state) || !IsReadStatement(sql)) break;
   }
   executed_ = ok;
   if (ok) {

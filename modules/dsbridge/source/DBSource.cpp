@@ -31,15 +31,6 @@ std::u16string Printf(const char* format, long long value) {
   return plat::Utf8ToUtf16(buf);
 }
 
-// Only a statement that reads may run again after a broken link: a write may already have
-// reached the database.
-bool IsReadStatement(std::u16string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && (ovn::IsWhiteSpace(text[i]) || text[i] == u'(')) ++i;
-  return ovn::CompareNoCase(text.substr(i, 6), u"SELECT") == 0 &&
-         (i + 6 == text.size() || !std::iswalnum(static_cast<wint_t>(text[i + 6])));
-}
-
 // Link failures after which one reconnect is tried. HY010 is the ODBC 3 name of S1010,
 // the name the driver manager gives an ODBC 3 application.
 bool IsReconnectState(std::u16string_view state) {
@@ -261,7 +252,7 @@ int CDBSource::RunStatement(std::u16string& text, Slot slot, bool quote, int cur
   }
   // Not every driver keeps a connection read-only (SQLite's ignores the request): a
   // read-only source runs reads only.
-  if (readOnly && !IsReadStatement(text)) {
+  if (readOnly && !ovn::dbtext::IsReadStatement(text)) {
     Trace(TraceEvent::Result, nullptr, marker, u"Failed - the source is read-only");
     return 0;
   }
@@ -278,7 +269,7 @@ int CDBSource::RunStatement(std::u16string& text, Slot slot, bool quote, int cur
     if (!Reconnect()) return 0;
     // A write may have reached the database before the link broke: it is not sent again,
     // but the next statement finds the connection whole.
-    if (!IsReadStatement(text) || binaryLength) return 0;
+    if (!ovn::dbtext::IsReadStatement(text) || binaryLength) return 0;
   }
 }
 

@@ -12,6 +12,26 @@ namespace {
 
 using namespace testsupport::text;
 
+// Only these run again after a broken link; a write may have reached the database already.
+TEST(SqlText, OnlyStatementsThatReadCountAsReads) {
+  struct Case {
+    const char16_t* sql;
+    bool read;
+  };
+  const Case cases[] = {
+      {u"SELECT [a] FROM [t]", true},      {u"  select * from t", true},
+      {u"(SELECT 1) UNION (SELECT 2)", true}, {u"\t\nSelect 1", true},
+      {u"SELECT", true},                   {u"INSERT INTO t VALUES(1)", false},
+      {u"UPDATE t SET a = 1", false},      {u"DELETE FROM t", false},
+      {u"SELECTED_ROWS()", false},         {u"SELECT1", false},
+      {u"", false},                        {u"WITH x AS (DELETE FROM t RETURNING *) SELECT * FROM x", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(U8(c.sql));
+    EXPECT_EQ(IsReadStatement(c.sql), c.read);
+  }
+}
+
 TEST(SqlText, BracketsBecomeDriverQuotesOutsideLiterals) {
   struct Case {
     const char16_t* sql;
