@@ -10,10 +10,6 @@
 #include "platform/file/FileIO.h"
 #include "platform/text/Codepage.h"
 
-namespace {
-constexpr int kEventOpenFailed = 1;
-}  // namespace
-
 int CLabelFloorServices::SaveLabel(CLabel& label, int flag, const std::filesystem::path& file) {
   const std::string name = file.empty() ? std::string() : plat::Utf16ToUtf8(plat::WideFromPath(file));
   return label.SaveCurrentLabel(flag, name.c_str());
@@ -50,7 +46,7 @@ int CLabelFloorServices::LoadLabel(const std::filesystem::path& file, int mode) 
       delete label;
     }
   }
-  if (!opened && app) app->LogEvent(kEventOpenFailed, path.c_str());
+  if (!opened && app) app->LogEvent(logevent::kLabelNotOpened, path.c_str());
   return opened ? 1 : 0;
 }
 

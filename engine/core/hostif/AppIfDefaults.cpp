@@ -14,7 +14,7 @@ struct EventText {
   int number;
 };
 // Events of the action log and the texts (by number) that describe them.
-constexpr EventText kEventTexts[] = {{2, 1100},   {101, 1102}, {102, 1103}, {103, 1104}, {104, 1105},
+constexpr EventText kEventTexts[] = {{1, 1100},   {2, 1100},   {101, 1102}, {102, 1103}, {103, 1104}, {104, 1105},
                                      {105, 1106}, {999, 1107}, {998, 1108}, {995, 1109}, {994, 1110}};
 
 bool IsLanguageCode(const char16_t* code) {

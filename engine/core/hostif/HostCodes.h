@@ -130,6 +130,7 @@ enum Code : int {
 // Events of the action log (`CAppIf::LogEvent`), each with the text it logs.
 namespace logevent {
 enum Code : int {
+  kLabelNotOpened = 1,  // a remote client's label file did not open; logged with the invalid-format text
   kInvalidLabelFormat = 2,
   kCannotConnect = 101,
   kCouldNotConnectToPort = 102,

@@ -8,6 +8,7 @@
 
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/GuiIf.h"
+#include "engine/core/hostif/HostCodes.h"
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/workspace/Stores.h"
 #include "engine/core/workspace/Workspace.h"
@@ -158,4 +159,10 @@ TEST(DefaultActions, LogEventWritesTheEventsText) {
   EXPECT_EQ(row.param2, u"param");
   EXPECT_EQ(row.param3, u"");
   EXPECT_EQ(row.isError, 1);
+  // a remote client's label that did not open is logged with its path
+  EXPECT_NE(plain.LogEvent(logevent::kLabelNotOpened, u"/labels/x.lbl"), 0);
+  ASSERT_EQ(log->rows.size(), 2u);
+  EXPECT_EQ(log->rows[1].code, 1);
+  EXPECT_FALSE(log->rows[1].description.empty());
+  EXPECT_EQ(log->rows[1].param2, u"/labels/x.lbl");
 }
