@@ -51,3 +51,11 @@ if ! cmp -s "$here/npm/package-lock.json" "$npm_dir/package-lock.json" ||
   (cd "$npm_dir" && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error >/dev/null)
 fi
 echo "setup: npm packages present in $npm_dir"
+
+# SetupUtil grants access rights on shared data to this group when the installer names none.
+if ! getent group orvane >/dev/null; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo groupadd --system orvane
+  echo "setup: created the group orvane (members may read and write the shared label data)"
+fi

@@ -236,10 +236,10 @@ TEST(SetupUtil, ProgramsLinksPatternsAndMisses) {
   EXPECT_EQ(SetAccessRightsForFilesOrFoldersA(p.root.c_str(), "no-such-group-here"), 0);
   EXPECT_EQ(SetAccessRightsForFilesOrFolders(u"", W(kGroup).c_str()), 0);
   EXPECT_EQ(SetAccessRightsForFilesOrFoldersA(("/tmp/" + std::string(260, 'x')).c_str(), kGroup), 0);
-  // Without a group name the dedicated group is meant; where it does not exist, nothing.
-  if (GroupId(kSetupDefaultGroup) == gid_t(-1)) {
-    EXPECT_EQ(SetAccessRightsForFilesOrFoldersA(p.root.c_str(), ""), 0);
-  }
+  // Without a group name the dedicated group is meant, which scripts/setup.sh creates.
+  ASSERT_NE(GroupId(kSetupDefaultGroup), gid_t(-1)) << "scripts/setup.sh creates the group " << kSetupDefaultGroup;
+  EXPECT_EQ(SetAccessRightsForFilesOrFoldersA(p.root.c_str(), ""), 1);
+  EXPECT_NE(p.Acl(p.root).find(std::string("group:") + kSetupDefaultGroup), std::string::npos) << p.Acl(p.root);
 }
 
 TEST(SetupUtil, RefusedWhereTheCallerMayNotChangeRights) {
