@@ -148,6 +148,7 @@ TEST(DplLabelRoad, TextCode128BoxAndPictureFieldByField) {
   // the printer reads it all, stores the picture and prints one label of four fields
   testsupport::DplPrinterModel printerModel;
   printerModel.Feed(s);
+  printerModel.Finish();
   EXPECT_TRUE(printerModel.refusals.empty()) << printerModel.refusals.front();
   ASSERT_EQ(printerModel.printed.size(), 1u);
   EXPECT_EQ(printerModel.printed[0].fields.size(), 4u);
@@ -170,25 +171,25 @@ TEST(DplLabelRoad, TextCode128BoxAndPictureFieldByField) {
   EXPECT_EQ(status, 0) << size;
   EXPECT_EQ(size, "PCX True True\n");
 
-  // output pass: one record per field, in field order, each followed by its data
+  // output pass: one record per field, in field order, each its header and data on one line
   const std::string body = s.substr(format);
   std::smatch m;
-  const std::regex textRecord("\r\n11110000(\\d{3})(\\d{4})\r\nORVANE DPL\r\n");
+  const std::regex textRecord("\r\n1111000(\\d{4})(\\d{4})ORVANE DPL\r\n");
   ASSERT_TRUE(std::regex_search(body, m, textRecord)) << body;
   EXPECT_EQ(std::stoi(m[2]), C(kTextBox.left));
   const std::size_t textAt = std::size_t(m.position(0));
   // lower-case id: no human-readable line
-  const std::regex codeRecord("\r\n1e22(\\d{3})(\\d{4})(\\d{4})\r\n([^\r]*)\r\n");
+  const std::regex codeRecord("\r\n1e22(\\d{3})(\\d{4})(\\d{4})([^\r]*)\r\n");
   ASSERT_TRUE(std::regex_search(body, m, codeRecord)) << body;
   EXPECT_GT(std::size_t(m.position(0)), textAt);
   EXPECT_EQ(std::stoi(m[3]), C(kCodeBox.left));
   EXPECT_EQ(m[4].str().substr(0, 1), "B") << "Code 128 subset B start";
   EXPECT_NE(m[4].str().find("ORV-"), std::string::npos);
-  const std::string box = "\r\n1X11000" + D4(C(kLength - kFrame.bottom)) + D4(C(kFrame.left)) + "\r\nb" +
+  const std::string box = "\r\n1X11000" + D4(C(kLength - kFrame.bottom)) + D4(C(kFrame.left)) + "b" +
                           D4(C(kFrame.right - kFrame.left + 1)) + D4(C(kFrame.bottom - kFrame.top + 1)) + D4(C(8)) +
                           D4(C(8)) + "\r\n";
   EXPECT_NE(body.find(box), std::string::npos) << body;
-  const std::regex pictureRecord("\r\n1Y11000(\\d{4})(\\d{4})\r\nLOGO001\r\n");
+  const std::regex pictureRecord("\r\n1Y11000(\\d{4})(\\d{4})LOGO001\r\n");
   ASSERT_TRUE(std::regex_search(body, m, pictureRecord)) << body;
   EXPECT_EQ(std::stoi(m[2]), C(kPictureBox.left));
 }
