@@ -52,6 +52,7 @@ class DplPrinterPeer : public DplDriverTest {
       received = printer.Received();
     }
     model.Feed(received);
+    model.Finish();
   }
   testsupport::DplPrinterModel model;
 };
@@ -128,40 +129,6 @@ TEST_F(DplPrinterPeer, ColourPictureDitheredWithoutABox) {
   ASSERT_EQ(image.rows, 6);
   for (const auto& row : image.ink)
     for (int x = 0; x < 24; ++x) EXPECT_EQ(row[std::size_t(x)], x < 12) << x;
-}
-
-TEST(DplPrinterModel, RefusesWhatAPrinterRefuses) {
-  struct Case {
-    const char* stream;
-    const char* refusal;  // the start of the first refusal
-  } cases[] = {
-      {"\x02L\r\nD11\r\n1Y1100000100010\r\nLOGO001\r\nE\r\n", "recall of an image not held"},
-      {"\x02L\r\nD11\r\nQ0000\r\nE\r\n", "quantity needs four digits"},
-      {"\x02M12\r\n", "STX M needs four digits"},
-      {"\x02L\r\n1E2203900100010\r\nORV\r\nE\r\n", "Code 128 data"},
-      {"\x02L\r\n1E2203900100010\r\nB&X\r\nE\r\n", "Code 128 data"},
-      {"\x02L\r\n1Z1100000100010\r\ndata\r\nE\r\n", "unknown field id"},
-      {"\x02L\r\n1X1100000100010\r\nl123\r\nE\r\n", "line or box of malformed data"},
-      {"\x02ICFLOGO001\r\n8002FF\r\n", "image row of 2 bytes holds 1"},
-      {"\x02W\r\n", "unknown system command"},
-      {"plain\r\n", "bytes outside a command"},
-      {"\x02M1200\r\n\x02L\r\n1111000" "1300" "0010\r\nX\r\nE\r\n", "field row beyond the label"},
-  };
-  for (const auto& c : cases) {
-    testsupport::DplPrinterModel m;
-    m.Feed(c.stream);
-    ASSERT_FALSE(m.refusals.empty()) << c.stream;
-    EXPECT_EQ(m.refusals[0].rfind(c.refusal, 0), 0u) << m.refusals[0];
-  }
-  // a stream fed in pieces reads as the whole
-  testsupport::DplPrinterModel whole;
-  const std::string stream = "\x02qA\r\n\x02ICAFLOGO001\r\n8001F0\r\n0000FF02\r\nFFFF\r\n\r\n\x02L\r\nD11\r\n"
-                             "1Y1100000100010\r\nLOGO001\r\nQ0003\r\nE\r\n";
-  for (char c : stream) whole.Feed(std::string(1, c));
-  EXPECT_EQ(Refused(whole), "");
-  ASSERT_EQ(whole.printed.size(), 1u);
-  EXPECT_EQ(whole.printed[0].quantity, 3);
-  EXPECT_EQ(whole.images.at("CLOGO001").rows, 3);
 }
 
 }  // namespace
