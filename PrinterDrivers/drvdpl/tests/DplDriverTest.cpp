@@ -43,6 +43,13 @@ TEST_F(DplDriverTest, FieldRecordsByRotationAndMultiplier) {
       {0, 301, 351, 110, 0, "1911001"},    // outside 400-409: 1
       {0, 301, 351, 99, 0, "1011000"},     // a font below 100 prints as font 100
       {0, 301, 351, 108, 0, "1711000"},
+      // direct sizes (bit 14, label units) of font 101 (13 x 7 dots, gap 2, 8 dots a mm):
+      // the nearest magnifications, 2.7 mm across 21.6 dots -> 2, 6.5 mm high 52 dots -> 4
+      {0, 0x4000 + 27, 0x4000 + 65, 101, 0, "1124000"},
+      {0, 301, 0x4000 + 65, 101, 0, "1114000"},
+      {1, 0x4000 + 27, 0x4000 + 65, 101, 0, "2124000"},
+      {0, 0x4000 + 1000, 0x4000 + 1000, 101, 0, "11OO000"},  // 100 mm: the largest, 24
+      {0, 0x4000 + 1, 0x4000 + 1, 101, 0, "1111000"},        // below one cell: 1
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.record);

@@ -131,4 +131,58 @@ TEST_F(DplPrinterPeer, ColourPictureDitheredWithoutABox) {
     for (int x = 0; x < 24; ++x) EXPECT_EQ(row[std::size_t(x)], x < 12) << x;
 }
 
+// SOH and STX in field data would reach the printer as an immediate command (reset, cancel)
+// or a system command; DPL has no escape for them in data. A field whose text holds them
+// is refused, so the printer does with the label what it does without those fields.
+TEST_F(DplDriverTest, ControlCharactersInFieldDataChangeNothingThePrinterDoes) {
+  Params(u"TT2001");  // hex images: no SOH D, the printer's immediate commands stay on
+  std::vector<std::vector<bool>> ink;
+  HBITMAP picture = SquarePicture(16, 8, &ink);
+  RECT box{100, 200, 400, 300}, code{100, 400, 500, 500};
+  auto label = [&](bool withControls) {
+    Label([&] {
+      EXPECT_EQ(Text(box, u"kept", 101), 1);
+      EXPECT_EQ(this->label.printer.IO_pBitBlt(600, 100, picture), 1);
+      if (withControls) {
+        for (const char16_t* text : {u"\x01#", u"stop\x01" u"C", u"\x02qA", u"\x02L", u"x\x02M0010", u"\x1b" u"c"})
+          EXPECT_EQ(Text(box, text, 101), 0);
+        EXPECT_EQ(this->label.printer.IO_pBarCode(&code, 101, 0, 2, 100, 1, 0, u"AB\x01#", 0), 0);
+      }
+      // Code 128 writes control characters as its own letters: in both labels
+      EXPECT_EQ(this->label.printer.IO_pBarCode(&code, 108, 0, 2, 100, 1, 0, u"A\x01" u"B", 0), 1);
+    });
+  };
+  auto print = [&](bool withControls) {
+    out = (folder.path() / (withControls ? "controls.dpl" : "clean.dpl")).string();
+    EXPECT_EQ(Start(), 1);
+    label(withControls);
+    EXPECT_EQ(this->label.printer.IO_EndPrintLabel(0), 1);
+    const std::string stream = Stream();
+    testsupport::DplPrinterModel printer;
+    printer.Feed(stream);
+    printer.Finish();
+    EXPECT_EQ(Refused(printer), "");
+    EXPECT_EQ(printer.resets + printer.cancels + printer.pauses + printer.statusRequests, 0);
+    return std::make_pair(stream, printer);
+  };
+  const auto [withStream, withControls] = print(true);
+  const auto [cleanStream, clean] = print(false);
+  DeleteObject(picture);
+  // no SOH at all; STX only where the driver's own commands begin
+  EXPECT_EQ(withStream.find('\x01'), std::string::npos);
+  ASSERT_EQ(withControls.printed.size(), 1u);
+  ASSERT_EQ(clean.printed.size(), 1u);
+  const auto& a = withControls.printed[0].fields;
+  const auto& b = clean.printed[0].fields;
+  ASSERT_EQ(a.size(), b.size());
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    EXPECT_EQ(a[i].data, b[i].data) << i;
+    EXPECT_EQ(a[i].row, b[i].row) << i;
+    EXPECT_EQ(a[i].column, b[i].column) << i;
+  }
+  EXPECT_EQ(withControls.maxLength, clean.maxLength);
+  EXPECT_EQ(withControls.images.size(), clean.images.size());
+  EXPECT_EQ(withStream, cleanStream);
+}
+
 }  // namespace
