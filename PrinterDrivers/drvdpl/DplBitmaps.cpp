@@ -72,7 +72,7 @@ bool Download(DplState& z, PRNIO_SESSION* s, const DplPicture& p, int number) {
     DriverTrace("a picture of %d pixels a row is too wide for hex image records", p.width);
     return false;
   }
-  if (z.derived.extendedMemory) z.Control("xCFLOGO" + Number3(number));
+  if (z.derived.extendedMemory) z.Control("xCGLOGO" + Number3(number));  // G: an image file
   z.Control((z.derived.shortImageName ? "IAFLOGO" : "ICAFLOGO") + Number3(number));
   return SendImageData(z, s, records, p);
 }
@@ -99,8 +99,7 @@ PrnWord BitBlt(PRNIO_SESSION* s, const PrnWord* a) {
   r.id = 'Y';
   r.row = DplRow(z.labelLength, y + plat::MulDiv(int(bm.bmHeight), 100, z.derived.vertical));
   r.column = DplColumn(x);
-  z.Raw(DplRecordLine(r));
-  z.Raw("LOGO" + Number3(number) + "\r\n");
+  z.Raw(DplRecordLine(r, "LOGO" + Number3(number)));
   // the record is written: the picture printed (fields that check the answer go on)
   return z.Failed() ? 0 : 1;
 }

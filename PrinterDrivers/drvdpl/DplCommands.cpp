@@ -15,11 +15,23 @@ std::string DplDigits(int value, int width) {
   return text;
 }
 
-std::string DplRecordLine(const DplFieldRecord& r) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%c%c%c%c%03d%04d%04d\r\n", char('1' + (r.rotation & 3)), r.id,
+std::string DplRecordLine(const DplFieldRecord& r, std::string_view data) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%c%c%c%c%03d%04d%04d", char('1' + (r.rotation & 3)), r.id,
                 DplMultiplier(r.widthMultiplier), DplMultiplier(r.heightMultiplier), r.size, r.row, r.column);
-  return text;
+  std::string line = text;
+  line += data;
+  line += "\r\n";
+  return line;
+}
+
+bool DplPrintableData(std::string_view data, bool clockCodes) {
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    const auto c = static_cast<unsigned char>(data[i]);
+    if (clockCodes && c == 0x02 && i + 1 < data.size() && data[i + 1] == 'T') continue;
+    if (c < 0x20 || c == 0x7F) return false;
+  }
+  return true;
 }
 
 int DplRow(int labelLength, int y) {

@@ -10,6 +10,7 @@
 // Label units (0.1 mm) to 1/100 inch.
 constexpr int DplUnits(int u) { return (u * 100 + 127) / 254; }
 
+inline constexpr int kDplLargestMultiplier = 24;
 // '1'-'9' for 1-9 (0 counts as 1), 'A'-'O' for 10-24, 'O' above.
 char DplMultiplier(int value);
 
@@ -20,8 +21,13 @@ struct DplFieldRecord {
   int size = 0;
   int row = 0, column = 0;  // 1/100 inch
 };
-// The seven items and CR LF; the caller follows with the data and CR LF.
-std::string DplRecordLine(const DplFieldRecord& r);
+// One record as the printer reads it: the seven items of the header, the data on the same
+// line, and the line end.
+std::string DplRecordLine(const DplFieldRecord& r, std::string_view data);
+// Whether field data holds no control byte: the printer acts on SOH wherever it arrives
+// (reset, cancel), CR ends the record, and DPL has no escape for them in data. With
+// `clockCodes`, STX 'T' (the printer's clock codes the driver writes) is allowed.
+bool DplPrintableData(std::string_view data, bool clockCodes);
 // Row and column of a point in label units: rows count from the label's lower edge.
 int DplRow(int labelLength, int y);
 int DplColumn(int x);

@@ -97,6 +97,9 @@ void DplLabelHeader(DplState& z);
 // Sub-code 143: 2 when the printer's clock can print every date item, else -1.
 int DplDateCheck(const char* text);
 // Geometry and font queries.
+// The width and height multipliers of a text in a printer font: from the x and y values, or
+// the nearest to a direct size (bit 14, label units) of a font of fixed cells.
+void DplTextMultipliers(const DplState& z, int font, int xValue, int yValue, int rotation, int* mx, int* my);
 // Font 110 takes its size index from the x value (400-409) and its multiplier from the y value.
 void DplPrinterFontSize(DplState& z, int font, int xValue, int yValue, int* width, int* height);
 PrnWord DplFieldFont(PRNIO_SESSION* s, const PrnWord* a);

@@ -59,17 +59,14 @@ void NumberingCommands(DplState& z, const DplNumbering& n) {
   }
 }
 
-// A line end inside field data would end the record early and make the rest of the data
-// commands of the label format: such a field is refused rather than written.
-bool SafeData(const std::string& data, const char* what) {
-  if (data.find_first_of("\r\n") == std::string::npos) return true;
-  DriverTrace("%s data holds a line end: not written", what);
+// A control byte inside field data would act on the printer: a line end ends the record
+// early and makes the rest of the data commands, SOH is an immediate command (reset,
+// cancel) wherever it arrives, STX a system command. DPL has no escape for them in data, so
+// such a field is refused rather than written.
+bool SafeData(std::string_view data, const char* what, bool clockCodes = false) {
+  if (DplPrintableData(data, clockCodes)) return true;
+  DriverTrace("%s data holds a control character: not written", what);
   return false;
-}
-
-void Data(DplState& z, const std::string& data) {
-  z.Raw(data);
-  z.Raw("\r\n");
 }
 
 // A filled box, written as a line of its size.
@@ -78,8 +75,7 @@ void FilledBox(DplState& z, int left, int top, int right, int bottom) {
   r.id = 'X';
   r.row = DplRow(z.labelLength, bottom);
   r.column = DplColumn(left);
-  z.Raw(DplRecordLine(r));
-  Data(z, "l" + DplDigits(DplUnits(right - left + 1), 4) + DplDigits(DplUnits(bottom - top + 1), 4));
+  z.Raw(DplRecordLine(r, "l" + DplDigits(DplUnits(right - left + 1), 4) + DplDigits(DplUnits(bottom - top + 1), 4)));
 }
 
 // The clock command of a text whose date the engine reports.
@@ -109,12 +105,10 @@ void DplWriteText(DplState& z, PrnRect box, std::string text, int attributes, in
   DplFieldRecord r;
   r.rotation = rotation & 3;
   r.id = FontId(font);
-  r.widthMultiplier = yValue >= 375 ? 74 : xValue < 325 ? xValue - 300 : 24;
-  r.heightMultiplier = yValue - 350;
+  DplTextMultipliers(z, font, xValue, yValue, rotation, &r.widthMultiplier, &r.heightMultiplier);
   if (font == kDplSmoothFont) r.size = sizeValue >= 400 && sizeValue <= 409 ? sizeValue - 400 + 1 : 1;
   Anchor(z, box, rotation, &r.row, &r.column);
-  z.Raw(DplRecordLine(r));
-  Data(z, text);
+  z.Raw(DplRecordLine(r, text));
 }
 
 PrnWord DplText(PRNIO_SESSION* s, const PrnWord* a) {
@@ -238,8 +232,8 @@ PrnWord DplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   r.size = DplUnits(int(a[4]));
   Anchor(z, box, rotation, &r.row, &r.column);
   DplLabelHeader(z);
-  z.Raw(DplRecordLine(r));
-  Data(z, data);
+  if ((type == 108 || type == 113) && !SafeData(data, "Code 128", true)) return 0;
+  z.Raw(DplRecordLine(r, data));
   if (numbered) NumberingCommands(z, numbering);
   return z.Failed() ? 0 : 1;
 }
@@ -264,9 +258,8 @@ PrnWord DplRectangle(PRNIO_SESSION* s, const PrnWord* a) {
   record.id = 'X';
   record.row = DplRow(z.labelLength, r.bottom);
   record.column = DplColumn(r.left);
-  z.Raw(DplRecordLine(record));
   const std::string thickness = DplDigits(DplUnits(int(a[1])), 4);
-  Data(z, "b" + DplDigits(DplUnits(r.right - r.left + 1), 4) + DplDigits(DplUnits(r.bottom - r.top + 1), 4) +
-              thickness + thickness);
+  z.Raw(DplRecordLine(record, "b" + DplDigits(DplUnits(r.right - r.left + 1), 4) +
+                                  DplDigits(DplUnits(r.bottom - r.top + 1), 4) + thickness + thickness));
   return z.Failed() ? 0 : 1;
 }

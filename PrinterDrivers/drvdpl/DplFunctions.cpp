@@ -20,7 +20,9 @@ using prnanswer::kNo;
 using prnanswer::kRefused;
 using prnanswer::kYes;
 
-// Capability words of sub-code 1 by the model's variant; banding is added while a job is open.
+// Capability words of sub-code 1 by the model's variant, with banding: the label's first pass
+// over its fields downloads its images before the second recalls them. The engine keeps the
+// first answer, asked before any job, so banding is answered at all times.
 constexpr PrnWord kCapabilitiesVariant = 0x8154E;
 constexpr PrnWord kCapabilitiesPlain = 0x8144A;
 constexpr PrnWord kLowestStep = 1;  // steps: the highest in bits 8-15, the lowest in bits 0-7
@@ -55,7 +57,7 @@ PrnWord PrinterName(const PrinterFunctionCall& c) {
 PrnWord Capabilities(const PrinterFunctionCall& c) {
   DplState& z = Z(c);
   DplReady(z);
-  return (z.derived.variant ? kCapabilitiesVariant : kCapabilitiesPlain) | (z.jobOpen ? prncap::kBanding : 0);
+  return (z.derived.variant ? kCapabilitiesVariant : kCapabilitiesPlain) | prncap::kBanding;
 }
 PrnWord SpeedSteps(const PrinterFunctionCall& c) {
   DplState& z = Z(c);

@@ -92,6 +92,9 @@ PrnWord DplStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
     return 0;
   }
   SendExtraData(z);
+  // every position and length the driver writes is in 1/100 inch: the printer is told so,
+  // whatever unit its set-up (or the extra data) chose
+  z.Control("n");
   if (z.settings.optimise && !z.fullFormat) return JobStartWaits(z);
   z.Control("M" + DplDigits(DplUnits(std::max(3 * z.labelLength, kMinimumLengthUnits)), 4));
   const int sensing = Sensing(z);
@@ -144,7 +147,9 @@ PrnWord DplNextLabel(PRNIO_SESSION* s, const PrnWord*) {
   z.imageNumber = z.imagesDownloaded = 0;
   FormatEnd(z, 1);
   PauseAfterComJob(z);
-  z.Control("qA");
+  // the next label's scan pass downloads its images again; with data optimisation it does
+  // not, and the label recalls what the module holds
+  if (!z.settings.optimise) z.Control("qA");
   z.countBySent = false;
   z.pass = 0;
   return z.Flush() ? 1 : 0;

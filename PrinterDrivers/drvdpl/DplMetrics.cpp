@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "PrinterDrivers/drvdpl/DplCommands.h"
 #include "PrinterDrivers/drvdpl/DplDriver.h"
+#include "PrinterDrivers/shared/SharedOperations.h"
 #include "PrinterDrivers/shared/HostCallback.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
@@ -44,16 +46,42 @@ int SmoothPoints(int sizeValue) {
   return kDplSmoothSizes[index >= 0 && index <= 9 ? index : 0];
 }
 
+// The magnification (1 to 24) whose cells come nearest to a direct size in label units.
+int NearestMultiplier(int units, int dotsPer10mm, int cellDots) {
+  const int dots = plat::MulDiv(units, dotsPer10mm, 100);
+  return std::clamp(cellDots > 0 ? (dots + cellDots / 2) / cellDots : 1, 1, kDplLargestMultiplier);
+}
+
 }  // namespace
+
+void DplTextMultipliers(const DplState& z, int font, int xValue, int yValue, int rotation, int* mx, int* my) {
+  const bool directHeight = font != kDplSmoothFont && (yValue & kDirectSizeBit);
+  const bool directWidth = font != kDplSmoothFont && (xValue & kDirectSizeBit);
+  if (!directHeight && !directWidth) {
+    *mx = yValue >= 375 ? 74 : xValue < 325 ? xValue - 300 : 24;
+    *my = yValue - 350;
+    return;
+  }
+  // A direct size for a font of fixed cells: the nearest of its magnifications. Taken as a
+  // magnification it would ask for the largest the printer has.
+  const DplPrinterFont& cell = Cell(z, font);
+  const bool upright = (rotation & 1) == 0;
+  const int across = upright ? z.derived.horizontal : z.derived.vertical;
+  const int along = upright ? z.derived.vertical : z.derived.horizontal;
+  *my = directHeight ? NearestMultiplier(yValue - kDirectSizeBit, along, cell.height) : yValue - 350;
+  *mx = directWidth ? NearestMultiplier(xValue - kDirectSizeBit, across, cell.width + cell.gap) : xValue - 300;
+  if (directHeight && !directWidth && *mx <= 0) *mx = *my;  // no width given: as high
+}
 
 void DplPrinterFontSize(DplState& z, int font, int xValue, int yValue, int* width, int* height) {
   DplReady(z);
-  const int mx = xValue - 300, my = yValue - 350;
+  int mx = xValue - 300, my = yValue - 350;
   if (font == kDplSmoothFont) {
     *height = my * plat::MulDiv(SmoothPoints(xValue), kUnitsPerInchTimes100, 72);
     *width = 0;
     return;
   }
+  DplTextMultipliers(z, font, xValue, yValue, z.rotation, &mx, &my);
   const DplPrinterFont& cell = Cell(z, font);
   *width = plat::MulDiv(mx * (cell.width + cell.gap), 120, 100);
   *height = plat::MulDiv(my * cell.height, 120, 100);
@@ -129,7 +157,8 @@ PrnWord DplFieldCharStep(PRNIO_SESSION* s, const PrnWord* a) {
     return 1;
   }
   const DplPrinterFont& cell = Cell(z, font);
-  const int mx = xValue - 300, my = yValue - 350;
+  int mx = 0, my = 0;
+  DplTextMultipliers(z, font, xValue, yValue, z.rotation, &mx, &my);
   int width = 0, height = 0;
   for (const std::string& line : lines) {
     const int n = int(line.size());

@@ -19,9 +19,9 @@ TEST_F(DplDriverTest, TextInFont101OnAFourInchLabel) {
   Label([&] { EXPECT_EQ(Text(RECT{100, 200, 400, 300}, u"Orvane", 101), 1); });
   ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
   const std::string s = Stream();
-  EXPECT_NE(s.find("1111000"s + "0284" + "0039" + "\r\nOrvane\r\n"), std::string::npos) << s;
-  // the job start before it: maximum length, gap sensing, module A cleared
-  EXPECT_EQ(s.rfind("\x02M1200\r\n\x02"s + "c0000\r\n\x02" + "e\r\n\x02qA\r\n", 0), 0u) << s;
+  EXPECT_NE(s.find("1111000"s + "0284" + "0039" + "Orvane\r\n"), std::string::npos) << s;
+  // the job start before it: inch mode, maximum length, gap sensing, module A cleared
+  EXPECT_EQ(s.rfind("\x02n\r\n\x02M1200\r\n\x02"s + "c0000\r\n\x02" + "e\r\n\x02qA\r\n", 0), 0u) << s;
   EXPECT_NE(s.find("\x02L\r\nD11\r\n1111000"), std::string::npos) << s;
   EXPECT_EQ(s.substr(s.size() - 10), "Q0001\r\nE\r\n") << s;
 }
@@ -43,6 +43,13 @@ TEST_F(DplDriverTest, FieldRecordsByRotationAndMultiplier) {
       {0, 301, 351, 110, 0, "1911001"},    // outside 400-409: 1
       {0, 301, 351, 99, 0, "1011000"},     // a font below 100 prints as font 100
       {0, 301, 351, 108, 0, "1711000"},
+      // direct sizes (bit 14, label units) of font 101 (13 x 7 dots, gap 2, 8 dots a mm):
+      // the nearest magnifications, 2.7 mm across 21.6 dots -> 2, 6.5 mm high 52 dots -> 4
+      {0, 0x4000 + 27, 0x4000 + 65, 101, 0, "1124000"},
+      {0, 301, 0x4000 + 65, 101, 0, "1114000"},
+      {1, 0x4000 + 27, 0x4000 + 65, 101, 0, "2124000"},
+      {0, 0x4000 + 1000, 0x4000 + 1000, 101, 0, "11OO000"},  // 100 mm: the largest, 24
+      {0, 0x4000 + 1, 0x4000 + 1, 101, 0, "1111000"},        // below one cell: 1
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.record);
@@ -69,7 +76,7 @@ TEST_F(DplDriverTest, DateEscapesBecomeClockCodes) {
     ASSERT_EQ(Start(), 1);
     Label([&] { Text(RECT{100, 200, 400, 300}, c.text, 101); });
     label.printer.IO_EndPrintLabel(0);
-    EXPECT_NE(Format().find("0039\r\n" + c.written + "\r\n"), std::string::npos) << c.written << "\n" << Format();
+    EXPECT_NE(Format().find("0039" + c.written + "\r\n"), std::string::npos) << c.written << "\n" << Format();
   }
 }
 
@@ -129,12 +136,12 @@ TEST_F(DplDriverTest, BarcodesTheDriverPrints) {
     const char16_t* data;
     std::string written;
   } cases[] = {
-      {100, 0, 2, true, u"123", "1I62039" "0282" "0039\r\nA123A"},        // Codabar: start and stop
-      {101, 1, 2, true, u"ABC", "1A52039" "0282" "0039\r\nABC"},          // Code 39, 2.5 ratio
-      {102, 2, 3, false, u"1234", "1d63039" "0282" "0039\r\n1234"},       // lower case: no text line
-      {103, 0, 2, true, u"590123412345", "1F22039" "0282" "0039\r\n590123412345"},
-      {110, 0, 2, true, u"01234565", "1C22039" "0282" "0039\r\n1234565"},  // UPC-E from the second
-      {117, 0, 2, true, u"1234", "1K42039" "0282" "0039\r\n1234"},
+      {100, 0, 2, true, u"123", "1I62039" "0282" "0039A123A"},        // Codabar: start and stop
+      {101, 1, 2, true, u"ABC", "1A52039" "0282" "0039ABC"},          // Code 39, 2.5 ratio
+      {102, 2, 3, false, u"1234", "1d63039" "0282" "0039" "1234"},       // lower case: no text line
+      {103, 0, 2, true, u"590123412345", "1F22039" "0282" "0039" "590123412345"},
+      {110, 0, 2, true, u"01234565", "1C22039" "0282" "0039" "1234565"},  // UPC-E from the second
+      {117, 0, 2, true, u"1234", "1K42039" "0282" "0039" "1234"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
@@ -156,7 +163,7 @@ TEST_F(DplDriverTest, Code128ThroughTheEngineEncoding) {
   Label([&] { EXPECT_EQ(label.printer.IO_pBarCode(&box, 108, 0, 2, 100, 1, 0, u"ORV-12345678", 0), 1); });
   label.printer.IO_EndPrintLabel(0);
   // the engine's shortest form: subset B, then its switch to C (231) for the digits
-  EXPECT_NE(Format().find("1E22039" "0282" "0039\r\nBORV-&D12345678\r\n"), std::string::npos) << Format();
+  EXPECT_NE(Format().find("1E22039" "0282" "0039" "BORV-&D12345678\r\n"), std::string::npos) << Format();
 }
 
 TEST_F(DplDriverTest, BarcodesOutsideTheTableAnswerNoAndWriteNothing) {
@@ -203,8 +210,8 @@ TEST_F(DplDriverTest, LineAndBox) {
   label.printer.IO_EndPrintLabel(0);
   const std::string f = Format();
   // row c(1016 - 510) = 199, column c(100) = 39; c(501) = 197, c(11) = 4
-  EXPECT_NE(f.find("1X11000" "0199" "0039\r\nl01970004\r\n"), std::string::npos) << f;
-  EXPECT_NE(f.find("1X11000" "0282" "0020\r\nb0197007900030003\r\n"), std::string::npos) << f;
+  EXPECT_NE(f.find("1X11000" "0199" "0039" "l01970004\r\n"), std::string::npos) << f;
+  EXPECT_NE(f.find("1X11000" "0282" "0020" "b0197007900030003\r\n"), std::string::npos) << f;
 }
 
 TEST_F(DplDriverTest, ReverseTextWritesItsBoxFirst) {
@@ -213,7 +220,7 @@ TEST_F(DplDriverTest, ReverseTextWritesItsBoxFirst) {
   Label([&] { Text(RECT{100, 200, 400, 300}, u"R", 101, 301, 351, 0, 0x8000); });
   label.printer.IO_EndPrintLabel(0);
   // margins 15 and 5 around the box as the text has it (its bottom moved up by 5)
-  EXPECT_NE(Format().find("1X11000" "0282" "0033\r\nl01300042\r\n1111000" "0284" "0039\r\nR\r\n"), std::string::npos)
+  EXPECT_NE(Format().find("1X11000" "0282" "0033" "l01300042\r\n1111000" "0284" "0039" "R\r\n"), std::string::npos)
       << Format();
 }
 
@@ -239,7 +246,7 @@ TEST_F(DplDriverTest, PictureCallAnswersYesOnceWritten) {
   const std::string s = Stream();
   // downloaded in the scan pass as PCX, recalled by number; the lower edge 4 dots below y
   EXPECT_NE(s.find("\x01" "D\r\n\x02ICPLOGO001\r\x0A\x05\x01\x01"), std::string::npos) << s;
-  EXPECT_NE(Format().find("1Y11000" "0319" "0039\r\nLOGO001\r\n"), std::string::npos) << Format();
+  EXPECT_NE(Format().find("1Y11000" "0319" "0039" "LOGO001\r\n"), std::string::npos) << Format();
   DeleteObject(bitmap);
 }
 
@@ -267,8 +274,9 @@ TEST_F(DplDriverTest, PrinterFunctionAnswers) {
       {u"TT2000", subcode::SpeedSteps, 0, 0},
       {u"TT2001", subcode::SpeedSteps, 0, 0x501},
       {u"TT2001", subcode::DarknessSteps, 0, 0x1401},
-      {u"A-4212", subcode::Capabilities, 0, 0x8154E},
-      {u"I4206", subcode::Capabilities, 0, 0x8144A},
+      // banding (0x10) at all times: the engine keeps the answer it had before any job
+      {u"A-4212", subcode::Capabilities, 0, 0x8155E},
+      {u"I4206", subcode::Capabilities, 0, 0x8145A},
       {u"TT2001", subcode::DefaultSpeed, 0, 3},
       {u"A-4212", subcode::DefaultFont, 0, 110},
       {u"A-4212", subcode::UpperCaseFont, 106, 1},

@@ -20,16 +20,16 @@ TEST_F(DplDriverTest, JobStartBySettings) {
     PrnWord sensor;  // sub-code 60, 0 for none
     bool continuous;
     PrnWord offset;  // sub-code 70
-    std::string start;  // the stream up to the label format
+    std::string start;  // the stream up to the label format, after the inch mode
   } cases[] = {
-      {u"A-4212", 0, false, 0, "\x02M1200\r\n\x02" "c0000\r\n\x02" "e\r\n\x02qA\r\n"},
-      {u"A-4212", 2, false, 0, "\x02M1200\r\n\x02" "c0000\r\n\x02r\r\n\x02qA\r\n"},
-      {u"A-4212", 2, true, 0, "\x02M1200\r\n\x02" "c0400\r\n\x02qA\r\n"},  // continuous media: its length
-      {u"A-4212 s0", 2, false, 0, "\x02M1200\r\n\x02" "c0400\r\n\x02qA\r\n"},  // the sensor option wins
-      {u"A-4212 s2 m512 f042", 0, false, 0, "\x02M1200\r\n\x02" "c0000\r\n\x02r\r\n\x02qA\r\n\x02qB\r\n\x02" "f042\r\n"},
+      {u"A-4212", 0, false, 0, "\x02n\r\n\x02M1200\r\n\x02" "c0000\r\n\x02" "e\r\n\x02qA\r\n"},
+      {u"A-4212", 2, false, 0, "\x02n\r\n\x02M1200\r\n\x02" "c0000\r\n\x02r\r\n\x02qA\r\n"},
+      {u"A-4212", 2, true, 0, "\x02n\r\n\x02M1200\r\n\x02" "c0400\r\n\x02qA\r\n"},  // continuous media: its length
+      {u"A-4212 s0", 2, false, 0, "\x02n\r\n\x02M1200\r\n\x02" "c0400\r\n\x02qA\r\n"},  // the sensor option wins
+      {u"A-4212 s2 m512 f042", 0, false, 0, "\x02n\r\n\x02M1200\r\n\x02" "c0000\r\n\x02r\r\n\x02qA\r\n\x02qB\r\n\x02" "f042\r\n"},
       {u"DMX-600", 0, false, 0,
-       "\x02M1200\r\n\x02" "c0000\r\n\x02" "e\r\n\x02zC\r\n\x02qA\r\n\x02qD\r\n\x02qE\r\n\x02qB\r\n"},
-      {u"A-4212", 0, false, 100, "\x02M1200\r\n\x02" "c0000\r\n\x02" "e\r\n\x02qA\r\n\x02O0181\r\n"},
+       "\x02n\r\n\x02M1200\r\n\x02" "c0000\r\n\x02" "e\r\n\x02zC\r\n\x02qA\r\n\x02qD\r\n\x02qE\r\n\x02qB\r\n"},
+      {u"A-4212", 0, false, 100, "\x02n\r\n\x02M1200\r\n\x02" "c0000\r\n\x02" "e\r\n\x02qA\r\n\x02O0181\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.start);
@@ -58,17 +58,17 @@ TEST_F(DplDriverTest, OptimisedJobsSendOnlyTheLabel) {
   ASSERT_EQ(Start(), 1);
   Label([&] { Text(RECT{100, 200, 400, 300}, u"X", 101); });
   label.printer.IO_EndPrintLabel(0);
-  EXPECT_EQ(Stream().rfind("\x02M1200", 0), 0u) << Stream();
+  EXPECT_EQ(Stream().rfind("\x02n\r\n\x02M1200", 0), 0u) << Stream();
   ASSERT_EQ(Start(), 1);
   Label([&] { Text(RECT{100, 200, 400, 300}, u"X", 101); });
   label.printer.IO_EndPrintLabel(0);
-  EXPECT_EQ(Stream().rfind("\x02L\r\n", 0), 0u) << Stream();
+  EXPECT_EQ(Stream().rfind("\x02n\r\n\x02L\r\n", 0), 0u) << Stream();
   const std::u16string named(extra.begin(), extra.end());
   Function(subcode::JobDriverText, reinterpret_cast<PrnWord>(named.c_str()));
   ASSERT_EQ(Start(), 1);
   Label([&] { Text(RECT{100, 200, 400, 300}, u"X", 101); });
   label.printer.IO_EndPrintLabel(0);
-  EXPECT_EQ(Stream().rfind("\x02KcQQ\r\n\x02M1200", 0), 0u) << Stream();
+  EXPECT_EQ(Stream().rfind("\x02KcQQ\r\n\x02n\r\n\x02M1200", 0), 0u) << Stream();
 }
 
 TEST_F(DplDriverTest, AStoppedJobWritesNothingUntilSubCode37) {
@@ -78,7 +78,7 @@ TEST_F(DplDriverTest, AStoppedJobWritesNothingUntilSubCode37) {
   Label([&] { Text(RECT{100, 200, 400, 300}, u"X", 101); });
   EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 0);
   // the job's start reached the printer, nothing of its label did
-  EXPECT_EQ(Stream(), "\x02M1200\r\n\x02" "c0000\r\n\x02" "e\r\n\x02qA\r\n");
+  EXPECT_EQ(Stream(), "\x02n\r\n\x02M1200\r\n\x02" "c0000\r\n\x02" "e\r\n\x02qA\r\n");
   EXPECT_EQ(Start(), 0);
   Function(subcode::JobDriverText, reinterpret_cast<PrnWord>(u""));
   EXPECT_EQ(Start(), 1);

@@ -52,6 +52,7 @@ class DplPrinterPeer : public DplDriverTest {
       received = printer.Received();
     }
     model.Feed(received);
+    model.Finish();
   }
   testsupport::DplPrinterModel model;
 };
@@ -130,38 +131,58 @@ TEST_F(DplPrinterPeer, ColourPictureDitheredWithoutABox) {
     for (int x = 0; x < 24; ++x) EXPECT_EQ(row[std::size_t(x)], x < 12) << x;
 }
 
-TEST(DplPrinterModel, RefusesWhatAPrinterRefuses) {
-  struct Case {
-    const char* stream;
-    const char* refusal;  // the start of the first refusal
-  } cases[] = {
-      {"\x02L\r\nD11\r\n1Y1100000100010\r\nLOGO001\r\nE\r\n", "recall of an image not held"},
-      {"\x02L\r\nD11\r\nQ0000\r\nE\r\n", "quantity needs four digits"},
-      {"\x02M12\r\n", "STX M needs four digits"},
-      {"\x02L\r\n1E2203900100010\r\nORV\r\nE\r\n", "Code 128 data"},
-      {"\x02L\r\n1E2203900100010\r\nB&X\r\nE\r\n", "Code 128 data"},
-      {"\x02L\r\n1Z1100000100010\r\ndata\r\nE\r\n", "unknown field id"},
-      {"\x02L\r\n1X1100000100010\r\nl123\r\nE\r\n", "line or box of malformed data"},
-      {"\x02ICFLOGO001\r\n8002FF\r\n", "image row of 2 bytes holds 1"},
-      {"\x02W\r\n", "unknown system command"},
-      {"plain\r\n", "bytes outside a command"},
-      {"\x02M1200\r\n\x02L\r\n1111000" "1300" "0010\r\nX\r\nE\r\n", "field row beyond the label"},
+// SOH and STX in field data would reach the printer as an immediate command (reset, cancel)
+// or a system command; DPL has no escape for them in data. A field whose text holds them
+// is refused, so the printer does with the label what it does without those fields.
+TEST_F(DplDriverTest, ControlCharactersInFieldDataChangeNothingThePrinterDoes) {
+  Params(u"TT2001");  // hex images: no SOH D, the printer's immediate commands stay on
+  std::vector<std::vector<bool>> ink;
+  HBITMAP picture = SquarePicture(16, 8, &ink);
+  RECT box{100, 200, 400, 300}, code{100, 400, 500, 500};
+  auto label = [&](bool withControls) {
+    Label([&] {
+      EXPECT_EQ(Text(box, u"kept", 101), 1);
+      EXPECT_EQ(this->label.printer.IO_pBitBlt(600, 100, picture), 1);
+      if (withControls) {
+        for (const char16_t* text : {u"\x01#", u"stop\x01" u"C", u"\x02qA", u"\x02L", u"x\x02M0010", u"\x1b" u"c"})
+          EXPECT_EQ(Text(box, text, 101), 0);
+        EXPECT_EQ(this->label.printer.IO_pBarCode(&code, 101, 0, 2, 100, 1, 0, u"AB\x01#", 0), 0);
+      }
+      // Code 128 writes control characters as its own letters: in both labels
+      EXPECT_EQ(this->label.printer.IO_pBarCode(&code, 108, 0, 2, 100, 1, 0, u"A\x01" u"B", 0), 1);
+    });
   };
-  for (const auto& c : cases) {
-    testsupport::DplPrinterModel m;
-    m.Feed(c.stream);
-    ASSERT_FALSE(m.refusals.empty()) << c.stream;
-    EXPECT_EQ(m.refusals[0].rfind(c.refusal, 0), 0u) << m.refusals[0];
+  auto print = [&](bool withControls) {
+    out = (folder.path() / (withControls ? "controls.dpl" : "clean.dpl")).string();
+    EXPECT_EQ(Start(), 1);
+    label(withControls);
+    EXPECT_EQ(this->label.printer.IO_EndPrintLabel(0), 1);
+    const std::string stream = Stream();
+    testsupport::DplPrinterModel printer;
+    printer.Feed(stream);
+    printer.Finish();
+    EXPECT_EQ(Refused(printer), "");
+    EXPECT_EQ(printer.resets + printer.cancels + printer.pauses + printer.statusRequests, 0);
+    return std::make_pair(stream, printer);
+  };
+  const auto [withStream, withControls] = print(true);
+  const auto [cleanStream, clean] = print(false);
+  DeleteObject(picture);
+  // no SOH at all; STX only where the driver's own commands begin
+  EXPECT_EQ(withStream.find('\x01'), std::string::npos);
+  ASSERT_EQ(withControls.printed.size(), 1u);
+  ASSERT_EQ(clean.printed.size(), 1u);
+  const auto& a = withControls.printed[0].fields;
+  const auto& b = clean.printed[0].fields;
+  ASSERT_EQ(a.size(), b.size());
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    EXPECT_EQ(a[i].data, b[i].data) << i;
+    EXPECT_EQ(a[i].row, b[i].row) << i;
+    EXPECT_EQ(a[i].column, b[i].column) << i;
   }
-  // a stream fed in pieces reads as the whole
-  testsupport::DplPrinterModel whole;
-  const std::string stream = "\x02qA\r\n\x02ICAFLOGO001\r\n8001F0\r\n0000FF02\r\nFFFF\r\n\r\n\x02L\r\nD11\r\n"
-                             "1Y1100000100010\r\nLOGO001\r\nQ0003\r\nE\r\n";
-  for (char c : stream) whole.Feed(std::string(1, c));
-  EXPECT_EQ(Refused(whole), "");
-  ASSERT_EQ(whole.printed.size(), 1u);
-  EXPECT_EQ(whole.printed[0].quantity, 3);
-  EXPECT_EQ(whole.images.at("CLOGO001").rows, 3);
+  EXPECT_EQ(withControls.maxLength, clean.maxLength);
+  EXPECT_EQ(withControls.images.size(), clean.images.size());
+  EXPECT_EQ(withStream, cleanStream);
 }
 
 }  // namespace

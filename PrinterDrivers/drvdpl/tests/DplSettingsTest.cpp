@@ -130,7 +130,7 @@ TEST(DplCommands, UnitsMultipliersAndRecords) {
   r.size = 7;
   r.row = 12;
   r.column = 345;
-  EXPECT_EQ(DplRecordLine(r), "4Y11007" "0012" "0345\r\n");
+  EXPECT_EQ(DplRecordLine(r, "LOGO001"), "4Y11007" "0012" "0345" "LOGO001\r\n");
 }
 
 TEST(DplCommands, DateCodes) {
