@@ -94,6 +94,9 @@ void WinFreeDc(WinState& z);
 PrnWord WinStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord WinNextLabel(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord WinEndPrintLabel(PRNIO_SESSION* s, const PrnWord* a);
+// The open label dropped (neither a part of it nor a blank page in its place prints) and
+// the job ended with the labels before it.
+PrnWord WinDropLabel(PRNIO_SESSION* s);
 PrnWord WinText(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord WinBarcode(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord WinBitBlt(PRNIO_SESSION* s, const PrnWord* a);

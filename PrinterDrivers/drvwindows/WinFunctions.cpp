@@ -93,11 +93,10 @@ PrnWord InfoDialog(const PrinterFunctionCall& c) {
   WinShowInfo(Z(c));
   return kYes;
 }
-PrnWord EndWhenIdle(const PrinterFunctionCall& c) {
+PrnWord DropWhenIdle(const PrinterFunctionCall& c) {
   WinState& z = Z(c);
   while (z.drawing > 0) DelayWithMessages(10);
-  const PrnWord none[1] = {0};
-  WinEndPrintLabel(c.session, none);
+  WinDropLabel(c.session);
   return kYes;
 }
 PrnWord HostRecord(const PrinterFunctionCall& c) {
@@ -176,7 +175,7 @@ constexpr PrinterFunctionRow kWinFunctions[] = {
     {subcode::InfoDialog, InfoDialog},
     {subcode::StyleMenu, FixedAnswer<kNo>},
     {subcode::LargestSpacing, FixedAnswer<kLargestSpacing>},
-    {subcode::AbortOutput, EndWhenIdle},
+    {subcode::AbortOutput, DropWhenIdle},
     {subcode::Capabilities2, HostRecord},
     {subcode::Palette, Palette},
     {subcode::SelectColour, SelectColour},

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "PrinterDrivers/drvwindows/WinDriver.h"
+#include "platform/gdi/PageDiscard.h"
 #include "platform/text/Codepage.h"
 
 namespace {
@@ -159,6 +160,20 @@ PrnWord WinEndPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   if (!z.keepOpen) WinFreeDc(z);
   z.failed = false;
   return ok ? 1 : 0;
+}
+
+PrnWord WinDropLabel(PRNIO_SESSION* s) {
+  WinState& z = State(s);
+  {
+    WinJobDrawing busy(z);
+    z.pageImage.reset();
+    if (z.pageOpen) {
+      z.pageOpen = false;
+      if (z.dc) DiscardPage(z.dc);
+    }
+  }
+  const PrnWord none[1] = {0};
+  return WinEndPrintLabel(s, none);
 }
 
 void WinEndJob(WinState& z) {

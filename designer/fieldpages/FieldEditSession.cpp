@@ -1,7 +1,7 @@
 #include "designer/fieldpages/FieldEditSession.h"
 
 #include "designer/datadialogs/LabelPrinter.h"
-#include "designer/fieldpages/NewFieldDefaults.h"
+#include "engine/remote/NewFieldDefaults.h"
 #include "engine/core/undo/UndoRedo.h"
 #include "engine/label/content/Depend.h"
 #include "engine/label/model/Field.h"
@@ -11,7 +11,7 @@ namespace designer {
 
 FieldEditSession::FieldEditSession(CField& field, bool newField)
     : field_(field), newField_(newField), copy_(field.CloneField(field.GetLabel())) {
-  if (newField_ && copy_) PrepareNewField(*copy_);
+  if (newField_ && copy_) newfield::PrepareNewField(*copy_);
 }
 
 FieldEditSession::~FieldEditSession() {

@@ -126,6 +126,10 @@ int CFldCodablock::PokeFieldWithNewData(const char16_t* text) {
   return 1;
 }
 
+int CFldCodablock::SetFieldContent(const char16_t* content, const char16_t*) {
+  return content ? PokeFieldWithNewData(content) : 1;
+}
+
 int CFldCodablock::GetFieldOtherFieldName(char16_t* text) {
   CopyOut(text, View(cb_.sourceNames), kCbSourceNameChars + 1);
   return 1;

@@ -114,6 +114,8 @@ class CFldCodablock : public CFieldClipContent<CFldCodablock, CFieldCopies<CFldC
   int FldDatabaseType() override { return cb_.dataSource == kDataDatabase ? cb_.databaseNumber : 0; }
   int GetFieldOtherFieldName(char16_t* text) override;
   int PokeFieldWithNewData(const char16_t* text) override;
+  // The content as a remote client sets it (the symbol has no format: a format is ignored).
+  int SetFieldContent(const char16_t* content, const char16_t* format) override;
   void GetFieldContentAndFormat(char16_t* content, char16_t* format, int mode) override;
   const char16_t* GetFieldContent() override;
   char GetFieldDataType() override { return cb_.dataSource; }

@@ -154,6 +154,11 @@ int CFldDatamatrix::PokeFieldWithNewData(const char16_t* text) {
   return 1;
 }
 
+int CFldDatamatrix::SetFieldContent(const char16_t* content, const char16_t*) {
+  // as a linear barcode's: the data only, the box stays where the client put it
+  return !content || SetContent(std::u16string_view(content)) ? 1 : 0;
+}
+
 int CFldDatamatrix::PatchFieldWithData(const char16_t* text) {
   if (!label_ || !text) return 0;
   // for one refresh the field reads the column whose value is the test text

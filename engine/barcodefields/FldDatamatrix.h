@@ -106,6 +106,9 @@ class CFldDatamatrix : public CFieldCopies<CFldDatamatrix> {
   const char16_t* GetFieldContent() override;
   void GetFieldContentAndFormat(char16_t* content, char16_t* format, int mode) override;
   int PokeFieldWithNewData(const char16_t* text) override;
+  // The content as a remote client sets it, the box kept (the symbol has no format: a
+  // format is ignored).
+  int SetFieldContent(const char16_t* content, const char16_t* format) override;
   int PatchFieldWithData(const char16_t* text) override;
   int GetLongFieldData(plat::HGLOBAL* handle) override;
   plat::HGLOBAL AddDataToField(BYTE dataSource, BYTE database, const char16_t* content, const char16_t* name) override;

@@ -214,6 +214,27 @@ int CFldMaxiCode::PokeFieldWithNewData(const char16_t* text) {
   return 1;
 }
 
+int CFldMaxiCode::SetFieldContent(const char16_t* content, const char16_t*) {
+  // as a linear barcode's: the data only, the box stays where the client put it
+  return !content || SetContent(std::u16string_view(content)) ? 1 : 0;
+}
+
+plat::HGLOBAL CFldMaxiCode::AddDataToField(BYTE dataSource, BYTE database, const char16_t* content,
+                                           const char16_t* name) {
+  // as the Data Matrix field takes them: the data first, then the source's name
+  std::fill(std::begin(mx_.sources), std::end(mx_.sources), kMaxiFixed);
+  if (dataSource == kDataDatabase || dataSource == kDataDatabase2) {
+    const int connection = dataSource == kDataDatabase2 ? 2 : database == 2 ? 2 : 1;
+    mx_.sources[kMaxiData] = std::uint8_t(kMaxiDatabase + connection);
+    if (name) fixedtext::Store(mx_.sourceNames[kMaxiData], name);
+  } else if (dataSource == kDataOtherFields && name) {
+    mx_.sources[kMaxiData] = kMaxiFromOther;
+    fixedtext::Store(mx_.sourceNames[kMaxiData], name);
+  }
+  PokeFieldWithNewData(content ? content : u"");
+  return nullptr;  // the content lives in the field's own block
+}
+
 int CFldMaxiCode::PatchFieldWithData(const char16_t* text) {
   if (!label_ || !text) return 0;
   // for one refresh the data part reads the column whose value is the test text; the

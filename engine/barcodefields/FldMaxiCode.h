@@ -93,6 +93,12 @@ class CFldMaxiCode : public CFieldCopies<CFldMaxiCode> {
   void SetFieldToFixedData() override;
   const char16_t* GetFieldContent() override;
   int PokeFieldWithNewData(const char16_t* text) override;
+  // The data part as a remote client sets it, the box kept (the postal parts keep theirs; a
+  // format is ignored).
+  int SetFieldContent(const char16_t* content, const char16_t* format) override;
+  // A new field's data from a remote client: the data part's source and its text (fixed data)
+  // or column (a database); the postal parts stay fixed.
+  plat::HGLOBAL AddDataToField(BYTE dataSource, BYTE database, const char16_t* content, const char16_t* name) override;
   // One refresh with the test text as the data part's value; the field is then as before.
   int PatchFieldWithData(const char16_t* text) override;
   // The data part's source, column and value.

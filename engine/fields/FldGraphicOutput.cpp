@@ -8,6 +8,7 @@
 #include "engine/core/util/FixedText.h"
 #include "engine/core/util/Paths.h"
 #include "engine/core/graphics/GraphUtils.h"
+#include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/fields/FldGraphic.h"
@@ -108,7 +109,13 @@ int CFldGraphic::Print(HDC dc, RECT* rect, int) {
     newPicture = 1;
   }
   HBITMAP picture = ShownPicture();
-  if (!picture) return 1;
+  if (!picture) {
+    // a picture named but not read (a file gone or unreadable) fails the label rather than
+    // leave it without the picture; a field that names none has nothing to print
+    if (!gr_.imageName[0]) return 1;
+    if (CAppIf* app = label_->GetAppIf()) app->ShowFieldMessage(u"bitmap:not found", FieldName());
+    return 0;
+  }
   // the driver rounds the rectangle at the origin
   RECT at{0, 0, rect->right - rect->left, rect->bottom - rect->top};
   Query(subcode::BitmapRect, reinterpret_cast<std::intptr_t>(&at));

@@ -140,7 +140,7 @@ int Print(CommandCall& c) {
     plat::Trace("remote", "PRINT: no print entry to run the job");
   }
   // the labels that reached the printer whole, also those of a job that failed later
-  if (CWorkspace* ws = c.ep.Workspace()) ws->printedLabels += std::max(job.labelsSent - job.labelsIncomplete, 0);
+  if (CWorkspace* ws = c.ep.Workspace()) ws->printedLabels += std::max(job.labelsSent, 0);
   HostEvent(c, appif::kPrintDone);
   // a job that was cancelled or could not reach its printer is not answered as done
   if (!printed) plat::Trace("remote", "PRINT: the job did not print the label whole");

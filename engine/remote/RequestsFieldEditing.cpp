@@ -11,6 +11,7 @@
 #include "engine/label/model/Label.h"
 #include "engine/label/control/SrvExtProg.h"
 #include "engine/remote/ExternProg.h"
+#include "engine/remote/NewFieldDefaults.h"
 #include "engine/remote/RequestHandlers.h"
 #include "platform/memory/GlobalMem.h"
 
@@ -55,6 +56,9 @@ int AddNewOrvaneField(CommandCall& c, int flags, const RECT& rect, const std::u1
   if (type < kFieldText || type > kFieldRtfText || type == kFieldNone || !DataKind(kind, dataType, database)) return -1;
   CField* field = label->GetNewFieldFromType(type);
   if (!field) return -1;
+  // a symbol gets the module size and kind a new field of the designer gets: its
+  // constructor's leave nothing that prints
+  newfield::PrepareNewSymbolField(*field);
   // kinds that keep their content in a block of their own hand it over to be installed
   if (plat::HGLOBAL block = field->AddDataToField(BYTE(dataType), BYTE(database), text1.c_str(), text2.c_str())) {
     field->MultiLineDeleteObject();

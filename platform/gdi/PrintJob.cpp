@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "platform/WinMath.h"
+#include "platform/gdi/PageDiscard.h"
 #include "platform/gdi/PrintQueue.h"
 #include "platform/gdi/detail/DcImpl.h"
 #include "platform/text/Codepage.h"
@@ -230,6 +231,13 @@ int EndPage(HDC dcArg) {
   if (!dc || !dc->doc || !dc->inPage) return SP_ERROR;
   dc->inPage = false;
   return WritePage(*dc) ? 1 : SP_ERROR;
+}
+
+int DiscardPage(HDC dcArg) {
+  Held<DeviceContext> dc(dcArg);
+  if (!dc || !dc->doc || !dc->inPage) return SP_ERROR;
+  dc->inPage = false;
+  return 1;
 }
 
 int EndDoc(HDC dcArg) {

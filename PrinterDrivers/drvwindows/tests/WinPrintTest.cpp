@@ -426,7 +426,7 @@ TEST_F(WinPrintTest, TransparentColourForOneBitmapOnly) {
   EXPECT_LT(Ink(pages[0], RECT{310, 60, 340, 110}), 0.01);  // the second picture's white covers it
 }
 
-TEST_F(WinPrintTest, KeptContextAndEndWhenIdle) {
+TEST_F(WinPrintTest, KeptContextAndDropWhenIdle) {
   ASSERT_EQ(Params(u"b def d"), 1);
   Function(subcode::KeepPortOpen, 1);
   for (int i = 0; i < 2; ++i) {
@@ -434,20 +434,25 @@ TEST_F(WinPrintTest, KeptContextAndEndWhenIdle) {
     EXPECT_EQ(Line(RECT{10, 10, 100, 30}), 1);
     ASSERT_EQ(End(), 1);
   }
-  // sub-code 58 ends the job as the end of the label does
+  // sub-code 58 ends the job without its open label: a job of that label alone prints nothing
   ASSERT_EQ(Start(), 1);
   EXPECT_EQ(Line(RECT{10, 10, 100, 30}), 1);
   EXPECT_EQ(Function(subcode::AbortOutput), 1);
   Function(subcode::ReleasePort);
   ASSERT_TRUE(cups.WaitDone("labels")) << cups.Log();
-  const auto jobs = cups.Jobs("labels");
-  ASSERT_EQ(jobs.size(), 3u);
-  EXPECT_EQ(jobs[2].title, "LAB2");
-  // the kept context was freed: a new job chooses again, and still prints
+  ASSERT_EQ(cups.Jobs("labels").size(), 2u);
+  // the kept context was freed: a new job chooses again, and the labels before the open
+  // one print, that one not
   ASSERT_EQ(Start(), 1);
-  ASSERT_EQ(End(), 1);
+  EXPECT_EQ(Line(RECT{10, 10, 100, 30}), 1);
+  ASSERT_EQ(label.printer.IO_NextLabel(), 1);
+  EXPECT_EQ(Line(RECT{10, 10, 100, 30}), 1);
+  EXPECT_EQ(Function(subcode::AbortOutput), 1);
   ASSERT_TRUE(cups.WaitDone("labels")) << cups.Log();
-  EXPECT_EQ(cups.Jobs("labels").size(), 4u);
+  ASSERT_EQ(cups.Jobs("labels").size(), 3u);
+  const std::vector<GreyImage> pages = Pages("labels", 2);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_GT(Ink(pages[0], RECT{0, 0, 110, 40}), 0.0) << "the label before the open one";
 }
 
 // A label too large for a page image of its own fails, and leaves no context or bitmap of

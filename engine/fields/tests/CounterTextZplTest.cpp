@@ -157,8 +157,9 @@ TEST(CounterTextZpl, CountersOfManyLooksOnOneLabelStreamAsRecorded) {
     std::size_t pictures;              // stored with ~DG
     const char* recorded;
   };
-  // the two-place counter runs out on the third label of the first job
-  const Job jobs[] = {{nullptr, nullptr, 0, 3 * looks.size() - 1, "6c9858f2374638db/19654"},
+  // the two-place counter runs out on the third label of the first job: that label is
+  // dropped whole, the pictures of its fields before the counter with it
+  const Job jobs[] = {{nullptr, nullptr, 0, 2 * looks.size(), "b187c8fa0b575ed2/13558"},
                       {u"LOT 1234567", u"LOT ^^^^^^^", 1, 3 * looks.size(), "f971420d24219a8/11037"}};
   for (const Job& job : jobs) {
     SCOPED_TRACE(job.recorded);

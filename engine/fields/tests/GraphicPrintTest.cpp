@@ -112,9 +112,9 @@ TEST(GraphicPrintSource, ADatabaseErrorStopsTheFieldAndIsShown) {
   EXPECT_TRUE(p.sent.empty());
   EXPECT_EQ(f->RefreshField(nullptr), 0);
 
-  // a file that cannot be read: nothing printed, and printing goes on
+  // a file that cannot be read fails the field (its label is not printed without it)
   PictureColumn missing(*p.label, u"/nonexistent/picture.bmp");
-  EXPECT_EQ(f->Print(nullptr, &dots, 0), 1);
+  EXPECT_EQ(f->Print(nullptr, &dots, 0), 0);
   EXPECT_TRUE(p.sent.empty());
   EXPECT_EQ(f->IsDatabaseError(), 0);
 }

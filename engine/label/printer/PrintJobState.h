@@ -66,7 +66,7 @@ struct tagPRINT_JOB {
   // closed without a loss, and never when the job fails.
   std::int32_t labelsPending;
   std::int32_t outputFailed;  // a label or a job's end did not reach the printer: the job failed
-  std::int32_t labelsIncomplete;  // labels sent without a field that could not print: the job failed
+  std::int32_t labelsIncomplete;  // labels held back because a field could not print: the job failed
   char16_t driverText[kPrintTextChars];
   std::int32_t noStatusWindow;
   std::int32_t blankStage;  // the blank labels after a job: drawn with no fields

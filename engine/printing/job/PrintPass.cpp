@@ -720,6 +720,9 @@ int CPrintLabel::pDrawPage(const tagLABEL_NEW& label, int labelsLeft, int /*copi
       labelStopped_ = 0;
       if (!pDrawLabel(leftMargin + column * horPitch, topMargin + row * verPitch, !j.notPageFull, updateAuto))
         passResult_ = 0;
+      // a label stopped before its fields were all sent does not count as printed, nor
+      // takes a serial number
+      if (labelStopped_) return drawn;
       if (CField* serial = SerialFieldOfPage()) {
         const std::size_t at = std::size_t(drawn);
         if (replaySerials_ && at < bandSerials_.size()) {
@@ -733,8 +736,6 @@ int CPrintLabel::pDrawPage(const tagLABEL_NEW& label, int labelsLeft, int /*copi
         }
       }
       j.notPageFull = 0;
-      // a label stopped before its fields were all sent does not count as printed
-      if (labelStopped_) return drawn;
       ++drawn;
       if (drawn >= labelsLeft || StopRaised(j)) return drawn;
       ++j.labelOnPage;
@@ -752,7 +753,6 @@ int CPrintLabel::pDrawLabel(int x, int y, int pageFull, int updateAuto) {
   if (j.blankStage) return 1;
   if (updateAuto) label_->Depend().UpdateAllAutofieldDependencies();
   int result = 1;
-  bool fieldFailed = false;
   if (!label_->FillAllDBfieldsFromFieldNames()) result = 0;
   if (!PrepareRfIdFields()) {
     // a tag whose data cannot be merged stops the job before any of its label is sent
@@ -793,12 +793,15 @@ int CPrintLabel::pDrawLabel(int x, int y, int pageFull, int updateAuto) {
                                      std::u16string(digits.begin(), digits.end());
       if (CGuiIf* gui = label_->GetGuiIf()) gui->DisplayErrorMessage(message.c_str());
       if (CAppIf* app = label_->GetAppIf()) app->LogEvent(logevent::kPrintLabelIoError, f->FieldName());
-      result = 0;
-      fieldFailed = true;
+      // A label without one of its fields is never printed: the job stops here and the
+      // driver drops the open label (the job's end), so only the whole labels before it
+      // reach the printer. A label the printer repeats itself is held back with its copies.
+      j.labelsIncomplete += j.printerSerialises ? std::max(j.quantity, 1) : 1;
+      j.stopRequest = 1;
+      labelStopped_ = 1;
+      return 0;
     }
   }
-  // a label the printer repeats itself goes out incomplete as often as it is repeated
-  if (fieldFailed) j.labelsIncomplete += j.printerSerialises ? std::max(j.quantity, 1) : 1;
   return result;
 }
 

@@ -104,6 +104,8 @@ struct RecordsFixture : BoundLabel {
     counter->Text().sizeHeight = 0x4000 | 60;
     counter->Text().optionFlags |= optionFlags;
     label->AddFieldEx(counter, 0, 0);
+    // the printer takes its text: a counter the printer refused would stop the job
+    sink().AnswerCode(PRNIO_pText, 1);
     return counter;
   }
   std::vector<tagLABELTOPRINT> Cut(std::vector<tagDBRECORD> records) {
