@@ -94,6 +94,7 @@ DriverOps MakeOps() {
   ops.processAttach = [](const std::filesystem::path& file) {
     if (!ZplSetMode(file.filename().string())) return 0;
     // the module's own session takes the default model of the mode
+    ParseZplParams("", gBuiltinState.settings);
     ApplyZplModel(gBuiltinState, &gBuiltin.base);
     return 1;
   };

@@ -53,9 +53,6 @@ class ZplCommand {
   std::string spill_;
 };
 
-// The module-wide mode, fixed at start-up from the module's file name.
-inline std::atomic<bool> gZplInkjet{false};
-inline bool ZplInkjetMode() { return gZplInkjet; }
 int ZplSetMode(std::string_view moduleBaseName);  // 0 for a name of neither mode
 
 struct ZplNumbering {

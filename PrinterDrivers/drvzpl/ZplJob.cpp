@@ -180,6 +180,10 @@ PrnWord ZplStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   const char media = st.mediaType ? st.mediaType : z.hostMediaType == 1 ? 'T' : z.hostMediaType == 2 ? 'D' : 0;
   if (media) z.Format(Prefixed("MT", media));
   PrintModeCommands(z);
+  // the label's size in the model's dots with every job: a printer left set up for another
+  // label or another resolution prints this one at its own size
+  if (z.labelWidth > 0) z.Format((ZplCommand() << "PW" << z.labelWidth).View());
+  if (z.labelLength > 0) z.Format((ZplCommand() << "LL" << z.labelLength).View());
   z.FormatEnd();
 
   const auto& c = st.model->col;
@@ -220,8 +224,6 @@ PrnWord ZplStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
     } else if (z.mediaSensing == 0) {
       z.Format("MNY");
     }
-    if (st.sendLength) z.Format((ZplCommand() << "LL" << z.labelLength).View());
-    if (st.sendWidth) z.Format((ZplCommand() << "PW" << z.labelWidth).View());
     z.FormatEnd();
     if (z.charSet != 99) {
       z.FormatStart();

@@ -52,6 +52,14 @@ const ZplModel* FindZplModel(std::string_view name) {
   return nullptr;
 }
 
+bool ZplIsInkjetModel(const ZplModel& m) { return m.col[ZPL_InkHeadUnit] > 0; }
+
+const ZplModel& ZplDefaultModel(bool inkjet) {
+  for (const ZplModel& m : ZplModels())
+    if (ZplIsInkjetModel(m) == inkjet) return m;
+  return ZplModels()[0];
+}
+
 std::span<const ZplPrinterFont> ZplFontTable(int table) {
   if (table == 4) return kInkjetFont;
   if (table < 1 || table > 3) table = 1;

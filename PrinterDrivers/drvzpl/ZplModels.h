@@ -1,5 +1,6 @@
 // The printer models and printer-font tables of the ZPL driver.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -35,10 +36,19 @@ struct ZplModel {
   std::int32_t col[ZPL_Columns];  // -1: not given
 };
 
+// The module-wide mode, fixed at start-up from the module's file name.
+inline std::atomic<bool> gZplInkjet{false};
+inline bool ZplInkjetMode() { return gZplInkjet; }
+
 // The 190 models in table order (the end row is not part of the span).
 std::span<const ZplModel> ZplModels();
 // Exact comparison with an upper-cased name; null when none matches.
 const ZplModel* FindZplModel(std::string_view name);
+// The inkjet heads have no thermal resolution and the thermal printers no heads: a model
+// serves only the mode of its kind.
+bool ZplIsInkjetModel(const ZplModel& m);
+// The model of a parameter text that names none: the first row of the mode's kind.
+const ZplModel& ZplDefaultModel(bool inkjet);
 
 struct ZplPrinterFont {
   const char* name;  // display name

@@ -216,9 +216,12 @@ void ParseZplParams(std::string_view text, ZplSettings& s) {
     if (ReadCustomCharacters(words, n, s) || ReadInkjetWord(words, n, s) || ReadSwitchWord(words, n, s) ||
         ReadValueWord(words, n, s))
       continue;
-    // the first word no other reader takes names the model (or none)
-    if (!s.model) s.model = FindZplModel(words[n].upper);
+    // the first word no other reader takes names the model (or none); a model of the other
+    // mode's kind is no model here
+    if (s.model) continue;
+    const ZplModel* m = FindZplModel(words[n].upper);
+    if (m && ZplIsInkjetModel(*m) == ZplInkjetMode()) s.model = m;
   }
-  // without a model name the first model row stands
-  if (!s.model) s.model = &ZplModels()[0];
+  // without a model name the mode's first model row stands
+  if (!s.model) s.model = &ZplDefaultModel(ZplInkjetMode());
 }

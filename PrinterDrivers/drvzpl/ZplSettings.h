@@ -47,7 +47,7 @@ struct ZplSettings {
 };
 
 // Parses the model name and option words; every parse starts from the defaults, and the
-// first model row is taken when no name matched.
+// first model row of the module's mode is taken when no name of that mode matched.
 void ParseZplParams(std::string_view text, ZplSettings& out);
 
 // The option words that the host offers, ending with an empty one.

@@ -61,6 +61,9 @@ void DefaultSlotZero(CWorkspace& ws, const std::filesystem::path& dataFolder) {
   if (!slot) return;
   slot->SetIndex(0);
   slot->SetDriverName(kDefaultDriver);
+  // the model word gives the driver the printer's resolution; without it the driver would take
+  // its first model row's
+  slot->SetModelAndParams(kDefaultModel, u"");
   slot->SetPort(plat::WideFromPath(folder / kDefaultPrintFile));
   // kept in the store, so that a client that reads the configuration again still finds it
   if (!printers->SavePrinters()) plat::Trace("LabelEngine", "the default printer slot 0 could not be saved");

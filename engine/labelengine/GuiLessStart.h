@@ -41,9 +41,11 @@ inline constexpr char kNoCatalogue[] = "Could not open Printer Database. Program
 inline constexpr char kNoLanguage[] = "Cannot load language. Server will terminate";
 inline constexpr char kNotStarted[] = " - Server could not start";
 
-// Printer slot 0 until one is configured: this driver, printing into this file of the
-// user's data folder.
+// Printer slot 0 until one is configured: this driver with the model word of the
+// catalogue's "ZPL printer 203 dpi" (a 203 dpi thermal printer), printing into this file of
+// the user's data folder.
 inline constexpr char16_t kDefaultDriver[] = u"DrvZpl";
+inline constexpr char16_t kDefaultModel[] = u"ZT410_8";
 inline constexpr char kDefaultPrintFile[] = "printer0.zpl";
 
 struct RootSettings {

@@ -157,6 +157,13 @@ int CreateLabel(CommandCall& c) {
   }
   ovn::CopyStringW(data.rec.printerName, useDriver.c_str(), kPrinterNameChars);
   data.noPrinter = 0;
+  // the slot's driver with its parameters from the start: what is asked of the printer before
+  // the first print (its resolution, its sizes) is what the print uses
+  if (clsPrinterConfig* config = slot >= 0 && printers ? printers->GetPrinterByIndex(slot) : nullptr;
+      config && config->IsValid()) {
+    label->LoadPrinterDriverIfNeeded(nullptr, config->DriverName().c_str(), config->DriverParameters().c_str(), nullptr,
+                                     1);
+  }
   label->NewLabelSizeExEx(1, 1, 0);
   RefreshLabelView(c, *label);
   if (ws) ws->createdLabel = 1;

@@ -118,8 +118,8 @@ int MakeFullLabel(CommandCall& c) {
   const int slot = data.rec.printerNumber;
   if (slot < 100 && printers)
     if (clsPrinterConfig* config = printers->GetPrinterByIndex(slot); config && config->IsValid()) {
-      char16_t loaded[kPrinterNameChars] = {};
-      label->LoadPrinterDriverIfNeeded(loaded, config->DriverName().c_str(), config->DriverParameters().c_str(),
+      // no name buffer: the loaded name is longer than a label record's printer name may be
+      label->LoadPrinterDriverIfNeeded(nullptr, config->DriverName().c_str(), config->DriverParameters().c_str(),
                                        nullptr, 1);
     }
   data.formatDefined = 1;

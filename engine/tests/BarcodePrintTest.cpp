@@ -501,7 +501,7 @@ std::string PrintThroughZpl(const std::function<void(CLabel&, std::vector<CField
   add(label, fields);
   RECT whole{0, 0, 1000, 600}, dots{};
   binding.ActualToPrinter(&whole, &dots);
-  host.printer.IO_GetPrinterName(PrnWord(dots.right) | (PrnWord(dots.bottom) << 16), subcode::PaperSize, 0);
+  host.printer.IO_GetPrinterName(PrnWord(dots.bottom) | (PrnWord(dots.right) << 16), subcode::PaperSize, 0);
   testsupport::LoopbackCapture printer;
   const std::string port = "IP:127.0.0.1:" + std::to_string(printer.Port());
   EXPECT_EQ(
@@ -589,14 +589,14 @@ TEST(BarcodePrint, FixedSymbolsWriteTheBytesTheyAlwaysWrote) {
     std::uint64_t hash;
   };
   const Case cases[] = {
-      {"dates, native", {{u"Lot", kCode128, u"L<<dYYMMDD>>-42", false}}, ">5261217>6-42", 0xfe92ba6406d24628ull},
+      {"dates, native", {{u"Lot", kCode128, u"L<<dYYMMDD>>-42", false}}, ">5261217>6-42", 0x5d5c5c7d9031b4baull},
       {"dates, pictures", {{u"Lot", kCode128, u"L<<dYYMMDD>>-42", true}, {u"Part", kCode39, u"P<<dYYMMDD>>", true}},
-       "^XGBTMAP002", 0x437262c74ae97982ull},
+       "^XGBTMAP002", 0x26b28d0daf435ac0ull},
       {"plain", {{u"Order", kCode128, u"ORV-77-A1b2", false}, {u"Article", kEan13, u"5901234123457", true}},
-       ">:ORV-77-A1b2", 0x58b3c0f83492c684ull},
-      {"GS1-128", {{u"Gtin", kAiEan128, u"\u00aa0109501101530003", false}}, ">;>80109501101530003", 0x96ec9eeb58abd71dull},
+       ">:ORV-77-A1b2", 0xa4ff8ceb6aef47f2ull},
+      {"GS1-128", {{u"Gtin", kAiEan128, u"\u00aa0109501101530003", false}}, ">;>80109501101530003", 0xd22f6e7d0d0540e7ull},
       {"add-on", {{u"Article", kEan13, u"5901234123457", false}, {u">Article", kAddOn5, u"52495", false}},
-       "^FD52495", 0x80b00a335d076386ull},
+       "^FD52495", 0x275d66c6679e1330ull},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

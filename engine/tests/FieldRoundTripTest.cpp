@@ -102,7 +102,7 @@ struct Rig {
     const RECT whole{0, 0, l.Record().width, l.Record().height};
     RECT dots{};
     bound.binding.ActualToPrinter(&whole, &dots);
-    const int size = int(dots.right) | (int(dots.bottom) << 16);
+    const int size = int(dots.bottom) | (int(dots.right) << 16);  // length low, width high
     bound.host.printer.IO_GetPrinterName(size, subcode::PaperSize, 0);
     const std::u16string target = plat::WideFromPath(file);
     *allPrinted = false;

@@ -102,7 +102,7 @@ struct ZplLabel {
   }
   // One label's passes over its fields, to the port; 0 when a field failed.
   int Print(const std::string& port, int printIndex = 0) {
-    const int size = (kLabelWidth * kDotsPerMm / 10) | ((kLabelHeight * kDotsPerMm / 10) << 16);
+    const int size = (kLabelHeight * kDotsPerMm / 10) | ((kLabelWidth * kDotsPerMm / 10) << 16);  // length low, width high
     host.printer.IO_GetPrinterName(size, subcode::PaperSize, 0);
     const std::u16string target(port.begin(), port.end());
     if (label->OVNStartPrintLabel(target.c_str(), nullptr, 1, 0, 0, 99, 0, 0, 0) != 1) return 0;

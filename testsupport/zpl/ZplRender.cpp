@@ -27,13 +27,30 @@ bool ReadPngGrey(const std::string& file, GreyImage* out, std::string* error) {
   return true;
 }
 
-ZplRendering RenderZpl(const std::string& zpl, double widthMm, double heightMm, int dotsPerMm) {
+namespace {
+
+// The last print width (^PW, in dots) the stream sets, under any format prefix the drivers
+// choose; 0 when it sets none.
+int LastPrintWidth(const std::string& zpl) {
+  static const std::string kPrefixes = std::string("^\x1e#!:;<=>?_/.-+*)($");
+  int width = 0;
+  for (std::size_t at = zpl.find("PW"); at != std::string::npos; at = zpl.find("PW", at + 2)) {
+    if (at == 0 || kPrefixes.find(zpl[at - 1]) == std::string::npos) continue;
+    std::size_t end = at + 2;
+    int value = 0;
+    while (end < zpl.size() && end < at + 7 && zpl[end] >= '0' && zpl[end] <= '9') value = value * 10 + (zpl[end++] - '0');
+    if (end > at + 2) width = value;
+  }
+  return width;
+}
+
+ZplRendering RenderCanvas(const std::string& zpl, double widthMm, double heightMm, int dotsPerMm) {
   ZplRendering r;
   TempFolder folder;
   const auto in = folder.Write("label.zpl", zpl);
   const auto png = folder / "label.png";
   char size[96];
-  std::snprintf(size, sizeof size, " %g %g %d", widthMm, heightMm, dotsPerMm);
+  std::snprintf(size, sizeof size, " %.6f %.6f %d", widthMm, heightMm, dotsPerMm);
   const std::string command = "NODE_PATH=" + ShellQuote(OVN_NPM_DIR "/node_modules") + " node " +
                               ShellQuote(OVN_ZPL_RENDER_SCRIPT) + " " + ShellQuote(in.string()) + " " +
                               ShellQuote(png.string()) + size + " 2>&1";
@@ -44,6 +61,24 @@ ZplRendering RenderZpl(const std::string& zpl, double widthMm, double heightMm, 
     return r;
   }
   r.ok = ReadPngGrey(png.string(), &r.image, &r.error);
+  return r;
+}
+
+}  // namespace
+
+// The renderer centres a print width narrower than its canvas, as a printer with centred
+// media would; the label is drawn at its own width and the canvas filled out white on the
+// right, so that a picture's dots count from the label's left edge.
+ZplRendering RenderZpl(const std::string& zpl, double widthMm, double heightMm, int dotsPerMm) {
+  const int canvas = int(widthMm * dotsPerMm + 0.5);
+  const int printWidth = LastPrintWidth(zpl);
+  if (printWidth <= 0 || printWidth >= canvas) return RenderCanvas(zpl, widthMm, heightMm, dotsPerMm);
+  ZplRendering r = RenderCanvas(zpl, double(printWidth) / dotsPerMm, heightMm, dotsPerMm);
+  if (!r.ok) return r;
+  GreyImage wide(canvas, r.image.height);
+  for (int y = 0; y < r.image.height; ++y)
+    for (int x = 0; x < std::min(r.image.width, canvas); ++x) wide.at(x, y) = r.image.at(x, y);
+  r.image = std::move(wide);
   return r;
 }
 

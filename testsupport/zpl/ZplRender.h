@@ -13,7 +13,9 @@ struct ZplRendering {
   std::string error;  // what the renderer or the PNG reader said
 };
 
-// widthMm and heightMm give the label, dotsPerMm the resolution (6, 8, 12 or 24).
+// widthMm and heightMm give the label, dotsPerMm the resolution (6, 8, 12 or 24). A stream
+// whose print width (^PW) is narrower is drawn at that width from the left edge, the rest
+// of the picture white.
 ZplRendering RenderZpl(const std::string& zpl, double widthMm, double heightMm, int dotsPerMm);
 // Reads a PNG file as 8-bit grey.
 bool ReadPngGrey(const std::string& file, GreyImage* out, std::string* error);

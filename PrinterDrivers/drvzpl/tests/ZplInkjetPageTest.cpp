@@ -23,8 +23,14 @@ namespace {
 
 using P = ZplInkjetPage;
 
+// The page serves the inkjet mode, whose models only that mode knows.
 struct InkjetApp {
-  InkjetApp() { EnsureDialogTestApp(); }
+  InkjetApp() {
+    EnsureDialogTestApp();
+    gZplInkjet = true;
+  }
+  ~InkjetApp() { gZplInkjet = was; }
+  bool was = gZplInkjet;
 };
 
 struct InkjetHost : InkjetApp {

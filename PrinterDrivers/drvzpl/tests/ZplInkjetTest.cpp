@@ -51,4 +51,14 @@ TEST_F(ZplInkjet, RectanglesConvertEachAxisByItsOwnScale) {
   ExpectRectangleConverts(label, 200, 254, 64, 254);
 }
 
+// A parameter text without a model word gives the first inkjet model, never the first row
+// of the table, a thermal printer of 6 dots a millimetre.
+TEST_F(ZplInkjet, WithoutAModelWordTheSessionTakesAnInkjetModel) {
+  for (const char16_t* params : {u"", u"nh2 ls30", u"105S6"}) {
+    SCOPED_TRACE(std::string(params, params + std::char_traits<char16_t>::length(params)));
+    Params(params);
+    ExpectRectangleConverts(label, 200, 254, 64, 254);
+  }
+}
+
 }  // namespace

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/sql/Sql3If.h"
+#include "engine/core/util/WideStrings.h"
 #include "designer/labeldialogs/tests/PrinterCatalogueFixture.h"
+#include "engine/labelengine/GuiLessStart.h"
 #include "engine/printing/stores/tests/StoreTestSupport.h"
 #include "testsupport/TestPaths.h"
+#include "testsupport/driver/TestPrinterLabel.h"
 
 using namespace designer;
 using storetest::Sqlite3;
@@ -140,15 +144,20 @@ TEST(ModelCatalogueWithoutSpooler, EveryManufacturerIsListed) {
   EXPECT_TRUE(c.SpoolerEntry().parameters.empty());
 }
 
+// The catalogue file shipped with the program, opened read-only.
+struct ShippedFile {
+  storetest::Engine e;
+  CSql3If db;
+  bool open = e.bound && db.SQL3_OpenDatabase(&e.engine, W(testsupport::SourceDir() + "/data/setup/OvnPrinters.dta").c_str(),
+                                              1, 0, u"", 0) == 1;
+};
+
 // The catalogue shipped with the program: a spooler printer, and every model's driver is one
 // the build makes.
 TEST(ShippedCatalogue, HasTheSpoolerPrinterAndBuiltDriversOnly) {
-  storetest::Engine e;
-  ASSERT_TRUE(e.bound);
-  const std::filesystem::path file = testsupport::SourceDir() + "/data/setup/OvnPrinters.dta";
-  CSql3If db;
-  ASSERT_EQ(db.SQL3_OpenDatabase(&e.engine, W(file).c_str(), 1, 0, u"", 0), 1);
-  PrinterModelCatalogue c(db);
+  ShippedFile shipped;
+  ASSERT_TRUE(shipped.open);
+  PrinterModelCatalogue c(shipped.db);
   EXPECT_FALSE(c.SpoolerModel().manufacturerName.empty());
   const auto list = c.Manufacturers();
   ASSERT_FALSE(list.empty());
@@ -162,6 +171,56 @@ TEST(ShippedCatalogue, HasTheSpoolerPrinterAndBuiltDriversOnly) {
           << N(out.driverFile);
     }
   }
+}
+
+// The dots per 10 mm the driver module answers for a parameter text (the model word and the
+// parameters as a printer slot holds them), asked as the print server asks: a 10 mm square
+// converted to printer units, then to the dots of a picture.
+int DotsPer10mm(const std::u16string& driverFile, const std::u16string& parameters) {
+  testsupport::TestPrinterLabel label;
+  label.printer.SetDriverFolder(testsupport::BinDir());
+  const std::u16string name = driverFile.substr(0, driverFile.find(u'.'));
+  if (label.printer.LoadLabelDriver(name.c_str(), nullptr) != 1) return -1;
+  std::u16string text = parameters;
+  label.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(text.data()), subcode::DriverParameters, 0);
+  RECT tenMm{0, 0, 100, 100}, dots{};
+  label.printer.IO_ActualToPrinter(&dots, &tenMm);
+  label.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(&dots), subcode::BitmapRect, 0);
+  return dots.right == dots.bottom ? dots.right : -2;
+}
+
+// Every row of a driver with models names one of its driver's models, and that model gives
+// the resolution the row's name says; printer slot 0 until configured is the 203 dpi row's.
+TEST(ShippedCatalogue, EachModelRowGivesItsDriverTheResolutionOfItsName) {
+  ShippedFile shipped;
+  ASSERT_TRUE(shipped.open);
+  PrinterModelCatalogue c(shipped.db);
+  struct Resolution {
+    const char* inName;
+    int dots;
+  };
+  constexpr Resolution kResolutions[] = {{"203 dpi", 80}, {"300 dpi", 118}};
+  int rows = 0;
+  for (const auto& m : c.Manufacturers())
+    for (const auto& model : c.Models(m)) {
+      SCOPED_TRACE(N(model));
+      CatalogueModel out;
+      ASSERT_TRUE(c.Resolve(m, model, &out));
+      if (ovn::CompareNoCase(out.driverFile, u"DrvWindows.d32") == 0) continue;  // a driver without models
+      ++rows;
+      EXPECT_FALSE(out.model.empty());
+      int wanted = 0;
+      for (const Resolution& r : kResolutions)
+        if (N(model).find(r.inName) != std::string::npos) wanted = r.dots;
+      ASSERT_NE(wanted, 0) << "the row's name says no resolution";
+      // the slot as the set-up stores it: the model word, one blank, the parameters
+      EXPECT_EQ(DotsPer10mm(out.driverFile, out.model + u" " + out.parameters), wanted) << N(out.model);
+      if (out.driverFile == u"DrvZpl.d32" && wanted == 80) EXPECT_EQ(out.model, guiless::kDefaultModel);
+    }
+  EXPECT_EQ(rows, 4);
+  // without a model word each driver takes its first model row: not the catalogue's
+  EXPECT_EQ(DotsPer10mm(u"DrvZpl.d32", u""), 60);
+  EXPECT_EQ(DotsPer10mm(u"DrvZpl.d32", u"ZT410_12"), 118);
 }
 
 }  // namespace

@@ -383,7 +383,7 @@ TEST(CounterTextZpl, EachLabelOfAJobRecallsItsOwnTrueTypePictures) {
   EXPECT_EQ(hashes, "c7858348be480612 747a4d3617742247 c7858348be480612 545d72f29baca5cf c7858348be480612 "
                     "5ea1e2c8f4b16dd2 c7858348be480612 a5133f617582cce6 c7858348be480612 d76401669ea461c0 ");
   // and the job's bytes as they were sent, graphic data in the driver's encoding included
-  EXPECT_EQ(Fnv(printer.Received()), 16724782556339365437ull) << printer.Received();
+  EXPECT_EQ(Fnv(printer.Received()), 579350350586935863ull) << printer.Received();
 }
 
 // TrueType counters of several looks (faces, styles, widths, spacing, turns, alignment,
@@ -403,28 +403,28 @@ TEST(CounterTextZpl, CountersOfEveryLookPrintTheBytesTheyAlwaysPrinted) {
     std::uint8_t flags = 0;
   };
   const Look looks[] = {
-      {"plain", u"Liberation Sans", 0, 0, 0x4000 | 80, 400, 0, 0, u"LOT 4798", u"LOT ^^^^", 0x0fa9ea6262ca8f25ull},
+      {"plain", u"Liberation Sans", 0, 0, 0x4000 | 80, 400, 0, 0, u"LOT 4798", u"LOT ^^^^", 0x5eef340ca61a38efull},
       {"bold serif", u"Liberation Serif", kStyleBase | kStyleBold, 0, 0x4000 | 60, 400, 0, 0, u"No. 0097",
-       u"No. ^^^^", 0xd4f3a361c16c4f7full},
+       u"No. ^^^^", 0xcb06b19cc96a0281ull},
       {"italic, wide, spaced", u"DejaVu Sans", kStyleBase | kStyleItalic, 0x4000 | 40, 0x4000 | 70, 410, 0, 0,
-       u"A-1199", u"A-^^^^", 0x9ec4c741ccd434a5ull},
-      {"narrow, right", u"DejaVu Sans", 0, 0x4000 | 15, 0x4000 | 50, 400, 2, 0, u"7", u"^^^^", 0xfd915993c322bdceull},
+       u"A-1199", u"A-^^^^", 0x06922fa32ac8a263ull},
+      {"narrow, right", u"DejaVu Sans", 0, 0x4000 | 15, 0x4000 | 50, 400, 2, 0, u"7", u"^^^^", 0x908a6b8747541e4cull},
       {"centred, underlined", u"Liberation Sans", kStyleBase | kStyleUnderline, 0, 0x4000 | 45, 400, 1, 0,
-       u"S 0998", u"S ^^^^", 0x33a1aa65ada40216ull},
-      {"a quarter turn", u"Liberation Sans", 0, 0, 0x4000 | 50, 400, 0, 1, u"Q 123", u"Q ^^^", 0x161253bbc79f4047ull},
-      {"half a turn", u"DejaVu Serif", 0, 0, 0x4000 | 50, 400, 0, 2, u"H 0999", u"H ^^^^", 0x2b9c91741349b4a4ull},
-      {"three quarters", u"Liberation Mono", 0, 0, 0x4000 | 40, 400, 0, 3, u"T 41", u"T ^^", 0xfe40737b57899ca8ull},
-      {"fitted to its box", u"Liberation Sans", 0, 0, 0x4000 | 50, 400, 0, 0, u"F 12", u"F ^^", 0x4b04e5deb4d7fa06ull, kTxtFit},
+       u"S 0998", u"S ^^^^", 0x31dfbfe9519586e0ull},
+      {"a quarter turn", u"Liberation Sans", 0, 0, 0x4000 | 50, 400, 0, 1, u"Q 123", u"Q ^^^", 0xb0875abd34e397ddull},
+      {"half a turn", u"DejaVu Serif", 0, 0, 0x4000 | 50, 400, 0, 2, u"H 0999", u"H ^^^^", 0xe59ca69f7c9d0d0eull},
+      {"three quarters", u"Liberation Mono", 0, 0, 0x4000 | 40, 400, 0, 3, u"T 41", u"T ^^", 0x00039246f2c27aeeull},
+      {"fitted to its box", u"Liberation Sans", 0, 0, 0x4000 | 50, 400, 0, 0, u"F 12", u"F ^^", 0x80ff4d2ce4e5cdd8ull, kTxtFit},
       {"fitted, turned, spaced", u"DejaVu Sans", kStyleBase | kStyleBold, 0, 0x4000 | 50, 390, 0, 1, u"G 0998",
-       u"G ^^^^", 0x015434f255c59f09ull, kTxtFit},
-      {"reversed", u"Liberation Sans", 0, 0, 0x4000 | 50, 400, 0, 0, u"R 0998", u"R ^^^^", 0x1538ce1f3a1c8f3dull, kTxtInverse},
-      {"reversed, turned, centred", u"DejaVu Sans", 0, 0, 0x4000 | 45, 400, 1, 3, u"V 41", u"V ^^", 0xa2594a9a39a203e6ull,
+       u"G ^^^^", 0x6f040d32a1936f5full, kTxtFit},
+      {"reversed", u"Liberation Sans", 0, 0, 0x4000 | 50, 400, 0, 0, u"R 0998", u"R ^^^^", 0x259c33857a47645bull, kTxtInverse},
+      {"reversed, turned, centred", u"DejaVu Sans", 0, 0, 0x4000 | 45, 400, 1, 3, u"V 41", u"V ^^", 0x6fd0130e3fd6f274ull,
        kTxtInverse},
-      {"growing, right", u"Liberation Sans", 0, 0, 0x4000 | 50, 400, 2, 0, u"0098", u"^^^^", 0x7a18de8d94734c46ull, kTxtSuppressZeros},
-      {"growing, centred, turned", u"DejaVu Serif", 0, 0, 0x4000 | 40, 400, 1, 1, u"N 009", u"N ^^^", 0xb6b177db79f8caa9ull,
+      {"growing, right", u"Liberation Sans", 0, 0, 0x4000 | 50, 400, 2, 0, u"0098", u"^^^^", 0xfc3a82b7717f6c48ull, kTxtSuppressZeros},
+      {"growing, centred, turned", u"DejaVu Serif", 0, 0, 0x4000 | 40, 400, 1, 1, u"N 009", u"N ^^^", 0x3d4c2d0903e46c03ull,
        kTxtSuppressZeros},
       {"beyond ASCII", u"DejaVu Sans", 0, 0, 0x4000 | 50, 400, 0, 0, u"\u00D8\u00E9 \u20AC 17",
-       u"\u00D8\u00E9 \u20AC ^^", 0x827a37264d9f1334ull},
+       u"\u00D8\u00E9 \u20AC ^^", 0x292208c2cac6078aull},
   };
   for (const Look& look : looks) ASSERT_EQ(testsupport::MissingFaces(testsupport::text::N(look.face).c_str()), "");
   std::string hashes, wanted;

@@ -145,7 +145,7 @@ TEST(GraphicZpl, ThePictureGoesAsAGfaFieldThatDrawsTheSource) {
     const std::u16string params = u"sb";
     CPrinter& printer = zpl.host.printer;
     printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(params.c_str()), subcode::DriverParameters, 0);
-    printer.IO_GetPrinterName(PrnWord(100 * dotsPerMm) | (PrnWord(60 * dotsPerMm) << 16), subcode::PaperSize, 0);
+    printer.IO_GetPrinterName(PrnWord(60 * dotsPerMm) | (PrnWord(100 * dotsPerMm) << 16), subcode::PaperSize, 0);
     const testsupport::LoopbackPrint printed = testsupport::PrintLabelToLoopback(printer, [&] {
       RECT at = rect;
       return f->Print(nullptr, &at, 0) == 1;

@@ -82,7 +82,7 @@ TEST(MultiLineZpl, LinesAndTabSectionsAreTextFieldsWhereTheLayoutPlacesThem) {
     ASSERT_GT(dotsPerMm, 0);
     const std::u16string params = u"sb";
     host.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(params.c_str()), subcode::DriverParameters, 0);
-    host.printer.IO_GetPrinterName(PrnWord(100 * dotsPerMm) | (PrnWord(60 * dotsPerMm) << 16), subcode::PaperSize, 0);
+    host.printer.IO_GetPrinterName(PrnWord(60 * dotsPerMm) | (PrnWord(100 * dotsPerMm) << 16), subcode::PaperSize, 0);
     const testsupport::LoopbackPrint printed = testsupport::PrintLabelToLoopback(host.printer, [&] {
       for (CFldMultiLineText* f : {printerText, trueType}) {
         RECT rect = toPrinter(f->Record().box);

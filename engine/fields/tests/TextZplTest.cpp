@@ -52,7 +52,7 @@ TEST(TextZpl, PrinterFontAndTrueTypeFieldsReadBackWhereTheStreamPlacesThem) {
     // sends its bitmaps as one label image (^GFA), which it draws.
     const std::u16string params = u"sb";
     printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(params.c_str()), subcode::DriverParameters, 0);
-    printer.IO_GetPrinterName(PrnWord(100 * dotsPerMm) | (PrnWord(60 * dotsPerMm) << 16), subcode::PaperSize, 0);
+    printer.IO_GetPrinterName(PrnWord(60 * dotsPerMm) | (PrnWord(100 * dotsPerMm) << 16), subcode::PaperSize, 0);
     const testsupport::LoopbackPrint printed = testsupport::PrintLabelToLoopback(printer, [&] {
       for (CFldText* f : {printerText, trueType}) {
         RECT rect = f->PrinterRectangle();

@@ -88,15 +88,17 @@ struct Installation {
   std::filesystem::path DataHome() const { return tmp / "data"; }
   // Writes a printer slot into the printer store (before the engine starts), as rows of
   // the store's table written by another program.
-  void SetSlot(int slot, const std::string& driver, const std::string& port) {
+  void SetSlot(int slot, const std::string& driver, const std::string& port, const std::string& parameters = "") {
     int status = -1;
     testsupport::RunCommand(
         "/usr/bin/python3 -c \"import sqlite3,sys; c=sqlite3.connect(sys.argv[1]); "
         "c.execute('create table if not exists Printers(AppName, Number, KeyName, KeyValue)'); "
         "c.executemany('insert into Printers values (?,?,?,?)', [('Config', sys.argv[2], 'DriverName', sys.argv[3]), "
-        "('Config', sys.argv[2], 'Port', sys.argv[4])]); c.commit()\" " +
+        "('Config', sys.argv[2], 'Port', sys.argv[4])] + ([('Config', sys.argv[2], 'DriverParam', sys.argv[5])] "
+        "if sys.argv[5] else [])); c.commit()\" " +
             testsupport::ShellQuote((tmp / "setup" / "Ovn.dbc").string()) + " " + std::to_string(slot) + " " +
-            testsupport::ShellQuote(driver) + " " + testsupport::ShellQuote(port),
+            testsupport::ShellQuote(driver) + " " + testsupport::ShellQuote(port) + " " +
+            testsupport::ShellQuote(parameters),
         &status);
     EXPECT_EQ(status, 0);
   }

@@ -149,8 +149,9 @@ int clsPrinterConfig::HasModels() const {
 
 std::u16string clsPrinterConfig::GetModel() const {
   if (!HasModels()) return {};
+  // a text that is only the model word names the model too
   std::size_t blank = driverParameters_.find(u' ');
-  if (blank == std::u16string::npos || blank == 0) return {};
+  if (blank == 0) return {};
   return ovn::Trim(std::u16string_view(driverParameters_).substr(0, blank));
 }
 

@@ -99,7 +99,7 @@ TEST(OptionsZpl, MsiAndStackedDataBarSetUpByTheirDialogsPrint) {
   };
   const int dotsPerMm = dots(RECT{0, 0, 1000, 1000}).right / 100;
   ASSERT_GT(dotsPerMm, 0);
-  host.printer.IO_GetPrinterName(PrnWord(100 * dotsPerMm) | (PrnWord(60 * dotsPerMm) << 16), subcode::PaperSize, 0);
+  host.printer.IO_GetPrinterName(PrnWord(60 * dotsPerMm) | (PrnWord(100 * dotsPerMm) << 16), subcode::PaperSize, 0);
   const testsupport::LoopbackPrint printed = testsupport::PrintLabelToLoopback(host.printer, [&] {
     for (CFldBarcode* f : {msi, dataBar}) {
       RECT at = dots(f->Record().box);

@@ -67,7 +67,7 @@ TEST(ContentZpl, ShapesEditedOnTheirPagesPrintAtTheirBoxAndThickness) {
   auto dots = [&zpl](const RECT& box) { return zpl.ToPrinter(box); };
   const int dotsPerMm = zpl.DotsPerMm();
   ASSERT_GT(dotsPerMm, 0);
-  host.printer.IO_GetPrinterName(PrnWord(100 * dotsPerMm) | (PrnWord(60 * dotsPerMm) << 16), subcode::PaperSize, 0);
+  host.printer.IO_GetPrinterName(PrnWord(60 * dotsPerMm) | (PrnWord(100 * dotsPerMm) << 16), subcode::PaperSize, 0);
   const testsupport::LoopbackPrint printed = testsupport::PrintLabelToLoopback(host.printer, [&] {
     for (CField* field : {static_cast<CField*>(line), static_cast<CField*>(rect), static_cast<CField*>(circle)}) {
       RECT at = dots(field->Record().box);

@@ -50,7 +50,7 @@ TEST(FontPageZpl, PrinterFontChosenOnThePagePrintsWithItsCommand) {
 
   const int dotsPerMm = zpl.DotsPerMm();
   ASSERT_GT(dotsPerMm, 0);
-  zpl.host.printer.IO_GetPrinterName(PrnWord(100 * dotsPerMm) | (PrnWord(60 * dotsPerMm) << 16), subcode::PaperSize, 0);
+  zpl.host.printer.IO_GetPrinterName(PrnWord(60 * dotsPerMm) | (PrnWord(100 * dotsPerMm) << 16), subcode::PaperSize, 0);
   const testsupport::LoopbackPrint printed = testsupport::PrintLabelToLoopback(zpl.host.printer, [&] {
     RECT rect = field->PrinterRectangle();
     return field->Print(nullptr, &rect, 0) == 1;

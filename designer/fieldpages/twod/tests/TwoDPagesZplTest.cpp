@@ -52,7 +52,7 @@ TEST(TwoDZpl, SymbolsSetOnTheirPagesPrintAsPicturesThatReadBack) {
   };
   const int dotsPerMm = dots(RECT{0, 0, 1000, 1000}).right / 100;
   ASSERT_GT(dotsPerMm, 0);
-  zpl.host.printer.IO_GetPrinterName(PrnWord(100 * dotsPerMm) | (PrnWord(60 * dotsPerMm) << 16), subcode::PaperSize, 0);
+  zpl.host.printer.IO_GetPrinterName(PrnWord(60 * dotsPerMm) | (PrnWord(100 * dotsPerMm) << 16), subcode::PaperSize, 0);
 
   struct Edit {
     CField* field;

@@ -142,6 +142,8 @@ TEST(PrintEndToEnd, EachJobShowsItsOwnPictureInItsOwnOrientation) {
   for (int n = 0; n < 2; ++n) {
     PeerJob job(printer.PortName());
     job.b->host.setup.flip = n == 0 ? 1 : 0;
+    // the symbol's picture with its quiet zones is wider than the slot's label
+    job.Label().Record().width = job.Label().Record().horPitch = 1000;
     auto* picture = new PeerPictureField(&job.Label(), contents[n], RECT{40, 40, 560, 120});
     job.Label().AddField(picture, 0, 0);
     job.Print(1);
@@ -545,7 +547,7 @@ TEST(PrintEndToEnd, TheStreamOfALabelByLabelJobThroughTheZplDriver) {
   std::string want;
   for (int i = 1; i <= 3; ++i) {
     const std::string n = std::to_string(i);
-    want += "^XA^PON^XZ\r\n^XA^SZ2~TA000\r\n~JSN\r\n^JMA^XZ\r\n";
+    want += "^XA^PON^XZ\r\n^XA^SZ2~TA000\r\n~JSN\r\n^JMA^PW360^LL180^XZ\r\n";
     if (i == 1) want += "^XA^MNY^XZ\r\n^XA^CI0^XZ\r\n";
     want += "^XA^FO13,13^ACN,54,20^FDN" + n + "^FS\r\n^FO13,61^AAN,18,5^FVS00" + n +
             "^FS\r\n^FO13,121^AAN,18,5^FDFixed^FS\r\n^BY2,2.0,60^FO193,13^BCN,60,N,N,N^FD>:ORV>54711^FS\r\n"

@@ -556,7 +556,7 @@ TEST(RecordList, TheStreamOfARecordsJobThroughTheZplDriver) {
   // every record is a job of its own: the job's head, the first with the driver's set-up
   std::string want;
   for (int i = 0; i < 8; ++i) {
-    want += "^XA^PON^XZ\r\n^XA^SZ2~TA000\r\n~JSN\r\n^JMA^XZ\r\n";
+    want += "^XA^PON^XZ\r\n^XA^SZ2~TA000\r\n~JSN\r\n^JMA^PW360^LL180^XZ\r\n";
     if (i == 0) want += "^XA^MNY^XZ\r\n^XA^CI0^XZ\r\n";
     want += "^XA^FO13,13^AAN,27,5^FVR" + std::to_string(i) + "^FS\r\n^FO13,73^AAN,18,5^FDFixed^FS\r\n^PQ2,0,0,N^XZ\r\n";
   }
@@ -688,7 +688,7 @@ TEST(RecordList, AValueEditedInTheRecordSetBetweenTwoPrintsOfTheSameRecord) {
   // each print a job of its own, the port's file written anew
   std::string want;
   for (const char* name : {"R3", "Edited", "R3"})
-    want += std::string("^XA^PON^XZ\r\n^XA^SZ2~TA000\r\n~JSN\r\n^JMA^XZ\r\n^XA^MNY^XZ\r\n^XA^CI0^XZ\r\n"
+    want += std::string("^XA^PON^XZ\r\n^XA^SZ2~TA000\r\n~JSN\r\n^JMA^PW360^LL180^XZ\r\n^XA^MNY^XZ\r\n^XA^CI0^XZ\r\n"
                         "^XA^FO13,13^AAN,27,5^FV") +
             name + "^FS\r\n^PQ1,0,0,N^XZ\r\n";
   EXPECT_EQ(stream, want);

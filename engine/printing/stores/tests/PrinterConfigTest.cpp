@@ -57,9 +57,22 @@ TEST(PrinterConfig, ModelAndParameters) {
   p.SetDriverParameters(u"ZT410 200DPI X");
   EXPECT_EQ(p.GetModel(), u"ZT410");
   EXPECT_EQ(p.GetParamsOnly(), u"200DPI X");
-  p.SetDriverParameters(u"ZT410");
-  EXPECT_EQ(p.GetModel(), u"");
-  EXPECT_EQ(p.GetParamsOnly(), u"");
+  struct Case {
+    const char16_t* parameters;
+    const char16_t* model;
+    const char16_t* rest;
+  };
+  // up to the first blank, or the whole text when it has none
+  const Case cases[] = {{u"ZT410", u"ZT410", u""},
+                        {u"ZT410 ", u"ZT410", u""},
+                        {u" ZT410", u"", u""},
+                        {u"ZT410  AD", u"ZT410", u"AD"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.parameters, c.parameters + std::char_traits<char16_t>::length(c.parameters)));
+    p.SetDriverParameters(c.parameters);
+    EXPECT_EQ(p.GetModel(), c.model);
+    EXPECT_EQ(p.GetParamsOnly(), c.rest);
+  }
   p.SetModelAndParams(u"ZT410", u"");
   EXPECT_EQ(p.DriverParameters(), u"ZT410 ");
   EXPECT_EQ(p.GetModel(), u"ZT410");

@@ -40,7 +40,7 @@ int DotsPerMm(testsupport::DriverLabel& zpl) { return Dots(zpl, RECT{0, 0, 1000,
 void SetPaper(testsupport::DriverLabel& zpl) {
   testsupport::PrintLabelToLoopback(zpl.host.printer, [] { return true; });
   const int dotsPerMm = DotsPerMm(zpl);
-  zpl.host.printer.IO_GetPrinterName(PrnWord(100 * dotsPerMm) | (PrnWord(60 * dotsPerMm) << 16), subcode::PaperSize,
+  zpl.host.printer.IO_GetPrinterName(PrnWord(60 * dotsPerMm) | (PrnWord(100 * dotsPerMm) << 16), subcode::PaperSize,
                                      0);
 }
 

@@ -1,0 +1,102 @@
+// The printer's resolution as a client of the print server meets it: the dots per 10 mm of
+// the label's printer slot come from the slot's model, the same before the first print as
+// after it, and the label prints at its own size in those dots.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "engine/labelengine/tests/EngineInstallation.h"
+#include "printserver/tests/FramedClient.h"
+#include "testsupport/Eventually.h"
+#include "testsupport/zpl/ZplRender.h"
+
+namespace {
+
+using enginetest::Installation;
+using printservertest::FramedClient;
+
+bool Running(testsupport::ChildProcess& server) {
+  while (auto line = server.ReadLine(std::chrono::seconds(60)))
+    if (line->rfind("OvnPrintServer: running", 0) == 0) return true;
+  return false;
+}
+
+std::string Command(const std::string& stream, const std::string& name) {
+  std::smatch m;
+  return std::regex_search(stream, m, std::regex("\\^" + name + "(-?[0-9]+)")) ? m[1].str() : std::string();
+}
+
+// The driver parameters the printer set-up stores for a row of the shipped catalogue: its
+// model word, one blank, its parameters.
+std::string CatalogueSlotParameters(const std::string& row) {
+  int status = -1;
+  std::string out = testsupport::RunCommand(
+      "/usr/bin/python3 -c \"import sqlite3,sys; r=sqlite3.connect(sys.argv[1]).execute("
+      "'select OvDriverModel, OvDriverParams from PRINTERMODEL where ModelName=? and OvDriverFile=?', "
+      "(sys.argv[2], 'DrvZpl.d32')).fetchone(); print(r[0] + ' ' + r[1] if r else '')\" " +
+          testsupport::ShellQuote(testsupport::SourceDir() + "/data/setup/OvnPrinters.dta") + " " +
+          testsupport::ShellQuote(row),
+      &status);
+  EXPECT_EQ(status, 0);
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
+}  // namespace
+
+// A 100 x 50 mm label with a frame from 10 mm to 90 mm across and 10 mm to 40 mm along, on
+// the slot the server makes and on slots set up from the catalogue's rows.
+TEST(PrintServerResolution, ALabelPrintsAtItsSizeInTheDotsOfItsSlotsModel) {
+  struct Case {
+    const char* name;
+    std::string parameters;  // slot 0's driver parameters; empty: the slot the server makes
+    int dots;                // per 10 mm, as GETDOTSPR10MM answers
+    int renderDotsPerMm;     // the renderer's nearest resolution
+  };
+  const Case cases[] = {
+      {"the default slot", "", 80, 8},
+      {"ZPL printer 203 dpi", CatalogueSlotParameters("ZPL printer 203 dpi"), 80, 8},
+      {"ZPL printer 300 dpi", CatalogueSlotParameters("ZPL printer 300 dpi"), 118, 12},
+      // a parameter text that is the model word alone names its model
+      {"a model word alone", "ZT610_24", 236, 24},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " [" + c.parameters + "]");
+    Installation inst;
+    const std::filesystem::path printed = inst.DataHome() / "orvane" / "printer0.zpl";
+    if (!c.parameters.empty()) {
+      std::filesystem::create_directories(printed.parent_path());
+      inst.SetSlot(0, "DrvZpl", printed.string(), c.parameters);
+    }
+    auto server = inst.PrintServer();
+    ASSERT_TRUE(Running(*server));
+    FramedClient client(inst.port);
+    ASSERT_TRUE(client.Connected());
+    ASSERT_EQ(client.Request("CREATELABEL size.lblu 1 DrvZpl 0 1000 500 1 1 0 0 0 0"), "1");
+    const std::string dots = std::to_string(c.dots) + " " + std::to_string(c.dots);
+    EXPECT_EQ(client.Request("GETDOTSPR10MM"), dots);
+    EXPECT_NE(client.Request("ADDNEWFIELD 8 100 100 900 400 Frame 1 x"), "-1");
+    EXPECT_EQ(client.Execute("PRINT 1"), "1");
+    EXPECT_TRUE(testsupport::Eventually([&] { return enginetest::ReadFile(printed).find("^XZ") != std::string::npos; }));
+    EXPECT_EQ(client.Request("GETDOTSPR10MM"), dots);
+    client.Close();
+    ASSERT_TRUE(server->Signal(SIGTERM));
+    EXPECT_EQ(server->Wait(std::chrono::seconds(30)), 0);
+
+    const std::string stream = enginetest::ReadFile(printed);
+    EXPECT_EQ(Command(stream, "PW"), std::to_string(10 * c.dots)) << stream;
+    EXPECT_EQ(Command(stream, "LL"), std::to_string(5 * c.dots)) << stream;
+    const testsupport::ZplRendering r = testsupport::RenderZpl(stream, 100, 50, c.renderDotsPerMm);
+    ASSERT_TRUE(r.ok) << r.error;
+    // the frame's outer edges, in the model's dots: a line of a dot or two may fall either side
+    int left = 0, top = 0, right = 0, bottom = 0;
+    ASSERT_TRUE(r.image.DarkBounds(left, top, right, bottom));
+    EXPECT_NEAR(left, c.dots, 2);
+    EXPECT_NEAR(top, c.dots, 2);
+    EXPECT_NEAR(right + 1, 9 * c.dots, 2);
+    EXPECT_NEAR(bottom + 1, 4 * c.dots, 2);
+  }
+}
