@@ -102,6 +102,7 @@ class RingDriverTest : public testing::Test {
   testsupport::RingPrinterModel Printer(int maxWidth = 0) const {
     testsupport::RingPrinterModel p(maxWidth);
     p.Feed(Stream());
+    p.EndOfStream();
     return p;
   }
   static std::string Refusals(const testsupport::RingPrinterModel& p) {
