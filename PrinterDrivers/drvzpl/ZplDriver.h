@@ -357,6 +357,9 @@ inline bool ZplOneLine(std::string_view text) {
 // prefixes in force; in binary mode the format and field bytes) become ^FH hex escapes.
 // `*indicator` is then the indicator to announce with ^FH, else 0 and the data unchanged.
 std::string ZplEscapeData(const ZplSettings& settings, std::string_view data, char* indicator);
+// A ^SN start value: ZplEscapeData's escapes and the parameter delimiter (a comma would end
+// the value there and make the rest its step); the printer resolves ^FH escapes in ^SN too.
+std::string ZplEscapeSerialData(const ZplSettings& settings, std::string_view data, char* indicator);
 // Whether the data holds a byte ZplEscapeData would escape.
 bool ZplDataNeedsEscapes(const ZplSettings& settings, std::string_view data);
 // Code 128 data characters that the printer would read as a command or an invocation code,

@@ -92,17 +92,32 @@ bool WriteData(ZplState& z, std::string& data, bool cutLeadingZeros) {
   if (z.numberingPending) {
     const bool noZeros = z.numbering.noLeadingZeros != 0;
     if (noZeros && cutLeadingZeros) {
-      // only the leading zeros go: an inner zero is part of the number
-      const std::size_t first = data.find_first_of("123456789");
-      if (first != std::string::npos) data.erase(0, first);
+      // only the leading zeros of the number the printer counts (the right-most digits) go:
+      // an inner zero is part of the number, and the text before it stays
+      const std::size_t last = data.find_last_of("0123456789");
+      if (last != std::string::npos) {
+        std::size_t first = last;
+        while (first > 0 && data[first - 1] >= '0' && data[first - 1] <= '9') --first;
+        std::size_t nonZero = first;
+        while (nonZero < last && data[nonZero] == '0') ++nonZero;
+        if (data[nonZero] != '0') data.erase(first, nonZero - first);
+      }
     }
-    if (ZplDataNeedsEscapes(z.settings, data)) {
-      DriverTrace("a printer-numbered value holds a command prefix: the field is not printed");
+    // a prefix or a comma in the value goes as a ^FH escape: raw, a comma would end the
+    // value and a prefix start a command
+    char mark = 0;
+    const std::string value = ZplEscapeSerialData(z.settings, data, &mark);
+    if (mark && ZplInkjetMode()) {
+      DriverTrace("a printer-numbered value holds a command prefix or comma: the field is not printed");
       ok = false;
     } else {
       z.numberingMarked = true;
       z.labelsPerValue = int(z.numbering.labelsPerValue);
-      std::string command = "SN" + data + "," + ZplFieldsNum(int(z.numbering.step)) + "," + (noZeros ? "N" : "Y");
+      if (mark) {
+        const char fh[] = {'F', 'H', mark};
+        z.Format(std::string_view(fh, sizeof fh));
+      }
+      std::string command = "SN" + value + "," + ZplFieldsNum(int(z.numbering.step)) + "," + (noZeros ? "N" : "Y");
       if (ZplInkjetMode()) {
         // the counter's range and width follow the first run of digits
         const std::size_t first = data.find_first_of("0123456789");
@@ -146,6 +161,17 @@ int ScaledValue(int value, int base) { return (value & 0x4000) ? value - 0x4000 
 }  // namespace
 
 char ZplOrientation(int rotation) { return "NRIB"[rotation & 3]; }
+
+namespace {
+
+// ^GB's width, height and thickness: the printer takes a thickness from 1 and a width and
+// height of at least the thickness; a smaller side is drawn as the thickness anyway.
+std::string GraphicBox(int w, int h, int thickness) {
+  const int t = std::max(1, thickness);
+  return ZplFieldsNum(std::max(w, t)) + "," + ZplFieldsNum(std::max(h, t)) + "," + ZplFieldsNum(t);
+}
+
+}  // namespace
 
 namespace {
 
@@ -211,8 +237,8 @@ void ZplWriteText(PRNIO_SESSION* s, PrnRect box, std::string text, int attribute
     const int x0 = std::max(0, box.left - gx), y0 = std::max(0, box.top - gy);
     const int x1 = box.right + gx, y1 = std::min(box.bottom + gy, z.maxLength);
     z.FieldOrigin(x0, y0);
-    z.Format("GB" + ZplFieldsNum(std::min(x1, z.maxWidth - x0)) + "," + ZplFieldsNum(y1 - y0) + "," +
-             ZplFieldsNum(y1 - y0));
+    const int w = std::min(x1, z.maxWidth - x0), h = y1 - y0;
+    z.Format("GB" + GraphicBox(w, h, std::min(w, h)));
     z.FieldSeparator();
     z.CrLf();
   }
@@ -474,8 +500,7 @@ PrnWord ZplRectangle(PRNIO_SESSION* s, const PrnWord* a) {
   if (z.ScanPass()) return 1;
   const PrnRect r = *FromPrnWord<const PrnRect>(a[0]);
   z.FieldOrigin(r.left, r.top);
-  z.Format("GB" + ZplFieldsNum(r.right - r.left) + "," + ZplFieldsNum(r.bottom - r.top) + "," +
-           ZplFieldsNum(int(a[1])));
+  z.Format("GB" + GraphicBox(r.right - r.left, r.bottom - r.top, int(a[1])));
   z.FieldSeparator();
   z.CrLf();
   return z.Failed() ? 0 : 1;
@@ -486,19 +511,12 @@ PrnWord ZplLine(PRNIO_SESSION* s, const PrnWord* a) {
   z.fieldPrinted = true;
   if (z.ScanPass()) return 1;
   const PrnRect r = *FromPrnWord<const PrnRect>(a[0]);
-  const int rotation = int(a[1]) & 3;
   const bool reversing = std::int32_t(a[2]) < 0;
   const int w = r.right - r.left, h = r.bottom - r.top;
   if (reversing) z.Format("LRY");
   z.FieldOrigin(r.left, r.top);
-  std::string box;
-  if (rotation == 0 || rotation == 2)
-    box = w >= h ? ZplFieldsNum(w) + ",0," + ZplFieldsNum(h)
-                 : ZplFieldsNum(w) + "," + ZplFieldsNum(h) + "," + ZplFieldsNum(w);
-  else
-    box = h >= w ? "0," + ZplFieldsNum(h) + "," + ZplFieldsNum(w)
-                 : ZplFieldsNum(w) + "," + ZplFieldsNum(h) + "," + ZplFieldsNum(h);
-  z.Format("GB" + box);
+  // a line is a box as thick as its short side: solid, whichever way it runs
+  z.Format("GB" + GraphicBox(w, h, std::min(w, h)));
   z.FieldSeparator();
   z.CrLf();
   if (reversing) z.Format("LRN");
