@@ -10,7 +10,7 @@
 // CR LF, a malformed or out-of-range argument, a format wider than the printer's head, a
 // field command without a selected format, data for a field the format does not hold, data
 // with a reserved character ("(", ")", "|", a lone "/") not escaped by "//", text data with
-// characters its OCR font (40 to 45) lacks, a text magnification outside 1 to 9, a
+// characters its OCR font (40 to 45) lacks, a text magnification outside 1 to 99, a
 // selection of a format it does not hold, a print of no format, a picture whose rows
 // do not match its command (count, hex digits, the "AIX" header and run-length data), and
 // at the end of the stream a command or picture still cut short. Each print is kept with

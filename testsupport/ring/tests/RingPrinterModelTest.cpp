@@ -46,6 +46,51 @@ TEST(RingPrinterModel, WhatIsCutShortIsRefusedAtTheEndOfTheStream) {
   }
 }
 
+// The model's rules of form, a row each. No public reference of the language could be
+// found (testsupport/ring/README.md): these rows hold what the model itself says it reads.
+TEST(RingPrinterModel, ReadsWellFormedCommandsAndRefusesTheRest) {
+  const struct {
+    const char* what;
+    bool format;  // after a format of 600 x 800 dots
+    std::string commands;
+    bool accepted;
+  } cases[] = {
+      {"a text, its data and a print", true, "CFL(1,10d,10d,1,2,2)\r\nDAT(1,ORVANE)\r\nPRT(1,0,1)\r\n", true},
+      {"positions in millimetres", true, "CFL(1,2.5,-1.0,1,1,1)\r\nDAT(1,A)\r\n", true},
+      {"a box and a Code 128", true, "BOX(2,10d,10d,100d,50d,0,2,0)\r\nBFL(3,10d,40d,2,8,80d)\r\nDAT(3,ORV/0128)\r\n",
+       true},
+      {"escaped reserved characters", true, "CFL(1,10d,10d,1,1,1)\r\nDAT(1,a//(b//)c)\r\n", true},
+      {"the held format selected again", true, "SFM(1)\r\nCLS()\r\n", true},
+      {"a picture of hex rows", true, "BTG(1,10d,10d,2,1)F0", true},
+      {"an unknown command", true, "XYZ(1)\r\n", false},
+      {"too many arguments", true, "SFM(1,2)\r\n", false},
+      {"a position without its unit", true, "CFL(1,10,10d,1,1,1)\r\n", false},
+      {"a text magnification of 0", true, "CFL(1,10d,10d,1,0,1)\r\n", false},
+      {"a box line wider than 15 dots", true, "BOX(2,10d,10d,100d,50d,0,16,0)\r\n", false},
+      {"a barcode code outside 1 to 28", true, "BFL(3,10d,40d,2,29,80d)\r\n", false},
+      {"data for a field the format lacks", true, "DAT(9,A)\r\n", false},
+      {"an unescaped parenthesis in data", true, "CFL(1,10d,10d,1,1,1)\r\nDAT(1,A(B)\r\n", false},
+      {"a lone slash in text", true, "CFL(1,10d,10d,1,1,1)\r\nDAT(1,A/B)\r\n", false},
+      {"a letter in a digits-only OCR font", true, "CFL(1,10d,10d,40,1,1)\r\nDAT(1,A1)\r\n", false},
+      {"a format not held selected", true, "SFM(3)\r\n", false},
+      {"hex rows of an odd length", true, "BTG(1,10d,10d,3,1)FFF", false},
+      {"hex rows that are not hex", true, "BTG(1,10d,10d,2,1)GG", false},
+      {"an adjustment out of range", true, "ADJ(1,31,0)\r\n", false},
+      {"a field without a format", false, "CFL(1,10d,10d,1,1,1)\r\n", false},
+      {"a print without a format", false, "PRT(1,0,1)\r\n", false},
+      {"a format wider than the head", false, "FMT(1,900d,800d,0,0,1)\r\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RingPrinterModel p(800);
+    p.Feed((c.format ? kFormat : std::string()) + c.commands);
+    p.EndOfStream();
+    std::string why;
+    for (const std::string& r : p.refusals) why += r + "\n";
+    EXPECT_EQ(p.refusals.empty(), c.accepted) << why;
+  }
+}
+
 TEST(RingPrinterModel, ATextMagnificationIsNoSizeCode) {
   RingPrinterModel p;
   p.Feed(kFormat + "CFL(1,10d,10d,1,2,2)\r\nCFL(2,10d,40d,1,1,16062)\r\n");
