@@ -1,5 +1,6 @@
 #include "testsupport/zpl/ZplPrinterModel.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -208,6 +209,22 @@ std::string Hex(const std::vector<unsigned char>& bytes) {
 
 // Field data as ^FH_ hex for every byte that is not a letter or digit, so the renderer
 // reads it whatever it holds.
+// ^B9's field data as the guide gives it: exactly ten digits, a five-digit manufacturer's
+// code and a five-digit product code within the range the manufacturer's code leaves
+// (the rules for proper product code numbers). Empty when it is well formed.
+std::string UpcEDataError(const std::string& d) {
+  if (d.size() != 10 || !std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return "^B9 data not exactly ten digits: " + d;
+  const std::string maker = d.substr(0, 5);
+  const int product = std::atoi(d.substr(5).c_str());
+  const bool ok = maker.compare(2, 3, "000") == 0 || maker.compare(2, 3, "100") == 0 || maker.compare(2, 3, "200") == 0
+                      ? product <= 999
+                  : maker.compare(3, 2, "00") == 0 ? product <= 99
+                  : maker[4] == '0'                 ? product <= 9
+                                                    : product >= 5 && product <= 9;
+  return ok ? std::string() : "^B9 product code " + d.substr(5) + " outside the range of manufacturer " + maker;
+}
+
 std::string SafeFieldData(const std::string& data) {
   std::string out;
   for (unsigned char c : data) {
@@ -300,6 +317,7 @@ std::string ZplPrinterModel::ObjectName(std::string name) {
 
 void ZplPrinterModel::Parse(const std::string& s) {
   bool inFormat = false, hasField = false;
+  std::string symbol;  // the bar code command of the open field
   ZplPrintedFormat format;
   std::string body;  // the renderable commands of the format
   char hexIndicator = 0;
@@ -424,6 +442,8 @@ void ZplPrinterModel::Parse(const std::string& s) {
         data = raw;
       }
       hexIndicator = 0;
+      if (symbol == "B9")
+        if (const std::string e = UpcEDataError(data); !e.empty()) refuse(e);
       format.fieldData.push_back(data);
       body += "^FH_^FD" + SafeFieldData(data);
       hasField = true;
@@ -584,6 +604,8 @@ void ZplPrinterModel::Parse(const std::string& s) {
       continue;
     }
     if (name == "GB" || name == "GC") hasField = true;
+    if (name[0] == 'B' && name != "BY") symbol = name;
+    if (name == "FS") symbol.clear();
     if (name == "XZ") {
       inFormat = false;
       hexIndicator = 0;

@@ -43,6 +43,9 @@ TEST(ZplPrinterModel, ReadsTheGuidesExamplesAndRefusesWhatItsRangesLeaveOut) {
       {"^PQ, ^PW, ^LL, ^LH, ^PO, ^MD, ^PR", "^XA^PW812^LL406^LH0,0^POI^MD-30^PR2,C^PQ5,0,0,N^FO1,1^GB5,5,1^FS^XZ",
        true},
       {"~SD 00 to 30, ~TA -120 to 120", "~SD15~TA-120", true},
+      {"^B9 example", "^XA^FO150,100^BY3^B9N,100,Y,N,Y^FD1230000045^FS^XZ", true},
+      {"^B9 manufacturer ending 000-200: product 00000 to 00999", "^XA^FO1,1^B9N,50^FD1220000999^FS^XZ", true},
+      {"^B9 manufacturer not ending in 0: product 00005 to 00009", "^XA^FO1,1^B9N,50^FD1234500005^FS^XZ", true},
 
       // refused: outside the ranges and forms the guide gives
       {"^BY module width 1 to 10", "^XA^BY11,2.0^FO0,0^BCN,50^FD12^FS^XZ", false},
@@ -69,6 +72,10 @@ TEST(ZplPrinterModel, ReadsTheGuidesExamplesAndRefusesWhatItsRangesLeaveOut) {
       {"an unknown command", "^XA^QQ1^XZ", false},
       {"a format command outside ^XA ... ^XZ", "^FO10,10", false},
       {"~SD 00 to 30", "~SD31", false},
+      {"^B9 data exactly 10 characters", "^XA^FO1,1^B9N,50^FD123000004^FS^XZ", false},
+      {"^B9 manufacturer ending 300-900: product 00000 to 00099", "^XA^FO1,1^B9N,50^FD1230000100^FS^XZ", false},
+      {"^B9 manufacturer ending 10-90: product 00000 to 00009", "^XA^FO1,1^B9N,50^FD1234000010^FS^XZ", false},
+      {"^B9 manufacturer not ending in 0: product 00005 to 00009", "^XA^FO1,1^B9N,50^FD1234500004^FS^XZ", false},
       {"^MD -30 to 30", "^XA^MD31^XZ", false},
       {"^PQ quantity from 1", "^XA^PQ0^FO1,1^GB5,5,1^FS^XZ", false},
       {"^PO N or I", "^XA^POR^XZ", false},
