@@ -335,6 +335,36 @@ char StartStop(char c) {
   return 'A';
 }
 
+// UPC-E data (the number system, six digits, the check digit may follow) as ^B9 takes it:
+// the ten digits of its UPC-A form after the number system, expanded the way UPC-A is
+// zero-suppressed into UPC-E; the printer suppresses them again. Empty for data ^B9 cannot
+// print as given: not digits, a number system other than 0 (the only one ^B9 has), or a
+// check digit that is not the data's.
+std::string UpcEAsUpcA(const std::string& data) {
+  const std::string d = data.size() == 6 ? "0" + data : data;
+  if ((d.size() != 7 && d.size() != 8) || d[0] != '0' ||
+      !std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return {};
+  const std::string e = d.substr(1, 6);
+  const char last = e[5];
+  std::string body;
+  if (last <= '2')
+    body = e.substr(0, 2) + last + "0000" + e.substr(2, 3);
+  else if (last == '3')
+    body = e.substr(0, 3) + "00000" + e.substr(3, 2);
+  else if (last == '4')
+    body = e.substr(0, 4) + "00000" + e[4];
+  else
+    body = e.substr(0, 5) + "0000" + last;
+  if (d.size() == 8) {
+    // the UPC-A check digit: the odd places of "0" + body count three times
+    int sum = 0;
+    for (std::size_t i = 0; i < body.size(); ++i) sum += (body[i] - '0') * (i % 2 ? 3 : 1);
+    if (d[7] - '0' != (10 - sum % 10) % 10) return {};
+  }
+  return body;
+}
+
 }  // namespace
 
 namespace {
@@ -373,12 +403,24 @@ PrnWord Pdf417(PRNIO_SESSION* s, const PrnWord* a, const std::string& data) {
 
 void ZplWriteFieldData(ZplState& z, const std::string& data) { WriteFieldData(z, data); }
 
+bool ZplPastLabelEdge(const ZplState& z, const PrnRect& box) {
+  return box.left < 0 || box.top < 0 || (z.labelWidth > 0 && box.right > z.labelWidth) ||
+         (z.labelLength > 0 && box.bottom > z.labelLength);
+}
+
 PrnWord ZplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   ZplState& z = State(s);
   z.fieldPrinted = true;
   const char* raw = FromPrnWord<const char>(a[7]);
   std::string data = raw ? raw : "";
   const int type = int(a[1]);
+  const PrnRect& symbol = *FromPrnWord<const PrnRect>(a[0]);
+  if (!data.empty() && ZplPastLabelEdge(z, symbol)) {
+    DriverTrace("a symbol at (%d, %d, %d, %d) past the label's edge (%d x %d) would print cut: the field fails",
+                int(symbol.left), int(symbol.top), int(symbol.right), int(symbol.bottom), z.labelWidth, z.labelLength);
+    z.variableNext = false;
+    return 0;
+  }
   if (type == kZplPdf417) return Pdf417(s, a, data);
   if (type == kZplDataMatrix || type == kZplQrCode || type == kZplMaxiCode) return ZplSymbol2D(s, a, data);
   // Bar types the language has no command for (Codablock F, Industrial and Matrix 2/5, the
@@ -392,6 +434,14 @@ PrnWord ZplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   }
   if (data.empty()) return 1;
   data = DateItems(s, ZplConvertCharset(z.charSet, std::move(data)));
+  if (type == 110 && !data.empty()) {
+    data = UpcEAsUpcA(data);
+    if (data.empty()) {
+      DriverTrace("UPC-E data that no number system 0 symbol holds: the field fails");
+      z.variableNext = false;
+      return 0;
+    }
+  }
   if (z.ScanPass() || data.empty() || data.size() > std::size_t(kServerTextBytes)) {
     z.fieldClock = false;
     if (z.ScanPass()) z.numberingPending = z.variableNext = false;
@@ -408,10 +458,7 @@ PrnWord ZplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   // the ratio with the commas either side of it
   const char* ratio = !form.ratioBySelector ? ",2.0," : selector == 0 ? ",3.0," : selector == 1 ? ",2.5," : ",2.0,";
   const char check = form.check ? char(form.check) : (z.checkDigit ? 'Y' : 'N');
-  if (type == 110) {
-    std::string upc = data.substr(1, 3) + "00000" + (data.size() > 4 ? data.substr(4) : "");
-    data = upc.substr(0, 10);
-  } else if (form.keep && data.size() > form.keep) {
+  if (form.keep && data.size() > form.keep) {
     data.resize(form.keep);
   } else if (type == 108 || type == 113) {
     data = Code128(s, data, type == 113);
@@ -509,9 +556,11 @@ PrnWord ZplRectangle(PRNIO_SESSION* s, const PrnWord* a) {
 PrnWord ZplLine(PRNIO_SESSION* s, const PrnWord* a) {
   ZplState& z = State(s);
   z.fieldPrinted = true;
-  if (z.ScanPass()) return 1;
   const PrnRect r = *FromPrnWord<const PrnRect>(a[0]);
   const bool reversing = std::int32_t(a[2]) < 0;
+  // the label is one picture: the line is part of it
+  if (z.settings.singleImage && z.image.check == kZplImageCheck) return ZplImageLine(z, r, reversing);
+  if (z.ScanPass()) return 1;
   const int w = r.right - r.left, h = r.bottom - r.top;
   if (reversing) z.Format("LRY");
   z.FieldOrigin(r.left, r.top);

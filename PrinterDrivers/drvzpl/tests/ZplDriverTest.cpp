@@ -507,7 +507,8 @@ TEST_F(ZplDriverTest, EveryBarTypeWritesTheBytesItAlwaysWrote) {
       {104, u"96385074", 0xa529d617af7ca665ull},
       {108, u"ORV-128-A7 >x", 0xbebb0d2855dd8535ull},
       {109, u"036000291452", 0x68c42ef36aab0b85ull},
-      {110, u"04252614", 0x97dc930875cb58a1ull},
+      // recorded again when UPC-E data went out as the UPC-A it stands for
+      {110, u"04252614", 0xe88f0fccc265e019ull},
       {111, u"12", 0x60c7570d399e17b1ull},
       {112, u"52000", 0x206b6c77861e9c25ull},
       {113, u"(01)09501101530003", 0x2b836bb52630d2a5ull},

@@ -100,7 +100,7 @@ Printed PrintAndRender(ZplLabel& z, const std::vector<CFldBarcode*>& fields) {
     out.error = "no printer resolution";
     return out;
   }
-  z.host.printer.IO_GetPrinterName(PrnWord(100 * dotsPerMm) | (PrnWord(60 * dotsPerMm) << 16), subcode::PaperSize, 0);
+  z.host.printer.IO_GetPrinterName(PrnWord(60 * dotsPerMm) | (PrnWord(100 * dotsPerMm) << 16), subcode::PaperSize, 0);
   const testsupport::LoopbackPrint printed = testsupport::PrintLabelToLoopback(z.host.printer, [&] {
     bool ok = true;
     for (CFldBarcode* f : fields) {
