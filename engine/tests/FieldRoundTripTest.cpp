@@ -45,7 +45,9 @@
 
 namespace fieldroundtrip {
 
-constexpr int kLabelWidth = 1000, kLabelHeight = 1400;  // 0.1 mm
+// 0.1 mm: every field of the designs lies on the label (the widest, the stacked PDF417 of
+// the second column, reaches 116 mm)
+constexpr int kLabelWidth = 1200, kLabelHeight = 1500;
 
 void RegisterEveryKind() {
   RegisterTextFieldTypes();
@@ -102,7 +104,7 @@ struct Rig {
     const RECT whole{0, 0, l.Record().width, l.Record().height};
     RECT dots{};
     bound.binding.ActualToPrinter(&whole, &dots);
-    const int size = int(dots.right) | (int(dots.bottom) << 16);
+    const int size = int(dots.bottom) | (int(dots.right) << 16);  // length low, width high
     bound.host.printer.IO_GetPrinterName(size, subcode::PaperSize, 0);
     const std::u16string target = plat::WideFromPath(file);
     *allPrinted = false;
