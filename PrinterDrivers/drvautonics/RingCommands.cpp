@@ -6,7 +6,6 @@
 #include <fstream>
 
 #include "PrinterDrivers/drvautonics/RingDriver.h"
-#include "platform/WinMath.h"
 
 namespace {
 
@@ -40,9 +39,10 @@ bool FamilyFourFiveSeven(const RingState& z) {
   return z.opt.headFamily == 4 || z.opt.headFamily == 5 || z.opt.headFamily == 7;
 }
 
+// The format is never wider than the label (a wider one would print past its edge) nor
+// than the printer's head (the printer refuses it).
 int LabelWidthText(const RingState& z) {
-  int w = z.labelWidth;
-  if (!z.opt.noWidthTolerance && w <= z.opt.maxWidth) w = std::min(z.opt.maxWidth, plat::MulDiv(w, 105, 100));
+  int w = z.opt.maxWidth > 0 ? std::min(z.labelWidth, z.opt.maxWidth) : z.labelWidth;
   if (z.opt.leftMargin) w -= z.leftMargin;
   return w;
 }

@@ -139,6 +139,16 @@ inline RingState& State(PRNIO_SESSION* s) { return *reinterpret_cast<RingSession
 int RingDotsToUnits(const RingState& z, int dots);
 int RingUnitsToDots(const RingState& z, int units);
 
+// The magnifications of a text in a fixed-size printer font from the engine's width and
+// height codes: a code is a magnification, or (size flag) a size in label units, which
+// becomes the nearest magnification of the font's cell, 1 to 99; a size given for the
+// height alone sizes the width alike. Sent as it is, a size code would ask the printer for
+// a font thousands of times its cell.
+struct RingMagnifications {
+  int x = 1, y = 1;
+};
+RingMagnifications RingFixedFontMagnifications(const RingState& z, const RingFont& font, int widthCode, int heightCode);
+
 // Applies an option text: options, font table, TrueType list, head colours, heads in use.
 void RingApplyOptions(RingState& z, std::string_view text);
 // The head colours from "ringrgb.ini" under the session's options, the palette reset and

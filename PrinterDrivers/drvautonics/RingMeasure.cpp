@@ -67,7 +67,7 @@ HFONT MakeFont(RingState& z, int fontAndSize, int widthCode, int heightCode, int
   lf.lfUnderline = (style & kUnderline) == kUnderline ? 1 : 0;
   if (id >= kRingFirstTrueTypeFont) {
     const int points = fontAndSize >> kTrueTypeCodeShift;
-    const int m = heightCode == kHeightBase ? 1 : heightCode - kHeightBase;
+    const int m = heightCode == kHeightBase || (heightCode & kRingSizeCode.sizeFlag) ? 1 : heightCode - kHeightBase;
     lf.lfHeight = -(points * 254 / 72 * m);
     lf.lfWeight = kNormalWeight;
     const std::size_t slot = std::size_t(id - kRingFirstTrueTypeFont);
@@ -78,8 +78,9 @@ HFONT MakeFont(RingState& z, int fontAndSize, int widthCode, int heightCode, int
   int width = 0, height = 0;
   std::u16string face = u"Courier New";
   if (f.bitmap) {
-    width = (widthCode - kWidthBase) * f.width;
-    height = (heightCode - kHeightBase) * f.height * (100 + f.spacing) / 100;
+    const RingMagnifications m = RingFixedFontMagnifications(z, f, widthCode, heightCode);
+    width = m.x * f.width;
+    height = m.y * f.height * (100 + f.spacing) / 100;
   } else {
     width = RingSizeOf(widthCode, kWidthBase);
     if (!f.outline) width /= 2;
@@ -127,6 +128,21 @@ SIZE Extent(HDC dc, const std::u16string& text) {
 
 }  // namespace
 
+RingMagnifications RingFixedFontMagnifications(const RingState& z, const RingFont& font, int widthCode,
+                                               int heightCode) {
+  const bool directWidth = (widthCode & kRingSizeCode.sizeFlag) != 0;
+  const bool directHeight = (heightCode & kRingSizeCode.sizeFlag) != 0;
+  auto nearest = [&](int code, int cellDots) {
+    const int dots = RingUnitsToDots(z, RingSizeOf(code, 0));
+    return std::clamp(cellDots > 0 ? (dots + cellDots / 2) / cellDots : 1, 1, 99);
+  };
+  RingMagnifications m;
+  m.y = directHeight ? nearest(heightCode, font.height) : heightCode - kHeightBase;
+  m.x = directWidth ? nearest(widthCode, font.width) : widthCode - kWidthBase;
+  if (directHeight && !directWidth && m.x <= 0) m.x = m.y;
+  return m;
+}
+
 PrnWord RingBarcodeWidth(PRNIO_SESSION* s, const PrnWord* a) {
   RingState& z = State(s);
   const int type = int(a[0]), ratioCode = int(a[1]), widthCode = int(a[2]);
@@ -171,8 +187,9 @@ PrnWord RingFieldCharStep(PRNIO_SESSION* s, const PrnWord* a) {
       const int n = int(line.size());
       int w = 0, h = 0;
       if (f.bitmap) {
-        w = n * (widthCode - kWidthBase) * f.width + std::max(n - 1, 0) * pitch;
-        h = (heightCode - kHeightBase) * f.height * (100 + f.spacing) / 100;
+        const RingMagnifications m = RingFixedFontMagnifications(z, f, widthCode, heightCode);
+        w = n * m.x * f.width + std::max(n - 1, 0) * pitch;
+        h = m.y * f.height * (100 + f.spacing) / 100;
       } else {
         w = n * RingSizeOf(widthCode, kHeightBase) + std::max(n - 1, 0) * pitch;
         h = RingSizeOf(heightCode, kHeightBase);
@@ -215,8 +232,9 @@ PrnWord RingFieldCharStep(PRNIO_SESSION* s, const PrnWord* a) {
   }
   if (dc.get()) SetTextCharacterExtra(dc.get(), 0);
   if (trueType) {
-    width *= widthCode - kWidthBase;
-    height *= heightCode - kHeightBase;
+    // the point size sizes a TrueType text: a size code is no magnification
+    width *= (widthCode & kRingSizeCode.sizeFlag) ? 1 : widthCode - kWidthBase;
+    height *= (heightCode & kRingSizeCode.sizeFlag) ? 1 : heightCode - kHeightBase;
   } else {
     width = plat::MulDiv(width, 103, 100);
   }

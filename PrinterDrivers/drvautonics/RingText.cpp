@@ -41,8 +41,15 @@ void RingTextDefinition(RingState& z, const PrnRect& rect, const PrnWord* a, int
   RingRectCorner(rect, rotation, &x, &y);
   int printerFont = font.printerFont, xm = int(a[4]) - kWidthCodeBase, ym = int(a[5]) - kHeightCodeBase;
   std::string size;
+  if (!trueType && !scalable) {
+    const RingMagnifications m = RingFixedFontMagnifications(z, font, int(a[4]), int(a[5]));
+    xm = m.x, ym = m.y;
+  }
   if (trueType) {
     printerFont = fontId - kTrueTypeFontOffset;
+    // the point size sizes the text: a size code is no magnification
+    if (a[4] & kRingSizeCode.sizeFlag) xm = 1;
+    if (a[5] & kRingSizeCode.sizeFlag) ym = 1;
     size = std::to_string(int(a[6] >> 8));
   } else if (scalable) {
     const int w = ScalableSize(z, int(a[4]), kHeightCodeBase);

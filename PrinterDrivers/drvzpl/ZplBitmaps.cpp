@@ -122,6 +122,17 @@ bool PixelWhite(const ZplPicture& p, int x, int y) {
   return (p.bits[std::size_t(y) * p.rowBytes + std::size_t(x / 8)] >> (7 - x % 8)) & 1;
 }
 
+// The image's union rectangle takes in what was drawn.
+void Grow(ZplLabelImage& image, int left, int top, int right, int bottom) {
+  if (!image.hasContent) {
+    image.left = left, image.top = top, image.right = right, image.bottom = bottom;
+  } else {
+    image.left = std::min(image.left, left), image.top = std::min(image.top, top);
+    image.right = std::max(image.right, right), image.bottom = std::max(image.bottom, bottom);
+  }
+  image.hasContent = true;
+}
+
 // Black wins: the picture's black pixels are cleared in the image, clipped to it.
 void Combine(ZplLabelImage& image, const ZplPicture& p, int x0, int y0) {
   const int left = std::max(x0, 0), top = std::max(y0, 0);
@@ -131,13 +142,7 @@ void Combine(ZplLabelImage& image, const ZplPicture& p, int x0, int y0) {
     for (int x = left; x < right; ++x)
       if (!PixelWhite(p, x - x0, y - y0))
         image.bits[std::size_t(y) * image.rowBytes + std::size_t(x / 8)] &= std::uint8_t(~(0x80 >> (x % 8)));
-  if (!image.hasContent) {
-    image.left = left, image.top = top, image.right = right, image.bottom = bottom;
-  } else {
-    image.left = std::min(image.left, left), image.top = std::min(image.top, top);
-    image.right = std::max(image.right, right), image.bottom = std::max(image.bottom, bottom);
-  }
-  image.hasContent = true;
+  Grow(image, left, top, right, bottom);
 }
 
 bool SendLabelImage(ZplState& z) {
@@ -192,6 +197,23 @@ void ZplNewLabelImage(ZplState& z) {
 }
 
 void ZplDropLabelImage(ZplState& z) { z.image = ZplLabelImage{}; }
+
+PrnWord ZplImageLine(ZplState& z, const PrnRect& r, bool reversing) {
+  ZplLabelImage& image = z.image;
+  if (!z.ScanPass()) return image.sent ? 1 : SendLabelImage(z) && !z.Failed() ? 1 : 0;
+  const int left = std::max(int(r.left), 0), top = std::max(int(r.top), 0);
+  const int right = std::min(int(r.right), image.width), bottom = std::min(int(r.bottom), image.height);
+  if (left >= right || top >= bottom) return 1;
+  // a reversing line turns what the image holds under it, as ^LR turns the fields under it
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) {
+      std::uint8_t& byte = image.bits[std::size_t(y) * image.rowBytes + std::size_t(x / 8)];
+      const auto bit = std::uint8_t(0x80 >> (x % 8));
+      byte = reversing ? std::uint8_t(byte ^ bit) : std::uint8_t(byte & ~bit);
+    }
+  Grow(image, left, top, right, bottom);
+  return 1;
+}
 
 namespace {
 

@@ -297,8 +297,14 @@ PrnWord ZplBarcode(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord ZplSymbol2D(PRNIO_SESSION* s, const PrnWord* a, const std::string& data);
 // ^FD (or ^FV for a printer variable) with the data escaped as needed.
 void ZplWriteFieldData(ZplState& z, const std::string& data);
+// A symbol's box (dots) reaching past the label's edges (sub-code 29): printed, the
+// printer would cut it, and a cut symbol reads wrong or not at all.
+bool ZplPastLabelEdge(const ZplState& z, const PrnRect& box);
 PrnWord ZplRectangle(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord ZplLine(PRNIO_SESSION* s, const PrnWord* a);
+// A line (dots) in single graphic image mode: drawn into the label image in the scan pass;
+// in the output pass the image goes out if no picture sent it yet.
+PrnWord ZplImageLine(ZplState& z, const PrnRect& r, bool reversing);
 PrnWord ZplBitBlt(PRNIO_SESSION* s, const PrnWord* a);
 // The label image is made at the job start and after each label, and dropped after each.
 void ZplNewLabelImage(ZplState& z);
@@ -354,6 +360,9 @@ inline bool ZplOneLine(std::string_view text) {
 // prefixes in force; in binary mode the format and field bytes) become ^FH hex escapes.
 // `*indicator` is then the indicator to announce with ^FH, else 0 and the data unchanged.
 std::string ZplEscapeData(const ZplSettings& settings, std::string_view data, char* indicator);
+// A ^SN start value: ZplEscapeData's escapes and the parameter delimiter (a comma would end
+// the value there and make the rest its step); the printer resolves ^FH escapes in ^SN too.
+std::string ZplEscapeSerialData(const ZplSettings& settings, std::string_view data, char* indicator);
 // Whether the data holds a byte ZplEscapeData would escape.
 bool ZplDataNeedsEscapes(const ZplSettings& settings, std::string_view data);
 // Code 128 data characters that the printer would read as a command or an invocation code,

@@ -39,15 +39,19 @@ bool ZplDataNeedsEscapes(const ZplSettings& st, std::string_view data) {
   return false;
 }
 
-std::string ZplEscapeData(const ZplSettings& st, std::string_view data, char* indicator) {
+namespace {
+
+// `also`: one more byte to escape (0 for none).
+std::string EscapeData(const ZplSettings& st, std::string_view data, char also, char* indicator) {
   *indicator = 0;
-  if (!ZplDataNeedsEscapes(st, data)) return std::string(data);
+  const bool withAlso = also && data.find(also) != std::string_view::npos;
+  if (!withAlso && !ZplDataNeedsEscapes(st, data)) return std::string(data);
   const char mark = HexIndicator(st);
   *indicator = mark;
   std::string out;
   out.reserve(data.size() + 8);
   for (unsigned char c : data) {
-    if (Special(st, c) || c == static_cast<unsigned char>(mark)) {
+    if (Special(st, c) || c == static_cast<unsigned char>(mark) || (also && c == static_cast<unsigned char>(also))) {
       char hex[4];
       std::snprintf(hex, sizeof hex, "%c%02X", mark, c);
       out += hex;
@@ -56,6 +60,16 @@ std::string ZplEscapeData(const ZplSettings& st, std::string_view data, char* in
     }
   }
   return out;
+}
+
+}  // namespace
+
+std::string ZplEscapeData(const ZplSettings& st, std::string_view data, char* indicator) {
+  return EscapeData(st, data, 0, indicator);
+}
+
+std::string ZplEscapeSerialData(const ZplSettings& st, std::string_view data, char* indicator) {
+  return EscapeData(st, data, ',', indicator);
 }
 
 const char* ZplCode128Escape(char c) {

@@ -92,17 +92,32 @@ bool WriteData(ZplState& z, std::string& data, bool cutLeadingZeros) {
   if (z.numberingPending) {
     const bool noZeros = z.numbering.noLeadingZeros != 0;
     if (noZeros && cutLeadingZeros) {
-      // only the leading zeros go: an inner zero is part of the number
-      const std::size_t first = data.find_first_of("123456789");
-      if (first != std::string::npos) data.erase(0, first);
+      // only the leading zeros of the number the printer counts (the right-most digits) go:
+      // an inner zero is part of the number, and the text before it stays
+      const std::size_t last = data.find_last_of("0123456789");
+      if (last != std::string::npos) {
+        std::size_t first = last;
+        while (first > 0 && data[first - 1] >= '0' && data[first - 1] <= '9') --first;
+        std::size_t nonZero = first;
+        while (nonZero < last && data[nonZero] == '0') ++nonZero;
+        if (data[nonZero] != '0') data.erase(first, nonZero - first);
+      }
     }
-    if (ZplDataNeedsEscapes(z.settings, data)) {
-      DriverTrace("a printer-numbered value holds a command prefix: the field is not printed");
+    // a prefix or a comma in the value goes as a ^FH escape: raw, a comma would end the
+    // value and a prefix start a command
+    char mark = 0;
+    const std::string value = ZplEscapeSerialData(z.settings, data, &mark);
+    if (mark && ZplInkjetMode()) {
+      DriverTrace("a printer-numbered value holds a command prefix or comma: the field is not printed");
       ok = false;
     } else {
       z.numberingMarked = true;
       z.labelsPerValue = int(z.numbering.labelsPerValue);
-      std::string command = "SN" + data + "," + ZplFieldsNum(int(z.numbering.step)) + "," + (noZeros ? "N" : "Y");
+      if (mark) {
+        const char fh[] = {'F', 'H', mark};
+        z.Format(std::string_view(fh, sizeof fh));
+      }
+      std::string command = "SN" + value + "," + ZplFieldsNum(int(z.numbering.step)) + "," + (noZeros ? "N" : "Y");
       if (ZplInkjetMode()) {
         // the counter's range and width follow the first run of digits
         const std::size_t first = data.find_first_of("0123456789");
@@ -146,6 +161,17 @@ int ScaledValue(int value, int base) { return (value & 0x4000) ? value - 0x4000 
 }  // namespace
 
 char ZplOrientation(int rotation) { return "NRIB"[rotation & 3]; }
+
+namespace {
+
+// ^GB's width, height and thickness: the printer takes a thickness from 1 and a width and
+// height of at least the thickness; a smaller side is drawn as the thickness anyway.
+std::string GraphicBox(int w, int h, int thickness) {
+  const int t = std::max(1, thickness);
+  return ZplFieldsNum(std::max(w, t)) + "," + ZplFieldsNum(std::max(h, t)) + "," + ZplFieldsNum(t);
+}
+
+}  // namespace
 
 namespace {
 
@@ -211,8 +237,8 @@ void ZplWriteText(PRNIO_SESSION* s, PrnRect box, std::string text, int attribute
     const int x0 = std::max(0, box.left - gx), y0 = std::max(0, box.top - gy);
     const int x1 = box.right + gx, y1 = std::min(box.bottom + gy, z.maxLength);
     z.FieldOrigin(x0, y0);
-    z.Format("GB" + ZplFieldsNum(std::min(x1, z.maxWidth - x0)) + "," + ZplFieldsNum(y1 - y0) + "," +
-             ZplFieldsNum(y1 - y0));
+    const int w = std::min(x1, z.maxWidth - x0), h = y1 - y0;
+    z.Format("GB" + GraphicBox(w, h, std::min(w, h)));
     z.FieldSeparator();
     z.CrLf();
   }
@@ -309,6 +335,36 @@ char StartStop(char c) {
   return 'A';
 }
 
+// UPC-E data (the number system, six digits, the check digit may follow) as ^B9 takes it:
+// the ten digits of its UPC-A form after the number system, expanded the way UPC-A is
+// zero-suppressed into UPC-E; the printer suppresses them again. Empty for data ^B9 cannot
+// print as given: not digits, a number system other than 0 (the only one ^B9 has), or a
+// check digit that is not the data's.
+std::string UpcEAsUpcA(const std::string& data) {
+  const std::string d = data.size() == 6 ? "0" + data : data;
+  if ((d.size() != 7 && d.size() != 8) || d[0] != '0' ||
+      !std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return {};
+  const std::string e = d.substr(1, 6);
+  const char last = e[5];
+  std::string body;
+  if (last <= '2')
+    body = e.substr(0, 2) + last + "0000" + e.substr(2, 3);
+  else if (last == '3')
+    body = e.substr(0, 3) + "00000" + e.substr(3, 2);
+  else if (last == '4')
+    body = e.substr(0, 4) + "00000" + e[4];
+  else
+    body = e.substr(0, 5) + "0000" + last;
+  if (d.size() == 8) {
+    // the UPC-A check digit: the odd places of "0" + body count three times
+    int sum = 0;
+    for (std::size_t i = 0; i < body.size(); ++i) sum += (body[i] - '0') * (i % 2 ? 3 : 1);
+    if (d[7] - '0' != (10 - sum % 10) % 10) return {};
+  }
+  return body;
+}
+
 }  // namespace
 
 namespace {
@@ -347,12 +403,24 @@ PrnWord Pdf417(PRNIO_SESSION* s, const PrnWord* a, const std::string& data) {
 
 void ZplWriteFieldData(ZplState& z, const std::string& data) { WriteFieldData(z, data); }
 
+bool ZplPastLabelEdge(const ZplState& z, const PrnRect& box) {
+  return box.left < 0 || box.top < 0 || (z.labelWidth > 0 && box.right > z.labelWidth) ||
+         (z.labelLength > 0 && box.bottom > z.labelLength);
+}
+
 PrnWord ZplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   ZplState& z = State(s);
   z.fieldPrinted = true;
   const char* raw = FromPrnWord<const char>(a[7]);
   std::string data = raw ? raw : "";
   const int type = int(a[1]);
+  const PrnRect& symbol = *FromPrnWord<const PrnRect>(a[0]);
+  if (!data.empty() && ZplPastLabelEdge(z, symbol)) {
+    DriverTrace("a symbol at (%d, %d, %d, %d) past the label's edge (%d x %d) would print cut: the field fails",
+                int(symbol.left), int(symbol.top), int(symbol.right), int(symbol.bottom), z.labelWidth, z.labelLength);
+    z.variableNext = false;
+    return 0;
+  }
   if (type == kZplPdf417) return Pdf417(s, a, data);
   if (type == kZplDataMatrix || type == kZplQrCode || type == kZplMaxiCode) return ZplSymbol2D(s, a, data);
   // Bar types the language has no command for (Codablock F, Industrial and Matrix 2/5, the
@@ -366,6 +434,14 @@ PrnWord ZplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   }
   if (data.empty()) return 1;
   data = DateItems(s, ZplConvertCharset(z.charSet, std::move(data)));
+  if (type == 110 && !data.empty()) {
+    data = UpcEAsUpcA(data);
+    if (data.empty()) {
+      DriverTrace("UPC-E data that no number system 0 symbol holds: the field fails");
+      z.variableNext = false;
+      return 0;
+    }
+  }
   if (z.ScanPass() || data.empty() || data.size() > std::size_t(kServerTextBytes)) {
     z.fieldClock = false;
     if (z.ScanPass()) z.numberingPending = z.variableNext = false;
@@ -382,10 +458,7 @@ PrnWord ZplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   // the ratio with the commas either side of it
   const char* ratio = !form.ratioBySelector ? ",2.0," : selector == 0 ? ",3.0," : selector == 1 ? ",2.5," : ",2.0,";
   const char check = form.check ? char(form.check) : (z.checkDigit ? 'Y' : 'N');
-  if (type == 110) {
-    std::string upc = data.substr(1, 3) + "00000" + (data.size() > 4 ? data.substr(4) : "");
-    data = upc.substr(0, 10);
-  } else if (form.keep && data.size() > form.keep) {
+  if (form.keep && data.size() > form.keep) {
     data.resize(form.keep);
   } else if (type == 108 || type == 113) {
     data = Code128(s, data, type == 113);
@@ -474,8 +547,7 @@ PrnWord ZplRectangle(PRNIO_SESSION* s, const PrnWord* a) {
   if (z.ScanPass()) return 1;
   const PrnRect r = *FromPrnWord<const PrnRect>(a[0]);
   z.FieldOrigin(r.left, r.top);
-  z.Format("GB" + ZplFieldsNum(r.right - r.left) + "," + ZplFieldsNum(r.bottom - r.top) + "," +
-           ZplFieldsNum(int(a[1])));
+  z.Format("GB" + GraphicBox(r.right - r.left, r.bottom - r.top, int(a[1])));
   z.FieldSeparator();
   z.CrLf();
   return z.Failed() ? 0 : 1;
@@ -484,21 +556,16 @@ PrnWord ZplRectangle(PRNIO_SESSION* s, const PrnWord* a) {
 PrnWord ZplLine(PRNIO_SESSION* s, const PrnWord* a) {
   ZplState& z = State(s);
   z.fieldPrinted = true;
-  if (z.ScanPass()) return 1;
   const PrnRect r = *FromPrnWord<const PrnRect>(a[0]);
-  const int rotation = int(a[1]) & 3;
   const bool reversing = std::int32_t(a[2]) < 0;
+  // the label is one picture: the line is part of it
+  if (z.settings.singleImage && z.image.check == kZplImageCheck) return ZplImageLine(z, r, reversing);
+  if (z.ScanPass()) return 1;
   const int w = r.right - r.left, h = r.bottom - r.top;
   if (reversing) z.Format("LRY");
   z.FieldOrigin(r.left, r.top);
-  std::string box;
-  if (rotation == 0 || rotation == 2)
-    box = w >= h ? ZplFieldsNum(w) + ",0," + ZplFieldsNum(h)
-                 : ZplFieldsNum(w) + "," + ZplFieldsNum(h) + "," + ZplFieldsNum(w);
-  else
-    box = h >= w ? "0," + ZplFieldsNum(h) + "," + ZplFieldsNum(w)
-                 : ZplFieldsNum(w) + "," + ZplFieldsNum(h) + "," + ZplFieldsNum(h);
-  z.Format("GB" + box);
+  // a line is a box as thick as its short side: solid, whichever way it runs
+  z.Format("GB" + GraphicBox(w, h, std::min(w, h)));
   z.FieldSeparator();
   z.CrLf();
   if (reversing) z.Format("LRN");

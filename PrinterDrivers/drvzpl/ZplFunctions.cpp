@@ -9,6 +9,7 @@
 #include "PrinterDrivers/framework/PrinterFunctionTable.h"
 #include "PrinterDrivers/framework/SessionFunctions.h"
 #include "PrinterDrivers/framework/SessionPort.h"
+#include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "PrinterDrivers/framework/dialogs/DriverMenu.h"
 
 namespace {
@@ -16,9 +17,10 @@ namespace {
 using prnanswer::kNo;
 using prnanswer::kYes;
 
-// Capability words (sub-codes 1 and 91).
-constexpr PrnWord kCapabilities = 0x81C7E;
-constexpr PrnWord kCapabilitiesWithClock = 0x81DFE;
+// Capability words (sub-codes 1 and 91). The printer draws linear barcodes itself: a
+// new barcode field goes out as the printer's own symbol, not as a picture.
+constexpr PrnWord kCapabilities = 0x81C7E | prncap::kBarcodeEditCheck;
+constexpr PrnWord kCapabilitiesWithClock = 0x81DFE | prncap::kBarcodeEditCheck;
 constexpr PrnWord kCapabilities2 = 0x90018;
 constexpr PrnWord kCapabilities2SingleImage = 0x91018;
 constexpr PrnWord kCapabilities2Inkjet = 0x1008;

@@ -45,7 +45,9 @@
 
 namespace fieldroundtrip {
 
-constexpr int kLabelWidth = 1000, kLabelHeight = 1400;  // 0.1 mm
+// 0.1 mm: every field of the designs lies on the label (the widest, the stacked PDF417 of
+// the second column, reaches 116 mm)
+constexpr int kLabelWidth = 1200, kLabelHeight = 1500;
 
 void RegisterEveryKind() {
   RegisterTextFieldTypes();

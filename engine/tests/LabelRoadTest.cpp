@@ -752,6 +752,29 @@ TEST(LabelRoad, LinearSymbolsAsPrinterCommandsInAJob) {
   }
 }
 
+// A barcode field made as the designer makes one goes to the ZPL printer as the printer's
+// own symbol, not as a picture of it.
+TEST(LabelRoad, ANewBarcodeFieldGoesAsThePrintersSymbol) {
+  ZplLabel z;
+  ASSERT_TRUE(z.loaded);
+  auto* f = new CFldBarcode(z.label.get());
+  f->AddGeneralIntoEditField(1);
+  EXPECT_EQ(f->IsPrintAsBitmap(), 0);
+  ASSERT_EQ(f->SetFieldContent(u"ORV4711", u""), 1);
+  f->Record().box = RECT{100, 100, 110, 110};
+  z.label->AddFieldEx(f, 0, 0);
+  ASSERT_EQ(f->ResizeModifiedBarField(1, nullptr), 1);
+  testsupport::TempFolder dir;
+  const std::string file = (dir.path() / "new.zpl").string();
+  ASSERT_EQ(z.Print(file), 1);
+  const std::string stream = ReadFile(file);
+  EXPECT_NE(stream.find("^B3"), std::string::npos) << stream;
+  for (const char* picture : {"~DG", "^XG", "^GF"}) EXPECT_EQ(stream.find(picture), std::string::npos) << stream;
+  const testsupport::ZplRendering r = Render(stream);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(Read(r.image, "Code39").text, "ORV4711") << stream;
+}
+
 namespace {
 
 // The sample label: the road's printer-font text, Code 128, EAN-13 and box, with a TrueType

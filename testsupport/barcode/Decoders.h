@@ -55,7 +55,8 @@ struct ZxingOptions {
 
 Decoded ReadWithZxing(const GreyImage& image, const ZxingOptions& options = {});
 // zbar names: "EAN-13", "CODE-128", "QR-Code", "I2/5", "CODE-39", "CODE-93", "CODABAR", ...
-Decoded ReadWithZbar(const GreyImage& image);
+// With expandUpcE zbar reads a UPC-E as the UPC-A it stands for ("UPC-A").
+Decoded ReadWithZbar(const GreyImage& image, bool expandUpcE = false);
 Decoded ReadWithDmtx(const GreyImage& image);
 
 }  // namespace testsupport

@@ -4,12 +4,13 @@
 
 namespace testsupport {
 
-Decoded ReadWithZbar(const GreyImage& image) {
+Decoded ReadWithZbar(const GreyImage& image, bool expandUpcE) {
   // zbar.h declares its C calls inside namespace zbar in C++
   using namespace zbar;
   Decoded d;
   zbar_image_scanner_t* scanner = zbar_image_scanner_create();
   zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 1);
+  if (expandUpcE) zbar_image_scanner_set_config(scanner, ZBAR_UPCE, ZBAR_CFG_ENABLE, 0);
   zbar_image_t* img = zbar_image_create();
   zbar_image_set_format(img, zbar_fourcc('Y', '8', '0', '0'));
   zbar_image_set_size(img, unsigned(image.width), unsigned(image.height));

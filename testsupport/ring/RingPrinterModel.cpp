@@ -193,6 +193,17 @@ void RingPrinterModel::Feed(std::string_view bytes) {
   }
 }
 
+void RingPrinterModel::EndOfStream() {
+  if (pending_.empty()) return;
+  const bool picture =
+      pending_.rfind("BIM(", 0) == 0 || pending_.rfind("BTG(", 0) == 0 || pending_.rfind("BIF(", 0) == 0;
+  const std::size_t close = pending_.find(')');
+  const std::string head = pending_.substr(0, close == std::string::npos ? 40 : std::min<std::size_t>(close + 1, 40));
+  Refuse(std::string(picture ? "picture cut short: " : "command cut short: ") + head + " (" +
+         std::to_string(pending_.size()) + " bytes)");
+  pending_.clear();
+}
+
 void RingPrinterModel::Symbol(const std::string& line) {
   RingPrinterFormat* f = Current();
   if (!f) return Refuse("symbol without a format: " + line);
@@ -417,6 +428,9 @@ bool RingPrinterModel::FieldCommand(const std::string& name, const std::vector<s
   if (name == "CFL" || name == "SCF" || name == "BOX" || name == "BFL" || name == "SBF") {
     if (!InRange(a[0], 1, 999) || !AllPositions(a, 1, name == "BOX" ? 5 : 3)) return false;
     if ((name == "SCF" || name == "SBF") && a[a.size() - 2] != "+" && a[a.size() - 2] != "-") return false;
+    // a text's magnifications: no reference gives the printer's range; 1 to 99 is more than
+    // any label needs, and far less than a size code taken as a magnification
+    if ((name == "CFL" || name == "SCF") && (!InRange(a[4], 1, 99) || !InRange(a[5], 1, 99))) return false;
     // a barcode: its module width value, a RING barcode code and the height
     if ((name == "BFL" || name == "SBF") && (!InRange(a[3], 0, 9) || !InRange(a[4], 1, 28) || !RingPositionText(a[5])))
       return false;

@@ -1,14 +1,19 @@
-// What a RING label printer does with a stream, written from the command language's
-// description: commands "NAME(arguments)" each ended by CR LF. It keeps what the printer
-// keeps between commands and jobs: the label formats it holds (size, fields, variable-data
+// What a RING label printer does with a stream. No public programming reference of the
+// RING command language could be found (searched for the language and for the commands
+// themselves): this model follows the command descriptions of the driver's own design
+// notes, and judges only the form of the stream - every argument in its documented
+// range, nothing cut short - not whether a printer of that maker reads it the same way.
+// Commands are "NAME(arguments)" each ended by CR LF. It keeps what the printer keeps
+// between commands and jobs: the label formats it holds (size, fields, variable-data
 // boxes), the selected format, the draw modes, the adjustment, the foil-saver regions per
 // head and the reset state. It refuses, and records, an unknown command, a command without
 // CR LF, a malformed or out-of-range argument, a format wider than the printer's head, a
 // field command without a selected format, data for a field the format does not hold, data
 // with a reserved character ("(", ")", "|", a lone "/") not escaped by "//", text data with
-// characters its OCR font (40 to 45) lacks, a
-// selection of a format it does not hold, a print of no format, and a picture whose rows
-// do not match its command (count, hex digits, the "AIX" header and run-length data). Each print is kept with
+// characters its OCR font (40 to 45) lacks, a text magnification outside 1 to 99, a
+// selection of a format it does not hold, a print of no format, a picture whose rows
+// do not match its command (count, hex digits, the "AIX" header and run-length data), and
+// at the end of the stream a command or picture still cut short. Each print is kept with
 // the format's fields and their data.
 #pragma once
 #include <map>
@@ -71,6 +76,9 @@ class RingPrinterModel {
 
   // Reads more of the stream; a command cut at the end waits for the next bytes.
   void Feed(std::string_view bytes);
+  // The end of the stream (a connection or file ended): a command or picture still cut
+  // short is refused and dropped, so nothing waits for bytes that will not come.
+  void EndOfStream();
   bool Idle() const { return pending_.empty(); }
 
   std::vector<std::string> commands;  // every command read, without CR LF

@@ -9,7 +9,10 @@ RingPrinterPeer::RingPrinterPeer(int maxWidthDots)
             std::lock_guard lock(lock_);
             model_.Feed(bytes);
           },
-          [] {}) {}
+          [this] {
+            std::lock_guard lock(lock_);
+            model_.EndOfStream();
+          }) {}
 
 std::vector<RingPrintedLabel> RingPrinterPeer::Printed() {
   std::lock_guard lock(lock_);

@@ -1,10 +1,15 @@
-// What a ZPL printer does with a stream, written from the language's documented syntax:
-// it reads the stream command by command and keeps what a printer keeps between formats
-// and jobs (stored graphics by device and name, the print orientation, label home, print
-// width, label length and media settings). It refuses, and records, an unknown command, a
-// malformed parameter list and the recall of a graphic it does not hold. Each printed
-// format is kept with the printer's state and its stored graphics put inline, ready for
-// the renderer.
+// What a ZPL printer does with a stream, written from the printer maker's public "ZPL II
+// Programming Guide" (the ZPL Programming Guide, P1012728, and its predecessor 45541L-004
+// Rev. A of 9/15/06, "Volume One: Command Reference"), never from our driver: it reads the
+// stream command by command and keeps what a printer keeps between formats and jobs (stored
+// graphics by device and name, the prefixes and delimiter, the print orientation, label
+// home, print width, label length and media settings). Every command takes the parameters
+// the guide gives it, each within the range the guide documents, an empty one taking its
+// default. It refuses, and records, an unknown command, a parameter outside its range or
+// of the wrong form, too many parameters, a format command outside ^XA ... ^XZ, the recall
+// (^XG, ^IL, ^IM) of a graphic it does not hold, and graphic data (~DG, ^GF) that does not
+// fill the size its command gives. Each printed format is kept with the printer's state
+// and its stored graphics put inline, ready for the renderer.
 #pragma once
 #include <map>
 #include <optional>
@@ -28,7 +33,8 @@ struct ZplPrintedFormat {
   int printWidth = -1;     // ^PW in force, -1 when never set
   int labelLength = -1;    // ^LL in force, -1 when never set
   int quantity = 1;        // ^PQ
-  std::vector<std::string> fieldData;  // every field's data, escapes resolved
+  std::vector<std::string> fieldData;   // every ^FD and ^FV field's data, escapes resolved
+  std::vector<std::string> serialData;  // every ^SN start value, escapes resolved
   std::vector<std::string> recalled;   // graphics recalled with ^XG
 };
 
@@ -49,7 +55,7 @@ class ZplPrinterModel {
   static std::string ObjectName(std::string name);
 
  private:
-  char formatPrefix_ = '^', controlPrefix_ = '~';
+  char formatPrefix_ = '^', controlPrefix_ = '~', delimiter_ = ',';
   char orientation_ = 'N';
   int printWidth_ = -1, labelLength_ = -1, homeX_ = 0, homeY_ = 0;
   std::string media_;  // ^MN, ^MT, ^MM as last set

@@ -98,10 +98,11 @@ class RingDriverTest : public testing::Test {
     s << in.rdbuf();
     return s.str();
   }
-  // The stream as a RING printer reads it.
-  testsupport::RingPrinterModel Printer(int maxWidth = 0) const {
-    testsupport::RingPrinterModel p(maxWidth);
+  // The stream as a RING printer reads it, with the model's head (or `maxWidth` dots; 0: none).
+  testsupport::RingPrinterModel Printer(int maxWidth = -1) {
+    testsupport::RingPrinterModel p(maxWidth >= 0 ? maxWidth : label.printer.IO_GetPrintMaxWidth());
     p.Feed(Stream());
+    p.EndOfStream();
     return p;
   }
   static std::string Refusals(const testsupport::RingPrinterModel& p) {

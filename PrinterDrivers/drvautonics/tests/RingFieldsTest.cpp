@@ -57,6 +57,35 @@ TEST_F(RingFieldsTest, TextDataAsThePrinterPrintsIt) {
   }
 }
 
+// A size given as a size (the engine's size flag, label units) for a font of fixed cells goes
+// out as the nearest magnification of the cell (font 100: 16 x 16 dots, at 118 dots per
+// 10 mm): taken as a magnification, a height of 28 units would ask for 16062 times the cell.
+TEST_F(RingFieldsTest, DirectTextSizesBecomeTheNearestMagnification) {
+  const struct {
+    int xValue, yValue;
+    const char* magnifications;
+  } cases[] = {
+      {301, 351, "1,1"},                    // magnifications as they are
+      {302, 353, "2,3"},
+      {300, 0x4000 + 28, "2,2"},            // 33 dots high: twice the cell, the width alike
+      {300, 0x4000 + 14, "1,1"},            // 17 dots
+      {0x4000 + 55, 0x4000 + 41, "4,3"},    // 65 dots wide, 48 high
+      {300, 0x4000 + 2, "1,1"},             // less than half a cell: the cell itself
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.magnifications);
+    Label(600, 800);
+    ASSERT_EQ(Start(1), 1);
+    Passes([&] { Text({20, 20, 200, 60}, u"AB", 100, c.xValue, c.yValue); });
+    EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    EXPECT_NE(Stream().find(std::string(",1,") + c.magnifications + ")\r\n"), std::string::npos) << Stream();
+    const RingPrinterModel p = Printer();
+    EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
+    ASSERT_EQ(p.printed.size(), 1u);
+    EXPECT_EQ(p.printed[0].content.fields.at(1).text, "AB");
+  }
+}
+
 // A Japanese session (the engine's letters "JA"): Kanji fonts take Shift-JIS, whose second
 // bytes are never escaped; with J the driver sends JIS, as iconv writes it.
 TEST_F(RingFieldsTest, JapaneseTextsInKanjiFonts) {

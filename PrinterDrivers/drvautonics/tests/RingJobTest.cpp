@@ -181,7 +181,7 @@ TEST_F(RingDriverTest, AJobWithoutFieldsPrintsOneLabelWithTheFiller) {
   EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
   const std::string s = Stream();
   EXPECT_EQ(s,
-            "EST(128)\r\nFMT(1,1239d,1000d,0,0,1)\r\nSFM(1)\r\nACL()\r\nDMD(0)\r\n"
+            "EST(128)\r\nFMT(1,1180d,1000d,0,0,1)\r\nSFM(1)\r\nACL()\r\nDMD(0)\r\n"
             "FAG(0)\r\nPIT(1d)\r\nCOL(0)\r\nCFL(1,10d,10d,1,1,1)\r\nDAT(1, )\r\nPRT(1,0,1)\r\nSFM(1)\r\n");
   const RingPrinterModel p = Printer(1279);
   EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
@@ -198,10 +198,12 @@ TEST_F(RingDriverTest, LabelWidthNotation) {
     const char* format;
   };
   const Case cases[] = {
-      {u"4012PL", 1180, 0, "FMT(1,1239d,1000d,0,0,1)"},
+      // the format is the label's width: never wider than the label nor the head (1279 dots)
+      {u"4012PL", 1180, 0, "FMT(1,1180d,1000d,0,0,1)"},
       {u"4012PL nsw", 1180, 0, "FMT(1,1180d,1000d,0,0,1)"},
-      {u"4012PL", 1270, 0, "FMT(1,1279d,1000d,0,0,1)"},  // the tolerance stops at the head
-      {u"4012PL", 1300, 0, "FMT(1,1300d,1000d,0,0,1)"},  // too wide: sent as it is
+      {u"4012PL", 1270, 0, "FMT(1,1270d,1000d,0,0,1)"},
+      {u"4012PL", 1279, 0, "FMT(1,1279d,1000d,0,0,1)"},
+      {u"4012PL", 1300, 0, "FMT(1,1279d,1000d,0,0,1)"},  // wider than the head: the head's width
       {u"4012PL nsw mm", 1180, 0, "FMT(1,100.0,84.7,0,0,1)"},
       {u"4012PL nsw mm tm", 1180, 59, "TMG(5.0)\r\nFMT(1,100.0,79.7,0,0,1)"},
       {u"4012PL nsw lm", 1180, 0, "LMG(50d)\r\nFMT(1,1130d,1000d,0,0,1)"},
@@ -214,6 +216,8 @@ TEST_F(RingDriverTest, LabelWidthNotation) {
     ASSERT_EQ(Start(1), 1);
     label.printer.IO_EndPrintLabel(0);
     EXPECT_NE(Stream().find(std::string(c.format) + "\r\n"), std::string::npos) << Stream();
+    const RingPrinterModel p = Printer(1279);
+    EXPECT_TRUE(p.refusals.empty()) << Refusals(p);
   }
 }
 
@@ -316,8 +320,8 @@ TEST_F(RingDriverTest, MultiHeadFormats) {
   Passes([&] { Text({20, 20, 200, 60}, u"HEAD1"); });
   EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
   const std::string s = Stream();
-  EXPECT_NE(s.find("FMT(1,1050d,1200d,0,0,1)\r\nCLS()\r\nACL()\r\nDMD(0)\r\nDPD(1)\r\n"
-                   "FMT(2,1050d,1200d,0,0,1)\r\nCLS()\r\nACL()\r\nDMD(0)\r\nDPD(1)\r\n"),
+  EXPECT_NE(s.find("FMT(1,1000d,1200d,0,0,1)\r\nCLS()\r\nACL()\r\nDMD(0)\r\nDPD(1)\r\n"
+                   "FMT(2,1000d,1200d,0,0,1)\r\nCLS()\r\nACL()\r\nDMD(0)\r\nDPD(1)\r\n"),
             std::string::npos)
       << s;
   const RingPrinterModel p = Printer();

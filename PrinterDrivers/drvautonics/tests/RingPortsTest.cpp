@@ -224,7 +224,7 @@ TEST_F(RingDriverTest, AnIpPrinterKeepsTheFormatBetweenJobs) {
   EXPECT_EQ(peer.RefusalText(), "");
   const auto printed = peer.Printed();
   ASSERT_EQ(printed.size(), 2u);
-  EXPECT_EQ(printed[0].content.width, "1239d");
+  EXPECT_EQ(printed[0].content.width, "1180d");  // the label's width
   EXPECT_EQ(printed[1].quantity, 2);
   EXPECT_EQ(printed[1].content.fields.at(1).data, "SECOND");
 

@@ -21,7 +21,7 @@ TEST_F(ZplAnswers, AnAnswerThatChangesIsSeenInTheNextJobLabelAndField) {
     const char16_t* params;
     PrnWord capabilities, date;
   };
-  const Job jobs[] = {{u"", 0x81C7E, 0}, {u"cl", 0x81DFE, 2}, {u"", 0x81C7E, 0}};
+  const Job jobs[] = {{u"", 0xA1C7E, 0}, {u"cl", 0xA1DFE, 2}, {u"", 0xA1C7E, 0}};
   for (const Job& job : jobs) {
     SCOPED_TRACE(std::string(job.params, job.params + std::char_traits<char16_t>::length(job.params)));
     Params(job.params);

@@ -21,6 +21,7 @@
 #include "testsupport/Eventually.h"
 #include "testsupport/LoopbackCapture.h"
 #include "testsupport/StreamHash.h"
+#include "testsupport/zpl/ZplPrinterModel.h"
 
 namespace {
 
@@ -190,7 +191,8 @@ TEST_F(ZplDriverTest, BarcodesBoxAndLine) {
   const std::string s = Stream();
   EXPECT_NE(s.find("^BY2,2.0,60^FO101,201^BEN,60,N,N^FD590123412345^FS\r\n"), std::string::npos) << s;
   EXPECT_NE(s.find("^FO11,21^GB100,50,3^FS\r\n"), std::string::npos) << s;
-  EXPECT_NE(s.find("^FO11,101^GB200,0,4^FS\r\n"), std::string::npos) << s;
+  // a line is a box as high as it is thick: the printer takes no height below the thickness
+  EXPECT_NE(s.find("^FO11,101^GB200,4,4^FS\r\n"), std::string::npos) << s;
 }
 
 TEST_F(ZplDriverTest, PrinterNumberingKeepsInnerZeros) {
@@ -205,6 +207,39 @@ TEST_F(ZplDriverTest, PrinterNumberingKeepsInnerZeros) {
   const std::string s = Stream();
   EXPECT_NE(s.find("^SN1020,1,N^FS\r\n"), std::string::npos) << s;
   EXPECT_NE(s.find("^PQ3,0,2,N^XZ"), std::string::npos) << s;
+}
+
+// A printer-numbered value with a comma or a prefix: raw, the comma would end the start value
+// (the rest read as the step) and the prefix start a command; the printer resolves ^FH
+// escapes in ^SN's data.
+TEST_F(ZplDriverTest, PrinterNumberingEscapesCommasAndPrefixes) {
+  const struct {
+    const char16_t* text;
+    const char* sent;
+    const char* start;
+  } cases[] = {
+      {u"No,5", "^FH_^SNNo_2C5,1,N^FS", "No,5"},
+      {u"A^B~7", "#SNA^B~7,1,N#FS", "A^B~7"},  // other prefixes chosen: no escape needed
+      {u"Lot 42", "^SNLot 42,1,N^FS", "Lot 42"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sent);
+    Params(u"");
+    ASSERT_EQ(Start(2), 1);
+    Label([&] {
+      PrnWord record[4] = {2, 1, 0, 1};
+      Function(subcode::CounterRecord, reinterpret_cast<PrnWord>(record));
+      Text(0, 0, c.text, 100, 301, 351);
+    });
+    EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    const std::string s = Stream();
+    EXPECT_NE(s.find(c.sent), std::string::npos) << s;
+    testsupport::ZplPrinterModel printer;
+    printer.Parse(s);
+    EXPECT_TRUE(printer.refusals.empty()) << printer.refusals.front();
+    ASSERT_EQ(printer.printed.size(), 1u);
+    EXPECT_EQ(printer.printed[0].serialData, std::vector<std::string>{c.start});
+  }
 }
 
 // A counter drawn as a picture hands over a cleared record: no field is numbered by it.
@@ -472,7 +507,8 @@ TEST_F(ZplDriverTest, EveryBarTypeWritesTheBytesItAlwaysWrote) {
       {104, u"96385074", 0xa529d617af7ca665ull},
       {108, u"ORV-128-A7 >x", 0xbebb0d2855dd8535ull},
       {109, u"036000291452", 0x68c42ef36aab0b85ull},
-      {110, u"04252614", 0x97dc930875cb58a1ull},
+      // recorded again when UPC-E data went out as the UPC-A it stands for
+      {110, u"04252614", 0xe88f0fccc265e019ull},
       {111, u"12", 0x60c7570d399e17b1ull},
       {112, u"52000", 0x206b6c77861e9c25ull},
       {113, u"(01)09501101530003", 0x2b836bb52630d2a5ull},
@@ -510,9 +546,11 @@ TEST_F(ZplDriverTest, EveryPrinterFontWritesTheBytesItAlwaysWrote) {
     std::uint64_t hash;
   };
   const Case cases[] = {
-      {100, 0x2ca8dd4308f112bbull}, {101, 0xda755d472085f2bfull}, {102, 0x66eb03e5d7b32ff7ull},
-      {103, 0xa83333e6fb78a1bull}, {104, 0xd567423345c562d9ull}, {106, 0xe47c4d39c9e44335ull},
-      {107, 0xe0391ae185649fd9ull}, {108, 0xa4cb42fc0420e7e7ull}, {109, 0xe10730120cc28b7full},
+      // recorded again when a reversed text's block in a quarter turn (narrower than high)
+      // took its width as the thickness: the printer takes no width below the thickness
+      {100, 0x407e03b2174adf97ull}, {101, 0x5397cc6fdcb1324full}, {102, 0xd49f3d2bb9a8b533ull},
+      {103, 0xe6591b0ba103410bull}, {104, 0x134b16c3f23ff257ull}, {106, 0xc4c283389c2c7a99ull},
+      {107, 0x6de91bfd74e307b9ull}, {108, 0x8c774570098e5fcdull}, {109, 0xc6f3a362e50a7755ull},
   };
   struct Size {
     int x, y;
