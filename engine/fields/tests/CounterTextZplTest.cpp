@@ -159,8 +159,8 @@ TEST(CounterTextZpl, CountersOfManyLooksOnOneLabelStreamAsRecorded) {
   };
   // the two-place counter runs out on the third label of the first job: that label is
   // dropped whole, the pictures of its fields before the counter with it
-  const Job jobs[] = {{nullptr, nullptr, 0, 2 * looks.size(), "b187c8fa0b575ed2/13558"},
-                      {u"LOT 1234567", u"LOT ^^^^^^^", 1, 3 * looks.size(), "f971420d24219a8/11037"}};
+  const Job jobs[] = {{nullptr, nullptr, 0, 2 * looks.size(), "3fc6fe90e1c645fc/13594"},
+                      {u"LOT 1234567", u"LOT ^^^^^^^", 1, 3 * looks.size(), "c449f235dfcb92ba/11073"}};
   for (const Job& job : jobs) {
     SCOPED_TRACE(job.recorded);
     testsupport::LoopbackCapture printer;
