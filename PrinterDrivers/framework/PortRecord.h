@@ -68,6 +68,7 @@ struct PORT_RECORD {
   bool labelEndNoted;
   std::vector<PortLabelMark> marks;
   int labelsTaken;
+  bool notReading;  // the engine was told that the printer takes no bytes
 };
 
 // Spooler ports: a raw job on the queue, titled with the port's job name; false when the

@@ -79,6 +79,17 @@ void CopyText(char* out, std::size_t size, const char* text) {
   out[n] = '\0';
 }
 
+// The engine hears (on the job's thread) while the job's printer takes no bytes, so that
+// a status request can say so.
+void TellNotReading(PORT_RECORD* p, bool notReading) {
+  if (p->notReading == notReading) return;
+  p->notReading = notReading;
+  if (p->pServerEx && p->serverObject)
+    p->pServerEx(SRV_PrinterNotReading, notReading ? 1 : 0, p->serverObject);
+  else if (p->pServer)
+    p->pServer(SRV_PrinterNotReading, notReading ? 1 : 0);
+}
+
 bool AskRetryOnWriteError(PORT_RECORD* p) {
   if (plat::ThreadStopRaised()) {
     // the job is being stopped from another thread: nobody is asked, nothing is retried
@@ -150,8 +161,10 @@ void CloseDevice(PORT_RECORD* p) {
       if (p->link && p->error) SafeSockHub_SetAbortFlag(p->link, 1);
       std::int64_t left = 0;
       if (p->link && SafeSockHub_ExitClientLeft(p->link, &left) != 0) p->error = 1;
-      if (left > 0) taken = std::max(0LL, p->sentBytes - static_cast<long long>(left));
-      else if (left < 0) taken = 0;
+      if (left > 0)
+        taken = std::max(0LL, p->sentBytes - static_cast<long long>(left));
+      else if (left < 0)
+        taken = 0;
       p->link = nullptr;
       std::free(p->ring.data);
       p->ring = ReceiveRing{};
@@ -167,6 +180,7 @@ void CloseDevice(PORT_RECORD* p) {
       break;
   }
   p->device = -1;
+  TellNotReading(p, false);
   p->labelsTaken = 0;
   for (const PortLabelMark& m : p->marks)
     if (m.end <= taken) p->labelsTaken = m.labels;
@@ -650,6 +664,10 @@ int ShowCriticalError(const char* message, PORT_RECORD* p) {
 int IpLinkDataCallback(int event, const char* data, int length, std::intptr_t user) {
   auto* p = reinterpret_cast<PORT_RECORD*>(user);
   if (event == 0 || event == 1) return 1;
+  if (event == 3) {
+    if (PortsValid(p) && data && length > 0) TellNotReading(p, data[0] == '1');
+    return 1;
+  }
   if (event != 2 || !PortsValid(p)) return 0;
   {
     std::lock_guard lock(gRingLock);

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -57,6 +58,9 @@ constexpr int kPollMs = 100;
 constexpr std::uintmax_t kLogLimit = 1048576;
 
 std::mutex gModuleLock;  // creation and closing of handles
+// A handle's connect and close wait on its peer outside gModuleLock, so that one slow or
+// stalled printer holds no other connection; this tells when such a wait has ended.
+std::condition_variable gHandleReleased;
 std::mutex gLogLock;
 std::string gLogFile;
 std::atomic<bool> gLogging{false};  // gLogFile is set; changed with it under gLogLock
@@ -80,8 +84,10 @@ struct SockHubRecord {
   std::atomic<bool> peerReset{false};  // the peer went with a reset: bytes may be lost
   bool server = false;
   int refused = 0, closes = 0;
-  int stallMs = kSendStallMs;     // the write time-out: no byte taken for this long fails
-  std::int64_t left = 0;          // bytes the peer had not taken when the close ended
+  int stallMs = kSendStallMs;  // the write time-out: no byte taken for this long fails
+  std::int64_t left = 0;       // bytes the peer had not taken when the close ended
+  bool notReading = false;     // event 3 told that the peer takes no bytes
+  bool held = false;           // under gModuleLock: a connect or close waits on the peer
   int wake[2] = {-1, -1};  // stops the event thread
   std::thread thread;
   std::string host;  // client: host name; server: the peer's address
@@ -269,7 +275,18 @@ void FreeHandle(SockHubRecord* h);
 struct LiveHandles {
   std::vector<SockHubRecord*> handles;
   void EndAll() {
-    std::lock_guard lock(gModuleLock);
+    std::unique_lock lock(gModuleLock);
+    // the waits on peers end at the abort, and free their handles themselves
+    for (;;) {
+      bool waiting = false;
+      for (SockHubRecord* h : handles)
+        if (h->held) {
+          h->abort = true;
+          waiting = true;
+        }
+      if (!waiting) break;
+      gHandleReleased.wait(lock);
+    }
     while (!handles.empty()) {
       SockHubRecord* h = handles.back();
       h->closing = true;
@@ -302,6 +319,7 @@ void StopThread(SockHubRecord* h) {
 
 void FreeHandle(SockHubRecord* h) {
   std::erase(gLive.handles, h);
+  if (h->held) gHandleReleased.notify_all();
   StopThread(h);
   if (h->data >= 0) ::close(h->data);
   if (h->listener >= 0) ::close(h->listener);
@@ -309,6 +327,18 @@ void FreeHandle(SockHubRecord* h) {
   ::close(h->wake[1]);
   h->check = 0;
   delete h;
+}
+
+// While a send or the close waits on the peer: event 3 once it took no byte for half the
+// write time-out, and again when it takes bytes.
+void NoteProgress(SockHubRecord* h, bool progressed, std::uint32_t since) {
+  if (!progressed && !h->notReading && plat::TickCount() - since >= static_cast<std::uint32_t>(h->stallMs / 2)) {
+    h->notReading = true;
+    Call(h, 3, "1", 1);
+  } else if (progressed && h->notReading) {
+    h->notReading = false;
+    Call(h, 3, "0", 1);
+  }
 }
 
 // After the peer closed first: true only when it took every byte (no reset, no error
@@ -359,8 +389,10 @@ bool GracefulClose(SockHubRecord* h, int waitMs) {
       if (i >= tries) return false;
     } else {
       const int now = Unacknowledged(h);
-      if (now >= 0 && (last < 0 || now < last)) progress = plat::TickCount();
+      const bool progressed = now >= 0 && (last < 0 || now < last);
+      if (progressed) progress = plat::TickCount();
       last = now;
+      NoteProgress(h, progressed || now == 0, progress);
       const bool stalled = plat::TickCount() - progress >= static_cast<std::uint32_t>(h->stallMs);
       if (stalled) return now == 0;
     }
@@ -387,10 +419,14 @@ void WaitSendEnd(SockHubRecord* h) {
   for (int i = 0; h->sending && i < 500; ++i) plat::WaitForMessages(10);
 }
 
+// The close waits on the peer (as long as it reads) outside the module's lock.
 int Exit(SockHubRecord* h, int waitMs, std::int64_t* left = nullptr) {
-  std::lock_guard lock(gModuleLock);
-  if (!Valid(h)) return SOCKHUB_BadHandle;
-  if (h->closing.exchange(true)) return SOCKHUB_Closing;
+  {
+    std::lock_guard lock(gModuleLock);
+    if (!Valid(h)) return SOCKHUB_BadHandle;
+    if (h->closing.exchange(true)) return SOCKHUB_Closing;
+    h->held = true;
+  }
   StopThread(h);
   int result = SOCKHUB_OK;
   // an aborted connection drops what is left at once: a peer that never reads would hold
@@ -413,6 +449,7 @@ int Exit(SockHubRecord* h, int waitMs, std::int64_t* left = nullptr) {
     ::shutdown(h->data, SHUT_WR);
     h->connected = false;
   }
+  std::lock_guard lock(gModuleLock);
   FreeHandle(h);
   return result;
 }
@@ -531,6 +568,7 @@ OVN_EXPORT int SockHub_SendDataEx(HSOCKHUB h, const char* data, int length, int*
         done += static_cast<int>(n);
         if (sent) *sent = done;
         progress = plat::TickCount();
+        NoteProgress(h, true, progress);
         continue;
       }
       if (n < 0 && errno != EAGAIN && errno != EINTR) {
@@ -543,6 +581,7 @@ OVN_EXPORT int SockHub_SendDataEx(HSOCKHUB h, const char* data, int length, int*
         result = SOCKHUB_Aborted;
         break;
       }
+      NoteProgress(h, false, progress);
       pollfd p{h->data, POLLOUT, 0};
       ::poll(&p, 1, 50);
     }
@@ -563,7 +602,7 @@ OVN_EXPORT int SockHub_ExInitClient(std::intptr_t user, const char* host, int po
   return plat::GuardEntry("SockHub", "SockHub_ExInitClient", SOCKHUB_NotConnected, [&]() -> int {
     gTrace = false;
     if (!out) return SOCKHUB_NotConnected;
-    std::lock_guard lock(gModuleLock);
+    std::unique_lock lock(gModuleLock);
     SockHubRecord* h = NewHandle(user);
     if (!h) return SOCKHUB_NoMemory;
     h->callback = callback;
@@ -571,11 +610,17 @@ OVN_EXPORT int SockHub_ExInitClient(std::intptr_t user, const char* host, int po
     h->host = host ? std::string(host).substr(0, 315) : std::string();
     h->port = port;
     h->stallMs = SendTimeoutMs();
-    h->data = Connect(h, host, port, timeoutSeconds);
-    if (h->data < 0) {
+    h->held = true;
+    lock.unlock();
+    const int data = Connect(h, host, port, timeoutSeconds);
+    lock.lock();
+    h->data = data;
+    if (h->data < 0 || h->abort) {
       FreeHandle(h);
       return SOCKHUB_NotConnected;
     }
+    h->held = false;
+    gHandleReleased.notify_all();
     h->connected = true;
     h->thread = std::thread(EventThread, h);
     Call(h, 0, h->host.c_str(), static_cast<int>(h->host.size()));

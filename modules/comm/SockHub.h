@@ -10,7 +10,9 @@ struct SockHubRecord;
 using HSOCKHUB = SockHubRecord*;
 
 // event 0 connected or ready to write (data: host name or peer address), 1 closed (empty
-// text), 2 data received (zero-terminated, length the byte count).
+// text), 2 data received (zero-terminated, length the byte count), 3 a client's peer
+// stopped taking bytes while a send or the close waits on it (data "1": for half the
+// write time-out) or takes them again ("0").
 using SockHubCallback = int (*)(int event, const char* data, int length, std::intptr_t user);
 
 enum SockHubResult : int {

@@ -368,6 +368,7 @@ enum PrnServerCode : int {
   SRV_WorkspaceFlag = 28,
   SRV_ChangeStamp = 29,
   SRV_FormatWord17 = 30,
-  SRV_Ean128Readable = 31,  // at most 200 bytes, in place
-  SRV_DriverLanguage = 32,  // tagDRIVER_LANGUAGE_PARAMETERS
+  SRV_Ean128Readable = 31,     // at most 200 bytes, in place
+  SRV_DriverLanguage = 32,     // tagDRIVER_LANGUAGE_PARAMETERS
+  SRV_PrinterNotReading = 33,  // 1: the job's printer takes no bytes while the job waits on it; 0: it does again
 };

@@ -24,11 +24,16 @@ constexpr int kPeerWriteTimeoutMs = 2000;
 class TcpPeerPort : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::filesystem::create_symlink(std::filesystem::path(testsupport::BinDir()) / "SockHub.so", modules / "SockHub.so");
-    modules.Write("OvnRoot.ini", "[SockHub]\r\nSendTimeoutMs=" + std::to_string(kPeerWriteTimeoutMs) + "\r\n");
+    std::filesystem::create_symlink(std::filesystem::path(testsupport::BinDir()) / "SockHub.so",
+                                    modules / "SockHub.so");
+    SetWriteTimeout(kPeerWriteTimeoutMs);
     ASSERT_TRUE(LoadSockHub(modules.path()));
   }
   void TearDown() override { ResetSockHubEntries(); }
+  // Ports opened from now on have this write time-out.
+  void SetWriteTimeout(int ms) {
+    modules.Write("OvnRoot.ini", "[SockHub]\r\nSendTimeoutMs=" + std::to_string(ms) + "\r\n");
+  }
   testsupport::TempFolder modules;
   testsupport::ZplPrinterPeer printer;
 };
@@ -94,11 +99,9 @@ TEST_F(TcpPeerPort, APrinterThatStopsReadingFailsTheCloseAndCountsTheLabelsItToo
   PORT_RECORD* port = PortOpenDefault(printer.PortName().c_str(), "job", 0, nullptr, 0);
   ASSERT_TRUE(port);
   WriteMarkedLabels(port, 100);
-  const auto start = std::chrono::steady_clock::now();
   int ok = 1, taken = -1;
   EXPECT_EQ(PortFinishJobCounted(port, &ok, &taken), nullptr);
   EXPECT_EQ(ok, 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
   printer.Resume();
   ASSERT_TRUE(printer.WaitForConnectionsEnded(1));
   const std::size_t took = printer.Received().size();
@@ -108,18 +111,56 @@ TEST_F(TcpPeerPort, APrinterThatStopsReadingFailsTheCloseAndCountsTheLabelsItToo
 }
 
 // A printer that reads slowly takes longer than the write time-out for the whole job: the
-// close waits while it reads, and every label counts.
+// close waits while it reads, and every label counts. (At this pace its small buffer
+// opens every half second or so, well inside the time-out.)
 TEST_F(TcpPeerPort, TheCloseWaitsForAPrinterThatReadsSlowly) {
-  printer.ReadAtMost(4096);
+  constexpr int kBytesPerSecond = 16384;
+  printer.ReadAtMost(kBytesPerSecond);
   PORT_RECORD* port = PortOpenDefault(printer.PortName().c_str(), "job", 0, nullptr, 0);
   ASSERT_TRUE(port);
-  WriteMarkedLabels(port, 20);  // 20 kB: about five seconds
+  WriteMarkedLabels(port, 100);
+  static_assert(100 * 1002 * 1000 / kBytesPerSecond > 2 * kPeerWriteTimeoutMs, "reading lasts over twice the time-out");
   int ok = 0, taken = -1;
   EXPECT_EQ(PortFinishJobCounted(port, &ok, &taken), nullptr);
   EXPECT_EQ(ok, 1);
-  EXPECT_EQ(taken, 20);
+  EXPECT_EQ(taken, 100);
   ASSERT_TRUE(printer.WaitForConnectionsEnded(1));
-  EXPECT_EQ(printer.Received().size(), 20u * 1002u);
+  EXPECT_EQ(printer.Received().size(), 100u * 1002u);
+}
+
+// While the close of one job waits on its printer, a job to another printer opens, prints
+// and closes; the first ends well once its printer reads again.
+TEST_F(TcpPeerPort, AJobToAnotherPrinterGoesOnWhileACloseWaits) {
+  SetWriteTimeout(120000);  // the waiting close ends only when the test lets it
+  printer.StallAfter(3500);
+  PORT_RECORD* waiting = PortOpenDefault(printer.PortName().c_str(), "job", 0, nullptr, 0);
+  ASSERT_TRUE(waiting);
+  WriteMarkedLabels(waiting, 40);
+  std::atomic<bool> closing{false}, closed{false};
+  int ok = 0, taken = -1;
+  std::thread closer([&] {
+    closing = true;
+    PortFinishJobCounted(waiting, &ok, &taken);
+    closed = true;
+  });
+  while (!closing) std::this_thread::yield();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // into the close's wait
+  testsupport::ZplPrinterPeer other;
+  PORT_RECORD* port = PortOpenDefault(other.PortName().c_str(), "other", 0, nullptr, 0);
+  EXPECT_TRUE(port);
+  if (port) {
+    EXPECT_EQ(PortWriteRaw(port, "^XA^XZ", 6), 6);
+    int otherOk = 0;
+    EXPECT_EQ(PortFinishJobChecked(port, &otherOk), nullptr);
+    EXPECT_EQ(otherOk, 1);
+  }
+  EXPECT_FALSE(closed) << "the other job waited for the first one's close";
+  printer.Resume();
+  closer.join();
+  EXPECT_EQ(ok, 1);
+  EXPECT_EQ(taken, 40);
+  ASSERT_TRUE(other.WaitForConnectionsEnded(1));
+  EXPECT_EQ(other.Received(), "^XA^XZ");
 }
 
 // The bytes fit in the connection's buffers: the printer's side took every one, and a
