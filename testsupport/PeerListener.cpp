@@ -4,10 +4,12 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <stdexcept>
 
 namespace testsupport {
@@ -45,6 +47,13 @@ void PeerListener::StallAfter(std::size_t bytes) {
   std::lock_guard lock(lock_);
   cue_ = Cue::Stall;
   cueAt_ = bytes;
+}
+
+void PeerListener::ReadAtMost(std::size_t bytesPerSecond) {
+  std::lock_guard lock(lock_);
+  rate_ = bytesPerSecond;
+  rateSince_ = std::chrono::steady_clock::now();
+  rateBytes_ = 0;
 }
 
 void PeerListener::Resume() {
@@ -96,6 +105,11 @@ int PeerListener::Connections() {
   return connections_;
 }
 
+std::size_t PeerListener::UnreadAtCue() {
+  std::lock_guard lock(lock_);
+  return unreadAtCue_;
+}
+
 std::string PeerListener::Received() {
   std::lock_guard lock(lock_);
   return received_;
@@ -122,14 +136,21 @@ void PeerListener::End(bool reset) {
 void PeerListener::Run() {
   for (;;) {
     bool reading;
+    std::size_t allowed = SIZE_MAX;  // by the read rate
     {
       std::lock_guard lock(lock_);
       if (stop_) break;
       reading = !stalled_;
+      if (rate_ > 0) {
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - rateSince_).count();
+        const auto due = static_cast<std::size_t>(seconds * double(rate_));
+        allowed = due > rateBytes_ ? due - rateBytes_ : 0;
+        if (allowed == 0) reading = false;
+      }
     }
     const int connection = connection_;  // only this thread changes it
     pollfd p[2] = {{wake_[0], POLLIN, 0}, {connection >= 0 ? connection : listener_, POLLIN, 0}};
-    const int n = ::poll(p, (connection < 0 || reading) ? 2 : 1, 200);
+    const int n = ::poll(p, (connection < 0 || reading) ? 2 : 1, reading || rate_ == 0 ? 200 : 20);
     if (n <= 0) continue;
     if (p[0].revents) {
       char buffer[16];
@@ -145,11 +166,13 @@ void PeerListener::Run() {
         }
         std::lock_guard lock(lock_);
         ++connections_;
+        rateSince_ = std::chrono::steady_clock::now();  // the rate counts from the connection
+        rateBytes_ = 0;
       }
       continue;
     }
     char buffer[4096];
-    std::size_t want = sizeof buffer;
+    std::size_t want = std::min(sizeof buffer, allowed);
     Cue cue;
     {
       std::lock_guard lock(lock_);
@@ -162,9 +185,12 @@ void PeerListener::Run() {
         stalled_ = true;
         continue;
       }
+      int unread = 0;
+      if (::ioctl(connection, FIONREAD, &unread) != 0) unread = 0;
       {
         std::lock_guard lock(lock_);
         cue_ = Cue::None;
+        unreadAtCue_ = std::size_t(unread);
       }
       End(cue == Cue::Reset);
       continue;
@@ -177,6 +203,7 @@ void PeerListener::Run() {
     const std::string_view bytes(buffer, std::size_t(got));
     if (onBytes_) onBytes_(bytes);
     std::lock_guard lock(lock_);
+    rateBytes_ += bytes.size();
     streamBytes_ += bytes.size();
     received_.append(bytes);
     changed_.notify_all();

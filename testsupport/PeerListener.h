@@ -1,8 +1,9 @@
 // The loopback TCP side of the tests' printer and device peers: one connection at a time,
 // every byte handed to the peer's logic, and the cues that play a printer going wrong: stop
 // reading after a number of bytes (Resume reads again), close the connection after them,
-// or reset it (RST) after them.
+// or reset it (RST) after them; and read no faster than a printer that prints as it reads.
 #pragma once
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
@@ -32,6 +33,8 @@ class PeerListener {
   void Resume();
   void CloseAfter(std::size_t bytes);
   void ResetAfter(std::size_t bytes);
+  // Reads at most this many bytes a second from now on (0: as fast as they come).
+  void ReadAtMost(std::size_t bytesPerSecond);
 
   // Sends to the current connection; false without one.
   bool Send(std::string_view bytes);
@@ -41,6 +44,9 @@ class PeerListener {
   bool WaitForConnectionsEnded(int count, int timeoutMs = 60000);
   int Connections();
   std::string Received();  // every byte read, in order
+  // The bytes that waited unread in the connection when a close or reset cue ended it:
+  // taken from the sender, never read.
+  std::size_t UnreadAtCue();
 
  private:
   void Run();
@@ -61,7 +67,11 @@ class PeerListener {
   std::size_t cueAt_ = 0;
   std::size_t streamBytes_ = 0;  // of the current connection
   bool stalled_ = false;
+  std::size_t rate_ = 0;  // bytes a second, 0 unlimited
+  std::chrono::steady_clock::time_point rateSince_{};
+  std::size_t rateBytes_ = 0;  // read since rateSince_
   int connections_ = 0, ended_ = 0;
+  std::size_t unreadAtCue_ = 0;
   std::string received_;
 };
 

@@ -517,6 +517,8 @@ constexpr PrinterFunctionRow kRingFunctions[] = {
     {subcode::FontSheetOpen, FontSheetOpen},
     {subcode::CopyBitmaps, CopyBitmaps},
     {subcode::StartUp, FixedAnswer<kYes>},
+    {subcode::MarkLabels, prnfn::MarkLabels},
+    {subcode::LabelsTaken, prnfn::LabelsTaken},
 };
 static_assert(InCodeOrder(kRingFunctions), "the RING function rows must stay in code order");
 

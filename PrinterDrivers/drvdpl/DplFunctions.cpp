@@ -273,6 +273,8 @@ constexpr PrinterFunctionRow kDplFunctions[] = {
     {subcode::Alarm, FixedAnswer<kRefused>},
     {subcode::ServerEntry, prnfn::ServerEntry<kYes>},
     {subcode::StartUp, FixedAnswer<kYes>},
+    {subcode::MarkLabels, prnfn::MarkLabels},
+    {subcode::LabelsTaken, prnfn::LabelsTaken},
 };
 static_assert(InCodeOrder(kDplFunctions), "the DPL function rows must stay in code order");
 

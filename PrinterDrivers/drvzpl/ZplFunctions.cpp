@@ -321,6 +321,8 @@ constexpr PrinterFunctionRow kZplFunctions[] = {
     {subcode::StartUp, FixedAnswer<kYes>},
     {subcode::BandPicturePlaces, BandPicturePlaces},
     {subcode::BandPrinterBarcode, BandPrinterBarcode},
+    {subcode::MarkLabels, prnfn::MarkLabels},
+    {subcode::LabelsTaken, prnfn::LabelsTaken},
 };
 static_assert(InCodeOrder(kZplFunctions), "the ZPL function rows must stay in code order");
 

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "PrinterDrivers/drvzpl/ZplDriver.h"
+#include "PrinterDrivers/framework/SessionPort.h"
 
 namespace {
 
@@ -273,6 +274,10 @@ PrnWord ZplNextLabel(PRNIO_SESSION* s, const PrnWord*) {
     if (!z.settings.noOptimisation) z.fullFormat = false;
     QuantityCommand(z, 1, z.hostPrintMode == 5 ? 1 : z.pauseCount);
     z.FormatEnd();
+    // the label ends with its format's line, not after the start of the next: a printer
+    // that took the bytes up to here has it
+    z.Flush();
+    SessionNoteLabelEnd(s);
     RestorePrefixes(z);
     ResetPrefixState(z);
     z.FormatStart();
@@ -316,6 +321,8 @@ PrnWord ZplEndPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   const bool pauseOne = z.settings.printMode == 'T' || z.hostPrintMode == 5;
   QuantityCommand(z, z.copies, pauseOne ? 1 : z.pauseCount);
   z.FormatEnd();
+  z.Flush();
+  SessionNoteLabelEnd(s);
   if (z.settings.model->col[ZPL_WaitAfterJob] > 0 && ZplIsLocalPort(z.portName)) {
     z.Flush();  // the pause follows the job's data on the wire
     DelayWithMessages(1000);

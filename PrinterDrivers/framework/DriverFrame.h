@@ -32,6 +32,7 @@ struct PRNIO_SESSION {
   PrnServerExProc pServerEx = nullptr;  // sub-code 221
   PrnWord serverObject = 0;
   int factor = 100;  // printer dots per 100 label units, set from the printer model
+  int labelsTaken = 0;  // of the port closed last: its marked labels the device took
 };
 
 // A zero-filled record of the driver's own type T (which begins with PRNIO_SESSION), kept

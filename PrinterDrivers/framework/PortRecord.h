@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "PrinterDrivers/framework/Ports.h"
 #include "modules/comm/DevLink.h"
@@ -12,6 +13,13 @@ class RawJob;
 }
 
 inline constexpr int kUsbReadAheadBytes = 2048;
+
+// The engine's labels in the port's stream: `labels` of them (counted from the port's
+// opening) end at byte `end`.
+struct PortLabelMark {
+  long long end;
+  int labels;
+};
 
 struct PORT_RECORD {
   std::intptr_t device;  // file descriptor or ComPort* by type; -1 none
@@ -52,6 +60,15 @@ struct PORT_RECORD {
   // that write (the first label's end) the file still holds the job before; a process
   // killed then leaves that one whole.
   long long oldBytes;
+  // The port's stream, counted from its opening: the bytes the device took (a TCP
+  // connection: handed to it; what the printer took is known at the close), a label's end
+  // the driver noted for the next mark, the marks, and the labels the device took.
+  long long sentBytes;
+  long long labelEndAt;
+  bool labelEndNoted;
+  std::vector<PortLabelMark> marks;
+  int labelsTaken;
+  bool notReading;  // the engine was told that the printer takes no bytes
 };
 
 // Spooler ports: a raw job on the queue, titled with the port's job name; false when the

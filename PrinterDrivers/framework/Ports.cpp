@@ -79,6 +79,17 @@ void CopyText(char* out, std::size_t size, const char* text) {
   out[n] = '\0';
 }
 
+// The engine hears (on the job's thread) while the job's printer takes no bytes, so that
+// a status request can say so.
+void TellNotReading(PORT_RECORD* p, bool notReading) {
+  if (p->notReading == notReading) return;
+  p->notReading = notReading;
+  if (p->pServerEx && p->serverObject)
+    p->pServerEx(SRV_PrinterNotReading, notReading ? 1 : 0, p->serverObject);
+  else if (p->pServer)
+    p->pServer(SRV_PrinterNotReading, notReading ? 1 : 0);
+}
+
 bool AskRetryOnWriteError(PORT_RECORD* p) {
   if (plat::ThreadStopRaised()) {
     // the job is being stopped from another thread: nobody is asked, nothing is retried
@@ -133,6 +144,7 @@ int WritePieces(PORT_RECORD* p, const std::uint8_t* data, int length) {
 // A close that loses bytes (a file the system could not finish, a connection reset or not
 // closed by the printer in time, a spooler job not accepted) puts the port in error.
 void CloseDevice(PORT_RECORD* p) {
+  long long taken = p->sentBytes;
   switch (p->type) {
     case PORT_File:
     case PORT_Numbered:
@@ -144,12 +156,20 @@ void CloseDevice(PORT_RECORD* p) {
     case PORT_Serial:
       if (p->device) ComPortClose(Com(p));
       break;
-    case PORT_Tcp:
-      if (p->link && SafeSockHub_ExitClient(p->link) != 0) p->error = 1;
+    case PORT_Tcp: {
+      // a port whose write already failed does not wait for the printer again
+      if (p->link && p->error) SafeSockHub_SetAbortFlag(p->link, 1);
+      std::int64_t left = 0;
+      if (p->link && SafeSockHub_ExitClientLeft(p->link, &left) != 0) p->error = 1;
+      if (left > 0)
+        taken = std::max(0LL, p->sentBytes - static_cast<long long>(left));
+      else if (left < 0)
+        taken = 0;
       p->link = nullptr;
       std::free(p->ring.data);
       p->ring = ReceiveRing{};
       break;
+    }
     case PORT_Spooler:
       SpoolerPortClose(p);
       break;
@@ -160,7 +180,13 @@ void CloseDevice(PORT_RECORD* p) {
       break;
   }
   p->device = -1;
+  TellNotReading(p, false);
+  p->labelsTaken = 0;
+  for (const PortLabelMark& m : p->marks)
+    if (m.end <= taken) p->labelsTaken = m.labels;
 }
+
+long long StreamPosition(const PORT_RECORD* p) { return p->sentBytes + static_cast<long long>(p->bufferUsed); }
 
 int OpenDevice(const std::string& path, int flags) {
   return path.empty() ? -1 : ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0644);
@@ -401,6 +427,7 @@ int PortWriteRaw(PORT_RECORD* p, const void* data, int length) {
     default:
       break;
   }
+  if (written > 0) p->sentBytes += written;
   if (written < length) p->error = 1;
   return written;
 }
@@ -479,19 +506,43 @@ PORT_RECORD* PortFinishJob(PORT_RECORD* p) {
 }
 
 PORT_RECORD* PortFinishJobChecked(PORT_RECORD* p, int* ok) {
+  int labelsTaken = 0;
+  return PortFinishJobCounted(p, ok, &labelsTaken);
+}
+
+PORT_RECORD* PortFinishJobCounted(PORT_RECORD* p, int* ok, int* labelsTaken) {
   *ok = 0;
+  *labelsTaken = 0;
   if (!PortsValid(p)) return nullptr;
   PortFlushOutputBuffer(p);
   if (p->hostRecord && !p->error) {
     *ok = 1;
+    *labelsTaken = -1;
     return p;
   }
   p->hostRecord = 0;
   p->driverValue[0] = p->driverValue[1] = 0;
   CloseDevice(p);
   *ok = p->error ? 0 : 1;
+  *labelsTaken = p->labelsTaken;
   FreeRecord(p);
   return nullptr;
+}
+
+int PortNoteLabelEnd(PORT_RECORD* p) {
+  if (!PortsValid(p)) return 0;
+  p->labelEndAt = StreamPosition(p);
+  p->labelEndNoted = true;
+  return 1;
+}
+
+int PortMarkLabels(PORT_RECORD* p, int labels) {
+  if (!PortsValid(p)) return 0;
+  const long long end = p->labelEndNoted ? p->labelEndAt : StreamPosition(p);
+  p->labelEndNoted = false;
+  const int before = p->marks.empty() ? 0 : p->marks.back().labels;
+  p->marks.push_back({end, before + std::max(labels, 0)});
+  return 1;
 }
 
 int PortRelease(PORT_RECORD* p) {
@@ -613,6 +664,10 @@ int ShowCriticalError(const char* message, PORT_RECORD* p) {
 int IpLinkDataCallback(int event, const char* data, int length, std::intptr_t user) {
   auto* p = reinterpret_cast<PORT_RECORD*>(user);
   if (event == 0 || event == 1) return 1;
+  if (event == 3) {
+    if (PortsValid(p) && data && length > 0) TellNotReading(p, data[0] == '1');
+    return 1;
+  }
   if (event != 2 || !PortsValid(p)) return 0;
   {
     std::lock_guard lock(gRingLock);

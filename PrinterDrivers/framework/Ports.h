@@ -67,7 +67,16 @@ PORT_RECORD* PortFinishJob(PORT_RECORD* port);
 // write, a failed spooler document end or a failed close (reset, or no close by the peer
 // within its time).
 PORT_RECORD* PortFinishJobChecked(PORT_RECORD* port, int* ok);
+// As PortFinishJobChecked, and `*labelsTaken` is the count of marked labels whose bytes
+// the device took (a TCP printer: acknowledged) when the port closed; -1 while it stays open.
+PORT_RECORD* PortFinishJobCounted(PORT_RECORD* port, int* ok, int* labelsTaken);
 int PortRelease(PORT_RECORD* port);
+// Labels in the stream: a driver notes where a label's bytes end (before it writes the
+// start of the next), and the engine marks how many labels end there (at the present
+// end of the stream when none was noted); a failed close then counts the labels the
+// device took. 1, or 0 for no port.
+int PortNoteLabelEnd(PORT_RECORD* port);
+int PortMarkLabels(PORT_RECORD* port, int labels);
 int PortReadData(PORT_RECORD* port, void* buffer, int count);
 int PortBytesWaiting(PORT_RECORD* port);
 int PortSetErrorHandler(PORT_RECORD* port, PortErrorCallback callback, volatile int* abortFlag);

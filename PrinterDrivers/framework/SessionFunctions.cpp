@@ -20,4 +20,8 @@ PrnWord KeepPortOpen(const PrinterFunctionCall& c) { return SessionSetHostRecord
 
 PrnWord ReleasePorts(const PrinterFunctionCall& c) { return SessionReleasePorts(c.session); }
 
+PrnWord MarkLabels(const PrinterFunctionCall& c) { return SessionMarkLabels(c.session, static_cast<int>(c.parameter)); }
+
+PrnWord LabelsTaken(const PrinterFunctionCall& c) { return SessionLabelsTaken(c.session); }
+
 }  // namespace prnfn

@@ -6,6 +6,7 @@
 //   {subcode::ServerFunction, prnfn::Server<prnanswer::kNo>},
 //   {subcode::KeepPortOpen, prnfn::KeepPortOpen},
 //   {subcode::ServerEntry, prnfn::ServerEntry<prnanswer::kYes>},
+//   {subcode::MarkLabels, prnfn::MarkLabels}, {subcode::LabelsTaken, prnfn::LabelsTaken},
 #pragma once
 #include "PrinterDrivers/framework/PrinterFunctionTable.h"
 
@@ -31,5 +32,9 @@ PrnWord ServerEntry(const PrinterFunctionCall& c) {
 PrnWord KeepPortOpen(const PrinterFunctionCall& c);
 // Sub-code 171: the open and the kept port released; 1.
 PrnWord ReleasePorts(const PrinterFunctionCall& c);
+// The engine's labels in the port's stream: MarkLabels (the parameter: labels that end
+// here; 1) and LabelsTaken (those of the port closed last that its device took).
+PrnWord MarkLabels(const PrinterFunctionCall& c);
+PrnWord LabelsTaken(const PrinterFunctionCall& c);
 
 }  // namespace prnfn

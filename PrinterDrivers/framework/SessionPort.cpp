@@ -14,6 +14,7 @@ int SessionOpenJobPort(PRNIO_SESSION* s, const char* name, const char* jobFile) 
   // spooler queues print there as raw jobs
   PORT_RECORD* port = PortOpenDefault(name ? name : "", jobFile ? jobFile : "", 1, kept, 1);
   if (!port) return 0;
+  if (!kept) s->labelsTaken = 0;
   if (s->pServerEx && s->serverObject) PortSetCallbackWithData(port, s->pServerEx, s->serverObject);
   if (s->pServer) PortSetCallback(port, s->pServer);
   if (s->hostRecord) PortSetHostRecord(s->hostRecord, port);
@@ -43,7 +44,9 @@ int SessionEndPortJob(PRNIO_SESSION* s) {
   if (p) {
     PortEndSpoolerPage(p);
     const bool attached = PortHostRecord(p) != 0;
-    PORT_RECORD* kept = PortFinishJobChecked(p, &ok);
+    int taken = 0;
+    PORT_RECORD* kept = PortFinishJobCounted(p, &ok, &taken);
+    if (taken >= 0) s->labelsTaken = taken;
     if (attached && kept)
       s->keptPort = ToPrnWord(kept);
     else if (s->keptPort == s->port)
@@ -58,3 +61,14 @@ int SessionWritePort(const void* data, int length, PRNIO_SESSION* s) {
   if (!p || length < 0) return 0;
   return PortBufferWrite(p, data, length) == length && !PortInError(p) ? length : 0;
 }
+
+PORT_RECORD* SessionStreamPort(const PRNIO_SESSION* s) {
+  if (PORT_RECORD* p = SessionPort(s)) return p;
+  return FromPrnWord<PORT_RECORD>(s->keptPort);
+}
+
+void SessionNoteLabelEnd(PRNIO_SESSION* s) { PortNoteLabelEnd(SessionStreamPort(s)); }
+
+int SessionMarkLabels(PRNIO_SESSION* s, int labels) { return PortMarkLabels(SessionStreamPort(s), labels); }
+
+int SessionLabelsTaken(const PRNIO_SESSION* s) { return s->labelsTaken; }

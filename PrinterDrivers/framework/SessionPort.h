@@ -17,5 +17,14 @@ int SessionReleasePorts(PRNIO_SESSION* session);
 // Ends the spooler page and finishes the job: an attached port is kept, any other closed.
 // 0 when a byte of the job may not have reached the device (see PortFinishJobChecked).
 int SessionEndPortJob(PRNIO_SESSION* session);
+// The port that takes the job's bytes now: the job's, else the one kept between jobs.
+PORT_RECORD* SessionStreamPort(const PRNIO_SESSION* session);
+// A label's bytes end here, before the driver writes the start of the next (PortNoteLabelEnd).
+void SessionNoteLabelEnd(PRNIO_SESSION* session);
+// The engine's count of labels that end in the stream now (PortMarkLabels); 1, 0 without a port.
+int SessionMarkLabels(PRNIO_SESSION* session, int labels);
+// Of the port closed last: the marked labels its device took; those of an open port are
+// not settled (0).
+int SessionLabelsTaken(const PRNIO_SESSION* session);
 // The length when the port took all the bytes, else 0 (the caller stops its output).
 int SessionWritePort(const void* data, int length, PRNIO_SESSION* session);

@@ -36,6 +36,7 @@ bool LoadSockHub(const std::filesystem::path& folder) {
   if (!all) return false;
   Bind(*module, "SockHub_ExitClientEx", &e.exitClientEx);
   Bind(*module, "SockHub_SendDataEx", &e.sendDataEx);
+  Bind(*module, "SockHub_ExitClientLeft", &e.exitClientLeft);
   // the transport's start is an explicit call, never work done while loading
   if (auto start = module->Get<int (*)()>("SockHub_ModuleStart"); start && start() != 0) return false;
   gSockHubEntries = e;
@@ -77,6 +78,13 @@ int SafeSockHub_DataProcessed(HSOCKHUB h) {
 }
 int SafeSockHub_ExitServer(HSOCKHUB h) { return gSockHubEntries.exitServer ? gSockHubEntries.exitServer(h) : 0; }
 int SafeSockHub_ExitClient(HSOCKHUB h) { return gSockHubEntries.exitClient ? gSockHubEntries.exitClient(h) : 0; }
+int SafeSockHub_ExitClientLeft(HSOCKHUB h, std::int64_t* left) {
+  *left = 0;
+  if (gSockHubEntries.exitClientLeft) return gSockHubEntries.exitClientLeft(h, left);
+  const int result = SafeSockHub_ExitClient(h);
+  if (result != 0) *left = -1;
+  return result;
+}
 int SafeSockHub_SendData(HSOCKHUB h, const char* data, int length) {
   return gSockHubEntries.sendData ? gSockHubEntries.sendData(h, data, length) : SOCKHUB_NotConnected;
 }

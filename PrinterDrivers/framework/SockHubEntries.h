@@ -18,6 +18,7 @@ struct SockHubEntries {
   SockHub_SetAbortFlagProc setAbortFlag = nullptr;
   SockHub_ExitClientExProc exitClientEx = nullptr;  // optional: only one driver family uses it
   SockHub_SendDataExProc sendDataEx = nullptr;      // optional: a transport without it resends whole pieces
+  SockHub_ExitClientLeftProc exitClientLeft = nullptr;  // optional: a transport without it cannot tell
 };
 
 // Loads "SockHub.so" from `folder` when the file exists and is readable; true when all nine
@@ -38,6 +39,9 @@ int SafeSockHub_RegisterCallback(HSOCKHUB h, SockHubCallback callback, std::intp
 int SafeSockHub_DataProcessed(HSOCKHUB h);
 int SafeSockHub_ExitServer(HSOCKHUB h);
 int SafeSockHub_ExitClient(HSOCKHUB h);
+// As ExitClient; `*left` is what the peer had not taken of the sent bytes, -1 after a
+// failed close of a transport that cannot tell.
+int SafeSockHub_ExitClientLeft(HSOCKHUB h, std::int64_t* left);
 int SafeSockHub_SendData(HSOCKHUB h, const char* data, int length);
 // As SendData; `*sent` is what the connection took (0 with a transport that cannot tell).
 int SafeSockHub_SendDataEx(HSOCKHUB h, const char* data, int length, int* sent);

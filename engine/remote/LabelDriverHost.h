@@ -53,6 +53,7 @@ class LabelDriverHost : public IPrinterLabel {
 
   tagLABEL_PRINTER& PrinterState() override { return state_; }
   CWorkspace* PrinterWorkspace() override { return label_ ? label_->GetWorkspace() : nullptr; }
+  int PrinterSlot() override { return label_ ? label_->Data().printerIndex : -1; }
   CGuiIf* PrinterGuiIf() override { return gui_; }
   CAppIf* PrinterAppIf() override { return label_ ? label_->GetAppIf() : nullptr; }
   void* LabelViewWindow() override { return window_; }

@@ -45,7 +45,13 @@ const tagINIFILE_SETUPDATA* Setup(CommandCall& c) {
 }  // namespace
 
 int Status(CommandCall& c) {
-  if (CWorkspace* ws = c.ep.Workspace()) ws->statusPolled = 1;
+  CWorkspace* ws = c.ep.Workspace();
+  if (ws) ws->statusPolled = 1;
+  // the label's printer has stopped reading a job that waits on it
+  if (ws && c.label && ws->PrinterNotReading(c.data.printerIndex)) {
+    Reply(c, "OFFLINE");
+    return 1;
+  }
   Reply(c, PrintActive(c) ? "BUSY" : "READY");
   return 1;
 }

@@ -63,6 +63,7 @@ int SerialIndex(const std::string& port) {
 int TransportCallback(int event, const char* data, int length, std::intptr_t user) {
   auto* s = reinterpret_cast<ReaderLinkSession*>(user);
   if (!Valid(s)) return 0;
+  if (event == 3) return 1;  // the peer's reading pace: nothing for a scanner's host
   if (event == 0) {
     std::lock_guard lock(s->peerLock);
     s->tcpPeer = true;

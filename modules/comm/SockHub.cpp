@@ -1,6 +1,8 @@
 // One TCP connection per handle, with an event thread per handle that accepts, receives
 // and reports closing. Servers bind the loopback address unless the module's settings name
-// another ("OvnRoot.ini" beside the module, section "SockHub", key "ServerAddress").
+// another ("OvnRoot.ini" beside the module, section "SockHub", key "ServerAddress"); the
+// same section's "SendTimeoutMs" is how long a client's peer may take no byte before a send
+// or the close fails.
 #include "modules/comm/SockHub.h"
 
 #include <arpa/inet.h>
@@ -18,8 +20,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -45,14 +49,18 @@ constexpr std::size_t kReceiveBytes = 16777216;
 constexpr std::size_t kReceiveStep = 65536;
 constexpr int kDefaultPort = 1600;
 // A send the peer takes no byte of for this long fails into the caller's retry-or-cancel
-// path (a retry goes on where the peer stopped): long enough for a printer busy with a
-// label, short enough that a paused or broken one does not hold the job for long.
+// path (a retry goes on where the peer stopped), and so does the close: long enough for a
+// printer busy with a label, short enough that a paused or broken one does not hold the
+// job for long. The module's settings may give another.
 constexpr int kSendStallMs = 10000;
-// How long the close of a client waits for the peer to take the rest and close its side.
-constexpr int kCloseWaitMs = 5000;
+// The step of the close's waits.
+constexpr int kPollMs = 100;
 constexpr std::uintmax_t kLogLimit = 1048576;
 
 std::mutex gModuleLock;  // creation and closing of handles
+// A handle's connect and close wait on its peer outside gModuleLock, so that one slow or
+// stalled printer holds no other connection; this tells when such a wait has ended.
+std::condition_variable gHandleReleased;
 std::mutex gLogLock;
 std::string gLogFile;
 std::atomic<bool> gLogging{false};  // gLogFile is set; changed with it under gLogLock
@@ -76,6 +84,10 @@ struct SockHubRecord {
   std::atomic<bool> peerReset{false};  // the peer went with a reset: bytes may be lost
   bool server = false;
   int refused = 0, closes = 0;
+  int stallMs = kSendStallMs;  // the write time-out: no byte taken for this long fails
+  std::int64_t left = 0;       // bytes the peer had not taken when the close ended
+  bool notReading = false;     // event 3 told that the peer takes no bytes
+  bool held = false;           // under gModuleLock: a connect or close waits on the peer
   int wake[2] = {-1, -1};  // stops the event thread
   std::thread thread;
   std::string host;  // client: host name; server: the peer's address
@@ -135,6 +147,17 @@ std::string BindAddress() {
   if (!dladdr(reinterpret_cast<void*>(&BindAddress), &info) || !info.dli_fname) return "127.0.0.1";
   const auto root = std::filesystem::absolute(info.dli_fname).parent_path() / "OvnRoot.ini";
   return plat::ini::Get(root.string(), "SockHub", "ServerAddress", "127.0.0.1");
+}
+
+// The module's setting of the write time-out, in ms.
+int SendTimeoutMs() {
+  Dl_info info{};
+  if (!dladdr(reinterpret_cast<void*>(&SendTimeoutMs), &info) || !info.dli_fname) return kSendStallMs;
+  const auto root = std::filesystem::absolute(info.dli_fname).parent_path() / "OvnRoot.ini";
+  const std::string text = plat::ini::Get(root.string(), "SockHub", "SendTimeoutMs", "");
+  char* end = nullptr;
+  const long ms = std::strtol(text.c_str(), &end, 10);
+  return text.empty() || *end || ms < kPollMs || ms > 3600000 ? kSendStallMs : static_cast<int>(ms);
 }
 
 int Listen(SockHubRecord* h) {
@@ -252,7 +275,18 @@ void FreeHandle(SockHubRecord* h);
 struct LiveHandles {
   std::vector<SockHubRecord*> handles;
   void EndAll() {
-    std::lock_guard lock(gModuleLock);
+    std::unique_lock lock(gModuleLock);
+    // the waits on peers end at the abort, and free their handles themselves
+    for (;;) {
+      bool waiting = false;
+      for (SockHubRecord* h : handles)
+        if (h->held) {
+          h->abort = true;
+          waiting = true;
+        }
+      if (!waiting) break;
+      gHandleReleased.wait(lock);
+    }
     while (!handles.empty()) {
       SockHubRecord* h = handles.back();
       h->closing = true;
@@ -285,6 +319,7 @@ void StopThread(SockHubRecord* h) {
 
 void FreeHandle(SockHubRecord* h) {
   std::erase(gLive.handles, h);
+  if (h->held) gHandleReleased.notify_all();
   StopThread(h);
   if (h->data >= 0) ::close(h->data);
   if (h->listener >= 0) ::close(h->listener);
@@ -292,6 +327,18 @@ void FreeHandle(SockHubRecord* h) {
   ::close(h->wake[1]);
   h->check = 0;
   delete h;
+}
+
+// While a send or the close waits on the peer: event 3 once it took no byte for half the
+// write time-out, and again when it takes bytes.
+void NoteProgress(SockHubRecord* h, bool progressed, std::uint32_t since) {
+  if (!progressed && !h->notReading && plat::TickCount() - since >= static_cast<std::uint32_t>(h->stallMs / 2)) {
+    h->notReading = true;
+    Call(h, 3, "1", 1);
+  } else if (progressed && h->notReading) {
+    h->notReading = false;
+    Call(h, 3, "0", 1);
+  }
 }
 
 // After the peer closed first: true only when it took every byte (no reset, no error
@@ -308,28 +355,60 @@ bool PeerTookEverything(SockHubRecord* h) {
   return n >= 0 || errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
 }
 
-// Shuts down sending and waits for the peer to close: tries of 100 ms, `waitMs` / 100 of
-// them, kCloseWaitMs without a wait. False on a reset or when the peer never closes.
+// Bytes sent that the peer has not acknowledged (after the shutdown of sending the end of
+// the stream counts as one of them until the peer acknowledges it); -1 when unknown.
+int Unacknowledged(const SockHubRecord* h) {
+  int unacknowledged = 0;
+  return ::ioctl(h->data, SIOCOUTQ, &unacknowledged) == 0 ? unacknowledged : -1;
+}
+
+// Waits for the peer to close after the shutdown of sending, reading and discarding what
+// it sends. With `waitMs` the peer has that long (tries of 100 ms). Without, the close
+// waits for the printer rather than a clock: as long as it takes bytes, and until the
+// write time-out passes without one; a peer that took every byte and keeps the connection
+// open has its bytes. False on a reset, or when bytes were left untaken.
 bool GracefulClose(SockHubRecord* h, int waitMs) {
   if (h->data < 0) return true;
   if (h->peerClosed) return PeerTookEverything(h);
   ::shutdown(h->data, SHUT_WR);
-  const int tries = (waitMs > 0 ? waitMs : kCloseWaitMs) / 100;
-  for (int i = 0; i <= tries; ++i) {
+  const bool clocked = waitMs > 0;
+  const int tries = waitMs / kPollMs;
+  int last = Unacknowledged(h);
+  std::uint32_t progress = plat::TickCount();
+  for (int i = 0;; ++i) {
     char buf[100];
     const ssize_t n = ::recv(h->data, buf, sizeof buf, 0);
-    if (n == 0) return true;
+    if (n == 0) return PeerTookEverything(h);
     if (n > 0) {
       --i;
       continue;
     }
     if (errno != EAGAIN && errno != EINTR) return false;
-    if (i == tries || plat::ThreadStopRaised()) break;
+    if (plat::ThreadStopRaised() || h->abort) return false;
+    if (clocked) {
+      if (i >= tries) return false;
+    } else {
+      const int now = Unacknowledged(h);
+      const bool progressed = now >= 0 && (last < 0 || now < last);
+      if (progressed) progress = plat::TickCount();
+      last = now;
+      NoteProgress(h, progressed || now == 0, progress);
+      const bool stalled = plat::TickCount() - progress >= static_cast<std::uint32_t>(h->stallMs);
+      if (stalled) return now == 0;
+    }
     pollfd p{h->data, POLLIN, 0};
-    ::poll(&p, 1, 100);
+    ::poll(&p, 1, kPollMs);
     plat::DispatchPendingMessages();
   }
-  return false;
+}
+
+// What the peer has not taken of the data when the connection ends (the end of the
+// stream itself not counted).
+std::int64_t LeftUntaken(const SockHubRecord* h, bool shutDown) {
+  if (h->data < 0) return 0;
+  const int n = Unacknowledged(h);
+  if (n < 0) return 0;
+  return shutDown ? std::max(n - 1, 0) : n;
 }
 
 // The connection's abort, or the stop of the job whose thread waits here (raised from
@@ -340,21 +419,37 @@ void WaitSendEnd(SockHubRecord* h) {
   for (int i = 0; h->sending && i < 500; ++i) plat::WaitForMessages(10);
 }
 
-int Exit(SockHubRecord* h, int waitMs) {
-  std::lock_guard lock(gModuleLock);
-  if (!Valid(h)) return SOCKHUB_BadHandle;
-  if (h->closing.exchange(true)) return SOCKHUB_Closing;
+// The close waits on the peer (as long as it reads) outside the module's lock.
+int Exit(SockHubRecord* h, int waitMs, std::int64_t* left = nullptr) {
+  {
+    std::lock_guard lock(gModuleLock);
+    if (!Valid(h)) return SOCKHUB_BadHandle;
+    if (h->closing.exchange(true)) return SOCKHUB_Closing;
+    h->held = true;
+  }
   StopThread(h);
   int result = SOCKHUB_OK;
   // an aborted connection drops what is left at once: a peer that never reads would hold
   // the close for the whole wait
-  if (!h->server && (Stopped(h) || !GracefulClose(h, waitMs))) result = SOCKHUB_Closing;
+  if (!h->server) {
+    const bool stopped = Stopped(h);
+    if (stopped || !GracefulClose(h, waitMs)) result = SOCKHUB_Closing;
+    h->left = result == SOCKHUB_OK ? 0 : LeftUntaken(h, !stopped && !h->peerClosed);
+    if (left) *left = h->left;
+    if (h->left > 0 && h->data >= 0) {
+      // what the peer did not take is dropped with a reset: a printer that reads again
+      // later must not print a job that was reported failed
+      linger drop{1, 0};
+      ::setsockopt(h->data, SOL_SOCKET, SO_LINGER, &drop, sizeof drop);
+    }
+  }
   if (h->data >= 0) {
     h->abort = true;
     WaitSendEnd(h);
     ::shutdown(h->data, SHUT_WR);
     h->connected = false;
   }
+  std::lock_guard lock(gModuleLock);
   FreeHandle(h);
   return result;
 }
@@ -473,6 +568,7 @@ OVN_EXPORT int SockHub_SendDataEx(HSOCKHUB h, const char* data, int length, int*
         done += static_cast<int>(n);
         if (sent) *sent = done;
         progress = plat::TickCount();
+        NoteProgress(h, true, progress);
         continue;
       }
       if (n < 0 && errno != EAGAIN && errno != EINTR) {
@@ -480,11 +576,12 @@ OVN_EXPORT int SockHub_SendDataEx(HSOCKHUB h, const char* data, int length, int*
         result = SOCKHUB_Aborted;
         break;
       }
-      if (plat::TickCount() - progress >= static_cast<std::uint32_t>(kSendStallMs)) {
+      if (plat::TickCount() - progress >= static_cast<std::uint32_t>(h->stallMs)) {
         Log("Send data failed with error: %d", ETIMEDOUT);
         result = SOCKHUB_Aborted;
         break;
       }
+      NoteProgress(h, false, progress);
       pollfd p{h->data, POLLOUT, 0};
       ::poll(&p, 1, 50);
     }
@@ -505,18 +602,25 @@ OVN_EXPORT int SockHub_ExInitClient(std::intptr_t user, const char* host, int po
   return plat::GuardEntry("SockHub", "SockHub_ExInitClient", SOCKHUB_NotConnected, [&]() -> int {
     gTrace = false;
     if (!out) return SOCKHUB_NotConnected;
-    std::lock_guard lock(gModuleLock);
+    std::unique_lock lock(gModuleLock);
     SockHubRecord* h = NewHandle(user);
     if (!h) return SOCKHUB_NoMemory;
     h->callback = callback;
     h->callbackUser = callbackUser;
     h->host = host ? std::string(host).substr(0, 315) : std::string();
     h->port = port;
-    h->data = Connect(h, host, port, timeoutSeconds);
-    if (h->data < 0) {
+    h->stallMs = SendTimeoutMs();
+    h->held = true;
+    lock.unlock();
+    const int data = Connect(h, host, port, timeoutSeconds);
+    lock.lock();
+    h->data = data;
+    if (h->data < 0 || h->abort) {
       FreeHandle(h);
       return SOCKHUB_NotConnected;
     }
+    h->held = false;
+    gHandleReleased.notify_all();
     h->connected = true;
     h->thread = std::thread(EventThread, h);
     Call(h, 0, h->host.c_str(), static_cast<int>(h->host.size()));
@@ -543,6 +647,11 @@ OVN_EXPORT int SockHub_ExitClient(HSOCKHUB h) {
 OVN_EXPORT int SockHub_ExitClientEx(HSOCKHUB h, int gracefulWaitMs) {
   return plat::GuardEntry("SockHub", "SockHub_ExitClientEx", SOCKHUB_BadHandle,
                           [&] { return Exit(h, gracefulWaitMs); });
+}
+
+OVN_EXPORT int SockHub_ExitClientLeft(HSOCKHUB h, std::int64_t* left) {
+  if (left) *left = 0;
+  return plat::GuardEntry("SockHub", "SockHub_ExitClientLeft", SOCKHUB_BadHandle, [&] { return Exit(h, 0, left); });
 }
 
 OVN_EXPORT int SockHub_SetAbortFlag(HSOCKHUB h, int flag) {
@@ -579,4 +688,5 @@ OVN_ORDINAL_TABLE(
     {106, reinterpret_cast<void*>(&SockHub_ExitClient)}, {107, reinterpret_cast<void*>(&SockHub_SetAbortFlag)},
     {108, reinterpret_cast<void*>(&SockHub_ExInitClient)}, {109, reinterpret_cast<void*>(&SockHub_ExitClientEx)},
     {110, reinterpret_cast<void*>(&SockHub_InitClientNP)}, {111, reinterpret_cast<void*>(&SockHub_ReceiveData)},
-    {112, reinterpret_cast<void*>(&SockHub_SetLogFile)}, {113, reinterpret_cast<void*>(&SockHub_SendDataEx)})
+    {112, reinterpret_cast<void*>(&SockHub_SetLogFile)}, {113, reinterpret_cast<void*>(&SockHub_SendDataEx)},
+    {114, reinterpret_cast<void*>(&SockHub_ExitClientLeft)})

@@ -18,6 +18,7 @@ class TestPrinterLabel : public IPrinterLabel {
 
   tagLABEL_PRINTER& PrinterState() override { return state; }
   CWorkspace* PrinterWorkspace() override { return workspace; }
+  int PrinterSlot() override { return slot; }
   CGuiIf* PrinterGuiIf() override { return gui; }
   CAppIf* PrinterAppIf() override { return app; }
   void* LabelViewWindow() override { return viewWindow; }
@@ -71,6 +72,7 @@ class TestPrinterLabel : public IPrinterLabel {
 
   tagLABEL_PRINTER state;
   CWorkspace* workspace = nullptr;
+  int slot = -1;
   CGuiIf* gui = nullptr;
   CAppIf* app = nullptr;
   void* viewWindow = nullptr;

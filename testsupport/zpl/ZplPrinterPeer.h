@@ -27,6 +27,8 @@ class ZplPrinterPeer {
   void Resume() { listener_.Resume(); }
   void CloseAfter(std::size_t bytes) { listener_.CloseAfter(bytes); }
   void ResetAfter(std::size_t bytes) { listener_.ResetAfter(bytes); }
+  // Reads no faster than this (a printer that prints as it reads).
+  void ReadAtMost(std::size_t bytesPerSecond) { listener_.ReadAtMost(bytesPerSecond); }
 
   // What arrived, once `bytes` arrived or every connection so far has ended (after at
   // least one), or the time ran out.
@@ -39,6 +41,7 @@ class ZplPrinterPeer {
   }
   int Connections() { return listener_.Connections(); }
   std::string Received() { return listener_.Received(); }  // every byte read, in order
+  std::size_t UnreadAtCue() { return listener_.UnreadAtCue(); }
   std::vector<ZplPrintedFormat> Printed();
   std::vector<std::string> Refusals();
   bool HoldsGraphic(const std::string& name);

@@ -257,7 +257,10 @@ enum class SubCache : std::uint8_t {
 // the first band), its pixels unread and its other requests changing nothing written.
 // BandPrinterBarcode is asked by a linear barcode of fixed data that goes as the printer's
 // own command, before anything else of its print: non-zero when the band writes nothing for
-// it and keeps nothing of it, so that its print is left out there.
+// it and keeps nothing of it, so that its print is left out there. MarkLabels tells the
+// driver, after a label or job end it answered, how many labels (the parameter) it has
+// just confirmed; LabelsTaken answers, after a job whose port failed, how many of the
+// marked labels of that port the printer took.
 #define ORVANE_SUB_CODES_UNLISTED(X)                               \
   X(DefaultSpacing, 15)                                            \
   X(QuietZoneClass, 90)                                            \
@@ -273,7 +276,9 @@ enum class SubCache : std::uint8_t {
   X(PrinterDataDialog, 216)                                        \
   X(CutAtStartSupport, 223)                                        \
   X(BandPicturePlaces, 261)                                        \
-  X(BandPrinterBarcode, 262)
+  X(BandPrinterBarcode, 262)                                       \
+  X(MarkLabels, 263)                                               \
+  X(LabelsTaken, 264)
 // clang-format on
 
 namespace subcode {
@@ -363,6 +368,7 @@ enum PrnServerCode : int {
   SRV_WorkspaceFlag = 28,
   SRV_ChangeStamp = 29,
   SRV_FormatWord17 = 30,
-  SRV_Ean128Readable = 31,  // at most 200 bytes, in place
-  SRV_DriverLanguage = 32,  // tagDRIVER_LANGUAGE_PARAMETERS
+  SRV_Ean128Readable = 31,     // at most 200 bytes, in place
+  SRV_DriverLanguage = 32,     // tagDRIVER_LANGUAGE_PARAMETERS
+  SRV_PrinterNotReading = 33,  // 1: the job's printer takes no bytes while the job waits on it; 0: it does again
 };

@@ -1,25 +1,40 @@
-// TCP ports against a printer peer that stalls, never reads or resets: a retry goes on at
-// the first byte the printer did not take, and a close that loses bytes fails the job
-// within a few seconds.
+// TCP ports against a printer peer that stalls, reads slowly, never reads or resets: a
+// retry goes on at the first byte the printer did not take, the close waits while the
+// printer reads, and a close that loses bytes fails the job within the write time-out
+// (short here: the transport's settings beside it) and tells which labels the printer took.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 
 #include "PrinterDrivers/framework/Ports.h"
 #include "PrinterDrivers/framework/SockHubEntries.h"
 #include "platform/runtime/ThreadStop.h"
+#include "testsupport/TempFolder.h"
 #include "testsupport/TestPaths.h"
 #include "testsupport/zpl/ZplPrinterPeer.h"
 
 namespace {
 
+constexpr int kPeerWriteTimeoutMs = 2000;
+
 class TcpPeerPort : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(LoadSockHub(testsupport::BinDir())); }
+  void SetUp() override {
+    std::filesystem::create_symlink(std::filesystem::path(testsupport::BinDir()) / "SockHub.so",
+                                    modules / "SockHub.so");
+    SetWriteTimeout(kPeerWriteTimeoutMs);
+    ASSERT_TRUE(LoadSockHub(modules.path()));
+  }
   void TearDown() override { ResetSockHubEntries(); }
+  // Ports opened from now on have this write time-out.
+  void SetWriteTimeout(int ms) {
+    modules.Write("OvnRoot.ini", "[SockHub]\r\nSendTimeoutMs=" + std::to_string(ms) + "\r\n");
+  }
+  testsupport::TempFolder modules;
   testsupport::ZplPrinterPeer printer;
 };
 
@@ -65,17 +80,100 @@ TEST_F(TcpPeerPort, RetryAfterAStallResumesAtTheFirstUntakenByte) {
   EXPECT_TRUE(got == data) << "the stream differs from the job";
 }
 
-TEST_F(TcpPeerPort, APrinterThatNeverReadsFailsTheJobWithinSeconds) {
+// Labels of 1000 bytes each, marked as the engine marks them.
+void WriteMarkedLabels(PORT_RECORD* port, int labels) {
+  const std::string label = PeerStream(1000);
+  for (int i = 0; i < labels; ++i) {
+    ASSERT_EQ(PortBufferWrite(port, label.data(), int(label.size())), int(label.size()));
+    PortNoteLabelEnd(port);
+    PortBufferWrite(port, "\r\n", 2);  // after the label's end: not needed to have it
+    PortMarkLabels(port, 1);
+  }
+}
+
+// More than the connection's buffers hold, to a printer that takes a few labels and
+// stops: the write goes into the buffers, the close fails within the write time-out, and
+// the labels counted are those the printer took (which it reads once it reads again).
+TEST_F(TcpPeerPort, APrinterThatStopsReadingFailsTheCloseAndCountsTheLabelsItTook) {
+  printer.StallAfter(3500);
+  PORT_RECORD* port = PortOpenDefault(printer.PortName().c_str(), "job", 0, nullptr, 0);
+  ASSERT_TRUE(port);
+  WriteMarkedLabels(port, 100);
+  int ok = 1, taken = -1;
+  EXPECT_EQ(PortFinishJobCounted(port, &ok, &taken), nullptr);
+  EXPECT_EQ(ok, 0);
+  printer.Resume();
+  ASSERT_TRUE(printer.WaitForConnectionsEnded(1));
+  const std::size_t took = printer.Received().size();
+  EXPECT_GE(took, 3500u);
+  EXPECT_LT(took, 100u * 1002u);
+  EXPECT_EQ(taken, int((took + 2) / 1002)) << took << " bytes taken";
+}
+
+// A printer that reads slowly takes longer than the write time-out for the whole job: the
+// close waits while it reads, and every label counts. (At this pace its small buffer
+// opens every half second or so, well inside the time-out.)
+TEST_F(TcpPeerPort, TheCloseWaitsForAPrinterThatReadsSlowly) {
+  constexpr int kBytesPerSecond = 16384;
+  printer.ReadAtMost(kBytesPerSecond);
+  PORT_RECORD* port = PortOpenDefault(printer.PortName().c_str(), "job", 0, nullptr, 0);
+  ASSERT_TRUE(port);
+  WriteMarkedLabels(port, 100);
+  static_assert(100 * 1002 * 1000 / kBytesPerSecond > 2 * kPeerWriteTimeoutMs, "reading lasts over twice the time-out");
+  int ok = 0, taken = -1;
+  EXPECT_EQ(PortFinishJobCounted(port, &ok, &taken), nullptr);
+  EXPECT_EQ(ok, 1);
+  EXPECT_EQ(taken, 100);
+  ASSERT_TRUE(printer.WaitForConnectionsEnded(1));
+  EXPECT_EQ(printer.Received().size(), 100u * 1002u);
+}
+
+// While the close of one job waits on its printer, a job to another printer opens, prints
+// and closes; the first ends well once its printer reads again.
+TEST_F(TcpPeerPort, AJobToAnotherPrinterGoesOnWhileACloseWaits) {
+  SetWriteTimeout(120000);  // the waiting close ends only when the test lets it
+  printer.StallAfter(3500);
+  PORT_RECORD* waiting = PortOpenDefault(printer.PortName().c_str(), "job", 0, nullptr, 0);
+  ASSERT_TRUE(waiting);
+  WriteMarkedLabels(waiting, 40);
+  std::atomic<bool> closing{false}, closed{false};
+  int ok = 0, taken = -1;
+  std::thread closer([&] {
+    closing = true;
+    PortFinishJobCounted(waiting, &ok, &taken);
+    closed = true;
+  });
+  while (!closing) std::this_thread::yield();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // into the close's wait
+  testsupport::ZplPrinterPeer other;
+  PORT_RECORD* port = PortOpenDefault(other.PortName().c_str(), "other", 0, nullptr, 0);
+  EXPECT_TRUE(port);
+  if (port) {
+    EXPECT_EQ(PortWriteRaw(port, "^XA^XZ", 6), 6);
+    int otherOk = 0;
+    EXPECT_EQ(PortFinishJobChecked(port, &otherOk), nullptr);
+    EXPECT_EQ(otherOk, 1);
+  }
+  EXPECT_FALSE(closed) << "the other job waited for the first one's close";
+  printer.Resume();
+  closer.join();
+  EXPECT_EQ(ok, 1);
+  EXPECT_EQ(taken, 40);
+  ASSERT_TRUE(other.WaitForConnectionsEnded(1));
+  EXPECT_EQ(other.Received(), "^XA^XZ");
+}
+
+// The bytes fit in the connection's buffers: the printer's side took every one, and a
+// printer that keeps the connection open has its job.
+TEST_F(TcpPeerPort, APrinterThatTookEveryByteHasTheJobThoughItKeepsTheConnection) {
   printer.StallAfter(0);
   PORT_RECORD* port = PortOpenDefault(printer.PortName().c_str(), "job", 0, nullptr, 0);
   ASSERT_TRUE(port);
-  const std::string data = PeerStream(2000);  // fits in the buffers: the write itself succeeds
+  const std::string data = PeerStream(2000);
   ASSERT_EQ(PortWriteRaw(port, data.data(), int(data.size())), int(data.size()));
-  const auto start = std::chrono::steady_clock::now();
-  int ok = 1;
+  int ok = 0;
   EXPECT_EQ(PortFinishJobChecked(port, &ok), nullptr);
-  EXPECT_EQ(ok, 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
+  EXPECT_EQ(ok, 1);
 }
 
 // A job stopped while its printer never reads: the close does not wait for the printer,

@@ -4,6 +4,8 @@
 // process; every label reaches these through it. It owns stores and handles, so it is
 // never copied.
 #pragma once
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -148,6 +150,15 @@ class CWorkspace {
   int quitRequested = 0;
   int printedLabels = 0;  // since the last OPENPRINT
   int statusPolled = 0;   // a driving program asked for the print status
+  // Printer slots whose printer takes no bytes while a job waits on it: set and cleared
+  // from the job's thread, read by the status requests of other connections.
+  bool PrinterNotReading(int slot) const {
+    return slot >= 0 && slot < int(printerNotReading_.size()) && printerNotReading_[std::size_t(slot)].load() > 0;
+  }
+  void SetPrinterNotReading(int slot, bool notReading) {
+    if (slot < 0 || slot >= int(printerNotReading_.size())) return;
+    printerNotReading_[std::size_t(slot)] += notReading ? 1 : -1;  // jobs of several labels on one slot
+  }
   int preventQuit = 0;
   int printerStatusMode = 0;
   // Raw printer commands and driver parameter changes from remote clients:
@@ -174,6 +185,7 @@ class CWorkspace {
   std::u16string iniFilePath_;
   std::u16string programLoadPath_;
   std::u16string dllPath_;
+  std::array<std::atomic<int>, 101> printerNotReading_{};
   void* moduleInstance_ = nullptr;
   std::u16string mainDataDir_;
   std::unique_ptr<IPrinterStore> printers_;

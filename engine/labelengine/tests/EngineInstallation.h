@@ -102,6 +102,20 @@ struct Installation {
         &status);
     EXPECT_EQ(status, 0);
   }
+  // The engine loads its modules from a folder of this installation (links to the
+  // built ones), whose OvnRoot.ini, the modules' own settings, ends with `moduleSettings`.
+  void UseOwnModules(const std::string& moduleSettings) {
+    namespace fs = std::filesystem;
+    const fs::path bin = testsupport::BinDir(), modules = tmp / "modules";
+    fs::create_directories(modules);
+    for (const fs::directory_entry& e : fs::directory_iterator(bin))
+      if (e.path().filename() != "OvnRoot.ini") fs::create_symlink(e.path(), modules / e.path().filename());
+    const std::string built = fs::exists(bin / "OvnRoot.ini") ? ReadFile(bin / "OvnRoot.ini") : std::string();
+    tmp.Write("modules/OvnRoot.ini", built + "\r\n" + moduleSettings);
+    std::string root = ReadFile(tmp / "program" / "OvnRoot.ini");
+    Replace(root, "DllPath=" + bin.string() + "\r\n", "DllPath=" + modules.string() + "\r\n");
+    tmp.Write("program/OvnRoot.ini", root);
+  }
   // Replaces a line of the settings file.
   void SetSetting(const std::string& from, const std::string& to) {
     std::string settings = ReadFile(tmp / "setup" / "Ovn.ini");

@@ -211,6 +211,8 @@ class CPrinter {
   int PrinterPorts(PrnWord parameter);
   int DayCodes(PrnWord parameter);
   int PrintError(int stop);
+  // Server code 33: the job's printer stopped taking bytes, or takes them again.
+  int PrinterNotReading(bool notReading);
   int DriverLanguageFunction(tagDRIVER_LANGUAGE_PARAMETERS* request);
   // Server code 24: a database column by name (mode 1) or by number into the driver's record.
   int DatabaseFieldRequest(PRNIO_DBFIELDREQUEST* request);
@@ -237,6 +239,8 @@ class CPrinter {
   };
   std::vector<FontEntry> fonts_;
   std::unique_ptr<CLanguage> driverLanguage_;
+  // the slot told of a printer that takes no bytes, until it takes them again
+  int notReadingSlot_ = -1;
   int defaultWidth_ = -1, defaultHeight_ = -1;  // converted once  // the driver's own language texts
   std::size_t nextFont_ = 0;
   bool fontsPassThrough_ = false;

@@ -32,6 +32,8 @@ class IPrinterLabel {
 
   virtual tagLABEL_PRINTER& PrinterState() = 0;
   virtual CWorkspace* PrinterWorkspace() = 0;  // may be null in tests
+  // The label's printer slot of the workspace, -1 when it has none.
+  virtual int PrinterSlot() { return -1; }
   virtual CGuiIf* PrinterGuiIf() = 0;          // null for labels without a view
   virtual CAppIf* PrinterAppIf() = 0;
   virtual void* LabelViewWindow() = 0;  // the label view's window, or null

@@ -293,6 +293,8 @@ int CPrinter::PrinterServer(int code, PrnWord parameter) {
       return label_ ? label_->FormatValue(0) + (label_->FormatValue(1) << 8) : 0;
     case SRV_PrintError:
       return PrintError(int(parameter));
+    case SRV_PrinterNotReading:
+      return PrinterNotReading(parameter != 0);
     case SRV_RollOver:
     case SRV_ShiftCodes:
     case SRV_SpecialNames:
@@ -424,6 +426,20 @@ int CPrinter::DayCodes(PrnWord parameter) {
   std::string bytes = Ansi(codes);
   bytes.resize(7, '?');
   std::memcpy(out, bytes.c_str(), 8);
+  return 1;
+}
+
+// The slot is the one told first, also when the label has moved to another since.
+int CPrinter::PrinterNotReading(bool notReading) {
+  CWorkspace* ws = label_ ? label_->PrinterWorkspace() : nullptr;
+  if (!ws || notReading == (notReadingSlot_ >= 0)) return 1;
+  if (notReading) {
+    notReadingSlot_ = label_->PrinterSlot();
+    ws->SetPrinterNotReading(notReadingSlot_, true);
+  } else {
+    ws->SetPrinterNotReading(notReadingSlot_, false);
+    notReadingSlot_ = -1;
+  }
   return 1;
 }
 

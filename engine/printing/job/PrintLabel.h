@@ -117,6 +117,11 @@ class CPrintLabel : public CLabelMember, public ILabelJob {
   bool DrawPageBands(Pass& pass, int page, int* drawn);
   bool NextPageRecord(Pass& pass);
   void AppendJobOutput(Pass& pass);
+  // The drawn labels the driver just confirmed count as sent; the driver marks where
+  // their bytes end in the port's stream.
+  void ConfirmLabels(Pass& pass);
+  // After output that failed: the labels of the failed port that its printer took.
+  void CountLabelsTaken(Pass& pass);
   void EndJob(Pass& pass);
   void AfterJob(Pass& pass);
   void AdvanceCountersAfterPass(Pass& pass);

@@ -392,8 +392,7 @@ bool CPrintLabel::OpenNextPage(Pass& pass, int p) {
       pass.outputFailed = true;
       return false;
     }
-    pass.sentThisPass += pass.unconfirmed;
-    pass.unconfirmed = 0;
+    ConfirmLabels(pass);
     CloseStatusWindowWhenDone();
     if (j.portOverride) {
       AppendJobOutput(pass);
@@ -416,8 +415,7 @@ bool CPrintLabel::OpenNextPage(Pass& pass, int p) {
       pass.outputFailed = true;
       return false;
     }
-    pass.sentThisPass += pass.unconfirmed;
-    pass.unconfirmed = 0;
+    ConfirmLabels(pass);
   }
   j.labelsPrinted = std::min(j.labelsPrinted + n * pass.perPage, j.quantity);
   if (pass.gui) pass.gui->UpdatePrintStatus(j.labelsPrinted, j.quantity, pass.columns * n, pass.rows);
@@ -545,6 +543,23 @@ void CPrintLabel::RunPages(Pass& pass) {
   if (!passResult_) pass.result = 0;
 }
 
+void CPrintLabel::ConfirmLabels(Pass& pass) {
+  if (pass.unconfirmed > 0) label_->GetPrinterName(nullptr, subcode::MarkLabels, pass.unconfirmed);
+  pass.sentThisPass += pass.unconfirmed;
+  pass.unconfirmed = 0;
+}
+
+void CPrintLabel::CountLabelsTaken(Pass& pass) {
+  tagPRINT_JOB& j = J();
+  // the failed port's marks cover the series' labels before this pass and this pass's
+  // confirmed ones; a driver that keeps no marks answers 0
+  const int before = j.labelsPending;
+  const int taken = std::clamp(label_->GetPrinterName(nullptr, subcode::LabelsTaken, 0), 0, before + pass.sentThisPass);
+  j.labelsSent += taken;
+  j.labelsPending = 0;
+  pass.sentThisPass = std::max(taken - before, 0);
+}
+
 // The end of the job. A stopped job is ended too, so the driver closes what it has begun;
 // the counters then move only by the labels sent.
 void CPrintLabel::EndJob(Pass& pass) {
@@ -565,13 +580,13 @@ void CPrintLabel::EndJob(Pass& pass) {
       j.outputAborted = 1;
       pass.unconfirmed = 0;
     }
-    if (pass.jobOpen && label_->EndPrintLabel(0) && !pass.outputFailed) pass.sentThisPass += pass.unconfirmed;
+    if (pass.jobOpen && label_->EndPrintLabel(0) && !pass.outputFailed) ConfirmLabels(pass);
     if (pass.jobOpen) AppendJobOutput(pass);
   } else {
     if (!j.collectMultiUp && j.jobPerLabel && !j.pageByPage) label_->GetPrinterName(nullptr, subcode::KeepPortOpen, 0);
     if (pass.jobOpen) {
       if (label_->EndPrintLabel(static_cast<unsigned short>(pass.blankPages)))
-        pass.sentThisPass += pass.unconfirmed;
+        ConfirmLabels(pass);
       else
         pass.outputFailed = true;
       AppendJobOutput(pass);
@@ -586,9 +601,10 @@ void CPrintLabel::EndJob(Pass& pass) {
   }
   pass.stopped = j.stopRequest != 0 || pass.outputFailed;
   if (pass.outputFailed) {
-    // what went through a port kept open may be lost with it
+    // what went through a port kept open may be lost with it: the labels count that its
+    // printer took
     j.outputFailed = 1;
-    j.labelsPending = 0;
+    CountLabelsTaken(pass);
   } else if (j.seriesOfPasses) {
     j.labelsPending += pass.sentThisPass;  // the port stays open: its close decides
   } else {

@@ -233,7 +233,30 @@ TEST_F(PrinterServerTest, ChangeStampAndLabelValues) {
   EXPECT_EQ(Serve(SRV_FormatWord17, PrnWord(0)), 0);
   EXPECT_EQ(Serve(SRV_SetModified, PrnWord(0)), 1);
   EXPECT_EQ(label.modifiedCalls, 1);
-  for (int code : {26, 27, 33, 100, -1}) EXPECT_EQ(Serve(code, PrnWord(0)), 0) << code;
+  for (int code : {26, 27, 34, 100, -1}) EXPECT_EQ(Serve(code, PrnWord(0)), 0) << code;
+}
+
+// The job's printer stops taking bytes and takes them again: the slot the label had when
+// it stopped is marked until then, also when the label moved to another slot meanwhile;
+// a second word of the same kind changes nothing.
+TEST_F(PrinterServerTest, APrinterThatStopsReadingMarksItsSlotUntilItReadsAgain) {
+  CWorkspace workspace;
+  label.workspace = &workspace;
+  label.slot = 3;
+  EXPECT_EQ(Serve(SRV_PrinterNotReading, PrnWord(1)), 1);
+  EXPECT_EQ(Serve(SRV_PrinterNotReading, PrnWord(1)), 1);
+  EXPECT_TRUE(workspace.PrinterNotReading(3));
+  EXPECT_FALSE(workspace.PrinterNotReading(4));
+  label.slot = 4;
+  EXPECT_EQ(Serve(SRV_PrinterNotReading, PrnWord(0)), 1);
+  EXPECT_FALSE(workspace.PrinterNotReading(3));
+  EXPECT_FALSE(workspace.PrinterNotReading(4));
+  EXPECT_EQ(Serve(SRV_PrinterNotReading, PrnWord(0)), 1);
+  EXPECT_EQ(Serve(SRV_PrinterNotReading, PrnWord(1)), 1);
+  EXPECT_TRUE(workspace.PrinterNotReading(4));
+  EXPECT_EQ(Serve(SRV_PrinterNotReading, PrnWord(0)), 1);
+  EXPECT_FALSE(workspace.PrinterNotReading(4));
+  label.workspace = nullptr;
 }
 
 TEST_F(PrinterServerTest, ExpandedTextsAndDates) {

@@ -463,9 +463,10 @@ TEST(PrintEndToEnd, APrinterThatDropsTheJobFailsIt) {
 
 // A counter drawn label by label, three labels: the counter moves once, by three, at the
 // job's end. A printer that drops the connection inside the first label or after it fails
-// the job; a raw port cannot tell which labels the printer kept of what it took, so none
-// counts and the counter does not move.
+// the job; the labels it took whole count (those it read, and at most those that waited
+// unread when it went), and the counter moves by them.
 TEST(PrintEndToEnd, ACounterJobMovesItsCounterOnceByTheLabelsThatReachedThePrinter) {
+  std::string whole;  // the job's stream, from the printer that took it all
   for (std::size_t at : {std::size_t(0), std::size_t(50), std::size_t(150)}) {
     SCOPED_TRACE(at);
     testsupport::ZplPrinterPeer printer;
@@ -477,9 +478,16 @@ TEST(PrintEndToEnd, ACounterJobMovesItsCounterOnceByTheLabelsThatReachedThePrint
     job.Label().AddField(text, 0, 0);
     job.Print(3);
     ASSERT_TRUE(printer.WaitForConnectionsEnded(1));
+    if (!at) whole = printer.Received();
+    ASSERT_EQ(testsupport::ZplPrintedFormatEnds(whole).size(), 3u);
+    const std::size_t read = printer.Received().size();
+    const int sent = job.Label().Data().job.labelsSent;
     EXPECT_EQ(job.Label().Data().job.outputFailed, at ? 1 : 0);
-    EXPECT_EQ(job.Label().Data().job.labelsSent, at ? 0 : 3);
-    EXPECT_EQ(text->steps, at ? std::vector<int>{} : std::vector<int>{3});
+    EXPECT_GE(sent, testsupport::ZplFormatsWithin(whole, read));
+    EXPECT_LE(sent, testsupport::ZplFormatsWithin(whole, read + printer.UnreadAtCue()));
+    if (!at) EXPECT_EQ(sent, 3);
+    if (at == 50) EXPECT_LT(sent, 3) << "it went before the job's end";
+    EXPECT_EQ(text->steps, sent ? std::vector<int>{sent} : std::vector<int>{});
   }
 }
 
