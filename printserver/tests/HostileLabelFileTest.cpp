@@ -2,8 +2,11 @@
 // read whole with a reason, and goes on serving.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/sql/tests/SqlTestSupport.h"
 #include "engine/labelengine/tests/EngineInstallation.h"
@@ -55,5 +58,30 @@ TEST(HostileLabelFile, DeeplyNestedVariableSettingsAreRefusedWithAReason) {
   another.Close();
   ASSERT_TRUE(server->Signal(SIGTERM));
   EXPECT_TRUE(server->ReadUntil("OvnPrintServer: stopped", std::chrono::seconds(30)));
+  EXPECT_EQ(server->Wait(std::chrono::seconds(30)), 0);
+}
+
+// What saves killed in an earlier run left beside the label files is removed at the start;
+// files of other names, and those of a writer that still runs, stay.
+TEST(HostileLabelFile, TemporaryFilesOfKilledSavesAreRemovedAtTheStart) {
+  Installation inst;
+  const std::filesystem::path data = inst.DataHome() / "orvane";
+  std::filesystem::create_directories(data);
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const std::string dead = std::to_string(gone), alive = std::to_string(::getpid());
+  const std::vector<std::string> removed = {".a.lbld.tmp" + dead + "-123", ".a.lbld.tmp" + dead + "-123-journal",
+                                            ".b.lblu.tmp" + dead + "-9"};
+  const std::vector<std::string> kept = {"a.lbld", ".a.lbld.tmp" + alive + "-5", "c.tmp" + dead + "-1",
+                                         ".notes.tmp" + dead + "-draft", ".d.lbld.tmp" + dead};
+  for (const auto& name : removed) inst.tmp.Write("data/orvane/" + name, "x");
+  for (const auto& name : kept) inst.tmp.Write("data/orvane/" + name, "x");
+  auto server = inst.PrintServer();
+  ASSERT_TRUE(server->ReadUntil("OvnPrintServer: running", std::chrono::seconds(60)));
+  for (const auto& name : removed) EXPECT_FALSE(std::filesystem::exists(data / name)) << name;
+  for (const auto& name : kept) EXPECT_TRUE(std::filesystem::exists(data / name)) << name;
+  ASSERT_TRUE(server->Signal(SIGTERM));
   EXPECT_EQ(server->Wait(std::chrono::seconds(30)), 0);
 }
