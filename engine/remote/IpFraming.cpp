@@ -133,6 +133,7 @@ bool Receiver::Feed(const char* data, std::size_t length, const Deliver& deliver
         std::string body;
         body.swap(body_);
         Reset();
+        skipping_ = false;
         deliver(body);
       }
       continue;
@@ -143,6 +144,7 @@ bool Receiver::Feed(const char* data, std::size_t length, const Deliver& deliver
       const char c = data[pos++];
       if (header_.size() < kMarkerLength && c != kMarker[header_.size()]) {
         skipped_ += header_.size() + (c == kMarker[0] ? 0 : 1);
+        skipping_ = true;
         header_.clear();
         if (c == kMarker[0]) header_ += c;
         continue;
@@ -160,6 +162,7 @@ bool Receiver::Feed(const char* data, std::size_t length, const Deliver& deliver
       if (bodyLength_ > MaxPayload(payload.substr(0, kPrefixLength))) return Refuse(Refusal::kTooLong);
       pos += bodyLength_;
       Reset();
+      skipping_ = false;
       deliver(payload);
     } else {
       collecting_ = true;

@@ -81,8 +81,9 @@ class Receiver {
   Refusal Refused() const { return refused_; }
   // Bytes skipped while looking for a marker, for the trace.
   std::uint64_t Skipped() const { return skipped_; }
-  // A message begun (its header or part of its payload) and not yet delivered.
-  bool Holding() const { return collecting_ || !header_.empty(); }
+  // A message begun (its header or part of its payload) and not yet delivered, or bytes
+  // skipped since the last message: both leave the stream unfinished.
+  bool Holding() const { return collecting_ || !header_.empty() || skipping_; }
   void Reset();
 
  private:
@@ -98,6 +99,7 @@ class Receiver {
   std::size_t charged_ = 0;  // taken from the budget for body_
   bool collecting_ = false;
   bool checked_ = false;  // the kind of the message being collected has been checked
+  bool skipping_ = false;  // bytes skipped since the last message
   Refusal refused_ = Refusal::kNone;
   std::uint64_t skipped_ = 0;
 };

@@ -126,19 +126,24 @@ TEST(FairConnections, OnePeerTakesNoMoreThanItsShareOfConnections) {
 }
 
 // A message whose bytes come one at a time keeps its connection from being idle: it is
-// closed when the message stays unfinished for the partial time-out. An idle connection
-// is not, and a client whose request arrives in two parts is served.
+// closed when the message stays unfinished for the partial time-out, and so is one sending
+// bytes that never make a message. An idle connection is not, and a client whose request
+// arrives in two parts is served.
 TEST(FairConnections, TricklingMessageIsClosedAfterThePartialTimeOut) {
   FairServer s;
-  FramedClient idle(s.inst.port), trickle(s.inst.port);
-  ASSERT_TRUE(trickle.SendRaw(ipframe::Header(1000) + "__%%ip:1"));
-  bool ended = false;
-  for (int i = 0; i < 240 && !ended; ++i) {
-    if (!trickle.SendRaw("x")) break;
-    ended = trickle.EndedByServer(500ms);
+  FramedClient idle(s.inst.port);
+  // a message begun, and bytes that never make one
+  for (const std::string& start : {ipframe::Header(1000) + "__%%ip:1", std::string("#!T")}) {
+    FramedClient trickle(s.inst.port);
+    ASSERT_TRUE(trickle.SendRaw(start));
+    bool ended = false;
+    for (int i = 0; i < 240 && !ended; ++i) {
+      if (!trickle.SendRaw("x")) break;
+      ended = trickle.EndedByServer(500ms);
+    }
+    EXPECT_TRUE(ended || trickle.EndedByServer(30s)) << start;
+    EXPECT_TRUE(TraceLineWith(*s.server, "A message unfinished for", 30s)) << start;
   }
-  EXPECT_TRUE(ended || trickle.EndedByServer(30s));
-  EXPECT_TRUE(TraceLineWith(*s.server, "A message unfinished for", 30s));
   EXPECT_EQ(idle.Request("GETLABELDIR"), (s.inst.DataHome() / "orvane").string());
   FramedClient split(s.inst.port);
   EXPECT_EQ(RequestInTwoParts(split, "GETLABELDIR"), (s.inst.DataHome() / "orvane").string());
