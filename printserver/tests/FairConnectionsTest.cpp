@@ -78,9 +78,10 @@ TEST(FairConnections, ClientThatReadsNoRepliesIsClosed) {
     ASSERT_EQ(greedy.Request("CREATELABEL big.lblu 1 DrvZpl 0 800 500 1 1 0 0 0 0"), "1");
     const auto field = greedy.Request("ADDNEWFIELD 1 10 20 300 80 T 1 Hello");
     ASSERT_TRUE(field && *field != "-1");
+    std::string request(ipframe::kPrefix);
+    request.append("1GETLABELOBJECT ").append(*field).append(" 2000 2000 255").push_back('\0');
     std::string requests;
-    for (int i = 0; i < c.requests; ++i)
-      requests += ipframe::Frame(std::string(ipframe::kPrefix) + "1GETLABELOBJECT " + *field + " 2000 2000 255" + '\0');
+    for (int i = 0; i < c.requests; ++i) requests += ipframe::Frame(request);
     ASSERT_TRUE(greedy.SendRaw(requests));
     FramedClient other(s.inst.port);
     EXPECT_EQ(other.Request("GETLABELDIR"), (s.inst.DataHome() / "orvane").string());
