@@ -26,7 +26,7 @@ using printservertest::FramedClient;
 constexpr char kOtherPeer[] = "127.0.0.2";
 
 struct FairServer {
-  FairServer() : server(inst.PrintServer(true)) {
+  explicit FairServer(const std::string& root = "") : inst("", root), server(inst.PrintServer(true)) {
     EXPECT_TRUE(server->ReadUntil("OvnPrintServer: running", 60s));
   }
   ~FairServer() {
@@ -166,4 +166,28 @@ TEST(FairConnections, PartialMessagesOfOnePeerLeaveRoomForOthers) {
   FramedClient other(s.inst.port, kOtherPeer), same(s.inst.port);
   EXPECT_EQ(RequestInTwoParts(other, "GETLABELDIR"), (s.inst.DataHome() / "orvane").string());
   EXPECT_EQ(RequestInTwoParts(same, "GETLABELDIR"), (s.inst.DataHome() / "orvane").string());
+}
+
+// With every place taken (8, two for each of four peers) a fifth peer's client is closed at
+// once rather than left waiting, and served once a place is free.
+TEST(FairConnections, AtTheTotalLimitANewClientIsClosedAtOnce) {
+  FairServer s("IpServerMaxClients=8\r\n");
+  std::vector<std::unique_ptr<FramedClient>> held;
+  for (const char* peer : {"127.0.0.1", "127.0.0.3", "127.0.0.4", "127.0.0.5"})
+    for (int i = 0; i < 2; ++i) {
+      held.push_back(std::make_unique<FramedClient>(s.inst.port, peer));
+      EXPECT_EQ(held.back()->Request("GETLABELDIR"), (s.inst.DataHome() / "orvane").string()) << peer;
+    }
+  {
+    FramedClient refused(s.inst.port, kOtherPeer);
+    EXPECT_TRUE(refused.EndedByServer(30s));
+  }
+  EXPECT_TRUE(TraceLineWith(*s.server, "connection refused: 8 clients are connected already", 30s));
+  held.front()->Close();
+  std::optional<std::string> answer;
+  for (int i = 0; i < 100 && answer != (s.inst.DataHome() / "orvane").string(); ++i) {
+    FramedClient later(s.inst.port, kOtherPeer);
+    answer = later.Request("GETLABELDIR", 5s);
+  }
+  EXPECT_EQ(answer, (s.inst.DataHome() / "orvane").string());
 }
