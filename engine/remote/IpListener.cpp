@@ -1,12 +1,12 @@
 #include "engine/remote/IpListener.h"
 
 #include <arpa/inet.h>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
-#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,7 +48,7 @@ struct tagAPP_SERVER_DATA {
   std::atomic<void*> owner{nullptr};
   std::atomic<std::int64_t> lastActivity{0};
   std::atomic<std::int64_t> partialSince{0};  // 0: no message begun and unfinished
-  std::atomic<std::size_t> inFlight{0};  // taken from the queue, not yet sent
+  std::atomic<std::size_t> inFlight{0};       // taken from the queue, not yet sent
   std::mutex queueMutex;
   std::string queue;
 
@@ -130,8 +130,8 @@ void Flush(tagAPP_SERVER_DATA& c) {
     if (n <= 0) {
       const int error = errno;
       Limit(error == EAGAIN || error == EWOULDBLOCK
-                        ? "Client thread: the client takes none of its replies; connection closed"
-                        : "Client thread: send failed: " + std::string(std::strerror(error)));
+                ? "Client thread: the client takes none of its replies; connection closed"
+                : "Client thread: send failed: " + std::string(std::strerror(error)));
       // the rest of the stream cannot follow: the connection ends and what it held is freed
       c.reset = true;
       c.abort = true;
@@ -291,6 +291,8 @@ bool Admit(tagIP_LISTENER* l, const std::string& address) {
   return true;
 }
 
+// kNoResources when the process or system lacks resources for a new connection
+// (descriptors, memory, threads): the accept thread then waits before it tries again.
 Accepted AcceptOne(tagIP_LISTENER* l, StartedGate& started, int& threads) {
   sockaddr_in peer{};
   socklen_t len = sizeof peer;
@@ -408,7 +410,7 @@ void Cleanup(tagIP_LISTENER* l) {
       if (!c->finished && !c->abort && since && l->options.partialTimeout.count() > 0 &&
           now - since > l->options.partialTimeout.count()) {
         Limit("Client timeout. A message unfinished for " + std::to_string(now - since) + " ms; connection " +
-                      std::to_string(c->number) + " closed");
+              std::to_string(c->number) + " closed");
         idle.push_back(c);
       }
     }
@@ -568,7 +570,7 @@ int IpListener_Send(const IpClientRef& client, std::string_view header, std::str
     const std::size_t unsent = client->queue.size() + client->inFlight.load();
     if (length > ipnet::kSendRing || unsent > ipnet::kSendRing - length) {
       Limit("Client thread: " + std::to_string(unsent) + " bytes of replies unsent to connection " +
-                    std::to_string(client->number) + "; it is closed");
+            std::to_string(client->number) + "; it is closed");
       std::string().swap(client->queue);
       client->reset = true;
       IpClientClose(client);

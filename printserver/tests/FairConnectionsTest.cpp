@@ -39,7 +39,7 @@ struct FairServer {
 
 // The first of the server's trace lines (its program output) that holds `text`.
 std::optional<std::string> TraceLineWith(testsupport::ChildProcess& server, const std::string& text,
-                                    std::chrono::milliseconds wait) {
+                                         std::chrono::milliseconds wait) {
   const auto until = std::chrono::steady_clock::now() + wait;
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
