@@ -19,6 +19,7 @@
 #include "engine/label/files/LabelFileIO.h"
 #include "engine/label/content/LabelVariablesIO.h"
 #include "engine/core/setup/SetupBlock.h"
+#include "engine/core/sql/Sql3If.h"
 #include "engine/printing/stores/Passwords.h"
 #include "engine/printing/stores/PrinterConfig.h"
 #include "engine/printing/stores/Printers.h"
@@ -173,6 +174,14 @@ int CLabel::SQLite_DoMainOpenLabelFile(const char16_t* path) {
     dbFileIO_->CloseLabelFile();
     return 0;
   }
+  // Variables whose settings cannot be read would open with their defaults, and the next
+  // save would keep those.
+  if (CSql3If* db = dbFileIO_->Database())
+    if (const std::u16string why = CLabelVariablesIO::UnreadableSettings(*db); !why.empty()) {
+      dbFileIO_->CloseLabelFile();
+      ReportRefusedLabelFile(path, why);
+      return 0;
+    }
   SQLite_LoadPrinterConfigFromLabelFile();
   matchedPrinter_ = -1;
   bool closed = false;

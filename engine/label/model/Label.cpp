@@ -10,6 +10,7 @@
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/label/barcode/BarUtils.h"
+#include "engine/label/control/PendingPicture.h"
 #include "engine/label/barcode/Ean128.h"
 #include "engine/label/barcode/Hibc.h"
 #include "engine/core/fonts/TTfont.h"
@@ -140,7 +141,7 @@ CLabel::CLabel(CGuiIf* gui, CAppIf* app, CWorkspace* workspace, CSetupData* setu
 
 CLabel::~CLabel() {
   // an image a remote client did not fetch to its end
-  plat::GlobalFree(data_.remote.pendingImage);
+  pendingpicture::Drop(data_.remote);
   dbFileIO_.reset();
   MultiUpSwapOut();
   multiUpList_.reset();

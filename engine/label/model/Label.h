@@ -638,6 +638,8 @@ class CLabel : public ILabel,
   // Tells the user that a file was not opened because it holds fields of these kinds,
   // which the open would otherwise lose.
   void ReportUnbuildableFieldKinds(const char16_t* path, const std::string& kinds);
+  // Tells the user that a file was not opened, and why ("it is cut short ...").
+  void ReportRefusedLabelFile(const char16_t* path, const std::u16string& why);
   // Non-zero while StringToLabelFields reads text this process wrote.
   int ReadingOwnPropText() const { return readingOwnPropText_; }
   // The driver's extra data as the pseudo field block "EXTRADATA", its bytes in hex form or
