@@ -31,6 +31,10 @@ programs=(
   DesignerPrintDialogsTests:4 DesignerLabelDialogsTests:4 DesignerShellTests:4 DesignerWindowTests:2
   DesignerModulesTests:2 DbLinkDialogTests:2 PrinterDriverDialogTests:2 BarcodeViewerTests:1 DsBridgeTests:2
 )
+command -v valgrind >/dev/null || {
+  echo "memcheck: valgrind is missing (scripts/setup.sh installs it)" >&2
+  exit 1
+}
 targets=()
 for p in "${programs[@]}"; do targets+=("${p%%:*}"); done
 
