@@ -13,11 +13,11 @@ jobs=${ORVANE_MEMCHECK_JOBS:-8}
 # the programs, slowest first, each with how many shards it is split into (about two
 # minutes of memcheck each) and, after a second colon, a GoogleTest filter
 programs=(
-  DesignerFieldPagesTests:10 DesignerPrintDialogsTests:8 DesignerLabelDialogsTests:8 DatabaseDialogTests:4
+  DesignerWindowTests:6 DesignerFieldPagesTests:10 DesignerPrintDialogsTests:8 DesignerLabelDialogsTests:8 DatabaseDialogTests:4
   DesignerFontPagesTests:5 DesignerShellTests:6 DesignerTextPageTests:4 DesignerTwoDPagesTests:5
   DesignerBarcodePageTests:4 DesignerMaxiCodablockTests:3 DbLinkDialogTests:4 DesignerDialogTests:3
   DesignerMediaPagesTests:3 PrinterDriverDialogTests:2 UiTests:2 DesignerBarcodeOptionTests:2 Gs1ComposerTests:1
-  DesignerTwoDPagesZplTests:1 DesignerHibcDialogTests:1 DesignerWindowTests:2 DesignerModulesTests:1
+  DesignerTwoDPagesZplTests:1 DesignerHibcDialogTests:1 DesignerModulesTests:1
   BarcodeViewerTests:1 DesignerPostCountryTests:1 DesignerHibcTests:1
   # this one test needs a process that never made a Qt application, as ctest gives it
   "DsBridgeTests:3:-DbIfSqlite.WithoutAUserInterfaceAnEmptyFolderShowsNoDialog"
@@ -28,7 +28,7 @@ programs=(
   DesignerHibcTests:1 DesignerPostCountryTests:1 DesignerDialogTests:4 DesignerBarcodePageTests:4
   DesignerFieldPagesTests:6 DesignerFontPagesTests:2 DesignerMediaPagesTests:2 DesignerTextPageTests:2
   DesignerMaxiCodablockTests:2 DesignerTwoDPagesTests:4 DesignerTwoDPagesZplTests:1
-  DesignerPrintDialogsTests:4 DesignerLabelDialogsTests:4 DesignerShellTests:4 DesignerWindowTests:2
+  DesignerPrintDialogsTests:4 DesignerLabelDialogsTests:4 DesignerShellTests:4
   DesignerModulesTests:2 DbLinkDialogTests:2 PrinterDriverDialogTests:2 BarcodeViewerTests:1 DsBridgeTests:2
 )
 command -v valgrind >/dev/null || {
