@@ -22,15 +22,6 @@ programs=(
   # this one test needs a process that never made a Qt application, as ctest gives it
   "DsBridgeTests:3:-DbIfSqlite.WithoutAUserInterfaceAnEmptyFolderShowsNoDialog"
 )
-programs=(
-  UiTests:4
-  DesignerBarcodeOptionTests:2 DatabaseDialogTests:2 Gs1ComposerTests:2 DesignerHibcDialogTests:1
-  DesignerHibcTests:1 DesignerPostCountryTests:1 DesignerDialogTests:4 DesignerBarcodePageTests:4
-  DesignerFieldPagesTests:6 DesignerFontPagesTests:2 DesignerMediaPagesTests:2 DesignerTextPageTests:2
-  DesignerMaxiCodablockTests:2 DesignerTwoDPagesTests:4 DesignerTwoDPagesZplTests:1
-  DesignerPrintDialogsTests:4 DesignerLabelDialogsTests:4 DesignerShellTests:4
-  DesignerModulesTests:2 DbLinkDialogTests:2 PrinterDriverDialogTests:2 BarcodeViewerTests:1 DsBridgeTests:2
-)
 command -v valgrind >/dev/null || {
   echo "memcheck: valgrind is missing (scripts/setup.sh installs it)" >&2
   exit 1
