@@ -284,6 +284,27 @@ void Design(CLabel& l) {
                                    {"POWER", "20"}});
 }
 
+// Settings each binary record has room for, set away from their defaults: a counter's type,
+// a pre-printed text on white, fit choices kept while fit is off, a pre-printed stripe, a
+// MaxiCode on the back side, a tag adjustment, a QR Code version the printer prints.
+void KeptSettings(CLabel& l) {
+  int row = 0;
+  auto box = [&row](int height = 60) {
+    const int top = 20 + 90 * (row % 14), left = row < 14 ? 20 : 520;
+    ++row;
+    return RECT{left, top, left + 400, top + height};
+  };
+  Add(l, 3, box(), u"0007", {{"NAME", "\"Typed\""}, {"COUNTERTYPE", "2"}}, u"^^^^");
+  Add(l, 6, box(120), u"SN-031", {{"NAME", "\"TypedBar\""}, {"COUNTERTYPE", "1"}, {"PRINTASBITMAP", "0"}}, u"SN-^^^");
+  Add(l, 1, box(), u"On white", {{"NAME", "\"Under\""}, {"PREPRINTED", "1"}});
+  Add(l, 1, box(), u"Fit off", {{"NAME", "\"Fit\""}, {"FITTEXTFLAGS", "3"}, {"MAXFONT", "24"}});
+  Add(l, 16, box(), nullptr, {{"NAME", "\"Under stripe\""}, {"PREPRINTED", "1"}, {"ENABLETRACK1", "1"},
+                             {"T1CONTENT", "\"%B1234^TEST?\""}});
+  Add(l, 15, box(300), u"MaxiCode behind", {{"NAME", "\"Behind\""}, {"ONBACKSIDE", "1"}});
+  Add(l, 17, box(), u"3034F4AB", {{"NAME", "\"Adjusted\""}, {"TAGADJUST", "-7"}});
+  Add(l, 14, box(200), u"QR 4712", {{"NAME", "\"Sized\""}, {"VERSION", "5"}, {"PRINTASBITMAP", "0"}});
+}
+
 // Fifteen linear symbologies with data they take, in the printer's own command where the
 // printer language has one and as a picture otherwise (and for some that it has), each with
 // its defaults otherwise.
@@ -463,6 +484,8 @@ void EveryFormInAFreshProcess(void (*design)(CLabel&), bool everyKind, int nativ
 }
 
 TEST(FieldRoundTrip, EveryKindSurvivesEveryFormInAFreshProcess) { EveryFormInAFreshProcess(Design, true); }
+
+TEST(FieldRoundTrip, SettingsTheRecordHasRoomForSurviveEveryForm) { EveryFormInAFreshProcess(KeptSettings, false); }
 
 TEST(FieldRoundTrip, LinearSymbologiesSurviveEveryFormInAFreshProcess) {
   int native = 0;

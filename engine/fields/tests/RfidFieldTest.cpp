@@ -178,7 +178,7 @@ TEST(RfidFile, BinaryLabelFileKeepsTheRecord) {
   EXPECT_EQ(m.showCodingPos, 1);
   EXPECT_EQ(m.epcVariableFields, 5);
   EXPECT_EQ(std::u16string(m.voidText), u"VOID LABEL") << "cut to the record's slot";
-  EXPECT_EQ(m.tagAdjust, 0) << "not in the binary record";
+  EXPECT_EQ(m.tagAdjust, -7) << "kept in bytes the older record left zero";
   EXPECT_EQ(f->Record().prePrinted, 1);
   EXPECT_EQ(f->Record().locked, 1);
 }
