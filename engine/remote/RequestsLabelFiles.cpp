@@ -157,6 +157,16 @@ int CreateLabel(CommandCall& c) {
   }
   ovn::CopyStringW(data.rec.printerName, useDriver.c_str(), kPrinterNameChars);
   data.noPrinter = 0;
+  // the printer is bound now, as an open binds it: what its driver decides for the fields
+  // added next is what it decides for the same label read from its file
+  if (slot >= 0 && printers)
+    if (clsPrinterConfig* config = printers->GetPrinterByIndex(slot); config && config->IsValid()) {
+      char16_t loaded[kPrinterNameChars] = {};
+      label->LoadPrinterDriverIfNeeded(loaded, config->DriverName().c_str(), config->DriverParameters().c_str(),
+                                       nullptr, 1);
+      label->SetPrinterParametersEx(data.rec);
+      data.codePage = label->GetPrinterName(nullptr, subcode::CodePage, 0);
+    }
   label->NewLabelSizeExEx(1, 1, 0);
   RefreshLabelView(c, *label);
   if (ws) ws->createdLabel = 1;
@@ -285,7 +295,7 @@ int GetLabelFiles(CommandCall& c) {
   std::filesystem::directory_iterator it(folder, ec);
   if (folder.empty() || ec) return 0;
   CWorkspace* ws = c.ep.Workspace();
-  const bool sqlite = ws && ws->sqliteLabelFiles;
+  const bool sqlite = ws && ws->SqliteLabelFilesOn();
   std::vector<std::string> names;
   for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
     if (ec) break;
