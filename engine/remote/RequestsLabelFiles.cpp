@@ -354,9 +354,13 @@ int SaveLabelWait(CommandCall& c) {
     if (!inside) return Refused(c, "SAVELABELWAIT", "file outside the label folder");
     file = *inside;
   }
-  // a save that did not write the file is not answered as done
-  if (IRemoteLabelServices* services = c.ep.LabelServices(); services && !services->SaveLabel(*c.label, flag != 0, file))
-    Reply(c, "0");
+  // a save that did not write the file is not answered as done, and says why when the
+  // label knows
+  c.label->SetSaveRefusal({});
+  if (IRemoteLabelServices* services = c.ep.LabelServices(); services && !services->SaveLabel(*c.label, flag != 0, file)) {
+    const std::u16string& why = c.label->SaveRefusal();
+    Reply(c, why.empty() ? std::string("0") : "0 " + plat::Utf16ToUtf8(why));
+  }
   return 1;
 }
 

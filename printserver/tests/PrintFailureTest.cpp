@@ -12,27 +12,15 @@
 
 #include "engine/labelengine/tests/EngineInstallation.h"
 #include "printserver/tests/FramedClient.h"
+#include "printserver/tests/RunningServer.h"
 #include "testsupport/zpl/ZplPrinterPeer.h"
 
 namespace {
 
 using enginetest::Installation;
 using printservertest::FramedClient;
+using printservertest::RunningServer;
 namespace fs = std::filesystem;
-
-struct RunningServer {
-  explicit RunningServer(Installation& inst) : inst(inst) {
-    process = inst.PrintServer();
-    EXPECT_TRUE(process->ReadUntil("OvnPrintServer: running", std::chrono::seconds(60)));
-  }
-  ~RunningServer() {
-    process->Signal(SIGTERM);
-    EXPECT_EQ(process->Wait(std::chrono::seconds(60)), 0);
-  }
-  fs::path Data() const { return inst.DataHome() / "orvane"; }
-  Installation& inst;
-  std::unique_ptr<testsupport::ChildProcess> process;
-};
 
 // A label on a printer slot with a text, a counter text (each label a pass of its own) and
 // a barcode of the given type and data (DEFINE1DBARCODE numbering: 9 Code 128, 4 EAN-13).

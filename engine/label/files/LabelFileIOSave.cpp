@@ -49,21 +49,27 @@ bool EndsWithLbl(std::u16string_view path) {
 
 bool FitsAnsi(std::u16string_view text) { return plat::AnsiToUtf16(plat::Utf16ToAnsi(text)) == text; }
 
+// A field's property text (as outside readers get it, or whole).
+std::string FieldPropText(CField& f, bool outside) {
+  if (outside) f.SetFieldStringForOutside(1);
+  long length = 0;
+  plat::HGLOBAL block = f.GetFieldDescriptionToText(&length);
+  if (outside) f.SetFieldStringForOutside(0);
+  std::string text;
+  if (block) {
+    if (const char* bytes = static_cast<const char*>(plat::GlobalLock(block)))
+      text.assign(bytes, strnlen(bytes, plat::GlobalSize(block)));
+    plat::GlobalUnlock(block);
+    plat::GlobalFree(block);
+  }
+  return text;
+}
+
 // The name of the first field whose texts the ANSI code page cannot hold (its property
 // text, with every text of the field, serves as the test); nothing when all fit.
 std::optional<std::u16string> FieldBeyondAnsi(CFieldList& list) {
   for (CField* f = list.FldGetFirstField(); f; f = list.FldGetNextField(f)) {
-    f->SetFieldStringForOutside(1);
-    long length = 0;
-    plat::HGLOBAL block = f->GetFieldDescriptionToText(&length);
-    f->SetFieldStringForOutside(0);
-    std::string text;
-    if (block) {
-      if (const char* bytes = static_cast<const char*>(plat::GlobalLock(block)))
-        text.assign(bytes, strnlen(bytes, plat::GlobalSize(block)));
-      plat::GlobalUnlock(block);
-      plat::GlobalFree(block);
-    }
+    const std::string text = FieldPropText(*f, true);
     if (!FitsAnsi(f->FieldName()) || !FitsAnsi(plat::Utf8ToUtf16(text))) return std::u16string(f->FieldName());
   }
   return std::nullopt;
@@ -102,15 +108,7 @@ constexpr BinaryLimit kBinaryLimits[] = {
 // "name": its KEY"; nothing when all fit.
 std::optional<std::u16string> FieldBeyondBinaryForm(CFieldList& list, int unicode) {
   for (CField* f = list.FldGetFirstField(); f; f = list.FldGetNextField(f)) {
-    long length = 0;
-    plat::HGLOBAL block = f->GetFieldDescriptionToText(&length);
-    std::string text;
-    if (block) {
-      if (const char* bytes = static_cast<const char*>(plat::GlobalLock(block)))
-        text.assign(bytes, strnlen(bytes, plat::GlobalSize(block)));
-      plat::GlobalUnlock(block);
-      plat::GlobalFree(block);
-    }
+    const std::string text = FieldPropText(*f, false);
     const int type = f->Record().fieldType;
     for (std::size_t at = 0; at < text.size();) {
       std::size_t end = text.find('\n', at);
@@ -217,13 +215,14 @@ int CFileIO::SaveLabelToFile(const char16_t* path, int unicode) {
 }
 
 int CFileIO::doSaveLabel(const char16_t* path, int unicode) {
+  label_->SetSaveRefusal({});
   // The ANSI form would turn such characters into "?": the save is refused instead.
   if (!unicode)
     if (std::optional<std::u16string> field = FieldBeyondAnsi(label_->FieldList())) {
-      label_->DisplayErrorMessageOnScreen((u"The label was not saved: the field \"" + *field +
-                                           u"\" holds characters that a .lbl file cannot keep. Save the label as "
-                                           u".lblu or .lbld.")
-                                              .c_str());
+      const std::u16string why = u"The label was not saved: the field \"" + *field +
+                                 u"\" holds characters that a .lbl file cannot keep. Save the label as .lblu or .lbld.";
+      label_->DisplayErrorMessageOnScreen(why.c_str());
+      label_->SetSaveRefusal(why);
       return kTextsBeyondAnsi;
     }
   // Nothing is lost without a word: the binary form has no room for some of what a label
@@ -233,6 +232,7 @@ int CFileIO::doSaveLabel(const char16_t* path, int unicode) {
                                u" does not fit a .lbl or .lblu file. Save the label as .lbld.";
     plat::Trace("label", plat::Utf16ToUtf8(why));
     label_->DisplayErrorMessageOnScreen(why.c_str());
+    label_->SetSaveRefusal(why);
     return kBeyondBinaryForm;
   }
   CLabelFileBuffer file;
