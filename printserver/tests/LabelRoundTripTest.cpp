@@ -307,3 +307,35 @@ TEST(LabelRoundTrip, APrintedSqliteLabelStaysASqliteLabelWithItsVersions) {
   EXPECT_NE(reopened.find("  CONTENT=\"N-0043\"\r\n"), std::string::npos) << reopened;
   EXPECT_NE(reopened.find("  XPOS=40\r\n"), std::string::npos) << reopened;
 }
+
+// The switch chooses the form new files take, never which files open: a SQLite label file
+// opens with the switch off and a binary one with it on, each as it was saved.
+TEST(LabelRoundTrip, EitherFormOpensWhateverTheSwitchSays) {
+  Installation inst;
+  inst.SetSetting("Config=0", "Config=7956");
+  const Kind text = Kinds().front();
+  std::string sqlite, binary;
+  {
+    RunningServer server(inst);
+    FramedClient c(inst.port);
+    Make(c, text, "made.lbld");
+    ASSERT_EQ(c.Request("SAVELABELWAIT 0 made.lbld"), "1");
+    sqlite = Properties(c);
+  }
+  inst.SetSetting("Config=7956", "Config=0");
+  {
+    RunningServer server(inst);
+    FramedClient c(inst.port);
+    ASSERT_EQ(c.Request("LABEL made.lbld"), "1") << "a SQLite file with the switch off";
+    EXPECT_EQ(Properties(c), sqlite);
+    Make(c, text, "made.lblu");
+    ASSERT_EQ(c.Request("SAVELABELWAIT 0 made.lblu"), "1");
+    binary = Properties(c);
+    EXPECT_EQ(enginetest::ReadFile(server.Data() / "made.lblu").substr(0, 4), "LABU");
+  }
+  inst.SetSetting("Config=0", "Config=7956");
+  RunningServer server(inst);
+  FramedClient c(inst.port);
+  ASSERT_EQ(c.Request("LABEL made.lblu"), "1") << "a binary file with the switch on";
+  EXPECT_EQ(Properties(c), binary);
+}
