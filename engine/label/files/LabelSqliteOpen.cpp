@@ -58,15 +58,16 @@ bool LabelSqliteOpenFileExists(const char16_t* path) {
 
 int CLabel::IsOperatorMode() { return app_ && app_->Send(appif::kOperatorMode, nullptr) ? 1 : 0; }
 
+// A file's own bytes tell its form: a SQLite label file opens whatever the switch, which
+// only chooses the form new saves take.
 int CLabel::SQLite_IsLabelFile(const char16_t* path, int upgrade) {
-  if (!sqliteLabelFiles_) return 0;
   const int n = dbFileIO_->GetNoLabelVersionsCheckOK(path, upgrade);
   dbFileIO_->CloseLabelFile();
   return n;
 }
 
 int CLabel::SQLite_IsOKfile(const char16_t* path, int flag) {
-  if (!sqliteLabelFiles_ || !path || !LabelSqliteOpenFileExists(path)) return 0;
+  if (!path || !LabelSqliteOpenFileExists(path)) return 0;
   return SQLite_IsLabelFile(path, !flag);
 }
 
@@ -165,7 +166,6 @@ int CLabel::SQLite_DoMainOpenLabelFile(const char16_t* path) {
       return 0;
     }
   }
-  if (!sqliteLabelFiles_) return 0;
   const int count = dbFileIO_->GetNoLabelVersionsCheckOK(path, 1);
   if (count <= 0) return 0;
   const int version = ChooseVersionToOpen(count);
@@ -249,7 +249,7 @@ int CLabel::SQLite_MainOpenLabelFile(const char16_t* path) {
 
 int CLabel::RawOpenLabelFile(const char16_t* path, int logFailure) {
   int ok = 0;
-  if (sqliteLabelFiles_ && SQLite_IsLabelFile(path, 0) > 0) {
+  if (SQLite_IsLabelFile(path, 0) > 0) {
     ok = SQLite_MainOpenLabelFile(path);
   } else {
     int unicode = data_.file.unicodeFile;

@@ -122,7 +122,7 @@ CLabel::CLabel(CGuiIf* gui, CAppIf* app, CWorkspace* workspace, CSetupData* setu
   data_.labelNumber = 1;
   data_.codePage = 0;
   for (int& option : data_.printOptions) option = 1;
-  sqliteLabelFiles_ = workspace_ && workspace_->sqliteLabelFiles ? 1 : 0;
+  sqliteLabelFiles_ = workspace_ && workspace_->SqliteLabelFilesOn() ? 1 : 0;
   currentPrinterSlot_ = -1;
   pi_ = std::acos(-1.0);
   // A one-sided view of the front unless the set-up asks for another.
