@@ -23,6 +23,7 @@
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/label/content/NewDb.h"
 #include "engine/label/tests/LabelSetupFolder.h"
+#include "engine/printing/job/PrintLabel.h"
 #include "testsupport/epc/EpcTds.h"
 #include "platform/file/FileIO.h"
 #include "platform/ini/Profile.h"
@@ -210,6 +211,37 @@ TEST(RfidJobZpl, ARefusalLaterInTheJobStopsBeforeItsLabel) {
   const int withFields = LabelFormats(stream);
   EXPECT_EQ(withFields, 2) << std::regex_replace(stream, std::regex(":[0-9A-Za-z,:]{40,}"), ":...");
   EXPECT_EQ(job.bound->label->Data().job.labelsSent, 2);
+}
+
+// The print dialog's job answers for its labels: a job a refused merge stopped failed,
+// whether the refused label was its only one, the first of a series or a later one, and
+// only the labels sent before it count (each went out whole with its own tag); a job whose
+// every tag merged printed.
+TEST(RfidJobZpl, AJobARefusedMergeStoppedAnswersFailure) {
+  const struct {
+    const char16_t* start;
+    const char16_t* format;
+    int quantity, answer, sent;
+  } cases[] = {
+      {u"0042", u"^^^^", 1, 0, 0},
+      {u"0042", u"^^^^", 3, 0, 0},
+      {u"274877906942", u"^^^^^^^^^^^^", 4, 0, 2},
+      {u"4711", u"^^^^", 2, 1, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.quantity << " from " << testsupport::text::N(c.start));
+    RfidJob job(c.start, c.format);
+    ASSERT_TRUE(job.module) << job.error;
+    ASSERT_TRUE(job.loaded);
+    CLabel& label = *job.bound->label;
+    label.Data().job.quantity = c.quantity;
+    EXPECT_EQ(label.PrintJob().StartPrintDialog(nullptr, 1), c.answer);
+    job.printer.WaitForConnectionsEnded(1, 3000);
+    const std::string stream = job.printer.Received();
+    EXPECT_EQ(TagWrites(stream).size(), std::size_t(c.sent)) << stream.substr(0, 4000);
+    EXPECT_EQ(LabelFormats(stream), c.sent);
+    EXPECT_EQ(label.Data().job.labelsSent, c.sent);
+  }
 }
 
 // A global counter barcode as the serial's source: each label's tag carries the value the

@@ -257,6 +257,7 @@ bool CField::GlobalCounterStopsPrinterSerial() {
 }
 
 std::u16string CField::GlobalCounterSection(int fieldIndex) const {
+  if (!counterSection_.empty()) return counterSection_;
   if (rec_.name[0]) return std::u16string(rec_.name);
   char name[24];
   std::snprintf(name, sizeof name, "$$%d", fieldIndex + 1);

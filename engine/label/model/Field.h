@@ -415,6 +415,12 @@ class CField : public IField {
   // A global counter in the counters file: the section is the field's name, or "$$n" with
   // the field's index + 1 for a field without one; keys "Value" and "Format".
   std::u16string GlobalCounterSection(int fieldIndex) const;
+  // A cell copy of a multi-up page keeps its global counter where the field it copies
+  // keeps it: the copy's name and index are its cell's, and a section of their own would
+  // count on from a value of its own.
+  void TakeCounterSectionOf(const CField& original, int originalIndex) {
+    counterSection_ = original.GlobalCounterSection(originalIndex);
+  }
   bool WriteGlobalCounter(const char16_t* file, int fieldIndex, const char16_t* content, const char16_t* format) const;
   // The content a stored counter gives the field: with a stored format, the stored value's
   // counter part merged into content under the field's own format; with only a value, the
@@ -592,6 +598,7 @@ class CField : public IField {
   int indent_ = 0;
   int outsideText_ = 0;
   int selection_ = 0;
+  std::u16string counterSection_;  // a multi-up cell copy's: the section of the field it copies
 
  private:
   // The colour table the driver answers for the current selection (sub-code 92).

@@ -71,6 +71,7 @@ void CLabel::MultiUpCopyCell(int column, int row, int dx, int dy) {
     copy->AdjustFieldBox(dx, dy);
     if (f->FieldName()[0])
       copy->SetFieldName((LabelMultiUpNumber(column) + LabelMultiUpNumber(row) + f->FieldName()).c_str());
+    copy->TakeCounterSectionOf(*f, f->OwnFieldIndex());
     copy->SetFieldToFixedData();
     multiUpList_->FldAddEx(copy, 0);
   }
@@ -84,10 +85,15 @@ void CLabel::MultiUpFillCell(int cell, int subLabelNumber) {
     if (at >= page.size()) return;
     CField* f = own[i];
     CField* copy = page[at];
-    RECT& box = copy->Record().box;
-    box.right = box.left + (f->Record().box.right - f->Record().box.left);
-    box.bottom = box.top + (f->Record().box.bottom - f->Record().box.top);
+    // a kind's content copy takes the field's record whole: the cell's place and name
+    // would go with it, and every cell would print over the first
+    const RECT place = copy->Record().box;
+    const std::u16string name = copy->FieldName();
     copy->CopyContentAndDataObjects(f);
+    const RECT& size = f->Record().box;
+    copy->Record().box = RECT{place.left, place.top, place.left + (size.right - size.left),
+                              place.top + (size.bottom - size.top)};
+    copy->SetFieldName(name.c_str());
     copy->SetFieldToFixedData();
     if (copy->IsCountField()) copy->SetAutoIndex(subLabelNumber);
   }

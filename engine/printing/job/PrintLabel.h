@@ -102,6 +102,9 @@ class CPrintLabel : public CLabelMember, public ILabelJob {
   int pDrawPage(const tagLABEL_NEW& label, int labelsLeft, int copies, int page, int updateAuto, int leftMargin,
                 int topMargin, int horPitch, int verPitch);
   int pDrawLabel(int x, int y, int pageFull, int updateAuto);
+  // The label being drawn cannot go out whole: it is held back (a label the printer repeats
+  // itself with its copies), and the job stops before it and fails.
+  void HoldBackLabel();
   // The steps of one pass (doPrintLabel), in their order.
   struct Pass;
   void BeginPass(Pass& pass);

@@ -772,8 +772,7 @@ int CPrintLabel::pDrawLabel(int x, int y, int pageFull, int updateAuto) {
   if (!label_->FillAllDBfieldsFromFieldNames()) result = 0;
   if (!PrepareRfIdFields()) {
     // a tag whose data cannot be merged stops the job before any of its label is sent
-    j.stopRequest = 1;
-    labelStopped_ = 1;
+    HoldBackLabel();
     return 0;
   }
 
@@ -811,14 +810,19 @@ int CPrintLabel::pDrawLabel(int x, int y, int pageFull, int updateAuto) {
       if (CAppIf* app = label_->GetAppIf()) app->LogEvent(logevent::kPrintLabelIoError, f->FieldName());
       // A label without one of its fields is never printed: the job stops here and the
       // driver drops the open label (the job's end), so only the whole labels before it
-      // reach the printer. A label the printer repeats itself is held back with its copies.
-      j.labelsIncomplete += j.printerSerialises ? std::max(j.quantity, 1) : 1;
-      j.stopRequest = 1;
-      labelStopped_ = 1;
+      // reach the printer.
+      HoldBackLabel();
       return 0;
     }
   }
   return result;
+}
+
+void CPrintLabel::HoldBackLabel() {
+  tagPRINT_JOB& j = J();
+  j.labelsIncomplete += j.printerSerialises ? std::max(j.quantity, 1) : 1;
+  j.stopRequest = 1;
+  labelStopped_ = 1;
 }
 
 const CPrintLabel::BandFieldPictures* CPrintLabel::ReplayableInBand(CField* field) {

@@ -26,6 +26,7 @@
 #include "engine/label/tests/CounterFileSetup.h"
 #include "engine/printing/job/PrintLabel.h"
 #include "engine/printing/job/tests/ZplSlotJob.h"
+#include "platform/file/FileIO.h"
 #include "platform/ini/Profile.h"
 #include "platform/memory/GlobalMem.h"
 #include "testsupport/FlockHolder.h"
@@ -36,6 +37,7 @@
 #include "testsupport/label/TestPrintFields.h"
 #include "testsupport/label/TestRemoteLink.h"
 #include "testsupport/zpl/ZplPrinterPeer.h"
+#include "testsupport/zpl/ZplRender.h"
 #include "testsupport/TextConvert.h"
 
 #include "PrinterDrivers/framework/codes/Capabilities.h"
@@ -809,4 +811,97 @@ TEST(RecordSetValues, AColumnWalkAnswersTheNextNameAtEveryFetch) {
     names.push_back(text.FetchDatabaseValue(value) >= 0 ? value : u"(none)");
   }
   EXPECT_EQ(names, (std::vector<std::u16string>{u"id", u"name", u"n", u"(none)", u"id"}));
+}
+
+namespace {
+// The label of PrepareRecordNames two across (cells of 280 tenths, 300 apart), each record
+// one cell of a collected page, with a printer-font counter text under the record's name:
+// a global counter from N001 in the constants file of the job's folder, named as given.
+CFldAutonumText* PrepareTwoAcrossWithAGlobalCounter(printjobtest::ZplSlotJob& job, const char16_t* name) {
+  CLabel& label = job.Label();
+  PrepareRecordNames(job, 1);
+  label.Record().columns = 2;
+  label.Record().width = 280;
+  label.Record().horPitch = 300;
+  const std::u16string folder = plat::WideFromPath(job.b->folder.path());
+  std::char_traits<char16_t>::copy(job.setup.setup.Data().FormulaPath, folder.c_str(), folder.size() + 1);
+  RegisterCounterTextFieldType();
+  auto* counter = new CFldAutonumText(&label);
+  counter->SetFieldName(name);
+  counter->SetFieldContent(u"N001", u"N^^^");
+  counter->Record().box = RECT{20, 100, 250, 150};
+  counter->Text().fontId = 2;
+  counter->Text().sizeHeight = 0x4000 | 40;
+  counter->Text().optionFlags |= kOptGlobalCounter;
+  label.AddFieldEx(counter, 0, 0);
+  return counter;
+}
+
+// The counter values of the printed formats, in order.
+std::vector<std::string> CounterValues(const std::vector<testsupport::ZplPrintedFormat>& formats) {
+  std::vector<std::string> out;
+  for (const auto& format : formats)
+    for (const std::string& data : format.fieldData)
+      if (data.rfind("N", 0) == 0) out.push_back(data);
+  return out;
+}
+}  // namespace
+
+// The records' labels two across on collected pages, printed to a ZPL printer peer and each
+// page drawn by an independent renderer: the second cell's fields print in the second
+// cell, not over the first cell's.
+TEST(RecordList, EveryCellOfACollectedPagePrintsInItsOwnPlace) {
+  testsupport::ZplPrinterPeer printer;
+  printjobtest::ZplSlotJob job(printer.PortName());
+  ASSERT_TRUE(job.setup.opened);
+  CLabel& label = job.Label();
+  PrepareTwoAcrossWithAGlobalCounter(job, u"Serial");
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(label.PrintJob().PrintMultiDataset(0, 3, nullptr), 1);
+  ASSERT_TRUE(printer.WaitForConnectionsEnded(1));
+  EXPECT_TRUE(printer.Refusals().empty()) << printer.RefusalText();
+  const std::vector<testsupport::ZplPrintedFormat> formats = printer.Printed();
+  ASSERT_EQ(formats.size(), 4u) << printer.Received();
+  for (std::size_t i = 0; i < formats.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(formats[i].fieldData.size(), 4u) << formats[i].received;
+    // 58 by 30 mm at the slot's 6 dots a millimetre: the first cell is the left 180 dots
+    const testsupport::ZplRendering r = testsupport::RenderZpl(formats[i].renderable, 58, 30, 6);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_GT(testsupport::DarkPixels(r.image, 0, 0, 180, 180), 0) << formats[i].received;
+    EXPECT_GT(testsupport::DarkPixels(r.image, 180, 0, 348, 180), 0) << formats[i].received;
+  }
+}
+
+// A global counter on collected pages of two cells, named or nameless, printed in two
+// jobs of eight records each: the sixteen cells carry sixteen values in order, read back
+// by the printer peer, and the constants file keeps the counter in the field's own
+// section (its name, or "$$" and its index + 1), holding the value after the last.
+TEST(RecordList, AGlobalCounterOnCollectedPagesCountsOnAcrossJobs) {
+  const struct {
+    const char16_t* name;
+    const char* section;
+  } cases[] = {{u"Serial", "Serial"}, {u"", "$$2"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.section);
+    testsupport::ZplPrinterPeer printer;
+    printjobtest::ZplSlotJob job(printer.PortName());
+    ASSERT_TRUE(job.setup.opened);
+    CLabel& label = job.Label();
+    CFldAutonumText* counter = PrepareTwoAcrossWithAGlobalCounter(job, c.name);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(label.GetFieldAt(1), counter);
+    for (int round = 0; round < 2; ++round) {
+      label.Data().job.quantity = 1;
+      EXPECT_EQ(label.PrintJob().PrintMultiDataset(0, 3, nullptr), 1);
+    }
+    ASSERT_TRUE(printer.WaitForConnectionsEnded(2));
+    EXPECT_TRUE(printer.Refusals().empty()) << printer.RefusalText();
+    std::vector<std::string> expected;
+    for (int n = 1; n <= 16; ++n) expected.push_back("N0" + std::string(n < 10 ? "0" : "") + std::to_string(n));
+    EXPECT_EQ(CounterValues(printer.Printed()), expected) << printer.Received();
+    const std::string ini = (job.b->folder.path() / "constant.ini").string();
+    EXPECT_EQ(plat::ini::Get(ini, c.section, "Value", ""), "N017");
+    EXPECT_EQ(plat::ini::Sections(ini), std::vector<std::string>{c.section}) << testsupport::ReadAll(ini);
+  }
 }
