@@ -34,7 +34,6 @@ constexpr int kDbValueChars = 300;
 
 bool GraphicLoadMono(const BITMAP& bm) { return bm.bmPlanes == 1 && bm.bmBitsPixel == 1; }
 
-
 }  // namespace
 
 HBITMAP CFldGraphic::LoadNewBitmap(const std::u16string& path, int rotation, int sizeFromPicture, int mayDither) {
