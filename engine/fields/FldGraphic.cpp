@@ -157,7 +157,9 @@ plat::HGLOBAL CFldGraphic::AddDataToField(BYTE source, BYTE database, const char
   Store(gr_.imageName, ovn::AfterLastSeparator(full));
   gr_.dataSource = char(source);
   gr_.databaseNumber = database;
-  if (!full.empty()) LoadNewBitmap(std::u16string(full), rec_.rotation, 0, 1);
+  if (full.empty()) return nullptr;
+  if (std::optional<std::u16string> file = PictureInFolders(std::u16string(full), false))
+    LoadNewBitmap(*file, rec_.rotation, 0, 1);
   return nullptr;
 }
 

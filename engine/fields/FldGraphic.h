@@ -11,6 +11,7 @@
 #pragma once
 #include "engine/core/labelconfig/PropEntry.h"
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,11 @@ class CFldGraphic : public CFieldClip<CFldGraphic, CFieldCopies<CFldGraphic>> {
   // setting asks, the box sized from it when asked, turned by the rotation word. The new
   // picture, or null (the field unchanged) when the file cannot be read.
   HBITMAP LoadNewBitmap(const std::u16string& path, int rotation, int sizeFromPicture, int mayDither);
+  // A picture named by a client, a label or a database value (the designer's own choice of
+  // file goes straight to LoadNewBitmap): the file in the picture folders, its extension
+  // found as the graphics folder has it; nothing outside them, through ".." or a link. A
+  // database value names a file in the folders, never a whole path.
+  std::optional<std::u16string> PictureInFolders(std::u16string name, bool fromDatabase) const;
   // A copy of the picture stretched to fit the label, or null when it fits already.
   HBITMAP PossiblyMakeNewLimitedBitmapSize(HBITMAP bitmap);
   // The screen bitmap from a picture stretched into the rectangle's device size.

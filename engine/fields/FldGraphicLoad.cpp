@@ -2,6 +2,8 @@
 // database column, and turning.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <vector>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/graphics/FieldBitmaps.h"
@@ -17,8 +19,11 @@
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/content/LabelDbValues.h"
+#include "platform/file/FileIO.h"
+#include "platform/file/PathInside.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"
+#include "platform/text/Codepage.h"
 
 using fixedtext::Store;
 using fixedtext::View;
@@ -28,8 +33,6 @@ namespace {
 constexpr int kDbValueChars = 300;
 
 bool GraphicLoadMono(const BITMAP& bm) { return bm.bmPlanes == 1 && bm.bmBitsPixel == 1; }
-
-bool HasFolder(std::u16string_view path) { return path.find_first_of(u"\\/") != std::u16string_view::npos; }
 
 }  // namespace
 
@@ -125,6 +128,19 @@ int CFldGraphic::OrgBitmapCreate(HBITMAP bitmap, const RECT* rect, int) {
 
 // --- Data ---
 
+std::optional<std::u16string> CFldGraphic::PictureInFolders(std::u16string name, bool fromDatabase) const {
+  if (!label_ || name.empty()) return std::nullopt;
+  CWorkspace* ws = label_->GetWorkspace();
+  if (ws) ws->FileAddBitmapExt(name);
+  std::vector<std::filesystem::path> folders{label_->GraphicsFolder()};
+  if (const tagINIFILE_SETUPDATA* setup = label_->GetSetupBlock(); setup && setup->GraphicDirectory[0])
+    folders.push_back(plat::PathFromWide(setup->GraphicDirectory));
+  const std::optional<std::filesystem::path> file =
+      plat::ResolveInsideAny(folders, plat::Utf16ToUtf8(name), !fromDatabase);
+  if (!file) return std::nullopt;
+  return plat::WideFromPath(*file);
+}
+
 int CFldGraphic::RequestFileName(std::u16string& name) {
   name.clear();
   if (!label_) return CLabelDbValues::kNoServer;
@@ -161,9 +177,9 @@ int CFldGraphic::PokeFieldWithNewData(const char16_t* text) {
     haveAngle = end != digits.c_str();
     angle = int(v);
   }
-  if (CWorkspace* ws = label_->GetWorkspace()) ws->FileAddBitmapExt(name);
-  if (!LoadNewBitmap(name, rec_.rotation, 0, 1)) return 0;
-  Store(gr_.imageName, ovn::AfterLastSeparator(name));
+  const std::optional<std::u16string> file = PictureInFolders(name, false);
+  if (!file || !LoadNewBitmap(*file, rec_.rotation, 0, 1)) return 0;
+  Store(gr_.imageName, ovn::AfterLastSeparator(*file));
   if (haveAngle && angle % 90 == 0) {
     const int turns = ((angle % 360) + 360) % 360 / 90;
     for (int i = 0; i < turns; ++i) RotateBitmap();
@@ -183,14 +199,10 @@ int CFldGraphic::RefreshField(HDC) {
   }
   DropPictures();
   if (!name.empty()) {
-    CWorkspace* ws = label_->GetWorkspace();
-    if (ws) ws->FileAddBitmapExt(name);
-    if (!HasFolder(name) && label_->GetSetupBlock() && label_->GetSetupBlock()->GraphicDirectory[0]) {
-      std::u16string folder(label_->GetSetupBlock()->GraphicDirectory);
-      if (folder.back() != u'/' && folder.back() != u'\\') folder += u'/';
-      name = folder + name;
+    if (std::optional<std::u16string> file = PictureInFolders(name, true)) {
+      name = *file;
+      LoadNewBitmap(name, rec_.rotation, 0, 1);
     }
-    LoadNewBitmap(name, rec_.rotation, 0, 1);
   }
   Store(gr_.imageName, std::u16string_view(name).substr(0, kGraphicImageNameChars - 1));
   return 1;

@@ -98,10 +98,13 @@ int CFldGraphic::Print(HDC dc, RECT* rect, int) {
     }
     label_->DbValues().DisplayDatabaseError(nullptr, gr_.databaseNumber, answer > 0 ? 0 : answer, gr_.dbFieldName);
     if (answer < 0) return 0;
-    if (CWorkspace* ws = label_->GetWorkspace(); ws && !name.empty()) ws->FileAddBitmapExt(name);
     const int modified = label_->IsLabelModified();
     DropPictures();
-    if (!name.empty()) LoadNewBitmap(name, rec_.rotation, 0, 1);
+    if (!name.empty())
+      if (std::optional<std::u16string> file = PictureInFolders(name, true)) {
+        name = *file;
+        LoadNewBitmap(name, rec_.rotation, 0, 1);
+      }
     label_->SetLabelModified(modified);
     if (CGuiIf* gui = label_->GetGuiIf()) gui->SetLabelModified(modified);
     Store(gr_.imageName, std::u16string_view(name).substr(0, kGraphicImageNameChars - 1));

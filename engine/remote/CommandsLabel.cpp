@@ -118,8 +118,9 @@ int Save(CommandCall& c) {
   if (!c.label) return 1;
   std::filesystem::path file;
   if (!name.empty()) {
-    auto inside = LabelFile(c, name);
-    if (!inside) return Refuse("SAVE", "file outside the label folder");
+    // a save writes only label files, never another file of the label folder
+    auto inside = c.ep.LabelFormInside(plat::Utf16ToUtf8(Widen(name)));
+    if (!inside) return Refuse("SAVE", "no label file of the label folder");
     file = *inside;
   }
   IRemoteLabelServices* services = c.ep.LabelServices();

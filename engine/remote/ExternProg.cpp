@@ -8,6 +8,7 @@
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/core/setup/SetupBlock.h"
+#include "engine/core/workspace/LabelTools.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/control/PendingPicture.h"
 #include "engine/label/model/Label.h"
@@ -293,6 +294,12 @@ std::optional<std::filesystem::path> CExternProg::LabelFileInside(std::string_vi
   const std::filesystem::path folder = LabelFolder();
   if (folder.empty() || utf8Name.empty()) return std::nullopt;
   return plat::ResolveInside(folder, utf8Name);
+}
+
+std::optional<std::filesystem::path> CExternProg::LabelFormInside(std::string_view utf8Name) const {
+  std::optional<std::filesystem::path> file = LabelFileInside(utf8Name);
+  if (!file || !CLabelTools::IsLabelFormName(plat::WideFromPath(*file))) return std::nullopt;
+  return file;
 }
 
 // --- Commands ---

@@ -210,6 +210,10 @@ class CExternProg : public ICommandInterpreter, public ILabelRemoteLink, public 
   // name (UTF-8; without a folder part it is taken inside the label folder) resolved with
   // its links inside the label folder; nothing when it leads out or there is no folder.
   std::optional<std::filesystem::path> LabelFileInside(std::string_view utf8Name) const;
+  // The same for a request that writes, renames or deletes the file: only a label form
+  // (CLabelTools::IsLabelFormName, of the file a link leads to as well), never another
+  // file the label folder may hold.
+  std::optional<std::filesystem::path> LabelFormInside(std::string_view utf8Name) const;
 
   // The TCP connection that serves as this interface's channel to its driving program
   // (0: none); commands and requests of the engine for that program go over it.

@@ -16,12 +16,17 @@
 #include "platform/memory/GlobalMem.h"
 #include "platform/runtime/ThreadStop.h"
 #include "platform/trace/Trace.h"
+#include "platform/secret/SecretStore.h"
 
 using ipframe::kPrefix;
 using ipframe::kPrefixLength;
 
 struct COVNipServer::Connection {
   std::uint64_t id = 0;
+  // What GETCONNECTID hands to the session's client and OPENAPPSESSION must show: only a
+  // program that has the session can make a connection its channel. Never traced, and
+  // spent by the link it allows.
+  std::uint64_t channelToken = 0;
   IpClientRef client;
   std::string address;
   // before the receiver, which gives its part back when it goes
@@ -155,10 +160,32 @@ std::uint64_t COVNipServer::NewId() {
   return id;
 }
 
+std::uint64_t COVNipServer::NewChannelToken() {
+  std::uint64_t token = 0;
+  // from the system's random source: a token must not follow from any identifier seen
+  while (token == 0) token = std::stoull(plat::NewSecretId().substr(0, 16), nullptr, 16);
+  return token;
+}
+
+std::shared_ptr<COVNipServer::Connection> COVNipServer::FindByChannelToken(std::uint64_t token) {
+  std::lock_guard lock(mutex_);
+  for (const auto& [id, connection] : byId_)
+    if (connection && connection->channelToken == token) return connection;
+  return nullptr;
+}
+
 std::shared_ptr<COVNipServer::Connection> COVNipServer::Find(std::uint64_t id) {
   std::lock_guard lock(mutex_);
   auto it = byId_.find(id);
   return it == byId_.end() ? nullptr : it->second;
+}
+
+std::vector<std::uint64_t> COVNipServer::Connections() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::uint64_t> ids;
+  for (const auto& [id, connection] : byId_)
+    if (connection) ids.push_back(id);
+  return ids;
 }
 
 HostWord COVNipServer::ApplicationChannelOf(std::uint64_t connection) {
@@ -269,6 +296,7 @@ void COVNipServer::OnConnect(const IpClientRef& client) {
   }
   connection->receiver =
       std::make_unique<ipframe::Receiver>(&ipframe::HoldBudget::Shared(), connection->peerBudget.get());
+  connection->channelToken = NewChannelToken();
   int count;
   // The tables' entries are made before their lock is taken: an allocation may wait on the
   // memory map, and every connection's messages wait on this lock.
@@ -411,7 +439,12 @@ void COVNipServer::HandleRequest(Connection& c, std::string_view request) {
   answer += '1';
   if (StartsWith(request, "GETCONNECTID")) {
     if (guiLess_) answer += '#';
-    answer += Hex(c.id);
+    std::uint64_t token;
+    {
+      std::lock_guard lock(mutex_);
+      token = c.channelToken;
+    }
+    answer += Hex(token);
     Send(c, answer);
     return;
   }
@@ -469,9 +502,16 @@ void COVNipServer::HandleOpenAppSession(Connection& c, std::string_view body) {
       if (d < 0 || count >= 16) ok = false;
       else id = id * 16 + std::uint64_t(d);
     }
-    std::shared_ptr<Connection> target = ok && id != c.id ? Find(id) : nullptr;
-    // Only a connection from the same peer may become another's channel.
+    // the value is the session's channel token, never a connection identifier: a client
+    // of another session cannot take this one's channel, whatever its address
+    std::shared_ptr<Connection> target = ok && id ? FindByChannelToken(id) : nullptr;
+    if (target.get() == &c) target = nullptr;
     if (target && !target->appChannel && target->address == c.address) {
+      const std::uint64_t fresh = NewChannelToken();
+      {
+        std::lock_guard lock(mutex_);
+        target->channelToken = fresh;
+      }
       if (guiLess_) {
         std::lock_guard lock(mutex_);  // the target's session ends under it
         if (target->session) {
@@ -482,8 +522,8 @@ void COVNipServer::HandleOpenAppSession(Connection& c, std::string_view body) {
         app_->HandleIpClientData(HostWord(c.id));
         linked = 1;
       }
-    } else if (target) {
-      iptrace::Line("OPENAPPSESSION refused: the connection belongs to another peer");
+    } else {
+      iptrace::Line("OPENAPPSESSION refused: no session of this peer handed out that token");
     }
   }
   c.appChannel = true;

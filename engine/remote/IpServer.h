@@ -85,6 +85,8 @@ class COVNipServer {
   // A data request to the driving program: the number of reply bytes copied into the buffer.
   int IP_RequestDataFromServer(HostWord connection, const char* text, char* buffer, int size);
 
+  // The identifiers of the open connections (never handed to clients).
+  std::vector<std::uint64_t> Connections() const;
   // The channel to the driving program that the connection's session has (0: none).
   HostWord ApplicationChannelOf(std::uint64_t connection);
   // The command interpreter of a connection's session; null for none. Valid while the
@@ -108,6 +110,8 @@ class COVNipServer {
   void HandleOpenAppSession(Connection& connection, std::string_view payload);
   void NotifyCount(int count);
   std::shared_ptr<Connection> Find(std::uint64_t id);
+  std::shared_ptr<Connection> FindByChannelToken(std::uint64_t token);
+  static std::uint64_t NewChannelToken();
   // Frames and queues one message to a connection already in hand: the payload bytes queued.
   int Send(Connection& connection, std::string_view payload);
   std::uint64_t NewId();

@@ -101,8 +101,8 @@ int CreateLabel(CommandCall& c) {
   int geometry[8] = {};
   for (int& g : geometry) g = Number(c.args).value_or(0);
   if (!name || name->empty()) return Refused(c, "CREATELABEL", "no file name");
-  auto file = c.ep.LabelFileInside(*name);
-  if (!file) return Refused(c, "CREATELABEL", "file outside the label folder");
+  auto file = c.ep.LabelFormInside(*name);
+  if (!file) return Refused(c, "CREATELABEL", "no label file of the label folder");
   std::error_code ec;
   if (std::filesystem::exists(*file, ec) && overwrite.value_or(0) == 0) {
     Reply(c, "2");
@@ -177,14 +177,14 @@ int DeleteLabel(CommandCall& c) {
   Reply(c, "0");
   std::optional<std::string> name = Word(c.args, kLabelFilesNameBytes);
   if (!name) return Refused(c, "DELETELABEL", "name too long");
-  auto file = c.ep.LabelFileInside(*name);
-  if (!file) return Refused(c, "DELETELABEL", "file outside the label folder");
+  auto file = c.ep.LabelFormInside(*name);
+  if (!file) return Refused(c, "DELETELABEL", "no label file of the label folder");
   // The checked folder is held open and the file is opened and removed relative to it, so
   // nothing swapped in after the check is deleted instead.
   const std::string folder = file->parent_path().string(), leaf = file->filename().string();
   int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) return Refused(c, "DELETELABEL", "folder not readable");
-  auto again = c.ep.LabelFileInside(*name);
+  auto again = c.ep.LabelFormInside(*name);
   struct stat held {}, now {};
   bool ok = again && *again == *file && fstat(dir, &held) == 0 && stat(folder.c_str(), &now) == 0 &&
             held.st_dev == now.st_dev && held.st_ino == now.st_ino;
@@ -211,9 +211,9 @@ int RenameLabel(CommandCall& c) {
     return Refused(c, "RENAMELABEL", "not the current label's file");
   // Both names are checked and the file moved first; the label takes the new name only
   // when the move succeeded, and an existing file is never replaced.
-  auto from = c.ep.LabelFileInside(plat::Utf16ToUtf8(c.label->GetLabelFileName()));
-  auto to = c.ep.LabelFileInside(*newName);
-  if (!from || !to) return Refused(c, "RENAMELABEL", "file outside the label folder");
+  auto from = c.ep.LabelFormInside(plat::Utf16ToUtf8(c.label->GetLabelFileName()));
+  auto to = c.ep.LabelFormInside(*newName);
+  if (!from || !to) return Refused(c, "RENAMELABEL", "no label file of the label folder");
   if (!plat::RenameNoReplace(*from, *to)) return Refused(c, "RENAMELABEL", "the file could not be moved");
   c.label->SetLabelFileName(plat::WideFromPath(*to).c_str());
   c.label->SetLabelModified(1);
@@ -349,8 +349,8 @@ int SaveLabelWait(CommandCall& c) {
   if (!c.label) return 1;
   std::filesystem::path file;
   if (!name.empty()) {
-    auto inside = c.ep.LabelFileInside(plat::Utf16ToUtf8(Widen(name)));
-    if (!inside) return Refused(c, "SAVELABELWAIT", "file outside the label folder");
+    auto inside = c.ep.LabelFormInside(plat::Utf16ToUtf8(Widen(name)));
+    if (!inside) return Refused(c, "SAVELABELWAIT", "no label file of the label folder");
     file = *inside;
   }
   // a save that did not write the file is not answered as done, and says why when the

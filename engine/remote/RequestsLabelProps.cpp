@@ -97,8 +97,8 @@ int MakeFullLabel(CommandCall& c) {
   // the name the label will be saved under must stay in the label folder
   std::optional<std::filesystem::path> path;
   if (!file->empty()) {
-    path = c.ep.LabelFileInside(plat::Utf16ToUtf8(Widen(*file)));
-    if (!path) return LabelPropsRefused(c, "MAKEFULLLABEL", "file outside the label folder");
+    path = c.ep.LabelFormInside(plat::Utf16ToUtf8(Widen(*file)));
+    if (!path) return LabelPropsRefused(c, "MAKEFULLLABEL", "no label file of the label folder");
   }
   tagBASIC_LABEL_DATA basic{};
   basic.valid = 1;

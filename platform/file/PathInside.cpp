@@ -24,4 +24,19 @@ std::optional<std::filesystem::path> ResolveInside(const std::filesystem::path& 
   return resolved;
 }
 
+std::optional<std::filesystem::path> ResolveInsideAny(const std::vector<std::filesystem::path>& folders,
+                                                      std::string_view name, bool wholePathAllowed) {
+  const bool whole = !name.empty() && (name.front() == '/' || name.front() == '\\' ||
+                                       (name.size() >= 2 && name[1] == ':'));
+  if (whole && !wholePathAllowed) return std::nullopt;
+  std::optional<std::filesystem::path> first;
+  for (const std::filesystem::path& folder : folders) {
+    auto inside = ResolveInside(folder, name);
+    std::error_code ec;
+    if (inside && std::filesystem::exists(*inside, ec)) return inside;
+    if (!first) first = std::move(inside);
+  }
+  return first;
+}
+
 }  // namespace plat

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace plat {
 
@@ -13,5 +14,11 @@ namespace plat {
 // as separators) lies inside the folder; nothing otherwise, or when the folder is missing.
 // The folder itself is not "inside".
 std::optional<std::filesystem::path> ResolveInside(const std::filesystem::path& folder, std::string_view name);
+
+// A file name from outside (a client, a label, a database value) in the first of the
+// folders it resolves inside and exists in (else the first it resolves inside). A whole path (from "/" or a drive letter) counts only where
+// the caller allows it, and then only inside a folder; a database value never gets that.
+std::optional<std::filesystem::path> ResolveInsideAny(const std::vector<std::filesystem::path>& folders,
+                                                      std::string_view name, bool wholePathAllowed);
 
 }  // namespace plat

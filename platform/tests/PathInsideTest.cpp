@@ -49,4 +49,33 @@ TEST(PathInside, OnlyPathsBelowTheFolderAreAccepted) {
   EXPECT_FALSE(plat::ResolveInside(tmp / "missing", "a.lbl"));
 }
 
+TEST(PathInside, NamesLookedForInSeveralFolders) {
+  testsupport::TempFolder tmp;
+  tmp.Write("first/a.bmp", "x");
+  tmp.Write("second/b.bmp", "x");
+  tmp.Write("secret.bmp", "x");
+  const std::vector<std::filesystem::path> folders{tmp / "first", tmp / "second"};
+  const auto first = std::filesystem::canonical(tmp / "first"), second = std::filesystem::canonical(tmp / "second");
+  struct Case {
+    std::string name;
+    bool wholePathAllowed;
+    std::optional<std::filesystem::path> expected;
+  } cases[] = {
+      {"a.bmp", false, first / "a.bmp"},
+      {"b.bmp", false, second / "b.bmp"},
+      // a file in none of them: the name in the first folder
+      {"c.bmp", false, first / "c.bmp"},
+      {(second / "b.bmp").string(), true, second / "b.bmp"},
+      // a database value names a file in the folders, never by a whole path
+      {(second / "b.bmp").string(), false, std::nullopt},
+      {"C:\\first\\a.bmp", false, std::nullopt},
+      {(tmp / "secret.bmp").string(), true, std::nullopt},
+      {"../secret.bmp", true, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(plat::ResolveInsideAny(folders, c.name, c.wholePathAllowed), c.expected);
+  }
+}
+
 }  // namespace

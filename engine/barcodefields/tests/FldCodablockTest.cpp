@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "PrinterDrivers/framework/DriverRecords.h"
+#include "engine/core/workspace/Workspace.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/barcodefields/FldCodablock.h"
 #include "engine/barcodefields/tests/SymbolHeadCheck.h"
@@ -36,7 +37,9 @@ using fixedtext::View;
 namespace {
 
 struct CbStoreLabel : labeltest::LabelFixture {
-  CbStoreLabel() { RegisterCodablockFieldType(); }
+  explicit CbStoreLabel(CWorkspace* workspace = nullptr) : LabelFixture(800, 600, workspace) {
+    RegisterCodablockFieldType();
+  }
   CFldCodablock* Add(const std::u16string& name) {
     auto* f = new CFldCodablock(label.get());
     f->AddGeneralIntoEditField(1, nullptr);
@@ -548,16 +551,18 @@ struct CbColumnValue : IDatabaseValues {
 TEST(CodablockField, DataSources) {
   testsupport::TempFolder folder;
   folder.Write("notes.txt", "FROM THE\r\nFILE");
+  CWorkspace ws;
+  ws.SetMainDataDir(plat::WideFromPath(folder.path()).c_str());
   struct Case {
     std::u16string value;
     bool isText;
     std::u16string content, fileName;
   } cases[] = {
       {u"ONE TWO THREE", true, u"ONE TWO THREE", u""},
-      {plat::WideFromPath(folder / "notes"), false, u"FROM THE\r\nFILE\r\n", u"notes"},
+      {u"notes", false, u"FROM THE\r\nFILE\r\n", u"notes"},
   };
   for (const Case& c : cases) {
-    CbStoreLabel fx;
+    CbStoreLabel fx(&ws);
     CbColumnValue db(*fx.label, c.value);
     CFldCodablock* f = fx.Add(u"Block");
     f->Codablock().dataSource = '#';

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/workspace/Workspace.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/barcodefields/FldDatamatrix.h"
 #include "engine/label/barcode/SymbolModules.h"
@@ -39,7 +40,7 @@ struct DmDotsDriver : testsupport::TestDriver {
 };
 
 struct DmLabel : labeltest::LabelFixture {
-  DmLabel() {
+  explicit DmLabel(CWorkspace* workspace = nullptr) : LabelFixture(800, 600, workspace) {
     symbols::BindEncoderModules(testsupport::BinDir());
     RegisterDatamatrixField();
     label->SetDriver(&dots);
@@ -451,7 +452,11 @@ TEST(FldDatamatrix, TypePartHeadBytesAndBack) {
 
 // Content from other fields and from a database column: the field takes it and fits its box.
 TEST(FldDatamatrix, ContentFromOtherFieldsAndDatabase) {
-  DmLabel fx;
+  // a value that names a text file names one of the main data folder
+  testsupport::TempFolder dir;
+  CWorkspace ws;
+  ws.SetMainDataDir(plat::WideFromPath(dir.path()).c_str());
+  DmLabel fx(&ws);
   fx.label->AddFieldEx(new testsupport::TestTextField(fx.label.get(), u"Src", u"", u"PART-7"), 0, 0);
   CFldDatamatrix* f = fx.Add(u"Copy", u"");
   f->Dm().dataSource = '"';
@@ -470,7 +475,6 @@ TEST(FldDatamatrix, ContentFromOtherFieldsAndDatabase) {
   ASSERT_EQ(g->RefreshField(nullptr), 1);
   EXPECT_EQ(g->Content(), u"LOT 42");
   // a value that names a text file: the file's text, and its name kept
-  testsupport::TempFolder dir;
   {
     std::FILE* file = std::fopen((dir / "lot.txt").c_str(), "wb");
     ASSERT_TRUE(file);
@@ -481,7 +485,7 @@ TEST(FldDatamatrix, ContentFromOtherFieldsAndDatabase) {
   h->Dm().dataSource = '#';
   h->Dm().fieldFlags = 0;
   h->SetDatabaseFieldName(u"File");
-  db.values[u"File"] = plat::WideFromPath(dir / "lot.txt");
+  db.values[u"File"] = u"lot.txt";
   ASSERT_EQ(h->RefreshField(nullptr), 1);
   EXPECT_EQ(h->Content(), u"FILE LOT 7");
   EXPECT_EQ(std::u16string(fixedtext::View(h->Dm().textFileName)), u"lot.txt");

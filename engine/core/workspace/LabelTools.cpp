@@ -106,6 +106,16 @@ int CLabelTools::IsLabelFileAlreadyOpen(const std::u16string& path, const ILabel
              : 0;
 }
 
+int CLabelTools::IsLabelFormName(std::u16string_view path) {
+  const std::u16string_view name = ovn::GetFileNamePart(path);
+  const std::size_t dot = name.rfind(u'.');
+  if (dot == std::u16string_view::npos) return 0;
+  const std::u16string ext(name.substr(dot + 1));
+  for (const char16_t* form : {u"lbl", u"lblu", u"lbld", u"lbtu", u"lbtd"})
+    if (ovn::CompareNoCase(ext, form) == 0) return 1;
+  return 0;
+}
+
 void CLabelTools::SetCurrentDirectoryFromLabelName(CSessionFolder& session, const std::u16string& path) const {
   if (path.empty()) return;
   std::size_t start = (path.size() >= 2 && path[1] == u':') ? 2 : 0;

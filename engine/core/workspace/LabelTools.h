@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/core/workspace/SessionFolder.h"
 
@@ -39,6 +40,9 @@ class CLabelTools {
   static int IsFormChar(char16_t c, const tagINIFILE_SETUPDATA* setup);
   // 1 when the label holds that label file (the same file by full path), binary or ".lbld".
   static int IsLabelFileAlreadyOpen(const std::u16string& path, const ILabel* label);
+  // 1 when the name has the extension of a form the label folder holds: the label files
+  // (".lbl", ".lblu", ".lbld") and their templates (".lbtu", ".lbtd"), in any case.
+  static int IsLabelFormName(std::u16string_view path);
 
   // The session's folder that relative label names are taken from: the label file's folder.
   void SetCurrentDirectoryFromLabelName(CSessionFolder& session, const std::u16string& path) const;

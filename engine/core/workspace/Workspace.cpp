@@ -107,6 +107,17 @@ void CWorkspace::ApplyRootSettings(const std::u16string& rootIniFile) {
     else if (c != u'0' && c != u' ') break;
   sqlEngine_.SetBusyTimeout(CSql3Engine::BusyTimeoutFromRootFile(rootIniFile));
   remotePrinterCommands = plat::ini::GetW(rootIniFile, u"Orvane", u"AllowRemotePrinterCommands") == u"1" ? 1 : 0;
+  remotePrinterChanges = plat::ini::GetW(rootIniFile, u"Orvane", u"AllowRemotePrinterChanges") == u"1" ? 1 : 0;
+  remotePrinterPorts.clear();
+  std::u16string port;
+  for (char16_t c : plat::ini::GetW(rootIniFile, u"Orvane", u"RemotePrinterPorts") + u",") {
+    if (c != u',' && c != u';' && c != u' ' && c != u'\t') {
+      port.push_back(c);
+    } else if (!port.empty()) {
+      remotePrinterPorts.push_back(port);
+      port.clear();
+    }
+  }
 }
 
 std::u16string CWorkspace::PasswordCodingKeyFromRootFile(const std::u16string& rootIniFile) {

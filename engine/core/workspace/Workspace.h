@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "engine/core/fonts/TTfont.h"
 #include "engine/core/graphics/Jpg.h"
@@ -167,6 +168,12 @@ class CWorkspace {
   // Raw printer commands and driver parameter changes from remote clients:
   // `AllowRemotePrinterCommands` in section `Orvane` of the root settings file; off without it.
   int remotePrinterCommands = 0;
+  // Printer slots changed by remote clients (DEVICE with a new port), which every session
+  // then prints through: `AllowRemotePrinterChanges` in section `Orvane`; off without it.
+  int remotePrinterChanges = 0;
+  // Ports on other machines a remote client may name (`RemotePrinterPorts`, a list such as
+  // "IP:10.0.0.5:9100, IP:labels2:9100"); none without it.
+  std::vector<std::u16string> remotePrinterPorts;
   char16_t decimalSeparator = 0;
   char16_t thousandsSeparator = 0;
   std::u16string instancePrefix;                                  // at most 99 characters

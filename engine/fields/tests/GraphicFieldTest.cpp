@@ -209,26 +209,38 @@ TEST(GraphicLoad, PokingANameAndAnAngle) {
     const char* angle;
     const char* imageMagick;
   } cases[] = {{"", ""}, {" 90", "-rotate 90"}, {" 450", "-rotate 90"}, {" 180", "-rotate 180"}, {" 45", ""}};
+  PictureWorkspace folder(picture);
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.angle);
-    GraphicPrinter p;
-    CFldGraphic* f = p.Add(u"Poked", RECT{0, 0, 10, 10});
-    const std::string text = picture.mono.string() + c.angle;
-    ASSERT_EQ(f->PokeFieldWithNewData(std::u16string(text.begin(), text.end()).c_str()), 1);
-    EXPECT_EQ(View(f->Graphic().imageName), u"mono.bmp");
-    EXPECT_EQ(RowsOf(f->Picture()), picture.Reference(c.imageMagick));
+    for (const std::string& name : {picture.mono.string(), std::string("mono.bmp"), std::string("mono")}) {
+      SCOPED_TRACE(name + c.angle);
+      GraphicPrinter p(nullptr, &folder.ws);
+      CFldGraphic* f = p.Add(u"Poked", RECT{0, 0, 10, 10});
+      const std::string text = name + c.angle;
+      ASSERT_EQ(f->PokeFieldWithNewData(std::u16string(text.begin(), text.end()).c_str()), 1);
+      EXPECT_EQ(View(f->Graphic().imageName), u"mono.bmp");
+      EXPECT_EQ(RowsOf(f->Picture()), picture.Reference(c.imageMagick));
+    }
   }
-  GraphicPrinter p;
-  CFldGraphic* f = p.Add(u"Poked", RECT{0, 0, 10, 10});
-  EXPECT_EQ(f->PokeFieldWithNewData(u"/nonexistent/picture.bmp 90"), 0);
-  EXPECT_EQ(f->Picture(), nullptr);
+  // nothing is read outside the graphics folder, by a whole path, a step up or a link
+  Picture elsewhere;
+  std::filesystem::create_symlink(elsewhere.mono, picture.tmp / "link.bmp");
+  const std::string up = "../" + elsewhere.tmp.path().filename().string() + "/mono.bmp";
+  for (const std::string& name : {std::string("/nonexistent/picture.bmp 90"), elsewhere.mono.string(), up,
+                                  std::string("link.bmp")}) {
+    SCOPED_TRACE(name);
+    GraphicPrinter p(nullptr, &folder.ws);
+    CFldGraphic* f = p.Add(u"Poked", RECT{0, 0, 10, 10});
+    EXPECT_EQ(f->PokeFieldWithNewData(std::u16string(name.begin(), name.end()).c_str()), 0);
+    EXPECT_EQ(f->Picture(), nullptr);
+  }
 }
 
 // A remote caller's picture path: the field keeps the file name after either separator,
 // takes the source and loads the picture; it hands nothing back.
 TEST(GraphicLoad, DataAddedByPathKeepsTheFileNameAndLoadsThePicture) {
   Picture picture;
-  GraphicPrinter p;
+  PictureWorkspace folder(picture);
+  GraphicPrinter p(nullptr, &folder.ws);
   CFldGraphic* f = p.Add(u"Added", RECT{0, 0, 10, 10});
   const std::string path = picture.mono.string();
   EXPECT_EQ(f->AddDataToField('#', 2, nullptr, std::u16string(path.begin(), path.end()).c_str()), nullptr);
@@ -236,6 +248,13 @@ TEST(GraphicLoad, DataAddedByPathKeepsTheFileNameAndLoadsThePicture) {
   EXPECT_EQ(f->Graphic().dataSource, '#');
   EXPECT_EQ(f->Graphic().databaseNumber, 2);
   EXPECT_EQ(RowsOf(f->Picture()), picture.Reference(""));
+  // a picture outside the graphics folder is not read
+  Picture elsewhere;
+  const std::string outside = elsewhere.mono.string();
+  CFldGraphic* o = p.Add(u"Outside", RECT{0, 0, 10, 10});
+  EXPECT_EQ(o->AddDataToField(' ', 0, nullptr, std::u16string(outside.begin(), outside.end()).c_str()), nullptr);
+  EXPECT_EQ(View(o->Graphic().imageName), u"mono.bmp");
+  EXPECT_EQ(o->Picture(), nullptr);
 
   struct Case {
     const char16_t* path;

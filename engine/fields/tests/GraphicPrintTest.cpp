@@ -48,17 +48,19 @@ struct PictureColumn : IDatabaseValues {
 
 TEST(GraphicPrintSource, TheColumnNamesThePictureAtPrintTime) {
   Picture picture;
-  GraphicPrinter p;
+  PictureWorkspace folder(picture);
+  GraphicPrinter p(nullptr, &folder.ws);
   CFldGraphic* f = p.Add(u"Photo", RECT{100, 50, 160, 90});
   f->Graphic().dataSource = '#';
   f->Graphic().databaseNumber = 1;
   fixedtext::Store(f->Graphic().dbFieldName, u"PhotoFile");
-  PictureColumn column(*p.label, Wide(picture.mono) + u"\r\n");
+  PictureColumn column(*p.label, u"mono\r\n");
   RECT dots = GraphicPrinter::Dots(f->Record().box);
   ASSERT_EQ(f->Print(nullptr, &dots, 0), 1);
   ASSERT_EQ(column.asked.size(), 1u);
   EXPECT_EQ(column.asked[0], (std::pair<int, std::u16string>{1, u"PhotoFile"}));
-  EXPECT_EQ(View(f->Graphic().imageName), Wide(picture.mono)) << "line ends dropped";
+  EXPECT_EQ(View(f->Graphic().imageName), Wide(std::filesystem::canonical(picture.mono)))
+      << "line ends dropped, the name found in the graphics folder";
   EXPECT_EQ(p.names, std::vector<std::string>{"mono.bmp"}) << "the driver gets the file-name part";
   EXPECT_FALSE(p.Sent({76}).empty()) << "the data varies from label to label";
   ASSERT_EQ(p.sent.size(), 1u);
@@ -72,18 +74,26 @@ TEST(GraphicPrintSource, TheColumnNamesThePictureAtPrintTime) {
   g->Graphic().dataSource = '#';
   EXPECT_EQ(g->RefreshField(nullptr), 1);
   EXPECT_EQ(RowsOf(g->Picture()), picture.Reference(""));
+
+  // a value names a file of the graphics folder, never a whole path, even one inside it
+  PictureColumn whole(*p.label, Wide(picture.mono));
+  CFldGraphic* h = p.Add(u"Whole", RECT{0, 0, 10, 10});
+  h->Graphic().dataSource = '#';
+  EXPECT_EQ(h->RefreshField(nullptr), 1);
+  EXPECT_EQ(h->Picture(), nullptr);
 }
 
 // The label's own record set: a real SQLite database through its ODBC driver names the file.
 TEST(GraphicPrintSource, ARealSqliteRecordSetNamesThePicture) {
   testsupport::db::UseTestOdbcConfig();
   Picture picture;
-  GraphicPrinter p;
+  PictureWorkspace folder(picture);
+  GraphicPrinter p(nullptr, &folder.ws);
   std::string error;
   const auto conns = testsupport::db::WriteSqliteConnection(
       picture.tmp.path(), "Photos", "photos",
       "CREATE TABLE photos(id INTEGER, path TEXT);"
-      "INSERT INTO photos VALUES(1, '" + picture.mono.string() + "');",
+      "INSERT INTO photos VALUES(1, 'mono.bmp');",
       {{"id", "", "", ""}, {"path", "", "", ""}}, &error);
   ASSERT_FALSE(conns.empty()) << error;
   ASSERT_EQ(p.label->NewDb().Init(labeltest::W(conns.string()).c_str(), labeltest::W(picture.tmp.path().string()).c_str()),
@@ -95,7 +105,7 @@ TEST(GraphicPrintSource, ARealSqliteRecordSetNamesThePicture) {
   fixedtext::Store(f->Graphic().dbFieldName, u"path");
   RECT dots = GraphicPrinter::Dots(f->Record().box);
   ASSERT_EQ(f->Print(nullptr, &dots, 0), 1);
-  EXPECT_EQ(View(f->Graphic().imageName), Wide(picture.mono));
+  EXPECT_EQ(View(f->Graphic().imageName), Wide(std::filesystem::canonical(picture.mono)));
   ASSERT_EQ(p.sent.size(), 1u);
   EXPECT_EQ(Sampled(p.sent[0].rows, 2, 2), picture.Reference(""));
 }

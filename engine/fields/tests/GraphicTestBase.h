@@ -10,6 +10,7 @@
 
 #include "PrinterDrivers/framework/PrnIO.h"
 #include "engine/core/setup/SetupData.h"
+#include "engine/core/workspace/Workspace.h"
 #include "engine/fields/FldGraphic.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "platform/file/FileIO.h"
@@ -102,6 +103,12 @@ struct Picture {
   }
   testsupport::TempFolder tmp;
   std::filesystem::path png, mono;
+};
+
+// A workspace whose graphics folder holds the picture: names from outside resolve there.
+struct PictureWorkspace {
+  explicit PictureWorkspace(const Picture& picture) { ws.graphicsFolder = plat::WideFromPath(picture.tmp.path()); }
+  CWorkspace ws;
 };
 
 // A label bound to the recording fake driver: sub-code 100 (colour printing) answers

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/util/FixedText.h"
+#include "engine/core/workspace/Workspace.h"
 #include "engine/core/util/WideText.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/label/content/LabelDbValues.h"
@@ -40,7 +41,9 @@ struct MtColumnValue : IDatabaseValues {
 };
 
 struct SourceLabel : labeltest::LabelFixture {
-  SourceLabel() { RegisterMultiLineTextFieldType(); }
+  explicit SourceLabel(CWorkspace* workspace = nullptr) : LabelFixture(800, 600, workspace) {
+    RegisterMultiLineTextFieldType();
+  }
   CFldMultiLineText* Add(const std::u16string& name, char source) {
     auto* f = new CFldMultiLineText(label.get());
     f->SetFieldName(name.c_str());
@@ -57,7 +60,8 @@ struct SourceLabel : labeltest::LabelFixture {
 TEST(MultiTextRefresh, DatabaseValueAsTextOrFileName) {
   testsupport::TempFolder folder;
   folder.Write("notes.txt", "from the\r\nfile");
-  const std::u16string file = plat::WideFromPath(folder / "notes");
+  CWorkspace ws;
+  ws.SetMainDataDir(plat::WideFromPath(folder.path()).c_str());
   struct Case {
     std::u16string value;
     bool isText;
@@ -66,10 +70,10 @@ TEST(MultiTextRefresh, DatabaseValueAsTextOrFileName) {
   };
   const Case cases[] = {
       {u"one two three four", true, 10, u"one two\r\nthree four\r\n", u""},
-      {file, false, 0, u"from the\r\nfile\r\n", u"notes"},
+      {u"notes", false, 0, u"from the\r\nfile\r\n", u"notes"},
   };
   for (const Case& c : cases) {
-    SourceLabel fx;
+    SourceLabel fx(&ws);
     MtColumnValue db(*fx.label, c.value);
     CFldMultiLineText* f = fx.Add(u"Notes", '#');
     Store(f->MultiText().dbFieldName, u"Body");
@@ -141,15 +145,17 @@ TEST(MultiTextRefresh, TextFromOtherFields) {
 // The label's own record set: a real SQLite database through its ODBC driver.
 TEST(MultiTextRefresh, ColumnsOfARealSqliteRecordSet) {
   testsupport::db::UseTestOdbcConfig();
-  labeltest::BoundLabel b;
-  RegisterMultiLineTextFieldType();
   testsupport::TempFolder folder;
+  CWorkspace ws;
+  ws.SetMainDataDir(plat::WideFromPath(folder.path()).c_str());
+  labeltest::BoundLabel b(&ws);
+  RegisterMultiLineTextFieldType();
   const auto textFile = folder.Write("memo.txt", "p1\r\n\r\np2 from file");
   std::string error;
   const auto conns = testsupport::db::WriteSqliteConnection(
       folder.path(), "Memos", "memos",
       "CREATE TABLE memos(id INTEGER, body TEXT, path TEXT);"
-      "INSERT INTO memos VALUES(1, 'first <b>bold</b> words here', '" + textFile.string() + "');",
+      "INSERT INTO memos VALUES(1, 'first <b>bold</b> words here', '" + textFile.filename().string() + "');",
       {{"id", "", "", ""}, {"body", "", "", ""}, {"path", "", "", ""}}, &error);
   ASSERT_FALSE(conns.empty()) << error;
   ASSERT_EQ(b.label->NewDb().Init(labeltest::W(conns.string()).c_str(), labeltest::W(folder.path().string()).c_str()),

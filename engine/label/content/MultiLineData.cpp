@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/util/Paths.h"
 #include "engine/core/workspace/Workspace.h"
@@ -11,6 +12,7 @@
 #include "engine/label/model/LabelMembers.h"
 #include "platform/WinMath.h"
 #include "platform/file/FileIO.h"
+#include "platform/file/PathInside.h"
 #include "platform/text/Codepage.h"
 
 namespace {
@@ -45,11 +47,6 @@ std::u16string WidenUtf16(const std::string& bytes) {
   for (std::size_t i = start; i + 1 < bytes.size(); i += 2)
     text.push_back(char16_t(std::uint8_t(bytes[i]) | (std::uint8_t(bytes[i + 1]) << 8)));
   return text.substr(0, text.find(u'\0'));
-}
-
-// A relative name that climbs out of the data folder is refused.
-bool ClimbsOut(const std::filesystem::path& path) {
-  return std::any_of(path.begin(), path.end(), [](const std::filesystem::path& part) { return part == ".."; });
 }
 
 }  // namespace
@@ -278,17 +275,19 @@ plat::HGLOBAL CMultiLineData::FillMemFromDBfieldOrDBfile(int flags, const char16
   if (name.empty()) return nullptr;
   const bool noExtension = ovn::FindExtensionDot(ovn::GetFileNamePart(name)) < 0;
   ovn::AddDefaultExtension(name, u"TXT");
-  std::filesystem::path path = plat::PathFromWide(name);
-  if (ovn::GetFileNamePart(name).size() == name.size()) {
-    // a bare name is taken from the main data folder
-    if (label_ && label_->GetWorkspace())
-      path = plat::PathFromWide(ovn::CombinePath(name, label_->GetWorkspace()->MainDataDir()));
-  } else if (path.is_relative() && ClimbsOut(path)) {
-    return nullptr;
-  }
+  // The name comes from a database value, a client or a label: a file of the main data
+  // folder, never a whole path and never outside it through ".." or a link.
+  if (!label_ || !label_->GetWorkspace()) return nullptr;
+  const std::vector<std::filesystem::path> folders{plat::PathFromWide(label_->GetWorkspace()->MainDataDir())};
+  std::optional<std::filesystem::path> found = plat::ResolveInsideAny(folders, plat::Utf16ToUtf8(name), false);
   std::error_code error;
   // file names are case-sensitive here: an added extension is looked for in lower case too
-  if (noExtension && !std::filesystem::exists(path, error)) path.replace_extension(".txt");
+  if (found && noExtension && !std::filesystem::exists(*found, error)) {
+    std::u16string lower = name.substr(0, name.size() - 3) + u"txt";
+    found = plat::ResolveInsideAny(folders, plat::Utf16ToUtf8(lower), false);
+  }
+  if (!found) return nullptr;
+  const std::filesystem::path& path = *found;
   if (!std::filesystem::is_regular_file(path, error) || std::filesystem::file_size(path, error) > kMaxFileBytes)
     return nullptr;
   const std::optional<std::string> bytes = plat::ReadFileBytes(path);

@@ -11,6 +11,7 @@
 #include "engine/core/util/WideText.h"
 #include "engine/core/view/LabelView.h"
 #include "engine/core/view/MappingMode.h"
+#include "engine/core/workspace/Workspace.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/printer/LabelDriver.h"
@@ -71,6 +72,13 @@ bool PlainDeviceName(const std::u16string& p) {
     return true;
   }
   return false;
+}
+
+// An IP port whose host is this machine: the loopback addresses and the name localhost.
+bool LocalIpPort(const std::u16string& p) {
+  if (p.size() < 3 || !EqualNoCase(p.substr(0, 3), u"IP:")) return true;  // a device of this machine
+  const std::u16string host = p.substr(3, p.rfind(u':') - 3);
+  return EqualNoCase(host, u"localhost") || host.rfind(u"127.", 0) == 0;
 }
 
 }  // namespace
@@ -274,14 +282,26 @@ void CSrvExtProg::EXTHandleFieldAlign(const char16_t* fieldName, const char16_t*
 
 int CSrvExtProg::IsAcceptedPort(const std::u16string& port) const {
   if (port.empty() || port.size() >= kPortChars) return 0;
-  if (PlainDeviceName(port)) return 1;
-  clsPrinters* printers = label_->GetWorkspace() ? PrintersOf(*label_->GetWorkspace()) : nullptr;
-  if (!printers) return 0;
-  for (int i = 0; i < clsPrinters::kSlots; ++i) {
-    clsPrinterConfig* c = printers->GetPrinterByIndex(i);
-    if (c && c->IsValid() && !c->Port().empty() && EqualNoCase(c->Port(), port)) return 1;
-  }
-  return 0;
+  CWorkspace* ws = label_->GetWorkspace();
+  clsPrinters* printers = ws ? PrintersOf(*ws) : nullptr;
+  // the ports the printer configurations name, and the other machines' ports the settings name
+  if (printers)
+    for (int i = 0; i < clsPrinters::kSlots; ++i) {
+      clsPrinterConfig* c = printers->GetPrinterByIndex(i);
+      if (c && c->IsValid() && !c->Port().empty() && EqualNoCase(c->Port(), port)) return 1;
+    }
+  if (ws)
+    for (const std::u16string& named : ws->remotePrinterPorts)
+      if (EqualNoCase(named, port)) return 1;
+  // any other device of this machine only where the settings let clients change printers
+  return ws && ws->remotePrinterChanges && PlainDeviceName(port) && LocalIpPort(port) ? 1 : 0;
+}
+
+int CSrvExtProg::MayChangeSlotPort(const clsPrinterConfig& slot, const std::u16string& port) const {
+  if (EqualNoCase(slot.Port(), port)) return 1;
+  // every session prints through the slot: only the settings may let one client move it
+  CWorkspace* ws = label_->GetWorkspace();
+  return ws && ws->remotePrinterChanges ? 1 : 0;
 }
 
 void CSrvExtProg::SendPort(const std::u16string& port) {
@@ -359,6 +379,7 @@ int CSrvExtProg::EXTHandleSetDevice(const std::u16string& text) {
            (!newDriver.empty() && DriverNamesEqual(c.DriverName(), newDriver));
   };
   if (own && (form == 2 || (ofNotedDriver(*own) && EqualNoCase(own->Port(), port)))) {
+    if (!MayChangeSlotPort(*own, port)) return 0;
     own->SetPort(port);
     m.portChanged = 1;
     data_->rec.printerNumber = static_cast<std::uint8_t>(data_->printerIndex);
@@ -381,6 +402,7 @@ int CSrvExtProg::EXTHandleSetDevice(const std::u16string& text) {
   int chosen = remembered;
   if (own && ofNotedDriver(*own)) chosen = data_->printerIndex;
   if (clsPrinterConfig* c = chosen >= 0 ? printers->GetPrinterByIndex(chosen) : nullptr) {
+    if (!MayChangeSlotPort(*c, port)) return 0;
     c->SetPort(port);
     m.portChanged = 1;
     data_->rec.printerNumber = static_cast<std::uint8_t>(chosen);

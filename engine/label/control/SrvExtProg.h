@@ -9,6 +9,7 @@
 #include "platform/gdi/GdiTypes.h"
 
 class CField;
+class clsPrinterConfig;
 
 class CSrvExtProg : public CLabelMember {
  public:
@@ -44,10 +45,14 @@ class CSrvExtProg : public CLabelMember {
   void EXTHandleFieldAlign(const char16_t* fieldName, const char16_t* referenceName, int type, int distance);
 
   // --- Printer and port from a device text ("alias|port", "#port", "__alias", "port").
-  // A port that is not one of the configured ports nor a plain device name is refused:
-  // nothing goes to the driver and nothing is stored. 1 done, 0 refused.
+  // A port that is not accepted (below) is refused, and so is a new port for a printer
+  // configuration, which every session prints through, unless the settings let clients
+  // change printers: nothing goes to the driver and nothing is stored. 1 done, 0 refused.
   int EXTHandleSetDevice(const std::u16string& text);
-  // Whether an outside port text may reach a driver.
+  // Whether an outside port text may reach a driver: a port a printer configuration or the
+  // settings' list of other machines' ports names; a plain device name of this machine
+  // (COMn, LPTn, USBn, IP to a loopback host) only where the settings let clients change
+  // printers.
   int IsAcceptedPort(const std::u16string& port) const;
 
   // The size of the label's bitmap for a target rectangle (the fitting rule of the label
@@ -74,4 +79,6 @@ class CSrvExtProg : public CLabelMember {
   void DrawLabelInto(HDC memory, SIZE size, int noRotation);
   CField* Find(const char16_t* name);
   void SendPort(const std::u16string& port);
+  // 1 when the configuration keeps its port or the settings let clients change printers.
+  int MayChangeSlotPort(const clsPrinterConfig& slot, const std::u16string& port) const;
 };

@@ -48,10 +48,10 @@ struct Hosts {
 };
 
 struct LabelFixture {
-  explicit LabelFixture(int width = 800, int height = 600) {
+  explicit LabelFixture(int width = 800, int height = 600, CWorkspace* workspace = nullptr) {
     testsupport::RegisterTestFieldTypes();
     label = std::make_unique<CLabel>(new CGuiIf(testsupport::RecordingHost::Function(), hosts.guiHost.UserValue()),
-                                     &hosts.app, nullptr, nullptr);
+                                     &hosts.app, workspace, nullptr);
     label->SetDriver(&driver);
     label->Record().width = static_cast<std::uint16_t>(width);
     label->Record().height = static_cast<std::uint16_t>(height);

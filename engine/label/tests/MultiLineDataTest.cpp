@@ -2,11 +2,14 @@
 // files a database value names.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "engine/core/workspace/Workspace.h"
 #include "engine/label/content/MultiLineData.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/model/LabelMembers.h"
+#include "engine/label/tests/BoundLabel.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "platform/file/FileIO.h"
 #include "platform/memory/GlobalMem.h"
@@ -87,12 +90,17 @@ TEST(MultiLineFormat, HeightTags) {
 
 TEST(MultiLineFile, ValueAsTextOrAsAFileName) {
   testsupport::TempFolder folder;
-  folder.Write("notes.txt", "Caf\xC3\xA9\r\nline two");
-  folder.Write("ansi.TXT", "Caf\xE9");
-  folder.Write("wide.txt", std::string("\xFF\xFE" "A\0B\0", 6));
-  folder.Write("sub/inner.txt", "inner");
-  DataLabel fx;
-  const std::u16string base = plat::WideFromPath(folder.path()) + u"/";
+  folder.Write("data/notes.txt", "Caf\xC3\xA9\r\nline two");
+  folder.Write("data/ansi.TXT", "Caf\xE9");
+  folder.Write("data/wide.txt", std::string("\xFF\xFE" "A\0B\0", 6));
+  folder.Write("data/sub/inner.txt", "inner");
+  folder.Write("secret.txt", "secret");
+  std::filesystem::create_symlink(folder / "secret.txt", folder / "data" / "link.txt");
+  CWorkspace ws;
+  ws.SetMainDataDir(plat::WideFromPath(folder / "data").c_str());
+  labeltest::BoundLabel b(&ws);
+  CMultiLineData& data = b.label->MultiLineData();
+  const std::u16string inside = plat::WideFromPath(std::filesystem::canonical(folder / "data")) + u"/";
   struct Case {
     std::u16string value;
     int flags, utf8;
@@ -100,18 +108,27 @@ TEST(MultiLineFile, ValueAsTextOrAsAFileName) {
   };
   const Case cases[] = {
       {u"as it is", 0x10, 0, u"as it is"},
-      {base + u"notes.txt", 0, 1, u"Caf\u00E9\r\nline two\r\n"},
+      {u"notes.txt", 0, 1, u"Caf\u00E9\r\nline two\r\n"},
       // UTF-8 without a byte-order mark and the flag clear is read as ANSI
-      {base + u"notes.txt", 0, 0, u"Caf\u00C3\u00A9\r\nline two\r\n"},
-      {base + u"ansi", 0, 1, u"Caf\u00E9"},
-      {base + u"wide.txt", 0, 0, u"AB"},
-      {base + u"missing.txt", 0, 0, u"<none>"},
-      {base + u"sub/../notes.txt", 0, 1, u"Caf\u00E9\r\nline two\r\n"},
+      {u"notes.txt", 0, 0, u"Caf\u00C3\u00A9\r\nline two\r\n"},
+      {u"ansi", 0, 1, u"Caf\u00E9"},
+      {u"notes", 0, 1, u"Caf\u00E9\r\nline two\r\n"},
+      {u"wide.txt", 0, 0, u"AB"},
+      {u"sub/inner.txt", 0, 0, u"inner"},
+      {u"sub\\inner", 0, 0, u"inner"},
+      {u"missing.txt", 0, 0, u"<none>"},
+      {u"sub/../notes.txt", 0, 1, u"Caf\u00E9\r\nline two\r\n"},
+      // a name of the data folder only: never a whole path, even one inside it, never a
+      // step or a link out of it
+      {inside + u"notes.txt", 0, 1, u"<none>"},
+      {plat::WideFromPath(folder / "secret.txt"), 0, 0, u"<none>"},
+      {u"/etc/passwd", 0, 0, u"<none>"},
+      {u"C:\\secret.txt", 0, 0, u"<none>"},
+      {u"../secret.txt", 0, 0, u"<none>"},
+      {u"sub/../../secret.txt", 0, 0, u"<none>"},
+      {u"link.txt", 0, 0, u"<none>"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(TakeText(fx.data().FillMemFromDBfieldOrDBfile(c.flags, c.value.c_str(), 0, 0, 0, 0, 0, c.utf8)),
-              c.expected)
+    EXPECT_EQ(TakeText(data.FillMemFromDBfieldOrDBfile(c.flags, c.value.c_str(), 0, 0, 0, 0, 0, c.utf8)), c.expected)
         << plat::PathFromWide(c.value).string();
-  // a relative name that climbs out of its folder is refused
-  EXPECT_EQ(TakeText(fx.data().FillMemFromDBfieldOrDBfile(0, u"sub/../../etc/passwd", 0, 0, 0, 0, 0, 0)), u"<none>");
 }

@@ -52,6 +52,7 @@ struct DeviceFixture {
 TEST(SrvExtProg, DeviceWithAliasSwitchesPrinterAndPassesThePort) {
   DeviceFixture f;
   ASSERT_TRUE(f.setup.opened);
+  f.setup.ws.remotePrinterChanges = 1;
   EXPECT_EQ(f.Handlers().EXTHandleSetDevice(u"PrinterA|COM2"), 1);
   char16_t loaded[64] = {};
   f.bound.label->GetPrinterName(loaded, subcode::PrinterName, 0);
@@ -79,20 +80,60 @@ TEST(SrvExtProg, DeviceRefusesPortsThatAreNoDevice) {
 
 TEST(SrvExtProg, AcceptedPorts) {
   DeviceFixture f;
+  f.setup.ws.remotePrinterPorts = {u"IP:10.0.0.9:9100"};
   struct Case {
     const char16_t* port;
-    int ok;
-  } cases[] = {{u"COM2", 1}, {u"com12:", 1},  {u"LPT1", 1},    {u"USB3", 1},     {u"IP:10.0.0.5:9100", 1},
-               {u"COM3", 1},  // configured
-               {u"COM", 0},  {u"COM1234", 0}, {u"IP:host", 0}, {u"/dev/lp0", 0}, {u"", 0}};
-  for (const Case& c : cases) EXPECT_EQ(f.Handlers().IsAcceptedPort(c.port), c.ok) << int(c.port[0]);
+    int withoutChanges, withChanges;
+  } cases[] = {
+      {u"COM3", 1, 1},  // configured
+      {u"com3", 1, 1},
+      {u"IP:10.0.0.9:9100", 1, 1},  // another machine the settings name
+      {u"COM2", 0, 1},
+      {u"com12:", 0, 1},
+      {u"LPT1", 0, 1},
+      {u"USB3", 0, 1},
+      {u"IP:127.0.0.1:9100", 0, 1},
+      {u"IP:localhost:9100", 0, 1},
+      // other machines only when the settings name them
+      {u"IP:10.0.0.5:9100", 0, 0},
+      {u"IP:printers.example:9100", 0, 0},
+      {u"COM", 0, 0},
+      {u"COM1234", 0, 0},
+      {u"IP:host", 0, 0},
+      {u"/dev/lp0", 0, 0},
+      {u"", 0, 0},
+  };
+  for (int changes : {0, 1}) {
+    f.setup.ws.remotePrinterChanges = changes;
+    for (const Case& c : cases)
+      EXPECT_EQ(f.Handlers().IsAcceptedPort(c.port), changes ? c.withChanges : c.withoutChanges)
+          << std::string(c.port, c.port + std::char_traits<char16_t>::length(c.port)) << " changes " << changes;
+  }
 }
 
 TEST(SrvExtProg, HashPortGoesToTheLabelsOwnConfiguration) {
   DeviceFixture f;
+  f.setup.ws.remotePrinterChanges = 1;
   EXPECT_EQ(f.Handlers().EXTHandleSetDevice(u"#LPT1"), 1);
   EXPECT_EQ(f.setup.Slot(2)->Port(), u"LPT1");
   EXPECT_EQ(f.bound.label->Data().remote.portChanged, 1);
+}
+
+// Without the setting a client moves no printer configuration: every session prints
+// through it. Choosing another configured printer for its own label stays open to it.
+TEST(SrvExtProg, DeviceChangesNoConfigurationWithoutTheSetting) {
+  for (const char16_t* text : {u"#LPT1", u"#COM3", u"LPT1", u"IP:127.0.0.1:9100", u"IP:10.0.0.5:9100"}) {
+    SCOPED_TRACE(std::string(text, text + std::char_traits<char16_t>::length(text)).c_str());
+    DeviceFixture f;
+    EXPECT_EQ(f.Handlers().EXTHandleSetDevice(text), 0);
+    EXPECT_EQ(f.setup.Slot(2)->Port(), u"COM1");
+    EXPECT_EQ(f.setup.Slot(5)->Port(), u"COM3");
+    EXPECT_EQ(f.bound.label->Data().remote.portChanged, 0);
+  }
+  DeviceFixture f;
+  EXPECT_EQ(f.Handlers().EXTHandleSetDevice(u"__PrinterA"), 1);
+  EXPECT_EQ(f.bound.label->Data().printerIndex, 5);
+  EXPECT_EQ(f.setup.Slot(2)->Port(), u"COM1");
 }
 
 TEST(SrvExtProg, EnableFieldSetsOrClearsBothMarksAndRedraws) {

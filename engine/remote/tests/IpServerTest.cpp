@@ -288,18 +288,24 @@ TEST(IpServer, ApplicationChannelCarriesTheEnginesCommands) {
     }
     lines.push_back(*line);
   }
-  ASSERT_EQ(lines.size(), 4u);
+  ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0].substr(0, 17), "id-answer: b'#!TH");
   EXPECT_EQ(lines[0].substr(25), R"(__%%ip:1#')");
   EXPECT_EQ(lines[1], "id-is-hex: True");
   EXPECT_EQ(lines[2], R"(attach: b'#!TH00000016__%%ip:01\x00')");
   EXPECT_EQ(lines[3], R"(attach-unknown: b'#!TH00000016__%%ip:00\x00')");
+  EXPECT_EQ(lines[4], R"(attach-again: b'#!TH00000016__%%ip:00\x00')");
+  // what the client was handed is a token, no connection's identifier
+  std::uint64_t mainId = 0;
+  for (std::uint64_t connection : server.Connections())
+    if (server.ApplicationChannelOf(connection)) mainId = connection;
+  ASSERT_NE(mainId, 0u);
+  EXPECT_NE(mainId, std::stoull(*id, nullptr, 16));
+  const HostWord channel = server.ApplicationChannelOf(mainId);
   // the main connection's interpreter now has the channel: drive it as the print job would
-  const HostWord channel = server.ApplicationChannelOf(std::stoull(*id, nullptr, 16));
-  ASSERT_NE(channel, 0);
   client.WriteLine("go");
   // the main session's conversations go over the channel (host events 70 and 71)
-  CExternProg* main = server.SessionInterpreter(std::stoull(*id, nullptr, 16));
+  CExternProg* main = server.SessionInterpreter(mainId);
   ASSERT_NE(main, nullptr);
   EXPECT_EQ(main->Conversations().SendCommandToDBserver(1, "PRINTFINISHED"), 0);
   std::u16string value;
@@ -354,6 +360,15 @@ TEST(IpServer, ChannelFromAnotherPeerIsRefused) {
   id = id.substr(9);
   const int other = dial("127.0.0.2");
   EXPECT_EQ(exchange(other, "__%%ip:LOPENAPPSESSION " + id + std::string(1, '\0')), std::string("__%%ip:00\0", 10));
+  // the connection's own identifier proves nothing: only the token its session was handed
+  for (std::uint64_t connection : server.Connections()) {
+    char hex[24];
+    std::snprintf(hex, sizeof hex, "%llx", static_cast<unsigned long long>(connection));
+    const int guessing = dial("127.0.0.1");
+    EXPECT_EQ(exchange(guessing, "__%%ip:LOPENAPPSESSION " + std::string(hex) + std::string(1, '\0')),
+              std::string("__%%ip:00\0", 10));
+    ::close(guessing);
+  }
   const int same = dial("127.0.0.1");
   EXPECT_EQ(exchange(same, "__%%ip:LOPENAPPSESSION " + id + std::string(1, '\0')), std::string("__%%ip:01\0", 10));
   ::close(main);

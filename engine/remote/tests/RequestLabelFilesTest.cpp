@@ -129,6 +129,36 @@ TEST(RequestLabelFiles, DeleteStaysInTheFolderAndSparesOpenFiles) {
   EXPECT_FALSE(fs::exists(inside));
 }
 
+// Requests that write, rename or delete act on label files only: another file the label
+// folder holds (settings, data, a link named like a label to one) is never touched.
+TEST(RequestLabelFiles, OnlyLabelFilesAreDeletedRenamedOrWritten) {
+  RemoteFixture f;
+  const fs::path labels = f.tmp / "labels";
+  for (const char* name : {"Ovn.ini", "notes.txt", "noext", "x.lblu.bak"}) std::ofstream(labels / name) << "keep";
+  fs::create_symlink(labels / "Ovn.ini", labels / "settings.lblu");
+  const fs::path main = SaveRealLabel(f, "main.lblu");
+  f.label->SetLabelFileName(plat::WideFromPath(main).c_str());
+  struct Case {
+    const char* request;
+    const char* reply;
+  } cases[] = {
+      {"DELETELABEL Ovn.ini", "0"},        {"DELETELABEL notes.txt", "0"},
+      {"DELETELABEL noext", "0"},          {"DELETELABEL x.lblu.bak", "0"},
+      {"DELETELABEL settings.lblu", "0"},  {"RENAMELABEL main.lblu notes.txt", "0"},
+      {"RENAMELABEL main.lblu plain", "0"}, {"SAVELABELWAIT 1 Ovn.ini", "0"},
+      {"CREATELABEL Ovn.ini 1 \"\" 0 100 100 1 1 0 0 0 0", "0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Request(f.ep, c.request).reply, c.reply) << c.request;
+  for (const char* name : {"Ovn.ini", "notes.txt", "noext", "x.lblu.bak"}) EXPECT_EQ(ReadAll(labels / name), "keep") << name;
+  EXPECT_TRUE(fs::is_symlink(labels / "settings.lblu"));
+  EXPECT_TRUE(fs::exists(main));
+  EXPECT_FALSE(fs::exists(labels / "plain"));
+  // a label file and a template still go
+  fs::copy_file(main, labels / "form.LBTU");
+  EXPECT_EQ(Request(f.ep, "DELETELABEL form.LBTU").reply, "1");
+  EXPECT_FALSE(fs::exists(labels / "form.LBTU"));
+}
+
 TEST(RequestLabelFiles, RenameMovesTheFileFirstAndNeverOverwrites) {
   RemoteFixture f;
   const fs::path main = SaveRealLabel(f, "main.lblu");

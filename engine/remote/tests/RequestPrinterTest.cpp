@@ -95,9 +95,17 @@ TEST(RequestPrinter, PortsFromOutsideMustBeConfiguredOrPlainDevices) {
   f.driver.answers[subcode::RibbonLength] = 9;
   EXPECT_EQ(Request(f.ep, "PRN_OPENOUTPUTDEVICE /etc/passwd").reply, "0");
   EXPECT_EQ(Request(f.ep, "XGETRIBBONLENGTH ../../dev/sda").reply, "0");
+  // a device of this machine that no configuration names only where the settings let
+  // clients change printers; another machine only when the settings name it
+  EXPECT_EQ(Request(f.ep, "PRN_OPENOUTPUTDEVICE COM1").reply, "0");
+  EXPECT_EQ(Request(f.ep, "XGETRIBBONLENGTH COM2").reply, "0");
   EXPECT_EQ(Calls(f.driver, 185) + Calls(f.driver, 183), 0);
+  f.workspace.remotePrinterChanges = 1;
   EXPECT_EQ(Request(f.ep, "PRN_OPENOUTPUTDEVICE COM1").reply, "1");
   EXPECT_EQ(Request(f.ep, "XGETRIBBONLENGTH COM2").reply, "9");
+  EXPECT_EQ(Request(f.ep, "XGETRIBBONLENGTH IP:10.0.0.5:9100").reply, "0");
+  f.workspace.remotePrinterPorts = {u"IP:10.0.0.5:9100"};
+  EXPECT_EQ(Request(f.ep, "XGETRIBBONLENGTH IP:10.0.0.5:9100").reply, "9");
 }
 
 TEST(RequestPrinter, ColourTableBlock) {

@@ -118,6 +118,11 @@ def case_channel(port):
     wrong.sendall(frame(b"__%%ip:LOPENAPPSESSION 1234\x00"))
     show("attach-unknown", read_message(wrong))
     wrong.close()
+    # the token is spent by the link it allowed
+    again = connect(port)
+    again.sendall(frame(b"__%%ip:LOPENAPPSESSION " + ident.encode() + b"\x00"))
+    show("attach-again", read_message(again))
+    again.close()
     print("ID " + ident, flush=True)
     # the test now makes the engine send a command and a request over the channel
     line = sys.stdin.readline()

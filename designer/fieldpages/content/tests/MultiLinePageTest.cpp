@@ -19,6 +19,7 @@
 #include "designer/fieldpages/content/MultiLinePage.h"
 #include "designer/fieldpages/content/TabRuler.h"
 #include "designer/fieldpages/content/tests/ContentFixture.h"
+#include "engine/core/workspace/Workspace.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/fields/FldMultiLineText.h"
@@ -376,7 +377,12 @@ namespace {
 TEST(MultiLinePage, TheMultiLineDataShownIsWhatTheReaderMakesOfTheValue) {
   MultiFixture f;
   testsupport::TempFolder tmp;
-  const auto file = tmp.Write("three.txt", "one\r\n\r\ntwo\r\n\r\nthree\r\n");
+  tmp.Write("three.txt", "one\r\n\r\ntwo\r\n\r\nthree\r\n");
+  // a value names a text file of the main data folder
+  CWorkspace ws;
+  ws.SetMainDataDir(plat::WideFromPath(tmp.path()).c_str());
+  labeltest::LabelFixture data(800, 600, &ws);
+  CLabel& label = *data.label;
   struct Case {
     const char* name;
     std::u16string value;
@@ -386,9 +392,10 @@ TEST(MultiLinePage, TheMultiLineDataShownIsWhatTheReaderMakesOfTheValue) {
   };
   const Case cases[] = {
       {"text", u"a\r\nb", designer::MultiLineReading::kValueIsText, 0, 0, true, "a\nb\n"},
-      {"file", plat::WideFromPath(file), 0, 0, 0, true, "one\n \ntwo\n \nthree\n"},
-      {"one paragraph", plat::WideFromPath(file), 0, 0, 1, true, "one\n"},
-      {"missing file", plat::WideFromPath(tmp.path() / "none.txt"), 0, 0, 0, false, "before"},
+      {"file", u"three.txt", 0, 0, 0, true, "one\n \ntwo\n \nthree\n"},
+      {"one paragraph", u"three", 0, 0, 1, true, "one\n"},
+      {"missing file", u"none.txt", 0, 0, 0, false, "before"},
+      {"whole path", plat::WideFromPath(tmp.path() / "three.txt"), 0, 0, 0, false, "before"},
   };
   QPlainTextEdit edit;
   for (const Case& c : cases) {
@@ -398,13 +405,13 @@ TEST(MultiLinePage, TheMultiLineDataShownIsWhatTheReaderMakesOfTheValue) {
     reading.option = c.option;
     reading.paragraphsToSkip = c.skip;
     reading.paragraphsToInclude = c.include;
-    EXPECT_EQ(designer::ShowMultiLineData(&edit, f.Label(), c.value, reading), c.shown);
+    EXPECT_EQ(designer::ShowMultiLineData(&edit, label, c.value, reading), c.shown);
     EXPECT_EQ(edit.toPlainText(), c.expected);
   }
   // the first paragraph skipped
   designer::MultiLineReading skip;
   skip.paragraphsToSkip = 1;
-  ASSERT_TRUE(designer::ShowMultiLineData(&edit, f.Label(), plat::WideFromPath(file), skip));
+  ASSERT_TRUE(designer::ShowMultiLineData(&edit, label, u"three.txt", skip));
   EXPECT_EQ(edit.toPlainText(), "two\n \nthree\n");
 }
 

@@ -107,7 +107,8 @@ TEST(Workspace, RootSettingsReachTheStoresAndTheSqlEngine) {
   testsupport::TempFolder tmp;
   auto root = tmp.Write("OvnRoot.ini",
                         "[Orvane]\r\nSetupFiles=x\r\nSqliteBusyTimeout=1500\r\n"
-                        "PasswordCodingKey=abc\r\nLabelFileKey=k2\r\nSQLiteLabelFiles=1\r\n");
+                        "PasswordCodingKey=abc\r\nLabelFileKey=k2\r\nSQLiteLabelFiles=1\r\n"
+                        "AllowRemotePrinterChanges=1\r\nRemotePrinterPorts=IP:10.0.0.5:9100, IP:labels2:9100;COM7\r\n");
   CWorkspace ws;
   EXPECT_EQ(ws.passwordCodingKey, CWorkspace::DefaultPasswordCodingKey());
   EXPECT_EQ(std::u16string(ws.Get_SQLite_LabelPassword()), CWorkspace::DefaultLabelFileKey());
@@ -117,8 +118,12 @@ TEST(Workspace, RootSettingsReachTheStoresAndTheSqlEngine) {
   EXPECT_EQ(std::u16string(ws.Get_SQLite_LabelPassword()), u"k2");
   EXPECT_EQ(ws.sqliteLabelFiles, 1);
   EXPECT_EQ(ws.SqlEngine().BusyTimeout(), 1500);
+  EXPECT_EQ(ws.remotePrinterChanges, 1);
+  EXPECT_EQ(ws.remotePrinterPorts, (std::vector<std::u16string>{u"IP:10.0.0.5:9100", u"IP:labels2:9100", u"COM7"}));
   ws.ApplyRootSettings(W(tmp / "missing.ini"));
   EXPECT_EQ(ws.sqliteLabelFiles, 0);
+  EXPECT_EQ(ws.remotePrinterChanges, 0);
+  EXPECT_TRUE(ws.remotePrinterPorts.empty());
   EXPECT_EQ(ws.passwordCodingKey, CWorkspace::DefaultPasswordCodingKey());
   EXPECT_EQ(std::u16string(ws.Get_SQLite_LabelPassword()), CWorkspace::DefaultLabelFileKey());
   EXPECT_EQ(ws.SqlEngine().BusyTimeout(), CSql3Engine::kDefaultBusyTimeoutMs);
