@@ -15,8 +15,8 @@
 #include "engine/remote/IpTrace.h"
 #include "platform/memory/GlobalMem.h"
 #include "platform/runtime/ThreadStop.h"
-#include "platform/trace/Trace.h"
 #include "platform/secret/SecretStore.h"
+#include "platform/trace/Trace.h"
 
 using ipframe::kPrefix;
 using ipframe::kPrefixLength;
