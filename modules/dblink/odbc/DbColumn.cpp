@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/core/dbtext/SqlRewrite.h"
 #include "platform/odbc/OdbcRead.h"
@@ -21,17 +23,31 @@ bool IsTextType(SQLSMALLINT t) {
 constexpr std::size_t kBoundBytes = 255;  // longer values are read again, whole
 
 // The bound bytes as wide text when they are all ASCII; false otherwise (the value is
-// then read again as the driver converts it).
+// then read again as the driver converts it). Eight bytes at a time: every value of
+// every row comes this way.
+using Bytes8 = std::uint8_t __attribute__((vector_size(8)));
+using Wide8 = std::uint16_t __attribute__((vector_size(16)));
+
 bool WidenAscii(const char* bytes, std::size_t n, std::u16string& out) {
   out.resize(n);
   char16_t* to = out.data();
-  unsigned char any = 0;
-  for (std::size_t i = 0; i < n; ++i) {
+  std::size_t i = 0;
+  std::uint64_t any = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + i, sizeof word);
+    any |= word;
+    Bytes8 b;
+    std::memcpy(&b, &word, sizeof b);
+    const Wide8 w = __builtin_convertvector(b, Wide8);
+    std::memcpy(to + i, &w, sizeof w);
+  }
+  for (; i < n; ++i) {
     const auto c = static_cast<unsigned char>(bytes[i]);
     any |= c;
     to[i] = c;
   }
-  return !(any & 0x80);
+  return !(any & 0x8080808080808080ull);
 }
 
 // The types whose values are read as text and checked here.
