@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/common/FramedSocket.h"
+#include "bench/common/Interleaved.h"
 #include "bench/common/PrintServerProcess.h"
 #include "engine/remote/IpFraming.h"
 
@@ -30,7 +31,7 @@ using benchutil::SendAll;
 
 constexpr int kClients = 100;
 constexpr int kRequestsPerClient = 50;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 std::atomic<int> failures{0};
 const std::string kRequest = std::string("__%%ip:1PRNSTAT") + '\0';
 
@@ -209,10 +210,12 @@ int main() {
     benchutil::Stop(echo);
     return 1;
   }
-  std::vector<double> engine, plain, engineFirst, plainFirst;
+  std::vector<double> engine, plain, engineFirst, plainFirst, ratios;
   for (int r = 0; r < kRounds; ++r) {
     auto e = clients.Round(serverPort, engineFirst);
     auto p = clients.Round(echoPort, plainFirst);
+    const double anchor = Percentile(p, 0.99);
+    if (anchor > 0) ratios.push_back(Percentile(e, 0.99) / anchor);
     engine.insert(engine.end(), e.begin(), e.end());
     plain.insert(plain.end(), p.begin(), p.end());
   }
@@ -228,7 +231,8 @@ int main() {
               "anchor plain C echo server p99 %.3f ms\n",
               Percentile(engineFirst, 0.99) / 1000.0, Percentile(plainFirst, 0.99) / 1000.0);
   if (failures) std::printf("  %d clients failed\n", failures.load());
-  std::printf("  OvnPrintServer p99 / anchor plain C echo server p99 %.2f; goal p99 under 10 ms: %s\n",
-              reference > 0 ? p99 / reference : 0.0, p99 < 10.0 ? "met" : "NOT met");
+  std::printf("  OvnPrintServer p99 / anchor plain C echo server p99 %.2f (median of %zu alternating rounds); goal p99 "
+              "under 10 ms: %s\n",
+              benchutil::Median(ratios), ratios.size(), p99 < 10.0 ? "met" : "NOT met");
   return 0;
 }
