@@ -2,7 +2,7 @@
 // temporary folder) until it answers its first request over loopback TCP, against the same
 // start of a plain C echo server (a program of a few dozen lines with only the C library,
 // built with the benchmarks), measured in rounds that alternate the two. Prints the
-// medians, their ratio and the goal (under 100 ms).
+// medians, their ratio and the goals (under 100 ms, at most 5 x the echo server's).
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -55,8 +55,9 @@ int main() {
   }
   const double median = benchutil::Median(engine);
   std::printf("start-up to the first answered request: OvnPrintServer %.1f ms, anchor plain C echo server %.1f ms "
-              "(medians of %zu alternating rounds%s); ratio %.1f; goal under 100 ms: %s\n",
-              median, benchutil::Median(echo), engine.size(), failed ? ", some failed" : "",
-              benchutil::Median(ratios), median < 100 ? "met" : "not met");
+              "(medians of %zu alternating rounds%s); ratio %.1f; goal under 100 ms: %s; goal at most 5 x the anchor: "
+              "%s\n",
+              median, benchutil::Median(echo), engine.size(), failed ? ", some failed" : "", benchutil::Median(ratios),
+              median < 100 ? "met" : "not met", benchutil::Median(ratios) <= 5 ? "met" : "not met");
   return 0;
 }
