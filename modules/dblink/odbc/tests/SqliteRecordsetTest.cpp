@@ -41,6 +41,20 @@ std::string AsDouble(const std::string& s) {
   return buf;
 }
 
+// Every row of an opened record set from the first, each value as UTF-8.
+std::vector<std::vector<std::string>> AllRows(CMyRecordset& rs) {
+  std::vector<std::vector<std::string>> rows;
+  for (rs.MoveToFirst(); !rs.AtEnd(); rs.MoveToNext()) {
+    rows.emplace_back();
+    for (int c = 0; c < rs.FieldCount(); ++c) {
+      std::u16string v;
+      EXPECT_TRUE(rs.GetFieldValue(c, v));
+      rows.back().push_back(U8(v));
+    }
+  }
+  return rows;
+}
+
 class SqliteRecordset : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -113,15 +127,7 @@ TEST_F(SqliteRecordset, ValuesThatDoNotFitTheirTypeComeAsStored) {
       {"3", "17", "2.500000", "1000.000000", "2024-02-29 23:59:58", "2024-02-29", "-9223372036854775808"},
       {"4", "Gr\u00fcn", "\u20ac", "", "0000-00-00 12:30:00", "2024-02-29", "0"},
   };
-  std::vector<std::vector<std::string>> got;
-  for (rs.MoveToFirst(); !rs.AtEnd(); rs.MoveToNext()) {
-    got.emplace_back();
-    for (int c = 0; c < rs.FieldCount(); ++c) {
-      std::u16string v;
-      EXPECT_TRUE(rs.GetFieldValue(c, v));
-      got.back().push_back(U8(v));
-    }
-  }
+  const auto got = AllRows(rs);
   EXPECT_EQ(got, expected);
   // The stored texts are those the sqlite3 tool reads.
   auto stored = testsupport::db::SqliteRows(file_, "SELECT i, r FROM odd WHERE id <= 2 ORDER BY id");
@@ -176,15 +182,7 @@ TEST_F(SqliteRecordset, TextsAndRealsOfEveryLengthComeAsTheToolReadsThem) {
          "INSERT INTO edge VALUES(305, 'x', 4503599627.370497);");
   CMyRecordset rs(db_, true, {});
   ASSERT_TRUE(rs.Open(u"SELECT [id], [body], [r] FROM [edge] ORDER BY [id]"));
-  std::vector<std::vector<std::string>> got;
-  for (rs.MoveToFirst(); !rs.AtEnd(); rs.MoveToNext()) {
-    got.emplace_back();
-    for (int c = 0; c < rs.FieldCount(); ++c) {
-      std::u16string v;
-      EXPECT_TRUE(rs.GetFieldValue(c, v));
-      got.back().push_back(U8(v));
-    }
-  }
+  const auto got = AllRows(rs);
   auto expected = testsupport::db::SqliteRows(file_, "SELECT id, body, r FROM edge ORDER BY id");
   for (auto& row : expected) row[2] = AsDouble(row[2]);
   ASSERT_EQ(got.size(), 17u);
