@@ -107,8 +107,8 @@ void PrintRatios() {
     dbconDriver.push_back(dbcon / driver);
   }
   std::printf(
-      "Time for %d rows, median of 9 rounds: DbCon_ / sqlite3 tool %.2f; ODBC driver alone / sqlite3 tool %.2f;"
-      " DbCon_ / ODBC driver alone %.2f\n",
+      "DbLinkFetchBench: time for %d rows, median of 9 alternating rounds: DbCon_ / anchor sqlite3 tool %.2f; ODBC "
+      "driver alone / anchor sqlite3 tool %.2f; DbCon_ / floor ODBC driver alone %.2f\n",
       kRows, benchutil::Median(dbconTool), benchutil::Median(driverTool), benchutil::Median(dbconDriver));
 }
 

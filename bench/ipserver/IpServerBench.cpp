@@ -1,11 +1,9 @@
 // 100 clients on loopback at once, each on its own connection sending status requests to
-// the engine's TCP server without a user interface, against a plain framed echo server
-// measured in the same run: rounds alternate, so the load of the machine weighs on both.
-// Prints the 99th percentile of the reply times and its ratio to the echo server's; the
-// goal is under 10 ms. The clients run in a process of their own, as real clients do: in
-// the servers' process their threads would share its memory map and its locks.
-#include <netinet/in.h>
-#include <netinet/tcp.h>
+// OvnPrintServer started as a user starts it, a program of its own, against a plain C echo
+// server (also a program of its own) measured in the same run: rounds alternate, so the
+// load of the machine weighs on both. Prints the 99th percentile of the reply times and its
+// ratio to the echo server's; the goal is under 10 ms. The clients run in a process of
+// their own too, as real clients do.
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,10 +19,9 @@
 #include <vector>
 
 #include "bench/common/FramedSocket.h"
-#include "engine/core/setup/SetupData.h"
-#include "engine/core/workspace/Workspace.h"
+#include "bench/common/Interleaved.h"
+#include "bench/common/PrintServerProcess.h"
 #include "engine/remote/IpFraming.h"
-#include "engine/remote/IpServer.h"
 
 namespace {
 
@@ -34,56 +31,9 @@ using benchutil::SendAll;
 
 constexpr int kClients = 100;
 constexpr int kRequestsPerClient = 50;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 std::atomic<int> failures{0};
 const std::string kRequest = std::string("__%%ip:1PRNSTAT") + '\0';
-
-// The reference: a thread per connection that answers every message with a framed reply
-// of the same length as the engine's status answer.
-class EchoServer {
- public:
-  EchoServer() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    const int one = 1;
-    ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(fd_, SOMAXCONN);
-    socklen_t len = sizeof a;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-    port_ = ntohs(a.sin_port);
-    accept_ = std::thread([this] {
-      for (;;) {
-        const int c = ::accept(fd_, nullptr, nullptr);
-        if (c < 0) return;
-        const int one = 1;
-        ::setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        workers_.emplace_back([c] {
-          std::string payload;
-          const std::string answer = ipframe::Frame(std::string("__%%ip:1READY") + '\0');
-          while (ReadMessage(c, payload))
-            if (!SendAll(c, answer)) break;
-          ::close(c);
-        });
-      }
-    });
-  }
-  ~EchoServer() {
-    ::shutdown(fd_, SHUT_RDWR);
-    ::close(fd_);
-    accept_.join();
-    for (auto& w : workers_) w.join();
-  }
-  int Port() const { return port_; }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-  std::thread accept_;
-  std::vector<std::thread> workers_;
-};
 
 // Reply times in microseconds of every request of every client after its first; the
 // first replies (connection and session set-up included) go to `first`.
@@ -230,6 +180,17 @@ double Percentile(std::vector<double> v, double p) {
   return v[std::min(v.size() - 1, std::size_t(p * double(v.size())))];
 }
 
+// A server program started and answering on `port`; -1 when it never answered.
+pid_t StartServer(const std::vector<std::string>& command, int port) {
+  const pid_t pid = benchutil::Spawn(command);
+  if (pid < 0) return -1;
+  if (benchutil::MillisToFirstAnswer(std::chrono::steady_clock::now(), port, ipframe::Frame(kRequest)) < 0) {
+    benchutil::Stop(pid);
+    return -1;
+  }
+  return pid;
+}
+
 }  // namespace
 
 int main() {
@@ -238,33 +199,40 @@ int main() {
     std::fprintf(stderr, "the clients' process did not start\n");
     return 1;
   }
-  CSetupData setup;
-  CWorkspace workspace;
-  workspace.WS_Init(nullptr, &setup.Data(), nullptr);
-  COVNipServer server(&workspace);
-  server.SetSetupData(&setup);
-  if (!server.StartServer(-1, 1, 0)) {
-    std::fprintf(stderr, "the engine's server did not start\n");
+  benchutil::PrintServerInstallation inst;
+  const int serverPort = benchutil::FreePort(), echoPort = benchutil::FreePort();
+  inst.Listen(serverPort);
+  const pid_t server = inst.Made() ? StartServer(inst.Command(), serverPort) : -1;
+  const pid_t echo = StartServer(benchutil::EchoServerCommand(echoPort), echoPort);
+  if (server < 0 || echo < 0) {
+    std::fprintf(stderr, "IpServerBench: %s did not answer\n", server < 0 ? "OvnPrintServer" : "the echo server");
+    benchutil::Stop(server);
+    benchutil::Stop(echo);
     return 1;
   }
-  EchoServer echo;
-  std::vector<double> engine, plain, engineFirst, plainFirst;
+  std::vector<double> engine, plain, engineFirst, plainFirst, ratios;
   for (int r = 0; r < kRounds; ++r) {
-    auto e = clients.Round(server.Port(), engineFirst);
-    auto p = clients.Round(echo.Port(), plainFirst);
+    auto e = clients.Round(serverPort, engineFirst);
+    auto p = clients.Round(echoPort, plainFirst);
+    const double anchor = Percentile(p, 0.99);
+    if (anchor > 0) ratios.push_back(Percentile(e, 0.99) / anchor);
     engine.insert(engine.end(), e.begin(), e.end());
     plain.insert(plain.end(), p.begin(), p.end());
   }
-  server.StopServer();
+  benchutil::Stop(server);
+  benchutil::Stop(echo);
   const double p99 = Percentile(engine, 0.99) / 1000.0, reference = Percentile(plain, 0.99) / 1000.0;
   std::printf("IpServerBench: %d clients x %d status requests x %d rounds\n", kClients, kRequestsPerClient, kRounds);
-  std::printf("  engine server p99 %.3f ms (median %.3f ms, %zu replies)\n", p99, Percentile(engine, 0.5) / 1000.0,
+  std::printf("  OvnPrintServer p99 %.3f ms (median %.3f ms, %zu replies)\n", p99, Percentile(engine, 0.5) / 1000.0,
               engine.size());
-  std::printf("  framed echo   p99 %.3f ms (median %.3f ms)\n", reference, Percentile(plain, 0.5) / 1000.0);
-  std::printf("  first reply of a connection (session made on connect): engine p99 %.3f ms, echo p99 %.3f ms\n",
+  std::printf("  anchor plain C echo server p99 %.3f ms (median %.3f ms)\n", reference,
+              Percentile(plain, 0.5) / 1000.0);
+  std::printf("  first reply of a connection (session made on connect): OvnPrintServer p99 %.3f ms, "
+              "anchor plain C echo server p99 %.3f ms\n",
               Percentile(engineFirst, 0.99) / 1000.0, Percentile(plainFirst, 0.99) / 1000.0);
   if (failures) std::printf("  %d clients failed\n", failures.load());
-  std::printf("  ratio %.2f; goal p99 under 10 ms: %s\n", reference > 0 ? p99 / reference : 0.0,
-              p99 < 10.0 ? "met" : "NOT met");
+  std::printf("  OvnPrintServer p99 / anchor plain C echo server p99 %.2f (median of %zu alternating rounds); goal p99 "
+              "under 10 ms: %s\n",
+              benchutil::Median(ratios), ratios.size(), p99 < 10.0 ? "met" : "NOT met");
   return 0;
 }

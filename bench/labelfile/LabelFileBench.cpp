@@ -12,6 +12,7 @@
 // through the label, a new label's first save, the file layer's), for profilers.
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/vfs.h>
 #include <time.h>
 
 #include <chrono>
@@ -145,6 +146,13 @@ int ProfileOnly(const std::string& kind, int count, const fs::path& dir, const s
   return 0;
 }
 
+// Whether the folder is a memory file system, where a sync costs nothing.
+bool InMemory(const fs::path& dir) {
+  struct statfs f {};
+  constexpr long kTmpfsMagic = 0x01021994;
+  return statfs(dir.c_str(), &f) == 0 && static_cast<long>(f.f_type) == kTmpfsMagic;
+}
+
 int main(int argc, char** argv) {
   CSql3Engine engine;
   if (!engine.SQL3_OpenDatabaseEngine(CSql3Engine::DefaultLibraryPath().c_str(), 1)) {
@@ -251,10 +259,11 @@ int main(int argc, char** argv) {
 
   auto save = benchutil::MeasureInterleaved(saveReference, saveLabel, 1, 7);
   auto open = benchutil::MeasureInterleaved(openReference, openLabel, 1, 7);
-  std::printf("label file, %d fields: save %.1f ms (reference %.1f ms, ratio %.2f), open %.1f ms (reference %.1f ms, "
-              "ratio %.2f); goal under 50 ms each way\n",
+  std::printf("label file, %d fields: save %.1f ms (anchor: the same rows through the SQLite access layer alone "
+              "%.1f ms, ratio %.2f), open %.1f ms (anchor %.1f ms, ratio %.2f); files in %s %s, each commit synced "
+              "(SQLite's default); goal under 50 ms each way\n",
               kFields, save.bNanos / 1e6, save.aNanos / 1e6, save.ratio, open.bNanos / 1e6, open.aNanos / 1e6,
-              open.ratio);
+              open.ratio, dir.parent_path().c_str(), InMemory(dir) ? "in memory" : "on disk");
   std::printf("  the save's steps: create %.1f ms, open %.1f ms, rows %.1f ms; the key's cost in one open "
               "%.1f ms (%.1f ms with the key, %.1f ms without); %d key derivations in the run, one per new file\n",
               benchutil::Median(createMs), benchutil::Median(openMs), benchutil::Median(rowsMs),
@@ -305,17 +314,17 @@ int main(int argc, char** argv) {
   auto textShare = benchutil::MeasureInterleaved(saveThroughLabel, labelText, 1, 7);
   // last: its new files' keys would push the re-saved file's key out of the cache
   auto labelFirst = benchutil::MeasureInterleaved(saveLabel, saveFirst, 1, 7);
-  std::printf("label file through the label, %d text fields: save %.1f ms (file layer alone %.1f ms, ratio %.2f), "
-              "open %.1f ms (file layer alone %.1f ms, ratio %.2f); goal: save under 50 ms\n",
+  std::printf("label file through the label, %d text fields: save %.1f ms (anchor: the file layer alone %.1f ms, "
+              "ratio %.2f), open %.1f ms (anchor: the file layer alone %.1f ms, ratio %.2f); goal: save under 50 ms\n",
               kFields, labelSave.bNanos / 1e6, labelSave.aNanos / 1e6, labelSave.ratio, labelOpen.bNanos / 1e6,
               labelOpen.aNanos / 1e6, labelOpen.ratio);
   std::printf("  the label's property text alone: %.1f ms (%.0f%% of a save through the label)\n",
               textShare.bNanos / 1e6, 100.0 * textShare.ratio);
-  std::printf("  saving the same label file again through the label: %.1f ms (file layer's new file %.1f ms, ratio "
+  std::printf("  saving the same label file again through the label: %.1f ms (anchor: the file layer's new file %.1f ms, ratio "
               "%.2f), %d key derivations in %d saves; goal: under 50 ms\n",
               labelSaveAgain.bNanos / 1e6, labelSaveAgain.aNanos / 1e6, labelSaveAgain.ratio, againDerivations, 7);
-  std::printf("label file, the first save of a new label through the label, %d text fields: %.1f ms (file layer's "
-              "new file %.1f ms, ratio %.2f); goal: under 50 ms\n",
+  std::printf("label file, the first save of a new label through the label, %d text fields: %.1f ms (anchor: the "
+              "file layer's new file %.1f ms, ratio %.2f); goal: under 50 ms\n",
               kFields, labelFirst.bNanos / 1e6, labelFirst.aNanos / 1e6, labelFirst.ratio);
   fresh.clear();
   designed.reset();

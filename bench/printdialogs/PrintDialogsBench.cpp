@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
     };
     const benchutil::Interleaved m = benchutil::MeasureInterleaved(engine, designer, 1, kRounds);
     std::printf("PrintDialogsBench: %d labels of %d fields into a file port: with the progress window and event "
-                "pumping %.0f ms, the engine alone %.0f ms; ratio %.3f (goal at most 1.10)\n",
+                "pumping %.0f ms, anchor: the engine alone %.0f ms; ratio %.3f (goal at most 1.10)\n",
                 kLabels, kFields, m.bNanos / 1e6, m.aNanos / 1e6, m.ratio);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "PrintDialogsBench: %s\n", e.what());

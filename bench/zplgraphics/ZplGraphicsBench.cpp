@@ -52,12 +52,12 @@ void Compare() {
   const auto z64 = benchutil::MeasureInterleaved([&] { benchmark::DoNotOptimize(Reference(p)); },
                                                  [&] { benchmark::DoNotOptimize(ZplZ64Graphic(p).count); }, 5);
   std::printf(
-      "ZPL graphics of a 100 x 150 mm label at 300 dpi (%d x %d dots, %zu bytes); reference deflate+Base64 "
+      "ZPL graphics of a 100 x 150 mm label at 300 dpi (%d x %d dots, %zu bytes); anchor zlib deflate+Base64 "
       "%.2f ms, %zu characters\n",
       p.width, p.rows, p.bits.size(), hex.aNanos / 1e6, Reference(p));
-  std::printf("  compressed hex: %.2f ms, %zu characters, time ratio to the reference %.2f\n", hex.bNanos / 1e6,
+  std::printf("  compressed hex: %.2f ms, %zu characters, time ratio to the anchor %.2f\n", hex.bNanos / 1e6,
               ZplHexGraphic(p, true).count, hex.ratio);
-  std::printf("  :Z64: data:     %.2f ms, %zu characters, time ratio to the reference %.2f\n", z64.bNanos / 1e6,
+  std::printf("  :Z64: data:     %.2f ms, %zu characters, time ratio to the anchor %.2f\n", z64.bNanos / 1e6,
               ZplZ64Graphic(p).count, z64.ratio);
 }
 

@@ -1,12 +1,29 @@
 #include "modules/dblink/entry/RecordText.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace dblink {
 
 namespace {
 
+// Eight characters compared at a time: every value of every record is scanned.
+using Lanes = std::uint16_t __attribute__((vector_size(16)));
+
 bool NeedsQuotes(std::u16string_view value, char16_t separator) {
-  for (char16_t c : value)
+  std::size_t i = 0;
+  for (; i + 8 <= value.size(); i += 8) {
+    Lanes c;
+    std::memcpy(&c, value.data() + i, sizeof c);
+    const auto hit = (c == separator) | (c == u'"') | (c == u'\r') | (c == u'\n');
+    std::uint64_t half[2];
+    std::memcpy(half, &hit, sizeof half);
+    if (half[0] | half[1]) return true;
+  }
+  for (; i < value.size(); ++i) {
+    const char16_t c = value[i];
     if (c == separator || c == u'"' || c == u'\r' || c == u'\n') return true;
+  }
   return false;
 }
 

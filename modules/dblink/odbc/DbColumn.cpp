@@ -1,6 +1,9 @@
 #include "modules/dblink/odbc/DbColumn.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/core/dbtext/SqlRewrite.h"
 #include "platform/odbc/OdbcRead.h"
@@ -17,7 +20,35 @@ bool IsTextType(SQLSMALLINT t) {
          t == SQL_WLONGVARCHAR;
 }
 
-constexpr std::size_t kBoundChars = 255;  // longer values are read again, whole
+constexpr std::size_t kBoundBytes = 255;  // longer values are read again, whole
+
+// The bound bytes as wide text when they are all ASCII; false otherwise (the value is
+// then read again as the driver converts it). Eight bytes at a time: every value of
+// every row comes this way.
+using Bytes8 = std::uint8_t __attribute__((vector_size(8)));
+using Wide8 = std::uint16_t __attribute__((vector_size(16)));
+
+bool WidenAscii(const char* bytes, std::size_t n, std::u16string& out) {
+  out.resize(n);
+  char16_t* to = out.data();
+  std::size_t i = 0;
+  std::uint64_t any = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + i, sizeof word);
+    any |= word;
+    Bytes8 b;
+    std::memcpy(&b, &word, sizeof b);
+    const Wide8 w = __builtin_convertvector(b, Wide8);
+    std::memcpy(to + i, &w, sizeof w);
+  }
+  for (; i < n; ++i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    any |= c;
+    to[i] = c;
+  }
+  return !(any & 0x8080808080808080ull);
+}
 
 // The types whose values are read as text and checked here.
 bool ReadsAsText(SQLSMALLINT t) {
@@ -129,12 +160,31 @@ bool CanonicalInteger(std::u16string_view t) {
 
 // "yyyy-mm-dd hh:mm:ss" exactly, the form a timestamp is written in.
 bool IsPlainStamp(std::u16string_view t) {
-  if (t.size() != 19) return false;
-  for (std::size_t i = 0; i < 19; ++i) {
-    const char16_t want = i == 4 || i == 7 ? u'-' : i == 10 ? u' ' : i == 13 || i == 16 ? u':' : u'0';
-    if (want == u'0' ? (t[i] < u'0' || t[i] > u'9') : t[i] != want) return false;
-  }
+  if (t.size() != 19 || t[4] != u'-' || t[7] != u'-' || t[10] != u' ' || t[13] != u':' || t[16] != u':') return false;
+  for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18})
+    if (t[i] < u'0' || t[i] > u'9') return false;
   return true;
+}
+
+// `value` with six decimals, as to_chars(fixed, 6) writes it. A value whose millionths
+// come out whole below 2^50 is written from that whole number: the exact product then
+// lies within an eighth of it, so rounding cannot go another way.
+void AppendFixed6(std::u16string& out, double value, char* buf, std::size_t size) {
+  const double millionths = value * 1e6;
+  if (!(std::fabs(millionths) < 0x1p50) || millionths != std::trunc(millionths)) {
+    auto r = std::to_chars(buf, buf + size, value, std::chars_format::fixed, 6);
+    Append(out, buf, r.ptr);
+    return;
+  }
+  const auto whole = static_cast<std::uint64_t>(std::fabs(millionths));
+  if (std::signbit(value)) out.push_back(u'-');
+  auto r = std::to_chars(buf, buf + size, whole / 1000000);
+  Append(out, buf, r.ptr);
+  out.push_back(u'.');
+  std::uint64_t fraction = whole % 1000000;
+  char16_t digits[6];
+  for (int i = 5; i >= 0; --i, fraction /= 10) digits[i] = static_cast<char16_t>(u'0' + fraction % 10);
+  out.append(digits, 6);
 }
 
 void AppendNumber(std::u16string& out, int value, int width) {
@@ -164,7 +214,7 @@ bool CDBColumn::Describe(SQLHSTMT stmt, SQLUSMALLINT number, std::u16string_view
 
 void CDBColumn::Zero() {
   null_ = false;
-  asStored_ = false;
+  asIs_ = false;
   text_.clear();
   bytes_.assign(bytes_.size(), 0);
   integer_ = 0;
@@ -174,9 +224,8 @@ void CDBColumn::Zero() {
 
 bool CDBColumn::Bind(SQLHSTMT stmt, SQLUSMALLINT number) {
   if (!ReadsAsText(sqlType_)) return false;
-  bound_.assign(kBoundChars + 1, u'\0');
-  if (Succeeded(
-          SQLBindCol(stmt, number, SQL_C_WCHAR, bound_.data(), static_cast<SQLLEN>(bound_.size() * 2), &boundLength_)))
+  bound_.assign(kBoundBytes + 1, '\0');
+  if (Succeeded(SQLBindCol(stmt, number, SQL_C_CHAR, bound_.data(), static_cast<SQLLEN>(bound_.size()), &boundLength_)))
     return true;
   bound_.clear();
   return false;
@@ -198,10 +247,10 @@ bool CDBColumn::Read(SQLHSTMT stmt, SQLUSMALLINT number) {
       // not fit as null or cut it ('3.75' in an INTEGER column as 3).
       if (!bound_.empty() && boundLength_ == SQL_NULL_DATA) {
         null_ = true;
-      } else if (!bound_.empty() && boundLength_ >= 0 && static_cast<std::size_t>(boundLength_) / 2 <= kBoundChars) {
-        text_.assign(bound_.data(), static_cast<std::size_t>(boundLength_) / 2);
       } else {
-        rc = ReadTextData(stmt, number, text_, null_, &chunk_);
+        const bool whole = !bound_.empty() && boundLength_ >= 0 && static_cast<std::size_t>(boundLength_) <= kBoundBytes;
+        if (!whole || !WidenAscii(bound_.data(), static_cast<std::size_t>(boundLength_), text_))
+          rc = ReadTextData(stmt, number, text_, null_, &chunk_);
       }
       if (Succeeded(rc) && !null_) TakeTypedValue();
       break;
@@ -220,6 +269,11 @@ void CDBColumn::TakeTypedValue() {
     case SQL_SMALLINT:
     case SQL_TINYINT:
     case SQL_BIGINT:
+      // A whole number already in its printed form is given as it is, fitting or not.
+      if (CanonicalInteger(text_)) {
+        asIs_ = true;
+        return;
+      }
       fits = ParseNumber(text_, integer_);
       break;
     case SQL_BIT:
@@ -234,12 +288,17 @@ void CDBColumn::TakeTypedValue() {
     case SQL_DATE:
     case SQL_TIME:
     case SQL_TIMESTAMP:
+      // So is a timestamp already in the form written here.
+      if (sqlType_ == SQL_TIMESTAMP && IsPlainStamp(text_)) {
+        asIs_ = true;
+        return;
+      }
       fits = ParseStamp(text_, stamp_);
       break;
     default:
       return;  // texts and decimal numbers are given as they come
   }
-  asStored_ = !fits;
+  asIs_ = !fits;
 }
 
 std::u16string CDBColumn::FormatValue() const {
@@ -251,7 +310,7 @@ std::u16string CDBColumn::FormatValue() const {
 void CDBColumn::FormatValue(std::u16string& t) const {
   t.clear();
   if (null_) return;
-  if (asStored_) {
+  if (asIs_) {
     t.assign(text_);
     return;
   }
@@ -266,10 +325,6 @@ void CDBColumn::FormatValue(std::u16string& t) const {
     case SQL_SMALLINT:
     case SQL_TINYINT:
     case SQL_BIGINT: {
-      if (CanonicalInteger(text_)) {
-        t.assign(text_);
-        break;
-      }
       auto r = std::to_chars(buf, buf + sizeof buf, integer_);
       Append(t, buf, r.ptr);
       break;
@@ -297,17 +352,12 @@ void CDBColumn::FormatValue(std::u16string& t) const {
     case SQL_DOUBLE: {
       // Six decimals as "%f" writes them (to_chars rounds the same way and needs no
       // locale); 512 characters hold any double.
-      auto r = std::to_chars(buf, buf + sizeof buf, real_, std::chars_format::fixed, 6);
-      Append(t, buf, r.ptr);
+      AppendFixed6(t, real_, buf, sizeof buf);
       break;
     }
     case SQL_DATE:
     case SQL_TIME:
     case SQL_TIMESTAMP:
-      if (sqlType_ == SQL_TIMESTAMP && IsPlainStamp(text_)) {
-        t.assign(text_);  // already in the form written here
-        break;
-      }
       if (sqlType_ != SQL_TIME) {
         AppendNumber(t, stamp_.year, 4);
         t.push_back(u'-');

@@ -18,10 +18,11 @@ class CDBColumn {
   // Describes column `number` (from 1) of an executed statement. Text types become
   // SQL_WCHAR; the date and time codes of ODBC 3 are reported by their older numbers.
   bool Describe(SQLHSTMT stmt, SQLUSMALLINT number, std::u16string_view connectString);
-  // Binds a buffer that each fetch fills with the value as text, so that reading a
-  // value asks nothing more of the driver unless it is longer than the buffer. Only for
-  // a driver that allows reading a bound column again (SQL_GD_BOUND), which is how the
-  // longer ones are read whole. False when the column is not bound.
+  // Binds a buffer that each fetch fills with the value as narrow text, so that reading
+  // a value asks nothing more of the driver unless it is longer than the buffer or holds
+  // anything but ASCII (only ASCII reads the same narrow and wide). Only for a driver that
+  // allows reading a bound column again (SQL_GD_BOUND), which is how the others are read
+  // whole, as wide text. False when the column is not bound.
   bool Bind(SQLHSTMT stmt, SQLUSMALLINT number);
   // Reads the current row's value (after a successful fetch). False on a driver error;
   // the value then reads as empty.
@@ -38,7 +39,7 @@ class CDBColumn {
   SQLULEN ColumnSize() const { return columnSize_; }
 
  private:
-  // Takes the typed value from text_, or marks the text as given as stored.
+  // Takes the typed value from text_, or marks the text as given as it is.
   void TakeTypedValue();
 
   std::u16string name_;
@@ -48,10 +49,12 @@ class CDBColumn {
   SQLSMALLINT nullable_ = 0;
 
   bool null_ = false;
-  bool asStored_ = false;  // text_ holds a value that does not fit the declared type
+  // text_ is given as it is: it does not fit the declared type, or is already in the
+  // form written here
+  bool asIs_ = false;
   std::u16string text_;
   std::vector<char16_t> chunk_;  // kept between rows: values are read through it
-  std::vector<char16_t> bound_;  // the bound buffer, when bound
+  std::vector<char> bound_;  // the bound buffer, when bound
   SQLLEN boundLength_ = 0;
   std::vector<unsigned char> bytes_;
   std::int64_t integer_ = 0;

@@ -41,6 +41,20 @@ std::string AsDouble(const std::string& s) {
   return buf;
 }
 
+// Every row of an opened record set from the first, each value as UTF-8.
+std::vector<std::vector<std::string>> AllRows(CMyRecordset& rs) {
+  std::vector<std::vector<std::string>> rows;
+  for (rs.MoveToFirst(); !rs.AtEnd(); rs.MoveToNext()) {
+    rows.emplace_back();
+    for (int c = 0; c < rs.FieldCount(); ++c) {
+      std::u16string v;
+      EXPECT_TRUE(rs.GetFieldValue(c, v));
+      rows.back().push_back(U8(v));
+    }
+  }
+  return rows;
+}
+
 class SqliteRecordset : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -113,15 +127,7 @@ TEST_F(SqliteRecordset, ValuesThatDoNotFitTheirTypeComeAsStored) {
       {"3", "17", "2.500000", "1000.000000", "2024-02-29 23:59:58", "2024-02-29", "-9223372036854775808"},
       {"4", "Gr\u00fcn", "\u20ac", "", "0000-00-00 12:30:00", "2024-02-29", "0"},
   };
-  std::vector<std::vector<std::string>> got;
-  for (rs.MoveToFirst(); !rs.AtEnd(); rs.MoveToNext()) {
-    got.emplace_back();
-    for (int c = 0; c < rs.FieldCount(); ++c) {
-      std::u16string v;
-      EXPECT_TRUE(rs.GetFieldValue(c, v));
-      got.back().push_back(U8(v));
-    }
-  }
+  const auto got = AllRows(rs);
   EXPECT_EQ(got, expected);
   // The stored texts are those the sqlite3 tool reads.
   auto stored = testsupport::db::SqliteRows(file_, "SELECT i, r FROM odd WHERE id <= 2 ORDER BY id");
@@ -158,6 +164,29 @@ TEST_F(SqliteRecordset, LongValuesComeWhole) {
   rs.GetFieldValue(0, v);
   EXPECT_EQ(v.size(), big.size());
   EXPECT_EQ(U8(v), big);
+}
+
+// Texts on either side of the length a fetch carries at once, ASCII or not, and reals
+// with and without a whole number of millionths: each as the sqlite3 tool reads it, the
+// reals as printf's "%f" writes them.
+TEST_F(SqliteRecordset, TextsAndRealsOfEveryLengthComeAsTheToolReadsThem) {
+  Sqlite(file_,
+         "CREATE TABLE edge(id INTEGER, body TEXT, r REAL);"
+         "WITH RECURSIVE n(i) AS (SELECT 250 UNION ALL SELECT i + 1 FROM n WHERE i < 260)"
+         " INSERT INTO edge SELECT i, substr(replace(hex(zeroblob(i)), '00', 'ab'), 1, i), i * 0.001 FROM n;"
+         "INSERT INTO edge VALUES(300, replace(hex(zeroblob(127)), '00', 'x') || '\u00fc', -0.0);"
+         "INSERT INTO edge VALUES(301, 'caf\u00e9 \U0001F600', 0.1);"
+         "INSERT INTO edge VALUES(302, '', 123456789.123457);"
+         "INSERT INTO edge VALUES(303, NULL, 1e300);"
+         "INSERT INTO edge VALUES(304, 'tab\there', -2.5e-7);"
+         "INSERT INTO edge VALUES(305, 'x', 4503599627.370497);");
+  CMyRecordset rs(db_, true, {});
+  ASSERT_TRUE(rs.Open(u"SELECT [id], [body], [r] FROM [edge] ORDER BY [id]"));
+  const auto got = AllRows(rs);
+  auto expected = testsupport::db::SqliteRows(file_, "SELECT id, body, r FROM edge ORDER BY id");
+  for (auto& row : expected) row[2] = AsDouble(row[2]);
+  ASSERT_EQ(got.size(), 17u);
+  EXPECT_EQ(got, expected);
 }
 
 TEST_F(SqliteRecordset, CountsByWalkingAUserQuery) {
