@@ -27,6 +27,6 @@ echo
 echo "== the figures of the speed goals =="
 # Lines each benchmark prints for its goal: the print road through the server and through
 # the engine, each against its floor, the server's replies and its start-up, drawing and
-# encoding against libzint, the label file, printing from records, and the test command's
-# cold cost.
-grep -E '^(ServerPrintBench|LabelPrintBench|TwoDLabelBench|CounterJobBench|RichTextBench|PrintRecordsBench):|template floor|^  floor \(the rows fetched|first reply|OvnPrintServer p99|^DbLinkFetchBench:|^start-up|^label file|draw: engine|^ours / libzint|^  (DataMatrix|QrCode|MaxiCode)|build per 1000 lines|^  tests  ' "$log" || true
+# encoding against libzint, the label file and labels of many fields, printing from records,
+# and the test command's cold cost.
+grep -E '^(ServerPrintBench|LabelPrintBench|TwoDLabelBench|CounterJobBench|RichTextBench|PrintRecordsBench):|template floor|^  floor \(the rows fetched|first reply|OvnPrintServer p99|^DbLinkFetchBench:|^start-up|^label file|^label scale|draw: engine|^ours / libzint|^  (DataMatrix|QrCode|MaxiCode)|build per 1000 lines|^  tests  ' "$log" || true

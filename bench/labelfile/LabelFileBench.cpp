@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bench/common/Interleaved.h"
+#include "bench/common/TextFieldBlocks.h"
 #include "engine/core/sql/Sql3Engine.h"
 #include "engine/core/sql/Sql3If.h"
 #include "engine/core/setup/SetupData.h"
@@ -47,20 +48,6 @@ constexpr const char16_t* kKey = u"Qx7tRw2nBv";
 const char kFormat[] =
     "LABELFILE\r\n{\r\n  LABELFORMAT\r\n  {\r\n    PRINTERNAME=\"LZebra 203\"\r\n    WIDTH=1000\r\n"
     "    HEIGHT=500\r\n  }\r\n";
-
-std::string Fields() {
-  std::string text;
-  for (int i = 0; i < kFields; ++i) {
-    std::string n = std::to_string(i);
-    text += "  FIELD(TEXT)\r\n  {\r\n    FIELDNUMBER=" + n + "\r\n    ORGAUTOID=0\r\n    NAME=\"Field" + n +
-            "\"\r\n    XPOS=10\r\n    YPOS=20\r\n    WIDTH=300\r\n    HEIGHT=40\r\n    ROTATION=0\r\n"
-            "    LOCKED=0\r\n    DISABLEPRINTING=0\r\n    PREPRINTED=0\r\n    SKIPDISPLAY=0\r\n    ONBACKSIDE=0\r\n"
-            "    TEXTFONTID=0\r\n    TEXTSIZEHEIGHT=16424\r\n    TEXTSIZEWIDTH=16384\r\n    TEXTSTYLE=NORMAL+BOLD\r\n"
-            "    INVERSE=0\r\n    CONTENT=\"Content of field " +
-            n + "\"\r\n    TEXTALIGN=LEFT\r\n    DATASOURCE=FIXED\r\n  }\r\n";
-  }
-  return text;
-}
 
 std::u16string Lit(const std::string& s) {
   return u"'" + CSql3If::DecorateSQLite3Data(plat::Utf8ToUtf16(s)) + u"'";
@@ -162,7 +149,7 @@ int main(int argc, char** argv) {
   std::string templ = (fs::temp_directory_path() / "ovnlblbench-XXXXXX").string();
   if (!mkdtemp(templ.data())) return 1;
   fs::path dir = templ;
-  const std::string fields = Fields();
+  const std::string fields = benchutil::TextFieldBlocks(kFields);
   if (argc == 3) {
     const int result = ProfileOnly(argv[1], std::atoi(argv[2]), dir, fields, engine);
     std::error_code ec;

@@ -310,6 +310,7 @@ int CExternProg::ServerExecute(const char* command) {
 }
 
 int CExternProg::RunExecute(const char* text) {
+  newFields_.CommandStarts();
   CLabel* label = ConnectToActiveLabel();
   CommandWord split = SplitCommandWord(text);
   const CommandEntry* entry = split.word.size() <= kMaxCommandWord ? FindCommand(split.word) : nullptr;
@@ -327,6 +328,7 @@ int CExternProg::ServerRequest(const char* request, char* reply, int limit, plat
 
 int CExternProg::RunRequest(const char* text, char* reply, int limit, plat::HGLOBAL* memory, int* memoryLength,
                             int* length) {
+  newFields_.CommandStarts();
   CLabel* label = ConnectToActiveLabel();
   if (memory) *memory = nullptr;
   if (memoryLength) *memoryLength = 0;

@@ -19,6 +19,7 @@
 #include "engine/label/model/LabelData.h"
 #include "engine/label/content/LabelDbValues.h"
 #include "engine/label/control/LabelRemoteLink.h"
+#include "engine/remote/NewFieldBook.h"
 #include "platform/memory/GlobalMem.h"
 
 class CAppIf;
@@ -268,6 +269,7 @@ class CExternProg : public ICommandInterpreter, public ILabelRemoteLink, public 
   int configCursor = 0;  // the next printer configuration ENUMCONFIGDATA lists
   // JPEG conversion of label images, one at a time.
   std::mutex& ImageLock() { return imageLock_; }
+  remotereq::NewFieldBook& NewFields() { return newFields_; }
 
  private:
   int RunExecute(const char* text);
@@ -286,4 +288,5 @@ class CExternProg : public ICommandInterpreter, public ILabelRemoteLink, public 
   std::atomic<std::intptr_t> ipChannel_{0};
   std::shared_ptr<CDbConversations> conversations_;
   std::mutex imageLock_;
+  remotereq::NewFieldBook newFields_;
 };

@@ -64,7 +64,11 @@ int AddNewOrvaneField(CommandCall& c, int flags, const RECT& rect, const std::u1
     field->MultiLineDeleteObject();
     field->Record().dataObject = block;
   }
-  if (!label->FieldList().FldAddEx(field, 0)) {
+  NewFieldBook& book = c.ep.NewFields();
+  book.Open(*label);
+  const int number = book.NextNumber();
+  // a client adding many fields has the arrays rebuilt once, when next read
+  if (!label->FieldList().FldAddEx(field, 0, CFieldList::kRefreshOnRead)) {
     delete field;
     return -1;
   }
@@ -74,7 +78,9 @@ int AddNewOrvaneField(CommandCall& c, int flags, const RECT& rect, const std::u1
   field->SetDisabledPrint((flags & kDisabledBit) ? 1 : 0);
   field->SetPrePrinted((flags & kPrePrintedBit) ? 1 : 0);
   field->Record().box = rect;
-  return label->GetLogicalFieldNoFromArrayPos(field);
+  book.Added(*field);
+  // its number among the valid fields, the last of them
+  return field->IsValidField() ? number : -1;
 }
 
 int AddNewField(CommandCall& c) {
@@ -93,7 +99,12 @@ int AddNewField(CommandCall& c) {
   if (!text2.empty() && text2.front() == '"') text2.erase(0, 1);
   if (!text2.empty() && text2.back() == '"') text2.pop_back();
   if (!name || !kind || !text1 || text2.size() > kText2Bytes) return 1;
-  if (!name->empty() && FieldByName(c, *name)) return 1;
+  if (!name->empty() && c.label) {
+    // a name of "#" and a number may name a field by its number: the label's own search
+    NewFieldBook& book = c.ep.NewFields();
+    book.Open(*c.label);
+    if ((*name)[0] == '#' ? FieldByName(c, *name) != nullptr : book.Taken(Widen(*name))) return 1;
+  }
   const RECT rect{numbers[1], numbers[2], numbers[3], numbers[4]};
   ReplyNumber(c, AddNewOrvaneField(c, numbers[0], rect, Widen(*name), *kind, Widen(*text1), Widen(text2)));
   return 1;

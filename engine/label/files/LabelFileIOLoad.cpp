@@ -274,7 +274,8 @@ void ReadField(CLabel& label, const std::string& bytes, const std::uint8_t* entr
     if (longdata::Split(reinterpret_cast<const std::uint8_t*>(block.data()), block.size(), parts) & longdata::kFound4)
       CopyCut(field->Record().name, kFieldNameChars, Decode(*parts.kind4, s.encoding, s.codePage));
   }
-  label.FieldList().FldAddEx(field, 0);
+  // the arrays are rebuilt when read, not once a field: a label of many fields loads in one pass
+  label.FieldList().FldAddEx(field, 0, CFieldList::kRefreshOnRead);
 }
 
 }  // namespace
@@ -384,5 +385,6 @@ void CFileIO::ReadRecords(const std::string& bytes, const std::vector<std::uint8
     else
       ReadField(*label_, bytes, entry, data_->file, unicode);
   }
+  label_->FieldList().SettleRefresh();
   if (texts) ApplyTextBlock(*texts, *data_);
 }

@@ -134,7 +134,8 @@ void CFieldList::MarkChanged(int refresh) {
 int CFieldList::FldAddEx(CField* field, int notify, int refresh) {
   if (!field) return 0;
   Insert(field, tail_);
-  MarkChanged(refresh);
+  MarkChanged(refresh == kRefreshNow);
+  if (refresh == kRefreshOnRead && automaticRefresh_) refreshOwed_ = 1;
   if (notify) Notify42();
   return 1;
 }
@@ -308,6 +309,8 @@ void CFieldList::StoreCount() {
 
 CField** CFieldList::UpdateInternalFieldList(int order) {
   if (order > 3 || order < 0) return nullptr;
+  // every refresh stores the count and makes an array current, as the owed one would have
+  refreshOwed_ = 0;
   if (ArrayNeedRebuild(order)) ArrayRebuild(order);
   std::vector<CField*>* array = order == kListOrder ? &listArray_ : order == kDependOrder ? &dependArray_ : nullptr;
   current_ = array && !array->empty() ? array->data() : nullptr;

@@ -21,10 +21,15 @@ class CFieldList {
   CFieldList(const CFieldList&) = delete;
   CFieldList& operator=(const CFieldList&) = delete;
 
+  // How an add refreshes the arrays (with automatic refresh on).
+  enum Refresh {
+    kRefreshNot = 0,    // until AddsDone, which a run of adds (a label read from a file) calls once
+    kRefreshNow = 1,
+    kRefreshOnRead = 2  // when the current array or the count is next asked for: a client's
+                        // run of single adds rebuilds them once, not once a field
+  };
   int FldAdd(CField* field) { return FldAddEx(field, 1); }
-  // refresh 0 leaves the arrays as they were until AddsDone, which a run of adds (a label
-  // read from a file) calls once rather than rebuilding them field by field.
-  int FldAddEx(CField* field, int notify, int refresh = 1);
+  int FldAddEx(CField* field, int notify, int refresh = kRefreshNow);
   void AddsDone(int notify);
   int FldRemove(CField* field) { return FldRemoveEx(field, 1, 1); }
   int FldRemoveEx(CField* field, int refresh, int notify);
@@ -68,7 +73,14 @@ class CFieldList {
   int SetFieldTableSortOrder(int order);
   int GetFieldTableSortOrder() const { return order_; }
   void FillCurrentTable();
-  CField** CurrentArray() const { return current_; }
+  CField** CurrentArray() const {
+    SettleRefresh();
+    return current_;
+  }
+  // The refresh an add left for the first read, done now.
+  void SettleRefresh() const {
+    if (refreshOwed_) const_cast<CFieldList*>(this)->UpdateInternalFieldList(order_);
+  }
   // Marks both arrays stale and, with automatic refresh, rebuilds the current one.
   void MarkChanged(int refresh = 1);
 
@@ -101,6 +113,7 @@ class CFieldList {
   int quietClear_;
   int order_ = 1;
   int automaticRefresh_;
+  int refreshOwed_ = 0;
   Node* head_ = nullptr;
   Node* tail_ = nullptr;
   // Each field's node, so that walking the list and finding a field cost no walk of it: a

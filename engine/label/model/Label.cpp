@@ -429,6 +429,11 @@ SIZE CLabel::ActualToPrinter(SIZE actual) {
 
 bool CLabel::AllowFontCharsets() { return setupBlock_ && setupBlock_->AllowFontCharsets; }
 
+int CLabel::GetNumberOfFields() const {
+  if (fieldList_) fieldList_->SettleRefresh();
+  return numberOfFields_;
+}
+
 CField* CLabel::GetFieldAt(int index) const {
   CField** array = fieldList_ ? fieldList_->CurrentArray() : nullptr;
   if (!array || index < 0 || index >= numberOfFields_) return nullptr;

@@ -565,7 +565,7 @@ class CLabel : public ILabel,
   int IsNoRedraw() const override { return data_.noDisplay; }
   int GetBusyCount() const override { return data_.busy; }
   int IsFormatDefined() const { return data_.formatDefined; }
-  int GetNumberOfFields() const { return numberOfFields_; }
+  int GetNumberOfFields() const;
   void SetNumberOfFields(int count) { numberOfFields_ = count; }
   int GetCurrentPrinterSlot() const { return currentPrinterSlot_; }
   int IsSqliteLabelFiles() const { return sqliteLabelFiles_; }

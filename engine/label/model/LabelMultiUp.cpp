@@ -106,7 +106,7 @@ void CLabel::MultiUpDeletePageObjects() {
 void CLabel::MultiUpSwapIn(int fieldCount, int copies, const MultiUpRecord& record) {
   if (multiUpSwapped_ || !multiUpList_) return;
   multiUpSwapped_ = 1;
-  savedFieldCount_ = numberOfFields_;
+  savedFieldCount_ = GetNumberOfFields();
   savedCopies_ = copies_;
   savedRecord_ = data_.rec;
   savedFlushing_ = data_.multiUpFlushing;

@@ -43,7 +43,35 @@ TEST(FieldList, DependencyOrderPutsSourcesFirst) {
     EXPECT_EQ(Names(fx.List().UpdateInternalFieldList(CFieldList::kDependOrder)), c.depend) << c.name;
     EXPECT_EQ(Names(fx.List().UpdateInternalFieldList(CFieldList::kListOrder)), listOrder) << c.name;
     EXPECT_EQ(fx.label->GetNumberOfFields(), int(c.fields.size()));
+    // the same fields added for a refresh at the first read: the count and the current
+    // array asked for first, as drawing and printing ask, are those of adds refreshed at once
+    LabelFixture later;
+    for (auto& [name, source] : c.fields)
+      later.List().FldAddEx(new testsupport::TestTextField(later.label.get(), name, source), 0,
+                            CFieldList::kRefreshOnRead);
+    EXPECT_EQ(later.label->GetNumberOfFields(), int(c.fields.size())) << c.name;
+    EXPECT_EQ(Names(later.List().CurrentArray()), c.depend) << c.name;
+    for (std::size_t i = 0; i < c.depend.size(); ++i)
+      EXPECT_EQ(std::u16string(later.label->GetFieldAt(int(i))->FieldName()), c.depend[i]) << c.name;
   }
+}
+
+// A run of adds refreshed when read shows every field to a read in the middle of the run
+// and at its end.
+TEST(FieldList, AddsRefreshedOnReadShowAtEveryRead) {
+  LabelFixture fx;
+  CFieldList& list = fx.List();
+  list.FldAddEx(new testsupport::TestTextField(fx.label.get(), u"A", u"B"), 0, CFieldList::kRefreshOnRead);
+  EXPECT_EQ(fx.label->GetFieldAt(0)->FieldName(), std::u16string(u"A"));
+  EXPECT_EQ(fx.label->GetFieldAt(1), nullptr);
+  list.FldAddEx(new testsupport::TestTextField(fx.label.get(), u"B"), 0, CFieldList::kRefreshOnRead);
+  list.FldAddEx(new testsupport::TestTextField(fx.label.get(), u"C"), 0, CFieldList::kRefreshOnRead);
+  EXPECT_EQ(Names(list.CurrentArray()), (V{u"B", u"C", u"A"}));
+  EXPECT_EQ(fx.label->GetNumberOfFields(), 3);
+  // an add refreshed at once after them leaves nothing owed
+  fx.Text(u"D");
+  EXPECT_EQ(Names(list.CurrentArray()), (V{u"B", u"C", u"D", u"A"}));
+  EXPECT_EQ(fx.label->GetNumberOfFields(), 4);
 }
 
 TEST(FieldList, DisplayIndexCountsFromTheEnd) {

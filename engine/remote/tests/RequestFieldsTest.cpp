@@ -203,6 +203,53 @@ TEST(RequestFieldEditing, AddNewFieldMakesALockedTextFieldOnce) {
   EXPECT_EQ(f.label->GetNoFields(), 3);
 }
 
+// A run of added fields: every name taken in the run or before it is refused in any case,
+// each field answers the number the label's search gives it, and a request between two adds
+// (here one that deletes a field) is seen by the next add; on a label a view host may edit,
+// also a change made between requests. Both on the fixture's label, which has a view host,
+// and on one without.
+TEST(RequestFieldEditing, AddNewFieldRunsKeepNamesAndNumbers) {
+  RemoteFixture f;
+  RegisterTextFieldTypes();
+  auto bare = std::make_unique<CLabel>(new CGuiIf(), &f.app, &f.workspace, &f.setup);
+  bare->SetDriver(&f.driver);
+  bare->Data().formatDefined = 1;
+  bare->AddFieldEx(new TestTextField(bare.get(), u"NAME"), 0, 0);
+  const struct {
+    const char* request;
+    const char* reply;
+  } steps[] = {
+      {"ADDNEWFIELD 1 10 10 200 50 A 1 X", "1"},  // NAME is number 0
+      {"ADDNEWFIELD 1 10 10 200 50 B 1 X", "2"},
+      {"ADDNEWFIELD 1 10 10 200 50 a 1 X", "-1"},
+      {"ADDNEWFIELD 1 10 10 200 50 name 1 X", "-1"},
+      {"ADDNEWFIELD 1 10 10 200 50 #2 1 X", "-1"},  // field number 2 is B
+      {"ADDNEWFIELD 1 10 10 200 50 #7 1 X", "3"},
+      {"GETFIELDIDFROMNAME B", "2"},
+      {"DELETEFIELD A", "1"},
+      {"ADDNEWFIELD 1 10 10 200 50 A 1 X", "3"},
+      {"ADDNEWFIELD 1 10 10 200 50 C 1 X", "4"},
+      {"GETFIELDIDFROMNAME A", "3"},
+      {"GETFIELDIDFROMNAME C", "4"},
+      {"GETNOFIELDS", "5"},
+  };
+  for (CLabel* label : {f.label.get(), bare.get()}) {
+    f.ep.SetLabelContext(label);
+    const bool hosted = label == f.label.get();
+    for (const auto& step : steps)
+      EXPECT_EQ(Request(f.ep, step.request).reply, step.reply) << step.request << (hosted ? " (hosted)" : "");
+    // the label's arrays hold the run's fields when read, in list order here
+    const std::u16string names[] = {u"NAME", u"B", u"#7", u"A", u"C"};
+    EXPECT_EQ(label->GetNumberOfFields(), 5);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(std::u16string(label->GetFieldAt(i)->FieldName()), names[i]);
+    if (!hosted) continue;
+    label->FindFieldFromName(u"C")->SetFieldName(u"D");
+    EXPECT_EQ(Request(f.ep, "ADDNEWFIELD 1 10 10 200 50 d 1 X").reply, "-1");
+    EXPECT_EQ(Request(f.ep, "ADDNEWFIELD 1 10 10 200 50 c 1 X").reply, "5");
+  }
+  f.ep.SetLabelContext(f.label.get());
+}
+
 // The kinds that keep their content in a block of their own (multi-line text, RFID) get
 // the request's data as their content, not a block left to no one.
 TEST(RequestFieldEditing, AddNewFieldGivesBlockKindsTheirData) {
