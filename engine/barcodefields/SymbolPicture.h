@@ -54,6 +54,15 @@ inline void ReportNotPrinted(const CField& field, const char16_t* why) {
   if (CAppIf* app = label ? label->GetAppIf() : nullptr) app->ShowFieldMessage(why, field.FieldName());
 }
 
+// The picture's area (from 0, 0) for a print box: the box in the printer's bitmap dots. A
+// driver that keeps its boxes in other units (the spooler's tenths of a mm) places a
+// picture at its dots, so a picture the size of the box itself would cut the symbol.
+inline RECT PictureArea(CField& field, const RECT& box) {
+  RECT dots = box;
+  if (CLabel* label = field.GetLabel()) label->convertToBitmapRectangle(&dots);
+  return RECT{0, 0, dots.right - dots.left, dots.bottom - dots.top};
+}
+
 // The notice of a print that refuses a symbol cut to its picture: it would not read.
 inline constexpr char16_t kDoesNotFit[] = u"The symbol does not fit its box at this printer's resolution";
 // Whether a picture of width x height dots holds a symbol of the given size (dots, as
