@@ -49,7 +49,10 @@ std::string CFldMaxiCode::DriverSymbolText() const {
 // --- Sizing ---
 
 int CFldMaxiCode::DotsPer10mm() const {
-  return label_ ? std::max(1, int(label_->ToBitmapRectangle(RECT{0, 0, 100, 100}).right)) : 100;
+  // the spooler's boxes stay in tenths of a mm; its pictures are at its own dots
+  if (symbolpicture::DrawsThroughSpooler(label_))
+    return std::max(1, int(label_->ToBitmapRectangle(RECT{0, 0, 100, 100}).right));
+  return std::max(1, fielddots::DotsFor(label_, 100));
 }
 
 void CFldMaxiCode::UpdateFieldSize() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/label/model/Field.h"
@@ -54,12 +55,17 @@ inline void ReportNotPrinted(const CField& field, const char16_t* why) {
   if (CAppIf* app = label ? label->GetAppIf() : nullptr) app->ShowFieldMessage(why, field.FieldName());
 }
 
-// The picture's area (from 0, 0) for a print box: the box in the printer's bitmap dots. A
-// driver that keeps its boxes in other units (the spooler's tenths of a mm) places a
-// picture at its dots, so a picture the size of the box itself would cut the symbol.
+// Whether the label's driver draws through the spooler: it keeps its boxes in tenths of a mm
+// and places a picture at its own dots.
+inline bool DrawsThroughSpooler(CLabel* label) {
+  return label && (unsigned(label->GetPrinterName(nullptr, subcode::Capabilities, 0)) & prncap::kWindowsPrinter);
+}
+
+// The picture's area (from 0, 0) for a print box: the box in the printer's dots. On the
+// spooler a picture the size of the box in tenths of a mm would cut the symbol.
 inline RECT PictureArea(CField& field, const RECT& box) {
   RECT dots = box;
-  if (CLabel* label = field.GetLabel()) label->convertToBitmapRectangle(&dots);
+  if (DrawsThroughSpooler(field.GetLabel())) field.GetLabel()->convertToBitmapRectangle(&dots);
   return RECT{0, 0, dots.right - dots.left, dots.bottom - dots.top};
 }
 
