@@ -3,6 +3,7 @@
 // start-up messages to standard output, and on SIGTERM or SIGINT stops the server and exits 0. A
 // start that fails exits 1 with the engine's failure text on standard error.
 #include <dlfcn.h>
+#include <malloc.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -77,6 +78,10 @@ int main(int, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   // A client that goes away while it is answered must not end the server.
   signal(SIGPIPE, SIG_IGN);
+  // Pictures and replies of a megabyte and more are mapped for themselves and given back
+  // when freed: with the threshold left to adapt, they would stay in each client thread's
+  // arena after the client has gone.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
 
   const std::filesystem::path library = ProgramFolder(argv[0]) / "LabelEngine.so";
   void* engine = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);

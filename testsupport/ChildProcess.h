@@ -20,6 +20,7 @@ class ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
 
   bool Started() const { return pid_ > 0; }
+  pid_t Pid() const { return pid_; }
   // The next line of its output without the line end; nothing at its end or after the wait.
   // The waits are bounds for a loaded machine (sanitizers, parallel tests), not expectations.
   std::optional<std::string> ReadLine(std::chrono::milliseconds wait = std::chrono::seconds(60));

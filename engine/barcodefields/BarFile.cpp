@@ -78,6 +78,7 @@ std::vector<std::uint8_t> Write(std::uint8_t* rec, const tagLABEL_BARCODE& b, co
   if (counter) {
     plat::PutLe16(rec + kGroupSize, b.groupSize);
     plat::PutLe16(rec + kSetCounting, b.setCounting);
+    plat::PutLe16(rec + kCounterType, std::uint16_t(b.counterType));
     plat::PutLe16(rec + kStep, std::min<std::uint32_t>(magnitude, 0xFFFF));
     rec[kStepSign] = step < 0 ? '9' : '8';
     plat::PutLe16(rec + kPrintIndex, b.printIndex);
@@ -168,6 +169,7 @@ void Read(tagLABEL_BARCODE& b, tagFIELD& f, const std::uint8_t* rec, const std::
   b.segmentsPerRow = rec[kSegments];
   b.groupSize = plat::Le16(rec + kGroupSize);
   b.setCounting = plat::Le16(rec + kSetCounting);
+  if (counter) b.counterType = std::int16_t(plat::Le16(rec + kCounterType));
   const std::int32_t magnitude = plat::Le16(rec + kStep);
   b.step = hasLongStep ? longStep : rec[kStepSign] == '8' ? magnitude : -magnitude;
   b.printIndex = plat::Le16(rec + kPrintIndex);

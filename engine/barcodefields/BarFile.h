@@ -37,6 +37,7 @@ enum Offset : int {
   kOtherName = 133,
   kGroupSize = 133,
   kSetCounting = 135,
+  kCounterType = 137,  // a counter's type in the two bytes older writers left free
   kStep = 139,
   kStepSign = 141,
   kNameTailMark = 142,

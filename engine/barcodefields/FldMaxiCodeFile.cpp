@@ -75,6 +75,7 @@ constexpr int kValueBytes = 1000;
 
 // Offsets in the type part (entry offset less 12).
 enum MaxiCodeFileOffset : std::size_t {
+  kFileFlags = 14,  // bit 7: the field is on the back side
   kFileContentSize = 15,
   kFileColour = 17,
   kFileSources = 18,
@@ -242,6 +243,7 @@ void CFldMaxiCode::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart, int 
   r[kMaxiCodeFileSymbolFlags] =
       std::uint8_t((mx_.symbolFlags & ~(kMaxiCodeFileLocked | kMaxiCodeFileLayer)) |
                    (rec_.locked ? kMaxiCodeFileLocked : 0) | (rec_.prePrinted ? kMaxiCodeFileLayer : 0));
+  r[kFileFlags] = std::uint8_t((r[kFileFlags] & 0x7F) | (rec_.backSide ? 0x80 : 0));
   savingUnicode_ = mode;
 }
 
@@ -291,6 +293,7 @@ void CFldMaxiCode::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, l
   m.symbolFlags = std::uint8_t(flags & ~(kMaxiCodeFileLocked | kMaxiCodeFileLayer));
   rec_.locked = (flags & kMaxiCodeFileLocked) ? 1 : 0;
   rec_.prePrinted = (flags & kMaxiCodeFileLayer) ? 1 : 0;
+  rec_.backSide = (r[kFileFlags] & 0x80) ? 1 : 0;
   mx_ = m;
   const std::size_t size = record->data && longDataSize > 0 ? std::size_t(longDataSize) : 0;
   SetContent(size ? fieldfile::FileText(fieldfile::BytesUpTo(record->data, size), mode) : std::u16string());

@@ -140,6 +140,15 @@ int CFldPDF417::PrintDatamatrixField(RECT* rect, HDC) {
     HBITMAP picture = Pdf417ToBitmap(area, turns, data, &cut);
     return symbolpicture::Send(*this, *rect, picture, cut);
   }
+  // the printer draws the whole symbol whatever its box: one that does not fit would cover
+  // what lies beside it, so it fails as the picture would
+  const bool across = (turns & 1) != 0;
+  const long across_box = across ? rect->bottom - rect->top : rect->right - rect->left;
+  const long along_box = across ? rect->right - rect->left : rect->bottom - rect->top;
+  if (size.x > across_box || size.y > along_box) {
+    ReportNotPrinted(u"The symbol is bigger than its box");
+    return 0;
+  }
   PDFData record{};
   FillRecord(record, rec_.rotation);
   record.columns = 0;

@@ -14,6 +14,8 @@
 #include "engine/label/files/PropText.h"
 #include "engine/label/model/FieldFactory.h"
 #include "engine/label/model/Label.h"
+#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/Printer.h"
 #include "platform/ByteOrder.h"
 #include "platform/text/Codepage.h"
 
@@ -198,7 +200,10 @@ void CFldQRCode::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, lon
   d.fnc1 = 0;
   d.agencyCodeSet = 0;
   std::memset(d.agencyCode, 0, sizeof d.agencyCode);
-  if (!d.printAsBitmap && Query(subcode::KeepQrOption) == 0) qr_.version = 0;
+  // only a driver that answers the question, and answers no, drops the version
+  CPrinter* host = label_ && label_->GetDriver() ? label_->GetDriver()->Host() : nullptr;
+  if (!d.printAsBitmap && host && host->DriverAnswers(subcode::KeepQrOption) && Query(subcode::KeepQrOption) == 0)
+    qr_.version = 0;
 }
 
 const proptext::PropEntry* CFldQRCode::PropertyTable() { return kQrPropTable; }

@@ -1,6 +1,7 @@
 // The property text of the graphic field: the "GRAPHIC" block with the common lines, the
 // picture's own lines (its bytes as hex digits, or a block reference inside the process)
 // and the data-source lines, and its reader.
+#include <algorithm>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -58,6 +59,8 @@ constexpr Row Description(PropEntry e) {
              }};
 }
 
+constexpr int kMatrixBits = kGrMatrix4x4 | kGrMatrix6x6 | kGrMatrix8x8 | kGrMatrix10x10;
+
 // The rows in the order the lines are written.
 constexpr Row kRows[] = {
     {{kGpDataSource, "FIELDPROP_BM_DATASOURCE", kPictureSource},
@@ -66,8 +69,24 @@ constexpr Row kRows[] = {
      },
      [](GraphicMembers& g, GraphicText&, std::int32_t n, const std::u16string&) { g.dataSource = char(n + 32); }},
     Make::Text<&GraphicMembers::imageName>({kGpImageName, "FIELDPROP_BM_IMAGENAME", kText}),
-    Make::Number<&GraphicMembers::ditherOption>({kGpDitherOption, "FIELDPROP_BM_DITHEROPTION", kDitherMatrix}),
-    Make::Number<&GraphicMembers::brightness>({kGpBrightness, "FIELDPROP_BM_BRIGHTNESS", kInteger}),
+    // the matrix only: keep size and the brightness's sign are the option's other bits
+    {{kGpDitherOption, "FIELDPROP_BM_DITHEROPTION", kDitherMatrix},
+     [](const GraphicMembers& g, const GraphicText&, PropValue& v) { v.number = g.ditherOption & kMatrixBits; },
+     [](GraphicMembers& g, GraphicText&, std::int32_t n, const std::u16string&) {
+       g.ditherOption = std::uint8_t((g.ditherOption & ~kMatrixBits) | (n & kMatrixBits));
+     }},
+    // the signed amount dithering applies: the byte holds its size, the dither option's
+    // bit its sign
+    {{kGpBrightness, "FIELDPROP_BM_BRIGHTNESS", kInteger},
+     [](const GraphicMembers& g, const GraphicText&, PropValue& v) {
+       v.number = (g.ditherOption & kGrBrightnessAsGiven) ? g.brightness : -std::int32_t(g.brightness);
+     },
+     [](GraphicMembers& g, GraphicText&, std::int32_t n, const std::u16string&) {
+       n = std::clamp(n, -255, 255);
+       g.brightness = std::uint8_t(n < 0 ? -n : n);
+       if (n > 0) g.ditherOption |= kGrBrightnessAsGiven;
+       if (n < 0) g.ditherOption &= std::uint8_t(~kGrBrightnessAsGiven);
+     }},
     {{kGpUsePlaceholder, "FIELDPROP_BM_USEPLACEHOLDER", kFlag},
      [](const GraphicMembers& g, const GraphicText&, PropValue& v) { v.number = g.usePlaceholder; },
      [](GraphicMembers& g, GraphicText&, std::int32_t n, const std::u16string&) { g.usePlaceholder = n ? 1 : 0; }},

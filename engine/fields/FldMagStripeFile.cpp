@@ -32,7 +32,7 @@ struct NameSlot {
   int offset, size;
 };
 constexpr NameSlot kNameSlots[kTracks] = {{30, 41}, {71, 25}, {96, 41}};
-constexpr std::uint8_t kMagStripeFileBackSideBit = 0x80, kMagStripeFileLockedBit = 0x10;
+constexpr std::uint8_t kMagStripeFileBackSideBit = 0x80, kMagStripeFileLockedBit = 0x10, kMagStripeFilePrePrintedBit = 0x01;
 constexpr std::size_t kLongNameChars = 26;
 constexpr int kLongLengthOffset = 8;  // of the long data header in a name slot
 
@@ -54,7 +54,8 @@ void CFldMagStripe::CopyUFieldIntoFileFormat(tagFIELD_FILE*, void* typePart, int
       std::uint8_t((mag_.flags & ~kMagStripeFileBackSideBit) | (rec_.backSide ? kMagStripeFileBackSideBit : 0));
   plat::PutLe16(part + kWord, mag_.word);
   part[kMagStripeFileFlags2] =
-      std::uint8_t((mag_.flags2 & ~kMagStripeFileLockedBit) | (rec_.locked ? kMagStripeFileLockedBit : 0));
+      std::uint8_t((mag_.flags2 & ~(kMagStripeFileLockedBit | kMagStripeFilePrePrintedBit)) |
+                   (rec_.locked ? kMagStripeFileLockedBit : 0) | (rec_.prePrinted ? kMagStripeFilePrePrintedBit : 0));
   for (int t = 0; t < kTracks; ++t) {
     part[kEnabled + t] = mag_.enabled[t];
     part[kMagStripeFileSource + t] = mag_.source[t];
@@ -112,7 +113,8 @@ void CFldMagStripe::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, 
   mag_.flags = std::uint8_t(part[kMagStripeFileFlags] & ~kMagStripeFileBackSideBit);
   mag_.word = plat::Le16(part + kWord);
   rec_.locked = (part[kMagStripeFileFlags2] & kMagStripeFileLockedBit) ? 1 : 0;
-  mag_.flags2 = std::uint8_t(part[kMagStripeFileFlags2] & ~kMagStripeFileLockedBit);
+  rec_.prePrinted = (part[kMagStripeFileFlags2] & kMagStripeFilePrePrintedBit) ? 1 : 0;
+  mag_.flags2 = std::uint8_t(part[kMagStripeFileFlags2] & ~(kMagStripeFileLockedBit | kMagStripeFilePrePrintedBit));
   mag_.singleStripe = part[kSingleStripe];
   // long source names follow the content block, in track order
   std::uint64_t next = std::uint64_t(longDataOffset < 0 ? 0 : longDataOffset) + plat::Le32(record->entry + 6);

@@ -82,7 +82,7 @@ std::uint16_t StyleFromWord(int word) {
 // whether read sizes are absolute.
 struct MultiTextContext {
   CFldMultiLineText& field;
-  bool inverse = false, backgrounds = false, alignment = false;
+  bool inverse = false, backgrounds = false;
   bool absolute = false;
 };
 using M = tagLABEL_MULTITEXT;
@@ -135,8 +135,7 @@ constexpr MultiLineTextPropRow kMultiLineTextPropRows[] = {
      [](const M& m, const MultiTextContext&, PropValue& v) { v.number = m.alignment; },
      [](M& m, MultiTextContext&, std::int32_t n, const std::u16string&) {
        m.alignment = std::uint16_t(std::clamp(n, 0, 3));
-     },
-     [](const M&, const MultiTextContext& c) { return c.alignment; }},
+     }},
     MultiLineTextPropMake::Number<&M::tabStops>({kMtpTabStops, "FIELDPROP_TXM_TABSTOPS", kBitList}),
     MultiLineTextPropMake::Text<&M::textFileName>({kMtpTextFileName, "FIELDPROP_TXM_TEXTFILENAME", kText}),
     MultiLineTextPropMake::Number<&M::paragraphsToSkip>(
@@ -172,7 +171,6 @@ plat::HGLOBAL CFldMultiLineText::GetFieldDescriptionToText(long* length) {
   MultiTextContext c{*this};
   c.inverse = m.fontId == 0 || Bit(std::uint32_t(Query(subcode::Capabilities)), prncap::kInverse);
   c.backgrounds = trueTypeName || Bit(std::uint32_t(Query(subcode::Capabilities2)), prncap::k2Backgrounds);
-  c.alignment = trueTypeName || Query(subcode::DriverAligns, DriverFontNumber()) != 0;
   const std::u16string content = Content();
 
   fieldtext::BlockWriter block(*this, "MULTITEXT");

@@ -28,6 +28,7 @@ enum FileOffset : int {
   kWriteProtect = 50,
   kAntenna = rfid::kFileAntennaOffset,
   kChip = rfid::kFileChipOffset,
+  kTagAdjustAt = 64,  // in the zero bytes older writers left: they read back as no adjustment
   kRetries = 76,
   kLabelRetries = 77,
   kPower = 78,
@@ -131,6 +132,7 @@ void WriteFileRecord(std::uint8_t* part, const RfidMembers& m, const tagFIELD& f
   plat::PutLe32(part + kWrite, m.writePassword);
   part[kShowCoding] = m.showCodingPos;
   part[kEpcFields] = m.epcVariableFields;
+  plat::PutLe16(part + kTagAdjustAt, std::uint16_t(m.tagAdjust));
   const std::string voidText = plat::FromUtf16(m.voidText, codePage);
   std::memcpy(part + kVoidText, voidText.data(), std::min<std::size_t>(voidText.size(), kVoidSlot));
 }
@@ -170,7 +172,7 @@ void ReadFileRecord(const std::uint8_t* part, RfidMembers& m, tagFIELD& f, unsig
   std::fill(std::begin(m.voidText), std::end(m.voidText), u'\0');
   const std::u16string voidText = plat::ToUtf16(slot(kVoidText, kVoidSlot), codePage);
   std::copy_n(voidText.begin(), std::min<std::size_t>(voidText.size(), kVoidChars - 1), m.voidText);
-  m.tagAdjust = 0;  // kept by the property text only
+  m.tagAdjust = std::int16_t(plat::Le16(part + kTagAdjustAt));
 }
 
 }  // namespace rfid

@@ -329,6 +329,10 @@ int CFldSingleLineText::TextFieldDescriptionFromText(const char* block, bool cou
   textprop::Extras x;
   x.driverFreeSizes = std::uint32_t(Query(subcode::Capabilities)) & prncap::kFreeSizes;
   textprop::SetTextFieldDescriptionFromText(rec_, text_, counter, block, x);
+  // a counter given without its format counts its first run of digits, the format the
+  // binary reader makes for it: the field holds the same before a save and after
+  if (counter && text_.content[0] && !text_.format[0])
+    Store(text_.format, textfile::CounterFormatFromContent(View(text_.content), u'^'));
   SetFirstSaveId(x.common.orgAutoId);
   fieldtext::ApplyGivenColours(*this,
                                {.foreground = x.foregroundGiven,

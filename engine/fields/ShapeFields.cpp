@@ -129,7 +129,6 @@ plat::HGLOBAL CFldShape::GetFieldDescriptionToText(long* length) {
   shapeprop::Extras x;
   x.fieldNumber = label_ ? label_->GetWritingFieldNumber() : 0;
   x.orgAutoId = GetFirstSaveId();
-  x.invertAreaShown = (Capabilities() & prncap::k2XorLines) != 0;
   x.foreground = ShapeColor(0);
   x.background = ShapeColor(1);
   const std::string out = shapeprop::Describe(rec_, shape_, x, GetFieldStringIndent());
@@ -140,7 +139,6 @@ plat::HGLOBAL CFldShape::GetFieldDescriptionToText(long* length) {
 int CFldShape::SetFieldDescriptionFromText(const char* text) {
   if (!text) return 0;
   shapeprop::Extras x;
-  x.invertAreaShown = (Capabilities() & prncap::k2XorLines) != 0;
   shapeprop::Apply(rec_, shape_, text, x);
   SetFirstSaveId(x.orgAutoId);
   const bool rgb = CanFieldHaveColorValueAsRGB() != 0;

@@ -101,8 +101,6 @@ namespace {
 using ShapeRecordMake = Rows<ShapeMembers, Extras>;
 using ShapeRecordRow = ShapeRecordMake::Row;
 
-bool InvertAreaShown(const ShapeMembers&, const Extras& x) { return x.invertAreaShown; }
-
 // A colour the circle's table names; its lines are written and read with the common colour
 // lines, after the type's own.
 constexpr ShapeRecordRow ColourListed(PropEntry e) {
@@ -117,8 +115,7 @@ constexpr ShapeRecordRow kLineRows[] = {
     ShapeRecordMake::Number<&ShapeMembers::lineType>({kLineLineType, "FIELDPROP_LINE_LINETYPE", kInteger}),
     {{kLineInvertArea, "FIELDPROP_LINE_INVERTAREA", kFlag},
      [](const ShapeMembers& s, const Extras&, PropValue& v) { v.number = s.invertArea; },
-     [](ShapeMembers& s, Extras&, std::int32_t n, const std::u16string&) { s.invertArea = n ? 1 : 0; },
-     InvertAreaShown, true},
+     [](ShapeMembers& s, Extras&, std::int32_t n, const std::u16string&) { s.invertArea = n ? 1 : 0; }},
 };
 
 constexpr ShapeRecordRow kRectRows[] = {

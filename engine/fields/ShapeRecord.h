@@ -72,7 +72,6 @@ const proptext::PropEntry* TableOf(std::uint16_t fieldType);
 struct Extras {
   int fieldNumber = 0;
   int orgAutoId = 0;
-  bool invertAreaShown = false;  // the driver can invert an area with a line
   COLORREF foreground = 0;
   COLORREF background = 0xFFFFFF;
   bool foregroundGiven = false;  // set by the reader

@@ -73,15 +73,15 @@ std::vector<std::uint8_t> Write(std::uint8_t* rec, const tagLABEL_TEXT& t, const
   if (counter) {
     plat::PutLe16(rec + kGroupSize, t.groupSize);
     plat::PutLe16(rec + kSetCounting, t.setCounting);
+    plat::PutLe16(rec + kCounterType, std::uint16_t(t.counterType));
     plat::PutLe16(rec + kStep, std::min<std::uint32_t>(magnitude, 0xFFFF));
     rec[kStepSign] = step < 0 ? '9' : '8';
     plat::PutLe16(rec + kAutoIndex, t.autoIndex);
   } else {
     if (!longData) Put(rec + kDataName, name, 9);
-    if (t.textFlags & kTxtFit) {
-      rec[kFit] = t.fitTextFlags;
-      rec[kFit + 1] = t.maxFont;
-    }
+    // kept with fit off too: the choice comes back when fit is turned on again
+    rec[kFit] = t.fitTextFlags;
+    rec[kFit + 1] = t.maxFont;
   }
   plat::PutLe16(rec + kHeight, t.sizeHeight);
   plat::PutLe16(rec + kInterspace, t.charInterspace);
@@ -145,10 +145,12 @@ void Read(tagLABEL_TEXT& t, tagFIELD& f, const std::uint8_t* rec, const std::uin
   if (counter) {
     t.groupSize = plat::Le16(rec + kGroupSize);
     t.setCounting = plat::Le16(rec + kSetCounting);
+    t.counterType = std::int16_t(plat::Le16(rec + kCounterType));
     const std::int32_t magnitude = plat::Le16(rec + kStep);
     t.stepSize = rec[kStepSign] == '9' ? -magnitude : magnitude;
     t.autoIndex = plat::Le16(rec + kAutoIndex);
-  } else if (t.textFlags & kTxtFit) {
+  } else if ((t.textFlags & kTxtFit) || rec[kFit] || rec[kFit + 1]) {
+    // older writers left both 0 with fit off: the field's own values stay
     t.fitTextFlags = rec[kFit];
     t.maxFont = rec[kFit + 1];
   }

@@ -34,6 +34,7 @@ enum Offset : int {
   kDataName = 125,
   kGroupSize = 125,
   kSetCounting = 127,
+  kCounterType = 129,  // a counter's type in the two bytes older writers left free
   kStep = 131,
   kStepSign = 133,
   kHeight = 135,

@@ -110,6 +110,9 @@ bool Start(tagOVPROGRAM_FEATURES& state, const RootSettings& root, const std::fi
     return false;
   }
   DefaultSlotZero(ws, dataFolder);
+  // what saves killed in an earlier run left beside the label files
+  const std::u16string labelFolder = setup.Data().LabelDirectory;
+  if (!labelFolder.empty()) plat::RemoveStaleTemporariesIn(plat::PathFromWide(labelFolder));
 
   // The printer model catalogue must open; it is opened again by whoever needs it.
   if (ws.IsPrinterDbOpen()) {

@@ -87,7 +87,7 @@ constexpr std::array kVocabulary{
     CommandEntry{"GETLABELDIR", "", remotereq::GetLabelDir, "the label folder (UTF-8)", kRequest},
     CommandEntry{"GETDRIVERANDINDEX", "file", remotereq::GetDriverAndIndex, "1 or 0, driver and index", kRequest},
     CommandEntry{"GETLABELNAME", "", remotereq::GetLabelName, "the label's name", kRequest},
-    CommandEntry{"SAVELABELWAIT", "n file", remotereq::SaveLabelWait, "1, 0 for a refused name", kRequest},
+    CommandEntry{"SAVELABELWAIT", "n file", remotereq::SaveLabelWait, "1, 0 for a refused name, 0 and the reason for a label the file's form cannot hold", kRequest},
     CommandEntry{"MAKEFULLLABEL", "file alias flag text", remotereq::MakeFullLabel, "1 built, -1 no such printer",
                  kRequest},
     CommandEntry{"STRINGSETLABELPROPS", "file text", remotereq::StringSetLabelProps, "1, 0 without a label", kRequest},

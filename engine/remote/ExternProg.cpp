@@ -9,6 +9,7 @@
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/core/setup/SetupBlock.h"
 #include "engine/core/workspace/Workspace.h"
+#include "engine/label/control/PendingPicture.h"
 #include "engine/label/model/Label.h"
 #include "engine/remote/CommandArgs.h"
 #include "engine/remote/CommandTable.h"
@@ -139,7 +140,7 @@ CExternProg::CExternProg() : floor_(std::make_unique<CLabelFloorServices>(*this)
 CExternProg::~CExternProg() {
   CloseNamedPipe();
   CloseMyLabel(0);
-  plat::GlobalFree(own_.remote.pendingImage);
+  pendingpicture::Drop(own_.remote);
   if (app_ && app_->GetInterpreter() == this) app_->SetInterpreter(nullptr);
   tagSERVER_REQUEST_DATA::Reopen(this);
 }

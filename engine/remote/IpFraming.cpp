@@ -56,10 +56,12 @@ std::size_t MaxPayload(std::string_view head) {
   }
 }
 
-bool HoldBudget::Take(std::size_t bytes) {
+bool HoldBudget::Take(std::size_t bytes, bool large) {
+  const std::size_t whole = limit_.load(), kept = reserve_.load();
+  const std::size_t limit = large ? (kept < whole ? whole - kept : 0) : whole;
   std::size_t held = held_.load();
   do {
-    if (bytes > limit_.load() || held > limit_.load() - bytes) return false;
+    if (bytes > limit || held > limit - bytes) return false;
   } while (!held_.compare_exchange_weak(held, held + bytes));
   return true;
 }
@@ -67,7 +69,7 @@ bool HoldBudget::Take(std::size_t bytes) {
 void HoldBudget::Give(std::size_t bytes) { held_ -= bytes; }
 
 HoldBudget& HoldBudget::Shared() {
-  static HoldBudget budget(std::size_t(256) << 20);
+  static HoldBudget budget(std::size_t(256) << 20, std::size_t(64) << 20);
   return budget;
 }
 
@@ -77,6 +79,7 @@ void Receiver::Reset() {
   header_.clear();
   std::string().swap(body_);
   if (charged_ && budget_) budget_->Give(charged_);
+  if (charged_ && peer_) peer_->Give(charged_);
   charged_ = 0;
   bodyLength_ = 0;
   collecting_ = false;
@@ -95,7 +98,13 @@ bool Receiver::Grow(std::size_t bytes) {
   // in steps that double, never beyond the declared length, each step paid for first
   const std::size_t step = std::min(bodyLength_, std::max({need, 2 * body_.capacity(), std::size_t(0x10000)}));
   if (step > charged_) {
-    if (budget_ && !budget_->Take(step - charged_)) return false;
+    const std::size_t more = step - charged_;
+    const bool large = bodyLength_ > kOrdinaryPayload;
+    if (peer_ && !peer_->Take(more, large)) return false;
+    if (budget_ && !budget_->Take(more, large)) {
+      if (peer_) peer_->Give(more);
+      return false;
+    }
     charged_ = step;
   }
   body_.reserve(step);
@@ -124,6 +133,7 @@ bool Receiver::Feed(const char* data, std::size_t length, const Deliver& deliver
         std::string body;
         body.swap(body_);
         Reset();
+        skipping_ = false;
         deliver(body);
       }
       continue;
@@ -134,6 +144,7 @@ bool Receiver::Feed(const char* data, std::size_t length, const Deliver& deliver
       const char c = data[pos++];
       if (header_.size() < kMarkerLength && c != kMarker[header_.size()]) {
         skipped_ += header_.size() + (c == kMarker[0] ? 0 : 1);
+        skipping_ = true;
         header_.clear();
         if (c == kMarker[0]) header_ += c;
         continue;
@@ -151,6 +162,7 @@ bool Receiver::Feed(const char* data, std::size_t length, const Deliver& deliver
       if (bodyLength_ > MaxPayload(payload.substr(0, kPrefixLength))) return Refuse(Refusal::kTooLong);
       pos += bodyLength_;
       Reset();
+      skipping_ = false;
       deliver(payload);
     } else {
       collecting_ = true;

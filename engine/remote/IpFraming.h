@@ -31,22 +31,30 @@ constexpr std::size_t kMaxOtherPayload = 4096;
 // kPrefixLength, or the whole payload when shorter) may declare.
 std::size_t MaxPayload(std::string_view head);
 
-// The bytes that partial messages of every connection hold together: a message that would
-// take more is refused and its connection ended. Shared by the receivers of one process.
+// Messages up to this payload are ordinary: requests and commands as clients send them.
+constexpr std::size_t kOrdinaryPayload = 0x100000;
+
+// The bytes that partial messages hold together: a message that would take more is refused
+// and its connection ended. The last `reserve` bytes are kept for ordinary messages, so that
+// large ones cannot use up the room every client's next request may need.
 class HoldBudget {
  public:
-  explicit HoldBudget(std::size_t limit) : limit_(limit) {}
-  bool Take(std::size_t bytes);
+  explicit HoldBudget(std::size_t limit, std::size_t reserve = 0) : limit_(limit), reserve_(reserve) {}
+  bool Take(std::size_t bytes, bool large = false);
   void Give(std::size_t bytes);
   std::size_t Held() const { return held_.load(); }
   std::size_t Limit() const { return limit_.load(); }
   void SetLimit(std::size_t limit) { limit_ = limit; }
-  // The process's budget: 256 MiB unless set.
+  // The process's budget: 256 MiB, 64 MiB of it for ordinary messages, unless set.
   static HoldBudget& Shared();
+  // What the connections of one peer address hold together, within the process's budget.
+  static constexpr std::size_t kPeerLimit = std::size_t(96) << 20;
+  static constexpr std::size_t kPeerReserve = std::size_t(16) << 20;
 
  private:
   std::atomic<std::size_t> held_{0};
   std::atomic<std::size_t> limit_;
+  std::atomic<std::size_t> reserve_;
 };
 
 // The header of a message with `payloadLength` bytes of payload ("%08x", lower case).
@@ -58,7 +66,9 @@ class Receiver {
  public:
   enum class Refusal { kNone, kBadLength, kTooLong, kNoRoom };
   using Deliver = std::function<void(std::string_view payload)>;
-  explicit Receiver(HoldBudget* budget = &HoldBudget::Shared()) : budget_(budget) {}
+  // `peer`, when given, is charged as well: the budget of the connections of one peer.
+  explicit Receiver(HoldBudget* budget = &HoldBudget::Shared(), HoldBudget* peer = nullptr)
+      : budget_(budget), peer_(peer) {}
   ~Receiver();
   Receiver(const Receiver&) = delete;
   Receiver& operator=(const Receiver&) = delete;
@@ -71,6 +81,9 @@ class Receiver {
   Refusal Refused() const { return refused_; }
   // Bytes skipped while looking for a marker, for the trace.
   std::uint64_t Skipped() const { return skipped_; }
+  // A message begun (its header or part of its payload) and not yet delivered, or bytes
+  // skipped since the last message: both leave the stream unfinished.
+  bool Holding() const { return collecting_ || !header_.empty() || skipping_; }
   void Reset();
 
  private:
@@ -79,12 +92,14 @@ class Receiver {
   bool Grow(std::size_t bytes);
 
   HoldBudget* budget_;
+  HoldBudget* peer_;
   std::string header_;
   std::string body_;
   std::size_t bodyLength_ = 0;
   std::size_t charged_ = 0;  // taken from the budget for body_
   bool collecting_ = false;
   bool checked_ = false;  // the kind of the message being collected has been checked
+  bool skipping_ = false;  // bytes skipped since the last message
   Refusal refused_ = Refusal::kNone;
   std::uint64_t skipped_ = 0;
 };

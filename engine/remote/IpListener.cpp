@@ -1,6 +1,7 @@
 #include "engine/remote/IpListener.h"
 
 #include <arpa/inet.h>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -22,6 +23,7 @@
 
 #include "engine/remote/IpTrace.h"
 #include "platform/runtime/PooledThread.h"
+#include "platform/trace/Trace.h"
 
 using namespace std::chrono;
 
@@ -40,8 +42,13 @@ struct tagAPP_SERVER_DATA {
   plat::PooledThread thread;
   std::atomic<bool> abort{false}, closedByPeer{false}, busy{false}, finished{false};
   std::atomic<bool> flushing{false};  // queued bytes taken and being sent
+  // Reset, not closed in order: replies the client does not read are dropped, not left to
+  // the system to send, and the client learns of the end at once.
+  std::atomic<bool> reset{false};
   std::atomic<void*> owner{nullptr};
   std::atomic<std::int64_t> lastActivity{0};
+  std::atomic<std::int64_t> partialSince{0};  // 0: no message begun and unfinished
+  std::atomic<std::size_t> inFlight{0};       // taken from the queue, not yet sent
   std::mutex queueMutex;
   std::string queue;
 
@@ -79,6 +86,13 @@ std::set<const tagIP_LISTENER*> g_live;
 
 std::int64_t NowMs() { return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count(); }
 
+// A connection closed or refused to keep clients from taking what others need: in the
+// server's trace and in the program's.
+void Limit(const std::string& text) {
+  iptrace::Line(text);
+  plat::Trace("IpServer", text);
+}
+
 void Signal(int fd) {
   if (fd < 0) return;
   const std::uint64_t one = 1;
@@ -106,17 +120,27 @@ void Flush(tagAPP_SERVER_DATA& c) {
     bytes.swap(c.queue);
     if (bytes.empty()) return;
     c.flushing = true;
+    c.inFlight = bytes.size();
   }
   std::size_t done = 0;
   while (done < bytes.size()) {
+    // the socket's send time-out ends a send that the peer takes nothing of
     const ssize_t n = ::send(c.fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      iptrace::Line("Client thread: send failed: " + std::string(std::strerror(errno)));
+      const int error = errno;
+      Limit(error == EAGAIN || error == EWOULDBLOCK
+                ? "Client thread: the client takes none of its replies; connection closed"
+                : "Client thread: send failed: " + std::string(std::strerror(error)));
+      // the rest of the stream cannot follow: the connection ends and what it held is freed
+      c.reset = true;
+      c.abort = true;
+      c.inFlight = 0;
       c.flushing = false;
       return;
     }
     done += std::size_t(n);
+    c.inFlight = bytes.size() - done;
   }
   c.flushing = false;
   c.listener->callback(ipnet::kDataWritten, nullptr, 0, IpClientRef());
@@ -178,6 +202,7 @@ void ClientThread(IpClientRef c, StartedGate* started) {
     if (fds[1].revents & POLLIN) {
       Drain(c->wake);
       Flush(*c);
+      if (c->abort) break;
     }
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
       c->busy = true;
@@ -197,6 +222,10 @@ void ClientThread(IpClientRef c, StartedGate* started) {
   l->callback(ipnet::kClosed, nullptr, 0, c);
   {
     std::lock_guard lock(c->fdMutex);
+    if (c->reset) {
+      const linger now{1, 0};
+      ::setsockopt(c->fd, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+    }
     ::shutdown(c->fd, SHUT_RDWR);
     ::close(c->fd);
     c->fd = -1;
@@ -206,6 +235,61 @@ void ClientThread(IpClientRef c, StartedGate* started) {
 }
 
 enum class Accepted { kOne, kNone, kNoResources };
+
+// Neither handling a message nor owing an answer: a connection that may make room.
+bool Idle(tagAPP_SERVER_DATA& c) { return !c.busy && !c.abort && !c.finished && !AnswerPending(c); }
+
+// A connection whose peer has closed it, though its thread has not seen that yet: it
+// holds no place.
+bool HungUp(tagAPP_SERVER_DATA& c) {
+  std::lock_guard lock(c.fdMutex);
+  if (c.fd < 0) return true;
+  pollfd p{c.fd, POLLRDHUP, 0};
+  return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR));
+}
+
+// Whether a connection from `address` is served. At the total limit it is refused and
+// closed at once; at the per-peer limit the peer's own longest idle connection makes room,
+// and with none idle it is refused too.
+bool Admit(tagIP_LISTENER* l, const std::string& address) {
+  IpClientRef victim;
+  std::string why;
+  {
+    std::lock_guard lock(l->mutex);
+    int live = 0, own = 0;
+    const int perPeer = ipnet::PerPeerLimit(l->options);
+    for (auto& c : l->clients)
+      if (!c->abort && !c->finished) {
+        ++live;
+        if (c->address == address) ++own;
+      }
+    // near a limit, connections their peers have closed are not counted
+    if (live >= l->options.maxClients || own >= perPeer) {
+      live = own = 0;
+      for (auto& c : l->clients)
+        if (!c->abort && !c->finished && !HungUp(*c)) {
+          ++live;
+          if (c->address == address) ++own;
+        }
+    }
+    if (live >= l->options.maxClients) {
+      Limit("Main thread: connection refused: " + std::to_string(live) + " clients are connected already");
+      return false;
+    }
+    if (own < perPeer) return true;
+    for (auto& c : l->clients)
+      if (c->address == address && Idle(*c) && (!victim || c->lastActivity.load() < victim->lastActivity.load()))
+        victim = c;
+    why = std::to_string(own) + " connections of " + address + " are served already";
+  }
+  if (!victim) {
+    Limit("Main thread: connection refused: " + why + ", none of them idle");
+    return false;
+  }
+  Limit("Main thread: " + why + "; its idle connection " + std::to_string(victim->number) + " makes room");
+  IpClientClose(victim);
+  return true;
+}
 
 // kNoResources when the process or system lacks resources for a new connection
 // (descriptors, memory, threads): the accept thread then waits before it tries again.
@@ -220,18 +304,22 @@ Accepted AcceptOne(tagIP_LISTENER* l, StartedGate& started, int& threads) {
     return error != EMFILE && error != ENFILE && error != ENOBUFS && error != ENOMEM ? Accepted::kNone
                                                                                       : Accepted::kNoResources;
   }
-  if (l->count.load() >= l->options.maxClients) {
-    iptrace::Line("Main thread: connection refused: " + std::to_string(l->options.maxClients) +
-                  " clients are connected already");
+  const std::uint32_t a = ntohl(peer.sin_addr.s_addr);
+  std::string address = std::to_string(a >> 24) + "." + std::to_string((a >> 16) & 255) + "." +
+                        std::to_string((a >> 8) & 255) + "." + std::to_string(a & 255);
+  if (!Admit(l, address)) {
     ::close(fd);
     return Accepted::kOne;
   }
   const int one = 1;
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  const auto timeout = l->options.sendTimeout.count();
+  if (timeout > 0) {
+    timeval tv{time_t(timeout / 1000), suseconds_t(timeout % 1000 * 1000)};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+  }
   auto c = std::make_shared<tagAPP_SERVER_DATA>();
-  const std::uint32_t a = ntohl(peer.sin_addr.s_addr);
-  c->address = std::to_string(a >> 24) + "." + std::to_string((a >> 16) & 255) + "." + std::to_string((a >> 8) & 255) +
-               "." + std::to_string(a & 255);
+  c->address = std::move(address);
   c->listener = l;
   c->fd = fd;
   // active from its acceptance: a watchdog pass before its thread runs must not take it for idle
@@ -315,6 +403,15 @@ void Cleanup(tagIP_LISTENER* l) {
         iptrace::Line("Client timeout. Idle for " + std::to_string(idleFor) +
                       " ticks, Max idle time = " + std::to_string(l->options.idleTimeout.count()));
         idle.push_back(c);
+        continue;
+      }
+      // bytes trickling in keep a connection from being idle, not its message from being late
+      const std::int64_t since = c->partialSince.load();
+      if (!c->finished && !c->abort && since && l->options.partialTimeout.count() > 0 &&
+          now - since > l->options.partialTimeout.count()) {
+        Limit("Client timeout. A message unfinished for " + std::to_string(now - since) + " ms; connection " +
+              std::to_string(c->number) + " closed");
+        idle.push_back(c);
       }
     }
   }
@@ -343,21 +440,34 @@ void Cleanup(tagIP_LISTENER* l) {
     if (c->thread.joinable()) c->thread.join();
     --l->count;
   }
+  // what the ended connections' threads freed goes back to the system, not to their arenas
+  if (!ended.empty()) {
+    ended.clear();
+    ::malloc_trim(0);
+  }
 }
 
 void WatchdogThread(tagIP_LISTENER* l) {
+  // unfinished messages are looked at more often than the period
+  const auto period = l->options.watchdogPeriod;
+  const auto partial = l->options.partialTimeout / 4;
+  const auto pass = partial.count() > 0 ? std::min(period, std::max(partial, milliseconds(100))) : period;
+  auto lastPeriod = steady_clock::now();
   for (;;) {
-    bool timedOut;
+    bool woken;
     {
       std::unique_lock lock(l->watchdogMutex);
-      timedOut = !l->watchdogWake.wait_for(lock, l->options.watchdogPeriod,
-                                           [l] { return l->watchdogStop || l->closeClient; });
+      woken = l->watchdogWake.wait_for(lock, pass, [l] { return l->watchdogStop || l->closeClient; });
       if (l->watchdogStop) return;
       l->closeClient = false;
     }
-    iptrace::Line("Watchdog thread: Calling CleanupIdleTasks");
+    const bool periodEnded = !woken && steady_clock::now() - lastPeriod >= period;
+    if (woken || periodEnded) iptrace::Line("Watchdog thread: Calling CleanupIdleTasks");
     Cleanup(l);
-    if (timedOut) l->callback(ipnet::kTimeout, nullptr, 0, IpClientRef());
+    if (periodEnded) {
+      lastPeriod = steady_clock::now();
+      l->callback(ipnet::kTimeout, nullptr, 0, IpClientRef());
+    }
   }
 }
 
@@ -457,7 +567,15 @@ int IpListener_Send(const IpClientRef& client, std::string_view header, std::str
   const std::size_t length = header.size() + payload.size();
   {
     std::lock_guard lock(client->queueMutex);
-    if (length > ipnet::kSendRing - client->queue.size()) return 0;
+    const std::size_t unsent = client->queue.size() + client->inFlight.load();
+    if (length > ipnet::kSendRing || unsent > ipnet::kSendRing - length) {
+      Limit("Client thread: " + std::to_string(unsent) + " bytes of replies unsent to connection " +
+            std::to_string(client->number) + "; it is closed");
+      std::string().swap(client->queue);
+      client->reset = true;
+      IpClientClose(client);
+      return 0;
+    }
     client->queue.append(header);
     client->queue.append(payload);
   }
@@ -466,6 +584,10 @@ int IpListener_Send(const IpClientRef& client, std::string_view header, std::str
 }
 
 int IpListener_Port(const tagIP_LISTENER* l) { return l ? l->port : 0; }
+
+int ipnet::PerPeerLimit(const ListenerOptions& options) {
+  return options.maxPerPeer > 0 ? options.maxPerPeer : std::max(1, options.maxClients / 4);
+}
 
 int IpListener_ClientCount(const tagIP_LISTENER* l) { return l ? l->count.load() : 0; }
 
@@ -477,6 +599,16 @@ void IpClientSetOwner(const IpClientRef& client, void* owner) {
 
 void* IpClientOwner(const IpClientRef& client) {
   return client ? client->owner.load(std::memory_order_acquire) : nullptr;
+}
+
+bool IpClientClosing(const IpClientRef& client) { return !client || client->abort || client->finished; }
+
+void IpClientPartial(const IpClientRef& client, bool partial) {
+  if (!client) return;
+  if (!partial)
+    client->partialSince = 0;
+  else if (!client->partialSince.load())
+    client->partialSince = NowMs();
 }
 
 void IpClientClose(const IpClientRef& client) {

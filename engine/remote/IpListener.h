@@ -46,7 +46,17 @@ struct ListenerOptions {
   std::chrono::milliseconds watchdogPeriod{120000};
   // Connections served at once; one more is closed as soon as it is accepted.
   int maxClients = kDefaultMaxClients;
+  // Connections of one peer address served at once (0: a quarter of maxClients); one more
+  // takes the place of the peer's longest idle connection, or is closed when none is idle.
+  int maxPerPeer = 0;
+  // A client that takes none of its replies for this long is closed.
+  std::chrono::milliseconds sendTimeout{20000};
+  // A connection whose message stays unfinished this long is closed (see IpClientPartial).
+  std::chrono::milliseconds partialTimeout{20000};
 };
+
+// The per-peer limit the options give.
+int PerPeerLimit(const ListenerOptions& options);
 
 }  // namespace ipnet
 
@@ -60,7 +70,8 @@ int IpListener_Start(const ipnet::ListenerOptions& options, ipnet::ListenerCallb
 // the listener; -2 for a block that is not a running listener, else 0.
 int IpListener_Stop(tagIP_LISTENER* listener);
 // Queues one message (header and payload) for the client, whole or not at all: the number
-// of bytes queued, 0 when the queue lacks room or the connection has ended.
+// of bytes queued, 0 when the connection has ended. A client whose unsent replies would
+// pass kSendRing is not reading them: it is closed, and 0 returned.
 int IpListener_Send(const IpClientRef& client, std::string_view header, std::string_view payload);
 // The port the listener is bound to.
 int IpListener_Port(const tagIP_LISTENER* listener);
@@ -74,3 +85,8 @@ void IpClientSetOwner(const IpClientRef& client, void* owner);
 void* IpClientOwner(const IpClientRef& client);
 // Ends the connection from the server side: the client thread reports the close.
 void IpClientClose(const IpClientRef& client);
+// Whether the connection is being ended or has ended.
+bool IpClientClosing(const IpClientRef& client);
+// Whether the connection holds a message begun and not finished, told by its user after
+// each read: one that stays so for the partial time-out is closed.
+void IpClientPartial(const IpClientRef& client, bool partial);

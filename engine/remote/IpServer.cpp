@@ -15,6 +15,7 @@
 #include "engine/remote/IpTrace.h"
 #include "platform/memory/GlobalMem.h"
 #include "platform/runtime/ThreadStop.h"
+#include "platform/trace/Trace.h"
 
 using ipframe::kPrefix;
 using ipframe::kPrefixLength;
@@ -23,7 +24,9 @@ struct COVNipServer::Connection {
   std::uint64_t id = 0;
   IpClientRef client;
   std::string address;
-  ipframe::Receiver receiver;  // only the connection's own thread feeds it
+  // before the receiver, which gives its part back when it goes
+  std::shared_ptr<ipframe::HoldBudget> peerBudget;
+  std::unique_ptr<ipframe::Receiver> receiver;  // only the connection's own thread feeds it
   std::atomic<bool> busy{false};
   std::atomic<bool> appChannel{false};
   std::unique_ptr<IpSessionObjects> session;
@@ -99,6 +102,7 @@ int COVNipServer::StartServer(int port, int noUserInterface, HostWord value) {
   options.idleTimeout = settings_.idleTimeout;
   options.watchdogPeriod = settings_.watchdogPeriod;
   options.maxClients = settings_.maxClients;
+  options.maxPerPeer = settings_.maxPerPeer;
   tagIP_LISTENER* listener = nullptr;
   const int result = IpListener_Start(
       options,
@@ -191,16 +195,21 @@ int COVNipServer::OnListenerEvent(int event, const char* data, int length, const
   }
   if (!connection || length <= 0) return 1;
   // the connection found once for all the messages of this read
-  const bool ok = connection->receiver.Feed(data, std::size_t(length),
-                                            [&](std::string_view payload) { Deliver(*connection, payload); });
+  // messages after the connection was closed (its replies not read) are not handled
+  const bool ok = connection->receiver->Feed(data, std::size_t(length), [&](std::string_view payload) {
+    if (!IpClientClosing(client)) Deliver(*connection, payload);
+  });
+  IpClientPartial(client, ok && connection->receiver->Holding());
   if (!ok) {
     using R = ipframe::Receiver::Refusal;
-    const R why = connection->receiver.Refused();
-    iptrace::Line(std::string("DATAREADY: ") +
-                  (why == R::kTooLong  ? "a message longer than its kind can need"
-                   : why == R::kNoRoom ? "no room left for partial messages"
-                                       : "a header without a usable length") +
-                  "; connection " + Hex(connection->id) + " closed");
+    const R why = connection->receiver->Refused();
+    const std::string line = std::string("DATAREADY: ") +
+                             (why == R::kTooLong  ? "a message longer than its kind can need"
+                              : why == R::kNoRoom ? "no room left for partial messages"
+                                                  : "a header without a usable length") +
+                             "; connection " + Hex(connection->id) + " closed";
+    iptrace::Line(line);
+    plat::Trace("IpServer", line);
     IpClientClose(client);
   }
   return 1;
@@ -244,6 +253,22 @@ void COVNipServer::OnConnect(const IpClientRef& client) {
   auto connection = std::make_shared<Connection>();
   connection->client = client;
   connection->address = IpClientAddress(*client);
+  {
+    // one peer's partial messages cannot use up the room of every other's
+    auto fresh =
+        std::make_shared<ipframe::HoldBudget>(ipframe::HoldBudget::kPeerLimit, ipframe::HoldBudget::kPeerReserve);
+    std::lock_guard lock(mutex_);
+    std::weak_ptr<ipframe::HoldBudget>& kept = peerBudgets_[connection->address];
+    connection->peerBudget = kept.lock();
+    if (!connection->peerBudget) {
+      connection->peerBudget = std::move(fresh);
+      kept = connection->peerBudget;
+    }
+    for (auto it = peerBudgets_.begin(); it != peerBudgets_.end();)
+      it = it->second.expired() ? peerBudgets_.erase(it) : std::next(it);
+  }
+  connection->receiver =
+      std::make_unique<ipframe::Receiver>(&ipframe::HoldBudget::Shared(), connection->peerBudget.get());
   int count;
   // The tables' entries are made before their lock is taken: an allocation may wait on the
   // memory map, and every connection's messages wait on this lock.

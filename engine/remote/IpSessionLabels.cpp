@@ -171,7 +171,7 @@ int OpenLabelForSession(IpClientSession& s, const std::u16string& file, CLabel& 
   // 2. the format's printer parameters
   label.SetPrinterParametersEx(label.Record());
   label.SetLabelModified(0);
-  // 3. the SQLite form, when the SQLiteLabelFiles setting is on and the file holds a version
+  // 3. the SQLite form, when the file holds a version
   if (label.SQLite_IsLabelFile(file.c_str(), 0) > 0) {
     const int opened = label.SQLite_MainOpenLabelFile(file.c_str());
     label.SetLabelOpened(opened);

@@ -6,6 +6,7 @@
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/label/barcode/BarUtils.h"
+#include "engine/label/control/PendingPicture.h"
 #include "engine/core/graphics/GraphUtils.h"
 #include "engine/core/graphics/Jpg.h"
 #include "engine/core/hostif/AppIf.h"
@@ -35,11 +36,7 @@ std::string BlockBytes(plat::HGLOBAL block) {
   return out;
 }
 
-void DropPending(tagLABEL_DATA& data) {
-  plat::GlobalFree(data.remote.pendingImage);
-  data.remote.pendingImage = nullptr;
-  data.remote.pendingBytes = 0;
-}
+void DropPending(tagLABEL_DATA& data) { pendingpicture::Drop(data.remote); }
 
 // The preconditions the three image requests share; false refuses the request.
 bool ImagesAllowed(CommandCall& c, bool clearNewLabel) {
@@ -52,19 +49,26 @@ bool ImagesAllowed(CommandCall& c, bool clearNewLabel) {
   return c.label->GetPrinterName(nullptr, subcode::MouseClick, 0) == 0;
 }
 
-// Whether a 24-bit picture of that many pixels stays within the limit of every image request.
-bool ImageFits(long width, long height) {
-  if (width <= 0 || height <= 0) return false;
+// The bytes of a 24-bit picture of that many pixels; 0 when beyond the limit of every image request.
+std::size_t ImageBytes(long width, long height) {
+  if (width <= 0 || height <= 0) return 0;
   const std::uint64_t row = (std::uint64_t(width) * 3 + 3) & ~std::uint64_t(3);
-  return row * std::uint64_t(height) <= kMaxImageBytes;
+  const std::uint64_t bytes = row * std::uint64_t(height);
+  return bytes <= kMaxImageBytes ? std::size_t(bytes) : 0;
 }
+
+// Drawing holds the bitmap and its copy as a block.
+std::size_t DrawingBytes(std::size_t image) { return 2 * image; }
 
 // The label drawn at the size that fits the target, as a 24-bit bitmap block.
 plat::HGLOBAL LabelDib(CommandCall& c, int width, int height, int option) {
   if (width <= 0 || height <= 0) return nullptr;
   const RECT target{0, 0, width, height};
   const SIZE size = c.label->SrvExtProg().LabelBitmapSize(target, 0);
-  if (!ImageFits(size.cx, size.cy)) return nullptr;
+  const std::size_t bytes = ImageBytes(size.cx, size.cy);
+  if (!bytes) return nullptr;
+  const pendingpicture::DrawingRoom room(DrawingBytes(bytes));
+  if (!room) return nullptr;
   const plat::gdi::OwnedBitmap bitmap(c.label->SrvExtProg().ExLabelToBitmap(nullptr, target, option, 0));
   if (!bitmap) return nullptr;
   return CGraphUtils::DibFromBitmap(bitmap, 0, 24);
@@ -137,8 +141,8 @@ int FirstChunk(CommandCall& c, plat::HGLOBAL source) {
     plat::GlobalUnlock(source);
   }
   if (n > length) {
-    c.data.remote.pendingImage = source;
-    c.data.remote.pendingBytes = n - length;
+    // the rest waits for this session only while the sessions' pictures leave room
+    if (!pendingpicture::Keep(c.data.remote, source, n - length, &c.ep)) return 0;
   } else {
     plat::GlobalFree(source);
   }
@@ -183,11 +187,18 @@ int GetLabelObject(CommandCall& c) {
   if (!number || !width || !height || !flags || !c.label) return 0;
   if (CField* field = c.label->GetArrayPosFromLogicalField(*number)) {
     // a field's picture is as large as asked: refused before anything is drawn
-    if (!ImageFits(*width, *height)) return 0;
-    const plat::gdi::OwnedBitmap bitmap(
-        c.label->SrvExtProg().FieldToBitmap(field, RECT{0, 0, *width, *height}, COLORREF(*flags)));
-    if (!bitmap) return 0;
-    return FirstChunk(c, CGraphUtils::DibFromBitmap(bitmap, 0, 24));
+    const std::size_t bytes = ImageBytes(*width, *height);
+    if (!bytes) return 0;
+    plat::HGLOBAL dib = nullptr;
+    {
+      const pendingpicture::DrawingRoom room(DrawingBytes(bytes));
+      if (!room) return 0;
+      const plat::gdi::OwnedBitmap bitmap(
+          c.label->SrvExtProg().FieldToBitmap(field, RECT{0, 0, *width, *height}, COLORREF(*flags)));
+      if (!bitmap) return 0;
+      dib = CGraphUtils::DibFromBitmap(bitmap, 0, 24);
+    }
+    return FirstChunk(c, dib);
   }
   // no such field: the whole label, drawn with the view's image rectangle set to the size
   const RECT kept = c.data.viewRect;

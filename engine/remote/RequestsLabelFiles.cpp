@@ -157,13 +157,15 @@ int CreateLabel(CommandCall& c) {
   }
   ovn::CopyStringW(data.rec.printerName, useDriver.c_str(), kPrinterNameChars);
   data.noPrinter = 0;
-  // the slot's driver with its parameters from the start: what is asked of the printer before
-  // the first print (its resolution, its sizes) is what the print uses
-  if (clsPrinterConfig* config = slot >= 0 && printers ? printers->GetPrinterByIndex(slot) : nullptr;
-      config && config->IsValid()) {
-    label->LoadPrinterDriverIfNeeded(nullptr, config->DriverName().c_str(), config->DriverParameters().c_str(), nullptr,
-                                     1);
-  }
+  // the printer is bound now, as an open binds it: what its driver decides for the fields
+  // added next is what it decides for the same label read from its file
+  if (slot >= 0 && printers)
+    if (clsPrinterConfig* config = printers->GetPrinterByIndex(slot); config && config->IsValid()) {
+      label->LoadPrinterDriverIfNeeded(nullptr, config->DriverName().c_str(), config->DriverParameters().c_str(),
+                                       nullptr, 1);
+      label->SetPrinterParametersEx(data.rec);
+      data.codePage = label->GetPrinterName(nullptr, subcode::CodePage, 0);
+    }
   label->NewLabelSizeExEx(1, 1, 0);
   RefreshLabelView(c, *label);
   if (ws) ws->createdLabel = 1;
@@ -292,7 +294,7 @@ int GetLabelFiles(CommandCall& c) {
   std::filesystem::directory_iterator it(folder, ec);
   if (folder.empty() || ec) return 0;
   CWorkspace* ws = c.ep.Workspace();
-  const bool sqlite = ws && ws->sqliteLabelFiles;
+  const bool sqlite = ws && ws->SqliteLabelFilesOn();
   std::vector<std::string> names;
   for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
     if (ec) break;
@@ -351,9 +353,13 @@ int SaveLabelWait(CommandCall& c) {
     if (!inside) return Refused(c, "SAVELABELWAIT", "file outside the label folder");
     file = *inside;
   }
-  // a save that did not write the file is not answered as done
-  if (IRemoteLabelServices* services = c.ep.LabelServices(); services && !services->SaveLabel(*c.label, flag != 0, file))
-    Reply(c, "0");
+  // a save that did not write the file is not answered as done, and says why when the
+  // label knows
+  c.label->SetSaveRefusal({});
+  if (IRemoteLabelServices* services = c.ep.LabelServices(); services && !services->SaveLabel(*c.label, flag != 0, file)) {
+    const std::u16string& why = c.label->SaveRefusal();
+    Reply(c, why.empty() ? std::string("0") : "0 " + plat::Utf16ToUtf8(why));
+  }
   return 1;
 }
 

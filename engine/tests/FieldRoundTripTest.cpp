@@ -40,6 +40,7 @@
 #include "platform/ByteOrder.h"
 #include "platform/file/FileIO.h"
 #include "testsupport/ChildProcess.h"
+#include "testsupport/PropLines.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TestPaths.h"
 
@@ -132,34 +133,6 @@ struct Rig {
   bool loaded = false;
 };
 
-// A field's own block with some lines set (replaced where the block has them, added before
-// its closing brace where not).
-std::string Tweak(std::string block, const std::map<std::string, std::string>& lines) {
-  std::map<std::string, std::string> missing = lines;
-  std::string out;
-  std::size_t at = 0;
-  while (at < block.size()) {
-    std::size_t end = block.find("\r\n", at);
-    if (end == std::string::npos) end = block.size();
-    std::string line = block.substr(at, end - at);
-    at = end + 2;
-    const std::size_t start = line.find_first_not_of(' ');
-    const std::size_t eq = line.find('=');
-    if (start != std::string::npos && line.compare(start, 1, "}") == 0) {
-      for (const auto& [key, value] : missing) out += "  " + key + "=" + value + "\r\n";
-      missing.clear();
-    } else if (eq != std::string::npos) {
-      const std::string key = line.substr(start, eq - start);
-      if (auto it = lines.find(key); it != lines.end()) {
-        line = line.substr(0, start) + key + "=" + it->second;
-        missing.erase(key);
-      }
-    }
-    out += line + "\r\n";
-  }
-  return out;
-}
-
 std::string BlockOf(CField& f) {
   f.SetFieldStringIndent(0);
   f.Set_ConvertBinaryToHexFlag(1);
@@ -192,7 +165,7 @@ void Add(CLabel& l, int type, RECT box, const char16_t* content, const std::map<
     ASSERT_EQ(f->PokeFieldWithNewData(content), 1) << type;
   }
   if (!lines.empty()) {
-    const std::string block = Tweak(BlockOf(*f), lines);
+    const std::string block = testsupport::WithPropLines(BlockOf(*f), lines);
     ASSERT_EQ(f->SetFieldDescriptionFromText(block.c_str()), 1) << block;
   }
   // a two-dimensional symbol's box is its symbol's, as the designer sizes it
@@ -201,20 +174,6 @@ void Add(CLabel& l, int type, RECT box, const char16_t* content, const std::map<
   }
   if (auto* matrix = dynamic_cast<CFldDatamatrix*>(f)) matrix->UpdateFieldSizeAfterRefresh(matrix->Content());
   ASSERT_EQ(l.AddFieldEx(f, 0, 0), 1) << type;
-}
-
-// 16 x 16 pixels, one bit each: a frame with a cross.
-std::string PictureHex() {
-  std::string hex;
-  for (int y = 0; y < 16; ++y) {
-    unsigned row = 0;
-    for (int x = 0; x < 16; ++x)
-      if (x == 0 || y == 0 || x == 15 || y == 15 || x == y || x == 15 - y) row |= 0x8000u >> x;
-    char two[8];
-    std::snprintf(two, sizeof two, "%02x%02x", (row >> 8) & 0xFF, row & 0xFF);
-    hex += two;
-  }
-  return hex;
 }
 
 // The design: each kind unnamed with its defaults, then named with settings changed; the
@@ -251,7 +210,7 @@ void Design(CLabel& l) {
   Add(l, 5, box(), nullptr);
   Add(l, 5, box(), nullptr,
       {{"NAME", "\"Logo\""}, {"BMWIDTH", "16"}, {"BMHEIGHT", "16"}, {"WIDTHBYTES", "2"}, {"PLANES", "1"},
-       {"BITSPERPIXEL", "1"}, {"BITS", PictureHex()}, {"INVERSE", "1"}});
+       {"BITSPERPIXEL", "1"}, {"BITS", testsupport::MonoPictureHex()}, {"INVERSE", "1"}});
   Add(l, 8, box(), nullptr);
   Add(l, 8, box(), nullptr, {{"NAME", "\"Frame\""}, {"LINETHICKNESS", "12"}});
   Add(l, 9, box(), nullptr);
@@ -284,6 +243,27 @@ void Design(CLabel& l) {
   Add(l, 17, box(), u"3034F4");
   Add(l, 17, box(), u"3034F4AB", {{"NAME", "\"Tag\""}, {"ACCESSPASSWORD", "305419896"}, {"WRITEPASSWORD", "-2"},
                                    {"POWER", "20"}});
+}
+
+// Settings each binary record has room for, set away from their defaults: a counter's type,
+// a pre-printed text on white, fit choices kept while fit is off, a pre-printed stripe, a
+// MaxiCode on the back side, a tag adjustment, a QR Code version the printer prints.
+void KeptSettings(CLabel& l) {
+  int row = 0;
+  auto box = [&row](int height = 60) {
+    const int top = 20 + 90 * (row % 14), left = row < 14 ? 20 : 520;
+    ++row;
+    return RECT{left, top, left + 400, top + height};
+  };
+  Add(l, 3, box(), u"0007", {{"NAME", "\"Typed\""}, {"COUNTERTYPE", "2"}}, u"^^^^");
+  Add(l, 6, box(120), u"SN-031", {{"NAME", "\"TypedBar\""}, {"COUNTERTYPE", "1"}, {"PRINTASBITMAP", "0"}}, u"SN-^^^");
+  Add(l, 1, box(), u"On white", {{"NAME", "\"Under\""}, {"PREPRINTED", "1"}});
+  Add(l, 1, box(), u"Fit off", {{"NAME", "\"Fit\""}, {"FITTEXTFLAGS", "3"}, {"MAXFONT", "24"}});
+  Add(l, 16, box(), nullptr, {{"NAME", "\"Under stripe\""}, {"PREPRINTED", "1"}, {"ENABLETRACK1", "1"},
+                             {"T1CONTENT", "\"%B1234^TEST?\""}});
+  Add(l, 15, box(300), u"MaxiCode behind", {{"NAME", "\"Behind\""}, {"ONBACKSIDE", "1"}});
+  Add(l, 17, box(), u"3034F4AB", {{"NAME", "\"Adjusted\""}, {"TAGADJUST", "-7"}});
+  Add(l, 14, box(200), u"QR 4712", {{"NAME", "\"Sized\""}, {"VERSION", "5"}, {"PRINTASBITMAP", "0"}});
 }
 
 // Fifteen linear symbologies with data they take, in the printer's own command where the
@@ -465,6 +445,8 @@ void EveryFormInAFreshProcess(void (*design)(CLabel&), bool everyKind, int nativ
 }
 
 TEST(FieldRoundTrip, EveryKindSurvivesEveryFormInAFreshProcess) { EveryFormInAFreshProcess(Design, true); }
+
+TEST(FieldRoundTrip, SettingsTheRecordHasRoomForSurviveEveryForm) { EveryFormInAFreshProcess(KeptSettings, false); }
 
 TEST(FieldRoundTrip, LinearSymbologiesSurviveEveryFormInAFreshProcess) {
   int native = 0;

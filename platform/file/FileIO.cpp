@@ -88,22 +88,42 @@ std::filesystem::path TemporaryPathBeside(const std::filesystem::path& path) {
   return FolderOf(path) / (TemporaryPrefix(path) + std::to_string(::getpid()) + "-" + std::to_string(rd()));
 }
 
+namespace {
+
+// ".<name>.tmp<pid>-<random>", perhaps with "-journal", where the process number starts at
+// `at`: removed when that writer no longer runs; names of other forms are not ours.
+void RemoveIfStale(const std::filesystem::path& file, const std::string& name, std::size_t at) {
+  std::size_t end = at;
+  while (end < name.size() && name[end] >= '0' && name[end] <= '9') ++end;
+  if (end == at || end >= name.size() || name[end] != '-' || end - at > 9) return;
+  std::size_t random = end + 1;
+  while (random < name.size() && name[random] >= '0' && name[random] <= '9') ++random;
+  if (random == end + 1 || (random != name.size() && name.substr(random) != "-journal")) return;
+  const long pid = std::stol(name.substr(at, end - at));
+  if (pid <= 0 || (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)) {
+    std::error_code removed;
+    std::filesystem::remove(file, removed);
+  }
+}
+
+}  // namespace
+
 void RemoveStaleTemporaries(const std::filesystem::path& path) {
   const std::string prefix = TemporaryPrefix(path);
   std::error_code ec;
   for (std::filesystem::directory_iterator it(FolderOf(path), ec), last; !ec && it != last; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (name.compare(0, prefix.size(), prefix) != 0) continue;
-    // ".<name>.tmp<pid>-<random>", perhaps with "-journal": the writer's process number
-    // tells whether it still runs; names of other forms are not ours to remove.
-    std::size_t end = prefix.size();
-    while (end < name.size() && name[end] >= '0' && name[end] <= '9') ++end;
-    if (end == prefix.size() || end >= name.size() || name[end] != '-' || end - prefix.size() > 9) continue;
-    const long pid = std::stol(name.substr(prefix.size(), end - prefix.size()));
-    if (pid <= 0 || (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)) {
-      std::error_code removed;
-      std::filesystem::remove(it->path(), removed);
-    }
+    if (name.compare(0, prefix.size(), prefix) == 0) RemoveIfStale(it->path(), name, prefix.size());
+  }
+}
+
+void RemoveStaleTemporariesIn(const std::filesystem::path& folder) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), last; !ec && it != last; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const std::size_t tmp = name.rfind(".tmp");
+    if (name.size() > 1 && name[0] == '.' && tmp != std::string::npos && tmp > 1 && it->is_regular_file(ec))
+      RemoveIfStale(it->path(), name, tmp + 4);
   }
 }
 

@@ -21,6 +21,9 @@ std::filesystem::path TemporaryPathBeside(const std::filesystem::path& path);
 // Removes the temporary files beside path (and their SQLite journals) that processes of
 // this machine left when they died before renaming them into place.
 void RemoveStaleTemporaries(const std::filesystem::path& path);
+// The same for every file of a folder, at a start: only names of the form this process's
+// saves give their temporary files are looked at.
+void RemoveStaleTemporariesIn(const std::filesystem::path& folder);
 // Renames from over to (replacing it) and makes the rename durable; false on failure.
 bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
 // Renames from to to only while nothing exists at to; false (from left in place) otherwise.

@@ -9,9 +9,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/remote/IpFraming.h"
 
@@ -19,13 +21,20 @@ namespace printservertest {
 
 class FramedClient {
  public:
-  explicit FramedClient(int port) {
+  // `from`: the loopback address the client connects from, as another peer would.
+  explicit FramedClient(int port, const char* from = nullptr) {
     fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (from) {
+      sockaddr_in own{};
+      own.sin_family = AF_INET;
+      ::inet_pton(AF_INET, from, &own.sin_addr);
+      if (::bind(fd_, reinterpret_cast<sockaddr*>(&own), sizeof own) != 0) Close();
+    }
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(std::uint16_t(port));
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) Close();
+    if (fd_ >= 0 && ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) Close();
     const int one = 1;
     if (fd_ >= 0) ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
   }
@@ -37,6 +46,32 @@ class FramedClient {
   void Close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+  }
+
+  // Sends bytes as they are (a message in pieces, or never finished); false when the
+  // connection has ended.
+  bool SendRaw(std::string_view bytes) {
+    std::size_t sent = 0;
+    while (fd_ >= 0 && sent < bytes.size()) {
+      const ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+      if (n <= 0) return false;
+      sent += std::size_t(n);
+    }
+    return fd_ >= 0;
+  }
+
+  // Whether the server ended the connection within the wait (bytes it sent before are
+  // left unread).
+  bool EndedByServer(std::chrono::milliseconds wait) {
+    const auto until = std::chrono::steady_clock::now() + wait;
+    while (fd_ >= 0) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+      pollfd p{fd_, POLLRDHUP, 0};
+      if (::poll(&p, 1, int(std::clamp<long long>(left.count(), 0, 200))) < 0) return false;
+      if (p.revents & (POLLRDHUP | POLLHUP | POLLERR)) return true;
+      if (left.count() <= 0) return false;
+    }
+    return false;
   }
 
   // Sends one message on a channel ('0' execute, '1' request) without waiting.

@@ -3,6 +3,7 @@
 // and the list's popup flag holds every edit still; Set takes the popup's record over
 // and asks the list to end the edit keeping it.
 #pragma once
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -40,7 +41,7 @@ class FormatCellEditor : public QWidget {
   FormatRecord record_;
   QLabel* label_;
   QPushButton* button_;
-  EditGrid* list_ = nullptr;
+  QPointer<EditGrid> list_;  // the popup runs its own loop, in which the list may close
   bool busy_ = false;
 };
 

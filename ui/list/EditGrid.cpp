@@ -19,6 +19,7 @@ EditGrid::~EditGrid() { Disconnect(); }
 
 void EditGrid::Disconnect() {
   QObject::disconnect(comboConnection_);
+  QObject::disconnect(destroyedConnection_);
   if (watchedEditor_) watchedEditor_->removeEventFilter(this);
   watchedEditor_ = nullptr;
 }
@@ -65,6 +66,10 @@ void EditGrid::ShowEditor(int row, int column) {
   Disconnect();
   watchedEditor_ = editor;
   editor->installEventFilter(this);
+  // an editor deleted while the edit runs is dropped, so that ending the edit does not touch it
+  destroyedConnection_ = QObject::connect(editor, &QObject::destroyed, this, [this](QObject* gone) {
+    if (editInfo_.editor == gone) editInfo_.editor = nullptr;
+  });
   if (auto* combo = qobject_cast<QComboBox*>(editor)) {
     // choosing an entry in a combo box editor ends the edit, keeping the value
     comboConnection_ = QObject::connect(combo, &QComboBox::activated, this, [this](int) { PostEndEdit(1); });

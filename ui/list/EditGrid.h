@@ -2,6 +2,7 @@
 // editor widget, Tab moving the edit from cell to cell, Enter and Escape ending it, and the
 // popup flag that holds every edit still while an editor's own popup runs.
 #pragma once
+#include <QPointer>
 #include <QTableView>
 #include <mutex>
 #include <optional>
@@ -75,7 +76,9 @@ class EditGrid : public QTableView {
   const void* editIdentity_ = nullptr;
   EditInfo editInfo_;
   QMetaObject::Connection comboConnection_;
-  QWidget* watchedEditor_ = nullptr;
+  QMetaObject::Connection destroyedConnection_;
+  // the owner may delete its editor (or the editor goes with its parent) while the edit runs
+  QPointer<QWidget> watchedEditor_;
   bool placing_ = false;  // the editor's own scrolling into view ends nothing
 };
 

@@ -1,7 +1,5 @@
 #include "ui/sheet/OvnPage.h"
 
-#include <QSignalBlocker>
-
 namespace ui {
 
 OvnPage::OvnPage(int dialogId, ApplyWhen when, QWidget* parent) : QWidget(parent), dialogId_(dialogId), when_(when) {
@@ -17,12 +15,15 @@ void OvnPage::showEvent(QShowEvent* event) {
 
 OvnPage::InitGuard::InitGuard(OvnPage& page) : page_(page) {
   ++page_.initialising_;
-  blockers_.push_back(std::make_unique<QSignalBlocker>(&page_));
-  for (QObject* child : page_.findChildren<QObject*>()) blockers_.push_back(std::make_unique<QSignalBlocker>(child));
+  const auto block = [this](QObject* object) { blocked_.push_back({object, object->blockSignals(true)}); };
+  block(&page_);
+  for (QObject* child : page_.findChildren<QObject*>()) block(child);
 }
 
 OvnPage::InitGuard::~InitGuard() {
-  blockers_.clear();
+  for (auto it = blocked_.rbegin(); it != blocked_.rend(); ++it) {
+    if (it->object) it->object->blockSignals(it->wasBlocked);
+  }
   --page_.initialising_;
 }
 

@@ -4,6 +4,7 @@
 // whether it applies even when its tab was never shown (field and label sheets) or only
 // when it was (pages whose apply would write what the user never saw).
 #pragma once
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -12,8 +13,6 @@
 #include <vector>
 
 #include "ui/sheet/Refusal.h"
-
-class QSignalBlocker;
 
 namespace ui {
 
@@ -38,7 +37,7 @@ class OvnPage : public QWidget {
   virtual std::optional<Refusal> Apply() { return std::nullopt; }
 
   // Blocks the signals of the page and all its controls and raises the initialising flag
-  // for its life; guards nest.
+  // for its life; guards nest. A control the filling deletes is left alone at the end.
   class InitGuard {
    public:
     explicit InitGuard(OvnPage& page);
@@ -47,8 +46,12 @@ class OvnPage : public QWidget {
     InitGuard& operator=(const InitGuard&) = delete;
 
    private:
+    struct Blocked {
+      QPointer<QObject> object;
+      bool wasBlocked;
+    };
     OvnPage& page_;
-    std::vector<std::unique_ptr<QSignalBlocker>> blockers_;
+    std::vector<Blocked> blocked_;
   };
 
  protected:

@@ -110,7 +110,7 @@ class TreeSink : public plat::IListSink {
 plat::ListSinkHandle Register(QObject* widget, std::shared_ptr<plat::IListSink> sink) {
   if (!widget) return nullptr;
   plat::ListSinkHandle h = plat::RegisterListSink(std::move(sink));
-  QObject::connect(widget, &QObject::destroyed, [h] { plat::UnregisterListSink(h); });
+  QObject::connect(widget, &QObject::destroyed, widget, [h] { plat::UnregisterListSink(h); });
   return h;
 }
 

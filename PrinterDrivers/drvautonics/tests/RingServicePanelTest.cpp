@@ -94,7 +94,7 @@ class RingServicePanel : public testing::Test {
   PrnWord Run(const Step& step) {
     QWidget* last = nullptr;
     QTimer driver;
-    QObject::connect(&driver, &QTimer::timeout, [&] {
+    QObject::connect(&driver, &QTimer::timeout, &driver, [&] {
       QWidget* w = QApplication::activeModalWidget();
       if (!w || w == last) return;
       last = w;

@@ -44,7 +44,7 @@ class Script {
  public:
   explicit Script(std::vector<std::function<bool(QWidget*)>> steps) : steps_(std::move(steps)) {
     timer_.setInterval(30);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
+    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
       QWidget* w = QApplication::activeModalWidget();
       if (!w || next_ >= steps_.size()) return;
       if (steps_[next_](w)) ++next_;

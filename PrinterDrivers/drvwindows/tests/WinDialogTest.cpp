@@ -158,7 +158,7 @@ TEST_F(WinDialogTest, PrintTimeDialogChoosesQueueAndCopies) {
   bool shown = false;
   QTimer timer;
   timer.setInterval(30);
-  QObject::connect(&timer, &QTimer::timeout, [&] {
+  QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (!dialog || dialog->objectName() != QStringLiteral("PRINTDLG") || shown) return;
     shown = true;

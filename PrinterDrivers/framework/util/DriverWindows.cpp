@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QIcon>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSystemTrayIcon>
 #include <QWidget>
 #include <map>
@@ -66,8 +67,9 @@ int RunFileDialog(QWidget* owner, const QString& filter, const QString& extensio
   return result;
 }
 
-std::map<QWidget*, QSystemTrayIcon*>& TrayIcons() {
-  static std::map<QWidget*, QSystemTrayIcon*> icons;
+// An icon is a child of its window and goes with it: an entry whose icon is gone is stale.
+std::map<QWidget*, QPointer<QSystemTrayIcon>>& TrayIcons() {
+  static std::map<QWidget*, QPointer<QSystemTrayIcon>> icons;
   return icons;
 }
 
@@ -102,6 +104,10 @@ int TrayIconA(int action, const char* tip, QWidget* window, std::function<void()
   if (action < 0 || action > 2) return action - 2;
   auto& icons = TrayIcons();
   auto it = icons.find(window);
+  if (it != icons.end() && !it->second) {
+    icons.erase(it);
+    it = icons.end();
+  }
   if (action == 2) {
     if (it == icons.end()) return 0;
     delete it->second;
@@ -118,7 +124,7 @@ int TrayIconA(int action, const char* tip, QWidget* window, std::function<void()
   auto* tray = new QSystemTrayIcon(window);
   tray->setToolTip(text);
   if (icon) tray->setIcon(*icon);
-  if (onActivated) QObject::connect(tray, &QSystemTrayIcon::activated, [onActivated](auto) { onActivated(); });
+  if (onActivated) QObject::connect(tray, &QSystemTrayIcon::activated, tray, [onActivated](auto) { onActivated(); });
   tray->show();
   icons[window] = tray;
   return 1;

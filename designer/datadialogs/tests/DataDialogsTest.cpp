@@ -67,7 +67,7 @@ struct Owner : QDialog {
     columns = Named(new QComboBox(this), 1570);
     for (const auto& c : source.Columns(2)) columns->addItem(QString::fromStdU16String(c));
     data = Named(new QLineEdit(this), 1461);
-    QObject::connect(columns, &QComboBox::activated, [this](int) { ++notices; });
+    QObject::connect(columns, &QComboBox::activated, columns, [this](int) { ++notices; });
   }
   QComboBox* columns;
   QLineEdit* data;

@@ -67,7 +67,7 @@ class BoxAnswerer {
     if (const char* file = std::getenv("OVN_AUTO_ANSWER")) saved_ = file;
     unsetenv("OVN_AUTO_ANSWER");
     timer_.setInterval(10);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
+    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (!box || !box->button(button_)) return;
       texts.push_back(box->text().toStdString());

@@ -145,7 +145,7 @@ TEST(MaskedText, TheControlGetsMaskFormatCharactersAndText) {
   QDialog page;
   auto* edit = Named(new QLineEdit(&page), 1461);
   std::vector<QString> seen;
-  QObject::connect(edit, &QLineEdit::textChanged, [&](const QString& t) { seen.push_back(t); });
+  QObject::connect(edit, &QLineEdit::textChanged, edit, [&](const QString& t) { seen.push_back(t); });
   edit->setText("old");
   seen.clear();
   designer::SetMaskedEditText(&page, 1461, u"###*", u"12", {u'_', u'\\', u'|', u'~', u'^', 0x1A4});

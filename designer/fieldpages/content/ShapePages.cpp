@@ -265,13 +265,14 @@ std::optional<ui::Refusal> CPrpFldShapePage::Apply() {
   ui::LengthStepper* thicknessBox = thickness_ ? thickness_ : first_;
   const QLabel* thicknessCaption = thickness_ ? thicknessCaption_ : firstCaption_;
   std::optional<int> thickness = ReadLength(thicknessBox, thicknessCaption, why);
-  // a line of no thickness prints nothing: refused rather than made 20 mm thick
-  if (thickness && *thickness <= 0) {
+  if (!thickness) return ui::Refusal{why, thicknessBox};
+  // a line of no thickness prints nothing: refused rather than made 20 mm thick (tested
+  // after the emptiness, so that not even the optimiser compares an empty optional's value)
+  if (*thickness <= 0) {
     why = host_.QText(engtext::IDS_INPUTFORMATWRONG) + ": " + thicknessCaption->text() + " \"" + thicknessBox->text() +
           "\"";
-    thickness.reset();
+    return ui::Refusal{why, thicknessBox};
   }
-  if (!thickness) return ui::Refusal{why, thicknessBox};
   const std::optional<int> first = k_.kind == ShapeKind::Line ? thickness : ReadLength(first_, firstCaption_, why);
   if (!first) return ui::Refusal{why, first_};
   const std::optional<int> second = ReadLength(second_, secondCaption_, why);

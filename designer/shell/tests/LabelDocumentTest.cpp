@@ -75,7 +75,7 @@ struct Answers {
   void Start() {
     if (timer.isActive()) return;
     timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [this] {
+    QObject::connect(&timer, &QTimer::timeout, &timer, [this] {
       QWidget* modal = QApplication::activeModalWidget();
       if (!modal || queue.empty() || modal == last) return;
       last = modal;
@@ -121,7 +121,7 @@ struct DocFixture : designertest::DesignerWindows {
     frame->show();
     // a dialog no test step answers is closed after a while, and the test fails
     watchdog.setInterval(3000);
-    QObject::connect(&watchdog, &QTimer::timeout, [this] {
+    QObject::connect(&watchdog, &QTimer::timeout, &watchdog, [this] {
       QWidget* modal = QApplication::activeModalWidget();
       // only a dialog still open at the next look, with no answer waiting for it
       const bool stuck = modal && modal == lastModal && answers.queue.empty();

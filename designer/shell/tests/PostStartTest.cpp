@@ -69,6 +69,8 @@ struct SplashCase {
   bool shown;
   bool started;
 };
+// printed by name: GoogleTest would otherwise print the struct's bytes, padding and all
+void PrintTo(const SplashCase& c, std::ostream* os) { *os << c.name; }
 const SplashCase kSplashCases[] = {
     {"Normal", u"", true, true},
     {"RemoteStart", u"-Z", false, false},

@@ -102,6 +102,8 @@ struct ShowCase {
   std::u16string line;
   bool minimised, maximised;
 };
+// printed by name: GoogleTest would otherwise print the struct's bytes, padding and all
+void PrintTo(const ShowCase& c, std::ostream* os) { *os << c.name; }
 const ShowCase kShows[] = {
     {"Plain", u"", false, false},
     {"MaximiseOption", u"-M", false, true},

@@ -4,7 +4,11 @@
 #include <libwmf/api.h>
 #include <libwmf/gd.h>
 
+#include <time.h>
+
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/core/graphics/GraphDib.h"
@@ -12,12 +16,67 @@
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"
+#include "platform/trace/Trace.h"
 
 namespace graphics {
 
 namespace {
 
 constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7;
+
+// What libwmf reports goes to the trace, its first few kilobytes only (one 40-byte file
+// made it write 8 MB to standard error).
+class Messages {
+ public:
+  static constexpr std::size_t kKept = 4096;
+  Messages() {
+    cookie_io_functions_t io{};
+    io.write = [](void* self, const char* text, std::size_t n) -> ssize_t {
+      auto* m = static_cast<Messages*>(self);
+      const std::size_t take = std::min(n, kKept - std::min(kKept, m->text_.size()));
+      m->text_.append(text, take);
+      m->leftOut_ += n - take;
+      return ssize_t(n);
+    };
+    stream_ = ::fopencookie(this, "w", io);
+  }
+  ~Messages() {
+    if (stream_) std::fclose(stream_);
+    if (text_.empty()) return;
+    if (leftOut_) text_ += "\n(" + std::to_string(leftOut_) + " more bytes left out)";
+    plat::Trace("libwmf", text_);
+  }
+  Messages(const Messages&) = delete;
+  Messages& operator=(const Messages&) = delete;
+  FILE* Stream() const { return stream_; }
+
+ private:
+  FILE* stream_ = nullptr;
+  std::string text_;
+  std::size_t leftOut_ = 0;
+};
+
+// The player's work is bounded: it is stopped after so many records or so much processor
+// time (a 95-byte file kept it busy for 101 s).
+struct PlayBudget {
+  static constexpr long kMaxRecords = 200000;
+  static constexpr double kMaxSeconds = 10;
+  long records = 0;
+  double start = Now();
+  static double Now() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+  }
+  static int Spent(void* context, float) {
+    auto* b = static_cast<PlayBudget*>(context);
+    if (++b->records > kMaxRecords || Now() - b->start > kMaxSeconds) {
+      plat::Trace("libwmf", "the picture was stopped: it took more than its budget");
+      return 1;
+    }
+    return 0;
+  }
+};
 
 struct Wmf {
   wmfAPI* api = nullptr;
@@ -89,12 +148,18 @@ HBITMAP ReadMetafile(const std::uint8_t* data, std::size_t size, const MetafileS
       std::uint64_t(objects) * 6 > body || !RecordsFit(data + header, body, maxRecord))
     return nullptr;
 
+  // the messages outlive the player, which may still write while it is destroyed
+  Messages messages;
+  if (!messages.Stream()) return nullptr;
   Wmf wmf;
   wmfAPI_Options options;
   std::memset(&options, 0, sizeof options);
   options.function = wmf_gd_function;
-  unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL;
+  options.error_out = options.debug_out = messages.Stream();
+  unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_LOG_ERROR | WMF_OPT_LOG_DEBUG;
   if (wmf_api_create(&wmf.api, flags, &options) != wmf_E_None) return nullptr;
+  PlayBudget budget;
+  wmf_status_function(wmf.api, &budget, &PlayBudget::Spent);
   // libwmf reads the placeable header itself; it only reads the bytes it is given.
   if (wmf_mem_open(wmf.api, const_cast<unsigned char*>(data), long(size)) != wmf_E_None) return nullptr;
   wmf.open = true;

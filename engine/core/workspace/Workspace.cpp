@@ -85,6 +85,11 @@ void CWorkspace::SetDefaultFixedFont(HFONT font) {
   fixedFont_.reset(font);
 }
 
+int CWorkspace::SqliteLabelFilesOn() const {
+  constexpr std::int32_t kConfigurationCode = 7956;
+  return sqliteLabelFiles || (setup_ && setup_->Config == kConfigurationCode) ? 1 : 0;
+}
+
 const char16_t* CWorkspace::DefaultLabelFileKey() { return u"Qx7tRw2nBv"; }
 
 const char16_t* CWorkspace::DefaultPasswordCodingKey() {

@@ -142,9 +142,12 @@ class CWorkspace {
 
   int createdLabel = 0;
   int sqliteLabelFilesWithoutKey = 0;
-  // Labels are kept as SQLite label files: `SQLiteLabelFiles` in section `Orvane` of the
-  // root settings file, a number (non-zero: on); off without it.
+  // `SQLiteLabelFiles` in section `Orvane` of the root settings file, a number (non-zero:
+  // on); off without it. One of the two switches of SqliteLabelFilesOn.
   int sqliteLabelFiles = 0;
+  // Labels are saved as SQLite label files: `Config` of section `Options` of the set-up is
+  // the configuration code 7956, or the root file's switch above is on.
+  int SqliteLabelFilesOn() const;
   int remoteStart = 0;
   int externalProgram = 0;  // a driving program controls the labels
   int quitRequested = 0;

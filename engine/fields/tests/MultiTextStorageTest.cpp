@@ -146,10 +146,12 @@ TEST(MultiTextProp, SizesStylesAndConditionalLines) {
   EXPECT_TRUE(HasLine(text, "  TEXTSIZEWIDTH=5")) << text;
   EXPECT_TRUE(HasLine(text, "  TEXTSIZEHEIGHT=13")) << text;
   // fixed data: no font-size-fixed line, no database lines; printer font without the
-  // driver's backgrounds or alignment: no transparent, background or alignment line
+  // driver's backgrounds: no transparent or background line
   for (const char* absent : {"FONTSIZEISFIXED=", "DBDATAISDATA=", "KEEPFIELDBORDERS=", "TRANSPARENT=",
-                             "COLORBACKGINDEX=", "TEXTALIGN=", "TTFONTNAME="})
+                             "COLORBACKGINDEX=", "TTFONTNAME="})
     EXPECT_EQ(text.find(absent), std::string::npos) << absent << "\n" << text;
+  // the alignment is the field's whatever the driver does with it, so a file keeps it
+  EXPECT_TRUE(HasLine(text, "  TEXTALIGN=LEFT")) << text;
   (void)f;
 }
 

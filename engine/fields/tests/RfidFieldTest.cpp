@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -151,6 +152,12 @@ TEST(RfidFile, BinaryLabelFileKeepsTheRecord) {
     f->SetDatabaseFieldName(longName.c_str());
     f->Record().prePrinted = 1;
     f->Record().locked = 1;
+    // 15 characters of void text: more than the record's slot, so the save is refused
+    EXPECT_EQ(fx.label->FileIO().SaveLabelToFile(plat::WideFromPath(file).c_str(), 1), labelfile::kBeyondBinaryForm);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    std::fill(std::begin(f->Rf().voidText), std::end(f->Rf().voidText), u'\0');
+    const std::u16string_view fits = u"VOID LABEL";
+    std::copy(fits.begin(), fits.end(), f->Rf().voidText);
     ASSERT_EQ(fx.label->FileIO().SaveLabelToFile(plat::WideFromPath(file).c_str(), 1), 0);
   }
   RfLabel back;
@@ -177,8 +184,8 @@ TEST(RfidFile, BinaryLabelFileKeepsTheRecord) {
   EXPECT_EQ(m.writePassword, 0xFFFFFFFFu);
   EXPECT_EQ(m.showCodingPos, 1);
   EXPECT_EQ(m.epcVariableFields, 5);
-  EXPECT_EQ(std::u16string(m.voidText), u"VOID LABEL") << "cut to the record's slot";
-  EXPECT_EQ(m.tagAdjust, 0) << "not in the binary record";
+  EXPECT_EQ(std::u16string(m.voidText), u"VOID LABEL") << "the record's slot holds it whole";
+  EXPECT_EQ(m.tagAdjust, -7) << "kept in bytes the older record left zero";
   EXPECT_EQ(f->Record().prePrinted, 1);
   EXPECT_EQ(f->Record().locked, 1);
 }

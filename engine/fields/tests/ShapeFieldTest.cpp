@@ -251,7 +251,7 @@ TEST(ShapeText, OwnLinesFollowTheCommonOnes) {
       {"line, driver inverts", kFieldLine, 0x10000, {12, 3, 1, 0},
        "  LINETHICKNESS=12\r\n  LINETYPE=3\r\n  INVERTAREA=1\r\n  COLORINDEX=RGB(0,0,0)\r\n}\r\n"},
       {"line, driver does not invert", kFieldLine, 0, {12, 3, 1, 0},
-       "  LINETHICKNESS=12\r\n  LINETYPE=3\r\n  COLORINDEX=RGB(0,0,0)\r\n}\r\n"},
+       "  LINETHICKNESS=12\r\n  LINETYPE=3\r\n  INVERTAREA=1\r\n  COLORINDEX=RGB(0,0,0)\r\n}\r\n"},
       {"rectangle", kFieldRectangle, 0, {7, 0, 0, 0}, "  LINETHICKNESS=7\r\n  LINETYPE=0\r\n  COLORINDEX=RGB(0,0,0)\r\n}\r\n"},
       {"circle", kFieldCircle, 0, {9, 2, 0, 0},
        "  LINETHICKNESS=9\r\n  LINETYPE=2\r\n  FILLINTERIOR=0\r\n  COLORINDEX=RGB(0,0,0)\r\n}\r\n"},
@@ -278,7 +278,7 @@ TEST(ShapeText, OwnLinesFollowTheCommonOnes) {
     EXPECT_EQ(g->Thickness(), c.members.thickness);
     EXPECT_EQ(g->LineType(), c.members.lineType);
     EXPECT_EQ(g->Shape().circleFlags, c.members.circleFlags);
-    EXPECT_EQ(g->Shape().invertArea, c.caps ? c.members.invertArea : 0) << "read only while the driver inverts";
+    EXPECT_EQ(g->Shape().invertArea, c.members.invertArea) << "the field's, whatever the driver does with it";
     delete again;
     delete made;
   }
@@ -286,12 +286,12 @@ TEST(ShapeText, OwnLinesFollowTheCommonOnes) {
 
 TEST(ShapeText, ReadingFollowsTheTables) {
   ShapeLabel fx;
-  // without the driver's inverting lines the flag is neither written nor read
-  for (int kept : {0, 1}) {
+  // without the driver's inverting lines the flag is read all the same: a file keeps it
+  for (int read : {0, 1}) {
     CFldLine line(fx.label.get());
-    line.SetInvertArea(std::uint8_t(kept));
-    line.SetFieldDescriptionFromText(kept ? "INVERTAREA=0\r\n}\r\n" : "INVERTAREA=1\r\n}\r\n");
-    EXPECT_EQ(line.InvertArea(), kept);
+    line.SetInvertArea(std::uint8_t(!read));
+    line.SetFieldDescriptionFromText(read ? "INVERTAREA=1\r\n}\r\n" : "INVERTAREA=0\r\n}\r\n");
+    EXPECT_EQ(line.InvertArea(), read);
   }
   // the rectangle stops at its first COLORINDEX; the circle takes its background too
   CFldRectangle rect(fx.label.get());

@@ -1,5 +1,6 @@
 // The label's refresh of its fields before a label is shown or printed, its bookkeeping of
 // database fields and connection names, and the global counters in "constant.ini".
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "engine/label/files/LabelFileIO.h"
 #include "engine/label/control/LabelRemoteLink.h"
 #include "engine/label/content/NewDb.h"
+#include "platform/file/FileIO.h"
 #include "engine/label/printer/LabelJob.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/ini/FileLock.h"
@@ -345,7 +347,13 @@ void CLabel::PutExternalDbConnectionNamesIntoLabel(const char16_t* server, const
   if (topic) ovn::CopyStringW(e.dbTopic[kLabelServerPair], topic, kServerNameChars);
 }
 
+// In the form the file has (a SQLite label keeps its versions and comments); a file not
+// yet written takes the form new saves take.
 int CLabel::SaveAfterPrint() {
   if (!fileName_[0]) return 0;
+  std::error_code ec;
+  const bool exists = std::filesystem::is_regular_file(plat::PathFromWide(fileName_), ec);
+  if (exists ? SQLite_IsLabelFile(fileName_, 0) > 0 : sqliteLabelFiles_ != 0)
+    return SQLite_MainSaveLabelFile(fileName_) ? 1 : 0;
   return fileIO_->doSaveLabel(fileName_, 1) == 0 ? 1 : 0;
 }

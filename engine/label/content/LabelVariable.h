@@ -55,6 +55,9 @@ class CLabelVariable_Common {
   // A new data object of types 1 to 5 with its construction values; null for others.
   static CLabelVariable_Common* Create(int type, CLabel* label);
 
+  // Why a stored settings text cannot be read ("nested deeper than ..."); empty when it
+  // can. An empty text reads as the defaults.
+  static std::string SettingsProblem(const char16_t* json);
   // The JSON convenience form of GetJsonStringFromData.
   std::u16string Json() const;
   std::u16string Value() const;

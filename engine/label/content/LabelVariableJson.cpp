@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/label/content/LabelVariable.h"
+#include "engine/label/files/BoundedJson.h"
 #include "platform/text/Codepage.h"
 
 namespace {
@@ -44,8 +45,7 @@ void Finish(JsonWriter& w, rapidjson::StringBuffer& buffer, int global, char16_t
 // The parsed object; null when the text is not a JSON object.
 const rapidjson::Value* Parse(rapidjson::Document& doc, const char16_t* json) {
   const std::string utf8 = plat::Utf16ToUtf8(json ? json : u"");
-  doc.Parse(utf8.data(), utf8.size());
-  if (doc.HasParseError() || !doc.IsObject()) return nullptr;
+  if (boundedjson::Parse(doc, utf8) != boundedjson::Outcome::kRead || !doc.IsObject()) return nullptr;
   return &doc;
 }
 
@@ -92,6 +92,14 @@ int IsTrue(const rapidjson::Value* object, const char* key) {
 }
 
 }  // namespace
+
+std::string CLabelVariable_Common::SettingsProblem(const char16_t* json) {
+  if (!json || !*json) return {};
+  rapidjson::Document doc;
+  const boundedjson::Outcome read = boundedjson::Parse(doc, plat::Utf16ToUtf8(json));
+  if (read != boundedjson::Outcome::kRead) return boundedjson::Reason(read);
+  return doc.IsObject() ? std::string() : "not a JSON object";
+}
 
 void CLabelVariable_PrinterVariable::GetJsonStringFromData(char16_t* out, int size) const {
   rapidjson::StringBuffer buffer;

@@ -8,6 +8,7 @@
 #include "engine/label/files/DbFileIO.h"
 #include "engine/label/model/Label.h"
 #include "platform/file/FileIO.h"
+#include "platform/text/Codepage.h"
 
 namespace {
 
@@ -79,6 +80,21 @@ int CLabelVariablesIO::ReadVariablesFromLabelFile(CSql3If& db, std::vector<CLabe
     h = db.SQL3_ReadNextRecord(h, row);
   }
   return 1;
+}
+
+std::u16string CLabelVariablesIO::UnreadableSettings(CSql3If& db) {
+  if (!db.SQL3_CheckIfTableExists(kTable)) return {};
+  CSql3If::StringList row;
+  std::u16string problem;
+  SQL3_SelectionHandle h = db.SQL3_ReadFirstRecord(row, kTable, {u"NAME", u"SETTINGS"}, {}, {}, 0);
+  while (h && problem.empty()) {
+    if (row.size() == 2)
+      if (const std::string why = CLabelVariable_Common::SettingsProblem(row[1].c_str()); !why.empty())
+        problem = u"the settings of its variable \"" + row[0].substr(0, 200) + u"\" are " + plat::Utf8ToUtf16(why);
+    if (problem.empty()) h = db.SQL3_ReadNextRecord(h, row);
+  }
+  if (h) db.SQL3_CloseSelectionHandle(h);
+  return problem;
 }
 
 int CLabelVariablesIO::Var_SaveAllVariablesToFiles(const char16_t* labelPath, int withGlobal) {

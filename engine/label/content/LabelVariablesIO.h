@@ -49,6 +49,9 @@ class CLabelVariablesIO {
   // Appends a variable for each row of the five kinds with a data class; clear destroys the
   // table's variables first. Data objects that need a label get `label`.
   static int ReadVariablesFromLabelFile(CSql3If& db, std::vector<CLabelVariable*>& table, int clear, CLabel* label);
+  // Why the VARIABLES table of an open label file cannot be read whole (a row whose
+  // settings are not a JSON object, or nested too deep); empty when it can.
+  static std::u16string UnreadableSettings(CSql3If& db);
 
  private:
   CLabel* label_;

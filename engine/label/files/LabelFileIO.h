@@ -31,6 +31,7 @@ constexpr int kNoMemory = -5;
 constexpr int kNoPrinterConfiguration = -6;  // and the caller did not accept that
 constexpr int kUnknownFieldKinds = -7;  // fields of a kind without a class
 constexpr int kTextsBeyondAnsi = -14;   // save result: an ANSI file cannot hold a field's texts
+constexpr int kBeyondBinaryForm = -15;  // save result: the binary form cannot hold a field's property
 constexpr std::uint16_t kConfigMarker = 0x55AA;
 constexpr std::uint32_t kTextBlockMarker = 0x12091952;
 constexpr std::uint32_t kLongNameMarker = 0x12345678;

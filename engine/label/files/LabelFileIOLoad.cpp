@@ -81,6 +81,30 @@ std::string UnbuildableKinds(const std::vector<std::uint8_t>& table) {
   return list;
 }
 
+// What the header and the table place beyond the file's end, for the user ("the data of
+// field 3"); empty when the file holds all of it. A file cut short (a copy that stopped)
+// would otherwise open with its fields' texts left out.
+std::string CutShortPart(const std::string& bytes, const std::vector<std::uint8_t>& table) {
+  const auto beyond = [&](std::uint64_t offset, std::uint64_t length) { return length > 0 && offset + length > bytes.size(); };
+  for (std::size_t k = 0; k < RecordCount(table); ++k) {
+    const std::uint8_t* entry = &table[k * kEntryBytes];
+    // the closing record holds where the fields' data ends: the file's length
+    if (EntryType(entry) == kClosingType) {
+      if (plat::Le32(entry + ent::kDataOffset) > bytes.size()) return "the end of its fields' data";
+      continue;
+    }
+    if (beyond(plat::Le32(entry + ent::kDataOffset), plat::Le32(entry + ent::kDataLength)))
+      return "the data of field " + std::to_string(k + 1);
+    if (plat::Le32(entry + ent::kName) == kLongNameMarker &&
+        beyond(plat::Le32(entry + ent::kLongNameOffset), plat::Le16(entry + ent::kLongNameLength)))
+      return "the name of field " + std::to_string(k + 1);
+  }
+  const auto* h = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  if (plat::Le32(h + hdr::kHasTextBlock) == kTextBlockMarker && beyond(plat::Le32(h + hdr::kTextBlockOffset), 4))
+    return "the label's texts";
+  return {};
+}
+
 // The label record as stored; the retired drivers "soabar" and "lnovexx" become "Avery".
 tagLABEL_NEW_FILE FileRecord(const std::uint8_t* h) {
   tagLABEL_NEW_FILE rec{};
@@ -315,6 +339,10 @@ int CFileIO::CheckFile(const std::string& bytes, const std::u16string& path, std
   if (!utf8File && std::memcmp(h + hdr::kMagic, "LAB0", 4) != 0) return kNotALabelFile;
   unicode = utf8File ? 1 : 0;
   if (const int whole = ReadTable(bytes, table); whole != kLoaded) return whole;
+  if (const std::string part = CutShortPart(bytes, table); !part.empty()) {
+    label_->ReportRefusedLabelFile(path.c_str(), u"it is cut short: " + plat::Utf8ToUtf16(part) + u" lies beyond its end");
+    return kShortFile;
+  }
   // A field of a kind without a class would vanish from the label and from its next save.
   if (const std::string missing = UnbuildableKinds(table); !missing.empty()) {
     label_->ReportUnbuildableFieldKinds(path.c_str(), missing);

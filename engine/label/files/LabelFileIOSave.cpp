@@ -2,6 +2,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,11 @@
 #include "engine/label/printer/LabelDriver.h"
 #include "engine/label/files/LabelFileIO.h"
 #include "engine/label/files/LongData.h"
+#include "engine/label/files/PropText.h"
 #include "platform/ByteOrder.h"
 #include "platform/file/FileIO.h"
 #include "platform/text/Codepage.h"
+#include "platform/trace/Trace.h"
 
 using namespace labelfile;
 
@@ -46,22 +49,87 @@ bool EndsWithLbl(std::u16string_view path) {
 
 bool FitsAnsi(std::u16string_view text) { return plat::AnsiToUtf16(plat::Utf16ToAnsi(text)) == text; }
 
+// A field's property text (as outside readers get it, or whole).
+std::string FieldPropText(CField& f, bool outside) {
+  if (outside) f.SetFieldStringForOutside(1);
+  long length = 0;
+  plat::HGLOBAL block = f.GetFieldDescriptionToText(&length);
+  if (outside) f.SetFieldStringForOutside(0);
+  std::string text;
+  if (block) {
+    if (const char* bytes = static_cast<const char*>(plat::GlobalLock(block)))
+      text.assign(bytes, strnlen(bytes, plat::GlobalSize(block)));
+    plat::GlobalUnlock(block);
+    plat::GlobalFree(block);
+  }
+  return text;
+}
+
 // The name of the first field whose texts the ANSI code page cannot hold (its property
 // text, with every text of the field, serves as the test); nothing when all fit.
 std::optional<std::u16string> FieldBeyondAnsi(CFieldList& list) {
   for (CField* f = list.FldGetFirstField(); f; f = list.FldGetNextField(f)) {
-    f->SetFieldStringForOutside(1);
-    long length = 0;
-    plat::HGLOBAL block = f->GetFieldDescriptionToText(&length);
-    f->SetFieldStringForOutside(0);
-    std::string text;
-    if (block) {
-      if (const char* bytes = static_cast<const char*>(plat::GlobalLock(block)))
-        text.assign(bytes, strnlen(bytes, plat::GlobalSize(block)));
-      plat::GlobalUnlock(block);
-      plat::GlobalFree(block);
-    }
+    const std::string text = FieldPropText(*f, true);
     if (!FitsAnsi(f->FieldName()) || !FitsAnsi(plat::Utf8ToUtf16(text))) return std::u16string(f->FieldName());
+  }
+  return std::nullopt;
+}
+
+// What the binary form keeps of a field's property lines: the field record has no room for
+// a comment or a driver id, and its readers take back at most these many bytes.
+struct BinaryLimit {
+  int fieldType;  // 0: every kind
+  std::string_view key;
+  std::size_t bytes;
+};
+constexpr BinaryLimit kBinaryLimits[] = {
+    {0, "COMMENT", 0},
+    {0, "DRIVERID", 0},
+    {0, "NAME", 100},
+    {kFieldText, "CONTENT", 300},
+    {kFieldText, "FORMAT", 300},
+    {kFieldText, "PRINTERPROMPTTEXT", 100},
+    {kFieldText, "FORMATTINGRULE", 200},
+    {kFieldAutonumText, "CONTENT", 300},
+    {kFieldAutonumText, "FORMAT", 300},
+    {kFieldAutonumText, "PRINTERPROMPTTEXT", 100},
+    {kFieldAutonumText, "FORMATTINGRULE", 200},
+    {kFieldBarcode, "CONTENT", 300},
+    {kFieldBarcode, "FORMAT", 300},
+    {kFieldBarcode, "PRINTERPROMPTTEXT", 100},
+    {kFieldAutonumBarcode, "CONTENT", 300},
+    {kFieldAutonumBarcode, "FORMAT", 300},
+    {kFieldAutonumBarcode, "PRINTERPROMPTTEXT", 100},
+    {kFieldRfId, "VOIDTEXT", 10},
+};
+
+// The first field and property line the binary form would not give back whole (bytes of
+// the file's 8-bit texts: UTF-8, or one per character in the ANSI form), as "field
+// "name": its KEY"; nothing when all fit.
+std::optional<std::u16string> FieldBeyondBinaryForm(CFieldList& list, int unicode) {
+  for (CField* f = list.FldGetFirstField(); f; f = list.FldGetNextField(f)) {
+    const std::string text = FieldPropText(*f, false);
+    const int type = f->Record().fieldType;
+    for (std::size_t at = 0; at < text.size();) {
+      std::size_t end = text.find('\n', at);
+      if (end == std::string::npos) end = text.size();
+      std::string_view line(text.data() + at, end - at);
+      at = end + 1;
+      while (!line.empty() && (line.back() == '\r')) line.remove_suffix(1);
+      while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+      const std::size_t eq = line.find('=');
+      if (eq == std::string_view::npos) continue;
+      const std::string_view key = line.substr(0, eq);
+      for (const BinaryLimit& limit : kBinaryLimits) {
+        if ((limit.fieldType && limit.fieldType != type) || limit.key != key) continue;
+        std::int32_t number = 0;
+        std::u16string value;
+        proptext::DecodeValue(proptext::kText, line.substr(eq + 1), &number, value);
+        const std::size_t bytes = unicode ? plat::Utf16ToUtf8(value).size() : value.size();
+        if (bytes > limit.bytes)
+          return u"field \"" + std::u16string(f->FieldName()) + u"\": its " + plat::Utf8ToUtf16(std::string(key));
+      }
+    }
   }
   return std::nullopt;
 }
@@ -147,15 +215,26 @@ int CFileIO::SaveLabelToFile(const char16_t* path, int unicode) {
 }
 
 int CFileIO::doSaveLabel(const char16_t* path, int unicode) {
+  label_->SetSaveRefusal({});
   // The ANSI form would turn such characters into "?": the save is refused instead.
   if (!unicode)
     if (std::optional<std::u16string> field = FieldBeyondAnsi(label_->FieldList())) {
-      label_->DisplayErrorMessageOnScreen((u"The label was not saved: the field \"" + *field +
-                                           u"\" holds characters that a .lbl file cannot keep. Save the label as "
-                                           u".lblu or .lbld.")
-                                              .c_str());
+      const std::u16string why = u"The label was not saved: the field \"" + *field +
+                                 u"\" holds characters that a .lbl file cannot keep. Save the label as .lblu or .lbld.";
+      label_->DisplayErrorMessageOnScreen(why.c_str());
+      label_->SetSaveRefusal(why);
       return kTextsBeyondAnsi;
     }
+  // Nothing is lost without a word: the binary form has no room for some of what a label
+  // may hold; the SQLite form keeps it all.
+  if (std::optional<std::u16string> beyond = FieldBeyondBinaryForm(label_->FieldList(), unicode)) {
+    const std::u16string why = u"The label was not saved: the " + *beyond +
+                               u" does not fit a .lbl or .lblu file. Save the label as .lbld.";
+    plat::Trace("label", plat::Utf16ToUtf8(why));
+    label_->DisplayErrorMessageOnScreen(why.c_str());
+    label_->SetSaveRefusal(why);
+    return kBeyondBinaryForm;
+  }
   CLabelFileBuffer file;
   const int built = BuildFile(file, unicode);
   if (built != 0) return built;

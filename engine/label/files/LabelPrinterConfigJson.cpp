@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/label/files/BoundedJson.h"
 #include "engine/label/files/DbFileIO.h"
 #include "engine/label/model/Label.h"
 #include "engine/printing/stores/PrinterConfig.h"
@@ -69,8 +70,7 @@ std::unique_ptr<clsPrinterConfig> CLabel::PrinterConfigFromJson(std::u16string_v
   if (text.empty()) return nullptr;
   const std::string utf8 = plat::Utf16ToUtf8(text);
   rapidjson::Document doc;
-  doc.Parse(utf8.data(), utf8.size());
-  if (doc.HasParseError() || !doc.IsObject()) return nullptr;
+  if (boundedjson::Parse(doc, utf8) != boundedjson::Outcome::kRead || !doc.IsObject()) return nullptr;
   auto config = std::make_unique<clsPrinterConfig>();
   config->ClearChanged();
   // Read through the constant document: a found member and the end are then iterators of one

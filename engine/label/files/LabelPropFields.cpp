@@ -222,10 +222,14 @@ std::vector<int> CLabel::UnbuildableFieldTypes(const std::vector<int>& types) {
 }
 
 void CLabel::ReportUnbuildableFieldKinds(const char16_t* path, const std::string& kinds) {
+  ReportRefusedLabelFile(path, u"it holds fields of kinds this program cannot keep (" + plat::Utf8ToUtf16(kinds) +
+                                   u"), which opening it would lose");
+}
+
+void CLabel::ReportRefusedLabelFile(const char16_t* path, const std::u16string& why) {
   std::u16string message = u"The label file ";
   message += path ? path : u"";
-  message += u" was not opened: it holds fields of kinds this program cannot keep (" + plat::Utf8ToUtf16(kinds) +
-             u"), which opening it would lose.";
+  message += u" was not opened: " + why + u".";
   DisplayErrorMessageOnScreen(message.c_str());
   plat::Trace("Label", plat::Utf16ToUtf8(message));
 }

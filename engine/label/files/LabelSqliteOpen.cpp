@@ -19,6 +19,7 @@
 #include "engine/label/files/LabelFileIO.h"
 #include "engine/label/content/LabelVariablesIO.h"
 #include "engine/core/setup/SetupBlock.h"
+#include "engine/core/sql/Sql3If.h"
 #include "engine/printing/stores/Passwords.h"
 #include "engine/printing/stores/PrinterConfig.h"
 #include "engine/printing/stores/Printers.h"
@@ -57,15 +58,16 @@ bool LabelSqliteOpenFileExists(const char16_t* path) {
 
 int CLabel::IsOperatorMode() { return app_ && app_->Send(appif::kOperatorMode, nullptr) ? 1 : 0; }
 
+// A file's own bytes tell its form: a SQLite label file opens whatever the switch, which
+// only chooses the form new saves take.
 int CLabel::SQLite_IsLabelFile(const char16_t* path, int upgrade) {
-  if (!sqliteLabelFiles_) return 0;
   const int n = dbFileIO_->GetNoLabelVersionsCheckOK(path, upgrade);
   dbFileIO_->CloseLabelFile();
   return n;
 }
 
 int CLabel::SQLite_IsOKfile(const char16_t* path, int flag) {
-  if (!sqliteLabelFiles_ || !path || !LabelSqliteOpenFileExists(path)) return 0;
+  if (!path || !LabelSqliteOpenFileExists(path)) return 0;
   return SQLite_IsLabelFile(path, !flag);
 }
 
@@ -164,7 +166,6 @@ int CLabel::SQLite_DoMainOpenLabelFile(const char16_t* path) {
       return 0;
     }
   }
-  if (!sqliteLabelFiles_) return 0;
   const int count = dbFileIO_->GetNoLabelVersionsCheckOK(path, 1);
   if (count <= 0) return 0;
   const int version = ChooseVersionToOpen(count);
@@ -173,6 +174,14 @@ int CLabel::SQLite_DoMainOpenLabelFile(const char16_t* path) {
     dbFileIO_->CloseLabelFile();
     return 0;
   }
+  // Variables whose settings cannot be read would open with their defaults, and the next
+  // save would keep those.
+  if (CSql3If* db = dbFileIO_->Database())
+    if (const std::u16string why = CLabelVariablesIO::UnreadableSettings(*db); !why.empty()) {
+      dbFileIO_->CloseLabelFile();
+      ReportRefusedLabelFile(path, why);
+      return 0;
+    }
   SQLite_LoadPrinterConfigFromLabelFile();
   matchedPrinter_ = -1;
   bool closed = false;
@@ -240,7 +249,7 @@ int CLabel::SQLite_MainOpenLabelFile(const char16_t* path) {
 
 int CLabel::RawOpenLabelFile(const char16_t* path, int logFailure) {
   int ok = 0;
-  if (sqliteLabelFiles_ && SQLite_IsLabelFile(path, 0) > 0) {
+  if (SQLite_IsLabelFile(path, 0) > 0) {
     ok = SQLite_MainOpenLabelFile(path);
   } else {
     int unicode = data_.file.unicodeFile;

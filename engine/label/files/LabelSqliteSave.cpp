@@ -88,7 +88,8 @@ int CLabel::SQLite_DoMainSaveLabelFile(const char16_t* path) {
   const int maxVersions = s && s->MaxLabelVersions > 0 ? s->MaxLabelVersions : kDefaultMaxVersions;
 
   int count = 0, released = 0;
-  if (sqliteLabelFiles_ && Readable(path)) {
+  // the versions a SQLite file holds are kept, whatever form new labels are saved in
+  if (Readable(path)) {
     count = dbFileIO_->GetNoLabelVersionsCheckOK(path, 1);
     if (count) released = dbFileIO_->GetHighestReleaseVersion();
   }

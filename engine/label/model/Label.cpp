@@ -10,6 +10,7 @@
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/label/barcode/BarUtils.h"
+#include "engine/label/control/PendingPicture.h"
 #include "engine/label/barcode/Ean128.h"
 #include "engine/label/barcode/Hibc.h"
 #include "engine/core/fonts/TTfont.h"
@@ -121,7 +122,7 @@ CLabel::CLabel(CGuiIf* gui, CAppIf* app, CWorkspace* workspace, CSetupData* setu
   data_.labelNumber = 1;
   data_.codePage = 0;
   for (int& option : data_.printOptions) option = 1;
-  sqliteLabelFiles_ = workspace_ && workspace_->sqliteLabelFiles ? 1 : 0;
+  sqliteLabelFiles_ = workspace_ && workspace_->SqliteLabelFilesOn() ? 1 : 0;
   currentPrinterSlot_ = -1;
   pi_ = std::acos(-1.0);
   // A one-sided view of the front unless the set-up asks for another.
@@ -140,7 +141,7 @@ CLabel::CLabel(CGuiIf* gui, CAppIf* app, CWorkspace* workspace, CSetupData* setu
 
 CLabel::~CLabel() {
   // an image a remote client did not fetch to its end
-  plat::GlobalFree(data_.remote.pendingImage);
+  pendingpicture::Drop(data_.remote);
   dbFileIO_.reset();
   MultiUpSwapOut();
   multiUpList_.reset();

@@ -638,6 +638,8 @@ class CLabel : public ILabel,
   // Tells the user that a file was not opened because it holds fields of these kinds,
   // which the open would otherwise lose.
   void ReportUnbuildableFieldKinds(const char16_t* path, const std::string& kinds);
+  // Tells the user that a file was not opened, and why ("it is cut short ...").
+  void ReportRefusedLabelFile(const char16_t* path, const std::u16string& why);
   // Non-zero while StringToLabelFields reads text this process wrote.
   int ReadingOwnPropText() const { return readingOwnPropText_; }
   // The driver's extra data as the pseudo field block "EXTRADATA", its bytes in hex form or
@@ -750,6 +752,10 @@ class CLabel : public ILabel,
   void UpdateTitle();
   void EXTEnterEditMode();
   void DisplayErrorMessageOnScreen(const char16_t* text);
+  // Why the last save did not write its file (empty after one that did, or before any): a
+  // client without a screen hears it in the save's answer.
+  const std::u16string& SaveRefusal() const { return saveRefusal_; }
+  void SetSaveRefusal(std::u16string why) { saveRefusal_ = std::move(why); }
   void GUI_SetFieldProperty(int id, const char16_t* name, const char16_t* value, int n);
   void GUI_UpdateFieldInfoInTreeViewWindow(CField* field);
   CField* GetLabelFieldUnderMouse_SkipLockedFields(POINT point, RECT* rect, int flag);
@@ -887,6 +893,7 @@ class CLabel : public ILabel,
   int currentSide_ = -1;
   void* menu_ = nullptr;
   char16_t fileName_[kLabelFileNameChars] = {};
+  std::u16string saveRefusal_;
   int modified_ = 0;
   int opened_ = 0;
   std::uint64_t lastUndo_ = 0;

@@ -13,6 +13,7 @@
 #include "engine/label/tests/LabelTestBase.h"
 #include "platform/ByteOrder.h"
 #include "platform/file/FileIO.h"
+#include "platform/trace/Trace.h"
 #include "testsupport/ChildProcess.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/Unprivileged.h"
@@ -197,6 +198,8 @@ TEST(LabelFileIO, ARefusedFileLeavesTheOpenLabelAsItWas) {
     int want;
   } cases[] = {{"cut-in-table.lbl", whole.substr(0, 142 + 201 + 100), labelfile::kShortFile},
                {"cut-after-first-record.lbl", whole.substr(0, 142 + 201), labelfile::kShortFile},
+               // the last field's text lost its end: it would open without it
+               {"cut-in-field-data.lbl", whole.substr(0, whole.size() - 3), labelfile::kShortFile},
                {"unknown-kind.lbl", unknownKind, labelfile::kUnknownFieldKinds}};
   for (const Case& c : cases) {
     other.dir.Write(c.name, c.bytes);
@@ -208,6 +211,26 @@ TEST(LabelFileIO, ARefusedFileLeavesTheOpenLabelAsItWas) {
     EXPECT_EQ(g.fix.label->Record().width, 777) << c.name;
     EXPECT_EQ(std::u16string(g.fix.label->GetLabelFileName()), f.Path("open.lbl")) << c.name;
   }
+}
+
+// A file cut short inside a field's text is refused, and the user is told why.
+TEST(LabelFileIO, AFileCutShortSaysWhatIsMissing) {
+  FileFixture f;
+  f.fix.Text(u"First line\r\nSecond line\r\nThird line");
+  ASSERT_EQ(f.Save("cut.lblu", 1), 0);
+  const std::string whole = testsupport::ReadAll(f.dir / "cut.lblu");
+  f.dir.Write("cut.lblu", whole.substr(0, whole.size() - 5));
+  std::string lines;
+  plat::SetTraceSink([&](std::string_view line) { lines += std::string(line) + "\n"; });
+  plat::EnableTrace(true);
+  FileFixture g;
+  EXPECT_EQ(Open(g.fix, f.Path("cut.lblu"), 1), labelfile::kShortFile);
+  plat::EnableTrace(false);
+  plat::SetTraceSink(nullptr);
+  EXPECT_NE(lines.find("cut.lblu was not opened: it is cut short: the name of field 1 lies beyond its end."),
+            std::string::npos)
+      << lines;
+  EXPECT_EQ(g.fix.label->FieldList().GetCount(), 0u);
 }
 
 TEST(LabelFileIO, UnknownRecordTypeIsSkippedAndTheRestLoads) {

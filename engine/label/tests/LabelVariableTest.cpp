@@ -156,6 +156,35 @@ TEST(LabelVariableJson, AbsentMembersAndBadTexts) {
   EXPECT_EQ(text.GetGlobal(), 0);
 }
 
+// Settings texts come from label files: however deep a text nests, reading it ends with a
+// reason (a million "[" overflowed the stack of a recursive parser), and a text nested too
+// deep reads as the defaults.
+TEST(LabelVariableJson, SettingsThatCannotBeReadSayWhy) {
+  const std::u16string deep(1000000, u'[');
+  const std::u16string eleven = std::u16string(10, u'[') + u"{}" + std::u16string(10, u']');
+  const std::u16string ten = u"{\"a\":" + std::u16string(8, u'[') + u"{}" + std::u16string(8, u']') + u"}";
+  struct Case {
+    const char* name;
+    std::u16string json;
+    std::string problem;
+  } cases[] = {
+      {"ours", u"{\"FixedText\":\"x\",\"Global\":false}", ""},
+      {"nothing stored", u"", ""},
+      {"ten levels", ten, ""},
+      {"eleven levels", eleven, "nested deeper than 10 levels"},
+      {"a million [", deep, "nested deeper than 10 levels"},
+      {"broken", u"{\"FixedText\":", "not JSON"},
+      {"an array", u"[1]", "not a JSON object"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(CLabelVariable_Common::SettingsProblem(c.json.c_str()), c.problem);
+  }
+  CLabelVariable_FixedText text(u"old");
+  text.SetDataFromJsonString((u"{\"FixedText\":\"new\",\"x\":" + deep + u"}").c_str());
+  EXPECT_EQ(std::u16string(text.text), u"");
+}
+
 // A prompt of 99 characters of three UTF-8 bytes each makes a text far over 298 bytes: it
 // reads back whole.
 TEST(LabelVariableJson, LongPromptInAWideScriptReadsBackWhole) {

@@ -75,13 +75,16 @@ struct Installation {
         testsupport::ProgramDir() + "/LabelEngineHost", (tmp / "program" / "LabelEngine.so").string()});
   }
   // The print server program, linked into the program folder and started from there.
-  std::unique_ptr<ChildProcess> PrintServer() {
+  // With `traced` its trace lines (standard error) come among its output lines.
+  std::unique_ptr<ChildProcess> PrintServer(bool traced = false) {
     const std::filesystem::path program = tmp / "program" / "OvnPrintServer";
     if (!std::filesystem::exists(program))
       std::filesystem::create_symlink(std::filesystem::path(testsupport::BinDir()) / "OvnPrintServer", program);
-    return std::make_unique<ChildProcess>(std::vector<std::string>{
-        "/usr/bin/env", "LD_LIBRARY_PATH=" + testsupport::BinDir(), "XDG_DATA_HOME=" + DataHome().string(),
-        program.string()});
+    std::vector<std::string> argv{"/usr/bin/env", "LD_LIBRARY_PATH=" + testsupport::BinDir(),
+                                  "XDG_DATA_HOME=" + DataHome().string()};
+    if (traced) argv.insert(argv.end(), {"OVN_TRACE=1", "/bin/sh", "-c", "exec \"$0\" 2>&1"});
+    argv.push_back(program.string());
+    return std::make_unique<ChildProcess>(argv);
   }
   // The user's data folder of the programs started here (the default label folder and
   // print file lie in its "orvane" folder).

@@ -40,6 +40,11 @@ class CPrinter {
   // The label calls this in its own destructor, while it can still answer the driver.
   void FreeLabelDriver(void* menu);
   int DriverLoaded() const { return session_ != 0 || ordinal_[40] != nullptr ? 1 : 0; }
+  // Whether the loaded driver answers the sub-code at all; a driver without a table of its
+  // answers is taken to answer every one.
+  int DriverAnswers(int subCode) const {
+    return DriverLoaded() && (!answered_.bits || answered_.Answers(subCode)) ? 1 : 0;
+  }
   void LetDriverModifyLabelMenu(void* menu);
   // The folder drivers are loaded from: the workspace's "DllPath" unless set here.
   void SetDriverFolder(std::filesystem::path folder) { driverFolder_ = std::move(folder); }

@@ -120,6 +120,36 @@ TEST(IpFramingLimits, PartialMessagesShareOneBudgetAndGiveItBack) {
   EXPECT_EQ(budget.Held(), 0u);
 }
 
+// Large partial messages cannot take the room kept for ordinary ones, and one peer's
+// budget, charged with the process's, keeps the rest of it for the others.
+TEST(IpFramingLimits, LargeMessagesLeaveRoomForOrdinaryOnesAndOtherPeers) {
+  auto deliver = [](std::string_view) {};
+  const std::size_t large = ipframe::kOrdinaryPayload * 4, ordinary = ipframe::kOrdinaryPayload;
+  auto begin = [&](ipframe::Receiver& r, std::size_t payload) {
+    // all but the last byte: the receiver holds it
+    const std::string whole = ipframe::Frame("__%%ip:3" + std::string(payload - 8, 'a'));
+    return r.Feed(whole.data(), whole.size() - 1, deliver);
+  };
+  ipframe::HoldBudget shared(large * 3, ordinary * 2);
+  ipframe::HoldBudget peerA(large * 2, ordinary), peerB(large * 2, ordinary);
+  ipframe::Receiver a1(&shared, &peerA), a2(&shared, &peerA), a3(&shared, &peerA), a4(&shared, &peerA);
+  ipframe::Receiver a5(&shared, &peerA);
+  ipframe::Receiver b1(&shared, &peerB), b2(&shared, &peerB), b3(&shared, &peerB), b4(&shared, &peerB);
+  EXPECT_TRUE(begin(a1, large));
+  // the peer's share of large messages is spent, its ordinary room is not
+  EXPECT_FALSE(begin(a2, large));
+  EXPECT_TRUE(begin(a3, ordinary));
+  // another peer takes its share; then the process's large room is spent, not its reserve
+  EXPECT_TRUE(begin(b1, large));
+  EXPECT_FALSE(begin(b2, large / 2));
+  EXPECT_TRUE(begin(b3, ordinary));
+  EXPECT_TRUE(begin(a4, ordinary));
+  EXPECT_TRUE(begin(b4, ordinary));
+  // the reserve spent by ordinary messages, nothing more fits
+  EXPECT_FALSE(begin(a5, ordinary));
+  EXPECT_GT(shared.Held(), shared.Limit() - ordinary);
+}
+
 // 500 connections each sending all but one byte of a 16 MiB request: the server keeps
 // what fits in the shared budget of partial messages (256 MiB) and closes the others, so
 // its resident memory grows by less than 1 GiB (the budget, 128 KiB read buffers of the
@@ -152,6 +182,7 @@ TEST(IpServerLimits, ConnectionsBeyondTheLimitAreClosedAndOthersServed) {
   Server s;
   IpServerSettings settings;
   settings.maxClients = 3;
+  settings.maxPerPeer = 3;  // the total is what is tried here
   s.server.SetSettings(settings);
   ASSERT_EQ(s.server.StartServer(-1, 1, 0), 1);
   ChildProcess hold(Client(s.server.Port(), {"hold", "3"}));

@@ -406,6 +406,7 @@ TEST(IpServer, ConnectionsArrivingTogetherAreEachServed) {
     server.SetSetupData(&setup);
     IpServerSettings settings;
     settings.maxClients = c.maxClients;
+    settings.maxPerPeer = c.maxClients;  // the total is what is tried here
     server.SetSettings(settings);
     ASSERT_EQ(server.StartServer(-1, 1, 0), 1);
     ChildProcess burst(ClientArgs(server.Port(), {"burst", std::to_string(c.connections)}));

@@ -194,7 +194,10 @@ OVN_EXPORT int DbCon_OpenConnection(DbConHandle h, const char16_t* name) {
       s.connection.reset();
     }
     auto conn = std::make_unique<DatabaseConnection>(s);
-    conn->settings.LoadConnectionFile(wanted);
+    if (!conn->settings.LoadConnectionFile(wanted)) {
+      s.lastError = u"The connection file of \"" + wanted + u"\" cannot be read";
+      return 0;
+    }
     conn->SetConnectionDatabaseKind(conn->settings.DatabaseType);
     if (conn->OpenOdbcDatabase() != 0) {
       s.lastError = u"The database of the connection \"" + wanted + u"\" cannot be opened";

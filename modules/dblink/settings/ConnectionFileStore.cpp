@@ -79,6 +79,7 @@ int ConnectionFileStore::OpenConnectionFile(std::u16string_view connectionName, 
   std::u16string path = ConnectionFilePath(connectionName);
   if (path.empty() || !libraryBound_) return lastOpenResult_ = 0;
   if (!readOnly && create) PrepareFileForWriting(plat::PathFromWide(path));
+  if (readOnly && !RollBackLeftoverJournal(path)) return lastOpenResult_ = 0;
   if (!database_->SQL3_OpenDatabase(engine_.get(), path.c_str(), readOnly, create, nullptr, 0))
     return lastOpenResult_ = 0;
   fileOpen_ = 1;
@@ -86,6 +87,27 @@ int ConnectionFileStore::OpenConnectionFile(std::u16string_view connectionName, 
   lastOpenResult_ = readOnly || FileIsSound() ? EnsureTables(path, readOnly, create) : 0;
   if (!lastOpenResult_) CloseConnectionFile();
   return lastOpenResult_;
+}
+
+bool ConnectionFileStore::ConnectionFileExists(std::u16string_view connectionName) const {
+  const std::u16string path = ConnectionFilePath(connectionName);
+  std::error_code ec;
+  return !path.empty() && std::filesystem::exists(plat::PathFromWide(path), ec);
+}
+
+bool ConnectionFileStore::RollBackLeftoverJournal(const std::u16string& path) {
+  std::error_code ec;
+  std::filesystem::path journal = plat::PathFromWide(path);
+  journal += "-journal";
+  if (!std::filesystem::exists(journal, ec)) return true;
+  if (!std::filesystem::exists(plat::PathFromWide(path), ec)) return true;
+  CSql3If db;
+  if (!db.SQL3_OpenDatabase(engine_.get(), path.c_str(), 0, 0, nullptr, 0)) return false;
+  CSql3If::StringList values, names;
+  SQL3_SelectionHandle h = db.SQL3_ReadFirstRecordFree(values, names, u"PRAGMA quick_check;");
+  if (h) db.SQL3_CloseSelectionHandle(h);
+  db.SQL3_CloseDatabase();
+  return h != nullptr;
 }
 
 int ConnectionFileStore::EnsureTables(std::u16string_view path, int readOnly, int create) {

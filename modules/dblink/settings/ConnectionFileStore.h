@@ -42,6 +42,7 @@ class ConnectionFileStore {
 
   // The file of a connection: the connection folder joined with the name and ".dbset".
   std::u16string ConnectionFilePath(std::u16string_view connectionName) const;
+  bool ConnectionFileExists(std::u16string_view connectionName) const;
   // Writes an empty connection file (page size 1024, the two tables, no rows) as the
   // file of a new connection; 1 when written. Built beside it and renamed into place:
   // with `replace` over a file of that name, otherwise only when there is none.
@@ -55,6 +56,9 @@ class ConnectionFileStore {
 
  private:
   int EnsureTables(std::u16string_view path, int readOnly, int create);
+  // A journal left by a killed save makes every read-only read fail: the save is taken
+  // back first, as a writer's first read does. False when that could not be done.
+  bool RollBackLeftoverJournal(const std::u16string& path);
   // Whether the open file passes SQLite's quick check: a damaged file can take a write
   // without an error and then not give it back, so it is never written to.
   bool FileIsSound();

@@ -135,7 +135,12 @@ int ConnectionSettings::LoadConnectionFile(std::u16string_view connectionName) {
   name = std::u16string(connectionName);
   passwordMustBeEntered = 0;
   if (owner) owner->TakeSecretUnreadable();
+  if (owner) owner->TakeReadFailed();
   BeginReadSettings();
+  if (owner && owner->TakeReadFailed()) {
+    EndReadSettings();
+    return 0;
+  }
   for (const MainKey& k : kMainKeys) {
     if (k.text) {
       ReadConnectionSetting(kMain, -1, k.key, this->*k.text);

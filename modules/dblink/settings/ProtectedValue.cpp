@@ -59,12 +59,12 @@ ProtectedWrite ProtectSettingValue(std::u16string_view key, std::u16string_view 
     secret = std::u16string(plain);
   }
   auto old = ParseReference(stored);
-  if (secret.empty()) {
-    // Nothing secret any more: the old secret goes with it.
-    return {publicPart, old ? old->id : std::string(), std::nullopt};
-  }
-  std::string id = (old && !old->id.empty()) ? old->id : plat::NewSecretId();
-  return {std::u16string(kMarker) + plat::Utf8ToUtf16(id) + u":" + publicPart, id, plat::Utf16ToUtf8(secret)};
+  std::string replaced = old ? old->id : std::string();
+  // Nothing secret any more: the old secret goes with it.
+  if (secret.empty()) return {publicPart, {}, std::nullopt, replaced};
+  std::string id = plat::NewSecretId();
+  return {std::u16string(kMarker) + plat::Utf8ToUtf16(id) + u":" + publicPart, id, plat::Utf16ToUtf8(secret),
+          replaced};
 }
 
 std::string ReferencedSecretId(std::u16string_view stored) {

@@ -19,15 +19,17 @@ bool IsProtectedSetting(std::u16string_view section, std::u16string_view key);
 
 // What a save of a protected value does: the text for the file, and the change to the
 // secret store that goes with it. The secret store is not touched here, so that a save
-// that is taken back leaves the stored password as it was.
+// that is taken back leaves the stored password as it was. A secret is stored under a new
+// id every time and never over the one the file refers to: however a save is stopped,
+// the file then refers to the secret of its own save.
 struct ProtectedWrite {
   std::u16string text;
-  std::string secretId;               // the secret the text refers to (or referred to)
-  std::optional<std::string> secret;  // the secret to store under it; none: delete it
+  std::string secretId;               // the new secret the text refers to; empty: none
+  std::optional<std::string> secret;  // the secret to store under it
+  std::string replacedId;             // the secret the file referred to before; goes once the save holds
 };
 
-// The write for a plain value; `stored` is what the file holds now (its secret id is
-// reused).
+// The write for a plain value; `stored` is what the file holds now.
 ProtectedWrite ProtectSettingValue(std::u16string_view key, std::u16string_view plain, std::u16string_view stored);
 // The id of the secret a stored text refers to; empty when it refers to none.
 std::string ReferencedSecretId(std::u16string_view stored);

@@ -44,7 +44,10 @@ void DbSettingDispatch::StoreReadSetting(std::u16string_view connection, std::u1
   if (!store_) return;
   switch (operation) {
     case kSettingBegin:
-      if (!store_->FileOpen() && store_->OpenConnectionFile(connection, 1, 0)) openForReading_ = true;
+      if (!store_->FileOpen() && store_->OpenConnectionFile(connection, 1, 0))
+        openForReading_ = true;
+      else if (!store_->FileOpen() && store_->ConnectionFileExists(connection))
+        readFailed_ = true;  // a file that is there but cannot be read is no empty connection
       break;
     case kSettingEnd:
       if (store_->FileOpen()) store_->CloseConnectionFile();
@@ -113,31 +116,26 @@ int DbSettingDispatch::StoreWriteSetting(std::u16string_view connection, std::u1
 int DbSettingDispatch::FinishWrite() {
   std::vector<dblink::ProtectedWrite> writes = std::move(pendingSecrets_);
   pendingSecrets_.clear();
-  // The secrets the file will refer to are stored just before the commit, and what they
-  // replaced is put back when the save is taken back, so that the file and its secrets
-  // always match. Secrets the file no longer refers to go only once the commit holds.
-  std::vector<std::pair<std::string, std::optional<std::string>>> replaced;
+  // The secrets the file will refer to are stored under new ids before the commit, the
+  // ones it referred to go only once the commit holds: a save stopped at any point (even
+  // killed) leaves the old file with its old secrets or the new one with its new secrets.
+  std::vector<std::string> stored;
   bool ok = !writeFailed_;
   for (const auto& w : writes) {
     if (!ok) break;
     if (!w.secret) continue;
-    replaced.emplace_back(w.secretId, plat::LoadSecret(w.secretId));
     ok = plat::StoreSecret(w.secretId, *w.secret);
+    if (ok) stored.push_back(w.secretId);
   }
   if (ok) ok = store_->Execute(u"COMMIT;") != 0;
   if (!ok) {
     // A save with a failed write is taken back whole: the file keeps its old settings.
     store_->Execute(u"ROLLBACK;");
-    for (auto it = replaced.rbegin(); it != replaced.rend(); ++it) {
-      if (it->second)
-        plat::StoreSecret(it->first, *it->second);
-      else
-        plat::DeleteSecret(it->first);
-    }
+    for (const std::string& id : stored) plat::DeleteSecret(id);
     return 0;
   }
   for (const auto& w : writes)
-    if (!w.secret && !w.secretId.empty()) plat::DeleteSecret(w.secretId);
+    if (!w.replacedId.empty() && w.replacedId != w.secretId) plat::DeleteSecret(w.replacedId);
   return 1;
 }
 

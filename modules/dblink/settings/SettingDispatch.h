@@ -80,6 +80,12 @@ class DbSettingDispatch {
     secretUnreadable_ = false;
     return b;
   }
+  // Set by a begin of reading when the connection's file is there but cannot be read.
+  bool TakeReadFailed() {
+    bool b = readFailed_;
+    readFailed_ = false;
+    return b;
+  }
 
  private:
   // Ends a save of the built-in store: commits (or takes back) the file together with
@@ -94,5 +100,6 @@ class DbSettingDispatch {
   bool openForWriting_ = false;
   bool writeFailed_ = false;
   bool secretUnreadable_ = false;
+  bool readFailed_ = false;
   std::vector<dblink::ProtectedWrite> pendingSecrets_;  // of the save under way
 };

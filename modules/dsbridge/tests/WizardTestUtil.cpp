@@ -20,7 +20,7 @@ void EnsureApp() {
 
 // Polled by a timer of the object, so that nothing runs after it is gone.
 WhenShown::WhenShown(std::function<void(CUIDSPropSheet&)> step) : step_(std::move(step)) {
-  QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+  QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { Poll(); });
   timer_.start(10);
 }
 
@@ -34,7 +34,7 @@ void WhenShown::Poll() {
 }
 
 WhenShownDialog::WhenShownDialog(std::function<void(QDialog&)> step) : step_(std::move(step)) {
-  QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+  QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { Poll(); });
   timer_.start(10);
 }
 
@@ -48,7 +48,7 @@ void WhenShownDialog::Poll() {
 }
 
 AnswerMessageBox::AnswerMessageBox() {
-  QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+  QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { Poll(); });
   timer_.start(10);
 }
 

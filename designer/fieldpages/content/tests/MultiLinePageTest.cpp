@@ -279,7 +279,7 @@ TEST(MultiLinePage, TheDataTextFileChoiceTakesAnExistingTextFile) {
   auto answer = [&](const QString& name) {
     auto* timer = new QTimer;
     timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [&, timer, name] {
+    QObject::connect(timer, &QTimer::timeout, timer, [&, timer, name] {
       auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
       if (!dialog) return;
       timer->stop();

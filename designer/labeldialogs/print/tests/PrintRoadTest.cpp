@@ -65,7 +65,7 @@ struct Prompts {
   // once the application exists
   void Start() {
     timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [this] {
+    QObject::connect(&timer, &QTimer::timeout, &timer, [this] {
       QWidget* d = QApplication::activeModalWidget();
       if (!d || d->objectName() != "printprompt" || d == last) return;
       last = d;
@@ -318,7 +318,7 @@ TEST_F(WindowFixture, PrintOnlyAsksTheLabelPasswordAtTheDialogsOk) {
   int typed = 0, stayedOpen = 0;
   QTimer answer;
   answer.setInterval(10);
-  QObject::connect(&answer, &QTimer::timeout, [&] {
+  QObject::connect(&answer, &QTimer::timeout, &answer, [&] {
     QWidget* modal = QApplication::activeModalWidget();
     if (auto* prompt = dynamic_cast<designer::print::CDlgCheckPassword*>(modal)) {
       if (entries.empty()) return prompt->reject();
@@ -407,7 +407,7 @@ TEST(PrintCancel, CancelAfterTheSecondLabelStopsTheJobThere) {
   view.show();
   QPushButton other("other", &view);
   int otherClicks = 0;
-  QObject::connect(&other, &QPushButton::clicked, [&] { ++otherClicks; });
+  QObject::connect(&other, &QPushButton::clicked, &other, [&] { ++otherClicks; });
   designer::print::PrintHost printing(*f.d.host);
   std::vector<std::string> counts;
   b.gui.OnCall([&](int code, tagHOSTBLOCK* block, HostWord* answer) {

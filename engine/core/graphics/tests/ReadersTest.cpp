@@ -2,6 +2,9 @@
 // hand-made files of the older formats; headers that lie are refused.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstring>
 
 #include "FakeLabel.h"
@@ -9,6 +12,7 @@
 #include "engine/core/graphics/GraphReaders.h"
 #include "engine/core/graphics/GraphUtils.h"
 #include "engine/core/graphics/Jpg.h"
+#include "platform/trace/Trace.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TestPaths.h"
 
@@ -249,8 +253,9 @@ TEST_F(Readers, LyingHeadersAreRefused) {
 }
 
 // A placeable metafile with a red rectangle over the top-left quarter of a 100 x 100 picture
-// (or reaching to `far` each way).
-std::string SmallMetafile(std::uint16_t far = 50) {
+// (or reaching to `far` each way), its window origin set `origins` times, selecting object
+// `selected`.
+std::string SmallMetafile(std::uint16_t far = 50, std::size_t origins = 1, std::uint16_t selected = 0) {
   std::vector<std::uint16_t> w;
   auto rec = [&](std::uint16_t fn, std::initializer_list<std::uint16_t> params) {
     std::uint32_t size = std::uint32_t(3 + params.size());
@@ -260,10 +265,10 @@ std::string SmallMetafile(std::uint16_t far = 50) {
     for (auto p : params) w.push_back(p);
   };
   std::vector<std::uint16_t> header = {1, 9, 0x0300, 0, 0, 1, 0, 0, 0};
-  rec(0x020B, {0, 0});                  // window origin
+  for (std::size_t i = 0; i < origins; ++i) rec(0x020B, {0, 0});  // window origin
   rec(0x020C, {100, 100});              // window extent
   rec(0x02FC, {0, 0x00FF, 0x0000, 0});  // solid red brush
-  rec(0x012D, {0});                     // select it
+  rec(0x012D, {selected});              // select it
   rec(0x041B, {far, far, 0, 0});        // rectangle: bottom, right, top, left
   rec(0x0000, {});
   std::uint32_t total = std::uint32_t(header.size() + w.size());
@@ -278,6 +283,36 @@ std::string SmallMetafile(std::uint16_t far = 50) {
   s.append(reinterpret_cast<const char*>(header.data()), header.size() * 2);
   s.append(reinterpret_cast<const char*>(w.data()), w.size() * 2);
   return s;
+}
+
+// The player is bounded: a picture of too many records is stopped, and what libwmf reports
+// goes to the trace, not to standard error.
+TEST_F(Readers, MetafilePlayingIsBoundedAndReportsToTheTrace) {
+  std::string lines;
+  plat::SetTraceSink([&](std::string_view line) { lines += std::string(line) + "\n"; });
+  plat::EnableTrace(true);
+  tmp.Write("many.wmf", SmallMetafile(50, 300000));
+  EXPECT_EQ(Load(tmp / "many.wmf"), nullptr);
+  EXPECT_NE(lines.find("the picture was stopped"), std::string::npos) << lines.substr(0, 2000);
+  lines.clear();
+  // an object that was never made: libwmf complains about it
+  tmp.Write("missing.wmf", SmallMetafile(50, 1, 7));
+  std::fflush(stderr);
+  const int saved = ::dup(2);
+  const std::filesystem::path errors = tmp / "stderr.txt";
+  const int to = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ::dup2(to, 2);
+  HBITMAP b = Load(tmp / "missing.wmf");
+  std::fflush(stderr);
+  ::dup2(saved, 2);
+  ::close(to);
+  ::close(saved);
+  plat::EnableTrace(false);
+  plat::SetTraceSink(nullptr);
+  if (b) DeleteObject(b);
+  EXPECT_EQ(std::filesystem::file_size(errors), 0u);
+  EXPECT_NE(lines.find("libwmf"), std::string::npos);
+  EXPECT_LT(lines.size(), 6000u);
 }
 
 TEST_F(Readers, MetafilesArePlayed) {

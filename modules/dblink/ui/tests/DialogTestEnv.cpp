@@ -40,7 +40,7 @@ class MessageBoxes::Watcher {
  public:
   explicit Watcher(std::vector<QString>& texts) : texts_(texts) {
     timer_.setInterval(10);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
+    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
       if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
         texts_.push_back(box->text());
         box->done(box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::Ok);
@@ -58,7 +58,7 @@ class ModalSteps::Driver {
  public:
   explicit Driver(std::vector<Step> steps) : steps_(std::move(steps)) {
     timer_.setInterval(10);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
+    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
       QWidget* top = QApplication::activeModalWidget();
       if (!top || top == last_ || next_ >= steps_.size() || pending_) return;
       last_ = top;

@@ -1,0 +1,87 @@
+// Label files a user is sent are outside input: the print server refuses one it cannot
+// read whole with a reason, and goes on serving.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/sql/tests/SqlTestSupport.h"
+#include "engine/labelengine/tests/EngineInstallation.h"
+#include "printserver/tests/FramedClient.h"
+
+namespace {
+
+using enginetest::Installation;
+using printservertest::FramedClient;
+
+constexpr char kHostileFileKey[] = "HostileFileKey7";
+
+}  // namespace
+
+// A variable whose settings are a million "[" ended the server with a stack overflow.
+TEST(HostileLabelFile, DeeplyNestedVariableSettingsAreRefusedWithAReason) {
+  Installation inst("", std::string("SQLiteLabelFiles=1\r\nLabelFileKey=") + kHostileFileKey + "\r\n");
+  auto server = inst.PrintServer(true);
+  ASSERT_TRUE(server->ReadUntil("OvnPrintServer: running", std::chrono::seconds(60)));
+  const std::filesystem::path data = inst.DataHome() / "orvane";
+  {
+    FramedClient client(inst.port);
+    ASSERT_EQ(client.Request("CREATELABEL deep.lbld 1 DrvZpl 0 800 500 1 1 0 0 0 0"), "1");
+    ASSERT_NE(client.Request("ADDNEWFIELD 1 10 20 300 80 T 1 Hello"), "-1");
+    ASSERT_EQ(client.Request("SAVELABELWAIT 0 deep.lbld"), "1");
+    ASSERT_EQ(client.Request("SAVELABELWAIT 0 plain.lbld"), "1");
+  }
+  int status = -1;
+  const std::string out = sqltest::Sqlcipher(
+      data / "deep.lbld", kHostileFileKey,
+      "INSERT INTO VARIABLES (NAME, TYPE, SETTINGS) VALUES ('Deep', 'FIXEDTEXT', "
+      "replace(hex(zeroblob(500000)), '0', '['));",
+      &status);
+  ASSERT_EQ(status, 0) << out;
+
+  FramedClient client(inst.port);
+  EXPECT_EQ(client.Request("LABEL deep.lbld"), "0");
+  const auto reason = server->ReadUntil("Label ", std::chrono::seconds(30));
+  ASSERT_TRUE(reason);
+  EXPECT_NE(reason->find("deep.lbld was not opened: the settings of its variable \"Deep\" are nested deeper than"),
+            std::string::npos)
+      << *reason;
+  // the same connection and a new one are served, and a sound file opens
+  EXPECT_EQ(client.Request("LABEL plain.lbld"), "1");
+  EXPECT_EQ(client.Request("GETNOFIELDS"), "1");
+  FramedClient another(inst.port);
+  EXPECT_EQ(another.Request("GETLABELDIR"), data.string());
+  client.Close();
+  another.Close();
+  ASSERT_TRUE(server->Signal(SIGTERM));
+  EXPECT_TRUE(server->ReadUntil("OvnPrintServer: stopped", std::chrono::seconds(30)));
+  EXPECT_EQ(server->Wait(std::chrono::seconds(30)), 0);
+}
+
+// What saves killed in an earlier run left beside the label files is removed at the start;
+// files of other names, and those of a writer that still runs, stay.
+TEST(HostileLabelFile, TemporaryFilesOfKilledSavesAreRemovedAtTheStart) {
+  Installation inst;
+  const std::filesystem::path data = inst.DataHome() / "orvane";
+  std::filesystem::create_directories(data);
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const std::string dead = std::to_string(gone), alive = std::to_string(::getpid());
+  const std::vector<std::string> removed = {".a.lbld.tmp" + dead + "-123", ".a.lbld.tmp" + dead + "-123-journal",
+                                            ".b.lblu.tmp" + dead + "-9"};
+  const std::vector<std::string> kept = {"a.lbld", ".a.lbld.tmp" + alive + "-5", "c.tmp" + dead + "-1",
+                                         ".notes.tmp" + dead + "-draft", ".d.lbld.tmp" + dead};
+  for (const auto& name : removed) inst.tmp.Write("data/orvane/" + name, "x");
+  for (const auto& name : kept) inst.tmp.Write("data/orvane/" + name, "x");
+  auto server = inst.PrintServer();
+  ASSERT_TRUE(server->ReadUntil("OvnPrintServer: running", std::chrono::seconds(60)));
+  for (const auto& name : removed) EXPECT_FALSE(std::filesystem::exists(data / name)) << name;
+  for (const auto& name : kept) EXPECT_TRUE(std::filesystem::exists(data / name)) << name;
+  ASSERT_TRUE(server->Signal(SIGTERM));
+  EXPECT_EQ(server->Wait(std::chrono::seconds(30)), 0);
+}
