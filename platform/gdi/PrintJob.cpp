@@ -157,7 +157,8 @@ bool WritePage(DeviceContext& dc) {
   // The painter counts in pixels across; the other axis may have its own resolution.
   const double sy = double(dc.dpiX) / dc.dpiY;
   const QImage& page = dc.page->data->img;
-  doc.painter->drawImage(QRectF(dc.offsetX, dc.offsetY * sy, page.width(), page.height() * sy), PageImage(page, dc.monochrome));
+  doc.painter->drawImage(QRectF(dc.offsetX, dc.offsetY * sy, page.width(), page.height() * sy),
+                         PageImage(page, dc.monochrome));
   ++doc.pages;
   return true;
 }

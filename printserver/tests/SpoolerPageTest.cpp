@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,7 +41,7 @@ std::string Parcel(const std::string& text) {
 
 // Where the fields lie on the unturned label (0.1 mm): an EAN-13 with its digits at the
 // left, a text below it, a MaxiCode at the right edge.
-constexpr Box kEanBox{30, 30, 0, 0};
+constexpr Box kEanBox{30, 30, 450, 300};  // the bars and their digits, with room around
 constexpr Box kText{30, 380, 330, 460};
 constexpr Box kMaxi{505, 200, 795, 490};
 
@@ -165,7 +164,8 @@ TEST(SpoolerPage, ThePageIsTheLabelAndEverythingOnItReads) {
     // the EAN-13 reads, and so do its digits under the bars
     testsupport::ZxingOptions ean;
     ean.formats = "EAN13";
-    const testsupport::GreyImage code = label.Cut(Px(kEanBox.left), Px(kEanBox.top), Px(450), Px(300), 40);
+    const testsupport::GreyImage code =
+        label.Cut(Px(kEanBox.left), Px(kEanBox.top), Px(kEanBox.right), Px(kEanBox.bottom), 40);
     const testsupport::Decoded e = testsupport::ReadWithZxing(code, ean);
     EXPECT_TRUE(e.ok) << e.error;
     EXPECT_EQ(e.text, kEan);
