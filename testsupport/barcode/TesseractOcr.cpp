@@ -1,8 +1,11 @@
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
+#include "testsupport/ChildProcess.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/barcode/Ocr.h"
 
@@ -21,12 +24,10 @@ std::string ReadTextWithTesseract(const GreyImage& image, const std::string& cha
     out.write(reinterpret_cast<const char*>(large.pixels.data()), std::streamsize(large.pixels.size()));
   }
   setenv("OMP_THREAD_LIMIT", "1", 1);  // tesseract's threads only slow a machine running tests
-  std::string command = "tesseract " + ShellQuote(file.string()) + " " + ShellQuote((dir.path() / "text").string()) +
-                        " --psm 7";
-  if (!characters.empty()) command += " -c tessedit_char_whitelist=" + ShellQuote(characters);
-  int status = -1;
-  RunCommand(command + " 2>/dev/null", &status);
-  if (status != 0) return "tesseract failed";
+  std::vector<std::string> command{"tesseract", file.string(), (dir.path() / "text").string(), "--psm", "7"};
+  if (!characters.empty()) command.insert(command.end(), {"-c", "tessedit_char_whitelist=" + characters});
+  ChildProcess ocr(command);
+  if (ocr.Wait(std::chrono::seconds(30)) != 0) return "tesseract failed";
   std::ifstream in(dir.path() / "text.txt", std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   while (!text.empty() && (text.back() == '\n' || text.back() == '\f' || text.back() == ' ')) text.pop_back();
