@@ -1,12 +1,14 @@
 // The field operations of the spooler driver: every field drawn into the printer device
 // context (or, for bitmaps in single-image mode, into the page image), each turned with the
 // page rotation of the "RO" words.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "PrinterDrivers/drvwindows/WinDriver.h"
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "PrinterDrivers/framework/DriverSurface.h"
+#include "platform/WinMath.h"
 #include "platform/gdi/Dib.h"
 #include "platform/gdi/Owned.h"
 #include "platform/gdi/QuarterTurn.h"
@@ -34,11 +36,13 @@ int PageQuarterTurns(const WinState& z) { return (z.settings.rotation / 90) & 3;
 
 RECT MapRotation(const WinState& z, RECT r) {
   int w = z.labelWidth, h = z.labelHeight;
+  // a quarter turn puts the label's length across the page and its width down it
+  const int across = z.labelHeight, down = z.labelWidth;
   if (z.settings.nbs && !z.landscape) std::swap(w, h);
   switch (PageQuarterTurns(z)) {
-    case 1: return RECT{w - r.bottom, r.left, w - r.top, r.right};
+    case 1: return RECT{across - r.bottom, r.left, across - r.top, r.right};
     case 2: return RECT{w - r.right, h - r.bottom, w - r.left, h - r.top};
-    case 3: return RECT{r.top, h - r.right, r.bottom, h - r.left};
+    case 3: return RECT{r.top, down - r.right, r.bottom, down - r.left};
     default: return r;
   }
 }
@@ -85,6 +89,20 @@ std::vector<std::uint8_t> Turned(const std::vector<std::uint8_t>& dib, int turns
       dst[std::size_t(ny) * std::size_t(nw) + std::size_t(nx)] = at(x, y);
     }
   return out;
+}
+
+// The box of a barcode with its digits: the engine draws them inside the box, below the bars
+// as the field is turned, so a box only as high as the bars gets the room the digits take
+// (the share the barcode height with text adds).
+RECT WithRoomForDigits(RECT box, int barHeight, int rotation) {
+  const int needed = barHeight + plat::MulDiv(barHeight, 16, 100);
+  switch (rotation & 3) {
+    case 1: box.left = std::min<LONG>(box.left, box.right - needed); break;
+    case 2: box.top = std::min<LONG>(box.top, box.bottom - needed); break;
+    case 3: box.right = std::max<LONG>(box.right, box.left + needed); break;
+    default: box.bottom = std::max<LONG>(box.bottom, box.top + needed); break;
+  }
+  return box;
 }
 
 DWORD RasterOperation(const WinState& z) {
@@ -135,8 +153,9 @@ PrnWord WinBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   const char* data = FromPrnWord<const char>(a[7]);
   if (!data || !*data) return 1;
   if (!z.dc || !box) return 0;
+  const RECT field = a[5] ? WithRoomForDigits(*box, int(a[4]), int(a[6])) : *box;
   // the barcode turns with the page as the other fields do
-  RECT dots = ToDots(z, MapRotation(z, *box));
+  RECT dots = ToDots(z, MapRotation(z, field));
   const int ratioCode = int(a[2]);
   tagBARCODEINFO info{};
   info.dc = ToPrnWord(z.dc.get());

@@ -30,7 +30,10 @@ bool BeginPage(WinState& z) {
 
 void MakePageImage(WinState& z) {
   if (!z.settings.singleImage || z.pageImage) return;
-  const int w = std::max(1, WinToDotsX(z, z.labelWidth)), h = std::max(1, WinToDotsY(z, z.labelHeight));
+  // the page's picture lies as the label does on the page, turned or not
+  const bool across = z.settings.rotation == 90 || z.settings.rotation == 270;
+  const int w = std::max(1, WinToDotsX(z, across ? z.labelHeight : z.labelWidth));
+  const int h = std::max(1, WinToDotsY(z, across ? z.labelWidth : z.labelHeight));
   z.pageImage.emplace();
   if (!z.pageImage->Hold(CreateCompatibleDC(z.dc),
                          z.settings.colour ? CreateCompatibleBitmap(z.dc, w, h) : CreateBitmap(w, h, 1, 1, nullptr))) {

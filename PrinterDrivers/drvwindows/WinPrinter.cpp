@@ -92,11 +92,16 @@ bool WinApplyLabelSize(WinState& z, int jobCopies) {
   if (!z.dc || !z.haveMode || z.pageOpen) return false;
   DEVMODEW mode = z.mode;
   mode.dmCopies = short(z.settings.copyLimit ? 1 : std::max(jobCopies, 1));
-  mode.dmFields = DM_COPIES;
+  mode.dmFields = DM_COPIES | DM_COLOR;
+  // a one-colour printer's pages go out as black and white, not as colour pictures
+  mode.dmColor = z.settings.colour ? DMCOLOR_COLOR : DMCOLOR_MONOCHROME;
+  // a label turned by a quarter lies across the page: the paper is as wide as the label is long
+  const bool across = z.settings.rotation == 90 || z.settings.rotation == 270;
+  const int paperWidth = across ? z.labelHeight : z.labelWidth, paperLength = across ? z.labelWidth : z.labelHeight;
   if (!z.settings.keepSize && z.labelWidth > 0 && z.labelHeight > 0) {
     mode.dmFields |= DM_PAPERWIDTH | DM_PAPERLENGTH;
-    mode.dmPaperWidth = short(z.labelWidth);
-    mode.dmPaperLength = short(z.labelHeight);
+    mode.dmPaperWidth = short(paperWidth);
+    mode.dmPaperLength = short(paperLength);
     if (z.settings.sendSize) {
       mode.dmFields |= DM_PAPERSIZE;
       mode.dmPaperSize = DMPAPER_USER;
@@ -110,9 +115,9 @@ bool WinApplyLabelSize(WinState& z, int jobCopies) {
   if (!ResetDCW(z.dc, &mode)) return false;  // the previous context stays
   // a page narrower than the label: widened by what it lacks
   const int pageWidth = GetDeviceCaps(z.dc, HORZSIZE) * 10;
-  if ((mode.dmFields & DM_PAPERWIDTH) && pageWidth > 0 && pageWidth < z.labelWidth) {
+  if ((mode.dmFields & DM_PAPERWIDTH) && pageWidth > 0 && pageWidth < paperWidth) {
     DEVMODEW wider = mode;
-    wider.dmPaperWidth = short(2 * z.labelWidth - pageWidth);
+    wider.dmPaperWidth = short(2 * paperWidth - pageWidth);
     if (ResetDCW(z.dc, &wider)) mode = wider;
   }
   z.mode = mode;

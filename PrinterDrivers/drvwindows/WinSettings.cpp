@@ -76,7 +76,8 @@ bool ParseWinParams(std::string_view text, bool nbsModel, WinSettings& out) {
 std::string ComposeWinParams(const WinSettings& s, bool nbsModel) {
   std::string t = s.colour ? "c" : "b";
   t += s.select == WinSelect::Default ? " def" : s.select == WinSelect::OnPort ? " pdef" : " nodef";
-  t += s.sendSize ? " d" : " k";
+  if (s.sendSize) t += " d";
+  else if (s.keepSize) t += " k";
   if (s.printerFonts) t += " f";
   if (s.rop == WinRop::And) t += " r0";
   if (s.rop == WinRop::Or) t += " r2";

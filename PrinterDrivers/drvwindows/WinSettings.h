@@ -20,7 +20,7 @@ struct WinSettings {
   int rotation = 0;  // 0, 90, 180, 270
   WinSelect select = WinSelect::Default;
   bool sendSize = false;  // "D": the label's size as a user-defined paper
-  bool keepSize = true;   // "K": the page size of the printer stays
+  bool keepSize = false;  // "K": the page size of the printer stays; without either the page is the label's size
   bool printerFonts = false;
   WinRop rop = WinRop::Copy;
   bool copyLimit = false;  // "X": the printer is asked for one copy

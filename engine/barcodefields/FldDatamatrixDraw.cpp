@@ -188,8 +188,8 @@ int CFldDatamatrix::PrintDatamatrixField(RECT* rect, HDC) {
 }
 
 int CFldDatamatrix::BitmapPrintDatamatrixField(RECT* rect, const std::u16string& data) {
-  RECT dots = *rect;
-  const RECT area{0, 0, dots.right - dots.left, dots.bottom - dots.top};
+  const RECT dots = *rect;
+  const RECT area = symbolpicture::PictureArea(*this, dots);
   const int turns = rec_.rotation >= 0 ? rec_.rotation & 3 : 0;
   const int rows = dm_.autoSizeOff ? dm_.verticalCells : 0, columns = dm_.autoSizeOff ? dm_.horizontalCells : 0;
   // the prefix is in the data already

@@ -131,8 +131,8 @@ class CFldMaxiCode : public CFieldCopies<CFldMaxiCode> {
   // rotation quarter turns at a whole scale in its centre; null when none is made.
   HBITMAP MaxiCodeToBitmap(const RECT& rect, int rotation);
   int PrintMaxiCodeField(RECT* rect);
-  // The printer's dots per 10 mm (as the driver converts the label).
-  int DotsPer10mm() const { return std::max(1, fielddots::DotsFor(label_, 100)); }
+  // The printer's dots per 10 mm, as its pictures are drawn (the symbol has one size in mm).
+  int DotsPer10mm() const;
 
  private:
   // --- Copy steps (FldMaxiCode.cpp) ---

@@ -48,6 +48,13 @@ std::string CFldMaxiCode::DriverSymbolText() const {
 
 // --- Sizing ---
 
+int CFldMaxiCode::DotsPer10mm() const {
+  // the spooler's boxes stay in tenths of a mm; its pictures are at its own dots
+  if (symbolpicture::DrawsThroughSpooler(label_))
+    return std::max(1, int(label_->ToBitmapRectangle(RECT{0, 0, 100, 100}).right));
+  return std::max(1, fielddots::DotsFor(label_, 100));
+}
+
 void CFldMaxiCode::UpdateFieldSize() {
   if (!label_) return;
   POINT dots{0, 0};
@@ -130,8 +137,7 @@ int CFldMaxiCode::PrintMaxiCodeField(RECT* rect) {
   const int turns = Turns(rec_.rotation);
   // a printer without the symbol's command gets the picture; the stored flag stays
   if (mx_.printAsBitmap || !Query(subcode::NativeMaxiCode)) {
-    const RECT area{0, 0, rect->right - rect->left, rect->bottom - rect->top};
-    return symbolpicture::Send(*this, *rect, MaxiCodeToBitmap(area, turns));
+    return symbolpicture::Send(*this, *rect, MaxiCodeToBitmap(symbolpicture::PictureArea(*this, *rect), turns));
   }
   const std::u16string text = plat::AnsiToUtf16(DriverSymbolText());
   if (!label_->pBarCode(rect, kBarTypeMaxiCode, 0, 0, 0, 0, turns, text.c_str(), 0)) {

@@ -135,7 +135,7 @@ int CFldPDF417::PrintDatamatrixField(RECT* rect, HDC) {
   const int turns = Turns(rec_.rotation);
   // a printer without the symbol's command gets the picture; the stored flag stays
   if (Dm().printAsBitmap || !Query(NativeSubCode())) {
-    const RECT area{0, 0, rect->right - rect->left, rect->bottom - rect->top};
+    const RECT area = symbolpicture::PictureArea(*this, *rect);
     bool cut = false;
     HBITMAP picture = Pdf417ToBitmap(area, turns, data, &cut);
     return symbolpicture::Send(*this, *rect, picture, cut);

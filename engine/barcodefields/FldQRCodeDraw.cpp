@@ -110,8 +110,8 @@ int CFldQRCode::PrintDatamatrixField(RECT* rect, HDC) {
   const int turns = Turns(rec_.rotation);
   // a printer without the symbol's command gets the picture; the stored flag stays
   if (Dm().printAsBitmap || !Query(NativeSubCode())) {
-    const RECT area{0, 0, rect->right - rect->left, rect->bottom - rect->top};
-    return symbolpicture::Send(*this, *rect, QRCodeToBitmap(area, turns, data, BorderDots()));
+    return symbolpicture::Send(*this, *rect,
+                               QRCodeToBitmap(symbolpicture::PictureArea(*this, *rect), turns, data, BorderDots()));
   }
   if (GetPrinterVariable() && !IsFieldDisabled()) label_->GetPrinterName(nullptr, subcode::VariableField, 0);
   const std::u16string sent = Dm().structured ? ovn::TildeToControls(ovn::BuildIso15434Message(data, u"05")) : data;

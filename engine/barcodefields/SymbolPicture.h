@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/label/model/Field.h"
@@ -52,6 +53,20 @@ inline void SelectPrintColour(CField& field) {
 inline void ReportNotPrinted(const CField& field, const char16_t* why) {
   CLabel* label = field.GetLabel();
   if (CAppIf* app = label ? label->GetAppIf() : nullptr) app->ShowFieldMessage(why, field.FieldName());
+}
+
+// Whether the label's driver draws through the spooler: it keeps its boxes in tenths of a mm
+// and places a picture at its own dots.
+inline bool DrawsThroughSpooler(CLabel* label) {
+  return label && (unsigned(label->GetPrinterName(nullptr, subcode::Capabilities, 0)) & prncap::kWindowsPrinter);
+}
+
+// The picture's area (from 0, 0) for a print box: the box in the printer's dots. On the
+// spooler a picture the size of the box in tenths of a mm would cut the symbol.
+inline RECT PictureArea(CField& field, const RECT& box) {
+  RECT dots = box;
+  if (DrawsThroughSpooler(field.GetLabel())) field.GetLabel()->convertToBitmapRectangle(&dots);
+  return RECT{0, 0, dots.right - dots.left, dots.bottom - dots.top};
 }
 
 // The notice of a print that refuses a symbol cut to its picture: it would not read.

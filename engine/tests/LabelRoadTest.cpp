@@ -42,6 +42,7 @@
 #include "platform/file/FileIO.h"
 #include "platform/text/Codepage.h"
 #include "testsupport/ChildProcess.h"
+#include "testsupport/barcode/Ocr.h"
 #include "testsupport/zpl/ZplPrinterPeer.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/barcode/Decoders.h"
@@ -144,26 +145,9 @@ testsupport::Decoded Read(const testsupport::GreyImage& g, const char* format) {
   return testsupport::ReadWithZxing(g, o);
 }
 
-// Reads a line of text from part of an image with tesseract.
-std::string Ocr(const testsupport::GreyImage& g, RECT part, const std::filesystem::path& dir) {
-  const std::filesystem::path file = dir / "text.pgm";
-  {
-    std::ofstream out(file, std::ios::binary);
-    const int w = part.right - part.left + 40, h = part.bottom - part.top + 40;
-    out << "P5\n" << w << " " << h << "\n255\n";
-    for (int y = -20; y < h - 20; ++y)
-      for (int x = -20; x < w - 20; ++x) {
-        const int gx = part.left + x, gy = part.top + y;
-        const bool inside = x >= 0 && y >= 0 && gx < g.width && gy < g.height && gx < part.right && gy < part.bottom;
-        out.put(char(inside ? g.at(gx, gy) : 255));
-      }
-  }
-  setenv("OMP_THREAD_LIMIT", "1", 1);
-  testsupport::ChildProcess ocr({"tesseract", file.string(), (dir / "text").string(), "--psm", "7"});
-  if (ocr.Wait(std::chrono::seconds(30)) != 0) return "tesseract failed";
-  std::string text = ReadFile(dir / "text.txt");
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\f' || text.back() == ' ')) text.pop_back();
-  return text;
+// Reads a line of text from part of an image with tesseract, on a white ground.
+std::string Ocr(const testsupport::GreyImage& g, RECT part) {
+  return testsupport::ReadTextWithTesseract(g.Cut(part.left, part.top, part.right, part.bottom, 0).WithMargin(20));
 }
 
 // The road's label: a printer-font text, a Code 128 and an EAN-13, each symbol sized to
@@ -240,7 +224,7 @@ void ExpectFrameDrawn(const testsupport::GreyImage& g) {
   }
 }
 
-void ExpectRoadSymbols(const std::string& stream, const std::filesystem::path& dir) {
+void ExpectRoadSymbols(const std::string& stream) {
   const testsupport::ZplRendering r = Render(stream);
   ASSERT_TRUE(r.ok) << r.error << "\n" << stream.substr(0, 3000);
   const testsupport::Decoded c = Read(r.image, "Code128");
@@ -250,7 +234,7 @@ void ExpectRoadSymbols(const std::string& stream, const std::filesystem::path& d
   ASSERT_TRUE(e.ok) << e.error;
   EXPECT_EQ(e.text, "5901234123457");
   const int dots = kDotsPerMm / 1;
-  EXPECT_EQ(Ocr(r.image, RECT{0, 550 * dots / 10, r.image.width, 690 * dots / 10}, dir), "ORVANE LABEL")
+  EXPECT_EQ(Ocr(r.image, RECT{0, 550 * dots / 10, r.image.width, 690 * dots / 10}), "ORVANE LABEL")
       << stream;
   ExpectFrameDrawn(r.image);
 }
@@ -378,7 +362,7 @@ TEST(LabelRoad, BothFileFormsPrintThroughThePrinterSlot) {
         EXPECT_EQ(stream.find("^GB"), std::string::npos) << "the frame goes with the picture";
       else
         ExpectFrameCommand(stream);
-      ExpectRoadSymbols(stream, dir.path());
+      ExpectRoadSymbols(stream);
     }
 }
 
@@ -490,7 +474,7 @@ TEST(LabelRoad, SavedReopenedAndPrintedInAFreshProcess) {
       EXPECT_NE(stream.find("^BE"), std::string::npos);
       ExpectFrameCommand(stream);
     }
-    ExpectRoadSymbols(stream, dir.path());
+    ExpectRoadSymbols(stream);
   }
 }
 
@@ -639,14 +623,13 @@ TEST(LabelRoad, CounterStartsFromATextField) {
   s.PrintJob(3);
   const std::vector<std::string> formats = testsupport::ZplFormats(printer.WaitFor(1 << 20, 5000));
   ASSERT_EQ(formats.size(), 3u);
-  testsupport::TempFolder dir;
   for (int i = 0; i < 3; ++i) {
     const std::string& format = formats[std::size_t(i)];
     EXPECT_EQ(format.find("^SN"), std::string::npos) << format;
     const testsupport::ZplRendering r = Render(format);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(Read(r.image, "Code128").text, "SN-04" + std::to_string(2 + i)) << format.substr(0, 600);
-    EXPECT_EQ(Ocr(r.image, RECT{0, 550 * kDotsPerMm / 10, r.image.width, 690 * kDotsPerMm / 10}, dir.path()), "042")
+    EXPECT_EQ(Ocr(r.image, RECT{0, 550 * kDotsPerMm / 10, r.image.width, 690 * kDotsPerMm / 10}), "042")
         << format.substr(0, 600);
   }
 }
@@ -669,7 +652,6 @@ TEST(LabelRoad, AFixedAndAChangingPictureInOneJob) {
   EXPECT_EQ(printer.RefusalText(), "") << printer.Received();
   const std::vector<testsupport::ZplPrintedFormat> formats = printer.Printed();
   ASSERT_EQ(formats.size(), 3u) << printer.Received();
-  testsupport::TempFolder dir;
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     const testsupport::ZplPrintedFormat& format = formats[std::size_t(i)];
@@ -678,7 +660,7 @@ TEST(LabelRoad, AFixedAndAChangingPictureInOneJob) {
     const testsupport::ZplRendering r = Render(format.renderable);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(Read(r.image, "Code128").text, "SN-00" + std::to_string(1 + i)) << format.received.substr(0, 600);
-    EXPECT_EQ(Ocr(r.image, RECT{0, 550 * kDotsPerMm / 10, r.image.width, 690 * kDotsPerMm / 10}, dir.path()),
+    EXPECT_EQ(Ocr(r.image, RECT{0, 550 * kDotsPerMm / 10, r.image.width, 690 * kDotsPerMm / 10}),
               "Lot 4711");
   }
 }
@@ -853,8 +835,7 @@ testsupport::GreyImage Part(const testsupport::GreyImage& g, RECT tenths) {
 // One printed format of the sample label as the printer peer drew it: nothing refused, the
 // TrueType text (read by tesseract), both linear symbols and the Data Matrix decoded, the
 // printer-font text, the box and the line drawn.
-void ExpectSample(const testsupport::ZplPrintedFormat& format, const std::string& name,
-                  const std::filesystem::path& dir) {
+void ExpectSample(const testsupport::ZplPrintedFormat& format, const std::string& name) {
   EXPECT_EQ(format.orientation, 'N');
   // the TrueType text, the Data Matrix and the picture go as graphics stored in the job
   EXPECT_EQ(format.recalled.size(), 3u) << format.received;
@@ -867,10 +848,9 @@ void ExpectSample(const testsupport::ZplPrintedFormat& format, const std::string
   EXPECT_EQ(dm.text, kMatrixData);
   const int dots = kDotsPerMm;
   EXPECT_EQ(Ocr(r.image, RECT{kTrueTypeBox.left * dots / 10 - 10, kTrueTypeBox.top * dots / 10 - 10, r.image.width,
-                              kTrueTypeBox.bottom * dots / 10 + 10},
-                dir),
+                              kTrueTypeBox.bottom * dots / 10 + 10}),
             name);
-  EXPECT_EQ(Ocr(r.image, RECT{0, 550 * dots / 10, r.image.width, 690 * dots / 10}, dir), "ORVANE LABEL");
+  EXPECT_EQ(Ocr(r.image, RECT{0, 550 * dots / 10, r.image.width, 690 * dots / 10}), "ORVANE LABEL");
   ExpectFrameDrawn(r.image);
   // the picture: its left half black, its right half white (a dot of the origin either way)
   const int pl = kPictureBox.left * dots / 10, pt = kPictureBox.top * dots / 10;
@@ -911,7 +891,7 @@ TEST(LabelRoad, SampleLabelThroughTheEngine) {
   ASSERT_EQ(formats.size(), 2u) << printer.Received();
   for (int n = 0; n < 2; ++n) {
     const std::u16string name = names[n];
-    ExpectSample(formats[std::size_t(n)], std::string(name.begin(), name.end()), dir.path());
+    ExpectSample(formats[std::size_t(n)], std::string(name.begin(), name.end()));
   }
 }
 
@@ -942,10 +922,9 @@ TEST(LabelRoad, SampleLabelThroughThePrintServer) {
   EXPECT_EQ(printer.RefusalText(), "") << printer.Received();
   const std::vector<testsupport::ZplPrintedFormat> formats = printer.Printed();
   ASSERT_EQ(formats.size(), 2u) << printer.Received();
-  testsupport::TempFolder dir;
   for (int n = 0; n < 2; ++n) {
     const std::u16string name = names[n];
-    ExpectSample(formats[std::size_t(n)], std::string(name.begin(), name.end()), dir.path());
+    ExpectSample(formats[std::size_t(n)], std::string(name.begin(), name.end()));
   }
 }
 

@@ -25,10 +25,13 @@ constexpr DWORD DM_PAPERWIDTH = 0x00000008;
 constexpr DWORD DM_COPIES = 0x00000100;
 constexpr DWORD DM_DEFAULTSOURCE = 0x00000200;  // the n-th paper source of the queue (from 1)
 constexpr DWORD DM_PRINTQUALITY = 0x00000400;
+constexpr DWORD DM_COLOR = 0x00000800;
 constexpr DWORD DM_YRESOLUTION = 0x00002000;
 constexpr short DMORIENT_PORTRAIT = 1;
 constexpr short DMORIENT_LANDSCAPE = 2;
 constexpr short DMPAPER_USER = 256;
+constexpr short DMCOLOR_MONOCHROME = 1;
+constexpr short DMCOLOR_COLOR = 2;
 
 struct DOCINFOW {
   int cbSize = 0;

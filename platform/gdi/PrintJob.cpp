@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QString>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -55,11 +56,13 @@ struct Geometry {
   int printW, printH;
   int copies = 1;
   int source = 0;
+  bool monochrome = false;
 };
 
 bool GeometryOf(const QueuePage& queuePage, const DEVMODEW* mode, Geometry* g) {
   QueuePage p = queuePage;
   int copies = 1, source = 0;
+  bool monochrome = false;
   if (mode) {
     const DWORD f = mode->dmFields;
     if ((f & DM_PRINTQUALITY) && mode->dmPrintQuality > 0) p.dpiX = p.dpiY = mode->dmPrintQuality;
@@ -68,6 +71,7 @@ bool GeometryOf(const QueuePage& queuePage, const DEVMODEW* mode, Geometry* g) {
     if ((f & DM_PAPERLENGTH) && mode->dmPaperLength > 0) p.length = mode->dmPaperLength * 10;
     if ((f & DM_COPIES) && mode->dmCopies > 0) copies = mode->dmCopies;
     if ((f & DM_DEFAULTSOURCE) && mode->dmDefaultSource > 0) source = mode->dmDefaultSource;
+    if (f & DM_COLOR) monochrome = mode->dmColor == DMCOLOR_MONOCHROME;
     if ((f & DM_ORIENTATION) && mode->dmOrientation == DMORIENT_LANDSCAPE) {
       std::swap(p.width, p.length);
       p = QueuePage{p.dpiY, p.dpiX, p.width, p.length, p.top, p.right, p.bottom, p.left};
@@ -85,6 +89,7 @@ bool GeometryOf(const QueuePage& queuePage, const DEVMODEW* mode, Geometry* g) {
   g->printH = g->physH - g->offY - px(p.bottom, p.dpiY);
   g->copies = copies;
   g->source = source;
+  g->monochrome = monochrome;
   return g->printW > 0 && g->printH > 0;
 }
 
@@ -99,10 +104,31 @@ void Apply(DeviceContext& dc, const Geometry& g) {
   dc.physH = g.physH;
   dc.copies = g.copies;
   dc.source = g.source;
+  dc.monochrome = g.monochrome;
 }
 
-// A page of only black and white goes into the file as one bit a pixel, without loss.
-QImage PageImage(const QImage& page) {
+// One bit a pixel, dark below mid-grey, with black as its first colour and white as its
+// second: the PDF writer keeps such a picture as bits, any other (white first, as Qt's
+// conversion gives it) as colour. Made here rather than by Qt's conversion, which would leave
+// threads of its own running in the program.
+QImage OneBit(const QImage& page) {
+  QImage bits(page.size(), QImage::Format_Mono);
+  bits.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+  for (int y = 0; y < page.height(); ++y) {
+    auto* row = reinterpret_cast<const QRgb*>(page.constScanLine(y));
+    uchar* out = bits.scanLine(y);
+    std::fill(out, out + bits.bytesPerLine(), uchar(0));
+    for (int x = 0; x < page.width(); ++x)
+      if (qGray(row[x]) >= 128) out[x >> 3] |= uchar(0x80 >> (x & 7));
+  }
+  return bits;
+}
+
+// A page of only black and white goes into the file as one bit a pixel, without loss; so
+// does every page of a one-colour printer, its grey edges of text and shapes made black or
+// white as the printer would print them.
+QImage PageImage(const QImage& page, bool monochrome) {
+  if (monochrome) return OneBit(page);
   for (int y = 0; y < page.height(); ++y) {
     auto* row = reinterpret_cast<const QRgb*>(page.constScanLine(y));
     for (int x = 0; x < page.width(); ++x) {
@@ -110,7 +136,7 @@ QImage PageImage(const QImage& page) {
       if (c != 0 && c != 0xFFFFFF) return page;
     }
   }
-  return page.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
+  return OneBit(page);
 }
 
 bool WritePage(DeviceContext& dc) {
@@ -131,7 +157,8 @@ bool WritePage(DeviceContext& dc) {
   // The painter counts in pixels across; the other axis may have its own resolution.
   const double sy = double(dc.dpiX) / dc.dpiY;
   const QImage& page = dc.page->data->img;
-  doc.painter->drawImage(QRectF(dc.offsetX, dc.offsetY * sy, page.width(), page.height() * sy), PageImage(page));
+  doc.painter->drawImage(QRectF(dc.offsetX, dc.offsetY * sy, page.width(), page.height() * sy),
+                         PageImage(page, dc.monochrome));
   ++doc.pages;
   return true;
 }

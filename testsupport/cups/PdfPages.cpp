@@ -64,4 +64,26 @@ std::vector<PdfPageSize> PdfPageSizes(const fs::path& pdf) {
   return sizes;
 }
 
+std::vector<PdfImage> PdfImages(const fs::path& pdf) {
+  int status = 0;
+  const std::string said = RunCommand("pdfimages -list " + ShellQuote(pdf.string()) + " 2>&1", &status);
+  EXPECT_EQ(status, 0) << said;
+  std::vector<PdfImage> images;
+  std::istringstream lines(said);
+  std::string line;
+  // "page num type width height color comp bpc enc interp object ID ..." and a rule of dashes
+  for (int header = 0; header < 2 && std::getline(lines, line); ++header) {
+  }
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    int page = 0, num = 0, components = 0;
+    std::string type;
+    PdfImage i;
+    if (words >> page >> num >> type >> i.width >> i.height >> i.colour >> components >> i.bitsPerComponent >>
+        i.encoding)
+      images.push_back(i);
+  }
+  return images;
+}
+
 }  // namespace testsupport

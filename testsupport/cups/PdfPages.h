@@ -1,7 +1,8 @@
 // The pages of a PDF file as grey pictures, rendered by poppler's pdftoppm, and the page
-// sizes pdfinfo reads: what a printer would make of a document no one here drew by hand.
+// sizes pdfinfo and the pictures pdfimages reads: what a printer would make of a document no one here drew by hand.
 #pragma once
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "testsupport/barcode/Decoders.h"
@@ -16,5 +17,15 @@ struct PdfPageSize {
   double width = 0, height = 0;
 };
 std::vector<PdfPageSize> PdfPageSizes(const std::filesystem::path& pdf);
+
+// The pictures a PDF file holds, as pdfimages lists them: size in pixels, colour space
+// ("gray", "rgb", ...), bits per component and the encoding ("image" for deflate, "jpeg"...).
+struct PdfImage {
+  int width = 0, height = 0;
+  std::string colour;
+  int bitsPerComponent = 0;
+  std::string encoding;
+};
+std::vector<PdfImage> PdfImages(const std::filesystem::path& pdf);
 
 }  // namespace testsupport

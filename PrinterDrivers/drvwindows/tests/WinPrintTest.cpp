@@ -97,12 +97,12 @@ double Ink(const GreyImage& page, RECT r) {
   return all ? double(dark) / all : 0;
 }
 
-RECT Turned(RECT r, int angle) {
-  const int w = kLabel, h = kLabel;
+// A rectangle of a label w wide and h long as it lies on the page turned clockwise.
+RECT Turned(RECT r, int angle, int w = kLabel, int h = kLabel) {
   switch (angle) {
-    case 90: return RECT{w - r.bottom, r.left, w - r.top, r.right};
+    case 90: return RECT{h - r.bottom, r.left, h - r.top, r.right};
     case 180: return RECT{w - r.right, h - r.bottom, w - r.left, h - r.top};
-    case 270: return RECT{r.top, h - r.right, r.bottom, h - r.left};
+    case 270: return RECT{r.top, w - r.right, r.bottom, w - r.left};
     default: return r;
   }
 }
@@ -135,8 +135,12 @@ TEST_F(WinPrintTest, TextBarcodeAndPictureOnALabelSizedPage) {
   EXPECT_GT(Ink(page, RECT{40, 300, 300, 360}), 0.03);  // the text's ink
 }
 
+// On a label wider than long, so that a quarter turn shows: the page turns with the label.
 TEST_F(WinPrintTest, PageRotationTurnsEveryField) {
+  constexpr int kWide = 600, kLong = 400;
+  Function(subcode::PaperSize, (PrnWord(kWide) << 16) | kLong);
   const RECT picture{40, 40, 91, 91}, bar{300, 40, 460, 70}, text{40, 300, 260, 370}, code{60, 130, 420, 260};
+  auto Turned = [&](RECT r, int angle) { return ::Turned(r, angle, kWide, kLong); };
   for (const char16_t* lines : {u"", u" lr"}) {
     for (int angle : {90, 180, 270}) {
       SCOPED_TRACE(angle);
@@ -144,7 +148,7 @@ TEST_F(WinPrintTest, PageRotationTurnsEveryField) {
       for (char c : std::string("b def d ro") + std::to_string(angle)) p += char16_t(c);
       p += lines;
       ASSERT_EQ(Params(p), 1);
-      ASSERT_EQ(Start(), 1) << cups.Log();
+      ASSERT_EQ(label.printer.IO_StartPrintLabel(u"", nullptr, 1, kWide, kLong, 0, 0, 0, 0), 1) << cups.Log();
       EXPECT_EQ(Picture(RECT{picture.left, picture.top, 0, 0}, 60), 1);
       EXPECT_EQ(Line(bar), 1);
       EXPECT_EQ(Text(text, u"Orvane"), 1);
@@ -154,6 +158,10 @@ TEST_F(WinPrintTest, PageRotationTurnsEveryField) {
       const std::vector<GreyImage> pages = Pages("labels", job);
       ASSERT_EQ(pages.size(), 1u);
       const GreyImage& page = pages[0];
+      // a quarter turn makes the page as wide as the label is long
+      const bool across = angle != 180;
+      EXPECT_NEAR(page.width, (across ? kLong : kWide) * kDpi / 254, 2);
+      EXPECT_NEAR(page.height, (across ? kWide : kLong) * kDpi / 254, 2);
       // ink where each field turned to, none where an unturned one would be (unless a
       // turned field lies there)
       const RECT turned[] = {Turned(picture, angle), Turned(bar, angle), Turned(text, angle), Turned(code, angle)};

@@ -14,19 +14,19 @@ TEST(WinSettings, ParameterWordsByTable) {
     WinRop rop;
     int maxCopies, bin, rotation;
   } cases[] = {
-      {"", false, false, true, false, false, false, false, false, false, WinSelect::Default, WinRop::Copy, 0, 0, 0},
-      {"", true, false, true, false, false, false, false, false, true, WinSelect::Default, WinRop::Copy, 0, 0, 0},
+      {"", false, false, false, false, false, false, false, false, false, WinSelect::Default, WinRop::Copy, 0, 0, 0},
+      {"", true, false, false, false, false, false, false, false, true, WinSelect::Default, WinRop::Copy, 0, 0, 0},
       {"c nodef k", false, true, true, false, false, false, false, false, false, WinSelect::PrintTime, WinRop::Copy,
        0, 0, 0},
       {"C PDEF D F R0 X LR SB P3", false, true, false, true, true, true, true, true, false, WinSelect::OnPort,
        WinRop::And, 0, 3, 0},
-      {"b def r2 x7 ro270", false, false, true, false, false, true, false, false, false, WinSelect::Default, WinRop::Or,
+      {"b def r2 x7 ro270", false, false, false, false, false, true, false, false, false, WinSelect::Default, WinRop::Or,
        7, 0, 270},
-      {"  c   ro90  r1 ", false, true, true, false, false, false, false, false, false, WinSelect::Default, WinRop::Copy,
+      {"  c   ro90  r1 ", false, true, false, false, false, false, false, false, false, WinSelect::Default, WinRop::Copy,
        0, 0, 90},
-      {"standard ro180", true, false, true, false, false, false, false, false, false, WinSelect::Default,
+      {"standard ro180", true, false, false, false, false, false, false, false, false, WinSelect::Default,
        WinRop::Copy, 0, 0, 180},
-      {"NBS-IM pq p", false, false, true, false, false, false, false, false, true, WinSelect::Default, WinRop::Copy,
+      {"NBS-IM pq p", false, false, false, false, false, false, false, false, true, WinSelect::Default, WinRop::Copy,
        0, 0, 0},  // "PQ" and a bare "P" are no bins
   };
   for (const Case& c : cases) {

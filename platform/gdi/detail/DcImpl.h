@@ -106,6 +106,7 @@ struct DeviceContext {
   std::string queue;                // the spooler queue of a context made for one
   QueuePage queuePage;              // its default page
   int copies = 1;
+  bool monochrome = false;  // pages go to the spooler in black and white only
   int source = 0;  // paper source of the device mode, 0 for the queue's own choice
   std::unique_ptr<PrintDoc, PrintDocDeleter> doc;
   bool inPage = false;

@@ -1,0 +1,184 @@
+// Labels printed through the spooler driver by the print server program, to a private CUPS
+// queue: the page that reaches the queue is the label (its size as pdfinfo reads it, the
+// page turned with the label when the parameters turn it), one-colour printers get pages
+// of one bit a pixel (pdfimages), and what poppler renders of the page reads back: the
+// symbols by zxing-cpp, the barcode's digits by tesseract.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/labelengine/tests/EngineInstallation.h"
+#include "printserver/tests/FramedClient.h"
+#include "printserver/tests/RunningServer.h"
+#include "testsupport/TempFolder.h"
+#include "testsupport/barcode/Decoders.h"
+#include "testsupport/barcode/Ocr.h"
+#include "testsupport/cups/PdfPages.h"
+#include "testsupport/cups/PrivateCups.h"
+
+namespace spoolerpagetest {
+
+using enginetest::Installation;
+using printservertest::FramedClient;
+using printservertest::RunningServer;
+
+constexpr int kDpi = 300;
+constexpr int kWidth = 800, kLength = 500;  // the label (0.1 mm)
+constexpr char kEan[] = "5901234123457";
+
+struct Box {
+  int left, top, right, bottom;
+};
+
+// A MaxiCode message in a carrier's structured form ending in the given text.
+std::string Parcel(const std::string& text) {
+  return "[)>\x1E" "01\x1D" "961Z00004951\x1DUPSN\x1D" "06X610\x1D" "159\x1D" "1234567\x1D" "1/1\x1D\x1DY\x1D" + text +
+         "\x1DPA\x1E\x04";
+}
+
+// Where the fields lie on the unturned label (0.1 mm): an EAN-13 with its digits at the
+// left, a text below it, a MaxiCode at the right edge.
+constexpr Box kEanBox{30, 30, 450, 300};  // the bars and their digits, with room around
+constexpr Box kText{30, 380, 330, 460};
+constexpr Box kMaxi{505, 200, 795, 490};
+
+struct Printed {
+  std::vector<testsupport::PdfPageSize> sizes;
+  std::vector<testsupport::PdfImage> images;
+  std::vector<testsupport::GreyImage> pages;
+};
+
+Printed PrintLabel(const std::string& parameters) {
+  Printed out;
+  testsupport::TempFolder tmp;
+  testsupport::PrivateCups cups(tmp);
+  cups.Start();
+  cups.AddRecordingQueue("labels");
+  cups.SetDefault("labels");
+  {
+    Installation inst;
+    inst.SetSlot(1, "DrvWindows", "labels", parameters);
+    RunningServer server(inst);
+    FramedClient c(inst.port);
+    EXPECT_EQ(c.Request("CREATELABEL page.lblu 1 DrvWindows 1 " + std::to_string(kWidth) + " " +
+                        std::to_string(kLength) + " 1 1 0 0 0 0"),
+              "1");
+    const std::string requests[] = {
+        "ADDNEWFIELD 2 30 30 400 250 E 1 - " + std::string(kEan),
+        "DEFINE1DBARCODE E 4 200 2 1 0 0 1 0",  // bars 20 mm high, modules 2 dots, digits shown
+        "ADDNEWFIELD 1 30 380 330 460 T 1 Orvane",
+        "ADDNEWFIELD 15 505 200 795 490 M 1 " + Parcel("ORVANE-EDGE"),
+    };
+    for (const std::string& r : requests) {
+      SCOPED_TRACE(r);
+      const std::string answer = c.Request(r).value_or("(none)");
+      // a new field answers its number, any other request 1
+      if (r.rfind("ADDNEWFIELD", 0) == 0)
+        EXPECT_TRUE(!answer.empty() && answer.find_first_not_of("0123456789") == std::string::npos) << answer;
+      else
+        EXPECT_EQ(answer, "1");
+    }
+    EXPECT_EQ(c.Execute("OPENPRINT"), "1");
+    EXPECT_EQ(c.Execute("PRINT 1"), "1");
+  }
+  EXPECT_TRUE(cups.WaitDone("labels")) << cups.Log();
+  const auto jobs = cups.Jobs("labels");
+  EXPECT_EQ(jobs.size(), 1u);
+  if (jobs.empty()) return out;
+  std::filesystem::path pdf = cups.Output("labels");
+  pdf += "." + std::to_string(jobs[0].id);
+  out.sizes = testsupport::PdfPageSizes(pdf);
+  out.images = testsupport::PdfImages(pdf);
+  out.pages = testsupport::RenderPdf(pdf, kDpi, tmp.path());
+  cups.Stop();
+  return out;
+}
+
+int Px(int units) { return units * kDpi / 254; }
+
+// A page turned back by quarter turns clockwise.
+testsupport::GreyImage TurnedBack(const testsupport::GreyImage& g, int quarters) {
+  testsupport::GreyImage t = g;
+  for (int q = 0; q < quarters; ++q) {
+    testsupport::GreyImage r(t.height, t.width);
+    // a quarter turn anticlockwise: (x, y) goes to (y, width - 1 - x)
+    for (int y = 0; y < t.height; ++y)
+      for (int x = 0; x < t.width; ++x) r.at(y, t.width - 1 - x) = t.at(x, y);
+    t = std::move(r);
+  }
+  return t;
+}
+
+double Ink(const testsupport::GreyImage& page, Box r) {
+  int dark = 0, all = 0;
+  for (int y = Px(r.top); y < std::min(Px(r.bottom), page.height); ++y)
+    for (int x = Px(r.left); x < std::min(Px(r.right), page.width); ++x) {
+      ++all;
+      dark += page.at(x, y) < 128;
+    }
+  return all ? double(dark) / all : 0;
+}
+
+TEST(SpoolerPage, ThePageIsTheLabelAndEverythingOnItReads) {
+  struct Case {
+    const char* parameters;
+    int quarters;         // the page turned by the parameters
+    double width, height;  // the page (mm)
+  } cases[] = {
+      {"", 0, 80, 50},
+      {"b def d", 0, 80, 50},
+      {"b def ro90", 1, 50, 80},
+      {"b def ro270", 3, 50, 80},
+      {"b def ro180", 2, 80, 50},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string("parameters \"") + k.parameters + "\"");
+    const Printed p = PrintLabel(k.parameters);
+    ASSERT_EQ(p.sizes.size(), 1u);
+    EXPECT_NEAR(p.sizes[0].width, k.width / 25.4 * 72, 1.0);
+    EXPECT_NEAR(p.sizes[0].height, k.height / 25.4 * 72, 1.0);
+    // a one-colour printer's page is one bit a pixel, without loss
+    ASSERT_FALSE(p.images.empty());
+    for (const testsupport::PdfImage& i : p.images) {
+      EXPECT_EQ(i.bitsPerComponent, 1) << i.colour << " " << i.encoding;
+      EXPECT_NE(i.encoding, "jpeg");
+    }
+    ASSERT_EQ(p.pages.size(), 1u);
+    // turned back, the page is the label as designed
+    const testsupport::GreyImage label = TurnedBack(p.pages[0], k.quarters);
+    EXPECT_NEAR(label.width, Px(kWidth), 3);
+    EXPECT_NEAR(label.height, Px(kLength), 3);
+    EXPECT_GT(Ink(label, kText), 0.03) << "the text";
+    // the MaxiCode at the right edge is whole
+    testsupport::ZxingOptions maxi;
+    maxi.formats = "MaxiCode";
+    maxi.pure = true;
+    const testsupport::GreyImage symbol =
+        label.Cut(Px(kMaxi.left), Px(kMaxi.top), Px(kMaxi.right), Px(kMaxi.bottom), 0).DarkPart().WithMargin(20);
+    const testsupport::Decoded m = testsupport::ReadWithZxing(symbol, maxi);
+    EXPECT_TRUE(m.ok) << m.error;
+    EXPECT_NE(m.text.find("ORVANE-EDGE"), std::string::npos) << m.text;
+    // the EAN-13 reads, and so do its digits under the bars
+    testsupport::ZxingOptions ean;
+    ean.formats = "EAN13";
+    const testsupport::GreyImage code =
+        label.Cut(Px(kEanBox.left), Px(kEanBox.top), Px(kEanBox.right), Px(kEanBox.bottom), 40);
+    const testsupport::Decoded e = testsupport::ReadWithZxing(code, ean);
+    EXPECT_TRUE(e.ok) << e.error;
+    EXPECT_EQ(e.text, kEan);
+    int left = 0, top = 0, right = 0, bottom = 0;
+    ASSERT_TRUE(code.DarkBounds(left, top, right, bottom));
+    // the digits' line: below the bars' ends (the guard bars reach lower than the others)
+    const int digitsTop = bottom - Px(35);
+    std::string digits;
+    for (char ch : testsupport::ReadTextWithTesseract(code.Cut(left - 10, digitsTop, right + 10, bottom + 4, 10),
+                                                           "0123456789", 3))
+      if (ch >= '0' && ch <= '9') digits += ch;
+    EXPECT_EQ(digits, kEan);
+  }
+}
+
+}  // namespace spoolerpagetest
