@@ -84,11 +84,12 @@ int OtherUsersClient(int port, const Folders& f, int listener) {
     if (content.find(kSecret) != std::string::npos) return 7;
     if (v.read != (content.find("MEMO FROM THE DATA FOLDER") != std::string::npos)) return 8;
   }
-  // a picture by a whole path outside the picture folders is not read; slot 1 prints it
+  // a picture by a whole path outside the picture folders is not read: its field fails, and
+  // with it the label on slot 1
   if (main.Request("CREATELABEL outside.lblu 1 DrvZpl 1 800 500 1 1 0 0 0 0") != "1") return 9;
   if (main.Request("ADDNEWFIELD 5 10 20 300 200 Pic 1 x \"" + (f.secret / "secret.bmp").string() + "\"") == "-1")
     return 10;
-  if (main.Execute("PRINT 1") != "1") return 11;
+  if (main.Execute("PRINT 1") != "0") return 11;
   // the same by its name in the picture folder: slot 2 prints it
   if (main.Request("CREATELABEL inside.lblu 1 DrvZpl 2 800 500 1 1 0 0 0 0") != "1") return 12;
   if (main.Request("ADDNEWFIELD 5 10 20 300 200 Pic 1 x logo.bmp") == "-1") return 13;
