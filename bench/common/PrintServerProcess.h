@@ -21,30 +21,12 @@
 #include <thread>
 #include <vector>
 
+#include "bench/common/BenchFiles.h"
 #include "bench/common/FramedSocket.h"
 
 extern char** environ;
 
 namespace benchutil {
-
-inline int FreePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  ::close(fd);
-  return ntohs(a.sin_port);
-}
-
-inline std::string ReadWholeFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 // A program folder with the engine library, the server and OvnRoot.ini, and a setup folder
 // with the settings and an empty printer model catalogue, as the installation lays them

@@ -23,30 +23,12 @@
 #include <thread>
 #include <vector>
 
+#include "bench/common/BenchFiles.h"
 #include "printserver/tests/FramedClient.h"
 
 extern char** environ;
 
 namespace benchutil {
-
-inline int FreePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  ::close(fd);
-  return ntohs(a.sin_port);
-}
-
-inline std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 inline void WriteFile(const std::filesystem::path& p, const std::string& text) {
   std::ofstream(p, std::ios::binary) << text;
@@ -68,7 +50,7 @@ struct ServerInstallation {
     WriteFile(root / "program" / "OvnRoot.ini", "[Orvane]\r\nSetupFiles=" + (root / "setup").string() +
                                                     "\r\nDllPath=" + OVN_BIN_DIR + "\r\nIpServerPort=" +
                                                     std::to_string(port) + "\r\n" + rootSettings);
-    WriteFile(root / "setup" / "Ovn.ini", ReadFile(fs::path(OVN_SOURCE_DIR) / "data" / "setup" / "Ovn.ini"));
+    WriteFile(root / "setup" / "Ovn.ini", ReadWholeFile(fs::path(OVN_SOURCE_DIR) / "data" / "setup" / "Ovn.ini"));
     const std::string script =
         "import sqlite3,sys\n"
         "c=sqlite3.connect(sys.argv[1]); c.execute('create table Models(Name text)'); c.commit()\n"
