@@ -9,9 +9,10 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <netdb.h>
+#include <linux/sockios.h>
+#include <linux/tcp.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <linux/sockios.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -22,6 +23,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstdarg>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -86,6 +88,7 @@ struct SockHubRecord {
   int refused = 0, closes = 0;
   int stallMs = kSendStallMs;  // the write time-out: no byte taken for this long fails
   std::int64_t left = 0;       // bytes the peer had not taken when the close ended
+  std::int64_t written = 0;    // bytes the connection took from the sender
   bool notReading = false;     // event 3 told that the peer takes no bytes
   bool held = false;           // under gModuleLock: a connect or close waits on the peer
   int wake[2] = {-1, -1};  // stops the event thread
@@ -402,10 +405,25 @@ bool GracefulClose(SockHubRecord* h, int waitMs) {
   }
 }
 
+// Bytes of the data the peer acknowledged, from the connection's counters (which count the
+// opening and the end of the stream as one byte each); -1 when unknown. A reset empties the
+// send queue but leaves these counters.
+std::int64_t DataAcknowledged(const SockHubRecord* h) {
+  tcp_info info{};
+  socklen_t len = sizeof info;
+  if (::getsockopt(h->data, IPPROTO_TCP, TCP_INFO, &info, &len) != 0 ||
+      len < offsetof(tcp_info, tcpi_bytes_acked) + sizeof info.tcpi_bytes_acked)
+    return -1;
+  const auto acked = static_cast<std::int64_t>(info.tcpi_bytes_acked);
+  return std::clamp<std::int64_t>(acked - 1, 0, h->written);
+}
+
 // What the peer has not taken of the data when the connection ends (the end of the
 // stream itself not counted).
 std::int64_t LeftUntaken(const SockHubRecord* h, bool shutDown) {
   if (h->data < 0) return 0;
+  // after a reset the send queue is gone: what was never acknowledged would count as taken
+  if (const std::int64_t acked = DataAcknowledged(h); acked >= 0) return h->written - acked;
   const int n = Unacknowledged(h);
   if (n < 0) return 0;
   return shutDown ? std::max(n - 1, 0) : n;
@@ -566,6 +584,7 @@ OVN_EXPORT int SockHub_SendDataEx(HSOCKHUB h, const char* data, int length, int*
       const ssize_t n = ::send(h->data, data + done, static_cast<std::size_t>(length - done), MSG_NOSIGNAL);
       if (n > 0) {
         done += static_cast<int>(n);
+        h->written += n;
         if (sent) *sent = done;
         progress = plat::TickCount();
         NoteProgress(h, true, progress);
