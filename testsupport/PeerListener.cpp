@@ -185,8 +185,16 @@ void PeerListener::Run() {
         stalled_ = true;
         continue;
       }
+      // what the sender's last write put on the way lands a moment later and is
+      // acknowledged all the same: count it once the queue stops growing
       int unread = 0;
       if (::ioctl(connection, FIONREAD, &unread) != 0) unread = 0;
+      for (int i = 0; i < 10; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        int now = 0;
+        if (::ioctl(connection, FIONREAD, &now) != 0 || now == unread) break;
+        unread = now;
+      }
       {
         std::lock_guard lock(lock_);
         cue_ = Cue::None;
