@@ -104,6 +104,8 @@ TEST(DialogHelp, F1OpensTheTopicOfEveryDialogOfTheTable) {
   for (const HelpRow& row : kHelpTable)
     for (int dialog : row.dialogs) expected.emplace_back(dialog, row.topic);
   expected.emplace_back(9999, -1);  // not in the table: the help without a topic
+  // one key at a time: the launches are programs of their own and may arrive out of order
+  std::size_t pressed = 0;
   for (const auto& [dialogId, topic] : expected) {
     QDialog dialog;
     auto* edit = new QLineEdit(&dialog);
@@ -111,6 +113,7 @@ TEST(DialogHelp, F1OpensTheTopicOfEveryDialogOfTheTable) {
     dialog.show();
     QApplication::setActiveWindow(&dialog);
     QTest::keyClick(edit, Qt::Key_F1);
+    ASSERT_EQ(launcher.WaitForCalls(++pressed).size(), pressed) << dialogId;
   }
   const auto calls = launcher.WaitForCalls(expected.size());
   ASSERT_EQ(calls.size(), expected.size());

@@ -78,33 +78,41 @@ struct Answers {
     QObject::connect(&timer, &QTimer::timeout, &timer, [this] {
       QWidget* modal = QApplication::activeModalWidget();
       if (!modal || queue.empty() || modal == last) return;
+      // an answer waits for the kind of dialog it answers: another modal window that comes
+      // first on a loaded machine does not take it
+      if (!queue.front()(modal, false)) return;
       last = modal;
       if (auto* box = qobject_cast<QMessageBox*>(modal)) seen.push_back(box->text().toStdU16String());
       auto act = std::move(queue.front());
       queue.erase(queue.begin());
-      act(modal);
+      act(modal, true);
     });
     timer.start();
   }
-  void Next(std::function<void(QWidget*)> act) {
+  // act(dialog, apply): whether it answers that dialog, and with apply, answering it
+  void Next(std::function<bool(QWidget*, bool)> act) {
     Start();
     queue.push_back(std::move(act));
   }
   void Button(QMessageBox::StandardButton b) {
-    Next([b](QWidget* w) {
-      if (auto* box = qobject_cast<QMessageBox*>(w)) box->button(b)->click();
+    Next([b](QWidget* w, bool apply) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      if (box && apply) box->button(b)->click();
+      return box != nullptr;
     });
   }
   void File(const fs::path& file) {
-    Next([file](QWidget* w) {
-      if (auto* d = qobject_cast<QFileDialog*>(w)) {
+    Next([file](QWidget* w, bool apply) {
+      auto* d = qobject_cast<QFileDialog*>(w);
+      if (d && apply) {
         d->selectFile(QString::fromStdString(file.string()));
         QMetaObject::invokeMethod(d, "accept");
       }
+      return d != nullptr;
     });
   }
   std::vector<std::u16string> seen;  // texts of the message boxes answered
-  std::vector<std::function<void(QWidget*)>> queue;
+  std::vector<std::function<bool(QWidget*, bool)>> queue;
   QPointer<QWidget> last;
   QTimer timer;
 };
@@ -123,9 +131,12 @@ struct DocFixture : designertest::DesignerWindows {
     watchdog.setInterval(3000);
     QObject::connect(&watchdog, &QTimer::timeout, &watchdog, [this] {
       QWidget* modal = QApplication::activeModalWidget();
-      // only a dialog still open at the next look, with no answer waiting for it
-      const bool stuck = modal && modal == lastModal && answers.queue.empty();
+      // only a dialog still open after several looks with no answer waiting for it: on a
+      // loaded machine an answer taken may need more than one look to close its dialog
+      looksOpen = modal && modal == lastModal && answers.queue.empty() ? looksOpen + 1 : 0;
+      const bool stuck = looksOpen >= 3;
       lastModal = modal;
+      if (stuck) looksOpen = 0;
       if (stuck) {
         ADD_FAILURE() << "unanswered dialog: " << modal->metaObject()->className();
         if (auto* box = qobject_cast<QMessageBox*>(modal)) ADD_FAILURE() << box->text().toStdString();
@@ -251,6 +262,7 @@ struct DocFixture : designertest::DesignerWindows {
   Answers answers;
   QTimer watchdog;
   QPointer<QWidget> lastModal;
+  int looksOpen = 0;
 };
 
 TEST_F(DocFixture, ANewLabelIsNumberedMarkedWhenChangedAndSavedReadsBack) {
