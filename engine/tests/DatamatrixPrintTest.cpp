@@ -59,6 +59,12 @@ struct DmPrintLabel : BoundLabel {
     label->AddFieldEx(f, 0, 0);
     return f;
   }
+  // The field's box in the driver's dots.
+  RECT DotsBox(CFldDatamatrix* f) {
+    RECT box{};
+    label->GetDriver()->ActualToPrinter(&f->Record().box, &box);
+    return box;
+  }
   static std::vector<testsupport::DriverCall> Calls(int code) {
     std::vector<testsupport::DriverCall> out;
     for (const auto& c : sink().Calls())
@@ -79,6 +85,15 @@ testsupport::GreyImage DmPictureGrey(HBITMAP picture) {
   SelectObject(dc, old);
   DeleteDC(dc);
   return grey.WithMargin(20);
+}
+
+// Keeps each picture the driver gets, as DmPictureGrey gives it.
+void KeepPictures(std::vector<testsupport::GreyImage>& pictures) {
+  BoundLabel::sink().OnCall([&pictures](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
+    if (call.code == PRNIO_pBitBlt && args[2])
+      pictures.push_back(DmPictureGrey(static_cast<HBITMAP>(FromPrnWord<void>(args[2]))));
+    return std::nullopt;
+  });
 }
 
 }  // namespace
@@ -102,12 +117,8 @@ TEST(DatamatrixPrint, PictureReadsBackWithLibdmtxAndZxing) {
     if (c.fnc1) f->Dm().fnc1 = kDmFnc1Prefix;
     f->UpdateFieldSizeAfterRefresh(f->Content());
     std::vector<testsupport::GreyImage> pictures;
-    BoundLabel::sink().OnCall([&](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
-      if (call.code == PRNIO_pBitBlt && args[2]) pictures.push_back(DmPictureGrey(static_cast<HBITMAP>(FromPrnWord<void>(args[2]))));
-      return std::nullopt;
-    });
-    RECT box{};
-    fx.label->GetDriver()->ActualToPrinter(&f->Record().box, &box);
+    KeepPictures(pictures);
+    RECT box = fx.DotsBox(f);
     EXPECT_EQ(f->Print(nullptr, &box, 0), 1);
     ASSERT_EQ(pictures.size(), 1u);
     const testsupport::Decoded dmtx = testsupport::ReadWithDmtx(pictures[0]);
@@ -139,12 +150,8 @@ TEST(DatamatrixPrint, InverseSymbolKeepsItsQuietZoneOrFails) {
     ASSERT_TRUE(f->IsInverse());
     f->UpdateFieldSizeAfterRefresh(f->Content());
     std::vector<testsupport::GreyImage> pictures;
-    BoundLabel::sink().OnCall([&](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
-      if (call.code == PRNIO_pBitBlt && args[2]) pictures.push_back(DmPictureGrey(static_cast<HBITMAP>(FromPrnWord<void>(args[2]))));
-      return std::nullopt;
-    });
-    RECT box{};
-    fx.label->GetDriver()->ActualToPrinter(&f->Record().box, &box);
+    KeepPictures(pictures);
+    RECT box = fx.DotsBox(f);
     box.right -= shortBy;
     box.bottom -= shortBy;
     const int printed = f->Print(nullptr, &box, 0);

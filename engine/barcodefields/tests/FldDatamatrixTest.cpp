@@ -129,8 +129,8 @@ bool Hatched(const testsupport::GreyImage& g, const RECT& box) {
 bool InkFrame(const testsupport::GreyImage& g, const RECT& box, int depth) {
   for (int y = int(box.top); y < int(box.bottom); ++y)
     for (int x = int(box.left); x < int(box.right); ++x) {
-      const bool edge = x < box.left + depth || x >= box.right - depth || y < box.top + depth ||
-                        y >= box.bottom - depth;
+      const bool edge =
+          x < box.left + depth || x >= box.right - depth || y < box.top + depth || y >= box.bottom - depth;
       if (edge && g.at(x, y) >= 128) return false;
     }
   return true;
@@ -145,8 +145,8 @@ TEST(FldDatamatrix, ViewShowsTheSymbolAsItPrints) {
   struct Case {
     const char* what;
     bool inverse;
-    int grow;   // tenths added to the sized box's right and bottom
-    int shift;  // tenths the box is moved right
+    int grow;          // tenths added to the sized box's right and bottom
+    int shift;         // tenths the box is moved right
     bool atRightEdge;  // the box moved to end at the label's right edge
     bool prints;
   } cases[] = {
