@@ -16,6 +16,7 @@
 #include "engine/barcodefields/tests/DmRecordRowsCheck.h"
 #include "engine/barcodefields/tests/FakeDatabase.h"
 #include "engine/barcodefields/tests/SymbolHeadCheck.h"
+#include "engine/barcodefields/tests/ViewHatch.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/label/files/FieldClip.h"
 #include "engine/label/model/FieldFactory.h"
@@ -111,19 +112,6 @@ TEST(FldDatamatrix, ViewSymbolReadsBackWithLibdmtxAndZxing) {
   }
 }
 
-// Whether a box of the view (pixels, far edges outside) is the hatch of a field that does
-// not print: vertical black lines, each column all black or all white.
-bool Hatched(const testsupport::GreyImage& g, const RECT& box) {
-  int black = 0, white = 0;
-  for (int x = int(box.left); x < int(box.right); ++x) {
-    const bool dark = g.at(x, int(box.top)) < 128;
-    for (int y = int(box.top); y < int(box.bottom); ++y)
-      if ((g.at(x, y) < 128) != dark) return false;
-    (dark ? black : white) += 1;
-  }
-  return black > 0 && white > 0;
-}
-
 // Whether every pixel within `depth` of the box's edges (inside) is black: the ink an
 // inverse symbol's quiet zone is.
 bool InkFrame(const testsupport::GreyImage& g, const RECT& box, int depth) {
@@ -178,7 +166,7 @@ TEST(FldDatamatrix, ViewShowsTheSymbolAsItPrints) {
     box.right += c.shift;
     testsupport::GreyImage view = fx.View(f);
     const RECT shown{box.left, box.top, std::min<LONG>(box.right, 800), box.bottom};
-    EXPECT_EQ(Hatched(view, shown), !c.prints);
+    EXPECT_EQ(testsupport::Hatched(view, shown), !c.prints);
     if (!c.prints) continue;
     if (c.inverse) {
       EXPECT_TRUE(InkFrame(view, box, 2 * kModule * 10 / 8));
