@@ -90,15 +90,20 @@ HBITMAP CFldDatamatrix::DatamatrixToBitmap(const RECT& rect, int rotation, const
   POINT size{0, 0};
   module.DatamatrixCalcSizeEx(&size, rotation * 90, moduleWidth, moduleHeight, symbolType, rows, columns, copy,
                               structured, fnc1, AgencyWide(agency), 0, 0, nullptr);
-  if (cut && !symbolpicture::HoldsWhole(width + 1, height + 1, size.x, size.y)) {
+  // an inverse symbol's quiet zone is ink too: two modules on every side stay inside the
+  // picture, or the inverted symbol would not read
+  const bool across = (rotation & 1) != 0;
+  const int quietX = IsInverse() ? 2 * (across ? moduleHeight : moduleWidth) : 0;
+  const int quietY = IsInverse() ? 2 * (across ? moduleWidth : moduleHeight) : 0;
+  if (cut && !symbolpicture::HoldsWhole(width + 1, height + 1, size.x + 2 * quietX, size.y + 2 * quietY)) {
     *cut = true;
     return nullptr;
   }
   plat::gdi::BitmapCanvas canvas;
   if (!symbolpicture::WhiteCanvas(canvas, width + 1, height + 1)) return nullptr;
   const HDC memory = canvas.dc();
-  const int spareX = width - size.x, spareY = height - size.y;
-  const int x = spareX >= 3 ? (spareX + 1) / 2 : 0, y = spareY >= 3 ? (spareY + 1) / 2 : 0;
+  const int spareX = width - size.x - 2 * quietX, spareY = height - size.y - 2 * quietY;
+  const int x = quietX + (spareX >= 3 ? (spareX + 1) / 2 : 0), y = quietY + (spareY >= 3 ? (spareY + 1) / 2 : 0);
   const int drawn = module.DatamatrixDrawCodeEx(memory, rotation * 90, moduleWidth, moduleHeight, x, y, symbolType,
                                                 rows, columns, copy, structured, fnc1, AgencyWide(agency));
   if (drawn != 0) return nullptr;
@@ -127,12 +132,19 @@ void CFldDatamatrix::DrawDatamatrix(HDC dc, const RECT& rect, int rotation, cons
   if (label_->GetDriver()) label_->GetDriver()->ActualToPrinter(&rect, &dots);
   const RECT area{0, 0, dots.right - dots.left, dots.bottom - dots.top};
   const int rows = dm_.autoSizeOff ? dm_.verticalCells : 0, columns = dm_.autoSizeOff ? dm_.horizontalCells : 0;
-  HBITMAP picture = DatamatrixToBitmap(area, rotation, content, dm_.moduleWidth, dm_.moduleHeight, dm_.structured,
-                                       dm_.fnc1, dm_.symbolType, rows, columns);
+  bool cut = false;
+  plat::gdi::OwnedBitmap picture(DatamatrixToBitmap(area, rotation, content, dm_.moduleWidth, dm_.moduleHeight,
+                                                    dm_.structured, dm_.fnc1, dm_.symbolType, rows, columns, &cut));
+  // a symbol the print refuses (its box cannot hold it, or it reaches past the label's
+  // edge) shows as the hatched box, not as a symbol that looks as if it printed
+  if (cut || (picture && symbolpicture::PastLabelEdge(*this, rect))) {
+    DrawLabelObjectFromBitmap(dc, nullptr, &rect, nullptr, doNotPrint, rotation, 0, 0);
+    return;
+  }
   if (!picture) return;
   const SIZE size = BitmapSize(picture);
   const RECT source{0, 0, size.cx - 1, size.cy - 1};
-  DrawLabelObjectFromBitmap(dc, picture, &rect, &source, doNotPrint, rotation, IsInverse(), IsMirror());
+  DrawLabelObjectFromBitmap(dc, picture.release(), &rect, &source, doNotPrint, rotation, IsInverse(), IsMirror());
 }
 
 // --- Printing ---

@@ -102,8 +102,12 @@ int CFldPDF417::Draw(HDC dc, int pass) {
     RECT dots = rec_.box;
     if (label_->GetDriver()) label_->GetDriver()->ActualToPrinter(&rec_.box, &dots);
     const RECT area{0, 0, dots.right - dots.left, dots.bottom - dots.top};
-    plat::gdi::OwnedBitmap picture(Pdf417ToBitmap(area, Turns(rec_.rotation), content));
-    if (picture) {
+    bool cut = false;
+    plat::gdi::OwnedBitmap picture(Pdf417ToBitmap(area, Turns(rec_.rotation), content, &cut));
+    // a symbol the print refuses shows as the hatched box
+    if (cut || (picture && symbolpicture::PastLabelEdge(*this, rec_.box))) {
+      DrawLabelObjectFromBitmap(dc, nullptr, &rec_.box, nullptr, IsFieldDisabled(), Turns(rec_.rotation), 0, 0);
+    } else if (picture) {
       const SIZE size = BitmapSize(picture);
       const RECT source{0, 0, size.cx - 1, size.cy - 1};
       DrawLabelObjectFromBitmap(dc, picture.release(), &rec_.box, &source, IsFieldDisabled(), Turns(rec_.rotation),

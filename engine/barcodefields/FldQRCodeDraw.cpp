@@ -81,7 +81,10 @@ int CFldQRCode::Draw(HDC dc, int pass) {
     if (label_->GetDriver()) label_->GetDriver()->ActualToPrinter(&rec_.box, &dots);
     const RECT area{0, 0, dots.right - dots.left, dots.bottom - dots.top};
     plat::gdi::OwnedBitmap picture(QRCodeToBitmap(area, Turns(rec_.rotation), content, BorderDots()));
-    if (picture) {
+    // a symbol past the label's edge prints cut or fails its field: the hatched box
+    if (picture && symbolpicture::PastLabelEdge(*this, rec_.box)) {
+      DrawLabelObjectFromBitmap(dc, nullptr, &rec_.box, nullptr, IsFieldDisabled(), Turns(rec_.rotation), 0, 0);
+    } else if (picture) {
       const SIZE size = BitmapSize(picture);
       const RECT source{0, 0, size.cx - 1, size.cy - 1};
       DrawLabelObjectFromBitmap(dc, picture.release(), &rec_.box, &source, IsFieldDisabled(), Turns(rec_.rotation),

@@ -77,6 +77,15 @@ inline bool HoldsWhole(int width, int height, long symbolWidth, long symbolHeigh
   return symbolWidth <= width && symbolHeight <= height;
 }
 
+// Whether a field's box (tenths of a mm) reaches past the label's edges: its symbol would
+// print cut, or its field fail. A label without a size has no edges to pass.
+inline bool PastLabelEdge(CField& field, const RECT& box) {
+  CLabel* label = field.GetLabel();
+  const int width = label ? label->Record().width : 0, height = label ? label->Record().height : 0;
+  if (width <= 0 || height <= 0) return false;
+  return box.left < 0 || box.top < 0 || box.right > width || box.bottom > height;
+}
+
 // The field's symbol picture (the caller's new bitmap, deleted here; null when the data
 // could not be encoded, or with `cut` when the box in dots cannot hold the whole symbol, as
 // a box sized at a finer printer's resolution cannot) to the printer at the rectangle in

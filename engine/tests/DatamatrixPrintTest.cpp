@@ -59,6 +59,12 @@ struct DmPrintLabel : BoundLabel {
     label->AddFieldEx(f, 0, 0);
     return f;
   }
+  // The field's box in the driver's dots.
+  RECT DotsBox(CFldDatamatrix* f) {
+    RECT box{};
+    label->GetDriver()->ActualToPrinter(&f->Record().box, &box);
+    return box;
+  }
   static std::vector<testsupport::DriverCall> Calls(int code) {
     std::vector<testsupport::DriverCall> out;
     for (const auto& c : sink().Calls())
@@ -79,6 +85,15 @@ testsupport::GreyImage DmPictureGrey(HBITMAP picture) {
   SelectObject(dc, old);
   DeleteDC(dc);
   return grey.WithMargin(20);
+}
+
+// Keeps each picture the driver gets, as DmPictureGrey gives it.
+void KeepPictures(std::vector<testsupport::GreyImage>& pictures) {
+  BoundLabel::sink().OnCall([&pictures](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
+    if (call.code == PRNIO_pBitBlt && args[2])
+      pictures.push_back(DmPictureGrey(static_cast<HBITMAP>(FromPrnWord<void>(args[2]))));
+    return std::nullopt;
+  });
 }
 
 }  // namespace
@@ -102,12 +117,8 @@ TEST(DatamatrixPrint, PictureReadsBackWithLibdmtxAndZxing) {
     if (c.fnc1) f->Dm().fnc1 = kDmFnc1Prefix;
     f->UpdateFieldSizeAfterRefresh(f->Content());
     std::vector<testsupport::GreyImage> pictures;
-    BoundLabel::sink().OnCall([&](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
-      if (call.code == PRNIO_pBitBlt && args[2]) pictures.push_back(DmPictureGrey(static_cast<HBITMAP>(FromPrnWord<void>(args[2]))));
-      return std::nullopt;
-    });
-    RECT box{};
-    fx.label->GetDriver()->ActualToPrinter(&f->Record().box, &box);
+    KeepPictures(pictures);
+    RECT box = fx.DotsBox(f);
     EXPECT_EQ(f->Print(nullptr, &box, 0), 1);
     ASSERT_EQ(pictures.size(), 1u);
     const testsupport::Decoded dmtx = testsupport::ReadWithDmtx(pictures[0]);
@@ -122,6 +133,50 @@ TEST(DatamatrixPrint, PictureReadsBackWithLibdmtxAndZxing) {
     }
     EXPECT_EQ(zx.symbologyId, c.fnc1 ? "]d2" : "]d1");
     EXPECT_TRUE(DmPrintLabel::Calls(PRNIO_pBarCode).empty());
+  }
+}
+
+// An inverse symbol goes as an inverted picture whose ink around the symbol holds two
+// modules of quiet zone on every side; a box without room for them fails the field
+// as a box too small for the symbol does.
+TEST(DatamatrixPrint, InverseSymbolKeepsItsQuietZoneOrFails) {
+  constexpr int kModule = 4;
+  for (const int shortBy : {0, kModule}) {
+    SCOPED_TRACE(shortBy);
+    DmPrintLabel fx;
+    CFldDatamatrix* f = fx.Add(u"DM", u"INVERSE 0123456789", true);
+    f->Dm().moduleWidth = f->Dm().moduleHeight = kModule;
+    f->SetInverseBar(1);
+    ASSERT_TRUE(f->IsInverse());
+    f->UpdateFieldSizeAfterRefresh(f->Content());
+    std::vector<testsupport::GreyImage> pictures;
+    KeepPictures(pictures);
+    RECT box = fx.DotsBox(f);
+    box.right -= shortBy;
+    box.bottom -= shortBy;
+    const int printed = f->Print(nullptr, &box, 0);
+    if (shortBy) {
+      EXPECT_EQ(printed, 0);
+      EXPECT_TRUE(pictures.empty());
+      continue;
+    }
+    EXPECT_EQ(printed, 1);
+    ASSERT_EQ(pictures.size(), 1u);
+    // the picture as it goes, inverted, with a white margin of 20: a frame of ink two
+    // modules deep around the symbol, which reads once turned back
+    testsupport::GreyImage picture = pictures[0];
+    const int depth = 20 + 2 * kModule;
+    for (int y = 20; y < picture.height - 20; ++y)
+      for (int x = 20; x < picture.width - 20; ++x) {
+        const bool frame = x < depth || y < depth || x >= picture.width - depth || y >= picture.height - depth;
+        if (frame) EXPECT_LT(picture.at(x, y), 128) << x << ", " << y;
+        picture.at(x, y) = std::uint8_t(255 - picture.at(x, y));
+      }
+    testsupport::ZxingOptions o;
+    o.formats = "DataMatrix";
+    const testsupport::Decoded zx = testsupport::ReadWithZxing(picture, o);
+    EXPECT_TRUE(zx.ok) << zx.error;
+    EXPECT_EQ(zx.text, "INVERSE 0123456789");
   }
 }
 

@@ -16,6 +16,7 @@
 #include "engine/barcodefields/tests/DmRecordRowsCheck.h"
 #include "engine/barcodefields/tests/FakeDatabase.h"
 #include "engine/barcodefields/tests/SymbolHeadCheck.h"
+#include "engine/barcodefields/tests/ViewHatch.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/label/files/FieldClip.h"
 #include "engine/label/model/FieldFactory.h"
@@ -108,6 +109,74 @@ TEST(FldDatamatrix, ViewSymbolReadsBackWithLibdmtxAndZxing) {
     const testsupport::Decoded zx = testsupport::ReadWithZxing(Around(grey, f->Record().box, 20), o);
     EXPECT_TRUE(zx.ok) << zx.error;
     EXPECT_EQ(zx.text, Utf8(c.data));
+  }
+}
+
+// Whether every pixel within `depth` of the box's edges (inside) is black: the ink an
+// inverse symbol's quiet zone is.
+bool InkFrame(const testsupport::GreyImage& g, const RECT& box, int depth) {
+  for (int y = int(box.top); y < int(box.bottom); ++y)
+    for (int x = int(box.left); x < int(box.right); ++x) {
+      const bool edge =
+          x < box.left + depth || x >= box.right - depth || y < box.top + depth || y >= box.bottom - depth;
+      if (edge && g.at(x, y) >= 128) return false;
+    }
+  return true;
+}
+
+// The view shows what prints: a symbol its box cannot hold (an inverse one with its two
+// modules of quiet zone on every side) or one reaching past the label's edge is the hatched
+// box, where the print refuses it; a symbol that prints reads back, an inverse one inside a
+// frame of ink two modules deep.
+TEST(FldDatamatrix, ViewShowsTheSymbolAsItPrints) {
+  constexpr int kModule = 4;  // dots; 5 tenths, 5 pixels of the view
+  struct Case {
+    const char* what;
+    bool inverse;
+    int grow;          // tenths added to the sized box's right and bottom
+    int shift;         // tenths the box is moved right
+    bool atRightEdge;  // the box moved to end at the label's right edge
+    bool prints;
+  } cases[] = {
+      {"sized box", false, 0, 0, false, true},
+      {"box three tenths short", false, -3, 0, false, false},
+      {"box past the label's right edge", false, 0, 620, false, false},
+      {"box up to the label's right edge", false, 0, 0, true, true},
+      {"inverse, sized box", true, 0, 0, false, true},
+      {"inverse, a wider box", true, 7, 0, false, true},
+      {"inverse, box with one module of quiet zone", true, -10, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DmLabel fx;
+    CFldDatamatrix* f = fx.Add(u"DM", u"SHOWN AS PRINTED 42");
+    f->Dm().printAsBitmap = 1;
+    f->Dm().moduleWidth = f->Dm().moduleHeight = kModule;
+    f->SetInverseBar(c.inverse);
+    f->UpdateFieldSizeAfterRefresh(f->Content());
+    RECT& box = f->Record().box;
+    box.right += c.grow;
+    box.bottom += c.grow;
+    if (c.atRightEdge) {
+      const int width = int(box.right - box.left);
+      box.right = 800;
+      box.left = 800 - width;
+    }
+    box.left += c.shift;
+    box.right += c.shift;
+    testsupport::GreyImage view = fx.View(f);
+    const RECT shown{box.left, box.top, std::min<LONG>(box.right, 800), box.bottom};
+    EXPECT_EQ(testsupport::Hatched(view, shown), !c.prints);
+    if (!c.prints) continue;
+    if (c.inverse) {
+      EXPECT_TRUE(InkFrame(view, box, 2 * kModule * 10 / 8));
+      for (auto& p : view.pixels) p = std::uint8_t(255 - p);
+    }
+    testsupport::ZxingOptions o;
+    o.formats = "DataMatrix";
+    const testsupport::Decoded zx = testsupport::ReadWithZxing(Around(view, box, 20), o);
+    EXPECT_TRUE(zx.ok) << zx.error;
+    EXPECT_EQ(zx.text, "SHOWN AS PRINTED 42");
   }
 }
 

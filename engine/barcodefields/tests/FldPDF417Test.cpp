@@ -4,12 +4,14 @@
 // symbol cannot carry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/FldPDF417.h"
 #include "engine/barcodefields/tests/DmRecordRowsCheck.h"
+#include "engine/barcodefields/tests/ViewHatch.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/label/barcode/SymbolModules.h"
 #include "engine/label/files/FieldClip.h"
@@ -109,6 +111,41 @@ TEST(FldPDF417, PictureReadsBack) {
     const testsupport::Decoded zx = ReadPdf(Picture(*f, fx));
     ASSERT_TRUE(zx.ok) << zx.error;
     EXPECT_EQ(zx.text, c.expected);
+  }
+}
+
+// The view shows what prints: the symbol in its sized box reads back from the view; one its
+// box cannot hold, or one reaching past the label's bottom edge, is the hatched box.
+TEST(FldPDF417, ViewShowsTheSymbolAsItPrints) {
+  struct Case {
+    const char* what;
+    int grow;  // tenths added to the sized box's right
+    int down;  // tenths the box is moved down
+    bool prints;
+  } cases[] = {
+      {"sized box", 0, 0, true},
+      {"box four tenths narrow", -4, 0, false},
+      {"box past the label's bottom edge", 0, 480, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PdfLabel fx;
+    CFldPDF417* f = fx.Add(u"PDF", u"SHOWN AS PRINTED 42");
+    f->Pdf().rows = 6;
+    f->UpdateFieldSizeAfterRefresh(f->Content());
+    RECT& box = f->Record().box;
+    box.right += c.grow;
+    box.top += c.down;
+    box.bottom += c.down;
+    testsupport::DcImage view(800, 600);
+    f->Draw(view.dc(), f->Record().prePrinted);
+    const testsupport::GreyImage grey = view.Grey();
+    const RECT shown{box.left, box.top, box.right, std::min<LONG>(box.bottom, 600)};
+    EXPECT_EQ(testsupport::Hatched(grey, shown), !c.prints);
+    if (!c.prints) continue;
+    const testsupport::Decoded zx = ReadPdf(grey.Cut(int(box.left), int(box.top), int(box.right), int(box.bottom), 0));
+    EXPECT_TRUE(zx.ok) << zx.error;
+    EXPECT_EQ(zx.text, "SHOWN AS PRINTED 42");
   }
 }
 

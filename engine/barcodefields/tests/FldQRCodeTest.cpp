@@ -3,6 +3,8 @@
 // copies; a printer that has the symbol's command and then refuses it fails the label.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -11,6 +13,7 @@
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/FldQRCode.h"
 #include "engine/barcodefields/tests/DmRecordRowsCheck.h"
+#include "engine/barcodefields/tests/ViewHatch.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/label/barcode/SymbolModules.h"
 #include "engine/label/files/FieldClip.h"
@@ -113,6 +116,28 @@ TEST(FldQRCode, ViewSymbolReadsBack) {
     // the symbol carries the UTF-8 bytes without an ECI; the reader's guess at their
     // character set is its own
     EXPECT_EQ(zx.bytes, c.expected);
+  }
+}
+
+// A symbol reaching past the label's edge prints cut or fails its field: the view shows the
+// hatched box; one that ends at the edge reads back.
+TEST(FldQRCode, ViewHatchesASymbolPastTheLabelsEdge) {
+  for (const int past : {0, 30}) {
+    SCOPED_TRACE(past);
+    QrLabel fx;
+    CFldQRCode* f = fx.Add(u"QR", u"AT THE EDGE 42");
+    f->UpdateFieldSizeAfterRefresh(f->Content());
+    RECT& box = f->Record().box;
+    const LONG width = box.right - box.left;
+    box.right = 800 + past;
+    box.left = box.right - width;
+    const testsupport::GreyImage grey = fx.View(f);
+    const RECT shown{box.left, box.top, std::min<LONG>(box.right, 800), box.bottom};
+    EXPECT_EQ(testsupport::Hatched(grey, shown), past > 0);
+    if (past) continue;
+    const testsupport::Decoded zx = ReadQr(grey);
+    EXPECT_TRUE(zx.ok) << zx.error;
+    EXPECT_EQ(zx.bytes, "AT THE EDGE 42");
   }
 }
 
