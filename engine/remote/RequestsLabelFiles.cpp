@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/core/hostif/HostCodes.h"

@@ -11,11 +11,14 @@ namespace {
 using Lanes = std::uint16_t __attribute__((vector_size(16)));
 
 bool NeedsQuotes(std::u16string_view value, char16_t separator) {
+  // each mark spread over all lanes: clang takes no bare scalar of another type here
+  const Lanes sep = Lanes{} + std::uint16_t(separator), quote = Lanes{} + std::uint16_t(u'"'),
+              cr = Lanes{} + std::uint16_t(u'\r'), lf = Lanes{} + std::uint16_t(u'\n');
   std::size_t i = 0;
   for (; i + 8 <= value.size(); i += 8) {
     Lanes c;
     std::memcpy(&c, value.data() + i, sizeof c);
-    const auto hit = (c == separator) | (c == u'"') | (c == u'\r') | (c == u'\n');
+    const auto hit = (c == sep) | (c == quote) | (c == cr) | (c == lf);
     std::uint64_t half[2];
     std::memcpy(half, &hit, sizeof half);
     if (half[0] | half[1]) return true;
