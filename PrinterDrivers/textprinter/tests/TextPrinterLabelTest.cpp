@@ -175,8 +175,8 @@ TEST_F(TextPrinterLabelTest, AfterAShortWriteNothingMoreReachesThePortUntilTheNe
   testsupport::LoopbackCapture first;
   first.CloseAfter(40);
   ASSERT_EQ(h_.Start("IP:127.0.0.1:" + std::to_string(first.Port()), "Lost"), 1);
-  // four labels of 80 KB: far more than the one read of at most 64 KB the printer makes
-  // before it goes away
+  // four labels of 80 KB: far more than the printer reads before it goes away (reads of at
+  // most 64 KB until it holds 40 bytes: a first read may bring fewer)
   const std::string line(200, 'x');
   for (int label = 0; label < 4; ++label) {
     for (int i = 0; i < 400; ++i) h_.Text({i, 0, 10, 10}, line.c_str());
@@ -187,7 +187,7 @@ TEST_F(TextPrinterLabelTest, AfterAShortWriteNothingMoreReachesThePortUntilTheNe
   // what arrived is the job's beginning, and the rest never went out after the failure
   const std::string received = first.Received();
   EXPECT_EQ(received.compare(0, 25, "SETUP 4 9\nJOB Lost\nT 0,0 "), 0);
-  EXPECT_LE(received.size(), 65536u);
+  EXPECT_LT(received.size(), 40u + 65536u);
 
   testsupport::LoopbackCapture second;
   h_.Function(subcode::FirstPass, 1);
