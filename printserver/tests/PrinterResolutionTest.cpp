@@ -11,6 +11,7 @@
 #include "engine/labelengine/tests/EngineInstallation.h"
 #include "printserver/tests/FramedClient.h"
 #include "testsupport/Eventually.h"
+#include "testsupport/zpl/ZplPrinterModel.h"
 #include "testsupport/zpl/ZplRender.h"
 
 namespace {
@@ -89,7 +90,16 @@ TEST(PrintServerResolution, ALabelPrintsAtItsSizeInTheDotsOfItsSlotsModel) {
     const std::string stream = enginetest::ReadFile(printed);
     EXPECT_EQ(Command(stream, "PW"), std::to_string(10 * c.dots)) << stream;
     EXPECT_EQ(Command(stream, "LL"), std::to_string(5 * c.dots)) << stream;
-    const testsupport::ZplRendering r = testsupport::RenderZpl(stream, 100, 50, c.renderDotsPerMm);
+    // the printer reads the whole stream, and its label is the label's size in its dots
+    testsupport::ZplPrinterModel printer;
+    printer.Parse(stream);
+    EXPECT_TRUE(printer.refusals.empty()) << printer.refusals.front();
+    ASSERT_EQ(printer.printed.size(), 1u) << stream;
+    EXPECT_EQ(printer.printed[0].printWidth, 10 * c.dots);
+    EXPECT_EQ(printer.printed[0].labelLength, 5 * c.dots);
+    EXPECT_EQ(printer.printed[0].orientation, 'N');
+    const testsupport::ZplRendering r =
+        testsupport::RenderZpl(printer.printed[0].renderable, 100, 50, c.renderDotsPerMm);
     ASSERT_TRUE(r.ok) << r.error;
     // the frame's outer edges, in the model's dots: a line of a dot or two may fall either side
     int left = 0, top = 0, right = 0, bottom = 0;
