@@ -80,7 +80,6 @@ int OtherUsersClient(int port, const Folders& f, int listener) {
   for (const auto& v : values) {
     if (!main.Send('1', "REFRESH") || !AnsweringValues(main, channel, v.value)) return 6;
     const std::string content = main.Request("GETFIELDCONTENT Memo").value_or("");
-    std::fprintf(stderr, "%s: %s\n", v.value.c_str(), content.c_str());
     if (content.find(kSecret) != std::string::npos) return 7;
     if (v.read != (content.find("MEMO FROM THE DATA FOLDER") != std::string::npos)) return 8;
   }
