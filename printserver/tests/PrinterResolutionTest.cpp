@@ -11,6 +11,7 @@
 #include "engine/labelengine/tests/EngineInstallation.h"
 #include "printserver/tests/FramedClient.h"
 #include "testsupport/Eventually.h"
+#include "testsupport/dpl/DplPrinterModel.h"
 #include "testsupport/zpl/ZplPrinterModel.h"
 #include "testsupport/zpl/ZplRender.h"
 
@@ -32,14 +33,14 @@ std::string Command(const std::string& stream, const std::string& name) {
 
 // The driver parameters the printer set-up stores for a row of the shipped catalogue: its
 // model word, one blank, its parameters.
-std::string CatalogueSlotParameters(const std::string& row) {
+std::string CatalogueSlotParameters(const std::string& row, const std::string& driverFile = "DrvZpl.d32") {
   int status = -1;
   std::string out = testsupport::RunCommand(
       "/usr/bin/python3 -c \"import sqlite3,sys; r=sqlite3.connect(sys.argv[1]).execute("
       "'select OvDriverModel, OvDriverParams from PRINTERMODEL where ModelName=? and OvDriverFile=?', "
-      "(sys.argv[2], 'DrvZpl.d32')).fetchone(); print(r[0] + ' ' + r[1] if r else '')\" " +
+      "(sys.argv[2], sys.argv[3])).fetchone(); print(r[0] + ' ' + r[1] if r else '')\" " +
           testsupport::ShellQuote(testsupport::SourceDir() + "/data/setup/OvnPrinters.dta") + " " +
-          testsupport::ShellQuote(row),
+          testsupport::ShellQuote(row) + " " + testsupport::ShellQuote(driverFile),
       &status);
   EXPECT_EQ(status, 0);
   while (!out.empty() && out.back() == '\n') out.pop_back();
@@ -109,4 +110,39 @@ TEST(PrintServerResolution, ALabelPrintsAtItsSizeInTheDotsOfItsSlotsModel) {
     EXPECT_NEAR(right + 1, 9 * c.dots, 2);
     EXPECT_NEAR(bottom + 1, 4 * c.dots, 2);
   }
+}
+
+// The same frame on the catalogue's 203 dpi DPL row: the printer reads the stream whole, in
+// the inch mode the stream sets, and prints one label with the frame 10 mm from its edge.
+TEST(PrintServerResolution, TheCataloguesDplRowPrintsALabelThePrinterReads) {
+  Installation inst;
+  const std::filesystem::path printed = inst.DataHome() / "orvane" / "printer0.dpl";
+  std::filesystem::create_directories(printed.parent_path());
+  const std::string parameters = CatalogueSlotParameters("DPL printer 203 dpi", "DrvDpl.d32");
+  ASSERT_EQ(parameters.rfind("I-4208", 0), 0u) << parameters;
+  inst.SetSlot(0, "DrvDpl", printed.string(), parameters);
+  auto server = inst.PrintServer();
+  ASSERT_TRUE(Running(*server));
+  FramedClient client(inst.port);
+  ASSERT_TRUE(client.Connected());
+  ASSERT_EQ(client.Request("CREATELABEL size.lblu 1 DrvDpl 0 1000 500 1 1 0 0 0 0"), "1");
+  EXPECT_NE(client.Request("ADDNEWFIELD 8 100 100 900 400 Frame 1 x"), "-1");
+  EXPECT_EQ(client.Execute("PRINT 1"), "1");
+  client.Close();
+  ASSERT_TRUE(server->Signal(SIGTERM));
+  EXPECT_EQ(server->Wait(std::chrono::seconds(30)), 0);
+
+  const std::string stream = enginetest::ReadFile(printed);
+  testsupport::DplPrinterModel printer;
+  printer.Feed(stream);
+  printer.Finish();
+  EXPECT_TRUE(printer.refusals.empty()) << printer.refusals.front();
+  EXPECT_GT(printer.unitCommands, 0) << "the stream says which unit it measures in";
+  ASSERT_EQ(printer.printed.size(), 1u) << stream;
+  EXPECT_EQ(printer.printed[0].quantity, 1);
+  const auto& fields = printer.printed[0].fields;
+  ASSERT_EQ(fields.size(), 1u) << stream;
+  EXPECT_EQ(fields[0].id, 'X');
+  // 10 mm: 39 hundredths of an inch, or 100 tenths of a millimetre
+  EXPECT_NEAR(fields[0].column, fields[0].metric ? 100 : 39, 1) << stream;
 }
