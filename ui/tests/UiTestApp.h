@@ -1,6 +1,7 @@
 // The UI tests' one QApplication (offscreen), made before any widget, and small event helpers.
 #pragma once
 #include <QApplication>
+#include <QFileDialog>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -18,6 +19,15 @@ inline void EnsureApp() {
 inline void MoveMouse(QWidget* w, QPoint at, Qt::MouseButtons held = Qt::NoButton) {
   QMouseEvent e(QEvent::MouseMove, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::NoButton, held, Qt::NoModifier);
   QApplication::sendEvent(w, &e);
+}
+
+// Chooses `file` in a file dialog and accepts it. The dialog leaves its name box as it is
+// while that box holds the focus, and whether it does yet depends on how soon the window
+// was activated: the focus is taken away first.
+inline void ChooseFile(QFileDialog* dialog, const QString& file) {
+  if (QWidget* focused = dialog->focusWidget()) focused->clearFocus();
+  dialog->selectFile(file);
+  QMetaObject::invokeMethod(dialog, "accept");
 }
 
 }  // namespace uitest

@@ -104,10 +104,7 @@ struct Answers {
   void File(const fs::path& file) {
     Next([file](QWidget* w, bool apply) {
       auto* d = qobject_cast<QFileDialog*>(w);
-      if (d && apply) {
-        d->selectFile(QString::fromStdString(file.string()));
-        QMetaObject::invokeMethod(d, "accept");
-      }
+      if (d && apply) uitest::ChooseFile(d, QString::fromStdString(file.string()));
       return d != nullptr;
     });
   }
@@ -132,8 +129,10 @@ struct DocFixture : designertest::DesignerWindows {
     QObject::connect(&watchdog, &QTimer::timeout, &watchdog, [this] {
       QWidget* modal = QApplication::activeModalWidget();
       // only a dialog still open after several looks with no answer waiting for it: on a
-      // loaded machine an answer taken may need more than one look to close its dialog
-      looksOpen = modal && modal == lastModal && answers.queue.empty() ? looksOpen + 1 : 0;
+      // loaded machine an answer taken may need more than one look to close its dialog. An
+      // answer for another kind of dialog, or a dialog answered that stays open, waits for none.
+      const bool awaited = modal && !answers.queue.empty() && modal != answers.last && answers.queue.front()(modal, false);
+      looksOpen = modal && modal == lastModal && !awaited ? looksOpen + 1 : 0;
       const bool stuck = looksOpen >= 3;
       lastModal = modal;
       if (stuck) looksOpen = 0;

@@ -540,8 +540,7 @@ TEST_F(FrameFixture, ThePictureChoiceKeepsTheFolderAndAShortPathOnly) {
     ASSERT_NE(dialog, nullptr);
     disabledMeanwhile = !page.isEnabled();
     dialog->setDirectory(QString::fromStdString((inst.tmp / "pictures").string()));
-    dialog->selectFile("logo.png");
-    QMetaObject::invokeMethod(dialog, "accept");
+    uitest::ChooseFile(dialog, "logo.png");
   });
   QString kept;
   const QString path = frame->ChooseGraphicFile({}, &page, &kept);

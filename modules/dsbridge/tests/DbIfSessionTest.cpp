@@ -14,6 +14,7 @@
 #include "modules/dsbridge/tests/SourceTestUtil.h"
 #include "testsupport/TextConvert.h"
 #include "testsupport/db/OdbcTestConfig.h"
+#include "ui/tests/UiTestApp.h"
 
 namespace dsbridge {
 namespace {
@@ -288,8 +289,7 @@ TEST_F(DbIfSqlite, TheChosenAliasDatabaseGivesItsFolder) {
       if (!dialog || !dialog->isVisible()) continue;
       seen = true;
       EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Locate ALDB Database File"));
-      dialog->selectFile(chosen);
-      static_cast<QDialog*>(dialog)->accept();
+      uitest::ChooseFile(dialog, chosen);
       return;
     }
     QTimer::singleShot(20, answer);

@@ -292,8 +292,7 @@ TEST(MultiLinePage, TheDataTextFileChoiceTakesAnExistingTextFile) {
         dialog->reject();
         return;
       }
-      dialog->selectFile(name);
-      QMetaObject::invokeMethod(dialog, "accept");
+      uitest::ChooseFile(dialog, name);
     });
     timer->start();
   };
