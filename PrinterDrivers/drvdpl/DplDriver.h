@@ -39,6 +39,7 @@ struct DplState {
   std::string portName;
   int quantity = 1, cutCount = 0, speed = 0, heat = 0;
   bool formatOpen = false, jobOpen = false, fieldPrinted = false;
+  bool labelBytesOut = false;  // bytes of the open label went to the port (a large label)
   int pass = 0;
   int imageNumber = 0, imagesDownloaded = 0;
   DplNumbering numbering{};

@@ -72,6 +72,7 @@ PrnWord DplStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   z.jobOpen = true;
   z.pending.clear();
   z.startBytes = 0;
+  z.labelBytesOut = false;
   if (a[3]) z.labelLength = int(a[3]);  // else the length of sub-code 29
   if (z.Failed()) return 0;
   // copies 0 would be the printer's endless quantity: one label is printed
@@ -152,7 +153,9 @@ PrnWord DplNextLabel(PRNIO_SESSION* s, const PrnWord*) {
   if (!z.settings.optimise) z.Control("qA");
   z.countBySent = false;
   z.pass = 0;
-  return z.Flush() ? 1 : 0;
+  const bool written = z.Flush();
+  z.labelBytesOut = false;
+  return written ? 1 : 0;
 }
 
 PrnWord DplEndPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {

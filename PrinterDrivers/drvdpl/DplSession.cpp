@@ -36,13 +36,18 @@ bool DplState::Flush() {
   const std::string bytes = std::move(pending);
   pending.clear();
   startBytes = 0;
+  labelBytesOut = true;
   if (!session || !session->port) out.writeError = 1;
   return session && session->port &&
          SessionWritePortLatched(bytes.data(), int(bytes.size()), &out) == int(bytes.size());
 }
 
 bool DplState::FlushJobStart() {
-  return FlushLeadingBytes(pending, startBytes, &out, [this] { return Flush(); });
+  // the job's start is no byte of a label
+  const bool labelOut = labelBytesOut;
+  const bool written = FlushLeadingBytes(pending, startBytes, &out, [this] { return Flush(); });
+  labelBytesOut = labelOut;
+  return written;
 }
 
 bool DplState::Format(std::string_view command) {

@@ -126,6 +126,7 @@ struct ZplState {
   std::size_t logged = 0;
   int copies = 0, pauseCount = 0, charSet = 99;
   bool formatOpen = false, jobOpen = false, fieldPrinted = false;
+  bool labelBytesOut = false;  // bytes of the open label went to the port (a large label)
   // The host stopped the job (sub-code 58): its end drops the open label, and the next job
   // starts afresh.
   bool stopped = false;
@@ -208,6 +209,7 @@ struct ZplState {
   int JobStartWaits() {
     if (Failed()) return 0;
     startBytes = waiting;
+    labelBytesOut = false;
     return 1;
   }
   // The bytes waiting for the port are pending's first `waiting`; the characters after them

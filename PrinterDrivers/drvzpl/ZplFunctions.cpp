@@ -163,10 +163,14 @@ PrnWord StyleMenu(const PrinterFunctionCall& c) {
 }
 PrnWord DriverAligns(const PrinterFunctionCall& c) { return IsScalable(c.parameter) ? kNo : kYes; }
 PrnWord AbortOutput(const PrinterFunctionCall& c) {
-  // the port stops at its next write, and nothing more of this job is written; the job's
-  // start, still waiting for its first label, goes first as it would have gone at once
+  // nothing more of this job is written; the job's start, still waiting for its first label,
+  // goes first as it would have gone at once. A label held back before any of its bytes
+  // left: the whole labels before it are the printer's, and the port closes as after a
+  // finished job (an abort would drop what it has not taken yet). Else the port stops at
+  // its next write.
   Z(c).FlushJobStart();
-  if (PORT_RECORD* port = SessionPort(c.session)) PortSetAbortFlag(port, 1);
+  const bool whole = c.parameter == subcode::kAbortHoldsBackLabel && !Z(c).labelBytesOut;
+  if (PORT_RECORD* port = SessionPort(c.session); port && !whole) PortSetAbortFlag(port, 1);
   Z(c).out.cancelled = 1;
   Z(c).stopped = true;
   return kYes;

@@ -287,7 +287,10 @@ PrnWord ZplNextLabel(PRNIO_SESSION* s, const PrnWord*) {
   ZplClockReset(z);
   ZplDropLabelImage(z);
   ZplNewLabelImage(z);
-  return z.Flush() ? 1 : 0;
+  // what went up to here opens the label and holds none of its fields
+  const bool written = z.Flush();
+  z.labelBytesOut = false;
+  return written ? 1 : 0;
 }
 
 PrnWord ZplEndPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {

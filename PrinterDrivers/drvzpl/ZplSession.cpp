@@ -110,6 +110,7 @@ bool ZplState::Flush() {
   pending = std::move(spare);
   waiting = 0;
   startBytes = 0;
+  labelBytesOut = true;
   struct KeepRoom {
     std::string& bytes;
     std::string& spare;
@@ -133,6 +134,13 @@ bool ZplState::Flush() {
 }
 
 bool ZplState::FlushJobStart() {
+  // the job's start is no byte of a label
+  const bool labelOut = labelBytesOut;
+  struct Keep {
+    bool& flag;
+    bool value;
+    ~Keep() { flag = value; }
+  } keep{labelBytesOut, labelOut};
   // the shared rule takes a string of the waiting bytes alone
   pending.resize(waiting);
   const bool written = FlushLeadingBytes(pending, startBytes, &out, [this] {

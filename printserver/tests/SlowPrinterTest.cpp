@@ -33,7 +33,9 @@ constexpr int kSlowJobLabels = 60;
 constexpr std::size_t kSlowPrinterBytesPerSecond = 2048;
 
 struct SlowJob {
-  explicit SlowJob(testsupport::ZplPrinterPeer& printer, int writeTimeoutMs = kSlowJobWriteTimeoutMs) {
+  // `counterStart`: the four-digit counter's first value
+  explicit SlowJob(testsupport::ZplPrinterPeer& printer, int writeTimeoutMs = kSlowJobWriteTimeoutMs,
+                   const std::string& counterStart = "0001") {
     inst.UseOwnModules("[SockHub]\r\nSendTimeoutMs=" + std::to_string(writeTimeoutMs) + "\r\n");
     inst.SetSlot(1, "DrvZpl", printer.PortName());
     server = inst.PrintServer();
@@ -41,7 +43,7 @@ struct SlowJob {
     client = std::make_unique<FramedClient>(inst.port);
     // a counter makes each label a pass of its own: a series on one connection
     EXPECT_EQ(client->Request("CREATELABEL slow.lblu 1 DrvZpl 1 800 500 1 1 0 0 0 0"), "1");
-    EXPECT_NE(client->Request("ADDNEWFIELD 3 10 20 200 60 C 1 N0001"), "-1");
+    EXPECT_NE(client->Request("ADDNEWFIELD 3 10 20 200 60 C 1 N" + counterStart), "-1");
     EXPECT_NE(client->Request("ADDNEWFIELD 1 10 80 200 120 T 1 Slow"), "-1");
     EXPECT_EQ(client->Execute("OPENPRINT"), "1");
   }
@@ -96,6 +98,23 @@ TEST(SlowPrinter, APrinterThatStopsReadingFailsTheJobAndCountsWhatItTook) {
   EXPECT_GE(took, 1);
   EXPECT_LT(took, kSlowJobLabels);
   EXPECT_EQ(count, std::to_string(took)) << printer.Received().size() << " bytes taken";
+}
+
+// A field that cannot print stops the job (the counter passes its four digits), while a
+// slow printer has not yet read the labels before it: those labels are whole, so they all
+// reach the printer and are the ones counted, none dropped with the job's stop.
+TEST(SlowPrinter, ALabelHeldBackLetsTheWholeLabelsBeforeItReachASlowPrinter) {
+  testsupport::ZplPrinterPeer printer;
+  printer.ReadAtMost(kSlowPrinterBytesPerSecond);
+  const int whole = 10000 - 9941;
+  SlowJob job(printer, kSlowJobWriteTimeoutMs, "9941");
+  EXPECT_EQ(job.Print(), "0");
+  EXPECT_EQ(job.Count(), std::to_string(whole));
+  ASSERT_TRUE(printer.WaitForConnectionsEnded(1));
+  EXPECT_EQ(WholeZplLabels(printer.Received()), whole);
+  // more than the printer's buffers hold: the job's stop came before it had read them
+  EXPECT_GT(printer.Received().size(), 2 * kSlowPrinterBytesPerSecond * kSlowJobWriteTimeoutMs / 1000);
+  EXPECT_EQ(printer.RefusalText(), "");
 }
 
 // The printer goes away in the middle of the series kept on one connection, closing it

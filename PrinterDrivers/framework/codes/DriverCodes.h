@@ -293,6 +293,9 @@ inline constexpr Code DefaultMediaType = OlderSeries;
 inline constexpr Code DefaultPrintMode = OlderSeriesValue;
 inline constexpr Code SendGap = Adjust1;
 inline constexpr Code SendGapOffset = Adjust2;
+// AbortOutput's parameter when a field failed and the engine holds its label back: the labels
+// before it are whole and still go to the printer. 0 is a stop the user asked for.
+inline constexpr int kAbortHoldsBackLabel = 1;
 }  // namespace subcode
 
 struct SubCodeInfo {

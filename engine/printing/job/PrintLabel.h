@@ -209,5 +209,6 @@ class CPrintLabel : public CLabelMember, public ILabelJob {
   TIMEDATE_struc date_{};
   int passResult_ = 1;
   int labelStopped_ = 0;
+  int labelHeldBack_ = 0;  // stopped by a field that failed, not by the user
   int partialPage_ = 0;
 };

@@ -576,7 +576,8 @@ void CPrintLabel::EndJob(Pass& pass) {
       // the open label was stopped before it was whole, or none followed the last one the
       // driver confirmed: the driver drops it, so that neither a part of a label nor a
       // filler label in its place is printed (once: a host's Cancel may have told it)
-      if (!j.outputAborted) label_->GetPrinterName(nullptr, subcode::AbortOutput, 0);
+      if (!j.outputAborted)
+        label_->GetPrinterName(nullptr, subcode::AbortOutput, labelHeldBack_ ? subcode::kAbortHoldsBackLabel : 0);
       j.outputAborted = 1;
       pass.unconfirmed = 0;
     }
@@ -733,7 +734,7 @@ int CPrintLabel::pDrawPage(const tagLABEL_NEW& label, int labelsLeft, int /*copi
       j.notPageFull = j.labelOnPage != columns * rows ? 1 : 0;
       data_->printState.printedCount = j.labelsBeforePass + drawn;
       data_->printState.totalQuantity = j.quantity;
-      labelStopped_ = 0;
+      labelStopped_ = labelHeldBack_ = 0;
       if (!pDrawLabel(leftMargin + column * horPitch, topMargin + row * verPitch, !j.notPageFull, updateAuto))
         passResult_ = 0;
       // a label stopped before its fields were all sent does not count as printed, nor
@@ -823,6 +824,7 @@ void CPrintLabel::HoldBackLabel() {
   j.labelsIncomplete += j.printerSerialises ? std::max(j.quantity, 1) : 1;
   j.stopRequest = 1;
   labelStopped_ = 1;
+  labelHeldBack_ = 1;
 }
 
 const CPrintLabel::BandFieldPictures* CPrintLabel::ReplayableInBand(CField* field) {
