@@ -31,6 +31,8 @@ struct LabelPanes {
   std::function<void()> resetStatusList;
   std::function<void(int row, const std::u16string& property, const std::u16string& value, bool editable)> setStatusItem;
   std::function<void(CLabel* label)> updateDatabasePane;  // the active label's database tree again
+  // The active label's selection changed: the list marks its fields, the status shows the current one.
+  std::function<void(CLabel* label)> selectionChanged;
 };
 
 class LabelDocuments : public QObject {

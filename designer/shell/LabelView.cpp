@@ -88,6 +88,9 @@ void COVNView::LabelChanged() {
 void COVNView::SelectionChanged() {
   layerValid_ = false;
   viewport()->update();
+  // the panes show what this view shows while it is the active one
+  LabelDocuments& hub = Document().Hub();
+  if (hub.Active() == &Document() && hub.Panes().selectionChanged) hub.Panes().selectionChanged(Label());
 }
 
 void COVNView::DrawSelectedNow() {

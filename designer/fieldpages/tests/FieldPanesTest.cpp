@@ -17,7 +17,9 @@
 #include "designer/fieldpages/FieldStatusPane.h"
 #include "designer/labeldialogs/FieldStatusList.h"
 #include "designer/shell/CommandIds.h"
+#include "designer/shell/LabelDocument.h"
 #include "designer/shell/LabelDocuments.h"
+#include "designer/shell/LabelView.h"
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/tests/DesignerWindows.h"
 #include "engine/core/language/EngineTextIds.h"
@@ -186,6 +188,68 @@ TEST_F(PaneFixture, ATypedPositionMovesTheFieldAndUndoPutsItBack) {
   CField* back = doc->Label()->FindFieldFromName(u"A");
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->Record().box.left, 50);
+}
+
+
+// A viewport point of the active view over a point of the label.
+QPoint ViewportPoint(designer::COVNView& view, POINT at) {
+  QPoint p(0, 0);
+  const QSize size = view.viewport()->size();
+  while (p.x() < size.width() && view.ViewToLabel(p).x < at.x) p.rx()++;
+  while (p.y() < size.height() && view.ViewToLabel(p).y < at.y) p.ry()++;
+  return p;
+}
+
+// Fields chosen with the mouse in the view: the list marks the chosen field and the status
+// pane shows its own name and its real size, never the rows of the field before it.
+TEST_F(PaneFixture, TheListAndTheStatusFollowTheFieldsClickedInTheView) {
+  CField* text = Add(u"Title", RECT{100, 100, 400, 180});
+  CField* box = doc->Label()->GetNewFieldFromType(kFieldRectangle);
+  box->SetFieldName(u"Frame");
+  box->Record().box = RECT{100, 300, 500, 450};
+  doc->Label()->AddFieldEx(box, 0, 0);
+  doc->Label()->ClearSelection();
+  panes.list->UpdateFieldTree(doc->Label());
+  designer::COVNView& view = *doc->View();
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+  const bool metric = host->IsMetric();
+  struct Click {
+    CField* field;  // null: the empty label
+    POINT at;
+    const char* name;
+    const char* width;
+    const char* height;
+  };
+  const Click clicks[] = {
+      {box, POINT{300, 375}, "Frame", metric ? "40.0" : "1.57", metric ? "15.0" : "0.59"},
+      {text, POINT{250, 140}, "Title", nullptr, nullptr},
+      {box, POINT{300, 440}, "Frame", metric ? "40.0" : "1.57", metric ? "15.0" : "0.59"},
+      {nullptr, POINT{700, 700}, nullptr, nullptr, nullptr},
+  };
+  for (const Click& c : clicks) {
+    SCOPED_TRACE(c.name ? c.name : "nothing");
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, ViewportPoint(view, c.at));
+    QApplication::processEvents();
+    const auto selected = panes.list->Tree()->selectedItems();
+    if (!c.field) {
+      EXPECT_TRUE(selected.isEmpty());
+      EXPECT_EQ(panes.status->Dialog()->RowValue(0), "");
+      continue;
+    }
+    ASSERT_TRUE(c.field->IsFieldSelected());
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.front(), panes.list->FindFieldItem(c.field));
+    EXPECT_EQ(panes.status->Dialog()->RowValue(0).toStdString(), c.name);
+    if (c.width) {
+      EXPECT_EQ(panes.status->Dialog()->RowValue(designer::CDlgDisplayFieldStatus::kRowWidth).toStdString(), c.width);
+      EXPECT_EQ(panes.status->Dialog()->RowValue(designer::CDlgDisplayFieldStatus::kRowHeight).toStdString(), c.height);
+      EXPECT_TRUE(panes.status->Dialog()->RowEditable(designer::CDlgDisplayFieldStatus::kRowWidth));
+    }
+    for (int row = 0; row < panes.status->RowCount(); ++row)
+      EXPECT_FALSE(panes.status->Dialog()->RowValue(row).startsWith("-"))
+          << row << " " << panes.status->Dialog()->RowValue(row).toStdString();
+  }
 }
 
 }  // namespace
