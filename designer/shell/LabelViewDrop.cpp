@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "designer/shell/FieldBlock.h"
@@ -30,6 +31,7 @@
 #include "engine/core/util/WideText.h"
 #include "platform/event/Beep.h"
 #include "platform/gdi/Gdi.h"
+#include "ui/widgets/EditFieldName.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 
 namespace designer {
@@ -119,6 +121,20 @@ std::pair<int, int> ShownSize(CLabel& label) {
   return turned ? std::pair{h, w} : std::pair{w, h};
 }
 
+// A dropped picture's field name: its file name as a field name may be written, with a
+// number after it when another field of the label bears that name.
+std::u16string PictureFieldName(CLabel& label, const std::u16string& file) {
+  const std::u16string base = ui::CEditFieldName::Filter(QString::fromStdU16String(file), ui::CEditFieldName::kName)
+                                  .toStdU16String()
+                                  .substr(0, kFieldNameChars - 6);
+  std::u16string name = base;
+  for (int n = 2; !name.empty() && label.FieldNameAlreadyExists(name.c_str()) && n < 10000; ++n) {
+    const std::string number = "_" + std::to_string(n);
+    name = base + std::u16string(number.begin(), number.end());
+  }
+  return name;
+}
+
 }  // namespace
 
 void SetPictureDitherQuestion(PictureDitherQuestion question) { DitherQuestion() = std::move(question); }
@@ -145,6 +161,7 @@ bool InsertPictureField(COVNView& view, HBITMAP picture, const std::u16string& p
   CFldGraphic* field = NewPictureField(*label);
   const std::u16string name = path.substr(std::min(path.size(), path.find_last_of(u"/\\") + 1));
   ovn::CopyStringW(field->Graphic().imageName, name.c_str(), kGraphicImageNameChars);
+  field->SetFieldName(PictureFieldName(*label, name).c_str());
   if (dithered) {
     field->Graphic().ditherOption = mode;
     field->Graphic().brightness = brightness;
