@@ -119,6 +119,8 @@ class LabelDocuments : public QObject {
   void RedrawForClient();
   // The refresh of the state, the title and the panes after a change of the active label.
   void ActiveChanged();
+  // The status bar's word on the fields of the document's label past its edge (the active one only).
+  void FollowLabelEdge(COVNDoc* doc);
   // Brings back the labels an earlier run left unsaved (with automatic saving on): a label
   // of the recent files whose automatic copy is newer than its file opens and offers the
   // copy; each copy of an unnamed label comes back as a modified unnamed label.

@@ -70,6 +70,7 @@ double COVNView::PixelsPerTenth() const {
 void COVNView::LabelChanged() {
   cacheValid_ = false;
   layerValid_ = false;
+  Document().Hub().FollowLabelEdge(&Document());
   if (label_) {
     const tagLABEL_VIEW& v = label_->View();
     const bool rotated = (v.viewFlags & kViewRotated) != 0;
@@ -91,6 +92,7 @@ void COVNView::SelectionChanged() {
   // the panes show what this view shows while it is the active one
   LabelDocuments& hub = Document().Hub();
   if (hub.Active() == &Document() && hub.Panes().selectionChanged) hub.Panes().selectionChanged(Label());
+  hub.FollowLabelEdge(&Document());
 }
 
 void COVNView::DrawSelectedNow() {

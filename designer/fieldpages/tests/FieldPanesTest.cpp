@@ -6,6 +6,9 @@
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -250,6 +253,47 @@ TEST_F(PaneFixture, TheListAndTheStatusFollowTheFieldsClickedInTheView) {
       EXPECT_FALSE(panes.status->Dialog()->RowValue(row).startsWith("-"))
           << row << " " << panes.status->Dialog()->RowValue(row).toStdString();
   }
+}
+
+
+// A field dragged with the mouse past the label's edge is named in the status bar until it
+// is back inside; nothing asks the user anything meanwhile.
+TEST_F(PaneFixture, AFieldDraggedPastTheEdgeIsNamedInTheStatusBarUntilItIsBack) {
+  CLabel& label = *doc->Label();
+  const int w = label.Record().width, h = label.Record().height;
+  ASSERT_GT(w, 400);
+  CField* price = Add(u"Price", RECT{100, 100, 300, 160});
+  label.ClearSelection();
+  designer::COVNView& view = *doc->View();
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+  QLabel* edge = frame->StatusPane(designer::CMainFrame::kStatusEdge);
+  ASSERT_NE(edge, nullptr);
+  view.LabelChanged();
+  EXPECT_FALSE(edge->isVisible());
+  auto drag = [&](POINT from, POINT to) {
+    const QPoint a = ViewportPoint(view, from), b = ViewportPoint(view, to);
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, a);
+    for (int step = 1; step <= 4; ++step) {
+      const QPoint p = a + (b - a) * step / 4;
+      QMouseEvent move(QEvent::MouseMove, p, view.viewport()->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, {});
+      QApplication::sendEvent(view.viewport(), &move);
+    }
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, b);
+    QApplication::processEvents();
+  };
+  // its right half past the right edge
+  drag(POINT{200, 130}, POINT{w - 20, 130});
+  ASSERT_GT(price->Record().box.right, w);
+  EXPECT_TRUE(edge->isVisible());
+  EXPECT_TRUE(edge->text().endsWith(": Price")) << edge->text().toStdString();
+  EXPECT_FALSE(edge->text().startsWith("IDS")) << edge->text().toStdString();
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  // back inside
+  view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->maximum());
+  drag(POINT{price->Record().box.left + 20, 130}, POINT{price->Record().box.left - 300, 130});
+  ASSERT_LE(price->Record().box.right, w);
+  EXPECT_FALSE(edge->isVisible());
 }
 
 }  // namespace
