@@ -70,7 +70,8 @@ double COVNView::PixelsPerTenth() const {
 void COVNView::LabelChanged() {
   cacheValid_ = false;
   layerValid_ = false;
-  Document().Hub().FollowLabelEdge(&Document());
+  // unbound while its windows go: the documents may be gone already
+  if (label_) Document().Hub().FollowLabelEdge(&Document());
   if (label_) {
     const tagLABEL_VIEW& v = label_->View();
     const bool rotated = (v.viewFlags & kViewRotated) != 0;
@@ -90,6 +91,7 @@ void COVNView::SelectionChanged() {
   layerValid_ = false;
   viewport()->update();
   // the panes show what this view shows while it is the active one
+  if (!label_) return;
   LabelDocuments& hub = Document().Hub();
   if (hub.Active() == &Document() && hub.Panes().selectionChanged) hub.Panes().selectionChanged(Label());
   hub.FollowLabelEdge(&Document());
