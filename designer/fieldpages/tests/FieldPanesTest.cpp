@@ -20,6 +20,7 @@
 #include "designer/fieldpages/FieldStatusPane.h"
 #include "designer/labeldialogs/FieldStatusList.h"
 #include "designer/shell/CommandIds.h"
+#include "designer/shell/FieldCommands.h"
 #include "designer/shell/LabelDocument.h"
 #include "designer/shell/LabelDocuments.h"
 #include "designer/shell/LabelView.h"
@@ -229,6 +230,7 @@ TEST_F(PaneFixture, TheListAndTheStatusFollowTheFieldsClickedInTheView) {
       {text, POINT{250, 140}, "Title", nullptr, nullptr},
       {box, POINT{300, 440}, "Frame", metric ? "40.0" : "1.57", metric ? "15.0" : "0.59"},
       {nullptr, POINT{700, 700}, nullptr, nullptr, nullptr},
+      {text, POINT{250, 140}, "Title", nullptr, nullptr},
   };
   for (const Click& c : clicks) {
     SCOPED_TRACE(c.name ? c.name : "nothing");
@@ -253,6 +255,15 @@ TEST_F(PaneFixture, TheListAndTheStatusFollowTheFieldsClickedInTheView) {
       EXPECT_FALSE(panes.status->Dialog()->RowValue(row).startsWith("-"))
           << row << " " << panes.status->Dialog()->RowValue(row).toStdString();
   }
+  // Delete in the view: the deleted field's rows go with it
+  new designer::FieldCommands(*docs);  // the documents own it
+  view.setFocus();
+  QTest::keyClick(&view, Qt::Key_Delete);
+  QApplication::processEvents();
+  EXPECT_EQ(panes.list->Tree()->topLevelItemCount(), 1);
+  EXPECT_TRUE(panes.list->Tree()->selectedItems().isEmpty());
+  EXPECT_EQ(panes.status->Dialog()->RowValue(0).toStdString(), "");
+  EXPECT_FALSE(panes.status->ListShown());
 }
 
 
