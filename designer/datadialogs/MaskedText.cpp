@@ -52,15 +52,32 @@ void SetMaskedEditText(QWidget* window, int control, const std::u16string& mask,
   QWidget* edit = Resolve(window, control);
   if (!edit) return;
   const MaskedText fitted = FitTextToMask(mask, text);
-  SetEditMask(edit, 0, fitted.mask, formatChars);
-  // emptied first: the control lays out its positions under the new mask anew
+  // the text is shown anew while the user types (a check digit written in): the caret stays
+  // where the user is typing
   if (auto* field = dynamic_cast<fieldctl::LabFieldControl*>(edit)) {
+    const int caret = field->caretIndex();
+    SetEditMask(edit, 0, fitted.mask, formatChars);
+    // emptied first: the control lays out its positions under the new mask anew
     field->setText(u"");
     field->setText(fitted.text);
+    field->setCaretIndex(caret);
     return;
   }
+  auto* line = qobject_cast<QLineEdit*>(edit);
+  const int caret = line ? line->cursorPosition() : 0;
+  const int selStart = line ? line->selectionStart() : -1;
+  const int selLength = line ? line->selectionLength() : 0;
+  SetEditMask(edit, 0, fitted.mask, formatChars);
   SetControlText(edit, QString());
   SetControlText(edit, QString::fromStdU16String(fitted.text));
+  if (!line) return;
+  if (selStart >= 0 && selLength > 0 && selStart + selLength <= line->text().size()) {
+    // the selection keeps its anchor on the side away from the caret
+    if (caret == selStart) line->setSelection(selStart + selLength, -selLength);
+    else line->setSelection(selStart, selLength);
+  } else {
+    line->setCursorPosition(caret);
+  }
 }
 
 QWidget* CreateMaskedEdit(QWidget* parent) {

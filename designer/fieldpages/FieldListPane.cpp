@@ -100,6 +100,31 @@ void CFieldListView::UpdateFieldTree(CLabel* label) {
   tree_->viewport()->update();
 }
 
+void CFieldListView::FollowSelection(CLabel* label) {
+  int fields = 0;
+  if (label)
+    for (CField* f = label->FieldList().FldGetFirstField(); f; f = label->FieldList().FldGetNextField(f))
+      fields += f->IsValidField() ? 1 : 0;
+  if (label != label_ || fields != tree_->topLevelItemCount()) {
+    UpdateFieldTree(label);
+    return;
+  }
+  if (!label) return;
+  ++suppress_;
+  CField* current = label->GetSelectedField();
+  for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = tree_->topLevelItem(i);
+    CField* f = FieldOf(item);
+    const bool selected = f && f->IsFieldSelected();
+    if (item->isSelected() != selected) item->setSelected(selected);
+    if (f && f == current) {
+      tree_->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+      tree_->scrollToItem(item);
+    }
+  }
+  --suppress_;
+}
+
 bool CFieldListView::UpdateFieldItem(CField* field) {
   int position = -1;
   QTreeWidgetItem* item = FindFieldItem(field, &position);

@@ -31,6 +31,9 @@ class CFieldListView : public QWidget {
 
   // The tree again for the label (null: empty).
   void UpdateFieldTree(CLabel* label);
+  // The items of the label's selected fields marked, the current one scrolled into view; the
+  // tree is built again when it shows another label or other fields.
+  void FollowSelection(CLabel* label);
   // One item's text again; false when the field has no item.
   bool UpdateFieldItem(CField* field);
   // The field's item and its position from 1 (null and -1 when none).

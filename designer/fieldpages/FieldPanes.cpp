@@ -54,6 +54,13 @@ FieldPanes InstallFieldPanes(LabelDocuments& docs, const DialogHost& host) {
   };
   p.updateFieldTree = [list](CLabel* label) { list->UpdateFieldTree(label); };
   p.updateFieldItem = [list](CField* field) { list->UpdateFieldItem(field); };
+  p.selectionChanged = [status, list](CLabel* label) {
+    list->FollowSelection(label);
+    // rows of the field shown before would stay behind the new field's own
+    status->Dialog()->SetLabel(label);
+    status->ResetStatusList();
+    if (CField* current = label ? label->GetSelectedField() : nullptr) current->UpdateStatusWindow();
+  };
   p.resetStatusList();
   return panes;
 }

@@ -59,6 +59,7 @@ constexpr TextBlock kBlocks[] = {
     IdBlock(engtext::IDS_WINDOWS, engtext::IDS_MINIMIZE),
     IdBlock(engtext::IDS_EPCTX_ENCODINGSCHEME, engtext::IDS_EPCTX_MAXVALUE),
     IdBlock(engtext::IDS_IMBTX_OK, engtext::IDS_IMBTX_GRPIMBBARCODEFIELDS),
+    IdBlock(engtext::IDS_FIELDSPASTLABELEDGE),
 };
 
 std::vector<tagTEXTTABLE> BuildTable() {

@@ -113,7 +113,11 @@ void FieldCommands::Changed(bool modified) {
   if (!doc) return;
   if (modified) doc->SetModifiedFlag(true);
   if (docs_.Panes().updateFieldTree) docs_.Panes().updateFieldTree(doc->Label());
-  if (doc->View()) doc->View()->LabelChanged();
+  if (doc->View()) {
+    doc->View()->LabelChanged();
+    // a deleted, pasted or undone field changes the selection the panes show
+    doc->View()->SelectionChanged();
+  }
   docs_.Frame().StateChanged();
 }
 

@@ -10,6 +10,7 @@
 
 #include "designer/shell/CommandIds.h"
 #include "designer/shell/DesignerStartup.h"
+#include "designer/shell/LabelEdge.h"
 #include "designer/shell/LabelFileKind.h"
 #include "designer/shell/LabelView.h"
 #include "designer/shell/MainFrame.h"
@@ -364,11 +365,18 @@ void LabelDocuments::ActiveChanged() {
     if (panes_.updateDatabasePane) panes_.updateDatabasePane(label);
   }
   UpdateStatusBar(doc);
+  FollowLabelEdge(doc);
   frame_.StateChanged();
 }
 
 // The printer of the active label: the driver's name for it (else the label's), its driver
 // and port; and the view's rotation.
+void LabelDocuments::FollowLabelEdge(COVNDoc* doc) {
+  if (doc != Active()) return;
+  CLabel* label = doc ? doc->Label() : nullptr;
+  frame_.SetPastEdgeStatus(label ? PastEdgeNames(FieldsPastEdge(*label)) : std::u16string());
+}
+
 void LabelDocuments::UpdateStatusBar(COVNDoc* doc) {
   CLabel* label = doc ? doc->Label() : nullptr;
   if (!label) return;

@@ -31,6 +31,8 @@ struct LabelPanes {
   std::function<void()> resetStatusList;
   std::function<void(int row, const std::u16string& property, const std::u16string& value, bool editable)> setStatusItem;
   std::function<void(CLabel* label)> updateDatabasePane;  // the active label's database tree again
+  // The active label's selection changed: the list marks its fields, the status shows the current one.
+  std::function<void(CLabel* label)> selectionChanged;
 };
 
 class LabelDocuments : public QObject {
@@ -117,6 +119,8 @@ class LabelDocuments : public QObject {
   void RedrawForClient();
   // The refresh of the state, the title and the panes after a change of the active label.
   void ActiveChanged();
+  // The status bar's word on the fields of the document's label past its edge (the active one only).
+  void FollowLabelEdge(COVNDoc* doc);
   // Brings back the labels an earlier run left unsaved (with automatic saving on): a label
   // of the recent files whose automatic copy is newer than its file opens and offers the
   // copy; each copy of an unnamed label comes back as a modified unnamed label.

@@ -70,6 +70,8 @@ double COVNView::PixelsPerTenth() const {
 void COVNView::LabelChanged() {
   cacheValid_ = false;
   layerValid_ = false;
+  // unbound while its windows go: the documents may be gone already
+  if (label_) Document().Hub().FollowLabelEdge(&Document());
   if (label_) {
     const tagLABEL_VIEW& v = label_->View();
     const bool rotated = (v.viewFlags & kViewRotated) != 0;
@@ -88,6 +90,11 @@ void COVNView::LabelChanged() {
 void COVNView::SelectionChanged() {
   layerValid_ = false;
   viewport()->update();
+  // the panes show what this view shows while it is the active one
+  if (!label_) return;
+  LabelDocuments& hub = Document().Hub();
+  if (hub.Active() == &Document() && hub.Panes().selectionChanged) hub.Panes().selectionChanged(Label());
+  hub.FollowLabelEdge(&Document());
 }
 
 void COVNView::DrawSelectedNow() {

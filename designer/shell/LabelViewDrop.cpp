@@ -11,11 +11,13 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "designer/shell/FieldBlock.h"
 #include "designer/shell/LabelDocument.h"
 #include "designer/shell/LabelDocuments.h"
+#include "designer/shell/LabelEdge.h"
 #include "designer/shell/LabelFileKind.h"
 #include "designer/shell/LabelView.h"
 #include "engine/barcodefields/Fld1DBar.h"
@@ -30,6 +32,7 @@
 #include "engine/core/util/WideText.h"
 #include "platform/event/Beep.h"
 #include "platform/gdi/Gdi.h"
+#include "ui/widgets/EditFieldName.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 
 namespace designer {
@@ -112,11 +115,19 @@ std::uint16_t DroppedTextSize(const CLabel& label) {
   return std::uint16_t(0x4000 | (points * 254 / 72));
 }
 
-// The label's width and height as the view shows them (exchanged on a view turned a quarter).
-std::pair<int, int> ShownSize(CLabel& label) {
-  const bool turned = (label.Extra().viewRotation & 1) != 0;
-  const int w = label.Record().width, h = label.Record().height;
-  return turned ? std::pair{h, w} : std::pair{w, h};
+
+// A dropped picture's field name: its file name as a field name may be written, with a
+// number after it when another field of the label bears that name.
+std::u16string PictureFieldName(CLabel& label, const std::u16string& file) {
+  const std::u16string base = ui::CEditFieldName::Filter(QString::fromStdU16String(file), ui::CEditFieldName::kName)
+                                  .toStdU16String()
+                                  .substr(0, kFieldNameChars - 6);
+  std::u16string name = base;
+  for (int n = 2; !name.empty() && label.FieldNameAlreadyExists(name.c_str()) && n < 10000; ++n) {
+    const std::string number = "_" + std::to_string(n);
+    name = base + std::u16string(number.begin(), number.end());
+  }
+  return name;
 }
 
 }  // namespace
@@ -145,6 +156,7 @@ bool InsertPictureField(COVNView& view, HBITMAP picture, const std::u16string& p
   CFldGraphic* field = NewPictureField(*label);
   const std::u16string name = path.substr(std::min(path.size(), path.find_last_of(u"/\\") + 1));
   ovn::CopyStringW(field->Graphic().imageName, name.c_str(), kGraphicImageNameChars);
+  field->SetFieldName(PictureFieldName(*label, name).c_str());
   if (dithered) {
     field->Graphic().ditherOption = mode;
     field->Graphic().brightness = brightness;
@@ -153,7 +165,7 @@ bool InsertPictureField(COVNView& view, HBITMAP picture, const std::u16string& p
   GetObject(picture, sizeof bm, &bm);
   const double ppt = view.PixelsPerTenth();
   int w = std::max(1, int(bm.bmWidth / ppt + 0.5)), h = std::max(1, int(bm.bmHeight / ppt + 0.5));
-  const auto [labelW, labelH] = ShownSize(*label);
+  const auto [labelW, labelH] = ShownLabelSize(*label);
   if (w > labelW && labelW > 0) {
     h = std::max(1, int(std::int64_t(h) * labelW / w));
     w = labelW;
@@ -204,7 +216,7 @@ CField* AddDroppedText(COVNView& view, POINT at, const std::u16string& text) {
   CLabel* label = view.Label();
   if (!label || text.empty() || view.Document().Hub().EditLock()) return nullptr;
   view.Document().SetModifiedFlag(true);
-  const auto [labelW, labelH] = ShownSize(*label);
+  const auto [labelW, labelH] = ShownLabelSize(*label);
   const bool single = text.find_first_of(u"\r\n") == std::u16string::npos && text.size() < 301;
   CField* added = nullptr;
   SIZE size{};
@@ -250,7 +262,7 @@ bool NewFieldFromColumn(COVNView& view, int command, int database, const std::u1
   if (!label || column.empty() || view.Document().Hub().EditLock()) return false;
   // a column's name fits the fields' record and is one line
   if (column.size() >= std::size_t(kDataNameChars) || column.find_first_of(u"\r\n") != std::u16string::npos) return false;
-  const auto [labelW, labelH] = ShownSize(*label);
+  const auto [labelW, labelH] = ShownLabelSize(*label);
   CField* field = nullptr;
   SIZE size{};
   switch (command) {

@@ -153,6 +153,13 @@ CMainFrame::CMainFrame(DesignerStartup& state, WindowProfile& profile) : Designe
   status121_->setObjectName("status121");
   statusBar()->addWidget(status120_, 1);
   statusBar()->addPermanentWidget(status121_);
+  statusEdge_ = new QLabel(this);
+  statusEdge_->setObjectName("status122");
+  statusEdge_->setStyleSheet("QLabel { color: #b00000; font-weight: bold; }");
+  // however many fields it names, it never widens the window: the tip holds the whole text
+  statusEdge_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  statusEdge_->hide();
+  statusBar()->addWidget(statusEdge_, 1);
 
   BuildPanes();
   BuildShortcuts();
@@ -364,6 +371,18 @@ void CMainFrame::SetApplicationLook(int look) {
 
 void CMainFrame::SetStatusLineText(const QString& a, const QString& b, const QString& c) {
   status120_->setText(QString("%1 - %2 - %3").arg(a, b, c));
+}
+
+void CMainFrame::SetPastEdgeStatus(const std::u16string& names) {
+  if (names.empty()) {
+    statusEdge_->clear();
+    statusEdge_->hide();
+    return;
+  }
+  const QString text = Text(engtext::IDS_FIELDSPASTLABELEDGE) + " " + QString::fromStdU16String(names);
+  statusEdge_->setText(text);
+  statusEdge_->setToolTip(text);
+  statusEdge_->show();
 }
 
 void CMainFrame::SetRotationStatus(int quarterTurns) {
@@ -590,7 +609,7 @@ QDockWidget* CMainFrame::Pane(int id) const {
 }
 
 QLabel* CMainFrame::StatusPane(int id) const {
-  return id == kStatusText ? status120_ : id == kStatusRotation ? status121_ : nullptr;
+  return id == kStatusText ? status120_ : id == kStatusRotation ? status121_ : id == kStatusEdge ? statusEdge_ : nullptr;
 }
 
 QToolButton* CMainFrame::RecordBarButton(int control) const {

@@ -43,7 +43,7 @@ class CMainFrame : public DesignerWindow {
  public:
   // Pane and status pane ids.
   static constexpr int kDatabasePane = 133, kFieldListPane = 134, kFieldStatusPane = 150;
-  static constexpr int kStatusText = 120, kStatusRotation = 121;
+  static constexpr int kStatusText = 120, kStatusRotation = 121, kStatusEdge = 122;
 
   CMainFrame(DesignerStartup& state, WindowProfile& profile);
   ~CMainFrame() override;
@@ -69,6 +69,8 @@ class CMainFrame : public DesignerWindow {
 
   void SetStatusLineText(const QString& a, const QString& b, const QString& c);
   void SetRotationStatus(int quarterTurns);
+  // Names the fields of the active label that reach past its edge; empty hides the warning.
+  void SetPastEdgeStatus(const std::u16string& names);
 
   // Opens a help topic of the language in use (-1: the start page).
   bool ShowHelpTopic(int topic);
@@ -160,6 +162,7 @@ class CMainFrame : public DesignerWindow {
   std::map<int, QDockWidget*> panes_;
   QLabel* status120_ = nullptr;
   QLabel* status121_ = nullptr;
+  QLabel* statusEdge_ = nullptr;
   std::map<int, QToolButton*> recordBar_;
   QString lastPictureFolder_;
   std::unique_ptr<PrinterCatalogue> catalogue_;

@@ -157,6 +157,29 @@ TEST(MaskedText, TheControlGetsMaskFormatCharactersAndText) {
   EXPECT_EQ(seen, (std::vector<QString>{"", "12  "}));
 }
 
+// A plain edit shown anew keeps its caret and its selection, the caret on the same side.
+TEST(MaskedText, APlainEditShownAnewKeepsCaretAndSelection) {
+  uitest::EnsureApp();
+  QDialog page;
+  auto* edit = Named(new QLineEdit(&page), 1461);
+  const std::array<char16_t, 6> chars = {u'_', u'\\', u'|', u'~', u'^', 0xA4};
+  edit->setText("59012");
+  edit->setCursorPosition(3);
+  designer::SetMaskedEditText(&page, 1461, u"", u"590123", chars);
+  EXPECT_EQ(edit->text(), "590123");
+  EXPECT_EQ(edit->cursorPosition(), 3);
+  edit->setSelection(1, 2);  // caret after the selection
+  designer::SetMaskedEditText(&page, 1461, u"", u"590124", chars);
+  EXPECT_EQ(edit->selectionStart(), 1);
+  EXPECT_EQ(edit->selectionLength(), 2);
+  EXPECT_EQ(edit->cursorPosition(), 3);
+  edit->setSelection(4, -3);  // caret before it
+  designer::SetMaskedEditText(&page, 1461, u"", u"590125", chars);
+  EXPECT_EQ(edit->selectionStart(), 1);
+  EXPECT_EQ(edit->selectionLength(), 3);
+  EXPECT_EQ(edit->cursorPosition(), 1);
+}
+
 // The field edit control of the program folder's module takes mask and text itself.
 TEST(MaskedText, TheFieldEditControlShowsTheFittedTextUnderItsMask) {
   uitest::EnsureApp();

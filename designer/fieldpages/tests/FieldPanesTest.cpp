@@ -6,6 +6,9 @@
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -17,7 +20,10 @@
 #include "designer/fieldpages/FieldStatusPane.h"
 #include "designer/labeldialogs/FieldStatusList.h"
 #include "designer/shell/CommandIds.h"
+#include "designer/shell/FieldCommands.h"
+#include "designer/shell/LabelDocument.h"
 #include "designer/shell/LabelDocuments.h"
+#include "designer/shell/LabelView.h"
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/tests/DesignerWindows.h"
 #include "engine/core/language/EngineTextIds.h"
@@ -186,6 +192,119 @@ TEST_F(PaneFixture, ATypedPositionMovesTheFieldAndUndoPutsItBack) {
   CField* back = doc->Label()->FindFieldFromName(u"A");
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->Record().box.left, 50);
+}
+
+
+// A viewport point of the active view over a point of the label.
+QPoint ViewportPoint(designer::COVNView& view, POINT at) {
+  QPoint p(0, 0);
+  const QSize size = view.viewport()->size();
+  while (p.x() < size.width() && view.ViewToLabel(p).x < at.x) p.rx()++;
+  while (p.y() < size.height() && view.ViewToLabel(p).y < at.y) p.ry()++;
+  return p;
+}
+
+// Fields chosen with the mouse in the view: the list marks the chosen field and the status
+// pane shows its own name and its real size, never the rows of the field before it.
+TEST_F(PaneFixture, TheListAndTheStatusFollowTheFieldsClickedInTheView) {
+  CField* text = Add(u"Title", RECT{100, 100, 400, 180});
+  CField* box = doc->Label()->GetNewFieldFromType(kFieldRectangle);
+  box->SetFieldName(u"Frame");
+  box->Record().box = RECT{100, 300, 500, 450};
+  doc->Label()->AddFieldEx(box, 0, 0);
+  doc->Label()->ClearSelection();
+  panes.list->UpdateFieldTree(doc->Label());
+  designer::COVNView& view = *doc->View();
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+  const bool metric = host->IsMetric();
+  struct Click {
+    CField* field;  // null: the empty label
+    POINT at;
+    const char* name;
+    const char* width;
+    const char* height;
+  };
+  const Click clicks[] = {
+      {box, POINT{300, 375}, "Frame", metric ? "40.0" : "1.57", metric ? "15.0" : "0.59"},
+      {text, POINT{250, 140}, "Title", nullptr, nullptr},
+      {box, POINT{300, 440}, "Frame", metric ? "40.0" : "1.57", metric ? "15.0" : "0.59"},
+      {nullptr, POINT{700, 700}, nullptr, nullptr, nullptr},
+      {text, POINT{250, 140}, "Title", nullptr, nullptr},
+  };
+  for (const Click& c : clicks) {
+    SCOPED_TRACE(c.name ? c.name : "nothing");
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, ViewportPoint(view, c.at));
+    QApplication::processEvents();
+    const auto selected = panes.list->Tree()->selectedItems();
+    if (!c.field) {
+      EXPECT_TRUE(selected.isEmpty());
+      EXPECT_EQ(panes.status->Dialog()->RowValue(0), "");
+      continue;
+    }
+    ASSERT_TRUE(c.field->IsFieldSelected());
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.front(), panes.list->FindFieldItem(c.field));
+    EXPECT_EQ(panes.status->Dialog()->RowValue(0).toStdString(), c.name);
+    if (c.width) {
+      EXPECT_EQ(panes.status->Dialog()->RowValue(designer::CDlgDisplayFieldStatus::kRowWidth).toStdString(), c.width);
+      EXPECT_EQ(panes.status->Dialog()->RowValue(designer::CDlgDisplayFieldStatus::kRowHeight).toStdString(), c.height);
+      EXPECT_TRUE(panes.status->Dialog()->RowEditable(designer::CDlgDisplayFieldStatus::kRowWidth));
+    }
+    for (int row = 0; row < panes.status->RowCount(); ++row)
+      EXPECT_FALSE(panes.status->Dialog()->RowValue(row).startsWith("-"))
+          << row << " " << panes.status->Dialog()->RowValue(row).toStdString();
+  }
+  // Delete in the view: the deleted field's rows go with it
+  new designer::FieldCommands(*docs);  // the documents own it
+  view.setFocus();
+  QTest::keyClick(&view, Qt::Key_Delete);
+  QApplication::processEvents();
+  EXPECT_EQ(panes.list->Tree()->topLevelItemCount(), 1);
+  EXPECT_TRUE(panes.list->Tree()->selectedItems().isEmpty());
+  EXPECT_EQ(panes.status->Dialog()->RowValue(0).toStdString(), "");
+  EXPECT_FALSE(panes.status->ListShown());
+}
+
+
+// A field dragged with the mouse past the label's edge is named in the status bar until it
+// is back inside; nothing asks the user anything meanwhile.
+TEST_F(PaneFixture, AFieldDraggedPastTheEdgeIsNamedInTheStatusBarUntilItIsBack) {
+  CLabel& label = *doc->Label();
+  const int w = label.Record().width, h = label.Record().height;
+  ASSERT_GT(w, 400);
+  CField* price = Add(u"Price", RECT{100, 100, 300, 160});
+  label.ClearSelection();
+  designer::COVNView& view = *doc->View();
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+  QLabel* edge = frame->StatusPane(designer::CMainFrame::kStatusEdge);
+  ASSERT_NE(edge, nullptr);
+  view.LabelChanged();
+  EXPECT_FALSE(edge->isVisible());
+  auto drag = [&](POINT from, POINT to) {
+    const QPoint a = ViewportPoint(view, from), b = ViewportPoint(view, to);
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, a);
+    for (int step = 1; step <= 4; ++step) {
+      const QPoint p = a + (b - a) * step / 4;
+      QMouseEvent move(QEvent::MouseMove, p, view.viewport()->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, {});
+      QApplication::sendEvent(view.viewport(), &move);
+    }
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, b);
+    QApplication::processEvents();
+  };
+  // its right half past the right edge
+  drag(POINT{200, 130}, POINT{w - 20, 130});
+  ASSERT_GT(price->Record().box.right, w);
+  EXPECT_TRUE(edge->isVisible());
+  EXPECT_TRUE(edge->text().endsWith(": Price")) << edge->text().toStdString();
+  EXPECT_FALSE(edge->text().startsWith("IDS")) << edge->text().toStdString();
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  // back inside
+  view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->maximum());
+  drag(POINT{price->Record().box.left + 20, 130}, POINT{price->Record().box.left - 300, 130});
+  ASSERT_LE(price->Record().box.right, w);
+  EXPECT_FALSE(edge->isVisible());
 }
 
 }  // namespace

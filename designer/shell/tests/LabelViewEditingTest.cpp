@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QImage>
 #include <QMenu>
 #include <QMessageBox>
@@ -667,6 +668,56 @@ TEST_F(EditFixture, ADroppedLabelWithoutAPrinterAsksAndOpensNothing) {
   designer::DropFile(*view, POINT{0, 0}, saved);
   EXPECT_EQ(docs->Documents().size(), before + 1);
   EXPECT_EQ(asked, 2);
+}
+
+
+// Picture files dropped on the view as a file manager drops them (enter, move, drop on the
+// viewport): each lands centred where it was dropped and is named after its file, as a field
+// name may be written and unlike the label's other fields.
+TEST_F(EditFixture, APictureDroppedOnTheViewLandsThereNamedAfterItsFile) {
+  struct Case {
+    const char* file;
+    const char* format;
+    QPoint at;  // in the viewport
+    const char* name;
+  };
+  const QPoint centre = view->viewport()->rect().center();
+  const Case cases[] = {
+      {"logo.bmp", "BMP", centre + QPoint(40, 30), "logo.bmp"},
+      {"Stamp.jpg", "JPG", centre - QPoint(30, 20), "Stamp.jpg"},
+      {"logo.bmp", "BMP", centre, "logo.bmp_2"},
+      {"my logo.bmp", "BMP", centre + QPoint(10, -10), "mylogo.bmp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    QImage picture(40, 24, QImage::Format_Mono);
+    picture.fill(0);
+    const std::string path = (inst.tmp / c.file).string();
+    ASSERT_TRUE(picture.save(QString::fromStdString(path), c.format));
+    const std::size_t before = Fields().size();
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+    QWidget* target = view->viewport();
+    QDragEnterEvent enter(c.at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(c.at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(QPointF(c.at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    for (int spins = 0; spins < 100 && Fields().size() == before; ++spins) QApplication::processEvents();
+    ASSERT_EQ(Fields().size(), before + 1);
+    CField* field = Fields().back();
+    ASSERT_EQ(field->Record().fieldType, kFieldGraphic);
+    const POINT dropped = view->ViewToLabel(c.at);
+    const RECT box = field->Record().box;
+    EXPECT_NEAR((box.left + box.right) / 2, dropped.x, 2);
+    EXPECT_NEAR((box.top + box.bottom) / 2, dropped.y, 2);
+    const std::string file(c.file), name(c.name);
+    EXPECT_EQ(std::u16string(field->FieldName()), std::u16string(name.begin(), name.end()));
+    EXPECT_EQ(std::u16string(static_cast<CFldGraphic*>(field)->Graphic().imageName),
+              std::u16string(file.begin(), file.end()));
+  }
 }
 
 }  // namespace

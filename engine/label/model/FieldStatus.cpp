@@ -1,6 +1,7 @@
 // The field status display of a host program: rows of name, position, size and data source
 // of the selected field, and the values a user types back into them.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -43,6 +44,13 @@ constexpr int kRowText[] = {843, 861, 602, 793, 794, 890, 450, 791, 792, 795, 10
 
 // Undo kinds of the typed values.
 constexpr int kUndoName = 1, kUndoMove = 4, kUndoSize = 5;
+
+// A size a field marks as typeable carries bit 31 over its value; a plain negative size
+// (bits 30 and 31 both set) is shown as it is.
+int ShownSize(int size) {
+  const auto bits = static_cast<std::uint32_t>(size);
+  return (bits & 0xC0000000u) == 0x80000000u ? static_cast<int>(bits & 0x7FFFFFFFu) : size;
+}
 
 std::u16string AsciiWide(const char* s) { return std::u16string(s, s + std::char_traits<char>::length(s)); }
 
@@ -130,8 +138,11 @@ void CField::UpdateCommonStatusPos(int left, int top, int width, int height) {
     left -= label_->PageOffset();
   if (left != kNotGiven) SendStatusRow(kRowLeft, StatusUnitText(left), 1);
   if (top != kNotGiven) SendStatusRow(kRowTop, StatusUnitText(top), 1);
-  SendStatusRow(kRowWidth, StatusUnitText(width), width < 0 ? 1 : 0);
-  SendStatusRow(kRowHeight, StatusUnitText(height), height < 0 ? 1 : 0);
+  const int typedWidth = width < 0 ? 1 : 0, typedHeight = height < 0 ? 1 : 0;
+  width = ShownSize(width);
+  height = ShownSize(height);
+  SendStatusRow(kRowWidth, StatusUnitText(width), typedWidth);
+  SendStatusRow(kRowHeight, StatusUnitText(height), typedHeight);
   if (left != kNotGiven) SendStatusRow(kRowCentreX, StatusUnitText(left + width / 2), 1);
   if (top != kNotGiven) SendStatusRow(kRowCentreY, StatusUnitText(top + height / 2), 1);
 }

@@ -102,6 +102,17 @@ TEST(FieldStatus, PositionRowsInMillimetresAndInches) {
   ASSERT_EQ(inches.RowNumbers(), (std::vector<int>{5, 6}));
   EXPECT_EQ(inches.rows[0].number, 0);
   EXPECT_EQ(inches.rows[1].number, 1);
+
+  // a shape marks its size as typeable with bit 31: the rows show the size itself
+  StatusLabel shape;
+  shape.field->UpdateCommonStatusPos(100, 200, int(0x80000000u | 200u), int(0x80000000u | 60u));
+  v = shape.Values();
+  EXPECT_EQ(v[5], u"20.0");
+  EXPECT_EQ(v[6], u"6.0");
+  EXPECT_EQ(v[7], u"20.0");
+  EXPECT_EQ(v[8], u"23.0");
+  for (const auto& row : shape.rows)
+    if (row.row == 5 || row.row == 6) EXPECT_EQ(row.number, 1) << row.row;
 }
 
 TEST(FieldStatus, CommonPropertiesInTheirOrder) {

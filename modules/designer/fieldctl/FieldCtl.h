@@ -60,6 +60,8 @@ class LabFieldControl : public QWidget {
   virtual void setShowControlChars(bool on) = 0;
   virtual void setKeepControlChars(bool on) = 0;
   virtual int caretIndex() const = 0;
+  // Puts the caret at `index`, limited to the text's length and moved into an editable group.
+  virtual void setCaretIndex(int index) = 0;
   virtual bool isModified() const = 0;
   virtual void setNotify(std::function<void(int code)> notify) = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <QChar>
 
+#include <algorithm>
+
 #include "platform/event/Beep.h"
 
 namespace fieldctl {
@@ -77,6 +79,11 @@ void FieldEditor::CaretIntoGroup() {
     else if (next >= 0) caret_ = next;
   }
   ComputeGroup();
+}
+
+void FieldEditor::PlaceCaret(int index) {
+  caret_ = std::clamp(index, 0, int(text_.size()));
+  CaretIntoGroup();
 }
 
 void FieldEditor::SetMask(std::u16string_view mask, const FormatChars& formatChars) {

@@ -46,6 +46,8 @@ class FieldEditor {
   bool PressKey(Key key, int function = 0);
   // Places the caret at the character under x (control pixels); mask mode keeps it in a group.
   void Click(int x);
+  // Places the caret at `index` (0 to the length) and into an editable group.
+  void PlaceCaret(int index);
   // Moves the caret into an editable group (mask mode), as focus gain does.
   void CaretIntoGroup();
   // Removes control characters that are neither shown nor kept, moving the caret with them.

@@ -83,6 +83,11 @@ void LabFieldWidget::setText(std::u16string_view text) {
   update();
 }
 
+void LabFieldWidget::setCaretIndex(int index) {
+  editor_.PlaceCaret(index);
+  update();
+}
+
 int LabFieldWidget::getText(char16_t* buffer, int size) const {
   if (!buffer || size <= 0) return 0;
   const std::u16string t = editor_.Text();

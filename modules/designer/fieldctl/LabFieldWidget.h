@@ -28,6 +28,7 @@ class LabFieldWidget final : public LabFieldControl {
   void setShowControlChars(bool on) override;
   void setKeepControlChars(bool on) override { editor_.keepControlChars = on; }
   int caretIndex() const override { return editor_.Caret(); }
+  void setCaretIndex(int index) override;
   bool isModified() const override { return editor_.Modified(); }
   void setNotify(std::function<void(int code)> notify) override { notify_ = std::move(notify); }
 

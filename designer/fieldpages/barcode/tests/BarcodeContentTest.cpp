@@ -64,6 +64,42 @@ TEST(BarcodeContent, F1InCode128InsertsFnc1DrawnWhiteOnBlue) {
   EXPECT_EQ(View(field->Bar().content), std::u16string(u"AB") + char16_t(170));
 }
 
+// Digits typed one at a time into the shown content box: the check digit written in after
+// each one must leave the caret where the next digit goes.
+TEST(BarcodeContent, DigitsTypedOneByOneStayInTheirOrder) {
+  struct Case {
+    const char* what;
+    int startType;
+    const char* choose;  // null: the field is already of its type, without a mask
+    const char* typed;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"EAN-13 chosen on a new field, under its mask", kCode39, "EAN 13", "5901234123457", "5901234123457"},
+      {"EAN-13 without a mask", kEan13, nullptr, "5901234123457", "5901234123457"},
+      {"EAN-8 chosen on a new field", kCode39, "EAN 8", "96385074", "96385074"},
+      {"EAN-13 with its check digit left to the page", kEan13, nullptr, "590123412345", "5901234123457"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fixture f;
+    ASSERT_TRUE(f.controls.module);
+    CFldBarcode* field = f.Field(u"B", c.startType, u"");
+    std::u16string shown;
+    f.Edit(*field, [&](CPrpFldGeneralSheet& s, CPrpFldBarcodePage& p) {
+      if (c.choose) Choose(p.TypeCombo(), c.choose);
+      QApplication::setActiveWindow(&s);
+      p.Content()->setFocus();
+      QTest::keyClick(p.Content(), Qt::Key_Home);
+      for (const char* d = c.typed; *d; ++d) QTest::keyClick(p.Content(), *d);
+      shown = p.ContentText();
+      Ok(s);
+    }, c.choose != nullptr);
+    EXPECT_EQ(std::string(shown.begin(), shown.end()), c.expected);
+    EXPECT_EQ(View(field->Bar().content), shown);
+  }
+}
+
 TEST(BarcodeContent, Gs1DataIsShownWithItsIdentifiersAndStoredWithout) {
   int composed = 0;
   designer::BarcodeDialogs dialogs;
