@@ -338,8 +338,9 @@ TEST(LabelRoundTrip, TheBinaryFormRefusesWhatItCannotKeep) {
 }
 
 // A client reads a tag's passwords masked; the masked text written back over the field
-// leaves the passwords it holds (the binary record carries each as four bytes, low first).
-TEST(LabelRoundTrip, AMaskedPasswordWrittenBackKeepsTheStoredOne) {
+// leaves the passwords it holds (the binary record carries each as four bytes, low first);
+// sent for a field the label does not have, it makes none and the answer says why.
+TEST(LabelRoundTrip, AMaskedPasswordKeepsTheStoredOneAndMakesNoNewField) {
   Installation inst;
   RunningServer server(inst);
   // 0x2468ACE1 and 0x87654321
@@ -365,6 +366,17 @@ TEST(LabelRoundTrip, AMaskedPasswordWrittenBackKeepsTheStoredOne) {
   const std::string again = enginetest::ReadFile(server.Data() / "again.lblu");
   EXPECT_NE(again.find(access), std::string::npos) << "the access password is kept";
   EXPECT_NE(again.find(write), std::string::npos) << "the write password is kept";
+  // a new field has no stored password for the mask to keep: the block is refused, with why
+  const std::string other = WithPropLines(shown.substr(1), {{"NAME", "\"Other\""}});
+  const std::string answer = c.Request("STRINGSETFIELDPROPS " + other).value_or("");
+  EXPECT_EQ(answer.substr(0, 2), "0 ") << answer;
+  EXPECT_NE(answer.find("PASSWORD"), std::string::npos) << answer;
+  EXPECT_EQ(c.Request("STRINGGETLABELFIELD Other"), "0") << "no field made";
+  // without the masks the same block makes its field
+  const std::string plain =
+      WithPropLines(other, {{"ACCESSPASSWORD", "610839777"}, {"WRITEPASSWORD", "-2023406815"}});
+  EXPECT_EQ(c.Request("STRINGSETFIELDPROPS " + plain), "1");
+  EXPECT_EQ(c.Request("STRINGGETLABELFIELD Other").value_or("").substr(0, 1), "1");
 }
 
 // The SQLite file's version rows, counted by the sqlcipher tool with the label file key;
