@@ -19,6 +19,7 @@
 
 #include "engine/core/sql/tests/SqlTestSupport.h"
 #include "engine/labelengine/tests/EngineInstallation.h"
+#include "printserver/tests/ClientFields.h"
 #include "printserver/tests/FramedClient.h"
 #include "printserver/tests/RunningServer.h"
 #include "testsupport/Eventually.h"
@@ -48,15 +49,8 @@ struct Kind {
   const char* readsAs = nullptr;
 };
 
-// A MaxiCode message in a carrier's structured form, the form the independent renderer
-// draws, ending in the given text.
-std::string Parcel(const std::string& text) {
-  return "[)>\x1E" "01\x1D" "961Z00004951\x1DUPSN\x1D" "06X610\x1D" "159\x1D" "1234567\x1D" "1/1\x1D\x1DY\x1D" + text +
-         "\x1DPA\x1E\x04";
-}
-
 const std::vector<Kind>& Kinds() {
-  static const std::string maxi = Parcel("MAXICODE-CHANGED");
+  static const std::string maxi = printservertest::Parcel("MAXICODE-CHANGED");
   static const std::vector<Kind> kinds = {
       {1, "text", "Lot A",
        {{"ROTATION", "90"}, {"TEXTSIZEHEIGHT", "50"}, {"INVERSE", "1"}, {"FITTEXTFLAGS", "3"}, {"MAXFONT", "24"},
@@ -116,26 +110,6 @@ std::string Printed(FramedClient& c, const fs::path& data) {
   return stream;
 }
 
-// The data of a Codablock F symbol: its rows, each read by zxing-cpp as the Code 128 symbol
-// it is, top to bottom, each past its row indicator (the last ends in the symbol's checks).
-std::string CodablockRows(const testsupport::GreyImage& symbol) {
-  testsupport::ZxingOptions o;
-  o.formats = "Code128";
-  o.tryRotate = false;
-  std::string rows, last;
-  for (int y = 0; y + 2 <= symbol.height; y += 2) {
-    const testsupport::Decoded d = testsupport::ReadWithZxing(symbol.Cut(0, y, symbol.width, y + 2, 20), o);
-    // the separators between rows read as nothing
-    if (!d.ok) {
-      last.clear();
-      continue;
-    }
-    if (d.text != last) rows += d.text.substr(1);
-    last = d.text;
-  }
-  return rows;
-}
-
 // The kind's printed field as a reader other than ours takes it from the stream: the
 // symbol decoded from what the independent renderer draws (8 dots a millimetre, slot 0's
 // model), or the data of the tag's write command as the ZPL printer model reads it.
@@ -161,11 +135,11 @@ std::string ReadBack(const Kind& k, const std::string& stream) {
       testsupport::RenderZpl(what == "MaxiCode" ? "^XA^PW640^LL400" + f.received.substr(3) : f.renderable, 80, 50, 8);
   if (!r.ok) return "(not rendered: " + r.error + ")";
   const testsupport::GreyImage symbol = r.image.DarkPart();
-  if (what == "Codablock") return CodablockRows(symbol);
   testsupport::ZxingOptions o;
   o.formats = what;
   o.pure = what != "EAN13";
-  const testsupport::Decoded d = testsupport::ReadWithZxing(symbol.WithMargin(20), o);
+  const testsupport::Decoded d = what == "Codablock" ? testsupport::ReadCodablockRowsWithZxing(symbol)
+                                                     : testsupport::ReadWithZxing(symbol.WithMargin(20), o);
   if (!d.ok) return "(unread: " + d.error + ")";
   if (what == "DataMatrix") {
     // a second reader: libdmtx reads only ECC 200

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/labelengine/tests/EngineInstallation.h"
+#include "printserver/tests/ClientFields.h"
 #include "printserver/tests/FramedClient.h"
 #include "printserver/tests/RunningServer.h"
 #include "testsupport/TempFolder.h"
@@ -33,11 +34,7 @@ struct Box {
   int left, top, right, bottom;
 };
 
-// A MaxiCode message in a carrier's structured form ending in the given text.
-std::string Parcel(const std::string& text) {
-  return "[)>\x1E" "01\x1D" "961Z00004951\x1DUPSN\x1D" "06X610\x1D" "159\x1D" "1234567\x1D" "1/1\x1D\x1DY\x1D" + text +
-         "\x1DPA\x1E\x04";
-}
+using printservertest::Parcel;
 
 // Where the fields lie on the unturned label (0.1 mm): an EAN-13 with its digits at the
 // left, a text below it, a MaxiCode at the right edge.
