@@ -41,6 +41,9 @@ struct DplState {
   bool formatOpen = false, jobOpen = false, fieldPrinted = false;
   int pass = 0;
   int imageNumber = 0, imagesDownloaded = 0;
+  // SOH D sent in this job: the immediate commands stay off, and a second SOH D would be
+  // bytes outside any command
+  bool immediateOff = false;
   DplNumbering numbering{};
   bool numberingPending = false, countBySent = false;
   bool localPort = false, comPort = false, lastJobOnCom = false;

@@ -37,7 +37,7 @@ using printservertest::FramedClient;
 using printservertest::RunningServer;
 namespace fs = std::filesystem;
 
-constexpr int kWidth = 1000, kLength = 1400;  // the label (0.1 mm)
+constexpr int kWidth = 1000, kLength = 1600;  // the label (0.1 mm)
 
 struct Box {
   int left, top, right, bottom;  // 0.1 mm
@@ -60,8 +60,8 @@ std::vector<Kind> Kinds() {
            std::to_string(b.right) + " " + std::to_string(b.bottom) + " " + name + " 1 " + texts;
   };
   const Box tt{20, 20, 330, 90}, pt{20, 110, 330, 180}, ct{20, 200, 330, 270}, ml{20, 290, 330, 400},
-      rt{20, 420, 330, 490}, pi{20, 510, 200, 620}, bx{220, 510, 330, 620}, li{20, 760, 980, 768},
-      ci{350, 600, 470, 720}, cb{350, 20, 650, 150}, ea{350, 170, 650, 400}, cf{20, 800, 980, 1000},
+      rt{20, 420, 200, 490}, pi{20, 510, 200, 620}, bx{220, 510, 330, 620}, li{20, 760, 980, 768},
+      ci{350, 600, 470, 720}, cb{20, 1420, 980, 1560}, ea{350, 170, 650, 400}, cf{20, 800, 980, 1000},
       qr{680, 20, 830, 170}, dm{850, 20, 980, 150}, pd{20, 1020, 980, 1380}, mx{680, 420, 980, 740};
   return {
       {"TrueType text", tt, {add(1, tt, "TT", "x"), "SETFIELDCONTENT TT ORVANE x"}, "text", "ORVANE"},
@@ -69,6 +69,7 @@ std::vector<Kind> Kinds() {
       {"printer text", pt, {add(1, pt, "PT", "x"), "SETFIELDCONTENT PT PRINTER x", "FONT PT"}, "text", "PRINTER"},
       {"counter text", ct, {add(3, ct, "CT", "N0042")}, "text", "N0042"},
       {"multi-line text", ml, {add(7, ml, "ML", "x MULTI")}, "text", "MULTI"},
+      // a rich text fills its box's width: a box that holds the word about as wide as set
       {"rich text", rt, {add(18, rt, "RT", "x \"{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs40 RICH}\"")}, "text", "RICH"},
       {"picture", pi, {add(5, pi, "PI", "- mono.bmp")}, "ink", ""},
       {"box", bx, {add(8, bx, "BX", "x")}, "ink", ""},
@@ -196,4 +197,99 @@ TEST(EveryFieldKind, PrintsWholeOnZpl) {
       "^XA^PW" + std::to_string(printed[0].printWidth) + printed[0].received.substr(3), kWidth / 10.0, kLength / 10.0, dots / 10);
   ASSERT_TRUE(m.ok) << m.error;
   ExpectEveryFieldRead(m.image, dots, maxi);
+}
+
+// DPL, the catalogue's 203 dpi row, to a file: the printer model reads the job without a
+// refusal and prints one label with a record for every field where the field lies, the
+// picture downloaded at its box's size in the printer's dots.
+TEST(EveryFieldKind, PrintsWholeOnDpl) {
+  const std::vector<Kind> kinds = Kinds();
+  Installation inst;
+  AddPicture(inst);
+  const fs::path file = inst.DataHome() / "orvane" / "every.dpl";
+  fs::create_directories(file.parent_path());
+  inst.SetSlot(1, "DrvDpl", file.string(), printservertest::CatalogueSlotParameters("DPL printer 203 dpi", "DrvDpl.d32"));
+  int dots = 0;
+  {
+    RunningServer server(inst);
+    FramedClient c(inst.port);
+    MakeLabel(c, "DrvDpl", kinds);
+    ASSERT_EQ(c.Execute("OPENPRINT"), "1");
+    ASSERT_EQ(c.Execute("PRINT 1"), "1");
+    dots = std::atoi(c.Request("GETDOTSPR10MM").value_or("0").c_str());
+  }
+  ASSERT_GT(dots, 0);
+  const std::string stream = enginetest::ReadFile(file);
+  testsupport::DplPrinterModel printer;
+  printer.Feed(stream);
+  printer.Finish();
+  std::string refused;
+  for (const std::string& r : printer.refusals) refused += r + "\n";
+  EXPECT_EQ(refused, "");
+  ASSERT_EQ(printer.printed.size(), 1u) << stream;
+  const testsupport::DplPrintedFormat& label = printer.printed[0];
+  EXPECT_EQ(label.quantity, 1);
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.what);
+    // a record at the field's left edge, within its rows (both from the label's bottom)
+    const bool placed = std::any_of(label.fields.begin(), label.fields.end(), [&](const testsupport::DplPrintedField& f) {
+      const double column = f.metric ? f.column * 10.0 / 100 : f.column * 25.4 / 100 * 10 / 10;
+      const double row = f.metric ? f.row * 10.0 / 100 : f.row * 25.4 / 100;
+      const double leftMm = k.box.left / 10.0, lowMm = (kLength - k.box.bottom) / 10.0,
+                   highMm = (kLength - k.box.top) / 10.0;
+      return std::abs(column - leftMm) <= 3 && row >= lowMm - 3 && row <= highMm + 3;
+    });
+    EXPECT_TRUE(placed) << stream;
+  }
+  // the picture's image: its box in the printer's dots
+  const Kind& picture = *std::find_if(kinds.begin(), kinds.end(), [](const Kind& k) { return k.what == std::string("picture"); });
+  bool sized = false;
+  std::string sizes;
+  for (const auto& [name, image] : printer.images) {
+    sizes += name + " " + std::to_string(image.width) + "x" + std::to_string(image.rows) + "\n";
+    sized = sized || (std::abs(image.width - (picture.box.right - picture.box.left) * dots / 100) <= 2 &&
+                      std::abs(image.rows - (picture.box.bottom - picture.box.top) * dots / 100) <= 2);
+  }
+  EXPECT_TRUE(sized) << "images held:\n" << sizes;
+}
+
+// RING: the printer model reads the job without a refusal and prints one label holding the
+// fields, symbols and pictures of every kind, the printer's texts with their data.
+TEST(EveryFieldKind, PrintsWholeOnRing) {
+  const std::vector<Kind> kinds = Kinds();
+  testsupport::RingPrinterPeer peer;
+  Installation inst;
+  AddPicture(inst);
+  inst.SetSlot(1, "DrvAutonics", peer.PortName());
+  RunningServer server(inst);
+  FramedClient c(inst.port);
+  MakeLabel(c, "DrvAutonics", kinds);
+  ASSERT_EQ(c.Execute("OPENPRINT"), "1");
+  ASSERT_EQ(c.Execute("PRINT 1"), "1");
+  ASSERT_TRUE(peer.WaitForConnectionsEnded(1, 20000));
+  EXPECT_EQ(peer.RefusalText(), "");
+  const std::vector<testsupport::RingPrintedLabel> printed = peer.Printed();
+  ASSERT_EQ(printed.size(), 1u);
+  EXPECT_EQ(printed[0].quantity, 1);
+  const testsupport::RingPrinterFormat& f = printed[0].content;
+  std::string texts;
+  for (const auto& [n, field] : f.fields) texts += field.text + "|";
+  for (const testsupport::RingPrinterSymbol& s : f.symbols) texts += s.data + "|";
+  EXPECT_GE(f.fields.size() + f.symbols.size() + f.images.size(), kinds.size()) << texts;
+  for (const char* data : {"PRINTER", "ORVANE-B", "590123412345"}) EXPECT_NE(texts.find(data), std::string::npos) << texts;
+}
+
+// The spooler: one page the label's size, drawn by poppler at 300 dpi, every field read.
+TEST(EveryFieldKind, PrintsWholeOnTheSpooler) {
+  constexpr int kDpi = 300;
+  const std::vector<Kind> kinds = Kinds();
+  const printservertest::SpooledPages p = printservertest::PrintThroughSpooler(
+      "", kWidth, kLength, kDpi, [&](FramedClient& c) { MakeLabel(c, "DrvWindows", kinds); }, AddPicture);
+  ASSERT_EQ(p.sizes.size(), 1u);
+  EXPECT_NEAR(p.sizes[0].width, kWidth / 254.0 * 72, 1.0);
+  EXPECT_NEAR(p.sizes[0].height, kLength / 254.0 * 72, 1.0);
+  ASSERT_EQ(p.pages.size(), 1u);
+  EXPECT_NEAR(p.pages[0].width, kWidth * kDpi / 254, 3);
+  EXPECT_NEAR(p.pages[0].height, kLength * kDpi / 254, 3);
+  ExpectEveryFieldRead(p.pages[0], kDpi * 100 / 254, kinds);
 }
