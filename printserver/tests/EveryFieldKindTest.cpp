@@ -231,13 +231,21 @@ TEST(EveryFieldKind, PrintsWholeOnDpl) {
   EXPECT_EQ(label.quantity, 1);
   for (const Kind& k : kinds) {
     SCOPED_TRACE(k.what);
+    // an image a record recalls lies within its field's box in the printer's dots
+    auto fits = [&](const std::string& name) {
+      for (const auto& [held, image] : printer.images)
+        if (held.size() > name.size() && held.compare(held.size() - name.size(), name.size(), name) == 0)
+          return image.width <= (k.box.right - k.box.left) * dots / 100 + 2 &&
+                 image.rows <= (k.box.bottom - k.box.top) * dots / 100 + 2;
+      return false;
+    };
     // a record at the field's left edge, within its rows (both from the label's bottom)
     const bool placed = std::any_of(label.fields.begin(), label.fields.end(), [&](const testsupport::DplPrintedField& f) {
       const double column = f.metric ? f.column * 10.0 / 100 : f.column * 25.4 / 100 * 10 / 10;
       const double row = f.metric ? f.row * 10.0 / 100 : f.row * 25.4 / 100;
       const double leftMm = k.box.left / 10.0, lowMm = (kLength - k.box.bottom) / 10.0,
                    highMm = (kLength - k.box.top) / 10.0;
-      return std::abs(column - leftMm) <= 3 && row >= lowMm - 3 && row <= highMm + 3;
+      return std::abs(column - leftMm) <= 3 && row >= lowMm - 3 && row <= highMm + 3 && (f.id != 'Y' || fits(f.data));
     });
     EXPECT_TRUE(placed) << stream;
   }
