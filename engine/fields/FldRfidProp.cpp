@@ -176,9 +176,11 @@ plat::HGLOBAL CFldRfID::GetFieldDescriptionToText(long* length) {
   WriteRows<RfidMembers, CFldRfID>(out, kRowsBeforePasswords, kRfTable, rf_, *this, indent);
   const std::uint32_t passwords[2] = {rf_.accessPassword, rf_.writePassword};
   for (int i = 0; i < 2; ++i) {
-    // Outside readers see a mask, which is no number: written back it changes nothing.
+    // Outside readers see a mask, which is no number: written back it changes nothing. A 0
+    // is no secret (a tag without a password), and shown as it is a new field can take it.
     MakeNewPropLine(out, EntryKey(*FindId(kRfTable, i ? kWritePassword : kAccessPassword)),
-                    IsFieldStringForOutside() ? std::string(rfid::kPasswordMask) : rfid::PasswordValue(passwords[i]),
+                    IsFieldStringForOutside() && passwords[i] != 0 ? std::string(rfid::kPasswordMask)
+                                                                   : rfid::PasswordValue(passwords[i]),
                     indent);
   }
   WriteRows<RfidMembers, CFldRfID>(out, kRowsAfterPasswords, kRfTable, rf_, *this, indent);

@@ -10,22 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/labelengine/tests/EngineInstallation.h"
 #include "printserver/tests/ClientFields.h"
 #include "printserver/tests/FramedClient.h"
-#include "printserver/tests/RunningServer.h"
 #include "printserver/tests/SpoolerJob.h"
-#include "testsupport/TempFolder.h"
 #include "testsupport/barcode/Decoders.h"
 #include "testsupport/barcode/Ocr.h"
 #include "testsupport/cups/PdfPages.h"
-#include "testsupport/cups/PrivateCups.h"
 
 namespace spoolerpagetest {
 
-using enginetest::Installation;
 using printservertest::FramedClient;
-using printservertest::RunningServer;
 
 constexpr int kDpi = 300;
 constexpr int kWidth = 800, kLength = 500;  // the label (0.1 mm)
