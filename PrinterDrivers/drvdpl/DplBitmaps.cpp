@@ -63,7 +63,8 @@ bool Download(DplState& z, PRNIO_SESSION* s, const DplPicture& p, int number) {
   if (z.derived.pcx) {
     const std::string pcx = DplPcxImage(p);
     if (pcx.empty()) return false;
-    z.Raw("\x01" "D\r\n");
+    if (!z.immediateOff) z.Raw("\x01" "D\r\n");
+    z.immediateOff = true;
     z.Raw("\x02" "ICPLOGO" + Number3(number) + "\r");
     return SendImageData(z, s, pcx, p);
   }

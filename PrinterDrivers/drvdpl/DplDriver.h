@@ -42,6 +42,9 @@ struct DplState {
   bool labelBytesOut = false;  // bytes of the open label went to the port (a large label)
   int pass = 0;
   int imageNumber = 0, imagesDownloaded = 0;
+  // SOH D sent in this job: the immediate commands stay off, and a second SOH D would be
+  // bytes outside any command
+  bool immediateOff = false;
   DplNumbering numbering{};
   bool numberingPending = false, countBySent = false;
   bool localPort = false, comPort = false, lastJobOnCom = false;

@@ -107,6 +107,7 @@ PrnWord DplStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   }
   if (d.extendedMemory) z.Control("zC");
   z.Control("qA");
+  z.immediateOff = false;
   if (d.extendedMemory) {
     z.Control("qD");
     z.Control("qE");

@@ -389,7 +389,8 @@ PrnWord Pdf417(PRNIO_SESSION* s, const PrnWord* a, const std::string& data) {
   }
   const PrnRect box = *FromPrnWord<const PrnRect>(a[0]);
   const int height = int(a[4]);
-  z.Format("BY" + ZplFieldsNum(int(a[3])) + "," + ZplFieldsNum(height));
+  // the height as ^BY's third parameter: its second is the wide-to-narrow ratio (2.0 to 3.0)
+  z.Format("BY" + ZplFieldsNum(int(a[3])) + ",," + ZplFieldsNum(height));
   z.FieldOrigin(box.left, box.top);
   z.Format(std::string("B7") + ZplOrientation(int(a[6])) + "," + ZplFieldsNum(height) + "," + ZplFieldsNum(int(a[2])) +
            ",," + ZplFieldsNum(int(a[8] & 0xFFFF)) + ",N");

@@ -49,8 +49,8 @@ std::string CFldMaxiCode::DriverSymbolText() const {
 // --- Sizing ---
 
 int CFldMaxiCode::DotsPer10mm() const {
-  // the spooler's boxes stay in tenths of a mm; its pictures are at its own dots
-  if (symbolpicture::DrawsThroughSpooler(label_))
+  // a driver whose boxes are not in its dots (the spooler, DPL) has its pictures at its dots
+  if (symbolpicture::BoxesNotInDots(label_))
     return std::max(1, int(label_->ToBitmapRectangle(RECT{0, 0, 100, 100}).right));
   return std::max(1, fielddots::DotsFor(label_, 100));
 }

@@ -10,6 +10,7 @@
 #include "engine/core/hostif/AppIf.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/model/Label.h"
+#include "engine/label/printer/LabelDriver.h"
 #include "platform/gdi/Owned.h"
 
 namespace symbolpicture {
@@ -55,17 +56,27 @@ inline void ReportNotPrinted(const CField& field, const char16_t* why) {
   if (CAppIf* app = label ? label->GetAppIf() : nullptr) app->ShowFieldMessage(why, field.FieldName());
 }
 
-// Whether the label's driver draws through the spooler: it keeps its boxes in tenths of a mm
-// and places a picture at its own dots.
-inline bool DrawsThroughSpooler(CLabel* label) {
-  return label && (unsigned(label->GetPrinterName(nullptr, subcode::Capabilities, 0)) & prncap::kWindowsPrinter);
+// Whether the label's driver keeps its boxes in units of its own and places a picture at its
+// dots: the spooler (tenths of a mm), or a driver whose bitmap conversion changes a box (the
+// DPL driver's hundredths of an inch or tenths of a mm).
+inline bool BoxesNotInDots(CLabel* label) {
+  if (!label) return false;
+  if (unsigned(label->GetPrinterName(nullptr, subcode::Capabilities, 0)) & prncap::kWindowsPrinter) return true;
+  ILabelDriver* driver = label->GetDriver();
+  if (!driver) return false;
+  const RECT tenths{0, 0, 1000, 1000};
+  RECT units = tenths;
+  driver->ActualToPrinter(&tenths, &units);
+  RECT dots = units;
+  label->convertToBitmapRectangle(&dots);
+  return dots.right != units.right || dots.bottom != units.bottom;
 }
 
-// The picture's area (from 0, 0) for a print box: the box in the printer's dots. On the
-// spooler a picture the size of the box in tenths of a mm would cut the symbol.
+// The picture's area (from 0, 0) for a print box: the box in the printer's dots. A picture
+// the size of a box in other units would print the symbol at the wrong size, or cut it.
 inline RECT PictureArea(CField& field, const RECT& box) {
   RECT dots = box;
-  if (DrawsThroughSpooler(field.GetLabel())) field.GetLabel()->convertToBitmapRectangle(&dots);
+  if (BoxesNotInDots(field.GetLabel())) field.GetLabel()->convertToBitmapRectangle(&dots);
   return RECT{0, 0, dots.right - dots.left, dots.bottom - dots.top};
 }
 

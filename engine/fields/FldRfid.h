@@ -55,6 +55,9 @@ constexpr const char* kPasswordMask = "********";
 // Puts the mask in place of every tag password other than 0 in a label's property text;
 // the number of passwords masked.
 int MaskPasswords(std::string& text);
+// The key of the first tag password of a field block (up to its closing line) that holds
+// the mask; empty when none does.
+std::string MaskedPasswordIn(std::string_view block);
 
 // The 693 bytes of the clipboard, little-endian.
 void WritePart(std::uint8_t* out, const RfidMembers& m);
@@ -94,6 +97,7 @@ class CFldRfID : public CFieldClip<CFldRfID, CFldMediaCopies<CFldRfID>> {
   void PasteField(const tagCLIP_FIELD* record) override;
   plat::HGLOBAL GetFieldDescriptionToText(long* length) override;
   int SetFieldDescriptionFromText(const char* text) override;
+  std::string MaskedSecretIn(const char* block) override;
   int GetFieldListBitmapID() override { return 17; }
   int GetFieldListBitmapNoForDataType() override;
   int GetFieldTypeID() override { return kFieldRfId; }

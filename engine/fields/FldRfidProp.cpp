@@ -103,29 +103,60 @@ namespace rfid {
 
 std::string PasswordValue(std::uint32_t password) { return std::to_string(std::int32_t(password)); }
 
-int MaskPasswords(std::string& text) {
+// A line of a property text and, when it sets a tag password, the value it gives.
+struct PasswordLine {
+  std::size_t end = 0, equals = std::string::npos;
+  std::string_view key, value;
+  bool password = false;
+};
+
+// Lines of our own walk, not the property reader's: that one ends a line at CR alone, and a
+// text that reaches here with bare LF line ends must not hide a password behind them.
+static PasswordLine LineAt(std::string_view text, std::size_t start) {
   const std::string_view keys[] = {EntryKey(*FindId(kRfTable, kAccessPassword)),
                                    EntryKey(*FindId(kRfTable, kWritePassword))};
   const auto sameNoCase = [](std::string_view a, std::string_view b) {
     return a.size() == b.size() && StartsNoCase(a, b);
   };
-  // Lines of our own walk, not the property reader's: that one ends a line at CR alone, and a
-  // text that reaches here with bare LF line ends must not hide a password behind them.
+  PasswordLine l;
+  l.end = text.find_first_of("\r\n", start);
+  if (l.end == std::string::npos) l.end = text.size();
+  const std::size_t key = text.find_first_not_of(" \t", start);
+  const std::size_t equals = text.find('=', key == std::string::npos ? l.end : key);
+  if (key < l.end) l.key = text.substr(key, (equals < l.end ? equals : l.end) - key);
+  if (!(key < l.end && equals < l.end)) return l;
+  l.equals = equals;
+  std::string_view name = l.key;
+  while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
+  std::string_view value = text.substr(equals + 1, l.end - equals - 1);
+  while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+  while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+  l.key = name;
+  l.value = value;
+  l.password = sameNoCase(name, keys[0]) || sameNoCase(name, keys[1]);
+  return l;
+}
+
+std::string MaskedPasswordIn(std::string_view block) {
+  for (std::size_t start = 0; start < block.size();) {
+    const PasswordLine l = LineAt(block, start);
+    if (l.key == "}") break;
+    if (l.password && l.value == kPasswordMask) return std::string(l.key);
+    start = l.end + 1;
+  }
+  return {};
+}
+
+int MaskPasswords(std::string& text) {
   int masked = 0;
   for (std::size_t start = 0; start < text.size();) {
-    std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    const std::size_t key = text.find_first_not_of(" \t", start);
-    const std::size_t equals = text.find('=', key == std::string::npos ? end : key);
-    if (key < end && equals < end) {
-      std::string_view name(text.data() + key, equals - key);
-      while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
-      std::string_view value(text.data() + equals + 1, end - equals - 1);
-      while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
-      while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
-      if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
-      const bool password = sameNoCase(name, keys[0]) || sameNoCase(name, keys[1]);
-      if (password && !value.empty() && value != "0" && value != kPasswordMask) {
+    const PasswordLine l = LineAt(text, start);
+    std::size_t end = l.end;
+    const std::size_t equals = l.equals;
+    if (equals != std::string::npos) {
+      const std::string_view value = l.value;
+      if (l.password && !value.empty() && value != "0" && value != kPasswordMask) {
         text.replace(equals + 1, end - equals - 1, kPasswordMask);
         end = equals + 1 + std::char_traits<char>::length(kPasswordMask);
         ++masked;
@@ -145,9 +176,11 @@ plat::HGLOBAL CFldRfID::GetFieldDescriptionToText(long* length) {
   WriteRows<RfidMembers, CFldRfID>(out, kRowsBeforePasswords, kRfTable, rf_, *this, indent);
   const std::uint32_t passwords[2] = {rf_.accessPassword, rf_.writePassword};
   for (int i = 0; i < 2; ++i) {
-    // Outside readers see a mask, which is no number: written back it changes nothing.
+    // Outside readers see a mask, which is no number: written back it changes nothing. A 0
+    // is no secret (a tag without a password), and shown as it is a new field can take it.
     MakeNewPropLine(out, EntryKey(*FindId(kRfTable, i ? kWritePassword : kAccessPassword)),
-                    IsFieldStringForOutside() ? std::string(rfid::kPasswordMask) : rfid::PasswordValue(passwords[i]),
+                    IsFieldStringForOutside() && passwords[i] != 0 ? std::string(rfid::kPasswordMask)
+                                                                   : rfid::PasswordValue(passwords[i]),
                     indent);
   }
   WriteRows<RfidMembers, CFldRfID>(out, kRowsAfterPasswords, kRfTable, rf_, *this, indent);
@@ -198,3 +231,5 @@ int CFldRfID::SetFieldDescriptionFromText(const char* text) {
 }
 
 const proptext::PropEntry* CFldRfID::PropertyTable() { return kRfTable; }
+
+std::string CFldRfID::MaskedSecretIn(const char* block) { return block ? rfid::MaskedPasswordIn(block) : std::string(); }

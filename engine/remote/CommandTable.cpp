@@ -22,7 +22,7 @@ constexpr std::array kVocabulary{
     CommandEntry{"CLIENTNAME", "server[:topic]", ClientName, "0"},
     CommandEntry{"CUT", "[n]", Cut, "1"},
     CommandEntry{"SAVE", "[n] [file]", Save, "1"},
-    CommandEntry{"ALIGN", "fieldA fieldB a [b]", Align, "1, 0 without a label"},
+    CommandEntry{"ALIGN", "fieldA fieldB a [b]", Align, "1, 0 without a label or with the reason a block made no field"},
     CommandEntry{"LABELSIZE", "w [h]", LabelSize, "1"},
     CommandEntry{"XYOFFSET", "x [y]", XYOffset, "1"},
     CommandEntry{"VIEWROTATION", "n", ViewRotation, "1"},

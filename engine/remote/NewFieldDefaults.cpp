@@ -29,6 +29,10 @@ bool PrepareNewSymbolField(CField& field) {
     case kFieldMaxiCode:
       if (auto* f = dynamic_cast<CFldMaxiCode*>(&field)) f->AddGeneralIntoEditField(1, nullptr);
       return true;
+    // the constructor's font sizes are printer-font codes that draw a TrueType text dots high
+    case kFieldMultiLineText:
+      if (auto* f = dynamic_cast<CFldMultiLineText*>(&field)) f->AddGeneralIntoEditField(1, nullptr);
+      return true;
     default:
       return false;
   }
@@ -40,9 +44,6 @@ void PrepareNewField(CField& field) {
     // the counter barcode keeps its own counting defaults
     case kFieldBarcode:
       if (auto* f = dynamic_cast<CFld1DBar*>(&field)) f->AddGeneralIntoEditField(1);
-      break;
-    case kFieldMultiLineText:
-      if (auto* f = dynamic_cast<CFldMultiLineText*>(&field)) f->AddGeneralIntoEditField(1, nullptr);
       break;
     case kFieldRtfText:
       if (auto* f = dynamic_cast<CFldRtfText*>(&field)) f->AddGeneralIntoEditField(1, nullptr);

@@ -12,7 +12,8 @@ namespace newfield {
 
 void PrepareNewField(CField& field);
 // Only the two-dimensional symbols (PDF417, Data Matrix, Codablock F, QR Code, MaxiCode),
-// whose constructors leave no module size that prints; false for any other kind.
+// whose constructors leave no module size that prints, and the multi-line text, whose
+// constructor leaves no font size that prints; false for any other kind.
 bool PrepareNewSymbolField(CField& field);
 
 }  // namespace newfield

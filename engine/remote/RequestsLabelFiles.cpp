@@ -372,7 +372,8 @@ int StringSetFieldProps(CommandCall& c) {
     return 1;
   }
   c.label->StringToLabelFields(text.c_str());
-  Reply(c, "1");
+  const std::u16string& why = c.label->FieldTextRefusal();
+  Reply(c, why.empty() ? std::string("1") : "0 " + plat::Utf16ToUtf8(why));
   return 1;
 }
 

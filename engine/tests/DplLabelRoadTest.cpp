@@ -34,6 +34,7 @@
 #include "engine/label/tests/LabelSetupFolder.h"
 #include "platform/file/FileIO.h"
 #include "testsupport/LoopbackCapture.h"
+#include "testsupport/MonoPicture.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TestPaths.h"
 #include "testsupport/dpl/DplPrinterModel.h"
@@ -98,24 +99,8 @@ struct DplLabel {
   bool loaded = false;
 };
 
-// A one-bit BMP of a picture with a black square and stripe, made by ImageMagick.
-std::filesystem::path MonoPicture(const testsupport::TempFolder& tmp) {
-  std::string pbm = "P1\n24 16\n";
-  for (int y = 0; y < 16; ++y) {
-    for (int x = 0; x < 24; ++x) pbm += (x < 8 && y < 4) || (x >= 19 && x < 21) ? "1 " : "0 ";
-    pbm += "\n";
-  }
-  const auto source = tmp.path() / "source.pbm";
-  std::ofstream(source) << pbm;
-  const auto out = tmp.path() / "mono.bmp";
-  int status = -1;
-  const std::string said = testsupport::RunCommand("/usr/bin/convert " + testsupport::ShellQuote(source.string()) +
-                                                       " -monochrome " + testsupport::ShellQuote("BMP3:" + out.string()) +
-                                                       " 2>&1",
-                                                   &status);
-  EXPECT_EQ(status, 0) << said;
-  return out;
-}
+// A one-bit BMP of a picture with a black square and stripe.
+std::filesystem::path MonoPicture(const testsupport::TempFolder& tmp) { return testsupport::MonoPictureFile(tmp.path()); }
 
 TEST(DplLabelRoad, TextCode128BoxAndPictureFieldByField) {
   testsupport::TempFolder tmp;

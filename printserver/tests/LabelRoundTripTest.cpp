@@ -2,8 +2,9 @@
 // the property text, kept in each form a client can keep a label in (binary and SQLite
 // label files, the field's property text) and taken back on a new connection and after the
 // print server was restarted: the field's property text and the ZPL it prints to the file
-// port are the same, byte for byte. What the binary form has no room for is refused with a
-// reason, never dropped.
+// port are the same, byte for byte, and the symbols it prints read back the same (zxing-cpp,
+// libdmtx; a tag's write command as the ZPL printer model reads it). What the binary form
+// has no room for is refused with a reason, never dropped.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -18,10 +19,14 @@
 
 #include "engine/core/sql/tests/SqlTestSupport.h"
 #include "engine/labelengine/tests/EngineInstallation.h"
+#include "printserver/tests/ClientFields.h"
 #include "printserver/tests/FramedClient.h"
 #include "printserver/tests/RunningServer.h"
 #include "testsupport/Eventually.h"
 #include "testsupport/PropLines.h"
+#include "testsupport/barcode/Decoders.h"
+#include "testsupport/zpl/ZplPrinterModel.h"
+#include "testsupport/zpl/ZplRender.h"
 
 namespace labelroundtrip {
 
@@ -37,19 +42,23 @@ struct Kind {
   const char* what;
   const char* content;
   std::map<std::string, std::string> lines;
-  // false: the printer is refused the field here (the answer and the stream are still
-  // compared after each reopen)
-  bool prints = true;
+  // how the printed field reads back: a zxing-cpp format, "Codablock" (rows of Code 128),
+  // "RFID" (the tag's write command); empty: by the stream alone
+  const char* reads = "";
+  // what the reader finds of the data, when not the content
+  const char* readsAs = nullptr;
 };
 
 const std::vector<Kind>& Kinds() {
+  static const std::string maxi = printservertest::Parcel("MAXICODE-CHANGED");
   static const std::vector<Kind> kinds = {
       {1, "text", "Lot A",
        {{"ROTATION", "90"}, {"TEXTSIZEHEIGHT", "50"}, {"INVERSE", "1"}, {"FITTEXTFLAGS", "3"}, {"MAXFONT", "24"},
         {"TEXTALIGN", "CENTER"}, {"PREPRINTED", "1"}, {"LOCKED", "1"}}},
       {2, "barcode", "5901234123457",
        {{"BARCODETYPE", "EAN13"}, {"HUMANREADABLE", "1"}, {"BARHEIGHT", "150"}, {"PRINTASBITMAP", "1"},
-        {"KEEPSIZE", "1"}}},
+        {"KEEPSIZE", "1"}},
+       "EAN13"},
       {3, "counter text", "N-0042", {{"STEPSIZE", "5"}, {"GROUPSIZE", "2"}, {"COUNTERTYPE", "2"}}},
       {5, "picture", "",
        {{"BMWIDTH", "16"}, {"BMHEIGHT", "16"}, {"WIDTHBYTES", "2"}, {"PLANES", "1"}, {"BITSPERPIXEL", "1"},
@@ -59,15 +68,20 @@ const std::vector<Kind>& Kinds() {
        {{"TEXTSIZEHEIGHT", "40"}, {"LINEDISTANCE", "3"}, {"TEXTALIGN", "CENTER"}}},
       {8, "rectangle", "", {{"LINETHICKNESS", "12"}}},
       {9, "line", "", {{"LINETHICKNESS", "8"}, {"INVERTAREA", "1"}}},
-      {10, "PDF417", "PDF417 changed", {{"NUMROWS", "10"}, {"ERRORCORRECTION", "3"}, {"PRINTASBITMAP", "1"}}, false},
-      {11, "Data Matrix", "DM changed", {{"MODULEWIDTH", "5"}, {"SYMBOLTYPE", "ECC-200"}}},
+      {10, "PDF417", "PDF417 changed",
+       {{"NUMROWS", "10"}, {"ERRORCORRECTION", "3"}, {"PRINTASBITMAP", "1"}, {"MODULEWIDTH", "2"}, {"MODULEHEIGHT", "6"}},
+       "PDF417"},
+      {11, "Data Matrix", "DM changed", {{"MODULEWIDTH", "5"}, {"SYMBOLTYPE", "ECC-200"}}, "DataMatrix"},
       {12, "circle", "", {{"LINETHICKNESS", "6"}, {"FILLINTERIOR", "1"}}},
-      {13, "Codablock F", "Codablock data", {{"ROWHEIGHT", "12"}, {"PRINTASBITMAP", "1"}}, false},
-      {14, "QR Code", "QR 4711", {{"VERSION", "5"}, {"ERRORLEVEL", "M-15%"}, {"PRINTASBITMAP", "0"}}, false},
-      {15, "MaxiCode", "MaxiCode changed", {{"COUNTRYCODE", "826"}, {"POSTCODE", "\"B1050\""}, {"ONBACKSIDE", "1"}}},
+      // four characters a row, two dots a module: the rows fit the box
+      {13, "Codablock F", "Codablock data",
+       {{"ROWHEIGHT", "12"}, {"PRINTASBITMAP", "1"}, {"SYMBOLSPERROW", "4"}, {"MODULEWIDTH", "2"}}, "Codablock"},
+      {14, "QR Code", "QR 4711", {{"VERSION", "5"}, {"ERRORLEVEL", "M-15%"}, {"PRINTASBITMAP", "0"}}, "QRCode"},
+      {15, "MaxiCode", maxi.c_str(), {{"COUNTRYCODE", "826"}, {"POSTCODE", "\"B1050\""}, {"ONBACKSIDE", "1"}},
+       "MaxiCode", "MAXICODE-CHANGED"},
       {16, "magnetic stripe", "",
        {{"ENABLETRACK1", "1"}, {"T1CONTENT", "\"%B1234^TEST?\""}, {"PREPRINTED", "1"}}},
-      {17, "RFID", "3034F4AB", {{"ACCESSPASSWORD", "610839777"}, {"POWER", "20"}, {"TAGADJUST", "-7"}}, false},
+      {17, "RFID", "3034F4AB", {{"ACCESSPASSWORD", "610839777"}, {"POWER", "20"}, {"TAGADJUST", "-7"}}, "RFID"},
       {18, "rich text", "Rich", {}},
   };
   return kinds;
@@ -96,7 +110,53 @@ std::string Printed(FramedClient& c, const fs::path& data) {
   return stream;
 }
 
+// The kind's printed field as a reader other than ours takes it from the stream: the
+// symbol decoded from what the independent renderer draws (8 dots a millimetre, slot 0's
+// model), or the data of the tag's write command as the ZPL printer model reads it.
+std::string ReadBack(const Kind& k, const std::string& stream) {
+  if (!k.reads[0]) return "";
+  testsupport::ZplPrinterModel printer;
+  printer.Parse(stream);
+  if (!printer.refusals.empty()) return "(refused: " + printer.refusals.front() + ")";
+  if (printer.printed.empty()) return "(nothing printed)";
+  const testsupport::ZplPrintedFormat& f = printer.printed.back();
+  const std::string what = k.reads;
+  if (what == "RFID") {
+    // the encoder's write command: ^RF, or ^WT on the older encoders
+    std::size_t write = f.received.find("^RFW");
+    if (write == std::string::npos) write = f.received.find("^WT");
+    if (write == std::string::npos) return "(no tag written)";
+    const std::size_t data = f.received.find("^FD", write), end = f.received.find("^FS", data);
+    return data == std::string::npos || end == std::string::npos ? "(no tag data)"
+                                                                  : f.received.substr(data + 3, end - data - 3);
+  }
+  // the model keeps no ^BD in what it renders: a MaxiCode is drawn from the format received
+  const testsupport::ZplRendering r =
+      testsupport::RenderZpl(what == "MaxiCode" ? "^XA^PW640^LL400" + f.received.substr(3) : f.renderable, 80, 50, 8);
+  if (!r.ok) return "(not rendered: " + r.error + ")";
+  const testsupport::GreyImage symbol = r.image.DarkPart();
+  testsupport::ZxingOptions o;
+  o.formats = what;
+  o.pure = what != "EAN13";
+  const testsupport::Decoded d = what == "Codablock" ? testsupport::ReadCodablockRowsWithZxing(symbol)
+                                                     : testsupport::ReadWithZxing(symbol.WithMargin(20), o);
+  if (!d.ok) return "(unread: " + d.error + ")";
+  if (what == "DataMatrix") {
+    // a second reader: libdmtx reads only ECC 200
+    const testsupport::Decoded m = testsupport::ReadWithDmtx(symbol.WithMargin(20));
+    if (!m.ok || m.text != d.text) return "(libdmtx reads " + (m.ok ? m.text : m.error) + ")";
+  }
+  return d.text;
+}
+
 std::string NewLabel(const std::string& name) { return "CREATELABEL " + name + " 1 DrvZpl 0 800 500 1 1 0 0 0 0"; }
+
+// Slot 0 prints to its file as a ZPL model of 8 dots a millimetre with a tag encoder.
+void UseTagPrinter(Installation& inst) {
+  const fs::path file = inst.DataHome() / "orvane" / "printer0.zpl";
+  fs::create_directories(file.parent_path());
+  inst.SetSlot(0, "DrvZpl", file.string(), "R402");
+}
 
 // Makes the kind's label with its lines set: the field's block as the field has it.
 std::string Make(FramedClient& c, const Kind& k, const std::string& file) {
@@ -119,7 +179,7 @@ std::string Make(FramedClient& c, const Kind& k, const std::string& file) {
 }
 
 struct Kept {
-  std::string properties, printed, text;
+  std::string properties, printed, text, read;
 };
 
 // Opens what was kept of the kind on the connection.
@@ -136,7 +196,9 @@ void ExpectSame(FramedClient& c, const Kind& k, Form form, const Kept& kept, con
   Reopen(c, k, form, kept);
   if (testing::Test::HasFatalFailure()) return;
   EXPECT_EQ(Properties(c), kept.properties);
-  EXPECT_EQ(Printed(c, data), kept.printed);
+  const std::string printed = Printed(c, data);
+  EXPECT_EQ(printed, kept.printed);
+  EXPECT_EQ(ReadBack(k, printed), kept.read);
 }
 
 }  // namespace labelroundtrip
@@ -149,6 +211,7 @@ TEST(LabelRoundTrip, EveryKindSurvivesEveryFormOnANewConnectionAndAfterARestart)
     Installation inst;
     // the set-up's own switch for SQLite label files
     if (form == Form::kSqlite) inst.SetSetting("Config=0", "Config=7956");
+    UseTagPrinter(inst);
     std::map<int, Kept> kept;
     {
       RunningServer server(inst);
@@ -168,8 +231,12 @@ TEST(LabelRoundTrip, EveryKindSurvivesEveryFormOnANewConnectionAndAfterARestart)
               << key << " as set\n" << held.properties;
         }
         held.printed = Printed(c, server.Data());
-        if (k.prints) {
-          EXPECT_NE(held.printed.find("^XZ"), std::string::npos) << held.printed;
+        EXPECT_NE(held.printed.find("^XZ"), std::string::npos) << held.printed;
+        held.read = ReadBack(k, held.printed);
+        // what a reader takes from the symbol holds the field's data
+        if (k.reads[0]) {
+          EXPECT_NE(held.read.find(k.readsAs ? k.readsAs : k.content), std::string::npos)
+              << held.read << "\n" << held.printed;
         }
         // a SQLite label stays one after its print
         if (form == Form::kSqlite) {
@@ -245,8 +312,9 @@ TEST(LabelRoundTrip, TheBinaryFormRefusesWhatItCannotKeep) {
 }
 
 // A client reads a tag's passwords masked; the masked text written back over the field
-// leaves the passwords it holds (the binary record carries each as four bytes, low first).
-TEST(LabelRoundTrip, AMaskedPasswordWrittenBackKeepsTheStoredOne) {
+// leaves the passwords it holds (the binary record carries each as four bytes, low first);
+// sent for a field the label does not have, it makes none and the answer says why.
+TEST(LabelRoundTrip, AMaskedPasswordKeepsTheStoredOneAndMakesNoNewField) {
   Installation inst;
   RunningServer server(inst);
   // 0x2468ACE1 and 0x87654321
@@ -272,6 +340,17 @@ TEST(LabelRoundTrip, AMaskedPasswordWrittenBackKeepsTheStoredOne) {
   const std::string again = enginetest::ReadFile(server.Data() / "again.lblu");
   EXPECT_NE(again.find(access), std::string::npos) << "the access password is kept";
   EXPECT_NE(again.find(write), std::string::npos) << "the write password is kept";
+  // a new field has no stored password for the mask to keep: the block is refused, with why
+  const std::string other = WithPropLines(shown.substr(1), {{"NAME", "\"Other\""}});
+  const std::string answer = c.Request("STRINGSETFIELDPROPS " + other).value_or("");
+  EXPECT_EQ(answer.substr(0, 2), "0 ") << answer;
+  EXPECT_NE(answer.find("PASSWORD"), std::string::npos) << answer;
+  EXPECT_EQ(c.Request("STRINGGETLABELFIELD Other"), "0") << "no field made";
+  // without the masks the same block makes its field
+  const std::string plain =
+      WithPropLines(other, {{"ACCESSPASSWORD", "610839777"}, {"WRITEPASSWORD", "-2023406815"}});
+  EXPECT_EQ(c.Request("STRINGSETFIELDPROPS " + plain), "1");
+  EXPECT_EQ(c.Request("STRINGGETLABELFIELD Other").value_or("").substr(0, 1), "1");
 }
 
 // The SQLite file's version rows, counted by the sqlcipher tool with the label file key;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/labelengine/tests/EngineInstallation.h"
+#include "printserver/tests/CatalogueSlots.h"
 #include "printserver/tests/FramedClient.h"
 #include "testsupport/Eventually.h"
 #include "testsupport/dpl/DplPrinterModel.h"
@@ -31,21 +32,7 @@ std::string Command(const std::string& stream, const std::string& name) {
   return std::regex_search(stream, m, std::regex("\\^" + name + "(-?[0-9]+)")) ? m[1].str() : std::string();
 }
 
-// The driver parameters the printer set-up stores for a row of the shipped catalogue: its
-// model word, one blank, its parameters.
-std::string CatalogueSlotParameters(const std::string& row, const std::string& driverFile = "DrvZpl.d32") {
-  int status = -1;
-  std::string out = testsupport::RunCommand(
-      "/usr/bin/python3 -c \"import sqlite3,sys; r=sqlite3.connect(sys.argv[1]).execute("
-      "'select OvDriverModel, OvDriverParams from PRINTERMODEL where ModelName=? and OvDriverFile=?', "
-      "(sys.argv[2], sys.argv[3])).fetchone(); print(r[0] + ' ' + r[1] if r else '')\" " +
-          testsupport::ShellQuote(testsupport::SourceDir() + "/data/setup/OvnPrinters.dta") + " " +
-          testsupport::ShellQuote(row) + " " + testsupport::ShellQuote(driverFile),
-      &status);
-  EXPECT_EQ(status, 0);
-  while (!out.empty() && out.back() == '\n') out.pop_back();
-  return out;
-}
+using printservertest::CatalogueSlotParameters;
 
 }  // namespace
 

@@ -10,20 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/labelengine/tests/EngineInstallation.h"
+#include "printserver/tests/ClientFields.h"
 #include "printserver/tests/FramedClient.h"
-#include "printserver/tests/RunningServer.h"
-#include "testsupport/TempFolder.h"
+#include "printserver/tests/SpoolerJob.h"
 #include "testsupport/barcode/Decoders.h"
 #include "testsupport/barcode/Ocr.h"
 #include "testsupport/cups/PdfPages.h"
-#include "testsupport/cups/PrivateCups.h"
 
 namespace spoolerpagetest {
 
-using enginetest::Installation;
 using printservertest::FramedClient;
-using printservertest::RunningServer;
 
 constexpr int kDpi = 300;
 constexpr int kWidth = 800, kLength = 500;  // the label (0.1 mm)
@@ -33,11 +29,7 @@ struct Box {
   int left, top, right, bottom;
 };
 
-// A MaxiCode message in a carrier's structured form ending in the given text.
-std::string Parcel(const std::string& text) {
-  return "[)>\x1E" "01\x1D" "961Z00004951\x1DUPSN\x1D" "06X610\x1D" "159\x1D" "1234567\x1D" "1/1\x1D\x1DY\x1D" + text +
-         "\x1DPA\x1E\x04";
-}
+using printservertest::Parcel;
 
 // Where the fields lie on the unturned label (0.1 mm): an EAN-13 with its digits at the
 // left, a text below it, a MaxiCode at the right edge.
@@ -45,56 +37,18 @@ constexpr Box kEanBox{30, 30, 450, 300};  // the bars and their digits, with roo
 constexpr Box kText{30, 380, 330, 460};
 constexpr Box kMaxi{505, 200, 795, 490};
 
-struct Printed {
-  std::vector<testsupport::PdfPageSize> sizes;
-  std::vector<testsupport::PdfImage> images;
-  std::vector<testsupport::GreyImage> pages;
-};
+using Printed = printservertest::SpooledPages;
 
 Printed PrintLabel(const std::string& parameters) {
-  Printed out;
-  testsupport::TempFolder tmp;
-  testsupport::PrivateCups cups(tmp);
-  cups.Start();
-  cups.AddRecordingQueue("labels");
-  cups.SetDefault("labels");
-  {
-    Installation inst;
-    inst.SetSlot(1, "DrvWindows", "labels", parameters);
-    RunningServer server(inst);
-    FramedClient c(inst.port);
-    EXPECT_EQ(c.Request("CREATELABEL page.lblu 1 DrvWindows 1 " + std::to_string(kWidth) + " " +
-                        std::to_string(kLength) + " 1 1 0 0 0 0"),
-              "1");
-    const std::string requests[] = {
-        "ADDNEWFIELD 2 30 30 400 250 E 1 - " + std::string(kEan),
-        "DEFINE1DBARCODE E 4 200 2 1 0 0 1 0",  // bars 20 mm high, modules 2 dots, digits shown
-        "ADDNEWFIELD 1 30 380 330 460 T 1 Orvane",
-        "ADDNEWFIELD 15 505 200 795 490 M 1 " + Parcel("ORVANE-EDGE"),
-    };
-    for (const std::string& r : requests) {
-      SCOPED_TRACE(r);
-      const std::string answer = c.Request(r).value_or("(none)");
-      // a new field answers its number, any other request 1
-      if (r.rfind("ADDNEWFIELD", 0) == 0)
-        EXPECT_TRUE(!answer.empty() && answer.find_first_not_of("0123456789") == std::string::npos) << answer;
-      else
-        EXPECT_EQ(answer, "1");
-    }
-    EXPECT_EQ(c.Execute("OPENPRINT"), "1");
-    EXPECT_EQ(c.Execute("PRINT 1"), "1");
-  }
-  EXPECT_TRUE(cups.WaitDone("labels")) << cups.Log();
-  const auto jobs = cups.Jobs("labels");
-  EXPECT_EQ(jobs.size(), 1u);
-  if (jobs.empty()) return out;
-  std::filesystem::path pdf = cups.Output("labels");
-  pdf += "." + std::to_string(jobs[0].id);
-  out.sizes = testsupport::PdfPageSizes(pdf);
-  out.images = testsupport::PdfImages(pdf);
-  out.pages = testsupport::RenderPdf(pdf, kDpi, tmp.path());
-  cups.Stop();
-  return out;
+  return printservertest::PrintThroughSpooler(parameters, kWidth, kLength, kDpi, [](FramedClient& c) {
+    printservertest::AddFields(c, {
+                                      "ADDNEWFIELD 2 30 30 400 250 E 1 - " + std::string(kEan),
+                                      // bars 20 mm high, modules 2 dots, digits shown
+                                      "DEFINE1DBARCODE E 4 200 2 1 0 0 1 0",
+                                      "ADDNEWFIELD 1 30 380 330 460 T 1 Orvane",
+                                      "ADDNEWFIELD 15 505 200 795 490 M 1 " + Parcel("ORVANE-EDGE"),
+                                  });
+  });
 }
 
 int Px(int units) { return units * kDpi / 254; }

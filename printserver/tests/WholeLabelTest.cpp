@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/labelengine/tests/EngineInstallation.h"
+#include "printserver/tests/ClientFields.h"
 #include "printserver/tests/FramedClient.h"
 #include "printserver/tests/RunningServer.h"
 #include "testsupport/barcode/Decoders.h"
@@ -40,24 +41,8 @@ void NewLabel(FramedClient& c, int width = 800, const std::string& driver = "Drv
             "1");
 }
 
-void Add(FramedClient& c, const std::vector<std::string>& requests) {
-  for (const std::string& r : requests) {
-    SCOPED_TRACE(r);
-    const std::string answer = c.Request(r).value_or("(none)");
-    // a new field answers its number, any other request 1
-    if (r.rfind("ADDNEWFIELD", 0) == 0)
-      EXPECT_TRUE(!answer.empty() && std::isdigit(static_cast<unsigned char>(answer[0]))) << answer;
-    else
-      EXPECT_EQ(answer, "1");
-  }
-}
-
-// A MaxiCode message in a carrier's structured form, its last part the given text (no blanks:
-// the request's texts end at one).
-std::string Parcel(const std::string& text) {
-  return "[)>\x1E" "01\x1D" "961Z00004951\x1DUPSN\x1D" "06X610\x1D" "159\x1D" "1234567\x1D" "1/1\x1D\x1DY\x1D" + text +
-         "\x1DPA\x1E\x04";
-}
+void Add(FramedClient& c, const std::vector<std::string>& requests) { printservertest::AddFields(c, requests); }
+using printservertest::Parcel;
 
 // The causes of a field that cannot print, each on a label of its own.
 struct FailureCase {

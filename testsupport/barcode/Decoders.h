@@ -58,5 +58,9 @@ Decoded ReadWithZxing(const GreyImage& image, const ZxingOptions& options = {});
 // With expandUpcE zbar reads a UPC-E as the UPC-A it stands for ("UPC-A").
 Decoded ReadWithZbar(const GreyImage& image, bool expandUpcE = false);
 Decoded ReadWithDmtx(const GreyImage& image);
+// A Codablock F symbol alone on its image (zxing-cpp has no reader of its own for it): each
+// row read as the Code 128 symbol it is, top to bottom; the text is the rows' data past
+// their row indicators (the last row ends in the symbol's two check characters).
+Decoded ReadCodablockRowsWithZxing(const GreyImage& symbol);
 
 }  // namespace testsupport

@@ -140,7 +140,7 @@ TEST_F(ZplDriverTest, Pdf417AsThePrinterSymbol) {
     Text(0, 0, u"X", 100, 301, 351);
   });
   label.printer.IO_EndPrintLabel(0);
-  EXPECT_NE(Stream().find("^BY3,10^FO51,61^B7N,10,2,,5,N^FH_^FDAB\\&CD_5E^FS^FO"), std::string::npos) << Stream();
+  EXPECT_NE(Stream().find("^BY3,,10^FO51,61^B7N,10,2,,5,N^FH_^FDAB\\&CD_5E^FS^FO"), std::string::npos) << Stream();
 }
 
 }  // namespace

@@ -87,6 +87,7 @@ void CLabel::StringToLabelFields(const char* text, int sameProcess) {
     ~OwnText() { flag = 0; }
   } own{readingOwnPropText_};
   readingOwnPropText_ = sameProcess ? 1 : 0;
+  fieldTextRefusal_.clear();
   fieldList_->UpdateInternalFieldList(fieldList_->GetFieldTableSortOrder());
   // Only fields the label had before this text are updated: every block of the text is a
   // field of its own, so an unnamed block or a name that differs only in case from an
@@ -169,6 +170,13 @@ void CLabel::StringToLabelFields(const char* text, int sameProcess) {
     }
     CField* field = GetNewFieldFromType(type);
     if (!field) continue;
+    // a masked secret means "keep the stored one", and a new field has none to keep
+    if (const std::string key = field->MaskedSecretIn(text + fieldLines); !key.empty()) {
+      fieldTextRefusal_ = u"the new field " + (name.empty() ? std::u16string() : u"\"" + name + u"\" ") + u"has " +
+                          plat::Utf8ToUtf16(key) + u" masked: a masked value keeps only a stored one";
+      delete field;
+      continue;
+    }
     field->SetFieldDescriptionFromText(text + fieldLines);
     int backSide = field->IsFieldOnBackSide();
     field->MoveFieldToSide(0);

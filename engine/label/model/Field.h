@@ -52,6 +52,9 @@ class CField : public IField {
   virtual void PasteField(const tagCLIP_FIELD* record) = 0;
   virtual plat::HGLOBAL GetFieldDescriptionToText(long* length) = 0;
   virtual int SetFieldDescriptionFromText(const char* text) = 0;
+  // The property of a block of this kind whose value is the mask of a secret (which keeps
+  // only a stored secret, so cannot make a new field); empty when none is.
+  virtual std::string MaskedSecretIn(const char*) { return {}; }
   virtual CField* CloneField(CLabel* label) = 0;
   virtual int CopyContentAndDataObjects(CField* field) = 0;
   virtual void CopyModifiedField(CField* field) = 0;

@@ -630,6 +630,8 @@ class CLabel : public ILabel,
   // that field, one without a target makes a new field. Byte blocks in reference form are
   // taken only from text this process wrote (sameProcess non-zero), never from outside.
   void StringToLabelFields(const char* text, int sameProcess = 0);
+  // Why the last StringToLabelFields made no field of a block (empty when it made them all).
+  const std::u16string& FieldTextRefusal() const { return fieldTextRefusal_; }
   // The type keywords of the field blocks of a text whose kind has no class here, each
   // once, in order of appearance.
   static std::vector<std::string> UnbuildableFieldKinds(const char* text);
@@ -894,6 +896,7 @@ class CLabel : public ILabel,
   void* menu_ = nullptr;
   char16_t fileName_[kLabelFileNameChars] = {};
   std::u16string saveRefusal_;
+  std::u16string fieldTextRefusal_;
   int modified_ = 0;
   int opened_ = 0;
   std::uint64_t lastUndo_ = 0;
