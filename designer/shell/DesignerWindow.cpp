@@ -10,8 +10,10 @@
 #include <QWindowStateChangeEvent>
 
 #include "designer/shell/AboutBox.h"
+#include "designer/shell/DesignerLanguage.h"
 #include "designer/shell/DesignerStartup.h"
-#include "platform/help/HelpPages.h"
+#include "designer/shell/HelpMessage.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "platform/text/Codepage.h"
 
 namespace designer {
@@ -143,7 +145,9 @@ void DesignerWindow::OpenAboutBox() {
   const std::u16string file = state_.setup.Data().CountryDLL;
   const std::string language = file.size() >= 6 ? plat::Utf16ToUtf8(file.substr(3, 3)) : std::string();
   const std::filesystem::path folder = state_.programFolder;
-  AboutBox box(windowTitle(), [folder, language](int topic) { plat::ShowHelpPage(folder, language, topic); }, this);
+  const auto text = [this](int number) { return state_.language ? state_.language->Text(number) : std::u16string(); };
+  AboutBox box(windowTitle(), QString::fromStdU16String(text(engtext::IDS_CLOSE)), {}, this);
+  box.SetHelp([folder, language, text, &box](int topic) { ShowHelpOrSayWhy(folder, language, topic, text, &box); });
   box.exec();
 }
 

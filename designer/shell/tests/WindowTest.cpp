@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <QLabel>
+#include <QPushButton>
 
 #include "designer/shell/AboutBox.h"
 #include "designer/shell/DesignerStartup.h"
@@ -210,7 +211,7 @@ TEST_F(WindowFixture, APrinterConfigurationOnlyStartShowsNoWindowAndClosesAfterT
 TEST(AboutBox, ShowsTitleVersionAndMakerOnWhiteAndOpensItsHelpTopic) {
   uitest::EnsureApp();
   std::vector<int> topics;
-  designer::AboutBox box("Orvane Designer", [&](int topic) { topics.push_back(topic); });
+  designer::AboutBox box("Orvane Designer", "Close", [&](int topic) { topics.push_back(topic); });
   box.show();
   EXPECT_TRUE(box.VersionLine().startsWith("Orvane Designer "));
   EXPECT_FALSE(box.CompanyLine().isEmpty());
@@ -220,6 +221,16 @@ TEST(AboutBox, ShowsTitleVersionAndMakerOnWhiteAndOpensItsHelpTopic) {
   EXPECT_EQ(topics, std::vector<int>{10437});
   QTest::keyClick(&box, Qt::Key_Escape);
   EXPECT_FALSE(box.isVisible());
+  // and a click on its button closes it
+  box.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+  EXPECT_TRUE(box.windowFlags() & Qt::WindowCloseButtonHint);
+  auto* close = box.findChild<QPushButton*>("close");
+  ASSERT_NE(close, nullptr);
+  EXPECT_EQ(close->text(), "Close");
+  QTest::mouseClick(close, Qt::LeftButton);
+  EXPECT_FALSE(box.isVisible());
+  EXPECT_EQ(box.result(), QDialog::Accepted);
 }
 
 TEST(RecentFiles, KeepsTheEightNewestOnceEachNewestFirst) {
