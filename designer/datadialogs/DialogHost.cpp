@@ -1,6 +1,9 @@
 #include "designer/datadialogs/DialogHost.h"
 
+#include <QApplication>
+
 #include "designer/shell/DesignerStartup.h"
+#include "designer/shell/HelpMessage.h"
 #include "designer/shell/HelpTopics.h"
 #include "designer/shell/QtTaskMessage.h"
 #include "engine/core/language/EngineTextIds.h"
@@ -23,8 +26,9 @@ std::u16string DialogHost::Text(int number) const {
 }
 
 bool DialogHost::ShowDialogHelp(int dialogId) const {
-  return ShowHelpTopic(state_.programFolder, HelpLanguageOf(state_.setup.Data().CountryDLL),
-                       HelpTopicOfDialog(dialogId));
+  return ShowHelpOrSayWhy(state_.programFolder, HelpLanguageOf(state_.setup.Data().CountryDLL),
+                          HelpTopicOfDialog(dialogId), [this](int number) { return Text(number); },
+                          QApplication::activeWindow());
 }
 
 int DialogHost::Message(const TaskMessage& m, QWidget* owner) const {

@@ -117,10 +117,16 @@ bool RecalculateForPrinter(tagLABEL_NEW& record, Printable printable, const NewP
 FilteredText FilterLengthText(std::u16string_view text, bool firstFree) {
   constexpr std::size_t kReadChars = 400;
   text = text.substr(0, kReadChars);
+  const auto isDigit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+  const auto isUnitChar = [](char16_t c) { return c == u' ' || c == u'"' || std::u16string_view(u"mcinhMCINH").find(c) != std::u16string_view::npos; };
+  // a unit after the number ("100 mm", "3.9 in") stays; letters among the digits do not
+  std::size_t unit = text.size();
+  while (unit > 0 && isUnitChar(text[unit - 1])) --unit;
+  if (std::none_of(text.begin(), text.begin() + unit, isDigit)) unit = text.size();
   FilteredText out;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
-    if ((i == 0 && firstFree) || (c >= u'0' && c <= u'9') || c == u'.')
+    if ((i == 0 && firstFree) || isDigit(c) || c == u'.' || i >= unit)
       out.text += c;
     else
       out.dropped = true;

@@ -73,7 +73,8 @@ bool RecalculateForPrinter(tagLABEL_NEW& record, Printable printable, const NewP
                            const AdjustHeight& adjust);
 
 // A length typed into an edit keeps digits and "." (and its first character whatever it is
-// when that is left free, for a sign); `dropped` tells that something was removed.
+// when that is left free, for a sign), and a unit typed after the number; `dropped` tells
+// that something was removed.
 struct FilteredText {
   std::u16string text;
   bool dropped = false;

@@ -25,6 +25,7 @@
 #include "designer/labeldialogs/PrinterModelCatalogue.h"
 #include "designer/labeldialogs/PrinterSetupWizard.h"
 #include "designer/shell/DesignerStartup.h"
+#include "designer/shell/PrinterCatalogue.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/label/model/Label.h"
 #include "engine/printing/stores/Printers.h"
@@ -172,6 +173,10 @@ void CPrpFormatPrinterSelectPage::EditPrinterDefinition(int mode) {
   if (!printers_) return;
   CLabel& label = session_.Label();
   CSetupData* setup = label.GetSetupData();
+  // the start-up only tests the catalogue: without it the wizard has no makers or models
+  std::optional<PrinterCatalogue> opened;
+  if (CWorkspace* workspace = label.GetWorkspace(); workspace && !workspace->PrinterCatalog().IsOpen())
+    opened.emplace(*workspace, host_.State().setupFolder).Open(false);
   PrinterSetupRecord record;
   std::u16string itemText;
   if (mode == 1) {

@@ -1,6 +1,8 @@
 #include "designer/shell/AboutBox.h"
 
+#include <QDialogButtonBox>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -41,9 +43,10 @@ QIcon ProgramIcon(const QString& title) {
   return QIcon(icon);
 }
 
-AboutBox::AboutBox(const QString& title, std::function<void(int)> help, QWidget* parent)
+AboutBox::AboutBox(const QString& title, const QString& closeText, std::function<void(int)> help, QWidget* parent)
     : QDialog(parent), help_(std::move(help)) {
   setWindowTitle(title);
+  setWindowFlag(Qt::WindowCloseButtonHint, true);
   QPalette white = palette();
   white.setColor(QPalette::Window, Qt::white);
   setPalette(white);
@@ -58,6 +61,12 @@ AboutBox::AboutBox(const QString& title, std::function<void(int)> help, QWidget*
   layout->addWidget(logo_);
   layout->addWidget(version_);
   layout->addWidget(company_);
+  auto* buttons = new QDialogButtonBox(this);
+  close_ = buttons->addButton(closeText, QDialogButtonBox::AcceptRole);
+  close_->setObjectName("close");
+  close_->setDefault(true);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  layout->addWidget(buttons);
 }
 
 QString AboutBox::VersionLine() const { return version_->text(); }

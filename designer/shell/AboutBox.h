@@ -1,5 +1,5 @@
 // The about box: the program title, its version and maker on white, the program logo
-// centred in its frame; F1 opens the box's help topic.
+// centred in its frame, and a button that closes it; F1 opens the box's help topic.
 #pragma once
 #include <QDialog>
 #include <QIcon>
@@ -7,14 +7,17 @@
 #include <functional>
 
 class QLabel;
+class QPushButton;
 
 namespace designer {
 
 class AboutBox : public QDialog {
  public:
   static constexpr int kHelpTopic = 10437;
-  // `help` opens a help topic.
-  AboutBox(const QString& title, std::function<void(int topic)> help, QWidget* parent = nullptr);
+  // `closeText` is the close button's caption; `help` opens a help topic.
+  AboutBox(const QString& title, const QString& closeText, std::function<void(int topic)> help,
+           QWidget* parent = nullptr);
+  void SetHelp(std::function<void(int topic)> help) { help_ = std::move(help); }
 
   QString VersionLine() const;
   QString CompanyLine() const;
@@ -28,6 +31,7 @@ class AboutBox : public QDialog {
   QLabel* version_;
   QLabel* company_;
   QLabel* logo_;
+  QPushButton* close_;
 };
 
 // The program logo: the title on a coloured plate.

@@ -150,6 +150,7 @@ struct DesignerStartup {
   TaskMessageFunction message;            // every message of the start-up
   DesignerLanguage::Chooser chooseLanguage;  // the language choice when none loads
   DsBridgeConverterFactory makeConverter;    // the converter of old connection settings
+  bool firstStart = false;  // this installation had no stored window placement
   int screenScale = 100;                     // horizontal screen resolution in percent of 96 dpi
   SplashHooks splash;
   // The password question of the end of the start-up (program, edit and print passwords).

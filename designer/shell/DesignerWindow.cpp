@@ -1,5 +1,7 @@
 #include "designer/shell/DesignerWindow.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QTimer>
@@ -8,8 +10,10 @@
 #include <QWindowStateChangeEvent>
 
 #include "designer/shell/AboutBox.h"
+#include "designer/shell/DesignerLanguage.h"
 #include "designer/shell/DesignerStartup.h"
-#include "platform/help/HelpPages.h"
+#include "designer/shell/HelpMessage.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "platform/text/Codepage.h"
 
 namespace designer {
@@ -33,6 +37,26 @@ bool OnSomeScreen(const QRect& rect) {
   return false;
 }
 
+// A window can be moved back only by its title bar: the top edge's middle must lie on a
+// screen's work area.
+bool TitleOnSomeWorkArea(const QRect& frame) {
+  const QPoint title(frame.left() + frame.width() / 2, frame.top());
+  for (const QScreen* screen : QGuiApplication::screens())
+    if (screen->availableGeometry().contains(title)) return true;
+  return false;
+}
+
+QRect CentredOnWorkArea() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return QRect(0, 0, 800, 600);
+  const QRect area = screen->availableGeometry();
+  // most of the work area, room left for the frame the window manager adds
+  const QSize size(std::max(std::min(area.width() * 4 / 5, 1600), std::min(800, area.width() - 40)),
+                   std::max(std::min(area.height() * 4 / 5, 1100), std::min(600, area.height() - 60)));
+  return QRect(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2,
+               size.width(), size.height());
+}
+
 DesignerWindow::DesignerWindow(DesignerStartup& state, WindowProfile& profile) : state_(state), profile_(profile) {
   setWindowTitle(QString::fromStdU16String(state_.programTitle));
   setWindowIcon(ProgramIcon(windowTitle()));
@@ -40,14 +64,16 @@ DesignerWindow::DesignerWindow(DesignerStartup& state, WindowProfile& profile) :
 
 void DesignerWindow::ShowFirst() {
   WindowPlacement stored;
-  const bool known = profile_.ReadPlacement(stored);
-  if (known && stored.right > stored.left && stored.bottom > stored.top &&
-      OnSomeScreen(QRect(stored.left + WorkAreaOrigin().x(), stored.top + WorkAreaOrigin().y(),
-                         stored.right - stored.left, stored.bottom - stored.top))) {
-    const QPoint origin = WorkAreaOrigin();
-    setGeometry(stored.left + origin.x(), stored.top + origin.y(), stored.right - stored.left,
-                stored.bottom - stored.top);
-  }
+  const bool known = profile_.ReadPlacement(stored) && !state_.firstStart;
+  const QPoint origin = WorkAreaOrigin();
+  const QRect frame(stored.left + origin.x(), stored.top + origin.y(), stored.right - stored.left,
+                    stored.bottom - stored.top);
+  // the placement is the frame's corner and the inside's size, as it was stored
+  const QRect place = known && frame.width() > 0 && frame.height() > 0 && TitleOnSomeWorkArea(frame)
+                          ? frame
+                          : CentredOnWorkArea();
+  resize(place.size());
+  move(place.topLeft());
   const bool storedMaximised =
       known && (stored.showCmd == kShowMaximised || (stored.showCmd == kShowMinimised && (stored.flags & kRestoreToMaximised)));
   CommandLineSwitches& s = state_.switches;
@@ -102,8 +128,10 @@ WindowPlacement DesignerWindow::CurrentPlacement() const {
   WindowPlacement p;
   const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
   const QPoint origin = WorkAreaOrigin();
-  p.left = normal.left() - origin.x();
-  p.top = normal.top() - origin.y();
+  // the frame's corner, as the next start moves the window there
+  const QPoint corner = normal.topLeft() - (geometry().topLeft() - frameGeometry().topLeft());
+  p.left = corner.x() - origin.x();
+  p.top = corner.y() - origin.y();
   p.right = p.left + normal.width();
   p.bottom = p.top + normal.height();
   const Qt::WindowStates state = windowState();
@@ -117,7 +145,9 @@ void DesignerWindow::OpenAboutBox() {
   const std::u16string file = state_.setup.Data().CountryDLL;
   const std::string language = file.size() >= 6 ? plat::Utf16ToUtf8(file.substr(3, 3)) : std::string();
   const std::filesystem::path folder = state_.programFolder;
-  AboutBox box(windowTitle(), [folder, language](int topic) { plat::ShowHelpPage(folder, language, topic); }, this);
+  const auto text = [this](int number) { return state_.language ? state_.language->Text(number) : std::u16string(); };
+  AboutBox box(windowTitle(), QString::fromStdU16String(text(engtext::IDS_CLOSE)), {}, this);
+  box.SetHelp([folder, language, text, &box](int topic) { ShowHelpOrSayWhy(folder, language, topic, text, &box); });
   box.exec();
 }
 

@@ -31,6 +31,7 @@
 #include "designer/shell/HelpTopics.h"
 #include "designer/shell/LabelFileKind.h"
 #include "designer/shell/MainFrameServices.h"
+#include "designer/shell/HelpMessage.h"
 #include "designer/shell/PrinterCatalogue.h"
 #include "designer/shell/QtTaskMessage.h"
 #include "engine/core/workspace/Stores.h"
@@ -391,7 +392,9 @@ void CMainFrame::SetRotationStatus(int quarterTurns) {
 }
 
 bool CMainFrame::ShowHelpTopic(int topic) {
-  return designer::ShowHelpTopic(State_().programFolder, HelpLanguageOf(State_().setup.Data().CountryDLL), topic);
+  return ShowHelpOrSayWhy(State_().programFolder, HelpLanguageOf(State_().setup.Data().CountryDLL), topic,
+                          [this](int number) { return Text(number).toStdU16String(); },
+                          QApplication::activeWindow() ? QApplication::activeWindow() : this);
 }
 
 void CMainFrame::InstallDialogHelp(QWidget* dialog, int dialogNumber) {

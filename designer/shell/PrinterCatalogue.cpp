@@ -14,7 +14,8 @@ PrinterCatalogue::PrinterCatalogue(CWorkspace& workspace, std::u16string setupFo
 PrinterCatalogue::~PrinterCatalogue() { Close(); }
 
 int PrinterCatalogue::Open(bool showError) {
-  if (open_) return 0;
+  // opened by someone else (a dialog opens it for itself): theirs to close
+  if (open_ || workspace_.PrinterCatalog().IsOpen()) return 0;
   const std::u16string path = ovn::CombinePath(u"OvnPrinters.dta", setupFolder_);
   open_ = workspace_.PrinterCatalog().SQL3_OpenDatabase(&workspace_.SqlEngine(), path.c_str(), 1, 0, u"", 0) != 0;
   if (!open_ && showError && error_) error_();
@@ -42,7 +43,7 @@ std::u16string PrinterCatalogue::ManufacturerId(int index, const std::u16string&
 int PrinterCatalogue::ManufacturerTopic(const std::u16string& id) {
   if (id.empty()) return 0;
   Open(false);
-  if (!open_) return 0;
+  if (!workspace_.PrinterCatalog().IsOpen()) return 0;
   CSql3If& db = workspace_.PrinterCatalog();
   CSql3If::StringList values;
   SQL3_SelectionHandle handle = db.SQL3_ReadFirstRecord(values, u"MANUFACTURER", {u"HelpTopic"}, {u"ID"}, {id}, 0);

@@ -1,5 +1,6 @@
 // The steps of the designer's start-up, in order, and what undoes each.
 #include <filesystem>
+#include <optional>
 
 #include "designer/shell/DesignerStartup.h"
 #include "engine/label/barcode/SymbolModules.h"
@@ -17,6 +18,7 @@
 #include "platform/module/Module.h"
 #include "platform/runtime/NamedLock.h"
 #include "platform/text/Codepage.h"
+#include "designer/shell/LocaleMeasurement.h"
 #include "platform/trace/Trace.h"
 
 namespace designer {
@@ -87,6 +89,9 @@ bool PublishHost(DesignerStartup& s) {
 
 bool ReadSettings(DesignerStartup& s) {
   s.setup.ReadSetupFromFile(s.settingsFile.c_str(), s.setupFolder.c_str(), 0);
+  // units the user never chose follow the locale's measurement system
+  if (plat::ini::GetW(s.settingsFile, u"VIEW", u"Metric").empty())
+    if (const std::optional<bool> metric = LocaleMeasuresMetric()) s.setup.Data().Metric = *metric ? 1 : 0;
   s.settingsRead = true;
   s.dsBridgePath = s.setup.Data().DsBridgePath;
   return true;

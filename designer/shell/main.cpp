@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     state->screenScale = static_cast<int>(screen->logicalDotsPerInchX()) * 100 / 96;
   std::unique_ptr<plat::Module> fieldControl = designer::LoadFieldControl(executable.parent_path(), nullptr);
 
-  profile.WriteDefaultPlacementOnce();
+  state->firstStart = profile.WriteDefaultPlacementOnce();
   state->makeConverter = [s = state.get()] { return designer::MakeDsBridgeConverter(s->workspace.SqlEngine()); };
 
   if (!designer::RunStartup(*state)) return 1;

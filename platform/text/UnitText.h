@@ -13,7 +13,11 @@ namespace plat {
 // negative value.
 std::u16string FormatUnits(long long value, int decimals);
 // The value in display units; nothing when the text is not a number of that form (blanks
-// around it and around the sign are allowed, more decimals than `decimals` are not).
+// around it and around the sign are allowed, more decimals than `decimals` are not). A
+// number followed by a unit ("100 mm", "10 cm", "3.9 in", "3.9\"") is taken in that unit
+// and rounded to the nearest display unit.
 std::optional<int> ParseUnits(std::u16string_view text, int decimals);
+// Only a number followed by its unit, in display units; nothing for a plain number.
+std::optional<int> ParseWithUnit(std::u16string_view text, int decimals);
 
 }  // namespace plat

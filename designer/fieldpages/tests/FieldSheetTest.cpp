@@ -125,6 +125,33 @@ TEST(GeneralPage, PositionsInBothUnits) {
   }
 }
 
+// A position typed key by key with its unit is taken in that unit, in either display unit.
+TEST(GeneralPage, APositionTypedWithItsUnitIsTakenInIt) {
+  struct Case {
+    bool metric;
+    const char* typed;
+    int stored;
+  } cases[] = {{false, "25.4 mm", 254}, {true, "1 in", 254}, {false, "2 cm", 200}, {true, "0.5\"", 127}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + (c.metric ? " mm" : " inch"));
+    Fixture f;
+    f.Metric(c.metric);
+    CField* field = f.Text(u"Text1", RECT{0, 50, 200, 100});
+    QString refusal;
+    f.Edit(*field, [&](CPrpFldGeneralSheet& s) {
+      QLineEdit* edit = X(s)->lineEdit();
+      QTest::mouseClick(edit, Qt::LeftButton);
+      QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(edit, c.typed);
+      EXPECT_EQ(edit->text().toStdString(), c.typed);
+      QTest::mouseClick(s.OkButton(), Qt::LeftButton);
+      refusal = ui::RefusalOf(X(s));
+    });
+    EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
+    EXPECT_EQ(field->Record().box.left, c.stored);
+  }
+}
+
 TEST(GeneralPage, CaptionsUnitsAndTexts) {
   Fixture f;
   f.Metric(false);

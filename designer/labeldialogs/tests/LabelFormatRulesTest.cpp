@@ -155,6 +155,11 @@ TEST(LabelFormatRules, LengthFilterKeepsDigitsAndPoint) {
       {__LINE__, u"-1.5", true, u"-1.5", false},
       {__LINE__, u"-1,5", true, u"-15", true},
       {__LINE__, u"", false, u"", false},
+      {__LINE__, u"100 mm", false, u"100 mm", false},
+      {__LINE__, u"3.9 in", false, u"3.9 in", false},
+      {__LINE__, u"4\"", false, u"4\"", false},
+      {__LINE__, u"1m0 mm", false, u"10 mm", true},
+      {__LINE__, u"mm", false, u"", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

@@ -33,6 +33,12 @@
 #include "designer/labeldialogs/PrinterSetupRecord.h"
 #include "designer/labeldialogs/PrinterSetupWizard.h"
 #include "designer/labeldialogs/tests/LabelFixture.h"
+#include "designer/labeldialogs/tests/PrinterCatalogueFixture.h"
+#include "designer/labeldialogs/PrinterSetupPage.h"
+#include "engine/printing/stores/tests/StoreTestSupport.h"
+#include <QApplication>
+#include <QListWidget>
+#include <QWizard>
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/util/OvnUtil.h"
@@ -70,16 +76,18 @@ struct LoadingDriver : testsupport::TestDriver {
 };
 
 struct SheetFixture {
-  SheetFixture() {
+  explicit SheetFixture(bool withPrinters = true) {
     std::error_code ec;
     std::filesystem::create_symlink(std::filesystem::path(testsupport::BinDir()) / "SizeView.so",
                                     l.d.inst.program() / "SizeView.so", ec);
     l.d.state->setup.Data().Metric = 1;
     l.label->SetDriver(&driver);
     driver.printable = {1040, 2000};
-    Define(0, u"DrvAbc", u"First");
-    Define(1, u"LDrvAbc", u"Second");
-    Define(2, u"DrvOther", u"Third");
+    if (withPrinters) {
+      Define(0, u"DrvAbc", u"First");
+      Define(1, u"LDrvAbc", u"Second");
+      Define(2, u"DrvOther", u"Third");
+    }
     tagLABEL_NEW& r = l.label->Record();
     std::u16string name = u"DrvAbc";
     std::copy(name.begin(), name.end(), r.printerName);
@@ -745,6 +753,72 @@ TEST(PrinterSelectPage, ItsWizardOffersNoDefaultSettingsAndHasTheDesignersHelp) 
   EXPECT_TRUE(help);
   EXPECT_TRUE(manufacturerHelp);
   EXPECT_EQ(f.Printers().GetNoPrintersDefined(), defined);
+}
+
+// A new label with no printer defined: the set-up opens by itself over the started
+// designer, whose start-up only tested the catalogue, and lists the catalogue's makers and
+// models; the user's clicks through it leave a working printer for the label.
+TEST(PrinterSelectPage, TheFirstLabelsSetUpListsTheCatalogueAndEndsWithAPrinter) {
+  SheetFixture f(false);
+  ASSERT_FALSE(f.l.d.state->workspace.PrinterCatalog().IsOpen());
+  ASSERT_EQ(storetest::Sqlite3(f.l.d.inst.setup() / "OvnPrinters.dta", printertest::kCatalogueFixture), "");
+  std::filesystem::copy_file(std::filesystem::path(testsupport::BinDir()) / "DrvZpl.d32",
+                             f.l.d.inst.program() / "DrvZpl.d32", std::filesystem::copy_options::overwrite_existing);
+  const std::string file = (f.l.d.inst.program().parent_path() / "first.zpl").string();
+  QStringList makers, models;
+  bool nextBefore = true, nextAfter = false, onParamPage = false, shown = false;
+  f.l.d.state->setup.Data().Metric = 1;
+  auto click = [](QListWidget* list, const QString& text) {
+    const QList<QListWidgetItem*> items = list->findItems(text, Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1) << text.toStdString();
+    list->scrollToItem(items.front());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.front()).center());
+  };
+  f.session = std::make_unique<LabelFormatSession>(*f.l.label);
+  f.sheet = std::make_unique<CPrpFormatSheet>(*f.session, *f.l.d.host, &f.Printers(),
+                                              f.l.d.state->workspace.LabelConfig(), true);
+  f.Page()->askAcceptOrFit = [](int) { return 1; };
+  f.Page()->onWizard = [&](designer::CPS_PrinterSetupSheet& wizard) {
+    QTimer::singleShot(0, &wizard, [&] {
+      shown = QTest::qWaitForWindowExposed(&wizard);
+      designer::CPrpPrinterSetup& page = wizard.SetupPage();
+      auto* makerList = ui::Control<QListWidget>(&page, designer::CPrpPrinterSetup::kManufacturers);
+      auto* modelList = ui::Control<QListWidget>(&page, designer::CPrpPrinterSetup::kModels);
+      for (int i = 0; i < makerList->count(); ++i) makers << makerList->item(i)->text();
+      nextBefore = wizard.button(QWizard::NextButton)->isEnabled();
+      click(makerList, "Zebrette");
+      for (int i = 0; i < modelList->count(); ++i) models << modelList->item(i)->text();
+      click(modelList, "ZM400");
+      // the file port: the last port type, then its path typed
+      auto* type = ui::Control<QComboBox>(&page, designer::CPrpPrinterSetup::kPortType);
+      type->setFocus();
+      QTest::keyClick(type, Qt::Key_End);
+      auto* address = ui::Control<QLineEdit>(&page, designer::CPrpPrinterSetup::kAddress);
+      address->setFocus();
+      address->selectAll();
+      QTest::keyClicks(address, QString::fromStdString(file));
+      nextAfter = wizard.button(QWizard::NextButton)->isEnabled();
+      QTest::mouseClick(wizard.button(QWizard::NextButton), Qt::LeftButton);
+      onParamPage = wizard.currentId() == designer::CPS_PrinterSetupSheet::kParamPage;
+      QTest::mouseClick(wizard.button(onParamPage ? QWizard::FinishButton : QWizard::CancelButton), Qt::LeftButton);
+    });
+  };
+  f.sheet->FillPages();
+  f.sheet->show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown && !QApplication::activeModalWidget(); }, 20000));
+  EXPECT_EQ(makers, (QStringList{"Etipack", "Labelco", "O'Brien", "Zebrette"}));
+  EXPECT_EQ(models, (QStringList{"ZM400", "ZT610"}));
+  EXPECT_FALSE(nextBefore) << "nothing chosen yet";
+  EXPECT_TRUE(nextAfter);
+  ASSERT_TRUE(onParamPage);
+  const clsPrinterConfig* made = f.Printers().GetPrinterByIndex(0);
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(made->IsValid());
+  EXPECT_EQ(made->DriverName(), u"DrvZpl");
+  EXPECT_EQ(made->Port(), QString::fromStdString(file).toStdU16String());
+  EXPECT_EQ(f.Record().printerNumber, 0);
+  EXPECT_EQ(f.Page()->PrinterList()->currentData().toInt(), 0);
+  EXPECT_FALSE(f.l.d.state->workspace.PrinterCatalog().IsOpen()) << "closed again by whoever opened it";
 }
 
 TEST(PrinterSelectPage, ButtonTipsAndCaptionsAreTheLanguagesTexts) {

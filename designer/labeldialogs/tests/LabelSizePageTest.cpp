@@ -101,6 +101,34 @@ TEST(LabelSizePage, ALetterAmongTheWidthsDigitsIsRemovedWithTheReasonShown) {
   EXPECT_EQ(f.Record().width, 600);
 }
 
+// A length typed with its unit, key by key into the shown page, is taken in that unit
+// whichever unit the page shows.
+TEST(LabelSizePage, LengthsTypedWithAUnitAreTakenInIt) {
+  struct Case {
+    bool metric;
+    int id;
+    const char* typed;
+    int mm10;
+  } cases[] = {
+      {false, 951, "100 mm", 1000}, {false, 952, "50 mm", 500}, {true, 951, "3.9 in", 991},
+      {true, 952, "10 cm", 1000},   {false, 951, "3.9 in", 991},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + (c.metric ? " metric" : " inch"));
+    SizeFixture f(c.metric);
+    f.sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.sheet));
+    QLineEdit* edit = f.Edit(c.id);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, c.typed);
+    EXPECT_EQ(edit->text(), c.typed);
+    EXPECT_TRUE(ui::RefusalOf(edit).isEmpty());
+    EXPECT_EQ(c.id == 951 ? f.Record().width : f.Record().height, c.mm10);
+    EXPECT_FALSE(f.page->Apply().has_value());
+  }
+}
+
 TEST(LabelSizePage, ALeftOriginMayBeNegativeButItsArrowsNeverGoBelow0) {
   SizeFixture f;
   ui::LengthStepper* left = f.Stepper(956);

@@ -1,5 +1,5 @@
-// A temporary installation of the designer: a program folder with the root file and the
-// language file, and a setup folder with the shipped settings file and the databases of a
+// A temporary installation of the designer: a program folder with the root file, the
+// language file and an English help page for every topic of the help table, and a setup folder with the shipped settings file and the databases of a
 // new setup. The start-up runs in the test's own process over it, without a window.
 #pragma once
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "designer/shell/DesignerStartup.h"
+#include "designer/shell/HelpTopics.h"
 #include "designer/shell/NewSetupStores.h"
 #include "platform/file/FileIO.h"
 #include "testsupport/TempFolder.h"
@@ -35,8 +36,13 @@ struct Installation {
     Replace(settings, "LogFile=\r\n", "LogFile=" + (tmp / "print.log").string() + "\r\n");
     Replace(settings, "LogStart=0", "LogStart=1");
     Replace(settings, "LogStop=0", "LogStop=1");
+    // inches, whatever the locale of the machine the tests run on
+    Replace(settings, "[VIEW]\r\n", "[VIEW]\r\nMetric=0\r\n");
     tmp.Write("setup/Ovn.ini", settings);
     EXPECT_TRUE(designer::MakeNewSetupStores(setup()));
+    tmp.Write("program/help/ENG/index.html", "<html></html>");
+    for (const designer::HelpContext& c : designer::HelpContexts())
+      tmp.Write("program/help/ENG/" + std::to_string(c.topic) + ".html", "<html></html>");
   }
   fs::path program() const { return tmp / "program"; }
   fs::path setup() const { return tmp / "setup"; }

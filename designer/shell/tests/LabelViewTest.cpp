@@ -176,7 +176,7 @@ TEST_F(ViewFixture, ScrollBarsComeAsTheLabelOutgrowsTheWindow) {
 }
 
 TEST_F(ViewFixture, MetricZeroInTheSettingsShowsInches) {
-  // the shipped settings file holds [VIEW] Metric=0
+  // the test installation's settings file holds [VIEW] Metric=0
   ASSERT_EQ(state->setup.Data().Metric, 0);
   EXPECT_FALSE(view->Metric());
   view->SetRuler(true, view->Metric());

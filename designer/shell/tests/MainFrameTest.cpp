@@ -33,6 +33,7 @@
 
 #include <future>
 
+#include "designer/shell/AboutBox.h"
 #include "designer/shell/CommandIds.h"
 #include "designer/shell/ClipboardFormats.h"
 #include "designer/shell/CustomiseDialog.h"
@@ -43,6 +44,7 @@
 #include "designer/shell/RibbonLayout.h"
 #include "designer/shell/WindowList.h"
 #include "designer/shell/tests/DesignerInstallation.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "testsupport/RecordingLauncher.h"
 #include "ui/ribbon/RibbonBar.h"
 #include "ui/tests/UiTestApp.h"
@@ -241,6 +243,60 @@ TEST_F(FrameFixture, F1OpensTheMainWindowsTopicAndADialogsOwn) {
   EXPECT_EQ(launcher.WaitForCalls(2).back(), std::vector<std::string>{help + "/10722.html"});
   frame->Action(cmd::kHelp)->trigger();
   EXPECT_EQ(launcher.WaitForCalls(3).back(), std::vector<std::string>{help + "/index.html"});
+}
+
+// Without help pages, F1, the Help command and the about box's F1 each say where the pages
+// were looked for; nothing is started. The about box closes by its button.
+TEST_F(FrameFixture, MissingHelpPagesAreSaidAndTheAboutBoxCloses) {
+  std::filesystem::remove_all(inst.program() / "help");
+  testsupport::RecordingLauncher launcher;
+  auto frame = Frame();
+  frame->show();
+  frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+  const QString folder = QString::fromStdString((inst.program() / "help" / "ENG").string());
+  std::vector<QString> said;
+  // answers the next message box by a click on its button
+  const auto answerNextBox = [&] {
+    auto* poll = new QTimer(frame.get());
+    QObject::connect(poll, &QTimer::timeout, [&, poll] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      poll->deleteLater();
+      said.push_back(box->text());
+      QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
+    });
+    poll->start(10);
+  };
+  answerNextBox();
+  QTest::keyClick(frame.get(), Qt::Key_F1);
+  answerNextBox();
+  frame->Action(cmd::kHelp)->trigger();
+  QString closeCaption;
+  bool aboutAnswered = false;
+  auto* poll = new QTimer(frame.get());
+  QObject::connect(poll, &QTimer::timeout, [&, poll] {
+    auto* about = dynamic_cast<designer::AboutBox*>(QApplication::activeModalWidget());
+    if (!about || !about->isVisible()) return;
+    poll->deleteLater();
+    answerNextBox();
+    QTest::keyClick(about, Qt::Key_F1);
+    auto* close = about->findChild<QPushButton*>("close");
+    if (!close) return;
+    closeCaption = close->text();
+    QTest::mouseClick(close, Qt::LeftButton);
+    aboutAnswered = true;
+  });
+  poll->start(10);
+  frame->Action(cmd::kAbout)->trigger();
+  EXPECT_TRUE(aboutAnswered);
+  EXPECT_EQ(closeCaption, Text(engtext::IDS_CLOSE));
+  ASSERT_EQ(said.size(), 3u);
+  for (const QString& text : said) {
+    EXPECT_TRUE(text.startsWith(Text(engtext::IDS_HELPPAGESMISSING))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(folder)) << text.toStdString();
+  }
+  EXPECT_TRUE(launcher.Calls().empty());
 }
 
 TEST_F(FrameFixture, TheLookStartsAquaRepaintsAtOnceAndSurvivesARestartWithTheLayout) {
@@ -613,6 +669,7 @@ TEST_F(FrameFixture, TheCatalogueOpensHelpOfAManufacturerAndSaysWhenItCannotOpen
           testsupport::ShellQuote(file),
       &status);
   ASSERT_EQ(status, 0);
+  inst.tmp.Write("program/help/ENG/10780.html", "<html></html>");
   testsupport::RecordingLauncher launcher;
   auto frame = Frame();
   EXPECT_EQ(frame->ShowManufacturerHelp(-1, u"05Z"), 1);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include "designer/shell/tests/DesignerInstallation.h"
@@ -179,6 +181,40 @@ TEST(RealStart, MinimiseWinsOverMaximise) {
       [&] { return Properties(d, id).find("Initial state is Iconic") != std::string::npos; }))
       << Properties(d, id);
   EXPECT_EQ(Properties(d, id).find("MAXIMIZED"), std::string::npos);
+  AskToClose(d, id);
+  EXPECT_EQ(ovn->Wait(std::chrono::seconds(60)), 0);
+}
+
+// The window's place as xwininfo reads it: x, y, width, height; empty while unread.
+std::vector<int> WindowPlace(const Display& d, const std::string& id) {
+  const std::string info = testsupport::RunCommand("DISPLAY=" + d.Name() + " xwininfo -id " + id + " 2>/dev/null");
+  std::vector<int> place;
+  for (const char* key : {"Absolute upper-left X:", "Absolute upper-left Y:", "Width:", "Height:"}) {
+    const std::size_t at = info.find(key);
+    if (at == std::string::npos) return {};
+    place.push_back(std::atoi(info.c_str() + at + std::strlen(key)));
+  }
+  return place;
+}
+
+// The first start of an installation shows its window centred on the screen, not at its
+// corner, and of a size to work in.
+TEST(RealStart, TheFirstStartCentresTheWindow) {
+  Display d;
+  ASSERT_TRUE(d.ready);
+  Installation inst;
+  auto ovn = StartDesigner(d, inst, {"-W" + inst.setup().string()});
+  std::string id;
+  ASSERT_TRUE(testsupport::Eventually([&] { return !(id = WindowWithTitle(d, "Orvane Designer")).empty(); },
+                                      std::chrono::seconds(60), kLookEvery));
+  std::vector<int> place;
+  EXPECT_TRUE(testsupport::Eventually([&] { return (place = WindowPlace(d, id)).size() == 4 && place[2] > 200; },
+                                      std::chrono::seconds(60), kLookEvery));
+  ASSERT_EQ(place.size(), 4u);
+  EXPECT_LE(std::abs(place[0] + place[2] / 2 - 640), 2) << place[0] << " " << place[2];
+  EXPECT_LE(std::abs(place[1] + place[3] / 2 - 512), 2) << place[1] << " " << place[3];
+  EXPECT_GE(place[2], 1000);
+  EXPECT_GE(place[3], 800);
   AskToClose(d, id);
   EXPECT_EQ(ovn->Wait(std::chrono::seconds(60)), 0);
 }

@@ -37,6 +37,42 @@ TEST(DesignerStartup, AWholeStartWritesTheProductNameAndLogsStartAndStop) {
   EXPECT_GT(log.find("Stop"), log.find("Start"));
 }
 
+// Units the settings never chose follow the locale's measurement system (LC_ALL before
+// LC_MEASUREMENT before LANG); a stored choice stays.
+TEST(DesignerStartup, UnitsNotChosenFollowTheLocaleAndAStoredChoiceStays) {
+  struct Case {
+    const char *all, *measurement, *lang;
+    const char* stored;  // the [VIEW] line, empty for none
+    int metric;
+  } cases[] = {
+      {"", "", "de_DE.UTF-8", "", 1},
+      {"", "", "en_US.UTF-8", "", 0},
+      {"", "", "en_GB.UTF-8", "", 1},
+      {"", "de_DE.UTF-8", "en_US.UTF-8", "", 1},
+      {"en_US.UTF-8", "de_DE.UTF-8", "", "", 0},
+      {"", "", "de_DE.UTF-8", "Metric=0\r\n", 0},
+      {"", "", "en_US.UTF-8", "Metric=1\r\n", 1},
+      {"", "", "C.UTF-8", "", 0},
+      {"", "", "", "", 0},
+  };
+  const char* names[] = {"LC_ALL", "LC_MEASUREMENT", "LANG"};
+  std::vector<std::optional<std::string>> saved;
+  for (const char* n : names) saved.push_back(std::getenv(n) ? std::optional<std::string>(std::getenv(n)) : std::nullopt);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.all) + "|" + c.measurement + "|" + c.lang + "|" + c.stored);
+    Installation inst;
+    inst.SetSetting("Metric=0\r\n", c.stored);
+    const char* values[] = {c.all, c.measurement, c.lang};
+    for (int i = 0; i < 3; ++i) *values[i] ? setenv(names[i], values[i], 1) : unsetenv(names[i]);
+    auto s = inst.State();
+    const bool started = designer::RunStartup(*s);
+    for (int i = 0; i < 3; ++i) saved[i] ? setenv(names[i], saved[i]->c_str(), 1) : unsetenv(names[i]);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(s->setup.Data().Metric, c.metric);
+    designer::RunShutdown(*s);
+  }
+}
+
 struct FailureCase {
   const char* name;
   void (*spoil)(Installation&);

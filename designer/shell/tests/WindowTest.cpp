@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 
 #include <QLabel>
+#include <QPushButton>
 
 #include "designer/shell/AboutBox.h"
 #include "designer/shell/DesignerStartup.h"
@@ -62,10 +65,12 @@ TEST_F(WindowFixture, MaximisingAndRestoringWriteTheSettingAtOnce) {
 }
 
 TEST_F(WindowFixture, TheCloseStoresThePlacementAndTheNextStartTakesIt) {
+  QPoint corner;
   {
     designer::DesignerWindow window(state, profile);
     window.ShowFirst();
     window.setGeometry(100, 120, 640, 480);
+    corner = window.frameGeometry().topLeft();
     window.close();
   }
   designer::WindowPlacement p;
@@ -77,7 +82,38 @@ TEST_F(WindowFixture, TheCloseStoresThePlacementAndTheNextStartTakesIt) {
   designer::DesignerWindow next(state, profile);
   next.ShowFirst();
   EXPECT_EQ(next.geometry().size(), QSize(640, 480));
+  EXPECT_EQ(next.frameGeometry().topLeft(), corner);
   EXPECT_FALSE(next.isMaximized());
+}
+
+// The first start, and a stored placement whose title bar would be off the work area, both
+// show the window whole on the work area, centred and of a size to work in.
+TEST_F(WindowFixture, AFirstStartOrAPlacementOffTheWorkAreaIsCentredOnIt) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  struct Case {
+    const char* name;
+    bool firstStart;
+    designer::WindowPlacement stored;
+  } cases[] = {
+      {"first start", true, designer::WindowPlacement{}},
+      {"title above the screen", false, {area.width() / 4, -30, area.width() / 4 + 500, 370, 0, 1}},
+      {"left of the screen", false, {-1200, 40, -200, 500, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(profile.WritePlacement(c.stored));
+    state.firstStart = c.firstStart;
+    designer::DesignerWindow window(state, profile);
+    window.ShowFirst();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QRect frame = window.frameGeometry();
+    EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    EXPECT_LE(std::abs(frame.center().x() - area.center().x()), 2);
+    EXPECT_LE(std::abs(frame.center().y() - area.center().y()), 2);
+    EXPECT_GE(window.width(), area.width() * 3 / 4);
+    EXPECT_GE(window.height(), area.height() * 3 / 4);
+    window.hide();
+  }
 }
 
 TEST_F(WindowFixture, AWindowClosedMaximisedStartsMaximised) {
@@ -175,7 +211,7 @@ TEST_F(WindowFixture, APrinterConfigurationOnlyStartShowsNoWindowAndClosesAfterT
 TEST(AboutBox, ShowsTitleVersionAndMakerOnWhiteAndOpensItsHelpTopic) {
   uitest::EnsureApp();
   std::vector<int> topics;
-  designer::AboutBox box("Orvane Designer", [&](int topic) { topics.push_back(topic); });
+  designer::AboutBox box("Orvane Designer", "Close", [&](int topic) { topics.push_back(topic); });
   box.show();
   EXPECT_TRUE(box.VersionLine().startsWith("Orvane Designer "));
   EXPECT_FALSE(box.CompanyLine().isEmpty());
@@ -185,6 +221,16 @@ TEST(AboutBox, ShowsTitleVersionAndMakerOnWhiteAndOpensItsHelpTopic) {
   EXPECT_EQ(topics, std::vector<int>{10437});
   QTest::keyClick(&box, Qt::Key_Escape);
   EXPECT_FALSE(box.isVisible());
+  // and a click on its button closes it
+  box.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+  EXPECT_TRUE(box.windowFlags() & Qt::WindowCloseButtonHint);
+  auto* close = box.findChild<QPushButton*>("close");
+  ASSERT_NE(close, nullptr);
+  EXPECT_EQ(close->text(), "Close");
+  QTest::mouseClick(close, Qt::LeftButton);
+  EXPECT_FALSE(box.isVisible());
+  EXPECT_EQ(box.result(), QDialog::Accepted);
 }
 
 TEST(RecentFiles, KeepsTheEightNewestOnceEachNewestFirst) {

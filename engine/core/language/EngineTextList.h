@@ -1497,6 +1497,9 @@
   X(20002, IDS_EPCTX_PARTITION)                      \
   X(20003, IDS_EPCTX_NOBITS)                         \
   X(20004, IDS_EPCTX_FIELDLENGTH)                    \
+  X(30001, IDS_HELPPAGESMISSING)                     \
+  X(30002, IDS_HELPNOTOPENED)                        \
+  X(30003, IDS_CLOSE)                                \
   X(20005, IDS_EPCTX_VARIABLEFIELD)                  \
   X(20006, IDS_EPCTX_MAXVALUE)                       \
   X(20101, IDS_IMBTX_OK)                             \

@@ -282,7 +282,8 @@ TEST(SetupKeys, EveryKindThroughFileAndControls) {
   EXPECT_EQ(back.radio, saved.radio);
 }
 
-// The settings file that ships holds every key at its default and names the English texts.
+// The settings file that ships holds every key at its default and names the English texts;
+// only the units are left out, for the designer to take from the locale.
 TEST(SetupKeys, ShippedSettingsFileHoldsTheDefaults) {
   testsupport::TempFolder dir;
   auto shipped = std::filesystem::path(testsupport::SourceDir()) / "data" / "setup" / "Ovn.ini";
@@ -297,6 +298,10 @@ TEST(SetupKeys, ShippedSettingsFileHoldsTheDefaults) {
   std::string text = testsupport::ReadAll(shipped);
   for (const auto& k : EngineSetupKeys()) {
     SCOPED_TRACE(k.key);
+    if (std::string(k.key) == "Metric") {
+      EXPECT_EQ(text.find("\nMetric="), std::string::npos);
+      continue;
+    }
     EXPECT_NE(text.find(std::string(k.key) + "="), std::string::npos);
   }
 }
