@@ -1,6 +1,7 @@
 #include "modules/barcode/2DBarDll/UpsCodeEnc/MaxiDraw.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace maxi {
@@ -69,15 +70,15 @@ void Ellipse(PixelMap& map, const Geometry& g, int l, int t, int r, int b, bool 
   struct Run {
     int first, last;  // inclusive; empty when first > last
   };
+  // the distances fall to the nearest column and grow after it: a row's run ends are found
+  // by halving on either side of it
+  const auto nearest = std::min_element(dx2.begin(), dx2.end());
   const auto runOf = [&](int y) {
     const double d = dy2[std::size_t(y - t + 1)];
-    Run run{r + 1, l - 2};
-    for (int x = l - 1; x <= r; ++x)
-      if (dx2[std::size_t(x - l + 1)] + d <= 1.0) {
-        run.first = std::min(run.first, x);
-        run.last = x;
-      }
-    return run;
+    if (*nearest + d > 1.0) return Run{r + 1, l - 2};
+    const auto first = std::partition_point(dx2.begin(), nearest, [d](double v) { return v + d > 1.0; });
+    const auto end = std::partition_point(nearest, dx2.end(), [d](double v) { return v + d <= 1.0; });
+    return Run{l - 1 + int(first - dx2.begin()), l - 1 + int(end - dx2.begin()) - 1};
   };
   Run above = runOf(t - 1), here = runOf(t);
   for (int y = t; y < b; ++y) {
@@ -133,12 +134,11 @@ std::unique_ptr<ovnbar::MonoBitmap> Draw(const Grid& grid, const Geometry& g, in
     for (int y = 0; y < H; ++y) {
       const std::uint8_t* row = map.data() + std::size_t(y) * W;
       for (int x = 0; x < W;) {
-        if (!row[x]) {
-          ++x;
-          continue;
-        }
-        int end = x + 1;
-        while (end < W && row[end]) ++end;
+        const void* black = std::memchr(row + x, 1, std::size_t(W - x));
+        if (!black) break;
+        x = int(static_cast<const std::uint8_t*>(black) - row);
+        const void* white = std::memchr(row + x, 0, std::size_t(W - x));
+        const int end = white ? int(static_cast<const std::uint8_t*>(white) - row) : W;
         if (rotation == 0)
           bitmap->FillBlack(x, y, end, y + 1);
         else
