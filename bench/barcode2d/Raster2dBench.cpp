@@ -50,10 +50,12 @@ struct EnginePdf {
   void operator()() {
     PDFData r = PdfRecord();
     pdf417Draw(nullptr, &r, kPdfData.c_str(), int(kPdfData.size()));  // the size the raster takes
+    const int w = r.width, h = r.height;
+    r = PdfRecord();  // asked again as the engine's field asks, with the settings alone
     HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateBitmap(r.width, r.height, 1, 1, nullptr);
+    HBITMAP bitmap = CreateBitmap(w, h, 1, 1, nullptr);
     HGDIOBJ old = SelectObject(dc, bitmap);
-    RECT all{0, 0, r.width, r.height};
+    RECT all{0, 0, w, h};
     FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     SelectObject(dc, GetStockObject(BLACK_BRUSH));
     pdf417Draw(dc, &r, kPdfData.c_str(), int(kPdfData.size()));
