@@ -1,6 +1,8 @@
 #include "modules/barcode/2DBarDll/UpsCodeEnc/MaxiDraw.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -129,6 +131,20 @@ std::unique_ptr<ovnbar::MonoBitmap> Draw(const Grid& grid, const Geometry& g, in
   const bool turned = rotation == 90 || rotation == 270;
   auto bitmap = std::make_unique<ovnbar::MonoBitmap>(turned ? g.height : g.width, turned ? g.width : g.height);
   const int W = g.width, H = g.height;
+  if (rotation == 0 && std::endian::native == std::endian::little) {
+    // unturned, eight pixels of a row make a byte of the bitmap (first pixel in the top
+    // bit, black 0): the multiplication gathers the low bit of each of eight bytes
+    for (int y = 0; y < H; ++y) {
+      const std::uint8_t* row = map.data() + std::size_t(y) * W;
+      std::uint8_t* out = bitmap->Row(y);
+      for (int x = 0; x < W; x += 8) {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, row + x, std::size_t(std::min(8, W - x)));
+        out[x / 8] = std::uint8_t(~((eight * 0x8040201008040201ull) >> 56));
+      }
+    }
+    return bitmap;
+  }
   if (rotation == 0 || rotation == 180) {
     // unturned or upside down, a row stays a row: its runs of black are filled whole
     for (int y = 0; y < H; ++y) {
