@@ -1,8 +1,10 @@
 // Encoding and drawing Code 128, EAN-13 and GS1-128 symbols with this engine and with libzint
 // in one run; prints the time ratios (libzint / engine: above 1 means the engine is faster),
 // taken from rounds that alternate the two.
-// "draw" is the whole drawing call into a memory device context against libzint's encode and
-// raster bitmap; "encode" is the symbol laid out in modules (sizing) against libzint's encode.
+// "draw" is the whole drawing call into a memory device context made beforehand against
+// libzint's encode and raster bitmap; "fresh draw" makes the engine's context and bitmap in
+// each call too, as libzint makes its raster in each call; "encode" is the symbol laid out in
+// modules (sizing) against libzint's encode.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <zint.h>
@@ -68,6 +70,12 @@ void EngineDraw(const Sample& s, Canvas& c) {
   benchmark::DoNotOptimize(ok);
 }
 
+// A new context and bitmap for each symbol, as libzint's raster is new for each.
+void EngineDrawFresh(const Sample& s, int width) {
+  Canvas c(width, 125);
+  EngineDraw(s, c);
+}
+
 void ZintDraw(const Sample& s) {
   zint_symbol* z = ZBarcode_Create();
   z->symbology = s.zintSymbology;
@@ -131,11 +139,14 @@ void PrintRatios() {
     Canvas canvas(LengthOf(s), 125);
     benchutil::NanosPerCall([&] { EngineDraw(s, canvas); }, 200);  // warm up fonts and caches
     const auto draw = benchutil::MeasureInterleaved([&] { EngineDraw(s, canvas); }, [&] { ZintDraw(s); }, 300);
+    const auto fresh =
+        benchutil::MeasureInterleaved([&] { EngineDrawFresh(s, canvas.width); }, [&] { ZintDraw(s); }, 300);
     const auto encode = benchutil::MeasureInterleaved([&] { EngineEncode(s); }, [&] { ZintEncode(s); }, 2000);
     std::printf(
-        "%-8s draw: engine %8.0f ns libzint %8.0f ns ratio %.2f | encode: engine %6.0f ns libzint %6.0f ns ratio "
-        "%.2f\n",
-        s.name, draw.aNanos, draw.bNanos, draw.ratio, encode.aNanos, encode.bNanos, encode.ratio);
+        "%-8s draw: engine %8.0f ns anchor libzint %8.0f ns ratio %.2f | fresh draw: engine %8.0f ns anchor libzint "
+        "%8.0f ns ratio %.2f | encode: engine %6.0f ns anchor libzint %6.0f ns ratio %.2f\n",
+        s.name, draw.aNanos, draw.bNanos, draw.ratio, fresh.aNanos, fresh.bNanos, fresh.ratio, encode.aNanos,
+        encode.bNanos, encode.ratio);
   }
 }
 

@@ -54,6 +54,7 @@ struct TwoDLabel {
   CFldBarcode* code128 = nullptr;
   std::vector<CFldDatamatrix*> matrices, qrs;
   int number = 0;
+  int failedType = 0;  // the type of the first field that did not print
 
   TwoDLabel(std::string file, bool pictures) : port(std::move(file)) {
     RegisterLinearBarcodeFields();
@@ -128,7 +129,10 @@ struct TwoDLabel {
       for (CField* f = label->FieldList().FldGetFirstField(); f; f = label->FieldList().FldGetNextField(f)) {
         RECT dots{};
         binding.ActualToPrinter(&f->Record().box, &dots);
-        if (!f->Print(nullptr, &dots, 0)) ok = false;
+        if (!f->Print(nullptr, &dots, 0)) {
+          if (ok) failedType = f->GetFieldTypeID();
+          ok = false;
+        }
       }
     label->EndPrintLabel(0);
     return ok;
@@ -167,7 +171,8 @@ bool Run(const std::filesystem::path& dir, bool pictures) {
   const std::filesystem::path file = dir / (pictures ? "pictures.zpl" : "native.zpl");
   TwoDLabel printed(file.string(), pictures);
   if (!printed.Print()) {
-    std::fprintf(stderr, "TwoDLabelBench: a field of the label did not print\n");
+    std::fprintf(stderr, "TwoDLabelBench: a field of type %d did not print (symbols %s)\n", printed.failedType,
+                 pictures ? "as pictures" : "as printer commands");
     return false;
   }
   const std::string stream = ReadFile(file);

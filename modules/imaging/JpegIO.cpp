@@ -1,8 +1,6 @@
 // JPEG module: reads JPEG files into bitmaps or packed DIBs and writes 24-bit DIBs as JPEG,
 // on disk or in the calling thread's memory buffer. libjpeg's fatal errors jump back into the
 // entry point; no exception leaves the module.
-#include <QApplication>
-#include <QMessageBox>
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +13,7 @@
 #include "platform/memory/GlobalMem.h"
 #include "platform/module/Export.h"
 #include "platform/module/EntryGuard.h"
+#include "platform/module/Module.h"
 
 namespace {
 constexpr const char* kModule = "JpegIO";
@@ -213,15 +212,13 @@ int WriteDib(const char* name, const std::uint8_t* block, std::size_t size) {
 
 OVN_EXPORT int JpegIODlgShowInfo() {
   return plat::GuardEntry(kModule, __func__, 0, [&]() -> int {
-    // A dialog needs a widget application; without one (the print server) nothing is shown.
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
-    QMessageBox box(QMessageBox::Information, QStringLiteral("JpegIO"),
-                    QStringLiteral("JpegIO version %1\nJPEG graphic file decoder.\n\n"
-                                   "This software is based in part on the work of the Independent JPEG Group.")
-                        .arg(QLatin1String(kVersionText)),
-                    QMessageBox::Ok);
-    box.exec();
-    return 1;
+    // The box and its Widgets live in a module beside this one, loaded only when asked for,
+    // so that the print server, which loads this module, never maps Widgets for it.
+    static const auto info = plat::OpenWithSymbols(
+        plat::ModuleFileContaining(reinterpret_cast<const void*>(&JpegIODlgShowInfo)).parent_path() / "JpegIOInfo.so",
+        {"JpegIOInfo_Show"});
+    if (!info) return 0;
+    return reinterpret_cast<int (*)(const char*)>(info->symbols[0])(kVersionText);
   });
 }
 

@@ -77,11 +77,28 @@ void CopyStretched(DeviceContext& dst, Span dx, Span dy, const Source& src, cons
     known = std::min(known + 1, 2);
     return out0;
   };
+  // one source column a device column, both left to right (a symbol's picture drawn at its
+  // own size): each row is written straight from its source row, a run of equal source
+  // values converted once
+  const bool sameColumns = sx.len == dx.len && sx.step == 1 && dx.step == 1 && oneRun;
   for (int j = 0; j < dy.len; ++j) {
     const int y = dy.start + j * dy.step;
     if (y < limit.top() || y > limit.bottom()) continue;
     const int py = sy.start + int((long long)j * sy.len / dy.len) * sy.step;
     if (py < 0 || py >= simg.height()) continue;
+    if (sameColumns) {
+      const QRgb* in = reinterpret_cast<const QRgb*>(simg.constScanLine(py)) + sx.start;
+      QRgb* to = reinterpret_cast<QRgb*>(out->scanLine(y)) + dx.start;
+      for (int i = first; i < last;) {
+        const QRgb value = in[i];
+        const QRgb converted = colour(value);
+        int end = i + 1;
+        while (end < last && in[end] == value) ++end;
+        std::fill(to + i, to + end, converted);
+        i = end;
+      }
+      continue;
+    }
     if (py != rowOf) {
       const auto* srow = reinterpret_cast<const QRgb*>(simg.constScanLine(py));
       for (int i = 0; i < dx.len; ++i)

@@ -16,6 +16,8 @@ class MonoBitmap {
   int Height() const { return height_; }
   int Stride() const { return stride_; }
   const std::vector<std::uint8_t>& Bits() const { return bits_; }
+  // The bytes of row y, for drawing that writes whole bytes.
+  std::uint8_t* Row(int y) { return bits_.data() + std::size_t(y) * std::size_t(stride_); }
 
   bool IsBlack(int x, int y) const;
   void SetBlack(int x, int y);

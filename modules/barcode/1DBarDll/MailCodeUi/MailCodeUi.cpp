@@ -1,16 +1,14 @@
 #include "modules/barcode/1DBarDll/MailCodeUi/MailCodeUi.h"
 
-#include <QApplication>
-#include <QPointer>
-#include <QVBoxLayout>
-
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "modules/barcode/1DBarDll/MailCodeEnc/MailCodeEnc.h"
 #include "modules/barcode/1DBarDll/MailCodeUi/BarGeometry.h"
-#include "modules/barcode/1DBarDll/MailCodeUi/ImbPanel.h"
+#include "modules/barcode/1DBarDll/MailCodeUi/PanelCalls.h"
 #include "platform/gdi/Owned.h"
 #include "platform/module/EntryGuard.h"
 
@@ -20,11 +18,49 @@ struct ImbUiSession {
   ImbSession* encoder = nullptr;
   ImbCallback callback = nullptr;
   std::string data;
-  QPointer<mailcodeui::ImbPanel> panel;  // null once its frame is gone
+  void* panel = nullptr;  // the shown panel, through the panel's calls
+  ImbTextCallback onText = nullptr;
+  void* context = nullptr;
 };
+
+namespace mailcodeui {
+namespace {
+std::atomic<const PanelCalls*> g_calls{nullptr};
+std::atomic<const PanelCalls* (*)()> g_loader{nullptr};
+std::once_flag g_loaded;
+}  // namespace
+
+void SetPanelCalls(const PanelCalls* calls) { g_calls = calls; }
+void SetPanelLoader(const PanelCalls* (*loader)()) { g_loader = loader; }
+
+const PanelCalls* GetPanelCalls() {
+  if (const PanelCalls* calls = g_calls.load()) return calls;
+  std::call_once(g_loaded, [] {
+    if (const auto loader = g_loader.load()) {
+      const PanelCalls* loaded = loader();
+      const PanelCalls* none = nullptr;
+      if (loaded) g_calls.compare_exchange_strong(none, loaded);
+    }
+  });
+  return g_calls.load();
+}
+
+}  // namespace mailcodeui
 
 namespace {
 bool Live(const ImbUiSession* s) { return s && s->size == sizeof(ImbUiSession) && s->check == 0x4D435549; }
+
+void ClosePanel(ImbUiSession* s) {
+  if (!s->panel) return;
+  if (const mailcodeui::PanelCalls* calls = mailcodeui::GetPanelCalls()) calls->close(s->panel);
+  s->panel = nullptr;
+}
+
+void Edited(void* owner, const char* typed) {
+  auto* s = static_cast<ImbUiSession*>(owner);
+  s->data = typed ? typed : "";
+  if (s->onText) s->onText(s->context, s->data.c_str());
+}
 }  // namespace
 
 ImbUiSession* IMB_OpenSession(ImbCallback callback) {
@@ -41,7 +77,7 @@ ImbUiSession* IMB_OpenSession(ImbCallback callback) {
 int IMB_CloseSession(ImbUiSession* s) {
   return plat::GuardEntry("MailCodeUi", __func__, 0, [&] {
     if (!Live(s)) return 0;
-    delete s->panel.data();
+    ClosePanel(s);
     IMB_ExitSession(s->encoder);
     s->check = 0;
     delete s;
@@ -51,29 +87,22 @@ int IMB_CloseSession(ImbUiSession* s) {
 
 int IMB_Activate(ImbUiSession* s, void* frame, const char* data, ImbTextCallback onText, void* context) {
   return plat::GuardEntry("MailCodeUi", __func__, 0, [&] {
-    if (!Live(s) || !frame || !qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
-    auto* parent = static_cast<QWidget*>(frame);
-    delete s->panel.data();
+    if (!Live(s) || !frame) return 0;
+    const mailcodeui::PanelCalls* calls = mailcodeui::GetPanelCalls();
+    if (!calls) return 0;
+    ClosePanel(s);
     s->data = data ? data : "";
-    auto* panel = new mailcodeui::ImbPanel(s->encoder, parent);
-    if (!parent->layout()) new QVBoxLayout(parent);
-    parent->layout()->setContentsMargins(0, 0, 0, 0);
-    parent->layout()->addWidget(panel);
-    panel->SetData(s->data);
-    panel->onEdited = [s, onText, context](const std::string& typed) {
-      s->data = typed;
-      if (onText) onText(context, s->data.c_str());
-    };
-    panel->show();
-    s->panel = panel;
-    return 1;
+    s->onText = onText;
+    s->context = context;
+    s->panel = calls->show(s->encoder, frame, s->data.c_str(), &Edited, s);
+    return s->panel ? 1 : 0;
   });
 }
 
 int IMB_Deactivate(ImbUiSession* s) {
   return plat::GuardEntry("MailCodeUi", __func__, 0, [&] {
     if (!Live(s)) return 0;
-    delete s->panel.data();
+    ClosePanel(s);
     return 1;
   });
 }
@@ -92,7 +121,8 @@ int IMB_UpdateData(ImbUiSession* s, const char* data) {
   return plat::GuardEntry("MailCodeUi", __func__, 0, [&] {
     if (!Live(s) || !data) return 0;
     s->data = data;
-    if (s->panel) s->panel->SetData(s->data);
+    if (s->panel)
+      if (const mailcodeui::PanelCalls* calls = mailcodeui::GetPanelCalls()) calls->setData(s->panel, s->data.c_str());
     return 1;
   });
 }

@@ -1,6 +1,7 @@
 // libzint lays the symbol out; this layer checks the record, reads the "~" escapes, chooses
-// rows or columns as the record asks and draws the module grid. Every call works on its
-// own zint symbol, so calls may run at once.
+// rows or columns as the record asks and draws the module grid. A symbol once laid out is
+// only read, so calls may run at once; the last one is kept, as its size is asked for just
+// before it is drawn.
 #include "modules/barcode/2DBarDll/StackedEnc/StackedEnc.h"
 
 #include <zint.h>
@@ -8,9 +9,12 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/gdi/FillRects.h"
 #include "platform/module/EntryGuard.h"
 
 namespace {
@@ -41,7 +45,44 @@ std::string Unescape(std::string_view text) {
   return out;
 }
 
-using ZintPtr = std::unique_ptr<zint_symbol, void (*)(zint_symbol*)>;
+// A symbol laid out by libzint, with what it was laid out from.
+struct Encoding {
+  std::string data;
+  int option1, option2, option3;
+  std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> symbol{nullptr, ZBarcode_Delete};
+};
+
+std::mutex g_lastLock;
+std::shared_ptr<const Encoding> g_last;
+
+// The symbol of the data, or null when it does not fit one.
+std::shared_ptr<const Encoding> Encode(const std::string& data, int option1, int option2, int option3) {
+  {
+    std::lock_guard<std::mutex> hold(g_lastLock);
+    if (g_last && g_last->option1 == option1 && g_last->option2 == option2 && g_last->option3 == option3 &&
+        g_last->data == data)
+      return g_last;
+  }
+  auto e = std::make_shared<Encoding>();
+  e->data = data;
+  e->option1 = option1;
+  e->option2 = option2;
+  e->option3 = option3;
+  e->symbol.reset(ZBarcode_Create());
+  zint_symbol* s = e->symbol.get();
+  if (!s) return nullptr;
+  s->symbology = BARCODE_PDF417;
+  s->input_mode = DATA_MODE;  // the bytes as they stand
+  s->option_1 = option1;
+  if (option2) s->option_2 = option2;
+  if (option3) s->option_3 = option3;
+  // rows or columns raised to fit the data are warnings; errors are 5 and above
+  const int rc = ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
+  if (rc >= ZINT_ERROR || s->rows <= 0 || s->width <= kFrameModules) return nullptr;
+  std::lock_guard<std::mutex> hold(g_lastLock);
+  g_last = e;
+  return e;
+}
 
 bool Dark(const zint_symbol& s, int row, int column) { return (s.encoded_data[row][column >> 3] >> (column & 7)) & 1; }
 
@@ -67,12 +108,15 @@ int PadWords(const zint_symbol& s, int columns, int level) {
 }
 
 // One rectangle per run of dark modules in a row, turned clockwise by the angle inside the
-// unturned symbol of w x h dots.
+// unturned symbol of w x h dots; all of them filled in one call, so that the context and
+// brush are looked up once and not for every run.
 void Paint(HDC dc, const zint_symbol& s, const PDFData& r) {
   const int mw = r.moduleWidth, mh = r.moduleHeight;
   const int w = s.width * mw, h = s.rows * mh;
   HBRUSH brush = static_cast<HBRUSH>(GetCurrentObject(dc, OBJ_BRUSH));
   if (!brush) brush = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  std::vector<RECT> runs;
+  runs.reserve(std::size_t(s.rows) * std::size_t(s.width / 4 + 1));
   for (int row = 0; row < s.rows; ++row)
     for (int c = 0; c < s.width;) {
       if (!Dark(s, row, c)) {
@@ -93,9 +137,10 @@ void Paint(HDC dc, const zint_symbol& s, const PDFData& r) {
       box.right += r.x;
       box.top += r.y;
       box.bottom += r.y;
-      FillRect(dc, &box, brush);
+      runs.push_back(box);
       c = end;
     }
+  FillRects(dc, runs.data(), int(runs.size()), brush);
 }
 
 int Draw(HDC dc, PDFData* record, const char* text, int length) {
@@ -110,19 +155,14 @@ int Draw(HDC dc, PDFData* record, const char* text, int length) {
   const std::string data = Unescape(std::string_view(text, n));
   if (data.empty()) return kPdfNoData;
 
-  ZintPtr s(ZBarcode_Create(), ZBarcode_Delete);
-  if (!s) return kPdfNotEncoded;
-  s->symbology = BARCODE_PDF417;
-  s->input_mode = DATA_MODE;  // the bytes as they stand
-  s->option_1 = r.level;
+  int option2 = 0, option3 = 0;
   if (r.fixedWidth && r.columns > 0)
-    s->option_2 = r.columns > kMaxColumns ? kMaxColumns : r.columns;
+    option2 = r.columns > kMaxColumns ? kMaxColumns : r.columns;
   else if (r.rows > 0)
-    s->option_3 = r.rows < kMinRows ? kMinRows : r.rows > kMaxRows ? kMaxRows : r.rows;
-  // rows or columns raised to fit the data are warnings; errors are 5 and above
-  const int rc =
-      ZBarcode_Encode(s.get(), reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
-  if (rc >= ZINT_ERROR || s->rows <= 0 || s->width <= kFrameModules) return kPdfNotEncoded;
+    option3 = r.rows < kMinRows ? kMinRows : r.rows > kMaxRows ? kMaxRows : r.rows;
+  const std::shared_ptr<const Encoding> encoding = Encode(data, r.level, option2, option3);
+  if (!encoding) return kPdfNotEncoded;
+  const zint_symbol* s = encoding->symbol.get();
 
   const long width = long(s->width) * r.moduleWidth, height = long(s->rows) * r.moduleHeight;
   if (width > INT16_MAX || height > INT16_MAX) return kPdfNotEncoded;  // the record holds 16 bits

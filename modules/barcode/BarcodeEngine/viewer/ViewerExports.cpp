@@ -1,8 +1,10 @@
-// The viewer's entry points: a modal dialog run on the caller's thread.
+// The viewer module's entry point: the modal dialog run on the caller's thread. The engine
+// loads this module only when the dialog is asked for, so that its users go without Widgets.
 #include <QApplication>
 
-#include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
 #include "modules/barcode/BarcodeEngine/viewer/BarcodeViewer.h"
+#include "modules/barcode/BarcodeEngine/viewer/ViewerModule.h"
+#include "platform/module/Export.h"
 #include "platform/module/EntryGuard.h"
 
 namespace {
@@ -19,16 +21,11 @@ bool EnsureWidgetsApplication() {
 
 }  // namespace
 
-INT_PTR fnBarcodeDlg(void* owner) {
-  return plat::GuardEntry("BarcodeEngine", __func__, INT_PTR{0}, [&]() -> INT_PTR {
+OVN_EXPORT std::intptr_t BarcodeViewer_Run(void* owner) {
+  return plat::GuardEntry("BarcodeViewer", __func__, std::intptr_t{0}, [&]() -> std::intptr_t {
     if (!EnsureWidgetsApplication()) return 0;
     bce::viewer::BarcodeViewer viewer(static_cast<QWidget*>(owner));
     viewer.exec();
     return viewer.State().result;
   });
-}
-
-int Bar_BarToClipboard() {
-  fnBarcodeDlg(nullptr);
-  return 1;
 }

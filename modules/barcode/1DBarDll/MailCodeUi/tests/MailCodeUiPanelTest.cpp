@@ -11,11 +11,14 @@
 #include <vector>
 
 #include "modules/barcode/1DBarDll/MailCodeUi/MailCodeUi.h"
+#include "modules/barcode/1DBarDll/MailCodeUi/PanelCalls.h"
 #include "testsupport/zint/ZintReference.h"
 
 namespace {
 
+// The panel's classes are linked in: the session shows them directly.
 void EnsureApp() {
+  mailcodeui::SetPanelCalls(mailcodeui::WidgetPanelCalls());
   if (QCoreApplication::instance()) return;
   static int argc = 1;
   static char arg0[] = "mailcodeui_tests";
