@@ -96,7 +96,7 @@ CDlgDBMultiTextSetup::CDlgDBMultiTextSetup(CField& field, int database, const Di
   lineChars_ = Named(new QSpinBox(paragraphGroup_), kLineChars);
   lineChars_->setRange(1, 9999);  // no upper stop while spinning; OK keeps at most 250
   lineChars_->setWrapping(false);
-  auto* lineCharsLabel = Named(new QLabel("Characters per line", paragraphGroup_), kLineCharsLabel);
+  auto* lineCharsLabel = Named(new QLabel(host.QText(engtext::IDS_TXTMAXLINECHAR, "Characters per line"), paragraphGroup_), kLineCharsLabel);
   para->addRow(lineCharsLabel, lineChars_);
   wholeParagraph_ = Named(new QCheckBox("Format entire paragraph", paragraphGroup_), kWholeParagraph);
   para->addRow(wholeParagraph_);

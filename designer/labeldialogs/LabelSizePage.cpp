@@ -99,7 +99,7 @@ CPrpFormatLabelSizePage::CPrpFormatLabelSizePage(LabelFormatSession& session, co
   } rows[] = {
       {widthCaption_, Marker("A", kGreen, this), width_, units_[0]},
       {heightCaption_, Marker("B", kGreen, this), height_, units_[1]},
-      {new QLabel("Antal etiketter i bredden:", this), nullptr, columns_, nullptr},
+      {new QLabel(host_.QText(engtext::IDS_TXLNBCOL, "Labels across:"), this), nullptr, columns_, nullptr},
       {new QLabel("No. of rows:", this), nullptr, rows_, nullptr},
       {Named(new QLabel("Horizontal pitch:", this), kHorPitchCaption), Marker("D", kBlue, this), horPitch_, units_[2]},
       {Named(new QLabel("Vertical pitch:", this), kVerPitchCaption), Marker("E", kBlue, this), verPitch_, units_[3]},

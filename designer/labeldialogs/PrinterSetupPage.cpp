@@ -64,8 +64,8 @@ CPrpPrinterSetup::CPrpPrinterSetup(PrinterSetupRecord& record, const PrinterMode
   alias_->setMaxLength(50);
   aliasRow->addWidget(alias_);
   layout->addLayout(aliasRow);
-  own_ = ui::Named(new QRadioButton("Orvane Printer Driver", this), kOwnDriver);
-  spooler_ = ui::Named(new QRadioButton("Spooler Printer Driver", this), kSpoolerDriver);
+  own_ = ui::Named(new QRadioButton(text(engtext::IDS_USEORVANEDRIVER, "Orvane Printer Driver"), this), kOwnDriver);
+  spooler_ = ui::Named(new QRadioButton(text(engtext::IDS_USEWINDOWSPRINTER, "Spooler Printer Driver"), this), kSpoolerDriver);
   layout->addWidget(own_);
   layout->addWidget(spooler_);
   QString info = text(engtext::IDS_PRINTERDRIVERINFO1, "");
@@ -77,7 +77,7 @@ CPrpPrinterSetup::CPrpPrinterSetup(PrinterSetupRecord& record, const PrinterMode
 
   auto* lists = new QGridLayout;
   manufacturerCaption_ = ui::Named(new QLabel(text(engtext::IDS_MANUFACTURER, "Manufacturer"), this), 1141);
-  modelCaption_ = ui::Named(new QLabel("Model", this), 1143);
+  modelCaption_ = ui::Named(new QLabel(text(engtext::IDS_DRIVERMODEL, "Model"), this), 1143);
   manufacturerList_ = ui::Named(new QListWidget(this), kManufacturers);
   modelList_ = ui::Named(new QListWidget(this), kModels);
   manufacturerList_->setSortingEnabled(true);

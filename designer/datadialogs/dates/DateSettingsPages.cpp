@@ -61,7 +61,7 @@ CDlgDateChange::CDlgDateChange(std::u16string settingsFile, const DialogHost& ho
   auto* styles = new QGroupBox(this);
   auto* styleBox = new QVBoxLayout(styles);
   for (QRadioButton* r : {atTime_, keep_}) styleBox->addWidget(r);
-  auto* first = new QGroupBox("First day of week", this);
+  auto* first = new QGroupBox(host.QText(engtext::IDS_FIRSTDAY_HEADING, "First day of week"), this);
   auto* firstBox = new QVBoxLayout(first);
   for (QRadioButton* r : {monday_, sunday_}) firstBox->addWidget(r);
   auto* group = new QGroupBox("Day when date changes", this);

@@ -308,3 +308,14 @@ TEST_F(PaneFixture, AFieldDraggedPastTheEdgeIsNamedInTheStatusBarUntilItIsBack) 
 }
 
 }  // namespace
+
+// The alignment row names the field's alignment in a word.
+TEST_F(PaneFixture, TheAlignmentRowNamesTheAlignment) {
+  CField* a = Add(u"A");
+  CFieldStatusView& s = *panes.status;
+  const std::pair<int, const char*> alignments[] = {{0, "Left"}, {1, "Center"}, {2, "Right"}};
+  for (const auto& [alignment, word] : alignments) {
+    a->UpdateCommonAlign(1, alignment);
+    EXPECT_EQ(s.Dialog()->RowValue(10), word) << alignment;
+  }
+}

@@ -118,7 +118,7 @@ TEST(GeneralPage, PositionsInBothUnits) {
       EXPECT_EQ(field->Record().box.right - field->Record().box.left, 200);  // moved, not resized
       EXPECT_EQ(changed, *c.stored != c.left ? 1 : 0) << c.left << " " << *c.stored;
     } else {
-      EXPECT_EQ(refusal, QString("Input format wrong: X Position \"%1\"").arg(c.typed));
+      EXPECT_EQ(refusal, QString("This value is not valid: X Position \"%1\"").arg(c.typed));
       EXPECT_EQ(field->Record().box.left, c.left);
       EXPECT_EQ(changed, 0);
     }
@@ -160,7 +160,7 @@ TEST(GeneralPage, CaptionsUnitsAndTexts) {
     EXPECT_EQ(ui::Control<QLabel>(&s, 1000)->text(), "X Position");
     EXPECT_EQ(ui::Control<QLabel>(&s, 1003)->text(), "Y Position");
     EXPECT_EQ(ui::Control<QLabel>(&s, 5000)->text(), "inch");
-    EXPECT_EQ(ui::Control<QLabel>(&s, 1480)->text(), "Text name");
+    EXPECT_EQ(ui::Control<QLabel>(&s, 1480)->text(), "Name");
     EXPECT_EQ(s.OkButton()->text(), "OK");
     EXPECT_EQ(s.Tabs()->tabText(1), "General");
     EXPECT_EQ(Name(s)->text(), "Text1");
@@ -185,7 +185,7 @@ TEST(GeneralPage, ANameOfAnotherFieldInOtherCaseIsRefused) {
     s.OkButton()->click();
     EXPECT_TRUE(s.isVisible());
     EXPECT_EQ(s.Tabs()->currentIndex(), 0);
-    EXPECT_EQ(ui::RefusalOf(Name(s)), "Another field has same name\n\"PRICE\"");
+    EXPECT_EQ(ui::RefusalOf(Name(s)), "Another field of this label already uses this:\n\"PRICE\"");
     EXPECT_EQ(s.Session().Copy().GetLocked(), 0);  // nothing written
     Name(s)->setText("Price2");
     s.OkButton()->click();
@@ -194,7 +194,7 @@ TEST(GeneralPage, ANameOfAnotherFieldInOtherCaseIsRefused) {
   EXPECT_EQ(changed, 1);
   EXPECT_EQ(std::u16string(field->FieldName()), u"Price2");
   EXPECT_EQ(field->GetLocked(), 1);
-  EXPECT_EQ(f.d.Messages(), std::vector<std::string>{"message\tError\tAnother field has same name\\n\"PRICE\""});
+  EXPECT_EQ(f.d.Messages(), std::vector<std::string>{"message\tError\tAnother field of this label already uses this:\\n\"PRICE\""});
 }
 
 TEST(GeneralPage, OnlyTheCaseOfItsOwnNameChanges) {

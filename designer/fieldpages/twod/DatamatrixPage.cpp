@@ -15,6 +15,7 @@
 #include "designer/fieldpages/FieldEditSession.h"
 #include "designer/fieldpages/content/ContentCommon.h"
 #include "engine/barcodefields/FldDatamatrix.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/label/barcode/SymbolModules.h"
 #include "engine/label/model/Label.h"
 #include "ui/sheet/ControlIds.h"
@@ -61,7 +62,7 @@ CPrpFldDatamatrixPage::CPrpFldDatamatrixPage(FieldEditSession& session, const Di
   grid->addWidget(agency_, 3, 1);
   sizeDisplay_ = Named(new QLineEdit(this), 1452);
   sizeDisplay_->setReadOnly(true);
-  grid->addWidget(new QLabel("Symbol size", this), 4, 0);
+  grid->addWidget(new QLabel(Host().QText(engtext::IDS_DATAMAT_TXSYMBOLMODE, "Symbol size"), this), 4, 0);
   grid->addWidget(sizeDisplay_, 4, 1, 1, 3);
 
   connect(sizes_, &QComboBox::currentIndexChanged, this, [this] {

@@ -49,7 +49,7 @@ TEST(RotationDialog, TheSpinStopsAt0And359AndOkWritesTheAngle) {
   EXPECT_TRUE(dialog.isVisible());  // not a number: the dialog stays
   EXPECT_FALSE(ui::RefusalOf(dialog.Angle()).isEmpty());
   EXPECT_EQ(angle, 45);
-  EXPECT_EQ(dialog.windowTitle().toStdString(), "Get rotation heading");  // text 439
+  EXPECT_EQ(dialog.windowTitle().toStdString(), "Rotation");  // text 439
 }
 
 TEST(SaveFormatDialog, PatternsAndTheQuestionThatNeverReturns) {

@@ -15,6 +15,7 @@
 #include "designer/labeldialogs/LabelFormatSession.h"
 #include "designer/labeldialogs/LabelSizePage.h"
 #include "designer/labeldialogs/tests/LabelFixture.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "testsupport/TempFolder.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/sheet/OvnSheet.h"
@@ -299,3 +300,13 @@ TEST(LabelFormatSession, OkTakesTheWorkingRecordsButKeepsTheLabelsServerEntries)
 }
 
 }  // namespace
+
+TEST(LabelSizePage, TheColumnCountIsCaptionedInTheProgramsLanguage) {
+  SizeFixture f;
+  const QString expected = QString::fromStdU16String(f.l.d.host->Text(engtext::IDS_TXLNBCOL));
+  ASSERT_FALSE(expected.isEmpty());
+  QStringList captions;
+  for (const QLabel* label : f.page->findChildren<QLabel*>()) captions << label->text();
+  EXPECT_TRUE(captions.contains(expected)) << captions.join(" | ").toStdString();
+  EXPECT_FALSE(captions.join(" ").contains("etiketter")) << captions.join(" | ").toStdString();
+}

@@ -95,7 +95,7 @@ void CField::UpdateCommonProperties() {
       if (HasFieldAutomaticData()) dataText += u" - " + StatusText(engtext::IDS_AUTOMATIC);
       break;
     case kDataOperator:
-      dataText = StatusText(engtext::IDS_AUTOADJUSTFONTSIZE);
+      dataText = StatusText(engtext::IDS_VARIABLE);
       break;
     case kDataOtherFields:
       dataText = StatusText(engtext::IDS_FROMOTHERFIELD);

@@ -215,7 +215,7 @@ void CLabel::DisplayDuplicateFieldNameError(void*, const char16_t* name) {
   ShowDuplicate(this, engtext::IDS_ANOTHERFIELDHASSAMENAME, name);
 }
 
-void CLabel::DisplayDuplicateFieldIdError(void*, const char16_t* id) { ShowDuplicate(this, engtext::IDS_CHARSET, id); }
+void CLabel::DisplayDuplicateFieldIdError(void*, const char16_t* id) { ShowDuplicate(this, engtext::IDS_ANOTHERFIELDHASSAMENAME, id); }
 
 int CLabel::IsFormatChar(char16_t c) const {
   if (c == u'\'') return 1;

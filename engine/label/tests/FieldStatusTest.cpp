@@ -13,6 +13,9 @@
 #include "engine/label/tests/LabelTestBase.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Gdi.h"
+#include "engine/core/language/EngineTextIds.h"
+#include "engine/core/workspace/Workspace.h"
+#include "testsupport/RuntimeFolder.h"
 
 namespace {
 
@@ -35,7 +38,7 @@ class StatusField : public testsupport::TestTextField {
 };
 
 struct StatusLabel {
-  explicit StatusLabel(int metric = 1) {
+  explicit StatusLabel(int metric = 1, CWorkspace* workspace = nullptr) {
     testsupport::RegisterTestFieldTypes();
     setup.Data().Metric = metric;
     setup.Data().ShowDataTypes = 1;
@@ -46,7 +49,7 @@ struct StatusLabel {
       return false;
     });
     label = std::make_unique<CLabel>(new CGuiIf(testsupport::RecordingHost::Function(), hosts.guiHost.UserValue()),
-                                     &hosts.app, nullptr, &setup);
+                                     &hosts.app, workspace, &setup);
     label->SetDriver(&driver);
     label->Record().width = 1000;
     label->Record().height = 600;
@@ -283,5 +286,30 @@ TEST(FieldStatus, EditingHelpers) {
     std::u16string text = u.in;
     CField::AnsiUpperExceptSpecialFields(text.data());
     EXPECT_EQ(text, u.out) << std::string(u.in.begin(), u.in.end());
+  }
+}
+
+// With the shipped English texts: a field typed in at print time names that source, and the
+// alignment row names the alignment in a word.
+TEST(FieldStatus, SourceAndAlignmentRowsInTheShippedTexts) {
+  CWorkspace ws;
+  ws.Language().Init(u"OVN", u"OVN???.lng", nullptr);
+  const std::string file = testsupport::SourceDir() + "/data/lang/OvnEng.lng";
+  ASSERT_EQ(ws.Language().LoadLanguage(std::u16string(file.begin(), file.end()).c_str()), 1);
+  auto text = [&ws](int number) {
+    char16_t buffer[256] = {};
+    ws.Language().LoadTextString(number, buffer, 256);
+    return std::u16string(buffer);
+  };
+  StatusLabel s(1, &ws);
+  s.field->dataType = kDataOperator;
+  s.field->UpdateCommonProperties();
+  ASSERT_FALSE(text(engtext::IDS_VARIABLE).empty());
+  EXPECT_EQ(s.Values()[13], text(engtext::IDS_VARIABLE));
+  const std::pair<int, std::u16string> alignments[] = {{0, u"Left"}, {1, u"Center"}, {2, u"Right"}};
+  for (const auto& [alignment, word] : alignments) {
+    s.rows.clear();
+    s.field->UpdateCommonAlign(1, alignment);
+    EXPECT_EQ(s.Values()[10], word) << alignment;
   }
 }

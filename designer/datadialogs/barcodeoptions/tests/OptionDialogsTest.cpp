@@ -44,6 +44,9 @@ struct OptionDialogs : testing::Test {
     return f;
   }
   static void Ok(QDialog& dialog) { ui::Control<QPushButton>(&dialog, ui::kIdOk)->click(); }
+  // A click on the box or the round button itself: the widget is as wide as the dialog, and a
+  // click beside its text misses it as it would for a user.
+  static void Press(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2)); }
   template <class W = QCheckBox>
   static W* Named(QWidget& dialog, const char* name) {
     return dialog.findChild<W*>(name);
@@ -105,7 +108,7 @@ TEST_F(OptionDialogs, AddOnLinksByTheMothersName) {
   designer::CDlgAddOn dialog(*label, u"Add", *d.host);
   dialog.show();
   auto* box = ui::Control<QCheckBox>(&dialog, 1810);
-  QTest::mouseClick(box, Qt::LeftButton);
+  Press(box);
   auto* combo = ui::Control<QComboBox>(&dialog, 1163);
   EXPECT_TRUE(combo->isVisible());
   combo->setCurrentIndex(1);
@@ -114,7 +117,7 @@ TEST_F(OptionDialogs, AddOnLinksByTheMothersName) {
   // unchecked, OK removes the link
   designer::CDlgAddOn unlink(*label, u">Upc", *d.host);
   unlink.show();
-  QTest::mouseClick(ui::Control<QCheckBox>(&unlink, 1810), Qt::LeftButton);
+  Press(ui::Control<QCheckBox>(&unlink, 1810));
   EXPECT_FALSE(ui::Control<QComboBox>(&unlink, 1163)->isVisible());
   Ok(unlink);
   EXPECT_EQ(unlink.Name(), u"");
@@ -170,14 +173,14 @@ TEST_F(OptionDialogs, CodabarOkChangesOnlyItsCheckDigitBit) {
   designer::CDlgCodabarAdvanced dialog(0x81, *d.host);
   dialog.show();
   EXPECT_TRUE(ui::Control<QRadioButton>(&dialog, 1820)->isChecked());
-  QTest::mouseClick(ui::Control<QRadioButton>(&dialog, 1821), Qt::LeftButton);
+  Press(ui::Control<QRadioButton>(&dialog, 1821));
   Ok(dialog);
   EXPECT_EQ(dialog.Options(), 0xA1);
 
   designer::CDlgCodabarAdvanced back(0xFF, *d.host);
   back.show();
   EXPECT_TRUE(ui::Control<QRadioButton>(&back, 1821)->isChecked());
-  QTest::mouseClick(ui::Control<QRadioButton>(&back, 1820), Qt::LeftButton);
+  Press(ui::Control<QRadioButton>(&back, 1820));
   Ok(back);
   EXPECT_EQ(back.Options(), 0xDF);
 }
@@ -189,9 +192,9 @@ TEST_F(OptionDialogs, MsiCheckDigits) {
   EXPECT_TRUE(ui::Control<QRadioButton>(&dialog, 1805)->isChecked());
   EXPECT_FALSE(Named(dialog, "oneFor10")->isChecked());
   EXPECT_TRUE(Named(dialog, "hideMod10")->isChecked());
-  QTest::mouseClick(ui::Control<QRadioButton>(&dialog, 1804), Qt::LeftButton);
-  QTest::mouseClick(Named(dialog, "oneFor10"), Qt::LeftButton);
-  QTest::mouseClick(Named(dialog, "hideMod10"), Qt::LeftButton);
+  Press(ui::Control<QRadioButton>(&dialog, 1804));
+  Press(Named(dialog, "oneFor10"));
+  Press(Named(dialog, "hideMod10"));
   Ok(dialog);
   EXPECT_EQ(dialog.Options(), 0x14);
 }
@@ -218,7 +221,7 @@ TEST_F(DataBarDialog, LimitedForcesTheStandard) {
   EXPECT_TRUE(ucc->isEnabled());
   EXPECT_FALSE(ucc->isChecked());
   EXPECT_FALSE(Named<QComboBox>(dialog, "segmentsPerRow")->isEnabled());
-  QTest::mouseClick(ui::Control<QRadioButton>(&dialog, 9754), Qt::LeftButton);
+  Press(ui::Control<QRadioButton>(&dialog, 9754));
   EXPECT_FALSE(ucc->isEnabled());
   EXPECT_TRUE(ucc->isChecked());
   Ok(dialog);
@@ -234,7 +237,7 @@ TEST_F(DataBarDialog, ControlsFollowTheVariantAndTheHumanReadableText) {
   dialog.show();
   EXPECT_FALSE(Named<QGroupBox>(dialog, "humanReadables")->isEnabled());
   EXPECT_FALSE(Named<QComboBox>(dialog, "separatorHeight")->isEnabled());
-  QTest::mouseClick(ui::Control<QRadioButton>(&dialog, 9756), Qt::LeftButton);
+  Press(ui::Control<QRadioButton>(&dialog, 9756));
   EXPECT_TRUE(Named<QComboBox>(dialog, "separatorHeight")->isEnabled());
   EXPECT_TRUE(Named<QComboBox>(dialog, "segmentsPerRow")->isEnabled());
   EXPECT_EQ(Named<QComboBox>(dialog, "segmentsPerRow")->currentText(), "8");
@@ -247,10 +250,10 @@ TEST_F(DataBarDialog, ControlsFollowTheVariantAndTheHumanReadableText) {
   EXPECT_TRUE(spaces->isEnabled());
   EXPECT_TRUE(spaces->isChecked());
   // unchecking "Show parenthesis" unchecks and disables "Show spaces"
-  QTest::mouseClick(Named(shown, "parenthesis"), Qt::LeftButton);
+  Press(Named(shown, "parenthesis"));
   EXPECT_FALSE(spaces->isChecked());
   EXPECT_FALSE(spaces->isEnabled());
-  QTest::mouseClick(Named(shown, "aboveBars"), Qt::LeftButton);
+  Press(Named(shown, "aboveBars"));
   Ok(shown);
   tagLABEL_BARCODE out = r;
   shown.Store(out);

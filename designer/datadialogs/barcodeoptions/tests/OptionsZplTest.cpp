@@ -62,7 +62,9 @@ TEST(OptionsZpl, MsiAndStackedDataBarSetUpByTheirDialogsPrint) {
   {
     designer::CDlgMsiAdvanced dialog(msi->Bar().options, *d.host);
     dialog.show();
-    QTest::mouseClick(dialog.findChild<QCheckBox*>("twoCheckDigits"), Qt::LeftButton);
+    // on the box itself: a box is wider than its text, and a click beside the text misses it
+    QCheckBox* two = dialog.findChild<QCheckBox*>("twoCheckDigits");
+    QTest::mouseClick(two, Qt::LeftButton, {}, QPoint(6, two->height() / 2));
     Ok(dialog);
     msi->Bar().options = dialog.Options();
     msi->Bar().includeCheckDigit = 1;  // as the barcode page does after two check digits

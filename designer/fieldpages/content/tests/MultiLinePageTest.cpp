@@ -213,7 +213,7 @@ TEST(MultiLinePage, AFontSizeThatCannotBeReadIsRefused) {
     box->setEditText("x");
     s.OkButton()->click();
     EXPECT_TRUE(s.isVisible());
-    EXPECT_TRUE(ui::RefusalOf(box).startsWith("Input format wrong")) << ui::RefusalOf(box).toStdString();
+    EXPECT_TRUE(ui::RefusalOf(box).startsWith("This value is not valid")) << ui::RefusalOf(box).toStdString();
     s.CancelButton()->click();
   });
   EXPECT_EQ(field->MultiText().heightCode, height);

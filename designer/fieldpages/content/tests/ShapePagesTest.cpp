@@ -143,7 +143,7 @@ TEST(ShapePages, UnreadableOrZeroThicknessIsRefused) {
       EXPECT_TRUE(s.isVisible());
       refusal = ui::RefusalOf(Length(s, id));
     });
-    EXPECT_TRUE(refusal.startsWith("Input format wrong: ")) << refusal.toStdString();
+    EXPECT_TRUE(refusal.startsWith("This value is not valid: ")) << refusal.toStdString();
     EXPECT_TRUE(refusal.endsWith(QString("\"%1\"").arg(c.typed))) << refusal.toStdString();
     EXPECT_EQ(changed, 0);
     EXPECT_EQ(field->Thickness(), 7);  // never 20 mm

@@ -528,7 +528,7 @@ TEST(FontPageSizes, ZeroSizeIsRefusedAndKeepsTheSizes) {
     Fixture::Ok(s);
     refusal = ui::RefusalOf(s.C<QComboBox>(kHeight));
   });
-  EXPECT_TRUE(refusal.startsWith("Input format wrong")) << refusal.toStdString();
+  EXPECT_TRUE(refusal.startsWith("This value is not valid")) << refusal.toStdString();
   EXPECT_EQ(t->Text().sizeHeight, fw::Direct(30));
 }
 

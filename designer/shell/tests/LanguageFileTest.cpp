@@ -1,0 +1,248 @@
+// The shipped English language file read as a user reads it: every text is written, not its
+// key spelled out; the ribbon's key tips are short and do not clash within a tab; no text is
+// in another language; the texts the dialogs are laid out for stand as they are.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "designer/shell/CommandIds.h"
+#include "designer/shell/DesignerTextKeys.h"
+#include "designer/shell/RibbonLayout.h"
+#include "engine/core/language/EngineTextIds.h"
+#include "testsupport/RuntimeFolder.h"
+
+namespace languagefile {
+
+// key -> text, as the language module reads the file: `KEY = "text"` under [Texts]
+std::map<std::string, std::string> ShippedTexts(const std::string& file = "data/lang/OvnEng.lng") {
+  std::ifstream in(testsupport::SourceDir() + "/" + file, std::ios::binary);
+  std::map<std::string, std::string> texts;
+  const std::regex line(R"re(^(ID[A-Z]*_\w+) = "(.*)"\r?$)re");
+  std::smatch m;
+  for (std::string l; std::getline(in, l);)
+    if (std::regex_match(l, m, line)) texts[m[1]] = m[2];
+  return texts;
+}
+
+const std::map<std::string, std::string>& Texts() {
+  static const auto texts = ShippedTexts();
+  return texts;
+}
+
+std::string KeyOf(int number) {
+  for (const tagTEXTTABLE* t = designer::DesignerTextTable(); t->number != -1; ++t)
+    if (t->number == number) return t->key;
+  return {};
+}
+
+std::string TextOf(int number) {
+  const auto it = Texts().find(KeyOf(number));
+  return it == Texts().end() ? std::string() : it->second;
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : text) {
+    if (std::isalnum(static_cast<unsigned char>(c)) || (c & 0x80)) {
+      word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    } else if (!word.empty()) {
+      words.push_back(word);
+      word.clear();
+    }
+  }
+  if (!word.empty()) words.push_back(word);
+  return words;
+}
+
+// The key without its prefix and underscores; and once more without a ribbon suffix, which a
+// key tip, tooltip or description adds to its element's key.
+std::vector<std::string> KeyForms(const std::string& key) {
+  std::string base = key.substr(key.find('_') + 1);
+  std::vector<std::string> forms;
+  auto squash = [](const std::string& s) {
+    std::string out;
+    for (char c : s)
+      if (c != '_') out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+  };
+  forms.push_back(squash(base));
+  for (const char* suffix : {"_SC", "_TH", "_TT"})
+    if (base.size() > 3 && base.ends_with(suffix)) forms.push_back(squash(base.substr(0, base.size() - 3)));
+  return forms;
+}
+
+// A text of plain words only (no punctuation, two words or more) whose letters are its key's
+// is the key spelled out, not written.
+bool SpellsItsKey(const std::string& key, const std::string& text) {
+  for (char c : text)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != ' ') return false;
+  const std::vector<std::string> words = Words(text);
+  if (words.size() < 2) return false;
+  std::string joined;
+  for (const std::string& w : words) joined += w;
+  for (const std::string& form : KeyForms(key))
+    if (joined == form) return true;
+  return false;
+}
+
+TEST(LanguageFile, HoldsEveryTextOfTheDesignersTable) {
+  std::vector<std::string> missing;
+  for (const tagTEXTTABLE* t = designer::DesignerTextTable(); t->number != -1; ++t)
+    if (Texts().find(t->key) == Texts().end()) missing.push_back(t->key);
+  EXPECT_TRUE(missing.empty()) << testing::PrintToString(missing);
+  EXPECT_GT(Texts().size(), 1400u);
+}
+
+TEST(LanguageFile, NoTextIsItsKeySpelledOut) {
+  // names whose written form is their key's words
+  const std::set<std::string> ownNames = {"IDSR_CODABLOCKF", "IDSR_DATAMATRIX", "IDSR_QRCODE", "IDSR_ZOOMIN",
+                                          "IDSR_ZOOMOUT"};
+  // texts the dialogs are laid out for, which happen to be their key's words
+  const std::set<std::string> layoutTexts = {
+      "IDS_ADVANCEDDATAFORMATTING", "IDS_ALIASNAME", "IDS_DEFAULTPRINTERSETTINGS", "IDS_DONOTACCEPT",
+      "IDS_DRIVERPARAMETERS", "IDS_FIELDNAME", "IDS_FITTOPRINTER", "IDS_LINEPROPERTIES", "IDS_PRINTERPORT",
+      "IDS_SELECTCOLOR", "IDS_SIZEINPOINTS", "IDS_SKIPEANBARDESCENDERS", "IDS_USEFIELDHEIGHTFORMAXFONT"};
+  std::vector<std::string> spelled;
+  for (const auto& [key, text] : Texts())
+    if (!ownNames.contains(key) && !layoutTexts.contains(key) && SpellsItsKey(key, text))
+      spelled.push_back(key + " = " + text);
+  EXPECT_TRUE(spelled.empty()) << spelled.size() << " texts spell their key:\n" << testing::PrintToString(spelled);
+}
+
+TEST(LanguageFile, TheCheckSeesSpelledOutKeys) {
+  struct Case {
+    const char* key;
+    const char* text;
+    bool spelled;
+  } cases[] = {
+      {"IDS_MAINFILEMENUBUTTON", "Main file menu button", true},
+      {"IDSR_CAT_HOME", "Cat home", true},
+      {"IDSR_MAGSTRIPE_TT", "MA GS tripe", true},
+      {"IDS_MAGSTRIPE_ENABLED", "MA GS tripe enabled", true},
+      {"IDSR_RIBBON_PRINTERCONFIG", "Ribbon printer con fig", true},
+      {"IDSR_PRINT_GROUP_TT", "Print group TT", true},
+      {"IDS_CANCEL", "Cancel", false},
+      {"IDSR_CAT_HOME", "Home", false},
+      {"IDS_ADVANCED", "Advanced...", false},
+      {"IDSR_PRINT_GROUP_TT", "Print the label.", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SpellsItsKey(c.key, c.text), c.spelled) << c.key << " = " << c.text;
+}
+
+// Whether a text holds a word or letter that English texts do not: common Danish and German
+// words and letters.
+bool IsForeign(const std::string& text) {
+  static const std::set<std::string> foreign = {
+      // Danish
+      "antal", "etiket", "etiketter", "bredden", "højden", "og", "ikke", "eller", "skal", "vælg", "udskriv", "gem",
+      "felt", "felter", "annuller", "fejl", "ja", "nej", "af", "på", "som", "kan", "til", "fra", "med", "hvis",
+      // German
+      "und", "nicht", "oder", "mit", "der", "das", "ein", "eine", "etikett", "etiketten", "breite", "höhe", "drucken",
+      "datei", "speichern", "abbrechen", "auswählen", "feld", "bitte", "ist", "sind", "wird", "werden", "fehler",
+      "für", "von", "zu", "auf", "nein"};
+  for (const std::string& w : Words(text))
+    if (foreign.contains(w)) return true;
+  for (const char* letter : {"æ", "ø", "å", "ä", "ö", "ü", "ß", "Æ", "Ø", "Å", "Ä", "Ö", "Ü"})
+    if (text.find(letter) != std::string::npos) return true;
+  return false;
+}
+
+// The database-link module's own file too: its keys are written phrases, so only its
+// language is checked there.
+TEST(LanguageFile, EveryTextIsEnglish) {
+  std::vector<std::string> found;
+  for (const char* file : {"data/lang/OvnEng.lng", "modules/dblink/lang/DlxENG.lan"}) {
+    const auto texts = ShippedTexts(file);
+    EXPECT_GT(texts.size(), 100u) << file;
+    for (const auto& [key, text] : texts)
+      if (IsForeign(text)) found.push_back(std::string(file) + ": " + key + " = " + text);
+  }
+  EXPECT_TRUE(found.empty()) << testing::PrintToString(found);
+}
+
+TEST(LanguageFile, TheCheckSeesOtherLanguages) {
+  const std::pair<const char*, bool> cases[] = {{"Antal etiketter i bredden:", true}, {"Etiketten drucken", true},
+                                                {"Breite", true}, {"Label Width:", false},
+                                                {"Labels across:", false}, {"Size (printed dots)", false}};
+  for (const auto& [text, foreign] : cases) EXPECT_EQ(IsForeign(text), foreign) << text;
+}
+
+// The key tip of a ribbon element with text N is text N + 1 (the element's key with "_SC").
+std::string KeyTip(int text) {
+  const std::string key = KeyOf(text), tipKey = KeyOf(text + 1);
+  if (key.empty() || tipKey != key + "_SC") return {};
+  return TextOf(text + 1);
+}
+
+TEST(LanguageFile, RibbonKeyTipsAreShortAndUniqueInTheirTab) {
+  // scope name -> key tip -> the element that has it
+  std::map<std::string, std::map<std::string, std::string>> scopes;
+  std::vector<std::string> faults;
+  auto add = [&](const std::string& scope, int text) {
+    const std::string tip = KeyTip(text);
+    if (tip.empty()) {
+      if (KeyOf(text + 1).ends_with("_SC")) faults.push_back(KeyOf(text) + ": no key tip");
+      return;
+    }
+    bool letters = tip.size() <= 2;
+    for (char c : tip) letters = letters && std::isalnum(static_cast<unsigned char>(c));
+    if (!letters) faults.push_back(KeyOf(text) + ": key tip \"" + tip + "\"");
+    const auto [it, fresh] = scopes[scope].emplace(Lower(tip), KeyOf(text));
+    if (!fresh) faults.push_back(scope + ": " + KeyOf(text) + " and " + it->second + " both \"" + tip + "\"");
+  };
+  using K = ui::RibbonKind;
+  std::string scope = "application menu";
+  std::set<int> tabRowParents;
+  add("tab row", engtext::IDS_MAINFILEMENUBUTTON);
+  for (const ui::RibbonRow& row : designer::RibbonLayout()) {
+    if (row.kind == K::End) break;
+    if (row.kind == K::Category) {
+      scope = KeyOf(row.text);
+      add("tab row", row.text);
+    } else if (row.kind == K::TabButton) {
+      tabRowParents.insert(row.command);
+      add("tab row", row.text);
+    } else if (row.kind == K::Button || row.kind == K::CheckBox || row.kind == K::MainButton) {
+      add(tabRowParents.contains(row.parent) ? "tab row" : scope, row.text);
+    }
+  }
+  EXPECT_GE(scopes.size(), 5u);
+  EXPECT_TRUE(faults.empty()) << testing::PrintToString(faults);
+}
+
+// The ribbon's tooltip is a title and a sentence.
+TEST(LanguageFile, RibbonTooltipsAreATitleAndASentence) {
+  std::vector<std::string> faults;
+  for (const auto& [key, text] : Texts()) {
+    if (!key.starts_with("IDSR_")) continue;
+    if (key.ends_with("_TH") && (text.empty() || text.back() == '.')) faults.push_back(key + " = " + text);
+    if (key.ends_with("_TT") && (text.size() < 12 || text.back() != '.')) faults.push_back(key + " = " + text);
+  }
+  EXPECT_TRUE(faults.empty()) << testing::PrintToString(faults);
+}
+
+// Texts the dialogs are laid out for, and the alignment words the status pane and the
+// barcode and font pages show from the align commands' captions.
+TEST(LanguageFile, LayoutTextsStandAsTheyAre) {
+  const std::pair<int, const char*> fixed[] = {
+      {951, "Automatically adjust font size"}, {956, "Character set"}, {950, "Vertical alignment"},
+      {10020, "Left"}, {185, "Center"}, {10024, "Right"}, {10032, "Top"}, {10012, "Bottom"},
+      {19, "Advanced..."}, {135, "Alignment"}, {139, "Appearance"}, {1011, "Convert Label File to NEW File Format"},
+      {1012, "Save as OLD File Format"}, {1013, "Do not show this screen again"}};
+  for (const auto& [number, text] : fixed) EXPECT_EQ(TextOf(number), text) << number << " " << KeyOf(number);
+}
+
+}  // namespace languagefile
