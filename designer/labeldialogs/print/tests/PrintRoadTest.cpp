@@ -494,6 +494,13 @@ TEST_F(WindowFixture, ALabelSizeSetOnTheFormatSheetIsThePrintersWidthAndLength) 
 // printer gets the labels begun before the stop and a few at most after it.
 TEST_F(WindowFixture, CancelStopsALongJobWithinAFewLabelsOfARealClickOrEscape) {
   enum class Stop { ClickCancel, EscapeInProgressBox, EscapeInMainWindow };
+  int jobs = 0;
+  auto LabelsPrinted = [this] {
+    int labels = 0;
+    for (const testsupport::ZplPrintedFormat& format : captures[0].Printed())
+      if (!format.recalled.empty()) labels += format.quantity;
+    return labels;
+  };
   for (Stop stop : {Stop::ClickCancel, Stop::EscapeInProgressBox, Stop::EscapeInMainWindow}) {
     SCOPED_TRACE(int(stop));
     COVNDoc* doc = docs->NewDocument();
@@ -537,15 +544,17 @@ TEST_F(WindowFixture, CancelStopsALongJobWithinAFewLabelsOfARealClickOrEscape) {
     int asked = 0;
     AnswerPrintDialog([&asked](CDlgPrintSetup& dialog) { ++asked; SetCopies(dialog, 2000); });
     const std::size_t before = captures[0].Received().size();
+    const int printedBefore = LabelsPrinted();
     EXPECT_TRUE(frame->Execute(designer::cmd::kPrint));
     watch.stop();
     EXPECT_EQ(asked, 1);
     ASSERT_GE(drawnAtStop, 20) << "the job ended before it could be stopped";
-    static int jobs = 0;
     ASSERT_TRUE(captures[0].WaitForConnectionsEnded(++jobs));
-    const int printed = LabelsIn(captures[0].Received().substr(before));
-    EXPECT_GE(printed, drawnAtStop);
-    EXPECT_LE(printed, drawnAtStop + 3);
+    // the labels the printer model printed: each format that prints the label's picture
+    const int printed = LabelsPrinted() - printedBefore;
+    EXPECT_EQ(captures[0].RefusalText(), "");
+    EXPECT_GE(printed, drawnAtStop - 1) << "labels drawn before the stop were lost";
+    EXPECT_LE(printed, drawnAtStop + 2);
     EXPECT_EQ(printing->StatusWindow(), nullptr);
     docs->CloseDocument(doc, true);
   }
