@@ -322,6 +322,8 @@ bool NewFieldFromColumn(COVNView& view, int command, int database, const std::u1
   view.Document().SetModifiedFlag(true);
   label->AddField(field, 1, 1);
   label->DoRefreshLabel(-1);
+  // the field list shows the new field as it shows one the field commands make
+  if (const auto& update = view.Document().Hub().Panes().updateFieldTree) update(label);
   view.LabelChanged();
   return true;
 }

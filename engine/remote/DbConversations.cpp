@@ -434,16 +434,7 @@ void CDbConversations::DisplayDBerr(int kind, int code) {
   if (CAppIf* app = owner_.AppIf()) app->DisplayDatabaseError(HostWord(kind), HostWord(textNumber), &owner_);
 }
 
-int CDbConversations::DatabaseErrorText(int code) {
-  switch (code) {
-    case kNoSuchField: return 329;
-    case kNoData: return 327;
-    case -3:
-    case -1: return 328;
-    case -2: return 236;
-    default: return code < kNoSuchField ? 328 : 0;
-  }
-}
+int CDbConversations::DatabaseErrorText(int code) { return DatabaseErrorTextNumber(code); }
 
 void CDbConversations::DisplayDatabaseError(CLabel* label, int kind, int code, const std::u16string& fieldName) {
   const int textNumber = DatabaseErrorText(code);

@@ -3,6 +3,8 @@
 #include <QPushButton>
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QWindow>
 #include <QWidget>
 
 #include <cstring>
@@ -202,9 +204,17 @@ bool PrintHost::eventFilter(QObject* watched, QEvent* event) {
     ReleaseInput();  // the job ended: input flows again
     return false;
   }
-  // Cancel (and nothing else) takes input while the job runs
-  if (window_ && watched == static_cast<QObject*>(window_->CancelButton())) return false;
-  return true;
+  if (!window_ || !window_->CancelButton()->isVisible()) return true;
+  // Escape stops the job wherever the keyboard is
+  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    Cancel();
+    return true;
+  }
+  // the progress window (its window first, then the widget under the pointer) takes input
+  // while the job runs; nothing else does
+  if (watched == static_cast<QObject*>(window_->windowHandle())) return false;
+  auto* widget = qobject_cast<QWidget*>(watched);
+  return !(widget && (widget == window_ || window_->isAncestorOf(widget)));
 }
 
 void PrintHost::Pump(tagPRINT_JOB* job) {

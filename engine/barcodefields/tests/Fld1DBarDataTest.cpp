@@ -114,11 +114,30 @@ TEST(Fld1DBarDatabase, AnErrorIsShownAndTheContentKept) {
 
 TEST(Fld1DBarDatabase, WithoutAServerTheHostShowsTheError) {
   labeltest::LabelFixture fx;
+  std::vector<HostWord> told;  // the text number the host is to show
+  fx.hosts.appHost.OnCall([&](int code, tagHOSTBLOCK* block, HostWord*) {
+    fx.hosts.notices.emplace_back('A', code);
+    if (code == appif::kDisplayDatabaseError && block) told.push_back(block->w[1]);
+    return false;
+  });
   TestBar* bar = AddBar(fx, kCode39, '#', u"Article");
   bar->SetFieldContent(u"KEEP", nullptr);
   EXPECT_EQ(bar->RefreshField1Bar(nullptr), 0);
   EXPECT_EQ(U8(bar->GetFieldContent()), "KEEP");
   EXPECT_EQ(fx.hosts.Count('A', appif::kDisplayDatabaseError), 1);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_GT(told[0], 0) << "a language text, never the negative code itself";
+
+  // each code's text, as the server conversations tell them; codes that tell nothing
+  // reach the host not at all
+  const std::pair<int, int> codes[] = {{-6, 329}, {-5, 327}, {-3, 328}, {-2, 236}, {-1, 328}, {-9, 328},
+                                       {-4, 0},   {0, 0}};
+  for (const auto& [code, text] : codes) {
+    SCOPED_TRACE(code);
+    told.clear();
+    fx.label->DbValues().DisplayDatabaseError(nullptr, 2, code, u"Article");
+    EXPECT_EQ(told, text ? std::vector<HostWord>{HostWord(text)} : std::vector<HostWord>{});
+  }
 }
 
 TEST(Fld1DBarDatabase, DependentFieldsFollowTheNewValue) {

@@ -61,12 +61,25 @@ std::u16string CLabelDbValues::FitToFormat(std::u16string value, std::size_t for
   return value;
 }
 
+int DatabaseErrorTextNumber(int code) {
+  switch (code) {
+    case -6: return 329;
+    case -5: return 327;
+    case -3:
+    case -1: return 328;
+    case -2: return 236;
+    default: return code < -6 ? 328 : 0;
+  }
+}
+
 void CLabelDbValues::DisplayDatabaseError(void* window, int database, int code, const char16_t* column) {
   if (code >= 0 || !label_) return;
   if (source_) {
     source_->DisplayDatabaseError(*label_, window, database, code, column);
   } else if (CAppIf* app = label_->GetAppIf()) {
-    app->DisplayDatabaseError(HostWord(database), HostWord(code), nullptr);
+    // the host is told a text, as the server conversations tell it: the code itself names
+    // no text, and an empty message box says nothing
+    if (const int text = DatabaseErrorTextNumber(code)) app->DisplayDatabaseError(HostWord(database), HostWord(text), nullptr);
   }
 }
 

@@ -17,6 +17,10 @@ class IDatabaseValues {
   virtual void DisplayDatabaseError(CLabel& label, void* window, int database, int code, const char16_t* column) = 0;
 };
 
+// The language text that tells a negative database code: -6 a wrong column name, -5 no
+// data, -2 and the rest a failed read; 0 for the codes that tell nothing (0 and up, -4).
+int DatabaseErrorTextNumber(int code);
+
 class CLabelDbValues {
  public:
   explicit CLabelDbValues(CLabel* label) : label_(label) {}

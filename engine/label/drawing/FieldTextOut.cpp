@@ -14,6 +14,7 @@
 #include "engine/core/fonts/TTfont.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/drawing/FieldTextLine.h"
+#include "engine/label/drawing/FontFit.h"
 #include "engine/label/drawing/InlineTextOut.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/printer/LabelJob.h"
@@ -26,7 +27,6 @@ constexpr int kNoSpacing = 400;
 constexpr std::size_t kNameToDriverChars = 100;
 constexpr int kBitmapNameChars = 260;
 constexpr std::uint32_t kNeverStretch = 0x100;
-constexpr std::uint32_t kWidthFromBox = 0x04;
 
 bool Across(int rotation) { return rotation == 1 || rotation == 3; }
 bool Italic(int style) { return (style & 0x1004) == 0x1004; }
@@ -104,57 +104,6 @@ std::size_t ScalingKey(const FieldTextLine& l, const RECT& box, const LOGFONTW& 
     key = key * 1000003u ^ std::hash<long>()(v);
   key ^= std::hash<std::u16string_view>()(std::u16string_view(lf.lfFaceName));
   return key;
-}
-
-// A text more than 19 % off its box length, or too high for it, gets a font made for the
-// box: the height first, then (when the text still overflows or falls far short) the width,
-// widened from half a box length per character while the text fits. measure(font) selects
-// the font and measures the line with it; the font selected at the end is lf.
-void FitFontToBox(const FieldTextLine& l, int boxLength, int boxHeight, LOGFONTW& lf, SIZE& size,
-                  const std::function<SIZE(const LOGFONTW&)>& measure, const std::function<void()>& reselect) {
-  const int count = l.count;
-  const int height = std::max(1, Magnitude(lf.lfHeight));
-  if (l.printerFont) {
-    if (size.cy) lf.lfHeight = plat::MulDiv(lf.lfHeight, boxHeight, size.cy);
-    if (size.cx) lf.lfWidth = plat::MulDiv(lf.lfWidth, boxLength, size.cx);
-  } else {
-    const int newHeight = std::max(1, height + (boxHeight - size.cy) * 80 / 100);
-    lf.lfHeight = WithSign(lf.lfHeight, newHeight);
-    lf.lfWidth = (l.styleFlags & kWidthFromBox) ? boxLength / count : plat::MulDiv(lf.lfWidth, newHeight, height);
-  }
-  size = measure(lf);
-  const int average = std::max<LONG>(1, size.cx / count);
-  int overflow = size.cx - boxLength;
-  const bool far = overflow > 2 * average && overflow * 100 >= size.cx * 11;
-  if (far) {
-    const int percent = overflow * 100 / std::max<LONG>(1, size.cx);
-    lf.lfHeight = WithSign(lf.lfHeight, Magnitude(lf.lfHeight) * 200 / (200 + 3 * percent));
-    size = measure(lf);
-    overflow = size.cx - boxLength;
-  }
-  // A text the height step left overflowing is narrowed as well, so it stays in its box.
-  if (overflow > 0 || -overflow > 3 * average) {
-    int width = std::max(1, boxLength / count / 2);
-    lf.lfWidth = width;
-    size = measure(lf);
-    for (;;) {
-      LOGFONTW wider = lf;
-      wider.lfWidth = width + 1;
-      const SIZE next = measure(wider);
-      if (next.cx > boxLength || (boxLength - next.cx) / count < 1 || width > boxLength) {
-        if (next.cx <= boxLength) {
-          lf = wider;
-          size = next;
-        } else {
-          reselect();
-        }
-        break;
-      }
-      lf = wider;
-      size = next;
-      ++width;
-    }
-  }
 }
 
 // The gap d spread over the spaces between the characters, the remainder one unit at a
@@ -260,7 +209,7 @@ Stretch StretchOverBox(CField& field, HDC dc, const FieldTextLine& l, DeviceLine
       font.Remake(f);
       return measure();
     };
-    FitFontToBox(l, boxLength, boxHeight, lf, size, measureWith, [&] { font.Remake(lf); });
+    fontfit::FitFontToBox(l, boxLength, boxHeight, lf, size, measureWith, [&] { font.Remake(lf); });
     d = std::max<LONG>(0, boxLength - size.cx);
     if (neverStretch) d = 0;
   }

@@ -1,5 +1,7 @@
 #include "modules/dsbridge/alias/AliasFile.h"
 
+#include <cerrno>
+
 #include <sys/stat.h>
 
 #include <system_error>
@@ -181,8 +183,19 @@ int CAliasFile::Read(std::u16string_view name, AliasDefinition& out, bool withPa
 }
 
 int CAliasFile::Write(const AliasDefinition& alias) {
+  writeError_.clear();
+  // a fresh installation has no connection folder yet: it is made at the first save
+  std::error_code ec;
+  fs::create_directories(path_.parent_path(), ec);
+  if (ec) {
+    writeError_ = ec;
+    return 0;
+  }
   plat::IniFileLock lock(Wide(path_));
-  return WriteLocked(alias);
+  errno = 0;
+  const int written = WriteLocked(alias);
+  if (!written) writeError_ = std::error_code(errno ? errno : EIO, std::generic_category());
+  return written;
 }
 
 int CAliasFile::WriteLocked(const AliasDefinition& alias) {

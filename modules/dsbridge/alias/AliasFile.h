@@ -6,6 +6,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <string_view>
 #include <vector>
 
@@ -50,7 +51,9 @@ class CAliasFile {
   // Missing sections and keys read as empty; the name becomes the given one. With
   // `withPassword` the kept password entries are joined to the connect string.
   int Read(std::u16string_view name, AliasDefinition& out, bool withPassword = true) const;
+  // Makes the store's folder when it is missing. On failure, WriteError() says why.
   int Write(const AliasDefinition& alias);
+  const std::error_code& WriteError() const { return writeError_; }
   int Delete(std::u16string_view name);
   int IsUnique(std::u16string_view name) const;
   int Rename(std::u16string_view oldName, std::u16string_view newName);
@@ -68,6 +71,7 @@ class CAliasFile {
   std::filesystem::path secrets_;
   std::u16string legacyConnect_;
   int ready_ = 0;
+  std::error_code writeError_;
 };
 
 }  // namespace dsbridge

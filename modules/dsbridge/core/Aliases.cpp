@@ -2,6 +2,8 @@
 #include "modules/dsbridge/alias/AliasFile.h"
 #include "modules/dsbridge/core/DbIfCore.h"
 #include "modules/dsbridge/source/DBSource.h"
+#include "platform/file/FileIO.h"
+#include "platform/text/Codepage.h"
 
 namespace dsbridge {
 
@@ -42,6 +44,7 @@ int CDbIfCore::OpenAlias(std::u16string_view name) {
 
 int CDbIfCore::SaveAlias(std::u16string_view name, bool keepStoredFilter) {
   const CDBSource& m = *main_;
+  saveError_.clear();
   if (m.sourceName.empty() || (name.empty() && m.aliasName.empty())) return 0;
   const SourceDefinition& d = m.definition;
   AliasDefinition a;
@@ -58,7 +61,11 @@ int CDbIfCore::SaveAlias(std::u16string_view name, bool keepStoredFilter) {
   a.columns = BlankWhenEmpty(d.selectList);
   // A save with no session filter set (a column move) keeps the alias's own filter.
   a.filter = BlankWhenEmpty(sessionFilterSet_ && !keepStoredFilter ? d.sessionFilter : d.storedFilter);
-  return CAliasFile(workingFolder_).Write(a);
+  CAliasFile file(workingFolder_);
+  const int written = file.Write(a);
+  saveError_ = written ? std::u16string()
+                       : plat::WideFromPath(file.Path()) + u": " + plat::Utf8ToUtf16(file.WriteError().message());
+  return written;
 }
 
 int CDbIfCore::DeleteAlias(std::u16string_view name) { return CAliasFile(workingFolder_).Delete(name); }

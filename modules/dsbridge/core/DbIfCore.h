@@ -103,6 +103,8 @@ class CDbIfCore {
   int OpenAlias(std::u16string_view name);
   // `keepStoredFilter`: the alias keeps its own filter whatever the session filter is.
   int SaveAlias(std::u16string_view name, bool keepStoredFilter = false);
+  // Why the last save failed: the alias file and the system's reason (empty after a save).
+  const std::u16string& SaveError() const { return saveError_; }
   int DeleteAlias(std::u16string_view name);
   int RenameAlias(std::u16string_view oldName, std::u16string_view newName);
   int IsAliasNameUnique(std::u16string_view name);
@@ -149,6 +151,7 @@ class CDbIfCore {
   std::vector<std::u16string> CatalogColumns(std::u16string_view table);
 
   std::u16string workingFolder_;
+  std::u16string saveError_;
   std::uint32_t wizardRunning_ = 0;
   std::int32_t level_ = 0;
   std::u16string traceFile_;

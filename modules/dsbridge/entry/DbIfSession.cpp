@@ -306,6 +306,8 @@ int CDbIfSession::OpenConnection(const DbIfConnection& record, char16_t* errorTe
 
 int CDbIfSession::SaveAlias(std::u16string_view name) { return core_->SaveAlias(name); }
 
+std::u16string CDbIfSession::SaveAliasError() const { return core_->SaveError(); }
+
 int CDbIfSession::DeleteAlias(std::u16string_view name) { return core_->DeleteAlias(name); }
 
 int CDbIfSession::RenameAlias(std::u16string_view oldName, std::u16string_view newName) {

@@ -104,6 +104,8 @@ class CDbIfSession {
   int OpenAlias(std::u16string_view name);
   int OpenConnection(const DbIfConnection& record, char16_t* errorText, std::size_t errorChars);
   int SaveAlias(std::u16string_view name);
+  // Why the last SaveAlias failed (empty when it did not fail on the store).
+  std::u16string SaveAliasError() const;
   int DeleteAlias(std::u16string_view name);
   int RenameAlias(std::u16string_view oldName, std::u16string_view newName);
   int IsAliasNameUnique(std::u16string_view name);

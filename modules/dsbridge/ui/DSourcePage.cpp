@@ -1,11 +1,14 @@
 #include "modules/dsbridge/ui/DSourcePage.h"
 
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "modules/dsbridge/entry/DbIfSession.h"
+#include "modules/dsbridge/source/FileDataSource.h"
 #include "platform/event/Beep.h"
 #include "platform/process/UserOdbcIni.h"
 #include "platform/ui/ListSink.h"
@@ -22,9 +25,12 @@ CUIPP_DSource::CUIPP_DSource(CUIDSPropSheet& sheet)
   connect_->setObjectName(QStringLiteral("6000"));
   odbc_ = new QPushButton(QStringLiteral("ODBC"), this);
   odbc_->setObjectName(QStringLiteral("6001"));
+  file_ = new QPushButton(QStringLiteral("Database File..."), this);
+  file_->setObjectName(QStringLiteral("6002"));
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(connect_);
   buttons->addWidget(odbc_);
+  buttons->addWidget(file_);
   buttons->addStretch();
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(list_);
@@ -33,10 +39,12 @@ CUIPP_DSource::CUIPP_DSource(CUIDSPropSheet& sheet)
   connect(connect_, &QPushButton::clicked, this, [this] { Connect(); });
   connect(list_, &QListWidget::itemDoubleClicked, this, [this] { Connect(); });
   connect(odbc_, &QPushButton::clicked, this, [this] { OpenAdministrator(); });
+  connect(file_, &QPushButton::clicked, this, [this] { TakeDatabaseFile(); });
 }
 
 void CUIPP_DSource::OnInitDialog() {
   sheet_.ApplyText(connect_, "IDC_BUTTON_CONNECT");
+  sheet_.ApplyText(file_, "IDC_BUTTON_DATABASE_FILE");
   Refresh();
 }
 
@@ -76,6 +84,31 @@ void CUIPP_DSource::OpenAdministrator() {
     return;
   }
   administratorOpen_ = true;
+}
+
+void CUIPP_DSource::TakeDatabaseFile() {
+  QString title = sheet_.Text("IDS_CHOOSE_DATABASE_FILE");
+  if (title.isEmpty()) title = QStringLiteral("Choose a Database File");
+  QFileDialog dialog(this, title, QString(), QString::fromStdU16String(DatabaseFileFilter()));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const FileDataSource made = MakeFileDataSource(dialog.selectedFiles().first().toStdString());
+  if (made.name.empty()) {
+    QMessageBox::warning(this, title, QString::fromStdU16String(made.error));
+    return;
+  }
+  Refresh();
+  const QList<QListWidgetItem*> found = list_->findItems(QString::fromStdU16String(made.name), Qt::MatchExactly);
+  if (found.isEmpty()) {
+    QMessageBox::warning(this, title,
+                         QStringLiteral("The data source \"%1\" was written, but the driver manager does not list it.")
+                             .arg(QString::fromStdU16String(made.name)));
+    return;
+  }
+  list_->setCurrentItem(found.first());
+  found.first()->setSelected(true);
+  Connect();
 }
 
 void CUIPP_DSource::OnWindowActivated() {

@@ -1,6 +1,7 @@
-// The first page of the connection wizard: the ODBC data sources, Connect, and the user's
-// data source file opened in place of an administrator program. A data source the user
-// added there is found when the wizard's window is activated again.
+// The first page of the connection wizard: the ODBC data sources, Connect, the user's
+// data source file opened in place of an administrator program, and a database file taken
+// as a data source the wizard writes itself. A data source the user added in the file is
+// found when the wizard's window is activated again.
 #pragma once
 #include <QStringList>
 #include <memory>
@@ -28,16 +29,19 @@ class CUIPP_DSource : public CUIWizardPage {
   QListWidget* List() const { return list_; }
   QPushButton* ConnectButton() const { return connect_; }
   QPushButton* OdbcButton() const { return odbc_; }
+  QPushButton* FileButton() const { return file_; }
   const QString& ConnectedName() const { return connected_; }
 
  private:
   void Refresh();
   void Connect();
   void OpenAdministrator();
+  void TakeDatabaseFile();
 
   QListWidget* list_;
   QPushButton* connect_;
   QPushButton* odbc_;
+  QPushButton* file_;
   std::shared_ptr<plat::IListSink> sink_;
   QString connected_;
   // The entries before the user's data source file was opened.

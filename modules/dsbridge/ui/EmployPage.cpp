@@ -122,6 +122,14 @@ int CUIPP_Employ::Save() {
   d.customColumnSettings = sheet_.customSettings;
   d.loadedSelectList = d.selectList = sheet_.selectList;
   const int saved = s.SaveAlias(name);
+  if (saved != 1) {
+    // the user keeps the page and learns why, never a lost connection
+    QString why = sheet_.Text("IDS_SAVE_ALIAS_FAILED");
+    if (why.isEmpty()) why = QStringLiteral("The connection could not be saved.");
+    const std::u16string reason = s.SaveAliasError();
+    if (!reason.empty()) why += QStringLiteral("\n") + QString::fromStdU16String(reason);
+    QMessageBox::warning(this, windowTitle().isEmpty() ? title() : windowTitle(), why);
+  }
   if (saved == 1) {
     const QString shown = QString::fromStdU16String(name);
     if (list_->findItems(shown, Qt::MatchFixedString).isEmpty()) list_->addItem(shown);
@@ -133,8 +141,7 @@ int CUIPP_Employ::Save() {
 
 bool CUIPP_Employ::OnWizardNext() {
   if (name_->text().isEmpty()) return false;
-  Save();
-  return true;
+  return Save() == 1;
 }
 
 void CUIPP_Employ::UseNewFolder() {

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTreeWidget>
 #include <QMenu>
 #include <QTimer>
 
@@ -18,9 +20,12 @@
 #include "designer/datadialogs/database/DatabasePane.h"
 #include "designer/datadialogs/database/TableViewer.h"
 #include "designer/datadialogs/database/tests/AliasFixture.h"
+#include "designer/fieldpages/FieldListPane.h"
+#include "designer/fieldpages/FieldPanes.h"
 #include "designer/shell/CommandIds.h"
 #include "designer/shell/DesignerStartup.h"
 #include "designer/shell/LabelDocuments.h"
+#include "designer/shell/LabelFileKind.h"
 #include "designer/shell/LabelView.h"
 #include "designer/shell/LabelViewDrop.h"
 #include "designer/shell/MainFrame.h"
@@ -221,6 +226,70 @@ TEST(DatabaseWindow, ALabelNamingItsSourceByFolderAndFileOpensIt) {
   w.dialogs->UpdatePanes(label);
   EXPECT_EQ(label->Db_OkConnected(), 1);
   EXPECT_EQ(w.dialogs->Pane().DatabaseHeading()->childCount(), 2);
+}
+
+// Columns dropped from the database pane as a text and a multi-line text are listed in the
+// field list at once; the label saved, closed and opened again lists them, shows the
+// record's values, and opens no message on the way.
+TEST(DatabaseWindow, DroppedColumnsAreInTheFieldListAndTheReopenedLabelShowsThem) {
+  Window w;
+  const designer::FieldPanes panes = designer::InstallFieldPanes(*w.docs, *w.host);
+  w.docs->ActiveChanged();
+  ASSERT_TRUE(w.dialogs->AliasRecords());
+  QTreeWidgetItem* heading = w.dialogs->Pane().DatabaseHeading();
+  ASSERT_NE(heading, nullptr);
+  std::unique_ptr<QMimeData> drag(w.dialogs->Pane().DragData(heading->child(1)));
+  ASSERT_TRUE(designer::DropDatabaseName(*w.doc->View(), POINT{60, 60}, drag->text().toStdU16String()));
+  ASSERT_TRUE(designer::NewFieldFromColumn(*w.doc->View(), designer::kColumnMultiLine, 2, u"y", POINT{60, 200}));
+  auto listed = [&panes] {
+    std::vector<std::string> names;
+    for (int i = 0; i < panes.list->Tree()->topLevelItemCount(); ++i)
+      names.push_back(panes.list->Tree()->topLevelItem(i)->text(0).toStdString());
+    return names;
+  };
+  auto names = [](CLabel* label) {
+    std::vector<std::string> out;
+    for (CField* f = label->FieldList().FldGetFirstField(); f; f = label->FieldList().FldGetNextField(f))
+      out.push_back(plat::Utf16ToUtf8(f->FieldName()));
+    return out;
+  };
+  const std::vector<std::string> made = names(w.label);
+  ASSERT_EQ(made.size(), 2u);
+  const std::vector<std::string> items = listed();
+  EXPECT_EQ(items.size(), 2u);
+  for (const std::string& n : made)
+    EXPECT_TRUE(std::any_of(items.begin(), items.end(), [&n](const std::string& item) { return item.find(n) != std::string::npos; }))
+        << n;
+
+  const std::filesystem::path file = w.inst.tmp / "dropped.lbld";
+  ASSERT_TRUE(w.doc->OnSaveDocument(plat::WideFromPath(file), false));
+  ASSERT_TRUE(w.docs->CloseDocument(w.doc, true));
+  w.doc = nullptr;
+  // a message that opens on the way is kept and closed, never waited for
+  std::vector<std::string> messages;
+  QTimer watch;
+  watch.setInterval(10);
+  QObject::connect(&watch, &QTimer::timeout, &watch, [&messages] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      std::string text = modal->windowTitle().toStdString();
+      for (QLabel* l : modal->findChildren<QLabel*>()) text += " | " + l->text().toStdString();
+      messages.push_back(text);
+      modal->close();
+    }
+  });
+  watch.start();
+  designer::COVNDoc* again = w.docs->OpenNewDocument(plat::WideFromPath(file), designer::kKindLabel, true);
+  ASSERT_NE(again, nullptr);
+  w.doc = again;
+  w.label = again->Label();
+  w.docs->ActiveChanged();
+  w.dialogs->UpdatePanes(w.label);
+  QApplication::processEvents();
+  watch.stop();
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_EQ(names(w.label), made);
+  EXPECT_EQ(listed().size(), 2u);
+  EXPECT_EQ(w.Shown(), w.store.Rows("SELECT Name FROM Orders WHERE Id = 1")[0][0]);
 }
 
 }  // namespace

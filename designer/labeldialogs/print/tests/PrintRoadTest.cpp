@@ -488,4 +488,76 @@ TEST_F(WindowFixture, ALabelSizeSetOnTheFormatSheetIsThePrintersWidthAndLength) 
   EXPECT_EQ(ReadHalves(picture.image), (std::vector<std::string>{"ORV123", "ABC987"}));
 }
 
+// A 2,000-label job of a counter to the printer, stopped as a user stops it: a mouse click
+// on Cancel delivered to the progress window as the window system delivers it (the window
+// first, then the button under the pointer), or Escape, wherever the keyboard is. The
+// printer gets the labels begun before the stop and a few at most after it.
+TEST_F(WindowFixture, CancelStopsALongJobWithinAFewLabelsOfARealClickOrEscape) {
+  enum class Stop { ClickCancel, EscapeInProgressBox, EscapeInMainWindow };
+  int jobs = 0;
+  auto LabelsPrinted = [this] {
+    int labels = 0;
+    for (const testsupport::ZplPrintedFormat& format : captures[0].Printed())
+      if (!format.recalled.empty()) labels += format.quantity;
+    return labels;
+  };
+  for (Stop stop : {Stop::ClickCancel, Stop::EscapeInProgressBox, Stop::EscapeInMainWindow}) {
+    SCOPED_TRACE(int(stop));
+    COVNDoc* doc = docs->NewDocument();
+    ASSERT_NE(doc, nullptr);
+    doc->Label()->Record().width = 500;
+    doc->Label()->Record().height = 300;
+    auto* counter = static_cast<CFld1DBar*>(doc->Label()->GetNewFieldFromType(kFieldAutonumBarcode));
+    ASSERT_NE(counter, nullptr);
+    counter->SetBarType(WORD(bartypes::kCode128));
+    ASSERT_EQ(counter->SetFieldContent(u"N00001", u"N^^^^^"), 1);
+    counter->Bar().printAsBitmap = 1;  // drawn here label by label: the printer cannot count it
+    counter->Bar().barHeight = 100;
+    counter->Record().box = RECT{40, 30, 460, 150};
+    doc->Label()->AddFieldEx(counter, 1, 1);
+    frame->MdiArea()->setActiveSubWindow(docs->WindowOf(doc));
+    frame->StateChanged();
+
+    const int& drawn = doc->Label()->Data().printState.printedCount;  // labels the job has drawn
+    int drawnAtStop = -1;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+      designer::print::CDlgPrintCancel* box = printing->StatusWindow();
+      if (drawnAtStop >= 0 || !box || drawn < 20 || !box->windowHandle()) return;
+      drawnAtStop = drawn;
+      QPushButton* cancel = box->CancelButton();
+      switch (stop) {
+        case Stop::ClickCancel:
+          QTest::mouseClick(box->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                            cancel->mapTo(box, cancel->rect().center()));
+          break;
+        case Stop::EscapeInProgressBox:
+          QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
+          break;
+        case Stop::EscapeInMainWindow:
+          QTest::keyClick(frame->windowHandle(), Qt::Key_Escape);
+          break;
+      }
+    });
+    watch.start();
+    int asked = 0;
+    AnswerPrintDialog([&asked](CDlgPrintSetup& dialog) { ++asked; SetCopies(dialog, 2000); });
+    const std::size_t before = captures[0].Received().size();
+    const int printedBefore = LabelsPrinted();
+    EXPECT_TRUE(frame->Execute(designer::cmd::kPrint));
+    watch.stop();
+    EXPECT_EQ(asked, 1);
+    ASSERT_GE(drawnAtStop, 20) << "the job ended before it could be stopped";
+    ASSERT_TRUE(captures[0].WaitForConnectionsEnded(++jobs));
+    // the labels the printer model printed: each format that prints the label's picture
+    const int printed = LabelsPrinted() - printedBefore;
+    EXPECT_EQ(captures[0].RefusalText(), "");
+    EXPECT_GE(printed, drawnAtStop - 1) << "labels drawn before the stop were lost";
+    EXPECT_LE(printed, drawnAtStop + 2);
+    EXPECT_EQ(printing->StatusWindow(), nullptr);
+    docs->CloseDocument(doc, true);
+  }
+}
+
 }  // namespace

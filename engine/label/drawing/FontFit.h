@@ -1,0 +1,18 @@
+// The font a line of field text gets when it is far off its box: made for the box's height,
+// then narrowed or widened until the line fills the box's length. Every fitting ends after
+// a number of measures that grows with the logarithm of the box, whatever the text
+// measures (characters without width, a font that stops widening).
+#pragma once
+#include <functional>
+
+#include "engine/label/drawing/FieldTextLine.h"
+#include "platform/gdi/GdiTypes.h"
+
+namespace fontfit {
+
+// measure(font) selects the font and measures the line with it; the font selected at the
+// end is lf, and size its measure.
+void FitFontToBox(const FieldTextLine& l, int boxLength, int boxHeight, LOGFONTW& lf, SIZE& size,
+                  const std::function<SIZE(const LOGFONTW&)>& measure, const std::function<void()>& reselect);
+
+}  // namespace fontfit
