@@ -82,6 +82,12 @@ class FramedClient {
     return false;
   }
 
+  // Whether bytes of an answer have arrived and wait to be read (nothing is waited for).
+  bool AnswerArrived() {
+    pollfd p{fd_, POLLIN, 0};
+    return fd_ >= 0 && ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
+  }
+
   // Sends one message on a channel ('0' execute, '1' request) without waiting.
   bool Send(char channel, const std::string& text) {
     std::string payload(ipframe::kPrefix);
