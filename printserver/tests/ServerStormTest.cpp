@@ -35,9 +35,10 @@ bool KeepsFreedMemory(pid_t pid) {
   return false;
 }
 
-// What the server may hold at most during the storm: the partial messages of the storm's
-// peers (each peer's connections hold 96 MiB together at most) and the replies and
-// pictures the server queues, above what it starts with.
+// What the server may hold at most during the storm: what it starts with (about 40 MiB),
+// the storm's 8 partial messages of the largest request (16 MiB each, within the partial
+// message budget), the replies queued for the 5 clients that ask for pictures and read none
+// (16 MiB each at most before they are closed), and the sessions and their pictures.
 constexpr std::size_t kStormBound = std::size_t(400) << 20;
 
 // The highest resident memory of a process while the object lives, read continually.
