@@ -82,6 +82,10 @@ int main(int, char** argv) {
   // when freed: with the threshold left to adapt, they would stay in each client thread's
   // arena after the client has gone.
   mallopt(M_MMAP_THRESHOLD, 1 << 20);
+  // Every connection has a thread of its own: with an arena per thread, what a storm of
+  // clients freed stays scattered over dozens of arenas that cannot give it back. Two
+  // arenas shared by all reuse it for the next clients.
+  mallopt(M_ARENA_MAX, 2);
 
   const std::filesystem::path library = ProgramFolder(argv[0]) / "LabelEngine.so";
   void* engine = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -24,50 +24,6 @@
 #include "platform/trace/Trace.h"
 
 namespace {
-std::recursive_mutex& EngineLock() {
-  static std::recursive_mutex lock;
-  return lock;
-}
-thread_local int t_engineDepth = 0;  // how often this thread holds the engine lock
-}  // namespace
-
-EngineLockHeld::EngineLockHeld() {
-  EngineLock().lock();
-  ++t_engineDepth;
-}
-
-EngineLockHeld::~EngineLockHeld() {
-  --t_engineDepth;
-  EngineLock().unlock();
-}
-
-EngineLockReleased::EngineLockReleased() : depth_(t_engineDepth) {
-  for (int i = 0; i < depth_; ++i) EngineLock().unlock();
-  t_engineDepth = 0;
-}
-
-EngineLockReleased::~EngineLockReleased() {
-  for (int i = 0; i < depth_; ++i) EngineLock().lock();
-  t_engineDepth = depth_;
-}
-
-namespace {
-std::shared_mutex& PrinterStoreLock() {
-  static std::shared_mutex lock;
-  return lock;
-}
-}  // namespace
-
-PrinterStoreReading::PrinterStoreReading() : lock_(PrinterStoreLock()) {}
-
-PrinterStoreWriting::PrinterStoreWriting() {
-  // the engine lock is taken back once the store is held: a job never waits for the engine
-  // lock while it reads the store, so the order cannot cross
-  EngineLockReleased released;
-  lock_ = std::unique_lock(PrinterStoreLock());
-}
-
-namespace {
 std::mutex g_recordsLock;
 std::set<tagSERVER_REQUEST_DATA*> g_pending;
 std::set<const CExternProg*> g_closing;

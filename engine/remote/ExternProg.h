@@ -10,12 +10,12 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
-#include <shared_mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/core/hostif/CommandInterpreter.h"
+#include "engine/core/workspace/EngineLocks.h"
 #include "engine/label/model/LabelData.h"
 #include "engine/label/content/LabelDbValues.h"
 #include "engine/label/control/LabelRemoteLink.h"
@@ -84,49 +84,9 @@ class IRemoteLabelServices {
   // The interface lets go of the label it made: services that own the labels they make
   // close it themselves and answer non-zero; 0 leaves the closing to the interface.
   virtual int CloseOwnLabel(CLabel&, int) { return 0; }
-};
-
-// Serialises the engine's work on shared labels, stores and counters when commands arrive
-// on several threads without a host main thread; every interpreter of the process (pipe,
-// TCP connections, in-process calls) holds it for a command or request. A thread may take
-// it again while it holds it.
-class EngineLockHeld {
- public:
-  EngineLockHeld();
-  ~EngineLockHeld();
-  EngineLockHeld(const EngineLockHeld&) = delete;
-  EngineLockHeld& operator=(const EngineLockHeld&) = delete;
-};
-// Lets go of the engine lock this thread holds (however often) for work that must not hold
-// every other client (a print job writing to its printer), and takes it back at the end.
-// Nothing else may be waited for while it is let go and taken back.
-class EngineLockReleased {
- public:
-  EngineLockReleased();
-  ~EngineLockReleased();
-  EngineLockReleased(const EngineLockReleased&) = delete;
-  EngineLockReleased& operator=(const EngineLockReleased&) = delete;
-
- private:
-  int depth_;
-};
-
-// The printer configurations are read by running jobs, which do not hold the engine lock:
-// a job holds them for reading, and a request that reloads or changes them waits for the
-// running jobs without the engine lock, so that other clients are served meanwhile.
-class PrinterStoreReading {
- public:
-  PrinterStoreReading();
-
- private:
-  std::shared_lock<std::shared_mutex> lock_;
-};
-class PrinterStoreWriting {
- public:
-  PrinterStoreWriting();
-
- private:
-  std::unique_lock<std::shared_mutex> lock_;
+  // Whether the labels it serves are reached by one client alone (drawn and loaded without
+  // the engine lock); false where clients share them.
+  virtual bool LabelsOfOneClient() const { return false; }
 };
 
 // Also the link of the labels it drives to their driving program and database servers:

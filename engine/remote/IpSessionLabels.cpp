@@ -152,7 +152,10 @@ void CancelJob(IpClientSession& s) {
 
 }  // namespace ipsession
 
-int OpenLabelForSession(IpClientSession& s, const std::u16string& file, CLabel& label) {
+namespace {
+
+// Steps 1 to 4 of the open: the session's label alone, and the printer configurations read.
+int ReadLabelForSession(IpClientSession& s, const std::u16string& file, CLabel& label) {
   // 1. the driver of slot 0
   std::u16string driver;
   if (clsPrinters* printers = s.workspace ? PrintersOf(*s.workspace) : nullptr) {
@@ -193,6 +196,17 @@ int OpenLabelForSession(IpClientSession& s, const std::u16string& file, CLabel& 
     label.SetLabelFileName(file.c_str());
     if (accept) label.SetLabelModified(1);
     label.SetLabelOpened(1);
+  }
+  return 1;
+}
+
+}  // namespace
+
+int OpenLabelForSession(IpClientSession& s, const std::u16string& file, CLabel& label) {
+  {
+    // A large label or its pictures take long to read: other clients are served meanwhile.
+    OneClientLabelWork alone(true);
+    if (!ReadLabelForSession(s, file, label)) return 0;
   }
   // 5. counters, size and contents
   label.GetGlobalCounters();

@@ -60,6 +60,7 @@ class IpSessionLabelServices : public IRemoteLabelServices {
   int CloseLabel(CLabel& label) override;
   // Every label of a session is the session's: the interpreter's own label is closed here.
   int CloseOwnLabel(CLabel& label, int flag) override;
+  bool LabelsOfOneClient() const override { return true; }
 
  private:
   IpClientSession& session_;

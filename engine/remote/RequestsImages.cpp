@@ -60,6 +60,13 @@ std::size_t ImageBytes(long width, long height) {
 // Drawing holds the bitmap and its copy as a block.
 std::size_t DrawingBytes(std::size_t image) { return 2 * image; }
 
+// A large picture (a metafile, a large photo) takes long to draw: a label of one client is
+// drawn while other clients are served.
+bool DrawnAlone(CommandCall& c) {
+  IRemoteLabelServices* services = c.ep.LabelServices();
+  return services && services->LabelsOfOneClient();
+}
+
 // The label drawn at the size that fits the target, as a 24-bit bitmap block.
 plat::HGLOBAL LabelDib(CommandCall& c, int width, int height, int option) {
   if (width <= 0 || height <= 0) return nullptr;
@@ -69,6 +76,7 @@ plat::HGLOBAL LabelDib(CommandCall& c, int width, int height, int option) {
   if (!bytes) return nullptr;
   const pendingpicture::DrawingRoom room(DrawingBytes(bytes));
   if (!room) return nullptr;
+  OneClientLabelWork alone(DrawnAlone(c));
   const plat::gdi::OwnedBitmap bitmap(c.label->SrvExtProg().ExLabelToBitmap(nullptr, target, option, 0));
   if (!bitmap) return nullptr;
   return CGraphUtils::DibFromBitmap(bitmap, 0, 24);
@@ -193,6 +201,7 @@ int GetLabelObject(CommandCall& c) {
     {
       const pendingpicture::DrawingRoom room(DrawingBytes(bytes));
       if (!room) return 0;
+      OneClientLabelWork alone(DrawnAlone(c));
       const plat::gdi::OwnedBitmap bitmap(
           c.label->SrvExtProg().FieldToBitmap(field, RECT{0, 0, *width, *height}, COLORREF(*flags)));
       if (!bitmap) return 0;

@@ -7,6 +7,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,6 +44,13 @@ class FramedClient {
   FramedClient& operator=(const FramedClient&) = delete;
 
   bool Connected() const { return fd_ >= 0; }
+  // A send the server takes nothing of within the wait fails instead of blocking.
+  void LimitSends(std::chrono::milliseconds wait) {
+    timeval t{};
+    t.tv_sec = long(wait.count() / 1000);
+    t.tv_usec = long(wait.count() % 1000) * 1000;
+    if (fd_ >= 0) ::setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &t, sizeof t);
+  }
   void Close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
@@ -72,6 +80,12 @@ class FramedClient {
       if (left.count() <= 0) return false;
     }
     return false;
+  }
+
+  // Whether bytes of an answer have arrived and wait to be read (nothing is waited for).
+  bool AnswerArrived() {
+    pollfd p{fd_, POLLIN, 0};
+    return fd_ >= 0 && ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
   }
 
   // Sends one message on a channel ('0' execute, '1' request) without waiting.

@@ -11,6 +11,7 @@
 #include "engine/core/util/WideText.h"
 #include "engine/core/view/LabelView.h"
 #include "engine/core/view/MappingMode.h"
+#include "engine/core/workspace/EngineLocks.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/model/Label.h"
@@ -304,6 +305,18 @@ int CSrvExtProg::MayChangeSlotPort(const clsPrinterConfig& slot, const std::u16s
   return ws && ws->remotePrinterChanges ? 1 : 0;
 }
 
+int CSrvExtProg::ChangeSlotPort(clsPrinters& printers, int slot, const std::u16string& port) {
+  clsPrinterConfig* config = printers.GetPrinterByIndex(slot);
+  if (!config || !MayChangeSlotPort(*config, port)) return 0;
+  if (EqualNoCase(config->Port(), port)) return 1;
+  // running jobs of every session read the slot meanwhile
+  PrinterStoreWriting changing;
+  config = printers.GetPrinterByIndex(slot);
+  if (!config || !config->IsValid()) return 0;
+  config->SetPort(port);
+  return 1;
+}
+
 void CSrvExtProg::SendPort(const std::u16string& port) {
   char16_t buffer[kPortChars] = {};
   std::copy_n(port.begin(), std::min<std::size_t>(port.size(), kPortChars - 1), buffer);
@@ -379,8 +392,7 @@ int CSrvExtProg::EXTHandleSetDevice(const std::u16string& text) {
            (!newDriver.empty() && DriverNamesEqual(c.DriverName(), newDriver));
   };
   if (own && (form == 2 || (ofNotedDriver(*own) && EqualNoCase(own->Port(), port)))) {
-    if (!MayChangeSlotPort(*own, port)) return 0;
-    own->SetPort(port);
+    if (!ChangeSlotPort(*printers, data_->printerIndex, port)) return 0;
     m.portChanged = 1;
     data_->rec.printerNumber = static_cast<std::uint8_t>(data_->printerIndex);
     label_->UpdateBarControl(data_->rec);
@@ -401,9 +413,8 @@ int CSrvExtProg::EXTHandleSetDevice(const std::u16string& text) {
   }
   int chosen = remembered;
   if (own && ofNotedDriver(*own)) chosen = data_->printerIndex;
-  if (clsPrinterConfig* c = chosen >= 0 ? printers->GetPrinterByIndex(chosen) : nullptr) {
-    if (!MayChangeSlotPort(*c, port)) return 0;
-    c->SetPort(port);
+  if (chosen >= 0 && printers->GetPrinterByIndex(chosen)) {
+    if (!ChangeSlotPort(*printers, chosen, port)) return 0;
     m.portChanged = 1;
     data_->rec.printerNumber = static_cast<std::uint8_t>(chosen);
     SendPort(port);

@@ -10,6 +10,7 @@
 
 class CField;
 class clsPrinterConfig;
+class clsPrinters;
 
 class CSrvExtProg : public CLabelMember {
  public:
@@ -81,4 +82,6 @@ class CSrvExtProg : public CLabelMember {
   void SendPort(const std::u16string& port);
   // 1 when the configuration keeps its port or the settings let clients change printers.
   int MayChangeSlotPort(const clsPrinterConfig& slot, const std::u16string& port) const;
+  // Gives the configuration of that slot the port, where it may change; 0 where it may not.
+  int ChangeSlotPort(clsPrinters& printers, int slot, const std::u16string& port);
 };
