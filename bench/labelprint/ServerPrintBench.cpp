@@ -232,10 +232,11 @@ int main(int argc, char** argv) {
   const double serverRate = kLabels * 1e9 / m.bNanos, floorRate = kLabels * 1e9 / m.aNanos;
   // what a label costs on the wire once the job's fixed pictures are on the printer
   const std::size_t later = (job.size() - labels.front().size()) / (labels.size() - 1);
+  const std::size_t changing = picture(labels[1], "BTMAP002").size();  // the counter's download
   std::printf("ServerPrintBench: %.0f labels/s through the print server (PRINT %d over loopback TCP to a sink; "
-              "text, counter text, Code 128, EAN-13; %zu bytes the first label, %zu bytes a label after it); "
-              "goal 2000 labels/s: %s; goal 20000 labels/s: %s\n",
-              serverRate, kLabels, labels.front().size(), later, serverRate >= 2000 ? "met" : "NOT met",
+              "text, counter text, Code 128, EAN-13; %zu bytes the first label, %zu bytes a label after it, "
+              "%zu of them the counter's picture); goal 2000 labels/s: %s; goal 20000 labels/s: %s\n",
+              serverRate, kLabels, labels.front().size(), later, changing, serverRate >= 2000 ? "met" : "NOT met",
               serverRate >= 20000 ? "met" : "NOT met");
   std::printf("  template floor (the same bytes written label by label to the sink) %.0f labels/s; "
               "server/floor time ratio %.2f\n",
