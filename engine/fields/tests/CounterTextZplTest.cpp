@@ -393,6 +393,14 @@ TEST(CounterTextZpl, EachLabelOfAJobRecallsItsOwnTrueTypePictures) {
   EXPECT_EQ(count("~DGBTMAP002,"), kLabels) << received;
   // and the job's bytes as they were sent, graphic data in the driver's encoding included
   EXPECT_EQ(Fnv(received), 18302550544406121689ull) << received;
+  // a new job does not lean on what the last one stored: it downloads the fixed text again
+  // before it recalls it
+  z.Print(2);
+  ASSERT_TRUE(printer.WaitForConnectionsEnded(2));
+  EXPECT_EQ(printer.RefusalText(), "");
+  const std::string next = printer.Received().substr(received.size());
+  ASSERT_NE(next.find("~DGBTMAP001,"), std::string::npos) << next;
+  EXPECT_LT(next.find("~DGBTMAP001,"), next.find("^XGBTMAP001")) << next;
 }
 
 // TrueType counters of several looks (faces, styles, widths, spacing, turns, alignment,
