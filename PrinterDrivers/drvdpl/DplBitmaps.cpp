@@ -59,6 +59,10 @@ bool SendImageData(DplState& z, PRNIO_SESSION* s, const std::string& data, const
   return ok;
 }
 
+bool SamePicture(const DplPicture& a, const DplPicture& b) {
+  return a.width == b.width && a.rows == b.rows && a.rowBytes == b.rowBytes && a.bits == b.bits;
+}
+
 bool Download(DplState& z, PRNIO_SESSION* s, const DplPicture& p, int number) {
   if (z.derived.pcx) {
     const std::string pcx = DplPcxImage(p);
@@ -87,10 +91,18 @@ PrnWord BitBlt(PRNIO_SESSION* s, const PrnWord* a) {
   const bool numbered = z.numberingPending;
   z.numberingPending = false;
   if (z.ScanPass()) {
-    if (z.settings.optimise && !numbered && !z.fullFormat) return 1;
+    const bool optimised = z.settings.optimise && !numbered && !z.fullFormat;
+    const std::size_t slot = std::size_t(number - 1);
+    if (optimised && !bitmap) return 1;
     DplPicture p;
-    if (!ReadPicture(z, bitmap, &p) || !Download(z, s, p, number) || z.Failed()) return 0;
+    if (!ReadPicture(z, bitmap, &p)) return 0;
+    if (optimised && slot < z.storedImages.size() && SamePicture(z.storedImages[slot], p)) return 1;
+    if (!Download(z, s, p, number) || z.Failed()) return 0;
     ++z.imagesDownloaded;
+    if (z.settings.optimise) {
+      if (z.storedImages.size() <= slot) z.storedImages.resize(slot + 1);
+      z.storedImages[slot] = std::move(p);
+    }
     return 1;
   }
   BITMAP bm{};

@@ -2,8 +2,10 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "PrinterDrivers/drvdpl/DplSettings.h"
+#include "PrinterDrivers/framework/ColourBitmap.h"
 #include "PrinterDrivers/framework/DriverFrame.h"
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "PrinterDrivers/shared/DriverOutput.h"
@@ -45,6 +47,10 @@ struct DplState {
   // SOH D sent in this job: the immediate commands stay off, and a second SOH D would be
   // bytes outside any command
   bool immediateOff = false;
+  // With data optimisation: the pictures downloaded under LOGO<n> (index n - 1) since the
+  // module was last cleared; a label whose picture is the same recalls it, a changed one is
+  // downloaded again.
+  std::vector<OneBitPicture> storedImages;
   DplNumbering numbering{};
   bool numberingPending = false, countBySent = false;
   bool localPort = false, comPort = false, lastJobOnCom = false;

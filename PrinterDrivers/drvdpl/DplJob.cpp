@@ -97,6 +97,7 @@ PrnWord DplStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   // whatever unit its set-up (or the extra data) chose
   z.Control("n");
   if (z.settings.optimise && !z.fullFormat) return JobStartWaits(z);
+  z.storedImages.clear();  // the module is cleared below
   z.Control("M" + DplDigits(DplUnits(std::max(3 * z.labelLength, kMinimumLengthUnits)), 4));
   const int sensing = Sensing(z);
   if (sensing == 1 || sensing == 2) {
@@ -171,6 +172,8 @@ PrnWord DplEndPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   }
   const bool written = z.Flush();
   const bool closed = DplClosePort(s);
+  // what may not have reached the printer is not recalled by the next job
+  if (!(written && closed)) z.storedImages.clear();
   z.jobOpen = false;
   z.fullFormat = false;
   return written && closed ? 1 : 0;

@@ -145,6 +145,9 @@ struct ZplState {
   // graphic's data, 0 for nothing stored. A recall needs its graphic downloaded in the same
   // job, and a changed picture is downloaded again.
   std::vector<std::uint64_t> storedGraphics;
+  // The last job ended whole on a port kept open for the next (a series of jobs the engine
+  // splits per label): what it stored is on the printer for the next job on that port.
+  bool graphicsOnKeptPort = false;
   // The data last encoded for each BTMAP<n>, with the picture and encoding it came from:
   // a picture that is the same on every label (a fixed text) is encoded once.
   struct EncodedPicture {

@@ -123,8 +123,10 @@ PrnWord ZplStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   z.labelsPerValue = 1;
   z.formatOpen = false;
   z.jobOpen = true;
-  // nothing stored yet; the slots keep their room (a job may be a single label)
-  std::fill(z.storedGraphics.begin(), z.storedGraphics.end(), 0);
+  // nothing stored yet, unless the last job left its graphics on the port this one takes
+  // again; the slots keep their room (a job may be a single label)
+  if (!(z.graphicsOnKeptPort && s->keptPort)) std::fill(z.storedGraphics.begin(), z.storedGraphics.end(), 0);
+  z.graphicsOnKeptPort = false;
   if (st.noOptimisation) z.fullFormat = true;
   if (z.fullFormat) ResetDriverOutput(&z.out);
   if (z.stopped) {
@@ -343,5 +345,7 @@ PrnWord ZplEndPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   if (!z.settings.noOptimisation) z.fullFormat = false;
   ZplDropLabelImage(z);
   const bool written = z.Flush();
-  return ZplClosePort(s) && written ? 1 : 0;
+  const bool closed = ZplClosePort(s);
+  z.graphicsOnKeptPort = written && closed && s->keptPort;
+  return closed && written ? 1 : 0;
 }

@@ -184,8 +184,9 @@ int main(int argc, char** argv) {
     from = end + 3;
   }
   // Every label holds its fields: both symbols with their data, and the text and the counter
-  // text (TrueType, so each a picture downloaded and recalled): the text's picture is the
-  // same on every label, the counter's changes from one label to the next.
+  // text (TrueType, so each a picture recalled): the text's picture, the same on every label,
+  // is downloaded with the first label only; the counter's changes from one label to the next
+  // and is downloaded with each.
   auto picture = [](const std::string& label, const std::string& name) {
     const std::size_t at = label.find("~DG" + name + ",");
     if (at == std::string::npos) return std::string();
@@ -198,10 +199,10 @@ int main(int argc, char** argv) {
     for (const char* wanted : {"^BC", "ORV", "4711^FS", "^BE", "^FD400638133393^FS", "^XGBTMAP001", "^XGBTMAP002"})
       if (l.find(wanted) == std::string::npos) missing = "label " + std::to_string(i + 1) + ": " + wanted;
     const std::string text = picture(l, "BTMAP001"), counter = picture(l, "BTMAP002");
-    if (missing.empty() && (text.size() < 40 || counter.size() < 40))
+    if (missing.empty() && ((i == 0 && text.size() < 40) || counter.size() < 40))
       missing = "label " + std::to_string(i + 1) + ": a picture";
-    if (missing.empty() && i > 0 && text != picture(labels[i - 1], "BTMAP001"))
-      missing = "label " + std::to_string(i + 1) + ": the text changed";
+    if (missing.empty() && i > 0 && !text.empty())
+      missing = "label " + std::to_string(i + 1) + ": the text was downloaded again";
     if (missing.empty() && i > 0 && counter == picture(labels[i - 1], "BTMAP002"))
       missing = "label " + std::to_string(i + 1) + ": the counter did not move";
   }
@@ -229,10 +230,13 @@ int main(int argc, char** argv) {
   };
   const benchutil::Interleaved m = benchutil::MeasureInterleaved(floor, [&] { print(kLabels); }, 1, kRounds);
   const double serverRate = kLabels * 1e9 / m.bNanos, floorRate = kLabels * 1e9 / m.aNanos;
+  // what a label costs on the wire once the job's fixed pictures are on the printer
+  const std::size_t later = (job.size() - labels.front().size()) / (labels.size() - 1);
+  const std::size_t changing = picture(labels[1], "BTMAP002").size();  // the counter's download
   std::printf("ServerPrintBench: %.0f labels/s through the print server (PRINT %d over loopback TCP to a sink; "
-              "text, counter text, Code 128, EAN-13; %zu bytes a label); goal 2000 labels/s: %s; "
-              "goal 20000 labels/s: %s\n",
-              serverRate, kLabels, job.size() / labels.size(), serverRate >= 2000 ? "met" : "NOT met",
+              "text, counter text, Code 128, EAN-13; %zu bytes the first label, %zu bytes a label after it, "
+              "%zu of them the counter's picture); goal 2000 labels/s: %s; goal 20000 labels/s: %s\n",
+              serverRate, kLabels, labels.front().size(), later, changing, serverRate >= 2000 ? "met" : "NOT met",
               serverRate >= 20000 ? "met" : "NOT met");
   std::printf("  template floor (the same bytes written label by label to the sink) %.0f labels/s; "
               "server/floor time ratio %.2f\n",

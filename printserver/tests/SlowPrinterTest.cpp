@@ -30,6 +30,9 @@ using Clock = std::chrono::steady_clock;
 // buffer: the time-out leaves room above that.
 constexpr int kSlowJobWriteTimeoutMs = 8000;
 constexpr int kSlowJobLabels = 60;
+// The slowly read job's labels: enough bytes that their reading outlasts twice the write
+// time-out, the fixed text's picture going with the first label only.
+constexpr int kSlowReadLabels = 90;
 constexpr std::size_t kSlowPrinterBytesPerSecond = 2048;
 
 struct SlowJob {
@@ -51,8 +54,8 @@ struct SlowJob {
     server->Signal(SIGTERM);
     EXPECT_EQ(server->Wait(std::chrono::seconds(60)), 0);
   }
-  std::string Print() {
-    return client->Execute("PRINT " + std::to_string(kSlowJobLabels), std::chrono::seconds(300)).value_or("(none)");
+  std::string Print(int labels = kSlowJobLabels) {
+    return client->Execute("PRINT " + std::to_string(labels), std::chrono::seconds(300)).value_or("(none)");
   }
   std::string Count() { return client->Request("GETPRINTCOUNT").value_or("(none)"); }
   Installation inst;
@@ -73,11 +76,11 @@ TEST(SlowPrinter, APrinterThatReadsSlowlyGetsTheWholeJobAndItSucceeds) {
   testsupport::ZplPrinterPeer printer;
   printer.ReadAtMost(kSlowPrinterBytesPerSecond);
   SlowJob job(printer);
-  EXPECT_EQ(job.Print(), "1");
-  EXPECT_EQ(job.Count(), std::to_string(kSlowJobLabels));
+  EXPECT_EQ(job.Print(kSlowReadLabels), "1");
+  EXPECT_EQ(job.Count(), std::to_string(kSlowReadLabels));
   ASSERT_TRUE(printer.WaitForConnectionsEnded(1));
   EXPECT_EQ(printer.Connections(), 1);
-  EXPECT_EQ(WholeZplLabels(printer.Received()), kSlowJobLabels);
+  EXPECT_EQ(WholeZplLabels(printer.Received()), kSlowReadLabels);
   EXPECT_GT(printer.Received().size(), 2 * kSlowPrinterBytesPerSecond * kSlowJobWriteTimeoutMs / 1000);
   EXPECT_EQ(printer.RefusalText(), "");
 }

@@ -2,12 +2,15 @@
 // printer clock, and the geometry and font queries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <string>
 
 #include "PrinterDrivers/drvdpl/tests/DplDriverFixture.h"
 #include "PrinterDrivers/framework/DriverRecords.h"
+#include "platform/gdi/Gdi.h"
+#include "testsupport/dpl/DplPrinterModel.h"
 #include "platform/WinMath.h"
 
 namespace {
@@ -69,6 +72,54 @@ TEST_F(DplDriverTest, OptimisedJobsSendOnlyTheLabel) {
   Label([&] { Text(RECT{100, 200, 400, 300}, u"X", 101); });
   label.printer.IO_EndPrintLabel(0);
   EXPECT_EQ(Stream().rfind("\x02KcQQ\r\n\x02n\r\n\x02M1200", 0), 0u) << Stream();
+}
+
+// With data optimisation a picture stays in the module from one job to the next: the same
+// picture is recalled, a changed one under the same number is downloaded again, and the
+// printer holds each job's own pictures when it prints.
+TEST_F(DplDriverTest, OptimisedJobsDownloadAChangedPictureAgain) {
+  Params(u"TT2001 v");  // hex image records
+  std::vector<std::uint8_t> blackBits(2 * 4, 0), whiteBits(2 * 4, 0xFF);
+  HBITMAP fixed = CreateBitmap(10, 4, 1, 1, blackBits.data());
+  HBITMAP one = CreateBitmap(12, 4, 1, 1, blackBits.data());
+  whiteBits[0] = 0x0F;  // a mark in the top row
+  HBITMAP other = CreateBitmap(12, 4, 1, 1, whiteBits.data());
+  testsupport::DplPrinterModel printer;
+  std::vector<std::string> jobs;
+  for (HBITMAP changing : {one, other, other}) {
+    if (jobs.empty()) Function(subcode::JobDriverText, reinterpret_cast<PrnWord>(u""));
+    ASSERT_EQ(Start(), 1);
+    Label([&] {
+      EXPECT_EQ(label.printer.IO_pBitBlt(100, 200, fixed), 1);
+      EXPECT_EQ(label.printer.IO_pBitBlt(100, 400, changing), 1);
+    });
+    ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    jobs.push_back(Stream());
+    printer.Feed(jobs.back());
+    SCOPED_TRACE(jobs.size());
+    EXPECT_TRUE(printer.refusals.empty()) << printer.refusals.front();
+    const auto held = std::find_if(printer.images.begin(), printer.images.end(),
+                                   [](const auto& image) { return image.first.ends_with("LOGO002"); });
+    ASSERT_NE(held, printer.images.end());
+    // the changing picture as the printer holds it: both ink the top row's first dot, only
+    // the black one the row below
+    ASSERT_EQ(held->second.ink.size(), 4u);
+    EXPECT_TRUE(held->second.ink[0][0]);
+    EXPECT_EQ(held->second.ink[1][0], changing == one);
+  }
+  printer.Finish();
+  EXPECT_TRUE(printer.refusals.empty()) << printer.refusals.front();
+  EXPECT_EQ(printer.printed.size(), 3u);
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(jobs[i].find("AFLOGO001") != std::string::npos, i == 0) << jobs[i];  // downloaded
+    EXPECT_EQ(jobs[i].find("AFLOGO002") != std::string::npos, i < 2) << jobs[i];
+    const std::size_t format = jobs[i].find("\x02L\r\n");
+    ASSERT_NE(format, std::string::npos) << jobs[i];
+    EXPECT_NE(jobs[i].find("LOGO001\r\n", format), std::string::npos) << jobs[i];  // recalled
+    EXPECT_NE(jobs[i].find("LOGO002\r\n", format), std::string::npos) << jobs[i];
+  }
+  for (HBITMAP b : {fixed, one, other}) DeleteObject(b);
 }
 
 TEST_F(DplDriverTest, AStoppedJobWritesNothingUntilSubCode37) {

@@ -164,6 +164,45 @@ TEST_F(ZplGraphics, EveryRecallFollowsItsDownloadInTheSameJob) {
   DeleteObject(changed);
 }
 
+TEST_F(ZplGraphics, JobsOnAKeptPortRecallWhatTheSeriesStored) {
+  // a series of one-label jobs on a port the host keeps open (a counter the printer cannot
+  // make splits a print this way): the fixed picture goes once, the changing one with each
+  // label; once the host lets the port go, the next job downloads afresh. The printer model
+  // reads the whole stream and refuses a recall of a graphic it does not hold.
+  Params(u"");
+  HBITMAP fixed = BlackBitmap(12, 2), one = BlackBitmap(16, 2), other = BlackBitmap(24, 2);
+  auto job = [&](HBITMAP changing) {
+    ASSERT_EQ(Start(), 1);
+    Label([&] {
+      label.printer.IO_pBitBlt(10, 20, fixed);
+      label.printer.IO_pBitBlt(10, 60, changing);
+    });
+    ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  };
+  ASSERT_EQ(Function(subcode::KeepPortOpen, 1), 1);
+  for (HBITMAP changing : {one, other, one}) job(changing);
+  ASSERT_EQ(Function(subcode::KeepPortOpen, 0), 1);
+  job(other);  // the port detached: this job closes it
+  const std::string series = Stream();
+  EXPECT_EQ(Count(series, "~DGBTMAP001,"), 1) << series;
+  EXPECT_EQ(Count(series, "~DGBTMAP002,"), 4) << series;
+  EXPECT_EQ(Count(series, "^XGBTMAP001,1,1^FS"), 4) << series;
+  testsupport::ZplPrinterModel printer;
+  printer.Parse(series);
+  EXPECT_TRUE(printer.refusals.empty()) << printer.refusals.front();
+  EXPECT_EQ(printer.printed.size(), 4u);
+  Function(subcode::ReleasePort);
+  job(one);
+  const std::string alone = Stream();
+  EXPECT_EQ(Count(alone, "~DGBTMAP001,"), 1) << alone;
+  EXPECT_LT(alone.find("~DGBTMAP001"), alone.find("^XGBTMAP001")) << alone;
+  testsupport::ZplPrinterModel fresh;
+  fresh.Parse(alone);
+  EXPECT_TRUE(fresh.refusals.empty()) << fresh.refusals.front();
+  EXPECT_EQ(fresh.printed.size(), 1u);
+  for (HBITMAP b : {fixed, one, other}) DeleteObject(b);
+}
+
 TEST_F(ZplGraphics, NoRecallOfAGraphicTheJobNeverStored) {
   // a field whose scan pass had no picture stores nothing, so nothing is recalled
   Params(u"");

@@ -336,6 +336,7 @@ void AddFixedText(ZplCounterLabel& z) {
 // TrueType text, with the driver's default settings: every label recalls both pictures,
 // and each label's pictures are exactly those a fresh one-label job of that label's value
 // prints (nothing kept from an earlier label shows), the counter reading back as its value.
+// The fixed text's picture is downloaded once for the job, the counter's with each label.
 // The pictures' bytes are also held against those this job has always printed.
 TEST(CounterTextZpl, EachLabelOfAJobRecallsItsOwnTrueTypePictures) {
   constexpr int kLabels = 5;
@@ -382,15 +383,33 @@ TEST(CounterTextZpl, EachLabelOfAJobRecallsItsOwnTrueTypePictures) {
     }
   EXPECT_EQ(hashes, "c7858348be480612 747a4d3617742247 c7858348be480612 545d72f29baca5cf c7858348be480612 "
                     "5ea1e2c8f4b16dd2 c7858348be480612 a5133f617582cce6 c7858348be480612 d76401669ea461c0 ");
+  const std::string received = printer.Received();
+  auto count = [&](const std::string& part) {
+    int n = 0;
+    for (std::size_t at = received.find(part); at != std::string::npos; at = received.find(part, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("~DGBTMAP001,"), 1) << received;
+  EXPECT_EQ(count("~DGBTMAP002,"), kLabels) << received;
   // and the job's bytes as they were sent, graphic data in the driver's encoding included
-  EXPECT_EQ(Fnv(printer.Received()), 579350350586935863ull) << printer.Received();
+  EXPECT_EQ(Fnv(received), 18302550544406121689ull) << received;
+  // a new job does not lean on what the last one stored: it downloads the fixed text again
+  // before it recalls it
+  z.Print(2);
+  ASSERT_TRUE(printer.WaitForConnectionsEnded(2));
+  EXPECT_EQ(printer.RefusalText(), "");
+  const std::string next = printer.Received().substr(received.size());
+  ASSERT_NE(next.find("~DGBTMAP001,"), std::string::npos) << next;
+  EXPECT_LT(next.find("~DGBTMAP001,"), next.find("^XGBTMAP001")) << next;
 }
 
 // TrueType counters of several looks (faces, styles, widths, spacing, turns, alignment,
 // reversed, a value that grows wider, characters beyond ASCII),
 // three labels each through the ZPL driver with its default settings:
-// each look's job bytes, pictures included, are held against those it has always printed,
-// so that no pixel of a counter's picture moves when its measuring or drawing is made cheaper.
+// each look's printed formats, each with the bytes of the pictures it recalls as the printer
+// held them, are held against those it has always printed, so that no pixel of a counter's
+// picture moves when its measuring or drawing is made cheaper (nor when a picture is
+// downloaded fewer times).
 TEST(CounterTextZpl, CountersOfEveryLookPrintTheBytesTheyAlwaysPrinted) {
   struct Look {
     const char* name;
@@ -403,28 +422,28 @@ TEST(CounterTextZpl, CountersOfEveryLookPrintTheBytesTheyAlwaysPrinted) {
     std::uint8_t flags = 0;
   };
   const Look looks[] = {
-      {"plain", u"Liberation Sans", 0, 0, 0x4000 | 80, 400, 0, 0, u"LOT 4798", u"LOT ^^^^", 0x5eef340ca61a38efull},
+      {"plain", u"Liberation Sans", 0, 0, 0x4000 | 80, 400, 0, 0, u"LOT 4798", u"LOT ^^^^", 0x39d8602b80bdb601ull},
       {"bold serif", u"Liberation Serif", kStyleBase | kStyleBold, 0, 0x4000 | 60, 400, 0, 0, u"No. 0097",
-       u"No. ^^^^", 0xcb06b19cc96a0281ull},
+       u"No. ^^^^", 0xa9d82cf7ec5f9a15ull},
       {"italic, wide, spaced", u"DejaVu Sans", kStyleBase | kStyleItalic, 0x4000 | 40, 0x4000 | 70, 410, 0, 0,
-       u"A-1199", u"A-^^^^", 0x06922fa32ac8a263ull},
-      {"narrow, right", u"DejaVu Sans", 0, 0x4000 | 15, 0x4000 | 50, 400, 2, 0, u"7", u"^^^^", 0x908a6b8747541e4cull},
+       u"A-1199", u"A-^^^^", 0x9cc7689ccac43ed8ull},
+      {"narrow, right", u"DejaVu Sans", 0, 0x4000 | 15, 0x4000 | 50, 400, 2, 0, u"7", u"^^^^", 0xffb937442abbc1f3ull},
       {"centred, underlined", u"Liberation Sans", kStyleBase | kStyleUnderline, 0, 0x4000 | 45, 400, 1, 0,
-       u"S 0998", u"S ^^^^", 0x31dfbfe9519586e0ull},
-      {"a quarter turn", u"Liberation Sans", 0, 0, 0x4000 | 50, 400, 0, 1, u"Q 123", u"Q ^^^", 0xb0875abd34e397ddull},
-      {"half a turn", u"DejaVu Serif", 0, 0, 0x4000 | 50, 400, 0, 2, u"H 0999", u"H ^^^^", 0xe59ca69f7c9d0d0eull},
-      {"three quarters", u"Liberation Mono", 0, 0, 0x4000 | 40, 400, 0, 3, u"T 41", u"T ^^", 0x00039246f2c27aeeull},
-      {"fitted to its box", u"Liberation Sans", 0, 0, 0x4000 | 50, 400, 0, 0, u"F 12", u"F ^^", 0x80ff4d2ce4e5cdd8ull, kTxtFit},
+       u"S 0998", u"S ^^^^", 0x6888a681a1028237ull},
+      {"a quarter turn", u"Liberation Sans", 0, 0, 0x4000 | 50, 400, 0, 1, u"Q 123", u"Q ^^^", 0x53dd5cb8648fb06cull},
+      {"half a turn", u"DejaVu Serif", 0, 0, 0x4000 | 50, 400, 0, 2, u"H 0999", u"H ^^^^", 0x74cb653ffaf7e1c5ull},
+      {"three quarters", u"Liberation Mono", 0, 0, 0x4000 | 40, 400, 0, 3, u"T 41", u"T ^^", 0xb701ec53c93daec6ull},
+      {"fitted to its box", u"Liberation Sans", 0, 0, 0x4000 | 50, 400, 0, 0, u"F 12", u"F ^^", 0x241adc84fe93839cull, kTxtFit},
       {"fitted, turned, spaced", u"DejaVu Sans", kStyleBase | kStyleBold, 0, 0x4000 | 50, 390, 0, 1, u"G 0998",
-       u"G ^^^^", 0x6f040d32a1936f5full, kTxtFit},
-      {"reversed", u"Liberation Sans", 0, 0, 0x4000 | 50, 400, 0, 0, u"R 0998", u"R ^^^^", 0x259c33857a47645bull, kTxtInverse},
-      {"reversed, turned, centred", u"DejaVu Sans", 0, 0, 0x4000 | 45, 400, 1, 3, u"V 41", u"V ^^", 0x6fd0130e3fd6f274ull,
+       u"G ^^^^", 0xbfd860c9225bc1dfull, kTxtFit},
+      {"reversed", u"Liberation Sans", 0, 0, 0x4000 | 50, 400, 0, 0, u"R 0998", u"R ^^^^", 0x7dd030dca7b36b57ull, kTxtInverse},
+      {"reversed, turned, centred", u"DejaVu Sans", 0, 0, 0x4000 | 45, 400, 1, 3, u"V 41", u"V ^^", 0x9c05a73c5296cb70ull,
        kTxtInverse},
-      {"growing, right", u"Liberation Sans", 0, 0, 0x4000 | 50, 400, 2, 0, u"0098", u"^^^^", 0xfc3a82b7717f6c48ull, kTxtSuppressZeros},
-      {"growing, centred, turned", u"DejaVu Serif", 0, 0, 0x4000 | 40, 400, 1, 1, u"N 009", u"N ^^^", 0x3d4c2d0903e46c03ull,
+      {"growing, right", u"Liberation Sans", 0, 0, 0x4000 | 50, 400, 2, 0, u"0098", u"^^^^", 0xb7a805045805a445ull, kTxtSuppressZeros},
+      {"growing, centred, turned", u"DejaVu Serif", 0, 0, 0x4000 | 40, 400, 1, 1, u"N 009", u"N ^^^", 0x027fc12be7b7c014ull,
        kTxtSuppressZeros},
       {"beyond ASCII", u"DejaVu Sans", 0, 0, 0x4000 | 50, 400, 0, 0, u"\u00D8\u00E9 \u20AC 17",
-       u"\u00D8\u00E9 \u20AC ^^", 0x292208c2cac6078aull},
+       u"\u00D8\u00E9 \u20AC ^^", 0xdeb6c5291341a79full},
   };
   for (const Look& look : looks) ASSERT_EQ(testsupport::MissingFaces(testsupport::text::N(look.face).c_str()), "");
   std::string hashes, wanted;
@@ -448,7 +467,12 @@ TEST(CounterTextZpl, CountersOfEveryLookPrintTheBytesTheyAlwaysPrinted) {
     EXPECT_EQ(printer.RefusalText(), "");
     EXPECT_EQ(printer.Printed().size(), 3u);
     char line[24];
-    std::snprintf(line, sizeof line, "%016llx ", static_cast<unsigned long long>(Fnv(printer.Received())));
+    std::string printed;
+    for (const testsupport::ZplPrintedFormat& f : printer.Printed()) {
+      printed += f.received;
+      for (const std::string& p : RecalledPictures(f)) printed += p;
+    }
+    std::snprintf(line, sizeof line, "%016llx ", static_cast<unsigned long long>(Fnv(printed)));
     hashes += line;
     std::snprintf(line, sizeof line, "%016llx ", static_cast<unsigned long long>(look.job));
     wanted += line;

@@ -230,6 +230,11 @@ class CPrinter {
   std::array<CacheEntry, kCachedSubCodes> cache_{};
   std::uint64_t answersStamp_ = NextAnswersStamp();
   std::uint64_t driverStamp_ = NextAnswersStamp();
+  // The driver parameters last given (sub-code 30) and the driver stamp they left: the same
+  // text again to the same driver (every pass of a series sends it) changes none of its
+  // answers, which are kept.
+  std::u16string parameters_;
+  std::uint64_t parametersStamp_ = 0;
   std::unique_ptr<plat::Module> module_;
   PrnIOfunctionProc prnIO_ = nullptr;
   std::array<void*, 44> ordinal_{};  // by ordinal number

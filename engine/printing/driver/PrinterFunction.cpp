@@ -329,9 +329,14 @@ PrnWord CPrinter::ConvertedPrinterFunction(const SubCodeInfo& info, PrnWord para
   }
 
   if (subCode == subcode::DriverParameters) {
-    // new parameters: nothing the driver said before holds
-    ClearCache();
-    driverStamp_ = NextAnswersStamp();
+    const std::u16string_view given = wide ? drvhost::WideAt(wide) : std::u16string_view();
+    if (parametersStamp_ != driverStamp_ || given != parameters_) {
+      // new parameters: nothing the driver said before holds
+      ClearCache();
+      driverStamp_ = NextAnswersStamp();
+      parameters_.assign(given);
+      parametersStamp_ = driverStamp_;
+    }
   } else if (cached) {
     cached->valid = true;
     cached->answer = answer;

@@ -256,13 +256,27 @@ TEST_F(DriverHostTest, AnswerCacheByDriver) {
   label.printer.IO_GetPrinterName(ToPrnWord(parameters), subcode::DriverParameters, 0);
   EXPECT_EQ(label.printer.IO_GetPrinterName(0, subcode::Capabilities, 0), 0x2000);
   EXPECT_EQ(count(1), 2);
+  // the same parameters again (each pass of a series sends them) reach the driver and keep
+  // its answers; other parameters do not
+  const std::uint64_t stamp = label.printer.DriverStamp();
+  label.printer.IO_GetPrinterName(ToPrnWord(parameters), subcode::DriverParameters, 0);
+  EXPECT_EQ(count(30), 2);
+  EXPECT_EQ(label.printer.IO_GetPrinterName(0, subcode::Capabilities, 0), 0x2000);
+  EXPECT_EQ(count(1), 2);
+  EXPECT_EQ(label.printer.DriverStamp(), stamp);
+  char16_t other[] = u"SPEED=4";
+  label.printer.IO_GetPrinterName(ToPrnWord(other), subcode::DriverParameters, 0);
+  label.printer.IO_GetPrinterName(0, subcode::Capabilities, 0);
+  EXPECT_EQ(count(1), 3);
+  EXPECT_NE(label.printer.DriverStamp(), stamp);
 
   for (PrnWord side : {0, 1, 1}) label.printer.IO_GetPrinterName(side, subcode::PageSide, 0);
   EXPECT_EQ(count(172), 2);
   for (PrnWord font : {3, 3, 7}) label.printer.IO_GetPrinterName(font, subcode::SmallestSpacing, 0);
   EXPECT_EQ(count(78), 2);
 
-  // a new driver is not judged by the old one's answers
+  // a new driver is not judged by the old one's answers, nor a driver loaded again, also
+  // when given the parameters the last one had
   sink().ClearLog();
   ASSERT_EQ(Load(u"BBB"), 1);
   label.printer.IO_GetPrinterName(0, subcode::Capabilities, 0);
@@ -270,6 +284,7 @@ TEST_F(DriverHostTest, AnswerCacheByDriver) {
   label.printer.FreeLabelDriver(nullptr);
   ASSERT_EQ(Load(u"BBB"), 1);
   sink().ClearLog();
+  label.printer.IO_GetPrinterName(ToPrnWord(other), subcode::DriverParameters, 0);
   label.printer.IO_GetPrinterName(0, subcode::Capabilities, 0);
   EXPECT_EQ(count(1), 1);
 }

@@ -129,9 +129,11 @@ TEST(PrintCommand, TestPrintOnAnotherPrinterLoadsItAndPutsTheFirstBack) {
     else if (c.code == PRNIO_StartPrintLabel)
       trail.push_back(c.module.substr(0, 3) + ":start");
   }
-  // the set-up of the pass sends 30 once more before the job (and the paper size asks 91)
+  // the set-up of the pass sends 30 once more before the job; its parameters are those the
+  // load gave, so the answer to 91 the paper size asked for is kept, and the first printer,
+  // loaded again, is asked anew
   EXPECT_EQ(trail, (std::vector<std::string>{"PJA:107", "PJB:load", "PJB:30", "PJB:91", "PJB:129", "PJB:30",
-                                             "PJB:91", "PJB:start", "PJA:load", "PJA:30", "PJA:91"}));
+                                             "PJB:start", "PJA:load", "PJA:30", "PJA:91"}));
   EXPECT_EQ(f.field->printed.size(), 1u);
   EXPECT_EQ(f.b->label->Data().job.quantity, 9);
   EXPECT_EQ(f.b->label->IsTestPrint(), 0);
