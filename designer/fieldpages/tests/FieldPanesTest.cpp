@@ -324,7 +324,8 @@ TEST_F(PaneFixture, TheEmbeddedAndSourceRowsShowWithTheirCaptions) {
     EXPECT_EQ(list->GetItemText(row, 0), host->QText(caption)) << row;
   }
   EXPECT_EQ(s.Dialog()->RowValue(12), host->QText(engtext::IDS_PRINTEREMBEDDED_NO));
-  EXPECT_TRUE(s.Dialog()->RowValue(13).startsWith(host->QText(engtext::IDS_FLDFIXED))) << s.Dialog()->RowValue(13).toStdString();
+  EXPECT_TRUE(s.Dialog()->RowValue(13).startsWith(host->QText(engtext::IDS_FLDFIXED)))
+      << s.Dialog()->RowValue(13).toStdString();
 }
 
 TEST_F(PaneFixture, TheAlignmentRowNamesTheAlignment) {

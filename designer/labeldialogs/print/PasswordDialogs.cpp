@@ -146,8 +146,8 @@ CDlgChangePassword::CDlgChangePassword(clsPasswords& store, const DialogHost& ho
   connect(promptOpen_, &QCheckBox::clicked, this, [this] { modified_ = true; });
   runEntry = [](CDlgEditPassword& d) { return d.exec(); };
   confirmRemove = [this] {
-    return host_.Message({host_.Text(engtext::IDS_PSW_REMOVEPROMPT), host_.Text(engtext::IDS_WARNING),
-                          kIconWarning, kButtonsYesNo},
+    return host_.Message({host_.Text(engtext::IDS_PSW_REMOVEPROMPT), host_.Text(engtext::IDS_WARNING), kIconWarning,
+                          kButtonsYesNo},
                          this) == kResultYes;
   };
 }

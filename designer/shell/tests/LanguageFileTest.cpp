@@ -165,7 +165,8 @@ bool IsForeign(const std::string& text) {
 // language is checked there.
 TEST(LanguageFile, EveryTextIsEnglish) {
   std::vector<std::string> found;
-  for (const char* file : {"data/lang/OvnEng.lng", "modules/dblink/lang/DlxENG.lan", "modules/dsbridge/lang/DsbENG.LAN"}) {
+  for (const char* file :
+       {"data/lang/OvnEng.lng", "modules/dblink/lang/DlxENG.lan", "modules/dsbridge/lang/DsbENG.LAN"}) {
     const auto texts = ShippedTexts(file);
     EXPECT_GT(texts.size(), 50u) << file;
     for (const auto& [key, text] : texts)

@@ -43,7 +43,7 @@ std::string NameOf(const fs::path& file) {
 std::u16string Told(const TextOfKey& text, const char* key, const std::string& first, const std::string& second = {}) {
   std::u16string out = text(key);
   const std::pair<std::u16string_view, std::u16string> fills[] = {{u"%1", plat::Utf8ToUtf16(first)},
-                                                                   {u"%2", plat::Utf8ToUtf16(second)}};
+                                                                  {u"%2", plat::Utf8ToUtf16(second)}};
   for (const auto& [mark, value] : fills)
     if (const std::size_t at = out.find(mark); at != std::u16string::npos) out.replace(at, mark.size(), value);
   return out;
@@ -68,7 +68,8 @@ std::u16string DatabaseFileFilter(const TextOfKey& text) {
     all += (all.empty() ? "" : " ") + patterns;
     lines += ";;" + std::string(k.description) + " (" + patterns + ")";
   }
-  return text("IDS_DATABASEFILES") + plat::Utf8ToUtf16(" (" + all + ")" + lines + ";;") + text("IDS_ALLFILES") + u" (*)";
+  return text("IDS_DATABASEFILES") + plat::Utf8ToUtf16(" (" + all + ")" + lines + ";;") + text("IDS_ALLFILES") +
+         u" (*)";
 }
 
 FileDataSource MakeFileDataSource(const fs::path& chosen, const TextOfKey& text) {
