@@ -334,7 +334,7 @@ void CDlgMainDataFormatting::accept() {
   if (changed_) {
     setup_.GetRuleVector() = working_;
     if (setup_.WriteDataFormattingRules(file_.c_str()) < 0) {
-      host_.Error(tr("The formatting rules could not be written to the settings file.").toStdU16String(), this);
+      host_.Error(host_.Text(engtext::IDS_FORMATRULESNOTWRITTEN), this);
       return;
     }
   }

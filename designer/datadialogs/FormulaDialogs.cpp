@@ -133,7 +133,7 @@ void CDlgFormulaSetup::accept() {
   }
   // writes the changed files and reads the formulas again
   if (formula_.WriteToFile(entries, folder_.c_str()) < 0) {
-    host_.Error(tr("The formulas could not be written.").toStdU16String(), this);
+    host_.Error(host_.Text(engtext::IDS_FORMULASNOTWRITTEN), this);
     return;
   }
   QDialog::accept();

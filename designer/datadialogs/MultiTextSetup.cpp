@@ -98,7 +98,9 @@ CDlgDBMultiTextSetup::CDlgDBMultiTextSetup(CField& field, int database, const Di
   lineChars_->setWrapping(false);
   auto* lineCharsLabel = Named(new QLabel(host.QText(engtext::IDS_TXTMAXLINECHAR, "Characters per line"), paragraphGroup_), kLineCharsLabel);
   para->addRow(lineCharsLabel, lineChars_);
-  wholeParagraph_ = Named(new QCheckBox("Format entire paragraph", paragraphGroup_), kWholeParagraph);
+  wholeParagraph_ =
+      Named(new QCheckBox(host.QText(engtext::IDS_CHKWHOLEPARAGRAPH, "Format entire paragraph"), paragraphGroup_),
+            kWholeParagraph);
   para->addRow(wholeParagraph_);
   layout->addWidget(paragraphGroup_);
   layout->addWidget(ui::OkCancelButtons(this));

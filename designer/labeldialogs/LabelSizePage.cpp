@@ -242,8 +242,8 @@ void CPrpFormatLabelSizePage::OnLengthEdited(QLineEdit* edit, bool firstFree, co
     --busy_;
     QWidget* control = dynamic_cast<ui::LengthStepper*>(edit->parentWidget()) ? edit->parentWidget()
                                                                               : static_cast<QWidget*>(edit);
-    ui::ShowRefusal({host_.QText(engtext::IDS_INPUTFORMATWRONG) + ": " + tr("only digits and \".\" are taken"),
-                     control});
+    ui::ShowRefusal(
+        {host_.QText(engtext::IDS_INPUTFORMATWRONG) + ": " + host_.QText(engtext::IDS_LENGTHCHARSTAKEN), control});
   }
   // an unreadable text leaves the stored length; OK names the entry
   if (const std::optional<int> v = Length(edit)) store(*v);

@@ -236,7 +236,7 @@ void CPrpFormatPrinterSelectPage::EditPrinterDefinition(int mode) {
   if (!printers_->SavePrinters()) ReportUnsavedPrinters();
   // the next new printer starts from this one's choice
   if (setup && !settingsFile.empty() && !RememberLastChoice(*setup, settingsFile, *done))
-    host_.Error(u"The settings file could not be written.", window());
+    host_.Error(host_.Text(engtext::IDS_SETUP_NOTWRITTEN), window());
   if (mode == 0) {
     session_.Record().speed = 0;
     session_.Extra() = tagLABEL_EXTRAINFO{};
@@ -251,7 +251,7 @@ void CPrpFormatPrinterSelectPage::EditPrinterDefinition(int mode) {
 }
 
 void CPrpFormatPrinterSelectPage::ReportUnsavedPrinters() {
-  host_.Error(u"The printer configurations could not be saved.", window());
+  host_.Error(host_.Text(engtext::IDS_PRINTERCONFIGSNOTSAVED), window());
 }
 
 void CPrpFormatPrinterSelectPage::SelectPrinter(int position) {

@@ -41,6 +41,7 @@ constexpr TextBlock kBlocks[] = {
     IdBlock(engtext::IDS_RICHTEXTFILES),
     IdBlock(engtext::IDS_DEFAULTPRINTERSETTINGS, engtext::IDS_BTNEDITDEFAULTSETTINGS),
     IdBlock(engtext::IDS_BITMAPMORE, engtext::IDS_MOREBM_EMBEDDEDSIZE),
+    IdBlock(engtext::IDS_PRINTEREMBEDDED_YES, engtext::IDS_PRINTERFONTSIZE),
     IdBlock(engtext::IDS_CONVERT_OLDLABELFORMAT, engtext::IDS_CONVERT_DONOTSHOWAGAIN),
     IdBlock(engtext::IDS_LABELVERSIONSINFILE, engtext::IDS_LABELVERSIONINFO1),
     IdBlock(engtext::IDS_LOADUNRELEASED, engtext::IDS_LABELVER_BTNEXPORTTOTEXT),
@@ -60,6 +61,8 @@ constexpr TextBlock kBlocks[] = {
     IdBlock(engtext::IDS_EPCTX_ENCODINGSCHEME, engtext::IDS_EPCTX_MAXVALUE),
     IdBlock(engtext::IDS_IMBTX_OK, engtext::IDS_IMBTX_GRPIMBBARCODEFIELDS),
     IdBlock(engtext::IDS_FIELDSPASTLABELEDGE),
+    IdBlock(engtext::IDS_STATUS_TXVARIABLENAME),
+    IdBlock(engtext::IDS_HELPPAGESMISSING, engtext::IDS_PRINTERCONFIGSNOTSAVED),
 };
 
 std::vector<tagTEXTTABLE> BuildTable() {

@@ -357,7 +357,7 @@ void CDlgAdvAi128::IlnChanged() {
 
 void CDlgAdvAi128::accept() {
   if (!gs1::StoreSscc(composer_.Ean(), gs1::NormaliseSscc(Values()))) {
-    host_.Error(u"The serial number settings could not be written to the settings file", this);
+    host_.Error(host_.Text(engtext::IDS_GS1_SERIALNOTWRITTEN), this);
     return;
   }
   QDialog::accept();

@@ -310,6 +310,24 @@ TEST_F(PaneFixture, AFieldDraggedPastTheEdgeIsNamedInTheStatusBarUntilItIsBack) 
 }  // namespace
 
 // The alignment row names the field's alignment in a word.
+// The rows after the alignment (printer-embedded and data source) show with their captions
+// for a field of fixed data.
+TEST_F(PaneFixture, TheEmbeddedAndSourceRowsShowWithTheirCaptions) {
+  CField* a = Add(u"A");
+  CFieldStatusView& s = *panes.status;
+  a->UpdateCommonProperties();
+  ASSERT_GE(s.RowCount(), 14);
+  const auto* list = s.Dialog()->List();
+  const std::pair<int, int> rows[] = {{12, engtext::IDS_STATUS_TXEMBEDDED}, {13, engtext::IDS_STATUS_TXDATATYPE}};
+  for (const auto& [row, caption] : rows) {
+    EXPECT_FALSE(host->QText(caption).isEmpty()) << row;
+    EXPECT_EQ(list->GetItemText(row, 0), host->QText(caption)) << row;
+  }
+  EXPECT_EQ(s.Dialog()->RowValue(12), host->QText(engtext::IDS_PRINTEREMBEDDED_NO));
+  EXPECT_TRUE(s.Dialog()->RowValue(13).startsWith(host->QText(engtext::IDS_FLDFIXED)))
+      << s.Dialog()->RowValue(13).toStdString();
+}
+
 TEST_F(PaneFixture, TheAlignmentRowNamesTheAlignment) {
   CField* a = Add(u"A");
   CFieldStatusView& s = *panes.status;

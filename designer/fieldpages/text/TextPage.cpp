@@ -117,7 +117,7 @@ CPrpFldTextPage::CPrpFldTextPage(FieldEditSession& session, const DialogHost& ho
   mask_ = Named(new QLineEdit(this), kMask);
   mask_->setMaxLength(kMaskChars);
   maskLength_ = Named(new QLabel(this), 1472);
-  grid->addWidget(Named(new QLabel("Input format", this), 1477), row, 0);
+  grid->addWidget(Named(new QLabel(host_.QText(engtext::IDS_TXINPUTMASK, "Input format"), this), 1477), row, 0);
   grid->addWidget(mask_, row, 1, 1, 2);
   grid->addWidget(maskLength_, row++, 3);
   dates_ = Named(new QPushButton("Dates...", this), 1467);
@@ -153,7 +153,7 @@ CPrpFldTextPage::CPrpFldTextPage(FieldEditSession& session, const DialogHost& ho
   rules_ = Named(new QComboBox(outputGroup_), 1163);
   previewCaption_ = Named(new QLabel(host_.QText(engtext::IDS_TXFORMATTEDDATA, "Output:"), outputGroup_), 1240);
   preview_ = Named(new QLabel(outputGroup_), 1242);
-  messageCaption_ = Named(new QLabel("Result:", outputGroup_), 1248);
+  messageCaption_ = Named(new QLabel(host_.QText(engtext::IDS_TXFORMATRESULT, "Result:"), outputGroup_), 1248);
   message_ = Named(new QLabel(outputGroup_), 1245);
   message_->setStyleSheet("color: red");
   output->addWidget(formatting_, 0, 0);

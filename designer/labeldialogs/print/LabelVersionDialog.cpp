@@ -96,7 +96,7 @@ CDlgLabelHandling::CDlgLabelHandling(CLabel& label, const std::u16string& path, 
     backup_ = backupDir_->filePath(QFileInfo(original).fileName());
     if (!QFile::copy(original, backup_)) backup_.clear();
   }
-  if (backup_.isEmpty()) host_.Error(tr("No backup of the label file could be made; Cancel cannot undo changes.").toStdU16String(), this);
+  if (backup_.isEmpty()) host_.Error(host_.Text(engtext::IDS_LABELVER_NOBACKUP), this);
   Fill();
 }
 
@@ -157,7 +157,7 @@ int CDlgLabelHandling::SelectedVersion() const {
 void CDlgLabelHandling::MakeRelease() {
   if (!(versions_ - 1 > highestReleased_) || release_->text().trimmed().isEmpty()) return;
   auto io = Reader();
-  if (!io) return ui::ShowRefusal({tr("The label file cannot be opened."), release_});
+  if (!io) return ui::ShowRefusal({host_.QText(engtext::IDS_LABELVER_CANNOTOPEN), release_});
   if (io->MakeNewRelease(release_->text().toStdU16String().c_str())) {
     std::vector<std::u16string> row;
     io->GetLabelVersions(row, versions_ - 1);
@@ -199,11 +199,10 @@ bool CDlgLabelHandling::VersionText(int version, int textForm, std::string& out)
 void CDlgLabelHandling::ExportLabel() {
   const int version = SelectedVersion();
   std::string text;
-  if (!VersionText(version, 1, text)) return ui::ShowRefusal({tr("This version cannot be read."), list_});
+  if (!VersionText(version, 1, text)) return ui::ShowRefusal({host_.QText(engtext::IDS_LABELVER_CANNOTREAD), list_});
   // tag passwords never leave the label file: the text gets the mask, and the user hears of it first
   if (rfid::MaskPasswords(text) > 0 &&
-      host_.Message({tr("This label holds RFID access or kill passwords. They are not exported: the text file "
-                        "shows %1 in their place, and a label read from it has no passwords.")
+      host_.Message({host_.QText(engtext::IDS_LABELVER_PASSWORDSMASKED)
                          .arg(QString::fromLatin1(rfid::kPasswordMask))
                          .toStdU16String(),
                      host_.Text(engtext::IDS_WARNING), kIconWarning, kButtonsOkCancel},
@@ -229,7 +228,7 @@ void CDlgLabelHandling::ViewLabel() {
     if (p.version == version) return;
   if (Pictures() >= kMaxPictures) return;
   std::string text;
-  if (!VersionText(version, 0, text)) return ui::ShowRefusal({tr("This version cannot be read."), list_});
+  if (!VersionText(version, 0, text)) return ui::ShowRefusal({host_.QText(engtext::IDS_LABELVER_CANNOTREAD), list_});
   CWorkspace& ws = host_.State().workspace;
   auto picture = std::make_unique<CLabel>(nullptr, nullptr, &ws, &host_.State().setup);
   picture->Data().formatDefined = 1;
@@ -237,7 +236,7 @@ void CDlgLabelHandling::ViewLabel() {
   picture->StringToLabelFields(text.c_str());
   const QSize size = pictures_.empty() ? this->size() : pictures_.front().window->BitmapSize();
   HBITMAP bitmap = picture->MakeLabelBitmapOfGivenSize(size.width(), size.height(), 0);
-  if (!bitmap) return ui::ShowRefusal({tr("This version cannot be drawn."), list_});
+  if (!bitmap) return ui::ShowRefusal({host_.QText(engtext::IDS_LABELVER_CANNOTDRAW), list_});
   const int number = list_->topLevelItem(version)->text(0).toInt();
   const QString title =
       QFileInfo(VersionName(QString::fromStdU16String(path_), number, "." + QFileInfo(QString::fromStdU16String(path_)).suffix()))
@@ -287,7 +286,7 @@ void CDlgLabelHandling::reject() {
     const bool restored = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly) &&
                           out.write(in.readAll()) == in.size() && out.commit();
     if (!restored)
-      host_.Error(tr("The label file could not be put back as it was: %1").arg(out.errorString()).toStdU16String(), this);
+      host_.Error(host_.QText(engtext::IDS_LABELVER_NOTRESTORED).arg(out.errorString()).toStdU16String(), this);
   }
   RemoveBackup();
   QDialog::reject();

@@ -67,11 +67,11 @@ void CDlgEditPassword::accept() {
   if (!Matches(check_, typedOld)) {
     if (++failures_ >= kTriesAllowed) return QDialog::reject();
     old_->clear();
-    return ui::ShowRefusal({tr("The old password is not right."), old_});
+    return ui::ShowRefusal({host_.QText(engtext::IDS_PSW_OLDNOTRIGHT), old_});
   }
   if (newEntry_->text() != retype_->text()) {
     retype_->clear();
-    return ui::ShowRefusal({tr("The two new passwords differ."), retype_});
+    return ui::ShowRefusal({host_.QText(engtext::IDS_PSW_NEWDIFFER), retype_});
   }
   new_ = newEntry_->text().toStdU16String();
   QDialog::accept();
@@ -110,7 +110,7 @@ void CDlgCheckPassword::accept() {
   entry_->clear();
   if (answer == kCancelled) {
     if (++failures_ >= kTriesAllowed) return done(kCancelled);
-    return ui::ShowRefusal({tr("Wrong password (%1 of %2 tries).").arg(failures_).arg(kTriesAllowed), entry_});
+    return ui::ShowRefusal({host_.QText(engtext::IDS_PSW_WRONGTRY).arg(failures_).arg(kTriesAllowed), entry_});
   }
   if (mode_ == 0 && passwords_[2].set && answer != kThird)
     host_.Message({host_.Text(engtext::IDS_USERACCESS_ELEVATION), host_.Text(engtext::IDS_INFORMATION),
@@ -146,8 +146,8 @@ CDlgChangePassword::CDlgChangePassword(clsPasswords& store, const DialogHost& ho
   connect(promptOpen_, &QCheckBox::clicked, this, [this] { modified_ = true; });
   runEntry = [](CDlgEditPassword& d) { return d.exec(); };
   confirmRemove = [this] {
-    return host_.Message({tr("Remove this password?").toStdU16String(), host_.Text(engtext::IDS_WARNING),
-                          kIconWarning, kButtonsYesNo},
+    return host_.Message({host_.Text(engtext::IDS_PSW_REMOVEPROMPT), host_.Text(engtext::IDS_WARNING), kIconWarning,
+                          kButtonsYesNo},
                          this) == kResultYes;
   };
 }
@@ -206,7 +206,7 @@ void CDlgChangePassword::Change(Which which) {
   }
   s.SetPrintPrompt(promptPrint_->isChecked());
   s.SetOpenPrompt(promptOpen_->isChecked());
-  if (!s.WritePasswords()) host_.Error(tr("The passwords could not be stored.").toStdU16String(), this);
+  if (!s.WritePasswords()) host_.Error(host_.Text(engtext::IDS_PSW_NOTSTORED), this);
   modified_ = false;
   Refresh();
 }
@@ -215,7 +215,7 @@ std::optional<ui::Refusal> CDlgChangePassword::Apply() {
   if (!modified_) return std::nullopt;
   store_.SetPrintPrompt(promptPrint_->isChecked());
   store_.SetOpenPrompt(promptOpen_->isChecked());
-  if (!store_.WritePasswords()) return ui::Refusal{tr("The passwords could not be stored."), promptPrint_};
+  if (!store_.WritePasswords()) return ui::Refusal{host_.QText(engtext::IDS_PSW_NOTSTORED), promptPrint_};
   modified_ = false;
   return std::nullopt;
 }

@@ -380,9 +380,9 @@ void CDlgPrintSetup::RefreshVisible() {
   path_->setEnabled(toFile);
   QString why;
   if (toFile && path_->text().isEmpty())
-    why = tr("The print file needs a name.");
+    why = c_.host.QText(engtext::IDS_PRINTFILENEEDSNAME);
   else if (!toFile && checked == 0)
-    why = tr("Choose a printer or a print file.");
+    why = c_.host.QText(engtext::IDS_CHOOSEPRINTERORFILE);
   ok_->setEnabled(why.isEmpty());
   reason_->setText(why);
   reason_->setVisible(!why.isEmpty());
@@ -472,9 +472,9 @@ void CDlgPrintSetup::accept() {
     if (!fields || *fields < 0 || *fields > 255) return void(Refuse(fieldsEdit_, "0 - 255"));
   }
   const auto copies = ParseWholeNumber(copiesEdit_->text().toStdU16String());
-  if (!copies) return void(Refuse(copiesEdit_, tr("The number of labels must be a whole number.")));
+  if (!copies) return void(Refuse(copiesEdit_, c_.host.QText(engtext::IDS_COPIESNOTWHOLE)));
   // a negative number of labels is refused rather than printed as none
-  if (*copies < 0) return void(Refuse(copiesEdit_, tr("The number of labels cannot be negative.")));
+  if (*copies < 0) return void(Refuse(copiesEdit_, c_.host.QText(engtext::IDS_COPIESNEGATIVE)));
   long long skip = 0;
   const tagLABEL_NEW& rec = c_.label.Record();
   if (rec.columns > 1 || rec.rows > 1) {

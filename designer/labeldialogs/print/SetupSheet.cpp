@@ -161,7 +161,7 @@ void CPrpSetupDirectoriesPage::Fill() {
 
 std::optional<ui::Refusal> CPrpSetupDirectoriesPage::Apply() {
   const std::u16string formula = Entry(6087)->text().toStdU16String();
-  if (!IsFolder(formula)) return ui::Refusal{tr("This folder does not exist."), Entry(6087)};
+  if (!IsFolder(formula)) return ui::Refusal{host_.QText(engtext::IDS_SETUP_NOSUCHFOLDER), Entry(6087)};
   // the counters and constants of constant.ini go with the formula folder: a copy that
   // fails keeps the old folder
   if (ovn::CompareNoCase(formula, formulaAtOpening_) != 0 && IsFolder(formulaAtOpening_)) {
@@ -169,7 +169,7 @@ std::optional<ui::Refusal> CPrpSetupDirectoriesPage::Apply() {
     const fs::path to = plat::PathFromWide(formula) / "constant.ini";
     std::error_code ec;
     if (fs::exists(from, ec) && !fs::exists(to, ec) && !fs::copy_file(from, to, ec))
-      return ui::Refusal{tr("constant.ini could not be copied into this folder: %1").arg(QString::fromStdString(ec.message())),
+      return ui::Refusal{host_.QText(engtext::IDS_SETUP_CONSTANTSNOTCOPIED).arg(QString::fromStdString(ec.message())),
                          Entry(6087)};
   }
   tagINIFILE_SETUPDATA& d = state_.setup.Data();
@@ -273,8 +273,8 @@ constexpr CharControl kFormatChars[] = {
 };
 }  // namespace
 
-CPrpSetupFormatCharsPage::CPrpSetupFormatCharsPage(DesignerStartup& state, const DialogHost&)
-    : OvnPage(406, ui::ApplyWhen::Always), state_(state) {
+CPrpSetupFormatCharsPage::CPrpSetupFormatCharsPage(DesignerStartup& state, const DialogHost& host)
+    : OvnPage(406, ui::ApplyWhen::Always), state_(state), host_(host) {
   auto* form = new QFormLayout(this);
   for (const CharControl& c : kFormatChars) {
     auto* edit = ui::Named(new QLineEdit(this), c.id);
@@ -296,9 +296,9 @@ std::optional<ui::Refusal> CPrpSetupFormatCharsPage::Apply() {
   for (const CharControl& c : kFormatChars) {
     QLineEdit* edit = ui::Control<QLineEdit>(this, c.id);
     const std::u16string text = edit->text().toStdU16String();
-    if (text.empty()) return ui::Refusal{tr("A format character is needed."), edit};
+    if (text.empty()) return ui::Refusal{host_.QText(engtext::IDS_SETUP_FORMCHARNEEDED), edit};
     if (seen.find(text[0]) != std::u16string::npos || text[0] == state_.setup.Data().FORMCHAR_CURRENCY)
-      return ui::Refusal{tr("Each format character must differ from the others."), edit};
+      return ui::Refusal{host_.QText(engtext::IDS_SETUP_FORMCHARSDIFFER), edit};
     seen += text[0];
   }
   tagINIFILE_SETUPDATA& d = state_.setup.Data();
@@ -333,9 +333,9 @@ std::optional<ui::Refusal> CPrpSetupLoggingPage::Apply() {
 
 // --- Label versions ---
 
-CPrpSetupLabelVersionsPage::CPrpSetupLabelVersionsPage(DesignerStartup& state, const DialogHost&,
+CPrpSetupLabelVersionsPage::CPrpSetupLabelVersionsPage(DesignerStartup& state, const DialogHost& host,
                                                        std::vector<PendingKey>& pending)
-    : OvnPage(659, ui::ApplyWhen::Always), state_(state), pending_(pending) {
+    : OvnPage(659, ui::ApplyWhen::Always), state_(state), host_(host), pending_(pending) {
   auto* layout = new QVBoxLayout(this);
   enable_ = ui::Named(new QCheckBox("Enable Label File VERSIONS", this), 1115);
   automatic_ = ui::Named(new QRadioButton("Automatically make NEW Label Version on every File Save", this), 1262);
@@ -378,7 +378,7 @@ std::optional<ui::Refusal> CPrpSetupLabelVersionsPage::Apply() {
   if (on && automatic) {
     bool ok = false;
     const int n = max_->text().trimmed().toInt(&ok);
-    if (!ok || n < 2) return ui::Refusal{tr("At least 2 versions are needed."), max_};
+    if (!ok || n < 2) return ui::Refusal{host_.QText(engtext::IDS_SETUP_TOOFEWVERSIONS), max_};
     d.MaxLabelVersions = n;
   }
   d.EnableLabelVersions = on ? 1 : 0;
@@ -450,7 +450,7 @@ void CPrpSetupSheet::accept() {
                                                state_.settingsFile.c_str()) && written;
   pending_.clear();
   if (!written) {
-    host_.Error(tr("The settings file could not be written.").toStdU16String(), this);
+    host_.Error(host_.Text(engtext::IDS_SETUP_NOTWRITTEN), this);
     return;
   }
   QDialog::accept();

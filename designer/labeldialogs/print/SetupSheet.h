@@ -84,6 +84,7 @@ class CPrpSetupFormatCharsPage : public ui::OvnPage {
 
  private:
   DesignerStartup& state_;
+  const DialogHost& host_;
 };
 
 class CPrpSetupLoggingPage : public ui::OvnPage {
@@ -106,6 +107,7 @@ class CPrpSetupLabelVersionsPage : public ui::OvnPage {
  private:
   void Refresh();
   DesignerStartup& state_;
+  const DialogHost& host_;
   std::vector<PendingKey>& pending_;
   QCheckBox* enable_;
   QRadioButton* automatic_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -160,13 +161,14 @@ bool IsForeign(const std::string& text) {
   return false;
 }
 
-// The database-link module's own file too: its keys are written phrases, so only its
+// The database modules' own files too: their keys are written phrases, so only their
 // language is checked there.
 TEST(LanguageFile, EveryTextIsEnglish) {
   std::vector<std::string> found;
-  for (const char* file : {"data/lang/OvnEng.lng", "modules/dblink/lang/DlxENG.lan"}) {
+  for (const char* file :
+       {"data/lang/OvnEng.lng", "modules/dblink/lang/DlxENG.lan", "modules/dsbridge/lang/DsbENG.LAN"}) {
     const auto texts = ShippedTexts(file);
-    EXPECT_GT(texts.size(), 100u) << file;
+    EXPECT_GT(texts.size(), 50u) << file;
     for (const auto& [key, text] : texts)
       if (IsForeign(text)) found.push_back(std::string(file) + ": " + key + " = " + text);
   }
@@ -243,6 +245,80 @@ TEST(LanguageFile, LayoutTextsStandAsTheyAre) {
       {19, "Advanced..."}, {135, "Alignment"}, {139, "Appearance"}, {1011, "Convert Label File to NEW File Format"},
       {1012, "Save as OLD File Format"}, {1013, "Do not show this screen again"}};
   for (const auto& [number, text] : fixed) EXPECT_EQ(TextOf(number), text) << number << " " << KeyOf(number);
+}
+
+// The designer's own sources, tests and fuzz drivers left out: path -> text.
+std::map<std::string, std::string> DesignerSources() {
+  namespace fs = std::filesystem;
+  std::map<std::string, std::string> sources;
+  const fs::path root = fs::path(testsupport::SourceDir()) / "designer";
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    const std::string path = e.path().string();
+    if (!e.is_regular_file() || path.find("/tests/") != std::string::npos || path.find("/fuzz/") != std::string::npos)
+      continue;
+    if (e.path().extension() != ".cpp" && e.path().extension() != ".h") continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    sources[fs::relative(e.path(), root).string()] = text.str();
+  }
+  return sources;
+}
+
+// A message written into the code where the user reads it: a translated literal, or a
+// literal handed to the error box, a message or a refusal, that holds a letter.
+std::vector<std::string> LiteralMessages(const std::string& source) {
+  static const std::regex message(
+      R"re((\btr|\bError|\bMessage|Refusal)\s*(?:\(\s*\{?|\{)\s*u?"((?:[^"\\\n]|\\.)*[A-Za-z](?:[^"\\\n]|\\.)*)")re");
+  std::vector<std::string> found;
+  for (auto it = std::sregex_iterator(source.begin(), source.end(), message); it != std::sregex_iterator(); ++it)
+    found.push_back((*it)[0]);
+  return found;
+}
+
+TEST(LanguageFile, TheCheckSeesLiteralMessages) {
+  const std::pair<const char*, bool> cases[] = {
+      {R"(why = tr("The print file needs a name.");)", true},
+      {R"(ui::ShowRefusal({tr("only digits and \".\" are taken"), control});)", true},
+      {R"(host_.Error(u"The settings file could not be written.", window());)", true},
+      {R"(return ui::Refusal{"Too long", edit};)", true},
+      {R"(host_.Message({u"Remove it?", caption, kIconWarning}, this);)", true},
+      {R"(ui::ShowRefusal({"0 - 359", angle_});)", false},
+      {R"(why = host_.QText(engtext::IDS_PRINTFILENEEDSNAME);)", false},
+      {R"(host_.Error(host_.Text(engtext::IDS_SETUP_NOTWRITTEN), this);)", false},
+      {R"(const QString s = QString("%1").arg(n);)", false},
+      {R"(SetOutcome(o, u"Error", u"Setup path not specified");)", false},
+  };
+  for (const auto& [line, literal] : cases) EXPECT_EQ(!LiteralMessages(line).empty(), literal) << line;
+}
+
+TEST(LanguageFile, TheDesignersMessagesComeFromTheLanguageFile) {
+  const auto sources = DesignerSources();
+  EXPECT_GT(sources.size(), 100u);
+  std::vector<std::string> found;
+  for (const auto& [path, text] : sources)
+    for (const std::string& m : LiteralMessages(text)) found.push_back(path + ": " + m);
+  EXPECT_TRUE(found.empty()) << testing::PrintToString(found);
+}
+
+// A text the designer's code asks for by name is one its table reads; else the user gets
+// an empty caption or message.
+TEST(LanguageFile, EveryTextTheDesignerNamesIsInItsTable) {
+  std::set<std::string> table;
+  for (const tagTEXTTABLE* t = designer::DesignerTextTable(); t->number != -1; ++t) table.insert(t->key);
+  const std::regex name(R"(engtext::(IDSR?_\w+))");
+  std::set<std::string> missing;
+  for (const auto& [path, text] : DesignerSources())
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), name); it != std::sregex_iterator(); ++it)
+      if (!table.contains((*it)[1])) missing.insert(path + ": " + std::string((*it)[1]));
+  EXPECT_TRUE(missing.empty()) << testing::PrintToString(missing);
+}
+
+// The status pane's row captions (the field's engine names them by number) and its yes/no
+// answer for a printer-embedded field.
+TEST(LanguageFile, TheStatusPaneRowsHaveTheirCaptions) {
+  for (int number : {843, 861, 602, 793, 794, 890, 450, 791, 792, 795, 10008, 1002, 1003, 1004, 1822, 1000, 1001})
+    EXPECT_FALSE(TextOf(number).empty()) << number << " " << KeyOf(number);
 }
 
 }  // namespace languagefile

@@ -916,6 +916,9 @@
   X(989, IDS_MOREBM_EMBEDDEDSIZE)                    \
   X(1000, IDS_PRINTEREMBEDDED_YES)                   \
   X(1001, IDS_PRINTEREMBEDDED_NO)                    \
+  X(1002, IDS_STATUS_TXEMBEDDED)                     \
+  X(1003, IDS_STATUS_TXDATATYPE)                     \
+  X(1004, IDS_STATUS_TXVARIABLETYPE)                 \
   X(1005, IDS_DOT)                                   \
   X(1006, IDS_PRINTERFONTSIZE)                       \
   X(1010, IDS_CONVERT_OLDLABELFORMAT)                \
@@ -946,6 +949,7 @@
   X(1108, IDS_ERROR_EXTPROG_TIMEOUT)                 \
   X(1109, IDS_ERROR_EXTPROG_DATAERROR)               \
   X(1110, IDS_ERROR_EXTPROG_WRONGFIELDNAME)          \
+  X(1822, IDS_STATUS_TXVARIABLENAME)                 \
   X(2021, IDS_SETUP_CHKENABLELABELVERSIONS)          \
   X(2023, IDS_SETUPTXMAXVERSIONS)                    \
   X(2025, IDS_SETUPCHKDISPLAYFILECONVERTWARNING)     \
@@ -1500,6 +1504,36 @@
   X(30001, IDS_HELPPAGESMISSING)                     \
   X(30002, IDS_HELPNOTOPENED)                        \
   X(30003, IDS_CLOSE)                                \
+  X(30004, IDS_FORMATRULESNOTWRITTEN)                \
+  X(30005, IDS_FORMULASNOTWRITTEN)                   \
+  X(30006, IDS_LABELVER_NOBACKUP)                    \
+  X(30007, IDS_LABELVER_CANNOTOPEN)                  \
+  X(30008, IDS_LABELVER_CANNOTREAD)                  \
+  X(30009, IDS_LABELVER_PASSWORDSMASKED)             \
+  X(30010, IDS_LABELVER_CANNOTDRAW)                  \
+  X(30011, IDS_LABELVER_NOTRESTORED)                 \
+  X(30012, IDS_SETUP_NOSUCHFOLDER)                   \
+  X(30013, IDS_SETUP_CONSTANTSNOTCOPIED)             \
+  X(30014, IDS_SETUP_FORMCHARNEEDED)                 \
+  X(30015, IDS_SETUP_FORMCHARSDIFFER)                \
+  X(30016, IDS_SETUP_TOOFEWVERSIONS)                 \
+  X(30017, IDS_SETUP_NOTWRITTEN)                     \
+  X(30018, IDS_PSW_OLDNOTRIGHT)                      \
+  X(30019, IDS_PSW_NEWDIFFER)                        \
+  X(30020, IDS_PSW_WRONGTRY)                         \
+  X(30021, IDS_PSW_REMOVEPROMPT)                     \
+  X(30022, IDS_PSW_NOTSTORED)                        \
+  X(30023, IDS_PRINTFILENEEDSNAME)                   \
+  X(30024, IDS_CHOOSEPRINTERORFILE)                  \
+  X(30025, IDS_COPIESNOTWHOLE)                       \
+  X(30026, IDS_COPIESNEGATIVE)                       \
+  X(30027, IDS_LENGTHCHARSTAKEN)                     \
+  X(30028, IDS_TWOD_TXDATATYPE)                      \
+  X(30029, IDS_CHKWHOLEPARAGRAPH)                    \
+  X(30030, IDS_TXINPUTMASK)                          \
+  X(30031, IDS_TXFORMATRESULT)                       \
+  X(30032, IDS_GS1_SERIALNOTWRITTEN)                 \
+  X(30033, IDS_PRINTERCONFIGSNOTSAVED)               \
   X(20005, IDS_EPCTX_VARIABLEFIELD)                  \
   X(20006, IDS_EPCTX_MAXVALUE)                       \
   X(20101, IDS_IMBTX_OK)                             \

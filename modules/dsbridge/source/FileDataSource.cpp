@@ -39,6 +39,16 @@ std::string NameOf(const fs::path& file) {
   return name;
 }
 
+// The language's text of `key` with %1 and %2 replaced.
+std::u16string Told(const TextOfKey& text, const char* key, const std::string& first, const std::string& second = {}) {
+  std::u16string out = text(key);
+  const std::pair<std::u16string_view, std::u16string> fills[] = {{u"%1", plat::Utf8ToUtf16(first)},
+                                                                  {u"%2", plat::Utf8ToUtf16(second)}};
+  for (const auto& [mark, value] : fills)
+    if (const std::size_t at = out.find(mark); at != std::u16string::npos) out.replace(at, mark.size(), value);
+  return out;
+}
+
 }  // namespace
 
 const std::vector<DatabaseFileKind>& DatabaseFileKinds() {
@@ -50,7 +60,7 @@ const std::vector<DatabaseFileKind>& DatabaseFileKinds() {
   return kinds;
 }
 
-std::u16string DatabaseFileFilter() {
+std::u16string DatabaseFileFilter(const TextOfKey& text) {
   std::string all, lines;
   for (const DatabaseFileKind& k : DatabaseFileKinds()) {
     std::string patterns;
@@ -58,26 +68,26 @@ std::u16string DatabaseFileFilter() {
     all += (all.empty() ? "" : " ") + patterns;
     lines += ";;" + std::string(k.description) + " (" + patterns + ")";
   }
-  return plat::Utf8ToUtf16("Database files (" + all + ")" + lines + ";;All files (*)");
+  return text("IDS_DATABASEFILES") + plat::Utf8ToUtf16(" (" + all + ")" + lines + ";;") + text("IDS_ALLFILES") +
+         u" (*)";
 }
 
-FileDataSource MakeFileDataSource(const fs::path& chosen) {
+FileDataSource MakeFileDataSource(const fs::path& chosen, const TextOfKey& text) {
   FileDataSource out;
   std::error_code ec;
   const fs::path file = fs::absolute(chosen, ec);
   if (ec || !fs::is_regular_file(file, ec)) {
-    out.error = plat::Utf8ToUtf16("The file " + chosen.string() + " cannot be read.");
+    out.error = Told(text, "IDS_FILECANNOTBEREAD", chosen.string());
     return out;
   }
   const DatabaseFileKind* kind = KindOf(file);
   if (!kind) {
-    out.error = plat::Utf8ToUtf16("The file " + file.filename().string() + " is no database file this wizard knows.");
+    out.error = Told(text, "IDS_FILENOTADATABASE", file.filename().string());
     return out;
   }
   const std::string driver = plat::odbc::FindInstalledDriver(kind->driverWords);
   if (driver.empty()) {
-    out.error = plat::Utf8ToUtf16("No ODBC driver for the kind \"" + std::string(kind->description) +
-                                  "\" is installed on this computer.");
+    out.error = Told(text, "IDS_NODRIVERFORKIND", "\"" + std::string(kind->description) + "\"");
     return out;
   }
   const std::string base = NameOf(file);
@@ -87,13 +97,13 @@ FileDataSource MakeFileDataSource(const fs::path& chosen) {
     if (!held.empty() && held != file.string()) continue;  // the name serves another file
     std::string why;
     if (!plat::odbc::WriteUserDataSource(name, driver, file.string(), why)) {
-      out.error = plat::Utf8ToUtf16("The data source for " + file.filename().string() + " could not be written: " + why);
+      out.error = Told(text, "IDS_DATASOURCENOTWRITTEN", file.filename().string(), why);
       return out;
     }
     out.name = plat::Utf8ToUtf16(name);
     return out;
   }
-  out.error = plat::Utf8ToUtf16("Every data source name for " + file.filename().string() + " is taken.");
+  out.error = Told(text, "IDS_DATASOURCENAMESTAKEN", file.filename().string());
   return out;
 }
 

@@ -3,6 +3,7 @@
 // the file.
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,8 +19,11 @@ struct DatabaseFileKind {
 // SQLite, Access and Excel files, in the order the file dialog offers them.
 const std::vector<DatabaseFileKind>& DatabaseFileKinds();
 
+// A text of the module's language by its key.
+using TextOfKey = std::function<std::u16string(const char* key)>;
+
 // The file dialog's filter: all database files, then one line a kind, then all files.
-std::u16string DatabaseFileFilter();
+std::u16string DatabaseFileFilter(const TextOfKey& text);
 
 struct FileDataSource {
   std::u16string name;   // the data source written, empty on failure
@@ -27,7 +31,7 @@ struct FileDataSource {
 };
 
 // Writes (or finds) the user's data source for the file. A name already used for another
-// file gets " 2", " 3" ... after it.
-FileDataSource MakeFileDataSource(const std::filesystem::path& file);
+// file gets " 2", " 3" ... after it. The reason of a failure is told in the language's words.
+FileDataSource MakeFileDataSource(const std::filesystem::path& file, const TextOfKey& text);
 
 }  // namespace dsbridge

@@ -2,9 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 
 #include "modules/dsbridge/lang/Language.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/TestPaths.h"
 #include "testsupport/TextConvert.h"
 
 namespace dsbridge {
@@ -106,6 +112,45 @@ TEST(DsLanguage, UnreadableFileGivesNoLanguage) {
   EXPECT_EQ(lang.LoadByCode(0 + 1), 0);
   EXPECT_EQ(lang.LoadByCode(44), 0);
   EXPECT_EQ(lang.CountryCode(), 0);
+}
+
+std::string ReadAll(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The shipped English file is the module's default language, read by the module's own rules,
+// and holds a text for every key its wizard and dialogs ask for.
+TEST(DsLanguage, TheShippedEnglishFileHasEveryKeyTheModuleAsksFor) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(testsupport::SourceDir()) / "modules/dsbridge/lang";
+  const CLanguage lang(U16(folder.string()));
+  ASSERT_EQ(lang.CountryCode(), 44);
+  EXPECT_EQ(U8(lang.CountryName()), "English");
+
+  const std::string bytes = ReadAll(folder / "DsbENG.LAN");
+  ASSERT_FALSE(bytes.empty());
+  EXPECT_TRUE(bytes.ends_with("\r\n"));
+  for (std::size_t at = 0, lf; (lf = bytes.find('\n', at)) != std::string::npos; at = lf + 1) {
+    EXPECT_LE(lf + 1 - at, 255u) << bytes.substr(at, lf - at);
+    EXPECT_TRUE(lf > at && bytes[lf - 1] == '\r') << bytes.substr(at, lf - at);
+  }
+
+  const std::regex key(R"re("(ID[A-Z]*_[A-Z0-9_]+|IDOK|IDCANCEL|ERROR)")re");
+  std::set<std::string> asked;
+  for (const char* part : {"ui", "source"})
+    for (const auto& e : fs::directory_iterator(fs::path(testsupport::SourceDir()) / "modules/dsbridge" / part)) {
+      const std::string text = ReadAll(e.path());
+      for (auto it = std::sregex_iterator(text.begin(), text.end(), key); it != std::sregex_iterator(); ++it)
+        asked.insert((*it)[1]);
+    }
+  EXPECT_GT(asked.size(), 50u);
+  std::vector<std::string> missing;
+  for (const std::string& k : asked)
+    if (lang.GetText(U16(k)).empty()) missing.push_back(k);
+  EXPECT_TRUE(missing.empty()) << testing::PrintToString(missing);
 }
 
 }  // namespace

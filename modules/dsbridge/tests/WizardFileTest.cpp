@@ -45,6 +45,9 @@ class DsWizardFile : public ::testing::Test {
   void SetUp() override {
     h_ = DbIf_OpenSession();
     ASSERT_NE(h_, nullptr);
+    // the shipped English texts, as beside the program
+    S().Language().ScanLanguageFiles(U16(testsupport::SourceDir() + "/modules/dsbridge/lang"));
+    ASSERT_EQ(S().Language().LoadByCode(44), 1);
   }
   void TearDown() override { EXPECT_EQ(DbIf_CloseSession(h_), 1); }
   CDbIfSession& S() { return *FindSession(h_); }
@@ -141,7 +144,7 @@ TEST_F(DsWizardFile, AFileTheWizardCannotTakeIsToldAndNoDataSourceIsWritten) {
     const char* file;
     const char* told;
   } cases[] = {
-      {"notes.txt", "no database file"},
+      {"notes.txt", "not a database file"},
       {"prices.xlsx", "No ODBC driver"},
   };
   for (const Case& c : cases) {

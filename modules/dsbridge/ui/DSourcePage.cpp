@@ -87,13 +87,13 @@ void CUIPP_DSource::OpenAdministrator() {
 }
 
 void CUIPP_DSource::TakeDatabaseFile() {
-  QString title = sheet_.Text("IDS_CHOOSE_DATABASE_FILE");
-  if (title.isEmpty()) title = QStringLiteral("Choose a Database File");
-  QFileDialog dialog(this, title, QString(), QString::fromStdU16String(DatabaseFileFilter()));
+  const QString title = sheet_.Text("IDS_CHOOSE_DATABASE_FILE");
+  const TextOfKey text = [this](const char* key) { return sheet_.Text(key).toStdU16String(); };
+  QFileDialog dialog(this, title, QString(), QString::fromStdU16String(DatabaseFileFilter(text)));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setFileMode(QFileDialog::ExistingFile);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  const FileDataSource made = MakeFileDataSource(dialog.selectedFiles().first().toStdString());
+  const FileDataSource made = MakeFileDataSource(dialog.selectedFiles().first().toStdString(), text);
   if (made.name.empty()) {
     QMessageBox::warning(this, title, QString::fromStdU16String(made.error));
     return;
@@ -101,9 +101,7 @@ void CUIPP_DSource::TakeDatabaseFile() {
   Refresh();
   const QList<QListWidgetItem*> found = list_->findItems(QString::fromStdU16String(made.name), Qt::MatchExactly);
   if (found.isEmpty()) {
-    QMessageBox::warning(this, title,
-                         QStringLiteral("The data source \"%1\" was written, but the driver manager does not list it.")
-                             .arg(QString::fromStdU16String(made.name)));
+    QMessageBox::warning(this, title, sheet_.Text("IDS_DATASOURCENOTLISTED").arg(QString::fromStdU16String(made.name)));
     return;
   }
   list_->setCurrentItem(found.first());

@@ -125,7 +125,6 @@ int CUIPP_Employ::Save() {
   if (saved != 1) {
     // the user keeps the page and learns why, never a lost connection
     QString why = sheet_.Text("IDS_SAVE_ALIAS_FAILED");
-    if (why.isEmpty()) why = QStringLiteral("The connection could not be saved.");
     const std::u16string reason = s.SaveAliasError();
     if (!reason.empty()) why += QStringLiteral("\n") + QString::fromStdU16String(reason);
     QMessageBox::warning(this, windowTitle().isEmpty() ? title() : windowTitle(), why);

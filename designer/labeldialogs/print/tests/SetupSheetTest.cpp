@@ -169,6 +169,33 @@ TEST_F(SheetFixture, FormatCharactersMustBeThereAndDiffer) {
   }
 }
 
+// The refusals are the language's words: a language that words them otherwise is heard.
+TEST_F(SheetFixture, RefusalsAreWordedByTheLanguage) {
+  dialogtest::Designer d;
+  ASSERT_TRUE(d.LoadTestLanguage({{"IDS_SETUP_TOOFEWVERSIONS", "Two versions or more, please."},
+                                  {"IDS_SETUP_FORMCHARNEEDED", "Type a mark here."}}));
+  struct Case {
+    int page, control;
+    const char* typed;
+    const char* told;
+  } cases[] = {{kVersions, 1105, "1", "Two versions or more, please."}, {kFormat, 6021, "", "Type a mark here."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.told);
+    CPrpSetupSheet sheet(*d.state, *d.host);
+    sheet.FillPages();
+    if (c.page == kVersions) {
+      auto* versions = sheet.Page(kVersions);
+      if (!ui::Control<QCheckBox>(versions, 1115)->isChecked()) ui::Control<QCheckBox>(versions, 1115)->click();
+      ui::Control<QRadioButton>(versions, 1262)->click();
+    }
+    auto* edit = ui::Control<QLineEdit>(sheet.Page(c.page), c.control);
+    edit->setText(c.typed);
+    sheet.accept();
+    EXPECT_NE(sheet.result(), QDialog::Accepted);
+    EXPECT_EQ(ui::RefusalOf(edit), c.told);
+  }
+}
+
 TEST_F(SheetFixture, OkStoresUnseenPagesButLeavesThePasswordsAlone) {
   clsPasswords& store = *PasswordsOf(d.state->workspace);
   ASSERT_TRUE(store.SetPassword(u"admin"));
