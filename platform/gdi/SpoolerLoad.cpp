@@ -17,12 +17,14 @@ namespace {
 
 const SpoolerCalls* Calls() {
   static std::once_flag once;
-  static std::unique_ptr<BoundModule> module;
+  // never unloaded, not even at exit: libcups keeps its state (and its threads' data) until
+  // the process ends
+  static BoundModule* module = nullptr;
   static const SpoolerCalls* calls = nullptr;
   std::call_once(once, [] {
     const auto file = ModuleFileContaining(reinterpret_cast<const void*>(&Calls)).parent_path() / kSpoolerModule;
     std::string error;
-    module = OpenWithSymbols(file, {kSpoolerEntry}, &error);
+    module = OpenWithSymbols(file, {kSpoolerEntry}, &error).release();
     if (module) calls = reinterpret_cast<SpoolerCallsEntry>(module->symbols[0])();
     else Trace("spooler", "cannot load " + file.string() + ": " + error);
   });

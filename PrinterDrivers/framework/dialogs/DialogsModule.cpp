@@ -12,7 +12,8 @@
 namespace {
 
 std::mutex gLock;
-// Loaded modules by name, never unloaded: a page they made may outlive any one request.
+// Loaded modules by name, kept while the driver is loaded: a page they made may outlive any
+// one request (the sessions drop their pages before the driver goes).
 std::map<std::string, std::unique_ptr<plat::Module>>& Loaded() {
   static std::map<std::string, std::unique_ptr<plat::Module>> loaded;
   return loaded;
