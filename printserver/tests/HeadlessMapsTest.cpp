@@ -41,7 +41,7 @@ std::set<std::string> MappedFiles(pid_t pid) {
 // Name beginnings of what only a dialog needs: the widget toolkit, the shared list
 // controls on it, and the dialog modules of the engine's own modules.
 constexpr const char* kDialogOnly[] = {"libQt6Widgets.so", "OvnUi.so", "BarcodeViewer.so", "DbLinkDialogs.so",
-                                        "ZplDialogs.so", "DplDialogs.so", "DriverBoxes.so"};
+                                        "ZplDialogs.so", "DplDialogs.so", "WinDialogs.so", "DriverBoxes.so"};
 // The spooler's client library, needed only where a job goes to a spooler queue.
 constexpr const char* kSpoolerOnly[] = {"libcups.so"};
 
