@@ -45,6 +45,8 @@ function(orvane_driver name)
   orvane_module(${name} ${ARGN})
   set_target_properties(${name} PROPERTIES SUFFIX ".d32")
   target_link_options(${name} PRIVATE -Wl,--as-needed)
+  # the host's boxes, which every driver loads from its folder when it first shows one
+  add_dependencies(${name} DriverBoxes)
 endfunction()
 
 # A driver's pages and dialogs as a module of their own beside it ("<Name>.so"), which the
