@@ -39,9 +39,24 @@ function(orvane_module name)
 endfunction()
 
 # A printer driver plug-in keeps the ".d32" extension.
+# It takes in only the libraries it calls, so that the frame's Widgets come only with its
+# dialogs module.
 function(orvane_driver name)
   orvane_module(${name} ${ARGN})
   set_target_properties(${name} PROPERTIES SUFFIX ".d32")
+  target_link_options(${name} PRIVATE -Wl,--as-needed)
+  # the host's boxes, which every driver loads from its folder when it first shows one
+  add_dependencies(${name} DriverBoxes)
+endfunction()
+
+# A driver's pages and dialogs as a module of their own beside it ("<Name>.so"), which the
+# driver loads when one is first shown (PrinterDrivers/framework/dialogs/DialogsModule.h):
+#   orvane_driver_dialogs(<Name> SOURCES ... [LIBS ...])
+function(orvane_driver_dialogs name)
+  cmake_parse_arguments(M "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} MODULE ${M_SOURCES})
+  set_target_properties(${name} PROPERTIES PREFIX "")
+  target_link_libraries(${name} PRIVATE ${M_LIBS} OvnUi Qt6::Widgets)
 endfunction()
 
 # Tests: one GoogleTest executable per subsystem (EngineCoreTests, BarcodeTests, ...), not

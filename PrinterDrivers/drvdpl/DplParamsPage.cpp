@@ -8,6 +8,7 @@
 #include <QLineEdit>
 
 #include "PrinterDrivers/drvdpl/DplDriver.h"
+#include "platform/module/Export.h"
 
 DplParamsPage::DplParamsPage(const PRNIO_DRIVERPARAMS& record) : DriverParamsPage(record) {
   auto* grid = new QGridLayout(this);
@@ -136,14 +137,13 @@ void DplParamsPage::OnCommand(int id, int) {
   Show();
 }
 
-PrnWord DplParamsRequest(PRNIO_SESSION* s, const PRNIO_DRIVERPARAMS* record) {
-  DplState& z = State(s);
+OVN_EXPORT PrnWord DplDialogs_ParamsRequest(DplState& z, const PRNIO_DRIVERPARAMS* record) {
   auto* holder = static_cast<DriverParamsHolder*>(z.paramsHolder);
   if (!holder) z.paramsHolder = holder = new DriverParamsHolder;
   return holder->Request(record, [](const PRNIO_DRIVERPARAMS& r) -> DriverParamsPage* { return new DplParamsPage(r); });
 }
 
-void DplDropParamsPage(DplState& z) {
+OVN_EXPORT void DplDialogs_DropParamsPage(DplState& z) {
   delete static_cast<DriverParamsHolder*>(z.paramsHolder);
   z.paramsHolder = nullptr;
 }

@@ -1,4 +1,4 @@
-// The print-time printer choice and the information dialog.
+// The print-time printer choice, in the dialogs module WinDialogs.so.
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -10,36 +10,17 @@
 
 #include "PrinterDrivers/drvwindows/WinDriver.h"
 #include "PrinterDrivers/drvwindows/WinPrintDialog.h"
-#include "PrinterDrivers/framework/dialogs/HostUi.h"
+#include "platform/module/Export.h"
 #include "platform/gdi/PrintQueue.h"
 
 namespace {
 
 constexpr int kMaxCopies = 9999;
 
-const char kInfoText[] =
-    "The driver prints on any printer of the spooler by drawing each label.\n"
-    "Driver parameters:\n"
-    "  C  colour printer, B  black and white printer\n"
-    "  DEF  the default printer, NODEF  choose the printer at print time,\n"
-    "  PDEF  the printer on the selected port\n"
-    "  D  send the label size, K  keep the page size of the printer\n"
-    "  F  printer fonts\n"
-    "  R0, R1, R2  merge graphics by AND, COPY (default), OR\n"
-    "  X  one copy per document (X5: up to 5 label copies in one document)\n"
-    "  P1, P2 ...  paper bin\n"
-    "  LR  lines and boxes as rectangles\n"
-    "  SB  graphics of a page as one image\n"
-    "  RO90, RO180, RO270  turn the whole label\n"
-    "Examples: \"c nodef k\", \"b def d p2 ro90\"";
-
 }  // namespace
 
-bool WinAskPrinter(WinState& z, WinPrintChoice& choice) {
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-    DriverTrace("DrvWindows: no screen to choose a printer on");
-    return false;
-  }
+OVN_EXPORT bool WinDialogs_AskPrinter(WinState& z, WinPrintChoice& choice) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
   QDialog dialog(z.owner ? FromPrnWord<QWidget>(z.owner) : QApplication::activeWindow());
   dialog.setObjectName(QStringLiteral("PRINTDLG"));
   dialog.setWindowTitle(QStringLiteral("Print"));
@@ -64,23 +45,4 @@ bool WinAskPrinter(WinState& z, WinPrintChoice& choice) {
   choice.queue = queues->currentText().toStdString();
   choice.copies = copies->value();
   return true;
-}
-
-void WinShowInfo(WinState& z) {
-  std::string detail;
-  if (!z.device.empty()) {
-    char line[600];
-    std::snprintf(line, sizeof line, "%s (%s)\n", z.device.c_str(), z.portText.c_str());
-    detail += line;
-    for (std::size_t i = 0; i < z.bins.size(); ++i) {
-      std::snprintf(line, sizeof line, "%2d: %s\n", int(i + 1), z.bins[i].c_str());
-      detail += line;
-    }
-  }
-  HostQuestion q;
-  q.id = "DRIVERINFO";
-  q.title = "Generic Windows Printer Driver Information";
-  q.text = kInfoText;
-  q.detail = detail;
-  HostAsk(q);
 }

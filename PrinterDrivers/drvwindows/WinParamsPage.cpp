@@ -10,6 +10,7 @@
 #include "PrinterDrivers/drvwindows/WinDriver.h"
 #include "PrinterDrivers/framework/PortNames.h"
 #include "PrinterDrivers/framework/dialogs/DriverWindowWords.h"
+#include "platform/module/Export.h"
 
 namespace {
 
@@ -133,8 +134,7 @@ void WinParamsPage::OnCommand(int, int) {
   Show();
 }
 
-PrnWord WinParamsRequest(PRNIO_SESSION* s, const PRNIO_DRIVERPARAMS* record) {
-  WinState& z = State(s);
+OVN_EXPORT PrnWord WinDialogs_ParamsRequest(WinState& z, const PRNIO_DRIVERPARAMS* record) {
   auto* holder = static_cast<DriverParamsHolder*>(z.paramsHolder);
   if (!holder) z.paramsHolder = holder = new DriverParamsHolder;
   return holder->Request(record, [&z](const PRNIO_DRIVERPARAMS& r) -> DriverParamsPage* {
@@ -142,7 +142,7 @@ PrnWord WinParamsRequest(PRNIO_SESSION* s, const PRNIO_DRIVERPARAMS* record) {
   });
 }
 
-void WinDropParamsPage(WinState& z) {
+OVN_EXPORT void WinDialogs_DropParamsPage(WinState& z) {
   delete static_cast<DriverParamsHolder*>(z.paramsHolder);
   z.paramsHolder = nullptr;
 }

@@ -406,7 +406,7 @@ std::string ZplClockSetBlock(const ZplSettings& s, int year, int month, int day,
   return std::string(1, s.formatPrefix) + "XA" + command + s.formatPrefix + "XZ\r\n";
 }
 
-PrnWord ZplParamsRequest(PRNIO_SESSION* s, const PRNIO_DRIVERPARAMS* record) {
+PrnWord ZplPagesRequest(PRNIO_SESSION* s, const PRNIO_DRIVERPARAMS* record) {
   ZplState& z = State(s);
   auto* holder = static_cast<DriverParamsHolder*>(z.paramsHolder);
   if (!holder) z.paramsHolder = holder = new DriverParamsHolder;
@@ -423,7 +423,7 @@ PrnWord ZplParamsRequest(PRNIO_SESSION* s, const PRNIO_DRIVERPARAMS* record) {
       record, [&](const PRNIO_DRIVERPARAMS& r) -> DriverParamsPage* { return new ZplParamsPage(r, clockPort); });
 }
 
-void ZplDropParamsPage(ZplState& z) {
+void ZplPagesDrop(ZplState& z) {
   delete static_cast<DriverParamsHolder*>(z.paramsHolder);
   z.paramsHolder = nullptr;
 }

@@ -13,6 +13,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 struct ZplSettings;
+struct ZplState;
+struct PRNIO_SESSION;
 
 // The format that sets the printer's clock to a local time (24-hour).
 std::string ZplClockSetBlock(const ZplSettings& s, int year, int month, int day, int hour, int minute, int second);
@@ -92,3 +94,8 @@ class ZplParamsPage : public DriverParamsPage {
   QLabel *clockLanguageLabel_, *clockCharLabels_[3], *customLabels_[3];
   QPushButton* setClock_;
 };
+
+// The options page (or the inkjet page) for sub-code 162, in the dialogs module: the
+// session's holder makes, refreshes and closes it; dropping it with the session.
+PrnWord ZplPagesRequest(PRNIO_SESSION* s, const PRNIO_DRIVERPARAMS* record);
+void ZplPagesDrop(ZplState& z);

@@ -1,13 +1,10 @@
 // RFID tag writing of the ZPL driver's RFID models, the answers about tag types, the
 // read-and-print test, and the lists the driver fills for the host's set-up page.
-#include <QApplication>
-#include <QMessageBox>
-#include <QWidget>
 #include <cstring>
 #include <string>
 
 #include "PrinterDrivers/drvzpl/ZplDriver.h"
-#include "PrinterDrivers/drvzpl/ZplReadTest.h"
+#include "PrinterDrivers/drvzpl/ZplDialogs.h"
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "PrinterDrivers/framework/dialogs/DriverMenu.h"
 
@@ -90,23 +87,6 @@ PrnWord WriteTag(PRNIO_SESSION* s, const PRNIO_RFIDENCODE* record) {
   return ok ? 1 : 0;
 }
 
-void ShowMessage(const QString& text, const QString& caption, bool error) {
-  QMessageBox box(error ? QMessageBox::Critical : QMessageBox::NoIcon, caption, text, QMessageBox::Ok);
-  box.exec();
-}
-
-PrnWord RunReadTest(PRNIO_SESSION* s, const PRNIO_READTEST* record) {
-  // a dialog needs the widget application of a host with a screen
-  if (!record || !qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
-  const PRNIO_READTEST copy = *record;
-  const char* port = FromPrnWord<const char>(copy.port);
-  ZplReadTestDialog dialog(FromPrnWord<QWidget>(copy.owner), DriverModuleFile().parent_path() / "ZEBRA.INI",
-                           State(s).settings, copy.tagType, port ? port : "", ShowMessage);
-  dialog.Start();
-  dialog.exec();
-  return 0;
-}
-
 }  // namespace
 
 int ZplRfidTagCode(int tagType) {
@@ -157,13 +137,9 @@ PrnWord ZplRfidFunction(PRNIO_SESSION* s, int subCode, PrnWord p) {
         default: return 0xFF0000;
       }
     case subcode::RfidRecord:
-      return RunReadTest(s, FromPrnWord<const PRNIO_READTEST>(p));
+      return ZplRunReadTest(z, FromPrnWord<const PRNIO_READTEST>(p));
     case subcode::RfidWindow:
-      if (QWidget* window = FromPrnWord<QWidget>(p)) {
-        window->setEnabled(true);
-        window->show();
-        z.rfidWindow = p;
-      }
+      if (p && ZplShowHostWindow(p)) z.rfidWindow = p;
       return 0;
     default:
       return 0;

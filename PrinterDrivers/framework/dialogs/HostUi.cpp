@@ -1,30 +1,31 @@
 #include "PrinterDrivers/framework/dialogs/HostUi.h"
 
-#include <QApplication>
-#include <QMessageBox>
+#include <QCoreApplication>
 #include <mutex>
 #include <string>
 
-#include "PrinterDrivers/framework/dialogs/RetryCancelBox.h"
+#include "PrinterDrivers/framework/dialogs/DialogsModule.h"
+#include "PrinterDrivers/framework/dialogs/HostScreen.h"
 #include "platform/trace/Trace.h"
 
 namespace {
 
 std::mutex gLock;
 HostResponder gResponder;
+HostScreen gScreen;
 
-int ShowOnScreen(const HostQuestion& q) {
-  const std::string title(q.title), text(q.text), detail(q.detail);
-  if (q.buttons == HostButtons::RetryCancel)
-    return RetryCancelBox(title.c_str(), text.c_str(), detail.c_str(), q.closeAfterSeconds);
-  QMessageBox box(q.buttons == HostButtons::YesNo ? QMessageBox::Question : QMessageBox::Information,
-                  QString::fromLocal8Bit(title.c_str()),
-                  QString::fromLocal8Bit(detail.empty() ? text.c_str() : (text + "\n" + detail).c_str()),
-                  q.buttons == HostButtons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
-                  QApplication::activeWindow());
-  box.setObjectName(QString::fromUtf8(q.id.data(), static_cast<int>(q.id.size())));
-  const int answer = box.exec();
-  return answer == QMessageBox::Yes || answer == QMessageBox::Ok ? 1 : 0;
+// The boxes need Qt Widgets: they come from a module beside the driver, loaded the first
+// time a question is shown, so that a driver that only prints never maps Widgets.
+// Null without a screen (asked of the application object by its class name: only QtCore
+// is needed to tell) or without the boxes module.
+HostScreen Screen() {
+  const QCoreApplication* app = QCoreApplication::instance();
+  if (!app || !app->inherits("QApplication")) return nullptr;
+  {
+    std::lock_guard lock(gLock);
+    if (gScreen) return gScreen;
+  }
+  return reinterpret_cast<HostScreen>(DriverDialogsEntry(kHostBoxesModule, kHostBoxesEntry));
 }
 
 }  // namespace
@@ -36,12 +37,17 @@ int HostAsk(const HostQuestion& q) {
     responder = gResponder;
   }
   if (responder) return responder(q);
-  if (qobject_cast<QApplication*>(QCoreApplication::instance())) return ShowOnScreen(q);
+  if (const HostScreen screen = Screen()) return screen(q);
   const int answer = q.buttons == HostButtons::Ok ? -1 : 0;
   plat::Trace("hostui", std::string("no screen for \"") + std::string(q.title) + "\": " + std::string(q.text) +
                             (q.detail.empty() ? "" : " " + std::string(q.detail)) +
                             (answer < 0 ? " (not shown)" : " (answered no)"));
   return answer;
+}
+
+void SetHostScreen(HostScreen screen) {
+  std::lock_guard lock(gLock);
+  gScreen = screen;
 }
 
 void SetHostResponder(HostResponder responder) {
