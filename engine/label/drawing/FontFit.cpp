@@ -12,37 +12,35 @@ constexpr std::uint32_t kWidthFromBox = 0x04;
 int Magnitude(LONG height) { return height < 0 ? -height : height; }
 LONG WithSign(LONG like, int magnitude) { return like < 0 ? -magnitude : magnitude; }
 
-// The widest character width from `first` up to the box length at which the line still
-// fits, found by halving: a linear walk would measure once per device unit of the box, and
-// a text whose measure stops growing (no width, or a font at its widest) would walk the
-// whole box. `first` is kept when even it overflows.
-void WidenToFit(int first, int boxLength, LOGFONTW& lf, SIZE& size,
+// Widens from `first` one device unit a measure while the line fits, and stops at the first
+// width that overflows or leaves less than a unit a character (the printed look of every
+// fitted label depends on where this walk stops). A line whose measure stops growing (it
+// measures nothing, or the font is at its widest) stops after a few flat steps instead of
+// walking the whole box: every width past them draws the same.
+constexpr int kFlatSteps = 16;
+void WidenToFit(int first, int count, int boxLength, LOGFONTW& lf, SIZE& size,
                 const std::function<SIZE(const LOGFONTW&)>& measure, const std::function<void()>& reselect) {
-  LOGFONTW probe = lf;
-  probe.lfWidth = first;
-  SIZE best = measure(probe);
-  LOGFONTW chosen = probe;
-  bool lastIsChosen = true;
-  if (best.cx <= boxLength) {
-    int fits = first, overflows = std::max(first, boxLength) + 1;
-    while (overflows - fits > 1) {
-      const int width = fits + (overflows - fits) / 2;
-      probe.lfWidth = width;
-      const SIZE next = measure(probe);
+  int width = first;
+  lf.lfWidth = width;
+  size = measure(lf);
+  for (int flat = 0;;) {
+    LOGFONTW wider = lf;
+    wider.lfWidth = width + 1;
+    const SIZE next = measure(wider);
+    flat = next.cx == size.cx ? flat + 1 : 0;
+    if (next.cx > boxLength || (boxLength - next.cx) / count < 1 || width > boxLength || flat >= kFlatSteps) {
       if (next.cx <= boxLength) {
-        fits = width;
-        best = next;
-        chosen = probe;
-        lastIsChosen = true;
+        lf = wider;
+        size = next;
       } else {
-        overflows = width;
-        lastIsChosen = false;
+        reselect();
       }
+      return;
     }
+    lf = wider;
+    size = next;
+    ++width;
   }
-  lf = chosen;
-  size = best;
-  if (!lastIsChosen) reselect();
 }
 }  // namespace
 
@@ -72,7 +70,8 @@ void FitFontToBox(const FieldTextLine& l, int boxLength, int boxHeight, LOGFONTW
     overflow = size.cx - boxLength;
   }
   // A text the height step left overflowing is narrowed as well, so it stays in its box.
-  if (overflow > 0 || -overflow > 3 * average) WidenToFit(std::max(1, boxLength / count / 2), boxLength, lf, size, measure, reselect);
+  if (overflow > 0 || -overflow > 3 * average)
+    WidenToFit(std::max(1, boxLength / count / 2), count, boxLength, lf, size, measure, reselect);
 }
 
 }  // namespace fontfit

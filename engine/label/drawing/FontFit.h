@@ -1,7 +1,6 @@
 // The font a line of field text gets when it is far off its box: made for the box's height,
-// then narrowed or widened until the line fills the box's length. Every fitting ends after
-// a number of measures that grows with the logarithm of the box, whatever the text
-// measures (characters without width, a font that stops widening).
+// then narrowed or widened until the line fills the box's length. Every fitting ends,
+// whatever the text measures (characters without width, a font that stops widening).
 #pragma once
 #include <functional>
 

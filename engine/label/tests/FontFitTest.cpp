@@ -1,7 +1,8 @@
 // Fitting a line's font to its box ends for any text and box: texts that measure nothing
 // (line ends, tabs), a font that stops widening, boxes from none to a million device units.
-// The line is measured by the platform's own text measure on a memory context; the number
-// of measures a fitting takes stays in the tens, and a line that can fit ends in its box.
+// The line is measured by the platform's own text measure on a memory context; a line that
+// measures nothing or stops widening ends within a few flat steps, and a line that can fit
+// ends in its box.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,8 +19,9 @@ namespace {
 // A measure that gives up (with a size no box holds) after this many calls, so that a
 // fitting that would not end fails the test instead of holding it.
 constexpr int kGiveUp = 5000;
-// What a fitting may take: a few fixed steps and one halving of the box length.
-constexpr int kMostMeasures = 48;
+// What a fitting of a line that stops widening may take: a few fixed steps and the flat
+// steps that end the walk.
+constexpr int kMostFlatMeasures = 24;
 
 struct Measured {
   HDC dc = plat::gdi::CreateMemoryDC(96, 96);
@@ -64,12 +66,13 @@ TEST(FontFit, TheFittingEndsForAnyTextAndBoxAndALineThatCanFitEndsInItsBox) {
     std::u16string text;
     int boxLength, boxHeight;
     int printerFont = 0;
+    bool flat = false;  // its measure stops growing: nothing to measure, or a font at its widest
   } cases[] = {
-      {"a line end alone, as a multi-line column's line leaves it", u"\r", 2000, 40},
+      {"a line end alone, as a multi-line column's line leaves it", u"\r", 2000, 40, 0, true},
       {"tabs", u"\t\t\t", 3000, 30},
       {"line ends between words", u"Name\r\n", 2400, 40},
-      {"one letter in a very wide box", u"A", 30000, 40},
-      {"a column name in a box a million units long", u"Name", 1000000, 60},
+      {"one letter in a very wide box", u"A", 30000, 40, 0, true},
+      {"a column name in a box a million units long", u"Name", 1000000, 60, 0, true},
       {"a long text in a small box", u"A long line of column text that runs on and on", 60, 20},
       {"an empty line", u"", 500, 30},
       {"a box of no length", u"Code", 0, 30},
@@ -99,7 +102,8 @@ TEST(FontFit, TheFittingEndsForAnyTextAndBoxAndALineThatCanFitEndsInItsBox) {
       ++m.calls;
       m.Select(lf);
     });
-    EXPECT_LE(m.calls, kMostMeasures);
+    EXPECT_LT(m.calls, kGiveUp) << "the fitting did not end";
+    if (c.flat) EXPECT_LE(m.calls, kMostFlatMeasures);
     // the font selected at the end is the one returned, and the size is its measure
     if (m.font) GetObjectW(m.font, sizeof selected, &selected);
     EXPECT_EQ(selected.lfWidth, lf.lfWidth);
