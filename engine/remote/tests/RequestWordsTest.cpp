@@ -17,7 +17,7 @@ TEST(RequestWords, StatusWordsCountOnlyAsTheWholeRequestInCapitals) {
   auto r = Request(f.ep, "PRNSTAT", "before");
   EXPECT_EQ(r.result, 1);
   EXPECT_EQ(r.reply, "READY");
-  EXPECT_EQ(f.workspace.statusPolled, 1);
+  EXPECT_EQ(f.workspace.statusPolled.load(), 1);
   f.label->Data().printing = 1;
   EXPECT_EQ(Request(f.ep, "ADBPSTAT").reply, "BUSY");
   for (const char* text : {"prnstat", "PRNSTAT now", " PRNSTAT", "adbpstat"}) {
