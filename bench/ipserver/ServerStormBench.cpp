@@ -1,8 +1,9 @@
 // OvnPrintServer, started as a user starts it, under the storm of its tests (500 connections
 // of idle, partial, unread, random and printing clients: printserver/tests/ServerStorm.h),
-// three storms one after another: the reply times of a probe client's status requests
-// meanwhile (median, 99th percentile, most) and the server's resident memory sampled
-// through the run (its curve, its highest, and where it is after each storm).
+// three storms one after another: the reply times of a probe client's requests meanwhile
+// (median, 99th percentile, most), its status request and, in turn with it, a small request
+// that works on the engine's shared state (the label folder), and the server's resident
+// memory sampled through the run (its curve, its highest, and where it is after each storm).
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -30,6 +31,11 @@ double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
   return v[std::min(v.size() - 1, std::size_t(p * double(v.size())))];
+}
+
+void PrintTimes(const char* what, const std::vector<double>& v) {
+  std::printf("  probe %s replies: %zu; median %.3f ms, p99 %.3f ms, most %.3f ms\n", what, v.size(),
+              Percentile(v, 0.5), Percentile(v, 0.99), v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()));
 }
 
 double Megabytes(std::size_t bytes) { return double(bytes) / (1024.0 * 1024.0); }
@@ -85,19 +91,19 @@ int main() {
   const double start = Megabytes(ResidentBytes(server));
   FramedClient probe(port, "127.0.0.250");
   MemoryCurve curve(server);
-  std::vector<double> replies;
+  std::vector<double> replies, folderReplies;
   std::vector<double> after;
   int unanswered = 0, printed = 0;
   for (int s = 0; s < kStorms; ++s) {
     ServerStorm storm(port);
     storm.Start();
-    while (!storm.Done()) {
+    for (bool folder = false; !storm.Done(); folder = !folder) {
       const auto asked = Clock::now();
-      if (!probe.Request("PRNSTAT", std::chrono::seconds(120))) {
+      if (!probe.Request(folder ? "GETLABELDIR" : "PRNSTAT", std::chrono::seconds(120))) {
         ++unanswered;
         break;
       }
-      replies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - asked).count());
+      (folder ? folderReplies : replies).push_back(std::chrono::duration<double, std::milli>(Clock::now() - asked).count());
     }
     storm.Join();
     printed += storm.Printed();
@@ -113,9 +119,9 @@ int main() {
   for (const auto& [at, mb] : samples) peak = std::max(peak, mb);
   std::printf("ServerStormBench: %d storms of %d connections, probe from its own peer\n", kStorms,
               ServerStorm::kConnections);
-  std::printf("  probe status replies: %zu, unanswered %d; median %.3f ms, p99 %.3f ms, most %.3f ms\n", replies.size(),
-              unanswered, Percentile(replies, 0.5), Percentile(replies, 0.99),
-              replies.empty() ? 0.0 : *std::max_element(replies.begin(), replies.end()));
+  PrintTimes("status", replies);
+  PrintTimes("label folder", folderReplies);
+  std::printf("  probe requests unanswered: %d\n", unanswered);
   std::printf("  labels printed by the storms' sessions: %d\n", printed);
   std::printf("  resident memory: start %.1f MB, highest %.1f MB, after each storm", start, peak);
   for (double mb : after) std::printf(" %.1f", mb);

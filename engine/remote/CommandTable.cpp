@@ -9,6 +9,7 @@ namespace {
 
 using namespace remotecmd;
 constexpr CommandKind kRequest = CommandKind::kRequest;
+constexpr bool kOwnStateOnly = true;
 
 constexpr std::array kVocabulary{
     CommandEntry{"NOSAME", "n", NoSame, "1"},
@@ -50,10 +51,10 @@ constexpr std::array kVocabulary{
     CommandEntry{"SETLABELID", "text", SetLabelId, "1"},
 
     // Data requests: reply text (and block), result 1, or 0 when refused.
-    CommandEntry{"ADBPSTAT", remotereq::kWholeRequest, remotereq::Status, "READY or BUSY", kRequest},
-    CommandEntry{"PRNSTAT", remotereq::kWholeRequest, remotereq::Status, "READY or BUSY", kRequest},
-    CommandEntry{"CHECKIDLE", "", remotereq::CheckIdle, "1 idle, else 0", kRequest},
-    CommandEntry{"ISCANCELLED", "", remotereq::IsCancelled, "the cancel flag", kRequest},
+    CommandEntry{"ADBPSTAT", remotereq::kWholeRequest, remotereq::Status, "READY or BUSY", kRequest, kOwnStateOnly},
+    CommandEntry{"PRNSTAT", remotereq::kWholeRequest, remotereq::Status, "READY or BUSY", kRequest, kOwnStateOnly},
+    CommandEntry{"CHECKIDLE", "", remotereq::CheckIdle, "1 idle, else 0", kRequest, kOwnStateOnly},
+    CommandEntry{"ISCANCELLED", "", remotereq::IsCancelled, "the cancel flag", kRequest, kOwnStateOnly},
     CommandEntry{"GETPRINTCOUNT", "", remotereq::GetPrintCount, "printed labels", kRequest},
     CommandEntry{"RESETERRORS", "", remotereq::ResetErrors, "0", kRequest},
     CommandEntry{"ENDJOB", "", remotereq::EndJob, "untouched", kRequest},

@@ -40,6 +40,9 @@ struct CommandEntry {
   CommandHandler handler;
   const char* reply;  // the result it gives
   CommandKind kind = CommandKind::kExecute;
+  // Reads only the state of the session that asks (its print state and label data): a
+  // session whose labels no other reaches is answered without the engine lock.
+  bool ownStateOnly = false;
 };
 
 // In the order words are tried.

@@ -27,6 +27,17 @@ namespace {
 std::mutex g_recordsLock;
 std::set<tagSERVER_REQUEST_DATA*> g_pending;
 std::set<const CExternProg*> g_closing;
+
+// The request's entry and where its arguments start; null for no request of the vocabulary.
+const CommandEntry* FindRequest(const char* text, const char** arguments) {
+  remotereq::RequestWord split = remotereq::SplitRequestWord(text);
+  *arguments = split.arguments;
+  if (split.word.size() > kMaxCommandWord) return nullptr;
+  const CommandEntry* entry = FindCommand(split.word, CommandKind::kRequest);
+  // the status words count only as the whole request, exactly as written
+  if (entry && entry->grammar == remotereq::kWholeRequest && std::strcmp(text, entry->word) != 0) return nullptr;
+  return entry;
+}
 }  // namespace
 
 bool tagSERVER_REQUEST_DATA::Register() {
@@ -277,27 +288,33 @@ int CExternProg::RunExecute(const char* text) {
 
 int CExternProg::ServerRequest(const char* request, char* reply, int limit, plat::HGLOBAL* memory, int* memoryLength,
                                int) {
-  EngineLockHeld engine;
+  if (!request) request = "";
+  const char* arguments = nullptr;
+  const CommandEntry* entry = FindRequest(request, &arguments);
   int length = 0;
-  return RunRequest(request, reply, limit, memory, memoryLength, &length);
+  // a status poll is not held behind other clients' work on shared state
+  if (entry && entry->ownStateOnly && labelsAlone_)
+    return RunRequest(entry, arguments, reply, limit, memory, memoryLength, &length);
+  EngineLockHeld engine;
+  return RunRequest(entry, arguments, reply, limit, memory, memoryLength, &length);
 }
 
 int CExternProg::RunRequest(const char* text, char* reply, int limit, plat::HGLOBAL* memory, int* memoryLength,
                             int* length) {
+  if (!text) text = "";
+  const char* arguments = nullptr;
+  const CommandEntry* entry = FindRequest(text, &arguments);
+  return RunRequest(entry, arguments, reply, limit, memory, memoryLength, length);
+}
+
+int CExternProg::RunRequest(const CommandEntry* entry, const char* arguments, char* reply, int limit,
+                            plat::HGLOBAL* memory, int* memoryLength, int* length) {
   newFields_.CommandStarts();
   CLabel* label = ConnectToActiveLabel();
   if (memory) *memory = nullptr;
   if (memoryLength) *memoryLength = 0;
-  if (!text) text = "";
-  remotereq::RequestWord split = remotereq::SplitRequestWord(text);
-  const CommandEntry* entry = nullptr;
-  if (split.word.size() <= kMaxCommandWord) {
-    entry = FindCommand(split.word, CommandKind::kRequest);
-    // the status words count only as the whole request, exactly as written
-    if (entry && entry->grammar == remotereq::kWholeRequest && std::strcmp(text, entry->word) != 0) entry = nullptr;
-  }
   if (!entry) return 0;
-  CommandCall call{*this, label, *current_, CommandArgs(split.arguments)};
+  CommandCall call{*this, label, *current_, CommandArgs(arguments)};
   call.reply = reply;
   call.replySize = limit;
   call.block = memory;

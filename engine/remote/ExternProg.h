@@ -26,6 +26,7 @@ class CAppIf;
 class CDbConversations;
 class CLabel;
 class CWorkspace;
+struct CommandEntry;
 namespace plat {
 class PipeServer;
 struct PipeReply;
@@ -110,6 +111,9 @@ class CExternProg : public ICommandInterpreter, public ILabelRemoteLink, public 
   // Null goes back to the label model's own operations.
   void SetLabelServices(IRemoteLabelServices* services) { services_ = services; }
   IRemoteLabelServices* LabelServices() const { return services_ ? services_ : floor_.get(); }
+  // Every label this interface reaches is its session's alone and is worked on by the
+  // session's one thread: requests about the session's own state need no engine lock.
+  void SetLabelsOwnedAlone(bool alone) { labelsAlone_ = alone; }
 
   // The label used when the host names no active label (null: none).
   void SetLabelContext(CLabel* label);
@@ -234,6 +238,8 @@ class CExternProg : public ICommandInterpreter, public ILabelRemoteLink, public 
  private:
   int RunExecute(const char* text);
   int RunRequest(const char* text, char* reply, int limit, plat::HGLOBAL* memory, int* memoryLength, int* length);
+  int RunRequest(const CommandEntry* entry, const char* arguments, char* reply, int limit, plat::HGLOBAL* memory,
+                 int* memoryLength, int* length);
 
   CAppIf* app_ = nullptr;
   IRemoteLabelServices* services_ = nullptr;
@@ -249,4 +255,5 @@ class CExternProg : public ICommandInterpreter, public ILabelRemoteLink, public 
   std::shared_ptr<CDbConversations> conversations_;
   std::mutex imageLock_;
   remotereq::NewFieldBook newFields_;
+  bool labelsAlone_ = false;
 };

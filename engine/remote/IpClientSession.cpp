@@ -109,6 +109,7 @@ IpSessionObjects::IpSessionObjects(CWorkspace* workspace, const CSetupData* glob
   interpreter_ = std::make_unique<CExternProg>();
   interpreter_->SetAppIf(app_.get());
   session_.interpreter = interpreter_.get();
+  interpreter_->SetLabelsOwnedAlone(true);
   services_ = std::make_unique<IpSessionLabelServices>(session_);
   interpreter_->SetLabelServices(services_.get());
   if (workspace && workspace->SqlEngine().IsBound()) app_->SetActionLog(MakeActionLog(*workspace, logId));

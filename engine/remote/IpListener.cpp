@@ -611,6 +611,15 @@ void IpClientPartial(const IpClientRef& client, bool partial) {
     client->partialSince = NowMs();
 }
 
+void IpClientHoldBack(const IpClientRef& client) {
+  if (!client || client->abort || client->finished) return;
+  {
+    std::lock_guard lock(client->queueMutex);
+    if (client->queue.size() <= ipnet::kHeldBackReplies) return;
+  }
+  Flush(*client);
+}
+
 void IpClientClose(const IpClientRef& client) {
   if (!client) return;
   client->abort = true;

@@ -29,6 +29,8 @@ constexpr std::uint32_t kClientCheck = 0x55AA55AA;
 constexpr int kDefaultPort = 1700;
 constexpr std::size_t kReceiveBuffer = 0x20000;
 constexpr std::size_t kSendRing = 0x1000000;
+// Replies a connection may have waiting before its next message is handled (IpClientHoldBack).
+constexpr std::size_t kHeldBackReplies = 0x100000;
 constexpr int kDefaultMaxClients = 256;
 // A client thread that has not ended this long after its abort is left to end on its own.
 constexpr std::chrono::milliseconds kAbortWait{4000};
@@ -87,6 +89,11 @@ void* IpClientOwner(const IpClientRef& client);
 void IpClientClose(const IpClientRef& client);
 // Whether the connection is being ended or has ended.
 bool IpClientClosing(const IpClientRef& client);
+// On the connection's own thread, between the messages it has read: with more than
+// kHeldBackReplies of replies waiting, they are sent before the next message is handled,
+// and it waits for the client to take them (a client that takes none for the send time-out
+// is closed). A client that asks and does not read is then served no faster than it reads.
+void IpClientHoldBack(const IpClientRef& client);
 // Whether the connection holds a message begun and not finished, told by its user after
 // each read: one that stays so for the partial time-out is closed.
 void IpClientPartial(const IpClientRef& client, bool partial);

@@ -224,7 +224,10 @@ int COVNipServer::OnListenerEvent(int event, const char* data, int length, const
   // the connection found once for all the messages of this read
   // messages after the connection was closed (its replies not read) are not handled
   const bool ok = connection->receiver->Feed(data, std::size_t(length), [&](std::string_view payload) {
-    if (!IpClientClosing(client)) Deliver(*connection, payload);
+    if (IpClientClosing(client)) return;
+    Deliver(*connection, payload);
+    // a client's pipelined requests wait for it to take what their replies hold
+    IpClientHoldBack(client);
   });
   IpClientPartial(client, ok && connection->receiver->Holding());
   if (!ok) {

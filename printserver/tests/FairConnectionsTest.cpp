@@ -63,31 +63,64 @@ std::optional<std::string> RequestInTwoParts(FramedClient& client, const std::st
 
 }  // namespace
 
-// A client asking for large pictures (12 MB each) and reading none of them held a reply
-// per request: with more unsent than a connection may queue it is closed at once, and with
-// one reply it takes nothing of, after the send time-out; the others are served meanwhile.
+// A client with a label whose field asks for pictures of 2000 x 2000 (12 MB each).
+struct PictureClient {
+  explicit PictureClient(int port) : client(port) {
+    EXPECT_EQ(client.Request("CREATELABEL big.lblu 1 DrvZpl 0 800 500 1 1 0 0 0 0"), "1");
+    field = client.Request("ADDNEWFIELD 1 10 20 300 80 T 1 Hello");
+    EXPECT_TRUE(field && *field != "-1");
+  }
+  // That many picture requests in one send, none of their replies read.
+  bool AskFor(int pictures) {
+    std::string request(ipframe::kPrefix);
+    request.append("1GETLABELOBJECT ").append(field.value_or("0")).append(" 2000 2000 255").push_back('\0');
+    std::string requests;
+    for (int i = 0; i < pictures; ++i) requests += ipframe::Frame(request);
+    return client.SendRaw(requests);
+  }
+  FramedClient client;
+  std::optional<std::string> field;
+};
+
+// A client asking for large pictures and reading none of them: its next request waits for
+// it to take the replies before, so the server holds no more than a reply or so for it,
+// and one that takes nothing for the send time-out is closed; the others are served
+// meanwhile, however many requests it sent.
 TEST(FairConnections, ClientThatReadsNoRepliesIsClosed) {
   FairServer s;
-  const struct {
-    int requests;
-    const char* why;
-  } cases[] = {{20, "bytes of replies unsent to connection"}, {1, "the client takes none of its replies"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.requests);
-    FramedClient greedy(s.inst.port);
-    ASSERT_EQ(greedy.Request("CREATELABEL big.lblu 1 DrvZpl 0 800 500 1 1 0 0 0 0"), "1");
-    const auto field = greedy.Request("ADDNEWFIELD 1 10 20 300 80 T 1 Hello");
-    ASSERT_TRUE(field && *field != "-1");
-    std::string request(ipframe::kPrefix);
-    request.append("1GETLABELOBJECT ").append(*field).append(" 2000 2000 255").push_back('\0');
-    std::string requests;
-    for (int i = 0; i < c.requests; ++i) requests += ipframe::Frame(request);
-    ASSERT_TRUE(greedy.SendRaw(requests));
+  for (int pictures : {20, 1}) {
+    SCOPED_TRACE(pictures);
+    PictureClient greedy(s.inst.port);
+    ASSERT_TRUE(greedy.AskFor(pictures));
     FramedClient other(s.inst.port);
     EXPECT_EQ(other.Request("GETLABELDIR"), (s.inst.DataHome() / "orvane").string());
-    EXPECT_TRUE(TraceLineWith(*s.server, c.why, 120s));
-    EXPECT_TRUE(greedy.EndedByServer(60s));
+    EXPECT_TRUE(TraceLineWith(*s.server, "the client takes none of its replies", 120s));
+    EXPECT_TRUE(greedy.client.EndedByServer(60s));
   }
+}
+
+// A client that sends many picture requests at once (more than a connection may have
+// queued) and reads their replies only later gets every one of them, in order, and its
+// connection goes on serving it.
+TEST(FairConnections, ClientThatReadsLateGetsEveryReply) {
+  FairServer s;
+  constexpr int kPictures = 6;
+  PictureClient late(s.inst.port);
+  ASSERT_TRUE(late.AskFor(kPictures));
+  // it reads once the server has had time to make more than its queue may hold
+  std::this_thread::sleep_for(1s);
+  std::optional<std::string> first;
+  for (int i = 0; i < kPictures; ++i) {
+    SCOPED_TRACE(i);
+    const auto picture = late.client.Answer(120s);
+    ASSERT_TRUE(picture.has_value());
+    ASSERT_GT(picture->size(), std::size_t(2000 * 2000 / 8));
+    if (first)
+      EXPECT_TRUE(*picture == *first) << "a picture of the same request differs";
+    else
+      first = picture;
+  }
+  EXPECT_EQ(late.client.Request("GETLABELDIR"), (s.inst.DataHome() / "orvane").string());
 }
 
 // 300 idle connections of one peer: the server keeps a quarter of its 256 places for it,

@@ -153,7 +153,7 @@ class CWorkspace {
   int externalProgram = 0;  // a driving program controls the labels
   int quitRequested = 0;
   int printedLabels = 0;  // since the last OPENPRINT
-  int statusPolled = 0;   // a driving program asked for the print status
+  std::atomic<int> statusPolled{0};  // a driving program asked for the print status
   // Printer slots whose printer takes no bytes while a job waits on it: set and cleared
   // from the job's thread, read by the status requests of other connections.
   bool PrinterNotReading(int slot) const {

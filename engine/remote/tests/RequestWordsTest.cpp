@@ -2,6 +2,13 @@
 // the view and host requests.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <latch>
+#include <thread>
+
+#include "engine/core/workspace/EngineLocks.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/remote/DbConversations.h"
 #include "engine/remote/ExtProgSimulateData.h"
@@ -17,7 +24,7 @@ TEST(RequestWords, StatusWordsCountOnlyAsTheWholeRequestInCapitals) {
   auto r = Request(f.ep, "PRNSTAT", "before");
   EXPECT_EQ(r.result, 1);
   EXPECT_EQ(r.reply, "READY");
-  EXPECT_EQ(f.workspace.statusPolled, 1);
+  EXPECT_EQ(f.workspace.statusPolled.load(), 1);
   f.label->Data().printing = 1;
   EXPECT_EQ(Request(f.ep, "ADBPSTAT").reply, "BUSY");
   for (const char* text : {"prnstat", "PRNSTAT now", " PRNSTAT", "adbpstat"}) {
@@ -25,6 +32,40 @@ TEST(RequestWords, StatusWordsCountOnlyAsTheWholeRequestInCapitals) {
     EXPECT_EQ(r.result, 0) << text;
     EXPECT_EQ(r.reply, "before") << text;
   }
+}
+
+// A session whose labels are its own is told its print state while another thread works
+// under the engine lock; its other requests wait for the lock as before.
+TEST(RequestWords, OwnStatusIsAnsweredWhileAnotherHoldsTheEngineLock) {
+  using namespace std::chrono_literals;
+  RemoteFixture f;
+  f.ep.SetLabelsOwnedAlone(true);
+  std::latch held(1);
+  std::atomic<bool> letGo{false};
+  std::thread holder([&] {
+    EngineLockHeld lock;
+    held.count_down();
+    while (!letGo.load()) std::this_thread::sleep_for(1ms);
+  });
+  held.wait();
+  const struct {
+    const char* word;
+    const char* reply;
+  } cases[] = {{"PRNSTAT", "READY"}, {"ADBPSTAT", "READY"}, {"CHECKIDLE", "1"}, {"ISCANCELLED", "0"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    auto answer = std::async(std::launch::async, [&f, word = c.word] { return Request(f.ep, word); });
+    const bool answered = answer.wait_for(60s) == std::future_status::ready;
+    if (!answered) letGo = true;  // the request then ends, and the test with it
+    EXPECT_TRUE(answered) << "the status waited for the engine lock";
+    const auto r = answer.get();
+    EXPECT_EQ(r.result, 1);
+    EXPECT_EQ(r.reply, c.reply);
+  }
+  auto count = std::async(std::launch::async, [&f] { return Request(f.ep, "GETPRINTCOUNT"); });
+  letGo = true;
+  EXPECT_EQ(count.get().reply, "0");
+  holder.join();
 }
 
 TEST(RequestWords, AnUnknownWordLeavesTheReplyAndAnswersZero) {
