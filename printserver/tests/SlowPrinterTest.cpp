@@ -109,9 +109,9 @@ TEST(SlowPrinter, APrinterThatStopsReadingFailsTheJobAndCountsWhatItTook) {
 TEST(SlowPrinter, ALabelHeldBackLetsTheWholeLabelsBeforeItReachASlowPrinter) {
   testsupport::ZplPrinterPeer printer;
   printer.ReadAtMost(kSlowPrinterBytesPerSecond);
-  const int whole = 10000 - 9941;
-  SlowJob job(printer, kSlowJobWriteTimeoutMs, "9941");
-  EXPECT_EQ(job.Print(), "0");
+  const int whole = 10000 - 9901;
+  SlowJob job(printer, kSlowJobWriteTimeoutMs, "9901");
+  EXPECT_EQ(job.Print(whole + 10), "0");
   EXPECT_EQ(job.Count(), std::to_string(whole));
   ASSERT_TRUE(printer.WaitForConnectionsEnded(1));
   EXPECT_EQ(WholeZplLabels(printer.Received()), whole);

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::mutex gLock;
+std::mutex gModuleLock;
 // Loaded modules by name, kept while the driver is loaded: a page they made may outlive any
 // one request (the sessions drop their pages before the driver goes).
 std::map<std::string, std::unique_ptr<plat::Module>>& Loaded() {
@@ -22,7 +22,7 @@ std::map<std::string, std::unique_ptr<plat::Module>>& Loaded() {
 }  // namespace
 
 void* DriverDialogsEntry(const char* module, const char* symbol) {
-  std::lock_guard lock(gLock);
+  std::lock_guard lock(gModuleLock);
   auto& loaded = Loaded();
   auto it = loaded.find(module);
   if (it == loaded.end()) {
@@ -45,7 +45,7 @@ void* DriverDialogsEntry(const char* module, const char* symbol) {
 }
 
 void* LoadedDriverDialogsEntry(const char* module, const char* symbol) {
-  std::lock_guard lock(gLock);
+  std::lock_guard lock(gModuleLock);
   const auto& loaded = Loaded();
   const auto it = loaded.find(module);
   return it == loaded.end() ? nullptr : it->second->Symbol(symbol);

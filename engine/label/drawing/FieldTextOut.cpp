@@ -51,8 +51,6 @@ RECT Normalized(RECT r) {
   return r;
 }
 
-int Magnitude(LONG height) { return height < 0 ? -height : height; }
-LONG WithSign(LONG like, int magnitude) { return like < 0 ? -magnitude : magnitude; }
 
 // The driver's own font for the line: its field, format text, field name and the font
 // record with the line's text, as every sub-code 51 carries it (the driver host reads the
@@ -310,15 +308,15 @@ SIZE CField::FindLargestFontThatFits(HDC dc, const char16_t* text, int count, in
   const std::u16string_view line(text, static_cast<std::size_t>(count));
   auto measure = [&](int height) {
     LOGFONTW lf = *font;
-    lf.lfHeight = WithSign(font->lfHeight, height);
+    lf.lfHeight = fontfit::HeightWithSign(font->lfHeight, height);
     const plat::gdi::SelectedFont measuring(dc, lf);
     return inlinestyle::MeasureLine(dc, line, kNoSpacing);
   };
   auto fits = [&](SIZE s) { return s.cx < boxLength && s.cy < boxHeight; };
   int chosen = largestHeight;
   if (!fits(measure(largestHeight))) {
-    chosen = Magnitude(font->lfHeight);
-    for (int h = Magnitude(font->lfHeight) + 1; h <= largestHeight; ++h) {
+    chosen = fontfit::HeightMagnitude(font->lfHeight);
+    for (int h = fontfit::HeightMagnitude(font->lfHeight) + 1; h <= largestHeight; ++h) {
       if (!fits(measure(h))) {
         chosen = h - 1;
         break;
@@ -326,7 +324,7 @@ SIZE CField::FindLargestFontThatFits(HDC dc, const char16_t* text, int count, in
     }
     if (fitted) *fitted = 1;
   }
-  font->lfHeight = WithSign(font->lfHeight, chosen);
+  font->lfHeight = fontfit::HeightWithSign(font->lfHeight, chosen);
   HFONT f = CreateFontIndirectW(font);
   HGDIOBJ old = SelectObject(dc, f);
   if (newFont) *newFont = f;

@@ -9,8 +9,6 @@ namespace fontfit {
 namespace {
 constexpr std::uint32_t kWidthFromBox = 0x04;
 
-int Magnitude(LONG height) { return height < 0 ? -height : height; }
-LONG WithSign(LONG like, int magnitude) { return like < 0 ? -magnitude : magnitude; }
 
 // Widens from `first` one device unit a measure while the line fits, and stops at the first
 // width that overflows or leaves less than a unit a character (the printed look of every
@@ -50,13 +48,13 @@ void WidenToFit(int first, int count, int boxLength, LOGFONTW& lf, SIZE& size,
 void FitFontToBox(const FieldTextLine& l, int boxLength, int boxHeight, LOGFONTW& lf, SIZE& size,
                   const std::function<SIZE(const LOGFONTW&)>& measure, const std::function<void()>& reselect) {
   const int count = std::max(1, l.count);
-  const int height = std::max(1, Magnitude(lf.lfHeight));
+  const int height = std::max(1, HeightMagnitude(lf.lfHeight));
   if (l.printerFont) {
     if (size.cy) lf.lfHeight = plat::MulDiv(lf.lfHeight, boxHeight, size.cy);
     if (size.cx) lf.lfWidth = plat::MulDiv(lf.lfWidth, boxLength, size.cx);
   } else {
     const int newHeight = std::max(1, height + (boxHeight - size.cy) * 80 / 100);
-    lf.lfHeight = WithSign(lf.lfHeight, newHeight);
+    lf.lfHeight = HeightWithSign(lf.lfHeight, newHeight);
     lf.lfWidth = (l.styleFlags & kWidthFromBox) ? boxLength / count : plat::MulDiv(lf.lfWidth, newHeight, height);
   }
   size = measure(lf);
@@ -65,7 +63,7 @@ void FitFontToBox(const FieldTextLine& l, int boxLength, int boxHeight, LOGFONTW
   const bool far = overflow > 2 * average && overflow * 100 >= size.cx * 11;
   if (far) {
     const int percent = overflow * 100 / std::max<LONG>(1, size.cx);
-    lf.lfHeight = WithSign(lf.lfHeight, Magnitude(lf.lfHeight) * 200 / (200 + 3 * percent));
+    lf.lfHeight = HeightWithSign(lf.lfHeight, HeightMagnitude(lf.lfHeight) * 200 / (200 + 3 * percent));
     size = measure(lf);
     overflow = size.cx - boxLength;
   }

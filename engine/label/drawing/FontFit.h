@@ -9,6 +9,11 @@
 
 namespace fontfit {
 
+// A font height's size and a size given the sign of another height (a negative height is
+// the character height, a positive one the cell height).
+inline int HeightMagnitude(LONG height) { return height < 0 ? -height : height; }
+inline LONG HeightWithSign(LONG like, int magnitude) { return like < 0 ? -magnitude : magnitude; }
+
 // measure(font) selects the font and measures the line with it; the font selected at the
 // end is lf, and size its measure.
 void FitFontToBox(const FieldTextLine& l, int boxLength, int boxHeight, LOGFONTW& lf, SIZE& size,

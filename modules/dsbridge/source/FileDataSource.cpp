@@ -30,7 +30,7 @@ const DatabaseFileKind* KindOf(const fs::path& file) {
 }
 
 // The file's name as a data source name: letters, digits, blanks, "_", "-" and "." only.
-std::string NameOf(const fs::path& file) {
+std::string SourceNameOf(const fs::path& file) {
   std::string name = file.stem().string();
   for (char& c : name)
     if (!(std::isalnum(static_cast<unsigned char>(c)) || c == ' ' || c == '_' || c == '-' || c == '.')) c = '_';
@@ -90,7 +90,7 @@ FileDataSource MakeFileDataSource(const fs::path& chosen, const TextOfKey& text)
     out.error = Told(text, "IDS_NODRIVERFORKIND", "\"" + std::string(kind->description) + "\"");
     return out;
   }
-  const std::string base = NameOf(file);
+  const std::string base = SourceNameOf(file);
   for (int n = 1; n < 100; ++n) {
     const std::string name = n == 1 ? base : base + " " + std::to_string(n);
     const std::string held = plat::odbc::UserDataSourceDatabase(name);
