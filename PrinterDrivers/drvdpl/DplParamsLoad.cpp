@@ -8,14 +8,7 @@ constexpr const char* kDialogs = "DplDialogs.so";
 }
 
 PrnWord DplParamsRequest(PRNIO_SESSION* s, const PRNIO_DRIVERPARAMS* record) {
-  using Request = PrnWord (*)(DplState&, const PRNIO_DRIVERPARAMS*);
-  const auto request = reinterpret_cast<Request>(DriverDialogsEntry(kDialogs, "DplDialogs_ParamsRequest"));
-  return request ? request(State(s), record) : 0;
+  return RequestDialogsPage<PrnWord>(kDialogs, "DplDialogs_ParamsRequest", State(s), record);
 }
 
-void DplDropParamsPage(DplState& z) {
-  if (!z.paramsHolder) return;
-  using Drop = void (*)(DplState&);
-  if (const auto drop = reinterpret_cast<Drop>(LoadedDriverDialogsEntry(kDialogs, "DplDialogs_DropParamsPage")))
-    drop(z);
-}
+void DplDropParamsPage(DplState& z) { DropDialogsPage(kDialogs, "DplDialogs_DropParamsPage", z); }

@@ -46,17 +46,10 @@ bool WinAskPrinter(WinState& z, WinPrintChoice& choice) {
 }
 
 PrnWord WinParamsRequest(PRNIO_SESSION* s, const PRNIO_DRIVERPARAMS* record) {
-  using Request = PrnWord (*)(WinState&, const PRNIO_DRIVERPARAMS*);
-  const auto request = reinterpret_cast<Request>(DriverDialogsEntry(kDialogs, "WinDialogs_ParamsRequest"));
-  return request ? request(State(s), record) : 0;
+  return RequestDialogsPage<PrnWord>(kDialogs, "WinDialogs_ParamsRequest", State(s), record);
 }
 
-void WinDropParamsPage(WinState& z) {
-  if (!z.paramsHolder) return;
-  using Drop = void (*)(WinState&);
-  if (const auto drop = reinterpret_cast<Drop>(LoadedDriverDialogsEntry(kDialogs, "WinDialogs_DropParamsPage")))
-    drop(z);
-}
+void WinDropParamsPage(WinState& z) { DropDialogsPage(kDialogs, "WinDialogs_DropParamsPage", z); }
 
 void WinShowInfo(WinState& z) {
   std::string detail;
