@@ -159,7 +159,7 @@ TEST(WholeLabel, AFieldThatCannotPrintStopsItsLabelOnTheSpooler) {
     PrintFailing(k, "DrvWindows", "labels");
     // the server has ended: every job it handed the queue is there (none of no pages)
     if (!cups.Jobs("labels").empty()) {
-      ASSERT_TRUE(cups.WaitDone("labels")) << cups.Log();
+      ASSERT_TRUE(cups.WaitDone("labels")) << cups.Describe("labels");
     }
     std::size_t pages = 0;
     for (const testsupport::CupsJob& job : cups.Jobs("labels")) {
@@ -170,7 +170,7 @@ TEST(WholeLabel, AFieldThatCannotPrintStopsItsLabelOnTheSpooler) {
         for (const Box& b : FieldBoxes(k)) EXPECT_GT(Ink(page, b, kDpi), 0.0) << "a field missing on a page";
       }
     }
-    EXPECT_EQ(pages, std::size_t(k.whole));
+    EXPECT_EQ(pages, std::size_t(k.whole)) << cups.Describe("labels");
     cups.Stop();
   }
 }

@@ -137,7 +137,8 @@ std::vector<CupsJob> PrivateCups::Jobs(const std::string& queue) const {
 }
 
 bool PrivateCups::WaitDone(const std::string& queue) const {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  // filters and backends are slow on a machine busy with parallel tests
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (std::chrono::steady_clock::now() < until) {
     const std::vector<CupsJob> jobs = Jobs(queue);
     bool done = !jobs.empty(), failed = false;
@@ -150,6 +151,13 @@ bool PrivateCups::WaitDone(const std::string& queue) const {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   return false;
+}
+
+std::string PrivateCups::Describe(const std::string& queue) const {
+  std::string text = "jobs of " + queue + ":";
+  for (const CupsJob& j : Jobs(queue))
+    text += " " + std::to_string(j.id) + " \"" + j.title + "\" state " + std::to_string(j.state) + ";";
+  return text + "\nscheduler log:\n" + Log();
 }
 
 std::string PrivateCups::LpstatCompleted(const std::string& queue) const {

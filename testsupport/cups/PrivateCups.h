@@ -46,6 +46,8 @@ class PrivateCups {
   std::vector<CupsJob> Jobs(const std::string& queue) const;
   // Waits until every job of the queue is done; false when one failed or time ran out.
   bool WaitDone(const std::string& queue) const;
+  // The queue's jobs with their states and the scheduler's log, for a failure's message.
+  std::string Describe(const std::string& queue) const;
   // What `lpstat` says of the queue's finished jobs.
   std::string LpstatCompleted(const std::string& queue) const;
 
