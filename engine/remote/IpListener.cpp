@@ -16,12 +16,14 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 #include "engine/remote/IpTrace.h"
+#include "platform/net/PeerUid.h"
 #include "platform/runtime/PooledThread.h"
 #include "platform/trace/Trace.h"
 
@@ -34,6 +36,7 @@ constexpr std::size_t kKeptStacks = 64;  // client threads' stacks kept mapped b
 struct tagAPP_SERVER_DATA {
   std::uint32_t check = ipnet::kClientCheck;
   std::string address;
+  std::string peer;  // what the per-peer limit counts by (IpClientPeer)
   int number = 0;
   tagIP_LISTENER* listener = nullptr;
   std::mutex fdMutex;  // guards fd against a close racing a shutdown
@@ -248,10 +251,10 @@ bool HungUp(tagAPP_SERVER_DATA& c) {
   return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR));
 }
 
-// Whether a connection from `address` is served. At the total limit it is refused and
-// closed at once; at the per-peer limit the peer's own longest idle connection makes room,
-// and with none idle it is refused too.
-bool Admit(tagIP_LISTENER* l, const std::string& address) {
+// Whether a connection of `peer` is served. At the total limit it is refused and closed at
+// once; at the per-peer limit the peer's own longest idle connection makes room, and with
+// none idle it is refused too.
+bool Admit(tagIP_LISTENER* l, const std::string& peer) {
   IpClientRef victim;
   std::string why;
   {
@@ -261,7 +264,7 @@ bool Admit(tagIP_LISTENER* l, const std::string& address) {
     for (auto& c : l->clients)
       if (!c->abort && !c->finished) {
         ++live;
-        if (c->address == address) ++own;
+        if (c->peer == peer) ++own;
       }
     // near a limit, connections their peers have closed are not counted
     if (live >= l->options.maxClients || own >= perPeer) {
@@ -269,7 +272,7 @@ bool Admit(tagIP_LISTENER* l, const std::string& address) {
       for (auto& c : l->clients)
         if (!c->abort && !c->finished && !HungUp(*c)) {
           ++live;
-          if (c->address == address) ++own;
+          if (c->peer == peer) ++own;
         }
     }
     if (live >= l->options.maxClients) {
@@ -278,9 +281,9 @@ bool Admit(tagIP_LISTENER* l, const std::string& address) {
     }
     if (own < perPeer) return true;
     for (auto& c : l->clients)
-      if (c->address == address && Idle(*c) && (!victim || c->lastActivity.load() < victim->lastActivity.load()))
+      if (c->peer == peer && Idle(*c) && (!victim || c->lastActivity.load() < victim->lastActivity.load()))
         victim = c;
-    why = std::to_string(own) + " connections of " + address + " are served already";
+    why = std::to_string(own) + " connections of " + peer + " are served already";
   }
   if (!victim) {
     Limit("Main thread: connection refused: " + why + ", none of them idle");
@@ -307,7 +310,11 @@ Accepted AcceptOne(tagIP_LISTENER* l, StartedGate& started, int& threads) {
   const std::uint32_t a = ntohl(peer.sin_addr.s_addr);
   std::string address = std::to_string(a >> 24) + "." + std::to_string((a >> 16) & 255) + "." +
                         std::to_string((a >> 8) & 255) + "." + std::to_string(a & 255);
-  if (!Admit(l, address)) {
+  // a client of this machine is counted by its user: all loopback clients share an
+  // address, and one user can take any number of loopback addresses
+  const std::optional<uid_t> uid = plat::LocalTcpPeerUid(fd);
+  std::string peerKey = uid ? "user " + std::to_string(*uid) : address;
+  if (!Admit(l, peerKey)) {
     ::close(fd);
     return Accepted::kOne;
   }
@@ -320,6 +327,7 @@ Accepted AcceptOne(tagIP_LISTENER* l, StartedGate& started, int& threads) {
   }
   auto c = std::make_shared<tagAPP_SERVER_DATA>();
   c->address = std::move(address);
+  c->peer = std::move(peerKey);
   c->listener = l;
   c->fd = fd;
   // active from its acceptance: a watchdog pass before its thread runs must not take it for idle
@@ -592,6 +600,7 @@ int ipnet::PerPeerLimit(const ListenerOptions& options) {
 int IpListener_ClientCount(const tagIP_LISTENER* l) { return l ? l->count.load() : 0; }
 
 const std::string& IpClientAddress(const tagAPP_SERVER_DATA& client) { return client.address; }
+const std::string& IpClientPeer(const tagAPP_SERVER_DATA& client) { return client.peer; }
 
 void IpClientSetOwner(const IpClientRef& client, void* owner) {
   if (client) client->owner.store(owner, std::memory_order_release);

@@ -48,8 +48,9 @@ struct ListenerOptions {
   std::chrono::milliseconds watchdogPeriod{120000};
   // Connections served at once; one more is closed as soon as it is accepted.
   int maxClients = kDefaultMaxClients;
-  // Connections of one peer address served at once (0: a quarter of maxClients); one more
-  // takes the place of the peer's longest idle connection, or is closed when none is idle.
+  // Connections of one peer served at once (0: a quarter of maxClients); one more takes the
+  // place of the peer's longest idle connection, or is closed when none is idle. A peer is
+  // a user for clients of this machine, an address for others (IpClientPeer).
   int maxPerPeer = 0;
   // A client that takes none of its replies for this long is closed.
   std::chrono::milliseconds sendTimeout{20000};
@@ -81,6 +82,9 @@ int IpListener_ClientCount(const tagIP_LISTENER* listener);
 
 // The peer's address text ("%u.%u.%u.%u").
 const std::string& IpClientAddress(const tagAPP_SERVER_DATA& client);
+// Who the per-peer limits count the connection for: "user <uid>" for a client of this
+// machine, else its address.
+const std::string& IpClientPeer(const tagAPP_SERVER_DATA& client);
 // A pointer the listener's user keeps with the connection (null until set); the listener
 // never looks at it. Set and read on the connection's own thread, where its events come.
 void IpClientSetOwner(const IpClientRef& client, void* owner);

@@ -288,7 +288,7 @@ void COVNipServer::OnConnect(const IpClientRef& client) {
     auto fresh =
         std::make_shared<ipframe::HoldBudget>(ipframe::HoldBudget::kPeerLimit, ipframe::HoldBudget::kPeerReserve);
     std::lock_guard lock(mutex_);
-    std::weak_ptr<ipframe::HoldBudget>& kept = peerBudgets_[connection->address];
+    std::weak_ptr<ipframe::HoldBudget>& kept = peerBudgets_[IpClientPeer(*client)];
     connection->peerBudget = kept.lock();
     if (!connection->peerBudget) {
       connection->peerBudget = std::move(fresh);

@@ -37,7 +37,8 @@ struct IpServerSettings {
   std::chrono::milliseconds watchdogPeriod{120000};
   // Connections served at once; a further one is closed as soon as it is accepted.
   int maxClients = ipnet::kDefaultMaxClients;
-  // Connections of one peer address served at once; 0: a quarter of maxClients.
+  // Connections of one peer (a local user, or an address) served at once; 0: a quarter of
+  // maxClients.
   int maxPerPeer = 0;
   // How long the engine waits for the driving program's answer over its channel.
   std::chrono::milliseconds replyTimeout{30000};
@@ -137,7 +138,7 @@ class COVNipServer {
   std::mutex countMutex_;
   std::map<const tagAPP_SERVER_DATA*, std::shared_ptr<Connection>> byClient_;
   std::map<std::uint64_t, std::shared_ptr<Connection>> byId_;
-  // What each peer address's partial messages hold, shared by its connections.
+  // What each peer's partial messages hold, shared by its connections (IpClientPeer).
   std::map<std::string, std::weak_ptr<ipframe::HoldBudget>> peerBudgets_;
   int clients_ = 0;
   std::mutex spareMutex_;

@@ -22,8 +22,9 @@ using namespace std::chrono_literals;
 using enginetest::Installation;
 using printservertest::FramedClient;
 
-// Another peer on the loopback network.
+// Another local user's client, from another loopback address; and other users.
 constexpr char kOtherPeer[] = "127.0.0.2";
+constexpr uid_t kOtherUser = 61001;
 
 struct FairServer {
   explicit FairServer(const std::string& root = "") : inst("", root), server(inst.PrintServer(true)) {
@@ -123,17 +124,19 @@ TEST(FairConnections, ClientThatReadsLateGetsEveryReply) {
   EXPECT_EQ(late.client.Request("GETLABELDIR"), (s.inst.DataHome() / "orvane").string());
 }
 
-// 300 idle connections of one peer: the server keeps a quarter of its 256 places for it,
-// each new one taking the place of the peer's longest idle one; a second peer's client and
-// a new one of the first are served.
+// 300 idle connections of one local user from three loopback addresses: the server keeps a
+// quarter of its 256 places for the user, each new one taking the place of the user's
+// longest idle one; another user's client from the same address takes none of them, and it
+// and a new one of the first user are served.
 TEST(FairConnections, OnePeerTakesNoMoreThanItsShareOfConnections) {
   FairServer s;
   std::vector<std::unique_ptr<FramedClient>> many;
+  const char* const addresses[] = {"127.0.0.1", "127.0.0.3", "127.0.0.4"};
   for (int i = 0; i < 300; ++i) {
-    many.push_back(std::make_unique<FramedClient>(s.inst.port));
+    many.push_back(std::make_unique<FramedClient>(s.inst.port, addresses[i % 3]));
     ASSERT_TRUE(many.back()->Connected()) << i;
   }
-  FramedClient other(s.inst.port, kOtherPeer);
+  FramedClient other(s.inst.port, "127.0.0.1", kOtherUser);
   ASSERT_TRUE(other.Connected());
   EXPECT_EQ(other.Request("GETLABELDIR"), (s.inst.DataHome() / "orvane").string());
   FramedClient again(s.inst.port);
@@ -196,30 +199,30 @@ TEST(FairConnections, PartialMessagesOfOnePeerLeaveRoomForOthers) {
     holders.back()->SendRaw(std::string_view(largest).substr(0, largest.size() - 1));
   }
   EXPECT_TRUE(TraceLineWith(*s.server, "no room left for partial messages", 60s));
-  FramedClient other(s.inst.port, kOtherPeer), same(s.inst.port);
+  FramedClient other(s.inst.port, kOtherPeer, kOtherUser), same(s.inst.port);
   EXPECT_EQ(RequestInTwoParts(other, "GETLABELDIR"), (s.inst.DataHome() / "orvane").string());
   EXPECT_EQ(RequestInTwoParts(same, "GETLABELDIR"), (s.inst.DataHome() / "orvane").string());
 }
 
-// With every place taken (8, two for each of four peers) a fifth peer's client is closed at
-// once rather than left waiting, and served once a place is free.
+// With every place taken (8, two for each of four local users) a fifth user's client is
+// closed at once rather than left waiting, and served once a place is free.
 TEST(FairConnections, AtTheTotalLimitANewClientIsClosedAtOnce) {
   FairServer s("IpServerMaxClients=8\r\n");
   std::vector<std::unique_ptr<FramedClient>> held;
-  for (const char* peer : {"127.0.0.1", "127.0.0.3", "127.0.0.4", "127.0.0.5"})
+  for (const uid_t user : {uid_t(0), kOtherUser + 1, kOtherUser + 2, kOtherUser + 3})
     for (int i = 0; i < 2; ++i) {
-      held.push_back(std::make_unique<FramedClient>(s.inst.port, peer));
-      EXPECT_EQ(held.back()->Request("GETLABELDIR"), (s.inst.DataHome() / "orvane").string()) << peer;
+      held.push_back(std::make_unique<FramedClient>(s.inst.port, nullptr, user));
+      EXPECT_EQ(held.back()->Request("GETLABELDIR"), (s.inst.DataHome() / "orvane").string()) << user;
     }
   {
-    FramedClient refused(s.inst.port, kOtherPeer);
+    FramedClient refused(s.inst.port, kOtherPeer, kOtherUser);
     EXPECT_TRUE(refused.EndedByServer(30s));
   }
   EXPECT_TRUE(TraceLineWith(*s.server, "connection refused: 8 clients are connected already", 30s));
   held.front()->Close();
   std::optional<std::string> answer;
   for (int i = 0; i < 100 && answer != (s.inst.DataHome() / "orvane").string(); ++i) {
-    FramedClient later(s.inst.port, kOtherPeer);
+    FramedClient later(s.inst.port, kOtherPeer, kOtherUser);
     answer = later.Request("GETLABELDIR", 5s);
   }
   EXPECT_EQ(answer, (s.inst.DataHome() / "orvane").string());

@@ -17,14 +17,21 @@
 #include <string_view>
 
 #include "engine/remote/IpFraming.h"
+#include "testsupport/ThreadUser.h"
 
 namespace printservertest {
 
 class FramedClient {
  public:
-  // `from`: the loopback address the client connects from, as another peer would.
-  explicit FramedClient(int port, const char* from = nullptr) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+  // `from`: the loopback address the client connects from; `user`: the local user whose
+  // client it is (the test's own when none).
+  explicit FramedClient(int port, const char* from = nullptr, std::optional<uid_t> user = std::nullopt) {
+    {
+      std::optional<testsupport::ThreadUser> as;
+      if (user) as.emplace(*user);
+      fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+      if (user && !as->Taken()) Close();  // not the client asked for
+    }
     if (from) {
       sockaddr_in own{};
       own.sin_family = AF_INET;

@@ -1,5 +1,5 @@
 // A storm of hostile and busy clients against a running print server: 500 connections at
-// once from ten loopback peers, mixing connections that stay idle, partial messages of the
+// once from ten loopback peers (each a local user of its own, from an address of its own), mixing connections that stay idle, partial messages of the
 // largest size a request may declare, clients that never read their replies, random words
 // of the vocabulary with garbage arguments, and sessions that create, print and delete
 // labels. The storm's clients judge nothing of the server's answers (most are refusals);
@@ -47,6 +47,7 @@ class ServerStorm {
   static constexpr int kActive = kPartial + kUnread + kRandom + kLabels;
   static constexpr int kConnections = kIdle + kPartial + kUnread + kRandom + kLabels;
   static constexpr int kPeers = 10;
+  static constexpr uid_t kFirstPeerUser = 62000;
   static constexpr int kRandomWords = 25;
   static constexpr int kLabelRounds = 3;
   // How long one answer of the storm's own clients is waited for before they go on.
@@ -64,12 +65,12 @@ class ServerStorm {
   // opens the idle connections: those beyond the server's places are refused.
   void Start() {
     int n = 0;
-    for (int i = 0; i < kPartial; ++i) Launch([this, p = Peer(n++)] { Partial(p); });
-    for (int i = 0; i < kUnread; ++i) Launch([this, i, p = Peer(n++)] { Unread(p, i); });
-    for (int i = 0; i < kRandom; ++i) Launch([this, i, p = Peer(n++)] { Random(p, i); });
-    for (int i = 0; i < kLabels; ++i) Launch([this, i, p = Peer(n++)] { Labels(p, i); });
+    for (int i = 0; i < kPartial; ++i) Launch([this, p = PeerOf(n++)] { Partial(p); });
+    for (int i = 0; i < kUnread; ++i) Launch([this, i, p = PeerOf(n++)] { Unread(p, i); });
+    for (int i = 0; i < kRandom; ++i) Launch([this, i, p = PeerOf(n++)] { Random(p, i); });
+    for (int i = 0; i < kLabels; ++i) Launch([this, i, p = PeerOf(n++)] { Labels(p, i); });
     connected_.wait();
-    for (int i = 0; i < kIdle; ++i) Hold(std::make_unique<FramedClient>(port_, Peer(n++).c_str()));
+    for (int i = 0; i < kIdle; ++i) Hold(Connect(PeerOf(n++)));
   }
   // Whether every active client has ended.
   bool Done() const { return running_.load() == 0; }
@@ -87,7 +88,13 @@ class ServerStorm {
   int WordsSent() const { return wordsSent_.load(); }
 
  private:
-  static std::string Peer(int n) { return "127.0.0." + std::to_string(10 + n % kPeers); }
+  struct Peer {
+    std::string address;
+    uid_t user;
+  };
+  static Peer PeerOf(int n) {
+    return {"127.0.0." + std::to_string(10 + n % kPeers), uid_t(kFirstPeerUser + n % kPeers)};
+  }
 
   void Launch(std::function<void()> work) {
     ++running_;
@@ -100,20 +107,20 @@ class ServerStorm {
     std::lock_guard lock(heldLock_);
     held_.push_back(std::move(client));
   }
-  std::unique_ptr<FramedClient> Connect(const std::string& peer) {
-    auto client = std::make_unique<FramedClient>(port_, peer.c_str());
+  std::unique_ptr<FramedClient> Connect(const Peer& peer) {
+    auto client = std::make_unique<FramedClient>(port_, peer.address.c_str(), peer.user);
     client->LimitSends(std::chrono::seconds(10));
     return client;
   }
   // A client's first connection, counted for the start.
-  std::unique_ptr<FramedClient> ConnectFirst(const std::string& peer) {
+  std::unique_ptr<FramedClient> ConnectFirst(const Peer& peer) {
     auto client = Connect(peer);
     connected_.count_down();
     return client;
   }
 
   // All but the last byte of a request of the largest size; the connection is kept.
-  void Partial(const std::string& peer) {
+  void Partial(const Peer& peer) {
     auto client = ConnectFirst(peer);
     const std::size_t payload = ipframe::kMaxRequestPayload;
     std::string head = ipframe::Header(payload);
@@ -131,7 +138,7 @@ class ServerStorm {
   }
 
   // Requests whose replies are never read: small ones, and for some large pictures.
-  void Unread(const std::string& peer, int i) {
+  void Unread(const Peer& peer, int i) {
     auto client = ConnectFirst(peer);
     std::string burst;
     auto add = [&burst](const std::string& text) {
@@ -154,7 +161,7 @@ class ServerStorm {
 
   // Words of the vocabulary in random order with garbage arguments; a connection the server
   // ends or that stops answering is replaced.
-  void Random(const std::string& peer, int i) {
+  void Random(const Peer& peer, int i) {
     std::mt19937 random(std::uint32_t(7919 * i + 17));
     const std::span<const CommandEntry> words = CommandVocabulary();
     auto client = ConnectFirst(peer);
@@ -171,7 +178,7 @@ class ServerStorm {
   }
 
   // A session that creates a label, adds a field, prints it and deletes its file, a few times.
-  void Labels(const std::string& peer, int i) {
+  void Labels(const Peer& peer, int i) {
     auto client = ConnectFirst(peer);
     const std::string name = "storm" + std::to_string(i) + ".lblu";
     for (int round = 0; round < kLabelRounds; ++round) {
