@@ -77,7 +77,7 @@ struct Page {
   QLineEdit* edit = nullptr;
   QLineEdit* other = nullptr;
   EPC_HOSTDATA host;
-  char text[64];
+  char text[64] = {};  // the tag data the host holds: none until a test sets it
   int asked = 0;
   EPC_HANDLE session = nullptr;
 };
