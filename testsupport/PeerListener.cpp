@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -185,16 +186,15 @@ void PeerListener::Run() {
         stalled_ = true;
         continue;
       }
-      // what the sender's last write put on the way lands a moment later and is
-      // acknowledged all the same: count it once the queue stops growing
+      // An acknowledgement the system held back (a delayed ACK) goes out now: a reset
+      // acknowledges nothing, and bytes read but never acknowledged are bytes the sender
+      // cannot know the printer took.
+      const int now = 1;
+      ::setsockopt(connection, IPPROTO_TCP, TCP_QUICKACK, &now, sizeof now);
+      // What the sender's writes put on the way is acknowledged all the same, up to the
+      // close: counted as late as can be, since the sender goes on writing.
       int unread = 0;
       if (::ioctl(connection, FIONREAD, &unread) != 0) unread = 0;
-      for (int i = 0; i < 10; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        int now = 0;
-        if (::ioctl(connection, FIONREAD, &now) != 0 || now == unread) break;
-        unread = now;
-      }
       {
         std::lock_guard lock(lock_);
         cue_ = Cue::None;
