@@ -111,7 +111,7 @@ SelectionStyle StyleOf(const QTextCursor& cursor) {
 CPrpFldRtfTextPage::CPrpFldRtfTextPage(FieldEditSession& session, const DialogHost& host)
     : OvnPage(kDialogId, ui::ApplyWhen::Always), session_(session), host_(host) {
   auto* grid = new QGridLayout(this);
-  int row = AddNameRows(grid, this, &source_);
+  int row = AddNameRows(grid, this, host_, &source_);
 
   auto* tools = new QHBoxLayout;
   // owner-drawn as pictures: the style buttons show their on or off picture (DisplayRefresh)
@@ -135,7 +135,7 @@ CPrpFldRtfTextPage::CPrpFldRtfTextPage(FieldEditSession& session, const DialogHo
   auto* left = button(9804, "L", false, ":/content/align_left.png");
   auto* centre = button(9805, "C", false, ":/content/align_centre.png");
   auto* right = button(9806, "R", false, ":/content/align_right.png");
-  tools->addWidget(Named(new QLabel("Font", this), 1202));
+  tools->addWidget(Named(new QLabel(host_.QText(engtext::IDS_FONT), this), 1202));
   faces_ = Named(new ui::CTTfontComboBox(this), 1203);
   faces_->setEditable(true);
   tools->addWidget(faces_, 1);
@@ -148,7 +148,7 @@ CPrpFldRtfTextPage::CPrpFldRtfTextPage(FieldEditSession& session, const DialogHo
   tools->addWidget(size_);
   grid->addLayout(tools, row++, 0, 1, 4);
 
-  grid->addWidget(Named(new QLabel("Content:", this), 1490), row++, 0, 1, 4);
+  grid->addWidget(Named(new QLabel(host_.QText(engtext::IDS_TXCONTENT), this), 1490), row++, 0, 1, 4);
   editor_ = Named(new CRichEditControl50W(this), 9800);
   grid->addWidget(editor_, row++, 0, 1, 4, Qt::AlignHCenter);
   problem_ = new QLabel(this);
@@ -157,12 +157,12 @@ CPrpFldRtfTextPage::CPrpFldRtfTextPage(FieldEditSession& session, const DialogHo
   problem_->hide();
   grid->addWidget(problem_, row++, 0, 1, 4);
 
-  const ColourGroup colours = AddColourGroup(this);
+  const ColourGroup colours = AddColourGroup(this, host_);
   colourGroup_ = colours.group;
   textColour_ = colours.foreground;
   background_ = colours.background;
   grid->addWidget(colourGroup_, row, 0, 1, 2);
-  auto* import = Named(new QPushButton("Import textfile...", this), 1565);
+  auto* import = Named(new QPushButton(host_.QText(engtext::IDS_BTNIMPORTTEXTFILE), this), 1565);
   grid->addWidget(import, row++, 2, 1, 2);
   grid->setRowStretch(row, 1);
 

@@ -52,7 +52,7 @@ CFldMagStripe& Mag(FieldEditSession& s) { return static_cast<CFldMagStripe&>(s.C
 CPrpFldMagStripePage::CPrpFldMagStripePage(FieldEditSession& session, const DialogHost& host, QPushButton* okButton)
     : OvnPage(kDialogId, ui::ApplyWhen::Always), session_(session), host_(host), ok_(okButton) {
   auto* grid = new QGridLayout(this);
-  grid->addWidget(Named(new QLabel("Name", this), 1480), 0, 0);
+  grid->addWidget(Named(new QLabel(host_.QText(engtext::IDS_TXNAME), this), 1480), 0, 0);
   auto* nameEdit = Named(new ui::CEditFieldName(this), 1451);
   nameEdit->setMaxLength(100);
   grid->addWidget(nameEdit, 0, 1);
@@ -62,16 +62,16 @@ CPrpFldMagStripePage::CPrpFldMagStripePage(FieldEditSession& session, const Dial
     const TrackIds& id = kIds[t];
     k.group = Named(new QGroupBox(QStringLiteral("%1 %2 %3").arg(track).arg(t + 1).arg(data).trimmed(), this), id.group);
     auto* g = new QGridLayout(k.group);
-    k.enabled = Named(new QCheckBox("Enabled", k.group), id.enabled);
-    k.iso = Named(new QCheckBox("ISO format", k.group), id.iso);
-    k.hex = Named(new QCheckBox("Binary HEX format", k.group), id.hex);
-    k.sourceLabel = new QLabel("Data source", k.group);
+    k.enabled = Named(new QCheckBox(host_.QText(engtext::IDS_CHKENABLED), k.group), id.enabled);
+    k.iso = Named(new QCheckBox(host_.QText(engtext::IDS_CHKISOFORMAT), k.group), id.iso);
+    k.hex = Named(new QCheckBox(host_.QText(engtext::IDS_CHKBINARYHEXFORMAT), k.group), id.hex);
+    k.sourceLabel = new QLabel(host_.QText(engtext::IDS_STATUS_TXDATATYPE), k.group);
     k.source = Named(new DataSourceCombo(datasource::MagStripeCodec(), k.group), id.source);
     k.source->Fill(host);
-    k.nameLabel = new QLabel("Field Name", k.group);
+    k.nameLabel = new QLabel(host_.QText(engtext::IDS_FIELDNAME), k.group);
     k.name = Named(new OtherFieldsCombo(k.group), id.name);
     k.name->lineEdit()->setMaxLength(magstripe::kNameChars - 1);
-    k.contentLabel = new QLabel("Content", k.group);
+    k.contentLabel = new QLabel(host_.QText(engtext::IDS_CONTENT), k.group);
     k.content = Named(new QLineEdit(k.group), id.content);
     g->addWidget(k.enabled, 0, 0);
     g->addWidget(k.iso, 0, 1);
@@ -115,7 +115,7 @@ CPrpFldMagStripePage::CPrpFldMagStripePage(FieldEditSession& session, const Dial
     };
     k.name->onChanged = [this, t](const std::u16string& text, bool chosen) { NameChanged(t, text, chosen); };
   }
-  singleStripe_ = Named(new QCheckBox("Display as single stripe", this), 8231);
+  singleStripe_ = Named(new QCheckBox(host_.QText(engtext::IDS_CHKDISPLAYASSINGLESTRIPE), this), 8231);
   grid->addWidget(singleStripe_, 4, 0, 1, 2);
   grid->setRowStretch(5, 1);
 }

@@ -51,13 +51,13 @@ CPrpFldRfIDPage::CPrpFldRfIDPage(FieldEditSession& session, const DialogHost& ho
       driver_(std::make_unique<RfidDriver>(*printer_, static_cast<CFldRfID&>(session.Copy()), this)),
       epc_(std::make_unique<EpcPanel>(epc)) {
   auto* grid = new QGridLayout(this);
-  grid->addWidget(Named(new QLabel("Name", this), 1480), 0, 0);
+  grid->addWidget(Named(new QLabel(host_.QText(engtext::IDS_TXNAME), this), 1480), 0, 0);
   grid->addWidget(Named(new ui::CEditFieldName(this), 1451), 0, 1);
-  grid->addWidget(Named(new QLabel("Data source", this), 8173), 1, 0);
+  grid->addWidget(Named(new QLabel(host_.QText(engtext::IDS_STATUS_TXDATATYPE), this), 8173), 1, 0);
   source_ = Named(new DataSourceCombo(datasource::RfidCodec(), this), 8174);
   source_->Fill(host);
   grid->addWidget(source_, 1, 1);
-  nameLabel_ = Named(new QLabel("Name", this), 8175);
+  nameLabel_ = Named(new QLabel(host_.QText(engtext::IDS_TXNAME), this), 8175);
   names_ = Named(new OtherFieldsCombo(this), 8176);
   // no more is read of it: a longer text could not be typed and kept
   names_->lineEdit()->setMaxLength(kNameChars);
@@ -70,15 +70,15 @@ CPrpFldRfIDPage::CPrpFldRfIDPage(FieldEditSession& session, const DialogHost& ho
   content_->setProperty("controlId", kContentId);  // the EPC panel covers it
   content_->setMaxLength(kContentChars);
   grid->addWidget(content_, 4, 0, 1, 2);
-  typeLabel_ = Named(new QLabel("Transponder type", this), 8178);
+  typeLabel_ = Named(new QLabel(host_.QText(engtext::IDS_TXTRANSPONDERTYPE), this), 8178);
   types_ = Named(new QComboBox(this), 8179);
   grid->addWidget(typeLabel_, 5, 0);
   grid->addWidget(types_, 5, 1);
-  startLabel_ = Named(new QLabel("Start Block Number", this), 8180);
+  startLabel_ = Named(new QLabel(host_.QText(engtext::IDS_TXSTARTBLOCKNUMBER), this), 8180);
   start_ = Named(new IntStepper(this), 8183);
   grid->addWidget(startLabel_, 6, 0);
   grid->addWidget(start_, 6, 1);
-  readTest_ = Named(new QPushButton("RFID Read Test", this), 8185);
+  readTest_ = Named(new QPushButton(host_.QText(engtext::IDS_BTNRFIDREADTEST), this), 8185);
   grid->addWidget(readTest_, 7, 0);
   grid->setRowStretch(8, 1);
 

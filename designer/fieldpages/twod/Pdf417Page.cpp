@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "designer/datadialogs/DialogHost.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "designer/fieldpages/FieldEditSession.h"
 #include "designer/fieldpages/content/ContentCommon.h"
 #include "designer/fieldpages/twod/TwoDRules.h"
@@ -49,25 +50,25 @@ CPrpFldPDF417Page::CPrpFldPDF417Page(FieldEditSession& session, const DialogHost
   rows_ = Stepper(this, 4004, kMinRows, kMaxRowsColumns);
   level_ = Stepper(this, 4005, 0, kMaxLevel);
   columns_ = Stepper(this, 4009, kMinColumns, kMaxRowsColumns);
-  grid->addWidget(new QLabel("Width:", this), 0, 0);
+  grid->addWidget(new QLabel(host.QText(engtext::IDS_TXWIDTH), this), 0, 0);
   grid->addWidget(moduleWidth_, 0, 1);
-  grid->addWidget(new QLabel("Height:", this), 0, 2);
+  grid->addWidget(new QLabel(host.QText(engtext::IDS_TXHEIGHT), this), 0, 2);
   grid->addWidget(moduleHeight_, 0, 3);
-  rowsCaption_ = Named(new QLabel("No. Rows:", this), 4001);
-  columnsCaption_ = Named(new QLabel("No. Data Symbols per Row", this), 4010);
+  rowsCaption_ = Named(new QLabel(host.QText(engtext::IDS_TXNOROWS), this), 4001);
+  columnsCaption_ = Named(new QLabel(host.QText(engtext::IDS_TXNODATASYMBOLSPERROW), this), 4010);
   grid->addWidget(rowsCaption_, 1, 0);
   grid->addWidget(rows_, 1, 1);
   grid->addWidget(columnsCaption_, 2, 0);
   grid->addWidget(columns_, 2, 1);
-  fixed_ = Named(new QCheckBox("Fixed symbols per row", this), 4008);
+  fixed_ = Named(new QCheckBox(host.QText(engtext::IDS_CHKFIXEDSYMBOLSPERROW), this), 4008);
   grid->addWidget(fixed_, 1, 2, 1, 2);
-  grid->addWidget(new QLabel("Error Correction 0-8:", this), 3, 0);
+  grid->addWidget(new QLabel(host.QText(engtext::IDS_TXERRORCORRECTION08), this), 3, 0);
   grid->addWidget(level_, 3, 1);
-  mirror_ = Named(new QCheckBox("Mirror", this), 1453);
-  inverse_ = Named(new QCheckBox("Inverse", this), 1599);
+  mirror_ = Named(new QCheckBox(host.QText(engtext::IDS_MIRROR), this), 1453);
+  inverse_ = Named(new QCheckBox(host.QText(engtext::IDS_INVERSE), this), 1599);
   grid->addWidget(mirror_, 4, 0);
   grid->addWidget(inverse_, 4, 1);
-  info_ = Named(new QPushButton("Info...", this), 4026);
+  info_ = Named(new QPushButton(host.QText(engtext::IDS_BTNINFO), this), 4026);
   info_->setEnabled(static_cast<bool>(dialogs_.symbolInformation));
   grid->addWidget(info_, 4, 3);
 

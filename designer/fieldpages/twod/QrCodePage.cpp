@@ -63,29 +63,29 @@ CPrpFldQRCodePage::CPrpFldQRCodePage(FieldEditSession& session, const DialogHost
                okButton),
       dialogs_(std::move(dialogs)) {
   QGridLayout* grid = SettingsGrid();
-  grid->addWidget(new QLabel("Model:", this), 0, 0);
+  grid->addWidget(new QLabel(host.QText(engtext::IDS_TXMODEL), this), 0, 0);
   models_ = Named(new QComboBox(this), 4041);
   grid->addWidget(models_, 0, 1);
-  grid->addWidget(new QLabel("Error Correction:", this), 0, 2);
+  grid->addWidget(new QLabel(host.QText(engtext::IDS_TXERRORCORRECTION), this), 0, 2);
   levels_ = Named(new QComboBox(this), 4042);
   grid->addWidget(levels_, 0, 3);
-  grid->addWidget(new QLabel("Character mode:", this), 1, 0);
+  grid->addWidget(new QLabel(host.QText(engtext::IDS_QRCODE_CHARACTERMODE), this), 1, 0);
   modes_ = Named(new QComboBox(this), 4043);
   grid->addWidget(modes_, 1, 1);
-  hex_ = Named(new QCheckBox("Hex mode", this), 4045);
+  hex_ = Named(new QCheckBox(host.QText(engtext::IDS_CHKHEXMODE), this), 4045);
   grid->addWidget(hex_, 1, 2);
-  versionCaption_ = Named(new QLabel("Version", this), 4056);
+  versionCaption_ = Named(new QLabel(host.QText(engtext::IDS_VERSION), this), 4056);
   versions_ = Named(new QComboBox(this), 4046);
   grid->addWidget(versionCaption_, 2, 0);
   grid->addWidget(versions_, 2, 1);
-  grid->addWidget(new QLabel("Module Size:", this), 3, 0);
+  grid->addWidget(new QLabel(host.QText(engtext::IDS_DATAMAT_TXCELLSIZE), this), 3, 0);
   moduleSize_ = Named(new IntStepper(this), 4040);
   moduleSize_->SetRange(1, 0xFFFF);  // the arrows stop at 1
   grid->addWidget(moduleSize_, 3, 1);
-  grid->addWidget(Named(new QLabel("(Pixels)", this), 1489), 3, 2);
-  inverse_ = Named(new QCheckBox("Inverse", this), 1599);
+  grid->addWidget(Named(new QLabel(host.QText(engtext::IDS_TXPIXELS), this), 1489), 3, 2);
+  inverse_ = Named(new QCheckBox(host.QText(engtext::IDS_INVERSE), this), 1599);
   grid->addWidget(inverse_, 4, 0);
-  info_ = Named(new QPushButton("Info...", this), 4044);
+  info_ = Named(new QPushButton(host.QText(engtext::IDS_BTNINFO), this), 4044);
   info_->setEnabled(static_cast<bool>(dialogs_.symbolInformation));
   grid->addWidget(info_, 4, 3);
 

@@ -1534,6 +1534,71 @@
   X(30031, IDS_TXFORMATRESULT)                       \
   X(30032, IDS_GS1_SERIALNOTWRITTEN)                 \
   X(30033, IDS_PRINTERCONFIGSNOTSAVED)               \
+  X(30034, IDS_TXXPOSITION)                        \
+  X(30035, IDS_TXYPOSITION)                        \
+  X(30036, IDS_CHKDISABLEPRINTING)                 \
+  X(30037, IDS_CHKDONOTDISPLAY)                    \
+  X(30038, IDS_CHKFIELDONBACKSIDE)                 \
+  X(30039, IDS_BTNINFO)                            \
+  X(30040, IDS_CHKUTF8UNICODE)                     \
+  X(30041, IDS_TXTRANSPONDERTYPE)                  \
+  X(30042, IDS_TXSTARTBLOCKNUMBER)                 \
+  X(30043, IDS_BTNRFIDREADTEST)                    \
+  X(30044, IDS_CHKENABLED)                         \
+  X(30045, IDS_CHKISOFORMAT)                       \
+  X(30046, IDS_CHKBINARYHEXFORMAT)                 \
+  X(30047, IDS_CHKDISPLAYASSINGLESTRIPE)           \
+  X(30048, IDS_TXTRANSPONDERPOSITION0DISABLES)     \
+  X(30049, IDS_TXCHIPOFFSET0DISABLES)              \
+  X(30050, IDS_TXNOOFREADWRITERETRIES)             \
+  X(30051, IDS_TXNOOFLABELRETRIES)                 \
+  X(30052, IDS_TXREADWRITEPOWER)                   \
+  X(30053, IDS_TXACCESSPASSWORDDECIMALNUMBER)      \
+  X(30054, IDS_TXKILLPASSWORDDECIMALNUMBER)        \
+  X(30055, IDS_TXWRITEOPTION)                      \
+  X(30056, IDS_TXBADTAGLABELTEXT)                  \
+  X(30057, IDS_TXTAGADJUSTVALUE)                   \
+  X(30058, IDS_BTNSERVICEPANEL)                    \
+  X(30059, IDS_BTNIMPORTIMAGE)                     \
+  X(30060, IDS_BTNMOREBITMAP)                      \
+  X(30061, IDS_BTNDITHERING)                       \
+  X(30062, IDS_CHKDISPLAYPLACEHOLDERBITMAPWHENNOBIT)\
+  X(30063, IDS_TXCONTENT)                          \
+  X(30064, IDS_BTNIMPORTTEXTFILE)                  \
+  X(30065, IDS_CHKTEXTSIZENEVERCHANGES)            \
+  X(30066, IDS_BTNDATABASESETUP)                   \
+  X(30067, IDS_BTNFORMATDATA)                      \
+  X(30068, IDS_CHKNOAUTOSIZE)                      \
+  X(30069, IDS_GRPREPEAT)                          \
+  X(30070, IDS_TXNOTUSED)                          \
+  X(30071, IDS_BTNHIBC)                            \
+  X(30072, IDS_BTNFNC1)                            \
+  X(30073, IDS_TXWIDTH)                            \
+  X(30074, IDS_TXHEIGHT)                           \
+  X(30075, IDS_TXNOROWS)                           \
+  X(30076, IDS_TXNODATASYMBOLSPERROW)              \
+  X(30077, IDS_CHKFIXEDSYMBOLSPERROW)              \
+  X(30078, IDS_TXERRORCORRECTION08)                \
+  X(30079, IDS_TXSYMBOLMODE)                       \
+  X(30080, IDS_TXSYMBOLSIZEXY)                     \
+  X(30081, IDS_TXMODULEWIDTH)                      \
+  X(30082, IDS_TXPIXELS)                           \
+  X(30083, IDS_CHKUCCEANFNC1)                      \
+  X(30084, IDS_TXISSUINGAGENCYCODE)                \
+  X(30085, IDS_TXMODEL)                            \
+  X(30086, IDS_TXERRORCORRECTION)                  \
+  X(30087, IDS_CHKHEXMODE)                         \
+  X(30088, IDS_CHKSTRUCTUREDDATA)                  \
+  X(30089, IDS_TXSYMBOLNO)                         \
+  X(30090, IDS_TXNOOFSYMBOLS)                      \
+  X(30091, IDS_BTNSELECTCOUNTRY)                   \
+  X(30092, IDS_TXMODULEWIDTH2)                     \
+  X(30093, IDS_TXSYMBOLSPERROW)                    \
+  X(30094, IDS_TXROWSEPARATORTHICKNESS)            \
+  X(30095, IDS_CHKEANUCC)                          \
+  X(30096, IDS_CHKIGNORELINEBREAKS)                \
+  X(30097, IDS_CHKHIBCC)                           \
+  X(30098, IDS_BTNHIBCC)                           \
   X(20005, IDS_EPCTX_VARIABLEFIELD)                  \
   X(20006, IDS_EPCTX_MAXVALUE)                       \
   X(20101, IDS_IMBTX_OK)                             \
