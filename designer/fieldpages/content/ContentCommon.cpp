@@ -83,7 +83,7 @@ std::optional<QString> ImportTextFile(QWidget* owner, const DialogHost& host) {
   if (path.isEmpty()) return std::nullopt;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxTextFileBytes) {
-    host.Error(QStringLiteral("The text file \"%1\" cannot be read.").arg(path).toStdU16String(),
+    host.Error(host.QText(engtext::IDS_MSG_TEXTFILENOTREAD).arg(path).toStdU16String(),
                owner ? owner->window() : nullptr);
     return std::nullopt;
   }

@@ -316,8 +316,8 @@ std::optional<ui::Refusal> CPrpFldGraphicPage::LoadDatabasePicture() {
   const std::filesystem::path folder(
       QString::fromStdU16String(host_.State().setup.Data().GraphicDirectory).toStdString());
   QString why;
-  std::optional<std::filesystem::path> file = DatabasePicturePath(folder, value, why);
-  if (file && !CheckPictureFile(*file, why)) file.reset();
+  std::optional<std::filesystem::path> file = DatabasePicturePath(folder, value, host_, why);
+  if (file && !CheckPictureFile(*file, host_, why)) file.reset();
   // a value that may not be read leaves the placeholder; the column is still stored
   if (!file) {
     host_.Error(why.toStdU16String(), window());
@@ -338,7 +338,7 @@ std::optional<ui::Refusal> CPrpFldGraphicPage::Apply() {
   const bool database = item == kItemDb1 || item == kItemDb2;
   const std::u16string column = column_->currentText().left(kColumnChars).toStdU16String();
   if (database && column.empty())
-    return ui::Refusal{QStringLiteral("Choose the database field that names the picture."), column_};
+    return ui::Refusal{host_.QText(engtext::IDS_MSG_CHOOSEPICTURECOLUMN), column_};
   g.dataSource = database ? kDataDatabase : kDataFixed;
   if (database) g.databaseNumber = std::uint8_t(item == kItemDb1 ? 1 : 2);
   g.flags = inverse_->isChecked() ? (g.flags | kGrInverse) : (g.flags & ~kGrInverse);

@@ -322,7 +322,7 @@ std::optional<ui::Refusal> CPrpFldMultiLineTextPage::Apply() {
   if (content.empty()) {
     const std::u16string why = host_.Text(engtext::IDS_NOTEXT);
     host_.Error(why, window());
-    return ui::Refusal{why.empty() ? QStringLiteral("There is no text.") : Q(why), text_};
+    return ui::Refusal{why.empty() ? host_.QText(engtext::IDS_MSG_NOTEXT) : Q(why), text_};
   }
   tagLABEL_MULTITEXT& m = copy.MultiText();
   if (m.fontId != 0) {
@@ -358,7 +358,7 @@ std::optional<ui::Refusal> CPrpFldMultiLineTextPage::Apply() {
   if (copy.GetPropTextFontNeverChanges()) return std::nullopt;
   const SIZE block = copy.MeasureContent(content);
   if (block.cx <= 0 || block.cy <= 0)
-    return ui::Refusal{QStringLiteral("The text cannot be measured in the field's font."), text_};
+    return ui::Refusal{host_.QText(engtext::IDS_MSG_TEXTNOTMEASURED), text_};
   // the box keeps its left and top; a turned field lies across its lines
   RECT& box = copy.Record().box;
   const bool across = copy.QuarterTurns() & 1;

@@ -225,11 +225,11 @@ void CPrpFldRtfTextPage::Fill() {
   editor_->setCurrentCharFormat(start);
   const std::string stored = copy.Content();
   if (!stored.empty() && !editor_->SetRtf(stored))
-    ShowProblem(QStringLiteral("The stored text cannot be read as rich text: %1")
+    ShowProblem(host_.QText(engtext::IDS_MSG_STOREDTEXTNOTRICH)
                     .arg(QString::fromStdString(editor_->Problem())));
   else if (!editor_->Problem().empty())
     ShowProblem(
-        QStringLiteral("Part of the stored text was left out: %1").arg(QString::fromStdString(editor_->Problem())));
+        host_.QText(engtext::IDS_MSG_STOREDTEXTPARTLEFTOUT).arg(QString::fromStdString(editor_->Problem())));
   SelectionChanged();
 }
 
@@ -362,25 +362,25 @@ void CPrpFldRtfTextPage::ChooseColour(bool background) {
 bool CPrpFldRtfTextPage::ImportRtf(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    ShowProblem(QStringLiteral("The file \"%1\" cannot be read: %2").arg(path, file.errorString()));
+    ShowProblem(host_.QText(engtext::IDS_MSG_FILENOTREAD).arg(path, file.errorString()));
     return false;
   }
   if (file.size() > kMaxImportBytes) {
-    ShowProblem(QStringLiteral("The file \"%1\" is larger than %2 MB.").arg(path).arg(kMaxImportBytes >> 20));
+    ShowProblem(host_.QText(engtext::IDS_MSG_FILETOOLARGE).arg(path).arg(kMaxImportBytes >> 20));
     return false;
   }
   const QByteArray bytes = file.readAll();
   CRichEditControl50W probe;
   if (!probe.SetRtf(std::string_view(bytes.constData(), std::size_t(bytes.size())))) {
     ShowProblem(
-        QStringLiteral("The file \"%1\" is not rich text: %2").arg(path, QString::fromStdString(probe.Problem())));
+        host_.QText(engtext::IDS_MSG_FILENOTRICH).arg(path, QString::fromStdString(probe.Problem())));
     return false;
   }
   editor_->SetRtf(std::string_view(bytes.constData(), std::size_t(bytes.size())));
   ShowProblem(
       editor_->Problem().empty()
           ? QString()
-          : QStringLiteral("Part of the file was left out: %1").arg(QString::fromStdString(editor_->Problem())));
+          : host_.QText(engtext::IDS_MSG_FILEPARTLEFTOUT).arg(QString::fromStdString(editor_->Problem())));
   SelectionChanged();
   return true;
 }
@@ -393,7 +393,7 @@ std::optional<ui::Refusal> CPrpFldRtfTextPage::Apply() {
     for (plat::rtf::Paragraph& p : document.paragraphs)
       for (plat::rtf::Run& r : p.runs) r.format.hasColour = false;
   const std::string rtf = plat::rtf::Write(document);
-  if (rtf.empty()) return ui::Refusal{QStringLiteral("The text could not be written as rich text."), editor_};
+  if (rtf.empty()) return ui::Refusal{host_.QText(engtext::IDS_MSG_TEXTNOTWRITTENRICH), editor_};
   Copy().SetContent(rtf);
   return std::nullopt;
 }

@@ -158,7 +158,7 @@ void CPrpFldMagStripePage::NameChanged(int t, const std::u16string& text, bool c
     if (DatabaseValue(session_.Label(), index == 2 ? 1 : 2, text, value)) {
       k.content->setText(QString::fromStdU16String(value).left(kDatabaseValueChars).toUpper());
     } else {
-      readNote_ = QStringLiteral("Track %1: the value of \"%2\" cannot be read from the current record")
+      readNote_ = host_.QText(engtext::IDS_MSG_TRACKVALUENOTREAD)
                       .arg(t + 1)
                       .arg(QString::fromStdU16String(text));
       readControl_ = k.name;
@@ -218,8 +218,8 @@ std::optional<ui::Refusal> CPrpFldMagStripePage::Check(MagStripeMembers& m, bool
     }
     std::u16string name = k.name->ReadName();
     if (index > 0 && name.empty() && !refusal)
-      refusal = ui::Refusal{QStringLiteral("Track %1: a name is needed for this data source").arg(t + 1), k.name};
-    if (index < 0 && !refusal) refusal = ui::Refusal{QStringLiteral("Track %1: no data source").arg(t + 1), k.source};
+      refusal = ui::Refusal{host_.QText(engtext::IDS_MSG_TRACKNAMENEEDED).arg(t + 1), k.name};
+    if (index < 0 && !refusal) refusal = ui::Refusal{host_.QText(engtext::IDS_MSG_TRACKNOSOURCE).arg(t + 1), k.source};
     if (const auto source = k.source->Chosen()) m.source[t] = static_cast<std::uint8_t>(source->code);
     if (index <= 0) name.clear();
     name.resize(std::min<std::size_t>(name.size(), magstripe::kNameChars - 1));
@@ -254,7 +254,7 @@ void CPrpFldMagStripePage::Refresh() {
     if (k.content->text().size() > limit) {
       const qsizetype had = k.content->text().size();
       k.content->setText(k.content->text().left(limit));
-      cutNote_ = QStringLiteral("Track %1: the content was cut from %2 to %3 characters, the most this format holds")
+      cutNote_ = host_.QText(engtext::IDS_MSG_TRACKCONTENTCUT)
                     .arg(t + 1)
                     .arg(had)
                     .arg(limit);

@@ -194,8 +194,8 @@ std::optional<ui::Refusal> CPrpFldRfIDoptionsPage::Apply() {
   if (caps_.access) access = ParsePassword(access_->text().toStdU16String());
   if (caps_.kill) kill = ParsePassword(kill_->text().toStdU16String());
   // the note never repeats the typed value
-  if (!access) return ui::Refusal{QStringLiteral("The access password must be a number from 0 to 4294967295"), access_};
-  if (!kill) return ui::Refusal{QStringLiteral("The kill password must be a number from 0 to 4294967295"), kill_};
+  if (!access) return ui::Refusal{host_.QText(engtext::IDS_MSG_ACCESSPASSWORDRANGE), access_};
+  if (!kill) return ui::Refusal{host_.QText(engtext::IDS_MSG_KILLPASSWORDRANGE), kill_};
   // each count within its stepper's range: what the printer offers, or the one default
   // value of a count it does not offer
   const std::pair<IntStepper*, const char*> counts[] = {
@@ -205,7 +205,7 @@ std::optional<ui::Refusal> CPrpFldRfIDoptionsPage::Apply() {
     const auto [edit, what] = counts[i];
     const std::optional<int> v = edit->ValueInRange();
     if (!v)
-      return ui::Refusal{QStringLiteral("%1 must be a number from %2 to %3")
+      return ui::Refusal{host_.QText(engtext::IDS_MSG_NUMBERRANGE)
                              .arg(QString::fromLatin1(what))
                              .arg(edit->Floor())
                              .arg(edit->Ceiling()),

@@ -426,7 +426,7 @@ void CPrpFldTextPage::FillNames(char16_t code, const std::u16string& current, in
 
 void CPrpFldTextPage::FetchSample() {
   if (fetching_) {
-    ui::ShowRefusal({QStringLiteral("The value of the column is being fetched"), names_});
+    ui::ShowRefusal({host_.QText(engtext::IDS_MSG_COLUMNVALUEBEINGFETCHED), names_});
     return;
   }
   fetching_ = true;
@@ -687,7 +687,7 @@ std::optional<ui::Refusal> CPrpFldTextPage::Apply() {
   if ((t.textFlags & kTxtSizeInPoints) && fontPage_) {
     // the face's own proportions: a height of its own, no width
     const std::optional<int> points = fontPage_->PointSize();
-    if (!points || *points < 3) return ui::Refusal{QStringLiteral("A size of at least 3 points"), content_};
+    if (!points || *points < 3) return ui::Refusal{host_.QText(engtext::IDS_MSG_ATLEAST3POINTS), content_};
     t.sizeWidth = kSizeMark;
     t.sizeHeight = fontword::Direct(ovn::PointsToMM10(*points));
     t.charInterspace = fontword::Spacing(0);

@@ -152,7 +152,7 @@ std::optional<ui::Refusal> CPrpFldDatamatrixPage::Take(bool apply) {
   tagLABEL_BARDATAMATRIX& dm = f.Dm();
   const int rotation = Session().IsNew() ? 0 : (f.Record().rotation >= 0 ? f.Record().rotation & 3 : 0) * 90;
   const std::optional<twod::DmSymbol> symbol = Symbol(rotation);
-  if (!symbol) return ui::Refusal{QStringLiteral("The module width must be a number of 1 or more"), moduleWidth_};
+  if (!symbol) return ui::Refusal{Host().QText(engtext::IDS_MSG_MODULEWIDTHNUMBER), moduleWidth_};
   if (TypedContent().empty()) {
     if (apply) return EmptyContent();
     return std::nullopt;
@@ -239,7 +239,7 @@ void CPrpFldDatamatrixPage::SizeChosen() {
     TakeForcedSize();
   }
   ShowSize();
-  if (problem) ui::ShowNote({QString::fromStdString(*problem) + QStringLiteral("; the size is Auto again"), sizes_});
+  if (problem) ui::ShowNote({QString::fromStdString(*problem) + Host().QText(engtext::IDS_MSG_SIZEAUTOAGAIN), sizes_});
 }
 
 void CPrpFldDatamatrixPage::ModeChosen() {
@@ -251,7 +251,7 @@ void CPrpFldDatamatrixPage::ModeChosen() {
     Dm().Dm().symbolType = kDmEcc200;
   }
   ShowSize();
-  if (problem) ui::ShowNote({QString::fromStdString(*problem) + QStringLiteral("; the mode is ECC 200 again"), modes_});
+  if (problem) ui::ShowNote({QString::fromStdString(*problem) + Host().QText(engtext::IDS_MSG_MODEECC200AGAIN), modes_});
 }
 
 std::optional<ui::Refusal> CPrpFldDatamatrixPage::ApplyPage() { return Take(true); }

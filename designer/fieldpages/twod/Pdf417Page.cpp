@@ -177,7 +177,7 @@ void CPrpFldPDF417Page::LayOut() {
     PDFData laid = record_;
     const int columns = symbols::Encoders().pdf.pdf_CalcNoColumns(Content().substr(0, kLayoutChars), &laid);
     if (columns <= 0) {
-      SetContentVerdict(ui::Refusal{QStringLiteral("The PDF417 module cannot lay this content out with these settings")});
+      SetContentVerdict(ui::Refusal{Host().QText(engtext::IDS_MSG_PDF417CANNOTLAYOUTWITHSETTINGS)});
     } else {
       record_ = laid;
       if (fixed_->isChecked())
@@ -222,7 +222,7 @@ void CPrpFldPDF417Page::ShowInfo() {
                                                             laid.level, laid.fixedWidth, laid.columns, content,
                                                             structured ? 1 : 0, 0, &laid);
   if (!made || dots.x <= 0)
-    return ui::ShowNote({QStringLiteral("The PDF417 module cannot lay this content out"), ContentEdit()});
+    return ui::ShowNote({Host().QText(engtext::IDS_MSG_PDF417CANNOTLAYOUT), ContentEdit()});
   // the size without the margin the size calculation adds (20 module widths, 4 heights)
   POINT size{laid.width, laid.height};
   Session().Label().ConvertXYfromPixelToMM10(&size);
@@ -261,7 +261,7 @@ std::optional<ui::Refusal> CPrpFldPDF417Page::ApplyPage() {
   const std::u16string content = Content();
   POINT dots{0, 0};
   if (!f.SymbolSize(content, mirror_->isChecked() && bitmap, &dots) || dots.x <= 0 || dots.y <= 0)
-    return ui::Refusal{QStringLiteral("The PDF417 module cannot lay this content out with these settings"),
+    return ui::Refusal{Host().QText(engtext::IDS_MSG_PDF417CANNOTLAYOUTWITHSETTINGS),
                        ContentEdit()};
   f.SetContent(content);
   if (Session().IsNew()) f.Record().box = RECT{0, 0, 0, 0};

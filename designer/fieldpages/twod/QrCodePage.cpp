@@ -150,11 +150,11 @@ void CPrpFldQRCodePage::VisibilityRule() {
 std::optional<ui::Refusal> CPrpFldQRCodePage::ReadPage() {
   const std::optional<int> size = moduleSize_->Value();
   if (!size || *size <= 0 || (*size & 0xFFFF) == 0)
-    return ui::Refusal{QStringLiteral("The module size must be a number of 1 or more"), moduleSize_};
+    return ui::Refusal{Host().QText(engtext::IDS_MSG_MODULESIZENUMBER), moduleSize_};
   const std::optional<int> model = Selected(models_), level = Selected(levels_), mode = Selected(modes_);
-  if (!model) return ui::Refusal{QStringLiteral("No model is chosen"), models_};
-  if (!level) return ui::Refusal{QStringLiteral("No error correction is chosen"), levels_};
-  if (!mode) return ui::Refusal{QStringLiteral("No character mode is chosen"), modes_};
+  if (!model) return ui::Refusal{Host().QText(engtext::IDS_MSG_NOMODEL), models_};
+  if (!level) return ui::Refusal{Host().QText(engtext::IDS_MSG_NOERRORCORRECTION), levels_};
+  if (!mode) return ui::Refusal{Host().QText(engtext::IDS_MSG_NOCHARACTERMODE), modes_};
   CFldQRCode& f = Qr();
   f.Dm().moduleWidth = f.Dm().moduleHeight = std::uint16_t(*size & 0xFFFF);
   f.Qr().model = std::uint8_t(*model);
@@ -241,7 +241,7 @@ void CPrpFldQRCodePage::ShowInfo() {
   Qr().Qr().version = std::uint8_t(std::max(0, versions_->currentIndex()));
   const std::u16string content = ContentText();
   const SIZE dots = SymbolDots(content);
-  if (dots.cx <= 0) return ui::ShowNote({QStringLiteral("No QR Code symbol can be made of this content"), ContentEdit()});
+  if (dots.cx <= 0) return ui::ShowNote({Host().QText(engtext::IDS_MSG_NOQRSYMBOL), ContentEdit()});
   POINT size{dots.cx, dots.cy};
   Session().Label().ConvertXYfromPixelToMM10(&size);
   SymbolInformation info;
@@ -267,7 +267,7 @@ std::optional<ui::Refusal> CPrpFldQRCodePage::ApplyPage() {
     return ui::Refusal{QString::fromStdString(*problem), ContentEdit()};
   const SIZE dots = SymbolDots(content);
   if (dots.cx <= 0 || dots.cy <= 0)
-    return ui::Refusal{QStringLiteral("No QR Code symbol of this model, error correction and version holds the content"),
+    return ui::Refusal{Host().QText(engtext::IDS_MSG_NOQRSYMBOLOFSETTINGS),
                        ContentEdit()};
   f.SetContent(content);
   // a new field has no place yet: its box starts at the corner

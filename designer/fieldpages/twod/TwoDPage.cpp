@@ -305,7 +305,7 @@ void TwoDPage::MultiTextSetup(bool database) {
   if (database) {
     const std::u16string column(m.dbFieldName);
     if (!DatabaseValue(session_.Label(), kind, column, value)) {
-      ui::ShowNote({QStringLiteral("The value of the column \"%1\" cannot be read.").arg(Q(column)), content_});
+      ui::ShowNote({host_.QText(engtext::IDS_MSG_COLUMNVALUENOTREAD).arg(Q(column)), content_});
       return;
     }
     value.resize(std::min<std::size_t>(value.size(), kTextBufferChars));
@@ -356,7 +356,7 @@ void TwoDPage::TakePrinterVariable() {
 ui::Refusal TwoDPage::EmptyContent() {
   const std::u16string why = host_.Text(engtext::IDS_NOTEXT);
   host_.Error(why, window());
-  return ui::Refusal{why.empty() ? QStringLiteral("There is no content.") : Q(why), content_};
+  return ui::Refusal{why.empty() ? host_.QText(engtext::IDS_MSG_NOCONTENT) : Q(why), content_};
 }
 
 void TwoDPage::SetContentVerdict(const std::optional<ui::Refusal>& reason) {

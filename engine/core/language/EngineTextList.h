@@ -1613,6 +1613,60 @@
   X(30110, IDS_CONV_SUCCESS)                         \
   X(30111, IDS_CONV_CONVERTED)                       \
   X(30112, IDS_CONV_FAILED)                          \
+  X(30113, IDS_MSG_SYMBOLCANNOTBESIZED)              \
+  X(30114, IDS_MSG_CONTENTTOOLONG)                   \
+  X(30115, IDS_MSG_COLUMNVALUEBEINGFETCHED)          \
+  X(30116, IDS_MSG_COLUMNVALUENOTFETCHED)            \
+  X(30117, IDS_MSG_TEXTFILENOTREAD)                  \
+  X(30118, IDS_MSG_CHOOSEPICTURECOLUMN)              \
+  X(30119, IDS_MSG_NOTEXT)                           \
+  X(30120, IDS_MSG_TEXTNOTMEASURED)                  \
+  X(30121, IDS_MSG_STOREDTEXTNOTRICH)                \
+  X(30122, IDS_MSG_STOREDTEXTPARTLEFTOUT)            \
+  X(30123, IDS_MSG_FILENOTREAD)                      \
+  X(30124, IDS_MSG_FILETOOLARGE)                     \
+  X(30125, IDS_MSG_FILENOTRICH)                      \
+  X(30126, IDS_MSG_FILEPARTLEFTOUT)                  \
+  X(30127, IDS_MSG_TEXTNOTWRITTENRICH)               \
+  X(30128, IDS_MSG_TRACKVALUENOTREAD)                \
+  X(30129, IDS_MSG_TRACKNAMENEEDED)                  \
+  X(30130, IDS_MSG_TRACKNOSOURCE)                    \
+  X(30131, IDS_MSG_TRACKCONTENTCUT)                  \
+  X(30132, IDS_MSG_ACCESSPASSWORDRANGE)              \
+  X(30133, IDS_MSG_KILLPASSWORDRANGE)                \
+  X(30134, IDS_MSG_NUMBERRANGE)                      \
+  X(30135, IDS_MSG_READTESTNOPRINTER)                \
+  X(30136, IDS_MSG_CHOOSESOURCE)                     \
+  X(30137, IDS_MSG_SOURCENAMENEEDED)                 \
+  X(30138, IDS_MSG_STARTBLOCKOUTSIDE)                \
+  X(30139, IDS_MSG_NOTHEX)                           \
+  X(30140, IDS_MSG_NOTASCII)                         \
+  X(30141, IDS_MSG_VALUENOTREAD)                     \
+  X(30142, IDS_MSG_EPCPANELNOTSHOWN)                 \
+  X(30143, IDS_MSG_EPCSETTINGSNOTTAKEN)              \
+  X(30144, IDS_MSG_ATLEAST3POINTS)                   \
+  X(30145, IDS_MSG_MODULEWIDTHNUMBER)                \
+  X(30146, IDS_MSG_SIZEAUTOAGAIN)                    \
+  X(30147, IDS_MSG_MODEECC200AGAIN)                  \
+  X(30148, IDS_MSG_PDF417CANNOTLAYOUTWITHSETTINGS)   \
+  X(30149, IDS_MSG_PDF417CANNOTLAYOUT)               \
+  X(30150, IDS_MSG_MODULESIZENUMBER)                 \
+  X(30151, IDS_MSG_NOMODEL)                          \
+  X(30152, IDS_MSG_NOERRORCORRECTION)                \
+  X(30153, IDS_MSG_NOCHARACTERMODE)                  \
+  X(30154, IDS_MSG_NOQRSYMBOL)                       \
+  X(30155, IDS_MSG_NOQRSYMBOLOFSETTINGS)             \
+  X(30156, IDS_MSG_COLUMNVALUENOTREAD)               \
+  X(30157, IDS_MSG_NOCONTENT)                        \
+  X(30158, IDS_MSG_CODABLOCKCANNOTHOLD)              \
+  X(30159, IDS_MSG_MESSAGEEMPTY)                     \
+  X(30160, IDS_MSG_NOPICTURENAMED)                   \
+  X(30161, IDS_MSG_PICTUREOUTSIDEFOLDER)             \
+  X(30162, IDS_MSG_NOGRAPHICSFOLDER)                 \
+  X(30163, IDS_MSG_NOPICTUREFILE)                    \
+  X(30164, IDS_MSG_PICTURETOOLARGE)                  \
+  X(30165, IDS_MSG_NOTAPICTURE)                      \
+  X(30166, IDS_MSG_PICTURETOOMANYPIXELS)             \
   X(20005, IDS_EPCTX_VARIABLEFIELD)                  \
   X(20006, IDS_EPCTX_MAXVALUE)                       \
   X(20101, IDS_IMBTX_OK)                             \

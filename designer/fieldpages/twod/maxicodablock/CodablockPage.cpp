@@ -193,7 +193,7 @@ std::optional<ui::Refusal> CPrpFldCodablockPage::ShowSize() {
   const std::u16string content = codablock::StoredContent(TypedContent());
   SIZE size{0, 0};
   if (!reason && !content.empty() && (!Cb().MeasureText(content, &size) || size.cx <= 0 || size.cy <= 0))
-    reason = ui::Refusal{QStringLiteral("Content: a Codablock F symbol of these settings cannot hold it"), ContentEdit()};
+    reason = ui::Refusal{Host().QText(engtext::IDS_MSG_CODABLOCKCANNOTHOLD), ContentEdit()};
   if (!reason && size.cx > 0 && size.cy > 0) {
     shownWidth_ = size.cx - 1;
     shownHeight_ = size.cy - 1;
@@ -211,7 +211,7 @@ std::optional<ui::Refusal> CPrpFldCodablockPage::ApplyPage() {
   CFldCodablock& f = Cb();
   SIZE size{0, 0};
   if (!f.MeasureText(content, &size) || size.cx <= 0 || size.cy <= 0)
-    return ui::Refusal{QStringLiteral("Content: a Codablock F symbol of these settings cannot hold it"), ContentEdit()};
+    return ui::Refusal{Host().QText(engtext::IDS_MSG_CODABLOCKCANNOTHOLD), ContentEdit()};
   f.SetContent(content);
   f.UpdateFieldSizeAfterRefresh();
   TakeOtherFieldsExpression();

@@ -316,7 +316,7 @@ std::optional<ui::Refusal> CPrpFldMaxiCodePage::Check(bool apply) {
     }
   }
   const std::u16string message = U(parts_[kMaxiData].value->text().left(kMessageReadChars));
-  if (message.empty()) return ui::Refusal{QStringLiteral("Message: the message is empty"), parts_[kMaxiData].value};
+  if (message.empty()) return ui::Refusal{host_.QText(engtext::IDS_MSG_MESSAGEEMPTY), parts_[kMaxiData].value};
   const int mode = structured ? carrier.mode : maxicode::kMessageOnlyMode;
   // what the encoder would refuse of the parts typed here (values of other sources change
   // with the record, and are checked when the field draws)
