@@ -54,20 +54,21 @@ std::map<int, TypePageBuilder>& Pages() {
 // that have one.
 class StandInPage : public ui::OvnPage {
  public:
-  StandInPage(int dialogId, FieldEditSession& session) : OvnPage(dialogId, ui::ApplyWhen::Always), session_(session) {
+  StandInPage(int dialogId, FieldEditSession& session, const DialogHost& host)
+      : OvnPage(dialogId, ui::ApplyWhen::Always), session_(session) {
     auto* form = new QFormLayout(this);
-    auto* nameCaption = new QLabel(QStringLiteral("Name"), this);
+    auto* nameCaption = new QLabel(host.QText(engtext::IDS_TXNAME), this);
     ui::Named(nameCaption, 1480);
     form->addRow(nameCaption, ui::Named(new ui::CEditFieldName(this), 1451));
     const char16_t* content = session_.Copy().GetFieldContent();
     if (content && *content) {
       content_ = new QLineEdit(QString::fromStdU16String(content), this);
       content_->setObjectName(QStringLiteral("content"));
-      form->addRow(QStringLiteral("Data"), content_);
+      form->addRow(host.QText(engtext::IDS_DATA), content_);
     } else if (session_.Copy().IsTextField()) {
       content_ = new QLineEdit(this);
       content_->setObjectName(QStringLiteral("content"));
-      form->addRow(QStringLiteral("Data"), content_);
+      form->addRow(host.QText(engtext::IDS_DATA), content_);
     }
   }
   std::optional<ui::Refusal> Apply() override {
@@ -93,7 +94,7 @@ int RunKind(const FieldKindEditor& kind, CField& field, int newField, const Dial
                               : TypePageBuilder([&kind, &host](CPrpFldGeneralSheet& sheet, FieldEditSession& s) {
                                   QString title = host.QText(kind.pageTitle);
                                   if (title.isEmpty()) title = QStringLiteral("Field");
-                                  sheet.AddTypePage(new StandInPage(kind.pageDialog, s), title);
+                                  sheet.AddTypePage(new StandInPage(kind.pageDialog, s, host), title);
                                 });
   if (kind.textType) label->GetPrinterName(nullptr, subcode::FontSheetOpen, 0);
   bool accepted = false;

@@ -34,12 +34,12 @@ using ui::Q;
 CPrpFldGeneralPage::CPrpFldGeneralPage(FieldEditSession& session, const DialogHost& host)
     : OvnPage(kDialogId, ui::ApplyWhen::Always), session_(session), host_(host) {
   auto* grid = new QGridLayout(this);
-  captionX_ = Named(new QLabel("X Position", this), 1000);
+  captionX_ = Named(new QLabel(host_.QText(engtext::IDS_TXXPOSITION), this), 1000);
   x_ = Named(new ui::LengthStepper(this), 1001);
-  unitX_ = Named(new QLabel("mm", this), 5000);
-  captionY_ = Named(new QLabel("Y Position", this), 1003);
+  unitX_ = Named(new QLabel(host_.QText(engtext::IDS_MM), this), 5000);
+  captionY_ = Named(new QLabel(host_.QText(engtext::IDS_TXYPOSITION), this), 1003);
   y_ = Named(new ui::LengthStepper(this), 1004);
-  unitY_ = Named(new QLabel("mm", this), 5001);
+  unitY_ = Named(new QLabel(host_.QText(engtext::IDS_MM), this), 5001);
   for (ui::LengthStepper* s : {x_, y_}) s->SetFloor(0);  // the arrows never make a position negative
   grid->addWidget(captionX_, 0, 0);
   grid->addWidget(x_, 0, 1);
@@ -47,11 +47,11 @@ CPrpFldGeneralPage::CPrpFldGeneralPage(FieldEditSession& session, const DialogHo
   grid->addWidget(captionY_, 1, 0);
   grid->addWidget(y_, 1, 1);
   grid->addWidget(unitY_, 1, 2);
-  locked_ = Named(new QCheckBox("Locked", this), 1459);
-  disablePrinting_ = Named(new QCheckBox("Disable printing", this), 1455);
-  preprinted_ = Named(new QCheckBox("Preprinted", this), 1458);
-  skipDisplay_ = Named(new QCheckBox("Do not display", this), 1197);
-  backside_ = Named(new QCheckBox("Field on backside", this), 1460);
+  locked_ = Named(new QCheckBox(host_.QText(engtext::IDS_LOCKED), this), 1459);
+  disablePrinting_ = Named(new QCheckBox(host_.QText(engtext::IDS_CHKDISABLEPRINTING), this), 1455);
+  preprinted_ = Named(new QCheckBox(host_.QText(engtext::IDS_PREPRINTED), this), 1458);
+  skipDisplay_ = Named(new QCheckBox(host_.QText(engtext::IDS_CHKDONOTDISPLAY), this), 1197);
+  backside_ = Named(new QCheckBox(host_.QText(engtext::IDS_CHKFIELDONBACKSIDE), this), 1460);
   backside_->hide();
   int row = 2;
   for (QCheckBox* box : {locked_, disablePrinting_, preprinted_, skipDisplay_, backside_})

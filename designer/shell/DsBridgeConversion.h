@@ -47,8 +47,12 @@ struct DsBridgeOutcome {
 // The driver: nothing when the folder holds a "*.dbset" file already; otherwise, without a
 // converter, an error (nothing converted); else the converter's examination, the overwrite question (Yes and No; No converts nothing), the
 // files written, and an outcome whose failure text names every connection that failed.
-// Failures are shown through `message`; the other outcomes are only returned.
+// Failures are shown through `message`; the other outcomes are only returned. Every caption
+// and text is the language's (`text`).
+// The language's text of a number.
+using TextOfNumber = std::function<std::u16string(int number)>;
+
 DsBridgeOutcome ConvertDsBridgeSettings(const std::u16string& folder, IDsBridgeConverter* converter,
-                                        const TaskMessageFunction& message);
+                                        const TaskMessageFunction& message, const TextOfNumber& text);
 
 }  // namespace designer

@@ -310,7 +310,8 @@ bool ConvertOldConnections(DesignerStartup& s) {
   if (!plat::ini::GetInt(plat::Utf16ToUtf8(s.settingsFile), "Options", "NewDbIf", 0)) return true;
   // a host without a converter is told that nothing was converted
   std::unique_ptr<IDsBridgeConverter> converter = s.makeConverter ? s.makeConverter() : nullptr;
-  s.conversion = ConvertDsBridgeSettings(s.dsBridgePath, converter.get(), s.message);
+  s.conversion = ConvertDsBridgeSettings(s.dsBridgePath, converter.get(), s.message,
+                                         [&s](int number) { return s.language->Text(number); });
   return true;
 }
 

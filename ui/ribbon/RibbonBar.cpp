@@ -82,6 +82,23 @@ Texts TextsOf(const RibbonBar::TextOf& textOf, int n) {
   return {textOf(n), textOf(n + 1), textOf(n + 2), textOf(n + 3)};
 }
 
+// A panel button's caption over two lines, broken at the space that makes the longer line
+// shortest, as a desktop ribbon shows its large buttons: the button is about half as wide
+// and shows its caption whole where a one-line caption would be cut short.
+QString TwoLines(const QString& label, const QFontMetrics& metrics) {
+  QString best = label;
+  int widest = metrics.horizontalAdvance(label);
+  for (qsizetype at = label.indexOf(' '); at >= 0; at = label.indexOf(' ', at + 1)) {
+    const QString first = label.left(at), second = label.mid(at + 1);
+    const int w = std::max(metrics.horizontalAdvance(first), metrics.horizontalAdvance(second));
+    if (w < widest) {
+      widest = w;
+      best = first + QLatin1Char('\n') + second;
+    }
+  }
+  return best;
+}
+
 QMenu* NewMenu(QWidget* parent) {
   auto* menu = new QMenu(parent);
   menu->setToolTipsVisible(true);
@@ -185,6 +202,10 @@ RibbonBar::RibbonBar(std::span<const RibbonRow> rows, AppButton app, ActionOf ac
   QWidget* page = nullptr;
   QHBoxLayout* pageLayout = nullptr;
   QBoxLayout* panelButtons = nullptr;
+  // the panel's check boxes stand in columns of up to three, as in a desktop ribbon
+  QVBoxLayout* checkColumn = nullptr;
+  int inColumn = 0;
+  constexpr int kChecksPerColumn = 3;
   Node* category = nullptr;
   Node* panel = nullptr;
   bool bottomStarted = false;
@@ -196,6 +217,7 @@ RibbonBar::RibbonBar(std::span<const RibbonRow> rows, AppButton app, ActionOf ac
         page = new QWidget(d_->tabs);
         pageLayout = new QHBoxLayout(page);
         pageLayout->setContentsMargins(2, 2, 2, 2);
+        pageLayout->setSpacing(4);
         pageLayout->addStretch(1);
         d_->tabs->addTab(page, QString());
         d_->categories.push_back(MakeNode(r.kind, 0, r.text, page));
@@ -210,12 +232,15 @@ RibbonBar::RibbonBar(std::span<const RibbonRow> rows, AppButton app, ActionOf ac
         auto* v = new QVBoxLayout(frame);
         v->setContentsMargins(2, 2, 2, 2);
         auto* buttons = new QHBoxLayout();
+        // tight, so that a tab's panels fit a 1024-wide screen with their captions whole
+        buttons->setSpacing(1);
         v->addLayout(buttons);
         auto* title = new QLabel(frame);
         title->setAlignment(Qt::AlignHCenter);
         v->addWidget(title);
         pageLayout->insertWidget(pageLayout->count() - 1, frame);
         panelButtons = buttons;
+        checkColumn = nullptr;
         category->children.push_back(MakeNode(r.kind, 0, r.text, title));
         panel = &category->children.back();
         break;
@@ -223,7 +248,20 @@ RibbonBar::RibbonBar(std::span<const RibbonRow> rows, AppButton app, ActionOf ac
       case RibbonKind::Button:
       case RibbonKind::CheckBox: {
         if (panel) {
-          panel->children.push_back(makeButton(r, at, panel->widget->parentWidget(), panelButtons));
+          QBoxLayout* into = panelButtons;
+          if (r.kind == RibbonKind::CheckBox) {
+            if (!checkColumn || inColumn == kChecksPerColumn) {
+              checkColumn = new QVBoxLayout();
+              checkColumn->setSpacing(0);
+              panelButtons->addLayout(checkColumn);
+              inColumn = 0;
+            }
+            ++inColumn;
+            into = checkColumn;
+          } else {
+            checkColumn = nullptr;
+          }
+          panel->children.push_back(makeButton(r, at, panel->widget->parentWidget(), into));
         } else if (!category) {
           // the application menu
           Node node = MakeNode(r.kind, r.command, r.text);
@@ -309,7 +347,10 @@ void RibbonBar::UpdateTexts(bool smallerMenuFont) {
       panel.keyTip = br < 0 ? QString() : text.mid(br + 1);
       panel.label = br < 0 ? text : text.left(br);
       static_cast<QLabel*>(panel.widget)->setText(panel.label);
-      for (Node& n : panel.children) apply(n);
+      for (Node& n : panel.children) {
+        apply(n);
+        if (n.action && qobject_cast<QToolButton*>(n.widget)) n.action->setIconText(TwoLines(n.label, n.widget->fontMetrics()));
+      }
     }
   }
   if (d_->recentMenu) d_->recentMenu->setTitle(textOf(d_->recentText));

@@ -288,7 +288,7 @@ std::span<const ApplyStep> ApplyRun::Steps() {
     {"size of the symbol", [](ApplyRun& r) {
        return r.field().ResizeModifiedBarField(r.page.session_.IsNew() ? 1 : 0, r.working.c_str()) != 0
                   ? true
-                  : r.Fail(QStringLiteral("The symbol cannot be sized for this content"));
+                  : r.Fail(r.page.host_.QText(engtext::IDS_MSG_SYMBOLCANNOTBESIZED));
      }},
     {"a new field's box", [](ApplyRun& r) {
        if (!r.page.session_.IsNew()) return true;
@@ -304,7 +304,7 @@ std::span<const ApplyStep> ApplyRun::Steps() {
     {"content stored", [](ApplyRun& r) {
        const std::u16string& stored = r.driverChangedLength ? r.content : r.working;
        return r.field().SetFieldContent(stored.c_str(), nullptr) ? true
-                                                                 : r.Fail(QStringLiteral("The content is too long"));
+                                                                 : r.Fail(r.page.host_.QText(engtext::IDS_MSG_CONTENTTOOLONG));
      }},
     {"add-on after its main barcode", [](ApplyRun& r) {
        const std::u16string name = r.page.name_->text().toStdU16String();

@@ -494,7 +494,7 @@ void CPrpFldBarcodePage::ChooseSourceName(const std::u16string& text, bool chose
 void CPrpFldBarcodePage::FetchColumn() {
   if (fetching_) {
     // another fetch is under way: a visible hint, not only a beep
-    ui::ShowNote({QStringLiteral("The value of the column is being fetched"), names_});
+    ui::ShowNote({host_.QText(engtext::IDS_MSG_COLUMNVALUEBEINGFETCHED), names_});
     return;
   }
   // cleared however the fetch ends, so that one failure does not refuse every later fetch
@@ -507,7 +507,7 @@ void CPrpFldBarcodePage::FetchColumn() {
   const int database = Bar().Bar().databaseNumber;
   const auto value = column.empty() ? std::nullopt : records_->Value(database, column, kContentTextChars);
   if (!value) {
-    ui::ShowNote({QStringLiteral("The column's value could not be fetched"), names_});
+    ui::ShowNote({host_.QText(engtext::IDS_MSG_COLUMNVALUENOTFETCHED), names_});
     return;
   }
   const std::u16string format = format_->text().toStdU16String().substr(0, kContentTextChars);

@@ -83,7 +83,7 @@ std::optional<QString> ImportTextFile(QWidget* owner, const DialogHost& host) {
   if (path.isEmpty()) return std::nullopt;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxTextFileBytes) {
-    host.Error(QStringLiteral("The text file \"%1\" cannot be read.").arg(path).toStdU16String(),
+    host.Error(host.QText(engtext::IDS_MSG_TEXTFILENOTREAD).arg(path).toStdU16String(),
                owner ? owner->window() : nullptr);
     return std::nullopt;
   }
@@ -143,20 +143,20 @@ int ChooseColourIndex(QWidget* owner, CField& field, int current, bool backgroun
   return dialog.SelectColor([](QDialog& d) { return RunDialog(d); });
 }
 
-int AddNameRows(QGridLayout* grid, QWidget* page, ui::CCmbDataType** source, int span) {
+int AddNameRows(QGridLayout* grid, QWidget* page, const DialogHost& host, ui::CCmbDataType** source, int span) {
   int row = 0;
-  grid->addWidget(ui::Named(new QLabel("Name", page), 1480), row, 0);
+  grid->addWidget(ui::Named(new QLabel(host.QText(engtext::IDS_TXNAME), page), 1480), row, 0);
   grid->addWidget(ui::Named(new ui::CEditFieldName(page), 1451), row++, 1, 1, span);
   if (source) {
-    grid->addWidget(new QLabel("Data source", page), row, 0);
+    grid->addWidget(new QLabel(host.QText(engtext::IDS_STATUS_TXDATATYPE), page), row, 0);
     *source = ui::Named(new ui::CCmbDataType(page), 1068);
     grid->addWidget(*source, row++, 1, 1, span);
   }
   return row;
 }
 
-ColourGroup AddColourGroup(QWidget* page) {
-  auto* group = ui::Named(new QGroupBox("Color", page), 3800);
+ColourGroup AddColourGroup(QWidget* page, const DialogHost& host) {
+  auto* group = ui::Named(new QGroupBox(host.QText(engtext::IDS_COLOR), page), 3800);
   auto* layout = new QHBoxLayout(group);
   ColourGroup out{group, ui::Named(new ui::SwatchButton(group), 3801), ui::Named(new ui::SwatchButton(group), 1792)};
   layout->addWidget(out.foreground);

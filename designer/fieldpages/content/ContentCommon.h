@@ -105,13 +105,13 @@ int ChooseColourIndex(QWidget* owner, CField& field, int current, bool backgroun
 
 // The rows every content page starts with: the name (1480, 1451) and, when asked, the
 // data source combo (1068); the next free row of the grid.
-int AddNameRows(QGridLayout* grid, QWidget* page, ui::CCmbDataType** source, int span = 3);
+int AddNameRows(QGridLayout* grid, QWidget* page, const DialogHost& host, ui::CCmbDataType** source, int span = 3);
 // The colour group (3800) with the foreground (3801) and background (1792) swatches.
 struct ColourGroup {
   QWidget* group;
   ui::SwatchButton *foreground, *background;
 };
-ColourGroup AddColourGroup(QWidget* page);
+ColourGroup AddColourGroup(QWidget* page, const DialogHost& host);
 
 // A whole number with arrows that step by one and stop at the floor; a text that is not a
 // number reads as nothing.

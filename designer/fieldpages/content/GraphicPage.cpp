@@ -53,29 +53,29 @@ using ui::Q;
 CPrpFldGraphicPage::CPrpFldGraphicPage(FieldEditSession& session, const DialogHost& host)
     : OvnPage(kDialogId, ui::ApplyWhen::Always), session_(session), host_(host) {
   auto* grid = new QGridLayout(this);
-  int row = AddNameRows(grid, this, &source_, 2);
+  int row = AddNameRows(grid, this, host_, &source_, 2);
   path_ = Named(new QLineEdit(this), 2105);
   path_->setEnabled(false);  // shown, not typed
   path_->setMaxLength(kPathChars);
   grid->addWidget(path_, row++, 0, 1, 3);
-  columnCaption_ = Named(new QLabel("Database field", this), 2111);
+  columnCaption_ = Named(new QLabel(host_.QText(engtext::IDS_AUTINF_DATABASEFIELD), this), 2111);
   column_ = Named(new QComboBox(this), 1570);
   column_->setEditable(true);
   grid->addWidget(columnCaption_, row, 0);
   grid->addWidget(column_, row++, 1, 1, 2);
-  getData_ = Named(new QPushButton("Get data...", this), 1573);
-  import_ = Named(new QPushButton("Import Image...", this), 2104);
-  more_ = Named(new QPushButton("More Bitmap ...", this), 1116);
-  dither_ = Named(new QPushButton("Dithering...", this), 7312);
+  getData_ = Named(new QPushButton(host_.QText(engtext::IDS_DATABASEGETDATA), this), 1573);
+  import_ = Named(new QPushButton(host_.QText(engtext::IDS_BTNIMPORTIMAGE), this), 2104);
+  more_ = Named(new QPushButton(host_.QText(engtext::IDS_BTNMOREBITMAP), this), 1116);
+  dither_ = Named(new QPushButton(host_.QText(engtext::IDS_BTNDITHERING), this), 7312);
   grid->addWidget(getData_, row, 0);
   grid->addWidget(import_, row, 1);
   grid->addWidget(more_, row++, 2);
   grid->addWidget(dither_, row++, 0);
-  placeholder_ = Named(new QCheckBox("Display placeholder bitmap when no bitmap", this), 1115);
-  inverse_ = Named(new QCheckBox("Inverse", this), 1599);
-  mirror_ = Named(new QCheckBox("Mirror", this), 1453);
+  placeholder_ = Named(new QCheckBox(host_.QText(engtext::IDS_CHKDISPLAYPLACEHOLDERBITMAPWHENNOBIT), this), 1115);
+  inverse_ = Named(new QCheckBox(host_.QText(engtext::IDS_INVERSE), this), 1599);
+  mirror_ = Named(new QCheckBox(host_.QText(engtext::IDS_MIRROR), this), 1453);
   for (QCheckBox* box : {placeholder_, inverse_, mirror_}) grid->addWidget(box, row++, 0, 1, 3);
-  auto* group = Named(new QGroupBox("Color", this), 3800);
+  auto* group = Named(new QGroupBox(host_.QText(engtext::IDS_COLOR), this), 3800);
   auto* groupLayout = new QGridLayout(group);
   swatch_ = Named(new ui::SwatchButton(group), 3801);
   groupLayout->addWidget(swatch_, 0, 0);
@@ -316,8 +316,8 @@ std::optional<ui::Refusal> CPrpFldGraphicPage::LoadDatabasePicture() {
   const std::filesystem::path folder(
       QString::fromStdU16String(host_.State().setup.Data().GraphicDirectory).toStdString());
   QString why;
-  std::optional<std::filesystem::path> file = DatabasePicturePath(folder, value, why);
-  if (file && !CheckPictureFile(*file, why)) file.reset();
+  std::optional<std::filesystem::path> file = DatabasePicturePath(folder, value, host_, why);
+  if (file && !CheckPictureFile(*file, host_, why)) file.reset();
   // a value that may not be read leaves the placeholder; the column is still stored
   if (!file) {
     host_.Error(why.toStdU16String(), window());
@@ -338,7 +338,7 @@ std::optional<ui::Refusal> CPrpFldGraphicPage::Apply() {
   const bool database = item == kItemDb1 || item == kItemDb2;
   const std::u16string column = column_->currentText().left(kColumnChars).toStdU16String();
   if (database && column.empty())
-    return ui::Refusal{QStringLiteral("Choose the database field that names the picture."), column_};
+    return ui::Refusal{host_.QText(engtext::IDS_MSG_CHOOSEPICTURECOLUMN), column_};
   g.dataSource = database ? kDataDatabase : kDataFixed;
   if (database) g.databaseNumber = std::uint8_t(item == kItemDb1 ? 1 : 2);
   g.flags = inverse_->isChecked() ? (g.flags | kGrInverse) : (g.flags & ~kGrInverse);

@@ -86,8 +86,8 @@ std::u16string MultiLineContentFromEdit(const std::u16string& edit) {
 CPrpFldMultiLineTextPage::CPrpFldMultiLineTextPage(FieldEditSession& session, const DialogHost& host)
     : OvnPage(kDialogId, ui::ApplyWhen::Always), session_(session), host_(host) {
   auto* grid = new QGridLayout(this);
-  int row = AddNameRows(grid, this, &source_);
-  grid->addWidget(Named(new QLabel("Field name", this), 1481), row, 0);
+  int row = AddNameRows(grid, this, host_, &source_);
+  grid->addWidget(Named(new QLabel(host_.QText(engtext::IDS_FIELDNAME), this), 1481), row, 0);
   sourceName_ = Named(new QComboBox(this), 1570);
   sourceName_->setEditable(true);
   sourceName_->lineEdit()->setMaxLength(kSourceNameChars);
@@ -102,19 +102,19 @@ CPrpFldMultiLineTextPage::CPrpFldMultiLineTextPage(FieldEditSession& session, co
   spacing_ = Named(new IntStepper(this), 1567);
   spacing_->SetRange(1, 255);  // the arrows stay within 1 to 255
   grid->addWidget(spacing_, row++, 1);
-  neverChanges_ = Named(new QCheckBox("Text size never changes", this), 1040);
-  transparent_ = Named(new QCheckBox("Transparent", this), 1793);
+  neverChanges_ = Named(new QCheckBox(host_.QText(engtext::IDS_CHKTEXTSIZENEVERCHANGES), this), 1040);
+  transparent_ = Named(new QCheckBox(host_.QText(engtext::IDS_CHK_TRANSPARENT), this), 1793);
   grid->addWidget(neverChanges_, row, 0, 1, 2);
   grid->addWidget(transparent_, row++, 2, 1, 2);
-  const ColourGroup colours = AddColourGroup(this);
+  const ColourGroup colours = AddColourGroup(this, host_);
   colourGroup_ = colours.group;
   foreground_ = colours.foreground;
   background_ = colours.background;
   grid->addWidget(colourGroup_, row++, 0, 1, 4);
   auto* buttons = new QHBoxLayout;
-  auto* import = Named(new QPushButton("Import textfile...", this), 1565);
-  auto* setup = Named(new QPushButton("Database setup...", this), 1569);
-  auto* format = Named(new QPushButton("Format data", this), 1100);
+  auto* import = Named(new QPushButton(host_.QText(engtext::IDS_BTNIMPORTTEXTFILE), this), 1565);
+  auto* setup = Named(new QPushButton(host_.QText(engtext::IDS_BTNDATABASESETUP), this), 1569);
+  auto* format = Named(new QPushButton(host_.QText(engtext::IDS_BTNFORMATDATA), this), 1100);
   format->hide();
   for (QPushButton* b : {import, setup, format}) buttons->addWidget(b);
   grid->addLayout(buttons, row++, 0, 1, 4);
@@ -322,7 +322,7 @@ std::optional<ui::Refusal> CPrpFldMultiLineTextPage::Apply() {
   if (content.empty()) {
     const std::u16string why = host_.Text(engtext::IDS_NOTEXT);
     host_.Error(why, window());
-    return ui::Refusal{why.empty() ? QStringLiteral("There is no text.") : Q(why), text_};
+    return ui::Refusal{why.empty() ? host_.QText(engtext::IDS_MSG_NOTEXT) : Q(why), text_};
   }
   tagLABEL_MULTITEXT& m = copy.MultiText();
   if (m.fontId != 0) {
@@ -358,7 +358,7 @@ std::optional<ui::Refusal> CPrpFldMultiLineTextPage::Apply() {
   if (copy.GetPropTextFontNeverChanges()) return std::nullopt;
   const SIZE block = copy.MeasureContent(content);
   if (block.cx <= 0 || block.cy <= 0)
-    return ui::Refusal{QStringLiteral("The text cannot be measured in the field's font."), text_};
+    return ui::Refusal{host_.QText(engtext::IDS_MSG_TEXTNOTMEASURED), text_};
   // the box keeps its left and top; a turned field lies across its lines
   RECT& box = copy.Record().box;
   const bool across = copy.QuarterTurns() & 1;

@@ -4,6 +4,8 @@
 
 #include <system_error>
 
+#include "designer/datadialogs/DialogHost.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "platform/file/PathInside.h"
 
 namespace designer {
@@ -14,7 +16,7 @@ QString Shown(const std::filesystem::path& p) { return QString::fromStdString(p.
 }  // namespace
 
 std::optional<std::filesystem::path> DatabasePicturePath(const std::filesystem::path& folder, std::u16string_view value,
-                                                         QString& why) {
+                                                         const DialogHost& host, QString& why) {
   std::u16string name;
   for (char16_t c : value) {
     if (c == u'\r' || c == u'\n') continue;
@@ -22,11 +24,11 @@ std::optional<std::filesystem::path> DatabasePicturePath(const std::filesystem::
   }
   const QString shown = QString::fromStdU16String(name);
   if (name.empty()) {
-    why = QStringLiteral("The database names no picture.");
+    why = host.QText(engtext::IDS_MSG_NOPICTURENAMED);
     return std::nullopt;
   }
   const auto outside = [&] {
-    why = QStringLiteral("The picture \"%1\" is not inside the graphics folder.").arg(shown);
+    why = host.QText(engtext::IDS_MSG_PICTUREOUTSIDEFOLDER).arg(shown);
     return std::nullopt;
   };
   // a value names a file below the folder: never a whole path, never a step up, even one
@@ -38,7 +40,7 @@ std::optional<std::filesystem::path> DatabasePicturePath(const std::filesystem::
     if (part == "..") return outside();
   std::error_code ec;
   if (folder.empty() || !std::filesystem::is_directory(folder, ec)) {
-    why = QStringLiteral("There is no graphics folder for the picture \"%1\".").arg(shown);
+    why = host.QText(engtext::IDS_MSG_NOGRAPHICSFOLDER).arg(shown);
     return std::nullopt;
   }
   // a link inside the folder may not lead out of it
@@ -47,16 +49,16 @@ std::optional<std::filesystem::path> DatabasePicturePath(const std::filesystem::
   return file;
 }
 
-bool CheckPictureFile(const std::filesystem::path& file, QString& why) {
+bool CheckPictureFile(const std::filesystem::path& file, const DialogHost& host, QString& why) {
   std::error_code ec;
   const auto status = std::filesystem::status(file, ec);
   if (ec || !std::filesystem::is_regular_file(status)) {
-    why = QStringLiteral("The picture file \"%1\" does not exist.").arg(Shown(file));
+    why = host.QText(engtext::IDS_MSG_NOPICTUREFILE).arg(Shown(file));
     return false;
   }
   const std::uintmax_t bytes = std::filesystem::file_size(file, ec);
   if (ec || bytes > kMaxPictureFileBytes) {
-    why = QStringLiteral("The picture file \"%1\" is larger than %2 MB.")
+    why = host.QText(engtext::IDS_MSG_PICTURETOOLARGE)
               .arg(Shown(file))
               .arg(kMaxPictureFileBytes >> 20);
     return false;
@@ -64,13 +66,13 @@ bool CheckPictureFile(const std::filesystem::path& file, QString& why) {
   QImageReader reader(Shown(file));
   reader.setDecideFormatFromContent(true);
   if (!reader.canRead()) {
-    why = QStringLiteral("The file \"%1\" is not a picture.").arg(Shown(file));
+    why = host.QText(engtext::IDS_MSG_NOTAPICTURE).arg(Shown(file));
     return false;
   }
   const QSize size = reader.size();
   if (!size.isValid() || size.width() > kMaxPictureSide || size.height() > kMaxPictureSide ||
       std::int64_t(size.width()) * size.height() > kMaxPicturePixels) {
-    why = QStringLiteral("The picture \"%1\" has more pixels than a label can take.").arg(Shown(file));
+    why = host.QText(engtext::IDS_MSG_PICTURETOOMANYPIXELS).arg(Shown(file));
     return false;
   }
   return true;

@@ -12,14 +12,17 @@
 
 namespace designer {
 
+class DialogHost;
+
 inline constexpr std::uintmax_t kMaxPictureFileBytes = 64u << 20;
 inline constexpr std::int64_t kMaxPicturePixels = 100'000'000;
 inline constexpr int kMaxPictureSide = 32'000;
 
-// The file a database value names under `folder`; nothing, and `why`, when it may not be read.
+// The file a database value names under `folder`; nothing, and `why` (in the host's
+// language), when it may not be read.
 std::optional<std::filesystem::path> DatabasePicturePath(const std::filesystem::path& folder, std::u16string_view value,
-                                                         QString& why);
+                                                         const DialogHost& host, QString& why);
 // Whether the file is one picture the designer may read: false, and `why`, when not.
-bool CheckPictureFile(const std::filesystem::path& file, QString& why);
+bool CheckPictureFile(const std::filesystem::path& file, const DialogHost& host, QString& why);
 
 }  // namespace designer

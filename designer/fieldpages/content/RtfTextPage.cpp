@@ -111,7 +111,7 @@ SelectionStyle StyleOf(const QTextCursor& cursor) {
 CPrpFldRtfTextPage::CPrpFldRtfTextPage(FieldEditSession& session, const DialogHost& host)
     : OvnPage(kDialogId, ui::ApplyWhen::Always), session_(session), host_(host) {
   auto* grid = new QGridLayout(this);
-  int row = AddNameRows(grid, this, &source_);
+  int row = AddNameRows(grid, this, host_, &source_);
 
   auto* tools = new QHBoxLayout;
   // owner-drawn as pictures: the style buttons show their on or off picture (DisplayRefresh)
@@ -135,7 +135,7 @@ CPrpFldRtfTextPage::CPrpFldRtfTextPage(FieldEditSession& session, const DialogHo
   auto* left = button(9804, "L", false, ":/content/align_left.png");
   auto* centre = button(9805, "C", false, ":/content/align_centre.png");
   auto* right = button(9806, "R", false, ":/content/align_right.png");
-  tools->addWidget(Named(new QLabel("Font", this), 1202));
+  tools->addWidget(Named(new QLabel(host_.QText(engtext::IDS_FONT), this), 1202));
   faces_ = Named(new ui::CTTfontComboBox(this), 1203);
   faces_->setEditable(true);
   tools->addWidget(faces_, 1);
@@ -148,7 +148,7 @@ CPrpFldRtfTextPage::CPrpFldRtfTextPage(FieldEditSession& session, const DialogHo
   tools->addWidget(size_);
   grid->addLayout(tools, row++, 0, 1, 4);
 
-  grid->addWidget(Named(new QLabel("Content:", this), 1490), row++, 0, 1, 4);
+  grid->addWidget(Named(new QLabel(host_.QText(engtext::IDS_TXCONTENT), this), 1490), row++, 0, 1, 4);
   editor_ = Named(new CRichEditControl50W(this), 9800);
   grid->addWidget(editor_, row++, 0, 1, 4, Qt::AlignHCenter);
   problem_ = new QLabel(this);
@@ -157,12 +157,12 @@ CPrpFldRtfTextPage::CPrpFldRtfTextPage(FieldEditSession& session, const DialogHo
   problem_->hide();
   grid->addWidget(problem_, row++, 0, 1, 4);
 
-  const ColourGroup colours = AddColourGroup(this);
+  const ColourGroup colours = AddColourGroup(this, host_);
   colourGroup_ = colours.group;
   textColour_ = colours.foreground;
   background_ = colours.background;
   grid->addWidget(colourGroup_, row, 0, 1, 2);
-  auto* import = Named(new QPushButton("Import textfile...", this), 1565);
+  auto* import = Named(new QPushButton(host_.QText(engtext::IDS_BTNIMPORTTEXTFILE), this), 1565);
   grid->addWidget(import, row++, 2, 1, 2);
   grid->setRowStretch(row, 1);
 
@@ -225,11 +225,11 @@ void CPrpFldRtfTextPage::Fill() {
   editor_->setCurrentCharFormat(start);
   const std::string stored = copy.Content();
   if (!stored.empty() && !editor_->SetRtf(stored))
-    ShowProblem(QStringLiteral("The stored text cannot be read as rich text: %1")
+    ShowProblem(host_.QText(engtext::IDS_MSG_STOREDTEXTNOTRICH)
                     .arg(QString::fromStdString(editor_->Problem())));
   else if (!editor_->Problem().empty())
     ShowProblem(
-        QStringLiteral("Part of the stored text was left out: %1").arg(QString::fromStdString(editor_->Problem())));
+        host_.QText(engtext::IDS_MSG_STOREDTEXTPARTLEFTOUT).arg(QString::fromStdString(editor_->Problem())));
   SelectionChanged();
 }
 
@@ -362,25 +362,25 @@ void CPrpFldRtfTextPage::ChooseColour(bool background) {
 bool CPrpFldRtfTextPage::ImportRtf(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    ShowProblem(QStringLiteral("The file \"%1\" cannot be read: %2").arg(path, file.errorString()));
+    ShowProblem(host_.QText(engtext::IDS_MSG_FILENOTREAD).arg(path, file.errorString()));
     return false;
   }
   if (file.size() > kMaxImportBytes) {
-    ShowProblem(QStringLiteral("The file \"%1\" is larger than %2 MB.").arg(path).arg(kMaxImportBytes >> 20));
+    ShowProblem(host_.QText(engtext::IDS_MSG_FILETOOLARGE).arg(path).arg(kMaxImportBytes >> 20));
     return false;
   }
   const QByteArray bytes = file.readAll();
   CRichEditControl50W probe;
   if (!probe.SetRtf(std::string_view(bytes.constData(), std::size_t(bytes.size())))) {
     ShowProblem(
-        QStringLiteral("The file \"%1\" is not rich text: %2").arg(path, QString::fromStdString(probe.Problem())));
+        host_.QText(engtext::IDS_MSG_FILENOTRICH).arg(path, QString::fromStdString(probe.Problem())));
     return false;
   }
   editor_->SetRtf(std::string_view(bytes.constData(), std::size_t(bytes.size())));
   ShowProblem(
       editor_->Problem().empty()
           ? QString()
-          : QStringLiteral("Part of the file was left out: %1").arg(QString::fromStdString(editor_->Problem())));
+          : host_.QText(engtext::IDS_MSG_FILEPARTLEFTOUT).arg(QString::fromStdString(editor_->Problem())));
   SelectionChanged();
   return true;
 }
@@ -393,7 +393,7 @@ std::optional<ui::Refusal> CPrpFldRtfTextPage::Apply() {
     for (plat::rtf::Paragraph& p : document.paragraphs)
       for (plat::rtf::Run& r : p.runs) r.format.hasColour = false;
   const std::string rtf = plat::rtf::Write(document);
-  if (rtf.empty()) return ui::Refusal{QStringLiteral("The text could not be written as rich text."), editor_};
+  if (rtf.empty()) return ui::Refusal{host_.QText(engtext::IDS_MSG_TEXTNOTWRITTENRICH), editor_};
   Copy().SetContent(rtf);
   return std::nullopt;
 }

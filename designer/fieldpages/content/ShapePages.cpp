@@ -105,7 +105,7 @@ CPrpFldShapePage::CPrpFldShapePage(ShapeKind kind, FieldEditSession& session, co
       session_(session),
       host_(host) {
   auto* grid = new QGridLayout(this);
-  int row = AddNameRows(grid, this, nullptr, 2);
+  int row = AddNameRows(grid, this, host_, nullptr, 2);
   const bool line = kind == ShapeKind::Line;
   auto lengthRow = [&](int id, const char* caption, int unitId, QLabel*& captionOut) {
     captionOut = new QLabel(caption, this);
@@ -132,13 +132,13 @@ CPrpFldShapePage::CPrpFldShapePage(ShapeKind kind, FieldEditSession& session, co
   patternRow->addWidget(pattern_, 0, 1);
   grid->addWidget(patternGroup_, row++, 0, 1, 3);
 
-  swatchCaption_ = Named(new QLabel("Color", this), k_.swatchCaption);
+  swatchCaption_ = Named(new QLabel(host_.QText(engtext::IDS_COLOR), this), k_.swatchCaption);
   swatch_ = Named(new ui::SwatchButton(this), k_.swatch);
   grid->addWidget(swatchCaption_, row, 0);
   grid->addWidget(swatch_, row++, 1);
   connect(swatch_, &QPushButton::clicked, this, [this] { ChooseColour(false); });
   if (k_.fill) {
-    fillCaption_ = Named(new QLabel("Fill color", this), k_.fillCaption);
+    fillCaption_ = Named(new QLabel(host_.QText(engtext::IDS_FILLCOLOR), this), k_.fillCaption);
     fill_ = Named(new ui::SwatchButton(this), k_.fill);
     grid->addWidget(fillCaption_, row, 0);
     grid->addWidget(fill_, row++, 1);

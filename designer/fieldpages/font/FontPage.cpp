@@ -111,27 +111,27 @@ CDlgXFont::CDlgXFont(FieldEditSession& session, const DialogHost& host, bool new
       newField_(newField) {
   beep = [] { MessageBeep(0); };
   auto* grid = new QGridLayout(this);
-  fontGroup_ = Named(new QGroupBox(QStringLiteral("Font"), this), kFontGroup);
+  fontGroup_ = Named(new QGroupBox(host_.QText(engtext::IDS_FONT), this), kFontGroup);
   auto* fontGrid = new QGridLayout(fontGroup_);
-  usePrinterFonts_ = Named(new QCheckBox(QStringLiteral("Use Printer Fonts"), fontGroup_), kUsePrinterFonts);
-  nameLabel_ = Named(new QLabel(QStringLiteral("Name"), fontGroup_), kNameLabel);
+  usePrinterFonts_ = Named(new QCheckBox(host_.QText(engtext::IDS_MENU_TEXT_POPUP_PRINTER_FONT), fontGroup_), kUsePrinterFonts);
+  nameLabel_ = Named(new QLabel(host_.QText(engtext::IDS_TXNAME), fontGroup_), kNameLabel);
   faces_ = Named(new ui::CTTfontComboBox(fontGroup_), kFaceList);
-  heightLabel_ = Named(new QLabel(QStringLiteral("Height"), fontGroup_), kHeightLabel);
+  heightLabel_ = Named(new QLabel(host_.QText(engtext::IDS_HEIGHT), fontGroup_), kHeightLabel);
   points_ = Combo(fontGroup_, kPoints, true);
   height_ = Combo(fontGroup_, kHeight, true);
-  widthLabel_ = Named(new QLabel(QStringLiteral("Width"), fontGroup_), kWidthLabel);
+  widthLabel_ = Named(new QLabel(host_.QText(engtext::IDS_WIDTH), fontGroup_), kWidthLabel);
   width_ = Combo(fontGroup_, kWidth, true);
-  spacingLabel_ = Named(new QLabel(QStringLiteral("Interspacing"), fontGroup_), kSpacingLabel);
+  spacingLabel_ = Named(new QLabel(host_.QText(engtext::IDS_TEXTSPACINGTEXT), fontGroup_), kSpacingLabel);
   spacing_ = Combo(fontGroup_, kSpacing, true);
-  sizeInPointsBox_ = Named(new QCheckBox(QStringLiteral("Size in points"), fontGroup_), kSizeInPoints);
+  sizeInPointsBox_ = Named(new QCheckBox(host_.QText(engtext::IDS_CHK_SIZEINPOINTS), fontGroup_), kSizeInPoints);
   pointSizes_ = Combo(fontGroup_, kPointSizes, false);
   pointSizes_->hide();
-  customSize_ = Named(new QGroupBox(QStringLiteral("Custom Size"), fontGroup_), kCustomSize);
+  customSize_ = Named(new QGroupBox(host_.QText(engtext::IDS_CUSTOMSIZETEXT), fontGroup_), kCustomSize);
   customSize_->hide();
-  radioPoints_ = Named(new QRadioButton(QStringLiteral("Points"), fontGroup_), kRadioPoints);
-  radioMm_ = Named(new QRadioButton(QStringLiteral("mm"), fontGroup_), kRadioMm);
+  radioPoints_ = Named(new QRadioButton(host_.QText(engtext::IDS_POINTSIZE), fontGroup_), kRadioPoints);
+  radioMm_ = Named(new QRadioButton(host_.QText(engtext::IDS_MM), fontGroup_), kRadioMm);
   radioMm_->hide();
-  charsetLabel_ = Named(new QLabel(QStringLiteral("Character set"), fontGroup_), kCharsetLabel);
+  charsetLabel_ = Named(new QLabel(host_.QText(engtext::IDS_CHARSET), fontGroup_), kCharsetLabel);
   charsets_ = Combo(fontGroup_, kCharset, false);
   charsetCollection_ = Combo(fontGroup_, kCharsetCollection, false);
   charsetCollection_->hide();
@@ -157,7 +157,7 @@ CDlgXFont::CDlgXFont(FieldEditSession& session, const DialogHost& host, bool new
   fontGrid->addWidget(charsetCollection_, 7, 1, 1, 3);
   grid->addWidget(fontGroup_, 0, 0, 1, 2);
 
-  alignGroup_ = Named(new QGroupBox(QStringLiteral("Alignment"), this), kAlignGroup);
+  alignGroup_ = Named(new QGroupBox(host_.QText(engtext::IDS_ALIGNMENTGROUP), this), kAlignGroup);
   auto* alignRow = new QHBoxLayout(alignGroup_);
   const char* alignTexts[] = {"L", "C", "R"};
   for (int i = 0; i < 3; ++i) {
@@ -166,7 +166,7 @@ CDlgXFont::CDlgXFont(FieldEditSession& session, const DialogHost& host, bool new
     alignButtons_[i]->setCheckable(true);
     alignRow->addWidget(alignButtons_[i]);
   }
-  noAutosize_ = Named(new QCheckBox(QStringLiteral("No Autosize"), alignGroup_), kNoAutosize);
+  noAutosize_ = Named(new QCheckBox(host_.QText(engtext::IDS_CHKNOAUTOSIZE), alignGroup_), kNoAutosize);
   alignRow->addWidget(noAutosize_);
   grid->addWidget(alignGroup_, 1, 0);
 
@@ -186,14 +186,14 @@ CDlgXFont::CDlgXFont(FieldEditSession& session, const DialogHost& host, bool new
 
   auto* options = new QWidget(this);
   auto* optionGrid = new QGridLayout(options);
-  strike_ = Named(new QCheckBox(QStringLiteral("Strikethrough line"), options), kStrikethrough);
-  inverseBox_ = Named(new QCheckBox(QStringLiteral("Inverse"), options), kInverse);
-  underline69Box_ = Named(new QCheckBox(QStringLiteral("Auto Underline 6 && 9"), options), kUnderline69);
-  mirror_ = Named(new QCheckBox(QStringLiteral("Mirror"), options), kMirror);
-  fit_ = Named(new QCheckBox(QStringLiteral("Fit text into field"), options), kFit);
-  autoSize_ = Named(new QCheckBox(QStringLiteral("Automatically adjust font size"), options), kAutoSize);
-  heightMaxFont_ = Named(new QCheckBox(QStringLiteral("Use field height for max font"), options), kHeightMaxFont);
-  vAlignLabel_ = Named(new QLabel(QStringLiteral("Vertical alignment"), options), kVAlignLabel);
+  strike_ = Named(new QCheckBox(host_.QText(engtext::IDS_STRIKETHROUGH), options), kStrikethrough);
+  inverseBox_ = Named(new QCheckBox(host_.QText(engtext::IDS_INVERSE), options), kInverse);
+  underline69Box_ = Named(new QCheckBox(host_.QText(engtext::IDS_AUTO_UNDERLINE), options), kUnderline69);
+  mirror_ = Named(new QCheckBox(host_.QText(engtext::IDS_MIRROR), options), kMirror);
+  fit_ = Named(new QCheckBox(host_.QText(engtext::IDS_FITTEXT), options), kFit);
+  autoSize_ = Named(new QCheckBox(host_.QText(engtext::IDS_AUTOADJUSTFONTSIZE), options), kAutoSize);
+  heightMaxFont_ = Named(new QCheckBox(host_.QText(engtext::IDS_USEFIELDHEIGHTFORMAXFONT), options), kHeightMaxFont);
+  vAlignLabel_ = Named(new QLabel(host_.QText(engtext::IDS_TXVERTICALALIGNMENT), options), kVAlignLabel);
   vAlign_ = Combo(options, kVAlign, false);
   for (QWidget* w : std::initializer_list<QWidget*>{autoSize_, heightMaxFont_, vAlignLabel_, vAlign_}) w->hide();
   int row = 0;

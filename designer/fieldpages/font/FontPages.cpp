@@ -40,12 +40,12 @@ CPrpFldAutonumPage* AddCounterPage(CPrpFldGeneralSheet& sheet, FieldEditSession&
   return page;
 }
 
-FontTypePage::FontTypePage(FieldEditSession& session, int dialogId)
+FontTypePage::FontTypePage(FieldEditSession& session, const DialogHost& host, int dialogId)
     : OvnPage(dialogId, ui::ApplyWhen::Always), session_(session) {
   auto* form = new QFormLayout(this);
-  form->addRow(ui::Named(new QLabel(QStringLiteral("Name"), this), 1480), ui::Named(new ui::CEditFieldName(this), 1451));
-  form->addRow(QStringLiteral("Data"), ui::Named(new QLineEdit(this), 1461));
-  form->addRow(QStringLiteral("Format"), ui::Named(new QLineEdit(this), 1460));
+  form->addRow(ui::Named(new QLabel(host.QText(engtext::IDS_TXNAME), this), 1480), ui::Named(new ui::CEditFieldName(this), 1451));
+  form->addRow(host.QText(engtext::IDS_DATA), ui::Named(new QLineEdit(this), 1461));
+  form->addRow(host.QText(engtext::IDS_FORMAT), ui::Named(new QLineEdit(this), 1460));
 }
 
 void FontTypePage::SetDataType(char type) {
@@ -73,7 +73,7 @@ std::optional<ui::Refusal> FontTypePage::Apply() {
 
 void RegisterFontAndCounterPages(const DialogHost& host) {
   SetTypePages(kFieldAutonumText, [&host](CPrpFldGeneralSheet& sheet, FieldEditSession& session) {
-    auto* type = new FontTypePage(session, 394);
+    auto* type = new FontTypePage(session, host, 394);
     sheet.AddTypePage(type, Title(host, engtext::IDSR_TEXT, "Text"));
     AddCounterPage(sheet, session, host);
     type->SetFontPage(AddFontPage(sheet, session, host));

@@ -20,7 +20,7 @@ CPrpFldAutonumPage* AddCounterPage(CPrpFldGeneralSheet& sheet, FieldEditSession&
 // tells it when the data type changes (`SetDataType`) and commits it when it applies.
 class FontTypePage : public ui::OvnPage {
  public:
-  FontTypePage(FieldEditSession& session, int dialogId);
+  FontTypePage(FieldEditSession& session, const DialogHost& host, int dialogId);
   void SetFontPage(CDlgXFont* font) { font_ = font; }
   // Fixed data (" ") or another data source character; the font page hears of it.
   void SetDataType(char type);

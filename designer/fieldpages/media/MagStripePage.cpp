@@ -52,7 +52,7 @@ CFldMagStripe& Mag(FieldEditSession& s) { return static_cast<CFldMagStripe&>(s.C
 CPrpFldMagStripePage::CPrpFldMagStripePage(FieldEditSession& session, const DialogHost& host, QPushButton* okButton)
     : OvnPage(kDialogId, ui::ApplyWhen::Always), session_(session), host_(host), ok_(okButton) {
   auto* grid = new QGridLayout(this);
-  grid->addWidget(Named(new QLabel("Name", this), 1480), 0, 0);
+  grid->addWidget(Named(new QLabel(host_.QText(engtext::IDS_TXNAME), this), 1480), 0, 0);
   auto* nameEdit = Named(new ui::CEditFieldName(this), 1451);
   nameEdit->setMaxLength(100);
   grid->addWidget(nameEdit, 0, 1);
@@ -62,16 +62,16 @@ CPrpFldMagStripePage::CPrpFldMagStripePage(FieldEditSession& session, const Dial
     const TrackIds& id = kIds[t];
     k.group = Named(new QGroupBox(QStringLiteral("%1 %2 %3").arg(track).arg(t + 1).arg(data).trimmed(), this), id.group);
     auto* g = new QGridLayout(k.group);
-    k.enabled = Named(new QCheckBox("Enabled", k.group), id.enabled);
-    k.iso = Named(new QCheckBox("ISO format", k.group), id.iso);
-    k.hex = Named(new QCheckBox("Binary HEX format", k.group), id.hex);
-    k.sourceLabel = new QLabel("Data source", k.group);
+    k.enabled = Named(new QCheckBox(host_.QText(engtext::IDS_CHKENABLED), k.group), id.enabled);
+    k.iso = Named(new QCheckBox(host_.QText(engtext::IDS_CHKISOFORMAT), k.group), id.iso);
+    k.hex = Named(new QCheckBox(host_.QText(engtext::IDS_CHKBINARYHEXFORMAT), k.group), id.hex);
+    k.sourceLabel = new QLabel(host_.QText(engtext::IDS_STATUS_TXDATATYPE), k.group);
     k.source = Named(new DataSourceCombo(datasource::MagStripeCodec(), k.group), id.source);
     k.source->Fill(host);
-    k.nameLabel = new QLabel("Field Name", k.group);
+    k.nameLabel = new QLabel(host_.QText(engtext::IDS_FIELDNAME), k.group);
     k.name = Named(new OtherFieldsCombo(k.group), id.name);
     k.name->lineEdit()->setMaxLength(magstripe::kNameChars - 1);
-    k.contentLabel = new QLabel("Content", k.group);
+    k.contentLabel = new QLabel(host_.QText(engtext::IDS_CONTENT), k.group);
     k.content = Named(new QLineEdit(k.group), id.content);
     g->addWidget(k.enabled, 0, 0);
     g->addWidget(k.iso, 0, 1);
@@ -115,7 +115,7 @@ CPrpFldMagStripePage::CPrpFldMagStripePage(FieldEditSession& session, const Dial
     };
     k.name->onChanged = [this, t](const std::u16string& text, bool chosen) { NameChanged(t, text, chosen); };
   }
-  singleStripe_ = Named(new QCheckBox("Display as single stripe", this), 8231);
+  singleStripe_ = Named(new QCheckBox(host_.QText(engtext::IDS_CHKDISPLAYASSINGLESTRIPE), this), 8231);
   grid->addWidget(singleStripe_, 4, 0, 1, 2);
   grid->setRowStretch(5, 1);
 }
@@ -158,7 +158,7 @@ void CPrpFldMagStripePage::NameChanged(int t, const std::u16string& text, bool c
     if (DatabaseValue(session_.Label(), index == 2 ? 1 : 2, text, value)) {
       k.content->setText(QString::fromStdU16String(value).left(kDatabaseValueChars).toUpper());
     } else {
-      readNote_ = QStringLiteral("Track %1: the value of \"%2\" cannot be read from the current record")
+      readNote_ = host_.QText(engtext::IDS_MSG_TRACKVALUENOTREAD)
                       .arg(t + 1)
                       .arg(QString::fromStdU16String(text));
       readControl_ = k.name;
@@ -218,8 +218,8 @@ std::optional<ui::Refusal> CPrpFldMagStripePage::Check(MagStripeMembers& m, bool
     }
     std::u16string name = k.name->ReadName();
     if (index > 0 && name.empty() && !refusal)
-      refusal = ui::Refusal{QStringLiteral("Track %1: a name is needed for this data source").arg(t + 1), k.name};
-    if (index < 0 && !refusal) refusal = ui::Refusal{QStringLiteral("Track %1: no data source").arg(t + 1), k.source};
+      refusal = ui::Refusal{host_.QText(engtext::IDS_MSG_TRACKNAMENEEDED).arg(t + 1), k.name};
+    if (index < 0 && !refusal) refusal = ui::Refusal{host_.QText(engtext::IDS_MSG_TRACKNOSOURCE).arg(t + 1), k.source};
     if (const auto source = k.source->Chosen()) m.source[t] = static_cast<std::uint8_t>(source->code);
     if (index <= 0) name.clear();
     name.resize(std::min<std::size_t>(name.size(), magstripe::kNameChars - 1));
@@ -254,7 +254,7 @@ void CPrpFldMagStripePage::Refresh() {
     if (k.content->text().size() > limit) {
       const qsizetype had = k.content->text().size();
       k.content->setText(k.content->text().left(limit));
-      cutNote_ = QStringLiteral("Track %1: the content was cut from %2 to %3 characters, the most this format holds")
+      cutNote_ = host_.QText(engtext::IDS_MSG_TRACKCONTENTCUT)
                     .arg(t + 1)
                     .arg(had)
                     .arg(limit);

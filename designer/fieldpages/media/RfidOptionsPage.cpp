@@ -67,42 +67,42 @@ CPrpFldRfIDoptionsPage::CPrpFldRfIDoptionsPage(FieldEditSession& session, const 
     ++row;
   };
   const QString tenth = QStringLiteral("0.1 ") + TextOr(host, engtext::IDS_MM, "mm");
-  positionLabel_ = Named(new QLabel("Transponder Position, 0 disables", this), 8188);
+  positionLabel_ = Named(new QLabel(host_.QText(engtext::IDS_TXTRANSPONDERPOSITION0DISABLES), this), 8188);
   position_ = Named(new QSpinBox(this), 8186);
   positionUnit_ = Named(new QLabel(tenth, this), 8193);
   add(positionLabel_, position_, positionUnit_);
-  chipLabel_ = Named(new QLabel("Chip offset, 0 disables", this), 8191);
+  chipLabel_ = Named(new QLabel(host_.QText(engtext::IDS_TXCHIPOFFSET0DISABLES), this), 8191);
   chip_ = Named(new QSpinBox(this), 8189);
   chipUnit_ = Named(new QLabel(tenth, this), 8192);
   add(chipLabel_, chip_, chipUnit_);
   for (QSpinBox* s : {position_, chip_}) s->setRange(0, kPositionMax);
-  retriesLabel_ = new QLabel("No. of read/write retries", this);
+  retriesLabel_ = new QLabel(host_.QText(engtext::IDS_TXNOOFREADWRITERETRIES), this);
   retries_ = Named(new IntStepper(this), 1055);
   add(retriesLabel_, retries_);
-  labelRetriesLabel_ = new QLabel("No. of label retries", this);
+  labelRetriesLabel_ = new QLabel(host_.QText(engtext::IDS_TXNOOFLABELRETRIES), this);
   labelRetries_ = Named(new IntStepper(this), 1059);
   add(labelRetriesLabel_, labelRetries_);
-  powerLabel_ = new QLabel("Read/write power", this);
+  powerLabel_ = new QLabel(host_.QText(engtext::IDS_TXREADWRITEPOWER), this);
   power_ = Named(new IntStepper(this), 1057);
   add(powerLabel_, power_);
-  accessLabel_ = new QLabel("Access password (decimal number)", this);
+  accessLabel_ = new QLabel(host_.QText(engtext::IDS_TXACCESSPASSWORDDECIMALNUMBER), this);
   access_ = PasswordEdit(this, 1054);
   add(accessLabel_, access_);
-  killLabel_ = new QLabel("Kill password (decimal number)", this);
+  killLabel_ = new QLabel(host_.QText(engtext::IDS_TXKILLPASSWORDDECIMALNUMBER), this);
   kill_ = PasswordEdit(this, 1053);
   add(killLabel_, kill_);
-  writeLabel_ = new QLabel("Write option", this);
+  writeLabel_ = new QLabel(host_.QText(engtext::IDS_TXWRITEOPTION), this);
   writeOption_ = Named(new QComboBox(this), 1052);
   add(writeLabel_, writeOption_);
-  voidLabel_ = Named(new QLabel("Bad tag label text", this), 8194);
+  voidLabel_ = Named(new QLabel(host_.QText(engtext::IDS_TXBADTAGLABELTEXT), this), 8194);
   voidText_ = Named(new QLineEdit(this), 8195);
   voidText_->setMaxLength(20);
   add(voidLabel_, voidText_);
-  adjustLabel_ = Named(new QLabel("Tag adjust vaue (+-)", this), 8196);
+  adjustLabel_ = Named(new QLabel(host_.QText(engtext::IDS_TXTAGADJUSTVALUE), this), 8196);
   adjust_ = Named(new QSpinBox(this), 8197);
   adjust_->setRange(-32768, 32767);
   add(adjustLabel_, adjust_);
-  service_ = Named(new QPushButton("Service panel", this), 1066);
+  service_ = Named(new QPushButton(host_.QText(engtext::IDS_BTNSERVICEPANEL), this), 1066);
   grid->addWidget(service_, row++, 0);
   grid->setRowStretch(row, 1);
 
@@ -194,8 +194,8 @@ std::optional<ui::Refusal> CPrpFldRfIDoptionsPage::Apply() {
   if (caps_.access) access = ParsePassword(access_->text().toStdU16String());
   if (caps_.kill) kill = ParsePassword(kill_->text().toStdU16String());
   // the note never repeats the typed value
-  if (!access) return ui::Refusal{QStringLiteral("The access password must be a number from 0 to 4294967295"), access_};
-  if (!kill) return ui::Refusal{QStringLiteral("The kill password must be a number from 0 to 4294967295"), kill_};
+  if (!access) return ui::Refusal{host_.QText(engtext::IDS_MSG_ACCESSPASSWORDRANGE), access_};
+  if (!kill) return ui::Refusal{host_.QText(engtext::IDS_MSG_KILLPASSWORDRANGE), kill_};
   // each count within its stepper's range: what the printer offers, or the one default
   // value of a count it does not offer
   const std::pair<IntStepper*, const char*> counts[] = {
@@ -205,7 +205,7 @@ std::optional<ui::Refusal> CPrpFldRfIDoptionsPage::Apply() {
     const auto [edit, what] = counts[i];
     const std::optional<int> v = edit->ValueInRange();
     if (!v)
-      return ui::Refusal{QStringLiteral("%1 must be a number from %2 to %3")
+      return ui::Refusal{host_.QText(engtext::IDS_MSG_NUMBERRANGE)
                              .arg(QString::fromLatin1(what))
                              .arg(edit->Floor())
                              .arg(edit->Ceiling()),

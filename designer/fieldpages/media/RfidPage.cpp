@@ -51,13 +51,13 @@ CPrpFldRfIDPage::CPrpFldRfIDPage(FieldEditSession& session, const DialogHost& ho
       driver_(std::make_unique<RfidDriver>(*printer_, static_cast<CFldRfID&>(session.Copy()), this)),
       epc_(std::make_unique<EpcPanel>(epc)) {
   auto* grid = new QGridLayout(this);
-  grid->addWidget(Named(new QLabel("Name", this), 1480), 0, 0);
+  grid->addWidget(Named(new QLabel(host_.QText(engtext::IDS_TXNAME), this), 1480), 0, 0);
   grid->addWidget(Named(new ui::CEditFieldName(this), 1451), 0, 1);
-  grid->addWidget(Named(new QLabel("Data source", this), 8173), 1, 0);
+  grid->addWidget(Named(new QLabel(host_.QText(engtext::IDS_STATUS_TXDATATYPE), this), 8173), 1, 0);
   source_ = Named(new DataSourceCombo(datasource::RfidCodec(), this), 8174);
   source_->Fill(host);
   grid->addWidget(source_, 1, 1);
-  nameLabel_ = Named(new QLabel("Name", this), 8175);
+  nameLabel_ = Named(new QLabel(host_.QText(engtext::IDS_TXNAME), this), 8175);
   names_ = Named(new OtherFieldsCombo(this), 8176);
   // no more is read of it: a longer text could not be typed and kept
   names_->lineEdit()->setMaxLength(kNameChars);
@@ -70,15 +70,15 @@ CPrpFldRfIDPage::CPrpFldRfIDPage(FieldEditSession& session, const DialogHost& ho
   content_->setProperty("controlId", kContentId);  // the EPC panel covers it
   content_->setMaxLength(kContentChars);
   grid->addWidget(content_, 4, 0, 1, 2);
-  typeLabel_ = Named(new QLabel("Transponder type", this), 8178);
+  typeLabel_ = Named(new QLabel(host_.QText(engtext::IDS_TXTRANSPONDERTYPE), this), 8178);
   types_ = Named(new QComboBox(this), 8179);
   grid->addWidget(typeLabel_, 5, 0);
   grid->addWidget(types_, 5, 1);
-  startLabel_ = Named(new QLabel("Start Block Number", this), 8180);
+  startLabel_ = Named(new QLabel(host_.QText(engtext::IDS_TXSTARTBLOCKNUMBER), this), 8180);
   start_ = Named(new IntStepper(this), 8183);
   grid->addWidget(startLabel_, 6, 0);
   grid->addWidget(start_, 6, 1);
-  readTest_ = Named(new QPushButton("RFID Read Test", this), 8185);
+  readTest_ = Named(new QPushButton(host_.QText(engtext::IDS_BTNRFIDREADTEST), this), 8185);
   grid->addWidget(readTest_, 7, 0);
   grid->setRowStretch(8, 1);
 
@@ -111,7 +111,7 @@ CPrpFldRfIDPage::CPrpFldRfIDPage(FieldEditSession& session, const DialogHost& ho
     Check(rf, true);
     const clsPrinterConfig* config = session_.Label().GetPrinterConfig();
     const std::string name = config ? plat::Utf16ToAnsi(config->Description()) : std::string();
-    if (!driver_->ReadTest(name)) ShowNote(QStringLiteral("The read test is not available: the label has no printer"), readTest_);
+    if (!driver_->ReadTest(name)) ShowNote(host_.QText(engtext::IDS_MSG_READTESTNOPRINTER), readTest_);
   });
 }
 
@@ -219,14 +219,14 @@ std::optional<ui::Refusal> CPrpFldRfIDPage::Check(RfidMembers& m, bool field) {
   const int index = source_->Entry();
   const std::optional<datasource::Source> source = source_->Chosen();
   if (!source) {
-    refusal = ui::Refusal{QStringLiteral("Choose a data source"), source_};
+    refusal = ui::Refusal{host_.QText(engtext::IDS_MSG_CHOOSESOURCE), source_};
   } else if (index == 0) {
     m.dataType = kDataFixed;
     name.clear();
   } else {
     m.dataType = static_cast<char>(source->code);
     if (source->dbKind) m.databaseNumber = static_cast<std::uint8_t>(source->dbKind);
-    if (name.empty()) refusal = ui::Refusal{QStringLiteral("A name is needed for this data source"), names_};
+    if (name.empty()) refusal = ui::Refusal{host_.QText(engtext::IDS_MSG_SOURCENAMENEEDED), names_};
   }
   if (index >= 0) {
     std::fill(std::begin(m.sourceName), std::end(m.sourceName), u'\0');
@@ -238,7 +238,7 @@ std::optional<ui::Refusal> CPrpFldRfIDPage::Check(RfidMembers& m, bool field) {
     const BlockRange range = driver_->Blocks(m.transponderType);
     const auto block = ParseStartBlock(start_->text().toStdU16String(), range);
     if (!block && !range.Single() && !refusal)
-      refusal = ui::Refusal{QStringLiteral("The start block lies outside %1 to %2").arg(range.first + 1).arg(range.last + 1),
+      refusal = ui::Refusal{host_.QText(engtext::IDS_MSG_STARTBLOCKOUTSIDE).arg(range.first + 1).arg(range.last + 1),
                             start_};
     if (block && !range.Single()) m.firstBlock = static_cast<std::uint8_t>(*block);
   }
@@ -278,11 +278,11 @@ void CPrpFldRfIDPage::OnFormatChange() {
   std::string reason;
   if (old == kFormatAscii && now != kFormatAscii) {
     const auto hex = AsciiToHex(content_->text().toStdU16String(), &reason);
-    if (!hex) return refuse(kFormatAscii, QStringLiteral("Not converted to hex: "), reason);
+    if (!hex) return refuse(kFormatAscii, host_.QText(engtext::IDS_MSG_NOTHEX), reason);
     content_->setText(QString::fromStdU16String(*hex));
   } else if (old != kFormatAscii && now == kFormatAscii) {
     const auto text = HexToAscii(content_->text().toStdU16String(), &reason);
-    if (!text) return refuse(kFormatHex, QStringLiteral("Not converted to ASCII: "), reason);
+    if (!text) return refuse(kFormatHex, host_.QText(engtext::IDS_MSG_NOTASCII), reason);
     content_->setText(QString::fromStdU16String(*text));
   }
   storedFormat_ = now;
@@ -344,7 +344,7 @@ void CPrpFldRfIDPage::OnSourceData(const std::u16string& text, bool chosen) {
     if (DatabaseValue(label, index == 2 ? 1 : 2, text, value)) {
       TakeSourceData(QString::fromStdU16String(value).left(kRfidPageDatabaseValueChars).toUpper().toStdU16String());
     } else {
-      ShowNote(QStringLiteral("The value of \"%1\" cannot be read from the current record")
+      ShowNote(host_.QText(engtext::IDS_MSG_VALUENOTREAD)
                    .arg(QString::fromStdU16String(text)),
                names_);
     }
@@ -367,7 +367,7 @@ void CPrpFldRfIDPage::EpcState() {
         epc_->Activate(this, bits, kContentId, rf, content_->text().toLatin1().toStdString());
     if (result != 0) {
       start_->setEnabled(true);
-      ShowNote(QStringLiteral("The EPC panel cannot be shown: ") + QString::fromStdString(EpcFailure(result)), content_);
+      ShowNote(host_.QText(engtext::IDS_MSG_EPCPANELNOTSHOWN) + QString::fromStdString(EpcFailure(result)), content_);
     }
   } else if (!epc && epc_->Active()) {
     std::string tagData;
@@ -385,7 +385,7 @@ std::optional<ui::Refusal> CPrpFldRfIDPage::Apply() {
     std::string tagData;
     const int result = epc_->Read(f.Rf(), tagData);
     if (result != 0)
-      return ui::Refusal{QStringLiteral("The EPC settings are not taken: ") + QString::fromStdString(EpcFailure(result)),
+      return ui::Refusal{host_.QText(engtext::IDS_MSG_EPCSETTINGSNOTTAKEN) + QString::fromStdString(EpcFailure(result)),
                          format_};
     f.SetContent(plat::AnsiToUtf16(tagData.c_str()));
   }

@@ -72,19 +72,19 @@ CPrpFldTextPage::CPrpFldTextPage(FieldEditSession& session, const DialogHost& ho
       records_(ownRecords_.get()) {
   auto* grid = new QGridLayout(this);
   int row = 0;
-  grid->addWidget(Named(new QLabel("Name", this), 1480), row, 0);
+  grid->addWidget(Named(new QLabel(host_.QText(engtext::IDS_TXNAME), this), 1480), row, 0);
   auto* name = Named(new ui::CEditFieldName(this), 1451);
   name->setMaxLength(kNameChars);
   grid->addWidget(name, row++, 1, 1, 3);
 
-  grid->addWidget(new QLabel("Data source", this), row, 0);
+  grid->addWidget(new QLabel(host_.QText(engtext::IDS_STATUS_TXDATATYPE), this), row, 0);
   source_ = Named(new DataSourceCombo(datasource::TextCodec(), this), kSourceCombo);
   grid->addWidget(source_, row++, 1, 1, 3);
-  namesCaption_ = Named(new QLabel("Field name", this), 1481);
+  namesCaption_ = Named(new QLabel(host_.QText(engtext::IDS_FIELDNAME), this), 1481);
   names_ = Named(new OtherFieldsCombo(this), kFieldNameComboId);
   grid->addWidget(namesCaption_, row, 0);
   grid->addWidget(names_, row, 1, 1, 2);
-  getData_ = Named(new QPushButton("Get data...", this), 1573);
+  getData_ = Named(new QPushButton(host_.QText(engtext::IDS_DATABASEGETDATA), this), 1573);
   grid->addWidget(getData_, row++, 3);
   // the database kind, hidden, for the record contents dialog
   databaseNumber_ = Named(new QLineEdit(this), 1572);
@@ -92,7 +92,7 @@ CPrpFldTextPage::CPrpFldTextPage(FieldEditSession& session, const DialogHost& ho
   startCaption_ = Named(new QLabel(host_.QText(engtext::IDS_TXSTARTPOS, "Start position"), this), 1482);
   start_ = Named(new QSpinBox(this), 1571);
   start_->setRange(1, 255);
-  decimalsCaption_ = Named(new QLabel("# decimals:", this), 1587);
+  decimalsCaption_ = Named(new QLabel(host_.QText(engtext::IDS_FORMULANUMDECIMALSTXT), this), 1587);
   decimals_ = Named(new QSpinBox(this), 1584);
   decimals_->setRange(0, kMaxDecimals);
   grid->addWidget(startCaption_, row, 0);
@@ -100,17 +100,17 @@ CPrpFldTextPage::CPrpFldTextPage(FieldEditSession& session, const DialogHost& ho
   grid->addWidget(decimalsCaption_, row, 2);
   grid->addWidget(decimals_, row++, 3);
 
-  grid->addWidget(new QLabel("Data", this), row, 0);
+  grid->addWidget(new QLabel(host_.QText(engtext::IDS_DATA), this), row, 0);
   content_ = Named(CreateMaskedEdit(this), kContent);
   grid->addWidget(content_, row, 1, 1, 2);
   contentLength_ = Named(new QLabel(this), 1475);
   grid->addWidget(contentLength_, row++, 3);
-  specify_ = Named(new QCheckBox("Specify Field Format", this), 1471);
+  specify_ = Named(new QCheckBox(host_.QText(engtext::IDS_USEFORMAT), this), 1471);
   specify_->hide();
   formats_ = Named(new QComboBox(this), 1478);
   plus_ = Named(new QPushButton("+", this), 1473);
-  info_ = Named(new QPushButton("Info...", this), 1462);
-  grid->addWidget(Named(new QLabel("Format", this), 1476), row, 0);
+  info_ = Named(new QPushButton(host_.QText(engtext::IDS_BTNINFO), this), 1462);
+  grid->addWidget(Named(new QLabel(host_.QText(engtext::IDS_FORMAT), this), 1476), row, 0);
   grid->addWidget(formats_, row, 1);
   grid->addWidget(plus_, row, 2);
   grid->addWidget(info_, row++, 3);
@@ -120,10 +120,10 @@ CPrpFldTextPage::CPrpFldTextPage(FieldEditSession& session, const DialogHost& ho
   grid->addWidget(Named(new QLabel(host_.QText(engtext::IDS_TXINPUTMASK, "Input format"), this), 1477), row, 0);
   grid->addWidget(mask_, row, 1, 1, 2);
   grid->addWidget(maskLength_, row++, 3);
-  dates_ = Named(new QPushButton("Dates...", this), 1467);
-  fixedLength_ = Named(new QCheckBox("Fixed field length", this), 1468);
-  logData_ = Named(new QCheckBox("Log data", this), 1494);
-  utf8_ = Named(new QCheckBox("UTF-8 Unicode", this), 1598);
+  dates_ = Named(new QPushButton(host_.QText(engtext::IDS_DATESTIME), this), 1467);
+  fixedLength_ = Named(new QCheckBox(host_.QText(engtext::IDS_FIXEDLENGTH), this), 1468);
+  logData_ = Named(new QCheckBox(host_.QText(engtext::IDS_CHKLOGDATA), this), 1494);
+  utf8_ = Named(new QCheckBox(host_.QText(engtext::IDS_CHKUTF8UNICODE), this), 1598);
   utf8_->hide();
   grid->addWidget(dates_, row, 0);
   grid->addWidget(fixedLength_, row, 1);
@@ -133,14 +133,14 @@ CPrpFldTextPage::CPrpFldTextPage(FieldEditSession& session, const DialogHost& ho
   auto* colours = new QGridLayout(colourGroup_);
   foreground_ = Named(new ui::SwatchButton(colourGroup_), 3801);
   background_ = Named(new ui::SwatchButton(colourGroup_), 1792);
-  transparent_ = Named(new QCheckBox("Transparent", colourGroup_), 1793);
+  transparent_ = Named(new QCheckBox(host_.QText(engtext::IDS_CHK_TRANSPARENT), colourGroup_), 1793);
   colours->addWidget(foreground_, 0, 0);
   colours->addWidget(background_, 0, 1);
   colours->addWidget(transparent_, 0, 2);
   grid->addWidget(colourGroup_, row++, 0, 1, 4);
 
-  printerVariable_ = Named(new QCheckBox("Printer variable", this), 1115);
-  promptCaption_ = Named(new QLabel("Prompt", this), 1268);
+  printerVariable_ = Named(new QCheckBox(host_.QText(engtext::IDS_CHKPRINTERVARIABLE), this), 1115);
+  promptCaption_ = Named(new QLabel(host_.QText(engtext::IDS_PROMPT), this), 1268);
   prompt_ = Named(new QLineEdit(this), 1105);
   prompt_->setMaxLength(kPromptChars);
   grid->addWidget(printerVariable_, row, 0);
@@ -426,7 +426,7 @@ void CPrpFldTextPage::FillNames(char16_t code, const std::u16string& current, in
 
 void CPrpFldTextPage::FetchSample() {
   if (fetching_) {
-    ui::ShowRefusal({QStringLiteral("The value of the column is being fetched"), names_});
+    ui::ShowRefusal({host_.QText(engtext::IDS_MSG_COLUMNVALUEBEINGFETCHED), names_});
     return;
   }
   fetching_ = true;
@@ -687,7 +687,7 @@ std::optional<ui::Refusal> CPrpFldTextPage::Apply() {
   if ((t.textFlags & kTxtSizeInPoints) && fontPage_) {
     // the face's own proportions: a height of its own, no width
     const std::optional<int> points = fontPage_->PointSize();
-    if (!points || *points < 3) return ui::Refusal{QStringLiteral("A size of at least 3 points"), content_};
+    if (!points || *points < 3) return ui::Refusal{host_.QText(engtext::IDS_MSG_ATLEAST3POINTS), content_};
     t.sizeWidth = kSizeMark;
     t.sizeHeight = fontword::Direct(ovn::PointsToMM10(*points));
     t.charInterspace = fontword::Spacing(0);

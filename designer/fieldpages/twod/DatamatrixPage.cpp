@@ -38,24 +38,24 @@ CPrpFldDatamatrixPage::CPrpFldDatamatrixPage(FieldEditSession& session, const Di
     : TwoDPage(session, host,
                {.dialogId = kDialogId, .nativeSymbol = subcode::NativeDataMatrix, .printerVariable = true}, okButton) {
   QGridLayout* grid = SettingsGrid();
-  grid->addWidget(new QLabel("Symbol Mode", this), 0, 0);
+  grid->addWidget(new QLabel(host.QText(engtext::IDS_TXSYMBOLMODE), this), 0, 0);
   modes_ = Named(new QComboBox(this), 1420);
   grid->addWidget(modes_, 0, 1);
-  grid->addWidget(new QLabel("Symbol Size (x * y)", this), 0, 2);
+  grid->addWidget(new QLabel(host.QText(engtext::IDS_TXSYMBOLSIZEXY), this), 0, 2);
   sizes_ = Named(new QComboBox(this), 1421);
   grid->addWidget(sizes_, 0, 3);
-  grid->addWidget(new QLabel("Module Width", this), 1, 0);
+  grid->addWidget(new QLabel(host.QText(engtext::IDS_TXMODULEWIDTH), this), 1, 0);
   moduleWidth_ = Named(new IntStepper(this), 4030);
   moduleWidth_->SetRange(1, 0xFFFF);  // the arrows stop at 1
   grid->addWidget(moduleWidth_, 1, 1);
-  grid->addWidget(Named(new QLabel("(Pixels)", this), 1489), 1, 2);
-  mirror_ = Named(new QCheckBox("Mirror", this), 1453);
-  inverse_ = Named(new QCheckBox("Inverse", this), 1599);
-  fnc1_ = Named(new QCheckBox("UCC/EAN FNC1", this), 1115);
+  grid->addWidget(Named(new QLabel(host.QText(engtext::IDS_TXPIXELS), this), 1489), 1, 2);
+  mirror_ = Named(new QCheckBox(host.QText(engtext::IDS_MIRROR), this), 1453);
+  inverse_ = Named(new QCheckBox(host.QText(engtext::IDS_INVERSE), this), 1599);
+  fnc1_ = Named(new QCheckBox(host.QText(engtext::IDS_CHKUCCEANFNC1), this), 1115);
   grid->addWidget(mirror_, 2, 0);
   grid->addWidget(inverse_, 2, 1);
   grid->addWidget(fnc1_, 2, 2);
-  agencyCaption_ = Named(new QLabel("Issuing Agency Code", this), 1210);
+  agencyCaption_ = Named(new QLabel(host.QText(engtext::IDS_TXISSUINGAGENCYCODE), this), 1210);
   agency_ = Named(new QLineEdit(this), 1176);
   agency_->setMaxLength(kAgencyChars);
   grid->addWidget(agencyCaption_, 3, 0);
@@ -152,7 +152,7 @@ std::optional<ui::Refusal> CPrpFldDatamatrixPage::Take(bool apply) {
   tagLABEL_BARDATAMATRIX& dm = f.Dm();
   const int rotation = Session().IsNew() ? 0 : (f.Record().rotation >= 0 ? f.Record().rotation & 3 : 0) * 90;
   const std::optional<twod::DmSymbol> symbol = Symbol(rotation);
-  if (!symbol) return ui::Refusal{QStringLiteral("The module width must be a number of 1 or more"), moduleWidth_};
+  if (!symbol) return ui::Refusal{Host().QText(engtext::IDS_MSG_MODULEWIDTHNUMBER), moduleWidth_};
   if (TypedContent().empty()) {
     if (apply) return EmptyContent();
     return std::nullopt;
@@ -239,7 +239,7 @@ void CPrpFldDatamatrixPage::SizeChosen() {
     TakeForcedSize();
   }
   ShowSize();
-  if (problem) ui::ShowNote({QString::fromStdString(*problem) + QStringLiteral("; the size is Auto again"), sizes_});
+  if (problem) ui::ShowNote({QString::fromStdString(*problem) + Host().QText(engtext::IDS_MSG_SIZEAUTOAGAIN), sizes_});
 }
 
 void CPrpFldDatamatrixPage::ModeChosen() {
@@ -251,7 +251,7 @@ void CPrpFldDatamatrixPage::ModeChosen() {
     Dm().Dm().symbolType = kDmEcc200;
   }
   ShowSize();
-  if (problem) ui::ShowNote({QString::fromStdString(*problem) + QStringLiteral("; the mode is ECC 200 again"), modes_});
+  if (problem) ui::ShowNote({QString::fromStdString(*problem) + Host().QText(engtext::IDS_MSG_MODEECC200AGAIN), modes_});
 }
 
 std::optional<ui::Refusal> CPrpFldDatamatrixPage::ApplyPage() { return Take(true); }

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "designer/datadialogs/DialogHost.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "designer/fieldpages/FieldEditSession.h"
 #include "designer/fieldpages/content/ContentCommon.h"
 #include "designer/fieldpages/twod/TwoDRules.h"
@@ -49,25 +50,25 @@ CPrpFldPDF417Page::CPrpFldPDF417Page(FieldEditSession& session, const DialogHost
   rows_ = Stepper(this, 4004, kMinRows, kMaxRowsColumns);
   level_ = Stepper(this, 4005, 0, kMaxLevel);
   columns_ = Stepper(this, 4009, kMinColumns, kMaxRowsColumns);
-  grid->addWidget(new QLabel("Width:", this), 0, 0);
+  grid->addWidget(new QLabel(host.QText(engtext::IDS_TXWIDTH), this), 0, 0);
   grid->addWidget(moduleWidth_, 0, 1);
-  grid->addWidget(new QLabel("Height:", this), 0, 2);
+  grid->addWidget(new QLabel(host.QText(engtext::IDS_TXHEIGHT), this), 0, 2);
   grid->addWidget(moduleHeight_, 0, 3);
-  rowsCaption_ = Named(new QLabel("No. Rows:", this), 4001);
-  columnsCaption_ = Named(new QLabel("No. Data Symbols per Row", this), 4010);
+  rowsCaption_ = Named(new QLabel(host.QText(engtext::IDS_TXNOROWS), this), 4001);
+  columnsCaption_ = Named(new QLabel(host.QText(engtext::IDS_TXNODATASYMBOLSPERROW), this), 4010);
   grid->addWidget(rowsCaption_, 1, 0);
   grid->addWidget(rows_, 1, 1);
   grid->addWidget(columnsCaption_, 2, 0);
   grid->addWidget(columns_, 2, 1);
-  fixed_ = Named(new QCheckBox("Fixed symbols per row", this), 4008);
+  fixed_ = Named(new QCheckBox(host.QText(engtext::IDS_CHKFIXEDSYMBOLSPERROW), this), 4008);
   grid->addWidget(fixed_, 1, 2, 1, 2);
-  grid->addWidget(new QLabel("Error Correction 0-8:", this), 3, 0);
+  grid->addWidget(new QLabel(host.QText(engtext::IDS_TXERRORCORRECTION08), this), 3, 0);
   grid->addWidget(level_, 3, 1);
-  mirror_ = Named(new QCheckBox("Mirror", this), 1453);
-  inverse_ = Named(new QCheckBox("Inverse", this), 1599);
+  mirror_ = Named(new QCheckBox(host.QText(engtext::IDS_MIRROR), this), 1453);
+  inverse_ = Named(new QCheckBox(host.QText(engtext::IDS_INVERSE), this), 1599);
   grid->addWidget(mirror_, 4, 0);
   grid->addWidget(inverse_, 4, 1);
-  info_ = Named(new QPushButton("Info...", this), 4026);
+  info_ = Named(new QPushButton(host.QText(engtext::IDS_BTNINFO), this), 4026);
   info_->setEnabled(static_cast<bool>(dialogs_.symbolInformation));
   grid->addWidget(info_, 4, 3);
 
@@ -176,7 +177,7 @@ void CPrpFldPDF417Page::LayOut() {
     PDFData laid = record_;
     const int columns = symbols::Encoders().pdf.pdf_CalcNoColumns(Content().substr(0, kLayoutChars), &laid);
     if (columns <= 0) {
-      SetContentVerdict(ui::Refusal{QStringLiteral("The PDF417 module cannot lay this content out with these settings")});
+      SetContentVerdict(ui::Refusal{Host().QText(engtext::IDS_MSG_PDF417CANNOTLAYOUTWITHSETTINGS)});
     } else {
       record_ = laid;
       if (fixed_->isChecked())
@@ -221,7 +222,7 @@ void CPrpFldPDF417Page::ShowInfo() {
                                                             laid.level, laid.fixedWidth, laid.columns, content,
                                                             structured ? 1 : 0, 0, &laid);
   if (!made || dots.x <= 0)
-    return ui::ShowNote({QStringLiteral("The PDF417 module cannot lay this content out"), ContentEdit()});
+    return ui::ShowNote({Host().QText(engtext::IDS_MSG_PDF417CANNOTLAYOUT), ContentEdit()});
   // the size without the margin the size calculation adds (20 module widths, 4 heights)
   POINT size{laid.width, laid.height};
   Session().Label().ConvertXYfromPixelToMM10(&size);
@@ -260,7 +261,7 @@ std::optional<ui::Refusal> CPrpFldPDF417Page::ApplyPage() {
   const std::u16string content = Content();
   POINT dots{0, 0};
   if (!f.SymbolSize(content, mirror_->isChecked() && bitmap, &dots) || dots.x <= 0 || dots.y <= 0)
-    return ui::Refusal{QStringLiteral("The PDF417 module cannot lay this content out with these settings"),
+    return ui::Refusal{Host().QText(engtext::IDS_MSG_PDF417CANNOTLAYOUTWITHSETTINGS),
                        ContentEdit()};
   f.SetContent(content);
   if (Session().IsNew()) f.Record().box = RECT{0, 0, 0, 0};

@@ -63,29 +63,29 @@ CPrpFldQRCodePage::CPrpFldQRCodePage(FieldEditSession& session, const DialogHost
                okButton),
       dialogs_(std::move(dialogs)) {
   QGridLayout* grid = SettingsGrid();
-  grid->addWidget(new QLabel("Model:", this), 0, 0);
+  grid->addWidget(new QLabel(host.QText(engtext::IDS_TXMODEL), this), 0, 0);
   models_ = Named(new QComboBox(this), 4041);
   grid->addWidget(models_, 0, 1);
-  grid->addWidget(new QLabel("Error Correction:", this), 0, 2);
+  grid->addWidget(new QLabel(host.QText(engtext::IDS_TXERRORCORRECTION), this), 0, 2);
   levels_ = Named(new QComboBox(this), 4042);
   grid->addWidget(levels_, 0, 3);
-  grid->addWidget(new QLabel("Character mode:", this), 1, 0);
+  grid->addWidget(new QLabel(host.QText(engtext::IDS_QRCODE_CHARACTERMODE), this), 1, 0);
   modes_ = Named(new QComboBox(this), 4043);
   grid->addWidget(modes_, 1, 1);
-  hex_ = Named(new QCheckBox("Hex mode", this), 4045);
+  hex_ = Named(new QCheckBox(host.QText(engtext::IDS_CHKHEXMODE), this), 4045);
   grid->addWidget(hex_, 1, 2);
-  versionCaption_ = Named(new QLabel("Version", this), 4056);
+  versionCaption_ = Named(new QLabel(host.QText(engtext::IDS_VERSION), this), 4056);
   versions_ = Named(new QComboBox(this), 4046);
   grid->addWidget(versionCaption_, 2, 0);
   grid->addWidget(versions_, 2, 1);
-  grid->addWidget(new QLabel("Module Size:", this), 3, 0);
+  grid->addWidget(new QLabel(host.QText(engtext::IDS_DATAMAT_TXCELLSIZE), this), 3, 0);
   moduleSize_ = Named(new IntStepper(this), 4040);
   moduleSize_->SetRange(1, 0xFFFF);  // the arrows stop at 1
   grid->addWidget(moduleSize_, 3, 1);
-  grid->addWidget(Named(new QLabel("(Pixels)", this), 1489), 3, 2);
-  inverse_ = Named(new QCheckBox("Inverse", this), 1599);
+  grid->addWidget(Named(new QLabel(host.QText(engtext::IDS_TXPIXELS), this), 1489), 3, 2);
+  inverse_ = Named(new QCheckBox(host.QText(engtext::IDS_INVERSE), this), 1599);
   grid->addWidget(inverse_, 4, 0);
-  info_ = Named(new QPushButton("Info...", this), 4044);
+  info_ = Named(new QPushButton(host.QText(engtext::IDS_BTNINFO), this), 4044);
   info_->setEnabled(static_cast<bool>(dialogs_.symbolInformation));
   grid->addWidget(info_, 4, 3);
 
@@ -150,11 +150,11 @@ void CPrpFldQRCodePage::VisibilityRule() {
 std::optional<ui::Refusal> CPrpFldQRCodePage::ReadPage() {
   const std::optional<int> size = moduleSize_->Value();
   if (!size || *size <= 0 || (*size & 0xFFFF) == 0)
-    return ui::Refusal{QStringLiteral("The module size must be a number of 1 or more"), moduleSize_};
+    return ui::Refusal{Host().QText(engtext::IDS_MSG_MODULESIZENUMBER), moduleSize_};
   const std::optional<int> model = Selected(models_), level = Selected(levels_), mode = Selected(modes_);
-  if (!model) return ui::Refusal{QStringLiteral("No model is chosen"), models_};
-  if (!level) return ui::Refusal{QStringLiteral("No error correction is chosen"), levels_};
-  if (!mode) return ui::Refusal{QStringLiteral("No character mode is chosen"), modes_};
+  if (!model) return ui::Refusal{Host().QText(engtext::IDS_MSG_NOMODEL), models_};
+  if (!level) return ui::Refusal{Host().QText(engtext::IDS_MSG_NOERRORCORRECTION), levels_};
+  if (!mode) return ui::Refusal{Host().QText(engtext::IDS_MSG_NOCHARACTERMODE), modes_};
   CFldQRCode& f = Qr();
   f.Dm().moduleWidth = f.Dm().moduleHeight = std::uint16_t(*size & 0xFFFF);
   f.Qr().model = std::uint8_t(*model);
@@ -241,7 +241,7 @@ void CPrpFldQRCodePage::ShowInfo() {
   Qr().Qr().version = std::uint8_t(std::max(0, versions_->currentIndex()));
   const std::u16string content = ContentText();
   const SIZE dots = SymbolDots(content);
-  if (dots.cx <= 0) return ui::ShowNote({QStringLiteral("No QR Code symbol can be made of this content"), ContentEdit()});
+  if (dots.cx <= 0) return ui::ShowNote({Host().QText(engtext::IDS_MSG_NOQRSYMBOL), ContentEdit()});
   POINT size{dots.cx, dots.cy};
   Session().Label().ConvertXYfromPixelToMM10(&size);
   SymbolInformation info;
@@ -267,7 +267,7 @@ std::optional<ui::Refusal> CPrpFldQRCodePage::ApplyPage() {
     return ui::Refusal{QString::fromStdString(*problem), ContentEdit()};
   const SIZE dots = SymbolDots(content);
   if (dots.cx <= 0 || dots.cy <= 0)
-    return ui::Refusal{QStringLiteral("No QR Code symbol of this model, error correction and version holds the content"),
+    return ui::Refusal{Host().QText(engtext::IDS_MSG_NOQRSYMBOLOFSETTINGS),
                        ContentEdit()};
   f.SetContent(content);
   // a new field has no place yet: its box starts at the corner

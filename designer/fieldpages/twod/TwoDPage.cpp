@@ -91,14 +91,14 @@ TwoDPage::TwoDPage(FieldEditSession& session, const DialogHost& host, const TwoD
       ok_(okButton) {
   auto* grid = new QGridLayout(this);
   int row = 0;
-  grid->addWidget(Named(new QLabel("Name", this), 1480), row, 0);
+  grid->addWidget(Named(new QLabel(host_.QText(engtext::IDS_TXNAME), this), 1480), row, 0);
   auto* name = Named(new ui::CEditFieldName(this), 1451);
   name->setMaxLength(kNameChars);
   grid->addWidget(name, row++, 1, 1, 3);
   grid->addWidget(new QLabel(host_.QText(engtext::IDS_TWOD_TXDATATYPE, "Data type"), this), row, 0);
   source_ = Named(new DataSourceCombo(*codec_, this), 1068);
   grid->addWidget(source_, row++, 1, 1, 3);
-  namesCaption_ = Named(new QLabel("Field name", this), 1481);
+  namesCaption_ = Named(new QLabel(host_.QText(engtext::IDS_FIELDNAME), this), 1481);
   names_ = Named(new OtherFieldsCombo(this), kFieldNameComboId);
   names_->lineEdit()->setMaxLength(kTwoDExpressionChars);
   grid->addWidget(namesCaption_, row, 0);
@@ -107,27 +107,27 @@ TwoDPage::TwoDPage(FieldEditSession& session, const DialogHost& host, const TwoD
   settings_ = new QGridLayout;
   grid->addLayout(settings_, row++, 0, 1, 4);
 
-  grid->addWidget(new QLabel("Content", this), row++, 0, 1, 4);
+  grid->addWidget(new QLabel(host_.QText(engtext::IDS_CONTENT), this), row++, 0, 1, 4);
   content_ = Named(new QPlainTextEdit(this), 1461);
   content_->setLineWrapMode(QPlainTextEdit::NoWrap);
   grid->addWidget(content_, row++, 0, 1, 4);
   grid->addWidget(Named(new QLabel(this), 1493), row++, 0, 1, 4);
   auto* buttons = new QHBoxLayout;
-  auto* import = Named(new QPushButton("Import Textfile...", this), 1565);
-  auto* setup = Named(new QPushButton("Database Setup...", this), 1569);
-  auto* format = Named(new QPushButton("Format data", this), 1100);
+  auto* import = Named(new QPushButton(host_.QText(engtext::IDS_BTNIMPORTTEXTFILE), this), 1565);
+  auto* setup = Named(new QPushButton(host_.QText(engtext::IDS_BTNDATABASESETUP), this), 1569);
+  auto* format = Named(new QPushButton(host_.QText(engtext::IDS_BTNFORMATDATA), this), 1100);
   format->hide();
   for (QPushButton* b : {import, setup, format}) buttons->addWidget(b);
   grid->addLayout(buttons, row++, 0, 1, 4);
 
-  usePrinter_ = Named(new QCheckBox("Use Barcode in Printer", this), 1604);
-  structured_ = Named(new QCheckBox("Structured Data", this), 1608);
-  printerVariable_ = Named(new QCheckBox("Printer variable", this), 1116);
+  usePrinter_ = Named(new QCheckBox(host_.QText(engtext::IDS_USEPRINTERBARCODES), this), 1604);
+  structured_ = Named(new QCheckBox(host_.QText(engtext::IDS_CHKSTRUCTUREDDATA), this), 1608);
+  printerVariable_ = Named(new QCheckBox(host_.QText(engtext::IDS_CHKPRINTERVARIABLE), this), 1116);
   grid->addWidget(usePrinter_, row, 0, 1, 2);
   grid->addWidget(structured_, row++, 2, 1, 2);
   grid->addWidget(printerVariable_, row++, 0, 1, 2);
   if (!options_.printerVariable) printerVariable_->hide();
-  colourGroup_ = Named(new QGroupBox("Color", this), 3800);
+  colourGroup_ = Named(new QGroupBox(host_.QText(engtext::IDS_COLOR), this), 3800);
   auto* colours = new QHBoxLayout(colourGroup_);
   colour_ = Named(new ui::SwatchButton(colourGroup_), 3801);
   colours->addWidget(colour_);
@@ -305,7 +305,7 @@ void TwoDPage::MultiTextSetup(bool database) {
   if (database) {
     const std::u16string column(m.dbFieldName);
     if (!DatabaseValue(session_.Label(), kind, column, value)) {
-      ui::ShowNote({QStringLiteral("The value of the column \"%1\" cannot be read.").arg(Q(column)), content_});
+      ui::ShowNote({host_.QText(engtext::IDS_MSG_COLUMNVALUENOTREAD).arg(Q(column)), content_});
       return;
     }
     value.resize(std::min<std::size_t>(value.size(), kTextBufferChars));
@@ -356,7 +356,7 @@ void TwoDPage::TakePrinterVariable() {
 ui::Refusal TwoDPage::EmptyContent() {
   const std::u16string why = host_.Text(engtext::IDS_NOTEXT);
   host_.Error(why, window());
-  return ui::Refusal{why.empty() ? QStringLiteral("There is no content.") : Q(why), content_};
+  return ui::Refusal{why.empty() ? host_.QText(engtext::IDS_MSG_NOCONTENT) : Q(why), content_};
 }
 
 void TwoDPage::SetContentVerdict(const std::optional<ui::Refusal>& reason) {

@@ -301,6 +301,62 @@ TEST(LanguageFile, TheDesignersMessagesComeFromTheLanguageFile) {
   EXPECT_TRUE(found.empty()) << testing::PrintToString(found);
 }
 
+// A caption written into the code where a page builds its controls: a label, button, check
+// box, group or form row made with a literal that holds a letter.
+std::vector<std::string> LiteralCaptions(const std::string& source) {
+  static const std::regex caption(
+      R"re((new Q(?:Label|PushButton|CheckBox|GroupBox|RadioButton|ToolButton)\(|addRow\()\s*(?:QStringLiteral\()?u?"((?:[^"\\\n]|\\.)*[A-Za-z](?:[^"\\\n]|\\.)*)")re");
+  std::vector<std::string> found;
+  for (auto it = std::sregex_iterator(source.begin(), source.end(), caption); it != std::sregex_iterator(); ++it)
+    found.push_back((*it)[0]);
+  return found;
+}
+
+// A sentence written into the code: a literal of two words or more, which the pages hand to
+// a refusal, a note or an error box.
+std::vector<std::string> LiteralSentences(const std::string& source) {
+  static const std::regex sentence(
+      R"re(QStringLiteral\(\s*"((?:[^"\\\n]|\\.)*[a-z]{2,} [a-z]{2,}(?:[^"\\\n]|\\.)*)")re");
+  std::vector<std::string> found;
+  for (auto it = std::sregex_iterator(source.begin(), source.end(), sentence); it != std::sregex_iterator(); ++it)
+    found.push_back((*it)[0]);
+  return found;
+}
+
+TEST(LanguageFile, TheCheckSeesLiteralCaptions) {
+  const std::pair<const char*, bool> cases[] = {
+      {R"(grid->addWidget(new QLabel("Data source", this), row, 0);)", true},
+      {R"(getData_ = Named(new QPushButton("Get data...", this), 1573);)", true},
+      {R"(repeat_ = Named(new QGroupBox(QStringLiteral("Repeat"), this), kRepeatGroup);)", true},
+      {R"(form->addRow(QStringLiteral("Data"), content_);)", true},
+      {R"(k.enabled = Named(new QCheckBox("Enabled", k.group), id.enabled);)", true},
+      {R"(grid->addWidget(new QLabel(host_.QText(engtext::IDS_STATUS_TXDATATYPE), this), row, 0);)", false},
+      {R"(auto* plus = Named(new QPushButton("+", this), 1502);)", false},
+      {R"(auto* title = new QLabel(frame);)", false},
+  };
+  for (const auto& [line, literal] : cases) EXPECT_EQ(!LiteralCaptions(line).empty(), literal) << line;
+  const std::pair<const char*, bool> sentences[] = {
+      {R"(refusal = ui::Refusal{QStringLiteral("Choose a data source"), source_};)", true},
+      {R"(why = QStringLiteral("The picture \"%1\" is not inside the graphics folder.").arg(shown);)", true},
+      {R"(format_->addItem(QStringLiteral("Epc"));)", false},
+      {R"(sizes_->addItem(QStringLiteral("%1 * %2").arg(columns).arg(rows));)", false},
+  };
+  for (const auto& [line, literal] : sentences) EXPECT_EQ(!LiteralSentences(line).empty(), literal) << line;
+}
+
+TEST(LanguageFile, TheFieldPagesCaptionsAndMessagesComeFromTheLanguageFile) {
+  std::vector<std::string> found;
+  int pages = 0;
+  for (const auto& [path, text] : DesignerSources()) {
+    if (!path.starts_with("fieldpages/")) continue;
+    ++pages;
+    for (const std::string& c : LiteralCaptions(text)) found.push_back(path + ": " + c);
+    for (const std::string& s : LiteralSentences(text)) found.push_back(path + ": " + s);
+  }
+  EXPECT_GT(pages, 50);
+  EXPECT_TRUE(found.empty()) << found.size() << " literal captions and messages:\n" << testing::PrintToString(found);
+}
+
 // A text the designer's code asks for by name is one its table reads; else the user gets
 // an empty caption or message.
 TEST(LanguageFile, EveryTextTheDesignerNamesIsInItsTable) {

@@ -724,3 +724,39 @@ TEST_F(FrameFixture, TheManufacturerHelpIsTheWindowsWhileItLives) {
 }
 
 }  // namespace
+
+// On a 1024-wide screen every caption of every tab shows whole: no button or check box is
+// narrower than its text needs or reaches past the window; a long caption stands on two
+// lines, and the check boxes stand in a column.
+TEST_F(FrameFixture, TheRibbonsCaptionsShowWholeOnA1024WideScreen) {
+  auto frame = Frame();
+  frame->resize(1024, 768);
+  frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+  ASSERT_EQ(frame->width(), 1024);
+  QTabWidget* tabs = frame->Ribbon()->Categories();
+  int seen = 0;
+  for (int i = 0; i < tabs->count(); ++i) {
+    tabs->setCurrentIndex(i);
+    QApplication::processEvents();
+    QWidget* page = tabs->widget(i);
+    for (QAbstractButton* b : page->findChildren<QAbstractButton*>()) {
+      if (!b->isVisible()) continue;
+      ++seen;
+      const QString shown = b->text();
+      SCOPED_TRACE(shown.toStdString());
+      EXPECT_GE(b->width(), b->sizeHint().width());
+      EXPECT_LE(b->mapTo(frame.get(), QPoint(b->width(), 0)).x(), frame->width());
+      for (const QString& line : shown.split('\n'))
+        EXPECT_LT(b->fontMetrics().horizontalAdvance(line), b->width());
+    }
+  }
+  EXPECT_GT(seen, 40);
+  auto* magStripe = qobject_cast<QToolButton*>(frame->Ribbon()->ElementWidget(cmd::kNewMagStripe));
+  ASSERT_NE(magStripe, nullptr);
+  EXPECT_EQ(magStripe->text(), Text(engtext::IDSR_MAGSTRIPE).replace(' ', '\n'));
+  EXPECT_EQ(frame->Action(cmd::kNewMagStripe)->text(), Text(engtext::IDSR_MAGSTRIPE));  // the menus keep one line
+  auto* barcode = qobject_cast<QToolButton*>(frame->Ribbon()->ElementWidget(cmd::kNewBarcode));
+  ASSERT_NE(barcode, nullptr);
+  EXPECT_EQ(barcode->text(), Text(engtext::IDSR_BARCODE));
+}

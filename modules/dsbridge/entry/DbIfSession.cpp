@@ -42,7 +42,7 @@ int CDbIfSession::SetWorkingDirectory(std::u16string_view folder) {
     return 1;
   }
   std::u16string file;
-  const int chosen = LocateAliasDatabase(file);
+  const int chosen = LocateAliasDatabase(language_->GetText(u"IDS_LOCATE_ALDB"), file);
   if (chosen < 0) return 0;
   if (chosen > 0) {
     const std::size_t at = file.find(u"/ALDB.MDB");

@@ -6,9 +6,9 @@
 
 namespace dsbridge {
 
-int LocateAliasDatabase(std::u16string& file) {
+int LocateAliasDatabase(const std::u16string& title, std::u16string& file) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return -1;
-  QFileDialog dialog(nullptr, QStringLiteral("Locate ALDB Database File"), QDir::currentPath(),
+  QFileDialog dialog(nullptr, QString::fromStdU16String(title), QDir::currentPath(),
                      QStringLiteral("ALDB.MDB (ALDB.MDB)"));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setFileMode(QFileDialog::ExistingFile);

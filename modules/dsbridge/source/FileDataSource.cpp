@@ -53,22 +53,23 @@ std::u16string Told(const TextOfKey& text, const char* key, const std::string& f
 
 const std::vector<DatabaseFileKind>& DatabaseFileKinds() {
   static const std::vector<DatabaseFileKind> kinds = {
-      {"SQLite 3 Database", {"*.db", "*.sqlite", "*.sqlite3", "*.db3", "*.s3db"}, {"SQLITE3"}},
-      {"Microsoft Access Database", {"*.mdb", "*.accdb"}, {"MDBTOOLS", "MDBODBC", "ACCESS"}},
-      {"Microsoft Excel Workbook", {"*.xls", "*.xlsx", "*.xlsm", "*.xlsb"}, {"EXCEL"}},
+      {"IDS_KIND_SQLITE", {"*.db", "*.sqlite", "*.sqlite3", "*.db3", "*.s3db"}, {"SQLITE3"}},
+      {"IDS_KIND_ACCESS", {"*.mdb", "*.accdb"}, {"MDBTOOLS", "MDBODBC", "ACCESS"}},
+      {"IDS_KIND_EXCEL", {"*.xls", "*.xlsx", "*.xlsm", "*.xlsb"}, {"EXCEL"}},
   };
   return kinds;
 }
 
 std::u16string DatabaseFileFilter(const TextOfKey& text) {
-  std::string all, lines;
+  std::string all;
+  std::u16string lines;
   for (const DatabaseFileKind& k : DatabaseFileKinds()) {
     std::string patterns;
     for (std::string_view p : k.patterns) patterns += (patterns.empty() ? "" : " ") + std::string(p);
     all += (all.empty() ? "" : " ") + patterns;
-    lines += ";;" + std::string(k.description) + " (" + patterns + ")";
+    lines += u";;" + text(k.textKey) + plat::Utf8ToUtf16(" (" + patterns + ")");
   }
-  return text("IDS_DATABASEFILES") + plat::Utf8ToUtf16(" (" + all + ")" + lines + ";;") + text("IDS_ALLFILES") +
+  return text("IDS_DATABASEFILES") + plat::Utf8ToUtf16(" (" + all + ")") + lines + u";;" + text("IDS_ALLFILES") +
          u" (*)";
 }
 
@@ -87,7 +88,7 @@ FileDataSource MakeFileDataSource(const fs::path& chosen, const TextOfKey& text)
   }
   const std::string driver = plat::odbc::FindInstalledDriver(kind->driverWords);
   if (driver.empty()) {
-    out.error = Told(text, "IDS_NODRIVERFORKIND", "\"" + std::string(kind->description) + "\"");
+    out.error = Told(text, "IDS_NODRIVERFORKIND", "\"" + plat::Utf16ToUtf8(text(kind->textKey)) + "\"");
     return out;
   }
   const std::string base = SourceNameOf(file);

@@ -11,7 +11,7 @@
 namespace dsbridge {
 
 struct DatabaseFileKind {
-  const char* description;
+  const char* textKey;  // its name in the language file
   std::vector<std::string_view> patterns;     // "*.db"
   std::vector<std::string_view> driverWords;  // what the installed driver's name or library holds
 };

@@ -12,6 +12,7 @@
 #include "modules/dsbridge/entry/DbIf.h"
 #include "modules/dsbridge/entry/DbIfCall.h"
 #include "modules/dsbridge/tests/SourceTestUtil.h"
+#include "testsupport/TestPaths.h"
 #include "testsupport/TextConvert.h"
 #include "testsupport/db/OdbcTestConfig.h"
 #include "ui/tests/UiTestApp.h"
@@ -281,6 +282,9 @@ TEST_F(DbIfSqlite, TheChosenAliasDatabaseGivesItsFolder) {
   QApplication app(argc, argv);
   fs::create_directories(folder_ / "data");
   folder_.Write("data/ALDB.MDB", "");
+  // the dialog's title is the shipped English file's
+  ASSERT_GT(Session().Language().ScanLanguageFiles(U16(testsupport::SourceDir() + "/modules/dsbridge/lang")), 0);
+  ASSERT_EQ(Session().Language().LoadByCode(44), 1);
   const QString chosen = QString::fromStdString((folder_ / "data" / "ALDB.MDB").string());
   bool seen = false;
   std::function<void()> answer = [&] {

@@ -140,7 +140,7 @@ TEST(DsLanguage, TheShippedEnglishFileHasEveryKeyTheModuleAsksFor) {
 
   const std::regex key(R"re("(ID[A-Z]*_[A-Z0-9_]+|IDOK|IDCANCEL|ERROR)")re");
   std::set<std::string> asked;
-  for (const char* part : {"ui", "source"})
+  for (const char* part : {"ui", "source", "entry"})
     for (const auto& e : fs::directory_iterator(fs::path(testsupport::SourceDir()) / "modules/dsbridge" / part)) {
       const std::string text = ReadAll(e.path());
       for (auto it = std::sregex_iterator(text.begin(), text.end(), key); it != std::sregex_iterator(); ++it)

@@ -169,8 +169,7 @@ void CUIPP_Employ::Locate() {
   }
   name_->setEnabled(false);
   save_->setEnabled(false);
-  QMessageBox::information(QApplication::focusWidget(), QStringLiteral("The ALDB Message"),
-                           QStringLiteral("The ALDB Database file is missing!"));
+  QMessageBox::information(QApplication::focusWidget(), sheet_.Text("IDS_ALDB_MESSAGE"), sheet_.Text("IDS_ALDB_MISSING"));
 }
 
 }  // namespace dsbridge

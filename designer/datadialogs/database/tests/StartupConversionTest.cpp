@@ -132,6 +132,10 @@ TEST(OldConnectionSettings, OutcomesOfTheExamination) {
   ASSERT_TRUE(engine.SQL3_OpenDatabaseEngine(CSql3Engine::DefaultLibraryPath().c_str(), 0));
   fs::create_directories(inst.tmp / "empty");
   inst.tmp.Write("nosections/DsBridge.ini", "; nothing\r\n");
+  // the shipped English texts, as the program reads them
+  auto s = inst.State();
+  ASSERT_TRUE(designer::RunStartup(*s));
+  const designer::TextOfNumber text = [&s](int number) { return s->language->Text(number); };
   struct Case {
     std::u16string folder;
     int result;
@@ -152,7 +156,7 @@ TEST(OldConnectionSettings, OutcomesOfTheExamination) {
     const auto o = designer::ConvertDsBridgeSettings(c.folder, converter.get(), [&](const designer::TaskMessage&) {
       ++shown;
       return designer::kResultOk;
-    });
+    }, text);
     EXPECT_TRUE(o.ran);
     EXPECT_EQ(o.result, c.result);
     EXPECT_EQ(o.caption, c.caption);

@@ -264,6 +264,7 @@ TEST(GraphicPage, DatabasePicturePaths) {
 }
 
 TEST(GraphicPage, DatabasePicturePathNeedsAValueAndAFolder) {
+  GraphicFixture f;  // its host reads the shipped English texts
   testsupport::TempFolder tmp;
   struct Case {
     std::filesystem::path folder;
@@ -278,11 +279,11 @@ TEST(GraphicPage, DatabasePicturePathNeedsAValueAndAFolder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     QString why;
-    EXPECT_FALSE(designer::DatabasePicturePath(c.folder, c.value, why));
+    EXPECT_FALSE(designer::DatabasePicturePath(c.folder, c.value, *f.d.host, why));
     EXPECT_EQ(why.toStdString(), c.why);
   }
   QString why;
-  const auto inside = designer::DatabasePicturePath(tmp.path(), u"sub\\photo.png", why);
+  const auto inside = designer::DatabasePicturePath(tmp.path(), u"sub\\photo.png", *f.d.host, why);
   ASSERT_TRUE(inside);  // resolved, though the file is not there yet
   EXPECT_EQ(*inside, std::filesystem::canonical(tmp.path()) / "sub" / "photo.png");
 }

@@ -107,7 +107,7 @@ struct Fixture {
         [this](designer::CPrpFldGeneralSheet& sheet, designer::FieldEditSession& session) {
           current = Sheet{};
           current.sheet = &sheet;
-          current.type = new designer::FontTypePage(session, 394);
+          current.type = new designer::FontTypePage(session, *d.host, 394);
           sheet.AddTypePage(current.type, "Text");
           if (session.Copy().IsCountField()) current.counter = designer::AddCounterPage(sheet, session, *d.host);
           if (session.Copy().IsTextField()) {

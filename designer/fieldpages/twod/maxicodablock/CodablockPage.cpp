@@ -63,25 +63,25 @@ CPrpFldCodablockPage::CPrpFldCodablockPage(FieldEditSession& session, const Dial
     : TwoDPage(session, host, {.dialogId = kDialogId, .nativeSymbol = subcode::NativeCodablock}, okButton),
       dialogs_(std::move(dialogs)) {
   QGridLayout* grid = SettingsGrid();
-  grid->addWidget(new QLabel("Module Width:", this), 0, 0);
+  grid->addWidget(new QLabel(host.QText(engtext::IDS_TXMODULEWIDTH2), this), 0, 0);
   moduleWidth_ = Named(new RuleStepper(codablock::StepModuleWidth, this), 4075);
   grid->addWidget(moduleWidth_, 0, 1);
-  grid->addWidget(new QLabel("(Pixels)", this), 0, 2);
-  grid->addWidget(new QLabel("Symbols pr. row:", this), 1, 0);
+  grid->addWidget(new QLabel(host.QText(engtext::IDS_TXPIXELS), this), 0, 2);
+  grid->addWidget(new QLabel(host.QText(engtext::IDS_TXSYMBOLSPERROW), this), 1, 0);
   columns_ = Named(new RuleStepper(codablock::StepSymbolsPerRow, this), 4076);
   grid->addWidget(columns_, 1, 1);
-  grid->addWidget(new QLabel("Row height:", this), 2, 0);
+  grid->addWidget(new QLabel(host.QText(engtext::IDS_CODABLOCK_HEIGHT), this), 2, 0);
   rowHeight_ = Named(new WholeUnitStepper(this), 4077);
   grid->addWidget(rowHeight_, 2, 1);
   grid->addWidget(Named(new QLabel(this), 5000), 2, 2);
-  grid->addWidget(new QLabel("Row separator thinckness:", this), 3, 0);
+  grid->addWidget(new QLabel(host.QText(engtext::IDS_TXROWSEPARATORTHICKNESS), this), 3, 0);
   separator_ = Named(new WholeUnitStepper(this), 4081);
   grid->addWidget(separator_, 3, 1);
   grid->addWidget(Named(new QLabel(this), 5001), 3, 2);
-  eanUcc_ = Named(new QCheckBox("EAN/UCC", this), 4082);
-  ignoreBreaks_ = Named(new QCheckBox("Ignore linebreaks", this), 4078);
-  hibc_ = Named(new QCheckBox("HIBCC", this), 4079);
-  composer_ = Named(new QPushButton("HIBCC...", this), 4080);
+  eanUcc_ = Named(new QCheckBox(host.QText(engtext::IDS_CHKEANUCC), this), 4082);
+  ignoreBreaks_ = Named(new QCheckBox(host.QText(engtext::IDS_CHKIGNORELINEBREAKS), this), 4078);
+  hibc_ = Named(new QCheckBox(host.QText(engtext::IDS_CHKHIBCC), this), 4079);
+  composer_ = Named(new QPushButton(host.QText(engtext::IDS_BTNHIBCC), this), 4080);
   composer_->setEnabled(static_cast<bool>(dialogs_.hibcComposer));
   grid->addWidget(eanUcc_, 4, 0);
   grid->addWidget(ignoreBreaks_, 4, 1);
@@ -92,7 +92,7 @@ CPrpFldCodablockPage::CPrpFldCodablockPage(FieldEditSession& session, const Dial
   sizeDisplay_->setReadOnly(true);
   grid->addWidget(sizeDisplay_, 6, 1, 1, 2);
   // the base's printer variable box, which this page does not show, has the same number
-  info_ = Named(new QPushButton("Info", this), 1116);
+  info_ = Named(new QPushButton(host.QText(engtext::IDS_BTNINFO), this), 1116);
   info_->setEnabled(static_cast<bool>(dialogs_.symbolInformation));
   grid->addWidget(info_, 6, 3);
 
@@ -193,7 +193,7 @@ std::optional<ui::Refusal> CPrpFldCodablockPage::ShowSize() {
   const std::u16string content = codablock::StoredContent(TypedContent());
   SIZE size{0, 0};
   if (!reason && !content.empty() && (!Cb().MeasureText(content, &size) || size.cx <= 0 || size.cy <= 0))
-    reason = ui::Refusal{QStringLiteral("Content: a Codablock F symbol of these settings cannot hold it"), ContentEdit()};
+    reason = ui::Refusal{Host().QText(engtext::IDS_MSG_CODABLOCKCANNOTHOLD), ContentEdit()};
   if (!reason && size.cx > 0 && size.cy > 0) {
     shownWidth_ = size.cx - 1;
     shownHeight_ = size.cy - 1;
@@ -211,7 +211,7 @@ std::optional<ui::Refusal> CPrpFldCodablockPage::ApplyPage() {
   CFldCodablock& f = Cb();
   SIZE size{0, 0};
   if (!f.MeasureText(content, &size) || size.cx <= 0 || size.cy <= 0)
-    return ui::Refusal{QStringLiteral("Content: a Codablock F symbol of these settings cannot hold it"), ContentEdit()};
+    return ui::Refusal{Host().QText(engtext::IDS_MSG_CODABLOCKCANNOTHOLD), ContentEdit()};
   f.SetContent(content);
   f.UpdateFieldSizeAfterRefresh();
   TakeOtherFieldsExpression();

@@ -59,20 +59,20 @@ CPrpFldMaxiCodePage::CPrpFldMaxiCodePage(FieldEditSession& session, const Dialog
       dialogs_(std::move(dialogs)),
       ok_(okButton) {
   auto* grid = new QGridLayout(this);
-  grid->addWidget(Named(new QLabel("Name", this), 1480), 0, 0);
+  grid->addWidget(Named(new QLabel(host_.QText(engtext::IDS_TXNAME), this), 1480), 0, 0);
   auto* nameEdit = Named(new ui::CEditFieldName(this), 1451);
   nameEdit->setMaxLength(100);
   grid->addWidget(nameEdit, 0, 1, 1, 3);
 
-  inPrinter_ = Named(new QCheckBox("Use Barcode in Printer", this), 8243);
+  inPrinter_ = Named(new QCheckBox(host_.QText(engtext::IDS_USEPRINTERBARCODES), this), 8243);
   // the field's own flag decides; the box is never shown
-  structured_ = Named(new QCheckBox("Structured data", this), 8242);
+  structured_ = Named(new QCheckBox(host_.QText(engtext::IDS_CHKSTRUCTUREDDATA), this), 8242);
   structured_->hide();
   grid->addWidget(inPrinter_, 1, 0, 1, 2);
-  symbolNumberLabel_ = new QLabel("Symbol no.", this);
+  symbolNumberLabel_ = new QLabel(host_.QText(engtext::IDS_TXSYMBOLNO), this);
   symbolNumber_ = Named(new QLineEdit(this), 8262);
   symbolNumber_->setMaxLength(2);
-  symbolCountLabel_ = new QLabel("No. of symbols", this);
+  symbolCountLabel_ = new QLabel(host_.QText(engtext::IDS_TXNOOFSYMBOLS), this);
   symbolCount_ = Named(new QLineEdit(this), 8265);
   symbolCount_->setMaxLength(2);
   grid->addWidget(symbolNumberLabel_, 2, 0);
@@ -89,7 +89,7 @@ CPrpFldMaxiCodePage::CPrpFldMaxiCodePage(FieldEditSession& session, const Dialog
     auto* g = new QGridLayout(boxes[p]);
     Part& part = parts_[p];
     part.value = Named(new QLineEdit(boxes[p]), kIds[p].value);
-    part.typeLabel = Named(new QLabel("Type", boxes[p]), typeLabels[p]);
+    part.typeLabel = Named(new QLabel(host_.QText(engtext::IDS_TXTYPE), boxes[p]), typeLabels[p]);
     part.type = Named(new DataSourceCombo(datasource::MaxiCodeCodec(), boxes[p]), kIds[p].type);
     part.name = Named(new OtherFieldsCombo(boxes[p]), kIds[p].name);
     part.name->lineEdit()->setMaxLength(kMaxiNameChars - 1);
@@ -112,7 +112,7 @@ CPrpFldMaxiCodePage::CPrpFldMaxiCodePage(FieldEditSession& session, const Dialog
   postGroup_ = boxes[kMaxiPostcode];
   countryGroup_ = boxes[kMaxiCountry];
   classGroup_ = boxes[kMaxiClass];
-  selectCountry_ = Named(new QPushButton("Select Country", countryGroup_), 8260);
+  selectCountry_ = Named(new QPushButton(host_.QText(engtext::IDS_BTNSELECTCOUNTRY), countryGroup_), 8260);
   static_cast<QGridLayout*>(countryGroup_->layout())->addWidget(selectCountry_, 0, 2);
   selectCountry_->setEnabled(static_cast<bool>(dialogs_.postCountry));
   grid->addWidget(postGroup_, 3, 0, 1, 2);
@@ -120,7 +120,7 @@ CPrpFldMaxiCodePage::CPrpFldMaxiCodePage(FieldEditSession& session, const Dialog
   grid->addWidget(classGroup_, 4, 0, 1, 2);
   grid->addWidget(messageGroup_, 5, 0, 1, 4);
 
-  colourGroup_ = Named(new QGroupBox("Color", this), 3800);
+  colourGroup_ = Named(new QGroupBox(host_.QText(engtext::IDS_COLOR), this), 3800);
   auto* colours = new QGridLayout(colourGroup_);
   swatch_ = Named(new ui::SwatchButton(colourGroup_), 3801);
   colours->addWidget(swatch_, 0, 0);
@@ -316,7 +316,7 @@ std::optional<ui::Refusal> CPrpFldMaxiCodePage::Check(bool apply) {
     }
   }
   const std::u16string message = U(parts_[kMaxiData].value->text().left(kMessageReadChars));
-  if (message.empty()) return ui::Refusal{QStringLiteral("Message: the message is empty"), parts_[kMaxiData].value};
+  if (message.empty()) return ui::Refusal{host_.QText(engtext::IDS_MSG_MESSAGEEMPTY), parts_[kMaxiData].value};
   const int mode = structured ? carrier.mode : maxicode::kMessageOnlyMode;
   // what the encoder would refuse of the parts typed here (values of other sources change
   // with the record, and are checked when the field draws)
