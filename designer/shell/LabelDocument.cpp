@@ -207,10 +207,11 @@ bool COVNDoc::OnOpenDocument(const std::u16string& path, bool remote) {
 bool COVNDoc::ReadLabelFile(const std::u16string& path) {
   label_->NewLabelDelete();
   int ok = 0;
-  if (label_->SQLite_IsLabelFile(path.c_str(), 0) > 0) {
+  const int versions = label_->SQLite_IsLabelFile(path.c_str(), 0);
+  if (versions > 0) {
     ok = label_->SQLite_MainOpenLabelFile(path.c_str());
     databaseForm_ = true;
-  } else {
+  } else if (versions == 0) {  // below 0: a database refused with its reason
     int unicode = 0;
     int result = label_->FileIO().OpenLabel(path.c_str(), unicode, nullptr, 0);
     if (result == -6) result = label_->FileIO().OpenLabel(path.c_str(), unicode, nullptr, 1);

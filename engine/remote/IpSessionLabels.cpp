@@ -175,7 +175,9 @@ int ReadLabelForSession(IpClientSession& s, const std::u16string& file, CLabel& 
   label.SetPrinterParametersEx(label.Record());
   label.SetLabelModified(0);
   // 3. the SQLite form, when the file holds a version
-  if (label.SQLite_IsLabelFile(file.c_str(), 0) > 0) {
+  const int versions = label.SQLite_IsLabelFile(file.c_str(), 0);
+  if (versions < 0) return 0;  // a database refused with its reason
+  if (versions > 0) {
     const int opened = label.SQLite_MainOpenLabelFile(file.c_str());
     label.SetLabelOpened(opened);
     if (!opened) return 0;

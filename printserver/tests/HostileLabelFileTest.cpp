@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,96 @@ TEST(HostileLabelFile, DeeplyNestedVariableSettingsAreRefusedWithAReason) {
   EXPECT_EQ(client.Request("GETNOFIELDS"), "1");
   FramedClient another(inst.port);
   EXPECT_EQ(another.Request("GETLABELDIR"), data.string());
+  client.Close();
+  another.Close();
+  ASSERT_TRUE(server->Signal(SIGTERM));
+  EXPECT_TRUE(server->ReadUntil("OvnPrintServer: stopped", std::chrono::seconds(30)));
+  EXPECT_EQ(server->Wait(std::chrono::seconds(30)), 0);
+}
+
+// A view runs its query whenever a reader names it, and one that recurses without end kept
+// the session for ever, its rows growing: label files holding views are refused with a
+// reason, and the server serves on.
+TEST(HostileLabelFile, ViewsAreRefusedWithAReason) {
+  Installation inst("", std::string("SQLiteLabelFiles=1\r\nLabelFileKey=") + kHostileFileKey + "\r\n");
+  auto server = inst.PrintServer(true);
+  ASSERT_TRUE(server->ReadUntil("OvnPrintServer: running", std::chrono::seconds(60)));
+  const std::filesystem::path data = inst.DataHome() / "orvane";
+  const struct {
+    const char* name;
+    const char* statements;
+  } kCases[] = {
+      {"endless.lbld",
+       "ALTER TABLE VERSIONS RENAME TO V0; CREATE VIEW VERSIONS AS WITH RECURSIVE c(n) AS "
+       "(SELECT 1 UNION ALL SELECT n + 1 FROM c) SELECT V0.* FROM V0, c;"},
+      {"view.lbld", "CREATE VIEW SEEN AS SELECT * FROM FIELDS;"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    {
+      FramedClient client(inst.port);
+      ASSERT_EQ(client.Request(std::string("CREATELABEL ") + c.name + " 1 DrvZpl 0 800 500 1 1 0 0 0 0"), "1");
+      ASSERT_NE(client.Request("ADDNEWFIELD 1 10 20 300 80 T 1 Hello"), "-1");
+      ASSERT_EQ(client.Request(std::string("SAVELABELWAIT 0 ") + c.name), "1");
+    }
+    int status = -1;
+    const std::string out = sqltest::Sqlcipher(data / c.name, kHostileFileKey, c.statements, &status);
+    ASSERT_EQ(status, 0) << out;
+    FramedClient client(inst.port);
+    EXPECT_EQ(client.Request(std::string("LABEL ") + c.name), "0");
+    const auto reason = server->ReadUntil("Label ", std::chrono::seconds(30));
+    ASSERT_TRUE(reason);
+    EXPECT_NE(reason->find(std::string(c.name) + " was not opened: it holds views, which no label file has"),
+              std::string::npos)
+        << *reason;
+    EXPECT_EQ(client.Request("GETLABELDIR"), data.string());
+  }
+  FramedClient client(inst.port);
+  ASSERT_EQ(client.Request("CREATELABEL plain.lbld 1 DrvZpl 0 800 500 1 1 0 0 0 0"), "1");
+  ASSERT_EQ(client.Request("SAVELABELWAIT 0 plain.lbld"), "1");
+  EXPECT_EQ(client.Request("LABEL plain.lbld"), "1");
+  client.Close();
+  ASSERT_TRUE(server->Signal(SIGTERM));
+  EXPECT_TRUE(server->ReadUntil("OvnPrintServer: stopped", std::chrono::seconds(30)));
+  EXPECT_EQ(server->Wait(std::chrono::seconds(30)), 0);
+}
+
+// A rich text of a million "{" in a label file: the file opens, the field is drawn from as
+// many groups as the reader keeps open, and the server goes on serving.
+TEST(HostileLabelFile, RichTextNestedAMillionDeepIsDrawnAndTheServerServesOn) {
+  Installation inst("", std::string("SQLiteLabelFiles=1\r\nLabelFileKey=") + kHostileFileKey + "\r\n");
+  auto server = inst.PrintServer(true);
+  ASSERT_TRUE(server->ReadUntil("OvnPrintServer: running", std::chrono::seconds(60)));
+  const std::filesystem::path data = inst.DataHome() / "orvane";
+  std::optional<std::string> field;
+  {
+    FramedClient client(inst.port);
+    ASSERT_EQ(client.Request("CREATELABEL rich.lbld 1 DrvZpl 0 800 500 1 1 0 0 0 0"), "1");
+    field = client.Request("ADDNEWFIELD 18 10 20 300 80 RT 1 x \"{\\rtf1 RICH}\"");
+    ASSERT_TRUE(field && *field != "-1");
+    ASSERT_EQ(client.Request("SAVELABELWAIT 0 rich.lbld"), "1");
+  }
+  int status = -1;
+  const std::string out = sqltest::Sqlcipher(data / "rich.lbld", kHostileFileKey,
+                                             "UPDATE FIELDSEXTRA SET FIELDVALUE = '\"{\\\\rtf1 ' || "
+                                             "replace(hex(zeroblob(500000)), '0', '{') || 'DEEP\"' "
+                                             "WHERE FIELDPROPERTY = 'CONTENT';",
+                                             &status);
+  ASSERT_EQ(status, 0) << out;
+
+  FramedClient client(inst.port);
+  ASSERT_EQ(client.Request("LABEL rich.lbld"), "1");
+  ASSERT_EQ(client.Request("GETNOFIELDS"), "1");
+  // the field holds the text as the file has it
+  const auto block = client.Request("STRINGGETLABELFIELD RT");
+  ASSERT_TRUE(block.has_value());
+  EXPECT_GT(std::count(block->begin(), block->end(), '{'), 1'000'000);
+  const auto picture = client.Request("GETLABELOBJECT " + *field + " 300 80 255");
+  ASSERT_TRUE(picture.has_value());
+  EXPECT_NE(*picture, "0");
+  FramedClient another(inst.port);
+  EXPECT_EQ(another.Request("GETLABELDIR"), data.string());
+  EXPECT_EQ(client.Request("GETNOFIELDS"), "1");
   client.Close();
   another.Close();
   ASSERT_TRUE(server->Signal(SIGTERM));

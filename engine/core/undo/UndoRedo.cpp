@@ -1,7 +1,21 @@
 #include "engine/core/undo/UndoRedo.h"
 
 UndoRedoElement::~UndoRedoElement() {
-  delete chain;
+  // A command over many fields chains one element per field: the chain goes in a loop, its
+  // last element first as before, never one nested destructor per element.
+  UndoRedoElement* reversed = nullptr;
+  while (chain) {
+    UndoRedoElement* after = chain->chain;
+    chain->chain = reversed;
+    reversed = chain;
+    chain = after;
+  }
+  while (reversed) {
+    UndoRedoElement* before = reversed->chain;
+    reversed->chain = nullptr;
+    delete reversed;
+    reversed = before;
+  }
   if (kind == URD_DELETE && field && owner) owner->DestroyField(field);
   if (snapshot) {
     while (plat::GlobalUnlock(snapshot)) {
@@ -106,14 +120,25 @@ void CUndoRedo::ApplyTurns(UndoRedoElement* element) {
   label_->TurnFieldWithLabel(element->field, ((4 - n) % 4 + 4) % 4);
 }
 
-void CUndoRedo::Exec(UndoRedoElement* element, bool undo) {
-  int grouped = 0;
-  if (element->chain) {
-    UndoRedoElement* chain = element->chain;
-    element->chain = nullptr;
-    Exec(chain, undo);
-    grouped = 1;
+void CUndoRedo::Exec(UndoRedoElement* head, bool undo) {
+  // The chain's last element is carried out first and the head last: the first opens the
+  // new point, the others join it. A loop, as a point may hold one element per field.
+  UndoRedoElement* order = nullptr;
+  for (UndoRedoElement* e = head; e;) {
+    UndoRedoElement* after = e->chain;
+    e->chain = order;
+    order = e;
+    e = after;
   }
+  for (int grouped = 0; order; grouped = 1) {
+    UndoRedoElement* next = order->chain;
+    order->chain = nullptr;
+    ExecOne(order, undo, grouped);
+    order = next;
+  }
+}
+
+void CUndoRedo::ExecOne(UndoRedoElement* element, bool undo, int grouped) {
   CField* field = element->field;
   switch (element->kind) {
     case URD_DELETE:

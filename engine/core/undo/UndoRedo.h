@@ -63,7 +63,8 @@ class CUndoRedo {
   void AddRedoDelete(CField* field, int grouped, int quarterTurns);
   void AddRedoCreate(CField* field, int grouped, int quarterTurns);
   static void StackAdd(UndoRedoElement** top, UndoRedoElement* element, int grouped);
-  void Exec(UndoRedoElement* element, bool undo);
+  void Exec(UndoRedoElement* head, bool undo);
+  void ExecOne(UndoRedoElement* element, bool undo, int grouped);
   void ApplyTurns(UndoRedoElement* element);
   static void ClearStackRec(UndoRedoElement* element);
 

@@ -144,13 +144,29 @@ void CDbFileIO::DropLastError(CSql3If& db) {
 
 int CDbFileIO::SQLiteOpenDatabaseFile(CSql3If& db, const char16_t* path, int readOnly, int create) {
   openedWithoutKey_ = 0;
-  if (db.SQL3_OpenDatabase(engine_, path, readOnly, create, password_.c_str())) return 1;
-  if (!password_.empty() && db.SQL3_OpenDatabase(engine_, path, readOnly, create, u"")) {
+  refusal_.clear();
+  bool opened = db.SQL3_OpenDatabase(engine_, path, readOnly, create, password_.c_str());
+  if (!opened && !password_.empty() && db.SQL3_OpenDatabase(engine_, path, readOnly, create, u"")) {
     openedWithoutKey_ = 1;
-    return 1;
+    opened = true;
   }
-  DropLastError(db);
-  return 0;
+  if (!opened) {
+    DropLastError(db);
+    return 0;
+  }
+  // A view runs its query whenever a reader names it, a recursive one without end: a label
+  // file has none, so one that does is refused.
+  dbfile::Rows rows;
+  long long views = 0;
+  if (!dbfile::Query(db, u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'view';", rows) || rows.count != 1 ||
+      !dbfile::ReadWholeNumber(rows.at(0, 0), &views) || views != 0) {
+    if (rows.count == 1) refusal_ = u"it holds views, which no label file has";
+    DropLastError(db);
+    db.SQL3_CloseDatabase();
+    openedWithoutKey_ = 0;
+    return 0;
+  }
+  return 1;
 }
 
 int CDbFileIO::OpenLabelFile(const char16_t* path, int readOnly, int create) {

@@ -61,6 +61,9 @@ class CDbFileIO {
   int CheckIfLabelFileExists(const char16_t* path);
   bool IsOpen() const { return db_ != nullptr; }
   int OpenedWithoutKey() const { return openedWithoutKey_; }
+  // Why the last open refused a file that is a database, in words that follow "was not
+  // opened: "; empty when it did not.
+  const std::u16string& Refusal() const { return refusal_; }
 
   // Versions: callers number them logically, 0 for the oldest present one.
   int CreateNewLabelVersionInfo();
@@ -164,5 +167,6 @@ class CDbFileIO {
   int createWithoutKey_;
   std::unique_ptr<CSql3If> db_;
   int openedWithoutKey_ = 0;
+  std::u16string refusal_;
   CLabel* label_;
 };

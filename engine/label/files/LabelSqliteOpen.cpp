@@ -63,6 +63,10 @@ int CLabel::IsOperatorMode() { return app_ && app_->Send(appif::kOperatorMode, n
 int CLabel::SQLite_IsLabelFile(const char16_t* path, int upgrade) {
   const int n = dbFileIO_->GetNoLabelVersionsCheckOK(path, upgrade);
   dbFileIO_->CloseLabelFile();
+  if (n <= 0 && !dbFileIO_->Refusal().empty()) {
+    ReportRefusedLabelFile(path, dbFileIO_->Refusal());
+    return -1;
+  }
   return n;
 }
 
@@ -249,9 +253,10 @@ int CLabel::SQLite_MainOpenLabelFile(const char16_t* path) {
 
 int CLabel::RawOpenLabelFile(const char16_t* path, int logFailure) {
   int ok = 0;
-  if (SQLite_IsLabelFile(path, 0) > 0) {
+  const int versions = SQLite_IsLabelFile(path, 0);
+  if (versions > 0) {
     ok = SQLite_MainOpenLabelFile(path);
-  } else {
+  } else if (versions == 0) {
     int unicode = data_.file.unicodeFile;
     ok = fileIO_->OpenLabel(path, unicode, menu_, 0) == 1 ? 1 : 0;
     data_.file.unicodeFile = unicode;

@@ -80,6 +80,9 @@ def main():
     write("no-description", lambda db: (schema(db), label(db), db.execute("DROP TABLE DESCRIPTION")))
     write("no-versions", lambda db: (schema(db), db.execute("DROP TABLE VERSIONS")))
     write("truncated", lambda db: (schema(db), label(db)), cut=2)
+    write("endless-view", lambda db: (schema(db), label(db), db.executescript(
+        "ALTER TABLE VERSIONS RENAME TO V0; CREATE VIEW VERSIONS AS WITH RECURSIVE c(n) AS "
+        "(SELECT 1 UNION ALL SELECT n + 1 FROM c) SELECT V0.* FROM V0, c;")))
     open(os.path.join(OUT, "not-a-database"), "wb").write(b"SQLite format 3\0" + b"\xff" * 100)
     return 0
 

@@ -699,7 +699,7 @@ class CLabel : public ILabel,
   // Saves as a new version or over the newest one; 1 only when the file holds the label.
   int SQLite_MainSaveLabelFile(const char16_t* path);
   // The number of versions of a usable SQLite label file at path; 0 otherwise or when SQLite
-  // label files are off.
+  // label files are off; -1 for a database refused as a label file (its reason reported).
   int SQLite_IsLabelFile(const char16_t* path, int upgrade);
   int SQLite_IsOKfile(const char16_t* path, int flag);
   void SQLite_ReloadLabelVariables();

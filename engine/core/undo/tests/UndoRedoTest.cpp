@@ -38,6 +38,23 @@ class RecordingLabel : public IUndoLabel {
 
 using Log = std::vector<std::string>;
 
+// Counts instead of logging, for histories of very many fields.
+class CountingLabel : public RecordingLabel {
+ public:
+  void BeforeRecording() override {}
+  void AddFieldToList(CField* f) override {
+    if (added++ == 0) firstAdded = f;
+    lastAdded = f;
+  }
+  int RemoveFieldFromList(CField*) override { return ++removed, 1; }
+  void DestroyField(CField*) override { ++destroyedCount; }
+  void SetModified() override {}
+  void ClearSelection() override {}
+  long added = 0, removed = 0, destroyedCount = 0;
+  CField* firstAdded = nullptr;
+  CField* lastAdded = nullptr;
+};
+
 }  // namespace
 
 TEST(UndoRedo, ChainedElementsRunInTheOrderTheyWereRecorded) {
@@ -87,4 +104,25 @@ TEST(UndoRedo, OnlyKnownKindsRecord) {
   undo.Undo();
   EXPECT_EQ(label.log, (Log{"snap7", "paste7", "unselect", "after"}));
   EXPECT_EQ(undo.RedoTop()->kind, URD_CHANGE);
+}
+
+// One command over a million fields is one point; carrying it out and dropping it walk its
+// chain in a loop, in the order of a short chain, and never nest a call per field.
+TEST(UndoRedo, APointOfAMillionFieldsIsCarriedOutAndFreedWithoutNesting) {
+  constexpr long kFields = 1'000'000;
+  CountingLabel label;
+  {
+    CUndoRedo undo;
+    undo.SetLabel(&label);
+    for (long i = 1; i <= kFields; ++i) undo.AddUndoPoint(URD_DELETE, F(i), i > 1);
+    ASSERT_EQ(undo.Undo(), 1);
+    EXPECT_EQ(label.added, kFields);
+    EXPECT_EQ(label.firstAdded, F(2));
+    EXPECT_EQ(label.lastAdded, F(1));
+    ASSERT_EQ(undo.Redo(), 1);
+    EXPECT_EQ(label.removed, kFields);
+    EXPECT_FALSE(undo.HaveRedo());
+  }
+  // the point that deleted them again held the fields
+  EXPECT_EQ(label.destroyedCount, kFields);
 }
