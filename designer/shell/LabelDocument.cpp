@@ -81,6 +81,12 @@ COVNDoc::~COVNDoc() {
 
 std::u16string COVNDoc::T(int number) const { return hub_.Text(number); }
 
+std::u16string COVNDoc::Joined(const std::vector<std::u16string>& messages, const std::u16string& lead) {
+  std::u16string text;
+  for (const std::u16string& m : messages) text += (text.empty() ? lead : u"\n\n") + m;
+  return text;
+}
+
 bool COVNDoc::ShowError(const std::u16string& text) {
   TaskMessageBox(text, T(engtext::IDS_ERROR), kIconError, &hub_.Frame(), {}, kButtonsOk);
   return false;
@@ -189,10 +195,18 @@ bool COVNDoc::OnOpenDocument(const std::u16string& path, bool remote) {
     if (!remote) ShowError(T(engtext::IDS_NOPRINTERDEFINED) + u"\n\n" + path);
     return false;
   }
-  if (!ReadLabelFile(path)) {
-    if (!remote) ShowError(T(engtext::IDS_LABELFILE) + u"\n\"" + path + u"\"");
+  std::vector<std::u16string> said;
+  heldMessages_ = &said;
+  remoteOpen_ = remote;
+  const bool read = ReadLabelFile(path);
+  remoteOpen_ = false;
+  heldMessages_ = nullptr;
+  if (!read) {
+    // the reader's own words say why; without them the file is named as not opened
+    if (!remote) ShowError(said.empty() ? T(engtext::IDS_LABELVER_CANNOTOPEN) + u"\n\n" + path : Joined(said));
     return false;
   }
+  if (!remote && !said.empty()) ShowError(Joined(said));
   // a binary file names its printer by the configuration only
   if (!label_->Record().printerName[0]) ovn::CopyStringW(label_->Record().printerName, driverName_.c_str(), kPrinterNameChars);
   SetLabelFileName(path);
@@ -357,6 +371,8 @@ bool COVNDoc::DoSave(const std::u16string& given) {
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
   bool ok = false;
+  std::vector<std::u16string> said;
+  heldMessages_ = &said;
   if (kind == kSaveOldForm) {
     // a copy in the old form: the document keeps its own file, state and automatic copy
     ok = WriteNew(name, false, 0, replaceConfirmed_);
@@ -364,11 +380,13 @@ bool COVNDoc::DoSave(const std::u16string& given) {
   } else {
     ok = OnSaveDocument(name, replaceConfirmed_);
   }
+  heldMessages_ = nullptr;
   QApplication::restoreOverrideCursor();
   if (!ok) {
     databaseForm_ = formBefore;
-    return ShowError(T(engtext::IDS_NOTABLETOSAVEFILE) + u"\n\n" + name);
+    return ShowError(T(engtext::IDS_NOTABLETOSAVEFILE) + u"\n\n" + name + Joined(said, u"\n\n"));
   }
+  if (!said.empty()) ShowError(Joined(said));
   // the old file is set aside only once the new one is in place
   if (convert && !plat::RenameNoReplace(plat::PathFromWide(path), plat::PathFromWide(names.asideName)))
     ShowError(T(engtext::IDS_NOTABLETOSAVEFILE) + u"\n\n" + names.asideName);
@@ -571,6 +589,17 @@ std::intptr_t COVNDoc::OnGuiNotice(int code, tagHOSTBLOCK* block) {
     case guiif::kUpdateTitle:
       UpdateTitle();
       return 0;
+    case guiif::kDisplayErrorMessage: {
+      // what the engine refuses or fails at (a label file it will not open, a field that
+      // cannot print): the user reads it, unless a client drives the label
+      const auto* text = w ? FromWord<const char16_t>(w[0]) : nullptr;
+      if (!text || !*text || remoteOpen_ || (openedForClient_ && !editedForClient_)) return 0;
+      if (heldMessages_)
+        heldMessages_->push_back(text);
+      else
+        ShowError(text);
+      return 0;
+    }
     case guiif::kSaveLabel: {
       const auto* path = w ? FromWord<const char16_t>(w[1]) : nullptr;
       return RunSaveRequest(*this, w ? static_cast<int>(w[0]) : 0, path ? path : u"");

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/memory/GlobalMem.h"
 
@@ -146,6 +147,12 @@ class COVNDoc {
   bool closeRequested_ = false; // the name prompt's user agreed to replace another file
   bool recovered_ = false;
   bool autoSaveClosed_ = false;
+  // The engine's messages (its host notice) go to the user unless a client drives the label;
+  // while the document opens or saves they are held, to be told with its own outcome.
+  bool remoteOpen_ = false;  // an open of a remote start: no user to answer a box
+  std::vector<std::u16string>* heldMessages_ = nullptr;
+  // The held messages as one text (empty when none), after `lead` when it is given.
+  static std::u16string Joined(const std::vector<std::u16string>& messages, const std::u16string& lead = {});
   // The printer the service item was asked for, and the driver's answer.
   struct ServiceItemAnswer {
     bool known = false;

@@ -204,6 +204,12 @@ bool PrintHost::eventFilter(QObject* watched, QEvent* event) {
     ReleaseInput();  // the job ended: input flows again
     return false;
   }
+  // a box the job raised (a field that cannot print) takes its answer and closes
+  if (QWidget* box = QApplication::activeModalWidget(); box && box != window_) {
+    if (watched == static_cast<QObject*>(box->windowHandle())) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget && (widget == box || box->isAncestorOf(widget))) return false;
+  }
   if (!window_ || !window_->CancelButton()->isVisible()) return true;
   // Escape stops the job wherever the keyboard is
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {

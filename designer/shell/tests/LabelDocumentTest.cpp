@@ -37,6 +37,7 @@
 #include "engine/remote/tests/DbServerProcess.h"
 #include "engine/core/sql/tests/SqlTestSupport.h"
 #include "engine/core/language/EngineTextIds.h"
+#include "platform/text/Codepage.h"
 #include "engine/core/util/WideText.h"
 #include "engine/label/files/LabelFileIO.h"
 #include "engine/label/model/Field.h"
@@ -319,8 +320,10 @@ TEST_F(DocFixture, ALabelFileHoldingAViewIsRefused) {
   ASSERT_EQ(status, 0) << out;
   answers.Button(QMessageBox::Ok);
   EXPECT_EQ(docs->OpenNewDocument(plat::WideFromPath(file), designer::kKindLabel, true), nullptr);
+  // one box, naming the file and the reader's reason
   ASSERT_EQ(answers.seen.size(), 1u);
   EXPECT_NE(answers.seen[0].find(plat::WideFromPath(file)), std::u16string::npos);
+  EXPECT_NE(answers.seen[0].find(u"it holds views"), std::u16string::npos) << plat::Utf16ToUtf8(answers.seen[0]);
   EXPECT_TRUE(docs->Documents().empty());
   EXPECT_NE(docs->NewDocument(), nullptr);
 }
@@ -363,8 +366,10 @@ TEST_F(DocFixture, ReplacingAnotherFileThatFailsLeavesItWhole) {
   doc->Label()->Record().width = 0;
   answers.File(keep);
   answers.Button(QMessageBox::Ok);  // replace it?
-  answers.Button(QMessageBox::Ok);  // not saved
+  answers.Button(QMessageBox::Ok);  // not saved, and why
   EXPECT_FALSE(docs->SaveLabel(designer::kSaveAsLabel));
+  ASSERT_EQ(answers.seen.size(), 2u);
+  EXPECT_NE(answers.seen[1].find(plat::WideFromPath(keep)), std::u16string::npos);
   EXPECT_EQ(testsupport::ReadAll(keep), "not a label, and it stays");
   EXPECT_TRUE(doc->IsModified());
   for (const auto& e : fs::directory_iterator(inst.tmp.path()))

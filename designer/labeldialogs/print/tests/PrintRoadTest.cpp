@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMdiArea>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -358,6 +359,45 @@ TEST_F(WindowFixture, PrintOnlyAsksTheLabelPasswordAtTheDialogsOk) {
   EXPECT_EQ(LabelsIn(stream), 1) << stream;
   state->editLock = false;
   state->secondRestriction = false;
+}
+
+// A field that cannot print (an EAN-13 of letters) stops the job before its label goes out,
+// and the user is told which field it was, in one box that a click closes while the job
+// holds back every other input.
+TEST_F(WindowFixture, AFieldThatCannotPrintIsToldToTheUser) {
+  COVNDoc* doc = docs->NewDocument();
+  ASSERT_NE(doc, nullptr);
+  doc->Label()->Record().width = 500;
+  doc->Label()->Record().height = 400;
+  AddBarcode(doc, u"Good", RECT{40, 30, 460, 150});
+  auto* ean = static_cast<CFld1DBar*>(doc->Label()->GetNewFieldFromType(kFieldBarcode));
+  ean->SetFieldName(u"Letters");
+  ean->SetBarType(WORD(bartypes::kEan13));
+  ean->SetFieldContent(u"ABCDEFGHIJKLM", u"");
+  ean->Bar().barHeight = 100;
+  ean->Record().box = RECT{40, 220, 460, 340};
+  doc->Label()->AddFieldEx(ean, 1, 1);
+  frame->MdiArea()->setActiveSubWindow(docs->WindowOf(doc));
+  frame->StateChanged();
+  prompts.Type({{"Good", "OK1"}});
+  AnswerPrintDialog([](CDlgPrintSetup& dialog) { SetCopies(dialog, 2); });
+  std::vector<QString> told;
+  QTimer answer;
+  answer.setInterval(20);
+  QObject::connect(&answer, &QTimer::timeout, [&told] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      told.push_back(box->text());
+      // clicked as a user would, past the input the running job holds back
+      QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    }
+  });
+  answer.start();
+  frame->Execute(designer::cmd::kPrint);
+  answer.stop();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_TRUE(told[0].contains("This field cannot be printed.")) << told[0].toStdString();
+  EXPECT_EQ(LabelsIn(captures[0].Received()), 0) << captures[0].Received();
+  docs->CloseDocument(doc, true);
 }
 
 TEST_F(WindowFixture, PrintToFileWritesWhatThePrinterReceives) {
