@@ -164,6 +164,19 @@ class CPrinter {
     bool Holds(bool once, PrnWord p) const { return valid && (once || parameter == p); }
   };
 
+  // The last question of a sub-code kept by its text (SubCache::SameText) that the driver
+  // heard, and its answer.
+  struct KeptText {
+    bool valid = false;
+    int subCode = 0;
+    std::uint64_t stamp = 0;  // the answers stamp it was heard under
+    std::string heard;
+    PrnWord answer = 0;
+    bool Holds(int code, std::uint64_t now, std::string_view text) const {
+      return valid && subCode == code && stamp == now && heard == text;
+    }
+  };
+
   tagLABEL_PRINTER& State();
   void* EngineModuleHandle() const;
   PrnWord LabelFunction(PrnWord parameter, int subCode, int extra);
@@ -228,6 +241,7 @@ class CPrinter {
   PrnSubCodeSet answered_{};
   std::uint32_t pendingColour_ = 0;
   std::array<CacheEntry, kCachedSubCodes> cache_{};
+  KeptText keptText_;
   std::uint64_t answersStamp_ = NextAnswersStamp();
   std::uint64_t driverStamp_ = NextAnswersStamp();
   // The driver parameters last given (sub-code 30) and the driver stamp they left: the same
