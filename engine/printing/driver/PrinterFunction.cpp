@@ -272,7 +272,10 @@ PrnWord CPrinter::ConvertedPrinterFunction(const SubCodeInfo& info, PrnWord para
     case SubArg::AnsiWithValues: {
       if (!wide) break;
       std::u16string_view text = drvhost::WideAt(wide);
-      if (!putText(wide, codePage, in.maxBytes)) return 0;
+      if (!putText(wide, codePage, in.maxBytes)) {
+        if (info.cache == SubCache::SameText) keptText_.valid = false;  // a refusal is not kept
+        return 0;
+      }
       // the three values after the terminator are read only inside the caller's buffer
       std::size_t at = std::strlen(area.data()) + 1;
       for (std::size_t i = 0; i < 3; ++i)
@@ -315,7 +318,7 @@ PrnWord CPrinter::ConvertedPrinterFunction(const SubCodeInfo& info, PrnWord para
                                                : std::string_view();
   if (!heard.empty() && keptText_.Holds(subCode, answersStamp_, heard)) return keptText_.answer;
   PrnWord answer = CallPrinterFunction(sent, subCode);
-  if (!heard.empty()) keptText_ = {true, subCode, answersStamp_, std::string(heard), answer};
+  if (!heard.empty()) keptText_ = {true, subCode, answersStamp_, std::string(heard), answer, NextAnswersStamp()};
 
   if (info.convertsBack && wide) {
     switch (kind) {
