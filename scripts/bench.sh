@@ -29,4 +29,4 @@ echo "== the figures of the speed goals =="
 # the engine, each against its floor, the server's replies and its start-up, drawing and
 # encoding against libzint, the label file and labels of many fields, printing from records,
 # and the test command's cold cost.
-grep -E '^(ServerPrintBench|LabelPrintBench|TwoDLabelBench|CounterJobBench|RichTextBench|PrintRecordsBench):|template floor|^  floor \(the rows fetched|first reply|OvnPrintServer p99|^DbLinkFetchBench:|^start-up|^label file|^label scale|draw: engine|^ours / libzint|^  (DataMatrix|QrCode|MaxiCode)|build per 1000 lines|^  tests  ' "$log" || true
+grep -E '^(ServerPrintBench|LabelPrintBench|TwoDLabelBench|ServerTwoDLabelBench|CounterJobBench|RichTextBench|PrintRecordsBench):|template floor|^  floor \(the rows fetched|first reply|OvnPrintServer p99|^DbLinkFetchBench:|^start-up|^label file|^label scale|draw: engine|^ours / libzint|^  (DataMatrix|QrCode|MaxiCode)|build per 1000 lines|^  tests  ' "$log" || true

@@ -12,11 +12,19 @@ void ZplInkRows(ZplPicture& p) {
   const int used = (p.width + 7) / 8;
   const int tailBits = p.width % 8;
   if (p.rows <= 0 || p.rowBytes <= 0) return;
-  // the rows lie back to back: all their bytes turned in one loop (which the compiler widens),
-  // then each row's last picture byte and padding put right
+  // the rows lie back to back: all their bytes turned in one loop, eight at a time (at -O2
+  // the compiler keeps a loop of bytes a byte at a time), then each row's last picture byte
+  // and padding put right
   std::uint8_t* const bits = p.bits.data();
   const std::size_t total = std::size_t(p.rowBytes) * std::size_t(p.rows);
-  for (std::size_t i = 0; i < total; ++i) bits[i] = std::uint8_t(~bits[i]);
+  std::size_t i = 0;
+  for (; i + 8 <= total; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bits + i, sizeof word);
+    word = ~word;
+    std::memcpy(bits + i, &word, sizeof word);
+  }
+  for (; i < total; ++i) bits[i] = std::uint8_t(~bits[i]);
   const bool masked = tailBits && used <= p.rowBytes;
   if (!masked && used >= p.rowBytes) return;
   const std::uint8_t tailMask = std::uint8_t(0xFF << (8 - tailBits));

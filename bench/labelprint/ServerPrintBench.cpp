@@ -6,118 +6,30 @@
 // the same labels' bytes, captured from the sink, written label by label over a new
 // loopback connection to the same sink. Before timing, the captured job is checked to hold
 // every field of every label, numbered.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <signal.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/common/FormatSink.h"
 #include "bench/common/Interleaved.h"
 #include "bench/common/ServerInstallation.h"
 
 namespace {
 
 using benchutil::FirstAnswer;
+using benchutil::FormatSink;
 using printservertest::FramedClient;
 
 int kLabels = 1000;  // labels of one timed job (the first argument names another number)
 constexpr int kRounds = 7;
-
-// A printer on loopback that reads every connection to its end and counts the labels it was
-// sent (each label's format ends with its quantity, "^PQ"); it keeps the bytes while asked to.
-class Sink {
- public:
-  Sink() {
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const int one = 1;
-    ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t length = sizeof a;
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &length);
-    port_ = ntohs(a.sin_port);
-    ::listen(listener_, 64);
-    accept_ = std::thread([this] {
-      for (;;) {
-        const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) return;
-        std::lock_guard lock(lock_);
-        readers_.emplace_back([this, fd] { Read(fd); });
-      }
-    });
-  }
-  ~Sink() {
-    ::shutdown(listener_, SHUT_RDWR);
-    ::close(listener_);
-    accept_.join();
-    std::lock_guard lock(lock_);
-    for (auto& r : readers_) r.join();
-  }
-  int Port() const { return port_; }
-  void Reset(bool keep) {
-    std::lock_guard lock(lock_);
-    formats_ = 0;
-    kept_.clear();
-    keep_ = keep;
-  }
-  // Waits until `formats` formats have come in all; false after the wait.
-  bool WaitFor(long formats, std::chrono::seconds wait = std::chrono::seconds(120)) {
-    std::unique_lock lock(lock_);
-    return changed_.wait_for(lock, wait, [&] { return formats_ >= formats; });
-  }
-  long Formats() {
-    std::lock_guard lock(lock_);
-    return formats_;
-  }
-  std::string Kept() {
-    std::lock_guard lock(lock_);
-    return kept_;
-  }
-
- private:
-  void Read(int fd) {
-    char buffer[65536];
-    std::string tail;  // the last bytes of the previous read: a marker may be split
-    for (;;) {
-      const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-      if (n <= 0) break;
-      std::string piece = tail + std::string(buffer, std::size_t(n));
-      long found = 0;
-      for (std::size_t at = piece.find("^PQ"); at != std::string::npos; at = piece.find("^PQ", at + 3)) ++found;
-      tail = piece.size() >= 2 ? piece.substr(piece.size() - 2) : piece;
-      std::lock_guard lock(lock_);
-      formats_ += found;
-      if (keep_) kept_.append(buffer, std::size_t(n));
-      if (found) changed_.notify_all();
-    }
-    ::close(fd);
-  }
-  int listener_ = -1;
-  int port_ = 0;
-  std::thread accept_;
-  std::mutex lock_;
-  std::condition_variable changed_;
-  std::vector<std::thread> readers_;
-  long formats_ = 0;
-  bool keep_ = false;
-  std::string kept_;
-};
 
 bool Ok(const std::optional<std::string>& answer, const char* wanted = nullptr) {
   return answer && (wanted ? *answer == wanted : *answer != "-1");  // a field number, or -1
@@ -128,7 +40,7 @@ bool Ok(const std::optional<std::string>& answer, const char* wanted = nullptr) 
 int main(int argc, char** argv) {
   if (argc > 1) kLabels = std::max(2, std::atoi(argv[1]));
   signal(SIGPIPE, SIG_IGN);
-  Sink sink;
+  FormatSink sink;
   benchutil::ServerInstallation inst(sink.Port());
 
   benchutil::ServerProcess server(inst);
@@ -175,14 +87,7 @@ int main(int argc, char** argv) {
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the job's last bytes
   const std::string job = sink.Kept();
-  // one label: its formats up to the end of the one that holds its quantity
-  std::vector<std::string> labels;
-  for (std::size_t from = 0, at; (at = job.find("^PQ", from)) != std::string::npos;) {
-    const std::size_t end = job.find("^XZ", at);
-    if (end == std::string::npos) break;
-    labels.push_back(job.substr(from, end + 3 - from));
-    from = end + 3;
-  }
+  const std::vector<std::string> labels = benchutil::LabelsOf(job);
   // Every label holds its fields: both symbols with their data, and the text and the counter
   // text (TrueType, so each a picture recalled): the text's picture, the same on every label,
   // is downloaded with the first label only; the counter's changes from one label to the next
@@ -211,23 +116,7 @@ int main(int argc, char** argv) {
                  job.substr(0, 3000).c_str());
     return 1;
   }
-  auto floor = [&] {
-    sink.Reset(false);
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(std::uint16_t(sink.Port()));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) std::exit(1);
-    for (const std::string& l : labels)
-      for (std::size_t sent = 0; sent < l.size();) {
-        const ssize_t n = ::send(fd, l.data() + sent, l.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) std::exit(1);
-        sent += std::size_t(n);
-      }
-    ::close(fd);
-    sink.WaitFor(kLabels);
-  };
+  auto floor = [&] { sink.Replay(labels, kLabels); };
   const benchutil::Interleaved m = benchutil::MeasureInterleaved(floor, [&] { print(kLabels); }, 1, kRounds);
   const double serverRate = kLabels * 1e9 / m.bNanos, floorRate = kLabels * 1e9 / m.aNanos;
   // what a label costs on the wire once the job's fixed pictures are on the printer

@@ -131,6 +131,22 @@ TEST_F(ZplTrueType, SeventeenDownloadsCloseTheList) {
   EXPECT_EQ(Check(u"F3", 0), 0u);  // downloaded already, but the list is closed
 }
 
+// The engine keeps the check's answer while the same face is asked again; a text printed in
+// the face between (the face's download) is heard, so the seventeenth face closes the list
+// for itself within its own job as well.
+TEST_F(ZplTrueType, SeventeenthDownloadClosesTheListWithinItsJob) {
+  Params(u"tt");
+  for (const char16_t* face : {u"F0", u"F1", u"F2", u"F3", u"F4", u"F5", u"F6", u"F7", u"F8", u"F9", u"F10", u"F11",
+                               u"F12", u"F13", u"F14", u"F15"})
+    TrueTypeJob(face, 0);
+  ASSERT_EQ(Start(), 1);
+  EXPECT_EQ(Check(u"F16", 0), 1u);
+  EXPECT_EQ(Check(u"F16", 0), 1u);
+  Label([&] { Text(100, 50, u"TT", 0, 301, 351); });
+  EXPECT_EQ(Check(u"F16", 0), 0u);
+  label.printer.IO_EndPrintLabel(0);
+}
+
 TEST_F(ZplDriverTest, Pdf417AsThePrinterSymbol) {
   Params(u"");
   ASSERT_EQ(Start(), 1);

@@ -23,6 +23,10 @@ enum class SubCache : std::uint8_t {
   None,
   Once,      // one answer, whatever the parameter
   PerValue,  // one answer, valid for the parameter value that stored it
+  // one answer, valid in a job while the same text and values are asked again with no other
+  // question of the sub-code and no text printed between: what the driver made current by
+  // answering stays current
+  SameText,
 };
 
 // Every sub-code sent by the engine, the designer or a host, or answered by a driver, in
@@ -136,7 +140,7 @@ enum class SubCache : std::uint8_t {
   X(SetDarkness,         105, Word,               false, None)     \
   X(ReadDarkness,        106, Word,               false, None)     \
   X(Quantity,            107, Word,               false, None)     \
-  X(TrueTypeFont,        108, AnsiWithValues,     false, None)     \
+  X(TrueTypeFont,        108, AnsiWithValues,     false, SameText) \
   X(Query109,            109, Word,               false, None)     \
   X(LargestGroup,        110, Word,               false, None)     \
   X(SkipSpeedSteps,      111, Word,               false, Once)     \

@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "PrinterDrivers/framework/DriverRecords.h"
@@ -137,6 +139,41 @@ TEST(TextPrint, TheFontQuestionTellsTheCharacterSetThenAsksForTheFace) {
   fx.sink().ClearLog();
   EXPECT_EQ(textfont::PrinterCanHandleTTfont(fx.label.get(), {5, u"Arial", 0, 0}, textfont::AskingKind::MultiLineText), 1);
   EXPECT_TRUE(fx.sink().Calls().empty()) << "a printer font is not asked about";
+}
+
+// A label asks about six times of one face: the driver hears the character set and the
+// face again only when another face, a text to print or a new job came between.
+TEST(TextPrint, TheFontQuestionIsHeardOnceWhileTheSameFaceIsAsked) {
+  PrintLabel fx;
+  fx.sink().Answer(subcode::TrueTypeFont, 1);
+  const textfont::FieldFont face{0, u"Liberation Sans", 0, 0x1002}, other{0, u"DejaVu Sans", 0, 0x1002};
+  RECT box{0, 0, 10, 10};
+  struct Step {
+    const char* what;
+    std::function<void()> before;
+    const textfont::FieldFont* asked;
+    bool heard;
+  };
+  const std::vector<Step> steps = {
+      {"first", nullptr, &face, true},
+      {"again", nullptr, &face, false},
+      {"again", nullptr, &face, false},
+      {"another face", nullptr, &other, true},
+      {"back", nullptr, &face, true},
+      {"a text printed", [&] { fx.host.printer.IO_pText(&box, u"TT", 0, 0, 0, 0, 0, 0, 0, 0); }, &face, true},
+      {"again", nullptr, &face, false},
+      {"a new job", [&] { fx.host.printer.IO_StartPrintLabel(u"COM1:", nullptr, 1, 100, 100, 0, 0, 0, 0); }, &face,
+       true},
+      {"again", nullptr, &face, false},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    if (st.before) st.before();
+    fx.sink().ClearLog();
+    EXPECT_EQ(textfont::PrinterCanHandleTTfont(fx.label.get(), *st.asked, textfont::AskingKind::SingleLineText), 1);
+    const std::vector<std::string> heard = st.heard ? std::vector<std::string>{"253", "108"} : std::vector<std::string>{};
+    EXPECT_EQ(fx.sink().Trail(), heard);
+  }
 }
 
 // The bitmap is drawn as the view draws: the style codes take no room and are not printed.

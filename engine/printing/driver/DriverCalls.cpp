@@ -106,6 +106,8 @@ int CPrinter::IO_pText(RECT* box, const char16_t* text, int attributes, int styl
   }
   auto bytes = TextFor(text, codePage, kTextBytes, "text field");
   if (!bytes) return 0;
+  // a text in a font the driver downloads may change its answer to the font check
+  keptText_.valid = false;
   return int(CallDriver(PRNIO_pText, W(box), W(bytes->c_str()), attributes, style, widthCode, heightCode, font,
                         rotation, spacing, dc));
 }

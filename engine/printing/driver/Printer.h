@@ -151,6 +151,12 @@ class CPrinter {
   // parameters: the driver a caller found loaded stays while it stays. Never the same for
   // two hosts.
   std::uint64_t DriverStamp() const { return driverStamp_; }
+  // While the answer to the last question of a sub-code kept by its text (SubCache::SameText)
+  // holds, a number that no other question's answer had; 0 when none holds. A caller that
+  // asked that question may keep the answer while the number stays.
+  std::uint64_t KeptTextStamp(int subCode) const {
+    return keptText_.valid && keptText_.subCode == subCode && keptText_.stamp == answersStamp_ ? keptText_.id : 0;
+  }
 
  private:
   // The sub-codes whose answers the engine keeps (the table's cached rows).
@@ -162,6 +168,20 @@ class CPrinter {
     // whether the stored answer holds for this call: any of a sub-code cached once, else
     // only one stored for the same parameter
     bool Holds(bool once, PrnWord p) const { return valid && (once || parameter == p); }
+  };
+
+  // The last question of a sub-code kept by its text (SubCache::SameText) that the driver
+  // heard, and its answer.
+  struct KeptText {
+    bool valid = false;
+    int subCode = 0;
+    std::uint64_t stamp = 0;  // the answers stamp it was heard under
+    std::string heard;
+    PrnWord answer = 0;
+    std::uint64_t id = 0;  // never the same for two questions heard
+    bool Holds(int code, std::uint64_t now, std::string_view text) const {
+      return valid && subCode == code && stamp == now && heard == text;
+    }
   };
 
   tagLABEL_PRINTER& State();
@@ -228,6 +248,7 @@ class CPrinter {
   PrnSubCodeSet answered_{};
   std::uint32_t pendingColour_ = 0;
   std::array<CacheEntry, kCachedSubCodes> cache_{};
+  KeptText keptText_;
   std::uint64_t answersStamp_ = NextAnswersStamp();
   std::uint64_t driverStamp_ = NextAnswersStamp();
   // The driver parameters last given (sub-code 30) and the driver stamp they left: the same

@@ -23,24 +23,27 @@ struct SubCodeSlot {
 };
 constexpr int kSlotCount = 1024;
 
+// The sub-codes with a place among the kept word answers (a text answer is kept apart).
+constexpr bool KeptByWord(SubCache c) { return c == SubCache::Once || c == SubCache::PerValue; }
+
 constexpr auto kSlots = [] {
   std::array<SubCodeSlot, kSlotCount> t{};
   int index = 0;
   for (const auto& s : kSubCodes) {
     if (s.code >= 0 && s.code < kSlotCount && !t[std::size_t(s.code)].info)
       t[std::size_t(s.code)] =
-          SubCodeSlot{&s, s.cache == SubCache::None ? -1 : index, s.cache == SubCache::Once,
+          SubCodeSlot{&s, KeptByWord(s.cache) ? index : -1, s.cache == SubCache::Once,
                       s.arg == SubArg::Word && !s.convertsBack,
                       s.arg != SubArg::Word && s.arg != SubArg::OutBuffer && !s.convertsBack &&
-                          s.cache == SubCache::None && s.code != subcode::DriverParameters};
-    if (s.cache != SubCache::None) ++index;
+                          !KeptByWord(s.cache) && s.code != subcode::DriverParameters};
+    if (KeptByWord(s.cache)) ++index;
   }
   return t;
 }();
 
 constexpr std::size_t kCachedCount = [] {
   std::size_t n = 0;
-  for (const auto& s : kSubCodes) n += s.cache != SubCache::None;
+  for (const auto& s : kSubCodes) n += KeptByWord(s.cache);
   return n;
 }();
 
@@ -66,8 +69,8 @@ int CacheIndex(int subCode) {
   if (const SubCodeSlot* slot = SlotFor(subCode)) return slot->cacheIndex;
   int index = 0;
   for (const auto& s : kSubCodes) {
-    if (s.code == subCode) return s.cache == SubCache::None ? -1 : index;
-    if (s.cache != SubCache::None) ++index;
+    if (s.code == subCode) return KeptByWord(s.cache) ? index : -1;
+    if (KeptByWord(s.cache)) ++index;
   }
   return -1;
 }
@@ -157,6 +160,7 @@ PrnWord CPrinter::IO_GetPrinterName(PrnWord parameter, int subCode, int extra) {
   // does a text sub-code's null (a buffer to be filled excepted), with nothing to convert.
   if (!info || (info->arg == SubArg::Word && !info->convertsBack) ||
       (parameter == 0 && info->arg != SubArg::OutBuffer && subCode != subcode::DriverParameters)) {
+    if (info && info->cache == SubCache::SameText) keptText_.valid = false;  // the driver hears another
     const PrnWord answer = CallPrinterFunction(parameter, subCode);
     if (cached) {
       cached->valid = true;
@@ -268,7 +272,10 @@ PrnWord CPrinter::ConvertedPrinterFunction(const SubCodeInfo& info, PrnWord para
     case SubArg::AnsiWithValues: {
       if (!wide) break;
       std::u16string_view text = drvhost::WideAt(wide);
-      if (!putText(wide, codePage, in.maxBytes)) return 0;
+      if (!putText(wide, codePage, in.maxBytes)) {
+        if (info.cache == SubCache::SameText) keptText_.valid = false;  // a refusal is not kept
+        return 0;
+      }
       // the three values after the terminator are read only inside the caller's buffer
       std::size_t at = std::strlen(area.data()) + 1;
       for (std::size_t i = 0; i < 3; ++i)
@@ -305,7 +312,13 @@ PrnWord CPrinter::ConvertedPrinterFunction(const SubCodeInfo& info, PrnWord para
   // those alone)
   const bool readsText = kind != SubArg::Word && kind != SubArg::OutBuffer;
   const std::size_t originalLength = readsText && info.convertsBack ? drvhost::WideAt(wide).size() : 0;
+  // what the driver hears: the text, its terminator and the three values after it
+  const std::string_view heard =
+      info.cache == SubCache::SameText && wide ? std::string_view(area.data(), std::strlen(area.data()) + 4)
+                                               : std::string_view();
+  if (!heard.empty() && keptText_.Holds(subCode, answersStamp_, heard)) return keptText_.answer;
   PrnWord answer = CallPrinterFunction(sent, subCode);
+  if (!heard.empty()) keptText_ = {true, subCode, answersStamp_, std::string(heard), answer, NextAnswersStamp()};
 
   if (info.convertsBack && wide) {
     switch (kind) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -287,6 +288,64 @@ TEST_F(DriverHostTest, AnswerCacheByDriver) {
   label.printer.IO_GetPrinterName(ToPrnWord(other), subcode::DriverParameters, 0);
   label.printer.IO_GetPrinterName(0, subcode::Capabilities, 0);
   EXPECT_EQ(count(1), 1);
+}
+
+// The TrueType font check is asked about six times a label with the same face: the driver
+// hears it again only when another face (or other values), a text to print or a new job
+// came between, since the face it answered for stays current in it.
+TEST_F(DriverHostTest, TrueTypeCheckKeptWhileTheSameFaceIsAsked) {
+  Install("AAA.d32");
+  ASSERT_EQ(Load(u"AAA"), 1);
+  sink().Answer(subcode::TrueTypeFont, 1);
+  // each face followed by the three values the check reads after its terminator
+  char16_t face[] = u"ARIAL\0\x01\x02\x03";
+  char16_t otherStyle[] = u"ARIAL\0\x01\x07\x03";
+  char16_t other[] = u"DEJAVU SANS\0\x01\x02\x03";
+  auto heard = [&] {
+    int n = 0;
+    for (const auto& c : sink().Calls()) n += c.code == 30 && c.subCode == subcode::TrueTypeFont;
+    return n;
+  };
+  char16_t parameters[] = u"SPEED=5";
+  struct Step {
+    const char* what;
+    std::function<void()> before;
+    char16_t* asked;
+    int heardAfter;
+  };
+  const std::vector<Step> steps = {
+      {"first", nullptr, face, 1},
+      {"again", nullptr, face, 1},
+      {"again", nullptr, face, 1},
+      {"other values", nullptr, otherStyle, 2},
+      {"back", nullptr, face, 3},
+      {"other face", nullptr, other, 4},
+      {"back", nullptr, face, 5},
+      {"null question between", [&] { label.printer.IO_GetPrinterName(0, subcode::TrueTypeFont, 0); }, face, 7},
+      {"again", nullptr, face, 7},
+      {"a text printed between",
+       [&] {
+         RECT box{0, 0, 10, 10};
+         label.printer.IO_pText(&box, u"TT", 0, 0, 0, 0, 0, 0, 0, 0);
+       },
+       face, 8},
+      {"again", nullptr, face, 8},
+      {"new job", [&] { label.printer.IO_StartPrintLabel(u"COM1:", nullptr, 1, 100, 100, 0, 0, 0, 0); }, face, 9},
+      {"again", nullptr, face, 9},
+      {"new parameters",
+       [&] { label.printer.IO_GetPrinterName(ToPrnWord(parameters), subcode::DriverParameters, 0); }, face, 10},
+  };
+  sink().ClearLog();
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    if (s.before) s.before();
+    EXPECT_EQ(label.printer.IO_GetPrinterName(ToPrnWord(s.asked), subcode::TrueTypeFont, 9), 1);
+    EXPECT_EQ(heard(), s.heardAfter);
+  }
+  // what the driver read: the face, then the three values
+  const auto calls = sink().Calls();
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back().text, std::string("ARIAL\0\x01\x02\x03", 9));
 }
 
 TEST_F(DriverHostTest, ServerOnlyInsideADriverCallOnItsThread) {
