@@ -55,6 +55,12 @@ void Desktop::DoubleClick(int x, int y) const {
   Run("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click --repeat 2 --delay 80 1");
 }
 
+void Desktop::Drag(int x, int y, int toX, int toY) const {
+  auto at = [](int px, int py) { return " mousemove --sync " + std::to_string(px) + " " + std::to_string(py); };
+  Run("xdotool" + at(x, y) + " mousedown 1" + at(x + (toX > x ? 4 : -4), y + (toY > y ? 4 : -4)) +
+      at((x + toX) / 2, (y + toY) / 2) + at(toX, toY) + " mouseup 1");
+}
+
 void Desktop::Key(const std::string& keys) const { Run("xdotool key --delay 60 " + ShellQuote(keys)); }
 
 void Desktop::Type(const std::string& text) const { Run("xdotool type --delay 60 -- " + ShellQuote(text)); }
@@ -117,6 +123,29 @@ bool Desktop::Shot(const fs::path& png) const {
 std::vector<ScreenLine> Desktop::Read(const fs::path& png) const {
   if (!Shot(png)) return {};
   return ReadScreenText(png);
+}
+
+std::vector<ScreenLine> Desktop::ReadArea(const fs::path& png, const ScreenRect& area) const {
+  fs::create_directories(png.parent_path());
+  const std::string crop = std::to_string(area.Width()) + "x" + std::to_string(area.Height()) + "+" +
+                           std::to_string(area.left) + "+" + std::to_string(area.top);
+  int status = -1;
+  RunCommand("import -display " + Name() + " -window root -crop " + crop + " +repage " + ShellQuote(png.string()) +
+                 " 2>/dev/null",
+             &status);
+  if (status != 0) return {};
+  std::vector<ScreenLine> lines = ReadScreenText(png);
+  auto shift = [&](auto& box) {
+    box.left += area.left;
+    box.right += area.left;
+    box.top += area.top;
+    box.bottom += area.top;
+  };
+  for (ScreenLine& line : lines) {
+    shift(line);
+    for (ScreenLine::Word& w : line.words) shift(w);
+  }
+  return lines;
 }
 
 std::optional<ScreenLine> Desktop::WaitForText(const std::string& phrase, std::chrono::milliseconds wait,

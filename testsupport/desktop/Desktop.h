@@ -11,6 +11,7 @@
 
 #include "testsupport/ChildProcess.h"
 #include "testsupport/VirtualDisplay.h"
+#include "testsupport/desktop/ScreenPicture.h"
 #include "testsupport/desktop/ScreenText.h"
 
 namespace testsupport {
@@ -37,6 +38,8 @@ class Desktop {
   // keys (xdotool's names: "ctrl+n", "Return", "Tab") and text typed key by key.
   void Click(int x, int y, int button = 1) const;
   void DoubleClick(int x, int y) const;
+  // Button 1 held from the point to the other, the pointer moved in steps as a hand does.
+  void Drag(int x, int y, int toX, int toY) const;
   void Key(const std::string& keys) const;
   void Type(const std::string& text) const;
 
@@ -51,6 +54,8 @@ class Desktop {
   // The screen as a PNG file, and its text lines as OCR reads them.
   bool Shot(const std::filesystem::path& png) const;
   std::vector<ScreenLine> Read(const std::filesystem::path& png) const;
+  // The text of a part of the screen only (a small box reads faster), in screen pixels.
+  std::vector<ScreenLine> ReadArea(const std::filesystem::path& png, const ScreenRect& area) const;
   // The screen's line that holds the phrase, after reading the screen until it shows.
   std::optional<ScreenLine> WaitForText(const std::string& phrase, std::chrono::milliseconds wait,
                                         const std::filesystem::path& png) const;
