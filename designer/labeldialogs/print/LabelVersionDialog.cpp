@@ -47,9 +47,9 @@ CDlgLabelHandling::CDlgLabelHandling(CLabel& label, const std::u16string& path, 
   auto* layout = new QVBoxLayout(this);
   auto* file = ui::Named(new QLineEdit(QString::fromStdU16String(path), this), 1105);
   file->setReadOnly(true);
-  layout->addWidget(new QLabel("Label File", this));
+  layout->addWidget(new QLabel(host_.QText(engtext::IDS_DLG_LABELFILE), this));
   layout->addWidget(file);
-  layout->addWidget(new QLabel("Label Versions in file", this));
+  layout->addWidget(new QLabel(host_.QText(engtext::IDS_DLG_LABELVERSIONSINFILE), this));
   list_ = ui::Named(new QTreeWidget(this), 1264);
   list_->setRootIsDecorated(false);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -58,7 +58,7 @@ CDlgLabelHandling::CDlgLabelHandling(CLabel& label, const std::u16string& path, 
   list_->setHeaderLabels(headers);
   list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   layout->addWidget(list_);
-  releaseCaption_ = ui::Named(new QLabel("Release Information (Mandatory)", this), 1267);
+  releaseCaption_ = ui::Named(new QLabel(host_.QText(engtext::IDS_DLG_RELEASEINFORMATIONMANDATORY), this), 1267);
   release_ = ui::Named(new QLineEdit(this), 1176);
   release_->setMaxLength(kReleaseChars);
   layout->addWidget(releaseCaption_);
