@@ -66,14 +66,14 @@ CDlgLabelHandling::CDlgLabelHandling(CLabel& label, const std::u16string& path, 
   auto* row = new QHBoxLayout;
   const struct {
     int id;
-    const char* text;
+    int text;
     void (CDlgLabelHandling::*act)();
-  } buttons[] = {{1116, "Make New Release Version", &CDlgLabelHandling::MakeRelease},
-                 {1117, "Delete Unreleased Version", &CDlgLabelHandling::DeleteUnreleased},
-                 {1118, "View Label", &CDlgLabelHandling::ViewLabel},
-                 {1119, "Export Label to Text Format", &CDlgLabelHandling::ExportLabel}};
+  } buttons[] = {{1116, engtext::IDS_DLG_MAKENEWRELEASEVERSION, &CDlgLabelHandling::MakeRelease},
+                 {1117, engtext::IDS_DLG_DELETEUNRELEASEDVERSION, &CDlgLabelHandling::DeleteUnreleased},
+                 {1118, engtext::IDS_DLG_VIEWLABEL, &CDlgLabelHandling::ViewLabel},
+                 {1119, engtext::IDS_DLG_EXPORTLABELTOTEXTFORMAT, &CDlgLabelHandling::ExportLabel}};
   for (const auto& b : buttons) {
-    auto* button = ui::Named(new QPushButton(b.text, this), b.id);
+    auto* button = ui::Named(new QPushButton(host_.QText(b.text), this), b.id);
     connect(button, &QPushButton::clicked, this, b.act);
     row->addWidget(button);
   }

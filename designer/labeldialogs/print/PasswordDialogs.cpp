@@ -126,13 +126,13 @@ CDlgChangePassword::CDlgChangePassword(clsPasswords& store, const DialogHost& ho
   auto* grid = new QGridLayout(this);
   const struct {
     int caption, button;
-    const char* text;
-  } rows[] = {{1136, 1116, "Administrator Password:"},
-              {1217, 1218, "Edit Label Password"},
-              {1219, 1216, "Print Label Password"},
-              {1138, 1117, "Exit Password"}};
+    int text;
+  } rows[] = {{1136, 1116, engtext::IDS_DLG_ADMINISTRATORPASSWORD},
+              {1217, 1218, engtext::IDS_DLG_EDITLABELPASSWORD},
+              {1219, 1216, engtext::IDS_DLG_PRINTLABELPASSWORD},
+              {1138, 1117, engtext::IDS_DLG_EXITPASSWORD}};
   for (int i = 0; i < 4; ++i) {
-    captions_[i] = ui::Named(new QLabel(rows[i].text, this), rows[i].caption);
+    captions_[i] = ui::Named(new QLabel(host_.QText(rows[i].text), this), rows[i].caption);
     buttons_[i] = ui::Named(new QPushButton(host_.QText(engtext::IDS_DLG_CHANGEPASSWORD), this), rows[i].button);
     grid->addWidget(captions_[i], i, 0);
     grid->addWidget(buttons_[i], i, 1);

@@ -1803,6 +1803,14 @@
   X(30300, IDS_DLG_CUTOPTIONS)                       \
   X(30301, IDS_DLG_CUTAFTERNOPRINTED)                \
   X(30302, IDS_DLG_SUBPRINTERNUMBER)                 \
+  X(30303, IDS_DLG_MAKENEWRELEASEVERSION)            \
+  X(30304, IDS_DLG_DELETEUNRELEASEDVERSION)          \
+  X(30305, IDS_DLG_VIEWLABEL)                        \
+  X(30306, IDS_DLG_EXPORTLABELTOTEXTFORMAT)          \
+  X(30307, IDS_DLG_ADMINISTRATORPASSWORD)            \
+  X(30308, IDS_DLG_EDITLABELPASSWORD)                \
+  X(30309, IDS_DLG_PRINTLABELPASSWORD)               \
+  X(30310, IDS_DLG_EXITPASSWORD)                     \
   X(20005, IDS_EPCTX_VARIABLEFIELD)                  \
   X(20006, IDS_EPCTX_MAXVALUE)                       \
   X(20101, IDS_IMBTX_OK)                             \
