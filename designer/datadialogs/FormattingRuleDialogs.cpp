@@ -246,15 +246,15 @@ void CDlgDataFormatting::accept() {
 CDlgMainDataFormatting::CDlgMainDataFormatting(CSetupData& setup, std::u16string settingsFile, const DialogHost& host,
                                                QWidget* parent, std::function<int(CDlgDataFormatting&)> editor)
     : QDialog(parent), setup_(setup), file_(std::move(settingsFile)), host_(host), editor_(std::move(editor)) {
-  setWindowTitle("Data Formatting Rules");
+  setWindowTitle(host.QText(engtext::IDS_DLG_DATAFORMATTINGRULES));
   auto* box = new QHBoxLayout(this);
   list_ = Named(new QListWidget(this), 1221);
   list_->setSortingEnabled(true);
   box->addWidget(list_);
   auto* side = new QVBoxLayout;
-  add_ = Named(new QPushButton("Add", this), 1116);
-  change_ = Named(new QPushButton("Change", this), 1222);
-  delete_ = Named(new QPushButton("Delete", this), 1216);
+  add_ = Named(new QPushButton(host_.QText(engtext::IDS_ADD), this), 1116);
+  change_ = Named(new QPushButton(host_.QText(engtext::IDS_CHANGE), this), 1222);
+  delete_ = Named(new QPushButton(host_.QText(engtext::IDS_DELETE), this), 1216);
   // this dialog has no help of its own
   auto* buttons = AddOkCancel(this, 0, host_, Qt::Vertical);
   for (QWidget* w : std::initializer_list<QWidget*>{add_, change_, delete_, buttons}) side->addWidget(w);

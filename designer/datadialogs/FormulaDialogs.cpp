@@ -41,14 +41,14 @@ std::u16string TrimmedRight(const QString& text) {
 CDlgFormulaSetup::CDlgFormulaSetup(CFormula& formula, std::u16string folder, const DialogHost& host, QWidget* parent,
                                    std::function<int(CDlgFormulaNewVar&)> newVariable)
     : QDialog(parent), formula_(formula), folder_(std::move(folder)), host_(host), newVariable_(std::move(newVariable)) {
-  setWindowTitle("Label Formula Dialog");
+  setWindowTitle(host.QText(engtext::IDS_DLG_LABELFORMULADIALOG));
   auto* box = new QVBoxLayout(this);
   list_ = Named(new QListWidget(this), 7100);
   list_->setSortingEnabled(true);
   edit_ = Named(new QLineEdit(this), 7101);
   edit_->setMaxLength(kFormulaChars);
-  auto* add = Named(new QPushButton("New Variable", this), 7102);
-  delete_ = Named(new QPushButton("Delete Variable", this), 7103);
+  auto* add = Named(new QPushButton(host_.QText(engtext::IDS_DLG_NEWVARIABLE), this), 7102);
+  delete_ = Named(new QPushButton(host_.QText(engtext::IDS_DLG_DELETEVARIABLE), this), 7103);
   note_ = new QLabel(this);
   auto* buttons = AddOkCancel(this, kDialogId, host_);
   for (QWidget* w : std::initializer_list<QWidget*>{list_, edit_, add, delete_, note_, buttons}) box->addWidget(w);
@@ -96,7 +96,7 @@ void CDlgFormulaSetup::Selected() {
 void CDlgFormulaSetup::FormulaTyped() {
   QListWidgetItem* item = list_->currentItem();
   if (!item) {
-    note_->setText("Select a variable first: the formula belongs to the selected variable");
+    note_->setText(host_.QText(engtext::IDS_DLG_SELECTAVARIABLEFIRSTTHEFORMULA));
     return;
   }
   note_->clear();
@@ -141,14 +141,14 @@ void CDlgFormulaSetup::accept() {
 
 CDlgFormulaNewVar::CDlgFormulaNewVar(CDlgFormulaSetup& setup, const DialogHost& host)
     : QDialog(&setup), setup_(setup) {
-  setWindowTitle("Add New Variable and Formula");
+  setWindowTitle(host.QText(engtext::IDS_DLG_ADDNEWVARIABLEANDFORMULA));
   auto* form = new QFormLayout(this);
   name_ = Named(new ui::CEditFieldName(this), 7200);
   name_->mode = ui::CEditFieldName::kName;
   formula_ = Named(new QLineEdit(this), 7201);
   formula_->setMaxLength(kFormulaChars);
-  form->addRow("Variable", name_);
-  form->addRow("Formula", formula_);
+  form->addRow(host.QText(engtext::IDS_DLG_VARIABLE), name_);
+  form->addRow(host.QText(engtext::IDS_TXFORMULA), formula_);
   auto* buttons = AddOkCancel(this, kDialogId, host);
   ok_ = buttons->button(QDialogButtonBox::Ok);
   form->addRow(buttons);

@@ -55,26 +55,26 @@ std::u16string CompleteTextFileName(const std::u16string& name, const std::files
 CDlgDBMultiTextSetup::CDlgDBMultiTextSetup(CField& field, int database, const DialogHost& host, RecordSource& source,
                                            std::filesystem::path textFolder, QWidget* owner)
     : QDialog(owner), field_(field), database_(database), host_(host), source_(source), textFolder_(std::move(textFolder)) {
-  setWindowTitle("Multi Text Database Setup");
+  setWindowTitle(host.QText(engtext::IDS_DLG_MULTITEXTDATABASESETUP));
   auto* layout = new QVBoxLayout(this);
-  databaseGroup_ = Named(new QGroupBox("Database Parameters", this), kDatabaseGroup);
+  databaseGroup_ = Named(new QGroupBox(host_.QText(engtext::IDS_DLG_DATABASEPARAMETERS), this), kDatabaseGroup);
   auto* db = new QFormLayout(databaseGroup_);
   // the database choice: the server program (1) or the label's own connection (2), filled
   // by the main window's helper
   type_ = Named(new QComboBox(databaseGroup_), 1027);
   type_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  db->addRow("Type", type_);
+  db->addRow(host_.QText(engtext::IDS_TXTYPE), type_);
   columns_ = Named(new QComboBox(databaseGroup_), 1570);
-  db->addRow("Field name", columns_);
-  auto* getData = Named(new QPushButton("Get data...", databaseGroup_), 1573);
+  db->addRow(host_.QText(engtext::IDS_FIELDNAME), columns_);
+  auto* getData = Named(new QPushButton(host_.QText(engtext::IDS_DATABASEGETDATA), databaseGroup_), 1573);
   db->addRow(getData);
-  textDataLabel_ = Named(new QLabel("Text file/data", databaseGroup_), kTextDataLabel);
+  textDataLabel_ = Named(new QLabel(host_.QText(engtext::IDS_DLG_TEXTFILEDATA), databaseGroup_), kTextDataLabel);
   textData_ = Named(new QLineEdit(databaseGroup_), kTextData);
   textData_->setReadOnly(true);
   db->addRow(textDataLabel_, textData_);
-  isData_ = Named(new QCheckBox("DB field is data", databaseGroup_), 1597);
+  isData_ = Named(new QCheckBox(host_.QText(engtext::IDS_DLG_DBFIELDISDATA), databaseGroup_), 1597);
   db->addRow(isData_);
-  auto* utf8 = Named(new QCheckBox("UTF-8 Unicode", databaseGroup_), kUtf8);
+  auto* utf8 = Named(new QCheckBox(host_.QText(engtext::IDS_CHKUTF8UNICODE), databaseGroup_), kUtf8);
   utf8->hide();
   skip_ = Named(new QSpinBox(databaseGroup_), kSkip);
   paragraphs_ = Named(new QSpinBox(databaseGroup_), kParagraphs);
@@ -82,16 +82,16 @@ CDlgDBMultiTextSetup::CDlgDBMultiTextSetup(CField& field, int database, const Di
     s->setRange(0, 255);  // the arrows never go below 0
     s->setWrapping(false);
   }
-  db->addRow("Paragraphs to skip", skip_);
-  db->addRow("Paragraphs", paragraphs_);
+  db->addRow(host_.QText(engtext::IDS_DBMULTI_TXNOSKIPPARAGRAPH), skip_);
+  db->addRow(host_.QText(engtext::IDS_SELECTPARAGRAPH_HEADING), paragraphs_);
   layout->addWidget(databaseGroup_);
   // kept hidden: the stored flag passes through
-  ansi_ = Named(new QCheckBox("Ansi coding:", this), kAnsi);
+  ansi_ = Named(new QCheckBox(host_.QText(engtext::IDS_DLG_ANSICODING), this), kAnsi);
   ansi_->hide();
   layout->addWidget(ansi_);
-  paragraphGroup_ = Named(new QGroupBox("Paragraph Format", this), kParagraphGroup);
+  paragraphGroup_ = Named(new QGroupBox(host_.QText(engtext::IDS_DLG_PARAGRAPHFORMAT), this), kParagraphGroup);
   auto* para = new QFormLayout(paragraphGroup_);
-  limit_ = Named(new QCheckBox("Limit no. of line characters", paragraphGroup_), kLimit);
+  limit_ = Named(new QCheckBox(host_.QText(engtext::IDS_DLG_LIMITNOOFLINECHARACTERS), paragraphGroup_), kLimit);
   para->addRow(limit_);
   lineChars_ = Named(new QSpinBox(paragraphGroup_), kLineChars);
   lineChars_->setRange(1, 9999);  // no upper stop while spinning; OK keeps at most 250

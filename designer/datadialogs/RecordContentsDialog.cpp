@@ -39,12 +39,12 @@ CDlgShowDBData::CDlgShowDBData(const DialogHost& host, RecordSource& source, QWi
   auto* layout = new QVBoxLayout(this);
   list_ = ui::Named(new QTreeWidget(this), kList);
   list_->setColumnCount(2);
-  list_->setHeaderLabels({"Field Name", "Content"});
+  list_->setHeaderLabels({host.QText(engtext::IDS_FIELDNAME), host.QText(engtext::IDS_CONTENT)});
   list_->setRootIsDecorated(false);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   layout->addWidget(list_);
   QDialogButtonBox* buttons = ui::OkCancelButtons(this);
-  buttons->button(QDialogButtonBox::Ok)->setText("Select");
+  buttons->button(QDialogButtonBox::Ok)->setText(host.QText(engtext::IDS_DLG_SELECT));
   layout->addWidget(buttons);
   SetDialogItemTexts(this, kRecordContentsDialogTexts, host);
   const QString caption = host.QText(engtext::IDSR_SHOWWINDOW_DATABASE) + " " + host.QText(engtext::IDS_CONTENT);

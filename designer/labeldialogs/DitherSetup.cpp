@@ -13,6 +13,7 @@
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/datadialogs/DialogTexts.h"
 #include "engine/core/graphics/Dither.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/label/model/Label.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/QtBridge.h"
@@ -29,7 +30,7 @@ constexpr int kBarRange = 510, kBarMiddle = 255;
 CDlgDitherSetup::CDlgDitherSetup(std::uint8_t& mode, std::uint8_t& brightness, HBITMAP& picture, CLabel& label,
                                  const DialogHost& host, QWidget* parent)
     : QDialog(parent), mode_(mode), brightnessByte_(brightness), picture_(picture), label_(label) {
-  setWindowTitle("Dithering Setup");
+  setWindowTitle(host.QText(engtext::IDS_DLG_DITHERINGSETUP));
   flags_ = mode;
   int magnitude = brightness;
   if (flags_ == 0) {  // no mode chosen yet
@@ -43,7 +44,7 @@ CDlgDitherSetup::CDlgDitherSetup(std::uint8_t& mode, std::uint8_t& brightness, H
   preview_->setMinimumSize(240, 160);
   layout->addWidget(preview_, 1);
   auto* barRow = new QGridLayout;
-  barRow->addWidget(ui::Named(new QLabel("Brightness", this), 7303), 0, 0);
+  barRow->addWidget(ui::Named(new QLabel(host.QText(engtext::IDS_DLG_BRIGHTNESS), this), 7303), 0, 0);
   bar_ = ui::Named(new QScrollBar(Qt::Horizontal, this), 7302);
   bar_->setRange(0, kBarRange);
   bar_->setSingleStep(1);
@@ -54,10 +55,10 @@ CDlgDitherSetup::CDlgDitherSetup(std::uint8_t& mode, std::uint8_t& brightness, H
   shown_ = ui::Named(new QLabel(this), 7311);
   barRow->addWidget(shown_, 0, 2);
   layout->addLayout(barRow);
-  keepSize_ = ui::Named(new QCheckBox("Keep Size", this), 7304);
+  keepSize_ = ui::Named(new QCheckBox(host.QText(engtext::IDS_DLG_KEEPSIZE), this), 7304);
   keepSize_->setChecked(flags_ & kDitherKeepSize);
   layout->addWidget(keepSize_);
-  auto* group = ui::Named(new QGroupBox("Dither Size", this), 7309);
+  auto* group = ui::Named(new QGroupBox(host.QText(engtext::IDS_DLG_DITHERSIZE), this), 7309);
   auto* sizes = new QHBoxLayout(group);
   for (int i = 0; i < 4; ++i) {
     sizes_[i] = ui::Named(new QRadioButton(kSizeNames[i], group), kSizeIds[i]);
@@ -72,8 +73,8 @@ CDlgDitherSetup::CDlgDitherSetup(std::uint8_t& mode, std::uint8_t& brightness, H
   }
   layout->addWidget(group);
   auto* buttons = new QHBoxLayout;
-  auto* convert = ui::Named(new QPushButton("Convert", this), 7313);
-  auto* keep = ui::Named(new QPushButton("Do Not Convert", this), 7314);
+  auto* convert = ui::Named(new QPushButton(host.QText(engtext::IDS_DLG_CONVERT), this), 7313);
+  auto* keep = ui::Named(new QPushButton(host.QText(engtext::IDS_DLG_DONOTCONVERT), this), 7314);
   convert->setDefault(true);
   buttons->addWidget(convert);
   buttons->addWidget(keep);

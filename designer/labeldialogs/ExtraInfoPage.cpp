@@ -40,39 +40,40 @@ CPrpFormatExtraInfoPage::CPrpFormatExtraInfoPage(LabelFormatSession& session, co
     : FormatPage(kDialogId, session, host) {
   auto* grid = new QGridLayout(this);
   int row = 0;
-  auto line = [&](int captionId, const char* caption, QWidget* edit, QLabel* unit = nullptr) {
-    grid->addWidget(Named(new QLabel(caption, this), captionId), row, 0);
+  auto line = [&](int captionId, int text, QWidget* edit, QLabel* unit = nullptr) {
+    grid->addWidget(Named(new QLabel(host_.QText(text), this), captionId), row, 0);
     grid->addWidget(edit, row, 1);
     if (unit) grid->addWidget(unit, row, 2);
     ++row;
   };
-  for (int i = 0; i < 5; ++i) units_[i] = Named(new QLabel("mm", this), 5000 + i);
+  for (int i = 0; i < 5; ++i) units_[i] = Named(new QLabel(host_.QText(engtext::IDS_MM), this), 5000 + i);
   extraFile_ = Named(new QLineEdit(this), 3300);
   extraFile_->setMaxLength(kExtraFileChars);
   browse_ = Named(new QPushButton("...", this), 1116);
-  line(3331, "Extra datafile sent with label:", extraFile_);
+  line(3331, engtext::IDS_EXTRA_TXTEXTRADATAFILE, extraFile_);
   grid->addWidget(browse_, row - 1, 2);
-  password_ = Named(new QCheckBox("Password protected", this), 1406);
+  password_ = Named(new QCheckBox(host_.QText(engtext::IDS_DLG_PASSWORDPROTECTED), this), 1406);
   grid->addWidget(password_, row++, 0, 1, 2);
-  skipLabel_ = Named(new QCheckBox("Skip Label", this), 3324);
+  skipLabel_ = Named(new QCheckBox(host_.QText(engtext::IDS_DLG_SKIPLABEL), this), 3324);
   grid->addWidget(skipLabel_, row++, 0, 1, 2);
   printPosition_ = Named(new NumberStepper(this), 3320);
-  line(3321, "Start/Print position (+-):", printPosition_);
+  line(3321, engtext::IDS_EXTRA_TXTPRINTPOS, printPosition_);
   cutPosition_ = Named(new NumberStepper(this), 3322);
-  line(3323, "Cut/Tear position (+-):", cutPosition_);
+  line(3323, engtext::IDS_EXTRA_TXTCUTPOS, cutPosition_);
   negOffset_ = Named(new TenUnitStepper(this), 3303);
-  line(3304, "Negative Offset:", negOffset_, units_[0]);
+  line(3304, engtext::IDS_EXTRA_TXTNEGOFFSET, negOffset_, units_[0]);
   horOffset_ = Named(new TenUnitStepper(this), 3305);
-  line(3306, "Negative Horizontal Offset:", horOffset_, units_[1]);
+  line(3306, engtext::IDS_EXTRA_TXTNEGHOFFSET, horOffset_, units_[1]);
   for (ui::LengthStepper* s : {negOffset_, horOffset_}) s->SetFloor(0);
   pressure_ = Named(new NumberStepper(this), 3307);
-  line(3308, "Printhead pressure:", pressure_);
+  line(3308, engtext::IDS_EXTRA_TXTPRNHEADPRESSURE, pressure_);
   skipSpeed_ = Named(new NumberStepper(this), 3314);
-  line(3315, "Skip speed:", skipSpeed_);
+  line(3315, engtext::IDS_EXTRA_TXTSKIPSPEED, skipSpeed_);
   doubleCut_ = Named(new NumberStepper(this), 3316);
-  line(3317, "Double cut:", doubleCut_);
+  line(3317, engtext::IDS_EXTRA_TXTDOUBLECUT, doubleCut_);
   const int tubeIds[3] = {3325, 3327, 3329}, tubeCaptions[3] = {3326, 3328, 3330};
-  const char* tubeTexts[3] = {"Tube diameter:", "Tube length:", "Tube Label position:"};
+  const int tubeTexts[3] = {engtext::IDS_EXTRA_TXTTUBEDIAMETER, engtext::IDS_EXTRA_TXTTUBELENGTH,
+                            engtext::IDS_EXTRA_TXTTUBELABELPOS};
   for (int i = 0; i < 3; ++i) {
     tube_[i] = Named(new TenUnitStepper(this), tubeIds[i]);
     line(tubeCaptions[i], tubeTexts[i], tube_[i], units_[2 + i]);

@@ -88,9 +88,9 @@ CPrpFormatLabelSizePage::CPrpFormatLabelSizePage(LabelFormatSession& session, co
   top_ = Named(new ui::LengthStepper(this), kTop);
   // a typed origin may be negative; the arrows never take it below 0
   for (ui::LengthStepper* s : {horPitch_, verPitch_, left_, top_}) s->SetFloor(0);
-  widthCaption_ = Named(new QLabel("Label Width:", this), kWidthCaption);
-  heightCaption_ = Named(new QLabel("Label Height:", this), kHeightCaption);
-  for (int i = 0; i < 6; ++i) units_[i] = Named(new QLabel("mm", this), kFirstUnit + i);
+  widthCaption_ = Named(new QLabel(host_.QText(engtext::IDS_DLG_LABELWIDTH), this), kWidthCaption);
+  heightCaption_ = Named(new QLabel(host_.QText(engtext::IDS_DLG_LABELHEIGHT), this), kHeightCaption);
+  for (int i = 0; i < 6; ++i) units_[i] = Named(new QLabel(host_.QText(engtext::IDS_MM), this), kFirstUnit + i);
   struct Row {
     QLabel* caption;
     QLabel* marker;
@@ -100,11 +100,13 @@ CPrpFormatLabelSizePage::CPrpFormatLabelSizePage(LabelFormatSession& session, co
       {widthCaption_, Marker("A", kGreen, this), width_, units_[0]},
       {heightCaption_, Marker("B", kGreen, this), height_, units_[1]},
       {new QLabel(host_.QText(engtext::IDS_TXLNBCOL, "Labels across:"), this), nullptr, columns_, nullptr},
-      {new QLabel("No. of rows:", this), nullptr, rows_, nullptr},
-      {Named(new QLabel("Horizontal pitch:", this), kHorPitchCaption), Marker("D", kBlue, this), horPitch_, units_[2]},
-      {Named(new QLabel("Vertical pitch:", this), kVerPitchCaption), Marker("E", kBlue, this), verPitch_, units_[3]},
-      {new QLabel("Label left origin:", this), nullptr, left_, units_[4]},
-      {new QLabel("Label top origin:", this), nullptr, top_, units_[5]},
+      {new QLabel(host_.QText(engtext::IDS_DLG_NOOFROWS), this), nullptr, rows_, nullptr},
+      {Named(new QLabel(host_.QText(engtext::IDS_DLG_HORIZONTALPITCH), this), kHorPitchCaption),
+       Marker("D", kBlue, this), horPitch_, units_[2]},
+      {Named(new QLabel(host_.QText(engtext::IDS_DLG_VERTICALPITCH), this), kVerPitchCaption), Marker("E", kBlue, this),
+       verPitch_, units_[3]},
+      {new QLabel(host_.QText(engtext::IDS_LABEL_SIZE_LABEL_LEFT_ORIGIN), this), nullptr, left_, units_[4]},
+      {new QLabel(host_.QText(engtext::IDS_LABEL_SIZE_LABEL_TOP_ORIGIN), this), nullptr, top_, units_[5]},
   };
   int row = 0;
   for (const Row& r : rows) {
@@ -114,9 +116,9 @@ CPrpFormatLabelSizePage::CPrpFormatLabelSizePage(LabelFormatSession& session, co
     if (r.unit) grid->addWidget(r.unit, row, 3);
     ++row;
   }
-  details_ = Named(new QCheckBox("Show Details", this), kDetails);
-  maxWidth_ = Named(new QPushButton("Use Max Width", this), kMaxWidth);
-  colour_ = Named(new QPushButton("Label color", this), kColour);
+  details_ = Named(new QCheckBox(host_.QText(engtext::IDS_LABEL_SIZE_SHOW_DETAILS), this), kDetails);
+  maxWidth_ = Named(new QPushButton(host_.QText(engtext::IDS_DLG_USEMAXWIDTH), this), kMaxWidth);
+  colour_ = Named(new QPushButton(host_.QText(engtext::IDS_DLG_LABELCOLOR), this), kColour);
   grid->addWidget(details_, row, 1);
   grid->addWidget(maxWidth_, row, 2);
   grid->addWidget(colour_, ++row, 2);

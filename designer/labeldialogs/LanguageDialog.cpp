@@ -40,7 +40,7 @@ std::vector<std::u16string> UsedEntries(const std::vector<std::u16string>& entri
 }  // namespace
 
 CDlgLanguage::CDlgLanguage(const DialogHost* host, QWidget* parent) : QDialog(parent), host_(host) {
-  setWindowTitle("Select Language");
+  setWindowTitle(host ? host->QText(engtext::IDS_DLG_SELECTLANGUAGE) : QString());
   auto* layout = new QVBoxLayout(this);
   combo_ = ui::Named(new QComboBox(this), 1095);
   layout->addWidget(combo_);

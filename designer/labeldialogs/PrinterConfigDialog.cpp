@@ -48,12 +48,12 @@ CDlgPrinterConfig::CDlgPrinterConfig(clsPrinters& printers, CSetupData& setup, s
                                      Services services, QWidget* parent)
     : QDialog(parent), printers_(printers), setup_(setup), settingsFile_(std::move(settingsFile)),
       services_(std::move(services)), edits_(printers) {
-  auto text = [this](int id, const char* fallback) {
+  auto text = [this](int id, const char* fallback = "") {
     const std::u16string t = services_.textOf ? services_.textOf(id) : std::u16string();
     return t.empty() ? QString(fallback) : Q(t);
   };
   setObjectName(ui::ControlName(kDialogId));
-  setWindowTitle("Orvane Printer Configuration");
+  setWindowTitle(text(engtext::IDS_DLG_ORVANEPRINTERCONFIGURATION));
   auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
   connect(help, &QShortcut::activated, this, [this] {
     if (services_.help) services_.help(kDialogId);
@@ -83,10 +83,10 @@ CDlgPrinterConfig::CDlgPrinterConfig(clsPrinters& printers, CSetupData& setup, s
   moves->addStretch(1);
   layout->addLayout(moves);
 
-  showAll_ = ui::Named(new QCheckBox("Show all details", this), kShowAll);
+  showAll_ = ui::Named(new QCheckBox(text(engtext::IDS_DLG_SHOWALLDETAILS), this), kShowAll);
   change_ = ui::Named(new QPushButton(text(engtext::IDS_ADD, "Add") + " / " + text(engtext::IDS_CHANGE, "Change"), this),
                       kChange);
-  delete_ = ui::Named(new QPushButton("Delete", this), kDelete);
+  delete_ = ui::Named(new QPushButton(text(engtext::IDS_DELETE), this), kDelete);
   auto* actions = new QHBoxLayout;
   actions->addWidget(showAll_);
   actions->addStretch(1);
@@ -134,6 +134,8 @@ CDlgPrinterConfig::CDlgPrinterConfig(clsPrinters& printers, CSetupData& setup, s
 }
 
 CDlgPrinterConfig::~CDlgPrinterConfig() = default;
+
+QString CDlgPrinterConfig::Text(int number) const { return services_.textOf ? Q(services_.textOf(number)) : QString(); }
 
 void CDlgPrinterConfig::PlaceAtStoredRectangle() {
   const tagSETUP_WINDOWPOS& at = setup_.Data().PrinterConfig;
@@ -207,10 +209,12 @@ void CDlgPrinterConfig::Refuse(PrinterListRefusal refusal) {
       return;
     }
     case PrinterListRefusal::MoveWithoutPort:
-      reason_->setText("A printer without a port cannot become the first printer.");
+      reason_->setText(Text(engtext::IDS_DLG_APRINTERWITHOUTAPORTCANNOTBECO));
       break;
     case PrinterListRefusal::NothingSelected:
-    case PrinterListRefusal::OutOfRange: reason_->setText("Select a printer first."); break;
+    case PrinterListRefusal::OutOfRange:
+      reason_->setText(Text(engtext::IDS_DLG_SELECTAPRINTERFIRST));
+      break;
   }
   QApplication::beep();
 }

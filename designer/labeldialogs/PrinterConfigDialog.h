@@ -71,6 +71,8 @@ class CDlgPrinterConfig : public QDialog {
   void Refuse(PrinterListRefusal refusal);
   // A save that failed: the reason beside the list and as an error message.
   void Fail(const std::u16string& text);
+  // The current language's text; empty without a text source.
+  QString Text(int number) const;
   void PlaceAtStoredRectangle();
 
   clsPrinters& printers_;

@@ -118,10 +118,8 @@ CPrpFormatPrinterSelectPage::CPrpFormatPrinterSelectPage(LabelFormatSession& ses
   properties_->holder = this;
   extra_ = new CPrpFormatExtraInfoPage(session_, host_);
   child_ = new QTabWidget(this);
-  const QString propertiesTitle = host_.QText(engtext::IDS_PROPERTIES), extraTitle =
-                                                                           host_.QText(engtext::IDS_EXTRA_INFO_HEADING);
-  child_->addTab(properties_, propertiesTitle.isEmpty() ? QStringLiteral("Label properties") : propertiesTitle);
-  child_->addTab(extra_, extraTitle.isEmpty() ? QStringLiteral("Extra information") : extraTitle);
+  child_->addTab(properties_, host_.QText(engtext::IDS_PROPERTIES));
+  child_->addTab(extra_, host_.QText(engtext::IDS_EXTRA_INFO_HEADING));
   grid->addWidget(Named(child_, 1139), 3, 0, 1, 7);
 
   connect(list_, &QComboBox::activated, this, [this](int index) {

@@ -49,7 +49,7 @@ CPrpPrinterSetup::CPrpPrinterSetup(PrinterSetupRecord& record, const PrinterMode
     : QWizardPage(parent), record_(record), catalogue_(catalogue), description_(std::move(description)),
       textOf_(std::move(textOf)) {
   filling_ = true;
-  auto text = [this](int id, const char* fallback) {
+  auto text = [this](int id, const char* fallback = "") {
     const std::u16string t = textOf_ ? textOf_(id) : std::u16string();
     return t.empty() ? QString(fallback) : Q(t);
   };
@@ -89,7 +89,7 @@ CPrpPrinterSetup::CPrpPrinterSetup(PrinterSetupRecord& record, const PrinterMode
   layout->addLayout(lists);
 
   auto* typeRow = new QHBoxLayout;
-  typeRow->addWidget(ui::Named(new QLabel("Port type", this), 1148));
+  typeRow->addWidget(ui::Named(new QLabel(text(engtext::IDS_PORTTYPE), this), 1148));
   portType_ = ui::Named(new QComboBox(this), kPortType);
   portType_->addItem(text(engtext::IDS_SPOOLERPORT, "Spooler port"));
   portType_->addItem(text(engtext::IDS_RAWIP, "TCP/IP"));
@@ -112,7 +112,7 @@ CPrpPrinterSetup::CPrpPrinterSetup(PrinterSetupRecord& record, const PrinterMode
   ipPrefix_->setFrame(false);
   ipPrefix_->setMaximumWidth(ipPrefix_->fontMetrics().horizontalAdvance("ip:MM"));
   address_ = ui::Named(new QLineEdit(this), kAddress);
-  portNumberCaption_ = ui::Named(new QLabel("Local port", this), kPortNumberCaption);
+  portNumberCaption_ = ui::Named(new QLabel(text(engtext::IDS_DLG_LOCALPORT), this), kPortNumberCaption);
   portNumber_ = ui::Named(new QLineEdit(this), kPortNumber);
   portNumber_->setMaxLength(5);
   for (QWidget* w : std::initializer_list<QWidget*>{queues_, serial_, ipPrefix_, address_, portNumberCaption_, portNumber_})

@@ -23,7 +23,7 @@ constexpr int kScreenMargin = 30;
 
 CDlgGetRotation::CDlgGetRotation(int& angle, const DialogHost& host, QWidget* view, QWidget* parent)
     : QDialog(parent), value_(angle), view_(view) {
-  setWindowTitle("Rotation");
+  setWindowTitle(host.QText(engtext::IDS_GETROTATION_HEADING));
   auto* layout = new QVBoxLayout(this);
   // the edit 3500 and its spin 9650 in one box: the arrows stop at 0 and 359, never wrap
   angle_ = ui::Named(new QSpinBox(this), 3500);

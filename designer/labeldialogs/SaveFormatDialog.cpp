@@ -42,11 +42,11 @@ bool SaveFormatQuestionSkipped(const std::u16string& settingsFile) {
 CDlgSaveLabelFormat::CDlgSaveLabelFormat(const std::u16string& path, const std::u16string& settingsFile,
                                          const DialogHost& host, QWidget* parent)
     : QDialog(parent), settingsFile_(settingsFile) {
-  setWindowTitle("Label File Format");
+  setWindowTitle(host.QText(engtext::IDS_CONVERT_OLDLABELFORMAT));
   auto* layout = new QVBoxLayout(this);
-  toNew_ = ui::Named(new QRadioButton("Convert Label File to NEW File Format", this), 1260);
-  keepOld_ = ui::Named(new QRadioButton("Save as OLD File Format", this), 1261);
-  skip_ = ui::Named(new QCheckBox("Do not show this screen again", this), 1115);
+  toNew_ = ui::Named(new QRadioButton(host.QText(engtext::IDS_CONVERT_TONEWFORMAT), this), 1260);
+  keepOld_ = ui::Named(new QRadioButton(host.QText(engtext::IDS_CONVERT_SAVEASOLDFORMAT), this), 1261);
+  skip_ = ui::Named(new QCheckBox(host.QText(engtext::IDS_CONVERT_DONOTSHOWAGAIN), this), 1115);
   for (QWidget* w : std::initializer_list<QWidget*>{toNew_, keepOld_, skip_}) layout->addWidget(w);
   layout->addWidget(ui::OkCancelButtons(this));
   SetDialogItemTexts(this, kSaveFormatDialogTexts, host);

@@ -30,9 +30,9 @@ COLORREF ToColorRef(const QColor& c) {
 
 CDlgSelectColor::CDlgSelectColor(QWidget* parent, CField& field, int currentIndex, bool background, const DialogHost& host)
     : QDialog(parent), field_(field), current_(currentIndex), background_(background), host_(host) {
-  setWindowTitle("Color");
+  setWindowTitle(host.QText(engtext::IDS_COLOR));
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(ui::Named(new QLabel("Select color", this), 1045));
+  layout->addWidget(ui::Named(new QLabel(host_.QText(engtext::IDS_SELECTCOLOR), this), 1045));
   placeholder_ = ui::Named(new QWidget(this), 8351);
   placeholder_->setFixedSize(kPlaceholderWidth, kPlaceholderHeight);
   layout->addWidget(placeholder_);

@@ -99,6 +99,7 @@ CMoreBitmap::CMoreBitmap(CFldGraphic* edited, CFldGraphic* labelField, CLabel* l
     return b;
   };
   auto named = [](QWidget* w, int id) { return ui::Named(w, id); };
+  auto text = [this](int id) { return textOf_ ? Q(textOf_(id)) : QString(); };
   preview_ = new Preview(this);
   sizeLine_ = static_cast<QLineEdit*>(named(new QLineEdit(this), kSizeLine));
   sizeLine_->setReadOnly(true);
@@ -115,14 +116,16 @@ CMoreBitmap::CMoreBitmap(CFldGraphic* edited, CFldGraphic* labelField, CLabel* l
   threshold_ = static_cast<QSlider*>(named(new QSlider(Qt::Horizontal, this), kThreshold));
   threshold_->setRange(0, 255);
   threshold_->setValue(128);
-  thresholdText_ = static_cast<QLabel*>(named(new QLabel(QStringLiteral("Convert threshold"), this), kThresholdText));
+  thresholdText_ =
+      static_cast<QLabel*>(named(new QLabel(text(engtext::IDS_MOREBM_TXTHRESHHOLD), this), kThresholdText));
   zero_ = static_cast<QLabel*>(named(new QLabel(QStringLiteral("0"), this), kZero));
   full_ = static_cast<QLabel*>(named(new QLabel(QStringLiteral("255"), this), kFull));
-  auto* sizeLabel = named(new QLabel(QStringLiteral("Size"), this), kSizeLabel);
-  auto* printedLabel = named(new QLabel(QStringLiteral("Size (Printed Pixels)"), this), kPrintedLabel);
-  auto* fieldGroup = static_cast<QGroupBox*>(named(new QGroupBox(QStringLiteral("Label Field"), this), kFieldGroup));
+  auto* sizeLabel = named(new QLabel(text(engtext::IDS_MOREBM_EMBEDDEDSIZE), this), kSizeLabel);
+  auto* printedLabel = named(new QLabel(text(engtext::IDS_MOREBM_TXFIELDSIZE), this), kPrintedLabel);
+  auto* fieldGroup =
+      static_cast<QGroupBox*>(named(new QGroupBox(text(engtext::IDS_MOREBM_GRPFIELD), this), kFieldGroup));
   auto* bitmapGroup =
-      static_cast<QGroupBox*>(named(new QGroupBox(QStringLiteral("Embedded Bitmap"), this), kBitmapGroup));
+      static_cast<QGroupBox*>(named(new QGroupBox(text(engtext::IDS_MOREBM_GRPBITMAP), this), kBitmapGroup));
 
   auto* fieldLayout = new QGridLayout(fieldGroup);
   fieldLayout->addWidget(printedLabel, 0, 0);
@@ -181,7 +184,7 @@ CMoreBitmap::~CMoreBitmap() {
 }
 
 void CMoreBitmap::SetTexts() {
-  setWindowTitle(QStringLiteral("More Bitmap"));
+  setWindowTitle(textOf_ ? Q(textOf_(engtext::IDS_BITMAPMORE)) : QString());
   if (textOf_) designer::SetDialogItemTexts(this, kTexts, textOf_);
   thresholdBase_ = thresholdText_->text();
 }

@@ -66,7 +66,7 @@ std::vector<int> AutoNumberingBoxes(CLabel& label) {
 
 CDlgInfoAutoNum::CDlgInfoAutoNum(CLabel& label, const DialogHost& host, QWidget* parent)
     : QDialog(parent), label_(label) {
-  setWindowTitle("Auto Num. Info");
+  setWindowTitle(host.QText(engtext::IDS_DLG_AUTONUMINFO));
   auto* box = new QVBoxLayout(this);
   std::vector<tagDIALOGTEXT> texts;
   auto add = [&](int id, int text, const char* caption, bool indented) {

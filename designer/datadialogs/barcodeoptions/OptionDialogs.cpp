@@ -55,9 +55,9 @@ std::vector<std::u16string> MotherCandidates(CLabel& label) {
 
 CDlgAddOn::CDlgAddOn(CLabel& label, std::u16string name, const DialogHost& host, QWidget* parent)
     : QDialog(parent), name_(std::move(name)), mothers_(MotherCandidates(label)) {
-  setWindowTitle("Link ADD-ON field to mother EAN barcode");
+  setWindowTitle(host.QText(engtext::IDS_DLG_LINKADDONFIELDTOMOTHEREANBARCO));
   auto* box = new QVBoxLayout(this);
-  linked_ = Named(new QCheckBox("Field linked to mother EAN/UPC field", this), 1810);
+  linked_ = Named(new QCheckBox(host.QText(engtext::IDS_ABC_CHECKLINKED), this), 1810);
   otherCaption_ = Called(new QLabel(host.QText(engtext::IDS_ADDON25_LINKED_FIELD_NAME, "Other field name:"), this),
                          "otherFieldCaption");
   mother_ = Named(new QComboBox(this), 1163);
@@ -91,7 +91,7 @@ void CDlgAddOn::accept() {
 
 CDlgAdvanced::CDlgAdvanced(const tagLABEL_BARCODE& record, const DialogHost& host, QWidget* parent)
     : QDialog(parent), out_(record) {
-  setWindowTitle("Advanced UPC-A / UPC-E barcode setup");
+  setWindowTitle(host.QText(engtext::IDS_ADVANCED_HEADING));
   auto* form = new QFormLayout(this);
   numberSystem_ = Called(new QComboBox(this), "numberSystemPos");
   checkDigit_ = Called(new QComboBox(this), "checkDigitPos");
@@ -130,10 +130,10 @@ void CDlgAdvanced::accept() {
 
 CDlgCodabarAdvanced::CDlgCodabarAdvanced(std::uint8_t options, const DialogHost& host, QWidget* parent)
     : QDialog(parent), options_(options) {
-  setWindowTitle("Options for Codabar Bar Code");
+  setWindowTitle(host.QText(engtext::IDS_DLG_OPTIONSFORCODABARBARCODE));
   auto* box = new QVBoxLayout(this);
-  mod16_ = Named(new QRadioButton("Modulus 16 Check Digit", this), 1820);
-  mod10Double_ = Named(new QRadioButton("Modulus 10 Double", this), 1821);
+  mod16_ = Named(new QRadioButton(host.QText(engtext::IDS_ABC_MODULUS16), this), 1820);
+  mod10Double_ = Named(new QRadioButton(host.QText(engtext::IDS_ABC_MODULUS10DOUBLE), this), 1821);
   (ReadCodabarMod10Double(options) ? mod10Double_ : mod16_)->setChecked(true);
   box->addWidget(mod16_);
   box->addWidget(mod10Double_);
@@ -150,12 +150,12 @@ void CDlgCodabarAdvanced::accept() {
 
 CDlgMsiAdvanced::CDlgMsiAdvanced(std::uint8_t options, const DialogHost& host, QWidget* parent)
     : QDialog(parent), options_(options) {
-  setWindowTitle("MSI advanced barcode setup");
+  setWindowTitle(host.QText(engtext::IDS_DLG_MSIADVANCEDBARCODESETUP));
   auto* box = new QVBoxLayout(this);
   const MsiChoice c = ReadMsi(options);
   two_ = Called(new QCheckBox(host.QText(engtext::IDS_ABC_TWOCHECKDIGITS, "Two checkdigits"), this), "twoCheckDigits");
-  mod10_ = Named(new QRadioButton("IBM Modulus 10 checksum", this), 1804);
-  mod11_ = Named(new QRadioButton("IBM Modulus 11 checksum", this), 1805);
+  mod10_ = Named(new QRadioButton(host.QText(engtext::IDS_ABC_IBMMODULUS10), this), 1804);
+  mod11_ = Named(new QRadioButton(host.QText(engtext::IDS_ABC_IBMMODULUS11), this), 1805);
   oneFor10_ = Called(
       new QCheckBox(host.QText(engtext::IDS_ABC_1AS10CHECKDIGIT, "Use '1' for Modulus 11 '10' check digit"), this),
       "oneFor10");
@@ -184,7 +184,7 @@ void CDlgMsiAdvanced::accept() {
 CDlgRSSAdvanced::CDlgRSSAdvanced(const tagLABEL_BARCODE& record, bool humanReadable, const DialogHost& host,
                                  QWidget* parent)
     : QDialog(parent), humanReadable_(humanReadable), out_(record) {
-  setWindowTitle("GS1 DataBar advanced barcode setup");
+  setWindowTitle(host.QText(engtext::IDS_DLG_GS1DATABARADVANCEDBARCODESETUP));
   auto* grid = new QGridLayout(this);
   auto* kinds = new QGroupBox(this);
   auto* kindBox = new QVBoxLayout(kinds);

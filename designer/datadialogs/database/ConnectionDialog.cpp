@@ -40,18 +40,18 @@ std::u16string TrimRight(std::u16string text) {
 CDlgOdbcConnection::CDlgOdbcConnection(const DialogHost& host, CLabel& label, CInternalDB& db,
                                        std::function<void()> panesInLine, QWidget* parent)
     : QDialog(parent), host_(host), label_(label), db_(db), panesInLine_(std::move(panesInLine)) {
-  setWindowTitle("Setup ODBC Database Connection");
+  setWindowTitle(host.QText(engtext::IDS_DLG_SETUPODBCDATABASECONNECTION));
   auto* layout = new QVBoxLayout(this);
 
   // the database server program's names: kept, never shown
-  auto* external = ui::Named(new QGroupBox("External program", this), kExternalGroup);
+  auto* external = ui::Named(new QGroupBox(host_.QText(engtext::IDS_DLG_EXTERNALPROGRAM), this), kExternalGroup);
   auto* ex = new QGridLayout(external);
-  ex->addWidget(ui::Named(new QLabel("Name", external), 1013), 0, 0);
+  ex->addWidget(ui::Named(new QLabel(host_.QText(engtext::IDS_TXNAME), external), 1013), 0, 0);
   server_ = ui::Named(new QLineEdit(external), kServer);
   ex->addWidget(server_, 0, 1);
   auto* serverDefault = ui::Named(new QLabel(host_.QText(engtext::IDS_STANDARDVALUE, "Standard value"), external), 1015);
   ex->addWidget(serverDefault, 0, 2);
-  ex->addWidget(ui::Named(new QLabel("Topic", external), 1014), 1, 0);
+  ex->addWidget(ui::Named(new QLabel(host_.QText(engtext::IDS_DLG_TOPIC), external), 1014), 1, 0);
   topic_ = ui::Named(new QLineEdit(external), kTopic);
   ex->addWidget(topic_, 1, 1);
   auto* topicDefault = ui::Named(new QLabel(host_.QText(engtext::IDS_STANDARDVALUE, "Standard value"), external), 1016);
@@ -59,18 +59,19 @@ CDlgOdbcConnection::CDlgOdbcConnection(const DialogHost& host, CLabel& label, CI
   layout->addWidget(external);
   external->hide();
 
-  auto* internal = ui::Named(new QGroupBox("Internal ODBC connection", this), kInternalGroup);
+  auto* internal = ui::Named(new QGroupBox(host_.QText(engtext::IDS_DLG_INTERNALODBCCONNECTION), this), kInternalGroup);
   auto* in = new QGridLayout(internal);
-  in->addWidget(ui::Named(new QLabel("Connection name", internal), 1012), 0, 0);
+  in->addWidget(ui::Named(new QLabel(host_.QText(engtext::IDS_DLG_CONNECTIONNAME), internal), 1012), 0, 0);
   aliases_ = ui::Named(new QComboBox(internal), kAliases);
   in->addWidget(aliases_, 0, 1, 1, 2);
-  auto* create = ui::Named(new QPushButton("New connection", internal), kNew);
-  edit_ = ui::Named(new QPushButton("Edit connection", internal), kEdit);
-  delete_ = ui::Named(new QPushButton("Delete connection", internal), kDelete);
+  auto* create = ui::Named(new QPushButton(host_.QText(engtext::IDS_DLG_NEWCONNECTION), internal), kNew);
+  edit_ = ui::Named(new QPushButton(host_.QText(engtext::IDS_DLG_EDITCONNECTION), internal), kEdit);
+  delete_ = ui::Named(new QPushButton(host_.QText(engtext::IDS_DLG_DELETECONNECTION), internal), kDelete);
   in->addWidget(create, 1, 0);
   in->addWidget(edit_, 1, 1);
   in->addWidget(delete_, 1, 2);
-  columnLabel_ = ui::Named(new QLabel("Column position for # labels field", internal), kColumnLabel);
+  columnLabel_ =
+      ui::Named(new QLabel(host_.QText(engtext::IDS_DLG_COLUMNPOSITIONFORLABELSFIELD), internal), kColumnLabel);
   columns_ = ui::Named(new QComboBox(internal), kColumns);
   in->addWidget(columnLabel_, 2, 0, 1, 2);
   in->addWidget(columns_, 2, 2);

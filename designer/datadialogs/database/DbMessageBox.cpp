@@ -25,12 +25,12 @@ constexpr const char* kKey = "ShowMoreDataErrors";
 
 CDbMessageBox::CDbMessageBox(const DialogHost& host, const std::u16string& settingsFile, QWidget* parent)
     : QDialog(parent), host_(host), settingsFile_(settingsFile) {
-  setWindowTitle("Heading message");
+  setWindowTitle(host.QText(engtext::IDS_DLG_HEADINGMESSAGE));
   auto* layout = new QVBoxLayout(this);
   auto* message = ui::Named(new QLabel(this), kMessage);
   message->setWordWrap(true);
   layout->addWidget(message);
-  check_ = ui::Named(new QCheckBox("Display more data error messages", this), kShowMore);
+  check_ = ui::Named(new QCheckBox(host_.QText(engtext::IDS_DLG_DISPLAYMOREDATAERRORMESSAGES), this), kShowMore);
   layout->addWidget(check_);
   auto* buttons = new QDialogButtonBox(this);
   QPushButton* ok = ui::Named(buttons->addButton(QDialogButtonBox::Ok), ui::kIdOk);

@@ -75,17 +75,17 @@ void RestorePlacementOf(QWidget& w, const std::u16string& settingsFile, const ch
 
 CDlgViewDbData::CDlgViewDbData(const DialogHost& host, CLabel& label, QWidget* parent)
     : QDialog(parent), host_(host), label_(label) {
-  setWindowTitle("View Database");
+  setWindowTitle(host.QText(engtext::IDS_DLG_VIEWDATABASE));
   setSizeGripEnabled(true);
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
-  top->addWidget(ui::Named(new QLabel("Search for", this), 1108));
+  top->addWidget(ui::Named(new QLabel(host_.QText(engtext::IDS_DLG_SEARCHFOR), this), 1108));
   searchText_ = ui::Named(new QLineEdit(this), kSearchText);
   searchText_->setMaxLength(499);
   top->addWidget(searchText_);
-  search_ = ui::Named(new QPushButton("Search", this), kSearch);
+  search_ = ui::Named(new QPushButton(host_.QText(engtext::IDS_DLG_SEARCH), this), kSearch);
   top->addWidget(search_);
-  tableNameLabel_ = ui::Named(new QLabel("Table Name:", this), 1106);
+  tableNameLabel_ = ui::Named(new QLabel(host_.QText(engtext::IDS_DLG_TABLENAME), this), 1106);
   tableName_ = ui::Named(new QLabel(this), kTableName);
   top->addWidget(tableNameLabel_);
   top->addWidget(tableName_);
@@ -99,21 +99,21 @@ CDlgViewDbData::CDlgViewDbData(const DialogHost& host, CLabel& label, QWidget* p
   list_->sortByColumn(0, Qt::AscendingOrder);
   layout->addWidget(list_, 1);
   auto* bottom = new QGridLayout;
-  bottom->addWidget(ui::Named(new QLabel("No of records:", this), 1102), 0, 0);
+  bottom->addWidget(ui::Named(new QLabel(host_.QText(engtext::IDS_DLG_NOOFRECORDS), this), 1102), 0, 0);
   count_ = ui::Named(new QLabel("0", this), kCount);
   bottom->addWidget(count_, 0, 1);
-  filteredLabel_ = ui::Named(new QLabel("Filtered:", this), kFilteredLabel);
+  filteredLabel_ = ui::Named(new QLabel(host_.QText(engtext::IDS_DLG_FILTERED), this), kFilteredLabel);
   filtered_ = ui::Named(new QLabel(this), kFiltered);
   bottom->addWidget(filteredLabel_, 0, 2);
   bottom->addWidget(filtered_, 0, 3);
-  checkAll_ = ui::Named(new QPushButton("Check All", this), kCheckAll);
-  uncheckAll_ = ui::Named(new QPushButton("Uncheck All", this), kUncheckAll);
+  checkAll_ = ui::Named(new QPushButton(host_.QText(engtext::IDS_DLG_CHECKALL), this), kCheckAll);
+  uncheckAll_ = ui::Named(new QPushButton(host_.QText(engtext::IDS_DLG_UNCHECKALL), this), kUncheckAll);
   bottom->addWidget(checkAll_, 1, 0);
   bottom->addWidget(uncheckAll_, 1, 1);
-  previewBox_ = ui::Named(new QCheckBox("Label Preview", this), kPreview);
+  previewBox_ = ui::Named(new QCheckBox(host_.QText(engtext::IDS_DLG_LABELPREVIEW), this), kPreview);
   bottom->addWidget(previewBox_, 1, 2);
-  move_ = ui::Named(new QPushButton("Move to selected record. Quit", this), kMove);
-  quit_ = ui::Named(new QPushButton("Quit", this), 2);
+  move_ = ui::Named(new QPushButton(host_.QText(engtext::IDS_DLG_MOVETOSELECTEDRECORDQUIT), this), kMove);
+  quit_ = ui::Named(new QPushButton(host_.QText(engtext::IDS_CANCEL), this), 2);
   bottom->addWidget(move_, 1, 3);
   bottom->addWidget(quit_, 1, 4);
   layout->addLayout(bottom);

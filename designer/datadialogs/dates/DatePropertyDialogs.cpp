@@ -48,7 +48,7 @@ std::u16string BaseName(const std::u16string& file) {
 }  // namespace
 
 CDlgYearFormat::CDlgYearFormat(int type, const DialogHost& host, QWidget* parent) : QDialog(parent), type_(type) {
-  setWindowTitle("Year Format");
+  setWindowTitle(host.QText(engtext::IDS_DLG_YEARFORMAT));
   auto* box = new QVBoxLayout(this);
   struct Choice {
     int id, type;
@@ -66,10 +66,10 @@ CDlgYearFormat::CDlgYearFormat(int type, const DialogHost& host, QWidget* parent
 
 CDlgJulianProperty::CDlgJulianProperty(std::u16string settingsFile, const DialogHost& host, QWidget* parent)
     : QDialog(parent), file_(std::move(settingsFile)), host_(host), read_(ReadDateChange(file_)) {
-  setWindowTitle("Julian Date Property");
+  setWindowTitle(host.QText(engtext::IDS_DLG_JULIANDATEPROPERTY));
   auto* box = new QVBoxLayout(this);
-  modulo_ = Named(new QRadioButton("Add with modulo 365", this), 7002);
-  plain_ = Named(new QRadioButton("Add", this), 7003);
+  modulo_ = Named(new QRadioButton(host_.QText(engtext::IDS_DLG_ADDWITHMODULO365), this), 7002);
+  plain_ = Named(new QRadioButton(host_.QText(engtext::IDS_ADD), this), 7003);
   (read_.julianAddMode ? plain_ : modulo_)->setChecked(true);
   box->addWidget(modulo_);
   box->addWidget(plain_);
@@ -123,7 +123,7 @@ CDlgOwnLanguage::CDlgOwnLanguage(bool months, int number, std::u16string alias, 
   auto* form = new QFormLayout(this);
   alias_ = new QLineEdit(Q(oldAlias_), this);
   alias_->setMaxLength(49);
-  form->addRow("Name:", alias_);
+  form->addRow(host.QText(engtext::IDS_TXNAME), alias_);
   const int rows = months_ ? 12 : 7;
   for (int row = 0; row < rows; ++row) {
     auto* edit = new QLineEdit(this);
@@ -185,7 +185,7 @@ CDlgDayMonthLanguage::CDlgDayMonthLanguage(bool months, std::u16string language,
   auto* own = Named(new QPushButton(months ? "Own Month Spelling" : "Own Day Spelling", this), 6501);
   if (!host.QText(engtext::IDS_DATES_LANGUAGE_BUTDAY).isEmpty())
     own->setText(host.QText(engtext::IDS_DATES_LANGUAGE_BUTDAY));
-  delete_ = Named(new QPushButton("Delete", this), 6502);
+  delete_ = Named(new QPushButton(host_.QText(engtext::IDS_DELETE), this), 6502);
   box->addWidget(own);
   box->addWidget(delete_);
   box->addWidget(AddOkCancel(this, 314, host));
@@ -276,7 +276,7 @@ CDlgDateNameFormat::CDlgDateNameFormat(Item& item, bool months, std::u16string s
     box->addWidget(radio);
     ++mode;
   }
-  auto* language = Named(new QPushButton("Language", this), 6406);
+  auto* language = Named(new QPushButton(host_.QText(engtext::IDSR_SETLANGUAGE), this), 6406);
   box->addWidget(language);
   connect(language, &QPushButton::clicked, this, [this] {
     CDlgDayMonthLanguage dialog(months_, item_.language, file_, host_, this);

@@ -45,16 +45,16 @@ int TwoDigits(const std::u16string& text, std::size_t at) {
 CDlgDateChange::CDlgDateChange(std::u16string settingsFile, const DialogHost& host, QWidget* parent)
     : OvnPage(kDialogId, ui::ApplyWhen::OnlyIfShown, parent), file_(std::move(settingsFile)), host_(host) {
   auto* box = new QVBoxLayout(this);
-  daily_ = Named(new QRadioButton("Daily", this), 6803);
-  weekly_ = Named(new QRadioButton("Weekly", this), 6804);
-  monthly_ = Named(new QRadioButton("Monthly", this), 6805);
-  atTime_ = Named(new QRadioButton("Change to next date at time", this), 6801);
-  keep_ = Named(new QRadioButton("Keep current date until changeover time", this), 6802);
-  monday_ = Named(new QRadioButton("Monday", this), 6810);
-  sunday_ = Named(new QRadioButton("Sunday", this), 6811);
+  daily_ = Named(new QRadioButton(host_.QText(engtext::IDS_DAILY), this), 6803);
+  weekly_ = Named(new QRadioButton(host_.QText(engtext::IDS_WEEKLY), this), 6804);
+  monthly_ = Named(new QRadioButton(host_.QText(engtext::IDS_MONTHLY), this), 6805);
+  atTime_ = Named(new QRadioButton(host_.QText(engtext::IDS_DLG_CHANGETONEXTDATEATTIME), this), 6801);
+  keep_ = Named(new QRadioButton(host_.QText(engtext::IDS_DLG_KEEPCURRENTDATEUNTILCHANGEOV), this), 6802);
+  monday_ = Named(new QRadioButton(host_.QText(engtext::IDS_MONDAY), this), 6810);
+  sunday_ = Named(new QRadioButton(host_.QText(engtext::IDS_SUNDAY), this), 6811);
   time_ = Named(CreateMaskedEdit(this), 6800);
   day_ = Named(CreateMaskedEdit(this), 6930);
-  dayCaption_ = new QLabel("Day of month", this);
+  dayCaption_ = new QLabel(host_.QText(engtext::IDS_DLG_DAYOFMONTH), this);
   auto* modes = new QGroupBox(this);
   auto* modeBox = new QVBoxLayout(modes);
   for (QRadioButton* r : {daily_, weekly_, monthly_}) modeBox->addWidget(r);
@@ -64,7 +64,7 @@ CDlgDateChange::CDlgDateChange(std::u16string settingsFile, const DialogHost& ho
   auto* first = new QGroupBox(host.QText(engtext::IDS_FIRSTDAY_HEADING, "First day of week"), this);
   auto* firstBox = new QVBoxLayout(first);
   for (QRadioButton* r : {monday_, sunday_}) firstBox->addWidget(r);
-  auto* group = new QGroupBox("Day when date changes", this);
+  auto* group = new QGroupBox(host_.QText(engtext::IDS_DLG_DAYWHENDATECHANGES), this);
   weekdayGroup_ = group;
   auto* dayBox = new QVBoxLayout(group);
   constexpr const char* kNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
@@ -116,7 +116,7 @@ void CDlgDateChange::CheckTime() {
   if (hours > 23 || minutes > 59) {
     // reset while typing, so that apply always stores a time that exists
     DateSettingsPagesSetText(time_, u"00:00");
-    ui::ShowRefusal({QStringLiteral("A time from 00:00 to 23:59"), time_});
+    ui::ShowRefusal({host_.QText(engtext::IDS_DLG_ATIMEFROM0000TO2359), time_});
   }
 }
 
@@ -129,12 +129,12 @@ void CDlgDateChange::CheckDay() {
   if (value >= 1 && value <= 31) return;
   DateSettingsPagesSetText(day_, u"01");
   settings_.day = 1;
-  if (value != 0) ui::ShowRefusal({QStringLiteral("A day of the month from 1 to 31"), day_});
+  if (value != 0) ui::ShowRefusal({host_.QText(engtext::IDS_DLG_ADAYOFTHEMONTHFROM1TO31), day_});
 }
 
 std::optional<ui::Refusal> CDlgDateChange::Apply() {
   const auto minutes = ParseClockTime(MaskedEditText(time_));
-  if (!minutes) return ui::Refusal{QStringLiteral("A time from 00:00 to 23:59"), time_};
+  if (!minutes) return ui::Refusal{host_.QText(engtext::IDS_DLG_ATIMEFROM0000TO2359), time_};
   settings_.minutes = *minutes;
   int day = 0;
   for (char16_t c : MaskedEditText(day_))
@@ -144,7 +144,7 @@ std::optional<ui::Refusal> CDlgDateChange::Apply() {
   const DateChangeSettings stored = ReadDateChange(file_);
   settings_.julianMode = stored.julianMode;
   settings_.julianAddMode = stored.julianAddMode;
-  if (!WriteDateChange(file_, settings_)) return ui::Refusal{QStringLiteral("The settings file cannot be written"), time_};
+  if (!WriteDateChange(file_, settings_)) return ui::Refusal{host_.QText(engtext::IDS_SETUP_NOTWRITTEN), time_};
   InitWorkspaceDates(host_.State().workspace);
   return std::nullopt;
 }
@@ -152,13 +152,13 @@ std::optional<ui::Refusal> CDlgDateChange::Apply() {
 CDlgShiftSetup::CDlgShiftSetup(std::u16string settingsFile, const DialogHost& host, QWidget* parent)
     : OvnPage(kDialogId, ui::ApplyWhen::OnlyIfShown, parent), file_(std::move(settingsFile)), host_(host) {
   auto* grid = new QGridLayout(this);
-  grid->addWidget(new QLabel("Number of shifts:", this), 0, 0);
+  grid->addWidget(new QLabel(host_.QText(engtext::IDS_DLG_NUMBEROFSHIFTS), this), 0, 0);
   count_ = Named(new QComboBox(this), 1163);
   for (int n = 0; n <= kMaxShiftRows; ++n) count_->addItem(QString::number(n));
   grid->addWidget(count_, 0, 1);
   for (int r = 0; r < kMaxShiftRows; ++r) {
     const auto i = std::size_t(r);
-    labels_[i] = new QLabel(QStringLiteral("Shift %1").arg(r + 1), this);
+    labels_[i] = new QLabel(host_.QText(engtext::IDS_DLG_SHIFTN).arg(r + 1), this);
     codes_[i] = Named(new QLineEdit(this), 6701 + 3 * r);
     starts_[i] = Named(CreateMaskedEdit(this), 6702 + 3 * r);
     ends_[i] = Named(new QLabel(this), 6703 + 3 * r);
@@ -221,7 +221,7 @@ std::optional<ui::Refusal> CDlgShiftSetup::Apply() {
                                            "The shifts start in the order of the day"};
     return ui::Refusal{kWhy[problem->kind], starts_[std::size_t(problem->row)]};
   }
-  if (!WriteShifts(file_, rows)) return ui::Refusal{QStringLiteral("The settings file cannot be written"), count_};
+  if (!WriteShifts(file_, rows)) return ui::Refusal{host_.QText(engtext::IDS_SETUP_NOTWRITTEN), count_};
   LoadWorkspaceShiftCodes(host_.State().workspace);
   return std::nullopt;
 }

@@ -41,24 +41,24 @@ using ui::Q;
 CDlgDates::CDlgDates(const std::u16string& data, const CDates& dates, std::u16string settingsFile, CLabel* label,
                      const DialogHost& host, QWidget* parent)
     : QDialog(parent), dates_(dates), settingsFile_(std::move(settingsFile)), label_(label), host_(host) {
-  setWindowTitle("Dates");
+  setWindowTitle(host.QText(engtext::IDS_DLG_DATES));
   auto* grid = new QGridLayout(this);
   codes_ = Named(new QListWidget(this), kCodesControl);
   items_ = Named(new QListWidget(this), kItems);
-  append_ = Named(new QPushButton("Append->", this), kAppend);
-  insert_ = Named(new QPushButton("Insert->", this), kInsert);
-  appendText_ = Named(new QPushButton("Append Text", this), kAppendText);
-  insertText_ = Named(new QPushButton("Insert Text", this), kInsertText);
-  property_ = Named(new QPushButton("Property", this), kProperty);
-  delete_ = Named(new QPushButton("Delete", this), kDelete);
-  add_ = Named(new QPushButton("Add", this), kAdd);
-  subtract_ = Named(new QPushButton("Subtract", this), kSubtract);
+  append_ = Named(new QPushButton(host_.QText(engtext::IDS_DLG_APPEND), this), kAppend);
+  insert_ = Named(new QPushButton(host_.QText(engtext::IDS_DLG_INSERT), this), kInsert);
+  appendText_ = Named(new QPushButton(host_.QText(engtext::IDS_DLG_APPENDTEXT), this), kAppendText);
+  insertText_ = Named(new QPushButton(host_.QText(engtext::IDS_DLG_INSERTTEXT), this), kInsertText);
+  property_ = Named(new QPushButton(host_.QText(engtext::IDS_PROPERTY), this), kProperty);
+  delete_ = Named(new QPushButton(host_.QText(engtext::IDS_DELETE), this), kDelete);
+  add_ = Named(new QPushButton(host_.QText(engtext::IDS_ADD), this), kAdd);
+  subtract_ = Named(new QPushButton(host_.QText(engtext::IDS_DLG_SUBTRACT), this), kSubtract);
   text_ = Named(new QLineEdit(this), kText);
   text_->setMaxLength(kOwnTextChars);
   offset_ = Named(new QLineEdit(this), kOffset);
   offset_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,4}"), offset_));
   unit_ = Named(new QLabel(this), kUnit);
-  rollover_ = Named(new QCheckBox("Rollover Date", this), kRollover);
+  rollover_ = Named(new QCheckBox(host_.QText(engtext::IDS_DLG_ROLLOVERDATE), this), kRollover);
   format_ = Named(new QLabel(this), kFormat);
   example_ = Named(new QLabel(this), kExample);
   info_ = Named(new QLabel(this), kInfo);
@@ -75,9 +75,9 @@ CDlgDates::CDlgDates(const std::u16string& data, const CDates& dates, std::u16st
   grid->addWidget(add_, 9, 0);
   grid->addWidget(subtract_, 9, 1);
   grid->addWidget(rollover_, 8, 2);
-  grid->addWidget(new QLabel("Format:", this), 10, 0);
+  grid->addWidget(new QLabel(host_.QText(engtext::IDS_FORMAT), this), 10, 0);
   grid->addWidget(format_, 10, 1, 1, 2);
-  grid->addWidget(new QLabel("Example:", this), 11, 0);
+  grid->addWidget(new QLabel(host_.QText(engtext::IDS_DATES_EXAMPLE), this), 11, 0);
   grid->addWidget(example_, 11, 1, 1, 2);
   grid->addWidget(info_, 12, 0, 1, 3);
   grid->addWidget(note_, 13, 0, 1, 3);
@@ -187,7 +187,7 @@ void CDlgDates::AppendEntry(int entry, int before) {
   const int at = Insert(model_, std::move(item), before);
   if (dates::Compose(model_, dates_).size() > kComposedChars) {
     Delete(model_, at);
-    ui::ShowRefusal({QStringLiteral("The data text holds at most %1 characters").arg(kComposedChars), items_});
+    ui::ShowRefusal({host_.QText(engtext::IDS_DLG_THEDATATEXTHOLDSATMOSTNCHARA).arg(kComposedChars), items_});
     return;
   }
   Compose();
@@ -204,7 +204,7 @@ void CDlgDates::AppendText(bool insert) {
   const int at = Insert(model_, TextItem(typed), insert ? Selected() : -1);
   if (dates::Compose(model_, dates_).size() > kComposedChars) {
     Delete(model_, at);
-    ui::ShowRefusal({QStringLiteral("The data text holds at most %1 characters").arg(kComposedChars), text_});
+    ui::ShowRefusal({host_.QText(engtext::IDS_DLG_THEDATATEXTHOLDSATMOSTNCHARA).arg(kComposedChars), text_});
     return;
   }
   Compose();
@@ -224,7 +224,7 @@ void CDlgDates::ChangeOffset(int sign) {
   if (at < 0) return;
   const std::u16string typed = offset_->text().toStdU16String();
   if (SetOffset(model_, at, typed, sign) == OffsetResult::Refused) {
-    ui::ShowRefusal({QStringLiteral("An offset is a number from 0 to 999"), offset_});
+    ui::ShowRefusal({host_.QText(engtext::IDS_DLG_ANOFFSETISANUMBERFROM0TO999), offset_});
     return;
   }
   Compose();

@@ -71,7 +71,7 @@ int RowAt(const QListWidget* list, QPoint pos) {
 CDlgAiEAN128::CDlgAiEAN128(CLabel& label, const std::u16string& data, const std::u16string& format,
                            const DialogHost& host, QWidget* parent)
     : QDialog(parent), host_(host), ean_(std::make_unique<CEan128>(&label, &label.Data())), chars_(host.FormatCharacters()) {
-  setWindowTitle(QStringLiteral("AI EAN-128 Advanced Setup"));
+  setWindowTitle(host_.QText(engtext::IDS_AIEAN128_HEADING));
   ean_->SetDates(label.GetDates());
   model_ = std::make_unique<gs1::Composer>(*ean_, chars_);
 
@@ -83,14 +83,14 @@ CDlgAiEAN128::CDlgAiEAN128(CLabel& label, const std::u16string& data, const std:
   selected_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   selected_->viewport()->installEventFilter(this);
   dataEdit_ = ui::Named(CreateMaskedEdit(this), 1461);
-  auto* lengthCaption = ui::Named(new QLabel(QStringLiteral("Data: max length = "), this), 4109);
+  auto* lengthCaption = ui::Named(new QLabel(host_.QText(engtext::IDS_AIDATALENGTH), this), 4109);
   info_ = ui::Named(new QLabel(this), 4101);
-  variable_ = ui::Named(new QCheckBox(QStringLiteral("Variable"), this), 4104);
-  useClock_ = ui::Named(new QCheckBox(QStringLiteral("Use Clock"), this), 4105);
-  offsetCaption_ = ui::Named(new QLabel(QStringLiteral("Date offset:"), this), 4107);
+  variable_ = ui::Named(new QCheckBox(host_.QText(engtext::IDS_DLG_VARIABLE), this), 4104);
+  useClock_ = ui::Named(new QCheckBox(host_.QText(engtext::IDS_DLG_USECLOCK), this), 4105);
+  offsetCaption_ = ui::Named(new QLabel(host_.QText(engtext::IDS_DLG_DATEOFFSET), this), 4107);
   offset_ = ui::Named(new QLineEdit(this), 4106);
-  clear_ = ui::Named(new QPushButton(QStringLiteral("Clear all"), this), 4103);
-  advanced_ = ui::Named(new QPushButton(QStringLiteral("Advanced..."), this), 4108);
+  clear_ = ui::Named(new QPushButton(host_.QText(engtext::IDS_UNCHECKALL), this), 4103);
+  advanced_ = ui::Named(new QPushButton(host_.QText(engtext::IDS_ADVANCED), this), 4108);
 
   auto* grid = new QGridLayout(this);
   grid->addWidget(aiList_, 0, 0, 1, 4);
@@ -140,20 +140,20 @@ QString CDlgAiEAN128::ReasonOf(const gs1::Outcome& o) const {
   const QString ai = o.row >= 0 ? "(" + Ai(o.row) + ")" : QString();
   switch (o.refusal) {
     case Refusal::kConflict:
-      return QStringLiteral("%1 cannot be used together with (%2)").arg(ai, Ai(o.otherRow));
+      return host_.QText(engtext::IDS_DLG_NCANNOTBEUSEDTOGETHERWITH2).arg(ai, Ai(o.otherRow));
     case Refusal::kTableFull:
-      return QStringLiteral("At most %1 application identifiers can be chosen").arg(gs1::kMaxEntries);
+      return host_.QText(engtext::IDS_DLG_ATMOSTNAPPLICATIONIDENTIFIER).arg(gs1::kMaxEntries);
     case Refusal::kInvalidDate:
       return host_.QText(engtext::IDS_IMBTX_ERRORINBARDATA, "Error in the barcode data") + "\n" +
-             QStringLiteral("%1: the date must be a valid date YYMMDD").arg(ai);
+             host_.QText(engtext::IDS_DLG_NTHEDATEMUSTBEAVALIDDATEYYMM).arg(ai);
     case Refusal::kEmptyData:
       return host_.QText(engtext::IDS_IMBTX_ERRORINBARDATA, "Error in the barcode data") + "\n" +
-             QStringLiteral("%1 has no data").arg(ai);
+             host_.QText(engtext::IDS_DLG_NHASNODATA).arg(ai);
     case Refusal::kTooLong:
       return host_.QText(engtext::IDS_TOOLONGBARCODE, "The barcode data is too long") + "\n" +
-             QStringLiteral("More than %1 characters").arg(gs1::kMaxComposedChars);
+             host_.QText(engtext::IDS_DLG_MORETHANNCHARACTERS).arg(gs1::kMaxComposedChars);
     case Refusal::kNotCp1252:
-      return QStringLiteral("The character U+%1 cannot be part of the barcode data")
+      return host_.QText(engtext::IDS_DLG_THECHARACTERUNCANNOTBEPARTOF)
           .arg(QString::number(static_cast<unsigned>(o.character), 16).toUpper().rightJustified(4, QLatin1Char('0')));
     case Refusal::kNoEntry:
     case Refusal::kNone:
@@ -300,16 +300,16 @@ void CDlgAiEAN128::accept() {
 
 CDlgAdvAi128::CDlgAdvAi128(gs1::Composer& composer, const DialogHost& host, QWidget* parent)
     : QDialog(parent), composer_(composer), host_(host) {
-  setWindowTitle(QStringLiteral("AI EAN-128 Advanced Setup"));
+  setWindowTitle(host_.QText(engtext::IDS_ADVAIEAN128_HEADING));
   iln_ = ui::Named(new QLineEdit(this), 4200);
   iln_->setMaxLength(CEan128::kMaxIlnChars);
   serial_ = ui::Named(new QLineEdit(this), 4201);
   step_ = ui::Named(new QLineEdit(this), 4202);
   group_ = ui::Named(new QLineEdit(this), 4203);
-  auto* box = ui::Named(new QGroupBox(QStringLiteral("Serial number"), this), 4204);
-  auto* serialCaption = ui::Named(new QLabel(QStringLiteral("Serial number:"), box), 4205);
-  auto* stepCaption = ui::Named(new QLabel(QStringLiteral("Step size:"), box), 4206);
-  auto* groupCaption = new QLabel(QStringLiteral("Group size:"), box);
+  auto* box = ui::Named(new QGroupBox(host_.QText(engtext::IDS_AIEAN_21), this), 4204);
+  auto* serialCaption = ui::Named(new QLabel(host_.QText(engtext::IDS_DLG_SERIALNUMBER), box), 4205);
+  auto* stepCaption = ui::Named(new QLabel(host_.QText(engtext::IDS_STEPSIZE), box), 4206);
+  auto* groupCaption = new QLabel(host_.QText(engtext::IDS_REPEAT), box);
   auto* boxGrid = new QGridLayout(box);
   boxGrid->addWidget(serialCaption, 0, 0);
   boxGrid->addWidget(serial_, 0, 1);
@@ -318,7 +318,7 @@ CDlgAdvAi128::CDlgAdvAi128(gs1::Composer& composer, const DialogHost& host, QWid
   boxGrid->addWidget(groupCaption, 2, 0);
   boxGrid->addWidget(group_, 2, 1);
   auto* grid = new QGridLayout(this);
-  grid->addWidget(ui::Named(new QLabel(QStringLiteral("ILN number:"), this), 4207), 0, 0);
+  grid->addWidget(ui::Named(new QLabel(host_.QText(engtext::IDS_ADVAIEAN128_ILN), this), 4207), 0, 0);
   grid->addWidget(iln_, 0, 1);
   grid->addWidget(box, 1, 0, 1, 2);
   grid->addWidget(AddOkCancel(this, kDialogId, host_), 2, 0, 1, 2);

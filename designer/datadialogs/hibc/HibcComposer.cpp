@@ -71,7 +71,7 @@ QGroupBox* Group(const char* title, int id, std::initializer_list<std::pair<cons
 CDlgBHIBC::CDlgBHIBC(QWidget* parent, CLabel& label, HibcComposition& composition, const DialogHost& host,
                      TaskMessageFunction ask)
     : QDialog(parent), label_(label), composition_(composition), host_(host), ask_(std::move(ask)) {
-  setWindowTitle("HIBC Barcode Format Specification");
+  setWindowTitle(host.QText(engtext::IDS_HIBC_HEADING));
   auto* top = new QVBoxLayout(this);
 
   top->addWidget(Group("Data Structure Type", 0,
@@ -83,7 +83,7 @@ CDlgBHIBC::CDlgBHIBC(QWidget* parent, CLabel& label, HibcComposition& compositio
                     secForms_, Qt::Vertical, this);
   forms->addWidget(priGroup_);
   forms->addWidget(secGroup_);
-  keep_ = Named(new QCheckBox("Keep format", this), 1627);
+  keep_ = Named(new QCheckBox(host_.QText(engtext::IDS_HIBCKEEPFORMAT), this), 1627);
   forms->addWidget(keep_);
   top->addLayout(forms);
 
@@ -222,6 +222,8 @@ bool CDlgBHIBC::eventFilter(QObject* watched, QEvent* event) {
   }
   return QDialog::eventFilter(watched, event);
 }
+
+QString CDlgBHIBC::Text(int number) const { return host_.QText(number); }
 
 void CDlgBHIBC::Changed() {
   const Blocked why = Refresh(model_, label_.Hibc());

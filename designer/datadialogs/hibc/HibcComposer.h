@@ -41,6 +41,7 @@ class CDlgBHIBC : public QDialog, public HibcPageHost {
   void BindEdit(QLineEdit* edit, int hint, Field field, Filter filter) override;
   void BindBox(QCheckBox* box, Flag flag) override;
   void Changed() override;
+  QString Text(int number) const override;
 
   void accept() override;
 

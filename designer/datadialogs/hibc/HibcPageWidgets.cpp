@@ -74,7 +74,7 @@ QLineEdit* CDlgHibcPage::Display(int id) {
 }
 
 QCheckBox* CDlgHibcPage::Variable(int id, HibcPageHost::Flag flag) {
-  auto* box = Named(new QCheckBox("Variable", this), id);
+  auto* box = Named(new QCheckBox(host_.Text(engtext::IDS_DLG_VARIABLE), this), id);
   host_.BindBox(box, std::move(flag));
   return box;
 }
@@ -115,7 +115,7 @@ CDlgLICPriDlgProc::CDlgLICPriDlgProc(HibcPageHost& host, QWidget* parent)
   pcn = Edit(16654, 13);
   um = Edit(16656, 1);
   link = Display(16658);
-  linkCaption = new QLabel("Link:", this);
+  linkCaption = new QLabel(host_.Text(engtext::IDS_DLG_LINK), this);
   Pages& m = host.Model();
   Row(grid, 0, "LIC:", lic, Variable(16678, [&m]() -> bool& { return m.licPri.varLic; }));
   Row(grid, 1, "PCN:", pcn, Variable(16679, [&m]() -> bool& { return m.licPri.varPcn; }));
@@ -175,7 +175,7 @@ CDlgLICSecDlgProc::CDlgLICSecDlgProc(HibcPageHost& host, QWidget* parent)
   QuantityDateLot(s, quantities, dates, quantity, date, lot, kHintLicQuantity, kHintLicDate);
   link = Display(16647);
   check = Display(16649);
-  linkCaption = Named(new QLabel("Link:", this), 16646);
+  linkCaption = Named(new QLabel(host_.Text(engtext::IDS_DLG_LINK), this), 16646);
   varQuantity = Variable(16683, [&s]() -> bool& { return s.varQuantity; });
   varDate = Variable(16684, [&s]() -> bool& { return s.varDate; });
 
@@ -232,7 +232,7 @@ CDlgEAN22DlgProc::CDlgEAN22DlgProc(HibcPageHost& host, QWidget* parent)
   date = Edit(1651, 4);
   lot = Edit(1643, 13);
   QuantityDateLot(a, quantities, dates, quantity, date, lot, kHintAi22Quantity, kHintAi22Date);
-  dates[6]->setText("none");
+  dates[6]->setText(host.Text(engtext::IDS_NONE));
   link = Display(1645);
   varQuantity = Variable(16686, [&a]() -> bool& { return a.varQuantity; });
   varDate = Variable(16687, [&a]() -> bool& { return a.varDate; });

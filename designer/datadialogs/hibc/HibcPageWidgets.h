@@ -33,6 +33,8 @@ class HibcPageHost {
   virtual void BindBox(QCheckBox* box, Flag flag) = 0;
   // After a radio choice: refresh the checks and show the model.
   virtual void Changed() = 0;
+  // The page captions in the current language.
+  virtual QString Text(int number) const = 0;
 };
 
 class CDlgHibcPage : public QGroupBox {

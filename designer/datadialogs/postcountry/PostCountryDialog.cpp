@@ -4,7 +4,9 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
+#include "designer/datadialogs/DialogHost.h"
 #include "designer/datadialogs/DialogTexts.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/label/barcode/SymbolMaxiCode.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/sheet/OvnSheet.h"
@@ -12,7 +14,7 @@
 namespace designer {
 
 CDlgGetPostCountry::CDlgGetPostCountry(int row, const DialogHost* host, QWidget* parent) : QDialog(parent) {
-  setWindowTitle(QStringLiteral("MaxiCode Country Code"));
+  setWindowTitle(host ? host->QText(engtext::IDS_DLG_MAXICODECOUNTRYCODE) : QString());
   auto* layout = new QVBoxLayout(this);
   list_ = ui::Named(new QListWidget(this), kList);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);

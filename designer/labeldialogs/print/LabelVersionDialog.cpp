@@ -47,9 +47,9 @@ CDlgLabelHandling::CDlgLabelHandling(CLabel& label, const std::u16string& path, 
   auto* layout = new QVBoxLayout(this);
   auto* file = ui::Named(new QLineEdit(QString::fromStdU16String(path), this), 1105);
   file->setReadOnly(true);
-  layout->addWidget(new QLabel("Label File", this));
+  layout->addWidget(new QLabel(host_.QText(engtext::IDS_DLG_LABELFILE), this));
   layout->addWidget(file);
-  layout->addWidget(new QLabel("Label Versions in file", this));
+  layout->addWidget(new QLabel(host_.QText(engtext::IDS_DLG_LABELVERSIONSINFILE), this));
   list_ = ui::Named(new QTreeWidget(this), 1264);
   list_->setRootIsDecorated(false);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -58,7 +58,7 @@ CDlgLabelHandling::CDlgLabelHandling(CLabel& label, const std::u16string& path, 
   list_->setHeaderLabels(headers);
   list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   layout->addWidget(list_);
-  releaseCaption_ = ui::Named(new QLabel("Release Information (Mandatory)", this), 1267);
+  releaseCaption_ = ui::Named(new QLabel(host_.QText(engtext::IDS_DLG_RELEASEINFORMATIONMANDATORY), this), 1267);
   release_ = ui::Named(new QLineEdit(this), 1176);
   release_->setMaxLength(kReleaseChars);
   layout->addWidget(releaseCaption_);
@@ -66,14 +66,14 @@ CDlgLabelHandling::CDlgLabelHandling(CLabel& label, const std::u16string& path, 
   auto* row = new QHBoxLayout;
   const struct {
     int id;
-    const char* text;
+    int text;
     void (CDlgLabelHandling::*act)();
-  } buttons[] = {{1116, "Make New Release Version", &CDlgLabelHandling::MakeRelease},
-                 {1117, "Delete Unreleased Version", &CDlgLabelHandling::DeleteUnreleased},
-                 {1118, "View Label", &CDlgLabelHandling::ViewLabel},
-                 {1119, "Export Label to Text Format", &CDlgLabelHandling::ExportLabel}};
+  } buttons[] = {{1116, engtext::IDS_DLG_MAKENEWRELEASEVERSION, &CDlgLabelHandling::MakeRelease},
+                 {1117, engtext::IDS_DLG_DELETEUNRELEASEDVERSION, &CDlgLabelHandling::DeleteUnreleased},
+                 {1118, engtext::IDS_DLG_VIEWLABEL, &CDlgLabelHandling::ViewLabel},
+                 {1119, engtext::IDS_DLG_EXPORTLABELTOTEXTFORMAT, &CDlgLabelHandling::ExportLabel}};
   for (const auto& b : buttons) {
-    auto* button = ui::Named(new QPushButton(b.text, this), b.id);
+    auto* button = ui::Named(new QPushButton(host_.QText(b.text), this), b.id);
     connect(button, &QPushButton::clicked, this, b.act);
     row->addWidget(button);
   }

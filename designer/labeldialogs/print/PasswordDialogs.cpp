@@ -40,16 +40,16 @@ bool Matches(const PasswordCheck& p, const std::u16string& typed) {
 
 CDlgEditPassword::CDlgEditPassword(PasswordCheck old, const DialogHost& host, QWidget* parent)
     : QDialog(parent), check_(std::move(old)), host_(host) {
-  setWindowTitle("Edit Password");
+  setWindowTitle(host.QText(engtext::IDS_DLG_EDITPASSWORD));
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout;
   old_ = PasswordEntry(this, 1081);
   newEntry_ = PasswordEntry(this, 1082);
   retype_ = PasswordEntry(this, 399);
-  auto* oldCaption = ui::Named(new QLabel("Old Password", this), 1078);
+  auto* oldCaption = ui::Named(new QLabel(host_.QText(engtext::IDS_OLDPASSWORD), this), 1078);
   form->addRow(oldCaption, old_);
-  form->addRow(ui::Named(new QLabel("New Password", this), 1079), newEntry_);
-  form->addRow(ui::Named(new QLabel("Retype New Passsword", this), 1080), retype_);
+  form->addRow(ui::Named(new QLabel(host_.QText(engtext::IDS_NEWPASSWORD), this), 1079), newEntry_);
+  form->addRow(ui::Named(new QLabel(host_.QText(engtext::IDS_RETYPENEWPASSWORD), this), 1080), retype_);
   layout->addLayout(form);
   layout->addWidget(ui::OkCancelButtons(this));
   // without an old password there is nothing to type first: the rows below move up
@@ -80,13 +80,13 @@ void CDlgEditPassword::accept() {
 CDlgCheckPassword::CDlgCheckPassword(std::array<PasswordCheck, 3> passwords, int mode, const DialogHost& host,
                                      QWidget* parent)
     : QDialog(parent), passwords_(std::move(passwords)), mode_(mode), host_(host) {
-  setWindowTitle("Check Password");
+  setWindowTitle(host.QText(engtext::IDS_DLG_CHECKPASSWORD));
   auto* layout = new QVBoxLayout(this);
   entry_ = PasswordEntry(this, 1077);
   layout->addWidget(entry_);
   auto* buttons = ui::OkCancelButtons(this);
   layout->addWidget(buttons);
-  printOnly_ = ui::Named(new QPushButton("Continue in Print Only mode", this), 1116);
+  printOnly_ = ui::Named(new QPushButton(host_.QText(engtext::IDS_DLG_CONTINUEINPRINTONLYMODE), this), 1116);
   layout->addWidget(printOnly_);
   connect(printOnly_, &QPushButton::clicked, this, [this] { done(kPrintOnly); });
   SetDialogItemTexts(this, kEntryTexts, host);
@@ -126,20 +126,20 @@ CDlgChangePassword::CDlgChangePassword(clsPasswords& store, const DialogHost& ho
   auto* grid = new QGridLayout(this);
   const struct {
     int caption, button;
-    const char* text;
-  } rows[] = {{1136, 1116, "Administrator Password:"},
-              {1217, 1218, "Edit Label Password"},
-              {1219, 1216, "Print Label Password"},
-              {1138, 1117, "Exit Password"}};
+    int text;
+  } rows[] = {{1136, 1116, engtext::IDS_DLG_ADMINISTRATORPASSWORD},
+              {1217, 1218, engtext::IDS_DLG_EDITLABELPASSWORD},
+              {1219, 1216, engtext::IDS_DLG_PRINTLABELPASSWORD},
+              {1138, 1117, engtext::IDS_DLG_EXITPASSWORD}};
   for (int i = 0; i < 4; ++i) {
-    captions_[i] = ui::Named(new QLabel(rows[i].text, this), rows[i].caption);
-    buttons_[i] = ui::Named(new QPushButton("Change password", this), rows[i].button);
+    captions_[i] = ui::Named(new QLabel(host_.QText(rows[i].text), this), rows[i].caption);
+    buttons_[i] = ui::Named(new QPushButton(host_.QText(engtext::IDS_DLG_CHANGEPASSWORD), this), rows[i].button);
     grid->addWidget(captions_[i], i, 0);
     grid->addWidget(buttons_[i], i, 1);
     connect(buttons_[i], &QPushButton::clicked, this, [this, i] { Change(static_cast<Which>(i)); });
   }
-  promptPrint_ = ui::Named(new QCheckBox("Always Prompt when Printing Label", this), 1185);
-  promptOpen_ = ui::Named(new QCheckBox("Always Prompt when Opening Label", this), 1214);
+  promptPrint_ = ui::Named(new QCheckBox(host_.QText(engtext::IDS_DLG_ALWAYSPROMPTWHENPRINTINGLABE), this), 1185);
+  promptOpen_ = ui::Named(new QCheckBox(host_.QText(engtext::IDS_DLG_ALWAYSPROMPTWHENOPENINGLABEL), this), 1214);
   grid->addWidget(promptPrint_, 4, 0, 1, 2);
   grid->addWidget(promptOpen_, 5, 0, 1, 2);
   connect(promptPrint_, &QCheckBox::clicked, this, [this] { modified_ = true; });

@@ -241,7 +241,7 @@ void PrintHost::OpenWindow(CLabel& label, QWidget* view, tagPRINT_JOB* job) {
   }
   const int mode = host_.State().workspace.printerStatusMode;
   if (mode == 2 || window_) return;
-  window_ = new CDlgPrintCancel(mode != 1, view);
+  window_ = new CDlgPrintCancel(mode != 1, host_, view);
   window_->onCancel = [this] { Cancel(); };
   window_->show();
 }

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "designer/datadialogs/DialogHost.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/sheet/OvnSheet.h"
 
@@ -62,18 +64,18 @@ void PrintBar::paintEvent(QPaintEvent*) {
   p.drawRect(r.adjusted(0, 0, -1, -1));
 }
 
-CDlgPrintCancel::CDlgPrintCancel(bool cancelButton, QWidget* parent) : QDialog(parent) {
+CDlgPrintCancel::CDlgPrintCancel(bool cancelButton, const DialogHost& host, QWidget* parent) : QDialog(parent) {
   setObjectName("printcancel");
   setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
   setModal(false);
   auto* layout = new QVBoxLayout(this);
-  title_ = ui::Named(new QLabel("Printing Label...", this), 8120);
+  title_ = ui::Named(new QLabel(host.QText(engtext::IDS_DLG_PRINTINGLABEL), this), 8120);
   counter_ = ui::Named(new QLabel(this), 3600);
   percent_ = ui::Named(new PrintBar(kGreen, this), 3601);
   recordBar_ = ui::Named(new PrintBar(kGreen, this), 3604);
-  bitmapCaption_ = ui::Named(new QLabel("Bitmap print status:", this), 3603);
+  bitmapCaption_ = ui::Named(new QLabel(host.QText(engtext::IDS_DLG_BITMAPPRINTSTATUS), this), 3603);
   bitmap_ = ui::Named(new PrintBar(kGreen, this), 3602);
-  cancel_ = ui::Named(new QPushButton("Cancel", this), ui::kIdCancel);
+  cancel_ = ui::Named(new QPushButton(host.QText(engtext::IDS_CANCEL), this), ui::kIdCancel);
   for (QWidget* w : {static_cast<QWidget*>(title_), static_cast<QWidget*>(counter_), static_cast<QWidget*>(percent_),
                      static_cast<QWidget*>(recordBar_), static_cast<QWidget*>(bitmapCaption_),
                      static_cast<QWidget*>(bitmap_), static_cast<QWidget*>(cancel_)})

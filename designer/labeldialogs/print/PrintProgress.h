@@ -12,6 +12,10 @@
 class QLabel;
 class QPushButton;
 
+namespace designer {
+class DialogHost;
+}
+
 namespace designer::print {
 
 // The painted look of one bar: the percentage, its text and the filled width.
@@ -58,7 +62,7 @@ class CDlgPrintCancel : public QDialog {
  public:
   static constexpr int kDialogId = 310;
   // `cancelButton`: false hides Cancel (the print status property 1).
-  CDlgPrintCancel(bool cancelButton, QWidget* parent);
+  CDlgPrintCancel(bool cancelButton, const DialogHost& host, QWidget* parent);
 
   PrintProgressRecord& Record() { return record_; }
   QPushButton* CancelButton() const { return cancel_; }

@@ -42,8 +42,8 @@
 namespace designer::print {
 namespace {
 
-constexpr tagDIALOGTEXT kPrintSetupDialogTexts[] = {{0, engtext::IDSR_PRINT}, {ui::kIdOk, engtext::IDS_OK},
-                                    {ui::kIdCancel, engtext::IDS_CANCEL}, {0, 0}};
+constexpr tagDIALOGTEXT kPrintSetupDialogTexts[] = {
+    {0, engtext::IDS_PRINTSETUP_HEADING}, {ui::kIdOk, engtext::IDS_OK}, {ui::kIdCancel, engtext::IDS_CANCEL}, {0, 0}};
 constexpr int kPathChars = 260;
 
 // Driver names compared without regard to case, each cut at its first ".".
@@ -73,7 +73,7 @@ using ui::Q;
 
 CDlgPrintSetup::CDlgPrintSetup(PrintSetupContext context, QWidget* parent) : QDialog(parent), c_(std::move(context)) {
   setObjectName("printsetup");
-  setWindowTitle("Print");
+  setWindowTitle(c_.host.QText(engtext::IDS_PRINTSETUP_HEADING));
   BuildControls();
   SetDialogItemTexts(this, kPrintSetupDialogTexts, c_.host);
   InstallDialogHelp(this, kDialogId, c_.host);
@@ -176,7 +176,7 @@ CDlgPrintSetup::~CDlgPrintSetup() = default;
 
 void CDlgPrintSetup::BuildControls() {
   auto* layout = new QVBoxLayout(this);
-  auto* printerGroup = new QGroupBox("Printer", this);
+  auto* printerGroup = new QGroupBox(c_.host.QText(engtext::IDS_GRP_PRINTER), this);
   auto* pl = new QVBoxLayout(printerGroup);
   printers_ = ui::Named(new QTreeWidget(printerGroup), 1170);
   printers_->setRootIsDecorated(false);
@@ -190,11 +190,11 @@ void CDlgPrintSetup::BuildControls() {
   reason_->setWordWrap(true);
   pl->addWidget(reason_);
   auto* fileRow = new QHBoxLayout;
-  file_ = ui::Named(new QCheckBox("File", printerGroup), 2552);
+  file_ = ui::Named(new QCheckBox(c_.host.QText(engtext::IDS_PORTFILE), printerGroup), 2552);
   path_ = ui::Named(new QLineEdit(printerGroup), 2553);
   path_->setMaxLength(kPathChars);
-  append_ = ui::Named(new QCheckBox("Append to file", printerGroup), 2554);
-  folder_ = ui::Named(new QPushButton("Select Folder", printerGroup), 1116);
+  append_ = ui::Named(new QCheckBox(c_.host.QText(engtext::IDS_DLG_APPENDTOFILE), printerGroup), 2554);
+  folder_ = ui::Named(new QPushButton(c_.host.QText(engtext::IDS_DLG_SELECTFOLDER), printerGroup), 1116);
   fileRow->addWidget(file_);
   fileRow->addWidget(path_, 1);
   fileRow->addWidget(append_);
@@ -203,37 +203,37 @@ void CDlgPrintSetup::BuildControls() {
   layout->addWidget(printerGroup);
 
   auto* form = new QFormLayout;
-  auto row = [&](QLabel*& caption, int captionId, const char* text, QWidget* field) {
-    caption = ui::Named(new QLabel(text, this), captionId);
+  auto row = [&](QLabel*& caption, int captionId, int text, QWidget* field) {
+    caption = ui::Named(new QLabel(c_.host.QText(text), this), captionId);
     form->addRow(caption, field);
   };
   copiesEdit_ = ui::Named(new NumberStepper(this), 2300);
-  row(copiesCaption_, 2309, "No. Labels:", copiesEdit_);
+  row(copiesCaption_, 2309, engtext::IDS_DLG_NOLABELS, copiesEdit_);
   blanksEdit_ = ui::Named(new NumberStepper(this), 2302);
-  row(blanksCaption_, 2312, "No. blank labels after print job:", blanksEdit_);
+  row(blanksCaption_, 2312, engtext::IDS_DLG_NOBLANKLABELSAFTERPRINTJOB, blanksEdit_);
   skipEdit_ = ui::Named(new QLineEdit(this), 2314);
-  row(skipCaption_, 2313, "No. Labels to skip:", skipEdit_);
+  row(skipCaption_, 2313, engtext::IDS_DLG_NOLABELSTOSKIP, skipEdit_);
   cut_ = ui::Named(new QComboBox(this), 1122);
-  row(cutCaption_, 1121, "Cut options", cut_);
+  row(cutCaption_, 1121, engtext::IDS_DLG_CUTOPTIONS, cut_);
   cutCountEdit_ = ui::Named(new NumberStepper(this), 2304);
-  row(cutCountCaption_, 2306, "Cut after no. printed:", cutCountEdit_);
+  row(cutCountCaption_, 2306, engtext::IDS_DLG_CUTAFTERNOPRINTED, cutCountEdit_);
   subEdit_ = ui::Named(new QLineEdit(this), 2555);
-  row(subCaption_, 2556, "Sub printer number:", subEdit_);
+  row(subCaption_, 2556, engtext::IDS_DLG_SUBPRINTERNUMBER, subEdit_);
   layout->addLayout(form);
 
-  database_ = ui::Named(new QGroupBox("Database printing", this), 1123);
+  database_ = ui::Named(new QGroupBox(c_.host.QText(engtext::IDS_DLG_DATABASEPRINTING), this), 1123);
   auto* dl = new QFormLayout(database_);
   selection_ = ui::Named(new QComboBox(database_), 1124);
-  dl->addRow(ui::Named(new QLabel("Print Selection", database_), 1125), selection_);
+  dl->addRow(ui::Named(new QLabel(c_.host.QText(engtext::IDS_DLG_PRINTSELECTION), database_), 1125), selection_);
   quantity_ = ui::Named(new QComboBox(database_), 1128);
-  quantityCaption_ = ui::Named(new QLabel("Record quantity", database_), 1127);
+  quantityCaption_ = ui::Named(new QLabel(c_.host.QText(engtext::IDS_DLG_RECORDQUANTITY), database_), 1127);
   dl->addRow(quantityCaption_, quantity_);
   fieldsEdit_ = ui::Named(new QLineEdit(database_), 1176);
-  fieldsCaption_ = ui::Named(new QLabel("No. of  database fields to display (0 = all)", database_), 1212);
+  fieldsCaption_ = ui::Named(new QLabel(c_.host.QText(engtext::IDS_DLG_NOOFDATABASEFIELDSTODISPLAY0), database_), 1212);
   dl->addRow(fieldsCaption_, fieldsEdit_);
   total_ = ui::Named(new QLineEdit(database_), 1105);
   total_->setReadOnly(true);
-  totalCaption_ = ui::Named(new QLabel("Total number of labels", database_), 1126);
+  totalCaption_ = ui::Named(new QLabel(c_.host.QText(engtext::IDS_DLG_TOTALNUMBEROFLABELS), database_), 1126);
   dl->addRow(totalCaption_, total_);
   layout->addWidget(database_);
 

@@ -140,7 +140,7 @@ CPrpSetupDirectoriesPage::CPrpSetupDirectoriesPage(DesignerStartup& state, const
   }
   auto* settings = ui::Named(new QLineEdit(this), 6089);
   settings->setReadOnly(true);
-  form->addRow("Program Settings", settings);
+  form->addRow(host_.QText(engtext::IDS_TXPROGRAMSETTINGS), settings);
   browse = [this](const QString& title, const QString& start) {
     return QFileDialog::getExistingDirectory(this, title, start, QFileDialog::DontUseNativeDialog);
   };
@@ -190,7 +190,7 @@ CPrpSetupOptionsPage::CPrpSetupOptionsPage(DesignerStartup& state, const DialogH
     : OvnPage(404, ui::ApplyWhen::Always), state_(state), host_(host), pending_(pending) {
   auto* layout = new QVBoxLayout(this);
   for (const FlagControl& f : kOptionFlags) AddFlag(this, layout, f);
-  layout->addWidget(ui::Named(new QLabel("Default Barcode:", this), 6042));
+  layout->addWidget(ui::Named(new QLabel(host_.QText(engtext::IDS_DLG_DEFAULTBARCODE), this), 6042));
   barcodes_ = ui::Named(new QListWidget(this), 6041);
   layout->addWidget(barcodes_);
   auto* reset = new QFormLayout;
@@ -308,12 +308,12 @@ std::optional<ui::Refusal> CPrpSetupFormatCharsPage::Apply() {
 
 // --- Logging ---
 
-CPrpSetupLoggingPage::CPrpSetupLoggingPage(DesignerStartup& state, const DialogHost&)
+CPrpSetupLoggingPage::CPrpSetupLoggingPage(DesignerStartup& state, const DialogHost& host)
     : OvnPage(405, ui::ApplyWhen::Always), state_(state) {
   auto* layout = new QVBoxLayout(this);
   auto* path = ui::Named(new QLineEdit(this), 6030);
   path->setMaxLength(kSetupPathTextChars - 1);
-  layout->addWidget(new QLabel("Log file path", this));
+  layout->addWidget(new QLabel(host.QText(engtext::IDS_DLG_LOGFILEPATH), this));
   layout->addWidget(path);
   for (const FlagControl& f : kLoggingFlags) AddFlag(this, layout, f);
 }
@@ -337,13 +337,13 @@ CPrpSetupLabelVersionsPage::CPrpSetupLabelVersionsPage(DesignerStartup& state, c
                                                        std::vector<PendingKey>& pending)
     : OvnPage(659, ui::ApplyWhen::Always), state_(state), host_(host), pending_(pending) {
   auto* layout = new QVBoxLayout(this);
-  enable_ = ui::Named(new QCheckBox("Enable Label File VERSIONS", this), 1115);
-  automatic_ = ui::Named(new QRadioButton("Automatically make NEW Label Version on every File Save", this), 1262);
-  manual_ = ui::Named(new QRadioButton("Handle Label Versions Manually", this), 1264);
-  maxCaption_ = new QLabel("Maximum no. of versions allowed in file", this);
+  enable_ = ui::Named(new QCheckBox(host_.QText(engtext::IDS_DLG_ENABLELABELFILEVERSIONS), this), 1115);
+  automatic_ = ui::Named(new QRadioButton(host_.QText(engtext::IDS_DLG_AUTOMATICALLYMAKENEWLABELVER), this), 1262);
+  manual_ = ui::Named(new QRadioButton(host_.QText(engtext::IDS_DLG_HANDLELABELVERSIONSMANUALLY), this), 1264);
+  maxCaption_ = new QLabel(host_.QText(engtext::IDS_DLG_MAXIMUMNOOFVERSIONSALLOWEDIN), this);
   max_ = ui::Named(new QLineEdit(this), 1105);
   max_->setMaxLength(2);
-  warning_ = ui::Named(new QCheckBox("Display File Convert (from OLD file types) Warning Screen", this), 1185);
+  warning_ = ui::Named(new QCheckBox(host_.QText(engtext::IDS_DLG_DISPLAYFILECONVERTFROMOLDFIL), this), 1185);
   for (QWidget* w : std::initializer_list<QWidget*>{enable_, automatic_, manual_, maxCaption_, max_, warning_})
     layout->addWidget(w);
   for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{enable_, automatic_, manual_})

@@ -234,12 +234,14 @@ TEST_F(PrinterConfigDialog, MovesAreRefusedWithTheReasonAndStoredByOkOnly) {
   Define(0, u"First", u"COM1");
   Define(1, u"No port", u"");
   ASSERT_EQ(store.SavePrinters(), 1);
+  // each text shows as its number, so the reason names the text it reads
+  services.textOf = [](int number) { return QString("#%1").arg(number).toStdU16String(); };
   {
     auto d = Open();
     d->SelectRows({1});
     EXPECT_TRUE(ui::Control<QToolButton>(d.get(), CDlgPrinterConfig::kMoveUp)->isEnabled());
     d->Move(-1);
-    EXPECT_FALSE(d->Reason().isEmpty());
+    EXPECT_EQ(d->Reason(), QString("#%1").arg(engtext::IDS_DLG_APRINTERWITHOUTAPORTCANNOTBECO));
     EXPECT_EQ(List(*d)->item(0, 1)->text(), "First");
     d->SelectRows({0});
     d->Move(1);

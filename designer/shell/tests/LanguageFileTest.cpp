@@ -265,15 +265,20 @@ std::map<std::string, std::string> DesignerSources() {
   return sources;
 }
 
+// Every whole match of `pattern` in the source.
+std::vector<std::string> Matches(const std::regex& pattern, const std::string& source) {
+  std::vector<std::string> found;
+  for (auto it = std::sregex_iterator(source.begin(), source.end(), pattern); it != std::sregex_iterator(); ++it)
+    found.push_back((*it)[0]);
+  return found;
+}
+
 // A message written into the code where the user reads it: a translated literal, or a
 // literal handed to the error box, a message or a refusal, that holds a letter.
 std::vector<std::string> LiteralMessages(const std::string& source) {
   static const std::regex message(
       R"re((\btr|\bError|\bMessage|Refusal)\s*(?:\(\s*\{?|\{)\s*u?"((?:[^"\\\n]|\\.)*[A-Za-z](?:[^"\\\n]|\\.)*)")re");
-  std::vector<std::string> found;
-  for (auto it = std::sregex_iterator(source.begin(), source.end(), message); it != std::sregex_iterator(); ++it)
-    found.push_back((*it)[0]);
-  return found;
+  return Matches(message, source);
 }
 
 TEST(LanguageFile, TheCheckSeesLiteralMessages) {
@@ -306,10 +311,7 @@ TEST(LanguageFile, TheDesignersMessagesComeFromTheLanguageFile) {
 std::vector<std::string> LiteralCaptions(const std::string& source) {
   static const std::regex caption(
       R"re((new Q(?:Label|PushButton|CheckBox|GroupBox|RadioButton|ToolButton)\(|addRow\()\s*(?:QStringLiteral\()?u?"((?:[^"\\\n]|\\.)*[A-Za-z](?:[^"\\\n]|\\.)*)")re");
-  std::vector<std::string> found;
-  for (auto it = std::sregex_iterator(source.begin(), source.end(), caption); it != std::sregex_iterator(); ++it)
-    found.push_back((*it)[0]);
-  return found;
+  return Matches(caption, source);
 }
 
 // A sentence written into the code: a literal of two words or more, which the pages hand to
@@ -317,10 +319,14 @@ std::vector<std::string> LiteralCaptions(const std::string& source) {
 std::vector<std::string> LiteralSentences(const std::string& source) {
   static const std::regex sentence(
       R"re(QStringLiteral\(\s*"((?:[^"\\\n]|\\.)*[a-z]{2,} [a-z]{2,}(?:[^"\\\n]|\\.)*)")re");
-  std::vector<std::string> found;
-  for (auto it = std::sregex_iterator(source.begin(), source.end(), sentence); it != std::sregex_iterator(); ++it)
-    found.push_back((*it)[0]);
-  return found;
+  return Matches(sentence, source);
+}
+
+// A window title, column header or control text set from a literal that holds a word.
+std::vector<std::string> LiteralTitles(const std::string& source) {
+  static const std::regex title(
+      R"re((setWindowTitle|setTitle|setSubTitle|setHeaderLabels|setText|setToolTip|setPlaceholderText)\(\s*\{?\s*(?:QStringLiteral\()?u?"((?:[^"\\\n]|\\.)*[A-Za-z]{2,}(?:[^"\\\n]|\\.)*)")re");
+  return Matches(title, source);
 }
 
 TEST(LanguageFile, TheCheckSeesLiteralCaptions) {
@@ -329,6 +335,7 @@ TEST(LanguageFile, TheCheckSeesLiteralCaptions) {
       {R"(getData_ = Named(new QPushButton("Get data...", this), 1573);)", true},
       {R"(repeat_ = Named(new QGroupBox(QStringLiteral("Repeat"), this), kRepeatGroup);)", true},
       {R"(form->addRow(QStringLiteral("Data"), content_);)", true},
+      {R"(title_ = ui::Named(new QLabel(QStringLiteral("Printing Label..."), this), 8120);)", true},
       {R"(k.enabled = Named(new QCheckBox("Enabled", k.group), id.enabled);)", true},
       {R"(grid->addWidget(new QLabel(host_.QText(engtext::IDS_STATUS_TXDATATYPE), this), row, 0);)", false},
       {R"(auto* plus = Named(new QPushButton("+", this), 1502);)", false},
@@ -342,18 +349,43 @@ TEST(LanguageFile, TheCheckSeesLiteralCaptions) {
       {R"(sizes_->addItem(QStringLiteral("%1 * %2").arg(columns).arg(rows));)", false},
   };
   for (const auto& [line, literal] : sentences) EXPECT_EQ(!LiteralSentences(line).empty(), literal) << line;
+  const std::pair<const char*, bool> titles[] = {
+      {R"(setWindowTitle("Dithering Setup");)", true},
+      {R"(setWindowTitle(QStringLiteral("More Bitmap"));)", true},
+      {R"(list_->setHeaderLabels({"Field Name", "Content"});)", true},
+      {R"(reason_->setText("Select a printer first.");)", true},
+      {R"(setWindowTitle(host.QText(engtext::IDS_PRINTSETUP_HEADING));)", false},
+      {R"(captionX_->setText("X " + Q(position));)", false},
+      {R"(sizeLine_->setText(QStringLiteral("%1 x %2").arg(w).arg(h));)", false},
+  };
+  for (const auto& [line, literal] : titles) EXPECT_EQ(!LiteralTitles(line).empty(), literal) << line;
 }
 
-TEST(LanguageFile, TheFieldPagesCaptionsAndMessagesComeFromTheLanguageFile) {
+// The folders whose pages and dialogs build their controls in code.
+bool BuildsDialogs(const std::string& path) {
+  for (const char* folder : {"fieldpages/", "labeldialogs/", "datadialogs/", "shell/"})
+    if (path.starts_with(folder)) return true;
+  return false;
+}
+
+// The program's own name, a fixed text that no language changes.
+bool IsFixedText(const std::string& found) { return found.ends_with("\"Orvane\""); }
+
+TEST(LanguageFile, TheDialogsCaptionsAndMessagesComeFromTheLanguageFile) {
   std::vector<std::string> found;
-  int pages = 0;
+  std::map<std::string, int> files;
   for (const auto& [path, text] : DesignerSources()) {
-    if (!path.starts_with("fieldpages/")) continue;
-    ++pages;
-    for (const std::string& c : LiteralCaptions(text)) found.push_back(path + ": " + c);
+    if (!BuildsDialogs(path)) continue;
+    ++files[path.substr(0, path.find('/'))];
+    for (const std::string& c : LiteralCaptions(text))
+      if (!IsFixedText(c)) found.push_back(path + ": " + c);
     for (const std::string& s : LiteralSentences(text)) found.push_back(path + ": " + s);
+    for (const std::string& t : LiteralTitles(text)) found.push_back(path + ": " + t);
   }
-  EXPECT_GT(pages, 50);
+  EXPECT_GT(files["fieldpages"], 50);
+  EXPECT_GT(files["labeldialogs"], 50);
+  EXPECT_GT(files["datadialogs"], 50);
+  EXPECT_GT(files["shell"], 50);
   EXPECT_TRUE(found.empty()) << found.size() << " literal captions and messages:\n" << testing::PrintToString(found);
 }
 

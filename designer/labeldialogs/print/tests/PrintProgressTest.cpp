@@ -1,5 +1,5 @@
 // The progress window: the counter, the percent bar's repaints, its look past the total,
-// and the print status property's two modes.
+// the print status property's two modes, and its texts in the current language.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -7,12 +7,16 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <string>
+#include <utility>
+
 #include "designer/labeldialogs/print/PrintHost.h"
 #include "designer/labeldialogs/print/PrintProgress.h"
 #include "designer/labeldialogs/print/tests/PrintFixture.h"
 #include "engine/core/hostif/HostBlock.h"
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/core/workspace/Workspace.h"
+#include "ui/sheet/ControlIds.h"
 #include "ui/tests/UiTestApp.h"
 
 namespace {
@@ -51,7 +55,8 @@ TEST(PrintProgress, APositionAboveTheTotalPaintsAFullBar) {
   EXPECT_EQ(BarLookOf(1, 3, 300).text, "33 %");
 
   uitest::EnsureApp();
-  CDlgPrintCancel window(true, nullptr);
+  printtest::PrintFixture f;
+  CDlgPrintCancel window(true, *f.d.host, nullptr);
   window.show();
   window.StartCount(100);
   window.SetPosition(150);
@@ -62,7 +67,8 @@ TEST(PrintProgress, APositionAboveTheTotalPaintsAFullBar) {
 
 TEST(PrintProgress, TheWindowRepaintsItsBarOncePerNewCountAndCountsLabels) {
   uitest::EnsureApp();
-  CDlgPrintCancel window(true, nullptr);
+  printtest::PrintFixture f;
+  CDlgPrintCancel window(true, *f.d.host, nullptr);
   window.show();
   QApplication::processEvents();
   window.StartCount(5);
@@ -71,7 +77,7 @@ TEST(PrintProgress, TheWindowRepaintsItsBarOncePerNewCountAndCountsLabels) {
   window.SetPosition(2);
   EXPECT_EQ(window.PercentBar()->Paints(), before + 1);
 
-  CDlgPrintCancel run(true, nullptr);
+  CDlgPrintCancel run(true, *f.d.host, nullptr);
   run.show();
   run.StartRun(5);
   std::vector<std::string> shown{run.Counter()->text().toStdString()};
@@ -82,6 +88,21 @@ TEST(PrintProgress, TheWindowRepaintsItsBarOncePerNewCountAndCountsLabels) {
   }
   EXPECT_EQ(shown, (std::vector<std::string>{"1 / 5", "2 / 5", "3 / 5", "4 / 5", "5 / 5", "5 / 5"}));
   EXPECT_EQ(run.Record().recordPercent, 100);
+}
+
+// The window's title line and Cancel come from the language the designer runs in.
+TEST(PrintProgress, TheWindowSpeaksTheCurrentLanguage) {
+  uitest::EnsureApp();
+  printtest::PrintFixture f;
+  auto texts = [&f] {
+    CDlgPrintCancel window(true, *f.d.host, nullptr);
+    const QLabel* title = window.findChild<QLabel*>(ui::ControlName(8120));
+    return std::pair{title ? title->text().toStdString() : std::string(), window.CancelButton()->text().toStdString()};
+  };
+  EXPECT_EQ(texts(), (std::pair<std::string, std::string>{"Printing Label...", "Cancel"}));
+  ASSERT_TRUE(
+      f.d.LoadTestLanguage({{"IDS_DLG_PRINTINGLABEL", "Etiketten werden gedruckt"}, {"IDS_CANCEL", "Abbrechen"}}));
+  EXPECT_EQ(texts(), (std::pair<std::string, std::string>{"Etiketten werden gedruckt", "Abbrechen"}));
 }
 
 TEST(PrintProgress, ThePrintStatusPropertyDecidesCancelAndWindow) {
