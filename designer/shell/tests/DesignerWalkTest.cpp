@@ -34,6 +34,9 @@ namespace fs = std::filesystem;
 using testsupport::ScreenLine;
 using namespace std::chrono_literals;
 
+// How far right of a ribbon button's caption the arrow of its menu stands (pixels).
+constexpr int kMenuArrow = 14;
+
 // Letters and digits of a text in lower case: how an identifier and a text spelling it out
 // compare, whatever their blanks and underscores.
 std::string Letters(const std::string& text) {
@@ -383,8 +386,11 @@ TEST_F(DesignerWalk, ALabelWithEveryFieldSavedReopenedPrintedAndCancelled) {
   ASSERT_TRUE(Click("OK"));
   ASSERT_TRUE(Place(*label, 58, 2));
 
-  // a QR Code from the Barcode button's menu of two-dimensional symbols
-  desk.Click(text->CentreX() + 92, text->CentreY() - 9);
+  // a QR Code from the Barcode button's menu of two-dimensional symbols (its arrow stands
+  // right of the caption)
+  const auto barcode = Find("Barcode");
+  ASSERT_TRUE(barcode);
+  desk.Click(barcode->right + kMenuArrow, barcode->CentreY() - 9);
   ASSERT_TRUE(Click("2D Barcodes"));
   ASSERT_TRUE(Click("QR Code"));
   ASSERT_TRUE(TypeBelow("^QR Code", "Content", 150, 80, "ORVANE QR", "qr-field"));
@@ -402,7 +408,7 @@ TEST_F(DesignerWalk, ALabelWithEveryFieldSavedReopenedPrintedAndCancelled) {
   // a box, made smaller in its dialog, and a line, both from the Shapes button's menu
   const auto shapes = Find("Shapes");
   ASSERT_TRUE(shapes);
-  desk.Click(shapes->CentreX() + 29, shapes->CentreY() - 9);
+  desk.Click(shapes->right + kMenuArrow, shapes->CentreY() - 9);
   ASSERT_TRUE(Click("Box"));
   {
     const auto width = FindIn("^Box$", "Width");
@@ -416,7 +422,7 @@ TEST_F(DesignerWalk, ALabelWithEveryFieldSavedReopenedPrintedAndCancelled) {
   }
   ASSERT_TRUE(Click("OK"));
   ASSERT_TRUE(Place(*label, 30, 34));
-  desk.Click(shapes->CentreX() + 29, shapes->CentreY() - 9);
+  desk.Click(shapes->right + kMenuArrow, shapes->CentreY() - 9);
   ASSERT_TRUE(Click("Line"));
   ASSERT_TRUE(FindIn("^Line$", "Length"));
   Keep("line-field");
@@ -424,7 +430,7 @@ TEST_F(DesignerWalk, ALabelWithEveryFieldSavedReopenedPrintedAndCancelled) {
   ASSERT_TRUE(Place(*label, 2, 42));
 
   // a counter from the Text button's menu, its first number typed
-  desk.Click(text->CentreX() + 26, text->CentreY() - 9);
+  desk.Click(text->right + kMenuArrow, text->CentreY() - 9);
   ASSERT_TRUE(Click("Counter Text"));
   ASSERT_TRUE(TypeBelow("^Counter Text", "Data source", 180, 23, "1001", "counter-field"));
   ASSERT_TRUE(Click("OK"));

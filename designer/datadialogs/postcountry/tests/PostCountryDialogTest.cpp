@@ -35,9 +35,9 @@ QListWidget* List(CDlgGetPostCountry& d) { return ui::Control<QListWidget>(&d, C
 void Press(CDlgGetPostCountry& d, int id) { ui::Control<QPushButton>(&d, id)->click(); }
 
 TEST(PostCountryDialog, ListsTheTableAndSelectsTheRowHandedIn) {
-  uitest::EnsureApp();
+  dialogtest::Designer d;  // the designer's texts
   const auto rows = CMaxiCode::CountryTable();
-  CDlgGetPostCountry dialog(92, nullptr);
+  CDlgGetPostCountry dialog(92, d.host.get());
   QListWidget* list = List(dialog);
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->count(), 100);
