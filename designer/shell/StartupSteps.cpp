@@ -5,6 +5,7 @@
 #include "designer/shell/DesignerStartup.h"
 #include "engine/label/barcode/SymbolModules.h"
 #include "engine/core/hostif/AppIf.h"
+#include "engine/core/setup/DefaultLabelFolder.h"
 #include "engine/core/util/OvnUtil.h"
 #include "engine/label/content/Formula.h"
 #include "engine/label/content/WorkspaceDates.h"
@@ -92,6 +93,8 @@ bool ReadSettings(DesignerStartup& s) {
   // units the user never chose follow the locale's measurement system
   if (plat::ini::GetW(s.settingsFile, u"VIEW", u"Metric").empty())
     if (const std::optional<bool> metric = LocaleMeasuresMetric()) s.setup.Data().Metric = *metric ? 1 : 0;
+  // the file dialogs open where the user's labels are kept, not in the program's folder
+  setupdefaults::FillDefaultLabelFolder(s.setup);
   s.settingsRead = true;
   s.dsBridgePath = s.setup.Data().DsBridgePath;
   return true;

@@ -1,6 +1,7 @@
 #include "engine/labelengine/GuiLessStart.h"
 
 #include "engine/label/barcode/SymbolModules.h"
+#include "engine/core/setup/DefaultLabelFolder.h"
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/util/OvnUtil.h"
 #include "engine/core/workspace/Workspace.h"
@@ -26,22 +27,6 @@ int ClosePrinterCatalog(CWorkspace& ws) {
   if (ws.IsPrinterDbOpen() && ws.PrinterCatalog().IsOpen()) closed = ws.PrinterCatalog().SQL3_CloseDatabase();
   ws.SetPrinterDbOpen(0);
   return closed ? 1 : 0;
-}
-
-// A setup that names no label folder keeps its labels in the user's data folder, made at
-// the first start; that folder, or nothing when there is none.
-std::filesystem::path DefaultLabelFolder(CSetupData& setup) {
-  char16_t* folder = setup.Data().LabelDirectory;
-  if (folder[0]) return {};
-  const std::optional<std::filesystem::path> data = plat::DataDir();
-  if (!data) {
-    plat::Trace("LabelEngine", "no user data folder for the labels");
-    return {};
-  }
-  const std::u16string text = plat::WideFromPath(*data).substr(0, kSetupPathTextChars - 1);
-  std::copy(text.begin(), text.end(), folder);
-  folder[text.size()] = 0;
-  return *data;
 }
 
 // Until a client or the settings configure printer slot 0, it is the ZPL driver printing
@@ -93,7 +78,7 @@ bool Start(tagOVPROGRAM_FEATURES& state, const RootSettings& root, const std::fi
   const std::u16string setupFolder = root.setupFolder;
   std::u16string configFolder = setup.Data().ConfigFileDirectory;
   if (configFolder.empty()) configFolder = setupFolder;
-  const std::filesystem::path dataFolder = DefaultLabelFolder(setup);
+  const std::filesystem::path dataFolder = setupdefaults::FillDefaultLabelFolder(setup);
 
   if (!ws.SqlEngine().SQL3_OpenDatabaseEngine(
           CSql3Engine::LibraryPathFromRootFile(plat::WideFromPath(rootFile)).c_str(), 0)) {

@@ -73,6 +73,27 @@ TEST(DesignerStartup, UnitsNotChosenFollowTheLocaleAndAStoredChoiceStays) {
   }
 }
 
+// Settings that name no label folder keep the labels in the user's data folder, where the
+// file dialogs open, made at the start; a folder the settings name stays.
+TEST(DesignerStartup, WithoutALabelFolderTheLabelsGoToTheUsersDataFolder) {
+  const char* before = std::getenv("XDG_DATA_HOME");
+  const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
+  for (const bool named : {false, true}) {
+    SCOPED_TRACE(named);
+    Installation inst;
+    const fs::path data = inst.tmp / "data", own = inst.tmp / "labels";
+    if (named) inst.SetSetting("LabelDirectory=\r\n", "LabelDirectory=" + own.string() + "\r\n");
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    auto s = inst.State();
+    const bool started = designer::RunStartup(*s);
+    saved ? setenv("XDG_DATA_HOME", saved->c_str(), 1) : unsetenv("XDG_DATA_HOME");
+    ASSERT_TRUE(started);
+    EXPECT_EQ(fs::path(Utf8(s->setup.Data().LabelDirectory)), named ? own : data / "orvane");
+    EXPECT_EQ(fs::is_directory(data / "orvane"), !named);
+    designer::RunShutdown(*s);
+  }
+}
+
 struct FailureCase {
   const char* name;
   void (*spoil)(Installation&);
