@@ -15,13 +15,33 @@ namespace {
 constexpr int kScale = 2;
 
 // A word as compared: lower case, without the punctuation OCR puts at its ends.
+// The length of a punctuation mark at `at` in UTF-8: an ASCII one, or one of the marks OCR
+// reads beside words (the general punctuation block, Latin-1 signs such as the low quote
+// or the guillemets); 0 for anything else.
+std::size_t PunctuationAt(const std::string& word, std::size_t at) {
+  const auto byte = [&](std::size_t i) { return i < word.size() ? static_cast<unsigned char>(word[i]) : 0u; };
+  if (byte(at) < 0x80) return std::ispunct(byte(at)) ? 1 : 0;
+  if (byte(at) == 0xE2 && (byte(at + 1) == 0x80 || byte(at + 1) == 0x81) && byte(at + 2) >= 0x80) return 3;
+  if (byte(at) == 0xC2 && byte(at + 1) >= 0xA1 && byte(at + 1) <= 0xBF) return 2;
+  return 0;
+}
+
 std::string Plain(std::string word) {
   for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  auto punct = [](char c) { return std::ispunct(static_cast<unsigned char>(c)) != 0; };
-  while (!word.empty() && punct(word.back())) word.pop_back();
   std::size_t at = 0;
-  while (at < word.size() && punct(word[at])) ++at;
-  return word.substr(at);
+  while (std::size_t n = at < word.size() ? PunctuationAt(word, at) : 0) at += n;
+  word.erase(0, at);
+  // from the end: the last mark that reaches the word's end, again and again
+  for (bool cut = true; cut && !word.empty();) {
+    cut = false;
+    for (std::size_t back = 1; back <= 3 && back <= word.size(); ++back)
+      if (PunctuationAt(word, word.size() - back) == back) {
+        word.resize(word.size() - back);
+        cut = true;
+        break;
+      }
+  }
+  return word;
 }
 
 std::vector<std::string> Words(const std::string& text) {
