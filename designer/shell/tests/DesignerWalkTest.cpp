@@ -119,20 +119,24 @@ struct DesignerWalk : ::testing::Test {
   }
   // The screen now, kept under the name, read back; a failure for every placeholder on it.
   std::vector<ScreenLine> Look(const std::string& name) {
-    seen_ = desk.Read(Shot("walk"));
+    seen_ = desk.Read(Scratch());
     return Keep(name);
   }
   // The same for the screen the last look or search read, when no input came since.
   std::vector<ScreenLine> Keep(const std::string& name) {
     const fs::path png = Shot(name);
     std::error_code failed;
-    fs::copy_file(Shot("walk"), png, fs::copy_options::overwrite_existing, failed);
+    fs::copy_file(Scratch(), png, fs::copy_options::overwrite_existing, failed);
     EXPECT_FALSE(failed) << png;
     EXPECT_FALSE(seen_.empty()) << png;
     for (const std::string& p : Placeholders(seen_)) ADD_FAILURE() << name << " shows a placeholder: \"" << p << "\"";
     return seen_;
   }
   fs::path Shot(const std::string& name) const { return shots / (name + ".png"); }
+  // The screen as last taken, one file a test: the walks run at once under ctest.
+  fs::path Scratch() const {
+    return Shot(std::string("walk-") + testing::UnitTest::GetInstance()->current_test_info()->name());
+  }
   // The topmost line holding the phrase once the screen shows it (a caption shown twice,
   // as a button and as its group's name, is taken at its first place from the top), within
   // the window's box when one is given.
@@ -146,7 +150,7 @@ struct DesignerWalk : ::testing::Test {
     testsupport::Eventually(
         [&] {
           best.reset();
-          seen_ = desk.Read(Shot("walk"));
+          seen_ = desk.Read(Scratch());
           for (const ScreenLine& line : seen_)
             if (auto found = testsupport::FindPhrase(line, phrase);
                 found && inside(*found) && (!best || found->top < best->top))
@@ -156,7 +160,7 @@ struct DesignerWalk : ::testing::Test {
         wait, 300ms);
     if (!best)
       ADD_FAILURE() << "the screen never showed \"" << phrase << "\":\n"
-                    << testsupport::ScreenTextDump(desk.Read(Shot("walk")));
+                    << testsupport::ScreenTextDump(desk.Read(Scratch()));
     return best;
   }
   // Clicks the phrase, or a point beside it (a box to the right of its caption).
@@ -197,14 +201,14 @@ struct DesignerWalk : ::testing::Test {
   // Whether some line of the screen holds the text (OCR reads a file name's "l" as "|",
   // so this one compares a part of a word too).
   bool ShowsSomewhere(const std::string& part) {
-    for (const ScreenLine& line : desk.Read(Shot("walk")))
+    for (const ScreenLine& line : desk.Read(Scratch()))
       if (line.text.find(part) != std::string::npos) return true;
     return false;
   }
   // The blank label on its view: the white around a point below the view's caption.
   std::optional<testsupport::ScreenRect> BlankLabel(const ScreenLine& caption) {
-    if (!desk.Shot(Shot("walk"))) return std::nullopt;
-    return testsupport::ScreenPicture::Load(Shot("walk")).PlainAround(caption.CentreX(), caption.bottom + 40);
+    if (!desk.Shot(Scratch())) return std::nullopt;
+    return testsupport::ScreenPicture::Load(Scratch()).PlainAround(caption.CentreX(), caption.bottom + 40);
   }
   // The handles of the selected field, once they stand on the label: green for a field the
   // printer draws itself, blue for one it gets as a picture.
@@ -214,8 +218,8 @@ struct DesignerWalk : ::testing::Test {
     testsupport::Eventually(
         [&] {
           handles.reset();
-          if (desk.Shot(Shot("walk")))
-            handles = testsupport::ScreenPicture::Load(Shot("walk")).Bounds({{79, 189, 129}, {79, 129, 189}}, area);
+          if (desk.Shot(Scratch()))
+            handles = testsupport::ScreenPicture::Load(Scratch()).Bounds({{79, 189, 129}, {79, 129, 189}}, area);
           return handles.has_value();
         },
         30s, 300ms);
