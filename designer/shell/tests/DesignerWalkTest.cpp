@@ -537,9 +537,11 @@ TEST_F(DesignerWalk, ALabelWithEveryFieldSavedReopenedPrintedAndCancelled) {
     }
   }
 
-  // 2,000 labels, cancelled from the progress box while they print: the job stops about
-  // where the box stood at the click
-  ASSERT_TRUE(printLabels("2000", "print-dialog-2000"));
+  // 8,000 labels, cancelled from the progress box while they print: the job stops about
+  // where the box stood at the click. Reading the box for its Cancel can take as long as
+  // 2,000 labels take to print in the optimized tree; the counter stays within four digits.
+  constexpr int kMany = 8000;
+  ASSERT_TRUE(printLabels(std::to_string(kMany), "print-dialog-many"));
   // the box has no title of its own: xdotool's name search misses it, its class finds it
   const std::string untitled = "sh -c " + testsupport::ShellQuote(
                                               "for w in $(xdotool search --onlyvisible --class . 2>/dev/null); do "
@@ -577,8 +579,8 @@ TEST_F(DesignerWalk, ALabelWithEveryFieldSavedReopenedPrintedAndCancelled) {
   const std::vector<ScreenLine> atClick = testsupport::ReadScreenText(Shot("at-click"));
   for (const std::string& p : Placeholders(atClick))
     ADD_FAILURE() << "the progress box shows a placeholder: \"" << p << "\"";
-  const int earlier = ShownCount(testsupport::ReadScreenText(Shot("before-click")), 2000);
-  const int shown = ShownCount(atClick, 2000);
+  const int earlier = ShownCount(testsupport::ReadScreenText(Shot("before-click")), kMany);
+  const int shown = ShownCount(atClick, kMany);
   ASSERT_GT(earlier, 0) << "the job ended before the click";
   ASSERT_GE(shown, earlier) << testsupport::ScreenTextDump(atClick);
   EXPECT_TRUE(testsupport::Eventually([&] { return desk.Run(untitled).empty(); }, 60s, 250ms))
@@ -600,7 +602,7 @@ TEST_F(DesignerWalk, ALabelWithEveryFieldSavedReopenedPrintedAndCancelled) {
                                      [](int sum, const testsupport::ZplPrintedFormat& f) { return sum + f.quantity; });
   SCOPED_TRACE(testing::Message() << "the box showed " << earlier << ", then " << shown
                                   << " at the click; the printer read " << labels);
-  EXPECT_LT(labels, 2000);
+  EXPECT_LT(labels, kMany);
   EXPECT_GE(labels, shown - 1);
   EXPECT_LE(labels, shown + (shown - earlier) + 3);
 }
