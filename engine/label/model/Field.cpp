@@ -20,6 +20,8 @@ CField::CField(CLabel* label) : label_(label) {
   if (label) labelData_ = &label->Data();
 }
 
+LabelPrinter CField::Printer() const { return label_ ? label_->Printer() : LabelPrinter(); }
+
 CField::~CField() {
   if (rec_.rotatedBitmap) ::DeleteObject(rec_.rotatedBitmap);
 }

@@ -135,6 +135,8 @@ class CLabel : public ILabel,
   // The printer binding the label asks its driver through (not owned; null: no driver).
   void SetDriver(ILabelDriver* driver) { driver_ = driver; }
   ILabelDriver* GetDriver() const { return driver_; }
+  // The door to the printer: its questions through GetPrinterName, and the host's own.
+  LabelPrinter Printer();
   // The printer-function query: 0 when no driver is loaded. Sub-codes 0, 1, 92, 100, 128
   // and 172 are answered or prepared by the label.
   int GetPrinterName(char16_t* buffer, int subCode, std::intptr_t parameter) override;

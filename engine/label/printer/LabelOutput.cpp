@@ -36,6 +36,8 @@ bool PlainFileName(std::u16string_view name) {
 }
 }  // namespace
 
+LabelPrinter CLabel::Printer() { return LabelPrinter(this, driver_ ? driver_->Host() : nullptr); }
+
 CPrinter* CLabel::DriverHost() const {
   if (!driver_ || !driver_->DriverLoaded()) return nullptr;
   return driver_->Host();
