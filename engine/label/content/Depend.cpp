@@ -185,7 +185,7 @@ void CDepend::UpdateAllAutofieldDependencies() {
   std::optional<std::vector<CField*>> dependents;
   for (CField* f = list.FldGetFirstField(); f; f = list.FldGetNextField(f)) {
     if (!f->IsValidField()) continue;
-    label_->GetPrinterName(nullptr, subcode::PageSide, twoSided && f->IsFieldOnBackSide() ? 1 : 0);
+    label_->Printer().PageSide(twoSided && f->IsFieldOnBackSide() ? 1 : 0);
     const int type = f->Record().fieldType;
     if (type != kFieldAutonumText && type != kFieldAutonumBarcode) continue;
     f->SetAutoIndex(std::int64_t(state.printedCount) + state.startOffset);

@@ -210,8 +210,7 @@ plat::HGLOBAL CField::FieldMakeClipLongDataField(long* size) {
 int CField::CalcNewOrientRotate() {
   int r = (rec_.rotation + 1) % 4;  // keeps the sign of a free-angle word
   if (IsPrintAsBitmap() || !label_) return std::int16_t(r);
-  int step = label_->GetPrinterName(nullptr, subcode::RotationCorrection,
-                                    (std::intptr_t(rec_.fieldType) << 16) | std::intptr_t(r & 0xFFFF));
+  int step = label_->Printer().RotationCorrection((std::intptr_t(rec_.fieldType) << 16) | std::intptr_t(r & 0xFFFF));
   return std::int16_t(r + step);
 }
 

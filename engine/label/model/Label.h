@@ -150,6 +150,15 @@ class CLabel : public ILabel,
   int XPrinterFunctionEx(char16_t* buffer, int subCode, std::intptr_t parameter) {
     return XPrinterFunction(buffer, subCode, parameter);
   }
+  // A question put to the printer for an outside caller: ask(Printer()) with the
+  // external-call marker set for its length.
+  template <class Ask>
+  int AskForOutside(Ask ask) {
+    externalCall_ = 1;
+    const int answer = ask(Printer());
+    externalCall_ = 0;
+    return answer;
+  }
   int IsExternalCall() const { return externalCall_; }
   // The call with a parameter record in the buffer's place: the record itself in record
   // mode, else its second member in the high and its first in the low half of one word.

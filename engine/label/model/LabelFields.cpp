@@ -230,7 +230,7 @@ int CLabel::pCheckAutoRepeat() {
   fieldList_->FillCurrentTable();
   const bool twoSided = (data_.rec.flags & kLabelDoubleSided) != 0;
   for (int i = 0; CField* f = GetFieldAt(i); ++i) {
-    GetPrinterName(nullptr, subcode::PageSide, twoSided && f->IsFieldOnBackSide() ? 1 : 0);
+    Printer().PageSide(twoSided && f->IsFieldOnBackSide() ? 1 : 0);
     if (f->CheckIfFieldDataChangesDuringPrint()) return 0;
   }
   return 1;

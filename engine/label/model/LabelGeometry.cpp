@@ -19,7 +19,7 @@ void CLabel::SetThisDoubleSidedLabel(tagLABEL_NEW* record, int on) {
   if (record) SetBit(record->flags, kLabelDoubleSided, on);
 }
 
-void CLabel::CheckIfLabelCanBeDoubleSided() { SetDoubleSidedLabel(GetPrinterName(nullptr, subcode::PageSide, 1) != 0); }
+void CLabel::CheckIfLabelCanBeDoubleSided() { SetDoubleSidedLabel(Printer().PageSide(1) != 0); }
 
 void CLabel::SetFrontSideViewMode(int on) { SetBit(data_.rec.flags, kLabelViewFront, on); }
 

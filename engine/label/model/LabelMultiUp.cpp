@@ -43,7 +43,7 @@ int CLabel::MultiUpPageSize() { return data_.extra.pageSize; }
 
 int CLabel::MultiUpMediaGap() {
   char16_t empty[2] = {};
-  return GetPrinterName(empty, subcode::MediaGap, 0);
+  return Printer().MediaGap(empty, 0);
 }
 
 void CLabel::MultiUpNewList() {

@@ -194,7 +194,7 @@ int CLabel::SendVariableNameAndGlobalToDriver(const char16_t* name, int global, 
   if (!variable || !variable->GetCommonVariable()) return 0;
   std::u16string request = global ? u"1" : u"0";
   request += name;
-  GetPrinterName(request.data(), subcode::VariableName, 0);
+  Printer().VariableName(request.data(), 0);
   char16_t text[kLabelBarcodeValueChars + 1] = {};
   variable->GetCommonVariable()->ToString(text, kLabelBarcodeValueChars + 1);
   if (value && size > 0) {

@@ -166,12 +166,12 @@ void CLabel::DisplayLoadDriverError(const char16_t* driverName) {
 
 int CLabel::NewLabelPrinterEx(void* window, tagLABEL_NEW& record, int* changed, void* menu) {
   if (changed) *changed = 0;
-  if (window) XPrinterFunction(nullptr, subcode::ParentWindow, reinterpret_cast<std::intptr_t>(window));
+  if (window) AskForOutside([&](const LabelPrinter& p) { return p.ParentWindow(reinterpret_cast<std::intptr_t>(window)); });
   if (ovn::CompareNoCase(LabelPrinterText(record.printerName, kPrinterNameChars), u"NOVEXX") == 0)
     ovn::CopyStringW(record.printerName, u"AVERY", kPrinterNameChars);
 
   char16_t loaded[kLabelPrinterTextChars + 1] = {};
-  GetPrinterName(loaded, subcode::PrinterName, 0);
+  Printer().PrinterName(loaded, 0);
   if (record.printerName[0] == 0) {
     ovn::CopyStringW(record.printerName, loaded, kPrinterNameChars);
     return 0;
@@ -204,7 +204,7 @@ const clsPrinterConfig* CLabel::ValidPrinterConfig() const {
   return config && config->HasValidName() ? config : nullptr;
 }
 
-int CLabel::SendCountryCodeToDriver(unsigned char code) { return GetPrinterName(nullptr, subcode::CountryCode, code); }
+int CLabel::SendCountryCodeToDriver(unsigned char code) { return Printer().CountryCode(code); }
 
 int CLabel::GetDefaultPrinterPortEx(tagLABEL_NEW& record) {
   if (printerLocked_) return 1;
@@ -231,10 +231,10 @@ void CLabel::SetPrinterParametersEx(tagLABEL_NEW&) {
   if (!config) return;
   char16_t text[kLabelPrinterTextChars + 1] = {};
   config->GetPort(text, kLabelPrinterTextChars);
-  XPrinterFunction(text, subcode::PortText, kLabelPrinterTextChars);
+  AskForOutside([&](const LabelPrinter& p) { return p.PortText(text, kLabelPrinterTextChars); });
   std::fill(std::begin(text), std::end(text), 0);
   config->GetDriverParameters(text, kLabelPrinterTextChars);
-  XPrinterFunction(text, subcode::DriverParameters, kLabelPrinterTextChars);
+  AskForOutside([&](const LabelPrinter& p) { return p.DriverParameters(text, kLabelPrinterTextChars); });
   SendCountryCodeToDriver(config->GetCharTable());
 }
 
@@ -256,7 +256,7 @@ void CLabel::DefaultForLabel(char16_t* out, int size, bool port) {
 
 void CLabel::UpdateBarControl(tagLABEL_NEW& record) {
   char16_t name[kLabelPrinterTextChars + 1] = {};
-  GetPrinterName(name, subcode::PrinterName, 0);
+  Printer().PrinterName(name, 0);
   ovn::CopyStringW(record.printerName, name, kPrinterNameChars);
   if (!app_) return;
   char16_t description[kPrinterBarTextChars + 1] = {}, port[kPrinterBarTextChars + 1] = {}, parameters[kPrinterBarTextChars + 1] = {};
@@ -278,7 +278,7 @@ void CLabel::SetPaperSizeToPrinter(const tagLABEL_NEW& record, const tagLABEL_EX
   int gap = 0;
   if (!(record.flags & kLabelContinuous)) {
     char16_t empty[2] = {};
-    gap = GetPrinterName(empty, subcode::MediaGap, 0);
+    gap = Printer().MediaGap(empty, 0);
   }
   int length = 0, topOffset = 0;
   if (record.rows == 1 && record.verPitch >= record.height) {
@@ -293,16 +293,12 @@ void CLabel::SetPaperSizeToPrinter(const tagLABEL_NEW& record, const tagLABEL_EX
 
   RECT margins{0, 0, record.leftMargin, gap ? 0 : record.topMargin}, dots{};
   ActualToPrinterRect(margins, dots);
-  GetPrinterName(
-      nullptr, subcode::PaperMargins,
-      static_cast<std::intptr_t>((std::uint32_t(dots.bottom & 0xFFFF) << 16) | std::uint32_t(dots.right & 0xFFFF)));
+  Printer().PaperMargins(static_cast<std::intptr_t>((std::uint32_t(dots.bottom & 0xFFFF) << 16) | std::uint32_t(dots.right & 0xFFFF)));
 
   if (topOffset > 0 && (!extra || extra->pageSize == 0) && gap == 0) length += topOffset;
   RECT paper{0, 0, paperWidth, length};
   ActualToPrinterRect(paper, dots);
-  GetPrinterName(
-      nullptr, subcode::PaperSize,
-      static_cast<std::intptr_t>((std::uint32_t(dots.right & 0xFFFF) << 16) | std::uint32_t(dots.bottom & 0xFFFF)));
+  Printer().PaperSize(static_cast<std::intptr_t>((std::uint32_t(dots.right & 0xFFFF) << 16) | std::uint32_t(dots.bottom & 0xFFFF)));
 }
 
 void CLabel::ActualToPrinterRect(const RECT& in, RECT& out) {
@@ -315,22 +311,22 @@ void CLabel::ActualToPrinterRect(const RECT& in, RECT& out) {
 // --- Capabilities and colours ---
 
 std::uint32_t CLabel::GetPrinterCapabilites() {
-  return static_cast<std::uint32_t>(GetPrinterName(nullptr, subcode::Capabilities, 0));
+  return static_cast<std::uint32_t>(Printer().Capabilities());
 }
 
 void CLabel::GetMinMaxCounterLength(int type, int& minimum, int& maximum) {
-  const auto answer = static_cast<std::uint32_t>(GetPrinterName(nullptr, subcode::CounterDigits, type));
+  const auto answer = static_cast<std::uint32_t>(Printer().CounterDigits(type));
   minimum = static_cast<int>(answer & 0xFFFF);
   maximum = static_cast<int>(answer >> 16);
 }
 
 void CLabel::EnableDisableFieldButtons() {
-  const auto bits = static_cast<std::uint32_t>(GetPrinterName(nullptr, subcode::Capabilities2, 0));
-  if ((bits & 0xC00) != 0xC00) GetPrinterName(nullptr, subcode::EnableFieldButtons, 0);
+  const auto bits = static_cast<std::uint32_t>(Printer().Capabilities2());
+  if ((bits & 0xC00) != 0xC00) Printer().EnableFieldButtons();
 }
 
 int CLabel::GetMaxRectLineWidth() {
-  const int dots = GetPrinterName(nullptr, subcode::MaxLineWidth, 0);
+  const int dots = Printer().MaxLineWidth();
   if (dots == 0) return 0;
   RECT in{0, 0, dots, dots}, out{};
   if (driver_) driver_->PrinterToActual(&in, &out);
@@ -339,21 +335,21 @@ int CLabel::GetMaxRectLineWidth() {
 
 int CLabel::GetMaxColorsFromDriver(int bitmapColours, int prePrinted) {
   globalPrePrinted_ = prePrinted;
-  GetPrinterName(nullptr, subcode::ColourBitmaps, bitmapColours);
+  Printer().ColourBitmaps(bitmapColours);
   const BYTE* table = nullptr;
-  return GetPrinterName(nullptr, subcode::Palette, reinterpret_cast<std::intptr_t>(&table));
+  return Printer().Palette(reinterpret_cast<std::intptr_t>(&table));
 }
 
 unsigned char CLabel::ColorIndexOf(BYTE r, BYTE g, BYTE b) {
   const BYTE* table = nullptr;
-  const int count = GetPrinterName(nullptr, subcode::Palette, reinterpret_cast<std::intptr_t>(&table));
+  const int count = Printer().Palette(reinterpret_cast<std::intptr_t>(&table));
   for (int i = 0; table && i < count && i < 256; ++i)
     if (table[3 * i] == r && table[3 * i + 1] == g && table[3 * i + 2] == b) return static_cast<unsigned char>(i);
   return 0;
 }
 
 unsigned char CLabel::GetWhiteColorIndex() {
-  GetPrinterName(nullptr, subcode::ColourBitmaps, 1);
+  Printer().ColourBitmaps(1);
   return ColorIndexOf(255, 255, 255);
 }
 
@@ -366,10 +362,10 @@ unsigned char CLabel::GetColorIndexFromRGB(std::uint32_t rgb, int prePrinted) {
     globalPrePrinted_ = previous;
     return index;
   }
-  GetPrinterName(nullptr, subcode::ColourBitmaps, 1);
+  Printer().ColourBitmaps(1);
   return ColorIndexOf(r, g, b);
 }
 
 void CLabel::SetBitmapColorFlag(unsigned char flag) {
-  if (flag) GetPrinterName(nullptr, subcode::ColourBitmaps, 1);
+  if (flag) Printer().ColourBitmaps(1);
 }

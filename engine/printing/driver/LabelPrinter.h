@@ -46,6 +46,8 @@ class PrinterQuestions {
   ILabel* label_ = nullptr;
 };
 
+// A question by name, as `&PrinterQuestions::Palette`.
+using Question = int (PrinterQuestions::*)(std::intptr_t parameter) const;
 // A question whose parameter is a text, as `&PrinterQuestions::FieldMask`.
 using TextQuestion = int (PrinterQuestions::*)(char16_t* buffer, std::intptr_t parameter) const;
 
