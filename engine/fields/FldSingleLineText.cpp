@@ -91,7 +91,7 @@ void CFldSingleLineText::SetDefaultTextBlock() {
   rec_.box = RECT{0, 0, side, side};
 }
 
-int CFldSingleLineText::QueryText(TextQuestion question, std::u16string_view text, std::intptr_t extra) {
+int CFldSingleLineText::QueryText(Question question, std::u16string_view text, std::intptr_t extra) {
   const std::intptr_t size = std::intptr_t(text.size() + 1);
   // a field's name and format, asked about for every print, go in a copy on the stack with
   // at least the room a string of theirs would have had

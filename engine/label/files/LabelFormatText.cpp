@@ -59,7 +59,7 @@ class CLabel::DriverAnswers {
   int operator()(Question question) {
     for (const auto& [asked, answer] : cache_)
       if (asked == question) return answer;
-    const int answer = question == static_cast<Question>(&PrinterQuestions::Palette) ? label_.HeadCount() : (label_.Printer().*question)(0);
+    const int answer = question == static_cast<Question>(&PrinterQuestions::Palette) ? label_.HeadCount() : (label_.Printer().*question)(nullptr, 0);
     cache_.emplace_back(question, answer);
     return answer;
   }

@@ -160,6 +160,8 @@ class CLabel : public ILabel,
     return answer;
   }
   int IsExternalCall() const { return externalCall_; }
+  // The driver's own colour table, past the label's stand-ins; 0 without a driver.
+  int DriverPalette(const BYTE** table);
   // The call with a parameter record in the buffer's place: the record itself in record
   // mode, else its second member in the high and its first in the low half of one word.
   int ExPrinterFunction(tagLABPRINTERPARAM* record, int subCode, std::intptr_t parameter);

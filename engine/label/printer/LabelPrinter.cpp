@@ -132,6 +132,10 @@ int CLabel::GetPrinterName(char16_t* buffer, int subCode, std::intptr_t paramete
   return driver_->PrinterFunction(buffer, subCode, parameter);
 }
 
+int CLabel::DriverPalette(const BYTE** table) {
+  return driver_ ? driver_->PrinterFunction(nullptr, subcode::Palette, reinterpret_cast<std::intptr_t>(table)) : 0;
+}
+
 int CLabel::XPrinterFunction(char16_t* buffer, int subCode, std::intptr_t parameter) {
   externalCall_ = 1;
   int answer = GetPrinterName(buffer, subCode, parameter);

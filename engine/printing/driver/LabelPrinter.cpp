@@ -50,3 +50,17 @@ int LabelPrinter::QuietZones(int typeLetter, int value, int enabled, int engineO
 }
 
 int LabelPrinter::DrawBarcode(const tagBARCODEINFO& info) const { return HostOrOwn(host_).pSrvBarcode(&info); }
+
+void LabelPrinter::SendSetupPrinterInfo(tagPRINTERINFO* info) const {
+  if (host_) host_->SendSetupPrinterInfo(info);
+}
+
+int LabelPrinter::StartPrintLabel(const char16_t* port, const char16_t* labelPath, unsigned short copies, int height,
+                                  int width, unsigned char charTable, unsigned char speed, unsigned char density,
+                                  unsigned short cut) const {
+  return host_ ? host_->IO_StartPrintLabel(port, labelPath, copies, height, width, charTable, speed, density, cut) : 0;
+}
+
+void LabelPrinter::FreeDriver() const {
+  if (host_) host_->FreeLabelDriver(nullptr);
+}

@@ -13,6 +13,7 @@
 
 class CPrinter;
 struct tagBARCODEINFO;
+struct tagPRINTERINFO;
 
 // Every printer function by name: `Name(parameter)` or `Name(buffer, parameter)`, as the
 // label's printer function takes them. 0 without a label or a driver.
@@ -46,10 +47,9 @@ class PrinterQuestions {
   ILabel* label_ = nullptr;
 };
 
-// A question by name, as `&PrinterQuestions::Palette`.
-using Question = int (PrinterQuestions::*)(std::intptr_t parameter) const;
-// A question whose parameter is a text, as `&PrinterQuestions::FieldMask`.
-using TextQuestion = int (PrinterQuestions::*)(char16_t* buffer, std::intptr_t parameter) const;
+// A question by name, as `&PrinterQuestions::Palette`, asked `(printer.*question)(buffer,
+// parameter)`; a null buffer asks as `Name(parameter)` does.
+using Question = int (PrinterQuestions::*)(char16_t* buffer, std::intptr_t parameter) const;
 
 // A label's printer: its questions, typed where the answer is a word of bits or a number of
 // its own, and what its driver host answers without the label.
@@ -89,6 +89,13 @@ class LabelPrinter : public PrinterQuestions {
   // defaults when the label has no host.
   int QuietZones(int typeLetter, int value, int enabled, int engineOnly) const;
   int DrawBarcode(const tagBARCODEINFO& info) const;
+  // The set-up record the job sends before its first label, and a job start (a test
+  // label of the label format pages); 0 without a host.
+  void SendSetupPrinterInfo(tagPRINTERINFO* info) const;
+  int StartPrintLabel(const char16_t* port, const char16_t* labelPath, unsigned short copies, int height, int width,
+                      unsigned char charTable, unsigned char speed, unsigned char density, unsigned short cut) const;
+  // Lets the host's driver go.
+  void FreeDriver() const;
 
  private:
   CPrinter* host_ = nullptr;
