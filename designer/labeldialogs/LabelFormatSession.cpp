@@ -5,7 +5,7 @@
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "designer/datadialogs/LabelPrinter.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 
 namespace designer {
 namespace {

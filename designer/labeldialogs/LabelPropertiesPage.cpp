@@ -17,7 +17,7 @@
 #include "designer/labeldialogs/LabelFormatSession.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "engine/printing/stores/PrinterConfig.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/widgets/LengthStepper.h"

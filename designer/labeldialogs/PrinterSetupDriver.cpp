@@ -2,7 +2,7 @@
 
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/label/model/Label.h"
-#include "engine/remote/LabelDriverHost.h"
+#include "engine/printing/job/LabelDriverHost.h"
 
 namespace designer {
 

@@ -33,7 +33,7 @@
 #include "engine/printing/stores/Printers.h"
 #include "engine/printing/stores/WorkspaceStores.h"
 #include "engine/remote/ExternProg.h"
-#include "engine/remote/LabelDriverHost.h"
+#include "engine/printing/job/LabelDriverHost.h"
 #include "PrinterDrivers/framework/dialogs/DriverMenu.h"
 #include "PrinterDrivers/framework/dialogs/DriverWindowValues.h"
 #include "platform/file/FileIO.h"

@@ -17,7 +17,7 @@
 #include "engine/label/content/TestDataScope.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/content/LabelDbValues.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "engine/label/content/LabelVariable.h"
 #include "engine/label/content/LabelVariablesIO.h"
 #include "engine/label/model/SdkCommon.h"

@@ -10,7 +10,7 @@
 #include "engine/barcodefields/SymbolPicture.h"
 #include "engine/core/graphics/GraphUtils.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"

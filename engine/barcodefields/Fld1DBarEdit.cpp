@@ -11,7 +11,7 @@
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/setup/SetupBlock.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 
 using fixedtext::Store;
 using fixedtext::View;

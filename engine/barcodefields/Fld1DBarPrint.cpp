@@ -10,7 +10,7 @@
 #include "engine/core/util/FixedText.h"
 #include "engine/barcodefields/Fld1DBar.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"

@@ -10,7 +10,7 @@
 #include "engine/barcodefields/BarSymbols.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/QuarterTurn.h"

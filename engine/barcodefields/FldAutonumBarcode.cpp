@@ -11,7 +11,7 @@
 #include "engine/core/hostif/AppIf.h"
 #include "engine/label/content/Depend.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
 #include "platform/text/Codepage.h"
 

@@ -17,7 +17,7 @@
 #include "engine/label/model/FieldFactory.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/printer/FieldDots.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "engine/label/barcode/Ean128.h"
 
 using fixedtext::Store;

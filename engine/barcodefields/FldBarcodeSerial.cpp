@@ -11,7 +11,7 @@
 #include "engine/barcodefields/FldBarcode.h"
 #include "engine/label/content/Depend.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 
 using fixedtext::View;
 using namespace bartypes;

@@ -14,7 +14,7 @@
 #include "engine/core/util/EngineText.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "engine/label/model/LabelRecords.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"

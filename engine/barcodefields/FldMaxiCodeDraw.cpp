@@ -15,7 +15,7 @@
 #include "engine/label/barcode/SymbolModules.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/model/LabelRecords.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"
 #include "platform/text/Codepage.h"

@@ -13,7 +13,7 @@
 #include "engine/label/files/PropText.h"
 #include "engine/label/model/FieldFactory.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "platform/ByteOrder.h"
 #include "platform/text/Codepage.h"
 

@@ -11,7 +11,7 @@
 #include "engine/core/util/EngineText.h"
 #include "engine/label/barcode/SymbolModules.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"
 #include "platform/text/Codepage.h"

@@ -9,7 +9,7 @@
 #include "engine/core/hostif/AppIf.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "platform/gdi/Owned.h"
 
 namespace symbolpicture {

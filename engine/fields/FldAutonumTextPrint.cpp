@@ -7,7 +7,7 @@
 #include "engine/fields/FldAutonumText.h"
 #include "engine/label/content/Depend.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "engine/label/model/LabelMembers.h"
 
 using fixedtext::Store;

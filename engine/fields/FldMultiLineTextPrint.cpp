@@ -11,7 +11,7 @@
 #include "engine/fields/TextFontQuery.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/content/MultiLineSource.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "engine/label/model/LabelMembers.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"

@@ -9,7 +9,7 @@
 #include "engine/fields/MultiLineLayoutField.h"
 #include "engine/fields/TextRecord.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"

@@ -14,7 +14,7 @@
 #include "engine/label/content/TestDataScope.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/content/LabelDbValues.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "engine/label/model/LabelMembers.h"
 #include "platform/memory/GlobalText.h"
 

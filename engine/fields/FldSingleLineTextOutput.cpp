@@ -21,7 +21,7 @@
 #include "engine/fields/TextFontQuery.h"
 #include "engine/label/content/Depend.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "platform/WinMath.h"
 #include "platform/event/Beep.h"
 #include "platform/gdi/Gdi.h"

@@ -13,7 +13,7 @@
 #include "engine/label/content/Depend.h"
 #include "engine/label/model/FieldFactory.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 
 using fixedtext::Store;
 using fixedtext::View;

@@ -13,7 +13,7 @@
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/model/LabelData.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "platform/ByteOrder.h"
 #include "platform/gdi/QuarterTurn.h"
 

@@ -18,7 +18,7 @@
 #include "engine/label/drawing/FieldTextLine.h"
 #include "engine/label/drawing/InlineStyles.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"

@@ -8,7 +8,7 @@
 #include "engine/core/util/WideStrings.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "engine/label/control/SrvExtProg.h"
 #include "engine/printing/stores/Printers.h"
 #include "engine/printing/stores/WorkspaceStores.h"

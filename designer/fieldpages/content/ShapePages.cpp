@@ -15,7 +15,7 @@
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/fields/ShapeFields.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/widgets/EditFieldName.h"

@@ -11,7 +11,7 @@
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/model/LabelData.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 
 namespace {
 bool IsNameSeparator(char16_t c) { return c == u'(' || c == u')' || c == u'*' || c == u'+' || c == u'-' || c == u'/'; }

@@ -15,7 +15,7 @@
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "engine/printing/stores/Printers.h"
 #include "engine/printing/stores/WorkspaceStores.h"
 #include "platform/gdi/Gdi.h"

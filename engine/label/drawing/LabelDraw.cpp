@@ -10,7 +10,7 @@
 #include "engine/label/model/Field.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"
 

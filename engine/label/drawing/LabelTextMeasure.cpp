@@ -8,8 +8,7 @@
 #include "engine/core/fonts/TTfont.h"
 #include "engine/label/drawing/InlineStyles.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
-#include "engine/printing/driver/Printer.h"
+#include "engine/printing/driver/LabelDriver.h"
 
 namespace {
 constexpr std::size_t kLabelTextMeasurePartChars = 16383;
@@ -31,9 +30,9 @@ void CLabel::RemoveCRLFfromString(char16_t* out, const char16_t* in) {
 
 void CLabel::myFieldCharStep(HDC dc, int font, int height, int width, int style, POINT* size, const char16_t* text,
                              int spacing, int fontPage) {
-  CPrinter* host = DriverHost();
+  const LabelPrinter host = LoadedPrinter();
   if (!host || !size) return;
-  host->IO_FieldCharStep(reinterpret_cast<std::intptr_t>(dc), (font | (fontPage << 8)) & 0xFFFF, width, height, style,
+  host.FieldCharStep(reinterpret_cast<std::intptr_t>(dc), (font | (fontPage << 8)) & 0xFFFF, width, height, style,
                          size, text, spacing);
 }
 

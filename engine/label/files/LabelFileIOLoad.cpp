@@ -13,7 +13,7 @@
 #include "engine/label/files/FieldFileForm.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "engine/label/files/LabelFileIO.h"
 #include "engine/label/files/LongData.h"
 #include "engine/printing/stores/PrinterConfig.h"

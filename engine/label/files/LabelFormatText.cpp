@@ -14,7 +14,7 @@
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "engine/label/files/PropText.h"
 #include "engine/printing/stores/PrinterConfig.h"
 #include "engine/printing/stores/Printers.h"

@@ -15,7 +15,7 @@
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/files/DbFileIO.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "engine/label/files/LabelFileIO.h"
 #include "engine/label/content/LabelVariablesIO.h"
 #include "engine/core/setup/SetupBlock.h"

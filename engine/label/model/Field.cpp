@@ -10,7 +10,7 @@
 #include "engine/label/files/FieldClip.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "engine/label/model/SdkCommon.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/QuarterTurn.h"

@@ -2,7 +2,7 @@
 // driver allows them.
 #include "engine/label/model/Field.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 
 namespace {
 constexpr COLORREF kWindowText = 0x000000;

@@ -32,7 +32,7 @@
 #include "engine/label/content/Depend.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/model/FieldList.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "engine/label/model/LabelAutoSaveSite.h"
 #include "engine/label/content/LabelDbValues.h"
 #include "engine/label/files/LabelFileIO.h"

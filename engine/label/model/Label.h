@@ -57,7 +57,6 @@ class CLabelVariable;
 class CLabelUndoSite;
 class clsPrinterConfig;
 class CDates;
-class CPrinter;
 class CFormula;
 struct tagLABEL_BARCODE;
 struct tagOLD_LABEL_BARCODE;
@@ -137,6 +136,8 @@ class CLabel : public ILabel,
   ILabelDriver* GetDriver() const { return driver_; }
   // The door to the printer: its questions through GetPrinterName, and the host's own.
   LabelPrinter Printer();
+  // The same door with a host only while its driver is loaded: what prints and measures.
+  LabelPrinter LoadedPrinter();
   // The printer-function query: 0 when no driver is loaded. Sub-codes 0, 1, 92, 100, 128
   // and 172 are answered or prepared by the label.
   int GetPrinterName(char16_t* buffer, int subCode, std::intptr_t parameter) override;
@@ -852,10 +853,12 @@ class CLabel : public ILabel,
   void DrawLabelPaperAndColRow(HDC dc);
   void MarginSetLabelView(HDC dc, RECT* out);
   bool SkippedInView(CField* field, int pass, int drawUnselected, int drawSelected) const;
-  CPrinter* DriverHost() const;
-  int SendBarcodeRecord(char16_t* buffer, std::intptr_t parameter);
-  // GetPrinterName for the sub-codes the label answers or prepares.
+  // Keeps the barcode record a question carries and fills its old form; false for none.
+  bool KeepBarcodeRecord(char16_t* buffer, std::intptr_t parameter, tagOLD_LABEL_BARCODE& old);
+  // GetPrinterName for the questions the label answers or prepares.
   int LabelPrinterAnswer(char16_t* buffer, int subCode, std::intptr_t parameter);
+  class OwnAnswers;
+  friend class OwnAnswers;
   HBITMAP LocExLabelToBitmap(HDC dc, RECT* rect, int a, int mode);
   int ObjectDrawn(int answer);
 

@@ -9,7 +9,7 @@
 #include "engine/label/model/FieldFactory.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 
 namespace {
 constexpr int kMaxAutoDepth = 5;

@@ -9,7 +9,7 @@
 #include "engine/label/barcode/SymbolModules.h"
 #include "engine/label/model/FieldRecord.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "engine/label/dates/Dates.h"
 #include "platform/WinMath.h"
 #include "platform/text/Codepage.h"

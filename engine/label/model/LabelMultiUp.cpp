@@ -8,7 +8,7 @@
 #include "engine/label/model/Field.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 
 namespace {
 std::u16string LabelMultiUpNumber(int n) {

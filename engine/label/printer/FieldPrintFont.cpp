@@ -6,7 +6,7 @@
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/QuarterTurn.h"
 

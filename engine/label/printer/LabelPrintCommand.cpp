@@ -18,7 +18,7 @@
 #include "engine/core/pages/ColRow.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "engine/label/control/LabelRemoteLink.h"
 #include "engine/label/printer/LabelJob.h"
 #include "engine/printing/stores/PrinterConfig.h"

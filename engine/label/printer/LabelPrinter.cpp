@@ -14,8 +14,8 @@
 #include "engine/core/util/WideText.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
-#include "engine/printing/driver/Printer.h"
+#include "engine/printing/driver/LabelAnswers.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "engine/printing/stores/PrinterConfig.h"
 #include "engine/printing/stores/Printers.h"
 #include "engine/printing/stores/WorkspaceStores.h"
@@ -43,20 +43,6 @@ const std::array<BYTE, 256 * 3>& PrePrintedColors() {
   return table;
 }
 
-// Sub-code 0: the driver's name without what follows its first ".". Nothing after the
-// terminator is handed on, so the dot is looked for before it alone.
-int LoadedPrinterName(ILabelDriver& driver, char16_t* buffer) {
-  char16_t name[kLabelPrinterTextChars + 1] = {};
-  driver.PrinterFunction(name, subcode::PrinterName, kLabelPrinterTextChars);
-  name[kLabelPrinterTextChars] = 0;
-  char16_t* const end = name + std::char_traits<char16_t>::length(name);
-  char16_t* const stop = std::find(name, end, u'.');
-  *stop = 0;
-  const int length = static_cast<int>(stop - name);
-  if (buffer) std::copy(name, stop + 1, buffer);
-  return length;
-}
-
 std::u16string LabelPrinterText(const char16_t* s, int max) {
   std::u16string out;
   for (int i = 0; s && i < max && s[i]; ++i) out += s[i];
@@ -66,75 +52,46 @@ std::u16string LabelPrinterText(const char16_t* s, int max) {
 
 // --- The printer function ---
 
-namespace {
-// The sub-codes the label answers or prepares itself (LabelPrinterAnswer), found in one step:
-// about a hundred questions a label pass here.
-constexpr auto kLabelAnswers = [] {
-  std::array<bool, 256> t{};
-  for (int s : {subcode::PrinterName, subcode::Capabilities, subcode::Palette, subcode::ColourPrinter,
-                subcode::FieldName, subcode::PageSide, subcode::BarcodeRecord})
-    t[std::size_t(s)] = true;
-  return t;
-}();
-}  // namespace
+// What the label's own answers read of it.
+class CLabel::OwnAnswers : public ILabelOwnAnswers {
+ public:
+  explicit OwnAnswers(CLabel& label) : label_(label) {}
+  std::intptr_t MainWindowWord() override {
+    return label_.app_ ? static_cast<std::intptr_t>(label_.app_->Send(appif::kMainWindow, nullptr)) : 0;
+  }
+  const unsigned char* PrePrintedColours() override {
+    return label_.globalPrePrinted_ ? PrePrintedColors().data() : nullptr;
+  }
+  const unsigned char* NoDriverColours() override {
+    // no colours from the driver: white on black paper, and no test print
+    label_.data_.extra.paperColor = 0x01000000;
+    label_.ownColors_[0] = label_.ownColors_[1] = label_.ownColors_[2] = 255;
+    return label_.ownColors_;
+  }
+  bool FieldNamesBlocked() override { return label_.blockFieldNames_ != 0; }
+  void PageSideAsked(int side) override { label_.currentSide_ = side; }
+  bool KeepBarcodeRecord(char16_t* buffer, std::intptr_t parameter, tagOLD_LABEL_BARCODE& old) override {
+    return label_.KeepBarcodeRecord(buffer, parameter, old);
+  }
+
+ private:
+  CLabel& label_;
+};
 
 int CLabel::GetPrinterName(char16_t* buffer, int subCode, std::intptr_t parameter) {
   if (!driver_) return 0;
-  if (unsigned(subCode) < kLabelAnswers.size() && kLabelAnswers[std::size_t(subCode)])
-    return LabelPrinterAnswer(buffer, subCode, parameter);
+  if (labelanswers::Answers(subCode)) return LabelPrinterAnswer(buffer, subCode, parameter);
   // a binding answers 0 itself while it has no driver
   return driver_->PrinterFunction(buffer, subCode, parameter);
 }
 
 // Out of line: the other questions then pass through GetPrinterName without a frame.
 [[gnu::noinline]] int CLabel::LabelPrinterAnswer(char16_t* buffer, int subCode, std::intptr_t parameter) {
-  if (!driver_->DriverLoaded()) return 0;
-  switch (subCode) {
-    case subcode::PrinterName:
-      return LoadedPrinterName(*driver_, buffer);
-    case subcode::Capabilities: {
-      // the kept word needs no window
-      PrnWord kept = 0;
-      if (CPrinter* host = driver_->Host(); host && host->StoredAnswer(subCode, 0, kept)) return static_cast<int>(kept);
-      const HostWord window = app_ ? app_->Send(appif::kMainWindow, nullptr) : 0;
-      return driver_->PrinterFunction(nullptr, subCode, static_cast<std::intptr_t>(window));
-    }
-    case subcode::Palette: {
-      auto* table = reinterpret_cast<const BYTE**>(buffer ? reinterpret_cast<std::intptr_t>(buffer) : parameter);
-      if (globalPrePrinted_) {
-        if (table) *table = PrePrintedColors().data();
-        return 256;
-      }
-      int count = driver_->PrinterFunction(nullptr, subCode, reinterpret_cast<std::intptr_t>(table));
-      if (count == 0) {
-        // no colours from the driver: white on black paper, and no test print
-        data_.extra.paperColor = 0x01000000;
-        ownColors_[0] = ownColors_[1] = ownColors_[2] = 255;
-        if (table) *table = ownColors_;
-        return 1;
-      }
-      return count;
-    }
-    case subcode::ColourPrinter:
-      if (globalPrePrinted_) return 1;
-      break;
-    case subcode::FieldName:
-      if (blockFieldNames_) return 1;
-      break;
-    case subcode::PageSide:
-      currentSide_ = static_cast<int>(parameter);
-      break;
-    case subcode::BarcodeRecord:
-      return SendBarcodeRecord(buffer, parameter);
-    default:
-      break;
-  }
-  return driver_->PrinterFunction(buffer, subCode, parameter);
+  OwnAnswers own(*this);
+  return labelanswers::Answer(own, *driver_, buffer, subCode, parameter);
 }
 
-int CLabel::DriverPalette(const BYTE** table) {
-  return driver_ ? driver_->PrinterFunction(nullptr, subcode::Palette, reinterpret_cast<std::intptr_t>(table)) : 0;
-}
+int CLabel::DriverPalette(const BYTE** table) { return driver_ ? labelanswers::DriverPalette(*driver_, table) : 0; }
 
 int CLabel::XPrinterFunction(char16_t* buffer, int subCode, std::intptr_t parameter) {
   externalCall_ = 1;

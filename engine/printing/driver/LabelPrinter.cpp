@@ -64,3 +64,57 @@ int LabelPrinter::StartPrintLabel(const char16_t* port, const char16_t* labelPat
 void LabelPrinter::FreeDriver() const {
   if (host_) host_->FreeLabelDriver(nullptr);
 }
+
+bool LabelPrinter::KeptCapabilities(PrnWord& answer) const {
+  return host_ && host_->StoredAnswer(subcode::Capabilities, 0, answer);
+}
+
+int LabelPrinter::NextLabel() const { return host_ ? host_->IO_NextLabel() : 0; }
+
+int LabelPrinter::EndPrintLabel(unsigned short value) const { return host_ ? host_->IO_EndPrintLabel(value) : 0; }
+
+int LabelPrinter::BitBlt(int x, int y, void* bitmap) const { return host_ ? host_->IO_pBitBlt(x, y, bitmap) : 0; }
+
+int LabelPrinter::Barcode(RECT* box, int type, int w3, int w4, int w5, int w6, int rotation, const char16_t* data,
+                          std::uint32_t extra) const {
+  return host_ ? host_->IO_pBarCode(box, type, w3, w4, w5, w6, rotation, data, extra) : 0;
+}
+
+int LabelPrinter::Text(RECT* box, const char16_t* text, int attributes, int style, int widthCode, int heightCode,
+                       int font, int rotation, int spacing, PrnWord dc) const {
+  return host_ ? host_->IO_pText(box, text, attributes, style, widthCode, heightCode, font, rotation, spacing, dc) : 0;
+}
+
+int LabelPrinter::Rectangle(RECT* box, int thickness, int lineStyle) const {
+  return host_ ? host_->IO_pRectangle(box, thickness, lineStyle) : 0;
+}
+
+int LabelPrinter::Line(RECT* box, int rotation, int lineStyle) const {
+  return host_ ? host_->IO_pLine(box, rotation, lineStyle) : 0;
+}
+
+int LabelPrinter::Circle(RECT* box, int thickness, int value, int filled, int pen, int fill) const {
+  return host_ ? host_->IO_pCircle(box, thickness, value, filled, pen, fill) : 0;
+}
+
+PrnWord LabelPrinter::FieldFont(PrnWord dc, const char16_t* name, int font, int widthCode, int heightCode, int style,
+                                int rotation, int spacing) const {
+  return host_ ? host_->IO_FieldFont(dc, name, font, widthCode, heightCode, style, rotation, spacing) : 0;
+}
+
+void LabelPrinter::FieldCharStep(PrnWord dc, int font, int widthCode, int heightCode, int style, POINT* out,
+                                 const char16_t* text, int spacing) const {
+  if (host_) host_->IO_FieldCharStep(dc, font, widthCode, heightCode, style, out, text, spacing);
+}
+
+void LabelPrinter::PrintOrigin(int value, int rotation, RECT* box, int* x, int* y) const {
+  if (host_) host_->IO_GetPrintOrigin(value, rotation, box, x, y);
+}
+
+int LabelPrinter::BarCodeHeight(int height, int moduleWidth, int humanReadable) const {
+  return host_ ? host_->IO_GetBarCodeHeight(height, moduleWidth, humanReadable) : 0;
+}
+
+int LabelPrinter::PrintMaxWidth() const { return host_ ? host_->IO_GetPrintMaxWidth() : 0; }
+
+int LabelPrinter::PrintMaxHeight() const { return host_ ? host_->IO_GetPrintMaxHeight() : 0; }

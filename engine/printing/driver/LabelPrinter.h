@@ -10,6 +10,7 @@
 #include "PrinterDrivers/framework/PrnIO.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/labelif/ILabel.h"
+#include "platform/gdi/GdiTypes.h"
 
 class CPrinter;
 struct tagBARCODEINFO;
@@ -96,6 +97,29 @@ class LabelPrinter : public PrinterQuestions {
                       unsigned char charTable, unsigned char speed, unsigned char density, unsigned short cut) const;
   // Lets the host's driver go.
   void FreeDriver() const;
+  // The capability word the host keeps, when it keeps one: asked without the window.
+  bool KeptCapabilities(PrnWord& answer) const;
+
+  // ---- the job's output and measures (0 without a host) ----
+  explicit operator bool() const { return host_ != nullptr; }
+  int NextLabel() const;
+  int EndPrintLabel(unsigned short value) const;
+  int BitBlt(int x, int y, void* bitmap) const;
+  int Barcode(RECT* box, int type, int w3, int w4, int w5, int w6, int rotation, const char16_t* data,
+              std::uint32_t extra) const;
+  int Text(RECT* box, const char16_t* text, int attributes, int style, int widthCode, int heightCode, int font,
+           int rotation, int spacing, PrnWord dc) const;
+  int Rectangle(RECT* box, int thickness, int lineStyle) const;
+  int Line(RECT* box, int rotation, int lineStyle) const;
+  int Circle(RECT* box, int thickness, int value, int filled, int pen, int fill) const;
+  PrnWord FieldFont(PrnWord dc, const char16_t* name, int font, int widthCode, int heightCode, int style, int rotation,
+                    int spacing) const;
+  void FieldCharStep(PrnWord dc, int font, int widthCode, int heightCode, int style, POINT* out, const char16_t* text,
+                     int spacing) const;
+  void PrintOrigin(int value, int rotation, RECT* box, int* x, int* y) const;
+  int BarCodeHeight(int height, int moduleWidth, int humanReadable) const;
+  int PrintMaxWidth() const;
+  int PrintMaxHeight() const;
 
  private:
   CPrinter* host_ = nullptr;
