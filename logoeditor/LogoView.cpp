@@ -1,0 +1,367 @@
+#include "logoeditor/LogoView.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "logoeditor/Guarded.h"
+#include "logoeditor/PresetShapes.h"
+#include "logoeditor/ZoomPicture.h"
+#include "platform/gdi/QtBridge.h"
+
+namespace logo {
+
+namespace {
+std::string WithZoom(const char* format, int zf) {
+  char line[96];
+  std::snprintf(line, sizeof line, format, zf);
+  return line;
+}
+}  // namespace
+
+LogoView::LogoView(EditorState& state, QWidget* parent) : QAbstractScrollArea(parent), state_(state), model_(state) {
+  setFrameShape(QFrame::StyledPanel);  // the client edge
+  setCursor(Qt::CrossCursor);
+  // the painter covers the whole view: nothing is erased first
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  connect(horizontalScrollBar(), &QAbstractSlider::actionTriggered, this,
+          [this](int action) { OnBarAction(kHorizontal, action); });
+  connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+          [this](int action) { OnBarAction(kVertical, action); });
+  OnCreate();
+}
+
+LogoView::~LogoView() {
+  state_.Trace("~CChildView() called\n");
+  // closing without Save and Return hands nothing back
+  if (!saveAndReturn_) state_.DropLogoBitmap();
+  if (state_.view == this) state_.view = nullptr;
+}
+
+int LogoView::OnCreate() {
+  Guarded(state_.log, "OnCreate failed\n", [&] {
+    scroller_.AttachWnd(this);
+    state_.view = this;
+    if (!state_.logoSize) {
+      state_.AdoptOwnSizeRecord();
+      int w = 0, h = 0;
+      if (state_.askLogoSize && state_.askLogoSize(w, h)) {
+        state_.logoSize[0] = w;
+        state_.logoSize[1] = h;
+      }
+    }
+    InitializeBitmapInfo();
+    state_.ReadStoredSettings();
+  });
+  return 0;
+}
+
+void LogoView::InitializeBitmapInfo() {
+  state_.Trace("InitializeBitmapInfo() called\n");
+  Guarded(state_.log, "InitializeBitmapInfo failed\n", [&] {
+    model_.Build();
+    for (int i = 0; i < state_.presetCount; ++i) {
+      model_.CopyImageToWork();
+      DrawPresetShape(model_, state_.presets[i]);
+      SaveBitmapInfo();
+    }
+    if (state_.frame) state_.frame->ShowLogoSize(model_.Height(), model_.LogoWidth());
+  });
+}
+
+double LogoView::DisplayScale() const {
+  const double p = state_.drawing.zoomPercent;
+  if (p == 0) return 1.0;
+  if (p <= 100) return p / 100;
+  return GetZoomFactor();
+}
+
+void LogoView::SaveBitmapInfo() {
+  state_.Trace("SaveBitmapInfo() called\n");
+  Guarded(state_.log, [&] { return WithZoom("SaveBitmapInfo of zoom %d failed\n", GetZoomFactor()); }, [&] {
+    model_.CopyWorkToImage();
+    if (!zoomWork_.isNull()) zoomBits_ = zoomWork_;
+    model_.LoadLogoBitmap(model_.Image());
+    RedrawView();
+  });
+}
+
+void LogoView::RedrawView() { viewport()->update(); }
+
+void LogoView::InvalidateAll() { viewport()->update(); }
+
+void LogoView::SaveCurrImage() {
+  state_.Trace("SaveCurrImage()  called\n");
+  Guarded(state_.log, [&] { return WithZoom("Save Current Image of zoom %d failed", GetZoomFactor()); }, [&] {
+    saveAndReturn_ = true;
+    if (state_.tools && state_.drawing.currentTool == kToolText && GetZoomFactor() == 1) state_.tools->TextSave();
+    if (state_.tools && state_.drawing.currentTool == kToolSelect) state_.tools->UpdateBufferWithSelectedRegion();
+    drag_.marquee = false;
+    model_.PrepareHandBack();
+    RedrawView();
+  });
+}
+
+// ---- painting ----
+
+void LogoView::paintEvent(QPaintEvent*) {
+  state_.Trace("OnPaint() called\n");
+  Guarded(state_.log, "OnPaint failed\n", [&] {
+    QPainter painter(viewport());
+    const ScrollPoint at = scroller_.GetScrollPosition();
+    scroll_ = QPoint(at.x, at.y);
+    painting_ = true;
+    UpdateImage(painter);
+    painting_ = false;
+  });
+  painting_ = false;
+}
+
+void LogoView::UpdateImage(QPainter& painter) {
+  const QRect rc = viewport()->rect();
+  const double s = DisplayScale();
+  state_.Trace("UpdateImage() called\n");
+  Guarded(state_.log, "UpdateImage failed", [&] {
+    if (state_.frame) state_.frame->SetZoomSlider(s >= 1 ? int(s) : int(s * 10 - 10));
+    const int shownW = int(model_.LogoWidth() * s), shownH = int(model_.Height() * s);
+    // the surround right of and below the logo, whatever the scroll position
+    painter.fillRect(QRect(QPoint(shownW, rc.top()), QPoint(rc.right(), rc.bottom())), QColor(kSurroundGrey));
+    painter.fillRect(QRect(QPoint(0, shownH), QPoint(shownW - 1, rc.bottom())), QColor(kSurroundGrey));
+    if (grid_ != 0 && s > 2.0) {
+      PreviewTones();
+      AddGridPicture(painter);
+    } else {
+      if (state_.frame && state_.frame->GreyPaneShown()) PreviewTones();
+      PaintPlain(painter, s);
+    }
+    if (s != lastZoom_) {
+      lastZoom_ = int(s);
+      scroller_.SetDisplaySize(int(model_.Width() * s), int(model_.Height() * s));
+      if (state_.frame) state_.frame->SetZoomText(std::to_string(int(s * 100)));
+    }
+  });
+}
+
+void LogoView::ConvertIntoGrayToneImage() {
+  state_.Trace("ConvertIntoGrayToneImage() called\n");
+  Guarded(state_.log, "ConvertIntoGrayToneImage failed\n", [&] {
+    GreyToneIntoWork(model_, state_.drawing.greyLevel);
+    model_.LoadLogoBitmap(model_.Work());
+  });
+}
+
+// The grey-tone preview while it is on; the colours back once it was closed.
+void LogoView::PreviewTones() {
+  if (greyScale) ConvertIntoGrayToneImage();
+  if (restoreColors) {
+    model_.LoadLogoBitmap(model_.Image());
+    model_.CopyImageToWork();
+    restoreColors = false;
+  }
+}
+
+// The shown bitmap stretched onto the view, point-sampled: from the top-left at 100 % and
+// below, from the scroll position above.
+void LogoView::PaintPlain(QPainter& painter, double s) {
+  if (model_.ShownVersion() != shownVersion_) {
+    shown_ = plat::gdi::ImageFromBitmap(state_.LogoBitmap());
+    shownVersion_ = model_.ShownVersion();
+  }
+  const int w0 = model_.LogoWidth(), h = model_.Height();
+  if (shown_.isNull() || w0 == 0 || h == 0) return;
+  const QImage logo = shown_.copy(0, 0, w0, h);
+  if (s <= 1) {
+    painter.drawImage(QPoint(0, 0),
+                      s == 1 ? logo : logo.scaled(int(w0 * s), int(h * s), Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    return;
+  }
+  const int zf = int(s);
+  if (plainVersion_ != shownVersion_ || plainScale_ != s) {
+    plain_ = EnlargeImage(logo, zf);
+    plainVersion_ = shownVersion_;
+    plainScale_ = s;
+  }
+  const int ox = int(scroll_.x() / s), oy = int(scroll_.y() / s);
+  painter.drawImage(QPoint(0, 0), plain_, QRect(ox * zf, oy * zf, w0 * zf, h * zf));
+}
+
+// The enlarged picture with grid: built once per zoom, refreshed near the drag while a
+// plain drag lasts (the committed picture kept), put on the view from the scroll position.
+void LogoView::AddGridPicture(QPainter& painter) {
+  const int zf = GetZoomFactor();
+  const bool bw = model_.BlackWhite();
+  state_.Trace(bw ? "AddGridToBWImage() called\n" : "AddGridToColorImage() called\n");
+  if (!bw) state_.Trace(WithZoom("Grid To Image of zoom %d started\n", zf));
+  const char* failed = bw ? "AddGridToBWImage of zoom %d failed\n" : "AddGridToColorImage of zoom %d failed\n";
+  Guarded(state_.log, [&] { return WithZoom(failed, zf); }, [&] {
+    const bool plainDrag =
+        drag_.buttonDown && !drag_.regionNotLifted && !drag_.regionPending && (bw || !drag_.textFrame);
+    const bool full = zoomBits_.isNull() || zf != lastZoom_ || rezoom || !plainDrag;
+    zoomWork_ = zoomBits_;
+    if (!bw && restoreColors) {
+      model_.CopyImageToWork();
+      restoreColors = false;
+    }
+    if (full) {
+      const bool fromWork = drag_.regionPending || (!bw && drag_.textFrame);
+      zoomBits_ = EnlargeBuffer(model_, fromWork ? model_.Work() : model_.Image(), zf, true);
+      zoomWork_ = zoomBits_;
+    } else {
+      QRect area;
+      if (drag_.selectionActive) {
+        const int left = ((drag_.dragCurrent.x() - drag_.dragStart.x()) / zf + drag_.selection.left()) * zf;
+        const int top = ((drag_.dragCurrent.y() - drag_.dragStart.y()) / zf + drag_.selection.top()) * zf;
+        area = QRect(QPoint(left, top), QPoint(left + drag_.regionWidth * zf, top + drag_.regionHeight * zf));
+      } else {
+        area = QRect(drag_.dragStart, drag_.dragCurrent).normalized();
+      }
+      area.adjust(-2 * zf, -2 * zf, 2 * zf, 2 * zf);
+      // every cell the area touches, its last row and column included
+      RewriteCells(zoomWork_, model_, model_.Work(), zf, true, area.left() / zf, area.top() / zf, area.right() / zf,
+                   area.bottom() / zf);
+    }
+    const int shownW = (bw ? model_.LogoWidth() : model_.Width()) * zf;
+    painter.drawImage(QPoint(-scroll_.x(), -scroll_.y()), zoomWork_, QRect(0, 0, shownW, model_.Height() * zf));
+  });
+}
+
+// ---- scrolling ----
+
+void LogoView::OnHScroll(int code, int pos) {
+  state_.Trace("OnHScroll()  called\n");
+  Guarded(state_.log, "Horizantal scroll failed\n", [&] {
+    const int span = model_.Width() * GetZoomFactor();
+    const int bar = BarPosition(kHorizontal);
+    const QRect rc = viewport()->rect();
+    switch (code) {
+      case kLineUp:
+      case kLineDown: scroll_.setX(bar); break;
+      case kPageUp: scroll_.setX(std::max(bar - span / 3, 0)); break;
+      case kPageDown: {
+        int v = bar + span / 3;
+        if (v - rc.left() + rc.right() + 1 > (2 * span) / 3) v = (2 * span) / 3;
+        scroll_.setX(v);
+        break;
+      }
+      case kThumbTrack: scroll_.setX(pos); break;
+      case kToTop: scroll_.setX(0); break;
+      case kToBottom: scroll_.setX(0x7FFFFFFF); break;
+      default: break;
+    }
+    scroller_.HandleHScroll(code, scroll_.x());
+  });
+}
+
+void LogoView::OnVScroll(int code, int pos) {
+  state_.Trace("OnVScroll()  called\n");
+  Guarded(state_.log, "Vertical scroll failed\n", [&] {
+    const int span = model_.Height() * GetZoomFactor();
+    const int bar = BarPosition(kVertical);
+    const QRect rc = viewport()->rect();
+    switch (code) {
+      case kLineUp:
+      case kLineDown: scroll_.setY(bar); break;
+      case kPageUp: scroll_.setY(std::max(bar - span / 3, 0)); break;
+      case kPageDown: {
+        int v = bar + span / 3;
+        if (v - rc.top() + rc.bottom() + 1 > (2 * span) / 3) v = (2 * span) / 3;
+        scroll_.setY(v);
+        break;
+      }
+      case kThumbTrack: scroll_.setY(pos); break;
+      case kToTop: scroll_.setY(0); break;
+      case kToBottom: scroll_.setY(0x7FFFFFFF); break;
+      default: break;
+    }
+    scroller_.HandleVScroll(code, scroll_.y());
+  });
+}
+
+// A user's action on a bar, as the bar message the handlers expect; the helper's position
+// then stands on the bar.
+void LogoView::OnBarAction(ScrollBar bar, int action) {
+  static constexpr struct {
+    int action, code;
+  } kCodes[] = {
+      {QAbstractSlider::SliderSingleStepSub, kLineUp}, {QAbstractSlider::SliderSingleStepAdd, kLineDown},
+      {QAbstractSlider::SliderPageStepSub, kPageUp},   {QAbstractSlider::SliderPageStepAdd, kPageDown},
+      {QAbstractSlider::SliderMove, kThumbTrack},      {QAbstractSlider::SliderToMinimum, kToTop},
+      {QAbstractSlider::SliderToMaximum, kToBottom},
+  };
+  QScrollBar* sb = bar == kHorizontal ? horizontalScrollBar() : verticalScrollBar();
+  for (const auto& c : kCodes) {
+    if (c.action != action) continue;
+    if (bar == kHorizontal)
+      OnHScroll(c.code, sb->sliderPosition());
+    else
+      OnVScroll(c.code, sb->sliderPosition());
+    const ScrollPoint at = scroller_.GetScrollPosition();
+    sb->setSliderPosition(bar == kHorizontal ? at.x : at.y);
+    return;
+  }
+}
+
+// The view itself does not scroll on the wheel: the event goes on to the parent.
+void LogoView::wheelEvent(QWheelEvent* e) { e->ignore(); }
+
+void LogoView::resizeEvent(QResizeEvent* e) {
+  QAbstractScrollArea::resizeEvent(e);
+  // the page follows the window; bars appearing resize it again within the update
+  if (!updatingBars_) scroller_.UpdateScrollInfo();
+}
+
+ScrollSize LogoView::ClientSizeWithBars() const {
+  QSize sz = viewport()->size();
+  if (verticalScrollBar()->isVisibleTo(this)) sz.rwidth() += verticalScrollBar()->width();
+  if (horizontalScrollBar()->isVisibleTo(this)) sz.rheight() += horizontalScrollBar()->height();
+  return {sz.width(), sz.height()};
+}
+
+int LogoView::BarPosition(ScrollBar bar) const {
+  return (bar == kHorizontal ? horizontalScrollBar() : verticalScrollBar())->value();
+}
+
+int LogoView::TrackPosition(ScrollBar bar) const {
+  return (bar == kHorizontal ? horizontalScrollBar() : verticalScrollBar())->sliderPosition();
+}
+
+void LogoView::SetBar(ScrollBar bar, int last, int page, int pos) {
+  QScrollBar* sb = bar == kHorizontal ? horizontalScrollBar() : verticalScrollBar();
+  const bool was = updatingBars_;
+  updatingBars_ = true;
+  {
+    QSignalBlocker block(sb);
+    // a bar over 0 ... last showing `page` of it stops at last - page + 1
+    sb->setRange(0, page > 0 ? std::max(last - page + 1, 0) : 0);
+    sb->setPageStep(std::max(page, 1));
+    sb->setSingleStep(CScrollAssist::kLineStep);
+    sb->setValue(pos);
+  }
+  updatingBars_ = was;
+}
+
+void LogoView::SetBarPosition(ScrollBar bar, int pos) {
+  QScrollBar* sb = bar == kHorizontal ? horizontalScrollBar() : verticalScrollBar();
+  QSignalBlocker block(sb);
+  sb->setValue(pos);
+}
+
+void LogoView::ScrollContent(int dx, int dy) {
+  // inside a paint the moved content is painted again instead
+  if (painting_)
+    QMetaObject::invokeMethod(viewport(), qOverload<>(&QWidget::update), Qt::QueuedConnection);
+  else
+    viewport()->scroll(dx, dy);
+}
+
+void LogoView::RepaintParent() {
+  if (painting_) return;
+  if (QWidget* p = parentWidget()) p->update();
+  viewport()->update();
+}
+
+}  // namespace logo
