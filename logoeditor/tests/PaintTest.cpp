@@ -1,0 +1,179 @@
+// What the view shows at each zoom, against pictures ImageMagick makes of the same logo:
+// point enlargements, the grid drawn as one-pixel rectangles, the grey surround.
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <string>
+
+#include "logoeditor/ZoomPicture.h"
+#include "logoeditor/tests/LogoTestHost.h"
+#include "testsupport/ImageCompare.h"
+
+namespace {
+
+using logotest::LogoHost;
+
+// ImageMagick's drawing of the grid on a logo of w x h enlarged by zf: each cell's top row
+// and right column grey.
+std::string GridDraw(int w, int h, int zf) {
+  std::string d = "+antialias -fill '#808080' -stroke none";
+  for (int y = 0; y < h; ++y)
+    d += " -draw 'rectangle 0," + std::to_string(y * zf) + " " + std::to_string(w * zf - 1) + "," +
+         std::to_string(y * zf) + "'";
+  for (int x = 0; x < w; ++x)
+    d += " -draw 'rectangle " + std::to_string(x * zf + zf - 1) + ",0 " + std::to_string(x * zf + zf - 1) + "," +
+         std::to_string(h * zf - 1) + "'";
+  return d;
+}
+
+struct PaintCase {
+  const char* name;
+  double zoom;
+  bool grid;
+  std::string magick;  // turns the logo into what the view shows at its top-left
+  int slider;
+  const char* zoomText;  // what the zoom box is told; empty: the zoom did not change from 100 %
+};
+
+// A 20 x 12 logo of 2 x 2 blocks, so that every point sampling of a half agrees.
+constexpr int kW = 20, kH = 12;
+const char kLogo[] =
+    "-size 10x6 gradient:red-blue -fill lime -draw 'point 3,2' -fill black -draw 'point 7,4' -sample 200%";
+
+TEST(LogoPaint, ZoomsMatchImageMagick) {
+  const PaintCase cases[] = {
+      {"300 % with grid", 300, true, "-sample 300% " + GridDraw(kW, kH, 3), 3, "300"},
+      {"300 % without grid", 300, false, "-sample 300%", 3, "300"},
+      {"200 % never draws the grid", 200, true, "-sample 200%", 2, "200"},
+      {"250 % is factor 3", 250, true, "-sample 300% " + GridDraw(kW, kH, 3), 3, "300"},
+      {"100 %", 100, true, "", 1, ""},
+      {"50 % shows half size", 50, true, "-sample 50%", -5, "50"},
+  };
+  for (const PaintCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempFolder files;
+    const auto logoPng = files / "logo.png", ref = files / "ref.png", ours = files / "ours.png";
+    ASSERT_EQ(logotest::Magick(std::string(kLogo) + " PNG24:" + logoPng.string()), "");
+    HBITMAP input = logotest::BitmapOfFile(logoPng);
+    int size[2] = {kW, kH};
+    {
+      LogoHost host({.logoSize = size, .bitmap = input});
+      logo::LogoView& view = host.Open();
+      if (c.grid) view.OnToggleGrid();
+      host.state->SetZoomPercent(c.zoom);
+      QImage shown = host.Show(160, 120);
+      shown = host.Picture();  // after the zoom change the helper knows the display size
+      ASSERT_TRUE(logotest::SavePng(shown, ours));
+      const std::string extent =
+          "-background '#808080' -extent " + std::to_string(shown.width()) + "x" + std::to_string(shown.height());
+      ASSERT_EQ(logotest::Magick(logoPng.string() + " " + c.magick + " " + extent + " PNG24:" + ref.string()), "");
+      EXPECT_EQ(testsupport::DifferentPixels(ours.string(), ref.string(), 0), 0);
+      ASSERT_FALSE(host.frame.sliders.empty());
+      EXPECT_EQ(host.frame.sliders.back(), c.slider);
+      EXPECT_EQ(host.frame.zoomTexts.empty() ? "" : host.frame.zoomTexts.back(), c.zoomText);
+    }
+    DeleteObject(input);
+  }
+}
+
+TEST(LogoPaint, HalfSizeIgnoresTheScrollPosition) {
+  testsupport::TempFolder files;
+  const auto logoPng = files / "logo.png", ref = files / "ref.png", ours = files / "ours.png";
+  ASSERT_EQ(logotest::Magick("-size 60x40 gradient:orange-teal -fill black -draw 'rectangle 10,10 20,20' "
+                             "-sample 200% PNG24:" + logoPng.string()),
+            "");
+  HBITMAP input = logotest::BitmapOfFile(logoPng);
+  int size[2] = {120, 80};
+  {
+    LogoHost host({.logoSize = size, .bitmap = input});
+    logo::LogoView& view = host.Open();
+    host.state->SetZoomPercent(50);
+    host.Show(40, 30);
+    view.OnVScroll(logo::kLineDown);
+    view.OnHScroll(logo::kLineDown);
+    QApplication::processEvents();
+    const QImage shown = host.Picture();
+    ASSERT_GT(view.ScrollPosition().y() + view.ScrollPosition().x(), 0);  // the helper did move
+    ASSERT_TRUE(logotest::SavePng(shown, ours));
+    ASSERT_EQ(logotest::Magick(logoPng.string() + " -sample 50% -crop " + std::to_string(shown.width()) + "x" +
+                               std::to_string(shown.height()) + "+0+0 +repage PNG24:" + ref.string()),
+              "");
+    EXPECT_EQ(testsupport::DifferentPixels(ours.string(), ref.string(), 0), 0);
+  }
+  DeleteObject(input);
+}
+
+TEST(LogoPaint, ScrolledAtTripleSizeShowsTheEnlargementFromThePosition) {
+  testsupport::TempFolder files;
+  const auto logoPng = files / "logo.png", ref = files / "ref.png", ours = files / "ours.png";
+  ASSERT_EQ(logotest::Magick("-size 80x60 gradient:red-navy -fill white -draw 'circle 40,30 40,50' PNG24:" +
+                             logoPng.string()),
+            "");
+  HBITMAP input = logotest::BitmapOfFile(logoPng);
+  int size[2] = {80, 60};
+  for (bool grid : {false, true}) {
+    SCOPED_TRACE(grid ? "grid" : "plain");
+    LogoHost host({.logoSize = size, .bitmap = input});
+    logo::LogoView& view = host.Open();
+    if (grid) view.OnToggleGrid();
+    host.state->SetZoomPercent(300);
+    host.Show(120, 90);
+    host.Picture();
+    view.OnHScroll(logo::kLineDown);  // 60 pixels: 20 logo pixels
+    view.OnVScroll(logo::kLineDown);
+    QApplication::processEvents();
+    const QImage shown = host.Picture();
+    ASSERT_EQ(view.ScrollPosition(), QPoint(60, 60));
+    ASSERT_TRUE(logotest::SavePng(shown, ours));
+    ASSERT_EQ(logotest::Magick(logoPng.string() + " -sample 300% " + (grid ? GridDraw(80, 60, 3) : "") +
+                               " -crop " + std::to_string(shown.width()) + "x" + std::to_string(shown.height()) +
+                               "+60+60 +repage PNG24:" + ref.string()),
+              "");
+    EXPECT_EQ(testsupport::DifferentPixels(ours.string(), ref.string(), 0), 0);
+  }
+  DeleteObject(input);
+}
+
+TEST(LogoPaint, GreyTonePreviewAddsTheLevelAndClamps) {
+  testsupport::TempFolder files;
+  const auto logoPng = files / "logo.png";
+  ASSERT_EQ(logotest::Magick("-size 4x4 xc:'rgb(250,250,250)' -fill 'rgb(30,60,90)' -draw 'point 2,2' PNG24:" +
+                             logoPng.string()),
+            "");
+  HBITMAP input = logotest::BitmapOfFile(logoPng);
+  int size[2] = {4, 4};
+  {
+    LogoHost host({.logoSize = size, .bitmap = input});
+    logo::LogoView& view = host.Open();
+    host.frame.greyPane = true;
+    view.greyScale = true;
+    host.state->drawing.greyLevel = 20;
+    const QImage shown = host.Show(40, 40);
+    EXPECT_EQ(shown.pixel(0, 0) & 0xFFFFFF, 0xFFFFFFu);  // 250 + 20 held at 255
+    EXPECT_EQ(shown.pixel(2, 2) & 0xFFFFFF, 0x505050u);  // (30 + 60 + 90) / 3 + 20 = 80
+    // the committed image keeps its colours, and they come back when the preview ends
+    EXPECT_EQ(logo::LogoImage::ColourAt(view.Model().Image(), 4, 4, 0, 0), 0xFAFAFAu);
+    view.greyScale = false;
+    view.restoreColors = true;
+    view.viewport()->update();
+    QApplication::processEvents();
+    EXPECT_EQ(host.Picture().pixel(2, 2) & 0xFFFFFF, 0x1E3C5Au);
+  }
+  DeleteObject(input);
+}
+
+TEST(LogoPaint, BlackAndWhiteAtTripleSizeShowsTheLogoWidthOnly) {
+  int size[2] = {100, 10};
+  LogoHost host({.blackWhite = true, .logoSize = size});
+  logo::LogoView& view = host.Open();
+  view.OnToggleGrid();
+  host.state->SetZoomPercent(300);
+  const QImage shown = host.Show(400, 40);
+  EXPECT_EQ(view.ZoomPicture().width(), 384);
+  EXPECT_EQ(view.ZoomPicture().height(), 30);
+  EXPECT_EQ(shown.pixel(298, 1) & 0xFFFFFF, 0xFFFFFFu);  // the last logo cell
+  EXPECT_EQ(shown.pixel(299, 1) & 0xFFFFFF, 0x808080u);  // its grid column
+  for (int x = 300; x < 400; ++x) ASSERT_EQ(shown.pixel(x, 1) & 0xFFFFFF, 0x808080u) << x;
+}
+
+}  // namespace
