@@ -62,8 +62,8 @@ struct RunStart {
   HBITMAP bitmap = nullptr;      // the caller's input, left to the caller; may be null
   const PresetShape* presets = nullptr;
   int presetCount = 0;
-  std::filesystem::path iniPath;  // empty: LogoEditor.ini in the user's configuration folder
-  std::filesystem::path logPath;  // empty: the run log in the user's state folder
+  std::filesystem::path iniPath{};  // empty: LogoEditor.ini in the user's configuration folder
+  std::filesystem::path logPath{};  // empty: the run log in the user's state folder
 };
 
 class EditorState {

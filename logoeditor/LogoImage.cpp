@@ -78,6 +78,7 @@ void LogoImage::Build() {
   work_ = image_;
   state_.ReplaceLogoBitmap(NewShownBitmap(w, h));
   modified = false;
+  ++contentVersion_;
   LoadLogoBitmap(image_);
   regionColour.assign(std::size_t(w) * h, 0);
   regionBW.assign(std::size_t(w) * h, 0);
@@ -113,7 +114,7 @@ void LogoImage::ReadInput(HBITMAP input, int w, int h) {
 }
 
 void LogoImage::ClearWorkImage() {
-  std::fill(work_.begin(), work_.end(), std::uint8_t(0xFF));
+  std::fill(Work().begin(), Work().end(), std::uint8_t(0xFF));
   CopyWorkToImage();
 }
 
@@ -124,6 +125,7 @@ void LogoImage::SetBWPixel(int x, int y, int zf, bool black) {
   if (c >= width_ || r < 0 || r >= height_) return;
   const std::size_t byte = std::size_t(r) * width_ / 8 + std::size_t(c) / 8;
   const std::uint8_t mask = std::uint8_t(0x80 >> (c % 8));
+  ++contentVersion_;
   if (black)
     work_[byte] &= std::uint8_t(~mask);
   else

@@ -38,13 +38,14 @@ class LogoImage {
   std::size_t RowBytes() const;
   const BufferInfo& Info() const { return info_; }
 
-  std::vector<std::uint8_t>& Image() { return image_; }
-  std::vector<std::uint8_t>& Work() { return work_; }
+  // Writable access counts as a change of the pixels (see ContentVersion).
+  std::vector<std::uint8_t>& Image() { return ++contentVersion_, image_; }
+  std::vector<std::uint8_t>& Work() { return ++contentVersion_, work_; }
   const std::vector<std::uint8_t>& Image() const { return image_; }
   const std::vector<std::uint8_t>& Work() const { return work_; }
 
-  void CopyImageToWork() { work_ = image_; }
-  void CopyWorkToImage() { image_ = work_; }
+  void CopyImageToWork() { Work() = image_; }
+  void CopyWorkToImage() { Image() = work_; }
   // Black-and-white: the work image white, then committed.
   void ClearWorkImage();
   // One bit of the work image from a zoomed point (x, y) at factor zf; points outside the
@@ -64,6 +65,9 @@ class LogoImage {
 
   // Counts changes of the shown bitmap, so a painter knows when its copy is stale.
   std::uint64_t ShownVersion() const { return shownVersion_; }
+  // Counts possible changes of either buffer, so the enlarged pictures are rebuilt only
+  // when the pixels may differ.
+  std::uint64_t ContentVersion() const { return contentVersion_; }
 
   bool modified = false;
   // Per-pixel stores of the selection (W x H each), kept for the selection tools.
@@ -80,6 +84,7 @@ class LogoImage {
   std::vector<std::uint8_t> image_, work_;
   BufferInfo info_{};
   std::uint64_t shownVersion_ = 0;
+  std::uint64_t contentVersion_ = 0;
 };
 
 }  // namespace logo

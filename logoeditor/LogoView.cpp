@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "logoeditor/Guarded.h"
 #include "logoeditor/PresetShapes.h"
@@ -85,7 +86,7 @@ void LogoView::SaveBitmapInfo() {
   Guarded(state_.log, [&] { return WithZoom("SaveBitmapInfo of zoom %d failed\n", GetZoomFactor()); }, [&] {
     model_.CopyWorkToImage();
     if (!zoomWork_.isNull()) zoomBits_ = zoomWork_;
-    model_.LoadLogoBitmap(model_.Image());
+    model_.LoadLogoBitmap(std::as_const(model_).Image());
     RedrawView();
   });
 }
@@ -150,7 +151,7 @@ void LogoView::ConvertIntoGrayToneImage() {
   state_.Trace("ConvertIntoGrayToneImage() called\n");
   Guarded(state_.log, "ConvertIntoGrayToneImage failed\n", [&] {
     GreyToneIntoWork(model_, state_.drawing.greyLevel);
-    model_.LoadLogoBitmap(model_.Work());
+    model_.LoadLogoBitmap(std::as_const(model_).Work());
   });
 }
 
@@ -158,7 +159,7 @@ void LogoView::ConvertIntoGrayToneImage() {
 void LogoView::PreviewTones() {
   if (greyScale) ConvertIntoGrayToneImage();
   if (restoreColors) {
-    model_.LoadLogoBitmap(model_.Image());
+    model_.LoadLogoBitmap(std::as_const(model_).Image());
     model_.CopyImageToWork();
     restoreColors = false;
   }
@@ -200,17 +201,24 @@ void LogoView::AddGridPicture(QPainter& painter) {
   Guarded(state_.log, [&] { return WithZoom(failed, zf); }, [&] {
     const bool plainDrag =
         drag_.buttonDown && !drag_.regionNotLifted && !drag_.regionPending && (bw || !drag_.textFrame);
-    const bool full = zoomBits_.isNull() || zf != lastZoom_ || rezoom || !plainDrag;
+    const bool fresh = zoomBits_.isNull() || zf != lastZoom_ || zf != zoomFactor_ || rezoom;
     zoomWork_ = zoomBits_;
     if (!bw && restoreColors) {
       model_.CopyImageToWork();
       restoreColors = false;
     }
-    if (full) {
-      const bool fromWork = drag_.regionPending || (!bw && drag_.textFrame);
-      zoomBits_ = EnlargeBuffer(model_, fromWork ? model_.Work() : model_.Image(), zf, true);
+    const bool fromWork = drag_.regionPending || (!bw && drag_.textFrame);
+    // Outside a plain drag the picture is built again only when its source may have
+    // changed: a repaint of unchanged pixels (scrolling) puts the cached picture up.
+    const bool stale = model_.ContentVersion() != zoomVersion_ || fromWork != zoomFromWork_;
+    if (fresh || (!plainDrag && stale)) {
+      const LogoImage& source = model_;
+      zoomBits_ = EnlargeBuffer(model_, fromWork ? source.Work() : source.Image(), zf, true);
       zoomWork_ = zoomBits_;
-    } else {
+      zoomVersion_ = model_.ContentVersion();
+      zoomFromWork_ = fromWork;
+      zoomFactor_ = zf;
+    } else if (plainDrag) {
       QRect area;
       if (drag_.selectionActive) {
         const int left = ((drag_.dragCurrent.x() - drag_.dragStart.x()) / zf + drag_.selection.left()) * zf;
@@ -221,7 +229,8 @@ void LogoView::AddGridPicture(QPainter& painter) {
       }
       area.adjust(-2 * zf, -2 * zf, 2 * zf, 2 * zf);
       // every cell the area touches, its last row and column included
-      RewriteCells(zoomWork_, model_, model_.Work(), zf, true, area.left() / zf, area.top() / zf, area.right() / zf,
+      const LogoImage& source = model_;
+      RewriteCells(zoomWork_, model_, source.Work(), zf, true, area.left() / zf, area.top() / zf, area.right() / zf,
                    area.bottom() / zf);
     }
     const int shownW = (bw ? model_.LogoWidth() : model_.Width()) * zf;

@@ -103,6 +103,10 @@ class LogoView : public QAbstractScrollArea, public ViewSeam, private ScrollTarg
   bool saveAndReturn_ = false;
   bool painting_ = false, updatingBars_ = false;
   QImage zoomBits_, zoomWork_;  // committed enlarged picture with grid, and the one shown
+  // What the committed picture was built from: pixels, buffer and factor.
+  std::uint64_t zoomVersion_ = ~std::uint64_t(0);
+  bool zoomFromWork_ = false;
+  int zoomFactor_ = 0;
   QImage shown_, plain_;        // the shown bitmap, and it enlarged for the plain path
   std::uint64_t shownVersion_ = ~std::uint64_t(0), plainVersion_ = ~std::uint64_t(0);
   double plainScale_ = 0;

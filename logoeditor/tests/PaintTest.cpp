@@ -177,3 +177,46 @@ TEST(LogoPaint, BlackAndWhiteAtTripleSizeShowsTheLogoWidthOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// The enlarged picture is kept between repaints, built again once the pixels change, and
+// during a plain drag refreshed only near the dragged shape.
+TEST(LogoPaint, GridPictureFollowsCommitsAndDrags) {
+  int size[2] = {40, 20};
+  LogoHost host({.logoSize = size});
+  logo::LogoView& view = host.Open();
+  view.OnToggleGrid();
+  host.state->SetZoomPercent(300);
+  host.Show(150, 80);
+  auto cell = [&](int x, int y) { return host.Picture().pixel(x * 3 + 1, y * 3 + 1) & 0xFFFFFF; };
+  ASSERT_EQ(cell(2, 2), 0xFFFFFFu);
+  // committed through the model: shown at the next paint
+  logo::LogoImage& m = view.Model();
+  logo::LogoImage::SetColourAt(m.Work(), 40, 20, 2, 2, 0x00FF00);
+  view.SaveBitmapInfo();
+  QApplication::processEvents();
+  EXPECT_EQ(cell(2, 2), 0x00FF00u);
+  // a drag from (30, 30) to (45, 36) in zoomed points: the cells up to two away are
+  // refreshed from the work image, cells far from it keep the committed picture
+  logo::DragState& drag = view.Drag();
+  drag.buttonDown = true;
+  drag.dragStart = QPoint(30, 30);
+  drag.dragCurrent = QPoint(45, 36);
+  m.CopyImageToWork();
+  logo::LogoImage::SetColourAt(m.Work(), 40, 20, 12, 11, 0xFF0000);  // inside the widened area
+  logo::LogoImage::SetColourAt(m.Work(), 40, 20, 30, 2, 0x0000FF);   // far from it
+  view.viewport()->update();
+  QApplication::processEvents();
+  EXPECT_EQ(cell(12, 11), 0xFF0000u);
+  EXPECT_EQ(cell(30, 2), 0xFFFFFFu);
+  EXPECT_EQ(cell(2, 2), 0x00FF00u);
+  // the drag ends and the work image is committed: all of it shows
+  drag.buttonDown = false;
+  view.SaveBitmapInfo();
+  QApplication::processEvents();
+  EXPECT_EQ(cell(30, 2), 0x0000FFu);
+  EXPECT_EQ(cell(12, 11), 0xFF0000u);
+}
+
+}  // namespace
