@@ -240,53 +240,41 @@ void LogoView::AddGridPicture(QPainter& painter) {
 
 // ---- scrolling ----
 
-void LogoView::OnHScroll(int code, int pos) {
-  state_.Trace("OnHScroll()  called\n");
-  Guarded(state_.log, "Horizantal scroll failed\n", [&] {
-    const int span = model_.Width() * GetZoomFactor();
-    const int bar = BarPosition(kHorizontal);
-    const QRect rc = viewport()->rect();
-    switch (code) {
-      case kLineUp:
-      case kLineDown: scroll_.setX(bar); break;
-      case kPageUp: scroll_.setX(std::max(bar - span / 3, 0)); break;
-      case kPageDown: {
-        int v = bar + span / 3;
-        if (v - rc.left() + rc.right() + 1 > (2 * span) / 3) v = (2 * span) / 3;
-        scroll_.setX(v);
-        break;
-      }
-      case kThumbTrack: scroll_.setX(pos); break;
-      case kToTop: scroll_.setX(0); break;
-      case kToBottom: scroll_.setX(0x7FFFFFFF); break;
-      default: break;
+namespace {
+// Where the view's own position stands after a bar message until the next paint takes the
+// helper's: `span` is the logo's enlarged extent, `window` the client extent.
+int ProvisionalPosition(int code, int bar, int pos, int span, int window, int current) {
+  switch (code) {
+    case kLineUp:
+    case kLineDown: return bar;
+    case kPageUp: return std::max(bar - span / 3, 0);
+    case kPageDown: {
+      const int v = bar + span / 3;
+      return v + window > (2 * span) / 3 ? (2 * span) / 3 : v;
     }
-    scroller_.HandleHScroll(code, scroll_.x());
-  });
+    case kThumbTrack: return pos;
+    case kToTop: return 0;
+    case kToBottom: return 0x7FFFFFFF;
+    default: return current;
+  }
 }
+}  // namespace
 
-void LogoView::OnVScroll(int code, int pos) {
-  state_.Trace("OnVScroll()  called\n");
-  Guarded(state_.log, "Vertical scroll failed\n", [&] {
-    const int span = model_.Height() * GetZoomFactor();
-    const int bar = BarPosition(kVertical);
-    const QRect rc = viewport()->rect();
-    switch (code) {
-      case kLineUp:
-      case kLineDown: scroll_.setY(bar); break;
-      case kPageUp: scroll_.setY(std::max(bar - span / 3, 0)); break;
-      case kPageDown: {
-        int v = bar + span / 3;
-        if (v - rc.top() + rc.bottom() + 1 > (2 * span) / 3) v = (2 * span) / 3;
-        scroll_.setY(v);
-        break;
-      }
-      case kThumbTrack: scroll_.setY(pos); break;
-      case kToTop: scroll_.setY(0); break;
-      case kToBottom: scroll_.setY(0x7FFFFFFF); break;
-      default: break;
-    }
-    scroller_.HandleVScroll(code, scroll_.y());
+void LogoView::OnHScroll(int code, int pos) { OnScroll(kHorizontal, code, pos); }
+void LogoView::OnVScroll(int code, int pos) { OnScroll(kVertical, code, pos); }
+
+void LogoView::OnScroll(ScrollBar bar, int code, int pos) {
+  const bool across = bar == kHorizontal;
+  state_.Trace(across ? "OnHScroll()  called\n" : "OnVScroll()  called\n");
+  Guarded(state_.log, across ? "Horizantal scroll failed\n" : "Vertical scroll failed\n", [&] {
+    const int span = (across ? model_.Width() : model_.Height()) * GetZoomFactor();
+    const QSize client = viewport()->size();
+    int& v = across ? scroll_.rx() : scroll_.ry();
+    v = ProvisionalPosition(code, BarPosition(bar), pos, span, across ? client.width() : client.height(), v);
+    if (across)
+      scroller_.HandleHScroll(code, v);
+    else
+      scroller_.HandleVScroll(code, v);
   });
 }
 

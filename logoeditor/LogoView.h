@@ -80,6 +80,7 @@ class LogoView : public QAbstractScrollArea, public ViewSeam, private ScrollTarg
   void ConvertIntoGrayToneImage();
   void PreviewTones();
   void PaintPlain(QPainter& painter, double s);
+  void OnScroll(ScrollBar bar, int code, int pos);
   void OnBarAction(ScrollBar bar, int action);
 
   // ScrollTarget on the view's own bars and viewport

@@ -14,16 +14,11 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/QtBridge.h"
 #include "testsupport/TempFolder.h"
+#include "ui/tests/UiTestApp.h"
 
 namespace logotest {
 
-inline void EnsureApp() {
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char arg0[] = "logo_tests";
-  static char* argv[] = {arg0, nullptr};
-  new QApplication(argc, argv);
-}
+using uitest::EnsureApp;
 
 // What the view tells its frame.
 struct RecordingFrame : logo::FrameSeam {

@@ -205,3 +205,23 @@ TEST(LogoSettings, ZoomNeedsAViewAndEveryRunStartsAfresh) {
 }
 
 }  // namespace
+
+namespace {
+
+// The settings file lives in the user's configuration folder, which is made private.
+TEST(LogoSettings, IniFileIsInTheUsersConfigurationFolder) {
+  testsupport::TempFolder home;
+  const char* old = std::getenv("XDG_CONFIG_HOME");
+  const std::string saved = old ? old : "";
+  setenv("XDG_CONFIG_HOME", home.path().c_str(), 1);
+  const std::filesystem::path ini = logo::EditorState::DefaultIniPath();
+  if (old)
+    setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+  else
+    unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(ini, home / "orvane" / "LogoEditor.ini");
+  const auto perms = std::filesystem::status(home / "orvane").permissions();
+  EXPECT_EQ(perms & std::filesystem::perms::all, std::filesystem::perms::owner_all);
+}
+
+}  // namespace
