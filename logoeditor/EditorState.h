@@ -41,8 +41,6 @@ class FrameSeam {
   virtual void SetZoomSlider(int) {}
   virtual void SetZoomText(const std::string&) {}
   virtual void ShowLogoSize(int /*height*/, int /*width*/) {}
-  // The frame is rebuilding its tool bars: the view leaves its background alone.
-  virtual bool ToolSwitching() const { return false; }
   // The grey-scale pane is open and shown.
   virtual bool GreyPaneShown() const { return false; }
 };

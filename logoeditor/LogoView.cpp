@@ -1,6 +1,9 @@
 #include "logoeditor/LogoView.h"
 
+#include <QCursor>
+#include <QMoveEvent>
 #include <QPaintEvent>
+#include <QTimerEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -26,7 +29,7 @@ std::string WithZoom(const char* format, int zf) {
 
 LogoView::LogoView(EditorState& state, QWidget* parent) : QAbstractScrollArea(parent), state_(state), model_(state) {
   setFrameShape(QFrame::StyledPanel);  // the client edge
-  setCursor(Qt::CrossCursor);
+  viewport()->setCursor(Qt::CrossCursor);
   // the painter covers the whole view: nothing is erased first
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   connect(horizontalScrollBar(), &QAbstractSlider::actionTriggered, this,
@@ -299,6 +302,21 @@ void LogoView::OnBarAction(ScrollBar bar, int action) {
     const ScrollPoint at = scroller_.GetScrollPosition();
     sb->setSliderPosition(bar == kHorizontal ? at.x : at.y);
     return;
+  }
+}
+
+void LogoView::moveEvent(QMoveEvent* e) {
+  QAbstractScrollArea::moveEvent(e);
+  if (state_.drawing.currentTool == kToolEraser && (e->pos().x() < 1 || e->pos().y() < 1))
+    viewport()->setCursor(Qt::CrossCursor);
+}
+
+void LogoView::timerEvent(QTimerEvent*) {
+  const QPoint at = viewport()->mapFromGlobal(QCursor::pos());
+  const QSize client = viewport()->size();
+  if (at.x() < 0 || at.y() < 0 || at.x() > client.width() || at.y() > client.height()) {
+    RedrawView();  // takes the eraser's square away
+    viewport()->setCursor(Qt::ArrowCursor);
   }
 }
 

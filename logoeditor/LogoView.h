@@ -71,6 +71,10 @@ class LogoView : public QAbstractScrollArea, public ViewSeam, private ScrollTarg
   void paintEvent(QPaintEvent*) override;
   void resizeEvent(QResizeEvent*) override;
   void wheelEvent(QWheelEvent*) override;
+  // The eraser hides the pointer over the view; these bring it back once the pointer or
+  // the view has left (the frame runs a timer on the view while the eraser is chosen).
+  void moveEvent(QMoveEvent*) override;
+  void timerEvent(QTimerEvent*) override;
   void scrollContentsBy(int, int) override {}
 
  private:

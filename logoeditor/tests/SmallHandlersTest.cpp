@@ -1,6 +1,9 @@
 // The view's small handlers and bitmap operations.
 #include <gtest/gtest.h>
 
+#include <QCursor>
+#include <chrono>
+
 #include "engine/core/util/Rects.h"
 #include "logoeditor/StretchBitmap.h"
 #include "logoeditor/tests/LogoTestHost.h"
@@ -63,6 +66,58 @@ TEST(LogoHandlers, ToggleCommandsFlipTheirState) {
   EXPECT_TRUE(view.Grid());
   view.OnToggleGrid();
   EXPECT_FALSE(view.Grid());
+}
+
+}  // namespace
+
+namespace {
+
+// Waits for a condition while the events run; false when it did not come within a bound
+// that only a stuck machine reaches.
+template <class F>
+bool WaitFor(F&& done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+TEST(LogoHandlers, PointerLeavingTheViewWithTheEraserGetsTheArrowBack) {
+  int size[2] = {40, 40};
+  logotest::LogoHost host({.logoSize = size});
+  logo::LogoView& view = host.Open();
+  host.Show(100, 100);
+  EXPECT_EQ(view.viewport()->cursor().shape(), Qt::CrossCursor);
+  host.state->SetCurrentTool(logo::kToolEraser);
+  view.viewport()->setCursor(Qt::BlankCursor);  // as the eraser hides it over the view
+  QCursor::setPos(view.viewport()->mapToGlobal(QPoint(50, 50)));
+  const int timer = view.startTimer(10);
+  QApplication::processEvents();
+  EXPECT_EQ(view.viewport()->cursor().shape(), Qt::BlankCursor);  // still inside
+  QCursor::setPos(view.viewport()->mapToGlobal(QPoint(-20, 30)));
+  EXPECT_TRUE(WaitFor([&] { return view.viewport()->cursor().shape() == Qt::ArrowCursor; }));
+  view.killTimer(timer);
+}
+
+TEST(LogoHandlers, ViewMovedToTheEdgeWithTheEraserShowsThePointer) {
+  int size[2] = {40, 40};
+  logotest::LogoHost host({.logoSize = size});
+  logo::LogoView& view = host.Open();
+  host.Show(100, 100);
+  view.move(20, 20);
+  QApplication::processEvents();
+  for (int tool : {logo::kToolLine, logo::kToolEraser}) {
+    SCOPED_TRACE(tool);
+    host.state->SetCurrentTool(tool);
+    view.viewport()->setCursor(Qt::BlankCursor);
+    view.move(0, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(view.viewport()->cursor().shape(), tool == logo::kToolEraser ? Qt::CrossCursor : Qt::BlankCursor);
+    view.move(20, 20);
+    QApplication::processEvents();
+  }
 }
 
 }  // namespace
