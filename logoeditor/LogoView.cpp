@@ -143,11 +143,51 @@ void LogoView::UpdateImage(QPainter& painter) {
       PaintPlain(painter, s);
     }
     if (s != lastZoom_) {
+      // the text being typed goes into the logo before another zoom shows it
+      if (lastZoom_ == 1 && state_.drawing.currentTool == kToolText && s >= 1 && state_.tools) state_.tools->TextSave();
       lastZoom_ = int(s);
       scroller_.SetDisplaySize(int(model_.Width() * s), int(model_.Height() * s));
       if (state_.frame) state_.frame->SetZoomText(std::to_string(int(s * 100)));
     }
+    PaintFrames(painter, s);
   });
+}
+
+// The dotted blue frames of the selection (sized by its region) and of the text box, which
+// at 100 % carries red handle marks pointing outward.
+void LogoView::PaintFrames(QPainter& painter, double s) {
+  if (!drag_.marquee && !drag_.textFrame) return;
+  QPen dotted(QColor(0, 0, 255));
+  dotted.setCosmetic(true);
+  dotted.setWidth(1);
+  dotted.setDashPattern({3, 3});
+  painter.setPen(dotted);
+  const int sx = scroll_.x(), sy = scroll_.y();
+  const RECT& sel = drag_.selection;
+  auto outline = [&](int l, int t, int r, int b) {
+    const QPoint corners[] = {{l, t}, {l, b}, {r, b}, {r, t}, {l, t}};
+    painter.drawPolyline(corners, 5);
+  };
+  if (drag_.marquee) {
+    const int l = int(sel.left * s) - sx, t = int(sel.top * s) - sy;
+    outline(l, t, l + int(drag_.regionWidth * s), t + int(drag_.regionHeight * s));
+  }
+  if (!drag_.textFrame) return;
+  const int l = sel.left, t = sel.top, r = sel.right, b = sel.bottom;
+  if (s != 1) {
+    const int x = int(l * s) - sx, y = int(t * s) - sy;
+    outline(x, y, x + int((r - l) * s), y + int((b - t) * s));
+    return;
+  }
+  outline(l - 1 - sx, t - 1 - sy, r - sx, b - sy);
+  painter.setPen(QColor(255, 0, 0));
+  const int m = (t + b - 2 * sy) / 2, c = (l + r - 2 * sx) / 2;
+  for (int i = 0; i < 3; ++i) {
+    const QPoint marks[] = {{r + i - sx, m},          {l - i - sx, m},          {c, t - i - sy},
+                            {c, b + i - sy},          {l - i - sx, t - i - sy}, {r + i - sx, t - i - sy},
+                            {r + i - sx, b + i - sy}, {l - i - sx, b + i - sy}};
+    painter.drawPoints(marks, 8);
+  }
 }
 
 void LogoView::ConvertIntoGrayToneImage() {
@@ -224,8 +264,8 @@ void LogoView::AddGridPicture(QPainter& painter) {
     } else if (plainDrag) {
       QRect area;
       if (drag_.selectionActive) {
-        const int left = ((drag_.dragCurrent.x() - drag_.dragStart.x()) / zf + drag_.selection.left()) * zf;
-        const int top = ((drag_.dragCurrent.y() - drag_.dragStart.y()) / zf + drag_.selection.top()) * zf;
+        const int left = ((drag_.dragCurrent.x() - drag_.dragStart.x()) / zf + drag_.selection.left) * zf;
+        const int top = ((drag_.dragCurrent.y() - drag_.dragStart.y()) / zf + drag_.selection.top) * zf;
         area = QRect(QPoint(left, top), QPoint(left + drag_.regionWidth * zf, top + drag_.regionHeight * zf));
       } else {
         area = QRect(drag_.dragStart, drag_.dragCurrent).normalized();

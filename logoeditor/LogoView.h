@@ -21,7 +21,7 @@ struct DragState {
   QPoint dragStart, dragCurrent;  // zoomed coordinates
   bool selectionActive = false, regionNotLifted = false, regionPending = false;
   bool marquee = false, textFrame = false;
-  QRect selection;  // image pixels
+  RECT selection{};  // image pixels
   int regionWidth = 0, regionHeight = 0;
 };
 
@@ -84,6 +84,7 @@ class LogoView : public QAbstractScrollArea, public ViewSeam, private ScrollTarg
   void ConvertIntoGrayToneImage();
   void PreviewTones();
   void PaintPlain(QPainter& painter, double s);
+  void PaintFrames(QPainter& painter, double s);
   void OnScroll(ScrollBar bar, int code, int pos);
   void OnBarAction(ScrollBar bar, int action);
 

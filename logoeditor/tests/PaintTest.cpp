@@ -220,3 +220,89 @@ TEST(LogoPaint, GridPictureFollowsCommitsAndDrags) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pixels of a picture's line segment (both ends included) that have the colour.
+int CountOnLine(const QImage& img, QPoint a, QPoint b, QRgb colour) {
+  int n = 0;
+  const int steps = std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
+  for (int i = 0; i <= steps; ++i) {
+    const int x = a.x() + (b.x() - a.x()) * i / std::max(steps, 1), y = a.y() + (b.y() - a.y()) * i / std::max(steps, 1);
+    if ((img.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) ++n;
+  }
+  return n;
+}
+
+TEST(LogoPaint, SelectionAndTextFramesAreDottedBlue) {
+  int size[2] = {40, 30};
+  LogoHost host({.logoSize = size});
+  logo::LogoView& view = host.Open();
+  logo::DragState& drag = view.Drag();
+  // the selection's frame takes its size from the region, at 300 %
+  host.state->SetZoomPercent(300);
+  drag.marquee = true;
+  drag.selection = RECT{5, 4, 99, 99};
+  drag.regionWidth = 10;
+  drag.regionHeight = 6;
+  QImage shown = host.Show(150, 110);
+  shown = host.Picture();
+  const QRgb blue = 0x0000FF;
+  // left edge x = 15 from y = 12 to 30: dotted, so some pixels and not all
+  const int left = CountOnLine(shown, {15, 12}, {15, 30}, blue);
+  EXPECT_GT(left, 4);
+  EXPECT_LT(left, 19);
+  EXPECT_GT(CountOnLine(shown, {15, 30}, {45, 30}, blue), 4);  // bottom at 12 + 18
+  EXPECT_GT(CountOnLine(shown, {45, 12}, {45, 30}, blue), 4);  // right at 15 + 30
+  EXPECT_EQ(CountOnLine(shown, {20, 20}, {40, 20}, blue), 0);  // not filled
+  EXPECT_EQ(CountOnLine(shown, {60, 12}, {60, 40}, blue), 0);  // not out to the rectangle's own right
+  // the text box at 100 %: a frame one pixel outside the box and red marks three pixels long
+  drag.marquee = false;
+  drag.textFrame = true;
+  drag.selection = RECT{10, 8, 30, 20};
+  host.state->SetZoomPercent(100);
+  view.viewport()->update();
+  QApplication::processEvents();
+  shown = host.Picture();
+  EXPECT_GT(CountOnLine(shown, {9, 7}, {9, 20}, blue), 3);
+  const QRgb red = 0xFF0000;
+  EXPECT_EQ(CountOnLine(shown, {30, 14}, {32, 14}, red), 3);  // right middle: r + 0 ... r + 2
+  EXPECT_EQ(CountOnLine(shown, {8, 14}, {10, 14}, red), 3);   // left middle
+  EXPECT_EQ(CountOnLine(shown, {20, 6}, {20, 8}, red), 3);    // top middle
+  EXPECT_EQ(CountOnLine(shown, {32, 22}, {32, 22}, red), 1);  // bottom-right corner, outermost
+  EXPECT_EQ(CountOnLine(shown, {15, 12}, {25, 16}, red), 0);
+}
+
+}  // namespace
+
+namespace {
+
+struct RecordingTools : logo::ToolSeam {
+  int textSaves = 0, regionUpdates = 0;
+  void TextSave() override { ++textSaves; }
+  void UpdateBufferWithSelectedRegion() override { ++regionUpdates; }
+};
+
+TEST(LogoPaint, PendingToolPixelsGoInBeforeAZoomOrTheHandBack) {
+  int size[2] = {20, 20};
+  LogoHost host({.logoSize = size});
+  RecordingTools tools;
+  host.state->tools = &tools;
+  logo::LogoView& view = host.Open();
+  host.state->SetCurrentTool(logo::kToolText);
+  host.Show(80, 80);
+  EXPECT_EQ(tools.textSaves, 0);
+  host.state->SetZoomPercent(300);  // from 100 % with the text tool: the text goes in first
+  QApplication::processEvents();
+  EXPECT_EQ(tools.textSaves, 1);
+  host.state->SetZoomPercent(100);
+  QApplication::processEvents();
+  view.SaveCurrImage();  // at factor 1 the text is saved, and the selection tool's region
+  EXPECT_EQ(tools.textSaves, 2);
+  host.state->SetCurrentTool(logo::kToolSelect);
+  view.SaveCurrImage();
+  EXPECT_EQ(tools.regionUpdates, 1);
+  EXPECT_TRUE(view.SaveAndReturn());
+}
+
+}  // namespace
