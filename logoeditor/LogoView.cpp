@@ -138,6 +138,12 @@ void LogoView::UpdateImage(QPainter& painter) {
     if (grid_ != 0 && s > 2.0) {
       PreviewTones();
       AddGridPicture(painter);
+      if (model_.BlackWhite() && drag_.textFrame) {
+        // the text typed into the shown bitmap shows through the grid
+        painter.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
+        PaintPlain(painter, s);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+      }
     } else {
       if (state_.frame && state_.frame->GreyPaneShown()) PreviewTones();
       PaintPlain(painter, s);

@@ -176,3 +176,22 @@ TEST(LogoModel, BlackAndWhitePixelsAreBitsOfTheWorkBuffer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LogoModel, SizesOutOfRangeAreRefusedAndLogged) {
+  for (std::array<int, 2> bad : {std::array<int, 2>{-5, 10}, std::array<int, 2>{10, -1}, std::array<int, 2>{40000, 10}}) {
+    SCOPED_TRACE(bad[0]);
+    int size[2] = {bad[0], bad[1]};
+    LogoHost host({.logoSize = size});
+    logo::LogoView& view = host.Open();
+    EXPECT_EQ(view.Model().Width(), 0);
+    EXPECT_EQ(view.Model().BufferBytes(), 0u);
+    EXPECT_NE(host.LogText().find("InitializeBitmapInfo failed\n"), std::string::npos);
+    const QImage shown = host.Show(30, 30);
+    EXPECT_EQ(shown.pixel(0, 0) & 0xFFFFFF, 0x808080u);
+    EXPECT_EQ(host.Close(true), nullptr);
+  }
+}
+
+}  // namespace

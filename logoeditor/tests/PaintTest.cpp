@@ -306,3 +306,29 @@ TEST(LogoPaint, PendingToolPixelsGoInBeforeAZoomOrTheHandBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LogoPaint, BlackAndWhiteTextFrameLightsTheGridWhereTheLogoIsWhite) {
+  int size[2] = {32, 10};
+  LogoHost host({.blackWhite = true, .logoSize = size});
+  logo::LogoView& view = host.Open();
+  view.Model().SetBWPixel(4, 0, 1, true);  // pixel (4, 0) black
+  view.SaveBitmapInfo();
+  view.OnToggleGrid();
+  host.state->SetZoomPercent(300);
+  QImage shown = host.Show(120, 40);
+  shown = host.Picture();
+  EXPECT_EQ(shown.pixel(7, 0) & 0xFFFFFF, 0x808080u);   // grid row over white cell (2, 0)
+  EXPECT_EQ(shown.pixel(13, 0) & 0xFFFFFF, 0x808080u);  // and over the black cell (4, 0)
+  view.Drag().textFrame = true;
+  view.Drag().selection = RECT{20, 5, 25, 8};
+  view.viewport()->update();
+  QApplication::processEvents();
+  shown = host.Picture();
+  EXPECT_EQ(shown.pixel(7, 0) & 0xFFFFFF, 0xFFFFFFu);   // white over grey
+  EXPECT_EQ(shown.pixel(13, 0) & 0xFFFFFF, 0x808080u);  // black leaves the grey
+  EXPECT_EQ(shown.pixel(13, 1) & 0xFFFFFF, 0x000000u);
+}
+
+}  // namespace
