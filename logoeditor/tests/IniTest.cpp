@@ -79,6 +79,10 @@ TEST(LogoIni, PathNameNullEmptiesAnExistingPathOnly) {
   named.SetPathName(nullptr);
   ASSERT_TRUE(named.PathName().has_value());
   EXPECT_EQ(*named.PathName(), "");
+  // an empty path names no file: nothing is written anywhere, reads give the default
+  EXPECT_FALSE(named.WriteString("S", "K", "v"));
+  EXPECT_FALSE(fresh.WriteString("S", "K", "v"));
+  EXPECT_EQ(named.GetString("S", "K", "dflt"), "dflt");
 }
 
 TEST(LogoIni, NullValueWritesTheKeyEmptyAndNullNamesWriteNothing) {
