@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "PrinterDrivers/drvautonics/RingDriver.h"
-#include "PrinterDrivers/drvautonics/RingDialogs.h"
 #include "PrinterDrivers/drvautonics/RingEncoding.h"
 #include "PrinterDrivers/drvautonics/RingTexts.h"
 #include "PrinterDrivers/framework/OldBarcodeRecord.h"
