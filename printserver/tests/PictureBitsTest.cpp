@@ -1,9 +1,9 @@
 // A picture field's bits through what a client keeps a label in: the field's property text
-// read back and written to a new label, and a label rebuilt whole with MAKEFULLLABEL. Every
-// bit of the picture survives (1 and 24 bits a pixel, every byte value among them), the
-// graphic the stateful ZPL printer model takes from the catalogue's 203 dpi printer is the
-// same byte for byte, and the field's picture a client asks for (GETLABELOBJECT) shows the
-// dots the independent renderer draws from the printed ZPL.
+// read back and written to a new label, a label rebuilt whole with MAKEFULLLABEL and the
+// label file. Every bit of the picture survives (1 and 24 bits a pixel, every byte value
+// among them), the graphic the stateful ZPL printer model takes from the catalogue's 203 dpi
+// printer is the same byte for byte, and the field's picture a client asks for
+// (GETLABELOBJECT) shows the dots the independent renderer draws from the printed ZPL.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -360,6 +360,8 @@ TEST(PictureBits, EveryBitSurvivesThePropertyTextAndARebuiltLabelAndTheLabelObje
       }
     }
 
+    EXPECT_EQ(k.Field(), block) << "printed and drawn, the picture is as it was";
+
     // the block written to a new label, and the label rebuilt whole from its texts
     const std::string format = k.c.Request("GETLABELPROPASSTRING").value_or("(none)");
     ASSERT_EQ(format.substr(0, 1), "1") << format;
@@ -370,5 +372,10 @@ TEST(PictureBits, EveryBitSurvivesThePropertyTextAndARebuiltLabelAndTheLabelObje
     ASSERT_EQ(k.c.Request("MAKEFULLLABEL full.lblu \"\" 0 " + format.substr(1) + block.substr(1)), "1");
     EXPECT_EQ(k.Field(), block) << "rebuilt whole";
     EXPECT_EQ(k.Printed(), printed) << "rebuilt whole";
+    // and kept in a label file and opened again
+    ASSERT_EQ(k.c.Request("SAVELABELWAIT 0 kept.lblu"), "1");
+    ASSERT_EQ(k.c.Request("LABEL kept.lblu"), "1");
+    EXPECT_EQ(k.Field(), block) << "opened again";
+    EXPECT_EQ(k.Printed(), printed) << "opened again";
   }
 }
