@@ -234,7 +234,6 @@ std::optional<std::vector<std::uint32_t>> HeldPixels(const std::string& block) {
 }
 
 struct Client {
-  Installation& inst;
   testsupport::ZplPrinterPeer& peer;
   FramedClient c;
 
@@ -328,7 +327,7 @@ TEST(PictureBits, EveryBitSurvivesThePropertyTextAndARebuiltLabelAndTheLabelObje
   Installation inst;
   inst.SetSlot(0, "DrvZpl", peer.PortName(), printservertest::CatalogueSlotParameters("ZPL printer 203 dpi"));
   RunningServer server(inst);
-  Client k{inst, peer, FramedClient(inst.port)};
+  Client k{peer, FramedClient(inst.port)};
   for (const Picture& p : Pictures()) {
     SCOPED_TRACE(p.what);
     MakeField(k, p);
