@@ -253,7 +253,9 @@ void CLabel::LocNewLabelSizeExEx(int setViewMode, int viewMode) {
   view_.labelFlags = data_.rec.flags;
   view_.viewFlags = (data_.extra.viewRotation & 1) ? kViewRotated : 0;
   POINT origin = data_.viewOrigin;
-  if (AskRedrawBlocked()) {
+  // A host that holds redraws back has no view of its own; a picture drawn for a caller
+  // keeps the size the caller asked for.
+  if (!drawing_.callersPicture && AskRedrawBlocked()) {
     data_.viewRect = RECT{0, 0, 800, 600};
     setViewMode = 1;
   }

@@ -345,6 +345,7 @@ class CLabel : public ILabel,
     POINT marginsDevice{};
     int drawingText = 0;        // a text field is drawing its text
     int drawingIntoBitmap = 0;  // a text field is drawing into a bitmap of its own
+    int callersPicture = 0;     // the label is drawn into a picture of the caller's size
   };
   DrawState& Drawing() { return drawing_; }
   int DrawLabelEx(HDC dc, RECT area, int drawUnselected, int drawSelected, int notify, int keepMapping);
