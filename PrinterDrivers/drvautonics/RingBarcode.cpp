@@ -34,9 +34,10 @@ struct BarType {
   bool moduleWidths;
 };
 constexpr BarType kTypes[] = {
-    {bartype::Codabar, 2, 2, true}, {bartype::Code39, 1, 1, true},  {bartype::Interleaved25, 5, 5, true},      {bartype::Ean13, 6, 14, false},
-    {bartype::Ean8, 7, 15, false},  {bartype::Industrial25, 3, 3, true},      {bartype::Matrix25, 4, 4, true},      {bartype::Code128, 8, 8, false},
-    {bartype::UpcA, 12, 12, false}, {bartype::UpcE, 13, 13, false}, {bartype::Ean128, 8, 8, false}, {bartype::Code93, 9, 9, false},
+    {bartype::Codabar, 2, 2, true},  {bartype::Code39, 1, 1, true},   {bartype::Interleaved25, 5, 5, true},
+    {bartype::Ean13, 6, 14, false},  {bartype::Ean8, 7, 15, false},   {bartype::Industrial25, 3, 3, true},
+    {bartype::Matrix25, 4, 4, true}, {bartype::Code128, 8, 8, false}, {bartype::UpcA, 12, 12, false},
+    {bartype::UpcE, 13, 13, false},  {bartype::Ean128, 8, 8, false},  {bartype::Code93, 9, 9, false},
 };
 
 const BarType* FindType(int type) {
@@ -210,7 +211,7 @@ PrnWord RingBarcode(PRNIO_SESSION* s, const PrnWord* a) {
     int x = 0, y = 0;
     RingRectCorner(rect, rotation, &x, &y);
     const int code = type == bartype::Code128 || type == bartype::Ean128 ? (z.opt.mod103 ? 28 : 8)
-                                                          : (a[5] ? bar->codeWithHr : bar->code);
+                                                                         : (a[5] ? bar->codeWithHr : bar->code);
     std::string line = std::string(counted ? "SBF(" : "BFL(") + std::to_string(n) + "," + RingXPosition(z, x) + "," +
                        RingYPosition(z, y) + "," + std::to_string(WidthValue(z, type, int(a[3]))) + "," +
                        std::to_string(code) + "," + RingPosition(z, RingUnitsToDots(z, int(a[4])));

@@ -50,10 +50,10 @@ constexpr struct {
   bartype::Code type;
   Bars bars;
 } kBars[] = {
-    {bartype::Codabar, Bars::ByRatio}, {bartype::Code39, Bars::ByRatio},       {bartype::Interleaved25, Bars::ByRatio},
+    {bartype::Codabar, Bars::ByRatio},      {bartype::Code39, Bars::ByRatio},   {bartype::Interleaved25, Bars::ByRatio},
     {bartype::Industrial25, Bars::ByRatio}, {bartype::Matrix25, Bars::ByRatio}, {bartype::Ean13, Bars::EanUpc},
-    {bartype::Ean8, Bars::EanUpc},     {bartype::UpcA, Bars::EanUpc},          {bartype::UpcE, Bars::EanUpc},
-    {bartype::Code128, Bars::Code128}, {bartype::Ean128, Bars::Code128},       {bartype::Code93, Bars::Code93},
+    {bartype::Ean8, Bars::EanUpc},          {bartype::UpcA, Bars::EanUpc},      {bartype::UpcE, Bars::EanUpc},
+    {bartype::Code128, Bars::Code128},      {bartype::Ean128, Bars::Code128},   {bartype::Code93, Bars::Code93},
 };
 Bars BarsOf(int type) {
   for (const auto& b : kBars)

@@ -68,9 +68,9 @@ struct WidthSteps {
   int at80Dots;
 };
 constexpr WidthSteps kWidthSteps[] = {
-    {bartype::Codabar, 8, 8},      {bartype::Code39, 8, 8}, {bartype::Interleaved25, 8, 8}, {bartype::Industrial25, 8, 8},
-    {bartype::Matrix25, 8, 8},     {bartype::Ean13, 4, 4},  {bartype::Ean8, 4, 4},          {bartype::UpcA, 4, 4},
-    {bartype::UpcE, 4, 4},         {bartype::Code93, 6, 6}, {bartype::Code128, 7, 6},       {bartype::Ean128, 7, 6},
+    {bartype::Codabar, 8, 8},  {bartype::Code39, 8, 8}, {bartype::Interleaved25, 8, 8}, {bartype::Industrial25, 8, 8},
+    {bartype::Matrix25, 8, 8}, {bartype::Ean13, 4, 4},  {bartype::Ean8, 4, 4},          {bartype::UpcA, 4, 4},
+    {bartype::UpcE, 4, 4},     {bartype::Code93, 6, 6}, {bartype::Code128, 7, 6},       {bartype::Ean128, 7, 6},
 };
 const WidthSteps* WidthStepsOf(int type) {
   for (const WidthSteps& w : kWidthSteps)

@@ -45,10 +45,10 @@ struct ReadableType {
   const Rule* rules;
 };
 constexpr ReadableType kReadableTypes[] = {
-    {bartype::Codabar, kTwoOfFive},         {bartype::Code39, kRingHumanReadableCode39},
-    {bartype::Interleaved25, kTwoOfFive},   {bartype::Industrial25, kTwoOfFive},
-    {bartype::Matrix25, kTwoOfFive},        {bartype::Code128, kRingHumanReadableCode128},
-    {bartype::Ean128, nullptr},             {bartype::Code93, kRingHumanReadableCode39},
+    {bartype::Codabar, kTwoOfFive},       {bartype::Code39, kRingHumanReadableCode39},
+    {bartype::Interleaved25, kTwoOfFive}, {bartype::Industrial25, kTwoOfFive},
+    {bartype::Matrix25, kTwoOfFive},      {bartype::Code128, kRingHumanReadableCode128},
+    {bartype::Ean128, nullptr},           {bartype::Code93, kRingHumanReadableCode39},
 };
 
 const ReadableType* HumanReadableOf(int type) {

@@ -35,9 +35,9 @@ int RatioFigure(int ratioCode) {
 
 // The bar types whose length the engine measures for the printer.
 constexpr bartype::Code kEngineMeasures[] = {
-    bartype::Codabar, bartype::Code39, bartype::Interleaved25, bartype::Ean13,  bartype::Ean8,
-    bartype::Industrial25, bartype::Matrix25, bartype::Code128, bartype::UpcA,  bartype::UpcE,
-    bartype::Ean128, bartype::Code93, bartype::Code39Mod10,
+    bartype::Codabar,      bartype::Code39,   bartype::Interleaved25, bartype::Ean13, bartype::Ean8,
+    bartype::Industrial25, bartype::Matrix25, bartype::Code128,       bartype::UpcA,  bartype::UpcE,
+    bartype::Ean128,       bartype::Code93,   bartype::Code39Mod10,
 };
 bool EngineMeasures(int type) {
   for (bartype::Code t : kEngineMeasures)
@@ -177,7 +177,8 @@ PrnWord RingBarcodeHeight(PRNIO_SESSION* s, const PrnWord* a) {
     const RingReadableFont f = RingHumanReadableFont(z, z.barcodeWidth, z.barcodeType);
     return PrnWord(base + RingDotsToUnits(z, rows * f.height + 2));
   }
-  if (z.barcodeType == bartype::Ean13 || z.barcodeType == bartype::Ean8) return PrnWord(base + RingDotsToUnits(z, (sizeCode - kWidthBase) * 5));
+  if (z.barcodeType == bartype::Ean13 || z.barcodeType == bartype::Ean8)
+    return PrnWord(base + RingDotsToUnits(z, (sizeCode - kWidthBase) * 5));
   return PrnWord(base);
 }
 

@@ -147,9 +147,9 @@ enum class Wide { ByRatio, Module, Double };
 // What the data becomes before it is written.
 enum class Data {
   AsIs,
-  CodabarEnds,  // upper case, with start and stop characters
-  Code128,      // the engine's symbol characters
-  Gs1Code128,   // the same with FNC1 first
+  CodabarEnds,    // upper case, with start and stop characters
+  Code128,        // the engine's symbol characters
+  Gs1Code128,     // the same with FNC1 first
   NoSystemDigit,  // UPC-E without its number system digit
 };
 

@@ -25,11 +25,9 @@ using prnanswer::kYes;
 // over its fields downloads its images before the second recalls them. The engine keeps the
 // first answer, asked before any job, so banding is answered at all times.
 constexpr PrnWord kCapabilitiesPlain = prncap::kCutter | prncap::kInverse | prncap::kPrinterSerial |
-                                       prncap::kDriverBit10 | prncap::kContinuousOption |
-                                       prncap::kOwnParameterDialog;
+                                       prncap::kDriverBit10 | prncap::kContinuousOption | prncap::kOwnParameterDialog;
 static_assert(kCapabilitiesPlain == 0x8144A);
-constexpr PrnWord kCapabilitiesVariant =
-    kCapabilitiesPlain | prncap::kDateFields | prncap::kDateFieldsWithDateSettings;
+constexpr PrnWord kCapabilitiesVariant = kCapabilitiesPlain | prncap::kDateFields | prncap::kDateFieldsWithDateSettings;
 static_assert(kCapabilitiesVariant == 0x8154E);
 constexpr PrnWord kLowestStep = 1;  // steps: the highest in bits 8-15, the lowest in bits 0-7
 constexpr PrnWord kCounterDigits = 255;

@@ -55,9 +55,9 @@ int NearestMultiplier(int units, int dotsPer10mm, int cellDots) {
 
 // The bar types whose length the engine measures for the printer; any other has none.
 constexpr bartype::Code kMeasured[] = {
-    bartype::Codabar, bartype::Code39, bartype::Interleaved25, bartype::Ean13,  bartype::Ean8,
-    bartype::Matrix25, bartype::Code128, bartype::UpcA,         bartype::UpcE,   bartype::AddOn2,
-    bartype::AddOn5,  bartype::Ean128,  bartype::Code93,
+    bartype::Codabar,  bartype::Code39,  bartype::Interleaved25, bartype::Ean13, bartype::Ean8,
+    bartype::Matrix25, bartype::Code128, bartype::UpcA,          bartype::UpcE,  bartype::AddOn2,
+    bartype::AddOn5,   bartype::Ean128,  bartype::Code93,
 };
 bool Measured(int type) {
   for (bartype::Code t : kMeasured)

@@ -29,7 +29,8 @@ static_assert(kCapabilities == 0xA1C7E);
 constexpr PrnWord kCapabilitiesWithClock =
     kCapabilities | prncap::kBarcodeDateFields | prncap::kDateFieldsWithDateSettings;
 static_assert(kCapabilitiesWithClock == 0xA1DFE);
-constexpr PrnWord kCapabilities2 = prncap::k2SerialCheck | prncap::k2FlipLabel | prncap::k2XorLines | prncap::k2DriverBit19;
+constexpr PrnWord kCapabilities2 =
+    prncap::k2SerialCheck | prncap::k2FlipLabel | prncap::k2XorLines | prncap::k2DriverBit19;
 static_assert(kCapabilities2 == 0x90018);
 constexpr PrnWord kCapabilities2SingleImage = kCapabilities2 | prncap::k2ShapesAsBitmaps;
 static_assert(kCapabilities2SingleImage == 0x91018);

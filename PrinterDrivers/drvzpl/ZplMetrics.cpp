@@ -26,11 +26,11 @@ struct WidthRule {
   Width width;
 };
 constexpr WidthRule kWidthRules[] = {
-    {bartype::Codabar, Width::Engine},        {bartype::Code39, Width::Engine},  {bartype::Interleaved25, Width::Engine},
-    {bartype::Ean13, Width::Engine},          {bartype::Ean8, Width::Engine},    {bartype::Industrial25, Width::Industrial25},
-    {bartype::Matrix25, Width::Engine},       {bartype::Code128, Width::Engine}, {bartype::UpcA, Width::Engine},
-    {bartype::UpcE, Width::Engine},           {bartype::AddOn2, Width::Engine},  {bartype::AddOn5, Width::Engine},
-    {bartype::Ean128, Width::Engine},         {bartype::Code93, Width::Engine},
+    {bartype::Codabar, Width::Engine},  {bartype::Code39, Width::Engine},  {bartype::Interleaved25, Width::Engine},
+    {bartype::Ean13, Width::Engine},    {bartype::Ean8, Width::Engine},    {bartype::Industrial25, Width::Industrial25},
+    {bartype::Matrix25, Width::Engine}, {bartype::Code128, Width::Engine}, {bartype::UpcA, Width::Engine},
+    {bartype::UpcE, Width::Engine},     {bartype::AddOn2, Width::Engine},  {bartype::AddOn5, Width::Engine},
+    {bartype::Ean128, Width::Engine},   {bartype::Code93, Width::Engine},
 };
 const WidthRule* WidthRuleOf(int type) {
   for (const WidthRule& r : kWidthRules)

@@ -38,13 +38,13 @@ namespace {
   X(TwoOfFive5Bar,   "2/5 5 Bar",           19, 25,  0, false)
 // clang-format on
 
-#define ORVANE_BAR_TYPE_JOIN(name, menu, fam, prop, length, mayCarry)                                        \
-  {.code = bartype::name,                                                                                    \
-   .letter = bartype::Find(bartype::name)->letter,                                                           \
-   .menuText = menu,                                                                                         \
-   .family = fam,                                                                                            \
-   .property = prop,                                                                                         \
-   .fixedLength = length,                                                                                    \
+#define ORVANE_BAR_TYPE_JOIN(name, menu, fam, prop, length, mayCarry) \
+  {.code = bartype::name,                                             \
+   .letter = bartype::Find(bartype::name)->letter,                    \
+   .menuText = menu,                                                  \
+   .family = fam,                                                     \
+   .property = prop,                                                  \
+   .fixedLength = length,                                             \
    .mother = mayCarry},
 constexpr BarType kTypes[] = {ORVANE_BAR_TYPE_COLUMNS(ORVANE_BAR_TYPE_JOIN)};
 #undef ORVANE_BAR_TYPE_JOIN

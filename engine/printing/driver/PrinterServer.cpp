@@ -327,9 +327,7 @@ int CPrinter::PrinterServer(int code, PrnWord parameter) {
       return p.label_ && parameter ? p.label_->FillDateBuffer(code, parameter) : 0;
     }
     static int DayCodes(CPrinter& p, int, PrnWord parameter) { return p.DayCodes(parameter); }
-    static int VariableBitmaps(CPrinter& p, int, PrnWord) {
-      return p.label_ && p.label_->HasVariableBitmaps() ? 2 : 1;
-    }
+    static int VariableBitmaps(CPrinter& p, int, PrnWord) { return p.label_ && p.label_->HasVariableBitmaps() ? 2 : 1; }
     static int PrinterPorts(CPrinter& p, int, PrnWord parameter) { return p.PrinterPorts(parameter); }
     static int HostRequest(CPrinter& p, int, PrnWord parameter) {
       CWorkspace* ws = Workspace(p);
