@@ -22,7 +22,7 @@
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/util/FixedText.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/sheet/OvnSheet.h"
 #include "ui/QtText.h"

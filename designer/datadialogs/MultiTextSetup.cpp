@@ -21,7 +21,7 @@
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/label/content/MultiLineData.h"
 #include "engine/label/model/Field.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "platform/file/FileIO.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/sheet/OvnSheet.h"

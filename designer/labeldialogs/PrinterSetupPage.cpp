@@ -16,7 +16,7 @@
 #include "designer/labeldialogs/PrinterSetupRecord.h"
 #include "designer/shell/WindowUtils.h"
 #include "engine/core/language/EngineTextIds.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/QtText.h"
 

@@ -6,7 +6,7 @@
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/util/FixedText.h"
-#include "engine/core/util/Paths.h"
+#include "platform/file/Paths.h"
 #include "engine/barcodefields/FldCodablock.h"
 #include "engine/label/barcode/Hibc.h"
 #include "engine/label/content/MultiLineSource.h"

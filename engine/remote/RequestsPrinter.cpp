@@ -6,7 +6,7 @@
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/pages/ColRow.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/printer/LabelDriver.h"

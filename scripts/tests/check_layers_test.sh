@@ -2,7 +2,7 @@
 # The layer check on a small tree: a clean tree passes; an upward include, an upward link and
 # an inner header of a module each fail with their file and line, and so do the rooms of the
 # label floor out of order (a field including the print job, the label a field class, one
-# field family the other).
+# field family the other), and the driver frame including or linking the engine core.
 set -euo pipefail
 check=$(cd "$(dirname "$0")/.." && pwd)/check_layers.sh
 tree=$(mktemp -d)
@@ -30,6 +30,13 @@ printf '#include "engine/label/model/Field.h"\n' > "$tree/engine/label/model/Lab
 printf '#include "engine/fields/FldText.h"\n' > "$tree/engine/fields/FldTextEdit.cpp"
 mkdir -p "$tree/PrinterDrivers/DrvZpl"
 printf 'orvane_driver(DrvZpl SOURCES Zpl.cpp LIBS OvnView)\n' > "$tree/PrinterDrivers/DrvZpl/CMakeLists.txt"
+# the driver frame on the platform alone; its tests may use the engine core
+mkdir -p "$tree/PrinterDrivers/framework/tests"
+echo '#pragma once' > "$tree/engine/core/view/Units.h"
+printf '#include "platform/P.h"\n' > "$tree/PrinterDrivers/framework/Frame.cpp"
+printf 'add_library(DrvFrame STATIC Frame.cpp)\ntarget_link_libraries(DrvFrame PUBLIC platform)\n' \
+  > "$tree/PrinterDrivers/framework/CMakeLists.txt"
+printf '#include "engine/core/view/Units.h"\n' > "$tree/PrinterDrivers/framework/tests/FrameTest.cpp"
 
 "$check" "$tree" || { echo "a clean tree failed"; exit 1; }
 
@@ -41,6 +48,8 @@ printf 'orvane_test(EngineCoreTests SOURCES U.cpp LIBS DrvZplCore)\n' >> "$tree/
 printf '#include "engine/fields/FldText.h"\n' >> "$tree/engine/label/model/Label.cpp"
 printf '#include "engine/printing/job/PrintLabel.h"\n' >> "$tree/engine/fields/FldTextEdit.cpp"
 printf '#include "engine/fields/FldText.h"\n' >> "$tree/engine/barcodefields/FldBarcode.h"
+printf '#include "engine/core/view/Units.h"\n' >> "$tree/PrinterDrivers/framework/Frame.cpp"
+printf 'target_link_libraries(DrvFrame PRIVATE OvnView)\n' >> "$tree/PrinterDrivers/framework/CMakeLists.txt"
 if out=$("$check" "$tree" 2>&1); then
   echo "upward dependencies passed"
   exit 1
@@ -53,6 +62,8 @@ for want in 'engine/core/view/Units.cpp:4: includes "engine/label/model/Label.h"
             'engine/core/view/CMakeLists.txt:6: links DrvZplCore' \
             'engine/label/model/Label.cpp:2: includes "engine/fields/FldText.h" of the field kinds' \
             'engine/fields/FldTextEdit.cpp:2: includes "engine/printing/job/PrintLabel.h" of the print job' \
-            'engine/barcodefields/FldBarcode.h:3: includes "engine/fields/FldText.h" of engine/fields from its sibling'; do
+            'engine/barcodefields/FldBarcode.h:3: includes "engine/fields/FldText.h" of engine/fields from its sibling' \
+            'PrinterDrivers/framework/Frame.cpp:2: includes "engine/core/view/Units.h" of engine/core from PrinterDrivers/framework' \
+            'PrinterDrivers/framework/CMakeLists.txt:3: links OvnView of engine/core from PrinterDrivers/framework'; do
   grep -qF "$want" <<<"$out" || { echo "missing: $want"; exit 1; }
 done

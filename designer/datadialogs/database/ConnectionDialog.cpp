@@ -15,7 +15,7 @@
 #include "designer/datadialogs/DialogTexts.h"
 #include "designer/datadialogs/database/InternalDB.h"
 #include "engine/core/language/EngineTextIds.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "engine/label/model/Label.h"
 #include "platform/WinMath.h"
 #include "platform/trace/Clock.h"

@@ -23,7 +23,7 @@
 #include "engine/core/hostif/CommandInterpreter.h"
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/undo/UndoRedo.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "engine/core/util/WideText.h"
 #include "engine/core/view/MappingMode.h"
 #include "engine/core/view/Units.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/util/Numbers.h"
+#include "platform/text/Numbers.h"
 #include "platform/text/Codepage.h"
 
 using namespace ovn;

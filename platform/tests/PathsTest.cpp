@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/core/util/Paths.h"
+#include "platform/file/Paths.h"
 #include "platform/file/FileIO.h"
 #include "platform/text/Codepage.h"
 #include "testsupport/TempFolder.h"

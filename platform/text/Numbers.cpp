@@ -1,4 +1,4 @@
-#include "engine/core/util/Numbers.h"
+#include "platform/text/Numbers.h"
 
 #include <climits>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "engine/core/util/Tokens.h"
+#include "platform/text/Tokens.h"
 #include "platform/text/Digits.h"
 
 #include <cstdio>

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/util/Tokens.h"
+#include "platform/text/Tokens.h"
 #include "platform/text/Codepage.h"
 
 using namespace ovn;

@@ -1,4 +1,4 @@
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 
 #include "platform/text/Codepage.h"
 

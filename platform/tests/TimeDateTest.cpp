@@ -4,7 +4,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/core/time/TimeDate.h"
+#include "platform/time/TimeDate.h"
 #include "platform/text/Codepage.h"
 #include "platform/trace/Clock.h"
 #include "testsupport/LocalTime.h"

@@ -1,4 +1,4 @@
-#include "engine/core/util/Paths.h"
+#include "platform/file/Paths.h"
 
 #include <fcntl.h>
 #include <unistd.h>

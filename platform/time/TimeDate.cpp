@@ -1,4 +1,4 @@
-#include "engine/core/time/TimeDate.h"
+#include "platform/time/TimeDate.h"
 
 #include "platform/trace/Clock.h"
 
