@@ -31,7 +31,8 @@ constexpr PrnWord kCapsClass26 = kCapsOther | prncap::kContinuousOption;
 static_assert(kCapsClass26 == 0x22547A);
 constexpr PrnWord kCapsSpecialFamily = kCapsMultiHead | prncap::kOwnParameterDialog;
 static_assert(kCapsSpecialFamily == 0x22443A + 0x80000);
-// added to the base word, not or-ed in: a bit the base has already carries into the next
+// or-ed into the base word: added, a bit the base has already (the counting bit of every
+// base) would carry into the next and answer a capability the printer lacks
 constexpr PrnWord kCapsFamily45 = prncap::kPrinterSerial, kCapsOwnDialog = prncap::kOwnParameterDialog,
                   kCapsContinuous = prncap::kContinuousOption;
 constexpr PrnWord kCaps2 = prncap::k2SerialCheck | prncap::k2XorLines;
@@ -102,8 +103,8 @@ PrnWord Capabilities(const PrinterFunctionCall& c) {
   else if (RingMultiHeadClass(o.printerClass))
     base = kCapsMultiHead;
   if (o.headFamily == 4 || o.headFamily == 5)
-    return base + kCapsFamily45 + kCapsOwnDialog + (o.noReset ? 0 : kCapsContinuous);
-  return base + kCapsOwnDialog;
+    return base | kCapsFamily45 | kCapsOwnDialog | (o.noReset ? 0 : kCapsContinuous);
+  return base | kCapsOwnDialog;
 }
 PrnWord SpeedSteps(const PrinterFunctionCall& c) { return (PrnWord(O(c).speeds.size()) << 8) + kLowestStep; }
 PrnWord DarknessSteps(const PrinterFunctionCall& c) { return Class26OrFamily457(O(c)) ? kDarknessSteps : kNo; }
