@@ -4,11 +4,13 @@
 #include <QImage>
 #include <QPainter>
 
+#include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/QtBridge.h"
 
 namespace cardenc {
 
 QImage MakeVoidStampImage() {
+  plat::gdi::EnsureGuiApplication();
   QImage grey(500, 300, QImage::Format_Grayscale8);
   if (grey.isNull()) return {};
   grey.fill(Qt::white);
