@@ -62,6 +62,7 @@ bool MadEncoder::ReadDirectory(DirectorySize size, bool allowEmptyCard, MadDirec
     // the formatting left the transport key loaded: the directory is read with its own key
     t_.SetSectorKey(KeyKind::A, keys_.directoryKeyA, 0);
     if (!ReadDirectoryBlocks(0, 1, 2, kFirst, &dir->first)) return false;
+    lastError_.clear();
   }
   if (!CheckMadCrc(dir->first)) return Fail("Bad index sector Checksum on card");
   if (size == DirectorySize::K4) {

@@ -202,6 +202,27 @@ TEST_F(MadEncoderTest, Mad2TextIsAFourKDirectory) {
   EXPECT_EQ(card.Block(4), kData0);
 }
 
+// A carrier whose card comes without a directory gets one; its sector-mode texts go into
+// free sectors through the directory.
+TEST_F(MadEncoderTest, CarrierDifferencesAsFlags) {
+  MemoryCard card(1);
+  MadEncoder encoder(card, site.settings.keys, {.formatUnreadableDirectory = true, .everyRecordThroughDirectory = true});
+  auto records = ParseMadText("C:9,A,FFFFFFFFFFFF\nD:0," + kData0, {.directoryMode = false});
+  ASSERT_TRUE(records);
+  ASSERT_TRUE(encoder.WriteMadSectors(DirectorySize::K1, false, *records, false, 1)) << encoder.LastError();
+  EXPECT_EQ(card.Block(1) + card.Block(2), kEmptyDirectory);
+  EXPECT_EQ(card.Block(3), std::string("F5D2D0D2D2B0787788C1") + kKeySet1);
+  EXPECT_EQ(card.Block(4), kData0);  // the first free sector, not sector 9; its entry stays free
+  EXPECT_EQ(card.Block(36), std::string(32, '0'));
+  EXPECT_EQ(encoder.LastError(), "");
+
+  MemoryCard plain(1);
+  MadEncoder strict(plain, site.settings.keys);
+  records = ParseMadText("C:9,A,FFFFFFFFFFFF\nD:0," + kData0, {.directoryMode = false});
+  ASSERT_TRUE(strict.WriteMadSectors(DirectorySize::K1, false, *records, false, 1));
+  EXPECT_EQ(plain.Block(36), kData0);
+}
+
 TEST_F(MadEncoderTest, MakeEmptyCardFormatsBothDirectories) {
   MemoryCard card(2);
   MadEncoder encoder(card, site.settings.keys);

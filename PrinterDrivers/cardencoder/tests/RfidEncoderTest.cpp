@@ -241,6 +241,20 @@ TEST_F(EncoderFixture, UltralightOnAKindFiveReader) {
   EXPECT_EQ(cRfidEncoder_EncodeCard(h, cardData.c_str(), lockCode.c_str(), "", 0, 0, text, sizeof text), 0);
   EXPECT_STREQ(text, "Error: Missing lock data for UltraLight card\n");
   EXPECT_TRUE(bench.Commands(0, 0).empty());
+
+  std::string full = cardData + "\nC:0770,A,FFFFFFFFFFFF\nD:0," + std::string(32, '1') + "\nC:0770,A,FFFFFFFFFFFF\nD:0," +
+                     std::string(32, '3') + "\nC:2E07,A,FFFFFFFFFFFF\nD:0," + std::string(32, '4') + "\nD:1," +
+                     std::string(32, '5');
+  ASSERT_EQ(cRfidEncoder_EncodeCard(h, full.c_str(), lockCode.c_str(), "", 0, 1, text, sizeof text), 1) << text;
+  const std::string image = bench.Image(0, 0);
+  const auto page = [&](int p) { return image.substr(std::size_t(p) * 8, 8); };
+  EXPECT_EQ(page(4), "DDDDDDDD");
+  EXPECT_EQ(page(16), "47574344");
+  EXPECT_EQ(page(22), "22222222");
+  EXPECT_EQ(page(23), "33333333");
+  EXPECT_EQ(page(30), "55555555");
+  EXPECT_EQ(page(31), "55555555");
+  EXPECT_EQ(page(32), "00000000");
 }
 
 TEST(RfidLogTest, RenamesItselfAtItsLimit) {
