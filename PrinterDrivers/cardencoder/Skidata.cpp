@@ -74,7 +74,7 @@ void ReadHeader(const std::uint32_t* words, int count, SkidataEntry* e) {
   e->day = int((h >> 16) & 31);
 }
 
-SkidataEntry EntryOf(std::uint32_t w) {
+SkidataEntry EntryFromWord(std::uint32_t w) {
   SkidataEntry e;
   e.address = LowValue(w);
   e.lengthClass = TypeOf(w);
@@ -111,7 +111,7 @@ bool ReadList(const std::uint32_t* words, int from, int to, int badWord, Skidata
       dir->error = badWord;
       return false;
     }
-    list.push_back(EntryOf(w));
+    list.push_back(EntryFromWord(w));
   }
   return true;
 }
