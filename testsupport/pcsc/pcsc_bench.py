@@ -51,6 +51,8 @@ def inside(workdir, names):
     log = open(os.path.join(workdir, 'pcscd.log'), 'w')
     pid = os.fork()
     if pid == 0:
+        import ctypes
+        ctypes.CDLL(None).prctl(1, 15)  # PR_SET_PDEATHSIG: pcscd ends with the bench, however it ends
         os.environ['LISTEN_FDS'] = '1'
         os.environ['LISTEN_PID'] = str(os.getpid())
         os.dup2(log.fileno(), 1)
