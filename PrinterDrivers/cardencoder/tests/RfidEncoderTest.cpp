@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "PrinterDrivers/cardencoder/MadDirectory.h"
 #include "PrinterDrivers/cardencoder/ReaderTable.h"
 #include "PrinterDrivers/cardencoder/RfidEncoder.h"
 #include "PrinterDrivers/cardencoder/RfidLog.h"
@@ -196,6 +197,43 @@ TEST_F(MifareThroughPcscd, DirectoryEncodingAndCardWatch) {
     EXPECT_NE(content.find("EncodeCard"), std::string::npos);
   }
   EXPECT_EQ(files, 1u);
+}
+
+// A 4K card whose sectors 1 to 31 are taken: the reader addresses the first 16-block sector
+// at its real blocks.
+TEST_F(MifareThroughPcscd, FourKLargeSectorsThroughTheReader) {
+  ASSERT_TRUE(bench->Insert(0, 0, "mifare4k", "0A0B0C0D"));
+  ASSERT_TRUE(WaitForCard(true));
+  char text[300];
+  EXPECT_EQ(cRfidEncoder_GetCardType(h, text, sizeof text), 2);
+  std::string image = bench->Image(0, 0);
+  ASSERT_EQ(image.size(), 8192u);
+  std::string first = "0001";
+  for (int s = 1; s < 16; ++s) first += "0005";
+  SetMadCrc(&first);
+  std::string second = "0001";
+  for (int s = 17; s < 32; ++s) second += "0005";
+  second.resize(96, '0');
+  SetMadCrc(&second);
+  SetBlockIn(image, 1, first.substr(0, 32));
+  SetBlockIn(image, 2, first.substr(32));
+  SetBlockIn(image, 3, std::string("F5D2D0D2D2B0787788C1") + kKeySet1);
+  for (int b = 0; b < 3; ++b) SetBlockIn(image, 64 + b, second.substr(std::size_t(b) * 32, 32));
+  SetBlockIn(image, 67, std::string("F5D2D0D2D2B0787788C1") + kKeySet1);
+  ASSERT_TRUE(bench->SetImage(0, 0, image));
+  const std::string before = image;
+  const std::string data = "FEDCBA98765432100123456789ABCDEF";
+  const std::string cardData = "MAD:C:4A01,A,FFFFFFFFFFFF\nD:0," + data + "\nD:3," + data;
+  ASSERT_EQ(cRfidEncoder_EncodeCard(h, cardData.c_str(), "", "", 0, 1, text, sizeof text), 1) << text;
+  image = bench->Image(0, 0);
+  EXPECT_EQ(Block(image, 128), data);
+  EXPECT_EQ(Block(image, 131), data);
+  EXPECT_EQ(Block(image, 143), "FFFFFFFFFFFFFF078069FFFFFFFFFFFF");
+  const std::string written = Block(image, 64) + Block(image, 65) + Block(image, 66);
+  EXPECT_EQ(written.substr(64, 4), "4A01");
+  EXPECT_TRUE(CheckMadCrc(written));
+  // sectors 17 to 31 and their trailers are as they were
+  EXPECT_EQ(image.substr(68 * 32, 60 * 32), before.substr(68 * 32, 60 * 32));
 }
 
 TEST_F(MifareThroughPcscd, SkidataTagEntries) {
