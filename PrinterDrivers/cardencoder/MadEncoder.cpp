@@ -138,12 +138,15 @@ bool MadEncoder::WriteMadSectors(DirectorySize size, bool directoryMode, std::ve
   std::vector<bool> used(64, false);
   used[0] = true;
   for (auto& record : records) {
+    // the lock sector may need the site's key: without it nothing of the record is written
+    if (record.aid == kLockAid && !keys_.lockSectorKeyB) return Fail("The lock sector key is not configured");
     int s = MadFindSectorForAid(dir, record.aid, used);
     const bool isNew = s < 0;
     // the letter follows the keys the text gave, before a new trailer's keys are stored
     const char letter = IsAllFKey(record.keyA) && record.keyB.empty() ? 'A' : 'B';
     if (isNew) {
-      if (!keys_.DirectoryKeyB(keySet)) return Fail(Numbered("Failed to Authenticate sector: ", 0));
+      if (!keys_.DirectoryKeyB(keySet))
+        return Fail(Numbered("The directory key B of key set ", keySet) + " is not configured");
       if (!AllocateSector(record, dir, used, &s)) return false;
     } else {
       used[std::size_t(s)] = true;

@@ -202,6 +202,19 @@ TEST_F(MadEncoderTest, Mad2TextIsAFourKDirectory) {
   EXPECT_EQ(card.Block(4), kData0);
 }
 
+// Site keys that the user's secret store does not hold stop the encoding before it writes.
+TEST_F(MadEncoderTest, MissingSiteKeysWriteNothing) {
+  MemoryCard card(1);
+  FormatDirectory(card);
+  const CardKeys none;
+  MadEncoder encoder(card, none);
+  EXPECT_FALSE(encoder.EncodeMadCard("MAD:C:2001,A,FFFFFFFFFFFF\nD:0," + kData0, false, 1));
+  EXPECT_EQ(encoder.TakeLastErrorText(), "The directory key B of key set 1 is not configured");
+  EXPECT_FALSE(encoder.EncodeMadCard("MAD:C:0970,A,FFFFFFFFFFFF\nD:0," + kData0, false, 0));
+  EXPECT_EQ(encoder.TakeLastErrorText(), "The lock sector key is not configured");
+  EXPECT_TRUE(card.writes.empty());
+}
+
 // A carrier whose card comes without a directory gets one; its sector-mode texts go into
 // free sectors through the directory.
 TEST_F(MadEncoderTest, CarrierDifferencesAsFlags) {
