@@ -27,8 +27,6 @@ class BlockTransport {
 
 // How a carrier differs from the reader's behaviour the logic is written for.
 struct TransportTraits {
-  // Key loads are not checked by the carrier: a refused key shows only as a failed write.
-  bool keyLoadUnchecked = false;
   // A directory block 1 that cannot be read gets an empty directory (key set 1) written.
   bool formatUnreadableDirectory = false;
   // Sector-mode texts and AID 0000 records go through the directory into free sectors.

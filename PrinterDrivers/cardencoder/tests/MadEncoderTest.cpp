@@ -229,6 +229,24 @@ TEST_F(MadEncoderTest, CarrierDifferencesAsFlags) {
   EXPECT_EQ(card.Block(36), std::string(32, '0'));
   EXPECT_EQ(encoder.LastError(), "");
 
+  // the size follows the card, whatever the marker says
+  MemoryCard small(1);
+  FormatDirectory(small);
+  const std::string text = "MAD4:C:2001,A,FFFFFFFFFFFF\nD:0," + kData0;
+  MadEncoder byMarker(small, site.settings.keys);
+  EXPECT_FALSE(byMarker.EncodeMadCard(text, false, 1));
+  EXPECT_EQ(byMarker.TakeLastErrorText(), "Could not read Mad Index block 16-1");
+  MadEncoder byCard(small, site.settings.keys, {.sizeFromCardType = true});
+  EXPECT_TRUE(byCard.EncodeMadCard(text, false, 1)) << byCard.LastError();
+
+  // a blank sector opened with the transport key as key B takes no directory: key B is
+  // readable under the transport access bits, and grants nothing
+  MemoryCard blank(1);
+  MadEncoder withKeyB(blank, site.settings.keys, {.formatUnreadableDirectory = true, .formatWithKeyB = true});
+  EXPECT_FALSE(withKeyB.EncodeMadCard("MAD:C:2001,A,FFFFFFFFFFFF\nD:0," + kData0, false, 1));
+  EXPECT_EQ(withKeyB.TakeLastErrorText(), "Could not make empty card");
+  EXPECT_TRUE(blank.writes.empty());
+
   MemoryCard plain(1);
   MadEncoder strict(plain, site.settings.keys);
   records = ParseMadText("C:9,A,FFFFFFFFFFFF\nD:0," + kData0, {.directoryMode = false});

@@ -42,6 +42,7 @@ bool MemoryCard::SetSectorKey(KeyKind kind, std::string_view key, int sector) {
 }
 
 bool MemoryCard::Authenticate(int sector) {
+  if (sector < 0 || AbsoluteBlock(sector + 1, 0) * 16 > int(memory_.size())) return false;
   if (authSector_ == sector) return true;
   const std::string trailer = Block(AbsoluteBlock(sector, TrailerBlock(sector)));
   const std::string stored = kind_ == KeyKind::A ? trailer.substr(0, 12) : trailer.substr(20, 12);
