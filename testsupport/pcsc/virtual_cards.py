@@ -19,6 +19,7 @@ OK = b'\x90\x00'
 FAILED = b'\x63\x00'
 NOT_SUPPORTED = b'\x6a\x81'
 WRONG_LENGTH = b'\x67\x00'
+SECURITY_NOT_SATISFIED = b'\x69\x82'
 
 
 def part3_atr(standard, name):
@@ -77,7 +78,12 @@ class StorageCard(SmartcardOS):
                 if len(data) != lc:
                     return WRONG_LENGTH
                 return self.write(p2, bytes(data))
+            if ins in (0xF3, 0xF4):
+                return self.vendor_access(ins, p2, msg)
             return NOT_SUPPORTED
+
+    def vendor_access(self, ins, block, msg):
+        return NOT_SUPPORTED
 
     def authenticate(self, block, key_type, key_number):
         return NOT_SUPPORTED
@@ -158,6 +164,43 @@ class MifareClassic(StorageCard):
         if bits == 5:
             return not write and not key_a
         return False
+
+    # The vendor instructions of SpringCard's readers (MIFARE CLASSIC READ FF F3, MIFARE
+    # CLASSIC WRITE FF F4), as their public APDU reference gives them: with a key in the
+    # command the reader authenticates with it itself (reads try it as key A, then B; writes
+    # as key B, then A); without one it tries the keys it knows (those loaded, then the
+    # transport key) unless the sector is authenticated already.
+    def try_keys(self, block, keys, types, write):
+        sector = self.sector_of(block)
+        if self.auth is not None and self.auth[0] == sector and not keys and self.allowed(block, write):
+            return True
+        trailer = self.block(self.trailer(sector))
+        for key in keys or list(self.keys.values()) + [b'\xff' * 6]:
+            for key_type in types:
+                if (trailer[0:6] if key_type == 0x60 else trailer[10:16]) != key:
+                    continue
+                self.auth = (sector, key_type)
+                if self.allowed(block, write):
+                    return True
+        self.auth = None
+        return False
+
+    def vendor_access(self, ins, block, msg):
+        if block >= len(self.memory) // 16:
+            return FAILED
+        if ins == 0xF3:
+            key = [bytes(msg[5:11])] if len(msg) == 12 and msg[4] == 6 else []
+            if msg[-1] != 0x10 or not self.try_keys(block, key, (0x60, 0x61), False):
+                return SECURITY_NOT_SATISFIED
+            return self.read(block, 16)
+        lc = msg[4]
+        if lc not in (0x10, 0x16) or len(msg) < 5 + lc:
+            return WRONG_LENGTH
+        data = bytes(msg[5:21])
+        key = [bytes(msg[21:27])] if lc == 0x16 else []
+        if not self.try_keys(block, key, (0x61, 0x60), True):
+            return SECURITY_NOT_SATISFIED
+        return self.write(block, data)
 
     def read(self, block, length):
         if length != 16 or block >= len(self.memory) // 16 or not self.allowed(block, False):

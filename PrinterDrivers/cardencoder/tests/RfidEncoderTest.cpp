@@ -260,6 +260,34 @@ TEST_F(MifareThroughPcscd, SkidataTagEntries) {
   EXPECT_STREQ(text, "12AB");
 }
 
+// A kind-1 reader carries the key in its own block commands.
+TEST_F(EncoderFixture, DirectoryThroughAKindOneReader) {
+  PcscBench bench({"SpringCard Prox'N'Roll Contactless"});
+  ASSERT_EQ(bench.Problem(), "");
+  h = cRfidEncoder_Create();
+  char text[300];
+  ASSERT_EQ(cRfidEncoder_OpenReader(h, 0, text, sizeof text), 1);
+  EXPECT_STREQ(text, "SpringCard Prox'N'Roll Contactless 00 00");
+  ASSERT_TRUE(bench.Insert(0, 0, "mifare1k", "5A6B7C8D"));
+  ASSERT_TRUE(WaitForCard(true));
+  std::string image = bench.Image(0, 0);
+  SetBlockIn(image, 1, "D5010000000000000000000000000000");
+  SetBlockIn(image, 3, std::string("F5D2D0D2D2B0787788C1") + kKeySet1);
+  ASSERT_TRUE(bench.SetImage(0, 0, image));
+  bench.Commands(0, 0);
+  const std::string data = "0123456789ABCDEFFEDCBA9876543210";
+  const std::string cardData = "MAD:C:0970,A,FFFFFFFFFFFF,B,0123456789AB\nD:0," + data + "\nD:2," + data;
+  ASSERT_EQ(cRfidEncoder_EncodeCard(h, cardData.c_str(), "", "", 0, 1, text, sizeof text), 1) << text;
+  image = bench.Image(0, 0);
+  EXPECT_EQ(Block(image, 1), "CF010970000000000000000000000000");
+  EXPECT_EQ(Block(image, 4), data);
+  EXPECT_EQ(Block(image, 6), data);
+  EXPECT_EQ(Block(image, 7), "FFFFFFFFFFFF787788C10123456789AB");
+  for (const auto& c : bench.Commands(0, 0)) {
+    EXPECT_TRUE(c.substr(0, 4) == "fff3" || c.substr(0, 4) == "fff4") << c;
+  }
+}
+
 TEST_F(EncoderFixture, UltralightOnAKindFiveReader) {
   PcscBench bench({"HID Global OMNIKEY 5422CL"});
   ASSERT_EQ(bench.Problem(), "");
