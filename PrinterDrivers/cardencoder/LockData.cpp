@@ -14,13 +14,13 @@ namespace {
 constexpr std::size_t kMaxPartLength = 1000;
 }  // namespace
 
-std::string ExtractLockCodePart(std::string_view spec, std::string_view lockCode) {
-  const auto first = spec.find(',');
+std::string ExtractLockCodePart(std::string_view inside, std::string_view lockCode) {
+  const auto first = inside.find(',');
   if (first == std::string_view::npos) return {};
-  const auto second = spec.find(',', first + 1);
+  const auto second = inside.find(',', first + 1);
   if (second == std::string_view::npos) return {};
-  const std::size_t position = std::size_t(ParseDecimalDigits(spec.substr(first + 1, second - first - 1)));
-  const std::size_t length = std::size_t(ParseDecimalDigits(spec.substr(second + 1)));
+  const std::size_t position = std::size_t(ParseDecimalDigits(inside.substr(first + 1, second - first - 1)));
+  const std::size_t length = std::size_t(ParseDecimalDigits(inside.substr(second + 1)));
   if (length == 0 || length > kMaxPartLength) return {};
   std::string part = position < lockCode.size() ? std::string(lockCode.substr(position, length)) : std::string();
   part.resize(length, '0');

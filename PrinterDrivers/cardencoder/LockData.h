@@ -9,8 +9,8 @@
 namespace cardenc {
 
 // The text between the braces: `length` characters of the lock code from `position`,
-// padded with "0"; empty when the spec lacks its two commas or the length is 0.
-std::string ExtractLockCodePart(std::string_view spec, std::string_view lockCode);
+// padded with "0"; empty when it lacks its two commas or the length is 0.
+std::string ExtractLockCodePart(std::string_view inside, std::string_view lockCode);
 // With a lock code, the card data part after "ENDLOCKDATA:" (which must follow the first
 // character); without, the whole text. It must hold a MAD text. Nothing on any failure.
 std::optional<std::string> ExpandLockCodes(std::string_view lockCode, std::string_view text);

@@ -10,7 +10,7 @@ namespace {
 
 TEST(LockDataTest, PlaceholdersTakeTheLockCode) {
   const struct {
-    const char* spec;
+    const char* placeholder;
     std::optional<std::string> expanded;
   } cases[] = {
       {"$LOCKCODE{room,0,4}", "ABCD"},
@@ -21,9 +21,9 @@ TEST(LockDataTest, PlaceholdersTakeTheLockCode) {
       {"$LOCKCODE{room,0,4", std::nullopt},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.spec);
+    SCOPED_TRACE(c.placeholder);
     const auto out = ExpandLockCodes("ABCD", std::string("LOCKSYSTEM:vision\nENDLOCKDATA:MAD:C:0970,A,FFFFFFFFFFFF\nD:0,") +
-                                                 c.spec + "\n");
+                                                 c.placeholder + "\n");
     if (!c.expanded) {
       EXPECT_FALSE(out);
       continue;
