@@ -1,6 +1,7 @@
-// Saving the label into a SQLite label file: which version the save writes (a new one or
-// the newest overwritten), the refusal to overwrite a released version, and the printer
-// configuration kept beside the label. Also the host's save command, for either form.
+// Saving the label into a SQLite label file: what the save takes from the label (its texts,
+// the versioning settings, the printer configuration kept beside it) and what the label
+// takes on once the file holds it; the write itself, with the choice of the version it goes
+// to, is in LabelFileWrite.cpp. Also the host's save command, for either form.
 #include <cstdio>
 #include <filesystem>
 #include <utility>
