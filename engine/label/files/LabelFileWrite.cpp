@@ -105,7 +105,11 @@ int SqliteLabelWrite::DoWrite() {
 
 void BinaryLabelWrite::Write() {
   if (result != 0) return;
+  if (path.empty()) {
+    result = -1;
+    return;
+  }
   // The old file stays until the new one is complete on disk.
   plat::FileNameTurn turn(plat::PathFromWide(path));
-  if (path.empty() || !plat::WriteFileAtomic(plat::PathFromWide(path), bytes)) result = -1;
+  if (!plat::WriteFileAtomic(plat::PathFromWide(path), bytes)) result = -1;
 }
