@@ -35,8 +35,8 @@ double Percentile(std::vector<double> v, double p) {
 }
 
 void PrintTimes(const char* what, const std::vector<double>& v) {
-  std::printf("  %s replies: %zu; median %.3f ms, p99 %.3f ms, most %.3f ms\n", what, v.size(),
-              Percentile(v, 0.5), Percentile(v, 0.99), v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()));
+  std::printf("  %s replies: %zu; median %.3f ms, p99 %.3f ms, most %.3f ms\n", what, v.size(), Percentile(v, 0.5),
+              Percentile(v, 0.99), v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()));
 }
 
 double Megabytes(std::size_t bytes) { return double(bytes) / (1024.0 * 1024.0); }

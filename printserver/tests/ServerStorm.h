@@ -197,7 +197,8 @@ class ServerStorm {
       const bool saved = client->Execute("SAVE 0 " + name, kAnswerWait) == "1";
       if (saved) {
         std::lock_guard lock(savesLock_);
-        saveMillis_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - asked).count());
+        saveMillis_.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - asked).count());
       }
       if (!saved) {
         client = Connect(peer);

@@ -68,8 +68,8 @@ void MakeFields(FramedClient& client, const std::string& file, int count, const 
   for (int batch = 0; batch < count; batch += 500) {
     const int end = std::min(count, batch + 500);
     for (int i = batch; i < end; ++i)
-      client.Send('1', "ADDNEWFIELD 1 10 " + std::to_string(10 + i % 400) + " 300 80 F" + std::to_string(i) + " 1 " +
-                           text);
+      client.Send('1',
+                  "ADDNEWFIELD 1 10 " + std::to_string(10 + i % 400) + " 300 80 F" + std::to_string(i) + " 1 " + text);
     for (int i = batch; i < end; ++i) ASSERT_TRUE(client.Answer(120s)) << "field " << i;
   }
   ASSERT_EQ(client.Request("GETNOFIELDS", 120s), std::to_string(count));
@@ -99,7 +99,8 @@ void ProbeAnsweredMeanwhile(FramedClient& probe, FramedClient& slow, const fs::p
 // Temporary files a save left in a folder.
 int Temporaries(const fs::path& folder) {
   int n = 0;
-  for (const auto& entry : fs::directory_iterator(folder)) n += entry.path().filename().string().find(".tmp") != std::string::npos;
+  for (const auto& entry : fs::directory_iterator(folder))
+    n += entry.path().filename().string().find(".tmp") != std::string::npos;
   return n;
 }
 

@@ -167,8 +167,10 @@ int CDbFileIO::SQLiteOpenDatabaseFile(CSql3If& db, const char16_t* path, int rea
                      rows) ||
       rows.count != 1 || rows.columns != 2 || !dbfile::ReadWholeNumber(rows.at(0, 0), &views) ||
       !dbfile::ReadWholeNumber(rows.at(0, 1), &triggers) || views != 0 || triggers != 0) {
-    if (views != 0) refusal_ = u"it holds views, which no label file has";
-    else if (triggers != 0) refusal_ = u"it holds triggers, which no label file has";
+    if (views != 0)
+      refusal_ = u"it holds views, which no label file has";
+    else if (triggers != 0)
+      refusal_ = u"it holds triggers, which no label file has";
     DropLastError(db);
     db.SQL3_CloseDatabase();
     openedWithoutKey_ = 0;

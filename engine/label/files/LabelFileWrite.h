@@ -43,8 +43,8 @@ class SqliteLabelWrite : public CLabelFileWrite {
   // what the write did
   int ok = 0;
   int version = -1;
-  bool releasedKept = false;  // refused: it would overwrite the released version
-  bool unreadable = false;    // refused: this reader would not read what was written
+  bool releasedKept = false;                 // refused: it would overwrite the released version
+  bool unreadable = false;                   // refused: this reader would not read what was written
   std::vector<std::pair<CField*, int>> ids;  // first save ids the fields take
   std::optional<int> openedAfter;            // the version the label is now open at
 
