@@ -404,8 +404,10 @@ std::vector<std::string> TabledCaptions(std::string source) {
   source = std::regex_replace(source, comment, "");
   static const std::string lit = R"re(u?"((?:[^"\\\n]|\\.)*)")re", qs = R"re((?:QStringLiteral\()?)re";
   static const std::regex patterns[] = {
-      // a text number followed by the English to show where the language lacks it
+      // a text number followed by the English to show where the language lacks it, in a
+      // call or in a table's row
       std::regex(R"re(\b\w+\s*\([^;()]*?engtext::\w+\s*,\s*)re" + qs + lit),
+      std::regex(R"re(\{[^{};]*?engtext::\w+\s*,\s*)re" + qs + lit),
       // a language text that, when empty, gives way to an English one
       std::regex(R"re(isEmpty\(\)\s*\?\s*(?:QString(?:Literal)?\()?)re" + lit),
       // a row of a control table: the control's number, then its caption
@@ -446,6 +448,8 @@ TEST(LanguageFile, TheCheckSeesTabledCaptionsAndFallbacks) {
       {R"(constexpr FlagControl kOptionFlags[] = {{6061, "Metric", &tagINIFILE_SETUPDATA::Metric}};)", true},
       {R"(form->addRow(host_.QText(engtext::IDS_TXNAME, "Name"), name_);)", true},
       {R"(up_->setToolTip(text(engtext::IDS_AUP, "Move up"));)", true},
+      {R"(constexpr Heading kHeadings[] = {{kBoxNoAutoField, engtext::IDS_AUTINF_BNOAUTOFIELDS, "No auto field"}};)",
+       true},
       {R"(AddPage(general_, title.isEmpty() ? QStringLiteral("General") : title);)", true},
       {R"(Row(grid, 5, "Lot:", lot, box);)", true},
       {R"(quantityGroup = RadioRow("Quantity", quantities, 3, this);)", true},
