@@ -60,17 +60,17 @@ DragBox Ordered(QPoint a, QPoint b) {
 
 void LogoView::mousePressEvent(QMouseEvent* e) {
   if (e->button() == Qt::LeftButton) OnLButtonDown(e->position().toPoint());
-  QAbstractScrollArea::mousePressEvent(e);
+  e->accept();
 }
 
 void LogoView::mouseMoveEvent(QMouseEvent* e) {
   OnMouseMove(e->position().toPoint(), e->buttons(), e->modifiers());
-  QAbstractScrollArea::mouseMoveEvent(e);
+  e->accept();
 }
 
 void LogoView::mouseReleaseEvent(QMouseEvent* e) {
   if (e->button() == Qt::LeftButton) OnLButtonUp(e->position().toPoint());
-  QAbstractScrollArea::mouseReleaseEvent(e);
+  e->accept();
 }
 
 // The zoomed point of a client position, on the top-left corner of its image pixel.
