@@ -48,6 +48,7 @@ class LogoFrame : public QMainWindow, public FrameSeam {
   ~LogoFrame() override;
 
   LogoView& View() { return *view_; }
+  EditorState& State() { return state_; }
   QAction* Action(int command) const;
   QMenu* Menu(int position) const;
   // The host's texts in place of the built-in menu texts (none without a callback).
