@@ -13,6 +13,7 @@
 
 #include "logoeditor/EditorState.h"
 #include "logoeditor/LogoView.h"
+#include "logoeditor/Raster.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/QtBridge.h"
 #include "testsupport/TempFolder.h"
