@@ -9,12 +9,16 @@
 #include <QMenu>
 #include <QTest>
 #include <QtTest/qtestspontaneevent.h>
+#include <csignal>
 #include <cstring>
 #include <string>
 
 #include "logoeditor/tests/LogoTestHost.h"
 #include "logoeditor/tests/RunScript.h"
+#include "testsupport/ChildProcess.h"
+#include "testsupport/Eventually.h"
 #include "testsupport/ImageCompare.h"
+#include "testsupport/TestPaths.h"
 
 namespace {
 
@@ -60,7 +64,8 @@ TEST(LogoRun, SaveAndReturnHandsBackTheDrawnLogo) {
   };
   int size[2] = {64, 32};
   bool logDuringRun = false;
-  HBITMAP back = RunEditor({.logo = input, .logoSize = size, .shapes = shapes, .count = 2}, [&](logo::LogoFrame& f) {
+  HBITMAP back = RunEditor({.logo = input, .logoSize = size, .hostText = HostTexts, .shapes = shapes, .count = 2},
+                           [&](logo::LogoFrame& f) {
     logDuringRun = std::filesystem::exists(user.LogFile());
     f.State().drawing.currentTool = logo::kToolLine;
     f.State().drawing.lineColor = 0x00000000;
@@ -146,6 +151,22 @@ TEST(LogoRun, CancelKeepsTheEditorOpen) {
   EXPECT_TRUE(openAfterHostClose);
   EXPECT_EQ(hostQuestion, "Keep the changes in Untitled logo");
   EXPECT_EQ(back, nullptr);
+}
+
+TEST(LogoRun, ARunKilledFromOutsideLeavesItsLog) {
+  logotest::UserFolders user;
+  testsupport::ChildProcess host({testsupport::ProgramDir() + "/LogoTestHost", "--run", "30x20"});
+  ASSERT_TRUE(host.Started());
+  ASSERT_TRUE(host.ReadUntil("running"));
+  ASSERT_TRUE(testsupport::Eventually(
+      [&] { return testsupport::ReadAll(user.LogFile()).find("OnPaint() called") != std::string::npos; },
+      std::chrono::seconds(60)));
+  host.Signal(SIGKILL);
+  host.Wait();
+  const std::string log = testsupport::ReadAll(user.LogFile());
+  EXPECT_EQ(log.rfind("DLL loaded on-Date", 0), 0u) << log;
+  EXPECT_NE(log.find("InitializeBitmapInfo() called\n"), std::string::npos);
+  EXPECT_EQ(log.find("DLL unloaded"), std::string::npos);
 }
 
 TEST(LogoRun, ASecondCallWhileARunIsOpenIsRefused) {

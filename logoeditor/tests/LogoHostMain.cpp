@@ -1,22 +1,37 @@
 // The test host by hand: shows the editing view on a display (or offscreen) for a PNG file
-// or a blank logo, and prints what the run hands back when the window is closed.
-//   LogoTestHost [--bw] [--zoom PERCENT] [--grid] (FILE.png | WIDTHxHEIGHT) [OUT.png]
+// or a blank logo, and prints what the run hands back when the window is closed. With
+// --run it runs the whole editor through its entry point instead, and says "running" once
+// the editor's window is up.
+//   LogoTestHost [--run] [--bw] [--zoom PERCENT] [--grid] (FILE.png | WIDTHxHEIGHT) [OUT.png]
 #include <QApplication>
 #include <QImage>
+#include <QTimer>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "logoeditor/LogoEditor.h"
 #include "logoeditor/tests/LogoTestHost.h"
+
+namespace {
+void PrintHandedBack(HBITMAP back, const std::string& output) {
+  BITMAP bm{};
+  if (back && GetObject(back, sizeof bm, &bm))
+    std::printf("handed back %ld x %ld, %d bits\n", long(bm.bmWidth), long(bm.bmHeight), int(bm.bmBitsPixel));
+  if (back && !output.empty()) logotest::SavePng(back, output);
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  bool bw = false, grid = false;
+  bool bw = false, grid = false, run = false;
   double zoom = 100;
   std::string input, output;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--bw"))
       bw = true;
+    else if (!std::strcmp(argv[i], "--run"))
+      run = true;
     else if (!std::strcmp(argv[i], "--grid"))
       grid = true;
     else if (!std::strcmp(argv[i], "--zoom") && i + 1 < argc)
@@ -31,12 +46,23 @@ int main(int argc, char** argv) {
   if (std::sscanf(input.c_str(), "%dx%d", &size[0], &size[1]) != 2) {
     const QImage img(QString::fromStdString(input));
     if (img.isNull()) {
-      std::fprintf(stderr, "usage: LogoTestHost [--bw] [--zoom PERCENT] [--grid] (FILE.png | WxH) [OUT.png]\n");
+      std::fprintf(stderr, "usage: LogoTestHost [--run] [--bw] [--zoom PERCENT] [--grid] (FILE.png | WxH) [OUT.png]\n");
       return 2;
     }
     size[0] = img.width();
     size[1] = img.height();
     bitmap = plat::gdi::BitmapFromImage(img);
+  }
+  if (run) {
+    QTimer::singleShot(0, [] {
+      std::printf("running\n");
+      std::fflush(stdout);
+    });
+    HBITMAP back = OvLogoEditor(nullptr, bitmap, size, bw ? 1 : 0, nullptr, nullptr, 0);
+    PrintHandedBack(back, output);
+    if (back) DeleteObject(back);
+    if (bitmap) DeleteObject(bitmap);
+    return 0;
   }
   logotest::LogoHost host({.blackWhite = bw, .logoSize = size, .bitmap = bitmap}, false);
   if (!host.state) return 1;
@@ -47,11 +73,7 @@ int main(int argc, char** argv) {
   view.show();
   view.setAttribute(Qt::WA_DeleteOnClose, false);
   app.exec();
-  HBITMAP back = host.Close(true);
-  BITMAP bm{};
-  if (back && GetObject(back, sizeof bm, &bm))
-    std::printf("handed back %ld x %ld, %d bits\n", long(bm.bmWidth), long(bm.bmHeight), int(bm.bmBitsPixel));
-  if (back && !output.empty()) logotest::SavePng(back, output);
+  PrintHandedBack(host.Close(true), output);
   if (bitmap) DeleteObject(bitmap);
   return 0;
 }
