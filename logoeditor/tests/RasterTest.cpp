@@ -50,7 +50,9 @@ void RunCases(const std::vector<Case>& cases, bool blackWhite = false) {
     logo::Raster raster(view.Model(), c.zf);
     c.draw(raster);
     EXPECT_EQ(NotWhite(view.Model(), 0), c.black);
-    if (!blackWhite) EXPECT_EQ(NotWhite(view.Model(), 0xFF0000), c.red);
+    if (!blackWhite) {
+      EXPECT_EQ(NotWhite(view.Model(), 0xFF0000), c.red);
+    }
   }
 }
 

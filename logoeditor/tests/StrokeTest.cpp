@@ -263,9 +263,10 @@ TEST(LogoStrokes, StampsAtTheEdgesStayInside) {
       }
       EXPECT_EQ(s.Lines("completed"), 8);
       // the squares are cut at the edges: the corners painted, nothing beyond them
-      if (tool == logo::kToolBrush)
-        for (QPoint p : {QPoint(0, 0), QPoint(9, 0), QPoint(0, 5), QPoint(9, 5)})
-          EXPECT_EQ(s.Committed().count({p.x(), p.y()}), 1u);
+      if (tool != logo::kToolBrush) continue;
+      for (QPoint p : {QPoint(0, 0), QPoint(9, 0), QPoint(0, 5), QPoint(9, 5)}) {
+        EXPECT_EQ(s.Committed().count({p.x(), p.y()}), 1u);
+      }
     }
   }
 }
