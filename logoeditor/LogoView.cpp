@@ -31,6 +31,8 @@ std::string WithZoom(const char* format, int zf) {
 LogoView::LogoView(EditorState& state, QWidget* parent) : QAbstractScrollArea(parent), state_(state), model_(state) {
   setFrameShape(QFrame::StyledPanel);  // the client edge
   viewport()->setCursor(Qt::CrossCursor);
+  // the pointer shapes and the eraser's square follow moves without a button too
+  viewport()->setMouseTracking(true);
   // the painter covers the whole view: nothing is erased first
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   connect(horizontalScrollBar(), &QAbstractSlider::actionTriggered, this,

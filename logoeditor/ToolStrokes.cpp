@@ -16,20 +16,28 @@ namespace logo {
 
 namespace {
 struct ToolLines {
-  const char* name;       // for the failure lines
-  const char* started;    // %d: the zoom factor
+  const char* started;  // %d: the zoom factor
   const char* completed;
+  const char* downFailed;
+  const char* moveFailed;
+  const char* upFailed;
 };
 
 const ToolLines& LinesOf(int tool) {
   static const ToolLines lines[] = {
-      {"Line", "Line Draw of zoom %d Started\n", "Line draw of zoom %d completed\n"},
-      {"Rectangle", "Rectangle Draw of zoom %d Started\n", "Rectangle draw of zoom %d completed\n"},
-      {"Ellipse", "Ellipse Draw of zoom %d Started\n", "Ellipse draw of zoom %d completed\n"},
-      {"Text", "Text Draw of zoom %d Started\n", "Text draw of zoom %d completed\n"},
-      {"Brush", "Brush Draw of zoom %d Started\n", "Brush draw of zoom %d completed\n"},
-      {"Select", "Select Draw of zoom %d Started\n", "Select draw of zoom %d completed\n"},
-      {"Erase", "Eraser Draw of zoom %d Started\n", "Eraser draw of zoom %d completed\n"},
+      {"Line Draw of zoom %d Started\n", "Line draw of zoom %d completed\n", "LBDownLineDraw zoom %d failed\n",
+       "LBMouseMoveLineDraw zoom %d failed\n", "LBUpLineDraw zoom %d failed\n"},
+      {"Rectangle Draw of zoom %d Started\n", "Rectangle draw of zoom %d completed\n",
+       "LBDownRectangleDraw zoom %d failed\n", "LBMouseMoveRectangleDraw zoom %d failed\n",
+       "LBUpRectangleDraw zoom %d failed\n"},
+      {"Ellipse Draw of zoom %d Started\n", "Ellipse draw of zoom %d completed\n", "LBDownEllipseDraw zoom %d failed\n",
+       "LBMouseMoveEllipseDraw zoom %d failed\n", "LBUpEllipseDraw zoom %d failed\n"},
+      {"Text Draw of zoom %d Started\n", "Text draw of zoom %d completed\n", "", "", ""},
+      {"Brush Draw of zoom %d Started\n", "Brush draw of zoom %d completed\n", "LBDownBrushDraw zoom %d failed\n",
+       "LBMouseMoveBrushDraw zoom %d failed\n", "LBUpBrushDraw zoom %d failed"},
+      {"Select Draw of zoom %d Started\n", "Select draw of zoom %d completed\n", "", "", ""},
+      {"Eraser Draw of zoom %d Started\n", "Eraser draw of zoom %d completed\n", "LBDownEraseDraw zoom %d failed\n",
+       "LBMouseMoveEraseImage zoom %d failed\n", "LBUpEraseImage of zoom %d failed\n"},
   };
   return lines[std::clamp(tool, 0, 6)];
 }
@@ -38,10 +46,6 @@ std::string Zoomed(const char* format, int zf) {
   char line[96];
   std::snprintf(line, sizeof line, format, zf);
   return line;
-}
-
-std::string Failed(const char* phase, int tool, int zf) {
-  return Zoomed((std::string(phase) + LinesOf(tool).name + "Draw zoom %d failed\n").c_str(), zf);
 }
 
 bool IsStrokeTool(int tool) {
@@ -201,7 +205,7 @@ void LogoView::LineDown(QPoint at, int zf, bool resetCurrent) {
 }
 
 void LogoView::StrokeDown(int tool, QPoint at, int zf) {
-  Guarded(state_.log, [&] { return Failed("LBDown", tool, zf); }, [&] {
+  Guarded(state_.log, [&] { return Zoomed(LinesOf(tool).downFailed, zf); }, [&] {
     switch (tool) {
       case kToolLine: LineDown(at, zf, true); break;
       case kToolRectangle: LineDown(at, zf, false); break;
@@ -220,7 +224,7 @@ void LogoView::StrokeDown(int tool, QPoint at, int zf) {
 
 void LogoView::StrokeMove(int tool, QPoint at, int zf, int style) {
   const DrawingSettings& d = state_.drawing;
-  Guarded(state_.log, [&] { return Failed("LBMouseMove", tool, zf); }, [&] {
+  Guarded(state_.log, [&] { return Zoomed(LinesOf(tool).moveFailed, zf); }, [&] {
     Raster raster(model_, zf);
     switch (tool) {
       case kToolLine:
@@ -262,7 +266,7 @@ void LogoView::StrokeUp(int tool, QPoint at, int zf, int style) {
   switch (tool) {
     case kToolLine:
       // a failure keeps the stroke's points and its button state
-      Guarded(state_.log, [&] { return Failed("LBUp", tool, zf); }, [&] {
+      Guarded(state_.log, [&] { return Zoomed(LinesOf(tool).upFailed, zf); }, [&] {
         RedrawView();
         drag_.dragCurrent = Limited(Snapped(at, zf), zf);
         raster.ThickLine(drag_.dragStart.x(), drag_.dragStart.y(), drag_.dragCurrent.x(), drag_.dragCurrent.y(),
@@ -275,7 +279,7 @@ void LogoView::StrokeUp(int tool, QPoint at, int zf, int style) {
       break;
     case kToolRectangle:
     case kToolEllipse:
-      Guarded(state_.log, [&] { return Failed("LBUp", tool, zf); }, [&] {
+      Guarded(state_.log, [&] { return Zoomed(LinesOf(tool).upFailed, zf); }, [&] {
         RedrawView();
         drag_.dragCurrent = Limited(Snapped(at, zf), zf);
         const DragBox b = Ordered(drag_.dragStart, drag_.dragCurrent);
@@ -289,7 +293,7 @@ void LogoView::StrokeUp(int tool, QPoint at, int zf, int style) {
       break;
     case kToolBrush:
     case kToolEraser:
-      Guarded(state_.log, [&] { return Failed("LBUp", tool, zf); },
+      Guarded(state_.log, [&] { return Zoomed(LinesOf(tool).upFailed, zf); },
               [&] { FreehandStep(at, zf, tool == kToolBrush ? d.fillColor : kWhite, true); });
       break;
   }

@@ -96,6 +96,7 @@ TEST(LogoStrokes, WhereAStrokeStarts) {
     int tool;
     QPoint press;
     bool starts;
+    bool greyPreview = false;
   } cases[] = {
       {"line inside", 100, logo::kToolLine, {3, 3}, true},
       {"zoomed out", 50, logo::kToolLine, {3, 3}, false},
@@ -105,11 +106,13 @@ TEST(LogoStrokes, WhereAStrokeStarts) {
       {"below the logo at 300 %", 300, logo::kToolBrush, {3, 36}, false},
       {"inside at 300 %", 300, logo::kToolEraser, {59, 35}, true},
       {"no tool", 100, logo::kToolNone, {3, 3}, false},
+      {"grey-tone preview shown", 100, logo::kToolBrush, {3, 3}, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Shown s(20, 12, false, c.zoom);
     s.drawing().currentTool = c.tool;
+    s.view->greyScale = c.greyPreview;
     s.Press(c.press);
     EXPECT_EQ(s.view->Drag().buttonDown, c.starts);
     EXPECT_EQ(s.Lines("Started"), c.starts ? 1 : 0);
@@ -269,6 +272,36 @@ TEST(LogoStrokes, StampsAtTheEdgesStayInside) {
       }
     }
   }
+}
+
+TEST(LogoStrokes, PointerShapesFollowTheTool) {
+  Shown s(20, 12, false, 200);
+  s.drawing().currentTool = logo::kToolEraser;
+  s.drawing().thickness = 3;
+  s.Move({10, 10});
+  // over the logo the eraser's square stands in for the pointer
+  EXPECT_EQ(s.port()->cursor().shape(), Qt::BlankCursor);
+  ASSERT_TRUE(s.view->EraserBox());
+  EXPECT_EQ(*s.view->EraserBox(), QPoint(10, 10));
+  QApplication::processEvents();
+  const QImage shown = s.host->Picture();
+  // a square of T image pixels a side at 200 %, white inside a black edge
+  EXPECT_EQ(shown.pixel(7, 7) & 0xFFFFFF, 0u);
+  EXPECT_EQ(shown.pixel(13, 13) & 0xFFFFFF, 0u);
+  EXPECT_EQ(shown.pixel(10, 10) & 0xFFFFFF, 0xFFFFFFu);
+  s.Move({50, 10});
+  EXPECT_EQ(s.port()->cursor().shape(), Qt::ArrowCursor);
+  EXPECT_FALSE(s.view->EraserBox());
+  s.drawing().currentTool = logo::kToolLine;
+  s.Move({10, 10});
+  EXPECT_EQ(s.port()->cursor().shape(), Qt::CrossCursor);
+  s.Move({10, 30});
+  EXPECT_EQ(s.port()->cursor().shape(), Qt::ArrowCursor);
+  // over a selection the pointer offers to move it
+  s.view->Drag().selectionActive = true;
+  s.view->Drag().selection = RECT{2, 2, 8, 8};
+  s.Move({6, 6});
+  EXPECT_EQ(s.port()->cursor().shape(), Qt::SizeAllCursor);
 }
 
 TEST(LogoStrokes, APressOutsideTheLogoRemovesTheSelectAllMarquee) {
