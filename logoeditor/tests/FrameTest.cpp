@@ -84,6 +84,9 @@ TEST(LogoRun, SaveAndReturnHandsBackTheDrawnLogo) {
   EXPECT_EQ(testsupport::DifferentPixels(out.string(), ref.string(), 0), 0);
   EXPECT_TRUE(logDuringRun);
   EXPECT_FALSE(std::filesystem::exists(user.LogFile())) << "a normal run leaves no log";
+  // the drawing settings are kept for the next run
+  const std::string ini = testsupport::ReadAll(user.dir / "XDG_CONFIG_HOME" / "orvane" / "LogoEditor.ini");
+  EXPECT_NE(ini.find("[LOGOEDITOR]"), std::string::npos) << ini;
   // the caller's input is still the caller's
   BITMAP bm{};
   EXPECT_NE(GetObject(input, sizeof bm, &bm), 0);
@@ -153,11 +156,12 @@ TEST(LogoRun, CancelKeepsTheEditorOpen) {
   EXPECT_EQ(back, nullptr);
 }
 
+// The host of this run has no Qt application: the editor makes its own.
 TEST(LogoRun, ARunKilledFromOutsideLeavesItsLog) {
   logotest::UserFolders user;
   testsupport::ChildProcess host({testsupport::ProgramDir() + "/LogoTestHost", "--run", "30x20"});
   ASSERT_TRUE(host.Started());
-  ASSERT_TRUE(host.ReadUntil("running"));
+  ASSERT_TRUE(host.ReadUntil("starting"));
   ASSERT_TRUE(testsupport::Eventually(
       [&] { return testsupport::ReadAll(user.LogFile()).find("OnPaint() called") != std::string::npos; },
       std::chrono::seconds(60)));
@@ -167,6 +171,22 @@ TEST(LogoRun, ARunKilledFromOutsideLeavesItsLog) {
   EXPECT_EQ(log.rfind("DLL loaded on-Date", 0), 0u) << log;
   EXPECT_NE(log.find("InitializeBitmapInfo() called\n"), std::string::npos);
   EXPECT_EQ(log.find("DLL unloaded"), std::string::npos);
+}
+
+TEST(LogoRun, TheEditorStaysAboveItsOwner) {
+  logotest::EnsureApp();
+  logotest::UserFolders user;
+  QWidget owner;
+  owner.show();
+  int size[2] = {8, 8};
+  bool above = false, modal = false;
+  RunEditor({.logoSize = size, .owner = &owner}, [&](logo::LogoFrame& f) {
+    above = f.parentWidget() == &owner && f.isWindow();
+    modal = f.isModal();
+    f.Action(logo::kCmdFileExit)->trigger();
+  });
+  EXPECT_TRUE(above);
+  EXPECT_TRUE(modal);
 }
 
 TEST(LogoRun, ASecondCallWhileARunIsOpenIsRefused) {

@@ -1,13 +1,13 @@
 // The test host by hand: shows the editing view on a display (or offscreen) for a PNG file
 // or a blank logo, and prints what the run hands back when the window is closed. With
-// --run it runs the whole editor through its entry point instead, and says "running" once
-// the editor's window is up.
+// --run it runs the whole editor through its entry point instead, as a host without a Qt
+// application of its own, and says "starting" as it calls it.
 //   LogoTestHost [--run] [--bw] [--zoom PERCENT] [--grid] (FILE.png | WIDTHxHEIGHT) [OUT.png]
 #include <QApplication>
 #include <QImage>
-#include <QTimer>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "logoeditor/LogoEditor.h"
@@ -23,7 +23,6 @@ void PrintHandedBack(HBITMAP back, const std::string& output) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
   bool bw = false, grid = false, run = false;
   double zoom = 100;
   std::string input, output;
@@ -41,6 +40,8 @@ int main(int argc, char** argv) {
     else
       output = argv[i];
   }
+  std::unique_ptr<QApplication> app;
+  if (!run) app = std::make_unique<QApplication>(argc, argv);
   int size[2] = {0, 0};
   HBITMAP bitmap = nullptr;
   if (std::sscanf(input.c_str(), "%dx%d", &size[0], &size[1]) != 2) {
@@ -54,10 +55,8 @@ int main(int argc, char** argv) {
     bitmap = plat::gdi::BitmapFromImage(img);
   }
   if (run) {
-    QTimer::singleShot(0, [] {
-      std::printf("running\n");
-      std::fflush(stdout);
-    });
+    std::printf("starting\n");
+    std::fflush(stdout);
     HBITMAP back = OvLogoEditor(nullptr, bitmap, size, bw ? 1 : 0, nullptr, nullptr, 0);
     PrintHandedBack(back, output);
     if (back) DeleteObject(back);
@@ -72,7 +71,7 @@ int main(int argc, char** argv) {
   view.resize(800, 600);
   view.show();
   view.setAttribute(Qt::WA_DeleteOnClose, false);
-  app.exec();
+  app->exec();
   PrintHandedBack(host.Close(true), output);
   if (bitmap) DeleteObject(bitmap);
   return 0;
