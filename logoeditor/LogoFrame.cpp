@@ -170,27 +170,68 @@ void LogoFrame::Run(int command) {
   ToolSeam& tools = state_.tools ? *state_.tools : none;
   FileSeam& files = state_.files ? *state_.files : noFiles;
   switch (command) {
-    case kCmdFileNew: Traced("OnFileNew", [&] { files.OnFileNew(); }); break;
-    case kCmdFileOpen: Traced("OnFileOpen", [&] { files.OnFileOpen(); }); break;
-    case kCmdFileSave: Traced("OnFileSave", [&] { files.OnFileSave(); }); break;
-    case kCmdFileSaveAs: Traced("OnFileSaveas", [&] { files.OnFileSaveas(); }); break;
-    case kCmdFileSaveViewModes: Traced("OnFileSaveviewmodes", [&] { files.SaveInViewMode(); }); break;
-    case kCmdFileSaveAndReturn: OnFileSaveandreturn(); break;
-    case kCmdFileExit: OnFileExit(); break;
-    case kCmdEditCut: Guarded(state_.log, "", [&] { tools.CutCopySelectedRegion(); }); break;
-    case kCmdEditCopy: Traced("OnEditCopy", [&] { tools.CopySelectedRegion(); }); break;
-    case kCmdEditPaste: Traced("OnEditPaste", [&] { tools.PasteSelectedRegion(); }); break;
-    case kCmdEditSelectAll: Traced("OnEditSelectall", [&] { tools.SelectAll(); }); break;
-    case kCmdEditClearAll: Guarded(state_.log, "", [&] { tools.ClearAll(); }); break;
-    case kCmdViewGrid: OnViewGrid(); break;
-    case kCmdViewTools: Traced("OnViewTools", [&] { toolsHidden = !toolsHidden; }); break;
-    case kCmdViewZoom: Traced("OnViewZoom", [&] { zoomHidden = !zoomHidden; }); break;
-    case kCmdPictureGreyScale: Traced("OnPictureShowgreyscale", [] {}); break;
-    case kCmdPictureAttributes: Traced("OnPictureAttributies", [&] { view_->OnPictureAttributies(); }); break;
-    case kCmdPictureInvert: Traced("OnPictureInvertcolors", [&] { view_->OnPictureInvertcolors(); }); break;
-    case kCmdPictureClear: Traced("OnPictureClearimage", [&] { view_->OnPictureClearimage(); }); break;
-    case kCmdHelpAbout: Traced("OnHelpAbout", [] {}); break;
-    default: break;
+    case kCmdFileNew:
+      Traced("OnFileNew", [&] { files.OnFileNew(); });
+      break;
+    case kCmdFileOpen:
+      Traced("OnFileOpen", [&] { files.OnFileOpen(); });
+      break;
+    case kCmdFileSave:
+      Traced("OnFileSave", [&] { files.OnFileSave(); });
+      break;
+    case kCmdFileSaveAs:
+      Traced("OnFileSaveas", [&] { files.OnFileSaveas(); });
+      break;
+    case kCmdFileSaveViewModes:
+      Traced("OnFileSaveviewmodes", [&] { files.SaveInViewMode(); });
+      break;
+    case kCmdFileSaveAndReturn:
+      OnFileSaveandreturn();
+      break;
+    case kCmdFileExit:
+      OnFileExit();
+      break;
+    case kCmdEditCut:
+      Guarded(state_.log, "", [&] { tools.CutCopySelectedRegion(); });
+      break;
+    case kCmdEditCopy:
+      Traced("OnEditCopy", [&] { tools.CopySelectedRegion(); });
+      break;
+    case kCmdEditPaste:
+      Traced("OnEditPaste", [&] { tools.PasteSelectedRegion(); });
+      break;
+    case kCmdEditSelectAll:
+      Traced("OnEditSelectall", [&] { tools.SelectAll(); });
+      break;
+    case kCmdEditClearAll:
+      Guarded(state_.log, "", [&] { tools.ClearAll(); });
+      break;
+    case kCmdViewGrid:
+      OnViewGrid();
+      break;
+    case kCmdViewTools:
+      Traced("OnViewTools", [&] { toolsHidden = !toolsHidden; });
+      break;
+    case kCmdViewZoom:
+      Traced("OnViewZoom", [&] { zoomHidden = !zoomHidden; });
+      break;
+    case kCmdPictureGreyScale:
+      Traced("OnPictureShowgreyscale", [] {});
+      break;
+    case kCmdPictureAttributes:
+      Traced("OnPictureAttributies", [&] { view_->OnPictureAttributies(); });
+      break;
+    case kCmdPictureInvert:
+      Traced("OnPictureInvertcolors", [&] { view_->OnPictureInvertcolors(); });
+      break;
+    case kCmdPictureClear:
+      Traced("OnPictureClearimage", [&] { view_->OnPictureClearimage(); });
+      break;
+    case kCmdHelpAbout:
+      Traced("OnHelpAbout", [] {});
+      break;
+    default:
+      break;
   }
   if (!ended_) UpdateCommands();
 }
@@ -224,9 +265,14 @@ void LogoFrame::OnFileExit() {
     const std::string host = state_.HostText(kQuestionText, kQuestionSize);
     // asked also without the host's text, so a changed logo is never dropped unasked
     switch (Ask(host.empty() ? EditorText("IDS_SAVE_CHANGES") : FromHost(host), name)) {
-      case QMessageBox::Cancel: stay = true; break;
-      case QMessageBox::Yes: keep = true; break;
-      default: break;
+      case QMessageBox::Cancel:
+        stay = true;
+        break;
+      case QMessageBox::Yes:
+        keep = true;
+        break;
+      default:
+        break;
     }
   });
   if (stay) return;
@@ -278,7 +324,8 @@ void LogoFrame::closeEvent(QCloseEvent* e) {
   e->ignore();
   if (e->spontaneous()) {
     // the close button and the window manager's close key end the run as Exit does
-    QMetaObject::invokeMethod(this, [this] { OnFileExit(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { OnFileExit(); }, Qt::QueuedConnection);
     return;
   }
   if (OnClose()) EndRun();
@@ -312,11 +359,20 @@ bool LogoFrame::RouteKey(QKeyEvent& key) {
   if (key.type() != QEvent::KeyPress) return true;
   if (key.modifiers() & Qt::ControlModifier) {
     switch (key.key()) {
-      case Qt::Key_C: tools.CopySelectedRegion(); break;
-      case Qt::Key_V: tools.PasteSelectedRegion(); break;
-      case Qt::Key_X: tools.CutCopySelectedRegion(); break;
-      case Qt::Key_A: tools.SelectAll(); break;
-      default: break;
+      case Qt::Key_C:
+        tools.CopySelectedRegion();
+        break;
+      case Qt::Key_V:
+        tools.PasteSelectedRegion();
+        break;
+      case Qt::Key_X:
+        tools.CutCopySelectedRegion();
+        break;
+      case Qt::Key_A:
+        tools.SelectAll();
+        break;
+      default:
+        break;
     }
   }
   if (key.key() == Qt::Key_Delete) tools.DeleteSelectedRegion();

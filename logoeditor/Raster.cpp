@@ -30,11 +30,16 @@ void ForOffsets(double t, int zf, F&& f) {
 
 bool DashWrites(int style, int step) {
   switch (style) {
-    case 1: return Writes(kDashed, step);
-    case 2: return Writes(kDotted, step);
-    case 3: return Writes(kDashDot, step);
-    case 4: return Writes(kDashDotDot, step);
-    default: return true;
+    case 1:
+      return Writes(kDashed, step);
+    case 2:
+      return Writes(kDotted, step);
+    case 3:
+      return Writes(kDashDot, step);
+    case 4:
+      return Writes(kDashDotDot, step);
+    default:
+      return true;
   }
 }
 
@@ -128,9 +133,7 @@ void Raster::Rectangle(int left, int top, int right, int bottom, COLORREF line, 
     ring(left, top, right, bottom);
     return;
   }
-  ForOffsets(t, zf_, [&](int o) {
-    ring(ClampX(left + o), ClampY(top + o), ClampX(right - o), ClampY(bottom - o));
-  });
+  ForOffsets(t, zf_, [&](int o) { ring(ClampX(left + o), ClampY(top + o), ClampX(right - o), ClampY(bottom - o)); });
 }
 
 // One outline point as a horizontal run of T pixels. `v` is where the run's offset is

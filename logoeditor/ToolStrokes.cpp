@@ -205,59 +205,76 @@ void LogoView::LineDown(QPoint at, int zf, bool resetCurrent) {
 }
 
 void LogoView::StrokeDown(int tool, QPoint at, int zf) {
-  Guarded(state_.log, [&] { return Zoomed(LinesOf(tool).downFailed, zf); }, [&] {
-    switch (tool) {
-      case kToolLine: LineDown(at, zf, true); break;
-      case kToolRectangle: LineDown(at, zf, false); break;
-      case kToolEllipse:
-        drag_.marquee = false;
-        drag_.textFrame = false;
-        RedrawView();
-        drag_.dragStart = Snapped(at, zf);
-        drag_.buttonDown = true;
-        break;
-      case kToolBrush: FreehandDown(at, zf, state_.drawing.fillColor); break;
-      case kToolEraser: FreehandDown(at, zf, kWhite); break;
-    }
-  });
+  Guarded(
+      state_.log, [&] { return Zoomed(LinesOf(tool).downFailed, zf); },
+      [&] {
+        switch (tool) {
+          case kToolLine:
+            LineDown(at, zf, true);
+            break;
+          case kToolRectangle:
+            LineDown(at, zf, false);
+            break;
+          case kToolEllipse:
+            drag_.marquee = false;
+            drag_.textFrame = false;
+            RedrawView();
+            drag_.dragStart = Snapped(at, zf);
+            drag_.buttonDown = true;
+            break;
+          case kToolBrush:
+            FreehandDown(at, zf, state_.drawing.fillColor);
+            break;
+          case kToolEraser:
+            FreehandDown(at, zf, kWhite);
+            break;
+        }
+      });
 }
 
 void LogoView::StrokeMove(int tool, QPoint at, int zf, int style) {
   const DrawingSettings& d = state_.drawing;
-  Guarded(state_.log, [&] { return Zoomed(LinesOf(tool).moveFailed, zf); }, [&] {
-    Raster raster(model_, zf);
-    switch (tool) {
-      case kToolLine:
-        drag_.dragCurrent = Limited(Snapped(at, zf), zf);
-        if (drag_.dragCurrent != drag_.dragStart)
-          raster.ThickLine(drag_.dragStart.x(), drag_.dragStart.y(), drag_.dragCurrent.x(), drag_.dragCurrent.y(),
-                           d.lineColor, style, d.thickness);
-        ShowWork();
-        drag_.dragCurrent = QPoint();
-        break;
-      case kToolRectangle: {
-        drag_.dragCurrent = Limited(Snapped(at, zf), zf);
-        if (drag_.dragCurrent.x() != drag_.dragStart.x() && drag_.dragCurrent.y() != drag_.dragStart.y()) {
-          const DragBox b = Ordered(drag_.dragStart, drag_.dragCurrent);
-          raster.Rectangle(b.left, b.top, b.right, b.bottom, d.lineColor, d.fillColor, style, d.thickness, true);
-          model_.LoadLogoBitmap(std::as_const(model_).Work());
+  Guarded(
+      state_.log, [&] { return Zoomed(LinesOf(tool).moveFailed, zf); },
+      [&] {
+        Raster raster(model_, zf);
+        switch (tool) {
+          case kToolLine:
+            drag_.dragCurrent = Limited(Snapped(at, zf), zf);
+            if (drag_.dragCurrent != drag_.dragStart)
+              raster.ThickLine(drag_.dragStart.x(), drag_.dragStart.y(), drag_.dragCurrent.x(), drag_.dragCurrent.y(),
+                               d.lineColor, style, d.thickness);
+            ShowWork();
+            drag_.dragCurrent = QPoint();
+            break;
+          case kToolRectangle: {
+            drag_.dragCurrent = Limited(Snapped(at, zf), zf);
+            if (drag_.dragCurrent.x() != drag_.dragStart.x() && drag_.dragCurrent.y() != drag_.dragStart.y()) {
+              const DragBox b = Ordered(drag_.dragStart, drag_.dragCurrent);
+              raster.Rectangle(b.left, b.top, b.right, b.bottom, d.lineColor, d.fillColor, style, d.thickness, true);
+              model_.LoadLogoBitmap(std::as_const(model_).Work());
+            }
+            drag_.buttonDown = true;
+            RedrawView();
+            break;
+          }
+          case kToolEllipse: {
+            drag_.dragCurrent = Limited(Snapped(at, zf), zf);
+            const DragBox b = Ordered(drag_.dragStart, drag_.dragCurrent);
+            if (raster.Ellipse(b.left, b.top, b.right, b.bottom, d.lineColor, d.fillColor, style, d.thickness))
+              ShowWork();
+            drag_.buttonDown = true;
+            RedrawView();
+            break;
+          }
+          case kToolBrush:
+            FreehandStep(at, zf, d.fillColor, false);
+            break;
+          case kToolEraser:
+            FreehandStep(at, zf, kWhite, false);
+            break;
         }
-        drag_.buttonDown = true;
-        RedrawView();
-        break;
-      }
-      case kToolEllipse: {
-        drag_.dragCurrent = Limited(Snapped(at, zf), zf);
-        const DragBox b = Ordered(drag_.dragStart, drag_.dragCurrent);
-        if (raster.Ellipse(b.left, b.top, b.right, b.bottom, d.lineColor, d.fillColor, style, d.thickness)) ShowWork();
-        drag_.buttonDown = true;
-        RedrawView();
-        break;
-      }
-      case kToolBrush: FreehandStep(at, zf, d.fillColor, false); break;
-      case kToolEraser: FreehandStep(at, zf, kWhite, false); break;
-    }
-  });
+      });
 }
 
 void LogoView::StrokeUp(int tool, QPoint at, int zf, int style) {
@@ -266,35 +283,40 @@ void LogoView::StrokeUp(int tool, QPoint at, int zf, int style) {
   switch (tool) {
     case kToolLine:
       // a failure keeps the stroke's points and its button state
-      Guarded(state_.log, [&] { return Zoomed(LinesOf(tool).upFailed, zf); }, [&] {
-        RedrawView();
-        drag_.dragCurrent = Limited(Snapped(at, zf), zf);
-        raster.ThickLine(drag_.dragStart.x(), drag_.dragStart.y(), drag_.dragCurrent.x(), drag_.dragCurrent.y(),
-                         d.lineColor, style, d.thickness);
-        SaveBitmapInfo();
-        drag_.dragStart = drag_.dragCurrent = QPoint();
-        drag_.buttonDown = false;
-        RedrawView();
-      });
+      Guarded(
+          state_.log, [&] { return Zoomed(LinesOf(tool).upFailed, zf); },
+          [&] {
+            RedrawView();
+            drag_.dragCurrent = Limited(Snapped(at, zf), zf);
+            raster.ThickLine(drag_.dragStart.x(), drag_.dragStart.y(), drag_.dragCurrent.x(), drag_.dragCurrent.y(),
+                             d.lineColor, style, d.thickness);
+            SaveBitmapInfo();
+            drag_.dragStart = drag_.dragCurrent = QPoint();
+            drag_.buttonDown = false;
+            RedrawView();
+          });
       break;
     case kToolRectangle:
     case kToolEllipse:
-      Guarded(state_.log, [&] { return Zoomed(LinesOf(tool).upFailed, zf); }, [&] {
-        RedrawView();
-        drag_.dragCurrent = Limited(Snapped(at, zf), zf);
-        const DragBox b = Ordered(drag_.dragStart, drag_.dragCurrent);
-        if (tool == kToolEllipse)
-          raster.Ellipse(b.left, b.top, b.right, b.bottom, d.lineColor, d.fillColor, style, d.thickness);
-        else if (b.right != b.left && b.bottom != b.top)
-          raster.Rectangle(b.left, b.top, b.right, b.bottom, d.lineColor, d.fillColor, style, d.thickness, true);
-        SaveBitmapInfo();
-      });
+      Guarded(
+          state_.log, [&] { return Zoomed(LinesOf(tool).upFailed, zf); },
+          [&] {
+            RedrawView();
+            drag_.dragCurrent = Limited(Snapped(at, zf), zf);
+            const DragBox b = Ordered(drag_.dragStart, drag_.dragCurrent);
+            if (tool == kToolEllipse)
+              raster.Ellipse(b.left, b.top, b.right, b.bottom, d.lineColor, d.fillColor, style, d.thickness);
+            else if (b.right != b.left && b.bottom != b.top)
+              raster.Rectangle(b.left, b.top, b.right, b.bottom, d.lineColor, d.fillColor, style, d.thickness, true);
+            SaveBitmapInfo();
+          });
       drag_.buttonDown = false;
       break;
     case kToolBrush:
     case kToolEraser:
-      Guarded(state_.log, [&] { return Zoomed(LinesOf(tool).upFailed, zf); },
-              [&] { FreehandStep(at, zf, tool == kToolBrush ? d.fillColor : kWhite, true); });
+      Guarded(
+          state_.log, [&] { return Zoomed(LinesOf(tool).upFailed, zf); },
+          [&] { FreehandStep(at, zf, tool == kToolBrush ? d.fillColor : kWhite, true); });
       break;
   }
 }

@@ -66,12 +66,12 @@ TEST(LogoRun, SaveAndReturnHandsBackTheDrawnLogo) {
   bool logDuringRun = false;
   HBITMAP back = RunEditor({.logo = input, .logoSize = size, .hostText = HostTexts, .shapes = shapes, .count = 2},
                            [&](logo::LogoFrame& f) {
-    logDuringRun = std::filesystem::exists(user.LogFile());
-    f.State().drawing.currentTool = logo::kToolLine;
-    f.State().drawing.lineColor = 0x00000000;
-    Drag(f, {5, 24}, {50, 24});
-    f.Action(logo::kCmdFileSaveAndReturn)->trigger();
-  });
+                             logDuringRun = std::filesystem::exists(user.LogFile());
+                             f.State().drawing.currentTool = logo::kToolLine;
+                             f.State().drawing.lineColor = 0x00000000;
+                             Drag(f, {5, 24}, {50, 24});
+                             f.Action(logo::kCmdFileSaveAndReturn)->trigger();
+                           });
   ASSERT_NE(back, nullptr);
   ASSERT_TRUE(logotest::SavePng(back, out));
   // the shapes and the line as one-pixel rectangles of ImageMagick
@@ -323,8 +323,8 @@ TEST(LogoRun, EditAndPictureCommandStates) {
       EXPECT_TRUE(f.View().Grid());
       const std::string log = testsupport::ReadAll(f.State().log.Path());
       for (const char* line : {"OnUpdateEditCut LogoEditorWnd Called\n", "OnUpdateEditPaste LogoEditorWnd Called\n",
-                               "OnUpdatePictureShowgreyscale LogoEditorWnd Called\n", "OnViewGrid LogoEditorWnd Called\n",
-                               "DLL loaded on-Date"})
+                               "OnUpdatePictureShowgreyscale LogoEditorWnd Called\n",
+                               "OnViewGrid LogoEditorWnd Called\n", "DLL loaded on-Date"})
         EXPECT_NE(log.find(line), std::string::npos) << line;
       // text in the editor is drawn without smoothing, the rest of the program keeps its own
       EXPECT_TRUE(f.View().font().styleStrategy() & QFont::NoAntialias);

@@ -17,9 +17,9 @@ bool AllBytes(const std::vector<std::uint8_t>& buf, std::uint8_t v) {
 TEST(LogoPicture, InvertingTwiceRestoresEveryByte) {
   testsupport::TempFolder files;
   const auto in = files / "in.png";
-  ASSERT_EQ(logotest::Magick("-size 40x24 gradient:orange-navy -fill black -draw 'rectangle 4,4 12,10' PNG24:" +
-                             in.string()),
-            "");
+  ASSERT_EQ(
+      logotest::Magick("-size 40x24 gradient:orange-navy -fill black -draw 'rectangle 4,4 12,10' PNG24:" + in.string()),
+      "");
   for (bool bw : {false, true}) {
     SCOPED_TRACE(bw);
     HBITMAP input = logotest::BitmapOfFile(in);
@@ -40,9 +40,9 @@ TEST(LogoPicture, InvertingTwiceRestoresEveryByte) {
 TEST(LogoPicture, InvertedColoursAreImageMagicksNegation) {
   testsupport::TempFolder files;
   const auto in = files / "in.png", ref = files / "ref.png", out = files / "out.png";
-  ASSERT_EQ(logotest::Magick("-size 30x20 gradient:lime-purple -fill black -draw 'rectangle 2,2 9,9' PNG24:" +
-                             in.string()),
-            "");
+  ASSERT_EQ(
+      logotest::Magick("-size 30x20 gradient:lime-purple -fill black -draw 'rectangle 2,2 9,9' PNG24:" + in.string()),
+      "");
   ASSERT_EQ(logotest::Magick(in.string() + " -negate PNG24:" + ref.string()), "");
   HBITMAP input = logotest::BitmapOfFile(in);
   int size[2] = {30, 20};

@@ -20,8 +20,9 @@ Pixels NotWhite(const logo::LogoImage& m, std::uint32_t only = 0xFFFFFFFF) {
   Pixels out;
   for (int y = 0; y < m.Height(); ++y)
     for (int x = 0; x < m.Width(); ++x) {
-      const std::uint32_t c = m.BlackWhite() ? (logo::LogoImage::BlackAt(m.Work(), m.Width(), m.Height(), x, y) ? 0 : 0xFFFFFF)
-                                             : logo::LogoImage::ColourAt(m.Work(), m.Width(), m.Height(), x, y);
+      const std::uint32_t c = m.BlackWhite()
+                                  ? (logo::LogoImage::BlackAt(m.Work(), m.Width(), m.Height(), x, y) ? 0 : 0xFFFFFF)
+                                  : logo::LogoImage::ColourAt(m.Work(), m.Width(), m.Height(), x, y);
       if (c != 0xFFFFFF && (only == 0xFFFFFFFF || c == only)) out.insert({x, y});
     }
   return out;
@@ -37,8 +38,8 @@ struct Case {
   const char* name;
   int width, height, zf;
   std::function<void(logo::Raster&)> draw;
-  Pixels black;      // pixels that are black afterwards, all others white or the fill
-  Pixels red = {};   // pixels of the red fill
+  Pixels black;     // pixels that are black afterwards, all others white or the fill
+  Pixels red = {};  // pixels of the red fill
 };
 
 void RunCases(const std::vector<Case>& cases, bool blackWhite = false) {
@@ -87,7 +88,12 @@ TEST(LogoRaster, RectanglesFillInsideTheirOutline) {
   std::vector<Case> cases = {
       {"filled", 10, 8, 1, [](Raster& r) { r.Rectangle(1, 1, 6, 5, 0, kRed, 0, 1.0, true); }, ring, Span(2, 5, 2, 4)},
       {"no fill", 10, 8, 1, [](Raster& r) { r.Rectangle(1, 1, 6, 5, 0, kNone, 0, 1.0, true); }, ring},
-      {"no line", 10, 8, 1, [](Raster& r) { r.Rectangle(1, 1, 6, 5, kNone, kRed, 0, 1.0, true); }, {},
+      {"no line",
+       10,
+       8,
+       1,
+       [](Raster& r) { r.Rectangle(1, 1, 6, 5, kNone, kRed, 0, 1.0, true); },
+       {},
        Span(2, 5, 2, 4)},
       {"at zoom 3", 10, 8, 3, [](Raster& r) { r.Rectangle(3, 3, 18, 15, 0, kRed, 0, 1.0, true); }, ring,
        Span(2, 5, 2, 4)},
@@ -110,19 +116,41 @@ TEST(LogoRaster, EllipsesWalkBothRegions) {
        Pixels{{1, 0}, {0, 1}, {2, 1}, {1, 2}}, Pixels{{1, 1}}},
       {"one pixel wide", 6, 6, 1, [](Raster& r) { EXPECT_FALSE(r.Ellipse(0, 0, 1, 4, 0, kRed, 0, 1.0)); }, {}},
       {"one pixel high", 6, 6, 1, [](Raster& r) { EXPECT_FALSE(r.Ellipse(0, 0, 4, 1, 0, kRed, 0, 1.0)); }, {}},
-      {"one pixel wide at zoom 2", 6, 6, 2, [](Raster& r) { EXPECT_FALSE(r.Ellipse(0, 0, 2, 8, 0, kRed, 0, 1.0)); },
+      {"one pixel wide at zoom 2",
+       6,
+       6,
+       2,
+       [](Raster& r) { EXPECT_FALSE(r.Ellipse(0, 0, 2, 8, 0, kRed, 0, 1.0)); },
        {}},
       // steps (1,2) (2,2) (3,1) (4,0) and (3,1): the first is skipped, the second written
       {"dotted", 10, 6, 1, [](Raster& r) { r.Ellipse(0, 0, 8, 4, 0, kNone, 2, 1.0); },
        Pixels{{4, 4}, {4, 0}, {8, 2}, {0, 2}, {6, 4}, {2, 4}, {2, 0}, {6, 0}}},
       {"solid", 10, 6, 1, [](Raster& r) { r.Ellipse(0, 0, 8, 4, 0, kNone, 0, 1.0); },
-       Pixels{{4, 4}, {4, 0}, {8, 2}, {0, 2}, {5, 4}, {3, 4}, {3, 0}, {5, 0}, {6, 4}, {2, 4}, {2, 0}, {6, 0},
-              {7, 3}, {1, 3}, {1, 1}, {7, 1}}},
+       Pixels{{4, 4},
+              {4, 0},
+              {8, 2},
+              {0, 2},
+              {5, 4},
+              {3, 4},
+              {3, 0},
+              {5, 0},
+              {6, 4},
+              {2, 4},
+              {2, 0},
+              {6, 0},
+              {7, 3},
+              {1, 3},
+              {1, 1},
+              {7, 1}}},
       {"no line thick", 16, 6, 1, [](Raster& r) { r.Ellipse(2, 0, 10, 4, kNone, kNone, 0, 3.0); }, {}},
   };
   RunCases(cases);
-  RunCases({{"no line thick, black and white", 32, 6, 1,
-             [](Raster& r) { r.Ellipse(2, 0, 10, 4, kNone, kNone, 0, 3.0); }, {}}},
+  RunCases({{"no line thick, black and white",
+             32,
+             6,
+             1,
+             [](Raster& r) { r.Ellipse(2, 0, 10, 4, kNone, kNone, 0, 3.0); },
+             {}}},
            true);
 }
 

@@ -16,7 +16,6 @@ using logotest::Join;
 using logotest::Pixels;
 using logotest::Span;
 
-
 struct Shown {
   explicit Shown(int w, int h, bool bw = false, double zoom = 100) : size{w, h} {
     host = std::make_unique<logotest::LogoHost>(logo::RunStart{.blackWhite = bw, .logoSize = size});
@@ -48,8 +47,9 @@ struct Shown {
     Pixels out;
     for (int y = 0; y < m.Height(); ++y)
       for (int x = 0; x < m.Width(); ++x) {
-        const bool hit = m.BlackWhite() ? logo::LogoImage::BlackAt(m.Image(), m.Width(), m.Height(), x, y) == (colour == 0)
-                                        : logo::LogoImage::ColourAt(m.Image(), m.Width(), m.Height(), x, y) == colour;
+        const bool hit = m.BlackWhite()
+                             ? logo::LogoImage::BlackAt(m.Image(), m.Width(), m.Height(), x, y) == (colour == 0)
+                             : logo::LogoImage::ColourAt(m.Image(), m.Width(), m.Height(), x, y) == colour;
         if (hit) out.insert({x, y});
       }
     return out;
@@ -67,8 +67,6 @@ struct Shown {
   std::unique_ptr<logotest::LogoHost> host;
   logo::LogoView* view = nullptr;
 };
-
-
 
 TEST(LogoStrokes, ALineIsDrawnAtTheReleaseOnly) {
   Shown s(20, 12);
