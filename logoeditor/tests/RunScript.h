@@ -3,6 +3,7 @@
 #pragma once
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "logoeditor/LogoEditor.h"
 #include "logoeditor/LogoFrame.h"
@@ -49,6 +51,41 @@ inline logo::LogoFrame* OpenFrame() {
   return nullptr;
 }
 
+// The save questions still waited for; a run that ends drops them, so that no answer is
+// left for a later run.
+inline std::vector<QPointer<QTimer>>& PendingAnswers() {
+  static std::vector<QPointer<QTimer>> pending;
+  return pending;
+}
+inline void DropPendingAnswers() {
+  for (const QPointer<QTimer>& t : PendingAnswers()) delete t.data();
+  PendingAnswers().clear();
+}
+
+// The next save question is answered with `button` once it shows; its text goes to `text`.
+// The question is looked for a bounded time only.
+inline void AnswerQuestion(QMessageBox::StandardButton button, QString* text = nullptr) {
+  auto* timer = new QTimer;
+  auto tries = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, [timer, button, text, tries] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      if (!box || !box->isVisible() || box->objectName() != "LogoSaveQuestion") continue;
+      if (text) *text = box->text();
+      timer->stop();
+      timer->deleteLater();
+      box->button(button)->click();
+      return;
+    }
+    if (++*tries > 3000) {
+      timer->stop();
+      timer->deleteLater();
+    }
+  });
+  PendingAnswers().emplace_back(timer);
+  timer->start(10);
+}
+
 // Calls the entry point with `script` run on the open frame once the run's loop runs.
 struct RunArgs {
   HBITMAP logo = nullptr;
@@ -64,30 +101,9 @@ inline HBITMAP RunEditor(const RunArgs& a, std::function<void(logo::LogoFrame&)>
     logo::LogoFrame* frame = OpenFrame();
     if (frame) script(*frame);
   });
-  return OvLogoEditor(a.owner, a.logo, a.logoSize, a.blackWhite ? 1 : 0, a.hostText, a.shapes, a.count);
-}
-
-// The next save question is answered with `button` once it shows; its text goes to `text`.
-// The question is looked for a bounded time only.
-inline void AnswerQuestion(QMessageBox::StandardButton button, QString* text = nullptr) {
-  auto* timer = new QTimer;
-  auto tries = std::make_shared<int>(0);
-  QObject::connect(timer, &QTimer::timeout, [timer, button, text, tries] {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      auto* box = qobject_cast<QMessageBox*>(w);
-      if (!box || !box->isVisible() || box->objectName() != "LogoSaveQuestion") continue;
-      if (text) *text = box->text();
-      timer->deleteLater();
-      timer->stop();
-      box->button(button)->click();
-      return;
-    }
-    if (++*tries > 3000) {
-      timer->stop();
-      timer->deleteLater();
-    }
-  });
-  timer->start(10);
+  HBITMAP back = OvLogoEditor(a.owner, a.logo, a.logoSize, a.blackWhite ? 1 : 0, a.hostText, a.shapes, a.count);
+  DropPendingAnswers();
+  return back;
 }
 
 }  // namespace logotest
