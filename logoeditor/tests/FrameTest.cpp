@@ -36,7 +36,7 @@ int HostTexts(int id, char* buffer, int size) {
   return 0;
 }
 
-void Drag(logo::LogoFrame& frame, QPoint from, QPoint to) {
+void DragOnView(logo::LogoFrame& frame, QPoint from, QPoint to) {
   QWidget* port = frame.View().viewport();
   QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, from);
   QTest::mouseMove(port, to);
@@ -69,7 +69,7 @@ TEST(LogoRun, SaveAndReturnHandsBackTheDrawnLogo) {
                              logDuringRun = std::filesystem::exists(user.LogFile());
                              f.State().drawing.currentTool = logo::kToolLine;
                              f.State().drawing.lineColor = 0x00000000;
-                             Drag(f, {5, 24}, {50, 24});
+                             DragOnView(f, {5, 24}, {50, 24});
                              f.Action(logo::kCmdFileSaveAndReturn)->trigger();
                            });
   ASSERT_NE(back, nullptr);
@@ -117,7 +117,7 @@ TEST(LogoRun, LeavingAChangedLogoAsksFirst) {
     HBITMAP back = RunEditor({.logoSize = size}, [&](logo::LogoFrame& f) {
       if (c.changed) {
         f.State().drawing.currentTool = logo::kToolBrush;
-        Drag(f, {3, 3}, {6, 6});
+        DragOnView(f, {3, 3}, {6, 6});
       }
       if (c.answer != QMessageBox::NoButton) AnswerQuestion(c.answer, &question);
       if (c.closeButton)
@@ -139,7 +139,7 @@ TEST(LogoRun, CancelKeepsTheEditorOpen) {
   QString hostQuestion;
   HBITMAP back = RunEditor({.logoSize = size, .hostText = HostTexts}, [&](logo::LogoFrame& f) {
     f.State().drawing.currentTool = logo::kToolBrush;
-    Drag(f, {3, 3}, {6, 6});
+    DragOnView(f, {3, 3}, {6, 6});
     AnswerQuestion(QMessageBox::Cancel);
     f.Action(logo::kCmdFileExit)->trigger();
     openAfterExit = f.isVisible() && !f.Ended();

@@ -34,7 +34,7 @@ Pixels Row(int y, std::initializer_list<int> xs) {
   return p;
 }
 
-struct Case {
+struct PixelCase {
   const char* name;
   int width, height, zf;
   std::function<void(logo::Raster&)> draw;
@@ -42,8 +42,8 @@ struct Case {
   Pixels red = {};  // pixels of the red fill
 };
 
-void RunCases(const std::vector<Case>& cases, bool blackWhite = false) {
-  for (const Case& c : cases) {
+void RunCases(const std::vector<PixelCase>& cases, bool blackWhite = false) {
+  for (const PixelCase& c : cases) {
     SCOPED_TRACE(c.name);
     int size[2] = {c.width, c.height};
     logotest::LogoHost host({.blackWhite = blackWhite, .logoSize = size});
@@ -59,7 +59,7 @@ void RunCases(const std::vector<Case>& cases, bool blackWhite = false) {
 
 TEST(LogoRaster, LinesWalkTheirSteps) {
   using logo::Raster;
-  std::vector<Case> cases = {
+  std::vector<PixelCase> cases = {
       {"dotted", 12, 6, 1, [](Raster& r) { r.Line(0, 2, 9, 2, 0, 2); }, Row(2, {0, 1, 3, 5, 7, 9})},
       {"dashed", 12, 6, 1, [](Raster& r) { r.Line(0, 2, 9, 2, 0, 1); }, Row(2, {0, 1, 2, 4, 5, 7, 8, 9})},
       {"dotted backwards", 12, 6, 1, [](Raster& r) { r.Line(9, 2, 0, 2, 0, 2); }, Row(2, {0, 1, 3, 5, 7, 9})},
@@ -85,7 +85,7 @@ TEST(LogoRaster, LinesWalkTheirSteps) {
 TEST(LogoRaster, RectanglesFillInsideTheirOutline) {
   using logo::Raster;
   const Pixels ring = Join(Join(Span(1, 6, 1, 1), Span(1, 6, 5, 5)), Join(Span(1, 1, 1, 5), Span(6, 6, 1, 5)));
-  std::vector<Case> cases = {
+  std::vector<PixelCase> cases = {
       {"filled", 10, 8, 1, [](Raster& r) { r.Rectangle(1, 1, 6, 5, 0, kRed, 0, 1.0, true); }, ring, Span(2, 5, 2, 4)},
       {"no fill", 10, 8, 1, [](Raster& r) { r.Rectangle(1, 1, 6, 5, 0, kNone, 0, 1.0, true); }, ring},
       {"no line",
@@ -110,7 +110,7 @@ TEST(LogoRaster, RectanglesFillInsideTheirOutline) {
 
 TEST(LogoRaster, EllipsesWalkBothRegions) {
   using logo::Raster;
-  std::vector<Case> cases = {
+  std::vector<PixelCase> cases = {
       // the fill shows only at the centre; the corners stay white
       {"3 x 3", 6, 6, 1, [](Raster& r) { r.Ellipse(0, 0, 2, 2, 0, kRed, 0, 1.0); },
        Pixels{{1, 0}, {0, 1}, {2, 1}, {1, 2}}, Pixels{{1, 1}}},
