@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "asciisrv/core/tests/AsciiTestSupport.h"
 #include "asciisrv/core/FieldRecord.h"
 #include "asciisrv/core/KeyTable.h"
 #include "asciisrv/core/SetupFile.h"
@@ -15,18 +16,14 @@
 #include "testsupport/TestPaths.h"
 
 using namespace asciisrv;
+using asciitest::W;
 
 namespace {
-
-std::u16string W(const std::filesystem::path& p) { return plat::WideFromPath(p); }
 
 // section + "/" + key -> value, as configparser reads the file
 std::map<std::string, std::string> PythonReads(const std::filesystem::path& file) {
   int status = -1;
-  const std::string out = testsupport::RunCommand(
-      "python3 " + testsupport::ShellQuote(testsupport::FolderOfSource(__FILE__) + "/read_ini.py") + " " +
-          testsupport::ShellQuote(file.string()),
-      &status);
+  const std::string out = asciitest::RunPython("read_ini.py", testsupport::ShellQuote(file.string()), &status);
   EXPECT_EQ(status, 0) << out;
   std::map<std::string, std::string> keys;
   std::istringstream in(out);
