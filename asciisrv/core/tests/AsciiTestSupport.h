@@ -5,11 +5,13 @@
 #include <string>
 
 #include "platform/file/FileIO.h"
+#include "platform/text/Codepage.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TestPaths.h"
 
 namespace asciitest {
 
+inline std::string U8(std::u16string_view s) { return plat::Utf16ToUtf8(s); }
 inline std::u16string W(const std::filesystem::path& p) { return plat::WideFromPath(p); }
 
 // Runs a Python script of this folder with the arguments (each quoted); its output.

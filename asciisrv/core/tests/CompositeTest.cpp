@@ -9,13 +9,12 @@
 #include "platform/text/Codepage.h"
 
 using namespace asciisrv;
+using asciitest::U8;
 
 namespace {
 
 const std::vector<std::u16string> kNames = {u"Qty", u"Price", u"Code", u"Name", u"Lot"};
 const std::vector<std::u16string> kValues = {u"3", u"2.50", u"ABCDEFG", u"Blue box", u"L-17"};
-
-std::string U8(std::u16string_view s) { return plat::Utf16ToUtf8(s); }
 
 }  // namespace
 
