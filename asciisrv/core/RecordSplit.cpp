@@ -1,5 +1,7 @@
 #include "asciisrv/core/RecordSplit.h"
 
+#include <algorithm>
+
 namespace asciisrv {
 namespace {
 
@@ -13,14 +15,18 @@ int HexDigit(char16_t c) {
 // The quoted value starting after the opening quote at `i`; `i` ends after the closing one.
 std::u16string QuotedValue(std::u16string_view line, std::size_t& i) {
   std::u16string value;
-  while (i < line.size() && line[i] != u'"') {
-    const char16_t c = line[i++];
-    if (c != u'\\' || i >= line.size()) {
-      value += c;
-      continue;
+  while (i < line.size()) {
+    // the plain run up to the next quote or backslash goes in whole
+    const std::size_t stop = std::min(line.find_first_of(u"\"\\", i), line.size());
+    value.append(line.substr(i, stop - i));
+    i = stop;
+    if (i >= line.size() || line[i] == u'"') break;
+    ++i;  // the backslash
+    if (i >= line.size()) {
+      value += u'\\';
+      break;
     }
-    const char16_t e = line[i];
-    switch (e) {
+    switch (line[i]) {
       case u'"': value += u'"'; ++i; break;
       case u'\\': value += u'\\'; ++i; break;
       case u'n': value += u'\n'; ++i; break;
@@ -31,10 +37,12 @@ std::u16string QuotedValue(std::u16string_view line, std::size_t& i) {
           value += static_cast<char16_t>(HexDigit(line[i + 1]) * 16 + HexDigit(line[i + 2]));
           i += 3;
         } else {
-          value += c;
+          value += u'\\';
         }
         break;
-      default: value += c; break;
+      default:
+        value += u'\\';  // stays with the character after it, which the next run takes
+        break;
     }
   }
   if (i < line.size()) ++i;  // the closing quote
