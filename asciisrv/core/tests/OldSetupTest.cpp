@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "asciisrv/core/tests/AsciiTestSupport.h"
+#include "asciisrv/core/AsciiTexts.h"
 #include "asciisrv/core/OldSetup.h"
+#include "asciisrv/core/SetupOpen.h"
 #include "asciisrv/core/SetupFile.h"
 #include "platform/file/FileIO.h"
 #include "platform/text/Codepage.h"
@@ -182,4 +184,29 @@ TEST(OldSetup, GroupTextsBecomeCommandStrings) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(BuildCompositeFromOldGroup(c.old), c.command) << plat::Utf16ToUtf8(c.old);
+}
+
+TEST(OldSetup, FileOpenSortsTheChosenFile) {
+  testsupport::TempFolder dir;
+  dir.Write("constant.ini", "[ADBSERVER]\nNOSAME=1\nNONAMES=0\nFILE=a.txt\nSCREENONTOP=NO\n");
+  dir.Write("old.INI", "[ADBSERVER]\nNOSAME=1\nNONAMES=0\nFILE=a.txt\nSCREENONTOP=NO\n");
+  dir.Write("other.ini", "[Options]\nIpPort=9100\n");
+  dir.Write("job.dqz", "[FileSetup]\n");
+  struct Case {
+    const char* file;
+    ChosenFileKind kind;
+    int message;
+  } cases[] = {{"constant.ini", ChosenFileKind::Refused, asciitext::IDS_ILLEGALSETUPDATAFILE},
+               {"other.ini", ChosenFileKind::Refused, asciitext::IDS_BADINIFILECONTENT},
+               {"old.INI", ChosenFileKind::OldSetupFile, 0},
+               {"job.dqz", ChosenFileKind::SetupFile, 0}};
+  for (const Case& c : cases) {
+    const ChosenFile chosen = ClassifyChosenFile(W(dir / c.file));
+    EXPECT_EQ(chosen.kind, c.kind) << c.file;
+    EXPECT_EQ(chosen.messageText, c.message) << c.file;
+  }
+  const auto text = [](int n) { return n == asciitext::IDS_ILLEGALSETUPDATAFILE ? u"Not a set-up file:" : u""; };
+  EXPECT_EQ(asciitest::U8(RefusalMessage(asciitext::IDS_ILLEGALSETUPDATAFILE, W(dir / "constant.ini"), text)),
+            "Not a set-up file:\n\"constant.ini\"");
+  EXPECT_EQ(asciitest::U8(ConvertedSetupFileName(u"/old/place/Orders.INI")), "Orders.dqz");
 }
