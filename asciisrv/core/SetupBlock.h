@@ -15,12 +15,12 @@ constexpr std::size_t kFieldNameChars = 99;
 constexpr std::size_t kFieldCommandChars = 199;
 
 struct FieldSetup {
-  std::u16string name;
+  std::u16string name{};
   FieldKind kind = FieldKind::Data;
   // Field length for fixed-length records; 0 for composites.
   std::int32_t length = 0;
   // Command text of a composite.
-  std::u16string command;
+  std::u16string command{};
   bool skipDecimals = false;
   bool onlyDecimals = false;
 

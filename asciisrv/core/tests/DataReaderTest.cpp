@@ -8,6 +8,7 @@
 
 #include "asciisrv/core/DataReader.h"
 #include "asciisrv/core/RecordSplit.h"
+#include "asciisrv/core/RecordTable.h"
 #include "asciisrv/core/tests/AsciiTestSupport.h"
 #include "platform/text/Codepage.h"
 
@@ -201,4 +202,39 @@ TEST(RecordSplit, FixedLengths) {
       {{}, u"ABC", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(SplitFixedLengthRecord(c.lengths, c.line), c.values) << U8(c.line);
+}
+
+TEST(RecordTable, ColumnsPerDataFieldOnlyWhenTheSetUpCutsRecords) {
+  auto setup = [](bool fixed, char16_t sep, std::vector<int> lengths) {
+    DataFileSetup s;
+    s.fixedFieldLength = fixed;
+    s.separator = sep;
+    for (std::size_t i = 0; i < lengths.size(); ++i)
+      s.fields.push_back({.name = std::u16string(1, static_cast<char16_t>(u'A' + i)), .length = lengths[i]});
+    s.dataFieldCount = static_cast<int>(lengths.size());
+    s.fields.push_back({.name = u"Sum", .kind = FieldKind::Composite, .command = u"%{A}"});
+    return s;
+  };
+  const std::vector<std::u16string> lines = {u"ab;cd;e", u"xyz"};
+  struct Case {
+    const char* what;
+    DataFileSetup s;
+    std::vector<std::u16string> columns;
+    std::vector<std::vector<std::u16string>> rows;
+  } cases[] = {
+      {"separator", setup(false, u';', {0, 0}), {u"A", u"B"}, {{u"ab", u"cd", u"e"}, {u"xyz"}}},
+      {"fixed lengths", setup(true, u';', {1, 3}), {u"A", u"B"}, {{u"a", u"b;c"}, {u"x", u"yz"}}},
+      {"a length of 0 shows whole lines", setup(true, u';', {1, 0}), {}, {{u"ab;cd;e"}, {u"xyz"}}},
+      {"no separator shows whole lines", setup(false, 0, {1}), {}, {{u"ab;cd;e"}, {u"xyz"}}},
+      {"no data fields shows whole lines", setup(false, u';', {}), {}, {{u"ab;cd;e"}, {u"xyz"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RecordTable t = BuildRecordTable(c.s, lines);
+    EXPECT_EQ(t.columns, c.columns);
+    EXPECT_EQ(t.wholeLines, c.columns.empty());
+    EXPECT_EQ(t.rows, c.rows);
+    EXPECT_EQ(t.lineOfRow, (std::vector<std::size_t>{0, 1}));
+  }
+  EXPECT_TRUE(BuildRecordTable(setup(false, u';', {1}), {}).rows.empty());
 }
