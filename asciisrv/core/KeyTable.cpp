@@ -147,12 +147,12 @@ std::u16string ReadValue(const IniKey& k, const std::u16string& file, bool* pres
   return *present ? v : std::u16string();
 }
 
-std::u16string NumberText(std::int64_t v) {
+}  // namespace
+
+std::u16string KeyNumberText(std::int64_t v) {
   const std::string s = std::to_string(v);
   return std::u16string(s.begin(), s.end());
 }
-
-}  // namespace
 
 const IniKey* SetupFileKeys() { return kSetupFileKeys; }
 const IniKey* ProgramSettingsKeys() { return kProgramKeys; }
@@ -210,8 +210,8 @@ std::vector<std::pair<const IniKey*, std::u16string>> TableValues(ServerSetup& b
     if (section && k->section != section) continue;
     const KeyMember m = k->member(block);
     std::u16string text;
-    if (auto* p = std::get_if<std::int32_t*>(&m)) text = NumberText(**p);
-    if (auto* p = std::get_if<std::uint8_t*>(&m)) text = NumberText(**p);
+    if (auto* p = std::get_if<std::int32_t*>(&m)) text = KeyNumberText(**p);
+    if (auto* p = std::get_if<std::uint8_t*>(&m)) text = KeyNumberText(**p);
     if (auto* p = std::get_if<std::u16string*>(&m)) text = **p;
     if (auto* p = std::get_if<char16_t*>(&m)) {
       if (**p == u'\t')

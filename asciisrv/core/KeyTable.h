@@ -63,6 +63,8 @@ bool TableWriteSetupData(ServerSetup& block, const IniKey* table, const char16_t
 // A number typed into the key's control: empty when it holds no digits or lies outside the
 // key's range (the dialog keeps OK disabled then, rather than storing 1).
 std::optional<std::int32_t> ParseKeyNumber(const IniKey& key, std::u16string_view text);
+// A number as it is stored ("%d").
+std::u16string KeyNumberText(std::int64_t value);
 // The table's entry for a key, or null.
 const IniKey* FindKey(const IniKey* table, std::u16string_view section, std::u16string_view key);
 

@@ -7,6 +7,7 @@
 
 #include "asciisrv/core/tests/AsciiTestSupport.h"
 #include "asciisrv/core/FieldRecord.h"
+#include "asciisrv/core/KeyControls.h"
 #include "asciisrv/core/KeyTable.h"
 #include "asciisrv/core/SetupFile.h"
 #include "platform/file/FileIO.h"
@@ -221,4 +222,65 @@ TEST(ProgramSettings, ANumberFieldWithoutDigitsGivesNoNumber) {
   } cases[] = {{u"", std::nullopt},    {u"abc", std::nullopt},   {u"0", std::nullopt},
                {u"70000", std::nullopt}, {u"28653", 28653},     {u" 9100", 9100}};
   for (const Case& c : cases) EXPECT_EQ(ParseKeyNumber(*port, c.typed), c.number) << plat::Utf16ToUtf8(c.typed);
+}
+
+namespace {
+
+class FakeControls : public ISetupControls {
+ public:
+  void SetText(int c, const std::u16string& t) override { text[c] = t; }
+  std::u16string Text(int c) const override { return text.contains(c) ? text.at(c) : u""; }
+  void SetChecked(int c, bool v) override { checked[c] = v; }
+  bool Checked(int c) const override { return checked.contains(c) && checked.at(c); }
+  void SetListIndex(int c, int i) override { list[c] = i; }
+  int ListIndex(int c) const override { return list.contains(c) ? list.at(c) : -1; }
+  std::map<int, std::u16string> text;
+  std::map<int, bool> checked;
+  std::map<int, int> list;
+};
+
+}  // namespace
+
+TEST(KeyControls, TheControlsOfASectionFillAndReadBack) {
+  ServerSetup s = Sample();
+  FakeControls controls;
+  EXPECT_TRUE(TableFillControlsFromSetupData(s, u"FileSetup", controls, SetupFileKeys()));
+  EXPECT_EQ(controls.text[1030], u"/srv/drop/Müller");
+  EXPECT_EQ(controls.text[1037], u"\t");
+  EXPECT_TRUE(controls.checked[1042]);
+  EXPECT_EQ(controls.text[1001], u"*.txt");
+  EXPECT_FALSE(TableFillControlsFromSetupData(s, u"NoSuchSection", controls, SetupFileKeys()));
+
+  controls.text[1030] = u"/srv/other";
+  controls.text[1037] = u",x";
+  controls.checked[1042] = false;
+  ASSERT_TRUE(TableGetSetupDataFromControls(s, u"FileSetup", controls, SetupFileKeys()));
+  EXPECT_EQ(s.file.dataDir, u"/srv/other");
+  EXPECT_EQ(s.file.separator, u',');
+  EXPECT_EQ(s.file.quoteIsNormalChar, 0);
+}
+
+TEST(KeyControls, APortFieldWithoutDigitsStoresNothing) {
+  ServerSetup s;
+  s.ipPort = 9100;
+  FakeControls controls;
+  TableFillControlsFromSetupData(s, u"Options", controls, ProgramSettingsKeys());
+  EXPECT_EQ(controls.text[1082], u"9100");
+  struct Case {
+    const char16_t* typed;
+    bool stored;
+    int port;
+  } cases[] = {{u"", false, 9100}, {u"port", false, 9100}, {u"0", false, 9100}, {u"70000", false, 9100},
+               {u"40000", true, 40000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(plat::Utf16ToUtf8(c.typed));
+    ServerSetup t = s;
+    controls.text[1082] = c.typed;
+    controls.text[1100] = u"10.0.0.9";
+    int bad = 0;
+    EXPECT_EQ(TableGetSetupDataFromControls(t, u"Options", controls, ProgramSettingsKeys(), &bad), c.stored);
+    EXPECT_EQ(t.ipPort, c.port);
+    EXPECT_EQ(bad, c.stored ? 0 : 1082);
+    EXPECT_EQ(t.ipAddress, c.stored ? u"10.0.0.9" : u"127.0.0.1");  // nothing stored on a refusal
+  }
 }
