@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "asciisrv/core/Composite.h"
+#include "asciisrv/core/LabelValues.h"
 #include "asciisrv/core/tests/AsciiTestSupport.h"
 #include "platform/text/Codepage.h"
 
@@ -106,4 +107,23 @@ TEST(Composite, ArithmeticAgreesWithPythonDecimal) {
       EXPECT_EQ(U8(got.text), expected == "-0" ? "0" : expected);
     }
   }
+}
+
+TEST(Composite, ARecordGivesItsDataFieldsAndComposites) {
+  DataFileSetup s;
+  s.fields = {{.name = u"Qty"},
+              {.name = u"Price"},
+              {.name = u"Total", .kind = FieldKind::Composite, .command = u"%{Price}<*>%{Qty}"},
+              {.name = u"Again", .kind = FieldKind::Composite, .command = u"[%{Total}]"},
+              {.name = u"Bad", .kind = FieldKind::Composite, .command = u"%{Qty}</>%[0]"},
+              {.name = u"Euros", .kind = FieldKind::Composite, .command = u"%{Price}", .skipDecimals = true}};
+  s.dataFieldCount = 2;
+  std::vector<CompositeReport> problems;
+  const std::vector<LabelValue> values = RecordLabelValues(s, {u"3"}, &problems);
+  const std::vector<LabelValue> expected = {{u"Qty", u"3"},    {u"Price", u""}, {u"Total", u"0"},
+                                            {u"Again", u"[]"}, {u"Bad", u"3"},  {u"Euros", u""}};
+  EXPECT_EQ(values, expected);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].field, u"Bad");
+  EXPECT_EQ(problems[0].problem.fault, ArithmeticFault::DivisionByZero);
 }
