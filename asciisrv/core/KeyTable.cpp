@@ -147,6 +147,14 @@ std::u16string ReadValue(const IniKey& k, const std::u16string& file, bool* pres
   return *present ? v : std::u16string();
 }
 
+// The profile functions drop blanks around a value and one pair of enclosing quotes: a
+// value they would change (a blank separator, a name ending in a blank) goes in quotes.
+std::u16string Stored(std::u16string text) {
+  const bool blankEdge = !text.empty() && (text.front() == u' ' || text.back() == u' ' || text.front() == u'\t');
+  const bool quoted = text.size() >= 2 && text.front() == u'"' && text.back() == u'"';
+  return blankEdge || quoted ? u"\"" + text + u"\"" : text;
+}
+
 }  // namespace
 
 std::u16string KeyNumberText(std::int64_t v) {
@@ -212,12 +220,12 @@ std::vector<std::pair<const IniKey*, std::u16string>> TableValues(ServerSetup& b
     std::u16string text;
     if (auto* p = std::get_if<std::int32_t*>(&m)) text = KeyNumberText(**p);
     if (auto* p = std::get_if<std::uint8_t*>(&m)) text = KeyNumberText(**p);
-    if (auto* p = std::get_if<std::u16string*>(&m)) text = **p;
+    if (auto* p = std::get_if<std::u16string*>(&m)) text = Stored(**p);
     if (auto* p = std::get_if<char16_t*>(&m)) {
       if (**p == u'\t')
         text = u"\\t";
       else if (**p != 0)
-        text = std::u16string(1, **p);
+        text = Stored(std::u16string(1, **p));
     }
     out.emplace_back(k, std::move(text));
   }

@@ -138,6 +138,25 @@ TEST(SetupFile, StoredFormsReadBack) {
   }
 }
 
+TEST(SetupFile, BlankAndQuotedValuesSurvive) {
+  struct Case {
+    char16_t separator;
+    const char16_t* dataFile;
+  } cases[] = {{u' ', u" lead.txt"}, {u'"', u"\"quoted\""}, {u'x', u"tail.txt "}, {u'\'', u"a b"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(plat::Utf16ToUtf8(c.dataFile));
+    testsupport::TempFolder dir;
+    ServerSetup s;
+    s.file.separator = c.separator;
+    s.file.dataFile = c.dataFile;
+    ASSERT_TRUE(WriteSetupFile(s, nullptr, W(dir / "b.dqz")));
+    ServerSetup back;
+    ReadSetupFile(back, W(dir / "b.dqz"));
+    EXPECT_EQ(back.file.separator, c.separator);
+    EXPECT_EQ(back.file.dataFile, c.dataFile);
+  }
+}
+
 TEST(SetupFile, AMinusOneCompositeIsWrittenAsMinusOneAgain) {
   testsupport::TempFolder dir;
   const auto file = dir.Write("a.dqz", "[FileSetup]\nNoFields=1\n[Fields]\nField1=T|Composite|-1|%{A}\n");
