@@ -18,9 +18,8 @@ bool IsPlainName(std::u16string_view name) {
 }  // namespace
 
 std::u16string ChooseLanguageFile(const LanguagePlaces& places) {
-  const std::u16string designer = plat::ini::GetW(plat::WideFromPath(places.setupFolder / "ovn.ini"), u"Language",
-                                                  u"CountryDLL")
-                                      .substr(0, 259);
+  const std::u16string designer =
+      plat::ini::GetW(plat::WideFromPath(places.setupFolder / "ovn.ini"), u"Language", u"CountryDLL").substr(0, 259);
   std::u16string name;
   if (designer.size() >= 3 && ovn::CompareNoCase(designer.substr(0, 3), u"Ovn") == 0 && IsPlainName(designer))
     name = u"Dqz" + designer.substr(3);

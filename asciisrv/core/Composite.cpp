@@ -59,8 +59,8 @@ std::u16string ReadOperand(Scan& s, const std::vector<std::u16string>& names,
 }
 
 std::u16string EvaluateArithmetic(std::u16string left, char16_t op, std::size_t opPos, Scan& s,
-                                  const std::vector<std::u16string>& names,
-                                  const std::vector<std::u16string>& values, std::vector<CompositeProblem>* problems) {
+                                  const std::vector<std::u16string>& names, const std::vector<std::u16string>& values,
+                                  std::vector<CompositeProblem>* problems) {
   for (;;) {
     const std::u16string right = ReadOperand(s, names, values);
     ArithmeticResult r = ApplyArithmeticOperator(left, right, op);
@@ -119,8 +119,7 @@ std::u16string LookUpFieldValue(std::u16string_view reference, const std::vector
 }
 
 std::u16string ExpandCompositeField(std::u16string_view command, CompositeFlags flags,
-                                    const std::vector<std::u16string>& names,
-                                    const std::vector<std::u16string>& values,
+                                    const std::vector<std::u16string>& names, const std::vector<std::u16string>& values,
                                     std::vector<CompositeProblem>* problems) {
   std::u16string out;
   Scan s{command, 0};
@@ -161,10 +160,12 @@ std::string DescribeCompositeProblem(const CompositeProblem& p) {
   switch (p.fault) {
     case ArithmeticFault::NotANumber:
       return left + " " + op + " " + right + where + ": an operand is no number; the left value stands";
-    case ArithmeticFault::DivisionByZero: return left + " / " + right + where + ": division by zero; the left value stands";
+    case ArithmeticFault::DivisionByZero:
+      return left + " / " + right + where + ": division by zero; the left value stands";
     case ArithmeticFault::Overflow:
       return left + " " + op + " " + right + where + ": the result is too large; the left value stands";
-    case ArithmeticFault::None: break;
+    case ArithmeticFault::None:
+      break;
   }
   return {};
 }

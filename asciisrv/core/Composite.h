@@ -31,8 +31,7 @@ struct CompositeFlags {
 
 // The field's value; `problems` (when given) receives every arithmetic step that failed.
 std::u16string ExpandCompositeField(std::u16string_view command, CompositeFlags flags,
-                                    const std::vector<std::u16string>& names,
-                                    const std::vector<std::u16string>& values,
+                                    const std::vector<std::u16string>& names, const std::vector<std::u16string>& values,
                                     std::vector<CompositeProblem>* problems = nullptr);
 
 // A reference's value: name, "::", start, "..", count (count 0: to the end).

@@ -153,8 +153,8 @@ DataFileLines ReadSetupDataFile(const DataFileSetup& setup, std::filesystem::pat
     none.fault = ReadFault::NotFound;
     return none;
   }
-  DataFileLines lines = ReadDataFile(file, static_cast<CharEncoding>(setup.charEncoding),
-                                     static_cast<unsigned>(setup.codePage), limits);
+  DataFileLines lines =
+      ReadDataFile(file, static_cast<CharEncoding>(setup.charEncoding), static_cast<unsigned>(setup.codePage), limits);
   if (path && lines.fault != ReadFault::CannotOpen && lines.fault != ReadFault::NotFound) *path = file;
   return lines;
 }
@@ -162,16 +162,22 @@ DataFileLines ReadSetupDataFile(const DataFileSetup& setup, std::filesystem::pat
 std::string DescribeReadFault(const DataFileLines& result, const std::filesystem::path& path) {
   const std::string file = "\"" + path.string() + "\"";
   switch (result.fault) {
-    case ReadFault::None: return {};
-    case ReadFault::NotFound: return "no data file " + file;
-    case ReadFault::CannotOpen: return "cannot open the data file " + file;
-    case ReadFault::Empty: return "the data file " + file + " is empty";
+    case ReadFault::None:
+      return {};
+    case ReadFault::NotFound:
+      return "no data file " + file;
+    case ReadFault::CannotOpen:
+      return "cannot open the data file " + file;
+    case ReadFault::Empty:
+      return "the data file " + file + " is empty";
     case ReadFault::TooLarge:
       return "the data file " + file + " holds " + std::to_string(result.fileBytes) + " bytes, more than allowed";
     case ReadFault::LineTooLong:
       return "line " + std::to_string(result.faultLine) + " of the data file " + file + " is longer than allowed";
-    case ReadFault::ReadFailed: return "the data file " + file + " could not be read";
-    case ReadFault::UnknownCodePage: return "the code page of the data file " + file + " cannot be converted";
+    case ReadFault::ReadFailed:
+      return "the data file " + file + " could not be read";
+    case ReadFault::UnknownCodePage:
+      return "the code page of the data file " + file + " cannot be converted";
   }
   return {};
 }

@@ -42,8 +42,7 @@ DataFileLines ReadDataFile(const std::filesystem::path& path, CharEncoding encod
 // "*" and "?", without regard to case), in name order; empty when none.
 std::filesystem::path FindDataFile(const DataFileSetup& setup);
 // FindDataFile, then ReadDataFile with the set-up's encoding.
-DataFileLines ReadSetupDataFile(const DataFileSetup& setup, std::filesystem::path* path,
-                                const ReadLimits& limits = {});
+DataFileLines ReadSetupDataFile(const DataFileSetup& setup, std::filesystem::path* path, const ReadLimits& limits = {});
 
 // A message for the log: what failed and where.
 std::string DescribeReadFault(const DataFileLines& result, const std::filesystem::path& path);

@@ -30,8 +30,12 @@ bool TableFillControlsFromSetupData(ServerSetup& block, std::u16string_view sect
     switch (k->kind) {
       case KeyKind::Integer:
       case KeyKind::Long:
-      case KeyKind::Byte: controls.SetText(k->control, KeyNumberText(NumberOf(m))); break;
-      case KeyKind::Flag: controls.SetChecked(k->control, NumberOf(m) != 0); break;
+      case KeyKind::Byte:
+        controls.SetText(k->control, KeyNumberText(NumberOf(m)));
+        break;
+      case KeyKind::Flag:
+        controls.SetChecked(k->control, NumberOf(m) != 0);
+        break;
       case KeyKind::Text:
         if (auto* p = std::get_if<std::u16string*>(&m)) controls.SetText(k->control, **p);
         break;
@@ -41,8 +45,11 @@ bool TableFillControlsFromSetupData(ServerSetup& block, std::u16string_view sect
       case KeyKind::RadioIndex:
         for (int c = k->control; c <= k->lastControl; ++c) controls.SetChecked(c, c - k->control == NumberOf(m));
         break;
-      case KeyKind::ListIndex: controls.SetListIndex(k->control, NumberOf(m)); break;
-      case KeyKind::None: break;
+      case KeyKind::ListIndex:
+        controls.SetListIndex(k->control, NumberOf(m));
+        break;
+      case KeyKind::None:
+        break;
     }
   }
   return found;
@@ -65,8 +72,12 @@ bool TableGetSetupDataFromControls(ServerSetup& block, std::u16string_view secti
     switch (k->kind) {
       case KeyKind::Integer:
       case KeyKind::Long:
-      case KeyKind::Byte: StoreNumber(m, *ParseKeyNumber(*k, controls.Text(k->control))); break;
-      case KeyKind::Flag: StoreNumber(m, controls.Checked(k->control) ? 1 : 0); break;
+      case KeyKind::Byte:
+        StoreNumber(m, *ParseKeyNumber(*k, controls.Text(k->control)));
+        break;
+      case KeyKind::Flag:
+        StoreNumber(m, controls.Checked(k->control) ? 1 : 0);
+        break;
       case KeyKind::Text:
         if (auto* p = std::get_if<std::u16string*>(&m)) {
           std::u16string text = controls.Text(k->control);
@@ -90,8 +101,11 @@ bool TableGetSetupDataFromControls(ServerSetup& block, std::u16string_view secti
         StoreNumber(m, index);
         break;
       }
-      case KeyKind::ListIndex: StoreNumber(m, std::max(controls.ListIndex(k->control), 0)); break;
-      case KeyKind::None: break;
+      case KeyKind::ListIndex:
+        StoreNumber(m, std::max(controls.ListIndex(k->control), 0));
+        break;
+      case KeyKind::None:
+        break;
     }
   }
   return true;

@@ -10,11 +10,12 @@
 namespace asciisrv {
 namespace {
 
-constexpr std::u16string_view kReserved[] = {u"constant.ini", u"asciisrv.ini", u"ovn.ini",     u"label.ini",
-                                             u"ovnroot.ini",  u"ovmaster.ini", u"multicol.ini", u"multicolorsetup.ini",
-                                             u"dqmaster.ini"};
+constexpr std::u16string_view kReserved[] = {u"constant.ini", u"asciisrv.ini",        u"ovn.ini",
+                                             u"label.ini",    u"ovnroot.ini",         u"ovmaster.ini",
+                                             u"multicol.ini", u"multicolorsetup.ini", u"dqmaster.ini"};
 
-std::u16string OldValue(const std::u16string& file, const char16_t* section, const std::u16string& key, std::size_t size) {
+std::u16string OldValue(const std::u16string& file, const char16_t* section, const std::u16string& key,
+                        std::size_t size) {
   std::u16string v = plat::ini::GetW(file, section, key);
   if (v.size() >= size) v.resize(size - 1);
   return v;
@@ -35,9 +36,7 @@ int OldNumber(std::u16string_view v, int def) {
   return static_cast<int>(std::strtol(plat::Utf16ToUtf8(v).c_str(), nullptr, 10));
 }
 
-std::u16string Key(const char* prefix, int n) {
-  return plat::Utf8ToUtf16(std::string(prefix) + std::to_string(n));
-}
+std::u16string Key(const char* prefix, int n) { return plat::Utf8ToUtf16(std::string(prefix) + std::to_string(n)); }
 
 // Cuts at the last "/" or "\" (older files come from systems with either).
 void SplitFolder(std::u16string_view path, std::u16string& folder, std::u16string& name) {
@@ -76,10 +75,18 @@ std::u16string NextPart(std::u16string_view text, std::size_t& pos, bool* presen
 
 char16_t FormatLetter(char16_t c, FieldKind* kind) {
   switch (c) {
-    case u'!': *kind = FieldKind::Composite; return u'C';
-    case u'#': *kind = FieldKind::NoLabels; return u'X';
-    case u'$': *kind = FieldKind::LabelName; return u'N';
-    case u'@': *kind = FieldKind::PrinterName; return u'P';
+    case u'!':
+      *kind = FieldKind::Composite;
+      return u'C';
+    case u'#':
+      *kind = FieldKind::NoLabels;
+      return u'X';
+    case u'$':
+      *kind = FieldKind::LabelName;
+      return u'N';
+    case u'@':
+      *kind = FieldKind::PrinterName;
+      return u'P';
   }
   return 0;
 }
@@ -119,7 +126,8 @@ bool IsReservedIniFile(std::u16string_view fileName, std::u16string* extension) 
 
 bool IsOldSetupFile(const std::u16string& file) {
   const std::u16string screen = OldValue(file, u"ADBSERVER", u"SCREENONTOP", 500);
-  return IsDecimal(OldValue(file, u"ADBSERVER", u"NOSAME", 500)) && IsDecimal(OldValue(file, u"ADBSERVER", u"NONAMES", 500)) &&
+  return IsDecimal(OldValue(file, u"ADBSERVER", u"NOSAME", 500)) &&
+         IsDecimal(OldValue(file, u"ADBSERVER", u"NONAMES", 500)) &&
          !OldValue(file, u"ADBSERVER", u"FILE", 500).empty() && (IsYes(screen) || IsNo(screen));
 }
 
@@ -185,7 +193,8 @@ DataFileSetup ImportOldSetupFile(const std::u16string& file, const ImportPlaces&
     FieldSetup f;
     f.name = name.substr(0, kFieldNameChars);
     f.kind = FieldKind::Composite;
-    f.command = BuildCompositeFromOldGroup(OldValue(file, section.c_str(), u"FIELDNAME", 500)).substr(0, kFieldCommandChars);
+    f.command =
+        BuildCompositeFromOldGroup(OldValue(file, section.c_str(), u"FIELDNAME", 500)).substr(0, kFieldCommandChars);
     f.skipDecimals = IsYes(OldValue(file, section.c_str(), u"SKIPDECIMALS", 500));
     f.onlyDecimals = IsYes(OldValue(file, section.c_str(), u"ONLYDECIMALS", 500));
     composites.push_back(std::move(f));

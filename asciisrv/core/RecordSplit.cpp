@@ -27,11 +27,26 @@ std::u16string QuotedValue(std::u16string_view line, std::size_t& i) {
       break;
     }
     switch (line[i]) {
-      case u'"': value += u'"'; ++i; break;
-      case u'\\': value += u'\\'; ++i; break;
-      case u'n': value += u'\n'; ++i; break;
-      case u'r': value += u'\r'; ++i; break;
-      case u't': value += u'\t'; ++i; break;
+      case u'"':
+        value += u'"';
+        ++i;
+        break;
+      case u'\\':
+        value += u'\\';
+        ++i;
+        break;
+      case u'n':
+        value += u'\n';
+        ++i;
+        break;
+      case u'r':
+        value += u'\r';
+        ++i;
+        break;
+      case u't':
+        value += u'\t';
+        ++i;
+        break;
       case u'x':
         if (i + 2 < line.size() && HexDigit(line[i + 1]) >= 0 && HexDigit(line[i + 2]) >= 0) {
           value += static_cast<char16_t>(HexDigit(line[i + 1]) * 16 + HexDigit(line[i + 2]));
@@ -87,7 +102,8 @@ std::vector<std::u16string> SplitRecord(std::u16string_view line, char16_t separ
   return values;
 }
 
-std::vector<std::u16string> SplitFixedLengthRecord(const std::vector<std::uint16_t>& lengths, std::u16string_view line) {
+std::vector<std::u16string> SplitFixedLengthRecord(const std::vector<std::uint16_t>& lengths,
+                                                   std::u16string_view line) {
   std::vector<std::u16string> values(lengths.size());
   for (std::size_t n = 0; n < lengths.size() && !line.empty(); ++n) {
     const std::size_t take = std::min<std::size_t>(lengths[n], line.size());

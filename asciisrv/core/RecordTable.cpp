@@ -10,7 +10,8 @@ namespace {
 std::vector<std::uint16_t> DataFieldLengths(const DataFileSetup& setup) {
   std::vector<std::uint16_t> lengths;
   for (int i = 0; i < setup.dataFieldCount && i < static_cast<int>(setup.fields.size()); ++i)
-    lengths.push_back(static_cast<std::uint16_t>(std::clamp(setup.fields[static_cast<std::size_t>(i)].length, 0, 0xFFFF)));
+    lengths.push_back(
+        static_cast<std::uint16_t>(std::clamp(setup.fields[static_cast<std::size_t>(i)].length, 0, 0xFFFF)));
   return lengths;
 }
 
@@ -35,7 +36,8 @@ RecordTable BuildRecordTable(const DataFileSetup& setup, const std::vector<std::
   if (!t.wholeLines)
     for (int i = 0; i < setup.dataFieldCount; ++i) t.columns.push_back(setup.fields[static_cast<std::size_t>(i)].name);
   for (std::size_t n = 0; n < lines.size(); ++n) {
-    std::vector<std::u16string> row = t.wholeLines ? std::vector<std::u16string>{lines[n]} : RecordValues(setup, lines[n]);
+    std::vector<std::u16string> row =
+        t.wholeLines ? std::vector<std::u16string>{lines[n]} : RecordValues(setup, lines[n]);
     if (row.empty()) row.emplace_back();
     t.rows.push_back(std::move(row));
     t.lineOfRow.push_back(n);

@@ -40,8 +40,9 @@ bool SpellsItsKey(const std::string& key, const std::string& text) {
 }
 
 bool IsForeign(const std::string& text) {
-  static const std::set<std::string> foreign = {"und", "nicht", "oder", "mit", "der", "das", "datei", "feld",
-                                                "etiket", "etiketter", "og", "ikke", "fejl", "fehler", "drucken"};
+  static const std::set<std::string> foreign = {"und", "nicht", "oder", "mit",    "der",
+                                                "das", "datei", "feld", "etiket", "etiketter",
+                                                "og",  "ikke",  "fejl", "fehler", "drucken"};
   for (const std::string& w : LowerWords(text))
     if (foreign.contains(w)) return true;
   for (const char* letter : {"æ", "ø", "å", "ä", "ö", "ü", "ß"})

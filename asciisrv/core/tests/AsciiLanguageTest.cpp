@@ -106,17 +106,17 @@ class RecordingDialog : public IDialogTextTarget {
 TEST(DialogServices, ATextTableSetsEveryCaptionAndControlZeroIsTheTitle) {
   AsciiLanguage lang;
   ASSERT_TRUE(lang.LoadFile(W(Shipped())));
-  const DialogText table[] = {{0, asciitext::IDS_LABELSETUP}, {1, asciitext::IDS_OK},
-                              {2, asciitext::IDS_CANCEL},     {1070, asciitext::IDS_CHKSHOWERRORWHENNOLABEL},
-                              {1071, 31000},                  {0, 0}};
+  const DialogText table[] = {{0, asciitext::IDS_LABELSETUP},
+                              {1, asciitext::IDS_OK},
+                              {2, asciitext::IDS_CANCEL},
+                              {1070, asciitext::IDS_CHKSHOWERRORWHENNOLABEL},
+                              {1071, 31000},
+                              {0, 0}};
   RecordingDialog dialog;
   dialog.texts[1071] = "own text";
   SetDialogTexts(dialog, table, [&](int n) { return lang.Text(n); });
-  const std::map<int, std::string> expected = {{0, "Label and copies"},
-                                               {1, "OK"},
-                                               {2, "Cancel"},
-                                               {1070, "Report a missing label"},
-                                               {1071, "own text"}};
+  const std::map<int, std::string> expected = {
+      {0, "Label and copies"}, {1, "OK"}, {2, "Cancel"}, {1070, "Report a missing label"}, {1071, "own text"}};
   EXPECT_EQ(dialog.texts, expected);
 }
 
@@ -133,8 +133,8 @@ TEST(DialogServices, TheOpenFilterHoldsItsTextAndMatchesAnyCase) {
   struct Case {
     const char16_t* name;
     bool matches;
-  } cases[] = {{u"job.dqz", true}, {u"JOB.DQZ", true}, {u"Job.Dqz", true}, {u"job.dqz.bak", false},
-               {u"jobdqz", false}, {u".dqz", true}};
+  } cases[] = {{u"job.dqz", true},      {u"JOB.DQZ", true}, {u"Job.Dqz", true},
+               {u"job.dqz.bak", false}, {u"jobdqz", false}, {u".dqz", true}};
   for (const Case& c : cases) EXPECT_EQ(MatchesFilePattern(parts[0].second, c.name), c.matches) << U8(c.name);
 }
 

@@ -17,7 +17,8 @@ inline std::u16string W(const std::filesystem::path& p) { return plat::WideFromP
 // Runs a Python script of this folder with the arguments (each quoted); its output.
 inline std::string RunPython(const std::string& script, const std::string& args, int* status) {
   return testsupport::RunCommand(
-      "python3 " + testsupport::ShellQuote(testsupport::SourcePath("asciisrv/core/tests") + "/" + script) + " " + args, status);
+      "python3 " + testsupport::ShellQuote(testsupport::SourcePath("asciisrv/core/tests") + "/" + script) + " " + args,
+      status);
 }
 
 }  // namespace asciitest

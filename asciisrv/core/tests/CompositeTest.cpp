@@ -49,7 +49,7 @@ TEST(Composite, CommandStringsGiveTheirValues) {
       {u"50% off", {}, u"50% off", {}},
       {u"<+>%{Qty}", {}, u"<+>3", {}},  // arithmetic starts only after an item
       {u"[%{Missing}]", {}, u"[]", {}},
-      {u"%{Total}", {}, u"", {}},  // a composite's own name is not a data field
+      {u"%{Total}", {}, u"", {}},    // a composite's own name is not a data field
       {u"%[12.5", {}, u"12.5", {}},  // no closing bracket: to the end
       {u"a <x> b", {}, u"a <x> b", {}},
   };
@@ -78,19 +78,34 @@ TEST(Composite, ArithmeticAgreesWithPythonDecimal) {
     char16_t op;
     const char16_t* right;
   } rows[] = {
-      {u"2.50", u'*', u"3"},      {u"3", u'*', u"2.50"},     {u"10", u'-', u"12.5"},   {u"1,250", u'+', u"1"},
-      {u"3", u'/', u"0"},         {u"7", u'/', u"2"},        {u"7.000", u'/', u"3"},   {u"0.5", u'-', u"1.25"},
-      {u"", u'+', u"4"},          {u"12.", u'+', u".5"},     {u"1.5", u'*', u"1.5"},   {u"100", u'/', u"0.3"},
-      {u"999999999999999999", u'+', u"1"},                   {u"999999999999999999", u'*', u"10"},
-      {u"4294967296", u'*', u"4294967296"},                  {u"1.23456789", u'*', u"987654321"},
-      {u"Blue", u'+', u"1"},      {u"1.2.3", u'+', u"1"},    {u"-4", u'+', u"1"},      {u"0,001", u'-', u"5"},
+      {u"2.50", u'*', u"3"},
+      {u"3", u'*', u"2.50"},
+      {u"10", u'-', u"12.5"},
+      {u"1,250", u'+', u"1"},
+      {u"3", u'/', u"0"},
+      {u"7", u'/', u"2"},
+      {u"7.000", u'/', u"3"},
+      {u"0.5", u'-', u"1.25"},
+      {u"", u'+', u"4"},
+      {u"12.", u'+', u".5"},
+      {u"1.5", u'*', u"1.5"},
+      {u"100", u'/', u"0.3"},
+      {u"999999999999999999", u'+', u"1"},
+      {u"999999999999999999", u'*', u"10"},
+      {u"4294967296", u'*', u"4294967296"},
+      {u"1.23456789", u'*', u"987654321"},
+      {u"Blue", u'+', u"1"},
+      {u"1.2.3", u'+', u"1"},
+      {u"-4", u'+', u"1"},
+      {u"0,001", u'-', u"5"},
   };
   std::string input;
   for (const Row& r : rows) input += U8(r.left) + "\t" + static_cast<char>(r.op) + "\t" + U8(r.right) + "\n";
   testsupport::TempFolder dir;
   const auto file = dir.Write("rows.txt", input);
   int status = -1;
-  const std::string out = asciitest::RunPython("decimal_rows.py", "< " + testsupport::ShellQuote(file.string()), &status);
+  const std::string out =
+      asciitest::RunPython("decimal_rows.py", "< " + testsupport::ShellQuote(file.string()), &status);
   ASSERT_EQ(status, 0) << out;
   std::istringstream python(out);
   for (const Row& r : rows) {

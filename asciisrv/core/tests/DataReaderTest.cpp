@@ -65,7 +65,8 @@ TEST(DataReader, EveryEncodingGivesTheRecordsPythonReads) {
     SCOPED_TRACE(file);
     const DataFileLines lines = ReadDataFile(dir / file, static_cast<CharEncoding>(encoding), page);
     ASSERT_TRUE(lines.ok()) << DescribeReadFault(lines, dir / file);
-    EXPECT_EQ(Records(lines.lines, static_cast<char16_t>(sep)), PythonRecords(testsupport::ReadAll(dir / (file + ".ref"))));
+    EXPECT_EQ(Records(lines.lines, static_cast<char16_t>(sep)),
+              PythonRecords(testsupport::ReadAll(dir / (file + ".ref"))));
     // no byte-order mark reaches the first value
     ASSERT_FALSE(lines.lines.empty());
     EXPECT_NE(lines.lines[0][0], u'\uFEFF');
@@ -136,8 +137,7 @@ TEST(DataReader, EmptyMissingAndTooLargeFiles) {
   const DataFileLines big = ReadDataFile(dir.Write("big.txt", "0123456789\n"), CharEncoding::Ansi, 0, limits);
   EXPECT_EQ(big.fault, ReadFault::TooLarge);
   EXPECT_EQ(big.fileBytes, 11u);
-  EXPECT_EQ(ReadDataFile(dir.Write("page.txt", "a\n"), CharEncoding::CodePage, 4242).fault,
-            ReadFault::UnknownCodePage);
+  EXPECT_EQ(ReadDataFile(dir.Write("page.txt", "a\n"), CharEncoding::CodePage, 4242).fault, ReadFault::UnknownCodePage);
 }
 
 TEST(DataReader, TheFirstMatchingFileOfTheFolderIsRead) {
@@ -186,7 +186,8 @@ TEST(RecordSplit, SeparatorAndQuoteRules) {
       {u"a\tb", u'\t', false, {u"a", u"b"}},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(SplitRecord(c.line, c.sep, c.quoteIsNormal), c.values) << U8(c.line) << " quote normal " << c.quoteIsNormal;
+    EXPECT_EQ(SplitRecord(c.line, c.sep, c.quoteIsNormal), c.values)
+        << U8(c.line) << " quote normal " << c.quoteIsNormal;
 }
 
 TEST(RecordSplit, FixedLengths) {

@@ -49,10 +49,10 @@ TEST(OldSetup, TheSystemsOwnSettingsFilesAreRefused) {
     const char16_t* name;
     bool reserved;
     const char16_t* extension;
-  } cases[] = {{u"constant.ini", true, u".ini"},      {u"/x/CONSTANT.INI", true, u".INI"},
-               {u"AsciiSrv.ini", true, u".ini"},       {u"ovnroot.ini", true, u".ini"},
+  } cases[] = {{u"constant.ini", true, u".ini"},        {u"/x/CONSTANT.INI", true, u".INI"},
+               {u"AsciiSrv.ini", true, u".ini"},        {u"ovnroot.ini", true, u".ini"},
                {u"MultiColorSetup.ini", true, u".ini"}, {u"orders.ini", false, u".ini"},
-               {u"constant.dqz", false, u".dqz"},     {u"constant", false, u""}};
+               {u"constant.dqz", false, u".dqz"},       {u"constant", false, u""}};
   for (const Case& c : cases) {
     std::u16string ext;
     EXPECT_EQ(IsReservedIniFile(c.name, &ext), c.reserved) << plat::Utf16ToUtf8(c.name);
@@ -182,8 +182,7 @@ TEST(OldSetup, GroupTextsBecomeCommandStrings) {
       {u"100% off", u"100%[] off"},
       {u"plain", u"plain"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(BuildCompositeFromOldGroup(c.old), c.command) << plat::Utf16ToUtf8(c.old);
+  for (const Case& c : cases) EXPECT_EQ(BuildCompositeFromOldGroup(c.old), c.command) << plat::Utf16ToUtf8(c.old);
 }
 
 TEST(OldSetup, FileOpenSortsTheChosenFile) {

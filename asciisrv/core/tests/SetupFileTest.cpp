@@ -38,8 +38,12 @@ std::map<std::string, std::string> PythonReads(const std::filesystem::path& file
 
 FieldSetup Field(std::u16string name, FieldKind kind, int length = 0, std::u16string command = {}, bool skip = false,
                  bool only = false) {
-  return {.name = std::move(name), .kind = kind, .length = length, .command = std::move(command),
-          .skipDecimals = skip, .onlyDecimals = only};
+  return {.name = std::move(name),
+          .kind = kind,
+          .length = length,
+          .command = std::move(command),
+          .skipDecimals = skip,
+          .onlyDecimals = only};
 }
 
 ServerSetup Sample() {
@@ -60,7 +64,8 @@ ServerSetup Sample() {
   f.showOvPrintScreen = 1;
   f.showErrorWhenNoLabel = 1;
   f.fields = {Field(u"Article", FieldKind::Data, 12), Field(u"Qty", FieldKind::NoLabels, 4),
-              Field(u"Prix €", FieldKind::Data, 7), Field(u"Total", FieldKind::Composite, 0, u"%{Qty}<*>%{Prix €}", true),
+              Field(u"Prix €", FieldKind::Data, 7),
+              Field(u"Total", FieldKind::Composite, 0, u"%{Qty}<*>%{Prix €}", true),
               Field(u"Cents", FieldKind::Composite, 0, u"%{Prix €}", false, true)};
   f.dataFieldCount = 3;
   return s;
@@ -109,22 +114,36 @@ TEST(SetupFile, StoredFormsReadBack) {
       {"a missing separator gives the default", "[FileSetup]\n", {}, 0, u';'},
       {"only the first NoFields entries are read",
        "[FileSetup]\nNoFields=2\n[Fields]\nField1=A|Data|1|\nField2=B|Data|2|\nField3=C|Data|3|\n",
-       {Field(u"A", FieldKind::Data, 1), Field(u"B", FieldKind::Data, 2)}, 2, u';'},
+       {Field(u"A", FieldKind::Data, 1), Field(u"B", FieldKind::Data, 2)},
+       2,
+       u';'},
       {"a missing entry inside the range is an empty Data field",
        "[FileSetup]\nNoFields=3\n[Fields]\nField1=A|Data|1|\nField3=C|NoLabels|3|\n",
-       {Field(u"A", FieldKind::Data, 1), Field(u"", FieldKind::Data), Field(u"C", FieldKind::NoLabels, 3)}, 3, u';'},
+       {Field(u"A", FieldKind::Data, 1), Field(u"", FieldKind::Data), Field(u"C", FieldKind::NoLabels, 3)},
+       3,
+       u';'},
       {"a Data record after the first composite counts as composite",
        "[FileSetup]\nNoFields=3\n[Fields]\nField1=A|data|1|\nField2=S|COMPOSITE|0|%{A}\nField3=B|Data|2|\n",
-       {Field(u"A", FieldKind::Data, 1), Field(u"S", FieldKind::Composite, 0, u"%{A}"), Field(u"B", FieldKind::Data, 2)},
-       1, u';'},
+       {Field(u"A", FieldKind::Data, 1), Field(u"S", FieldKind::Composite, 0, u"%{A}"),
+        Field(u"B", FieldKind::Data, 2)},
+       1,
+       u';'},
       {"a composite stored with -1 skips decimals and has length 0",
        "[FileSetup]\nNoFields=1\n[Fields]\nField1=T|Composite|-1|%{A}  \n",
-       {Field(u"T", FieldKind::Composite, 0, u"%{A}", true)}, 0, u';'},
+       {Field(u"T", FieldKind::Composite, 0, u"%{A}", true)},
+       0,
+       u';'},
       {"an unknown kind word is Data and a short record has empty parts",
-       "[FileSetup]\nNoFields=1\n[Fields]\nField1=Lot  |Whatever\n", {Field(u"Lot", FieldKind::Data)}, 1, u';'},
+       "[FileSetup]\nNoFields=1\n[Fields]\nField1=Lot  |Whatever\n",
+       {Field(u"Lot", FieldKind::Data)},
+       1,
+       u';'},
       {"field records are UTF-8 in a file without a mark",
-       "[FileSetup]\nNoFields=1\n[Fields]\nField1=Gr\xC3\xB6\xC3\x9F" "e|Data|5|\n",
-       {Field(u"Größe", FieldKind::Data, 5)}, 1, u';'},
+       "[FileSetup]\nNoFields=1\n[Fields]\nField1=Gr\xC3\xB6\xC3\x9F"
+       "e|Data|5|\n",
+       {Field(u"Größe", FieldKind::Data, 5)},
+       1,
+       u';'},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -238,8 +257,8 @@ TEST(ProgramSettings, ANumberFieldWithoutDigitsGivesNoNumber) {
   struct Case {
     const char16_t* typed;
     std::optional<std::int32_t> number;
-  } cases[] = {{u"", std::nullopt},    {u"abc", std::nullopt},   {u"0", std::nullopt},
-               {u"70000", std::nullopt}, {u"28653", 28653},     {u" 9100", 9100}};
+  } cases[] = {{u"", std::nullopt},      {u"abc", std::nullopt}, {u"0", std::nullopt},
+               {u"70000", std::nullopt}, {u"28653", 28653},      {u" 9100", 9100}};
   for (const Case& c : cases) EXPECT_EQ(ParseKeyNumber(*port, c.typed), c.number) << plat::Utf16ToUtf8(c.typed);
 }
 
@@ -289,7 +308,10 @@ TEST(KeyControls, APortFieldWithoutDigitsStoresNothing) {
     const char16_t* typed;
     bool stored;
     int port;
-  } cases[] = {{u"", false, 9100}, {u"port", false, 9100}, {u"0", false, 9100}, {u"70000", false, 9100},
+  } cases[] = {{u"", false, 9100},
+               {u"port", false, 9100},
+               {u"0", false, 9100},
+               {u"70000", false, 9100},
                {u"40000", true, 40000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(plat::Utf16ToUtf8(c.typed));
