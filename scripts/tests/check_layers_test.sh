@@ -2,7 +2,8 @@
 # The layer check on a small tree: a clean tree passes; an upward include, an upward link and
 # an inner header of a module each fail with their file and line, and so do the rooms of the
 # label floor out of order (a field including the print job, the label a field class, one
-# field family the other).
+# field family the other), and a widget library linked by a model that runs without windows
+# (its tests may link one).
 set -euo pipefail
 check=$(cd "$(dirname "$0")/.." && pwd)/check_layers.sh
 tree=$(mktemp -d)
@@ -30,6 +31,11 @@ printf '#include "engine/label/model/Field.h"\n' > "$tree/engine/label/model/Lab
 printf '#include "engine/fields/FldText.h"\n' > "$tree/engine/fields/FldTextEdit.cpp"
 mkdir -p "$tree/PrinterDrivers/DrvZpl"
 printf 'orvane_driver(DrvZpl SOURCES Zpl.cpp LIBS OvnView)\n' > "$tree/PrinterDrivers/DrvZpl/CMakeLists.txt"
+mkdir -p "$tree/asciisrv/core/tests"
+printf 'add_library(AsciiSrvCore STATIC)\ntarget_link_libraries(AsciiSrvCore PUBLIC OvnView)\n' \
+  > "$tree/asciisrv/core/CMakeLists.txt"
+printf 'orvane_test(AsciiSrvTests SOURCES T.cpp LIBS AsciiSrvCore Qt6::Widgets)\n' \
+  > "$tree/asciisrv/core/tests/CMakeLists.txt"
 
 "$check" "$tree" || { echo "a clean tree failed"; exit 1; }
 
@@ -41,6 +47,7 @@ printf 'orvane_test(EngineCoreTests SOURCES U.cpp LIBS DrvZplCore)\n' >> "$tree/
 printf '#include "engine/fields/FldText.h"\n' >> "$tree/engine/label/model/Label.cpp"
 printf '#include "engine/printing/job/PrintLabel.h"\n' >> "$tree/engine/fields/FldTextEdit.cpp"
 printf '#include "engine/fields/FldText.h"\n' >> "$tree/engine/barcodefields/FldBarcode.h"
+printf 'target_link_libraries(AsciiSrvCore PRIVATE Qt6::Widgets)\n' >> "$tree/asciisrv/core/CMakeLists.txt"
 if out=$("$check" "$tree" 2>&1); then
   echo "upward dependencies passed"
   exit 1
@@ -53,6 +60,7 @@ for want in 'engine/core/view/Units.cpp:4: includes "engine/label/model/Label.h"
             'engine/core/view/CMakeLists.txt:6: links DrvZplCore' \
             'engine/label/model/Label.cpp:2: includes "engine/fields/FldText.h" of the field kinds' \
             'engine/fields/FldTextEdit.cpp:2: includes "engine/printing/job/PrintLabel.h" of the print job' \
-            'engine/barcodefields/FldBarcode.h:3: includes "engine/fields/FldText.h" of engine/fields from its sibling'; do
+            'engine/barcodefields/FldBarcode.h:3: includes "engine/fields/FldText.h" of engine/fields from its sibling' \
+            'asciisrv/core/CMakeLists.txt:3: links Qt6::Widgets'; do
   grep -qF "$want" <<<"$out" || { echo "missing: $want"; exit 1; }
 done
