@@ -57,6 +57,12 @@ struct Fd {
 
 }  // namespace
 
+ReadLimits ReadLimitsOf(const ServerSetup& settings) {
+  ReadLimits limits;
+  limits.maxFileBytes = static_cast<std::uint64_t>(std::max(settings.maxDataFileMegabytes, 1)) << 20;
+  return limits;
+}
+
 DataFileLines ReadDataLines(std::string_view bytes, CharEncoding encoding, unsigned codePage,
                             const ReadLimits& limits) {
   DataFileLines out;

@@ -16,9 +16,12 @@
 namespace asciisrv {
 
 struct ReadLimits {
-  std::uint64_t maxFileBytes = std::uint64_t{1} << 30;
+  std::uint64_t maxFileBytes = std::uint64_t{256} << 20;
   std::size_t maxLineChars = 32767;
 };
+
+// The limits the program settings give.
+ReadLimits ReadLimitsOf(const ServerSetup& settings);
 
 enum class ReadFault { None, NotFound, CannotOpen, Empty, TooLarge, LineTooLong, ReadFailed, UnknownCodePage };
 

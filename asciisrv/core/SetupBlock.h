@@ -67,6 +67,8 @@ struct ServerSetup {
   std::u16string ipAddress = u"127.0.0.1";
   std::int32_t ipPort = 28653;
   std::int32_t doNotStartOvn = 0;
+  // The largest data file read, in megabytes.
+  std::int32_t maxDataFileMegabytes = 256;
 };
 
 }  // namespace asciisrv

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "asciisrv/core/DataReader.h"
+#include "asciisrv/core/KeyTable.h"
 #include "asciisrv/core/RecordSplit.h"
 #include "asciisrv/core/RecordTable.h"
 #include "asciisrv/core/tests/AsciiTestSupport.h"
@@ -137,6 +138,12 @@ TEST(DataReader, EmptyMissingAndTooLargeFiles) {
   const DataFileLines big = ReadDataFile(dir.Write("big.txt", "0123456789\n"), CharEncoding::Ansi, 0, limits);
   EXPECT_EQ(big.fault, ReadFault::TooLarge);
   EXPECT_EQ(big.fileBytes, 11u);
+  // the program settings give the maximum, in megabytes
+  const auto settings = dir.Write("asciisrv.ini", "[Options]\nMaxDataFileSize=2\n");
+  ServerSetup s;
+  TableReadSetupData(s, ProgramSettingsKeys(), asciitest::W(settings));
+  EXPECT_EQ(ReadLimitsOf(s).maxFileBytes, 2u << 20);
+  EXPECT_EQ(ReadLimitsOf(ServerSetup{}).maxFileBytes, 256u << 20);
   EXPECT_EQ(ReadDataFile(dir.Write("page.txt", "a\n"), CharEncoding::CodePage, 4242).fault, ReadFault::UnknownCodePage);
 }
 
