@@ -15,17 +15,26 @@ bool IsPlainName(std::u16string_view name) {
   return !name.empty() && name.find_first_of(u"/\\") == std::u16string_view::npos && name != u"." && name != u"..";
 }
 
+// The settings files were named on a system that ignores case ("Ovn.ini" is "ovn.ini").
+std::filesystem::path FileInFolder(const std::filesystem::path& folder, std::u16string_view name) {
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+    if (ovn::CompareNoCase(plat::WideFromPath(e.path().filename()), name) == 0) return e.path();
+  return folder / plat::PathFromWide(name);
+}
+
 }  // namespace
 
 std::u16string ChooseLanguageFile(const LanguagePlaces& places) {
   const std::u16string designer =
-      plat::ini::GetW(plat::WideFromPath(places.setupFolder / "ovn.ini"), u"Language", u"CountryDLL").substr(0, 259);
+      plat::ini::GetW(plat::WideFromPath(FileInFolder(places.setupFolder, u"ovn.ini")), u"Language", u"CountryDLL")
+          .substr(0, 259);
   std::u16string name;
   if (designer.size() >= 3 && ovn::CompareNoCase(designer.substr(0, 3), u"Ovn") == 0 && IsPlainName(designer))
     name = u"Dqz" + designer.substr(3);
   if (name.empty()) {
-    name = plat::ini::GetW(plat::WideFromPath(places.setupFolder / "asciisrv.ini"), u"Language", u"CountryDLL",
-                           u"DqzEng.lng")
+    name = plat::ini::GetW(plat::WideFromPath(FileInFolder(places.setupFolder, u"asciisrv.ini")), u"Language",
+                           u"CountryDLL", u"DqzEng.lng")
                .substr(0, 259);
     if (!IsPlainName(name)) name = u"DqzEng.lng";
   }

@@ -39,11 +39,20 @@ TEST(AsciiLanguage, TheDesignersLanguageChoosesTheFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     testsupport::TempFolder dir;
-    if (c.ovnIni) dir.Write("setup/ovn.ini", std::string("[Language]\nCountryDLL=") + c.ovnIni + "\n");
+    // named as the shipped setup folder names it
+    if (c.ovnIni) dir.Write("setup/Ovn.ini", std::string("[Language]\nCountryDLL=") + c.ovnIni + "\n");
     if (c.asciisrvIni) dir.Write("setup/asciisrv.ini", std::string("[Language]\nCountryDLL=") + c.asciisrvIni + "\n");
     const std::u16string file = ChooseLanguageFile({.setupFolder = dir / "setup", .programFolder = dir / "bin"});
     EXPECT_EQ(U8(file), (dir / "bin" / c.file).string());
   }
+}
+
+TEST(AsciiLanguage, TheShippedSetupFolderAndProgramFolderGiveTheEnglishTexts) {
+  AsciiLanguage lang;
+  ASSERT_TRUE(lang.Load({.setupFolder = std::filesystem::path(testsupport::SourceDir()) / "data/setup",
+                         .programFolder = testsupport::BinDir()}));
+  EXPECT_EQ(std::filesystem::path(U8(lang.CurrentFile())).filename(), "DqzEng.lng");
+  EXPECT_EQ(U8(lang.Text(asciitext::IDS_ASCIISERVER)), "ASCII print server");
 }
 
 TEST(AsciiLanguage, TheShippedFileGivesTextsAndIsNotLoadedTwice) {
