@@ -25,6 +25,31 @@ std::u16string FieldKey(int index) {
   return std::u16string(k.begin(), k.end());
 }
 
+// A file without the mark holds its keys in the ANSI code page and its field records in
+// UTF-8. Before it is written it becomes UTF-8 with the mark throughout, so that no value
+// of ours is forced into the code page.
+bool ConvertToUtf8Form(const std::filesystem::path& path) {
+  const std::optional<std::string> bytes = plat::ReadFileBytes(path);
+  if (!bytes) return false;
+  std::string out = kUtf8Bom;
+  bool fields = false;
+  std::size_t pos = 0;
+  while (pos < bytes->size()) {
+    std::size_t end = bytes->find('\n', pos);
+    end = end == std::string::npos ? bytes->size() : end + 1;
+    const std::string_view line(bytes->data() + pos, end - pos);
+    pos = end;
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first != std::string_view::npos && line[first] == '[') {
+      const std::size_t close = line.find(']', first);
+      const std::string_view name = line.substr(first + 1, close == std::string_view::npos ? 0 : close - first - 1);
+      fields = ovn::CompareNoCase(plat::Utf8ToUtf16(name), u"Fields") == 0;
+    }
+    out += fields ? std::string(line) : plat::AnsiToUtf8(line);
+  }
+  return plat::WriteFileAtomic(path, out);
+}
+
 }  // namespace
 
 FieldSetup ReadFieldRecord(int index, const std::u16string& file) {
@@ -69,22 +94,21 @@ bool WriteSetupFile(ServerSetup& block, const char16_t* section, const std::u16s
       if (CheckFieldRecord(f) != FieldTextFault::None) return false;
   const std::filesystem::path path = plat::PathFromWide(file);
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec) && !plat::WriteFileAtomic(path, kUtf8Bom)) return false;
+  if (!std::filesystem::exists(path, ec)) {
+    if (!plat::WriteFileAtomic(path, kUtf8Bom)) return false;
+  } else if (!HasUtf8Mark(file) && !ConvertToUtf8Form(path)) {
+    return false;
+  }
   block.file.noCompositeFields = block.file.CompositeCount();
   if (!TableWriteSetupData(block, SetupFileKeys(), section, file)) return false;
   if (!withFields) return true;
-  const bool marked = HasUtf8Mark(file);
   std::u16string lines;
-  std::string lines8;
   for (std::size_t i = 0; i < block.file.fields.size(); ++i) {
     const std::u16string line = FieldKey(static_cast<int>(i)) + u"=" + FormatFieldRecord(block.file.fields[i]);
     lines += line;
     lines += u'\0';
-    lines8 += plat::Utf16ToUtf8(line);
-    lines8 += '\0';
   }
   lines += u'\0';
-  lines8 += '\0';
   const std::string count = std::to_string(block.file.fields.size());
   if (!plat::WritePrivateProfileStringW(u"FileSetup", u"NoFields", plat::Utf8ToUtf16(count).c_str(), file.c_str()))
     return false;
@@ -93,8 +117,7 @@ bool WriteSetupFile(ServerSetup& block, const char16_t* section, const std::u16s
     plat::WritePrivateProfileSectionW(u"Fields", nullptr, file.c_str());
     return true;
   }
-  if (marked) return plat::WritePrivateProfileSectionW(u"Fields", lines.c_str(), file.c_str());
-  return plat::WritePrivateProfileSectionA("Fields", lines8.c_str(), path.string().c_str());
+  return plat::WritePrivateProfileSectionW(u"Fields", lines.c_str(), file.c_str());
 }
 
 }  // namespace asciisrv

@@ -1,7 +1,7 @@
 // The set-up file (".dqz"): the key table, "NoFields" and the field records of [Fields].
-// A new file is written in UTF-8 with a byte-order mark, so every path and name survives;
-// a file without the mark keeps its form (keys in the ANSI code page, field records in
-// UTF-8 as always).
+// Files are written in UTF-8 with a byte-order mark, so every path and name survives. A file
+// without the mark (keys in the ANSI code page, field records in UTF-8) reads as it is and
+// takes the mark when it is next written.
 #pragma once
 #include <string>
 #include <vector>

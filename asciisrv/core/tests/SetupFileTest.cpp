@@ -157,6 +157,29 @@ TEST(SetupFile, StoredFormsReadBack) {
   }
 }
 
+TEST(SetupFile, AFileWithoutTheMarkTakesItWhenWritten) {
+  testsupport::TempFolder dir;
+  const auto file = dir.Write("old.dqz",
+                              "[FileSetup]\r\nDataDir=/srv/M\xFCller\r\nNoFields=1\r\nExtra=\xE9t\xE9\r\n"
+                              "[Fields]\r\nField1=Gr\xC3\xB6\xC3\x9F"
+                              "e|Data|5|\r\n");
+  ServerSetup s;
+  ReadSetupFile(s, W(file));
+  EXPECT_EQ(s.file.dataDir, u"/srv/Müller");
+  ASSERT_EQ(s.file.fields.size(), 1u);
+  EXPECT_EQ(s.file.fields[0].name, u"Größe");
+  s.file.labelName = u"Ωmega.lbl";  // no ANSI code page holds it
+  ASSERT_TRUE(WriteSetupFile(s, u"LabelSetup", W(file)));
+  EXPECT_EQ(testsupport::ReadAll(file).substr(0, 3), "\xEF\xBB\xBF");
+  ServerSetup back;
+  ReadSetupFile(back, W(file));
+  EXPECT_EQ(back.file, s.file);
+  const auto python = PythonReads(file);
+  EXPECT_EQ(python.at("LabelSetup/LabelName"), "Ωmega.lbl");
+  EXPECT_EQ(python.at("FileSetup/Extra"), "été");  // a key of another program is kept
+  EXPECT_EQ(python.at("Fields/Field1"), "Größe|Data|5|");
+}
+
 TEST(SetupFile, BlankAndQuotedValuesSurvive) {
   struct Case {
     char16_t separator;
