@@ -50,7 +50,22 @@ bool ConvertToUtf8Form(const std::filesystem::path& path) {
   return plat::WriteFileAtomic(path, out);
 }
 
+bool EnsureUtf8Form(const std::u16string& file) {
+  const std::filesystem::path path = plat::PathFromWide(file);
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return plat::WriteFileAtomic(path, kUtf8Bom);
+  return HasUtf8Mark(file) || ConvertToUtf8Form(path);
+}
+
 }  // namespace
+
+void ReadProgramSettings(ServerSetup& block, const std::u16string& file, std::vector<RefusedKey>* refused) {
+  TableReadSetupData(block, ProgramSettingsKeys(), file, refused);
+}
+
+bool WriteProgramSettings(ServerSetup& block, const char16_t* section, const std::u16string& file) {
+  return EnsureUtf8Form(file) && TableWriteSetupData(block, ProgramSettingsKeys(), section, file);
+}
 
 FieldSetup ReadFieldRecord(int index, const std::u16string& file) {
   std::u16string text;
@@ -92,13 +107,7 @@ bool WriteSetupFile(ServerSetup& block, const char16_t* section, const std::u16s
   if (withFields)
     for (const FieldSetup& f : block.file.fields)
       if (CheckFieldRecord(f) != FieldTextFault::None) return false;
-  const std::filesystem::path path = plat::PathFromWide(file);
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {
-    if (!plat::WriteFileAtomic(path, kUtf8Bom)) return false;
-  } else if (!HasUtf8Mark(file) && !ConvertToUtf8Form(path)) {
-    return false;
-  }
+  if (!EnsureUtf8Form(file)) return false;
   block.file.noCompositeFields = block.file.CompositeCount();
   if (!TableWriteSetupData(block, SetupFileKeys(), section, file)) return false;
   if (!withFields) return true;

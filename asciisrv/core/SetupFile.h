@@ -25,6 +25,10 @@ void ReadSetupFile(ServerSetup& block, const std::u16string& file, SetupReadRepo
 // holds a text the form cannot store (the file is then left as it was).
 bool WriteSetupFile(ServerSetup& block, const char16_t* section, const std::u16string& file);
 
+// The program settings file ("asciisrv.ini"), in the same form.
+void ReadProgramSettings(ServerSetup& block, const std::u16string& file, std::vector<RefusedKey>* refused = nullptr);
+bool WriteProgramSettings(ServerSetup& block, const char16_t* section, const std::u16string& file);
+
 // One "Field%d" entry, index from 0.
 FieldSetup ReadFieldRecord(int index, const std::u16string& file);
 

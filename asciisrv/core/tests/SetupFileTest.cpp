@@ -263,11 +263,13 @@ TEST(ProgramSettings, IntegerKeysHoldThirtyTwoBitsAndThePortIsChecked) {
   s.ipPort = 40000;
   s.ipAddress = u"10.1.2.3";
   s.renameFileType = u"bak";
-  ASSERT_TRUE(TableWriteSetupData(s, ProgramSettingsKeys(), nullptr, W(file)));
+  s.dataFileBackupDir = u"/srv/Ωmega";
+  ASSERT_TRUE(WriteProgramSettings(s, nullptr, W(file)));
   ServerSetup back;
-  TableReadSetupData(back, ProgramSettingsKeys(), W(file));
+  ReadProgramSettings(back, W(file));
   EXPECT_EQ(back.ipPort, 40000);
   EXPECT_EQ(back.ipAddress, u"10.1.2.3");
+  EXPECT_EQ(back.dataFileBackupDir, u"/srv/Ωmega");
   auto python = PythonReads(file);
   for (const auto& [key, value] : TableValues(s, ProgramSettingsKeys()))
     EXPECT_EQ(python[plat::Utf16ToUtf8(key->section) + "/" + plat::Utf16ToUtf8(key->key)], plat::Utf16ToUtf8(value))
