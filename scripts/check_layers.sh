@@ -34,6 +34,7 @@ FLOORS = {
     "PrinterDrivers/framework": 5,
     "designer": 6,
     "asciisrv": 6,
+    "asciisrv/core": 6,      # the server's model, which its program, tests and fuzz targets link
     "tools": 6,
     "logoeditor": 6,
     "printserver": 6,
@@ -67,6 +68,10 @@ SIBLINGS = {"engine/fields", "engine/barcodefields"}
 # Folders that never include or link a lower folder although the floors would allow it:
 # the driver frame stands on the platform alone, so that a driver carries no engine core.
 NEVER = {"PrinterDrivers/framework": ("engine/core",)}
+# Model libraries that run without any window: they link no widget library (their tests
+# may, to try them with the dialogs).
+NO_WIDGETS = ("asciisrv/core/",)
+WIDGET_LIBS = {"Qt6::Widgets", "OvnUi"}
 ROOM_EXEMPT = ("tests", "fuzz")
 SKIP_DIRS = {".git", "build", ".ci"}
 SOURCE_EXT = (".h", ".hpp", ".c", ".cc", ".cpp", ".inl")
@@ -249,6 +254,9 @@ for rel in cmake_files:
         for name, line in linked(command, args):
             # "$<LINK_LIBRARY:WHOLE_ARCHIVE,X>" links X
             name = re.sub(r"^\$<LINK_LIBRARY:[^,]*,(.*)>$", r"\1", name)
+            if (rel.startswith(NO_WIDGETS) and name in WIDGET_LIBS
+                    and not any(f"/{x}/" in "/" + rel for x in ROOM_EXEMPT)):
+                report(rel, line, f"links {name}: this folder's library runs without windows")
             theirs = defined.get(name)
             if theirs is not None and theirs > own:
                 report(rel, line, f"links {name} of {describe(theirs)} from {describe(own)}")

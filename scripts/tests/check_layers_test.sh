@@ -2,7 +2,8 @@
 # The layer check on a small tree: a clean tree passes; an upward include, an upward link and
 # an inner header of a module each fail with their file and line, and so do the rooms of the
 # label floor out of order (a field including the print job, the label a field class, one
-# field family the other), and the driver frame including or linking the engine core.
+# field family the other), the driver frame including or linking the engine core, and a
+# widget library linked by a model that runs without windows (its tests may link one).
 set -euo pipefail
 check=$(cd "$(dirname "$0")/.." && pwd)/check_layers.sh
 tree=$(mktemp -d)
@@ -37,6 +38,11 @@ printf '#include "platform/P.h"\n' > "$tree/PrinterDrivers/framework/Frame.cpp"
 printf 'add_library(DrvFrame STATIC Frame.cpp)\ntarget_link_libraries(DrvFrame PUBLIC platform)\n' \
   > "$tree/PrinterDrivers/framework/CMakeLists.txt"
 printf '#include "engine/core/view/Units.h"\n' > "$tree/PrinterDrivers/framework/tests/FrameTest.cpp"
+mkdir -p "$tree/asciisrv/core/tests"
+printf 'add_library(AsciiSrvCore STATIC)\ntarget_link_libraries(AsciiSrvCore PUBLIC OvnView)\n' \
+  > "$tree/asciisrv/core/CMakeLists.txt"
+printf 'orvane_test(AsciiSrvTests SOURCES T.cpp LIBS AsciiSrvCore Qt6::Widgets)\n' \
+  > "$tree/asciisrv/core/tests/CMakeLists.txt"
 
 "$check" "$tree" || { echo "a clean tree failed"; exit 1; }
 
@@ -50,6 +56,7 @@ printf '#include "engine/printing/job/PrintLabel.h"\n' >> "$tree/engine/fields/F
 printf '#include "engine/fields/FldText.h"\n' >> "$tree/engine/barcodefields/FldBarcode.h"
 printf '#include "engine/core/view/Units.h"\n' >> "$tree/PrinterDrivers/framework/Frame.cpp"
 printf 'target_link_libraries(DrvFrame PRIVATE OvnView)\n' >> "$tree/PrinterDrivers/framework/CMakeLists.txt"
+printf 'target_link_libraries(AsciiSrvCore PRIVATE Qt6::Widgets)\n' >> "$tree/asciisrv/core/CMakeLists.txt"
 if out=$("$check" "$tree" 2>&1); then
   echo "upward dependencies passed"
   exit 1
@@ -64,6 +71,7 @@ for want in 'engine/core/view/Units.cpp:4: includes "engine/label/model/Label.h"
             'engine/fields/FldTextEdit.cpp:2: includes "engine/printing/job/PrintLabel.h" of the print job' \
             'engine/barcodefields/FldBarcode.h:3: includes "engine/fields/FldText.h" of engine/fields from its sibling' \
             'PrinterDrivers/framework/Frame.cpp:2: includes "engine/core/view/Units.h" of engine/core from PrinterDrivers/framework' \
-            'PrinterDrivers/framework/CMakeLists.txt:3: links OvnView of engine/core from PrinterDrivers/framework'; do
+            'PrinterDrivers/framework/CMakeLists.txt:3: links OvnView of engine/core from PrinterDrivers/framework' \
+            'asciisrv/core/CMakeLists.txt:3: links Qt6::Widgets'; do
   grep -qF "$want" <<<"$out" || { echo "missing: $want"; exit 1; }
 done
