@@ -38,6 +38,7 @@ FLOORS = {
     "PrinterDrivers/framework": 5,
     "designer": 6,
     "asciisrv": 6,
+    "asciisrv/core": 6,      # the server's model, which its program, tests and fuzz targets link
     "tools": 6,
     "logoeditor": 6,
     "printserver": 6,
@@ -68,6 +69,13 @@ ROOMS = {
 ROOM_NAMES = {1: "printer stores, driver host and driver frame", 2: "label model", 3: "field kinds",
               4: "print job", 5: "remote control"}
 SIBLINGS = {"engine/fields", "engine/barcodefields"}
+# Folders that never include or link a lower folder although the floors would allow it:
+# the driver frame stands on the platform alone, so that a driver carries no engine core.
+NEVER = {"PrinterDrivers/framework": ("engine/core",)}
+# Model libraries that run without any window: they link no widget library (their tests
+# may, to try them with the dialogs).
+NO_WIDGETS = ("asciisrv/core/",)
+WIDGET_LIBS = {"Qt6::Widgets", "OvnUi"}
 ROOM_EXEMPT = ("tests", "fuzz")
 SKIP_DIRS = {".git", "build", ".ci"}
 SOURCE_EXT = (".h", ".hpp", ".c", ".cc", ".cpp", ".inl")
@@ -92,6 +100,22 @@ def room_of(rel):
         key = "/".join(parts[:n])
         if key in ROOMS:
             return key
+    return None
+
+
+def within(rel, folder):
+    return rel == folder or rel.startswith(folder + "/")
+
+
+def never_of(rel, target):
+    """(folder, barred folder) when rel's folder never uses target's; tests are left out."""
+    if any(p in ROOM_EXEMPT for p in rel.split("/")):
+        return None
+    for folder, barred in NEVER.items():
+        if within(rel, folder):
+            for b in barred:
+                if within(target, b):
+                    return folder, b
     return None
 
 
@@ -154,6 +178,10 @@ for rel in walk(exts=SOURCE_EXT):
         if theirs > own:
             report(rel, number, f'includes "{name}" of {describe(theirs)} from {describe(own)}')
             continue
+        barred = never_of(rel, target)
+        if barred:
+            report(rel, number, f'includes "{name}" of {barred[1]} from {barred[0]}, which never uses it')
+            continue
         mine, other = room_of(rel), room_of(target)
         if mine and other and mine != other:
             if ROOMS[other] > ROOMS[mine]:
@@ -212,12 +240,14 @@ KEYWORDS = {"PUBLIC", "PRIVATE", "INTERFACE", "LIBS", "PUBLIC_LIBS", "PARTS", "S
 cmake_files = [rel for rel in walk(names={"CMakeLists.txt"}) if "/" in rel]
 parsed = {}
 defined = {}
+defined_in = {}  # target -> the CMakeLists.txt that defines it
 for rel in cmake_files:
     with open(os.path.join(root, rel), encoding="utf-8") as f:
         parsed[rel] = list(cmake_commands(f.read()))
     for command, args in parsed[rel]:
         if command in DEFINES and args and "$" not in args[0][0]:
             defined[args[0][0]] = floor_of(rel)
+            defined_in[args[0][0]] = rel
             if command in ("orvane_module", "orvane_driver"):
                 defined[args[0][0] + "Core"] = floor_of(rel)  # the module's object library
 
@@ -245,9 +275,16 @@ for rel in cmake_files:
         for name, line in linked(command, args):
             # "$<LINK_LIBRARY:WHOLE_ARCHIVE,X>" links X
             name = re.sub(r"^\$<LINK_LIBRARY:[^,]*,(.*)>$", r"\1", name)
+            if (rel.startswith(NO_WIDGETS) and name in WIDGET_LIBS
+                    and not any(f"/{x}/" in "/" + rel for x in ROOM_EXEMPT)):
+                report(rel, line, f"links {name}: this folder's library runs without windows")
             theirs = defined.get(name)
             if theirs is not None and theirs > own:
                 report(rel, line, f"links {name} of {describe(theirs)} from {describe(own)}")
+                continue
+            barred = never_of(rel, defined_in[name]) if name in defined_in else None
+            if barred:
+                report(rel, line, f"links {name} of {barred[1]} from {barred[0]}, which never uses it")
 
 for p in problems:
     print(p)

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "PrinterDrivers/drvautonics/RingDialogs.h"
 #include "PrinterDrivers/drvautonics/RingDriver.h"
 #include "PrinterDrivers/framework/dialogs/DriverDialog.h"
 
@@ -60,7 +61,7 @@ class DelayWindow : public DriverDialog {
 
 }  // namespace
 
-void RingWaitWithProgress(const RingState& z, int steps, unsigned stepMs) {
+void RingDelayWindowWait(const RingState& z, int steps, unsigned stepMs) {
   std::unique_ptr<DelayWindow> window;
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
     window = std::make_unique<DelayWindow>(QString::fromLatin1(z.dialogPrefix.c_str()) + "DELAYINFO");

@@ -393,14 +393,14 @@ std::unique_ptr<DriverDialog> RingMakeSelectPort(RingState& z, const std::vector
 
 int RingShowDialog(DriverDialog* dialog) { return dialog && HasScreen() ? dialog->exec() : 0; }
 
-int RingShowDriverInfo(RingState& z) {
+int RingDriverInfoDialog(RingState& z) {
   if (!HasScreen()) return 1;
   auto d = RingMakeDialog(z, "DRIVERINFO", nullptr, QApplication::activeWindow());
   RingShowDialog(d.get());
   return 1;
 }
 
-int RingServicePanel(RingState& z, void* owner) {
+int RingServicePanelDialog(RingState& z, void* owner) {
   if (!RingHasServer(z) || !HasScreen()) return 0;
   const std::vector<std::string> ports = DriverPorts(z);
   if (ports.empty()) return 0;

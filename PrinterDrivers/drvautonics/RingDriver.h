@@ -172,6 +172,10 @@ std::string RingExpandText(RingState& z, const std::string& text);
 // closed by the host's record); dropped with the session.
 PrnWord RingParamsRequest(RingState& z, const PRNIO_DRIVERPARAMS* record);
 void RingDropParamsPage(RingState& z);
+// Sub-code 41: the driver information where there is a screen; 1.
+int RingShowDriverInfo(RingState& z);
+// Sub-code 161: the service panel where there is a screen and an engine to ask; 0.
+int RingServicePanel(RingState& z, void* owner);
 
 // Ports.
 bool RingOpenJobPort(RingState& z, const char* name, const char* documentName);

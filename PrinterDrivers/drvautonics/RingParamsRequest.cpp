@@ -1,10 +1,10 @@
-// Sub-code 162: the module's side of the driver-parameter page.
+// Sub-code 162: the dialogs module's side of the driver-parameter page.
 #include "PrinterDrivers/drvautonics/RingDialogs.h"
 #include "PrinterDrivers/drvautonics/RingDriver.h"
 #include "PrinterDrivers/drvautonics/RingEditors.h"
 #include "PrinterDrivers/drvautonics/RingParamsPage.h"
 
-PrnWord RingParamsRequest(RingState& z, const PRNIO_DRIVERPARAMS* record) {
+PrnWord RingPagesRequest(RingState& z, const PRNIO_DRIVERPARAMS* record) {
   auto* holder = static_cast<DriverParamsHolder*>(z.paramsHolder);
   if (!holder) z.paramsHolder = holder = new DriverParamsHolder;
   return holder->Request(record, [&z](const PRNIO_DRIVERPARAMS& r) -> DriverParamsPage* {
@@ -27,7 +27,7 @@ PrnWord RingParamsRequest(RingState& z, const PRNIO_DRIVERPARAMS* record) {
   });
 }
 
-void RingDropParamsPage(RingState& z) {
+void RingPagesDrop(RingState& z) {
   delete static_cast<DriverParamsHolder*>(z.paramsHolder);
   z.paramsHolder = nullptr;
 }

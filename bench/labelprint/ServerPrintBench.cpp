@@ -55,8 +55,8 @@ int main(int argc, char** argv) {
       {"CREATELABEL bench.lblu 1 DrvZpl 1 800 500 1 1 0 0 0 0", "1"},
       {"GETLABELCONFIGINDEX", "1"},
       {"ADDNEWFIELD 1 20 20 500 70 T 1 Article-4711", nullptr},
-      {"ADDNEWFIELD 3 20 80 500 130 C 1 N00001", nullptr},
-      {"SETFIELDCONTENT C N00001 N^^^^^", "1"},  // the counting positions
+      {"ADDNEWFIELD 3 20 80 500 130 C 1 N000001", nullptr},
+      {"SETFIELDCONTENT C N000001 N^^^^^^", "1"},  // the counting positions
       {"ADDNEWFIELD 2 20 150 500 250 B 1 - ORV4711", nullptr},
       {"DEFINE1DBARCODE B 9 80 2 1 0 0 0 0", "1"},
       {"ADDNEWFIELD 2 20 270 500 380 E 1 - 4006381333931", nullptr},

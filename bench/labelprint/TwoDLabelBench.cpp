@@ -71,7 +71,8 @@ struct TwoDLabel {
     label->Data().formatDefined = 1;
     RECT whole{0, 0, kWidth, kHeight}, dots{};
     binding.ActualToPrinter(&whole, &dots);
-    host.printer.IO_GetPrinterName(PrnWord(dots.right) | (PrnWord(dots.bottom) << 16), subcode::PaperSize, 0);
+    // the length in the low word, the width in the high one
+    host.printer.IO_GetPrinterName(PrnWord(dots.bottom) | (PrnWord(dots.right) << 16), subcode::PaperSize, 0);
     for (int i = 0; i < 3; ++i) {
       auto* text = new CFldText(label.get());
       text->Text().fontId = 102;

@@ -30,8 +30,8 @@ CPrpDefaultPrinterSettings::CPrpDefaultPrinterSettings(const DialogHost& host, c
   labelformat::NormaliseColumnsRows(session_->Record());
   properties_ = new CPrpFormatLabelPropertiesPage(*session_, host);
   extra_ = new CPrpFormatExtraInfoPage(*session_, host);
-  AddPage(properties_, host.QText(engtext::IDS_PROPERTIES, "Label properties"));
-  AddPage(extra_, host.QText(engtext::IDS_EXTRA_INFO_HEADING, "Extra information"));
+  AddPage(properties_, host.QText(engtext::IDS_PROPERTIES));
+  AddPage(extra_, host.QText(engtext::IDS_EXTRA_INFO_HEADING));
   onHelp = [&host](int dialogId) { host.ShowDialogHelp(dialogId); };
   onRefused = [this, &host](const ui::Refusal& refusal) { host.Error(refusal.message.toStdU16String(), this); };
 }
@@ -57,8 +57,8 @@ bool EditDefaultPrinterSettingsOn(const DialogHost& host, int slot, CLabelConfig
   tagLABEL_NEW edited{};
   tagLABEL_EXTRAINFO editedExtra{};
   {
-    CPrpDefaultPrinterSettings sheet(host, host.QText(engtext::IDS_DEFAULTPRINTERSETTINGS, "Default Printer Settings"),
-                                     record, extra, label, owner);
+    CPrpDefaultPrinterSettings sheet(host, host.QText(engtext::IDS_DEFAULTPRINTERSETTINGS), record, extra, label,
+                                     owner);
     result = run ? run(sheet) : sheet.exec();
     edited = sheet.Record();
     editedExtra = sheet.Extra();

@@ -53,27 +53,24 @@ class ModifierButton : public QToolButton {
 CPrpPrinterParamSetup::CPrpPrinterParamSetup(PrinterSetupRecord& record, IPrinterSetupDriver& driver,
                                              QtDriverList* portList, TextOf textOf, QWidget* parent)
     : QWizardPage(parent), record_(record), driver_(driver), portList_(portList), textOf_(std::move(textOf)) {
-  auto text = [this](int id, const char* fallback) {
-    const std::u16string t = textOf_ ? textOf_(id) : std::u16string();
-    return t.empty() ? QString(fallback) : Q(t);
-  };
+  auto text = [this](int id) { return QString::fromStdU16String(textOf_ ? textOf_(id) : std::u16string()); };
   auto* layout = new QGridLayout(this);
-  caption_ = ui::Named(new QLabel(text(engtext::IDS_DRIVERPARAMETERS, "Driver parameters"), this), kParametersCaption);
+  caption_ = ui::Named(new QLabel(text(engtext::IDS_DRIVERPARAMETERS), this), kParametersCaption);
   parameters_ = ui::Named(new QComboBox(this), kParameters);
   parameters_->setEditable(true);
   parameters_->setInsertPolicy(QComboBox::NoInsert);
   parameters_->lineEdit()->setMaxLength(static_cast<int>(kParamTextMax));
-  charTableCaption_ = ui::Named(new QLabel(text(engtext::IDS_CHARTABLE, "Character table"), this), kCharTableCaption);
+  charTableCaption_ = ui::Named(new QLabel(text(engtext::IDS_CHARTABLE), this), kCharTableCaption);
   charTable_ = ui::Named(new QLineEdit(this), kCharTable);
   charTable_->setMaxLength(3);
   charTable_->setValidator(new CharTableValidator(charTable_));
   auto* info = new ModifierButton(this);
   information_ = ui::Named(info, kInformation);
   information_->setIcon(QIcon(":/labeldialogs/information.png"));
-  information_->setToolTip(text(engtext::IDS_EXTRA_INFOBOX, "Information"));
+  information_->setToolTip(text(engtext::IDS_EXTRA_INFOBOX));
   defaults_ = ui::Named(new QToolButton(this), kDefaults);
   defaults_->setIcon(QIcon(":/labeldialogs/defaultsettings.png"));
-  defaults_->setToolTip(text(engtext::IDS_BTNEDITDEFAULTSETTINGS, "Default settings"));
+  defaults_->setToolTip(text(engtext::IDS_BTNEDITDEFAULTSETTINGS));
   frame_ = ui::Named(new QWidget(this), kDriverFrame);
   frame_->setMinimumSize(360, 200);
   layout->addWidget(caption_, 0, 0, 1, 2);

@@ -68,7 +68,7 @@ CPrpFormatPrinterSelectPage::CPrpFormatPrinterSelectPage(LabelFormatSession& ses
       printers_(printers),
       defaults_(defaults) {
   auto* grid = new QGridLayout(this);
-  grid->addWidget(Named(new QLabel(host_.QText(engtext::IDS_GRP_PRINTER, "Target printer:"), this), 997), 0, 0);
+  grid->addWidget(Named(new QLabel(host_.QText(engtext::IDS_GRP_PRINTER), this), 997), 0, 0);
   list_ = Named(new QComboBox(this), 961);
   grid->addWidget(list_, 0, 1, 1, 6);
   new_ = Named(new ui::CButtonBitmap(this), 1116);
@@ -80,27 +80,26 @@ CPrpFormatPrinterSelectPage::CPrpFormatPrinterSelectPage(LabelFormatSession& ses
   deleteDefaults_ = Named(new ui::CButtonBitmap(this), 1122);
   printerList_ = Named(new ui::CButtonBitmap(this), 975);
   help_ = Named(new ui::CButtonBitmap(this), 3302);
-  printerData_ = Named(new QPushButton(host_.QText(engtext::IDS_EXTRA_PRINTERDATA, "Printer Data..."), this), 3309);
+  printerData_ = Named(new QPushButton(host_.QText(engtext::IDS_EXTRA_PRINTERDATA), this), 3309);
   // the picture buttons: the picture and the tip say what each does
   const struct {
     QPushButton* button;
     const char* picture;
     int offset, tip;
-    const char* fallback;
-  } pictures[] = {{new_, "newprinter", 12, engtext::IDS_ADD, "New"},
-                  {edit_, "editprinter", 12, engtext::IDS_CHANGE, "Edit"},
-                  {delete_, "deleteprinter", 12, engtext::IDS_DELETE, "Delete"},
-                  {help_, "information", 12, engtext::IDS_EXTRA_INFOBOX, "?"},
-                  {printerList_, "printerlist", 12, engtext::IDSR_RIBBON_PRINTERCONFIG, "Printers"},
-                  {defaultsOff_, "defaultsoff", 12, engtext::IDS_CLEARDEFAULTSETTINGS, "Switch defaults off"},
-                  {useDefaults_, "usedefaults", 12, engtext::IDS_LOADDEFAULTPRINTERPARAM, "Use defaults"},
-                  {saveDefaults_, "savedefaults", 8, engtext::IDS_SAVEDEFAULTPRINTERPARAM, "Save as default"},
-                  {deleteDefaults_, "deletedefaults", 12, engtext::IDS_CLEARDBDEFAULTSETTINGS, "Delete defaults"}};
+  } pictures[] = {{new_, "newprinter", 12, engtext::IDS_ADD},
+                  {edit_, "editprinter", 12, engtext::IDS_CHANGE},
+                  {delete_, "deleteprinter", 12, engtext::IDS_DELETE},
+                  {help_, "information", 12, engtext::IDS_EXTRA_INFOBOX},
+                  {printerList_, "printerlist", 12, engtext::IDSR_RIBBON_PRINTERCONFIG},
+                  {defaultsOff_, "defaultsoff", 12, engtext::IDS_CLEARDEFAULTSETTINGS},
+                  {useDefaults_, "usedefaults", 12, engtext::IDS_LOADDEFAULTPRINTERPARAM},
+                  {saveDefaults_, "savedefaults", 8, engtext::IDS_SAVEDEFAULTPRINTERPARAM},
+                  {deleteDefaults_, "deletedefaults", 12, engtext::IDS_CLEARDBDEFAULTSETTINGS}};
   for (const auto& p : pictures) {
-    p.button->setToolTip(host_.QText(p.tip, p.fallback));
+    p.button->setToolTip(host_.QText(p.tip));
     auto* button = static_cast<ui::CButtonBitmap*>(p.button);
     if (!button->SetPngImage(QStringLiteral(":/labeldialogs/%1.png").arg(p.picture), p.offset, true))
-      button->setText(p.fallback);
+      button->setText(host_.QText(p.tip));
     button->setMinimumSize(32, 26);
   }
   int column = 0;
@@ -109,7 +108,7 @@ CPrpFormatPrinterSelectPage::CPrpFormatPrinterSelectPage(LabelFormatSession& ses
   grid->addWidget(printerList_, 0, 7);
   grid->addWidget(help_, 1, 7);
   grid->addWidget(printerData_, 2, 7);
-  grid->addWidget(Named(new QLabel(host_.QText(engtext::IDS_INFORMATION, "Information"), this), 992), 2, 0);
+  grid->addWidget(Named(new QLabel(host_.QText(engtext::IDS_INFORMATION), this), 992), 2, 0);
   info_ = Named(new QPlainTextEdit(this), 1105);
   info_->setReadOnly(true);
   info_->setMaximumHeight(110);

@@ -12,7 +12,7 @@
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/core/language/Language.h"
 #include "engine/core/setup/SetupBlock.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/content/TestDataScope.h"
 #include "engine/label/model/Label.h"

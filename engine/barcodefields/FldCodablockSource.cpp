@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/util/FixedText.h"
-#include "engine/core/util/Paths.h"
+#include "platform/file/Paths.h"
 #include "engine/barcodefields/FldCodablock.h"
 #include "engine/label/barcode/Hibc.h"
 #include "engine/label/content/MultiLineSource.h"

@@ -7,7 +7,7 @@
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/core/util/FixedText.h"
-#include "engine/core/util/Paths.h"
+#include "platform/file/Paths.h"
 #include "engine/label/content/MultiLineData.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/content/LabelDbValues.h"

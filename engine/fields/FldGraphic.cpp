@@ -5,7 +5,7 @@
 
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/core/util/FixedText.h"
-#include "engine/core/util/Paths.h"
+#include "platform/file/Paths.h"
 #include "engine/label/model/FieldNaming.h"
 #include "engine/core/graphics/GraphUtils.h"
 #include "engine/core/hostif/AppIf.h"

@@ -7,7 +7,7 @@
 
 #include "engine/core/graphics/FieldBitmaps.h"
 #include "engine/core/util/FixedText.h"
-#include "engine/core/util/Paths.h"
+#include "platform/file/Paths.h"
 #include "engine/core/graphics/Dither.h"
 #include "engine/core/graphics/GraphUtils.h"
 #include "engine/core/hostif/AppIf.h"

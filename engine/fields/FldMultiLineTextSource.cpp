@@ -6,7 +6,7 @@
 
 #include "engine/core/labelif/CountingReasons.h"
 #include "engine/core/util/FixedText.h"
-#include "engine/core/util/Paths.h"
+#include "platform/file/Paths.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/fields/FldMultiLineText.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "engine/core/pages/ColRow.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/model/Label.h"
 #include "engine/printing/driver/LabelDriver.h"

@@ -62,6 +62,8 @@ std::optional<std::filesystem::path> StateDir() {
   return RuntimeDir();
 }
 
+std::optional<std::filesystem::path> ConfigDir() { return UserDir("XDG_CONFIG_HOME", ".config"); }
+
 std::optional<std::filesystem::path> DataDir() { return UserDir("XDG_DATA_HOME", ".local/share"); }
 
 }  // namespace plat

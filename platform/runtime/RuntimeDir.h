@@ -13,6 +13,10 @@ std::optional<std::filesystem::path> RuntimeDir();
 // $XDG_STATE_HOME/orvane, else ~/.local/state/orvane; created with mode 0700.
 std::optional<std::filesystem::path> StateDir();
 
+// $XDG_CONFIG_HOME/orvane, else ~/.config/orvane: the user's settings files; created with
+// mode 0700.
+std::optional<std::filesystem::path> ConfigDir();
+
 // $XDG_DATA_HOME/orvane, else ~/.local/share/orvane: the user's own files (labels, print
 // files); created with mode 0700.
 std::optional<std::filesystem::path> DataDir();

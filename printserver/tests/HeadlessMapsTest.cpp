@@ -18,6 +18,7 @@
 #include "printserver/tests/RunningServer.h"
 #include "testsupport/PeerListener.h"
 #include "testsupport/dpl/DplPrinterModel.h"
+#include "testsupport/ring/RingPrinterPeer.h"
 #include "testsupport/zpl/ZplPrinterPeer.h"
 
 namespace {
@@ -41,7 +42,8 @@ std::set<std::string> MappedFiles(pid_t pid) {
 // Name beginnings of what only a dialog needs: the widget toolkit, the shared list
 // controls on it, and the dialog modules of the engine's own modules.
 constexpr const char* kDialogOnly[] = {"libQt6Widgets.so", "OvnUi.so", "BarcodeViewer.so", "DbLinkDialogs.so",
-                                        "ZplDialogs.so", "DplDialogs.so", "WinDialogs.so", "DriverBoxes.so"};
+                                        "ZplDialogs.so", "DplDialogs.so", "WinDialogs.so", "RingDialogs.so",
+                                        "DriverBoxes.so"};
 // The spooler's client library, needed only where a job goes to a spooler queue.
 constexpr const char* kSpoolerOnly[] = {"libcups.so"};
 
@@ -72,10 +74,10 @@ TEST(PrintServerHeadless, MapsNoDialogLibraryOnceItAnswers) {
   client.Close();
 }
 
-// A frame and a text printed on slot 0 to a ZPL printer peer and on slot 1 to a DPL one,
-// both on loopback: each printer reads one whole label, and then the server still maps
-// neither a dialog's library nor the spooler's client.
-TEST(PrintServerHeadless, MapsNoDialogOrSpoolerLibraryOnceItPrintedToZplAndDpl) {
+// A frame printed on slot 0 to a ZPL printer peer, on slot 1 to a DPL one and on slot 2 to
+// a RING one, all on loopback: each printer reads one whole label, and then the server
+// still maps neither a dialog's library nor the spooler's client.
+TEST(PrintServerHeadless, MapsNoDialogOrSpoolerLibraryOnceItPrintedToZplDplAndRing) {
   testsupport::ZplPrinterPeer zpl;
   std::mutex dplLock;
   std::string dplStream;
@@ -85,10 +87,12 @@ TEST(PrintServerHeadless, MapsNoDialogOrSpoolerLibraryOnceItPrintedToZplAndDpl) 
         dplStream.append(bytes);
       },
       [] {});
+  testsupport::RingPrinterPeer ring;
   Installation inst;
   std::filesystem::create_directories(inst.DataHome() / "orvane");
   inst.SetSlot(0, "DrvZpl", zpl.PortName(), printservertest::CatalogueSlotParameters("ZPL printer 203 dpi"));
   inst.SetSlot(1, "DrvDpl", dpl.PortName(), printservertest::CatalogueSlotParameters("DPL printer 203 dpi", "DrvDpl.d32"));
+  inst.SetSlot(2, "DrvAutonics", ring.PortName());
   RunningServer server(inst);
   FramedClient client(inst.port);
   ASSERT_TRUE(client.Connected());
@@ -96,7 +100,7 @@ TEST(PrintServerHeadless, MapsNoDialogOrSpoolerLibraryOnceItPrintedToZplAndDpl) 
     const char* driver;
     int slot;
   };
-  for (const Case& c : {Case{"DrvZpl", 0}, Case{"DrvDpl", 1}}) {
+  for (const Case& c : {Case{"DrvZpl", 0}, Case{"DrvDpl", 1}, Case{"DrvAutonics", 2}}) {
     SCOPED_TRACE(c.driver);
     ASSERT_EQ(client.Request(std::string("CREATELABEL headless.lblu 1 ") + c.driver + " " + std::to_string(c.slot) +
                              " 1000 500 1 1 0 0 0 0"),
@@ -113,6 +117,9 @@ TEST(PrintServerHeadless, MapsNoDialogOrSpoolerLibraryOnceItPrintedToZplAndDpl) 
   }
   ASSERT_TRUE(zpl.WaitForConnectionsEnded(1, 60000));
   ASSERT_TRUE(dpl.WaitForConnectionsEnded(1, 60000));
+  ASSERT_TRUE(ring.WaitForConnectionsEnded(1, 60000));
+  EXPECT_EQ(ring.RefusalText(), "");
+  EXPECT_EQ(ring.Printed().size(), 1u);
   EXPECT_EQ(zpl.RefusalText(), "");
   EXPECT_EQ(zpl.Printed().size(), 1u) << zpl.Received();
   testsupport::DplPrinterModel dplPrinter;

@@ -188,8 +188,9 @@ void CPrpFldBarcodePage::Build() {
   hibcData_ = Add(a, Named(new QPushButton(host_.QText(engtext::IDS_BTNHIBC), look), 1610), 5, 1);
   alignment_ = Add(a, Named(new QGroupBox(host_.QText(engtext::IDS_ALIGNMENTGROUP), look), 1464), 6, 0, 4);
   auto* al = new QHBoxLayout(alignment_);
-  const char* alignTexts[] = {"Left", "Center", "Right"};
-  for (int i = 0; i < 3; ++i) al->addWidget(align_[i] = Named(new QRadioButton(alignTexts[i], alignment_), 1561 + i));
+  const int alignTexts[] = {engtext::IDS_ALIGNLEFT, engtext::IDS_ALIGNCENTER, engtext::IDS_ALIGNRIGHT};
+  for (int i = 0; i < 3; ++i)
+    al->addWidget(align_[i] = Named(new QRadioButton(host_.QText(alignTexts[i]), alignment_), 1561 + i));
   grid->addWidget(look, 0, 1);
 
   // Content
@@ -512,7 +513,7 @@ void CPrpFldBarcodePage::ShowHeight() {
   const bool metric = host_.IsMetric();
   height_->SetDecimals(metric ? 1 : 2);
   SetStepperLength(*height_, Bar().Bar().barHeight, metric);
-  heightUnit_->setText(host_.QText(metric ? engtext::IDS_MM : engtext::IDS_INCH, metric ? "mm" : "in"));
+  heightUnit_->setText(host_.QText(metric ? engtext::IDS_MM : engtext::IDS_INCH));
 }
 
 void CPrpFldBarcodePage::LeaveHeight() {

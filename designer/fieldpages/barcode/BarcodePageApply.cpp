@@ -404,8 +404,7 @@ void CPrpFldBarcodePage::LiveCheck() {
   if (!content.empty() && !barcheck::LabelCheckOKbarcodeContent(bar.barType, copy, bar.options, context).ok()) {
     // a visible hint besides the beep that most desktops never sound
     QApplication::beep();
-    ui::ShowNote(
-        {host_.QText(engtext::IDS_ERRBARCONTENT, "This content cannot be encoded in the symbology"), content_});
+    ui::ShowNote({host_.QText(engtext::IDS_ERRBARCONTENT), content_});
     ShowLengths();
     return;
   }

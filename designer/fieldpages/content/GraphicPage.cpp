@@ -118,11 +118,7 @@ void CPrpFldGraphicPage::Fill() {
   GraphicMembers& g = copy.Graphic();
   const std::pair<int, int> items[] = {
       {engtext::IDS_FLDFIXED, kItemFile}, {engtext::IDS_EXTERNAL, kItemDb1}, {engtext::IDSR_CONNECTIONS, kItemDb2}};
-  const char* fallback[] = {"File", "Database", "Database connection"};
-  for (const auto& [text, item] : items) {
-    QString caption = host_.QText(text);
-    source_->AddDataType(caption.isEmpty() ? fallback[item] : caption, item);
-  }
+  for (const auto& [text, item] : items) source_->AddDataType(host_.QText(text), item);
   if (session_.IsNew()) {
     g.ditherOption = 0;
     g.brightness = 0;

@@ -98,7 +98,7 @@ CPrpFldMultiLineTextPage::CPrpFldMultiLineTextPage(FieldEditSession& session, co
   text_->setLineWrapMode(QPlainTextEdit::NoWrap);
   grid->addWidget(text_, row++, 0, 1, 4);
   grid->addWidget(Named(new QLabel(this), 1493), row++, 0, 1, 4);
-  grid->addWidget(Named(new QLabel(host_.QText(engtext::IDS_TXLINESPACING, "Line spacing"), this), 1568), row, 0);
+  grid->addWidget(Named(new QLabel(host_.QText(engtext::IDS_TXLINESPACING), this), 1568), row, 0);
   spacing_ = Named(new IntStepper(this), 1567);
   spacing_->SetRange(1, 255);  // the arrows stay within 1 to 255
   grid->addWidget(spacing_, row++, 1);

@@ -123,10 +123,10 @@ CPrpFldShapePage::CPrpFldShapePage(ShapeKind kind, FieldEditSession& session, co
   for (ui::LengthStepper* box : {first_, second_, thickness_})
     if (box) box->SetDecimals(host.IsMetric() ? 1 : 2);
 
-  patternGroup_ = new QGroupBox(line ? host.QText(engtext::IDS_LINEPROPERTIES, "Line Properties") : QString(), this);
+  patternGroup_ = new QGroupBox(line ? host.QText(engtext::IDS_LINEPROPERTIES) : QString(), this);
   if (k_.patternGroup) Named(patternGroup_, k_.patternGroup);
   auto* patternRow = new QGridLayout(patternGroup_);
-  patternCaption_ = Named(new QLabel(host.QText(engtext::IDS_LINETYPE, "Line pattern"), patternGroup_), k_.patternCaption);
+  patternCaption_ = Named(new QLabel(host.QText(engtext::IDS_LINETYPE), patternGroup_), k_.patternCaption);
   pattern_ = Named(new IntStepper(patternGroup_), k_.pattern);
   patternRow->addWidget(patternCaption_, 0, 0);
   patternRow->addWidget(pattern_, 0, 1);

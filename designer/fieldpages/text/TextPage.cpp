@@ -89,7 +89,7 @@ CPrpFldTextPage::CPrpFldTextPage(FieldEditSession& session, const DialogHost& ho
   // the database kind, hidden, for the record contents dialog
   databaseNumber_ = Named(new QLineEdit(this), 1572);
   databaseNumber_->hide();
-  startCaption_ = Named(new QLabel(host_.QText(engtext::IDS_TXSTARTPOS, "Start position"), this), 1482);
+  startCaption_ = Named(new QLabel(host_.QText(engtext::IDS_TXSTARTPOS), this), 1482);
   start_ = Named(new QSpinBox(this), 1571);
   start_->setRange(1, 255);
   decimalsCaption_ = Named(new QLabel(host_.QText(engtext::IDS_FORMULANUMDECIMALSTXT), this), 1587);
@@ -117,7 +117,7 @@ CPrpFldTextPage::CPrpFldTextPage(FieldEditSession& session, const DialogHost& ho
   mask_ = Named(new QLineEdit(this), kMask);
   mask_->setMaxLength(kMaskChars);
   maskLength_ = Named(new QLabel(this), 1472);
-  grid->addWidget(Named(new QLabel(host_.QText(engtext::IDS_TXINPUTMASK, "Input format"), this), 1477), row, 0);
+  grid->addWidget(Named(new QLabel(host_.QText(engtext::IDS_TXINPUTMASK), this), 1477), row, 0);
   grid->addWidget(mask_, row, 1, 1, 2);
   grid->addWidget(maskLength_, row++, 3);
   dates_ = Named(new QPushButton(host_.QText(engtext::IDS_DATESTIME), this), 1467);
@@ -129,7 +129,7 @@ CPrpFldTextPage::CPrpFldTextPage(FieldEditSession& session, const DialogHost& ho
   grid->addWidget(fixedLength_, row, 1);
   grid->addWidget(logData_, row++, 2);
 
-  colourGroup_ = Named(new QGroupBox(host_.QText(engtext::IDS_COLOR, "Colour"), this), 3800);
+  colourGroup_ = Named(new QGroupBox(host_.QText(engtext::IDS_COLOR), this), 3800);
   auto* colours = new QGridLayout(colourGroup_);
   foreground_ = Named(new ui::SwatchButton(colourGroup_), 3801);
   background_ = Named(new ui::SwatchButton(colourGroup_), 1792);
@@ -149,11 +149,11 @@ CPrpFldTextPage::CPrpFldTextPage(FieldEditSession& session, const DialogHost& ho
 
   outputGroup_ = Named(new QGroupBox(this), 1247);
   auto* output = new QGridLayout(outputGroup_);
-  formatting_ = Named(new QCheckBox(host_.QText(engtext::IDS_APPLYFORMATRULE, "Data formatting"), outputGroup_), 1185);
+  formatting_ = Named(new QCheckBox(host_.QText(engtext::IDS_APPLYFORMATRULE), outputGroup_), 1185);
   rules_ = Named(new QComboBox(outputGroup_), 1163);
-  previewCaption_ = Named(new QLabel(host_.QText(engtext::IDS_TXFORMATTEDDATA, "Output:"), outputGroup_), 1240);
+  previewCaption_ = Named(new QLabel(host_.QText(engtext::IDS_TXFORMATTEDDATA), outputGroup_), 1240);
   preview_ = Named(new QLabel(outputGroup_), 1242);
-  messageCaption_ = Named(new QLabel(host_.QText(engtext::IDS_TXFORMATRESULT, "Result:"), outputGroup_), 1248);
+  messageCaption_ = Named(new QLabel(host_.QText(engtext::IDS_TXFORMATRESULT), outputGroup_), 1248);
   message_ = Named(new QLabel(outputGroup_), 1245);
   message_->setStyleSheet("color: red");
   output->addWidget(formatting_, 0, 0);

@@ -175,7 +175,7 @@ void CPrpFldQRCodePage::FillVersions() {
   const int model = Selected(models_).value_or(1);
   const QSignalBlocker blocker(versions_);
   versions_->clear();
-  versions_->addItem(Host().QText(engtext::IDS_AUTOMATIC, "Automatic"));
+  versions_->addItem(Host().QText(engtext::IDS_AUTOMATIC));
   for (int v = 1; v <= twod::QrVersionCount(model); ++v)
     versions_->addItem(QString::fromStdString(twod::QrVersionText(model, v)));
   versions_->setCurrentIndex(kept < versions_->count() ? kept : 0);

@@ -95,7 +95,7 @@ TwoDPage::TwoDPage(FieldEditSession& session, const DialogHost& host, const TwoD
   auto* name = Named(new ui::CEditFieldName(this), 1451);
   name->setMaxLength(kNameChars);
   grid->addWidget(name, row++, 1, 1, 3);
-  grid->addWidget(new QLabel(host_.QText(engtext::IDS_TWOD_TXDATATYPE, "Data type"), this), row, 0);
+  grid->addWidget(new QLabel(host_.QText(engtext::IDS_TWOD_TXDATATYPE), this), row, 0);
   source_ = Named(new DataSourceCombo(*codec_, this), 1068);
   grid->addWidget(source_, row++, 1, 1, 3);
   namesCaption_ = Named(new QLabel(host_.QText(engtext::IDS_FIELDNAME), this), 1481);

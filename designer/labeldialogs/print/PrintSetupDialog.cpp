@@ -23,7 +23,7 @@
 #include "designer/labeldialogs/print/PasswordDialogs.h"
 #include "designer/shell/DesignerStartup.h"
 #include "engine/core/language/EngineTextIds.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "engine/core/util/WideText.h"
 #include "engine/label/content/NewDb.h"
 #include "engine/label/model/Label.h"

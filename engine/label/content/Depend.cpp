@@ -1,7 +1,7 @@
 #include "engine/label/content/Depend.h"
 
 #include "engine/core/hostif/AppIf.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 
 #include <optional>
 #include <string>

@@ -478,11 +478,15 @@ void CSrvExtProg::DrawLabelInto(HDC memory, SIZE size, int noRotation) {
   data_->viewOrigin = data_->viewOriginScaled = POINT{0, 0};
   data_->job.labelOffsetX = data_->job.labelOffsetY = 0;
   if (noRotation) data_->extra.viewRotation = 0;
+  int& callersPicture = label_->Drawing().callersPicture;
+  const int keptCallersPicture = callersPicture;
+  callersPicture = 1;
   label_->NewLabelSizeEx(0, 0);
   const bool twoSided = label_->IsDoubleSidedLabel();
   if (twoSided) label_->DualPage().ExpandTwoSidedLabel();
   label_->DrawLabelEx(memory, RECT{0, 0, size.cx, size.cy}, 1, 1, 0, 0);
   if (twoSided) label_->DualPage().ShrinkTwoSidedLabel();
+  callersPicture = keptCallersPicture;
   view = keptView;
   data_->viewRect = keptViewRect;
   data_->extra.viewRotation = keptRotation;

@@ -8,7 +8,7 @@
 #include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/labelconfig/LabelPropTable.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "engine/core/util/WideText.h"
 #include "engine/core/view/MappingMode.h"
 #include "engine/core/workspace/Workspace.h"

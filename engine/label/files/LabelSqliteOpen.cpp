@@ -10,7 +10,7 @@
 #include "engine/core/labelconfig/LabelPropTable.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/core/pages/ColRow.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "engine/core/util/WideText.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/files/DbFileIO.h"

@@ -23,7 +23,7 @@
 #include "engine/core/hostif/CommandInterpreter.h"
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/undo/UndoRedo.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "engine/core/util/WideText.h"
 #include "engine/core/view/MappingMode.h"
 #include "engine/core/view/Units.h"
@@ -253,7 +253,9 @@ void CLabel::LocNewLabelSizeExEx(int setViewMode, int viewMode) {
   view_.labelFlags = data_.rec.flags;
   view_.viewFlags = (data_.extra.viewRotation & 1) ? kViewRotated : 0;
   POINT origin = data_.viewOrigin;
-  if (AskRedrawBlocked()) {
+  // A host that holds redraws back has no view of its own; a picture drawn for a caller
+  // keeps the size the caller asked for.
+  if (!drawing_.callersPicture && AskRedrawBlocked()) {
     data_.viewRect = RECT{0, 0, 800, 600};
     setViewMode = 1;
   }

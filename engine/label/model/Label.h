@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ class CPrintLabel;
 class ILabelJob;
 class CDualPage;
 class CAutoSave;
+class CLabelFileWrite;
+class SqliteLabelWrite;
 class CMappingMode;
 class CUnits;
 class CTTfont;
@@ -359,6 +362,7 @@ class CLabel : public ILabel,
     POINT marginsDevice{};
     int drawingText = 0;        // a text field is drawing its text
     int drawingIntoBitmap = 0;  // a text field is drawing into a bitmap of its own
+    int callersPicture = 0;     // the label is drawn into a picture of the caller's size
   };
   DrawState& Drawing() { return drawing_; }
   int DrawLabelEx(HDC dc, RECT area, int drawUnselected, int drawSelected, int notify, int keepMapping);
@@ -712,6 +716,12 @@ class CLabel : public ILabel,
   int SQLite_MainOpenLabelFile(const char16_t* path);
   // Saves as a new version or over the newest one; 1 only when the file holds the label.
   int SQLite_MainSaveLabelFile(const char16_t* path);
+  // The save of either form (SQLite label files on or off; unicode for the binary form) in
+  // the steps of LabelFileWrite.h: what the file takes, copied from the label (null when
+  // the name is empty); its Write, which touches nothing of the label or of the engine's
+  // shared state; then the label taking on what the file now holds, 1 when it was written.
+  std::unique_ptr<CLabelFileWrite> PrepareSave(const char16_t* path, int unicode);
+  int FinishSave(CLabelFileWrite& save);
   // The number of versions of a usable SQLite label file at path; 0 otherwise or when SQLite
   // label files are off; -1 for a database refused as a label file (its reason reported).
   int SQLite_IsLabelFile(const char16_t* path, int upgrade);
@@ -721,6 +731,10 @@ class CLabel : public ILabel,
   void SQLite_DipslayLabelSaveAsError(const char16_t* name);
   // Writes the configuration of the label's printer as "PRINTERCONFIG" into the open file.
   int SavePrinterConfigInLabelFile();
+  // What that writes (nothing when the label's printer is not a configured slot), and the
+  // writing of it into a file.
+  std::optional<std::u16string> PrinterConfigForLabelFile() const;
+  static int WritePrinterConfig(CDbFileIO& file, const std::u16string& json);
   int SQLite_LoadPrinterConfigFromLabelFile();
   // Escapes every character JSON does not allow raw (and "/").
   static std::string EscapeStringToJson(const char* text);
@@ -832,7 +846,8 @@ class CLabel : public ILabel,
                          bool& offsetsRead);
   void ReadSecondPassLine(int id, std::int32_t number, const std::u16string& text, DriverAnswers& ask);
   int SQLite_DoMainOpenLabelFile(const char16_t* path);
-  int SQLite_DoMainSaveLabelFile(const char16_t* path);
+  std::unique_ptr<SqliteLabelWrite> SQLite_PrepareSave(const char16_t* path);
+  int SQLite_FinishSave(SqliteLabelWrite& save);
   int MatchFilePrinter(const char16_t* path, bool& closed);
   int ChooseVersionToOpen(int count);
   std::u16string LanguageText(int number);

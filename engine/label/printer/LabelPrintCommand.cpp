@@ -12,7 +12,7 @@
 #include "engine/core/setup/SetupBlock.h"
 #include "engine/core/util/CodePages.h"
 #include "engine/core/util/Messages.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "engine/core/util/WideText.h"
 #include "engine/core/workspace/LabelTools.h"
 #include "engine/core/pages/ColRow.h"

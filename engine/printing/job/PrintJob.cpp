@@ -17,7 +17,7 @@
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/core/pages/ColRow.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "engine/core/util/WideText.h"
 #include "engine/printing/driver/Printer.h"
 #include "engine/core/workspace/Workspace.h"

@@ -17,7 +17,7 @@
 #include "engine/core/labelif/DataSource.h"
 #include "engine/core/setup/SetupBlock.h"
 #include "engine/label/barcode/Ean128.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "engine/core/util/WideText.h"
 #include "engine/printing/driver/Printer.h"
 #include "engine/core/workspace/Workspace.h"

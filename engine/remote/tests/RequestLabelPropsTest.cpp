@@ -228,42 +228,47 @@ std::uint32_t Pixel(const std::string& dib, int x, int y) {
 }
 
 TEST(RequestImages, OneFieldAloneFillsItsPicture) {
-  RemoteFixture f;
-  auto* black = new PaintedField(f.label.get(), u"BLACK", RGB(0, 0, 0));
-  black->Record().box = RECT{400, 300, 600, 400};
-  f.label->AddFieldEx(black, 0, 0);
-  auto* green = new PaintedField(f.label.get(), u"GREEN", RGB(0, 255, 0));
-  green->Record().box = RECT{0, 0, 800, 600};
-  f.label->AddFieldEx(green, 0, 0);
-  const int number = f.label->GetLogicalFieldNoFromArrayPos(black);
-  // the field's box moved to the origin and fitted: black everywhere, neither the red
-  // background nor the other field shows
-  auto r = Request(f.ep, "GETLABELOBJECT " + std::to_string(number) + " 200 100 255");
-  ASSERT_EQ(r.result, 1);
-  ASSERT_TRUE(r.hasBlock);
-  const std::string dib = r.block.substr(8);
-  EXPECT_EQ(LeWord(r.block, 0), dib.size());
-  EXPECT_EQ(LeWord(dib, 4), 200u);
-  EXPECT_EQ(LeWord(dib, 8), 100u);
-  EXPECT_EQ(LeWord(dib, 14) & 0xFFFF, 24u);
-  for (auto [x, y] : {std::pair{0, 0}, {199, 0}, {0, 99}, {199, 99}, {100, 50}}) EXPECT_EQ(Pixel(dib, x, y), 0u) << x;
-  // the field and the label are as they were
-  EXPECT_EQ(black->Record().box.left, 400);
-  EXPECT_EQ(black->Record().box.bottom, 400);
-  EXPECT_EQ(f.label->Record().width, 800);
-  EXPECT_EQ(f.label->Record().height, 600);
-  EXPECT_EQ(f.label->Data().remote.nesting, 0);
-  EXPECT_EQ(f.label->Drawing().singleField, 0);
-  // a field twice as wide as the picture's height: the background shows below it
-  r = Request(f.ep, "GETLABELOBJECT " + std::to_string(number) + " 100 100 255");
-  ASSERT_EQ(r.result, 1);
-  const std::string square = r.block.substr(8);
-  EXPECT_EQ(Pixel(square, 50, 10), 0u);
-  EXPECT_EQ(Pixel(square, 50, 90), 0xFF0000u);
-  EXPECT_EQ(Request(f.ep, "GETLABELOBJECT " + std::to_string(number) + " 30000 100 0").result, 0);
-  // sides within the old limit but more pixels than a label picture may have
-  EXPECT_EQ(Request(f.ep, "GETLABELOBJECT " + std::to_string(number) + " 10000 10000 0").result, 0);
-  EXPECT_EQ(Request(f.ep, "GETLABELOBJECT " + std::to_string(number) + " 19000 5000 0").result, 0);
+  // a host that holds the view's redraws back (the print server's) draws it the same
+  for (const HostWord hold : {0, 1}) {
+    SCOPED_TRACE(hold ? "redraws held back" : "redraws let through");
+    RemoteFixture f;
+    f.appHost.Answer(appif::kAskBeforeRedraw, hold);
+    auto* black = new PaintedField(f.label.get(), u"BLACK", RGB(0, 0, 0));
+    black->Record().box = RECT{400, 300, 600, 400};
+    f.label->AddFieldEx(black, 0, 0);
+    auto* green = new PaintedField(f.label.get(), u"GREEN", RGB(0, 255, 0));
+    green->Record().box = RECT{0, 0, 800, 600};
+    f.label->AddFieldEx(green, 0, 0);
+    const int number = f.label->GetLogicalFieldNoFromArrayPos(black);
+    // the field's box moved to the origin and fitted: black everywhere, neither the red
+    // background nor the other field shows
+    auto r = Request(f.ep, "GETLABELOBJECT " + std::to_string(number) + " 200 100 255");
+    ASSERT_EQ(r.result, 1);
+    ASSERT_TRUE(r.hasBlock);
+    const std::string dib = r.block.substr(8);
+    EXPECT_EQ(LeWord(r.block, 0), dib.size());
+    EXPECT_EQ(LeWord(dib, 4), 200u);
+    EXPECT_EQ(LeWord(dib, 8), 100u);
+    EXPECT_EQ(LeWord(dib, 14) & 0xFFFF, 24u);
+    for (auto [x, y] : {std::pair{0, 0}, {199, 0}, {0, 99}, {199, 99}, {100, 50}}) EXPECT_EQ(Pixel(dib, x, y), 0u) << x;
+    // the field and the label are as they were
+    EXPECT_EQ(black->Record().box.left, 400);
+    EXPECT_EQ(black->Record().box.bottom, 400);
+    EXPECT_EQ(f.label->Record().width, 800);
+    EXPECT_EQ(f.label->Record().height, 600);
+    EXPECT_EQ(f.label->Data().remote.nesting, 0);
+    EXPECT_EQ(f.label->Drawing().singleField, 0);
+    // a field twice as wide as the picture's height: the background shows below it
+    r = Request(f.ep, "GETLABELOBJECT " + std::to_string(number) + " 100 100 255");
+    ASSERT_EQ(r.result, 1);
+    const std::string square = r.block.substr(8);
+    EXPECT_EQ(Pixel(square, 50, 10), 0u);
+    EXPECT_EQ(Pixel(square, 50, 90), 0xFF0000u);
+    EXPECT_EQ(Request(f.ep, "GETLABELOBJECT " + std::to_string(number) + " 30000 100 0").result, 0);
+    // sides within the old limit but more pixels than a label picture may have
+    EXPECT_EQ(Request(f.ep, "GETLABELOBJECT " + std::to_string(number) + " 10000 10000 0").result, 0);
+    EXPECT_EQ(Request(f.ep, "GETLABELOBJECT " + std::to_string(number) + " 19000 5000 0").result, 0);
+  }
 }
 
 TEST(CommandOutput, CloseOutputFlushesTheMultiUpPageAndClosesConversations) {
