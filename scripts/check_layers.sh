@@ -5,7 +5,11 @@
 # OVN_EXPORT) is included. Inside floor 5 the rooms keep their own order for includes: no
 # source of a room includes a header of a room above it, and the two field families include
 # nothing of each other (tests and fuzz targets try a room with those above it and are left
-# out of this). Prints each offending line; exit 1 if any.
+# out of this). Outside the printing rooms and the drivers, the printer is reached only
+# through its face (engine/printing/driver/LabelPrinter.h): no source names a sub-code
+# (`subcode::`) or the driver host (`CPrinter`), or includes the host's header; tests,
+# fuzz targets, benchmarks and test support play the driver or the host and are left out.
+# Prints each offending line; exit 1 if any.
 # Usage: check_layers.sh [source-root]
 set -euo pipefail
 root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
@@ -192,6 +196,23 @@ for rel in walk(exts=SOURCE_EXT):
                 and not declares_entry_points(target)):
             report(rel, number, f'includes "{name}", an inner header of {module}; '
                                 f"use the header that declares its entry points")
+
+
+# The one door to the printer.
+DOOR_ROOMS = ("engine/printing/", "PrinterDrivers/")
+DOOR_EXEMPT = ("bench/", "testsupport/")
+door_words = [(re.compile(r"\bsubcode::"), "names a sub-code (`subcode::`); ask the printer face by name"),
+              (re.compile(r"\bCPrinter\b"), "names the driver host (`CPrinter`); use the printer face"),
+              (re.compile(r'^\s*#\s*include\s*"engine/printing/driver/Printer\.h"'),
+               "includes the driver host's header; include engine/printing/driver/LabelPrinter.h")]
+for rel in walk(exts=SOURCE_EXT):
+    if rel.startswith(DOOR_ROOMS + DOOR_EXEMPT) or any(p in ROOM_EXEMPT for p in rel.split("/")):
+        continue
+    with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
+        for number, line in enumerate(f, 1):
+            for word, why in door_words:
+                if word.search(line):
+                    report(rel, number, why)
 
 
 # Links.

@@ -15,7 +15,6 @@
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/model/Label.h"
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 
 namespace designer {
 CPrpDefaultPrinterSettings::CPrpDefaultPrinterSettings(const DialogHost& host, const QString& caption,
@@ -82,7 +81,7 @@ void ConnectDefaultSettings(CPS_PrinterSetupSheet& wizard, const DialogHost& hos
       QApplication::beep();
       return;
     }
-    driver.TextFunction(subcode::DriverParameters, ModelAndParameters(r.model, page.ParametersText()));
+    driver.TextFunction(&PrinterQuestions::DriverParameters, ModelAndParameters(r.model, page.ParametersText()));
     tagLABEL_NEW record{};
     tagLABEL_EXTRAINFO extra{};
     EditDefaultPrinterSettingsOn(host, r.slot, *store, record, extra, driver.Label(), &page, run);

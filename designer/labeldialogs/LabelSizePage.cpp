@@ -325,7 +325,7 @@ void CPrpFormatLabelSizePage::UseMaxWidth() {
 
 void CPrpFormatLabelSizePage::RecalculateForPrinter() {
   LabelPrinter printer(session_.Label());
-  const int replace = printer.Ask(subcode::DriverWorks);
+  const int replace = printer.DriverWorks();
   tagLABEL_NEW& r = session_.Record();
   if (const std::optional<int> c = Count(columns_)) r.columns = static_cast<std::uint8_t>(std::min(*c, 255));
   if (const std::optional<int> c = Count(rows_)) r.rows = static_cast<std::uint8_t>(std::min(*c, 255));

@@ -264,7 +264,7 @@ void CPrpFormatPrinterSelectPage::SelectPrinter(int position) {
 }
 
 void CPrpFormatPrinterSelectPage::RefreshPrinterDataButton() {
-  const bool dialog = LabelPrinter(session_.Label()).Ask(subcode::PrinterDataDialog) != 0;
+  const bool dialog = LabelPrinter(session_.Label()).PrinterDataDialog() != 0;
   printerData_->setVisible(dialog);
   printerData_->setEnabled(dialog);
 }
@@ -322,7 +322,7 @@ void CPrpFormatPrinterSelectPage::ChangePrinter(bool force) {
   if (busy_) return;
   CLabel& label = session_.Label();
   LabelPrinter printer(label);
-  printer.Ask(subcode::PrinterChanging, reinterpret_cast<std::intptr_t>(this));
+  printer.PrinterChanging(reinterpret_cast<std::intptr_t>(this));
   if (list_->currentIndex() < 0) return;
   busy_ = true;
   tagLABEL_NEW& r = session_.Record();
@@ -367,11 +367,11 @@ void CPrpFormatPrinterSelectPage::ChangePrinter(bool force) {
     properties_->RefreshGapFields();
     if (session_.caps.sensorSupport)
       e.sensor = (r.flags & kLabelContinuous) ? 0 : static_cast<std::uint8_t>(session_.caps.defaultSensor);
-    e.mediaType = static_cast<std::uint8_t>(printer.Ask(subcode::DefaultMediaType));
-    e.printMode = static_cast<std::uint8_t>(printer.Ask(subcode::DefaultPrintMode));
+    e.mediaType = static_cast<std::uint8_t>(printer.DefaultMediaType());
+    e.printMode = static_cast<std::uint8_t>(printer.DefaultPrintMode());
     properties_->RefreshFlipLabel();
     properties_->RefreshPrinterControls(true);
-    printer.Ask(subcode::PrinterChanged, reinterpret_cast<std::intptr_t>(this));
+    printer.PrinterChanged(reinterpret_cast<std::intptr_t>(this));
     session_.LeftOriginFromDriver(lf::Columns(r), r.width);
   }
   if (openedForNewLabel && defaults_) PrinterDefaults(*defaults_, label).TakeIfOn(r.printerNumber, r, e);
@@ -412,8 +412,8 @@ void CPrpFormatPrinterSelectPage::ApplyDriverDefaults(tagLABEL_NEW* record) {
   r.speed = static_cast<std::uint16_t>(session_.SpeedForPrinter(true));
   r.density = static_cast<std::uint16_t>(session_.DensityForPrinter(true));
   if (caps.sensorSupport) e.sensor = continuous ? 0 : static_cast<std::uint8_t>(caps.defaultSensor);
-  e.mediaType = static_cast<std::uint8_t>(printer.Ask(subcode::DefaultMediaType));
-  e.printMode = static_cast<std::uint8_t>(printer.Ask(subcode::DefaultPrintMode));
+  e.mediaType = static_cast<std::uint8_t>(printer.DefaultMediaType());
+  e.printMode = static_cast<std::uint8_t>(printer.DefaultPrintMode());
   if (keepLayout) return;
   const lf::Printable printable = session_.Printable();
   r.width = static_cast<std::uint16_t>(std::min(printable.width, kMaxDefaultSize));
@@ -443,7 +443,7 @@ void CPrpFormatPrinterSelectPage::FillFromLabel() {
   FillPage(*properties_);
   FillPage(*extra_);
   session_.printerPageUpdating = updating;
-  LabelPrinter(session_.Label()).Ask(subcode::PrinterChanged, reinterpret_cast<std::intptr_t>(this));
+  LabelPrinter(session_.Label()).PrinterChanged(reinterpret_cast<std::intptr_t>(this));
 }
 
 std::optional<ui::Refusal> CPrpFormatPrinterSelectPage::CollectPageValues() {
@@ -452,7 +452,7 @@ std::optional<ui::Refusal> CPrpFormatPrinterSelectPage::CollectPageValues() {
     if (auto refusal = sizePage_->Apply()) return refusal;
   // the driver says whether the label is two-sided; the label's view follows
   CLabel& label = session_.Label();
-  const bool twoSided = LabelPrinter(label).Ask(subcode::PageSide, 1) != 0;
+  const bool twoSided = LabelPrinter(label).PageSide(1) != 0;
   lf::SetTwoSided(session_.Record(), twoSided);
   lf::SetTwoSided(label.Record(), twoSided);
   return std::nullopt;
@@ -593,7 +593,7 @@ void CPrpFormatPrinterSelectPage::ShowManufacturerHelp(bool shift) {
   }
   const clsPrinterConfig* p = Slot(slot);
   const std::u16string port = p ? p->Port() : std::u16string();
-  LabelPrinter(session_.Label()).Ask(subcode::InfoDialog, reinterpret_cast<std::intptr_t>(port.c_str()));
+  LabelPrinter(session_.Label()).InfoDialog(reinterpret_cast<std::intptr_t>(port.c_str()));
 }
 
 void CPrpFormatPrinterSelectPage::EditPrinterData() {
@@ -610,7 +610,7 @@ void CPrpFormatPrinterSelectPage::EditPrinterData() {
   tagLBL_LABEL_EXTRAINFO block{};
   CLabel::CopyExtraInfoFromInternalToFileFormat(block, session_.Extra(), 1);
   PrinterDataRequest request{reinterpret_cast<std::intptr_t>(this), &block};
-  if (LabelPrinter(label).Ask(subcode::PrinterDataDialog, reinterpret_cast<std::intptr_t>(&request)) != 0) {
+  if (LabelPrinter(label).PrinterDataDialog(reinterpret_cast<std::intptr_t>(&request)) != 0) {
     CLabel::CopyExtraInfoFromFileFormatToInternal(session_.Extra(), block, 1);
     FillPage(*extra_);
     FillPage(*properties_);

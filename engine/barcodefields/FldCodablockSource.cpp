@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <string>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/util/FixedText.h"
 #include "platform/file/Paths.h"
 #include "engine/barcodefields/FldCodablock.h"
@@ -72,8 +71,7 @@ int CFldCodablock::GetCodablockDataFromOtherFields() {
   const std::u16string text = plat::TextFromGlobal(block);
   plat::GlobalFree(block);
   if (!rec_.printDisabled)
-    label_->GetPrinterName(nullptr, subcode::CounterRecord,
-                           reinterpret_cast<std::intptr_t>(label_->Data().job.counterSettings));
+    label_->Printer().CounterRecord(reinterpret_cast<std::intptr_t>(label_->Data().job.counterSettings));
   SetContent(text);
   UpdateFieldSizeAfterRefresh();
   return 1;

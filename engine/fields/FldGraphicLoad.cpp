@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <vector>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/graphics/FieldBitmaps.h"
 #include "engine/core/util/FixedText.h"
 #include "platform/file/Paths.h"
@@ -44,7 +43,7 @@ HBITMAP CFldGraphic::LoadNewBitmap(const std::u16string& path, int rotation, int
 
   BITMAP bm{};
   GetObject(picture, sizeof bm, &bm);
-  const bool colourPrinter = Query(subcode::ColourPrinter) != 0;
+  const bool colourPrinter = Printer().ColourPrinter() != 0;
   if (!colourPrinter) DeleteScrBitmap();
   if (!colourPrinter && !GraphicLoadMono(bm) && mayDither) {
     const int brightness = (gr_.ditherOption & kGrBrightnessAsGiven) ? gr_.brightness : -gr_.brightness;

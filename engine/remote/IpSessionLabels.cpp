@@ -1,6 +1,6 @@
 #include "engine/remote/IpSessionLabels.h"
 
-#include "engine/remote/LabelDriverHost.h"
+#include "engine/printing/job/LabelDriverHost.h"
 
 #include <array>
 #include <memory>
@@ -21,9 +21,8 @@
 #include "engine/label/model/Label.h"
 #include "engine/label/files/LabelFileIO.h"
 #include "engine/label/model/LabelRecords.h"
-#include "engine/label/printer/PrinterBinding.h"
+#include "engine/printing/driver/PrinterBinding.h"
 #include "engine/label/dates/Dates.h"
-#include "engine/printing/driver/Printer.h"
 #include "engine/printing/stores/PrinterConfig.h"
 #include "engine/printing/stores/Printers.h"
 #include "engine/printing/stores/WorkspaceStores.h"

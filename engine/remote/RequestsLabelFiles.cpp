@@ -10,7 +10,6 @@
 #include <cstring>
 #include <vector>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/core/hostif/HostCodes.h"
@@ -165,7 +164,7 @@ int CreateLabel(CommandCall& c) {
       label->LoadPrinterDriverIfNeeded(nullptr, config->DriverName().c_str(), config->DriverParameters().c_str(),
                                        nullptr, 1);
       label->SetPrinterParametersEx(data.rec);
-      data.codePage = label->GetPrinterName(nullptr, subcode::CodePage, 0);
+      data.codePage = label->Printer().CodePage();
     }
   label->NewLabelSizeExEx(1, 1, 0);
   RefreshLabelView(c, *label);

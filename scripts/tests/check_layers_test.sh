@@ -2,8 +2,10 @@
 # The layer check on a small tree: a clean tree passes; an upward include, an upward link and
 # an inner header of a module each fail with their file and line, and so do the rooms of the
 # label floor out of order (a field including the print job, the label a field class, one
-# field family the other), the driver frame including or linking the engine core, and a
-# widget library linked by a model that runs without windows (its tests may link one).
+# field family the other), the driver frame including or linking the engine core, a
+# widget library linked by a model that runs without windows (its tests may link one), and a
+# source outside the printing rooms that names a sub-code or the driver host or includes the
+# host's header (tests may: they play the driver).
 set -euo pipefail
 check=$(cd "$(dirname "$0")/.." && pwd)/check_layers.sh
 tree=$(mktemp -d)
@@ -44,6 +46,13 @@ printf 'add_library(AsciiSrvCore STATIC)\ntarget_link_libraries(AsciiSrvCore PUB
 printf 'orvane_test(AsciiSrvTests SOURCES T.cpp LIBS AsciiSrvCore Qt6::Widgets)\n' \
   > "$tree/asciisrv/core/tests/CMakeLists.txt"
 
+# the printer door: the host's room names the host and its sub-codes, a test plays the driver
+mkdir -p "$tree"/engine/printing/driver "$tree"/designer
+printf '#pragma once\nclass CPrinter;\nenum { X = subcode::Palette };\n' > "$tree/engine/printing/driver/Printer.h"
+printf '#include "engine/printing/driver/Printer.h"\nint a = subcode::Palette;\n' \
+  > "$tree/engine/fields/tests/TextDriverTest.cpp"
+printf 'int Ask();\n' > "$tree/designer/Page.cpp"
+
 "$check" "$tree" || { echo "a clean tree failed"; exit 1; }
 
 printf '#include "engine/label/model/Label.h"\n#include "modules/langstrings/TextTable.h"\n' >> "$tree/engine/core/view/Units.cpp"
@@ -54,6 +63,8 @@ printf 'orvane_test(EngineCoreTests SOURCES U.cpp LIBS DrvZplCore)\n' >> "$tree/
 printf '#include "engine/fields/FldText.h"\n' >> "$tree/engine/label/model/Label.cpp"
 printf '#include "engine/printing/job/PrintLabel.h"\n' >> "$tree/engine/fields/FldTextEdit.cpp"
 printf '#include "engine/fields/FldText.h"\n' >> "$tree/engine/barcodefields/FldBarcode.h"
+printf 'int b = subcode::Palette;\n' >> "$tree/engine/fields/FldTextEdit.cpp"
+printf '#include "engine/printing/driver/Printer.h"\nCPrinter* host;\n' >> "$tree/designer/Page.cpp"
 printf '#include "engine/core/view/Units.h"\n' >> "$tree/PrinterDrivers/framework/Frame.cpp"
 printf 'target_link_libraries(DrvFrame PRIVATE OvnView)\n' >> "$tree/PrinterDrivers/framework/CMakeLists.txt"
 printf 'target_link_libraries(AsciiSrvCore PRIVATE Qt6::Widgets)\n' >> "$tree/asciisrv/core/CMakeLists.txt"
@@ -70,6 +81,9 @@ for want in 'engine/core/view/Units.cpp:4: includes "engine/label/model/Label.h"
             'engine/label/model/Label.cpp:2: includes "engine/fields/FldText.h" of the field kinds' \
             'engine/fields/FldTextEdit.cpp:2: includes "engine/printing/job/PrintLabel.h" of the print job' \
             'engine/barcodefields/FldBarcode.h:3: includes "engine/fields/FldText.h" of engine/fields from its sibling' \
+            'engine/fields/FldTextEdit.cpp:3: names a sub-code' \
+            "designer/Page.cpp:2: includes the driver host's header" \
+            'designer/Page.cpp:3: names the driver host' \
             'PrinterDrivers/framework/Frame.cpp:2: includes "engine/core/view/Units.h" of engine/core from PrinterDrivers/framework' \
             'PrinterDrivers/framework/CMakeLists.txt:3: links OvnView of engine/core from PrinterDrivers/framework' \
             'asciisrv/core/CMakeLists.txt:3: links Qt6::Widgets'; do

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/datadialogs/DialogTexts.h"
 #include "designer/datadialogs/barcodeoptions/OptionRules.h"
@@ -47,7 +46,7 @@ bool AnyFieldChanges(CLabel& label) {
   CFieldList& list = label.FieldList();
   for (CField* f = list.FldGetFirstField(); f; f = list.FldGetNextField(f)) {
     if (!f->IsValidField()) continue;
-    label.GetPrinterName(nullptr, subcode::PageSide, twoSided && f->IsFieldOnBackSide() ? 1 : 0);
+    label.Printer().PageSide(twoSided && f->IsFieldOnBackSide() ? 1 : 0);
     if (f->CheckIfFieldDataChangesDuringPrint()) changes = true;
   }
   return changes;

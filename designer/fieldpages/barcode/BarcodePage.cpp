@@ -13,7 +13,6 @@
 #include <QTimer>
 
 #include "PrinterDrivers/framework/codes/Capabilities.h"
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "PrinterDrivers/framework/dialogs/DriverWindowValues.h"
 #include "designer/datadialogs/DataSourceCombo.h"
 #include "designer/datadialogs/DialogHost.h"
@@ -367,17 +366,15 @@ char16_t CPrpFldBarcodePage::Code() const {
 barcheck::Context CPrpFldBarcodePage::Context() const { return Bar().CheckContext(); }
 bool CPrpFldBarcodePage::Bitmap() const { return Bar().Bar().printAsBitmap != 0; }
 
-int CPrpFldBarcodePage::Ask(int subCode, std::intptr_t parameter, char16_t* buffer) const {
-  return session_.Label().GetPrinterName(buffer, subCode, parameter);
-}
+LabelPrinter CPrpFldBarcodePage::Printer() const { return LabelPrinter(session_.Label()); }
 
 std::intptr_t CPrpFldBarcodePage::MenuWord() {
   return reinterpret_cast<std::intptr_t>(static_cast<IDriverMenu*>(menu_.get()));
 }
 
-void CPrpFldBarcodePage::TellRecord() { Ask(subcode::BarcodeRecord, reinterpret_cast<std::intptr_t>(&Bar().Bar())); }
+void CPrpFldBarcodePage::TellRecord() { Printer().BarcodeRecord(reinterpret_cast<std::intptr_t>(&Bar().Bar())); }
 
-int CPrpFldBarcodePage::Inverts() { return Ask(subcode::RatioMenu, reinterpret_cast<std::intptr_t>(this)) & 0x2; }
+int CPrpFldBarcodePage::Inverts() { return Printer().RatioMenu(reinterpret_cast<std::intptr_t>(this)) & 0x2; }
 
 std::u16string CPrpFldBarcodePage::ContentText() const { return MaskedEditText(content_); }
 
@@ -412,10 +409,10 @@ void CPrpFldBarcodePage::Fill() {
   FixWidthMenu(field.IsAutonum());
   if (!Bitmap()) {
     TellRecord();
-    Ask(subcode::BarcodeMenu, MenuWord());
+    Printer().BarcodeMenu(MenuWord());
     inverse_->setVisible(Inverts());
   }
-  if (Ask(subcode::Capabilities2) & prncap::k2NoLinearBarcodes) {
+  if (Printer().Capabilities2() & prncap::k2NoLinearBarcodes) {
     bar.printAsBitmap = 1;
     printerBarcode_->hide();
     EnableAll(*menu_, modules_);

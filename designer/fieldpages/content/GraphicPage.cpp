@@ -153,7 +153,7 @@ void CPrpFldGraphicPage::DitherRule() {
   HBITMAP picture = Copy().Picture();
   BITMAP bm{};
   const bool hasPicture = picture && GetObject(picture, sizeof bm, &bm);
-  const bool colourPrinter = LabelPrinter(session_.Label()).Ask(subcode::ColourPrinter) != 0;
+  const bool colourPrinter = LabelPrinter(session_.Label()).ColourPrinter() != 0;
   dither_->setVisible(hasPicture && !Mono(bm) && !colourPrinter);
 }
 
@@ -187,7 +187,7 @@ bool CPrpFldGraphicPage::LoadPicture(const std::u16string& path, bool keepSize) 
   }
   BITMAP bm{};
   GetObject(picture, sizeof bm, &bm);
-  if (LabelPrinter(label).Ask(subcode::ColourPrinter) == 0 && !Mono(bm)) {
+  if (LabelPrinter(label).ColourPrinter() == 0 && !Mono(bm)) {
     CDlgDitherSetup dialog(copy.Graphic().ditherOption, copy.Graphic().brightness, picture, label, host_, this);
     RunDialog(dialog);
   }

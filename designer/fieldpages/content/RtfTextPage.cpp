@@ -249,7 +249,7 @@ void CPrpFldRtfTextPage::ColourModeRefresh() {
   } else {
     copy.Record().colorMarker = copy.CanFieldHaveColorValueAsRGB() ? CField::kRgbColorMarker : 0;
     if (session_.Label().IsDoubleSidedLabel())
-      LabelPrinter(session_.Label()).Ask(subcode::PageSide, copy.IsFieldOnBackSide() ? 1 : 0);
+      LabelPrinter(session_.Label()).PageSide(copy.IsFieldOnBackSide() ? 1 : 0);
     const QColor c = IndexColour(copy, copy.GetPrinterHeadNumber(), false);
     currentColour_ = unsigned(c.red()) | (unsigned(c.green()) << 8) | (unsigned(c.blue()) << 16);
     textColour_->SetFill(c);

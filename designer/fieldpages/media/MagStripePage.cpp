@@ -186,7 +186,7 @@ void CPrpFldMagStripePage::Fill() {
 
 void CPrpFldMagStripePage::AfterFill() {
   // tracks the printer writes in ISO format only
-  const int isoOnly = LabelPrinter(session_.Label()).Ask(subcode::MagStripeSupport);
+  const int isoOnly = LabelPrinter(session_.Label()).MagStripeSupport();
   for (int t = 0; t < 3; ++t) {
     if (!(isoOnly & (8 << t))) continue;
     Track& k = tracks_[t];

@@ -225,8 +225,8 @@ char16_t CPrpFldTextPage::Code() const { return static_cast<char16_t>(static_cas
 
 bool CPrpFldTextPage::TrueType() const { return Text().Text().ttFontName[0] != 0; }
 
-int CPrpFldTextPage::Capabilities() const { return LabelPrinter(session_.Label()).Ask(subcode::Capabilities); }
-int CPrpFldTextPage::Capabilities2() const { return LabelPrinter(session_.Label()).Ask(subcode::Capabilities2); }
+int CPrpFldTextPage::Capabilities() const { return LabelPrinter(session_.Label()).Capabilities(); }
+int CPrpFldTextPage::Capabilities2() const { return LabelPrinter(session_.Label()).Capabilities2(); }
 
 std::u16string CPrpFldTextPage::ContentText() const { return MaskedEditText(content_); }
 
@@ -586,7 +586,7 @@ void CPrpFldTextPage::RefreshPreview() {
 
 void CPrpFldTextPage::PrinterVariableRule() {
   const bool offered = fontPage_ && fontPage_->UsesPrinterFonts() &&
-                       LabelPrinter(session_.Label()).Ask(subcode::PrinterVariablesFor, Text().GetFieldTypeID()) != 0;
+                       LabelPrinter(session_.Label()).PrinterVariablesFor(Text().GetFieldTypeID()) != 0;
   if (!offered) printerVariable_->setChecked(false);
   printerVariable_->setVisible(offered);
   const bool prompt = offered && printerVariable_->isChecked();
@@ -683,7 +683,7 @@ std::optional<ui::Refusal> CPrpFldTextPage::Apply() {
   t.optionFlags = fixedLength_->isChecked() ? (t.optionFlags | kOptFixedLength) : (t.optionFlags & ~kOptFixedLength);
   t.optionFlags = logData_->isChecked() ? (t.optionFlags | kOptLogData) : (t.optionFlags & ~kOptLogData);
   t.styleFlags = utf8_->isChecked() ? (t.styleFlags | kStyUtf8Database) : (t.styleFlags & ~kStyUtf8Database);
-  LabelPrinter(label).Ask(subcode::SelectColour, field.Record().headNumber);
+  LabelPrinter(label).SelectColour(field.Record().headNumber);
   if ((t.textFlags & kTxtSizeInPoints) && fontPage_) {
     // the face's own proportions: a height of its own, no width
     const std::optional<int> points = fontPage_->PointSize();
@@ -715,7 +715,7 @@ std::optional<ui::Refusal> CPrpFldTextPage::Apply() {
     if (star != std::u16string::npos && name.find(u'$', star) != std::u16string::npos) mask.assign(30, u'*');
   }
   if ((Capabilities() & prncap::kMultiLineText) && t.fontId &&
-      LabelPrinter(label).Ask(subcode::OcrFont, t.fontId) != 0 &&
+      LabelPrinter(label).OcrFont(t.fontId) != 0 &&
       std::any_of(content.begin(), content.end(), [](char16_t c) { return QChar(c).isLower(); }))
     return ui::Refusal{host_.QText(engtext::IDS_OCRUPPER), content_};
   if (t.optionFlags & kOptTransparent) {

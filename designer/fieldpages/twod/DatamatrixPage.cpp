@@ -36,7 +36,7 @@ int SizeData(int columns, int rows) { return (columns << 16) | rows; }
 
 CPrpFldDatamatrixPage::CPrpFldDatamatrixPage(FieldEditSession& session, const DialogHost& host, QPushButton* okButton)
     : TwoDPage(session, host,
-               {.dialogId = kDialogId, .nativeSymbol = subcode::NativeDataMatrix, .printerVariable = true}, okButton) {
+               {.dialogId = kDialogId, .nativeSymbol = &PrinterQuestions::NativeDataMatrix, .printerVariable = true}, okButton) {
   QGridLayout* grid = SettingsGrid();
   grid->addWidget(new QLabel(host.QText(engtext::IDS_TXSYMBOLMODE), this), 0, 0);
   modes_ = Named(new QComboBox(this), 1420);

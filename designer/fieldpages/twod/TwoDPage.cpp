@@ -184,7 +184,7 @@ void TwoDPage::FillCommon() {
   }
   // a printer without the symbol's own command gets the picture
   if (r.printAsBitmap) {
-    if (!LabelPrinter(label).Ask(options_.nativeSymbol)) {
+    if (!(LabelPrinter(label).*options_.nativeSymbol)(nullptr, 0)) {
       *r.printAsBitmap = 1;
       usePrinter_->hide();
     }
@@ -241,15 +241,15 @@ void TwoDPage::ColourState(bool bitmapToggled) {
   if (!copy.CanFieldHaveColorValueAsRGB()) copy.Record().colorMarker = 0;
   // the swatch in the colour the driver gives the field's side and index
   const LabelPrinter printer(label);
-  if (label.IsDoubleSidedLabel()) printer.Ask(subcode::PageSide, copy.IsFieldOnBackSide() ? 1 : 0);
-  printer.Ask(subcode::SelectColour, copy.GetPrinterHeadNumber());
+  if (label.IsDoubleSidedLabel()) printer.PageSide(copy.IsFieldOnBackSide() ? 1 : 0);
+  printer.SelectColour(copy.GetPrinterHeadNumber());
   colour_->SetFill(IndexColour(copy, copy.GetPrinterHeadNumber(), false));
 }
 
 void TwoDPage::PrinterVariableRule() {
   if (!options_.printerVariable) return;
   const bool possible =
-      !PrintsAsBitmap() && LabelPrinter(session_.Label()).Ask(subcode::PrinterVariablesFor, Copy().GetFieldTypeID());
+      !PrintsAsBitmap() && LabelPrinter(session_.Label()).PrinterVariablesFor(Copy().GetFieldTypeID());
   printerVariable_->setVisible(possible);
   if (!possible) printerVariable_->setChecked(false);
 }

@@ -42,7 +42,7 @@
 #include "engine/label/files/LabelFileIO.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "PrinterDrivers/framework/dialogs/DriverWindowValues.h"
 #include "engine/printing/stores/PrinterConfig.h"

@@ -11,7 +11,7 @@
 #include "engine/label/files/FieldFileForm.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "engine/label/files/LabelFileIO.h"
 #include "engine/label/files/LabelFileWrite.h"
 #include "engine/label/files/LongData.h"
@@ -279,10 +279,10 @@ int CFileIO::BuildFile(CLabelFileBuffer& file, int unicode) {
   std::uint8_t header[kHeaderBytes] = {};
   std::uint32_t position = static_cast<std::uint32_t>(kHeaderBytes + (n + 1) * kEntryBytes);
 
-  const int configLength = label_->GetPrinterName(nullptr, subcode::ExtraDataSize, 0);
+  const int configLength = label_->Printer().ExtraDataSize();
   if (configLength > 0) {
     std::vector<std::uint8_t> config(std::size_t(configLength), 0);
-    label_->GetPrinterName(reinterpret_cast<char16_t*>(config.data()), subcode::ExtraDataSave, configLength);
+    label_->Printer().ExtraDataSave(reinterpret_cast<char16_t*>(config.data()), configLength);
     file.WriteAt(position, config.data(), config.size());
     plat::PutLe16(header + hdr::kHasConfig, kConfigMarker);
     plat::PutLe32(header + hdr::kConfigLength, std::uint32_t(configLength));

@@ -60,7 +60,6 @@ class CLabelVariable;
 class CLabelUndoSite;
 class clsPrinterConfig;
 class CDates;
-class CPrinter;
 class CFormula;
 struct tagLABEL_BARCODE;
 struct tagOLD_LABEL_BARCODE;
@@ -138,6 +137,10 @@ class CLabel : public ILabel,
   // The printer binding the label asks its driver through (not owned; null: no driver).
   void SetDriver(ILabelDriver* driver) { driver_ = driver; }
   ILabelDriver* GetDriver() const { return driver_; }
+  // The door to the printer: its questions through GetPrinterName, and the host's own.
+  LabelPrinter Printer();
+  // The same door with a host only while its driver is loaded: what prints and measures.
+  LabelPrinter LoadedPrinter();
   // The printer-function query: 0 when no driver is loaded. Sub-codes 0, 1, 92, 100, 128
   // and 172 are answered or prepared by the label.
   int GetPrinterName(char16_t* buffer, int subCode, std::intptr_t parameter) override;
@@ -151,7 +154,18 @@ class CLabel : public ILabel,
   int XPrinterFunctionEx(char16_t* buffer, int subCode, std::intptr_t parameter) {
     return XPrinterFunction(buffer, subCode, parameter);
   }
+  // A question put to the printer for an outside caller: ask(Printer()) with the
+  // external-call marker set for its length.
+  template <class Ask>
+  int AskForOutside(Ask ask) {
+    externalCall_ = 1;
+    const int answer = ask(Printer());
+    externalCall_ = 0;
+    return answer;
+  }
   int IsExternalCall() const { return externalCall_; }
+  // The driver's own colour table, past the label's stand-ins; 0 without a driver.
+  int DriverPalette(const BYTE** table);
   // The call with a parameter record in the buffer's place: the record itself in record
   // mode, else its second member in the high and its first in the low half of one word.
   int ExPrinterFunction(tagLABPRINTERPARAM* record, int subCode, std::intptr_t parameter);
@@ -854,10 +868,12 @@ class CLabel : public ILabel,
   void DrawLabelPaperAndColRow(HDC dc);
   void MarginSetLabelView(HDC dc, RECT* out);
   bool SkippedInView(CField* field, int pass, int drawUnselected, int drawSelected) const;
-  CPrinter* DriverHost() const;
-  int SendBarcodeRecord(char16_t* buffer, std::intptr_t parameter);
-  // GetPrinterName for the sub-codes the label answers or prepares.
+  // Keeps the barcode record a question carries and fills its old form; false for none.
+  bool KeepBarcodeRecord(char16_t* buffer, std::intptr_t parameter, tagOLD_LABEL_BARCODE& old);
+  // GetPrinterName for the questions the label answers or prepares.
   int LabelPrinterAnswer(char16_t* buffer, int subCode, std::intptr_t parameter);
+  class OwnAnswers;
+  friend class OwnAnswers;
   HBITMAP LocExLabelToBitmap(HDC dc, RECT* rect, int a, int mode);
   int ObjectDrawn(int answer);
 

@@ -25,7 +25,7 @@
 #include "engine/label/model/Field.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "engine/label/control/LabelRemoteLink.h"
 #include "engine/printing/job/PrintLabel.h"
 #include "engine/printing/job/PrintTempFile.h"

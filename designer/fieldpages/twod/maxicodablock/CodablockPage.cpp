@@ -60,7 +60,7 @@ constexpr std::uint8_t kKeepFormat = 0x40;
 
 CPrpFldCodablockPage::CPrpFldCodablockPage(FieldEditSession& session, const DialogHost& host, BarcodeDialogs dialogs,
                                            QPushButton* okButton)
-    : TwoDPage(session, host, {.dialogId = kDialogId, .nativeSymbol = subcode::NativeCodablock}, okButton),
+    : TwoDPage(session, host, {.dialogId = kDialogId, .nativeSymbol = &PrinterQuestions::NativeCodablock}, okButton),
       dialogs_(std::move(dialogs)) {
   QGridLayout* grid = SettingsGrid();
   grid->addWidget(new QLabel(host.QText(engtext::IDS_TXMODULEWIDTH2), this), 0, 0);

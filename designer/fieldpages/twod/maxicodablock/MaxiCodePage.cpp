@@ -245,7 +245,7 @@ void CPrpFldMaxiCodePage::ShowStructured() {
 }
 
 void CPrpFldMaxiCodePage::ShowSymbolControls() {
-  const int native = LabelPrinter(session_.Label()).Ask(subcode::NativeMaxiCode);
+  const int native = LabelPrinter(session_.Label()).NativeMaxiCode();
   const bool printerDraws = native == 1 || native == 2;
   inPrinter_->setVisible(printerDraws);
   if (!printerDraws) inPrinter_->setChecked(false);
@@ -367,7 +367,7 @@ void CPrpFldMaxiCodePage::Refresh() {
 
 std::optional<ui::Refusal> CPrpFldMaxiCodePage::Apply() {
   ColourState();
-  LabelPrinter(session_.Label()).Ask(subcode::SelectColour, Maxi().GetPrinterHeadNumber());
+  LabelPrinter(session_.Label()).SelectColour(Maxi().GetPrinterHeadNumber());
   return Check(true);
 }
 

@@ -1,7 +1,7 @@
 // The label's printer binding over the driver host: the label's printer-function queries,
 // unit conversions and driver loads go to the `CPrinter` that owns the loaded driver.
 #pragma once
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 
 class CPrinter;
 

@@ -1,4 +1,4 @@
-#include "engine/label/printer/PrinterBinding.h"
+#include "engine/printing/driver/PrinterBinding.h"
 
 #include "engine/printing/driver/Printer.h"
 

@@ -12,7 +12,7 @@
 #include "engine/label/dates/Dates.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/PrinterBinding.h"
+#include "engine/printing/driver/PrinterBinding.h"
 #include "engine/printing/driver/Printer.h"
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
 #include "platform/file/FileIO.h"
