@@ -12,6 +12,7 @@
 #include <QStatusBar>
 
 #include "logoeditor/EditorTexts.h"
+#include "logoeditor/FileCommands.h"
 #include "logoeditor/Guarded.h"
 #include "platform/text/Codepage.h"
 
@@ -91,12 +92,16 @@ LogoFrame::LogoFrame(EditorState& state, QWidget* owner)
     OnClipboardChanged();
   });
   if (!view_) view_ = new LogoView(state_, this);
+  files_ = std::make_unique<FileCommands>(state_, *view_, *this);
+  state_.files = files_.get();
   qApp->installEventFilter(this);
 }
 
 LogoFrame::~LogoFrame() {
   qApp->removeEventFilter(this);
   state_.ResetDrawingSettings();
+  state_.files = nullptr;
+  files_.reset();
   delete view_;
   view_ = nullptr;
   if (state_.frame == this) state_.frame = nullptr;
