@@ -14,6 +14,7 @@
 #include "logoeditor/TraceLog.h"
 #include "platform/gdi/GdiTypes.h"
 
+class QImage;
 class QKeyEvent;
 
 namespace logo {
@@ -74,6 +75,8 @@ class ToolSeam {
   virtual void CopySelectedRegion() {}
   virtual void CutCopySelectedRegion() {}
   virtual void PasteSelectedRegion() {}
+  // An imported picture placed as a floating region, the clipboard left alone.
+  virtual void PasteImage(const QImage&) {}
   virtual void SelectAll() {}
   virtual void DeleteSelectedRegion() {}
   virtual void EscapeSelectedRegion() {}

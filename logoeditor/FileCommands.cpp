@@ -183,24 +183,9 @@ void FileCommands::Import(const QString& path) {
   if (sizing.exec() != QDialog::Accepted) return;
   if (sizing.TargetWidth() != picture.width() || sizing.TargetHeight() != picture.height())
     picture = picture.scaled(sizing.TargetWidth(), sizing.TargetHeight(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
-  picture = picture.convertToFormat(QImage::Format_RGB32);
-  // placed at the top left, inside the logo's own width
-  const int w = std::min(picture.width(), m.LogoWidth()), h = std::min(picture.height(), m.Height());
-  auto& image = m.Image();
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const QRgb c = picture.pixel(x, y);
-      if (m.BlackWhite()) {
-        const bool black = (qRed(c) + qGreen(c) + qBlue(c)) / 3 <= 127;
-        std::uint8_t& byte = image[std::size_t(m.Height() - 1 - y) * m.Width() / 8 + std::size_t(x) / 8];
-        byte = black ? std::uint8_t(byte & ~(0x80 >> (x % 8))) : std::uint8_t(byte | (0x80 >> (x % 8)));
-      } else {
-        LogoImage::SetColourAt(image, m.Width(), m.Height(), x, y, c & 0xFFFFFF);
-      }
-    }
-  m.CopyImageToWork();
-  m.LoadLogoBitmap(m.Image());
-  m.modified = true;
+  // placed at the top left as a floating region, as a paste places it
+  if (state_.tools) state_.tools->PasteImage(picture);
+  view_.Model().modified = true;
   view_.InvalidateAll();
 }
 

@@ -249,7 +249,7 @@ TEST(LogoFiles, ImportAsksThenSizesThenPlaces) {
                 for (int y = 0; y < 10; ++y)
                   for (int x = 0; x < 20; ++x) {
                     const bool black = c.accept && ((x == 1 && y == 1) || (x == 5 && y == 4));
-                    EXPECT_EQ(logo::LogoImage::BlackAt(m.Image(), m.Width(), 10, x, y), black) << x << "," << y;
+                    EXPECT_EQ(logo::LogoImage::BlackAt(m.Work(), m.Width(), 10, x, y), black) << x << "," << y;
                   }
                 Leave(f);
               });
