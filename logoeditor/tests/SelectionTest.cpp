@@ -50,6 +50,23 @@ void LeaveRun(logo::LogoFrame& f) {
   f.Action(logo::kCmdFileExit)->trigger();
 }
 
+// A run on a w x h logo filled with the pattern, the select tool at 100 %, `body` given the
+// pixels as they were; the run is left without saving.
+void OnPattern(int w, int h, bool bw,
+               const std::function<void(logo::LogoFrame&, logo::LogoImage&, const std::vector<std::uint8_t>&)>& body) {
+  logotest::EnsureApp();
+  logotest::UserFolders user;
+  int size[2] = {w, h};
+  RunEditor({.logoSize = size, .blackWhite = bw}, [&](logo::LogoFrame& f) {
+    logo::LogoImage& m = f.View().Model();
+    FillPattern(m);
+    const std::vector<std::uint8_t> before = m.Image();
+    UseSelectTool(f, 100);
+    body(f, m, before);
+    LeaveRun(f);
+  });
+}
+
 TEST(LogoSelect, TheBandSelectsWithinTheLogo) {
   logotest::EnsureApp();
   logotest::UserFolders user;
@@ -95,37 +112,37 @@ TEST(LogoSelect, TheBandSelectsWithinTheLogo) {
 }
 
 // A region dragged over the top-left edge shows its inside part and keeps it when
-// released outside the logo; Delete whitens only what lies inside.
+// released outside the logo; Escape commits it there, Delete whitens only what lies inside.
 TEST(LogoSelect, ARegionDraggedOffTheLogoKeepsItsPixels) {
-  logotest::EnsureApp();
-  logotest::UserFolders user;
-  int size[2] = {20, 10};
-  RunEditor({.logoSize = size}, [&](logo::LogoFrame& f) {
-    logo::LogoImage& m = f.View().Model();
-    FillPattern(m);
-    const std::vector<std::uint8_t> before = m.Image();
-    UseSelectTool(f, 100);
-    DragBand(f, {4, 4}, {8, 8});
-    // dragged by (-6, -6), released outside the logo to the right
-    QWidget* port = f.View().viewport();
-    QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, {5, 5});
-    QTest::mouseMove(port, {-1, -1});
-    QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, {-1, -1});
-    const logo::DragState& d = f.View().Drag();
-    EXPECT_EQ(d.selection.left, -2);
-    EXPECT_EQ(d.selection.top, -2);
-    // the region's inside part (its columns and rows 2 and 3) at (0, 0) ... (1, 1)
-    for (int y = 0; y < 2; ++y)
-      for (int x = 0; x < 2; ++x) EXPECT_EQ(PixelOf(m, m.Work(), x, y), PixelOf(m, before, x + 6, y + 6)) << x << "," << y;
-    // its old place is white
-    EXPECT_EQ(PixelOf(m, m.Work(), 5, 5), 0xFFFFFFu);
-    // Escape commits where it floats
-    f.View().setFocus();
-    QTest::keyClick(&f, Qt::Key_Escape);
-    EXPECT_EQ(PixelOf(m, m.Image(), 1, 1), PixelOf(m, before, 7, 7));
-    EXPECT_EQ(PixelOf(m, m.Image(), 10, 5), PixelOf(m, before, 10, 5));
-    LeaveRun(f);
-  });
+  for (int key : {Qt::Key_Escape, Qt::Key_Delete}) {
+    SCOPED_TRACE(key == Qt::Key_Escape ? "escape" : "delete");
+    OnPattern(20, 10, false, [&](logo::LogoFrame& f, logo::LogoImage& m, const std::vector<std::uint8_t>& before) {
+      DragBand(f, {4, 4}, {8, 8});
+      // dragged by (-6, -6), released outside the logo
+      QWidget* port = f.View().viewport();
+      QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, {5, 5});
+      QTest::mouseMove(port, {-1, -1});
+      QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, {-1, -1});
+      const logo::DragState& d = f.View().Drag();
+      EXPECT_EQ(d.selection.left, -2);
+      EXPECT_EQ(d.selection.top, -2);
+      // the region's inside part (its columns and rows 2 and 3) at (0, 0) ... (1, 1)
+      for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+          EXPECT_EQ(PixelOf(m, m.Work(), x, y), PixelOf(m, before, x + 6, y + 6)) << x << "," << y;
+      // its old place is white
+      EXPECT_EQ(PixelOf(m, m.Work(), 5, 5), 0xFFFFFFu);
+      f.View().setFocus();
+      QTest::keyClick(&f, Qt::Key(key));
+      for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x) {
+          std::uint32_t want = PixelOf(m, before, x, y);
+          if (x >= 4 && x < 8 && y >= 4 && y < 8) want = 0xFFFFFF;
+          if (x < 2 && y < 2) want = key == Qt::Key_Escape ? PixelOf(m, before, x + 6, y + 6) : 0xFFFFFF;
+          ASSERT_EQ(PixelOf(m, m.Image(), x, y), want) << x << "," << y;
+        }
+    });
+  }
 }
 
 TEST(LogoSelect, SelectAllThenDeleteOrCut) {
@@ -162,14 +179,7 @@ TEST(LogoSelect, SelectAllThenDeleteOrCut) {
 }
 
 TEST(LogoSelect, CopyAndPasteThroughTheClipboard) {
-  logotest::EnsureApp();
-  logotest::UserFolders user;
-  int size[2] = {20, 10};
-  RunEditor({.logoSize = size}, [&](logo::LogoFrame& f) {
-    logo::LogoImage& m = f.View().Model();
-    FillPattern(m);
-    const std::vector<std::uint8_t> before = m.Image();
-    UseSelectTool(f, 100);
+  OnPattern(20, 10, false, [&](logo::LogoFrame& f, logo::LogoImage& m, const std::vector<std::uint8_t>& before) {
     DragBand(f, {3, 2}, {9, 7});
     f.Run(logo::kCmdEditCopy);
     QImage copied = QApplication::clipboard()->image();
@@ -193,7 +203,6 @@ TEST(LogoSelect, CopyAndPasteThroughTheClipboard) {
     EXPECT_EQ(f.View().Drag().selection.right, 20);
     EXPECT_EQ(f.View().Drag().selection.bottom, 10);
     EXPECT_EQ(PixelOf(m, m.Work(), 19, 9), 0x405060u);
-    LeaveRun(f);
   });
 }
 
