@@ -2,8 +2,10 @@
 // question answered as a user would, the files read back from disk.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QFileDialog>
 #include <QTest>
+#include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
@@ -237,6 +239,7 @@ TEST(LogoFiles, ImportAsksThenSizesThenPlaces) {
     RunEditor({.logoSize = size, .blackWhite = true, .hostText = c.texts ? SaveQuestionTexts : nullptr},
               [&](logo::LogoFrame& f) {
                 logo::LogoImage& m = f.View().Model();
+                QApplication::clipboard()->setText("kept");
                 AnswerQuestion(QMessageBox::No, &question);
                 PickFile("LogoImportFile", source);
                 WhenShown<logo::ImportSizeDialog>("LogoImportSize", [&](logo::ImportSizeDialog* d) {
@@ -246,6 +249,7 @@ TEST(LogoFiles, ImportAsksThenSizesThenPlaces) {
                 });
                 f.Run(logo::kCmdFileOpen);
                 asked = question;
+                EXPECT_EQ(QApplication::clipboard()->text(), "kept");
                 for (int y = 0; y < 10; ++y)
                   for (int x = 0; x < 20; ++x) {
                     const bool black = c.accept && ((x == 1 && y == 1) || (x == 5 && y == 4));
@@ -255,6 +259,36 @@ TEST(LogoFiles, ImportAsksThenSizesThenPlaces) {
               });
     EXPECT_EQ(asked.isEmpty(), !c.texts);
   }
+}
+
+// A forged bitmap is refused with the reader's message, and the logo is left alone.
+TEST(LogoFiles, AForgedBitmapIsNotImported) {
+  logotest::EnsureApp();
+  logotest::UserFolders user;
+  logo::BmpPicture p;
+  p.width = p.height = 4;
+  p.rows.assign(64, 0);
+  std::vector<std::uint8_t> bytes = logo::EncodeBmp(p);
+  bytes[22] = 0x40;  // a height of 64 rows that are not there
+  const fs::path forged = user.dir / "forged.bmp";
+  {
+    std::FILE* out = std::fopen(forged.c_str(), "wb");
+    ASSERT_TRUE(out);
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+  }
+  int size[2] = {20, 10};
+  RunEditor({.logoSize = size}, [&](logo::LogoFrame& f) {
+    logo::LogoImage& m = f.View().Model();
+    const std::vector<std::uint8_t> before = m.Work();
+    PickFile("LogoImportFile", forged);
+    QString said;
+    CloseBox("LogoImportFailed", &said);
+    f.Run(logo::kCmdFileOpen);
+    EXPECT_TRUE(said.contains("pixel data out of the file")) << said.toStdString();
+    EXPECT_EQ(m.Work(), before);
+    Leave(f);
+  });
 }
 
 }  // namespace
