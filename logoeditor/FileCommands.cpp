@@ -114,6 +114,8 @@ void FileCommands::ClearImage() {
   std::fill(m.Image().begin(), m.Image().end(), std::uint8_t(0xFF));
   std::fill(m.regionBW.begin(), m.regionBW.end(), 1);
   std::fill(m.regionColour.begin(), m.regionColour.end(), 0x00FFFFFF);
+  view_.Drag().marquee = false;
+  view_.Drag().selection = RECT{};
   m.LoadLogoBitmap(m.Image());
   view_.InvalidateAll();
 }
