@@ -189,7 +189,8 @@ bool DecodeBmp(std::span<const std::uint8_t> b, BmpImage& image, std::string& er
         const std::size_t at = row + std::size_t(x) * 3;
         v = (std::uint32_t(b[at + 2]) << 16) | (std::uint32_t(b[at + 1]) << 8) | b[at];
       } else {
-        const std::uint32_t raw = bits == 16 ? GetLe16(b, row + std::size_t(x) * 2) : GetLe32(b, row + std::size_t(x) * 4);
+        const std::uint32_t raw =
+            bits == 16 ? GetLe16(b, row + std::size_t(x) * 2) : GetLe32(b, row + std::size_t(x) * 4);
         v = (red.Of(raw) << 16) | (green.Of(raw) << 8) | blue.Of(raw);
       }
       out[x] = v;

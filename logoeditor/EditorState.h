@@ -101,8 +101,8 @@ using HostTextCallback = int (*)(int id, char* buffer, int size);
 
 struct RunStart {
   bool blackWhite = false;
-  int* logoSize = nullptr;       // {width, height}, the caller's; may be null
-  HBITMAP bitmap = nullptr;      // the caller's input, left to the caller; may be null
+  int* logoSize = nullptr;   // {width, height}, the caller's; may be null
+  HBITMAP bitmap = nullptr;  // the caller's input, left to the caller; may be null
   const PresetShape* presets = nullptr;
   int presetCount = 0;
   std::filesystem::path iniPath{};  // empty: LogoEditor.ini in the user's configuration folder

@@ -175,7 +175,8 @@ void FileCommands::Import(const QString& path) {
     }
     picture = QImage(bmp.width, bmp.height, QImage::Format_RGB32);
     for (int y = 0; y < bmp.height; ++y)
-      for (int x = 0; x < bmp.width; ++x) picture.setPixel(x, y, 0xFF000000u | bmp.pixels[std::size_t(y) * bmp.width + x]);
+      for (int x = 0; x < bmp.width; ++x)
+        picture.setPixel(x, y, 0xFF000000u | bmp.pixels[std::size_t(y) * bmp.width + x]);
   } else if (!picture.load(path)) {
     Say("LogoImportFailed", EditorText("IDS_IMPORT_FAILED") + "\n" + path);
     return;
@@ -184,7 +185,8 @@ void FileCommands::Import(const QString& path) {
   ImportSizeDialog sizing(&window_, m.LogoWidth(), m.Height(), picture.width(), picture.height());
   if (sizing.exec() != QDialog::Accepted) return;
   if (sizing.TargetWidth() != picture.width() || sizing.TargetHeight() != picture.height())
-    picture = picture.scaled(sizing.TargetWidth(), sizing.TargetHeight(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    picture =
+        picture.scaled(sizing.TargetWidth(), sizing.TargetHeight(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
   // placed at the top left as a floating region, as a paste places it
   if (state_.tools) state_.tools->PasteImage(picture);
   view_.Model().modified = true;

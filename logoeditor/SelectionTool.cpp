@@ -98,8 +98,9 @@ QImage SelectionTool::WholeLogo() const {
   QImage out(m.BlackWhite() ? m.LogoWidth() : m.Width(), m.Height(), QImage::Format_RGB32);
   for (int y = 0; y < out.height(); ++y)
     for (int x = 0; x < out.width(); ++x) {
-      const std::uint32_t v = m.BlackWhite() ? (LogoImage::BlackAt(m.Image(), m.Width(), m.Height(), x, y) ? 0 : kRegionWhite)
-                                             : LogoImage::ColourAt(m.Image(), m.Width(), m.Height(), x, y);
+      const std::uint32_t v = m.BlackWhite()
+                                  ? (LogoImage::BlackAt(m.Image(), m.Width(), m.Height(), x, y) ? 0 : kRegionWhite)
+                                  : LogoImage::ColourAt(m.Image(), m.Width(), m.Height(), x, y);
       out.setPixel(x, y, 0xFF000000u | v);
     }
   return out;
@@ -116,115 +117,122 @@ void SelectionTool::ShowImage() {
 }
 
 void SelectionTool::SelectDown(int x, int y, int zf) {
-  Guarded(state_.log, [zf] { return FailedAtZoom("LBDownSelectDraw zoom ", zf); }, [&] {
-    DragState& d = view_.Drag();
-    LogoImage& m = view_.Model();
-    if (d.buttonDown || zf < 1) return;
-    if (!d.selectionActive) {
-      if (view_.greyScale || x >= m.LogoWidth() * zf || y >= m.Height() * zf) return;
-      view_.RedrawView();
-      d.dragStart = Snapped(x, y, zf);
-      d.buttonDown = true;
-      return;
-    }
-    d.marquee = false;
-    d.dragStart = Snapped(x, y, zf);
-    if (InsideRect(d.selection, d.dragStart.x() / zf, d.dragStart.y() / zf)) {
-      if (d.regionNotLifted) {
-        WhitenInImage(d.selection);
+  Guarded(
+      state_.log, [zf] { return FailedAtZoom("LBDownSelectDraw zoom ", zf); },
+      [&] {
+        DragState& d = view_.Drag();
+        LogoImage& m = view_.Model();
+        if (d.buttonDown || zf < 1) return;
+        if (!d.selectionActive) {
+          if (view_.greyScale || x >= m.LogoWidth() * zf || y >= m.Height() * zf) return;
+          view_.RedrawView();
+          d.dragStart = Snapped(x, y, zf);
+          d.buttonDown = true;
+          return;
+        }
+        d.marquee = false;
+        d.dragStart = Snapped(x, y, zf);
+        if (InsideRect(d.selection, d.dragStart.x() / zf, d.dragStart.y() / zf)) {
+          if (d.regionNotLifted) {
+            WhitenInImage(d.selection);
+            view_.RedrawView();
+            d.regionNotLifted = false;
+          }
+          d.buttonDown = true;
+          d.textFrame = false;
+          return;
+        }
+        // a press outside ends the selection: the region stays where it floats
+        d.selectionActive = false;
+        m.CopyImageToWork();
+        if (d.regionPending) {
+          UpdateBufferWithSelectedRegion();
+          d.regionPending = false;
+        }
+        d.marquee = false;
+        view_.SaveBitmapInfo();
         view_.RedrawView();
-        d.regionNotLifted = false;
-      }
-      d.buttonDown = true;
-      d.textFrame = false;
-      return;
-    }
-    // a press outside ends the selection: the region stays where it floats
-    d.selectionActive = false;
-    m.CopyImageToWork();
-    if (d.regionPending) {
-      UpdateBufferWithSelectedRegion();
-      d.regionPending = false;
-    }
-    d.marquee = false;
-    view_.SaveBitmapInfo();
-    view_.RedrawView();
-    clip_ = QImage();
-    d.clipPending = false;
-    d.canCopy = d.canCut = false;
-    d.buttonDown = true;
-    d.textFrame = false;
-  });
+        clip_ = QImage();
+        d.clipPending = false;
+        d.canCopy = d.canCut = false;
+        d.buttonDown = true;
+        d.textFrame = false;
+      });
 }
 
 void SelectionTool::SelectMove(int x, int y, int zf) {
-  Guarded(state_.log, [zf] { return FailedAtZoom("LBMouseMoveSelectDraw zoom ", zf); }, [&] {
-    DragState& d = view_.Drag();
-    LogoImage& m = view_.Model();
-    if (zf < 1 || !d.buttonDown) return;
-    if (d.selectionActive) {
-      view_.viewport()->setCursor(Qt::SizeAllCursor);
-      d.dragCurrent = Snapped(x, y, zf);
-      const int dx = (d.dragCurrent.x() - d.dragStart.x()) / zf, dy = (d.dragCurrent.y() - d.dragStart.y()) / zf;
-      Place(int(d.selection.left) + dx, int(d.selection.top) + dy, m.Width(), m.Height());
-      ShowWork();
-      return;
-    }
-    if (view_.greyScale) return;
-    const QPoint p = Snapped(x, y, zf);
-    d.dragCurrent = {std::min(p.x(), m.LogoWidth() * zf - 1), std::min(p.y(), m.Height() * zf - 1)};
-    const QPoint a = d.dragStart / zf, c = QPoint(d.dragCurrent.x() / zf, d.dragCurrent.y() / zf);
-    const int left = std::min(a.x(), c.x()), right = std::max(a.x(), c.x());
-    const int top = std::min(a.y(), c.y()), bottom = std::max(a.y(), c.y());
-    // the band's dashed outline, every other pixel
-    const std::uint32_t ink = m.BlackWhite() ? 0 : 0x0000FF;
-    for (int i = left; i <= right; ++i)
-      if ((i - left) % 2 == 0) SetWorkPixel(i, top, ink), SetWorkPixel(i, bottom, ink);
-    for (int i = top; i <= bottom; ++i)
-      if ((i - top) % 2 == 0) SetWorkPixel(left, i, ink), SetWorkPixel(right, i, ink);
-    ShowWork();
-  });
+  Guarded(
+      state_.log, [zf] { return FailedAtZoom("LBMouseMoveSelectDraw zoom ", zf); },
+      [&] {
+        DragState& d = view_.Drag();
+        LogoImage& m = view_.Model();
+        if (zf < 1 || !d.buttonDown) return;
+        if (d.selectionActive) {
+          view_.viewport()->setCursor(Qt::SizeAllCursor);
+          d.dragCurrent = Snapped(x, y, zf);
+          const int dx = (d.dragCurrent.x() - d.dragStart.x()) / zf, dy = (d.dragCurrent.y() - d.dragStart.y()) / zf;
+          Place(int(d.selection.left) + dx, int(d.selection.top) + dy, m.Width(), m.Height());
+          ShowWork();
+          return;
+        }
+        if (view_.greyScale) return;
+        const QPoint p = Snapped(x, y, zf);
+        d.dragCurrent = {std::min(p.x(), m.LogoWidth() * zf - 1), std::min(p.y(), m.Height() * zf - 1)};
+        const QPoint a = d.dragStart / zf, c = QPoint(d.dragCurrent.x() / zf, d.dragCurrent.y() / zf);
+        const int left = std::min(a.x(), c.x()), right = std::max(a.x(), c.x());
+        const int top = std::min(a.y(), c.y()), bottom = std::max(a.y(), c.y());
+        // the band's dashed outline, every other pixel
+        const std::uint32_t ink = m.BlackWhite() ? 0 : 0x0000FF;
+        for (int i = left; i <= right; ++i)
+          if ((i - left) % 2 == 0) SetWorkPixel(i, top, ink), SetWorkPixel(i, bottom, ink);
+        for (int i = top; i <= bottom; ++i)
+          if ((i - top) % 2 == 0) SetWorkPixel(left, i, ink), SetWorkPixel(right, i, ink);
+        ShowWork();
+      });
 }
 
 void SelectionTool::SelectUp(int x, int y, int zf) {
-  Guarded(state_.log, [zf] { return FailedAtZoom("SelectDrawUp of zoom ", zf); }, [&] {
-    DragState& d = view_.Drag();
-    LogoImage& m = view_.Model();
-    if (!d.buttonDown || zf < 1) return;
-    if (d.selectionActive) {
-      // released anywhere, even outside the logo, the region floats where it was dragged
-      m.CopyImageToWork();
-      d.dragCurrent = Snapped(x, y, zf);
-      const int dx = (d.dragCurrent.x() - d.dragStart.x()) / zf, dy = (d.dragCurrent.y() - d.dragStart.y()) / zf;
-      const int left = int(d.selection.left) + dx, top = int(d.selection.top) + dy;
-      Place(left, top, m.Width(), m.Height());
-      d.selection = RECT{left, top, std::min(left + d.regionWidth, m.Width()), std::min(top + d.regionHeight, m.Height())};
-      d.regionPending = d.marquee = true;
-      d.buttonDown = false;
-      ShowWork();
-      return;
-    }
-    view_.RedrawView();
-    const QPoint p = Snapped(x, y, zf);
-    d.dragCurrent = {std::min(p.x(), m.LogoWidth() * zf), std::min(p.y(), m.Height() * zf)};
-    if (d.dragCurrent.x() == d.dragStart.x() || d.dragCurrent.y() == d.dragStart.y()) {
-      d.buttonDown = false;
-      return;
-    }
-    m.CopyImageToWork();
-    const QPoint a = d.dragStart / zf, c = QPoint(d.dragCurrent.x() / zf, d.dragCurrent.y() / zf);
-    const int left = std::min(a.x(), c.x()), top = std::min(a.y(), c.y());
-    d.regionWidth = std::abs(d.dragCurrent.x() - d.dragStart.x()) / zf;
-    d.regionHeight = std::abs(d.dragCurrent.y() - d.dragStart.y()) / zf;
-    Capture(left, top, d.regionWidth, d.regionHeight);
-    d.selection = RECT{left, top, left + d.regionWidth, top + d.regionHeight};
-    d.selectionActive = d.marquee = true;
-    d.regionPending = false;
-    ShowWork();
-    d.regionNotLifted = true;
-    CreateClipImage();
-    d.buttonDown = false;
-  });
+  Guarded(
+      state_.log, [zf] { return FailedAtZoom("SelectDrawUp of zoom ", zf); },
+      [&] {
+        DragState& d = view_.Drag();
+        LogoImage& m = view_.Model();
+        if (!d.buttonDown || zf < 1) return;
+        if (d.selectionActive) {
+          // released anywhere, even outside the logo, the region floats where it was dragged
+          m.CopyImageToWork();
+          d.dragCurrent = Snapped(x, y, zf);
+          const int dx = (d.dragCurrent.x() - d.dragStart.x()) / zf, dy = (d.dragCurrent.y() - d.dragStart.y()) / zf;
+          const int left = int(d.selection.left) + dx, top = int(d.selection.top) + dy;
+          Place(left, top, m.Width(), m.Height());
+          d.selection =
+              RECT{left, top, std::min(left + d.regionWidth, m.Width()), std::min(top + d.regionHeight, m.Height())};
+          d.regionPending = d.marquee = true;
+          d.buttonDown = false;
+          ShowWork();
+          return;
+        }
+        view_.RedrawView();
+        const QPoint p = Snapped(x, y, zf);
+        d.dragCurrent = {std::min(p.x(), m.LogoWidth() * zf), std::min(p.y(), m.Height() * zf)};
+        if (d.dragCurrent.x() == d.dragStart.x() || d.dragCurrent.y() == d.dragStart.y()) {
+          d.buttonDown = false;
+          return;
+        }
+        m.CopyImageToWork();
+        const QPoint a = d.dragStart / zf, c = QPoint(d.dragCurrent.x() / zf, d.dragCurrent.y() / zf);
+        const int left = std::min(a.x(), c.x()), top = std::min(a.y(), c.y());
+        d.regionWidth = std::abs(d.dragCurrent.x() - d.dragStart.x()) / zf;
+        d.regionHeight = std::abs(d.dragCurrent.y() - d.dragStart.y()) / zf;
+        Capture(left, top, d.regionWidth, d.regionHeight);
+        d.selection = RECT{left, top, left + d.regionWidth, top + d.regionHeight};
+        d.selectionActive = d.marquee = true;
+        d.regionPending = false;
+        ShowWork();
+        d.regionNotLifted = true;
+        CreateClipImage();
+        d.buttonDown = false;
+      });
 }
 
 void SelectionTool::UpdateBufferWithSelectedRegion() {
@@ -270,18 +278,21 @@ void SelectionTool::CutCopySelectedRegion() {
 }
 
 void SelectionTool::PasteSelectedRegion() {
-  Guarded(state_.log, [this] { return FailedAtZoom("PasteSelectedRegion of zoom ", view_.GetZoomFactor()); }, [&] {
-    LogoImage& m = view_.Model();
-    if (!clip_.isNull() || view_.Drag().clipPending) UpdateBufferWithSelectedRegion();
-    m.CopyWorkToImage();
-    ShowWork();
-    Paste(QApplication::clipboard()->image(), true);
-  });
+  Guarded(
+      state_.log, [this] { return FailedAtZoom("PasteSelectedRegion of zoom ", view_.GetZoomFactor()); },
+      [&] {
+        LogoImage& m = view_.Model();
+        if (!clip_.isNull() || view_.Drag().clipPending) UpdateBufferWithSelectedRegion();
+        m.CopyWorkToImage();
+        ShowWork();
+        Paste(QApplication::clipboard()->image(), true);
+      });
 }
 
 void SelectionTool::PasteImage(const QImage& image) {
-  Guarded(state_.log, [this] { return FailedAtZoom("PasteSelectedRegion of zoom ", view_.GetZoomFactor()); },
-          [&] { Paste(image, false); });
+  Guarded(
+      state_.log, [this] { return FailedAtZoom("PasteSelectedRegion of zoom ", view_.GetZoomFactor()); },
+      [&] { Paste(image, false); });
 }
 
 void SelectionTool::Paste(const QImage& source, bool fromClipboard) {
@@ -344,22 +355,24 @@ void SelectionTool::EscapeSelectedRegion() {
 }
 
 void SelectionTool::SelectAll() {
-  Guarded(state_.log, [this] { return FailedAtZoom("SelectAll of zoom ", view_.GetZoomFactor()); }, [&] {
-    LogoImage& m = view_.Model();
-    DragState& d = view_.Drag();
-    state_.SetCurrentTool(kToolSelect);
-    if (!clip_.isNull() || d.clipPending) UpdateBufferWithSelectedRegion();
-    m.CopyWorkToImage();
-    Capture(0, 0, m.Width(), m.Height());
-    d.selection = RECT{0, 0, m.LogoWidth(), m.Height()};
-    d.regionWidth = m.LogoWidth();
-    d.regionHeight = m.Height();
-    clip_ = QImage();
-    d.clipPending = false;
-    d.marquee = true;
-    ShowWork();
-    d.selectAll = d.canCopy = d.canCut = true;
-  });
+  Guarded(
+      state_.log, [this] { return FailedAtZoom("SelectAll of zoom ", view_.GetZoomFactor()); },
+      [&] {
+        LogoImage& m = view_.Model();
+        DragState& d = view_.Drag();
+        state_.SetCurrentTool(kToolSelect);
+        if (!clip_.isNull() || d.clipPending) UpdateBufferWithSelectedRegion();
+        m.CopyWorkToImage();
+        Capture(0, 0, m.Width(), m.Height());
+        d.selection = RECT{0, 0, m.LogoWidth(), m.Height()};
+        d.regionWidth = m.LogoWidth();
+        d.regionHeight = m.Height();
+        clip_ = QImage();
+        d.clipPending = false;
+        d.marquee = true;
+        ShowWork();
+        d.selectAll = d.canCopy = d.canCut = true;
+      });
 }
 
 void SelectionTool::ClearAll() {

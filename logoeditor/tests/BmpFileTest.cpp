@@ -39,8 +39,8 @@ std::string PillowRgb(const fs::path& f) {
 }
 std::string MagickRgb(const fs::path& f, const fs::path& dir) {
   const fs::path raw = dir / "magick.rgb";
-  testsupport::RunCommand("/usr/bin/convert " + testsupport::ShellQuote(f.string()) + " -depth 8 RGB:" +
-                          testsupport::ShellQuote(raw.string()));
+  testsupport::RunCommand("/usr/bin/convert " + testsupport::ShellQuote(f.string()) +
+                          " -depth 8 RGB:" + testsupport::ShellQuote(raw.string()));
   const std::string bytes = testsupport::ReadAll(raw);
   static const char* digits = "0123456789abcdef";
   std::string hex;
@@ -103,9 +103,8 @@ TEST(LogoBmp, BlackWhiteLogoIsSavedAtItsOwnWidth) {
   ASSERT_TRUE(logo::WriteBmpFile(f, logo::LogoPicture(*o.model), error)) << error;
   // 8-byte rows, pixels at 62, two colours black and white
   EXPECT_EQ(Header(f), "118 62 40 50 7 1 1 0 56 2 00000000ffffff00 118\n");
-  const std::string want = ExpectedRgb(50, 7, [&](int x, int y) {
-    return logo::LogoImage::BlackAt(o.model->Image(), 64, 7, x, y) ? 0u : 0xFFFFFFu;
-  });
+  const std::string want = ExpectedRgb(
+      50, 7, [&](int x, int y) { return logo::LogoImage::BlackAt(o.model->Image(), 64, 7, x, y) ? 0u : 0xFFFFFFu; });
   EXPECT_EQ(PillowRgb(f), want);
   EXPECT_EQ(MagickRgb(f, o.host->dir.path()), want);
 }
@@ -140,8 +139,7 @@ TEST(LogoBmp, ViewModeSavesEnlargeWithTheGrid) {
     OpenedLogo o(c.w, c.h, c.bw);
     PaintChecker(*o.model);
     const logo::LogoImage& m = *o.model;
-    const auto picture =
-        c.bw ? logo::ZoomedBWPicture(m, 3, c.grid) : logo::ZoomedColourPicture(m, 3, c.grid);
+    const auto picture = c.bw ? logo::ZoomedBWPicture(m, 3, c.grid) : logo::ZoomedColourPicture(m, 3, c.grid);
     const fs::path f = o.host->dir / "view.bmp";
     std::string error;
     ASSERT_TRUE(logo::WriteBmpFile(f, picture, error)) << error;

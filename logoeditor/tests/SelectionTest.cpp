@@ -24,9 +24,11 @@ void FillPattern(logo::LogoImage& m) {
     for (int x = 0; x < m.Width(); ++x) {
       if (m.BlackWhite()) {
         if ((x + y) % 2) continue;
-        m.Image()[std::size_t(m.Height() - 1 - y) * m.Width() / 8 + std::size_t(x) / 8] &= std::uint8_t(~(0x80 >> (x % 8)));
+        m.Image()[std::size_t(m.Height() - 1 - y) * m.Width() / 8 + std::size_t(x) / 8] &=
+            std::uint8_t(~(0x80 >> (x % 8)));
       } else {
-        logo::LogoImage::SetColourAt(m.Image(), m.Width(), m.Height(), x, y, std::uint32_t(x * 0x10000 + y * 0x100 + 7));
+        logo::LogoImage::SetColourAt(m.Image(), m.Width(), m.Height(), x, y,
+                                     std::uint32_t(x * 0x10000 + y * 0x100 + 7));
       }
     }
   m.CopyImageToWork();
@@ -191,7 +193,8 @@ TEST(LogoSelect, CopyAndPasteThroughTheClipboard) {
     QApplication::clipboard()->setImage(copied);
     f.Run(logo::kCmdEditPaste);
     for (int y = 0; y < 5; ++y)
-      for (int x = 0; x < 6; ++x) EXPECT_EQ(PixelOf(m, m.Work(), x, y), PixelOf(m, before, x + 3, y + 2)) << x << "," << y;
+      for (int x = 0; x < 6; ++x)
+        EXPECT_EQ(PixelOf(m, m.Work(), x, y), PixelOf(m, before, x + 3, y + 2)) << x << "," << y;
     EXPECT_EQ(f.View().Drag().selection.right, 6);
     EXPECT_EQ(f.View().Drag().selection.bottom, 5);
     // a larger picture keeps its top-left part

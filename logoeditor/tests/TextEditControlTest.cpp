@@ -71,7 +71,8 @@ TEST(LogoTextControl, SizeAndFace) {
   EXPECT_EQ(edit.GetFontSize(), 0);
   const QString forty = QString(40, QChar('F'));
   edit.SetFontName(forty);
-  EXPECT_EQ(QTextCursor(edit.textCursor()).charFormat().fontFamilies().toStringList(), QStringList{QString(31, QChar('F'))});
+  EXPECT_EQ(QTextCursor(edit.textCursor()).charFormat().fontFamilies().toStringList(),
+            QStringList{QString(31, QChar('F'))});
   edit.SetCharColor(QColor(66, 66, 66));
   EXPECT_EQ(edit.textCursor().charFormat().foreground().color(), QColor(66, 66, 66));
 }
