@@ -67,7 +67,7 @@ void FileCommands::Say(const char* name, const QString& text) {
   box.exec();
 }
 
-bool FileCommands::Write(const QString& path, const BmpPicture& picture) {
+bool FileCommands::WritePicture(const QString& path, const BmpPicture& picture) {
   std::string error;
   if (WriteBmpFile(QFile::encodeName(path).toStdString(), picture, error)) {
     view_.Model().modified = false;
@@ -82,7 +82,7 @@ void FileCommands::OnFileSaveas() {
   Guarded(state_.log, "OnFileSaveas failed\n", [&] {
     state_.Trace("OnFileSaveas() called\n");
     const QString path = AskFileName(true);
-    if (!path.isEmpty()) Write(path, LogoPicture(view_.Model()));
+    if (!path.isEmpty()) WritePicture(path, LogoPicture(view_.Model()));
   });
 }
 
@@ -95,13 +95,13 @@ void FileCommands::OnFileSave() {
     if (state_.tools) state_.tools->TextSave();
     const BmpPicture picture = LogoPicture(view_.Model());
     if (!filePath_.empty()) {
-      Write(QString::fromStdString(filePath_), picture);
+      WritePicture(QString::fromStdString(filePath_), picture);
       return;
     }
     const QString path = AskFileName(true);
     if (path.isEmpty()) return;
     // the name is kept only once the file is there, so a failed save asks again
-    if (!Write(path, picture)) return;
+    if (!WritePicture(path, picture)) return;
     filePath_ = path.toStdString();
     fileName_ = QFileInfo(path).fileName().toStdString();
     window_.setWindowTitle(Caption(QString::fromStdString(fileName_)));
@@ -210,7 +210,7 @@ void FileCommands::SaveInViewMode() {
     const BmpPicture picture =
         bw ? ZoomedBWPicture(view_.Model(), zf, view_.Grid()) : ZoomedColourPicture(view_.Model(), zf, view_.Grid());
     const QString path = AskFileName(true);
-    if (!path.isEmpty()) Write(path, picture);
+    if (!path.isEmpty()) WritePicture(path, picture);
   });
 }
 

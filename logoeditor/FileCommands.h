@@ -32,7 +32,7 @@ class FileCommands : public FileSeam {
   int AskSave(const QString& name, bool withCancel);
   // The chosen path, empty on Cancel.
   QString AskFileName(bool save);
-  bool Write(const QString& path, const BmpPicture& picture);
+  bool WritePicture(const QString& path, const BmpPicture& picture);
   void ClearImage();
   void Import(const QString& path);
   void Say(const char* name, const QString& text);
