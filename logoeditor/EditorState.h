@@ -14,6 +14,7 @@
 #include "logoeditor/TraceLog.h"
 #include "platform/gdi/GdiTypes.h"
 
+class QImage;
 class QKeyEvent;
 
 namespace logo {
@@ -74,6 +75,8 @@ class ToolSeam {
   virtual void CopySelectedRegion() {}
   virtual void CutCopySelectedRegion() {}
   virtual void PasteSelectedRegion() {}
+  // An imported picture placed as a floating region, the clipboard left alone.
+  virtual void PasteImage(const QImage&) {}
   virtual void SelectAll() {}
   virtual void DeleteSelectedRegion() {}
   virtual void EscapeSelectedRegion() {}
@@ -98,8 +101,8 @@ using HostTextCallback = int (*)(int id, char* buffer, int size);
 
 struct RunStart {
   bool blackWhite = false;
-  int* logoSize = nullptr;       // {width, height}, the caller's; may be null
-  HBITMAP bitmap = nullptr;      // the caller's input, left to the caller; may be null
+  int* logoSize = nullptr;   // {width, height}, the caller's; may be null
+  HBITMAP bitmap = nullptr;  // the caller's input, left to the caller; may be null
   const PresetShape* presets = nullptr;
   int presetCount = 0;
   std::filesystem::path iniPath{};  // empty: LogoEditor.ini in the user's configuration folder

@@ -12,7 +12,9 @@
 #include <QStatusBar>
 
 #include "logoeditor/EditorTexts.h"
+#include "logoeditor/FileCommands.h"
 #include "logoeditor/Guarded.h"
+#include "logoeditor/SelectionTool.h"
 #include "platform/text/Codepage.h"
 
 namespace logo {
@@ -91,12 +93,20 @@ LogoFrame::LogoFrame(EditorState& state, QWidget* owner)
     OnClipboardChanged();
   });
   if (!view_) view_ = new LogoView(state_, this);
+  tools_ = std::make_unique<SelectionTool>(state_, *view_);
+  state_.tools = tools_.get();
+  files_ = std::make_unique<FileCommands>(state_, *view_, *this);
+  state_.files = files_.get();
   qApp->installEventFilter(this);
 }
 
 LogoFrame::~LogoFrame() {
   qApp->removeEventFilter(this);
   state_.ResetDrawingSettings();
+  state_.files = nullptr;
+  state_.tools = nullptr;
+  files_.reset();
+  tools_.reset();
   delete view_;
   view_ = nullptr;
   if (state_.frame == this) state_.frame = nullptr;

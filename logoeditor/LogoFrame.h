@@ -93,6 +93,8 @@ class LogoFrame : public QMainWindow, public FrameSeam {
 
   EditorState& state_;
   LogoView* view_ = nullptr;
+  std::unique_ptr<ToolSeam> tools_;
+  std::unique_ptr<FileSeam> files_;
   std::map<int, QAction*> actions_;
   std::vector<QMenu*> menus_;
   bool ended_ = false;
