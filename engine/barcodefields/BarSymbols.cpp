@@ -6,6 +6,7 @@
 #include "engine/label/barcode/SymbolModules.h"
 #include "engine/barcodefields/Fld1DBar.h"
 #include "engine/label/model/Label.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"
