@@ -1,0 +1,176 @@
+// The server's channel to the designer: the CmdLink module bound by ordinal, over the
+// command pipe of a designer instance with the prefix "Dq" hosted here, which logs every
+// request and command. Waits run on an injected tick clock.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <mutex>
+
+#include "asciisrv/core/DesignerChannel.h"
+#include "asciisrv/core/tests/AsciiTestSupport.h"
+#include "platform/pipe/PipeServer.h"
+#include "platform/trace/Clock.h"
+#include "testsupport/RuntimeFolder.h"
+
+using namespace asciisrv;
+using asciitest::W;
+
+namespace {
+
+class PipeDesigner {
+ public:
+  PipeDesigner() {
+    plat::PipeHandlers h;
+    h.execute = [this](const char* text) {
+      std::lock_guard<std::mutex> lock(m);
+      log.push_back(std::string("E:") + text);
+      if (std::string(text).rfind("PRINT ", 0) == 0) printed += std::stoi(std::string(text).substr(6));
+      return 1;
+    };
+    h.request = [this](const char* text, plat::PipeReply& reply) {
+      std::lock_guard<std::mutex> lock(m);
+      const std::string t(text);
+      if (t == "CHECKIDLE") {
+        reply.bytes = busy ? "0" : "1";
+        return;
+      }
+      log.push_back("R:" + t);
+      if (t == "GETOVVERSION")
+        reply.bytes = "70999001";
+      else if (t == "GETPRINTCOUNT")
+        reply.bytes = std::to_string(printed);
+      else if (t.rfind("LABEL ", 0) == 0)
+        reply.bytes = std::filesystem::exists(t.substr(6)) ? "1" : "0";
+      else
+        reply.bytes = "1";
+    };
+    server = plat::PipeServer::Open("DqORVANE_DqCOMMAND", std::move(h));
+  }
+  ~PipeDesigner() { Stop(); }
+  void Stop() {
+    if (server) server->Close();
+    server.reset();
+  }
+  std::vector<std::string> Log() {
+    std::lock_guard<std::mutex> lock(m);
+    return log;
+  }
+  std::mutex m;
+  std::vector<std::string> log;
+  std::atomic<bool> busy{false};
+  int printed = 0;
+  std::unique_ptr<plat::PipeServer> server;
+};
+
+// Ticks that move only when the channel pauses.
+struct InjectedTicks {
+  std::atomic<std::uint32_t> now{0};
+  std::atomic<int> pauses{0};
+  InjectedTicks() { plat::SetTickSource([this] { return now.load(); }); }
+  ~InjectedTicks() { plat::SetTickSource({}); }
+  std::function<void(int)> Pause() {
+    return [this](int ms) {
+      ++pauses;
+      now += static_cast<std::uint32_t>(ms);
+    };
+  }
+};
+
+std::filesystem::path Module() { return std::filesystem::path(testsupport::BinDir()) / "CmdLink.so"; }
+
+ChannelSettings Running(int idleSeconds = 30) {
+  ChannelSettings s;
+  s.designerPath = u"/nowhere/OVN";
+  s.doNotStart = true;
+  s.idleTimeoutSeconds = idleSeconds;
+  return s;
+}
+
+TEST(AsciiDesignerChannel, RunGoesOverThePipeInOrder) {
+  testsupport::RuntimeFolder runtime;
+  testsupport::TempFolder tmp;
+  PipeDesigner designer;
+  ASSERT_NE(designer.server, nullptr);
+  InjectedTicks ticks;
+  DesignerChannel channel(Module(), ticks.Pause());
+  ASSERT_TRUE(channel.Loaded());
+  ASSERT_TRUE(channel.Open(Running()));
+  EXPECT_EQ(asciitest::U8(channel.Version().text), "7.0.999.001");
+  EXPECT_EQ(channel.Version().major, 8);
+
+  std::filesystem::create_directories(tmp / "labels");
+  std::ofstream(tmp / "labels" / "Box.lblu") << "label";
+  DataFileSetup setup;
+  setup.labelDir = W(tmp / "labels");
+  setup.fields = {FieldSetup{u"Item "}, FieldSetup{u"Count", FieldKind::NoLabels},
+                  FieldSetup{u"Label", FieldKind::LabelName}};
+  setup.dataFieldCount = 3;
+  setup.labelCopies = 2;
+  PrintRun run(setup, channel.Version().major, channel);
+  EXPECT_EQ(run.PrintAll({u"Bolt M6;2;Box", u"Nut;3;Box", u"Pin;0;Box"}, 2, true), RunEnd::Complete);
+  const std::string label = (tmp / "labels" / "Box.lblu").string();
+  const std::vector<std::string> want = {
+      "R:GETOVVERSION",  "E:UNLOADLABEL",    "R:LABEL " + label,   "E:POKE \"Item\" Bolt M6",
+      "E:POKE \"Count\" 2", "E:POKE \"Label\" Box", "R:GETPRINTCOUNT", "E:PRINT 4",
+      // the same label again: its data link is not opened twice
+      "E:POKE \"Item\" Nut", "E:POKE \"Count\" 3", "E:POKE \"Label\" Box", "R:GETPRINTCOUNT", "E:PRINT 6",
+      "E:ENDJOB"};
+  EXPECT_EQ(designer.Log(), want);
+  channel.Close();
+  EXPECT_FALSE(channel.IsOpen());
+}
+
+TEST(AsciiDesignerChannel, ADesignerThatStaysBusyFailsTheRun) {
+  testsupport::RuntimeFolder runtime;
+  testsupport::TempFolder tmp;
+  PipeDesigner designer;
+  InjectedTicks ticks;
+  DesignerChannel channel(Module(), ticks.Pause());
+  ASSERT_TRUE(channel.Open(Running(30)));
+  designer.busy = true;
+  ticks.now = 0;
+  EXPECT_FALSE(channel.WaitUntilIdle());
+  EXPECT_GE(ticks.now.load(), 30000u);
+  EXPECT_LT(ticks.now.load(), 31000u);
+
+  std::ofstream(tmp / "Box.lblu") << "label";
+  DataFileSetup setup;
+  setup.labelDir = W(tmp.path());
+  setup.labelName = u"Box";
+  setup.fields = {FieldSetup{u"Item"}};
+  setup.dataFieldCount = 1;
+  std::vector<RecordProblem> problems;
+  RunHooks hooks;
+  hooks.problem = [&](const RecordReport& r) { problems.push_back(r.problem); };
+  PrintRun run(setup, 8, channel, hooks);
+  EXPECT_EQ(run.PrintAll({u"a"}, 1, false), RunEnd::Incomplete);
+  EXPECT_EQ(problems, std::vector<RecordProblem>{RecordProblem::DesignerGone});
+}
+
+TEST(AsciiDesignerChannel, ADesignerThatHasGoneIsNoticed) {
+  testsupport::RuntimeFolder runtime;
+  auto designer = std::make_unique<PipeDesigner>();
+  InjectedTicks ticks;
+  DesignerChannel channel(Module(), ticks.Pause());
+  ASSERT_TRUE(channel.Open(Running(3600)));
+  designer->busy = true;
+  designer->Stop();
+  ticks.now = 0;
+  EXPECT_FALSE(channel.WaitUntilIdle());
+  EXPECT_LT(ticks.now.load(), 3600000u);  // not the whole time-out
+}
+
+TEST(AsciiDesignerChannel, NoDesignerNoChannel) {
+  testsupport::RuntimeFolder runtime;
+  InjectedTicks ticks;
+  DesignerChannel channel(Module(), ticks.Pause());
+  EXPECT_FALSE(channel.Open(Running()));
+  ChannelSettings tcp = Running();
+  tcp.address = u"127.0.0.1";
+  tcp.port = 28653;
+  EXPECT_FALSE(channel.Open(tcp));
+  EXPECT_FALSE(channel.IsOpen());
+}
+
+}  // namespace
