@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "asciisrv/core/DesignerChannel.h"
+#include "asciisrv/core/ServerRun.h"
 #include "asciisrv/core/tests/AsciiTestSupport.h"
 #include "platform/pipe/PipeServer.h"
 #include "platform/trace/Clock.h"
@@ -171,6 +172,61 @@ TEST(AsciiDesignerChannel, NoDesignerNoChannel) {
   tcp.port = 28653;
   EXPECT_FALSE(channel.Open(tcp));
   EXPECT_FALSE(channel.IsOpen());
+}
+
+}  // namespace
+
+namespace {
+
+struct ServerFolders {
+  testsupport::TempFolder tmp;
+  ServerSetup setup;
+  ServerFolders() {
+    std::filesystem::create_directories(tmp / "in");
+    std::filesystem::create_directories(tmp / "labels");
+    std::ofstream(tmp / "labels" / "Box.lblu") << "label";
+    setup.file.dataDir = W(tmp / "in");
+    setup.file.dataFile = u"*.txt";
+    setup.file.labelDir = W(tmp / "labels");
+    setup.file.fields = {FieldSetup{u"Item"}, FieldSetup{u"Count", FieldKind::NoLabels},
+                         FieldSetup{u"Label", FieldKind::LabelName}};
+    setup.file.dataFieldCount = 3;
+    setup.file.labelCopies = 2;
+    setup.file.charEncoding = static_cast<std::int32_t>(CharEncoding::Utf8);
+  }
+};
+
+TEST(AsciiServerRun, AWaitingFileIsPrintedOnceAndDisposedOf) {
+  testsupport::RuntimeFolder runtime;
+  PipeDesigner designer;
+  InjectedTicks ticks;
+  DesignerChannel channel(Module(), ticks.Pause());
+  ASSERT_TRUE(channel.Open(Running()));
+  struct Case {
+    const char* what;
+    std::string content;
+    RunEnd end;
+    Disposal disposal;
+    std::string where;  // relative to tmp
+    int printed;
+  } cases[] = {
+      {"complete", "a;2;Box\nb;3;Box\nc;0;Box\n", RunEnd::Complete, Disposal::Deleted, "in/orders.txt", 10},
+      {"missing label", "a;2;Box\nb;3;Crate\n", RunEnd::Incomplete, Disposal::SetAside, "in/NotPrinted/orders.txt", 4},
+  };
+  for (const Case& c : cases) {
+    ServerFolders f;
+    std::ofstream(f.tmp / "in" / "orders.txt") << c.content;
+    designer.printed = 0;
+    const ServedFile served = ServeDataFile(f.setup, channel, 8);
+    EXPECT_EQ(served.file, f.tmp / "in" / "orders.txt") << c.what;
+    EXPECT_EQ(served.end, c.end) << c.what;
+    EXPECT_EQ(served.disposal.outcome, c.disposal) << c.what;
+    EXPECT_EQ(served.disposal.where, f.tmp / c.where) << c.what;
+    EXPECT_EQ(designer.printed, c.printed) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(f.tmp / "in" / "orders.txt")) << c.what;
+    // Nothing is left to print on the next tick.
+    EXPECT_TRUE(ServeDataFile(f.setup, channel, 8).file.empty()) << c.what;
+  }
 }
 
 }  // namespace
