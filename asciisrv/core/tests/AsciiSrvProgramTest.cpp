@@ -1,0 +1,156 @@
+// The AsciiSrv program as a user starts it: a program folder with its root file, CmdLink
+// and the language file, a set-up with a data folder, and a designer instance's command
+// pipe with the prefix "Dq" hosted here that counts what it is asked to print.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "asciisrv/core/SetupFile.h"
+#include "asciisrv/core/tests/AsciiTestSupport.h"
+#include "platform/pipe/PipeServer.h"
+#include "platform/runtime/NamedLock.h"
+#include "testsupport/RuntimeFolder.h"
+
+using namespace asciisrv;
+using asciitest::W;
+namespace fs = std::filesystem;
+
+namespace {
+
+class CountingDesigner {
+ public:
+  CountingDesigner() {
+    plat::PipeHandlers h;
+    h.execute = [this](const char* text) {
+      std::lock_guard<std::mutex> lock(m_);
+      const std::string t(text);
+      log_.push_back(t);
+      if (t.rfind("PRINT ", 0) == 0) printed_ += std::stoi(t.substr(6));
+      return 1;
+    };
+    h.request = [this](const char* text, plat::PipeReply& reply) {
+      const std::string t(text);
+      std::lock_guard<std::mutex> lock(m_);
+      if (t == "GETPRINTCOUNT")
+        reply.bytes = std::to_string(printed_);
+      else if (t == "GETOVVERSION")
+        reply.bytes = "80000151";
+      else if (t.rfind("LABEL ", 0) == 0)
+        reply.bytes = fs::exists(t.substr(6)) ? "1" : "0";
+      else
+        reply.bytes = "1";
+    };
+    server_ = plat::PipeServer::Open("DqORVANE_DqCOMMAND", std::move(h));
+  }
+  ~CountingDesigner() {
+    if (server_) server_->Close();
+  }
+  int Printed() {
+    std::lock_guard<std::mutex> lock(m_);
+    return printed_;
+  }
+  std::vector<std::string> Prints() {
+    std::lock_guard<std::mutex> lock(m_);
+    std::vector<std::string> out;
+    for (const auto& l : log_)
+      if (l.rfind("PRINT", 0) == 0) out.push_back(l);
+    return out;
+  }
+
+ private:
+  std::mutex m_;
+  std::vector<std::string> log_;
+  int printed_ = 0;
+  std::unique_ptr<plat::PipeServer> server_;
+};
+
+struct Installation {
+  testsupport::TempFolder tmp;
+  fs::path prog = tmp / "prog", setup = tmp / "setup", in = tmp / "in", labels = tmp / "labels";
+  Installation() {
+    for (const auto& d : {prog, setup, in, labels}) fs::create_directories(d);
+    const fs::path bin = testsupport::BinDir();
+    fs::copy_file(bin / "AsciiSrv", prog / "AsciiSrv");
+    fs::copy_file(bin / "CmdLink.so", prog / "CmdLink.so");
+    fs::copy_file(testsupport::SourcePath("data/lang/DqzEng.lng"), prog / "DqzEng.lng");
+    std::ofstream(prog / "DqMaster.ini") << "[Orvane]\nSetupFiles=" << setup.string() << "\n";
+    std::ofstream(setup / "asciisrv.ini") << "[Options]\nDoNotStartOVN=1\nDeleteFileAfterPrint=1\nDataFileDir="
+                                          << setup.string() << "\n";
+    std::ofstream(labels / "Box.lblu") << "label";
+    ServerSetup s;
+    s.file.dataDir = W(in);
+    s.file.dataFile = u"*.txt";
+    s.file.labelDir = W(labels);
+    s.file.labelName = u"Box";
+    s.file.labelCopies = 2;
+    s.file.fields = {FieldSetup{u"Item"}, FieldSetup{u"Code"}, FieldSetup{u"Count", FieldKind::NoLabels}};
+    s.file.dataFieldCount = 3;
+    EXPECT_TRUE(WriteSetupFile(s, nullptr, W(setup / "asciisrv.dqz")));
+  }
+  // Runs the program to its end (bounded by timeout(1)); its standard error.
+  std::string Run(const std::string& args, int* status) {
+    return testsupport::RunCommand("timeout 120 " + testsupport::ShellQuote((prog / "AsciiSrv").string()) + " " + args +
+                                       " 2>&1",
+                                   status);
+  }
+};
+
+TEST(AsciiSrvProgram, ServesTheWaitingFileAndEnds) {
+  testsupport::RuntimeFolder runtime;
+  CountingDesigner designer;
+  Installation inst;
+  std::ofstream(inst.in / "orders.txt") << "Bolt;4001;2\nNut;4002;3\nPin;4003;0\n";
+  int status = -1;
+  const std::string said = inst.Run("-A -X", &status);
+  EXPECT_EQ(status, 0) << said;
+  EXPECT_EQ(designer.Prints(), (std::vector<std::string>{"PRINT 4", "PRINT 6"}));
+  EXPECT_FALSE(fs::exists(inst.in / "orders.txt")) << said;
+}
+
+TEST(AsciiSrvProgram, OneServerPerUser) {
+  testsupport::RuntimeFolder runtime;
+  CountingDesigner designer;
+  Installation inst;
+  const std::string exe = (inst.prog / "AsciiSrv").string();
+  const pid_t first = ::fork();
+  if (first == 0) {
+    ::execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ASSERT_GT(first, 0);
+  // Wait until the first holds the lock (bounded).
+  plat::NamedLock probe("OVN_ASCII_SERVER");
+  bool held = false;
+  for (int i = 0; i < 3000 && !held; ++i) {
+    held = probe.HeldElsewhere();
+    if (!held) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_TRUE(held);
+  int status = -1;
+  const std::string said = inst.Run("-P", &status);
+  EXPECT_NE(status, 0);
+  EXPECT_NE(said.find("The ASCII print server is running already."), std::string::npos) << said;
+  EXPECT_EQ(::waitpid(first, nullptr, WNOHANG), 0);  // the first runs on
+  ::kill(first, SIGKILL);
+  ASSERT_EQ(::waitpid(first, nullptr, 0), first);
+  EXPECT_EQ(inst.Run("-P", &status).find("running already"), std::string::npos);
+  EXPECT_EQ(status, 0);
+}
+
+TEST(AsciiSrvProgram, NoDesignerNoServer) {
+  testsupport::RuntimeFolder runtime;
+  Installation inst;
+  int status = -1;
+  const std::string said = inst.Run("-A -X", &status);
+  EXPECT_NE(status, 0);
+  EXPECT_NE(said.find("The program cannot start."), std::string::npos) << said;
+}
+
+}  // namespace
