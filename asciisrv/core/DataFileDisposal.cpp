@@ -34,16 +34,16 @@ bool Delete(const fs::path& file) {
   return fs::remove(file, ec) && !ec;
 }
 
-DisposalResult SetAside(const fs::path& dataFile) {
-  const fs::path folder = dataFile.parent_path() / kNotBackedUpFolder;
+}  // namespace
+
+DisposalResult MoveAside(const fs::path& dataFile, const char* folderName) {
+  const fs::path folder = dataFile.parent_path() / folderName;
   std::error_code ec;
   fs::create_directories(folder, ec);
   const fs::path aside = folder / dataFile.filename();
   if (!ec && plat::ReplaceFile(dataFile, aside)) return {Disposal::SetAside, aside};
   return {Disposal::Failed, dataFile};
 }
-
-}  // namespace
 
 DisposalResult DisposeDataFile(const ServerSetup& setup, const fs::path& dataFile) {
   const bool keep = !setup.deleteFileAfterPrint &&
@@ -55,14 +55,14 @@ DisposalResult DisposeDataFile(const ServerSetup& setup, const fs::path& dataFil
       folder / plat::PathFromWide(KeptFileName(plat::WideFromPath(dataFile.filename()), setup, plat::LocalNow()));
   std::error_code ec;
   // A kept name equal to the file's own would leave it to be printed again.
-  if (fs::equivalent(target, dataFile, ec)) return SetAside(dataFile);
+  if (fs::equivalent(target, dataFile, ec)) return MoveAside(dataFile, kNotBackedUpFolder);
 
   const auto bytes = plat::ReadFileBytes(dataFile);
   if (!bytes) return {Disposal::Failed, dataFile};
   // The file goes only when its copy reads back the same.
   const bool copied = fs::is_directory(folder, ec) && plat::WriteFileAtomic(target, *bytes) &&
                       plat::ReadFileBytes(target) == bytes;
-  if (!copied) return SetAside(dataFile);
+  if (!copied) return MoveAside(dataFile, kNotBackedUpFolder);
   if (!Delete(dataFile)) return {Disposal::Failed, dataFile};
   return {Disposal::Kept, target};
 }

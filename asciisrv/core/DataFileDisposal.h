@@ -29,6 +29,9 @@ struct DisposalResult {
   std::filesystem::path where;  // the copy, or the file set aside
 };
 
+// Moves the file into the folder of that name beside it, replacing a file of its name there.
+DisposalResult MoveAside(const std::filesystem::path& dataFile, const char* folderName);
+
 // The time stamp comes from the platform clock.
 DisposalResult DisposeDataFile(const ServerSetup& setup, const std::filesystem::path& dataFile);
 

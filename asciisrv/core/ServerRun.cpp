@@ -1,25 +1,8 @@
 #include "asciisrv/core/ServerRun.h"
 
-#include <system_error>
-
-#include "platform/file/FileIO.h"
-
 namespace asciisrv {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-DisposalResult MoveAside(const fs::path& file) {
-  const fs::path folder = file.parent_path() / kNotPrintedFolder;
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  const fs::path aside = folder / file.filename();
-  if (!ec && plat::ReplaceFile(file, aside)) return {Disposal::SetAside, aside};
-  return {Disposal::Failed, file};
-}
-
-}  // namespace
 
 ServedFile ServeDataFile(const ServerSetup& setup, DesignerLink& link, int designerMajor, RunHooks hooks) {
   ServedFile served;
@@ -28,7 +11,7 @@ ServedFile ServeDataFile(const ServerSetup& setup, DesignerLink& link, int desig
   served.readFault = read.fault;
   if (!read.ok()) {
     served.end = RunEnd::Incomplete;
-    served.disposal = MoveAside(served.file);
+    served.disposal = MoveAside(served.file, kNotPrintedFolder);
     return served;
   }
   if (setup.file.skipFirstLine && read.lines.size() > 1) read.lines.erase(read.lines.begin());
@@ -37,7 +20,7 @@ ServedFile ServeDataFile(const ServerSetup& setup, DesignerLink& link, int desig
   if (served.end == RunEnd::Complete)
     served.disposal = DisposeDataFile(setup, served.file);
   else if (served.end == RunEnd::Incomplete)
-    served.disposal = MoveAside(served.file);
+    served.disposal = MoveAside(served.file, kNotPrintedFolder);
   else
     served.disposal = {Disposal::Failed, served.file};
   return served;

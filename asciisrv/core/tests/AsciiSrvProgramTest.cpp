@@ -7,69 +7,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <fstream>
-#include <mutex>
 #include <thread>
 
 #include "asciisrv/core/SetupFile.h"
 #include "asciisrv/core/tests/AsciiTestSupport.h"
-#include "platform/pipe/PipeServer.h"
+#include "asciisrv/core/tests/PipeDesigner.h"
 #include "platform/runtime/NamedLock.h"
 #include "testsupport/RuntimeFolder.h"
 
 using namespace asciisrv;
+using asciitest::PipeDesigner;
 using asciitest::W;
 namespace fs = std::filesystem;
 
 namespace {
-
-class CountingDesigner {
- public:
-  CountingDesigner() {
-    plat::PipeHandlers h;
-    h.execute = [this](const char* text) {
-      std::lock_guard<std::mutex> lock(m_);
-      const std::string t(text);
-      log_.push_back(t);
-      if (t.rfind("PRINT ", 0) == 0) printed_ += std::stoi(t.substr(6));
-      return 1;
-    };
-    h.request = [this](const char* text, plat::PipeReply& reply) {
-      const std::string t(text);
-      std::lock_guard<std::mutex> lock(m_);
-      if (t == "GETPRINTCOUNT")
-        reply.bytes = std::to_string(printed_);
-      else if (t == "GETOVVERSION")
-        reply.bytes = "80000151";
-      else if (t.rfind("LABEL ", 0) == 0)
-        reply.bytes = fs::exists(t.substr(6)) ? "1" : "0";
-      else
-        reply.bytes = "1";
-    };
-    server_ = plat::PipeServer::Open("DqORVANE_DqCOMMAND", std::move(h));
-  }
-  ~CountingDesigner() {
-    if (server_) server_->Close();
-  }
-  int Printed() {
-    std::lock_guard<std::mutex> lock(m_);
-    return printed_;
-  }
-  std::vector<std::string> Prints() {
-    std::lock_guard<std::mutex> lock(m_);
-    std::vector<std::string> out;
-    for (const auto& l : log_)
-      if (l.rfind("PRINT", 0) == 0) out.push_back(l);
-    return out;
-  }
-
- private:
-  std::mutex m_;
-  std::vector<std::string> log_;
-  int printed_ = 0;
-  std::unique_ptr<plat::PipeServer> server_;
-};
 
 struct Installation {
   testsupport::TempFolder tmp;
@@ -104,7 +56,7 @@ struct Installation {
 
 TEST(AsciiSrvProgram, ServesTheWaitingFileAndEnds) {
   testsupport::RuntimeFolder runtime;
-  CountingDesigner designer;
+  PipeDesigner designer;
   Installation inst;
   std::ofstream(inst.in / "orders.txt") << "Bolt;4001;2\nNut;4002;3\nPin;4003;0\n";
   int status = -1;
@@ -116,7 +68,7 @@ TEST(AsciiSrvProgram, ServesTheWaitingFileAndEnds) {
 
 TEST(AsciiSrvProgram, OneServerPerUser) {
   testsupport::RuntimeFolder runtime;
-  CountingDesigner designer;
+  PipeDesigner designer;
   Installation inst;
   const std::string exe = (inst.prog / "AsciiSrv").string();
   const pid_t first = ::fork();

@@ -5,64 +5,19 @@
 
 #include <atomic>
 #include <fstream>
-#include <mutex>
 
 #include "asciisrv/core/DesignerChannel.h"
 #include "asciisrv/core/ServerRun.h"
 #include "asciisrv/core/tests/AsciiTestSupport.h"
-#include "platform/pipe/PipeServer.h"
+#include "asciisrv/core/tests/PipeDesigner.h"
 #include "platform/trace/Clock.h"
 #include "testsupport/RuntimeFolder.h"
 
 using namespace asciisrv;
+using asciitest::PipeDesigner;
 using asciitest::W;
 
 namespace {
-
-class PipeDesigner {
- public:
-  PipeDesigner() {
-    plat::PipeHandlers h;
-    h.execute = [this](const char* text) {
-      std::lock_guard<std::mutex> lock(m);
-      log.push_back(std::string("E:") + text);
-      if (std::string(text).rfind("PRINT ", 0) == 0) printed += std::stoi(std::string(text).substr(6));
-      return 1;
-    };
-    h.request = [this](const char* text, plat::PipeReply& reply) {
-      std::lock_guard<std::mutex> lock(m);
-      const std::string t(text);
-      if (t == "CHECKIDLE") {
-        reply.bytes = busy ? "0" : "1";
-        return;
-      }
-      log.push_back("R:" + t);
-      if (t == "GETOVVERSION")
-        reply.bytes = "70999001";
-      else if (t == "GETPRINTCOUNT")
-        reply.bytes = std::to_string(printed);
-      else if (t.rfind("LABEL ", 0) == 0)
-        reply.bytes = std::filesystem::exists(t.substr(6)) ? "1" : "0";
-      else
-        reply.bytes = "1";
-    };
-    server = plat::PipeServer::Open("DqORVANE_DqCOMMAND", std::move(h));
-  }
-  ~PipeDesigner() { Stop(); }
-  void Stop() {
-    if (server) server->Close();
-    server.reset();
-  }
-  std::vector<std::string> Log() {
-    std::lock_guard<std::mutex> lock(m);
-    return log;
-  }
-  std::mutex m;
-  std::vector<std::string> log;
-  std::atomic<bool> busy{false};
-  int printed = 0;
-  std::unique_ptr<plat::PipeServer> server;
-};
 
 // Ticks that move only when the channel pauses.
 struct InjectedTicks {
