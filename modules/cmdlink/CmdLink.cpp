@@ -27,6 +27,7 @@ struct Link {
   std::intptr_t windowMode = 0;
   bool labelOpen = false;
   int startOption = 0;
+  std::string pipeName;
   std::string printer;
   // The record's values since it began, sent when it ends.
   std::vector<std::pair<std::string, std::string>> values;
@@ -57,19 +58,25 @@ std::vector<std::string> CommandArgs(const std::string& line) {
   return {line.substr(0, at), line.substr(at + 1)};
 }
 
+// With `pending`, a designer just started gives a handle at once whose pipe is taken up
+// when ordinal 152 finds it answering; the caller decides how long it asks.
 CmdLinkHandle Connect(const std::string& commandLine, std::uint32_t mode, const std::string& service,
-                      const std::string& topic) {
+                      const std::string& topic, bool pending) {
   if (service.empty() || topic.empty()) return nullptr;
   const std::string name = service + "_" + topic;
   auto pipe = plat::PipeClient::Connect(name, kAnswerWait);
+  bool started = false;
   if (!pipe && (mode & kCmdLinkStartDesigner) && !commandLine.empty()) {
     if (!plat::StartProgramDetached(CommandArgs(commandLine))) return nullptr;
-    pipe = plat::PipeClient::Connect(name, std::chrono::duration_cast<std::chrono::milliseconds>(kStartWait));
+    started = true;
+    if (!pending)
+      pipe = plat::PipeClient::Connect(name, std::chrono::duration_cast<std::chrono::milliseconds>(kStartWait));
   }
   gServerAnswered = pipe != nullptr;
-  if (!pipe) return nullptr;
+  if (!pipe && !(pending && started)) return nullptr;
   auto* link = new Link;
   link->pipe = std::move(pipe);
+  link->pipeName = name;
   std::lock_guard<std::mutex> lock(gLock);
   gLinks.insert(link);
   return link;
@@ -124,21 +131,29 @@ CmdLinkHandle CmdLink_ConnectTcp(const char* host, int, const char* commandLine,
                                  const char* service, const char* topic) {
   return plat::GuardEntry(kModule, "CmdLink_ConnectTcp", CmdLinkHandle{nullptr}, [&]() -> CmdLinkHandle {
     if (!ThisMachine(Text(host))) return nullptr;  // the command pipe reaches this machine only
-    return Connect(Text(commandLine), mode, Text(service), Text(topic));
+    return Connect(Text(commandLine), mode, Text(service), Text(topic), false);
   });
 }
 
 CmdLinkHandle CmdLink_ConnectPipe(const char* commandLine, std::uint32_t mode, const char* service,
                                   const char* topic) {
   return plat::GuardEntry(kModule, "CmdLink_ConnectPipe", CmdLinkHandle{nullptr},
-                          [&]() -> CmdLinkHandle { return Connect(Text(commandLine), mode, Text(service), Text(topic)); });
+                          [&]() -> CmdLinkHandle { return Connect(Text(commandLine), mode, Text(service), Text(topic), true); });
 }
 
 int CmdLink_CheckConnection(CmdLinkHandle h) {
   return Guard("CmdLink_CheckConnection", [&] { return Answers(Live(h)); });
 }
 
-int CmdLink_ServerAvailable() { return gServerAnswered ? 1 : 0; }
+int CmdLink_ServerAvailable() {
+  std::lock_guard<std::mutex> lock(gLock);
+  for (Link* link : gLinks) {
+    if (link->pipe || link->pipeName.empty()) continue;
+    link->pipe = plat::PipeClient::Connect(link->pipeName, std::chrono::milliseconds(0));
+    if (link->pipe) gServerAnswered = true;
+  }
+  return gServerAnswered ? 1 : 0;
+}
 
 int CmdLink_SetClientName(CmdLinkHandle h, const char* name) {
   return Guard("CmdLink_SetClientName", [&] {

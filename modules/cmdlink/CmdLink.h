@@ -17,11 +17,11 @@ inline constexpr std::uint32_t kCmdLinkStartDesigner = 0x10000000;
 // ordinal 314: the host must name this machine (the pipe is local); the port is not used.
 OVN_EXPORT CmdLinkHandle CmdLink_ConnectTcp(const char* host, int port, const char* commandLine, std::uint32_t mode,
                                             const char* service, const char* topic);
-// ordinal 100
+// ordinal 100: a designer started here gives a handle at once; 152 tells when it answers.
 OVN_EXPORT CmdLinkHandle CmdLink_ConnectPipe(const char* commandLine, std::uint32_t mode, const char* service,
                                              const char* topic);
 OVN_EXPORT int CmdLink_CheckConnection(CmdLinkHandle link);    // 134
-OVN_EXPORT int CmdLink_ServerAvailable();                      // 152: a pipe was answered last
+OVN_EXPORT int CmdLink_ServerAvailable();  // 152: a pipe was answered (a started designer's is taken up)
 OVN_EXPORT int CmdLink_SetClientName(CmdLinkHandle link, const char* name);  // 207
 OVN_EXPORT int CmdLink_SetWindowOption(CmdLinkHandle link, int value);       // 140
 OVN_EXPORT int CmdLink_SetWindowMode(CmdLinkHandle link, std::intptr_t value);  // 221

@@ -185,3 +185,18 @@ TEST(AsciiServerRun, AWaitingFileIsPrintedOnceAndDisposedOf) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AsciiDesignerChannel, ALocalStartThatNeverAnswersGivesUpAfterAnHour) {
+  testsupport::RuntimeFolder runtime;
+  InjectedTicks ticks;
+  DesignerChannel channel(Module(), ticks.Pause());
+  ChannelSettings s;
+  s.designerPath = u"/bin/true";  // starts, never opens the pipe
+  EXPECT_FALSE(channel.Open(s));
+  EXPECT_EQ(ticks.pauses.load(), 3600);
+  EXPECT_EQ(ticks.now.load(), 3600u * 1000u);
+}
+
+}  // namespace
