@@ -116,6 +116,8 @@ int main(int argc, char** argv) {
   RunHooks hooks;
   hooks.serverStopped = [] { return gStop != 0; };
   hooks.problem = [&](const RecordReport& r) {
+    const bool labelProblem = r.problem == RecordProblem::LabelMissing || r.problem == RecordProblem::LabelRefused;
+    if (labelProblem && !setup.file.showErrorWhenNoLabel) return;
     std::fprintf(stderr, "record %d: problem %d with label %s\n", r.line + 1, static_cast<int>(r.problem),
                  plat::Utf16ToUtf8(r.label).c_str());
   };
