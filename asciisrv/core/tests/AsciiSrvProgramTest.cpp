@@ -66,6 +66,37 @@ TEST(AsciiSrvProgram, ServesTheWaitingFileAndEnds) {
   EXPECT_FALSE(fs::exists(inst.in / "orders.txt")) << said;
 }
 
+TEST(AsciiSrvProgram, StartsTheDesignerItself) {
+  testsupport::RuntimeFolder runtime;
+  Installation inst;
+  const fs::path designer = inst.tmp / "designer", log = inst.tmp / "designer.log";
+  fs::create_directories(designer);
+  std::ofstream(designer / "OVN") << "#!/bin/sh\nexec python3 "
+                                  << testsupport::ShellQuote(testsupport::SourcePath("asciisrv/core/tests") +
+                                                             "/designer_standin.py")
+                                  << " " << testsupport::ShellQuote(log.string()) << " \"$0\" \"$@\"\n";
+  fs::permissions(designer / "OVN", fs::perms::owner_all);
+  std::ofstream(inst.prog / "DqMaster.ini") << "[Orvane]\nSetupFiles=" << inst.setup.string()
+                                            << "\nOVPath=" << designer.string() << "\n";
+  std::ofstream(inst.setup / "asciisrv.ini") << "[Options]\nDoNotStartOVN=0\nDataFileDir=" << inst.setup.string()
+                                             << "\n";
+  std::ofstream(inst.in / "orders.txt") << "Bolt;4001;2\nNut;4002;3\nPin;4003;0\n";
+  int status = -1;
+  const std::string said = inst.Run("-A -X", &status);
+  EXPECT_EQ(status, 0) << said;
+  std::ifstream in(log);
+  std::vector<std::string> lines, prints;
+  for (std::string l; std::getline(in, l);) {
+    lines.push_back(l);
+    if (l.rfind("E:PRINT", 0) == 0) prints.push_back(l);
+  }
+  ASSERT_FALSE(lines.empty()) << said;
+  // Started without a shell, by its path from OVPath, with the instance prefix.
+  EXPECT_EQ(lines.front(), "started " + (designer / "OVN").string() + " -#Dq");
+  EXPECT_EQ(prints, (std::vector<std::string>{"E:PRINT 4", "E:PRINT 6"}));
+  EXPECT_FALSE(fs::exists(inst.in / "orders.txt")) << said;
+}
+
 TEST(AsciiSrvProgram, OneServerPerUser) {
   testsupport::RuntimeFolder runtime;
   PipeDesigner designer;
