@@ -3,7 +3,7 @@
 # when nothing in the tree uses the old name any more.
 set(_renamed
   platform OvnPlatform  platform_gdi OvnGdi  EngineCore OvnCore  EngineCounter OvnCounter
-  EngineFormatting OvnFormatting  EngineTime OvnTime  engine_fonts OvnFonts  engine_graphics OvnGraphics
+  EngineFormatting OvnFormatting  engine_fonts OvnFonts  engine_graphics OvnGraphics
   testsupport TestSupport  testsupport_main TestSupportMain
   testsupport_barcode TestSupportBarcode  testsupport_db TestSupportDb
   testsupport_host TestSupportHost  testsupport_zint TestSupportZint

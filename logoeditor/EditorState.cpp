@@ -1,6 +1,7 @@
 #include "logoeditor/EditorState.h"
 
 #include <atomic>
+#include <cstring>
 
 #include "platform/gdi/Gdi.h"
 #include "platform/runtime/RuntimeDir.h"
@@ -41,6 +42,7 @@ EditorState::EditorState(RunStart start)
       presetCount(start.presets ? start.presetCount : 0),
       iniPath((start.iniPath.empty() ? DefaultIniPath() : start.iniPath).string()),
       log(start.logPath.empty() ? TraceLog::DefaultPath() : start.logPath),
+      hostText(start.hostText),
       logoBitmap_(start.bitmap) {}
 
 EditorState::~EditorState() {
@@ -65,6 +67,16 @@ void EditorState::DropLogoBitmap() {
   if (ownsLogoBitmap_ && logoBitmap_) DeleteObject(logoBitmap_);
   logoBitmap_ = nullptr;
   ownsLogoBitmap_ = false;
+}
+
+std::string EditorState::HostText(int id, int size) const {
+  if (!hostText || size <= 0) return {};
+  std::string buffer(std::size_t(size), '\0');
+  // the buffer is cleared first: a host that writes nothing has no text
+  hostText(id, buffer.data(), size);
+  buffer.back() = '\0';
+  buffer.resize(std::strlen(buffer.c_str()));
+  return buffer;
 }
 
 HBITMAP EditorState::HandBack() {

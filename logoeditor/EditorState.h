@@ -14,6 +14,9 @@
 #include "logoeditor/TraceLog.h"
 #include "platform/gdi/GdiTypes.h"
 
+class QImage;
+class QKeyEvent;
+
 namespace logo {
 
 // A shape the caller asks to have drawn at start, seven 32-bit fields as the caller lays
@@ -45,23 +48,66 @@ class FrameSeam {
   virtual bool GreyPaneShown() const { return false; }
 };
 
-// The tools that hold pixels outside the buffers (the text being typed, a lifted
-// selection), once they exist: the hand-back asks them to put those in first.
+// The selection and text tools, once they exist: they hold pixels outside the buffers
+// (the text being typed, a lifted selection), which the hand-back asks them to put in
+// first, take the strokes of their tools, and answer the Edit commands and keys. Every
+// call may be left unanswered.
 class ToolSeam {
  public:
   virtual ~ToolSeam() = default;
   virtual void TextSave() {}
   virtual void UpdateBufferWithSelectedRegion() {}
+  // strokes in client coordinates at zoom factor zf
+  virtual void SelectDown(int /*x*/, int /*y*/, int /*zf*/) {}
+  virtual void SelectMove(int /*x*/, int /*y*/, int /*zf*/) {}
+  virtual void SelectUp(int /*x*/, int /*y*/, int /*zf*/) {}
+  virtual void TextDown(int /*x*/, int /*y*/, int /*zf*/) {}
+  virtual void TextMove(int /*x*/, int /*y*/, int /*zf*/) {}
+  virtual void TextUp(int /*x*/, int /*y*/, int /*zf*/) {}
+  // the open text box: its pointer shapes while the pointer moves (resizing with the left
+  // button held on its edge), and the end of a resize
+  virtual bool TextBoxOpen() const { return false; }
+  virtual void TextBoxPointer(int /*x*/, int /*y*/, int /*zf*/, bool /*resizing*/) {}
+  virtual void TextBoxReleased() {}
+  // A key for the open text box: true when it took the key.
+  virtual bool TextBoxKey(QKeyEvent&) { return false; }
+  // the Edit commands
+  virtual void CopySelectedRegion() {}
+  virtual void CutCopySelectedRegion() {}
+  virtual void PasteSelectedRegion() {}
+  // An imported picture placed as a floating region, the clipboard left alone.
+  virtual void PasteImage(const QImage&) {}
+  virtual void SelectAll() {}
+  virtual void DeleteSelectedRegion() {}
+  virtual void EscapeSelectedRegion() {}
+  virtual void ClearAll() {}
 };
+
+// The file commands, once they exist.
+class FileSeam {
+ public:
+  virtual ~FileSeam() = default;
+  virtual void OnFileNew() {}
+  virtual void OnFileOpen() {}
+  virtual void OnFileSave() {}
+  virtual void OnFileSaveas() {}
+  virtual void SaveInViewMode() {}
+  // The name the logo was opened or saved under; empty while it has none.
+  virtual std::string FileName() const { return {}; }
+};
+
+// The host's text source: fills an 8-bit buffer of `size` characters for a text id.
+using HostTextCallback = int (*)(int id, char* buffer, int size);
 
 struct RunStart {
   bool blackWhite = false;
-  int* logoSize = nullptr;       // {width, height}, the caller's; may be null
-  HBITMAP bitmap = nullptr;      // the caller's input, left to the caller; may be null
+  int* logoSize = nullptr;   // {width, height}, the caller's; may be null
+  HBITMAP bitmap = nullptr;  // the caller's input, left to the caller; may be null
   const PresetShape* presets = nullptr;
   int presetCount = 0;
   std::filesystem::path iniPath{};  // empty: LogoEditor.ini in the user's configuration folder
   std::filesystem::path logPath{};  // empty: the run log in the user's state folder
+  HostTextCallback hostText = nullptr;
 };
 
 class EditorState {
@@ -85,6 +131,8 @@ class EditorState {
   ViewSeam* view = nullptr;
   FrameSeam* frame = nullptr;
   ToolSeam* tools = nullptr;
+  FileSeam* files = nullptr;
+  HostTextCallback hostText = nullptr;
   // The size dialog when no size record came: true with a size on OK, false on Cancel.
   // None (as now, before the dialogs exist) counts as Cancel.
   std::function<bool(int& width, int& height)> askLogoSize;
@@ -100,6 +148,8 @@ class EditorState {
   void AdoptOwnSizeRecord();
 
   void Trace(std::string_view text) const { log.Write(text); }
+  // The host's text for an id; empty without a callback or when the host has none.
+  std::string HostText(int id, int size) const;
 
   // ---- drawing settings ----
   void ResetDrawingSettings();

@@ -1,6 +1,7 @@
 #include "logoeditor/LogoView.h"
 
 #include <QCursor>
+#include <QDialog>
 #include <QMoveEvent>
 #include <QPaintEvent>
 #include <QTimerEvent>
@@ -30,6 +31,8 @@ std::string WithZoom(const char* format, int zf) {
 LogoView::LogoView(EditorState& state, QWidget* parent) : QAbstractScrollArea(parent), state_(state), model_(state) {
   setFrameShape(QFrame::StyledPanel);  // the client edge
   viewport()->setCursor(Qt::CrossCursor);
+  // the pointer shapes and the eraser's square follow moves without a button too
+  viewport()->setMouseTracking(true);
   // the painter covers the whole view: nothing is erased first
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   connect(horizontalScrollBar(), &QAbstractSlider::actionTriggered, this,
@@ -156,7 +159,19 @@ void LogoView::UpdateImage(QPainter& painter) {
       if (state_.frame) state_.frame->SetZoomText(std::to_string(int(s * 100)));
     }
     PaintFrames(painter, s);
+    PaintEraserBox(painter);
   });
+}
+
+// The eraser's square pointer: T image pixels a side, white with a black edge.
+void LogoView::PaintEraserBox(QPainter& painter) {
+  if (!eraserBox_ || state_.drawing.currentTool != kToolEraser) return;
+  const int side = int(state_.drawing.thickness) * std::max(GetZoomFactor(), 1);
+  const QRect box(eraserBox_->x() - side / 2, eraserBox_->y() - side / 2, side, side);
+  painter.setPen(QColor(0, 0, 0));
+  painter.setBrush(QColor(255, 255, 255));
+  painter.drawRect(box);
+  painter.setBrush(Qt::NoBrush);
 }
 
 // The dotted blue frames of the selection (sized by its region) and of the text box, which

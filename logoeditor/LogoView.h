@@ -6,11 +6,15 @@
 #include <QPoint>
 #include <QRect>
 #include <cstdint>
+#include <memory>
+#include <optional>
 
 #include "logoeditor/EditorState.h"
 #include "logoeditor/LogoImage.h"
 #include "logoeditor/ScrollAssist.h"
 
+class QDialog;
+class QMouseEvent;
 class QPainter;
 
 namespace logo {
@@ -23,6 +27,9 @@ struct DragState {
   bool marquee = false, textFrame = false;
   RECT selection{};  // image pixels
   int regionWidth = 0, regionHeight = 0;
+  bool selectAll = false;   // the whole logo was marked by Select All
+  bool clipPending = false; // a pasted region floats and is not in the image yet
+  bool canCopy = false, canCut = false, canPaste = false;  // what Edit offers
 };
 
 class LogoView : public QAbstractScrollArea, public ViewSeam, private ScrollTarget {
@@ -65,9 +72,24 @@ class LogoView : public QAbstractScrollArea, public ViewSeam, private ScrollTarg
   void OnToggleTools() { toolsPane_ = toolsPane_ == 0 ? 1 : 0; }
   bool OnUpdateTools() const { return toolsPane_ != 0; }
 
+  // ---- picture commands ----
+  void OnPictureAttributies();
+  void OnPictureInvertcolors();
+  void OnPictureClearimage();
+
+  // ---- tool dispatch (client coordinates) ----
+  void OnLButtonDown(QPoint at);
+  void OnMouseMove(QPoint at, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+  void OnLButtonUp(QPoint at);
+  // Where the eraser's square is drawn (client coordinates), when it is.
+  const std::optional<QPoint>& EraserBox() const { return eraserBox_; }
+
   void InvalidateAll() override;
 
  protected:
+  void mousePressEvent(QMouseEvent*) override;
+  void mouseMoveEvent(QMouseEvent*) override;
+  void mouseReleaseEvent(QMouseEvent*) override;
   void paintEvent(QPaintEvent*) override;
   void resizeEvent(QResizeEvent*) override;
   void wheelEvent(QWheelEvent*) override;
@@ -87,6 +109,19 @@ class LogoView : public QAbstractScrollArea, public ViewSeam, private ScrollTarg
   void PaintFrames(QPainter& painter, double s);
   void OnScroll(ScrollBar bar, int code, int pos);
   void OnBarAction(ScrollBar bar, int action);
+  void PaintEraserBox(QPainter& painter);
+
+  // the tools' strokes (ToolStrokes.cpp); points are client coordinates
+  QPoint Snapped(QPoint at, int zf) const;
+  QPoint Limited(QPoint zoomed, int zf) const;
+  void StrokeDown(int tool, QPoint at, int zf);
+  void StrokeMove(int tool, QPoint at, int zf, int style);
+  void StrokeUp(int tool, QPoint at, int zf, int style);
+  void LineDown(QPoint at, int zf, bool resetCurrent);
+  void FreehandDown(QPoint at, int zf, COLORREF c);
+  void FreehandStep(QPoint at, int zf, COLORREF c, bool last);
+  void ShowWork();
+  void ShowEraser(std::optional<QPoint> at);
 
   // ScrollTarget on the view's own bars and viewport
   bool Exists() const override { return true; }
@@ -116,6 +151,8 @@ class LogoView : public QAbstractScrollArea, public ViewSeam, private ScrollTarg
   QImage shown_, plain_;        // the shown bitmap, and it enlarged for the plain path
   std::uint64_t shownVersion_ = ~std::uint64_t(0), plainVersion_ = ~std::uint64_t(0);
   double plainScale_ = 0;
+  std::optional<QPoint> eraserBox_;
+  std::unique_ptr<QDialog> attributes_;
 };
 
 }  // namespace logo

@@ -24,7 +24,7 @@ void Plot(LogoImage& logo, int x, int y, COLORREF c) {
 }
 
 // Both end points included.
-void Line(LogoImage& logo, int x1, int y1, int x2, int y2, COLORREF c) {
+void StraightLine(LogoImage& logo, int x1, int y1, int x2, int y2, COLORREF c) {
   const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
   const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
   for (int err = dx + dy;;) {
@@ -44,13 +44,13 @@ void DrawPresetShape(LogoImage& logo, const PresetShape& shape) {
     if (v < -kFarOutside || v > kFarOutside) return;
   const int x1 = shape.x1, y1 = shape.y1, x2 = shape.x2, y2 = shape.y2;
   if ((shape.kind & 0xFF) != 0) {
-    Line(logo, x1, y1, x2, y2, shape.colour);
+    StraightLine(logo, x1, y1, x2, y2, shape.colour);
     return;
   }
-  Line(logo, x1, y1, x2, y1, shape.colour);
-  Line(logo, x2, y1, x2, y2, shape.colour);
-  Line(logo, x2, y2, x1, y2, shape.colour);
-  Line(logo, x1, y2, x1, y1, shape.colour);
+  StraightLine(logo, x1, y1, x2, y1, shape.colour);
+  StraightLine(logo, x2, y1, x2, y2, shape.colour);
+  StraightLine(logo, x2, y2, x1, y2, shape.colour);
+  StraightLine(logo, x1, y2, x1, y1, shape.colour);
 }
 
 }  // namespace logo

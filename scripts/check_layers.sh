@@ -5,7 +5,11 @@
 # OVN_EXPORT) is included. Inside floor 5 the rooms keep their own order for includes: no
 # source of a room includes a header of a room above it, and the two field families include
 # nothing of each other (tests and fuzz targets try a room with those above it and are left
-# out of this). Prints each offending line; exit 1 if any.
+# out of this). Outside the printing rooms and the drivers, the printer is reached only
+# through its face (engine/printing/driver/LabelPrinter.h): no source names a sub-code
+# (`subcode::`) or the driver host (`CPrinter`), or includes the host's header; tests,
+# fuzz targets, benchmarks and test support play the driver or the host and are left out.
+# Prints each offending line; exit 1 if any.
 # Usage: check_layers.sh [source-root]
 set -euo pipefail
 root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
@@ -65,6 +69,9 @@ ROOMS = {
 ROOM_NAMES = {1: "printer stores, driver host and driver frame", 2: "label model", 3: "field kinds",
               4: "print job", 5: "remote control"}
 SIBLINGS = {"engine/fields", "engine/barcodefields"}
+# Folders that never include or link a lower folder although the floors would allow it:
+# the driver frame stands on the platform alone, so that a driver carries no engine core.
+NEVER = {"PrinterDrivers/framework": ("engine/core",)}
 # Model libraries that run without any window: they link no widget library (their tests
 # may, to try them with the dialogs).
 NO_WIDGETS = ("asciisrv/core/",)
@@ -93,6 +100,22 @@ def room_of(rel):
         key = "/".join(parts[:n])
         if key in ROOMS:
             return key
+    return None
+
+
+def within(rel, folder):
+    return rel == folder or rel.startswith(folder + "/")
+
+
+def never_of(rel, target):
+    """(folder, barred folder) when rel's folder never uses target's; tests are left out."""
+    if any(p in ROOM_EXEMPT for p in rel.split("/")):
+        return None
+    for folder, barred in NEVER.items():
+        if within(rel, folder):
+            for b in barred:
+                if within(target, b):
+                    return folder, b
     return None
 
 
@@ -155,6 +178,10 @@ for rel in walk(exts=SOURCE_EXT):
         if theirs > own:
             report(rel, number, f'includes "{name}" of {describe(theirs)} from {describe(own)}')
             continue
+        barred = never_of(rel, target)
+        if barred:
+            report(rel, number, f'includes "{name}" of {barred[1]} from {barred[0]}, which never uses it')
+            continue
         mine, other = room_of(rel), room_of(target)
         if mine and other and mine != other:
             if ROOMS[other] > ROOMS[mine]:
@@ -169,6 +196,23 @@ for rel in walk(exts=SOURCE_EXT):
                 and not declares_entry_points(target)):
             report(rel, number, f'includes "{name}", an inner header of {module}; '
                                 f"use the header that declares its entry points")
+
+
+# The one door to the printer.
+DOOR_ROOMS = ("engine/printing/", "PrinterDrivers/")
+DOOR_EXEMPT = ("bench/", "testsupport/")
+door_words = [(re.compile(r"\bsubcode::"), "names a sub-code (`subcode::`); ask the printer face by name"),
+              (re.compile(r"\bCPrinter\b"), "names the driver host (`CPrinter`); use the printer face"),
+              (re.compile(r'^\s*#\s*include\s*"engine/printing/driver/Printer\.h"'),
+               "includes the driver host's header; include engine/printing/driver/LabelPrinter.h")]
+for rel in walk(exts=SOURCE_EXT):
+    if rel.startswith(DOOR_ROOMS + DOOR_EXEMPT) or any(p in ROOM_EXEMPT for p in rel.split("/")):
+        continue
+    with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
+        for number, line in enumerate(f, 1):
+            for word, why in door_words:
+                if word.search(line):
+                    report(rel, number, why)
 
 
 # Links.
@@ -196,12 +240,14 @@ KEYWORDS = {"PUBLIC", "PRIVATE", "INTERFACE", "LIBS", "PUBLIC_LIBS", "PARTS", "S
 cmake_files = [rel for rel in walk(names={"CMakeLists.txt"}) if "/" in rel]
 parsed = {}
 defined = {}
+defined_in = {}  # target -> the CMakeLists.txt that defines it
 for rel in cmake_files:
     with open(os.path.join(root, rel), encoding="utf-8") as f:
         parsed[rel] = list(cmake_commands(f.read()))
     for command, args in parsed[rel]:
         if command in DEFINES and args and "$" not in args[0][0]:
             defined[args[0][0]] = floor_of(rel)
+            defined_in[args[0][0]] = rel
             if command in ("orvane_module", "orvane_driver"):
                 defined[args[0][0] + "Core"] = floor_of(rel)  # the module's object library
 
@@ -235,6 +281,10 @@ for rel in cmake_files:
             theirs = defined.get(name)
             if theirs is not None and theirs > own:
                 report(rel, line, f"links {name} of {describe(theirs)} from {describe(own)}")
+                continue
+            barred = never_of(rel, defined_in[name]) if name in defined_in else None
+            if barred:
+                report(rel, line, f"links {name} of {barred[1]} from {barred[0]}, which never uses it")
 
 for p in problems:
     print(p)

@@ -7,6 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 "$root/scripts/check_layers.sh"
+"$root/scripts/check_driver_numbers.sh"
 rm -f "$root/build/ccache-stats.log" "$root/build-release/ccache-stats.log"
 finish() {
   "$root/scripts/services.sh" stop

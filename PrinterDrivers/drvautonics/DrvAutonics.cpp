@@ -4,40 +4,20 @@
 // on both, so that the engine learns of a label the printer did not get.
 #include "PrinterDrivers/drvautonics/RingDriver.h"
 #include "PrinterDrivers/framework/SessionPort.h"
-#include "PrinterDrivers/shared/StateSession.h"
+#include "PrinterDrivers/shared/DriverModule.h"
 
 namespace {
 
-RingState gBuiltinState;
-RingSession gBuiltin{{nullptr, 0, 0, 0, nullptr, nullptr, 0, 118}, &gBuiltinState};
-
-PRNIO_SESSION* Open() {
-  RingSession* s = OpenStateSession<RingSession>(&RingPortWrite);
-  if (!s) return nullptr;
-  s->base.factor = s->state->opt.resolution;
-  return &s->base;
-}
+void Opened(RingSession& s) { s.base.factor = s.state->opt.resolution; }
 
 // An open session holds no port: a job's port closes with the job, a kept one with sub-code
 // 171. What a host left open is closed here rather than lost.
-PrnWord Close(PRNIO_SESSION* s) {
-  if (!s) return 1;
-  RingState* z = reinterpret_cast<RingSession*>(s)->state;
-  if (z) {
-    RingCloseJobPort(*z);
-    RingDeletePatternBrush(*z, 0);
-    RingDropParamsPage(*z);
-  }
+void CleanUp(PRNIO_SESSION* s) {
+  RingState& z = State(s);
+  RingCloseJobPort(z);
+  RingDeletePatternBrush(z, 0);
+  RingDropParamsPage(z);
   SessionReleasePorts(s);
-  delete z;
-  FreeSessionRecord(s);
-  return 1;
-}
-
-template <PrnOperation kOperation>
-PrnWord AnswerOne(PRNIO_SESSION* s, const PrnWord* a) {
-  kOperation(s, a);
-  return 1;
 }
 
 // Rectangles between label units and dots; the ordinal entries answer the bottom.
@@ -65,45 +45,40 @@ int Attach(const std::filesystem::path& file) {
   return 1;
 }
 
-DriverOps MakeOps() {
-  DriverOps ops;
-  ops.openSession = &Open;
-  ops.closeSession = &Close;
-  ops.operation[PRNIO_StartPrintLabel] = &RingStartPrintLabel;
-  ops.operation[PRNIO_NextLabel] = &RingNextLabel;
-  ops.operation[PRNIO_EndPrintLabel] = &RingEndPrintLabel;
-  ops.operation[PRNIO_pText] = &AnswerOne<RingText>;
-  ops.ordinalOperation[PRNIO_pText] = &RingText;
-  ops.operation[PRNIO_pBarCode] = &RingBarcode;
-  ops.operation[PRNIO_pBitBlt] = &RingBitBlt;
-  ops.operation[PRNIO_GetBarCodeWidth] = &RingBarcodeWidth;
-  ops.operation[PRNIO_GetBarCodeHeight] = &RingBarcodeHeight;
-  ops.operation[PRNIO_FieldCharStep] = &RingFieldCharStep;
-  ops.operation[PRNIO_FieldFont] = &RingFieldFont;
-  ops.operation[PRNIO_pRectangle] = &RingRectangle;
-  ops.operation[PRNIO_pLine] = &RingLine;
-  ops.operation[PRNIO_pCircle] = &Circle;
-  UseRingPrinterFunction(ops);
-  ops.operation[PRNIO_ActualToPrinter] = &AnswerOne<ToPrinter>;
-  ops.ordinalOperation[PRNIO_ActualToPrinter] = &ToPrinter;
-  ops.operation[PRNIO_PrinterToActual] = &AnswerOne<ToActual>;
-  ops.ordinalOperation[PRNIO_PrinterToActual] = &ToActual;
-  ops.operation[PRNIO_GetPrintOrigin] = &RingPrintOrigin;
-  ops.operation[PRNIO_PrinterEnumFonts] = &RingEnumFonts;
-  ops.operation[PRNIO_GetPrintMaxWidth] = &MaxWidth;
-  ops.operation[PRNIO_GetPrintMaxHeight] = &MaxHeight;
-  ops.processAttach = &Attach;
-  gBuiltinState.session = &gBuiltin.base;
-  BindDriverOutput(&gBuiltinState.out, &gBuiltin.base, &RingPortWrite);
-  ops.builtinSession = &gBuiltin.base;
-  return ops;
-}
+constexpr DriverOperation kOperations[] = {
+    {PRNIO_StartPrintLabel, &RingStartPrintLabel},
+    {PRNIO_NextLabel, &RingNextLabel},
+    {PRNIO_EndPrintLabel, &RingEndPrintLabel},
+    {PRNIO_pText, &AnswerOne<RingText>, &RingText},
+    {PRNIO_pBarCode, &RingBarcode},
+    {PRNIO_pBitBlt, &RingBitBlt},
+    {PRNIO_GetBarCodeWidth, &RingBarcodeWidth},
+    {PRNIO_GetBarCodeHeight, &RingBarcodeHeight},
+    {PRNIO_FieldCharStep, &RingFieldCharStep},
+    {PRNIO_FieldFont, &RingFieldFont},
+    {PRNIO_pRectangle, &RingRectangle},
+    {PRNIO_pLine, &RingLine},
+    {PRNIO_pCircle, &Circle},
+    {PRNIO_ActualToPrinter, &AnswerOne<ToPrinter>, &ToPrinter},
+    {PRNIO_PrinterToActual, &AnswerOne<ToActual>, &ToActual},
+    {PRNIO_GetPrintOrigin, &RingPrintOrigin},
+    {PRNIO_PrinterEnumFonts, &RingEnumFonts},
+    {PRNIO_GetPrintMaxWidth, &MaxWidth},
+    {PRNIO_GetPrintMaxHeight, &MaxHeight},
+};
 
-const DriverOps& RingOps() {
-  static const DriverOps ops = MakeOps();
-  return ops;
-}
+constexpr DriverModuleSpec<RingSession> kModule{
+    .builtinFactor = 118,
+    .operations = kOperations,
+    .usePrinterFunction = &UseRingPrinterFunction,
+    .write = &RingPortWrite,
+    .opened = &Opened,
+    .cleanUp = &CleanUp,
+    .closedNone = 1,
+    .processAttach = &Attach,
+};
+using RingDriverModule = DriverModule<RingSession, kModule>;
 
 }  // namespace
 
-OVN_DRIVER_MODULE(RingOps())
+OVN_DRIVER_MODULE(RingDriverModule::Ops())

@@ -14,13 +14,12 @@
 #include "PrinterDrivers/drvautonics/RingDriver.h"
 #include "PrinterDrivers/drvautonics/RingEncoding.h"
 #include "PrinterDrivers/drvautonics/RingHumanReadable.h"
+#include "PrinterDrivers/framework/codes/BarCodes.h"
 #include "platform/WinMath.h"
 #include "platform/text/Codepage.h"
 
 namespace {
 
-constexpr int kCodabar = 100, kCode39 = 101, kEan13 = 103, kEan8 = 104, kCode128 = 108, kUpcA = 109, kUpcE = 110,
-              kEan128 = 113, kCode93 = 114;
 constexpr std::size_t kCode39Chars = 149;
 constexpr std::size_t kCode128Chars = 110;
 constexpr int kMovePercent = 13;
@@ -29,15 +28,16 @@ constexpr PrnWord kReadableMarker = 1561;  // the style word of a human-readable
 constexpr std::size_t kEan128ReadableBytes = 200;
 
 struct BarType {
-  int type;
+  bartype::Code type;
   int code;        // the RING code (without human-readable text where it differs)
   int codeWithHr;  // EAN-13 and EAN-8 carry their text in the code
   bool moduleWidths;
 };
 constexpr BarType kTypes[] = {
-    {kCodabar, 2, 2, true}, {kCode39, 1, 1, true},  {102, 5, 5, true},      {kEan13, 6, 14, false},
-    {kEan8, 7, 15, false},  {105, 3, 3, true},      {106, 4, 4, true},      {kCode128, 8, 8, false},
-    {kUpcA, 12, 12, false}, {kUpcE, 13, 13, false}, {kEan128, 8, 8, false}, {kCode93, 9, 9, false},
+    {bartype::Codabar, 2, 2, true},  {bartype::Code39, 1, 1, true},   {bartype::Interleaved25, 5, 5, true},
+    {bartype::Ean13, 6, 14, false},  {bartype::Ean8, 7, 15, false},   {bartype::Industrial25, 3, 3, true},
+    {bartype::Matrix25, 4, 4, true}, {bartype::Code128, 8, 8, false}, {bartype::UpcA, 12, 12, false},
+    {bartype::UpcE, 13, 13, false},  {bartype::Ean128, 8, 8, false},  {bartype::Code93, 9, 9, false},
 };
 
 const BarType* FindType(int type) {
@@ -46,19 +46,19 @@ const BarType* FindType(int type) {
   return nullptr;
 }
 
-bool Code128Family(int type) { return type == kCode128 || type == kEan128; }
+bool Code128Family(int type) { return type == bartype::Code128 || type == bartype::Ean128; }
 
 int WidthValue(const RingState& z, int type, int a4) {
   switch (type) {
-    case kEan13:
-    case kEan8:
-    case kUpcA:
-    case kUpcE:
+    case bartype::Ean13:
+    case bartype::Ean8:
+    case bartype::UpcA:
+    case bartype::UpcE:
       return std::min(a4, 4);
-    case kCode128:
-    case kEan128:
+    case bartype::Code128:
+    case bartype::Ean128:
       return std::min(a4, z.opt.resolution == 80 ? 6 : 7);
-    case kCode93:
+    case bartype::Code93:
       return std::min(a4, 6);
     default:
       return 0;
@@ -70,7 +70,7 @@ bool StartStop(char c) { return (c >= 'A' && c <= 'D') || (c >= 'a' && c <= 'd')
 
 std::string Prepared(RingState& z, int type, std::string data) {
   switch (type) {
-    case kCodabar:
+    case bartype::Codabar:
       if (data.empty() || !StartStop(data.front()))
         data.insert(data.begin(), 'a');
       else
@@ -80,12 +80,12 @@ std::string Prepared(RingState& z, int type, std::string data) {
       else
         data.back() = LowerStartStop(data.back());
       return data;
-    case kCode39: {
+    case bartype::Code39: {
       data.resize(std::min(data.size(), kCode39Chars));
       data.erase(std::remove(data.begin(), data.end(), '*'), data.end());
       return z.opt.noCode39Stars ? data : "*" + data + "*";
     }
-    case kUpcE:
+    case bartype::UpcE:
       if (data.size() >= 7 && RingHasServer(z)) {
         std::string digits = data;
         const int check = int(RingServe(z, SRV_UpcECheckDigit, ToPrnWord(digits.c_str())));
@@ -184,13 +184,13 @@ PrnWord RingBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   PrnRect rect = *rectIn;
   if (!byName) {
     data = Prepared(z, type, std::move(data));
-    if (type == kEan8) rect = MovedForEan8(rect, rotation);
+    if (type == bartype::Ean8) rect = MovedForEan8(rect, rotation);
   }
   data = RingExpandText(z, data);
   const std::string readable = humanReadable ? ReadableText(z, type, data, a[8] != 0) : std::string();
   std::string sent;
   if (Code128Family(type) && !byName) {
-    if (!Code128Data(z, data, type == kEan128 || a[8], &sent)) return 0;
+    if (!Code128Data(z, data, type == bartype::Ean128 || a[8], &sent)) return 0;
   } else {
     RingEscapeInput in;
     in.counter = counted;
@@ -210,8 +210,8 @@ PrnWord RingBarcode(PRNIO_SESSION* s, const PrnWord* a) {
     }
     int x = 0, y = 0;
     RingRectCorner(rect, rotation, &x, &y);
-    const int code = type == kCode128 || type == kEan128 ? (z.opt.mod103 ? 28 : 8)
-                                                          : (a[5] ? bar->codeWithHr : bar->code);
+    const int code = type == bartype::Code128 || type == bartype::Ean128 ? (z.opt.mod103 ? 28 : 8)
+                                                                         : (a[5] ? bar->codeWithHr : bar->code);
     std::string line = std::string(counted ? "SBF(" : "BFL(") + std::to_string(n) + "," + RingXPosition(z, x) + "," +
                        RingYPosition(z, y) + "," + std::to_string(WidthValue(z, type, int(a[3]))) + "," +
                        std::to_string(code) + "," + RingPosition(z, RingUnitsToDots(z, int(a[4])));

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "PrinterDrivers/framework/codes/BarCodes.h"
+
 namespace {
 
 std::string TwoDigits(int v) {
@@ -41,6 +43,24 @@ std::string CheckCharacter(int v, char set) {
   return Character(std::uint8_t(v - 64));
 }
 
+// How the narrow and wide bars of each bar type follow from the width code; a type without
+// a row has bars of one width.
+enum class Bars { Even, ByRatio, EanUpc, Code128, Code93 };
+constexpr struct {
+  bartype::Code type;
+  Bars bars;
+} kBars[] = {
+    {bartype::Codabar, Bars::ByRatio},      {bartype::Code39, Bars::ByRatio},   {bartype::Interleaved25, Bars::ByRatio},
+    {bartype::Industrial25, Bars::ByRatio}, {bartype::Matrix25, Bars::ByRatio}, {bartype::Ean13, Bars::EanUpc},
+    {bartype::Ean8, Bars::EanUpc},          {bartype::UpcA, Bars::EanUpc},      {bartype::UpcE, Bars::EanUpc},
+    {bartype::Code128, Bars::Code128},      {bartype::Ean128, Bars::Code128},   {bartype::Code93, Bars::Code93},
+};
+Bars BarsOf(int type) {
+  for (const auto& b : kBars)
+    if (b.type == type) return b.bars;
+  return Bars::Even;
+}
+
 }  // namespace
 
 std::pair<int, int> RingBarWidths(int resolution, int ratioIndex, int w, int type) {
@@ -50,26 +70,18 @@ std::pair<int, int> RingBarWidths(int resolution, int ratioIndex, int w, int typ
     if (resolution < 157) return {2, 4};
     return {3, 6};
   };
-  switch (type) {
-    case 100:
-    case 101:
-    case 102:
-    case 105:
-    case 106:
+  switch (BarsOf(type)) {
+    case Bars::ByRatio:
       if (ratioIndex == 0) return {w, 3 * w};
       if (ratioIndex == 1) return {2 * w, 5 * w};
       if (ratioIndex == 2) return {w, 2 * w};
       return {w, w};
-    case 103:
-    case 104:
-    case 109:
-    case 110:
+    case Bars::EanUpc:
       if (w == 2) return {4, 8};
       if (w == 3) return {6, 12};
       if (w >= 4) return {7, 14};
       return {3, 6};
-    case 108:
-    case 113:
+    case Bars::Code128:
       if (resolution == 80 && w > 6) w = 6;
       if (resolution == 80 || w < 8) {
         if (w == 5) return {9, 18};
@@ -78,11 +90,12 @@ std::pair<int, int> RingBarWidths(int resolution, int ratioIndex, int w, int typ
         return {w + 2, 2 * w + 4};
       }
       return byResolution();
-    case 114:
+    case Bars::Code93:
       return {w + 1, 2 * w + 2};
-    default:
-      return {w, w};
+    case Bars::Even:
+      break;
   }
+  return {w, w};
 }
 
 std::string RingCode128Text(const std::vector<Code128Token>& tokens, bool printerAddsCheck) {

@@ -1,19 +1,11 @@
 // The driver's side of its dialogs: each call loads RingDialogs.so from the driver's folder
 // when it is first needed, and only where a host with a screen can show something.
-#include <QCoreApplication>
-
 #include "PrinterDrivers/drvautonics/RingDialogs.h"
 #include "PrinterDrivers/drvautonics/RingDriver.h"
 #include "PrinterDrivers/framework/DriverFrame.h"
 #include "PrinterDrivers/framework/dialogs/DialogsModule.h"
 
 namespace {
-
-// A widget application is told by its class name: only QtCore is needed to ask.
-bool HasScreen() {
-  const QCoreApplication* app = QCoreApplication::instance();
-  return app && app->inherits("QApplication");
-}
 
 // The module's copy of the driver's classes reads the settings where the driver reads them.
 template <class F>
@@ -35,19 +27,19 @@ PrnWord RingParamsRequest(RingState& z, const PRNIO_DRIVERPARAMS* record) {
 void RingDropParamsPage(RingState& z) { DropDialogsPage(ringdialogs::kModule, "RingDialogs_PagesDrop", z); }
 
 int RingShowDriverInfo(RingState& z) {
-  if (!HasScreen()) return 1;
+  if (!DriverHasScreen()) return 1;
   const auto show = Entry<ringdialogs::DriverInfo>("RingDialogs_DriverInfo");
   return show ? show(z) : 1;
 }
 
 int RingServicePanel(RingState& z, void* owner) {
-  if (!RingHasServer(z) || !HasScreen()) return 0;
+  if (!RingHasServer(z) || !DriverHasScreen()) return 0;
   const auto panel = Entry<ringdialogs::ServicePanel>("RingDialogs_ServicePanel");
   return panel ? panel(z, owner) : 0;
 }
 
 void RingWaitWithProgress(const RingState& z, int steps, unsigned stepMs) {
-  if (HasScreen())
+  if (DriverHasScreen())
     if (const auto wait = Entry<ringdialogs::Wait>("RingDialogs_DelayWindowWait")) {
       wait(z, steps, stepMs);
       return;

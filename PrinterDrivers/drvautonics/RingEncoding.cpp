@@ -1,17 +1,17 @@
 #include "PrinterDrivers/drvautonics/RingEncoding.h"
 
+#include "PrinterDrivers/framework/codes/BarCodes.h"
 #include "platform/text/Codepage.h"
 
 namespace {
 
-constexpr int kCode128 = 108, kEan128 = 113, kCode39 = 101;
 constexpr unsigned kOemCodePage = 437;
 
 bool Digit(char c) { return c >= '0' && c <= '9'; }
 bool Capital(char c) { return c >= 'A' && c <= 'Z'; }
 
 bool Reserved(char c, int type) {
-  return c == '(' || c == ')' || c == '|' || (c == '/' && type != kCode128 && type != kEan128);
+  return c == '(' || c == ')' || c == '|' || (c == '/' && type != bartype::Code128 && type != bartype::Ean128);
 }
 
 }  // namespace
@@ -24,7 +24,7 @@ std::string RingEscapeData(std::string_view data, const RingEscapeInput& in) {
   bool counter = in.counter, run = false, afterPair = false;
   for (std::size_t i = 0; i < data.size(); ++i) {
     const char c = data[i];
-    if (in.raw || (i == 0 && c == '*' && in.barcodeType == kCode39)) {
+    if (in.raw || (i == 0 && c == '*' && in.barcodeType == bartype::Code39)) {
       out += c;
       continue;
     }

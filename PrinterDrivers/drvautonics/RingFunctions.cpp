@@ -9,6 +9,8 @@
 #include "PrinterDrivers/framework/OldBarcodeRecord.h"
 #include "PrinterDrivers/framework/PrinterFunctionTable.h"
 #include "PrinterDrivers/framework/SessionFunctions.h"
+#include "PrinterDrivers/framework/codes/BarCodes.h"
+#include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "PrinterDrivers/framework/dialogs/DriverMenu.h"
 
 namespace {
@@ -18,11 +20,25 @@ using prnanswer::kYes;
 
 constexpr const char* kLanguageName = "RING";
 // Capability words of sub-code 1 (bits as the interface names them) and of sub-code 91.
-constexpr PrnWord kCapsSpecialFamily = 0x22443A + 0x80000;
-constexpr PrnWord kCapsClass26 = 0x22547A, kCapsClass26NoReset = 0x22447A;
-constexpr PrnWord kCapsMultiHead = 0x22443A, kCapsOther = 0x22447A;
-constexpr PrnWord kCapsFamily45 = 0x40, kCapsOwnDialog = 0x80000, kCapsContinuous = 0x1000;
-constexpr PrnWord kCaps2 = 0x10008, kCaps2Class26 = 0x10088;
+constexpr PrnWord kCapsMultiHead = prncap::kCutter | prncap::kInverse | prncap::kBanding | prncap::kMultiLineText |
+                                   prncap::kDriverBit10 | prncap::kApplySettings | prncap::kBarcodeEditCheck |
+                                   prncap::kPrinterFontDefaults;
+static_assert(kCapsMultiHead == 0x22443A);
+constexpr PrnWord kCapsOther = kCapsMultiHead | prncap::kPrinterSerial;
+static_assert(kCapsOther == 0x22447A);
+constexpr PrnWord kCapsClass26NoReset = kCapsOther;
+constexpr PrnWord kCapsClass26 = kCapsOther | prncap::kContinuousOption;
+static_assert(kCapsClass26 == 0x22547A);
+constexpr PrnWord kCapsSpecialFamily = kCapsMultiHead | prncap::kOwnParameterDialog;
+static_assert(kCapsSpecialFamily == 0x22443A + 0x80000);
+// or-ed into the base word: added, a bit the base has already (the counting bit of every
+// base) would carry into the next and answer a capability the printer lacks
+constexpr PrnWord kCapsFamily45 = prncap::kPrinterSerial, kCapsOwnDialog = prncap::kOwnParameterDialog,
+                  kCapsContinuous = prncap::kContinuousOption;
+constexpr PrnWord kCaps2 = prncap::k2SerialCheck | prncap::k2XorLines;
+static_assert(kCaps2 == 0x10008);
+constexpr PrnWord kCaps2Class26 = kCaps2 | prncap::k2SkipLabel;
+static_assert(kCaps2Class26 == 0x10088);
 constexpr PrnWord kLowestStep = 1;
 constexpr PrnWord kDarknessSteps = 0x1F01;
 constexpr PrnWord kDefaultFont = 102;
@@ -41,8 +57,26 @@ constexpr PrnWord kNoAlarm = -1;
 constexpr int kTrueTypeSizes = 65, kSmallestPointSize = 8;
 constexpr int kMaxRegionWords = 99;
 // Menu items of the designer's barcode, bar-width and style menus.
-constexpr int kGreyedBarcodeItems[] = {116, 117, 111, 112, 124};
-constexpr int kEpromBarcodeItem = 114;
+constexpr int kGreyedBarcodeItems[] = {bartype::Code32, bartype::Msi, bartype::AddOn2, bartype::AddOn5,
+                                       bartype::TwoOfFive5Bar};
+constexpr int kEpromBarcodeItem = bartype::Code93;
+// The bar-width menu's steps by bar type (one printer resolution has fewer); a type without
+// a row has no width menu.
+struct WidthSteps {
+  bartype::Code type;
+  int steps;
+  int at80Dots;
+};
+constexpr WidthSteps kWidthSteps[] = {
+    {bartype::Codabar, 8, 8},  {bartype::Code39, 8, 8}, {bartype::Interleaved25, 8, 8}, {bartype::Industrial25, 8, 8},
+    {bartype::Matrix25, 8, 8}, {bartype::Ean13, 4, 4},  {bartype::Ean8, 4, 4},          {bartype::UpcA, 4, 4},
+    {bartype::UpcE, 4, 4},     {bartype::Code93, 6, 6}, {bartype::Code128, 7, 6},       {bartype::Ean128, 7, 6},
+};
+const WidthSteps* WidthStepsOf(int type) {
+  for (const WidthSteps& w : kWidthSteps)
+    if (w.type == type) return &w;
+  return nullptr;
+}
 constexpr int kFirstWidthItem = 301, kSecondWidthItem = 304, kLastWidthItem = 308;
 constexpr int kStyleItems[] = {4096, 4100};
 constexpr int kGreyedStyleItems[] = {4098, 4104, 4352, 4354};
@@ -69,8 +103,8 @@ PrnWord Capabilities(const PrinterFunctionCall& c) {
   else if (RingMultiHeadClass(o.printerClass))
     base = kCapsMultiHead;
   if (o.headFamily == 4 || o.headFamily == 5)
-    return base + kCapsFamily45 + kCapsOwnDialog + (o.noReset ? 0 : kCapsContinuous);
-  return base + kCapsOwnDialog;
+    return base | kCapsFamily45 | kCapsOwnDialog | (o.noReset ? 0 : kCapsContinuous);
+  return base | kCapsOwnDialog;
 }
 PrnWord SpeedSteps(const PrinterFunctionCall& c) { return (PrnWord(O(c).speeds.size()) << 8) + kLowestStep; }
 PrnWord DarknessSteps(const PrinterFunctionCall& c) { return Class26OrFamily457(O(c)) ? kDarknessSteps : kNo; }
@@ -102,38 +136,16 @@ PrnWord CounterRecord(const PrinterFunctionCall& c) {
 }
 PrnWord CounterDigits(const PrinterFunctionCall& c) {
   if (O(c).headFamily == kRingSpecialFamily) return kNo;
-  return c.parameter == 108 || c.parameter == 113 ? kNo : kCounterDigits;
+  return c.parameter == bartype::Code128 || c.parameter == bartype::Ean128 ? kNo : kCounterDigits;
 }
 PrnWord LargestHeight(const PrinterFunctionCall& c) { return RingDotsToUnits(Z(c), kLargestHeightDots); }
 PrnWord LargestWidth(const PrinterFunctionCall& c) { return RingDotsToUnits(Z(c), kLargestWidthDots); }
 PrnWord WidthMenu(const PrinterFunctionCall& c) {
   const auto* record = FromPrnWord<const PRNIO_MENUVALUE>(c.parameter);
   if (!record) return kNo;
-  int n = 0;
-  switch (record->value) {
-    case 100:
-    case 101:
-    case 102:
-    case 105:
-    case 106:
-      n = 8;
-      break;
-    case 103:
-    case 104:
-    case 109:
-    case 110:
-      n = 4;
-      break;
-    case 114:
-      n = 6;
-      break;
-    case 108:
-    case 113:
-      n = O(c).resolution == 80 ? 6 : 7;
-      break;
-    default:
-      return kNo;
-  }
+  const WidthSteps* steps = WidthStepsOf(int(record->value));
+  if (!steps) return kNo;
+  const int n = O(c).resolution == 80 ? steps->at80Dots : steps->steps;
   EnableDriverMenuItem(record->menu, kFirstWidthItem, true);
   for (int id = kSecondWidthItem; id <= kLastWidthItem; ++id) EnableDriverMenuItem(record->menu, id, id <= 300 + n);
   return kYes;

@@ -1,6 +1,7 @@
 #include "PrinterDrivers/drvautonics/RingHumanReadable.h"
 
 #include "PrinterDrivers/drvautonics/RingDriver.h"
+#include "PrinterDrivers/framework/codes/BarCodes.h"
 #include "platform/WinMath.h"
 
 namespace {
@@ -40,12 +41,15 @@ int Column(int w) {
 // The types whose line the driver places, with their font rules; EAN 128 has none of its
 // own and keeps the defaults.
 struct ReadableType {
-  int type;
+  bartype::Code type;
   const Rule* rules;
 };
-constexpr ReadableType kReadableTypes[] = {{100, kTwoOfFive}, {101, kRingHumanReadableCode39}, {102, kTwoOfFive},
-                                           {105, kTwoOfFive}, {106, kTwoOfFive}, {108, kRingHumanReadableCode128},
-                                           {113, nullptr},    {114, kRingHumanReadableCode39}};
+constexpr ReadableType kReadableTypes[] = {
+    {bartype::Codabar, kTwoOfFive},       {bartype::Code39, kRingHumanReadableCode39},
+    {bartype::Interleaved25, kTwoOfFive}, {bartype::Industrial25, kTwoOfFive},
+    {bartype::Matrix25, kTwoOfFive},      {bartype::Code128, kRingHumanReadableCode128},
+    {bartype::Ean128, nullptr},           {bartype::Code93, kRingHumanReadableCode39},
+};
 
 const ReadableType* HumanReadableOf(int type) {
   for (const ReadableType& t : kReadableTypes)

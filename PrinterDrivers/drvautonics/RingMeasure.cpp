@@ -8,6 +8,7 @@
 #include "PrinterDrivers/drvautonics/RingBarcodeData.h"
 #include "PrinterDrivers/drvautonics/RingDriver.h"
 #include "PrinterDrivers/drvautonics/RingHumanReadable.h"
+#include "PrinterDrivers/framework/codes/BarCodes.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"
@@ -32,8 +33,16 @@ int RatioFigure(int ratioCode) {
   }
 }
 
+// The bar types whose length the engine measures for the printer.
+constexpr bartype::Code kEngineMeasures[] = {
+    bartype::Codabar,      bartype::Code39,   bartype::Interleaved25, bartype::Ean13, bartype::Ean8,
+    bartype::Industrial25, bartype::Matrix25, bartype::Code128,       bartype::UpcA,  bartype::UpcE,
+    bartype::Ean128,       bartype::Code93,   bartype::Code39Mod10,
+};
 bool EngineMeasures(int type) {
-  return (type >= 100 && type <= 106) || (type >= 108 && type <= 110) || type == 113 || type == 114 || type == 118;
+  for (bartype::Code t : kEngineMeasures)
+    if (t == type) return true;
+  return false;
 }
 
 void SetFace(LOGFONTW& lf, const std::u16string& face) {
@@ -156,8 +165,8 @@ PrnWord RingBarcodeWidth(PRNIO_SESSION* s, const PrnWord* a) {
   request.data = data ? data : "";
   int width = int(RingServe(z, SRV_BarcodeLength, ToPrnWord(&request)));
   if (z.rotationValue <= 3) width = RingDotsToUnits(z, width);
-  if (type == 109) width = plat::MulDiv(width, 105, 100);
-  if (type == 110) width = plat::MulDiv(width, 113, 100);
+  if (type == bartype::UpcA) width = plat::MulDiv(width, 105, 100);
+  if (type == bartype::UpcE) width = plat::MulDiv(width, 113, 100);
   return PrnWord(width);
 }
 
@@ -168,7 +177,8 @@ PrnWord RingBarcodeHeight(PRNIO_SESSION* s, const PrnWord* a) {
     const RingReadableFont f = RingHumanReadableFont(z, z.barcodeWidth, z.barcodeType);
     return PrnWord(base + RingDotsToUnits(z, rows * f.height + 2));
   }
-  if (z.barcodeType == 103 || z.barcodeType == 104) return PrnWord(base + RingDotsToUnits(z, (sizeCode - kWidthBase) * 5));
+  if (z.barcodeType == bartype::Ean13 || z.barcodeType == bartype::Ean8)
+    return PrnWord(base + RingDotsToUnits(z, (sizeCode - kWidthBase) * 5));
   return PrnWord(base);
 }
 

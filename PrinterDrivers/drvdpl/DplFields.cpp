@@ -6,6 +6,7 @@
 
 #include "PrinterDrivers/drvdpl/DplCommands.h"
 #include "PrinterDrivers/drvdpl/DplDriver.h"
+#include "PrinterDrivers/framework/codes/BarCodes.h"
 #include "PrinterDrivers/shared/HostCallback.h"
 #include "platform/WinMath.h"
 
@@ -143,26 +144,45 @@ namespace {
 
 enum class Wide { ByRatio, Module, Double };
 
-struct BarcodeForm {
-  char id;
-  Wide wide;
+// What the data becomes before it is written.
+enum class Data {
+  AsIs,
+  CodabarEnds,    // upper case, with start and stop characters
+  Code128,        // the engine's symbol characters
+  Gs1Code128,     // the same with FNC1 first
+  NoSystemDigit,  // UPC-E without its number system digit
 };
 
-// The linear symbologies the printer draws itself; null for any other type, which the
-// engine prints as a picture instead.
+struct BarcodeForm {
+  bartype::Code type;
+  char id;
+  Wide wide;
+  Data data;
+  bool IsCode128() const { return data == Data::Code128 || data == Data::Gs1Code128; }
+};
+
+// The linear symbologies the printer draws itself; any other type the engine prints as a
+// picture instead.
+constexpr BarcodeForm kForms[] = {
+    {bartype::Codabar, 'I', Wide::ByRatio, Data::CodabarEnds},
+    {bartype::Code39, 'A', Wide::ByRatio, Data::AsIs},
+    {bartype::Interleaved25, 'D', Wide::ByRatio, Data::AsIs},
+    {bartype::Ean13, 'F', Wide::Module, Data::AsIs},
+    {bartype::Ean8, 'G', Wide::Module, Data::AsIs},
+    {bartype::Code128, 'E', Wide::Module, Data::Code128},
+    {bartype::UpcA, 'B', Wide::Module, Data::AsIs},
+    {bartype::UpcE, 'C', Wide::Module, Data::NoSystemDigit},
+    {bartype::AddOn2, 'M', Wide::Module, Data::AsIs},
+    {bartype::AddOn5, 'N', Wide::Module, Data::AsIs},
+    {bartype::Ean128, 'E', Wide::Module, Data::Gs1Code128},
+    {bartype::Code93, 'O', Wide::Module, Data::AsIs},
+    {bartype::Msi, 'K', Wide::Double, Data::AsIs},
+};
+
+// Null for a type the printer does not draw.
 const BarcodeForm* FormOf(int type) {
-  static const struct {
-    int type;
-    BarcodeForm form;
-  } kForms[] = {
-      {100, {'I', Wide::ByRatio}}, {101, {'A', Wide::ByRatio}}, {102, {'D', Wide::ByRatio}},
-      {103, {'F', Wide::Module}},  {104, {'G', Wide::Module}},  {108, {'E', Wide::Module}},
-      {109, {'B', Wide::Module}},  {110, {'C', Wide::Module}},  {111, {'M', Wide::Module}},
-      {112, {'N', Wide::Module}},  {113, {'E', Wide::Module}},  {114, {'O', Wide::Module}},
-      {117, {'K', Wide::Double}},
-  };
-  for (const auto& f : kForms)
-    if (f.type == type) return &f.form;
+  for (const BarcodeForm& f : kForms)
+    if (f.type == type) return &f;
   return nullptr;
 }
 
@@ -174,23 +194,24 @@ std::string Code128(PRNIO_SESSION* s, const std::string& data, bool gs1) {
   return tokens ? DplCode128(*tokens) : data;
 }
 
-std::string BarcodeData(PRNIO_SESSION* s, int type, std::string data) {
-  switch (type) {
-    case 100:
+std::string BarcodeData(PRNIO_SESSION* s, Data kind, std::string data) {
+  switch (kind) {
+    case Data::CodabarEnds:
       for (char& c : data)
         if (c >= 'a' && c <= 'z') c = char(c - 32);
       if (!StartStop(data.front())) data.insert(data.begin(), 'A');
       if (!StartStop(data.back())) data += 'A';
       return data;
-    case 108:
+    case Data::Code128:
       return Code128(s, data, false);
-    case 113:
+    case Data::Gs1Code128:
       return Code128(s, data, true);
-    case 110:
+    case Data::NoSystemDigit:
       return data.substr(1);
-    default:
-      return data;
+    case Data::AsIs:
+      break;
   }
+  return data;
 }
 
 }  // namespace
@@ -207,11 +228,11 @@ PrnWord DplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   std::string data = raw ? raw : "";
   if (data.empty()) return 1;
   // the engine encodes Code 128 in a buffer of its own size: longer data would be cut
-  if ((type == 108 || type == 113) && data.size() > std::size_t(kServerTextBytes)) {
+  if (form->IsCode128() && data.size() > std::size_t(kServerTextBytes)) {
     DriverTrace("Code 128 data of %zu bytes is longer than %d: not written", data.size(), kServerTextBytes);
     return 0;
   }
-  if (type != 108 && type != 113 && !SafeData(data, "barcode")) return 0;
+  if (!form->IsCode128() && !SafeData(data, "barcode")) return 0;
   const int m = int(a[3]);
   const int selector = int(a[2]);
   int wide = selector == 1 ? plat::MulDiv(m, 5, 2) : selector == 2 ? 2 * m : 3 * m;
@@ -221,7 +242,7 @@ PrnWord DplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   DplNumbering numbering{};
   const bool numbered = TakeNumbering(z, &numbering);
   if (z.ScanPass()) return z.Failed() ? 0 : 1;
-  data = BarcodeData(s, type, DplDateCodes(data));
+  data = BarcodeData(s, form->data, DplDateCodes(data));
   const PrnRect box = *FromPrnWord<const PrnRect>(a[0]);
   const int rotation = int(a[6]) & 3;
   DplFieldRecord r;
@@ -232,7 +253,7 @@ PrnWord DplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   r.size = DplUnits(int(a[4]));
   Anchor(z, box, rotation, &r.row, &r.column);
   DplLabelHeader(z);
-  if ((type == 108 || type == 113) && !SafeData(data, "Code 128", true)) return 0;
+  if (form->IsCode128() && !SafeData(data, "Code 128", true)) return 0;
   z.Raw(DplRecordLine(r, data));
   if (numbered) NumberingCommands(z, numbering);
   return z.Failed() ? 0 : 1;

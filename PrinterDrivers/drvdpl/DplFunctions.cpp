@@ -10,6 +10,7 @@
 #include "PrinterDrivers/framework/PrinterFunctionTable.h"
 #include "PrinterDrivers/framework/SessionFunctions.h"
 #include "PrinterDrivers/framework/SessionPort.h"
+#include "PrinterDrivers/framework/codes/BarCodes.h"
 #include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "PrinterDrivers/framework/dialogs/DriverMenu.h"
 #include "platform/WinMath.h"
@@ -23,8 +24,11 @@ using prnanswer::kYes;
 // Capability words of sub-code 1 by the model's variant, with banding: the label's first pass
 // over its fields downloads its images before the second recalls them. The engine keeps the
 // first answer, asked before any job, so banding is answered at all times.
-constexpr PrnWord kCapabilitiesVariant = 0x8154E;
-constexpr PrnWord kCapabilitiesPlain = 0x8144A;
+constexpr PrnWord kCapabilitiesPlain = prncap::kCutter | prncap::kInverse | prncap::kPrinterSerial |
+                                       prncap::kDriverBit10 | prncap::kContinuousOption | prncap::kOwnParameterDialog;
+static_assert(kCapabilitiesPlain == 0x8144A);
+constexpr PrnWord kCapabilitiesVariant = kCapabilitiesPlain | prncap::kDateFields | prncap::kDateFieldsWithDateSettings;
+static_assert(kCapabilitiesVariant == 0x8154E);
 constexpr PrnWord kLowestStep = 1;  // steps: the highest in bits 8-15, the lowest in bits 0-7
 constexpr PrnWord kCounterDigits = 255;
 constexpr PrnWord kDateItemsPrinted = 2;
@@ -34,7 +38,7 @@ constexpr PrnWord kTwo = 2;  // the answer of sub-codes 59 and 113
 constexpr std::int32_t kVectorLimits = 0x3E8000F;
 constexpr PrnWord kSmoothSizeCount = 10;
 constexpr int kUpperCaseFonts[] = {103, 104, 106, 107};
-constexpr int kGreyedBarcodeItems[] = {106, 105};
+constexpr int kGreyedBarcodeItems[] = {bartype::Matrix25, bartype::Industrial25};
 constexpr int kEnabledWidthItems[] = {301, 304, 305, 306, 307, 308};
 constexpr int kGreyedWidthItem = 124;
 constexpr int kGreyedStyleItems[] = {4096, 4098, 4100, 4104};

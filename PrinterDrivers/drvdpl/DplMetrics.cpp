@@ -7,6 +7,7 @@
 
 #include "PrinterDrivers/drvdpl/DplCommands.h"
 #include "PrinterDrivers/drvdpl/DplDriver.h"
+#include "PrinterDrivers/framework/codes/BarCodes.h"
 #include "PrinterDrivers/shared/SharedOperations.h"
 #include "PrinterDrivers/shared/HostCallback.h"
 #include "platform/WinMath.h"
@@ -50,6 +51,18 @@ int SmoothPoints(int sizeValue) {
 int NearestMultiplier(int units, int dotsPer10mm, int cellDots) {
   const int dots = plat::MulDiv(units, dotsPer10mm, 100);
   return std::clamp(cellDots > 0 ? (dots + cellDots / 2) / cellDots : 1, 1, kDplLargestMultiplier);
+}
+
+// The bar types whose length the engine measures for the printer; any other has none.
+constexpr bartype::Code kMeasured[] = {
+    bartype::Codabar,  bartype::Code39,  bartype::Interleaved25, bartype::Ean13, bartype::Ean8,
+    bartype::Matrix25, bartype::Code128, bartype::UpcA,          bartype::UpcE,  bartype::AddOn2,
+    bartype::AddOn5,   bartype::Ean128,  bartype::Code93,
+};
+bool Measured(int type) {
+  for (bartype::Code t : kMeasured)
+    if (t == type) return true;
+  return false;
 }
 
 }  // namespace
@@ -176,7 +189,7 @@ PrnWord DplBarcodeWidth(PRNIO_SESSION* s, const PrnWord* a) {
   DplReady(z);
   const int type = int(a[0]), ratio = int(a[1]), magnification = int(a[2]);
   const char* data = FromPrnWord<const char>(a[4]);
-  if (type < 100 || type > 114 || type == 105 || type == 107) return 0;
+  if (!Measured(type)) return 0;
   tagBCLENGTH request{};
   request.type = type;
   request.moduleWidth = magnification - 300;
@@ -200,7 +213,7 @@ PrnWord DplBarcodeHeight(PRNIO_SESSION* s, const PrnWord* a) {
   DplReady(z);
   const int height = int(a[0]);
   if (a[2]) return height + plat::MulDiv(height, 15, 100);
-  if (z.barcodeType == 103 || z.barcodeType == 104)
+  if (z.barcodeType == bartype::Ean13 || z.barcodeType == bartype::Ean8)
     return height + plat::MulDiv(int(a[1]) * 5 - 1500, 100, z.derived.vertical);
   return height;
 }

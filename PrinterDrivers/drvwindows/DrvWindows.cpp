@@ -1,35 +1,19 @@
 // The spooler driver module: its operations on the driver frame.
-#include <new>
+#include <string>
 
 #include "PrinterDrivers/drvwindows/WinDriver.h"
+#include "PrinterDrivers/shared/DriverModule.h"
 
 namespace {
 
-WinState gBuiltinState;
-WinSession gBuiltin{{nullptr, 0, 0, 0, nullptr, nullptr, 0, 100}, &gBuiltinState};
 bool gNbsModel = false;
 
-PRNIO_SESSION* Open() {
-  WinSession* s = AllocSession<WinSession>();
-  if (!s) return nullptr;
-  s->state = new (std::nothrow) WinState;
-  if (!s->state) {
-    FreeSessionRecord(&s->base);
-    return nullptr;
-  }
-  s->state->session = &s->base;
-  s->state->nbsModel = s->state->settings.nbs = gNbsModel;
-  return &s->base;
-}
+void Opened(WinSession& s) { s.state->nbsModel = s.state->settings.nbs = gNbsModel; }
 
-PrnWord Close(PRNIO_SESSION* s) {
-  if (!s) return 0;
+void CleanUp(PRNIO_SESSION* s) {
   WinState& z = State(s);
   WinEndJob(z);
   WinDropParamsPage(z);
-  delete reinterpret_cast<WinSession*>(s)->state;
-  FreeSessionRecord(s);
-  return 1;
 }
 
 // Positions and sizes cross the interface in label units.
@@ -52,50 +36,52 @@ PrnWord MaxHeight(PRNIO_SESSION* s, const PrnWord*) {
   return z.pageHeight;
 }
 
-DriverOps MakeOps() {
-  DriverOps ops;
-  ops.openSession = &Open;
-  ops.closeSession = &Close;
-  ops.operation[PRNIO_StartPrintLabel] = &WinStartPrintLabel;
-  ops.operation[PRNIO_NextLabel] = &WinNextLabel;
-  ops.operation[PRNIO_EndPrintLabel] = &WinEndPrintLabel;
-  ops.operation[PRNIO_pBitBlt] = &WinBitBlt;
-  ops.operation[PRNIO_pBarCode] = &WinBarcode;
-  ops.operation[PRNIO_pText] = &WinText;
-  ops.operation[PRNIO_pRectangle] = &WinRectangle;
-  ops.operation[PRNIO_pLine] = &WinLine;
-  ops.operation[PRNIO_pCircle] = &WinCircle;
-  UseWinPrinterFunction(ops);
-  ops.operation[PRNIO_ActualToPrinter] = &CopyRect;
-  ops.operation[PRNIO_PrinterToActual] = &CopyRect;
-  ops.operation[PRNIO_GetPrintOrigin] = &WinPrintOrigin;
-  ops.operation[PRNIO_GetBarCodeWidth] = &WinBarcodeWidth;
-  ops.operation[PRNIO_GetBarCodeHeight] = &WinBarcodeHeight;
-  ops.operation[PRNIO_FieldCharStep] = &WinFieldCharStep;
-  ops.operation[PRNIO_GetPrintMaxWidth] = &MaxWidth;
-  ops.operation[PRNIO_GetPrintMaxHeight] = &MaxHeight;
-  ops.operation[PRNIO_FieldFont] = &WinFieldFont;
-  ops.operation[PRNIO_PrinterEnumFonts] = &WinEnumFonts;
-  ops.processAttach = [](const std::filesystem::path& file) {
-    const std::string name = file.filename().string();
-    gNbsModel = WinModelDefaultsToNbs(name);
-    gBuiltinState.nbsModel = gBuiltinState.settings.nbs = gNbsModel;
-    return WinModelAccepted(name) ? 1 : 0;
-  };
-  ops.processDetach = [] { WinEndJob(gBuiltinState); };
-  gBuiltinState.session = &gBuiltin.base;
-  ops.builtinSession = &gBuiltin.base;
-  return ops;
-}
+int Attach(const std::filesystem::path& file);
+void Detach();
 
-const DriverOps& WinOps() {
-  static const DriverOps ops = MakeOps();
-  return ops;
+constexpr DriverOperation kOperations[] = {
+    {PRNIO_StartPrintLabel, &WinStartPrintLabel},
+    {PRNIO_NextLabel, &WinNextLabel},
+    {PRNIO_EndPrintLabel, &WinEndPrintLabel},
+    {PRNIO_pBitBlt, &WinBitBlt},
+    {PRNIO_pBarCode, &WinBarcode},
+    {PRNIO_pText, &WinText},
+    {PRNIO_pRectangle, &WinRectangle},
+    {PRNIO_pLine, &WinLine},
+    {PRNIO_pCircle, &WinCircle},
+    {PRNIO_ActualToPrinter, &CopyRect},
+    {PRNIO_PrinterToActual, &CopyRect},
+    {PRNIO_GetPrintOrigin, &WinPrintOrigin},
+    {PRNIO_GetBarCodeWidth, &WinBarcodeWidth},
+    {PRNIO_GetBarCodeHeight, &WinBarcodeHeight},
+    {PRNIO_FieldCharStep, &WinFieldCharStep},
+    {PRNIO_GetPrintMaxWidth, &MaxWidth},
+    {PRNIO_GetPrintMaxHeight, &MaxHeight},
+    {PRNIO_FieldFont, &WinFieldFont},
+    {PRNIO_PrinterEnumFonts, &WinEnumFonts},
+};
+
+constexpr DriverModuleSpec<WinSession> kModule{
+    .operations = kOperations,
+    .usePrinterFunction = &UseWinPrinterFunction,
+    .opened = &Opened,
+    .cleanUp = &CleanUp,
+    .processAttach = &Attach,
+    .processDetach = &Detach,
+};
+using WinDriverModule = DriverModule<WinSession, kModule>;
+
+int Attach(const std::filesystem::path& file) {
+  const std::string name = file.filename().string();
+  gNbsModel = WinModelDefaultsToNbs(name);
+  WinDriverModule::BuiltinState().nbsModel = WinDriverModule::BuiltinState().settings.nbs = gNbsModel;
+  return WinModelAccepted(name) ? 1 : 0;
 }
+void Detach() { WinEndJob(WinDriverModule::BuiltinState()); }
 
 }  // namespace
 
-OVN_DRIVER_MODULE(WinOps())
+OVN_DRIVER_MODULE(WinDriverModule::Ops())
 
 // The size of a printer font in label units (width, height); exported by name.
 OVN_EXPORT PrnWord GetPrinterFontSize(std::int32_t* out, int, int widthCode, int heightCode) {

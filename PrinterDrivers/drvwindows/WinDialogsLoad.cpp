@@ -1,7 +1,6 @@
 // The driver's side of its dialogs: the information box goes through the host's questions,
 // and the printer choice and the options page come from WinDialogs.so beside the driver,
 // loaded when one is first shown, so that printing alone maps no Widgets.
-#include <QCoreApplication>
 #include <cstdio>
 
 #include "PrinterDrivers/drvwindows/WinDriver.h"
@@ -32,12 +31,9 @@ const char kInfoText[] =
 }  // namespace
 
 bool WinAskPrinter(WinState& z, WinPrintChoice& choice) {
-  // a widget application is told by its class name: only QtCore is needed to ask
-  const QCoreApplication* app = QCoreApplication::instance();
   using Ask = bool (*)(WinState&, WinPrintChoice&);
-  const auto ask = app && app->inherits("QApplication")
-                       ? reinterpret_cast<Ask>(DriverDialogsEntry(kDialogs, "WinDialogs_AskPrinter"))
-                       : nullptr;
+  const auto ask =
+      DriverHasScreen() ? reinterpret_cast<Ask>(DriverDialogsEntry(kDialogs, "WinDialogs_AskPrinter")) : nullptr;
   if (!ask) {
     DriverTrace("DrvWindows: no screen to choose a printer on");
     return false;

@@ -7,6 +7,7 @@
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "PrinterDrivers/framework/PrinterFunctionTable.h"
 #include "PrinterDrivers/framework/SessionFunctions.h"
+#include "PrinterDrivers/framework/codes/BarCodes.h"
 #include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "PrinterDrivers/framework/dialogs/DriverMenu.h"
 #include "platform/WinMath.h"
@@ -20,12 +21,13 @@ using prnanswer::kYes;
 constexpr char kPrinterName[] = "DRVWINDOWS";
 constexpr PrnWord kCapabilities = prncap::kWindowsPrinter | prncap::kOwnParameterDialog | prncap::kRgbColours;
 static_assert(kCapabilities == 0x188000);
-// sub-code 91: bits the interface leaves unnamed; in single-image mode lines and boxes come
-// as bitmaps too, into the page image
-constexpr PrnWord kCapabilities2 = 0x40A00;
+// sub-code 91; in single-image mode lines and boxes come as bitmaps too, into the page image
+constexpr PrnWord kCapabilities2 = prncap::k2NoExtraDataFile | prncap::k2NoLinearBarcodes | prncap::k2Backgrounds;
+static_assert(kCapabilities2 == 0x40A00);
 constexpr PrnWord kSingleImageBit = prncap::k2ShapesAsBitmaps;
 constexpr PrnWord kLargestSpacing = 100;
-constexpr int kBarcodeMenuItems[] = {116, 117, 307, 308};
+// the bar types and bar widths of the barcode menu that this printer adds to what it greys
+constexpr int kBarcodeMenuItems[] = {bartype::Code32, bartype::Msi, 307, 308};
 constexpr int kFirstWidthItem = 304, kLastWidthItem = 340;
 constexpr int kHostRecordBytes = 128;
 

@@ -4,6 +4,7 @@
 
 #include "PrinterDrivers/drvwindows/WinDriver.h"
 #include "PrinterDrivers/framework/DriverRecords.h"
+#include "PrinterDrivers/framework/codes/BarCodes.h"
 #include "PrinterDrivers/shared/HostCallback.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Owned.h"
@@ -58,7 +59,7 @@ PrnWord WinBarcodeHeight(PRNIO_SESSION* s, const PrnWord* a) {
   if (const auto* record = FromPrnWord<const std::uint8_t>(State(s).barcodeRecord)) {
     std::uint16_t type = 0;
     std::memcpy(&type, record + kBarcodeRecordTypeOffset, sizeof type);
-    if (type == 103 || type == 104) return height + 5 * value - 1500;
+    if (type == bartype::Ean13 || type == bartype::Ean8) return height + 5 * value - 1500;
   }
   return height;
 }

@@ -3,24 +3,14 @@
 
 #include "PrinterDrivers/drvzpl/ZplDriver.h"
 #include "PrinterDrivers/framework/SessionPort.h"
-#include "PrinterDrivers/shared/StateSession.h"
-
-namespace {
-ZplState gBuiltinState;
-ZplSession gBuiltin{{nullptr, 0, 0, 0, nullptr, nullptr, 0, 100}, &gBuiltinState};
-}  // namespace
+#include "PrinterDrivers/shared/DriverModule.h"
 
 namespace {
 
 // A session answers as the model its jobs print with from the start: the default model
 // until a parameter text names another, so that what is sized before the first job is
 // what that job prints.
-PRNIO_SESSION* Open() {
-  ZplSession* s = OpenStateSession<ZplSession>();
-  if (!s) return nullptr;
-  ApplyZplModel(*s->state, &s->base);
-  return &s->base;
-}
+void Opened(ZplSession& s) { ApplyZplModel(*s.state, &s.base); }
 
 void CleanUp(PRNIO_SESSION* s) {
   ZplClosePort(s);
@@ -68,53 +58,54 @@ PrnWord EnumFonts(PRNIO_SESSION* s, const PrnWord* a) {
 
 PrnWord Circle(PRNIO_SESSION*, const PrnWord*) { return 0; }
 
-DriverOps MakeOps() {
-  DriverOps ops;
-  ops.openSession = &Open;
-  ops.closeSession = &CloseStateSession<ZplSession, &CleanUp>;
-  ops.operation[PRNIO_StartPrintLabel] = &ZplStartPrintLabel;
-  ops.operation[PRNIO_NextLabel] = &ZplNextLabel;
-  ops.operation[PRNIO_EndPrintLabel] = &ZplEndPrintLabel;
-  ops.operation[PRNIO_pBarCode] = &ZplBarcode;
-  ops.operation[PRNIO_pBitBlt] = &ZplBitBlt;
-  ops.operation[PRNIO_pText] = &ZplText;
-  ops.operation[PRNIO_pRectangle] = &ZplRectangle;
-  ops.operation[PRNIO_pLine] = &ZplLine;
-  ops.operation[PRNIO_pCircle] = &Circle;
-  UseZplPrinterFunction(ops);
-  ops.operation[PRNIO_ActualToPrinter] = &ToPrinter;
-  ops.operation[PRNIO_PrinterToActual] = &ToActual;
-  ops.operation[PRNIO_GetPrintMaxWidth] = &MaxWidth;
-  ops.operation[PRNIO_GetPrintMaxHeight] = &MaxHeight;
-  ops.operation[PRNIO_PrinterEnumFonts] = &EnumFonts;
-  ops.operation[PRNIO_GetBarCodeWidth] = &ZplBarcodeWidth;
-  ops.operation[PRNIO_GetBarCodeHeight] = &ZplBarcodeHeight;
-  ops.operation[PRNIO_FieldCharStep] = &ZplFieldCharStep;
-  ops.operation[PRNIO_FieldFont] = &ZplFieldFont;
-  ops.processAttach = [](const std::filesystem::path& file) {
-    if (!ZplSetMode(file.filename().string())) return 0;
-    // the module's own session takes the default model of the mode
-    ParseZplParams("", gBuiltinState.settings);
-    ApplyZplModel(gBuiltinState, &gBuiltin.base);
-    return 1;
-  };
-  // a model from the first, so that no call on the module's own session finds none, even
-  // one made after a start that failed
-  ParseZplParams("", gBuiltinState.settings);
-  gBuiltinState.session = &gBuiltin.base;
-  BindDriverOutput(&gBuiltinState.out, &gBuiltin.base);
-  ops.builtinSession = &gBuiltin.base;
-  return ops;
-}
+int Attach(const std::filesystem::path& file);
 
-const DriverOps& ZplOps() {
-  static const DriverOps ops = MakeOps();
-  return ops;
+// a model from the first, so that no call on the module's own session finds none, even one
+// made after a start that failed
+void BuiltinReady(ZplState& z) { ParseZplParams("", z.settings); }
+
+constexpr DriverOperation kOperations[] = {
+    {PRNIO_StartPrintLabel, &ZplStartPrintLabel},
+    {PRNIO_NextLabel, &ZplNextLabel},
+    {PRNIO_EndPrintLabel, &ZplEndPrintLabel},
+    {PRNIO_pBarCode, &ZplBarcode},
+    {PRNIO_pBitBlt, &ZplBitBlt},
+    {PRNIO_pText, &ZplText},
+    {PRNIO_pRectangle, &ZplRectangle},
+    {PRNIO_pLine, &ZplLine},
+    {PRNIO_pCircle, &Circle},
+    {PRNIO_ActualToPrinter, &ToPrinter},
+    {PRNIO_PrinterToActual, &ToActual},
+    {PRNIO_GetPrintMaxWidth, &MaxWidth},
+    {PRNIO_GetPrintMaxHeight, &MaxHeight},
+    {PRNIO_PrinterEnumFonts, &EnumFonts},
+    {PRNIO_GetBarCodeWidth, &ZplBarcodeWidth},
+    {PRNIO_GetBarCodeHeight, &ZplBarcodeHeight},
+    {PRNIO_FieldCharStep, &ZplFieldCharStep},
+    {PRNIO_FieldFont, &ZplFieldFont},
+};
+
+constexpr DriverModuleSpec<ZplSession> kModule{
+    .operations = kOperations,
+    .usePrinterFunction = &UseZplPrinterFunction,
+    .opened = &Opened,
+    .cleanUp = &CleanUp,
+    .processAttach = &Attach,
+    .builtinReady = &BuiltinReady,
+};
+using ZplDriverModule = DriverModule<ZplSession, kModule>;
+
+int Attach(const std::filesystem::path& file) {
+  if (!ZplSetMode(file.filename().string())) return 0;
+  // the module's own session takes the default model of the mode
+  ParseZplParams("", ZplDriverModule::BuiltinState().settings);
+  ApplyZplModel(ZplDriverModule::BuiltinState(), ZplDriverModule::Builtin());
+  return 1;
 }
 
 }  // namespace
 
-OVN_DRIVER_MODULE(ZplOps())
+OVN_DRIVER_MODULE(ZplDriverModule::Ops())
 
 // The size of a printer font in label units (width, height) on the module's own session.
 // The engine does not use it; it is exported by name.
@@ -122,6 +113,7 @@ OVN_EXPORT PrnWord GetPrinterFontSize(std::int32_t* out, int font, int xValue, i
   // the module's own session is set up once the module has started; a module that cannot
   // start answers nothing
   if (!plat::GuardEntry(drvframe::kEntryModule, "GetPrinterFontSize", 0, [] { return DriverFrameStart(); })) return 0;
-  return drvframe::PrinterFontSizeEntry(
-      out, [&](int* width, int* height) { ZplPrinterFontSize(&gBuiltin.base, font, xValue, yValue, width, height); });
+  return drvframe::PrinterFontSizeEntry(out, [&](int* width, int* height) {
+    ZplPrinterFontSize(ZplDriverModule::Builtin(), font, xValue, yValue, width, height);
+  });
 }

@@ -1,19 +1,11 @@
 // The driver's side of its dialogs: each call loads ZplDialogs.so from the driver's folder
 // when it is first needed, and only where a host with a screen can show something.
-#include <QCoreApplication>
-
 #include "PrinterDrivers/drvzpl/ZplDialogs.h"
 #include "PrinterDrivers/drvzpl/ZplDriver.h"
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "PrinterDrivers/framework/dialogs/DialogsModule.h"
 
 namespace {
-
-// A widget application is told by its class name: only QtCore is needed to ask.
-bool HasScreen() {
-  const QCoreApplication* app = QCoreApplication::instance();
-  return app && app->inherits("QApplication");
-}
 
 template <class F>
 F Entry(const char* name) {
@@ -35,7 +27,7 @@ void ZplDropParamsPage(ZplState& z) {
 }
 
 PrnWord ZplRunReadTest(ZplState& z, const PRNIO_READTEST* record) {
-  if (!record || !HasScreen()) return 0;
+  if (!record || !DriverHasScreen()) return 0;
   const auto run = Entry<zpldialogs::ReadTest>("ZplDialogs_ReadTest");
   // the test's settings are kept beside the driver
   const std::string ini = (DriverModuleFile().parent_path() / "ZEBRA.INI").string();
@@ -51,6 +43,6 @@ bool ZplShowHostWindow(PrnWord window) {
 
 void ZplReductionBox(ZplReduction result) {
   if (result != ZplReduction::NoPictureMemory && result != ZplReduction::DitherFailed) return;
-  if (!HasScreen()) return;
+  if (!DriverHasScreen()) return;
   if (const auto box = Entry<zpldialogs::ReductionBox>("ZplDialogs_ReductionBox")) box(static_cast<int>(result));
 }

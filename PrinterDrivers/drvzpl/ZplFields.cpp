@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PrinterDrivers/drvzpl/ZplDriver.h"
+#include "PrinterDrivers/framework/codes/BarCodes.h"
 #include "PrinterDrivers/shared/Code128Tokens.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/QuarterTurn.h"
@@ -271,40 +272,47 @@ PrnWord ZplText(PRNIO_SESSION* s, const PrnWord* a) {
 
 namespace {
 
+// How the parameters after the orientation follow each other in a bar type's command.
+enum class Layout {
+  CodabarEnds,    // check, height, readable, above, start and stop characters
+  CheckFirst,     // check, height, readable, above
+  ReadableCheck,  // height, readable, above, check
+  Ean13,          // height, readable, above: the check digit is always printed
+  Ean8,           // as Ean13, the origin where the field puts it
+  Upc,            // as ReadableCheck, the readable digits outside the symbol's width
+  AddOn,          // height, readable, above 'Y'
+};
+
 struct BarcodeForm {
+  bartype::Code type;
   const char* command;
   bool ratioBySelector;
   std::size_t keep;  // characters kept, 0 for all
   int check;         // 'N', 'Y', or 0 for the check-digit value of sub-code 42
+  Layout layout;
+  bool code128;  // data as Code 128 invocation codes; GS1 for EAN 128
 };
 
-BarcodeForm FormOf(int type) {
-  switch (type) {
-    case 100:
-      return {"BK", true, 0, 'N'};
-    case 102:
-      return {"B2", true, 0, 'N'};
-    case 103:
-      return {"BE", false, 12, 0};
-    case 104:
-      return {"B8", false, 7, 0};
-    case 108:
-      return {"BC", false, 0, 'N'};
-    case 109:
-      return {"BU", false, 11, 'Y'};
-    case 110:
-      return {"B9", false, 0, 0};
-    case 111:
-      return {"BS", false, 2, 0};
-    case 112:
-      return {"BS", false, 5, 0};
-    case 113:
-      return {"BC", false, 0, 'N'};
-    case 114:
-      return {"BA", false, 0, 'N'};
-    default:
-      return {"B3", true, 0, 'N'};
-  }
+// Every bar type with a printer command; one without a row fails its field.
+constexpr BarcodeForm kForms[] = {
+    {bartype::Codabar, "BK", true, 0, 'N', Layout::CodabarEnds, false},
+    {bartype::Code39, "B3", true, 0, 'N', Layout::CheckFirst, false},
+    {bartype::Interleaved25, "B2", true, 0, 'N', Layout::ReadableCheck, false},
+    {bartype::Ean13, "BE", false, 12, 0, Layout::Ean13, false},
+    {bartype::Ean8, "B8", false, 7, 0, Layout::Ean8, false},
+    {bartype::Code128, "BC", false, 0, 'N', Layout::ReadableCheck, true},
+    {bartype::UpcA, "BU", false, 11, 'Y', Layout::Upc, false},
+    {bartype::UpcE, "B9", false, 0, 0, Layout::Upc, false},
+    {bartype::AddOn2, "BS", false, 2, 0, Layout::AddOn, false},
+    {bartype::AddOn5, "BS", false, 5, 0, Layout::AddOn, false},
+    {bartype::Ean128, "BC", false, 0, 'N', Layout::ReadableCheck, true},
+    {bartype::Code93, "BA", false, 0, 'N', Layout::ReadableCheck, false},
+};
+
+const BarcodeForm* FormOf(int type) {
+  for (const BarcodeForm& f : kForms)
+    if (f.type == type) return &f;
+  return nullptr;
 }
 
 // A data character as Code 128 data: the symbology's escape when the printer would read it
@@ -428,14 +436,15 @@ PrnWord ZplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   // reserved type, MSI, Pharmacode and the later ones) fail their field, with data or
   // without: printed as another symbology, or left out, the label would go out with a symbol
   // no scanner reads as meant.
-  if (type < 100 || type > 114 || (type >= 105 && type <= 107)) {
+  const BarcodeForm* const found = FormOf(type);
+  if (!found) {
     DriverTrace("bar type %d has no printer command: the field fails", type);
     z.variableNext = false;
     return 0;
   }
   if (data.empty()) return 1;
   data = DateItems(s, ZplConvertCharset(z.charSet, std::move(data)));
-  if (type == 110 && !data.empty()) {
+  if (type == bartype::UpcE && !data.empty()) {
     data = UpcEAsUpcA(data);
     if (data.empty()) {
       DriverTrace("UPC-E data that no number system 0 symbol holds: the field fails");
@@ -454,15 +463,15 @@ PrnWord ZplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   const int rotation = int(a[6]) & 3;
   const bool readable = a[5] != 0;
   const int h = (rotation == 1 || rotation == 3) ? ZplToDotsX(s, int(a[4])) : ZplToDotsY(s, int(a[4]));
-  const BarcodeForm form = FormOf(type);
+  const BarcodeForm& form = *found;
   const int selector = int(a[2]);
   // the ratio with the commas either side of it
   const char* ratio = !form.ratioBySelector ? ",2.0," : selector == 0 ? ",3.0," : selector == 1 ? ",2.5," : ",2.0,";
   const char check = form.check ? char(form.check) : (z.checkDigit ? 'Y' : 'N');
   if (form.keep && data.size() > form.keep) {
     data.resize(form.keep);
-  } else if (type == 108 || type == 113) {
-    data = Code128(s, data, type == 113);
+  } else if (form.code128) {
+    data = Code128(s, data, type == bartype::Ean128);
   }
   // the prefix, "BY", the module width, the ratio with its commas and the height
   z.PutInPlace(1 + 2 + 11 + 5 + 11, [&](char* d) {
@@ -490,25 +499,22 @@ PrnWord ZplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   const char readableNoCheck[] = {',', I, ',', 'N', ',', C};
   ZplCommand command;
   command << piece(head, sizeof head);
-  switch (type) {
-    case 100: {
+  switch (form.layout) {
+    case Layout::CodabarEnds: {
       const char ends[] = {',', I, ',', 'N', ',', StartStop(data.front()), ',', StartStop(data.back())};
       command << piece(checkFirst, sizeof checkFirst) << h << piece(ends, sizeof ends);
       break;
     }
-    case 103:
-      // EAN-13 and EAN-8 take four parameters: their check digit is always printed
+    case Layout::Ean13:
       command << h << piece(readableNo, sizeof readableNo);
       if (readable && rotation == 0) x += plat::MulDiv(length, 10, 100);
       if (readable && rotation == 1) y += plat::MulDiv(length, 10, 100);
       break;
-    case 109:
-    case 110:
+    case Layout::Upc:
       command << h << piece(readableNoCheck, sizeof readableNoCheck);
       if (readable) (rotation == 1 || rotation == 3 ? y : x) += plat::MulDiv(length, 10, 100);
       break;
-    case 111:
-    case 112: {
+    case Layout::AddOn: {
       const char readableYes[] = {',', I, ',', 'Y'};
       command << h << piece(readableYes, sizeof readableYes);
       if (readable) {
@@ -523,16 +529,13 @@ PrnWord ZplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
       }
       break;
     }
-    case 104:
+    case Layout::Ean8:
       command << h << piece(readableNo, sizeof readableNo);
       break;
-    case 102:
-    case 108:
-    case 113:
-    case 114:
+    case Layout::ReadableCheck:
       command << h << piece(readableNoCheck, sizeof readableNoCheck);
       break;
-    default:
+    case Layout::CheckFirst:
       command << piece(checkFirst, sizeof checkFirst) << h << piece(readableNo, sizeof readableNo);
   }
   ClockCharacters(z);

@@ -9,6 +9,7 @@
 #include "PrinterDrivers/framework/PrinterFunctionTable.h"
 #include "PrinterDrivers/framework/SessionFunctions.h"
 #include "PrinterDrivers/framework/SessionPort.h"
+#include "PrinterDrivers/framework/codes/BarCodes.h"
 #include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "PrinterDrivers/framework/dialogs/DriverMenu.h"
 
@@ -19,11 +20,22 @@ using prnanswer::kYes;
 
 // Capability words (sub-codes 1 and 91). The printer draws linear barcodes itself: a
 // new barcode field goes out as the printer's own symbol, not as a picture.
-constexpr PrnWord kCapabilities = 0x81C7E | prncap::kBarcodeEditCheck;
-constexpr PrnWord kCapabilitiesWithClock = 0x81DFE | prncap::kBarcodeEditCheck;
-constexpr PrnWord kCapabilities2 = 0x90018;
-constexpr PrnWord kCapabilities2SingleImage = 0x91018;
-constexpr PrnWord kCapabilities2Inkjet = 0x1008;
+constexpr PrnWord kCapabilities = prncap::kCutter | prncap::kDateFields | prncap::kInverse | prncap::kBanding |
+                                  prncap::kMultiLineText | prncap::kPrinterSerial | prncap::kDriverBit10 |
+                                  prncap::kDriverBit11 | prncap::kContinuousOption | prncap::kBarcodeEditCheck |
+                                  prncap::kOwnParameterDialog;
+static_assert(kCapabilities == 0xA1C7E);
+// the printer's clock fills the date fields of texts and barcodes whatever the date settings
+constexpr PrnWord kCapabilitiesWithClock =
+    kCapabilities | prncap::kBarcodeDateFields | prncap::kDateFieldsWithDateSettings;
+static_assert(kCapabilitiesWithClock == 0xA1DFE);
+constexpr PrnWord kCapabilities2 =
+    prncap::k2SerialCheck | prncap::k2FlipLabel | prncap::k2XorLines | prncap::k2DriverBit19;
+static_assert(kCapabilities2 == 0x90018);
+constexpr PrnWord kCapabilities2SingleImage = kCapabilities2 | prncap::k2ShapesAsBitmaps;
+static_assert(kCapabilities2SingleImage == 0x91018);
+constexpr PrnWord kCapabilities2Inkjet = prncap::k2SerialCheck | prncap::k2ShapesAsBitmaps;
+static_assert(kCapabilities2Inkjet == 0x1008);
 // Speed and darkness steps: the highest in bits 8-15, the lowest in bits 0-7.
 constexpr PrnWord kLowestStep = 1;
 // Printer fonts the answers name.
@@ -48,7 +60,7 @@ constexpr PrnWord kCodePageDos850 = 850;
 constexpr char kConvertUpcEByte0 = '0';
 constexpr char kConvertUpcEByte6 = '3';
 // Menu items of the designer's barcode, bar-width and style menus.
-constexpr int kGreyedBarcodeItems[] = {106, 105, 124};
+constexpr int kGreyedBarcodeItems[] = {bartype::Matrix25, bartype::Industrial25, bartype::TwoOfFive5Bar};
 constexpr int kFirstWidthItem = 304;
 constexpr int kLastWidthItem = 320;
 constexpr int kGreyedStyleItems[] = {4096, 4098, 4100, 4104};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "PrinterDrivers/drvzpl/ZplDriver.h"
+#include "PrinterDrivers/framework/codes/BarCodes.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"
@@ -13,6 +14,29 @@
 namespace {
 
 int ZplMetricsScaledValue(int value, int base) { return (value & 0x4000) ? value - 0x4000 : value - base; }
+
+// How the length of each bar type the printer measures is found; a type without a row has
+// no length (0).
+enum class Width {
+  Engine,        // the engine's symbol length (SRV_BarcodeLength) at the printer's module
+  Industrial25,  // counted here from the module width and the number of characters
+};
+struct WidthRule {
+  bartype::Code type;
+  Width width;
+};
+constexpr WidthRule kWidthRules[] = {
+    {bartype::Codabar, Width::Engine},  {bartype::Code39, Width::Engine},  {bartype::Interleaved25, Width::Engine},
+    {bartype::Ean13, Width::Engine},    {bartype::Ean8, Width::Engine},    {bartype::Industrial25, Width::Industrial25},
+    {bartype::Matrix25, Width::Engine}, {bartype::Code128, Width::Engine}, {bartype::UpcA, Width::Engine},
+    {bartype::UpcE, Width::Engine},     {bartype::AddOn2, Width::Engine},  {bartype::AddOn5, Width::Engine},
+    {bartype::Ean128, Width::Engine},   {bartype::Code93, Width::Engine},
+};
+const WidthRule* WidthRuleOf(int type) {
+  for (const WidthRule& r : kWidthRules)
+    if (r.type == type) return &r;
+  return nullptr;
+}
 
 // Fonts below 100 (and 105, which has no cell) are measured as font 100, above 109 as 108.
 const ZplPrinterFont& Cell(const ZplState& z, int font) {
@@ -144,8 +168,9 @@ PrnWord ZplFieldCharStep(PRNIO_SESSION* s, const PrnWord* a) {
 PrnWord ZplBarcodeWidth(PRNIO_SESSION* s, const PrnWord* a) {
   const int type = int(a[0]), ratio = int(a[1]), xValue = int(a[2]), count = int(a[3]);
   const char* data = FromPrnWord<const char>(a[4]);
-  if (type < 100 || type > 114 || type == 107) return 0;
-  if (type == 105) {
+  const WidthRule* const rule = WidthRuleOf(type);
+  if (!rule) return 0;
+  if (rule->width == Width::Industrial25) {
     std::int16_t n = std::int16_t(ZplToUnitsX(s, (xValue - 300) * 100));
     if (ratio == 201) n = std::int16_t(n * 2);
     const int e = ratio == 200 ? 6 : ratio == 201 ? 5 : 4;
@@ -171,6 +196,6 @@ PrnWord ZplBarcodeHeight(PRNIO_SESSION* s, const PrnWord* a) {
   if (a[2]) return PrnWord(height + plat::MulDiv(height, 25, 100));
   // EAN-13 and EAN-8 guard bars reach below the others by five modules
   const int type = State(s).barcodeType;
-  if (type == 103 || type == 104) return PrnWord(height + ZplToUnitsY(s, int(a[1]) * 5 - 1500));
+  if (type == bartype::Ean13 || type == bartype::Ean8) return PrnWord(height + ZplToUnitsY(s, int(a[1]) * 5 - 1500));
   return PrnWord(height);
 }

@@ -9,7 +9,7 @@
 #include "PrinterDrivers/framework/PrnIO.h"
 #include "PrinterDrivers/framework/ServerCodes.h"
 #include "platform/gdi/GdiTypes.h"
-#include "engine/core/time/TimeDate.h"
+#include "platform/time/TimeDate.h"
 
 // Sub-codes 51 and 101: word 0 is the font value for the encoding question, word 5 the text.
 struct PRNIO_TEXTRECORD {
@@ -91,7 +91,7 @@ struct tagPRINTERINFO {
 };
 inline constexpr std::int32_t kPrinterInfoTag = 0x12345678;
 
-// Sub-code 46 hands over the engine's broken-down time, TIMEDATE_struc of engine/core/time/TimeDate.h.
+// Sub-code 46 hands over the engine's broken-down time, TIMEDATE_struc of platform/time/TimeDate.h.
 
 // Server code 0: built by the driver.
 struct tagBARCODEINFO {

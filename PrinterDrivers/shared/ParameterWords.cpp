@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/core/util/Tokens.h"
+#include "platform/text/Tokens.h"
 
 namespace {
 

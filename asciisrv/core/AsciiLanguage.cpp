@@ -1,7 +1,7 @@
 #include "asciisrv/core/AsciiLanguage.h"
 
 #include "asciisrv/core/AsciiTexts.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "platform/file/FileIO.h"
 #include "platform/ini/Profile.h"
 

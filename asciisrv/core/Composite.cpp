@@ -1,6 +1,6 @@
 #include "asciisrv/core/Composite.h"
 
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "platform/text/Codepage.h"
 
 namespace asciisrv {

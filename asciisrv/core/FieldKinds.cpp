@@ -1,6 +1,6 @@
 #include "asciisrv/core/FieldKinds.h"
 
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 
 namespace asciisrv {
 namespace {

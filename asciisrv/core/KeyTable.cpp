@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "platform/ini/Profile.h"
 #include "platform/text/Codepage.h"
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "platform/file/FileIO.h"
 #include "platform/ini/Profile.h"
 #include "platform/text/Codepage.h"

@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "asciisrv/core/FieldRecord.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "platform/file/FileIO.h"
 #include "platform/ini/Profile.h"
 #include "platform/text/Codepage.h"

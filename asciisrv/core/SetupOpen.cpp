@@ -2,7 +2,7 @@
 
 #include "asciisrv/core/AsciiTexts.h"
 #include "asciisrv/core/OldSetup.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "platform/file/FileIO.h"
 
 namespace asciisrv {

@@ -2,8 +2,9 @@
 // of idle, partial, unread, random and printing clients: printserver/tests/ServerStorm.h),
 // three storms one after another: the reply times of a probe client's requests meanwhile
 // (median, 99th percentile, most), its status request and, in turn with it, a small request
-// that works on the engine's shared state (the label folder), and the server's resident
-// memory sampled through the run (its curve, its highest, and where it is after each storm).
+// that works on the engine's shared state (the label folder), the reply times of the storm's
+// own SAVE requests, and the server's resident memory sampled through the run (its curve,
+// its highest, and where it is after each storm).
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -34,8 +35,8 @@ double Percentile(std::vector<double> v, double p) {
 }
 
 void PrintTimes(const char* what, const std::vector<double>& v) {
-  std::printf("  probe %s replies: %zu; median %.3f ms, p99 %.3f ms, most %.3f ms\n", what, v.size(),
-              Percentile(v, 0.5), Percentile(v, 0.99), v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()));
+  std::printf("  %s replies: %zu; median %.3f ms, p99 %.3f ms, most %.3f ms\n", what, v.size(), Percentile(v, 0.5),
+              Percentile(v, 0.99), v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()));
 }
 
 double Megabytes(std::size_t bytes) { return double(bytes) / (1024.0 * 1024.0); }
@@ -92,7 +93,7 @@ int main() {
   FramedClient probe(port, "127.0.0.250");
   MemoryCurve curve(server);
   std::vector<double> replies, folderReplies;
-  std::vector<double> after;
+  std::vector<double> after, saves;
   int unanswered = 0, printed = 0;
   for (int s = 0; s < kStorms; ++s) {
     ServerStorm storm(port);
@@ -107,6 +108,7 @@ int main() {
     }
     storm.Join();
     printed += storm.Printed();
+    for (double ms : storm.SaveMillis()) saves.push_back(ms);
     storm.Close();
     // what the server holds once the storm's clients have gone
     std::this_thread::sleep_for(std::chrono::seconds(2));
@@ -119,8 +121,9 @@ int main() {
   for (const auto& [at, mb] : samples) peak = std::max(peak, mb);
   std::printf("ServerStormBench: %d storms of %d connections, probe from its own peer\n", kStorms,
               ServerStorm::kConnections);
-  PrintTimes("status", replies);
-  PrintTimes("label folder", folderReplies);
+  PrintTimes("probe status", replies);
+  PrintTimes("probe label folder", folderReplies);
+  PrintTimes("label sessions' SAVE", saves);
   std::printf("  probe requests unanswered: %d\n", unanswered);
   std::printf("  labels printed by the storms' sessions: %d\n", printed);
   std::printf("  resident memory: start %.1f MB, highest %.1f MB, after each storm", start, peak);

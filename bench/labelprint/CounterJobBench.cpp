@@ -23,7 +23,7 @@
 #include "engine/fields/FldText.h"
 #include "engine/label/barcode/BarTypes.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/PrinterBinding.h"
+#include "engine/printing/driver/PrinterBinding.h"
 #include "engine/printing/job/PrintLabel.h"
 #include "platform/file/FileIO.h"
 #include "platform/ini/Profile.h"

@@ -27,7 +27,7 @@
 #include "engine/fields/FldText.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/PrinterBinding.h"
+#include "engine/printing/driver/PrinterBinding.h"
 #include "testsupport/driver/TestPrinterLabel.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include "engine/label/barcode/SymbolModules.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/PrinterBinding.h"
+#include "engine/printing/driver/PrinterBinding.h"
 #include "testsupport/driver/TestPrinterLabel.h"
 
 namespace {

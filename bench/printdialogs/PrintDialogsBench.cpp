@@ -18,7 +18,7 @@
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/core/util/WideText.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/PrinterBinding.h"
+#include "engine/printing/driver/PrinterBinding.h"
 #include "engine/label/tests/LabelSetupFolder.h"
 #include "engine/printing/job/PrintLabel.h"
 #include "platform/file/FileIO.h"

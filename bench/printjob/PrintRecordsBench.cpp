@@ -33,7 +33,7 @@
 #include "engine/label/content/LabelDbValues.h"
 #include "engine/label/content/NewDb.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/PrinterBinding.h"
+#include "engine/printing/driver/PrinterBinding.h"
 #include "engine/printing/job/PrintLabel.h"
 #include "engine/printing/stores/PrinterConfig.h"
 #include "engine/printing/stores/Printers.h"

@@ -20,7 +20,7 @@
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/printer/LabelJob.h"
-#include "engine/label/printer/PrinterBinding.h"
+#include "engine/printing/driver/PrinterBinding.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"
 #include "testsupport/driver/TestPrinterLabel.h"

@@ -23,11 +23,6 @@ class DialogHost {
   // The current language's text; empty when no language is loaded or the file lacks it.
   std::u16string Text(int number) const;
   QString QText(int number) const { return QString::fromStdU16String(Text(number)); }
-  // The text, or `fallback` where the language lacks it.
-  QString QText(int number, const char* fallback) const {
-    const QString text = QText(number);
-    return text.isEmpty() ? QString(fallback) : text;
-  }
   // Opens the help topic of the dialog's row in the help table, the start page when the
   // dialog has none; false when the desktop's opener cannot be started.
   bool ShowDialogHelp(int dialogId) const;

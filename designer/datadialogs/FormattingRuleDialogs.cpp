@@ -22,7 +22,7 @@
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/util/FixedText.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/sheet/OvnSheet.h"
 #include "ui/QtText.h"
@@ -69,24 +69,24 @@ ADVANCED_FORMATTING_RULE LocaleDefaultRule(const QLocale& locale) {
 CDlgDataFormatting::CDlgDataFormatting(ADVANCED_FORMATTING_RULE& rule, bool existing, const DialogHost& host,
                                        QWidget* parent)
     : QDialog(parent), rule_(rule), host_(host) {
-  setWindowTitle(host_.QText(engtext::IDS_ADVANCEDDATAFORMATTING, "Advanced Data Formatting"));
+  setWindowTitle(host_.QText(engtext::IDS_ADVANCEDDATAFORMATTING));
   auto* form = new QFormLayout(this);
   name_ = new QLineEdit(this);
   name_->setMaxLength(kRuleNameChars);
-  number_ = new QCheckBox(host_.QText(engtext::IDS_NUMBER, "Number"), this);
+  number_ = new QCheckBox(host_.QText(engtext::IDS_NUMBER), this);
   decimals_ = Named(new QComboBox(this), 1163);
   for (int i = 0; i <= 30; ++i) decimals_->addItem(QString::number(i));
   decimal_ = Named(new QComboBox(this), 1203);
   thousands_ = Named(new QComboBox(this), 1204);
-  const QString none = host.QText(engtext::IDS_NONE).isEmpty() ? QString("None") : host.QText(engtext::IDS_NONE);
+  const QString none = host.QText(engtext::IDS_NONE);
   for (QComboBox* c : {decimal_, thousands_}) c->addItems({none, ".", ","});
-  negative_ = new QCheckBox(host_.QText(engtext::IDS_CHKIGNORENEGATIVE, "Ignore negative"), this);
-  fixed_ = Named(new QCheckBox(host_.QText(engtext::IDS_CHKFIXEDLENGTH, "Fixed length"), this), 1185);
+  negative_ = new QCheckBox(host_.QText(engtext::IDS_CHKIGNORENEGATIVE), this);
+  fixed_ = Named(new QCheckBox(host_.QText(engtext::IDS_CHKFIXEDLENGTH), this), 1185);
   count_ = Named(new QLineEdit(this), 1229);
   count_->setMaxLength(2);
   count_->setValidator(new QIntValidator(0, kMaxFixedLength, count_));
-  right_ = new QCheckBox(host_.QText(engtext::IDS_CHKRIGHTADJUST, "Right adjust"), this);
-  zeros_ = new QCheckBox(host_.QText(engtext::IDS_CHKLEADINGZEROS, "Leading zeros"), this);
+  right_ = new QCheckBox(host_.QText(engtext::IDS_CHKRIGHTADJUST), this);
+  zeros_ = new QCheckBox(host_.QText(engtext::IDS_CHKLEADINGZEROS), this);
   prefix_ = new QLineEdit(this);
   suffix_ = new QLineEdit(this);
   for (QLineEdit* e : {prefix_, suffix_}) e->setMaxLength(kRuleAffixChars);
@@ -97,11 +97,11 @@ CDlgDataFormatting::CDlgDataFormatting(ADVANCED_FORMATTING_RULE& rule, bool exis
   error_ = new QLabel(this);
   error_->setStyleSheet("color: red; background: transparent");
   reason_ = new QLabel(this);
-  decimalsCaption_ = new QLabel(host_.QText(engtext::IDS_TXDECIMALPLACES, "Decimal places"), this);
-  decimalCaption_ = new QLabel(host_.QText(engtext::IDS_TXDECIMALSEPARATOR, "Decimal separator"), this);
-  thousandsCaption_ = new QLabel(host_.QText(engtext::IDS_TXTHOUSANDSEPARATOR, "Thousands separator"), this);
-  countCaption_ = new QLabel(host_.QText(engtext::IDS_TXCHARACTERLENGTH, "Characters"), this);
-  form->addRow(host_.QText(engtext::IDS_TXNAME, "Name"), name_);
+  decimalsCaption_ = new QLabel(host_.QText(engtext::IDS_TXDECIMALPLACES), this);
+  decimalCaption_ = new QLabel(host_.QText(engtext::IDS_TXDECIMALSEPARATOR), this);
+  thousandsCaption_ = new QLabel(host_.QText(engtext::IDS_TXTHOUSANDSEPARATOR), this);
+  countCaption_ = new QLabel(host_.QText(engtext::IDS_TXCHARACTERLENGTH), this);
+  form->addRow(host_.QText(engtext::IDS_TXNAME), name_);
   form->addRow(number_);
   form->addRow(decimalsCaption_, decimals_);
   form->addRow(decimalCaption_, decimal_);
@@ -111,11 +111,11 @@ CDlgDataFormatting::CDlgDataFormatting(ADVANCED_FORMATTING_RULE& rule, bool exis
   form->addRow(countCaption_, count_);
   form->addRow(right_);
   form->addRow(zeros_);
-  form->addRow(host_.QText(engtext::IDS_TXPREFIX, "Prefix"), prefix_);
-  form->addRow(host_.QText(engtext::IDS_TXSUFFIX, "Suffix"), suffix_);
-  form->addRow(host_.QText(engtext::IDS_TESTFORMATTING, "Raw data"), raw_);
-  form->addRow(host_.QText(engtext::IDS_TXFORMATTEDDATA, "Formatted data"), formatted_);
-  form->addRow(host_.QText(engtext::IDS_ERROR, "Error"), error_);
+  form->addRow(host_.QText(engtext::IDS_TXPREFIX), prefix_);
+  form->addRow(host_.QText(engtext::IDS_TXSUFFIX), suffix_);
+  form->addRow(host_.QText(engtext::IDS_TESTFORMATTING), raw_);
+  form->addRow(host_.QText(engtext::IDS_TXFORMATTEDDATA), formatted_);
+  form->addRow(host_.QText(engtext::IDS_ERROR), error_);
   form->addRow(reason_);
   numberControls_ = {decimals_, decimal_, thousands_, negative_, decimalsCaption_, decimalCaption_, thousandsCaption_};
   auto* buttons = AddOkCancel(this, kDialogId, host_);
@@ -222,7 +222,8 @@ void CDlgDataFormatting::Refresh() {
     reason = "The decimal and the thousands separator must differ";
   reason_->setText(reason);
   ok_->setEnabled(reason.isEmpty());
-  if (raw_->text().isEmpty()) raw_->setText(number ? "1234567890123" : "Sample Text");
+  if (raw_->text().isEmpty())
+    raw_->setText(number ? QStringLiteral("1234567890123") : host_.QText(engtext::IDS_FORMATTING_SAMPLE));
   Test();
   refreshing_ = false;
 }

@@ -4,13 +4,11 @@
 
 namespace designer {
 
-int LabelPrinter::Ask(subcode::Code code, std::intptr_t parameter, char16_t* buffer) const {
-  return label_.GetPrinterName(buffer, code, parameter);
-}
+LabelPrinter::LabelPrinter(CLabel& label) : ::LabelPrinter(label.Printer()) {}
 
 std::vector<Rgb> LabelPrinter::Palette() const {
   const BYTE* table = nullptr;
-  const int count = Ask(subcode::Palette, reinterpret_cast<std::intptr_t>(&table));
+  const int count = ::LabelPrinter::Palette(reinterpret_cast<std::intptr_t>(&table));
   std::vector<Rgb> out;
   if (!table || count <= 0) return out;
   out.reserve(static_cast<std::size_t>(count));
@@ -18,6 +16,6 @@ std::vector<Rgb> LabelPrinter::Palette() const {
   return out;
 }
 
-void LabelPrinter::SetColourContext(std::intptr_t context) const { Ask(subcode::ColourBitmaps, context); }
+void LabelPrinter::SetColourContext(std::intptr_t context) const { ColourBitmaps(context); }
 
 }  // namespace designer

@@ -1,11 +1,11 @@
-// The one way the designer's dialogs ask a label's printer driver: printer functions by
-// the framework's sub-code names, with pointer-wide arguments, through the label (which
-// answers some of them itself, as the full-palette table of sub-code 92).
+// How the designer's dialogs ask a label's printer: the engine's printer face of the label
+// (every question by name, through the label, which answers some of them itself, as the
+// full-palette table of sub-code 92), with the colour table in the designer's own form.
 #pragma once
 #include <cstdint>
 #include <vector>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "engine/printing/driver/LabelPrinter.h"
 
 class CLabel;
 
@@ -16,21 +16,16 @@ struct Rgb {
   bool operator==(const Rgb&) const = default;
 };
 
-class LabelPrinter {
+class LabelPrinter : public ::LabelPrinter {
  public:
-  explicit LabelPrinter(CLabel& label) : label_(label) {}
+  explicit LabelPrinter(CLabel& label);
 
-  // The answer of the printer function; 0 when no driver is loaded.
-  int Ask(subcode::Code code, std::intptr_t parameter = 0, char16_t* buffer = nullptr) const;
-  // Sub-code 92: the printer's colour table (the 256 colours of the full palette while the
-  // label's full-palette flag is set); empty when the label has no driver.
+  // The printer's colour table (the 256 colours of the full palette while the label's
+  // full-palette flag is set); empty when the label has no driver.
   std::vector<Rgb> Palette() const;
-  // Sub-code 117: the colour context the next palette and colour queries are answered in
-  // (a field's bitmap-colour flag; 0 for none).
+  // The colour context the next palette and colour queries are answered in (a field's
+  // bitmap-colour flag; 0 for none).
   void SetColourContext(std::intptr_t context) const;
-
- private:
-  CLabel& label_;
 };
 
 }  // namespace designer

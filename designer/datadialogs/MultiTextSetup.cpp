@@ -21,7 +21,7 @@
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/label/content/MultiLineData.h"
 #include "engine/label/model/Field.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "platform/file/FileIO.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/sheet/OvnSheet.h"
@@ -96,11 +96,9 @@ CDlgDBMultiTextSetup::CDlgDBMultiTextSetup(CField& field, int database, const Di
   lineChars_ = Named(new QSpinBox(paragraphGroup_), kLineChars);
   lineChars_->setRange(1, 9999);  // no upper stop while spinning; OK keeps at most 250
   lineChars_->setWrapping(false);
-  auto* lineCharsLabel = Named(new QLabel(host.QText(engtext::IDS_TXTMAXLINECHAR, "Characters per line"), paragraphGroup_), kLineCharsLabel);
+  auto* lineCharsLabel = Named(new QLabel(host.QText(engtext::IDS_TXTMAXLINECHAR), paragraphGroup_), kLineCharsLabel);
   para->addRow(lineCharsLabel, lineChars_);
-  wholeParagraph_ =
-      Named(new QCheckBox(host.QText(engtext::IDS_CHKWHOLEPARAGRAPH, "Format entire paragraph"), paragraphGroup_),
-            kWholeParagraph);
+  wholeParagraph_ = Named(new QCheckBox(host.QText(engtext::IDS_CHKWHOLEPARAGRAPH), paragraphGroup_), kWholeParagraph);
   para->addRow(wholeParagraph_);
   layout->addWidget(paragraphGroup_);
   layout->addWidget(ui::OkCancelButtons(this));

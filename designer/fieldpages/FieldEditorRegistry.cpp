@@ -6,7 +6,6 @@
 
 #include <map>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/fieldpages/FieldEditSession.h"
 #include "engine/core/language/EngineTextIds.h"
@@ -96,7 +95,7 @@ int RunKind(const FieldKindEditor& kind, CField& field, int newField, const Dial
                                   if (title.isEmpty()) title = QStringLiteral("Field");
                                   sheet.AddTypePage(new StandInPage(kind.pageDialog, s, host), title);
                                 });
-  if (kind.textType) label->GetPrinterName(nullptr, subcode::FontSheetOpen, 0);
+  if (kind.textType) label->Printer().FontSheetOpen();
   bool accepted = false;
   const int changed = EditFieldProperties(
       field, newField != 0, host, pages, owner,

@@ -25,10 +25,7 @@ void CPrpFldGeneralSheet::AddTypePage(ui::OvnPage* page, const QString& title) {
   AddPage(page, title);
 }
 
-void CPrpFldGeneralSheet::AddGeneralPage() {
-  const QString title = host_.QText(engtext::IDS_GENERAL);
-  AddPage(general_, title.isEmpty() ? QStringLiteral("General") : title);
-}
+void CPrpFldGeneralSheet::AddGeneralPage() { AddPage(general_, host_.QText(engtext::IDS_GENERAL)); }
 
 int EditFieldProperties(CField& field, bool newField, const DialogHost& host, const TypePageBuilder& typePages,
                         QWidget* owner, const std::function<int(CPrpFldGeneralSheet&)>& run, const QString& caption) {

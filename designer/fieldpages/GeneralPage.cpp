@@ -84,13 +84,14 @@ void CPrpFldGeneralPage::Fill() {
     const QString text = host_.QText(engtext::IDS_TXNAME);
     if (!text.isEmpty()) SetControlText(caption, text);
   }
-  const std::u16string position = host_.Text(engtext::IDS_POSITION);
-  if (!position.empty() && position.back() == u' ') {
-    captionX_->setText(Q(position) + "X");
-    captionY_->setText(Q(position) + "Y");
+  const QString position = host_.QText(engtext::IDS_POSITION);
+  const QString x = host_.QText(engtext::IDS_AXISX), y = host_.QText(engtext::IDS_AXISY);
+  if (position.endsWith(u' ')) {
+    captionX_->setText(position + x);
+    captionY_->setText(position + y);
   } else {
-    captionX_->setText("X " + Q(position));
-    captionY_->setText("Y " + Q(position));
+    captionX_->setText(x + u' ' + position);
+    captionY_->setText(y + u' ' + position);
   }
   locked = copy.GetLocked();
   preprinted = copy.GetPrePrinted();

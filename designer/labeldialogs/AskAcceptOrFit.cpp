@@ -14,8 +14,7 @@
 namespace designer {
 
 CDlgAskAcceptOrFit::CDlgAskAcceptOrFit(int textId, const DialogHost& host, QWidget* parent) : QDialog(parent) {
-  const QString title = host.QText(engtext::IDS_NOTE);
-  setWindowTitle(title.isEmpty() ? QStringLiteral("Warning") : title);
+  setWindowTitle(host.QText(engtext::IDS_NOTE));
   auto* layout = new QVBoxLayout(this);
   auto* message = ui::Named(new QLabel(host.QText(textId), this), 1101);
   QFont font(QStringLiteral("Arial"));
@@ -27,15 +26,12 @@ CDlgAskAcceptOrFit::CDlgAskAcceptOrFit(int textId, const DialogHost& host, QWidg
   layout->addWidget(message);
   auto* buttons = new QHBoxLayout;
   struct Button {
-    int id, text;
-    const char* fallback;
-    int answer;
-  } rows[] = {{1, engtext::IDS_ACCEPT, "Accept", kAccept},
-              {2, engtext::IDS_DONOTACCEPT, "Do not accept", kDoNotAccept},
-              {3, engtext::IDS_FITTOPRINTER, "Fit to printer", kFit}};
+    int id, text, answer;
+  } rows[] = {{1, engtext::IDS_ACCEPT, kAccept},
+              {2, engtext::IDS_DONOTACCEPT, kDoNotAccept},
+              {3, engtext::IDS_FITTOPRINTER, kFit}};
   for (const Button& b : rows) {
-    const QString text = host.QText(b.text);
-    auto* button = ui::Named(new QPushButton(text.isEmpty() ? QString(b.fallback) : text, this), b.id);
+    auto* button = ui::Named(new QPushButton(host.QText(b.text), this), b.id);
     const int answer = b.answer;
     connect(button, &QPushButton::clicked, this, [this, answer] {
       answer_ = answer;

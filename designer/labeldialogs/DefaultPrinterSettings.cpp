@@ -15,7 +15,6 @@
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/model/Label.h"
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 
 namespace designer {
 CPrpDefaultPrinterSettings::CPrpDefaultPrinterSettings(const DialogHost& host, const QString& caption,
@@ -31,8 +30,8 @@ CPrpDefaultPrinterSettings::CPrpDefaultPrinterSettings(const DialogHost& host, c
   labelformat::NormaliseColumnsRows(session_->Record());
   properties_ = new CPrpFormatLabelPropertiesPage(*session_, host);
   extra_ = new CPrpFormatExtraInfoPage(*session_, host);
-  AddPage(properties_, host.QText(engtext::IDS_PROPERTIES, "Label properties"));
-  AddPage(extra_, host.QText(engtext::IDS_EXTRA_INFO_HEADING, "Extra information"));
+  AddPage(properties_, host.QText(engtext::IDS_PROPERTIES));
+  AddPage(extra_, host.QText(engtext::IDS_EXTRA_INFO_HEADING));
   onHelp = [&host](int dialogId) { host.ShowDialogHelp(dialogId); };
   onRefused = [this, &host](const ui::Refusal& refusal) { host.Error(refusal.message.toStdU16String(), this); };
 }
@@ -58,8 +57,8 @@ bool EditDefaultPrinterSettingsOn(const DialogHost& host, int slot, CLabelConfig
   tagLABEL_NEW edited{};
   tagLABEL_EXTRAINFO editedExtra{};
   {
-    CPrpDefaultPrinterSettings sheet(host, host.QText(engtext::IDS_DEFAULTPRINTERSETTINGS, "Default Printer Settings"),
-                                     record, extra, label, owner);
+    CPrpDefaultPrinterSettings sheet(host, host.QText(engtext::IDS_DEFAULTPRINTERSETTINGS), record, extra, label,
+                                     owner);
     result = run ? run(sheet) : sheet.exec();
     edited = sheet.Record();
     editedExtra = sheet.Extra();
@@ -82,7 +81,7 @@ void ConnectDefaultSettings(CPS_PrinterSetupSheet& wizard, const DialogHost& hos
       QApplication::beep();
       return;
     }
-    driver.TextFunction(subcode::DriverParameters, ModelAndParameters(r.model, page.ParametersText()));
+    driver.TextFunction(&PrinterQuestions::DriverParameters, ModelAndParameters(r.model, page.ParametersText()));
     tagLABEL_NEW record{};
     tagLABEL_EXTRAINFO extra{};
     EditDefaultPrinterSettingsOn(host, r.slot, *store, record, extra, driver.Label(), &page, run);

@@ -24,9 +24,8 @@ CDlgDisplayFieldStatus::CDlgDisplayFieldStatus(const DialogHost& host, QWidget* 
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->noSortByClick = true;
   list_->setFont(font());
-  const QString property = host.QText(engtext::IDS_PROPERTY), value = host.QText(engtext::IDS_VALUE);
-  list_->InsertColumn(0, property.isEmpty() ? "Property" : property, Qt::AlignLeft, 50);
-  list_->InsertColumn(1, value.isEmpty() ? "Value" : value, Qt::AlignLeft, 50);
+  list_->InsertColumn(0, host.QText(engtext::IDS_PROPERTY), Qt::AlignLeft, 50);
+  list_->InsertColumn(1, host.QText(engtext::IDS_VALUE), Qt::AlignLeft, 50);
   // the in-place edit 1105: the name filter for the name row, the number filter elsewhere
   edit_ = ui::Named(new ui::CEditFieldName(this), 1105);
   edit_->hide();

@@ -16,29 +16,29 @@ struct TubeBlock {
 
 FormatCaps FormatCaps::Read(const LabelPrinter& printer) {
   FormatCaps c;
-  c.capabilities = static_cast<std::uint32_t>(printer.Ask(subcode::Capabilities));
-  c.capabilities2 = static_cast<std::uint32_t>(printer.Ask(subcode::Capabilities2));
-  c.sensorSupport = printer.Ask(subcode::SensorSupport);
-  c.defaultSensor = printer.Ask(subcode::DefaultSensor);
-  c.foilSaver = printer.Ask(subcode::RibbonSaver);
-  c.negativeOffsets = printer.Ask(subcode::NegativeOffsets);
-  c.highestPressure = (printer.Ask(subcode::HasHeadPressure) >> 8) & 0xFF;
-  c.mediaTypes = printer.Ask(subcode::MediaTypeCount);
-  c.printModes = printer.Ask(subcode::PrintModeCount);
-  c.skipSpeed = printer.Ask(subcode::SkipSpeedSteps);
-  c.doubleCut = printer.Ask(subcode::DoubleCut);
-  c.defaultGap = printer.Ask(subcode::DefaultGap);
-  c.printPosition = printer.Ask(subcode::HasPrintPosition);
-  c.cutPosition = printer.Ask(subcode::HasCutPosition);
+  c.capabilities = static_cast<std::uint32_t>(printer.Capabilities());
+  c.capabilities2 = static_cast<std::uint32_t>(printer.Capabilities2());
+  c.sensorSupport = printer.SensorSupport();
+  c.defaultSensor = printer.DefaultSensor();
+  c.foilSaver = printer.RibbonSaver();
+  c.negativeOffsets = printer.NegativeOffsets();
+  c.highestPressure = (printer.HasHeadPressure() >> 8) & 0xFF;
+  c.mediaTypes = printer.MediaTypeCount();
+  c.printModes = printer.PrintModeCount();
+  c.skipSpeed = printer.SkipSpeedSteps();
+  c.doubleCut = printer.DoubleCut();
+  c.defaultGap = printer.DefaultGap();
+  c.printPosition = printer.HasPrintPosition();
+  c.cutPosition = printer.HasCutPosition();
   TubeBlock tube;
-  c.tubeAnswer = printer.Ask(subcode::HasTubeSettings, reinterpret_cast<std::intptr_t>(tube.bytes));
+  c.tubeAnswer = printer.HasTubeSettings(reinterpret_cast<std::intptr_t>(tube.bytes));
   if (c.tubeAnswer) {
     c.tubeDiameter = tube.Range(0);
     c.tubeLength = tube.Range(4);
     c.tubeLabelPosition = tube.Range(8);
   }
-  c.cutAtStart = printer.Ask(subcode::CutAtStartSupport);
-  c.printerData = printer.Ask(subcode::PrinterDataDialog);
+  c.cutAtStart = printer.CutAtStartSupport();
+  c.printerData = printer.PrinterDataDialog();
   return c;
 }
 

@@ -5,7 +5,7 @@
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "designer/datadialogs/LabelPrinter.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 
 namespace designer {
 namespace {
@@ -32,10 +32,10 @@ LabelFormatSession::LabelFormatSession(CLabel& label) : label_(label) {
   record_ = cancelRecord_ = label.Record();
   cancelPrinterIndex_ = label.Data().printerIndex;
   extra_ = cancelExtra_ = label.Extra();
-  const int size = label.GetPrinterName(nullptr, subcode::ExtraDataSize, 0);
+  const int size = label.Printer().ExtraDataSize();
   if (size > 0) {
     snapshot_.assign(static_cast<std::size_t>(size), 0);
-    label.GetPrinterName(reinterpret_cast<char16_t*>(snapshot_.data()), subcode::ExtraDataSave, size);
+    label.Printer().ExtraDataSave(reinterpret_cast<char16_t*>(snapshot_.data()), size);
   }
 }
 
@@ -50,7 +50,7 @@ void LabelFormatSession::SendLayout() {
   const auto block = labelformat::LayoutBlock(record_, extra_);
   tagPRINTERINFO info{};
   std::memcpy(&info, block.data(), block.size());
-  label_.XPrinterFunction(nullptr, subcode::SetupPrinterInfo, reinterpret_cast<std::intptr_t>(&info));
+  label_.AskForOutside([&](const ::LabelPrinter& p) { return p.SetupPrinterInfo(reinterpret_cast<std::intptr_t>(&info)); });
 }
 
 labelformat::Fit LabelFormatSession::CheckFit() {
@@ -64,56 +64,56 @@ labelformat::Fit LabelFormatSession::CheckFit() {
 int LabelFormatSession::LeftOriginFromDriver(int columns, int width) {
   ILabelDriver* driver = label_.GetDriver();
   if (!driver) return record_.leftMargin;
-  const int answer = label_.XPrinterFunction(nullptr, subcode::PrintOffset, Dots(*driver, columns * width));
+  const int answer = label_.AskForOutside([&](const ::LabelPrinter& p) { return p.PrintOffset(Dots(*driver, columns * width)); });
   record_.leftMargin = static_cast<std::int16_t>(Mm10(*driver, answer));
   return record_.leftMargin;
 }
 
 int LabelFormatSession::AdjustHeight(int* height) {
-  return label_.XPrinterFunction(nullptr, subcode::AdjustY, reinterpret_cast<std::intptr_t>(height));
+  return label_.AskForOutside([&](const ::LabelPrinter& p) { return p.AdjustY(reinterpret_cast<std::intptr_t>(height)); });
 }
 
 std::uint32_t LabelFormatSession::Capabilities() const {
-  return static_cast<std::uint32_t>(LabelPrinter(label_).Ask(subcode::Capabilities));
+  return static_cast<std::uint32_t>(LabelPrinter(label_).Capabilities());
 }
 
 void LabelFormatSession::RefreshCaps() { caps = FormatCaps::Read(LabelPrinter(label_)); }
 
 namespace {
 
-int IndexFor(const LabelPrinter& printer, subcode::Code steps, subcode::Code defaults, labelformat::StepRange& range,
+int IndexFor(const LabelPrinter& printer, Question steps, Question defaults, labelformat::StepRange& range,
              int working, bool force) {
-  const int answer = printer.Ask(steps);
-  const int defaultIndex = answer ? printer.Ask(defaults) : 0;
+  const int answer = (printer.*steps)(nullptr, 0);
+  const int defaultIndex = answer ? (printer.*defaults)(nullptr, 0) : 0;
   range = labelformat::ReadStepRange(answer, defaultIndex);
   return labelformat::IndexForPrinter(range, working, force, defaultIndex);
 }
 
-int Convert(const CLabel& label, subcode::Code code, int value) {
-  LabelPrinter(const_cast<CLabel&>(label)).Ask(code, reinterpret_cast<std::intptr_t>(&value));
+int Convert(const CLabel& label, Question question, int value) {
+  (LabelPrinter(const_cast<CLabel&>(label)).*question)(nullptr, reinterpret_cast<std::intptr_t>(&value));
   return value;
 }
 
 }  // namespace
 
 int LabelFormatSession::SpeedForPrinter(bool force) {
-  return IndexFor(LabelPrinter(label_), subcode::SpeedSteps, subcode::DefaultSpeed, speedRange, record_.speed, force);
+  return IndexFor(LabelPrinter(label_), &PrinterQuestions::SpeedSteps, &PrinterQuestions::DefaultSpeed, speedRange, record_.speed, force);
 }
 int LabelFormatSession::DensityForPrinter(bool force) {
-  return IndexFor(LabelPrinter(label_), subcode::DarknessSteps, subcode::DefaultDarkness, densityRange,
+  return IndexFor(LabelPrinter(label_), &PrinterQuestions::DarknessSteps, &PrinterQuestions::DefaultDarkness, densityRange,
                   record_.density, force);
 }
-int LabelFormatSession::SpeedToDisplay(int index) const { return Convert(label_, subcode::SetSpeed, index); }
-int LabelFormatSession::SpeedToIndex(int shown) const { return Convert(label_, subcode::ReadSpeed, shown); }
-int LabelFormatSession::DensityToDisplay(int index) const { return Convert(label_, subcode::SetDarkness, index); }
-int LabelFormatSession::DensityToIndex(int shown) const { return Convert(label_, subcode::ReadDarkness, shown); }
+int LabelFormatSession::SpeedToDisplay(int index) const { return Convert(label_, &PrinterQuestions::SetSpeed, index); }
+int LabelFormatSession::SpeedToIndex(int shown) const { return Convert(label_, &PrinterQuestions::ReadSpeed, shown); }
+int LabelFormatSession::DensityToDisplay(int index) const { return Convert(label_, &PrinterQuestions::SetDarkness, index); }
+int LabelFormatSession::DensityToIndex(int shown) const { return Convert(label_, &PrinterQuestions::ReadDarkness, shown); }
 
 void LabelFormatSession::HandBackSnapshot() {
-  const int size = label_.GetPrinterName(nullptr, subcode::ExtraDataSize, 0);
+  const int size = label_.Printer().ExtraDataSize();
   if (size != static_cast<int>(snapshot_.size()) || snapshot_.empty())
-    label_.GetPrinterName(nullptr, subcode::ExtraLabelData, 0);
+    label_.Printer().ExtraLabelData();
   else
-    label_.GetPrinterName(reinterpret_cast<char16_t*>(snapshot_.data()), subcode::ExtraLabelData, size);
+    label_.Printer().ExtraLabelData(reinterpret_cast<char16_t*>(snapshot_.data()), size);
   snapshot_.clear();
   // both do nothing unless the label shows a driver window
   label_.SizePrinterDriverWindow(dialogBackground);

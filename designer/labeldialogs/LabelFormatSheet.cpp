@@ -26,18 +26,18 @@ namespace designer {
 CPrpFormatSheet::CPrpFormatSheet(LabelFormatSession& session, const DialogHost& host, clsPrinters* printers,
                                  CLabelConfig* defaults, bool newLabel, QWidget* owner)
     : OvnSheet(owner), session_(session) {
-  setWindowTitle(host.QText(engtext::IDS_FORMAT, "Label format"));
+  setWindowTitle(host.QText(engtext::IDS_FORMAT));
   printerPage_ = new CPrpFormatPrinterSelectPage(session, host, printers, defaults);
   printerPage_->openedForNewLabel = newLabel;
   sizePage_ = new CPrpFormatLabelSizePage(session, host);
   printerPage_->SetSizePage(sizePage_);
-  AddPage(printerPage_, host.QText(engtext::IDSR_RIBBON_PRINTERCONFIG, "Printer"));
-  AddPage(sizePage_, host.QText(engtext::IDS_LABEL_SIZE_HEADING, "Label size"));
+  AddPage(printerPage_, host.QText(engtext::IDSR_RIBBON_PRINTERCONFIG));
+  AddPage(sizePage_, host.QText(engtext::IDS_LABEL_SIZE_HEADING));
   printerPage_->showPage = [this](int page) { SetCurrentPage(page); };
   printerPage_->cancelSheet = [this] { QTimer::singleShot(0, this, [this] { OvnSheet::reject(); }); };
   session.collectPages = [page = printerPage_] { return !page->CollectPageValues(); };
   QComboBox* list = printerPage_->PrinterList();
-  const QString caption = host.QText(engtext::IDSR_MODIFYFORMAT, "Label format");
+  const QString caption = host.QText(engtext::IDSR_MODIFYFORMAT);
   connect(list, &QComboBox::currentTextChanged, this, [this, caption](const QString& item) {
     if (!item.isEmpty()) setWindowTitle(caption + " (" + item + ")");
   });

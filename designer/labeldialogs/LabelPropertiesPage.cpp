@@ -17,8 +17,7 @@
 #include "designer/labeldialogs/LabelFormatSession.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
-#include "engine/printing/driver/Printer.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "engine/printing/stores/PrinterConfig.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/widgets/LengthStepper.h"
@@ -34,9 +33,9 @@ using ui::Q;
 
 // Lets the driver fill a list through the list interface and copies its entries into the
 // combo box; the driver's answer (0: it filled none).
-int FillFromDriver(CLabel& label, subcode::Code code, QComboBox* combo, int* count) {
+int FillFromDriver(CLabel& label, Question question, QComboBox* combo, int* count) {
   DriverListValues source;
-  const int answer = LabelPrinter(label).Ask(code, DriverWindowWord<IDriverList>(&source));
+  const int answer = (LabelPrinter(label).*question)(nullptr, DriverWindowWord<IDriverList>(&source));
   combo->clear();
   if (answer != 0)
     for (const auto& entry : source.entries) combo->addItem(Q(entry.text));
@@ -161,7 +160,7 @@ void CPrpFormatLabelPropertiesPage::RefreshPrinterControls(bool revalidate) {
 }
 
 void CPrpFormatLabelPropertiesPage::RefreshContinuous() {
-  LabelPrinter(session_.Label()).Ask(subcode::PageWindow, reinterpret_cast<std::intptr_t>(this));
+  LabelPrinter(session_.Label()).PageWindow(reinterpret_cast<std::intptr_t>(this));
   tagLABEL_NEW& r = session_.Record();
   const bool possible = PropertiesVisibility(session_.caps, false, {}, {}).continuous;
   if (possible) {
@@ -199,7 +198,7 @@ void CPrpFormatLabelPropertiesPage::RefreshGapFields() {
 }
 
 void CPrpFormatLabelPropertiesPage::RefreshSensorList() {
-  session_.caps.sensorSupport = LabelPrinter(session_.Label()).Ask(subcode::SensorSupport);
+  session_.caps.sensorSupport = LabelPrinter(session_.Label()).SensorSupport();
   tagLABEL_EXTRAINFO& e = session_.Extra();
   if (session_.caps.sensorSupport == 0 || (session_.Record().flags & kLabelContinuous)) {
     e.sensor = 0;
@@ -207,15 +206,15 @@ void CPrpFormatLabelPropertiesPage::RefreshSensorList() {
     return;
   }
   int count = 0;
-  if (FillFromDriver(session_.Label(), subcode::SensorList, sensor_, &count) == 0) Number(sensor_, count);
+  if (FillFromDriver(session_.Label(), &PrinterQuestions::SensorList, sensor_, &count) == 0) Number(sensor_, count);
   sensor_->setCurrentIndex(e.sensor < sensor_->count() ? e.sensor : -1);
   ShowControls(true, {sensorCaption_, sensor_});
 }
 
 void CPrpFormatLabelPropertiesPage::RefreshMediaTypes() {
   int count = 0;
-  const int answer = FillFromDriver(session_.Label(), subcode::MediaTypeList, mediaType_, &count);
-  session_.caps.mediaTypes = LabelPrinter(session_.Label()).Ask(subcode::MediaTypeCount);
+  const int answer = FillFromDriver(session_.Label(), &PrinterQuestions::MediaTypeList, mediaType_, &count);
+  session_.caps.mediaTypes = LabelPrinter(session_.Label()).MediaTypeCount();
   tagLABEL_EXTRAINFO& e = session_.Extra();
   if (count == 0) {
     e.mediaType = 0;
@@ -228,7 +227,7 @@ void CPrpFormatLabelPropertiesPage::RefreshMediaTypes() {
 }
 
 void CPrpFormatLabelPropertiesPage::RefreshPrintModes() {
-  session_.caps.printModes = LabelPrinter(session_.Label()).Ask(subcode::PrintModeCount);
+  session_.caps.printModes = LabelPrinter(session_.Label()).PrintModeCount();
   tagLABEL_EXTRAINFO& e = session_.Extra();
   if (session_.caps.printModes == 0) {
     e.printMode = 0;
@@ -236,7 +235,7 @@ void CPrpFormatLabelPropertiesPage::RefreshPrintModes() {
     return;
   }
   int count = 0;
-  if (FillFromDriver(session_.Label(), subcode::PrintModeList, printMode_, &count) == 0) Number(printMode_, count);
+  if (FillFromDriver(session_.Label(), &PrinterQuestions::PrintModeList, printMode_, &count) == 0) Number(printMode_, count);
   printMode_->setCurrentIndex(e.printMode < printMode_->count() ? e.printMode : -1);
   ShowControls(true, {printModeCaption_, printMode_});
 }
@@ -337,20 +336,19 @@ void CPrpFormatLabelPropertiesPage::ApplySettingsToPrinter() {
   const tagLABEL_EXTRAINFO& e = session_.Extra();
   CLabel& label = session_.Label();
   LabelPrinter printer(label);
-  printer.Ask(subcode::Sensor, e.sensor);
-  printer.Ask(subcode::PrintMode, e.printMode);
-  printer.Ask(subcode::MediaType, e.mediaType);
-  printer.Ask(subcode::SendGap, e.gap);
-  printer.Ask(subcode::SendGapOffset, e.gapOffset);
-  if (ILabelDriver* driver = label.GetDriver())
-    if (CPrinter* host = driver->Host()) {
-      tagPRINTERINFO info{};
-      host->SendSetupPrinterInfo(&info);
-      const clsPrinterConfig* config = label.GetPrinterConfig();
-      host->IO_StartPrintLabel(config ? config->Description().c_str() : u"", u"", 0, 0, 0, 0,
-                               static_cast<unsigned char>(session_.Record().speed),
-                               static_cast<unsigned char>(session_.Record().density), 0);
-    }
+  printer.Sensor(e.sensor);
+  printer.PrintMode(e.printMode);
+  printer.MediaType(e.mediaType);
+  printer.SendGap(e.gap);
+  printer.SendGapOffset(e.gapOffset);
+  if (printer.HasHost()) {
+    tagPRINTERINFO info{};
+    printer.SendSetupPrinterInfo(&info);
+    const clsPrinterConfig* config = label.GetPrinterConfig();
+    printer.StartPrintLabel(config ? config->Description().c_str() : u"", u"", 0, 0, 0, 0,
+                            static_cast<unsigned char>(session_.Record().speed),
+                            static_cast<unsigned char>(session_.Record().density), 0);
+  }
   if (holder) holder->setEnabled(true);
   setEnabled(true);
   if (auto* tabs = qobject_cast<QTabWidget*>(parentWidget() ? parentWidget()->parentWidget() : nullptr))

@@ -99,7 +99,7 @@ CPrpFormatLabelSizePage::CPrpFormatLabelSizePage(LabelFormatSession& session, co
   } rows[] = {
       {widthCaption_, Marker("A", kGreen, this), width_, units_[0]},
       {heightCaption_, Marker("B", kGreen, this), height_, units_[1]},
-      {new QLabel(host_.QText(engtext::IDS_TXLNBCOL, "Labels across:"), this), nullptr, columns_, nullptr},
+      {new QLabel(host_.QText(engtext::IDS_TXLNBCOL), this), nullptr, columns_, nullptr},
       {new QLabel(host_.QText(engtext::IDS_DLG_NOOFROWS), this), nullptr, rows_, nullptr},
       {Named(new QLabel(host_.QText(engtext::IDS_DLG_HORIZONTALPITCH), this), kHorPitchCaption),
        Marker("D", kBlue, this), horPitch_, units_[2]},
@@ -325,7 +325,7 @@ void CPrpFormatLabelSizePage::UseMaxWidth() {
 
 void CPrpFormatLabelSizePage::RecalculateForPrinter() {
   LabelPrinter printer(session_.Label());
-  const int replace = printer.Ask(subcode::DriverWorks);
+  const int replace = printer.DriverWorks();
   tagLABEL_NEW& r = session_.Record();
   if (const std::optional<int> c = Count(columns_)) r.columns = static_cast<std::uint8_t>(std::min(*c, 255));
   if (const std::optional<int> c = Count(rows_)) r.rows = static_cast<std::uint8_t>(std::min(*c, 255));
@@ -406,10 +406,10 @@ std::optional<ui::Refusal> CPrpFormatLabelSizePage::Apply() {
   const Entry lengths[] = {
       {width_, width_, widthCaption_->text(), 1, 0xFFFF},
       {height_, height_, heightCaption_->text(), 1, 0xFFFF},
-      {horPitch_->lineEdit(), horPitch_, "Horizontal pitch:", 0, 0xFFFF},
-      {verPitch_->lineEdit(), verPitch_, "Vertical pitch:", 0, 0xFFFF},
-      {left_->lineEdit(), left_, "Label left origin:", -0x8000, 0x7FFF},
-      {top_->lineEdit(), top_, "Label top origin:", -0x8000, 0x7FFF},
+      {horPitch_->lineEdit(), horPitch_, host_.QText(engtext::IDS_DLG_HORIZONTALPITCH), 0, 0xFFFF},
+      {verPitch_->lineEdit(), verPitch_, host_.QText(engtext::IDS_DLG_VERTICALPITCH), 0, 0xFFFF},
+      {left_->lineEdit(), left_, host_.QText(engtext::IDS_LABEL_SIZE_LABEL_LEFT_ORIGIN), -0x8000, 0x7FFF},
+      {top_->lineEdit(), top_, host_.QText(engtext::IDS_LABEL_SIZE_LABEL_TOP_ORIGIN), -0x8000, 0x7FFF},
   };
   int values[6] = {};
   for (int i = 0; i < 6; ++i) {

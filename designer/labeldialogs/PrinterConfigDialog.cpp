@@ -32,13 +32,9 @@ namespace designer {
 namespace {
 
 constexpr int kHeaderTexts[kPrinterListDetailColumns] = {
-    engtext::IDS_RECORDNO,  engtext::IDS_ALIASNAME,  engtext::IDS_PRINTERPORT,       engtext::IDS_MANUFACTURER,
-    engtext::IDS_QRCODE_MODEL, engtext::IDS_DRIVERNAME, engtext::IDS_DRIVERPARAMETERS, engtext::IDS_DRIVERMODEL,
-    engtext::IDS_CHARTABLE};
-constexpr const char* kHeaderDefaults[kPrinterListDetailColumns] = {
-    "No.", "Alias Name", "Port", "Manufacturer", "Model", "Driver", "Parameters", "Driver model", "Char. table"};
-
-constexpr const char16_t* kSettingsNotWritten = u"The settings file could not be written.";
+    engtext::IDS_RECORDNO,         engtext::IDS_ALIASNAME,    engtext::IDS_PRINTERPORT,
+    engtext::IDS_MANUFACTURER,     engtext::IDS_QRCODE_MODEL, engtext::IDS_DRIVERNAME,
+    engtext::IDS_DRIVERPARAMETERS, engtext::IDS_DRIVERMODEL,  engtext::IDS_CHARTABLE};
 
 using ui::Q;
 
@@ -48,9 +44,8 @@ CDlgPrinterConfig::CDlgPrinterConfig(clsPrinters& printers, CSetupData& setup, s
                                      Services services, QWidget* parent)
     : QDialog(parent), printers_(printers), setup_(setup), settingsFile_(std::move(settingsFile)),
       services_(std::move(services)), edits_(printers) {
-  auto text = [this](int id, const char* fallback = "") {
-    const std::u16string t = services_.textOf ? services_.textOf(id) : std::u16string();
-    return t.empty() ? QString(fallback) : Q(t);
+  auto text = [this](int id) {
+    return QString::fromStdU16String(services_.textOf ? services_.textOf(id) : std::u16string());
   };
   setObjectName(ui::ControlName(kDialogId));
   setWindowTitle(text(engtext::IDS_DLG_ORVANEPRINTERCONFIGURATION));
@@ -74,8 +69,8 @@ CDlgPrinterConfig::CDlgPrinterConfig(clsPrinters& printers, CSetupData& setup, s
   down_ = ui::Named(new QToolButton(this), kMoveDown);
   up_->setIcon(QIcon(":/labeldialogs/moveup.png"));
   down_->setIcon(QIcon(":/labeldialogs/movedown.png"));
-  up_->setToolTip(text(engtext::IDS_AUP, "Move up"));
-  down_->setToolTip(text(engtext::IDS_ADOWN, "Move down"));
+  up_->setToolTip(text(engtext::IDS_AUP));
+  down_->setToolTip(text(engtext::IDS_ADOWN));
   auto* moves = new QHBoxLayout;
   moves->addStretch(1);
   moves->addWidget(up_);
@@ -84,8 +79,7 @@ CDlgPrinterConfig::CDlgPrinterConfig(clsPrinters& printers, CSetupData& setup, s
   layout->addLayout(moves);
 
   showAll_ = ui::Named(new QCheckBox(text(engtext::IDS_DLG_SHOWALLDETAILS), this), kShowAll);
-  change_ = ui::Named(new QPushButton(text(engtext::IDS_ADD, "Add") + " / " + text(engtext::IDS_CHANGE, "Change"), this),
-                      kChange);
+  change_ = ui::Named(new QPushButton(text(engtext::IDS_ADD) + " / " + text(engtext::IDS_CHANGE), this), kChange);
   delete_ = ui::Named(new QPushButton(text(engtext::IDS_DELETE), this), kDelete);
   auto* actions = new QHBoxLayout;
   actions->addWidget(showAll_);
@@ -99,8 +93,8 @@ CDlgPrinterConfig::CDlgPrinterConfig(clsPrinters& printers, CSetupData& setup, s
   reason_->setWordWrap(true);
   layout->addWidget(reason_);
 
-  auto* ok = ui::Named(new QPushButton(text(engtext::IDS_OK, "OK"), this), 1);
-  auto* cancel = ui::Named(new QPushButton(text(engtext::IDS_CANCEL, "Cancel"), this), 2);
+  auto* ok = ui::Named(new QPushButton(text(engtext::IDS_OK), this), 1);
+  auto* cancel = ui::Named(new QPushButton(text(engtext::IDS_CANCEL), this), 2);
   ok->setDefault(true);
   auto* closing = new QHBoxLayout;
   closing->addStretch(1);
@@ -124,7 +118,7 @@ CDlgPrinterConfig::CDlgPrinterConfig(clsPrinters& printers, CSetupData& setup, s
   showAll_->blockSignals(false);
   FillPrinterList();
   for (int c = 0; c < kPrinterListDetailColumns; ++c)
-    if (auto* item = list_->horizontalHeaderItem(c)) item->setText(text(kHeaderTexts[c], kHeaderDefaults[c]));
+    if (auto* item = list_->horizontalHeaderItem(c)) item->setText(text(kHeaderTexts[c]));
   PlaceAtStoredRectangle();
   UpdateButtons();
   if (services_.configurationOnly && list_->item(0, 5)->text().isEmpty()) {
@@ -156,10 +150,7 @@ void CDlgPrinterConfig::FillPrinterList() {
   list_->clearContents();
   list_->setColumnCount(columns);
   QStringList headers;
-  for (int c = 0; c < columns; ++c) {
-    const std::u16string t = services_.textOf ? services_.textOf(kHeaderTexts[c]) : std::u16string();
-    headers << (t.empty() ? QString(kHeaderDefaults[c]) : Q(t));
-  }
+  for (int c = 0; c < columns; ++c) headers << Text(kHeaderTexts[c]);
   list_->setHorizontalHeaderLabels(headers);
   for (int row = 0; row < clsPrinters::kSlots; ++row) ShowRow(row);
   list_->resizeColumnsToContents();
@@ -246,7 +237,7 @@ void CDlgPrinterConfig::Change() {
   if (finished) {
     StoreRecord(record, *config);
     ShowRow(r);
-    if (!RememberLastChoice(setup_, settingsFile_, record)) Fail(kSettingsNotWritten);
+    if (!RememberLastChoice(setup_, settingsFile_, record)) Fail(Text(engtext::IDS_SETUP_NOTWRITTEN).toStdU16String());
   }
   list_->resizeColumnsToContents();
   list_->setFocus();
@@ -286,12 +277,13 @@ void CDlgPrinterConfig::ShowAllDetails(bool on) {
 
 void CDlgPrinterConfig::accept() {
   // a save that fails keeps the dialog open with the edits, so that nothing seems stored
-  if (!edits_.Ok()) return Fail(u"The printer configurations could not be saved.");
+  if (!edits_.Ok()) return Fail(Text(engtext::IDS_PRINTERCONFIGSNOTSAVED).toStdU16String());
   tagINIFILE_SETUPDATA& d = setup_.Data();
   d.ShowAllDetails = showAll_->isChecked() ? 1 : 0;
   const QRect at = geometry();
   d.PrinterConfig = {at.x(), at.y(), at.width(), at.height()};
-  if (!setup_.MainTableWriteSetupData(settingsFile_.c_str(), "PrinterConfig")) return Fail(kSettingsNotWritten);
+  if (!setup_.MainTableWriteSetupData(settingsFile_.c_str(), "PrinterConfig"))
+    return Fail(Text(engtext::IDS_SETUP_NOTWRITTEN).toStdU16String());
   QDialog::accept();
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/sql/Sql3If.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 
 namespace designer {
 

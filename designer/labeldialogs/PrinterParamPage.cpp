@@ -15,7 +15,6 @@
 #include <cstring>
 
 #include "PrinterDrivers/framework/codes/Capabilities.h"
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "PrinterDrivers/framework/dialogs/DriverParamsPage.h"
 #include "PrinterDrivers/framework/dialogs/QtDriverWindows.h"
 #include "designer/labeldialogs/PrinterParamRules.h"
@@ -54,27 +53,24 @@ class ModifierButton : public QToolButton {
 CPrpPrinterParamSetup::CPrpPrinterParamSetup(PrinterSetupRecord& record, IPrinterSetupDriver& driver,
                                              QtDriverList* portList, TextOf textOf, QWidget* parent)
     : QWizardPage(parent), record_(record), driver_(driver), portList_(portList), textOf_(std::move(textOf)) {
-  auto text = [this](int id, const char* fallback) {
-    const std::u16string t = textOf_ ? textOf_(id) : std::u16string();
-    return t.empty() ? QString(fallback) : Q(t);
-  };
+  auto text = [this](int id) { return QString::fromStdU16String(textOf_ ? textOf_(id) : std::u16string()); };
   auto* layout = new QGridLayout(this);
-  caption_ = ui::Named(new QLabel(text(engtext::IDS_DRIVERPARAMETERS, "Driver parameters"), this), kParametersCaption);
+  caption_ = ui::Named(new QLabel(text(engtext::IDS_DRIVERPARAMETERS), this), kParametersCaption);
   parameters_ = ui::Named(new QComboBox(this), kParameters);
   parameters_->setEditable(true);
   parameters_->setInsertPolicy(QComboBox::NoInsert);
   parameters_->lineEdit()->setMaxLength(static_cast<int>(kParamTextMax));
-  charTableCaption_ = ui::Named(new QLabel(text(engtext::IDS_CHARTABLE, "Character table"), this), kCharTableCaption);
+  charTableCaption_ = ui::Named(new QLabel(text(engtext::IDS_CHARTABLE), this), kCharTableCaption);
   charTable_ = ui::Named(new QLineEdit(this), kCharTable);
   charTable_->setMaxLength(3);
   charTable_->setValidator(new CharTableValidator(charTable_));
   auto* info = new ModifierButton(this);
   information_ = ui::Named(info, kInformation);
   information_->setIcon(QIcon(":/labeldialogs/information.png"));
-  information_->setToolTip(text(engtext::IDS_EXTRA_INFOBOX, "Information"));
+  information_->setToolTip(text(engtext::IDS_EXTRA_INFOBOX));
   defaults_ = ui::Named(new QToolButton(this), kDefaults);
   defaults_->setIcon(QIcon(":/labeldialogs/defaultsettings.png"));
-  defaults_->setToolTip(text(engtext::IDS_BTNEDITDEFAULTSETTINGS, "Default settings"));
+  defaults_->setToolTip(text(engtext::IDS_BTNEDITDEFAULTSETTINGS));
   frame_ = ui::Named(new QWidget(this), kDriverFrame);
   frame_->setMinimumSize(360, 200);
   layout->addWidget(caption_, 0, 0, 1, 2);
@@ -110,8 +106,8 @@ bool CPrpPrinterParamSetup::LoadDriver() {
   if (loaded_) return true;
   loaded_ = driver_.Load(record_.driverFile);
   if (!loaded_) return false;
-  driver_.Function(subcode::CountryCode, 0);
-  driver_.TextFunction(subcode::DriverParameters, ModelAndParameters(record_.model, record_.driverParams));
+  driver_.Function(&PrinterQuestions::CountryCode, 0);
+  driver_.TextFunction(&PrinterQuestions::DriverParameters, ModelAndParameters(record_.model, record_.driverParams));
   return true;
 }
 
@@ -123,7 +119,7 @@ void CPrpPrinterParamSetup::initializePage() {
   parameters_->clear();
   if (LoadDriver()) {
     PrnWord list = 0;
-    driver_.Function(subcode::ParameterWords, ToPrnWord(&list));
+    driver_.Function(&PrinterQuestions::ParameterWords, ToPrnWord(&list));
     for (const std::u16string& word : DriverKeywords(reinterpret_cast<const char* const*>(list)))
       parameters_->addItem(Q(word.substr(0, 400)));
     if (firstActivation_ && record_.driverParams.empty() && !record_.catalogueParams.empty())
@@ -144,12 +140,12 @@ void CPrpPrinterParamSetup::initializePage() {
 
 void CPrpPrinterParamSetup::ShowDriverDialog() {
   if (!loaded_) return;
-  driver_.TextFunction(subcode::PortText, record_.port);
+  driver_.TextFunction(&PrinterQuestions::PortText, record_.port);
   std::array<PrnWord, kSetupWindowBytes / sizeof(PrnWord)> window{};
   window[0] = static_cast<PrnWord>(kSetupWindowBytes);
   window[1] = portList_ ? DriverWindowWord<IDriverList>(portList_) : 0;
-  driver_.Function(subcode::Capabilities2, ToPrnWord(window.data()));
-  const auto caps = static_cast<std::uint32_t>(driver_.Function(subcode::Capabilities, 0));
+  driver_.Function(&PrinterQuestions::Capabilities2, ToPrnWord(window.data()));
+  const auto caps = static_cast<std::uint32_t>(driver_.Function(&PrinterQuestions::Capabilities, 0));
   if (!(caps & prncap::kOwnParameterDialog)) return;
   QString caption = caption_->text();
   if (const qsizetype dash = caption.indexOf(" - "); dash > 0) caption.truncate(dash);
@@ -162,7 +158,7 @@ void CPrpPrinterParamSetup::ShowDriverDialog() {
   block.parameterText = DriverWindowWord<IDriverHostText>(parameterText_.get());
   block.codePageText = DriverWindowWord<IDriverHostText>(charTableText_.get());
   block.captionText = DriverWindowWord<IDriverHostText>(captionText_.get());
-  if (driver_.Function(subcode::ParameterDialog, ToPrnWord(&block)) == 0) return;
+  if (driver_.Function(&PrinterQuestions::ParameterDialog, ToPrnWord(&block)) == 0) return;
   panelOpen_ = true;
   parameters_->setEnabled(false);
   charTable_->setEnabled(false);
@@ -174,7 +170,7 @@ void CPrpPrinterParamSetup::CloseDriver() {
     close.size = kDriverParamsSize;
     close.close = 1;
     panelOpen_ = false;
-    driver_.Function(subcode::ParameterDialog, ToPrnWord(&close));
+    driver_.Function(&PrinterQuestions::ParameterDialog, ToPrnWord(&close));
   }
   if (loaded_) {
     loaded_ = false;
@@ -213,7 +209,7 @@ void CPrpPrinterParamSetup::InformationClicked(Qt::KeyboardModifiers modifiers) 
     return;
   }
   if (shift || !manufacturerHelp || !manufacturerHelp(record_.manufacturerId))
-    driver_.Function(subcode::InfoDialog, 0);
+    driver_.Function(&PrinterQuestions::InfoDialog, 0);
 }
 
 void CPrpPrinterParamSetup::cleanupPage() { CloseDriver(); }

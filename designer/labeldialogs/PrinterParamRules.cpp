@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 
 namespace designer {
 

@@ -68,7 +68,7 @@ CPrpFormatPrinterSelectPage::CPrpFormatPrinterSelectPage(LabelFormatSession& ses
       printers_(printers),
       defaults_(defaults) {
   auto* grid = new QGridLayout(this);
-  grid->addWidget(Named(new QLabel(host_.QText(engtext::IDS_GRP_PRINTER, "Target printer:"), this), 997), 0, 0);
+  grid->addWidget(Named(new QLabel(host_.QText(engtext::IDS_GRP_PRINTER), this), 997), 0, 0);
   list_ = Named(new QComboBox(this), 961);
   grid->addWidget(list_, 0, 1, 1, 6);
   new_ = Named(new ui::CButtonBitmap(this), 1116);
@@ -80,27 +80,26 @@ CPrpFormatPrinterSelectPage::CPrpFormatPrinterSelectPage(LabelFormatSession& ses
   deleteDefaults_ = Named(new ui::CButtonBitmap(this), 1122);
   printerList_ = Named(new ui::CButtonBitmap(this), 975);
   help_ = Named(new ui::CButtonBitmap(this), 3302);
-  printerData_ = Named(new QPushButton(host_.QText(engtext::IDS_EXTRA_PRINTERDATA, "Printer Data..."), this), 3309);
+  printerData_ = Named(new QPushButton(host_.QText(engtext::IDS_EXTRA_PRINTERDATA), this), 3309);
   // the picture buttons: the picture and the tip say what each does
   const struct {
     QPushButton* button;
     const char* picture;
     int offset, tip;
-    const char* fallback;
-  } pictures[] = {{new_, "newprinter", 12, engtext::IDS_ADD, "New"},
-                  {edit_, "editprinter", 12, engtext::IDS_CHANGE, "Edit"},
-                  {delete_, "deleteprinter", 12, engtext::IDS_DELETE, "Delete"},
-                  {help_, "information", 12, engtext::IDS_EXTRA_INFOBOX, "?"},
-                  {printerList_, "printerlist", 12, engtext::IDSR_RIBBON_PRINTERCONFIG, "Printers"},
-                  {defaultsOff_, "defaultsoff", 12, engtext::IDS_CLEARDEFAULTSETTINGS, "Switch defaults off"},
-                  {useDefaults_, "usedefaults", 12, engtext::IDS_LOADDEFAULTPRINTERPARAM, "Use defaults"},
-                  {saveDefaults_, "savedefaults", 8, engtext::IDS_SAVEDEFAULTPRINTERPARAM, "Save as default"},
-                  {deleteDefaults_, "deletedefaults", 12, engtext::IDS_CLEARDBDEFAULTSETTINGS, "Delete defaults"}};
+  } pictures[] = {{new_, "newprinter", 12, engtext::IDS_ADD},
+                  {edit_, "editprinter", 12, engtext::IDS_CHANGE},
+                  {delete_, "deleteprinter", 12, engtext::IDS_DELETE},
+                  {help_, "information", 12, engtext::IDS_EXTRA_INFOBOX},
+                  {printerList_, "printerlist", 12, engtext::IDSR_RIBBON_PRINTERCONFIG},
+                  {defaultsOff_, "defaultsoff", 12, engtext::IDS_CLEARDEFAULTSETTINGS},
+                  {useDefaults_, "usedefaults", 12, engtext::IDS_LOADDEFAULTPRINTERPARAM},
+                  {saveDefaults_, "savedefaults", 8, engtext::IDS_SAVEDEFAULTPRINTERPARAM},
+                  {deleteDefaults_, "deletedefaults", 12, engtext::IDS_CLEARDBDEFAULTSETTINGS}};
   for (const auto& p : pictures) {
-    p.button->setToolTip(host_.QText(p.tip, p.fallback));
+    p.button->setToolTip(host_.QText(p.tip));
     auto* button = static_cast<ui::CButtonBitmap*>(p.button);
     if (!button->SetPngImage(QStringLiteral(":/labeldialogs/%1.png").arg(p.picture), p.offset, true))
-      button->setText(p.fallback);
+      button->setText(host_.QText(p.tip));
     button->setMinimumSize(32, 26);
   }
   int column = 0;
@@ -109,7 +108,7 @@ CPrpFormatPrinterSelectPage::CPrpFormatPrinterSelectPage(LabelFormatSession& ses
   grid->addWidget(printerList_, 0, 7);
   grid->addWidget(help_, 1, 7);
   grid->addWidget(printerData_, 2, 7);
-  grid->addWidget(Named(new QLabel(host_.QText(engtext::IDS_INFORMATION, "Information"), this), 992), 2, 0);
+  grid->addWidget(Named(new QLabel(host_.QText(engtext::IDS_INFORMATION), this), 992), 2, 0);
   info_ = Named(new QPlainTextEdit(this), 1105);
   info_->setReadOnly(true);
   info_->setMaximumHeight(110);
@@ -265,7 +264,7 @@ void CPrpFormatPrinterSelectPage::SelectPrinter(int position) {
 }
 
 void CPrpFormatPrinterSelectPage::RefreshPrinterDataButton() {
-  const bool dialog = LabelPrinter(session_.Label()).Ask(subcode::PrinterDataDialog) != 0;
+  const bool dialog = LabelPrinter(session_.Label()).PrinterDataDialog() != 0;
   printerData_->setVisible(dialog);
   printerData_->setEnabled(dialog);
 }
@@ -323,7 +322,7 @@ void CPrpFormatPrinterSelectPage::ChangePrinter(bool force) {
   if (busy_) return;
   CLabel& label = session_.Label();
   LabelPrinter printer(label);
-  printer.Ask(subcode::PrinterChanging, reinterpret_cast<std::intptr_t>(this));
+  printer.PrinterChanging(reinterpret_cast<std::intptr_t>(this));
   if (list_->currentIndex() < 0) return;
   busy_ = true;
   tagLABEL_NEW& r = session_.Record();
@@ -368,11 +367,11 @@ void CPrpFormatPrinterSelectPage::ChangePrinter(bool force) {
     properties_->RefreshGapFields();
     if (session_.caps.sensorSupport)
       e.sensor = (r.flags & kLabelContinuous) ? 0 : static_cast<std::uint8_t>(session_.caps.defaultSensor);
-    e.mediaType = static_cast<std::uint8_t>(printer.Ask(subcode::DefaultMediaType));
-    e.printMode = static_cast<std::uint8_t>(printer.Ask(subcode::DefaultPrintMode));
+    e.mediaType = static_cast<std::uint8_t>(printer.DefaultMediaType());
+    e.printMode = static_cast<std::uint8_t>(printer.DefaultPrintMode());
     properties_->RefreshFlipLabel();
     properties_->RefreshPrinterControls(true);
-    printer.Ask(subcode::PrinterChanged, reinterpret_cast<std::intptr_t>(this));
+    printer.PrinterChanged(reinterpret_cast<std::intptr_t>(this));
     session_.LeftOriginFromDriver(lf::Columns(r), r.width);
   }
   if (openedForNewLabel && defaults_) PrinterDefaults(*defaults_, label).TakeIfOn(r.printerNumber, r, e);
@@ -413,8 +412,8 @@ void CPrpFormatPrinterSelectPage::ApplyDriverDefaults(tagLABEL_NEW* record) {
   r.speed = static_cast<std::uint16_t>(session_.SpeedForPrinter(true));
   r.density = static_cast<std::uint16_t>(session_.DensityForPrinter(true));
   if (caps.sensorSupport) e.sensor = continuous ? 0 : static_cast<std::uint8_t>(caps.defaultSensor);
-  e.mediaType = static_cast<std::uint8_t>(printer.Ask(subcode::DefaultMediaType));
-  e.printMode = static_cast<std::uint8_t>(printer.Ask(subcode::DefaultPrintMode));
+  e.mediaType = static_cast<std::uint8_t>(printer.DefaultMediaType());
+  e.printMode = static_cast<std::uint8_t>(printer.DefaultPrintMode());
   if (keepLayout) return;
   const lf::Printable printable = session_.Printable();
   r.width = static_cast<std::uint16_t>(std::min(printable.width, kMaxDefaultSize));
@@ -444,7 +443,7 @@ void CPrpFormatPrinterSelectPage::FillFromLabel() {
   FillPage(*properties_);
   FillPage(*extra_);
   session_.printerPageUpdating = updating;
-  LabelPrinter(session_.Label()).Ask(subcode::PrinterChanged, reinterpret_cast<std::intptr_t>(this));
+  LabelPrinter(session_.Label()).PrinterChanged(reinterpret_cast<std::intptr_t>(this));
 }
 
 std::optional<ui::Refusal> CPrpFormatPrinterSelectPage::CollectPageValues() {
@@ -453,7 +452,7 @@ std::optional<ui::Refusal> CPrpFormatPrinterSelectPage::CollectPageValues() {
     if (auto refusal = sizePage_->Apply()) return refusal;
   // the driver says whether the label is two-sided; the label's view follows
   CLabel& label = session_.Label();
-  const bool twoSided = LabelPrinter(label).Ask(subcode::PageSide, 1) != 0;
+  const bool twoSided = LabelPrinter(label).PageSide(1) != 0;
   lf::SetTwoSided(session_.Record(), twoSided);
   lf::SetTwoSided(label.Record(), twoSided);
   return std::nullopt;
@@ -594,7 +593,7 @@ void CPrpFormatPrinterSelectPage::ShowManufacturerHelp(bool shift) {
   }
   const clsPrinterConfig* p = Slot(slot);
   const std::u16string port = p ? p->Port() : std::u16string();
-  LabelPrinter(session_.Label()).Ask(subcode::InfoDialog, reinterpret_cast<std::intptr_t>(port.c_str()));
+  LabelPrinter(session_.Label()).InfoDialog(reinterpret_cast<std::intptr_t>(port.c_str()));
 }
 
 void CPrpFormatPrinterSelectPage::EditPrinterData() {
@@ -611,7 +610,7 @@ void CPrpFormatPrinterSelectPage::EditPrinterData() {
   tagLBL_LABEL_EXTRAINFO block{};
   CLabel::CopyExtraInfoFromInternalToFileFormat(block, session_.Extra(), 1);
   PrinterDataRequest request{reinterpret_cast<std::intptr_t>(this), &block};
-  if (LabelPrinter(label).Ask(subcode::PrinterDataDialog, reinterpret_cast<std::intptr_t>(&request)) != 0) {
+  if (LabelPrinter(label).PrinterDataDialog(reinterpret_cast<std::intptr_t>(&request)) != 0) {
     CLabel::CopyExtraInfoFromFileFormatToInternal(session_.Extra(), block, 1);
     FillPage(*extra_);
     FillPage(*properties_);

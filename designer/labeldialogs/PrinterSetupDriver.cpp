@@ -2,8 +2,7 @@
 
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/label/model/Label.h"
-#include "engine/printing/driver/Printer.h"
-#include "engine/remote/LabelDriverHost.h"
+#include "engine/printing/job/LabelDriverHost.h"
 
 namespace designer {
 
@@ -13,17 +12,17 @@ bool LabelSetupDriver::Load(const std::u16string& driverFile) {
 }
 
 void LabelSetupDriver::Unload() {
-  if (ILabelDriver* driver = label_.GetDriver(); driver && driver->Host()) driver->Host()->FreeLabelDriver(nullptr);
+  label_.Printer().FreeDriver();
 }
 
-PrnWord LabelSetupDriver::Function(int subCode, PrnWord parameter) {
-  return label_.GetPrinterName(nullptr, subCode, static_cast<std::intptr_t>(parameter));
+PrnWord LabelSetupDriver::Function(Question question, PrnWord parameter) {
+  return (label_.Printer().*question)(nullptr, static_cast<std::intptr_t>(parameter));
 }
 
-PrnWord LabelSetupDriver::TextFunction(int subCode, const std::u16string& text) {
+PrnWord LabelSetupDriver::TextFunction(Question question, const std::u16string& text) {
   std::u16string buffer = text;
   buffer.push_back(u'\0');
-  return label_.GetPrinterName(buffer.data(), subCode, static_cast<std::intptr_t>(buffer.size()));
+  return (label_.Printer().*question)(buffer.data(), static_cast<std::intptr_t>(buffer.size()));
 }
 
 OwnLabelSetupDriver::OwnLabelSetupDriver(CWorkspace* workspace, CSetupData* setup)

@@ -1,11 +1,12 @@
 // The driver the printer parameter page loads to help with the parameters: loaded by its
-// file name into a label's driver host, asked by printer-function sub-code, and unloaded
+// file name into a label's driver host, asked its printer functions by name, and unloaded
 // again. The label is the opener's or one made for the wizard alone.
 #pragma once
 #include <memory>
 #include <string>
 
 #include "PrinterDrivers/framework/PrnIO.h"
+#include "engine/printing/driver/LabelPrinter.h"
 
 class CLabel;
 class CSetupData;
@@ -20,9 +21,9 @@ class IPrinterSetupDriver {
   // The driver host takes base names only, from its driver folder.
   virtual bool Load(const std::u16string& driverFile) = 0;
   virtual void Unload() = 0;
-  virtual PrnWord Function(int subCode, PrnWord parameter) = 0;
-  // A sub-code whose parameter is a text (the driver gets it in its 8-bit form).
-  virtual PrnWord TextFunction(int subCode, const std::u16string& text) = 0;
+  virtual PrnWord Function(Question question, PrnWord parameter) = 0;
+  // A question whose parameter is a text (the driver gets it in its 8-bit form).
+  virtual PrnWord TextFunction(Question question, const std::u16string& text) = 0;
 };
 
 // No driver at all (a wizard run without a label): nothing loads.
@@ -30,8 +31,8 @@ class NoSetupDriver : public IPrinterSetupDriver {
  public:
   bool Load(const std::u16string&) override { return false; }
   void Unload() override {}
-  PrnWord Function(int, PrnWord) override { return 0; }
-  PrnWord TextFunction(int, const std::u16string&) override { return 0; }
+  PrnWord Function(Question, PrnWord) override { return 0; }
+  PrnWord TextFunction(Question, const std::u16string&) override { return 0; }
 };
 
 // Over a label bound to a driver host.
@@ -40,8 +41,8 @@ class LabelSetupDriver : public IPrinterSetupDriver {
   explicit LabelSetupDriver(CLabel& label) : label_(label) {}
   bool Load(const std::u16string& driverFile) override;
   void Unload() override;
-  PrnWord Function(int subCode, PrnWord parameter) override;
-  PrnWord TextFunction(int subCode, const std::u16string& text) override;
+  PrnWord Function(Question question, PrnWord parameter) override;
+  PrnWord TextFunction(Question question, const std::u16string& text) override;
 
  private:
   CLabel& label_;
@@ -55,8 +56,8 @@ class OwnLabelSetupDriver : public IPrinterSetupDriver {
   ~OwnLabelSetupDriver() override;
   bool Load(const std::u16string& driverFile) override { return driver_->Load(driverFile); }
   void Unload() override { driver_->Unload(); }
-  PrnWord Function(int subCode, PrnWord parameter) override { return driver_->Function(subCode, parameter); }
-  PrnWord TextFunction(int subCode, const std::u16string& text) override { return driver_->TextFunction(subCode, text); }
+  PrnWord Function(Question question, PrnWord parameter) override { return driver_->Function(question, parameter); }
+  PrnWord TextFunction(Question question, const std::u16string& text) override { return driver_->TextFunction(question, text); }
   LabelDriverHost& Host() { return *host_; }
   CLabel& Label() { return *label_; }
 

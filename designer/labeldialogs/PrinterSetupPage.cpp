@@ -16,7 +16,7 @@
 #include "designer/labeldialogs/PrinterSetupRecord.h"
 #include "designer/shell/WindowUtils.h"
 #include "engine/core/language/EngineTextIds.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/QtText.h"
 
@@ -49,35 +49,32 @@ CPrpPrinterSetup::CPrpPrinterSetup(PrinterSetupRecord& record, const PrinterMode
     : QWizardPage(parent), record_(record), catalogue_(catalogue), description_(std::move(description)),
       textOf_(std::move(textOf)) {
   filling_ = true;
-  auto text = [this](int id, const char* fallback = "") {
-    const std::u16string t = textOf_ ? textOf_(id) : std::u16string();
-    return t.empty() ? QString(fallback) : Q(t);
-  };
+  auto text = [this](int id) { return QString::fromStdU16String(textOf_ ? textOf_(id) : std::u16string()); };
   auto* layout = new QVBoxLayout(this);
   auto* picture = new QLabel(this);
   picture->setObjectName("picture");
   picture->setPixmap(QPixmap::fromImage(Picture(palette().color(QPalette::Button))));
   layout->addWidget(picture);
   auto* aliasRow = new QHBoxLayout;
-  aliasRow->addWidget(ui::Named(new QLabel(text(engtext::IDS_ALIASNAME, "Alias Name"), this), 1147));
+  aliasRow->addWidget(ui::Named(new QLabel(text(engtext::IDS_ALIASNAME), this), 1147));
   alias_ = ui::Named(new QLineEdit(this), kAlias);
   alias_->setMaxLength(50);
   aliasRow->addWidget(alias_);
   layout->addLayout(aliasRow);
-  own_ = ui::Named(new QRadioButton(text(engtext::IDS_USEORVANEDRIVER, "Orvane Printer Driver"), this), kOwnDriver);
-  spooler_ = ui::Named(new QRadioButton(text(engtext::IDS_USEWINDOWSPRINTER, "Spooler Printer Driver"), this), kSpoolerDriver);
+  own_ = ui::Named(new QRadioButton(text(engtext::IDS_USEORVANEDRIVER), this), kOwnDriver);
+  spooler_ = ui::Named(new QRadioButton(text(engtext::IDS_USEWINDOWSPRINTER), this), kSpoolerDriver);
   layout->addWidget(own_);
   layout->addWidget(spooler_);
-  QString info = text(engtext::IDS_PRINTERDRIVERINFO1, "");
+  QString info = text(engtext::IDS_PRINTERDRIVERINFO1);
   for (int id : {engtext::IDS_PRINTERDRIVERINFO2, engtext::IDS_PRINTERDRIVERINFO3})
-    if (const QString more = text(id, ""); !more.isEmpty()) info += "\n" + more;
+    if (const QString more = text(id); !more.isEmpty()) info += "\n" + more;
   auto* information = ui::Named(new QLabel(info, this), kInformation);
   information->setWordWrap(true);
   layout->addWidget(information);
 
   auto* lists = new QGridLayout;
-  manufacturerCaption_ = ui::Named(new QLabel(text(engtext::IDS_MANUFACTURER, "Manufacturer"), this), 1141);
-  modelCaption_ = ui::Named(new QLabel(text(engtext::IDS_DRIVERMODEL, "Model"), this), 1143);
+  manufacturerCaption_ = ui::Named(new QLabel(text(engtext::IDS_MANUFACTURER), this), 1141);
+  modelCaption_ = ui::Named(new QLabel(text(engtext::IDS_DRIVERMODEL), this), 1143);
   manufacturerList_ = ui::Named(new QListWidget(this), kManufacturers);
   modelList_ = ui::Named(new QListWidget(this), kModels);
   manufacturerList_->setSortingEnabled(true);
@@ -91,16 +88,16 @@ CPrpPrinterSetup::CPrpPrinterSetup(PrinterSetupRecord& record, const PrinterMode
   auto* typeRow = new QHBoxLayout;
   typeRow->addWidget(ui::Named(new QLabel(text(engtext::IDS_PORTTYPE), this), 1148));
   portType_ = ui::Named(new QComboBox(this), kPortType);
-  portType_->addItem(text(engtext::IDS_SPOOLERPORT, "Spooler port"));
-  portType_->addItem(text(engtext::IDS_RAWIP, "TCP/IP"));
-  portType_->addItem(text(engtext::IDS_COMPORT, "Serial port"));
-  portType_->addItem(text(engtext::IDS_PORTFILE, "File"));
+  portType_->addItem(text(engtext::IDS_SPOOLERPORT));
+  portType_->addItem(text(engtext::IDS_RAWIP));
+  portType_->addItem(text(engtext::IDS_COMPORT));
+  portType_->addItem(text(engtext::IDS_PORTFILE));
   typeRow->addWidget(portType_, 1);
   layout->addLayout(typeRow);
 
   // the port controls share one row: hidden ones take no room
   auto* portRow = new QHBoxLayout;
-  portRow->addWidget(ui::Named(new QLabel(text(engtext::IDS_PRINTERPORT, "Printer port"), this), 1145));
+  portRow->addWidget(ui::Named(new QLabel(text(engtext::IDS_PRINTERPORT), this), 1145));
   queues_ = ui::Named(new QComboBox(this), kQueues);
   FillPrinterPortCombo(queues_);
   queues_->model()->sort(0);

@@ -3,7 +3,7 @@
 #include "PrinterDrivers/framework/PortNames.h"
 #include "PrinterDrivers/framework/PortText.h"
 #include "designer/labeldialogs/PrinterSetupRecord.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 
 namespace designer {
 

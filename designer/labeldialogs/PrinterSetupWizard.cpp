@@ -13,10 +13,7 @@ CPS_PrinterSetupSheet::CPS_PrinterSetupSheet(const PrinterSetupRecord& record, c
                                              const PrinterModelCatalogue* catalogue, IPrinterSetupDriver& driver,
                                              TextOf textOf, QWidget* parent)
     : QWizard(parent), record_(record), textOf_(std::move(textOf)) {
-  auto text = [this](int id, const char* fallback) {
-    const std::u16string t = textOf_ ? textOf_(id) : std::u16string();
-    return t.empty() ? QString(fallback) : QString::fromStdU16String(t);
-  };
+  auto text = [this](int id) { return QString::fromStdU16String(textOf_ ? textOf_(id) : std::u16string()); };
   setObjectName("c488");
   setWizardStyle(QWizard::ClassicStyle);
   setOptions(QWizard::NoBackButtonOnStartPage | QWizard::HaveCustomButton1);
@@ -25,13 +22,13 @@ CPS_PrinterSetupSheet::CPS_PrinterSetupSheet(const PrinterSetupRecord& record, c
   setPage(kSetupPage, setup_);
   setPage(kParamPage, param_);
   const bool change = record_.mode == 1;
-  setWindowTitle(change ? text(engtext::IDS_CHANGEPRINTERSETUP, "Change Printer Setup") : text(engtext::IDS_ADD, "Add"));
-  setButtonText(NextButton, text(engtext::IDSR_NEXTRECORD, "Next >"));
-  setButtonText(FinishButton, text(engtext::IDS_FINISH, "Finish"));
-  setButtonText(CancelButton, text(engtext::IDS_CANCEL, "Cancel"));
-  setButtonText(BackButton, text(engtext::IDS_BACK, "< Back"));
+  setWindowTitle(change ? text(engtext::IDS_CHANGEPRINTERSETUP) : text(engtext::IDS_ADD));
+  setButtonText(NextButton, text(engtext::IDSR_NEXTRECORD));
+  setButtonText(FinishButton, text(engtext::IDS_FINISH));
+  setButtonText(CancelButton, text(engtext::IDS_CANCEL));
+  setButtonText(BackButton, text(engtext::IDS_BACK));
   // the first page's Back of change mode, labelled Finish
-  setButtonText(CustomButton1, text(engtext::IDS_FINISH, "Finish"));
+  setButtonText(CustomButton1, text(engtext::IDS_FINISH));
   connect(this, &QWizard::customButtonClicked, this, [this](int which) {
     if (which == CustomButton1) FinishFromFirstPage();
   });

@@ -1,6 +1,6 @@
 #include "designer/shell/CommandLine.h"
 
-#include "engine/core/util/Tokens.h"
+#include "platform/text/Tokens.h"
 #include "platform/text/Codepage.h"
 
 namespace designer {

@@ -15,9 +15,10 @@
 namespace designer {
 namespace {
 
-QString TextOr(const std::function<QString(int)>& textOf, int number, const char* english, const char* suffix = "") {
+// The language's text with the button's arrows; nothing where the language lacks it.
+QString TextWith(const std::function<QString(int)>& textOf, int number, const char* suffix = "") {
   const QString t = textOf(number);
-  return t.isEmpty() ? QString(english) : t + suffix;
+  return t.isEmpty() ? t : t + suffix;
 }
 
 template <class W>
@@ -36,16 +37,15 @@ void AddItem(QListWidget* list, int id, const QString& label) {
 CustomiseDialog::CustomiseDialog(const std::vector<Command>& commands, const std::vector<int>& onToolbar, bool below,
                                  std::function<QString(int)> textOf, QWidget* parent, std::vector<CommandSource> sources)
     : QDialog(parent), commands_(commands), sources_(std::move(sources)) {
-  setWindowTitle(TextOr(textOf, engtext::IDS_OV_AFXBARRES_CUSTOMIZE_QAT, "Customize"));
+  setWindowTitle(TextWith(textOf, engtext::IDS_OV_AFXBARRES_CUSTOMIZE_QAT));
   auto* layout = new QGridLayout(this);
-  layout->addWidget(Tagged(new QLabel(TextOr(textOf, engtext::IDS_CHOOSECOMMANDSFROM, "&Choose commands from:"), this),
-                           "&Choose commands from:"),
-                    0, 0);
+  layout->addWidget(
+      Tagged(new QLabel(TextWith(textOf, engtext::IDS_CHOOSECOMMANDSFROM), this), "&Choose commands from:"), 0, 0);
   source_ = new QComboBox(this);
-  source_->addItem(TextOr(textOf, engtext::IDS_MAINFILEMENUBUTTON_TT, "All Commands"));
+  source_->addItem(TextWith(textOf, engtext::IDS_MAINFILEMENUBUTTON_TT));
   for (const CommandSource& s : sources_) source_->addItem(s.label);
   layout->addWidget(source_, 1, 0);
-  layout->addWidget(Tagged(new QLabel(TextOr(textOf, engtext::IDS_COMMANDS, "C&ommands:"), this), "C&ommands:"), 2, 0);
+  layout->addWidget(Tagged(new QLabel(TextWith(textOf, engtext::IDS_COMMANDS), this), "C&ommands:"), 2, 0);
   available_ = new QListWidget(this);
   toolbar_ = new QListWidget(this);
   Fill(0);
@@ -53,14 +53,14 @@ CustomiseDialog::CustomiseDialog(const std::vector<Command>& commands, const std
     for (const Command& c : commands)
       if (c.id == id) AddItem(toolbar_, c.id, c.label);
   layout->addWidget(available_, 3, 0, 3, 1);
-  auto* add = Tagged(new QPushButton(TextOr(textOf, engtext::IDS_ADD, "&Add >>", " >>"), this), "&Add >>");
-  auto* remove = Tagged(new QPushButton(TextOr(textOf, engtext::IDS_REMOVE, "&Remove", " <<"), this), "&Remove");
-  auto* reset = Tagged(new QPushButton(TextOr(textOf, engtext::IDS_RESET, "Re&set"), this), "Re&set");
+  auto* add = Tagged(new QPushButton(TextWith(textOf, engtext::IDS_ADD, " >>"), this), "&Add >>");
+  auto* remove = Tagged(new QPushButton(TextWith(textOf, engtext::IDS_REMOVE, " <<"), this), "&Remove");
+  auto* reset = Tagged(new QPushButton(TextWith(textOf, engtext::IDS_RESET), this), "Re&set");
   layout->addWidget(add, 3, 1);
   layout->addWidget(remove, 4, 1);
   layout->addWidget(toolbar_, 3, 2, 3, 1);
   layout->addWidget(reset, 6, 2);
-  below_ = Tagged(new QCheckBox(TextOr(textOf, engtext::IDS_SHOWQUITACCESS, "S&how Quick Access Toolbar below the Ribbon"), this),
+  below_ = Tagged(new QCheckBox(TextWith(textOf, engtext::IDS_SHOWQUITACCESS), this),
                   "S&how Quick Access Toolbar below the Ribbon");
   below_->setChecked(below);
   layout->addWidget(below_, 7, 0, 1, 3);

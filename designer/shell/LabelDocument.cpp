@@ -33,8 +33,7 @@
 #include "engine/printing/stores/Printers.h"
 #include "engine/printing/stores/WorkspaceStores.h"
 #include "engine/remote/ExternProg.h"
-#include "engine/remote/LabelDriverHost.h"
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "engine/printing/job/LabelDriverHost.h"
 #include "PrinterDrivers/framework/dialogs/DriverMenu.h"
 #include "PrinterDrivers/framework/dialogs/DriverWindowValues.h"
 #include "platform/file/FileIO.h"
@@ -126,9 +125,9 @@ bool COVNDoc::DriverServiceItem() {
   // asked into a menu of our own, taken out again
   DriverMenuValues menu;
   const auto menuWord = static_cast<std::intptr_t>(DriverWindowWord<IDriverMenu>(&menu));
-  label_->GetPrinterName(nullptr, subcode::AddMenu, menuWord);
+  label_->Printer().AddMenu(menuWord);
   const bool has = menu.Has(kDriverServiceItem);
-  if (!menu.items.empty()) label_->GetPrinterName(nullptr, subcode::RemoveMenu, menuWord);
+  if (!menu.items.empty()) label_->Printer().RemoveMenu(menuWord);
   a = ServiceItemAnswer{true, driver, config, record.printerNumber, printerName, has};
   return has;
 }

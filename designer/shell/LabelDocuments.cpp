@@ -29,7 +29,6 @@
 #include "engine/printing/stores/PrinterConfig.h"
 #include "engine/printing/stores/Printers.h"
 #include "engine/printing/stores/WorkspaceStores.h"
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "platform/file/FileIO.h"
 
 namespace designer {
@@ -101,8 +100,8 @@ LabelDocuments::LabelDocuments(CMainFrame& frame, DesignerStartup& state, Window
       if (f->IsValidField() && f->IsCountField()) s.hasCounterField = true;
     }
     s.smallRotationPossible = label->CheckIfSmallRotatePossible() != 0;
-    s.driverMagStripe = label->GetPrinterName(nullptr, subcode::MagStripeSupport, 0) != 0;
-    s.driverRfid = label->GetPrinterName(nullptr, subcode::RfidSupport, 0) != 0;
+    s.driverMagStripe = label->Printer().MagStripeSupport() != 0;
+    s.driverRfid = label->Printer().RfidSupport() != 0;
     s.driverServiceItem = doc->DriverServiceItem();
     s.showRuler = doc->View() && doc->View()->Ruler().Shown();
     s.showGrid = state_.setup.Data().ShowGrid != 0;
@@ -328,7 +327,7 @@ void LabelDocuments::PrinterFunction40() {
     name = config->Description();
   std::vector<char16_t> buffer(name.begin(), name.end());
   buffer.resize(std::max<std::size_t>(buffer.size(), kPrinterNameAnswerChars) + 1, 0);
-  label->GetPrinterName(buffer.data(), subcode::PausePrinter, 0);
+  label->Printer().PausePrinter(buffer.data(), 0);
   if (state_.message) state_.message(TaskMessage{Text(engtext::IDS_STOPPRINTSENT), Text(engtext::IDS_INFORMATION),
                                                  kIconInformation, kButtonsOk});
 }
@@ -338,7 +337,7 @@ void LabelDocuments::DriverService() {
   CLabel* label = doc ? doc->Label() : nullptr;
   if (!label) return;
   QWidget* owner = doc->View() ? static_cast<QWidget*>(doc->View()) : static_cast<QWidget*>(&frame_);
-  label->GetPrinterName(nullptr, subcode::ServiceDialog, reinterpret_cast<std::intptr_t>(owner));
+  label->Printer().ServiceDialog(reinterpret_cast<std::intptr_t>(owner));
 }
 
 void LabelDocuments::RedrawForClient() {
@@ -385,7 +384,7 @@ void LabelDocuments::UpdateStatusBar(COVNDoc* doc) {
   const clsPrinterConfig* config = printers && slot < 100 ? printers->GetPrinterByIndex(slot) : nullptr;
   if (!config || !config->IsValid()) return;
   char16_t name[kPrinterNameAnswerChars + 1] = {};
-  label->GetPrinterName(name, subcode::PrinterName, kPrinterNameAnswerChars);
+  label->Printer().PrinterName(name, kPrinterNameAnswerChars);
   const std::u16string shown = name[0] ? std::u16string(name) : std::u16string(label->Record().printerName);
   frame_.SetStatusLineText(QString::fromStdU16String(shown), QString::fromStdU16String(config->DriverName()),
                            QString::fromStdU16String(config->Port()));

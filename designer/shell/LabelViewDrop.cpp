@@ -33,7 +33,6 @@
 #include "platform/event/Beep.h"
 #include "platform/gdi/Gdi.h"
 #include "ui/widgets/EditFieldName.h"
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 
 namespace designer {
 namespace {
@@ -149,7 +148,7 @@ bool InsertPictureField(COVNView& view, HBITMAP picture, const std::u16string& p
   }
   std::uint8_t mode = 0, brightness = 0;
   bool dithered = false;
-  if (!label->GetPrinterName(nullptr, subcode::ColourPrinter, 0) && !IsMonochrome(picture) && DitherQuestion()) {
+  if (!label->Printer().ColourPrinter() && !IsMonochrome(picture) && DitherQuestion()) {
     dithered = DitherQuestion()(*label, picture, mode, brightness);
   }
   view.Document().SetModifiedFlag(true);

@@ -3,7 +3,6 @@
 
 #include <memory>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "designer/shell/CommandIds.h"
 #include "designer/shell/LabelDocument.h"
 #include "designer/shell/LabelDocuments.h"
@@ -68,7 +67,7 @@ int LabelViewEditing::RunFieldPropertyEditing(CField* field, int newField) {
   label_->GetGlobalCounters();
   const bool twoSided = label_->IsDoubleSidedLabel();
   if (twoSided) field->Record().valid = 0;
-  label_->GetPrinterName(nullptr, subcode::PageSide, field->IsFieldOnBackSide());
+  label_->Printer().PageSide(field->IsFieldOnBackSide());
   const int changed = ::EditFieldProperties(*field, newField);
   field->Record().valid = 1;
   if (ShowsBackOnly(*label_)) field->MoveFieldToSide(1);

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "designer/shell/CommandIds.h"
 #include "designer/shell/DesignerStartup.h"
 #include "designer/shell/DesignerTextIds.h"
@@ -129,7 +128,7 @@ void LabelViewEditing::Changed() {
 }
 
 bool LabelViewEditing::DriverClaims(int event, QPoint point, bool doubleClick) {
-  if (!label_ || !label_->GetPrinterName(nullptr, subcode::MouseClick, 0)) return false;
+  if (!label_ || !label_->Printer().MouseClick()) return false;
   void* window = reinterpret_cast<void*>(static_cast<std::intptr_t>(view_.winId()) | (doubleClick ? 1 : 0));
   return label_->LetPrinterHandleMouseClick(window, POINT{point.x(), point.y()}, event) == 1;
 }

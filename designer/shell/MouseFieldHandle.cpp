@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <utility>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "designer/shell/FieldGeometry.h"
 #include "engine/core/pages/DualPage.h"
 #include "engine/core/undo/UndoRedo.h"
@@ -143,7 +142,7 @@ void CMouseFieldHandle::BeginSelect(CField* field, POINT p) {
     return;
   }
   if (field->GetLocked()) return;
-  const unsigned caps = static_cast<unsigned>(label_->GetPrinterName(nullptr, subcode::Capabilities2, 0));
+  const unsigned caps = static_cast<unsigned>(label_->Printer().Capabilities2());
   if (field->ImpossibleToPrintField(caps)) {
     pressFlag = false;
     return;
@@ -206,9 +205,9 @@ void CMouseFieldHandle::ChooseSide(CField* field) const {
   if (offset > 0) field->MoveFieldToSide(field->Record().box.left >= offset ? 1 : 0);
 }
 
-int CMouseFieldHandle::DriverAdjust(int subCode, int value) const {
+int CMouseFieldHandle::DriverAdjust(Question question, int value) const {
   int v = value;
-  label_->GetPrinterName(nullptr, subCode, reinterpret_cast<std::intptr_t>(&v));
+  (label_->Printer().*question)(nullptr, reinterpret_cast<std::intptr_t>(&v));
   return v;
 }
 
@@ -231,19 +230,19 @@ void CMouseFieldHandle::MoveSelectedFields(int dx, int dy, bool joinUndo) {
     dx = (dx > 0) - (dx < 0);
     dy = (dy > 0) - (dy < 0);
   }
-  dy = DriverAdjust(subcode::AdjustY, dy);
+  dy = DriverAdjust(&PrinterQuestions::AdjustY, dy);
   bool join = joinUndo;
   for (CField* f : SelectedFields()) {
     if (f->GetLocked()) continue;
-    if (f->GetFieldFont() != -1) label_->GetPrinterName(nullptr, subcode::DriverAligns, f->GetFieldFont());
-    const int fdx = DriverAdjust(subcode::AdjustX, dx);
+    if (f->GetFieldFont() != -1) label_->Printer().DriverAligns(f->GetFieldFont());
+    const int fdx = DriverAdjust(&PrinterQuestions::AdjustX, dx);
     if (fdx == 0 && dy == 0) continue;
     RecordUndo(f, join);
     join = true;
     RECT box = geom::KeepPositive(geom::Offset(Box(f), fdx, dy));
     const int w = box.right - box.left, h = box.bottom - box.top;
-    box.top = DriverAdjust(subcode::AdjustY, box.top);
-    box.left = DriverAdjust(subcode::AdjustX, box.left);
+    box.top = DriverAdjust(&PrinterQuestions::AdjustY, box.top);
+    box.left = DriverAdjust(&PrinterQuestions::AdjustX, box.left);
     box.right = box.left + w;
     box.bottom = box.top + h;
     f->Record().box = box;
@@ -258,7 +257,7 @@ void CMouseFieldHandle::MoveSelectedFields(int dx, int dy, bool joinUndo) {
 int CMouseFieldHandle::SelectFieldsInBand() {
   CFieldList& list = label_->FieldList();
   list.FldUnselectAllFields();
-  const unsigned caps = static_cast<unsigned>(label_->GetPrinterName(nullptr, subcode::Capabilities2, 0));
+  const unsigned caps = static_cast<unsigned>(label_->Printer().Capabilities2());
   int count = 0;
   for (CField* f = list.FldGetFirstField(); f; f = list.FldGetNextField(f)) {
     // fields of a hidden side are not in the band the user sees
@@ -452,8 +451,8 @@ void CMouseFieldHandle::MoveWithArrowKey(int key, bool joinUndo) {
     if (MoveFieldWithMouse(kEnd, main, &rect, to)) {
       RECT box = Box(main);
       const int w = box.right - box.left, h = box.bottom - box.top;
-      box.top = std::max(0, DriverAdjust(subcode::AdjustY, box.top));
-      box.left = std::max(0, DriverAdjust(subcode::AdjustX, box.left));
+      box.top = std::max(0, DriverAdjust(&PrinterQuestions::AdjustY, box.top));
+      box.left = std::max(0, DriverAdjust(&PrinterQuestions::AdjustX, box.left));
       box.right = box.left + w;
       box.bottom = box.top + h;
       main->Record().box = box;

@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/printing/driver/LabelPrinter.h"
 #include "platform/gdi/GdiTypes.h"
 
 class CField;
@@ -87,7 +88,7 @@ class CMouseFieldHandle {
   void RecordUndo(CField* field, bool join);
 
  private:
-  int DriverAdjust(int subCode, int value) const;
+  int DriverAdjust(Question question, int value) const;
   void ChooseSide(CField* field) const;
   bool EditLocked() const { return hooks_.editLock && hooks_.editLock(); }
   void Redraw() const {

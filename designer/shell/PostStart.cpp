@@ -4,7 +4,7 @@
 
 #include "designer/shell/DesignerStartup.h"
 #include "designer/shell/LabelFileKind.h"
-#include "engine/core/util/Paths.h"
+#include "platform/file/Paths.h"
 #include "engine/printing/stores/Passwords.h"
 #include "engine/printing/stores/WorkspaceStores.h"
 #include "platform/file/FileIO.h"

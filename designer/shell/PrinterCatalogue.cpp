@@ -1,6 +1,6 @@
 #include "designer/shell/PrinterCatalogue.h"
 
-#include "engine/core/util/Paths.h"
+#include "platform/file/Paths.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/printing/stores/PrinterConfig.h"
 #include "engine/printing/stores/Printers.h"

@@ -14,7 +14,7 @@
 namespace designer {
 namespace {
 
-// Each control's English text and the text number that replaces it.
+// Each control's English name, which finds it, and the number of the text it shows.
 struct ControlText {
   const char* english;
   int text;
@@ -28,19 +28,13 @@ constexpr ControlText kButtons[] = {
     {"&Help", engtext::IDSR_HELP},
 };
 
-QString WindowListTextOr(const std::function<QString(int)>& textOf, const ControlText& c) {
-  const QString t = textOf(c.text);
-  return t.isEmpty() ? QString(c.english) : t;
-}
-
 }  // namespace
 
 WindowListDialog::WindowListDialog(QMdiArea* area, std::function<QString(int)> textOf, QWidget* parent)
     : QDialog(parent), area_(area) {
-  const QString caption = textOf(engtext::IDS_WINDOWS);
-  setWindowTitle(caption.isEmpty() ? QString("Windows") : caption);
+  setWindowTitle(textOf(engtext::IDS_WINDOWS));
   auto* layout = new QGridLayout(this);
-  auto* label = new QLabel(WindowListTextOr(textOf, kSelect), this);
+  auto* label = new QLabel(textOf(kSelect.text), this);
   label->setProperty("english", kSelect.english);
   list_ = new QListWidget(this);
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -49,7 +43,7 @@ WindowListDialog::WindowListDialog(QMdiArea* area, std::function<QString(int)> t
   layout->addWidget(list_, 1, 0, static_cast<int>(std::size(kButtons)), 1);
   int row = 1;
   for (const ControlText& c : kButtons) {
-    auto* button = new QPushButton(WindowListTextOr(textOf, c), this);
+    auto* button = new QPushButton(textOf(c.text), this);
     button->setProperty("english", c.english);
     layout->addWidget(button, row++, 1);
     const QString english = c.english;

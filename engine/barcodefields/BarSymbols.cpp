@@ -6,22 +6,11 @@
 #include "engine/label/barcode/SymbolModules.h"
 #include "engine/barcodefields/Fld1DBar.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
-#include "engine/printing/driver/Printer.h"
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"
 
 namespace symbols {
-
-CPrinter& HostFor(CFld1DBar& field) {
-  CLabel* label = field.GetLabel();
-  if (label && label->GetDriver())
-    if (CPrinter* host = label->GetDriver()->Host()) return *host;
-  // Without a driver the service draws with the engine's own defaults.
-  thread_local CPrinter own;
-  return own;
-}
 
 int BarcodeLengthDots(CFld1DBar& field, int barType, const std::u16string& data, int humanReadable) {
   const tagLABEL_BARCODE& bar = field.Bar();
@@ -51,7 +40,7 @@ int BarcodeLengthDots(CFld1DBar& field, int barType, const std::u16string& data,
 
 int QuietZones(CFld1DBar& field, int barType) {
   const tagLABEL_BARCODE& bar = field.Bar();
-  return HostFor(field).GetQuietZones(LetterOf(barType), bar.moduleWidth, 1, bar.printAsBitmap);
+  return field.Printer().QuietZones(LetterOf(barType), bar.moduleWidth, 1, bar.printAsBitmap);
 }
 
 SIZE DataBarSize(CFld1DBar& field, const std::string& data) {
@@ -94,6 +83,6 @@ bool ModuleContentOk(int barType, const std::string& data) {
   return false;
 }
 
-int DrawSymbol(CFld1DBar& field, const tagBARCODEINFO& info) { return HostFor(field).pSrvBarcode(&info); }
+int DrawSymbol(CFld1DBar& field, const tagBARCODEINFO& info) { return field.Printer().DrawBarcode(info); }
 
 }  // namespace symbols

@@ -7,14 +7,11 @@
 #include "PrinterDrivers/framework/DriverRecords.h"
 
 class CFld1DBar;
-class CPrinter;
 
 namespace symbols {
 
 // The bar type's drawing letter ('d' for 100 ... '|' for 124).
 inline int LetterOf(int barType) { return barType - 100 + 'd'; }
-// The driver host of the field's label, or a host without a driver.
-CPrinter& HostFor(CFld1DBar& field);
 // The symbol length in printer dots at the field's module width and ratio, without quiet
 // zones; 0 when it cannot be measured.
 int BarcodeLengthDots(CFld1DBar& field, int barType, const std::u16string& data, int humanReadable);

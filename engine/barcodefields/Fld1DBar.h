@@ -99,7 +99,6 @@ class CFld1DBar : public CFieldCopies<CFld1DBar> {
   // The field being drawn prints data that changes from label to label (a serial, a
   // database value): its picture is sent on every label, never left to the driver to repeat.
   void NoteChangingDataPrinted();
-  int Query(int subCode, std::intptr_t parameter = 0) const;
   int FieldHasVariableFilePart() override { return 1; }
   int CheckIfChangePropertiesDuringSizing() override { return 1; }
   int IsPrinterEmbedded() override { return !bar_.printAsBitmap; }

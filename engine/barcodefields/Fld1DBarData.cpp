@@ -6,19 +6,18 @@
 #include <cstring>
 
 #include "PrinterDrivers/framework/DriverRecords.h"
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/label/barcode/BarTypes.h"
 #include "engine/barcodefields/Fld1DBar.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/core/language/Language.h"
 #include "engine/core/setup/SetupBlock.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/content/TestDataScope.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/content/LabelDbValues.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "engine/label/content/LabelVariable.h"
 #include "engine/label/content/LabelVariablesIO.h"
 #include "engine/label/model/SdkCommon.h"
@@ -190,15 +189,15 @@ std::u16string CFld1DBar::GetVisibleBarcodeContent() {
   std::u16string data(View(bar_.content));
   if (context.expandDates) data = context.expandDates(data);
   if (label_) {
-    label_->GetPrinterName(nullptr, subcode::BarcodeRecord, reinterpret_cast<std::intptr_t>(&bar_));
+    label_->Printer().BarcodeRecord(reinterpret_cast<std::intptr_t>(&bar_));
     char16_t mask[kBarTextChars] = {};
     CopyTo(mask, View(bar_.format));
-    label_->GetPrinterName(mask, subcode::FieldMask, kBarTextChars);
+    label_->Printer().FieldMask(mask, kBarTextChars);
     std::u16string room = data;
     room.push_back(0);
     PRNIO_TEXTRECORD record;
     record.word[PRNIO_TEXTRECORD::kTextWord] = ToPrnWord(room.data());
-    label_->GetPrinterName(nullptr, subcode::VisibleData, reinterpret_cast<std::intptr_t>(&record));
+    label_->Printer().VisibleData(reinterpret_cast<std::intptr_t>(&record));
     data.assign(room.c_str());
   }
   return data.empty() ? u"0" : data;

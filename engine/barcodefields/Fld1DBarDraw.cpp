@@ -2,7 +2,6 @@
 // or mirrored as the field asks, and drawn into the field box on screen.
 #include <algorithm>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/BarSymbols.h"
 #include "engine/label/barcode/BarTypes.h"
 #include "engine/core/util/FixedText.h"
@@ -11,7 +10,7 @@
 #include "engine/barcodefields/SymbolPicture.h"
 #include "engine/core/graphics/GraphUtils.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"
@@ -161,9 +160,9 @@ int CFld1DBar::DrawBarcode(HDC dc, const RECT& box, int rot, int printingDisable
   barcheck::Context context = CheckContext();
   std::u16string data = VisibleContent();
   if (!bar_.printAsBitmap && label_) {
-    label_->GetPrinterName(nullptr, subcode::SelectColour, rec_.headNumber);
+    label_->Printer().SelectColour(rec_.headNumber);
     std::u16string mask(View(bar_.format));
-    label_->GetPrinterName(mask.data(), subcode::FieldMask, 0);
+    label_->Printer().FieldMask(mask.data(), 0);
   }
   HBITMAP picture = nullptr;
   RECT symbolBox = box;

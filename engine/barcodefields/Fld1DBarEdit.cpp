@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "PrinterDrivers/framework/DriverRecords.h"
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/labelif/DataSource.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/label/barcode/BarTypes.h"
@@ -12,7 +11,7 @@
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/setup/SetupBlock.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 
 using fixedtext::Store;
 using fixedtext::View;
@@ -91,16 +90,16 @@ void CFld1DBar::CopyToOther(int mode, char16_t* text, int capacity, int* counter
   Copy(text, data, std::size_t(std::max(capacity, 0)));
   if (label_ && text && capacity > 0) {
     // the driver may adjust what is copied: colour, mask, name, then the data itself
-    label_->GetPrinterName(nullptr, subcode::SelectColour, rec_.headNumber);
+    label_->Printer().SelectColour(rec_.headNumber);
     char16_t mask[kBarTextChars] = {};
     std::copy_n(bar_.format, kBarTextChars, mask);
-    label_->GetPrinterName(mask, subcode::FieldMask, kBarTextChars);
+    label_->Printer().FieldMask(mask, kBarTextChars);
     char16_t name[kFieldNameChars] = {};
     std::copy_n(rec_.name, kFieldNameChars, name);
-    label_->GetPrinterName(name, subcode::FieldName, kFieldNameChars);
+    label_->Printer().FieldName(name, kFieldNameChars);
     PRNIO_TEXTRECORD record;
     record.word[PRNIO_TEXTRECORD::kTextWord] = ToPrnWord(text);
-    label_->GetPrinterName(nullptr, subcode::TextRecord, reinterpret_cast<std::intptr_t>(&record));
+    label_->Printer().TextRecord(reinterpret_cast<std::intptr_t>(&record));
   }
   if (!IsAutonum()) AddOtherFieldFormatToBuffer(bar_.format);
 }

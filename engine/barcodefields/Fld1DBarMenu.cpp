@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "PrinterDrivers/framework/codes/Capabilities.h"
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/label/barcode/BarTypes.h"
 #include "engine/barcodefields/Fld1DBar.h"
 #include "engine/label/model/Label.h"
@@ -98,11 +97,11 @@ void CFld1DBar::FixBarwidthMenu(void* window, void* menu, int counter, tagBARWID
     int driverType = CompatibleBarcodeType(type);
     if (driverType == kCode39Mod10) driverType = kCode39;
     std::intptr_t record[4] = {reinterpret_cast<std::intptr_t>(menu), driverType, bar_.ratio, counter};
-    label_->GetPrinterName(nullptr, subcode::WidthMenu, reinterpret_cast<std::intptr_t>(record));
+    label_->Printer().WidthMenu(reinterpret_cast<std::intptr_t>(record));
     if (m.ratioEnabled) {
-      label_->GetPrinterName(nullptr, subcode::BarcodeRecord, reinterpret_cast<std::intptr_t>(&bar_));
-      label_->GetPrinterName(nullptr, subcode::BarcodeMenu, reinterpret_cast<std::intptr_t>(menu));
-      label_->GetPrinterName(nullptr, subcode::RatioMenu, reinterpret_cast<std::intptr_t>(window));
+      label_->Printer().BarcodeRecord(reinterpret_cast<std::intptr_t>(&bar_));
+      label_->Printer().BarcodeMenu(reinterpret_cast<std::intptr_t>(menu));
+      label_->Printer().RatioMenu(reinterpret_cast<std::intptr_t>(window));
     }
   }
   // each item shows its width alone, a bitmap EAN or UPC item the sample's size as well

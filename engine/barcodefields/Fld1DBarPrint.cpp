@@ -3,15 +3,14 @@
 // nothing unnoticed.
 #include <algorithm>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "engine/barcodefields/BarSymbols.h"
 #include "engine/label/barcode/BarTypes.h"
 #include "engine/label/barcode/BarUtils.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/barcodefields/Fld1DBar.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
-#include "engine/printing/driver/Printer.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"
@@ -50,7 +49,7 @@ CFld1DBar::PrintedData CFld1DBar::DataAsPrinted(const char16_t* text, int dataFi
     if (hasDates) {
       std::u16string probe = out.sent;
       probe.resize(301, u'\0');
-      printerDates = symbols::HostFor(*this).exPrinterSupportDateField(128, 1, probe.data(), 0);
+      printerDates = Printer().SupportsDateFieldEx(prncap::kBarcodeDateFields, 1, probe.data(), 0);
     }
     if (!printerDates) out.sent = context.expandDates ? context.expandDates(out.sent) : out.sent;
     if (printerDates) out.final = true;
@@ -119,10 +118,10 @@ int CFld1DBar::BarPrint(RECT* box, const char16_t* text, int dataFinal, PrintedD
   if (!checked && enabled && !CheckPrinted(form.PrintedForm(), &asPrinted)) return 0;
   std::u16string& data = form.sent;
   const bool final = form.final;
-  if (sscc && enabled) label_->GetPrinterName(nullptr, subcode::VariableField, 0);
+  if (sscc && enabled) label_->Printer().VariableField();
   if (!final) {
     std::u16string mask(View(bar_.format));
-    label_->GetPrinterName(mask.data(), subcode::FieldMask, 0);
+    label_->Printer().FieldMask(mask.data(), 0);
   }
   if (bar_.alignment != 0) {
     RECT aligned{};
@@ -130,7 +129,7 @@ int CFld1DBar::BarPrint(RECT* box, const char16_t* text, int dataFinal, PrintedD
     *box = LinearBarPrintToDots(label_, aligned);
   }
   if (!final) {
-    if (enabled) label_->GetPrinterName(nullptr, subcode::VariableField, 0);
+    if (enabled) label_->Printer().VariableField();
     data = std::move(form.printed);
   }
   if (bar_.barType == kAiEan128 && !bar_.printAsBitmap && data.size() > 1) {
@@ -138,7 +137,7 @@ int CFld1DBar::BarPrint(RECT* box, const char16_t* text, int dataFinal, PrintedD
     char readable[OVBAR_HUMAN_READABLE_BUFFER] = {};
     OVBar_MakeHumanReadableEAN128(readable, narrow.c_str(), 1, 0);
     std::u16string wide = plat::AnsiToUtf16(readable);
-    label_->GetPrinterName(wide.data(), subcode::HumanReadable, 0);
+    label_->Printer().HumanReadable(wide.data(), 0);
   }
   if (!enabled) return 1;
   // what is sent is the data checked above: the final form, or the form as printed
@@ -166,7 +165,7 @@ int CFld1DBar::prnBarCode(RECT* box, const char16_t* text, const barcheck::Conte
   const barcheck::Context& context = checkedIn ? *checkedIn : *own;
   const int rot = rotation();
   if (!bar_.printAsBitmap) {
-    label_->GetPrinterName(nullptr, subcode::IncludeCheckDigit, bar_.includeCheckDigit);
+    label_->Printer().IncludeCheckDigit(bar_.includeCheckDigit);
     const char16_t* sent = given;
     std::u16string variable;
     if (bar_.dataSource == kDataVariable) {

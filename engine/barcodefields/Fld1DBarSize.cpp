@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/BarContent.h"
 #include "engine/label/barcode/BarTypes.h"
 #include "engine/core/util/FixedText.h"
@@ -11,8 +10,7 @@
 #include "engine/barcodefields/BarSymbols.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
-#include "engine/printing/driver/Printer.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/QuarterTurn.h"
@@ -81,13 +79,13 @@ int CFld1DBar::GetNormalBarCodeWidth(int barType, const std::u16string& content,
   int humanReadable = CheckIfBarHasHumanReadable();
   if (quiet && (barType == kEan13 || barType == kUpcA || barType == kUpcE)) humanReadable = 0;
   int width = 0;
-  CPrinter* host = label_ && label_->GetDriver() ? label_->GetDriver()->Host() : nullptr;
-  if (bar_.printAsBitmap || quiet || !host || !host->DriverLoaded()) {
+  const LabelPrinter printer = Printer();
+  if (bar_.printAsBitmap || quiet || !printer.DriverLoaded()) {
     const int dots = PictureLengthDots(barType, data);
     width = label_ ? label_->ConvertBarlengthFromPrinterToMM10(dots, rotation) : dots;
   } else {
-    label_->GetPrinterName(nullptr, subcode::Rotation, rotation);
-    width = host->IO_GetBarCodeWidth(barType, bar_.ratio, bar_.moduleWidth, humanReadable, data.c_str());
+    printer.Rotation(rotation);
+    width = printer.BarCodeWidth(barType, bar_.ratio, bar_.moduleWidth, humanReadable, data.c_str());
     if (width == 0) {
       const int dots = symbols::BarcodeLengthDots(*this, barType, data, humanReadable);
       width = label_->ConvertBarlengthFromPrinterToMM10(dots, rotation);
@@ -114,8 +112,7 @@ int CFld1DBar::PictureLengthDots(int barType, const std::u16string& data) {
 int CFld1DBar::CalcHeightOfBarcode(int eanFlag) {
   const int type = CompatibleBarcodeType(bar_.barType);
   int height = 0;
-  CPrinter* host = label_ && label_->GetDriver() ? label_->GetDriver()->Host() : nullptr;
-  const bool native = !bar_.printAsBitmap && host && host->DriverLoaded();
+  const bool native = !bar_.printAsBitmap && Printer().DriverLoaded();
   if (!native) {
     if (type == kDataBar) {
       height = symbols::DataBarHeight(*this);
@@ -183,7 +180,7 @@ int CFld1DBar::ResizeModifiedBarField(int force, const char16_t* data) {
   quarterturn::SetDepthAcross(rec_.box, rotation(), height);
   if (!bar_.printAsBitmap && (bar_.barType == kUpcA || bar_.barType == kUpcE) && label_) {
     int positions[3] = {bar_.upcNumberSystemPos, bar_.upcCheckDigitPos, bar_.barType};
-    if (label_->GetPrinterName(nullptr, subcode::UpcPositions, reinterpret_cast<std::intptr_t>(positions))) {
+    if (label_->Printer().UpcPositions(reinterpret_cast<std::intptr_t>(positions))) {
       bar_.upcNumberSystemPos = std::uint8_t(positions[0]);
       bar_.upcCheckDigitPos = std::uint8_t(positions[1]);
     }
@@ -364,15 +361,15 @@ void CFld1DBar::UpdatePosOfLinkedFields() {
 
 int CFld1DBar::SkipAddonBarcodeSendTogetherWithMother() {
   if (!label_ || !AllowBarcodeToBeLinked() || bar_.printAsBitmap) return 0;
-  if (label_->GetPrinterName(nullptr, subcode::AddonSelf, 0)) return 0;
-  if (!label_->GetPrinterName(nullptr, subcode::AddonWithMain, 0)) return 0;
+  if (label_->Printer().AddonSelf()) return 0;
+  if (!label_->Printer().AddonWithMain()) return 0;
   return FindAddonMother() != nullptr;
 }
 
 int CFld1DBar::SendAddonChildField() {
   if (!label_ || bar_.printAsBitmap || !rec_.name[0] || AllowBarcodeToBeLinked()) return 0;
   const BarType* type = Find(bar_.barType);
-  if (!type || !type->mother || !label_->GetPrinterName(nullptr, subcode::AddonWithMain, 0)) return 0;
+  if (!type || !type->mother || !label_->Printer().AddonWithMain()) return 0;
   for (CField* f = label_->FieldList().FldGetFirstField(); f; f = label_->FieldList().FldGetNextField(f)) {
     auto* addon = dynamic_cast<CFld1DBar*>(f);
     // only an add-on that does not print by itself, so that it is sent once
@@ -381,11 +378,11 @@ int CFld1DBar::SendAddonChildField() {
       continue;
     const bool twoSided = (label_->Data().rec.flags & kLabelDoubleSided) != 0;
     const bool otherSide = twoSided && addon->IsFieldOnBackSide() != IsFieldOnBackSide();
-    if (otherSide) label_->GetPrinterName(nullptr, subcode::PageSide, addon->IsFieldOnBackSide() ? 1 : 0);
+    if (otherSide) label_->Printer().PageSide(addon->IsFieldOnBackSide() ? 1 : 0);
     std::u16string content(View(addon->Bar().content));
     content.push_back(0);
-    label_->GetPrinterName(content.data(), subcode::AddonData, 0);
-    if (otherSide) label_->GetPrinterName(nullptr, subcode::PageSide, IsFieldOnBackSide() ? 1 : 0);
+    label_->Printer().AddonData(content.data(), 0);
+    if (otherSide) label_->Printer().PageSide(IsFieldOnBackSide() ? 1 : 0);
     return 1;
   }
   return 0;

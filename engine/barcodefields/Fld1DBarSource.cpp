@@ -2,7 +2,6 @@
 // names or a formula), a database server and label variables.
 #include <algorithm>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/label/barcode/BarTypes.h"
 #include "engine/label/barcode/BarUtils.h"
@@ -77,12 +76,12 @@ void RemoveLineEnds(std::u16string& text) {
 
 void CFld1DBar::SendCounterNotices(int value, bool withNext) {
   if (!label_ || rec_.printDisabled) return;
-  label_->GetPrinterName(nullptr, subcode::VariableField, 0);
+  label_->Printer().VariableField();
   // The counter settings go where the counting is drawn here or done by the printer.
   const bool printerCounts = label_->Data().job.printerCounters > 0;
   if (!bar_.printAsBitmap && !printerCounts) return;
   SendCounterSettings(bar_);
-  if (withNext) label_->GetPrinterName(nullptr, subcode::BeforeField, value);
+  if (withNext) label_->Printer().BeforeField(value);
 }
 
 int CFld1DBar::CopyAutoBARInfoFromOtherField(const char16_t* reference) {

@@ -5,14 +5,13 @@
 #include <cstdio>
 #include <limits>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/label/barcode/BarTypes.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/core/counter/CountFnc.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/label/content/Depend.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
 #include "platform/text/Codepage.h"
 
@@ -243,7 +242,7 @@ int CFldAutonumBarcode::Print(HDC, RECT* box, int) {
   auto printable = [this](const char16_t* data) {
     if (!IsFieldDisabled() && !CheckPrintableData(data, 0)) return false;
     if (bar_.dataSource == kDataFixed && !(bar_.hibcFlags & kFromDatabase) && label_->Data().printing)
-      label_->GetPrinterName(nullptr, subcode::FixedData, 0);
+      label_->Printer().FixedData();
     return true;
   };
   TakeDataFromNamedField();
@@ -259,15 +258,15 @@ int CFldAutonumBarcode::Print(HDC, RECT* box, int) {
   if (PrintIndex() > 0) UpdateDependentsWithText(text);
   if (!printable(text)) return 0;
   if (IsFieldDisabled()) return 1;
-  label_->GetPrinterName(nullptr, subcode::SelectColour, rec_.headNumber);
-  label_->GetPrinterName(nullptr, subcode::VariableField, 0);
+  label_->Printer().SelectColour(rec_.headNumber);
+  label_->Printer().VariableField();
   // a job the printer counts itself, or a picture, gets the counter's settings
   if (job.printerSerialises || bar_.printAsBitmap) SendCounterSettings(bar_);
   if (SkipAddonBarcodeSendTogetherWithMother()) return 1;
-  label_->GetPrinterName(nullptr, subcode::BarcodeRecord, reinterpret_cast<std::intptr_t>(&bar_));
+  label_->Printer().BarcodeRecord(reinterpret_cast<std::intptr_t>(&bar_));
   std::u16string mask(View(bar_.format));
-  label_->GetPrinterName(mask.data(), subcode::FieldMask, 0);
-  if (IsColorGivenInRGB()) label_->GetPrinterName(nullptr, subcode::RgbColour, std::intptr_t(GetRGBcolor(0)));
+  label_->Printer().FieldMask(mask.data(), 0);
+  if (IsColorGivenInRGB()) label_->Printer().RgbColour(std::intptr_t(GetRGBcolor(0)));
   // the printer's own date escapes, or the text expanded here, as for a plain barcode
   return StandarBarPrint(box, text, 0);
 }

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "PrinterDrivers/framework/codes/Capabilities.h"
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/BarText.h"
 #include "engine/core/labelif/DataSource.h"
 #include "engine/label/barcode/BarTypes.h"
@@ -18,9 +17,8 @@
 #include "engine/label/model/FieldFactory.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/printer/FieldDots.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "engine/label/barcode/Ean128.h"
-#include "engine/printing/driver/Printer.h"
 
 using fixedtext::Store;
 using fixedtext::View;
@@ -74,19 +72,19 @@ CFldBarcode::OtherSources CFldBarcode::FindOtherSources() {
 
 int CFldBarcode::PrintFromOtherFields(RECT* box, bool enabled, const OtherSources& o) {
   if (o.automatic) {
-    if (enabled) label_->GetPrinterName(nullptr, subcode::VariableField, 0);
+    if (enabled) label_->Printer().VariableField();
     // the mask of a single counter source; several sources have none the printer could use
     char16_t content[kBarTextChars] = {}, mask[kBarTextChars] = {};
     CField* source = label_->Depend().FieldAt(o.index);
     if (!o.concatenated && source) source->GetFieldContentAndFormat(content, mask, 0);
-    label_->GetPrinterName(mask, subcode::FieldMask, 0);
+    label_->Printer().FieldMask(mask, 0);
     // a copy of a counter in a job the printer counts itself counts with it
     if (enabled && label_->Data().job.printerSerialises)
       if (auto* counter = dynamic_cast<CFldAutonumBarcode*>(source)) SendCounterSettings(counter->Bar());
   } else if (enabled && (o.gotData || NamesDriverVariable(View(bar_.name)))) {
     std::u16string names = ExtractOtherFieldName(bar_.name);
     names.push_back(0);
-    label_->GetPrinterName(names.data(), subcode::VariableField, 0);
+    label_->Printer().VariableField(names.data(), 0);
   }
   // the sources' masks that counters left while printing become the mask the driver gets
   const std::u16string_view sourceMasks = View(label_->Data().otherFieldFormats);
@@ -109,8 +107,8 @@ int CFldBarcode::FetchFromDatabase(RECT* box, bool enabled) {
 }
 
 void CFldBarcode::SendDatabaseMarks(bool enabled) {
-  if (enabled) label_->GetPrinterName(nullptr, subcode::VariableField, 0);
-  label_->GetPrinterName(nullptr, subcode::BarcodeRecord, reinterpret_cast<std::intptr_t>(&bar_));
+  if (enabled) label_->Printer().VariableField();
+  label_->Printer().BarcodeRecord(reinterpret_cast<std::intptr_t>(&bar_));
   if (!enabled || !bar_.printAsBitmap) return;
   std::intptr_t* block = label_->Data().job.counterSettings;
   std::fill(block, block + 4, 0);
@@ -124,7 +122,7 @@ int CFldBarcode::Print(HDC, RECT* box, int) {
   // fixed data as the printer's own barcode: a band that writes nothing for it (a driver's
   // scan pass) needs none of its print
   if (source == kDataFixed && !bar_.printAsBitmap && !IsFieldDisabled() &&
-      label_->GetPrinterName(nullptr, subcode::BandPrinterBarcode, 0))
+      label_->Printer().BandPrinterBarcode())
     return 1;
   std::u16string content(View(bar_.content));
   const barcheck::Context context = CheckContext();
@@ -161,19 +159,19 @@ int CFldBarcode::Print(HDC, RECT* box, int) {
   }
 
   if (IsColorGivenInRGB() && CanFieldHaveColorValueAsRGB())
-    label_->GetPrinterName(nullptr, subcode::RgbColour, std::intptr_t(GetRGBcolor(0)));
+    label_->Printer().RgbColour(std::intptr_t(GetRGBcolor(0)));
   else
-    label_->GetPrinterName(nullptr, subcode::SelectColour, rec_.headNumber);
+    label_->Printer().SelectColour(rec_.headNumber);
   const bool printerVariable = GetPrinterVariable() != 0;
-  if (printerVariable && enabled) label_->GetPrinterName(nullptr, subcode::VariableField, 0);
+  if (printerVariable && enabled) label_->Printer().VariableField();
   pendingMask_.clear();
   switch (source) {
     case kDataFixed:
       if (!(bar_.hibcFlags & kFromDatabase) && !datesExpanded && !printerVariable)
-        label_->GetPrinterName(nullptr, subcode::FixedData, 0);
+        label_->Printer().FixedData();
       break;
     case kDataOperator:
-      if (!printerVariable && enabled) label_->GetPrinterName(nullptr, subcode::VariableField, 0);
+      if (!printerVariable && enabled) label_->Printer().VariableField();
       break;
     case kDataOtherFields:
       // printed as the label's refresh left it; the rebuild serves the fields that follow
@@ -188,7 +186,7 @@ int CFldBarcode::Print(HDC, RECT* box, int) {
   }
   if (!pendingMask_.empty()) {
     if (counters && enabled) SendCounterBlock();
-    label_->GetPrinterName(pendingMask_.data(), subcode::FieldMask, 0);
+    label_->Printer().FieldMask(pendingMask_.data(), 0);
     pendingMask_.clear();
   }
   if (!enabled) return 1;
@@ -239,12 +237,11 @@ int CFldBarcode::CheckIfFieldDataChangesDuringPrint() {
   }
   if (HasFieldAutomaticData()) {
     // date escapes change unless the printer fills them itself
-    ILabelDriver* driver = label_ ? label_->GetDriver() : nullptr;
-    CPrinter* host = driver ? driver->Host() : nullptr;
-    if (!host) return 1;
+    const LabelPrinter printer = Printer();
+    if (!printer.HasHost()) return 1;
     std::u16string data(View(bar_.content));
     data.resize(kBarTextChars, u'\0');
-    if (!host->PrinterSupportDateField(prncap::kDateFields, 0, data.data(), int(data.size()))) return 1;
+    if (!printer.SupportsDateField(prncap::kDateFields, 0, data.data(), int(data.size()))) return 1;
   }
   if (!CheckIfBarcodeIsAiSerial() || !label_) return 0;
   int step = 0;
@@ -271,7 +268,7 @@ void CFldBarcode::UpdateFieldFormatFromOther(const char16_t* name, const char16_
   if (mask.size() < kBarTextChars) Store(bar_.format, mask);
 }
 
-int CFldBarcode::ImpossibleToPrintField() { return ImpossibleToPrintField(unsigned(Query(subcode::Capabilities2))); }
+int CFldBarcode::ImpossibleToPrintField() { return ImpossibleToPrintField(unsigned(Printer().Capabilities2())); }
 
 int CFldBarcode::ImpossibleToPrintField(unsigned answer) {
   return (answer & kCannotPrint) == kCannotPrint ? 1 : 0;

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "PrinterDrivers/framework/codes/Capabilities.h"
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/labelif/CountingReasons.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/label/barcode/BarTypes.h"
@@ -12,8 +11,7 @@
 #include "engine/barcodefields/FldBarcode.h"
 #include "engine/label/content/Depend.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
-#include "engine/printing/driver/Printer.h"
+#include "engine/printing/driver/LabelDriver.h"
 
 using fixedtext::View;
 using namespace bartypes;
@@ -22,16 +20,7 @@ namespace {
 
 bool MultiUp(const tagLABEL_NEW& record) { return record.columns > 1 || record.rows > 1; }
 
-CPrinter* Host(CLabel* label) {
-  ILabelDriver* driver = label ? label->GetDriver() : nullptr;
-  return driver ? driver->Host() : nullptr;
-}
-
 }  // namespace
-
-int CFld1DBar::Query(int subCode, std::intptr_t parameter) const {
-  return label_ ? label_->GetPrinterName(nullptr, subCode, parameter) : 0;
-}
 
 void CFld1DBar::FillCounterSettings(const tagLABEL_BARCODE& c) {
   if (!label_) return;
@@ -45,8 +34,7 @@ void CFld1DBar::FillCounterSettings(const tagLABEL_BARCODE& c) {
 
 void CFld1DBar::SendCounterBlock() {
   if (label_)
-    label_->GetPrinterName(nullptr, subcode::CounterRecord,
-                           reinterpret_cast<std::intptr_t>(label_->Data().job.counterSettings));
+    label_->Printer().CounterRecord(reinterpret_cast<std::intptr_t>(label_->Data().job.counterSettings));
 }
 
 void CFld1DBar::NoteChangingDataPrinted() {
@@ -59,13 +47,13 @@ void CFld1DBar::SendCounterSettings(const tagLABEL_BARCODE& c) {
 }
 
 int CFld1DBar::PrinterFillsDates(bool native) {
-  CPrinter* host = Host(label_);
-  if (!host) return 1;
+  const LabelPrinter printer = Printer();
+  if (!printer.HasHost()) return 1;
   // no date code to expand: the answer the question would give, without the copy it reads
-  if (host->WithoutDateCodes(View(bar_.content))) return 1;
+  if (printer.WithoutDateCodes(View(bar_.content))) return 1;
   std::u16string data(View(bar_.content));
   data.resize(std::max<std::size_t>(data.size() + 1, 301), u'\0');
-  return host->PrinterSupportDateField(128, native ? 1 : 0, data.data(), int(data.size()));
+  return printer.SupportsDateField(prncap::kBarcodeDateFields, native ? 1 : 0, data.data(), int(data.size()));
 }
 
 int CFld1DBar::CheckIfPrinterSupportBarAutoField(const CFld1DBar& counter, bool itself) {
@@ -73,27 +61,27 @@ int CFld1DBar::CheckIfPrinterSupportBarAutoField(const CFld1DBar& counter, bool 
   tagPRINT_JOB& job = label_->Data().job;
   auto reason = [&](int bit) { job.serialFlags |= bit; };
   const bool enabled = !rec_.printDisabled;
-  const int counterLength = Query(subcode::CounterDigits) & 0xFFFF;
+  const int counterLength = Printer().CounterDigits() & 0xFFFF;
   if (rec_.name[0] == u'@') job.jobPerLabel = 1;
   const bool aiSerial = CheckIfBarcodeIsAiSerial() != 0;
-  if (aiSerial && !Query(subcode::AiSerialSupport)) reason(countingreason::NoCheckDigitCounting);
-  if (bar_.includeCheckDigit && !Query(subcode::CheckDigitSupport, CompatibleBarcodeType(bar_.barType)))
+  if (aiSerial && !Printer().AiSerialSupport()) reason(countingreason::NoCheckDigitCounting);
+  if (bar_.includeCheckDigit && !Printer().CheckDigitSupport(CompatibleBarcodeType(bar_.barType)))
     reason(countingreason::NoCheckDigitCounting);
   if (bar_.printAsBitmap) {
     reason(countingreason::BarcodePrintsAsBitmap);
     job.realDbBitmap1 = 1;
-    if (Query(subcode::BitmapsStopCounting)) reason(countingreason::BitmapsDestroyAutoOperation);
+    if (Printer().BitmapsStopCounting()) reason(countingreason::BitmapsDestroyAutoOperation);
   }
   if (itself) {
     const tagLABEL_BARCODE& c = counter.Bar();
-    const auto caps = std::uint32_t(Query(subcode::Capabilities));
+    const auto caps = std::uint32_t(Printer().Capabilities());
     if (c.setCounting == kSetCountingOn && !(caps & prncap::kSetCounting)) reason(countingreason::CannotGroupNumbering);
     // the previous counter of this check left its group size in the settings block
     const auto group = [](std::intptr_t g) { return g ? g : 1; };
-    if (job.printerCounters > 1 && (Query(subcode::Capabilities2) & prncap::k2SerialCheck) &&
+    if (job.printerCounters > 1 && (Printer().Capabilities2() & prncap::k2SerialCheck) &&
         group(job.counterSettings[0]) != group(c.groupSize))
       reason(countingreason::CannotGroupNumbering);
-    const int largest = Query(subcode::LargestGroup);
+    const int largest = Printer().LargestGroup();
     if (largest > 0 && c.groupSize > largest) reason(countingreason::CannotGroupNumbering);
     int start = 0, end = 0;
     std::u16string part;
@@ -101,9 +89,9 @@ int CFld1DBar::CheckIfPrinterSupportBarAutoField(const CFld1DBar& counter, bool 
     if (counterLength && length > counterLength) reason(countingreason::TooManyDigits);
     std::u16string mask(View(c.format));
     mask.push_back(u'\0');
-    if (label_->GetPrinterName(mask.data(), subcode::CannotCountFormat, 0)) reason(countingreason::NonDigits);
-    if (CPrinter* host = Host(label_))
-      if (!host->PrinterSupportNonNumeric(0, part.c_str())) reason(countingreason::NonDigits);
+    if (label_->Printer().CannotCountFormat(mask.data(), 0)) reason(countingreason::NonDigits);
+    if (const LabelPrinter printer = Printer(); printer.HasHost())
+      if (!printer.SupportsNonNumeric(0, part.c_str())) reason(countingreason::NonDigits);
   }
   FillCounterSettings(counter.Bar());
   if (MultiUp(label_->Data().rec)) reason(countingreason::MultipleLabelsPerSide);
@@ -165,7 +153,7 @@ int CFldBarcode::pCheckSerial(tagLABEL_NEW* record, int allowMultiUp) {
   if (bar_.dataSource == kDataDatabase && View(bar_.name) != u"__DBFAKE__") job.jobPerLabel = 1;
   if (bar_.printAsBitmap) {
     if (bar_.dataSource == kDataDatabase) job.realDbBitmap1 = 1;
-    if (Query(subcode::BitmapsStopCounting)) {
+    if (Printer().BitmapsStopCounting()) {
       reason(countingreason::BitmapsDestroyAutoOperation);
       answer = 0;
     }

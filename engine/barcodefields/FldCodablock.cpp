@@ -6,7 +6,6 @@
 #include <cstring>
 #include <limits>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/label/barcode/Hibc.h"
@@ -49,14 +48,10 @@ CFldCodablock::CFldCodablock(CLabel* label) : CFieldClipContent(label) {
 
 CFldCodablock::~CFldCodablock() { MultiLineDeleteObject(); }
 
-int CFldCodablock::Query(int subCode, std::intptr_t parameter) const {
-  return label_ ? label_->GetPrinterName(nullptr, subCode, parameter) : 0;
-}
-
 void CFldCodablock::AddGeneralIntoEditField(int, CField*) {
   cb_.moduleWidth = 4;
   cb_.rowHeight = 40;
-  cb_.printAsBitmap = Query(subcode::NativeCodablock) ? 0 : 1;
+  cb_.printAsBitmap = Printer().NativeCodablock() ? 0 : 1;
   cb_.structured = 0;
   cb_.reserved = 0;
   cb_.columns = 10;

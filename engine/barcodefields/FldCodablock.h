@@ -177,7 +177,6 @@ class CFldCodablock : public CFieldClipContent<CFldCodablock, CFieldCopies<CFldC
   friend CFieldClipContent;
   tagLABEL_CODABLOCK& ClipRecord() { return cb_; }
   static constexpr char16_t kClipNoMemory[] = u"paste Codablock:galloc";
-  int Query(int subCode, std::intptr_t parameter = 0) const;
   // A loaded database value (or the text file it names) as the new content.
   int InstallLoadedText(const std::u16string& value, bool valueIsText);
   int HibcForm() const;

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/labelif/CountingReasons.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/barcodefields/FldCodablock.h"
@@ -15,7 +14,7 @@
 #include "engine/core/language/Language.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"
@@ -55,7 +54,7 @@ codablock::PrinterScale CFldCodablock::Scale() const {
   const RECT in{0, 0, 1000, 1000};
   RECT out = in;
   label_->GetDriver()->ActualToPrinter(&in, &out);
-  Query(subcode::BitmapRect, reinterpret_cast<std::intptr_t>(&out));
+  Printer().BitmapRect(reinterpret_cast<std::intptr_t>(&out));
   if (out.right - out.left > 0) s.dotsPer1000X = out.right - out.left;
   if (out.bottom - out.top > 0) s.dotsPer1000Y = out.bottom - out.top;
   return s;
@@ -122,7 +121,7 @@ int CFldCodablock::DrawCodablock(HDC dc) {
   if (!dc || !label_) return 0;
   RECT dots = rec_.box;
   if (label_->GetDriver()) label_->GetDriver()->ActualToPrinter(&rec_.box, &dots);
-  Query(subcode::BitmapRect, reinterpret_cast<std::intptr_t>(&dots));
+  Printer().BitmapRect(reinterpret_cast<std::intptr_t>(&dots));
   HBITMAP picture = CodaBlockToBitmap(RECT{0, 0, dots.right - dots.left, dots.bottom - dots.top}, SymbolColour() == 0);
   // Without a symbol the box is hatched (DrawLabelObjectFromBitmap with no picture).
   DrawLabelObjectFromBitmap(dc, picture, &rec_.box, nullptr, 0, 1, IsInverseBar(), IsMirrorField());
@@ -142,7 +141,7 @@ int CFldCodablock::PrintCodablockField(const RECT& printerRect) {
   if (text != Content()) SetContent(text);
   // The printer's own symbol only where it draws one, and its answer is the field's; otherwise
   // the field goes as a picture rather than not at all.
-  if (!cb_.printAsBitmap && Query(subcode::NativeCodablock)) {
+  if (!cb_.printAsBitmap && Printer().NativeCodablock()) {
     RECT dots = printerRect;
     if (label_ && label_->pBarCode(&dots, kBarTypeCodablock, cb_.columns, cb_.moduleWidth, cb_.rowHeight, cb_.gs1,
                                    rotationCode(), text.c_str(), cb_.separator))
@@ -152,7 +151,7 @@ int CFldCodablock::PrintCodablockField(const RECT& printerRect) {
     return 0;
   }
   RECT dots = printerRect;
-  Query(subcode::BitmapRect, reinterpret_cast<std::intptr_t>(&dots));
+  Printer().BitmapRect(reinterpret_cast<std::intptr_t>(&dots));
   bool cut = false;
   OwnedBitmap picture(CodaBlockToBitmap(RECT{0, 0, dots.right - dots.left, dots.bottom - dots.top}, 1, &cut));
   if (!picture) {
@@ -167,13 +166,13 @@ int CFldCodablock::Print(HDC, RECT* printerRect, int) {
   if (!label_ || !printerRect) return 0;
   if (rec_.printDisabled) return 1;
   if (label_->GetCurrentLabelSide() >= 0 && label_->GetCurrentLabelSide() != rec_.backSide) {
-    Query(subcode::PageSide, rec_.backSide ? 1 : 0);
+    Printer().PageSide(rec_.backSide ? 1 : 0);
     label_->SetCurrentLabelSide(rec_.backSide);
   }
   if (IsColorGivenInRGB() && CanFieldHaveColorValueAsRGB())
-    Query(subcode::RgbColour, std::intptr_t(GetRGBcolor(0)));
+    Printer().RgbColour(std::intptr_t(GetRGBcolor(0)));
   else
-    Query(subcode::SelectColour, rec_.headNumber);
+    Printer().SelectColour(rec_.headNumber);
   RECT rect = *printerRect;
   auto resized = [&]() {
     if (!UpdateFieldSizeAfterRefresh()) return false;
@@ -182,7 +181,7 @@ int CFldCodablock::Print(HDC, RECT* printerRect, int) {
     const tagPRINT_JOB& job = label_->Data().job;
     rect = RECT{out.left + job.labelOffsetX, out.top + job.labelOffsetY, out.right + job.labelOffsetX,
                 out.bottom + job.labelOffsetY};
-    Query(subcode::VariableField);
+    Printer().VariableField();
     return true;
   };
   if (cb_.dataSource == kDataDatabase) {
@@ -207,9 +206,9 @@ int CFldCodablock::pCheckSerial(tagLABEL_NEW*, int) {
     }
     if (View(rec_.name) != u"__DBFAKE__") job.jobPerLabel = 1;
   }
-  if (answer == 0 || Query(subcode::NativeCodablock)) return answer;
+  if (answer == 0 || Printer().NativeCodablock()) return answer;
   if (cb_.dataSource == kDataDatabase && changing) job.realDbBitmap1 = 1;
-  if (Query(subcode::BitmapsStopCounting)) {
+  if (Printer().BitmapsStopCounting()) {
     job.serialFlags |= countingreason::BitmapsDestroyAutoOperation;
     return 0;
   }

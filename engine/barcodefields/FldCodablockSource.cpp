@@ -4,9 +4,8 @@
 #include <algorithm>
 #include <string>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/util/FixedText.h"
-#include "engine/core/util/Paths.h"
+#include "platform/file/Paths.h"
 #include "engine/barcodefields/FldCodablock.h"
 #include "engine/label/barcode/Hibc.h"
 #include "engine/label/content/MultiLineSource.h"
@@ -72,8 +71,7 @@ int CFldCodablock::GetCodablockDataFromOtherFields() {
   const std::u16string text = plat::TextFromGlobal(block);
   plat::GlobalFree(block);
   if (!rec_.printDisabled)
-    label_->GetPrinterName(nullptr, subcode::CounterRecord,
-                           reinterpret_cast<std::intptr_t>(label_->Data().job.counterSettings));
+    label_->Printer().CounterRecord(reinterpret_cast<std::intptr_t>(label_->Data().job.counterSettings));
   SetContent(text);
   UpdateFieldSizeAfterRefresh();
   return 1;

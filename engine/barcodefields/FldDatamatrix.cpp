@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/core/language/Language.h"
@@ -63,10 +62,6 @@ int CFldDatamatrix::SetContent(std::u16string_view text) {
   MultiLineDeleteObject();
   rec_.dataObject = block;
   return 1;
-}
-
-int CFldDatamatrix::Query(int subCode, std::intptr_t parameter) const {
-  return label_ ? label_->GetPrinterName(nullptr, subCode, parameter) : 0;
 }
 
 // Reading the default changes nothing in the field: a field without a code of its own
@@ -272,7 +267,7 @@ void CFldDatamatrix::AddGeneralIntoEditField(int, CField*) {
   dm_.fieldFlags = kDmDbValueIsData;
   dm_.moduleWidth = dm_.moduleHeight = 4;
   dm_.symbolType = kDmEcc200;
-  dm_.printAsBitmap = Query(subcode::NativeDataMatrix) == 0 ? 1 : 0;
+  dm_.printAsBitmap = Printer().NativeDataMatrix() == 0 ? 1 : 0;
 }
 
 void RegisterDatamatrixField() {

@@ -180,7 +180,6 @@ class CFldDatamatrix : public CFieldCopies<CFldDatamatrix> {
   int CopyContentFrom(CFldDatamatrix& other);
   int CloneContentFrom(CFldDatamatrix& original);
 
-  int Query(int subCode, std::intptr_t parameter = 0) const;
   // Tells the user why the field's symbol is not on the label.
   void ReportNotPrinted(const char16_t* why);
   // Whether the printer's symbol command can get the data: its 8-bit text keeps every
@@ -196,7 +195,7 @@ class CFldDatamatrix : public CFieldCopies<CFldDatamatrix> {
   // The status line after the type name, and the sub-code that says the printer has the
   // symbol's own command.
   virtual std::string StatusLine();
-  virtual int NativeSubCode() const;
+  virtual int NativeAnswer() const;
   // A language text as UTF-8 (empty without a workspace).
   std::string StatusText(int number);
   virtual const char16_t* WriteFailureText() const { return u"datamatrix:write"; }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/FldDatamatrix.h"
 #include "engine/barcodefields/SymbolPicture.h"
 #include "engine/label/barcode/BarCheck.h"
@@ -15,7 +14,7 @@
 #include "engine/core/util/EngineText.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "engine/label/model/LabelRecords.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"
@@ -76,12 +75,12 @@ HBITMAP CFldDatamatrix::DatamatrixToBitmap(const RECT& rect, int rotation, const
                                            int symbolType, int rows, int columns, bool* cut) {
   const std::u16string copy = data;
   if (label_) {
-    label_->GetPrinterName(nullptr, subcode::SelectColour, rec_.headNumber);
+    label_->Printer().SelectColour(rec_.headNumber);
     char16_t empty[2] = {};
-    label_->GetPrinterName(empty, subcode::FieldMask, 0);
+    label_->Printer().FieldMask(empty, 0);
     std::u16string name(rec_.name);
     name.push_back(0);
-    label_->GetPrinterName(name.data(), subcode::FieldName, 100);
+    label_->Printer().FieldName(name.data(), 100);
   }
   const int width = rect.right - rect.left, height = rect.bottom - rect.top;
   if (width <= 0 || height <= 0) return nullptr;
@@ -156,10 +155,10 @@ int CFldDatamatrix::Print(HDC dc, RECT* rect, int) {
   RECT box = rect ? *rect : PrintRect();
   if (dm_.dataSource == kDataDatabase) {
     if (!GetDatamatrixDatabaseData(true, &box)) return 0;
-    label_->GetPrinterName(nullptr, subcode::VariableField, 0);
+    label_->Printer().VariableField();
   } else if (dm_.dataSource == kDataOtherFields) {
     GetDatamatrixDataFromOtherFields(dm_.otherFieldNames, true, &box);
-    label_->GetPrinterName(nullptr, subcode::VariableField, 0);
+    label_->Printer().VariableField();
   }
   return PrintDatamatrixField(&box, dc);
 }
@@ -180,14 +179,14 @@ int CFldDatamatrix::PrintDatamatrixField(RECT* rect, HDC) {
   // the printer's command and the picture both start with one FNC1
   if (dm_.fnc1 == kDmFnc1Prefix && data.compare(0, 2, u"~1") != 0) data.insert(0, u"~1");
   // a printer without the symbol's command gets the picture; the stored flag stays
-  if (dm_.printAsBitmap || !Query(NativeSubCode())) return BitmapPrintDatamatrixField(rect, data);
+  if (dm_.printAsBitmap || !NativeAnswer()) return BitmapPrintDatamatrixField(rect, data);
   int rows = dm_.verticalCells, columns = dm_.horizontalCells;
   if (!rows || !columns) {
     POINT size{0, 0};
     CalcDmFieldSize(data, &size);
     rows = columns = dm_.moduleWidth ? size.x / dm_.moduleWidth : 0;
   }
-  if (GetPrinterVariable() && !IsFieldDisabled()) label_->GetPrinterName(nullptr, subcode::VariableField, 0);
+  if (GetPrinterVariable() && !IsFieldDisabled()) label_->Printer().VariableField();
   if (dm_.structured) data = ovn::BuildIso15434Message(data, AgencyWide(AgencyCode()));
   const int turns = rec_.rotation >= 0 ? rec_.rotation & 3 : 0;
   if (!FitsDriverText(data)) return 0;
@@ -242,12 +241,12 @@ std::string CFldDatamatrix::StatusLine() {
   return line;
 }
 
-int CFldDatamatrix::NativeSubCode() const { return subcode::NativeDataMatrix; }
+int CFldDatamatrix::NativeAnswer() const { return Printer().NativeDataMatrix(); }
 
 int CFldDatamatrix::pCheckSerial(tagLABEL_NEW*, int) {
   if (!label_) return 1;
   tagPRINT_JOB& job = label_->Data().job;
-  const int serialAnswer = Query(subcode::BitmapsStopCounting);
+  const int serialAnswer = Printer().BitmapsStopCounting();
   int result = 1;
   const bool database = dm_.dataSource == kDataDatabase;
   const bool changes = database && CheckIfFieldDataChangesDuringPrint();
@@ -258,7 +257,7 @@ int CFldDatamatrix::pCheckSerial(tagLABEL_NEW*, int) {
     }
     if (std::u16string_view(dm_.dbFieldName) != u"__DBFAKE__") job.realDbBitmap1 = 1;
   }
-  if (Query(NativeSubCode())) return result;
+  if (NativeAnswer()) return result;
   if (changes) job.realDbBitmap2 = 1;
   if (serialAnswer) {
     job.cannotSerialise = 1;

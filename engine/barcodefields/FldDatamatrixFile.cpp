@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/barcodefields/DmRecordRows.h"
 #include "engine/barcodefields/FldDatamatrix.h"
@@ -262,7 +261,7 @@ void CFldDatamatrix::WriteCommonKeys(std::string& out, int indent) {
   };
   line(kPropColorIndex, Num(std::int32_t(GetRGBcolor(0))));
   line(kPropDataSource, Num(d.dataSource - 32));
-  if (Query(subcode::PrinterVariablesFor, GetFieldTypeID())) line(kPropPrinterVariable, Num(GetPrinterVariable()));
+  if (Printer().PrinterVariablesFor(GetFieldTypeID())) line(kPropPrinterVariable, Num(GetPrinterVariable()));
   switch (d.dataSource) {
     case kDataOtherFields:
     case kDataVariable:

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/FldDatamatrix.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/core/util/FixedText.h"
-#include "engine/core/util/Paths.h"
+#include "platform/file/Paths.h"
 #include "engine/label/content/MultiLineData.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/content/LabelDbValues.h"
@@ -42,7 +41,7 @@ int CFldDatamatrix::GetDatamatrixDatabaseData(bool print, RECT* rect) {
   if (print && !value.empty() && !IsFieldDisabled()) {
     std::intptr_t* block = label_->Data().job.counterSettings;
     std::fill(block, block + 3, 0);
-    label_->GetPrinterName(nullptr, subcode::CounterRecord, reinterpret_cast<std::intptr_t>(block));
+    label_->Printer().CounterRecord(reinterpret_cast<std::intptr_t>(block));
   }
   std::u16string content;
   if (!MultiLineContent(value, content) || content.empty()) return 0;
@@ -58,7 +57,7 @@ int CFldDatamatrix::GetDatamatrixDataFromOtherFields(const char16_t* names, bool
   if (print && !content.empty() && !IsFieldDisabled() && label_) {
     std::intptr_t* settings = label_->Data().job.counterSettings;
     std::fill(settings, settings + 3, 0);
-    label_->GetPrinterName(nullptr, subcode::CounterRecord, reinterpret_cast<std::intptr_t>(settings));
+    label_->Printer().CounterRecord(reinterpret_cast<std::intptr_t>(settings));
   }
   if (!SetContent(content)) return 0;
   UpdateFieldSizeAfterRefresh(content);

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <vector>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/core/util/FixedText.h"
@@ -127,10 +126,6 @@ void CFldMaxiCode::SetCountry(int code) {
   char text[16];
   std::snprintf(text, sizeof text, "%03d", code);
   if (const tagPOSTCOUNTRYTABLE* row = CMaxiCode::GetCountryTableEntry(text)) mx_.mode = row->mode1;
-}
-
-int CFldMaxiCode::Query(int subCode, std::intptr_t parameter) const {
-  return label_ ? label_->GetPrinterName(nullptr, subCode, parameter) : 0;
 }
 
 void CFldMaxiCode::AddGeneralIntoEditField(int, CField*) {
@@ -369,7 +364,7 @@ int CFldMaxiCode::GetMaxiCodeDatabaseData(bool print, RECT* rect) {
     if (print && !value.empty() && !IsFieldDisabled()) {
       std::intptr_t* block = label_->Data().job.counterSettings;
       std::fill(block, block + 3, 0);
-      label_->GetPrinterName(nullptr, subcode::CounterRecord, reinterpret_cast<std::intptr_t>(block));
+      label_->Printer().CounterRecord(reinterpret_cast<std::intptr_t>(block));
     }
     if (part == kMaxiCountry)
       SetCountry(std::atoi(plat::Utf16ToUtf8(value).c_str()));

@@ -143,7 +143,6 @@ class CFldMaxiCode : public CFieldCopies<CFldMaxiCode> {
   int CopyContentFrom(CFldMaxiCode& other);
   int CloneContentFrom(CFldMaxiCode& original);
 
-  int Query(int subCode, std::intptr_t parameter = 0) const;
   void ReportNotPrinted(const char16_t* why);
   RECT PrintRect() const { return fielddots::PrintBox(label_, rec_.box); }
   std::u16string PartValue(int part) const;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/FldMaxiCode.h"
 #include "engine/barcodefields/SymbolPicture.h"
 #include "engine/core/util/FixedText.h"
@@ -16,7 +15,7 @@
 #include "engine/label/barcode/SymbolModules.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/model/LabelRecords.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"
 #include "platform/text/Codepage.h"
@@ -122,7 +121,7 @@ int CFldMaxiCode::Print(HDC, RECT* rect, int) {
     RefreshDataFromOtherFields(0);
     box = PrintRect();
   }
-  if (changes) label_->GetPrinterName(nullptr, subcode::VariableField, 0);
+  if (changes) label_->Printer().VariableField();
   return PrintMaxiCodeField(&box);
 }
 
@@ -136,7 +135,7 @@ int CFldMaxiCode::PrintMaxiCodeField(RECT* rect) {
   }
   const int turns = Turns(rec_.rotation);
   // a printer without the symbol's command gets the picture; the stored flag stays
-  if (mx_.printAsBitmap || !Query(subcode::NativeMaxiCode)) {
+  if (mx_.printAsBitmap || !Printer().NativeMaxiCode()) {
     return symbolpicture::Send(*this, *rect, MaxiCodeToBitmap(symbolpicture::PictureArea(*this, *rect), turns));
   }
   const std::u16string text = plat::AnsiToUtf16(DriverSymbolText());
@@ -171,8 +170,8 @@ void CFldMaxiCode::UpdateStatusWindow() {
 
 int CFldMaxiCode::pCheckSerial(tagLABEL_NEW*, int) {
   if (!label_) return 1;
-  const int stops = Query(subcode::BitmapsStopCounting);
-  if (Query(subcode::NativeMaxiCode) || !stops) return 1;
+  const int stops = Printer().BitmapsStopCounting();
+  if (Printer().NativeMaxiCode() || !stops) return 1;
   label_->Data().job.cannotSerialise = 1;
   return 0;
 }

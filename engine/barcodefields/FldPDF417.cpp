@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/DmRecordRows.h"
 #include "engine/label/files/FieldFileForm.h"
 #include "engine/label/files/FieldBlock.h"
@@ -124,7 +123,7 @@ void CFldPDF417::AddGeneralIntoEditField(int flag, CField* other) {
   d.symbolType = 0;
   d.moduleWidth = kDefaultModuleWidth;
   d.moduleHeight = kDefaultModuleHeight;
-  d.printAsBitmap = Query(subcode::NativePdf417) == 0 ? 1 : 0;
+  d.printAsBitmap = Printer().NativePdf417() == 0 ? 1 : 0;
   pdf_ = tagPDF_SETTINGS{};
 }
 

@@ -60,7 +60,7 @@ class CFldPDF417 : public CFieldCopies<CFldPDF417, CFldDatamatrix> {
   friend class CFieldCopies<CFldPDF417, CFldDatamatrix>;
   void CopyKindMembers(const CFldDatamatrix& other) override;
   std::string StatusLine() override;
-  int NativeSubCode() const override;
+  int NativeAnswer() const override;
   std::size_t OtherTextAtInFile() const override;
   const char16_t* WriteFailureText() const override { return u"pdf417:write"; }
   const char16_t* PasteFailureText() const override { return u"paste pdf417:galloc"; }

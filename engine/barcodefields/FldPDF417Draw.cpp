@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/FldPDF417.h"
 #include "engine/barcodefields/SymbolPicture.h"
 #include "engine/core/hostif/GuiIf.h"
@@ -11,7 +10,7 @@
 #include "engine/core/util/EngineText.h"
 #include "engine/label/barcode/SymbolModules.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"
 
@@ -138,7 +137,7 @@ int CFldPDF417::PrintDatamatrixField(RECT* rect, HDC) {
   }
   const int turns = Turns(rec_.rotation);
   // a printer without the symbol's command gets the picture; the stored flag stays
-  if (Dm().printAsBitmap || !Query(NativeSubCode())) {
+  if (Dm().printAsBitmap || !NativeAnswer()) {
     const RECT area = symbolpicture::PictureArea(*this, *rect);
     bool cut = false;
     HBITMAP picture = Pdf417ToBitmap(area, turns, data, &cut);
@@ -178,4 +177,4 @@ std::string CFldPDF417::StatusLine() {
   return line;
 }
 
-int CFldPDF417::NativeSubCode() const { return subcode::NativePdf417; }
+int CFldPDF417::NativeAnswer() const { return Printer().NativePdf417(); }

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/DmRecordRows.h"
 #include "engine/label/files/FieldFileForm.h"
 #include "engine/label/files/FieldBlock.h"
@@ -14,8 +13,7 @@
 #include "engine/label/files/PropText.h"
 #include "engine/label/model/FieldFactory.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
-#include "engine/printing/driver/Printer.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "platform/ByteOrder.h"
 #include "platform/text/Codepage.h"
 
@@ -106,7 +104,7 @@ int CFldQRCode::GetFieldListBitmapNoForDataType() {
 void CFldQRCode::AddGeneralIntoEditField(int flag, CField* field) {
   CFldDatamatrix::AddGeneralIntoEditField(flag, field);
   Dm().symbolType = 0;
-  Dm().printAsBitmap = Query(subcode::NativeQrCode) == 0 ? 1 : 0;
+  Dm().printAsBitmap = Printer().NativeQrCode() == 0 ? 1 : 0;
   qr_ = tagQR_SETTINGS{};
 }
 
@@ -201,8 +199,7 @@ void CFldQRCode::InitializeUFieldFromFileFormat(const tagFIELD_FILE* record, lon
   d.agencyCodeSet = 0;
   std::memset(d.agencyCode, 0, sizeof d.agencyCode);
   // only a driver that answers the question, and answers no, drops the version
-  CPrinter* host = label_ && label_->GetDriver() ? label_->GetDriver()->Host() : nullptr;
-  if (!d.printAsBitmap && host && host->DriverAnswers(subcode::KeepQrOption) && Query(subcode::KeepQrOption) == 0)
+  if (const LabelPrinter printer = Printer(); !d.printAsBitmap && printer.AnswersKeepQrOption() && printer.KeepQrOption() == 0)
     qr_.version = 0;
 }
 

@@ -51,7 +51,7 @@ class CFldQRCode : public CFieldCopies<CFldQRCode, CFldDatamatrix> {
   friend class CFieldCopies<CFldQRCode, CFldDatamatrix>;
   void CopyKindMembers(const CFldDatamatrix& other) override;
   std::string StatusLine() override;
-  int NativeSubCode() const override;
+  int NativeAnswer() const override;
   std::size_t OtherTextAtInFile() const override;
   const char16_t* WriteFailureText() const override { return u"QRCode:write"; }
   const char16_t* PasteFailureText() const override { return u"paste qrcode:galloc"; }

@@ -5,14 +5,13 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/FldQRCode.h"
 #include "engine/barcodefields/SymbolPicture.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/core/util/EngineText.h"
 #include "engine/label/barcode/SymbolModules.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"
 #include "platform/text/Codepage.h"
@@ -112,11 +111,11 @@ int CFldQRCode::PrintDatamatrixField(RECT* rect, HDC) {
   }
   const int turns = Turns(rec_.rotation);
   // a printer without the symbol's command gets the picture; the stored flag stays
-  if (Dm().printAsBitmap || !Query(NativeSubCode())) {
+  if (Dm().printAsBitmap || !NativeAnswer()) {
     return symbolpicture::Send(*this, *rect,
                                QRCodeToBitmap(symbolpicture::PictureArea(*this, *rect), turns, data, BorderDots()));
   }
-  if (GetPrinterVariable() && !IsFieldDisabled()) label_->GetPrinterName(nullptr, subcode::VariableField, 0);
+  if (GetPrinterVariable() && !IsFieldDisabled()) label_->Printer().VariableField();
   const std::u16string sent = Dm().structured ? ovn::TildeToControls(ovn::BuildIso15434Message(data, u"05")) : data;
   const std::uint32_t parameters = std::uint32_t(qr_.model) | (std::uint32_t(qr_.errorLevel) << 8) |
                                    (std::uint32_t(qr_.characterMode) << 16) | (std::uint32_t(qr_.version) << 24);
@@ -142,4 +141,4 @@ std::string CFldQRCode::StatusLine() {
   return line;
 }
 
-int CFldQRCode::NativeSubCode() const { return subcode::NativeQrCode; }
+int CFldQRCode::NativeAnswer() const { return Printer().NativeQrCode(); }

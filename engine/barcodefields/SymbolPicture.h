@@ -6,11 +6,10 @@
 #include <string>
 
 #include "PrinterDrivers/framework/codes/Capabilities.h"
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "platform/gdi/Owned.h"
 
 namespace symbolpicture {
@@ -43,10 +42,10 @@ inline bool WhiteCanvas(plat::gdi::BitmapCanvas& canvas, int width, int height) 
 inline void SelectPrintColour(CField& field) {
   CLabel* label = field.GetLabel();
   if (field.IsColorGivenInRGB() && field.CanFieldHaveColorValueAsRGB()) {
-    label->GetPrinterName(nullptr, subcode::RgbColour, std::intptr_t(field.GetRGBcolor(0)));
+    label->Printer().RgbColour(std::intptr_t(field.GetRGBcolor(0)));
   } else {
     field.SetCurrentColor(field.Record().headNumber, field.Record().backSide);
-    label->GetPrinterName(nullptr, subcode::SelectColour, field.Record().headNumber);
+    label->Printer().SelectColour(field.Record().headNumber);
   }
 }
 
@@ -61,7 +60,7 @@ inline void ReportNotPrinted(const CField& field, const char16_t* why) {
 // DPL driver's hundredths of an inch or tenths of a mm).
 inline bool BoxesNotInDots(CLabel* label) {
   if (!label) return false;
-  if (unsigned(label->GetPrinterName(nullptr, subcode::Capabilities, 0)) & prncap::kWindowsPrinter) return true;
+  if (unsigned(label->Printer().Capabilities()) & prncap::kWindowsPrinter) return true;
   ILabelDriver* driver = label->GetDriver();
   if (!driver) return false;
   const RECT tenths{0, 0, 1000, 1000};

@@ -5,7 +5,6 @@
 #include <span>
 
 #include "PrinterDrivers/framework/codes/Capabilities.h"
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/core/counter/CountFnc.h"
 #include "engine/label/model/FieldNaming.h"
@@ -232,8 +231,8 @@ void CFldAutonumText::CopyToOther(int mode, char16_t* text, int capacity, int* c
 
 int CFldAutonumText::OkToResizeWithMouse() {
   if (IsFreeAngle()) return 0;
-  if (text_.fontId && ((std::uint32_t(Query(subcode::Capabilities)) & prncap::kFreeSizes) ||
-                       !Query(subcode::ScalableFont, text_.fontId)))
+  if (text_.fontId && ((std::uint32_t(Printer().Capabilities()) & prncap::kFreeSizes) ||
+                       !Printer().ScalableFont(text_.fontId)))
     return 0;
   return (text_.textFlags & kTxtSizeInPoints) ? 0 : 1;
 }

@@ -3,12 +3,11 @@
 // printer that counts by itself.
 #include <algorithm>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/fields/FldAutonumText.h"
 #include "engine/label/content/Depend.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "engine/label/model/LabelMembers.h"
 
 using fixedtext::Store;
@@ -77,7 +76,7 @@ int CFldAutonumText::Print(HDC dc, RECT* printerRect, int) {
   job.realDbBitmap2 = 1;  // the field changes from label to label
   const std::u16string ttName = FontName();
   if (text_.dataSource == kDataFixed && !(text_.textFlags & kTxtFromDatabase) && label_->Data().printing)
-    Query(subcode::FixedData, 0);
+    Printer().FixedData();
   TakeDataFromNamedField();
   // while a job runs the index comes from the job's count of labels (or its preset index)
   if (job.passRunning) SetAutoIndex(GetCurrentAutofieldIndex());
@@ -90,8 +89,8 @@ int CFldAutonumText::Print(HDC dc, RECT* printerRect, int) {
   if (PrintIndex() != 0) UpdateDependentsWithText(text);
   if (rec_.printDisabled) return 1;
   SetCurrentColor(rec_.headNumber, rec_.backSide);
-  Query(subcode::SelectColour, label_->GetCurrentHead());
-  Query(subcode::VariableField);
+  Printer().SelectColour(label_->GetCurrentHead());
+  Printer().VariableField();
   // a printer that counts by itself, and a picture, take the counter's settings
   if (job.printerSerialises || job.printerCounterDefined || text_.fontId == 0) SendPrinterCounterRecord();
   RECT rect = printerRect ? *printerRect : PrinterRectangle();

@@ -3,10 +3,9 @@
 
 #include <algorithm>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/core/util/FixedText.h"
-#include "engine/core/util/Paths.h"
+#include "platform/file/Paths.h"
 #include "engine/label/model/FieldNaming.h"
 #include "engine/core/graphics/GraphUtils.h"
 #include "engine/core/hostif/AppIf.h"
@@ -40,10 +39,6 @@ CFldGraphic::CFldGraphic(CLabel* label) : CFieldClip(label) {
 }
 
 CFldGraphic::~CFldGraphic() { DeleteObjectForField(); }
-
-int CFldGraphic::Query(int subCode, std::intptr_t parameter, char16_t* buffer) const {
-  return label_ ? label_->GetPrinterName(buffer, subCode, parameter) : 0;
-}
 
 void CFldGraphic::DeletePalette() {
   if (gr_.paletteOwned)
@@ -121,7 +116,7 @@ int CFldGraphic::GetDatabaseFieldName(char16_t* name) {
   return database ? 1 : 0;
 }
 
-int CFldGraphic::ImpossibleToPrintField() { return ImpossibleToPrintField(unsigned(Query(subcode::Capabilities2))); }
+int CFldGraphic::ImpossibleToPrintField() { return ImpossibleToPrintField(unsigned(Printer().Capabilities2())); }
 
 int CFldGraphic::CheckIfFieldDataChangesDuringPrint() {
   return gr_.dataSource == kDataDatabase && !DatabaseFieldConstantDuringPrinting() ? 1 : 0;

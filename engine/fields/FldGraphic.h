@@ -161,7 +161,6 @@ class CFldGraphic : public CFieldClip<CFldGraphic, CFieldCopies<CFldGraphic>> {
   void TakePictureLine(const BITMAP& description, const std::u16string& text);
 
  private:
-  int Query(int subCode, std::intptr_t parameter = 0, char16_t* buffer = nullptr) const;
   // The common members and the member block of another field; this field's pictures are
   // deleted and its label kept.
   void CopyMembersFrom(const CFldGraphic& other);

@@ -5,10 +5,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/graphics/FieldBitmaps.h"
 #include "engine/core/util/FixedText.h"
-#include "engine/core/util/Paths.h"
+#include "platform/file/Paths.h"
 #include "engine/core/graphics/Dither.h"
 #include "engine/core/graphics/GraphUtils.h"
 #include "engine/core/hostif/AppIf.h"
@@ -44,7 +43,7 @@ HBITMAP CFldGraphic::LoadNewBitmap(const std::u16string& path, int rotation, int
 
   BITMAP bm{};
   GetObject(picture, sizeof bm, &bm);
-  const bool colourPrinter = Query(subcode::ColourPrinter) != 0;
+  const bool colourPrinter = Printer().ColourPrinter() != 0;
   if (!colourPrinter) DeleteScrBitmap();
   if (!colourPrinter && !GraphicLoadMono(bm) && mayDither) {
     const int brightness = (gr_.ditherOption & kGrBrightnessAsGiven) ? gr_.brightness : -gr_.brightness;

@@ -2,11 +2,10 @@
 // the picture handed to callers.
 #include <algorithm>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/graphics/FieldBitmaps.h"
 #include "engine/core/labelif/CountingReasons.h"
 #include "engine/core/util/FixedText.h"
-#include "engine/core/util/Paths.h"
+#include "platform/file/Paths.h"
 #include "engine/core/graphics/GraphUtils.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/GuiIf.h"
@@ -84,17 +83,17 @@ int CFldGraphic::Draw(HDC dc, int pass) {
 int CFldGraphic::Print(HDC dc, RECT* rect, int) {
   if (rec_.printDisabled) return 1;
   if (!label_ || !rect) return 0;
-  Query(subcode::SelectColour, rec_.headNumber);
+  Printer().SelectColour(rec_.headNumber);
   std::u16string sendName(View(gr_.imageName));
   int newPicture = 0;
   if (gr_.dataSource == kDataDatabase) {
-    Query(subcode::VariableField);
+    Printer().VariableField();
     std::u16string name;
     const int answer = RequestFileName(name);
     if (!name.empty()) {
       std::intptr_t* words = label_->Data().job.counterSettings;
       std::fill(words, words + 3, 0);
-      Query(subcode::CounterRecord, reinterpret_cast<std::intptr_t>(words));
+      Printer().CounterRecord(reinterpret_cast<std::intptr_t>(words));
     }
     label_->DbValues().DisplayDatabaseError(nullptr, gr_.databaseNumber, answer > 0 ? 0 : answer, gr_.dbFieldName);
     if (answer < 0) return 0;
@@ -121,12 +120,12 @@ int CFldGraphic::Print(HDC dc, RECT* rect, int) {
   }
   // the driver rounds the rectangle at the origin
   RECT at{0, 0, rect->right - rect->left, rect->bottom - rect->top};
-  Query(subcode::BitmapRect, reinterpret_cast<std::intptr_t>(&at));
+  Printer().BitmapRect(reinterpret_cast<std::intptr_t>(&at));
   at = RECT{at.left + rect->left, at.top + rect->top, at.right + rect->left, at.bottom + rect->top};
   if (sendName.size() > std::size_t(kGraphicImageNameChars - 1)) sendName.resize(kGraphicImageNameChars - 1);
-  if (!sendName.empty()) Query(subcode::BitmapName, 0, sendName.data());
+  if (!sendName.empty()) Printer().BitmapName(sendName.data(), 0);
   if (GraphicOutputMono(picture))
-    Query(subcode::TransparentColour, rec_.headNumber == label_->GetWhiteColorIndex() ? 0 : kWhite);
+    Printer().TransparentColour(rec_.headNumber == label_->GetWhiteColorIndex() ? 0 : kWhite);
   PrintContext context(dc);
   if (!sendName.empty())
     label_->Job().SendBitmapToPrinter(&at, picture, context.dc, newPicture, 0, IsInverseBitmap(),
@@ -140,7 +139,7 @@ int CFldGraphic::Print(HDC dc, RECT* rect, int) {
 int CFldGraphic::pCheckSerial(tagLABEL_NEW*, int) {
   if (!label_) return 0;
   tagPRINT_JOB& job = label_->Data().job;
-  const int stops = Query(subcode::BitmapsStopCounting);
+  const int stops = Printer().BitmapsStopCounting();
   int answer = 1;
   if (gr_.dataSource == kDataDatabase && gr_.databaseNumber == 0) {
     if (!DatabaseFieldConstantDuringPrinting()) {
@@ -168,7 +167,7 @@ int CFldGraphic::GetLongFieldData(plat::HGLOBAL* handle) {
     const SIZE size = label_->ActualToPrinter(SIZE{rec_.box.right - rec_.box.left, rec_.box.bottom - rec_.box.top});
     printer.right = size.cx;
     printer.bottom = size.cy;
-    Query(subcode::BitmapRect, reinterpret_cast<std::intptr_t>(&printer));
+    Printer().BitmapRect(reinterpret_cast<std::intptr_t>(&printer));
     fitted.reset(fieldbitmaps::ExpandedToShape(&printer, picture, 1));
   }
   *handle = CGraphUtils::DibFromBitmap(fitted ? fitted.get() : picture, BI_RGB, 24);

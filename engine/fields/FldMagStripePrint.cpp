@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "PrinterDrivers/framework/DriverRecords.h"
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/core/labelif/CountingReasons.h"
@@ -77,7 +76,7 @@ int CFldMagStripe::GetMagStripeDatabaseData() {
       if (!work.empty()) {
         tagPRINT_JOB& job = label_->Data().job;
         std::fill(job.counterSettings, job.counterSettings + 3, 0);
-        if (!rec_.printDisabled) Query(subcode::CounterRecord, reinterpret_cast<std::intptr_t>(job.counterSettings));
+        if (!rec_.printDisabled) Printer().CounterRecord(reinterpret_cast<std::intptr_t>(job.counterSettings));
       }
       db.DisplayDatabaseError(nullptr, s, answer < 0 ? answer : 0, name.c_str());
       if (answer < 0) return 0;
@@ -120,7 +119,7 @@ int CFldMagStripe::EncodeMagStripeField(plat::HGLOBAL block) {
     record.hexFormat[t] = mag_.hex[t];
     record.track[t] = ToPrnWord(texts[t].c_str());
   }
-  return Query(subcode::MagStripeEncode, reinterpret_cast<std::intptr_t>(&record));
+  return Printer().MagStripeEncode(reinterpret_cast<std::intptr_t>(&record));
 }
 
 int CFldMagStripe::Print(HDC, RECT*, int) {
@@ -144,9 +143,9 @@ int CFldMagStripe::pCheckSerial(tagLABEL_NEW*, int) {
     }
     if (std::u16string_view(rec_.name) != CLabelDbValues::kFakeColumn) job.jobPerLabel = 1;
   }
-  if (Query(subcode::MagStripeSupport)) return answer;
+  if (Printer().MagStripeSupport()) return answer;
   if (linked && changing) job.realDbBitmap1 = 1;
-  if (Query(subcode::BitmapsStopCounting)) {
+  if (Printer().BitmapsStopCounting()) {
     job.serialFlags |= countingreason::BitmapsDestroyAutoOperation;
     answer = 0;
   }

@@ -24,6 +24,3 @@ void CFldMedia::TakeContent(CFldMedia& other) {
   other.rec_.dataObject = nullptr;
 }
 
-int CFldMedia::Query(int subCode, std::intptr_t parameter) const {
-  return label_ ? label_->GetPrinterName(nullptr, subCode, parameter) : 0;
-}

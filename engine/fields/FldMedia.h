@@ -21,7 +21,6 @@ class CFldMedia : public CField {
   void CopyBaseKeepingOwn(const CFldMedia& other);
   // Takes other's content over (other's handle is cleared).
   void TakeContent(CFldMedia& other);
-  int Query(int subCode, std::intptr_t parameter = 0) const;
 };
 
 // The copy steps of a media kind: a copy keeps its own label, and the edited copy hands

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <limits>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/core/hostif/AppIf.h"
@@ -44,10 +43,6 @@ CFldMultiLineText::CFldMultiLineText(CLabel* label)
 }
 
 CFldMultiLineText::~CFldMultiLineText() { MultiLineDeleteObject(); }
-
-int CFldMultiLineText::Query(int subCode, std::intptr_t parameter, char16_t* buffer) {
-  return label_ ? label_->GetPrinterName(buffer, subCode, parameter) : 0;
-}
 
 std::u16string CFldMultiLineText::Content() const { return plat::TextFromGlobal(rec_.dataObject); }
 
@@ -93,7 +88,7 @@ int CFldMultiLineText::HasVariableBitmap() {
 }
 
 void CFldMultiLineText::ConvertToUpperCase() {
-  if (!mt_.fontId || !Query(subcode::UpperCaseFont, DriverFontNumber())) return;
+  if (!mt_.fontId || !Printer().UpperCaseFont(DriverFontNumber())) return;
   std::u16string text = Content();
   if (text.empty()) return;
   AnsiUpperExceptSpecialFields(text.data());

@@ -310,8 +310,6 @@ class CFldMultiLineText : public CFieldClipContent<CFldMultiLineText, CFieldCopi
   };
   void TakeFontSettings(const FontSettings& changed, const FontSettings& before, std::uint8_t flagMask);
   void FinishTakenFontChanges();
-  // The driver query of the label (0 without a label or driver).
-  int Query(int subCode, std::intptr_t parameter = 0, char16_t* buffer = nullptr);
   // The copy steps (FieldCopies.h).
   friend class CFieldCopies<CFldMultiLineText>;
   void CopyKindMembers(const CFldMultiLineText& other);

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "PrinterDrivers/framework/codes/Capabilities.h"
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/GuiIf.h"
@@ -77,7 +76,7 @@ void CFldMultiLineText::UpdateStatusWindow() {
 // --- Driver questions ---
 
 int CFldMultiLineText::isScalableFont() {
-  return mt_.fontId == 0 || Query(subcode::ScalableFont, DriverFontNumber()) != 0;
+  return mt_.fontId == 0 || Printer().ScalableFont(DriverFontNumber()) != 0;
 }
 
 int CFldMultiLineText::IsMirrorField() {
@@ -89,8 +88,8 @@ int CFldMultiLineText::IsMirrorField() {
 int CFldMultiLineText::CalcNewOrientRotate() {
   int next = (QuarterTurns() + 1) % 4;
   if (mt_.fontId && label_) {
-    Query(subcode::ScalableFont, DriverFontNumber());
-    next += Query(subcode::RotationCorrection, (std::intptr_t(kFieldMultiLineText) << 16) | next);
+    Printer().ScalableFont(DriverFontNumber());
+    next += Printer().RotationCorrection((std::intptr_t(kFieldMultiLineText) << 16) | next);
   }
   return next;
 }
@@ -173,8 +172,8 @@ int CFldMultiLineText::OkToResizeWithMouse() {
   if (GetPropTextFontNeverChanges() && variable) return 1;
   if (mt_.lineDistance) return 0;
   if (IsAligned() && variable) return 1;
-  if (mt_.fontId && (std::uint32_t(Query(subcode::Capabilities)) & prncap::kFreeSizes)) return 0;
-  if (mt_.fontId && !Query(subcode::ScalableFont, DriverFontNumber()))
+  if (mt_.fontId && (std::uint32_t(Printer().Capabilities()) & prncap::kFreeSizes)) return 0;
+  if (mt_.fontId && !Printer().ScalableFont(DriverFontNumber()))
     return mt_.dataSource == kDataDatabase ? IsAligned() : 0;
   return 1;
 }
@@ -198,7 +197,7 @@ int CFldMultiLineText::FieldSizeWithMouse_GetFixedRatioAndSizeDirection(int* hor
 
 int CFldMultiLineText::FieldSizeWithMouse_KeepMouseSize() {
   if (mt_.dataSource != kDataDatabase || ((mt_.flags & kMtDbDataIsText) && IsAligned())) return 0;
-  if (mt_.fontId) return Query(subcode::DriverAligns, DriverFontNumber()) != 0;
+  if (mt_.fontId) return Printer().DriverAligns(DriverFontNumber()) != 0;
   return (mt_.flags & kMtSizeInPoints) != 0;
 }
 
@@ -238,7 +237,7 @@ void CFldMultiLineText::FieldSizeWithMouse_Exit(int, RECT* box, int widthNum, in
     return;
   }
   if (mt_.dataSource == kDataDatabase && !((mt_.flags & kMtDbDataIsText) && IsAligned()) &&
-      (mt_.fontId ? Query(subcode::DriverAligns, DriverFontNumber()) != 0 : (mt_.flags & kMtSizeInPoints) != 0))
+      (mt_.fontId ? Printer().DriverAligns(DriverFontNumber()) != 0 : (mt_.flags & kMtSizeInPoints) != 0))
     return;
   int w = (mt_.widthCode & kMark) ? (mt_.widthCode & ~kMark) : plat::MulDiv(int(mt_.widthCode) - 300, 256, 12);
   const int h = (mt_.heightCode & kMark) ? (mt_.heightCode & ~kMark) : plat::MulDiv(int(mt_.heightCode) - 350, 256, 12);
@@ -310,10 +309,10 @@ void CFldMultiLineText::vHandleMultiTextToMultiText(const CFldMultiLineText& cha
 
 void CFldMultiLineText::FinishTakenFontChanges() {
   if (!label_) return;
-  if (mt_.fontId && Query(subcode::UpperCaseFont, DriverFontNumber())) ConvertToUpperCase();
+  if (mt_.fontId && Printer().UpperCaseFont(DriverFontNumber())) ConvertToUpperCase();
   std::u16string text = Content();
   // an upper-case-only OCR font refuses a text with lower-case letters
-  if (mt_.fontId && (std::uint32_t(Query(subcode::Capabilities)) & prncap::kMultiLineText) &&
+  if (mt_.fontId && (std::uint32_t(Printer().Capabilities()) & prncap::kMultiLineText) &&
       isOCRfont(DriverFontNumber()) &&
       std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= u'a' && c <= u'z'; })) {
     char16_t message[256] = {};
@@ -361,7 +360,7 @@ void CFldMultiLineText::AddGeneralIntoEditField(int, CField*) {
   mt_.lineDistance = 0;
   mt_.alignment = 0;
   mt_.flags3 &= std::uint8_t(~kMt3FontSizeFixed);
-  mt_.fontId = std::uint16_t(Query(subcode::DefaultFont));
+  mt_.fontId = std::uint16_t(Printer().DefaultFont());
   const int labelWidth = label_->Record().width, labelHeight = label_->Record().height;
   if (mt_.fontId == 0) {
     Store(mt_.ttFontName, u"Arial");
@@ -370,7 +369,7 @@ void CFldMultiLineText::AddGeneralIntoEditField(int, CField*) {
     mt_.heightCode = Marked(plat::MulDiv(points, 254, 72));
     mt_.spacingCode = 400;
     mt_.widthCode = kMark;
-  } else if (Query(subcode::ScalableFont, DriverFontNumber())) {
+  } else if (Printer().ScalableFont(DriverFontNumber())) {
     mt_.heightCode = Marked(std::max(24, plat::MulDiv(labelWidth, 100, 2700)));
     mt_.widthCode = std::uint16_t(newScalableWidth(mt_.heightCode));
   } else {
@@ -380,6 +379,6 @@ void CFldMultiLineText::AddGeneralIntoEditField(int, CField*) {
   }
   mt_.flags |= kMtDbDataIsText;
   mt_.style = 0x1000;
-  Query(subcode::PageSide, 0);
+  Printer().PageSide();
   mt_.flags2 &= std::uint8_t(~kMt2Mirror);
 }

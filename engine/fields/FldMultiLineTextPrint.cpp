@@ -3,7 +3,6 @@
 // driver cannot print its TrueType font.
 #include <algorithm>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/core/fonts/TTfont.h"
 #include "engine/fields/FldMultiLineText.h"
@@ -12,7 +11,7 @@
 #include "engine/fields/TextFontQuery.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/content/MultiLineSource.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "engine/label/model/LabelMembers.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
@@ -61,18 +60,18 @@ int CFldMultiLineText::Print(HDC dc, RECT* printerRect, int) {
   if (!label_ || !printerRect) return 1;
   // Colours: RGB where the field may carry it, else the side and the palette index.
   if (CanFieldHaveColorValueAsRGB() && IsColorGivenInRGB()) {
-    Query(subcode::RgbColour, std::intptr_t(GetRGBcolor(0) & 0xFFFFFF));
-    Query(subcode::BackRgb, std::intptr_t(GetRGBcolor(1) & 0xFFFFFF));
+    Printer().RgbColour(std::intptr_t(GetRGBcolor(0) & 0xFFFFFF));
+    Printer().BackRgb(std::intptr_t(GetRGBcolor(1) & 0xFFFFFF));
   } else {
-    Query(subcode::PageSide, rec_.backSide ? 1 : 0);
-    Query(subcode::SelectColour, rec_.headNumber);
+    Printer().PageSide(rec_.backSide ? 1 : 0);
+    Printer().SelectColour(rec_.headNumber);
   }
   if (mt_.dataSource == kDataDatabase && !TakeDatabaseValueForPrint(printerRect)) return 0;
   if (mt_.dataSource == kDataOtherFields && mt_.sourceNames[0]) {
     int index = 0, automatic = 0, concatenated = 0;
     std::u16string scratch(kVariableChars, u'\0');
     label_->bCheckIfOtherFieldsAreAuto(this, mt_.sourceNames, &index, &automatic, &concatenated, scratch.data());
-    if (automatic) Query(subcode::VariableField);
+    if (automatic) Printer().VariableField();
   }
   ++label_->Data().busy;
   const std::u16string ttName(View(mt_.ttFontName));
@@ -97,7 +96,7 @@ int CFldMultiLineText::TakeDatabaseValueForPrint(RECT* printerRect) {
   }
   // the driver learns the label's counter state before the value prints
   if (!value.empty() && !rec_.printDisabled)
-    Query(subcode::CounterRecord, reinterpret_cast<std::intptr_t>(label_->Data().job.counterSettings));
+    Printer().CounterRecord(reinterpret_cast<std::intptr_t>(label_->Data().job.counterSettings));
   // The value (or the file it names) becomes the text as on a refresh; a print of nothing fails.
   if (!InstallLoadedText(value, (mt_.flags & kMtDbDataIsText) != 0)) return 0;
   if (label_->MultiLineData().LoadedLength() == 0) return 0;
@@ -115,7 +114,7 @@ int CFldMultiLineText::PrintMultiTextField(RECT* printerRect, HDC dc, const char
     MakeInternalFontTags(marks);
     return ttPrintMultiTextField(printerRect, marks.c_str(), ttName);
   }
-  Query(subcode::TextOpen, reinterpret_cast<std::intptr_t>(printerRect));
+  Printer().TextOpen(reinterpret_cast<std::intptr_t>(printerRect));
   const mlayout::MultiLineSettings settings = mlayout::SettingsOf(*this);
   CMultiLineLayout layout(label_, this, settings);
   const plat::gdi::OwnedDC measure(CreateCompatibleDC(nullptr));
@@ -158,7 +157,7 @@ int CFldMultiLineText::PrintMultiTextField(RECT* printerRect, HDC dc, const char
     offset += step;
     lineRect = LineSlice(*printerRect, rotation, LengthToPrinter(label_, offset, yAcross), lineHeight);
   }
-  Query(subcode::TextClose, reinterpret_cast<std::intptr_t>(printerRect));
+  Printer().TextClose(reinterpret_cast<std::intptr_t>(printerRect));
   return 1;
 }
 
@@ -187,7 +186,7 @@ int CFldMultiLineText::TABpText(RECT* lineRect, const char16_t* line, int alignW
     quarterturn::MoveStartEdge(rect, rotation, LengthToPrinter(label_, section.offset, yAlong));
     quarterturn::SetLengthAlong(rect, rotation, LengthToPrinter(label_, section.width, yAlong));
     std::u16string name = printerFont;
-    Query(subcode::PrinterFontName, 0, name.data());
+    Printer().PrinterFontName(name.data(), 0);
     result &= Renderer().PrintText(&rect, section.text.c_str(), alignWord, style, width, height, font, rotation,
                                    spacing, dc, ttName, int(mt_.fontIdHigh & 0xFF), nullptr);
   }

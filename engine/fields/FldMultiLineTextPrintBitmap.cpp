@@ -2,7 +2,6 @@
 // mirrored text).
 #include <algorithm>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/graphics/FieldBitmaps.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/core/setup/SetupData.h"
@@ -10,7 +9,7 @@
 #include "engine/fields/MultiLineLayoutField.h"
 #include "engine/fields/TextRecord.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"
@@ -45,7 +44,7 @@ int CFldMultiLineText::MirrorOn() {
 HBITMAP CFldMultiLineText::RenderMultiTextBitmap(const RECT& printerRect, const RECT& box, const std::u16string& text,
                                                  const mlayout::MultiLineSettings* settings) {
   if (!label_) return nullptr;
-  const bool colour = Query(subcode::ColourPrinter) != 0;
+  const bool colour = Printer().ColourPrinter() != 0;
   const int pw = printerRect.right - printerRect.left, ph = printerRect.bottom - printerRect.top;
   // Some slack past the rectangle so that no glyph is cut at its edge.
   const int w = std::max(1, plat::MulDiv(pw + 1, 105, 100)), h = std::max(1, plat::MulDiv(ph + 1, 103, 100));
@@ -53,9 +52,9 @@ HBITMAP CFldMultiLineText::RenderMultiTextBitmap(const RECT& printerRect, const 
   if (!MakeCanvas(w, h, colour, &made)) return nullptr;
   HDC canvas = made.dc();
   if (mt_.fontId == 0) {
-    Query(subcode::ColourBitmaps, 1);
+    Printer().ColourBitmaps(1);
     const unsigned char* table = nullptr;
-    Query(subcode::Palette, reinterpret_cast<std::intptr_t>(&table));
+    Printer().Palette(reinterpret_cast<std::intptr_t>(&table));
   }
   const bool trueType = mt_.fontId == 0;
   const bool inverse = (GetAlignInverse(mt_.fontId, 0, mt_.flags) & 0x8000) != 0;
@@ -100,7 +99,7 @@ int CFldMultiLineText::SendMultiTextBitmap(const RECT& printerRect, HBITMAP bitm
   const plat::gdi::OwnedBitmap owned(bitmap);  // this call's to delete
   if (mt_.flags3 & kMt3Transparent) {
     const bool whiteText = (GetCurrentRGB(0, rec_.prePrinted) & 0xFFFFFF) == kMultiLineTextPrintBitmapWhite;
-    Query(subcode::TransparentColour, whiteText ? 0 : 0xFFFFFF);
+    Printer().TransparentColour(whiteText ? 0 : 0xFFFFFF);
   }
   const int sent = Field_SendBitmapToPrinter(printerRect, bitmap, dc, 0, MirrorOn(), 0, 0, 0, nullptr);
   return sent ? 1 : 0;
@@ -108,7 +107,7 @@ int CFldMultiLineText::SendMultiTextBitmap(const RECT& printerRect, HBITMAP bitm
 
 int CFldMultiLineText::ttPrintMultiTextField(RECT* printerRect, const char16_t* textWithMarks, const char16_t*) {
   if (!printerRect || !textWithMarks || !label_) return 0;
-  Query(subcode::BitmapRect, reinterpret_cast<std::intptr_t>(printerRect));
+  Printer().BitmapRect(reinterpret_cast<std::intptr_t>(printerRect));
   const std::u16string text(textWithMarks);
   const int rotation = QuarterTurns();
   CMultiLineLayout measuring(label_, this, mlayout::SettingsOf(*this));

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "PrinterDrivers/framework/codes/Capabilities.h"
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/label/files/FieldBlock.h"
@@ -169,8 +168,8 @@ plat::HGLOBAL CFldMultiLineText::GetFieldDescriptionToText(long* length) {
   const tagLABEL_MULTITEXT& m = mt_;
   const bool trueTypeName = m.ttFontName[0] != 0;
   MultiTextContext c{*this};
-  c.inverse = m.fontId == 0 || Bit(std::uint32_t(Query(subcode::Capabilities)), prncap::kInverse);
-  c.backgrounds = trueTypeName || Bit(std::uint32_t(Query(subcode::Capabilities2)), prncap::k2Backgrounds);
+  c.inverse = m.fontId == 0 || Bit(std::uint32_t(Printer().Capabilities()), prncap::kInverse);
+  c.backgrounds = trueTypeName || Bit(std::uint32_t(Printer().Capabilities2()), prncap::k2Backgrounds);
   const std::u16string content = Content();
 
   fieldtext::BlockWriter block(*this, "MULTITEXT");
@@ -206,7 +205,7 @@ int CFldMultiLineText::SetFieldDescriptionFromText(const char* block) {
   // The sizes depend on the font name read above; the lines are applied in the order of
   // their ids.
   MultiTextContext c{*this};
-  c.absolute = Bit(std::uint32_t(Query(subcode::Capabilities)), prncap::kFreeSizes) || m.ttFontName[0] != 0;
+  c.absolute = Bit(std::uint32_t(Printer().Capabilities()), prncap::kFreeSizes) || m.ttFontName[0] != 0;
   int code = 0;
   std::int32_t n = 0;
   std::u16string text;

@@ -4,10 +4,9 @@
 #include <algorithm>
 #include <string>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/labelif/CountingReasons.h"
 #include "engine/core/util/FixedText.h"
-#include "engine/core/util/Paths.h"
+#include "platform/file/Paths.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/fields/FldMultiLineText.h"
@@ -15,7 +14,7 @@
 #include "engine/label/content/TestDataScope.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/content/LabelDbValues.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "engine/label/model/LabelMembers.h"
 #include "platform/memory/GlobalText.h"
 
@@ -106,7 +105,7 @@ int CFldMultiLineText::GetMultiTextDataFromOtherFields(RECT* printerRect, int dx
   plat::GlobalFree(block);
   // the driver learns the label's counter state before the composed text is used
   if (!rec_.printDisabled)
-    Query(subcode::CounterRecord, reinterpret_cast<std::intptr_t>(label_->Data().job.counterSettings));
+    Printer().CounterRecord(reinterpret_cast<std::intptr_t>(label_->Data().job.counterSettings));
   SetContent(text);
   mt_.contentLength = std::uint32_t(text.size());
   SizeBoxToText(MeasureContent(text), false);
@@ -148,7 +147,7 @@ int CFldMultiLineText::PatchFieldWithData(const char16_t* text) {
 int CFldMultiLineText::pCheckSerial(tagLABEL_NEW*, int) {
   if (!label_) return 0;
   tagPRINT_JOB& job = label_->Data().job;
-  const int bitmapsStop = Query(subcode::BitmapsStopCounting);
+  const int bitmapsStop = Printer().BitmapsStopCounting();
   int answer = 1;
   const bool changing = !DatabaseFieldConstantDuringPrinting();
   if (mt_.dataSource == kDataDatabase && mt_.databaseNumber == 0) {

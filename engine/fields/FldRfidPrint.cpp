@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "PrinterDrivers/framework/DriverRecords.h"
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/core/labelif/CountingReasons.h"
@@ -73,7 +72,7 @@ int CFldRfID::EncodeRfIdField(const std::u16string& content, int left, int right
   FillEncodeRecord(&record, text);
   record.boxLeft = std::int16_t(left);
   record.boxRight = std::int16_t(right);
-  return Query(subcode::RfidEncode, reinterpret_cast<std::intptr_t>(&record));
+  return Printer().RfidEncode(reinterpret_cast<std::intptr_t>(&record));
 }
 
 int CFldRfID::MergeIntoEpcData(std::u16string& epc, std::size_t capacity, const std::u16string& variable) {
@@ -239,9 +238,9 @@ int CFldRfID::pCheckSerial(tagLABEL_NEW*, int) {
     }
     if (std::u16string_view(rec_.name) != CLabelDbValues::kFakeColumn) job.jobPerLabel = 1;
   }
-  if (Query(subcode::RfidSupport)) return answer;
+  if (Printer().RfidSupport()) return answer;
   if (database && changing) job.realDbBitmap1 = 1;
-  if (Query(subcode::BitmapsStopCounting)) {
+  if (Printer().BitmapsStopCounting()) {
     job.serialFlags |= countingreason::BitmapsDestroyAutoOperation;
     answer = 0;
   }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/core/language/EngineTextIds.h"
@@ -88,10 +87,6 @@ float CFldRtfText::MeasureScaleFactor() {
   RECT rc{0, 0, 0, 0};
   if (!sample.SizeText(nullptr, &rc) || rc.bottom <= 0) return 1.0f;
   return float(36.0 / rc.bottom * 3.0555556);
-}
-
-int CFldRtfText::Query(int subCode, std::intptr_t parameter, char16_t* buffer) {
-  return label_ ? label_->GetPrinterName(buffer, subCode, parameter) : 0;
 }
 
 // --- Content ---
@@ -282,7 +277,7 @@ void CFldRtfText::AddGeneralIntoEditField(int apply, CField*) {
   rec_.backSide = SetInitialFrontOrBackSide() ? 1 : 0;
   rec_.name[0] = 0;
   MultiLineDeleteObject();
-  Query(subcode::PageSide, 0);
+  Printer().PageSide();
 }
 
 // --- Copies ---

@@ -143,7 +143,6 @@ class CFldRtfText : public CFieldClipContent<CFldRtfText, CFieldCopies<CFldRtfTe
   const std::string& RenderProblem() const { return renderer_.Problem(); }
 
  private:
-  int Query(int subCode, std::intptr_t parameter = 0, char16_t* buffer = nullptr);
   // The copy steps (FieldCopies.h).
   friend class CFieldCopies<CFldRtfText>;
   void CopyKindMembers(const CFldRtfText& other);

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/graphics/GraphUtils.h"
 #include "engine/core/graphics/Rotate.h"
 #include "engine/core/hostif/AppIf.h"
@@ -19,7 +18,7 @@
 #include "engine/label/content/TestDataScope.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/model/LabelMembers.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"
@@ -50,7 +49,7 @@ SIZE SizeOf(HBITMAP bitmap) {
 COLORREF CFldRtfText::BackgroundColour() {
   if (!label_) return kRtfTextPrintWhite;
   // Without colours the field is drawn on the label's paper (the window colour when none).
-  if (!Query(subcode::ColourPrinter)) {
+  if (!Printer().ColourPrinter()) {
     const COLORREF paper = label_->GetLabelBackgroundColor() & 0xFFFFFF;
     return paper ? paper : kRtfTextPrintWhite;
   }
@@ -59,13 +58,13 @@ COLORREF CFldRtfText::BackgroundColour() {
 }
 
 HBITMAP CFldRtfText::MakeRtfBitmap(float zoom) {
-  Query(subcode::ColourBitmaps, 1);
+  Printer().ColourBitmaps(1);
   const unsigned char* table = nullptr;
-  Query(subcode::Palette, reinterpret_cast<std::intptr_t>(&table));
+  Printer().Palette(reinterpret_cast<std::intptr_t>(&table));
   const COLORREF background = BackgroundColour();
   if (!rec_.dataObject) return nullptr;
   if (!renderer_.LoadRTFImage(rec_.dataObject)) return nullptr;
-  return renderer_.MakeBitmapFromText(Query(subcode::ColourPrinter) != 0, zoom, background);
+  return renderer_.MakeBitmapFromText(Printer().ColourPrinter() != 0, zoom, background);
 }
 
 void CFldRtfText::UpdateFieldSizeFromData() {
@@ -111,11 +110,11 @@ int CFldRtfText::Print(HDC dc, RECT*, int) {
   if (rec_.printDisabled) return 1;
   if (!label_) return 0;
   if (CanFieldHaveColorValueAsRGB() && IsColorGivenInRGB()) {
-    Query(subcode::RgbColour, std::intptr_t(GetRGBcolor(0) & 0xFFFFFF));
-    Query(subcode::BackRgb, std::intptr_t(GetRGBcolor(1) & 0xFFFFFF));
+    Printer().RgbColour(std::intptr_t(GetRGBcolor(0) & 0xFFFFFF));
+    Printer().BackRgb(std::intptr_t(GetRGBcolor(1) & 0xFFFFFF));
   } else {
-    Query(subcode::PageSide, rec_.backSide ? 1 : 0);
-    Query(subcode::SelectColour, rec_.headNumber);
+    Printer().PageSide(rec_.backSide ? 1 : 0);
+    Printer().SelectColour(rec_.headNumber);
   }
   if (rt_.dataSource == kDataDatabase && !TakeDatabaseValue(true)) return 0;
   if (rt_.dataSource == kDataOtherFields && !TakeOtherFieldsValue()) return 0;
@@ -125,7 +124,7 @@ int CFldRtfText::Print(HDC dc, RECT*, int) {
   RECT printRect = rec_.box;
   ILabelDriver* driver = label_->GetDriver();
   if (driver) driver->ActualToPrinter(&rec_.box, &printRect);
-  Query(subcode::BitmapRect, reinterpret_cast<std::intptr_t>(&printRect));
+  Printer().BitmapRect(reinterpret_cast<std::intptr_t>(&printRect));
   const int labelUnits = quarterturn::Across(rec_.box, rec_.rotation);
   const int printerUnits = quarterturn::Across(printRect, rec_.rotation);
   if (labelUnits <= 0 || printerUnits <= 0) return 1;
@@ -134,15 +133,15 @@ int CFldRtfText::Print(HDC dc, RECT*, int) {
   // A text that cannot be rendered fails the label: a blank picture would pass for a print.
   if (!bitmap) return RefuseToPrint(u"the rich text of the field cannot be rendered");
 
-  Query(subcode::BitmapPalette);
-  Query(subcode::BitmapRect, reinterpret_cast<std::intptr_t>(&printRect));
+  Printer().BitmapPalette();
+  Printer().BitmapRect(reinterpret_cast<std::intptr_t>(&printRect));
   const auto ticks = std::chrono::duration_cast<std::chrono::milliseconds>(
                          std::chrono::steady_clock::now().time_since_epoch())
                          .count();
   char name[16];
   std::snprintf(name, sizeof name, "RTF%x", unsigned(ticks & 0xFFFF));
   std::u16string wideName(name, name + std::char_traits<char>::length(name));
-  Query(subcode::BitmapName, 0, wideName.data());
+  Printer().BitmapName(wideName.data(), 0);
   HDC context = dc;
   plat::gdi::OwnedDC own(dc ? nullptr : CreateCompatibleDC(nullptr));
   if (!context) context = own;
@@ -156,7 +155,7 @@ int CFldRtfText::TakeDatabaseValue(bool printing) {
   std::u16string value;
   if (multisource::RequestColumn(*label_, rt_.databaseNumber, rt_.dbFieldName, value, &databaseError_) < 0) return 0;
   if (printing && !value.empty() && !rec_.printDisabled)
-    Query(subcode::CounterRecord, reinterpret_cast<std::intptr_t>(label_->Data().job.counterSettings));
+    Printer().CounterRecord(reinterpret_cast<std::intptr_t>(label_->Data().job.counterSettings));
   SetContent(value.empty() ? std::string() : StoredRtfFromWide(value));
   return 1;
 }
@@ -213,7 +212,7 @@ int CFldRtfText::pCheckSerial(tagLABEL_NEW*, int) {
   }
   // always printed as a picture
   if (rt_.dataSource == kDataDatabase && changing) job.realDbBitmap1 = 1;
-  if (Query(subcode::BitmapsStopCounting)) {
+  if (Printer().BitmapsStopCounting()) {
     job.serialFlags |= countingreason::BitmapsDestroyAutoOperation;
     return 0;
   }

@@ -7,7 +7,6 @@
 #include <optional>
 
 #include "PrinterDrivers/framework/codes/Capabilities.h"
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/core/fonts/TTfont.h"
 #include "engine/core/hostif/AppIf.h"
@@ -92,11 +91,7 @@ void CFldSingleLineText::SetDefaultTextBlock() {
   rec_.box = RECT{0, 0, side, side};
 }
 
-int CFldSingleLineText::Query(int subCode, std::intptr_t parameter, char16_t* buffer) {
-  return label_ ? label_->GetPrinterName(buffer, subCode, parameter) : 0;
-}
-
-int CFldSingleLineText::QueryText(int subCode, std::u16string_view text, std::intptr_t extra) {
+int CFldSingleLineText::QueryText(Question question, std::u16string_view text, std::intptr_t extra) {
   const std::intptr_t size = std::intptr_t(text.size() + 1);
   // a field's name and format, asked about for every print, go in a copy on the stack with
   // at least the room a string of theirs would have had
@@ -105,11 +100,11 @@ int CFldSingleLineText::QueryText(int subCode, std::u16string_view text, std::in
     char16_t copy[2 * kShort];
     std::copy(text.begin(), text.end(), copy);
     copy[text.size()] = 0;
-    return Query(subCode, extra ? extra : size, copy);
+    return (Printer().*question)(copy, extra ? extra : size);
   }
   std::u16string copy(text);
   copy.push_back(0);
-  return Query(subCode, extra ? extra : size, copy.data());
+  return (Printer().*question)(copy.data(), extra ? extra : size);
 }
 
 // --- Names, accessors ---
@@ -184,7 +179,7 @@ int CFldSingleLineText::CheckIfFieldToBeLogged(char16_t* name, int nameSize, cha
 }
 
 void CFldSingleLineText::ConvertToUpperCase() {
-  if (!text_.fontId || !Query(subcode::UpperCaseFont, text_.fontId)) return;
+  if (!text_.fontId || !Printer().UpperCaseFont(text_.fontId)) return;
   auto upper = [](char16_t* s) {
     // date escapes "<<...>>" keep their case
     bool inEscape = false;
@@ -302,12 +297,12 @@ void CFldSingleLineText::RemoveLineBreaksFromContent() { CLabel::RemoveCRLFfromS
 
 plat::HGLOBAL CFldSingleLineText::TextFieldDescriptionToText(long* length, bool counter) {
   textprop::Extras x;
-  const std::uint32_t caps = std::uint32_t(Query(subcode::Capabilities));
+  const std::uint32_t caps = std::uint32_t(Printer().Capabilities());
   x.driverInverse = caps & prncap::kInverse;
   x.driverFreeSizes = caps & prncap::kFreeSizes;
-  x.driverBackgrounds = std::uint32_t(Query(subcode::Capabilities2)) & prncap::k2Backgrounds;
+  x.driverBackgrounds = std::uint32_t(Printer().Capabilities2()) & prncap::k2Backgrounds;
   x.driverMirror = label_ && label_->GetDriver() && TextFontCanMirror();
-  x.driverPrinterVariable = Query(subcode::PrinterVariablesFor, rec_.fieldType) != 0;
+  x.driverPrinterVariable = Printer().PrinterVariablesFor(rec_.fieldType) != 0;
   x.foreground = GetCurrentRGB(0, rec_.prePrinted);
   x.background = GetCurrentRGB(1, rec_.prePrinted);
   x.common.fieldNumber = label_ ? label_->GetWritingFieldNumber() : 0;
@@ -327,7 +322,7 @@ plat::HGLOBAL CFldSingleLineText::TextFieldDescriptionToText(long* length, bool 
 int CFldSingleLineText::TextFieldDescriptionFromText(const char* block, bool counter) {
   if (!block) return 0;
   textprop::Extras x;
-  x.driverFreeSizes = std::uint32_t(Query(subcode::Capabilities)) & prncap::kFreeSizes;
+  x.driverFreeSizes = std::uint32_t(Printer().Capabilities()) & prncap::kFreeSizes;
   textprop::SetTextFieldDescriptionFromText(rec_, text_, counter, block, x);
   // a counter given without its format counts its first run of digits, the format the
   // binary reader makes for it: the field holds the same before a save and after

@@ -320,9 +320,7 @@ class CFldSingleLineText : public CFieldClip<CFldSingleLineText, CFieldCopies<CF
   COLORREF BackgroundRGB();
   // The text colour of the view: the field's colour, grey when it does not print.
   COLORREF ViewTextColour();
-  // The driver query of the label (0 without a label or driver).
-  int Query(int subCode, std::intptr_t parameter = 0, char16_t* buffer = nullptr);
-  int QueryText(int subCode, std::u16string_view text, std::intptr_t extra = 0);
+  int QueryText(Question question, std::u16string_view text, std::intptr_t extra = 0);
   // Two texts alike, compared as memory (the traits compare a character at a time): a
   // record's value is compared with the content and the kept measurement several times.
   static bool SameText(std::u16string_view a, std::u16string_view b) {

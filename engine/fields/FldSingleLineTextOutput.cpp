@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "PrinterDrivers/framework/codes/Capabilities.h"
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/graphics/FieldBitmaps.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/core/fonts/TTfont.h"
@@ -22,8 +21,7 @@
 #include "engine/fields/TextFontQuery.h"
 #include "engine/label/content/Depend.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
-#include "engine/printing/driver/Printer.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "platform/WinMath.h"
 #include "platform/event/Beep.h"
 #include "platform/gdi/Gdi.h"
@@ -85,10 +83,10 @@ SIZE CFldSingleLineText::MeasureTextAs(const tagLABEL_TEXT& t, std::u16string_vi
   // Only a measurement of the field's own look in a context of the field's own is kept (a
   // caller's context may be in any state; trial looks of fitting would only push it out),
   // and only with a driver host whose answers can be checked.
-  ILabelDriver* driver = label_->GetDriver();
-  const CPrinter* host = dcIn || !driver || &t != &text_ ? nullptr : driver->Host();
+  const LabelPrinter printer = dcIn || &t != &text_ ? LabelPrinter() : label_->Printer();
+  const void* host = printer.Host();
   MeasuredText::Key key{.look = {.host = host,
-                                 .answersStamp = host ? host->AnswersStamp() : 0,
+                                 .answersStamp = printer.AnswersStamp(),
                                  .fontId = t.fontId,
                                  .sizeHeight = t.sizeHeight,
                                  .widthCode = widthCode,
@@ -139,7 +137,7 @@ SIZE CFldSingleLineText::MeasureTextAs(const tagLABEL_TEXT& t, std::u16string_vi
     measured_.key.look = {};
     // nor is an empty box of a text (a driver without its printer yet)
     const bool empty = size.x == 0 && size.y == 0 && !key.line.empty();
-    if (host->AnswersStamp() == key.look.answersStamp && !empty) {
+    if (printer.AnswersStamp() == key.look.answersStamp && !empty) {
       measured_.key = std::move(key);
       measured_.cx = size.x;
       measured_.cy = size.y;
@@ -215,7 +213,7 @@ int CFldSingleLineText::PrinterCanHandleTTfont() {
 }
 
 bool CFldSingleLineText::MakeTextBitmap(int w, int h, TextBitmap* out) {
-  const bool colour = Query(subcode::ColourPrinter) != 0;
+  const bool colour = Printer().ColourPrinter() != 0;
   // drawn in the thread's kept context, made as the screen's alike, as a colour picture's
   // depth is
   return out->HoldInKept(CreateBitmap(w, h, 1, colour ? 32 : 1, nullptr));
@@ -261,13 +259,13 @@ int CFldSingleLineText::RotateOneDegreeTextOrBitmap(int angle, RECT* box, const 
   const int factor = height > 0 && height < 70 ? (height + 69) / height : 1;
   const int scale = factor >= 2 ? factor : 1;
 
-  const bool colour = Query(subcode::ColourPrinter) != 0;
+  const bool colour = Printer().ColourPrinter() != 0;
   const int bw = turnedDots.width * scale, bh = turnedDots.height * scale;
   TextBitmap made;
   if (!MakeTextBitmap(bw, bh, &made)) return 0;
   HDC dc = made.dc();
   const bool inverse = (text_.textFlags & kTxtInverse) &&
-                       (text_.fontId == 0 || (std::uint32_t(Query(subcode::Capabilities)) & prncap::kInverse));
+                       (text_.fontId == 0 || (std::uint32_t(Printer().Capabilities()) & prncap::kInverse));
   COLORREF fore = colour ? GetCurrentRGB(0, rec_.prePrinted) : RGB(0, 0, 0);
   COLORREF back = RGB(255, 255, 255);
   if (inverse) std::swap(fore, back);
@@ -332,25 +330,26 @@ int CFldSingleLineText::StandardTextPrint(RECT* printerRect, std::u16string text
   }
   if (rec_.printDisabled) return 1;
   // The printer fills date codes itself, or they are expanded here.
-  CPrinter* host = label_->GetDriver() ? label_->GetDriver()->Host() : nullptr;
+  const LabelPrinter printer = label_->Printer();
+  const bool host = printer.HasHost();
   // A text without date codes is what the host's answer would leave it: no buffer for it.
-  const bool plain = host && host->WithoutDateCodes(text);
+  const bool plain = host && printer.WithoutDateCodes(text);
   std::u16string buffer;
   if (!plain) {
     buffer = text;
     buffer.resize(std::max<std::size_t>(buffer.size() + 1, 301) + 600, u'\0');
   }
   const int printerFills =
-      plain ? 1 : host ? host->exPrinterSupportDateField(4, text_.fontId, buffer.data(), int(buffer.size())) : 0;
+      plain ? 1 : host ? printer.SupportsDateFieldEx(prncap::kDateFields, text_.fontId, buffer.data(), int(buffer.size())) : 0;
   if (!printerFills) {
     if (!host) label_->ExpandSpecialFields(buffer.data(), int(buffer.size()));
     text = buffer.c_str();
-    Query(subcode::VariableField);
+    printer.VariableField();
   }
-  const std::uint32_t caps = std::uint32_t(Query(subcode::Capabilities));
+  const std::uint32_t caps = printer.Caps();
   const bool inverse = (text_.textFlags & kTxtInverse) && (text_.fontId == 0 || (caps & prncap::kInverse));
   if (!IsFreeAngle()) {
-    if (!formatGiven) QueryText(subcode::FieldMask, View(text_.format), text_.fontId);
+    if (!formatGiven) QueryText(&PrinterQuestions::FieldMask, View(text_.format), text_.fontId);
     const int alignWord = text_.alignment | (inverse ? 0x8000 : 0);
     return renderer_->PrintText(printerRect, std::move(text), alignWord, text_.textStyle, text_.sizeWidth,
                                 text_.sizeHeight, text_.fontId, QuarterTurns(), text_.charInterspace, dc, ttName,
@@ -359,13 +358,13 @@ int CFldSingleLineText::StandardTextPrint(RECT* printerRect, std::u16string text
   // A turned text goes as the bitmap of its turned form, at its bounding box in dots.
   RECT bounding{};
   if (!RotateOneDegreeTextOrBitmap(FreeAngle(), &bounding, text.c_str())) return 0;
-  Query(subcode::BitmapPalette);
+  Printer().BitmapPalette();
   RECT rect = SingleLineTextOutputToPrinter(label_, bounding);
   label_->convertToBitmapRectangle(&rect);
-  QueryText(subcode::BitmapName, View(rec_.name));
+  QueryText(&PrinterQuestions::BitmapName, View(rec_.name));
   if (text_.optionFlags & kOptTransparent) {
     const bool whiteText = GetCurrentRGB(0, rec_.prePrinted) == RGB(255, 255, 255);
-    Query(subcode::TransparentColour, whiteText ? 0 : 0xFFFFFF);
+    Printer().TransparentColour(whiteText ? 0 : 0xFFFFFF);
   }
   return Field_SendBitmapToPrinter(rect, FieldGetRotateObject(), dc, 0, 0, 0, 0, 0, nullptr) ? 1 : 0;
 }
@@ -392,7 +391,7 @@ void CFldSingleLineText::SetTextColorsAndBackgroundMode(HDC dc) {
   if (!label_ || !dc) return;
   COLORREF background = kSingleLineTextOutputWhite;
   int mode = TRANSPARENT;
-  if ((!rec_.prePrinted && !Query(subcode::ColourPrinter)) || text_.fontId) {
+  if ((!rec_.prePrinted && !Printer().ColourPrinter()) || text_.fontId) {
     // a monochrome printer prints on the paper whatever the field says
     const COLORREF paper = label_->PaperColor() & 0xFFFFFF;
     background = paper ? paper : kSingleLineTextOutputWhite;
@@ -448,7 +447,7 @@ void CFldSingleLineText::ScreenDrawTextField(HDC dc) {
     text = formatted.c_str();
   }
   if (text_.fontId) {
-    Query(subcode::SelectColour, rec_.headNumber);
+    Printer().SelectColour(rec_.headNumber);
     LetDriverModifyTextString(text);
   }
   if (IsAligned()) {
@@ -469,7 +468,7 @@ void CFldSingleLineText::ScreenDrawTextField(HDC dc) {
   const bool fit = (look.textFlags & kTxtFit) != 0;
   SIZE extent{quarterturn::Along(box, rotation), quarterturn::Across(box, rotation)};
   if (!fit) {
-    if (look.fontId) QueryText(subcode::PrinterFontName, View(look.printerFontName));
+    if (look.fontId) QueryText(&PrinterQuestions::PrinterFontName, View(look.printerFontName));
     extent = MeasureText(text);
   }
   if (followsText && look.alignment == 0 && IsAutoSized()) NewWidthUpdateFieldRect(&box, extent.cx, rotation);
@@ -542,7 +541,7 @@ void CFldSingleLineText::DisplayMirrorBitmap(HDC dc, const RECT& box, HBITMAP bi
   SetBkColor(dc, kSingleLineTextOutputWhite);
   BITMAP info{};
   GetObjectW(mirrored, sizeof info, &info);
-  if (transparent && Query(subcode::ColourPrinter)) {
+  if (transparent && Printer().ColourPrinter()) {
     plat::HGLOBAL dib = CGraphUtils::DibFromBitmap(mirrored, BI_RGB, 24);
     if (dib) {
       CGraphUtils::PrintDibEx(dc, box, dib, true, background, SRCCOPY);
@@ -588,7 +587,7 @@ int CFldSingleLineText::ResizeModifiedTextField(int toOrigin, const char16_t* te
   // What the dependants' formats are updated from once the new text is in place.
   const std::u16string before(View(text_.content));
   std::u16string text = textIn ? std::u16string(textIn).substr(0, kTextMaxChars) : std::u16string();
-  if (text_.fontId && Query(subcode::UpperCaseFont, text_.fontId))
+  if (text_.fontId && Printer().UpperCaseFont(text_.fontId))
     for (char16_t& c : text)
       if (c >= u'a' && c <= u'z') c = char16_t(c - 32);
   Store(text_.content, text);

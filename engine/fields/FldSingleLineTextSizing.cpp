@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/language/EngineTextIds.h"
@@ -31,7 +30,7 @@ SIZE CFldSingleLineText::resizeIfSingleLineOverflow(HDC dc, SIZE extent, int rot
   const int labelLength = across ? label_->Record().height : label_->Record().width;
   const int labelDepth = across ? label_->Record().width : label_->Record().height;
   if (extent.cx <= labelLength && extent.cy <= labelDepth) return extent;
-  if (text_.fontId && !Query(subcode::ScalableFont, text_.fontId)) return extent;
+  if (text_.fontId && !Printer().ScalableFont(text_.fontId)) return extent;
   if (extent.cx <= 0 || extent.cy <= 0) return extent;
   // Three quarters of the size at which the text would just fit the label (the tighter of
   // its length and depth, so that a text too deep is never made larger).

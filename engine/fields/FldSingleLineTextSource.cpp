@@ -7,7 +7,6 @@
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include <mutex>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/fields/FldSingleLineText.h"
@@ -105,21 +104,21 @@ bool CFldSingleLineText::VariableFieldLengthCanVary() const {
 
 void CFldSingleLineText::LetDriverModifyTextString(std::u16string& text) {
   if (!label_ || !text_.fontId) return;
-  QueryText(subcode::FieldMask, View(text_.format), text_.fontId);
-  QueryText(subcode::FieldName, View(rec_.name), 100);
+  QueryText(&PrinterQuestions::FieldMask, View(text_.format), text_.fontId);
+  QueryText(&PrinterQuestions::FieldName, View(rec_.name), 100);
   // the driver may rewrite the text of a printer font within the room the text has
   std::u16string room = text;
   room.push_back(u'\0');
   PRNIO_TEXTRECORD record = PRNIO_TEXTRECORD::Font(PrnWord(text_.fontId), PrnWord(text_.sizeWidth),
                                                    PrnWord(text_.sizeHeight), PrnWord(text_.charInterspace),
                                                    ToPrnWord(room.data()));
-  label_->GetPrinterName(nullptr, subcode::TextRecord, reinterpret_cast<std::intptr_t>(&record));
+  label_->Printer().TextRecord(reinterpret_cast<std::intptr_t>(&record));
   text = room.c_str();
 }
 
 int CFldSingleLineText::HandPrinterFontText(std::u16string& text, bool withColour) {
   if (!text_.fontId || !label_) return 1;
-  if (withColour) Query(subcode::SelectColour, rec_.headNumber);
+  if (withColour) Printer().SelectColour(rec_.headNumber);
   LetDriverModifyTextString(text);
   return text.empty() ? 0 : 1;
 }
@@ -172,8 +171,8 @@ void CFldSingleLineText::CopyToOther(int, char16_t* text, int capacity, int* cou
   if (text && capacity > 0) ovn::CopyStringW(text, content.c_str(), capacity);
   const std::u16string_view name = View(rec_.name);
   if (name.size() >= 3 && (name[0] == u'V' || name[0] == u'v') && name[1] == u':' && name[2] == u'0') return;
-  Query(subcode::SelectColour, rec_.headNumber);
-  QueryText(subcode::FieldMask, format.c_str(), text_.fontId);
+  Printer().SelectColour(rec_.headNumber);
+  QueryText(&PrinterQuestions::FieldMask, format.c_str(), text_.fontId);
   if (rec_.fieldType == kFieldText) AddOtherFieldFormatToBuffer(format.c_str());
   if (text_.fontId) {
     // the printer font's record with the text, so that a driver may rewrite text the
@@ -206,13 +205,12 @@ CFldSingleLineText::OtherSources CFldSingleLineText::FindOtherSources(const char
 
 void CFldSingleLineText::SendPrinterCounterRecord() {
   if (!label_) return;
-  label_->GetPrinterName(nullptr, subcode::CounterRecord,
-                         reinterpret_cast<std::intptr_t>(label_->Data().job.counterSettings));
+  label_->Printer().CounterRecord(reinterpret_cast<std::intptr_t>(label_->Data().job.counterSettings));
 }
 
 void CFldSingleLineText::HandMergedSourceFormat(const OtherSources& sources, const char16_t* sourceFormat) {
   if (sources.several) {
-    QueryText(subcode::FieldMask, u"", text_.fontId);
+    QueryText(&PrinterQuestions::FieldMask, u"", text_.fontId);
     return;
   }
   const std::size_t skipped = text_.otherStartPos > 1 ? std::size_t(text_.otherStartPos - 1) : 0;
@@ -220,7 +218,7 @@ void CFldSingleLineText::HandMergedSourceFormat(const OtherSources& sources, con
   const int sourceType = sources.source ? sources.source->GetFieldTypeID() : 0;
   std::u16string merged = MergeFormat(format.c_str(), sourceFormat, GetFieldTypeID(), sourceType);
   merged.erase(0, std::min(skipped, merged.size()));
-  QueryText(subcode::FieldMask, merged, text_.fontId);
+  QueryText(&PrinterQuestions::FieldMask, merged, text_.fontId);
 }
 
 int CFldSingleLineText::CopyAutoTEXTInfoFromOtherField(const char16_t* dataName) {
@@ -244,15 +242,15 @@ int CFldSingleLineText::CopyAutoTEXTInfoFromOtherField(const char16_t* dataName)
   MakeContentFromOther(text_.content, text_.format, data.c_str(), text_.otherStartPos);
   int counter = 0, parts = 0, length = 0;
   if (bIsFieldOKComposed(dataName, &counter, &parts, &length) && counter) {
-    if (!rec_.printDisabled) Query(subcode::VariableField);
+    if (!rec_.printDisabled) Printer().VariableField();
     // the printer composes the text with its own counter
     if (label_->Data().job.printerCounterDefined || text_.fontId == 0) {
       SendPrinterCounterRecord();
-      Query(subcode::BeforeField, length);
+      Printer().BeforeField(length);
     }
   }
   if (label_->Data().otherFieldFormats[0]) {
-    QueryText(subcode::FieldMask, gathered, text_.fontId);
+    QueryText(&PrinterQuestions::FieldMask, gathered, text_.fontId);
     label_->Data().otherFieldFormats[0] = 0;
   }
   ClearTextScaling();
@@ -271,7 +269,7 @@ int CFldSingleLineText::TakeCounterSourceText(CField* counter) {
   // the field takes more of the counter than the job's counter value covers: it varies
   const int covered = state.printCounter + (text_.otherStartPos ? 1 : 0) - text_.otherStartPos;
   if (covered < stars) {
-    if (!rec_.printDisabled) Query(subcode::VariableField);
+    if (!rec_.printDisabled) Printer().VariableField();
     if (label_->Data().job.printerCounterDefined || text_.fontId == 0) SendPrinterCounterRecord();
   }
   ClearTextScaling();

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "PrinterDrivers/framework/codes/Capabilities.h"
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/core/hostif/AppIf.h"
@@ -14,7 +13,7 @@
 #include "engine/label/content/Depend.h"
 #include "engine/label/model/FieldFactory.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 
 using fixedtext::Store;
 using fixedtext::View;
@@ -69,8 +68,8 @@ int CFldText::CalcFieldDimension(const char16_t* text, SIZE* size) {
 int CFldText::OkToResizeWithMouse() {
   if (IsAligned()) return 1;
   if (IsFreeAngle()) return 0;
-  if (text_.fontId && ((std::uint32_t(Query(subcode::Capabilities)) & prncap::kFreeSizes) ||
-                       !Query(subcode::ScalableFont, text_.fontId)))
+  if (text_.fontId && ((std::uint32_t(Printer().Capabilities()) & prncap::kFreeSizes) ||
+                       !Printer().ScalableFont(text_.fontId)))
     return 0;
   return 1;
 }
@@ -120,13 +119,13 @@ int CFldText::RefreshField(HDC) {
 
 void CFldText::SendColoursAndName() {
   if (IsColorGivenInRGB()) {
-    Query(subcode::RgbColour, std::intptr_t(rec_.foreColor));
-    Query(subcode::BackRgb, std::intptr_t(rec_.backColor));
+    Printer().RgbColour(std::intptr_t(rec_.foreColor));
+    Printer().BackRgb(std::intptr_t(rec_.backColor));
   } else {
     SetCurrentColor(rec_.headNumber, rec_.backSide);
-    Query(subcode::SelectColour, label_->GetCurrentHead());
+    Printer().SelectColour(label_->GetCurrentHead());
   }
-  QueryText(subcode::FieldName, View(rec_.name), 100);
+  QueryText(&PrinterQuestions::FieldName, View(rec_.name), 100);
 }
 
 bool CFldText::WidenToText(const std::u16string& text, int capacity) {
@@ -136,12 +135,12 @@ bool CFldText::WidenToText(const std::u16string& text, int capacity) {
 }
 
 void CFldText::PlanFixedText(bool printerVariable, bool printing) {
-  if (!(text_.textFlags & kTxtFromDatabase) && !printerVariable) Query(subcode::FixedData, 0);
-  if ((text_.layoutFlags & kLayTrackText) && printing) Query(subcode::TrackTextOld);
+  if (!(text_.textFlags & kTxtFromDatabase) && !printerVariable) Printer().FixedData();
+  if ((text_.layoutFlags & kLayTrackText) && printing) Printer().TrackTextOld();
 }
 
 void CFldText::PlanTypedText(PrintPlan& plan, bool printerVariable, bool printing) {
-  if (!printerVariable && printing) Query(subcode::VariableField);
+  if (!printerVariable && printing) Printer().VariableField();
   if (!text_.fontId || !VariableFieldLengthCanVary()) return;
   // typed text of any length: the driver may rewrite it, and the box follows it
   std::u16string typed(View(text_.content));
@@ -164,14 +163,14 @@ void CFldText::PlanFromOtherFields(PrintPlan& plan, bool printing) {
     if (sources.source) sources.source->GetFieldContentAndFormat(sourceContent, sourceFormat, 1);
     if (sources.counter) {
       // the printer counts: the field's format over its source's goes to the driver
-      if (printing) Query(subcode::VariableField);
+      if (printing) Printer().VariableField();
       plan.formatGiven = 1;
       HandMergedSourceFormat(sources, sourceFormat);
     } else {
       const std::u16string_view sourceName = sources.source ? std::u16string_view(sources.source->FieldName()) : u"";
       const bool personal = sourceName.size() >= 3 && (sourceName[0] == u'V' || sourceName[0] == u'v') &&
                             sourceName[1] == u':' && sourceName[2] == u'0';
-      if ((sources.variable || personal) && printing) QueryText(subcode::VariableField, sourceName);
+      if ((sources.variable || personal) && printing) QueryText(&PrinterQuestions::VariableField, sourceName);
       if (!sources.several) HandMergedSourceFormat(sources, sourceFormat);
     }
   }
@@ -230,7 +229,7 @@ int CFldText::Print(HDC dc, RECT* printerRect, int) {
   PrintPlan plan{printerRect ? *printerRect : PrinterRectangle(),
                  text_.dataSource == kDataDatabase ? std::u16string() : std::u16string(View(text_.content))};
   const bool printerVariable = GetPrinterVariable() != 0;
-  if (printerVariable && printing) Query(subcode::VariableField);
+  if (printerVariable && printing) Printer().VariableField();
   switch (text_.dataSource) {
     case kDataFixed:
       PlanFixedText(printerVariable, printing);
@@ -242,11 +241,11 @@ int CFldText::Print(HDC dc, RECT* printerRect, int) {
       PlanFromOtherFields(plan, printing);
       break;
     case kDataDatabase:
-      if (printing) Query(subcode::VariableField);
+      if (printing) Printer().VariableField();
       break;
     case kDataDatabase2:
     case kDataVariable:
-      QueryText(subcode::FieldMask, View(text_.format), text_.fontId);
+      QueryText(&PrinterQuestions::FieldMask, View(text_.format), text_.fontId);
       plan.formatGiven = 1;
       break;
     default:

@@ -5,15 +5,13 @@
 #include <string>
 
 #include "PrinterDrivers/framework/codes/Capabilities.h"
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/labelif/CountingReasons.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/fields/FldText.h"
 #include "engine/label/content/Depend.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "engine/label/model/LabelMembers.h"
-#include "engine/printing/driver/Printer.h"
 
 using fixedtext::View;
 
@@ -25,14 +23,13 @@ bool MultiUp(const tagLABEL_NEW* record) { return record && (record->columns > 1
 
 // Whether the printer fills the text itself (no date codes, or codes it prints).
 static int PrinterFillsDates(CLabel* label, int font, std::u16string_view given, int limit) {
-  ILabelDriver* driver = label ? label->GetDriver() : nullptr;
-  CPrinter* host = driver ? driver->Host() : nullptr;
-  if (!host) return 1;
+  const LabelPrinter printer = label ? label->Printer() : LabelPrinter();
+  if (!printer.HasHost()) return 1;
   // no date code to expand: the answer the question would give, without the copy it reads
-  if (host->WithoutDateCodes(given)) return 1;
+  if (printer.WithoutDateCodes(given)) return 1;
   std::u16string text(given);
   text.resize(std::size_t(std::max(limit, int(text.size()) + 1)), u'\0');
-  return host->PrinterSupportDateField(4, font, text.data(), limit);
+  return printer.SupportsDateField(prncap::kDateFields, font, text.data(), limit);
 }
 
 int CFldSingleLineText::PrinterFillsContentDates() {
@@ -52,36 +49,35 @@ int CFldSingleLineText::CheckIfPrinterSupportTextAutoField(const char16_t* name,
     job.realDbBitmap1 = 1;
   }
   if (counter) {
-    const auto caps = std::uint32_t(Query(subcode::Capabilities));
+    const auto caps = std::uint32_t(Printer().Capabilities());
     if (setCounting == kSetCountingOnText && !(caps & prncap::kSetCounting))
       reason(countingreason::CannotGroupNumbering);
-    const int largest = Query(subcode::LargestGroup);
+    const int largest = Printer().LargestGroup();
     if (largest > 0 && groupSize > largest) reason(countingreason::CannotGroupNumbering);
-    const auto digits = std::uint32_t(Query(subcode::CounterDigits));
+    const auto digits = std::uint32_t(Printer().CounterDigits());
     int start = 0, end = 0;
     std::u16string counterPart;
     const int length = extractAutostringFromString(&start, &end, counterPart, content, format);
     if (int(digits & 0xFFFF) && length > int(digits & 0xFFFF)) reason(countingreason::TooManyDigits);
     if ((digits >> 16) && length < int(digits >> 16)) reason(countingreason::TooFewDigits);
     std::u16string mask(format ? format : u"");
-    if (QueryText(subcode::CannotCountFormat, mask)) reason(countingreason::NonDigits);
-    ILabelDriver* driver = label_->GetDriver();
-    if (CPrinter* host = driver ? driver->Host() : nullptr)
-      if (!host->PrinterSupportNonNumeric(0, counterPart.c_str())) reason(countingreason::NonDigits);
+    if (QueryText(&PrinterQuestions::CannotCountFormat, mask)) reason(countingreason::NonDigits);
+    if (const LabelPrinter printer = label_->Printer(); printer.HasHost())
+      if (!printer.SupportsNonNumeric(0, counterPart.c_str())) reason(countingreason::NonDigits);
   }
   if (MultiUp(&label_->Data().rec)) reason(countingreason::MultipleLabelsPerSide);
   // Any field the printer is to count by itself: its font, and the record it is asked to take.
-  if (Query(subcode::FontNotForCounting, text_.fontId)) reason(countingreason::FontCannotCount);
+  if (Printer().FontNotForCounting(text_.fontId)) reason(countingreason::FontCannotCount);
   std::int32_t record[10] = {setCounting, groupSize, step, text_.fontId, text_.textFlags & (kTxtInverse | kTxtSuppressZeros),
                              (text_.textStyle & 0x2) != 0, (text_.textStyle & 0x4) != 0, (text_.textStyle & 0x8) != 0,
                              0, 0};
-  if (label_->GetPrinterName(reinterpret_cast<char16_t*>(record), subcode::RefusesCounter, 0))
+  if (label_->Printer().RefusesCounter(reinterpret_cast<char16_t*>(record), 0))
     reason(countingreason::FontCannotCount);
   if (trueTypeAsBitmap) {
     if (text_.dataSource == kDataDatabase && !DatabaseFieldConstantDuringPrinting()) job.realDbBitmap1 = 1;
-    if (Query(subcode::BitmapsStopCounting)) reason(countingreason::BitmapsDestroyAutoOperation);
+    if (Printer().BitmapsStopCounting()) reason(countingreason::BitmapsDestroyAutoOperation);
   }
-  const int digitLimit = std::max(1, Query(subcode::CounterDigits) & 0xFFFF);
+  const int digitLimit = std::max(1, Printer().CounterDigits() & 0xFFFF);
   if (!PrinterFillsDates(label_, text_.fontId, content ? content : u"", std::max(digitLimit, kTextChars))) {
     reason(countingreason::NoDateTimeFields);
     if (text_.fontId == 0) {
@@ -134,7 +130,7 @@ int CFldText::pCheckSerial(tagLABEL_NEW* record, int allowMultiUp) {
   if (text_.dataSource == kDataDatabase && View(text_.dataName) != u"__DBFAKE__") job.jobPerLabel = 1;
   if (text_.fontId == 0 && !PrinterCanHandleTTfont()) {
     if (text_.dataSource == kDataDatabase && changing) job.realDbBitmap1 = 1;
-    if (Query(subcode::BitmapsStopCounting)) {
+    if (Printer().BitmapsStopCounting()) {
       reason(countingreason::BitmapsDestroyAutoOperation);
       answer = 0;
     }

@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "PrinterDrivers/framework/codes/Capabilities.h"
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/fonts/TTfont.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/model/Label.h"
@@ -82,16 +81,16 @@ int RunDescent(HDC dc, CTTfont& tt, const std::u16string& face, int width, int h
 int GetAlignInverse(CLabel* label, int font, int alignment, int flags) {
   const bool canInverse =
       font == 0 ||
-      (label && (std::uint32_t(label->GetPrinterName(nullptr, subcode::Capabilities, 0)) & prncap::kInverse));
+      (label && (std::uint32_t(label->Printer().Capabilities()) & prncap::kInverse));
   return canInverse && (flags & 1) ? alignment | 0x8000 : alignment;
 }
 
 int getActualInterSpace(CLabel* label, int font, int widthCode, int spacingCode) {
   if (spacingCode == 0) spacingCode = kSpacingBase;
-  if (font == 0 || !label || label->GetPrinterName(nullptr, subcode::ScalableFont, font))
+  if (font == 0 || !label || label->Printer().ScalableFont(font))
     return spacingCode - kSpacingBase;
   std::int32_t block[5] = {0, 0, font, widthCode, spacingCode};
-  return label->GetPrinterName(nullptr, subcode::CharStep, reinterpret_cast<std::intptr_t>(block));
+  return label->Printer().CharStep(reinterpret_cast<std::intptr_t>(block));
 }
 
 void LabGetPrintOrigin(CLabel* label, int lines, int font, int rotation, RECT* box, int* x, int* y) {
@@ -99,7 +98,7 @@ void LabGetPrintOrigin(CLabel* label, int lines, int font, int rotation, RECT* b
   const POINT start = quarterturn::StartCorner(*box, rotation);
   *x = start.x, *y = start.y;
   if (font && label) {
-    label->GetPrinterName(nullptr, subcode::ScalableFont, font);
+    label->Printer().ScalableFont(font);
     label->GetPrintOrigin(lines, rotation & 3, box, x, y);
   }
 }
@@ -154,7 +153,7 @@ SIZE CMultiLineLayout::MeasureRun(HDC dc, std::u16string_view run, const RunStat
   if (!s_.TrueType()) {
     const std::u16string text(run);  // the driver's call takes a terminated text
     std::u16string name = s_.printerFontName;
-    label_->GetPrinterName(name.data(), subcode::PrinterFontName, 0);
+    label_->Printer().PrinterFontName(name.data(), 0);
     POINT size{0, 0};
     label_->textFieldCharStep(dc, s_.font, height, width, style, &size, text.c_str(), s_.spacingCode, s_.rotation,
                               s_.ttName.c_str(), 0, s_.inverse, s_.naturalWidth, s_.fontHigh);

@@ -2,7 +2,6 @@
 // the box, each line's tab sections, and each section's style runs on one baseline.
 #include <algorithm>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/fonts/TTfont.h"
 #include "engine/fields/MultiLineLayout.h"
 #include "engine/label/model/Field.h"
@@ -74,7 +73,7 @@ COLORREF CMultiLineLayout::ForegroundColour() {
 // TrueType font on a colour printer); false for paper white.
 bool CMultiLineLayout::BackgroundColour(COLORREF* out) {
   const tagFIELD& rec = field_->Record();
-  const bool colour = label_->GetPrinterName(nullptr, subcode::ColourPrinter, 0) != 0;
+  const bool colour = label_->Printer().ColourPrinter() != 0;
   if (!rec.prePrinted && !(colour && s_.TrueType())) return false;
   COLORREF rgb = field_->IsColorGivenInRGB() ? field_->GetRGBcolor(1) : field_->GetRGBFromIndex(rec.headNumberBK, 1);
   rgb &= 0xFFFFFF;
@@ -109,7 +108,7 @@ void CMultiLineLayout::SetTextColorsAndBackgroundMode(HDC dc) {
 
 void CMultiLineLayout::SetTextColorsAndBackgroundMode(HDC dc, COLORREF background) {
   int mode = TRANSPARENT;
-  if (s_.TrueType() && label_->GetPrinterName(nullptr, subcode::ColourPrinter, 0)) {
+  if (s_.TrueType() && label_->Printer().ColourPrinter()) {
     if (s_.transparent) {
       background = kMultiLineLayoutDrawWhite;
     } else {

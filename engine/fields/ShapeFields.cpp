@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "PrinterDrivers/framework/codes/Capabilities.h"
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/label/model/FieldNaming.h"
@@ -14,7 +13,7 @@
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/model/LabelData.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "platform/ByteOrder.h"
 #include "platform/gdi/QuarterTurn.h"
 
@@ -39,11 +38,7 @@ CFldCircle::CFldCircle(CLabel* label) : CFldShape(label, kFieldCircle) {}
 
 // --- Driver and colours ---
 
-int CFldShape::Query(int subCode, std::intptr_t parameter) const {
-  return label_ ? label_->GetPrinterName(nullptr, subCode, parameter) : 0;
-}
-
-std::uint32_t CFldShape::Capabilities() const { return std::uint32_t(Query(subcode::Capabilities2)); }
+std::uint32_t CFldShape::Capabilities() const { return std::uint32_t(Printer().Capabilities2()); }
 
 int CFldShape::ImpossibleToPrintField(unsigned caps) { return (caps & 0x400) && (caps & 0x1000) ? 1 : 0; }
 

@@ -45,7 +45,6 @@ class CFldShape : public CFieldClip<CFldShape, CFieldCopies<CFldShape>> {
   explicit CFldShape(CLabel* label, std::uint16_t type);
   // The label's current colour index becomes the field's; the driver is told the side.
   void SelectFieldColor();
-  int Query(int subCode, std::intptr_t parameter = 0) const;
   // Tenths of a millimetre to printer dots along x and y.
   SIZE ThicknessInDots() const;
 

@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "PrinterDrivers/framework/codes/Capabilities.h"
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/fields/ShapeFields.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/model/LabelData.h"
@@ -26,12 +25,12 @@ constexpr COLORREF kShapeOutputWhite = 0xFFFFFF;
 // points at (as the colour table travels); null when it has none.
 HBRUSH DriverPatternBrush(CLabel* label, int lineType) {
   HBRUSH brush = nullptr;
-  if (!label->GetPrinterName(reinterpret_cast<char16_t*>(&brush), subcode::PatternBrush, lineType)) return nullptr;
+  if (!label->Printer().PatternBrush(reinterpret_cast<char16_t*>(&brush), lineType)) return nullptr;
   return brush;
 }
 
 void ReturnPatternBrush(CLabel* label, HBRUSH brush) {
-  if (brush) label->GetPrinterName(nullptr, subcode::ReturnBrush, reinterpret_cast<std::intptr_t>(brush));
+  if (brush) label->Printer().ReturnBrush(reinterpret_cast<std::intptr_t>(brush));
 }
 
 struct SavedDc {
@@ -48,7 +47,7 @@ struct SavedDc {
 int CFldLine::Draw(HDC dc, int pass) {
   if (pass != rec_.prePrinted || !dc || !label_) return 1;
   SelectFieldColor();
-  if (rec_.headNumber != 0) Query(subcode::ColourBitmaps, 1);
+  if (rec_.headNumber != 0) Printer().ColourBitmaps(1);
   HBRUSH pattern = shape_.lineType ? DriverPatternBrush(label_, shape_.lineType) : nullptr;
   const bool grey = rec_.printDisabled && !rec_.prePrinted;
   COLORREF colour = grey ? kShapeOutputGrey : ShapeColor(0);
@@ -90,7 +89,7 @@ int CFldLine::Draw(HDC dc, int pass) {
 int CFldRectangle::Draw(HDC dc, int pass) {
   if (pass != rec_.prePrinted || !dc || !label_) return 1;
   SelectFieldColor();
-  if (rec_.headNumber != 0) Query(subcode::ColourBitmaps, 1);
+  if (rec_.headNumber != 0) Printer().ColourBitmaps(1);
   HBRUSH pattern = DriverPatternBrush(label_, shape_.lineType | 0x10000);
   const bool grey = rec_.printDisabled && !rec_.prePrinted;
   COLORREF colour = grey ? kShapeOutputGrey : ShapeColor(0);
@@ -115,7 +114,7 @@ int CFldRectangle::Draw(HDC dc, int pass) {
 int CFldCircle::Draw(HDC dc, int pass) {
   if (pass != rec_.prePrinted || !dc || !label_) return 1;
   SelectFieldColor();
-  if (rec_.headNumber != 0) Query(subcode::ColourBitmaps, 1);
+  if (rec_.headNumber != 0) Printer().ColourBitmaps(1);
   const bool grey = rec_.printDisabled && !rec_.prePrinted;
   const bool rgb = IsColorGivenInRGB() && CanFieldHaveColorValueAsRGB();
   const std::uint8_t marker = rec_.colorMarker;
@@ -141,9 +140,9 @@ int CFldLine::Print(HDC, RECT* rect, int) {
   if (rec_.printDisabled) return 1;
   if (!label_ || !rect) return 0;
   if (CanFieldHaveColorValueAsRGB() && IsColorGivenInRGB())
-    Query(subcode::RgbColour, std::intptr_t(rec_.foreColor));
+    Printer().RgbColour(std::intptr_t(rec_.foreColor));
   else
-    Query(subcode::SelectColour, rec_.headNumber);
+    Printer().SelectColour(rec_.headNumber);
   const std::uint32_t caps = Capabilities();
   const bool invert = (caps & prncap::k2XorLines) && shape_.invertArea;
   if (!(caps & prncap::k2ShapesAsBitmaps)) {
@@ -151,7 +150,7 @@ int CFldLine::Print(HDC, RECT* rect, int) {
     return 1;
   }
   if (caps & prncap::k2NoBitmaps) return 0;
-  SetCurrentColor(Query(subcode::ColourPrinter) ? rec_.headNumber : 0, rec_.backSide);
+  SetCurrentColor(Printer().ColourPrinter() ? rec_.headNumber : 0, rec_.backSide);
   RECT at = *rect;
   OwnedBitmap bitmap(label_->Job().LineToBitmap(&at, ShapeColor(0)));
   if (!bitmap) return 0;
@@ -161,12 +160,12 @@ int CFldLine::Print(HDC, RECT* rect, int) {
 int CFldRectangle::Print(HDC, RECT* rect, int) {
   if (rec_.printDisabled) return 1;
   if (!label_ || !rect) return 0;
-  Query(subcode::SelectColour, rec_.headNumber);
+  Printer().SelectColour(rec_.headNumber);
   const SIZE t = ThicknessInDots();
-  SetCurrentColor(Query(subcode::ColourPrinter) ? rec_.headNumber : 0, rec_.backSide);
+  SetCurrentColor(Printer().ColourPrinter() ? rec_.headNumber : 0, rec_.backSide);
   const std::uint32_t caps = Capabilities();
   if (!(caps & prncap::k2ShapesAsBitmaps)) {
-    if (CanFieldHaveColorValueAsRGB() && IsColorGivenInRGB()) Query(subcode::RgbColour, std::intptr_t(rec_.foreColor));
+    if (CanFieldHaveColorValueAsRGB() && IsColorGivenInRGB()) Printer().RgbColour(std::intptr_t(rec_.foreColor));
     label_->pRectangle(rect, t.cy, shape_.lineType);
     return 1;
   }
@@ -216,10 +215,10 @@ int CFldCircle::Print(HDC, RECT* rect, int) {
   if (rec_.printDisabled) return 1;
   if (!label_ || !rect) return 0;
   if (CanFieldHaveColorValueAsRGB() && IsColorGivenInRGB()) {
-    Query(subcode::RgbColour, std::intptr_t(rec_.foreColor));
-    Query(subcode::BackRgb, std::intptr_t(rec_.backColor));
+    Printer().RgbColour(std::intptr_t(rec_.foreColor));
+    Printer().BackRgb(std::intptr_t(rec_.backColor));
   } else {
-    Query(subcode::SelectColour, rec_.headNumber);
+    Printer().SelectColour(rec_.headNumber);
   }
   const SIZE t = ThicknessInDots();
   const std::uint32_t caps = Capabilities();
@@ -229,14 +228,14 @@ int CFldCircle::Print(HDC, RECT* rect, int) {
   }
   // the driver adjusts the printer rectangle at the origin
   RECT at{0, 0, rect->right - rect->left, rect->bottom - rect->top};
-  Query(subcode::BitmapRect, reinterpret_cast<std::intptr_t>(&at));
+  Printer().BitmapRect(reinterpret_cast<std::intptr_t>(&at));
   at = RECT{at.left + rect->left, at.top + rect->top, at.right + rect->left, at.bottom + rect->top};
   if (caps & prncap::k2NoBitmaps) return 0;
   const SIZE size{at.right - at.left, at.bottom - at.top};
   OwnedBitmap bitmap;
   if (t.cx == t.cy) {
-    Query(subcode::ColourBitmaps, 1);
-    bitmap.reset(EllipseBitmap(size, t.cx, Query(subcode::ColourPrinter) != 0));
+    Printer().ColourBitmaps(1);
+    bitmap.reset(EllipseBitmap(size, t.cx, Printer().ColourPrinter() != 0));
   } else {
     // drawn at the field's size in label units, then stretched to the printer's
     const SIZE units{rec_.box.right - rec_.box.left, rec_.box.bottom - rec_.box.top};
@@ -251,6 +250,6 @@ int CFldCircle::Print(HDC, RECT* rect, int) {
     }
   }
   if (!bitmap) return 0;
-  if (!Filled()) Query(subcode::TransparentColour, label_->GetWhiteColorIndex() ? kShapeOutputWhite : 0);
+  if (!Filled()) Printer().TransparentColour(label_->GetWhiteColorIndex() ? kShapeOutputWhite : 0);
   return Field_SendBitmapToPrinter(at, bitmap, nullptr, 0, 0, 0, 0, 0, nullptr) ? 1 : 0;
 }

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "PrinterDrivers/framework/codes/Capabilities.h"
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/core/fonts/TTfont.h"
 #include "engine/core/language/Language.h"
@@ -19,8 +18,7 @@
 #include "engine/label/drawing/FieldTextLine.h"
 #include "engine/label/drawing/InlineStyles.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
-#include "engine/printing/driver/Printer.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"
@@ -66,8 +64,8 @@ void CTextFieldFontCommon<CFldSingleLineText>::DrawDrawnText(const tagLABEL_TEXT
 template <class T>
 typename CTextFieldFontCommon<T>::PrinterAnswers CTextFieldFontCommon<T>::AskPrinter(const RECT& printerRect) {
   PrinterAnswers a;
-  a.capabilities = std::uint32_t(label_->GetPrinterName(nullptr, subcode::Capabilities, 0));
-  a.colour = label_->GetPrinterName(nullptr, subcode::ColourPrinter, 0) != 0;
+  a.capabilities = std::uint32_t(label_->Printer().Capabilities());
+  a.colour = label_->Printer().ColourPrinter() != 0;
   a.dots = printerRect;
   label_->convertToBitmapRectangle(&a.dots);
   return a;
@@ -112,7 +110,7 @@ int CTextFieldFontCommon<CFldSingleLineText>::SendPicture(const RECT& printerRec
     if (!bitmap) return 0;
     if (look.optionFlags & kOptTransparent) {
       const bool whiteText = field_->GetCurrentRGB(0, field_->Record().prePrinted) == RGB(255, 255, 255);
-      label_->GetPrinterName(nullptr, subcode::TransparentColour, whiteText ? 0 : 0xFFFFFF);
+      label_->Printer().TransparentColour(whiteText ? 0 : 0xFFFFFF);
     }
     const int mirror = field_->IsMirrorField();
     return field_->Field_SendBitmapToPrinter(rect, bitmap, call.dc, 0, mirror, 0, 0, 0, nullptr) ? 1 : 0;
@@ -260,7 +258,7 @@ int CTextFieldFontCommon<T>::PrintText(RECT* printerRect, std::u16string text, i
   if (FitsRectangle(font)) {
     call.width = FittedWidth(rect, text, call);
   } else if ((alignment == 1 || alignment == 2) && Kind::Record(*field_).dataSource != kDataVariable &&
-             Kind::AlignsHere(label_->GetPrinterName(nullptr, subcode::DriverAligns, font))) {
+             Kind::AlignsHere(label_->Printer().DriverAligns(font))) {
     text = TrimTrailingBlanks(text);
     quarterturn::StartEdgeAt(rect, rotation, AlignedStart(rect, text, alignment, call));
   }
@@ -272,7 +270,7 @@ template <class T>
 int CTextFieldFontCommon<T>::SendAsText(RECT& rect, const std::u16string& text, std::u16string_view printerFontName,
                                         const TextCall& call) {
   std::u16string name(printerFontName);
-  label_->GetPrinterName(name.data(), subcode::PrinterFontName, 0);
+  label_->Printer().PrinterFontName(name.data(), 0);
   const int fontWord = (call.font & 0xFF) | ((call.printerFontPoints & 0xFF) << 8);
   const int sent = label_->pText(&rect, text.c_str(), call.alignWord, call.style & 0xFF, call.width, call.height,
                                  fontWord, call.rotation, call.interspace, reinterpret_cast<std::intptr_t>(call.dc),
@@ -591,10 +589,10 @@ void CTextFieldFontCommon<CFldSingleLineText>::TextAsDrawn(const tagLABEL_TEXT& 
   view.drawingText = 1;
   if (intoBitmap) view.drawingIntoBitmap = 1;
   text.assign(textIn, 0, kDrawnChars);
-  const std::uint32_t caps = std::uint32_t(label_->GetPrinterName(nullptr, subcode::Capabilities, 0));
-  if ((caps & prncap::kConvertSpecial) && label_->GetDriver() && label_->GetDriver()->Host()) {
+  const LabelPrinter printer = label_->Printer();
+  if ((printer.Caps() & prncap::kConvertSpecial) && printer.HasHost()) {
     text.resize(kDrawnChars + 1, u'\0');
-    label_->GetDriver()->Host()->ConvertSpecialCharacters(text.data(), int(text.size()));
+    printer.ConvertSpecialCharacters(text.data(), int(text.size()));
     text.resize(std::char_traits<char16_t>::length(text.c_str()));
   }
   if (t.textFlags & kTxtFit) TrimTrailingBlanksOf(text);
@@ -616,7 +614,7 @@ POINT CTextFieldFontCommon<CFldSingleLineText>::StartOfText(const tagLABEL_TEXT&
                                                             const std::u16string& text, int rotation) {
   POINT start = quarterturn::StartCorner(box, rotation);
   if (t.fontId) {
-    label_->GetPrinterName(nullptr, subcode::ScalableFont, t.fontId);
+    label_->Printer().ScalableFont(t.fontId);
     int x = start.x, y = start.y;
     label_->GetPrintOrigin(1, rotation, &box, &x, &y);
     start = POINT{x, y};
@@ -637,9 +635,9 @@ void CTextFieldFontCommon<CFldSingleLineText>::DrawPrinterFontLine(const tagLABE
                                                                    const char16_t* format) {
   const int rotation = field_->QuarterTurns();
   int step = int(t.charInterspace) - kInterspaceBase;
-  if (!label_->GetPrinterName(nullptr, subcode::ScalableFont, t.fontId)) {
+  if (!label_->Printer().ScalableFont(t.fontId)) {
     std::int32_t block[3] = {t.fontId, t.sizeWidth, t.charInterspace};
-    step = label_->GetPrinterName(nullptr, subcode::CharStep, reinterpret_cast<std::intptr_t>(block));
+    step = label_->Printer().CharStep(reinterpret_cast<std::intptr_t>(block));
   }
   plat::gdi::OwnedFont font(field_->textFieldFont(dc, text, t.fontId, t.sizeWidth, t.sizeHeight, style, rotation,
                                                   t.charInterspace));
@@ -797,20 +795,20 @@ std::u16string CTextFieldFontCommon<CFldSingleLineText>::GetFontStatusText() {
   std::u16string size;
   auto millimetres = [&](int tenths) { return Printf("%d.%d ", tenths / 10, tenths % 10, LanguageText(label_, 566)); };
   auto inPoints = [&](int value) { return Printf("%d ", value, 0, LanguageText(label_, 647)); };
-  const bool vector = font && label_->GetPrinterName(nullptr, subcode::ScalableFont, font);
+  const bool vector = font && label_->Printer().ScalableFont(font);
   if (font == 0) {
     size = points ? inPoints(plat::MulDiv(height, 72, 254)) : millimetres(height);
   } else if (vector) {
     if (!points) size = millimetres(height);
-  } else if (label_->GetPrinterName(nullptr, subcode::PointSizes, font)) {
+  } else if (label_->Printer().PointSizes(font)) {
     size = inPoints(t.printerFontPoints);
-  } else if (label_->GetPrinterName(nullptr, subcode::PointSizedHeight, font)) {
+  } else if (label_->Printer().PointSizedHeight(font)) {
     int value = (t.sizeHeight & kSizeMark) ? height : int(t.sizeHeight) - kHeightStep;
     if (value < 2) value = 42;
     size = inPoints(plat::MulDiv(value, 72, 254));
   } else {
     std::intptr_t word = font;
-    const int count = label_->GetPrinterName(nullptr, subcode::FontSizeList, reinterpret_cast<std::intptr_t>(&word));
+    const int count = label_->Printer().FontSizeList(reinterpret_cast<std::intptr_t>(&word));
     const int index = int(t.charInterspace) - kInterspaceBase;
     if (count == 0) {
       const int w = (t.sizeWidth & kSizeMark) ? (t.sizeWidth & ~kSizeMark) : int(t.sizeWidth) - kWidthStep;

@@ -4,11 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/fonts/TTfont.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
-#include "engine/printing/driver/Printer.h"
 
 namespace textfont {
 
@@ -37,8 +34,8 @@ thread_local LastQuestion t_last;
 int PrinterCanHandleTTfont(CLabel* label, const FieldFont& font, AskingKind asking) {
   if (font.fontId != 0) return 1;
   if (!label) return 0;
-  CPrinter* host = label->GetDriver() ? label->GetDriver()->Host() : nullptr;
-  if (host && t_last.Holds(host->KeptTextStamp(subcode::TrueTypeFont), label, font, asking)) return t_last.answer;
+  const LabelPrinter printer = label->Printer();
+  if (printer.HasHost() && t_last.Holds(printer.KeptTrueTypeStamp(), label, font, asking)) return t_last.answer;
   CTTfont tt(label, nullptr);
   // the request in a room of its own for the faces fields hold, made only for a longer one
   std::array<char16_t, 128> room;
@@ -50,10 +47,10 @@ int PrinterCanHandleTTfont(CLabel* label, const FieldFont& font, AskingKind aski
   }
   int charset = 0;
   tt.WriteDriverFontRequest(font.ttName, font.inverse, font.style, request, charset);
-  label->GetPrinterName(nullptr, subcode::Charset, charset);
-  const int answer = label->GetPrinterName(request, subcode::TrueTypeFont, static_cast<int>(asking));
-  if (host) {
-    t_last.kept = host->KeptTextStamp(subcode::TrueTypeFont);
+  printer.Charset(charset);
+  const int answer = printer.TrueTypeFont(request, static_cast<int>(asking));
+  if (printer.HasHost()) {
+    t_last.kept = printer.KeptTrueTypeStamp();
     t_last.label = label;
     t_last.asking = int(asking);
     t_last.inverse = font.inverse;

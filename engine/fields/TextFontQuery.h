@@ -18,8 +18,8 @@ struct FieldFont {
   std::uint16_t style = 0;
 };
 
-// Which text kind asks: the parameter word of the driver's TrueType font check
-// (subcode::TrueTypeFont), not a sub-code itself.
+// Which text kind asks: the parameter word of the driver's TrueType font question, not a
+// question itself.
 enum class AskingKind : int { MultiLineText = 116, SingleLineText = 120 };
 
 // 1 for a printer font; for TrueType the driver is told the character set and asked, with

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/core/util/Tokens.h"
+#include "platform/text/Tokens.h"
 
 void CommandArgs::SkipBlanks() {
   while (*p_ == ' ') ++p_;

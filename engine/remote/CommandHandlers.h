@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/printing/driver/LabelPrinter.h"
 #include "engine/remote/CommandTable.h"
 
 namespace remotecmd {
@@ -57,7 +58,7 @@ void FlushMultiUpPage(CommandCall& c);
 // A refused argument: traced (the word only), and the command's answer 0.
 int Refuse(const char* word, const char* why);
 // The label's printer function with a number (or an address) as its parameter.
-int PrinterFunction(CommandCall& c, int subCode, std::intptr_t parameter);
+int PrinterFunction(CommandCall& c, Question question, std::intptr_t parameter);
 // Host events without arguments; 0 without a host.
 std::intptr_t HostEvent(CommandCall& c, int code);
 std::u16string Widen(const std::string& ansi);

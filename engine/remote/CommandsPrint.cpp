@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/pages/ColRow.h"
 #include "engine/core/hostif/GuiIf.h"
@@ -45,8 +44,8 @@ int Refuse(const char* word, const char* why) {
   return 0;
 }
 
-int PrinterFunction(CommandCall& c, int subCode, std::intptr_t parameter) {
-  return c.label ? c.label->GetPrinterName(nullptr, subCode, parameter) : 0;
+int PrinterFunction(CommandCall& c, Question question, std::intptr_t parameter) {
+  return c.label ? (c.label->Printer().*question)(nullptr, parameter) : 0;
 }
 
 std::intptr_t HostEvent(CommandCall& c, int code) {
@@ -72,19 +71,19 @@ int SetKeepOpen(CommandCall& c) {
   if (c.label) c.label->MakeNextPrintJobTheFirst();
   if (LabelLoaded(c)) {
     c.data.remote.keepOutputOpen = int(n);
-    PrinterFunction(c, subcode::KeepPortOpen, std::intptr_t(n));
+    PrinterFunction(c, &PrinterQuestions::KeepPortOpen, std::intptr_t(n));
   }
   return 1;
 }
 
 int CloseOutputDev(CommandCall& c) {
   if (!LabelLoaded(c)) {
-    if (c.label) PrinterFunction(c, subcode::ReleasePort, 0);
+    if (c.label) PrinterFunction(c, &PrinterQuestions::ReleasePort, 0);
     c.data.remote.keepOutputOpen = 0;
     return 1;
   }
   FlushMultiUpPage(c);
-  PrinterFunction(c, subcode::ReleasePort, 0);
+  PrinterFunction(c, &PrinterQuestions::ReleasePort, 0);
   c.label->MakeNextPrintJobTheFirst();
   c.data.remote.keepOutputOpen = 0;
   c.ep.Conversations().CloseDataBaseServers();
@@ -197,13 +196,13 @@ int NoBatchLabels(CommandCall& c) {
   if (got != Got::kValue && got != Got::kMissing) return 1;
   if (c.label) {
     int pair[2] = {int(a), int(b)};
-    PrinterFunction(c, subcode::BatchLabels, reinterpret_cast<std::intptr_t>(pair));
+    PrinterFunction(c, &PrinterQuestions::BatchLabels, reinterpret_cast<std::intptr_t>(pair));
   }
   return 1;
 }
 
 namespace {
-int SpeedOrDensity(CommandCall& c, const char* word, int subCode, std::uint16_t tagLABEL_NEW::*member) {
+int SpeedOrDensity(CommandCall& c, const char* word, Question subCode, std::uint16_t tagLABEL_NEW::*member) {
   std::int64_t n;
   Got got = c.args.Number(n, 0, 0xFFFF);
   if (got == Got::kOutOfRange) return Refuse(word, "value out of range");
@@ -216,8 +215,8 @@ int SpeedOrDensity(CommandCall& c, const char* word, int subCode, std::uint16_t 
 }
 }  // namespace
 
-int Speed(CommandCall& c) { return SpeedOrDensity(c, "SPEED", subcode::ReadSpeed, &tagLABEL_NEW::speed); }
-int Density(CommandCall& c) { return SpeedOrDensity(c, "DENSITY", subcode::ReadDarkness, &tagLABEL_NEW::density); }
+int Speed(CommandCall& c) { return SpeedOrDensity(c, "SPEED", &PrinterQuestions::ReadSpeed, &tagLABEL_NEW::speed); }
+int Density(CommandCall& c) { return SpeedOrDensity(c, "DENSITY", &PrinterQuestions::ReadDarkness, &tagLABEL_NEW::density); }
 
 int SetLabelId(CommandCall& c) {
   std::string text;
@@ -226,7 +225,7 @@ int SetLabelId(CommandCall& c) {
     // the bytes go to the driver unchanged, one character each
     char16_t buffer[kTextBytes + 1] = {};
     CLabel::ConvertMultiByteToRawUnicode(buffer, text.c_str(), int(kTextBytes + 1));
-    c.label->GetPrinterName(buffer, subcode::LabelId, kTextBytes + 1);
+    c.label->Printer().LabelId(buffer, kTextBytes + 1);
   }
   return 1;
 }

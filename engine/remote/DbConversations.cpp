@@ -5,7 +5,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/core/setup/SetupBlock.h"
@@ -377,7 +376,7 @@ int CDbConversations::OpenDataBaseServers(CLabel& label) {
   for (CField* f = list.FldGetFirstField(); f && !failed; f = list.FldGetNextField(f)) {
     const char source = f->GetFieldDataType();
     if (!f->IsValidField() || (f->IsFieldDisabled() && source != 1 && source != 2)) continue;
-    label.GetPrinterName(nullptr, subcode::PageSide, FieldSide(label, *f));
+    label.Printer().PageSide(FieldSide(label, *f));
     const int number = f->GetDatabaseNumber();
     if (number == 0 || number == 255) continue;
     if (!OpenConnectionToNamedPipeServer(number)) failed = true;
@@ -388,7 +387,7 @@ int CDbConversations::OpenDataBaseServers(CLabel& label) {
   }
   for (CField* f = list.FldGetFirstField(); f; f = list.FldGetNextField(f)) {
     if (!f->IsValidField() || f->IsFieldDisabled()) continue;
-    label.GetPrinterName(nullptr, subcode::PageSide, FieldSide(label, *f));
+    label.Printer().PageSide(FieldSide(label, *f));
     // the text and barcode field types
     const int type = f->Record().fieldType;
     const char16_t* name = f->FieldName();

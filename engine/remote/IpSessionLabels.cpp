@@ -1,9 +1,11 @@
 #include "engine/remote/IpSessionLabels.h"
 
-#include "engine/remote/LabelDriverHost.h"
+#include "engine/printing/job/LabelDriverHost.h"
 
 #include <array>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,14 +15,14 @@
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/files/DbFileIO.h"
+#include "engine/label/files/LabelFileWrite.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/content/LabelDbValues.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/files/LabelFileIO.h"
 #include "engine/label/model/LabelRecords.h"
-#include "engine/label/printer/PrinterBinding.h"
+#include "engine/printing/driver/PrinterBinding.h"
 #include "engine/label/dates/Dates.h"
-#include "engine/printing/driver/Printer.h"
 #include "engine/printing/stores/PrinterConfig.h"
 #include "engine/printing/stores/Printers.h"
 #include "engine/printing/stores/WorkspaceStores.h"
@@ -231,11 +233,16 @@ int IpSessionLabelServices::PrintLabel(CLabel& label) {
 int IpSessionLabelServices::SaveLabel(CLabel& label, int, const std::filesystem::path& file) {
   const std::u16string path = file.empty() ? std::u16string(label.GetLabelFileName()) : plat::WideFromPath(file);
   if (path.empty()) return 0;
-  int saved;
-  if (label.IsSqliteLabelFiles())
-    saved = label.SQLite_MainSaveLabelFile(path.c_str());
-  else
-    saved = label.FileIO().SaveLabelToFile(path.c_str(), 1) == 0 ? 1 : 0;
+  std::unique_ptr<CLabelFileWrite> save = label.PrepareSave(path.c_str(), 1);
+  if (!save) return 0;
+  {
+    // Writing and syncing the file takes long: other clients are served meanwhile. The write
+    // reads only what was taken from the label; another save of the same name waits for it.
+    std::optional<EngineLockReleased> released;
+    if (&label == session_.currentLabel) released.emplace();
+    save->Write();
+  }
+  const int saved = label.FinishSave(*save);
   if (saved) {
     label.SetLabelFileName(path.c_str());
     label.SetLabelModified(0);

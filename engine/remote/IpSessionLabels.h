@@ -11,7 +11,6 @@
 #include "engine/remote/ExternProg.h"
 
 class CLabel;
-class CPrinter;
 class ILabelRemoteLink;
 struct IpClientSession;
 struct tagBASIC_LABEL_DATA;

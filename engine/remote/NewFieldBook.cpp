@@ -1,7 +1,7 @@
 #include "engine/remote/NewFieldBook.h"
 
 #include "engine/core/hostif/GuiIf.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"

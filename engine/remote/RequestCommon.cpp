@@ -6,7 +6,7 @@
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/core/hostif/HostCodes.h"
-#include "engine/core/util/Tokens.h"
+#include "platform/text/Tokens.h"
 #include "engine/label/model/Label.h"
 #include "engine/remote/ExternProg.h"
 #include "engine/remote/RequestHandlers.h"

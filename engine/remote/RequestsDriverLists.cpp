@@ -1,16 +1,15 @@
 // FILLPRINTMODECOMBO and FILLSENSORCOMBO: the driver fills a list of the engine's own, kept
 // without widgets, and its entries come back one a line (carriage returns between them).
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "PrinterDrivers/framework/dialogs/DriverWindowValues.h"
 #include "engine/label/model/Label.h"
 #include "engine/remote/RequestHandlers.h"
 
 namespace {
 
-int ListRequest(CommandCall& c, int subCode, bool resultWithoutLabel) {
+int ListRequest(CommandCall& c, Question question, bool resultWithoutLabel) {
   if (!c.label) return resultWithoutLabel ? 1 : 0;
   DriverListValues list;
-  const int answer = c.label->GetPrinterName(nullptr, subCode, DriverWindowWord<IDriverList>(&list));
+  const int answer = (c.label->Printer().*question)(nullptr, DriverWindowWord<IDriverList>(&list));
   std::u16string text = answer ? u"1" : u"0";
   // an answer of 0 leaves the list empty
   if (answer)
@@ -26,7 +25,7 @@ int ListRequest(CommandCall& c, int subCode, bool resultWithoutLabel) {
 
 namespace remotereq {
 
-int FillPrintModeCombo(CommandCall& c) { return ListRequest(c, subcode::PrintModeList, false); }
-int FillSensorCombo(CommandCall& c) { return ListRequest(c, subcode::SensorList, true); }
+int FillPrintModeCombo(CommandCall& c) { return ListRequest(c, &PrinterQuestions::PrintModeList, false); }
+int FillSensorCombo(CommandCall& c) { return ListRequest(c, &PrinterQuestions::SensorList, true); }
 
 }  // namespace remotereq

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/core/util/Tokens.h"
+#include "platform/text/Tokens.h"
 #include "engine/core/labelif/DataSource.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "engine/core/util/WideText.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/model/FieldList.h"

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <mutex>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/label/barcode/BarUtils.h"
 #include "engine/label/control/PendingPicture.h"
 #include "engine/core/graphics/GraphUtils.h"
@@ -46,7 +45,7 @@ bool ImagesAllowed(CommandCall& c, bool clearNewLabel) {
       ws->createdLabel = 0;
       if (CAppIf* app = c.ep.AppIf()) app->Send(appif::kLabelCreatedSinceScreen, nullptr);
     }
-  return c.label->GetPrinterName(nullptr, subcode::MouseClick, 0) == 0;
+  return c.label->Printer().MouseClick() == 0;
 }
 
 // The bytes of a 24-bit picture of that many pixels; 0 when beyond the limit of every image request.
@@ -224,7 +223,7 @@ int MoreScreen2Dib(CommandCall& c) {
     DropPending(c.data);
     return 0;
   }
-  if (c.label->GetPrinterName(nullptr, subcode::MouseClick, 0)) return 0;
+  if (c.label->Printer().MouseClick()) return 0;
   const std::size_t size = plat::GlobalSize(r.pendingImage);
   const std::uint32_t rest = r.pendingBytes, length = std::min(rest, kChunkBytes);
   if (rest > size) {

@@ -10,12 +10,11 @@
 #include <cstring>
 #include <vector>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/core/hostif/HostCodes.h"
-#include "engine/core/util/Paths.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/file/Paths.h"
+#include "platform/text/WideStrings.h"
 #include "engine/core/util/WideText.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/model/Label.h"
@@ -165,7 +164,7 @@ int CreateLabel(CommandCall& c) {
       label->LoadPrinterDriverIfNeeded(nullptr, config->DriverName().c_str(), config->DriverParameters().c_str(),
                                        nullptr, 1);
       label->SetPrinterParametersEx(data.rec);
-      data.codePage = label->GetPrinterName(nullptr, subcode::CodePage, 0);
+      data.codePage = label->Printer().CodePage();
     }
   label->NewLabelSizeExEx(1, 1, 0);
   RefreshLabelView(c, *label);

@@ -5,7 +5,7 @@
 
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/hostif/GuiIf.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "engine/core/util/WideText.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/model/LabelRecords.h"

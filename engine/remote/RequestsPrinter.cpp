@@ -4,12 +4,11 @@
 // parameter changes from clients stay off unless the setting allows them.
 #include <cstring>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/pages/ColRow.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "engine/label/control/SrvExtProg.h"
 #include "engine/printing/stores/Printers.h"
 #include "engine/printing/stores/WorkspaceStores.h"
@@ -60,13 +59,13 @@ int Operate(CommandCall& c, int operation, std::intptr_t value, char* text, std:
   record.words[1] = value;
   record.words[2] = reinterpret_cast<std::intptr_t>(text);
   const int answer =
-      c.label->GetPrinterName(nullptr, subcode::ServiceOperation, reinterpret_cast<std::intptr_t>(record.words));
+      c.label->Printer().ServiceOperation(reinterpret_cast<std::intptr_t>(record.words));
   if (valueOut) *valueOut = record.words[1];
   return answer;
 }
 
-int SubCode(CommandCall& c, int subCode, std::intptr_t parameter, char16_t* buffer = nullptr) {
-  return c.label ? c.label->GetPrinterName(buffer, subCode, parameter) : 0;
+int SubCode(CommandCall& c, Question question, std::intptr_t parameter, char16_t* buffer = nullptr) {
+  return c.label ? (c.label->Printer().*question)(buffer, parameter) : 0;
 }
 
 }  // namespace
@@ -188,7 +187,7 @@ int Group(CommandCall& c, int operation) {
       std::char_traits<char16_t>::copy(record.name, wide.c_str(), wide.size());
     }
   }
-  ReplyNumber(c, SubCode(c, subcode::Group, reinterpret_cast<std::intptr_t>(&record)));
+  ReplyNumber(c, SubCode(c, &PrinterQuestions::Group, reinterpret_cast<std::intptr_t>(&record)));
   return 1;
 }
 }  // namespace
@@ -201,7 +200,7 @@ int MfAbortGroup(CommandCall& c) { return Group(c, 3); }
 // --- Questions ---
 
 namespace {
-int Range(CommandCall& c, int rangeCode, int physicalCode) {
+int Range(CommandCall& c, Question rangeCode, Question physicalCode) {
   if (!c.label) {
     Reply(c, "0 0 1");
     return 1;
@@ -222,7 +221,7 @@ std::u16string ConfiguredPort(CommandCall& c) {
   return config && config->HasValidName() ? config->Port() : std::u16string();
 }
 
-int PortQuestion(CommandCall& c, int subCode, bool refreshPort) {
+int PortQuestion(CommandCall& c, Question subCode, bool refreshPort) {
   if (!c.label) {
     Reply(c, "0");
     return 1;
@@ -235,7 +234,7 @@ int PortQuestion(CommandCall& c, int subCode, bool refreshPort) {
   return 1;
 }
 
-int XPortQuestion(CommandCall& c, int subCode, bool wide) {
+int XPortQuestion(CommandCall& c, Question subCode, bool wide) {
   std::string port;
   c.args.Rest(port, std::string::npos);
   Reply(c, "0");
@@ -260,13 +259,13 @@ int XPortQuestion(CommandCall& c, int subCode, bool wide) {
   return 1;
 }
 
-int Adjust(CommandCall& c, int subCode) {
+int Adjust(CommandCall& c, Question subCode) {
   std::optional<int> position = Number(c.args);
   if (!position) return 0;
   std::optional<int> font = Number(c.args);
   int value = *position;
   if (PrinterSet(c)) {
-    if (font && *font) SubCode(c, subcode::DriverAligns, *font);
+    if (font && *font) SubCode(c, &PrinterQuestions::DriverAligns, *font);
     SubCode(c, subCode, reinterpret_cast<std::intptr_t>(&value));
   }
   ReplyNumber(c, value);
@@ -286,24 +285,24 @@ int MaxSize(CommandCall& c, bool width) {
 }
 }  // namespace
 
-int SpeedRange(CommandCall& c) { return Range(c, subcode::SpeedSteps, subcode::SetSpeed); }
-int DensityRange(CommandCall& c) { return Range(c, subcode::DarknessSteps, subcode::SetDarkness); }
+int SpeedRange(CommandCall& c) { return Range(c, &PrinterQuestions::SpeedSteps, &PrinterQuestions::SetSpeed); }
+int DensityRange(CommandCall& c) { return Range(c, &PrinterQuestions::DarknessSteps, &PrinterQuestions::SetDarkness); }
 
 int LogSpeedToPhys(CommandCall& c) {
   std::optional<int> speed = Number(c.args);
   if (!speed) return 0;
   int value = *speed;
-  SubCode(c, subcode::SetSpeed, reinterpret_cast<std::intptr_t>(&value));
+  SubCode(c, &PrinterQuestions::SetSpeed, reinterpret_cast<std::intptr_t>(&value));
   ReplyNumber(c, value);
   return 1;
 }
 
-int GetAlarm(CommandCall& c) { return PortQuestion(c, subcode::Alarm, true); }
-int XGetAlarm(CommandCall& c) { return XPortQuestion(c, subcode::Alarm, false); }
-int GetRibbonLength(CommandCall& c) { return PortQuestion(c, subcode::RibbonLength, true); }
-int XGetRibbonLength(CommandCall& c) { return XPortQuestion(c, subcode::RibbonLength, true); }
-int GetMaxRibbonLength(CommandCall& c) { return PortQuestion(c, subcode::MaxRibbonLength, false); }
-int XGetMaxRibbonLength(CommandCall& c) { return XPortQuestion(c, subcode::MaxRibbonLength, true); }
+int GetAlarm(CommandCall& c) { return PortQuestion(c, &PrinterQuestions::Alarm, true); }
+int XGetAlarm(CommandCall& c) { return XPortQuestion(c, &PrinterQuestions::Alarm, false); }
+int GetRibbonLength(CommandCall& c) { return PortQuestion(c, &PrinterQuestions::RibbonLength, true); }
+int XGetRibbonLength(CommandCall& c) { return XPortQuestion(c, &PrinterQuestions::RibbonLength, true); }
+int GetMaxRibbonLength(CommandCall& c) { return PortQuestion(c, &PrinterQuestions::MaxRibbonLength, false); }
+int XGetMaxRibbonLength(CommandCall& c) { return XPortQuestion(c, &PrinterQuestions::MaxRibbonLength, true); }
 
 int GetDotsPer10mm(CommandCall& c) {
   if (!c.label) {
@@ -316,7 +315,7 @@ int GetDotsPer10mm(CommandCall& c) {
   }
   RECT actual{0, 0, 100, 100}, printer{};
   c.label->GetDriver()->ActualToPrinter(&actual, &printer);
-  SubCode(c, subcode::BitmapRect, reinterpret_cast<std::intptr_t>(&printer));
+  SubCode(c, &PrinterQuestions::BitmapRect, reinterpret_cast<std::intptr_t>(&printer));
   Reply(c, std::to_string(printer.right) + " " + std::to_string(printer.bottom));
   return 1;
 }
@@ -354,15 +353,15 @@ int GetLabelDriver(CommandCall& c) {
   return 1;
 }
 
-int AdjustXPos(CommandCall& c) { return Adjust(c, subcode::AdjustX); }
-int AdjustYPos(CommandCall& c) { return Adjust(c, subcode::AdjustY); }
+int AdjustXPos(CommandCall& c) { return Adjust(c, &PrinterQuestions::AdjustX); }
+int AdjustYPos(CommandCall& c) { return Adjust(c, &PrinterQuestions::AdjustY); }
 
 int GetColorTable(CommandCall& c) {
   const BYTE* table = nullptr;
   int count = 0;
   // the driver's own table: the label's stand-in for a driver without colours is not one
   if (PrinterSet(c))
-    count = c.label->GetDriver()->PrinterFunction(nullptr, subcode::Palette, reinterpret_cast<std::intptr_t>(&table));
+    count = c.label->DriverPalette(&table);
   std::string block;
   auto word = [&block](std::uint32_t v) {
     for (int i = 0; i < 4; ++i) block += char((v >> (8 * i)) & 0xFF);
@@ -481,7 +480,7 @@ int ChangeConfigPrnParam(CommandCall& c) {
     PrinterStoreWriting changing;
     config->SetDriverParameters(wide);
   }
-  if (c.label) c.label->GetPrinterName(wide.data(), subcode::DriverParameters, 0);
+  if (c.label) c.label->Printer().DriverParameters(wide.data(), 0);
   Reply(c, "1");
   return 1;
 }

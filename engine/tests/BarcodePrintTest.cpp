@@ -24,7 +24,7 @@
 #include "engine/label/model/FieldList.h"
 #include "engine/label/content/LabelDbValues.h"
 #include "engine/fields/FldText.h"
-#include "engine/label/printer/PrinterBinding.h"
+#include "engine/printing/driver/PrinterBinding.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/label/tests/CounterFileSetup.h"
 #include "engine/printing/job/PrintLabel.h"

@@ -34,7 +34,7 @@
 #include "engine/fields/tests/TrueTypeText.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/files/LabelFileIO.h"
-#include "engine/label/printer/PrinterBinding.h"
+#include "engine/printing/driver/PrinterBinding.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/label/tests/LabelSetupFolder.h"
 #include "engine/label/tests/LabelTestBase.h"

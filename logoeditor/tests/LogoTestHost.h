@@ -6,11 +6,14 @@
 #include <QImage>
 #include <QPixmap>
 #include <memory>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "logoeditor/EditorState.h"
 #include "logoeditor/LogoView.h"
+#include "logoeditor/Raster.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/QtBridge.h"
 #include "testsupport/TempFolder.h"
@@ -95,5 +98,20 @@ inline bool SavePng(HBITMAP bmp, const std::filesystem::path& png) {
 inline bool SavePng(const QImage& img, const std::filesystem::path& png) {
   return img.save(QString::fromStdString(png.string()), "PNG");
 }
+
+// Sets of image pixels (column, row), as the drawing tests compare them.
+using Pixels = std::set<std::pair<int, int>>;
+inline Pixels Span(int x0, int x1, int y0, int y1) {
+  Pixels p;
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) p.insert({x, y});
+  return p;
+}
+inline Pixels Join(Pixels a, const Pixels& b) {
+  a.insert(b.begin(), b.end());
+  return a;
+}
+// The pickers' "No Line" and "No Fill".
+constexpr logo::COLORREF kNoColour = 0xFF000000;
 
 }  // namespace logotest

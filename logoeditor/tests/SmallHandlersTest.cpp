@@ -92,7 +92,8 @@ TEST(LogoHandlers, PointerLeavingTheViewWithTheEraserGetsTheArrowBack) {
   EXPECT_EQ(view.viewport()->cursor().shape(), Qt::CrossCursor);
   host.state->SetCurrentTool(logo::kToolEraser);
   view.viewport()->setCursor(Qt::BlankCursor);  // as the eraser hides it over the view
-  QCursor::setPos(view.viewport()->mapToGlobal(QPoint(50, 50)));
+  // over the logo: the view follows the pointer, and the eraser keeps it hidden there
+  QCursor::setPos(view.viewport()->mapToGlobal(QPoint(30, 30)));
   const int timer = view.startTimer(10);
   QApplication::processEvents();
   EXPECT_EQ(view.viewport()->cursor().shape(), Qt::BlankCursor);  // still inside

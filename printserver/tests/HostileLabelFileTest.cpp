@@ -64,21 +64,35 @@ TEST(HostileLabelFile, DeeplyNestedVariableSettingsAreRefusedWithAReason) {
 }
 
 // A view runs its query whenever a reader names it, and one that recurses without end kept
-// the session for ever, its rows growing: label files holding views are refused with a
-// reason, and the server serves on.
-TEST(HostileLabelFile, ViewsAreRefusedWithAReason) {
+// the session for ever, its rows growing; a trigger does the same to a save: label files
+// holding views or triggers are refused with a reason, and the server serves on.
+TEST(HostileLabelFile, ViewsAndTriggersAreRefusedWithAReason) {
   Installation inst("", std::string("SQLiteLabelFiles=1\r\nLabelFileKey=") + kHostileFileKey + "\r\n");
   auto server = inst.PrintServer(true);
   ASSERT_TRUE(server->ReadUntil("OvnPrintServer: running", std::chrono::seconds(60)));
   const std::filesystem::path data = inst.DataHome() / "orvane";
+  const char* const kViews = " was not opened: it holds views, which no label file has";
+  const char* const kTriggers = " was not opened: it holds triggers, which no label file has";
   const struct {
     const char* name;
     const char* statements;
+    const char* reason;
   } kCases[] = {
       {"endless.lbld",
        "ALTER TABLE VERSIONS RENAME TO V0; CREATE VIEW VERSIONS AS WITH RECURSIVE c(n) AS "
-       "(SELECT 1 UNION ALL SELECT n + 1 FROM c) SELECT V0.* FROM V0, c;"},
-      {"view.lbld", "CREATE VIEW SEEN AS SELECT * FROM FIELDS;"},
+       "(SELECT 1 UNION ALL SELECT n + 1 FROM c) SELECT V0.* FROM V0, c;",
+       kViews},
+      {"view.lbld", "CREATE VIEW SEEN AS SELECT * FROM FIELDS;", kViews},
+      // every field row a save writes would make rows without end
+      {"grows.lbld",
+       "CREATE TABLE GROWS (N INTEGER); CREATE TRIGGER grow AFTER INSERT ON FIELDS BEGIN INSERT INTO GROWS "
+       "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c) SELECT n FROM c; END;",
+       kTriggers},
+      // one that fires itself, endless where a connection lets triggers recurse
+      {"itself.lbld",
+       "CREATE TRIGGER again AFTER INSERT ON VARIOUS BEGIN INSERT INTO VARIOUS VALUES (NEW.PROPERTY || 'x', ''); "
+       "END;",
+       kTriggers},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -95,14 +109,22 @@ TEST(HostileLabelFile, ViewsAreRefusedWithAReason) {
     EXPECT_EQ(client.Request(std::string("LABEL ") + c.name), "0");
     const auto reason = server->ReadUntil("Label ", std::chrono::seconds(30));
     ASSERT_TRUE(reason);
-    EXPECT_NE(reason->find(std::string(c.name) + " was not opened: it holds views, which no label file has"),
-              std::string::npos)
-        << *reason;
+    EXPECT_NE(reason->find(std::string(c.name) + c.reason), std::string::npos) << *reason;
     EXPECT_EQ(client.Request("GETLABELDIR"), data.string());
+    // nor is such a file saved over: it stays as it is
+    ASSERT_EQ(client.Request("CREATELABEL other.lbld 1 DrvZpl 0 800 500 1 1 0 0 0 0"), "1");
+    EXPECT_EQ(client.Request(std::string("SAVELABELWAIT 0 ") + c.name), "0");
+    EXPECT_EQ(sqltest::Sqlcipher(data / c.name, kHostileFileKey,
+                                 "SELECT COUNT(*) FROM sqlite_master WHERE type IN ('view', 'trigger');"),
+              "1\n");
   }
   FramedClient client(inst.port);
   ASSERT_EQ(client.Request("CREATELABEL plain.lbld 1 DrvZpl 0 800 500 1 1 0 0 0 0"), "1");
   ASSERT_EQ(client.Request("SAVELABELWAIT 0 plain.lbld"), "1");
+  // what the server writes holds neither
+  EXPECT_EQ(sqltest::Sqlcipher(data / "plain.lbld", kHostileFileKey,
+                               "SELECT COUNT(*) FROM sqlite_master WHERE type IN ('view', 'trigger');"),
+            "0\n");
   EXPECT_EQ(client.Request("LABEL plain.lbld"), "1");
   client.Close();
   ASSERT_TRUE(server->Signal(SIGTERM));

@@ -86,6 +86,12 @@ class ServerStorm {
   // Labels printed to their end by the label sessions, and words the random clients sent.
   int Printed() const { return printed_.load(); }
   int WordsSent() const { return wordsSent_.load(); }
+  // How long each SAVE of the label sessions took to be answered, in milliseconds (for the
+  // benchmark's notes; nothing judges them).
+  std::vector<double> SaveMillis() const {
+    std::lock_guard lock(savesLock_);
+    return saveMillis_;
+  }
 
  private:
   struct Peer {
@@ -183,8 +189,18 @@ class ServerStorm {
     const std::string name = "storm" + std::to_string(i) + ".lblu";
     for (int round = 0; round < kLabelRounds; ++round) {
       if (client->Request("CREATELABEL " + name + " 1 DrvZpl 0 800 500 1 1 0 0 0 0", kAnswerWait) != "1" ||
-          client->Request("ADDNEWFIELD 1 10 20 300 80 T 1 Storm" + std::to_string(round), kAnswerWait) == "-1" ||
-          client->Execute("SAVE 0 " + name, kAnswerWait) != "1") {
+          client->Request("ADDNEWFIELD 1 10 20 300 80 T 1 Storm" + std::to_string(round), kAnswerWait) == "-1") {
+        client = Connect(peer);
+        continue;
+      }
+      const auto asked = std::chrono::steady_clock::now();
+      const bool saved = client->Execute("SAVE 0 " + name, kAnswerWait) == "1";
+      if (saved) {
+        std::lock_guard lock(savesLock_);
+        saveMillis_.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - asked).count());
+      }
+      if (!saved) {
         client = Connect(peer);
         continue;
       }
@@ -223,6 +239,8 @@ class ServerStorm {
   std::atomic<int> printed_{0}, wordsSent_{0};
   std::mutex heldLock_;
   std::vector<std::unique_ptr<FramedClient>> held_;
+  mutable std::mutex savesLock_;
+  std::vector<double> saveMillis_;
 };
 
 }  // namespace printservertest

@@ -8,7 +8,7 @@
 
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/PrinterBinding.h"
+#include "engine/printing/driver/PrinterBinding.h"
 #include "testsupport/TestPaths.h"
 #include "testsupport/driver/TestPrinterLabel.h"
 #include "testsupport/host/RecordingHost.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "platform/WinTypes.h"
 
 namespace testsupport {

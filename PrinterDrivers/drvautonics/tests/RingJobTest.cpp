@@ -123,8 +123,9 @@ TEST_F(RingDriverTest, AnswersFollowTheModel) {
       {u"4012PM", subcode::Capabilities, 0, 0x22547A + 0x80000},
       {u"4012PM nr", subcode::Capabilities, 0, 0x22447A + 0x80000},
       {u"4412PH", subcode::Capabilities, 0, 0x22443A + 0x80000},
-      {u"4012PMH", subcode::Capabilities, 0, 0x22447A + 0x40 + 0x81000},
-      {u"4012PMH nr", subcode::Capabilities, 0, 0x22447A + 0x40 + 0x80000},
+      // the counting bit 0x40 stays, and 0x80 (the printer fills barcode dates) stays clear
+      {u"4012PMH", subcode::Capabilities, 0, 0x22447A | 0x40 | 0x81000},
+      {u"4012PMH nr", subcode::Capabilities, 0, 0x22447A | 0x40 | 0x80000},
       {u"4012PM", subcode::Capabilities2, 0, 0x10088},
       {u"4012PM nr", subcode::Capabilities2, 0, 0x10008},
       {u"", subcode::LargestHeight, 0, 522},  // 616 dots at 118 per 10 mm

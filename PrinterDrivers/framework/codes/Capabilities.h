@@ -19,6 +19,9 @@ inline constexpr std::uint32_t kBarcodeDateFields = 0x80;  // fills the date fie
 inline constexpr std::uint32_t kDateFieldsWithDateSettings = 0x100;
 inline constexpr std::uint32_t kBarcodeSerial = 0x200;
 inline constexpr std::uint32_t kSetCounting = kBarcodeSerial;  // as the counters read it: printer-side set counting
+// bits 10 and 11: set by the drivers, read by no engine path
+inline constexpr std::uint32_t kDriverBit10 = 0x400;
+inline constexpr std::uint32_t kDriverBit11 = 0x800;
 inline constexpr std::uint32_t kContinuousOption = 0x1000;
 inline constexpr std::uint32_t kItf = 0x2000;  // has ITF; else sent as Interleaved 2 of 5
 inline constexpr std::uint32_t kApplySettings = 0x4000;  // the label format's "Apply Settings..." button
@@ -52,6 +55,7 @@ inline constexpr std::uint32_t k2Circles = 0x4000;
 inline constexpr std::uint32_t k2IgnoreTimeDefault = 0x8000;  // new labels ignore date/time fields
 inline constexpr std::uint32_t k2XorLines = 0x10000;     // a line may invert what lies under it
 inline constexpr std::uint32_t k2Backgrounds = 0x40000;  // background colours behind printer-font text
+inline constexpr std::uint32_t k2DriverBit19 = 0x80000;  // set by drivers, read by no engine path
 inline constexpr std::uint32_t k2Adjust = 0x20000000;    // start and stop adjustment
 inline constexpr std::uint32_t k2OffsetsSecondMode = k2Adjust;  // as the extra information page reads it
 

@@ -1,5 +1,6 @@
 #include "PrinterDrivers/framework/dialogs/DialogsModule.h"
 
+#include <QCoreApplication>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -20,6 +21,11 @@ std::map<std::string, std::unique_ptr<plat::Module>>& Loaded() {
 }
 
 }  // namespace
+
+bool DriverHasScreen() {
+  const QCoreApplication* app = QCoreApplication::instance();
+  return app && app->inherits("QApplication");
+}
 
 void* DriverDialogsEntry(const char* module, const char* symbol) {
   std::lock_guard lock(gModuleLock);

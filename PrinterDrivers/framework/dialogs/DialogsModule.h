@@ -3,6 +3,10 @@
 // folder when its first dialog is shown, and stays loaded.
 #pragma once
 
+// True in a host with a screen: a widget application, told by its class name, so that only
+// QtCore is needed to ask.
+bool DriverHasScreen();
+
 // The entry point `symbol` of `module` ("DplDialogs.so"), or null when the module or the
 // entry point is missing.
 void* DriverDialogsEntry(const char* module, const char* symbol);

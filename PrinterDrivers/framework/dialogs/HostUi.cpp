@@ -1,6 +1,5 @@
 #include "PrinterDrivers/framework/dialogs/HostUi.h"
 
-#include <QCoreApplication>
 #include <mutex>
 #include <string>
 
@@ -19,8 +18,7 @@ HostScreen gScreen;
 // Null without a screen (asked of the application object by its class name: only QtCore
 // is needed to tell) or without the boxes module.
 HostScreen Screen() {
-  const QCoreApplication* app = QCoreApplication::instance();
-  if (!app || !app->inherits("QApplication")) return nullptr;
+  if (!DriverHasScreen()) return nullptr;
   {
     std::lock_guard lock(gLock);
     if (gScreen) return gScreen;

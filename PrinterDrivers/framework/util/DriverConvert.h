@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "platform/memory/GlobalMem.h"
 #include "platform/text/Codepage.h"
 

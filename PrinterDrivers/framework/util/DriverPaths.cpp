@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "PrinterDrivers/framework/util/DriverText.h"
-#include "engine/core/util/Paths.h"
+#include "platform/file/Paths.h"
 #include "platform/file/FileIO.h"
 #include "platform/text/Codepage.h"
 #include "platform/trace/Clock.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/core/util/Numbers.h"
+#include "platform/text/Numbers.h"
 #include "platform/gdi/PrintQueue.h"
 #include "platform/trace/Clock.h"
 #include "platform/trace/Trace.h"

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "engine/core/util/Tokens.h"
+#include "platform/text/Tokens.h"
 #include "platform/text/Digits.h"
 
 namespace drvutil {

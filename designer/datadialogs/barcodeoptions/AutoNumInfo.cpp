@@ -8,7 +8,6 @@
 
 #include <algorithm>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/datadialogs/DialogTexts.h"
 #include "designer/datadialogs/barcodeoptions/OptionRules.h"
@@ -31,12 +30,11 @@ using namespace barcodeoptions;
 
 struct Heading {
   int box, text;
-  const char* caption;
 };
 constexpr Heading kHeadings[] = {
-    {kBoxNoAutoField, engtext::IDS_AUTINF_BNOAUTOFIELDS, "No auto field on label"},
-    {kBoxPrinterCounts, engtext::IDS_AUTINF_BPRNCANAUTO, "Printer can autonumber"},
-    {kBoxSoftwareCounts, engtext::IDS_AUTINF_BPRNCANNOTAUTO, "The software will do the autonumbering, because:"},
+    {kBoxNoAutoField, engtext::IDS_AUTINF_BNOAUTOFIELDS},
+    {kBoxPrinterCounts, engtext::IDS_AUTINF_BPRNCANAUTO},
+    {kBoxSoftwareCounts, engtext::IDS_AUTINF_BPRNCANNOTAUTO},
 };
 
 bool HasPrinter(CLabel& label) { return label.GetDriver() && label.Record().printerName[0]; }
@@ -48,7 +46,7 @@ bool AnyFieldChanges(CLabel& label) {
   CFieldList& list = label.FieldList();
   for (CField* f = list.FldGetFirstField(); f; f = list.FldGetNextField(f)) {
     if (!f->IsValidField()) continue;
-    label.GetPrinterName(nullptr, subcode::PageSide, twoSided && f->IsFieldOnBackSide() ? 1 : 0);
+    label.Printer().PageSide(twoSided && f->IsFieldOnBackSide() ? 1 : 0);
     if (f->CheckIfFieldDataChangesDuringPrint()) changes = true;
   }
   return changes;
@@ -69,16 +67,16 @@ CDlgInfoAutoNum::CDlgInfoAutoNum(CLabel& label, const DialogHost& host, QWidget*
   setWindowTitle(host.QText(engtext::IDS_DLG_AUTONUMINFO));
   auto* box = new QVBoxLayout(this);
   std::vector<tagDIALOGTEXT> texts;
-  auto add = [&](int id, int text, const char* caption, bool indented) {
-    auto* check = ui::Named(new QCheckBox(caption, this), id);
+  auto add = [&](int id, int text, bool indented) {
+    auto* check = ui::Named(new QCheckBox(host.QText(text), this), id);
     if (indented) check->setContentsMargins(20, 0, 0, 0);
     connect(check, &QCheckBox::clicked, this, [this] { Refresh(); });
     boxes_.push_back(check);
     box->addWidget(check);
     texts.push_back({id, text});
   };
-  for (const Heading& h : kHeadings) add(h.box, h.text, h.caption, false);
-  for (const CountingReason& r : CountingReasons()) add(r.box, r.text, r.caption, true);
+  for (const Heading& h : kHeadings) add(h.box, h.text, false);
+  for (const CountingReason& r : CountingReasons()) add(r.box, r.text, true);
   texts.push_back({0, 0});
   SetDialogItemTexts(this, texts, host);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);

@@ -58,8 +58,7 @@ CDlgAddOn::CDlgAddOn(CLabel& label, std::u16string name, const DialogHost& host,
   setWindowTitle(host.QText(engtext::IDS_DLG_LINKADDONFIELDTOMOTHEREANBARCO));
   auto* box = new QVBoxLayout(this);
   linked_ = Named(new QCheckBox(host.QText(engtext::IDS_ABC_CHECKLINKED), this), 1810);
-  otherCaption_ = Called(new QLabel(host.QText(engtext::IDS_ADDON25_LINKED_FIELD_NAME, "Other field name:"), this),
-                         "otherFieldCaption");
+  otherCaption_ = Called(new QLabel(host.QText(engtext::IDS_ADDON25_LINKED_FIELD_NAME), this), "otherFieldCaption");
   mother_ = Named(new QComboBox(this), 1163);
   for (const std::u16string& m : mothers_) mother_->addItem(Q(m));
   box->addWidget(linked_);
@@ -95,17 +94,16 @@ CDlgAdvanced::CDlgAdvanced(const tagLABEL_BARCODE& record, const DialogHost& hos
   auto* form = new QFormLayout(this);
   numberSystem_ = Called(new QComboBox(this), "numberSystemPos");
   checkDigit_ = Called(new QComboBox(this), "checkDigitPos");
-  static constexpr const char* kPositions[] = {"None", "Bottom", "Middle"};
   for (QComboBox* list : {numberSystem_, checkDigit_})
-    for (int i = 0; i < 3; ++i) list->addItem(host.QText(kUpcPositionTexts[i], kPositions[i]));
+    for (int i = 0; i < 3; ++i) list->addItem(host.QText(kUpcPositionTexts[i]));
   // a stored value outside the list shows no entry and stays as it is
   numberSystem_->setCurrentIndex(record.upcNumberSystemPos < 3 ? record.upcNumberSystemPos : -1);
   checkDigit_->setCurrentIndex(record.upcCheckDigitPos < 3 ? record.upcCheckDigitPos : -1);
   const bool positions = UpcTakesPositions(record.barType);
   numberSystem_->setEnabled(positions);
   checkDigit_->setEnabled(positions);
-  form->addRow(host.QText(engtext::IDS_ADVANCED_NUM_SYS_POS, "Number system position:"), numberSystem_);
-  form->addRow(host.QText(engtext::IDS_ADVANCED_CHK_DIG_POS, "Check digit position:"), checkDigit_);
+  form->addRow(host.QText(engtext::IDS_ADVANCED_NUM_SYS_POS), numberSystem_);
+  form->addRow(host.QText(engtext::IDS_ADVANCED_CHK_DIG_POS), checkDigit_);
   form->addRow(AddOkCancel(this, 367, host));
   static constexpr tagDIALOGTEXT kTexts[] = {{0, engtext::IDS_ADVANCED_HEADING}, {0, 0}};
   SetDialogItemTexts(this, kTexts, host);
@@ -153,15 +151,11 @@ CDlgMsiAdvanced::CDlgMsiAdvanced(std::uint8_t options, const DialogHost& host, Q
   setWindowTitle(host.QText(engtext::IDS_DLG_MSIADVANCEDBARCODESETUP));
   auto* box = new QVBoxLayout(this);
   const MsiChoice c = ReadMsi(options);
-  two_ = Called(new QCheckBox(host.QText(engtext::IDS_ABC_TWOCHECKDIGITS, "Two checkdigits"), this), "twoCheckDigits");
+  two_ = Called(new QCheckBox(host.QText(engtext::IDS_ABC_TWOCHECKDIGITS), this), "twoCheckDigits");
   mod10_ = Named(new QRadioButton(host.QText(engtext::IDS_ABC_IBMMODULUS10), this), 1804);
   mod11_ = Named(new QRadioButton(host.QText(engtext::IDS_ABC_IBMMODULUS11), this), 1805);
-  oneFor10_ = Called(
-      new QCheckBox(host.QText(engtext::IDS_ABC_1AS10CHECKDIGIT, "Use '1' for Modulus 11 '10' check digit"), this),
-      "oneFor10");
-  hideMod10_ = Called(
-      new QCheckBox(host.QText(engtext::IDS_ABC_SKIPDISPLAYMOD10, "Do not display Modulus 10 check digit"), this),
-      "hideMod10");
+  oneFor10_ = Called(new QCheckBox(host.QText(engtext::IDS_ABC_1AS10CHECKDIGIT), this), "oneFor10");
+  hideMod10_ = Called(new QCheckBox(host.QText(engtext::IDS_ABC_SKIPDISPLAYMOD10), this), "hideMod10");
   two_->setChecked(c.twoCheckDigits);
   (c.mod11 ? mod11_ : mod10_)->setChecked(true);
   oneFor10_->setChecked(c.oneFor10);
@@ -188,36 +182,27 @@ CDlgRSSAdvanced::CDlgRSSAdvanced(const tagLABEL_BARCODE& record, bool humanReada
   auto* grid = new QGridLayout(this);
   auto* kinds = new QGroupBox(this);
   auto* kindBox = new QVBoxLayout(kinds);
-  struct Kind {
-    int text;
-    const char* caption;
-  };
-  static constexpr Kind kKinds[kDataBarVariants] = {
-      {engtext::IDS_RAD_RSS14NORMAL, "RSS14 Normal"},
-      {engtext::IDS_RAD_RSS14TRUNCATED, "RSS14 Truncated"},
-      {engtext::IDS_RAD_RSS14STACKED, "RSS14 Stacked"},
-      {engtext::IDS_RAD_RSS14STACKEDOMNI, "RSS14 Stacked Omnidirectional"},
-      {engtext::IDS_RAD_RSSLIMITED, "RSS Limited"},
-      {engtext::IDS_RAD_RSSENHANCED, "RSS Enhanced"},
-      {engtext::IDS_RAD_RSSSTACKEDENHANCED, "RSS Stacked Enhanced"},
+  static constexpr int kKinds[kDataBarVariants] = {
+      engtext::IDS_RAD_RSS14NORMAL,        engtext::IDS_RAD_RSS14TRUNCATED, engtext::IDS_RAD_RSS14STACKED,
+      engtext::IDS_RAD_RSS14STACKEDOMNI,   engtext::IDS_RAD_RSSLIMITED,     engtext::IDS_RAD_RSSENHANCED,
+      engtext::IDS_RAD_RSSSTACKEDENHANCED,
   };
   for (int v = 0; v < kDataBarVariants; ++v) {
-    auto* radio = Named(new QRadioButton(host.QText(kKinds[v].text, kKinds[v].caption), kinds), 9750 + v);
+    auto* radio = Named(new QRadioButton(host.QText(kKinds[v]), kinds), 9750 + v);
     connect(radio, &QRadioButton::clicked, this, [this] { UpdateStates(); });
     variants_.push_back(radio);
     kindBox->addWidget(radio);
   }
   grid->addWidget(kinds, 0, 0, 4, 1);
 
-  twoD_ = Called(new QCheckBox(host.QText(engtext::IDS_CHK_2DCOMPONTENT, "2D Component present"), this), "twoD");
-  ucc_ = Called(new QCheckBox(host.QText(engtext::IDS_CHK_UCCEAN, "UCC/EAN Standard"), this), "uccEan");
+  twoD_ = Called(new QCheckBox(host.QText(engtext::IDS_CHK_2DCOMPONTENT), this), "twoD");
+  ucc_ = Called(new QCheckBox(host.QText(engtext::IDS_CHK_UCCEAN), this), "uccEan");
   connect(ucc_, &QCheckBox::clicked, this, [this] { UpdateStates(); });
-  readables_ = Called(new QGroupBox(host.QText(engtext::IDS_HUMANREADABLES, "Human readables"), this), "humanReadables");
+  readables_ = Called(new QGroupBox(host.QText(engtext::IDS_HUMANREADABLES), this), "humanReadables");
   auto* readBox = new QVBoxLayout(readables_);
-  above_ = Called(new QCheckBox(host.QText(engtext::IDS_CHK_ABOVEBARS, "Above bars"), readables_), "aboveBars");
-  parenthesis_ =
-      Called(new QCheckBox(host.QText(engtext::IDS_CHK_PARENTHESIS, "Show parenthesis"), readables_), "parenthesis");
-  spaces_ = Called(new QCheckBox(host.QText(engtext::IDS_CHK_SPACES, "Show spaces"), readables_), "spaces");
+  above_ = Called(new QCheckBox(host.QText(engtext::IDS_CHK_ABOVEBARS), readables_), "aboveBars");
+  parenthesis_ = Called(new QCheckBox(host.QText(engtext::IDS_CHK_PARENTHESIS), readables_), "parenthesis");
+  spaces_ = Called(new QCheckBox(host.QText(engtext::IDS_CHK_SPACES), readables_), "spaces");
   for (QCheckBox* c : {above_, parenthesis_, spaces_}) {
     readBox->addWidget(c);
     connect(c, &QCheckBox::clicked, this, [this] { UpdateStates(); });
@@ -226,17 +211,17 @@ CDlgRSSAdvanced::CDlgRSSAdvanced(const tagLABEL_BARCODE& record, bool humanReada
     if (!on) spaces_->setChecked(false);
   });
   auto* sizes = new QFormLayout;
-  separatorCaption_ = new QLabel(host.QText(engtext::IDS_TXSEPARATORHEIGHT, "Separator height"), this);
+  separatorCaption_ = new QLabel(host.QText(engtext::IDS_TXSEPARATORHEIGHT), this);
   separator_ = Called(new QComboBox(this), "separatorHeight");
   for (int i = 1; i <= kSeparatorHeights; ++i) separator_->addItem(QString("%1X").arg(i));
-  segmentsCaption_ = new QLabel(host.QText(engtext::IDS_TXSEGMENTSPERROW, "Segments per row"), this);
+  segmentsCaption_ = new QLabel(host.QText(engtext::IDS_TXSEGMENTSPERROW), this);
   segments_ = Called(new QComboBox(this), "segmentsPerRow");
   for (int i = 0; i < kSegmentChoices; ++i) segments_->addItem(QString::number(2 * (i + 1)));
   points_ = Called(new QLineEdit(this), "sizeInPoints");
   points_->setMaxLength(5);
   sizes->addRow(separatorCaption_, separator_);
   sizes->addRow(segmentsCaption_, segments_);
-  sizes->addRow(host.QText(engtext::IDS_SIZEINPOINTS, "Size in points"), points_);
+  sizes->addRow(host.QText(engtext::IDS_SIZEINPOINTS), points_);
   grid->addWidget(twoD_, 0, 1);
   grid->addWidget(ucc_, 1, 1);
   grid->addWidget(readables_, 2, 1);

@@ -93,8 +93,7 @@ std::u16string AddOnNameAfterOk(std::u16string_view name, bool linked, std::u16s
 struct CountingReason {
   std::uint32_t bits;
   int box;
-  int text;             // the box's language text
-  const char* caption;  // its caption where the language has none
+  int text;  // the box's language text
 };
 constexpr int kBoxNoAutoField = 3100;
 constexpr int kBoxPrinterCounts = 3101;

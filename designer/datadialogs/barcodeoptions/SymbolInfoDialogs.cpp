@@ -22,7 +22,7 @@ constexpr int kUnitChars = 9;
 
 QString UnitCaption(const DialogHost& host) {
   const bool metric = host.IsMetric();
-  QString text = host.QText(metric ? engtext::IDS_MM : engtext::IDS_INCH, metric ? "mm" : "inch");
+  QString text = host.QText(metric ? engtext::IDS_MM : engtext::IDS_INCH);
   return text.left(kUnitChars);
 }
 
@@ -42,20 +42,20 @@ void ShowStructuredDataText(QWidget* window, int controlId, const std::u16string
   else if (control) SetControlText(control, text);
 }
 
-CDlgSymbolParams::CDlgSymbolParams(int dialogId, const char* caption, const SymbolInformation& symbol,
-                                   const DialogHost& host, QWidget* parent)
+CDlgSymbolParams::CDlgSymbolParams(int dialogId, int caption, const SymbolInformation& symbol, const DialogHost& host,
+                                   QWidget* parent)
     : QDialog(parent) {
-  setWindowTitle(caption);
+  setWindowTitle(host.QText(caption));
   const bool metric = host.IsMetric();
   auto* grid = new QGridLayout(this);
   width_ = ReadOnly(this, QString::fromStdU16String(LengthText(symbol.widthMm10, metric)), "symbolWidth");
   height_ = ReadOnly(this, QString::fromStdU16String(LengthText(symbol.heightMm10, metric)), "symbolHeight");
   unit_ = new QLabel(UnitCaption(host), this);
   unit_->setObjectName("unit");
-  grid->addWidget(new QLabel(host.QText(engtext::IDS_WIDTH, "Width"), this), 0, 0);
+  grid->addWidget(new QLabel(host.QText(engtext::IDS_WIDTH), this), 0, 0);
   grid->addWidget(width_, 0, 1);
   grid->addWidget(unit_, 0, 2);
-  grid->addWidget(new QLabel(host.QText(engtext::IDS_HEIGHT, "Height"), this), 1, 0);
+  grid->addWidget(new QLabel(host.QText(engtext::IDS_HEIGHT), this), 1, 0);
   grid->addWidget(height_, 1, 1);
   grid->addWidget(new QLabel(UnitCaption(host), this), 1, 2);
   data_ = new QPlainTextEdit(this);
@@ -77,35 +77,34 @@ void CDlgSymbolParams::AddCounts(const SymbolInformation::Pdf417Counts& counts, 
   auto* grid = static_cast<QGridLayout*>(layout());
   struct Row {
     int text;
-    const char* caption;
     const char* name;
     unsigned value;
   } rows[] = {
-      {engtext::IDS_PDFPAR_NOCODEWORDS, "Code words", "codeWords", counts.codeWords},
-      {engtext::IDS_PDFPAR_NOCHECKSUMWORDS, "Checksum words", "checksumWords", counts.checksumWords},
-      {engtext::IDS_PDFPAR_NODUMMYWORDS, "Dummy words", "dummyWords", counts.dummyWords},
-      {engtext::IDS_PDFPAR_NOCOLUMNSYMBOLS, "Column symbols", "columnSymbols", counts.columnSymbols},
+      {engtext::IDS_PDFPAR_NOCODEWORDS, "codeWords", counts.codeWords},
+      {engtext::IDS_PDFPAR_NOCHECKSUMWORDS, "checksumWords", counts.checksumWords},
+      {engtext::IDS_PDFPAR_NODUMMYWORDS, "dummyWords", counts.dummyWords},
+      {engtext::IDS_PDFPAR_NOCOLUMNSYMBOLS, "columnSymbols", counts.columnSymbols},
   };
   int at = 2;
   for (const Row& r : rows) {
-    grid->addWidget(new QLabel(host.QText(r.text, r.caption), this), at, 0);
+    grid->addWidget(new QLabel(host.QText(r.text), this), at, 0);
     grid->addWidget(ReadOnly(this, QString::number(r.value), r.name), at, 1);
     ++at;
   }
 }
 
 CDlgCodablockParams::CDlgCodablockParams(const SymbolInformation& symbol, const DialogHost& host, QWidget* parent)
-    : CDlgSymbolParams(382, "Codablock Parameters", symbol, host, parent) {
+    : CDlgSymbolParams(382, engtext::IDS_CODABLOCKPARAMS_HEADING, symbol, host, parent) {
   static constexpr tagDIALOGTEXT kTexts[] = {{0, engtext::IDS_CODABLOCKPARAMS_HEADING}, {0, 0}};
   SetDialogItemTexts(this, kTexts, host);
 }
 
 CDlgPDFParams::CDlgPDFParams(const SymbolInformation& symbol, const DialogHost& host, QWidget* parent)
-    : CDlgSymbolParams(385, "PDF417 Parameters", symbol, host, parent) {
+    : CDlgSymbolParams(385, engtext::IDS_PDFPARAMS_HEADING, symbol, host, parent) {
   AddCounts(symbol.pdf417.value_or(SymbolInformation::Pdf417Counts{}), host);
 }
 
 CDlgQRCodeParams::CDlgQRCodeParams(const SymbolInformation& symbol, const DialogHost& host, QWidget* parent)
-    : CDlgSymbolParams(387, "QR Code Parameters", symbol, host, parent) {}
+    : CDlgSymbolParams(387, engtext::IDS_QRCODEPARAMS_HEADING, symbol, host, parent) {}
 
 }  // namespace designer

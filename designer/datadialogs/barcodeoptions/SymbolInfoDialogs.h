@@ -28,8 +28,7 @@ class CDlgSymbolParams : public QDialog {
   QPlainTextEdit* Data() const { return data_; }
 
  protected:
-  CDlgSymbolParams(int dialogId, const char* caption, const SymbolInformation& symbol, const DialogHost& host,
-                   QWidget* parent);
+  CDlgSymbolParams(int dialogId, int caption, const SymbolInformation& symbol, const DialogHost& host, QWidget* parent);
   void AddCounts(const SymbolInformation::Pdf417Counts& counts, const DialogHost& host);
 
  private:

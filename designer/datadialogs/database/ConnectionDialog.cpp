@@ -15,7 +15,7 @@
 #include "designer/datadialogs/DialogTexts.h"
 #include "designer/datadialogs/database/InternalDB.h"
 #include "engine/core/language/EngineTextIds.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "engine/label/model/Label.h"
 #include "platform/WinMath.h"
 #include "platform/trace/Clock.h"
@@ -49,12 +49,12 @@ CDlgOdbcConnection::CDlgOdbcConnection(const DialogHost& host, CLabel& label, CI
   ex->addWidget(ui::Named(new QLabel(host_.QText(engtext::IDS_TXNAME), external), 1013), 0, 0);
   server_ = ui::Named(new QLineEdit(external), kServer);
   ex->addWidget(server_, 0, 1);
-  auto* serverDefault = ui::Named(new QLabel(host_.QText(engtext::IDS_STANDARDVALUE, "Standard value"), external), 1015);
+  auto* serverDefault = ui::Named(new QLabel(host_.QText(engtext::IDS_STANDARDVALUE), external), 1015);
   ex->addWidget(serverDefault, 0, 2);
   ex->addWidget(ui::Named(new QLabel(host_.QText(engtext::IDS_DLG_TOPIC), external), 1014), 1, 0);
   topic_ = ui::Named(new QLineEdit(external), kTopic);
   ex->addWidget(topic_, 1, 1);
-  auto* topicDefault = ui::Named(new QLabel(host_.QText(engtext::IDS_STANDARDVALUE, "Standard value"), external), 1016);
+  auto* topicDefault = ui::Named(new QLabel(host_.QText(engtext::IDS_STANDARDVALUE), external), 1016);
   ex->addWidget(topicDefault, 1, 2);
   layout->addWidget(external);
   external->hide();

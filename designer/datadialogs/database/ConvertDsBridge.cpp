@@ -4,7 +4,7 @@
 
 #include "engine/core/dbtext/ConnectionText.h"
 #include "engine/core/sql/Sql3If.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "modules/dblink/entry/DbCon.h"
 #include "platform/file/FileIO.h"
 #include "platform/ini/Profile.h"

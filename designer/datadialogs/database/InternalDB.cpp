@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/core/setup/SetupBlock.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "engine/core/util/WideText.h"
 #include "engine/label/model/Label.h"
 #include "modules/dsbridge/entry/DbIf.h"

@@ -149,7 +149,7 @@ void CDlgViewDbData::Prepare() {
   if (selection) {
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     move_->setText(Q(host_.Text(engtext::IDSR_PRINT)));
-    const int factor = LabelPrinter(label_).Ask(subcode::Quantity);
+    const int factor = LabelPrinter(label_).Quantity();
     defaultQuantity_ = std::max(1, jobQuantity) * (factor > 0 ? factor : 1);
   } else {
     list_->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -31,15 +31,7 @@ using namespace dates;
 
 using ui::Q;
 
-constexpr const char16_t* kNotWritten = u"The settings file could not be written.";
-// English weekday and month names, where the language has none.
-constexpr const char* kWeekdays[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
-constexpr const char* kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
-                                       "July",    "August",   "September", "October", "November", "December"};
-
-QString WeekdayName(const DialogHost& host, int weekday) {
-  return host.QText(datenames::kWeekdayTexts[weekday - 1], kWeekdays[weekday - 1]);
-}
+QString WeekdayName(const DialogHost& host, int weekday) { return host.QText(datenames::kWeekdayTexts[weekday - 1]); }
 
 std::u16string BaseName(const std::u16string& file) {
   return QFileInfo(Q(file)).completeBaseName().toLower().toStdU16String();
@@ -51,12 +43,12 @@ CDlgYearFormat::CDlgYearFormat(int type, const DialogHost& host, QWidget* parent
   setWindowTitle(host.QText(engtext::IDS_DLG_YEARFORMAT));
   auto* box = new QVBoxLayout(this);
   struct Choice {
-    int id, type;
-    const char* caption;
+    int id, type, text;
   };
-  for (const Choice& c : {Choice{6300, 7, "Full year as 4 digits"}, Choice{6301, 0, "Last 2 digits of year"},
-                          Choice{6302, 14, "Last digit of year"}}) {
-    auto* radio = Named(new QRadioButton(c.caption, this), c.id);
+  for (const Choice& c :
+       {Choice{6300, 7, engtext::IDS_DLG_YEARFOURDIGITS}, Choice{6301, 0, engtext::IDS_DLG_YEARTWODIGITS},
+        Choice{6302, 14, engtext::IDS_DLG_YEARONEDIGIT}}) {
+    auto* radio = Named(new QRadioButton(host.QText(c.text), this), c.id);
     radio->setChecked(c.type == type);
     connect(radio, &QRadioButton::clicked, this, [this, t = c.type] { type_ = t; });
     box->addWidget(radio);
@@ -80,14 +72,13 @@ void CDlgJulianProperty::accept() {
   const int addMode = plain_->isChecked() ? 1 : 0;
   // the normal/special choice is not offered: the stored mode is carried through
   if (addMode != read_.julianAddMode && !WriteJulian(file_, read_.julianMode, addMode))
-    return host_.Error(kNotWritten, this);
+    return host_.Error(host_.Text(engtext::IDS_SETUP_NOTWRITTEN), this);
   QDialog::accept();
 }
 
 CDlgDayCode::CDlgDayCode(std::u16string settingsFile, const DialogHost& host, QWidget* parent)
     : QDialog(parent), file_(std::move(settingsFile)), host_(host), mondayFirst_(ReadDateChange(file_).mondayFirst) {
-  setWindowTitle(host.QText(engtext::IDS_DATES_DAYCODE).isEmpty() ? QString("Day Codes")
-                                                                  : host.QText(engtext::IDS_DATES_DAYCODE));
+  setWindowTitle(host.QText(engtext::IDS_DATES_DAYCODE));
   auto* form = new QFormLayout(this);
   const auto codes = ReadDayCodes(file_);
   for (int row = 0; row < 7; ++row) {
@@ -106,7 +97,7 @@ void CDlgDayCode::accept() {
     const QString text = rows_[std::size_t(row)]->text();
     if (!text.isEmpty()) codes[std::size_t(WeekdayOfRow(row, mondayFirst_) - 1)] = text[0].unicode();
   }
-  if (!WriteDayCodes(file_, codes)) return host_.Error(kNotWritten, this);
+  if (!WriteDayCodes(file_, codes)) return host_.Error(host_.Text(engtext::IDS_SETUP_NOTWRITTEN), this);
   QDialog::accept();
 }
 
@@ -118,8 +109,7 @@ CDlgOwnLanguage::CDlgOwnLanguage(bool months, int number, std::u16string alias, 
       oldAlias_(std::move(alias)),
       file_(std::move(settingsFile)),
       mondayFirst_(ReadDateChange(file_).mondayFirst) {
-  setWindowTitle(host.QText(engtext::IDS_OWNLANGUAGE_HEADING).isEmpty() ? QString("Enter Own Month Spelling")
-                                                                        : host.QText(engtext::IDS_OWNLANGUAGE_HEADING));
+  setWindowTitle(host.QText(engtext::IDS_OWNLANGUAGE_HEADING));
   auto* form = new QFormLayout(this);
   alias_ = new QLineEdit(Q(oldAlias_), this);
   alias_->setMaxLength(49);
@@ -131,7 +121,7 @@ CDlgOwnLanguage::CDlgOwnLanguage(bool months, int number, std::u16string alias, 
     QString caption;
     std::u16string key;
     if (months_) {
-      caption = host.QText(datenames::kMonthTexts[row], kMonthNames[row]);
+      caption = host.QText(datenames::kMonthTexts[row]);
       key = u"Month" + QString::number(row + 1).toStdU16String();
     } else {
       const int weekday = WeekdayOfRow(row, mondayFirst_);
@@ -177,12 +167,13 @@ void CDlgOwnLanguage::accept() {
 CDlgDayMonthLanguage::CDlgDayMonthLanguage(bool months, std::u16string language, std::u16string settingsFile,
                                            const DialogHost& host, QWidget* parent)
     : QDialog(parent), months_(months), file_(std::move(settingsFile)), host_(host) {
-  const QString caption = host.QText(months ? engtext::IDS_DATES_LANGUAGE_MONTH : engtext::IDS_SELECTLANGUAGE);
-  setWindowTitle(caption.isEmpty() ? QString(months ? "Month Language" : "Day Language") : caption);
+  setWindowTitle(host.QText(months ? engtext::IDS_DATES_LANGUAGE_MONTH : engtext::IDS_SELECTLANGUAGE));
   auto* box = new QVBoxLayout(this);
   combo_ = new QComboBox(this);
   box->addWidget(combo_);
-  auto* own = Named(new QPushButton(months ? "Own Month Spelling" : "Own Day Spelling", this), 6501);
+  auto* own = Named(
+      new QPushButton(host.QText(months ? engtext::IDS_DLG_OWNMONTHSPELLING : engtext::IDS_DLG_OWNDAYSPELLING), this),
+      6501);
   if (!host.QText(engtext::IDS_DATES_LANGUAGE_BUTDAY).isEmpty())
     own->setText(host.QText(engtext::IDS_DATES_LANGUAGE_BUTDAY));
   delete_ = Named(new QPushButton(host_.QText(engtext::IDS_DELETE), this), 6502);
@@ -246,17 +237,16 @@ void CDlgDayMonthLanguage::DeleteSelected() {
 CDlgDateNameFormat::CDlgDateNameFormat(Item& item, bool months, std::u16string settingsFile, const DialogHost& host,
                                        QWidget* parent)
     : QDialog(parent), item_(item), months_(months), file_(std::move(settingsFile)), host_(host) {
-  const QString caption = host.QText(months ? engtext::IDS_DATES_LIST_MONTHNAME : engtext::IDS_DATES_LIST_DAYNAME);
-  setWindowTitle(caption.isEmpty() ? QString(months ? "Month Name" : "Day Name") : caption);
+  setWindowTitle(host.QText(months ? engtext::IDS_DATES_LIST_MONTHNAME : engtext::IDS_DATES_LIST_DAYNAME));
   auto* box = new QVBoxLayout(this);
   struct Length {
-    int id, dayType, monthType;
-    const char* caption;
+    int id, dayType, monthType, text;
   };
   auto* lengths = new QButtonGroup(this);
   for (const Length& l :
-       {Length{6400, 11, 9, "2 letters"}, Length{6401, 10, 8, "3 letters"}, Length{6402, 16, 15, "Full name"}}) {
-    auto* radio = Named(new QRadioButton(l.caption, this), l.id);
+       {Length{6400, 11, 9, engtext::IDS_DLG_TWOLETTERS}, Length{6401, 10, 8, engtext::IDS_DLG_THREELETTERS},
+        Length{6402, 16, 15, engtext::IDS_DLG_FULLNAME}}) {
+    auto* radio = Named(new QRadioButton(host.QText(l.text), this), l.id);
     lengths->addButton(radio);
     radio->setChecked(item_.type == l.dayType || item_.type == l.monthType);
     connect(radio, &QRadioButton::clicked, this, [this, l] { item_.type = months_ ? l.monthType : l.dayType; });
@@ -268,8 +258,9 @@ CDlgDateNameFormat::CDlgDateNameFormat(Item& item, bool months, std::u16string s
                     : t.size() > 1 && t[1] >= u'a' && t[1] <= u'z' ? 1
                                                                    : 0;
   int mode = 0;
-  for (auto [id, caption] : {std::pair{6403, "All"}, std::pair{6404, "Only first"}, std::pair{6405, "None"}}) {
-    auto* radio = Named(new QRadioButton(caption, this), id);
+  for (auto [id, text] : {std::pair{6403, engtext::IDS_DLG_ALLCAPITALS}, std::pair{6404, engtext::IDS_DLG_FIRSTCAPITAL},
+                          std::pair{6405, engtext::IDS_DLG_NOCAPITALS}}) {
+    auto* radio = Named(new QRadioButton(host.QText(text), this), id);
     capitals->addButton(radio);
     radio->setChecked(mode == shown);
     connect(radio, &QRadioButton::clicked, this, [this, mode] { SetCapitals(mode); });

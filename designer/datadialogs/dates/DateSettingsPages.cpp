@@ -14,6 +14,7 @@
 #include "designer/shell/DesignerStartup.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/label/content/WorkspaceDates.h"
+#include "engine/label/dates/DateNameTexts.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/QtText.h"
 
@@ -61,15 +62,16 @@ CDlgDateChange::CDlgDateChange(std::u16string settingsFile, const DialogHost& ho
   auto* styles = new QGroupBox(this);
   auto* styleBox = new QVBoxLayout(styles);
   for (QRadioButton* r : {atTime_, keep_}) styleBox->addWidget(r);
-  auto* first = new QGroupBox(host.QText(engtext::IDS_FIRSTDAY_HEADING, "First day of week"), this);
+  auto* first = new QGroupBox(host.QText(engtext::IDS_FIRSTDAY_HEADING), this);
   auto* firstBox = new QVBoxLayout(first);
   for (QRadioButton* r : {monday_, sunday_}) firstBox->addWidget(r);
   auto* group = new QGroupBox(host_.QText(engtext::IDS_DLG_DAYWHENDATECHANGES), this);
   weekdayGroup_ = group;
   auto* dayBox = new QVBoxLayout(group);
-  constexpr const char* kNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
   for (int i = 0; i < 7; ++i) {
-    weekdays_[std::size_t(i)] = Named(new QRadioButton(kNames[i], group), 6820 + i);
+    // the names count from Monday, the buttons from Sunday
+    const QString name = host_.QText(datenames::kWeekdayTexts[(i + 6) % 7]);
+    weekdays_[std::size_t(i)] = Named(new QRadioButton(name, group), 6820 + i);
     dayBox->addWidget(weekdays_[std::size_t(i)]);
     // 6820 is Sunday (7), 6821 Monday (1) ... 6826 Saturday (6)
     connect(weekdays_[std::size_t(i)], &QRadioButton::clicked, this, [this, i] { settings_.weekday = i == 0 ? 7 : i; });
@@ -217,9 +219,9 @@ std::optional<ui::Refusal> CDlgShiftSetup::Apply() {
   for (int r = 0; r < count; ++r)
     rows.push_back({codes_[std::size_t(r)]->text().toStdU16String(), MaskedEditText(starts_[std::size_t(r)])});
   if (const auto problem = CheckShiftStarts(rows)) {
-    static constexpr const char* kWhy[] = {"A start time from 00:00 to 23:59", "Two shifts cannot start at the same time",
-                                           "The shifts start in the order of the day"};
-    return ui::Refusal{kWhy[problem->kind], starts_[std::size_t(problem->row)]};
+    static constexpr int kWhy[] = {engtext::IDS_SHIFT_STARTTIMERANGE, engtext::IDS_SHIFT_SAMESTART,
+                                   engtext::IDS_SHIFT_STARTORDER};
+    return ui::Refusal{host_.QText(kWhy[problem->kind]), starts_[std::size_t(problem->row)]};
   }
   if (!WriteShifts(file_, rows)) return ui::Refusal{host_.QText(engtext::IDS_SETUP_NOTWRITTEN), count_};
   LoadWorkspaceShiftCodes(host_.State().workspace);

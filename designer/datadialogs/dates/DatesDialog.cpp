@@ -170,7 +170,7 @@ bool CDlgDates::PrinterTakes() {
   if (!label_) return true;
   std::u16string buffer = data_;
   buffer.resize(std::max<std::size_t>(buffer.size() + 1, 256), u'\0');
-  if (LabelPrinter(*label_).Ask(subcode::DateField, 0, buffer.data()) != -1) return true;
+  if (LabelPrinter(*label_).DateField(buffer.data(), 0) != -1) return true;
   return Confirm();
 }
 
@@ -244,7 +244,7 @@ void CDlgDates::ToggleRollover() {
     const int minutes = dates_.RolloverMinutes();
     const std::intptr_t packed = std::intptr_t(mode & 0xFF) | (std::intptr_t(minutes / 60 & 0xFF) << 16) |
                                  (std::intptr_t(minutes % 60 & 0xFF) << 24);
-    const bool takes = !label_ || LabelPrinter(*label_).Ask(subcode::DateSupportRule, packed) != 0 || Confirm();
+    const bool takes = !label_ || LabelPrinter(*label_).DateSupportRule(packed) != 0 || Confirm();
     model_.rollover = takes;
   }
   // a code the user switched on again is the program's current one

@@ -144,13 +144,12 @@ QString CDlgAiEAN128::ReasonOf(const gs1::Outcome& o) const {
     case Refusal::kTableFull:
       return host_.QText(engtext::IDS_DLG_ATMOSTNAPPLICATIONIDENTIFIER).arg(gs1::kMaxEntries);
     case Refusal::kInvalidDate:
-      return host_.QText(engtext::IDS_IMBTX_ERRORINBARDATA, "Error in the barcode data") + "\n" +
+      return host_.QText(engtext::IDS_IMBTX_ERRORINBARDATA) + "\n" +
              host_.QText(engtext::IDS_DLG_NTHEDATEMUSTBEAVALIDDATEYYMM).arg(ai);
     case Refusal::kEmptyData:
-      return host_.QText(engtext::IDS_IMBTX_ERRORINBARDATA, "Error in the barcode data") + "\n" +
-             host_.QText(engtext::IDS_DLG_NHASNODATA).arg(ai);
+      return host_.QText(engtext::IDS_IMBTX_ERRORINBARDATA) + "\n" + host_.QText(engtext::IDS_DLG_NHASNODATA).arg(ai);
     case Refusal::kTooLong:
-      return host_.QText(engtext::IDS_TOOLONGBARCODE, "The barcode data is too long") + "\n" +
+      return host_.QText(engtext::IDS_TOOLONGBARCODE) + "\n" +
              host_.QText(engtext::IDS_DLG_MORETHANNCHARACTERS).arg(gs1::kMaxComposedChars);
     case Refusal::kNotCp1252:
       return host_.QText(engtext::IDS_DLG_THECHARACTERUNCANNOTBEPARTOF)

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/core/time/TimeDate.h"
+#include "platform/time/TimeDate.h"
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
 #include "platform/text/Codepage.h"
 #include "platform/trace/Clock.h"

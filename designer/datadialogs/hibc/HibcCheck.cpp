@@ -2,7 +2,7 @@
 // two digits; their century is the sliding one every barcode date uses, so no year is
 // refused for being past 2050.
 #include "designer/datadialogs/hibc/HibcPages.h"
-#include "engine/core/time/TimeDate.h"
+#include "platform/time/TimeDate.h"
 #include "engine/label/barcode/Hibc.h"
 
 namespace hibcdlg {

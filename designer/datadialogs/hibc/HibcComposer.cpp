@@ -46,21 +46,22 @@ void Check(QRadioButton* radio, bool on) {
   radio->setChecked(on);
 }
 
-QRadioButton* HibcComposerRadio(const char* text, int id, QWidget* parent) {
-  auto* r = Named(new QRadioButton(QString::fromLatin1(text), parent), id);
+QRadioButton* HibcComposerRadio(const QString& text, int id, QWidget* parent) {
+  auto* r = Named(new QRadioButton(text, parent), id);
   r->setAutoExclusive(false);  // the model decides which button is checked
   return r;
 }
 
 // A box of radio buttons named by their numbers (the box too, unless 0), into `out`.
-QGroupBox* Group(const char* title, int id, std::initializer_list<std::pair<const char*, int>> radios,
+// Titles and captions are text numbers.
+QGroupBox* Group(const DialogHost& host, int title, int id, std::initializer_list<std::pair<int, int>> radios,
                  QRadioButton** out, Qt::Orientation orientation, QWidget* parent) {
-  auto* box = new QGroupBox(QString::fromLatin1(title), parent);
+  auto* box = new QGroupBox(host.QText(title), parent);
   if (id) Named(box, id);
   QBoxLayout* layout = orientation == Qt::Horizontal ? static_cast<QBoxLayout*>(new QHBoxLayout(box))
                                                      : static_cast<QBoxLayout*>(new QVBoxLayout(box));
   for (const auto& [text, number] : radios) {
-    *out = HibcComposerRadio(text, number, box);
+    *out = HibcComposerRadio(host.QText(text), number, box);
     layout->addWidget(*out++);
   }
   return box;
@@ -74,13 +75,16 @@ CDlgBHIBC::CDlgBHIBC(QWidget* parent, CLabel& label, HibcComposition& compositio
   setWindowTitle(host.QText(engtext::IDS_HIBC_HEADING));
   auto* top = new QVBoxLayout(this);
 
-  top->addWidget(Group("Data Structure Type", 0,
-                       {{"Primary", 1612}, {"Secondary", 1613}, {"Primary and Secondary in Concatanation", 1614}},
+  using namespace engtext;
+  top->addWidget(Group(host_, IDS_HIBC_STRUCTURETYPE, 0,
+                       {{IDS_HIBC_PRIMARY, 1612}, {IDS_HIBC_SECONDARY, 1613}, {IDS_HIBC_PRIMARYANDSECONDARY, 1614}},
                        types_, Qt::Horizontal, this));
   auto* forms = new QHBoxLayout;
-  priGroup_ = Group("Primary", 16671, {{"HIBC LIC", 1615}, {"UCC/EAN SCC-14", 1616}}, priForms_, Qt::Vertical, this);
-  secGroup_ = Group("Secondary", 16672, {{"HIBC LIC", 1617}, {"UCC/EAN AI(22)", 1618}, {"UCC/EAN AI(240)", 1619}},
-                    secForms_, Qt::Vertical, this);
+  priGroup_ = Group(host_, IDS_HIBC_PRIMARY, 16671, {{IDS_HIBCLIC, 1615}, {IDS_HIBC_SCC14, 1616}}, priForms_,
+                    Qt::Vertical, this);
+  secGroup_ =
+      Group(host_, IDS_HIBC_SECONDARY, 16672, {{IDS_HIBCLIC, 1617}, {IDS_HIBC_AI22, 1618}, {IDS_HIBC_AI240, 1619}},
+            secForms_, Qt::Vertical, this);
   forms->addWidget(priGroup_);
   forms->addWidget(secGroup_);
   keep_ = Named(new QCheckBox(host_.QText(engtext::IDS_HIBCKEEPFORMAT), this), 1627);

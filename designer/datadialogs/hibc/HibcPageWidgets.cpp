@@ -25,8 +25,13 @@ constexpr int kHintLic = engtext::IDS_LICPRI_LIC, kHintPcn = engtext::IDS_LICPRI
               kHintLot = engtext::IDS_LOTBATCH, kHintAi22Quantity = engtext::IDS_EAN22_QUAN,
               kHintAi22Date = engtext::IDS_EAN22_DATE, kHintAi240 = engtext::IDS_EAN240_PCN;
 
-constexpr const char* kDateNames[7] = {"MMYY", "MMDDYY", "YYMMDD", "YYMMDDHH", "YYJJJ", "YYJJJHH", "None"};
+// the buttons' names, which tests and the model's order go by, and their texts
+constexpr const char* kDateNames[7] = {"MMYY", "MMDDYY", "YYMMDD", "YYMMDDHH", "YYJJJ", "YYJJJHH", "nodate"};
+constexpr int kDateTexts[7] = {
+    engtext::IDS_DATES_MMYY,  engtext::IDS_DATES_MMDDYY,  engtext::IDS_DATES_YYMMDD, engtext::IDS_DATES_YYMMDDHH,
+    engtext::IDS_DATES_YYJJJ, engtext::IDS_DATES_YYJJJHH, engtext::IDS_NONE};
 constexpr const char* kQuantityNames[3] = {"2-digit", "5-digit", "none"};
+constexpr int kQuantityTexts[3] = {engtext::IDS_HIBC_QUANTITY2, engtext::IDS_HIBC_QUANTITY5, engtext::IDS_NONE};
 
 void Put(QLineEdit* edit, const std::u16string& text) {
   const QString q = QString::fromStdU16String(text);
@@ -90,8 +95,8 @@ QRadioButton* CDlgHibcPage::Radio(const QString& text, const char* name, std::fu
   return r;
 }
 
-void CDlgHibcPage::Row(QGridLayout* grid, int row, const char* caption, QWidget* control, QWidget* box) {
-  grid->addWidget(new QLabel(QString::fromLatin1(caption), this), row, 0);
+void CDlgHibcPage::Row(QGridLayout* grid, int row, int caption, QWidget* control, QWidget* box) {
+  grid->addWidget(new QLabel(host_.Text(caption), this), row, 0);
   grid->addWidget(control, row, 1);
   if (box) grid->addWidget(box, row, 2);
 }
@@ -100,8 +105,10 @@ template <class M>
 void CDlgHibcPage::QuantityDateLot(M& m, QRadioButton** quantities, QRadioButton** dates, QLineEdit* quantity,
                                    QLineEdit* date, QLineEdit* lot, int quantityHint, int dateHint) {
   for (int i = 0; i < 3; ++i)
-    quantities[i] = Radio(kQuantityNames[i], kQuantityNames[i], [&m, i] { m.ChooseQuantity(QuantityAt(i)); });
-  for (int i = 0; i < 7; ++i) dates[i] = Radio(kDateNames[i], kDateNames[i], [&m, i] { m.ChooseDate(DateFormat(i)); });
+    quantities[i] =
+        Radio(host_.Text(kQuantityTexts[i]), kQuantityNames[i], [&m, i] { m.ChooseQuantity(QuantityAt(i)); });
+  for (int i = 0; i < 7; ++i)
+    dates[i] = Radio(host_.Text(kDateTexts[i]), kDateNames[i], [&m, i] { m.ChooseDate(DateFormat(i)); });
   host_.BindEdit(quantity, quantityHint, [&m]() -> std::u16string& { return m.quantityText; }, Digits);
   host_.BindEdit(date, dateHint, [&m]() -> std::u16string& { return m.dateText; },
                  [&m](std::u16string_view t) { return FilterDate(m.date, t); });
@@ -109,7 +116,7 @@ void CDlgHibcPage::QuantityDateLot(M& m, QRadioButton** quantities, QRadioButton
 }
 
 CDlgLICPriDlgProc::CDlgLICPriDlgProc(HibcPageHost& host, QWidget* parent)
-    : CDlgHibcPage(371, "HIBC LIC Primary Data Structure", host, parent) {
+    : CDlgHibcPage(371, host.Text(engtext::IDS_HIBC_LICPRIMARYTITLE), host, parent) {
   auto* grid = new QGridLayout(this);
   lic = Edit(16652, 4);
   pcn = Edit(16654, 13);
@@ -117,9 +124,9 @@ CDlgLICPriDlgProc::CDlgLICPriDlgProc(HibcPageHost& host, QWidget* parent)
   link = Display(16658);
   linkCaption = new QLabel(host_.Text(engtext::IDS_DLG_LINK), this);
   Pages& m = host.Model();
-  Row(grid, 0, "LIC:", lic, Variable(16678, [&m]() -> bool& { return m.licPri.varLic; }));
-  Row(grid, 1, "PCN:", pcn, Variable(16679, [&m]() -> bool& { return m.licPri.varPcn; }));
-  Row(grid, 2, "U/M:", um, Variable(16680, [&m]() -> bool& { return m.licPri.varUm; }));
+  Row(grid, 0, engtext::IDS_HIBC_TXLIC, lic, Variable(16678, [&m]() -> bool& { return m.licPri.varLic; }));
+  Row(grid, 1, engtext::IDS_HIBC_TXPCN, pcn, Variable(16679, [&m]() -> bool& { return m.licPri.varPcn; }));
+  Row(grid, 2, engtext::IDS_HIBC_TXUM, um, Variable(16680, [&m]() -> bool& { return m.licPri.varUm; }));
   grid->addWidget(linkCaption, 3, 0);
   grid->addWidget(link, 3, 1);
   host.BindEdit(lic, kHintLic, [&m]() -> std::u16string& { return m.licPri.lic; }, FilterLic);
@@ -141,15 +148,16 @@ void CDlgLICPriDlgProc::Show(const Pages& p) {
 }
 
 CDlgEANPriDlgProc::CDlgEANPriDlgProc(HibcPageHost& host, QWidget* parent)
-    : CDlgHibcPage(372, "EAN Primary Data Structure Format", host, parent) {
+    : CDlgHibcPage(372, host.Text(engtext::IDS_HIBC_EANPRIMARYTITLE), host, parent) {
   auto* grid = new QGridLayout(this);
   indicator = Edit(16661, 1);
   number = Edit(16663, 12);
   link = Display(16665);
   Pages& m = host.Model();
-  Row(grid, 0, "Pack. Ind.:", indicator, Variable(16681, [&m]() -> bool& { return m.eanPri.varIndicator; }));
-  Row(grid, 1, "Manu. #:", number, Variable(16682, [&m]() -> bool& { return m.eanPri.varNumber; }));
-  Row(grid, 2, "Link char.:", link);
+  Row(grid, 0, engtext::IDS_HIBC_TXPACKINDICATOR, indicator,
+      Variable(16681, [&m]() -> bool& { return m.eanPri.varIndicator; }));
+  Row(grid, 1, engtext::IDS_HIBC_TXITEMNUMBER, number, Variable(16682, [&m]() -> bool& { return m.eanPri.varNumber; }));
+  Row(grid, 2, engtext::IDS_HIBC_TXLINKCHARACTER, link);
   host.BindEdit(indicator, kHintIndicator, [&m]() -> std::u16string& { return m.eanPri.indicator; }, Digits);
   host.BindEdit(number, kHintNumber, [&m]() -> std::u16string& { return m.eanPri.number; }, Digits);
 }
@@ -163,10 +171,10 @@ void CDlgEANPriDlgProc::Show(const Pages& p) {
 }
 
 CDlgLICSecDlgProc::CDlgLICSecDlgProc(HibcPageHost& host, QWidget* parent)
-    : CDlgHibcPage(373, "HIBC LIC Secondary Data Structure", host, parent) {
+    : CDlgHibcPage(373, host.Text(engtext::IDS_HIBC_LICSECONDARYTITLE), host, parent) {
   Pages& m = host.Model();
   LicSecPage& s = m.licSec;
-  kinds[0] = Radio("numeric", "numeric", [&s] { s.ChooseKind(LicSecKind::kNumeric); });
+  kinds[0] = Radio(host_.Text(engtext::IDS_NUMERIC), "numeric", [&s] { s.ChooseKind(LicSecKind::kNumeric); });
   kinds[1] = Radio("$", "dollar", [&s] { s.ChooseKind(LicSecKind::kDollar); });
   kinds[2] = Radio("$$", "dollars", [&s] { s.ChooseKind(LicSecKind::kDoubleDollar); });
   quantity = Edit(16641, 2);
@@ -180,18 +188,18 @@ CDlgLICSecDlgProc::CDlgLICSecDlgProc(HibcPageHost& host, QWidget* parent)
   varDate = Variable(16684, [&s]() -> bool& { return s.varDate; });
 
   auto* grid = new QGridLayout(this);
-  kindGroup = RadioRow("Q. D. Ref.", kinds, 3, this);
-  quantityGroup = RadioRow("Quantity", quantities, 3, this);
-  dateGroup = RadioRow("Date", dates, 7, this);
+  kindGroup = RadioRow(host_.Text(engtext::IDS_HIBC_QUANTITYDATEREFERENCE), kinds, 3, this);
+  quantityGroup = RadioRow(host_.Text(engtext::IDS_QUANTITY), quantities, 3, this);
+  dateGroup = RadioRow(host_.Text(engtext::IDS_HIBC_DATE), dates, 7, this);
   grid->addWidget(kindGroup, 0, 0, 1, 3);
   grid->addWidget(quantityGroup, 1, 0, 1, 3);
-  Row(grid, 2, "Quantity:", quantity, varQuantity);
+  Row(grid, 2, engtext::IDS_HIBC_TXQUANTITY, quantity, varQuantity);
   grid->addWidget(dateGroup, 3, 0, 1, 3);
-  Row(grid, 4, "Date:", date, varDate);
-  Row(grid, 5, "Lot:", lot, Variable(16685, [&s]() -> bool& { return s.varLot; }));
+  Row(grid, 4, engtext::IDS_HIBC_TXDATE, date, varDate);
+  Row(grid, 5, engtext::IDS_HIBC_TXLOT, lot, Variable(16685, [&s]() -> bool& { return s.varLot; }));
   grid->addWidget(linkCaption, 6, 0);
   grid->addWidget(link, 6, 1);
-  Row(grid, 7, "Check:", check);
+  Row(grid, 7, engtext::IDS_HIBC_TXCHECKCHARACTER, check);
 }
 
 void CDlgLICSecDlgProc::Show(const Pages& p) {
@@ -224,7 +232,7 @@ void CDlgLICSecDlgProc::Show(const Pages& p) {
 }
 
 CDlgEAN22DlgProc::CDlgEAN22DlgProc(HibcPageHost& host, QWidget* parent)
-    : CDlgHibcPage(374, "UCC/EAN AI(22) Secondary Data Structure", host, parent) {
+    : CDlgHibcPage(374, host.Text(engtext::IDS_HIBC_AI22TITLE), host, parent) {
   Ai22Page& a = host.Model().ai22;
   auto* appId = new QLineEdit("22", this);
   appId->setEnabled(false);
@@ -237,13 +245,13 @@ CDlgEAN22DlgProc::CDlgEAN22DlgProc(HibcPageHost& host, QWidget* parent)
   varQuantity = Variable(16686, [&a]() -> bool& { return a.varQuantity; });
   varDate = Variable(16687, [&a]() -> bool& { return a.varDate; });
   auto* grid = new QGridLayout(this);
-  Row(grid, 0, "App. ID:", appId);
-  grid->addWidget(RadioRow("Quantity", quantities, 3, this), 1, 0, 1, 3);
-  Row(grid, 2, "Quantity:", quantity, varQuantity);
-  grid->addWidget(RadioRow("Date", dates, 7, this), 3, 0, 1, 3);
-  Row(grid, 4, "Date:", date, varDate);
-  Row(grid, 5, "Lot:", lot, Variable(16688, [&a]() -> bool& { return a.varLot; }));
-  Row(grid, 6, "Link:", link);
+  Row(grid, 0, engtext::IDS_HIBC_TXAPPLICATIONID, appId);
+  grid->addWidget(RadioRow(host_.Text(engtext::IDS_QUANTITY), quantities, 3, this), 1, 0, 1, 3);
+  Row(grid, 2, engtext::IDS_HIBC_TXQUANTITY, quantity, varQuantity);
+  grid->addWidget(RadioRow(host_.Text(engtext::IDS_HIBC_DATE), dates, 7, this), 3, 0, 1, 3);
+  Row(grid, 4, engtext::IDS_HIBC_TXDATE, date, varDate);
+  Row(grid, 5, engtext::IDS_HIBC_TXLOT, lot, Variable(16688, [&a]() -> bool& { return a.varLot; }));
+  Row(grid, 6, engtext::IDS_DLG_LINK, link);
 }
 
 void CDlgEAN22DlgProc::Show(const Pages& p) {
@@ -266,14 +274,14 @@ void CDlgEAN22DlgProc::Show(const Pages& p) {
 }
 
 CDlgEAN240DlgProc::CDlgEAN240DlgProc(HibcPageHost& host, QWidget* parent)
-    : CDlgHibcPage(375, "UCC/EAN AI(240) Secondary Data Structure", host, parent) {
+    : CDlgHibcPage(375, host.Text(engtext::IDS_HIBC_AI240TITLE), host, parent) {
   Ai240Page& a = host.Model().ai240;
   auto* appId = new QLineEdit("240", this);
   appId->setEnabled(false);
   pcn = Edit(16670, 13);
   auto* grid = new QGridLayout(this);
-  Row(grid, 0, "Application ID:", appId);
-  Row(grid, 1, "PCN:", pcn, Variable(16689, [&a]() -> bool& { return a.varPcn; }));
+  Row(grid, 0, engtext::IDS_HIBC_TXAPPLICATIONID, appId);
+  Row(grid, 1, engtext::IDS_HIBC_TXPCN, pcn, Variable(16689, [&a]() -> bool& { return a.varPcn; }));
   host.BindEdit(pcn, kHintAi240, [&a]() -> std::u16string& { return a.pcn; }, AlphaNum);
 }
 

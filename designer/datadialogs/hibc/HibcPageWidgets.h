@@ -54,7 +54,7 @@ class CDlgHibcPage : public QGroupBox {
   void QuantityDateLot(M& m, QRadioButton** quantities, QRadioButton** dates, QLineEdit* quantity, QLineEdit* date,
                        QLineEdit* lot, int quantityHint, int dateHint);
   // A caption, a control and (when given) its box on one row of the page's grid.
-  void Row(QGridLayout* grid, int row, const char* caption, QWidget* control, QWidget* box = nullptr);
+  void Row(QGridLayout* grid, int row, int caption, QWidget* control, QWidget* box = nullptr);
 
   HibcPageHost& host_;
   int templateId_;

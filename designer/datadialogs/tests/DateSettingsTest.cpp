@@ -203,7 +203,7 @@ TEST(DayCodes, RowsFollowTheFirstDay) {
 }
 
 // The row labels are the language's weekday names, in the order of the first day; a name
-// the language lacks shows in English.
+// the language lacks shows as nothing (the shipped file's check finds such a gap).
 TEST(DayCodes, RowsAreLabelledWithTheLanguagesWeekdayNames) {
   Settings s;
   ASSERT_TRUE(s.d.LoadTestLanguage({{"IDS_SUNDAY", "Sonntag"}, {"IDS_MONDAY", "Montag"}, {"IDS_TUESDAY", ""}}));
@@ -216,7 +216,7 @@ TEST(DayCodes, RowsAreLabelledWithTheLanguagesWeekdayNames) {
   };
   EXPECT_EQ(label(0), "Sonntag");
   EXPECT_EQ(label(1), "Montag");
-  EXPECT_EQ(label(2), "Tuesday");
+  EXPECT_EQ(label(2), "");
   EXPECT_EQ(label(3), "Wednesday");
 }
 
@@ -231,7 +231,7 @@ TEST(OwnSpellings, MonthRowsAreLabelledWithTheLanguagesMonthNames) {
     return text ? text->text() : QString();
   };
   EXPECT_EQ(label(0), "Januar");
-  EXPECT_EQ(label(1), "February");
+  EXPECT_EQ(label(1), "");
   EXPECT_EQ(label(2), QString::fromUtf8("M\xc3\xa4rz"));
   EXPECT_EQ(label(11), "December");
 }

@@ -13,7 +13,6 @@
 #include <QTimer>
 
 #include "PrinterDrivers/framework/codes/Capabilities.h"
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "PrinterDrivers/framework/dialogs/DriverWindowValues.h"
 #include "designer/datadialogs/DataSourceCombo.h"
 #include "designer/datadialogs/DialogHost.h"
@@ -189,8 +188,9 @@ void CPrpFldBarcodePage::Build() {
   hibcData_ = Add(a, Named(new QPushButton(host_.QText(engtext::IDS_BTNHIBC), look), 1610), 5, 1);
   alignment_ = Add(a, Named(new QGroupBox(host_.QText(engtext::IDS_ALIGNMENTGROUP), look), 1464), 6, 0, 4);
   auto* al = new QHBoxLayout(alignment_);
-  const char* alignTexts[] = {"Left", "Center", "Right"};
-  for (int i = 0; i < 3; ++i) al->addWidget(align_[i] = Named(new QRadioButton(alignTexts[i], alignment_), 1561 + i));
+  const int alignTexts[] = {engtext::IDS_ALIGNLEFT, engtext::IDS_ALIGNCENTER, engtext::IDS_ALIGNRIGHT};
+  for (int i = 0; i < 3; ++i)
+    al->addWidget(align_[i] = Named(new QRadioButton(host_.QText(alignTexts[i]), alignment_), 1561 + i));
   grid->addWidget(look, 0, 1);
 
   // Content
@@ -366,17 +366,15 @@ char16_t CPrpFldBarcodePage::Code() const {
 barcheck::Context CPrpFldBarcodePage::Context() const { return Bar().CheckContext(); }
 bool CPrpFldBarcodePage::Bitmap() const { return Bar().Bar().printAsBitmap != 0; }
 
-int CPrpFldBarcodePage::Ask(int subCode, std::intptr_t parameter, char16_t* buffer) const {
-  return session_.Label().GetPrinterName(buffer, subCode, parameter);
-}
+LabelPrinter CPrpFldBarcodePage::Printer() const { return LabelPrinter(session_.Label()); }
 
 std::intptr_t CPrpFldBarcodePage::MenuWord() {
   return reinterpret_cast<std::intptr_t>(static_cast<IDriverMenu*>(menu_.get()));
 }
 
-void CPrpFldBarcodePage::TellRecord() { Ask(subcode::BarcodeRecord, reinterpret_cast<std::intptr_t>(&Bar().Bar())); }
+void CPrpFldBarcodePage::TellRecord() { Printer().BarcodeRecord(reinterpret_cast<std::intptr_t>(&Bar().Bar())); }
 
-int CPrpFldBarcodePage::Inverts() { return Ask(subcode::RatioMenu, reinterpret_cast<std::intptr_t>(this)) & 0x2; }
+int CPrpFldBarcodePage::Inverts() { return Printer().RatioMenu(reinterpret_cast<std::intptr_t>(this)) & 0x2; }
 
 std::u16string CPrpFldBarcodePage::ContentText() const { return MaskedEditText(content_); }
 
@@ -411,10 +409,10 @@ void CPrpFldBarcodePage::Fill() {
   FixWidthMenu(field.IsAutonum());
   if (!Bitmap()) {
     TellRecord();
-    Ask(subcode::BarcodeMenu, MenuWord());
+    Printer().BarcodeMenu(MenuWord());
     inverse_->setVisible(Inverts());
   }
-  if (Ask(subcode::Capabilities2) & prncap::k2NoLinearBarcodes) {
+  if (Printer().Capabilities2() & prncap::k2NoLinearBarcodes) {
     bar.printAsBitmap = 1;
     printerBarcode_->hide();
     EnableAll(*menu_, modules_);
@@ -515,7 +513,7 @@ void CPrpFldBarcodePage::ShowHeight() {
   const bool metric = host_.IsMetric();
   height_->SetDecimals(metric ? 1 : 2);
   SetStepperLength(*height_, Bar().Bar().barHeight, metric);
-  heightUnit_->setText(host_.QText(metric ? engtext::IDS_MM : engtext::IDS_INCH, metric ? "mm" : "in"));
+  heightUnit_->setText(host_.QText(metric ? engtext::IDS_MM : engtext::IDS_INCH));
 }
 
 void CPrpFldBarcodePage::LeaveHeight() {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "designer/datadialogs/BarcodeDialogHooks.h"
+#include "designer/datadialogs/LabelPrinter.h"
 #include "designer/fieldpages/barcode/SymbologyTable.h"
 #include "designer/shell/TaskMessage.h"
 #include "ui/sheet/OvnPage.h"
@@ -143,7 +144,7 @@ class CPrpFldBarcodePage : public ui::OvnPage {
   char16_t DigitChar() const;
   char16_t Code() const;
   barcheck::Context Context() const;
-  int Ask(int subCode, std::intptr_t parameter = 0, char16_t* buffer = nullptr) const;
+  LabelPrinter Printer() const;
   std::intptr_t MenuWord();
   void TellRecord();
   int Inverts();

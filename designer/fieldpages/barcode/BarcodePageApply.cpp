@@ -10,7 +10,6 @@
 #include <span>
 
 #include "PrinterDrivers/framework/DriverRecords.h"
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "designer/datadialogs/DataSourceCombo.h"
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/datadialogs/MaskedText.h"
@@ -141,7 +140,7 @@ std::span<const ApplyStep> ApplyRun::Steps() {
        auto& d = r.bar().displayFlags;
        d = r.page.mirror_->isChecked() && r.page.Bitmap() ? (d | kDispMirror) : (d & ~kDispMirror);
        r.field().SetInverseBar(r.page.inverse_->isChecked() ? 1 : 0);
-       r.page.Ask(subcode::SelectColour, r.field().Record().headNumber);
+       r.page.Printer().SelectColour(r.field().Record().headNumber);
        return true;
      }},
     {"application identifiers, printer UPC-E", [](ApplyRun& r) {
@@ -153,7 +152,7 @@ std::span<const ApplyStep> ApplyRun::Steps() {
        if (r.type() == kUpcE && !r.page.Bitmap()) {
          std::array<char16_t, kApplyTextChars + 1> buffer{};
          std::copy_n(r.working.begin(), std::min(r.working.size(), kApplyTextChars), buffer.begin());
-         r.page.Ask(subcode::ConvertUpcE, kApplyTextChars + 1, buffer.data());
+         r.page.Printer().ConvertUpcE(buffer.data(), kApplyTextChars + 1);
          r.working = buffer.data();
        }
        return true;
@@ -214,10 +213,10 @@ std::span<const ApplyStep> ApplyRun::Steps() {
        if ((r.type() != kAddOn2 && r.type() != kAddOn5) || r.page.Bitmap()) return true;
        const std::u16string name = r.page.name_->text().toStdU16String();
        if (!name.empty() && name[0] == u'>') {
-         if (r.page.Ask(subcode::AddonWithMain) == 0) return r.Fail(kCannotJoin);
+         if (r.page.Printer().AddonWithMain() == 0) return r.Fail(kCannotJoin);
          if (r.page.session_.Label().BarUtils().LookForMotherAddonField(name.c_str() + 1) < 0)
            return r.Fail(kNoMain);
-       } else if (r.page.Ask(subcode::AddonSelf) != 0) {
+       } else if (r.page.Printer().AddonSelf() != 0) {
          return r.Fail(kMustJoin);
        }
        return true;
@@ -269,7 +268,7 @@ std::span<const ApplyStep> ApplyRun::Steps() {
      }},
     {"record to the driver", [](ApplyRun& r) {
        r.page.TellRecord();
-       if (!r.page.Bitmap()) r.page.Ask(subcode::BarcodeDialog, reinterpret_cast<std::intptr_t>(&r.page));
+       if (!r.page.Bitmap()) r.page.Printer().BarcodeDialog(reinterpret_cast<std::intptr_t>(&r.page));
        return true;
      }},
     {"GS1 check digits", [](ApplyRun& r) {
@@ -332,17 +331,17 @@ std::span<const ApplyStep> ApplyRun::Steps() {
 
 std::u16string CPrpFldBarcodePage::DriverView(const std::u16string& content) {
   tagLABEL_BARCODE& bar = Bar().Bar();
-  Ask(subcode::SelectColour, Bar().Record().headNumber);
+  Printer().SelectColour(Bar().Record().headNumber);
   std::array<char16_t, kApplyTextChars + 1> format{};
   const std::u16string_view stored(bar.format);
   std::copy_n(stored.begin(), std::min(stored.size(), kApplyTextChars), format.begin());
-  Ask(subcode::FieldMask, kApplyTextChars + 1, format.data());
+  Printer().FieldMask(format.data(), kApplyTextChars + 1);
   std::u16string room = content;
   room.resize(kApplyTextChars + 1, 0);
   PRNIO_TEXTRECORD record;
   record.word[0] = bar.barType;
   record.word[PRNIO_TEXTRECORD::kTextWord] = reinterpret_cast<PrnWord>(room.data());
-  Ask(subcode::VisibleData, reinterpret_cast<std::intptr_t>(&record));
+  Printer().VisibleData(reinterpret_cast<std::intptr_t>(&record));
   return room.c_str();
 }
 
@@ -405,8 +404,7 @@ void CPrpFldBarcodePage::LiveCheck() {
   if (!content.empty() && !barcheck::LabelCheckOKbarcodeContent(bar.barType, copy, bar.options, context).ok()) {
     // a visible hint besides the beep that most desktops never sound
     QApplication::beep();
-    ui::ShowNote(
-        {host_.QText(engtext::IDS_ERRBARCONTENT, "This content cannot be encoded in the symbology"), content_});
+    ui::ShowNote({host_.QText(engtext::IDS_ERRBARCONTENT), content_});
     ShowLengths();
     return;
   }

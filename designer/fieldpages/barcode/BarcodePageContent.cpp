@@ -12,7 +12,6 @@
 #include <array>
 
 #include "PrinterDrivers/framework/codes/Capabilities.h"
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "PrinterDrivers/framework/dialogs/DriverWindowValues.h"
 #include "designer/datadialogs/DataSourceCombo.h"
 #include "designer/datadialogs/DatabaseQuestion.h"
@@ -112,7 +111,7 @@ void CPrpFldBarcodePage::ShowContent(const std::u16string& format, const std::u1
 void CPrpFldBarcodePage::MakeHumanReadableText(const std::u16string& format, const std::u16string& given,
                                                bool placeholders, bool writeFormat) {
   std::array<char16_t, 91> name{};
-  Ask(subcode::PrinterName, 0, name.data());
+  Printer().PrinterName(name.data(), 0);
   std::u16string content = given;
   const Symbology* s = Current();
   if (placeholders) {
@@ -257,7 +256,7 @@ void CPrpFldBarcodePage::ChooseDataType(int entry) {
       [[fallthrough]];
     case kDataFixed:
       FixedDataStep(kDataFixed);
-      FormatRefresh((Ask(subcode::Capabilities) & prncap::kNoFixedDataFormat) == 0);
+      FormatRefresh((Printer().Capabilities() & prncap::kNoFixedDataFormat) == 0);
       break;
     case kDataOperator:
       FixedDataStep(kDataOperator);

@@ -11,7 +11,6 @@
 #include <QTimer>
 
 #include "PrinterDrivers/framework/codes/Capabilities.h"
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "PrinterDrivers/framework/dialogs/DriverWindowValues.h"
 #include "designer/datadialogs/DataSourceCombo.h"
 #include "designer/datadialogs/DialogHost.h"
@@ -153,7 +152,7 @@ void CPrpFldBarcodePage::ChooseInCombo(int comboId, bool opening) {
       bar.options = savedOptions;
     ApplyTypeDefaults(s, opening);
     TellRecord();
-    if (!Bitmap()) Ask(subcode::BarcodeDialog, reinterpret_cast<std::intptr_t>(this));
+    if (!Bitmap()) Printer().BarcodeDialog(reinterpret_cast<std::intptr_t>(this));
     FixWidthMenu(field.IsAutonum());
     RatioRule(opening);
     MaskComparison();
@@ -170,7 +169,7 @@ void CPrpFldBarcodePage::ChooseInCombo(int comboId, bool opening) {
       humanReadable_->show();
     }
     TellRecord();
-    Ask(subcode::BarcodeMenu, MenuWord());
+    Printer().BarcodeMenu(MenuWord());
     if (!Bitmap()) inverse_->setVisible(Inverts());
   } else if (id >= kRatioFirst && id <= kRatioLast) {
     menu_->Check(bar.ratio, false);
@@ -265,13 +264,13 @@ void CPrpFldBarcodePage::SwitchPrinterBarcode() {
   } else {
     for (int id : kNotOnPrinters) menu_->Enable(id, false);
     TellRecord();
-    Ask(subcode::BarcodeDialog, reinterpret_cast<std::intptr_t>(this));
-    if (modules_.pharmacode) menu_->Enable(122, (Ask(subcode::Capabilities2) & prncap::k2Pharmacode) != 0);
-    if (modules_.intelligentMail) menu_->Enable(123, (Ask(subcode::Capabilities) & prncap::kIntelligentMail) != 0);
+    Printer().BarcodeDialog(reinterpret_cast<std::intptr_t>(this));
+    if (modules_.pharmacode) menu_->Enable(122, (Printer().Capabilities2() & prncap::k2Pharmacode) != 0);
+    if (modules_.intelligentMail) menu_->Enable(123, (Printer().Capabilities() & prncap::kIntelligentMail) != 0);
     menu_->Enable(307, false);
     menu_->Enable(308, false);
     TellRecord();
-    Ask(subcode::BarcodeMenu, MenuWord());
+    Printer().BarcodeMenu(MenuWord());
     FixWidthMenu(field.IsAutonum());
     mirror_->hide();
     inverse_->setVisible(Inverts());
@@ -375,14 +374,14 @@ void CPrpFldBarcodePage::QuietZoneRule() {
     quietZones_->hide();
   } else if (Bitmap()) {
     quietZones_->show();
-  } else if (Ask(subcode::PrinterQuietZones) == 0) {
+  } else if (Printer().PrinterQuietZones() == 0) {
     quietZones_->hide();
     bar.showQuietZones = 0;
   } else {
     const std::intptr_t state = std::intptr_t((bar.showQuietZones ? 1 : 0) + 2 * (humanReadable_->isChecked() ? 1 : 0));
     // quiet zones and human readable in the high word, the type letter in the low: 0 free,
     // 1 forced on, other forced off
-    const int answer = Ask(subcode::QuietZoneClass, (state << 16) | bar.barType);
+    const int answer = Printer().QuietZoneClass((state << 16) | bar.barType);
     if (answer != 0) {
       bar.showQuietZones = answer == 1 ? 1 : 0;
       quietZones_->hide();
@@ -434,7 +433,7 @@ void CPrpFldBarcodePage::InverseRule() {
 }
 
 void CPrpFldBarcodePage::PrinterVariableRule() {
-  const bool offered = !Bitmap() && Ask(subcode::PrinterVariablesFor, Bar().GetFieldTypeID()) != 0;
+  const bool offered = !Bitmap() && Printer().PrinterVariablesFor(Bar().GetFieldTypeID()) != 0;
   if (!offered) printerVariable_->setChecked(false);
   printerVariable_->setVisible(offered);
 }

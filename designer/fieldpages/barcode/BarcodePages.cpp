@@ -19,7 +19,7 @@ void RegisterBarcodePages(const DialogHost& host, const BarcodeDialogs& dialogs)
                                                       .intelligentMail = encoders.mail.OkLoaded() != 0,
                                                       .dataBar = encoders.dataBar.OkLoaded() != 0};
                    auto* page = new CPrpFldBarcodePage(session, host, dialogs, modules);
-                   sheet.AddTypePage(page, host.QText(engtext::IDSR_BARCODE, "Barcode"));
+                   sheet.AddTypePage(page, host.QText(engtext::IDSR_BARCODE));
                    if (counter) AddCounterPage(sheet, session, host);
                  });
   }

@@ -115,15 +115,15 @@ std::unique_ptr<DriverMenuValues> MakeBarcodeMenu(const Modules& modules, const 
                                                   const std::u16string& ratioCaption,
                                                   const std::u16string& widthCaption) {
   auto menu = std::make_unique<DriverMenuValues>();
-  auto types = PopupOf(typeCaption.empty() ? u"Type" : typeCaption, *menu);
+  auto types = PopupOf(typeCaption, *menu);
   for (const Symbology& s : kTable) {
     if (s.appended && !(s.id == 122 ? modules.pharmacode : modules.intelligentMail)) continue;
     types->Append(s.id, Wide(s.menuText));
     types->Enable(s.id, s.inResource);
   }
-  auto ratios = PopupOf(ratioCaption.empty() ? u"Ratio" : ratioCaption, *menu);
+  auto ratios = PopupOf(ratioCaption, *menu);
   for (int id = kRatioFirst; id <= kRatioLast; ++id) ratios->Append(id, Wide(kRatioTexts[id - kRatioFirst]));
-  auto widths = PopupOf(widthCaption.empty() ? u"Width" : widthCaption, *menu);
+  auto widths = PopupOf(widthCaption, *menu);
   for (int id = kWidthFirst; id <= kWidthLast; ++id) widths->Append(id, Wide(std::to_string(id - 300).c_str()));
   return menu;
 }

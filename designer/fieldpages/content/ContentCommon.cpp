@@ -71,8 +71,8 @@ QString SelectDataTextFile(QWidget* owner, const DialogHost& host) {
   dialog.setFileMode(QFileDialog::ExistingFile);  // the path and the file must exist
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   // file names are case-sensitive here: the filter takes both spellings of the extension
-  dialog.setNameFilters({host.QText(engtext::IDS_TEXTFILES, "Text files") + " (*.TXT *.txt)",
-                         host.QText(engtext::IDS_ALLFILES, "All files") + " (*)"});
+  dialog.setNameFilters(
+      {host.QText(engtext::IDS_TEXTFILES) + " (*.TXT *.txt)", host.QText(engtext::IDS_ALLFILES) + " (*)"});
   dialog.setDefaultSuffix(QStringLiteral("TXT"));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().front().left(kMaxDataFileChars);

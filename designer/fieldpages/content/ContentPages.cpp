@@ -21,11 +21,9 @@ namespace designer {
 namespace {
 
 template <class Page>
-TypePageBuilder Single(const DialogHost& host, int title, const char* fallback) {
-  return [&host, title, fallback](CPrpFldGeneralSheet& sheet, FieldEditSession& session) {
-    QString caption = host.QText(title);
-    if (caption.isEmpty()) caption = fallback;
-    sheet.AddTypePage(new Page(session, host), caption);
+TypePageBuilder Single(const DialogHost& host, int title) {
+  return [&host, title](CPrpFldGeneralSheet& sheet, FieldEditSession& session) {
+    sheet.AddTypePage(new Page(session, host), host.QText(title));
   };
 }
 
@@ -62,12 +60,11 @@ void RegisterContentPages(const DialogHost& host, CMainFrame* frame) {
     Dialogs().choosePicture = [frame](QWidget* owner, const QString& current) {
       return frame->ChooseGraphicFile(current, owner, nullptr);
     };
-  SetTypePages(kFieldGraphic, Single<CPrpFldGraphicPage>(host, engtext::IDSR_GRAPHIC, "Graphic"));
-  SetTypePages(kFieldRtfText, Single<CPrpFldRtfTextPage>(host, engtext::IDSR_RTFTEXT, "RTF Text"));
+  SetTypePages(kFieldGraphic, Single<CPrpFldGraphicPage>(host, engtext::IDSR_GRAPHIC));
+  SetTypePages(kFieldRtfText, Single<CPrpFldRtfTextPage>(host, engtext::IDSR_RTFTEXT));
   SetTypePages(kFieldMultiLineText, [&host](CPrpFldGeneralSheet& sheet, FieldEditSession& session) {
-    QString caption = host.QText(engtext::IDSR_MULTITEXT);
     auto* page = new CPrpFldMultiLineTextPage(session, host);
-    sheet.AddTypePage(page, caption.isEmpty() ? QStringLiteral("Multi Line Text") : caption);
+    sheet.AddTypePage(page, host.QText(engtext::IDSR_MULTITEXT));
     if (MultiLineFontPage().add) page->SetFontPage(MultiLineFontPage().add(sheet, session, host));
   });
   for (ShapeKind kind : {ShapeKind::Line, ShapeKind::Rectangle, ShapeKind::Circle}) {

@@ -118,11 +118,7 @@ void CPrpFldGraphicPage::Fill() {
   GraphicMembers& g = copy.Graphic();
   const std::pair<int, int> items[] = {
       {engtext::IDS_FLDFIXED, kItemFile}, {engtext::IDS_EXTERNAL, kItemDb1}, {engtext::IDSR_CONNECTIONS, kItemDb2}};
-  const char* fallback[] = {"File", "Database", "Database connection"};
-  for (const auto& [text, item] : items) {
-    QString caption = host_.QText(text);
-    source_->AddDataType(caption.isEmpty() ? fallback[item] : caption, item);
-  }
+  for (const auto& [text, item] : items) source_->AddDataType(host_.QText(text), item);
   if (session_.IsNew()) {
     g.ditherOption = 0;
     g.brightness = 0;
@@ -157,7 +153,7 @@ void CPrpFldGraphicPage::DitherRule() {
   HBITMAP picture = Copy().Picture();
   BITMAP bm{};
   const bool hasPicture = picture && GetObject(picture, sizeof bm, &bm);
-  const bool colourPrinter = LabelPrinter(session_.Label()).Ask(subcode::ColourPrinter) != 0;
+  const bool colourPrinter = LabelPrinter(session_.Label()).ColourPrinter() != 0;
   dither_->setVisible(hasPicture && !Mono(bm) && !colourPrinter);
 }
 
@@ -191,7 +187,7 @@ bool CPrpFldGraphicPage::LoadPicture(const std::u16string& path, bool keepSize) 
   }
   BITMAP bm{};
   GetObject(picture, sizeof bm, &bm);
-  if (LabelPrinter(label).Ask(subcode::ColourPrinter) == 0 && !Mono(bm)) {
+  if (LabelPrinter(label).ColourPrinter() == 0 && !Mono(bm)) {
     CDlgDitherSetup dialog(copy.Graphic().ditherOption, copy.Graphic().brightness, picture, label, host_, this);
     RunDialog(dialog);
   }

@@ -98,7 +98,7 @@ CPrpFldMultiLineTextPage::CPrpFldMultiLineTextPage(FieldEditSession& session, co
   text_->setLineWrapMode(QPlainTextEdit::NoWrap);
   grid->addWidget(text_, row++, 0, 1, 4);
   grid->addWidget(Named(new QLabel(this), 1493), row++, 0, 1, 4);
-  grid->addWidget(Named(new QLabel(host_.QText(engtext::IDS_TXLINESPACING, "Line spacing"), this), 1568), row, 0);
+  grid->addWidget(Named(new QLabel(host_.QText(engtext::IDS_TXLINESPACING), this), 1568), row, 0);
   spacing_ = Named(new IntStepper(this), 1567);
   spacing_->SetRange(1, 255);  // the arrows stay within 1 to 255
   grid->addWidget(spacing_, row++, 1);
@@ -160,7 +160,7 @@ void CPrpFldMultiLineTextPage::Fill() {
     spacing_->SetValue(m.lineDistance);
     // the driver answers for the side the field is on
     if (session_.Label().IsDoubleSidedLabel())
-      LabelPrinter(session_.Label()).Ask(subcode::PageSide, copy.IsFieldOnBackSide() ? 1 : 0);
+      LabelPrinter(session_.Label()).PageSide(copy.IsFieldOnBackSide() ? 1 : 0);
   }
   if (session_.IsNew()) spacing_->SetValue(m.lineDistance);
   const std::u16string content = copy.Content();
@@ -327,9 +327,9 @@ std::optional<ui::Refusal> CPrpFldMultiLineTextPage::Apply() {
   tagLABEL_MULTITEXT& m = copy.MultiText();
   if (m.fontId != 0) {
     const int font = copy.DriverFontNumber();
-    if (printer.Ask(subcode::UpperCaseFont, font)) CField::AnsiUpperExceptSpecialFields(content.data());
-    const bool ocr = (static_cast<std::uint32_t>(printer.Ask(subcode::Capabilities)) & prncap::kMultiLineText) &&
-                     printer.Ask(subcode::OcrFont, font);
+    if (printer.UpperCaseFont(font)) CField::AnsiUpperExceptSpecialFields(content.data());
+    const bool ocr = (static_cast<std::uint32_t>(printer.Capabilities()) & prncap::kMultiLineText) &&
+                     printer.OcrFont(font);
     if (ocr && std::any_of(content.begin(), content.end(), [](char16_t c) { return QChar(c).isLower(); })) {
       const std::u16string why = host_.Text(engtext::IDS_OCRUPPER);
       host_.Error(why, window());
@@ -342,7 +342,7 @@ std::optional<ui::Refusal> CPrpFldMultiLineTextPage::Apply() {
       datasource::MultiLineCodec().SourceOf(std::max(0, source_->currentIndex())).value_or(datasource::Source{});
   m.dataSource = char(source.code);
   m.databaseNumber = std::uint8_t(source.dbKind);
-  printer.Ask(subcode::SelectColour, copy.GetPrinterHeadNumber());
+  printer.SelectColour(copy.GetPrinterHeadNumber());
   m.lineDistance = std::uint8_t(*spacing);
   m.tabStops = savedMask_ ? savedMask_ : ruler_->Mask();
   if (m.tabStops) m.flags &= std::uint8_t(~kMtInverse);

@@ -181,12 +181,10 @@ CPrpFldRtfTextPage::CPrpFldRtfTextPage(FieldEditSession& session, const DialogHo
   connect(import, &QPushButton::clicked, this, [this] {
     const QString filter = host_.QText(engtext::IDS_RICHTEXTFILES);
     const QString all = host_.QText(engtext::IDS_ALLFILES);
-    const QString path = Dialogs().chooseRtfFile
-                             ? Dialogs().chooseRtfFile(this)
-                             : QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                            (filter.isEmpty() ? QString("Rich text files") : filter) +
-                                                                " (*.rtf *.RTF);;" +
-                                                                (all.isEmpty() ? QString("All files") : all) + " (*)");
+    const QString path =
+        Dialogs().chooseRtfFile
+            ? Dialogs().chooseRtfFile(this)
+            : QFileDialog::getOpenFileName(this, QString(), QString(), filter + " (*.rtf *.RTF);;" + all + " (*)");
     if (!path.isEmpty()) ImportRtf(path);
   });
 }
@@ -209,8 +207,7 @@ int CPrpFldRtfTextPage::EditorWidth() const {
 
 void CPrpFldRtfTextPage::Fill() {
   CFldRtfText& copy = Copy();
-  const QString fixed = host_.QText(engtext::IDS_FLDFIXED);
-  source_->AddDataType(fixed.isEmpty() ? QString("Fixed") : fixed, 0);
+  source_->AddDataType(host_.QText(engtext::IDS_FLDFIXED), 0);
   source_->SelectDataType(0);
   // the label's faces, each once; the start face is among them (a Windows name fontconfig resolves)
   for (const std::u16string& face : TrueTypeFaces(session_.Label())) faces_->addItem(QString::fromStdU16String(face));
@@ -252,7 +249,7 @@ void CPrpFldRtfTextPage::ColourModeRefresh() {
   } else {
     copy.Record().colorMarker = copy.CanFieldHaveColorValueAsRGB() ? CField::kRgbColorMarker : 0;
     if (session_.Label().IsDoubleSidedLabel())
-      LabelPrinter(session_.Label()).Ask(subcode::PageSide, copy.IsFieldOnBackSide() ? 1 : 0);
+      LabelPrinter(session_.Label()).PageSide(copy.IsFieldOnBackSide() ? 1 : 0);
     const QColor c = IndexColour(copy, copy.GetPrinterHeadNumber(), false);
     currentColour_ = unsigned(c.red()) | (unsigned(c.green()) << 8) | (unsigned(c.blue()) << 16);
     textColour_->SetFill(c);

@@ -15,7 +15,7 @@
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/fields/ShapeFields.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/widgets/EditFieldName.h"
@@ -82,7 +82,7 @@ CFldShape& Shape(FieldEditSession& s) { return static_cast<CFldShape&>(s.Copy())
 
 // The printer's largest line width (sub-code 52, in dots) in tenths of a millimetre.
 int PrinterLargestLineWidth(CLabel& label) {
-  const int dots = LabelPrinter(label).Ask(subcode::MaxLineWidth);
+  const int dots = LabelPrinter(label).MaxLineWidth();
   ILabelDriver* driver = label.GetDriver();
   if (dots <= 0 || !driver) return 0;
   const RECT in{0, 0, dots, dots};
@@ -123,10 +123,10 @@ CPrpFldShapePage::CPrpFldShapePage(ShapeKind kind, FieldEditSession& session, co
   for (ui::LengthStepper* box : {first_, second_, thickness_})
     if (box) box->SetDecimals(host.IsMetric() ? 1 : 2);
 
-  patternGroup_ = new QGroupBox(line ? host.QText(engtext::IDS_LINEPROPERTIES, "Line Properties") : QString(), this);
+  patternGroup_ = new QGroupBox(line ? host.QText(engtext::IDS_LINEPROPERTIES) : QString(), this);
   if (k_.patternGroup) Named(patternGroup_, k_.patternGroup);
   auto* patternRow = new QGridLayout(patternGroup_);
-  patternCaption_ = Named(new QLabel(host.QText(engtext::IDS_LINETYPE, "Line pattern"), patternGroup_), k_.patternCaption);
+  patternCaption_ = Named(new QLabel(host.QText(engtext::IDS_LINETYPE), patternGroup_), k_.patternCaption);
   pattern_ = Named(new IntStepper(patternGroup_), k_.pattern);
   patternRow->addWidget(patternCaption_, 0, 0);
   patternRow->addWidget(pattern_, 0, 1);
@@ -161,7 +161,7 @@ void CPrpFldShapePage::Fill() {
   CFldShape& shape = Shape(session_);
   CLabel& label = session_.Label();
   const LabelPrinter printer(label);
-  patterns_ = printer.Ask(subcode::LinePatterns);
+  patterns_ = printer.LinePatterns();
   const RECT& box = shape.Record().box;
   const int width = box.right - box.left, height = box.bottom - box.top;
   if (k_.kind == ShapeKind::Line) {
@@ -173,7 +173,7 @@ void CPrpFldShapePage::Fill() {
       ShowLength(second_, width);
     else
       second_->lineEdit()->clear();
-    invertOffered_ = (static_cast<std::uint32_t>(printer.Ask(subcode::Capabilities2)) & prncap::k2XorLines) != 0;
+    invertOffered_ = (static_cast<std::uint32_t>(printer.Capabilities2()) & prncap::k2XorLines) != 0;
     option_->setVisible(invertOffered_);
     option_->setChecked(invertOffered_ && shape.Shape().invertArea != 0);
   } else {
@@ -259,7 +259,7 @@ std::optional<ui::Refusal> CPrpFldShapePage::ReadPattern(int& pattern) const {
 std::optional<ui::Refusal> CPrpFldShapePage::Apply() {
   CFldShape& shape = Shape(session_);
   ColourRefresh();
-  LabelPrinter(session_.Label()).Ask(subcode::SelectColour, shape.GetPrinterHeadNumber());
+  LabelPrinter(session_.Label()).SelectColour(shape.GetPrinterHeadNumber());
   // everything is read before anything is stored: a refused entry changes nothing
   QString why;
   ui::LengthStepper* thicknessBox = thickness_ ? thickness_ : first_;

@@ -1,6 +1,5 @@
 #include "designer/fieldpages/font/FontDriver.h"
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "PrinterDrivers/framework/dialogs/DriverMenu.h"
 #include "PrinterDrivers/framework/dialogs/DriverWindowWords.h"
 #include "designer/datadialogs/LabelPrinter.h"
@@ -12,19 +11,19 @@ constexpr int kFontNameChars = 64;
 constexpr int kMostFonts = 4096;  // a list that never ends is cut here
 }  // namespace
 
-int FontDriver::Ask(int code, std::intptr_t parameter) const {
-  return LabelPrinter(label_).Ask(static_cast<subcode::Code>(code), parameter);
-}
+LabelPrinter FontDriver::Printer() const { return LabelPrinter(label_); }
 
-int FontDriver::AskMenu(int code, IDriverMenu& menu, int font) const {
+int FontDriver::Ask(Question question, std::intptr_t parameter) const { return (Printer().*question)(nullptr, parameter); }
+
+int FontDriver::AskMenu(Question question, IDriverMenu& menu, int font) const {
   PRNIO_MENUVALUE record{DriverWindowWord(&menu), font};
-  return Ask(code, reinterpret_cast<std::intptr_t>(&record));
+  return Ask(question, reinterpret_cast<std::intptr_t>(&record));
 }
 
-std::vector<std::uint8_t> FontDriver::List(int code, int font) const {
+std::vector<std::uint8_t> FontDriver::List(Question question, int font) const {
   // the driver replaces the font number in the word with a pointer to its list
   PrnWord word = font;
-  const int count = Ask(code, reinterpret_cast<std::intptr_t>(&word));
+  const int count = Ask(question, reinterpret_cast<std::intptr_t>(&word));
   std::vector<std::uint8_t> out;
   if (count <= 0 || word == font || word == 0) return out;
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(word);
@@ -32,34 +31,34 @@ std::vector<std::uint8_t> FontDriver::List(int code, int font) const {
   return out;
 }
 
-std::uint32_t FontDriver::Capabilities() const { return static_cast<std::uint32_t>(Ask(subcode::Capabilities, 0)); }
-int FontDriver::DefaultFont() const { return Ask(subcode::DefaultFont, 0); }
-bool FontDriver::Scalable(int font) const { return Ask(subcode::ScalableFont, font) != 0; }
-int FontDriver::DefaultSpacing(IDriverMenu& menu, int font) const { return AskMenu(subcode::DefaultSpacing, menu, font); }
-void FontDriver::SpacingStyleChanged(IDriverMenu& menu, int font) const { AskMenu(subcode::FontStyleMenu, menu, font); }
-void FontDriver::AdjustStyleMenu(IDriverMenu& menu, int font) const { AskMenu(subcode::StyleMenu, menu, font); }
+std::uint32_t FontDriver::Capabilities() const { return static_cast<std::uint32_t>(Printer().Capabilities()); }
+int FontDriver::DefaultFont() const { return Printer().DefaultFont(); }
+bool FontDriver::Scalable(int font) const { return Printer().ScalableFont(font) != 0; }
+int FontDriver::DefaultSpacing(IDriverMenu& menu, int font) const { return AskMenu(&PrinterQuestions::DefaultSpacing, menu, font); }
+void FontDriver::SpacingStyleChanged(IDriverMenu& menu, int font) const { AskMenu(&PrinterQuestions::FontStyleMenu, menu, font); }
+void FontDriver::AdjustStyleMenu(IDriverMenu& menu, int font) const { AskMenu(&PrinterQuestions::StyleMenu, menu, font); }
 
 FontSizeLimits FontDriver::SizeLimits(int) const {
   std::uint16_t words[4] = {0, 0, 0, 0};
-  Ask(subcode::VectorLimits, reinterpret_cast<std::intptr_t>(words));
+  Printer().VectorLimits(reinterpret_cast<std::intptr_t>(words));
   return FontSizeLimits{words[0], words[1], words[2], words[3]};
 }
 
-int FontDriver::Multipliers(int font) const { return Ask(subcode::FontMultipliers, font); }
-std::vector<std::uint8_t> FontDriver::SpacingList(int font) const { return List(subcode::FontSizeList, font); }
-int FontDriver::LargestSpacing(int font) const { return Ask(subcode::LargestSpacing, font); }
-bool FontDriver::Aligns(int font) const { return Ask(subcode::DriverAligns, font) != 0; }
-bool FontDriver::NoSpacingEntry(int font) const { return Ask(subcode::HasSpacing, font) != 0; }
-int FontDriver::SmallestSpacing(int font) const { return Ask(subcode::SmallestSpacing, font); }
-bool FontDriver::OneFixedSize(int font) const { return Ask(subcode::FixedSizeFont, font) != 0; }
-bool FontDriver::PlainSpacing(int font) const { return Ask(subcode::PlainSpacing, font) != 0; }
-bool FontDriver::PointSized(int font) const { return Ask(subcode::PointSizedHeight, font) != 0; }
-int FontDriver::FontNameCodePage() const { return Ask(subcode::CodePage, 0); }
-bool FontDriver::CannotCountInGroups() const { return Ask(subcode::NoGroupCounting, 0) != 0; }
+int FontDriver::Multipliers(int font) const { return Printer().FontMultipliers(font); }
+std::vector<std::uint8_t> FontDriver::SpacingList(int font) const { return List(&PrinterQuestions::FontSizeList, font); }
+int FontDriver::LargestSpacing(int font) const { return Printer().LargestSpacing(font); }
+bool FontDriver::Aligns(int font) const { return Printer().DriverAligns(font) != 0; }
+bool FontDriver::NoSpacingEntry(int font) const { return Printer().HasSpacing(font) != 0; }
+int FontDriver::SmallestSpacing(int font) const { return Printer().SmallestSpacing(font); }
+bool FontDriver::OneFixedSize(int font) const { return Printer().FixedSizeFont(font) != 0; }
+bool FontDriver::PlainSpacing(int font) const { return Printer().PlainSpacing(font) != 0; }
+bool FontDriver::PointSized(int font) const { return Printer().PointSizedHeight(font) != 0; }
+int FontDriver::FontNameCodePage() const { return Printer().CodePage(); }
+bool FontDriver::CannotCountInGroups() const { return Printer().NoGroupCounting() != 0; }
 
 std::vector<std::uint8_t> FontDriver::PointSizes(int font) const {
-  if (!Ask(subcode::PointSizes, font)) return {};
-  return List(subcode::PointSizeList, font);
+  if (!Printer().PointSizes(font)) return {};
+  return List(&PrinterQuestions::PointSizeList, font);
 }
 
 std::vector<PrinterFont> FontDriver::Fonts() const {

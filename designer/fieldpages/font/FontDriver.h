@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "designer/datadialogs/LabelPrinter.h"
+
 class CLabel;
 class IDriverMenu;
 
@@ -53,9 +55,10 @@ class FontDriver {
   static constexpr std::uint32_t kFreeSizes = 0x8000;
 
  private:
-  int Ask(int code, std::intptr_t parameter) const;
-  int AskMenu(int code, IDriverMenu& menu, int font) const;
-  std::vector<std::uint8_t> List(int code, int font) const;
+  LabelPrinter Printer() const;
+  int Ask(Question question, std::intptr_t parameter) const;
+  int AskMenu(Question question, IDriverMenu& menu, int font) const;
+  std::vector<std::uint8_t> List(Question question, int font) const;
   CLabel& label_;
 };
 

@@ -17,25 +17,17 @@
 #include "ui/widgets/EditFieldName.h"
 
 namespace designer {
-namespace {
-
-QString Title(const DialogHost& host, int text, const char* fallback) {
-  const QString t = host.QText(text);
-  return t.isEmpty() ? QString::fromLatin1(fallback) : t;
-}
-
-}  // namespace
 
 CDlgXFont* AddFontPage(CPrpFldGeneralSheet& sheet, FieldEditSession& session, const DialogHost& host) {
   auto* page = new CDlgXFont(session, host, session.IsNew());
-  sheet.AddTypePage(page, Title(host, engtext::IDS_FONT, "Font"));
+  sheet.AddTypePage(page, host.QText(engtext::IDS_FONT));
   page->SetTypePage(sheet.GeneralPage()->NamePage());
   return page;
 }
 
 CPrpFldAutonumPage* AddCounterPage(CPrpFldGeneralSheet& sheet, FieldEditSession& session, const DialogHost& host) {
   auto* page = new CPrpFldAutonumPage(session, host, session.Copy().IsTextField() != 0);
-  sheet.AddTypePage(page, Title(host, engtext::IDS_AUTOBAR_REPEAT, "Counter"));
+  sheet.AddTypePage(page, host.QText(engtext::IDS_AUTOBAR_REPEAT));
   page->SetTypePage(sheet.GeneralPage()->NamePage());
   return page;
 }
@@ -74,7 +66,7 @@ std::optional<ui::Refusal> FontTypePage::Apply() {
 void RegisterFontAndCounterPages(const DialogHost& host) {
   SetTypePages(kFieldAutonumText, [&host](CPrpFldGeneralSheet& sheet, FieldEditSession& session) {
     auto* type = new FontTypePage(session, host, 394);
-    sheet.AddTypePage(type, Title(host, engtext::IDSR_TEXT, "Text"));
+    sheet.AddTypePage(type, host.QText(engtext::IDSR_TEXT));
     AddCounterPage(sheet, session, host);
     type->SetFontPage(AddFontPage(sheet, session, host));
   });

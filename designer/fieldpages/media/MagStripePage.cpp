@@ -16,7 +16,6 @@
 #include "designer/fieldpages/FieldNameCombo.h"
 #include "designer/fieldpages/content/ContentCommon.h"
 #include "designer/fieldpages/media/MediaRules.h"
-#include "designer/fieldpages/media/PageTexts.h"
 #include "engine/core/labelif/DataSource.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/fields/FldMagStripe.h"
@@ -56,7 +55,7 @@ CPrpFldMagStripePage::CPrpFldMagStripePage(FieldEditSession& session, const Dial
   auto* nameEdit = Named(new ui::CEditFieldName(this), 1451);
   nameEdit->setMaxLength(100);
   grid->addWidget(nameEdit, 0, 1);
-  const QString track = media::TextOr(host, engtext::IDS_TRACK, "Track"), data = host.QText(engtext::IDS_DATA);
+  const QString track = host.QText(engtext::IDS_TRACK), data = host.QText(engtext::IDS_DATA);
   for (int t = 0; t < 3; ++t) {
     Track& k = tracks_[t];
     const TrackIds& id = kIds[t];
@@ -187,7 +186,7 @@ void CPrpFldMagStripePage::Fill() {
 
 void CPrpFldMagStripePage::AfterFill() {
   // tracks the printer writes in ISO format only
-  const int isoOnly = LabelPrinter(session_.Label()).Ask(subcode::MagStripeSupport);
+  const int isoOnly = LabelPrinter(session_.Label()).MagStripeSupport();
   for (int t = 0; t < 3; ++t) {
     if (!(isoOnly & (8 << t))) continue;
     Track& k = tracks_[t];

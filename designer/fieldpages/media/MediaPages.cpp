@@ -3,7 +3,6 @@
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/fieldpages/FieldEditorRegistry.h"
 #include "designer/fieldpages/media/MagStripePage.h"
-#include "designer/fieldpages/media/PageTexts.h"
 #include "designer/fieldpages/media/RfidOptionsPage.h"
 #include "designer/fieldpages/media/RfidPage.h"
 #include "designer/shell/DesignerStartup.h"
@@ -13,15 +12,13 @@
 namespace designer {
 TypePageBuilder MagStripePages(const DialogHost& host) {
   return [h = &host](CPrpFldGeneralSheet& sheet, FieldEditSession& session) {
-    sheet.AddTypePage(new CPrpFldMagStripePage(session, *h, sheet.OkButton()),
-                      media::TextOr(*h, engtext::IDSR_MAGSTRIPE, "Magstripe"));
+    sheet.AddTypePage(new CPrpFldMagStripePage(session, *h, sheet.OkButton()), h->QText(engtext::IDSR_MAGSTRIPE));
   };
 }
 
 TypePageBuilder RfidPages(const DialogHost& host, TagEncoderBinding* epc) {
   return [h = &host, epc](CPrpFldGeneralSheet& sheet, FieldEditSession& session) {
-    sheet.AddTypePage(new CPrpFldRfIDPage(session, *h, epc, sheet.OkButton()),
-                      media::TextOr(*h, engtext::IDSR_RFID, "RFID"));
+    sheet.AddTypePage(new CPrpFldRfIDPage(session, *h, epc, sheet.OkButton()), h->QText(engtext::IDSR_RFID));
     sheet.AddTypePage(new CPrpFldRfIDoptionsPage(session, *h), QStringLiteral("RFID Options"));
   };
 }

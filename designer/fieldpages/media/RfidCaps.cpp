@@ -12,17 +12,17 @@ namespace designer::media {
 
 void RfidDriver::FillTypes(QComboBox* list) const {
   QtDriverList adapter(list);
-  printer_.Ask(subcode::CardTypeList, reinterpret_cast<std::intptr_t>(DriverWindowWord<IDriverList>(&adapter)));
+  printer_.CardTypeList(reinterpret_cast<std::intptr_t>(DriverWindowWord<IDriverList>(&adapter)));
 }
 
-int RfidDriver::BlockSize(int type) const { return printer_.Ask(subcode::RfidBlockSize, type); }
+int RfidDriver::BlockSize(int type) const { return printer_.RfidBlockSize(type); }
 
 BlockRange RfidDriver::Blocks(int type) const {
-  return BlockRange::FromAnswer(printer_.Ask(subcode::RfidLimits, type));
+  return BlockRange::FromAnswer(printer_.RfidLimits(type));
 }
 
 void RfidDriver::PrepareReadTest(QWidget* button) const {
-  printer_.Ask(subcode::RfidWindow, reinterpret_cast<std::intptr_t>(button));
+  printer_.RfidWindow(reinterpret_cast<std::intptr_t>(button));
 }
 
 bool RfidDriver::ReadTest(const std::string& printerName) const {
@@ -31,19 +31,19 @@ bool RfidDriver::ReadTest(const std::string& printerName) const {
   record.tagType = field_.Rf().transponderType;
   record.port = ToPrnWord(printerName.c_str());
   record.owner = ToPrnWord(page_);
-  printer_.Ask(subcode::RfidRecord, reinterpret_cast<std::intptr_t>(&record));
+  printer_.RfidRecord(reinterpret_cast<std::intptr_t>(&record));
   return true;
 }
 
-bool RfidDriver::PositionSettable() const { return printer_.Ask(subcode::RfidPositionSettable) != 0; }
-bool RfidDriver::ChipOffsetSettable() const { return printer_.Ask(subcode::RfidChipOffsetSettable) != 0; }
+bool RfidDriver::PositionSettable() const { return printer_.RfidPositionSettable() != 0; }
+bool RfidDriver::ChipOffsetSettable() const { return printer_.RfidChipOffsetSettable() != 0; }
 
 int RfidDriver::Ask(Query query) const {
   const std::string text = field_.DataText(field_.Content());
   PRNIO_RFIDENCODE record{};
   field_.FillEncodeRecord(&record, text);
   PrnWord block[3] = {ToPrnWord(&record), static_cast<PrnWord>(query), ToPrnWord(page_)};
-  const int answer = printer_.Ask(subcode::RfidPrePass, reinterpret_cast<std::intptr_t>(block));
+  const int answer = printer_.RfidPrePass(reinterpret_cast<std::intptr_t>(block));
   // what the driver may have adjusted, a service panel the transponder position among them
   RfidMembers& rf = field_.Rf();
   rf.firstBlock = record.firstBlock;

@@ -16,7 +16,6 @@
 #include "designer/fieldpages/FieldEditSession.h"
 #include "designer/fieldpages/content/ContentCommon.h"
 #include "designer/fieldpages/media/MediaRules.h"
-#include "designer/fieldpages/media/PageTexts.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/fields/FldRfid.h"
 #include "ui/sheet/ControlIds.h"
@@ -33,14 +32,8 @@ constexpr int kVoidChars = 19;
 // what a field keeps for an option the printer does not offer
 constexpr int kDefaultRetries = 1, kDefaultPower = 0;
 
-struct WriteOption {
-  int text;
-  const char* english;
-};
-constexpr WriteOption kWriteOptions[] = {{engtext::IDS_RFID_WRITE_ONLY, "Write"},
-                                         {engtext::IDS_RFID_WRITE_LOCK, "Write-Lock"},
-                                         {engtext::IDS_RFID_UNLOCK_WRITE, "Unlock-Write"},
-                                         {engtext::IDS_RFID_UNLOCK_WRITE_LOCK, "Unlock-Write-Lock"}};
+constexpr int kWriteOptions[] = {engtext::IDS_RFID_WRITE_ONLY, engtext::IDS_RFID_WRITE_LOCK,
+                                 engtext::IDS_RFID_UNLOCK_WRITE, engtext::IDS_RFID_UNLOCK_WRITE_LOCK};
 
 QLineEdit* PasswordEdit(QWidget* parent, int id) {
   auto* edit = Named(new QLineEdit(parent), id);
@@ -66,7 +59,7 @@ CPrpFldRfIDoptionsPage::CPrpFldRfIDoptionsPage(FieldEditSession& session, const 
     if (unit) grid->addWidget(unit, row, 2);
     ++row;
   };
-  const QString tenth = QStringLiteral("0.1 ") + TextOr(host, engtext::IDS_MM, "mm");
+  const QString tenth = QStringLiteral("0.1 ") + host.QText(engtext::IDS_MM);
   positionLabel_ = Named(new QLabel(host_.QText(engtext::IDS_TXTRANSPONDERPOSITION0DISABLES), this), 8188);
   position_ = Named(new QSpinBox(this), 8186);
   positionUnit_ = Named(new QLabel(tenth, this), 8193);
@@ -147,7 +140,7 @@ void CPrpFldRfIDoptionsPage::Fill() {
   writeOption_->clear();
   int options = 2;
   if (caps_.flags & rfidflag::kUnlockWrite) options = caps_.flags & rfidflag::kUnlockWriteLock ? 4 : 3;
-  for (int i = 0; i < options; ++i) writeOption_->addItem(TextOr(host_, kWriteOptions[i].text, kWriteOptions[i].english));
+  for (int i = 0; i < options; ++i) writeOption_->addItem(host_.QText(kWriteOptions[i]));
   writeOption_->setCurrentIndex(std::min<int>(rf.writeProtect, options - 1));
 
   const bool voidShown = caps_.flags & rfidflag::kVoidText;
@@ -198,18 +191,17 @@ std::optional<ui::Refusal> CPrpFldRfIDoptionsPage::Apply() {
   if (!kill) return ui::Refusal{host_.QText(engtext::IDS_MSG_KILLPASSWORDRANGE), kill_};
   // each count within its stepper's range: what the printer offers, or the one default
   // value of a count it does not offer
-  const std::pair<IntStepper*, const char*> counts[] = {
-      {retries_, "No. of read/write retries"}, {labelRetries_, "No. of label retries"}, {power_, "Read/write power"}};
+  const std::pair<IntStepper*, int> counts[] = {{retries_, engtext::IDS_TXNOOFREADWRITERETRIES},
+                                                {labelRetries_, engtext::IDS_TXNOOFLABELRETRIES},
+                                                {power_, engtext::IDS_TXREADWRITEPOWER}};
   int values[std::size(counts)];
   for (std::size_t i = 0; i < std::size(counts); ++i) {
     const auto [edit, what] = counts[i];
     const std::optional<int> v = edit->ValueInRange();
     if (!v)
-      return ui::Refusal{host_.QText(engtext::IDS_MSG_NUMBERRANGE)
-                             .arg(QString::fromLatin1(what))
-                             .arg(edit->Floor())
-                             .arg(edit->Ceiling()),
-                         edit};
+      return ui::Refusal{
+          host_.QText(engtext::IDS_MSG_NUMBERRANGE).arg(host_.QText(what)).arg(edit->Floor()).arg(edit->Ceiling()),
+          edit};
     values[i] = *v;
   }
   RfidMembers& rf = Field().Rf();

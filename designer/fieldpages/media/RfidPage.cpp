@@ -14,7 +14,6 @@
 #include "designer/fieldpages/content/ContentCommon.h"
 #include "designer/fieldpages/media/EpcPanel.h"
 #include "designer/fieldpages/media/MediaRules.h"
-#include "designer/fieldpages/media/PageTexts.h"
 #include "designer/fieldpages/media/RfidCaps.h"
 #include "engine/core/labelif/DataSource.h"
 #include "engine/core/language/EngineTextIds.h"
@@ -63,7 +62,7 @@ CPrpFldRfIDPage::CPrpFldRfIDPage(FieldEditSession& session, const DialogHost& ho
   names_->lineEdit()->setMaxLength(kNameChars);
   grid->addWidget(nameLabel_, 2, 0);
   grid->addWidget(names_, 2, 1);
-  grid->addWidget(Named(new QLabel(TextOr(host, engtext::IDS_FORMAT, "Format"), this), 1051), 3, 0);
+  grid->addWidget(Named(new QLabel(host.QText(engtext::IDS_FORMAT), this), 1051), 3, 0);
   format_ = Named(new QComboBox(this), 1050);
   grid->addWidget(format_, 3, 1);
   content_ = Named(new QLineEdit(this), kContentId);
@@ -166,8 +165,8 @@ void CPrpFldRfIDPage::Fill() {
   }
   driver_->PrepareReadTest(readTest_);
   format_->clear();
-  format_->addItems({QStringLiteral("Ascii"), QStringLiteral("Hex")});
-  if (driver_->Ask(RfidDriver::kEpc)) format_->addItem(QStringLiteral("Epc"));
+  format_->addItems({host_.QText(engtext::IDS_RFIDFORMAT_ASCII), host_.QText(engtext::IDS_RFIDFORMAT_HEX)});
+  if (driver_->Ask(RfidDriver::kEpc)) format_->addItem(host_.QText(engtext::IDS_RFIDFORMAT_EPC));
 
   source_->Show({static_cast<char16_t>(static_cast<unsigned char>(rf.dataType)), rf.databaseNumber});
   SetUpNames(rf.sourceName);
@@ -294,7 +293,7 @@ void CPrpFldRfIDPage::OnFormatChange() {
 
 void CPrpFldRfIDPage::SetEpcOffered(bool offered) {
   const bool has = format_->count() > kFormatEpc;
-  if (offered && !has) format_->addItem(QStringLiteral("Epc"));
+  if (offered && !has) format_->addItem(host_.QText(engtext::IDS_RFIDFORMAT_EPC));
   if (offered || !has) return;
   if (format_->currentIndex() == kFormatEpc) {
     format_->setCurrentIndex(kFormatHex);  // runs the format change: the panel's text comes back as hex

@@ -89,7 +89,7 @@ CPrpFldTextPage::CPrpFldTextPage(FieldEditSession& session, const DialogHost& ho
   // the database kind, hidden, for the record contents dialog
   databaseNumber_ = Named(new QLineEdit(this), 1572);
   databaseNumber_->hide();
-  startCaption_ = Named(new QLabel(host_.QText(engtext::IDS_TXSTARTPOS, "Start position"), this), 1482);
+  startCaption_ = Named(new QLabel(host_.QText(engtext::IDS_TXSTARTPOS), this), 1482);
   start_ = Named(new QSpinBox(this), 1571);
   start_->setRange(1, 255);
   decimalsCaption_ = Named(new QLabel(host_.QText(engtext::IDS_FORMULANUMDECIMALSTXT), this), 1587);
@@ -117,7 +117,7 @@ CPrpFldTextPage::CPrpFldTextPage(FieldEditSession& session, const DialogHost& ho
   mask_ = Named(new QLineEdit(this), kMask);
   mask_->setMaxLength(kMaskChars);
   maskLength_ = Named(new QLabel(this), 1472);
-  grid->addWidget(Named(new QLabel(host_.QText(engtext::IDS_TXINPUTMASK, "Input format"), this), 1477), row, 0);
+  grid->addWidget(Named(new QLabel(host_.QText(engtext::IDS_TXINPUTMASK), this), 1477), row, 0);
   grid->addWidget(mask_, row, 1, 1, 2);
   grid->addWidget(maskLength_, row++, 3);
   dates_ = Named(new QPushButton(host_.QText(engtext::IDS_DATESTIME), this), 1467);
@@ -129,7 +129,7 @@ CPrpFldTextPage::CPrpFldTextPage(FieldEditSession& session, const DialogHost& ho
   grid->addWidget(fixedLength_, row, 1);
   grid->addWidget(logData_, row++, 2);
 
-  colourGroup_ = Named(new QGroupBox(host_.QText(engtext::IDS_COLOR, "Colour"), this), 3800);
+  colourGroup_ = Named(new QGroupBox(host_.QText(engtext::IDS_COLOR), this), 3800);
   auto* colours = new QGridLayout(colourGroup_);
   foreground_ = Named(new ui::SwatchButton(colourGroup_), 3801);
   background_ = Named(new ui::SwatchButton(colourGroup_), 1792);
@@ -149,11 +149,11 @@ CPrpFldTextPage::CPrpFldTextPage(FieldEditSession& session, const DialogHost& ho
 
   outputGroup_ = Named(new QGroupBox(this), 1247);
   auto* output = new QGridLayout(outputGroup_);
-  formatting_ = Named(new QCheckBox(host_.QText(engtext::IDS_APPLYFORMATRULE, "Data formatting"), outputGroup_), 1185);
+  formatting_ = Named(new QCheckBox(host_.QText(engtext::IDS_APPLYFORMATRULE), outputGroup_), 1185);
   rules_ = Named(new QComboBox(outputGroup_), 1163);
-  previewCaption_ = Named(new QLabel(host_.QText(engtext::IDS_TXFORMATTEDDATA, "Output:"), outputGroup_), 1240);
+  previewCaption_ = Named(new QLabel(host_.QText(engtext::IDS_TXFORMATTEDDATA), outputGroup_), 1240);
   preview_ = Named(new QLabel(outputGroup_), 1242);
-  messageCaption_ = Named(new QLabel(host_.QText(engtext::IDS_TXFORMATRESULT, "Result:"), outputGroup_), 1248);
+  messageCaption_ = Named(new QLabel(host_.QText(engtext::IDS_TXFORMATRESULT), outputGroup_), 1248);
   message_ = Named(new QLabel(outputGroup_), 1245);
   message_->setStyleSheet("color: red");
   output->addWidget(formatting_, 0, 0);
@@ -225,8 +225,8 @@ char16_t CPrpFldTextPage::Code() const { return static_cast<char16_t>(static_cas
 
 bool CPrpFldTextPage::TrueType() const { return Text().Text().ttFontName[0] != 0; }
 
-int CPrpFldTextPage::Capabilities() const { return LabelPrinter(session_.Label()).Ask(subcode::Capabilities); }
-int CPrpFldTextPage::Capabilities2() const { return LabelPrinter(session_.Label()).Ask(subcode::Capabilities2); }
+int CPrpFldTextPage::Capabilities() const { return LabelPrinter(session_.Label()).Capabilities(); }
+int CPrpFldTextPage::Capabilities2() const { return LabelPrinter(session_.Label()).Capabilities2(); }
 
 std::u16string CPrpFldTextPage::ContentText() const { return MaskedEditText(content_); }
 
@@ -586,7 +586,7 @@ void CPrpFldTextPage::RefreshPreview() {
 
 void CPrpFldTextPage::PrinterVariableRule() {
   const bool offered = fontPage_ && fontPage_->UsesPrinterFonts() &&
-                       LabelPrinter(session_.Label()).Ask(subcode::PrinterVariablesFor, Text().GetFieldTypeID()) != 0;
+                       LabelPrinter(session_.Label()).PrinterVariablesFor(Text().GetFieldTypeID()) != 0;
   if (!offered) printerVariable_->setChecked(false);
   printerVariable_->setVisible(offered);
   const bool prompt = offered && printerVariable_->isChecked();
@@ -683,7 +683,7 @@ std::optional<ui::Refusal> CPrpFldTextPage::Apply() {
   t.optionFlags = fixedLength_->isChecked() ? (t.optionFlags | kOptFixedLength) : (t.optionFlags & ~kOptFixedLength);
   t.optionFlags = logData_->isChecked() ? (t.optionFlags | kOptLogData) : (t.optionFlags & ~kOptLogData);
   t.styleFlags = utf8_->isChecked() ? (t.styleFlags | kStyUtf8Database) : (t.styleFlags & ~kStyUtf8Database);
-  LabelPrinter(label).Ask(subcode::SelectColour, field.Record().headNumber);
+  LabelPrinter(label).SelectColour(field.Record().headNumber);
   if ((t.textFlags & kTxtSizeInPoints) && fontPage_) {
     // the face's own proportions: a height of its own, no width
     const std::optional<int> points = fontPage_->PointSize();
@@ -715,7 +715,7 @@ std::optional<ui::Refusal> CPrpFldTextPage::Apply() {
     if (star != std::u16string::npos && name.find(u'$', star) != std::u16string::npos) mask.assign(30, u'*');
   }
   if ((Capabilities() & prncap::kMultiLineText) && t.fontId &&
-      LabelPrinter(label).Ask(subcode::OcrFont, t.fontId) != 0 &&
+      LabelPrinter(label).OcrFont(t.fontId) != 0 &&
       std::any_of(content.begin(), content.end(), [](char16_t c) { return QChar(c).isLower(); }))
     return ui::Refusal{host_.QText(engtext::IDS_OCRUPPER), content_};
   if (t.optionFlags & kOptTransparent) {

@@ -20,8 +20,7 @@ void RegisterTextPages(const DialogHost& host) {
     SetTypePages(counter ? kFieldAutonumText : kFieldText,
                  [&host, counter](CPrpFldGeneralSheet& sheet, FieldEditSession& session) {
                    auto* page = new CPrpFldTextPage(session, host, counter);
-                   const QString title = host.QText(engtext::IDSR_TEXT);
-                   sheet.AddTypePage(page, title.isEmpty() ? QStringLiteral("Text") : title);
+                   sheet.AddTypePage(page, host.QText(engtext::IDSR_TEXT));
                    const TextSheetHooks& hooks = TextSheetPages();
                    if (counter) {
                      if (hooks.addCounterPage) hooks.addCounterPage(sheet, session);

@@ -36,7 +36,7 @@ int SizeData(int columns, int rows) { return (columns << 16) | rows; }
 
 CPrpFldDatamatrixPage::CPrpFldDatamatrixPage(FieldEditSession& session, const DialogHost& host, QPushButton* okButton)
     : TwoDPage(session, host,
-               {.dialogId = kDialogId, .nativeSymbol = subcode::NativeDataMatrix, .printerVariable = true}, okButton) {
+               {.dialogId = kDialogId, .nativeSymbol = &PrinterQuestions::NativeDataMatrix, .printerVariable = true}, okButton) {
   QGridLayout* grid = SettingsGrid();
   grid->addWidget(new QLabel(host.QText(engtext::IDS_TXSYMBOLMODE), this), 0, 0);
   modes_ = Named(new QComboBox(this), 1420);
@@ -62,7 +62,7 @@ CPrpFldDatamatrixPage::CPrpFldDatamatrixPage(FieldEditSession& session, const Di
   grid->addWidget(agency_, 3, 1);
   sizeDisplay_ = Named(new QLineEdit(this), 1452);
   sizeDisplay_->setReadOnly(true);
-  grid->addWidget(new QLabel(Host().QText(engtext::IDS_DATAMAT_TXSYMBOLMODE, "Symbol size"), this), 4, 0);
+  grid->addWidget(new QLabel(Host().QText(engtext::IDS_DATAMAT_TXSYMBOLMODE), this), 4, 0);
   grid->addWidget(sizeDisplay_, 4, 1, 1, 3);
 
   connect(sizes_, &QComboBox::currentIndexChanged, this, [this] {
@@ -94,7 +94,7 @@ TwoDRecord CPrpFldDatamatrixPage::Record() { return DatamatrixRecord(Dm()); }
 void CPrpFldDatamatrixPage::FillPage() {
   tagLABEL_BARDATAMATRIX& dm = Dm().Dm();
   for (int i = 0; i < kModeCount; ++i) modes_->addItem(QString::fromStdString(twod::DmModeText(i)));
-  sizes_->addItem(QStringLiteral("Auto"), 0);
+  sizes_->addItem(Host().QText(engtext::IDS_DATAMAT_AUTOSIZE), 0);
   for (const auto& [columns, rows] : symbols::Encoders().dataMatrix.LegalColumnsRows())
     sizes_->addItem(QStringLiteral("%1 * %2").arg(columns).arg(rows), SizeData(columns, rows));
   moduleWidth_->SetValue(dm.moduleWidth);

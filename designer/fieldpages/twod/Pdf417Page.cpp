@@ -42,7 +42,7 @@ std::optional<unsigned> Unsigned(const IntStepper* s) {
 
 CPrpFldPDF417Page::CPrpFldPDF417Page(FieldEditSession& session, const DialogHost& host, BarcodeDialogs dialogs,
                                      QPushButton* okButton)
-    : TwoDPage(session, host, {.dialogId = kDialogId, .nativeSymbol = subcode::NativePdf417}, okButton),
+    : TwoDPage(session, host, {.dialogId = kDialogId, .nativeSymbol = &PrinterQuestions::NativePdf417}, okButton),
       dialogs_(std::move(dialogs)) {
   QGridLayout* grid = SettingsGrid();
   moduleWidth_ = Stepper(this, 4002, 1, 0x7FFF);  // kept in 16 signed bits

@@ -59,7 +59,7 @@ std::optional<int> Selected(const QComboBox* list) {
 
 CPrpFldQRCodePage::CPrpFldQRCodePage(FieldEditSession& session, const DialogHost& host, BarcodeDialogs dialogs,
                                      QPushButton* okButton)
-    : TwoDPage(session, host, {.dialogId = kDialogId, .nativeSymbol = subcode::NativeQrCode, .printerVariable = true},
+    : TwoDPage(session, host, {.dialogId = kDialogId, .nativeSymbol = &PrinterQuestions::NativeQrCode, .printerVariable = true},
                okButton),
       dialogs_(std::move(dialogs)) {
   QGridLayout* grid = SettingsGrid();
@@ -141,7 +141,7 @@ void CPrpFldQRCodePage::VisibilityRule() {
   const bool bitmap = PictureOnly({inverse_});
   if (!bitmap) Qr().Dm().symbolFlags &= std::uint8_t(~kDmInverse);
   PrinterVariableRule();
-  const bool versions = bitmap || LabelPrinter(Session().Label()).Ask(subcode::KeepQrOption) != 0;
+  const bool versions = bitmap || LabelPrinter(Session().Label()).KeepQrOption() != 0;
   versions_->setVisible(versions);
   versionCaption_->setVisible(versions);
   if (!versions) Qr().Qr().version = 0;
@@ -175,7 +175,7 @@ void CPrpFldQRCodePage::FillVersions() {
   const int model = Selected(models_).value_or(1);
   const QSignalBlocker blocker(versions_);
   versions_->clear();
-  versions_->addItem(Host().QText(engtext::IDS_AUTOMATIC, "Automatic"));
+  versions_->addItem(Host().QText(engtext::IDS_AUTOMATIC));
   for (int v = 1; v <= twod::QrVersionCount(model); ++v)
     versions_->addItem(QString::fromStdString(twod::QrVersionText(model, v)));
   versions_->setCurrentIndex(kept < versions_->count() ? kept : 0);
@@ -259,7 +259,7 @@ std::optional<ui::Refusal> CPrpFldQRCodePage::ApplyPage() {
   f.Dm().structured = StructuredBox()->isChecked() ? 1 : 0;
   int version = std::max(0, versions_->currentIndex());
   // a printer that draws the symbol keeps the version only when it takes one
-  if (!PrintsAsBitmap() && !LabelPrinter(Session().Label()).Ask(subcode::KeepQrOption)) version = 0;
+  if (!PrintsAsBitmap() && !LabelPrinter(Session().Label()).KeepQrOption()) version = 0;
   f.Qr().version = std::uint8_t(version);
   if (TypedContent().empty()) return EmptyContent();
   const std::u16string content = ContentText();

@@ -95,7 +95,7 @@ TwoDPage::TwoDPage(FieldEditSession& session, const DialogHost& host, const TwoD
   auto* name = Named(new ui::CEditFieldName(this), 1451);
   name->setMaxLength(kNameChars);
   grid->addWidget(name, row++, 1, 1, 3);
-  grid->addWidget(new QLabel(host_.QText(engtext::IDS_TWOD_TXDATATYPE, "Data type"), this), row, 0);
+  grid->addWidget(new QLabel(host_.QText(engtext::IDS_TWOD_TXDATATYPE), this), row, 0);
   source_ = Named(new DataSourceCombo(*codec_, this), 1068);
   grid->addWidget(source_, row++, 1, 1, 3);
   namesCaption_ = Named(new QLabel(host_.QText(engtext::IDS_FIELDNAME), this), 1481);
@@ -184,7 +184,7 @@ void TwoDPage::FillCommon() {
   }
   // a printer without the symbol's own command gets the picture
   if (r.printAsBitmap) {
-    if (!LabelPrinter(label).Ask(options_.nativeSymbol)) {
+    if (!(LabelPrinter(label).*options_.nativeSymbol)(nullptr, 0)) {
       *r.printAsBitmap = 1;
       usePrinter_->hide();
     }
@@ -241,15 +241,15 @@ void TwoDPage::ColourState(bool bitmapToggled) {
   if (!copy.CanFieldHaveColorValueAsRGB()) copy.Record().colorMarker = 0;
   // the swatch in the colour the driver gives the field's side and index
   const LabelPrinter printer(label);
-  if (label.IsDoubleSidedLabel()) printer.Ask(subcode::PageSide, copy.IsFieldOnBackSide() ? 1 : 0);
-  printer.Ask(subcode::SelectColour, copy.GetPrinterHeadNumber());
+  if (label.IsDoubleSidedLabel()) printer.PageSide(copy.IsFieldOnBackSide() ? 1 : 0);
+  printer.SelectColour(copy.GetPrinterHeadNumber());
   colour_->SetFill(IndexColour(copy, copy.GetPrinterHeadNumber(), false));
 }
 
 void TwoDPage::PrinterVariableRule() {
   if (!options_.printerVariable) return;
   const bool possible =
-      !PrintsAsBitmap() && LabelPrinter(session_.Label()).Ask(subcode::PrinterVariablesFor, Copy().GetFieldTypeID());
+      !PrintsAsBitmap() && LabelPrinter(session_.Label()).PrinterVariablesFor(Copy().GetFieldTypeID());
   printerVariable_->setVisible(possible);
   if (!possible) printerVariable_->setChecked(false);
 }

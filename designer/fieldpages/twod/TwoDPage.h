@@ -25,8 +25,8 @@
 #include <string>
 #include <string_view>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "designer/datadialogs/DataSourceModel.h"
+#include "engine/printing/driver/LabelPrinter.h"
 #include "ui/sheet/OvnPage.h"
 
 class CField;
@@ -62,7 +62,7 @@ struct TwoDRecord {
 
 struct TwoDOptions {
   int dialogId = 0;
-  subcode::Code nativeSymbol{};  // answers non-zero when the printer draws the symbol itself
+  Question nativeSymbol{};  // answers non-zero when the printer draws the symbol itself
   bool printerVariable = false;  // the page shows "Printer variable" (1116)
   const datasource::Codec* codec = nullptr;  // null: fixed, other fields, database 1 and 2
 };

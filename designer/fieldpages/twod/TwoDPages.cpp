@@ -10,32 +10,28 @@
 namespace designer {
 namespace {
 
-QString TabTitle(const DialogHost& host, int fieldType, const char* fallback) {
+QString TabTitle(const DialogHost& host, int fieldType) {
   const FieldKindEditor* kind = FindFieldKindEditor(fieldType);
-  const QString title = kind ? host.QText(kind->pageTitle) : QString();
-  return title.isEmpty() ? QString::fromLatin1(fallback) : title;
+  return kind ? host.QText(kind->pageTitle) : QString();
 }
 
 }  // namespace
 
 TypePageBuilder DatamatrixPages(const DialogHost& host) {
   return [h = &host](CPrpFldGeneralSheet& sheet, FieldEditSession& session) {
-    sheet.AddTypePage(new CPrpFldDatamatrixPage(session, *h, sheet.OkButton()),
-                      TabTitle(*h, kFieldDatamatrix, "Data Matrix"));
+    sheet.AddTypePage(new CPrpFldDatamatrixPage(session, *h, sheet.OkButton()), TabTitle(*h, kFieldDatamatrix));
   };
 }
 
 TypePageBuilder QrCodePages(const DialogHost& host, BarcodeDialogs dialogs) {
   return [h = &host, dialogs](CPrpFldGeneralSheet& sheet, FieldEditSession& session) {
-    sheet.AddTypePage(new CPrpFldQRCodePage(session, *h, dialogs, sheet.OkButton()),
-                      TabTitle(*h, kFieldQrCode, "QR Code"));
+    sheet.AddTypePage(new CPrpFldQRCodePage(session, *h, dialogs, sheet.OkButton()), TabTitle(*h, kFieldQrCode));
   };
 }
 
 TypePageBuilder Pdf417Pages(const DialogHost& host, BarcodeDialogs dialogs) {
   return [h = &host, dialogs](CPrpFldGeneralSheet& sheet, FieldEditSession& session) {
-    sheet.AddTypePage(new CPrpFldPDF417Page(session, *h, dialogs, sheet.OkButton()),
-                      TabTitle(*h, kFieldPdf417, "PDF417"));
+    sheet.AddTypePage(new CPrpFldPDF417Page(session, *h, dialogs, sheet.OkButton()), TabTitle(*h, kFieldPdf417));
   };
 }
 

@@ -43,7 +43,7 @@ QString VersionName(const QString& path, int version, const QString& ext) {
 CDlgLabelHandling::CDlgLabelHandling(CLabel& label, const std::u16string& path, const DialogHost& host, QWidget* parent)
     : QDialog(parent), label_(label), path_(path), host_(host), manual_(host.State().setup.Data().ManualLabelVersions != 0) {
   setObjectName("labelversions");
-  setWindowTitle(host.QText(engtext::IDSR_LABELVERSIONHANDLING, "Label Versions"));
+  setWindowTitle(host.QText(engtext::IDSR_LABELVERSIONHANDLING));
   auto* layout = new QVBoxLayout(this);
   auto* file = ui::Named(new QLineEdit(QString::fromStdU16String(path), this), 1105);
   file->setReadOnly(true);

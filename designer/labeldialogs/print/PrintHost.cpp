@@ -10,7 +10,6 @@
 #include <cstring>
 #include <vector>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/labeldialogs/print/PrintSetupDialog.h"
 #include "designer/shell/DesignerStartup.h"
@@ -164,7 +163,7 @@ int PrintHost::DisplayPrintStartDialog(CLabel& label, QWidget* view, tagPRINT_JO
   if (state.quantityReset) {
     state.quantityReset = false;
     job.quantity = 1;
-    label.GetPrinterName(nullptr, subcode::Quantity, reinterpret_cast<std::intptr_t>(&job.quantity));
+    label.Printer().Quantity(reinterpret_cast<std::intptr_t>(&job.quantity));
   }
   int result = 0;
   {
@@ -255,7 +254,7 @@ void PrintHost::CloseWindow() {
 }
 
 void PrintHost::Cancel() {
-  if (label_) label_->GetPrinterName(nullptr, subcode::AbortOutput, 0);
+  if (label_) label_->Printer().AbortOutput();
   if (job_) {
     job_->stopRequest = 1;
     job_->cancelled = 1;

@@ -17,14 +17,13 @@
 #include <sys/stat.h>
 
 #include "PrinterDrivers/framework/codes/Capabilities.h"
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/datadialogs/DialogTexts.h"
 #include "designer/labeldialogs/FormatSteppers.h"
 #include "designer/labeldialogs/print/PasswordDialogs.h"
 #include "designer/shell/DesignerStartup.h"
 #include "engine/core/language/EngineTextIds.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "engine/core/util/WideText.h"
 #include "engine/label/content/NewDb.h"
 #include "engine/label/model/Label.h"
@@ -92,7 +91,7 @@ CDlgPrintSetup::CDlgPrintSetup(PrintSetupContext context, QWidget* parent) : QDi
   skipEdit_->setVisible(multiUp);
 
   FillPrinters();
-  caps_ = unsigned(c_.label.GetPrinterName(nullptr, subcode::Capabilities, 0));
+  caps_ = unsigned(c_.label.Printer().Capabilities());
   spooler_ = (caps_ & prncap::kWindowsPrinter) != 0;
   if (spooler_) {
     // a spooler printer prints through the spooler only: no print file
@@ -108,7 +107,7 @@ CDlgPrintSetup::CDlgPrintSetup(PrintSetupContext context, QWidget* parent) : QDi
     c_.view.copyPreset = 0;
   } else if (setup.DoNotRememberPrintQty) {
     std::int32_t quantity = 1;
-    c_.label.GetPrinterName(nullptr, subcode::Quantity, reinterpret_cast<std::intptr_t>(&quantity));
+    c_.label.Printer().Quantity(reinterpret_cast<std::intptr_t>(&quantity));
     copies_ = quantity;
   } else {
     copies_ = c_.view.rememberedCopies;
@@ -157,8 +156,8 @@ CDlgPrintSetup::CDlgPrintSetup(PrintSetupContext context, QWidget* parent) : QDi
 
   c_.view.maximumCopies = 0;
   std::int32_t defaultQuantity = 1;
-  const int rule114 = c_.label.GetPrinterName(nullptr, subcode::Query114, 0);
-  if (rule114) c_.label.GetPrinterName(nullptr, subcode::Quantity, reinterpret_cast<std::intptr_t>(&defaultQuantity));
+  const int rule114 = c_.label.Printer().Query114();
+  if (rule114) c_.label.Printer().Quantity(reinterpret_cast<std::intptr_t>(&defaultQuantity));
   const QuantityRule rule = QuantityRuleOf(rule114, defaultQuantity);
   if (rule.fixedCopies) copies_ = *rule.fixedCopies;
   c_.view.maximumCopies = rule.maximumCopies;
@@ -506,7 +505,7 @@ void CDlgPrintSetup::accept() {
     c_.label.SetLabelModified(1);
   }
   copies_ = static_cast<int>(*copies);
-  c_.label.GetPrinterName(nullptr, subcode::Query127, copies_);
+  c_.label.Printer().Query127(copies_);
   c_.job.skipCount = static_cast<int>(skip);
   c_.view.labelsToSkip = static_cast<int>(skip);
   c_.job.blankLabels = static_cast<std::int16_t>(*blanks);

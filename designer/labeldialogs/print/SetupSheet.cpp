@@ -21,7 +21,7 @@
 #include "designer/labeldialogs/print/PasswordDialogs.h"
 #include "designer/shell/DesignerStartup.h"
 #include "engine/core/language/EngineTextIds.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "engine/core/util/WideText.h"
 #include "engine/label/content/WorkspaceDates.h"
 #include "engine/label/dates/DateNameTexts.h"
@@ -48,29 +48,28 @@ template <std::size_t N>
 using Path = char16_t (tagINIFILE_SETUPDATA::*)[N];
 
 struct FlagControl {
-  int id;
-  const char* caption;
+  int id, text;
   Flag flag;
 };
 
 constexpr FlagControl kOptionFlags[] = {
-    {6061, "Metric", &tagINIFILE_SETUPDATA::Metric},
-    {6040, "Sort variable field by name", &tagINIFILE_SETUPDATA::SortFieldByName},
-    {6044, "Enable Print to MANY printers", &tagINIFILE_SETUPDATA::PrintToMany},
-    {6046, "Allow to print on printers with different parameters", &tagINIFILE_SETUPDATA::AllowPrintToDiffPrinters},
-    {6047, "Do not remember print quantity", &tagINIFILE_SETUPDATA::DoNotRememberPrintQty},
-    {6060, "Keep Variable Print Screen Open after Print", &tagINIFILE_SETUPDATA::KeepVarScreenOpen},
-    {6059, "Ignore Code128 command codes when copying data", &tagINIFILE_SETUPDATA::SkipCode128FncWhenCopy},
-    {1115, "Limit Bitmap Size to Label Size", &tagINIFILE_SETUPDATA::LimitBitmapSize},
-    {1185, "Allow Character Sets for Fonts", &tagINIFILE_SETUPDATA::AllowFontCharsets},
+    {6061, engtext::IDS_SETUP_METRIC, &tagINIFILE_SETUPDATA::Metric},
+    {6040, engtext::IDS_OPTIONS_SORT, &tagINIFILE_SETUPDATA::SortFieldByName},
+    {6044, engtext::IDS_OPTIONS_ALLOWPRINTTOMANY, &tagINIFILE_SETUPDATA::PrintToMany},
+    {6046, engtext::IDS_SETUP_OTHERPRINTERPARAMETERS, &tagINIFILE_SETUPDATA::AllowPrintToDiffPrinters},
+    {6047, engtext::IDS_OPTIONS_DONOTREMEMBERPRINTQTY, &tagINIFILE_SETUPDATA::DoNotRememberPrintQty},
+    {6060, engtext::IDS_OPTIONS_KEEPVARSCREENOPEN, &tagINIFILE_SETUPDATA::KeepVarScreenOpen},
+    {6059, engtext::IDS_OPTIONS_IGNOREFUNCCODES, &tagINIFILE_SETUPDATA::SkipCode128FncWhenCopy},
+    {1115, engtext::IDS_OPTIONS_LIMITBITMAPSIZE, &tagINIFILE_SETUPDATA::LimitBitmapSize},
+    {1185, engtext::IDS_OPTIONS_USEFONTCHARSETS, &tagINIFILE_SETUPDATA::AllowFontCharsets},
 };
 
 constexpr FlagControl kLoggingFlags[] = {
-    {6031, "Log print", &tagINIFILE_SETUPDATA::LogPrint},
-    {6032, "Log variable fields during print", &tagINIFILE_SETUPDATA::LogVarFields},
-    {6033, "Log printer driver and print device", &tagINIFILE_SETUPDATA::LogPrinter},
-    {6034, "Log program start", &tagINIFILE_SETUPDATA::LogStart},
-    {6035, "Log program stop", &tagINIFILE_SETUPDATA::LogStop},
+    {6031, engtext::IDS_LOGGING_PRINT, &tagINIFILE_SETUPDATA::LogPrint},
+    {6032, engtext::IDS_LOGGING_VARFIELDS, &tagINIFILE_SETUPDATA::LogVarFields},
+    {6033, engtext::IDS_LOGGING_PRINTER, &tagINIFILE_SETUPDATA::LogPrinter},
+    {6034, engtext::IDS_LOGGING_START, &tagINIFILE_SETUPDATA::LogStart},
+    {6035, engtext::IDS_LOGGING_STOP, &tagINIFILE_SETUPDATA::LogStop},
 };
 
 // Counter reset combos: control, setting, and whether the setting counts from 1.
@@ -97,8 +96,8 @@ bool IsFolder(const std::u16string& path) {
   return !path.empty() && fs::is_directory(plat::PathFromWide(path), ec);
 }
 
-QCheckBox* AddFlag(QWidget* page, QVBoxLayout* layout, const FlagControl& f) {
-  auto* box = ui::Named(new QCheckBox(f.caption, page), f.id);
+QCheckBox* AddFlag(QWidget* page, QVBoxLayout* layout, const FlagControl& f, const DialogHost& host) {
+  auto* box = ui::Named(new QCheckBox(host.QText(f.text), page), f.id);
   layout->addWidget(box);
   return box;
 }
@@ -109,14 +108,13 @@ QCheckBox* AddFlag(QWidget* page, QVBoxLayout* layout, const FlagControl& f) {
 
 namespace {
 struct FolderRow {
-  int id, button;
-  const char* caption;
+  int id, button, text;
 };
-constexpr FolderRow kFolders[] = {{6080, 1093, "Graphic directory"},
-                                  {6081, 1094, "Label directory"},
-                                  {6085, 1095, "Template Label directory"},
-                                  {6087, 1096, "Formula directory"},
-                                  {6088, 1097, "Database Connection Settings"}};
+constexpr FolderRow kFolders[] = {{6080, 1093, engtext::IDS_OPTIONS_TXGRAPHICDIR},
+                                  {6081, 1094, engtext::IDS_OPTIONS_TXLABELDIR},
+                                  {6085, 1095, engtext::IDS_OPTIONS_TXLABELTEMPLATEDIR},
+                                  {6087, 1096, engtext::IDS_OPTIONS_TXFORMULADIR},
+                                  {6088, 1097, engtext::IDS_SETUP_CONNECTIONSFOLDER}};
 }  // namespace
 
 CPrpSetupDirectoriesPage::CPrpSetupDirectoriesPage(DesignerStartup& state, const DialogHost& host,
@@ -130,8 +128,8 @@ CPrpSetupDirectoriesPage::CPrpSetupDirectoriesPage(DesignerStartup& state, const
     auto* more = ui::Named(new QPushButton("...", this), row.button);
     line->addWidget(edit, 1);
     line->addWidget(more);
-    QString caption = row.caption;
-    if (row.id == 6087) caption = QString("%1 (%2)").arg(host.QText(engtext::IDS_OPTIONS_TXFORMULADIR), "constant.ini");
+    QString caption = host.QText(row.text);
+    if (row.id == 6087) caption = QString("%1 (%2)").arg(caption, "constant.ini");
     form->addRow(caption, line);
     connect(more, &QPushButton::clicked, this, [this, edit] {
       const QString chosen = browse(host_.QText(engtext::IDS_OPTIONS_SELECTFOLDER), edit->text());
@@ -189,19 +187,26 @@ CPrpSetupOptionsPage::CPrpSetupOptionsPage(DesignerStartup& state, const DialogH
                                            std::vector<PendingKey>& pending)
     : OvnPage(404, ui::ApplyWhen::Always), state_(state), host_(host), pending_(pending) {
   auto* layout = new QVBoxLayout(this);
-  for (const FlagControl& f : kOptionFlags) AddFlag(this, layout, f);
+  for (const FlagControl& f : kOptionFlags) AddFlag(this, layout, f, host_);
   layout->addWidget(ui::Named(new QLabel(host_.QText(engtext::IDS_DLG_DEFAULTBARCODE), this), 6042));
   barcodes_ = ui::Named(new QListWidget(this), 6041);
   layout->addWidget(barcodes_);
   auto* reset = new QFormLayout;
-  const char* captions[6] = {"Reset interval", "Hour:Minute", "", "", "Day of month", ""};
+  // the minute, weekday and month combos stand beside the row before them without a caption
+  const int captions[6] = {engtext::IDS_OPTIONS_TXRESETINTERVAL,
+                           engtext::IDS_OPTIONS_TXHOURMINUTE,
+                           0,
+                           0,
+                           engtext::IDS_OPTIONS_TXDAYOFMONTH,
+                           0};
   for (int i = 0; i < 6; ++i) {
     combos_[i] = ui::Named(new QComboBox(this), kResetCombos[i].id);
+    const QString caption = captions[i] ? host_.QText(captions[i]) : QString();
     if (i == 4) {
-      dayCaption_ = new QLabel(captions[i], this);
+      dayCaption_ = new QLabel(caption, this);
       reset->addRow(dayCaption_, combos_[i]);
     } else {
-      reset->addRow(captions[i], combos_[i]);
+      reset->addRow(caption, combos_[i]);
     }
   }
   layout->addLayout(reset);
@@ -260,16 +265,15 @@ std::optional<ui::Refusal> CPrpSetupOptionsPage::Apply() {
 namespace {
 using Char = char16_t tagINIFILE_SETUPDATA::*;
 struct CharControl {
-  int id;
-  const char* caption;
+  int id, text;
   Char c;
 };
 constexpr CharControl kFormatChars[] = {
-    {6020, "Char for Accept all:", &tagINIFILE_SETUPDATA::FORMCHAR_ACCEPTALL},
-    {6021, "Char for AlphaNum:", &tagINIFILE_SETUPDATA::FORMCHAR_ALPHANUM},
-    {6022, "Char for Uppercase:", &tagINIFILE_SETUPDATA::FORMCHAR_UPPERCASE},
-    {6023, "Char for signed numbers:", &tagINIFILE_SETUPDATA::FORMCHAR_SIGNEDDECDIGIT},
-    {6024, "Char for numbers:", &tagINIFILE_SETUPDATA::FORMCHAR_DECDIGIT},
+    {6020, engtext::IDS_SETUP_MARKANY, &tagINIFILE_SETUPDATA::FORMCHAR_ACCEPTALL},
+    {6021, engtext::IDS_SETUP_MARKALPHANUMERIC, &tagINIFILE_SETUPDATA::FORMCHAR_ALPHANUM},
+    {6022, engtext::IDS_SETUP_MARKUPPERCASE, &tagINIFILE_SETUPDATA::FORMCHAR_UPPERCASE},
+    {6023, engtext::IDS_SETUP_MARKSIGNEDDIGIT, &tagINIFILE_SETUPDATA::FORMCHAR_SIGNEDDECDIGIT},
+    {6024, engtext::IDS_SETUP_MARKDIGIT, &tagINIFILE_SETUPDATA::FORMCHAR_DECDIGIT},
 };
 }  // namespace
 
@@ -279,7 +283,7 @@ CPrpSetupFormatCharsPage::CPrpSetupFormatCharsPage(DesignerStartup& state, const
   for (const CharControl& c : kFormatChars) {
     auto* edit = ui::Named(new QLineEdit(this), c.id);
     edit->setMaxLength(1);
-    form->addRow(c.caption, edit);
+    form->addRow(host.QText(c.text), edit);
   }
 }
 
@@ -315,7 +319,7 @@ CPrpSetupLoggingPage::CPrpSetupLoggingPage(DesignerStartup& state, const DialogH
   path->setMaxLength(kSetupPathTextChars - 1);
   layout->addWidget(new QLabel(host.QText(engtext::IDS_DLG_LOGFILEPATH), this));
   layout->addWidget(path);
-  for (const FlagControl& f : kLoggingFlags) AddFlag(this, layout, f);
+  for (const FlagControl& f : kLoggingFlags) AddFlag(this, layout, f, host);
 }
 
 void CPrpSetupLoggingPage::Fill() {

@@ -15,7 +15,7 @@
 #include "designer/labeldialogs/LabelFormatSession.h"
 #include "designer/labeldialogs/LabelPropertiesPage.h"
 #include "designer/labeldialogs/tests/LabelFixture.h"
-#include "engine/label/printer/PrinterBinding.h"
+#include "engine/printing/driver/PrinterBinding.h"
 #include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "PrinterDrivers/framework/dialogs/DriverWindowWords.h"
 #include "testsupport/TestPaths.h"

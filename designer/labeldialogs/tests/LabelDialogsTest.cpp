@@ -17,7 +17,7 @@
 #include "designer/labeldialogs/tests/LabelFixture.h"
 #include "engine/fields/FldText.h"
 #include "engine/fields/FldSingleLineText.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/sheet/Refusal.h"

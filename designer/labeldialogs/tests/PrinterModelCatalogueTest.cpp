@@ -4,7 +4,7 @@
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/sql/Sql3If.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "designer/labeldialogs/tests/PrinterCatalogueFixture.h"
 #include "engine/labelengine/GuiLessStart.h"
 #include "engine/printing/stores/tests/StoreTestSupport.h"

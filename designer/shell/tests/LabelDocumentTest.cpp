@@ -42,7 +42,7 @@
 #include "engine/label/files/LabelFileIO.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "PrinterDrivers/framework/dialogs/DriverWindowValues.h"
 #include "engine/printing/stores/PrinterConfig.h"
@@ -301,30 +301,45 @@ TEST_F(DocFixture, ANewLabelIsNumberedMarkedWhenChangedAndSavedReadsBack) {
   EXPECT_EQ(docs->Documents().size(), 1u);
 }
 
-// A label file whose versions are an endless recursive view kept its open for ever: it is
-// refused, the designer says which file it did not open and goes on.
-TEST_F(DocFixture, ALabelFileHoldingAViewIsRefused) {
-  COVNDoc* doc = docs->NewDocument();
-  AddText(doc, u"A", RECT{50, 50, 300, 120});
-  const fs::path file = inst.tmp / "endless.lbld";
-  answers.File(file);
-  ASSERT_TRUE(docs->SaveLabel(designer::kSave));
-  ASSERT_TRUE(docs->CloseDocument(doc));
-  const std::string key = plat::PathFromWide(state->workspace.labelFileKey).string();
-  int status = -1;
-  const std::string out = sqltest::Sqlcipher(file, key,
-                                             "ALTER TABLE VERSIONS RENAME TO V0; CREATE VIEW VERSIONS AS WITH "
-                                             "RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c) "
-                                             "SELECT V0.* FROM V0, c;",
-                                             &status);
-  ASSERT_EQ(status, 0) << out;
-  answers.Button(QMessageBox::Ok);
-  EXPECT_EQ(docs->OpenNewDocument(plat::WideFromPath(file), designer::kKindLabel, true), nullptr);
-  // one box, naming the file and the reader's reason
-  ASSERT_EQ(answers.seen.size(), 1u);
-  EXPECT_NE(answers.seen[0].find(plat::WideFromPath(file)), std::u16string::npos);
-  EXPECT_NE(answers.seen[0].find(u"it holds views"), std::u16string::npos) << plat::Utf16ToUtf8(answers.seen[0]);
-  EXPECT_TRUE(docs->Documents().empty());
+// A label file whose versions are an endless recursive view kept its open for ever, and an
+// endless trigger would keep a save: such files are refused, the designer says which file
+// it did not open and goes on.
+TEST_F(DocFixture, ALabelFileHoldingAViewOrATriggerIsRefused) {
+  const struct {
+    const char* name;
+    const char* statements;
+    const char16_t* reason;
+  } kCases[] = {
+      {"endless.lbld",
+       "ALTER TABLE VERSIONS RENAME TO V0; CREATE VIEW VERSIONS AS WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL "
+       "SELECT n + 1 FROM c) SELECT V0.* FROM V0, c;",
+       u"it holds views"},
+      {"grows.lbld",
+       "CREATE TABLE GROWS (N INTEGER); CREATE TRIGGER grow AFTER INSERT ON FIELDS BEGIN INSERT INTO GROWS "
+       "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c) SELECT n FROM c; END;",
+       u"it holds triggers"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    COVNDoc* doc = docs->NewDocument();
+    AddText(doc, u"A", RECT{50, 50, 300, 120});
+    const fs::path file = inst.tmp / c.name;
+    answers.File(file);
+    ASSERT_TRUE(docs->SaveLabel(designer::kSave));
+    ASSERT_TRUE(docs->CloseDocument(doc));
+    const std::string key = plat::PathFromWide(state->workspace.labelFileKey).string();
+    int status = -1;
+    const std::string out = sqltest::Sqlcipher(file, key, c.statements, &status);
+    ASSERT_EQ(status, 0) << out;
+    answers.seen.clear();
+    answers.Button(QMessageBox::Ok);
+    EXPECT_EQ(docs->OpenNewDocument(plat::WideFromPath(file), designer::kKindLabel, true), nullptr);
+    // one box, naming the file and the reader's reason
+    ASSERT_EQ(answers.seen.size(), 1u);
+    EXPECT_NE(answers.seen[0].find(plat::WideFromPath(file)), std::u16string::npos);
+    EXPECT_NE(answers.seen[0].find(c.reason), std::u16string::npos) << plat::Utf16ToUtf8(answers.seen[0]);
+    EXPECT_TRUE(docs->Documents().empty());
+  }
   EXPECT_NE(docs->NewDocument(), nullptr);
 }
 

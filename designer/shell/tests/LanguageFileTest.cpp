@@ -112,10 +112,16 @@ TEST(LanguageFile, NoTextIsItsKeySpelledOut) {
   const std::set<std::string> ownNames = {"IDSR_CODABLOCKF", "IDSR_DATAMATRIX", "IDSR_QRCODE", "IDSR_ZOOMIN",
                                           "IDSR_ZOOMOUT"};
   // texts the dialogs are laid out for, which happen to be their key's words
-  const std::set<std::string> layoutTexts = {
-      "IDS_ADVANCEDDATAFORMATTING", "IDS_ALIASNAME", "IDS_DEFAULTPRINTERSETTINGS", "IDS_DONOTACCEPT",
-      "IDS_DRIVERPARAMETERS", "IDS_FIELDNAME", "IDS_FITTOPRINTER", "IDS_LINEPROPERTIES", "IDS_PRINTERPORT",
-      "IDS_SELECTCOLOR", "IDS_SIZEINPOINTS", "IDS_SKIPEANBARDESCENDERS", "IDS_USEFIELDHEIGHTFORMAXFONT"};
+  const std::set<std::string> layoutTexts = {"IDS_ADVANCEDDATAFORMATTING",
+                                             "IDS_DEFAULTPRINTERSETTINGS",
+                                             "IDS_DONOTACCEPT",
+                                             "IDS_DRIVERPARAMETERS",
+                                             "IDS_FIELDNAME",
+                                             "IDS_FITTOPRINTER",
+                                             "IDS_LINEPROPERTIES",
+                                             "IDS_PRINTERPORT",
+                                             "IDS_SELECTCOLOR",
+                                             "IDS_SIZEINPOINTS"};
   std::vector<std::string> spelled;
   for (const auto& [key, text] : Texts())
     if (!ownNames.contains(key) && !layoutTexts.contains(key) && SpellsItsKey(key, text))
@@ -387,6 +393,86 @@ TEST(LanguageFile, TheDialogsCaptionsAndMessagesComeFromTheLanguageFile) {
   EXPECT_GT(files["datadialogs"], 50);
   EXPECT_GT(files["shell"], 50);
   EXPECT_TRUE(found.empty()) << found.size() << " literal captions and messages:\n" << testing::PrintToString(found);
+}
+
+// A caption given in a table, a helper's argument or as an English fallback where the
+// language lacks a text: the language text replaced by a fallback hides a gap in the file,
+// and a caption in a table or a helper's call is one no language can change. A caption is a
+// literal that begins with a capital letter and holds a word.
+std::vector<std::string> TabledCaptions(std::string source) {
+  static const std::regex comment(R"(//[^\n]*)");
+  source = std::regex_replace(source, comment, "");
+  static const std::string lit = R"re(u?"((?:[^"\\\n]|\\.)*)")re", qs = R"re((?:QStringLiteral\()?)re";
+  static const std::regex patterns[] = {
+      // a text number followed by the English to show where the language lacks it, in a
+      // call or in a table's row
+      std::regex(R"re(\b\w+\s*\([^;()]*?engtext::\w+\s*,\s*)re" + qs + lit),
+      std::regex(R"re(\{[^{};]*?engtext::\w+\s*,\s*)re" + qs + lit),
+      // a language text that, when empty, gives way to an English one
+      std::regex(R"re(isEmpty\(\)\s*\?\s*(?:QString(?:Literal)?\()?)re" + lit),
+      // a row of a control table: the control's number, then its caption
+      std::regex(R"re(\{\s*\d{3,5}\s*,[^{};"]*?)re" + lit),
+      // a control-building helper or lambda called with a caption
+      std::regex(
+          R"re(\b(?:Radio|RadioRow|Row|Group|AddFlag|CDlgHibcPage|CDlgSymbolParams)\s*\((?:[^()";]|\([^()";]*\))*?)re" +
+          qs + lit),
+      // a list entry given as a literal
+      std::regex(R"re(\b(?:addItems?|AddDataType|InsertColumn)\s*\((?:[^()";]|\([^()";]*\))*?\{?\s*)re" + qs + lit),
+      // a letter written before a language text ("X " + position)
+      std::regex(R"re(u?"([A-Z] )"\s*\+)re"),
+  };
+  // an array of literals: each element
+  static const std::regex array(R"re(\w+\s*\[\w*\]\s*=\s*\{([^{};]*)\})re"), element(lit);
+  static const std::regex caption(R"re(^&?[A-Z][^"]*[A-Za-z]{2,}|^[A-Z] $)re"), code(R"(^[A-Z0-9_]+$)");
+  // font faces and the look menu's style names are names, the same in every language
+  static const std::set<std::string> names = {"Arial",      "Courier New", "Tahoma",       "Times New Roman", "Modern",
+                                              "Blue Style", "Black Style", "Silver Style", "Aqua Style"};
+  auto isCaption = [&](const std::string& t) {
+    return std::regex_search(t, caption) && !std::regex_match(t, code) && !names.contains(t);
+  };
+  std::vector<std::string> found;
+  for (const std::regex& pattern : patterns)
+    for (auto it = std::sregex_iterator(source.begin(), source.end(), pattern); it != std::sregex_iterator(); ++it)
+      if (isCaption((*it)[1])) found.push_back((*it)[0]);
+  for (auto it = std::sregex_iterator(source.begin(), source.end(), array); it != std::sregex_iterator(); ++it) {
+    const std::string list = (*it)[1];
+    for (auto e = std::sregex_iterator(list.begin(), list.end(), element); e != std::sregex_iterator(); ++e)
+      if (isCaption((*e)[1])) found.push_back((*it)[0]);
+  }
+  return found;
+}
+
+TEST(LanguageFile, TheCheckSeesTabledCaptionsAndFallbacks) {
+  const std::pair<const char*, bool> cases[] = {
+      {R"(const char* alignTexts[] = {"Left", "Center", "Right"};)", true},
+      {R"(constexpr FlagControl kOptionFlags[] = {{6061, "Metric", &tagINIFILE_SETUPDATA::Metric}};)", true},
+      {R"(form->addRow(host_.QText(engtext::IDS_TXNAME, "Name"), name_);)", true},
+      {R"(up_->setToolTip(text(engtext::IDS_AUP, "Move up"));)", true},
+      {R"(constexpr Heading kHeadings[] = {{kBoxNoAutoField, engtext::IDS_AUTINF_BNOAUTOFIELDS, "No auto field"}};)",
+       true},
+      {R"(AddPage(general_, title.isEmpty() ? QStringLiteral("General") : title);)", true},
+      {R"(Row(grid, 5, "Lot:", lot, box);)", true},
+      {R"(quantityGroup = RadioRow("Quantity", quantities, 3, this);)", true},
+      {R"(format_->addItem(QStringLiteral("Epc"));)", true},
+      {R"(sizes_->addItem(QStringLiteral("Auto"), 0);)", true},
+      {R"(captionX_->setText("X " + Q(position));)", true},
+      {R"(const int alignTexts[] = {engtext::IDS_ALIGNLEFT, engtext::IDS_ALIGNRIGHT};)", false},
+      {R"(form->addRow(host_.QText(engtext::IDS_TXNAME), name_);)", false},
+      {R"(constexpr const char* kDateNames[2] = {"MMYY", "YYJJJ"};)", false},
+      {R"(sizes_->addItem(QStringLiteral("%1 * %2").arg(columns).arg(rows), SizeData(columns, rows));)", false},
+      {R"(constexpr const char16_t* kFaces[] = {u"Times New Roman", u"Courier New"};)", false},
+      {R"(captionX_->setText(x + u' ' + position);)", false},
+  };
+  for (const auto& [line, tabled] : cases) EXPECT_EQ(!TabledCaptions(line).empty(), tabled) << line;
+}
+
+TEST(LanguageFile, TheDialogsTablesAndHelpersTakeTheirCaptionsFromTheLanguageFile) {
+  std::vector<std::string> found;
+  for (const auto& [path, text] : DesignerSources()) {
+    if (!BuildsDialogs(path)) continue;
+    for (const std::string& c : TabledCaptions(text)) found.push_back(path + ": " + c);
+  }
+  EXPECT_TRUE(found.empty()) << found.size() << " tabled captions and fallbacks:\n" << testing::PrintToString(found);
 }
 
 // A text the designer's code asks for by name is one its table reads; else the user gets

@@ -11,7 +11,7 @@
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/barcodefields/FldBarcode.h"
 #include "engine/label/barcode/BarTypes.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "platform/gdi/Gdi.h"
 #include "testsupport/barcode/DcImage.h"

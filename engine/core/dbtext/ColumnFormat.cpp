@@ -1,7 +1,7 @@
 #include "engine/core/dbtext/ColumnFormat.h"
 
 #include "engine/core/dbtext/CLocale.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "platform/text/Digits.h"
 
 #include <cstdio>

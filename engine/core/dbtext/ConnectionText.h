@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 
 namespace ovn::dbtext {
 

@@ -2,7 +2,7 @@
 
 #include <cwctype>
 
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 
 namespace ovn::dbtext {
 

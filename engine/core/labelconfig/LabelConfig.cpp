@@ -5,7 +5,7 @@
 #include "engine/core/labelconfig/LabelPropTable.h"
 #include "engine/core/sql/Sql3If.h"
 #include "engine/core/sql/Sql3Text.h"
-#include "engine/core/util/Numbers.h"
+#include "platform/text/Numbers.h"
 #include "platform/text/Codepage.h"
 
 using namespace labelprop;

@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "engine/core/setup/SetupData.h"
-#include "engine/core/time/TimeDate.h"
+#include "platform/time/TimeDate.h"
 #include "platform/trace/Clock.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "engine/core/formatting/DataFormatting.h"
 #include "engine/core/setup/SetupData.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "engine/core/util/WideText.h"
 #include "platform/ini/Profile.h"
 #include "platform/text/Codepage.h"

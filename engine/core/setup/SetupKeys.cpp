@@ -8,7 +8,7 @@
 #include "engine/core/setup/SetupKeyTable.h"
 #include "engine/core/sql/Sql3Text.h"
 #include "engine/core/util/EngineText.h"
-#include "engine/core/util/Numbers.h"
+#include "platform/text/Numbers.h"
 #include "engine/core/util/WideText.h"
 #include "platform/WinTypes.h"
 #include "platform/file/FileIO.h"

@@ -36,6 +36,7 @@ using FnColumnCount = int (*)(sqlite3_stmt* stmt);
 using FnColumnName = const char* (*)(sqlite3_stmt* stmt, int column);
 using FnColumnText = const unsigned char* (*)(sqlite3_stmt* stmt, int column);
 using FnColumnBytes = int (*)(sqlite3_stmt* stmt, int column);
+using FnLimit = int (*)(sqlite3* db, int id, int value);
 
 // Result codes and flags of the published library interface.
 constexpr int kOk = 0;
@@ -52,6 +53,10 @@ constexpr int kOpenCreate = 0x04;
 constexpr int kOpenExclusive = 0x10;
 // The connection takes no lock of its own on each call (the caller keeps it to one thread at a time).
 constexpr int kOpenNoMutex = 0x8000;
+
+// The limit on how deeply triggers may run inside one another (sqlite3_limit); at 0 no
+// trigger runs at all.
+constexpr int kLimitTriggerDepth = 10;
 
 // Destructor value that tells the library to take its own copy of bound data.
 inline BlobDestructor TransientDestructor() { return reinterpret_cast<BlobDestructor>(static_cast<intptr_t>(-1)); }

@@ -57,6 +57,7 @@ int CSql3Engine::SQL3_OpenDatabaseEngine(const char16_t* libraryPath, int keepLo
   finalize_ = module_->Get<sql3::FnFinalize>("sqlite3_finalize");
   reset_ = module_->Get<sql3::FnReset>("sqlite3_reset");
   clear_bindings_ = module_->Get<sql3::FnClearBindings>("sqlite3_clear_bindings");
+  limit_ = module_->Get<sql3::FnLimit>("sqlite3_limit");
   bind_int64_ = module_->Get<sql3::FnBindInt64>("sqlite3_bind_int64");
   bind_blob_ = module_->Get<sql3::FnBindBlob>("sqlite3_bind_blob");
   bind_text_ = module_->Get<sql3::FnBindText>("sqlite3_bind_text");
@@ -109,6 +110,7 @@ void CSql3Engine::ClearSqliteFunctionPointers() {
   finalize_ = nullptr;
   reset_ = nullptr;
   clear_bindings_ = nullptr;
+  limit_ = nullptr;
   bind_int64_ = nullptr;
   bind_blob_ = nullptr;
   bind_text_ = nullptr;
@@ -167,6 +169,8 @@ int CSql3Engine::sql3_step(sqlite3_stmt* stmt) { return step_ ? step_(stmt) : sq
 int CSql3Engine::sql3_finalize(sqlite3_stmt* stmt) { return finalize_ ? finalize_(stmt) : sql3::kError; }
 
 int CSql3Engine::sql3_reset(sqlite3_stmt* stmt) { return reset_ ? reset_(stmt) : sql3::kError; }
+
+int CSql3Engine::sql3_limit(sqlite3* db, int id, int value) { return limit_ ? limit_(db, id, value) : -1; }
 
 int CSql3Engine::sql3_clear_bindings(sqlite3_stmt* stmt) {
   return clear_bindings_ ? clear_bindings_(stmt) : sql3::kError;

@@ -55,6 +55,9 @@ class CSql3Engine {
   // Binds a whole number; also not among the nineteen (kError without it).
   int sql3_bind_int64(sqlite3_stmt* stmt, int index, sql3::Int64 value);
   bool CanBindIntegers() const { return bind_int64_ != nullptr; }
+  // Sets one of a connection's limits; the value before, or -1 without the entry point
+  // (also not among the nineteen).
+  int sql3_limit(sqlite3* db, int id, int value);
   int sql3_bind_blob(sqlite3_stmt* stmt, int index, const void* data, int bytes, sql3::BlobDestructor destructor);
   int sql3_bind_text(sqlite3_stmt* stmt, int index, const char* text, int bytes, sql3::BlobDestructor destructor);
   int sql3_column_count(sqlite3_stmt* stmt);
@@ -126,4 +129,5 @@ class CSql3Engine {
   sql3::FnColumnName column_name_ = nullptr;
   sql3::FnColumnText column_text_ = nullptr;
   sql3::FnColumnBytes column_bytes_ = nullptr;
+  sql3::FnLimit limit_ = nullptr;
 };

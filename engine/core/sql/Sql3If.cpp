@@ -65,6 +65,8 @@ int CSql3If::SQL3_OpenDatabase(CSql3Engine* engine, const char16_t* path, int re
 
 int CSql3If::OpenHandle(const std::string& utf8Path, int readOnly, int create) {
   int rc = engine_->sql3_open(utf8Path.c_str(), &db_, readOnly, create, oneThread_);
+  // a library that cannot keep triggers from running opens no such connection
+  if (rc == sql3::kOk && noTriggers_ && engine_->sql3_limit(db_, sql3::kLimitTriggerDepth, 0) < 0) rc = sql3::kError;
   if (rc == sql3::kOk) return 1;
   lastErrorCode_ = rc;
   lastError_ = Cut("Can't open database: " + utf8Path + ". Error = " + (db_ ? engine_->sql3_errmsg(db_) : "") + "\n",

@@ -46,6 +46,10 @@ class CSql3If {
   // Opens to come make connections that one thread at a time uses (a save's own copy):
   // the library then takes no lock on each call. Set before SQL3_OpenDatabase.
   void KeepToOneThread() { oneThread_ = true; }
+  // Opens to come make connections on which no trigger runs: a statement that would run
+  // one fails instead (databases from outside, whose schema may gain triggers while they
+  // are open, and a trigger may work without end). Set before SQL3_OpenDatabase.
+  void RunNoTriggers() { noTriggers_ = true; }
   CSql3Engine* Engine() const { return engine_; }
 
   int SQL3_ExecuteQuery(std::u16string_view statement);
@@ -182,4 +186,5 @@ class CSql3If {
   StringList values_;
   int rowCount_ = 0;
   bool oneThread_ = false;
+  bool noTriggers_ = false;
 };

@@ -7,7 +7,7 @@
 #include "engine/core/sql/Sql3Engine.h"
 #include "engine/core/sql/Sql3If.h"
 #include "engine/core/sql/Sql3Text.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "engine/core/util/WideText.h"
 
 struct SQL3_Selection {

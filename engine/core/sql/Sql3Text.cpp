@@ -1,6 +1,6 @@
 #include "engine/core/sql/Sql3Text.h"
 
-#include "engine/core/util/Numbers.h"
+#include "platform/text/Numbers.h"
 
 namespace sqltext {
 

@@ -11,7 +11,7 @@
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/PrinterBinding.h"
+#include "engine/printing/driver/PrinterBinding.h"
 #include "testsupport/driver/LoopbackPrint.h"
 #include "testsupport/driver/DriverLabel.h"
 #include "testsupport/driver/TestPrinterLabel.h"

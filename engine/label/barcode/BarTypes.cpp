@@ -1,150 +1,61 @@
 #include "engine/label/barcode/BarTypes.h"
 
+#include <iterator>
+
 namespace bartypes {
 
 namespace {
 
-constexpr BarType kTypes[] = {
-    {.code = kCodabar,
-     .letter = 'd',
-     .menuText = "Codabar",
-     .family = 0,
-     .property = 1,
-     .fixedLength = 0,
-     .mother = false},
-    {.code = kCode39,
-     .letter = 'e',
-     .menuText = "Code 39",
-     .family = 1,
-     .property = 2,
-     .fixedLength = 0,
-     .mother = false},
-    {.code = kInterleaved25,
-     .letter = 'f',
-     .menuText = "Interleaved 2/5",
-     .family = 2,
-     .property = 3,
-     .fixedLength = 0,
-     .mother = false},
-    {.code = kEan13,
-     .letter = 'g',
-     .menuText = "EAN 13",
-     .family = 3,
-     .property = 4,
-     .fixedLength = 13,
-     .mother = true},
-    {.code = kEan8, .letter = 'h', .menuText = "EAN 8", .family = 4, .property = 5, .fixedLength = 8, .mother = true},
-    {.code = kIndustrial25,
-     .letter = 'i',
-     .menuText = "Industrial 2/5",
-     .family = 5,
-     .property = 6,
-     .fixedLength = 0,
-     .mother = false},
-    {.code = kMatrix25,
-     .letter = 'j',
-     .menuText = "Matrix 2/5",
-     .family = 6,
-     .property = 7,
-     .fixedLength = 0,
-     .mother = false},
-    {.code = kReserved, .letter = 'k', .menuText = "", .family = 0, .property = 0, .fixedLength = 0, .mother = false},
-    {.code = kCode128,
-     .letter = 'l',
-     .menuText = "Code 128",
-     .family = 7,
-     .property = 9,
-     .fixedLength = 0,
-     .mother = false},
-    {.code = kUpcA, .letter = 'm', .menuText = "UPC-A", .family = 8, .property = 10, .fixedLength = 12, .mother = true},
-    {.code = kUpcE, .letter = 'n', .menuText = "UPC-E", .family = 9, .property = 11, .fixedLength = 7, .mother = true},
-    {.code = kAddOn2,
-     .letter = 'o',
-     .menuText = "Add-On-2",
-     .family = 10,
-     .property = 12,
-     .fixedLength = 2,
-     .mother = false},
-    {.code = kAddOn5,
-     .letter = 'p',
-     .menuText = "Add-On-5",
-     .family = 11,
-     .property = 13,
-     .fixedLength = 5,
-     .mother = false},
-    {.code = kEan128,
-     .letter = 'q',
-     .menuText = "EAN 128",
-     .family = 12,
-     .property = 14,
-     .fixedLength = 0,
-     .mother = false},
-    {.code = kCode93,
-     .letter = 'r',
-     .menuText = "Code 93",
-     .family = 13,
-     .property = 15,
-     .fixedLength = 0,
-     .mother = false},
-    {.code = kItf14,
-     .letter = 's',
-     .menuText = "ITF (DUN14)",
-     .family = 2,
-     .property = 16,
-     .fixedLength = 14,
-     .mother = false},
-    {.code = kCode32,
-     .letter = 't',
-     .menuText = "Code 32 (Paraf)",
-     .family = 14,
-     .property = 17,
-     .fixedLength = 9,
-     .mother = false},
-    {.code = kMsi, .letter = 'u', .menuText = "MSI", .family = 15, .property = 18, .fixedLength = 0, .mother = false},
-    {.code = kCode39Mod10,
-     .letter = 'v',
-     .menuText = "Code 39 Modulus 10",
-     .family = 16,
-     .property = 19,
-     .fixedLength = 0,
-     .mother = false},
-    {.code = kMs7, .letter = 'w', .menuText = "MS7", .family = 17, .property = 20, .fixedLength = 0, .mother = false},
-    {.code = kAiEan128,
-     .letter = 'x',
-     .menuText = "AI EAN-128",
-     .family = 12,
-     .property = 21,
-     .fixedLength = 0,
-     .mother = false},
-    {.code = kDataBar,
-     .letter = 'y',
-     .menuText = "RSS",
-     .family = 121,
-     .property = 22,
-     .fixedLength = 16,
-     .mother = false},
-    {.code = kPharmacode,
-     .letter = 'z',
-     .menuText = "",
-     .family = 122,
-     .property = 23,
-     .fixedLength = 0,
-     .mother = false},
-    {.code = kIntelligentMail,
-     .letter = '{',
-     .menuText = "",
-     .family = 0,
-     .property = 24,
-     .fixedLength = 0,
-     .mother = false},
-    {.code = kTwoOfFive5Bar,
-     .letter = '|',
-     .menuText = "2/5 5 Bar",
-     .family = 19,
-     .property = 25,
-     .fixedLength = 0,
-     .mother = false},
-};
+// The label's columns of each bar type, in the order of ORVANE_BAR_TYPES:
+// X(name, menu text, barcode module family, text description property, default mask length,
+// may carry an add-on).
+// clang-format off
+#define ORVANE_BAR_TYPE_COLUMNS(X)                                    \
+  X(Codabar,         "Codabar",              0,  1,  0, false)        \
+  X(Code39,          "Code 39",              1,  2,  0, false)        \
+  X(Interleaved25,   "Interleaved 2/5",      2,  3,  0, false)        \
+  X(Ean13,           "EAN 13",               3,  4, 13, true)         \
+  X(Ean8,            "EAN 8",                4,  5,  8, true)         \
+  X(Industrial25,    "Industrial 2/5",       5,  6,  0, false)        \
+  X(Matrix25,        "Matrix 2/5",           6,  7,  0, false)        \
+  X(Reserved,        "",                     0,  0,  0, false)        \
+  X(Code128,         "Code 128",             7,  9,  0, false)        \
+  X(UpcA,            "UPC-A",                8, 10, 12, true)         \
+  X(UpcE,            "UPC-E",                9, 11,  7, true)         \
+  X(AddOn2,          "Add-On-2",            10, 12,  2, false)        \
+  X(AddOn5,          "Add-On-5",            11, 13,  5, false)        \
+  X(Ean128,          "EAN 128",             12, 14,  0, false)        \
+  X(Code93,          "Code 93",             13, 15,  0, false)        \
+  X(Itf14,           "ITF (DUN14)",          2, 16, 14, false)        \
+  X(Code32,          "Code 32 (Paraf)",     14, 17,  9, false)        \
+  X(Msi,             "MSI",                 15, 18,  0, false)        \
+  X(Code39Mod10,     "Code 39 Modulus 10",  16, 19,  0, false)        \
+  X(Ms7,             "MS7",                 17, 20,  0, false)        \
+  X(AiEan128,        "AI EAN-128",          12, 21,  0, false)        \
+  X(DataBar,         "RSS",                121, 22, 16, false)        \
+  X(Pharmacode,      "",                   122, 23,  0, false)        \
+  X(IntelligentMail, "",                     0, 24,  0, false)        \
+  X(TwoOfFive5Bar,   "2/5 5 Bar",           19, 25,  0, false)
+// clang-format on
+
+#define ORVANE_BAR_TYPE_JOIN(name, menu, fam, prop, length, mayCarry) \
+  {.code = bartype::name,                                             \
+   .letter = bartype::Find(bartype::name)->letter,                    \
+   .menuText = menu,                                                  \
+   .family = fam,                                                     \
+   .property = prop,                                                  \
+   .fixedLength = length,                                             \
+   .mother = mayCarry},
+constexpr BarType kTypes[] = {ORVANE_BAR_TYPE_COLUMNS(ORVANE_BAR_TYPE_JOIN)};
+#undef ORVANE_BAR_TYPE_JOIN
+
+constexpr bool SameOrderAsInterface() {
+  if (std::size(kTypes) != std::size_t(bartype::kCount)) return false;
+  for (std::size_t i = 0; i < std::size(kTypes); ++i)
+    if (kTypes[i].code != bartype::kTypes[i].code) return false;
+  return true;
+}
+static_assert(SameOrderAsInterface(), "one column row per bar type of the interface, in its order");
 
 }  // namespace
 

@@ -1,42 +1,20 @@
-// The bar types of linear barcode fields: each once, with its letter, menu text, the
-// barcode module's family, the property number of the text description and the length of
-// its default data mask.
+// The bar types of linear barcode fields: the driver interface's list (codes/BarCodes.h) with
+// the label's columns on top: menu text, the barcode module's family, the property number of
+// the text description and the length of its default data mask.
 #pragma once
 #include <span>
 #include <string_view>
 
+#include "PrinterDrivers/framework/codes/BarCodes.h"
+
 namespace bartypes {
 
-constexpr int kFirst = 100;  // 'd'
-constexpr int kLast = 124;   // '|'
+constexpr int kFirst = bartype::kFirst;  // 'd'
+constexpr int kLast = bartype::kLast;    // '|'
 
-enum : int {
-  kCodabar = 100,
-  kCode39 = 101,
-  kInterleaved25 = 102,
-  kEan13 = 103,
-  kEan8 = 104,
-  kIndustrial25 = 105,
-  kMatrix25 = 106,
-  kReserved = 107,
-  kCode128 = 108,
-  kUpcA = 109,
-  kUpcE = 110,
-  kAddOn2 = 111,
-  kAddOn5 = 112,
-  kEan128 = 113,
-  kCode93 = 114,
-  kItf14 = 115,
-  kCode32 = 116,
-  kMsi = 117,
-  kCode39Mod10 = 118,
-  kMs7 = 119,
-  kAiEan128 = 120,
-  kDataBar = 121,
-  kPharmacode = 122,
-  kIntelligentMail = 123,
-  kTwoOfFive5Bar = 124,
-};
+#define ORVANE_BAR_TYPE_CONSTANT(name, ...) k##name = bartype::name,
+enum : int { ORVANE_BAR_TYPES(ORVANE_BAR_TYPE_CONSTANT) };
+#undef ORVANE_BAR_TYPE_CONSTANT
 
 struct BarType {
   int code;
@@ -53,7 +31,7 @@ std::span<const BarType> All();
 const BarType* Find(int code);
 
 // EAN 13, EAN 8, UPC-A and UPC-E: the types with fixed module widths and guard bars.
-inline bool IsEanUpc(int code) { return code == kEan13 || code == kEan8 || code == kUpcA || code == kUpcE; }
+constexpr bool IsEanUpc(int code) { return bartype::IsEanUpc(code); }
 
 // DataBar types kept in the low three option bits of a DataBar field.
 constexpr int kDataBarTypeMask = 7;

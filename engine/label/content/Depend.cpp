@@ -1,7 +1,7 @@
 #include "engine/label/content/Depend.h"
 
 #include "engine/core/hostif/AppIf.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 
 #include <optional>
 #include <string>
@@ -11,7 +11,7 @@
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/model/LabelData.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 
 namespace {
 bool IsNameSeparator(char16_t c) { return c == u'(' || c == u')' || c == u'*' || c == u'+' || c == u'-' || c == u'/'; }
@@ -185,7 +185,7 @@ void CDepend::UpdateAllAutofieldDependencies() {
   std::optional<std::vector<CField*>> dependents;
   for (CField* f = list.FldGetFirstField(); f; f = list.FldGetNextField(f)) {
     if (!f->IsValidField()) continue;
-    label_->GetPrinterName(nullptr, subcode::PageSide, twoSided && f->IsFieldOnBackSide() ? 1 : 0);
+    label_->Printer().PageSide(twoSided && f->IsFieldOnBackSide() ? 1 : 0);
     const int type = f->Record().fieldType;
     if (type != kFieldAutonumText && type != kFieldAutonumBarcode) continue;
     f->SetAutoIndex(std::int64_t(state.printedCount) + state.startOffset);

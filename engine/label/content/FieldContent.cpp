@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/core/util/Numbers.h"
-#include "engine/core/util/Tokens.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/Numbers.h"
+#include "platform/text/Tokens.h"
+#include "platform/text/WideStrings.h"
 #include "engine/core/util/WideText.h"
 #include "engine/label/content/Depend.h"
 #include "engine/label/model/Field.h"

@@ -8,7 +8,7 @@
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/labelif/CountingReasons.h"
 #include "engine/core/setup/SetupData.h"
-#include "engine/core/time/TimeDate.h"
+#include "platform/time/TimeDate.h"
 #include "engine/core/util/AnsiText.h"
 #include "engine/core/util/WideText.h"
 #include "engine/core/workspace/Workspace.h"

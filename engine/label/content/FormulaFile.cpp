@@ -3,7 +3,7 @@
 #include <map>
 #include <mutex>
 
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "engine/label/content/Formula.h"
 #include "platform/ini/Profile.h"
 

@@ -4,7 +4,7 @@
 #include <limits>
 #include <memory>
 
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "engine/label/content/Depend.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/content/Formula.h"

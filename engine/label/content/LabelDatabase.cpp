@@ -1,5 +1,5 @@
 // The label's database operations: thin forms of its record set.
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/content/NewDb.h"

@@ -9,7 +9,7 @@
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/core/setup/SetupBlock.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "engine/core/util/WideText.h"
 #include "engine/core/workspace/LabelTools.h"
 #include "engine/core/workspace/Workspace.h"
@@ -18,7 +18,7 @@
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/content/LabelDbValues.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "engine/label/files/LabelFileIO.h"
 #include "engine/label/control/LabelRemoteLink.h"
 #include "engine/label/content/NewDb.h"
@@ -99,7 +99,7 @@ void CLabel::locRefreshLabel(int mode) {
   fieldList_->FillCurrentTable();
   for (int i = 0; CField* f = GetFieldAt(i); ++i) {
     if (!f->IsValidField()) continue;
-    GetPrinterName(nullptr, subcode::PageSide, twoSided && f->IsFieldOnBackSide() ? 1 : 0);
+    Printer().PageSide(twoSided && f->IsFieldOnBackSide() ? 1 : 0);
     f->RefreshField(dc);
     if (data_.refreshAgain) {
       f->RefreshField(dc);
@@ -175,7 +175,7 @@ int CLabel::FillAllDBfieldsFromFieldNames() {
     int conversation = 0;
     std::u16string column;
     if (!ServerColumnOf(f->FieldName(), conversation, column)) continue;
-    GetPrinterName(nullptr, subcode::PageSide, twoSided && f->IsFieldOnBackSide() ? 1 : 0);
+    Printer().PageSide(twoSided && f->IsFieldOnBackSide() ? 1 : 0);
     if (!remoteLink_->IsOpenDBconnection(conversation)) continue;
     std::u16string value;
     const int answer = remoteLink_->RequestData(conversation, column, value);

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/util/Paths.h"
+#include "platform/file/Paths.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/content/MultiLineData.h"
 #include "engine/label/model/Label.h"

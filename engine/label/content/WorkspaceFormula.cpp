@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/core/setup/SetupBlock.h"
-#include "engine/core/util/Paths.h"
+#include "platform/file/Paths.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/content/Formula.h"
 #include "engine/label/model/Label.h"

@@ -15,7 +15,7 @@
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "engine/printing/stores/Printers.h"
 #include "engine/printing/stores/WorkspaceStores.h"
 #include "platform/gdi/Gdi.h"
@@ -320,7 +320,7 @@ int CSrvExtProg::ChangeSlotPort(clsPrinters& printers, int slot, const std::u16s
 void CSrvExtProg::SendPort(const std::u16string& port) {
   char16_t buffer[kPortChars] = {};
   std::copy_n(port.begin(), std::min<std::size_t>(port.size(), kPortChars - 1), buffer);
-  label_->XPrinterFunction(buffer, subcode::PortText, kPortChars);
+  label_->AskForOutside([&](const LabelPrinter& p) { return p.PortText(buffer, kPortChars); });
 }
 
 int CSrvExtProg::EXTHandleSetDevice(const std::u16string& text) {
@@ -364,7 +364,7 @@ int CSrvExtProg::EXTHandleSetDevice(const std::u16string& text) {
           driver->LoadLabelDriver(found->DriverName().c_str(), nullptr) == 1) {
         char16_t parameters[kPortChars] = {};
         found->GetDriverParameters(parameters, kPortChars);
-        label_->XPrinterFunction(parameters, subcode::DriverParameters, kPortChars);
+        label_->AskForOutside([&](const LabelPrinter& p) { return p.DriverParameters(parameters, kPortChars); });
       }
     }
     m.setByAlias = 1;

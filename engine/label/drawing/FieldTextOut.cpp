@@ -56,17 +56,17 @@ RECT Normalized(RECT r) {
 // record with the line's text, as every sub-code 51 carries it (the driver host reads the
 // word as the record's address).
 void SendPrinterFontLine(CLabel* label, const FieldTextLine& l, const char16_t* fieldName) {
-  label->GetPrinterName(nullptr, subcode::SelectColour, l.driverField);
+  label->Printer().SelectColour(l.driverField);
   std::u16string text = l.driverText ? l.driverText : u"";
-  label->GetPrinterName(text.data(), subcode::FieldMask, l.printerFont);
+  label->Printer().FieldMask(text.data(), l.printerFont);
   std::u16string name(fieldName, std::min<std::size_t>(std::char_traits<char16_t>::length(fieldName),
                                                        kNameToDriverChars));
-  label->GetPrinterName(name.data(), subcode::FieldName, 0);
+  label->Printer().FieldName(name.data(), 0);
   std::u16string line(l.text ? std::u16string_view(l.text, std::size_t(std::max(0, l.count))) : u"");
   line.push_back(u'\0');
   PRNIO_TEXTRECORD record = PRNIO_TEXTRECORD::Font(PrnWord(l.printerFont), PrnWord(l.widthCode), PrnWord(l.heightCode),
                                                    PrnWord(l.sizeValue), ToPrnWord(line.data()));
-  label->GetPrinterName(nullptr, subcode::TextRecord, reinterpret_cast<std::intptr_t>(&record));
+  label->Printer().TextRecord(reinterpret_cast<std::intptr_t>(&record));
 }
 
 // The context's mapping, which the box went through and the font follows.
@@ -265,7 +265,7 @@ int CField::Field_SendBitmapToPrinter(const RECT& rect, HBITMAP bitmap, HDC dc, 
                                       int inverse, int ditherOption, int brightness, const char16_t* suffix) {
   if (!label_) return 0;
   std::u16string name = BitmapNameForPrinter(suffix);
-  label_->GetPrinterName(name.data(), subcode::BitmapName, 0);
+  label_->Printer().BitmapName(name.data(), 0);
   RECT at = rect;
   return label_->Job().SendBitmapToPrinter(&at, bitmap, dc, newPicture, mirror, inverse, ditherOption,
                                                 brightness);

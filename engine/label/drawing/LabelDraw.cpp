@@ -10,7 +10,7 @@
 #include "engine/label/model/Field.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"
 
@@ -77,7 +77,7 @@ int CLabel::Draw2(HDC dc, RECT area, int drawUnselected, int drawSelected, int n
   if (app_) app_->ActivateLabel(this);
   const int side = currentSide_;
   DrawLabelEx(dc, area, drawUnselected, drawSelected, notify, 0);
-  if (currentSide_ != side) GetPrinterName(nullptr, subcode::PageSide, side);
+  if (currentSide_ != side) Printer().PageSide(side);
   if (app_ && app_->GetInterpreter()) app_->GetInterpreter()->ReleaseLabel(nullptr);
   return 1;
 }
@@ -101,7 +101,7 @@ int CLabel::MainLabelPaint(HDC dc, RECT area, int count, int drawUnselected, int
   CField** array = fieldList_->UpdateInternalFieldList(fieldList_->GetFieldTableSortOrder());
   if (drawing_.driverPreview) {
     std::int32_t block[5] = {2, 0, 0, 0, 0};
-    const int answer = GetPrinterName(nullptr, subcode::WindowRequest, reinterpret_cast<std::intptr_t>(block));
+    const int answer = Printer().WindowRequest(reinterpret_cast<std::intptr_t>(block));
     if (drawing_.driverPreview) return answer;
   }
   for (int pass = 1; pass >= 0; --pass) {
@@ -109,7 +109,7 @@ int CLabel::MainLabelPaint(HDC dc, RECT area, int count, int drawUnselected, int
       CField* field = array[i];
       if (SkippedInView(field, pass, drawUnselected, drawSelected)) continue;
       globalPrePrinted_ = field->GetPrePrinted();
-      GetPrinterName(nullptr, subcode::ColourBitmaps, field->IsPrintAsBitmap());
+      Printer().ColourBitmaps(field->IsPrintAsBitmap());
       const RECT box = field->Record().box;
       if (field->IsFieldSelected() && drawing_.dragging && data_.mouseAction != kMouseActionNoShift)
         field->AdjustFieldBox(drawing_.mouse.x - drawing_.mouseStart.x, drawing_.mouse.y - drawing_.mouseStart.y);

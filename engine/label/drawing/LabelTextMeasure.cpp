@@ -8,8 +8,7 @@
 #include "engine/core/fonts/TTfont.h"
 #include "engine/label/drawing/InlineStyles.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
-#include "engine/printing/driver/Printer.h"
+#include "engine/printing/driver/LabelDriver.h"
 
 namespace {
 constexpr std::size_t kLabelTextMeasurePartChars = 16383;
@@ -31,9 +30,9 @@ void CLabel::RemoveCRLFfromString(char16_t* out, const char16_t* in) {
 
 void CLabel::myFieldCharStep(HDC dc, int font, int height, int width, int style, POINT* size, const char16_t* text,
                              int spacing, int fontPage) {
-  CPrinter* host = DriverHost();
+  const LabelPrinter host = LoadedPrinter();
   if (!host || !size) return;
-  host->IO_FieldCharStep(reinterpret_cast<std::intptr_t>(dc), (font | (fontPage << 8)) & 0xFFFF, width, height, style,
+  host.FieldCharStep(reinterpret_cast<std::intptr_t>(dc), (font | (fontPage << 8)) & 0xFFFF, width, height, style,
                          size, text, spacing);
 }
 
@@ -57,8 +56,8 @@ void CLabel::textFieldCharStep(HDC dc, int font, int height, int width, int styl
   if (font == 0) {
     std::u16string name = trueTypeName ? trueTypeName : u"";
     std::u16string request;
-    GetPrinterName(nullptr, subcode::Charset, ttFont_->DriverFontRequest(name, char16_t(f & 0xFF), style, request));
-    const int answer = GetPrinterName(request.data(), subcode::TrueTypeFont, static_cast<int>(request.size()));
+    Printer().Charset(ttFont_->DriverFontRequest(name, char16_t(f & 0xFF), style, request));
+    const int answer = Printer().TrueTypeFont(request.data(), static_cast<int>(request.size()));
     if (answer == 0 || answer == 1) {
       ++paintBlocked_;
       auto measure = [&](std::u16string_view part, int partStyle, int partHeight, int partWidth) {
@@ -82,23 +81,23 @@ void CLabel::textFieldCharStep(HDC dc, int font, int height, int width, int styl
       return;
     }
   }
-  GetPrinterName(nullptr, subcode::Rotation, rotation);
+  Printer().Rotation(rotation);
   myFieldCharStep(dc, font, height, width, style, size, plain, spacing, h & 0xFF);
 }
 
 void CLabel::adjustTextSize(int font, short* width, short* height) {
   if (!width || !height || !font || !Scalable(*width) || !Scalable(*height)) return;
   std::int32_t block[5] = {*width, *height, font, *width, *height};
-  if (GetPrinterName(nullptr, subcode::AdjustSize, reinterpret_cast<std::intptr_t>(block))) {
+  if (Printer().AdjustSize(reinterpret_cast<std::intptr_t>(block))) {
     *width = static_cast<short>(block[0] & 0xFFFF);
     *height = static_cast<short>(block[1] & 0xFFFF);
   }
 }
 
 void CLabel::InitPrinterColorTable(int flag) {
-  GetPrinterName(nullptr, subcode::ColourBitmaps, flag == 0 ? 1 : 0);
+  Printer().ColourBitmaps(flag == 0 ? 1 : 0);
   const unsigned char* table = nullptr;
-  GetPrinterName(nullptr, subcode::Palette, reinterpret_cast<std::intptr_t>(&table));
+  Printer().Palette(reinterpret_cast<std::intptr_t>(&table));
 }
 
 int CLabel::LetPrinterHandleMouseClick(void* window, POINT point, int value) {
@@ -106,19 +105,19 @@ int CLabel::LetPrinterHandleMouseClick(void* window, POINT point, int value) {
   POINT* pointWord = &point;
   std::intptr_t block[5] = {value, reinterpret_cast<std::intptr_t>(&windowWord),
                             reinterpret_cast<std::intptr_t>(&pointWord), 0, 0};
-  return GetPrinterName(nullptr, subcode::MouseClick, reinterpret_cast<std::intptr_t>(block));
+  return Printer().MouseClick(reinterpret_cast<std::intptr_t>(block));
 }
 
 void CLabel::SizePrinterDriverWindow(unsigned long size) {
   if (!driverWindow_) return;
   std::int32_t block[5] = {1, static_cast<std::int32_t>(size), 0, 0, 0};
-  GetPrinterName(nullptr, subcode::WindowRequest, reinterpret_cast<std::intptr_t>(block));
+  Printer().WindowRequest(reinterpret_cast<std::intptr_t>(block));
 }
 
 void CLabel::RepaintPrinterDriverWindow() {
   if (!driverWindow_) return;
   std::int32_t block[5] = {2, 0, 0, 0, 0};
-  GetPrinterName(nullptr, subcode::WindowRequest, reinterpret_cast<std::intptr_t>(block));
+  Printer().WindowRequest(reinterpret_cast<std::intptr_t>(block));
 }
 
 int CLabel::ExtractVariableNameAndGlobalFlagFromVariableTypeAndName(char16_t* name, int& global,

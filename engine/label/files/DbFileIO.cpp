@@ -145,6 +145,7 @@ void CDbFileIO::DropLastError(CSql3If& db) {
 int CDbFileIO::SQLiteOpenDatabaseFile(CSql3If& db, const char16_t* path, int readOnly, int create) {
   openedWithoutKey_ = 0;
   refusal_.clear();
+  db.RunNoTriggers();
   bool opened = db.SQL3_OpenDatabase(engine_, path, readOnly, create, password_.c_str());
   if (!opened && !password_.empty() && db.SQL3_OpenDatabase(engine_, path, readOnly, create, u"")) {
     openedWithoutKey_ = 1;
@@ -154,13 +155,22 @@ int CDbFileIO::SQLiteOpenDatabaseFile(CSql3If& db, const char16_t* path, int rea
     DropLastError(db);
     return 0;
   }
-  // A view runs its query whenever a reader names it, a recursive one without end: a label
-  // file has none, so one that does is refused.
+  // A view runs its query whenever a reader names it, a trigger its statements whenever a
+  // writer changes its table, either without end when it recurses: a label file has
+  // neither, so one that does is refused. (The connection runs no trigger either: one may
+  // come in while the file is open.)
   dbfile::Rows rows;
-  long long views = 0;
-  if (!dbfile::Query(db, u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'view';", rows) || rows.count != 1 ||
-      !dbfile::ReadWholeNumber(rows.at(0, 0), &views) || views != 0) {
-    if (rows.count == 1) refusal_ = u"it holds views, which no label file has";
+  long long views = 0, triggers = 0;
+  if (!dbfile::Query(db,
+                     u"SELECT COUNT(CASE type WHEN 'view' THEN 1 END), COUNT(CASE type WHEN 'trigger' THEN 1 END) "
+                     u"FROM sqlite_master;",
+                     rows) ||
+      rows.count != 1 || rows.columns != 2 || !dbfile::ReadWholeNumber(rows.at(0, 0), &views) ||
+      !dbfile::ReadWholeNumber(rows.at(0, 1), &triggers) || views != 0 || triggers != 0) {
+    if (views != 0)
+      refusal_ = u"it holds views, which no label file has";
+    else if (triggers != 0)
+      refusal_ = u"it holds triggers, which no label file has";
     DropLastError(db);
     db.SQL3_CloseDatabase();
     openedWithoutKey_ = 0;
@@ -237,6 +247,7 @@ int CDbFileIO::CreateTables(CSql3If& db) {
 
 int CDbFileIO::OpenEmptyFile(CSql3If& db, const std::u16string& path) {
   db.KeepToOneThread();  // the caller's own until the file takes its name
+  db.RunNoTriggers();
   if (!db.SQL3_OpenDatabase(engine_, path.c_str(), 0, 1, createWithoutKey_ ? u"" : password_.c_str())) {
     DropLastError(db);
     return 0;

@@ -8,12 +8,15 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/label/model/LabelMembers.h"
 
 class CField;
+class BinaryLabelWrite;
 
 namespace labelfile {
 constexpr int kHeaderBytes = 142;
@@ -71,6 +74,7 @@ class CLabelFileBuffer {
   // would pass its largest size.
   bool WriteAt(std::uint32_t position, const void* bytes, std::size_t count);
   const std::string& Bytes() const { return bytes_; }
+  std::string TakeBytes() { return std::move(bytes_); }
   // Cuts (or grows) the file to length bytes.
   void Resize(std::uint32_t length) { bytes_.resize(length); }
 
@@ -85,6 +89,10 @@ class CFileIO : public CLabelMember {
   const std::u16string& GetFileName() const { return fileName_; }
   // 0 saved; negative not saved (the previous file at path is left as it was).
   int SaveLabelToFile(const char16_t* path, int unicode);
+  // The same in the steps of LabelFileWrite.h: the bytes built from the label, then (after
+  // their Write) the label taking on the save; FinishSave gives SaveLabelToFile's result.
+  std::unique_ptr<BinaryLabelWrite> PrepareSave(const char16_t* path, int unicode);
+  int FinishSave(BinaryLabelWrite& save);
   // -1 the file could not be written, -11 the field table, -12 a field's data, -13 no
   // memory for the field table, -14 an ANSI file cannot hold a field's texts (the user is
   // told which field).
@@ -122,6 +130,8 @@ class CFileIO : public CLabelMember {
   void ReadRecords(const std::string& bytes, const std::vector<std::uint8_t>& table, int unicode);
   void FixupBrokenDateFormatAndData(CField* field);
   int BuildFile(CLabelFileBuffer& file, int unicode);
+  // doSaveLabel's refusals and the file's bytes: 0 when built.
+  int BuildBytes(int unicode, std::string& bytes);
   int WriteFieldNameAsLongData_MarkInFile(CLabelFileBuffer& file, std::uint8_t* entry, const std::string& name,
                                           std::uint32_t* position);
 

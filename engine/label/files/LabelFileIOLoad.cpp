@@ -13,7 +13,7 @@
 #include "engine/label/files/FieldFileForm.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "engine/label/files/LabelFileIO.h"
 #include "engine/label/files/LongData.h"
 #include "engine/printing/stores/PrinterConfig.h"
@@ -189,17 +189,17 @@ int ChoosePrinter(CLabel& label, tagLABEL_DATA& data, tagLABEL_NEW& record, int 
 void LoadPrinterConfig(CLabel& label, const std::string& bytes) {
   const auto* h = reinterpret_cast<const std::uint8_t*>(bytes.data());
   if (plat::Le16(h + hdr::kHasConfig) != kConfigMarker) {
-    label.GetPrinterName(nullptr, subcode::ExtraLabelData, 0);
+    label.Printer().ExtraLabelData();
     return;
   }
-  const int want = label.GetPrinterName(nullptr, subcode::ExtraDataSize, 0);
+  const int want = label.Printer().ExtraDataSize();
   if (want <= 0) return;
   const std::size_t take = std::min<std::size_t>(plat::Le32(h + hdr::kConfigLength), std::size_t(want));
   std::string part = Slice(bytes, plat::Le32(h + hdr::kConfigOffset), take);
   if (part.size() != take) return;
   std::vector<std::uint8_t> config(std::size_t(want), 0);
   std::memcpy(config.data(), part.data(), part.size());
-  label.GetPrinterName(reinterpret_cast<char16_t*>(config.data()), subcode::ExtraLabelData, want);
+  label.Printer().ExtraLabelData(reinterpret_cast<char16_t*>(config.data()), want);
 }
 
 // The text block's two texts (kTextBlockBytes - 4 bytes), when the file has one.
@@ -305,7 +305,7 @@ int CFileIO::OpenLabel(const char16_t* path, int& unicode, void* menu, int accep
   const int result = DoLoadLabel(target.c_str(), unicode, menu, accept);
   if (result != kLoaded) return result;
   data_->file.unicodeFile = unicode;
-  const int twoSided = label_->GetPrinterName(nullptr, subcode::PageSide, 0);
+  const int twoSided = label_->Printer().PageSide();
   if (twoSided)
     data_->rec.flags |= kLabelDoubleSided;
   else
@@ -368,9 +368,9 @@ int CFileIO::TakeLabelRecord(const std::string& bytes, void* menu, int accept) {
   label_->GetDefaultPrinterPortEx(data_->rec);
   label_->SetPrinterParametersEx(data_->rec);
   label_->SetPaperSizeToPrinter(data_->rec, &data_->extra);
-  label_->GetPrinterName(nullptr, subcode::FormatVersion, h[hdr::kVersionMajor] * 256 + h[hdr::kVersionMinor]);
+  label_->Printer().FormatVersion(h[hdr::kVersionMajor] * 256 + h[hdr::kVersionMinor]);
   LoadPrinterConfig(*label_, bytes);
-  data_->codePage = label_->GetPrinterName(nullptr, subcode::CodePage, 0);
+  data_->codePage = label_->Printer().CodePage();
   return kLoaded;
 }
 

@@ -11,8 +11,9 @@
 #include "engine/label/files/FieldFileForm.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "engine/label/files/LabelFileIO.h"
+#include "engine/label/files/LabelFileWrite.h"
 #include "engine/label/files/LongData.h"
 #include "engine/label/files/PropText.h"
 #include "platform/ByteOrder.h"
@@ -196,25 +197,46 @@ int CFileIO::WriteFieldNameAsLongData_MarkInFile(CLabelFileBuffer& file, std::ui
 }
 
 int CFileIO::SaveLabelToFile(const char16_t* path, int unicode) {
+  std::unique_ptr<BinaryLabelWrite> save = PrepareSave(path, unicode);
+  save->Write();
+  return FinishSave(*save);
+}
+
+std::unique_ptr<BinaryLabelWrite> CFileIO::PrepareSave(const char16_t* path, int unicode) {
   label_->RestoreVariableFields();
-  const std::u16string target = path ? path : u"";
-  if (EndsWithLbl(target)) unicode = 0;
-  fileName_ = target;
+  auto save = std::make_unique<BinaryLabelWrite>();
+  save->path = path ? path : u"";
+  if (EndsWithLbl(save->path)) unicode = 0;
+  save->unicode = unicode;
+  fileName_ = save->path;
   data_->file.saving = 1;
-  const int result = doSaveLabel(target.c_str(), unicode);
+  save->result = BuildBytes(unicode, save->bytes);
   data_->file.saving = 0;
-  if (result == 0) {
-    data_->file.unicodeFile = unicode;
+  return save;
+}
+
+int CFileIO::FinishSave(BinaryLabelWrite& save) {
+  if (save.result == 0) {
+    data_->file.unicodeFile = save.unicode;
     CAutoSave& autoSave = label_->AutoSave();
     if (autoSave.IsOn() && !autoSave.IsSaving()) {
       autoSave.vEraseAutoSaveFile();
-      autoSave.vSetAutoSaveFileName(target);
+      autoSave.vSetAutoSaveFileName(save.path);
     }
   }
-  return result;
+  return save.result;
 }
 
 int CFileIO::doSaveLabel(const char16_t* path, int unicode) {
+  BinaryLabelWrite save;
+  save.path = path ? path : u"";
+  save.unicode = unicode;
+  save.result = BuildBytes(unicode, save.bytes);
+  save.Write();
+  return save.result;
+}
+
+int CFileIO::BuildBytes(int unicode, std::string& bytes) {
   label_->SetSaveRefusal({});
   // The ANSI form would turn such characters into "?": the save is refused instead.
   if (!unicode)
@@ -238,8 +260,7 @@ int CFileIO::doSaveLabel(const char16_t* path, int unicode) {
   CLabelFileBuffer file;
   const int built = BuildFile(file, unicode);
   if (built != 0) return built;
-  // The old file stays until the new one is complete on disk.
-  if (!path || !*path || !plat::WriteFileAtomic(plat::PathFromWide(path), file.Bytes())) return -1;
+  bytes = file.TakeBytes();
   return 0;
 }
 
@@ -258,10 +279,10 @@ int CFileIO::BuildFile(CLabelFileBuffer& file, int unicode) {
   std::uint8_t header[kHeaderBytes] = {};
   std::uint32_t position = static_cast<std::uint32_t>(kHeaderBytes + (n + 1) * kEntryBytes);
 
-  const int configLength = label_->GetPrinterName(nullptr, subcode::ExtraDataSize, 0);
+  const int configLength = label_->Printer().ExtraDataSize();
   if (configLength > 0) {
     std::vector<std::uint8_t> config(std::size_t(configLength), 0);
-    label_->GetPrinterName(reinterpret_cast<char16_t*>(config.data()), subcode::ExtraDataSave, configLength);
+    label_->Printer().ExtraDataSave(reinterpret_cast<char16_t*>(config.data()), configLength);
     file.WriteAt(position, config.data(), config.size());
     plat::PutLe16(header + hdr::kHasConfig, kConfigMarker);
     plat::PutLe32(header + hdr::kConfigLength, std::uint32_t(configLength));

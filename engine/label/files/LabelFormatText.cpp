@@ -8,13 +8,13 @@
 #include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "engine/core/hostif/AppIf.h"
 #include "engine/core/labelconfig/LabelPropTable.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "engine/core/util/WideText.h"
 #include "engine/core/view/MappingMode.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "engine/label/files/PropText.h"
 #include "engine/printing/stores/PrinterConfig.h"
 #include "engine/printing/stores/Printers.h"
@@ -56,23 +56,23 @@ bool ParsePercent(const std::u16string& text, float* out) {
 class CLabel::DriverAnswers {
  public:
   explicit DriverAnswers(CLabel& label) : label_(label) {}
-  int operator()(int subCode) {
-    auto it = cache_.find(subCode);
-    if (it != cache_.end()) return it->second;
-    const int answer = subCode == subcode::Palette ? label_.HeadCount() : label_.GetPrinterName(nullptr, subCode, 0);
-    cache_.emplace(subCode, answer);
+  int operator()(Question question) {
+    for (const auto& [asked, answer] : cache_)
+      if (asked == question) return answer;
+    const int answer = question == static_cast<Question>(&PrinterQuestions::Palette) ? label_.HeadCount() : (label_.Printer().*question)(nullptr, 0);
+    cache_.emplace_back(question, answer);
     return answer;
   }
-  unsigned Caps() { return static_cast<unsigned>((*this)(subcode::Capabilities2)); }
+  unsigned Caps() { return static_cast<unsigned>((*this)(&PrinterQuestions::Capabilities2)); }
 
  private:
   CLabel& label_;
-  std::map<int, int> cache_;
+  std::vector<std::pair<Question, int>> cache_;
 };
 
 int CLabel::HeadCount() {
   const BYTE* table = nullptr;
-  return GetPrinterName(nullptr, subcode::Palette, reinterpret_cast<std::intptr_t>(&table));
+  return Printer().Palette(reinterpret_cast<std::intptr_t>(&table));
 }
 
 const clsPrinterConfig* CLabel::SlotConfig(int slot) const {
@@ -91,12 +91,12 @@ int CLabel::DbConversationOpen(int conversation) const {
 std::u16string CLabel::PercentPropText(int id, DriverAnswers& ask, bool conditions) {
   int minimum = 0, maximum = 0;
   if (id == kPSkipSpeed) {
-    maximum = ask(subcode::SkipSpeedSteps);
-    minimum = RangeOf(ask(subcode::SpeedSteps)).minimum;
+    maximum = ask(&PrinterQuestions::SkipSpeedSteps);
+    minimum = RangeOf(ask(&PrinterQuestions::SpeedSteps)).minimum;
     if (maximum == 0) return conditions ? u"" : u"0.0";
     if (conditions && LabelPropNumber(kSkipSpeed) == 0) return u"";
   } else {
-    const Range r = RangeOf(ask(id == kPSpeed ? subcode::SpeedSteps : subcode::DarknessSteps));
+    const Range r = RangeOf((id == kPSpeed ? ask(&PrinterQuestions::SpeedSteps) : ask(&PrinterQuestions::DarknessSteps)));
     minimum = r.minimum;
     maximum = r.maximum;
     const int held = LabelPropNumber(id == kPSpeed ? kSpeed : kDensity);
@@ -117,29 +117,29 @@ bool CLabel::LabelPropWritten(int id, DriverAnswers& ask) {
       return false;
     case kPaperColor: return data_.extra.paperColor != 0;
     case kHead2Color:
-      return ask(subcode::Palette) >= 2;
+      return ask(&PrinterQuestions::Palette) >= 2;
     case kHead3Color:
-      return ask(subcode::Palette) >= 3;
+      return ask(&PrinterQuestions::Palette) >= 3;
     case kHead4Color:
-      return ask(subcode::Palette) >= 4;
+      return ask(&PrinterQuestions::Palette) >= 4;
     case kTubeDiameter:
     case kTubeLength:
-    case kTubeLabelPos: return ask(subcode::HasTubeSettings) != 0;
+    case kTubeLabelPos: return ask(&PrinterQuestions::HasTubeSettings) != 0;
     case kTotalLabelLength:
     case kStartPrintPos: return (caps & prncap::k2LabelLength) != 0;
     case kExternalProgServer: return DbConversationOpen(1) != 0;
     case kDatabaseConnection: return DbConversationOpen(2) != 0;
     case kFlipLabel: return (caps & prncap::k2FlipLabel) != 0;
-    case kMediaType: return ask(subcode::MediaTypeCount) != 0;
+    case kMediaType: return ask(&PrinterQuestions::MediaTypeCount) != 0;
     case kGap: return (caps & prncap::k2Gap) != 0 && !(data_.rec.flags & kLabelContinuous);
     case kGapOffset: return (caps & prncap::k2GapOffset) != 0;
-    case kPrintMode: return ask(subcode::PrintModeCount) != 0;
-    case kFoilSaver: return ask(subcode::RibbonSaver) != 0;
+    case kPrintMode: return ask(&PrinterQuestions::PrintModeCount) != 0;
+    case kFoilSaver: return ask(&PrinterQuestions::RibbonSaver) != 0;
     case kNegOffset:
-    case kNegTopOfForm: return ask(subcode::NegativeOffsets) != 0;
-    case kHeadPressure: return ask(subcode::HasHeadPressure) != 0;
-    case kPrintPos: return ask(subcode::HasPrintPosition) != 0;
-    case kCutPos: return ask(subcode::HasCutPosition) != 0;
+    case kNegTopOfForm: return ask(&PrinterQuestions::NegativeOffsets) != 0;
+    case kHeadPressure: return ask(&PrinterQuestions::HasHeadPressure) != 0;
+    case kPrintPos: return ask(&PrinterQuestions::HasPrintPosition) != 0;
+    case kCutPos: return ask(&PrinterQuestions::HasCutPosition) != 0;
     case kSkipLabel: return (caps & prncap::k2SkipLabel) != 0;
     case kLeftMarginOffset: return (caps & prncap::k2LeftMarginOffset) != 0;
     case kStartAdjust:
@@ -165,7 +165,7 @@ bool CLabel::LabelPropValueText(const proptext::PropEntry& e, DriverAnswers& ask
       number = LabelPropNumber(e.id);
       break;
   }
-  if (e.id == kDoubleCut && ask(subcode::DoubleCut) == 0 && ask(subcode::DoubleCutOld) == 0) number = 0;
+  if (e.id == kDoubleCut && ask(&PrinterQuestions::DoubleCut) == 0 && ask(&PrinterQuestions::DoubleCutOld) == 0) number = 0;
   // An 8-bit copy of the signed margins keeps their sign.
   proptext::PropValue value;
   value.number = number;
@@ -176,8 +176,8 @@ bool CLabel::LabelPropValueText(const proptext::PropEntry& e, DriverAnswers& ask
 std::string CLabel::LabelFormatText(int indent) {
   DriverAnswers ask(*this);
   ask.Caps();
-  ask(subcode::HasTubeSettings);
-  ask(subcode::Palette);
+  ask(&PrinterQuestions::HasTubeSettings);
+  ask(&PrinterQuestions::Palette);
   std::string out;
   proptext::AddIndent(out, indent);
   out += "LABELFORMAT\r\n";
@@ -253,9 +253,9 @@ void CLabel::ReadPrinterNumber(std::int32_t number, void* menu) {
   LoadPrinterDriverIfNeeded(loaded, LabelPropText(kPrinterName).c_str(), parameters.c_str(), menu, 1);
   char16_t buffer[kLabelFormatTextNameChars + 1] = {};
   ovn::CopyStringW(buffer, port.c_str(), kLabelFormatTextNameChars);
-  XPrinterFunction(buffer, subcode::PortText, kLabelFormatTextNameChars);
+  AskForOutside([&](const LabelPrinter& p) { return p.PortText(buffer, kLabelFormatTextNameChars); });
   ovn::CopyStringW(buffer, parameters.c_str(), kLabelFormatTextNameChars);
-  XPrinterFunction(buffer, subcode::DriverParameters, kLabelFormatTextNameChars);
+  AskForOutside([&](const LabelPrinter& p) { return p.DriverParameters(buffer, kLabelFormatTextNameChars); });
   headCount_ = HeadCount();
   SetLabelPropNumber(kPrinterNumber, slot);
   TellPrinterSelected(port, parameters);
@@ -317,9 +317,9 @@ bool CLabel::LabelPropRead(int id, DriverAnswers& ask, int slotGiven) {
     case kHead3Color: return !slotGiven && headCount_ >= 3;
     case kHead4Color: return !slotGiven && headCount_ >= 4;
     case kGap: return (caps & prncap::k2Gap) != 0;
-    case kDoubleCut: return ask(subcode::DoubleCut) != 0 || ask(subcode::DoubleCutOld) != 0;
+    case kDoubleCut: return ask(&PrinterQuestions::DoubleCut) != 0 || ask(&PrinterQuestions::DoubleCutOld) != 0;
     case kSkipSpeed:
-    case kPSkipSpeed: return ask(subcode::SkipSpeedSteps) != 0;
+    case kPSkipSpeed: return ask(&PrinterQuestions::SkipSpeedSteps) != 0;
     case kPaperColor:
     case kDatabaseConnection:
     case kSpeed:
@@ -342,10 +342,10 @@ void CLabel::ReadSecondPassLine(int id, std::int32_t number, const std::u16strin
     if (!ParsePercent(text, &p)) return;  // no number: the line is passed over
     int minimum = 0, maximum = 0;
     if (id == kPSkipSpeed) {
-      minimum = RangeOf(ask(subcode::SpeedSteps)).minimum;
-      maximum = ask(subcode::SkipSpeedSteps);
+      minimum = RangeOf(ask(&PrinterQuestions::SpeedSteps)).minimum;
+      maximum = ask(&PrinterQuestions::SkipSpeedSteps);
     } else {
-      const Range r = RangeOf(ask(id == kPSpeed ? subcode::SpeedSteps : subcode::DarknessSteps));
+      const Range r = RangeOf((id == kPSpeed ? ask(&PrinterQuestions::SpeedSteps) : ask(&PrinterQuestions::DarknessSteps)));
       minimum = r.minimum;
       maximum = r.maximum;
     }
@@ -403,7 +403,7 @@ void CLabel::StringToLabelFormat(const char* text, int printerSlot, int moveFiel
 
   DriverAnswers ask(*this);
   ask.Caps();
-  ask(subcode::HasTubeSettings);
+  ask(&PrinterQuestions::HasTubeSettings);
   if (!skipDriverProperties) {
     ForEachBlockLine(text, [&](int id, std::int32_t number, const std::u16string& value) {
       switch (id) {
@@ -420,7 +420,7 @@ void CLabel::StringToLabelFormat(const char* text, int printerSlot, int moveFiel
     });
   }
 
-  if (GetPrinterName(nullptr, subcode::PageSide, 0)) {
+  if (Printer().PageSide()) {
     for (int id : {kDoubleSided, kViewFrontSide, kViewBackSide}) SetLabelPropNumber(id, 1);
   }
   if (offsetsRead && moveFields && fieldList_) {

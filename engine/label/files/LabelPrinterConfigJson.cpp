@@ -123,7 +123,16 @@ int CLabel::SQLite_LoadPrinterConfigFromLabelFile() {
 }
 
 int CLabel::SavePrinterConfigInLabelFile() {
+  const std::optional<std::u16string> json = PrinterConfigForLabelFile();
+  return json ? WritePrinterConfig(*dbFileIO_, *json) : 0;
+}
+
+std::optional<std::u16string> CLabel::PrinterConfigForLabelFile() const {
   const clsPrinterConfig* config = SlotConfig(data_.printerIndex);
-  if (!config) return 0;
-  return dbFileIO_->WriteExtraData(kPrinterConfigEntry, PrinterConfigJson(*config).c_str());
+  if (!config) return std::nullopt;
+  return PrinterConfigJson(*config);
+}
+
+int CLabel::WritePrinterConfig(CDbFileIO& file, const std::u16string& json) {
+  return file.WriteExtraData(kPrinterConfigEntry, json.c_str());
 }

@@ -45,7 +45,7 @@ bool IsHead(std::string_view t, const Line& l) {
 std::string CLabel::LabelFieldsText(int indent, int hexBytes) {
   std::string text;
   // The driver's extra data comes first, as a block of its own.
-  if (int extra = GetPrinterName(nullptr, subcode::ExtraDataSize, 0); extra > 0) {
+  if (int extra = Printer().ExtraDataSize(); extra > 0) {
     int length = 0;
     if (plat::HGLOBAL block = MakeExtraDataFakeField(extra, hexBytes, indent, &length)) {
       const char* bytes = static_cast<const char*>(plat::GlobalLock(block));

@@ -10,12 +10,12 @@
 #include "engine/core/labelconfig/LabelPropTable.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/core/pages/ColRow.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "engine/core/util/WideText.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/files/DbFileIO.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "engine/label/files/LabelFileIO.h"
 #include "engine/label/content/LabelVariablesIO.h"
 #include "engine/core/setup/SetupBlock.h"
@@ -96,9 +96,9 @@ int CLabel::MatchFilePrinter(const char16_t* path, bool& closed) {
   }
   if (candidateFound) {
     char16_t loaded[kLabelSqliteOpenNameChars + 1] = {};
-    GetPrinterName(loaded, subcode::PrinterName, 0);
+    Printer().PrinterName(loaded, 0);
     LoadPrinterDriverIfNeeded(loaded, file.DriverName().c_str(), file.DriverParameters().c_str(), menu_, 1);
-    if (GetPrinterName(nullptr, subcode::PrinterMatch, 0)) {
+    if (Printer().PrinterMatch()) {
       matchedPrinter_ = candidate;
       return 1;
     }
@@ -224,7 +224,7 @@ int CLabel::SQLite_DoMainOpenLabelFile(const char16_t* path) {
   GetDefaultPrinterPortEx(data_.rec);
   SetPrinterParametersEx(data_.rec);
   SetPaperSizeToPrinter(data_.rec, &data_.extra);
-  data_.codePage = GetPrinterName(nullptr, subcode::CodePage, 0);
+  data_.codePage = Printer().CodePage();
   // The text was rebuilt from the file with its byte blocks in hex: nothing in it may name
   // a live block of this process.
   StringToLabelFields(text.c_str(), 0);
@@ -247,7 +247,7 @@ int CLabel::SQLite_MainOpenLabelFile(const char16_t* path) {
     autoSave.vSetAutoSaveFileName(path);
   }
   if (!SQLite_DoMainOpenLabelFile(path)) return 0;
-  SetDoubleSidedLabel(GetPrinterName(nullptr, subcode::PageSide, 1) != 0);
+  SetDoubleSidedLabel(Printer().PageSide(1) != 0);
   return 1;
 }
 

@@ -1,6 +1,7 @@
-// Saving the label into a SQLite label file: which version the save writes (a new one or
-// the newest overwritten), the refusal to overwrite a released version, and the printer
-// configuration kept beside the label. Also the host's save command, for either form.
+// Saving the label into a SQLite label file: what the save takes from the label (its texts,
+// the versioning settings, the printer configuration kept beside it) and what the label
+// takes on once the file holds it; the write itself, with the choice of the version it goes
+// to, is in LabelFileWrite.cpp. Also the host's save command, for either form.
 #include <cstdio>
 #include <filesystem>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "engine/core/util/WideText.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/files/DbFileIO.h"
+#include "engine/label/files/LabelFileWrite.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/files/LabelFileIO.h"
@@ -26,21 +28,6 @@
 namespace {
 
 constexpr int kDefaultMaxVersions = 20;
-
-bool Readable(const char16_t* path) {
-  std::error_code ec;
-  const auto p = plat::PathFromWide(path);
-  if (!std::filesystem::exists(p, ec)) return false;
-  FILE* f = std::fopen(p.c_str(), "rb");
-  if (!f) return false;
-  std::fclose(f);
-  return true;
-}
-
-bool Exists(const char16_t* path) {
-  std::error_code ec;
-  return std::filesystem::exists(plat::PathFromWide(path), ec);
-}
 
 }  // namespace
 
@@ -60,106 +47,66 @@ void CLabel::SQLite_DipslayLabelSaveAsError(const char16_t* name) {
 }
 
 int CLabel::SQLite_MainSaveLabelFile(const char16_t* path) {
-  if (!path || !*path) return 0;
+  std::unique_ptr<SqliteLabelWrite> save = SQLite_PrepareSave(path);
+  if (!save) return 0;
+  save->Write();
+  return SQLite_FinishSave(*save);
+}
+
+std::unique_ptr<SqliteLabelWrite> CLabel::SQLite_PrepareSave(const char16_t* path) {
+  if (!path || !*path) return nullptr;
   RestoreVariableFields();
   data_.file.unicodeFile = 1;
   data_.file.utf8 = 1;
-  const int ok = SQLite_DoMainSaveLabelFile(path);
-  CAutoSave& autoSave = *autoSave_;
-  if (ok && autoSave.IsOn() && !autoSave.IsSaving()) {
-    autoSave.vEraseAutoSaveFile();
-    autoSave.vSetAutoSaveFileName(path);
-  }
-  return ok;
-}
-
-// The oldest version that may go at the versioning limit: never the released one.
-static int OldestDeletable(int count, int released) {
-  for (int v = 0; v < count - 1; ++v)
-    if (v != released) return v;
-  return -1;
-}
-
-int CLabel::SQLite_DoMainSaveLabelFile(const char16_t* path) {
+  auto save = std::make_unique<SqliteLabelWrite>();
+  save->file = dbFileIO_.get();
+  save->path = path;
   const tagINIFILE_SETUPDATA* s = setupBlock_;
   const bool versions = s && s->EnableLabelVersions;
-  const bool manual = versions && s->ManualLabelVersions;
-  const bool automatic = versions && !s->ManualLabelVersions;
-  const int maxVersions = s && s->MaxLabelVersions > 0 ? s->MaxLabelVersions : kDefaultMaxVersions;
-
-  int count = 0, released = 0;
-  // the versions a SQLite file holds are kept, whatever form new labels are saved in
-  if (Readable(path)) {
-    count = dbFileIO_->GetNoLabelVersionsCheckOK(path, 1);
-    if (count) released = dbFileIO_->GetHighestReleaseVersion();
-  }
-  if (manual && count > 0 && openedVersion_ == released && released >= 0 && released < count - 1) {
-    SQLite_DisplayOverwriteReleaseVersionError();
-    dbFileIO_->CloseLabelFile();
-    return 0;
-  }
-  dbFileIO_->CloseLabelFile();
-  // A file of that name without a usable label (count 0) is replaced by a new one when it
-  // is a label file of ours (one a crash or an older program left without version 0);
-  // anything else there (another program's file, a binary label file, one this process
-  // may not read) is never replaced.
-  if (count == 0 && Exists(path)) {
-    const bool ours = Readable(path) && dbFileIO_->CheckIfLabelFileExists(path);
-    if (!ours || dbFileIO_->GetNoLabelVersionsCheckOK(path, 0) > 0) return 0;
-  }
-
-  // The save is written into a copy beside the file that takes the file's place only once
-  // it is complete and reads back: a save killed half way leaves the file as it was.
-  const std::u16string copy = dbFileIO_->BeginWorkingCopy(path, count == 0);
-  if (copy.empty()) return 0;
-  const std::string format = LabelFormatText(2);
+  save->manual = versions && s->ManualLabelVersions;
+  save->automatic = versions && !s->ManualLabelVersions;
+  save->maxVersions = s && s->MaxLabelVersions > 0 ? s->MaxLabelVersions : kDefaultMaxVersions;
+  save->openedVersion = openedVersion_;
+  save->modified = modified_ != 0;
+  save->format = LabelFormatText(2);
   // Byte blocks go as references to copies in this process; the file stores their bytes.
-  // Whatever copies the writer did not take (a save refused half way) are freed here.
-  const std::string fields = LabelFieldsText(2, 0);
-  const char* fieldText = fields.empty() ? nullptr : fields.c_str();
-  struct FreeCopies {
-    const std::string& text;
-    ~FreeCopies() { proptext::FreeBlockReferences(text); }
-  } freeCopies{fields};
+  save->fields = LabelFieldsText(2, 0);
   // Fields saved for the first time get their rows' ids in the save's own transaction.
-  CDbFileIO::FirstSaveIds firstSave;
-  std::vector<CField*> unsaved;
   int position = 0;
-  for (CField* f = fieldList_->FldGetFirstField(); fieldText && f; f = fieldList_->FldGetNextField(f), ++position) {
+  for (CField* f = fieldList_->FldGetFirstField(); !save->fields.empty() && f;
+       f = fieldList_->FldGetNextField(f), ++position) {
     if (!f->IsValidField() || f->GetFirstSaveId()) continue;
-    unsaved.push_back(f);
-    firstSave.numbers.push_back(position);
+    save->unsaved.push_back(f);
+    save->firstSave.numbers.push_back(position);
   }
-  int ok = 0;
-  int version = -1;
-  if (count == 0) {
-    version = 0;
-    ok = dbFileIO_->SaveLabel(0, format.c_str(), fieldText, 1, &firstSave);
-  } else if ((automatic && modified_) || released == count - 1) {
-    const int doomed = automatic && modified_ && count >= maxVersions ? OldestDeletable(count, released) : -1;
-    version = dbFileIO_->SaveLabelAsNewVersion(format.c_str(), fieldText, doomed, &firstSave);
-    ok = version >= 0;
-  } else {
-    version = count - 1;
-    ok = dbFileIO_->SaveLabel(version, format.c_str(), fieldText, 0, &firstSave);
-  }
-  std::vector<std::pair<CField*, int>> ids;
-  for (std::size_t i = 0; ok && i < unsaved.size() && i < firstSave.ids.size(); ++i)
-    if (firstSave.ids[i]) ids.emplace_back(unsaved[i], firstSave.ids[i]);
-  if (ok) SavePrinterConfigInLabelFile();
-  if (!ok) {
-    dbFileIO_->DiscardWorkingCopy(copy);
-    return 0;
-  }
-  // A label this reader would refuse (no printer name, no size) is not written at all.
-  if (!dbFileIO_->CommitWorkingCopy(copy, path, version)) {
-    SQLite_DipslayLabelSaveAsError(path);
-    return 0;
-  }
+  save->printerConfig = PrinterConfigForLabelFile();
+  return save;
+}
+
+int CLabel::SQLite_FinishSave(SqliteLabelWrite& save) {
+  if (save.releasedKept) SQLite_DisplayOverwriteReleaseVersionError();
+  if (save.unreadable) SQLite_DipslayLabelSaveAsError(save.path.c_str());
+  if (!save.ok) return 0;
   // the label takes on what the file now holds only once the file is in place
-  for (auto& [field, id] : ids) field->SetFirstSaveId(id);
-  if (count > 0 && !(automatic && modified_) && released == count - 1) openedVersion_ = version;
+  for (auto& [field, id] : save.ids) field->SetFirstSaveId(id);
+  if (save.openedAfter) openedVersion_ = *save.openedAfter;
+  CAutoSave& autoSave = *autoSave_;
+  if (autoSave.IsOn() && !autoSave.IsSaving()) {
+    autoSave.vEraseAutoSaveFile();
+    autoSave.vSetAutoSaveFileName(save.path.c_str());
+  }
   return 1;
+}
+
+std::unique_ptr<CLabelFileWrite> CLabel::PrepareSave(const char16_t* path, int unicode) {
+  if (sqliteLabelFiles_) return SQLite_PrepareSave(path);
+  return fileIO_->PrepareSave(path, unicode);
+}
+
+int CLabel::FinishSave(CLabelFileWrite& save) {
+  if (auto* sqlite = dynamic_cast<SqliteLabelWrite*>(&save)) return SQLite_FinishSave(*sqlite);
+  if (auto* binary = dynamic_cast<BinaryLabelWrite*>(&save)) return fileIO_->FinishSave(*binary) == 0 ? 1 : 0;
+  return 0;
 }
 
 int CLabel::IsInsideLabelFolder(const std::u16string& name, std::u16string* full) const {

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/core/util/Numbers.h"
-#include "engine/core/util/Tokens.h"
+#include "platform/text/Numbers.h"
+#include "platform/text/Tokens.h"
 #include "platform/text/Codepage.h"
 
 namespace proptext {

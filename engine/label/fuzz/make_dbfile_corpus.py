@@ -83,6 +83,9 @@ def main():
     write("endless-view", lambda db: (schema(db), label(db), db.executescript(
         "ALTER TABLE VERSIONS RENAME TO V0; CREATE VIEW VERSIONS AS WITH RECURSIVE c(n) AS "
         "(SELECT 1 UNION ALL SELECT n + 1 FROM c) SELECT V0.* FROM V0, c;")))
+    write("endless-trigger", lambda db: (schema(db), label(db), db.executescript(
+        "CREATE TABLE GROWS (N INTEGER); CREATE TRIGGER grow AFTER INSERT ON FIELDS BEGIN INSERT INTO GROWS "
+        "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c) SELECT n FROM c; END;")))
     open(os.path.join(OUT, "not-a-database"), "wb").write(b"SQLite format 3\0" + b"\xff" * 100)
     return 0
 

@@ -10,7 +10,7 @@
 #include "engine/label/files/FieldClip.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "engine/label/model/SdkCommon.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/QuarterTurn.h"
@@ -19,6 +19,8 @@ CField::CField(CLabel* label) : label_(label) {
   rec_.backColor = 0xFFFFFF;
   if (label) labelData_ = &label->Data();
 }
+
+LabelPrinter CField::Printer() const { return label_ ? label_->Printer() : LabelPrinter(); }
 
 CField::~CField() {
   if (rec_.rotatedBitmap) ::DeleteObject(rec_.rotatedBitmap);
@@ -208,8 +210,7 @@ plat::HGLOBAL CField::FieldMakeClipLongDataField(long* size) {
 int CField::CalcNewOrientRotate() {
   int r = (rec_.rotation + 1) % 4;  // keeps the sign of a free-angle word
   if (IsPrintAsBitmap() || !label_) return std::int16_t(r);
-  int step = label_->GetPrinterName(nullptr, subcode::RotationCorrection,
-                                    (std::intptr_t(rec_.fieldType) << 16) | std::intptr_t(r & 0xFFFF));
+  int step = label_->Printer().RotationCorrection((std::intptr_t(rec_.fieldType) << 16) | std::intptr_t(r & 0xFFFF));
   return std::int16_t(r + step);
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/labelif/IField.h"
 #include "engine/label/model/FieldRecord.h"
+#include "engine/printing/driver/LabelPrinter.h"
 #include "platform/WinTypes.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/memory/GlobalMem.h"
@@ -253,6 +254,8 @@ class CField : public IField {
   tagFIELD& Record() { return rec_; }
   const tagFIELD& Record() const { return rec_; }
   CLabel* GetLabel() const { return label_; }
+  // The label's printer; without a label every question answers 0.
+  LabelPrinter Printer() const;
   int IsValidField() const { return rec_.valid; }
   void GetFieldName(char16_t* text) const;
   const char16_t* FieldName() const { return rec_.name; }

@@ -2,7 +2,7 @@
 // driver allows them.
 #include "engine/label/model/Field.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 
 namespace {
 constexpr COLORREF kWindowText = 0x000000;
@@ -18,7 +18,7 @@ COLORREF FieldColorsEntry(const BYTE* table, int index) {
 int CField::DriverColorTable(const BYTE** table) {
   *table = nullptr;
   if (!label_) return 0;
-  int count = label_->GetPrinterName(nullptr, subcode::Palette, reinterpret_cast<std::intptr_t>(table));
+  int count = label_->Printer().Palette(reinterpret_cast<std::intptr_t>(table));
   if (!*table || count < 0) return 0;
   return count;
 }
@@ -32,14 +32,14 @@ void CField::SetRGBcolor(COLORREF value, int background) {
 
 int CField::CanFieldHaveColorValueAsRGB() {
   if (rec_.prePrinted) return 1;
-  if (!label_ || !label_->GetPrinterName(nullptr, subcode::ColourPrinter, 0)) return 0;
-  const auto caps = static_cast<std::uint32_t>(label_->GetPrinterName(nullptr, subcode::Capabilities, 0));
+  if (!label_ || !label_->Printer().ColourPrinter()) return 0;
+  const auto caps = static_cast<std::uint32_t>(label_->Printer().Capabilities());
   if (!(caps & prncap::kRgbColours)) return 0;
   // the driver's own table is counted, not the full palette a pre-printed field shows; the
   // question leaves the label's full-palette flag as it found it (an edit session's, say)
   const int fullPalette = label_->GetGlobalPrePrinted();
   label_->SetGlobalPrePrinted(0);
-  label_->GetPrinterName(nullptr, subcode::ColourBitmaps, IsBitmapColors() ? 1 : 0);
+  label_->Printer().ColourBitmaps(IsBitmapColors() ? 1 : 0);
   const BYTE* table = nullptr;
   const int colours = DriverColorTable(&table);
   label_->SetGlobalPrePrinted(fullPalette);
@@ -90,7 +90,7 @@ void CField::ResolveColorsAfterLoading() {
 
 void CField::EnsureForegroundBackgroundColorDifferent(BYTE* foreground, BYTE* background) {
   if (!label_ || !foreground || !background) return;
-  label_->GetPrinterName(nullptr, subcode::ColourBitmaps, 1);
+  label_->Printer().ColourBitmaps(1);
   const BYTE* table = nullptr;
   const int count = DriverColorTable(&table);
   if (count <= 0) return;

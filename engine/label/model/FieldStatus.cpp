@@ -8,7 +8,7 @@
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/undo/UndoRedo.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "engine/core/view/Units.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/core/pages/DualPage.h"

@@ -23,7 +23,7 @@
 #include "engine/core/hostif/CommandInterpreter.h"
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/undo/UndoRedo.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "engine/core/util/WideText.h"
 #include "engine/core/view/MappingMode.h"
 #include "engine/core/view/Units.h"
@@ -32,7 +32,7 @@
 #include "engine/label/content/Depend.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/model/FieldList.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "engine/label/model/LabelAutoSaveSite.h"
 #include "engine/label/content/LabelDbValues.h"
 #include "engine/label/files/LabelFileIO.h"
@@ -364,7 +364,7 @@ int CLabel::AdjustPrinterIndex(unsigned char& number, char16_t* driverName) {
 
 void CLabel::SelectDriverSide(int side) {
   if (side == selectedSide_) return;
-  GetPrinterName(nullptr, subcode::PageSide, side);
+  Printer().PageSide(side);
   selectedSide_ = side;
 }
 
@@ -374,29 +374,29 @@ long CLabel::PrinterFunction(int subCode) { return GetPrinterName(nullptr, subCo
 
 long CLabel::AskPrinter(PrinterQuery query) {
   switch (query) {
-    case PrinterQuery::ScreenResolution: return PrinterFunction(subcode::ScreenResolution);
-    case PrinterQuery::ColourPrinter: return PrinterFunction(subcode::ColourPrinter);
-    case PrinterQuery::CopyBitmaps: return PrinterFunction(subcode::CopyBitmaps);
+    case PrinterQuery::ScreenResolution: return Printer().ScreenResolution();
+    case PrinterQuery::ColourPrinter: return Printer().ColourPrinter();
+    case PrinterQuery::CopyBitmaps: return Printer().CopyBitmaps();
   }
   return 0;
 }
 
-void CLabel::SelectPrinterPageSide(int back) { GetPrinterName(nullptr, subcode::PageSide, back); }
+void CLabel::SelectPrinterPageSide(int back) { Printer().PageSide(back); }
 IDefaultPropsLabel::PrinterTakes CLabel::DefaultPropsPrinterTakes() {
-  const auto caps = static_cast<unsigned long>(XPrinterFunction(nullptr, subcode::Capabilities2, 0));
+  const auto caps = static_cast<unsigned long>(AskForOutside([&](const LabelPrinter& p) { return p.Capabilities2(); }));
   return {.leftMarginOffset = (caps & prncap::k2LeftMarginOffset) != 0, .adjust = (caps & prncap::k2Adjust) != 0};
 }
 
 void CLabel::ReadPrinterSetting(PrinterSetting which, int* value) {
   char16_t buffer[1000] = {};
-  GetPrinterName(buffer, which == PrinterSetting::Speed ? subcode::ReadSpeed : subcode::ReadDarkness,
-                 reinterpret_cast<std::intptr_t>(value));
+  const auto word = reinterpret_cast<std::intptr_t>(value);
+  which == PrinterSetting::Speed ? Printer().ReadSpeed(buffer, word) : Printer().ReadDarkness(buffer, word);
 }
 
 void CLabel::SetPrinterSetting(PrinterSetting which, int* value) {
   char16_t buffer[1000] = {};
-  GetPrinterName(buffer, which == PrinterSetting::Speed ? subcode::SetSpeed : subcode::SetDarkness,
-                 reinterpret_cast<std::intptr_t>(value));
+  const auto word = reinterpret_cast<std::intptr_t>(value);
+  which == PrinterSetting::Speed ? Printer().SetSpeed(buffer, word) : Printer().SetDarkness(buffer, word);
 }
 
 COLORREF CLabel::MakeColorVisibleIfSameAsPaperColor(COLORREF c) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ class CPrintLabel;
 class ILabelJob;
 class CDualPage;
 class CAutoSave;
+class CLabelFileWrite;
+class SqliteLabelWrite;
 class CMappingMode;
 class CUnits;
 class CTTfont;
@@ -57,7 +60,6 @@ class CLabelVariable;
 class CLabelUndoSite;
 class clsPrinterConfig;
 class CDates;
-class CPrinter;
 class CFormula;
 struct tagLABEL_BARCODE;
 struct tagOLD_LABEL_BARCODE;
@@ -135,6 +137,10 @@ class CLabel : public ILabel,
   // The printer binding the label asks its driver through (not owned; null: no driver).
   void SetDriver(ILabelDriver* driver) { driver_ = driver; }
   ILabelDriver* GetDriver() const { return driver_; }
+  // The door to the printer: its questions through GetPrinterName, and the host's own.
+  LabelPrinter Printer();
+  // The same door with a host only while its driver is loaded: what prints and measures.
+  LabelPrinter LoadedPrinter();
   // The printer-function query: 0 when no driver is loaded. Sub-codes 0, 1, 92, 100, 128
   // and 172 are answered or prepared by the label.
   int GetPrinterName(char16_t* buffer, int subCode, std::intptr_t parameter) override;
@@ -148,7 +154,18 @@ class CLabel : public ILabel,
   int XPrinterFunctionEx(char16_t* buffer, int subCode, std::intptr_t parameter) {
     return XPrinterFunction(buffer, subCode, parameter);
   }
+  // A question put to the printer for an outside caller: ask(Printer()) with the
+  // external-call marker set for its length.
+  template <class Ask>
+  int AskForOutside(Ask ask) {
+    externalCall_ = 1;
+    const int answer = ask(Printer());
+    externalCall_ = 0;
+    return answer;
+  }
   int IsExternalCall() const { return externalCall_; }
+  // The driver's own colour table, past the label's stand-ins; 0 without a driver.
+  int DriverPalette(const BYTE** table);
   // The call with a parameter record in the buffer's place: the record itself in record
   // mode, else its second member in the high and its first in the low half of one word.
   int ExPrinterFunction(tagLABPRINTERPARAM* record, int subCode, std::intptr_t parameter);
@@ -699,6 +716,12 @@ class CLabel : public ILabel,
   int SQLite_MainOpenLabelFile(const char16_t* path);
   // Saves as a new version or over the newest one; 1 only when the file holds the label.
   int SQLite_MainSaveLabelFile(const char16_t* path);
+  // The save of either form (SQLite label files on or off; unicode for the binary form) in
+  // the steps of LabelFileWrite.h: what the file takes, copied from the label (null when
+  // the name is empty); its Write, which touches nothing of the label or of the engine's
+  // shared state; then the label taking on what the file now holds, 1 when it was written.
+  std::unique_ptr<CLabelFileWrite> PrepareSave(const char16_t* path, int unicode);
+  int FinishSave(CLabelFileWrite& save);
   // The number of versions of a usable SQLite label file at path; 0 otherwise or when SQLite
   // label files are off; -1 for a database refused as a label file (its reason reported).
   int SQLite_IsLabelFile(const char16_t* path, int upgrade);
@@ -708,6 +731,10 @@ class CLabel : public ILabel,
   void SQLite_DipslayLabelSaveAsError(const char16_t* name);
   // Writes the configuration of the label's printer as "PRINTERCONFIG" into the open file.
   int SavePrinterConfigInLabelFile();
+  // What that writes (nothing when the label's printer is not a configured slot), and the
+  // writing of it into a file.
+  std::optional<std::u16string> PrinterConfigForLabelFile() const;
+  static int WritePrinterConfig(CDbFileIO& file, const std::u16string& json);
   int SQLite_LoadPrinterConfigFromLabelFile();
   // Escapes every character JSON does not allow raw (and "/").
   static std::string EscapeStringToJson(const char* text);
@@ -819,7 +846,8 @@ class CLabel : public ILabel,
                          bool& offsetsRead);
   void ReadSecondPassLine(int id, std::int32_t number, const std::u16string& text, DriverAnswers& ask);
   int SQLite_DoMainOpenLabelFile(const char16_t* path);
-  int SQLite_DoMainSaveLabelFile(const char16_t* path);
+  std::unique_ptr<SqliteLabelWrite> SQLite_PrepareSave(const char16_t* path);
+  int SQLite_FinishSave(SqliteLabelWrite& save);
   int MatchFilePrinter(const char16_t* path, bool& closed);
   int ChooseVersionToOpen(int count);
   std::u16string LanguageText(int number);
@@ -840,10 +868,12 @@ class CLabel : public ILabel,
   void DrawLabelPaperAndColRow(HDC dc);
   void MarginSetLabelView(HDC dc, RECT* out);
   bool SkippedInView(CField* field, int pass, int drawUnselected, int drawSelected) const;
-  CPrinter* DriverHost() const;
-  int SendBarcodeRecord(char16_t* buffer, std::intptr_t parameter);
-  // GetPrinterName for the sub-codes the label answers or prepares.
+  // Keeps the barcode record a question carries and fills its old form; false for none.
+  bool KeepBarcodeRecord(char16_t* buffer, std::intptr_t parameter, tagOLD_LABEL_BARCODE& old);
+  // GetPrinterName for the questions the label answers or prepares.
   int LabelPrinterAnswer(char16_t* buffer, int subCode, std::intptr_t parameter);
+  class OwnAnswers;
+  friend class OwnAnswers;
   HBITMAP LocExLabelToBitmap(HDC dc, RECT* rect, int a, int mode);
   int ObjectDrawn(int answer);
 

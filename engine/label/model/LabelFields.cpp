@@ -9,7 +9,7 @@
 #include "engine/label/model/FieldFactory.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 
 namespace {
 constexpr int kMaxAutoDepth = 5;
@@ -230,7 +230,7 @@ int CLabel::pCheckAutoRepeat() {
   fieldList_->FillCurrentTable();
   const bool twoSided = (data_.rec.flags & kLabelDoubleSided) != 0;
   for (int i = 0; CField* f = GetFieldAt(i); ++i) {
-    GetPrinterName(nullptr, subcode::PageSide, twoSided && f->IsFieldOnBackSide() ? 1 : 0);
+    Printer().PageSide(twoSided && f->IsFieldOnBackSide() ? 1 : 0);
     if (f->CheckIfFieldDataChangesDuringPrint()) return 0;
   }
   return 1;

@@ -6,7 +6,7 @@
 #include "engine/label/model/Field.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "platform/WinMath.h"
 
 namespace {
@@ -19,7 +19,7 @@ void CLabel::SetThisDoubleSidedLabel(tagLABEL_NEW* record, int on) {
   if (record) SetBit(record->flags, kLabelDoubleSided, on);
 }
 
-void CLabel::CheckIfLabelCanBeDoubleSided() { SetDoubleSidedLabel(GetPrinterName(nullptr, subcode::PageSide, 1) != 0); }
+void CLabel::CheckIfLabelCanBeDoubleSided() { SetDoubleSidedLabel(Printer().PageSide(1) != 0); }
 
 void CLabel::SetFrontSideViewMode(int on) { SetBit(data_.rec.flags, kLabelViewFront, on); }
 

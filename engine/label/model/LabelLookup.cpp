@@ -9,14 +9,14 @@
 #include "engine/core/language/Language.h"
 #include "engine/core/setup/SetupBlock.h"
 #include "engine/core/undo/UndoRedo.h"
-#include "engine/core/util/Numbers.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/Numbers.h"
+#include "platform/text/WideStrings.h"
 #include "engine/core/util/WideText.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "engine/printing/stores/PrinterConfig.h"
 #include "engine/printing/stores/Printers.h"
 #include "engine/printing/stores/WorkspaceStores.h"
@@ -63,10 +63,10 @@ int CLabel::InitializeLabel(int logFailures, const tagBASIC_LABEL_DATA* data) {
   data_.printerIndex = static_cast<std::int16_t>(printerIndex);
   // Loading the driver belongs to the printer binding; a label has a working driver when
   // the binding it was given answers.
-  const bool driverLoaded = !driverName.empty() && GetPrinterName(nullptr, subcode::DriverWorks, 0) != 0;
+  const bool driverLoaded = !driverName.empty() && Printer().DriverWorks() != 0;
 
   if (!(valid && data->printerNumber < 0)) {
-    if (GetPrinterName(nullptr, subcode::PageSide, 1))
+    if (Printer().PageSide(1))
       data_.rec.flags |= kLabelDoubleSided | kLabelViewFront | kLabelViewBack;
     else
       data_.rec.flags &= ~kLabelViewBack;
@@ -250,7 +250,7 @@ void CLabel::GetDefaultFontProperties(unsigned char& first, unsigned short& font
   width = static_cast<unsigned short>(plat::MulDiv(h, 40, 100) + kScalable);
   weight = 400;
   style = 0;
-  const auto caps = static_cast<std::uint32_t>(GetPrinterName(nullptr, subcode::Capabilities, 0));
+  const auto caps = static_cast<std::uint32_t>(Printer().Capabilities());
   if ((caps & prncap::kPrinterFontDefaults) && driver_) {
     char16_t buffer[kDriverFontBuffer] = {};
     fontNumber = static_cast<unsigned short>(driver_->PrinterEnumFonts(buffer, kDriverFontBuffer, 0));

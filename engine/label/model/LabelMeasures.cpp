@@ -9,7 +9,7 @@
 #include "engine/label/barcode/SymbolModules.h"
 #include "engine/label/model/FieldRecord.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "engine/label/dates/Dates.h"
 #include "platform/WinMath.h"
 #include "platform/text/Codepage.h"
@@ -27,12 +27,12 @@ bool Empty(const char16_t* text) { return !text || !*text; }
 RECT CLabel::ToBitmapRectangle(RECT actual) {
   RECT dots{};
   ActualToPrinterRect(actual, dots);
-  GetPrinterName(nullptr, subcode::BitmapRect, reinterpret_cast<std::intptr_t>(&dots));
+  Printer().BitmapRect(reinterpret_cast<std::intptr_t>(&dots));
   return dots;
 }
 
 void CLabel::convertToBitmapRectangle(RECT* rect) {
-  if (rect) GetPrinterName(nullptr, subcode::BitmapRect, reinterpret_cast<std::intptr_t>(rect));
+  if (rect) Printer().BitmapRect(reinterpret_cast<std::intptr_t>(rect));
 }
 
 void CLabel::ConvertXYfromPixelToMM10(POINT* point) {
@@ -86,11 +86,11 @@ void CLabel::DatamatrixCalcSizeEx(POINT* size, int rotation, int moduleWidth, in
   if (Empty(data) || !module.OkLoaded()) return;
   const std::u16string copy(data);
   // The field announces itself as it does before drawing: no colour, no mask, no name.
-  GetPrinterName(nullptr, subcode::SelectColour, 0);
+  Printer().SelectColour();
   char16_t empty[kFieldNameChars] = {};
-  GetPrinterName(empty, subcode::FieldMask, 0);
+  Printer().FieldMask(empty, 0);
   empty[0] = 0;
-  GetPrinterName(empty, subcode::FieldName, 0);
+  Printer().FieldName(empty, 0);
   std::u16string agency;
   for (std::size_t i = 0; agencyCode && i < kAgencyCodeBytes && agencyCode[i]; ++i)
     agency += char16_t(static_cast<unsigned char>(agencyCode[i]));

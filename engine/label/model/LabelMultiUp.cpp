@@ -8,7 +8,7 @@
 #include "engine/label/model/Field.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 
 namespace {
 std::u16string LabelMultiUpNumber(int n) {
@@ -43,7 +43,7 @@ int CLabel::MultiUpPageSize() { return data_.extra.pageSize; }
 
 int CLabel::MultiUpMediaGap() {
   char16_t empty[2] = {};
-  return GetPrinterName(empty, subcode::MediaGap, 0);
+  return Printer().MediaGap(empty, 0);
 }
 
 void CLabel::MultiUpNewList() {

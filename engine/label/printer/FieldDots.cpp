@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "engine/label/printer/PrintJobState.h"
 
 namespace fielddots {

@@ -6,7 +6,7 @@
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/QuarterTurn.h"
 
@@ -56,7 +56,7 @@ int CField::newScalableWidth(int heightCode) {
 void CField::GetVectorfontMinMaxSize(int* smallestWidth, int* largestWidth, int* smallestHeight,
                                      int* largestHeight) {
   std::uint32_t words[2] = {0, 0};
-  label_->GetPrinterName(nullptr, subcode::VectorLimits, reinterpret_cast<std::intptr_t>(words));
+  label_->Printer().VectorLimits(reinterpret_cast<std::intptr_t>(words));
   if (smallestWidth) *smallestWidth = int(words[0] & 0xFFFF);
   if (largestWidth) *largestWidth = int(words[0] >> 16);
   if (smallestHeight) *smallestHeight = int(words[1] & 0xFFFF);
@@ -66,8 +66,7 @@ void CField::GetVectorfontMinMaxSize(int* smallestWidth, int* largestWidth, int*
 int CField::setWidth(int width, int rotation, int clamp) {
   int smallestWidth = 0, largestWidth = 0, smallestHeight = 0, largestHeight = 0;
   GetVectorfontMinMaxSize(&smallestWidth, &largestWidth, &smallestHeight, &largestHeight);
-  const int largest = label_->GetPrinterName(
-      nullptr, FieldPrintFontAcross(rotation) ? subcode::LargestHeight : subcode::LargestWidth, 0);
+  const int largest = FieldPrintFontAcross(rotation) ? Printer().LargestHeight() : Printer().LargestWidth();
   if (!clamp) return width | kAbsolute;
   if (smallestWidth && width < smallestWidth) width = smallestWidth;
   if (largestWidth && width > largestWidth) width = largestWidth;
@@ -79,8 +78,7 @@ int CField::setWidth(int width, int rotation, int clamp) {
 int CField::setHeight(int height, int rotation, int clamp) {
   int smallestWidth = 0, largestWidth = 0, smallestHeight = 0, largestHeight = 0;
   GetVectorfontMinMaxSize(&smallestWidth, &largestWidth, &smallestHeight, &largestHeight);
-  const int largest = label_->GetPrinterName(
-      nullptr, FieldPrintFontAcross(rotation) ? subcode::LargestWidth : subcode::LargestHeight, 0);
+  const int largest = FieldPrintFontAcross(rotation) ? Printer().LargestWidth() : Printer().LargestHeight();
   if (clamp) {
     if (smallestHeight && height < smallestHeight) height = smallestHeight;
     if (largestHeight && height > largestHeight) height = largestHeight;
@@ -94,13 +92,13 @@ int CField::PrinterCanInverse(int inverse) {
   return (label_->GetPrinterCapabilites() & prncap::kInverse) ? 1 : 0;
 }
 
-int CField::isOCRfont(int font) { return label_->GetPrinterName(nullptr, subcode::OcrFont, font); }
+int CField::isOCRfont(int font) { return label_->Printer().OcrFont(font); }
 
 int CField::PrinterSupportsFieldID() { return (label_->GetPrinterCapabilites() & prncap::kFieldIds) ? 1 : 0; }
 
 void CField::Print_Send_CommonData() {
-  if (PrinterSupportsFieldID()) label_->GetPrinterName(rec_.driverId, subcode::FieldText1, kFieldIdChars - 1);
-  label_->GetPrinterName(rec_.comment, subcode::FieldText2, kFieldCommentChars - 1);
+  if (PrinterSupportsFieldID()) label_->Printer().FieldText1(rec_.driverId, kFieldIdChars - 1);
+  label_->Printer().FieldText2(rec_.comment, kFieldCommentChars - 1);
 }
 
 std::u16string CField::GetPrinterFontNameFromFontID(int font) {

@@ -14,10 +14,9 @@
 #include "engine/core/graphics/GraphUtils.h"
 #include "engine/label/printer/DriverForms.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "engine/label/content/LabelVariable.h"
 #include "engine/label/content/LabelVariablesIO.h"
-#include "engine/printing/driver/Printer.h"
 #include "modules/barcode/BarcodeEngine/BarcodeEngine.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Owned.h"
@@ -40,15 +39,14 @@ void LabelBarcodeNarrow(char (&out)[N], const char16_t* text, std::size_t chars,
 }
 }  // namespace
 
-int CLabel::SendBarcodeRecord(char16_t* buffer, std::intptr_t parameter) {
+bool CLabel::KeepBarcodeRecord(char16_t* buffer, std::intptr_t parameter, tagOLD_LABEL_BARCODE& old) {
   const auto* record = buffer ? reinterpret_cast<const tagLABEL_BARCODE*>(buffer)
                               : reinterpret_cast<const tagLABEL_BARCODE*>(parameter);
-  if (!record) return driver_->PrinterFunction(nullptr, subcode::BarcodeRecord, 0);
+  if (!record) return false;
   if (!currentBarcode_) currentBarcode_ = std::make_shared<tagLABEL_BARCODE>();
   if (currentBarcode_.get() != record) std::memcpy(currentBarcode_.get(), record, sizeof *record);
-  tagOLD_LABEL_BARCODE old{};
   MakeFakeBarcodeForPrinterDriver(&old, record);
-  return driver_->PrinterFunction(reinterpret_cast<char16_t*>(&old), subcode::BarcodeRecord, sizeof old);
+  return true;
 }
 
 void CLabel::MakeFakeBarcodeForPrinterDriver(tagOLD_LABEL_BARCODE* old, const tagLABEL_BARCODE* barcode) {
@@ -76,8 +74,8 @@ void CLabel::MakeFakeBarcodeForPrinterDriver(tagOLD_LABEL_BARCODE* old, const ta
 }
 
 int CLabel::GetBarCodeWidth(int rotation, int ratio, int moduleWidth, int type, const char16_t* data, int last) {
-  if (CPrinter* host = DriverHost())
-    if (const int answer = host->IO_GetBarCodeWidth(type, ratio, moduleWidth, rotation, data)) return answer;
+  if (const LabelPrinter host = LoadedPrinter())
+    if (const int answer = host.BarCodeWidth(type, ratio, moduleWidth, rotation, data)) return answer;
   if (!currentBarcode_) return 0;
   const tagLABEL_BARCODE& bar = *currentBarcode_;
   const int tenths = ratio == kRatio5to2 ? 25 : ratio == kRatio2to1 ? 20 : 30;
@@ -87,8 +85,8 @@ int CLabel::GetBarCodeWidth(int rotation, int ratio, int moduleWidth, int type, 
   if (moduleWidth == 306) dots = 12;
   const int barType = CompatibleBarcodeType(bar.barType);
   int quiet = 0;
-  if (CPrinter* host = DriverHost())
-    quiet = host->GetQuietZones(barType, bar.moduleWidth, bar.showQuietZones, bar.printAsBitmap);
+  if (const LabelPrinter host = LoadedPrinter())
+    quiet = host.QuietZones(barType, bar.moduleWidth, bar.showQuietZones, bar.printAsBitmap);
   return MyCalcBarcodeLength(barType, bar.options, tenths, dots, data, bar.upcCheckDigitPos, bar.upcNumberSystemPos,
                              quiet & 0xFF, (quiet >> 8) & 0xFF, last);
 }
@@ -194,7 +192,7 @@ int CLabel::SendVariableNameAndGlobalToDriver(const char16_t* name, int global, 
   if (!variable || !variable->GetCommonVariable()) return 0;
   std::u16string request = global ? u"1" : u"0";
   request += name;
-  GetPrinterName(request.data(), subcode::VariableName, 0);
+  Printer().VariableName(request.data(), 0);
   char16_t text[kLabelBarcodeValueChars + 1] = {};
   variable->GetCommonVariable()->ToString(text, kLabelBarcodeValueChars + 1);
   if (value && size > 0) {

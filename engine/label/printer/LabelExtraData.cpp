@@ -63,7 +63,7 @@ plat::HGLOBAL CLabel::MakeExtraDataFakeField(int bytes, int hexForm, int indent,
     plat::GlobalFree(data);
     return nullptr;
   }
-  GetPrinterName(reinterpret_cast<char16_t*>(raw), subcode::ExtraDataSave, bytes);
+  Printer().ExtraDataSave(reinterpret_cast<char16_t*>(raw), bytes);
 
   indent = std::clamp(indent, 0, proptext::kMaxIndent);
   std::string text;
@@ -132,10 +132,10 @@ void CLabel::SetExtraDriverDataFromText(const char* text, int sameProcess) {
     count = static_cast<std::uint32_t>(value.size() / 2);
   }
   if (!block) return;
-  const int size = GetPrinterName(nullptr, subcode::ExtraDataSize, 0);
+  const int size = Printer().ExtraDataSize();
   if (size > 0 && static_cast<std::uint32_t>(size) == count) {
     if (void* bytes = plat::GlobalLock(block)) {
-      GetPrinterName(static_cast<char16_t*>(bytes), subcode::ExtraLabelData, size);
+      Printer().ExtraLabelData(static_cast<char16_t*>(bytes), size);
       plat::GlobalUnlock(block);
     }
   }

@@ -9,12 +9,11 @@
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/core/language/Language.h"
 #include "engine/core/setup/SetupBlock.h"
-#include "engine/core/util/Paths.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/file/Paths.h"
+#include "platform/text/WideStrings.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
-#include "engine/printing/driver/Printer.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "platform/trace/Trace.h"
 
 namespace {
@@ -36,9 +35,10 @@ bool PlainFileName(std::u16string_view name) {
 }
 }  // namespace
 
-CPrinter* CLabel::DriverHost() const {
-  if (!driver_ || !driver_->DriverLoaded()) return nullptr;
-  return driver_->Host();
+LabelPrinter CLabel::Printer() { return LabelPrinter(this, driver_ ? driver_->Host() : nullptr); }
+
+LabelPrinter CLabel::LoadedPrinter() {
+  return LabelPrinter(this, driver_ && driver_->DriverLoaded() ? driver_->Host() : nullptr);
 }
 
 int CLabel::ObjectDrawn(int answer) {
@@ -89,67 +89,67 @@ int CLabel::OVNStartPrintLabel(const char16_t* output, const char16_t* labelPath
     target = ovn::CombinePath(name, folder);
     port = target.c_str();
   }
-  CPrinter* host = DriverHost();
+  const LabelPrinter host = LoadedPrinter();
   if (!host) return 0;
   if (objectsDrawn_ == 0 && labelPath && gui_) gui_->NotifyPrintStart(static_cast<HostWord>(objectsExpected_));
-  return host->IO_StartPrintLabel(port, labelPath, copies, height, width, charTable, speed, density, cut);
+  return host.StartPrintLabel(port, labelPath, copies, height, width, charTable, speed, density, cut);
 }
 
 int CLabel::EndPrintLabel(unsigned short value) {
-  CPrinter* host = DriverHost();
-  const int ended = host ? host->IO_EndPrintLabel(value) : 0;
+  const LabelPrinter host = LoadedPrinter();
+  const int ended = host ? host.EndPrintLabel(value) : 0;
   if (objectsDrawn_ >= objectsExpected_ && gui_ && gui_->Send(guiif::kStatusWindowOpen, nullptr))
     gui_->Send(guiif::kCloseStatusWindow, nullptr);
   return ended;
 }
 
 int CLabel::NextLabel() {
-  CPrinter* host = DriverHost();
-  return host ? host->IO_NextLabel() : 0;
+  const LabelPrinter host = LoadedPrinter();
+  return host ? host.NextLabel() : 0;
 }
 
 int CLabel::pBitBlt(int x, int y, void* bitmap) {
-  CPrinter* host = DriverHost();
-  return ObjectDrawn(host ? host->IO_pBitBlt(x, y, bitmap) : 0);
+  const LabelPrinter host = LoadedPrinter();
+  return ObjectDrawn(host ? host.BitBlt(x, y, bitmap) : 0);
 }
 
 int CLabel::pBarCode(RECT* box, int type, int w3, int w4, int w5, int w6, int rotation, const char16_t* data,
                      std::uint32_t extra) {
-  CPrinter* host = DriverHost();
+  const LabelPrinter host = LoadedPrinter();
   if (!host) return ObjectDrawn(0);
   type = CompatibleBarcodeType(type);
   if (type == 118) type = 101;
-  return ObjectDrawn(host->IO_pBarCode(box, type, w3, w4, w5, w6, rotation, data, extra));
+  return ObjectDrawn(host.Barcode(box, type, w3, w4, w5, w6, rotation, data, extra));
 }
 
 int CLabel::pText(RECT* box, const char16_t* text, int attributes, int style, int widthCode, int heightCode,
                   int font, int rotation, int spacing, std::intptr_t dc, int styleHigh) {
-  CPrinter* host = DriverHost();
+  const LabelPrinter host = LoadedPrinter();
   const int combined = (style & 0xFF) | ((styleHigh & 0xFF) << 8);
   return ObjectDrawn(
-      host ? host->IO_pText(box, text, attributes, combined, widthCode, heightCode, font, rotation, spacing, dc) : 0);
+      host ? host.Text(box, text, attributes, combined, widthCode, heightCode, font, rotation, spacing, dc) : 0);
 }
 
 int CLabel::pRectangle(RECT* box, int thickness, int lineStyle) {
-  CPrinter* host = DriverHost();
-  return ObjectDrawn(host ? host->IO_pRectangle(box, thickness, lineStyle) : 0);
+  const LabelPrinter host = LoadedPrinter();
+  return ObjectDrawn(host ? host.Rectangle(box, thickness, lineStyle) : 0);
 }
 
 int CLabel::pCircle(RECT* box, int thickness, int value, int filled, int pen, int fill) {
-  CPrinter* host = DriverHost();
-  return ObjectDrawn(host ? host->IO_pCircle(box, thickness, value, filled, pen, fill) : 0);
+  const LabelPrinter host = LoadedPrinter();
+  return ObjectDrawn(host ? host.Circle(box, thickness, value, filled, pen, fill) : 0);
 }
 
 int CLabel::pLine(RECT* box, int rotation, int lineStyle) {
-  CPrinter* host = DriverHost();
-  return ObjectDrawn(host ? host->IO_pLine(box, rotation, lineStyle) : 0);
+  const LabelPrinter host = LoadedPrinter();
+  return ObjectDrawn(host ? host.Line(box, rotation, lineStyle) : 0);
 }
 
 std::intptr_t CLabel::FieldFont(std::intptr_t dc, const char16_t* name, int font, int widthCode, int heightCode,
                                 int style, int rotation, int spacing, int fontHigh) {
-  CPrinter* host = DriverHost();
+  const LabelPrinter host = LoadedPrinter();
   const int combined = (font & 0xFF) | ((fontHigh & 0xFF) << 8);
-  return host ? host->IO_FieldFont(dc, name, combined, widthCode, heightCode, style, rotation, spacing) : 0;
+  return host ? host.FieldFont(dc, name, combined, widthCode, heightCode, style, rotation, spacing) : 0;
 }
 
 int CLabel::PrinterEnumFonts(char16_t* name, int size, int index) {
@@ -158,20 +158,20 @@ int CLabel::PrinterEnumFonts(char16_t* name, int size, int index) {
 }
 
 void CLabel::GetPrintOrigin(int value, int rotation, RECT* box, int* x, int* y) {
-  if (CPrinter* host = DriverHost()) host->IO_GetPrintOrigin(value, rotation, box, x, y);
+  if (const LabelPrinter host = LoadedPrinter()) host.PrintOrigin(value, rotation, box, x, y);
 }
 
 int CLabel::GetBarCodeHeight(int height, int moduleWidth, int humanReadable) {
-  CPrinter* host = DriverHost();
-  return host ? host->IO_GetBarCodeHeight(height, moduleWidth, humanReadable) : 0;
+  const LabelPrinter host = LoadedPrinter();
+  return host ? host.BarCodeHeight(height, moduleWidth, humanReadable) : 0;
 }
 
 int CLabel::GetPrintMaxWidth() {
-  CPrinter* host = DriverHost();
-  return host ? host->IO_GetPrintMaxWidth() : 0;
+  const LabelPrinter host = LoadedPrinter();
+  return host ? host.PrintMaxWidth() : 0;
 }
 
 int CLabel::GetPrintMaxHeight() {
-  CPrinter* host = DriverHost();
-  return host ? host->IO_GetPrintMaxHeight() : 0;
+  const LabelPrinter host = LoadedPrinter();
+  return host ? host.PrintMaxHeight() : 0;
 }

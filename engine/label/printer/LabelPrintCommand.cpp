@@ -12,13 +12,13 @@
 #include "engine/core/setup/SetupBlock.h"
 #include "engine/core/util/CodePages.h"
 #include "engine/core/util/Messages.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "engine/core/util/WideText.h"
 #include "engine/core/workspace/LabelTools.h"
 #include "engine/core/pages/ColRow.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "engine/label/control/LabelRemoteLink.h"
 #include "engine/label/printer/LabelJob.h"
 #include "engine/printing/stores/PrinterConfig.h"
@@ -85,7 +85,7 @@ int CLabel::TestPrint(void* menu) {
   j.testPrintRunning = j.testPrinting = 1;
   testPrint_ = 1;
   std::int32_t testBlock[4] = {1, 0, 0, 0};
-  GetPrinterName(nullptr, subcode::Quantity, reinterpret_cast<std::intptr_t>(testBlock));
+  Printer().Quantity(reinterpret_cast<std::intptr_t>(testBlock));
 
   GetDefaultPrinterPortEx(data_.rec);
   unsigned char charTable = 0;
@@ -123,7 +123,7 @@ int CLabel::LoadPrinterDriverIfNeeded(char16_t* loadedName, const char16_t* want
                                       const char16_t* driverParameters, void* menu, int mode) {
   const std::u16string wanted = wantedDriver ? wantedDriver : u"";
   char16_t loaded[kDriverChars + 1] = {};
-  GetPrinterName(loaded, subcode::PrinterName, kDriverChars);
+  Printer().PrinterName(loaded, kDriverChars);
   if (loadedName) ovn::CopyStringW(loadedName, loaded, kDriverChars + 1);
   if (wanted.empty()) return 0;
   if (loaded[0] && ovn::CompareNoCase(loaded, wanted) == 0) return 1;
@@ -137,19 +137,19 @@ int CLabel::LoadPrinterDriverIfNeeded(char16_t* loadedName, const char16_t* want
   if (mode == 1) {
     char16_t parameters[kDriverChars + 1] = {};
     ovn::CopyStringW(parameters, driverParameters ? driverParameters : u"", kDriverChars + 1);
-    GetPrinterName(parameters, subcode::DriverParameters, kDriverChars);
+    Printer().DriverParameters(parameters, kDriverChars);
     result = -1;
-    const unsigned caps = unsigned(GetPrinterName(nullptr, subcode::Capabilities2, 0));
-    if ((caps & 0xC00) != 0xC00) GetPrinterName(nullptr, subcode::EnableFieldButtons, 0);
+    const unsigned caps = unsigned(Printer().Capabilities2());
+    if ((caps & 0xC00) != 0xC00) Printer().EnableFieldButtons();
   }
   return result;
 }
 
 int CLabel::GetAfterPrintErrorListFromDriver(char16_t* buffer) {
-  return GetPrinterName(buffer, subcode::AfterPrintErrors, buffer ? kDriverChars : 0);
+  return Printer().AfterPrintErrors(buffer, buffer ? kDriverChars : 0);
 }
 
-int CLabel::isWinPrinter() { return (GetPrinterName(nullptr, subcode::Capabilities, 0) >> 15) & 1; }
+int CLabel::isWinPrinter() { return (Printer().Capabilities() >> 15) & 1; }
 
 void CLabel::EnableStopPrintMenu(void* window) {
   if (!window) return;
@@ -159,7 +159,7 @@ void CLabel::EnableStopPrintMenu(void* window) {
 }
 
 int CLabel::GetPrinterCodePage() {
-  data_.codePage = GetPrinterName(nullptr, subcode::CodePage, 0);
+  data_.codePage = Printer().CodePage();
   return data_.codePage;
 }
 

@@ -10,12 +10,12 @@
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/core/language/Language.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "engine/core/util/WideText.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
-#include "engine/printing/driver/Printer.h"
+#include "engine/printing/driver/LabelAnswers.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "engine/printing/stores/PrinterConfig.h"
 #include "engine/printing/stores/Printers.h"
 #include "engine/printing/stores/WorkspaceStores.h"
@@ -43,20 +43,6 @@ const std::array<BYTE, 256 * 3>& PrePrintedColors() {
   return table;
 }
 
-// Sub-code 0: the driver's name without what follows its first ".". Nothing after the
-// terminator is handed on, so the dot is looked for before it alone.
-int LoadedPrinterName(ILabelDriver& driver, char16_t* buffer) {
-  char16_t name[kLabelPrinterTextChars + 1] = {};
-  driver.PrinterFunction(name, subcode::PrinterName, kLabelPrinterTextChars);
-  name[kLabelPrinterTextChars] = 0;
-  char16_t* const end = name + std::char_traits<char16_t>::length(name);
-  char16_t* const stop = std::find(name, end, u'.');
-  *stop = 0;
-  const int length = static_cast<int>(stop - name);
-  if (buffer) std::copy(name, stop + 1, buffer);
-  return length;
-}
-
 std::u16string LabelPrinterText(const char16_t* s, int max) {
   std::u16string out;
   for (int i = 0; s && i < max && s[i]; ++i) out += s[i];
@@ -66,71 +52,46 @@ std::u16string LabelPrinterText(const char16_t* s, int max) {
 
 // --- The printer function ---
 
-namespace {
-// The sub-codes the label answers or prepares itself (LabelPrinterAnswer), found in one step:
-// about a hundred questions a label pass here.
-constexpr auto kLabelAnswers = [] {
-  std::array<bool, 256> t{};
-  for (int s : {subcode::PrinterName, subcode::Capabilities, subcode::Palette, subcode::ColourPrinter,
-                subcode::FieldName, subcode::PageSide, subcode::BarcodeRecord})
-    t[std::size_t(s)] = true;
-  return t;
-}();
-}  // namespace
+// What the label's own answers read of it.
+class CLabel::OwnAnswers : public ILabelOwnAnswers {
+ public:
+  explicit OwnAnswers(CLabel& label) : label_(label) {}
+  std::intptr_t MainWindowWord() override {
+    return label_.app_ ? static_cast<std::intptr_t>(label_.app_->Send(appif::kMainWindow, nullptr)) : 0;
+  }
+  const unsigned char* PrePrintedColours() override {
+    return label_.globalPrePrinted_ ? PrePrintedColors().data() : nullptr;
+  }
+  const unsigned char* NoDriverColours() override {
+    // no colours from the driver: white on black paper, and no test print
+    label_.data_.extra.paperColor = 0x01000000;
+    label_.ownColors_[0] = label_.ownColors_[1] = label_.ownColors_[2] = 255;
+    return label_.ownColors_;
+  }
+  bool FieldNamesBlocked() override { return label_.blockFieldNames_ != 0; }
+  void PageSideAsked(int side) override { label_.currentSide_ = side; }
+  bool KeepBarcodeRecord(char16_t* buffer, std::intptr_t parameter, tagOLD_LABEL_BARCODE& old) override {
+    return label_.KeepBarcodeRecord(buffer, parameter, old);
+  }
+
+ private:
+  CLabel& label_;
+};
 
 int CLabel::GetPrinterName(char16_t* buffer, int subCode, std::intptr_t parameter) {
   if (!driver_) return 0;
-  if (unsigned(subCode) < kLabelAnswers.size() && kLabelAnswers[std::size_t(subCode)])
-    return LabelPrinterAnswer(buffer, subCode, parameter);
+  if (labelanswers::Answers(subCode)) return LabelPrinterAnswer(buffer, subCode, parameter);
   // a binding answers 0 itself while it has no driver
   return driver_->PrinterFunction(buffer, subCode, parameter);
 }
 
 // Out of line: the other questions then pass through GetPrinterName without a frame.
 [[gnu::noinline]] int CLabel::LabelPrinterAnswer(char16_t* buffer, int subCode, std::intptr_t parameter) {
-  if (!driver_->DriverLoaded()) return 0;
-  switch (subCode) {
-    case subcode::PrinterName:
-      return LoadedPrinterName(*driver_, buffer);
-    case subcode::Capabilities: {
-      // the kept word needs no window
-      PrnWord kept = 0;
-      if (CPrinter* host = driver_->Host(); host && host->StoredAnswer(subCode, 0, kept)) return static_cast<int>(kept);
-      const HostWord window = app_ ? app_->Send(appif::kMainWindow, nullptr) : 0;
-      return driver_->PrinterFunction(nullptr, subCode, static_cast<std::intptr_t>(window));
-    }
-    case subcode::Palette: {
-      auto* table = reinterpret_cast<const BYTE**>(buffer ? reinterpret_cast<std::intptr_t>(buffer) : parameter);
-      if (globalPrePrinted_) {
-        if (table) *table = PrePrintedColors().data();
-        return 256;
-      }
-      int count = driver_->PrinterFunction(nullptr, subCode, reinterpret_cast<std::intptr_t>(table));
-      if (count == 0) {
-        // no colours from the driver: white on black paper, and no test print
-        data_.extra.paperColor = 0x01000000;
-        ownColors_[0] = ownColors_[1] = ownColors_[2] = 255;
-        if (table) *table = ownColors_;
-        return 1;
-      }
-      return count;
-    }
-    case subcode::ColourPrinter:
-      if (globalPrePrinted_) return 1;
-      break;
-    case subcode::FieldName:
-      if (blockFieldNames_) return 1;
-      break;
-    case subcode::PageSide:
-      currentSide_ = static_cast<int>(parameter);
-      break;
-    case subcode::BarcodeRecord:
-      return SendBarcodeRecord(buffer, parameter);
-    default:
-      break;
-  }
-  return driver_->PrinterFunction(buffer, subCode, parameter);
+  OwnAnswers own(*this);
+  return labelanswers::Answer(own, *driver_, buffer, subCode, parameter);
 }
+
+int CLabel::DriverPalette(const BYTE** table) { return driver_ ? labelanswers::DriverPalette(*driver_, table) : 0; }
 
 int CLabel::XPrinterFunction(char16_t* buffer, int subCode, std::intptr_t parameter) {
   externalCall_ = 1;
@@ -166,12 +127,12 @@ void CLabel::DisplayLoadDriverError(const char16_t* driverName) {
 
 int CLabel::NewLabelPrinterEx(void* window, tagLABEL_NEW& record, int* changed, void* menu) {
   if (changed) *changed = 0;
-  if (window) XPrinterFunction(nullptr, subcode::ParentWindow, reinterpret_cast<std::intptr_t>(window));
+  if (window) AskForOutside([&](const LabelPrinter& p) { return p.ParentWindow(reinterpret_cast<std::intptr_t>(window)); });
   if (ovn::CompareNoCase(LabelPrinterText(record.printerName, kPrinterNameChars), u"NOVEXX") == 0)
     ovn::CopyStringW(record.printerName, u"AVERY", kPrinterNameChars);
 
   char16_t loaded[kLabelPrinterTextChars + 1] = {};
-  GetPrinterName(loaded, subcode::PrinterName, 0);
+  Printer().PrinterName(loaded, 0);
   if (record.printerName[0] == 0) {
     ovn::CopyStringW(record.printerName, loaded, kPrinterNameChars);
     return 0;
@@ -204,7 +165,7 @@ const clsPrinterConfig* CLabel::ValidPrinterConfig() const {
   return config && config->HasValidName() ? config : nullptr;
 }
 
-int CLabel::SendCountryCodeToDriver(unsigned char code) { return GetPrinterName(nullptr, subcode::CountryCode, code); }
+int CLabel::SendCountryCodeToDriver(unsigned char code) { return Printer().CountryCode(code); }
 
 int CLabel::GetDefaultPrinterPortEx(tagLABEL_NEW& record) {
   if (printerLocked_) return 1;
@@ -231,10 +192,10 @@ void CLabel::SetPrinterParametersEx(tagLABEL_NEW&) {
   if (!config) return;
   char16_t text[kLabelPrinterTextChars + 1] = {};
   config->GetPort(text, kLabelPrinterTextChars);
-  XPrinterFunction(text, subcode::PortText, kLabelPrinterTextChars);
+  AskForOutside([&](const LabelPrinter& p) { return p.PortText(text, kLabelPrinterTextChars); });
   std::fill(std::begin(text), std::end(text), 0);
   config->GetDriverParameters(text, kLabelPrinterTextChars);
-  XPrinterFunction(text, subcode::DriverParameters, kLabelPrinterTextChars);
+  AskForOutside([&](const LabelPrinter& p) { return p.DriverParameters(text, kLabelPrinterTextChars); });
   SendCountryCodeToDriver(config->GetCharTable());
 }
 
@@ -256,7 +217,7 @@ void CLabel::DefaultForLabel(char16_t* out, int size, bool port) {
 
 void CLabel::UpdateBarControl(tagLABEL_NEW& record) {
   char16_t name[kLabelPrinterTextChars + 1] = {};
-  GetPrinterName(name, subcode::PrinterName, 0);
+  Printer().PrinterName(name, 0);
   ovn::CopyStringW(record.printerName, name, kPrinterNameChars);
   if (!app_) return;
   char16_t description[kPrinterBarTextChars + 1] = {}, port[kPrinterBarTextChars + 1] = {}, parameters[kPrinterBarTextChars + 1] = {};
@@ -278,7 +239,7 @@ void CLabel::SetPaperSizeToPrinter(const tagLABEL_NEW& record, const tagLABEL_EX
   int gap = 0;
   if (!(record.flags & kLabelContinuous)) {
     char16_t empty[2] = {};
-    gap = GetPrinterName(empty, subcode::MediaGap, 0);
+    gap = Printer().MediaGap(empty, 0);
   }
   int length = 0, topOffset = 0;
   if (record.rows == 1 && record.verPitch >= record.height) {
@@ -293,16 +254,12 @@ void CLabel::SetPaperSizeToPrinter(const tagLABEL_NEW& record, const tagLABEL_EX
 
   RECT margins{0, 0, record.leftMargin, gap ? 0 : record.topMargin}, dots{};
   ActualToPrinterRect(margins, dots);
-  GetPrinterName(
-      nullptr, subcode::PaperMargins,
-      static_cast<std::intptr_t>((std::uint32_t(dots.bottom & 0xFFFF) << 16) | std::uint32_t(dots.right & 0xFFFF)));
+  Printer().PaperMargins(static_cast<std::intptr_t>((std::uint32_t(dots.bottom & 0xFFFF) << 16) | std::uint32_t(dots.right & 0xFFFF)));
 
   if (topOffset > 0 && (!extra || extra->pageSize == 0) && gap == 0) length += topOffset;
   RECT paper{0, 0, paperWidth, length};
   ActualToPrinterRect(paper, dots);
-  GetPrinterName(
-      nullptr, subcode::PaperSize,
-      static_cast<std::intptr_t>((std::uint32_t(dots.right & 0xFFFF) << 16) | std::uint32_t(dots.bottom & 0xFFFF)));
+  Printer().PaperSize(static_cast<std::intptr_t>((std::uint32_t(dots.right & 0xFFFF) << 16) | std::uint32_t(dots.bottom & 0xFFFF)));
 }
 
 void CLabel::ActualToPrinterRect(const RECT& in, RECT& out) {
@@ -315,22 +272,22 @@ void CLabel::ActualToPrinterRect(const RECT& in, RECT& out) {
 // --- Capabilities and colours ---
 
 std::uint32_t CLabel::GetPrinterCapabilites() {
-  return static_cast<std::uint32_t>(GetPrinterName(nullptr, subcode::Capabilities, 0));
+  return static_cast<std::uint32_t>(Printer().Capabilities());
 }
 
 void CLabel::GetMinMaxCounterLength(int type, int& minimum, int& maximum) {
-  const auto answer = static_cast<std::uint32_t>(GetPrinterName(nullptr, subcode::CounterDigits, type));
+  const auto answer = static_cast<std::uint32_t>(Printer().CounterDigits(type));
   minimum = static_cast<int>(answer & 0xFFFF);
   maximum = static_cast<int>(answer >> 16);
 }
 
 void CLabel::EnableDisableFieldButtons() {
-  const auto bits = static_cast<std::uint32_t>(GetPrinterName(nullptr, subcode::Capabilities2, 0));
-  if ((bits & 0xC00) != 0xC00) GetPrinterName(nullptr, subcode::EnableFieldButtons, 0);
+  const auto bits = static_cast<std::uint32_t>(Printer().Capabilities2());
+  if ((bits & 0xC00) != 0xC00) Printer().EnableFieldButtons();
 }
 
 int CLabel::GetMaxRectLineWidth() {
-  const int dots = GetPrinterName(nullptr, subcode::MaxLineWidth, 0);
+  const int dots = Printer().MaxLineWidth();
   if (dots == 0) return 0;
   RECT in{0, 0, dots, dots}, out{};
   if (driver_) driver_->PrinterToActual(&in, &out);
@@ -339,21 +296,21 @@ int CLabel::GetMaxRectLineWidth() {
 
 int CLabel::GetMaxColorsFromDriver(int bitmapColours, int prePrinted) {
   globalPrePrinted_ = prePrinted;
-  GetPrinterName(nullptr, subcode::ColourBitmaps, bitmapColours);
+  Printer().ColourBitmaps(bitmapColours);
   const BYTE* table = nullptr;
-  return GetPrinterName(nullptr, subcode::Palette, reinterpret_cast<std::intptr_t>(&table));
+  return Printer().Palette(reinterpret_cast<std::intptr_t>(&table));
 }
 
 unsigned char CLabel::ColorIndexOf(BYTE r, BYTE g, BYTE b) {
   const BYTE* table = nullptr;
-  const int count = GetPrinterName(nullptr, subcode::Palette, reinterpret_cast<std::intptr_t>(&table));
+  const int count = Printer().Palette(reinterpret_cast<std::intptr_t>(&table));
   for (int i = 0; table && i < count && i < 256; ++i)
     if (table[3 * i] == r && table[3 * i + 1] == g && table[3 * i + 2] == b) return static_cast<unsigned char>(i);
   return 0;
 }
 
 unsigned char CLabel::GetWhiteColorIndex() {
-  GetPrinterName(nullptr, subcode::ColourBitmaps, 1);
+  Printer().ColourBitmaps(1);
   return ColorIndexOf(255, 255, 255);
 }
 
@@ -366,10 +323,10 @@ unsigned char CLabel::GetColorIndexFromRGB(std::uint32_t rgb, int prePrinted) {
     globalPrePrinted_ = previous;
     return index;
   }
-  GetPrinterName(nullptr, subcode::ColourBitmaps, 1);
+  Printer().ColourBitmaps(1);
   return ColorIndexOf(r, g, b);
 }
 
 void CLabel::SetBitmapColorFlag(unsigned char flag) {
-  if (flag) GetPrinterName(nullptr, subcode::ColourBitmaps, 1);
+  if (flag) Printer().ColourBitmaps(1);
 }

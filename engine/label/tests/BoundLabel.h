@@ -13,7 +13,7 @@
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/PrinterBinding.h"
+#include "engine/printing/driver/PrinterBinding.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/driver/FakeDriverSink.h"
 #include "testsupport/driver/TestPrinterLabel.h"

@@ -249,15 +249,59 @@ TEST_F(DbFileIOTest, AFailureInTheMiddleOfADeleteLeavesTheVersion) {
   auto path = dir_ / "delete.lbld";
   auto io = Saved(path, FieldBlock("TEXT", 0, "F", "    CONTENT=\"x\"\r\n"));
   io->CloseLabelFile();
-  // The label rows go first; the field rows then refuse to go.
-  Cipher(path, "CREATE TRIGGER stop BEFORE DELETE ON FIELDS BEGIN SELECT RAISE(ABORT, 'injected'); END;");
+  // The label rows go first; the field rows then refuse to go (a trigger that came in while
+  // the file was open: the statement that would run it fails).
   ASSERT_EQ(io->OpenLabelFile(W(path).c_str(), 0, 0), 1);
+  Cipher(path, "CREATE TRIGGER stop BEFORE DELETE ON FIELDS BEGIN SELECT RAISE(ABORT, 'injected'); END;");
   EXPECT_EQ(io->DeleteLabelVersion(0), 0);
   io->CloseLabelFile();
   EXPECT_EQ(Cipher(path,
                    "SELECT (SELECT COUNT(*) FROM LABEL)||'|'||(SELECT COUNT(*) FROM FIELDSEXTRA)||'|'||"
                    "(SELECT COUNT(*) FROM VERSIONS);"),
             "3|1|1");
+}
+
+// A view or a trigger can make a reader or a writer work without end: no label file has
+// one, so a file that does is refused with the reason, and one that gains a trigger while
+// it is open runs none of it: the statement fails and the file keeps what it held.
+TEST_F(DbFileIOTest, ViewsAndTriggersAreRefusedAndNoTriggerRuns) {
+  const struct {
+    const char* name;
+    const char* statements;
+    const char16_t* reason;
+  } kCases[] = {
+      {"view", "CREATE VIEW SEEN AS SELECT * FROM FIELDS;", u"it holds views, which no label file has"},
+      {"trigger", "CREATE TRIGGER seen AFTER INSERT ON FIELDS BEGIN DELETE FROM LABEL; END;",
+       u"it holds triggers, which no label file has"},
+      {"both", "CREATE VIEW SEEN AS SELECT 1; CREATE TRIGGER seen AFTER DELETE ON LABEL BEGIN SELECT 1; END;",
+       u"it holds views, which no label file has"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const auto path = dir_ / (std::string(c.name) + ".lbld");
+    Saved(path, FieldBlock("TEXT", 0, "F", ""))->CloseLabelFile();
+    Cipher(path, c.statements);
+    auto io = Make();
+    EXPECT_EQ(io->OpenLabelFile(W(path).c_str(), 0, 0), 0);
+    EXPECT_FALSE(io->IsOpen());
+    EXPECT_EQ(io->Refusal(), c.reason);
+    EXPECT_EQ(io->GetNoLabelVersionsCheckOK(W(path).c_str(), 1), 0);
+    EXPECT_EQ(io->CheckIfLabelFileExists(W(path).c_str()), 0);
+  }
+  // An endless trigger that came in while the file was open: every row written makes rows
+  // without end. The write fails at once.
+  const auto path = dir_ / "endless.lbld";
+  auto io = Saved(path, FieldBlock("TEXT", 0, "F", ""));
+  EXPECT_TRUE(io->Refusal().empty());
+  const std::string before = Image(*io, 0);
+  Cipher(path,
+         "CREATE TABLE GROWS (N INTEGER); CREATE TRIGGER grow AFTER INSERT ON FIELDS BEGIN INSERT INTO GROWS "
+         "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c) SELECT n FROM c; END;");
+  EXPECT_EQ(io->SaveLabel(0, kFormat, FieldBlock("TEXT", 0, "G", "").c_str(), 0), 0);
+  EXPECT_EQ(io->WriteExtraData(u"NOTE", u"kept"), 1) << "a table without a trigger is still written";
+  EXPECT_EQ(Image(*io, 0), before);
+  io->CloseLabelFile();
+  EXPECT_EQ(Cipher(path, "SELECT COUNT(*) FROM GROWS;"), "0");
 }
 
 TEST_F(DbFileIOTest, AFailedSaveKeepsThePreviousContent) {

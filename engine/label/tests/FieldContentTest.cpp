@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/setup/SetupData.h"
-#include "engine/core/time/TimeDate.h"
+#include "platform/time/TimeDate.h"
 #include "engine/label/content/Depend.h"
 #include "engine/label/content/Formula.h"
 #include "engine/label/model/SdkCommon.h"

@@ -475,14 +475,14 @@ TEST(LabelOpenSave, NothingIsLostWhenASaveFails) {
   ASSERT_EQ(f.L().SQLite_MainSaveLabelFile(path.c_str()), 1);
   f.L().SetLabelModified(1);
   ASSERT_EQ(f.L().SQLite_MainSaveLabelFile(path.c_str()), 1);
-  // A write of the next save fails half-way: the new version with all its rows is undone.
-  f.Cipher("Keep.lbld", "CREATE TRIGGER nofield BEFORE INSERT ON FIELDS WHEN NEW.LABELVERSION = 2 "
-                        "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+  // A write of the next save fails half-way (its field rows may not repeat the names of
+  // version 1's): the new version with all its rows is undone.
+  f.Cipher("Keep.lbld", "CREATE UNIQUE INDEX nofield ON FIELDS (NAME) WHERE LABELVERSION >= 1;");
   f.L().SetLabelModified(1);
   EXPECT_EQ(f.L().SQLite_MainSaveLabelFile(path.c_str()), 0);
   EXPECT_EQ(f.Cipher("Keep.lbld", "SELECT COUNT(*) FROM VERSIONS;"), "2");
   EXPECT_EQ(f.Cipher("Keep.lbld", "SELECT COUNT(DISTINCT LABELVERSION) FROM LABEL;"), "2");
-  f.Cipher("Keep.lbld", "DROP TRIGGER nofield;");
+  f.Cipher("Keep.lbld", "DROP INDEX nofield;");
   {
     FileLabel g;
     EXPECT_EQ(g.L().SQLite_MainOpenLabelFile(path.c_str()), 1);
@@ -537,7 +537,9 @@ TEST(LabelOpenSave, RefusedSavesLeaveNoCopiesOfTheDriversBytes) {
   Fill(g);
   const std::u16string written = g.WPath("Refused.lbld");
   ASSERT_EQ(g.L().SQLite_MainSaveLabelFile(written.c_str()), 1);
-  g.Cipher("Refused.lbld", "CREATE TRIGGER nofield BEFORE INSERT ON FIELDS BEGIN SELECT RAISE(ABORT, 'no'); END;");
+  // rows written from now on may not share their version: the second field's fails
+  g.Cipher("Refused.lbld", "CREATE UNIQUE INDEX nofield ON FIELDS (LABELVERSION) WHERE AUTOID > " +
+                               g.Cipher("Refused.lbld", "SELECT MAX(AUTOID) FROM FIELDS;") + ";");
   EXPECT_EQ(testsupport::BlocksLeftBy([&] { EXPECT_EQ(g.L().SQLite_MainSaveLabelFile(written.c_str()), 0); }), 0)
       << "the writer refuses the fields";
 }

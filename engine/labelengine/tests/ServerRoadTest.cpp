@@ -18,7 +18,7 @@
 #include "engine/fields/FldText.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/files/LabelFileIO.h"
-#include "engine/label/printer/PrinterBinding.h"
+#include "engine/printing/driver/PrinterBinding.h"
 #include "engine/labelengine/tests/EngineInstallation.h"
 #include "engine/printing/stores/Printers.h"
 #include "engine/printing/stores/WorkspaceStores.h"

@@ -47,6 +47,27 @@ std::u16string UpperCut(std::u16string_view s, std::size_t n) {
   return out;
 }
 
+// A server code and the printer's answer to it (CPrinter::PrinterServer).
+struct ServerRow {
+  int code;
+  int (*handler)(CPrinter& printer, int code, PrnWord parameter);
+};
+
+template <std::size_t N>
+constexpr bool InServerCodeOrder(const ServerRow (&rows)[N]) {
+  for (std::size_t i = 1; i < N; ++i)
+    if (rows[i - 1].code >= rows[i].code) return false;
+  return true;
+}
+
+// Takes a table in code order.
+template <std::size_t N>
+constexpr const ServerRow* FindServerCode(const ServerRow (&rows)[N], int code) {
+  const auto* end = rows + N;
+  const auto* at = std::lower_bound(rows, end, code, [](const ServerRow& r, int c) { return r.code < c; });
+  return at != end && at->code == code ? at : nullptr;
+}
+
 using DrawFn = int (*)(HDC, RECT*, int, const char*, int, int, int, int, COLORREF, int, int);
 
 struct BarDrawer {
@@ -227,22 +248,27 @@ int CPrinter::PrinterPorts(PrnWord parameter) {
 }
 
 int CPrinter::PrinterServer(int code, PrnWord parameter) {
-  CGuiIf* gui = label_ ? label_->PrinterGuiIf() : nullptr;
-  switch (code) {
-    case SRV_DrawBarcode:
-      return pSrvBarcode(FromPrnWord<const tagBARCODEINFO>(parameter));
-    case SRV_BarcodeLength: {
+  // a local class of the member: its handlers reach the printer as the member does
+  struct Serve {
+    static CGuiIf* Gui(CPrinter& p) { return p.label_ ? p.label_->PrinterGuiIf() : nullptr; }
+    static CWorkspace* Workspace(CPrinter& p) { return p.label_ ? p.label_->PrinterWorkspace() : nullptr; }
+
+    static int DrawBarcode(CPrinter& p, int, PrnWord parameter) {
+      return p.pSrvBarcode(FromPrnWord<const tagBARCODEINFO>(parameter));
+    }
+    static int BarcodeLength(CPrinter& p, int, PrnWord parameter) {
       auto* request = FromPrnWord<const tagBCLENGTH>(parameter);
-      if (!request || !label_) return 0;
+      if (!request || !p.label_) return 0;
       std::u16string data =
           plat::AnsiToUtf16(request->data ? std::string(request->data, strnlen(request->data, 5000)) : std::string());
-      return label_->BarcodeLength(request->type, request->moduleWidth, request->value, request->option1,
-                                   request->option2, data);
+      return p.label_->BarcodeLength(request->type, request->moduleWidth, request->value, request->option1,
+                                     request->option2, data);
     }
-    case SRV_UpcECheckDigit:
+    static int UpcECheckDigit(CPrinter&, int, PrnWord parameter) {
       return parameter ? OVBar_CalcUPCEcheckDigit(Text8(parameter, kServerTextBytes).c_str()) : 0;
-    case SRV_ExpandText: {
-      if (!label_ || !parameter) return 0;
+    }
+    static int ExpandText(CPrinter& p, int, PrnWord parameter) {
+      if (!p.label_ || !parameter) return 0;
       // a terminated ASCII text without a special field would come back as it went
       const std::string_view given(FromPrnWord<const char>(parameter),
                                    strnlen(FromPrnWord<const char>(parameter), kServerTextBytes));
@@ -251,11 +277,11 @@ int CPrinter::PrinterServer(int code, PrnWord parameter) {
         return 1;
       std::u16string wide = plat::AnsiToUtf16(Text8(parameter, kServerTextBytes));
       wide.resize(kServerTextBytes + 1, u'\0');
-      label_->ExpandSpecialFields(wide.data(), kServerTextBytes + 1);
+      p.label_->ExpandSpecialFields(wide.data(), kServerTextBytes + 1);
       Put8(parameter, Ansi(drvhost::WideAt(wide.c_str())), kServerTextBytes + 1);
       return 1;
     }
-    case SRV_Code128: {
+    static int Code128(CPrinter&, int, PrnWord parameter) {
       if (!parameter) return 0;
       const char* p = FromPrnWord<const char>(parameter);
       unsigned char symbols[OVBAR_CODE128_BUFFER] = {};
@@ -265,7 +291,7 @@ int CPrinter::PrinterServer(int code, PrnWord parameter) {
       std::memcpy(FromPrnWord<char>(parameter), symbols, std::min(n + 1, sizeof symbols));
       return 0;
     }
-    case SRV_Code93: {
+    static int Code93(CPrinter&, int, PrnWord parameter) {
       if (!parameter) return 0;
       char internal[OVBAR_CODE93_BUFFER] = {};
       int ok = 0;
@@ -273,90 +299,128 @@ int CPrinter::PrinterServer(int code, PrnWord parameter) {
       Put8(parameter, std::string_view(internal, strnlen(internal, sizeof internal)), kServerTextBytes + 1);
       return 1;
     }
-    case SRV_DateTimeText: {
+    static int DateTimeText(CPrinter& p, int, PrnWord parameter) {
       TIMEDATE_struc date{};
-      return MakeDateTimeFromLabelFormat(&date, FromPrnWord<const char>(parameter));
+      return p.MakeDateTimeFromLabelFormat(&date, FromPrnWord<const char>(parameter));
     }
-    case SRV_BarcodeColour:
-      pendingColour_ = std::uint32_t(parameter);
+    static int BarcodeColour(CPrinter& p, int, PrnWord parameter) {
+      p.pendingColour_ = std::uint32_t(parameter);
       return 1;
-    case SRV_StartBitmapStatus:
-      if (gui) gui->StartBitmapPrintStatus(parameter);
+    }
+    static int StartBitmapStatus(CPrinter& p, int, PrnWord parameter) {
+      if (CGuiIf* gui = Gui(p)) gui->StartBitmapPrintStatus(parameter);
       return 1;
-    case SRV_UpdateBitmapStatus:
-      if (gui) gui->UpdateBitmapPrintStatus(parameter);
+    }
+    static int UpdateBitmapStatus(CPrinter& p, int, PrnWord parameter) {
+      if (CGuiIf* gui = Gui(p)) gui->UpdateBitmapPrintStatus(parameter);
       return 1;
-    case SRV_EndBitmapStatus:
-      if (gui) gui->Send(guiif::kEndBitmapPrintStatus, nullptr);
+    }
+    static int EndBitmapStatus(CPrinter& p, int, PrnWord) {
+      if (CGuiIf* gui = Gui(p)) gui->Send(guiif::kEndBitmapPrintStatus, nullptr);
       return 1;
-    case SRV_FormatValues:
-      return label_ ? label_->FormatValue(0) + (label_->FormatValue(1) << 8) : 0;
-    case SRV_PrintError:
-      return PrintError(int(parameter));
-    case SRV_PrinterNotReading:
-      return PrinterNotReading(parameter != 0);
-    case SRV_RollOver:
-    case SRV_ShiftCodes:
-    case SRV_SpecialNames:
-      return label_ && parameter ? label_->FillDateBuffer(code, parameter) : 0;
-    case SRV_DayCodes:
-      return DayCodes(parameter);
-    case SRV_VariableBitmaps:
-      return label_ && label_->HasVariableBitmaps() ? 2 : 1;
-    case SRV_PrinterPorts:
-      return PrinterPorts(parameter);
-    case SRV_HostRequest: {
-      CWorkspace* ws = label_ ? label_->PrinterWorkspace() : nullptr;
+    }
+    static int FormatValues(CPrinter& p, int, PrnWord) {
+      return p.label_ ? p.label_->FormatValue(0) + (p.label_->FormatValue(1) << 8) : 0;
+    }
+    static int PrintError(CPrinter& p, int, PrnWord parameter) { return p.PrintError(int(parameter)); }
+    static int DateBuffer(CPrinter& p, int code, PrnWord parameter) {
+      return p.label_ && parameter ? p.label_->FillDateBuffer(code, parameter) : 0;
+    }
+    static int DayCodes(CPrinter& p, int, PrnWord parameter) { return p.DayCodes(parameter); }
+    static int VariableBitmaps(CPrinter& p, int, PrnWord) { return p.label_ && p.label_->HasVariableBitmaps() ? 2 : 1; }
+    static int PrinterPorts(CPrinter& p, int, PrnWord parameter) { return p.PrinterPorts(parameter); }
+    static int HostRequest(CPrinter& p, int, PrnWord parameter) {
+      CWorkspace* ws = Workspace(p);
       CWorkspace::DriverRequestFunction handler = ws ? ws->DriverRequestHandler() : nullptr;
-      return handler ? int(handler(this, std::intptr_t(parameter))) : 0;
+      return handler ? int(handler(&p, std::intptr_t(parameter))) : 0;
     }
-    case SRV_ClearStop:
-      if (label_) label_->ClearJobStop();
+    static int ClearStop(CPrinter& p, int, PrnWord) {
+      if (p.label_) p.label_->ClearJobStop();
       return 1;
-    case SRV_CheckFormatChar:
-      return CheckDataCharAgainstFormatChar(int(parameter & 0xFFFF), char16_t((parameter >> 16) & 0xFFFF));
-    case SRV_DigitFormatChar: {
-      CWorkspace* ws = label_ ? label_->PrinterWorkspace() : nullptr;
+    }
+    static int CheckFormatChar(CPrinter& p, int, PrnWord parameter) {
+      return p.CheckDataCharAgainstFormatChar(int(parameter & 0xFFFF), char16_t((parameter >> 16) & 0xFFFF));
+    }
+    static int DigitFormatChar(CPrinter& p, int, PrnWord) {
+      CWorkspace* ws = Workspace(p);
       return ws && ws->SetupBlock() ? ws->SetupBlock()->FORMCHAR_DECDIGIT : u'^';
     }
-    case SRV_FieldRequest: {
+    static int FieldRequest(CPrinter& p, int, PrnWord parameter) {
       auto* request = FromPrnWord<PRNIO_FIELDREQUEST>(parameter);
-      if (!request || request->size != kFieldRequestSize || !label_) return 0;
+      if (!request || request->size != kFieldRequestSize || !p.label_) return 0;
       std::u16string name, text;
-      if (!label_->FieldNameAndText(request->index, name, text)) return 0;
+      if (!p.label_->FieldNameAndText(request->index, name, text)) return 0;
       Put8(ToPrnWord(request->name), Ansi(name), sizeof request->name);
       Put8(ToPrnWord(request->text), Ansi(text), sizeof request->text);
       return 1;
     }
-    case SRV_DbFieldRequest:
-      return DatabaseFieldRequest(FromPrnWord<PRNIO_DBFIELDREQUEST>(parameter));
-    case SRV_SetModified:
-      if (label_) label_->SetLabelModified();
+    static int DbFieldRequest(CPrinter& p, int, PrnWord parameter) {
+      return p.DatabaseFieldRequest(FromPrnWord<PRNIO_DBFIELDREQUEST>(parameter));
+    }
+    static int SetModified(CPrinter& p, int, PrnWord) {
+      if (p.label_) p.label_->SetLabelModified();
       return 1;
-    case SRV_WorkspaceFlag:
-      return 1;
-    case SRV_ChangeStamp: {
+    }
+    static int WorkspaceFlag(CPrinter&, int, PrnWord) { return 1; }
+    static int ChangeStamp(CPrinter& p, int, PrnWord parameter) {
       auto* value = FromPrnWord<std::uint32_t>(parameter);
-      if (!value || !label_) return 0;
-      std::uint32_t stamp = label_->ChangeStamp();
+      if (!value || !p.label_) return 0;
+      std::uint32_t stamp = p.label_->ChangeStamp();
       if (*value == stamp) return 0;
       *value = stamp;
       return 1;
     }
-    case SRV_FormatWord17:
-      return label_ && label_->FormatWord17() ? 0 : 1;
-    case SRV_Ean128Readable: {
+    static int FormatWord17(CPrinter& p, int, PrnWord) { return p.label_ && p.label_->FormatWord17() ? 0 : 1; }
+    static int Ean128Readable(CPrinter&, int, PrnWord parameter) {
       if (!parameter) return 0;
       char readable[OVBAR_HUMAN_READABLE_BUFFER] = {};
       OVBar_MakeHumanReadableEAN128(readable, Text8(parameter, kServerEan128Bytes).c_str(), 1, 0);
       Put8(parameter, std::string_view(readable, strnlen(readable, sizeof readable)), kServerEan128Bytes + 1);
       return 1;
     }
-    case SRV_DriverLanguage:
-      return DriverLanguageFunction(FromPrnWord<tagDRIVER_LANGUAGE_PARAMETERS>(parameter));
-    default:
-      return 0;
-  }
+    static int DriverLanguage(CPrinter& p, int, PrnWord parameter) {
+      return p.DriverLanguageFunction(FromPrnWord<tagDRIVER_LANGUAGE_PARAMETERS>(parameter));
+    }
+    static int PrinterNotReading(CPrinter& p, int, PrnWord parameter) { return p.PrinterNotReading(parameter != 0); }
+  };
+  // one row per server code the engine answers, in code order; any other code answers 0
+  static constexpr ServerRow kServerCodes[] = {
+      {SRV_DrawBarcode, Serve::DrawBarcode},
+      {SRV_BarcodeLength, Serve::BarcodeLength},
+      {SRV_UpcECheckDigit, Serve::UpcECheckDigit},
+      {SRV_ExpandText, Serve::ExpandText},
+      {SRV_Code128, Serve::Code128},
+      {SRV_Code93, Serve::Code93},
+      {SRV_DateTimeText, Serve::DateTimeText},
+      {SRV_BarcodeColour, Serve::BarcodeColour},
+      {SRV_StartBitmapStatus, Serve::StartBitmapStatus},
+      {SRV_UpdateBitmapStatus, Serve::UpdateBitmapStatus},
+      {SRV_EndBitmapStatus, Serve::EndBitmapStatus},
+      {SRV_FormatValues, Serve::FormatValues},
+      {SRV_PrintError, Serve::PrintError},
+      {SRV_RollOver, Serve::DateBuffer},
+      {SRV_ShiftCodes, Serve::DateBuffer},
+      {SRV_SpecialNames, Serve::DateBuffer},
+      {SRV_DayCodes, Serve::DayCodes},
+      {SRV_VariableBitmaps, Serve::VariableBitmaps},
+      {SRV_PrinterPorts, Serve::PrinterPorts},
+      {SRV_HostRequest, Serve::HostRequest},
+      {SRV_ClearStop, Serve::ClearStop},
+      {SRV_CheckFormatChar, Serve::CheckFormatChar},
+      {SRV_DigitFormatChar, Serve::DigitFormatChar},
+      {SRV_FieldRequest, Serve::FieldRequest},
+      {SRV_DbFieldRequest, Serve::DbFieldRequest},
+      {SRV_SetModified, Serve::SetModified},
+      {SRV_WorkspaceFlag, Serve::WorkspaceFlag},
+      {SRV_ChangeStamp, Serve::ChangeStamp},
+      {SRV_FormatWord17, Serve::FormatWord17},
+      {SRV_Ean128Readable, Serve::Ean128Readable},
+      {SRV_DriverLanguage, Serve::DriverLanguage},
+      {SRV_PrinterNotReading, Serve::PrinterNotReading},
+  };
+  static_assert(InServerCodeOrder(kServerCodes));
+  const ServerRow* row = FindServerCode(kServerCodes, code);
+  return row ? row->handler(*this, code, parameter) : 0;
 }
 
 int CPrinter::DatabaseFieldRequest(PRNIO_DBFIELDREQUEST* request) {

@@ -12,7 +12,7 @@
 #include "engine/core/labelif/CountingReasons.h"
 #include "engine/core/util/GdiCopies.h"
 #include "engine/label/model/Label.h"
-#include "engine/label/printer/LabelDriver.h"
+#include "engine/printing/driver/LabelDriver.h"
 #include "engine/printing/driver/Printer.h"
 #include "engine/printing/job/PrintLabel.h"
 #include "platform/gdi/Gdi.h"

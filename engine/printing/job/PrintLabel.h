@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/time/TimeDate.h"
+#include "platform/time/TimeDate.h"
 #include "engine/label/model/LabelMembers.h"
 #include "engine/label/printer/LabelJob.h"
 #include "engine/label/model/LabelRecords.h"

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <filesystem>
 
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "engine/core/dbtext/ConnectionText.h"
 #include "modules/dblink/settings/ConnectionFileStore.h"
 #include "engine/core/sql/Sql3Engine.h"

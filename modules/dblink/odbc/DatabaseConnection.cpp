@@ -1,6 +1,6 @@
 #include "modules/dblink/odbc/DatabaseConnection.h"
 
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "modules/dblink/kinds/DbKindRegistry.h"
 #include "modules/dblink/odbc/SelectBuilder.h"
 #include "engine/core/dbtext/SqlRewrite.h"

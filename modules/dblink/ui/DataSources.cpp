@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "platform/odbc/OdbcApi.h"
 
 namespace dblink {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "modules/drivertools/prncatalog/CatalogApp.h"
 #include "platform/memory/SessionHandles.h"
 #include "platform/module/EntryGuard.h"

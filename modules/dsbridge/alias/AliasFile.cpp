@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "engine/core/dbtext/ConnectionText.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "modules/dsbridge/alias/AliasDatabase.h"
 #include "platform/file/FileIO.h"
 #include "platform/ini/FileLock.h"

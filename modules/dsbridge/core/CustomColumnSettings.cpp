@@ -1,6 +1,6 @@
 #include "modules/dsbridge/core/CustomColumnSettings.h"
 
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "modules/dsbridge/core/SqlText.h"
 
 namespace dsbridge {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/core/util/Tokens.h"
+#include "platform/text/Tokens.h"
 
 namespace dsbridge {
 

@@ -1,6 +1,6 @@
 // The statements a definition makes: the SELECT of its rows, the record count, and the
 // writes, whose values go to the driver as typed parameters.
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "modules/dsbridge/core/DbIfCore.h"
 #include "modules/dsbridge/core/SqlText.h"
 #include "modules/dsbridge/source/DBSource.h"

@@ -1,7 +1,7 @@
 #include "modules/dsbridge/source/ColumnSettings.h"
 
-#include "engine/core/util/Tokens.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/Tokens.h"
+#include "platform/text/WideStrings.h"
 
 namespace dsbridge {
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/dbtext/ConnectionText.h"
 #include "engine/core/dbtext/SqlRewrite.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "modules/dsbridge/core/DbIfCore.h"
 #include "modules/dsbridge/source/ColumnSettings.h"
 #include "platform/odbc/OdbcRead.h"

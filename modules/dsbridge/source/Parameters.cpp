@@ -1,6 +1,6 @@
 #include "modules/dsbridge/source/Parameters.h"
 
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 
 namespace dsbridge {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "designer/datadialogs/hibc/tests/HibcFixture.h"
-#include "engine/core/time/TimeDate.h"
+#include "platform/time/TimeDate.h"
 
 using namespace hibcdlg;
 using namespace hibctest;

@@ -7,7 +7,7 @@
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/util/FixedText.h"
 #include "engine/core/hostif/GuiIf.h"
-#include "engine/label/printer/PrinterBinding.h"
+#include "engine/printing/driver/PrinterBinding.h"
 #include "testsupport/TestPaths.h"
 #include "testsupport/driver/MeasuringPrinterLabel.h"
 #include "testsupport/host/RecordingHost.h"

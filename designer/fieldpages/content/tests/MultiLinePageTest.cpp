@@ -300,9 +300,11 @@ TEST(MultiLinePage, TheDataTextFileChoiceTakesAnExistingTextFile) {
   const QString chosen = designer::SelectDataTextFile(nullptr, *f.d.host);
   EXPECT_EQ(chosen.toStdString(), file.string());
   ASSERT_EQ(filters.size(), 2);
-  EXPECT_TRUE(filters[0].startsWith(f.d.host->QText(807, "Text files"))) << filters[0].toStdString();
+  ASSERT_FALSE(f.d.host->QText(807).isEmpty());
+  ASSERT_FALSE(f.d.host->QText(136).isEmpty());
+  EXPECT_TRUE(filters[0].startsWith(f.d.host->QText(807))) << filters[0].toStdString();
   EXPECT_TRUE(filters[0].endsWith("(*.TXT *.txt)")) << filters[0].toStdString();
-  EXPECT_TRUE(filters[1].startsWith(f.d.host->QText(136, "All files"))) << filters[1].toStdString();
+  EXPECT_TRUE(filters[1].startsWith(f.d.host->QText(136))) << filters[1].toStdString();
   EXPECT_EQ(suffix, "TXT");
   EXPECT_EQ(mode, QFileDialog::ExistingFile);
   // cancelled: no file

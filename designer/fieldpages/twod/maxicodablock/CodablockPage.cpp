@@ -60,7 +60,7 @@ constexpr std::uint8_t kKeepFormat = 0x40;
 
 CPrpFldCodablockPage::CPrpFldCodablockPage(FieldEditSession& session, const DialogHost& host, BarcodeDialogs dialogs,
                                            QPushButton* okButton)
-    : TwoDPage(session, host, {.dialogId = kDialogId, .nativeSymbol = subcode::NativeCodablock}, okButton),
+    : TwoDPage(session, host, {.dialogId = kDialogId, .nativeSymbol = &PrinterQuestions::NativeCodablock}, okButton),
       dialogs_(std::move(dialogs)) {
   QGridLayout* grid = SettingsGrid();
   grid->addWidget(new QLabel(host.QText(engtext::IDS_TXMODULEWIDTH2), this), 0, 0);
@@ -87,7 +87,7 @@ CPrpFldCodablockPage::CPrpFldCodablockPage(FieldEditSession& session, const Dial
   grid->addWidget(ignoreBreaks_, 4, 1);
   grid->addWidget(hibc_, 5, 0);
   grid->addWidget(composer_, 5, 1);
-  grid->addWidget(new QLabel(Host().QText(engtext::IDS_SIZE, "Size:"), this), 6, 0);
+  grid->addWidget(new QLabel(Host().QText(engtext::IDS_SIZE), this), 6, 0);
   sizeDisplay_ = Named(new QLineEdit(this), 1452);
   sizeDisplay_->setReadOnly(true);
   grid->addWidget(sizeDisplay_, 6, 1, 1, 2);

@@ -12,14 +12,14 @@ namespace designer {
 TypePageBuilder MaxiCodePages(const DialogHost& host, BarcodeDialogs dialogs) {
   return [h = &host, dialogs](CPrpFldGeneralSheet& sheet, FieldEditSession& session) {
     sheet.AddTypePage(new CPrpFldMaxiCodePage(session, *h, dialogs, sheet.OkButton()),
-                      h->QText(engtext::IDSR_MAXICODE, "MaxiCode"));
+                      h->QText(engtext::IDSR_MAXICODE));
   };
 }
 
 TypePageBuilder CodablockPages(const DialogHost& host, BarcodeDialogs dialogs) {
   return [h = &host, dialogs](CPrpFldGeneralSheet& sheet, FieldEditSession& session) {
     sheet.AddTypePage(new CPrpFldCodablockPage(session, *h, dialogs, sheet.OkButton()),
-                      h->QText(engtext::IDSR_CODABLOCKF, "Codablock"));
+                      h->QText(engtext::IDSR_CODABLOCKF));
   };
 }
 

@@ -34,12 +34,13 @@ using ui::Named;
 
 struct PartIds {
   int value, type, name;
-  const char* caption;  // the part as reasons name it
+  int caption;  // the part's text: its box's title and the name reasons give it
 };
 // In the field's part order: message, post code, country code, class of service.
-constexpr PartIds kIds[kMaxiParts] = {
-    {8249, 8253, 8259, "Message"}, {8267, 8250, 8256, "Post Code"}, {8245, 8251, 8257, "Country Code"},
-    {8247, 8252, 8258, "Class"}};
+constexpr PartIds kIds[kMaxiParts] = {{8249, 8253, 8259, engtext::IDS_MAXICODE_MESSAGE},
+                                      {8267, 8250, 8256, engtext::IDS_MAXICODE_POSTCODE},
+                                      {8245, 8251, 8257, engtext::IDS_MAXICODE_COUNTRYCODE},
+                                      {8247, 8252, 8258, engtext::IDS_MAXICODE_CLASS}};
 constexpr int kMessageReadChars = 499;
 // what the page reads of a database value
 constexpr int kDatabaseValueChars = 400;
@@ -80,12 +81,14 @@ CPrpFldMaxiCodePage::CPrpFldMaxiCodePage(FieldEditSession& session, const Dialog
   grid->addWidget(symbolCountLabel_, 2, 2);
   grid->addWidget(symbolCount_, 2, 3);
 
-  const std::array<std::pair<int, const char*>, kMaxiParts> groups = {
-      {{8248, "Seconday Message"}, {1164, "Post Code"}, {1165, "Country Code"}, {1166, "Class"}}};
+  const std::array<std::pair<int, int>, kMaxiParts> groups = {{{8248, engtext::IDS_SECONDARYMESSAGE},
+                                                               {1164, engtext::IDS_MAXICODE_POSTCODE},
+                                                               {1165, engtext::IDS_MAXICODE_COUNTRYCODE},
+                                                               {1166, engtext::IDS_MAXICODE_CLASS}}};
   const int typeLabels[kMaxiParts] = {8255, 8266, 8268, 8254};
   std::array<QGroupBox*, kMaxiParts> boxes{};
   for (int p = 0; p < kMaxiParts; ++p) {
-    boxes[p] = Named(new QGroupBox(groups[p].second, this), groups[p].first);
+    boxes[p] = Named(new QGroupBox(host_.QText(groups[p].second), this), groups[p].first);
     auto* g = new QGridLayout(boxes[p]);
     Part& part = parts_[p];
     part.value = Named(new QLineEdit(boxes[p]), kIds[p].value);
@@ -235,15 +238,14 @@ void CPrpFldMaxiCodePage::NameChanged(int p, const std::u16string& text, bool ch
 
 void CPrpFldMaxiCodePage::ShowStructured() {
   const bool on = Structured();
-  messageGroup_->setTitle(on ? host_.QText(engtext::IDS_SECONDARYMESSAGE, "Seconday Message")
-                             : host_.QText(engtext::IDS_DATA, "Data"));
+  messageGroup_->setTitle(on ? host_.QText(engtext::IDS_SECONDARYMESSAGE) : host_.QText(engtext::IDS_DATA));
   for (QWidget* w : {static_cast<QWidget*>(postGroup_), static_cast<QWidget*>(countryGroup_),
                      static_cast<QWidget*>(classGroup_)})
     w->setVisible(on);
 }
 
 void CPrpFldMaxiCodePage::ShowSymbolControls() {
-  const int native = LabelPrinter(session_.Label()).Ask(subcode::NativeMaxiCode);
+  const int native = LabelPrinter(session_.Label()).NativeMaxiCode();
   const bool printerDraws = native == 1 || native == 2;
   inPrinter_->setVisible(printerDraws);
   if (!printerDraws) inPrinter_->setChecked(false);
@@ -292,12 +294,13 @@ std::optional<ui::Refusal> CPrpFldMaxiCodePage::Check(bool apply) {
     if (p != kMaxiData && !structured) continue;
     const Part& part = parts_[p];
     const std::optional<datasource::Source> source = part.type->Chosen();
-    if (!source) return ui::Refusal{Q(std::string(kIds[p].caption)) + ": no data source is chosen", part.type};
+    if (!source)
+      return ui::Refusal{host_.QText(engtext::IDS_MAXICODE_NOSOURCE).arg(host_.QText(kIds[p].caption)), part.type};
     codes[p] = static_cast<std::uint8_t>(source->code);
     if (source->code == kMaxiFixed) continue;
     names[p] = part.name->ReadName();
     if (names[p].empty())
-      return ui::Refusal{Q(std::string(kIds[p].caption)) + ": a name is needed for this data source", part.name};
+      return ui::Refusal{host_.QText(engtext::IDS_MAXICODE_NONAME).arg(host_.QText(kIds[p].caption)), part.name};
   }
   maxicode::Symbols symbols;
   if (const std::string reason = maxicode::ReadSymbols(U(symbolNumber_->text()), U(symbolCount_->text()), &symbols);
@@ -364,7 +367,7 @@ void CPrpFldMaxiCodePage::Refresh() {
 
 std::optional<ui::Refusal> CPrpFldMaxiCodePage::Apply() {
   ColourState();
-  LabelPrinter(session_.Label()).Ask(subcode::SelectColour, Maxi().GetPrinterHeadNumber());
+  LabelPrinter(session_.Label()).SelectColour(Maxi().GetPrinterHeadNumber());
   return Check(true);
 }
 

@@ -59,7 +59,7 @@ class ProbePage : public designer::TwoDPage {
  public:
   ProbePage(FieldEditSession& session, const designer::DialogHost& host, QPushButton* ok)
       : TwoDPage(session, host,
-                 {.dialogId = 383, .nativeSymbol = subcode::NativeDataMatrix, .printerVariable = true}, ok) {}
+                 {.dialogId = 383, .nativeSymbol = &PrinterQuestions::NativeDataMatrix, .printerVariable = true}, ok) {}
   int edits = 0;
 
  protected:

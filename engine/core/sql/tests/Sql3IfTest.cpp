@@ -43,6 +43,29 @@ TEST_F(Sql3IfTest, AConnectionKeptToOneThreadWritesWhatTheToolReads) {
   EXPECT_EQ(sqltest::Sqlcipher(path, "k", "SELECT a FROM t ORDER BY a;"), "x\ny\n");
 }
 
+// On a connection that runs no triggers, a statement that would run one fails and changes
+// nothing, also where the trigger came in (from another program) after the open; tables
+// without one are written as ever. Another connection runs the trigger.
+TEST_F(Sql3IfTest, AConnectionThatRunsNoTriggersFailsTheStatementsThatWould) {
+  auto path = dir_ / "triggers.db";
+  CSql3If db;
+  db.RunNoTriggers();
+  ASSERT_EQ(db.SQL3_OpenDatabase(engine_.get(), W(path).c_str(), 0, 1, u"k"), 1);
+  ASSERT_EQ(db.SQL3_ExecuteQuery(u"CREATE TABLE t(a); CREATE TABLE seen(a); CREATE TABLE plain(a);"), 1);
+  sqltest::Sqlcipher(path, "k", "CREATE TRIGGER log AFTER INSERT ON t BEGIN INSERT INTO seen VALUES (NEW.a); END;");
+  EXPECT_EQ(db.SQL3_ExecuteQuery(u"INSERT INTO t VALUES ('x');"), 0);
+  LastError(db);
+  EXPECT_EQ(db.SQL3_ExecuteQuery(u"INSERT INTO plain VALUES ('y');"), 1);
+  ASSERT_EQ(db.SQL3_CloseDatabase(), 1);
+  EXPECT_EQ(sqltest::Sqlcipher(path, "k", "SELECT COUNT(*) FROM t; SELECT COUNT(*) FROM seen; SELECT a FROM plain;"),
+            "0\n0\ny\n");
+  CSql3If ordinary;
+  ASSERT_EQ(ordinary.SQL3_OpenDatabase(engine_.get(), W(path).c_str(), 0, 0, u"k"), 1);
+  EXPECT_EQ(ordinary.SQL3_ExecuteQuery(u"INSERT INTO t VALUES ('z');"), 1);
+  ASSERT_EQ(ordinary.SQL3_CloseDatabase(), 1);
+  EXPECT_EQ(sqltest::Sqlcipher(path, "k", "SELECT a FROM seen;"), "z\n");
+}
+
 // Rows written with a key read back in the sqlcipher tool after the key pragma, and
 // neither without it nor through the layer with another key.
 TEST_F(Sql3IfTest, KeyedDatabaseReadsBackInSqlcipherOnlyWithTheKey) {

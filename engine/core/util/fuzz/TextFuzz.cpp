@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/core/util/EngineText.h"
-#include "engine/core/util/Numbers.h"
-#include "engine/core/util/Tokens.h"
+#include "platform/text/Numbers.h"
+#include "platform/text/Tokens.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);

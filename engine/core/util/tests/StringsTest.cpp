@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/util/AnsiText.h"
-#include "engine/core/util/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #include "engine/core/util/WideText.h"
 #include "platform/text/Codepage.h"
 

@@ -1,0 +1,109 @@
+// Runs of the editor through its entry point, driven by a script that runs inside the
+// run's loop, with the user's folders moved to a temporary folder of the test's own.
+#pragma once
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "logoeditor/LogoEditor.h"
+#include "logoeditor/LogoFrame.h"
+#include "testsupport/TempFolder.h"
+
+namespace logotest {
+
+// XDG_STATE_HOME and XDG_CONFIG_HOME in a folder of the test while it lives.
+class UserFolders {
+ public:
+  UserFolders() {
+    for (const char* name : {"XDG_STATE_HOME", "XDG_CONFIG_HOME"}) {
+      const char* was = std::getenv(name);
+      saved_[name] = was ? std::optional<std::string>(was) : std::nullopt;
+      setenv(name, (dir.path() / name).c_str(), 1);
+    }
+  }
+  ~UserFolders() {
+    for (const auto& [name, was] : saved_)
+      if (was)
+        setenv(name.c_str(), was->c_str(), 1);
+      else
+        unsetenv(name.c_str());
+  }
+  std::filesystem::path LogFile() const { return dir / "XDG_STATE_HOME" / "orvane" / "LogoEditor.log"; }
+  testsupport::TempFolder dir;
+
+ private:
+  std::map<std::string, std::optional<std::string>> saved_;
+};
+
+inline logo::LogoFrame* OpenFrame() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* frame = dynamic_cast<logo::LogoFrame*>(w); frame && frame->isVisible() && !frame->Ended()) return frame;
+  return nullptr;
+}
+
+// The save questions still waited for; a run that ends drops them, so that no answer is
+// left for a later run.
+inline std::vector<QPointer<QTimer>>& PendingAnswers() {
+  static std::vector<QPointer<QTimer>> pending;
+  return pending;
+}
+inline void DropPendingAnswers() {
+  for (const QPointer<QTimer>& t : PendingAnswers()) delete t.data();
+  PendingAnswers().clear();
+}
+
+// The next save question is answered with `button` once it shows; its text goes to `text`.
+// The question is looked for a bounded time only.
+inline void AnswerQuestion(QMessageBox::StandardButton button, QString* text = nullptr) {
+  auto* timer = new QTimer;
+  auto tries = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, [timer, button, text, tries] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      if (!box || !box->isVisible() || box->objectName() != "LogoSaveQuestion") continue;
+      if (text) *text = box->text();
+      timer->stop();
+      timer->deleteLater();
+      box->button(button)->click();
+      return;
+    }
+    if (++*tries > 3000) {
+      timer->stop();
+      timer->deleteLater();
+    }
+  });
+  PendingAnswers().emplace_back(timer);
+  timer->start(10);
+}
+
+// Calls the entry point with `script` run on the open frame once the run's loop runs.
+struct RunArgs {
+  HBITMAP logo = nullptr;
+  int* logoSize = nullptr;
+  bool blackWhite = false;
+  logo::HostTextCallback hostText = nullptr;
+  const logo::PresetShape* shapes = nullptr;
+  int count = 0;
+  QWidget* owner = nullptr;
+};
+inline HBITMAP RunEditor(const RunArgs& a, std::function<void(logo::LogoFrame&)> script) {
+  QTimer::singleShot(0, [script] {
+    logo::LogoFrame* frame = OpenFrame();
+    if (frame) script(*frame);
+  });
+  HBITMAP back = OvLogoEditor(a.owner, a.logo, a.logoSize, a.blackWhite ? 1 : 0, a.hostText, a.shapes, a.count);
+  DropPendingAnswers();
+  return back;
+}
+
+}  // namespace logotest
