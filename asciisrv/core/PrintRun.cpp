@@ -5,7 +5,7 @@
 
 #include "asciisrv/core/LabelValues.h"
 #include "asciisrv/core/RecordSplit.h"
-#include "engine/core/util/Numbers.h"
+#include "platform/text/Numbers.h"
 #include "platform/file/FileIO.h"
 #include "platform/file/PathInside.h"
 #include "platform/text/Codepage.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/core/util/Tokens.h"
+#include "platform/text/Tokens.h"
 #include "platform/file/FileIO.h"
 #include "platform/ini/Profile.h"
 #include "platform/runtime/NamedLock.h"
