@@ -69,6 +69,8 @@ struct ServerSetup {
   std::int32_t doNotStartOvn = 0;
   // The largest data file read, in megabytes.
   std::int32_t maxDataFileMegabytes = 256;
+  // The longest wait on the designer, in seconds.
+  std::int32_t designerWaitSeconds = 300;
 };
 
 }  // namespace asciisrv

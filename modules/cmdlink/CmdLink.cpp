@@ -26,6 +26,11 @@ struct Link {
   int state = 0, option = 0, windowOption = 0;
   std::intptr_t windowMode = 0;
   bool labelOpen = false;
+  int startOption = 0;
+  std::string pipeName;
+  std::string printer;
+  // The record's values since it began, sent when it ends.
+  std::vector<std::pair<std::string, std::string>> values;
 };
 
 // Live handles: a forged or closed one is refused without being read.
@@ -53,19 +58,25 @@ std::vector<std::string> CommandArgs(const std::string& line) {
   return {line.substr(0, at), line.substr(at + 1)};
 }
 
+// With `pending`, a designer just started gives a handle at once whose pipe is taken up
+// when ordinal 152 finds it answering; the caller decides how long it asks.
 CmdLinkHandle Connect(const std::string& commandLine, std::uint32_t mode, const std::string& service,
-                      const std::string& topic) {
+                      const std::string& topic, bool pending) {
   if (service.empty() || topic.empty()) return nullptr;
   const std::string name = service + "_" + topic;
   auto pipe = plat::PipeClient::Connect(name, kAnswerWait);
+  bool started = false;
   if (!pipe && (mode & kCmdLinkStartDesigner) && !commandLine.empty()) {
     if (!plat::StartProgramDetached(CommandArgs(commandLine))) return nullptr;
-    pipe = plat::PipeClient::Connect(name, std::chrono::duration_cast<std::chrono::milliseconds>(kStartWait));
+    started = true;
+    if (!pending)
+      pipe = plat::PipeClient::Connect(name, std::chrono::duration_cast<std::chrono::milliseconds>(kStartWait));
   }
   gServerAnswered = pipe != nullptr;
-  if (!pipe) return nullptr;
+  if (!pipe && !(pending && started)) return nullptr;
   auto* link = new Link;
   link->pipe = std::move(pipe);
+  link->pipeName = name;
   std::lock_guard<std::mutex> lock(gLock);
   gLinks.insert(link);
   return link;
@@ -88,6 +99,27 @@ int Answers(Link* link) {
   return link && link->pipe && link->pipe->Request("CHECKIDLE", answer) >= 0 ? 1 : 0;
 }
 
+// A request answered with a number; 0 when it is none.
+int Number(Link* link, const std::string& text) {
+  std::string answer;
+  if (!link || !link->pipe || link->pipe->Request(text, answer) < 0) return 0;
+  try {
+    return std::stoi(answer);
+  } catch (...) {
+    return 0;
+  }
+}
+
+// A word the designer reads back whole, blanks and quotes included.
+std::string Quoted(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') out.push_back('\\');
+    out.push_back(c);
+  }
+  return out + "\"";
+}
+
 template <class F>
 int Guard(const char* name, F f) {
   return plat::GuardEntry(kModule, name, 0, f);
@@ -99,21 +131,29 @@ CmdLinkHandle CmdLink_ConnectTcp(const char* host, int, const char* commandLine,
                                  const char* service, const char* topic) {
   return plat::GuardEntry(kModule, "CmdLink_ConnectTcp", CmdLinkHandle{nullptr}, [&]() -> CmdLinkHandle {
     if (!ThisMachine(Text(host))) return nullptr;  // the command pipe reaches this machine only
-    return Connect(Text(commandLine), mode, Text(service), Text(topic));
+    return Connect(Text(commandLine), mode, Text(service), Text(topic), false);
   });
 }
 
 CmdLinkHandle CmdLink_ConnectPipe(const char* commandLine, std::uint32_t mode, const char* service,
                                   const char* topic) {
   return plat::GuardEntry(kModule, "CmdLink_ConnectPipe", CmdLinkHandle{nullptr},
-                          [&]() -> CmdLinkHandle { return Connect(Text(commandLine), mode, Text(service), Text(topic)); });
+                          [&]() -> CmdLinkHandle { return Connect(Text(commandLine), mode, Text(service), Text(topic), true); });
 }
 
 int CmdLink_CheckConnection(CmdLinkHandle h) {
   return Guard("CmdLink_CheckConnection", [&] { return Answers(Live(h)); });
 }
 
-int CmdLink_ServerAvailable() { return gServerAnswered ? 1 : 0; }
+int CmdLink_ServerAvailable() {
+  std::lock_guard<std::mutex> lock(gLock);
+  for (Link* link : gLinks) {
+    if (link->pipe || link->pipeName.empty()) continue;
+    link->pipe = plat::PipeClient::Connect(link->pipeName, std::chrono::milliseconds(0));
+    if (link->pipe) gServerAnswered = true;
+  }
+  return gServerAnswered ? 1 : 0;
+}
 
 int CmdLink_SetClientName(CmdLinkHandle h, const char* name) {
   return Guard("CmdLink_SetClientName", [&] {
@@ -156,10 +196,16 @@ int CmdLink_ConnectionAlive(CmdLinkHandle h) {
   return Guard("CmdLink_ConnectionAlive", [&] { return Answers(Live(h)); });
 }
 
-int CmdLink_OpenLabel(CmdLinkHandle h, const char* path, const char*, const char*, const char*) {
+int CmdLink_OpenLabel(CmdLinkHandle h, const char* path, const char* printer, const char*, const char*) {
   return Guard("CmdLink_OpenLabel", [&] {
     Link* link = Live(h);
-    if (!link || Text(path).empty()) return 0;
+    if (!link) return 0;
+    // Only the printer changes: the open label stays. The pipe has no printer choice; the
+    // text is kept for the designer's own printer handling.
+    if (Text(path).empty()) {
+      link->printer = Text(printer);
+      return link->labelOpen && !link->printer.empty() ? 1 : 0;
+    }
     link->labelOpen = Yes(link, "LABEL " + Text(path)) != 0;
     return link->labelOpen ? 1 : 0;
   });
@@ -177,6 +223,10 @@ int CmdLink_CloseLabel(CmdLinkHandle h) {
 int CmdLink_LabelReady(CmdLinkHandle h) {
   return Guard("CmdLink_LabelReady", [&] {
     Link* link = Live(h);
+    if (link) {
+      for (const auto& [name, value] : link->values) Execute(link, "POKE " + Quoted(name) + " " + value);
+      link->values.clear();
+    }
     return link && link->labelOpen && Yes(link, "CHECKIDLE") ? 1 : 0;
   });
 }
@@ -187,10 +237,12 @@ int CmdLink_SetPrintFile(CmdLinkHandle h, const char* device) {
 
 int CmdLink_PreparePrint(CmdLinkHandle h) { return Live(h) ? 1 : 0; }
 
-int CmdLink_PrintLabel(CmdLinkHandle h, int quantity, int, int, int wait) {
+int CmdLink_PrintLabel(CmdLinkHandle h, int, int quantity, int cut, int wait) {
   return Guard("CmdLink_PrintLabel", [&] {
     Link* link = Live(h);
-    if (!link || quantity < 1 || !Execute(link, "PRINT " + std::to_string(quantity))) return 0;
+    if (!link || quantity < 1) return 0;
+    if (cut > 0 && !Execute(link, "CUT " + std::to_string(cut))) return 0;
+    if (!Execute(link, "PRINT " + std::to_string(quantity))) return 0;
     if (!wait) return 1;
     const auto until = std::chrono::steady_clock::now() + kIdleWait;
     while (!Yes(link, "CHECKIDLE")) {
@@ -209,6 +261,43 @@ int CmdLink_ReleaseLabel(CmdLinkHandle h) {
   Link* link = Live(h);
   if (!link) return 0;
   link->labelOpen = false;
+  link->values.clear();
+  return 1;
+}
+
+int CmdLink_SetValue(CmdLinkHandle h, const char* name, const char* value, int length) {
+  Link* link = Live(h);
+  if (!link || !name || length < 0 || (length > 0 && !value)) return 0;
+  std::string text(value ? value : "", static_cast<std::size_t>(length));
+  // One line per command: a line break in a value would end it early.
+  for (char& c : text)
+    if (c == '\r' || c == '\n') c = ' ';
+  link->values.emplace_back(name, std::move(text));
+  return 1;
+}
+
+int CmdLink_Idle(CmdLinkHandle h) {
+  return Guard("CmdLink_Idle", [&] { return Yes(Live(h), "CHECKIDLE"); });
+}
+
+int CmdLink_PrintCount(CmdLinkHandle h) {
+  return Guard("CmdLink_PrintCount", [&] { return Number(Live(h), "GETPRINTCOUNT"); });
+}
+
+int CmdLink_Version(CmdLinkHandle h) {
+  return Guard("CmdLink_Version", [&] { return Number(Live(h), "GETOVVERSION"); });
+}
+
+int CmdLink_EndRun(CmdLinkHandle h, int) {
+  return Guard("CmdLink_EndRun", [&] { return Execute(Live(h), "ENDJOB"); });
+}
+
+int CmdLink_RunEnded(CmdLinkHandle h) { return Live(h) ? 1 : 0; }
+
+int CmdLink_SetStartOption(CmdLinkHandle h, int option) {
+  Link* link = Live(h);
+  if (!link) return 0;
+  link->startOption = option;
   return 1;
 }
 
@@ -236,10 +325,14 @@ OVN_ORDINAL_TABLE({100, reinterpret_cast<void*>(&CmdLink_ConnectPipe)},
                   {101, reinterpret_cast<void*>(&CmdLink_Disconnect)},
                   {102, reinterpret_cast<void*>(&CmdLink_OpenLabel)},
                   {103, reinterpret_cast<void*>(&CmdLink_CloseLabel)},
+                  {106, reinterpret_cast<void*>(&CmdLink_Idle)},
                   {108, reinterpret_cast<void*>(&CmdLink_LabelReady)},
                   {112, reinterpret_cast<void*>(&CmdLink_PrintLabel)},
+                  {117, reinterpret_cast<void*>(&CmdLink_SetValue)},
+                  {130, reinterpret_cast<void*>(&CmdLink_PrintCount)},
                   {131, reinterpret_cast<void*>(&CmdLink_ConnectionAlive)},
                   {134, reinterpret_cast<void*>(&CmdLink_CheckConnection)},
+                  {136, reinterpret_cast<void*>(&CmdLink_RunEnded)},
                   {140, reinterpret_cast<void*>(&CmdLink_SetWindowOption)},
                   {141, reinterpret_cast<void*>(&CmdLink_PreparePrint)},
                   {150, reinterpret_cast<void*>(&CmdLink_SetState)},
@@ -247,8 +340,11 @@ OVN_ORDINAL_TABLE({100, reinterpret_cast<void*>(&CmdLink_ConnectPipe)},
                   {153, reinterpret_cast<void*>(&CmdLink_ReleaseLabel)},
                   {154, reinterpret_cast<void*>(&CmdLink_EndLabel)},
                   {207, reinterpret_cast<void*>(&CmdLink_SetClientName)},
+                  {212, reinterpret_cast<void*>(&CmdLink_Version)},
+                  {220, reinterpret_cast<void*>(&CmdLink_EndRun)},
                   {221, reinterpret_cast<void*>(&CmdLink_SetWindowMode)},
                   {263, reinterpret_cast<void*>(&CmdLink_SendExecute)},
                   {270, reinterpret_cast<void*>(&CmdLink_SetOption)},
+                  {272, reinterpret_cast<void*>(&CmdLink_SetStartOption)},
                   {306, reinterpret_cast<void*>(&CmdLink_SetPrintFile)},
                   {314, reinterpret_cast<void*>(&CmdLink_ConnectTcp)})

@@ -17,11 +17,11 @@ inline constexpr std::uint32_t kCmdLinkStartDesigner = 0x10000000;
 // ordinal 314: the host must name this machine (the pipe is local); the port is not used.
 OVN_EXPORT CmdLinkHandle CmdLink_ConnectTcp(const char* host, int port, const char* commandLine, std::uint32_t mode,
                                             const char* service, const char* topic);
-// ordinal 100
+// ordinal 100: a designer started here gives a handle at once; 152 tells when it answers.
 OVN_EXPORT CmdLinkHandle CmdLink_ConnectPipe(const char* commandLine, std::uint32_t mode, const char* service,
                                              const char* topic);
 OVN_EXPORT int CmdLink_CheckConnection(CmdLinkHandle link);    // 134
-OVN_EXPORT int CmdLink_ServerAvailable();                      // 152: a pipe was answered last
+OVN_EXPORT int CmdLink_ServerAvailable();  // 152: a pipe was answered (a started designer's is taken up)
 OVN_EXPORT int CmdLink_SetClientName(CmdLinkHandle link, const char* name);  // 207
 OVN_EXPORT int CmdLink_SetWindowOption(CmdLinkHandle link, int value);       // 140
 OVN_EXPORT int CmdLink_SetWindowMode(CmdLinkHandle link, std::intptr_t value);  // 221
@@ -32,14 +32,25 @@ OVN_EXPORT int CmdLink_ConnectionAlive(CmdLinkHandle link);        // 131
 OVN_EXPORT int CmdLink_OpenLabel(CmdLinkHandle link, const char* path, const char* secondName, const char* dataServer,
                                  const char* dataTopic);
 OVN_EXPORT int CmdLink_CloseLabel(CmdLinkHandle link);  // 103: "UNLOADLABEL"
-OVN_EXPORT int CmdLink_LabelReady(CmdLinkHandle link);  // 108: a label is open and the designer idle
+// ordinal 108: the values given since 153 go into the label's variables ("POKE"); the
+// answer is whether a label is open and the designer idle.
+OVN_EXPORT int CmdLink_LabelReady(CmdLinkHandle link);
+// ordinal 117: one variable value of the record (the length in bytes; the value is UTF-8).
+OVN_EXPORT int CmdLink_SetValue(CmdLinkHandle link, const char* name, const char* value, int length);
+OVN_EXPORT int CmdLink_Idle(CmdLinkHandle link);          // 106: "CHECKIDLE"
+OVN_EXPORT int CmdLink_PrintCount(CmdLinkHandle link);    // 130: "GETPRINTCOUNT"
+OVN_EXPORT int CmdLink_Version(CmdLinkHandle link);       // 212: "GETOVVERSION", 0 when none
+OVN_EXPORT int CmdLink_EndRun(CmdLinkHandle link, int);   // 220: "ENDJOB"
+OVN_EXPORT int CmdLink_RunEnded(CmdLinkHandle link);      // 136
+OVN_EXPORT int CmdLink_SetStartOption(CmdLinkHandle link, int option);  // 272
 // ordinal 306: "#" and a path: the next print goes into that file ("DEVICE").
 OVN_EXPORT int CmdLink_SetPrintFile(CmdLinkHandle link, const char* device);
 OVN_EXPORT int CmdLink_PreparePrint(CmdLinkHandle link);  // 141
-// ordinal 112: prints the open label `quantity` times; with `wait` until the designer is idle.
-OVN_EXPORT int CmdLink_PrintLabel(CmdLinkHandle link, int quantity, int copies, int cut, int wait);
+// ordinal 112: prints the open label `quantity` times (the first argument is always 1), a
+// cut after every `cut` labels when above 0; with `wait` until the designer is idle.
+OVN_EXPORT int CmdLink_PrintLabel(CmdLinkHandle link, int one, int quantity, int cut, int wait);
 OVN_EXPORT int CmdLink_EndLabel(CmdLinkHandle link);      // 154: "ENDJOB"
-OVN_EXPORT int CmdLink_ReleaseLabel(CmdLinkHandle link);  // 153
+OVN_EXPORT int CmdLink_ReleaseLabel(CmdLinkHandle link);  // 153: also begins a record
 // ordinal 263: an execute command of the designer's vocabulary.
 OVN_EXPORT int CmdLink_SendExecute(CmdLinkHandle link, int, int, int, const char* text);
 OVN_EXPORT int CmdLink_Disconnect(CmdLinkHandle link);  // 101: the handle is invalid afterwards

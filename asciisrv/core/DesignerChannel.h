@@ -1,0 +1,68 @@
+// The designer's command channel as the server drives it: the CmdLink module bound by
+// ordinal, the channel opened (the designer started when it must be), the data link of a
+// label, the record's values, the print request and the closing sequence. Every wait on
+// the designer has a time limit and notices a designer that has gone.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "asciisrv/core/PrintRun.h"
+#include "asciisrv/core/Startup.h"
+
+namespace plat {
+struct BoundModule;
+}
+
+namespace asciisrv {
+
+struct ChannelSettings {
+  std::u16string address;  // empty: this machine's command pipe
+  int port = 0;
+  std::u16string designerPath;
+  bool doNotStart = false;
+  int idleTimeoutSeconds = 300;
+};
+
+class DesignerChannel : public DesignerLink {
+ public:
+  // `pause` waits the milliseconds given (the thread sleeps when it is empty); time is
+  // counted on the platform's tick source, so tests run the waits on their own clock.
+  explicit DesignerChannel(const std::filesystem::path& cmdLinkModule, std::function<void(int)> pause = {});
+  ~DesignerChannel() override;
+
+  bool Loaded() const { return api_ != nullptr; }
+  // Opens the channel and reads the designer's version; false when it cannot be reached.
+  bool Open(const ChannelSettings& settings);
+  bool IsOpen() const { return handle_ != nullptr; }
+  const DesignerVersion& Version() const { return version_; }
+  void Close();
+
+  bool Connect(const std::u16string& label, const std::u16string& printer) override;
+  bool WaitUntilIdle() override;
+  void BeginRecord() override;
+  void SendValue(const std::string& name, const std::string& value) override;
+  void EndRecord() override;
+  void SetState(int state) override;
+  int PrintCounter() override;
+  void ResetResult() override;
+  void Print(int quantity, int cutInterval, bool quiet) override;
+  void EndRun() override;
+
+  struct Api;
+
+ private:
+  void Pause(int ms);
+  std::unique_ptr<plat::BoundModule> module_;
+  std::unique_ptr<Api> api_;
+  std::function<void(int)> pause_;
+  void* handle_ = nullptr;
+  std::u16string label_, printer_;
+  std::intptr_t windowFlag_ = 0;
+  int idleTimeoutSeconds_ = 300;
+  DesignerVersion version_;
+};
+
+}  // namespace asciisrv

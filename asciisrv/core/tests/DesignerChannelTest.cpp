@@ -1,0 +1,202 @@
+// The server's channel to the designer: the CmdLink module bound by ordinal, over the
+// command pipe of a designer instance with the prefix "Dq" hosted here, which logs every
+// request and command. Waits run on an injected tick clock.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+
+#include "asciisrv/core/DesignerChannel.h"
+#include "asciisrv/core/ServerRun.h"
+#include "asciisrv/core/tests/AsciiTestSupport.h"
+#include "asciisrv/core/tests/PipeDesigner.h"
+#include "platform/trace/Clock.h"
+#include "testsupport/RuntimeFolder.h"
+
+using namespace asciisrv;
+using asciitest::PipeDesigner;
+using asciitest::W;
+
+namespace {
+
+// Ticks that move only when the channel pauses.
+struct InjectedTicks {
+  std::atomic<std::uint32_t> now{0};
+  std::atomic<int> pauses{0};
+  InjectedTicks() { plat::SetTickSource([this] { return now.load(); }); }
+  ~InjectedTicks() { plat::SetTickSource({}); }
+  std::function<void(int)> Pause() {
+    return [this](int ms) {
+      ++pauses;
+      now += static_cast<std::uint32_t>(ms);
+    };
+  }
+};
+
+std::filesystem::path Module() { return std::filesystem::path(testsupport::BinDir()) / "CmdLink.so"; }
+
+ChannelSettings Running(int idleSeconds = 30) {
+  ChannelSettings s;
+  s.designerPath = u"/nowhere/OVN";
+  s.doNotStart = true;
+  s.idleTimeoutSeconds = idleSeconds;
+  return s;
+}
+
+TEST(AsciiDesignerChannel, RunGoesOverThePipeInOrder) {
+  testsupport::RuntimeFolder runtime;
+  testsupport::TempFolder tmp;
+  PipeDesigner designer;
+  ASSERT_NE(designer.server, nullptr);
+  InjectedTicks ticks;
+  DesignerChannel channel(Module(), ticks.Pause());
+  ASSERT_TRUE(channel.Loaded());
+  ASSERT_TRUE(channel.Open(Running()));
+  EXPECT_EQ(asciitest::U8(channel.Version().text), "7.0.999.001");
+  EXPECT_EQ(channel.Version().major, 8);
+
+  std::filesystem::create_directories(tmp / "labels");
+  std::ofstream(tmp / "labels" / "Box.lblu") << "label";
+  DataFileSetup setup;
+  setup.labelDir = W(tmp / "labels");
+  setup.fields = {FieldSetup{u"Item "}, FieldSetup{u"Count", FieldKind::NoLabels},
+                  FieldSetup{u"Label", FieldKind::LabelName}};
+  setup.dataFieldCount = 3;
+  setup.labelCopies = 2;
+  PrintRun run(setup, channel.Version().major, channel);
+  EXPECT_EQ(run.PrintAll({u"Bolt M6;2;Box", u"Nut;3;Box", u"Pin;0;Box"}, 2, true), RunEnd::Complete);
+  const std::string label = (tmp / "labels" / "Box.lblu").string();
+  const std::vector<std::string> want = {
+      "R:GETOVVERSION",  "E:UNLOADLABEL",    "R:LABEL " + label,   "E:POKE \"Item\" Bolt M6",
+      "E:POKE \"Count\" 2", "E:POKE \"Label\" Box", "R:GETPRINTCOUNT", "E:PRINT 4",
+      // the same label again: its data link is not opened twice
+      "E:POKE \"Item\" Nut", "E:POKE \"Count\" 3", "E:POKE \"Label\" Box", "R:GETPRINTCOUNT", "E:PRINT 6",
+      "E:ENDJOB"};
+  EXPECT_EQ(designer.Log(), want);
+  channel.Close();
+  EXPECT_FALSE(channel.IsOpen());
+}
+
+TEST(AsciiDesignerChannel, ADesignerThatStaysBusyFailsTheRun) {
+  testsupport::RuntimeFolder runtime;
+  testsupport::TempFolder tmp;
+  PipeDesigner designer;
+  InjectedTicks ticks;
+  DesignerChannel channel(Module(), ticks.Pause());
+  ASSERT_TRUE(channel.Open(Running(30)));
+  designer.busy = true;
+  ticks.now = 0;
+  EXPECT_FALSE(channel.WaitUntilIdle());
+  EXPECT_GE(ticks.now.load(), 30000u);
+  EXPECT_LT(ticks.now.load(), 31000u);
+
+  std::ofstream(tmp / "Box.lblu") << "label";
+  DataFileSetup setup;
+  setup.labelDir = W(tmp.path());
+  setup.labelName = u"Box";
+  setup.fields = {FieldSetup{u"Item"}};
+  setup.dataFieldCount = 1;
+  std::vector<RecordProblem> problems;
+  RunHooks hooks;
+  hooks.problem = [&](const RecordReport& r) { problems.push_back(r.problem); };
+  PrintRun run(setup, 8, channel, hooks);
+  EXPECT_EQ(run.PrintAll({u"a"}, 1, false), RunEnd::Incomplete);
+  EXPECT_EQ(problems, std::vector<RecordProblem>{RecordProblem::DesignerGone});
+}
+
+TEST(AsciiDesignerChannel, ADesignerThatHasGoneIsNoticed) {
+  testsupport::RuntimeFolder runtime;
+  auto designer = std::make_unique<PipeDesigner>();
+  InjectedTicks ticks;
+  DesignerChannel channel(Module(), ticks.Pause());
+  ASSERT_TRUE(channel.Open(Running(3600)));
+  designer->busy = true;
+  designer->Stop();
+  ticks.now = 0;
+  EXPECT_FALSE(channel.WaitUntilIdle());
+  EXPECT_LT(ticks.now.load(), 3600000u);  // not the whole time-out
+}
+
+TEST(AsciiDesignerChannel, NoDesignerNoChannel) {
+  testsupport::RuntimeFolder runtime;
+  InjectedTicks ticks;
+  DesignerChannel channel(Module(), ticks.Pause());
+  EXPECT_FALSE(channel.Open(Running()));
+  ChannelSettings tcp = Running();
+  tcp.address = u"127.0.0.1";
+  tcp.port = 28653;
+  EXPECT_FALSE(channel.Open(tcp));
+  EXPECT_FALSE(channel.IsOpen());
+}
+
+}  // namespace
+
+namespace {
+
+struct ServerFolders {
+  testsupport::TempFolder tmp;
+  ServerSetup setup;
+  ServerFolders() {
+    std::filesystem::create_directories(tmp / "in");
+    std::filesystem::create_directories(tmp / "labels");
+    std::ofstream(tmp / "labels" / "Box.lblu") << "label";
+    setup.file.dataDir = W(tmp / "in");
+    setup.file.dataFile = u"*.txt";
+    setup.file.labelDir = W(tmp / "labels");
+    setup.file.fields = {FieldSetup{u"Item"}, FieldSetup{u"Count", FieldKind::NoLabels},
+                         FieldSetup{u"Label", FieldKind::LabelName}};
+    setup.file.dataFieldCount = 3;
+    setup.file.labelCopies = 2;
+    setup.file.charEncoding = static_cast<std::int32_t>(CharEncoding::Utf8);
+  }
+};
+
+TEST(AsciiServerRun, AWaitingFileIsPrintedOnceAndDisposedOf) {
+  testsupport::RuntimeFolder runtime;
+  PipeDesigner designer;
+  InjectedTicks ticks;
+  DesignerChannel channel(Module(), ticks.Pause());
+  ASSERT_TRUE(channel.Open(Running()));
+  struct Case {
+    const char* what;
+    std::string content;
+    RunEnd end;
+    Disposal disposal;
+    std::string where;  // relative to tmp
+    int printed;
+  } cases[] = {
+      {"complete", "a;2;Box\nb;3;Box\nc;0;Box\n", RunEnd::Complete, Disposal::Deleted, "in/orders.txt", 10},
+      {"missing label", "a;2;Box\nb;3;Crate\n", RunEnd::Incomplete, Disposal::SetAside, "in/NotPrinted/orders.txt", 4},
+  };
+  for (const Case& c : cases) {
+    ServerFolders f;
+    std::ofstream(f.tmp / "in" / "orders.txt") << c.content;
+    designer.printed = 0;
+    const ServedFile served = ServeDataFile(f.setup, channel, 8);
+    EXPECT_EQ(served.file, f.tmp / "in" / "orders.txt") << c.what;
+    EXPECT_EQ(served.end, c.end) << c.what;
+    EXPECT_EQ(served.disposal.outcome, c.disposal) << c.what;
+    EXPECT_EQ(served.disposal.where, f.tmp / c.where) << c.what;
+    EXPECT_EQ(designer.printed, c.printed) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(f.tmp / "in" / "orders.txt")) << c.what;
+    // Nothing is left to print on the next tick.
+    EXPECT_TRUE(ServeDataFile(f.setup, channel, 8).file.empty()) << c.what;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AsciiDesignerChannel, ALocalStartThatNeverAnswersGivesUpAfterAnHour) {
+  testsupport::RuntimeFolder runtime;
+  InjectedTicks ticks;
+  DesignerChannel channel(Module(), ticks.Pause());
+  ChannelSettings s;
+  s.designerPath = u"/bin/true";  // starts, never opens the pipe
+  EXPECT_FALSE(channel.Open(s));
+  EXPECT_EQ(ticks.pauses.load(), 3600);
+  EXPECT_EQ(ticks.now.load(), 3600u * 1000u);
+}
+
+}  // namespace
