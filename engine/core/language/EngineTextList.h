@@ -1878,6 +1878,38 @@
   X(30375, IDS_MAXICODE_NONAME)                      \
   X(30376, IDS_PDFPARAMS_HEADING)                    \
   X(30377, IDS_QRCODEPARAMS_HEADING)                 \
+  X(30378, IDS_SETUPWIZ_NOALIAS)                     \
+  X(30379, IDS_SETUPWIZ_NOMODEL)                     \
+  X(30380, IDS_SETUPWIZ_NOTINCATALOGUE)              \
+  X(30381, IDS_SETUPWIZ_NOPORT)                      \
+  X(30382, IDS_HIBC_ONLYDIGITS)                      \
+  X(30383, IDS_HIBC_ONLYLETTERSDIGITS)               \
+  X(30384, IDS_HIBC_LICFIRSTLETTER)                  \
+  X(30385, IDS_HIBC_MONTHRANGE)                      \
+  X(30386, IDS_HIBC_DAYRANGE)                        \
+  X(30387, IDS_HIBC_HOURRANGE)                       \
+  X(30388, IDS_HIBC_DAYOFYEARRANGE)                  \
+  X(30389, IDS_HIBC_CHOOSESTRUCTURE)                 \
+  X(30390, IDS_HIBC_LICPRIMARYNEEDS)                 \
+  X(30391, IDS_HIBC_EANPRIMARYNEEDS)                 \
+  X(30392, IDS_HIBC_SECONDARYNEEDS)                  \
+  X(30393, IDS_HIBC_AI240NEEDS)                      \
+  X(30394, IDS_EPC_MODULEMISSING)                    \
+  X(30395, IDS_EPC_NOSESSION)                        \
+  X(30396, IDS_EPC_CANNOTSHOW)                       \
+  X(30397, IDS_EPC_VALUENOTTAKEN)                    \
+  X(30398, IDS_EPC_ANSWERED)                         \
+  X(30399, IDS_FORMATTING_NONAME)                    \
+  X(30400, IDS_FORMATTING_SHORTFIXED)                \
+  X(30401, IDS_FORMATTING_SAMESEPARATORS)            \
+  X(30402, IDS_BARCODE_MOSTDECIMALS)                 \
+  X(30403, IDS_CODABLOCK_NONUMBER)                   \
+  X(30404, IDS_CODABLOCK_COUNTRANGE)                 \
+  X(30405, IDS_CODABLOCK_NOLENGTHMM)                 \
+  X(30406, IDS_CODABLOCK_NOLENGTHINCH)               \
+  X(30407, IDS_CODABLOCK_LENGTHNOTZERO)              \
+  X(30408, IDS_CODABLOCK_LENGTHMOSTMM)               \
+  X(30409, IDS_CODABLOCK_LENGTHMOSTINCH)             \
   X(20005, IDS_EPCTX_VARIABLEFIELD)                  \
   X(20006, IDS_EPCTX_MAXVALUE)                       \
   X(20101, IDS_IMBTX_OK)                             \

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "designer/datadialogs/DataSourceModel.h"
+#include "designer/datadialogs/tests/ShippedTexts.h"
 #include "designer/fieldpages/twod/maxicodablock/CodablockRules.h"
 #include "designer/fieldpages/twod/maxicodablock/MaxiCodeRules.h"
 #include "engine/barcodefields/FldCodablock.h"
@@ -213,12 +214,14 @@ TEST(CodablockRules, CountsAndTheirArrows) {
   for (const Read& r : reads) {
     SCOPED_TRACE(std::u16string(r.text).size());
     int v = -1;
-    const std::string reason = cb::ReadCount(r.text, "Symbols pr. row", &v);
+    const std::u16string reason = cb::ReadCount(r.text, u"Symbols per row", dialogtest::ShippedText(), &v);
     if (r.value) {
-      EXPECT_EQ(reason, "");
+      EXPECT_EQ(reason, u"");
       EXPECT_EQ(v, r.value);
     } else {
-      EXPECT_EQ(reason.rfind("Symbols pr. row", 0), 0u) << reason;
+      EXPECT_EQ(reason.rfind(u"Symbols per row: ", 0), 0u) << testing::PrintToString(reason);
+      EXPECT_GT(reason.size(), 22u) << testing::PrintToString(reason);
+      EXPECT_EQ(reason.find(u'%'), std::u16string::npos) << "every value filled in";
     }
   }
   struct Step {
@@ -247,12 +250,14 @@ TEST(CodablockRules, LengthsAndTheSeparatorBound) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text, c.text + std::u16string(c.text).size()));
     int v = -1;
-    const std::string reason = cb::ReadLength(c.text, c.metric, "Row separator", c.max, &v);
+    const std::u16string reason = cb::ReadLength(c.text, c.metric, u"Row separator", dialogtest::ShippedText(), c.max, &v);
     if (c.mm10) {
-      EXPECT_EQ(reason, "");
+      EXPECT_EQ(reason, u"");
       EXPECT_EQ(v, c.mm10);
     } else {
-      EXPECT_EQ(reason.rfind("Row separator", 0), 0u) << reason;
+      EXPECT_EQ(reason.rfind(u"Row separator: ", 0), 0u) << testing::PrintToString(reason);
+      EXPECT_GT(reason.size(), 20u) << testing::PrintToString(reason);
+      EXPECT_EQ(reason.find(u'%'), std::u16string::npos) << "every value filled in";
     }
   }
 }
