@@ -1910,6 +1910,16 @@
   X(30407, IDS_CODABLOCK_LENGTHNOTZERO)              \
   X(30408, IDS_CODABLOCK_LENGTHMOSTMM)               \
   X(30409, IDS_CODABLOCK_LENGTHMOSTINCH)             \
+  X(30410, IDS_MAXICODE_NUMBERFROMONE)               \
+  X(30411, IDS_MAXICODE_NUMBERPASTCOUNT)             \
+  X(30412, IDS_MAXICODE_NOTTHREEDIGITS)              \
+  X(30413, IDS_MAXICODE_POSTCODEEMPTY)               \
+  X(30414, IDS_MAXICODE_POSTCODEMOST)                \
+  X(30415, IDS_MAXICODE_POSTCODEDIGITS)              \
+  X(30416, IDS_MAXICODE_NCHARACTERS)                 \
+  X(30417, IDS_MAXICODE_NDIGITS)                     \
+  X(30418, IDS_MAXICODE_EITHEROR)                    \
+  X(30419, IDS_MAXICODE_POSTCODETAKES)               \
   X(20005, IDS_EPCTX_VARIABLEFIELD)                  \
   X(20006, IDS_EPCTX_MAXVALUE)                       \
   X(20101, IDS_IMBTX_OK)                             \
