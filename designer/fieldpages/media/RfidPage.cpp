@@ -270,22 +270,23 @@ void CPrpFldRfIDPage::OnFormatChange() {
   }
   note_.clear();
   // A conversion that would lose a character is refused: the data keep their old format.
-  const auto refuse = [&](int keep, const QString& what, const std::string& reason) {
+  const auto refuse = [&](int keep, const QString& what, const std::u16string& reason) {
     const QSignalBlocker block(format_);
     format_->setCurrentIndex(keep);
     storedFormat_ = keep;
     Field().Rf().dataFormat = static_cast<std::uint8_t>(keep);
-    ShowNote(what + QString::fromStdString(reason), format_);
+    ShowNote(what + QString::fromStdU16String(reason), format_);
     Refresh();
     ApplyContentLimit();
   };
-  std::string reason;
+  std::u16string reason;
+  const TextOf words = [this](int n) { return host_.Text(n); };
   if (old == kFormatAscii && now != kFormatAscii) {
-    const auto hex = AsciiToHex(content_->text().toStdU16String(), &reason);
+    const auto hex = AsciiToHex(content_->text().toStdU16String(), words, &reason);
     if (!hex) return refuse(kFormatAscii, host_.QText(engtext::IDS_MSG_NOTHEX), reason);
     content_->setText(QString::fromStdU16String(*hex));
   } else if (old != kFormatAscii && now == kFormatAscii) {
-    const auto text = HexToAscii(content_->text().toStdU16String(), &reason);
+    const auto text = HexToAscii(content_->text().toStdU16String(), words, &reason);
     if (!text) return refuse(kFormatHex, host_.QText(engtext::IDS_MSG_NOTASCII), reason);
     content_->setText(QString::fromStdU16String(*text));
   }

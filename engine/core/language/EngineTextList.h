@@ -1920,6 +1920,14 @@
   X(30417, IDS_MAXICODE_NDIGITS)                     \
   X(30418, IDS_MAXICODE_EITHEROR)                    \
   X(30419, IDS_MAXICODE_POSTCODETAKES)               \
+  X(30420, IDS_MAGSTRIPE_TRACKEMPTY)                 \
+  X(30421, IDS_MAGSTRIPE_NOISOCHARACTER)             \
+  X(30422, IDS_MAGSTRIPE_NOHEXDIGIT)                 \
+  X(30423, IDS_MAGSTRIPE_ODDHEXDIGITS)               \
+  X(30424, IDS_RFID_CHARACTERNOTPRINTABLE)           \
+  X(30425, IDS_RFID_HEXDIGITLEFTOVER)                \
+  X(30426, IDS_RFID_PAIRNOHEXNUMBER)                 \
+  X(30427, IDS_RFID_PAIRNOTPRINTABLE)                \
   X(20005, IDS_EPCTX_VARIABLEFIELD)                  \
   X(20006, IDS_EPCTX_MAXVALUE)                       \
   X(20101, IDS_IMBTX_OK)                             \
