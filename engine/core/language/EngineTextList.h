@@ -1928,6 +1928,24 @@
   X(30425, IDS_RFID_HEXDIGITLEFTOVER)                \
   X(30426, IDS_RFID_PAIRNOHEXNUMBER)                 \
   X(30427, IDS_RFID_PAIRNOTPRINTABLE)                \
+  X(30428, IDS_QR_NUMERICONLY)                       \
+  X(30429, IDS_QR_ALPHANUMERICONLY)                  \
+  X(30430, IDS_QR_HEXONLY)                           \
+  X(30431, IDS_QR_HEXPAIRS)                          \
+  X(30432, IDS_QR_MANUALBEGIN)                       \
+  X(30433, IDS_QR_MANUALNOLETTER)                    \
+  X(30434, IDS_QR_MANUALLETTERS)                     \
+  X(30435, IDS_QR_MANUALSEGMENT)                     \
+  X(30436, IDS_QR_NOMODE)                            \
+  X(30437, IDS_PDF_MODULEWIDTHRANGE)                 \
+  X(30438, IDS_PDF_MODULEHEIGHTRANGE)                \
+  X(30439, IDS_PDF_ROWSRANGE)                        \
+  X(30440, IDS_PDF_LEVELRANGE)                       \
+  X(30441, IDS_PDF_COLUMNSNUMBER)                    \
+  X(30442, IDS_DM_LATIN1ONLY)                        \
+  X(30443, IDS_DM_TOOMANYCHARACTERS)                 \
+  X(30444, IDS_DM_NOFIT)                             \
+  X(30445, IDS_DM_NOFITSIZE)                         \
   X(20005, IDS_EPCTX_VARIABLEFIELD)                  \
   X(20006, IDS_EPCTX_MAXVALUE)                       \
   X(20101, IDS_IMBTX_OK)                             \
