@@ -216,10 +216,10 @@ void CDlgDataFormatting::Refresh() {
   if (!zeros_->isVisible()) zeros_->setChecked(false);
 
   QString reason;
-  if (name_->text().trimmed().isEmpty()) reason = "The rule needs a name";
-  else if (fixed && count_->text().toInt() < 2) reason = "A fixed length is at least 2 characters";
+  if (name_->text().trimmed().isEmpty()) reason = host_.QText(engtext::IDS_FORMATTING_NONAME);
+  else if (fixed && count_->text().toInt() < 2) reason = host_.QText(engtext::IDS_FORMATTING_SHORTFIXED);
   else if (number && decimal_->currentIndex() != 0 && decimal_->currentIndex() == thousands_->currentIndex())
-    reason = "The decimal and the thousands separator must differ";
+    reason = host_.QText(engtext::IDS_FORMATTING_SAMESEPARATORS);
   reason_->setText(reason);
   ok_->setEnabled(reason.isEmpty());
   if (raw_->text().isEmpty())

@@ -276,7 +276,7 @@ bool CPrpPrinterSetup::isComplete() const { return IncompleteReason(Choice()) ==
 
 bool CPrpPrinterSetup::CommitPage() {
   const SetupRefusal refusal = CommitSetupChoice(Choice(), catalogue_, record_);
-  reason_->setText(Q(RefusalText(refusal)));
+  reason_->setText(Q(RefusalText(refusal, textOf_)));
   return refusal == SetupRefusal::None;
 }
 
@@ -290,7 +290,7 @@ void CPrpPrinterSetup::UpdateControls() {
   portNumberCaption_->setVisible(shown.ip);
   portNumber_->setVisible(shown.ip);
   address_->setVisible(shown.ip || shown.fileEdit);
-  reason_->setText(Q(RefusalText(IncompleteReason(Choice()))));
+  reason_->setText(Q(RefusalText(IncompleteReason(Choice()), textOf_)));
   emit completeChanged();
 }
 

@@ -2,8 +2,9 @@
 // opener before the wizard runs and written back into the slot only after Finish, so that
 // nothing reaches the printer store before then.
 #pragma once
-#include <functional>
 #include <string>
+
+#include "designer/datadialogs/RuleTexts.h"
 
 class CSetupData;
 class clsPrinterConfig;
@@ -11,9 +12,6 @@ class clsPrinterConfig;
 namespace designer {
 
 struct SpoolerPrinterModel;
-
-// Language texts by number (empty when the language lacks one).
-using TextOf = std::function<std::u16string(int)>;
 
 struct PrinterSetupRecord {
   int mode = 0;  // 1 changes an existing definition, 0 defines a new printer

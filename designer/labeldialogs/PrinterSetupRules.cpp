@@ -3,6 +3,7 @@
 #include "PrinterDrivers/framework/PortNames.h"
 #include "PrinterDrivers/framework/PortText.h"
 #include "designer/labeldialogs/PrinterSetupRecord.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "platform/text/WideStrings.h"
 
 namespace designer {
@@ -31,13 +32,14 @@ SetupRefusal IncompleteReason(const PrinterSetupChoice& c) {
   return SetupRefusal::None;
 }
 
-std::u16string RefusalText(SetupRefusal refusal) {
+std::u16string RefusalText(SetupRefusal refusal, const TextOf& text) {
+  if (!text) return {};
   switch (refusal) {
     case SetupRefusal::None: return {};
-    case SetupRefusal::NoAlias: return u"Enter an alias name for the printer.";
-    case SetupRefusal::NoModel: return u"Choose the printer's manufacturer and model.";
-    case SetupRefusal::NotInCatalogue: return u"The printer catalogue has no driver for this model.";
-    case SetupRefusal::NoPort: return u"Enter the port the printer is connected to.";
+    case SetupRefusal::NoAlias: return text(engtext::IDS_SETUPWIZ_NOALIAS);
+    case SetupRefusal::NoModel: return text(engtext::IDS_SETUPWIZ_NOMODEL);
+    case SetupRefusal::NotInCatalogue: return text(engtext::IDS_SETUPWIZ_NOTINCATALOGUE);
+    case SetupRefusal::NoPort: return text(engtext::IDS_SETUPWIZ_NOPORT);
   }
   return {};
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "designer/datadialogs/RuleTexts.h"
 #include "designer/labeldialogs/PrinterModelCatalogue.h"
 
 namespace designer {
@@ -32,8 +33,8 @@ struct PrinterSetupChoice {
 enum class SetupRefusal { None, NoAlias, NoModel, NotInCatalogue, NoPort };
 // Why the page is not complete (None when it is); the catalogue is not asked.
 SetupRefusal IncompleteReason(const PrinterSetupChoice& choice);
-// The words shown for a refusal.
-std::u16string RefusalText(SetupRefusal refusal);
+// The words shown for a refusal, in the language of `text`.
+std::u16string RefusalText(SetupRefusal refusal, const TextOf& text);
 // Commits the choice into the record: driver file, model word and catalogue parameters of
 // the chosen model (or of the spooler printer), manufacturer, description and port.
 SetupRefusal CommitSetupChoice(const PrinterSetupChoice& choice, const PrinterModelCatalogue* catalogue,

@@ -207,7 +207,7 @@ void CDlgBHIBC::BindEdit(QLineEdit* edit, int hint, Field field, Filter filter) 
     if (e.reason != Refused::kNone) {
       // the old dialogs only beeped; the reason is shown beside the edit as well
       QApplication::beep();
-      ui::ShowNote({Q(RefusedText(e.reason)), edit});
+      ui::ShowNote({Q(RefusedText(e.reason, [this](int n) { return host_.Text(n); })), edit});
     }
     Changed();
   });
@@ -234,8 +234,7 @@ void CDlgBHIBC::Changed() {
   ok_->setEnabled(why == Blocked::kNone);
   // incomplete pages only disable OK; a secondary that cannot link says why
   if (why == Blocked::kNoPrimary) {
-    const std::u16string text = host_.Text(engtext::IDS_HIBC_NOPRIMARY);
-    blocked_->setText(Q(text.empty() ? BlockedText(why) : text));
+    blocked_->setText(Q(BlockedText(why, [this](int n) { return host_.Text(n); })));
   } else {
     blocked_->clear();
   }

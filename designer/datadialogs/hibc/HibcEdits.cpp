@@ -2,6 +2,8 @@
 // one inside (a paste) clears the edit; dates are cut back to their last sound part.
 #include "designer/datadialogs/hibc/HibcPages.h"
 
+#include "engine/core/language/EngineTextIds.h"
+
 namespace hibcdlg {
 
 namespace {
@@ -90,43 +92,43 @@ Edited FilterDate(DateFormat format, std::u16string_view text) {
   return e;
 }
 
-std::u16string RefusedText(Refused reason) {
+std::u16string RefusedText(Refused reason, const designer::TextOf& text) {
   switch (reason) {
     case Refused::kNotDigit:
-      return u"Only digits can be typed here";
+      return text(engtext::IDS_HIBC_ONLYDIGITS);
     case Refused::kNotAlphaNum:
-      return u"Only letters and digits can be typed here";
+      return text(engtext::IDS_HIBC_ONLYLETTERSDIGITS);
     case Refused::kFirstNotLetter:
-      return u"The labeler identification code begins with a letter";
+      return text(engtext::IDS_HIBC_LICFIRSTLETTER);
     case Refused::kMonth:
-      return u"The month must be 01 to 12";
+      return text(engtext::IDS_HIBC_MONTHRANGE);
     case Refused::kDay:
-      return u"The day must be 01 to 31";
+      return text(engtext::IDS_HIBC_DAYRANGE);
     case Refused::kHour:
-      return u"The hour must be 00 to 24";
+      return text(engtext::IDS_HIBC_HOURRANGE);
     case Refused::kDayOfYear:
-      return u"The day of the year must be 001 to 366";
+      return text(engtext::IDS_HIBC_DAYOFYEARRANGE);
     case Refused::kNone:
       break;
   }
   return {};
 }
 
-std::u16string BlockedText(Blocked reason) {
+std::u16string BlockedText(Blocked reason, const designer::TextOf& text) {
   switch (reason) {
     case Blocked::kNoStructure:
-      return u"Choose a data structure";
+      return text(engtext::IDS_HIBC_CHOOSESTRUCTURE);
     case Blocked::kLicPri:
-      return u"The primary needs a LIC of 4 characters, a PCN of 1 to 13 and a U/M digit";
+      return text(engtext::IDS_HIBC_LICPRIMARYNEEDS);
     case Blocked::kEanPri:
-      return u"The primary needs a packaging indicator digit and 12 digits of manufacturer and item number";
+      return text(engtext::IDS_HIBC_EANPRIMARYNEEDS);
     case Blocked::kLicSec:
     case Blocked::kAi22:
-      return u"The secondary needs every quantity and date digit of its format, and a lot of at most 13 characters";
+      return text(engtext::IDS_HIBC_SECONDARYNEEDS);
     case Blocked::kAi240:
-      return u"AI 240 needs 1 to 13 characters";
+      return text(engtext::IDS_HIBC_AI240NEEDS);
     case Blocked::kNoPrimary:
-      return u"The label has no HIBC primary barcode for this secondary to link to";
+      return text(engtext::IDS_HIBC_NOPRIMARY);
     case Blocked::kNone:
       break;
   }

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "designer/datadialogs/RuleTexts.h"
 #include "engine/label/barcode/Hibc.h"
 #include "engine/label/barcode/HibcRecord.h"
 
@@ -196,8 +197,8 @@ Edited FilterAlphaNum(std::u16string_view text);
 Edited FilterLic(std::u16string_view text);  // first a letter, then letters and digits
 // Digits, then the checks of the date format while typing.
 Edited FilterDate(DateFormat format, std::u16string_view text);
-// The reason in words, for the note beside the edit.
-std::u16string RefusedText(Refused reason);
-std::u16string BlockedText(Blocked reason);
+// The reason in words of the language `text` reads, for the note beside the edit.
+std::u16string RefusedText(Refused reason, const designer::TextOf& text);
+std::u16string BlockedText(Blocked reason, const designer::TextOf& text);
 
 }  // namespace hibcdlg

@@ -522,7 +522,7 @@ void CPrpFldBarcodePage::ChangeDecimals(int value) {
     decimals_->setValue(kMaxDecimals);
     defaultDecimals_ = kMaxDecimals;
     QApplication::beep();
-    ui::ShowNote({QStringLiteral("At most %1 decimals").arg(kMaxDecimals), decimals_});
+    ui::ShowNote({host_.QText(engtext::IDS_BARCODE_MOSTDECIMALS).arg(kMaxDecimals), decimals_});
   } else {
     defaultDecimals_ = value;
   }

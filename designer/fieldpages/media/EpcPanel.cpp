@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "designer/shell/TagEncoderBinding.h"
+#include "engine/core/language/EngineTextIds.h"
 
 namespace designer::media {
 namespace {
@@ -66,13 +67,16 @@ int EpcPanel::Deactivate() {
   return deactivate ? deactivate(binding_->session) : kMissing;
 }
 
-std::string EpcFailure(int result) {
+std::u16string EpcFailure(int result, const TextOf& text) {
   switch (result) {
-    case EpcPanel::kMissing: return "the EPC module is not available";
-    case kEpcBadHandle: return "the EPC module has no session";
-    case kEpcCannotShow: return "the EPC module could not show or encode its settings (-3)";
-    case kEpcNotMerged: return "the EPC data cannot take this value (-4)";
-    default: return "the EPC module answered " + std::to_string(result);
+    case EpcPanel::kMissing: return text(engtext::IDS_EPC_MODULEMISSING);
+    case kEpcBadHandle: return text(engtext::IDS_EPC_NOSESSION);
+    case kEpcCannotShow: return text(engtext::IDS_EPC_CANNOTSHOW);
+    case kEpcNotMerged: return text(engtext::IDS_EPC_VALUENOTTAKEN);
+    default: {
+      const std::string number = std::to_string(result);
+      return FillIn(text(engtext::IDS_EPC_ANSWERED), {std::u16string(number.begin(), number.end())});
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "designer/datadialogs/RuleTexts.h"
 #include "engine/fields/FldRfid.h"
 
 class QWidget;
@@ -46,7 +47,7 @@ class EpcPanel {
 };
 
 // A short text for a module answer, for the note beside the content edit.
-std::string EpcFailure(int result);
+std::u16string EpcFailure(int result, const TextOf& text);
 
 }  // namespace media
 }  // namespace designer

@@ -212,8 +212,9 @@ std::optional<ui::Refusal> CPrpFldMagStripePage::Check(MagStripeMembers& m, bool
     texts[t] = k.content->text().left(media::TrackLimit(t, TrackFormat::Hex)).toLatin1().toStdString();
     const int index = k.source->Entry();
     if (index == 0 && !refusal) {
-      const std::string reason = media::CheckTrackText(t, format, texts[t]);
-      if (!reason.empty()) refusal = ui::Refusal{QString::fromStdString(reason), k.content};
+      const std::u16string reason =
+          media::CheckTrackText(t, format, texts[t], [this](int n) { return host_.Text(n); });
+      if (!reason.empty()) refusal = ui::Refusal{QString::fromStdU16String(reason), k.content};
     }
     std::u16string name = k.name->ReadName();
     if (index > 0 && name.empty() && !refusal)

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/core/language/EngineTextIds.h"
 #include "platform/text/Digits.h"
 
 namespace designer::media {
@@ -13,14 +14,16 @@ struct TrackRule {
 };
 constexpr TrackRule kTracks[3] = {{0x20, 0x5F, 79, 158}, {0x30, 0x3F, 40, 80}, {0x30, 0x3F, 107, 214}};
 
-std::string Shown(char c) {
-  if (c >= 0x20 && c < 0x7F) return std::string("\"") + c + "\"";
+std::u16string Wide(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+
+std::u16string Number(long long v) { return Wide(std::to_string(v)); }
+
+std::u16string Shown(char c) {
+  if (c >= 0x20 && c < 0x7F) return u"\"" + std::u16string(1, char16_t(static_cast<unsigned char>(c))) + u"\"";
   char code[8];
   std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned char>(c));
-  return code;
+  return Wide(code);
 }
-
-std::string Track(int track) { return "Track " + std::to_string(track + 1); }
 
 }  // namespace
 
@@ -29,34 +32,35 @@ int TrackLimit(int track, TrackFormat format) {
   return format == TrackFormat::Hex ? r.hexDigits : r.length;
 }
 
-std::string CheckTrackText(int track, TrackFormat format, std::string_view text) {
+std::u16string CheckTrackText(int track, TrackFormat format, std::string_view text, const TextOf& words) {
   const TrackRule& r = kTracks[track];
-  if (text.empty()) return Track(track) + ": the content is empty";
+  const std::u16string number = Number(track + 1);
+  if (text.empty()) return FillIn(words(engtext::IDS_MAGSTRIPE_TRACKEMPTY), {number});
   if (format == TrackFormat::Iso) {
     for (std::size_t i = 0; i < text.size(); ++i)
       if (text[i] < r.low || text[i] > r.high)
-        return Track(track) + ": " + Shown(text[i]) + " at position " + std::to_string(i + 1) +
-               " is no ISO character (" + Shown(r.low) + " to " + Shown(r.high) + ")";
+        return FillIn(words(engtext::IDS_MAGSTRIPE_NOISOCHARACTER),
+                      {number, Shown(text[i]), Number(static_cast<long long>(i) + 1), Shown(r.low), Shown(r.high)});
   } else if (format == TrackFormat::Hex) {
     for (std::size_t i = 0; i < text.size(); ++i)
       if (plat::HexDigitValue(static_cast<unsigned char>(text[i])) < 0)
-        return Track(track) + ": " + Shown(text[i]) + " at position " + std::to_string(i + 1) +
-               " is no hexadecimal digit";
-    if (text.size() % 2) return Track(track) + ": hexadecimal data needs an even number of digits";
+        return FillIn(words(engtext::IDS_MAGSTRIPE_NOHEXDIGIT),
+                      {number, Shown(text[i]), Number(static_cast<long long>(i) + 1)});
+    if (text.size() % 2) return FillIn(words(engtext::IDS_MAGSTRIPE_ODDHEXDIGITS), {number});
   }
   return {};
 }
 
-std::optional<std::u16string> AsciiToHex(std::u16string_view text, std::string* reason) {
+std::optional<std::u16string> AsciiToHex(std::u16string_view text, const TextOf& words, std::u16string* reason) {
   static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
   std::u16string out;
   out.reserve(text.size() * 2);
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
     if (c < 32 || c > 126) {
-      if (reason)
-        *reason = "the character at position " + std::to_string(i + 1) + " (code " +
-                  std::to_string(static_cast<unsigned>(c)) + ") is no printable character";
+      if (reason && words)
+        *reason = FillIn(words(engtext::IDS_RFID_CHARACTERNOTPRINTABLE),
+                         {Number(static_cast<long long>(i) + 1), Number(static_cast<unsigned>(c))});
       return std::nullopt;
     }
     out.push_back(kDigits[(c >> 4) & 0xF]);
@@ -65,24 +69,24 @@ std::optional<std::u16string> AsciiToHex(std::u16string_view text, std::string* 
   return out;
 }
 
-std::optional<std::u16string> HexToAscii(std::u16string_view hex, std::string* reason) {
+std::optional<std::u16string> HexToAscii(std::u16string_view hex, const TextOf& words, std::u16string* reason) {
   std::u16string out;
   for (std::size_t i = 0; i < hex.size(); i += 2) {
-    const std::string at = " at position " + std::to_string(i + 1);
+    const std::u16string at = Number(static_cast<long long>(i) + 1);
+    const bool say = reason && words;
     if (i + 1 >= hex.size()) {
-      if (reason) *reason = "a single hexadecimal digit is left over" + at;
+      if (say) *reason = FillIn(words(engtext::IDS_RFID_HEXDIGITLEFTOVER), {at});
       return std::nullopt;
     }
     const int hi = plat::HexDigitValue(hex[i]), lo = plat::HexDigitValue(hex[i + 1]);
-    const std::string pair = {static_cast<char>(hex[i] < 0x80 ? hex[i] : '?'),
-                              static_cast<char>(hex[i + 1] < 0x80 ? hex[i + 1] : '?')};
+    const std::u16string pair = {hex[i] < 0x80 ? hex[i] : u'?', hex[i + 1] < 0x80 ? hex[i + 1] : u'?'};
     if (hi < 0 || lo < 0) {
-      if (reason) *reason = "\"" + pair + "\"" + at + " is no hexadecimal number";
+      if (say) *reason = FillIn(words(engtext::IDS_RFID_PAIRNOHEXNUMBER), {pair, at});
       return std::nullopt;
     }
     const int c = hi << 4 | lo;
     if (c < 32 || c > 126) {
-      if (reason) *reason = "\"" + pair + "\"" + at + " is no printable character";
+      if (say) *reason = FillIn(words(engtext::IDS_RFID_PAIRNOTPRINTABLE), {pair, at});
       return std::nullopt;
     }
     out.push_back(static_cast<char16_t>(c));

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "designer/datadialogs/RuleTexts.h"
+
 namespace designer::media {
 
 // Magnetic stripe tracks are numbered 0 to 2 here (shown 1 to 3).
@@ -14,14 +16,18 @@ enum class TrackFormat { Plain, Iso, Hex };
 // The characters a track takes in its format (ISO and plain share the length).
 int TrackLimit(int track, TrackFormat format);
 // Fixed text of an enabled track: not empty, and within the ISO or hex rule when checked.
-std::string CheckTrackText(int track, TrackFormat format, std::string_view text);
+// The reason in the language `words` reads.
+std::u16string CheckTrackText(int track, TrackFormat format, std::string_view text, const designer::TextOf& words);
 
-// Each character as two upper-case hex digits; nothing (and the reason) when a character lies
-// outside 32 to 126, which two digits would not give back.
-std::optional<std::u16string> AsciiToHex(std::u16string_view text, std::string* reason = nullptr);
+// Each character as two upper-case hex digits; nothing (and, when asked, the reason in the
+// language `words` reads) when a character lies outside 32 to 126, which two digits would
+// not give back.
+std::optional<std::u16string> AsciiToHex(std::u16string_view text, const designer::TextOf& words = {},
+                                         std::u16string* reason = nullptr);
 // Pairs of hex digits to characters; nothing (and the reason) when a pair is no number,
 // gives a character outside 32 to 126, or a digit is left over.
-std::optional<std::u16string> HexToAscii(std::u16string_view hex, std::string* reason = nullptr);
+std::optional<std::u16string> HexToAscii(std::u16string_view hex, const designer::TextOf& words = {},
+                                         std::u16string* reason = nullptr);
 
 // An RFID transponder type's blocks as the driver answers function 197.
 struct BlockRange {

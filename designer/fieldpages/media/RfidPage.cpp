@@ -38,6 +38,11 @@ constexpr int kNameChars = 24;
 constexpr int kRfidPageDatabaseValueChars = 1000;
 constexpr int kRfidPagePreviewChars = 2000;
 
+// The EPC module's answer in the language's words.
+QString Failure(const DialogHost& host, int result) {
+  return QString::fromStdU16String(EpcFailure(result, [&host](int n) { return host.Text(n); }));
+}
+
 }  // namespace
 
 CPrpFldRfIDPage::CPrpFldRfIDPage(FieldEditSession& session, const DialogHost& host, TagEncoderBinding* epc,
@@ -265,22 +270,23 @@ void CPrpFldRfIDPage::OnFormatChange() {
   }
   note_.clear();
   // A conversion that would lose a character is refused: the data keep their old format.
-  const auto refuse = [&](int keep, const QString& what, const std::string& reason) {
+  const auto refuse = [&](int keep, const QString& what, const std::u16string& reason) {
     const QSignalBlocker block(format_);
     format_->setCurrentIndex(keep);
     storedFormat_ = keep;
     Field().Rf().dataFormat = static_cast<std::uint8_t>(keep);
-    ShowNote(what + QString::fromStdString(reason), format_);
+    ShowNote(what + QString::fromStdU16String(reason), format_);
     Refresh();
     ApplyContentLimit();
   };
-  std::string reason;
+  std::u16string reason;
+  const TextOf words = [this](int n) { return host_.Text(n); };
   if (old == kFormatAscii && now != kFormatAscii) {
-    const auto hex = AsciiToHex(content_->text().toStdU16String(), &reason);
+    const auto hex = AsciiToHex(content_->text().toStdU16String(), words, &reason);
     if (!hex) return refuse(kFormatAscii, host_.QText(engtext::IDS_MSG_NOTHEX), reason);
     content_->setText(QString::fromStdU16String(*hex));
   } else if (old != kFormatAscii && now == kFormatAscii) {
-    const auto text = HexToAscii(content_->text().toStdU16String(), &reason);
+    const auto text = HexToAscii(content_->text().toStdU16String(), words, &reason);
     if (!text) return refuse(kFormatHex, host_.QText(engtext::IDS_MSG_NOTASCII), reason);
     content_->setText(QString::fromStdU16String(*text));
   }
@@ -317,7 +323,7 @@ void CPrpFldRfIDPage::OnTypeChange() {
 void CPrpFldRfIDPage::TakeSourceData(const std::u16string& data) {
   if (epc_->Active()) {
     const int result = epc_->ScreenMerge(data);
-    if (result != 0) ShowNote(QString::fromStdString(EpcFailure(result)), content_);
+    if (result != 0) ShowNote(Failure(host_, result), content_);
   } else {
     content_->setText(QString::fromStdU16String(data));
   }
@@ -366,7 +372,7 @@ void CPrpFldRfIDPage::EpcState() {
         epc_->Activate(this, bits, kContentId, rf, content_->text().toLatin1().toStdString());
     if (result != 0) {
       start_->setEnabled(true);
-      ShowNote(host_.QText(engtext::IDS_MSG_EPCPANELNOTSHOWN) + QString::fromStdString(EpcFailure(result)), content_);
+      ShowNote(host_.QText(engtext::IDS_MSG_EPCPANELNOTSHOWN) + Failure(host_, result), content_);
     }
   } else if (!epc && epc_->Active()) {
     std::string tagData;
@@ -384,7 +390,7 @@ std::optional<ui::Refusal> CPrpFldRfIDPage::Apply() {
     std::string tagData;
     const int result = epc_->Read(f.Rf(), tagData);
     if (result != 0)
-      return ui::Refusal{host_.QText(engtext::IDS_MSG_EPCSETTINGSNOTTAKEN) + QString::fromStdString(EpcFailure(result)),
+      return ui::Refusal{host_.QText(engtext::IDS_MSG_EPCSETTINGSNOTTAKEN) + Failure(host_, result),
                          format_};
     f.SetContent(plat::AnsiToUtf16(tagData.c_str()));
   }

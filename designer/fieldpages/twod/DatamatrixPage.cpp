@@ -175,8 +175,8 @@ std::optional<ui::Refusal> CPrpFldDatamatrixPage::Take(bool apply) {
   f.SetContent(content);
   dm.lineCount = std::uint16_t(std::min<std::size_t>(content.size(), 0xFFFF));
   TakeOtherFieldsExpression();
-  const twod::DmFit fit = twod::DatamatrixFit(Session().Label(), *symbol, content);
-  if (fit.problem) return ui::Refusal{QString::fromStdString(*fit.problem), ContentEdit()};
+  const twod::DmFit fit = twod::DatamatrixFit(Session().Label(), *symbol, content, [this](int n) { return Host().Text(n); });
+  if (fit.problem) return ui::Refusal{QString::fromStdU16String(*fit.problem), ContentEdit()};
   if (!apply) return std::nullopt;
   // the size is already turned: the box keeps its corner and takes it, rounded up so that
   // the box in dots holds the whole symbol
@@ -205,22 +205,22 @@ void CPrpFldDatamatrixPage::ShowSize() {
     return;
   }
   // the symbol as it stands, unturned
-  const twod::DmFit fit = twod::DatamatrixFit(Session().Label(), *Symbol(0), ContentText());
-  SetContentVerdict(fit.problem ? std::optional<ui::Refusal>(ui::Refusal{QString::fromStdString(*fit.problem)})
+  const twod::DmFit fit = twod::DatamatrixFit(Session().Label(), *Symbol(0), ContentText(), [this](int n) { return Host().Text(n); });
+  SetContentVerdict(fit.problem ? std::optional<ui::Refusal>(ui::Refusal{QString::fromStdU16String(*fit.problem)})
                                 : std::nullopt);
   if (!fit.problem)
     sizeDisplay_->setText(QString::fromStdU16String(
         twod::SymbolSizeText(Dm().TenthsFor(fit.size.x), Dm().TenthsFor(fit.size.y), metric, unit.toStdU16String())));
 }
 
-std::optional<std::string> CPrpFldDatamatrixPage::ChoiceProblem() {
+std::optional<std::u16string> CPrpFldDatamatrixPage::ChoiceProblem() {
   const std::optional<twod::DmSymbol> symbol = Symbol(0);
   const std::u16string content = ContentText();
   // with nothing to encode the choice stands
   if (!symbol || content.empty()) return std::nullopt;
   twod::DmSymbol plain = *symbol;
   plain.quietZone = false;
-  return twod::DatamatrixFit(Session().Label(), plain, content).problem;
+  return twod::DatamatrixFit(Session().Label(), plain, content, [this](int n) { return Host().Text(n); }).problem;
 }
 
 void CPrpFldDatamatrixPage::SizeChosen() {
@@ -229,7 +229,7 @@ void CPrpFldDatamatrixPage::SizeChosen() {
   dm.structured = StructuredBox()->isChecked() ? 1 : 0;
   dm.spare = (dm.spare & 0xFFFF0000u) | kDmValidityMark;
   TakeForcedSize();
-  const std::optional<std::string> problem = ChoiceProblem();
+  const std::optional<std::u16string> problem = ChoiceProblem();
   if (problem) {
     // back to the automatic size in ECC 200, with the reason beside the list
     const QSignalBlocker sizes(sizes_), modes(modes_);
@@ -239,19 +239,19 @@ void CPrpFldDatamatrixPage::SizeChosen() {
     TakeForcedSize();
   }
   ShowSize();
-  if (problem) ui::ShowNote({QString::fromStdString(*problem) + Host().QText(engtext::IDS_MSG_SIZEAUTOAGAIN), sizes_});
+  if (problem) ui::ShowNote({QString::fromStdU16String(*problem) + Host().QText(engtext::IDS_MSG_SIZEAUTOAGAIN), sizes_});
 }
 
 void CPrpFldDatamatrixPage::ModeChosen() {
   Dm().Dm().symbolType = std::uint8_t(modes_->currentIndex() < 0 ? kDmEcc200 : modes_->currentIndex());
-  const std::optional<std::string> problem = ChoiceProblem();
+  const std::optional<std::u16string> problem = ChoiceProblem();
   if (problem) {
     const QSignalBlocker modes(modes_);
     modes_->setCurrentIndex(kDmEcc200);
     Dm().Dm().symbolType = kDmEcc200;
   }
   ShowSize();
-  if (problem) ui::ShowNote({QString::fromStdString(*problem) + Host().QText(engtext::IDS_MSG_MODEECC200AGAIN), modes_});
+  if (problem) ui::ShowNote({QString::fromStdU16String(*problem) + Host().QText(engtext::IDS_MSG_MODEECC200AGAIN), modes_});
 }
 
 std::optional<ui::Refusal> CPrpFldDatamatrixPage::ApplyPage() { return Take(true); }

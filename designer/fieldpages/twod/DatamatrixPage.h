@@ -53,7 +53,7 @@ class CPrpFldDatamatrixPage : public TwoDPage {
   void SizeChosen();
   void ModeChosen();
   // Why the symbol cannot be made with the size and mode chosen (unturned, no margin).
-  std::optional<std::string> ChoiceProblem();
+  std::optional<std::u16string> ChoiceProblem();
   void TakeForcedSize();
   void MirrorInverseRule();
 

@@ -135,7 +135,7 @@ std::optional<ui::Refusal> CPrpFldPDF417Page::ReadPage() {
   e.level = Unsigned(level_);
   e.fixedColumns = fixed_->isChecked();
   e.columns = Unsigned(columns_);
-  if (const std::optional<twod::PdfProblem> problem = twod::PdfEntriesProblem(e)) {
+  if (const std::optional<twod::PdfProblem> problem = twod::PdfEntriesProblem(e, [this](int n) { return Host().Text(n); })) {
     QWidget* at = nullptr;
     switch (problem->entry) {
       case twod::PdfEntry::ModuleWidth: at = moduleWidth_; break;
@@ -144,7 +144,7 @@ std::optional<ui::Refusal> CPrpFldPDF417Page::ReadPage() {
       case twod::PdfEntry::Level: at = level_; break;
       case twod::PdfEntry::Columns: at = columns_; break;
     }
-    return ui::Refusal{QString::fromStdString(problem->reason), at};
+    return ui::Refusal{QString::fromStdU16String(problem->reason), at};
   }
   record_.check = kPdfDataCheck;
   record_.moduleWidth = std::int16_t(*e.moduleWidth & 0xFFFF);

@@ -193,9 +193,10 @@ void CPrpFldQRCodePage::CheckContent() {
     Qr().Qr().characterMode = std::uint8_t(*mode);
     qrMode = static_cast<twod::QrMode>(*mode);
   }
-  const std::optional<std::string> problem =
-      twod::QrContentProblem(ContentText(), qrMode, hexShown && hex_->isChecked());
-  SetContentVerdict(problem ? std::optional<ui::Refusal>(ui::Refusal{QString::fromStdString(*problem)}) : std::nullopt);
+  const std::optional<std::u16string> problem =
+      twod::QrContentProblem(ContentText(), qrMode, hexShown && hex_->isChecked(), [this](int n) { return Host().Text(n); });
+  SetContentVerdict(problem ? std::optional<ui::Refusal>(ui::Refusal{QString::fromStdU16String(*problem)})
+                            : std::nullopt);
 }
 
 void CPrpFldQRCodePage::ToManualNotation() {
@@ -263,8 +264,9 @@ std::optional<ui::Refusal> CPrpFldQRCodePage::ApplyPage() {
   f.Qr().version = std::uint8_t(version);
   if (TypedContent().empty()) return EmptyContent();
   const std::u16string content = ContentText();
-  if (auto problem = twod::QrContentProblem(content, static_cast<twod::QrMode>(f.Qr().characterMode), f.Qr().hexMode))
-    return ui::Refusal{QString::fromStdString(*problem), ContentEdit()};
+  if (auto problem = twod::QrContentProblem(content, static_cast<twod::QrMode>(f.Qr().characterMode), f.Qr().hexMode,
+                                            [this](int n) { return Host().Text(n); }))
+    return ui::Refusal{QString::fromStdU16String(*problem), ContentEdit()};
   const SIZE dots = SymbolDots(content);
   if (dots.cx <= 0 || dots.cy <= 0)
     return ui::Refusal{Host().QText(engtext::IDS_MSG_NOQRSYMBOLOFSETTINGS),

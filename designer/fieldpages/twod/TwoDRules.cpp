@@ -7,6 +7,7 @@
 
 #include "designer/datadialogs/Lengths.h"
 #include "engine/barcodefields/FldDatamatrix.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/label/model/Label.h"
 
 namespace designer::twod {
@@ -20,21 +21,25 @@ bool IsAlphanumeric(unsigned c) {
   return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c != 0 && std::strchr(kAlphanumericSigns, int(c)) != nullptr);
 }
 
-std::string Shown(unsigned c) {
-  if (c >= 0x20 && c < 0x7F) return std::string("\"") + char(c) + "\"";
+std::u16string Wide(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+
+std::u16string Number(std::size_t v) { return Wide(std::to_string(v)); }
+
+std::u16string Shown(unsigned c) {
+  if (c >= 0x20 && c < 0x7F) return u"\"" + std::u16string(1, char16_t(c)) + u"\"";
   char text[16];
   std::snprintf(text, sizeof text, "0x%02X", c);
-  return text;
+  return Wide(text);
 }
 
-std::string At(const char* what, unsigned c, std::size_t position) {
-  return std::string(what) + ": " + Shown(c) + " at position " + std::to_string(position + 1);
+std::u16string At(const TextOf& words, int text, unsigned c, std::size_t position) {
+  return FillIn(words(text), {Shown(c), Number(position + 1)});
 }
 
 // One segment's data (or the whole content) against a mode; positions count in `content`.
 // `where`, when given, holds each character's position in the content as typed.
-std::optional<std::string> CheckRun(std::u16string_view content, std::size_t from, std::size_t to, QrMode mode,
-                                    bool hex, const std::vector<std::size_t>* where = nullptr) {
+std::optional<std::u16string> CheckRun(std::u16string_view content, std::size_t from, std::size_t to, QrMode mode,
+                                       bool hex, const TextOf& words, const std::vector<std::size_t>* where = nullptr) {
   std::size_t hexDigits = 0;
   for (std::size_t k = from; k < to; ++k) {
     const unsigned c = content[k];  // all of it: U+0130 is no "0"
@@ -42,14 +47,13 @@ std::optional<std::string> CheckRun(std::u16string_view content, std::size_t fro
     if (c == '\r' || c == '\n') continue;
     switch (mode) {
       case QrMode::Numeric:
-        if (!IsDigit(c)) return At("Numeric mode takes only the digits 0 to 9", c, i);
+        if (!IsDigit(c)) return At(words, engtext::IDS_QR_NUMERICONLY, c, i);
         break;
       case QrMode::Alphanumeric:
-        if (!IsAlphanumeric(c))
-          return At("Alphanumeric mode takes only 0 to 9, A to Z, the space and $ % * + - . / :", c, i);
+        if (!IsAlphanumeric(c)) return At(words, engtext::IDS_QR_ALPHANUMERICONLY, c, i);
         break;
       case QrMode::EightBit:
-        if (hex && !IsHexDigit(c)) return At("Hex mode takes only the hexadecimal digits 0 to 9 and A to F", c, i);
+        if (hex && !IsHexDigit(c)) return At(words, engtext::IDS_QR_HEXONLY, c, i);
         ++hexDigits;
         break;
       default:
@@ -57,16 +61,16 @@ std::optional<std::string> CheckRun(std::u16string_view content, std::size_t fro
     }
   }
   if (mode == QrMode::EightBit && hex && hexDigits % 2)
-    return "Hex mode takes pairs of hexadecimal digits: " + std::to_string(hexDigits) + " digits";
+    return FillIn(words(engtext::IDS_QR_HEXPAIRS), {Number(hexDigits)});
   return std::nullopt;
 }
 
-std::optional<std::string> CheckManual(std::u16string_view content) {
-  if (content.empty() || content[0] != u'>') return "Manual mode begins with \">\" and a mode letter N, A, B or K";
+std::optional<std::u16string> CheckManual(std::u16string_view content, const TextOf& words) {
+  if (content.empty() || content[0] != u'>') return words(engtext::IDS_QR_MANUALBEGIN);
   std::size_t i = 0;
   while (i < content.size()) {
     // content[i] is the ">" of a segment
-    if (i + 1 >= content.size()) return "Manual mode: a \">\" at position " + std::to_string(i + 1) + " without a mode letter";
+    if (i + 1 >= content.size()) return FillIn(words(engtext::IDS_QR_MANUALNOLETTER), {Number(i + 1)});
     const unsigned letter = content[i + 1];
     QrMode mode;
     switch (letter) {
@@ -75,7 +79,7 @@ std::optional<std::string> CheckManual(std::u16string_view content) {
       case 'B': mode = QrMode::EightBit; break;
       case 'K': mode = QrMode::Kanji; break;
       default:
-        return At("Manual mode takes the segment letters N, A, B and K", letter, i + 1);
+        return At(words, engtext::IDS_QR_MANUALLETTERS, letter, i + 1);
     }
     // the data runs to the next single ">"; ">>" is one ">" of data
     std::size_t end = i + 2;
@@ -94,8 +98,8 @@ std::optional<std::string> CheckManual(std::u16string_view content) {
       where.push_back(end);
       data.push_back(content[end++]);
     }
-    if (auto problem = CheckRun(data, 0, data.size(), mode, false, &where))
-      return "Manual mode, segment at position " + std::to_string(i + 1) + ": " + *problem;
+    if (auto problem = CheckRun(data, 0, data.size(), mode, false, words, &where))
+      return FillIn(words(engtext::IDS_QR_MANUALSEGMENT), {Number(i + 1), *problem});
     i = end;
   }
   return std::nullopt;
@@ -103,16 +107,17 @@ std::optional<std::string> CheckManual(std::u16string_view content) {
 
 }  // namespace
 
-std::optional<std::string> QrContentProblem(std::u16string_view content, std::optional<QrMode> mode, bool hex) {
-  if (!mode) return "No character mode is chosen";
+std::optional<std::u16string> QrContentProblem(std::u16string_view content, std::optional<QrMode> mode, bool hex,
+                                               const TextOf& words) {
+  if (!mode) return words(engtext::IDS_QR_NOMODE);
   switch (*mode) {
     case QrMode::Numeric:
     case QrMode::Alphanumeric:
-      return CheckRun(content, 0, content.size(), *mode, false);
+      return CheckRun(content, 0, content.size(), *mode, false, words);
     case QrMode::EightBit:
-      return CheckRun(content, 0, content.size(), *mode, hex);
+      return CheckRun(content, 0, content.size(), *mode, hex, words);
     case QrMode::Manual:
-      return CheckManual(content);
+      return CheckManual(content, words);
     default:
       return std::nullopt;
   }
@@ -127,33 +132,29 @@ std::string QrVersionText(int model, int version) {
   return text;
 }
 
-std::optional<PdfProblem> PdfEntriesProblem(const PdfEntries& e) {
+std::optional<PdfProblem> PdfEntriesProblem(const PdfEntries& e, const TextOf& words) {
   if (!e.moduleWidth || (*e.moduleWidth & 0xFFFF) == 0)
-    return PdfProblem{PdfEntry::ModuleWidth, "The module width must be a number of 1 or more"};
+    return PdfProblem{PdfEntry::ModuleWidth, words(engtext::IDS_PDF_MODULEWIDTHRANGE)};
   if (!e.moduleHeight || (*e.moduleHeight != 0 && *e.moduleHeight < *e.moduleWidth))
-    return PdfProblem{PdfEntry::ModuleHeight,
-                      "The module height must be 0 or at least the module width (" + std::to_string(*e.moduleWidth) + ")"};
+    return PdfProblem{PdfEntry::ModuleHeight, FillIn(words(engtext::IDS_PDF_MODULEHEIGHTRANGE), {Number(*e.moduleWidth)})};
   if (!e.fixedColumns && (!e.rows || *e.rows == 1 || *e.rows == 2))
-    return PdfProblem{PdfEntry::Rows, "The number of rows must be 0 (automatic) or 3 and more"};
-  if (!e.level || *e.level > 8) return PdfProblem{PdfEntry::Level, "The error correction level must be 0 to 8"};
-  if (e.fixedColumns && !e.columns)
-    return PdfProblem{PdfEntry::Columns, "The number of data symbols per row must be a number"};
+    return PdfProblem{PdfEntry::Rows, words(engtext::IDS_PDF_ROWSRANGE)};
+  if (!e.level || *e.level > 8) return PdfProblem{PdfEntry::Level, words(engtext::IDS_PDF_LEVELRANGE)};
+  if (e.fixedColumns && !e.columns) return PdfProblem{PdfEntry::Columns, words(engtext::IDS_PDF_COLUMNSNUMBER)};
   return std::nullopt;
 }
 
-DmFit DatamatrixFit(CLabel& label, const DmSymbol& s, std::u16string_view content) {
+DmFit DatamatrixFit(CLabel& label, const DmSymbol& s, std::u16string_view content, const TextOf& words) {
   DmFit fit;
   const auto beyond = std::find_if(content.begin(), content.end(), [](char16_t c) { return c > 0xFF; });
   if (beyond != content.end()) {
-    char text[96];
-    std::snprintf(text, sizeof text, "Data Matrix takes only Latin-1 characters: U+%04X at position %zu", unsigned(*beyond),
-                  std::size_t(beyond - content.begin()) + 1);
-    fit.problem = text;
+    char code[16];
+    std::snprintf(code, sizeof code, "%04X", unsigned(*beyond));
+    fit.problem = FillIn(words(engtext::IDS_DM_LATIN1ONLY), {Wide(code), Number(std::size_t(beyond - content.begin()) + 1)});
     return fit;
   }
   if (content.size() > kDmMaxDataChars) {
-    fit.problem = "Data Matrix takes at most " + std::to_string(kDmMaxDataChars) + " characters: the content has " +
-                  std::to_string(content.size());
+    fit.problem = FillIn(words(engtext::IDS_DM_TOOMANYCHARACTERS), {Number(kDmMaxDataChars), Number(content.size())});
     return fit;
   }
   const std::u16string data(content);
@@ -162,9 +163,10 @@ DmFit DatamatrixFit(CLabel& label, const DmSymbol& s, std::u16string_view conten
                              0);
   if (fit.size.x <= 0 || fit.size.y <= 0) {
     fit.size = POINT{0, 0};
-    std::string where = DmModeText(s.symbolType);
-    if (s.columns && s.rows) where += " at " + std::to_string(s.columns) + " * " + std::to_string(s.rows);
-    fit.problem = "The content does not fit a Data Matrix symbol of " + where;
+    const std::u16string mode = Wide(DmModeText(s.symbolType));
+    fit.problem = s.columns && s.rows ? FillIn(words(engtext::IDS_DM_NOFITSIZE), {mode, Number(std::size_t(s.columns)),
+                                                                                  Number(std::size_t(s.rows))})
+                                      : FillIn(words(engtext::IDS_DM_NOFIT), {mode});
   }
   return fit;
 }

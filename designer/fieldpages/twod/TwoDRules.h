@@ -1,12 +1,14 @@
 // The checks of the two-dimensional pages as plain functions: whether a QR Code content
 // suits its character mode, whether the PDF417 entries are in range, whether a Data Matrix
 // symbol can hold its content (through the field's own size calculation), and the symbol
-// size as the pages show it. Each answers the reason in words, or nothing when it passes.
+// size as the pages show it. Each answers the reason in the words of the language `words`
+// reads, or nothing when it passes.
 #pragma once
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "designer/datadialogs/RuleTexts.h"
 #include "platform/gdi/GdiTypes.h"
 
 class CLabel;
@@ -21,7 +23,8 @@ enum class QrMode { Automatic = 0, Numeric = 1, Alphanumeric = 2, EightBit = 3, 
 // numeric only digits; alphanumeric digits, "A" to "Z", space and "$%*+-./:"; 8-bit with
 // hex input pairs of hex digits; manual a series of ">" + N/A/B/K segments ("">>" is one
 // ">" of data) each checked for its mode. The whole content is checked.
-std::optional<std::string> QrContentProblem(std::u16string_view content, std::optional<QrMode> mode, bool hex);
+std::optional<std::u16string> QrContentProblem(std::u16string_view content, std::optional<QrMode> mode, bool hex,
+                                               const TextOf& words);
 
 // The version list's entries after the automatic one: "%d (%d x %d)" with the modules of
 // each version of the model (0 Model 1, 1 Model 2, 2 Micro QR).
@@ -38,11 +41,11 @@ struct PdfEntries {
 enum class PdfEntry { ModuleWidth, ModuleHeight, Rows, Level, Columns };
 struct PdfProblem {
   PdfEntry entry;
-  std::string reason;
+  std::u16string reason;
 };
 // Module width 1 or more (in 16 bits), module height 0 or at least the width, rows 0 or 3
 // and more, level 0 to 8, and with fixed columns a columns number.
-std::optional<PdfProblem> PdfEntriesProblem(const PdfEntries& entries);
+std::optional<PdfProblem> PdfEntriesProblem(const PdfEntries& entries, const TextOf& words);
 
 // --- Data Matrix ---
 
@@ -60,9 +63,9 @@ struct DmSymbol {
 // reason when it makes no symbol.
 struct DmFit {
   POINT size{0, 0};
-  std::optional<std::string> problem;
+  std::optional<std::u16string> problem;
 };
-DmFit DatamatrixFit(CLabel& label, const DmSymbol& symbol, std::u16string_view content);
+DmFit DatamatrixFit(CLabel& label, const DmSymbol& symbol, std::u16string_view content, const TextOf& words);
 // "ECC-%d" of a mode list index.
 std::string DmModeText(int index);
 

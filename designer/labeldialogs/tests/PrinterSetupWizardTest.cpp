@@ -27,6 +27,7 @@
 #include "designer/labeldialogs/PrinterSetupDriver.h"
 #include "designer/labeldialogs/PrinterSetupPage.h"
 #include "designer/labeldialogs/PrinterSetupRules.h"
+#include "designer/datadialogs/tests/ShippedTexts.h"
 #include "designer/labeldialogs/PrinterSetupWizard.h"
 #include "designer/labeldialogs/tests/PrinterCatalogueFixture.h"
 #include "engine/core/sql/Sql3If.h"
@@ -54,7 +55,7 @@ class SetupWizard : public ::testing::Test {
   }
   std::unique_ptr<CPS_PrinterSetupSheet> Open(const PrinterSetupRecord& record, IPrinterSetupDriver* driver = nullptr) {
     auto sheet = std::make_unique<CPS_PrinterSetupSheet>(record, record.description, &catalogue, driver ? *driver : none,
-                                                         TextOf());
+                                                         dialogtest::ShippedText());
     sheet->show();
     return sheet;
   }
@@ -175,7 +176,8 @@ TEST_F(SetupWizard, AnEmptyAddressBlocksNextWithTheReason) {
   EXPECT_EQ(page.PortText(), u"");
   EXPECT_FALSE(page.isComplete());
   EXPECT_FALSE(sheet->button(QWizard::NextButton)->isEnabled());
-  EXPECT_EQ(Reason(&page).toStdU16String(), RefusalText(SetupRefusal::NoPort));
+  EXPECT_FALSE(Reason(&page).isEmpty());
+  EXPECT_EQ(Reason(&page).toStdU16String(), RefusalText(SetupRefusal::NoPort, dialogtest::ShippedText()));
   sheet->next();
   EXPECT_EQ(sheet->currentId(), CPS_PrinterSetupSheet::kSetupPage);
 }
@@ -235,7 +237,7 @@ TEST_F(SetupWizard, ASpoolerManufacturerStartsWithNothingSelected) {
   EXPECT_EQ(C<QListWidget>(&page, CPrpPrinterSetup::kModels)->count(), 0);
   EXPECT_TRUE(C<QRadioButton>(&page, CPrpPrinterSetup::kOwnDriver)->isChecked());
   EXPECT_FALSE(page.isComplete());
-  EXPECT_EQ(Reason(&page).toStdU16String(), RefusalText(SetupRefusal::NoAlias));
+  EXPECT_EQ(Reason(&page).toStdU16String(), RefusalText(SetupRefusal::NoAlias, dialogtest::ShippedText()));
 }
 
 TEST_F(SetupWizard, ATypedAliasStaysWhenAnotherModelIsChosen) {

@@ -475,6 +475,54 @@ TEST(LanguageFile, TheDialogsTablesAndHelpersTakeTheirCaptionsFromTheLanguageFil
   EXPECT_TRUE(found.empty()) << found.size() << " tabled captions and fallbacks:\n" << testing::PrintToString(found);
 }
 
+// A sentence written into the code of a rule the pages check without widgets, or of a
+// reason a dialog gives: a literal holding three words or more (a part of a sentence the
+// code joins counts too). Comments are left out.
+std::vector<std::string> LiteralRuleSentences(std::string source) {
+  static const std::regex comment(R"(//[^\n]*)");
+  source = std::regex_replace(source, comment, "");
+  static const std::regex sentence(
+      R"re(u?"((?:[^"\\\n]|\\.)*\b[A-Za-z]+ [A-Za-z]{2,} [a-z]{2,}(?:[^"\\\n]|\\.)*)")re");
+  return Matches(sentence, source);
+}
+
+TEST(LanguageFile, TheCheckSeesSentencesInRules) {
+  const std::pair<const char*, bool> cases[] = {
+      {R"(case SetupRefusal::NoPort: return u"Enter the port the printer is connected to.";)", true},
+      {R"(if (!digits) return std::string(entry) + ": " + Shown(text) + " is no number";)", true},
+      {R"(return "Manual mode begins with \">\" and a mode letter N, A, B or K";)", true},
+      {R"(else if (fixed) reason = "A fixed length is at least 2 characters";)", true},
+      {R"(default: return "the EPC module answered " + std::to_string(result);)", true},
+      {R"(case Refused::kMonth: return text(engtext::IDS_HIBC_MONTHRANGE);)", false},
+      {R"(return FillIn(words(engtext::IDS_MAGSTRIPE_TRACKEMPTY), {number});)", false},
+      {R"(if (c >= 0x20 && c < 0x7F) return u"\"" + std::u16string(1, c) + u"\"";)", false},
+      {R"re(std::snprintf(text, sizeof text, "%d (%d x %d)", version, modules, modules);)re", false},
+      {R"(// the data runs to the next single ">"; ">>" is one ">" of data)", false},
+  };
+  for (const auto& [line, literal] : cases) EXPECT_EQ(!LiteralRuleSentences(line).empty(), literal) << line;
+}
+
+// The files of the rules the pages check as plain functions, and of the reasons the
+// formatting rule dialog, the barcode page's decimals and the EPC panel give.
+bool HoldsRuleReasons(const std::string& path) {
+  const std::string name = path.substr(path.rfind('/') + 1);
+  static const std::set<std::string> others = {"HibcEdits.cpp", "EpcPanel.cpp", "FormattingRuleDialogs.cpp",
+                                               "BarcodePageContent.cpp"};
+  return name.ends_with("Rules.cpp") || name.ends_with("Rules.h") || others.contains(name);
+}
+
+TEST(LanguageFile, TheRulesReasonsComeFromTheLanguageFile) {
+  std::vector<std::string> found;
+  int files = 0;
+  for (const auto& [path, text] : DesignerSources()) {
+    if (!HoldsRuleReasons(path)) continue;
+    ++files;
+    for (const std::string& s : LiteralRuleSentences(text)) found.push_back(path + ": " + s);
+  }
+  EXPECT_GT(files, 15);
+  EXPECT_TRUE(found.empty()) << found.size() << " literal sentences in rules:\n" << testing::PrintToString(found);
+}
+
 // A text the designer's code asks for by name is one its table reads; else the user gets
 // an empty caption or message.
 TEST(LanguageFile, EveryTextTheDesignerNamesIsInItsTable) {

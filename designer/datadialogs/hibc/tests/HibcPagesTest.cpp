@@ -3,7 +3,10 @@
 // split back into the pages, the offers per caller and the typing filters.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "designer/datadialogs/hibc/tests/HibcFixture.h"
+#include "designer/datadialogs/tests/ShippedTexts.h"
 #include "platform/time/TimeDate.h"
 
 using namespace hibcdlg;
@@ -554,7 +557,7 @@ TEST(HibcEdits, Filters) {
                                    : FilterDate(k.format, k.typed);
     EXPECT_EQ(e.text, k.kept);
     EXPECT_EQ(e.reason, k.reason);
-    EXPECT_EQ(RefusedText(e.reason).empty(), k.reason == Refused::kNone);
+    EXPECT_EQ(RefusedText(e.reason, dialogtest::ShippedText()).empty(), k.reason == Refused::kNone);
   }
 }
 
@@ -588,4 +591,24 @@ TEST(HibcRecord, FilledFromThePages) {
   EXPECT_EQ(f.record.lic.variableMask, 0b110000);  // the hidden quantity box does not count
   EXPECT_EQ(hibc::GetText(f.record.lic.marker), u"$$");
   EXPECT_EQ(f.record.lic.dateFlag, u'5');
+}
+
+// Every refusal and every reason OK stays off is said in the language file's words, each
+// its own.
+TEST(HibcEdits, ReasonsComeFromTheLanguageFile) {
+  std::set<std::u16string> seen;
+  for (Refused r : {Refused::kNotDigit, Refused::kNotAlphaNum, Refused::kFirstNotLetter, Refused::kMonth,
+                    Refused::kDay, Refused::kHour, Refused::kDayOfYear}) {
+    const std::u16string text = RefusedText(r, dialogtest::ShippedText());
+    EXPECT_GT(text.size(), 10u) << int(r);
+    EXPECT_TRUE(seen.insert(text).second) << int(r);
+  }
+  for (Blocked b : {Blocked::kNoStructure, Blocked::kLicPri, Blocked::kEanPri, Blocked::kLicSec, Blocked::kAi240,
+                    Blocked::kNoPrimary}) {
+    const std::u16string text = BlockedText(b, dialogtest::ShippedText());
+    EXPECT_GT(text.size(), 10u) << int(b);
+    EXPECT_TRUE(seen.insert(text).second) << int(b);
+  }
+  EXPECT_EQ(RefusedText(Refused::kNone, dialogtest::ShippedText()), u"");
+  EXPECT_EQ(BlockedText(Blocked::kNone, dialogtest::ShippedText()), u"");
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "designer/datadialogs/DataSourceModel.h"
+#include "designer/datadialogs/tests/ShippedTexts.h"
 #include "designer/fieldpages/media/MediaRules.h"
 
 namespace {
@@ -30,10 +31,12 @@ TEST(MagStripeRules, TrackTexts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    const std::string reason = CheckTrackText(c.track, c.format, c.text);
+    const std::u16string wide = CheckTrackText(c.track, c.format, c.text, dialogtest::ShippedText());
+    const std::string reason(wide.begin(), wide.end());
     EXPECT_EQ(reason.empty(), c.passes) << reason;
     if (!c.passes) {
-      EXPECT_NE(reason.find("Track " + std::to_string(c.track + 1)), std::string::npos);
+      EXPECT_EQ(reason.rfind("Track " + std::to_string(c.track + 1) + ": ", 0), 0u) << reason;
+      EXPECT_EQ(reason.find('%'), std::string::npos) << reason;
     }
   }
 }
@@ -96,7 +99,7 @@ TEST(MediaSources, QuotedLiterals) {
 
 // Both directions in one table: a refused conversion gives nothing and its reason.
 TEST(RfidRules, HexAndAscii) {
-  using Convert = std::optional<std::u16string> (*)(std::u16string_view, std::string*);
+  using Convert = std::optional<std::u16string> (*)(std::u16string_view, const designer::TextOf&, std::u16string*);
   struct Case {
     Convert convert;
     const char16_t* in;
@@ -122,13 +125,14 @@ TEST(RfidRules, HexAndAscii) {
   int row = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(row++);
-    std::string reason;
-    const auto out = c.convert(c.in, &reason);
+    std::u16string wide;
+    const auto out = c.convert(c.in, dialogtest::ShippedText(), &wide);
+    const std::string reason(wide.begin(), wide.end());
     if (c.out) {
       ASSERT_TRUE(out);
       EXPECT_EQ(*out, c.out);
       // and back again
-      EXPECT_EQ((c.convert == AsciiToHex ? HexToAscii : AsciiToHex)(*out, nullptr), std::u16string(c.in));
+      EXPECT_EQ((c.convert == AsciiToHex ? HexToAscii : AsciiToHex)(*out, {}, nullptr), std::u16string(c.in));
     } else {
       EXPECT_FALSE(out);
       EXPECT_NE(reason.find(c.reasonHas), std::string::npos) << reason;

@@ -56,6 +56,13 @@ std::uint8_t& VariableMask(tagHIBC_Struct& record, bool eanForm) {
 }
 constexpr std::uint8_t kKeepFormat = 0x40;
 
+// An entry's caption without its colon, as a reason names the entry.
+std::u16string EntryName(const DialogHost& host, int caption) {
+  std::u16string name = host.Text(caption);
+  while (!name.empty() && (name.back() == u':' || name.back() == u' ')) name.pop_back();
+  return name;
+}
+
 }  // namespace
 
 CPrpFldCodablockPage::CPrpFldCodablockPage(FieldEditSession& session, const DialogHost& host, BarcodeDialogs dialogs,
@@ -165,15 +172,23 @@ std::optional<ui::Refusal> CPrpFldCodablockPage::Read() {
   const bool metric = Host().IsMetric();
   int width = 0, columns = 0, height = 0, separator = 0;
   const auto text = [](QAbstractSpinBox* box) { return box->text().trimmed().toStdU16String(); };
-  if (std::string r = codablock::ReadCount(text(moduleWidth_), "Module Width", &width); !r.empty())
+  const DialogHost& host = Host();
+  const TextOf words = [&host](int n) { return host.Text(n); };
+  if (std::u16string r =
+          codablock::ReadCount(text(moduleWidth_), EntryName(host, engtext::IDS_TXMODULEWIDTH2), words, &width);
+      !r.empty())
     return ui::Refusal{Q(r), moduleWidth_};
-  if (std::string r = codablock::ReadCount(text(columns_), "Symbols pr. row", &columns); !r.empty())
+  if (std::u16string r =
+          codablock::ReadCount(text(columns_), EntryName(host, engtext::IDS_TXSYMBOLSPERROW), words, &columns);
+      !r.empty())
     return ui::Refusal{Q(r), columns_};
-  if (std::string r = codablock::ReadLength(text(rowHeight_), metric, "Row height", codablock::kMaxRowHeight, &height);
+  if (std::u16string r = codablock::ReadLength(text(rowHeight_), metric, EntryName(host, engtext::IDS_CODABLOCK_HEIGHT),
+                                               words, codablock::kMaxRowHeight, &height);
       !r.empty())
     return ui::Refusal{Q(r), rowHeight_};
-  if (std::string r =
-          codablock::ReadLength(text(separator_), metric, "Row separator", codablock::kMaxSeparator, &separator);
+  if (std::u16string r =
+          codablock::ReadLength(text(separator_), metric, EntryName(host, engtext::IDS_TXROWSEPARATORTHICKNESS), words,
+                                codablock::kMaxSeparator, &separator);
       !r.empty())
     return ui::Refusal{Q(r), separator_};
   tagLABEL_CODABLOCK& cb = Cb().Codablock();

@@ -5,6 +5,7 @@
 #include "designer/datadialogs/Lengths.h"
 #include "designer/fieldpages/twod/TwoDRules.h"
 #include "engine/barcodefields/FldCodablock.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "platform/text/Digits.h"
 
 namespace designer::codablock {
@@ -12,13 +13,10 @@ namespace {
 
 constexpr int kMinColumns = 4, kMaxColumns = 62, kMaxCount = 65535;
 
-std::string Ascii(std::u16string_view text) {
-  std::string out;
-  for (char16_t c : text) out += c < 0x80 ? static_cast<char>(c) : '?';
-  return out;
+std::u16string Number(long long v) {
+  const std::string digits = std::to_string(v);
+  return std::u16string(digits.begin(), digits.end());
 }
-
-std::string Shown(std::u16string_view text) { return "\"" + Ascii(text) + "\""; }
 
 }  // namespace
 
@@ -42,14 +40,14 @@ std::uint8_t WithHibcBit(std::uint8_t options, bool hibc) {
   return static_cast<std::uint8_t>(hibc ? options | kCbHibcData : options & ~kCbHibcData);
 }
 
-std::string ReadCount(std::u16string_view text, const char* entry, int* value) {
+std::u16string ReadCount(std::u16string_view text, std::u16string_view entry, const TextOf& words, int* value) {
   long long v = 0;
   const bool digits = !text.empty() && text.size() <= 6 &&
                       std::all_of(text.begin(), text.end(), [](char16_t c) { return plat::IsAsciiDigit(c); });
   if (digits)
     for (char16_t c : text) v = v * 10 + (c - u'0');
-  if (!digits) return std::string(entry) + ": " + Shown(text) + " is no number";
-  if (v < 1 || v > kMaxCount) return std::string(entry) + ": " + std::to_string(v) + " is not 1 to 65535";
+  if (!digits) return FillIn(words(engtext::IDS_CODABLOCK_NONUMBER), {entry, text});
+  if (v < 1 || v > kMaxCount) return FillIn(words(engtext::IDS_CODABLOCK_COUNTRANGE), {entry, Number(v), Number(kMaxCount)});
   *value = static_cast<int>(v);
   return {};
 }
@@ -67,13 +65,15 @@ int StepSymbolsPerRow(int value, int steps) {
   return std::clamp(value + steps, kMinColumns, kMaxColumns);
 }
 
-std::string ReadLength(std::u16string_view text, bool metric, const char* entry, int maxMm10, int* mm10) {
+std::u16string ReadLength(std::u16string_view text, bool metric, std::u16string_view entry, const TextOf& words,
+                          int maxMm10, int* mm10) {
   const std::optional<int> length = designer::ReadLength(text, metric);
   if (!length)
-    return std::string(entry) + ": " + Shown(text) + " is no length in " + (metric ? "millimetres" : "inches");
-  if (*length < 1) return std::string(entry) + ": the length must be more than 0";
+    return FillIn(words(metric ? engtext::IDS_CODABLOCK_NOLENGTHMM : engtext::IDS_CODABLOCK_NOLENGTHINCH), {entry, text});
+  if (*length < 1) return FillIn(words(engtext::IDS_CODABLOCK_LENGTHNOTZERO), {entry});
   if (*length > maxMm10)
-    return std::string(entry) + ": at most " + Ascii(LengthText(maxMm10, metric)) + (metric ? " mm" : " inch");
+    return FillIn(words(metric ? engtext::IDS_CODABLOCK_LENGTHMOSTMM : engtext::IDS_CODABLOCK_LENGTHMOSTINCH),
+                  {entry, LengthText(maxMm10, metric)});
   *mm10 = *length;
   return {};
 }

@@ -6,7 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "designer/datadialogs/RuleTexts.h"
+
 namespace designer::codablock {
+
+using designer::TextOf;
 
 // The boxes while "HIBCC" is checked or clear: HIBC data are one structured block that keeps
 // its own layout, so "Structured Data" is off and line breaks are ignored, both fixed, and
@@ -24,7 +28,8 @@ std::uint8_t WithHibcBit(std::uint8_t options, bool hibc);
 
 // Module width in dots and symbols per row, typed: a number 1 to 65535 (the field keeps 16
 // bits). Any such count of symbols per row is accepted; only the arrows keep 4 to 62.
-std::string ReadCount(std::u16string_view text, const char* entry, int* value);
+// The reason names the entry by `entry` in the words `words` reads.
+std::u16string ReadCount(std::u16string_view text, std::u16string_view entry, const TextOf& words, int* value);
 // One arrow step (+1 or -1): module width never below 1, symbols per row within 4 to 62. A
 // value that reads as no number steps from 0; a step past a limit keeps the value.
 int StepModuleWidth(int value, int steps);
@@ -33,7 +38,8 @@ int StepSymbolsPerRow(int value, int steps);
 // Row height and row separator thickness, typed in the label's unit: a length of at least
 // 0.1 mm, at most `maxMm10` (the separator keeps 8 bits: 255, the row height 16 bits).
 inline constexpr int kMaxRowHeight = 65535, kMaxSeparator = 255;
-std::string ReadLength(std::u16string_view text, bool metric, const char* entry, int maxMm10, int* mm10);
+std::u16string ReadLength(std::u16string_view text, bool metric, std::u16string_view entry, const TextOf& words,
+                          int maxMm10, int* mm10);
 // The arrows of the two lengths step one millimetre or a tenth of an inch, in display units
 // of the unit's decimals.
 inline constexpr int kLengthStep = 10;

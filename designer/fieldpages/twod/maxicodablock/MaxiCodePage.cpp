@@ -302,19 +302,30 @@ std::optional<ui::Refusal> CPrpFldMaxiCodePage::Check(bool apply) {
     if (names[p].empty())
       return ui::Refusal{host_.QText(engtext::IDS_MAXICODE_NONAME).arg(host_.QText(kIds[p].caption)), part.name};
   }
+  const maxicode::Words words{[this](int n) { return host_.Text(n); },
+                               host_.Text(engtext::IDS_TXSYMBOLNO),
+                               host_.Text(engtext::IDS_TXNOOFSYMBOLS),
+                               host_.Text(engtext::IDS_MAXICODE_POSTCODE),
+                               host_.Text(engtext::IDS_MAXICODE_COUNTRYCODE),
+                               host_.Text(engtext::IDS_MAXICODE_CLASS)};
+  // each reason begins with the name of the entry it is about
+  const auto about = [](const std::u16string& reason, const std::u16string& name) {
+    return reason.starts_with(name + u": ");
+  };
   maxicode::Symbols symbols;
-  if (const std::string reason = maxicode::ReadSymbols(U(symbolNumber_->text()), U(symbolCount_->text()), &symbols);
+  if (const std::u16string reason =
+          maxicode::ReadSymbols(U(symbolNumber_->text()), U(symbolCount_->text()), words, &symbols);
       !reason.empty())
-    return ui::Refusal{Q(reason), reason.rfind("Symbol no.", 0) == 0 ? symbolNumber_ : symbolCount_};
+    return ui::Refusal{Q(reason), about(reason, words.symbolNumber) ? symbolNumber_ : symbolCount_};
   maxicode::Carrier carrier;
   if (structured) {
-    const std::string reason = maxicode::ReadCarrier(U(parts_[kMaxiPostcode].value->text()),
-                                                     U(parts_[kMaxiCountry].value->text()),
-                                                     U(parts_[kMaxiClass].value->text()), &carrier);
+    const std::u16string reason = maxicode::ReadCarrier(U(parts_[kMaxiPostcode].value->text()),
+                                                        U(parts_[kMaxiCountry].value->text()),
+                                                        U(parts_[kMaxiClass].value->text()), words, &carrier);
     if (!reason.empty()) {
-      QWidget* at = reason.rfind("Country", 0) == 0 ? parts_[kMaxiCountry].value
-                    : reason.rfind("Class", 0) == 0 ? parts_[kMaxiClass].value
-                                                    : parts_[kMaxiPostcode].value;
+      QWidget* at = about(reason, words.country)        ? parts_[kMaxiCountry].value
+                    : about(reason, words.serviceClass) ? parts_[kMaxiClass].value
+                                                        : parts_[kMaxiPostcode].value;
       return ui::Refusal{Q(reason), at};
     }
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/label/barcode/SymbolMaxiCode.h"
 #include "platform/text/Digits.h"
 
@@ -29,10 +30,9 @@ const tagPOSTCOUNTRYTABLE* Row(std::u16string_view code) {
   return row < 0 ? nullptr : &CMaxiCode::CountryTable()[static_cast<std::size_t>(row)];
 }
 
-std::string Quoted(std::u16string_view text) {
-  std::string out = "\"";
-  for (char16_t c : text) out += c < 0x80 ? static_cast<char>(c) : '?';
-  return out + "\"";
+std::u16string Number(int v) {
+  const std::string digits = std::to_string(v);
+  return std::u16string(digits.begin(), digits.end());
 }
 
 }  // namespace
@@ -65,35 +65,36 @@ Symbols ShownSymbols(int number, int count) {
   return s;
 }
 
-std::string ReadSymbols(std::u16string_view number, std::u16string_view count, Symbols* out) {
+std::u16string ReadSymbols(std::u16string_view number, std::u16string_view count, const Words& w, Symbols* out) {
   Symbols s;
-  if (!ReadNumber(number, &s.number)) return "Symbol no.: " + Quoted(number) + " is no number";
-  if (!ReadNumber(count, &s.count)) return "No. of symbols: " + Quoted(count) + " is no number";
-  if (s.count < 1 || s.count > 255) return "No. of symbols: " + std::to_string(s.count) + " is not 1 to 255";
-  if (s.number < 1) return "Symbol no.: the symbols are numbered from 1";
+  if (!ReadNumber(number, &s.number)) return FillIn(w.text(engtext::IDS_CODABLOCK_NONUMBER), {w.symbolNumber, number});
+  if (!ReadNumber(count, &s.count)) return FillIn(w.text(engtext::IDS_CODABLOCK_NONUMBER), {w.symbolCount, count});
+  if (s.count < 1 || s.count > 255)
+    return FillIn(w.text(engtext::IDS_CODABLOCK_COUNTRANGE), {w.symbolCount, Number(s.count), u"255"});
+  if (s.number < 1) return FillIn(w.text(engtext::IDS_MAXICODE_NUMBERFROMONE), {w.symbolNumber});
   if (s.number > s.count)
-    return "Symbol no.: " + std::to_string(s.number) + " is past the number of symbols (" +
-           std::to_string(s.count) + ")";
+    return FillIn(w.text(engtext::IDS_MAXICODE_NUMBERPASTCOUNT), {w.symbolNumber, Number(s.number), Number(s.count)});
   *out = s;
   return {};
 }
 
-std::string ReadThreeDigits(std::u16string_view text, const char* part, int* value) {
-  if (text.size() != 3 || !AllDigits(text))
-    return std::string(part) + ": " + Quoted(text) + " is not three digits";
+std::u16string ReadThreeDigits(std::u16string_view text, std::u16string_view part, const Words& w, int* value) {
+  if (text.size() != 3 || !AllDigits(text)) return FillIn(w.text(engtext::IDS_MAXICODE_NOTTHREEDIGITS), {part, text});
   ReadNumber(text, value);
   return {};
 }
 
-std::string PostcodeMode(std::u16string_view countryCode, std::u16string_view postcode, int* mode) {
-  if (postcode.empty()) return "Post Code: the post code is empty";
+std::u16string PostcodeMode(std::u16string_view countryCode, std::u16string_view postcode, const Words& w, int* mode) {
+  if (postcode.empty()) return FillIn(w.text(engtext::IDS_MAXICODE_POSTCODEEMPTY), {w.postcode});
   const tagPOSTCOUNTRYTABLE* r = Row(countryCode);
   if (!r) {
     if (postcode.size() > static_cast<std::size_t>(kUnknownCountryLimit))
-      return "Post Code: at most 9 characters";
+      return FillIn(w.text(engtext::IDS_MAXICODE_POSTCODEMOST), {w.postcode, Number(kUnknownCountryLimit)});
     *mode = 2;
     return {};
   }
+  const std::string_view name = r->name;
+  const std::u16string country(name.begin(), name.end());
   const int size = static_cast<int>(postcode.size());
   const struct {
     int mode, length;
@@ -103,26 +104,27 @@ std::string PostcodeMode(std::u16string_view countryCode, std::u16string_view po
   for (const auto& form : forms) {
     if (form.length == 0 || form.length != size) continue;
     if (!form.letters && !AllDigits(postcode))
-      return "Post Code: " + Quoted(postcode) + " must be " + std::to_string(size) + " digits for " + r->name;
+      return FillIn(w.text(engtext::IDS_MAXICODE_POSTCODEDIGITS), {w.postcode, postcode, Number(size), country});
     *mode = form.mode;
     return {};
   }
-  std::string lengths;
+  std::u16string lengths;
   for (const auto& form : forms) {
     if (!form.length) continue;
-    if (!lengths.empty()) lengths += " or ";
-    lengths += std::to_string(form.length) + (form.letters ? " characters" : " digits");
+    const std::u16string one = FillIn(
+        w.text(form.letters ? engtext::IDS_MAXICODE_NCHARACTERS : engtext::IDS_MAXICODE_NDIGITS), {Number(form.length)});
+    lengths = lengths.empty() ? one : FillIn(w.text(engtext::IDS_MAXICODE_EITHEROR), {lengths, one});
   }
-  return "Post Code: " + std::string(r->name) + " takes " + lengths + ", not " + std::to_string(size);
+  return FillIn(w.text(engtext::IDS_MAXICODE_POSTCODETAKES), {w.postcode, country, lengths, Number(size)});
 }
 
-std::string ReadCarrier(std::u16string_view postcode, std::u16string_view country, std::u16string_view serviceClass,
-                        Carrier* out) {
+std::u16string ReadCarrier(std::u16string_view postcode, std::u16string_view country, std::u16string_view serviceClass,
+                           const Words& w, Carrier* out) {
   Carrier c;
-  std::string reason = postcode.empty() ? "Post Code: the post code is empty" : "";
-  if (reason.empty()) reason = ReadThreeDigits(country, "Country Code", &c.country);
-  if (reason.empty()) reason = ReadThreeDigits(serviceClass, "Class", &c.serviceClass);
-  if (reason.empty()) reason = PostcodeMode(country, postcode, &c.mode);
+  std::u16string reason = postcode.empty() ? FillIn(w.text(engtext::IDS_MAXICODE_POSTCODEEMPTY), {w.postcode}) : u"";
+  if (reason.empty()) reason = ReadThreeDigits(country, w.country, w, &c.country);
+  if (reason.empty()) reason = ReadThreeDigits(serviceClass, w.serviceClass, w, &c.serviceClass);
+  if (reason.empty()) reason = PostcodeMode(country, postcode, w, &c.mode);
   if (!reason.empty()) return reason;
   c.postcode = std::u16string(postcode);
   *out = c;

@@ -6,7 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include "designer/datadialogs/RuleTexts.h"
+
 namespace designer::maxicode {
+
+// The names the reasons give the entries (the page's captions), and the language the
+// reasons are said in. Each reason begins with its entry's name and ": ".
+struct Words {
+  designer::TextOf text;
+  std::u16string symbolNumber, symbolCount, postcode, country, serviceClass;
+};
 
 // The row of the postal country table whose code is the text; -1 when none.
 int CountryRow(std::u16string_view code);
@@ -23,14 +32,15 @@ struct Symbols {
 };
 Symbols ShownSymbols(int number, int count);
 // The typed symbol number and number of symbols: both numbers, the number 1 up to the count.
-std::string ReadSymbols(std::u16string_view number, std::u16string_view count, Symbols* out);
+std::u16string ReadSymbols(std::u16string_view number, std::u16string_view count, const Words& words, Symbols* out);
 
 // A country code or class of service: exactly three digits. `part` names it in the reason.
-std::string ReadThreeDigits(std::u16string_view text, const char* part, int* value);
+std::u16string ReadThreeDigits(std::u16string_view text, std::u16string_view part, const Words& words, int* value);
 
 // The mode of a postcode for the country: 2 for a country the table lacks (any non-empty
 // postcode); else the form whose length the postcode has, a numeric form taking digits only.
-std::string PostcodeMode(std::u16string_view countryCode, std::u16string_view postcode, int* mode);
+std::u16string PostcodeMode(std::u16string_view countryCode, std::u16string_view postcode, const Words& words,
+                            int* mode);
 
 // The whole structured carrier message as typed.
 struct Carrier {
@@ -38,8 +48,8 @@ struct Carrier {
   std::u16string postcode;
   int country = 0, serviceClass = 0;
 };
-std::string ReadCarrier(std::u16string_view postcode, std::u16string_view country, std::u16string_view serviceClass,
-                        Carrier* out);
+std::u16string ReadCarrier(std::u16string_view postcode, std::u16string_view country, std::u16string_view serviceClass,
+                           const Words& words, Carrier* out);
 
 // The limit of the message edit: 84 characters beside a structured carrier message, else 94.
 int MessageLimit(bool structured);

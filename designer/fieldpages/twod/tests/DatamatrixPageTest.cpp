@@ -11,6 +11,7 @@
 #include "designer/fieldpages/content/ContentCommon.h"
 #include "designer/fieldpages/twod/DatamatrixPage.h"
 #include "designer/fieldpages/twod/TwoDPages.h"
+#include "designer/datadialogs/tests/ShippedTexts.h"
 #include "designer/fieldpages/twod/TwoDRules.h"
 #include "designer/fieldpages/twod/tests/TwoDFixture.h"
 #include "engine/barcodefields/FldDatamatrix.h"
@@ -69,21 +70,24 @@ TEST(DatamatrixFit, TheLabelsSizeCalculationSaysWhyNoSymbolIsMade) {
     s.columns = c.columns;
     s.rows = c.rows;
     s.symbolType = c.symbolType;
-    const designer::twod::DmFit fit = designer::twod::DatamatrixFit(*f.labels.label, s, c.content);
+    const designer::twod::DmFit fit =
+        designer::twod::DatamatrixFit(*f.labels.label, s, c.content, dialogtest::ShippedText());
+    const std::string problem = fit.problem ? std::string(fit.problem->begin(), fit.problem->end()) : "";
     if (!c.problem) {
-      EXPECT_FALSE(fit.problem) << *fit.problem;
+      EXPECT_FALSE(fit.problem) << problem;
       EXPECT_GT(fit.size.x, 0);
     } else {
       ASSERT_TRUE(fit.problem);
-      EXPECT_NE(fit.problem->find(c.problem), std::string::npos) << *fit.problem;
+      EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
       EXPECT_EQ(fit.size.x, 0);
     }
   }
   std::u16string tooLong(kDmMaxDataChars + 1, u'1');
   designer::twod::DmSymbol s;
   s.moduleWidth = s.moduleHeight = 2;
-  EXPECT_NE(designer::twod::DatamatrixFit(*f.labels.label, s, tooLong).problem->find("at most 3120"),
-            std::string::npos);
+  EXPECT_NE(designer::twod::DatamatrixFit(*f.labels.label, s, tooLong, dialogtest::ShippedText()).problem->find(
+                u"at most 3120"),
+            std::u16string::npos);
 }
 
 TEST(DatamatrixPage, WithoutThePrintersDataMatrixTheFieldPrintsAsBitmap) {

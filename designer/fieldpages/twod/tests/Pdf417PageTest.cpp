@@ -8,6 +8,7 @@
 #include "designer/fieldpages/content/ContentCommon.h"
 #include "designer/fieldpages/twod/Pdf417Page.h"
 #include "designer/fieldpages/twod/TwoDPages.h"
+#include "designer/datadialogs/tests/ShippedTexts.h"
 #include "designer/fieldpages/twod/TwoDRules.h"
 #include "designer/fieldpages/twod/tests/TwoDFixture.h"
 #include "engine/barcodefields/FldPDF417.h"
@@ -46,9 +47,10 @@ TEST(Pdf417Entries, RangesOfTheFiveEntries) {
     SCOPED_TRACE(c.line);
     const auto problem = designer::twod::PdfEntriesProblem(
         {.moduleWidth = c.width, .moduleHeight = c.height, .rows = c.rows, .level = c.level, .columns = c.columns,
-         .fixedColumns = c.fixed});
+         .fixedColumns = c.fixed},
+        dialogtest::ShippedText());
     if (!c.refused) {
-      EXPECT_FALSE(problem) << problem->reason;
+      EXPECT_FALSE(problem) << testing::PrintToString(problem->reason);
     } else {
       ASSERT_TRUE(problem);
       EXPECT_EQ(problem->entry, *c.refused);

@@ -10,6 +10,7 @@
 #include "designer/fieldpages/content/ContentCommon.h"
 #include "designer/fieldpages/twod/QrCodePage.h"
 #include "designer/fieldpages/twod/TwoDPages.h"
+#include "designer/datadialogs/tests/ShippedTexts.h"
 #include "designer/fieldpages/twod/TwoDRules.h"
 #include "designer/fieldpages/twod/tests/TwoDFixture.h"
 #include "engine/barcodefields/FldQRCode.h"
@@ -54,7 +55,10 @@ TEST(QrContent, TheContentSuitsItsCharacterMode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    const std::optional<std::string> problem = designer::twod::QrContentProblem(c.content, c.mode, c.hex);
+    const std::optional<std::u16string> wide =
+        designer::twod::QrContentProblem(c.content, c.mode, c.hex, dialogtest::ShippedText());
+    const std::optional<std::string> problem =
+        wide ? std::optional<std::string>(std::string(wide->begin(), wide->end())) : std::nullopt;
     if (!c.problem) {
       EXPECT_FALSE(problem) << *problem;
     } else {

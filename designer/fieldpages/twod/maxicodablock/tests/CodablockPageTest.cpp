@@ -89,7 +89,7 @@ TEST(CodablockPage, ArrowsStopAtTheirLimitsAndTypedValuesStand) {
     EXPECT_EQ(columns->text(), "70");
     columns->setText("0");
     EXPECT_FALSE(s.OkButton()->isEnabled());
-    EXPECT_NE(Note(s, kColumns).find("Symbols pr. row"), std::string::npos) << Note(s, kColumns);
+    EXPECT_NE(Note(s, kColumns).find("Symbols per row"), std::string::npos) << Note(s, kColumns);
     columns->setText("6");
     QLineEdit* width = EditOf(s, kModuleWidth);
     Step(s, kModuleWidth, -1);

@@ -8,8 +8,10 @@
 #include <string>
 
 #include "designer/datadialogs/DataSourceModel.h"
+#include "designer/datadialogs/tests/ShippedTexts.h"
 #include "designer/fieldpages/twod/maxicodablock/CodablockRules.h"
 #include "designer/fieldpages/twod/maxicodablock/MaxiCodeRules.h"
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/barcodefields/FldCodablock.h"
 #include "engine/label/barcode/SymbolMaxiCode.h"
 #include "testsupport/zint/ZintReference.h"
@@ -19,6 +21,20 @@ namespace {
 namespace mx = designer::maxicode;
 namespace cb = designer::codablock;
 
+namespace {
+
+// The page's captions and the shipped English texts.
+mx::Words ShippedWords() {
+  const designer::TextOf t = dialogtest::ShippedText();
+  return {t, t(engtext::IDS_TXSYMBOLNO), t(engtext::IDS_TXNOOFSYMBOLS), t(engtext::IDS_MAXICODE_POSTCODE),
+          t(engtext::IDS_MAXICODE_COUNTRYCODE), t(engtext::IDS_MAXICODE_CLASS)};
+}
+
+// A reason as the ASCII the shipped file holds.
+std::string Ascii(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+
+}  // namespace
+
 TEST(MaxiCodeRules, PostcodeModeByCountry) {
   struct Case {
     const char16_t *country, *postcode;
@@ -27,7 +43,7 @@ TEST(MaxiCodeRules, PostcodeModeByCountry) {
   } cases[] = {
       {u"840", u"12345", 2, nullptr},
       {u"840", u"123456789", 2, nullptr},
-      {u"840", u"123456", 0, "Post Code"},
+      {u"840", u"123456", 0, "5 digits or 9 digits, not 6"},
       {u"840", u"1234A", 0, "digits"},
       {u"826", u"SW1A1A", 3, nullptr},
       {u"826", u"SW1A1AA", 3, nullptr},
@@ -48,12 +64,13 @@ TEST(MaxiCodeRules, PostcodeModeByCountry) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.country, c.country + 3) + "/" + std::to_string(std::u16string(c.postcode).size()));
     int mode = 0;
-    const std::string reason = mx::PostcodeMode(c.country, c.postcode, &mode);
+    const std::string reason = Ascii(mx::PostcodeMode(c.country, c.postcode, ShippedWords(), &mode));
     if (c.mode) {
       EXPECT_EQ(reason, "");
       EXPECT_EQ(mode, c.mode);
     } else {
-      EXPECT_NE(reason.find("Post Code"), std::string::npos) << reason;
+      EXPECT_EQ(reason.rfind("Postcode: ", 0), 0u) << reason;
+      EXPECT_EQ(reason.find('%'), std::string::npos) << reason;
       EXPECT_NE(reason.find(c.mentions), std::string::npos) << reason;
     }
   }
@@ -71,8 +88,8 @@ TEST(MaxiCodeRules, TheModeChosenIsLibzints) {
     const std::string country(c.country), postcode(c.postcode);
     int mode = 0;
     ASSERT_EQ(mx::PostcodeMode(std::u16string(country.begin(), country.end()),
-                               std::u16string(postcode.begin(), postcode.end()), &mode),
-              "");
+                               std::u16string(postcode.begin(), postcode.end()), ShippedWords(), &mode),
+              u"");
     testsupport::ZintOptions o;
     o.symbology = BARCODE_MAXICODE;
     o.primary = postcode + country + "001";
@@ -122,17 +139,17 @@ TEST(MaxiCodeRules, CarrierMessageNamesThePart) {
   } cases[] = {
       {u"123456789", u"840", u"001", nullptr, 2, 840, 1},
       {u"SW1A1A", u"826", u"999", nullptr, 3, 826, 999},
-      {u"12345", u"84", u"001", "Country Code", 0, 0, 0},
-      {u"12345", u"84O", u"001", "Country Code", 0, 0, 0},
-      {u"12345", u"840", u"1", "Class", 0, 0, 0},
-      {u"12345", u"840", u"0A1", "Class", 0, 0, 0},
-      {u"", u"840", u"001", "Post Code", 0, 0, 0},
-      {u"1234", u"840", u"001", "Post Code", 0, 0, 0},
+      {u"12345", u"84", u"001", "Country code: ", 0, 0, 0},
+      {u"12345", u"84O", u"001", "Country code: ", 0, 0, 0},
+      {u"12345", u"840", u"1", "Service class: ", 0, 0, 0},
+      {u"12345", u"840", u"0A1", "Service class: ", 0, 0, 0},
+      {u"", u"840", u"001", "Postcode: ", 0, 0, 0},
+      {u"1234", u"840", u"001", "Postcode: ", 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reason ? c.reason : "accepted");
     mx::Carrier carrier;
-    const std::string reason = mx::ReadCarrier(c.postcode, c.country, c.serviceClass, &carrier);
+    const std::string reason = Ascii(mx::ReadCarrier(c.postcode, c.country, c.serviceClass, ShippedWords(), &carrier));
     if (!c.reason) {
       EXPECT_EQ(reason, "");
       EXPECT_EQ(carrier.mode, c.mode);
@@ -155,14 +172,14 @@ TEST(MaxiCodeRules, SymbolNumbers) {
     const char* reason;
   } cases[] = {
       {u"1", u"1", nullptr}, {u"2", u"8", nullptr},           {u"8", u"8", nullptr},
-      {u"3", u"2", "Symbol no."}, {u"0", u"2", "Symbol no."}, {u"", u"2", "Symbol no."},
-      {u"1", u"x", "No. of symbols"}, {u"1", u"0", "No. of symbols"},
+      {u"3", u"2", "Symbol no.: "}, {u"0", u"2", "Symbol no.: "}, {u"", u"2", "Symbol no.: "},
+      {u"1", u"x", "No. of symbols: "}, {u"1", u"0", "No. of symbols: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.number, c.number + std::u16string(c.number).size()) + "/" +
                  std::string(c.count, c.count + std::u16string(c.count).size()));
     mx::Symbols s;
-    const std::string reason = mx::ReadSymbols(c.number, c.count, &s);
+    const std::string reason = Ascii(mx::ReadSymbols(c.number, c.count, ShippedWords(), &s));
     if (!c.reason) EXPECT_EQ(reason, "");
     else EXPECT_EQ(reason.rfind(c.reason, 0), 0u) << reason;
   }
@@ -213,12 +230,14 @@ TEST(CodablockRules, CountsAndTheirArrows) {
   for (const Read& r : reads) {
     SCOPED_TRACE(std::u16string(r.text).size());
     int v = -1;
-    const std::string reason = cb::ReadCount(r.text, "Symbols pr. row", &v);
+    const std::u16string reason = cb::ReadCount(r.text, u"Symbols per row", dialogtest::ShippedText(), &v);
     if (r.value) {
-      EXPECT_EQ(reason, "");
+      EXPECT_EQ(reason, u"");
       EXPECT_EQ(v, r.value);
     } else {
-      EXPECT_EQ(reason.rfind("Symbols pr. row", 0), 0u) << reason;
+      EXPECT_EQ(reason.rfind(u"Symbols per row: ", 0), 0u) << testing::PrintToString(reason);
+      EXPECT_GT(reason.size(), 22u) << testing::PrintToString(reason);
+      EXPECT_EQ(reason.find(u'%'), std::u16string::npos) << "every value filled in";
     }
   }
   struct Step {
@@ -247,12 +266,14 @@ TEST(CodablockRules, LengthsAndTheSeparatorBound) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text, c.text + std::u16string(c.text).size()));
     int v = -1;
-    const std::string reason = cb::ReadLength(c.text, c.metric, "Row separator", c.max, &v);
+    const std::u16string reason = cb::ReadLength(c.text, c.metric, u"Row separator", dialogtest::ShippedText(), c.max, &v);
     if (c.mm10) {
-      EXPECT_EQ(reason, "");
+      EXPECT_EQ(reason, u"");
       EXPECT_EQ(v, c.mm10);
     } else {
-      EXPECT_EQ(reason.rfind("Row separator", 0), 0u) << reason;
+      EXPECT_EQ(reason.rfind(u"Row separator: ", 0), 0u) << testing::PrintToString(reason);
+      EXPECT_GT(reason.size(), 20u) << testing::PrintToString(reason);
+      EXPECT_EQ(reason.find(u'%'), std::u16string::npos) << "every value filled in";
     }
   }
 }

@@ -61,7 +61,7 @@ TEST(MaxiCodePage, PostCodeCheckedAgainstItsCountryWhileTyped) {
       EXPECT_EQ(s.OkButton()->isEnabled(), c.passes);
       if (!c.passes) {
         const std::string note = Note(s, c.noteAt);
-        EXPECT_NE(note.find(c.noteAt == kPost ? "Post Code" : "Country Code"), std::string::npos) << note;
+        EXPECT_NE(note.find(c.noteAt == kPost ? "Postcode: " : "Country code: "), std::string::npos) << note;
       }
     }
     // the post code edit takes what the country's longest form holds
@@ -72,7 +72,7 @@ TEST(MaxiCodePage, PostCodeCheckedAgainstItsCountryWhileTyped) {
     Type(C<QLineEdit>(s, kPost), "123456789");
     Type(C<QLineEdit>(s, kClass), "1");
     EXPECT_FALSE(s.OkButton()->isEnabled());
-    EXPECT_NE(Note(s, kClass).find("Class"), std::string::npos) << Note(s, kClass);
+    EXPECT_NE(Note(s, kClass).find("Service class: "), std::string::npos) << Note(s, kClass);
     Type(C<QLineEdit>(s, kClass), "001");
     Type(C<QLineEdit>(s, kMessage), "PARCEL 7");
     ASSERT_TRUE(s.OkButton()->isEnabled());
@@ -245,7 +245,7 @@ TEST(MaxiCodePage, ADatabaseCountryThatIsNoNumberIsShownAndRefused) {
     QCoreApplication::processEvents();
     EXPECT_EQ(C<QLineEdit>(s, kCountry)->text(), "8A0");
     EXPECT_FALSE(s.OkButton()->isEnabled());
-    EXPECT_NE(Note(s, kCountry).find("Country Code"), std::string::npos) << Note(s, kCountry);
+    EXPECT_NE(Note(s, kCountry).find("Country code: "), std::string::npos) << Note(s, kCountry);
     value = u"826";
     names->activated(0);
     QCoreApplication::processEvents();
