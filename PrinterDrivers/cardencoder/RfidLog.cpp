@@ -14,6 +14,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/file/FileIO.h"
 #include "platform/module/EntryGuard.h"
 
 struct RfidLog {
@@ -103,14 +104,7 @@ void cRfidLog_Write(RfidLog* log, const char* format, ...) {
       fd = OpenLocked(log->fileName);
       if (fd < 0) return;
     }
-    const char* p = line.data();
-    std::size_t left = line.size();
-    while (left > 0) {
-      const ssize_t n = ::write(fd, p, left);
-      if (n <= 0) break;
-      p += n;
-      left -= std::size_t(n);
-    }
+    plat::WriteAll(fd, line);
     ::close(fd);
   });
 }

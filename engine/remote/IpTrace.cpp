@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/file/FileIO.h"
 #include "platform/runtime/RuntimeDir.h"
 
 namespace iptrace {
@@ -51,14 +52,7 @@ void Write(const std::filesystem::path& file, std::string_view text) {
   std::string line = Stamp();
   line.append(text);
   line += "\r\n";
-  const char* p = line.data();
-  std::size_t left = line.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n <= 0) break;
-    p += n;
-    left -= std::size_t(n);
-  }
+  plat::WriteAll(fd, line);
   ::close(fd);
 }
 
