@@ -122,10 +122,10 @@ TEST(SymbologyTable, DefaultMasks) {
 }
 
 TEST(SymbologyTable, TheMenuHoldsTypeRatioAndWidthPopups) {
-  const auto menu = MakeBarcodeMenu({}, u"Typ", u"", u"Breite");
+  const auto menu = MakeBarcodeMenu({}, u"Typ", u"Verhaeltnis", u"Breite");
   ASSERT_EQ(menu->items.size(), 3u);
   EXPECT_EQ(menu->items[0].text, u"Typ");
-  EXPECT_EQ(menu->items[1].text, u"Ratio");
+  EXPECT_EQ(menu->items[1].text, u"Verhaeltnis");
   EXPECT_EQ(menu->items[2].text, u"Breite");
   EXPECT_EQ(Popup(*menu, 0).items.size(), 22u);  // no Pharma Code, no IMB without their modules
   EXPECT_EQ(Popup(*menu, 1).items.size(), 3u);
