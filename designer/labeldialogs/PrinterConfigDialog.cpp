@@ -193,8 +193,8 @@ void CDlgPrinterConfig::Refuse(PrinterListRefusal refusal) {
   switch (refusal) {
     case PrinterListRefusal::None: reason_->clear(); return;
     case PrinterListRefusal::FirstSlotDelete: {
-      std::u16string t = services_.textOf ? services_.textOf(engtext::IDS_CANNOTREMOVEFIRSTPRINTER) : std::u16string();
-      if (t.empty()) t = u"The first printer cannot be deleted; it can only be changed.";
+      const std::u16string t =
+          services_.textOf ? services_.textOf(engtext::IDS_CANNOTREMOVEFIRSTPRINTER) : std::u16string();
       reason_->setText(Q(t));
       if (services_.error) services_.error(t);
       return;

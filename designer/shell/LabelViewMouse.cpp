@@ -356,14 +356,15 @@ QMenu* LabelViewEditing::PopupMenu(bool onField, bool locked) {
     // the alignment pop-ups: to the main field, and to the label whatever the switch says;
     // their titles are the start-up's texts of those numbers
     LabelDocuments& hub = view_.Document().Hub();
-    auto title = [&hub](int textNumber, const char* english) {
+    auto title = [&hub](int textNumber) {
       for (const MenuText& t : hub.State().menus.fieldPopupItems)
         if (t.id == textNumber) return QString::fromStdU16String(t.text);
-      return QString(english);
+      const auto& language = hub.State().language;
+      return QString::fromStdU16String(language ? language->Text(textNumber) : std::u16string());
     };
-    QMenu* align = menu->addMenu(title(text::IDS_ALIGN, "Align"));
+    QMenu* align = menu->addMenu(title(text::IDS_ALIGN));
     align->setObjectName(QStringLiteral("alignPopup"));
-    QMenu* toLabel = menu->addMenu(title(text::IDSR_ALIGN_TOLABEL, "Align to label"));
+    QMenu* toLabel = menu->addMenu(title(text::IDSR_ALIGN_TOLABEL));
     toLabel->setObjectName(QStringLiteral("alignToLabelPopup"));
     for (int id : {cmd::kAlignLeft, cmd::kAlignTop, cmd::kAlignRight, cmd::kAlignBottom, cmd::kAlignHCentre,
                    cmd::kAlignVCentre}) {

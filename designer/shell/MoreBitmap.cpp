@@ -30,8 +30,7 @@ void Delete(HBITMAP& b) {
   b = nullptr;
 }
 
-// The caption and control texts by language text number; the words given here show where
-// the language file lacks a number.
+// The caption and control texts by language text number.
 constexpr designer::tagDIALOGTEXT kTexts[] = {
     {0, engtext::IDS_BITMAPMORE},
     {1, engtext::IDS_OK},
@@ -92,27 +91,27 @@ CMoreBitmap::CMoreBitmap(CFldGraphic* edited, CFldGraphic* labelField, CLabel* l
   startPicture_ = edited_->Picture() ? CGraphUtils::CopyBitmap(edited_->Picture()) : nullptr;
   working_ = startPicture_ ? CGraphUtils::CopyBitmap(startPicture_) : nullptr;
 
-  auto button = [this](int id, const char* words) {
-    auto* b = new QPushButton(QString::fromLatin1(words), this);
+  auto text = [this](int id) { return textOf_ ? Q(textOf_(id)) : QString(); };
+  auto button = [this, &text](int id, int textNumber) {
+    auto* b = new QPushButton(text(textNumber), this);
     ui::Named(b, id);
     b->setAutoDefault(false);
     return b;
   };
   auto named = [](QWidget* w, int id) { return ui::Named(w, id); };
-  auto text = [this](int id) { return textOf_ ? Q(textOf_(id)) : QString(); };
   preview_ = new Preview(this);
   sizeLine_ = static_cast<QLineEdit*>(named(new QLineEdit(this), kSizeLine));
   sizeLine_->setReadOnly(true);
   printedSize_ = static_cast<QLineEdit*>(named(new QLineEdit(this), kPrintedSize));
   printedSize_->setReadOnly(true);
-  ok_ = button(kOk, "OK");
+  ok_ = button(kOk, engtext::IDS_OK);
   ok_->setDefault(true);
-  cancel_ = button(kCancel, "Cancel");
-  restore_ = button(kRestoreRatio, "Restore X/Y Ratio");
-  convert_ = button(kConvert, "Convert to monochrome");
-  adjust_ = button(kAdjust, "Adjust to printed size");
-  save_ = button(kSave, "Save");
-  stop_ = button(kStop, "Stop");
+  cancel_ = button(kCancel, engtext::IDS_CANCEL);
+  restore_ = button(kRestoreRatio, engtext::IDS_MOREBM_BTNRESTOREXY);
+  convert_ = button(kConvert, engtext::IDS_MOREBM_BTNCONVERTBM);
+  adjust_ = button(kAdjust, engtext::IDS_MOREBM_BTNREDUCE);
+  save_ = button(kSave, engtext::IDSR_FILESAVE);
+  stop_ = button(kStop, engtext::IDS_CANCEL);
   threshold_ = static_cast<QSlider*>(named(new QSlider(Qt::Horizontal, this), kThreshold));
   threshold_->setRange(0, 255);
   threshold_->setValue(128);

@@ -179,6 +179,7 @@ CDlgRSSAdvanced::CDlgRSSAdvanced(const tagLABEL_BARCODE& record, bool humanReada
                                  QWidget* parent)
     : QDialog(parent), humanReadable_(humanReadable), out_(record) {
   setWindowTitle(host.QText(engtext::IDS_DLG_GS1DATABARADVANCEDBARCODESETUP));
+  pointsRefusal_ = host.QText(engtext::IDS_DATABAR_POINTSRANGE);
   auto* grid = new QGridLayout(this);
   auto* kinds = new QGroupBox(this);
   auto* kindBox = new QVBoxLayout(kinds);
@@ -269,10 +270,7 @@ void CDlgRSSAdvanced::Store(tagLABEL_BARCODE& record) const {
 void CDlgRSSAdvanced::accept() {
   const std::optional<std::uint16_t> points = DataBarTextPoints(points_->text().toStdU16String());
   if (!points) {
-    ui::ShowRefusal({QString("The size in points must be a number from 0 to %1 (0 is %2).")
-                         .arg(kMaxTextPoints)
-                         .arg(kDefaultTextPoints),
-                     points_});
+    ui::ShowRefusal({pointsRefusal_.arg(kMaxTextPoints).arg(kDefaultTextPoints), points_});
     return;
   }
   const DataBarChoice choice = DataBarChoiceStored({.variant = Variant(),

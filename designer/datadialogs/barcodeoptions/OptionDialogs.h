@@ -111,6 +111,7 @@ class CDlgRSSAdvanced : public QDialog {
   QLabel* segmentsCaption_;
   QComboBox* segments_;
   QLineEdit* points_;
+  QString pointsRefusal_;
 };
 
 }  // namespace designer

@@ -48,29 +48,29 @@ std::u16string Stripped(const std::u16string& s) {
 
 bool IsFunctionChar(char16_t c) { return (c >= 170 && c <= 172) || (c >= 174 && c <= 178) || (c >= 185 && c <= 188); }
 
-// The messages of OK: situation, text (0: the words given), caption, icon, buttons.
+// The messages of OK: situation, text, caption, icon, buttons.
 struct ApplyMessage {
   const char* situation;
   int text;
-  const char16_t* words;
   int caption;
   int icon;
   int buttons;
 };
 enum MessageId { kInvalid, kEmpty, kDecimals, kCheckDigits, kOddLength, kCannotJoin, kNoMain, kMustJoin };
 constexpr ApplyMessage kMessages[] = {
-    {"content not valid for the symbology", engtext::IDS_ERRBARCONTENT, nullptr, engtext::IDS_ERROR, kIconError,
+    {"content not valid for the symbology", engtext::IDS_ERRBARCONTENT, engtext::IDS_ERROR, kIconError,
      kButtonsOk},
-    {"content empty", engtext::IDS_NOTEXT, nullptr, engtext::IDS_ERROR, kIconError, kButtonsOk},
-    {"decimals edit holds no number", 0, u"Invalid number of decimals!", engtext::IDS_ERROR, kIconError, kButtonsOk},
-    {"check digits wrong", engtext::IDS_CHKDIGIT, nullptr, engtext::IDS_ERROR, kIconError, kButtonsYesNo},
-    {"Interleaved 2/5 with an odd number of characters", engtext::IDS_INTERLEAVE2_5_TEXT1, nullptr,
+    {"content empty", engtext::IDS_NOTEXT, engtext::IDS_ERROR, kIconError, kButtonsOk},
+    {"decimals edit holds no number", engtext::IDS_BARCODE_DECIMALSINVALID, engtext::IDS_ERROR, kIconError,
+     kButtonsOk},
+    {"check digits wrong", engtext::IDS_CHKDIGIT, engtext::IDS_ERROR, kIconError, kButtonsYesNo},
+    {"Interleaved 2/5 with an odd number of characters", engtext::IDS_INTERLEAVE2_5_TEXT1,
      engtext::IDS_WARNING, kIconWarning, kButtonsYesNo},
-    {"add-on joined, printer cannot join", engtext::IDS_PRNDOESNOTHAVELINKED, nullptr, engtext::IDS_ERROR, kIconError,
+    {"add-on joined, printer cannot join", engtext::IDS_PRNDOESNOTHAVELINKED, engtext::IDS_ERROR, kIconError,
      kButtonsOk},
-    {"add-on joined to a main barcode the label lacks", engtext::IDS_NOADDONMOTHERFIELD, nullptr, engtext::IDS_ERROR,
+    {"add-on joined to a main barcode the label lacks", engtext::IDS_NOADDONMOTHERFIELD, engtext::IDS_ERROR,
      kIconError, kButtonsOk},
-    {"add-on not joined, printer requires joining", engtext::IDS_ADDONMUSTBELINKED, nullptr, engtext::IDS_ERROR,
+    {"add-on not joined, printer requires joining", engtext::IDS_ADDONMUSTBELINKED, engtext::IDS_ERROR,
      kIconError, kButtonsOk},
 };
 
@@ -102,7 +102,7 @@ struct ApplyRun {
   // Shows the message; fails the run with it beside the content.
   int Say(MessageId id) {
     const ApplyMessage& m = kMessages[id];
-    std::u16string text = m.words ? std::u16string(m.words) : page.host_.Text(m.text);
+    std::u16string text = page.host_.Text(m.text);
     if (id == kOddLength)
       for (int n :
            {engtext::IDS_INTERLEAVE2_5_TEXT2, engtext::IDS_INTERLEAVE2_5_TEXT3, engtext::IDS_INTERLEAVE2_5_TEXT4})
@@ -111,7 +111,7 @@ struct ApplyRun {
   }
   bool Fail(MessageId id) {
     Say(id);
-    return Fail(kMessages[id].words ? QString::fromUtf16(kMessages[id].words) : page.host_.QText(kMessages[id].text));
+    return Fail(page.host_.QText(kMessages[id].text));
   }
   bool Fail(const QString& why) {
     refusal = ui::Refusal{why, page.content_};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "designer/shell/DesignerTextIds.h"
+#include "designer/shell/DesignerTextKeys.h"
 #include "designer/shell/FieldControlModule.h"
 #include "designer/shell/tests/DesignerInstallation.h"
 #include "engine/label/barcode/SymbolModules.h"
@@ -101,7 +102,17 @@ struct FailureCase {
   std::u16string (*expected)(const designer::DesignerStartup&);
 };
 
-std::u16string T(const designer::DesignerStartup& s, int n) { return s.language->Text(n); }
+// The English text of a number as the shipped language file holds it, read apart from the
+// start-up's own language.
+std::u16string T(const designer::DesignerStartup&, int n) {
+  const std::u16string path = plat::WideFromPath(fs::path(testsupport::BinDir()) / "OvnEng.lng");
+  LANGTEXTTABLE* table = LangStringsU_LoadLanguageFile(path.c_str(), designer::DesignerTextTable());
+  if (!table) return u"(no language file)";
+  char16_t buffer[designer::kTextChars + 1];
+  const int size = LangStringsU_LoadString(table, n, buffer, designer::kTextChars);
+  LangStringsU_UnloadLanguageFile(table);
+  return size > 0 ? std::u16string(buffer, static_cast<std::size_t>(size)) : u"(no text)";
+}
 
 const FailureCase kFailures[] = {
     {"NoConfigDatabase", [](Installation& i) { fs::remove(i.setup() / "Ovn.dbc"); }, StepId::ConfigDatabase,
@@ -154,7 +165,7 @@ TEST_P(FailureRow, ShowsItsMessageAndEnds) {
   ASSERT_TRUE(s->failedStep.has_value());
   EXPECT_EQ(*s->failedStep, GetParam().step);
   ASSERT_EQ(s->shown.size(), 1u);
-  if (s->language) s->language->LoadLanguageFile();
+  // as the user read it, while the start-up ran
   EXPECT_EQ(Utf8(s->shown[0].text), Utf8(GetParam().expected(*s)));
   EXPECT_EQ(s->shown[0].icon, designer::kIconError);
   // nothing was made in the current folder

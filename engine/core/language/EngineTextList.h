@@ -1946,6 +1946,8 @@
   X(30443, IDS_DM_TOOMANYCHARACTERS)                 \
   X(30444, IDS_DM_NOFIT)                             \
   X(30445, IDS_DM_NOFITSIZE)                         \
+  X(30446, IDS_BARCODE_DECIMALSINVALID)              \
+  X(30447, IDS_DATABAR_POINTSRANGE)                  \
   X(20005, IDS_EPCTX_VARIABLEFIELD)                  \
   X(20006, IDS_EPCTX_MAXVALUE)                       \
   X(20101, IDS_IMBTX_OK)                             \

@@ -285,6 +285,11 @@ TEST_F(DataBarDialog, TextSize) {
     Ok(dialog);
     EXPECT_EQ(dialog.isVisible(), !c.accepted);
     EXPECT_EQ(ui::RefusalOf(points).isEmpty(), c.accepted);
+    // the language file's sentence with its places filled
+    if (!c.accepted) {
+      EXPECT_TRUE(ui::RefusalOf(points).startsWith("The size in points must be a number from 0 to "));
+      EXPECT_FALSE(ui::RefusalOf(points).contains('%'));
+    }
     if (c.accepted) dialog.Store(r);
     EXPECT_EQ(r.textFontSize, c.stored);
   }
