@@ -31,13 +31,13 @@ struct MenuItem {
   const char* key;
   int hostText;  // 0: none
 };
-struct MenuSpec {
+struct MenuRow {
   const char* key;
   int hostText;
   std::vector<MenuItem> items;
 };
-const std::vector<MenuSpec>& Menus() {
-  static const std::vector<MenuSpec> menus = {
+const std::vector<MenuRow>& Menus() {
+  static const std::vector<MenuRow> menus = {
       {"IDM_TITLE_FILE",
        10040,
        {{kCmdFileNew, "ID_FILE_NEW", 10000},
@@ -113,10 +113,10 @@ LogoFrame::~LogoFrame() {
 }
 
 void LogoFrame::BuildMenus() {
-  for (const MenuSpec& spec : Menus()) {
-    QMenu* menu = menuBar()->addMenu(EditorText(spec.key));
+  for (const MenuRow& row : Menus()) {
+    QMenu* menu = menuBar()->addMenu(EditorText(row.key));
     menus_.push_back(menu);
-    for (const MenuItem& item : spec.items) {
+    for (const MenuItem& item : row.items) {
       QAction* action = menu->addAction(EditorText(item.key));
       action->setData(item.command);
       actions_[item.command] = action;

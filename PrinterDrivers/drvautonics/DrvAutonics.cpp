@@ -67,7 +67,7 @@ constexpr DriverOperation kOperations[] = {
     {PRNIO_GetPrintMaxHeight, &MaxHeight},
 };
 
-constexpr DriverModuleSpec<RingSession> kModule{
+constexpr DriverModuleDef<RingSession> kModule{
     .builtinFactor = 118,
     .operations = kOperations,
     .usePrinterFunction = &UseRingPrinterFunction,

@@ -55,7 +55,7 @@ constexpr DriverOperation kOperations[] = {
     {PRNIO_FieldFont, &DplFieldFont},
 };
 
-constexpr DriverModuleSpec<DplSession> kModule{
+constexpr DriverModuleDef<DplSession> kModule{
     .operations = kOperations,
     .usePrinterFunction = &UseDplPrinterFunction,
     .cleanUp = &CleanUp,

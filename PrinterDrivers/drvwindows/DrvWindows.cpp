@@ -61,7 +61,7 @@ constexpr DriverOperation kOperations[] = {
     {PRNIO_PrinterEnumFonts, &WinEnumFonts},
 };
 
-constexpr DriverModuleSpec<WinSession> kModule{
+constexpr DriverModuleDef<WinSession> kModule{
     .operations = kOperations,
     .usePrinterFunction = &UseWinPrinterFunction,
     .opened = &Opened,

@@ -85,7 +85,7 @@ constexpr DriverOperation kOperations[] = {
     {PRNIO_FieldFont, &ZplFieldFont},
 };
 
-constexpr DriverModuleSpec<ZplSession> kModule{
+constexpr DriverModuleDef<ZplSession> kModule{
     .operations = kOperations,
     .usePrinterFunction = &UseZplPrinterFunction,
     .opened = &Opened,

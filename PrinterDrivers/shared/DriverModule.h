@@ -1,8 +1,8 @@
 // The skeleton every printer driver module declares once: its built-in session and state
 // (the record the ordinal entries work on), sessions opened and closed with a state of
 // their own, its operations by code, its printer-function table and its module hooks. A
-// driver writes a constexpr DriverModuleSpec of its session record, names the module
-// `DriverModule<Session, kSpec>` by a name of its own (`ZplDriverModule`) and hands its
+// driver writes a constexpr DriverModuleDef of its session record, names the module
+// `DriverModule<Session, kDef>` by a name of its own (`ZplDriverModule`) and hands its
 // Ops() to OVN_DRIVER_MODULE. The framework README shows a new driver's first file.
 #pragma once
 #include <filesystem>
@@ -22,7 +22,7 @@ struct DriverOperation {
 };
 
 template <class Session>
-struct DriverModuleSpec {
+struct DriverModuleDef {
   using State = std::remove_pointer_t<decltype(Session::state)>;
   int builtinFactor = 100;  // the built-in session's dots per 100 label units
   std::span<const DriverOperation> operations;
@@ -45,18 +45,18 @@ PrnWord AnswerOne(PRNIO_SESSION* s, const PrnWord* a) {
 }
 
 namespace drvmodule {
-// Whether a hook of the spec is given: asked in a constant expression, so that a hook the
-// spec names costs no test at run time.
+// Whether a hook of the definition is given: asked in a constant expression, so that a hook
+// the definition names costs no test at run time.
 template <class F>
 constexpr bool Given(F hook) {
   return hook != nullptr;
 }
 }  // namespace drvmodule
 
-template <class Session, const DriverModuleSpec<Session>& kSpec>
+template <class Session, const DriverModuleDef<Session>& kDef>
 class DriverModule {
  public:
-  using State = typename DriverModuleSpec<Session>::State;
+  using State = typename DriverModuleDef<Session>::State;
 
   static State& BuiltinState() { return builtinState_; }
   static PRNIO_SESSION* Builtin() { return &builtin_.base; }
@@ -71,7 +71,7 @@ class DriverModule {
   static PRNIO_SESSION* Open() {
     Session* s = nullptr;
     if constexpr (kHasOutput) {
-      s = OpenStateSession<Session>(kSpec.write);
+      s = OpenStateSession<Session>(kDef.write);
     } else {
       s = AllocSession<Session>();
       if (!s) return nullptr;
@@ -83,37 +83,37 @@ class DriverModule {
       s->state->session = &s->base;
     }
     if (!s) return nullptr;
-    if constexpr (drvmodule::Given(kSpec.opened)) kSpec.opened(*s);
+    if constexpr (drvmodule::Given(kDef.opened)) kDef.opened(*s);
     return &s->base;
   }
 
   static PrnWord Close(PRNIO_SESSION* session) {
-    if (!session) return kSpec.closedNone;
+    if (!session) return kDef.closedNone;
     return CloseStateSession<Session, &CleanUp>(session);
   }
   static void CleanUp(PRNIO_SESSION* session) {
-    if constexpr (drvmodule::Given(kSpec.cleanUp)) kSpec.cleanUp(session);
+    if constexpr (drvmodule::Given(kDef.cleanUp)) kDef.cleanUp(session);
   }
 
   static DriverOps Make() {
     DriverOps ops;
     ops.openSession = &Open;
     ops.closeSession = &Close;
-    for (const DriverOperation& o : kSpec.operations) {
+    for (const DriverOperation& o : kDef.operations) {
       ops.operation[o.code] = o.operation;
       if (o.ordinal) ops.ordinalOperation[o.code] = o.ordinal;
     }
-    if constexpr (drvmodule::Given(kSpec.usePrinterFunction)) kSpec.usePrinterFunction(ops);
-    ops.processAttach = kSpec.processAttach;
-    ops.processDetach = kSpec.processDetach;
-    if constexpr (drvmodule::Given(kSpec.builtinReady)) kSpec.builtinReady(builtinState_);
+    if constexpr (drvmodule::Given(kDef.usePrinterFunction)) kDef.usePrinterFunction(ops);
+    ops.processAttach = kDef.processAttach;
+    ops.processDetach = kDef.processDetach;
+    if constexpr (drvmodule::Given(kDef.builtinReady)) kDef.builtinReady(builtinState_);
     builtinState_.session = &builtin_.base;
     if constexpr (kHasOutput)
-      if (kSpec.builtinOutput) BindDriverOutput(&builtinState_.out, &builtin_.base, kSpec.write);
+      if (kDef.builtinOutput) BindDriverOutput(&builtinState_.out, &builtin_.base, kDef.write);
     ops.builtinSession = &builtin_.base;
     return ops;
   }
 
   inline static State builtinState_;
-  inline static Session builtin_{{nullptr, 0, 0, 0, nullptr, nullptr, 0, kSpec.builtinFactor}, &builtinState_};
+  inline static Session builtin_{{nullptr, 0, 0, 0, nullptr, nullptr, 0, kDef.builtinFactor}, &builtinState_};
 };

@@ -45,7 +45,7 @@ constexpr DriverOperation kOperations[] = {
     {PRNIO_pText, &AnswerOne<Text>, &Text},
     {PRNIO_pLine, &Line},
 };
-constexpr DriverModuleSpec<TestSession> kSpec{
+constexpr DriverModuleDef<TestSession> kDef{
     .builtinFactor = 118,
     .operations = kOperations,
     .usePrinterFunction = &UseTable,
@@ -55,10 +55,10 @@ constexpr DriverModuleSpec<TestSession> kSpec{
     .closedNone = 1,
     .builtinReady = &Ready,
 };
-using Module = DriverModule<TestSession, kSpec>;
+using Module = DriverModule<TestSession, kDef>;
 
-constexpr DriverModuleSpec<PlainSession> kPlainSpec{.operations = kOperations};
-using PlainModule = DriverModule<PlainSession, kPlainSpec>;
+constexpr DriverModuleDef<PlainSession> kPlainDef{.operations = kOperations};
+using PlainModule = DriverModule<PlainSession, kPlainDef>;
 
 TEST(DriverModuleSkeleton, OperationsGoByCodeWithTheOrdinalEntriesOwnWhereGiven) {
   const DriverOps& ops = Module::Ops();
@@ -97,7 +97,7 @@ TEST(DriverModuleSkeleton, ASessionOpensWithItsStateAndClosesAfterTheCleanUp) {
   EXPECT_EQ(s->factor, 203);
   z.ready = 5;
   EXPECT_EQ(ops.closeSession(s), 1);
-  EXPECT_EQ(ops.closeSession(nullptr), 1);  // the spec's answer for no session
+  EXPECT_EQ(ops.closeSession(nullptr), 1);  // the definition's answer for no session
   EXPECT_EQ(gEvents, (std::vector<std::string>{"opened", "clean-up with state 5"}));
 }
 
