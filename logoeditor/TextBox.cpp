@@ -274,9 +274,10 @@ void TextTool::SetTextMouseMoveResize(int x, int y, int zf) {
     }
     if (!matched) return;
     view_.viewport()->setCursor(shape);
-    const QRect box = QRect(d.dragStart, d.dragCurrent).normalized();
+    const int l = std::min(d.dragStart.x(), d.dragCurrent.x()), t = std::min(d.dragStart.y(), d.dragCurrent.y());
+    const int w = std::abs(d.dragCurrent.x() - d.dragStart.x()), h = std::abs(d.dragCurrent.y() - d.dragStart.y());
     // the control keeps one pixel per image pixel, as the box was opened with
-    PlaceEdit(box.left(), box.top(), box.width() / std::max(zf, 1), box.height() / std::max(zf, 1), zf == 1);
+    PlaceEdit(l, t, w / std::max(zf, 1), h / std::max(zf, 1), zf == 1);
     edit_->update();
   });
 }
@@ -294,8 +295,8 @@ bool TextTool::Key(QObject* target, QKeyEvent& key) {
     PreTranslate(key, true);
     return false;
   }
-  // a key the control left passes its parents: it was handled there
-  if (edit_->hasFocus()) return true;
+  // a key the shown control left passes its parents: it was handled there
+  if (edit_->isVisible() && edit_->hasFocus()) return true;
   // zoomed, the control is hidden and cannot hold the focus: it gets the key from here
   const bool release = key.type() == QEvent::KeyRelease;
   if (!release) PreTranslate(key, false);

@@ -137,7 +137,7 @@ void TextTool::UpdateRichEdit(bool showCaret, bool fromTextBar, bool deferCaret)
       const std::unique_ptr<QTextDocument> doc = LaidOut();
       const std::vector<VisualLine> lines = LinesOf(*doc);
       // the control's line pitch: the top of its second line, none with one line
-      const int pitch = lines.size() > 1 ? int(std::lround(lines[1].top)) : 0;
+      const int pitch = lines.size() > 1 ? int(std::ceil(lines[1].top)) : 0;
       sizeGM_.setHeight(pitch);
       if (pitch != 0) boxLines_ = (b - t) / pitch;
       PlaceCaret(std::max(n, 1), zf, l, t, r, b, show);
