@@ -51,142 +51,148 @@ void TextTool::PlaceEdit(int x, int y, int w, int h, bool show) {
 }
 
 void TextTool::LBDownTextDraw(int x, int y, int zf) {
-  Guarded(state_.log, [&] { return ZoomLine("LBDownTextDraw zoom %d failed\n", zf); }, [&] {
-    DragState& d = view_.Drag();
-    d.marquee = false;
-    if (d.buttonDown || view_.greyScale) return;
-    const ScrollPoint sc = view_.Scroller().GetScrollPosition();
-    auto start = [&](bool away) {
-      QPoint p(x + sc.x, y + sc.y);
-      if (zf > 1) p -= QPoint(p.x() % zf, p.y() % zf);
-      // a box never starts in the logo's first row or column
-      if (away) p = QPoint(p.x() == 0 ? zf : p.x(), p.y() == 0 ? zf : p.y());
-      d.dragStart = p;
-      d.buttonDown = true;
-      edit_->setFocus();
-    };
-    if (!edit_->textBox) {
-      textPending_ = true;
-      view_.RedrawView();
-      start(true);
-      return;
-    }
-    if (x >= d.dragStart.x() - 4 && x <= d.dragCurrent.x() + 4 && y >= d.dragStart.y() - 4 &&
-        y <= d.dragCurrent.y() + 4)
-      return;
-    LogoImage& m = view_.Model();
-    if (zf > 1) {
-      UpdateRichEdit(false, true, false);
-      edit_->textBox = false;
-      d.textFrame = false;
-      textPending_ = false;
-      view_.setFocus();
-      if (!edit_->document()->isEmpty()) m.CopyWorkToImage();
-      ShowImage();
-      start(true);
-      return;
-    }
-    edit_->textBox = false;
-    d.textFrame = false;
-    textPending_ = false;
-    view_.setFocus();
-    TextSave();
-    edit_->hide();
-    editShown_ = false;
-    view_.RedrawView();
-    start(false);
-  });
+  Guarded(
+      state_.log, [&] { return ZoomLine("LBDownTextDraw zoom %d failed\n", zf); },
+      [&] {
+        DragState& d = view_.Drag();
+        d.marquee = false;
+        if (d.buttonDown || view_.greyScale) return;
+        const ScrollPoint sc = view_.Scroller().GetScrollPosition();
+        auto start = [&](bool away) {
+          QPoint p(x + sc.x, y + sc.y);
+          if (zf > 1) p -= QPoint(p.x() % zf, p.y() % zf);
+          // a box never starts in the logo's first row or column
+          if (away) p = QPoint(p.x() == 0 ? zf : p.x(), p.y() == 0 ? zf : p.y());
+          d.dragStart = p;
+          d.buttonDown = true;
+          edit_->setFocus();
+        };
+        if (!edit_->textBox) {
+          textPending_ = true;
+          view_.RedrawView();
+          start(true);
+          return;
+        }
+        if (x >= d.dragStart.x() - 4 && x <= d.dragCurrent.x() + 4 && y >= d.dragStart.y() - 4 &&
+            y <= d.dragCurrent.y() + 4)
+          return;
+        LogoImage& m = view_.Model();
+        if (zf > 1) {
+          UpdateRichEdit(false, true, false);
+          edit_->textBox = false;
+          d.textFrame = false;
+          textPending_ = false;
+          view_.setFocus();
+          if (!edit_->document()->isEmpty()) m.CopyWorkToImage();
+          ShowImage();
+          start(true);
+          return;
+        }
+        edit_->textBox = false;
+        d.textFrame = false;
+        textPending_ = false;
+        view_.setFocus();
+        TextSave();
+        edit_->hide();
+        editShown_ = false;
+        view_.RedrawView();
+        start(false);
+      });
 }
 
 void TextTool::LBMouseMoveTextDraw(int x, int y, int zf) {
-  Guarded(state_.log, [&] { return ZoomLine("LBMouseMoveTextDraw zoom %d failed\n", zf); }, [&] {
-    DragState& d = view_.Drag();
-    LogoImage& m = view_.Model();
-    textPending_ = true;
-    const ScrollPoint sc = view_.Scroller().GetScrollPosition();
-    QPoint p(x + sc.x, y + sc.y);
-    if (zf > 1) p -= QPoint(p.x() % zf, p.y() % zf);
-    d.dragCurrent = QPoint(std::min(p.x(), (m.Width() - 1) * zf), std::min(p.y(), (m.Height() - 1) * zf));
-    const QRect box = QRect(d.dragStart, d.dragCurrent).normalized();
-    Raster(m, zf).Rectangle(box.left(), box.top(), box.right(), box.bottom(), kBlack, kBlack, 0, 1.0, false);
-    ShowWork();
-    d.buttonDown = true;
-  });
+  Guarded(
+      state_.log, [&] { return ZoomLine("LBMouseMoveTextDraw zoom %d failed\n", zf); },
+      [&] {
+        DragState& d = view_.Drag();
+        LogoImage& m = view_.Model();
+        textPending_ = true;
+        const ScrollPoint sc = view_.Scroller().GetScrollPosition();
+        QPoint p(x + sc.x, y + sc.y);
+        if (zf > 1) p -= QPoint(p.x() % zf, p.y() % zf);
+        d.dragCurrent = QPoint(std::min(p.x(), (m.Width() - 1) * zf), std::min(p.y(), (m.Height() - 1) * zf));
+        const QRect box = QRect(d.dragStart, d.dragCurrent).normalized();
+        Raster(m, zf).Rectangle(box.left(), box.top(), box.right(), box.bottom(), kBlack, kBlack, 0, 1.0, false);
+        ShowWork();
+        d.buttonDown = true;
+      });
 }
 
 void TextTool::LBUpTextDraw(int x, int y, int zf) {
-  Guarded(state_.log, [&] { return ZoomLine("LBUpTextDraw zoom %d failed", zf); }, [&] {
-    DragState& d = view_.Drag();
-    LogoImage& m = view_.Model();
-    const int w = m.Width(), h = m.Height();
-    caretLeft_ = caretRight_ = caretUp_ = caretDown_ = 0;
-    edit_->clear();
-    ApplyTextFormat(true);
-    edit_->setReadOnly(false);
-    m.CopyImageToWork();
-    const ScrollPoint sc = view_.Scroller().GetScrollPosition();
-    QPoint p(x + sc.x, y + sc.y);
-    if (zf > 1) p -= QPoint(p.x() % zf, p.y() % zf);
-    if (p.x() > (w - 1) * zf) p.setX((w - 2) * zf);
-    if (p.y() > (h - 1) * zf) p.setY((h - 2) * zf);
-    int l = std::min(d.dragStart.x(), p.x()), t = std::min(d.dragStart.y(), p.y());
-    int r = std::max(d.dragStart.x(), p.x()), b = std::max(d.dragStart.y(), p.y());
-    if (!MeasureLines(LineFont(fontName_))) throw std::runtime_error("no line height");
-    if (r - l < sizeGM_.width() * zf) {
-      r = l + (sizeGM_.width() + 1) * zf;
-      if (r > (w - 1) * zf) {
-        l -= r - (w - 1) * zf;
-        r = (w - 1) * zf;
-      }
-    }
-    d.dragStart = QPoint(l, t);
-    d.dragCurrent = QPoint(r, b);
-    const int line = sizeGM_.height() * zf;
-    const int lines = (b - t) / line, rem = (b - t) % line;
-    boxLines_ = lines;
-    if (lines == 0) {
-      // a box lower than one line; a mere click stays silent
-      if (r - l > 4 && b - t > 4 && beep) beep();
-      d.textFrame = false;
-      ShowImage();
-      d.buttonDown = false;
-      return;
-    }
-    edit_->textBox = true;
-    if (l == r || t == b) {
-      edit_->textBox = false;
-      d.textFrame = false;
-    } else {
-      d.textFrame = true;
-      // whole lines: one more when it fits above the logo's last rows, else one less
-      int bottom = rem == 0 ? b : b + (line - rem);
-      if (bottom > (h - 2) * zf) bottom = b - rem;
-      PlaceEdit(l, t, (r - l) / zf, (bottom - t) / zf, true);
-      d.dragCurrent.setY(bottom);
-      edit_->update();
-      boxStart_ = QRect(QPoint(l, t), QPoint(r, bottom));
-      d.selection = RECT{l / zf, t / zf, r / zf, bottom / zf};
-      if (zf == 1) {
-        edit_->show();
-        editShown_ = true;
-        FillBackground();
-      } else {
-        edit_->hide();
-        UpdateRichEdit(true, true, true);
-        editShown_ = false;
-      }
-    }
-    ShowWork();
-    d.buttonDown = false;
-    if (edit_->isVisible()) edit_->setFocus();
-    if (caretPending_) {
-      d.caretShown = true;
-      d.caretAt = caretAt_;
-      d.caretHeight = caretHeight_;
-      caretPending_ = false;
-      view_.RedrawView();
-    }
-  });
+  Guarded(
+      state_.log, [&] { return ZoomLine("LBUpTextDraw zoom %d failed", zf); },
+      [&] {
+        DragState& d = view_.Drag();
+        LogoImage& m = view_.Model();
+        const int w = m.Width(), h = m.Height();
+        caretLeft_ = caretRight_ = caretUp_ = caretDown_ = 0;
+        edit_->clear();
+        ApplyTextFormat(true);
+        edit_->setReadOnly(false);
+        m.CopyImageToWork();
+        const ScrollPoint sc = view_.Scroller().GetScrollPosition();
+        QPoint p(x + sc.x, y + sc.y);
+        if (zf > 1) p -= QPoint(p.x() % zf, p.y() % zf);
+        if (p.x() > (w - 1) * zf) p.setX((w - 2) * zf);
+        if (p.y() > (h - 1) * zf) p.setY((h - 2) * zf);
+        int l = std::min(d.dragStart.x(), p.x()), t = std::min(d.dragStart.y(), p.y());
+        int r = std::max(d.dragStart.x(), p.x()), b = std::max(d.dragStart.y(), p.y());
+        if (!MeasureLines(LineFont(fontName_))) throw std::runtime_error("no line height");
+        if (r - l < sizeGM_.width() * zf) {
+          r = l + (sizeGM_.width() + 1) * zf;
+          if (r > (w - 1) * zf) {
+            l -= r - (w - 1) * zf;
+            r = (w - 1) * zf;
+          }
+        }
+        d.dragStart = QPoint(l, t);
+        d.dragCurrent = QPoint(r, b);
+        const int line = sizeGM_.height() * zf;
+        const int lines = (b - t) / line, rem = (b - t) % line;
+        boxLines_ = lines;
+        if (lines == 0) {
+          // a box lower than one line; a mere click stays silent
+          if (r - l > 4 && b - t > 4 && beep) beep();
+          d.textFrame = false;
+          ShowImage();
+          d.buttonDown = false;
+          return;
+        }
+        edit_->textBox = true;
+        if (l == r || t == b) {
+          edit_->textBox = false;
+          d.textFrame = false;
+        } else {
+          d.textFrame = true;
+          // whole lines: one more when it fits above the logo's last rows, else one less
+          int bottom = rem == 0 ? b : b + (line - rem);
+          if (bottom > (h - 2) * zf) bottom = b - rem;
+          PlaceEdit(l, t, (r - l) / zf, (bottom - t) / zf, true);
+          d.dragCurrent.setY(bottom);
+          edit_->update();
+          boxStart_ = QRect(QPoint(l, t), QPoint(r, bottom));
+          d.selection = RECT{l / zf, t / zf, r / zf, bottom / zf};
+          if (zf == 1) {
+            edit_->show();
+            editShown_ = true;
+            FillBackground();
+          } else {
+            edit_->hide();
+            UpdateRichEdit(true, true, true);
+            editShown_ = false;
+          }
+        }
+        ShowWork();
+        d.buttonDown = false;
+        if (edit_->isVisible()) edit_->setFocus();
+        if (caretPending_) {
+          d.caretShown = true;
+          d.caretAt = caretAt_;
+          d.caretHeight = caretHeight_;
+          caretPending_ = false;
+          view_.RedrawView();
+        }
+      });
 }
 
 // The box's place in the work image in its background: the colour's red, green and blue, in
@@ -315,11 +321,20 @@ void TextTool::PreTranslate(QKeyEvent& key, bool toEdit) {
     const bool press = key.type() == QEvent::KeyPress;
     if (!d.buttonDown && edit_->textBox && press && zf > 1) {
       switch (key.key()) {
-        case Qt::Key_Left: ++caretLeft_; break;
-        case Qt::Key_Up: ++caretUp_; break;
-        case Qt::Key_Right: ++caretRight_; break;
-        case Qt::Key_Down: ++caretDown_; break;
-        default: break;
+        case Qt::Key_Left:
+          ++caretLeft_;
+          break;
+        case Qt::Key_Up:
+          ++caretUp_;
+          break;
+        case Qt::Key_Right:
+          ++caretRight_;
+          break;
+        case Qt::Key_Down:
+          ++caretDown_;
+          break;
+        default:
+          break;
       }
     }
     if (toEdit && editShown_) {
@@ -339,39 +354,41 @@ void TextTool::PreTranslate(QKeyEvent& key, bool toEdit) {
 
 void TextTool::UpdateTextInfo() {
   const int zf = Zoom();
-  Guarded(state_.log, [&] { return ZoomLine("Update text info of zoom %d failed\n", zf); }, [&] {
-    DragState& d = view_.Drag();
-    LogoImage& m = view_.Model();
-    RECT& sel = d.selection;
-    if (zf > 1) {
-      ChangeTextDynamically();
-      UpdateRichEdit(true, true, false);
-    } else {
-      PlaceEdit(sel.left, sel.top, sel.right - sel.left, sel.bottom - sel.top, true);
-      edit_->update();
-      ChangeTextDynamically();
-      editShown_ = true;
-    }
-    const int n = LineCount(), h = sizeGM_.height(), H = m.Height();
-    bool refused = false;
-    if (n > boxLines_ && !d.buttonDown && d.dragCurrent.y() + h * zf < (H - 2) * zf) {
-      m.CopyImageToWork();
-      PlaceEdit(sel.left, sel.top, sel.right - sel.left, sel.bottom - sel.top + h, zf == 1);
-      d.dragCurrent.ry() += h * zf;
-      boxStart_.setBottom(d.dragCurrent.y());
-      sel.bottom = d.dragCurrent.y() / zf;
-      edit_->update();
-      view_.RedrawView();
-      ++boxLines_;
-      // the refreshed work image gets the grown box's text back
-      if (zf > 1) UpdateRichEdit(true, true, false);
-    }
-    if (n > boxLines_ && !d.buttonDown && d.dragCurrent.y() + h * zf > (H - 2) * zf) {
-      Refuse();
-      refused = true;
-    }
-    if (!refused && h * n + sel.top > H - 2) Refuse();
-  });
+  Guarded(
+      state_.log, [&] { return ZoomLine("Update text info of zoom %d failed\n", zf); },
+      [&] {
+        DragState& d = view_.Drag();
+        LogoImage& m = view_.Model();
+        RECT& sel = d.selection;
+        if (zf > 1) {
+          ChangeTextDynamically();
+          UpdateRichEdit(true, true, false);
+        } else {
+          PlaceEdit(sel.left, sel.top, sel.right - sel.left, sel.bottom - sel.top, true);
+          edit_->update();
+          ChangeTextDynamically();
+          editShown_ = true;
+        }
+        const int n = LineCount(), h = sizeGM_.height(), H = m.Height();
+        bool refused = false;
+        if (n > boxLines_ && !d.buttonDown && d.dragCurrent.y() + h * zf < (H - 2) * zf) {
+          m.CopyImageToWork();
+          PlaceEdit(sel.left, sel.top, sel.right - sel.left, sel.bottom - sel.top + h, zf == 1);
+          d.dragCurrent.ry() += h * zf;
+          boxStart_.setBottom(d.dragCurrent.y());
+          sel.bottom = d.dragCurrent.y() / zf;
+          edit_->update();
+          view_.RedrawView();
+          ++boxLines_;
+          // the refreshed work image gets the grown box's text back
+          if (zf > 1) UpdateRichEdit(true, true, false);
+        }
+        if (n > boxLines_ && !d.buttonDown && d.dragCurrent.y() + h * zf > (H - 2) * zf) {
+          Refuse();
+          refused = true;
+        }
+        if (!refused && h * n + sel.top > H - 2) Refuse();
+      });
 }
 
 // Text past the logo's last rows: its last character goes and the box takes no more.

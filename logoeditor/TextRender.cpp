@@ -21,7 +21,6 @@
 namespace logo {
 namespace {
 
-
 constexpr int kGreyThreshold = 200;
 
 // The visual lines of a laid-out document, top to bottom: their text and top.
@@ -89,8 +88,8 @@ QImage TextTool::Render(int cw, int ch, const QImage& under) const {
   p.setRenderHint(QPainter::TextAntialiasing, false);
   p.translate(TextEditControl::kTextLeft, 0);
   QAbstractTextDocumentLayout::PaintContext context;
-  context.palette.setColor(QPalette::Text, QColor(int(textColor_ & 0xFF), int((textColor_ >> 8) & 0xFF),
-                                                  int((textColor_ >> 16) & 0xFF)));
+  context.palette.setColor(
+      QPalette::Text, QColor(int(textColor_ & 0xFF), int((textColor_ >> 8) & 0xFF), int((textColor_ >> 16) & 0xFF)));
   context.clip = QRectF(0, 0, cw, ch);
   doc->documentLayout()->draw(&p, context);
   return picture;
@@ -133,23 +132,27 @@ void TextTool::UpdateRichEdit(bool showCaret, bool fromTextBar, bool deferCaret)
     MeasureLines(LineFont(fontName_));
     const int n = LineCount();
     QImage picture;
-    Guarded(state_.log, [&] { return ZoomLine("Inserting text into Image of zoom %d failed\n", zf); }, [&] {
-      const std::unique_ptr<QTextDocument> doc = LaidOut();
-      const std::vector<VisualLine> lines = LinesOf(*doc);
-      // the control's line pitch: the top of its second line, none with one line
-      const int pitch = lines.size() > 1 ? int(std::ceil(lines[1].top)) : 0;
-      sizeGM_.setHeight(pitch);
-      if (pitch != 0) boxLines_ = (b - t) / pitch;
-      PlaceCaret(std::max(n, 1), zf, l, t, r, b, show);
-      if (!showCaret) show = false;
-      picture = Render(cw, ch, WorkArea(r - std::min(r - l, cw), t, cw, ch));
-    });
-    Guarded(state_.log, [&] { return ZoomLine("Updating buffers for text into Image of zoom %d failed\n", zf); }, [&] {
-      if (picture.isNull()) return;
-      const int rows = std::min(b - t, ch), cols = std::min(r - l, cw);
-      for (int j = 0; j < rows; ++j)
-        for (int k = cols - 1; k >= 0; --k) PutPixel(r - cols + k, t + j, picture.pixel(k, j));
-    });
+    Guarded(
+        state_.log, [&] { return ZoomLine("Inserting text into Image of zoom %d failed\n", zf); },
+        [&] {
+          const std::unique_ptr<QTextDocument> doc = LaidOut();
+          const std::vector<VisualLine> lines = LinesOf(*doc);
+          // the control's line pitch: the top of its second line, none with one line
+          const int pitch = lines.size() > 1 ? int(std::ceil(lines[1].top)) : 0;
+          sizeGM_.setHeight(pitch);
+          if (pitch != 0) boxLines_ = (b - t) / pitch;
+          PlaceCaret(std::max(n, 1), zf, l, t, r, b, show);
+          if (!showCaret) show = false;
+          picture = Render(cw, ch, WorkArea(r - std::min(r - l, cw), t, cw, ch));
+        });
+    Guarded(
+        state_.log, [&] { return ZoomLine("Updating buffers for text into Image of zoom %d failed\n", zf); },
+        [&] {
+          if (picture.isNull()) return;
+          const int rows = std::min(b - t, ch), cols = std::min(r - l, cw);
+          for (int j = 0; j < rows; ++j)
+            for (int k = cols - 1; k >= 0; --k) PutPixel(r - cols + k, t + j, picture.pixel(k, j));
+        });
     ShowWork();
     d.textFrame = true;
     view_.RedrawView();
@@ -170,25 +173,27 @@ void TextTool::UpdateRichEdit(bool showCaret, bool fromTextBar, bool deferCaret)
 
 void TextTool::TextSave() {
   const int zf = Zoom();
-  Guarded(state_.log, [&] { return ZoomLine("Text save of zoom %d failed", zf); }, [&] {
-    if (edit_->document()->isEmpty()) return;
-    const RECT& s = view_.Drag().selection;
-    const int l = std::min(s.left, s.right), r = std::max(s.left, s.right);
-    const int t = std::min(s.top, s.bottom), b = std::max(s.top, s.bottom);
-    const int cw = edit_->width(), ch = edit_->height();
-    LogoImage& m = view_.Model();
-    m.CopyImageToWork();
-    // the control's right edge meets the box's right edge
-    const QImage picture = Render(cw, ch, WorkArea(r - cw, t, cw, ch));
-    for (int y = t; y < b; ++y)
-      for (int x = r - 1; x >= l; --x) {
-        const int cx = cw - (r - x), cy = y - t;
-        const bool inside = cx >= 0 && cy >= 0 && cx < picture.width() && cy < picture.height();
-        PutPixel(x, y, inside ? picture.pixel(cx, cy) : qRgb(255, 255, 255));
-      }
-    m.CopyWorkToImage();
-    ShowImage();
-  });
+  Guarded(
+      state_.log, [&] { return ZoomLine("Text save of zoom %d failed", zf); },
+      [&] {
+        if (edit_->document()->isEmpty()) return;
+        const RECT& s = view_.Drag().selection;
+        const int l = std::min(s.left, s.right), r = std::max(s.left, s.right);
+        const int t = std::min(s.top, s.bottom), b = std::max(s.top, s.bottom);
+        const int cw = edit_->width(), ch = edit_->height();
+        LogoImage& m = view_.Model();
+        m.CopyImageToWork();
+        // the control's right edge meets the box's right edge
+        const QImage picture = Render(cw, ch, WorkArea(r - cw, t, cw, ch));
+        for (int y = t; y < b; ++y)
+          for (int x = r - 1; x >= l; --x) {
+            const int cx = cw - (r - x), cy = y - t;
+            const bool inside = cx >= 0 && cy >= 0 && cx < picture.width() && cy < picture.height();
+            PutPixel(x, y, inside ? picture.pixel(cx, cy) : qRgb(255, 255, 255));
+          }
+        m.CopyWorkToImage();
+        ShowImage();
+      });
 }
 
 }  // namespace logo

@@ -177,12 +177,12 @@ TEST(LogoTextFormat, TheTextBarsFormatReachesTheControl) {
     bool transparent;
   } cases[] = {
       {"12 at 96 dots per inch", false, "12", Rgb(200, 0, 0), logo::kWhite, 16, Rgb(200, 0, 0), logo::kWhite, false},
-      {"grey of a red in black and white", true, "12", Rgb(200, 0, 0), logo::kWhite, 16, Rgb(66, 66, 66),
-       logo::kWhite, false},
+      {"grey of a red in black and white", true, "12", Rgb(200, 0, 0), logo::kWhite, 16, Rgb(66, 66, 66), logo::kWhite,
+       false},
       {"transparent background", false, "9 pt", logo::kBlack, logotest::kNoColour, 12, logo::kBlack,
        logotest::kNoColour, true},
-      {"transparent in black and white loses its mark", true, "9", logo::kBlack, logotest::kNoColour, 12,
-       logo::kBlack, logo::kBlack, true},
+      {"transparent in black and white loses its mark", true, "9", logo::kBlack, logotest::kNoColour, 12, logo::kBlack,
+       logo::kBlack, true},
       {"no digits", false, "pt", logo::kBlack, logo::kWhite, 0, logo::kBlack, logo::kWhite, false},
   };
   for (const Case& c : cases) {
@@ -300,8 +300,8 @@ TEST(LogoTextBox, APressNearTheBoxKeepsItAndOneFartherCommits) {
     Type(f, t, "AB");
     const std::vector<std::uint8_t> before = m.Image();
     const QRect box = t.BoxStart();
-    for (QPoint near : {QPoint(box.right() + 4, box.top() + 3), QPoint(box.left() + 5, box.bottom() + 4),
-                        QPoint(box.center())}) {
+    for (QPoint near :
+         {QPoint(box.right() + 4, box.top() + 3), QPoint(box.left() + 5, box.bottom() + 4), QPoint(box.center())}) {
       Click(f, near);
       EXPECT_TRUE(t.BoxOpen());
       EXPECT_EQ(t.Edit().toPlainText(), "AB");
@@ -369,14 +369,21 @@ TEST(LogoTextBox, TheRightHandleResizesOutwardOnly) {
   });
 }
 
-TEST(LogoTextBox, ZoomedAWrappedLineGrowsTheBox) {
+// A box of two lines of 9-point text at 300 % on a logo `h` high.
+void OnSmallZoomedBox(int h, const std::function<void(LogoFrame&, TextTool&)>& body) {
   TextRun run;
   run.percent = 300;
-  run.h = 150;
+  run.h = h;
   run.size = "9";
   OnText(run, [&](LogoFrame& f, TextTool& t) {
     Drag(f, {30, 30}, {300, 120});
     ASSERT_TRUE(t.BoxOpen());
+    body(f, t);
+  });
+}
+
+TEST(LogoTextBox, ZoomedAWrappedLineGrowsTheBox) {
+  OnSmallZoomedBox(150, [&](LogoFrame& f, TextTool& t) {
     int height = t.BoxStart().height(), grown = 0;
     for (int i = 0; i < 20 && grown == 0; ++i) {
       const int lines = t.BoxLines();
@@ -392,13 +399,7 @@ TEST(LogoTextBox, ZoomedAWrappedLineGrowsTheBox) {
 }
 
 TEST(LogoTextBox, ZoomedTextPastTheBottomIsRefused) {
-  TextRun run;
-  run.percent = 300;
-  run.h = 60;
-  run.size = "9";
-  OnText(run, [&](LogoFrame& f, TextTool& t) {
-    Drag(f, {30, 30}, {300, 120});
-    ASSERT_TRUE(t.BoxOpen());
+  OnSmallZoomedBox(60, [&](LogoFrame& f, TextTool& t) {
     QString before;
     for (int i = 0; i < 120 && !t.Edit().isReadOnly(); ++i) {
       before = t.Edit().toPlainText();
@@ -456,8 +457,8 @@ TEST(LogoTextPixels, BlackAndWhiteTakesGreysDarkerThan200) {
   struct Case {
     COLORREF colour;
     bool shows;
-  } cases[] = {{Rgb(199, 199, 199), true}, {Rgb(200, 200, 200), false}, {Rgb(240, 100, 250), true},
-               {Rgb(250, 250, 110), false}};
+  } cases[] = {
+      {Rgb(199, 199, 199), true}, {Rgb(200, 200, 200), false}, {Rgb(240, 100, 250), true}, {Rgb(250, 250, 110), false}};
   logotest::Pixels black;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.colour);
@@ -567,6 +568,50 @@ TEST(LogoTextPixels, SelectAllPutsTheOpenTextInFirst) {
     EXPECT_FALSE(t.BoxOpen());
     EXPECT_FALSE(Dark(Committed(f.View().Model())).empty());
   });
+}
+
+TEST(LogoTextPixels, RaisingTheZoomPutsTheShownBoxsTextIn) {
+  OnText({}, [&](LogoFrame& f, TextTool& t) {
+    const logo::LogoImage& m = f.View().Model();
+    Drag(f, {10, 10}, {150, 60});
+    Type(f, t, "AB");
+    ASSERT_TRUE(Dark(Committed(m)).empty());
+    // the zoom raised: the text is in the logo before the enlarged picture shows it
+    f.State().SetZoomPercent(300);
+    f.View().viewport()->repaint();
+    const QImage atOne = Committed(m);
+    EXPECT_FALSE(Dark(atOne).empty());
+    // the next key hides the control and the zoomed box takes the keys
+    Press(f, t, Qt::Key_End);
+    EXPECT_FALSE(t.EditShown());
+    EXPECT_FALSE(t.Edit().isVisible());
+    Type(f, t, "C");
+    EXPECT_EQ(t.Edit().toPlainText(), "ABC");
+  });
+}
+
+TEST(LogoTextPixels, SaveWritesTheOpenBoxsText) {
+  for (int percent : {100, 300}) {
+    SCOPED_TRACE(percent);
+    TextRun run;
+    run.percent = percent;
+    OnText(run, [&](LogoFrame& f, TextTool& t) {
+      testsupport::TempFolder dir;
+      const int zf = percent / 100;
+      Drag(f, QPoint(10, 10) * zf, QPoint(150, 60) * zf);
+      Type(f, t, "AB");
+      const auto file = dir / "text.bmp";
+      logotest::PickFile("LogoSaveFile", file);
+      f.Run(logo::kCmdFileSave);
+      // the file as ImageMagick reads it holds the text
+      const auto png = dir / "text.png";
+      ASSERT_EQ(logotest::Magick(testsupport::ShellQuote(file.string()) + " " + testsupport::ShellQuote(png.string())),
+                "");
+      const QImage saved(QString::fromStdString(png.string()));
+      EXPECT_EQ(AtOrigin(Dark(saved)), AtOrigin(Dark(Committed(f.View().Model()))));
+      EXPECT_EQ(Tesseract(saved, dir), "AB");
+    });
+  }
 }
 
 TEST(LogoViewClose, TheQuestionNamesUntitled) {
