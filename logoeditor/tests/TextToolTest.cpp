@@ -45,12 +45,13 @@ struct TextRun {
 };
 
 // A run with the text tool chosen and the text bar's lists showing `r`'s face and size; the
-// run is left without saving.
-void OnText(const TextRun& r, const std::function<void(LogoFrame&, TextTool&)>& body) {
+// run is left without saving, or with Save and Return when `handBack` (the logo handed back
+// is returned then).
+HBITMAP OnText(const TextRun& r, const std::function<void(LogoFrame&, TextTool&)>& body, bool handBack = false) {
   logotest::EnsureApp();
   logotest::UserFolders user;
   int size[2] = {r.w, r.h};
-  logotest::RunEditor({.logoSize = size, .blackWhite = r.bw}, [&](LogoFrame& f) {
+  return logotest::RunEditor({.logoSize = size, .blackWhite = r.bw}, [&](LogoFrame& f) {
     ListText face(r.face), sizeList(r.size);
     logo::EditorState& st = f.State();
     st.drawing.textFontList = &face;
@@ -63,6 +64,10 @@ void OnText(const TextRun& r, const std::function<void(LogoFrame&, TextTool&)>& 
     QApplication::processEvents();
     body(f, f.Tools().Text());
     st.drawing.textFontList = st.drawing.textSizeList = nullptr;
+    if (handBack) {
+      f.Action(logo::kCmdFileSaveAndReturn)->trigger();
+      return;
+    }
     logotest::AnswerQuestion(QMessageBox::No);
     f.Action(logo::kCmdFileExit)->trigger();
   });
@@ -612,6 +617,24 @@ TEST(LogoTextPixels, SaveWritesTheOpenBoxsText) {
       EXPECT_EQ(Tesseract(saved, dir), "AB");
     });
   }
+}
+
+TEST(LogoTextPixels, SaveAndReturnHandsBackTheOpenBoxsText) {
+  QImage committed;
+  HBITMAP back = OnText(
+      {},
+      [&](LogoFrame& f, TextTool& t) {
+        Drag(f, {10, 10}, {150, 60});
+        Type(f, t, "AB");
+        committed = Committed(f.View().Model());
+      },
+      true);
+  ASSERT_NE(back, nullptr);
+  const QImage handed = plat::gdi::ImageFromBitmap(back);
+  DeleteObject(back);
+  EXPECT_TRUE(Dark(committed).empty());
+  testsupport::TempFolder dir;
+  EXPECT_EQ(Tesseract(handed.copy(0, 0, 200, 100), dir), "AB");
 }
 
 TEST(LogoViewClose, TheQuestionNamesUntitled) {
