@@ -297,6 +297,38 @@ TEST(LogoTextBox, TheBoxIsSizedToWholeLines) {
   }
 }
 
+TEST(LogoTextBox, ANewBoxStartsOffTheFirstRowAndColumn) {
+  struct Case {
+    const char* name;
+    int percent;
+    bool afterCommit;
+    QPoint press, start;
+  } cases[] = {
+      {"first column at 100 %", 100, false, {0, 1}, {1, 1}},
+      {"first row at 100 %", 100, false, {7, 0}, {7, 1}},
+      {"corner at 300 %", 300, false, {1, 2}, {3, 3}},
+      {"first column", 300, false, {2, 40}, {3, 39}},
+      {"after a commit at 300 %", 300, true, {0, 280}, {3, 279}},
+      {"after a commit at 100 %", 100, true, {0, 95}, {0, 95}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextRun run;
+    run.percent = c.percent;
+    OnText(run, [&](LogoFrame& f, TextTool& t) {
+      const int zf = c.percent / 100;
+      if (c.afterCommit) {
+        Drag(f, QPoint(10, 10) * zf, QPoint(150, 60) * zf);
+        Type(f, t, "AB");
+      }
+      QWidget* port = f.View().viewport();
+      QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, c.press);
+      EXPECT_EQ(f.View().Drag().dragStart, c.start);
+      QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, c.press);
+    });
+  }
+}
+
 TEST(LogoTextBox, APressNearTheBoxKeepsItAndOneFartherCommits) {
   OnText({}, [&](LogoFrame& f, TextTool& t) {
     const logo::LogoImage& m = f.View().Model();
@@ -550,6 +582,10 @@ TEST(LogoTextPixels, TheZoomedCaretStaysWithinTheText) {
     // after the text of the last line, on the last line
     EXPECT_GT(d.caretAt.x(), (s.left + 10) * 3);
     EXPECT_EQ(d.caretAt.y(), (pitch + s.top) * 3);
+    // the view draws it over the box's background, inverted
+    const QImage shown = f.View().viewport()->grab().toImage();
+    EXPECT_EQ(QColor(shown.pixel(d.caretAt.x(), d.caretAt.y() + d.caretHeight / 2)), QColor(0, 0, 0));
+    EXPECT_EQ(QColor(shown.pixel(d.caretAt.x() + 1, d.caretAt.y() + d.caretHeight / 2)), QColor(255, 255, 255));
     Press(f, t, Qt::Key_Left, 5);
     EXPECT_EQ(d.caretAt.x(), s.left * 3 + 2);
     Press(f, t, Qt::Key_Down, 4);
