@@ -2,6 +2,7 @@
 // and written by the tool bars and panes. Start values are those of a fresh run.
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace logo {
 
@@ -35,6 +36,13 @@ class StyleList {
   bool firstQuery = true;
 };
 
+// A list of the text bar (the face or the size list): the text it currently shows.
+class TextList {
+ public:
+  virtual ~TextList() = default;
+  virtual std::string CurrentText() const = 0;
+};
+
 struct DrawingSettings {
   int currentTool = kToolNone;
   int lineStyle = 0;
@@ -50,6 +58,8 @@ struct DrawingSettings {
   int greyLevel = 1;      // slider position + 10
   StyleList* lineStyleList = nullptr;
   StyleList* rectStyleList = nullptr;
+  TextList* textFontList = nullptr;
+  TextList* textSizeList = nullptr;
 };
 
 }  // namespace logo

@@ -16,6 +16,8 @@
 
 class QImage;
 class QKeyEvent;
+class QObject;
+class QString;
 
 namespace logo {
 
@@ -46,6 +48,13 @@ class FrameSeam {
   virtual void ShowLogoSize(int /*height*/, int /*width*/) {}
   // The grey-scale pane is open and shown.
   virtual bool GreyPaneShown() const { return false; }
+  // The bold, italic and underline switches of the formatting bar.
+  struct TextSwitches {
+    bool bold = false, italic = false, underline = false;
+  };
+  virtual TextSwitches FormatSwitches() const { return {}; }
+  // A notice the user must see while the editor goes on (the status bar's).
+  virtual void ShowNotice(const QString&) {}
 };
 
 // The selection and text tools, once they exist: they hold pixels outside the buffers
@@ -68,9 +77,9 @@ class ToolSeam {
   // button held on its edge), and the end of a resize
   virtual bool TextBoxOpen() const { return false; }
   virtual void TextBoxPointer(int /*x*/, int /*y*/, int /*zf*/, bool /*resizing*/) {}
-  virtual void TextBoxReleased() {}
-  // A key for the open text box: true when it took the key.
-  virtual bool TextBoxKey(QKeyEvent&) { return false; }
+  virtual void TextBoxReleased(bool /*resized*/) {}
+  // A key for the open text box, addressed to `target`: true when it took the key.
+  virtual bool TextBoxKey(QObject* /*target*/, QKeyEvent&) { return false; }
   // the Edit commands
   virtual void CopySelectedRegion() {}
   virtual void CutCopySelectedRegion() {}

@@ -1,6 +1,7 @@
 // The editor's operations catch every failure in their body, write their failure line to
 // the run log and return normally: what was done before stays done and the caller goes on.
 #pragma once
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -23,6 +24,13 @@ void Guarded(const TraceLog& log, Line&& failed, F&& body) noexcept {
     } catch (...) {
     }
   }
+}
+
+// A failure line naming the zoom factor (%d in `format`).
+inline std::string ZoomLine(const char* format, int zf) {
+  char line[128];
+  std::snprintf(line, sizeof line, format, zf);
+  return line;
 }
 
 }  // namespace logo

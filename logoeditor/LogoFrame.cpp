@@ -14,7 +14,6 @@
 #include "logoeditor/EditorTexts.h"
 #include "logoeditor/FileCommands.h"
 #include "logoeditor/Guarded.h"
-#include "logoeditor/SelectionTool.h"
 #include "platform/text/Codepage.h"
 
 namespace logo {
@@ -93,7 +92,7 @@ LogoFrame::LogoFrame(EditorState& state, QWidget* owner)
     OnClipboardChanged();
   });
   if (!view_) view_ = new LogoView(state_, this);
-  tools_ = std::make_unique<SelectionTool>(state_, *view_);
+  tools_ = std::make_unique<EditorTools>(state_, *view_);
   state_.tools = tools_.get();
   files_ = std::make_unique<FileCommands>(state_, *view_, *this);
   state_.files = files_.get();
@@ -348,6 +347,8 @@ void LogoFrame::EndRun() {
   if (ended) ended();
 }
 
+void LogoFrame::ShowNotice(const QString& text) { statusBar()->showMessage(text); }
+
 void LogoFrame::OnClipboardChanged() {
   const QMimeData* data = QApplication::clipboard()->mimeData();
   view_->Drag().canPaste = data && data->hasImage();
@@ -359,13 +360,13 @@ bool LogoFrame::eventFilter(QObject* watched, QEvent* event) {
   auto* widget = qobject_cast<QWidget*>(watched);
   // keys of the frame's own window only: its dialogs and menus keep theirs
   if (!widget || widget->window() != this || ended_) return false;
-  return RouteKey(static_cast<QKeyEvent&>(*event));
+  return RouteKey(watched, static_cast<QKeyEvent&>(*event));
 }
 
-bool LogoFrame::RouteKey(QKeyEvent& key) {
+bool LogoFrame::RouteKey(QObject* target, QKeyEvent& key) {
   ToolSeam none;
   ToolSeam& tools = state_.tools ? *state_.tools : none;
-  if (tools.TextBoxOpen()) return tools.TextBoxKey(key);
+  if (tools.TextBoxOpen()) return tools.TextBoxKey(target, key);
   if (key.type() != QEvent::KeyPress) return true;
   if (key.modifiers() & Qt::ControlModifier) {
     switch (key.key()) {

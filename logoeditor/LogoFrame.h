@@ -10,6 +10,7 @@
 #include <string>
 
 #include "logoeditor/EditorState.h"
+#include "logoeditor/EditorTools.h"
 #include "logoeditor/LogoView.h"
 
 class QAction;
@@ -48,6 +49,7 @@ class LogoFrame : public QMainWindow, public FrameSeam {
   ~LogoFrame() override;
 
   LogoView& View() { return *view_; }
+  EditorTools& Tools() { return *tools_; }
   EditorState& State() { return state_; }
   QAction* Action(int command) const;
   QMenu* Menu(int position) const;
@@ -64,10 +66,14 @@ class LogoFrame : public QMainWindow, public FrameSeam {
 
   // The frame's own switches.
   bool showGrid = false, toolsHidden = false, zoomHidden = false, greyShown = false;
+  // the formatting bar's switches
+  TextSwitches textStyles;
 
   // FrameSeam
   void ShowLogoSize(int, int) override {}
   bool GreyPaneShown() const override { return greyShown; }
+  TextSwitches FormatSwitches() const override { return textStyles; }
+  void ShowNotice(const QString& text) override;
 
  protected:
   void closeEvent(QCloseEvent*) override;
@@ -83,7 +89,7 @@ class LogoFrame : public QMainWindow, public FrameSeam {
   void OnClipboardChanged();
   // The run's keys: Ctrl+C, V, X and A, Delete and Escape act on the selection, or go to
   // an open text box; every other key of the frame is dropped.
-  bool RouteKey(QKeyEvent& key);
+  bool RouteKey(QObject* target, QKeyEvent& key);
   // The save question with the name of the logo: Yes, No or Cancel as QMessageBox answers,
   // 0 when there is no question to ask.
   int Ask(const QString& question, const QString& name);
@@ -93,7 +99,7 @@ class LogoFrame : public QMainWindow, public FrameSeam {
 
   EditorState& state_;
   LogoView* view_ = nullptr;
-  std::unique_ptr<ToolSeam> tools_;
+  std::unique_ptr<EditorTools> tools_;
   std::unique_ptr<FileSeam> files_;
   std::map<int, QAction*> actions_;
   std::vector<QMenu*> menus_;

@@ -1,6 +1,8 @@
 #include "logoeditor/LogoView.h"
 
+#include <QCloseEvent>
 #include <QCursor>
+#include <QMessageBox>
 #include <QDialog>
 #include <QMoveEvent>
 #include <QPaintEvent>
@@ -13,6 +15,7 @@
 #include <string>
 #include <utility>
 
+#include "logoeditor/EditorTexts.h"
 #include "logoeditor/Guarded.h"
 #include "logoeditor/PresetShapes.h"
 #include "logoeditor/ZoomPicture.h"
@@ -159,6 +162,7 @@ void LogoView::UpdateImage(QPainter& painter) {
       if (state_.frame) state_.frame->SetZoomText(std::to_string(int(s * 100)));
     }
     PaintFrames(painter, s);
+    PaintCaret(painter);
     PaintEraserBox(painter);
   });
 }
@@ -172,6 +176,14 @@ void LogoView::PaintEraserBox(QPainter& painter) {
   painter.setBrush(QColor(255, 255, 255));
   painter.drawRect(box);
   painter.setBrush(Qt::NoBrush);
+}
+
+// The caret of a zoomed text box, inverting what lies under it as a system caret does.
+void LogoView::PaintCaret(QPainter& painter) {
+  if (!drag_.caretShown || drag_.caretHeight <= 0) return;
+  painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+  painter.fillRect(QRect(drag_.caretAt, QSize(1, drag_.caretHeight)), Qt::black);
+  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
 // The dotted blue frames of the selection (sized by its region) and of the text box, which
@@ -364,6 +376,21 @@ void LogoView::OnBarAction(ScrollBar bar, int action) {
     sb->setSliderPosition(bar == kHorizontal ? at.x : at.y);
     return;
   }
+}
+
+void LogoView::closeEvent(QCloseEvent* e) {
+  e->ignore();
+  state_.Trace("OnClose() called\n");
+  Guarded(state_.log, "OnClose failed\n", [&] {
+    if (!model_.modified) return;
+    QMessageBox box(QMessageBox::NoIcon, EditorText("IDR_TITLE"), EditorText("IDS_SAVE_CHANGES_UNTITLED"),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setObjectName("LogoSaveQuestion");
+    box.setDefaultButton(QMessageBox::Yes);
+    if (box.exec() != QMessageBox::Yes) return;
+    if (state_.files) state_.files->OnFileSave();
+    e->accept();
+  });
 }
 
 void LogoView::moveEvent(QMoveEvent* e) {

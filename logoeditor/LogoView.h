@@ -30,6 +30,10 @@ struct DragState {
   bool selectAll = false;   // the whole logo was marked by Select All
   bool clipPending = false; // a pasted region floats and is not in the image yet
   bool canCopy = false, canCut = false, canPaste = false;  // what Edit offers
+  // the view's own caret in an open zoomed text box: client position and height
+  bool caretShown = false;
+  QPoint caretAt;
+  int caretHeight = 0;
 };
 
 class LogoView : public QAbstractScrollArea, public ViewSeam, private ScrollTarget {
@@ -93,6 +97,8 @@ class LogoView : public QAbstractScrollArea, public ViewSeam, private ScrollTarg
   void paintEvent(QPaintEvent*) override;
   void resizeEvent(QResizeEvent*) override;
   void wheelEvent(QWheelEvent*) override;
+  // A close request: a changed logo is asked about first, and saved on Yes.
+  void closeEvent(QCloseEvent*) override;
   // The eraser hides the pointer over the view; these bring it back once the pointer or
   // the view has left (the frame runs a timer on the view while the eraser is chosen).
   void moveEvent(QMoveEvent*) override;
@@ -110,6 +116,7 @@ class LogoView : public QAbstractScrollArea, public ViewSeam, private ScrollTarg
   void OnScroll(ScrollBar bar, int code, int pos);
   void OnBarAction(ScrollBar bar, int action);
   void PaintEraserBox(QPainter& painter);
+  void PaintCaret(QPainter& painter);
 
   // the tools' strokes (ToolStrokes.cpp); points are client coordinates
   QPoint Snapped(QPoint at, int zf) const;

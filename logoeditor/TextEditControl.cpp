@@ -17,6 +17,12 @@ bool EffectOf(const QTextCharFormat& f, int effect) {
 TextEditControl::TextEditControl(QWidget* parent) : QTextEdit(parent) {
   setObjectName("LogoTextEdit");
   setAcceptRichText(false);
+  // no frame, margin or bars: the text's pixels sit where the box puts them
+  setFrameStyle(QFrame::NoFrame);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  document()->setDocumentMargin(0);
+  setViewportMargins(kTextLeft, 0, 0, 0);
 }
 
 template <class Visit>

@@ -34,6 +34,8 @@ class TextEditControl : public QTextEdit {
   void ToggleUnderline();
 
   static constexpr int kMaxFaceLength = 31;
+  // The text starts this far right of the control's edge, shown and rendered alike.
+  static constexpr int kTextLeft = 1;
 
  private:
   enum class Effect { Bold, Italic, Underline };

@@ -172,10 +172,14 @@ void LogoView::OnLButtonUp(QPoint at) {
   if (tool == kToolRectangle || tool == kToolEllipse) style = state_.GetRectStyle();
   model_.CopyImageToWork();
   const bool textBox = state_.tools && state_.tools->TextBoxOpen();
-  if (drag_.buttonDown && textBox) {
-    drag_.buttonDown = false;
-    viewport()->setCursor(Qt::CrossCursor);
-    state_.tools->TextBoxReleased();
+  if (textBox) {
+    const bool resized = drag_.buttonDown;
+    if (resized) {
+      drag_.buttonDown = false;
+      viewport()->setCursor(Qt::CrossCursor);
+    }
+    // the box ends its resize, and a zoomed box shows its text again on the refreshed work image
+    state_.tools->TextBoxReleased(resized);
   }
   if (IsStrokeTool(tool)) {
     if (!drag_.buttonDown || greyScale) return;

@@ -20,47 +20,15 @@ namespace {
 
 namespace fs = std::filesystem;
 using logotest::AnswerQuestion;
+using logotest::PickFile;
 using logotest::RunEditor;
+using logotest::WhenShown;
 
 int SaveQuestionTexts(int id, char* buffer, int size) {
   const char* text = id == 10100 ? "Save the changes to" : id == 10101 ? "untitled" : "";
   std::strncpy(buffer, text, std::size_t(size - 1));
   buffer[size - 1] = 0;
   return 0;
-}
-
-// The next top-level widget of type W named `name` handled by `act` once it shows, looked
-// for a bounded time; `shown` counts the ones handled.
-template <class W>
-void WhenShown(const char* name, std::function<void(W*)> act, int* shown = nullptr) {
-  auto* timer = new QTimer;
-  auto tries = std::make_shared<int>(0);
-  QObject::connect(timer, &QTimer::timeout, [=] {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      auto* found = dynamic_cast<W*>(w);
-      if (!found || !found->isVisible() || found->objectName() != name) continue;
-      timer->stop();
-      timer->deleteLater();
-      if (shown) ++*shown;
-      act(found);
-      return;
-    }
-    if (++*tries > 3000) timer->stop(), timer->deleteLater();
-  });
-  logotest::PendingAnswers().emplace_back(timer);
-  timer->start(10);
-}
-
-void PickFile(const char* dialog, const fs::path& file, int* shown = nullptr) {
-  WhenShown<QFileDialog>(
-      dialog,
-      [file](QFileDialog* d) {
-        if (file.empty())
-          d->reject();
-        else
-          uitest::ChooseFile(d, QString::fromStdString(file.string()));
-      },
-      shown);
 }
 
 void CloseBox(const char* name, QString* text) {

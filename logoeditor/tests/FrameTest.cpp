@@ -244,7 +244,7 @@ struct RoutedTools : logo::ToolSeam {
   void DeleteSelectedRegion() override { calls.push_back("delete"); }
   void EscapeSelectedRegion() override { calls.push_back("escape"); }
   bool TextBoxOpen() const override { return textBox; }
-  bool TextBoxKey(QKeyEvent& key) override {
+  bool TextBoxKey(QObject*, QKeyEvent& key) override {
     if (key.type() == QEvent::KeyPress && key.key() != Qt::Key_Control)
       calls.push_back("text " + QKeySequence(key.keyCombination()).toString().toStdString());
     return true;

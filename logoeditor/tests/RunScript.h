@@ -2,6 +2,7 @@
 // run's loop, with the user's folders moved to a temporary folder of the test's own.
 #pragma once
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include "logoeditor/LogoEditor.h"
 #include "logoeditor/LogoFrame.h"
 #include "testsupport/TempFolder.h"
+#include "ui/tests/UiTestApp.h"
 
 namespace logotest {
 
@@ -84,6 +86,40 @@ inline void AnswerQuestion(QMessageBox::StandardButton button, QString* text = n
   });
   PendingAnswers().emplace_back(timer);
   timer->start(10);
+}
+
+// The next top-level widget of type W named `name` handled by `act` once it shows, looked
+// for a bounded time; `shown` counts the ones handled.
+template <class W>
+void WhenShown(const char* name, std::function<void(W*)> act, int* shown = nullptr) {
+  auto* timer = new QTimer;
+  auto tries = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, [=] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* found = dynamic_cast<W*>(w);
+      if (!found || !found->isVisible() || found->objectName() != name) continue;
+      timer->stop();
+      timer->deleteLater();
+      if (shown) ++*shown;
+      act(found);
+      return;
+    }
+    if (++*tries > 3000) timer->stop(), timer->deleteLater();
+  });
+  logotest::PendingAnswers().emplace_back(timer);
+  timer->start(10);
+}
+
+inline void PickFile(const char* dialog, const std::filesystem::path& file, int* shown = nullptr) {
+  WhenShown<QFileDialog>(
+      dialog,
+      [file](QFileDialog* d) {
+        if (file.empty())
+          d->reject();
+        else
+          uitest::ChooseFile(d, QString::fromStdString(file.string()));
+      },
+      shown);
 }
 
 // Calls the entry point with `script` run on the open frame once the run's loop runs.
