@@ -97,8 +97,14 @@ PrnWord EplText(PRNIO_SESSION* s, const PrnWord* a) {
     z.forms.ClearMarks();
     return 0;
   }
+  // a line end or control byte would end or break the command: the field fails
+  if (!EplLineSafe(text)) {
+    z.forms.ClearMarks();
+    DriverTrace("text data holds a line end or a control byte: the field fails");
+    return 0;
+  }
   const std::optional<std::string> data = FieldData(s, text, "text");
-  if (!data) return z.pass == 2 && !z.StoredFormat() ? 0 : 1;
+  if (!data) return 1;
   const PrnRect box = *FromPrnWord<const PrnRect>(a[0]);
   int x = 0, y = 0;
   const int rotation = Rotation(a[7]);
@@ -171,7 +177,8 @@ std::string AdjustedData(EplState& z, const BarcodeForm& form, std::string data)
 }
 
 int WideBar(const BarcodeForm& form, int ratio, int narrow) {
-  if (form.wide == Wide::Narrow) return narrow;
+  // ignored by these symbologies, but read within the reference's 2-30 dots
+  if (form.wide == Wide::Narrow) return std::max(narrow, 2);
   if (ratio == 1) return (narrow + (narrow & 1)) * 5 / 2;
   if (ratio == 2) return 2 * narrow;
   return 3 * narrow;
@@ -195,16 +202,19 @@ PrnWord Pdf417(PRNIO_SESSION* s, const PrnWord* a) {
   const char* raw = FromPrnWord<const char>(a[7]);
   const std::string data = EplToPrinterBytes(raw ? raw : "", z.codePage);
   const auto extra = std::uint32_t(a[8]);
-  z.Line(EplFmt("b%d,%d,P,%d,%d,s%d,c1,f0,x%d,y%d,r%d,l%d,o%d,\"", std::max(r.left, 0), std::max(r.top, 0), width + 1,
-             height + 1, int(a[2]), int(a[3]), int(a[4]), int(extra & 0xFFFF), int(extra >> 16), rotation));
-  // the symbol's bytes as they are: a quote or backslash inside is the printer's literal
+  // the symbol's bytes as they are, a quote or backslash made literal, on the command's line
   std::string escaped;
   for (char c : data) {
     if (c == '"' || c == '\\') escaped += '\\';
     escaped += c;
   }
-  z.Raw(escaped);
-  z.Line("\"");
+  if (!EplLineSafe(escaped)) {
+    DriverTrace("PDF417 data holds a line end or a control byte: the field fails");
+    return 0;
+  }
+  z.Line(EplFmt("b%d,%d,P,%d,%d,s%d,c1,f0,x%d,y%d,r%d,l%d,o%d,\"", std::max(r.left, 0), std::max(r.top, 0), width + 1,
+                height + 1, int(a[2]), int(a[3]), int(a[4]), int(extra & 0xFFFF), int(extra >> 16), rotation) +
+         escaped + "\"");
   return z.Failed() ? 0 : 1;
 }
 
@@ -223,6 +233,11 @@ PrnWord EplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   z.printed = true;
   const char* raw = FromPrnWord<const char>(a[7]);
   std::string data = raw ? raw : "";
+  if (!EplLineSafe(data)) {
+    z.forms.ClearMarks();
+    DriverTrace("barcode data holds a line end or a control byte: the field fails");
+    return 0;
+  }
   if (type == bartype::Codabar) {
     if (data.empty() || !IsLetterAToD(data.front())) data.insert(data.begin(), 'A');
     if (!IsLetterAToD(data.back())) data += 'A';
@@ -234,7 +249,7 @@ PrnWord EplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   if (form->addOn && z.settings.printerClass == 2) DropLast(data);
   if (form->addOn) data += z.addOn;
   const std::optional<std::string> field = FieldData(s, data, "barcode");
-  if (!field) return z.pass == 2 && !z.StoredFormat() ? 0 : 1;
+  if (!field) return 1;
   PrnRect r = *FromPrnWord<const PrnRect>(a[0]);
   const int rotation = Rotation(a[6]);
   const int narrow = int(a[3]);

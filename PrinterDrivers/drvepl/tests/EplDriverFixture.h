@@ -14,7 +14,7 @@
 #include "testsupport/epl/EplPrinterModel.h"
 
 class EplDriverTest : public testing::Test {
- protected:
+ public:  // the tables of cases reach the fixture from their lambdas
   void SetUp() override {
     label.printer.SetDriverFolder(testsupport::BinDir());
     ASSERT_EQ(label.printer.LoadLabelDriver(u"DrvEpl", nullptr), 1);
