@@ -69,8 +69,9 @@ std::string StoredName(EplState& z) {
 }
 
 void Store(EplState& z, const MonoBitmap& b, int x, int y, const std::string& name) {
+  // version 2 (with its palette): no PCX version 1 exists, and decoders refuse it
   PcxVariant variant;
-  variant.version = 1;
+  variant.version = 2;
   const std::string pcx = PcxFileOf(b, variant);
   if (pcx.empty()) return;
   const bool flash = z.settings.flashGraphics;

@@ -9,7 +9,7 @@
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "platform/gdi/Gdi.h"
 
-namespace {
+namespace epldrivertest {
 
 using namespace std::string_literals;
 
@@ -205,4 +205,4 @@ TEST_F(EplDriverTest, TextInTheJobsCodePage) {
   }
 }
 
-}  // namespace
+}  // namespace epldrivertest

@@ -7,7 +7,7 @@
 
 #include "PrinterDrivers/drvepl/tests/EplDriverFixture.h"
 
-namespace {
+namespace eplformstest {
 
 struct Counter {
   PrnWord repeat, increment, unused1, unused2;
@@ -131,4 +131,4 @@ TEST_F(EplFormsTest, ClockPlaceholdersBecomeThePrintersDate) {
   EXPECT_EQ(printer.printed[0].fields[0].data, "Best before 29.12.26");
 }
 
-}  // namespace
+}  // namespace eplformstest

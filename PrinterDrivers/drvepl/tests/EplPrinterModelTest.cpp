@@ -7,7 +7,7 @@
 
 #include "testsupport/epl/EplPrinterModel.h"
 
-namespace {
+namespace eplprintermodeltest {
 
 using testsupport::EplPrinterModel;
 
@@ -102,4 +102,4 @@ TEST(EplPrinterModel, StoredGraphicDecodes) {
   EXPECT_EQ(m.printed[0].fields[0].picture, "SQ");
 }
 
-}  // namespace
+}  // namespace eplprintermodeltest

@@ -11,7 +11,7 @@
 #include "PrinterDrivers/drvepl/EplText.h"
 #include "testsupport/ChildProcess.h"
 
-namespace {
+namespace eplsettingstest {
 
 TEST(EplSettings, ParameterTexts) {
   struct Case {
@@ -176,4 +176,4 @@ TEST(EplText, UnprintableCharactersBecomeBlanks) {
   EXPECT_EQ(EplPrintableText("\xD8", 1, 47, 1), " ");
 }
 
-}  // namespace
+}  // namespace eplsettingstest
