@@ -31,7 +31,7 @@ void StartPoint(const PrnRect& r, int rotation, int* x, int* y) {
   *y = std::max(*y, 0);
 }
 
-int Rotation(PrnWord value) { return value >= 1 && value <= 3 ? int(value) : 0; }
+int FieldRotation(PrnWord value) { return value >= 1 && value <= 3 ? int(value) : 0; }
 
 // The engine's special fields expanded, for a variable's data.
 std::string Expanded(PRNIO_SESSION* s, const std::string& text) {
@@ -107,7 +107,7 @@ PrnWord EplText(PRNIO_SESSION* s, const PrnWord* a) {
   if (!data) return 1;
   const PrnRect box = *FromPrnWord<const PrnRect>(a[0]);
   int x = 0, y = 0;
-  const int rotation = Rotation(a[7]);
+  const int rotation = FieldRotation(a[7]);
   StartPoint(box, rotation, &x, &y);
   z.Line(EplFmt("A%d,%d,%d,%d,%d,%d,%c,", x, y, rotation, font - kEplFirstFont + 1, int(a[4]) - kWidthCode,
              int(a[5]) - kHeightCode, (attributes & kReverse) ? 'R' : 'N') + *data);
@@ -196,7 +196,7 @@ PrnWord Pdf417(PRNIO_SESSION* s, const PrnWord* a) {
   if (z.pass != 2 || (z.StoredFormat() && !z.FormatSent())) return 1;
   z.printed = true;
   const PrnRect r = *FromPrnWord<const PrnRect>(a[0]);
-  const int rotation = Rotation(a[6]);
+  const int rotation = FieldRotation(a[6]);
   int width = r.right - r.left, height = r.bottom - r.top;
   if (rotation & 1) std::swap(width, height);
   const char* raw = FromPrnWord<const char>(a[7]);
@@ -251,7 +251,7 @@ PrnWord EplBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   const std::optional<std::string> field = FieldData(s, data, "barcode");
   if (!field) return 1;
   PrnRect r = *FromPrnWord<const PrnRect>(a[0]);
-  const int rotation = Rotation(a[6]);
+  const int rotation = FieldRotation(a[6]);
   const int narrow = int(a[3]);
   if (type == bartype::Ean8) {
     const int shift = 8 * narrow;
