@@ -16,6 +16,7 @@ void BuiltinReady(EplState& z) { EplApply(z, nullptr); }
 void CleanUp(PRNIO_SESSION* s) {
   EplClosePort(s);
   SessionReleasePorts(s);
+  EplDropParamsPage(State(s));
 }
 
 PrnWord ToPrinter(PRNIO_SESSION* s, const PrnWord* a) {

@@ -43,6 +43,8 @@ struct EplState {
   std::string extraFile;    // 37
   std::string servicePort;  // 161
   int fontEnumeration = 0;  // the last font PRNIO_PrinterEnumFonts named
+  int printPosition = 0;    // tenths of a millimetre, of the service dialog
+  void* paramsHolder = nullptr;  // the options page of sub-code 162
   EplNameTable names;
   EplForms forms;
 
@@ -93,5 +95,10 @@ void UseEplPrinterFunction(DriverOps& ops);
 // The text command (also the blank text of a label without fields).
 bool EplWriteText(PRNIO_SESSION* s, PrnRect box, std::string text, int attributes, int xCode, int yCode, int font,
                   int rotation);
+// Sub-codes 162 and 161 through the dialogs module, and the page dropped with the session.
+struct PRNIO_DRIVERPARAMS;
+PrnWord EplParamsRequest(PRNIO_SESSION* s, const PRNIO_DRIVERPARAMS* record);
+void EplDropParamsPage(EplState& z);
+PrnWord EplServiceRequest(PRNIO_SESSION* s, PrnWord owner);
 // The variable graphics of the label, written before the print command.
 void EplSendGraphics(EplState& z);

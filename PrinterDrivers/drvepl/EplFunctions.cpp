@@ -277,6 +277,10 @@ PrnWord RemoveServiceMenu(const PrinterFunctionCall& c) {
   RemoveDriverMenuItem(c.parameter, kServiceItem);
   return kNo;
 }
+PrnWord ServiceDialog(const PrinterFunctionCall& c) { return EplServiceRequest(c.session, c.parameter); }
+PrnWord ParameterDialog(const PrinterFunctionCall& c) {
+  return EplParamsRequest(c.session, FromPrnWord<const PRNIO_DRIVERPARAMS>(c.parameter));
+}
 PrnWord ReleasePort(const PrinterFunctionCall& c) {
   Z(c).Flush();
   return SessionReleasePorts(c.session);
@@ -385,6 +389,8 @@ constexpr PrinterFunctionRow kEplFunctions[] = {
     {subcode::AddMenu, AddServiceMenu},
     {subcode::AddServiceMenu, AddServiceMenu},
     {subcode::RemoveMenu, RemoveServiceMenu},
+    {subcode::ServiceDialog, ServiceDialog},
+    {subcode::ParameterDialog, ParameterDialog},
     {subcode::KeepPortOpen, prnfn::KeepPortOpen},
     {subcode::ReleasePort, ReleasePort},
     {subcode::PaperMargins, LeftOffset},

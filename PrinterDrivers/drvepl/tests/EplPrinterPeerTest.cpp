@@ -109,16 +109,18 @@ TEST_F(EplPrinterPeerTest, APrinterThatGoesAwayFailsTheJob) {
   Params(u"TLP-2642 nf");
   peer.ResetAfter(64);
   ASSERT_EQ(StartOn(peer), 1);
-  int answers = 1;
-  for (int i = 0; i < 40 && answers; ++i) {
+  auto printLabel = [&] {
     Label([&] {
       for (int line = 0; line < 20; ++line) Text(Dots(RECT{100, 10 + 40 * line, 900, 40 + 40 * line}), u"A line of text");
     });
-    answers = label.printer.IO_NextLabel();
-  }
-  EXPECT_EQ(answers, 0);  // the job knows its labels did not all arrive
-  EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 0);
+  };
+  printLabel();
+  label.printer.IO_NextLabel();  // its bytes reach the printer, which resets the connection
   ASSERT_TRUE(peer.WaitForConnectionsEnded(1));
+  printLabel();
+  EXPECT_EQ(label.printer.IO_NextLabel(), 0);  // the job knows this label did not arrive
+  printLabel();
+  EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 0);
   EXPECT_LE(peer.Received().size(), 64u);
 }
 
