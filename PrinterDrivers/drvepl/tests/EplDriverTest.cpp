@@ -110,6 +110,10 @@ TEST_F(EplDriverTest, FieldLines) {
          RECT r{10, 20, 300, 120};
          t.label.printer.IO_pBarCode(&r, 103, 0, 2, 100, 1, 0, u"4006381333931", 0);
        }, "B10,20,0,E32,2,2,80,B,\"40063813339312\""},
+      {"PDF417", [](EplDriverTest& t) {
+         RECT r{10, 20, 300, 120};
+         t.label.printer.IO_pBarCode(&r, 10, 2, 3, 4, 0, 0, u"PDF \"417\"", 5 | (6 << 16));
+       }, "b10,20,P,291,101,s2,c1,f0,x3,y4,r5,l6,o0,\"PDF \\\"417\\\"\""},
       {"box", [](EplDriverTest& t) {
          RECT r{-5, 8, 400, 300};
          t.label.printer.IO_pRectangle(&r, 4, 0);

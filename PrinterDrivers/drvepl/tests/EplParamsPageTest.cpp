@@ -5,6 +5,9 @@
 #include <cstring>
 
 #include "PrinterDrivers/drvepl/EplOptionsForm.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "testsupport/TestPaths.h"
+#include "testsupport/driver/TestPrinterLabel.h"
 #include <fstream>
 #include <iterator>
 
@@ -139,6 +142,31 @@ TEST(EplServiceDialog, PrintPositionAndCalibration) {
   EXPECT_EQ(sent, expected);
   ASSERT_EQ(answers.AskedSoFar().size(), 4u);
   EXPECT_EQ(answers.AskedSoFar()[0].text, "Setting print position to: -2.5");
+}
+
+}  // namespace eplparamspagetest
+
+namespace eplparamspagetest {
+
+// Sub-code 162 through the driver: the page comes from its dialogs module, the host's empty
+// text becomes "nv", and the close word takes the page away.
+TEST(EplParamsRequest, ThroughTheDriver) {
+  EplHost host("TLP-2642", "");
+  testsupport::TestPrinterLabel label;
+  label.printer.SetDriverFolder(testsupport::BinDir());
+  ASSERT_EQ(label.printer.LoadLabelDriver(u"DrvEpl", nullptr), 1);
+  EXPECT_EQ(label.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(&host.record), subcode::ParameterDialog, 0), 1);
+  EXPECT_EQ(host.Text().rfind("nv", 0), 0u) << host.Text();
+  auto* page = host.window.findChild<QWidget*>(QStringLiteral("DRIVERPARAMS"));
+  ASSERT_NE(page, nullptr);
+  PRNIO_DRIVERPARAMS wrong = host.record;
+  wrong.size = 90;
+  EXPECT_EQ(label.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(&wrong), subcode::ParameterDialog, 0), 0);
+  host.record.close = 1;
+  EXPECT_EQ(label.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(&host.record), subcode::ParameterDialog, 0), 1);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(host.window.findChild<QWidget*>(QStringLiteral("DRIVERPARAMS")), nullptr);
+  label.printer.FreeLabelDriver(nullptr);
 }
 
 }  // namespace eplparamspagetest
