@@ -78,22 +78,7 @@ class CLabel::OwnAnswers : public ILabelOwnAnswers {
   CLabel& label_;
 };
 
-#include <cstdio>
-#include <cstdlib>
-#include <execinfo.h>
-#include <map>
-#include <mutex>
-#include <string>
-namespace sjprobe {
-struct H { std::map<std::string,long> m; std::mutex mu; ~H(){ if(!getenv("SJ_PROBE")) return; FILE*f=fopen(getenv("SJ_PROBE"),"w"); for(auto&[k,v]:m) fprintf(f,"%ld %s\n",v,k.c_str()); fclose(f);} };
-H& h(){ static H x; return x; }
-void Note(const char* tag,int sub,std::intptr_t par){ if(!getenv("SJ_PROBE")) return; void* bt[4]; int n=backtrace(bt,4); char** sy=backtrace_symbols(bt,n); std::string k=std::string(tag)+" "+std::to_string(sub)+" p="+std::to_string(par)+" from "+(n>2?sy[2]:"?"); free(sy); std::lock_guard l(h().mu); h().m[k]++; }
-}
-namespace {
-int dummy_sj;
-}
 int CLabel::GetPrinterName(char16_t* buffer, int subCode, std::intptr_t parameter) {
-  sjprobe::Note("Q", subCode, buffer ? -7 : parameter);
   if (!driver_) return 0;
   if (labelanswers::Answers(subCode)) return LabelPrinterAnswer(buffer, subCode, parameter);
   // a binding answers 0 itself while it has no driver

@@ -111,9 +111,7 @@ void CPrinter::RefuseText(const std::string& what, unsigned codePage) {
 }
 
 // Out of line, so that the questions answered without the driver need no frame of their own.
-namespace sjprobe { void Note(const char*,int,std::intptr_t); }
 [[gnu::noinline]] PrnWord CPrinter::BlockPrinterFunction(PrnWord parameter, int subCode) {
-  sjprobe::Note("D", subCode, 0);
   PRNIO_BLOCK block;
   block.session = session_;
   block.code = PRNIO_GetPrinterName;
