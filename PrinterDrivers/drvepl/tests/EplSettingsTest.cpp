@@ -6,6 +6,7 @@
 #include <string>
 
 #include "PrinterDrivers/drvepl/EplClock.h"
+#include "PrinterDrivers/drvepl/EplForms.h"
 #include "PrinterDrivers/drvepl/EplNames.h"
 #include "PrinterDrivers/drvepl/EplSettings.h"
 #include "PrinterDrivers/drvepl/EplText.h"
@@ -174,6 +175,43 @@ TEST(EplText, UnprintableCharactersBecomeBlanks) {
   // "Ø" (157 in 850): country 1 prints it in fonts 1-4, another country does not
   EXPECT_EQ(EplPrintableText("\xD8", 1, 1, 1), "\xD8");
   EXPECT_EQ(EplPrintableText("\xD8", 1, 47, 1), " ");
+}
+
+}  // namespace eplsettingstest
+
+namespace eplsettingstest {
+
+// A field made of two variables is an expression over them, and is no variable of its own.
+TEST(EplForms, CompositeFieldsReferTheirSources) {
+  EplForms forms;
+  auto collect = [&](const char* name, const char* data, const char* sources, const char* pattern) {
+    forms.MarkVariable(sources);
+    forms.SetPattern(pattern);
+    const EplField f = forms.TakeField();
+    forms.Collect(f, true, name, data, data);
+    return f;
+  };
+  forms.StartPass();
+  collect("LOT", "123", "", "");
+  collect("SER", "45", "", "");
+  collect("BOTH", "L:123 S:45", "LOT+SER", "L:*** S:**");
+  ASSERT_EQ(forms.variableTable.size(), 3u);
+  const std::vector<std::string> lines = forms.Definitions();
+  EXPECT_EQ(lines, std::vector<std::string>({"V00,29,N,\"LOT\"", "V01,29,N,\"SER\""}));
+  // the second pass refers to what the first collected
+  forms.StartPass();
+  forms.MarkVariable("");
+  EXPECT_EQ(forms.Reference(forms.TakeField(), "123"), "V00");
+  forms.MarkVariable("");
+  EXPECT_EQ(forms.Reference(forms.TakeField(), "45"), "V01");
+  forms.MarkVariable("LOT+SER");
+  forms.SetPattern("L:*** S:**");
+  const EplField both = forms.TakeField();
+  EXPECT_EQ(forms.Reference(both, "L:123 S:45"), "\"L:\"V00\" S:\"V01");
+  // a name the table does not hold leaves the field its own data
+  forms.MarkVariable("LOT+NONE");
+  EXPECT_EQ(forms.Reference(forms.TakeField(), "L:123 S:45"), std::nullopt);
+  EXPECT_EQ(forms.DataLines(), std::vector<std::string>({"123", "45"}));
 }
 
 }  // namespace eplsettingstest
