@@ -113,5 +113,6 @@ EplClockResult ConvertEplDatePlaceholders(std::string& text, EplClockFormats& fo
   text = out;
   formats = kept;
   result.clockText = converted && !offsets;
+  result.offsets = offsets;
   return result;
 }

@@ -11,6 +11,7 @@ struct EplClockFormats {
 struct EplClockResult {
   bool clockText = false;  // converted, no conflict, no month or day offset: a fixed field
   bool conflict = false;   // the text is unchanged and goes to the printer as data
+  bool offsets = false;    // a month or day offset, which the printer's clock cannot add
 };
 
 // Converts the text in place; the formats are the label's so far and take the new ones.

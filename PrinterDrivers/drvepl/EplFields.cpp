@@ -41,26 +41,26 @@ std::string Expanded(PRNIO_SESSION* s, const std::string& text) {
   return std::string(buffer.c_str());
 }
 
-// The field's kind after the clock conversion of its text (pass 1 and 2 alike).
-EplField FieldKind(EplState& z, std::string& text) {
-  EplField f = z.forms.TakeField();
-  if (!z.settings.clock) return f;
-  const EplClockResult clock = ConvertEplDatePlaceholders(text, z.forms.dates);
-  if (clock.conflict && f.kind == EplFieldKind::Fixed) return z.forms.MakeVariable();
-  if (clock.clockText && f.kind == EplFieldKind::Variable) return {};
-  return f;
-}
-
 // The data field of a text or barcode; none when the field is not written: it lives in
 // the stored form, or its data cannot go into a command.
 std::optional<std::string> FieldData(PRNIO_SESSION* s, std::string text, const char* what) {
   EplState& z = State(s);
-  const EplField f = FieldKind(z, text);
+  const std::string original = text;
+  EplField f = z.forms.TakeField();
+  if (z.settings.clock) {
+    const EplClockResult clock = ConvertEplDatePlaceholders(text, z.forms.dates);
+    if (clock.conflict && f.kind == EplFieldKind::Fixed) f = z.forms.MakeVariable();
+    if (clock.clockText && f.kind == EplFieldKind::Variable) f = {};
+    // a date the printer's clock cannot print (another format, an offset) is the engine's
+    if (clock.conflict || clock.offsets) text = Expanded(s, original);
+  }
   const std::string oem = EplToPrinterBytes(text, z.codePage);
   if (!z.StoredFormat()) {
     if (z.pass != 2) return std::nullopt;
   } else if (z.pass == 1) {
-    z.forms.Collect(f, z.FormatThisLabel(), z.nextName, oem, EplToPrinterBytes(Expanded(s, text), z.codePage));
+    // a variable's data is the text as the engine fills it in
+    const std::string data = f.kind == EplFieldKind::Variable ? EplToPrinterBytes(Expanded(s, original), z.codePage) : oem;
+    z.forms.Collect(f, z.FormatThisLabel(), z.nextName, oem, data);
     return std::nullopt;
   } else if (z.pass != 2 || !z.FormatSent()) {
     return std::nullopt;

@@ -131,4 +131,40 @@ TEST_F(EplFormsTest, ClockPlaceholdersBecomeThePrintersDate) {
   EXPECT_EQ(printer.printed[0].fields[0].data, "Best before 29.12.26");
 }
 
+// In a stored form a clock text is fixed; one with a day offset stays a variable whose data
+// the engine fills in.
+TEST_F(EplFormsTest, ClockTextsInAStoredForm) {
+  Params(u"TLP-2642");
+  label.expand = [](char16_t* text, int capacity, tagLABEL_PRINTER&) {
+    std::u16string t(text);
+    const std::u16string placeholder = u"<<dDD+30.MM.YY>>";
+    if (const std::size_t at = t.find(placeholder); at != std::u16string::npos) t.replace(at, placeholder.size(), u"28.01.27");
+    if (int(t.size()) >= capacity) return 0;
+    std::copy(t.begin(), t.end(), text);
+    text[t.size()] = 0;
+    return 1;
+  };
+  ASSERT_EQ(Start(), 1);
+  Label([&] {
+    FunctionText(subcode::FieldName, u"BB");
+    FunctionText(subcode::VariableField, u"");
+    Text(RECT{40, 60, 300, 100}, u"Best before <<dDD.MM.YY>>");
+    FunctionText(subcode::FieldName, u"LATER");
+    FunctionText(subcode::VariableField, u"");
+    Text(RECT{40, 160, 300, 200}, u"Use by <<dDD+30.MM.YY>>");
+  });
+  ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  const std::string s = Stream();
+  for (const char* part : {"\r\nV00,29,N,\"LATER\"\r\n", "\r\nTDdd.mn.y2\r\n", "\r\nA40,60,0,3,1,1,N,\"Best before \"TD\r\n",
+                           "\r\nA40,160,0,3,1,1,N,V00\r\n", "\r\n?\r\nUse by 28.01.27\r\nP1\r\n"})
+    EXPECT_NE(s.find(part), std::string::npos) << part << "\n" << s;
+  EXPECT_EQ(s.find("\"BB\""), std::string::npos) << s;
+  const testsupport::EplPrinterModel printer = Printer();
+  EXPECT_EQ(Refused(printer), "");
+  ASSERT_EQ(printer.printed.size(), 1u);
+  ASSERT_EQ(printer.printed[0].fields.size(), 2u);
+  EXPECT_EQ(printer.printed[0].fields[0].data, "Best before 29.12.26");
+  EXPECT_EQ(printer.printed[0].fields[1].data, "Use by 28.01.27");
+}
+
 }  // namespace eplformstest
