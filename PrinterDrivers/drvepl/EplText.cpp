@@ -87,8 +87,10 @@ bool EplFontPrints(int eplFont, int country, unsigned char byte) {
 
 std::string EplPrintableText(std::string_view ansi, int eplFont, int country, int codePageIndex) {
   std::string oem = EplToPrinterBytes(ansi, codePageIndex);
-  for (char& c : oem)
-    if (!EplFontPrints(eplFont, country, static_cast<unsigned char>(c))) c = ' ';
+  for (std::size_t i = 0; i < oem.size(); ++i) {
+    const bool missing = oem[i] == '?' && (oem.size() != ansi.size() || ansi[i] != '?');  // not in the code page
+    if (missing || !EplFontPrints(eplFont, country, static_cast<unsigned char>(oem[i]))) oem[i] = ' ';
+  }
   return EplFromPrinterBytes(oem, codePageIndex);
 }
 

@@ -209,4 +209,28 @@ TEST_F(EplDriverTest, TextInTheJobsCodePage) {
   }
 }
 
+// Sub-code 51: what the chosen font cannot print for the country becomes a blank, in the
+// text the engine hands over and takes back.
+TEST_F(EplDriverTest, UnprintableCharactersOfAFontBecomeBlanks) {
+  struct Case {
+    const char16_t* params;
+    int font;
+    const char16_t* text;
+    std::u16string cleaned;
+  } cases[] = {
+      {u"TLP-2642", 104, u"Größe", u"G  ß "},     // font 5: upper case; 437 prints ß for country 1
+      {u"TLP-2642", 100, u"Größe Øre", u"Größe  re"},  // no Ø in code page 437
+      {u"TLP-2642", 100, u"a~{", u"a  "},         // fonts 1-4 print up to 122
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.font);
+    Params(c.params);
+    char16_t buffer[64] = {};
+    std::char_traits<char16_t>::copy(buffer, c.text, std::char_traits<char16_t>::length(c.text));
+    PRNIO_TEXTRECORD record = PRNIO_TEXTRECORD::Font(PrnWord(c.font), 301, 351, 0, reinterpret_cast<PrnWord>(buffer));
+    EXPECT_EQ(label.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(&record), subcode::TextRecord, 64), 1);
+    EXPECT_EQ(std::u16string(buffer), c.cleaned);
+  }
+}
+
 }  // namespace epldrivertest
