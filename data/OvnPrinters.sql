@@ -6,6 +6,7 @@ CREATE TABLE MANUFACTURER (ID TEXT NOT NULL, Name TEXT NOT NULL, HelpTopic TEXT 
 CREATE TABLE PRINTERMODEL (ManufacturerID TEXT NOT NULL, ModelName TEXT NOT NULL, OvDriverFile TEXT NOT NULL,
                            OvDriverModel TEXT NOT NULL DEFAULT '', OvDriverParams TEXT NOT NULL DEFAULT '');
 INSERT INTO MANUFACTURER VALUES ('01A', 'ZPL label printers', '0'), ('02A', 'DPL label printers', '0'),
+                                ('05A', 'EPL label printers', '0'),
                                 ('99A', 'Spooler', '0');
 -- Every row of a driver with models names a model of that driver's table: the model gives the
 -- driver the printer's resolution (8 dots/mm for 203 dpi, 12 for 300 dpi).
@@ -13,4 +14,6 @@ INSERT INTO PRINTERMODEL VALUES ('01A', 'ZPL printer 203 dpi', 'DrvZpl.d32', 'ZT
                                 ('01A', 'ZPL printer 300 dpi', 'DrvZpl.d32', 'ZT410_12', ''),
                                 ('02A', 'DPL printer 203 dpi', 'DrvDpl.d32', 'I-4208', ''),
                                 ('02A', 'DPL printer 300 dpi', 'DrvDpl.d32', 'I-4308', ''),
+                                ('05A', 'EPL printer 203 dpi', 'DrvEpl.d32', 'TLP-2844', ''),
+                                ('05A', 'EPL printer 300 dpi', 'DrvEpl.d32', 'TLP-3842', ''),
                                 ('99A', 'Spooler Printer', 'DrvWindows.d32', '', '');

@@ -27,10 +27,14 @@ struct DriverRow {
   const char* textMark;     // what its stream holds for a text field
   const char* barcodeMark;  // ... for a Code 128 symbol
   const char* pictureMark;  // ... for a picture
+  bool passes = false;      // the driver prints its fields in passes (sub-code 7)
+  bool storedForm = false;  // the printer keeps the label: a job after the first sends its data
 };
 
 const DriverRow kDrivers[] = {
     {"DrvTextTest", OVN_TEXT_DRIVER_DIR, u"", "\nT ", "\nB ", "\nG "},
+    {"DrvEpl", OVN_EPL_DRIVER_DIR, u"TLP-3842 nf", "\nA", "\nB", "\nGW", true},
+    {"DrvEpl", OVN_EPL_DRIVER_DIR, u"TLP-2642", "\nFR\"", "\nP1", "\nP1", true, true},
 };
 
 // 100 x 150 mm at 300 dpi.
@@ -38,7 +42,7 @@ constexpr int kPictureWidth = 1181, kPictureHeight = 1772;
 
 class DriverJob {
  public:
-  DriverJob(const DriverRow& row, std::string port) : port_(port.begin(), port.end()) {
+  DriverJob(const DriverRow& row, std::string port) : port_(port.begin(), port.end()), passes_(row.passes) {
     host_.printer.SetDriverFolder(row.folder);
     const std::string name = row.name;
     if (host_.printer.LoadLabelDriver(std::u16string(name.begin(), name.end()).c_str(), nullptr) != 1)
@@ -49,24 +53,29 @@ class DriverJob {
 
   void TenFields() {
     Start();
-    for (int i = 0; i < 8; ++i) {
-      RECT box{50, 40 + 60 * i, 450, 90 + 60 * i};
-      const std::string t = "Article line " + std::to_string(i + 1);
-      const std::u16string text(t.begin(), t.end());
-      host_.printer.IO_pText(&box, text.c_str(), 1561, 0, 302, 353, 102, 0, 402, 0);
-    }
-    RECT code{500, 40, 900, 140};
-    host_.printer.IO_pBarCode(&code, 108, 201, 302, 80, 0, 0, u"ORV-104711", 0);
-    RECT frame{20, 20, 980, 680};
-    host_.printer.IO_pRectangle(&frame, 4, 0);
+    Passes([&] {
+      for (int i = 0; i < 8; ++i) {
+        RECT box{50, 40 + 60 * i, 450, 90 + 60 * i};
+        const std::string t = "Article line " + std::to_string(i + 1);
+        const std::u16string text(t.begin(), t.end());
+        host_.printer.IO_pText(&box, text.c_str(), 1561, 0, 302, 353, 102, 0, 402, 0);
+      }
+      RECT code{500, 40, 900, 140};
+      host_.printer.IO_pBarCode(&code, 108, 201, 302, 80, 0, 0, u"ORV-104711", 0);
+      RECT frame{20, 20, 980, 680};
+      host_.printer.IO_pRectangle(&frame, 4, 0);
+    });
     host_.printer.IO_EndPrintLabel(0);
   }
 
   void Picture(HBITMAP bitmap) {
     Start();
-    host_.printer.IO_pBitBlt(0, 0, bitmap);
+    Passes([&] { host_.printer.IO_pBitBlt(0, 0, bitmap); });
     host_.printer.IO_EndPrintLabel(0);
   }
+
+  // The next job sends the whole label again (the printer keeps no earlier one).
+  void WholeLabelNext() { host_.printer.IO_GetPrinterName(0, subcode::JobDriverText, 0); }
 
  private:
   void Start() {
@@ -74,8 +83,16 @@ class DriverJob {
     host_.printer.IO_StartPrintLabel(port_.c_str(), u"bench", 1, 0, 0, 0, 0, 0, 1);
   }
 
+  // the fields once, or in each pass the driver asks for
+  template <class Fields>
+  void Passes(Fields fields) {
+    if (!passes_) return fields();
+    while (host_.printer.IO_GetPrinterName(0, subcode::NextBand, 0) == 1) fields();
+  }
+
   testsupport::TestPrinterLabel host_;
   std::u16string port_;
+  bool passes_;
 };
 
 // A one-bit picture with stripes and a frame, so that its rows do not all compress alike.
@@ -101,6 +118,13 @@ template <class Print>
 bool Measure(const DriverRow& row, const char* label, const std::string& file,
              std::initializer_list<const char*> marks, int calls, Print print) {
   print();
+  if (row.storedForm) {
+    // the first job stored the label; the measured ones send what a later label sends
+    const std::size_t first = ReadFile(file).size();
+    print();
+    std::printf("DriverThroughputBench: %s with stored formats (%s): %zu bytes the first label, %zu each after it\n",
+                row.name, label, first, ReadFile(file).size());
+  }
   const std::string stream = ReadFile(file);
   for (const char* mark : marks)
     if (stream.find(mark) == std::string::npos) {
@@ -121,8 +145,10 @@ bool Measure(const DriverRow& row, const char* label, const std::string& file,
 bool Run(const DriverRow& row, const std::filesystem::path& dir, HBITMAP picture) {
   const std::string file = (dir / (std::string(row.name) + ".prn")).string();
   DriverJob job(row, file);
+  if (row.passes) job.WholeLabelNext();
   const bool fields =
       Measure(row, "10 fields", file, {row.textMark, row.barcodeMark}, 200, [&] { job.TenFields(); });
+  if (row.passes) job.WholeLabelNext();
   const bool image =
       Measure(row, "100 x 150 mm picture at 300 dpi", file, {row.pictureMark}, 10, [&] { job.Picture(picture); });
   return fields && image;

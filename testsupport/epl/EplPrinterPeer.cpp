@@ -1,0 +1,26 @@
+#include "testsupport/epl/EplPrinterPeer.h"
+
+namespace testsupport {
+
+EplPrinterPeer::EplPrinterPeer()
+    : listener_([this](std::string_view bytes) { stream_.append(bytes); },
+                [this] {
+                  std::lock_guard lock(lock_);
+                  model_.Feed(stream_);
+                  model_.Finish();
+                  stream_.clear();
+                }) {}
+
+std::string EplPrinterPeer::RefusalText() {
+  std::lock_guard lock(lock_);
+  std::string out;
+  for (const std::string& r : model_.refusals) out += r + "\n";
+  return out;
+}
+
+EplPrinterModel EplPrinterPeer::Model() {
+  std::lock_guard lock(lock_);
+  return model_;
+}
+
+}  // namespace testsupport
