@@ -52,7 +52,11 @@ SatoModel From(const SatoModel& base, const char* name, int factor, int width, i
     m.resetKind = 2;
     m.cutKind = 0;
   }
-  if (kind == 3) m.cutKind = 2;
+  if (kind == 3) {
+    // darkness in steps of six letters a level
+    m.cutKind = 2;
+    m.darkHigh = 12;
+  }
   return m;
 }
 

@@ -98,11 +98,12 @@ void Word(int index, const std::string& argument, PRNIO_SESSION* s) {
     case kE: z->eModel = true; break;
     case kNv: z->optimisationOff = z->wordsOptimisationOff = true; break;
     case kMc:
-      if (argument.empty()) {
+      // a word matched whole comes with itself as its argument
+      if (auto n = Number(argument)) {
+        ClearMemory(*z, *n);
+      } else {
         z->clearBeforeFormat = true;
         z->clearDelay = 0;
-      } else if (auto n = Number(argument)) {
-        ClearMemory(*z, *n);
       }
       break;
     case kM: z->extraMemory = true; break;
