@@ -19,6 +19,7 @@ int StateOpen(TextPrinterSession* s) {
   return s->driver ? 1 : 0;
 }
 void StateClose(TextPrinterSession* s) {
+  if (s->driver) SatoDropParamsPage(Sato(s));
   delete static_cast<SatoState*>(s->driver);
   s->driver = nullptr;
 }

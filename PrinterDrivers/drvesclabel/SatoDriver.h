@@ -43,6 +43,7 @@ struct SatoState {
   int maxWidth = 0, maxLength = 0;
   bool xAdjustOn = false, yAdjustOn = false;
   int xAdjust = 0, yAdjust = 0;  // tenths of a millimetre while parsing, dots after
+  int xTenths = 0, yTenths = 0;  // as the words gave them
   int rightJustifyWidth = 0;
   bool clearWithDelay = false;
   int clearDelay = 3000;
@@ -58,6 +59,7 @@ struct SatoState {
   bool wordsOptimisationOff = false;  // as the words set it, before the counter limit
   std::string parameterString;
   std::string text;  // the text being built, per session
+  void* paramsHolder = nullptr;  // the DRIVERPARAMS page while it is open
 };
 
 inline SatoState& Sato(TextPrinterSession* s) { return *static_cast<SatoState*>(s->driver); }
@@ -73,6 +75,11 @@ const SatoModel& SelectedSatoModel(PRNIO_SESSION* s);
 // The printer parameter words.
 extern const char* const kSatoKeywords[];
 ParameterWordHooks SatoWordHooks();
+
+// The DRIVERPARAMS page of the dialogs module (sub-code 162), and its end with the session.
+struct PRNIO_DRIVERPARAMS;
+PrnWord SatoParamsRequest(PRNIO_SESSION* s, const PRNIO_DRIVERPARAMS* record);
+void SatoDropParamsPage(SatoState& z);
 
 // The printer functions (printer function 0 to 255).
 const PrinterFunctionRow* SatoFunctions(std::size_t* count);

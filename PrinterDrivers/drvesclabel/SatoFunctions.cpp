@@ -100,6 +100,9 @@ PrnWord CounterDigitsOfField(const PrinterFunctionCall& c) {
   if (SatoState* z = SatoOf(c.session)) z->counterDigits = int(c.parameter);
   return tpfn::StoreDriverWord<2>(c);
 }
+PrnWord ParamsPage(const PrinterFunctionCall& c) {
+  return SatoParamsRequest(c.session, FromPrnWord<const PRNIO_DRIVERPARAMS>(c.parameter));
+}
 PrnWord Function91(const PrinterFunctionCall& c) { return M(c).function91; }
 PrnWord CannotCountFormat(const PrinterFunctionCall& c) {
   const char* text = FromPrnWord<const char>(c.parameter);
@@ -154,6 +157,7 @@ constexpr PrinterFunctionRow kFunctions[] = {
     {subcode::OlderSeriesValue, HasBackfeed},
     {subcode::FirstPass, tpfn::JobMode},
     {subcode::ParameterWords, tpfn::HandOutKeywords},
+    {subcode::ParameterDialog, ParamsPage},
     {subcode::KeepPortOpen, tpfn::HostRecord},
     {subcode::ReleasePort, tpfn::ReleasePort},
     {subcode::PaperMargins, RightJustifyWidth},

@@ -138,6 +138,8 @@ void End(PRNIO_SESSION* s) {
   z->selectedModel = z->lastModelWord >= 0 ? z->lastModelWord : 0;
   const SatoModel& m = SatoModels()[std::size_t(z->selectedModel)];
   s->factor = m.factor;
+  z->xTenths = z->xAdjust;
+  z->yTenths = z->yAdjust;
   z->xAdjust = plat::MulDiv(z->xAdjust, m.factor, 100);
   z->yAdjust = plat::MulDiv(z->yAdjust, m.factor, 100);
   z->maxWidth = m.maxWidth;

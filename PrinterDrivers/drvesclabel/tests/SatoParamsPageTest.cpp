@@ -1,0 +1,117 @@
+// The Sato DRIVERPARAMS page: the show and compose steps as plain functions, and the page's
+// controls under QTest on the offscreen platform.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "PrinterDrivers/drvesclabel/SatoParamsForm.h"
+// Qt's keywords after the engine's headers, which use its words as names
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QWidget>
+#include <functional>
+
+#include "PrinterDrivers/drvesclabel/SatoParamsPage.h"
+#include "PrinterDrivers/framework/dialogs/QtDriverWindows.h"
+#include "PrinterDrivers/framework/tests/DialogTestApp.h"
+
+namespace {
+
+struct SatoTestApp {
+  SatoTestApp() { EnsureDialogTestApp(); }
+};
+
+struct SatoHost : SatoTestApp {
+  explicit SatoHost(const char* model) {
+    record.size = kDriverParamsSize;
+    std::strcpy(record.model, model);
+    record.parent = ToPrnWord(&window);
+    record.parameterText = DriverWindowWord<IDriverHostText>(&parameterText);
+  }
+  QWidget window;
+  QLineEdit parameters;
+  QtHostText parameterText{&parameters};
+  PRNIO_DRIVERPARAMS record{};
+};
+
+bool Same(const SatoPageValues& a, const SatoPageValues& b) {
+  return a.optimise == b.optimise && a.eModel == b.eModel && a.extraMemory == b.extraMemory &&
+         a.clearBefore == b.clearBefore && a.clearWithDelay == b.clearWithDelay && a.delay == b.delay &&
+         a.xOn == b.xOn && a.yOn == b.yOn && a.oldLabel == b.oldLabel && a.clock == b.clock &&
+         a.rightJustified == b.rightJustified && a.noSize == b.noSize && a.flip == b.flip &&
+         a.clearDelayText == b.clearDelayText && a.delayText == b.delayText && a.xText == b.xText &&
+         a.yText == b.yText;
+}
+
+TEST(SatoParamsForm, ComposesInItsOwnOrderAndParsesBack) {
+  struct Case {
+    const char* text;
+    const char* composed;
+  } cases[] = {
+      {"", "nv"},
+      {"old x-15 mc1500 d5 rs v", "v mc1500 d5 rs x-15 old"},
+      {"mc m e nls f cl y20", "v e mc m cl f nls y20"},
+      {"nv mc3000", "nv mc3000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    SatoPageValues v;
+    SatoShowValues("CL408", c.text, v);
+    EXPECT_EQ(SatoComposeValues(v), c.composed);
+    SatoPageValues again;
+    SatoShowValues("CL408", SatoComposeValues(v), again);
+    EXPECT_TRUE(Same(v, again));
+  }
+  SatoPageValues delayed;
+  SatoShowValues("CL408", "mc1500", delayed);
+  EXPECT_TRUE(delayed.clearBefore);
+  EXPECT_FALSE(delayed.clearBeforeEnabled);
+}
+
+TEST(SatoParamsPage, ControlsUnderQTest) {
+  struct Case {
+    const char* name;
+    const char* text;  // the host's text before the page opens
+    std::function<void(SatoParamsPage&)> act;
+    const char* composed;
+    bool clearBeforeEnabled;
+  } cases[] = {
+      {"an empty text", "", [](SatoParamsPage&) {}, "nv", true},
+      {"a clear delay", "v mc1500", [](SatoParamsPage&) {}, "v mc1500", false},
+      {"the delay unticked", "v mc1500",
+       [](SatoParamsPage& p) { QTest::mouseClick(p.Control<QCheckBox>(SatoParamsPage::kClearDelay), Qt::LeftButton); },
+       "v mc", true},
+      {"flip ticked", "v",
+       [](SatoParamsPage& p) { QTest::mouseClick(p.Control<QCheckBox>(SatoParamsPage::kFlip), Qt::LeftButton); },
+       "v f", true},
+      {"an X adjustment typed", "v x10",
+       [](SatoParamsPage& p) {
+         auto* edit = p.Control<QLineEdit>(SatoParamsPage::kXEdit);
+         edit->setFocus();
+         edit->selectAll();
+         QTest::keyClicks(edit, "-15");
+       },
+       "v x-15", true},
+      {"words in another order", "d2 old v", [](SatoParamsPage&) {}, "v d2 old", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SatoHost host("CL408");
+    host.parameters.setText(QString::fromLatin1(c.text));
+    SatoParamsPage page(host.record);
+    ASSERT_TRUE(page.Start());
+    page.show();
+    c.act(page);
+    EXPECT_EQ(host.parameters.text().toStdString(), c.composed);
+    auto* clearBefore = page.Control<QCheckBox>(SatoParamsPage::kClearBefore);
+    EXPECT_EQ(clearBefore->isEnabled(), c.clearBeforeEnabled);
+    if (!c.clearBeforeEnabled) EXPECT_TRUE(clearBefore->isChecked());
+    const bool delay = page.Control<QCheckBox>(SatoParamsPage::kClearDelay)->isChecked();
+    EXPECT_EQ(!page.Control<QLineEdit>(SatoParamsPage::kClearDelayEdit)->isHidden(), delay);
+    EXPECT_EQ(!page.ClearDelayUnit()->isHidden(), delay);
+  }
+}
+
+}  // namespace
