@@ -99,8 +99,10 @@ int UpcECheckDigit(const std::string& data) {
 int SatoWriteBarcode(TextPrinterSession* s, PrnioItem& it) {
   if (it.content.empty()) return 1;
   const SatoModel& m = SatoModelOf(s);
-  const int type = int(it.barcode.params[0]), ratio = int(it.barcode.params[1]);
-  const int narrow = std::clamp(int(it.barcode.params[2]), 1, 12);
+  // the ratio and narrow width as selectors or as the size codes (200 + ratio, 300 + dots)
+  const int ratioWord = int(it.barcode.params[1]), narrowWord = int(it.barcode.params[2]);
+  const int type = int(it.barcode.params[0]), ratio = ratioWord >= 200 ? ratioWord - 200 : ratioWord;
+  const int narrow = std::clamp(narrowWord >= 300 ? narrowWord - 300 : narrowWord, 1, 12);
   const int height = std::clamp(int(it.barcode.params[3]), 1, 999);
   const bool readable = it.barcode.params[4] != 0;
   const int rotation = it.kindValue & 3;
