@@ -69,6 +69,7 @@ TextPrinterDriver MakeDriver() {
   h.barcodeWidth = &SatoBarcodeWidth;
   h.barcodeHeight = &SatoBarcodeHeight;
   h.charStep = &SatoFieldCharStep;
+  h.fieldFont = &SatoFieldFont;
   h.enumFonts = &SatoEnumFonts;
   h.maxWidth = &MaxWidth;
   h.maxHeight = &MaxHeight;

@@ -129,8 +129,12 @@ PrnWord SatoBarcodeWidth(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord SatoBarcodeHeight(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord SatoFieldCharStep(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord SatoFieldFont(PRNIO_SESSION* s, const PrnWord* a);
+// A text drawn with the screen font of a printer font, in printer dots.
+MonoBitmap SatoTextPicture(TextPrinterSession* s, const std::string& text, int font, int hCode, int vCode, int style);
 // A size code with its 999 rule: 1000 or more counts as 999 with the scalable bit.
 int SatoSizeCode(int code);
 inline constexpr int kScalableBit = 0x4000;
+// The style word of a fixed-pitch text.
+inline constexpr int kFixedPitchStyle = 4352;
 int SatoBarcodeUnits(const SatoModel& m, int type, int ratioCode, int narrowCode, const std::string& data,
                      PRNIO_SESSION* s);

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int kInverseStyle = -1;
-constexpr int kFixedPitchStyle = 4352;
 constexpr int kMinVector = 50;  // the smallest vector size the printers read
 
 bool FontLetterFont(int font) { return font >= 100 && font <= 102; }
@@ -209,6 +208,11 @@ int SatoWriteText(TextPrinterSession* s, PrnioItem& it) {
   const int rotation = it.kindValue & 3;
   int x = 0, y = 0;
   GetRectCorner(Corner(rotation), r, &x, &y);
+  // the oldest printers have no font for it: the text goes as a picture of the screen font
+  if (m.family == 1 && font == 105) {
+    const MonoBitmap picture = SatoTextPicture(s, text, font, it.text.hMag, it.text.vMag, it.text.style);
+    return picture.rows > 0 ? SatoWriteGraphic(s, r.left, r.top, picture) : 0;
+  }
   std::string bytes;
   if (!SatoBeginJob(s)) return 0;
   if (m.rotationKind != 1) {
