@@ -3,6 +3,7 @@
 
 #include "PrinterDrivers/drvesclabel/SatoDriver.h"
 #include "PrinterDrivers/framework/codes/Capabilities.h"
+#include "PrinterDrivers/framework/dialogs/DriverMenu.h"
 #include "PrinterDrivers/textprinter/TextPrinterFunctions.h"
 
 namespace {
@@ -24,6 +25,12 @@ constexpr PrnWord kSensorChoices = 3, kTwoChoices = 2;
 constexpr PrnWord kNoAlarm = -1;
 constexpr int kSmallestVectorDots = 24, kLargestVectorDots = 999;
 constexpr int kFamilyOld = 1;
+constexpr int kFirstWidthItem = 301, kLastWidthItem = 308;
+constexpr int kFirstVectorItem = 106, kLastVectorItem = 115;
+constexpr int kVectorStyleItems[] = {4096, 4098, 4100, 4104};
+constexpr const char* kPrintModes[] = {"DirectThermal", "ThermalTransfer"};
+constexpr const char* kBackfeeds[] = {"No backfeed", "Backfeed"};
+constexpr const char* kSensors[] = {"No Sensor", "Reflective", "Transmissive"};
 
 const SatoModel& M(const PrinterFunctionCall& c) { return SelectedSatoModel(c.session); }
 int Units(const PrinterFunctionCall& c, int dots) { return DotsToActual(dots, c.session); }
@@ -104,6 +111,32 @@ PrnWord ParamsPage(const PrinterFunctionCall& c) {
   return SatoParamsRequest(c.session, FromPrnWord<const PRNIO_DRIVERPARAMS>(c.parameter));
 }
 PrnWord Function91(const PrinterFunctionCall& c) { return M(c).function91; }
+// The bar-width menu: its items 301 to 308.
+PrnWord WidthMenu(const PrinterFunctionCall& c) {
+  if (auto* record = FromPrnWord<const PRNIO_MENUVALUE>(c.parameter))
+    for (int id = kFirstWidthItem; id <= kLastWidthItem; ++id) EnableDriverMenuItem(record->menu, id, true);
+  return kYes;
+}
+// The style menu of a text: no vector fonts on the families without them, no vector styles
+// for a font that is none; the next field is not serial until the engine says it is.
+PrnWord StyleMenu(const PrinterFunctionCall& c) {
+  const SatoModel& m = M(c);
+  if (auto* record = FromPrnWord<const PRNIO_MENUVALUE>(c.parameter)) {
+    if (m.family == 5 || m.family == 6 || m.family == 8 || m.family == 16)
+      for (int id = kFirstVectorItem; id <= kLastVectorItem; ++id) EnableDriverMenuItem(record->menu, id, false);
+    if (!SatoIsVectorFont(m, int(record->value)))
+      for (int id : kVectorStyleItems) EnableDriverMenuItem(record->menu, id, false);
+  }
+  TP(c.session).nextSerial = 0;
+  return kNo;
+}
+template <const char* const* Texts, std::size_t N, bool SatoModel::*Choice>
+PrnWord ChoiceList(const PrinterFunctionCall& c) {
+  if (!(M(c).*Choice)) return kNo;
+  for (std::size_t i = 0; i < N; ++i)
+    if (!AddDriverListEntry(c.parameter, Texts[i])) return kNo;
+  return kYes;
+}
 PrnWord CannotCountFormat(const PrinterFunctionCall& c) {
   const char* text = FromPrnWord<const char>(c.parameter);
   return !text || !*text ? kYes : kNo;
@@ -128,6 +161,7 @@ constexpr PrinterFunctionRow kFunctions[] = {
     {subcode::PrintOffset, PrintOffset},
     {subcode::PrinterCounters, PrinterCounters},
     {subcode::BitmapsStopCounting, BitmapsStopCounting},
+    {subcode::WidthMenu, WidthMenu},
     {subcode::PaperSize, tpfn::PaperSize},
     {subcode::DriverParameters, tpfn::StoreParameterString},
     {subcode::BarcodeRecord, tpfn::StoreWord<&TextPrinterState::fieldRecord>},
@@ -136,6 +170,7 @@ constexpr PrinterFunctionRow kFunctions[] = {
     {subcode::Query38, tpfn::StoreDriverByte<0>},
     {subcode::InfoDialog, FixedAnswer<kNo>},
     {subcode::IncludeCheckDigit, tpfn::StoreWord<&TextPrinterState::serialGroup>},
+    {subcode::StyleMenu, StyleMenu},
     {subcode::VectorLimits, VectorLimits},
     {subcode::TextRecord, FixedAnswer<kYes>},
     {subcode::LargestSpacing, FixedAnswer<kLargestSpacing>},
@@ -153,8 +188,11 @@ constexpr PrinterFunctionRow kFunctions[] = {
     {subcode::MediaType, SetValue<&SatoState::mediaType>},
     {subcode::PrintMode, SetValue<&SatoState::printMode>},
     {subcode::FieldPrints, FixedAnswer<kFieldPrints>},
+    {subcode::MediaTypeList, ChoiceList<kPrintModes, 2, &SatoModel::printModeChoice>},
     {subcode::OlderSeries, HasPrintMode},
+    {subcode::PrintModeList, ChoiceList<kBackfeeds, 2, &SatoModel::backfeedChoice>},
     {subcode::OlderSeriesValue, HasBackfeed},
+    {subcode::SensorList, ChoiceList<kSensors, 3, &SatoModel::sensorChoice>},
     {subcode::FirstPass, tpfn::JobMode},
     {subcode::ParameterWords, tpfn::HandOutKeywords},
     {subcode::ParameterDialog, ParamsPage},

@@ -5,8 +5,10 @@
 #include <cstring>
 
 #include "PrinterDrivers/drvesclabel/SatoParamsForm.h"
+#include "PrinterDrivers/drvesclabel/tests/SatoDriverFixture.h"
 // Qt's keywords after the engine's headers, which use its words as names
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -111,6 +113,38 @@ TEST(SatoParamsPage, ControlsUnderQTest) {
     const bool delay = page.Control<QCheckBox>(SatoParamsPage::kClearDelay)->isChecked();
     EXPECT_EQ(!page.Control<QLineEdit>(SatoParamsPage::kClearDelayEdit)->isHidden(), delay);
     EXPECT_EQ(!page.ClearDelayUnit()->isHidden(), delay);
+  }
+}
+
+class SatoListsTest : public SatoDriverTest {
+ protected:
+  void SetUp() override {
+    EnsureDialogTestApp();
+    SatoDriverTest::SetUp();
+  }
+};
+
+// The set-up choices of the print set-up page, in the models that have them.
+TEST_F(SatoListsTest, ChoiceListsOfTheModels) {
+  struct Case {
+    int subCode;
+    std::vector<std::string> items;
+  } cases[] = {
+      {subcode::MediaTypeList, {"DirectThermal", "ThermalTransfer"}},
+      {subcode::PrintModeList, {"No backfeed", "Backfeed"}},
+      {subcode::SensorList, {"No Sensor", "Reflective", "Transmissive"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.subCode);
+    for (const char16_t* model : {u"CL408e", u"CL408"}) {
+      const bool choices = std::u16string(model) == u"CL408e";
+      Params(model);
+      QComboBox box;
+      QtDriverList list(&box);
+      EXPECT_EQ(Function(c.subCode, DriverWindowWord<IDriverList>(&list)), choices ? 1 : 0);
+      ASSERT_EQ(box.count(), choices ? int(c.items.size()) : 0);
+      for (int i = 0; i < box.count(); ++i) EXPECT_EQ(box.itemText(i).toStdString(), c.items[std::size_t(i)]);
+    }
   }
 }
 
