@@ -31,7 +31,7 @@ struct DriverRow {
 
 const DriverRow kDrivers[] = {
     {"DrvTextTest", OVN_TEXT_DRIVER_DIR, u"", "\nT ", "\nB ", "\nG "},
-    {"DrvEscLabel", OVN_ESC_DRIVER_DIR, u"CL408", "\x1bM", "\x1bBDG", "\x1bGB"},
+    {"DrvEscLabel", OVN_ESC_DRIVER_DIR, u"CL408", "\x1bM", "\x1b" "BDG", "\x1bGB"},
 };
 
 // 100 x 150 mm at 300 dpi.

@@ -109,7 +109,9 @@ TEST(SatoParamsPage, ControlsUnderQTest) {
     EXPECT_EQ(host.parameters.text().toStdString(), c.composed);
     auto* clearBefore = page.Control<QCheckBox>(SatoParamsPage::kClearBefore);
     EXPECT_EQ(clearBefore->isEnabled(), c.clearBeforeEnabled);
-    if (!c.clearBeforeEnabled) EXPECT_TRUE(clearBefore->isChecked());
+    if (!c.clearBeforeEnabled) {
+      EXPECT_TRUE(clearBefore->isChecked());
+    }
     const bool delay = page.Control<QCheckBox>(SatoParamsPage::kClearDelay)->isChecked();
     EXPECT_EQ(!page.Control<QLineEdit>(SatoParamsPage::kClearDelayEdit)->isHidden(), delay);
     EXPECT_EQ(!page.ClearDelayUnit()->isHidden(), delay);
