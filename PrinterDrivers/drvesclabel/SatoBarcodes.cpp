@@ -19,9 +19,53 @@ bool IsCode128(int type) { return type == bartype::Code128 || type == bartype::E
 const Code128Notation kNotation = {
     {">G", ">H", ">I"}, {">E", ">D", ">C"}, nullptr, {">F", nullptr, nullptr, nullptr}, false, nullptr, {}};
 
+bool RunNotation(const SatoModel& m) {
+  const int f = m.family;
+  return f == 1 || f == 2 || f == 5 || f == 7 || f == 15;
+}
+
+// The older printers' form: the number of runs, each run's subset (B or C) and length, then
+// the characters; empty when the symbol needs what that form cannot say.
+std::string Code128Runs(const std::vector<Code128Token>& tokens) {
+  std::vector<std::pair<char, int>> runs;
+  std::string text;
+  for (const Code128Token& t : tokens) {
+    switch (t.op) {
+      case Code128Op::Start:
+      case Code128Op::Code:
+        if (t.value != 'B' && t.value != 'C') return {};
+        runs.emplace_back(char(t.value), 0);
+        break;
+      case Code128Op::Data:
+        if (runs.empty() || t.value < 32) return {};
+        text += char(t.value);
+        ++runs.back().second;
+        break;
+      case Code128Op::Pair:
+        if (runs.empty()) return {};
+        text += SatoFormat("%02u", unsigned(t.value));
+        runs.back().second += 2;
+        break;
+      case Code128Op::Stop: break;
+      default: return {};
+    }
+    if (t.op == Code128Op::Stop) break;
+  }
+  if (runs.empty() || runs.size() > 9) return {};
+  std::string out = std::to_string(runs.size());
+  for (const auto& [subset, length] : runs) {
+    if (length > 99) return {};
+    out += SatoFormat("%c%02d", subset, length);
+  }
+  return out + text;
+}
+
 std::string Code128Data(TextPrinterSession* s, const std::string& data, bool gs1) {
+  // ">" leads the printer's own escapes: data holding it would be misread
+  if (data.find('>') != std::string::npos) return {};
   const auto tokens = AskCode128Tokens(&s->base, data, gs1);
   if (!tokens) return {};
+  if (RunNotation(SatoModelOf(s))) return Code128Runs(*tokens);
   for (const Code128Token& t : *tokens)
     if (t.op == Code128Op::Shift || t.op == Code128Op::Fnc2 || t.op == Code128Op::Fnc3 || t.op == Code128Op::Fnc4 ||
         (t.op == Code128Op::Data && t.value < 32))

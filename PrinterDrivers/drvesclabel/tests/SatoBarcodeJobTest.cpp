@@ -63,4 +63,57 @@ TEST_F(SatoBarcodeJobTest, ClearMemoryDelayOfTheWords) {
   EXPECT_EQ(jobs.back().quantity, 1);
 }
 
+// The older printers take Code 128 as a count of runs, each with its subset and length,
+// then the characters.
+TEST_F(SatoBarcodeJobTest, Code128RunsOnTheOlderPrinters) {
+  Params(u"8485Se");
+  const std::string job = PeerJob([&] { EXPECT_EQ(Barcode(RECT{100, 400, 500, 500}, 108, 0, 2, 100, 0, u"AB1234"), 1); });
+  EXPECT_EQ(Refusals(), "");
+  const testsupport::SbplJob printed = LastPrinted();
+  ASSERT_EQ(printed.fields.size(), 1u);
+  EXPECT_EQ(printed.fields[0].command, "B9");
+  const std::string d = printed.fields[0].data;
+  ASSERT_FALSE(d.empty());
+  const int runs = d[0] - '0';
+  ASSERT_GT(runs, 0);
+  ASSERT_GE(d.size(), std::size_t(1 + 3 * runs));
+  int length = 0;
+  for (int i = 0; i < runs; ++i) {
+    const char subset = d[std::size_t(1 + 3 * i)];
+    EXPECT_TRUE(subset == 'B' || subset == 'C') << d;
+    length += std::stoi(d.substr(std::size_t(2 + 3 * i), 2));
+  }
+  EXPECT_EQ(d.substr(std::size_t(1 + 3 * runs)), "AB1234");
+  EXPECT_EQ(length, 6);
+}
+
+// Code 128 data with the printer's escape character is refused: the job fails rather than
+// print another symbol.
+TEST_F(SatoBarcodeJobTest, Code128DataWithTheEscapeCharacterIsRefused) {
+  Params(u"CL408");
+  ++jobsEnded;
+  ASSERT_EQ(Start(peer.PortName()), 1);
+  EXPECT_EQ(Barcode(RECT{100, 400, 500, 500}, 108, 0, 2, 100, 0, u"A>GB"), 1);
+  EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 0);
+  ASSERT_TRUE(peer.WaitForConnectionsEnded(jobsEnded));
+  EXPECT_TRUE(peer.With([](const testsupport::SbplPrinterModel& m) { return m.printed.empty(); }));
+}
+
+// The module loads under its own name, never under another (the host takes the older name
+// "P8400" for this file itself).
+TEST(SatoModuleName, LoadsUnderItsNameOnly) {
+  for (const auto& [file, loads] : {std::pair{"DrvEscLabel", true}, {"EscOther", false}}) {
+    SCOPED_TRACE(file);
+    testsupport::TempFolder folder;
+    std::filesystem::copy_file(std::filesystem::path(testsupport::BinDir()) / "DrvEscLabel.d32",
+                               folder.path() / (std::string(file) + ".d32"));
+    testsupport::TestPrinterLabel label;
+    label.printer.SetDriverFolder(folder.path());
+    const std::string name = file;
+    EXPECT_EQ(label.printer.LoadLabelDriver(std::u16string(name.begin(), name.end()).c_str(), nullptr) == 1, loads)
+        << label.printer.LastError();
+    label.printer.FreeLabelDriver(nullptr);
+  }
+}
+
 }  // namespace
