@@ -113,6 +113,22 @@ void TextPlace(const SatoModel& m, int type, int rotation, int height, const Prn
   }
 }
 
+// The font of the digits under EAN and UPC symbols, by the narrow width: the small font,
+// the vector font at a height that grows with the bars (never below the smallest size the
+// printers read), or on some families a fixed font.
+std::string EanTextFont(const SatoModel& m, int type, int narrow) {
+  if (m.family == 16) return kSatoEsc + "M";
+  if (m.family == 4 && (narrow == 2 || narrow == 3)) return kSatoEsc + "OB";
+  if (narrow <= 1) return kSatoEsc + "S";
+  static const int kByWidth[] = {47, 59, 72, 84, 96};  // widths 4 to 8
+  int h = type == bartype::UpcE ? 34 : type == bartype::UpcA ? 42 : 36;
+  if (narrow == 2) h = type == bartype::UpcA ? 28 : 24;
+  if (narrow >= 4) h = kByWidth[std::min(narrow, 8) - 4];
+  const int kSmallest = 50;
+  return SatoFormat("%s$B,%d,%d,0%s$=", kSatoEsc.c_str(), std::max(h, kSmallest), std::max(40, kSmallest),
+                    kSatoEsc.c_str());
+}
+
 int OneDigit(TextPrinterSession* s, int x, int y, char digit, const char* font) {
   return SatoWritePosition(s, -1, std::max(0, x), std::max(0, y)) &&
          SatoWrite(s, kSatoEsc + "L0101" + kSatoEsc + font + std::string(1, digit));
@@ -189,15 +205,23 @@ int SatoWriteBarcode(TextPrinterSession* s, PrnioItem& it) {
       const char first = data.size() >= 7 ? data[0] : '0';
       if (!OneDigit(s, r.left - kGuardOffset, y, first, "OB")) return 0;
       if (check >= 0 && !OneDigit(s, r.right + kGuardOffset / 2, y, char('0' + check), "OB")) return 0;
-      std::string shown = data.size() >= 7 ? data.substr(1, 6) : data.substr(0, 6);
-      return SatoWritePosition(s, -1, x + 10, std::max(0, y)) && SatoWrite(s, kSatoEsc + "L0101" + kSatoEsc + "OB" + shown);
+      const std::string shown = data.size() >= 7 ? data.substr(1, 6) : data.substr(0, 6);
+      return SatoWritePosition(s, -1, x + 10, std::max(0, y - 15)) &&
+             SatoWrite(s, kSatoEsc + "L0101" + EanTextFont(m, type, narrow) + shown);
     }
-    std::string shown = data;
-    if (type == bartype::UpcA && m.kind == 0 && data.size() >= 11) {
-      if (!OneDigit(s, r.left - kGuardOffset, y, data[0], "OB")) return 0;
-      shown = data.substr(1, 10);
+    // the first digit of EAN-13 before the bars, EAN-8 two blanks in, UPC-A from its second
+    std::string prefix, shown = data;
+    if (type == bartype::Ean13 && !shown.empty()) {
+      prefix = shown.substr(0, 1);
+      shown[0] = ' ';
+    } else if (type == bartype::Ean8) {
+      prefix = "  ";
+    } else if (type == bartype::UpcA && shown.size() > 1) {
+      if (m.kind == 0 && !OneDigit(s, r.left - kGuardOffset, y, data[0], "OB")) return 0;
+      shown = shown.substr(1);
     }
-    return SatoWritePosition(s, -1, std::max(0, x), std::max(0, y)) && SatoWrite(s, kSatoEsc + "L0101" + kSatoEsc + "OB" + shown);
+    return SatoWritePosition(s, -1, std::max(0, x - 30), std::max(0, y - 15)) &&
+           SatoWrite(s, kSatoEsc + "L0101" + EanTextFont(m, type, narrow) + prefix + shown);
   }
   int mag = (narrow + 1) / 2;
   if (type == bartype::Interleaved25 || IsCode128(type) || type == bartype::AiEan128) mag = narrow / 2;

@@ -195,7 +195,20 @@ int SatoWritePosition(TextPrinterSession* s, int rotation, int x, int y) {
 int SatoWriteText(TextPrinterSession* s, PrnioItem& it) {
   const SatoModel& m = SatoModelOf(s);
   s->tp->formatMask = it.formatMask;
-  const PrnRect r = SatoAdjusted(s, it.rect);
+  PrnRect r = m.family == 14 ? it.rect : SatoAdjusted(s, it.rect);
+  const int turn = it.kindValue & 3;
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  if (m.family == 14) {
+    // the printer's own offsets of its fonts: 15 % of the height, or 10 % of the width
+    const int dy = turn == 0 ? -h * 15 / 100 : turn == 2 ? h * 15 / 100 : 0;
+    const int dx = turn == 1 ? -w * 10 / 100 : turn == 3 ? w * 10 / 100 : 0;
+    r = {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+  } else if ((m.family == 11 || m.family == 12) && turn == 0) {
+    r.bottom -= h / 100;
+  } else if ((m.family == 11 || m.family == 12) && turn == 3) {
+    r.left += w * 2 / 100;
+  }
+  if (m.family == 13 && !it.serial && !it.variable) s->tp->formatMode = 1;
   std::string text = SatoExpanded(s, m, it.content.empty() ? " " : it.content);
   const int state = SatoVariableField(s, it, r);
   if (state <= 0) return state < 0 ? 0 : 1;

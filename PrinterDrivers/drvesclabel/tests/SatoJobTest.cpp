@@ -114,6 +114,11 @@ TEST_F(SatoJobTest, CommandDetails) {
       {u"CX200", 0, E + "WL0X", text(u"X", 110)},
       {u"CL408", 0, E + "\0"s "3" + E + "Q4", text(u"A", 101), 10, 3},
       {u"CL408", 0, E + "Q10" + E + "Z", text(u"A", 101), 10, 0},
+      // EAN-13's digits under the bars, its first one before them, in the vector font
+      {u"CL408", 0, E + "D303100400638133393" + E,
+       [](SatoJobTest& f) { EXPECT_EQ(f.Barcode(RECT{200, 100, 400, 200}, 103, 2, 3, 100, 1, u"400638133393"), 1); }},
+      {u"CL408", 0, E + "L0101" + E + "$B,50,50,0" + E + "$=4 00638133393",
+       [](SatoJobTest& f) { EXPECT_EQ(f.Barcode(RECT{200, 100, 400, 200}, 103, 2, 3, 100, 1, u"400638133393"), 1); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.expected));
