@@ -1,8 +1,8 @@
 // What a printer of the SBPL (ESC command) language does with a stream, written from the
-// language's public programming references ("E and Pro Series Printers Programming
-// Reference", with the "SBPL Programming Reference" of the later series where they say
-// more): the print job between ESC "A" and ESC "Z" (STX and ETX around it on a line with the
-// STX/ETX protocol), the position commands H and V (1 to 4 digits, leading zeroes optional),
+// language's public programming references (the "SBPL Programming Reference" in its
+// editions for the older and the later printers, the later where they say more): the print
+// job between ESC "A" and ESC "Z" (STX and ETX around it on a line with the STX/ETX
+// protocol), the position commands H and V (1 to 4 digits, leading zeroes optional),
 // the rotations % and N/R, the expansion L (01-12 each way), the pitch P (00-99), the fonts
 // U, S, M, OA, OB, XU, XS, XM, XB, XL, WB, WL and the vector font $ / $= (sizes 50-999),
 // the custom character recall K, bar codes B/BD/D with their symbol letter, narrow width
@@ -10,6 +10,9 @@
 // start and code-set letters, lines and boxes FW, reverse areas (, graphics GB/GH in 8 x 8
 // blocks, sequential numbering F, quantity Q, print speed CS, darkness #E/#F, media size A1,
 // print areas AR/AX/EX0, and the set-up commands IG (sensor), PH (print method) and PM.
+//
+// The copies unit ESC NUL and a number, the cancel CAN after ESC "A" and the clear ESC "*"
+// are read as the driver writes them: no public reference of them was found.
 //
 // It refuses, and records, an unknown command, a malformed or out-of-range parameter, data
 // outside a field, control bytes inside field data, and a job without its closing ESC "Z".

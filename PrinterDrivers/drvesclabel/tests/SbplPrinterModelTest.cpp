@@ -20,7 +20,7 @@ TEST(SbplPrinterModel, ReferenceExamples) {
     std::size_t fields;
     int quantity;
   } cases[] = {
-      {"<ESC>A<ESC>H0025<ESC>V0050<ESC>L0303<ESC>MSATO<ESC>H0100<ESC>V0150<ESC>MSATO<ESC>Q2<ESC>Z", 2, 2},
+      {"<ESC>A<ESC>H0025<ESC>V0050<ESC>L0303<ESC>MLABEL<ESC>H0100<ESC>V0150<ESC>MLABEL<ESC>Q2<ESC>Z", 2, 2},
       {"<ESC>A<ESC>H0200<ESC>V0550<ESC>BG03100>GAB>B789>C123456<ESC>H0310<ESC>V655<ESC>XSAB789123456<ESC>Q1<ESC>Z",
        2, 1},
       {"<ESC>A<ESC>H0100<ESC>V0100<ESC>FW20H0200<ESC>H0320<ESC>V0100<ESC>FW20V0200<ESC>H0350<ESC>V0100"
@@ -34,19 +34,19 @@ TEST(SbplPrinterModel, ReferenceExamples) {
       {"<ESC>A<ESC>H0100<ESC>V0050<ESC>MSERIAL NUMBER<ESC>H0100<ESC>V0100<ESC>F001+001,04,03<ESC>L0202"
        "<ESC>MABC0001B25<ESC>Q2<ESC>Z",
        2, 2},
-      {"<ESC>A<ESC>H0025<ESC>V0025<ESC>L0202<ESC>XB1SATO<ESC>H0025<ESC>V0125<ESC>L0202<ESC>P20<ESC>XB1SATO"
+      {"<ESC>A<ESC>H0025<ESC>V0025<ESC>L0202<ESC>XB1LABEL<ESC>H0025<ESC>V0125<ESC>L0202<ESC>P20<ESC>XB1LABEL"
        "<ESC>Q1<ESC>Z",
        2, 1},
       {"<ESC>A<ESC>H0325<ESC>V0725<ESC>D30315009827721123<ESC>L0101<ESC>H0295<ESC>V0800<ESC>OB0<ESC>H640"
        "<ESC>V0760<ESC>BF0313021826<ESC>Q1<ESC>Z",
        3, 1},
-      {"<ESC>A<ESC>H0100<ESC>V0100<ESC>XMSATO<ESC>H0100<ESC>V0200<ESC>L0402<ESC>XMSATO<ESC>Q1<ESC>Z", 2, 1},
+      {"<ESC>A<ESC>H0100<ESC>V0100<ESC>XMLABEL<ESC>H0100<ESC>V0200<ESC>L0402<ESC>XMLABEL<ESC>Q1<ESC>Z", 2, 1},
       {"<ESC>A<ESC>L0505<ESC>H0150<ESC>V100<ESC>K1B903F<ESC>L0303<ESC>H0125<ESC>V0250<ESC>XMTHISSIDE UP !"
        "<ESC>Q1<ESC>Z",
        2, 1},
       {"<ESC>A<ESC>H0100<ESC>V0950<ESC>BA03100123455<ESC>H0170<ESC>V1060<ESC>XS12345<ESC>Q1<ESC>Z", 2, 1},
-      {"<ESC>A<ESC>H0100<ESC>V0100<ESC>$A,100,100,0<ESC>$=SATO<ESC>Q1<ESC>Z", 1, 1},
-      {"\x02<ESC>A<ESC>H0025<ESC>V0050<ESC>MSATO<ESC>Q1<ESC>Z\x03", 1, 1},
+      {"<ESC>A<ESC>H0100<ESC>V0100<ESC>$A,100,100,0<ESC>$=LABEL<ESC>Q1<ESC>Z", 1, 1},
+      {"\x02<ESC>A<ESC>H0025<ESC>V0050<ESC>MLABEL<ESC>Q1<ESC>Z\x03", 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stream);
@@ -62,18 +62,18 @@ TEST(SbplPrinterModel, ReferenceExamples) {
 
 TEST(SbplPrinterModel, RefusesWhatTheReferenceRules_Out) {
   const char* refused[] = {
-      "<ESC>A<ESC>H0025<ESC>V0050<ESC>L1303<ESC>MSATO<ESC>Q1<ESC>Z",    // expansion above 12
-      "<ESC>A<ESC>H0025<ESC>V0050<ESC>MSATO<ESC>Q1",                    // no closing ESC Z
-      "<ESC>A<ESC>H0025<ESC>V0050<ESC>YSATO<ESC>Q1<ESC>Z",              // unknown command
+      "<ESC>A<ESC>H0025<ESC>V0050<ESC>L1303<ESC>MLABEL<ESC>Q1<ESC>Z",    // expansion above 12
+      "<ESC>A<ESC>H0025<ESC>V0050<ESC>MLABEL<ESC>Q1",                    // no closing ESC Z
+      "<ESC>A<ESC>H0025<ESC>V0050<ESC>YLABEL<ESC>Q1<ESC>Z",              // unknown command
       "<ESC>A<ESC>H0100<ESC>V0100<ESC>D303150ABCDEFGHIJKL<ESC>Q1<ESC>Z",  // letters in EAN-13
       "<ESC>A<ESC>H0100<ESC>V0100<ESC>BF03130218<ESC>Q1<ESC>Z",         // an add-on of 3 digits
       "<ESC>A<ESC>H0100<ESC>V0100<ESC>GB002002\xFF\xFF<ESC>Q1<ESC>Z",   // graphic data cut short
       "<ESC>A<ESC>H0100<ESC>V0100<ESC>FW00H0200<ESC>Q1<ESC>Z",          // a line of width 0
-      "<ESC>A<ESC>H0100<ESC>V0100<ESC>$A,20,20,0<ESC>$=SATO<ESC>Q1<ESC>Z",  // vector size below 50
+      "<ESC>A<ESC>H0100<ESC>V0100<ESC>$A,20,20,0<ESC>$=LABEL<ESC>Q1<ESC>Z",  // vector size below 50
       "<ESC>A<ESC>H0100<ESC>V0100<ESC>MSA\x01TO<ESC>Q1<ESC>Z",          // a control byte in the text
       "<ESC>A<ESC>H0100<ESC>V0100<ESC>K1H9010<ESC>Q1<ESC>Z",            // a location below 21
-      "SATO<ESC>A<ESC>Q1<ESC>Z",                                        // bytes outside a job
-      "\x02<ESC>A<ESC>H0025<ESC>V0050<ESC>MSATO<ESC>Q1<ESC>Z",          // framed without its ETX
+      "LABEL<ESC>A<ESC>Q1<ESC>Z",                                        // bytes outside a job
+      "\x02<ESC>A<ESC>H0025<ESC>V0050<ESC>MLABEL<ESC>Q1<ESC>Z",          // framed without its ETX
   };
   for (const char* stream : refused) {
     SCOPED_TRACE(stream);
