@@ -326,15 +326,27 @@ int SatoWriteGraphic(TextPrinterSession* s, int x, int y, const MonoBitmap& b) {
   if (rowBytes > 999 || blocks > 999) return 0;
   if (SatoModelOf(s).family != 1 && !s->tp->formatMode && !SatoWrite(s, kSatoEsc + "0")) return 0;
   if (!SatoWritePosition(s, 0, x, y)) return 0;
-  std::string bytes = SatoFormat("%sGB%03d%03d", kSatoEsc.c_str(), rowBytes, blocks);
-  bytes.reserve(bytes.size() + std::size_t(rowBytes) * std::size_t(blocks) * 8);
-  for (int row = 0; row < blocks * 8; ++row)
+  if (!SatoWrite(s, SatoFormat("%sGB%03d%03d", kSatoEsc.c_str(), rowBytes, blocks))) return 0;
+  // a large graphic on a slow local port shows its progress, a tenth of the rows a step
+  const bool progress = (rows > 100 || b.width > 100) && !s->tp->plainPort;
+  if (progress) CallDriverHostCallback(SRV_StartBitmapStatus, PrnWord(rows), &s->base);
+  const int tenth = std::max(1, rows / 10);
+  std::string row(std::size_t(rowBytes), '\0');
+  for (int y = 0; y < blocks * 8; ++y) {
     for (int i = 0; i < rowBytes; ++i) {
-      std::uint8_t v = row < rows ? std::uint8_t(~BitmapRow(b, row)[i]) : 0;
+      std::uint8_t v = y < rows ? std::uint8_t(~BitmapRow(b, y)[i]) : 0;
       if (i == rowBytes - 1) v &= std::uint8_t(~PaddingMask(b.width));
-      bytes += char(v);
+      row[std::size_t(i)] = char(v);
     }
-  return SatoWrite(s, bytes);
+    // a cancel or a failed write ends the graphic at once
+    if (!SatoWrite(s, row)) return 0;
+    if (progress && y < rows && (y + 1) % tenth == 0) CallDriverHostCallback(SRV_UpdateBitmapStatus, PrnWord(y + 1), &s->base);
+  }
+  if (progress) {
+    CallDriverHostCallback(SRV_UpdateBitmapStatus, PrnWord(rows), &s->base);
+    CallDriverHostCallback(SRV_EndBitmapStatus, 0, &s->base);
+  }
+  return 1;
 }
 
 // Control characters in field data: a text in the letter fonts writes them in the printer's

@@ -11,6 +11,9 @@
 #include "platform/gdi/Gdi.h"
 #include "testsupport/ChildProcess.h"
 #include "testsupport/PtyPair.h"
+#include "testsupport/host/RecordingHost.h"
+#include "engine/core/hostif/GuiIf.h"
+#include "engine/core/hostif/HostCodes.h"
 
 namespace {
 
@@ -31,23 +34,17 @@ std::string Code128Text(const std::string& data) {
   return out;
 }
 
-class SatoJobTest : public SatoDriverTest {};
-
-// One text and one Code 128 barcode, as the printer gets them on a serial line (STX and ETX
-// around the job) and on the network (no framing).
-TEST_F(SatoJobTest, TextAndCode128Golden) {
-  testsupport::PtyPair pty;
-  testsupport::TempFolder ports;
-  std::ofstream(ports.path() / "OvnPorts.ini") << "[devices]\nCOM3=" << pty.TerminalPath()
-                                                << "\n[ports]\nCOM3:=9600,n,8,1\n";
-  SetPortTableFile(ports.path() / "OvnPorts.ini");
-  Params(u"CL408");
-  const auto fields = [&] {
-    EXPECT_EQ(Text(RECT{100, 200, 400, 300}, u"ABC", 101, 302, 352, 0, 402), 1);
-    EXPECT_EQ(Barcode(RECT{100, 400, 500, 500}, 108, 0, 2, 100, 0, u"AB12"), 1);
-  };
-  std::string serial;
-  {
+class SatoJobTest : public SatoDriverTest {
+ public:
+  // A job on COM3, a serial line on a pseudo-terminal; the bytes the printer's side read.
+  template <class Fields>
+  std::string SerialJob(Fields fields, int speed = 0, int darkness = 0) {
+    testsupport::PtyPair pty;
+    testsupport::TempFolder ports;
+    std::ofstream(ports.path() / "OvnPorts.ini") << "[devices]\nCOM3=" << pty.TerminalPath()
+                                                  << "\n[ports]\nCOM3:=9600,n,8,1\n";
+    SetPortTableFile(ports.path() / "OvnPorts.ini");
+    std::string serial;
     std::atomic<bool> done{false};
     std::thread reader([&] {
       for (;;) {
@@ -56,13 +53,25 @@ TEST_F(SatoJobTest, TextAndCode128Golden) {
         if (piece.empty() && done) break;
       }
     });
-    EXPECT_EQ(Start("COM3", 1, 1000, 3, 3), 1);
+    EXPECT_EQ(Start("COM3", 1, 1000, speed, darkness), 1);
     fields();
     EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
     done = true;
     reader.join();
+    SetPortTableFile({});
+    return serial;
   }
-  SetPortTableFile({});
+};
+
+// One text and one Code 128 barcode, as the printer gets them on a serial line (STX and ETX
+// around the job) and on the network (no framing).
+TEST_F(SatoJobTest, TextAndCode128Golden) {
+  Params(u"CL408");
+  const auto fields = [&] {
+    EXPECT_EQ(Text(RECT{100, 200, 400, 300}, u"ABC", 101, 302, 352, 0, 402), 1);
+    EXPECT_EQ(Barcode(RECT{100, 400, 500, 500}, 108, 0, 2, 100, 0, u"AB12"), 1);
+  };
+  const std::string serial = SerialJob(fields, 3, 3);
   // 1000 label units at 8 dots a millimetre: 800 dots, the model 832 dots wide
   const std::string head = E + "A" + E + "A108000832" + E + "CS3" + E + "#E3" + E + "AR" + E + "%0" + E + "H101" + E +
                            "V201" + E + "L0202" + E + "P02" + E + "SABC" + E + "%0" + E + "H101" + E + "V401" + E +
@@ -173,6 +182,39 @@ TEST_F(SatoJobTest, GraphicWithoutItsWhiteRows) {
     EXPECT_EQ(ink[row][0], row < 30);
     EXPECT_EQ(ink[row][15], row < 30);
   }
+}
+
+// A large graphic on a local serial port shows its progress: the rows, a tenth of them a
+// step, and the end.
+TEST_F(SatoJobTest, LargeGraphicOnALocalPortShowsItsProgress) {
+  testsupport::RecordingHost host;
+  CGuiIf gui(testsupport::RecordingHost::Function(), host.UserValue());
+  label.gui = &gui;
+  Params(u"CL408");
+  std::vector<std::uint8_t> bits(2 * 120, 0);  // 16 x 120 dots, black
+  HBITMAP picture = CreateBitmap(16, 120, 1, 1, bits.data());
+  const std::string serial = SerialJob([&] { EXPECT_EQ(label.printer.IO_pBitBlt(100, 200, picture), 1); });
+  DeleteObject(picture);
+  label.gui = nullptr;
+  testsupport::SbplPrinterModel printer;
+  printer.Feed(serial);
+  printer.Finish();
+  EXPECT_EQ(printer.RefusalText(), "");
+  ASSERT_EQ(printer.printed.size(), 1u);
+  ASSERT_EQ(printer.printed[0].fields.size(), 1u);
+  EXPECT_EQ(printer.printed[0].fields[0].ink.size(), 120u);
+  std::vector<HostWord> steps;
+  int starts = 0, ends = 0;
+  for (const testsupport::HostCall& call : host.Calls()) {
+    if (call.code == guiif::kStartBitmapPrintStatus) ++starts;
+    if (call.code == guiif::kUpdateBitmapPrintStatus) steps.push_back(call.words[0]);
+    if (call.code == guiif::kEndBitmapPrintStatus) ++ends;
+  }
+  EXPECT_EQ(starts, 1);
+  EXPECT_EQ(ends, 1);
+  ASSERT_EQ(steps.size(), 11u);
+  EXPECT_EQ(steps.front(), 12);
+  EXPECT_EQ(steps.back(), 120);
 }
 
 TEST_F(SatoJobTest, SerialTextCountedByThePrinter) {
