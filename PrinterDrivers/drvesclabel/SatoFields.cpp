@@ -331,16 +331,20 @@ int SatoWriteGraphic(TextPrinterSession* s, int x, int y, const MonoBitmap& b) {
   const bool progress = (rows > 100 || b.width > 100) && !s->tp->plainPort;
   if (progress) CallDriverHostCallback(SRV_StartBitmapStatus, PrnWord(rows), &s->base);
   const int tenth = std::max(1, rows / 10);
-  std::string row(std::size_t(rowBytes), '\0');
+  // the rows go out a tenth at a time: a cancel or a failed write ends the graphic there
+  std::string chunk;
+  chunk.reserve(std::size_t(rowBytes) * std::size_t(tenth));
   for (int y = 0; y < blocks * 8; ++y) {
     for (int i = 0; i < rowBytes; ++i) {
       std::uint8_t v = y < rows ? std::uint8_t(~BitmapRow(b, y)[i]) : 0;
       if (i == rowBytes - 1) v &= std::uint8_t(~PaddingMask(b.width));
-      row[std::size_t(i)] = char(v);
+      chunk += char(v);
     }
-    // a cancel or a failed write ends the graphic at once
-    if (!SatoWrite(s, row)) return 0;
-    if (progress && y < rows && (y + 1) % tenth == 0) CallDriverHostCallback(SRV_UpdateBitmapStatus, PrnWord(y + 1), &s->base);
+    if ((y + 1) % tenth == 0 || y + 1 == blocks * 8) {
+      if (!SatoWrite(s, chunk)) return 0;
+      chunk.clear();
+      if (progress && y < rows) CallDriverHostCallback(SRV_UpdateBitmapStatus, PrnWord(y + 1), &s->base);
+    }
   }
   if (progress) {
     CallDriverHostCallback(SRV_UpdateBitmapStatus, PrnWord(rows), &s->base);
