@@ -267,7 +267,9 @@ int SatoWriteText(TextPrinterSession* s, PrnioItem& it) {
   if (it.text.inverse) {
     int cx = 0, cy = 0;
     GetRectCorner(0, r, &cx, &cy);
-    const int w = r.right - r.left, h = r.bottom - r.top;
+    // on the printers that turn their reference point, the area turns with the text
+    const bool across = m.rotationKind == 1 && (rotation == 1 || rotation == 3);
+    const int w = across ? r.bottom - r.top : r.right - r.left, h = across ? r.right - r.left : r.bottom - r.top;
     if (m.rotationKind != 1 && !SatoWrite(s, kSatoEsc + "%0")) return 0;
     if (!SatoWritePosition(s, m.rotationKind == 1 ? 0 : -1, cx, cy) ||
         !SatoWrite(s, SatoFormat("%s(%04d,%04d", kSatoEsc.c_str(), std::max(1, w), std::max(1, h))))

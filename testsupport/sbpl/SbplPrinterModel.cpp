@@ -134,8 +134,24 @@ bool SbplPrinterModel::Command() {
       else
         Refuse("a framed job without its ETX");
     }
+    if (job_.quantity > 0) {
+      lastCounted.clear();
+      for (const SbplField& f : job_.fields) {
+        if (!f.repeat) continue;
+        std::vector<std::string> values;
+        long long start = AllDigits(f.data) && f.data.size() < 18 ? std::atoll(f.data.c_str()) : 0;
+        for (int label = 0; label < job_.quantity; ++label) {
+          const long long v = start + (label / f.repeat) * f.step;
+          std::string text = std::to_string(v < 0 ? 0 : v);
+          if (text.size() < f.data.size()) text.insert(0, f.data.size() - text.size(), '0');
+          values.push_back(text);
+        }
+        lastCounted.push_back(values.back());
+        job_.counted.push_back(values);
+      }
+      printed.push_back(job_);
+    }
     jobs.push_back(job_);
-    if (job_.quantity > 0) printed.push_back(job_);
     return true;
   }
   if (name == "A") return Refuse("ESC A inside a job"), true;

@@ -49,6 +49,9 @@ struct SbplJob {
   bool cleared = false;     // ESC "*"
   std::vector<std::string> setup;  // IG, PH, PM, CI, CP, CE, CA as written ("IG1")
   std::vector<SbplField> fields;
+  // the printed texts of each sequential field, a label each (numbers counted by the
+  // printer: the step every `repeat` labels, the digits' width kept)
+  std::vector<std::vector<std::string>> counted;
 };
 
 class SbplPrinterModel {
@@ -63,6 +66,7 @@ class SbplPrinterModel {
   // kept between jobs
   int sensor = -1, printMethod = -1, printMode = -1;
   int setupCommands = 0;  // IG, PH, PM (and their C forms) read
+  std::vector<std::string> lastCounted;  // the last label's sequential numbers
 
   std::string RefusalText() const;
 

@@ -223,7 +223,7 @@ TEST_F(SatoJobTest, SerialTextCountedByThePrinter) {
     std::int32_t counter[4] = {2, 5, 100, 0};  // attributes, step, limit, format
     Function(subcode::CounterRecord, reinterpret_cast<PrnWord>(counter));
     EXPECT_EQ(Text(RECT{100, 200, 400, 300}, u"1000", 102), 1);
-  });
+  }, 4);
   EXPECT_NE(job.find(E + "F0002+0005"), std::string::npos) << testing::PrintToString(job);
   EXPECT_EQ(Refusals(), "");
   const testsupport::SbplJob printed = LastPrinted();
@@ -231,6 +231,9 @@ TEST_F(SatoJobTest, SerialTextCountedByThePrinter) {
   EXPECT_EQ(printed.fields[0].repeat, 2);
   EXPECT_EQ(printed.fields[0].step, 5);
   EXPECT_EQ(printed.fields[0].data, "1000");
+  // four labels, the number stepping by 5 every second one, as the printer counts
+  ASSERT_EQ(printed.counted.size(), 1u);
+  EXPECT_EQ(printed.counted[0], (std::vector<std::string>{"1000", "1000", "1005", "1005"}));
 }
 
 // The sensor, media and print mode go to the printer when they change, judged against what
