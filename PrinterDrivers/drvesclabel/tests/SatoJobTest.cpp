@@ -123,6 +123,9 @@ TEST_F(SatoJobTest, CommandDetails) {
       {u"CX200", 0, E + "WL0X", text(u"X", 110)},
       {u"CL408", 0, E + "\0"s "3" + E + "Q4", text(u"A", 101), 10, 3},
       {u"CL408", 0, E + "Q10" + E + "Z", text(u"A", 101), 10, 0},
+      // inverse text: the reversed area over the text's box after it
+      {u"CL408", 0, E + "SA" + E + "%0" + E + "H101" + E + "V201" + E + "(0300,0100",
+       [](SatoJobTest& f) { EXPECT_EQ(f.Text(RECT{100, 200, 400, 300}, u"A", 101, 301, 351, 0, 402, 0x8000 | 1561), 1); }},
       // EAN-13's digits under the bars, its first one before them, in the vector font
       {u"CL408", 0, E + "D303100400638133393" + E,
        [](SatoJobTest& f) { EXPECT_EQ(f.Barcode(RECT{200, 100, 400, 200}, 103, 2, 3, 100, 1, u"400638133393"), 1); }},
