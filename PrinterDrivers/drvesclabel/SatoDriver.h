@@ -57,8 +57,6 @@ struct SatoState {
   bool oldScaling = false, noLabelSize = false, flip = false, realTimeClock = false, rightJustified = false;
   bool extraMemory = false, stxFraming = false, formatSent = false;
   bool wordsOptimisationOff = false;  // as the words set it, before the counter limit
-  std::string parameterString;
-  std::string text;  // the text being built, per session
   void* paramsHolder = nullptr;  // the DRIVERPARAMS page while it is open
 };
 
