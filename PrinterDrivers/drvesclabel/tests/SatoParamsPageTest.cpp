@@ -18,25 +18,11 @@
 #include "PrinterDrivers/drvesclabel/SatoParamsPage.h"
 #include "PrinterDrivers/framework/dialogs/QtDriverWindows.h"
 #include "PrinterDrivers/framework/tests/DialogTestApp.h"
+#include "PrinterDrivers/framework/tests/ParamsPageHost.h"
 
 namespace {
 
-struct SatoTestApp {
-  SatoTestApp() { EnsureDialogTestApp(); }
-};
-
-struct SatoHost : SatoTestApp {
-  explicit SatoHost(const char* model) {
-    record.size = kDriverParamsSize;
-    std::strcpy(record.model, model);
-    record.parent = ToPrnWord(&window);
-    record.parameterText = DriverWindowWord<IDriverHostText>(&parameterText);
-  }
-  QWidget window;
-  QLineEdit parameters;
-  QtHostText parameterText{&parameters};
-  PRNIO_DRIVERPARAMS record{};
-};
+using SatoHost = ParamsPageHost;
 
 bool Same(const SatoPageValues& a, const SatoPageValues& b) {
   return a.optimise == b.optimise && a.eModel == b.eModel && a.extraMemory == b.extraMemory &&
