@@ -17,3 +17,7 @@ INSERT INTO PRINTERMODEL VALUES ('01A', 'ZPL printer 203 dpi', 'DrvZpl.d32', 'ZT
                                 ('05A', 'EPL printer 203 dpi', 'DrvEpl.d32', 'TLP-2844', ''),
                                 ('05A', 'EPL printer 300 dpi', 'DrvEpl.d32', 'TLP-3842', ''),
                                 ('99A', 'Spooler Printer', 'DrvWindows.d32', '', '');
+-- The ESC command (SBPL) label printers of DrvEscLabel.
+INSERT INTO MANUFACTURER VALUES ('10A', 'SBPL label printers', '0');
+INSERT INTO PRINTERMODEL VALUES ('10A', 'SBPL printer 203 dpi', 'DrvEscLabel.d32', 'CL4NX8', ''),
+                                ('10A', 'SBPL printer 300 dpi', 'DrvEscLabel.d32', 'CL4NX12', '');

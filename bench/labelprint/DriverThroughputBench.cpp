@@ -35,6 +35,7 @@ const DriverRow kDrivers[] = {
     {"DrvTextTest", OVN_TEXT_DRIVER_DIR, u"", "\nT ", "\nB ", "\nG "},
     {"DrvEpl", OVN_EPL_DRIVER_DIR, u"TLP-3842 nf", "\nA", "\nB", "\nGW", true},
     {"DrvEpl", OVN_EPL_DRIVER_DIR, u"TLP-2642", "\nFR\"", "\nP1", "\nP1", true, true},
+    {"DrvEscLabel", OVN_ESC_DRIVER_DIR, u"CL408", "\x1bM", "\x1b" "BDG", "\x1bGB"},
 };
 
 // 100 x 150 mm at 300 dpi.

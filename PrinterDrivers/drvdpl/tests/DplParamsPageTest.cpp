@@ -18,25 +18,11 @@
 #include "PrinterDrivers/drvdpl/DplParamsPage.h"
 #include "PrinterDrivers/framework/dialogs/QtDriverWindows.h"
 #include "PrinterDrivers/framework/tests/DialogTestApp.h"
+#include "PrinterDrivers/framework/tests/ParamsPageHost.h"
 
 namespace {
 
-struct DplTestApp {
-  DplTestApp() { EnsureDialogTestApp(); }
-};
-
-struct DplHost : DplTestApp {
-  explicit DplHost(const char* model) {
-    record.size = kDriverParamsSize;
-    std::strcpy(record.model, model);
-    record.parent = ToPrnWord(&window);
-    record.parameterText = DriverWindowWord<IDriverHostText>(&parameterText);
-  }
-  QWidget window;
-  QLineEdit parameters;
-  QtHostText parameterText{&parameters};
-  PRNIO_DRIVERPARAMS record{};
-};
+using DplHost = ParamsPageHost;
 
 TEST(DplParamsForm, ShowAndComposeAsPlainFunctions) {
   DplPageValues v;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/sql/Sql3If.h"
 #include "platform/text/WideStrings.h"
@@ -145,6 +147,19 @@ TEST(ModelCatalogueWithoutSpooler, EveryManufacturerIsListed) {
 }
 
 // The catalogue file shipped with the program, opened read-only.
+// The shipped catalogue's model rows of drivers with models, counted by the sqlite3 tool.
+int ModelRowsBySqlite() {
+  const std::string cmd = "sqlite3 '" + testsupport::SourceDir() +
+                          "/data/setup/OvnPrinters.dta' \"SELECT COUNT(*) FROM PRINTERMODEL WHERE "
+                          "OvDriverFile <> 'DrvWindows.d32'\"";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return -1;
+  int n = -1;
+  if (fscanf(p, "%d", &n) != 1) n = -1;
+  pclose(p);
+  return n;
+}
+
 struct ShippedFile {
   storetest::Engine e;
   CSql3If db;
@@ -217,7 +232,7 @@ TEST(ShippedCatalogue, EachModelRowGivesItsDriverTheResolutionOfItsName) {
       EXPECT_EQ(DotsPer10mm(out.driverFile, out.model + u" " + out.parameters), wanted) << N(out.model);
       if (out.driverFile == u"DrvZpl.d32" && wanted == 80) EXPECT_EQ(out.model, guiless::kDefaultModel);
     }
-  EXPECT_EQ(rows, 6);
+  EXPECT_EQ(rows, ModelRowsBySqlite());
   // without a model word each driver takes its first model row: not the catalogue's
   EXPECT_EQ(DotsPer10mm(u"DrvZpl.d32", u""), 60);
   EXPECT_EQ(DotsPer10mm(u"DrvZpl.d32", u"ZT410_12"), 118);
