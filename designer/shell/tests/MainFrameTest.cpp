@@ -453,18 +453,18 @@ TEST_F(FrameFixture, TheCustomiseDialogTranslatesAgainWhenOpenedASecondTime) {
   WriteLanguage("Tst", "IDS_ADD = \"Dazu\"\r\nIDS_OV_AFXBARRES_CUSTOMIZE_QAT = \"Anpassen\"\r\nIDSR_FILESAVE = \"Sichern\"\r\n");
   auto frame = Frame();
   auto first = frame->MakeCustomiseDialog();
-  EXPECT_EQ(static_cast<QPushButton*>(first->Control("&Add >>"))->text(), Text(13) + " >>");
+  EXPECT_EQ(static_cast<QPushButton*>(first->Control("add"))->text(), Text(13) + " >>");
   const int available = first->Available()->count();
   EXPECT_GT(available, 50);
   ASSERT_TRUE(frame->ChangeLanguage(u"Tst"));
   auto second = frame->MakeCustomiseDialog();
-  EXPECT_EQ(static_cast<QPushButton*>(second->Control("&Add >>"))->text(), "Dazu >>");
+  EXPECT_EQ(static_cast<QPushButton*>(second->Control("add"))->text(), "Dazu >>");
   // a text the language lacks shows as nothing: the shipped file's check finds it
-  EXPECT_EQ(static_cast<QPushButton*>(second->Control("Re&set"))->text(), "");
+  EXPECT_EQ(static_cast<QPushButton*>(second->Control("reset"))->text(), "");
   EXPECT_EQ(second->windowTitle(), "Anpassen");
   second->Available()->setCurrentRow(0);
-  static_cast<QPushButton*>(second->Control("&Add >>"))->click();
-  static_cast<QPushButton*>(second->Control("&Add >>"))->click();  // once only
+  static_cast<QPushButton*>(second->Control("add"))->click();
+  static_cast<QPushButton*>(second->Control("add"))->click();  // once only
   ASSERT_EQ(second->Available()->count(), 1);  // only the commands with a label
   frame->ApplyCustomise(*second);
   EXPECT_EQ(frame->Ribbon()->QuickAccessCommands(), std::vector<int>{designer::cmd::kSave});
