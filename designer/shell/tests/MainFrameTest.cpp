@@ -27,6 +27,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QStatusBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -760,4 +762,41 @@ TEST_F(FrameFixture, TheRibbonsCaptionsShowWholeOnA1024WideScreen) {
   auto* barcode = qobject_cast<QToolButton*>(frame->Ribbon()->ElementWidget(cmd::kNewBarcode));
   ASSERT_NE(barcode, nullptr);
   EXPECT_EQ(barcode->text(), Text(engtext::IDSR_BARCODE));
+}
+
+// On a window narrower than a tab's panels no caption is squeezed either: the panels keep
+// their widths and scroll sideways, and every button can be scrolled into the window whole,
+// the scroll bar taking no room from the buttons' height.
+TEST_F(FrameFixture, ANarrowWindowScrollsTheRibbonsPanelsRatherThanSqueezeThem) {
+  for (const int width : {800, 640}) {
+    SCOPED_TRACE(width);
+    auto frame = Frame();
+    frame->resize(width, 600);
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    ASSERT_EQ(frame->width(), width);
+    QTabWidget* tabs = frame->Ribbon()->Categories();
+    bool scrolled = false;
+    for (int i = 0; i < tabs->count(); ++i) {
+      tabs->setCurrentIndex(i);
+      QApplication::processEvents();
+      auto* strip = qobject_cast<QScrollArea*>(tabs->widget(i));
+      ASSERT_NE(strip, nullptr);
+      for (QAbstractButton* b : strip->widget()->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible()) continue;
+        SCOPED_TRACE(b->text().toStdString());
+        EXPECT_GE(b->width(), b->sizeHint().width());
+        for (const QString& line : b->text().split('\n'))
+          EXPECT_LT(b->fontMetrics().horizontalAdvance(line), b->width());
+        strip->ensureWidgetVisible(b, 0, 0);
+        QApplication::processEvents();
+        scrolled = scrolled || strip->horizontalScrollBar()->value() > 0;
+        const QPoint right = b->mapTo(frame.get(), QPoint(b->width(), 0));
+        EXPECT_LE(right.x(), frame->width());
+        EXPECT_GE(b->mapTo(frame.get(), QPoint(0, 0)).x(), 0);
+        EXPECT_LE(b->mapTo(strip->viewport(), QPoint(0, b->height())).y(), strip->viewport()->height());
+      }
+    }
+    EXPECT_TRUE(scrolled);  // at this width some tab is wider than the window
+  }
 }
