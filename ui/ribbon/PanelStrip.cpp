@@ -29,6 +29,16 @@ QSize PanelStrip::minimumSizeHint() const {
 
 void PanelStrip::resizeEvent(QResizeEvent* event) {
   QScrollArea::resizeEvent(event);
+  Recheck();
+}
+
+bool PanelStrip::eventFilter(QObject* watched, QEvent* event) {
+  const bool taken = QScrollArea::eventFilter(watched, event);
+  if (watched == widget() && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize)) Recheck();
+  return taken;
+}
+
+void PanelStrip::Recheck() {
   if (Scrolls() == scrolls_) return;
   scrolls_ = !scrolls_;
   updateGeometry();

@@ -16,9 +16,12 @@ class PanelStrip : public QScrollArea {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // the panels' own changes too: new captions can make them wider than the strip
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   bool Scrolls() const;
+  void Recheck();
   bool scrolls_ = false;
 };
 
