@@ -22,8 +22,8 @@ QString TextWith(const std::function<QString(int)>& textOf, int number, const ch
 }
 
 template <class W>
-W* Tagged(W* widget, const char* english) {
-  widget->setProperty("english", english);
+W* Named(W* widget, const char* name) {
+  widget->setObjectName(name);
   return widget;
 }
 
@@ -39,13 +39,12 @@ CustomiseDialog::CustomiseDialog(const std::vector<Command>& commands, const std
     : QDialog(parent), commands_(commands), sources_(std::move(sources)) {
   setWindowTitle(TextWith(textOf, engtext::IDS_OV_AFXBARRES_CUSTOMIZE_QAT));
   auto* layout = new QGridLayout(this);
-  layout->addWidget(
-      Tagged(new QLabel(TextWith(textOf, engtext::IDS_CHOOSECOMMANDSFROM), this), "&Choose commands from:"), 0, 0);
+  layout->addWidget(Named(new QLabel(TextWith(textOf, engtext::IDS_CHOOSECOMMANDSFROM), this), "source"), 0, 0);
   source_ = new QComboBox(this);
   source_->addItem(TextWith(textOf, engtext::IDS_MAINFILEMENUBUTTON_TT));
   for (const CommandSource& s : sources_) source_->addItem(s.label);
   layout->addWidget(source_, 1, 0);
-  layout->addWidget(Tagged(new QLabel(TextWith(textOf, engtext::IDS_COMMANDS), this), "C&ommands:"), 2, 0);
+  layout->addWidget(Named(new QLabel(TextWith(textOf, engtext::IDS_COMMANDS), this), "commands"), 2, 0);
   available_ = new QListWidget(this);
   toolbar_ = new QListWidget(this);
   Fill(0);
@@ -53,15 +52,14 @@ CustomiseDialog::CustomiseDialog(const std::vector<Command>& commands, const std
     for (const Command& c : commands)
       if (c.id == id) AddItem(toolbar_, c.id, c.label);
   layout->addWidget(available_, 3, 0, 3, 1);
-  auto* add = Tagged(new QPushButton(TextWith(textOf, engtext::IDS_ADD, " >>"), this), "&Add >>");
-  auto* remove = Tagged(new QPushButton(TextWith(textOf, engtext::IDS_REMOVE, " <<"), this), "&Remove");
-  auto* reset = Tagged(new QPushButton(TextWith(textOf, engtext::IDS_RESET), this), "Re&set");
+  auto* add = Named(new QPushButton(TextWith(textOf, engtext::IDS_ADD, " >>"), this), "add");
+  auto* remove = Named(new QPushButton(TextWith(textOf, engtext::IDS_REMOVE, " <<"), this), "remove");
+  auto* reset = Named(new QPushButton(TextWith(textOf, engtext::IDS_RESET), this), "reset");
   layout->addWidget(add, 3, 1);
   layout->addWidget(remove, 4, 1);
   layout->addWidget(toolbar_, 3, 2, 3, 1);
   layout->addWidget(reset, 6, 2);
-  below_ = Tagged(new QCheckBox(TextWith(textOf, engtext::IDS_SHOWQUITACCESS), this),
-                  "S&how Quick Access Toolbar below the Ribbon");
+  below_ = Named(new QCheckBox(TextWith(textOf, engtext::IDS_SHOWQUITACCESS), this), "below");
   below_->setChecked(below);
   layout->addWidget(below_, 7, 0, 1, 3);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -107,10 +105,6 @@ std::vector<int> CustomiseDialog::Chosen() const {
 
 bool CustomiseDialog::Below() const { return below_->isChecked(); }
 
-QWidget* CustomiseDialog::Control(const QString& english) const {
-  for (QWidget* w : findChildren<QWidget*>())
-    if (w->property("english").toString() == english) return w;
-  return nullptr;
-}
+QWidget* CustomiseDialog::Control(const QString& name) const { return findChild<QWidget*>(name); }
 
 }  // namespace designer

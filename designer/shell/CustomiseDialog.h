@@ -31,8 +31,8 @@ class CustomiseDialog : public QDialog {
 
   std::vector<int> Chosen() const;
   bool Below() const;
-  // The control with that English text (as built), or null.
-  QWidget* Control(const QString& english) const;
+  // The control of that name ("source", "commands", "add", "remove", "reset", "below"), or null.
+  QWidget* Control(const QString& name) const;
   QListWidget* Available() const { return available_; }
   QListWidget* OnToolbar() const { return toolbar_; }
   QComboBox* Source() const { return source_; }

@@ -4,6 +4,7 @@
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/util/WideText.h"
 #include "engine/core/workspace/Workspace.h"
+#include "modules/langstrings/LangStrings.h"
 #include "platform/file/FileIO.h"
 
 namespace designer {
@@ -58,6 +59,16 @@ std::u16string LanguageFileForCode(std::u16string_view code, const std::filesyst
   const std::u16string file = u"Ovn" + std::u16string(code) + u".lng";
   std::error_code ec;
   return std::filesystem::is_regular_file(folder / plat::PathFromWide(file), ec) ? file : std::u16string();
+}
+
+std::u16string ShippedEnglishText(const std::filesystem::path& programFolder, int number) {
+  const std::u16string path = plat::WideFromPath(programFolder / "OvnEng.lng");
+  LANGTEXTTABLE* table = LangStringsU_LoadLanguageFile(path.c_str(), DesignerTextTable());
+  if (!table) return {};
+  char16_t buffer[kTextChars + 1];
+  const int n = LangStringsU_LoadString(table, number, buffer, kTextChars);
+  LangStringsU_UnloadLanguageFile(table);
+  return n > 0 ? std::u16string(buffer, static_cast<std::size_t>(n)) : std::u16string();
 }
 
 DesignerLanguage::DesignerLanguage(CWorkspace& workspace, CSetupData& setup, std::filesystem::path programFolder)

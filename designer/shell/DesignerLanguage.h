@@ -39,6 +39,10 @@ std::vector<ToolTip> ComposeToolTips(std::span<const ToolTipPair> table,
 // letters and that file lies in the folder; empty otherwise.
 std::u16string LanguageFileForCode(std::u16string_view code, const std::filesystem::path& folder);
 
+// A text of the English file the program folder ships, read apart from the loaded language:
+// for what must be said before any language is loaded. Empty when the file or text is missing.
+std::u16string ShippedEnglishText(const std::filesystem::path& programFolder, int number);
+
 class DesignerLanguage {
  public:
   // Returns the chosen language file name, or nothing when the user cancels.

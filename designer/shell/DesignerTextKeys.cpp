@@ -62,7 +62,7 @@ constexpr TextBlock kBlocks[] = {
     IdBlock(engtext::IDS_IMBTX_OK, engtext::IDS_IMBTX_GRPIMBBARCODEFIELDS),
     IdBlock(engtext::IDS_FIELDSPASTLABELEDGE),
     IdBlock(engtext::IDS_STATUS_TXVARIABLENAME),
-    IdBlock(engtext::IDS_HELPPAGESMISSING, engtext::IDS_DATABAR_POINTSRANGE),
+    IdBlock(engtext::IDS_HELPPAGESMISSING, engtext::IDS_RTF_TOOLARGE),
 };
 
 std::vector<tagTEXTTABLE> BuildTable() {

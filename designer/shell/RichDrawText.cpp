@@ -2,10 +2,13 @@
 
 #include <cmath>
 
+#include "engine/core/language/EngineTextIds.h"
+#include "platform/text/Codepage.h"
+
 int CRichDrawText::StreamIn(plat::HGLOBAL block) {
   const int taken = renderer_.LoadRTFImage(block);
   problem_ = renderer_.Problem();
-  if (!taken && problem_.empty()) problem_ = "no rich text in the block";
+  if (!taken && problem_.empty()) Say(engtext::IDS_RTF_NOTEXT);
   return taken;
 }
 
@@ -16,15 +19,17 @@ void CRichDrawText::Clear() {
 
 HBITMAP CRichDrawText::DrawToBitmap(int screen, COLORREF background, int left, int, int right, int, double scale) {
   if (!renderer_.Available()) {
-    problem_ = "the text layout is not available";
+    Say(engtext::IDS_RTF_NOLAYOUT);
     return nullptr;
   }
   const int width = right - left;
   if (width <= 0 || width > CRtfBasic::kMaxWidth || !(scale > 0) || !std::isfinite(scale)) {
-    problem_ = "no room to draw the text";
+    Say(engtext::IDS_RTF_NOROOM);
     return nullptr;
   }
   HBITMAP bitmap = renderer_.MakeBitmapAtWidth(screen, width, float(scale), background);
-  if (!bitmap) problem_ = "the text is too large to draw";
+  if (!bitmap) Say(engtext::IDS_RTF_TOOLARGE);
   return bitmap;
 }
+
+void CRichDrawText::Say(int text) { problem_ = plat::Utf16ToUtf8(words_(text)); }

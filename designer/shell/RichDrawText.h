@@ -4,13 +4,17 @@
 // rendering that fails gives no bitmap and says why; it never passes for an empty text.
 #pragma once
 #include <string>
+#include <utility>
 
+#include "designer/datadialogs/RuleTexts.h"
 #include "engine/core/graphics/RtfBasic.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/memory/GlobalMem.h"
 
 class CRichDrawText {
  public:
+  // `words` gives the texts of the reasons this class adds to the renderer's own.
+  explicit CRichDrawText(designer::TextOf words) : words_(std::move(words)) {}
   // Streams the block's zero-terminated 8-bit RTF in: 1, or 0 when the block is dead or
   // empty or the text is not RTF (Problem() says why; the text is then empty).
   int StreamIn(plat::HGLOBAL block);
@@ -25,6 +29,9 @@ class CRichDrawText {
   const CRtfBasic& Renderer() const { return renderer_; }
 
  private:
+  void Say(int text);
+
+  designer::TextOf words_;
   CRtfBasic renderer_;
   std::string problem_;
 };

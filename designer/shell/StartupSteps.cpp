@@ -2,6 +2,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "designer/datadialogs/RuleTexts.h"
+#include "designer/shell/DesignerLanguage.h"
 #include "designer/shell/DesignerStartup.h"
 #include "engine/label/barcode/SymbolModules.h"
 #include "engine/core/hostif/AppIf.h"
@@ -43,8 +45,8 @@ bool ParseLine(DesignerStartup& s) {
   s.switches = ParseCommandLine(s.commandLine);
   // A refused prefix is said, and the start goes on without one.
   if (!s.switches.refusedPrefix.empty())
-    ShowStartupMessage(s, u"The instance prefix \"" + s.switches.refusedPrefix +
-                              u"\" is not used: it may hold no \"/\" and at most 99 characters.");
+    ShowStartupMessage(
+        s, FillIn(ShippedEnglishText(s.programFolder, text::IDS_STARTUP_PREFIXREFUSED), {s.switches.refusedPrefix}));
   return true;
 }
 
@@ -352,7 +354,7 @@ constexpr StartupStep kSteps[] = {
     {StepId::LookMenu, "application-look menu", PrepareLookMenu, ForgetLookMenu},
     {StepId::PrintLog, "print log", LogStart, LogStop},
     {StepId::HandOverEvent, "hand-over event", MakeHandOverEvent, CloseHandOverEvent},
-    {StepId::Conversion, "old connection settings", ConvertOldConnections, nullptr},
+    {StepId::Conversion, "connection conversion", ConvertOldConnections, nullptr},
 };
 
 bool OpenCommandPipeStep(DesignerStartup& s) {
@@ -363,8 +365,7 @@ bool OpenCommandPipeStep(DesignerStartup& s) {
   if (!s.commandPipe->IsPipeServing() && s.message) {
     TaskMessage m;
     m.caption = s.programTitle;
-    m.text = u"Another " + s.programTitle +
-             u" with the same instance prefix receives the commands of other programs; this one receives none.";
+    m.text = FillIn(s.language ? s.language->Text(text::IDS_STARTUP_PIPEINUSE) : std::u16string(), {s.programTitle});
     m.icon = kIconInformation;
     s.shown.push_back(m);
     s.message(m);

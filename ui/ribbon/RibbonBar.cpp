@@ -17,6 +17,8 @@
 
 #include <algorithm>
 
+#include "ui/ribbon/PanelStrip.h"
+
 namespace ui {
 
 struct RibbonBar::Node {
@@ -195,6 +197,8 @@ RibbonBar::RibbonBar(std::span<const RibbonRow> rows, AppButton app, ActionOf ac
       node.widget = button;
     }
     node.widget->setProperty("ribbonCommand", r.command);
+    // never narrower than the caption needs
+    node.widget->setSizePolicy(QSizePolicy::Minimum, node.widget->sizePolicy().verticalPolicy());
     if (box) box->addWidget(node.widget);
     return node;
   };
@@ -214,12 +218,12 @@ RibbonBar::RibbonBar(std::span<const RibbonRow> rows, AppButton app, ActionOf ac
     const RibbonRow& r = rows[at++];
     switch (r.kind) {
       case RibbonKind::Category: {
-        page = new QWidget(d_->tabs);
+        page = new QWidget();
         pageLayout = new QHBoxLayout(page);
         pageLayout->setContentsMargins(2, 2, 2, 2);
         pageLayout->setSpacing(4);
         pageLayout->addStretch(1);
-        d_->tabs->addTab(page, QString());
+        d_->tabs->addTab(new PanelStrip(page, d_->tabs), QString());
         d_->categories.push_back(MakeNode(r.kind, 0, r.text, page));
         category = &d_->categories.back();
         panel = nullptr;

@@ -3,7 +3,9 @@
 #include <limits>
 #include <memory>
 
+#include "engine/core/language/EngineTextIds.h"
 #include "engine/core/setup/SetupBlock.h"
+#include "engine/core/workspace/Workspace.h"
 #include "platform/text/WideStrings.h"
 #include "engine/core/util/WideText.h"
 #include "engine/label/model/Label.h"
@@ -18,6 +20,7 @@ namespace {
 
 constexpr int kWorkChars = 65536;
 constexpr int kInternalDBNameChars = 260;
+constexpr int kReasonChars = 400;
 // Joins the values of one fetched row: a non-character, which no stored text holds; a row
 // that does not come apart into exactly its columns is refused rather than shifted.
 constexpr char16_t kValueSeparator[] = u"\uFFFF";
@@ -69,10 +72,21 @@ std::u16string TypeName(std::u16string name) {
   return open == std::u16string::npos ? name : name.substr(open + 1);
 }
 
+// The label's language; nothing without a label.
+TextOf LabelTexts(CLabel* label) {
+  CWorkspace* workspace = label ? label->GetWorkspace() : nullptr;
+  return [workspace](int number) {
+    if (!workspace) return std::u16string();
+    char16_t buffer[kReasonChars + 1];
+    const int n = workspace->Language().LoadTextString(number, buffer, kReasonChars);
+    return n > 0 ? std::u16string(buffer, std::size_t(n)) : std::u16string();
+  };
+}
+
 }  // namespace
 
-CInternalDB::CInternalDB(CLabel* label, tagLABEL_DATA* data, const std::u16string& aliasFolder)
-    : CRecordSet(label, data) {
+CInternalDB::CInternalDB(CLabel* label, tagLABEL_DATA* data, const std::u16string& aliasFolder, TextOf words)
+    : CRecordSet(label, data), words_(words ? std::move(words) : LabelTexts(label)) {
   session_ = DbIf_OpenSession();
   if (!session_) return;
   if (!aliasFolder.empty()) DbIf_SetWorkingDirectory(session_, aliasFolder.c_str());
@@ -209,7 +223,7 @@ int CInternalDB::ReadRecords() {
                         ? int(columns_.size())
                         : 0;
     if (queryColumns_ <= 0 && recordCount_ > 0) {
-      lastError_ = u"The query of the data source \"" + alias_ + u"\" cannot be run";
+      lastError_ = FillIn(words_(engtext::IDS_DB_QUERYNOTRUN), {alias_});
       recordCount_ = 0;
     }
     // a count the module could not give (0) is taken from the rows themselves
@@ -226,8 +240,7 @@ int CInternalDB::ReadRecords() {
           break;
         }
         // an empty record would print labels without their data: the set ends before it
-        lastError_ = u"Record " + plat::Utf8ToUtf16(std::to_string(i + 1)) + u" of the data source \"" + alias_ +
-                     u"\" cannot be read";
+        lastError_ = FillIn(words_(engtext::IDS_DB_RECORDNOTREAD), {plat::Utf8ToUtf16(std::to_string(i + 1)), alias_});
         plat::Trace("OVN", plat::Utf16ToUtf8(lastError_));
         recordCount_ = i;
         break;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "designer/datadialogs/RuleTexts.h"
 #include "engine/label/content/RecordSet.h"
 
 struct DbIfSessionTag;
@@ -18,8 +19,9 @@ class CInternalDB : public CRecordSet {
   static constexpr int kColumnNameChars = 199;
 
   // Opens the module session and points it at the alias store of `aliasFolder` (the
-  // folder of [Directories] DsBridgePath; empty: the module's own).
-  CInternalDB(CLabel* label, tagLABEL_DATA* data, const std::u16string& aliasFolder);
+  // folder of [Directories] DsBridgePath; empty: the module's own). `words` gives the
+  // reasons' texts; without it the label's language does.
+  CInternalDB(CLabel* label, tagLABEL_DATA* data, const std::u16string& aliasFolder, TextOf words = {});
   ~CInternalDB() override;
 
   // The opened flag (0 when the alias does not exist or cannot be opened). The name is
@@ -106,6 +108,7 @@ class CInternalDB : public CRecordSet {
   int queryColumns_ = 0;
   std::vector<std::u16string> typeNames_;
   std::u16string lastError_;
+  TextOf words_;
   long long rowsFetched_ = 0;
 };
 

@@ -48,38 +48,38 @@ std::u16string Stripped(const std::u16string& s) {
 
 bool IsFunctionChar(char16_t c) { return (c >= 170 && c <= 172) || (c >= 174 && c <= 178) || (c >= 185 && c <= 188); }
 
-// The messages of OK: situation, text, caption, icon, buttons.
+enum MessageId { kInvalid, kEmpty, kDecimals, kCheckDigits, kOddLength, kCannotJoin, kNoMain, kMustJoin };
+// The messages of OK: which one, text, caption, icon, buttons.
 struct ApplyMessage {
-  const char* situation;
+  MessageId id;
   int text;
   int caption;
   int icon;
   int buttons;
 };
-enum MessageId { kInvalid, kEmpty, kDecimals, kCheckDigits, kOddLength, kCannotJoin, kNoMain, kMustJoin };
 constexpr ApplyMessage kMessages[] = {
-    {"content not valid for the symbology", engtext::IDS_ERRBARCONTENT, engtext::IDS_ERROR, kIconError,
-     kButtonsOk},
-    {"content empty", engtext::IDS_NOTEXT, engtext::IDS_ERROR, kIconError, kButtonsOk},
-    {"decimals edit holds no number", engtext::IDS_BARCODE_DECIMALSINVALID, engtext::IDS_ERROR, kIconError,
-     kButtonsOk},
-    {"check digits wrong", engtext::IDS_CHKDIGIT, engtext::IDS_ERROR, kIconError, kButtonsYesNo},
-    {"Interleaved 2/5 with an odd number of characters", engtext::IDS_INTERLEAVE2_5_TEXT1,
-     engtext::IDS_WARNING, kIconWarning, kButtonsYesNo},
-    {"add-on joined, printer cannot join", engtext::IDS_PRNDOESNOTHAVELINKED, engtext::IDS_ERROR, kIconError,
-     kButtonsOk},
-    {"add-on joined to a main barcode the label lacks", engtext::IDS_NOADDONMOTHERFIELD, engtext::IDS_ERROR,
-     kIconError, kButtonsOk},
-    {"add-on not joined, printer requires joining", engtext::IDS_ADDONMUSTBELINKED, engtext::IDS_ERROR,
-     kIconError, kButtonsOk},
+    {kInvalid, engtext::IDS_ERRBARCONTENT, engtext::IDS_ERROR, kIconError, kButtonsOk},
+    {kEmpty, engtext::IDS_NOTEXT, engtext::IDS_ERROR, kIconError, kButtonsOk},
+    {kDecimals, engtext::IDS_BARCODE_DECIMALSINVALID, engtext::IDS_ERROR, kIconError, kButtonsOk},
+    {kCheckDigits, engtext::IDS_CHKDIGIT, engtext::IDS_ERROR, kIconError, kButtonsYesNo},
+    {kOddLength, engtext::IDS_INTERLEAVE2_5_TEXT1, engtext::IDS_WARNING, kIconWarning, kButtonsYesNo},
+    {kCannotJoin, engtext::IDS_PRNDOESNOTHAVELINKED, engtext::IDS_ERROR, kIconError, kButtonsOk},
+    {kNoMain, engtext::IDS_NOADDONMOTHERFIELD, engtext::IDS_ERROR, kIconError, kButtonsOk},
+    {kMustJoin, engtext::IDS_ADDONMUSTBELINKED, engtext::IDS_ERROR, kIconError, kButtonsOk},
 };
+// each message stands at its id's place
+constexpr bool InIdOrder() {
+  for (std::size_t i = 0; i < std::size(kMessages); ++i)
+    if (kMessages[i].id != static_cast<MessageId>(i)) return false;
+  return true;
+}
+static_assert(InIdOrder());
 
 }  // namespace
 
 struct ApplyRun;
 using ApplyStepFunction = bool (*)(ApplyRun&);
 struct ApplyStep {
-  const char* what;
   ApplyStepFunction run;
 };
 
@@ -125,7 +125,8 @@ struct ApplyRun {
 
 std::span<const ApplyStep> ApplyRun::Steps() {
   static constexpr ApplyStep kApplySteps[] = {
-    {"HIBC bit, the Intelligent Mail panel's data", [](ApplyRun& r) {
+    // HIBC bit, the Intelligent Mail panel's data
+    {[](ApplyRun& r) {
        auto& flags = r.bar().hibcFlags;
        flags = r.page.hibc_->isChecked() && !r.page.hibc_->isHidden() ? (flags | kHibcData) : (flags & ~kHibcData);
        if (r.page.imbMode_) {
@@ -135,7 +136,8 @@ std::span<const ApplyStep> ApplyRun::Steps() {
        }
        return true;
      }},
-    {"content, mirror, inverse, colour", [](ApplyRun& r) {
+    // content, mirror, inverse, colour
+    {[](ApplyRun& r) {
        r.content = r.page.ContentText().substr(0, kApplyTextChars);
        auto& d = r.bar().displayFlags;
        d = r.page.mirror_->isChecked() && r.page.Bitmap() ? (d | kDispMirror) : (d & ~kDispMirror);
@@ -143,7 +145,8 @@ std::span<const ApplyStep> ApplyRun::Steps() {
        r.page.Printer().SelectColour(r.field().Record().headNumber);
        return true;
      }},
-    {"application identifiers, printer UPC-E", [](ApplyRun& r) {
+    // application identifiers, printer UPC-E
+    {[](ApplyRun& r) {
        if (r.ai()) {
          r.bar().options |= barcheck::kOptApplicationId;
          r.content = Stripped(r.content);
@@ -157,7 +160,8 @@ std::span<const ApplyStep> ApplyRun::Steps() {
        }
        return true;
      }},
-    {"format, descenders", [](ApplyRun& r) {
+    // format, descenders
+    {[](ApplyRun& r) {
        Store(r.bar().format, r.FormatEdit());
        if (IsEanUpc(r.type())) {
          const bool skip = !r.page.humanReadable_->isChecked() && r.page.skipDescenders_->isChecked();
@@ -166,7 +170,8 @@ std::span<const ApplyStep> ApplyRun::Steps() {
        }
        return true;
      }},
-    {"function characters into the format", [](ApplyRun& r) {
+    // function characters into the format
+    {[](ApplyRun& r) {
        const int t = r.type();
        if (t != kCode128 && t != kEan128 && t != kAiEan128 && t != kDataBar) return true;
        std::u16string format = r.bar().format;
@@ -176,13 +181,15 @@ std::span<const ApplyStep> ApplyRun::Steps() {
        r.page.format_->setText(QString::fromStdU16String(r.ai() ? r.page.formatCopy_ : format));
        return true;
      }},
-    {"the driver's view of format and data", [](ApplyRun& r) {
+    // the driver's view of format and data
+    {[](ApplyRun& r) {
        const std::size_t before = r.working.size();
        r.working = r.page.DriverView(r.working);
        r.driverChangedLength = !std::u16string_view(r.bar().format).empty() && r.working.size() != before;
        return true;
      }},
-    {"validity", [](ApplyRun& r) {
+    // validity
+    {[](ApplyRun& r) {
        const barcheck::Context context = r.page.Context();
        // a wrong check digit is the check-digit step's question, not a content fault
        if (r.page.EncodableWithCheckDigits(r.working)) return true;
@@ -194,7 +201,8 @@ std::span<const ApplyStep> ApplyRun::Steps() {
        }
        return r.Fail(r.page.host_.QText(kMessages[kInvalid].text));
      }},
-    {"Interleaved 2/5 of odd length", [](ApplyRun& r) {
+    // Interleaved 2/5 of odd length
+    {[](ApplyRun& r) {
        if (r.type() != kInterleaved25) return true;
        const barcheck::Context context = r.page.Context();
        const std::u16string expanded = context.expandDates ? context.expandDates(r.working) : r.working;
@@ -209,7 +217,8 @@ std::span<const ApplyStep> ApplyRun::Steps() {
        }
        return true;
      }},
-    {"printer add-ons", [](ApplyRun& r) {
+    // printer add-ons
+    {[](ApplyRun& r) {
        if ((r.type() != kAddOn2 && r.type() != kAddOn5) || r.page.Bitmap()) return true;
        const std::u16string name = r.page.name_->text().toStdU16String();
        if (!name.empty() && name[0] == u'>') {
@@ -221,7 +230,8 @@ std::span<const ApplyStep> ApplyRun::Steps() {
        }
        return true;
      }},
-    {"data source", [](ApplyRun& r) {
+    // data source
+    {[](ApplyRun& r) {
        const char16_t code = r.page.Code();
        if (code != kDataOtherFields && code != kDataDatabase) return true;
        const std::u16string name = r.page.names_->Text().substr(0, 100);
@@ -235,12 +245,15 @@ std::span<const ApplyStep> ApplyRun::Steps() {
        r.bar().startPos = std::uint8_t(std::max(1, r.page.start_->value()));
        return true;
      }},
-    {"format read again", [](ApplyRun& r) {
+    // format read again
+    {[](ApplyRun& r) {
        Store(r.bar().format, r.FormatEdit());
        return true;
      }},
-    {"empty content", [](ApplyRun& r) { return r.content.empty() ? r.Fail(kEmpty) : true; }},
-    {"GS1-128 switches", [](ApplyRun& r) {
+    // empty content
+    {[](ApplyRun& r) { return r.content.empty() ? r.Fail(kEmpty) : true; }},
+    // GS1-128 switches
+    {[](ApplyRun& r) {
        if (r.type() != kEan128) return true;
        r.bar().options = 0;
        r.bar().includeCheckDigit = 0;
@@ -252,7 +265,8 @@ std::span<const ApplyStep> ApplyRun::Steps() {
        }
        return true;
      }},
-    {"check digits", [](ApplyRun& r) {
+    // check digits
+    {[](ApplyRun& r) {
        const Symbology* s = FindSymbology(r.type());
        if (!r.bar().includeCheckDigit || !s || !s->checkedAtApply) return true;
        const barcheck::Context context = r.page.Context();
@@ -266,12 +280,14 @@ std::span<const ApplyStep> ApplyRun::Steps() {
        }
        return r.Fail(r.page.host_.QText(kMessages[kCheckDigits].text));
      }},
-    {"record to the driver", [](ApplyRun& r) {
+    // record to the driver
+    {[](ApplyRun& r) {
        r.page.TellRecord();
        if (!r.page.Bitmap()) r.page.Printer().BarcodeDialog(reinterpret_cast<std::intptr_t>(&r.page));
        return true;
      }},
-    {"GS1 check digits", [](ApplyRun& r) {
+    // GS1 check digits
+    {[](ApplyRun& r) {
        if ((r.type() == kEan128 && (r.field().GetBarExtraInfo() & 0x2)) || r.type() == kDataBar) {
          std::u16string room = r.working;
          room.resize(kApplyTextChars + 1, 0);
@@ -280,16 +296,19 @@ std::span<const ApplyStep> ApplyRun::Steps() {
        }
        return true;
      }},
-    {"inverse takes quiet zones", [](ApplyRun& r) {
+    // inverse takes quiet zones
+    {[](ApplyRun& r) {
        if (r.page.inverse_->isChecked()) r.bar().showQuietZones = 1;
        return true;
      }},
-    {"size of the symbol", [](ApplyRun& r) {
+    // size of the symbol
+    {[](ApplyRun& r) {
        return r.field().ResizeModifiedBarField(r.page.session_.IsNew() ? 1 : 0, r.working.c_str()) != 0
                   ? true
                   : r.Fail(r.page.host_.QText(engtext::IDS_MSG_SYMBOLCANNOTBESIZED));
      }},
-    {"a new field's box", [](ApplyRun& r) {
+    // a new field's box
+    {[](ApplyRun& r) {
        if (!r.page.session_.IsNew()) return true;
        RECT& box = r.field().Record().box;
        if (box.right - box.left < 1) box.right = box.left + 1;
@@ -300,18 +319,21 @@ std::span<const ApplyStep> ApplyRun::Steps() {
        r.page.session_.Label().FieldList().MarkChanged();
        return true;
      }},
-    {"content stored", [](ApplyRun& r) {
+    // content stored
+    {[](ApplyRun& r) {
        const std::u16string& stored = r.driverChangedLength ? r.content : r.working;
        return r.field().SetFieldContent(stored.c_str(), nullptr) ? true
                                                                  : r.Fail(r.page.host_.QText(engtext::IDS_MSG_CONTENTTOOLONG));
      }},
-    {"add-on after its main barcode", [](ApplyRun& r) {
+    // add-on after its main barcode
+    {[](ApplyRun& r) {
        const std::u16string name = r.page.name_->text().toStdU16String();
        if ((r.type() == kAddOn2 || r.type() == kAddOn5) && !name.empty() && name[0] == u'>')
          r.field().PositionAddonAfterEANUPC(&r.field().Record().box);
        return true;
      }},
-    {"counter format from the content", [](ApplyRun& r) {
+    // counter format from the content
+    {[](ApplyRun& r) {
        if (!r.field().IsAutonum() || r.content.empty() || !std::u16string_view(r.bar().format).empty()) return true;
        std::u16string derived = r.content;
        const auto first = derived.find_first_of(u"0123456789");
@@ -321,7 +343,8 @@ std::span<const ApplyStep> ApplyRun::Steps() {
        Store(r.bar().format, derived);
        return true;
      }},
-    {"printer variable", [](ApplyRun& r) {
+    // printer variable
+    {[](ApplyRun& r) {
        r.field().SetPrinterVariable(r.page.printerVariable_->isChecked() ? 1 : 0);
        return true;
      }},

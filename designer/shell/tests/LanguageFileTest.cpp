@@ -475,9 +475,9 @@ TEST(LanguageFile, TheDialogsTablesAndHelpersTakeTheirCaptionsFromTheLanguageFil
   EXPECT_TRUE(found.empty()) << found.size() << " tabled captions and fallbacks:\n" << testing::PrintToString(found);
 }
 
-// A sentence written into the code of a rule the pages check without widgets, or of a
-// reason a dialog gives: a literal holding three words or more (a part of a sentence the
-// code joins counts too). Comments are left out.
+// A sentence written into the designer's code rather than taken from the language file: a
+// literal holding three words or more (a part of a sentence the code joins counts too).
+// Comments are left out.
 std::vector<std::string> LiteralRuleSentences(std::string source) {
   static const std::regex comment(R"(//[^\n]*)");
   source = std::regex_replace(source, comment, "");
@@ -502,25 +502,37 @@ TEST(LanguageFile, TheCheckSeesSentencesInRules) {
   for (const auto& [line, literal] : cases) EXPECT_EQ(!LiteralRuleSentences(line).empty(), literal) << line;
 }
 
-// The files of the rules the pages check as plain functions, and of the reasons the
-// formatting rule dialog, the barcode page's decimals and the EPC panel give.
-bool HoldsRuleReasons(const std::string& path) {
-  const std::string name = path.substr(path.rfind('/') + 1);
-  static const std::set<std::string> others = {"HibcEdits.cpp", "EpcPanel.cpp", "FormattingRuleDialogs.cpp",
-                                               "BarcodePageContent.cpp"};
-  return name.ends_with("Rules.cpp") || name.ends_with("Rules.h") || others.contains(name);
+// The sentences a user never reads from the language file: the start-up failures the
+// designer shows before a language is loaded, in the fixed words it has always given; the
+// trace lines, which go to the log rather than a screen; and the console line of the
+// program that makes a new set-up's databases. Each as its source writes it.
+bool MayHoldASentence(const std::string& path, const std::string& literal) {
+  static const std::set<std::pair<std::string, std::string>> allowed = {
+      {"shell/StartupRunner.cpp", R"(u"Serious Error: Computer is out of memory")"},
+      {"shell/StartupRunner.cpp", R"(u"Not able to read ")"},
+      {"shell/StartupRunner.cpp", R"(u"Cannot open printer config database file:")"},
+      {"shell/StartupRunner.cpp", R"(u"Installation corrupt. Program will terminate")"},
+      {"shell/StartupRunner.cpp", R"(u"Cannot read Orvane Configuration file. Program will terminate")"},
+      {"shell/StartupRunner.cpp", R"(u"Cannot load selected language")"},
+      {"shell/StartupSteps.cpp", R"("[ProductInfo] Name could not be written")"},
+      {"shell/StartupSteps.cpp", R"("the instance lock could not be made")"},
+      {"shell/DsBridgeConversion.cpp", R"("'DsBridge.ini' file OK converted")"},
+      {"datadialogs/database/ConvertDsBridge.cpp", R"("a password of the old connection settings cannot be protected")"},
+      {"shell/new_setup_stores.cpp", R"("OvnNewSetup: the databases of %s could not be made\n")"},
+  };
+  return allowed.contains({path, literal});
 }
 
-TEST(LanguageFile, TheRulesReasonsComeFromTheLanguageFile) {
+TEST(LanguageFile, TheDesignersSentencesComeFromTheLanguageFile) {
   std::vector<std::string> found;
   int files = 0;
   for (const auto& [path, text] : DesignerSources()) {
-    if (!HoldsRuleReasons(path)) continue;
     ++files;
-    for (const std::string& s : LiteralRuleSentences(text)) found.push_back(path + ": " + s);
+    for (const std::string& s : LiteralRuleSentences(text))
+      if (!MayHoldASentence(path, s)) found.push_back(path + ": " + s);
   }
-  EXPECT_GT(files, 15);
-  EXPECT_TRUE(found.empty()) << found.size() << " literal sentences in rules:\n" << testing::PrintToString(found);
+  EXPECT_GT(files, 300);
+  EXPECT_TRUE(found.empty()) << found.size() << " literal sentences:\n" << testing::PrintToString(found);
 }
 
 // A text the designer's code asks for by name is one its table reads; else the user gets

@@ -27,6 +27,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QStatusBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -453,18 +455,18 @@ TEST_F(FrameFixture, TheCustomiseDialogTranslatesAgainWhenOpenedASecondTime) {
   WriteLanguage("Tst", "IDS_ADD = \"Dazu\"\r\nIDS_OV_AFXBARRES_CUSTOMIZE_QAT = \"Anpassen\"\r\nIDSR_FILESAVE = \"Sichern\"\r\n");
   auto frame = Frame();
   auto first = frame->MakeCustomiseDialog();
-  EXPECT_EQ(static_cast<QPushButton*>(first->Control("&Add >>"))->text(), Text(13) + " >>");
+  EXPECT_EQ(static_cast<QPushButton*>(first->Control("add"))->text(), Text(13) + " >>");
   const int available = first->Available()->count();
   EXPECT_GT(available, 50);
   ASSERT_TRUE(frame->ChangeLanguage(u"Tst"));
   auto second = frame->MakeCustomiseDialog();
-  EXPECT_EQ(static_cast<QPushButton*>(second->Control("&Add >>"))->text(), "Dazu >>");
+  EXPECT_EQ(static_cast<QPushButton*>(second->Control("add"))->text(), "Dazu >>");
   // a text the language lacks shows as nothing: the shipped file's check finds it
-  EXPECT_EQ(static_cast<QPushButton*>(second->Control("Re&set"))->text(), "");
+  EXPECT_EQ(static_cast<QPushButton*>(second->Control("reset"))->text(), "");
   EXPECT_EQ(second->windowTitle(), "Anpassen");
   second->Available()->setCurrentRow(0);
-  static_cast<QPushButton*>(second->Control("&Add >>"))->click();
-  static_cast<QPushButton*>(second->Control("&Add >>"))->click();  // once only
+  static_cast<QPushButton*>(second->Control("add"))->click();
+  static_cast<QPushButton*>(second->Control("add"))->click();  // once only
   ASSERT_EQ(second->Available()->count(), 1);  // only the commands with a label
   frame->ApplyCustomise(*second);
   EXPECT_EQ(frame->Ribbon()->QuickAccessCommands(), std::vector<int>{designer::cmd::kSave});
@@ -760,4 +762,41 @@ TEST_F(FrameFixture, TheRibbonsCaptionsShowWholeOnA1024WideScreen) {
   auto* barcode = qobject_cast<QToolButton*>(frame->Ribbon()->ElementWidget(cmd::kNewBarcode));
   ASSERT_NE(barcode, nullptr);
   EXPECT_EQ(barcode->text(), Text(engtext::IDSR_BARCODE));
+}
+
+// On a window narrower than a tab's panels no caption is squeezed either: the panels keep
+// their widths and scroll sideways, and every button can be scrolled into the window whole,
+// the scroll bar taking no room from the buttons' height.
+TEST_F(FrameFixture, ANarrowWindowScrollsTheRibbonsPanelsRatherThanSqueezeThem) {
+  for (const int width : {800, 640}) {
+    SCOPED_TRACE(width);
+    auto frame = Frame();
+    frame->resize(width, 600);
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    ASSERT_EQ(frame->width(), width);
+    QTabWidget* tabs = frame->Ribbon()->Categories();
+    bool scrolled = false;
+    for (int i = 0; i < tabs->count(); ++i) {
+      tabs->setCurrentIndex(i);
+      QApplication::processEvents();
+      auto* strip = qobject_cast<QScrollArea*>(tabs->widget(i));
+      ASSERT_NE(strip, nullptr);
+      for (QAbstractButton* b : strip->widget()->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible()) continue;
+        SCOPED_TRACE(b->text().toStdString());
+        EXPECT_GE(b->width(), b->sizeHint().width());
+        for (const QString& line : b->text().split('\n'))
+          EXPECT_LT(b->fontMetrics().horizontalAdvance(line), b->width());
+        strip->ensureWidgetVisible(b, 0, 0);
+        QApplication::processEvents();
+        scrolled = scrolled || strip->horizontalScrollBar()->value() > 0;
+        const QPoint right = b->mapTo(frame.get(), QPoint(b->width(), 0));
+        EXPECT_LE(right.x(), frame->width());
+        EXPECT_GE(b->mapTo(frame.get(), QPoint(0, 0)).x(), 0);
+        EXPECT_LE(b->mapTo(strip->viewport(), QPoint(0, b->height())).y(), strip->viewport()->height());
+      }
+    }
+    EXPECT_TRUE(scrolled);  // at this width some tab is wider than the window
+  }
 }

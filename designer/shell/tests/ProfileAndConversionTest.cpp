@@ -82,7 +82,10 @@ TEST(CommandPipe, ASecondDesignerWithTheSamePrefixIsToldItServesNoCommands) {
   designer::FinishStartup(*second);
   EXPECT_FALSE(second->commandPipe->IsPipeServing());
   ASSERT_EQ(second->shown.size(), 1u);
-  EXPECT_NE(second->shown[0].text.find(u"same instance prefix"), std::u16string::npos);
+  const std::u16string& told = second->shown[0].text;
+  EXPECT_TRUE(told.starts_with(u"Another " + second->programTitle + u" with the same instance prefix"))
+      << std::string(told.begin(), told.end());
+  EXPECT_EQ(told.find(u"%1"), std::u16string::npos);
   // the first one still serves
   tagLOCALCLIENTDATA* client = CNamedPipe::NamedPipe_OpenClient(first->commandPipe->PipeName().c_str(), 5000, 0);
   ASSERT_NE(client, nullptr);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <regex>
 
+#include "designer/datadialogs/tests/ShippedTexts.h"
 #include "designer/shell/RichDrawText.h"
 #include "designer/shell/RichEditControl.h"
 #include "engine/core/graphics/RtfBasic.h"
@@ -68,7 +69,7 @@ std::string Words(const QImage& img) {
 
 TEST_F(RichDrawText, PandocTextAtAWidthAndTwiceItsScale) {
   ASSERT_NE(PandocRtf().find("{\\rtf1"), std::string::npos) << PandocRtf();
-  CRichDrawText r;
+  CRichDrawText r(dialogtest::ShippedText());
   plat::GlobalHolder block(Block(PandocRtf()));
   ASSERT_EQ(r.StreamIn(block.get()), 1) << r.Problem();
   const int W = 300;
@@ -89,7 +90,7 @@ TEST_F(RichDrawText, PandocTextAtAWidthAndTwiceItsScale) {
 }
 
 TEST_F(RichDrawText, WithoutTheColourFlagOneBitPerPixel) {
-  CRichDrawText r;
+  CRichDrawText r(dialogtest::ShippedText());
   plat::GlobalHolder block(Block(PandocRtf()));
   ASSERT_EQ(r.StreamIn(block.get()), 1);
   for (int screen : {0, 1}) {
@@ -107,7 +108,7 @@ TEST_F(RichDrawText, LongTextArrivesWholeAndFailuresAreReported) {
   for (int i = 0; i < 2000; ++i) words += "word" + std::to_string(i) + " ";
   const std::string rtf = "{\\rtf1\\ansi " + words + "end}";
   ASSERT_GT(rtf.size(), 2u * CRtfBasic::kStreamBuffer);
-  CRichDrawText r;
+  CRichDrawText r(dialogtest::ShippedText());
   plat::GlobalHolder block(Block(rtf));
   ASSERT_EQ(r.StreamIn(block.get()), 1);
   EXPECT_GT(r.Renderer().StreamCalls(), 2);
@@ -119,8 +120,9 @@ TEST_F(RichDrawText, LongTextArrivesWholeAndFailuresAreReported) {
   EXPECT_EQ(r.StreamIn(notRtf.get()), 0);
   EXPECT_FALSE(r.Problem().empty());
   EXPECT_EQ(r.DrawToBitmap(1, 0, 10, 0, 10, 0, 1.0), nullptr);
-  EXPECT_FALSE(r.Problem().empty());
+  EXPECT_EQ(r.Problem(), "There is no room to draw the text.");
   EXPECT_EQ(r.DrawToBitmap(1, 0, 0, 0, 100, 0, 0.0), nullptr);
+  EXPECT_EQ(r.Problem(), "There is no room to draw the text.");
 }
 
 // unrtf's HTML of an RTF text: its words and the words inside bold runs.

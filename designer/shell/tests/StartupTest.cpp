@@ -295,7 +295,9 @@ TEST(DesignerStartup, TheInstancePrefixNamesTheLockAndARefusedOneIsSaid) {
   auto refused = inst.State(u"-#a/b");
   ASSERT_TRUE(designer::RunStartup(*refused));
   ASSERT_EQ(refused->shown.size(), 1u);
-  EXPECT_NE(refused->shown[0].text.find(u"a/b"), std::u16string::npos);
+  // said before any language is loaded, in the shipped English file's words
+  EXPECT_EQ(Utf8(refused->shown[0].text),
+            "The instance prefix \"a/b\" is not used: it may hold no \"/\" and at most 99 characters.");
   EXPECT_TRUE(refused->workspace.instancePrefix.empty());
 }
 

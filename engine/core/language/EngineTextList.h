@@ -1948,6 +1948,14 @@
   X(30445, IDS_DM_NOFITSIZE)                         \
   X(30446, IDS_BARCODE_DECIMALSINVALID)              \
   X(30447, IDS_DATABAR_POINTSRANGE)                  \
+  X(30448, IDS_STARTUP_PREFIXREFUSED)                \
+  X(30449, IDS_STARTUP_PIPEINUSE)                    \
+  X(30450, IDS_DB_QUERYNOTRUN)                       \
+  X(30451, IDS_DB_RECORDNOTREAD)                     \
+  X(30452, IDS_RTF_NOTEXT)                           \
+  X(30453, IDS_RTF_NOLAYOUT)                         \
+  X(30454, IDS_RTF_NOROOM)                           \
+  X(30455, IDS_RTF_TOOLARGE)                         \
   X(20005, IDS_EPCTX_VARIABLEFIELD)                  \
   X(20006, IDS_EPCTX_MAXVALUE)                       \
   X(20101, IDS_IMBTX_OK)                             \

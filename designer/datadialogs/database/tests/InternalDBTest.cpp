@@ -4,6 +4,7 @@
 
 #include "designer/datadialogs/database/InternalDB.h"
 #include "designer/datadialogs/database/tests/AliasFixture.h"
+#include "designer/datadialogs/tests/ShippedTexts.h"
 #include "engine/label/model/Label.h"
 #include "testsupport/TextConvert.h"
 #include "ui/tests/UiTestApp.h"
@@ -128,10 +129,11 @@ TEST_F(Browser, ARowThatCannotBeFetchedEndsTheSetWithAnError) {
             "INSERT INTO Bad VALUES(1, 'one'); INSERT INTO Bad VALUES(2, 'x' || char(65535) || 'y');"
             "INSERT INTO Bad VALUES(3, 'three');");
   store.WriteAlias("Bad", "Bad.[Id],Bad.[Name]", "", "Bad");
-  CInternalDB db(nullptr, nullptr, store.Folder());
+  CInternalDB db(nullptr, nullptr, store.Folder(), dialogtest::ShippedText());
   ASSERT_EQ(db.OpenDatabaseSource(u"Bad"), 1);
   EXPECT_EQ(db.GetNoRecords(), 1);
-  EXPECT_NE(U8(db.LastError()).find("Record 2"), std::string::npos) << U8(db.LastError());
+  // in the shipped English words, the record and the source filled in
+  EXPECT_EQ(U8(db.LastError()), "Record 2 of the data source \"Bad\" cannot be read.");
   EXPECT_EQ(db.GotoRecord(1), 0);
   EXPECT_EQ(U8(db.ColumnValue(1)), "one");
 }
