@@ -80,9 +80,16 @@ class CLabel::OwnAnswers : public ILabelOwnAnswers {
 
 int CLabel::GetPrinterName(char16_t* buffer, int subCode, std::intptr_t parameter) {
   if (!driver_) return 0;
-  if (labelanswers::Answers(subCode)) return LabelPrinterAnswer(buffer, subCode, parameter);
+  if (!buffer)
+    if (const auto kept = keptAnswers_.Find(subCode); kept.found) {
+      if (kept.notesSide) currentSide_ = static_cast<int>(parameter);
+      return kept.answer;
+    }
   // a binding answers 0 itself while it has no driver
-  return driver_->PrinterFunction(buffer, subCode, parameter);
+  const int answer = labelanswers::Answers(subCode) ? LabelPrinterAnswer(buffer, subCode, parameter)
+                                                    : driver_->PrinterFunction(buffer, subCode, parameter);
+  if (!buffer) keptAnswers_.Keep(*driver_, subCode);
+  return answer;
 }
 
 // Out of line: the other questions then pass through GetPrinterName without a frame.
