@@ -876,6 +876,8 @@ class CLabel : public ILabel,
   bool KeepBarcodeRecord(char16_t* buffer, std::intptr_t parameter, tagOLD_LABEL_BARCODE& old);
   // GetPrinterName for the questions the label answers or prepares.
   int LabelPrinterAnswer(char16_t* buffer, int subCode, std::intptr_t parameter);
+  // GetPrinterName for a question asked as a word that found no kept answer.
+  int AskAndKeep(int subCode, std::intptr_t parameter);
   class OwnAnswers;
   friend class OwnAnswers;
   HBITMAP LocExLabelToBitmap(HDC dc, RECT* rect, int a, int mode);
