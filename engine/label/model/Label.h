@@ -18,6 +18,7 @@
 #include "engine/core/labelconfig/LabelConfig.h"
 #include "engine/core/labelconfig/PropEntry.h"
 #include "engine/label/model/Field.h"
+#include "engine/printing/driver/LabelAnswers.h"
 #include "engine/label/model/LastUsedSettings.h"
 #include "engine/label/model/LabelData.h"
 #include "engine/label/files/LabelFileForm.h"
@@ -135,7 +136,10 @@ class CLabel : public ILabel,
   CLastUsedSettings& LastUsed() { return lastUsed_; }
 
   // The printer binding the label asks its driver through (not owned; null: no driver).
-  void SetDriver(ILabelDriver* driver) { driver_ = driver; }
+  void SetDriver(ILabelDriver* driver) {
+    driver_ = driver;
+    keptAnswers_.Forget();
+  }
   ILabelDriver* GetDriver() const { return driver_; }
   // The door to the printer: its questions through GetPrinterName, and the host's own.
   LabelPrinter Printer();
@@ -872,6 +876,8 @@ class CLabel : public ILabel,
   bool KeepBarcodeRecord(char16_t* buffer, std::intptr_t parameter, tagOLD_LABEL_BARCODE& old);
   // GetPrinterName for the questions the label answers or prepares.
   int LabelPrinterAnswer(char16_t* buffer, int subCode, std::intptr_t parameter);
+  // GetPrinterName for a question asked as a word that found no kept answer.
+  int AskAndKeep(int subCode, std::intptr_t parameter);
   class OwnAnswers;
   friend class OwnAnswers;
   HBITMAP LocExLabelToBitmap(HDC dc, RECT* rect, int a, int mode);
@@ -924,6 +930,8 @@ class CLabel : public ILabel,
   int globalPrePrinted_ = 0;
   int globalDisablePrinting_ = 0;
   int currentSide_ = -1;
+  // the printer's answers that hold while its host keeps them
+  labelanswers::KeptAnswers keptAnswers_;
   void* menu_ = nullptr;
   char16_t fileName_[kLabelFileNameChars] = {};
   std::u16string saveRefusal_;

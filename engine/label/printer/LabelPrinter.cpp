@@ -80,9 +80,24 @@ class CLabel::OwnAnswers : public ILabelOwnAnswers {
 
 int CLabel::GetPrinterName(char16_t* buffer, int subCode, std::intptr_t parameter) {
   if (!driver_) return 0;
+  if (!buffer) {
+    if (const auto kept = keptAnswers_.Find(subCode); kept.found) {
+      if (kept.notesSide) currentSide_ = static_cast<int>(parameter);
+      return kept.answer;
+    }
+    return AskAndKeep(subCode, parameter);
+  }
   if (labelanswers::Answers(subCode)) return LabelPrinterAnswer(buffer, subCode, parameter);
   // a binding answers 0 itself while it has no driver
   return driver_->PrinterFunction(buffer, subCode, parameter);
+}
+
+// Out of line, as the label's own answers: a kept answer then needs no frame.
+[[gnu::noinline]] int CLabel::AskAndKeep(int subCode, std::intptr_t parameter) {
+  const int answer = labelanswers::Answers(subCode) ? LabelPrinterAnswer(nullptr, subCode, parameter)
+                                                    : driver_->PrinterFunction(nullptr, subCode, parameter);
+  keptAnswers_.Keep(*driver_, subCode);
+  return answer;
 }
 
 // Out of line: the other questions then pass through GetPrinterName without a frame.

@@ -271,3 +271,43 @@ TEST(LabelPrinter, ParameterRecordItselfOrPacked) {
   EXPECT_EQ(external, 1);
   EXPECT_EQ(f.label->IsExternalCall(), 0);
 }
+
+// The label keeps the answers that hold while its host keeps its own (a capability word) and
+// the 0 of a question the driver says it never hears; new driver parameters or another driver
+// and the label asks again, and a page side answered from what is kept is still noted.
+TEST(LabelPrinter, KeptAnswersHoldUntilTheHostLetsItsAnswersGo) {
+  BoundLabel b;
+  b.sink().SayAnswered({subcode::Capabilities, subcode::DriverParameters});
+  b.sink().Answer(subcode::Capabilities, 0x11);
+  b.Install("LKEEP.d32");
+  ASSERT_EQ(b.host.printer.LoadLabelDriver(u"LKEEP", nullptr), 1);
+  b.sink().ClearLog();
+  RECT box{1, 2, 3, 4};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(b.label->GetPrinterName(nullptr, subcode::Capabilities, 0), 0x11);
+    EXPECT_EQ(b.label->GetPrinterName(nullptr, subcode::FieldRect, reinterpret_cast<std::intptr_t>(&box)), 0);
+    EXPECT_EQ(b.label->GetPrinterName(nullptr, subcode::PageSide, i % 2), 0);
+    EXPECT_EQ(b.label->GetCurrentLabelSide(), i % 2);
+  }
+  // the capability word at most once (the load may have asked it), the others never
+  EXPECT_LE(b.Sent({subcode::Capabilities}).size(), 1u);
+  EXPECT_TRUE(b.Sent({subcode::FieldRect, subcode::PageSide}).empty());
+
+  // new parameters: what the driver said before no longer holds
+  b.sink().Answer(subcode::Capabilities, 0x22);
+  char16_t parameters[32] = u"speed=2";
+  b.label->GetPrinterName(parameters, subcode::DriverParameters, 31);
+  b.sink().ClearLog();
+  EXPECT_EQ(b.label->GetPrinterName(nullptr, subcode::Capabilities, 0), 0x22);
+  EXPECT_EQ(b.label->GetPrinterName(nullptr, subcode::Capabilities, 0), 0x22);
+  EXPECT_EQ(b.Sent({subcode::Capabilities}).size(), 1u);
+
+  // another driver that hears the field's place: it is asked
+  b.sink().SayAnswered({subcode::Capabilities, subcode::FieldRect});
+  b.Install("LHEARS.d32");
+  ASSERT_EQ(b.host.printer.LoadLabelDriver(u"LHEARS", nullptr), 1);
+  b.sink().ClearLog();
+  b.label->GetPrinterName(nullptr, subcode::FieldRect, reinterpret_cast<std::intptr_t>(&box));
+  b.label->GetPrinterName(nullptr, subcode::FieldRect, reinterpret_cast<std::intptr_t>(&box));
+  EXPECT_EQ(b.Sent({subcode::FieldRect}), (std::vector<int>{subcode::FieldRect, subcode::FieldRect}));
+}

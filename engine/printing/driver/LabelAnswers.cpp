@@ -72,6 +72,18 @@ int Answer(ILabelOwnAnswers& label, ILabelDriver& driver, char16_t* buffer, int 
   return driver.PrinterFunction(buffer, subCode, parameter);
 }
 
+void KeptAnswers::KeepHeld(ILabelDriver& driver, int subCode) {
+  const CPrinter* host = driver.Host();
+  PrnWord answer = 0;
+  if (!host || !host->HeldAnswer(subCode, answer)) return;
+  if (host != host_) {
+    entries_ = {};
+    host_ = host;
+    stamp_ = &host->KeptStamp();
+  }
+  entries_[std::size_t(subCode)] = {host->KeptStamp(), static_cast<int>(answer), subCode == subcode::PageSide};
+}
+
 int DriverPalette(ILabelDriver& driver, const unsigned char** table) {
   return driver.PrinterFunction(nullptr, subcode::Palette, reinterpret_cast<std::intptr_t>(table));
 }

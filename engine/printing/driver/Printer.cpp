@@ -182,6 +182,7 @@ void CPrinter::ClearDriverFunctionPointers() {
   session_ = 0;
   answered_ = {};
   ordinal_.fill(nullptr);
+  keptStamp_ = NextAnswersStamp();  // what the driver was said to leave alone no longer holds
 }
 
 int CPrinter::InitializePrinterDriver(void* menu) {

@@ -151,6 +151,13 @@ class CPrinter {
   // parameters: the driver a caller found loaded stays while it stays. Never the same for
   // two hosts.
   std::uint64_t DriverStamp() const { return driverStamp_; }
+  // Changes whenever the kept answers are let go (a driver loaded or let go, new driver
+  // parameters): what `HeldAnswer` said holds while it stays. Never the same for two hosts.
+  const std::uint64_t& KeptStamp() const { return keptStamp_; }
+  // The answer to a question asked as a word that stays what it is, whatever the parameter,
+  // until the kept answers are let go, when it does: a once-for-all answer the host keeps,
+  // or the 0 of a sub-code the session's driver never hears.
+  bool HeldAnswer(int subCode, PrnWord& answer) const;
   // While the answer to the last question of a sub-code kept by its text (SubCache::SameText)
   // holds, a number that no other question's answer had; 0 when none holds. A caller that
   // asked that question may keep the answer while the number stays.
@@ -198,6 +205,7 @@ class CPrinter {
     cache_ = {};
     defaultWidth_ = defaultHeight_ = -1;
     answersStamp_ = NextAnswersStamp();
+    keptStamp_ = NextAnswersStamp();
   }
   static std::uint64_t NextAnswersStamp();
   CacheEntry* CacheFor(int subCode);
@@ -251,6 +259,7 @@ class CPrinter {
   KeptText keptText_;
   std::uint64_t answersStamp_ = NextAnswersStamp();
   std::uint64_t driverStamp_ = NextAnswersStamp();
+  std::uint64_t keptStamp_ = NextAnswersStamp();
   // The driver parameters last given (sub-code 30) and the driver stamp they left: the same
   // text again to the same driver (every pass of a series sends it) changes none of its
   // answers, which are kept.

@@ -130,6 +130,24 @@ bool CPrinter::StoredAnswer(int subCode, PrnWord parameter, PrnWord& answer) con
   return true;
 }
 
+bool CPrinter::HeldAnswer(int subCode, PrnWord& answer) const {
+  const SubCodeSlot* slot = SlotFor(subCode);
+  if (!slot || !session_ || !prnIO_) return false;
+  if (slot->cacheIndex >= 0 && slot->once) {
+    const CacheEntry& entry = cache_[std::size_t(slot->cacheIndex)];
+    if (!entry.valid) return false;
+    answer = entry.answer;
+    return true;
+  }
+  // a word going as it is to a driver that leaves the sub-code alone: nothing is converted,
+  // refused or heard, and the answer is 0
+  const bool word = slot->plain || (slot->info && slot->info->arg == SubArg::Word && !slot->info->convertsBack &&
+                                    slot->info->cache != SubCache::SameText);
+  if (!word || !answered_.bits || answered_.Answers(subCode)) return false;
+  answer = 0;
+  return true;
+}
+
 // Most questions are answered here: from the cache, or as 0 for a sub-code the driver says
 // it leaves alone; the rest, and every first answer of a cached sub-code, go on.
 PrnWord CPrinter::IO_GetPrinterName(PrnWord parameter, int subCode, int extra) {
