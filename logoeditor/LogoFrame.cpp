@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QStatusBar>
 
+#include "logoeditor/BarLists.h"
 #include "logoeditor/EditorTexts.h"
 #include "logoeditor/FileCommands.h"
 #include "logoeditor/Guarded.h"
@@ -96,11 +97,13 @@ LogoFrame::LogoFrame(EditorState& state, QWidget* owner)
   state_.tools = tools_.get();
   files_ = std::make_unique<FileCommands>(state_, *view_, *this);
   state_.files = files_.get();
+  bars_ = std::make_unique<CommandBars>(state_, *this, *view_, *tools_, textStyles);
   qApp->installEventFilter(this);
 }
 
 LogoFrame::~LogoFrame() {
   qApp->removeEventFilter(this);
+  bars_.reset();
   state_.ResetDrawingSettings();
   state_.files = nullptr;
   state_.tools = nullptr;
@@ -345,6 +348,10 @@ void LogoFrame::EndRun() {
   ended_ = true;
   hide();
   if (ended) ended();
+}
+
+void LogoFrame::SetZoomText(const std::string& text) {
+  if (bars_ && bars_->ZoomBox()) bars_->ZoomBox()->setEditText(QString::fromStdString(text));
 }
 
 void LogoFrame::ShowNotice(const QString& text) { statusBar()->showMessage(text); }
