@@ -11,15 +11,15 @@
 namespace logo {
 
 namespace {
-constexpr char kColourSection[] = "LOGOEDITOR";
-constexpr char kBwSection[] = "BWLOGOEDITOR";
-constexpr std::size_t kReadSize = 50;
+constexpr char kListColourSection[] = "LOGOEDITOR";
+constexpr char kListBwSection[] = "BWLOGOEDITOR";
+constexpr std::size_t kListReadSize = 50;
 
 // The index kept under a key, -1 when there is none.
 int StoredIndex(const EditorState& state, const char* section, const char* key) {
   CIni ini;
   ini.SetPathName(state.iniPath.c_str());
-  char buf[kReadSize];
+  char buf[kListReadSize];
   ini.GetString(section, key, buf, sizeof buf, "");
   if (buf[0] == 0) return -1;
   return LeadingNumber(buf);
@@ -99,7 +99,7 @@ ThicknessCombo::ThicknessCombo(EditorState& state, bool outline, QWidget* parent
 
 const char* ThicknessCombo::Section() const {
   // the outline's thickness is one for both modes
-  return state_.blackWhite && !outline_ ? kBwSection : kColourSection;
+  return state_.blackWhite && !outline_ ? kListBwSection : kListColourSection;
 }
 
 void ThicknessCombo::OnSelChanged() {
@@ -112,7 +112,7 @@ void ThicknessCombo::OnSelChanged() {
 TextSizeCombo::TextSizeCombo(EditorState& state, QWidget* parent) : QComboBox(parent), state_(state) {
   setObjectName("TextSize");
   for (int size : {6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72}) addItem(QString::number(size));
-  Restore(*this, StoredIndex(state_, kColourSection, "TextCharSize"), state_.drawing.textSizeIndex);
+  Restore(*this, StoredIndex(state_, kListColourSection, "TextCharSize"), state_.drawing.textSizeIndex);
   state_.drawing.textSizeList = this;
   connect(this, &QComboBox::activated, this, [this] { OnSelChanged(); });
 }
@@ -123,7 +123,7 @@ TextSizeCombo::~TextSizeCombo() {
 
 void TextSizeCombo::OnSelChanged() {
   state_.drawing.textSizeIndex = currentIndex();
-  StoreIndex(state_, kColourSection, "TextCharSize", currentIndex());
+  StoreIndex(state_, kListColourSection, "TextCharSize", currentIndex());
 }
 
 TextFontCombo::TextFontCombo(EditorState& state, QWidget* parent) : ui::CTTfontComboBox(parent), state_(state) {
@@ -139,7 +139,7 @@ TextFontCombo::~TextFontCombo() {
   if (state_.drawing.textFontList == this) state_.drawing.textFontList = nullptr;
 }
 
-const char* TextFontCombo::Section() const { return state_.blackWhite ? kBwSection : kColourSection; }
+const char* TextFontCombo::Section() const { return state_.blackWhite ? kListBwSection : kListColourSection; }
 const char* TextFontCombo::Key() const { return state_.blackWhite ? "TEXTFONT" : "TextFont"; }
 
 void TextFontCombo::OnSelChanged() {

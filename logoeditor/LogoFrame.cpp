@@ -98,6 +98,9 @@ LogoFrame::LogoFrame(EditorState& state, QWidget* owner)
   files_ = std::make_unique<FileCommands>(state_, *view_, *this);
   state_.files = files_.get();
   bars_ = std::make_unique<CommandBars>(state_, *this, *view_, *tools_, textStyles);
+  panes_ = std::make_unique<DockingPanes>(state_, *this);
+  panes_->GetToolbarFromInit();
+  UpdateCommands();
   qApp->installEventFilter(this);
 }
 
@@ -222,13 +225,13 @@ void LogoFrame::Run(int command) {
       OnViewGrid();
       break;
     case kCmdViewTools:
-      Traced("OnViewTools", [&] { toolsHidden = !toolsHidden; });
+      Traced("OnViewTools", [&] { panes_->OnViewTools(); });
       break;
     case kCmdViewZoom:
-      Traced("OnViewZoom", [&] { zoomHidden = !zoomHidden; });
+      Traced("OnViewZoom", [&] { panes_->OnViewZoom(); });
       break;
     case kCmdPictureGreyScale:
-      Traced("OnPictureShowgreyscale", [] {});
+      Traced("OnPictureShowgreyscale", [&] { panes_->OnPictureShowgreyscale(); });
       break;
     case kCmdPictureAttributes:
       Traced("OnPictureAttributies", [&] { view_->OnPictureAttributies(); });
@@ -345,6 +348,8 @@ void LogoFrame::closeEvent(QCloseEvent* e) {
 
 void LogoFrame::EndRun() {
   if (ended_) return;
+  // the panes' layout as the user leaves it
+  Guarded(state_.log, "", [&] { panes_->SetToolbarIntoInit(); });
   ended_ = true;
   hide();
   if (ended) ended();
@@ -352,6 +357,10 @@ void LogoFrame::EndRun() {
 
 void LogoFrame::SetZoomText(const std::string& text) {
   if (bars_ && bars_->ZoomBox()) bars_->ZoomBox()->setEditText(QString::fromStdString(text));
+}
+
+void LogoFrame::SetZoomSlider(int position) {
+  if (panes_) panes_->SetZoomSlider(position);
 }
 
 void LogoFrame::ShowNotice(const QString& text) { statusBar()->showMessage(text); }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "logoeditor/EditorState.h"
+#include "logoeditor/DockingPanes.h"
 #include "logoeditor/EditorTools.h"
 #include "logoeditor/LogoView.h"
 #include "logoeditor/ToolBars.h"
@@ -53,6 +54,7 @@ class LogoFrame : public QMainWindow, public FrameSeam {
   EditorTools& Tools() { return *tools_; }
   EditorState& State() { return state_; }
   CommandBars& Bars() { return *bars_; }
+  DockingPanes& Panes() { return *panes_; }
   QAction* Action(int command) const;
   QMenu* Menu(int position) const;
   // The host's texts in place of the built-in menu texts (none without a callback).
@@ -76,6 +78,7 @@ class LogoFrame : public QMainWindow, public FrameSeam {
   // FrameSeam
   void ShowLogoSize(int, int) override {}
   void SetZoomText(const std::string& text) override;
+  void SetZoomSlider(int position) override;
   bool GreyPaneShown() const override { return greyShown; }
   TextSwitches FormatSwitches() const override { return textStyles; }
   void ShowNotice(const QString& text) override;
@@ -107,6 +110,7 @@ class LogoFrame : public QMainWindow, public FrameSeam {
   std::unique_ptr<EditorTools> tools_;
   std::unique_ptr<FileSeam> files_;
   std::unique_ptr<CommandBars> bars_;
+  std::unique_ptr<DockingPanes> panes_;
   std::map<int, QAction*> actions_;
   std::vector<QMenu*> menus_;
   bool ended_ = false;

@@ -32,18 +32,7 @@ namespace {
 using logo::LogoFrame;
 namespace fs = std::filesystem;
 
-// A run of the editor with `body` on its frame; the run is left without saving.
-void OnFrame(const std::function<void(LogoFrame&)>& body, bool bw = false, int w = 120, int h = 60) {
-  logotest::EnsureApp();
-  int size[2] = {w, h};
-  logotest::RunEditor({.logoSize = size, .blackWhite = bw}, [&](LogoFrame& f) {
-    f.resize(1000, 700);
-    QApplication::processEvents();
-    body(f);
-    logotest::AnswerQuestion(QMessageBox::No);
-    f.Action(logo::kCmdFileExit)->trigger();
-  });
-}
+using logotest::OnFrame;
 
 // The per-tool bars shown, each with the names of its controls, sorted.
 std::map<std::string, std::vector<std::string>> ToolBarsOf(LogoFrame& f) {
