@@ -216,7 +216,10 @@ void LogoFrame::Run(int command) {
       Traced("OnEditPaste", [&] { tools.PasteSelectedRegion(); });
       break;
     case kCmdEditSelectAll:
-      Traced("OnEditSelectall", [&] { tools.SelectAll(); });
+      Traced("OnEditSelectall", [&] {
+        tools.SelectAll();
+        bars_->SelectAllTaken();
+      });
       break;
     case kCmdEditClearAll:
       Guarded(state_.log, "", [&] { tools.ClearAll(); });
@@ -397,6 +400,7 @@ bool LogoFrame::RouteKey(QObject* target, QKeyEvent& key) {
         break;
       case Qt::Key_A:
         tools.SelectAll();
+        bars_->SelectAllTaken();
         break;
       default:
         break;

@@ -61,6 +61,11 @@ class CommandBars {
   void RemoveNonEllRectBars();
   void RemoveNonBrushBars();
   void RemoveAllBars();
+  // Select All made the select tool current: no tool bars, no eraser tick.
+  void SelectAllTaken() {
+    RemoveAllBars();
+    StopTimer();
+  }
 
  private:
   QToolBar* AddBar(ToolBar which);

@@ -148,6 +148,17 @@ TEST(LogoBars, RepeatedPicksAndTheRectangleEllipseGroup) {
   });
 }
 
+TEST(LogoBars, SelectAllLeavesNoToolBars) {
+  OnFrame([](LogoFrame& f) {
+    f.OnMsgFromToolView(logo::kCmdToolEraser);
+    ASSERT_FALSE(ToolBarsOf(f).empty());
+    f.Action(logo::kCmdEditSelectAll)->trigger();
+    EXPECT_EQ(f.State().drawing.currentTool, logo::kToolSelect);
+    EXPECT_TRUE(ToolBarsOf(f).empty());
+    EXPECT_EQ(f.Bars().EraserTimerId(), 0);
+  });
+}
+
 // Picking a tool while it is already current (as the tool state says): the line does
 // nothing, select runs the whole switch and so commits an open text box.
 TEST(LogoBars, PickingTheCurrentToolAgain) {

@@ -119,6 +119,20 @@ TEST(LogoPanes, ViewSwitchesAndTheCloseButton) {
   });
 }
 
+TEST(LogoPanes, AToolsPaneStoredHiddenStartsHiddenAndViewToolsBringsItBack) {
+  logotest::UserFolders user;
+  WriteLayout(user, {{"TOOLHIDE", 1}});
+  OnFrame([](LogoFrame& f) {
+    PaneDock* tools = Pane(f, logo::kPaneTools);
+    EXPECT_FALSE(tools->isVisible());
+    EXPECT_FALSE(f.Action(logo::kCmdViewTools)->isChecked());
+    f.Action(logo::kCmdViewTools)->trigger();
+    EXPECT_TRUE(tools->isVisible());
+    EXPECT_TRUE(f.Action(logo::kCmdViewTools)->isChecked());
+  });
+  EXPECT_EQ(logotest::PythonSection(IniOf(user), "LOGOEDITOR")["toolhide"], "0");
+}
+
 TEST(LogoPanes, GreyScaleSwitchShowsTheSliderInColourModeOnly) {
   for (const bool bw : {false, true}) {
     logotest::UserFolders user;
