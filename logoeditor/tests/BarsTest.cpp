@@ -69,6 +69,16 @@ void Drag(LogoFrame& f, QPoint from, QPoint to) {
   QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, to);
 }
 
+QComboBox* ComboOn(LogoFrame& f, logo::ToolBar bar, const char* name) {
+  QToolBar* b = f.Bars().Bar(bar);
+  return b ? b->findChild<QComboBox*>(name) : nullptr;
+}
+
+void Choose(QComboBox* box, int index) {
+  box->setCurrentIndex(index);
+  emit box->activated(index);
+}
+
 struct BarsCase {
   int command;
   const char* tool;
@@ -76,6 +86,7 @@ struct BarsCase {
 };
 
 TEST(LogoBars, EachToolShowsItsOwnBarsAndControls) {
+  logotest::UserFolders user;  // the ini file of the test's own
   const std::vector<BarsCase> cases = {
       {logo::kCmdToolLine, "line", {{"LineBar", {"LineStyle", "LineThickness"}}, {"LineColorBar", {"LineColour"}}}},
       {logo::kCmdToolText,
@@ -122,6 +133,7 @@ TEST(LogoBars, EachToolShowsItsOwnBarsAndControls) {
 }
 
 TEST(LogoBars, RepeatedPicksAndTheRectangleEllipseGroup) {
+  logotest::UserFolders user;  // the ini file of the test's own
   OnFrame([](LogoFrame& f) {
     f.OnMsgFromToolView(logo::kCmdToolRectangle);
     QToolBar* shapes = f.Bars().Bar(logo::kBarShapes);
@@ -148,7 +160,30 @@ TEST(LogoBars, RepeatedPicksAndTheRectangleEllipseGroup) {
   });
 }
 
+// The text bar's switches and lists reach an open box.
+TEST(LogoBars, TheTextBarFormatsTheOpenBox) {
+  logotest::UserFolders user;  // the ini file of the test's own
+  OnFrame([](LogoFrame& f) {
+    f.OnMsgFromToolView(logo::kCmdToolText);
+    Drag(f, {10, 10}, {110, 55});
+    for (const char ch : std::string("HI")) QTest::keyClick(&f.Tools().Text().Edit(), ch);
+    ASSERT_TRUE(f.Tools().Text().BoxOpen());
+    QToolBar* bar = f.Bars().Bar(logo::kBarFormat);
+    QAction* bold = bar->findChild<QAction*>("Bold");
+    ASSERT_NE(bold, nullptr);
+    EXPECT_EQ(f.Tools().Text().Edit().IsBold(), 0);
+    QTest::mouseClick(bar->widgetForAction(bold), Qt::LeftButton);
+    EXPECT_TRUE(f.textStyles.bold);
+    EXPECT_NE(f.Tools().Text().Edit().IsBold(), 0);
+    QComboBox* size = bar->findChild<QComboBox*>("TextSize");
+    const int before = f.Tools().Text().FontSize();
+    Choose(size, size->findText("20"));
+    EXPECT_GT(f.Tools().Text().FontSize(), before);
+  });
+}
+
 TEST(LogoBars, SelectAllLeavesNoToolBars) {
+  logotest::UserFolders user;  // the ini file of the test's own
   OnFrame([](LogoFrame& f) {
     f.OnMsgFromToolView(logo::kCmdToolEraser);
     ASSERT_FALSE(ToolBarsOf(f).empty());
@@ -162,6 +197,7 @@ TEST(LogoBars, SelectAllLeavesNoToolBars) {
 // Picking a tool while it is already current (as the tool state says): the line does
 // nothing, select runs the whole switch and so commits an open text box.
 TEST(LogoBars, PickingTheCurrentToolAgain) {
+  logotest::UserFolders user;  // the ini file of the test's own
   struct Case {
     int command, tool;
     bool commits;
@@ -182,6 +218,7 @@ TEST(LogoBars, PickingTheCurrentToolAgain) {
 }
 
 TEST(LogoBars, LeavingTheTextToolWritesTheOpenBoxFirst) {
+  logotest::UserFolders user;  // the ini file of the test's own
   for (const int next : {logo::kCmdToolLine, logo::kCmdToolRectangle, logo::kCmdToolEllipse, logo::kCmdToolBrush,
                          logo::kCmdToolSelect, logo::kCmdToolEraser}) {
     OnFrame([&](LogoFrame& f) {
@@ -200,6 +237,7 @@ TEST(LogoBars, LeavingTheTextToolWritesTheOpenBoxFirst) {
 }
 
 TEST(LogoBars, AFloatingSelectionIsWrittenBackForTheDrawingTools) {
+  logotest::UserFolders user;  // the ini file of the test's own
   struct Case {
     int command;
     bool writtenBack;
@@ -226,6 +264,7 @@ TEST(LogoBars, AFloatingSelectionIsWrittenBackForTheDrawingTools) {
 }
 
 TEST(LogoBars, TheEraserTicksTheViewUntilAnotherToolIsChosen) {
+  logotest::UserFolders user;  // the ini file of the test's own
   struct Ticks : QObject {
     int id = 0, count = 0;
     bool eventFilter(QObject*, QEvent* e) override {
@@ -277,16 +316,6 @@ TEST(LogoBars, ZoomAndSizeLists) {
   logo::TextSizeCombo sizes(*host.state, nullptr);
   EXPECT_EQ(sizes.itemText(0), "6");
   EXPECT_EQ(sizes.itemText(1), "7");
-}
-
-QComboBox* ComboOn(LogoFrame& f, logo::ToolBar bar, const char* name) {
-  QToolBar* b = f.Bars().Bar(bar);
-  return b ? b->findChild<QComboBox*>(name) : nullptr;
-}
-
-void Choose(QComboBox* box, int index) {
-  box->setCurrentIndex(index);
-  emit box->activated(index);
 }
 
 TEST(LogoBars, ThicknessAndFontKeys) {
@@ -350,6 +379,7 @@ std::vector<logo::EditorColourPicker*> PickersOn(QWidget* bar) {
 }
 
 TEST(LogoColours, BlackAndWhitePopupsOfferNoColourBlackAndWhite) {
+  logotest::UserFolders user;  // the ini file of the test's own
   OnFrame(
       [](LogoFrame& f) {
         f.OnMsgFromToolView(logo::kCmdToolRectangle);
@@ -372,6 +402,7 @@ TEST(LogoColours, BlackAndWhitePopupsOfferNoColourBlackAndWhite) {
 }
 
 TEST(LogoColours, NoLineDrawsNoOutline) {
+  logotest::UserFolders user;  // the ini file of the test's own
   OnFrame([](LogoFrame& f) {
     f.OnMsgFromToolView(logo::kCmdToolRectangle);
     logo::EditorColourPicker* line = f.Bars().LineColorControl();
@@ -391,6 +422,7 @@ TEST(LogoColours, NoLineDrawsNoOutline) {
 }
 
 TEST(LogoColours, TheTextButtonShowsAnAInTheTextColour) {
+  logotest::UserFolders user;  // the ini file of the test's own
   OnFrame([](LogoFrame& f) {
     f.State().drawing.textColor = 0x000000FF;  // red
     f.OnMsgFromToolView(logo::kCmdToolText);
@@ -408,6 +440,7 @@ TEST(LogoColours, TheTextButtonShowsAnAInTheTextColour) {
 }
 
 TEST(LogoColours, TheFillButtonSkipsTheFirstReadAfterAResize) {
+  logotest::UserFolders user;  // the ini file of the test's own
   OnFrame([](LogoFrame& f) {
     f.OnMsgFromToolView(logo::kCmdToolBrush);
     QApplication::processEvents();
