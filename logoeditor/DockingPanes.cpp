@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <cstdlib>
 
+#include "logoeditor/BarStyle.h"
 #include "logoeditor/EditorTexts.h"
 #include "logoeditor/Ini.h"
 #include "logoeditor/LogoFrame.h"
@@ -96,6 +97,7 @@ PaneDock::PaneDock(int id, const QString& title, QMainWindow& frame) : QDockWidg
   row->addWidget(help_);
   row->addWidget(close_);
   caption_ = caption;
+  BarStyle::Apply(caption);
   setTitleBarWidget(caption);
   connect(help_, &QToolButton::clicked, this, [this] {
     if (onHelp) onHelp();
@@ -158,6 +160,7 @@ void DockingPanes::GetToolbarFromInit() {
   CIni ini;
   ini.SetPathName(state_.iniPath.c_str());
   toolsView_ = new ToolsView;
+  BarStyle::Apply(toolsView_);
   toolsView_->onTool = [this](int command) { frame_.OnMsgFromToolView(command); };
   tools_ = MakePane(kPaneTools, "IDS_PANE_TOOLS", toolsView_, ReadPaneKey(ini, "TOOLDOCK"), QSize());
   const QRect toolsRect(QPoint(ReadPaneKey(ini, "TOOLLEFT"), ReadPaneKey(ini, "TOOLTOP")),

@@ -5,6 +5,7 @@
 #include <QToolBar>
 
 #include "logoeditor/BarLists.h"
+#include "logoeditor/BarStyle.h"
 #include "logoeditor/ColourPickers.h"
 #include "logoeditor/EditorTexts.h"
 #include "logoeditor/EditorTools.h"
@@ -58,6 +59,7 @@ CommandBars::CommandBars(EditorState& state, QMainWindow& frame, LogoView& view,
   zoom_ = NewBar(frame_, "ZoomBar", EditorText("IDS_BAR_ZOOM"));
   zoomCombo_ = new ZoomCombo(state_, zoom_);
   zoom_->addWidget(zoomCombo_);
+  BarStyle::Apply(standard_);
 }
 
 CommandBars::~CommandBars() {
@@ -140,6 +142,7 @@ QToolBar* CommandBars::AddBar(ToolBar which) {
     case kBarCount:
       break;
   }
+  BarStyle::Apply(bar);
   bar->show();
   return bar;
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "logoeditor/BarLists.h"
+#include "logoeditor/BarStyle.h"
 #include "logoeditor/ColourPickers.h"
 #include "logoeditor/LogoImage.h"
 #include "logoeditor/TextEditControl.h"
@@ -179,6 +180,32 @@ TEST(LogoBars, TheTextBarFormatsTheOpenBox) {
     const int before = f.Tools().Text().FontSize();
     Choose(size, size->findText("20"));
     EXPECT_GT(f.Tools().Text().FontSize(), before);
+  });
+}
+
+// A checked bar button is a rounded rectangle of the checked fill; one at rest has none.
+TEST(LogoBars, CheckedButtonsShowTheCheckedFill) {
+  logotest::UserFolders user;
+  OnFrame([](LogoFrame& f) {
+    f.OnMsgFromToolView(logo::kCmdToolText);
+    QApplication::processEvents();
+    QToolBar* bar = f.Bars().Bar(logo::kBarFormat);
+    QAction* italic = bar->findChild<QAction*>("Italic");
+    QWidget* button = bar->widgetForAction(italic);
+    auto filled = [&] {
+      const QImage face = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      int n = 0;
+      for (int y = 0; y < face.height(); ++y)
+        for (int x = 0; x < face.width(); ++x) n += face.pixelColor(x, y) == logo::BarStyle::kChecked;
+      return std::pair(n, face.width() * face.height());
+    };
+    EXPECT_EQ(filled().first, 0);
+    italic->setChecked(true);
+    const auto [n, all] = filled();
+    EXPECT_GT(n, all / 3);
+    // the corners stay the bar's
+    const QImage face = button->grab().toImage();
+    EXPECT_NE(face.pixelColor(0, 0), logo::BarStyle::kOutline);
   });
 }
 
