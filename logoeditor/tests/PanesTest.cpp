@@ -73,6 +73,16 @@ TEST(LogoPanes, AFloatingZoomPaneStartsAtTheScreenOriginWithItsDockedSize) {
   });
 }
 
+TEST(LogoPanes, AStoredSideOutsideTheFourDocksAtTheLeft) {
+  logotest::UserFolders user;
+  WriteLayout(user, {{"TOOLDOCK", 9}, {"ZOOMDOCK", -1}, {"GRAYTONEDOCK", 1}});
+  OnFrame([](LogoFrame& f) {
+    EXPECT_EQ(f.dockWidgetArea(Pane(f, logo::kPaneTools)), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(f.dockWidgetArea(Pane(f, logo::kPaneZoom)), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(f.dockWidgetArea(Pane(f, logo::kPaneGrey)), Qt::RightDockWidgetArea);
+  });
+}
+
 TEST(LogoPanes, AStoredFloatingPaneOffTheScreenIsBroughtInside) {
   logotest::UserFolders user;
   WriteLayout(user, {{"TOOLFLOAT", 1}, {"TOOLLEFT", 5000}, {"TOOLTOP", -900}, {"TOOLRIGHT", 5200}, {"TOOLBOTTOM", -800}});
