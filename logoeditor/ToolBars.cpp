@@ -31,7 +31,8 @@ constexpr int kEraserTick = 10;  // ms
 QToolBar* NewBar(QMainWindow& frame, const char* name, const QString& title) {
   auto* bar = new QToolBar(title, &frame);
   bar->setObjectName(name);
-  bar->setAllowedAreas(Qt::TopToolBarArea);
+  // the line bar with its wide style list docks only at the top
+  if (QLatin1String(name) == QLatin1String("LineBar")) bar->setAllowedAreas(Qt::TopToolBarArea);
   bar->setIconSize(QSize(16, 16));
   frame.addToolBar(Qt::TopToolBarArea, bar);
   return bar;

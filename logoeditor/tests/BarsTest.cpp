@@ -153,6 +153,8 @@ TEST(LogoBars, RepeatedPicksAndTheRectangleEllipseGroup) {
     QPointer<QToolBar> line = f.Bars().Bar(logo::kBarLine);
     f.OnMsgFromToolView(logo::kCmdToolLine);
     EXPECT_EQ(f.Bars().Bar(logo::kBarLine), line.data());
+    EXPECT_EQ(line->allowedAreas(), Qt::TopToolBarArea);
+    EXPECT_EQ(f.Bars().Bar(logo::kBarLineColor)->allowedAreas(), Qt::AllToolBarAreas);
     f.OnMsgFromToolView(logo::kCmdToolEraser);
     QPointer<QToolBar> eraser = f.Bars().Bar(logo::kBarLine);
     f.OnMsgFromToolView(logo::kCmdToolEraser);
