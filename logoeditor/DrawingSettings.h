@@ -54,7 +54,7 @@ struct DrawingSettings {
   double thickness = 1.0;
   double zoomPercent = 100.0;
   int textFontIndex = 34;
-  int textSizeIndex = 3;  // "11"
+  int textSizeIndex = 3;  // "9" of the size list
   int greyLevel = 1;      // slider position + 10
   StyleList* lineStyleList = nullptr;
   StyleList* rectStyleList = nullptr;

@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QStatusBar>
 
+#include "logoeditor/BarLists.h"
 #include "logoeditor/EditorTexts.h"
 #include "logoeditor/FileCommands.h"
 #include "logoeditor/Guarded.h"
@@ -96,11 +97,16 @@ LogoFrame::LogoFrame(EditorState& state, QWidget* owner)
   state_.tools = tools_.get();
   files_ = std::make_unique<FileCommands>(state_, *view_, *this);
   state_.files = files_.get();
+  bars_ = std::make_unique<CommandBars>(state_, *this, *view_, *tools_, textStyles);
+  panes_ = std::make_unique<DockingPanes>(state_, *this);
+  panes_->GetToolbarFromInit();
+  UpdateCommands();
   qApp->installEventFilter(this);
 }
 
 LogoFrame::~LogoFrame() {
   qApp->removeEventFilter(this);
+  bars_.reset();
   state_.ResetDrawingSettings();
   state_.files = nullptr;
   state_.tools = nullptr;
@@ -210,7 +216,10 @@ void LogoFrame::Run(int command) {
       Traced("OnEditPaste", [&] { tools.PasteSelectedRegion(); });
       break;
     case kCmdEditSelectAll:
-      Traced("OnEditSelectall", [&] { tools.SelectAll(); });
+      Traced("OnEditSelectall", [&] {
+        tools.SelectAll();
+        bars_->SelectAllTaken();
+      });
       break;
     case kCmdEditClearAll:
       Guarded(state_.log, "", [&] { tools.ClearAll(); });
@@ -219,13 +228,13 @@ void LogoFrame::Run(int command) {
       OnViewGrid();
       break;
     case kCmdViewTools:
-      Traced("OnViewTools", [&] { toolsHidden = !toolsHidden; });
+      Traced("OnViewTools", [&] { panes_->OnViewTools(); });
       break;
     case kCmdViewZoom:
-      Traced("OnViewZoom", [&] { zoomHidden = !zoomHidden; });
+      Traced("OnViewZoom", [&] { panes_->OnViewZoom(); });
       break;
     case kCmdPictureGreyScale:
-      Traced("OnPictureShowgreyscale", [] {});
+      Traced("OnPictureShowgreyscale", [&] { panes_->OnPictureShowgreyscale(); });
       break;
     case kCmdPictureAttributes:
       Traced("OnPictureAttributies", [&] { view_->OnPictureAttributies(); });
@@ -342,9 +351,19 @@ void LogoFrame::closeEvent(QCloseEvent* e) {
 
 void LogoFrame::EndRun() {
   if (ended_) return;
+  // the panes' layout as the user leaves it
+  Guarded(state_.log, "", [&] { panes_->SetToolbarIntoInit(); });
   ended_ = true;
   hide();
   if (ended) ended();
+}
+
+void LogoFrame::SetZoomText(const std::string& text) {
+  if (bars_ && bars_->ZoomBox()) bars_->ZoomBox()->setEditText(QString::fromStdString(text));
+}
+
+void LogoFrame::SetZoomSlider(int position) {
+  if (panes_) panes_->SetZoomSlider(position);
 }
 
 void LogoFrame::ShowNotice(const QString& text) { statusBar()->showMessage(text); }
@@ -381,6 +400,7 @@ bool LogoFrame::RouteKey(QObject* target, QKeyEvent& key) {
         break;
       case Qt::Key_A:
         tools.SelectAll();
+        bars_->SelectAllTaken();
         break;
       default:
         break;

@@ -10,8 +10,10 @@
 #include <string>
 
 #include "logoeditor/EditorState.h"
+#include "logoeditor/DockingPanes.h"
 #include "logoeditor/EditorTools.h"
 #include "logoeditor/LogoView.h"
+#include "logoeditor/ToolBars.h"
 
 class QAction;
 class QMenu;
@@ -51,6 +53,8 @@ class LogoFrame : public QMainWindow, public FrameSeam {
   LogoView& View() { return *view_; }
   EditorTools& Tools() { return *tools_; }
   EditorState& State() { return state_; }
+  CommandBars& Bars() { return *bars_; }
+  DockingPanes& Panes() { return *panes_; }
   QAction* Action(int command) const;
   QMenu* Menu(int position) const;
   // The host's texts in place of the built-in menu texts (none without a callback).
@@ -59,6 +63,8 @@ class LogoFrame : public QMainWindow, public FrameSeam {
   void UpdateCommands();
   // Runs a command as its menu item, tool button or key does.
   void Run(int command);
+  // A tool picked in the tools pane.
+  int OnMsgFromToolView(int command) { return bars_->OnMsgFromToolView(command); }
 
   // Called once when the run is over (the frame is hidden by then).
   std::function<void()> ended;
@@ -71,6 +77,8 @@ class LogoFrame : public QMainWindow, public FrameSeam {
 
   // FrameSeam
   void ShowLogoSize(int, int) override {}
+  void SetZoomText(const std::string& text) override;
+  void SetZoomSlider(int position) override;
   bool GreyPaneShown() const override { return greyShown; }
   TextSwitches FormatSwitches() const override { return textStyles; }
   void ShowNotice(const QString& text) override;
@@ -101,6 +109,8 @@ class LogoFrame : public QMainWindow, public FrameSeam {
   LogoView* view_ = nullptr;
   std::unique_ptr<EditorTools> tools_;
   std::unique_ptr<FileSeam> files_;
+  std::unique_ptr<CommandBars> bars_;
+  std::unique_ptr<DockingPanes> panes_;
   std::map<int, QAction*> actions_;
   std::vector<QMenu*> menus_;
   bool ended_ = false;

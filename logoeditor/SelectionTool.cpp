@@ -243,6 +243,19 @@ void SelectionTool::UpdateBufferWithSelectedRegion() {
   });
 }
 
+void SelectionTool::SaveAndRemoveSelectedRegion() {
+  Guarded(state_.log, "SaveAndRemoveSelectedRegion failed\n", [&] {
+    DragState& d = view_.Drag();
+    if (!d.marquee || (clip_.isNull() && !d.clipPending)) return;
+    UpdateBufferWithSelectedRegion();
+    view_.Model().CopyWorkToImage();
+    d.marquee = false;
+    ShowImage();
+    clip_ = QImage();
+    d.clipPending = false;
+  });
+}
+
 void SelectionTool::CopySelectedRegion() {
   Guarded(state_.log, "CopySelectedRegion failed\n", [&] {
     LogoImage& m = view_.Model();

@@ -15,6 +15,8 @@ class SelectionTool : public ToolSeam {
   SelectionTool(EditorState& state, LogoView& view) : state_(state), view_(view) {}
 
   void UpdateBufferWithSelectedRegion() override;
+  // A floating selection written back and committed (another tool takes over).
+  void SaveAndRemoveSelectedRegion();
   void SelectDown(int x, int y, int zf) override;
   void SelectMove(int x, int y, int zf) override;
   void SelectUp(int x, int y, int zf) override;

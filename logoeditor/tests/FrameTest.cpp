@@ -290,7 +290,6 @@ TEST(LogoRun, TheRunRoutesItsKeys) {
 
 TEST(LogoRun, EditAndPictureCommandStates) {
   logotest::EnsureApp();
-  logotest::UserFolders user;
   auto shown = [](logo::LogoFrame& f, int menu) {
     f.Menu(menu)->popup(QPoint(0, 0));
     f.Menu(menu)->hide();
@@ -298,6 +297,7 @@ TEST(LogoRun, EditAndPictureCommandStates) {
   int size[2] = {8, 8};
   for (bool bw : {false, true}) {
     SCOPED_TRACE(bw);
+    logotest::UserFolders user;  // each run from no ini file: the grid starts off
     RunEditor({.logoSize = size, .blackWhite = bw}, [&](logo::LogoFrame& f) {
       QApplication::clipboard()->setText("no picture");
       shown(f, 1);

@@ -142,4 +142,18 @@ inline HBITMAP RunEditor(const RunArgs& a, std::function<void(logo::LogoFrame&)>
   return back;
 }
 
+// A run of the editor with `body` on its frame; the run is left without saving. The caller
+// moves the user's folders (UserFolders) first, so that the run's ini file is the test's.
+inline void OnFrame(const std::function<void(logo::LogoFrame&)>& body, bool bw = false, int w = 120, int h = 60) {
+  uitest::EnsureApp();
+  int size[2] = {w, h};
+  RunEditor({.logoSize = size, .blackWhite = bw}, [&](logo::LogoFrame& f) {
+    f.resize(1000, 700);
+    QApplication::processEvents();
+    body(f);
+    AnswerQuestion(QMessageBox::No);
+    f.Action(logo::kCmdFileExit)->trigger();
+  });
+}
+
 }  // namespace logotest

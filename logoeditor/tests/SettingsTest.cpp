@@ -11,25 +11,7 @@ namespace {
 
 using logotest::LogoHost;
 
-// Every key of a section as configparser reads it (key names folded to lower case).
-std::map<std::string, std::string> PythonSection(const std::filesystem::path& file, const std::string& section) {
-  const std::string script =
-      "import configparser,sys\n"
-      "c=configparser.ConfigParser(interpolation=None)\n"
-      "c.read(sys.argv[1])\n"
-      "for k,v in (c.items(sys.argv[2]) if c.has_section(sys.argv[2]) else []): print(k+'='+v)\n";
-  const std::string out = testsupport::RunCommand("python3 -c " + testsupport::ShellQuote(script) + " " +
-                                                  testsupport::ShellQuote(file.string()) + " " +
-                                                  testsupport::ShellQuote(section));
-  std::map<std::string, std::string> keys;
-  std::size_t at = 0;
-  for (std::size_t end; (end = out.find('\n', at)) != std::string::npos; at = end + 1) {
-    const std::string line = out.substr(at, end - at);
-    const std::size_t eq = line.find('=');
-    if (eq != std::string::npos) keys[line.substr(0, eq)] = line.substr(eq + 1);
-  }
-  return keys;
-}
+using logotest::PythonSection;
 
 void WriteIni(const std::filesystem::path& file, const char* section,
               std::initializer_list<std::pair<const char*, const char*>> keys) {

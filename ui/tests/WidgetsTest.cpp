@@ -8,11 +8,13 @@
 #include <QScreen>
 #include <QSet>
 #include <QTest>
+#include <QToolButton>
 
 #include "testsupport/TempFolder.h"
 #include "ui/tests/UiTestApp.h"
 #include "ui/widgets/ButtonBitmap.h"
 #include "ui/widgets/ColorButtons.h"
+#include "ui/widgets/ColourPicker.h"
 #include "ui/widgets/DataTypeCombo.h"
 #include "ui/widgets/EditFieldName.h"
 #include "ui/widgets/FontCombo.h"
@@ -141,6 +143,44 @@ TEST(ColorGrid, SeventeenColoursMakeASecondRowOfOne) {
   QTest::keyClick(&grid, Qt::Key_Up);  // the keyboard moves and confirms too
   QTest::keyClick(&grid, Qt::Key_Return);
   EXPECT_EQ(confirmed, 0);
+}
+
+// The popup's cells in both modes, each picked by a click; the no-colour cell only when asked.
+TEST(ColourPicker, PopupCellsWithTheNoColourCellAndInBlackAndWhite) {
+  uitest::EnsureApp();
+  struct Case {
+    bool noColour, blackWhite;
+    std::vector<unsigned> cells;  // the first, second and last
+    int count;
+  };
+  const Case cases[] = {
+      {true, true, {ui::CColourPicker::kNoColour, 0x000000, 0xFFFFFF}, 3},
+      {false, true, {0x000000, 0xFFFFFF, 0xFFFFFF}, 2},
+      {true, false, {ui::CColourPicker::kNoColour, 0x000000, 0xFFFFFF}, 41},
+  };
+  for (const Case& c : cases) {
+    ui::CColourPicker picker;
+    picker.ShowNoColourCell(c.noColour, "None at all");
+    picker.SetBlackWhite(c.blackWhite);
+    picker.resize(30, 22);
+    picker.show();
+    unsigned told = 1;
+    picker.onChosen = [&](unsigned colour) { told = colour; };
+    QTest::mouseClick(&picker, Qt::LeftButton);
+    ASSERT_NE(picker.Popup(), nullptr);
+    ASSERT_TRUE(picker.Popup()->isVisible());
+    const auto buttons = picker.Popup()->findChildren<QToolButton*>("ColourCell");
+    ASSERT_EQ(int(buttons.size()), c.count);
+    EXPECT_EQ(buttons[0]->text(), c.noColour ? "None at all" : "");
+    for (int i : {0, 1, c.count - 1}) {
+      const unsigned want = i == c.count - 1 ? c.cells[2] : c.cells[std::size_t(i)];
+      if (!picker.Popup()->isVisible()) QTest::mouseClick(&picker, Qt::LeftButton);
+      QTest::mouseClick(picker.Popup()->findChildren<QToolButton*>("ColourCell")[i], Qt::LeftButton);
+      EXPECT_EQ(picker.Colour(), want) << i;
+      EXPECT_EQ(told, want);
+      EXPECT_FALSE(picker.Popup()->isVisible());
+    }
+  }
 }
 
 TEST(NameEdit, DropsWhatANameOrNumberMayNotHold) {
