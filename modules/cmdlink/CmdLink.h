@@ -1,8 +1,9 @@
 // CmdLink: the client side of the designer's command channel, as the plug-ins that drive a
 // designer instance bind it (by ordinal). A link is this machine's command pipe of the
 // instance that the service and topic name ("<prefix>ORVANE" and "<prefix>COMMAND" make the
-// pipe "<prefix>ORVANE_<prefix>COMMAND"); with the start flag in the mode the designer is
-// started from the command line given when its pipe does not answer. Texts are 8-bit.
+// pipe "<PREFIX>ORVANE_<PREFIX>COMMAND", in capitals as the designer names it), or a
+// connection to the label engine's TCP server; with the start flag in the mode the designer
+// is started from the command line given when its pipe does not answer. Texts are 8-bit.
 // Results: non-zero for success, 0 for failure or a bad handle.
 #pragma once
 #include <cstdint>
@@ -14,7 +15,8 @@ using CmdLinkHandle = void*;
 // Mode bit: start the designer when its pipe does not answer.
 inline constexpr std::uint32_t kCmdLinkStartDesigner = 0x10000000;
 
-// ordinal 314: the host must name this machine (the pipe is local); the port is not used.
+// ordinal 314: the engine's TCP server at host and port, which must be this machine's (the
+// server takes no credentials); when nothing listens there, the instance's command pipe.
 OVN_EXPORT CmdLinkHandle CmdLink_ConnectTcp(const char* host, int port, const char* commandLine, std::uint32_t mode,
                                             const char* service, const char* topic);
 // ordinal 100: a designer started here gives a handle at once; 152 tells when it answers.
