@@ -55,9 +55,12 @@ std::u16string CommandLineOf(int argc, char** argv) {
 
 const char* RunEndWord(RunEnd end) {
   switch (end) {
-    case RunEnd::Complete: return "complete";
-    case RunEnd::Stopped: return "stopped";
-    default: return "incomplete";
+    case RunEnd::Complete:
+      return "complete";
+    case RunEnd::Stopped:
+      return "stopped";
+    default:
+      return "incomplete";
   }
 }
 
@@ -96,9 +99,9 @@ int main(int argc, char** argv) {
   link.doNotStart = setup.doNotStartOvn != 0;
   link.idleTimeoutSeconds = setup.designerWaitSeconds;
   if (!channel.Open(link)) {
-    const std::u16string why = setup.useIpCommunication
-                                   ? Text(language, IDS_CANNOTCONNECTTOOVN) + u"\n" + Text(language, IDS_TRYCHANGEIPSETTINGS)
-                                   : Text(language, IDS_CANNOTSTARTORVANE);
+    const std::u16string why = setup.useIpCommunication ? Text(language, IDS_CANNOTCONNECTTOOVN) + u"\n" +
+                                                              Text(language, IDS_TRYCHANGEIPSETTINGS)
+                                                        : Text(language, IDS_CANNOTSTARTORVANE);
     Show(why + u"\n" + Text(language, IDS_PROGRAMCANNOTRUN));
     return 1;
   }
@@ -123,8 +126,9 @@ int main(int argc, char** argv) {
   };
   int status = 0;
   if (line.automatic || line.printAndEnd) {
+    FileSettle settle;  // a file still being written waits for a later tick
     while (!gStop) {
-      const ServedFile served = ServeDataFile(setup, channel, channel.Version().major, hooks);
+      const ServedFile served = ServeDataFile(setup, channel, channel.Version().major, hooks, &settle);
       if (!served.file.empty()) {
         std::fprintf(stderr, "data file %s: run %s, file now %s\n", served.file.string().c_str(),
                      RunEndWord(served.end), served.disposal.where.string().c_str());
@@ -133,7 +137,7 @@ int main(int argc, char** argv) {
           if (!channel.WaitUntilIdle()) status = 3;
           break;
         }
-      } else if (line.printAndEnd) {
+      } else if (line.printAndEnd && !served.settling) {
         break;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(500));
