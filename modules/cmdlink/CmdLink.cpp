@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "modules/cmdlink/DataLink.h"
 #include "modules/cmdlink/TcpChannel.h"
 #include "platform/module/EntryGuard.h"
 #include "platform/pipe/PipeClient.h"
@@ -34,7 +35,9 @@ struct Link {
   std::string pipeName;
   std::string printer;
   // The record's values since it began, sent when it ends.
-  std::vector<std::pair<std::string, std::string>> values;
+  cmdlink::Record values;
+  // The open label's data link, kept while its names stay the same.
+  std::unique_ptr<cmdlink::DataLink> data;
 };
 
 // Live handles: a forged or closed one is refused without being read.
@@ -221,7 +224,8 @@ int CmdLink_ConnectionAlive(CmdLinkHandle h) {
   return Guard("CmdLink_ConnectionAlive", [&] { return Answers(Live(h)); });
 }
 
-int CmdLink_OpenLabel(CmdLinkHandle h, const char* path, const char* printer, const char*, const char*) {
+int CmdLink_OpenLabel(CmdLinkHandle h, const char* path, const char* printer, const char* dataServer,
+                      const char* dataTopic) {
   return Guard("CmdLink_OpenLabel", [&] {
     Link* link = Live(h);
     if (!link) return 0;
@@ -230,6 +234,19 @@ int CmdLink_OpenLabel(CmdLinkHandle h, const char* path, const char* printer, co
     if (Text(path).empty()) {
       link->printer = Text(printer);
       return link->labelOpen && !link->printer.empty() ? 1 : 0;
+    }
+    // A label whose data link cannot be served would print without its record's values.
+    const std::string server = Text(dataServer), topic = Text(dataTopic);
+    if (!server.empty() || !topic.empty()) {
+      const std::string name = cmdlink::DataLinkPipeName(server, topic);
+      if (!link->data || link->data->Name() != name) {
+        link->data.reset();
+        link->data = cmdlink::DataLink::Open(server, topic);
+      }
+      if (!link->data) {
+        link->labelOpen = false;
+        return 0;
+      }
     }
     link->labelOpen = Yes(link, "LABEL " + Text(path)) != 0;
     return link->labelOpen ? 1 : 0;
@@ -250,6 +267,7 @@ int CmdLink_LabelReady(CmdLinkHandle h) {
     Link* link = Live(h);
     if (link) {
       for (const auto& [name, value] : link->values) Execute(link, "POKE " + Quoted(name) + " " + value);
+      if (link->data) link->data->SetRecord(link->values);
       link->values.clear();
     }
     return link && link->labelOpen && Yes(link, "CHECKIDLE") ? 1 : 0;

@@ -30,12 +30,13 @@ OVN_EXPORT int CmdLink_SetWindowMode(CmdLinkHandle link, std::intptr_t value);  
 OVN_EXPORT int CmdLink_SetState(CmdLinkHandle link, int state);  // 150
 OVN_EXPORT int CmdLink_SetOption(CmdLinkHandle link, int option);  // 270
 OVN_EXPORT int CmdLink_ConnectionAlive(CmdLinkHandle link);        // 131
-// ordinal 102: the designer opens the label file (request "LABEL").
+// ordinal 102: the designer opens the label file (request "LABEL"); with a data server and
+// topic, the label's data link is served first (DataLink.h), 0 when it cannot be.
 OVN_EXPORT int CmdLink_OpenLabel(CmdLinkHandle link, const char* path, const char* secondName, const char* dataServer,
                                  const char* dataTopic);
 OVN_EXPORT int CmdLink_CloseLabel(CmdLinkHandle link);  // 103: "UNLOADLABEL"
-// ordinal 108: the values given since 153 go into the label's variables ("POKE"); the
-// answer is whether a label is open and the designer idle.
+// ordinal 108: the values given since 153 go into the label's variables ("POKE") and become
+// the data link's record; the answer is whether a label is open and the designer idle.
 OVN_EXPORT int CmdLink_LabelReady(CmdLinkHandle link);
 // ordinal 117: one variable value of the record (the length in bytes; the value is UTF-8).
 OVN_EXPORT int CmdLink_SetValue(CmdLinkHandle link, const char* name, const char* value, int length);

@@ -1,12 +1,13 @@
-// AsciiSrv printing through the real label engine: the print server program (the engine's
-// TCP server on a loopback port) holds a label the engine saved, with a printer-font text
-// and a Code 128 field, on the catalogue's ZPL printer whose port is the ZPL printer model.
-// The server program, started as a user starts it, must get every record's values onto its
+// AsciiSrv printing through the real label engine, on the catalogue's ZPL printer whose port
+// is the ZPL printer model, with a label the engine saved (a printer-font text and a Code 128
+// symbol): over the TCP channel to the print server program, and over the command pipe of
+// the designer program that AsciiSrv starts itself. Every record's values must reach its
 // labels in the record's quantity; the formats are read back by the printer model, the
 // independent ZPL renderer and zxing-cpp.
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -37,20 +38,26 @@ using printservertest::FramedClient;
 
 constexpr int kWidth = 800, kLength = 500;  // the label (0.1 mm)
 
-// "Box.lblu" in the engine's label folder: ITEM a text in the printer's first font, CODE a
-// Code 128 symbol below it.
-void SaveBoxLabel(int port) {
+// "Box.lblu" in the engine's label folder: a text in the printer's first font and a Code 128
+// symbol below it. Poked: the fields are named ITEM and CODE and take the values of the
+// record's data fields of those names. Else they are database fields T1 and B1 of the
+// columns Item and Code, filled from the label's data link.
+void SaveBoxLabel(int port, bool poked) {
   FramedClient c(port);
   ASSERT_TRUE(c.Connected());
   ASSERT_EQ(c.Request("CREATELABEL Box.lblu 1 DrvZpl 1 " + std::to_string(kWidth) + " " + std::to_string(kLength) +
                       " 1 1 0 0 0 0"),
             "1");
-  printservertest::AddFields(c, {"ADDNEWFIELD 1 20 20 500 90 ITEM 1 x", "SETFIELDCONTENT ITEM PRINTER x"});
-  const std::string block = c.Request("STRINGGETLABELFIELD ITEM").value_or("");
+  const std::string text = poked ? "ITEM" : "T1", symbol = poked ? "CODE" : "B1", kind = poked ? " 1 " : " 4 ";
+  printservertest::AddFields(c, {"ADDNEWFIELD 1 20 20 500 90 " + text + kind + "x"});
+  if (poked) printservertest::AddFields(c, {"SETFIELDCONTENT ITEM PRINTER x"});
+  const std::string block = c.Request("STRINGGETLABELFIELD " + text).value_or("");
   ASSERT_EQ(block.substr(0, 1), "1") << block;
   printservertest::AddFields(
-      c, {"STRINGSETFIELDPROPS " + testsupport::WithPropLines(block.substr(1), {{"TEXTFONTID", "101"}}),
-          "ADDNEWFIELD 2 20 150 780 400 CODE 1 - 0000", "DEFINE1DBARCODE CODE 9 100 2 1 0 0 0 0"});
+      c,
+      {"STRINGSETFIELDPROPS " + testsupport::WithPropLines(block.substr(1), {{"TEXTFONTID", "101"}}),
+       "ADDNEWFIELD 2 20 150 780 400 " + symbol + kind + "- 0000", "DEFINE1DBARCODE " + symbol + " 9 100 2 1 0 0 0 0"});
+  if (!poked) printservertest::AddFields(c, {"SETDBFIELDNAME T1 Item", "SETDBFIELDNAME B1 Code"});
   ASSERT_EQ(c.Request("SAVELABELWAIT 0 Box.lblu"), "1");
 }
 
@@ -66,7 +73,7 @@ struct EngineBeside {
   EngineBeside() {
     engine.SetSlot(1, "DrvZpl", peer.PortName(), printservertest::CatalogueSlotParameters("ZPL printer 203 dpi"));
     server = std::make_unique<printservertest::RunningServer>(engine);
-    SaveBoxLabel(engine.port);
+    SaveBoxLabel(engine.port, true);
     FramedClient c(engine.port);
     dots = std::atoi(c.Request("GETDOTSPR10MM").value_or("0").c_str());
     inst.WriteOptions("UseIpCommunication=1\nIpAddress=127.0.0.1\nIpPort=" + std::to_string(engine.port) +
@@ -156,4 +163,86 @@ TEST(AsciiSrvEngine, ATcpPeerThatDoesNotAnswerIsNoChannel) {
   EXPECT_GE(accepted.load(), 1);
   EXPECT_NE(said.find("No connection to the label designer."), std::string::npos) << said;
   EXPECT_TRUE(fs::exists(inst.in / "orders.txt"));
+}
+
+namespace {
+
+// The designer program itself beside AsciiSrv, which starts it from OVPath with the instance
+// prefix. A start script there gives it the engine installation's setup folder, a home of
+// its own and Qt's offscreen platform; it prints to the ZPL printer model and fills the
+// label's database fields from the data link AsciiSrv serves.
+struct DesignerBeside {
+  testsupport::RuntimeFolder runtime;
+  testsupport::ZplPrinterPeer peer;
+  enginetest::Installation engine;
+  AsciiInstallation inst;
+  fs::path started = engine.tmp / "designer.pid";
+  int dots = 0;
+
+  DesignerBeside() {
+    // the databases of a new set-up, as the designer's installation makes them
+    fs::remove(engine.tmp / "setup" / "OvnPrinters.dta");
+    int made = -1;
+    testsupport::RunCommand(
+        testsupport::ShellQuote((fs::path(testsupport::BinDir()).parent_path() / "tools" / "OvnNewSetup").string()) +
+            " " + testsupport::ShellQuote((engine.tmp / "setup").string()),
+        &made);
+    EXPECT_EQ(made, 0);
+    engine.SetSlot(1, "DrvZpl", peer.PortName(), printservertest::CatalogueSlotParameters("ZPL printer 203 dpi"));
+    {
+      printservertest::RunningServer server(engine);
+      SaveBoxLabel(engine.port, false);
+      FramedClient c(engine.port);
+      dots = std::atoi(c.Request("GETDOTSPR10MM").value_or("0").c_str());
+    }
+    const fs::path folder = engine.tmp / "designer", home = engine.tmp / "home";
+    fs::create_directories(folder);
+    fs::create_directories(home);
+    engine.tmp.Write("lsan.supp", "leak:libfontconfig\nleak:libQt6\nleak:libdbus\n");
+    const auto q = [](const fs::path& p) { return testsupport::ShellQuote(p.string()); };
+    std::ofstream(folder / "OVN") << "#!/bin/sh\necho $$ > " << q(started) << "\nexec /usr/bin/env HOME=" << q(home)
+                                  << " XDG_CONFIG_HOME=" << q(home / ".config")
+                                  << " XDG_DATA_HOME=" << q(engine.DataHome())
+                                  << " QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions="
+                                  << q(engine.tmp / "lsan.supp") << " " << q(fs::path(testsupport::BinDir()) / "OVN")
+                                  << " -W" << q(engine.tmp / "setup") << " \"$@\" >" << q(engine.tmp / "designer.log")
+                                  << " 2>&1\n";
+    fs::permissions(folder / "OVN", fs::perms::owner_all);
+    std::ofstream(inst.prog / "DqMaster.ini")
+        << "[Orvane]\nSetupFiles=" << inst.setup.string() << "\nOVPath=" << folder.string() << "\n";
+    inst.WriteOptions("DoNotStartOVN=0\n");
+    asciisrv::ServerSetup s = inst.Orders();
+    s.file.labelDir = W(engine.DataHome() / "orvane");
+    inst.WriteSetup(s);
+  }
+
+  // The designer is AsciiSrv's, which leaves it running: it is ended here. (Its output goes to
+  // a file of its own: the pipe of AsciiSrv's output ends only when no one holds it.)
+  ~DesignerBeside() {
+    std::ifstream in(started);
+    pid_t pid = 0;
+    if (!(in >> pid) || pid <= 0) return;
+    ::kill(pid, SIGTERM);
+    for (int i = 0; i < 500 && ::kill(pid, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ::kill(pid, SIGKILL);
+  }
+};
+
+}  // namespace
+
+TEST(AsciiSrvEngine, TheDesignerItStartsPrintsEveryRecordFromTheDataLink) {
+  DesignerBeside d;
+  ASSERT_GT(d.dots, 0);
+  std::ofstream(d.inst.in / "orders.txt") << "BOLT;4001;2\nNUT;4002;3\nPIN;4003;0\n";
+  int status = -1;
+  const std::string said = d.inst.Run("-A -X", &status);
+  EXPECT_EQ(status, 0) << said;
+  EXPECT_TRUE(fs::exists(d.started)) << said;
+  EXPECT_FALSE(fs::exists(d.inst.in / "orders.txt")) << said;
+  ASSERT_TRUE(d.peer.WaitForConnectionsEnded(d.peer.Connections(), 20000));
+  EXPECT_EQ(d.peer.RefusalText(), "");
+  std::map<std::pair<std::string, std::string>, int> labels;
+  for (const Printed& p : ReadBack(d.peer, d.dots)) labels[{p.text, p.symbol}] += p.quantity;
+  const std::map<std::pair<std::string, std::string>, int> expected{{{"BOLT", "4001"}, 4}, {{"NUT", "4002"}, 6}};
+  EXPECT_EQ(labels, expected) << said << "\n" << d.peer.Received();
 }
