@@ -110,22 +110,30 @@ std::vector<Printed> ReadBack(testsupport::ZplPrinterPeer& peer, int dots) {
   return out;
 }
 
+// "AsciiSrv -A -X" over a waiting file of three records (2, 3 and 0 labels, two copies of
+// each): the file is printed and gone, and the printer got 4 labels of the first record
+// and 6 of the second. What the program said.
+std::string ServeOrders(const AsciiInstallation& inst, testsupport::ZplPrinterPeer& peer, int dots) {
+  std::ofstream(inst.in / "orders.txt") << "BOLT;4001;2\nNUT;4002;3\nPIN;4003;0\n";
+  int status = -1;
+  const std::string said = inst.Run("-A -X", &status);
+  EXPECT_EQ(status, 0) << said;
+  EXPECT_FALSE(fs::exists(inst.in / "orders.txt")) << said;
+  EXPECT_TRUE(peer.WaitForConnectionsEnded(peer.Connections(), 20000));
+  EXPECT_EQ(peer.RefusalText(), "");
+  std::map<std::pair<std::string, std::string>, int> labels;
+  for (const Printed& p : ReadBack(peer, dots)) labels[{p.text, p.symbol}] += p.quantity;
+  const std::map<std::pair<std::string, std::string>, int> expected{{{"BOLT", "4001"}, 4}, {{"NUT", "4002"}, 6}};
+  EXPECT_EQ(labels, expected) << said << "\n" << peer.Received();
+  return said;
+}
+
 }  // namespace
 
 TEST(AsciiSrvEngine, EveryRecordPrintsOnTheEnginesPrinterInItsQuantity) {
   EngineBeside e;
   ASSERT_GT(e.dots, 0);
-  std::ofstream(e.inst.in / "orders.txt") << "BOLT;4001;2\nNUT;4002;3\nPIN;4003;0\n";
-  int status = -1;
-  const std::string said = e.inst.Run("-A -X", &status);
-  EXPECT_EQ(status, 0) << said;
-  EXPECT_FALSE(fs::exists(e.inst.in / "orders.txt")) << said;
-  ASSERT_TRUE(e.peer.WaitForConnectionsEnded(e.peer.Connections(), 20000));
-  EXPECT_EQ(e.peer.RefusalText(), "");
-  std::map<std::pair<std::string, std::string>, int> labels;
-  for (const Printed& p : ReadBack(e.peer, e.dots)) labels[{p.text, p.symbol}] += p.quantity;
-  const std::map<std::pair<std::string, std::string>, int> expected{{{"BOLT", "4001"}, 4}, {{"NUT", "4002"}, 6}};
-  EXPECT_EQ(labels, expected) << said << "\n" << e.peer.Received();
+  ServeOrders(e.inst, e.peer, e.dots);
 }
 
 // A TCP peer that takes the connection and ends it at once: the channel's connection check
@@ -233,16 +241,6 @@ struct DesignerBeside {
 TEST(AsciiSrvEngine, TheDesignerItStartsPrintsEveryRecordFromTheDataLink) {
   DesignerBeside d;
   ASSERT_GT(d.dots, 0);
-  std::ofstream(d.inst.in / "orders.txt") << "BOLT;4001;2\nNUT;4002;3\nPIN;4003;0\n";
-  int status = -1;
-  const std::string said = d.inst.Run("-A -X", &status);
-  EXPECT_EQ(status, 0) << said;
+  const std::string said = ServeOrders(d.inst, d.peer, d.dots);
   EXPECT_TRUE(fs::exists(d.started)) << said;
-  EXPECT_FALSE(fs::exists(d.inst.in / "orders.txt")) << said;
-  ASSERT_TRUE(d.peer.WaitForConnectionsEnded(d.peer.Connections(), 20000));
-  EXPECT_EQ(d.peer.RefusalText(), "");
-  std::map<std::pair<std::string, std::string>, int> labels;
-  for (const Printed& p : ReadBack(d.peer, d.dots)) labels[{p.text, p.symbol}] += p.quantity;
-  const std::map<std::pair<std::string, std::string>, int> expected{{{"BOLT", "4001"}, 4}, {{"NUT", "4002"}, 6}};
-  EXPECT_EQ(labels, expected) << said << "\n" << d.peer.Received();
 }
