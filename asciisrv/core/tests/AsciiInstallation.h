@@ -57,10 +57,11 @@ struct AsciiInstallation {
     EXPECT_TRUE(asciisrv::WriteSetupFile(s, nullptr, W(setup / "asciisrv.dqz")));
   }
 
-  // Runs the program to its end (bounded by timeout(1)); what it said.
+  // Runs the program to its end without a display (bounded by timeout(1)); what it said.
   std::string Run(const std::string& args, int* status) const {
-    return testsupport::RunCommand(
-        "timeout 120 " + testsupport::ShellQuote((prog / "AsciiSrv").string()) + " " + args + " 2>&1", status);
+    return testsupport::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout -k 10 120 " +
+                                       testsupport::ShellQuote((prog / "AsciiSrv").string()) + " " + args + " 2>&1",
+                                   status);
   }
 };
 
