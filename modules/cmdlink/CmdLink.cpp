@@ -36,7 +36,9 @@ struct Link {
   std::string printer;
   // The record's values since it began, sent when it ends.
   cmdlink::Record values;
-  // The open label's data link, kept while its names stay the same.
+  // The open label's data link, kept while its names stay the same; over TCP the engine
+  // asks it on the session's application channel.
+  std::mutex dataLock;
   std::unique_ptr<cmdlink::DataLink> data;
 };
 
@@ -239,10 +241,17 @@ int CmdLink_OpenLabel(CmdLinkHandle h, const char* path, const char* printer, co
     const std::string server = Text(dataServer), topic = Text(dataTopic);
     if (!server.empty() || !topic.empty()) {
       const std::string name = cmdlink::DataLinkPipeName(server, topic);
+      std::lock_guard<std::mutex> lock(link->dataLock);
       if (!link->data || link->data->Name() != name) {
         link->data.reset();
-        link->data = cmdlink::DataLink::Open(server, topic);
+        link->data = link->tcp ? cmdlink::DataLink::Unserved(server, topic) : cmdlink::DataLink::Open(server, topic);
       }
+      if (link->tcp && link->data && !link->tcp->OpenAppChannel([link](char channel, const std::string& text) {
+            if (channel == '2') return std::string("1");  // GOTO TOP, SKIP: the one record stays
+            std::lock_guard<std::mutex> held(link->dataLock);
+            return link->data ? link->data->Answer(text) : std::string("0");
+          }))
+        link->data.reset();
       if (!link->data) {
         link->labelOpen = false;
         return 0;
@@ -267,6 +276,7 @@ int CmdLink_LabelReady(CmdLinkHandle h) {
     Link* link = Live(h);
     if (link) {
       for (const auto& [name, value] : link->values) Execute(link, "POKE " + Quoted(name) + " " + value);
+      std::lock_guard<std::mutex> lock(link->dataLock);
       if (link->data) link->data->SetRecord(link->values);
       link->values.clear();
     }

@@ -22,14 +22,14 @@ OVN_EXPORT CmdLinkHandle CmdLink_ConnectTcp(const char* host, int port, const ch
 // ordinal 100: a designer started here gives a handle at once; 152 tells when it answers.
 OVN_EXPORT CmdLinkHandle CmdLink_ConnectPipe(const char* commandLine, std::uint32_t mode, const char* service,
                                              const char* topic);
-OVN_EXPORT int CmdLink_CheckConnection(CmdLinkHandle link);    // 134
+OVN_EXPORT int CmdLink_CheckConnection(CmdLinkHandle link);  // 134
 OVN_EXPORT int CmdLink_ServerAvailable();  // 152: a pipe was answered (a started designer's is taken up)
-OVN_EXPORT int CmdLink_SetClientName(CmdLinkHandle link, const char* name);  // 207
-OVN_EXPORT int CmdLink_SetWindowOption(CmdLinkHandle link, int value);       // 140
+OVN_EXPORT int CmdLink_SetClientName(CmdLinkHandle link, const char* name);     // 207
+OVN_EXPORT int CmdLink_SetWindowOption(CmdLinkHandle link, int value);          // 140
 OVN_EXPORT int CmdLink_SetWindowMode(CmdLinkHandle link, std::intptr_t value);  // 221
-OVN_EXPORT int CmdLink_SetState(CmdLinkHandle link, int state);  // 150
-OVN_EXPORT int CmdLink_SetOption(CmdLinkHandle link, int option);  // 270
-OVN_EXPORT int CmdLink_ConnectionAlive(CmdLinkHandle link);        // 131
+OVN_EXPORT int CmdLink_SetState(CmdLinkHandle link, int state);                 // 150
+OVN_EXPORT int CmdLink_SetOption(CmdLinkHandle link, int option);               // 270
+OVN_EXPORT int CmdLink_ConnectionAlive(CmdLinkHandle link);                     // 131
 // ordinal 102: the designer opens the label file (request "LABEL"); with a data server and
 // topic, the label's data link is served first (DataLink.h), 0 when it cannot be.
 OVN_EXPORT int CmdLink_OpenLabel(CmdLinkHandle link, const char* path, const char* secondName, const char* dataServer,
@@ -40,11 +40,11 @@ OVN_EXPORT int CmdLink_CloseLabel(CmdLinkHandle link);  // 103: "UNLOADLABEL"
 OVN_EXPORT int CmdLink_LabelReady(CmdLinkHandle link);
 // ordinal 117: one variable value of the record (the length in bytes; the value is UTF-8).
 OVN_EXPORT int CmdLink_SetValue(CmdLinkHandle link, const char* name, const char* value, int length);
-OVN_EXPORT int CmdLink_Idle(CmdLinkHandle link);          // 106: "CHECKIDLE"
-OVN_EXPORT int CmdLink_PrintCount(CmdLinkHandle link);    // 130: "GETPRINTCOUNT"
-OVN_EXPORT int CmdLink_Version(CmdLinkHandle link);       // 212: "GETOVVERSION", 0 when none
-OVN_EXPORT int CmdLink_EndRun(CmdLinkHandle link, int);   // 220: "ENDJOB"
-OVN_EXPORT int CmdLink_RunEnded(CmdLinkHandle link);      // 136
+OVN_EXPORT int CmdLink_Idle(CmdLinkHandle link);                        // 106: "CHECKIDLE"
+OVN_EXPORT int CmdLink_PrintCount(CmdLinkHandle link);                  // 130: "GETPRINTCOUNT"
+OVN_EXPORT int CmdLink_Version(CmdLinkHandle link);                     // 212: "GETOVVERSION", 0 when none
+OVN_EXPORT int CmdLink_EndRun(CmdLinkHandle link, int);                 // 220: "ENDJOB"
+OVN_EXPORT int CmdLink_RunEnded(CmdLinkHandle link);                    // 136
 OVN_EXPORT int CmdLink_SetStartOption(CmdLinkHandle link, int option);  // 272
 // ordinal 306: "#" and a path: the next print goes into that file ("DEVICE").
 OVN_EXPORT int CmdLink_SetPrintFile(CmdLinkHandle link, const char* device);

@@ -43,6 +43,14 @@ std::unique_ptr<DataLink> DataLink::Open(const std::string& server, const std::s
   return link;
 }
 
+std::unique_ptr<DataLink> DataLink::Unserved(const std::string& server, const std::string& topic) {
+  const std::string name = DataLinkPipeName(server, topic);
+  if (name.empty()) return nullptr;
+  std::unique_ptr<DataLink> link(new DataLink);
+  link->name_ = name;
+  return link;
+}
+
 DataLink::~DataLink() {
   if (server_) server_->Close();
 }

@@ -30,6 +30,8 @@ class DataLink {
  public:
   // Null when the names are refused or the pipe cannot be made (another program serves it).
   static std::unique_ptr<DataLink> Open(const std::string& server, const std::string& topic);
+  // The same record without a pipe: a channel of its own asks Answer().
+  static std::unique_ptr<DataLink> Unserved(const std::string& server, const std::string& topic);
   ~DataLink();
   DataLink(const DataLink&) = delete;
   DataLink& operator=(const DataLink&) = delete;

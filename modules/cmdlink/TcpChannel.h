@@ -5,9 +5,11 @@
 // Results follow the pipe client's: 0 or a byte count for success, negative for failure.
 #pragma once
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace cmdlink {
 
@@ -25,14 +27,23 @@ class TcpChannel {
   int Request(std::string_view text, std::string& answer);
   void Close();
 
+  // The session's application channel: a second connection on which the engine asks this
+  // program for a label's data ('3', answered with a status byte and the value) and tells
+  // it ('2', answered "1"). `answer` gives each reply, on a thread of its own.
+  using Answerer = std::function<std::string(char channel, const std::string& text)>;
+  bool OpenAppChannel(Answerer answer);
+
   // How long an answer may take: a print request answers once its labels went out.
   std::chrono::milliseconds answerWait{std::chrono::minutes(5)};
 
  private:
   explicit TcpChannel(int fd) : fd_(fd) {}
   bool Exchange(char channel, std::string_view text, std::string& answer);
-  bool ReadExact(std::string& into, std::size_t count, std::chrono::steady_clock::time_point until);
   int fd_;
+  std::string host_;
+  int port_ = 0;
+  int app_ = -1;
+  std::thread appThread_;
 };
 
 }  // namespace cmdlink

@@ -70,10 +70,11 @@ struct EngineBeside {
   std::unique_ptr<printservertest::RunningServer> server;
   int dots = 0;
 
-  EngineBeside() {
+  // `poked`: the label's fields take the values by their names, else from its data link.
+  explicit EngineBeside(bool poked = true) {
     engine.SetSlot(1, "DrvZpl", peer.PortName(), printservertest::CatalogueSlotParameters("ZPL printer 203 dpi"));
     server = std::make_unique<printservertest::RunningServer>(engine);
-    SaveBoxLabel(engine.port, true);
+    SaveBoxLabel(engine.port, poked);
     FramedClient c(engine.port);
     dots = std::atoi(c.Request("GETDOTSPR10MM").value_or("0").c_str());
     inst.WriteOptions("UseIpCommunication=1\nIpAddress=127.0.0.1\nIpPort=" + std::to_string(engine.port) +
@@ -132,6 +133,14 @@ std::string ServeOrders(const AsciiInstallation& inst, testsupport::ZplPrinterPe
 
 TEST(AsciiSrvEngine, EveryRecordPrintsOnTheEnginesPrinterInItsQuantity) {
   EngineBeside e;
+  ASSERT_GT(e.dots, 0);
+  ServeOrders(e.inst, e.peer, e.dots);
+}
+
+// The label's database fields over TCP: the engine asks the record's values on the session's
+// application channel.
+TEST(AsciiSrvEngine, TheDataLinkReachesThePrintServerOnItsApplicationChannel) {
+  EngineBeside e(false);
   ASSERT_GT(e.dots, 0);
   ServeOrders(e.inst, e.peer, e.dots);
 }
