@@ -4,10 +4,21 @@ namespace asciisrv {
 
 namespace fs = std::filesystem;
 
-ServedFile ServeDataFile(const ServerSetup& setup, DesignerLink& link, int designerMajor, RunHooks hooks) {
+ServedFile ServeDataFile(const ServerSetup& setup, DesignerLink& link, int designerMajor, RunHooks hooks,
+                         FileSettle* settle) {
   ServedFile served;
-  DataFileLines read = ReadSetupDataFile(setup.file, &served.file, ReadLimitsOf(setup));
-  if (served.file.empty()) return served;
+  const fs::path waiting = FindDataFile(setup.file);
+  if (waiting.empty()) return served;
+  if (settle && !settle->Settled(waiting)) {
+    served.settling = true;
+    return served;
+  }
+  if (settle) settle->Forget(waiting);
+  DataFileLines read = ReadDataFile(waiting, static_cast<CharEncoding>(setup.file.charEncoding),
+                                    static_cast<unsigned>(setup.file.codePage), ReadLimitsOf(setup));
+  // gone, or not ours to read: nothing was served
+  if (read.fault == ReadFault::CannotOpen || read.fault == ReadFault::NotFound) return served;
+  served.file = waiting;
   served.readFault = read.fault;
   if (!read.ok()) {
     served.end = RunEnd::Incomplete;

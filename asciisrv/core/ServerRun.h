@@ -6,6 +6,7 @@
 
 #include "asciisrv/core/DataFileDisposal.h"
 #include "asciisrv/core/DataReader.h"
+#include "asciisrv/core/FileSettle.h"
 #include "asciisrv/core/PrintRun.h"
 
 namespace asciisrv {
@@ -15,11 +16,14 @@ inline constexpr char kNotPrintedFolder[] = "NotPrinted";
 
 struct ServedFile {
   std::filesystem::path file;  // empty when no data file was waiting
+  bool settling = false;       // one waits, still being written
   ReadFault readFault = ReadFault::None;
   RunEnd end = RunEnd::Complete;
-  DisposalResult disposal;     // where the file went
+  DisposalResult disposal;  // where the file went
 };
 
-ServedFile ServeDataFile(const ServerSetup& setup, DesignerLink& link, int designerMajor, RunHooks hooks = {});
+// With `settle`, a file still being written is left for a later tick (nothing is served).
+ServedFile ServeDataFile(const ServerSetup& setup, DesignerLink& link, int designerMajor, RunHooks hooks = {},
+                         FileSettle* settle = nullptr);
 
 }  // namespace asciisrv

@@ -1,10 +1,19 @@
 // The server program: one per user, the system's folders from its root file, the designer
 // reached through CmdLink beside the program, and with "-A" the data folder served every
-// 500 ms ("-X": until the first file is done and the designer is idle).
+// 500 ms ("-X": until the first file is done and the designer is idle). It runs Qt's event
+// loop, which also turns while it waits on the designer; with a display its messages are
+// windows as well, and a TCP link that fails at the start opens the options dialog.
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QTimer>
+
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <thread>
+#include <memory>
 
 #include "asciisrv/core/AsciiLanguage.h"
 #include "asciisrv/core/AsciiTexts.h"
@@ -13,6 +22,7 @@
 #include "asciisrv/core/ServerRun.h"
 #include "asciisrv/core/SetupFile.h"
 #include "asciisrv/core/Startup.h"
+#include "asciisrv/dialogs/StartFailure.h"
 #include "platform/file/FileIO.h"
 #include "platform/text/Codepage.h"
 
@@ -25,12 +35,29 @@ using namespace asciitext;
 volatile std::sig_atomic_t gStop = 0;
 void OnStop(int) { gStop = 1; }
 
-// Without a display a message box is a line on the standard error.
-void Show(const std::u16string& text) { std::fprintf(stderr, "%s\n", plat::Utf16ToUtf8(text).c_str()); }
+bool HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return true;
+  }
+  return false;
+}
 
-std::u16string Text(AsciiLanguage& language, int id, const char16_t* fallback = u"") {
-  std::u16string t = language.Text(id);
-  return t.empty() ? std::u16string(fallback) : t;
+// Every message is a line on the standard error; with a display it is a message box too.
+void Show(const std::u16string& text, const std::u16string& caption = {}) {
+  std::fprintf(stderr, "%s\n", plat::Utf16ToUtf8(text).c_str());
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+  QMessageBox box(QMessageBox::Critical, QString::fromStdU16String(caption), QString::fromStdU16String(text),
+                  QMessageBox::Ok);
+  box.setWindowFlag(Qt::WindowStaysOnTopHint);
+  box.exec();
+}
+
+// A wait on the designer keeps the event loop turning.
+void PumpFor(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
 }
 
 // The arguments as one command line, each that needs it in double quotes.
@@ -55,9 +82,12 @@ std::u16string CommandLineOf(int argc, char** argv) {
 
 const char* RunEndWord(RunEnd end) {
   switch (end) {
-    case RunEnd::Complete: return "complete";
-    case RunEnd::Stopped: return "stopped";
-    default: return "incomplete";
+    case RunEnd::Complete:
+      return "complete";
+    case RunEnd::Stopped:
+      return "stopped";
+    default:
+      return "incomplete";
   }
 }
 
@@ -66,6 +96,11 @@ const char* RunEndWord(RunEnd end) {
 int main(int argc, char** argv) {
   std::signal(SIGTERM, OnStop);
   std::signal(SIGINT, OnStop);
+  std::unique_ptr<QCoreApplication> app;
+  if (HasDisplay())
+    app = std::make_unique<QApplication>(argc, argv);
+  else
+    app = std::make_unique<QCoreApplication>(argc, argv);
   SingleInstance instance;
 
   std::error_code ec;
@@ -78,15 +113,16 @@ int main(int argc, char** argv) {
     Show(u"Cannot Load Language Module\n\"" + language.CurrentFile() + u"\"\nAscii Server Program cannot run");
     return 1;
   }
+  const TextSource text = [&](int id) { return language.Text(id); };
   if (!instance.Acquired()) {
-    Show(Text(language, IDS_ALREADYRUNNING, u"Ascii Server aleady running"));
+    Show(text(IDS_ALREADYRUNNING), text(IDS_ERROR));
     return 1;
   }
 
   ServerSetup setup;
   ReadProgramSettings(setup, folders.programSettingsFile);
 
-  DesignerChannel channel(programDir / "CmdLink.so");
+  DesignerChannel channel(programDir / "CmdLink.so", PumpFor);
   ChannelSettings link;
   if (setup.useIpCommunication) {
     link.address = setup.ipAddress;
@@ -96,10 +132,13 @@ int main(int argc, char** argv) {
   link.doNotStart = setup.doNotStartOvn != 0;
   link.idleTimeoutSeconds = setup.designerWaitSeconds;
   if (!channel.Open(link)) {
-    const std::u16string why = setup.useIpCommunication
-                                   ? Text(language, IDS_CANNOTCONNECTTOOVN) + u"\n" + Text(language, IDS_TRYCHANGEIPSETTINGS)
-                                   : Text(language, IDS_CANNOTSTARTORVANE);
-    Show(why + u"\n" + Text(language, IDS_PROGRAMCANNOTRUN));
+    const std::u16string why =
+        (setup.useIpCommunication ? text(IDS_CANNOTCONNECTTOOVN) + u"\n" + text(IDS_TRYCHANGEIPSETTINGS)
+                                  : text(IDS_CANNOTSTARTORVANE)) +
+        u"\n" + text(IDS_PROGRAMCANNOTRUN);
+    std::fprintf(stderr, "%s\n", plat::Utf16ToUtf8(why).c_str());
+    // with a display: the message in a window, and for a TCP link the options to put it right
+    if (qobject_cast<QApplication*>(app.get())) ShowDesignerUnreachable(setup, why, folders.programSettingsFile, text);
     return 1;
   }
 
@@ -122,26 +161,36 @@ int main(int argc, char** argv) {
                  plat::Utf16ToUtf8(r.label).c_str());
   };
   int status = 0;
-  if (line.automatic || line.printAndEnd) {
-    while (!gStop) {
-      const ServedFile served = ServeDataFile(setup, channel, channel.Version().major, hooks);
-      if (!served.file.empty()) {
-        std::fprintf(stderr, "data file %s: run %s, file now %s\n", served.file.string().c_str(),
-                     RunEndWord(served.end), served.disposal.where.string().c_str());
-        if (served.end != RunEnd::Complete) status = 3;
-        if (line.endAfterFirst || line.printAndEnd) {
-          if (!channel.WaitUntilIdle()) status = 3;
-          break;
-        }
-      } else if (line.printAndEnd) {
-        break;
+  QTimer stopped;  // a stop signal ends the event loop
+  QObject::connect(&stopped, &QTimer::timeout, app.get(), [&] {
+    if (gStop) app->quit();
+  });
+  stopped.start(100);
+  FileSettle settle;  // a file still being written waits for a later tick
+  QTimer tick;
+  bool serving = false;  // a tick that comes while a wait turns the loop is left out
+  QObject::connect(&tick, &QTimer::timeout, app.get(), [&] {
+    if (serving || gStop) return;
+    serving = true;
+    const ServedFile served = ServeDataFile(setup, channel, channel.Version().major, hooks, &settle);
+    serving = false;
+    if (!served.file.empty()) {
+      std::fprintf(stderr, "data file %s: run %s, file now %s\n", served.file.string().c_str(), RunEndWord(served.end),
+                   served.disposal.where.string().c_str());
+      if (served.end != RunEnd::Complete) status = 3;
+      if (line.endAfterFirst || line.printAndEnd) {
+        tick.stop();
+        if (!channel.WaitUntilIdle()) status = 3;
+        app->quit();
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    } else if (line.printAndEnd && !served.settling) {
+      tick.stop();
+      app->quit();
     }
-  } else {
-    // The window program would show its main dialog here; without one it waits to be ended.
-    while (!gStop) std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  }
+  });
+  // The window program would show its main dialog; without one it waits to be ended.
+  if (line.automatic || line.printAndEnd) tick.start(500);
+  app->exec();
   channel.Close();
   return status;
 }

@@ -100,6 +100,8 @@ void COVNDoc::CreateLabelForView() {
   driverHost_ = std::make_unique<LabelDriverHost>(label_.get(), s.commandPipe.get(), label_->GetGuiIf(),
                                                   static_cast<QWidget*>(view_));
   driverHost_->Attach();
+  // the database fields ask the command pipe's data conversations, as its remote link does
+  label_->DbValues().SetSource(s.commandPipe.get());
   label_->View().viewMode = kViewModeActual;
   if (view_) view_->BindLabel(label_.get());
   label_->AutoSave().AutoSaveTimerInit();

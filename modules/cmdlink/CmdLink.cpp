@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "modules/cmdlink/DataLink.h"
+#include "modules/cmdlink/TcpChannel.h"
 #include "platform/module/EntryGuard.h"
 #include "platform/pipe/PipeClient.h"
 #include "platform/process/StartProgram.h"
@@ -19,9 +21,12 @@ constexpr char kModule[] = "CmdLink";
 constexpr auto kAnswerWait = std::chrono::milliseconds(2000);
 constexpr auto kStartWait = std::chrono::seconds(60);
 constexpr auto kIdleWait = std::chrono::seconds(120);
+constexpr auto kTcpConnectWait = std::chrono::milliseconds(5000);
 
 struct Link {
+  // One of the two: the instance's command pipe, or the engine's TCP server.
   std::unique_ptr<plat::PipeClient> pipe;
+  std::unique_ptr<cmdlink::TcpChannel> tcp;
   std::string clientName;
   int state = 0, option = 0, windowOption = 0;
   std::intptr_t windowMode = 0;
@@ -30,7 +35,11 @@ struct Link {
   std::string pipeName;
   std::string printer;
   // The record's values since it began, sent when it ends.
-  std::vector<std::pair<std::string, std::string>> values;
+  cmdlink::Record values;
+  // The open label's data link, kept while its names stay the same; over TCP the engine
+  // asks it on the session's application channel.
+  std::mutex dataLock;
+  std::unique_ptr<cmdlink::DataLink> data;
 };
 
 // Live handles: a forged or closed one is refused without being read.
@@ -63,7 +72,10 @@ std::vector<std::string> CommandArgs(const std::string& line) {
 CmdLinkHandle Connect(const std::string& commandLine, std::uint32_t mode, const std::string& service,
                       const std::string& topic, bool pending) {
   if (service.empty() || topic.empty()) return nullptr;
-  const std::string name = service + "_" + topic;
+  // The designer names its pipe in capitals, whatever the case its prefix was given in.
+  std::string name = service + "_" + topic;
+  for (char& c : name)
+    if (c >= 'a' && c <= 'z') c = char(c - 32);
   auto pipe = plat::PipeClient::Connect(name, kAnswerWait);
   bool started = false;
   if (!pipe && (mode & kCmdLinkStartDesigner) && !commandLine.empty()) {
@@ -82,27 +94,35 @@ CmdLinkHandle Connect(const std::string& commandLine, std::uint32_t mode, const 
   return link;
 }
 
-int Execute(Link* link, const std::string& text) {
-  return link && link->pipe && link->pipe->SendCommand(text) == 0 ? 1 : 0;
+bool Reachable(const Link* link) { return link && (link->pipe || link->tcp); }
+
+int SendCommand(Link* link, const std::string& text) {
+  return link->tcp ? link->tcp->SendCommand(text) : link->pipe->SendCommand(text);
 }
+
+int SendRequest(Link* link, const std::string& text, std::string& answer) {
+  return link->tcp ? link->tcp->Request(text, answer) : link->pipe->Request(text, answer);
+}
+
+int Execute(Link* link, const std::string& text) { return Reachable(link) && SendCommand(link, text) == 0 ? 1 : 0; }
 
 // A request answered "1".
 int Yes(Link* link, const std::string& text) {
   std::string answer;
-  if (!link || !link->pipe || link->pipe->Request(text, answer) < 0) return 0;
+  if (!Reachable(link) || SendRequest(link, text, answer) < 0) return 0;
   return answer.rfind("1", 0) == 0 ? 1 : 0;
 }
 
 // The designer answers a request at all.
 int Answers(Link* link) {
   std::string answer;
-  return link && link->pipe && link->pipe->Request("CHECKIDLE", answer) >= 0 ? 1 : 0;
+  return Reachable(link) && SendRequest(link, "CHECKIDLE", answer) >= 0 ? 1 : 0;
 }
 
 // A request answered with a number; 0 when it is none.
 int Number(Link* link, const std::string& text) {
   std::string answer;
-  if (!link || !link->pipe || link->pipe->Request(text, answer) < 0) return 0;
+  if (!Reachable(link) || SendRequest(link, text, answer) < 0) return 0;
   try {
     return std::stoi(answer);
   } catch (...) {
@@ -127,18 +147,28 @@ int Guard(const char* name, F f) {
 
 }  // namespace
 
-CmdLinkHandle CmdLink_ConnectTcp(const char* host, int, const char* commandLine, std::uint32_t mode,
+CmdLinkHandle CmdLink_ConnectTcp(const char* host, int port, const char* commandLine, std::uint32_t mode,
                                  const char* service, const char* topic) {
   return plat::GuardEntry(kModule, "CmdLink_ConnectTcp", CmdLinkHandle{nullptr}, [&]() -> CmdLinkHandle {
-    if (!ThisMachine(Text(host))) return nullptr;  // the command pipe reaches this machine only
+    // The engine's TCP server takes no credentials: only this machine's is reached.
+    if (!ThisMachine(Text(host))) return nullptr;
+    if (auto tcp = cmdlink::TcpChannel::Connect(Text(host), port, kTcpConnectWait)) {
+      auto* link = new Link;
+      link->tcp = std::move(tcp);
+      std::lock_guard<std::mutex> lock(gLock);
+      gServerAnswered = true;
+      gLinks.insert(link);
+      return link;
+    }
+    // Nothing listens there: the instance's command pipe serves the same commands.
     return Connect(Text(commandLine), mode, Text(service), Text(topic), false);
   });
 }
 
-CmdLinkHandle CmdLink_ConnectPipe(const char* commandLine, std::uint32_t mode, const char* service,
-                                  const char* topic) {
-  return plat::GuardEntry(kModule, "CmdLink_ConnectPipe", CmdLinkHandle{nullptr},
-                          [&]() -> CmdLinkHandle { return Connect(Text(commandLine), mode, Text(service), Text(topic), true); });
+CmdLinkHandle CmdLink_ConnectPipe(const char* commandLine, std::uint32_t mode, const char* service, const char* topic) {
+  return plat::GuardEntry(kModule, "CmdLink_ConnectPipe", CmdLinkHandle{nullptr}, [&]() -> CmdLinkHandle {
+    return Connect(Text(commandLine), mode, Text(service), Text(topic), true);
+  });
 }
 
 int CmdLink_CheckConnection(CmdLinkHandle h) {
@@ -148,7 +178,7 @@ int CmdLink_CheckConnection(CmdLinkHandle h) {
 int CmdLink_ServerAvailable() {
   std::lock_guard<std::mutex> lock(gLock);
   for (Link* link : gLinks) {
-    if (link->pipe || link->pipeName.empty()) continue;
+    if (link->pipe || link->tcp || link->pipeName.empty()) continue;
     link->pipe = plat::PipeClient::Connect(link->pipeName, std::chrono::milliseconds(0));
     if (link->pipe) gServerAnswered = true;
   }
@@ -196,7 +226,8 @@ int CmdLink_ConnectionAlive(CmdLinkHandle h) {
   return Guard("CmdLink_ConnectionAlive", [&] { return Answers(Live(h)); });
 }
 
-int CmdLink_OpenLabel(CmdLinkHandle h, const char* path, const char* printer, const char*, const char*) {
+int CmdLink_OpenLabel(CmdLinkHandle h, const char* path, const char* printer, const char* dataServer,
+                      const char* dataTopic) {
   return Guard("CmdLink_OpenLabel", [&] {
     Link* link = Live(h);
     if (!link) return 0;
@@ -205,6 +236,26 @@ int CmdLink_OpenLabel(CmdLinkHandle h, const char* path, const char* printer, co
     if (Text(path).empty()) {
       link->printer = Text(printer);
       return link->labelOpen && !link->printer.empty() ? 1 : 0;
+    }
+    // A label whose data link cannot be served would print without its record's values.
+    const std::string server = Text(dataServer), topic = Text(dataTopic);
+    if (!server.empty() || !topic.empty()) {
+      const std::string name = cmdlink::DataLinkPipeName(server, topic);
+      std::lock_guard<std::mutex> lock(link->dataLock);
+      if (!link->data || link->data->Name() != name) {
+        link->data.reset();
+        link->data = link->tcp ? cmdlink::DataLink::Unserved(server, topic) : cmdlink::DataLink::Open(server, topic);
+      }
+      if (link->tcp && link->data && !link->tcp->OpenAppChannel([link](char channel, const std::string& text) {
+            if (channel == '2') return std::string("1");  // GOTO TOP, SKIP: the one record stays
+            std::lock_guard<std::mutex> held(link->dataLock);
+            return link->data ? link->data->Answer(text) : std::string("0");
+          }))
+        link->data.reset();
+      if (!link->data) {
+        link->labelOpen = false;
+        return 0;
+      }
     }
     link->labelOpen = Yes(link, "LABEL " + Text(path)) != 0;
     return link->labelOpen ? 1 : 0;
@@ -225,6 +276,8 @@ int CmdLink_LabelReady(CmdLinkHandle h) {
     Link* link = Live(h);
     if (link) {
       for (const auto& [name, value] : link->values) Execute(link, "POKE " + Quoted(name) + " " + value);
+      std::lock_guard<std::mutex> lock(link->dataLock);
+      if (link->data) link->data->SetRecord(link->values);
       link->values.clear();
     }
     return link && link->labelOpen && Yes(link, "CHECKIDLE") ? 1 : 0;
@@ -316,35 +369,24 @@ int CmdLink_Disconnect(CmdLinkHandle h) {
       gLinks.erase(it);
     }
     if (link->pipe) link->pipe->Close();
+    if (link->tcp) link->tcp->Close();
     delete link;
     return 1;
   });
 }
 
-OVN_ORDINAL_TABLE({100, reinterpret_cast<void*>(&CmdLink_ConnectPipe)},
-                  {101, reinterpret_cast<void*>(&CmdLink_Disconnect)},
-                  {102, reinterpret_cast<void*>(&CmdLink_OpenLabel)},
-                  {103, reinterpret_cast<void*>(&CmdLink_CloseLabel)},
-                  {106, reinterpret_cast<void*>(&CmdLink_Idle)},
-                  {108, reinterpret_cast<void*>(&CmdLink_LabelReady)},
-                  {112, reinterpret_cast<void*>(&CmdLink_PrintLabel)},
-                  {117, reinterpret_cast<void*>(&CmdLink_SetValue)},
-                  {130, reinterpret_cast<void*>(&CmdLink_PrintCount)},
-                  {131, reinterpret_cast<void*>(&CmdLink_ConnectionAlive)},
-                  {134, reinterpret_cast<void*>(&CmdLink_CheckConnection)},
-                  {136, reinterpret_cast<void*>(&CmdLink_RunEnded)},
-                  {140, reinterpret_cast<void*>(&CmdLink_SetWindowOption)},
-                  {141, reinterpret_cast<void*>(&CmdLink_PreparePrint)},
-                  {150, reinterpret_cast<void*>(&CmdLink_SetState)},
-                  {152, reinterpret_cast<void*>(&CmdLink_ServerAvailable)},
-                  {153, reinterpret_cast<void*>(&CmdLink_ReleaseLabel)},
-                  {154, reinterpret_cast<void*>(&CmdLink_EndLabel)},
-                  {207, reinterpret_cast<void*>(&CmdLink_SetClientName)},
-                  {212, reinterpret_cast<void*>(&CmdLink_Version)},
-                  {220, reinterpret_cast<void*>(&CmdLink_EndRun)},
-                  {221, reinterpret_cast<void*>(&CmdLink_SetWindowMode)},
-                  {263, reinterpret_cast<void*>(&CmdLink_SendExecute)},
-                  {270, reinterpret_cast<void*>(&CmdLink_SetOption)},
-                  {272, reinterpret_cast<void*>(&CmdLink_SetStartOption)},
-                  {306, reinterpret_cast<void*>(&CmdLink_SetPrintFile)},
-                  {314, reinterpret_cast<void*>(&CmdLink_ConnectTcp)})
+OVN_ORDINAL_TABLE(
+    {100, reinterpret_cast<void*>(&CmdLink_ConnectPipe)}, {101, reinterpret_cast<void*>(&CmdLink_Disconnect)},
+    {102, reinterpret_cast<void*>(&CmdLink_OpenLabel)}, {103, reinterpret_cast<void*>(&CmdLink_CloseLabel)},
+    {106, reinterpret_cast<void*>(&CmdLink_Idle)}, {108, reinterpret_cast<void*>(&CmdLink_LabelReady)},
+    {112, reinterpret_cast<void*>(&CmdLink_PrintLabel)}, {117, reinterpret_cast<void*>(&CmdLink_SetValue)},
+    {130, reinterpret_cast<void*>(&CmdLink_PrintCount)}, {131, reinterpret_cast<void*>(&CmdLink_ConnectionAlive)},
+    {134, reinterpret_cast<void*>(&CmdLink_CheckConnection)}, {136, reinterpret_cast<void*>(&CmdLink_RunEnded)},
+    {140, reinterpret_cast<void*>(&CmdLink_SetWindowOption)}, {141, reinterpret_cast<void*>(&CmdLink_PreparePrint)},
+    {150, reinterpret_cast<void*>(&CmdLink_SetState)}, {152, reinterpret_cast<void*>(&CmdLink_ServerAvailable)},
+    {153, reinterpret_cast<void*>(&CmdLink_ReleaseLabel)}, {154, reinterpret_cast<void*>(&CmdLink_EndLabel)},
+    {207, reinterpret_cast<void*>(&CmdLink_SetClientName)}, {212, reinterpret_cast<void*>(&CmdLink_Version)},
+    {220, reinterpret_cast<void*>(&CmdLink_EndRun)}, {221, reinterpret_cast<void*>(&CmdLink_SetWindowMode)},
+    {263, reinterpret_cast<void*>(&CmdLink_SendExecute)}, {270, reinterpret_cast<void*>(&CmdLink_SetOption)},
+    {272, reinterpret_cast<void*>(&CmdLink_SetStartOption)}, {306, reinterpret_cast<void*>(&CmdLink_SetPrintFile)},
+    {314, reinterpret_cast<void*>(&CmdLink_ConnectTcp)})

@@ -1,8 +1,9 @@
 // CmdLink: the client side of the designer's command channel, as the plug-ins that drive a
 // designer instance bind it (by ordinal). A link is this machine's command pipe of the
 // instance that the service and topic name ("<prefix>ORVANE" and "<prefix>COMMAND" make the
-// pipe "<prefix>ORVANE_<prefix>COMMAND"); with the start flag in the mode the designer is
-// started from the command line given when its pipe does not answer. Texts are 8-bit.
+// pipe "<PREFIX>ORVANE_<PREFIX>COMMAND", in capitals as the designer names it), or a
+// connection to the label engine's TCP server; with the start flag in the mode the designer
+// is started from the command line given when its pipe does not answer. Texts are 8-bit.
 // Results: non-zero for success, 0 for failure or a bad handle.
 #pragma once
 #include <cstdint>
@@ -14,34 +15,36 @@ using CmdLinkHandle = void*;
 // Mode bit: start the designer when its pipe does not answer.
 inline constexpr std::uint32_t kCmdLinkStartDesigner = 0x10000000;
 
-// ordinal 314: the host must name this machine (the pipe is local); the port is not used.
+// ordinal 314: the engine's TCP server at host and port, which must be this machine's (the
+// server takes no credentials); when nothing listens there, the instance's command pipe.
 OVN_EXPORT CmdLinkHandle CmdLink_ConnectTcp(const char* host, int port, const char* commandLine, std::uint32_t mode,
                                             const char* service, const char* topic);
 // ordinal 100: a designer started here gives a handle at once; 152 tells when it answers.
 OVN_EXPORT CmdLinkHandle CmdLink_ConnectPipe(const char* commandLine, std::uint32_t mode, const char* service,
                                              const char* topic);
-OVN_EXPORT int CmdLink_CheckConnection(CmdLinkHandle link);    // 134
+OVN_EXPORT int CmdLink_CheckConnection(CmdLinkHandle link);  // 134
 OVN_EXPORT int CmdLink_ServerAvailable();  // 152: a pipe was answered (a started designer's is taken up)
-OVN_EXPORT int CmdLink_SetClientName(CmdLinkHandle link, const char* name);  // 207
-OVN_EXPORT int CmdLink_SetWindowOption(CmdLinkHandle link, int value);       // 140
+OVN_EXPORT int CmdLink_SetClientName(CmdLinkHandle link, const char* name);     // 207
+OVN_EXPORT int CmdLink_SetWindowOption(CmdLinkHandle link, int value);          // 140
 OVN_EXPORT int CmdLink_SetWindowMode(CmdLinkHandle link, std::intptr_t value);  // 221
-OVN_EXPORT int CmdLink_SetState(CmdLinkHandle link, int state);  // 150
-OVN_EXPORT int CmdLink_SetOption(CmdLinkHandle link, int option);  // 270
-OVN_EXPORT int CmdLink_ConnectionAlive(CmdLinkHandle link);        // 131
-// ordinal 102: the designer opens the label file (request "LABEL").
+OVN_EXPORT int CmdLink_SetState(CmdLinkHandle link, int state);                 // 150
+OVN_EXPORT int CmdLink_SetOption(CmdLinkHandle link, int option);               // 270
+OVN_EXPORT int CmdLink_ConnectionAlive(CmdLinkHandle link);                     // 131
+// ordinal 102: the designer opens the label file (request "LABEL"); with a data server and
+// topic, the label's data link is served first (DataLink.h), 0 when it cannot be.
 OVN_EXPORT int CmdLink_OpenLabel(CmdLinkHandle link, const char* path, const char* secondName, const char* dataServer,
                                  const char* dataTopic);
 OVN_EXPORT int CmdLink_CloseLabel(CmdLinkHandle link);  // 103: "UNLOADLABEL"
-// ordinal 108: the values given since 153 go into the label's variables ("POKE"); the
-// answer is whether a label is open and the designer idle.
+// ordinal 108: the values given since 153 go into the label's variables ("POKE") and become
+// the data link's record; the answer is whether a label is open and the designer idle.
 OVN_EXPORT int CmdLink_LabelReady(CmdLinkHandle link);
 // ordinal 117: one variable value of the record (the length in bytes; the value is UTF-8).
 OVN_EXPORT int CmdLink_SetValue(CmdLinkHandle link, const char* name, const char* value, int length);
-OVN_EXPORT int CmdLink_Idle(CmdLinkHandle link);          // 106: "CHECKIDLE"
-OVN_EXPORT int CmdLink_PrintCount(CmdLinkHandle link);    // 130: "GETPRINTCOUNT"
-OVN_EXPORT int CmdLink_Version(CmdLinkHandle link);       // 212: "GETOVVERSION", 0 when none
-OVN_EXPORT int CmdLink_EndRun(CmdLinkHandle link, int);   // 220: "ENDJOB"
-OVN_EXPORT int CmdLink_RunEnded(CmdLinkHandle link);      // 136
+OVN_EXPORT int CmdLink_Idle(CmdLinkHandle link);                        // 106: "CHECKIDLE"
+OVN_EXPORT int CmdLink_PrintCount(CmdLinkHandle link);                  // 130: "GETPRINTCOUNT"
+OVN_EXPORT int CmdLink_Version(CmdLinkHandle link);                     // 212: "GETOVVERSION", 0 when none
+OVN_EXPORT int CmdLink_EndRun(CmdLinkHandle link, int);                 // 220: "ENDJOB"
+OVN_EXPORT int CmdLink_RunEnded(CmdLinkHandle link);                    // 136
 OVN_EXPORT int CmdLink_SetStartOption(CmdLinkHandle link, int option);  // 272
 // ordinal 306: "#" and a path: the next print goes into that file ("DEVICE").
 OVN_EXPORT int CmdLink_SetPrintFile(CmdLinkHandle link, const char* device);

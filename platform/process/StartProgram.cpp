@@ -50,6 +50,13 @@ bool StartProgramDetached(const std::vector<std::string>& argv) {
     ::setsid();
     pid_t grandchild = ::fork();
     if (grandchild == 0) {
+      // A detached program keeps none of the caller's standard streams: whoever reads the
+      // caller's output through a pipe would otherwise wait until the program ends.
+      const int null = ::open("/dev/null", O_RDWR);
+      if (null >= 0) {
+        for (int fd = 0; fd < 3; ++fd) ::dup2(null, fd);
+        if (null > 2) ::close(null);
+      }
       ::execv(program.c_str(), args.data());
       char failed = 1;
       (void)!::write(pipeFds[1], &failed, 1);

@@ -10,8 +10,7 @@
 #include <fstream>
 #include <thread>
 
-#include "asciisrv/core/SetupFile.h"
-#include "asciisrv/core/tests/AsciiTestSupport.h"
+#include "asciisrv/core/tests/AsciiInstallation.h"
 #include "asciisrv/core/tests/PipeDesigner.h"
 #include "platform/runtime/NamedLock.h"
 #include "testsupport/RuntimeFolder.h"
@@ -23,36 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Installation {
-  testsupport::TempFolder tmp;
-  fs::path prog = tmp / "prog", setup = tmp / "setup", in = tmp / "in", labels = tmp / "labels";
-  Installation() {
-    for (const auto& d : {prog, setup, in, labels}) fs::create_directories(d);
-    const fs::path bin = testsupport::BinDir();
-    fs::copy_file(bin / "AsciiSrv", prog / "AsciiSrv");
-    fs::copy_file(bin / "CmdLink.so", prog / "CmdLink.so");
-    fs::copy_file(testsupport::SourcePath("data/lang/DqzEng.lng"), prog / "DqzEng.lng");
-    std::ofstream(prog / "DqMaster.ini") << "[Orvane]\nSetupFiles=" << setup.string() << "\n";
-    std::ofstream(setup / "asciisrv.ini") << "[Options]\nDoNotStartOVN=1\nDeleteFileAfterPrint=1\nDataFileDir="
-                                          << setup.string() << "\n";
-    std::ofstream(labels / "Box.lblu") << "label";
-    ServerSetup s;
-    s.file.dataDir = W(in);
-    s.file.dataFile = u"*.txt";
-    s.file.labelDir = W(labels);
-    s.file.labelName = u"Box";
-    s.file.labelCopies = 2;
-    s.file.fields = {FieldSetup{u"Item"}, FieldSetup{u"Code"}, FieldSetup{u"Count", FieldKind::NoLabels}};
-    s.file.dataFieldCount = 3;
-    EXPECT_TRUE(WriteSetupFile(s, nullptr, W(setup / "asciisrv.dqz")));
-  }
-  // Runs the program to its end (bounded by timeout(1)); its standard error.
-  std::string Run(const std::string& args, int* status) {
-    return testsupport::RunCommand("timeout 120 " + testsupport::ShellQuote((prog / "AsciiSrv").string()) + " " + args +
-                                       " 2>&1",
-                                   status);
-  }
-};
+using Installation = asciitest::AsciiInstallation;
 
 TEST(AsciiSrvProgram, ServesTheWaitingFileAndEnds) {
   testsupport::RuntimeFolder runtime;
@@ -76,10 +46,9 @@ TEST(AsciiSrvProgram, StartsTheDesignerItself) {
                                                              "/designer_standin.py")
                                   << " " << testsupport::ShellQuote(log.string()) << " \"$0\" \"$@\"\n";
   fs::permissions(designer / "OVN", fs::perms::owner_all);
-  std::ofstream(inst.prog / "DqMaster.ini") << "[Orvane]\nSetupFiles=" << inst.setup.string()
-                                            << "\nOVPath=" << designer.string() << "\n";
-  std::ofstream(inst.setup / "asciisrv.ini") << "[Options]\nDoNotStartOVN=0\nDataFileDir=" << inst.setup.string()
-                                             << "\n";
+  std::ofstream(inst.prog / "DqMaster.ini")
+      << "[Orvane]\nSetupFiles=" << inst.setup.string() << "\nOVPath=" << designer.string() << "\n";
+  inst.WriteOptions("DoNotStartOVN=0\n");
   std::ofstream(inst.in / "orders.txt") << "Bolt;4001;2\nNut;4002;3\nPin;4003;0\n";
   int status = -1;
   const std::string said = inst.Run("-A -X", &status);

@@ -11,6 +11,8 @@
 #include "asciisrv/core/tests/AsciiTestSupport.h"
 #include "asciisrv/core/tests/PipeDesigner.h"
 #include "platform/trace/Clock.h"
+#include "testsupport/ChildProcess.h"
+#include "testsupport/FlockHolder.h"
 #include "testsupport/RuntimeFolder.h"
 
 using namespace asciisrv;
@@ -23,7 +25,9 @@ namespace {
 struct InjectedTicks {
   std::atomic<std::uint32_t> now{0};
   std::atomic<int> pauses{0};
-  InjectedTicks() { plat::SetTickSource([this] { return now.load(); }); }
+  InjectedTicks() {
+    plat::SetTickSource([this] { return now.load(); });
+  }
   ~InjectedTicks() { plat::SetTickSource({}); }
   std::function<void(int)> Pause() {
     return [this](int ms) {
@@ -67,11 +71,10 @@ TEST(AsciiDesignerChannel, RunGoesOverThePipeInOrder) {
   EXPECT_EQ(run.PrintAll({u"Bolt M6;2;Box", u"Nut;3;Box", u"Pin;0;Box"}, 2, true), RunEnd::Complete);
   const std::string label = (tmp / "labels" / "Box.lblu").string();
   const std::vector<std::string> want = {
-      "R:GETOVVERSION",  "E:UNLOADLABEL",    "R:LABEL " + label,   "E:POKE \"Item\" Bolt M6",
-      "E:POKE \"Count\" 2", "E:POKE \"Label\" Box", "R:GETPRINTCOUNT", "E:PRINT 4",
+      "R:GETOVVERSION", "E:UNLOADLABEL", "R:LABEL " + label, "E:POKE \"Item\" Bolt M6", "E:POKE \"Count\" 2",
+      "E:POKE \"Label\" Box", "R:GETPRINTCOUNT", "E:PRINT 4",
       // the same label again: its data link is not opened twice
-      "E:POKE \"Item\" Nut", "E:POKE \"Count\" 3", "E:POKE \"Label\" Box", "R:GETPRINTCOUNT", "E:PRINT 6",
-      "E:ENDJOB"};
+      "E:POKE \"Item\" Nut", "E:POKE \"Count\" 3", "E:POKE \"Label\" Box", "R:GETPRINTCOUNT", "E:PRINT 6", "E:ENDJOB"};
   EXPECT_EQ(designer.Log(), want);
   channel.Close();
   EXPECT_FALSE(channel.IsOpen());
@@ -181,6 +184,74 @@ TEST(AsciiServerRun, AWaitingFileIsPrintedOnceAndDisposedOf) {
     EXPECT_FALSE(std::filesystem::exists(f.tmp / "in" / "orders.txt")) << c.what;
     // Nothing is left to print on the next tick.
     EXPECT_TRUE(ServeDataFile(f.setup, channel, 8).file.empty()) << c.what;
+  }
+}
+
+// A file is read only once its writer is done: it has kept its size and time of change for
+// the settle time, and no other process holds a flock or a POSIX lock on it. Until then
+// each tick serves nothing and sends the designer nothing.
+TEST(AsciiServerRun, AFileStillBeingWrittenWaitsForALaterTick) {
+  testsupport::RuntimeFolder runtime;
+  PipeDesigner designer;
+  InjectedTicks ticks;
+  DesignerChannel channel(Module(), ticks.Pause());
+  ASSERT_TRUE(channel.Open(Running()));
+  using Writer = std::function<std::function<void()>(const std::filesystem::path&)>;
+  struct Case {
+    const char* what;
+    Writer writer;  // what goes on while the first settle time passes; its end
+  } cases[] = {
+      {"nothing", [](const std::filesystem::path&) { return [] {}; }},
+      {"the file grows",
+       [](const std::filesystem::path& file) {
+         std::ofstream(file, std::ios::app) << "c;1;Box\n";
+         return [] {};
+       }},
+      {"a flock held by another program",
+       [](const std::filesystem::path& file) {
+         auto holder = std::make_shared<testsupport::FlockHolder>(file);
+         EXPECT_TRUE(holder->Held());
+         return [holder] { holder->Release(); };
+       }},
+      {"a POSIX lock held by another program",
+       [](const std::filesystem::path& file) {
+         auto writer = std::make_shared<testsupport::ChildProcess>(std::vector<std::string>{
+             "python3", "-c",
+             "import fcntl,sys\nf=open(sys.argv[1],'a')\nfcntl.lockf(f,fcntl.LOCK_EX)\nprint('locked',flush=True)\n"
+             "sys.stdin.readline()",
+             file.string()});
+         EXPECT_EQ(writer->ReadLine(), "locked");
+         return [writer] {
+           writer->CloseInput();
+           writer->Wait();
+         };
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ServerFolders f;
+    const std::filesystem::path file = f.tmp / "in" / "orders.txt";
+    std::ofstream(file) << "a;2;Box\nb;3;Box\n";
+    FileSettle settle(1000);
+    designer.printed = 0;
+    ServedFile served = ServeDataFile(f.setup, channel, 8, {}, &settle);
+    EXPECT_TRUE(served.file.empty());
+    EXPECT_TRUE(served.settling);
+    const std::function<void()> done = c.writer(file);
+    ticks.now += 1000;
+    const bool quiet = std::string(c.what) == "nothing";
+    served = ServeDataFile(f.setup, channel, 8, {}, &settle);
+    EXPECT_EQ(served.file.empty(), !quiet);
+    done();
+    if (!quiet) {
+      EXPECT_TRUE(served.settling);
+      EXPECT_EQ(designer.printed, 0);
+      ticks.now += 1000;
+      served = ServeDataFile(f.setup, channel, 8, {}, &settle);
+    }
+    EXPECT_EQ(served.file, file);
+    EXPECT_EQ(served.end, RunEnd::Complete);
+    EXPECT_EQ(designer.printed, std::string(c.what) == "the file grows" ? 12 : 10);
   }
 }
 

@@ -40,7 +40,7 @@ class PipeDesigner {
       else
         reply.bytes = "1";
     };
-    server = plat::PipeServer::Open("DqORVANE_DqCOMMAND", std::move(h));
+    server = plat::PipeServer::Open("DQORVANE_DQCOMMAND", std::move(h));
   }
   ~PipeDesigner() { Stop(); }
   void Stop() {

@@ -29,7 +29,7 @@ def main():
     log.write("started " + " ".join(sys.argv[2:]) + "\n")
     folder = os.path.join(os.environ["XDG_RUNTIME_DIR"], "orvane")
     os.makedirs(folder, mode=0o700, exist_ok=True)
-    path = os.path.join(folder, "DqORVANE_DqCOMMAND")
+    path = os.path.join(folder, "DQORVANE_DQCOMMAND")
     if os.path.exists(path):
         os.unlink(path)
     server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)

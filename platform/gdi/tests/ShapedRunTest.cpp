@@ -15,7 +15,7 @@ namespace {
 using plat::gdi::test::Canvas;
 using plat::gdi::test::SetFace;
 
-constexpr int kCanvasW = 420, kCanvasH = 150;
+constexpr int kRunCanvasW = 420, kRunCanvasH = 150;
 
 struct Look {
   const char16_t* face;
@@ -43,7 +43,7 @@ void FractionalMapping(HDC dc, int viewport) {
 
 QImage DrawOnce(const Look& look, const std::u16string& text, const Place& at, bool opaque, COLORREF ground,
                 int viewport) {
-  Canvas cv(kCanvasW, kCanvasH);
+  Canvas cv(kRunCanvasW, kRunCanvasH);
   cv.Fill(ground);
   if (viewport) FractionalMapping(cv.dc, viewport);
   LOGFONTW lf{};
@@ -226,7 +226,7 @@ TEST(ShapedRun, TheTestedFacesTakeTheirWays) {
   const std::u16string text = u"N00001";
   for (const auto& f : faces) {
     SCOPED_TRACE(std::string(f.face, f.face + std::char_traits<char16_t>::length(f.face)));
-    Canvas cv(kCanvasW, kCanvasH);
+    Canvas cv(kRunCanvasW, kRunCanvasH);
     LOGFONTW lf{};
     lf.lfHeight = -20;
     SetFace(lf, f.face);
@@ -262,14 +262,14 @@ TEST(ShapedRun, KeptShapingFollowsTheSelectedFont) {
     SelectObject(dc, old);
     DeleteObject(font);
   };
-  Canvas a(kCanvasW, kCanvasH);
+  Canvas a(kRunCanvasW, kRunCanvasH);
   draw(a.dc, -14, u"N0042", 0);
   draw(a.dc, -30, u"N0042", 80);
   draw(a.dc, -14, u"N0042", 250);
   draw(a.dc, -30, u"N0042", 80);
   std::vector<std::uint8_t> expected;
   for (const auto& [height, x] : {std::pair{-14, 0}, std::pair{-30, 80}, std::pair{-14, 250}}) {
-    Canvas alone(kCanvasW, kCanvasH);
+    Canvas alone(kRunCanvasW, kRunCanvasH);
     draw(alone.dc, height, u"N0042", x);
     std::vector<std::uint8_t> rows = alone.Rows();
     if (expected.empty()) expected = rows;

@@ -1,0 +1,36 @@
+// Whether a data file is done being written before it is read: no other program holds a
+// lock on it (flock or a POSIX record lock), and its size and time of change stayed the
+// same over the settle time, counted on the platform's tick source. The server's tick and
+// the folder watcher ask the same object.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <map>
+
+namespace asciisrv {
+
+// Whether another process holds a lock on the file (an exclusive flock, or a write lock of
+// fcntl); false for a file that cannot be opened.
+bool LockedElsewhere(const std::filesystem::path& file);
+
+class FileSettle {
+ public:
+  explicit FileSettle(std::uint32_t settleMs = 1000) : settleMs_(settleMs) {}
+
+  // True once the file has not changed for the settle time and no one holds a lock on it.
+  // The first look at a file, and every change seen, start its wait again.
+  bool Settled(const std::filesystem::path& file);
+  // The file was served or has gone: a new file of the same name is looked at afresh.
+  void Forget(const std::filesystem::path& file) { seen_.erase(file); }
+
+ private:
+  struct Seen {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type changed;
+    std::uint32_t since = 0;
+  };
+  std::uint32_t settleMs_;
+  std::map<std::filesystem::path, Seen> seen_;
+};
+
+}  // namespace asciisrv

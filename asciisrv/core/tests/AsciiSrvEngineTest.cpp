@@ -1,0 +1,255 @@
+// AsciiSrv printing through the real label engine, on the catalogue's ZPL printer whose port
+// is the ZPL printer model, with a label the engine saved (a printer-font text and a Code 128
+// symbol): over the TCP channel to the print server program, and over the command pipe of
+// the designer program that AsciiSrv starts itself. Every record's values must reach its
+// labels in the record's quantity; the formats are read back by the printer model, the
+// independent ZPL renderer and zxing-cpp.
+#include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <map>
+#include <thread>
+#include <utility>
+
+#include "asciisrv/core/tests/AsciiInstallation.h"
+#include "engine/labelengine/tests/EngineInstallation.h"
+#include "printserver/tests/CatalogueSlots.h"
+#include "printserver/tests/ClientFields.h"
+#include "printserver/tests/FramedClient.h"
+#include "printserver/tests/RunningServer.h"
+#include "testsupport/PropLines.h"
+#include "testsupport/RuntimeFolder.h"
+#include "testsupport/barcode/Decoders.h"
+#include "testsupport/zpl/ZplPrinterPeer.h"
+#include "testsupport/zpl/ZplRender.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using asciitest::AsciiInstallation;
+using asciitest::W;
+using printservertest::FramedClient;
+
+constexpr int kWidth = 800, kLength = 500;  // the label (0.1 mm)
+
+// "Box.lblu" in the engine's label folder: a text in the printer's first font and a Code 128
+// symbol below it. Poked: the fields are named ITEM and CODE and take the values of the
+// record's data fields of those names. Else they are database fields T1 and B1 of the
+// columns Item and Code, filled from the label's data link.
+void SaveBoxLabel(int port, bool poked) {
+  FramedClient c(port);
+  ASSERT_TRUE(c.Connected());
+  ASSERT_EQ(c.Request("CREATELABEL Box.lblu 1 DrvZpl 1 " + std::to_string(kWidth) + " " + std::to_string(kLength) +
+                      " 1 1 0 0 0 0"),
+            "1");
+  const std::string text = poked ? "ITEM" : "T1", symbol = poked ? "CODE" : "B1", kind = poked ? " 1 " : " 4 ";
+  printservertest::AddFields(c, {"ADDNEWFIELD 1 20 20 500 90 " + text + kind + "x"});
+  if (poked) printservertest::AddFields(c, {"SETFIELDCONTENT ITEM PRINTER x"});
+  const std::string block = c.Request("STRINGGETLABELFIELD " + text).value_or("");
+  ASSERT_EQ(block.substr(0, 1), "1") << block;
+  printservertest::AddFields(
+      c,
+      {"STRINGSETFIELDPROPS " + testsupport::WithPropLines(block.substr(1), {{"TEXTFONTID", "101"}}),
+       "ADDNEWFIELD 2 20 150 780 400 " + symbol + kind + "- 0000", "DEFINE1DBARCODE " + symbol + " 9 100 2 1 0 0 0 0"});
+  if (!poked) printservertest::AddFields(c, {"SETDBFIELDNAME T1 Item", "SETDBFIELDNAME B1 Code"});
+  ASSERT_EQ(c.Request("SAVELABELWAIT 0 Box.lblu"), "1");
+}
+
+// The print server with its ZPL printer and the label, and AsciiSrv set up to reach it.
+struct EngineBeside {
+  testsupport::RuntimeFolder runtime;
+  testsupport::ZplPrinterPeer peer;
+  enginetest::Installation engine;
+  AsciiInstallation inst;
+  std::unique_ptr<printservertest::RunningServer> server;
+  int dots = 0;
+
+  // `poked`: the label's fields take the values by their names, else from its data link.
+  explicit EngineBeside(bool poked = true) {
+    engine.SetSlot(1, "DrvZpl", peer.PortName(), printservertest::CatalogueSlotParameters("ZPL printer 203 dpi"));
+    server = std::make_unique<printservertest::RunningServer>(engine);
+    SaveBoxLabel(engine.port, poked);
+    FramedClient c(engine.port);
+    dots = std::atoi(c.Request("GETDOTSPR10MM").value_or("0").c_str());
+    inst.WriteOptions("UseIpCommunication=1\nIpAddress=127.0.0.1\nIpPort=" + std::to_string(engine.port) +
+                      "\nDoNotStartOVN=1\n");
+    asciisrv::ServerSetup s = inst.Orders();
+    s.file.labelDir = W(server->Data());
+    inst.WriteSetup(s);
+  }
+};
+
+// What one printed format carries: the text's data (the printer font has capitals only), the symbol as zxing-cpp reads
+// it from the renderer's drawing, and its quantity.
+struct Printed {
+  std::string text, symbol;
+  int quantity = 0;
+};
+
+std::vector<Printed> ReadBack(testsupport::ZplPrinterPeer& peer, int dots) {
+  std::vector<Printed> out;
+  for (const testsupport::ZplPrintedFormat& f : peer.Printed()) {
+    Printed p;
+    p.quantity = f.quantity;
+    for (const std::string& d : f.fieldData)
+      if (p.text.empty() && d.rfind('>', 0) != 0) p.text = d;  // the symbol's data opens with its subset
+    const testsupport::ZplRendering r = testsupport::RenderZpl(f.renderable, kWidth / 10.0, kLength / 10.0, dots / 10);
+    EXPECT_TRUE(r.ok) << r.error;
+    testsupport::ZxingOptions o;
+    o.formats = "Code128";
+    const testsupport::Decoded d = testsupport::ReadWithZxing(r.image, o);
+    EXPECT_TRUE(d.ok) << d.error << "\n" << f.received;
+    p.symbol = d.text;
+    out.push_back(p);
+  }
+  return out;
+}
+
+// "AsciiSrv -A -X" over a waiting file of three records (2, 3 and 0 labels, two copies of
+// each): the file is printed and gone, and the printer got 4 labels of the first record
+// and 6 of the second. What the program said.
+std::string ServeOrders(const AsciiInstallation& inst, testsupport::ZplPrinterPeer& peer, int dots) {
+  std::ofstream(inst.in / "orders.txt") << "BOLT;4001;2\nNUT;4002;3\nPIN;4003;0\n";
+  int status = -1;
+  const std::string said = inst.Run("-A -X", &status);
+  EXPECT_EQ(status, 0) << said;
+  EXPECT_FALSE(fs::exists(inst.in / "orders.txt")) << said;
+  EXPECT_TRUE(peer.WaitForConnectionsEnded(peer.Connections(), 20000));
+  EXPECT_EQ(peer.RefusalText(), "");
+  std::map<std::pair<std::string, std::string>, int> labels;
+  for (const Printed& p : ReadBack(peer, dots)) labels[{p.text, p.symbol}] += p.quantity;
+  const std::map<std::pair<std::string, std::string>, int> expected{{{"BOLT", "4001"}, 4}, {{"NUT", "4002"}, 6}};
+  EXPECT_EQ(labels, expected) << said << "\n" << peer.Received();
+  return said;
+}
+
+}  // namespace
+
+TEST(AsciiSrvEngine, EveryRecordPrintsOnTheEnginesPrinterInItsQuantity) {
+  EngineBeside e;
+  ASSERT_GT(e.dots, 0);
+  ServeOrders(e.inst, e.peer, e.dots);
+}
+
+// The label's database fields over TCP: the engine asks the record's values on the session's
+// application channel.
+TEST(AsciiSrvEngine, TheDataLinkReachesThePrintServerOnItsApplicationChannel) {
+  EngineBeside e(false);
+  ASSERT_GT(e.dots, 0);
+  ServeOrders(e.inst, e.peer, e.dots);
+}
+
+// A TCP peer that takes the connection and ends it at once: the channel's connection check
+// fails, the channel is freed and the program says it cannot reach the designer.
+TEST(AsciiSrvEngine, ATcpPeerThatDoesNotAnswerIsNoChannel) {
+  testsupport::RuntimeFolder runtime;
+  AsciiInstallation inst;
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(::listen(listener, 4), 0);
+  socklen_t size = sizeof a;
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &size);
+  std::atomic<int> accepted{0};
+  std::thread peer([&] {
+    for (;;) {
+      const int c = ::accept(listener, nullptr, nullptr);
+      if (c < 0) return;
+      ++accepted;
+      ::close(c);
+    }
+  });
+  inst.WriteOptions("UseIpCommunication=1\nIpAddress=127.0.0.1\nIpPort=" + std::to_string(ntohs(a.sin_port)) +
+                    "\nDoNotStartOVN=1\n");
+  std::ofstream(inst.in / "orders.txt") << "Bolt;4001;2\n";
+  int status = -1;
+  const std::string said = inst.Run("-A -X", &status);
+  ::shutdown(listener, SHUT_RDWR);
+  ::close(listener);
+  peer.join();
+  EXPECT_NE(status, 0);
+  EXPECT_GE(accepted.load(), 1);
+  EXPECT_NE(said.find("No connection to the label designer."), std::string::npos) << said;
+  EXPECT_TRUE(fs::exists(inst.in / "orders.txt"));
+}
+
+namespace {
+
+// The designer program itself beside AsciiSrv, which starts it from OVPath with the instance
+// prefix. A start script there gives it the engine installation's setup folder, a home of
+// its own and Qt's offscreen platform; it prints to the ZPL printer model and fills the
+// label's database fields from the data link AsciiSrv serves.
+struct DesignerBeside {
+  testsupport::RuntimeFolder runtime;
+  testsupport::ZplPrinterPeer peer;
+  enginetest::Installation engine;
+  AsciiInstallation inst;
+  fs::path started = engine.tmp / "designer.pid";
+  int dots = 0;
+
+  DesignerBeside() {
+    // the databases of a new set-up, as the designer's installation makes them
+    fs::remove(engine.tmp / "setup" / "OvnPrinters.dta");
+    int made = -1;
+    testsupport::RunCommand(
+        testsupport::ShellQuote((fs::path(testsupport::BinDir()).parent_path() / "tools" / "OvnNewSetup").string()) +
+            " " + testsupport::ShellQuote((engine.tmp / "setup").string()),
+        &made);
+    EXPECT_EQ(made, 0);
+    engine.SetSlot(1, "DrvZpl", peer.PortName(), printservertest::CatalogueSlotParameters("ZPL printer 203 dpi"));
+    {
+      printservertest::RunningServer server(engine);
+      SaveBoxLabel(engine.port, false);
+      FramedClient c(engine.port);
+      dots = std::atoi(c.Request("GETDOTSPR10MM").value_or("0").c_str());
+    }
+    const fs::path folder = engine.tmp / "designer", home = engine.tmp / "home";
+    fs::create_directories(folder);
+    fs::create_directories(home);
+    engine.tmp.Write("lsan.supp", "leak:libfontconfig\nleak:libQt6\nleak:libdbus\n");
+    const auto q = [](const fs::path& p) { return testsupport::ShellQuote(p.string()); };
+    std::ofstream(folder / "OVN") << "#!/bin/sh\necho $$ > " << q(started) << "\nexec /usr/bin/env HOME=" << q(home)
+                                  << " XDG_CONFIG_HOME=" << q(home / ".config")
+                                  << " XDG_DATA_HOME=" << q(engine.DataHome())
+                                  << " QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions="
+                                  << q(engine.tmp / "lsan.supp") << " " << q(fs::path(testsupport::BinDir()) / "OVN")
+                                  << " -W" << q(engine.tmp / "setup") << " \"$@\" >" << q(engine.tmp / "designer.log")
+                                  << " 2>&1\n";
+    fs::permissions(folder / "OVN", fs::perms::owner_all);
+    std::ofstream(inst.prog / "DqMaster.ini")
+        << "[Orvane]\nSetupFiles=" << inst.setup.string() << "\nOVPath=" << folder.string() << "\n";
+    inst.WriteOptions("DoNotStartOVN=0\n");
+    asciisrv::ServerSetup s = inst.Orders();
+    s.file.labelDir = W(engine.DataHome() / "orvane");
+    inst.WriteSetup(s);
+  }
+
+  // The designer is AsciiSrv's, which leaves it running: it is ended here. (Its output goes to
+  // a file of its own: the pipe of AsciiSrv's output ends only when no one holds it.)
+  ~DesignerBeside() {
+    std::ifstream in(started);
+    pid_t pid = 0;
+    if (!(in >> pid) || pid <= 0) return;
+    ::kill(pid, SIGTERM);
+    for (int i = 0; i < 500 && ::kill(pid, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ::kill(pid, SIGKILL);
+  }
+};
+
+}  // namespace
+
+TEST(AsciiSrvEngine, TheDesignerItStartsPrintsEveryRecordFromTheDataLink) {
+  DesignerBeside d;
+  ASSERT_GT(d.dots, 0);
+  const std::string said = ServeOrders(d.inst, d.peer, d.dots);
+  EXPECT_TRUE(fs::exists(d.started)) << said;
+}
