@@ -155,8 +155,8 @@ PrnWord Ze4000StartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   z.calls = 0;
   z.graphicNumber = 0;
   z.formatName = FormatName(FromPrnWord<const char>(a[1]), z.Dialect());
-  z.portName = a[0] ? FromPrnWord<const char>(a[0]) : "";
-  std::string upper = z.portName;
+  const std::string port = a[0] ? FromPrnWord<const char>(a[0]) : "";
+  std::string upper = port;
   for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
   z.portName = upper;
   const int copies = int(a[2] & 0xFFFF);
@@ -175,7 +175,7 @@ PrnWord Ze4000StartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
     return 0;
   }
   z.slowPort = SlowPort(upper);
-  if (SessionOpenJobPort(s, z.portName.c_str(), z.formatName.c_str()) == 0) return 0;
+  if (SessionOpenJobPort(s, port.c_str(), z.formatName.c_str()) == 0) return 0;
   return 1;
 }
 
