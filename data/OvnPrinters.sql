@@ -6,6 +6,7 @@ CREATE TABLE MANUFACTURER (ID TEXT NOT NULL, Name TEXT NOT NULL, HelpTopic TEXT 
 CREATE TABLE PRINTERMODEL (ManufacturerID TEXT NOT NULL, ModelName TEXT NOT NULL, OvDriverFile TEXT NOT NULL,
                            OvDriverModel TEXT NOT NULL DEFAULT '', OvDriverParams TEXT NOT NULL DEFAULT '');
 INSERT INTO MANUFACTURER VALUES ('01A', 'ZPL label printers', '0'), ('02A', 'DPL label printers', '0'),
+                                ('03A', 'ZE4000 overprinters', '0'),
                                 ('99A', 'Spooler', '0');
 -- Every row of a driver with models names a model of that driver's table: the model gives the
 -- driver the printer's resolution (8 dots/mm for 203 dpi, 12 for 300 dpi).
@@ -13,4 +14,6 @@ INSERT INTO PRINTERMODEL VALUES ('01A', 'ZPL printer 203 dpi', 'DrvZpl.d32', 'ZT
                                 ('01A', 'ZPL printer 300 dpi', 'DrvZpl.d32', 'ZT410_12', ''),
                                 ('02A', 'DPL printer 203 dpi', 'DrvDpl.d32', 'I-4208', ''),
                                 ('02A', 'DPL printer 300 dpi', 'DrvDpl.d32', 'I-4308', ''),
+                                ('03A', 'ZE4000 overprinter 300 dpi', 'DrvZe4000.d32', 'ZE4000-52', ''),
+                                ('03A', '53XL80U overprinter 300 dpi', 'DrvZe4000.d32', '53XL80U', ''),
                                 ('99A', 'Spooler Printer', 'DrvWindows.d32', '', '');
