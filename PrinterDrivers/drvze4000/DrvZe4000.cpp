@@ -9,11 +9,13 @@ namespace {
 void Opened(Ze4000Session& s) {
   Ze4000Apply(*s.state);
   s.state->texts = LoadZe4000Texts(DriverModuleFile().parent_path());
+  Ze4000LoadServicePanel(*s.state, DriverModuleFile().parent_path());
 }
 
 void CleanUp(PRNIO_SESSION* s) {
   Ze4000ClosePort(s);
   SessionReleasePorts(s);
+  Ze4000FreeServicePanel(State(s));
   UnloadZe4000Texts(State(s).texts);
   State(s).texts = nullptr;
 }

@@ -1,6 +1,7 @@
 // The ZE4000 driver's session: the frame's words, then the driver's own state.
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,10 +46,14 @@ struct Ze4000Item {
 inline constexpr std::size_t kZe4000MaxItems = 1500;
 
 struct LANGTEXTTABLE;
+using Ze4000PanelCallback = PrnWord (*)(PRNIO_SESSION* session, int operation, void* record);
+using Ze4000PanelEntry = int (*)(PRNIO_SESSION* session, PrnWord window, Ze4000PanelCallback callback);
 
 struct Ze4000State {
   PRNIO_SESSION* session = nullptr;
   LANGTEXTTABLE* texts = nullptr;  // the language file's texts
+  void* servicePanelModule = nullptr;  // SvcConsole, when it is there
+  Ze4000PanelEntry servicePanel = nullptr;
   Ze4000Settings settings;
   bool haveParameters = false;
   std::string parameterText;
@@ -122,6 +127,11 @@ PrnWord Ze4000FieldFont(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord Ze4000BarcodeWidth(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord Ze4000BarcodeHeight(PRNIO_SESSION* s, const PrnWord* a);
 void UseZe4000PrinterFunction(DriverOps& ops);
+// The service panel: loaded from the driver's folder, its menu item and its run.
+void Ze4000LoadServicePanel(Ze4000State& z, const std::filesystem::path& folder);
+void Ze4000FreeServicePanel(Ze4000State& z);
+PrnWord Ze4000ServiceMenu(Ze4000State& z, PrnWord menu, bool add);
+PrnWord Ze4000RunServicePanel(PRNIO_SESSION* s, PrnWord window);
 
 // The item a field call adds, or updates when the format stays in the printer; null when
 // the field is not kept.

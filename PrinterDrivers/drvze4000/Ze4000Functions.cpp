@@ -264,6 +264,10 @@ PrnWord ExtraInfo(const PrinterFunctionCall& c) {
   }
   return kNo;
 }
+PrnWord ServiceMenu(const PrinterFunctionCall& c) {
+  return Ze4000ServiceMenu(Z(c), c.parameter, c.subCode != subcode::RemoveMenu);
+}
+PrnWord ServiceDialog(const PrinterFunctionCall& c) { return Ze4000RunServicePanel(c.session, c.parameter); }
 PrnWord Utf8Font(const PrinterFunctionCall& c) {
   Ze4000State& z = Z(c);
   z.engineConverts = true;
@@ -328,6 +332,10 @@ constexpr PrinterFunctionRow kZe4000Functions[] = {
     {subcode::FirstPass, FirstPass},
     {subcode::DateField, DateField},
     {subcode::NativeDataMatrix, FixedAnswer<kYes>},
+    {subcode::AddMenu, ServiceMenu},
+    {subcode::AddServiceMenu, ServiceMenu},
+    {subcode::RemoveMenu, ServiceMenu},
+    {subcode::ServiceDialog, ServiceDialog},
     {subcode::KeepPortOpen, prnfn::KeepPortOpen},
     {subcode::ReleasePort, ReleasePort},
     {subcode::PaperMargins, PaperMargins},

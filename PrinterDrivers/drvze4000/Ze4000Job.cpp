@@ -158,7 +158,7 @@ PrnWord Ze4000StartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   const std::string port = a[0] ? FromPrnWord<const char>(a[0]) : "";
   std::string upper = port;
   for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
-  z.portName = upper;
+  z.portName = port;
   const int copies = int(a[2] & 0xFFFF);
   z.quantity = copies ? copies : 1;
   z.countryCode = int(a[5] & 0xFF);

@@ -1,0 +1,91 @@
+// The printer service panel of the module SvcConsole beside the driver: loaded by name when
+// a session opens; without it (or its entry) the driver runs without the service menu.
+#include <cstring>
+
+#include "PrinterDrivers/drvze4000/Ze4000Driver.h"
+#include "PrinterDrivers/framework/SessionPort.h"
+#include "PrinterDrivers/framework/dialogs/DriverMenu.h"
+#include "platform/module/Module.h"
+
+namespace {
+
+constexpr int kServiceMenuItem = 250;
+constexpr const char* kServiceMenuText = "&Service";
+constexpr const char* kPanelJob = "ServicePanel";
+
+enum PanelOperation { kPanelText, kPanelWrite, kPanelRead, kPanelReopen, kPanelPortName };
+
+struct PanelText {
+  std::int32_t number;
+  char* buffer;
+  std::int32_t size;
+};
+struct PanelBytes {
+  const char* bytes;
+  std::int32_t count;
+};
+
+bool OpenPanelPort(PRNIO_SESSION* s, Ze4000State& z) {
+  return !z.portName.empty() && SessionOpenJobPort(s, z.portName.c_str(), kPanelJob) != 0;
+}
+
+// The panel's way to the printer and to the driver's texts.
+PrnWord PanelCallback(PRNIO_SESSION* s, int operation, void* record) {
+  Ze4000State& z = State(s);
+  switch (operation) {
+    case kPanelText: {
+      auto* r = static_cast<PanelText*>(record);
+      if (!r || !r->buffer || r->size <= 0) return 0;
+      const std::string text = Ze4000Text(z, r->number).substr(0, std::size_t(r->size - 1));
+      std::memcpy(r->buffer, text.c_str(), text.size() + 1);
+      return PrnWord(text.size());
+    }
+    case kPanelWrite: {
+      auto* r = static_cast<PanelBytes*>(record);
+      if (!r || r->count <= 0) return 0;
+      return z.WritePort(std::string_view(r->bytes, std::size_t(r->count))) ? 1 : 0;
+    }
+    case kPanelReopen:
+      SessionEndPortJob(s);
+      return OpenPanelPort(s, z) ? 1 : 0;
+    case kPanelPortName: {
+      if (char* buffer = static_cast<char*>(record)) std::memcpy(buffer, z.portName.c_str(), z.portName.size() + 1);
+      return PrnWord(z.portName.size());
+    }
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+void Ze4000LoadServicePanel(Ze4000State& z, const std::filesystem::path& folder) {
+  auto module = plat::Module::Open(folder / plat::ModuleFileName("SvcConsole.dll"));
+  if (!module || !module->Symbol("BP_ServicePanel")) return;
+  z.servicePanel = reinterpret_cast<Ze4000PanelEntry>(module->Symbol("BP_ServicePanel"));
+  z.servicePanelModule = module.release();
+}
+
+void Ze4000FreeServicePanel(Ze4000State& z) {
+  delete static_cast<plat::Module*>(z.servicePanelModule);
+  z.servicePanelModule = nullptr;
+  z.servicePanel = nullptr;
+}
+
+PrnWord Ze4000ServiceMenu(Ze4000State& z, PrnWord menu, bool add) {
+  if (!add) {
+    RemoveDriverMenuItem(menu, kServiceMenuItem);
+  } else if (z.servicePanel && !HasDriverMenuItem(menu, kServiceMenuItem)) {
+    AppendDriverMenuItem(menu, kServiceMenuItem, kServiceMenuText);
+  }
+  return 0;
+}
+
+PrnWord Ze4000RunServicePanel(PRNIO_SESSION* s, PrnWord window) {
+  Ze4000State& z = State(s);
+  if (z.portName.empty()) return 0;
+  if (!OpenPanelPort(s, z)) return 0;
+  if (z.servicePanel) z.servicePanel(s, window, &PanelCallback);
+  SessionEndPortJob(s);
+  return 1;
+}
