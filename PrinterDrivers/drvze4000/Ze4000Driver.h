@@ -132,6 +132,9 @@ void Ze4000LoadServicePanel(Ze4000State& z, const std::filesystem::path& folder)
 void Ze4000FreeServicePanel(Ze4000State& z);
 PrnWord Ze4000ServiceMenu(Ze4000State& z, PrnWord menu, bool add);
 PrnWord Ze4000RunServicePanel(PRNIO_SESSION* s, PrnWord window);
+// The port the service panel talks to: a spooler queue whose device is a TCP/IP socket
+// becomes "ip:host:port"; other queues none (empty); every other port itself.
+std::string Ze4000DirectPort(const std::string& port);
 
 // The item a field call adds, or updates when the format stays in the printer; null when
 // the field is not kept.

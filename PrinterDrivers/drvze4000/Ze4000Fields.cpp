@@ -207,8 +207,8 @@ bool Ze4000PrepareData(PRNIO_SESSION* s, Ze4000State& z, const Ze4000Item& item,
     int dates = 0, offsetFlag = 0;
     const int count = ParseDriverEscapes(item.data.c_str(), items, kMaxClockItems, &dates, &offsetFlag);
     if (count > 0 && Ze4000CheckClockItems(items, count)) {
-      Ze4000ClockData clock = Ze4000ClockCommands(d, items, count, &z.dateNumber, &z.timeNumber,
-                                                  z.settings.lineBreaks ? "\r\n" : "\r");
+      // with line breaks each prefix line gets its LF where it is written
+      Ze4000ClockData clock = Ze4000ClockCommands(d, items, count, &z.dateNumber, &z.timeNumber, "\r");
       for (std::string& c : clock.commands) prefix->push_back(std::move(c));
       prepared = std::move(clock.data);
     } else if (count > 0) {

@@ -150,7 +150,9 @@ PrnWord Ze4000StartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   z.buildingMemory = false;
   z.memoryFormat.clear();
   z.itemsOverflowed = false;
-  if (z.settings.resendFormat) z.formatMustBeSent = true;
+  // the first pass of a print sends the whole format (the host marks it before sub-code 37,
+  // and a host that sends no sub-code 37 is served the same)
+  if (z.settings.resendFormat || z.firstPass) z.formatMustBeSent = true;
   if (z.formatMustBeSent) z.items.clear();
   z.calls = 0;
   z.graphicNumber = 0;

@@ -1,9 +1,13 @@
 // The printer service panel of the module SvcConsole beside the driver: loaded by name when
 // a session opens; without it (or its entry) the driver runs without the service menu.
+#include <cctype>
 #include <cstring>
 
 #include "PrinterDrivers/drvze4000/Ze4000Driver.h"
+#include "PrinterDrivers/framework/PortNames.h"
 #include "PrinterDrivers/framework/SessionPort.h"
+#include "PrinterDrivers/framework/util/DriverSystem.h"
+#include "PrinterDrivers/shared/PortNameTests.h"
 #include "PrinterDrivers/framework/dialogs/DriverMenu.h"
 #include "platform/module/Module.h"
 
@@ -26,7 +30,8 @@ struct PanelBytes {
 };
 
 bool OpenPanelPort(PRNIO_SESSION* s, Ze4000State& z) {
-  return !z.portName.empty() && SessionOpenJobPort(s, z.portName.c_str(), kPanelJob) != 0;
+  const std::string direct = Ze4000DirectPort(z.portName);
+  return !direct.empty() && SessionOpenJobPort(s, direct.c_str(), kPanelJob) != 0;
 }
 
 // The panel's way to the printer and to the driver's texts.
@@ -58,6 +63,23 @@ PrnWord PanelCallback(PRNIO_SESSION* s, int operation, void* record) {
 }
 
 }  // namespace
+
+std::string Ze4000DirectPort(const std::string& port) {
+  int number = 0;
+  const std::string upper = [&] {
+    std::string u = port;
+    for (char& c : u) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return u;
+  }();
+  if (port.empty() || IsIpOrDevicePortName(port.c_str()) || ParseComPortNumber(upper.c_str(), &number) ||
+      upper.rfind("LPT", 0) == 0 || upper.rfind("USB", 0) == 0)
+    return port;
+  // a spooler queue whose device is a TCP/IP socket: the panel talks to that address
+  std::string host;
+  int tcpPort = 0;
+  if (!drvutil::ReadTcpIpPortSettings(port.c_str(), host, &tcpPort)) return {};
+  return "ip:" + host + ":" + std::to_string(tcpPort);
+}
 
 void Ze4000LoadServicePanel(Ze4000State& z, const std::filesystem::path& folder) {
   auto module = plat::Module::Open(folder / plat::ModuleFileName("SvcConsole.dll"));

@@ -27,10 +27,15 @@ struct DriverRow {
   const char* textMark;     // what its stream holds for a text field
   const char* barcodeMark;  // ... for a Code 128 symbol
   const char* pictureMark;  // ... for a picture
+  int largeFormatPictures = 0;  // a label of that many pictures is timed too (0: none)
 };
 
 const DriverRow kDrivers[] = {
     {"DrvTextTest", OVN_TEXT_DRIVER_DIR, u"", "\nT ", "\nB ", "\nG "},
+    // the brace dialect, and the angle dialect whose format goes through memory: 24 pictures
+    // make a format of about 6 MiB, whose time shows the memory format stays linear
+    {"DrvZe4000", OVN_BIN_DIR, u"55sst(I)", "\rT,", "\rB,", "{GI,"},
+    {"DrvZe4000", OVN_BIN_DIR, u"53XL80U", "\rT,", "\rB,", "\rG,", 24},
 };
 
 // 100 x 150 mm at 300 dpi.
@@ -62,9 +67,9 @@ class DriverJob {
     host_.printer.IO_EndPrintLabel(0);
   }
 
-  void Picture(HBITMAP bitmap) {
+  void Picture(HBITMAP bitmap, int count = 1) {
     Start();
-    host_.printer.IO_pBitBlt(0, 0, bitmap);
+    for (int i = 0; i < count; ++i) host_.printer.IO_pBitBlt(0, 0, bitmap);
     host_.printer.IO_EndPrintLabel(0);
   }
 
@@ -125,7 +130,11 @@ bool Run(const DriverRow& row, const std::filesystem::path& dir, HBITMAP picture
       Measure(row, "10 fields", file, {row.textMark, row.barcodeMark}, 200, [&] { job.TenFields(); });
   const bool image =
       Measure(row, "100 x 150 mm picture at 300 dpi", file, {row.pictureMark}, 10, [&] { job.Picture(picture); });
-  return fields && image;
+  bool large = true;
+  if (row.largeFormatPictures > 0)
+    large = Measure(row, "format of many pictures", file, {row.pictureMark}, 3,
+                    [&] { job.Picture(picture, row.largeFormatPictures); });
+  return fields && image && large;
 }
 
 }  // namespace

@@ -118,8 +118,8 @@ TEST_F(Ze4000DriverTest, NoServiceMenuWithoutThePanelModule) {
   LabelSize(500, 300);
   EXPECT_EQ(Job([&] { Text(Box(100, 50, 400, 100), u"ABC"); }), 1);
   EXPECT_EQ(Printer().printed.size(), 1u);
-  // the service call opens the printer's port and closes it again
-  EXPECT_EQ(Function(subcode::ServiceDialog), 1);
+  // a file is no printer the service panel could talk to
+  EXPECT_EQ(Function(subcode::ServiceDialog), 0);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // and the ports the driver refuses.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "PrinterDrivers/drvze4000/Ze4000Settings.h"
@@ -151,6 +153,43 @@ TEST_F(Ze4000DriverTest, DirectPortsAreRefusedThroughTheHost) {
   EXPECT_EQ(CountOf(traced, "no screen for \"Stop\""), 2u) << traced;
   EXPECT_NE(traced.find("This printer prints through its spooler queue."), std::string::npos) << traced;
   EXPECT_NE(traced.find("The service panel also works"), std::string::npos) << traced;
+}
+
+}  // namespace
+
+namespace {
+
+// The driver loaded from a folder of its own, with the language set-up and language file
+// the test writes there; the title of its direct-port notice tells the language it took.
+std::string NoticeTitleFrom(const std::filesystem::path& folder) {
+  testsupport::TestPrinterLabel label;
+  label.printer.SetDriverFolder(folder);
+  if (label.printer.LoadLabelDriver(u"DrvZe4000", nullptr) != 1) return "not loaded";
+  std::string traced;
+  plat::EnableTrace(true);
+  plat::SetTraceSink([&](std::string_view line) { traced.append(line); });
+  label.printer.IO_StartPrintLabel(u"IP:127.0.0.1:9100", u"TEST", 1, 0, 0, 0, 0, 0, 0);
+  plat::SetTraceSink({});
+  plat::EnableTrace(false);
+  label.printer.FreeLabelDriver(nullptr);
+  const std::string lead = "no screen for \"";
+  const std::size_t at = traced.find(lead);
+  return at == std::string::npos ? traced : traced.substr(at + lead.size(), traced.find('"', at + lead.size()) - at - lead.size());
+}
+
+TEST(Ze4000Language, TextsOfTheLanguageLabelIniNamesElseEnglish) {
+  testsupport::TempFolder german, shipped;
+  const std::filesystem::path bin = testsupport::BinDir();
+  for (const testsupport::TempFolder* f : {&german, &shipped}) {
+    std::filesystem::copy_file(bin / "DrvZe4000.d32", f->path() / "DrvZe4000.d32");
+    std::ofstream(f->path() / "label.ini") << "[Language]\r\nCountryDLL=deuOvn.dll\r\n";
+  }
+  std::ofstream(german.path() / "DrvZe4000.atx")
+      << "[Program]\r\nIDS_PROGRAM = \"Quorvex\"\r\n[Languages]\r\neng = English\r\ndeu = Deutsch\r\n"
+         "[English]\r\nIDS_STOP = \"Stop\"\r\n[Deutsch]\r\nIDS_STOP = \"Halt\"\r\n";
+  std::filesystem::copy_file(bin / "DrvZe4000.atx", shipped.path() / "DrvZe4000.atx");
+  EXPECT_EQ(NoticeTitleFrom(german.path()), "Halt");
+  EXPECT_EQ(NoticeTitleFrom(shipped.path()), "Stop");
 }
 
 }  // namespace

@@ -1,0 +1,113 @@
+// The driver's jobs through a spooler queue of a private CUPS scheduler whose device is the
+// ZE4000 printer peer (a raw socket:// queue), and the service panel's way to that printer.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "PrinterDrivers/drvze4000/tests/Ze4000DriverFixture.h"
+#include "PrinterDrivers/framework/PortNames.h"
+#include "platform/gdi/Gdi.h"
+#include "testsupport/cups/PrivateCups.h"
+#include "testsupport/ze4000/Ze4000PrinterPeer.h"
+
+namespace {
+
+class Ze4000Spooler : public Ze4000DriverTest {
+ protected:
+  void SetUp() override {
+    Ze4000DriverTest::SetUp();
+    SetPortTableFile(tmp_.path() / "OvnPorts.ini");
+    ASSERT_NO_FATAL_FAILURE(cups_.Start());
+    ASSERT_NO_FATAL_FAILURE(cups_.AddQueue("ze_peer", {}, "socket://127.0.0.1:" + std::to_string(printer_.Port())));
+  }
+  void TearDown() override {
+    cups_.Stop();
+    SetPortTableFile({});
+    Ze4000DriverTest::TearDown();
+  }
+  testsupport::TempFolder tmp_;
+  testsupport::PrivateCups cups_{tmp_};
+  testsupport::Ze4000PrinterPeer printer_;
+};
+
+TEST_F(Ze4000Spooler, TheLabelReachesThePrinterInEitherDialect) {
+  struct Case {
+    const char16_t* params;
+  } cases[] = {{u"55sst(I)"}, {u"53XL80U"}};
+  std::vector<std::uint8_t> bits(4 * 16, 0xFF);
+  for (int y = 0; y < 16; ++y) bits[std::size_t(y * 4)] = 0x0F;  // the first 4 columns inked
+  HBITMAP picture = CreateBitmap(24, 16, 1, 1, bits.data());
+  int connections = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.params, c.params + std::char_traits<char16_t>::length(c.params)));
+    Params(c.params);
+    LabelSize(500, 300);
+    const std::string queue = "ze_peer";
+    ASSERT_EQ(Job(
+                  [&] {
+                    EXPECT_EQ(Text(Box(100, 50, 400, 100), u"LOT 42", 101), 1);
+                    RECT code = Box(50, 150, 300, 250);
+                    EXPECT_EQ(label.printer.IO_pBarCode(&code, 108, 0, 2, Dots(60), 1, 0, u"ORV123", 0), 1);
+                    RECT line = Box(10, 280, 490, 290);
+                    EXPECT_EQ(label.printer.IO_pLine(&line, 0, 0), 1);
+                    EXPECT_EQ(label.printer.IO_pBitBlt(Dots(400), Dots(20), picture), 1);
+                  },
+                  u"SAMPLE", 2, 0, 0, &queue),
+              1)
+        << cups_.Log();
+    ASSERT_TRUE(cups_.WaitDone("ze_peer")) << cups_.Describe("ze_peer");
+    ASSERT_TRUE(printer_.WaitForConnectionsEnded(++connections)) << cups_.Describe("ze_peer");
+    printer_.WithModel([&](testsupport::Ze4000PrinterModel& m) {
+      std::string refused;
+      for (const std::string& r : m.refusals) refused += r + "\n";
+      EXPECT_EQ(refused, "");
+      ASSERT_EQ(m.printed.size(), std::size_t(connections));
+      const testsupport::Ze4000PrintedLabel& l = m.printed.back();
+      EXPECT_EQ(l.format, "SAMPLE");
+      EXPECT_EQ(l.quantity, 2);
+      EXPECT_EQ(l.widthDots, Dots(500));
+      EXPECT_EQ(l.heightDots, Dots(300));
+      ASSERT_EQ(l.fields.size(), 4u);
+      // by kind: the angle dialect places its pictures first
+      auto field = [&](char kind) {
+        for (const testsupport::Ze4000PrintedField& f : l.fields)
+          if (f.kind == kind) return f;
+        return testsupport::Ze4000PrintedField{};
+      };
+      EXPECT_EQ(field('T').data, "LOT 42");
+      EXPECT_EQ(field('T').x, Dots(100));
+      EXPECT_EQ(field('B').data, "ORV123");
+      EXPECT_EQ(field('B').barcodeType, 4);  // Code 128
+      EXPECT_EQ(field('B').x, Dots(50));
+      EXPECT_EQ(field('B').y, Dots(210));  // the symbol's top and its height
+      EXPECT_EQ(field('L').y, Dots(280));
+      EXPECT_NEAR(field('L').length, Dots(480), 1);
+      EXPECT_EQ(field('G').x, Dots(400));
+      EXPECT_EQ(field('G').y, Dots(20));
+      ASSERT_EQ(m.graphics.count(field('G').data), 1u);
+      const testsupport::Ze4000Graphic& g = m.graphics.at(field('G').data);
+      ASSERT_EQ(g.width, 24);
+      ASSERT_EQ(g.rows, 16);
+      for (int x = 0; x < 24; ++x) EXPECT_EQ(g.ink[5][std::size_t(x)], x < 4) << x;
+    });
+  }
+  DeleteObject(picture);
+}
+
+// The service panel talks to the printer behind the queue directly: the queue's socket
+// address; a queue whose device is a file gives it no printer to talk to.
+TEST_F(Ze4000Spooler, TheServicePanelReachesThePrinterBehindTheQueue) {
+  ASSERT_NO_FATAL_FAILURE(cups_.AddQueue("ze_file"));
+  Params(u"55sst(I)");
+  LabelSize(500, 300);
+  const std::string queue = "ze_peer", fileQueue = "ze_file";
+  ASSERT_EQ(Job([&] { Text(Box(100, 50, 400, 100), u"A"); }, u"TEST", 1, 0, 0, &queue), 1);
+  ASSERT_TRUE(cups_.WaitDone("ze_peer")) << cups_.Describe("ze_peer");
+  ASSERT_TRUE(printer_.WaitForConnectionsEnded(1));
+  EXPECT_EQ(Function(subcode::ServiceDialog), 1);
+  EXPECT_TRUE(printer_.WaitForConnectionsEnded(2));
+  ASSERT_EQ(Job([&] { Text(Box(100, 50, 400, 100), u"A"); }, u"TEST", 1, 0, 0, &fileQueue), 1);
+  EXPECT_EQ(Function(subcode::ServiceDialog), 0);
+}
+
+}  // namespace
