@@ -15,6 +15,7 @@ void Opened(Ze4000Session& s) {
 void CleanUp(PRNIO_SESSION* s) {
   Ze4000ClosePort(s);
   SessionReleasePorts(s);
+  Ze4000DropParamsPage(State(s));
   Ze4000FreeServicePanel(State(s));
   UnloadZe4000Texts(State(s).texts);
   State(s).texts = nullptr;

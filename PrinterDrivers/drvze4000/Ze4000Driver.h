@@ -54,6 +54,7 @@ struct Ze4000State {
   LANGTEXTTABLE* texts = nullptr;  // the language file's texts
   void* servicePanelModule = nullptr;  // SvcConsole, when it is there
   Ze4000PanelEntry servicePanel = nullptr;
+  void* paramsHolder = nullptr;  // the options page of sub-code 162
   Ze4000Settings settings;
   bool haveParameters = false;
   std::string parameterText;
@@ -127,6 +128,10 @@ PrnWord Ze4000FieldFont(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord Ze4000BarcodeWidth(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord Ze4000BarcodeHeight(PRNIO_SESSION* s, const PrnWord* a);
 void UseZe4000PrinterFunction(DriverOps& ops);
+// Sub-code 162: the options page, and its end.
+struct PRNIO_DRIVERPARAMS;
+PrnWord Ze4000ParamsRequest(PRNIO_SESSION* s, const PRNIO_DRIVERPARAMS* record);
+void Ze4000DropParamsPage(Ze4000State& z);
 // The service panel: loaded from the driver's folder, its menu item and its run.
 void Ze4000LoadServicePanel(Ze4000State& z, const std::filesystem::path& folder);
 void Ze4000FreeServicePanel(Ze4000State& z);

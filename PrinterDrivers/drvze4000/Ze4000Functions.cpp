@@ -267,6 +267,9 @@ PrnWord ExtraInfo(const PrinterFunctionCall& c) {
 PrnWord ServiceMenu(const PrinterFunctionCall& c) {
   return Ze4000ServiceMenu(Z(c), c.parameter, c.subCode != subcode::RemoveMenu);
 }
+PrnWord ParameterDialog(const PrinterFunctionCall& c) {
+  return Ze4000ParamsRequest(c.session, FromPrnWord<const PRNIO_DRIVERPARAMS>(c.parameter));
+}
 PrnWord ServiceDialog(const PrinterFunctionCall& c) { return Ze4000RunServicePanel(c.session, c.parameter); }
 PrnWord Utf8Font(const PrinterFunctionCall& c) {
   Ze4000State& z = Z(c);
@@ -336,6 +339,7 @@ constexpr PrinterFunctionRow kZe4000Functions[] = {
     {subcode::AddServiceMenu, ServiceMenu},
     {subcode::RemoveMenu, ServiceMenu},
     {subcode::ServiceDialog, ServiceDialog},
+    {subcode::ParameterDialog, ParameterDialog},
     {subcode::KeepPortOpen, prnfn::KeepPortOpen},
     {subcode::ReleasePort, ReleasePort},
     {subcode::PaperMargins, PaperMargins},

@@ -46,7 +46,11 @@ void ParseZe4000Params(std::string_view text, Ze4000Settings& s) {
   const ParameterWordPolicy policy = Policy();
   std::size_t at = 0;
   while (at < text.size()) {
-    const std::size_t end = std::min(text.find(' ', at), text.size());
+    std::size_t end = std::min(text.find(' ', at), text.size());
+    // an extra font's name in parentheses may hold blanks ("ef08(Arial Bold)")
+    const std::size_t open = text.find('(', at);
+    if (open < end && text.find(')', open) != std::string_view::npos && text.find(')', open) > end)
+      end = std::min(text.find(')', open) + 1, text.size());
     const std::string word(text.substr(at, end - at));
     at = end + 1;
     if (word.empty()) continue;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "PrinterDrivers/framework/tests/DialogTestApp.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TestPaths.h"
 #include "testsupport/driver/TestPrinterLabel.h"
@@ -20,6 +21,9 @@ class Ze4000DriverTest : public testing::Test {
   static int Dots(int units) { return (units * kFactor + 50) / 100; }
 
   void SetUp() override {
+    // a widget application before any drawing makes a plain one: the driver's pages and
+    // boxes are shown on the offscreen platform
+    EnsureDialogTestApp();
     label.printer.SetDriverFolder(testsupport::BinDir());
     ASSERT_EQ(label.printer.LoadLabelDriver(u"DrvZe4000", nullptr), 1);
   }

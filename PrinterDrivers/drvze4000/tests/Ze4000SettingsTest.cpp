@@ -11,6 +11,8 @@
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/trace/Trace.h"
+#include "PrinterDrivers/framework/dialogs/DriverWindowValues.h"
+#include "testsupport/driver/ModalBoxCanceller.h"
 
 namespace {
 
@@ -42,7 +44,7 @@ TEST(Ze4000Settings, ParameterWords) {
   EXPECT_TRUE(s.extraFonts[0].empty());
   ParseZe4000Params("EF27(Big Font) 53XL40", s);
   EXPECT_STREQ(s.model->name, "53XL40");
-  EXPECT_EQ(s.extraFonts[19], "");  // the blank ends the word: the name has no closing parenthesis
+  EXPECT_EQ(s.extraFonts[19], "Big Font");  // a name in parentheses keeps its blanks
   ParseZe4000Params("EF27(Big) RIB+7 SP", s);
   EXPECT_EQ(s.extraFonts[19], "Big");
   EXPECT_EQ(s.ribbonAdvance, 7);
@@ -139,7 +141,9 @@ TEST_F(Ze4000DriverTest, MeasuredWidthIsTheWidestLineScaledByFont) {
 }
 
 TEST_F(Ze4000DriverTest, DirectPortsAreRefusedThroughTheHost) {
-  // without a screen the driver's notice goes to the trace, and the job does not start
+  // without a screen the driver's notice goes to the trace; where an earlier test of the
+  // process made one, the box shows and is cancelled
+  testsupport::ModalBoxCanceller boxes("ZE4000IPPORT");
   std::string traced;
   plat::EnableTrace(true);
   plat::SetTraceSink([&](std::string_view line) { traced.append(line).append("\n"); });
@@ -149,6 +153,10 @@ TEST_F(Ze4000DriverTest, DirectPortsAreRefusedThroughTheHost) {
   }
   plat::SetTraceSink({});
   plat::EnableTrace(false);
+  if (boxes.Screen()) {
+    EXPECT_EQ(boxes.Cancelled(), 2);
+    return;
+  }
   // the texts of the shipped language file, with the stop title
   EXPECT_EQ(CountOf(traced, "no screen for \"Stop\""), 2u) << traced;
   EXPECT_NE(traced.find("This printer prints through its spooler queue."), std::string::npos) << traced;
@@ -160,21 +168,16 @@ TEST_F(Ze4000DriverTest, DirectPortsAreRefusedThroughTheHost) {
 namespace {
 
 // The driver loaded from a folder of its own, with the language set-up and language file
-// the test writes there; the title of its direct-port notice tells the language it took.
-std::string NoticeTitleFrom(const std::filesystem::path& folder) {
+// the test writes there; its sensor list tells the language it took.
+std::string SensorTextFrom(const std::filesystem::path& folder) {
   testsupport::TestPrinterLabel label;
   label.printer.SetDriverFolder(folder);
   if (label.printer.LoadLabelDriver(u"DrvZe4000", nullptr) != 1) return "not loaded";
-  std::string traced;
-  plat::EnableTrace(true);
-  plat::SetTraceSink([&](std::string_view line) { traced.append(line); });
-  label.printer.IO_StartPrintLabel(u"IP:127.0.0.1:9100", u"TEST", 1, 0, 0, 0, 0, 0, 0);
-  plat::SetTraceSink({});
-  plat::EnableTrace(false);
+  DriverListValues list;
+  label.printer.IO_GetPrinterName(DriverWindowWord<IDriverList>(&list), subcode::SensorList, 0);
   label.printer.FreeLabelDriver(nullptr);
-  const std::string lead = "no screen for \"";
-  const std::size_t at = traced.find(lead);
-  return at == std::string::npos ? traced : traced.substr(at + lead.size(), traced.find('"', at + lead.size()) - at - lead.size());
+  const std::u16string first = list.Text(0);
+  return std::string(first.begin(), first.end());
 }
 
 TEST(Ze4000Language, TextsOfTheLanguageLabelIniNamesElseEnglish) {
@@ -186,10 +189,10 @@ TEST(Ze4000Language, TextsOfTheLanguageLabelIniNamesElseEnglish) {
   }
   std::ofstream(german.path() / "DrvZe4000.atx")
       << "[Program]\r\nIDS_PROGRAM = \"Quorvex\"\r\n[Languages]\r\neng = English\r\ndeu = Deutsch\r\n"
-         "[English]\r\nIDS_STOP = \"Stop\"\r\n[Deutsch]\r\nIDS_STOP = \"Halt\"\r\n";
+         "[English]\r\nIDS_SENS_NONE = \"None\"\r\n[Deutsch]\r\nIDS_SENS_NONE = \"Kein\"\r\n";
   std::filesystem::copy_file(bin / "DrvZe4000.atx", shipped.path() / "DrvZe4000.atx");
-  EXPECT_EQ(NoticeTitleFrom(german.path()), "Halt");
-  EXPECT_EQ(NoticeTitleFrom(shipped.path()), "Stop");
+  EXPECT_EQ(SensorTextFrom(german.path()), "Kein");
+  EXPECT_EQ(SensorTextFrom(shipped.path()), "None");  // the shipped file has English alone
 }
 
 }  // namespace
