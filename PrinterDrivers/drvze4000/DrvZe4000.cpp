@@ -69,3 +69,13 @@ using Ze4000DriverModule = DriverModule<Ze4000Session, kModule>;
 }  // namespace
 
 OVN_DRIVER_MODULE(Ze4000DriverModule::Ops())
+
+// The information dialog on the module's own session, for hosts that call it by name.
+OVN_EXPORT PrnWord fnDriverInfo(void* parent) {
+  return plat::GuardEntry(drvframe::kEntryModule, "fnDriverInfo", PrnWord{0}, [&]() -> PrnWord {
+    if (!DriverFrameStart()) return 0;
+    Ze4000State& z = Ze4000DriverModule::BuiltinState();
+    if (!z.texts) z.texts = LoadZe4000Texts(DriverModuleFile().parent_path());  // kept for the module's life
+    return Ze4000DriverInfo(z, parent);
+  });
+}

@@ -132,6 +132,10 @@ void UseZe4000PrinterFunction(DriverOps& ops);
 struct PRNIO_DRIVERPARAMS;
 PrnWord Ze4000ParamsRequest(PRNIO_SESSION* s, const PRNIO_DRIVERPARAMS* record);
 void Ze4000DropParamsPage(Ze4000State& z);
+// Sub-code 41 and the export fnDriverInfo: the texts that explain the parameter words, and
+// the dialog that lists them (1 when it was shown and closed with OK).
+std::vector<std::string> Ze4000InfoLines(const Ze4000State& z);
+PrnWord Ze4000DriverInfo(const Ze4000State& z, void* parent);
 // The service panel: loaded from the driver's folder, its menu item and its run.
 void Ze4000LoadServicePanel(Ze4000State& z, const std::filesystem::path& folder);
 void Ze4000FreeServicePanel(Ze4000State& z);

@@ -270,6 +270,10 @@ PrnWord ServiceMenu(const PrinterFunctionCall& c) {
 PrnWord ParameterDialog(const PrinterFunctionCall& c) {
   return Ze4000ParamsRequest(c.session, FromPrnWord<const PRNIO_DRIVERPARAMS>(c.parameter));
 }
+PrnWord InfoDialog(const PrinterFunctionCall& c) {
+  Ze4000DriverInfo(Z(c), nullptr);
+  return kYes;
+}
 PrnWord ServiceDialog(const PrinterFunctionCall& c) { return Ze4000RunServicePanel(c.session, c.parameter); }
 PrnWord Utf8Font(const PrinterFunctionCall& c) {
   Ze4000State& z = Z(c);
@@ -296,6 +300,7 @@ constexpr PrinterFunctionRow kZe4000Functions[] = {
     {subcode::BarcodeRecord, BarcodeRecord},
     {subcode::JobDriverText, JobDriverText},
     {subcode::Query39, FixedAnswer<kYes>},
+    {subcode::InfoDialog, InfoDialog},
     {subcode::StyleMenu, StyleMenu},
     {subcode::FontMultipliers, FontFlags},
     {subcode::FontSizeList, FontSizeList},

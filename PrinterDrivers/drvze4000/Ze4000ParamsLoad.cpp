@@ -1,6 +1,7 @@
-// The options page comes from the driver's dialogs module, loaded when the host first asks
+// The options page and the information dialog come from the driver's dialogs module, loaded when the host first asks
 // for it: printing alone maps no Widgets.
 #include "PrinterDrivers/drvze4000/Ze4000Driver.h"
+#include "PrinterDrivers/drvze4000/Ze4000Texts.h"
 #include "PrinterDrivers/framework/dialogs/DialogsModule.h"
 
 namespace {
@@ -9,6 +10,28 @@ constexpr const char* kDialogs = "Ze4000Dialogs.so";
 
 PrnWord Ze4000ParamsRequest(PRNIO_SESSION* s, const PRNIO_DRIVERPARAMS* record) {
   return RequestDialogsPage<PrnWord>(kDialogs, "Ze4000Dialogs_ParamsRequest", State(s), record);
+}
+
+std::vector<std::string> Ze4000InfoLines(const Ze4000State& z) {
+  std::vector<std::string> lines;
+  for (int number = kZe4000TextInfoFirst;; ++number) {
+    std::string text = Ze4000Text(z, number);
+    if (text.empty()) break;
+    // the language files write a double quote as the byte 0xA4
+    for (char& c : text)
+      if (static_cast<unsigned char>(c) == 0xA4) c = '"';
+    lines.push_back(std::move(text));
+  }
+  return lines;
+}
+
+PrnWord Ze4000DriverInfo(const Ze4000State& z, void* parent) {
+  if (!DriverHasScreen()) return 0;
+  using Show = int (*)(void*, const std::vector<std::string>*);
+  const auto show = reinterpret_cast<Show>(DriverDialogsEntry(kDialogs, "Ze4000Dialogs_DriverInfo"));
+  if (!show) return 0;
+  const std::vector<std::string> lines = Ze4000InfoLines(z);
+  return show(parent, &lines);
 }
 
 void Ze4000DropParamsPage(Ze4000State& z) { DropDialogsPage(kDialogs, "Ze4000Dialogs_DropParamsPage", z); }

@@ -8,7 +8,10 @@
 #include "PrinterDrivers/drvze4000/Ze4000ParamsForm.h"
 #include "PrinterDrivers/drvze4000/tests/Ze4000DriverFixture.h"
 // Qt's keywords after the engine's headers, which use its words as names
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -141,6 +144,26 @@ TEST_F(Ze4000DriverTest, OptionsPageOfSubCode162) {
   EXPECT_EQ(host.parameters.text().toStdString(), "rib+90 sp -t");
   host.record.close = 1;
   Function(subcode::ParameterDialog, ToPrnWord(&host.record));
+}
+
+// DRIVERINFO through sub-code 41: the shipped texts that explain the parameter words, in
+// order, up to the first missing one.
+TEST_F(Ze4000DriverTest, DriverInfoListsTheParameterWords) {
+  std::vector<std::string> shown;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!d || d->objectName() != QStringLiteral("DRIVERINFO")) return;
+    auto* list = d->findChild<QListWidget*>(QStringLiteral("101"));
+    for (int i = 0; list && i < list->count(); ++i) shown.push_back(list->item(i)->text().toStdString());
+    d->accept();
+  });
+  closer.start(20);
+  EXPECT_EQ(Function(subcode::InfoDialog), 1u);
+  closer.stop();
+  ASSERT_EQ(shown.size(), 11u);
+  EXPECT_EQ(shown[0], "Driver parameter words, separated by blanks:");
+  EXPECT_EQ(shown[10].substr(0, 2), "-d");
 }
 
 }  // namespace
