@@ -2,11 +2,14 @@
 // is fixed, and read by the printer model.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
 #include <optional>
 #include <string>
 
 #include "PrinterDrivers/drvze4000/tests/Ze4000DriverFixture.h"
 #include "platform/text/Codepage.h"
+#include "platform/trace/Clock.h"
 #include "testsupport/ChildProcess.h"
 
 namespace {
@@ -65,6 +68,36 @@ TEST_F(Ze4000DriverTest, DateTextBecomesOnePrinterClockCommand) {
   ASSERT_EQ(Job([&] { Text(Box(100, 50, 400, 100), u"<<dDD.MM.YY>>"); }), 1);
   const std::string s = Stream();
   EXPECT_NE(s.find("D,1,0,0,0,0,0,.;D:2,M:2,A:2\rT,0100,0092,1,0,2,12,100,0;[|d,1|]\r"), std::string::npos) << s;
+}
+
+// Python's strftime of a moment, in the local time zone the test runs in.
+std::string PythonTime(std::time_t t, const char* format) {
+  testsupport::ChildProcess p({"python3", "-c", "import sys,time; print(time.strftime(sys.argv[2], time.localtime(int(sys.argv[1]))))",
+                               std::to_string(t), format});
+  return p.ReadLine().value_or("");
+}
+
+// Under the injected clock: the printer's clock set with "-t" and the date it prints, each
+// as Python writes that moment.
+TEST_F(Ze4000DriverTest, ClockAndPrintedDateUnderTheInjectedClock) {
+  const std::time_t moment = 1798372800 + 3 * 3600 + 25 * 60 + 7;  // late December 2026
+  plat::SetClock([&] { return std::chrono::system_clock::from_time_t(moment); });
+  Params(u"55sst(I) -t");
+  LabelSize(500, 300);
+  const int job = Job([&] { Text(Box(100, 50, 400, 100), u"<<dDD.MM.YY>> <<dhh:mm>>"); });
+  plat::SetClock({});
+  ASSERT_EQ(job, 1);
+  const std::string s = Stream();
+  const std::string pfi = "{PFI, 6, " + PythonTime(moment, "%-d, %-m, ") + std::to_string(std::stoi(PythonTime(moment, "%Y")) % 1000) +
+                          PythonTime(moment, ", %-H, %-M, %-S}");
+  EXPECT_NE(s.find(pfi), std::string::npos) << s << "\n" << pfi;
+  testsupport::Ze4000PrinterModel m;
+  m.clock = std::chrono::system_clock::from_time_t(moment);
+  m.Feed(s);
+  m.Finish();
+  EXPECT_EQ(Refusals(m), "");
+  ASSERT_EQ(m.printed.size(), 1u);
+  EXPECT_EQ(m.printed[0].fields.at(0).data, PythonTime(moment, "%d.%m.%y %H:%M"));
 }
 
 TEST_F(Ze4000DriverTest, MaskFieldsByDialect) {
