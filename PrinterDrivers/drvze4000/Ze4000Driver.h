@@ -55,6 +55,7 @@ struct Ze4000State {
   void* servicePanelModule = nullptr;  // SvcConsole, when it is there
   Ze4000PanelEntry servicePanel = nullptr;
   void* paramsHolder = nullptr;  // the options page of sub-code 162
+  std::string panelPort;         // the address the service panel talks to
   Ze4000Settings settings;
   bool haveParameters = false;
   std::string parameterText;
@@ -136,6 +137,8 @@ void Ze4000DropParamsPage(Ze4000State& z);
 // the dialog that lists them (1 when it was shown and closed with OK).
 std::vector<std::string> Ze4000InfoLines(const Ze4000State& z);
 PrnWord Ze4000DriverInfo(const Ze4000State& z, void* parent);
+// SELECTPORT over the ports the service panel can reach; false when cancelled.
+bool Ze4000SelectPort(const Ze4000State& z, PrnWord window, const std::vector<std::string>& ports, std::string* chosen);
 // The service panel: loaded from the driver's folder, its menu item and its run.
 void Ze4000LoadServicePanel(Ze4000State& z, const std::filesystem::path& folder);
 void Ze4000FreeServicePanel(Ze4000State& z);

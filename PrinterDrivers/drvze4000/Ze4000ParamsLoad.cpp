@@ -1,4 +1,4 @@
-// The options page and the information dialog come from the driver's dialogs module, loaded when the host first asks
+// The options page, the information dialog and the port choice come from the driver's dialogs module, loaded when the host first asks
 // for it: printing alone maps no Widgets.
 #include "PrinterDrivers/drvze4000/Ze4000Driver.h"
 #include "PrinterDrivers/drvze4000/Ze4000Texts.h"
@@ -32,6 +32,17 @@ PrnWord Ze4000DriverInfo(const Ze4000State& z, void* parent) {
   if (!show) return 0;
   const std::vector<std::string> lines = Ze4000InfoLines(z);
   return show(parent, &lines);
+}
+
+bool Ze4000SelectPort(const Ze4000State&, PrnWord window, const std::vector<std::string>& ports, std::string* chosen) {
+  if (ports.size() == 1) {
+    *chosen = ports[0];  // a list of one confirms itself
+    return true;
+  }
+  if (!DriverHasScreen()) return false;
+  using Select = int (*)(void*, const std::vector<std::string>*, std::string*);
+  const auto select = reinterpret_cast<Select>(DriverDialogsEntry(kDialogs, "Ze4000Dialogs_SelectPort"));
+  return select && select(FromPrnWord<void>(window), &ports, chosen) == 1;
 }
 
 void Ze4000DropParamsPage(Ze4000State& z) { DropDialogsPage(kDialogs, "Ze4000Dialogs_DropParamsPage", z); }

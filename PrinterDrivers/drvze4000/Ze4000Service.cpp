@@ -1,5 +1,6 @@
 // The printer service panel of the module SvcConsole beside the driver: loaded by name when
 // a session opens; without it (or its entry) the driver runs without the service menu.
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -8,7 +9,10 @@
 #include "PrinterDrivers/framework/SessionPort.h"
 #include "PrinterDrivers/framework/util/DriverSystem.h"
 #include "PrinterDrivers/shared/PortNameTests.h"
+#include "PrinterDrivers/drvze4000/Ze4000Texts.h"
 #include "PrinterDrivers/framework/dialogs/DriverMenu.h"
+#include "PrinterDrivers/framework/dialogs/HostUi.h"
+#include "PrinterDrivers/shared/SharedOperations.h"
 #include "platform/module/Module.h"
 
 namespace {
@@ -30,8 +34,28 @@ struct PanelBytes {
 };
 
 bool OpenPanelPort(PRNIO_SESSION* s, Ze4000State& z) {
-  const std::string direct = Ze4000DirectPort(z.portName);
-  return !direct.empty() && SessionOpenJobPort(s, direct.c_str(), kPanelJob) != 0;
+  return !z.panelPort.empty() && SessionOpenJobPort(s, z.panelPort.c_str(), kPanelJob) != 0;
+}
+
+// The printer's address among the driver's configured printers: one port is used, among
+// several the user picks one of those the panel can reach (a list of one confirms itself).
+std::string ChoosePanelPort(PRNIO_SESSION* s, Ze4000State& z, PrnWord window) {
+  static const char* const kNames[5] = {"DrvZe4000", nullptr, nullptr, nullptr, nullptr};
+  std::vector<std::string> ports;
+  BuildMultiString(&ports, kNames, s);
+  std::vector<std::string> distinct, reachable;
+  for (const std::string& p : ports) {
+    if (std::find(distinct.begin(), distinct.end(), p) != distinct.end()) continue;
+    distinct.push_back(p);
+    const std::string direct = Ze4000DirectPort(p);
+    if (!direct.empty() && std::find(reachable.begin(), reachable.end(), direct) == reachable.end())
+      reachable.push_back(direct);
+  }
+  if (distinct.empty()) return {};
+  if (distinct.size() == 1) return Ze4000DirectPort(distinct[0]);
+  if (reachable.size() <= 1) return reachable.empty() ? std::string() : reachable[0];
+  std::string chosen = Ze4000DirectPort(z.portName);
+  return Ze4000SelectPort(z, window, reachable, &chosen) ? Ze4000DirectPort(chosen) : std::string();
 }
 
 // The panel's way to the printer and to the driver's texts.
@@ -54,8 +78,8 @@ PrnWord PanelCallback(PRNIO_SESSION* s, int operation, void* record) {
       SessionEndPortJob(s);
       return OpenPanelPort(s, z) ? 1 : 0;
     case kPanelPortName: {
-      if (char* buffer = static_cast<char*>(record)) std::memcpy(buffer, z.portName.c_str(), z.portName.size() + 1);
-      return PrnWord(z.portName.size());
+      if (char* buffer = static_cast<char*>(record)) std::memcpy(buffer, z.panelPort.c_str(), z.panelPort.size() + 1);
+      return PrnWord(z.panelPort.size());
     }
     default:
       return 0;
@@ -105,8 +129,16 @@ PrnWord Ze4000ServiceMenu(Ze4000State& z, PrnWord menu, bool add) {
 
 PrnWord Ze4000RunServicePanel(PRNIO_SESSION* s, PrnWord window) {
   Ze4000State& z = State(s);
-  if (z.portName.empty()) return 0;
-  if (!OpenPanelPort(s, z)) return 0;
+  z.panelPort = ChoosePanelPort(s, z, window);
+  if (z.panelPort.empty()) return 0;
+  if (!OpenPanelPort(s, z)) {
+    std::string text = Ze4000Text(z, kZe4000TextCannotOpenPort), title = Ze4000Text(z, kZe4000TextError);
+    if (text.empty()) text = "Cannot open port:";
+    if (title.empty()) title = "Error";
+    text += " " + z.panelPort;
+    HostAsk(HostQuestion{.id = "ZE4000SERVICEPORT", .title = title, .text = text, .detail = {}});
+    return 0;
+  }
   if (z.servicePanel) z.servicePanel(s, window, &PanelCallback);
   SessionEndPortJob(s);
   return 1;

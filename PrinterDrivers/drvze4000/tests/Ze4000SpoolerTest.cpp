@@ -2,13 +2,23 @@
 // ZE4000 printer peer (a raw socket:// queue), and the service panel's way to that printer.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "PrinterDrivers/drvze4000/tests/Ze4000DriverFixture.h"
+#include "engine/core/workspace/Stores.h"
+#include "engine/core/workspace/Workspace.h"
 #include "PrinterDrivers/framework/PortNames.h"
 #include "platform/gdi/Gdi.h"
 #include "testsupport/cups/PrivateCups.h"
 #include "testsupport/ze4000/Ze4000PrinterPeer.h"
+// Qt after the engine's headers, which use its words as names
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -94,20 +104,72 @@ TEST_F(Ze4000Spooler, TheLabelReachesThePrinterInEitherDialect) {
   DeleteObject(picture);
 }
 
-// The service panel talks to the printer behind the queue directly: the queue's socket
-// address; a queue whose device is a file gives it no printer to talk to.
+// The printers of the set-up that use this driver, by their ports.
+class Ze4000Printers : public IPrinterStore {
+ public:
+  explicit Ze4000Printers(std::vector<std::u16string> ports) : ports_(std::move(ports)) {}
+  bool GetSlotTexts(int index, PrinterSlotTexts& texts) const override {
+    if (index < 0 || index >= int(ports_.size())) return false;
+    texts = {ports_[std::size_t(index)], u"DrvZe4000", u"55sst(I)", u"overprinter"};
+    return true;
+  }
+
+ private:
+  std::vector<std::u16string> ports_;
+};
+
+// The service panel talks to the printer behind a queue directly, at the queue's socket
+// address: with one printer configured, with two of which one has such an address (the
+// choice of one confirms itself), and with two that both have one (the user picks).
+// Without the panel module the port is opened and closed again. A queue whose device is a
+// file gives no printer to talk to.
 TEST_F(Ze4000Spooler, TheServicePanelReachesThePrinterBehindTheQueue) {
+  testsupport::Ze4000PrinterPeer other;
   ASSERT_NO_FATAL_FAILURE(cups_.AddQueue("ze_file"));
-  Params(u"55sst(I)");
-  LabelSize(500, 300);
-  const std::string queue = "ze_peer", fileQueue = "ze_file";
-  ASSERT_EQ(Job([&] { Text(Box(100, 50, 400, 100), u"A"); }, u"TEST", 1, 0, 0, &queue), 1);
-  ASSERT_TRUE(cups_.WaitDone("ze_peer")) << cups_.Describe("ze_peer");
-  ASSERT_TRUE(printer_.WaitForConnectionsEnded(1));
-  EXPECT_EQ(Function(subcode::ServiceDialog), 1);
-  EXPECT_TRUE(printer_.WaitForConnectionsEnded(2));
-  ASSERT_EQ(Job([&] { Text(Box(100, 50, 400, 100), u"A"); }, u"TEST", 1, 0, 0, &fileQueue), 1);
-  EXPECT_EQ(Function(subcode::ServiceDialog), 0);
+  ASSERT_NO_FATAL_FAILURE(cups_.AddQueue("ze_other", {}, "socket://127.0.0.1:" + std::to_string(other.Port())));
+  CWorkspace workspace;
+  label.workspace = &workspace;
+  struct Case {
+    std::vector<std::u16string> ports;
+    PrnWord answer;
+    int peerConnections, otherConnections;  // after the case
+    const char* pick;  // the entry SELECTPORT is given, null when it must not show
+  } cases[] = {
+      {{u"ze_peer"}, 1, 1, 0, nullptr},
+      {{u"ze_file", u"ze_peer", u"ze_file"}, 1, 2, 0, nullptr},
+      {{u"ze_peer", u"ze_other"}, 1, 2, 1, "ip:127.0.0.1:"},
+      {{u"ze_file"}, 0, 2, 1, nullptr},
+      {{}, 0, 2, 1, nullptr},
+  };
+  const std::string otherAddress = "ip:127.0.0.1:" + std::to_string(other.Port());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ports.size());
+    workspace.SetStores(std::make_unique<Ze4000Printers>(c.ports), nullptr);
+    std::vector<std::string> listed;
+    int shown = 0;
+    QTimer picker;
+    QObject::connect(&picker, &QTimer::timeout, [&] {
+      auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!d || d->objectName() != QStringLiteral("SELECTPORT")) return;
+      ++shown;
+      auto* list = d->findChild<QComboBox*>(QStringLiteral("101"));
+      for (int i = 0; i < list->count(); ++i) listed.push_back(list->itemText(i).toStdString());
+      list->setCurrentIndex(list->findText(QString::fromStdString(otherAddress)));
+      d->findChild<QPushButton*>(QStringLiteral("1"))->click();
+    });
+    picker.start(20);
+    EXPECT_EQ(Function(subcode::ServiceDialog), c.answer);
+    picker.stop();
+    EXPECT_EQ(shown, c.pick ? 1 : 0);
+    if (c.pick) {
+      EXPECT_EQ(listed, (std::vector<std::string>{"ip:127.0.0.1:" + std::to_string(printer_.Port()), otherAddress}));
+    }
+    EXPECT_TRUE(printer_.WaitForConnectionsEnded(c.peerConnections));
+    if (c.otherConnections) {
+      EXPECT_TRUE(other.WaitForConnectionsEnded(c.otherConnections));
+    }
+  }
+  label.workspace = nullptr;
 }
 
 }  // namespace
