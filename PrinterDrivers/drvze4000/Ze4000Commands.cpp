@@ -23,6 +23,27 @@ std::string Ze4000Format(const char* format, ...) {
   return out;
 }
 
+Ze4000PrinterData Ze4000UnpackPrinterData(const std::int32_t w[2]) {
+  Ze4000PrinterData d;
+  d.heads = (w[0] & 0x3F) | 1;
+  d.printsPerHead = (w[0] >> 8) & 0x0F;
+  d.sideSteps = (w[0] >> 12) & 0x0F;
+  d.advances = (w[0] >> 16) & 0xFF;
+  d.ribbonAdvance = w[1] & 0xFFFF;
+  d.partialAdvance = (w[1] >> 16) & 0xFFFF;
+  return d;
+}
+
+void Ze4000PackPrinterData(const Ze4000PrinterData& d, std::int32_t w[2]) {
+  w[0] = std::int32_t((d.heads & 0x3F) | ((d.printsPerHead & 0x0F) << 8) | ((d.sideSteps & 0x0F) << 12) |
+                      ((d.advances & 0xFF) << 16));
+  w[1] = std::int32_t((d.ribbonAdvance & 0xFFFF) | ((d.partialAdvance & 0xFFFF) << 16));
+}
+
+bool Ze4000AdvancesValid(int ribbon, int partial) {
+  return ribbon >= 0 && ribbon <= kZe4000MaxRibbonAdvance && partial >= 0 && partial <= kZe4000MaxPartialAdvance;
+}
+
 std::string Ze4000FormatHeader(const Ze4000Model& model, const Ze4000HeaderValues& v) {
   const Ze4000PrinterData& d = v.data;
   constexpr int kHeadsMark = 0x80;

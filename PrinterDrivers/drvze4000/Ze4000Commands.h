@@ -1,6 +1,7 @@
 // The commands of the label stream, one writer per command with the dialect as a parameter,
 // so the brace and the angle dialect are written by the same code. Sizes are label units.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,17 @@ struct Ze4000PrinterData {
   int sideSteps = 0;      // 0-3
   int ribbonAdvance = 5400, partialAdvance = 0, advances = 1;
 };
+
+// The two words the host keeps the printer data in (sub-codes 216 and 217): heads in the
+// low byte, prints per head and side steps in the next (low and high 4 bits), the number of
+// advances in the third; the ribbon advance and the partial advance in the second word's
+// low and high 16 bits.
+Ze4000PrinterData Ze4000UnpackPrinterData(const std::int32_t words[2]);
+void Ze4000PackPrinterData(const Ze4000PrinterData& data, std::int32_t words[2]);
+// The dialog's limits: ribbon advance 0-9000, partial advance 0-3000 (0.1 mm).
+inline constexpr int kZe4000MaxRibbonAdvance = 9000, kZe4000MaxPartialAdvance = 3000;
+inline constexpr int kZe4000DefaultRibbonAdvance = 5400;
+bool Ze4000AdvancesValid(int ribbonAdvance, int partialAdvance);
 
 struct Ze4000HeaderValues {
   std::string name;

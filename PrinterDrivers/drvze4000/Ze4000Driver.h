@@ -137,6 +137,8 @@ void Ze4000DropParamsPage(Ze4000State& z);
 // the dialog that lists them (1 when it was shown and closed with OK).
 std::vector<std::string> Ze4000InfoLines(const Ze4000State& z);
 PrnWord Ze4000DriverInfo(const Ze4000State& z, void* parent);
+// ZE4000_PRINTERDATA for the host's two words (sub-code 216): 1 when OK stored new values.
+PrnWord Ze4000PrinterDataDialog(PRNIO_SESSION* s, std::int32_t words[2]);
 // SELECTPORT over the ports the service panel can reach; false when cancelled.
 bool Ze4000SelectPort(const Ze4000State& z, PrnWord window, const std::vector<std::string>& ports, std::string* chosen);
 // The service panel: loaded from the driver's folder, its menu item and its run.

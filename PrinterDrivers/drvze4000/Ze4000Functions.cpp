@@ -253,15 +253,7 @@ PrnWord FixedData(const PrinterFunctionCall& c) {
   return kYes;
 }
 PrnWord ExtraInfo(const PrinterFunctionCall& c) {
-  if (const auto* words = FromPrnWord<const std::int32_t>(c.parameter)) {
-    Ze4000PrinterData& d = Z(c).printerData;
-    d.heads = (words[0] & 0x3F) | 1;
-    d.printsPerHead = (words[0] >> 8) & 0x0F;
-    d.sideSteps = (words[0] >> 12) & 0x0F;
-    d.ribbonAdvance = words[1] & 0xFFFF;
-    d.partialAdvance = (words[1] >> 16) & 0xFFFF;
-    d.advances = (words[0] >> 16) & 0xFF;
-  }
+  if (const auto* words = FromPrnWord<const std::int32_t>(c.parameter)) Z(c).printerData = Ze4000UnpackPrinterData(words);
   return kNo;
 }
 PrnWord ServiceMenu(const PrinterFunctionCall& c) {
@@ -275,6 +267,12 @@ PrnWord InfoDialog(const PrinterFunctionCall& c) {
   return kYes;
 }
 PrnWord ServiceDialog(const PrinterFunctionCall& c) { return Ze4000RunServicePanel(c.session, c.parameter); }
+PrnWord PrinterDataDialog(const PrinterFunctionCall& c) {
+  Ze4000State& z = Z(c);
+  if (!z.Model().printerData) return kNo;
+  auto* words = FromPrnWord<std::int32_t>(c.parameter);
+  return words ? Ze4000PrinterDataDialog(c.session, words) : kYes;
+}
 PrnWord Utf8Font(const PrinterFunctionCall& c) {
   Ze4000State& z = Z(c);
   z.engineConverts = true;
@@ -351,6 +349,7 @@ constexpr PrinterFunctionRow kZe4000Functions[] = {
     {subcode::Alarm, FixedAnswer<kRefused>},
     {subcode::FixedData, FixedData},
     {subcode::HumanReadable, KeepText},
+    {subcode::PrinterDataDialog, PrinterDataDialog},
     {subcode::ExtraInfo, ExtraInfo},
     {subcode::ServerEntry, prnfn::ServerEntry<kYes>},
     {subcode::Utf8Font, Utf8Font},

@@ -45,4 +45,13 @@ bool Ze4000SelectPort(const Ze4000State&, PrnWord window, const std::vector<std:
   return select && select(FromPrnWord<void>(window), &ports, chosen) == 1;
 }
 
+PrnWord Ze4000PrinterDataDialog(PRNIO_SESSION* s, std::int32_t words[2]) {
+  const Ze4000State& z = State(s);
+  if (!DriverHasScreen()) return 0;
+  using Show = int (*)(const Ze4000Model*, int, std::int32_t*);
+  const auto show = reinterpret_cast<Show>(DriverDialogsEntry(kDialogs, "Ze4000Dialogs_PrinterData"));
+  // the label's height in 0.1 mm is the partial advance's default
+  return show ? PrnWord(show(&z.Model(), DotsToActual(z.labelHeightDots, s), words)) : 0;
+}
+
 void Ze4000DropParamsPage(Ze4000State& z) { DropDialogsPage(kDialogs, "Ze4000Dialogs_DropParamsPage", z); }

@@ -167,3 +167,53 @@ TEST_F(Ze4000DriverTest, DriverInfoListsTheParameterWords) {
 }
 
 }  // namespace
+
+namespace {
+
+// ZE4000_PRINTERDATA through sub-code 216: only for the models with the family's data; the
+// side steps only where the model has them; OK stores only advances in range.
+TEST_F(Ze4000DriverTest, PrinterDataDialogOfSubCode216) {
+  Params(u"55sst(I)");
+  std::int32_t words[2] = {};
+  EXPECT_EQ(Function(subcode::PrinterDataDialog, ToPrnWord(words)), 0u);
+  struct Case {
+    const char16_t* params;
+    bool sideSteps;
+  } cases[] = {{u"ZE4000-52", true}, {u"ZE4000-KOR", false}};
+  for (const Case& c : cases) {
+    Params(c.params);
+    LabelSize(500, 300);
+    EXPECT_EQ(Function(subcode::PrinterDataDialog), 1u);  // no record
+    std::int32_t data[2] = {0x1 | (0x12 << 8) | (1 << 16), 0};
+    bool sideShown = false, okWithBadAdvance = true;
+    QTimer filler;
+    QObject::connect(&filler, &QTimer::timeout, [&] {
+      auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!d || d->objectName() != QStringLiteral("ZE4000_PRINTERDATA")) return;
+      sideShown = d->findChild<QComboBox*>(QStringLiteral("119"))->isVisibleTo(d);
+      EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("112"))->text(), QStringLiteral("5400"));  // the default
+      EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("114"))->text(), QStringLiteral("300"));   // the label height
+      d->findChild<QCheckBox*>(QStringLiteral("104"))->click();  // head 3
+      auto* ribbon = d->findChild<QLineEdit*>(QStringLiteral("112"));
+      ribbon->setText(QStringLiteral("9500"));
+      okWithBadAdvance = d->findChild<QPushButton*>(QStringLiteral("1"))->isEnabled();
+      ribbon->setText(QStringLiteral("4200"));
+      d->findChild<QPushButton*>(QStringLiteral("1"))->click();
+    });
+    filler.start(20);
+    EXPECT_EQ(Function(subcode::PrinterDataDialog, ToPrnWord(data)), 1u);
+    filler.stop();
+    EXPECT_EQ(sideShown, c.sideSteps);
+    EXPECT_FALSE(okWithBadAdvance);
+    EXPECT_EQ(data[0] & 0x3F, 0x5);            // heads 1 and 3
+    EXPECT_EQ((data[0] >> 8) & 0x0F, 2);       // prints per head kept
+    EXPECT_EQ(data[1] & 0xFFFF, 4200);         // the ribbon advance typed
+    EXPECT_EQ((data[1] >> 16) & 0xFFFF, 300);  // the partial advance's default
+    // the header of the next format carries them
+    Function(subcode::ExtraInfo, ToPrnWord(data));
+    ASSERT_EQ(Job([&] { Text(Box(100, 50, 400, 100), u"A"); }), 1);
+    EXPECT_NE(Stream().find(",133,2,"), std::string::npos) << Stream();
+  }
+}
+
+}  // namespace
