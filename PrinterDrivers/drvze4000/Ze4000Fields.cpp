@@ -199,7 +199,10 @@ bool Ze4000PrepareData(PRNIO_SESSION* s, Ze4000State& z, const Ze4000Item& item,
     const std::string digits = item.data.substr(std::size_t(first), std::size_t(last - first + 1));
     const int n = z.incrementNumber;
     prepared = item.data.substr(0, std::size_t(first)) + Ze4000Format("[|i,%d|]", n) + item.data.substr(std::size_t(last + 1));
-    prefix->push_back(Ze4000Format("C,%d,1,%s,%d,%d,%d\r", n, digits.empty() ? "0" : digits.c_str(),
+    // the value of the marked digits, as long as they are (no fixed buffer, no 32-bit cap)
+    std::string value = digits.substr(std::min(digits.find_first_not_of('0'), digits.size()));
+    if (value.empty()) value = "0";
+    prefix->push_back(Ze4000Format("C,%d,1,%s,%d,%d,%d\r", n, value.c_str(),
                                    int(item.context.counterValues[1]), int(item.context.counterValues[0]),
                                    int(digits.size())));
   } else {

@@ -79,8 +79,9 @@ Ze4000HeaderValues HeaderValues(PRNIO_SESSION* s, Ze4000State& z) {
   return v;
 }
 
-// The format's end and the print command with quantity q.
-void PrintCommand(Ze4000State& z, int q, bool formatSent) {
+// The format's end and the print command with quantity q; the angle dialect's ">" closes
+// the <LI of the label just sent (there is none before a second print command).
+void PrintCommand(Ze4000State& z, int q, bool formatSent, bool memoryOpen = true) {
   const Ze4000Settings& st = z.settings;
   if (z.Dialect() == Ze4000Dialect::Brace) {
     if (formatSent) z.Write(st.usb ? "}" : "}\r");
@@ -89,7 +90,7 @@ void PrintCommand(Ze4000State& z, int q, bool formatSent) {
       if (st.startAfterFormat) z.Write("C20");
     }
   } else {
-    z.Write(">");
+    if (memoryOpen) z.Write(">");
     if (!st.usb && st.startAfterFormat) {
       z.Write("C00");
       Ze4000Pause(z, kStartPauseMs);
@@ -199,7 +200,7 @@ PrnWord Ze4000EndPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   bool sent = SendLabel(s, z, z.quantity);
   z.formatMustBeSent = false;
   if (sent && extra != 0 && !z.aborted) {
-    PrintCommand(z, extra, false);
+    PrintCommand(z, extra, false, false);
     sent = z.Flush();
   }
   if (z.slowPort) Ze4000Pause(z, kJobEndPauseMs);

@@ -57,7 +57,7 @@ TEST_F(Ze4000DriverTest, CounterFieldCountsInThePrinter) {
             u"TEST", 3),
             1);
   const std::string s = Stream();
-  EXPECT_NE(s.find("C,1,1,0042,5,1,4\rT,0100,0092,1,0,2,12,100,0;LOT [|i,1|]\r"), std::string::npos) << s;
+  EXPECT_NE(s.find("C,1,1,42,5,1,4\rT,0100,0092,1,0,2,12,100,0;LOT [|i,1|]\r"), std::string::npos) << s;
   const testsupport::Ze4000PrinterModel m = Printer();
   EXPECT_EQ(Refusals(m), "");
   ASSERT_EQ(m.printed.size(), 1u);
@@ -120,6 +120,36 @@ TEST_F(Ze4000DriverTest, NoServiceMenuWithoutThePanelModule) {
   EXPECT_EQ(Printer().printed.size(), 1u);
   // a file is no printer the service panel could talk to
   EXPECT_EQ(Function(subcode::ServiceDialog), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The extra labels of the job's end: the format the printer now holds printed once more
+// with their count, in either dialect.
+TEST_F(Ze4000DriverTest, ExtraLabelsAtTheJobsEnd) {
+  struct Case {
+    const char16_t* params;
+    std::string end;
+  } cases[] = {{u"55sst(I)", "}\r{I,TEST,,1}C20{I,TEST,,2}C20"}, {u"53XL80U", ">C00<I,TEST,1>C20C00<I,TEST,2>C20"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.end);
+    Params(c.params);
+    LabelSize(500, 300);
+    Function(subcode::FirstPass, 1);
+    Function(subcode::JobDriverText, reinterpret_cast<PrnWord>(u""));
+    const std::u16string port(out.begin(), out.end());
+    ASSERT_EQ(label.printer.IO_StartPrintLabel(port.c_str(), u"TEST", 1, 0, 0, 0, 0, 0, 0), 1);
+    Text(Box(100, 50, 400, 100), u"ABC");
+    ASSERT_EQ(label.printer.IO_EndPrintLabel(2), 1);
+    const std::string s = Stream();
+    EXPECT_TRUE(s.ends_with(c.end)) << s;
+    const testsupport::Ze4000PrinterModel m = Printer();
+    EXPECT_EQ(Refusals(m), "");
+    ASSERT_EQ(m.printed.size(), 2u);
+    EXPECT_EQ(m.printed[1].quantity, 2);
+  }
 }
 
 }  // namespace
