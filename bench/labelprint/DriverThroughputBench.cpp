@@ -32,10 +32,10 @@ struct DriverRow {
 
 const DriverRow kDrivers[] = {
     {"DrvTextTest", OVN_TEXT_DRIVER_DIR, u"", "\nT ", "\nB ", "\nG "},
-    // the brace dialect, and the angle dialect whose format goes through memory: 24 pictures
+    // the brace dialect, then the angle dialect whose format goes through memory: 80 pictures
     // make a format of about 6 MiB, whose time shows the memory format stays linear
     {"DrvZe4000", OVN_BIN_DIR, u"55sst(I)", "\rT,", "\rB,", "{GI,"},
-    {"DrvZe4000", OVN_BIN_DIR, u"53XL80U", "\rT,", "\rB,", "\rG,", 24},
+    {"DrvZe4000", OVN_BIN_DIR, u"53XL80U", "\rT,", "\rB,", "\rG,", 80},
 };
 
 // 100 x 150 mm at 300 dpi.
