@@ -133,11 +133,13 @@ bool SendLabel(PRNIO_SESSION* s, Ze4000State& z, int q) {
   }
   if (angle) {
     const bool written = Ze4000DownloadGraphics(s, z) && Ze4000WriteItems(s, z);
-    if (!SendMemoryFormat(z) || !written) return false;
+    // a format kept in the printer is neither deleted nor loaded again: it prints as stored
+    if (format && !SendMemoryFormat(z)) return false;
+    if (!written) return false;
   } else if (!Ze4000WriteItems(s, z)) {
     return false;
   }
-  PrintCommand(z, q, format);
+  PrintCommand(z, q, format, format);
   return z.Flush();
 }
 

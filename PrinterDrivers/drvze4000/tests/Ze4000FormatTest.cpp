@@ -81,32 +81,40 @@ TEST_F(Ze4000DriverTest, EachLabelOfAJobIsItsOwnFormat) {
   EXPECT_EQ(m.printed[1].fields.at(0).data, "two");
 }
 
-// A second job without the first pass mark reprints the format the printer holds.
+// A second job without the first pass mark reprints the format the printer holds, in either
+// dialect.
 TEST_F(Ze4000DriverTest, StoredFormatIsPrintedAgain) {
-  Params(u"55sst(I)");
-  LabelSize(500, 300);
-  ASSERT_EQ(Job([&] { Text(Box(100, 50, 400, 100), u"ABC"); }), 1);
-  testsupport::Ze4000PrinterModel printer;
-  printer.Feed(Stream());
-  Function(subcode::FirstPass, 0);
-  Function(subcode::JobDriverText, reinterpret_cast<PrnWord>(u""));
-  const std::u16string port(out.begin(), out.end());
-  ASSERT_EQ(label.printer.IO_StartPrintLabel(port.c_str(), u"TEST", 2, 0, 0, 0, 0, 0, 0), 1);
-  Text(Box(100, 50, 400, 100), u"ABC");
-  ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
-  EXPECT_EQ(Stream(), "{I,TEST,,2}C20");
-  printer.Feed(Stream());
-  printer.Finish();
-  EXPECT_EQ(Refusals(printer), "");
-  ASSERT_EQ(printer.printed.size(), 2u);
-  EXPECT_EQ(printer.printed[1].quantity, 2);
-  EXPECT_EQ(printer.printed[1].fields.at(0).data, "ABC");
-  // a printer that holds no format refuses the same stream
-  testsupport::Ze4000PrinterModel fresh;
-  fresh.Feed(Stream());
-  fresh.Finish();
-  ASSERT_EQ(fresh.refusals.size(), 1u);
-  EXPECT_NE(fresh.refusals[0].find("does not hold"), std::string::npos);
+  struct Case {
+    const char16_t* params;
+    std::string second;  // the whole second job
+  } cases[] = {{u"55sst(I)", "{I,TEST,,2}C20"}, {u"53XL80U", "C00<I,TEST,2>C20"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.second);
+    Params(c.params);
+    LabelSize(500, 300);
+    ASSERT_EQ(Job([&] { Text(Box(100, 50, 400, 100), u"ABC"); }), 1);
+    testsupport::Ze4000PrinterModel printer;
+    printer.Feed(Stream());
+    Function(subcode::FirstPass, 0);
+    Function(subcode::JobDriverText, reinterpret_cast<PrnWord>(u""));
+    const std::u16string port(out.begin(), out.end());
+    ASSERT_EQ(label.printer.IO_StartPrintLabel(port.c_str(), u"TEST", 2, 0, 0, 0, 0, 0, 0), 1);
+    Text(Box(100, 50, 400, 100), u"ABC");
+    ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    EXPECT_EQ(Stream(), c.second);
+    printer.Feed(Stream());
+    printer.Finish();
+    EXPECT_EQ(Refusals(printer), "");
+    ASSERT_EQ(printer.printed.size(), 2u);
+    EXPECT_EQ(printer.printed[1].quantity, 2);
+    EXPECT_EQ(printer.printed[1].fields.at(0).data, "ABC");
+    // a printer that holds no format refuses the same stream
+    testsupport::Ze4000PrinterModel fresh;
+    fresh.Feed(Stream());
+    fresh.Finish();
+    ASSERT_EQ(fresh.refusals.size(), 1u);
+    EXPECT_NE(fresh.refusals[0].find("does not hold"), std::string::npos);
+  }
 }
 
 TEST_F(Ze4000DriverTest, NoServiceMenuWithoutThePanelModule) {
