@@ -232,6 +232,10 @@ PrnWord FirstPass(const PrinterFunctionCall& c) {
   Z(c).firstPass = (c.parameter & 0xFFFF) != 0;
   return kYes;
 }
+PrnWord TextTable(const PrinterFunctionCall& c) {
+  if (auto* record = FromPrnWord<PrnWord>(c.parameter)) *record = ToPrnWord(Z(c).texts);
+  return kYes;
+}
 PrnWord DateField(const PrinterFunctionCall& c) {
   DriverEscapeItem items[kMaxDateItems];
   int dates = 0, offsetFlag = 0;
@@ -336,6 +340,7 @@ constexpr PrinterFunctionRow kZe4000Functions[] = {
     {subcode::FieldName, KeepText},
     {subcode::CountryCode, CountryCode},
     {subcode::FirstPass, FirstPass},
+    {subcode::ParameterWords, TextTable},
     {subcode::DateField, DateField},
     {subcode::NativeDataMatrix, FixedAnswer<kYes>},
     {subcode::AddMenu, ServiceMenu},

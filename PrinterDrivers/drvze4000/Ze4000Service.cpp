@@ -6,6 +6,7 @@
 
 #include "PrinterDrivers/drvze4000/Ze4000Driver.h"
 #include "PrinterDrivers/framework/PortNames.h"
+#include "PrinterDrivers/framework/Ports.h"
 #include "PrinterDrivers/framework/SessionPort.h"
 #include "PrinterDrivers/framework/util/DriverSystem.h"
 #include "PrinterDrivers/shared/PortNameTests.h"
@@ -27,6 +28,10 @@ struct PanelText {
   std::int32_t number;
   char* buffer;
   std::int32_t size;
+};
+struct PanelBuffer {
+  char* buffer;
+  std::uint16_t size;
 };
 struct PanelBytes {
   const char* bytes;
@@ -73,6 +78,12 @@ PrnWord PanelCallback(PRNIO_SESSION* s, int operation, void* record) {
       auto* r = static_cast<PanelBytes*>(record);
       if (!r || r->count <= 0) return 0;
       return z.WritePort(std::string_view(r->bytes, std::size_t(r->count))) ? 1 : 0;
+    }
+    case kPanelRead: {
+      auto* r = static_cast<PanelBuffer*>(record);
+      PORT_RECORD* port = SessionPort(s);
+      if (!r || !r->buffer || !port) return 0;
+      return PrnWord(std::uint16_t(PortReadData(port, r->buffer, int(r->size))));
     }
     case kPanelReopen:
       SessionEndPortJob(s);

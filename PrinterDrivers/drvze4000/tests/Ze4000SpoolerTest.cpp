@@ -2,6 +2,7 @@
 // ZE4000 printer peer (a raw socket:// queue), and the service panel's way to that printer.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,9 @@
 #include "engine/core/workspace/Stores.h"
 #include "engine/core/workspace/Workspace.h"
 #include "PrinterDrivers/framework/PortNames.h"
+#include "PrinterDrivers/framework/dialogs/DriverWindowValues.h"
+#include "platform/module/Module.h"
+#include "testsupport/driver/ModalBoxCanceller.h"
 #include "platform/gdi/Gdi.h"
 #include "testsupport/cups/PrivateCups.h"
 #include "testsupport/ze4000/Ze4000PrinterPeer.h"
@@ -170,6 +174,49 @@ TEST_F(Ze4000Spooler, TheServicePanelReachesThePrinterBehindTheQueue) {
     }
   }
   label.workspace = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// With a service panel module beside the driver: the menu offers it once, and the panel
+// reaches the printer behind the queue through the driver's callback.
+TEST_F(Ze4000Spooler, TheServicePanelModuleUsesTheDriversCallback) {
+  testsupport::TempFolder driver;
+  const std::filesystem::path bin = testsupport::BinDir();
+  std::filesystem::copy_file(bin / "DrvZe4000.d32", driver.path() / "DrvZe4000.d32");
+  std::filesystem::copy_file(bin / "DrvZe4000.atx", driver.path() / "DrvZe4000.atx");
+  std::filesystem::copy_file(OVN_ZE4000_PANEL, driver.path() / "SvcConsole.so");
+  // the TCP transport the driver loads from its own folder
+  std::filesystem::copy_file(bin / plat::ModuleFileName("SockHub.dll"), driver.path() / plat::ModuleFileName("SockHub.dll"));
+  testsupport::ModalBoxCanceller boxes("ZE4000SERVICEPORT");  // a port that does not open ends the test
+  label.printer.FreeLabelDriver(nullptr);
+  label.printer.SetDriverFolder(driver.path());
+  ASSERT_EQ(label.printer.LoadLabelDriver(u"DrvZe4000", nullptr), 1) << label.printer.LastError();
+  DriverMenuValues menu;
+  Function(subcode::AddServiceMenu, DriverWindowWord<IDriverMenu>(&menu));
+  Function(subcode::AddServiceMenu, DriverWindowWord<IDriverMenu>(&menu));
+  ASSERT_TRUE(menu.Has(250));
+  EXPECT_EQ(menu.items.size(), 1u);
+  Function(subcode::RemoveMenu, DriverWindowWord<IDriverMenu>(&menu));
+  EXPECT_FALSE(menu.Has(250));
+
+  CWorkspace workspace;
+  workspace.SetStores(std::make_unique<Ze4000Printers>(std::vector<std::u16string>{u"ze_peer"}), nullptr);
+  label.workspace = &workspace;
+  EXPECT_EQ(Function(subcode::ServiceDialog), 1u);
+  label.workspace = nullptr;
+  // the panel's bytes reach the printer, then it opens the port once more
+  ASSERT_TRUE(printer_.WaitForConnectionsEnded(2));
+  EXPECT_EQ(printer_.Received(), "C00C20");
+  auto panel = plat::Module::Open(driver.path() / "SvcConsole.so");
+  ASSERT_NE(panel, nullptr);
+  const auto log = reinterpret_cast<const char* (*)()>(panel->Symbol("FakeServicePanelLog"));
+  ASSERT_NE(log, nullptr);
+  const std::string address = "ip:127.0.0.1:" + std::to_string(printer_.Port());
+  EXPECT_EQ(std::string(log()), "port " + std::to_string(address.size()) + " " + address +
+                                    "\ntext 17 Cannot open port:\nwrite 1\nreopen 1\nunknown 0\n");
 }
 
 }  // namespace
