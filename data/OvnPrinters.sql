@@ -7,6 +7,7 @@ CREATE TABLE PRINTERMODEL (ManufacturerID TEXT NOT NULL, ModelName TEXT NOT NULL
                            OvDriverModel TEXT NOT NULL DEFAULT '', OvDriverParams TEXT NOT NULL DEFAULT '');
 INSERT INTO MANUFACTURER VALUES ('01A', 'ZPL label printers', '0'), ('02A', 'DPL label printers', '0'),
                                 ('05A', 'EPL label printers', '0'),
+                                ('03A', 'ZE4000 overprinters', '0'),
                                 ('99A', 'Spooler', '0');
 -- Every row of a driver with models names a model of that driver's table: the model gives the
 -- driver the printer's resolution (8 dots/mm for 203 dpi, 12 for 300 dpi).
@@ -16,6 +17,8 @@ INSERT INTO PRINTERMODEL VALUES ('01A', 'ZPL printer 203 dpi', 'DrvZpl.d32', 'ZT
                                 ('02A', 'DPL printer 300 dpi', 'DrvDpl.d32', 'I-4308', ''),
                                 ('05A', 'EPL printer 203 dpi', 'DrvEpl.d32', 'TLP-2844', ''),
                                 ('05A', 'EPL printer 300 dpi', 'DrvEpl.d32', 'TLP-3842', ''),
+                                ('03A', 'ZE4000 overprinter 300 dpi', 'DrvZe4000.d32', 'ZE4000-52', ''),
+                                ('03A', '53XL80U overprinter 300 dpi', 'DrvZe4000.d32', '53XL80U', ''),
                                 ('99A', 'Spooler Printer', 'DrvWindows.d32', '', '');
 -- The ESC command (SBPL) label printers of DrvEscLabel.
 INSERT INTO MANUFACTURER VALUES ('10A', 'SBPL label printers', '0');

@@ -29,6 +29,7 @@ struct DriverRow {
   const char* pictureMark;  // ... for a picture
   bool passes = false;      // the driver prints its fields in passes (sub-code 7)
   bool storedForm = false;  // the printer keeps the label: a job after the first sends its data
+  int largeFormatPictures = 0;  // a label of that many pictures is timed too (0: none)
 };
 
 const DriverRow kDrivers[] = {
@@ -36,6 +37,10 @@ const DriverRow kDrivers[] = {
     {"DrvEpl", OVN_EPL_DRIVER_DIR, u"TLP-3842 nf", "\nA", "\nB", "\nGW", true},
     {"DrvEpl", OVN_EPL_DRIVER_DIR, u"TLP-2642", "\nFR\"", "\nP1", "\nP1", true, true},
     {"DrvEscLabel", OVN_ESC_DRIVER_DIR, u"CL408", "\x1bM", "\x1b" "BDG", "\x1bGB"},
+    // the brace dialect, then the angle dialect whose format goes through memory: 80 pictures
+    // make a format of about 6 MiB, whose time shows the memory format stays linear
+    {"DrvZe4000", OVN_BIN_DIR, u"55sst(I)", "\rT,", "\rB,", "{GI,"},
+    {"DrvZe4000", OVN_BIN_DIR, u"53XL80U", "\rT,", "\rB,", "\rG,", false, false, 80},
 };
 
 // 100 x 150 mm at 300 dpi.
@@ -69,9 +74,11 @@ class DriverJob {
     host_.printer.IO_EndPrintLabel(0);
   }
 
-  void Picture(HBITMAP bitmap) {
+  void Picture(HBITMAP bitmap, int count = 1) {
     Start();
-    Passes([&] { host_.printer.IO_pBitBlt(0, 0, bitmap); });
+    Passes([&] {
+      for (int i = 0; i < count; ++i) host_.printer.IO_pBitBlt(0, 0, bitmap);
+    });
     host_.printer.IO_EndPrintLabel(0);
   }
 
@@ -152,7 +159,11 @@ bool Run(const DriverRow& row, const std::filesystem::path& dir, HBITMAP picture
   if (row.passes) job.WholeLabelNext();
   const bool image =
       Measure(row, "100 x 150 mm picture at 300 dpi", file, {row.pictureMark}, 10, [&] { job.Picture(picture); });
-  return fields && image;
+  bool large = true;
+  if (row.largeFormatPictures > 0)
+    large = Measure(row, "format of many pictures", file, {row.pictureMark}, 3,
+                    [&] { job.Picture(picture, row.largeFormatPictures); });
+  return fields && image && large;
 }
 
 }  // namespace

@@ -56,6 +56,8 @@ inline constexpr std::uint32_t k2IgnoreTimeDefault = 0x8000;  // new labels igno
 inline constexpr std::uint32_t k2XorLines = 0x10000;     // a line may invert what lies under it
 inline constexpr std::uint32_t k2Backgrounds = 0x40000;  // background colours behind printer-font text
 inline constexpr std::uint32_t k2DriverBit19 = 0x80000;  // set by drivers, read by no engine path
+inline constexpr std::uint32_t k2DriverBit22 = 0x400000;    // set by drivers, read by no engine path
+inline constexpr std::uint32_t k2DriverBit30 = 0x40000000;  // set by drivers, read by no engine path
 inline constexpr std::uint32_t k2Adjust = 0x20000000;    // start and stop adjustment
 inline constexpr std::uint32_t k2OffsetsSecondMode = k2Adjust;  // as the extra information page reads it
 

@@ -1,0 +1,139 @@
+// ZE4000_PRINTERDATA: the print heads, prints per head, side steps and advances of the
+// family's own format header.
+#include <algorithm>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "PrinterDrivers/drvze4000/Ze4000Commands.h"
+#include "PrinterDrivers/framework/dialogs/DriverDialog.h"
+#include "platform/module/Export.h"
+
+namespace {
+
+class PrinterDataWindow : public DriverDialog {
+ public:
+  enum Id : int {
+    kOk = 1,
+    kCancel = 2,
+    kHead1 = 102,  // to 107
+    kPrintsPerHead = 110,
+    kRibbonAdvance = 112,
+    kPartialAdvance = 114,
+    kAdvances = 116,
+    kSideSteps = 119,
+    kLabelHeight = 121,
+    kRange = 122,
+  };
+  static constexpr int kHeads = 6;
+
+  PrinterDataWindow(const Ze4000Model& model, int labelHeight, const Ze4000PrinterData& d)
+      : DriverDialog(nullptr, "ZE4000_PRINTERDATA"), labelHeight_(labelHeight) {
+    setWindowTitle(QStringLiteral("Printer data"));
+    auto* grid = new QGridLayout(this);
+    int row = 0;
+    for (int i = 0; i < kHeads; ++i) {
+      auto* head = Add(new QCheckBox(QStringLiteral("Head %1").arg(i + 1), this), kHead1 + i);
+      head->setChecked(i == 0 || (d.heads & (1 << i)));
+      head->setEnabled(i != 0);  // head 1 always prints
+      grid->addWidget(head, row / 3, row % 3);
+      ++row;
+    }
+    row = 2;
+    auto label = [&](const char* text) { grid->addWidget(new QLabel(QString::fromLatin1(text), this), row, 0); };
+    label("Prints per head");
+    prints_ = Add(new QComboBox(this), kPrintsPerHead);
+    for (int i = 1; i <= 6; ++i) prints_->addItem(QString::number(i));
+    prints_->setCurrentIndex(std::clamp(d.printsPerHead, 1, 6) - 1);
+    grid->addWidget(prints_, row++, 1);
+    sideLabel_ = new QLabel(QStringLiteral("Side steps"), this);
+    grid->addWidget(sideLabel_, row, 0);
+    side_ = Add(new QComboBox(this), kSideSteps);
+    for (int i = 0; i <= 3; ++i) side_->addItem(QString::number(i));
+    side_->setCurrentIndex(std::clamp(d.sideSteps, 0, 3));
+    grid->addWidget(side_, row++, 1);
+    side_->setVisible(model.sideSteps);
+    sideLabel_->setVisible(model.sideSteps);
+    label("No. of advances");
+    advances_ = Add(new QSpinBox(this), kAdvances);
+    advances_->setRange(1, 99);
+    advances_->setValue(std::clamp(d.advances, 1, 99));
+    grid->addWidget(advances_, row++, 1);
+    label("Ribbon advance");
+    const int ribbon = d.ribbonAdvance == 0 || d.ribbonAdvance > kZe4000MaxRibbonAdvance ? kZe4000DefaultRibbonAdvance
+                                                                                          : d.ribbonAdvance;
+    ribbon_ = Add(new QLineEdit(QString::number(ribbon), this), kRibbonAdvance);
+    grid->addWidget(ribbon_, row++, 1);
+    label("Partial advance");
+    partial_ = Add(new QLineEdit(QString::number(d.partialAdvance ? d.partialAdvance : labelHeight), this), kPartialAdvance);
+    grid->addWidget(partial_, row++, 1);
+    label("Label height");
+    auto* height = new QLabel(QString::number(labelHeight), this);
+    height->setObjectName(QString::number(kLabelHeight));
+    grid->addWidget(height, row++, 1);
+    auto* range = new QLabel(QStringLiteral("30 ... %1  (0.1 mm)").arg(model.maxLength), this);
+    range->setObjectName(QString::number(kRange));
+    grid->addWidget(range, row++, 0, 1, 2);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    ok_ = Add(buttons->button(QDialogButtonBox::Ok), kOk);
+    Add(buttons->button(QDialogButtonBox::Cancel), kCancel);
+    grid->addWidget(buttons, row, 0, 1, 3);
+    data_ = d;
+  }
+
+  const Ze4000PrinterData& Data() const { return data_; }
+
+ protected:
+  void OnCommand(int id, int) override {
+    if (id == kRibbonAdvance || id == kPartialAdvance) ok_->setEnabled(Valid());
+    if (id == kCancel) reject();
+    if (id != kOk) return;
+    if (!Valid()) {
+      QApplication::beep();
+      return;
+    }
+    data_.heads = 1;
+    for (int i = 1; i < kHeads; ++i)
+      if (Control<QCheckBox>(kHead1 + i)->isChecked()) data_.heads |= 1 << i;
+    data_.printsPerHead = prints_->currentIndex() + 1;
+    data_.sideSteps = side_->currentIndex();
+    data_.advances = advances_->value();
+    data_.ribbonAdvance = ribbon_->text().toInt();
+    data_.partialAdvance = partial_->text().toInt();
+    accept();
+  }
+
+ private:
+  bool Valid() const {
+    bool a = false, b = false;
+    const int ribbon = ribbon_->text().toInt(&a), partial = partial_->text().toInt(&b);
+    return a && b && Ze4000AdvancesValid(ribbon, partial);
+  }
+
+  int labelHeight_;
+  Ze4000PrinterData data_;
+  QComboBox *prints_, *side_;
+  QLabel* sideLabel_;
+  QSpinBox* advances_;
+  QLineEdit *ribbon_, *partial_;
+  QPushButton* ok_;
+};
+
+}  // namespace
+
+// 1 when OK stored the values into the two words, 0 when cancelled.
+OVN_EXPORT int Ze4000Dialogs_PrinterData(const Ze4000Model* model, int labelHeight, std::int32_t* words) {
+  if (!model || !words) return 0;
+  PrinterDataWindow d(*model, labelHeight, Ze4000UnpackPrinterData(words));
+  d.Start();
+  if (d.exec() != QDialog::Accepted) return 0;
+  Ze4000PackPrinterData(d.Data(), words);
+  return 1;
+}

@@ -1,0 +1,107 @@
+// What a ZE4000 printer does with a stream in either of its two dialects: the brace dialect
+// (commands in "{" "}": formats opened by {FI and ended by "}", graphics loaded by {GI,
+// printing by {I) and the angle dialect (commands in "<" ">": formats loaded into memory by
+// <LI with their byte count, printing by <I), with the bare stop and start commands C00,
+// C20 and "#". No public programming reference of this language was found: the model reads
+// the command forms as this project's driver documentation gives them.
+//
+// It keeps what the printer keeps: stored formats and graphics by name, the print settings
+// and its clock; it fills the placeholders of a printed format from its clock, counters and
+// definitions. It refuses, and records, printing a format it does not hold, a graphic a
+// format names that it does not hold, an <LI payload shorter than announced, an unknown
+// command, a malformed parameter list, a graphic whose PCX data does not decode, and, at
+// Finish, a stream cut short.
+#pragma once
+#include <chrono>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace testsupport {
+
+// A one-bit picture, rows top-down, true = ink.
+struct Ze4000Graphic {
+  int width = 0, rows = 0;
+  int version = 0;       // of the PCX header
+  int headerXmax = 0;    // as the header gives it
+  int bytesPerLine = 0;
+  std::vector<std::vector<bool>> ink;
+  std::string pcx;  // the bytes as they arrived: header and rows
+};
+
+// One line of a stored format.
+struct Ze4000FieldLine {
+  char kind = 0;  // 'T', 'B', 'L', 'G'
+  std::vector<int> numbers;  // the numeric parameters before the data
+  std::string ratio;         // barcodes
+  std::string data;          // as sent, placeholders included
+  std::string name;          // graphics placed by name
+};
+
+struct Ze4000StoredFormat {
+  bool angle = false;
+  std::vector<int> header;   // the numbers of the header's second part
+  std::vector<int> fontCodes;  // angle: the fonts the format announces
+  int heightUnits = 0, widthUnits = 0;  // label units
+  std::vector<Ze4000FieldLine> fields;
+  std::map<int, std::string> dates, times;  // number -> the definition after its letter
+  std::map<int, std::vector<std::string>> counters, masks;
+  std::map<int, char> maskKinds;
+  std::vector<std::string> inlineGraphics;  // angle: names given to G pictures
+};
+
+// A field as printed: positions in dots at 11.8 dots a millimetre, the data filled in.
+struct Ze4000PrintedField {
+  char kind = 0;
+  int x = 0, y = 0;  // dots
+  int direction = 0, font = 0, points = 0, widthPercent = 0;
+  int barcodeType = 0, narrow = 0, height = 0, thickness = 0, length = 0;
+  bool readable = false;
+  std::string data;
+};
+
+struct Ze4000PrintedLabel {
+  std::string format;
+  int quantity = 0;
+  int widthDots = 0, heightDots = 0;
+  std::vector<Ze4000PrintedField> fields;
+};
+
+class Ze4000PrinterModel {
+ public:
+  static constexpr int kDotsPer100Units = 118;
+
+  void Feed(std::string_view bytes);
+  void Finish();
+  bool Idle() const { return pending_.empty(); }
+
+  std::vector<std::string> refusals;
+  std::vector<Ze4000PrintedLabel> printed;
+  std::map<std::string, Ze4000StoredFormat> formats;
+  std::map<std::string, Ze4000Graphic> graphics;
+  std::vector<std::string> settings;  // PGI and PFI commands, as received
+  int stops = 0, starts = 0;          // C00 (and "#"), C20
+  bool running = true;
+  // the printer's clock, which fills the date and time placeholders
+  std::chrono::system_clock::time_point clock = std::chrono::system_clock::now();
+
+ private:
+  bool Step();
+  bool BraceCommand();
+  bool AngleCommand();
+  bool FormatBody(std::string_view body, Ze4000StoredFormat* format, bool angle);
+  bool FormatLine(std::string_view line, Ze4000StoredFormat* format, bool angle);
+  void Print(const std::string& name, int quantity);
+  std::string Fill(const Ze4000StoredFormat& f, const std::string& data, int label);
+  bool LoadGraphic(const std::string& name, std::string_view pcx);
+  void Refuse(const std::string& why);
+  std::string pending_;
+  bool angleLastFormat_ = false;
+};
+
+// Decodes a one-bit PCX image (header and run-length rows) of `height` rows whose width the
+// header gives; false when it does not decode.
+bool DecodeZe4000Pcx(std::string_view pcx, Ze4000Graphic* out, bool xmaxIsWidth);
+
+}  // namespace testsupport
