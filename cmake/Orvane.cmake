@@ -63,8 +63,9 @@ endfunction()
 # beside the modules (and the test programs, whose screens read it from their own folder):
 #   orvane_driver_texts(<Driver>.atx)
 function(orvane_driver_texts file)
+  get_filename_component(name ${file} NAME)
   foreach(dir ${ORVANE_BIN_DIR} ${CMAKE_BINARY_DIR}/tests)
-    configure_file(${CMAKE_CURRENT_SOURCE_DIR}/${file} ${dir}/${file} COPYONLY)
+    configure_file(${CMAKE_CURRENT_SOURCE_DIR}/${file} ${dir}/${name} COPYONLY)
   endforeach()
 endfunction()
 

@@ -19,7 +19,8 @@
 #include "testsupport/TestPaths.h"
 
 // The texts of the [English] section of a source file ("PrinterDrivers/drvzpl/DrvZpl.atx"),
-// read here line by line: KEY = "text" with \" and \\ escapes, or KEY = word.
+// read here line by line: KEY = "text" with \" \\ and \xHH escapes, or KEY = word; the files
+// hold ASCII, and the bytes they name are those of code page 1252 that Latin-1 shares.
 inline QSet<QString> ShippedWords(const char* relative) {
   std::ifstream in(testsupport::SourcePath(relative), std::ios::binary);
   EXPECT_TRUE(in) << relative;
@@ -33,16 +34,22 @@ inline QSet<QString> ShippedWords(const char* relative) {
     }
     const auto eq = line.find(" = ");
     if (!english || eq == std::string::npos) continue;
-    std::string value = line.substr(eq + 3), text;
+    const std::string value = line.substr(eq + 3);
+    QString text;
     if (value.starts_with("\"") && value.ends_with("\"") && value.size() >= 2) {
       for (std::size_t i = 1; i + 1 < value.size(); ++i) {
+        if (value[i] == '\\' && value[i + 1] == 'x' && i + 4 < value.size()) {  // \xHH: a byte of the code page
+          text += QChar(std::stoi(value.substr(i + 2, 2), nullptr, 16));
+          i += 3;
+          continue;
+        }
         if (value[i] == '\\' && i + 2 < value.size()) ++i;
-        text += value[i];
+        text += QChar::fromLatin1(value[i]);
       }
     } else {
-      text = value;
+      text = QString::fromLatin1(value);
     }
-    words.insert(QString::fromUtf8(text));
+    words.insert(text);
   }
   EXPECT_FALSE(words.isEmpty()) << relative;
   return words;
@@ -80,7 +87,7 @@ inline void ExpectShippedWords(const QWidget* root, const char* atx) {
   int words = 0;
   for (const QString& text : ShownTexts(root)) words += text.contains(QRegularExpression(QStringLiteral("[A-Za-z]")));
   EXPECT_GT(words, 0) << "the screen shows no words: the file was not read";
-  EXPECT_EQ(WordsNotShipped(root, shipped), QStringList());
+  EXPECT_EQ(WordsNotShipped(root, shipped).join(" | ").toStdString(), "");
   for (const QAbstractButton* b : root->findChildren<QAbstractButton*>())
     EXPECT_FALSE(b->text().isEmpty()) << b->objectName().toStdString() << ": a button without its caption";
 }
