@@ -59,7 +59,8 @@ std::vector<std::string> LiteralWords(const std::string& source) {
   int number = 0;
   for (std::string line; std::getline(lines, line);) {
     ++number;
-    if (line.find("Trace(") != std::string::npos) continue;
+    // a trace line, or a port's job name
+    if (line.find("Trace(") != std::string::npos || line.find("PortOpen") != std::string::npos) continue;
     for (std::sregex_iterator it(line.begin(), line.end(), literal), end; it != end; ++it) {
       const std::string text = (*it)[1];
       if (std::regex_search(text, twoWords) || std::regex_match(text, oneWord))
@@ -83,6 +84,7 @@ TEST(DriverScreenWords, TheCheckSeesLiteralWords) {
       {R"(text = QStringLiteral("nv");)", false},
       {R"(items << QStringLiteral("%1.%2").arg(i / 10).arg(i % 10);)", false},
       {R"(DriverTrace("DrvWindows: no screen to choose a printer on");)", false},
+      {R"(PORT_RECORD* p = PortOpenDefault(port.c_str(), "Service", 1, nullptr, 0);)", false},
       {R"(// "Set clock in printer..." is hidden without a clock port)", false},
       {R"(#include "PrinterDrivers/drvzpl/ZplTexts.h")", false},
   };
@@ -102,7 +104,6 @@ bool IsScreenSource(const fs::path& file, const std::string& text) {
 const std::set<std::string> kNotMovedYet = {
     "PrinterDrivers/drvautonics/RingCaptions.cpp", "PrinterDrivers/drvautonics/RingDialogs.cpp",
     "PrinterDrivers/drvautonics/RingEditors.cpp",  "PrinterDrivers/drvautonics/RingParamsPage.cpp",
-    "PrinterDrivers/drvepl/EplDialogs.cpp",        "PrinterDrivers/drvepl/EplDialogsModule.cpp",
     "PrinterDrivers/drvepl/EplOptionsForm.cpp",
 };
 

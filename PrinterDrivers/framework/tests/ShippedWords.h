@@ -1,7 +1,7 @@
 // What a driver's screen shows against the words its shipped text file holds: every text
 // of the screen's labels, buttons, group titles, list entries and window title that holds
 // a letter has to be one of the file's English texts, a number put in front of one ("300
-// dpi"), or one with its numbers in the "%1" place ("Sensor 1" from "Sensor %1").
+// dpi"), or one with its numbers in the places "%1", "%2" ("Sensor 1" from "Sensor %1").
 #pragma once
 #include <gtest/gtest.h>
 
@@ -72,8 +72,15 @@ inline QStringList WordsNotShipped(const QWidget* root, const QSet<QString>& shi
   QStringList strays;
   for (const QString& text : ShownTexts(root)) {
     if (!text.contains(letter) || shipped.contains(text)) continue;
-    QString numbered = text;
-    numbered.replace(number, QStringLiteral("%1"));
+    QString numbered;  // the numbers in the order of their places: "0.1 sec" as "%1.%2 sec"
+    qsizetype at = 0;
+    int place = 0;
+    for (auto it = number.globalMatch(text); it.hasNext();) {
+      const auto m = it.next();
+      numbered += text.mid(at, m.capturedStart() - at) + QStringLiteral("%%1").arg(++place);
+      at = m.capturedEnd();
+    }
+    numbered += text.mid(at);
     QString afterNumber = text;
     afterNumber.remove(leadingNumber);
     if (!shipped.contains(numbered) && !shipped.contains(afterNumber)) strays << text;
