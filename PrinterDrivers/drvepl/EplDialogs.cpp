@@ -72,9 +72,9 @@ EplParamsPage::EplParamsPage(const PRNIO_DRIVERPARAMS& record) : DriverParamsPag
   memory_ = list(IDS_EPL_EXTRA_MEMORY_INSTALLED, kMemory,
                  Items({IDS_EPL_DEFAULT_OR_128_KB, IDS_EPL_256_KB, IDS_EPL_384_KB, IDS_EPL_512_KB}));
   country_ = list(IDS_EPL_COUNTRY_CODE, kCountry, {});
-  for (const EplCountry& c : EplCountries()) country_->addItem(QString::fromLatin1(c.name), c.code);
+  for (const EplCountry& c : EplCountries()) country_->addItem(EplText(c.text), c.code);
   codePage_ = list(IDS_EPL_CHARACTER_ENCODING_CODE_PAGE, kCodePage, {});
-  for (const char* name : EplCodePageNames()) codePage_->addItem(QString::fromLatin1(name));
+  for (int name : EplCodePageNames()) codePage_->addItem(EplText(name));
   grid->addWidget(new QLabel(EplText(IDS_EPL_LEVEL_COMMAND), this), row, 0);
   level_ = Add(new QLineEdit(this), kLevel);
   grid->addWidget(level_, row++, 1);

@@ -116,16 +116,7 @@ TEST(EplParamsPage, ShowsTheWordsOfTheShippedTextFile) {
   EplHost host("TLP-2642", "");
   EplParamsPage page(host.record);
   ASSERT_TRUE(page.Start());
-  const QSet<QString> shipped = ShippedWords("PrinterDrivers/drvepl/DrvEpl.atx");
-  // the country and code page names come with the options form's tables
-  QStringList strays;
-  for (const QString& stray : WordsNotShipped(&page, shipped)) {
-    bool tabled = false;
-    for (const EplCountry& c : EplCountries()) tabled |= stray == QString::fromLatin1(c.name);
-    for (const char* name : EplCodePageNames()) tabled |= stray == QString::fromLatin1(name);
-    if (!tabled) strays << stray;
-  }
-  EXPECT_EQ(strays.join(" | ").toStdString(), "");
+  ExpectShippedWords(&page, "PrinterDrivers/drvepl/DrvEpl.atx");
   EXPECT_FALSE(page.Control<QCheckBox>(EplParamsPage::kCutter)->text().isEmpty());
 
   EplVerifierDialog verifier(&page, "", "");

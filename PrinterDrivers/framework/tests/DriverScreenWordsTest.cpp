@@ -104,7 +104,6 @@ bool IsScreenSource(const fs::path& file, const std::string& text) {
 const std::set<std::string> kNotMovedYet = {
     "PrinterDrivers/drvautonics/RingCaptions.cpp", "PrinterDrivers/drvautonics/RingDialogs.cpp",
     "PrinterDrivers/drvautonics/RingEditors.cpp",  "PrinterDrivers/drvautonics/RingParamsPage.cpp",
-    "PrinterDrivers/drvepl/EplOptionsForm.cpp",
 };
 
 TEST(DriverScreenWords, TheDriversScreensTakeTheirWordsFromTheirTextFiles) {
