@@ -59,6 +59,16 @@ function(orvane_driver_dialogs name)
   target_link_libraries(${name} PRIVATE ${M_LIBS} OvnUi Qt6::Widgets)
 endfunction()
 
+# A driver's words, the multi-language text file "<Driver>.atx" in its source folder, laid
+# beside the modules (and the test programs, whose screens read it from their own folder):
+#   orvane_driver_texts(<Driver>.atx)
+function(orvane_driver_texts file)
+  get_filename_component(name ${file} NAME)
+  foreach(dir ${ORVANE_BIN_DIR} ${CMAKE_BINARY_DIR}/tests)
+    configure_file(${CMAKE_CURRENT_SOURCE_DIR}/${file} ${dir}/${name} COPYONLY)
+  endforeach()
+endfunction()
+
 # Tests: one GoogleTest executable per subsystem (EngineCoreTests, BarcodeTests, ...), not
 # one per folder, because every executable is another slow sanitizer link. Each folder's
 # tests/CMakeLists.txt adds its sources to its subsystem's executable:

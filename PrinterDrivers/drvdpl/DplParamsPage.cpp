@@ -8,18 +8,21 @@
 #include <QLineEdit>
 
 #include "PrinterDrivers/drvdpl/DplDriver.h"
+#include "PrinterDrivers/drvdpl/DplTexts.h"
 #include "platform/module/Export.h"
+
+using namespace dpltext;
 
 DplParamsPage::DplParamsPage(const PRNIO_DRIVERPARAMS& record) : DriverParamsPage(record) {
   auto* grid = new QGridLayout(this);
   int row = 0;
-  auto check = [&](const char* text, int id) {
-    auto* c = Add(new QCheckBox(QString::fromLatin1(text), this), id);
+  auto check = [&](int text, int id) {
+    auto* c = Add(new QCheckBox(DplText(text), this), id);
     grid->addWidget(c, row++, 0, 1, 2);
     return c;
   };
-  auto list = [&](QGridLayout* layout, int at, const char* label, int id, const QStringList& items, QLabel** made) {
-    auto* l = new QLabel(QString::fromLatin1(label), this);
+  auto list = [&](QGridLayout* layout, int at, int label, int id, const QStringList& items, QLabel** made) {
+    auto* l = new QLabel(DplText(label), this);
     layout->addWidget(l, at, 0);
     auto* c = new QComboBox(this);
     c->addItems(items);
@@ -27,46 +30,49 @@ DplParamsPage::DplParamsPage(const PRNIO_DRIVERPARAMS& record) : DriverParamsPag
     if (made) *made = l;
     return Add(c, id);
   };
-  optimise_ = check("Optimize Variable Data", kOptimize);
-  memory_ = check("Extra Memory Installed", kExtraMemory);
-  monochrome_ = check("Print Color Graphics As Monochrome", kMonochrome);
-  formStop_ = check("Specify Form Stop", kFormStop);
-  formStopLabel_ = new QLabel(QStringLiteral("Value"), this);
+  optimise_ = check(IDS_DPL_OPTIMIZE, kOptimize);
+  memory_ = check(IDS_DPL_EXTRAMEMORY, kExtraMemory);
+  monochrome_ = check(IDS_DPL_MONOCHROME, kMonochrome);
+  formStop_ = check(IDS_DPL_FORMSTOP, kFormStop);
+  formStopLabel_ = new QLabel(DplText(IDS_DPL_VALUE), this);
   grid->addWidget(formStopLabel_, row, 0);
   formStopEdit_ = Add(new QLineEdit(this), kFormStopEdit);
   formStopEdit_->setMaxLength(3);
   grid->addWidget(formStopEdit_, row++, 1);
 
-  auto* resolution = new QGroupBox(QStringLiteral("Resolution"), this);
+  auto* resolution = new QGroupBox(DplText(IDS_DPL_RESOLUTION), this);
   auto* rgrid = new QGridLayout(resolution);
   resolution_ = Add(new QComboBox(resolution), kResolution);
-  resolution_->addItems({"Default", "300 dpi", "403 dpi", "600 dpi", "Custom"});
+  resolution_->addItem(DplText(IDS_DPL_DEFAULT));
+  for (int dpi : {300, 403, 600}) resolution_->addItem(QStringLiteral("%1 %2").arg(dpi).arg(DplText(IDS_DPL_DPI)));
+  resolution_->addItem(DplText(IDS_DPL_CUSTOM));
   rgrid->addWidget(resolution_, 0, 0);
   dpiEdit_ = Add(new QLineEdit(resolution), kDpiEdit);
   dpiEdit_->setMaxLength(4);
   rgrid->addWidget(dpiEdit_, 0, 1);
-  dpiLabel_ = new QLabel(QStringLiteral("dpi"), resolution);
+  dpiLabel_ = new QLabel(DplText(IDS_DPL_DPI), resolution);
   rgrid->addWidget(dpiLabel_, 0, 2);
   grid->addWidget(resolution, row++, 0, 1, 2);
 
-  auto* sensor = new QGroupBox(QStringLiteral("Sensor"), this);
+  auto* sensor = new QGroupBox(DplText(IDS_DPL_SENSOR), this);
   auto* sgrid = new QGridLayout(sensor);
   sensor_ = Add(new QComboBox(sensor), kSensor);
-  sensor_->addItems({"Default", "Sensor 0", "Sensor 1", "Sensor 2"});
+  sensor_->addItem(DplText(IDS_DPL_DEFAULT));
+  for (int n = 0; n <= 2; ++n) sensor_->addItem(DplText(IDS_DPL_SENSORNUMBER).arg(n));
   sgrid->addWidget(sensor_, 0, 0);
   grid->addWidget(sensor, row++, 0, 1, 2);
 
-  auto* dots = new QGroupBox(QStringLiteral("Dot Size"), this);
+  auto* dots = new QGroupBox(DplText(IDS_DPL_DOTSIZE), this);
   auto* dgrid = new QGridLayout(dots);
-  const QStringList sizes = {"1 pixel (default)", "2 pixels", "3 pixels"};
-  dotWidth_ = list(dgrid, 0, "Width", kDotWidth, sizes, nullptr);
-  dotHeight_ = list(dgrid, 1, "Height", kDotHeight, sizes, nullptr);
+  const QStringList sizes = DplTextList({IDS_DPL_ONEPIXEL, IDS_DPL_TWOPIXELS, IDS_DPL_THREEPIXELS});
+  dotWidth_ = list(dgrid, 0, IDS_DPL_WIDTH, kDotWidth, sizes, nullptr);
+  dotHeight_ = list(dgrid, 1, IDS_DPL_HEIGHT, kDotHeight, sizes, nullptr);
   grid->addWidget(dots, row++, 0, 1, 2);
 
-  auto* graphics = new QGroupBox(QStringLiteral("Graphics"), this);
+  auto* graphics = new QGroupBox(DplText(IDS_DPL_GRAPHICS), this);
   auto* ggrid = new QGridLayout(graphics);
-  graphic_ = list(ggrid, 0, "Graphic format", kGraphicFormat,
-                  {"Default (normally PCX Bitmap format)", "HEX format (old printer models)"}, &graphicLabel_);
+  graphic_ = list(ggrid, 0, IDS_DPL_GRAPHICFORMAT, kGraphicFormat,
+                  DplTextList({IDS_DPL_GRAPHIC_DEFAULT, IDS_DPL_GRAPHIC_HEX}), &graphicLabel_);
   grid->addWidget(graphics, row++, 0, 1, 2);
 }
 

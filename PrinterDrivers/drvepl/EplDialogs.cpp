@@ -7,38 +7,40 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "PrinterDrivers/drvepl/EplTexts.h"
 #include "PrinterDrivers/framework/dialogs/HostUi.h"
+
+using namespace epltext;
 
 namespace {
 
 struct CheckRow {
   int id;
-  const char* text;
+  int text;
 };
 
 constexpr CheckRow kChecks[] = {
-    {EplParamsPage::kOptimize, "Optimize Variable Data"},
-    {EplParamsPage::kDirectThermal, "Direct Thermal Only"},
-    {EplParamsPage::kNoFormat, "Do Not Use Format"},
-    {EplParamsPage::kNoSensor, "Do Not Set Sensor"},
-    {EplParamsPage::kTearOff, "Tear Off Mode"},
-    {EplParamsPage::kClock, "Real Time Clock"},
-    {EplParamsPage::kNoLength, "Do Not Send Label Length"},
-    {EplParamsPage::kMonochrome, "Print Color Graphics As Monochrome"},
-    {EplParamsPage::kNoNonEmbedded, "Do Not Download Non Embedded Fields"},
-    {EplParamsPage::kDirectGraphics, "Direct Graphics Download Mode"},
-    {EplParamsPage::kCutter, "Cutter"},
-    {EplParamsPage::kBackfeed, "Backfeed When Cutting"},
-    {EplParamsPage::kPlus, "LP+ Model (TLP Model Default)"},
-    {EplParamsPage::kNoMemory, "Do Not Configure Memory"},
-    {EplParamsPage::kFlash, "Use Flash Memory For Graphics"},
+    {EplParamsPage::kOptimize, IDS_EPL_OPTIMIZE_VARIABLE_DATA},
+    {EplParamsPage::kDirectThermal, IDS_EPL_DIRECT_THERMAL_ONLY},
+    {EplParamsPage::kNoFormat, IDS_EPL_DO_NOT_USE_FORMAT},
+    {EplParamsPage::kNoSensor, IDS_EPL_DO_NOT_SET_SENSOR},
+    {EplParamsPage::kTearOff, IDS_EPL_TEAR_OFF_MODE},
+    {EplParamsPage::kClock, IDS_EPL_REAL_TIME_CLOCK},
+    {EplParamsPage::kNoLength, IDS_EPL_DO_NOT_SEND_LABEL_LENGTH},
+    {EplParamsPage::kMonochrome, IDS_EPL_PRINT_COLOR_GRAPHICS_AS_MONOCHROME},
+    {EplParamsPage::kNoNonEmbedded, IDS_EPL_DO_NOT_DOWNLOAD_NON_EMBEDDED_FIELDS},
+    {EplParamsPage::kDirectGraphics, IDS_EPL_DIRECT_GRAPHICS_DOWNLOAD_MODE},
+    {EplParamsPage::kCutter, IDS_EPL_CUTTER},
+    {EplParamsPage::kBackfeed, IDS_EPL_BACKFEED_WHEN_CUTTING},
+    {EplParamsPage::kPlus, IDS_EPL_LP_MODEL_TLP_MODEL_DEFAULT},
+    {EplParamsPage::kNoMemory, IDS_EPL_DO_NOT_CONFIGURE_MEMORY},
+    {EplParamsPage::kFlash, IDS_EPL_USE_FLASH_MEMORY_FOR_GRAPHICS},
 };
 
-QStringList Items(std::initializer_list<const char*> texts) {
-  QStringList list;
-  for (const char* t : texts) list << QString::fromLatin1(t);
-  return list;
-}
+QStringList Items(std::initializer_list<int> texts) { return EplTextList(texts); }
+
+// a word for the host's boxes, which read the local 8-bit form
+std::string Word(int id) { return EplText(id).toLocal8Bit().toStdString(); }
 
 QString Latin(const std::string& s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
 
@@ -53,30 +55,33 @@ std::string Millimetres(int tenths) {
 EplParamsPage::EplParamsPage(const PRNIO_DRIVERPARAMS& record) : DriverParamsPage(record) {
   auto* grid = new QGridLayout(this);
   int row = 0;
-  for (const CheckRow& c : kChecks) grid->addWidget(Add(new QCheckBox(QString::fromLatin1(c.text), this), c.id), row++, 0, 1, 2);
-  auto list = [&](const char* label, int id, const QStringList& items) {
-    grid->addWidget(new QLabel(QString::fromLatin1(label), this), row, 0);
+  for (const CheckRow& c : kChecks) grid->addWidget(Add(new QCheckBox(EplText(c.text), this), c.id), row++, 0, 1, 2);
+  auto list = [&](int label, int id, const QStringList& items) {
+    grid->addWidget(new QLabel(EplText(label), this), row, 0);
     auto* c = Add(new QComboBox(this), id);
     c->addItems(items);
     grid->addWidget(c, row++, 1);
     return c;
   };
-  pitch_ = list("Vertical Pitch (0.1 mm)", kPitch, Items({"0", "127", "254", "Custom"}));
+  pitch_ =
+      list(IDS_EPL_VERTICAL_PITCH_0_1_MM, kPitch,
+           QStringList{QStringLiteral("0"), QStringLiteral("127"), QStringLiteral("254"), EplText(IDS_EPL_CUSTOM)});
   pitchEdit_ = Add(new QLineEdit(this), kPitchEdit);
   grid->addWidget(pitchEdit_, row++, 1);
-  headWidth_ = list("Print Head Width", kHeadWidth, Items({"Default", "2 inch", "4 inch"}));
-  memory_ = list("Extra Memory Installed", kMemory, Items({"Default (or 128 kb)", "256 kb", "384 kb", "512 kb"}));
-  country_ = list("Country Code", kCountry, {});
-  for (const EplCountry& c : EplCountries()) country_->addItem(QString::fromLatin1(c.name), c.code);
-  codePage_ = list("Character Encoding (Code Page)", kCodePage, {});
-  for (const char* name : EplCodePageNames()) codePage_->addItem(QString::fromLatin1(name));
-  grid->addWidget(new QLabel(QStringLiteral("Level Command"), this), row, 0);
+  headWidth_ = list(IDS_EPL_PRINT_HEAD_WIDTH, kHeadWidth, Items({IDS_EPL_DEFAULT, IDS_EPL_2_INCH, IDS_EPL_4_INCH}));
+  memory_ = list(IDS_EPL_EXTRA_MEMORY_INSTALLED, kMemory,
+                 Items({IDS_EPL_DEFAULT_OR_128_KB, IDS_EPL_256_KB, IDS_EPL_384_KB, IDS_EPL_512_KB}));
+  country_ = list(IDS_EPL_COUNTRY_CODE, kCountry, {});
+  for (const EplCountry& c : EplCountries()) country_->addItem(EplText(c.text), c.code);
+  codePage_ = list(IDS_EPL_CHARACTER_ENCODING_CODE_PAGE, kCodePage, {});
+  for (int name : EplCodePageNames()) codePage_->addItem(EplText(name));
+  grid->addWidget(new QLabel(EplText(IDS_EPL_LEVEL_COMMAND), this), row, 0);
   level_ = Add(new QLineEdit(this), kLevel);
   grid->addWidget(level_, row++, 1);
-  grid->addWidget(new QLabel(QStringLiteral("Options Command"), this), row, 0);
+  grid->addWidget(new QLabel(EplText(IDS_EPL_OPTIONS_COMMAND), this), row, 0);
   options_ = Add(new QLineEdit(this), kOptions);
   grid->addWidget(options_, row++, 1);
-  grid->addWidget(Add(new QPushButton(QStringLiteral("Change"), this), kChange), row++, 1);
+  grid->addWidget(Add(new QPushButton(EplText(IDS_EPL_CHANGE), this), kChange), row++, 1);
   // the focus leaving the custom pitch composes the text as it then stands
   connect(pitchEdit_, &QLineEdit::editingFinished, this, [this] {
     if (!IsFilling()) OnCommand(kPitchEdit, kNotifyEditChange);
@@ -124,9 +129,9 @@ EplPageValues EplParamsPage::Values() const {
 
 void EplParamsPage::SetValues(const EplPageValues& v) {
   Filling filling(this);
-  const bool checks[] = {v.optimize,       v.directThermal, v.noFormat, v.noSensor,  v.tearOff,
-                         v.clock,          v.noLabelLength, v.monochrome, v.noNonEmbedded, v.directGraphics,
-                         v.cutter,         v.backfeed,      v.plusModel, v.noMemory,  v.flash};
+  const bool checks[] = {v.optimize, v.directThermal, v.noFormat,   v.noSensor,      v.tearOff,
+                         v.clock,    v.noLabelLength, v.monochrome, v.noNonEmbedded, v.directGraphics,
+                         v.cutter,   v.backfeed,      v.plusModel,  v.noMemory,      v.flash};
   for (std::size_t i = 0; i < std::size(kChecks); ++i) Check(kChecks[i].id)->setChecked(checks[i]);
   pitch_->setCurrentIndex(v.pitch);
   if (!v.pitchFocused && pitchEdit_->text().toStdString() != v.pitchText) pitchEdit_->setText(Latin(v.pitchText));
@@ -169,35 +174,38 @@ void EplParamsPage::OnCommand(int id, int notify) {
 }
 
 EplVerifierDialog::EplVerifierDialog(QWidget* parent, std::string level, std::string options)
-    : DriverDialog(parent, QStringLiteral("BARCODEVERIFIEROPTIONS")), level_(std::move(level)), options_(std::move(options)) {
-  setWindowTitle(QStringLiteral("Barcode Verifier Options"));
+    : DriverDialog(parent, QStringLiteral("BARCODEVERIFIEROPTIONS")),
+      level_(std::move(level)),
+      options_(std::move(options)) {
+  setWindowTitle(EplText(IDS_EPL_BARCODE_VERIFIER_OPTIONS));
   auto* grid = new QGridLayout(this);
   int row = 0;
-  auto check = [&](const char* text, int id) { grid->addWidget(Add(new QCheckBox(QString::fromLatin1(text), this), id), row++, 0, 1, 2); };
-  auto list = [&](const char* label, int id, const QStringList& items) {
-    grid->addWidget(new QLabel(QString::fromLatin1(label), this), row, 0);
+  auto check = [&](int text, int id) { grid->addWidget(Add(new QCheckBox(EplText(text), this), id), row++, 0, 1, 2); };
+  auto list = [&](int label, int id, const QStringList& items) {
+    grid->addWidget(new QLabel(EplText(label), this), row, 0);
     auto* c = Add(new QComboBox(this), id);
     c->addItems(items);
     grid->addWidget(c, row++, 1);
   };
-  check("Enable Barcode Verifier", kEnable);
-  check("Recognize WARNINGS as error", kWarnings);
-  check("Recognize REJECTS as error", kRejects);
-  list("Minimum acceptable ANSI (Scan Profile) grade", kGrade,
-       Items({"Ignore (off)", "Grade A", "Grade B", "Grade C", "Grade D", "Grade F"}));
-  grid->addWidget(new QLabel(QStringLiteral("No. of consecutive warnings before voiding"), this), row, 0);
+  check(IDS_EPL_ENABLE_BARCODE_VERIFIER, kEnable);
+  check(IDS_EPL_RECOGNIZE_WARNINGS_AS_ERROR, kWarnings);
+  check(IDS_EPL_RECOGNIZE_REJECTS_AS_ERROR, kRejects);
+  list(
+      IDS_EPL_MINIMUM_GRADE, kGrade,
+      Items({IDS_EPL_IGNORE_OFF, IDS_EPL_GRADE_A, IDS_EPL_GRADE_B, IDS_EPL_GRADE_C, IDS_EPL_GRADE_D, IDS_EPL_GRADE_F}));
+  grid->addWidget(new QLabel(EplText(IDS_EPL_WARNINGS_BEFORE_VOIDING), this), row, 0);
   grid->addWidget(Add(new QLineEdit(this), kConsecutive), row++, 1);
-  QStringList timer = {QStringLiteral("Timer disabled")};
-  for (int t = 1; t <= 10; ++t) timer << QStringLiteral("%1.%2 sec").arg(t / 10).arg(t % 10);
-  list("Maximum time to complete analysis", kTimer, timer);
-  QStringList voids = {QStringLiteral("Disabled")};
+  QStringList timer = {EplText(IDS_EPL_TIMER_DISABLED)};
+  for (int t = 1; t <= 10; ++t) timer << EplText(IDS_EPL_SECONDS).arg(t / 10).arg(t % 10);
+  list(IDS_EPL_MAXIMUM_TIME_TO_COMPLETE_ANALYSIS, kTimer, timer);
+  QStringList voids = {EplText(IDS_EPL_DISABLED)};
   for (int n = 1; n <= 10; ++n) voids << QString::number(n);
-  list("Number of consecutive voids before printer stops", kVoids, voids);
-  list("Verification Standard", kStandard, Items({"USS", "ANSI"}));
-  check("Data match", kDataMatch);
-  check("Verification Status output", kStatus);
-  grid->addWidget(Add(new QPushButton(QStringLiteral("OK"), this), kOk), row, 0);
-  grid->addWidget(Add(new QPushButton(QStringLiteral("Cancel"), this), kCancel), row, 1);
+  list(IDS_EPL_VOIDS_BEFORE_STOP, kVoids, voids);
+  list(IDS_EPL_VERIFICATION_STANDARD, kStandard, Items({IDS_EPL_STANDARD_USS, IDS_EPL_STANDARD_ANSI}));
+  check(IDS_EPL_DATA_MATCH, kDataMatch);
+  check(IDS_EPL_VERIFICATION_STATUS_OUTPUT, kStatus);
+  grid->addWidget(Add(new QPushButton(EplText(IDS_EPL_OK), this), kOk), row, 0);
+  grid->addWidget(Add(new QPushButton(EplText(IDS_EPL_CANCEL), this), kCancel), row, 1);
 }
 
 bool EplVerifierDialog::OnInitDialog() {
@@ -249,29 +257,33 @@ void EplVerifierDialog::OnCommand(int id, int) {
 
 EplServiceDialog::EplServiceDialog(QWidget* parent, int positionTenths, int factor,
                                    std::function<bool(const std::string&)> send)
-    : DriverDialog(parent, QStringLiteral("SERVICE")), position_(positionTenths), factor_(factor), send_(std::move(send)) {
-  setWindowTitle(QStringLiteral("Eltron Service Menu"));
+    : DriverDialog(parent, QStringLiteral("SERVICE")),
+      position_(positionTenths),
+      factor_(factor),
+      send_(std::move(send)) {
+  setWindowTitle(EplText(IDS_EPL_ELTRON_SERVICE_MENU));
   auto* grid = new QGridLayout(this);
-  grid->addWidget(new QLabel(QStringLiteral("Print position (mm)"), this), 0, 0);
+  grid->addWidget(new QLabel(EplText(IDS_EPL_PRINT_POSITION_MM), this), 0, 0);
   grid->addWidget(Add(new QLineEdit(this), kPosition), 0, 1);
-  grid->addWidget(Add(new QPushButton(QStringLiteral("Set Print Position"), this), kSetPosition), 1, 1);
-  grid->addWidget(Add(new QPushButton(QStringLiteral("Calibrate printer"), this), kCalibrate), 2, 1);
-  grid->addWidget(Add(new QPushButton(QStringLiteral("Quit"), this), kQuit), 3, 1);
+  grid->addWidget(Add(new QPushButton(EplText(IDS_EPL_SET_PRINT_POSITION), this), kSetPosition), 1, 1);
+  grid->addWidget(Add(new QPushButton(EplText(IDS_EPL_CALIBRATE_PRINTER), this), kCalibrate), 2, 1);
+  grid->addWidget(Add(new QPushButton(EplText(IDS_EPL_QUIT), this), kQuit), 3, 1);
 }
 
 bool EplServiceDialog::OnInitDialog() {
   Filling filling(this);
   Control<QLineEdit>(kPosition)->setText(Latin(Millimetres(position_)));
-  Control<QPushButton>(kSetPosition)->setEnabled(EplPrintPosition(Control<QLineEdit>(kPosition)->text().toStdString()).has_value());
+  Control<QPushButton>(kSetPosition)
+      ->setEnabled(EplPrintPosition(Control<QLineEdit>(kPosition)->text().toStdString()).has_value());
   return true;
 }
 
 void EplServiceDialog::Send(const std::string& command) {
   if (!send_ || !send_(command)) {
-    HostAsk({"EplServicePort", "OK", "Could not open port", "", HostButtons::Ok});
+    HostAsk({"EplServicePort", Word(IDS_EPL_OK), Word(IDS_EPL_COULD_NOT_OPEN_PORT), "", HostButtons::Ok});
     return;
   }
-  HostAsk({"EplServiceDone", "OK", "Completed", "", HostButtons::Ok});
+  HostAsk({"EplServiceDone", Word(IDS_EPL_OK), Word(IDS_EPL_COMPLETED), "", HostButtons::Ok});
 }
 
 void EplServiceDialog::OnCommand(int id, int) {
@@ -279,12 +291,13 @@ void EplServiceDialog::OnCommand(int id, int) {
   if (id == kPosition) {
     Control<QPushButton>(kSetPosition)->setEnabled(position.has_value());
   } else if (id == kSetPosition && position) {
-    const std::string question = "Setting print position to: " + Millimetres(*position);
-    if (HostAsk({"EplSetPosition", "Stop", question, "", HostButtons::YesNo}) != 1) return;
+    const std::string question = Word(IDS_EPL_SETTING_PRINT_POSITION_TO) + Millimetres(*position);
+    if (HostAsk({"EplSetPosition", Word(IDS_EPL_STOP), question, "", HostButtons::YesNo}) != 1) return;
     position_ = *position;
     Send(EplPositionCommand(position_, factor_));
   } else if (id == kCalibrate) {
-    if (HostAsk({"EplCalibrate", "Stop", "Calibrate printer", "", HostButtons::YesNo}) != 1) return;
+    if (HostAsk({"EplCalibrate", Word(IDS_EPL_STOP), Word(IDS_EPL_CALIBRATE_PRINTER), "", HostButtons::YesNo}) != 1)
+      return;
     Send(kEplCalibrationCommand);
   } else if (id == kQuit) {
     accept();

@@ -5,20 +5,27 @@
 #include <vector>
 
 #include "PrinterDrivers/drvepl/EplSettings.h"
+#include "PrinterDrivers/drvepl/EplTextIds.h"
 #include "platform/WinMath.h"
 
 namespace {
 
 constexpr EplCountry kCountryNames[] = {
-    {"Belgium", 32}, {"Slovakia", 42}, {"Finland", 358}, {"Intl. England", 61}, {"Holland", 31},
-    {"Portugal", 351}, {"Switzerland", 41}, {"Yugoslavia", 38}, {"Brazil", 55}, {"France", 33},
-    {"Italy", 39}, {"Norway", 47}, {"Spain", 34}, {"USA", 1}, {"Germany", 49},
-    {"Can-French", 2}, {"Denmark", 45}, {"Hungary", 36}, {"Latin America", 3}, {"Poland", 48},
-    {"Sweden", 46}, {"UK", 44},
+    {epltext::IDS_EPL_COUNTRY_BELGIUM, 32},      {epltext::IDS_EPL_COUNTRY_SLOVAKIA, 42},
+    {epltext::IDS_EPL_COUNTRY_FINLAND, 358},     {epltext::IDS_EPL_COUNTRY_INTL_ENGLAND, 61},
+    {epltext::IDS_EPL_COUNTRY_HOLLAND, 31},      {epltext::IDS_EPL_COUNTRY_PORTUGAL, 351},
+    {epltext::IDS_EPL_COUNTRY_SWITZERLAND, 41},  {epltext::IDS_EPL_COUNTRY_YUGOSLAVIA, 38},
+    {epltext::IDS_EPL_COUNTRY_BRAZIL, 55},       {epltext::IDS_EPL_COUNTRY_FRANCE, 33},
+    {epltext::IDS_EPL_COUNTRY_ITALY, 39},        {epltext::IDS_EPL_COUNTRY_NORWAY, 47},
+    {epltext::IDS_EPL_COUNTRY_SPAIN, 34},        {epltext::IDS_EPL_COUNTRY_USA, 1},
+    {epltext::IDS_EPL_COUNTRY_GERMANY, 49},      {epltext::IDS_EPL_COUNTRY_CAN_FRENCH, 2},
+    {epltext::IDS_EPL_COUNTRY_DENMARK, 45},      {epltext::IDS_EPL_COUNTRY_HUNGARY, 36},
+    {epltext::IDS_EPL_COUNTRY_LATIN_AMERICA, 3}, {epltext::IDS_EPL_COUNTRY_POLAND, 48},
+    {epltext::IDS_EPL_COUNTRY_SWEDEN, 46},       {epltext::IDS_EPL_COUNTRY_UK, 44},
 };
 
-constexpr const char* kCodePageNames[] = {"437, USA", "850, Multilingual (Latin 1)", "852, Slavic",
-                                      "860, Portugal", "863, Canadian-French", "865, Nordic"};
+constexpr int kCodePageNames[] = {epltext::IDS_EPL_CP_437, epltext::IDS_EPL_CP_850, epltext::IDS_EPL_CP_852,
+                                  epltext::IDS_EPL_CP_860, epltext::IDS_EPL_CP_863, epltext::IDS_EPL_CP_865};
 constexpr int kFarthestPosition = 30;
 
 std::vector<std::string> OptionValues(const std::string& text) {
@@ -43,7 +50,7 @@ bool OptionNumber(const std::string& s, int* value, int low, int high) {
 }  // namespace
 
 std::span<const EplCountry> EplCountries() { return kCountryNames; }
-std::span<const char* const> EplCodePageNames() { return kCodePageNames; }
+std::span<const int> EplCodePageNames() { return kCodePageNames; }
 
 std::string EplHostText(const std::string& text) { return text.empty() ? "nv" : text; }
 
@@ -56,9 +63,9 @@ void EplShowValues(const std::string& model, const std::string& text, const std:
     if (kCountryNames[i].code == s.country) v.country = int(i);
   int page = 0;
   v.codePage = OptionNumber(codePageText, &page, 0, 5) ? page : 0;
-  v.memory = !s.extraMemory ? 0
+  v.memory = !s.extraMemory                       ? 0
              : s.memory == 212 || s.memory == 225 ? 1
-             : s.memory == 364 ? 2
+             : s.memory == 364                    ? 2
              : s.memory == 480 || s.memory == 482 ? 3
                                                   : 0;
   v.headWidth = s.headWidth;
@@ -68,7 +75,9 @@ void EplShowValues(const std::string& model, const std::string& text, const std:
       v.pitch = EplPageValues::kPitchCustom;
       v.pitchText = std::to_string(s.pitch);
     } else {
-      v.pitch = s.pitch == 127 ? EplPageValues::kPitch127 : s.pitch == 254 ? EplPageValues::kPitch254 : EplPageValues::kPitch0;
+      v.pitch = s.pitch == 127   ? EplPageValues::kPitch127
+                : s.pitch == 254 ? EplPageValues::kPitch254
+                                 : EplPageValues::kPitch0;
     }
   }
   v.level = s.levelCommand.empty() ? "" : s.levelCommand.substr(1);
@@ -168,15 +177,17 @@ EplVerifierValues EplReadVerifier(const std::string& level, const std::string& o
 std::pair<std::string, std::string> EplComposeVerifier(const EplVerifierValues& v) {
   if (!v.enabled) return {};
   const std::string grade = v.grade == EplVerifierValues::kIgnore ? "" : std::to_string(5 - v.grade);
-  const std::string level = std::string(v.warnings ? "1" : "0") + "," + (v.rejects ? "1" : "0") + "," + grade +
-                            ",0," + v.consecutive;
+  const std::string level =
+      std::string(v.warnings ? "1" : "0") + "," + (v.rejects ? "1" : "0") + "," + grade + ",0," + v.consecutive;
   const std::string options = std::to_string(v.timer) + "," + std::to_string(v.voids) + "," +
                               std::to_string(v.standard) + "," + (v.dataMatch ? "1" : "0") + "," +
                               (v.statusOutput ? "1" : "0");
   return {level, options};
 }
 
-bool EplVerifierAccepts(const EplVerifierValues& v) { return !v.consecutive.empty() && v.consecutive[0] > '0' && v.consecutive[0] <= '9'; }
+bool EplVerifierAccepts(const EplVerifierValues& v) {
+  return !v.consecutive.empty() && v.consecutive[0] > '0' && v.consecutive[0] <= '9';
+}
 
 std::optional<int> EplPrintPosition(const std::string& text) {
   std::size_t i = 0;

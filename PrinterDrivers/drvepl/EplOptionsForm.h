@@ -21,12 +21,13 @@ struct EplPageValues {
   std::string level, options;  // the verifier's texts without their leading letter
 };
 
+// The lists' entries by their text names (EplTextIds.h) and, for a country, its code.
 struct EplCountry {
-  const char* name;
+  int text;
   int code;
 };
 std::span<const EplCountry> EplCountries();
-std::span<const char* const> EplCodePageNames();
+std::span<const int> EplCodePageNames();
 
 // The text the host should hold: an empty text is replaced by "nv".
 std::string EplHostText(const std::string& text);

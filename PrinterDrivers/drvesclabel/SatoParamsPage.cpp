@@ -6,41 +6,44 @@
 #include <QLineEdit>
 
 #include "PrinterDrivers/drvesclabel/SatoDriver.h"
+#include "PrinterDrivers/drvesclabel/SatoTexts.h"
 #include "platform/module/Export.h"
+
+using namespace satotext;
 
 SatoParamsPage::SatoParamsPage(const PRNIO_DRIVERPARAMS& record) : DriverParamsPage(record) {
   auto* grid = new QGridLayout(this);
   int row = 0;
-  const auto check = [&](const char* text, int id) {
-    auto* c = Add(new QCheckBox(QString::fromUtf8(text), this), id);
+  const auto check = [&](int text, int id) {
+    auto* c = Add(new QCheckBox(SatoText(text), this), id);
     grid->addWidget(c, row++, 0, 1, 3);
     return c;
   };
   // a box with its edit and the edit's unit on one row
-  const auto withEdit = [&](const char* text, int id, QLineEdit** edit, int length, const char* unit) {
-    auto* c = Add(new QCheckBox(QString::fromUtf8(text), this), id);
+  const auto withEdit = [&](int text, int id, QLineEdit** edit, int length, int unit) {
+    auto* c = Add(new QCheckBox(SatoText(text), this), id);
     grid->addWidget(c, row, 0);
     *edit = Add(new QLineEdit(this), id + 1);
     (*edit)->setMaxLength(length);
     grid->addWidget(*edit, row, 1);
-    auto* l = new QLabel(QString::fromUtf8(unit), this);
+    auto* l = new QLabel(SatoText(unit), this);
     grid->addWidget(l, row++, 2);
     return std::pair{c, l};
   };
-  optimise_ = check("Optimize Variable Data", kOptimize);
-  eModel_ = check("E Model (Legacy Option)", kEModel);
-  extraMemory_ = check("Extra Memory Installed", kExtraMemory);
+  optimise_ = check(IDS_SATO_OPTIMIZE, kOptimize);
+  eModel_ = check(IDS_SATO_EMODEL, kEModel);
+  extraMemory_ = check(IDS_SATO_EXTRAMEMORY, kExtraMemory);
   std::tie(clearDelay_, clearDelayUnit_) =
-      withEdit("Clear Memory Delay Between Labels", kClearDelay, &clearDelayEdit_, 4, "msec.");
-  clearBefore_ = check("Clear Memory Before Sending Format", kClearBefore);
-  delay_ = withEdit("Delay Between Labels", kDelay, &delayEdit_, 4, "sec.").first;
-  xAdjust_ = withEdit("X Position Adjustment (+-)", kXAdjust, &xEdit_, 5, "0.1 mm").first;
-  yAdjust_ = withEdit("Y Position Adjustment (+-)", kYAdjust, &yEdit_, 5, "0.1 mm").first;
-  oldLabel_ = check("Old Label Type Support", kOldLabel);
-  clock_ = check("Real Time Clock", kClock);
-  rightJustified_ = check("Right Justified", kRightJustified);
-  noSize_ = check("Do Not Send Label Dimensions", kNoSize);
-  flip_ = check("Flip Label (Rotate 180\u00b0)", kFlip);
+      withEdit(IDS_SATO_CLEARDELAY, kClearDelay, &clearDelayEdit_, 4, IDS_SATO_MSEC);
+  clearBefore_ = check(IDS_SATO_CLEARBEFORE, kClearBefore);
+  delay_ = withEdit(IDS_SATO_DELAY, kDelay, &delayEdit_, 4, IDS_SATO_SEC).first;
+  xAdjust_ = withEdit(IDS_SATO_ADJUSTX, kXAdjust, &xEdit_, 5, IDS_SATO_TENTHMM).first;
+  yAdjust_ = withEdit(IDS_SATO_ADJUSTY, kYAdjust, &yEdit_, 5, IDS_SATO_TENTHMM).first;
+  oldLabel_ = check(IDS_SATO_OLDLABEL, kOldLabel);
+  clock_ = check(IDS_SATO_CLOCK, kClock);
+  rightJustified_ = check(IDS_SATO_RIGHTJUSTIFIED, kRightJustified);
+  noSize_ = check(IDS_SATO_NOSIZE, kNoSize);
+  flip_ = check(IDS_SATO_FLIP, kFlip);
 }
 
 bool SatoParamsPage::OnInitDialog() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "PrinterDrivers/drvlm1/Lm1Link.h"
+#include "PrinterDrivers/drvlm1/Lm1Texts.h"
 #include "PrinterDrivers/framework/dialogs/HostUi.h"
 
 namespace {
@@ -34,12 +35,12 @@ QString Filter(const QString& text, const char* pattern) {
 Lm1Dialog::Lm1Dialog(QWidget* parent, Lm1Link& link, const Lm1DialogSetup& setup)
     : QDialog(parent), link_(link), setup_(setup) {
   setObjectName(QStringLiteral("1000"));
-  setWindowTitle(QStringLiteral("LM1 Files"));
+  setWindowTitle(Lm1Text(lm1text::IDS_LM1_HEADING));
   auto* grid = new QGridLayout(this);
-  labelFolderLabel_ = Named(new QLabel(QStringLiteral("Label folder"), this), kLabelFolderLabel);
+  labelFolderLabel_ = Named(new QLabel(Lm1Text(lm1text::IDS_LM1_LABELFOLDER), this), kLabelFolderLabel);
   labelFolder_ = Named(new QLineEdit(QString::fromStdString(setup.labelFolder), this), kLabelFolder);
   labelFolder_->setReadOnly(true);
-  lm1FolderLabel_ = Named(new QLabel(QStringLiteral("LM1 folder"), this), kLm1FolderLabel);
+  lm1FolderLabel_ = Named(new QLabel(Lm1Text(lm1text::IDS_LM1_LM1FOLDER), this), kLm1FolderLabel);
   lm1Folder_ = Named(new QLineEdit(QString::fromStdString(setup.lm1Folder), this), kLm1Folder);
   lm1Folder_->setReadOnly(true);
   browse_ = Named(new QPushButton(QStringLiteral("..."), this), kBrowse);
@@ -48,9 +49,9 @@ Lm1Dialog::Lm1Dialog(QWidget* parent, Lm1Link& link, const Lm1DialogSetup& setup
   grid->addWidget(lm1FolderLabel_, 1, 0);
   grid->addWidget(lm1Folder_, 1, 1);
   grid->addWidget(browse_, 1, 2);
-  lineHeader_ = Named(new QLabel(QStringLiteral("Line"), this), kLineHeader);
-  fileHeader_ = Named(new QLabel(QStringLiteral("Label file"), this), kFileHeader);
-  counterHeader_ = Named(new QLabel(QStringLiteral("Counter start"), this), kCounterHeader);
+  lineHeader_ = Named(new QLabel(Lm1Text(lm1text::IDS_LM1_LINE), this), kLineHeader);
+  fileHeader_ = Named(new QLabel(Lm1Text(lm1text::IDS_LM1_LABELFILE), this), kFileHeader);
+  counterHeader_ = Named(new QLabel(Lm1Text(lm1text::IDS_LM1_COUNTERSTART), this), kCounterHeader);
   grid->addWidget(lineHeader_, 2, 0);
   grid->addWidget(fileHeader_, 2, 1);
   grid->addWidget(counterHeader_, 2, 2);
@@ -69,11 +70,11 @@ Lm1Dialog::Lm1Dialog(QWidget* parent, Lm1Link& link, const Lm1DialogSetup& setup
     connect(counters_[i], &QLineEdit::textChanged, this, [this] { UpdateStates(); });
   }
   auto* row = new QHBoxLayout;
-  makeAndUpload_ = Named(new QPushButton(QStringLiteral("Make && Upload"), this), kMakeAndUpload);
-  makeOnly_ = Named(new QPushButton(QStringLiteral("Make LM1 Files only"), this), kMakeOnly);
-  cancel_ = Named(new QPushButton(QStringLiteral("Cancel"), this), kCancel);
-  clear_ = Named(new QPushButton(QStringLiteral("Clear Screen"), this), kClear);
-  save_ = Named(new QPushButton(QStringLiteral("Save"), this), kSave);
+  makeAndUpload_ = Named(new QPushButton(Lm1Text(lm1text::IDS_LM1_MAKEUPLOAD), this), kMakeAndUpload);
+  makeOnly_ = Named(new QPushButton(Lm1Text(lm1text::IDS_LM1_MAKEONLY), this), kMakeOnly);
+  cancel_ = Named(new QPushButton(Lm1Text(lm1text::IDS_LM1_CANCEL), this), kCancel);
+  clear_ = Named(new QPushButton(Lm1Text(lm1text::IDS_LM1_CLEAR), this), kClear);
+  save_ = Named(new QPushButton(Lm1Text(lm1text::IDS_LM1_SAVE), this), kSave);
   for (QPushButton* b : {makeAndUpload_, makeOnly_, clear_, save_, cancel_}) {
     b->setAutoDefault(false);
     row->addWidget(b);
@@ -128,7 +129,7 @@ void Lm1Dialog::ApplyTexts() {
   apply(cancel_, 1051);
   apply(clear_, 1158);
   apply(save_, 1163);
-  browse_->setToolTip(Caller(1159, kTitleSize, QStringLiteral("Choose the LM1 folder")));
+  browse_->setToolTip(Caller(1159, kTitleSize, Lm1Text(lm1text::IDS_LM1_CHOOSEFOLDER)));
 }
 
 void Lm1Dialog::UpdateStates() {
@@ -158,7 +159,7 @@ void Lm1Dialog::ChooseLabel(int line) {
   QLineEdit* edit = files_[std::size_t(line)];
   QString start = edit->text();
   if (start.isEmpty()) start = lastFolder_.isEmpty() ? labelFolder_->text() : lastFolder_;
-  const QString filter = Filter(Caller(1049, kTextSize, QStringLiteral("Label files")), "*.lbld");
+  const QString filter = Filter(Caller(1049, kTextSize, Lm1Text(lm1text::IDS_LM1_LABELFILES)), "*.lbld");
   const QString chosen = QFileDialog::getOpenFileName(this, QString(), start, filter);
   if (chosen.isEmpty() || !QFileInfo::exists(chosen)) return;
   edit->setText(chosen);
@@ -166,8 +167,8 @@ void Lm1Dialog::ChooseLabel(int line) {
 }
 
 void Lm1Dialog::ChooseLm1Folder() {
-  const QString filter = Filter(Caller(1048, kTextSize, QStringLiteral("LM1 files")), "*.lm1") + QStringLiteral(";;") +
-                         Filter(Caller(1038, kTextSize, QStringLiteral("All files")), "*.*");
+  const QString filter = Filter(Caller(1048, kTextSize, Lm1Text(lm1text::IDS_LM1_LM1FILES)), "*.lm1") + QStringLiteral(";;") +
+                         Filter(Caller(1038, kTextSize, Lm1Text(lm1text::IDS_LM1_ALLFILES)), "*.*");
   const QString chosen = QFileDialog::getOpenFileName(this, QString(), lm1Folder_->text(), filter);
   if (chosen.isEmpty()) return;
   lm1Folder_->setText(QFileInfo(chosen).absolutePath().toLower());
@@ -178,10 +179,10 @@ void Lm1Dialog::Make(bool upload) {
   const Lm1Lines lines = Lines();
   SaveLm1Lines(setup_.settings, lines);
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const std::string first = Caller(1164, kTextSize, QStringLiteral("The LM1 file of this label could not be made:"))
+  const std::string first = Caller(1164, kTextSize, Lm1Text(lm1text::IDS_LM1_NOTMADE))
                                 .toStdString(),
-                    last = Caller(1160, kTextSize, QStringLiteral("Go on with the next line?")).toStdString(),
-                    caption = Caller(1042, kTextSize, QStringLiteral("LM1 Files")).toStdString();
+                    last = Caller(1160, kTextSize, Lm1Text(lm1text::IDS_LM1_GOON)).toStdString(),
+                    caption = Caller(1042, kTextSize, Lm1Text(lm1text::IDS_LM1_HEADING)).toStdString();
   const Lm1Outcome outcome = MakeLm1Files(link_, lines, Lm1Folder(), [&](const std::string& label) {
     QApplication::restoreOverrideCursor();
     const std::string text = first + "\n\n\"" + label + "\"\n\n" + last;

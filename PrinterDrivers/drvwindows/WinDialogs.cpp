@@ -8,6 +8,7 @@
 #include <QSpinBox>
 #include <cstdio>
 
+#include "PrinterDrivers/drvwindows/WinScreenTexts.h"
 #include "PrinterDrivers/drvwindows/WinDriver.h"
 #include "PrinterDrivers/drvwindows/WinPrintDialog.h"
 #include "platform/module/Export.h"
@@ -23,7 +24,7 @@ OVN_EXPORT bool WinDialogs_AskPrinter(WinState& z, WinPrintChoice& choice) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
   QDialog dialog(z.owner ? FromPrnWord<QWidget>(z.owner) : QApplication::activeWindow());
   dialog.setObjectName(QStringLiteral("PRINTDLG"));
-  dialog.setWindowTitle(QStringLiteral("Print"));
+  dialog.setWindowTitle(WinText(wintext::IDS_WIN_PRINT_HEADING));
   auto* form = new QFormLayout(&dialog);
   auto* queues = new QComboBox(&dialog);
   queues->setObjectName(QStringLiteral("queue"));
@@ -34,10 +35,10 @@ OVN_EXPORT bool WinDialogs_AskPrinter(WinState& z, WinPrintChoice& choice) {
   copies->setObjectName(QStringLiteral("copies"));
   copies->setRange(1, kMaxCopies);
   copies->setValue(std::max(choice.copies, 1));
-  form->addRow(QStringLiteral("Printer"), queues);
-  form->addRow(QStringLiteral("Copies"), copies);
+  form->addRow(WinText(wintext::IDS_WIN_PRINT_PRINTER), queues);
+  form->addRow(WinText(wintext::IDS_WIN_PRINT_COPIES), copies);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, &dialog);
-  buttons->addButton(QStringLiteral("Print"), QDialogButtonBox::AcceptRole);
+  buttons->addButton(WinText(wintext::IDS_WIN_PRINT_PRINT), QDialogButtonBox::AcceptRole);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   form->addRow(buttons);

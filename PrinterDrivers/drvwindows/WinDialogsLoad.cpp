@@ -5,6 +5,8 @@
 
 #include "PrinterDrivers/drvwindows/WinDriver.h"
 #include "PrinterDrivers/drvwindows/WinPrintDialog.h"
+#include "PrinterDrivers/drvwindows/WinTexts.h"
+#include "PrinterDrivers/framework/DriverFrame.h"
 #include "PrinterDrivers/framework/dialogs/DialogsModule.h"
 #include "PrinterDrivers/framework/dialogs/HostUi.h"
 
@@ -12,21 +14,14 @@ namespace {
 
 constexpr const char* kDialogs = "WinDialogs.so";
 
-const char kInfoText[] =
-    "The driver prints on any printer of the spooler by drawing each label.\n"
-    "Driver parameters:\n"
-    "  C  colour printer, B  black and white printer\n"
-    "  DEF  the default printer, NODEF  choose the printer at print time,\n"
-    "  PDEF  the printer on the selected port\n"
-    "  D  send the label size, K  keep the page size of the printer\n"
-    "  F  printer fonts\n"
-    "  R0, R1, R2  merge graphics by AND, COPY (default), OR\n"
-    "  X  one copy per document (X5: up to 5 label copies in one document)\n"
-    "  P1, P2 ...  paper bin\n"
-    "  LR  lines and boxes as rectangles\n"
-    "  SB  graphics of a page as one image\n"
-    "  RO90, RO180, RO270  turn the whole label\n"
-    "Examples: \"c nodef k\", \"b def d p2 ro90\"";
+constexpr tagTEXTTABLE kWinTextIds[] = {WIN_TEXTS(DRIVER_TEXT_ROW) drvutil::kDriverTextsEnd};
+
+// the box is the driver's own, shown without its dialogs module: the words come straight
+// from the file beside the driver
+const drvutil::DriverTexts& Texts() {
+  static const drvutil::DriverTexts texts(DriverModuleFile().parent_path(), "DrvWindows", kWinTextIds);
+  return texts;
+}
 
 }  // namespace
 
@@ -58,10 +53,13 @@ void WinShowInfo(WinState& z) {
       detail += line;
     }
   }
+  const std::string title = Texts().Text(wintext::IDS_WIN_INFO_HEADING),
+                    text = Texts().Text(wintext::IDS_WIN_INFO_1) + Texts().Text(wintext::IDS_WIN_INFO_2) +
+                           Texts().Text(wintext::IDS_WIN_INFO_3);
   HostQuestion q;
   q.id = "DRIVERINFO";
-  q.title = "Generic Windows Printer Driver Information";
-  q.text = kInfoText;
+  q.title = title;
+  q.text = text;
   q.detail = detail;
   HostAsk(q);
 }

@@ -7,10 +7,13 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include "PrinterDrivers/drvwindows/WinScreenTexts.h"
 #include "PrinterDrivers/drvwindows/WinDriver.h"
 #include "PrinterDrivers/framework/PortNames.h"
 #include "PrinterDrivers/framework/dialogs/DriverWindowWords.h"
 #include "platform/module/Export.h"
+
+using namespace wintext;
 
 namespace {
 
@@ -22,36 +25,36 @@ WinParamsPage::WinParamsPage(const PRNIO_DRIVERPARAMS& record, WinState& state)
     : DriverParamsPage(record), z_(state) {
   auto* grid = new QGridLayout(this);
   int row = 0;
-  auto check = [&](const char* text, int id) {
-    auto* c = Add(new QCheckBox(QString::fromLatin1(text), this), id);
+  auto check = [&](int text, int id) {
+    auto* c = Add(new QCheckBox(WinText(text), this), id);
     grid->addWidget(c, row++, 0, 1, 2);
     return c;
   };
-  auto list = [&](const char* label, int id, const QStringList& items) {
-    grid->addWidget(new QLabel(QString::fromLatin1(label), this), row, 0);
+  auto list = [&](int label, int id, const QStringList& items) {
+    grid->addWidget(new QLabel(WinText(label), this), row, 0);
     auto* c = Add(new QComboBox(this), id);
     c->addItems(items);
     grid->addWidget(c, row++, 1);
     return c;
   };
-  colour_ = Add(new QRadioButton(QStringLiteral("Color Printer"), this), kColour);
+  colour_ = Add(new QRadioButton(WinText(IDS_WIN_COLOUR), this), kColour);
   grid->addWidget(colour_, row++, 0, 1, 2);
-  monochrome_ = Add(new QRadioButton(QStringLiteral("Monochrome Printer"), this), kMonochrome);
+  monochrome_ = Add(new QRadioButton(WinText(IDS_WIN_MONOCHROME), this), kMonochrome);
   grid->addWidget(monochrome_, row++, 0, 1, 2);
-  fonts_ = check("Enable Printer Fonts", kPrinterFonts);
-  keep_ = check("Do Not Send Page Size", kKeepSize);
-  copyLimit_ = check("Maximum Label Copies = 1", kCopyLimit);
-  single_ = check("Send Graphics As Single Image", kSingleImage);
-  linesAsGraphics_ = check("Send Lines/Rectangles As Graphics", kLinesAsGraphics);
-  nbs_ = check("NBS ImageMaster Printer", kNbs);
+  fonts_ = check(IDS_WIN_PRINTERFONTS, kPrinterFonts);
+  keep_ = check(IDS_WIN_KEEPSIZE, kKeepSize);
+  copyLimit_ = check(IDS_WIN_COPYLIMIT, kCopyLimit);
+  single_ = check(IDS_WIN_SINGLEIMAGE, kSingleImage);
+  linesAsGraphics_ = check(IDS_WIN_LINESASGRAPHICS, kLinesAsGraphics);
+  nbs_ = check(IDS_WIN_NBS, kNbs);
   nbs_->setEnabled(false);
-  merge_ = list("Graphic Merge Operations", kMerge, {"And", "Copy", "Or"});
-  bin_ = list("Paper bin", kBin, {});
-  selection_ = list("Printer Selection", kSelection,
-                    {"Select At Print Time", "Windows Default Printer", "Printer Using Selected Printer Port"});
+  merge_ = list(IDS_WIN_MERGE, kMerge, WinTextList({IDS_WIN_MERGE_AND, IDS_WIN_MERGE_COPY, IDS_WIN_MERGE_OR}));
+  bin_ = list(IDS_WIN_BIN, kBin, {});
+  selection_ = list(IDS_WIN_SELECTION, kSelection,
+                    WinTextList({IDS_WIN_SELECT_PRINTTIME, IDS_WIN_SELECT_DEFAULT, IDS_WIN_SELECT_PORT}));
   current_ = new QLabel(this);
   current_->setObjectName(QString::number(kCurrentPrinter));
-  grid->addWidget(new QLabel(QStringLiteral("Current Printer"), this), row, 0);
+  grid->addWidget(new QLabel(WinText(IDS_WIN_CURRENT), this), row, 0);
   grid->addWidget(current_, row++, 1);
 }
 
@@ -102,7 +105,7 @@ void WinParamsPage::Show() {
   merge_->setCurrentIndex(s.rop == WinRop::And ? 0 : s.rop == WinRop::Or ? 2 : 1);
   bin_->clear();
   const int offset = z_.bins.size() >= 2 ? 1 : 0;
-  if (offset) bin_->addItem(QStringLiteral("Auto"));
+  if (offset) bin_->addItem(WinText(IDS_WIN_BIN_AUTO));
   for (std::size_t i = 0; i < z_.bins.size(); ++i)
     bin_->addItem(QStringLiteral("%1: %2").arg(int(i + 1)).arg(QString::fromStdString(z_.bins[i])));
   bin_->setCurrentIndex(s.bin > 0 ? s.bin - 1 + offset : 0);

@@ -9,6 +9,7 @@
 #include "PrinterDrivers/drvzpl/ZplDriver.h"
 #include "PrinterDrivers/drvzpl/ZplParamsPage.h"
 #include "PrinterDrivers/drvzpl/ZplReadTest.h"
+#include "PrinterDrivers/drvzpl/ZplTexts.h"
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "platform/module/EntryGuard.h"
 #include "platform/module/Export.h"
@@ -63,9 +64,9 @@ OVN_EXPORT void ZplDialogs_ReductionBox(int reduction) {
   plat::GuardEntry(kName, __func__, [&] {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     const QString caption = reduction == static_cast<int>(ZplReduction::NoPictureMemory)
-                                ? QStringLiteral("Print color bitmap")
-                                : QStringLiteral("Floyd dithering");
-    QMessageBox box(QMessageBox::Critical, caption, QStringLiteral("Out of memory!"), QMessageBox::Ok,
+                                ? ZplText(zpltext::IDS_ZPL_COLOURBITMAP)
+                                : ZplText(zpltext::IDS_ZPL_DITHERING);
+    QMessageBox box(QMessageBox::Critical, caption, ZplText(zpltext::IDS_ZPL_OUTOFMEMORY), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();
   });

@@ -10,7 +10,10 @@
 #include <algorithm>
 
 #include "PrinterDrivers/drvzpl/ZplSettings.h"
+#include "PrinterDrivers/drvzpl/ZplTexts.h"
 #include "platform/WinMath.h"
+
+using namespace zpltext;
 
 namespace {
 
@@ -31,42 +34,44 @@ ZplInkjetPage::ZplInkjetPage(const PRNIO_DRIVERPARAMS& record, bool inches)
     : DriverParamsPage(record, QStringLiteral("IJ_DRIVERPARAMS")), inches_(inches) {
   auto* grid = new QGridLayout(this);
   int row = 0;
-  auto list = [&](const char* label, int id, const QStringList& items) {
-    grid->addWidget(new QLabel(QString::fromLatin1(label), this), row, 0);
+  auto list = [&](int label, int id, const QStringList& items) {
+    grid->addWidget(new QLabel(ZplText(label), this), row, 0);
     auto* c = new QComboBox(this);
     c->addItems(items);
     grid->addWidget(c, row++, 1);
     return Add(c, id);
   };
-  auto check = [&](const char* text, int id) {
-    auto* c = Add(new QCheckBox(QString::fromLatin1(text), this), id);
+  auto check = [&](int text, int id) {
+    auto* c = Add(new QCheckBox(ZplText(text), this), id);
     grid->addWidget(c, row++, 0, 1, 2);
     return c;
   };
-  grid->addWidget(new QLabel(QStringLiteral("Maximum Label Height"), this), row, 0);
+  grid->addWidget(new QLabel(ZplText(IDS_ZPL_IJ_MAXHEIGHT), this), row, 0);
   maxHeight_ = Add(new QLineEdit(this), kMaxHeight);
   maxHeight_->setReadOnly(true);
   grid->addWidget(maxHeight_, row, 1);
   units_[0] = new QLabel(this);
   grid->addWidget(units_[0], row++, 2);
-  resolution_ = list("Horizontal Resolution", kResolution, {"100 Dpi", "150 Dpi", "200 Dpi", "300 Dpi"});
-  heads_ = list("No. of heads", kHeads, Numbers(1, HeadsAvailable()));
-  direction_ = list("Print direction", kDirection, {"Left-to-Right", "Right-to-Left"});
-  continuous_ = check("Continuous Print", kContinuous);
-  speedMode_ = list("Speed Mode", kSpeedMode, {"Fixed", "Shaft Encoder"});
-  lineSpeed_ = list("Line speed (ft/min)", kLineSpeed, Numbers(1, 600));
-  draft_ = check("Draft Mode", kDraft);
+  resolution_ = list(IDS_ZPL_IJ_RESOLUTION, kResolution, {});
+  for (int dpi : {100, 150, 200, 300})
+    resolution_->addItem(QStringLiteral("%1 %2").arg(dpi).arg(ZplText(IDS_ZPL_IJ_DPI)));
+  heads_ = list(IDS_ZPL_IJ_HEADS, kHeads, Numbers(1, HeadsAvailable()));
+  direction_ = list(IDS_ZPL_IJ_DIRECTION, kDirection, ZplTextList({IDS_ZPL_IJ_LEFTTORIGHT, IDS_ZPL_IJ_RIGHTTOLEFT}));
+  continuous_ = check(IDS_ZPL_IJ_CONTINUOUS, kContinuous);
+  speedMode_ = list(IDS_ZPL_IJ_SPEEDMODE, kSpeedMode, ZplTextList({IDS_ZPL_IJ_FIXED, IDS_ZPL_IJ_SHAFTENCODER}));
+  lineSpeed_ = list(IDS_ZPL_IJ_LINESPEED, kLineSpeed, Numbers(1, 600));
+  draft_ = check(IDS_ZPL_IJ_DRAFT, kDraft);
 
-  auto* group = new QGroupBox(QStringLiteral("Printheads"), this);
+  auto* group = new QGroupBox(ZplText(IDS_ZPL_IJ_PRINTHEADS), this);
   auto* heads = new QGridLayout(group);
-  heads->addWidget(new QLabel(QStringLiteral("Location"), group), 0, 1);
-  heads->addWidget(new QLabel(QStringLiteral("Photocell offset"), group), 0, 2);
+  heads->addWidget(new QLabel(ZplText(IDS_ZPL_IJ_LOCATION), group), 0, 1);
+  heads->addWidget(new QLabel(ZplText(IDS_ZPL_IJ_PHOTOCELL), group), 0, 2);
   for (int h = 0; h < kHeadsMax; ++h) {
     headLabels_[h] = new QLabel(QStringLiteral("%1:").arg(h + 1), group);
     heads->addWidget(headLabels_[h], h + 1, 0);
     location_[h] = Add(new QComboBox(group), kLocation1 + h);
-    location_[h]->addItem(QStringLiteral("Front Group"));
-    if (h > 0) location_[h]->addItem(QStringLiteral("Back Group"));
+    location_[h]->addItem(ZplText(IDS_ZPL_IJ_FRONTGROUP));
+    if (h > 0) location_[h]->addItem(ZplText(IDS_ZPL_IJ_BACKGROUP));
     heads->addWidget(location_[h], h + 1, 1);
     offset_[h] = Add(new QComboBox(group), kOffset1 + h);
     heads->addWidget(offset_[h], h + 1, 2);
@@ -103,7 +108,7 @@ void ZplInkjetPage::FillOffsets() {
     c->clear();
     c->addItems(items);
   }
-  for (QLabel* l : units_) l->setText(inches_ ? QStringLiteral("Inch") : QStringLiteral("mm"));
+  for (QLabel* l : units_) l->setText(ZplText(inches_ ? IDS_ZPL_IJ_INCH : IDS_ZPL_IJ_MM));
   offsetsInInches_ = inches_;
 }
 

@@ -15,8 +15,11 @@
 #include "PrinterDrivers/drvzpl/ZplDriver.h"
 #include "PrinterDrivers/drvzpl/ZplInkjetPage.h"
 #include "PrinterDrivers/drvzpl/ZplSettings.h"
+#include "PrinterDrivers/drvzpl/ZplTexts.h"
 #include "PrinterDrivers/framework/Ports.h"
 #include "PrinterDrivers/framework/ServerCodes.h"
+
+using namespace zpltext;
 
 namespace {
 
@@ -38,28 +41,18 @@ QChar FirstOr(const QLineEdit* e, char fallback) {
 }
 
 struct Item {
-  const char* text;
+  int text;
   int data;
 };
-constexpr Item kBackfeedItems[] = {
-    {"Do not send", 63}, {"Default (90%)", 110}, {"After (100%)", 97}, {"Before (0%)", 98}, {"No Backfeed", 111},
-    {"10%", 1010},       {"20%", 1020},          {"30%", 1030},        {"40%", 1040},       {"50%", 1050},
-    {"60%", 1060},       {"70%", 1070},          {"80%", 1080},        {"90%", 1090}};
-constexpr Item kCharsetItems[] = {{"Codepage 1252 (Windows)", 27},
-                                  {"USA", 1},
-                                  {"UK", 2},
-                                  {"Holland", 3},
-                                  {"Denmark/Norway", 4},
-                                  {"Sweden/Finland", 5},
-                                  {"Germany", 6},
-                                  {"France 1", 7},
-                                  {"France 2", 8},
-                                  {"Italy", 9},
-                                  {"Spain", 10},
-                                  {"Miscellaneous", 11},
-                                  {"Code Page 850 (DOS)", 12},
-                                  {"Japanese", 13},
-                                  {"Not set", 99}};
+// the percentages between the named entries are numbers, in every language alike
+constexpr Item kBackfeedItems[] = {{IDS_ZPL_BF_DONOTSEND, 63}, {IDS_ZPL_BF_DEFAULT, 110}, {IDS_ZPL_BF_AFTER, 97},
+                                   {IDS_ZPL_BF_BEFORE, 98},    {IDS_ZPL_BF_NONE, 111}};
+constexpr int kBackfeedPercentData = 1000;
+constexpr Item kCharsetItems[] = {{IDS_ZPL_CS_1252, 27},    {IDS_ZPL_CS_USA, 1},      {IDS_ZPL_CS_UK, 2},
+                                  {IDS_ZPL_CS_HOLLAND, 3},  {IDS_ZPL_CS_DENMARK, 4},  {IDS_ZPL_CS_SWEDEN, 5},
+                                  {IDS_ZPL_CS_GERMANY, 6},  {IDS_ZPL_CS_FRANCE1, 7},  {IDS_ZPL_CS_FRANCE2, 8},
+                                  {IDS_ZPL_CS_ITALY, 9},    {IDS_ZPL_CS_SPAIN, 10},   {IDS_ZPL_CS_MISC, 11},
+                                  {IDS_ZPL_CS_850, 12},     {IDS_ZPL_CS_JAPANESE, 13}, {IDS_ZPL_NOTSET, 99}};
 
 }  // namespace
 
@@ -67,8 +60,8 @@ ZplParamsPage::ZplParamsPage(const PRNIO_DRIVERPARAMS& record, std::string clock
     : DriverParamsPage(record), clockPort_(std::move(clockPort)) {
   auto* grid = new QGridLayout(this);
   int row = 0;
-  auto check = [&](const char* text, int id) {
-    auto* c = Add(new QCheckBox(QString::fromLatin1(text), this), id);
+  auto check = [&](int text, int id) {
+    auto* c = Add(new QCheckBox(ZplText(text), this), id);
     grid->addWidget(c, row++, 0);
     return c;
   };
@@ -78,41 +71,41 @@ ZplParamsPage::ZplParamsPage(const PRNIO_DRIVERPARAMS& record, std::string clock
     grid->addWidget(e, row - 1, 1);
     return e;
   };
-  auto list = [&](const char* label, int id, QStringList items) {
-    grid->addWidget(new QLabel(QString::fromLatin1(label), this), row, 0);
+  auto list = [&](int label, int id, QStringList items) {
+    grid->addWidget(new QLabel(ZplText(label), this), row, 0);
     auto* c = new QComboBox(this);
     c->addItems(items);
     grid->addWidget(c, row++, 1);
     return Add(c, id);
   };
-  optimize_ = check("Optimize Variable Data", kOptimize);
-  memory_ = check("Extra Memory Installed", kExtraMemory);
-  clear_ = check("Clear Memory Before Sending Format", kClearMemory);
-  trueType_ = check("Printer Has True Type Fonts", kTrueType);
-  extraFirst_ = check("Extra Label Data sent FIRST", kExtraFirst);
-  monochrome_ = check("Print Color Graphics As Monochrome", kMonochrome);
-  backfeedCut_ = check("Backfeed When Cutting", kBackfeedCut);
-  cutCount_ = check("Cut Count", kCutCount);
+  optimize_ = check(IDS_ZPL_OPTIMIZE, kOptimize);
+  memory_ = check(IDS_ZPL_EXTRAMEMORY, kExtraMemory);
+  clear_ = check(IDS_ZPL_CLEARMEMORY, kClearMemory);
+  trueType_ = check(IDS_ZPL_TRUETYPE, kTrueType);
+  extraFirst_ = check(IDS_ZPL_EXTRAFIRST, kExtraFirst);
+  monochrome_ = check(IDS_ZPL_MONOCHROME, kMonochrome);
+  backfeedCut_ = check(IDS_ZPL_BACKFEEDCUT, kBackfeedCut);
+  cutCount_ = check(IDS_ZPL_CUTCOUNT, kCutCount);
   cutEdit_ = edit(kCutCountEdit, 3);
-  singleImage_ = check("Single Graphic Image", kSingleImage);
-  absolute_ = check("Absolute Darkness (Default Relative)", kAbsoluteDarkness);
-  log_ = check("Log Label Format To File", kLog);
-  grid->addWidget(new QLabel(QStringLiteral("Filename: <Temp folder><Date><Time>.prn"), this), row - 1, 1);
-  binary_ = check("Binary Mode", kBinary);
-  highEnergy_ = check("High Energy", kHighEnergy);
-  halfSpeed_ = check("Half Speed", kHalfSpeed);
-  right_ = check("Right Justified", kRightJustified);
-  adjustX_ = check("X Position Adjustment (+-)", kAdjustX);
+  singleImage_ = check(IDS_ZPL_SINGLEIMAGE, kSingleImage);
+  absolute_ = check(IDS_ZPL_ABSOLUTEDARKNESS, kAbsoluteDarkness);
+  log_ = check(IDS_ZPL_LOG, kLog);
+  grid->addWidget(new QLabel(ZplText(IDS_ZPL_LOGFILENAME), this), row - 1, 1);
+  binary_ = check(IDS_ZPL_BINARY, kBinary);
+  highEnergy_ = check(IDS_ZPL_HIGHENERGY, kHighEnergy);
+  halfSpeed_ = check(IDS_ZPL_HALFSPEED, kHalfSpeed);
+  right_ = check(IDS_ZPL_RIGHTJUSTIFIED, kRightJustified);
+  adjustX_ = check(IDS_ZPL_ADJUSTX, kAdjustX);
   xEdit_ = edit(kAdjustXEdit, 5);
-  adjustY_ = check("Y Position Adjustment (+-)", kAdjustY);
+  adjustY_ = check(IDS_ZPL_ADJUSTY, kAdjustY);
   yEdit_ = edit(kAdjustYEdit, 5);
-  length_ = check("Always Send Label Length", kSendLength);
-  width_ = check("Always Send Label Width", kSendWidth);
-  margins_ = check("Always Reset Margins", kResetMargins);
-  tearOff_ = check("Tear-Off Adjust Position (-120 -> 120)", kTearOff);
+  length_ = check(IDS_ZPL_SENDLENGTH, kSendLength);
+  width_ = check(IDS_ZPL_SENDWIDTH, kSendWidth);
+  margins_ = check(IDS_ZPL_RESETMARGINS, kResetMargins);
+  tearOff_ = check(IDS_ZPL_TEAROFF, kTearOff);
   tearEdit_ = edit(kTearOffEdit, 4);
-  clock_ = check("Real Time Clock", kClock);
-  indicators_ = check("Clock Indicator Parameter Characters", kClockIndicators);
+  clock_ = check(IDS_ZPL_CLOCK, kClock);
+  indicators_ = check(IDS_ZPL_CLOCKINDICATORS, kClockIndicators);
   for (int i = 0; i < 3; ++i) {
     clockCharLabels_[i] = new QLabel(QStringLiteral("%1:").arg(i + 1), this);
     grid->addWidget(clockCharLabels_[i], row, 0);
@@ -120,31 +113,35 @@ ZplParamsPage::ZplParamsPage(const PRNIO_DRIVERPARAMS& record, std::string clock
     clockChars_[i]->setMaxLength(1);
     grid->addWidget(clockChars_[i], row++, 1);
   }
-  custom_ = check("Custom characters", kCustom);
-  const char* customNames[] = {"Delimiter", "Format", "Command"};
+  custom_ = check(IDS_ZPL_CUSTOM, kCustom);
+  const int customNames[] = {IDS_ZPL_DELIMITER, IDS_ZPL_FORMAT, IDS_ZPL_COMMAND};
   for (int i = 0; i < 3; ++i) {
-    customLabels_[i] = new QLabel(QString::fromLatin1(customNames[i]), this);
+    customLabels_[i] = new QLabel(ZplText(customNames[i]), this);
     grid->addWidget(customLabels_[i], row, 0);
     customChars_[i] = Add(new QLineEdit(this), kDelimiter + i);
     customChars_[i]->setMaxLength(1);
     grid->addWidget(customChars_[i], row++, 1);
   }
-  media_ = list("Media Type", kMediaType, {"Default", "Thermal Transfer", "Direct Thermal"});
-  printMode_ = list("Print Mode", kPrintMode, {"Default", "Cut", "Rewind", "Peel Off", "Tear Off"});
-  graphic_ = list("Graphic format", kGraphicFormat, {"Hex Compressed", "Base64 / LZ77"});
-  pause_ = list("Override Pause Constant", kPauseOverride, {"Not set", "Yes", "No"});
-  clockLanguageLabel_ = new QLabel(QStringLiteral("Clock language"), this);
+  media_ = list(IDS_ZPL_MEDIATYPE, kMediaType, ZplTextList({IDS_ZPL_DEFAULT, IDS_ZPL_THERMALTRANSFER, IDS_ZPL_DIRECTTHERMAL}));
+  printMode_ = list(IDS_ZPL_PRINTMODE, kPrintMode, ZplTextList({IDS_ZPL_DEFAULT, IDS_ZPL_CUT, IDS_ZPL_REWIND, IDS_ZPL_PEELOFF, IDS_ZPL_TEAROFFMODE}));
+  graphic_ = list(IDS_ZPL_GRAPHICFORMAT, kGraphicFormat, ZplTextList({IDS_ZPL_HEXCOMPRESSED, IDS_ZPL_BASE64}));
+  pause_ = list(IDS_ZPL_PAUSEOVERRIDE, kPauseOverride, ZplTextList({IDS_ZPL_NOTSET, IDS_ZPL_YES, IDS_ZPL_NO}));
+  clockLanguageLabel_ = new QLabel(ZplText(IDS_ZPL_CLOCKLANGUAGE), this);
   grid->addWidget(clockLanguageLabel_, row, 0);
   clockLanguage_ = new QComboBox(this);
-  clockLanguage_->addItems({"Default", "English", "Spanish", "French", "German", "Italian", "Norwegian", "Portuguese",
-                            "Swedish", "Danish", "Spanish 2", "Dutch", "Finish"});
+  clockLanguage_->addItems(ZplTextList({IDS_ZPL_DEFAULT, IDS_ZPL_LANG_ENGLISH, IDS_ZPL_LANG_SPANISH, IDS_ZPL_LANG_FRENCH,
+                                  IDS_ZPL_LANG_GERMAN, IDS_ZPL_LANG_ITALIAN, IDS_ZPL_LANG_NORWEGIAN,
+                                  IDS_ZPL_LANG_PORTUGUESE, IDS_ZPL_LANG_SWEDISH, IDS_ZPL_LANG_DANISH,
+                                  IDS_ZPL_LANG_SPANISH2, IDS_ZPL_LANG_DUTCH, IDS_ZPL_LANG_FINNISH}));
   grid->addWidget(clockLanguage_, row++, 1);
   Add(clockLanguage_, kClockLanguage);
-  backfeed_ = list("Backfeed Options", kBackfeed, {});
-  for (const Item& i : kBackfeedItems) backfeed_->addItem(QString::fromLatin1(i.text), i.data);
-  charset_ = list("Character Encoding (Code Page)", kCharacterSet, {});
-  for (const Item& i : kCharsetItems) charset_->addItem(QString::fromLatin1(i.text), i.data);
-  setClock_ = Add(new QPushButton(QStringLiteral("Set clock in printer..."), this), kSetClock);
+  backfeed_ = list(IDS_ZPL_BACKFEED, kBackfeed, {});
+  for (const Item& i : kBackfeedItems) backfeed_->addItem(ZplText(i.text), i.data);
+  for (int percent = 10; percent <= 90; percent += 10)
+    backfeed_->addItem(QStringLiteral("%1%").arg(percent), kBackfeedPercentData + percent);
+  charset_ = list(IDS_ZPL_CHARSET, kCharacterSet, {});
+  for (const Item& i : kCharsetItems) charset_->addItem(ZplText(i.text), i.data);
+  setClock_ = Add(new QPushButton(ZplText(IDS_ZPL_SETCLOCK), this), kSetClock);
   grid->addWidget(setClock_, row++, 0);
 }
 
@@ -374,19 +371,19 @@ void ZplParamsPage::SetClockInPrinter() {
   }
   const QDateTime now = QDateTime::currentDateTime();
   const QString port = QString::fromStdString(clockPort_);
-  const QString question = QStringLiteral("Set clock in Zebra printer at port ") + port + QStringLiteral(" ?\n") +
+  const QString question = ZplText(IDS_ZPL_SETCLOCKQUESTION) + port + QStringLiteral(" ?\n") +
                            QStringLiteral("%1-%2-%3 %4:%5")
                                .arg(now.date().year())
                                .arg(now.date().month())
                                .arg(now.date().day())
                                .arg(now.time().hour())
                                .arg(now.time().minute());
-  if (QMessageBox::question(this, QStringLiteral("Stop"), question, QMessageBox::Yes | QMessageBox::No) !=
+  if (QMessageBox::question(this, ZplText(IDS_ZPL_STOP), question, QMessageBox::Yes | QMessageBox::No) !=
       QMessageBox::Yes)
     return;
   PORT_RECORD* p = PortOpenDefault(clockPort_.c_str(), "ClockLbl", 1, nullptr, 0);
   if (!p) {
-    QMessageBox::critical(this, QStringLiteral("Error!"), QStringLiteral("Cannot open port ") + port);
+    QMessageBox::critical(this, ZplText(IDS_ZPL_ERROR), ZplText(IDS_ZPL_CANNOTOPENPORT) + port);
     return;
   }
   ZplSettings s;
@@ -395,7 +392,7 @@ void ZplParamsPage::SetClockInPrinter() {
                                              now.time().hour(), now.time().minute(), now.time().second());
   PortWriteRaw(p, block.data(), int(block.size()));
   PortRelease(p);
-  QMessageBox::information(this, QStringLiteral("OK"), QStringLiteral("Clock set in Zebra printer at port ") + port);
+  QMessageBox::information(this, ZplText(IDS_ZPL_OK), ZplText(IDS_ZPL_CLOCKSET) + port);
 }
 
 std::string ZplClockSetBlock(const ZplSettings& s, int year, int month, int day, int hour, int minute, int second) {

@@ -9,8 +9,11 @@
 
 #include "PrinterDrivers/drvzpl/ZplDriver.h"
 #include "PrinterDrivers/drvzpl/ZplSettings.h"
+#include "PrinterDrivers/drvzpl/ZplTexts.h"
 #include "PrinterDrivers/framework/Ports.h"
 #include "platform/ini/Profile.h"
+
+using namespace zpltext;
 
 namespace {
 
@@ -80,28 +83,28 @@ ZplReadTestDialog::ZplReadTestDialog(QWidget* owner, std::filesystem::path ini, 
       tagType_(tagType),
       port_(std::move(port)),
       message_(std::move(message)) {
-  setWindowTitle(QStringLiteral("RFID Read & Print Test"));
+  setWindowTitle(ZplText(IDS_ZPL_RT_HEADING));
   auto* grid = new QGridLayout(this);
-  data_ = Add(new QRadioButton(QStringLiteral("Read Tag Data"), this), kReadData);
-  id_ = Add(new QRadioButton(QStringLiteral("Read Unique Tag ID"), this), kReadId);
+  data_ = Add(new QRadioButton(ZplText(IDS_ZPL_RT_READDATA), this), kReadData);
+  id_ = Add(new QRadioButton(ZplText(IDS_ZPL_RT_READID), this), kReadId);
   grid->addWidget(data_, 0, 0, 1, 2);
   grid->addWidget(id_, 1, 0, 1, 2);
   int row = 2;
-  auto edit = [&](const char* label, int id) {
+  auto edit = [&](int label, int id) {
     auto* e = Add(new QLineEdit(this), id);
-    grid->addWidget(new QLabel(QString::fromLatin1(label), this), row, 0);
+    grid->addWidget(new QLabel(ZplText(label), this), row, 0);
     grid->addWidget(e, row++, 1);
     return e;
   };
-  from_ = edit("From block", kFromBlock);
-  blocks_ = edit("No. of blocks", kNoBlocks);
-  x_ = edit("Printout X pixel position", kXPos);
-  y_ = edit("Printout Y pixel position", kYPos);
-  font_ = edit("Fontsize in pixels", kFontSize);
-  portEdit_ = edit("Printer port", kPort);
-  labels_ = edit("No. of labels", kNoLabels);
-  readPrint_ = Add(new QPushButton(QStringLiteral("Read && Print"), this), kReadPrint);
-  quit_ = Add(new QPushButton(QStringLiteral("Quit"), this), kQuit);
+  from_ = edit(IDS_ZPL_RT_FROMBLOCK, kFromBlock);
+  blocks_ = edit(IDS_ZPL_RT_BLOCKS, kNoBlocks);
+  x_ = edit(IDS_ZPL_RT_XPOS, kXPos);
+  y_ = edit(IDS_ZPL_RT_YPOS, kYPos);
+  font_ = edit(IDS_ZPL_RT_FONTSIZE, kFontSize);
+  portEdit_ = edit(IDS_ZPL_RT_PORT, kPort);
+  labels_ = edit(IDS_ZPL_RT_LABELS, kNoLabels);
+  readPrint_ = Add(new QPushButton(ZplText(IDS_ZPL_RT_READPRINT), this), kReadPrint);
+  quit_ = Add(new QPushButton(ZplText(IDS_ZPL_RT_QUIT), this), kQuit);
   grid->addWidget(readPrint_, row, 0);
   grid->addWidget(quit_, row, 1);
 }
@@ -155,13 +158,13 @@ void ZplReadTestDialog::ReadAndPrint() {
   const std::string port = portEdit_->text().trimmed().toStdString();
   PORT_RECORD* p = PortOpenDefault(port.c_str(), "ReadTest", 1, nullptr, 0);
   if (!p) {
-    message_(QStringLiteral("Cannot open port ") + QString::fromStdString(port), QStringLiteral("Error!"), true);
+    message_(ZplText(IDS_ZPL_CANNOTOPENPORT) + QString::fromStdString(port), ZplText(IDS_ZPL_ERROR), true);
     return;
   }
   const std::string block = ZplReadTestBlock(prefixes_, s, tagType_);
   PortWriteRaw(p, block.data(), int(block.size()));
   PortRelease(p);
-  message_(QStringLiteral("Read/Print command sent to printer"), QStringLiteral("OK"), false);
+  message_(ZplText(IDS_ZPL_RT_SENT), ZplText(IDS_ZPL_OK), false);
 }
 
 void ZplReadTestDialog::accept() {

@@ -19,6 +19,7 @@
 #include "PrinterDrivers/framework/dialogs/QtDriverWindows.h"
 #include "PrinterDrivers/framework/tests/DialogTestApp.h"
 #include "PrinterDrivers/framework/tests/ParamsPageHost.h"
+#include "PrinterDrivers/framework/tests/ShippedWords.h"
 
 namespace {
 
@@ -102,6 +103,15 @@ TEST(DplParamsPage, ComposeAndShowUnderQTest) {
     const bool custom = page.Control<QComboBox>(DplParamsPage::kResolution)->currentIndex() == 4;
     EXPECT_EQ(!page.Control<QLineEdit>(DplParamsPage::kDpiEdit)->isHidden(), custom);
     EXPECT_EQ(!page.DpiLabel()->isHidden(), custom);
+  }
+}
+
+TEST(DplParamsPage, ShowsTheWordsOfTheShippedTextFile) {
+  for (const char* model : {"A-4212", "Charlie"}) {
+    DplHost host(model);
+    DplParamsPage page(host.record);
+    ASSERT_TRUE(page.Start());
+    ExpectShippedWords(&page, "PrinterDrivers/drvdpl/DrvDpl.atx");
   }
 }
 

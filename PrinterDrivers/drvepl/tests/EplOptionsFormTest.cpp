@@ -5,6 +5,7 @@
 #include <string>
 
 #include "PrinterDrivers/drvepl/EplOptionsForm.h"
+#include "PrinterDrivers/drvepl/EplTextIds.h"
 #include "PrinterDrivers/drvepl/tests/EplDriverFixture.h"
 #include "testsupport/LoopbackCapture.h"
 
@@ -25,7 +26,7 @@ TEST(EplOptionsForm, ShowAndCompose) {
   EXPECT_EQ(EplCountries()[std::size_t(v.country)].code, 49);
   EXPECT_EQ(v.level, "1,0,3,0,2");
   EXPECT_EQ(EplComposeValues(v), "v nf t c cut 4\" m384 n49 E1,0,3,0,2 V0,1,0,1,0");
-  EXPECT_EQ(std::string(EplCodePageNames()[0]), "437, USA");
+  EXPECT_EQ(EplCodePageNames()[0], epltext::IDS_EPL_CP_437);
 }
 
 TEST(EplOptionsForm, CustomPitchWhileTyped) {

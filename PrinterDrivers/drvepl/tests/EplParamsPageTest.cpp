@@ -25,6 +25,7 @@
 #include "PrinterDrivers/framework/dialogs/HostUi.h"
 #include "PrinterDrivers/framework/dialogs/QtDriverWindows.h"
 #include "PrinterDrivers/framework/tests/DialogTestApp.h"
+#include "PrinterDrivers/framework/tests/ShippedWords.h"
 
 namespace eplparamspagetest {
 
@@ -109,6 +110,21 @@ TEST(EplParamsPage, VerifierOptionsComposeAndReopen) {
   reopened.Start();
   EXPECT_EQ(reopened.Control<QComboBox>(EplVerifierDialog::kGrade)->currentText().toStdString(), "Ignore (off)");
   EXPECT_TRUE(reopened.Control<QCheckBox>(EplVerifierDialog::kEnable)->isChecked());
+}
+
+TEST(EplParamsPage, ShowsTheWordsOfTheShippedTextFile) {
+  EplHost host("TLP-2642", "");
+  EplParamsPage page(host.record);
+  ASSERT_TRUE(page.Start());
+  ExpectShippedWords(&page, "PrinterDrivers/drvepl/DrvEpl.atx");
+  EXPECT_FALSE(page.Control<QCheckBox>(EplParamsPage::kCutter)->text().isEmpty());
+
+  EplVerifierDialog verifier(&page, "", "");
+  ASSERT_TRUE(verifier.Start());
+  ExpectShippedWords(&verifier, "PrinterDrivers/drvepl/DrvEpl.atx");
+  EplServiceDialog service(nullptr, 0, 80, [](const std::string&) { return false; });
+  ASSERT_TRUE(service.Start());
+  ExpectShippedWords(&service, "PrinterDrivers/drvepl/DrvEpl.atx");
 }
 
 TEST(EplServiceDialog, PrintPositionAndCalibration) {

@@ -19,6 +19,7 @@
 #include "PrinterDrivers/framework/dialogs/QtDriverWindows.h"
 #include "PrinterDrivers/framework/tests/DialogTestApp.h"
 #include "PrinterDrivers/framework/tests/ParamsPageHost.h"
+#include "PrinterDrivers/framework/tests/ShippedWords.h"
 
 namespace {
 
@@ -134,6 +135,14 @@ TEST_F(SatoListsTest, ChoiceListsOfTheModels) {
       for (int i = 0; i < box.count(); ++i) EXPECT_EQ(box.itemText(i).toStdString(), c.items[std::size_t(i)]);
     }
   }
+}
+
+TEST(SatoParamsPage, ShowsTheWordsOfTheShippedTextFile) {
+  SatoHost host("CL408");
+  SatoParamsPage page(host.record);
+  ASSERT_TRUE(page.Start());
+  ExpectShippedWords(&page, "PrinterDrivers/drvesclabel/DrvEscLabel.atx");
+  EXPECT_TRUE(page.Control<QCheckBox>(SatoParamsPage::kFlip)->text().endsWith(QStringLiteral("180\u00b0)")));
 }
 
 }  // namespace

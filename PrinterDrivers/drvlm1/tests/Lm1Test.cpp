@@ -17,6 +17,7 @@
 #include <set>
 
 #include "PrinterDrivers/framework/tests/DialogTestApp.h"
+#include "PrinterDrivers/framework/tests/ShippedWords.h"
 #include "platform/module/Module.h"
 #include "testsupport/RuntimeFolder.h"
 #include "testsupport/TempFolder.h"
@@ -64,7 +65,7 @@ class Lm1Test : public testing::Test {
   void SetUp() override {
     EnsureDialogTestApp();
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) GTEST_SKIP() << "needs a process of its own";
-    for (const char* m : {"DrvLm1.so", "CmdLink.so"}) fs::copy_file(fs::path(testsupport::BinDir()) / m, program / m);
+    for (const char* m : {"DrvLm1.so", "DrvLm1.atx", "CmdLink.so"}) fs::copy_file(fs::path(testsupport::BinDir()) / m, program / m);
     std::ofstream(program / "OvnRoot.ini") << "[Orvane]\nSetupFiles=" << setup.string() << "\n";
     fs::create_directories(setup);
     fs::create_directories(lm1);
@@ -227,6 +228,18 @@ TEST_F(Lm1Test, ClearAndSaveEmptyTheLinesThenCancel) {
   EXPECT_TRUE(Lm1Files().empty());
   // nothing was printed; the connection was ended
   for (const std::string& line : designer.Log()) EXPECT_EQ(line.find("PRINT"), std::string::npos) << line;
+}
+
+TEST_F(Lm1Test, WhereTheCallerGivesNoTextTheShippedFilesWordsShow) {
+  testsupport::FakeDesigner designer("DL1");
+  std::string strays = "not seen";
+  Script script({[&](QWidget* w) {
+                   strays = WordsNotShipped(w, ShippedWords("PrinterDrivers/drvlm1/DrvLm1.atx")).join(" | ").toStdString();
+                   return true;
+                 },
+                 Click(kCancel)});
+  EXPECT_EQ(Run(script, 1), 0);
+  EXPECT_EQ(strays, "LM1 maker");  // the one text the caller gives
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "PrinterDrivers/drvwindows/WinParamsPage.h"
 #include "PrinterDrivers/framework/dialogs/QtDriverWindows.h"
 #include "PrinterDrivers/framework/tests/DialogTestApp.h"
+#include "PrinterDrivers/framework/tests/ShippedWords.h"
 #include "testsupport/cups/PrivateCups.h"
 
 namespace {
@@ -120,6 +121,14 @@ TEST_F(WinDialogTest, NbsModeShowsCheckedUnderDrvPlastic) {
   Control<QAbstractButton>(kMonochrome)->click();
   EXPECT_EQ(Text(), "b nodef k");  // NBS mode is this model's default: no word for it
   EXPECT_EQ(Function(subcode::MagStripeSupport), 0);
+}
+
+TEST_F(WinDialogTest, PageShowsTheWordsOfTheShippedTextFile) {
+  ASSERT_EQ(loaded, 1);
+  ASSERT_EQ(Function(subcode::ParameterDialog, ToPrnWord(&record)), 1);
+  const QWidget* page = window->findChild<QWidget*>(QStringLiteral("DRIVERPARAMS"));
+  ASSERT_NE(page, nullptr);
+  ExpectShippedWords(page, "PrinterDrivers/drvwindows/DrvWindows.atx");
 }
 
 TEST_F(WinDialogTest, InformationNamesTheWords) {

@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include "PrinterDrivers/drvzpl/ZplInkjetPage.h"
+#include "PrinterDrivers/framework/tests/ShippedWords.h"
 #include "PrinterDrivers/framework/dialogs/QtDriverWindows.h"
 #include "PrinterDrivers/framework/tests/DialogTestApp.h"
 
@@ -159,6 +160,15 @@ TEST_F(ZplInkjetDriver, PageThroughTheModuleFollowsTheLabelsUnit) {
   host.record.close = 1;
   EXPECT_EQ(Function(subcode::ParameterDialog, ToPrnWord(&host.record)), 1u);
   EXPECT_EQ(host.window->findChild<QWidget*>("IJ_DRIVERPARAMS"), nullptr);
+}
+
+TEST(ZplInkjetPage, ShowsTheWordsOfTheShippedTextFile) {
+  for (const bool inches : {true, false}) {
+    InkjetHost host;
+    P page(host.record, inches);
+    ASSERT_TRUE(page.Start());
+    ExpectShippedWords(&page, "PrinterDrivers/drvzpl/DrvZpl.atx");
+  }
 }
 
 }  // namespace

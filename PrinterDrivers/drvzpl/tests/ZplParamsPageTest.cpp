@@ -23,6 +23,7 @@
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "PrinterDrivers/framework/dialogs/QtDriverWindows.h"
 #include "PrinterDrivers/framework/tests/DialogTestApp.h"
+#include "PrinterDrivers/framework/tests/ShippedWords.h"
 #include "testsupport/TempFolder.h"
 
 namespace {
@@ -218,6 +219,14 @@ TEST_F(ZplDriverTest, OptionsPageThroughTheDriver) {
   host.record.close = 1;
   EXPECT_EQ(Function(subcode::ParameterDialog, ToPrnWord(&host.record)), 1u);
   EXPECT_EQ(host.window.findChild<QWidget*>("DRIVERPARAMS"), nullptr);
+}
+
+TEST(ZplParamsPage, ShowsTheWordsOfTheShippedTextFile) {
+  Host host;
+  ZplParamsPage page(host.record, "COM1");
+  ASSERT_TRUE(page.Start());
+  ExpectShippedWords(&page, "PrinterDrivers/drvzpl/DrvZpl.atx");
+  EXPECT_EQ(page.Control<QComboBox>(ZplParamsPage::kClockLanguage)->itemText(12), "Finnish");
 }
 
 }  // namespace

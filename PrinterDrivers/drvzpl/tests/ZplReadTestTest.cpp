@@ -7,6 +7,7 @@
 #include "PrinterDrivers/drvzpl/ZplReadTest.h"
 #include "PrinterDrivers/drvzpl/ZplSettings.h"
 #include "PrinterDrivers/framework/tests/DialogTestApp.h"
+#include "PrinterDrivers/framework/tests/ShippedWords.h"
 #include "testsupport/TempFolder.h"
 
 namespace {
@@ -89,6 +90,15 @@ TEST(ZplReadTest, DialogSendsTheBlockAndStoresItsSettings) {
   EXPECT_EQ(stored.readTagId, 1);
   EXPECT_EQ(stored.noLabels, 3);
   EXPECT_EQ(stored.fromBlock, 1);  // "x" was no number: the stored value stays
+}
+
+TEST(ZplReadTest, DialogShowsTheWordsOfTheShippedTextFile) {
+  EnsureDialogTestApp();
+  testsupport::TempFolder folder;
+  ZplReadTestDialog dialog(nullptr, folder.path() / "ZEBRA.INI", ZplSettings{}, 2, "",
+                           [](const QString&, const QString&, bool) {});
+  ASSERT_TRUE(dialog.Start());
+  ExpectShippedWords(&dialog, "PrinterDrivers/drvzpl/DrvZpl.atx");
 }
 
 }  // namespace

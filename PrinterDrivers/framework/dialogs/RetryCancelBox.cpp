@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "PrinterDrivers/framework/dialogs/BoxTexts.h"
 #include "platform/trace/Clock.h"
 #include "ui/widgets/WindowPlacement.h"
 
@@ -22,9 +23,9 @@ int RetryCancelBox(const char* title, const char* text, const char* message, int
   detail->setObjectName("10");
   layout->addWidget(detail);
   auto* buttons = new QHBoxLayout;
-  auto* retry = new QPushButton(QStringLiteral("Retry"), &box);
+  auto* retry = new QPushButton(BoxText(boxtext::IDS_BOX_RETRY), &box);
   retry->setObjectName("1");
-  auto* cancel = new QPushButton(QStringLiteral("Cancel"), &box);
+  auto* cancel = new QPushButton(BoxText(boxtext::IDS_BOX_CANCEL), &box);
   cancel->setObjectName("2");
   buttons->addWidget(retry);
   buttons->addWidget(cancel);

@@ -11,12 +11,14 @@
 #include "PrinterDrivers/framework/Ports.h"
 #include "PrinterDrivers/framework/dialogs/RetryCancelBox.h"
 #include "PrinterDrivers/framework/tests/DialogTestApp.h"
+#include "PrinterDrivers/framework/tests/ShippedWords.h"
 #include "testsupport/TempFolder.h"
 
 namespace {
 
 struct Seen {
-  QString title, text, message;
+  QString title, text, message, retry;
+  QStringList strays;  // words of the box that its shipped file lacks
 };
 
 // Once the box is up: notes what it shows and, unless `button` is empty, presses that button.
@@ -29,6 +31,8 @@ void Answer(Seen* seen, const char* button) {
     ASSERT_EQ(labels.size(), 2);
     seen->text = labels[0]->text();
     seen->message = box->findChild<QLabel*>("10")->text();
+    seen->strays = WordsNotShipped(box, ShippedWords("PrinterDrivers/framework/dialogs/DriverBoxes.atx"));
+    seen->retry = box->findChild<QPushButton*>("1")->text();
     if (*button) box->findChild<QPushButton*>(button)->click();
   });
 }
@@ -41,6 +45,9 @@ TEST(RetryCancelBox, UnansweredClosesAsCancel) {
   EXPECT_EQ(seen.title, "Critical Error!");
   EXPECT_EQ(seen.text, "Cannot write to device");
   EXPECT_EQ(seen.message, "LPT1");
+  EXPECT_EQ(seen.retry, "Retry");
+  // the caller's words aside, the box's own come from its file
+  EXPECT_EQ(seen.strays.join(" | ").toStdString(), "Critical Error! | Cannot write to device | LPT1");
 }
 
 TEST(RetryCancelBox, CriticalErrorAnswerSetsTheAbortFlag) {
