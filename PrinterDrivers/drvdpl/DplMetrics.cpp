@@ -9,6 +9,7 @@
 #include "PrinterDrivers/drvdpl/DplDriver.h"
 #include "PrinterDrivers/framework/codes/BarCodes.h"
 #include "PrinterDrivers/shared/SharedOperations.h"
+#include "PrinterDrivers/shared/FieldTexts.h"
 #include "PrinterDrivers/shared/HostCallback.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
@@ -121,17 +122,6 @@ PrnWord DplFieldFont(PRNIO_SESSION* s, const PrnWord* a) {
 
 namespace {
 
-std::vector<std::string> Lines(const char* text) {
-  std::vector<std::string> lines(1);
-  for (const char* p = text ? text : ""; *p; ++p) {
-    if (*p == '\r')
-      lines.emplace_back();
-    else if (*p != '\n')
-      lines.back() += *p;
-  }
-  return lines;
-}
-
 // The smooth font's lines measured with the screen font that stands in for it.
 void MeasureSmooth(PRNIO_SESSION* s, const PrnWord* a, const std::vector<std::string>& lines, POINT* out) {
   auto dc = FromPrnWord<std::remove_pointer_t<HDC>>(a[0]);
@@ -164,7 +154,7 @@ PrnWord DplFieldCharStep(PRNIO_SESSION* s, const PrnWord* a) {
   const int font = int(a[1]), xValue = int(a[2]), yValue = int(a[3]);
   auto* out = FromPrnWord<POINT>(a[5]);
   if (!out) return 1;
-  const std::vector<std::string> lines = Lines(FromPrnWord<const char>(a[6]));
+  const std::vector<std::string> lines = SplitFieldLines(FromPrnWord<const char>(a[6]));
   if (font == kDplSmoothFont) {
     MeasureSmooth(s, a, lines, out);
     return 1;

@@ -8,6 +8,7 @@
 #include "PrinterDrivers/drvepl/EplDriver.h"
 #include "PrinterDrivers/drvepl/EplFormat.h"
 #include "PrinterDrivers/framework/codes/BarCodes.h"
+#include "PrinterDrivers/shared/FieldTexts.h"
 #include "PrinterDrivers/shared/HostCallback.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
@@ -30,17 +31,6 @@ constexpr EplFontCell kFonts[] = {
 
 const EplFontCell& Cell(int font) { return kFonts[std::clamp(font, kEplFirstFont, kEplLastFont) - kEplFirstFont]; }
 
-std::vector<std::string> Lines(const char* text) {
-  std::vector<std::string> lines(1);
-  for (const char* p = text ? text : ""; *p; ++p) {
-    if (*p == '\r')
-      lines.emplace_back();
-    else if (*p != '\n')
-      lines.back() += *p;
-  }
-  return lines;
-}
-
 }  // namespace
 
 PrnWord EplFieldCharStep(PRNIO_SESSION* s, const PrnWord* a) {
@@ -57,7 +47,7 @@ PrnWord EplFieldCharStep(PRNIO_SESSION* s, const PrnWord* a) {
     if (CallDriverHostCallback(SRV_ExpandText, ToPrnWord(buffer.data()), s)) text = buffer.c_str();
   }
   int width = 0, height = 0;
-  for (const std::string& line : Lines(text.c_str())) {
+  for (const std::string& line : SplitFieldLines(text.c_str())) {
     const int n = int(line.size());
     int w = n * cell.width * f / kBaseFactor;
     if (n > 0) w += (n - 1) * cell.gap;

@@ -13,6 +13,17 @@ std::string MakeGraphicName(const char* name, int number) {
   return text;
 }
 
+std::vector<std::string> SplitFieldLines(const char* text) {
+  std::vector<std::string> lines(1);
+  for (const char* p = text ? text : ""; *p; ++p) {
+    if (*p == '\r')
+      lines.emplace_back();
+    else if (*p != '\n')
+      lines.back() += *p;
+  }
+  return lines;
+}
+
 int ExtractMarkedRun(char marker, MarkedRun* run, const char* data, const char* pattern) {
   if (!data || !*data || !pattern || !*pattern) return 0;
   const char* at = std::strchr(pattern, marker);

@@ -2,6 +2,7 @@
 // part of a field text, Codabar start and stop characters, option words, wide elements.
 #pragma once
 #include <string>
+#include <vector>
 
 // The name cut to 8 characters; an empty name gives "BM" and the number with at least three
 // digits (7 gives BM007, 1234 BM1234).
@@ -18,6 +19,10 @@ inline constexpr int kLongestMarkedRun = 27;
 // longer run). An empty data text or pattern gives 0 and leaves *run unchanged; a pattern
 // without the marker gives 0, first and last -1 and an empty text.
 int ExtractMarkedRun(char marker, MarkedRun* run, const char* data, const char* pattern);
+
+// A field text's lines as the printers break them: CR ends a line, LF is dropped; a null
+// or empty text gives one empty line.
+std::vector<std::string> SplitFieldLines(const char* text);
 
 // "A" in front unless the text begins with A-D, then "A" behind unless it ends with A-D.
 void EnsureCodabarStartStop(std::string& text);

@@ -1,29 +1,16 @@
 // The EPL driver driven through the engine's driver host, as the print pass drives it: a
 // label's two passes over its fields, the stream going to a file port.
 #pragma once
-#include <gtest/gtest.h>
-
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
-#include "testsupport/TempFolder.h"
-#include "testsupport/TestPaths.h"
-#include "testsupport/driver/TestPrinterLabel.h"
+#include "testsupport/driver/DriverFileTest.h"
 #include "testsupport/epl/EplPrinterModel.h"
 
-class EplDriverTest : public testing::Test {
+class EplDriverTest : public testsupport::DriverFileTest {
  public:  // the tables of cases reach the fixture from their lambdas
-  void SetUp() override {
-    label.printer.SetDriverFolder(testsupport::BinDir());
-    ASSERT_EQ(label.printer.LoadLabelDriver(u"DrvEpl", nullptr), 1);
-  }
-  void TearDown() override { label.printer.FreeLabelDriver(nullptr); }
+  EplDriverTest() : DriverFileTest(u"DrvEpl", "job.epl") {}
 
-  PrnWord Function(int subCode, PrnWord parameter = 0) { return label.printer.IO_GetPrinterName(parameter, subCode, 0); }
   PrnWord FunctionText(int subCode, const char16_t* text) { return Function(subCode, reinterpret_cast<PrnWord>(text)); }
-  void Params(const std::u16string& text) { FunctionText(subcode::DriverParameters, text.c_str()); }
   // A job on a label of `length` label units (about 100 mm), its first label sending the whole format.
   int Start(int copies = 1, int length = 1016, int codePage = 0, const char16_t* labelPath = u"/labels/Sample.lbl") {
     FunctionText(subcode::JobDriverText, u"");
@@ -33,23 +20,9 @@ class EplDriverTest : public testing::Test {
     const std::u16string port(out.begin(), out.end());
     return label.printer.IO_StartPrintLabel(port.c_str(), labelPath, copies, length, 1000, codePage, 0, 0, 0);
   }
-  template <class Fields>
-  void Label(Fields fields) {
-    ASSERT_EQ(Function(subcode::NextBand), 1);
-    fields();
-    ASSERT_EQ(Function(subcode::NextBand), 1);
-    fields();
-    ASSERT_EQ(Function(subcode::NextBand), 0);
-  }
   int Text(RECT box, const char16_t* text, int font = 102, int xCode = 301, int yCode = 351, int rotation = 0,
            int attributes = 0) {
     return label.printer.IO_pText(&box, text, attributes, 0, xCode, yCode, font, rotation, 0, 0);
-  }
-  std::string Stream() {
-    std::ifstream in(out, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
   }
   // The stream read by the printer model.
   testsupport::EplPrinterModel Printer() {
@@ -63,8 +36,4 @@ class EplDriverTest : public testing::Test {
     for (const std::string& r : m.refusals) all += r + "\n";
     return all;
   }
-
-  testsupport::TempFolder folder;
-  std::string out = (folder.path() / "job.epl").string();
-  testsupport::TestPrinterLabel label;
 };

@@ -4,29 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
-#include "testsupport/TempFolder.h"
-#include "testsupport/driver/TestPrinterLabel.h"
-#include "testsupport/TestPaths.h"
+#include "testsupport/driver/DriverFileTest.h"
 
-class ZplDriverTest : public testing::Test {
+class ZplDriverTest : public testsupport::DriverFileTest {
  protected:
-  void SetUp() override {
-    label.printer.SetDriverFolder(testsupport::BinDir());
-    ASSERT_EQ(label.printer.LoadLabelDriver(u"DrvZpl", nullptr), 1);
-  }
-  void TearDown() override { label.printer.FreeLabelDriver(nullptr); }
-
-  PrnWord Function(int subCode, PrnWord parameter = 0) {
-    return label.printer.IO_GetPrinterName(parameter, subCode, 0);
-  }
-  void Params(const std::u16string& text) {
-    Function(subcode::DriverParameters, reinterpret_cast<PrnWord>(text.c_str()));
-  }
+  ZplDriverTest() : DriverFileTest(u"DrvZpl", "job.zpl") {}
 
   int Start(int copies = 1, int speed = 0, int darkness = 0, int pause = 0) {
     return StartOn(std::u16string(out.begin(), out.end()), copies, speed, darkness, pause);
@@ -34,29 +18,10 @@ class ZplDriverTest : public testing::Test {
   int StartOn(const std::u16string& port, int copies = 1, int speed = 0, int darkness = 0, int pause = 0) {
     return label.printer.IO_StartPrintLabel(port.c_str(), nullptr, copies, 0, 0, 99, speed, darkness, pause);
   }
-  // One label's two passes over its fields.
-  template <class Fields>
-  void Label(Fields fields) {
-    ASSERT_EQ(Function(subcode::NextBand), 1);
-    fields();
-    ASSERT_EQ(Function(subcode::NextBand), 1);
-    fields();
-    ASSERT_EQ(Function(subcode::NextBand), 0);
-  }
   void Text(int x, int y, const char16_t* text, int font, int xValue, int yValue, int rotation = 0, int attr = 0) {
     RECT box{x, y, x + 10, y + 10};
     label.printer.IO_pText(&box, text, attr, 0, xValue, yValue, font, rotation, 0, 0);
   }
-  std::string Stream() {
-    std::ifstream in(out, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-
-  testsupport::TempFolder folder;
-  std::string out = (folder.path() / "job.zpl").string();
-  testsupport::TestPrinterLabel label;
 };
 
 // A label of a text, a Code 128 and an EAN-13 barcode, a box and a line (in dots).

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "PrinterDrivers/shared/FieldTexts.h"
@@ -109,6 +112,16 @@ TEST(GetPrintOrigin, CornerByRotation) {
     EXPECT_EQ(x, c.x);
     EXPECT_EQ(y, c.y);
   }
+}
+
+TEST(SplitFieldLines, CarriageReturnEndsALineAndLineFeedsGo) {
+  using Lines = std::vector<std::string>;
+  const std::pair<const char*, Lines> cases[] = {
+      {nullptr, {""}},          {"", {""}},
+      {"ABC", {"ABC"}},         {"AB\r\nCD", {"AB", "CD"}},
+      {"A\nB", {"AB"}},         {"\rX\r", {"", "X", ""}},
+  };
+  for (const auto& [text, lines] : cases) EXPECT_EQ(SplitFieldLines(text), lines) << (text ? text : "null");
 }
 
 TEST(AppendWordWithSpace, OneBlankBetweenWords) {
