@@ -588,33 +588,41 @@ const DeviceContext::FontCache::Shaped* ShapedRun(DeviceContext::FontCache& cach
   return shaped.placeable ? &shaped : nullptr;
 }
 
+// Each glyph's ink, with its pen at `pen64(k)` 64ths of a device pixel, set down within
+// `limit`. False, with nothing drawn, when a glyph cannot be placed so.
+template <class Pen64>
+bool SetGlyphInks(const DeviceContext& dc, QImage& img, const std::vector<quint32>& glyphs, Pen64 pen64,
+                  const QRect& limit, QRgb colour) {
+  auto& cache = *dc.fontCache;
+  if (cache.glyphs.size() >= kInksKept) cache.glyphs.clear();
+  std::vector<const GlyphInk*>& inks = cache.inks;
+  std::vector<QPoint>& pens = cache.pens;
+  inks.clear();
+  pens.clear();
+  for (std::size_t k = 0; k < glyphs.size(); ++k) {
+    const QPoint pen = pen64(k);
+    const auto& ink = InkOf(dc, glyphs[k], pen.x() & 63, pen.y() & 63);
+    if (!ink.usable) return false;
+    inks.push_back(&ink);
+    pens.emplace_back(pen.x() >> 6, pen.y() >> 6);
+  }
+  const QRect area = limit & img.rect();
+  if (!area.isEmpty()) SetInks(img, inks, pens, area, colour);
+  return true;
+}
+
 // A shaped run turned a quarter, set down from the glyphs' inks turned alike. Qt maps each
 // glyph's position through the painter's turn and takes it to 64ths of a pixel: placed here
 // only when the painter's shift and the run's start lie on whole 64ths, so that every sum
 // is exact and no truncation falls between the two ways.
 bool SetTurnedGlyphs(const DeviceContext& dc, QImage& img, const DeviceContext::FontCache::Shaped& shaped,
                      QPointF shift, QPointF at, const QRect& limit, QRgb colour, int quarter) {
-  auto& cache = *dc.fontCache;
   auto whole64 = [](double v) { return v * 64.0 == std::round(v * 64.0); };
   if (!whole64(shift.x()) || !whole64(shift.y()) || !whole64(at.x()) || !whole64(at.y())) return false;
-  const QPoint start = Turned(quarter, int(std::lround(at.x() * 64)), int(std::lround(at.y() * 64)));
-  const int sx = int(std::lround(shift.x() * 64)) + start.x(), sy = int(std::lround(shift.y() * 64)) + start.y();
-  if (cache.glyphs.size() >= kInksKept) cache.glyphs.clear();
-  std::vector<const GlyphInk*>& inks = cache.inks;
-  std::vector<QPoint>& pens = cache.pens;
-  inks.clear();
-  pens.clear();
-  for (std::size_t k = 0; k < shaped.glyphs.size(); ++k) {
-    const QPoint step = Turned(quarter, shaped.x[k], 0);
-    const int x = sx + step.x(), y = sy + step.y();
-    const auto& ink = InkOf(dc, shaped.glyphs[k], x & 63, y & 63);
-    if (!ink.usable) return false;
-    inks.push_back(&ink);
-    pens.emplace_back(x >> 6, y >> 6);
-  }
-  const QRect area = limit & img.rect();
-  if (!area.isEmpty()) SetInks(img, inks, pens, area, colour);
-  return true;
+  const QPoint start = QPoint(int(std::lround(shift.x() * 64)), int(std::lround(shift.y() * 64))) +
+                       Turned(quarter, int(std::lround(at.x() * 64)), int(std::lround(at.y() * 64)));
+  return SetGlyphInks(
+      dc, img, shaped.glyphs, [&](std::size_t k) { return start + Turned(quarter, shaped.x[k], 0); }, limit, colour);
 }
 
 // A shaped run set down from the glyphs' inks where Qt's text drawing would put them, with
@@ -637,21 +645,8 @@ bool SetShapedGlyphs(const DeviceContext& dc, QImage& img, const DeviceContext::
   const int penX = fixed(shift.x() + x0 / 64.0), penY = fixed(shift.y() + at.y());
   for (int x : shaped.x)
     if (fixed(shift.x() + (x0 + x) / 64.0) != penX + x) return false;
-  if (cache.glyphs.size() >= kInksKept) cache.glyphs.clear();
-  std::vector<const GlyphInk*>& inks = cache.inks;
-  std::vector<QPoint>& pens = cache.pens;
-  inks.clear();
-  pens.clear();
-  for (std::size_t k = 0; k < shaped.glyphs.size(); ++k) {
-    const int x = penX + shaped.x[k];
-    const auto& ink = InkOf(dc, shaped.glyphs[k], x & 63, penY & 63);
-    if (!ink.usable) return false;
-    inks.push_back(&ink);
-    pens.emplace_back(x >> 6, penY >> 6);
-  }
-  const QRect area = limit & img.rect();
-  if (!area.isEmpty()) SetInks(img, inks, pens, area, colour);
-  return true;
+  return SetGlyphInks(
+      dc, img, shaped.glyphs, [&](std::size_t k) { return QPoint(penX + shaped.x[k], penY); }, limit, colour);
 }
 
 // What text follows of the world transform, in device terms: P W P^-1 with P the page

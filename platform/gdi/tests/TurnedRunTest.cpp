@@ -14,6 +14,7 @@
 namespace {
 
 using plat::gdi::test::Canvas;
+using plat::gdi::test::CompareInk;
 using plat::gdi::test::SetFace;
 
 constexpr int kTurnedW = 260, kTurnedH = 440;
@@ -59,22 +60,6 @@ QImage DrawTurned(const Turned& look, const std::u16string& text, const Spot& at
   return drawn;
 }
 
-// Pixels that differ between the two, and pixels inked in the reference.
-std::pair<std::size_t, std::size_t> CompareTurned(const QImage& placed, const QImage& painted) {
-  EXPECT_EQ(placed.size(), painted.size());
-  if (placed.size() != painted.size()) return {1, 0};
-  std::size_t differ = 0, inked = 0;
-  for (int y = 0; y < painted.height(); ++y) {
-    const QRgb* a = reinterpret_cast<const QRgb*>(placed.constScanLine(y));
-    const QRgb* b = reinterpret_cast<const QRgb*>(painted.constScanLine(y));
-    for (int x = 0; x < painted.width(); ++x) {
-      differ += (a[x] & 0xFFFFFF) != (b[x] & 0xFFFFFF);
-      inked += (b[x] & 0xFFFFFF) != 0xFFFFFF;
-    }
-  }
-  return {differ, inked};
-}
-
 // Counter values as a job numbers its labels, with a fixed text before them.
 std::vector<std::u16string> TurnedCounterValues() {
   std::vector<std::u16string> values;
@@ -89,9 +74,9 @@ std::vector<std::u16string> TurnedCounterValues() {
 
 TEST(TurnedRun, QuarterTurnedCountersGiveQtsTextPixels) {
   const Turned looks[] = {
-      {u"Arial", -13, 900},        {u"Arial", -28, 2700, FW_BOLD},        {u"DejaVu Sans", -20, 900, FW_NORMAL, true},
-      {u"DejaVu Serif", -17, 2700}, {u"Liberation Serif", 25, 900},        {u"Liberation Mono", -11, 2700},
-      {u"Liberation Sans", -47, 900}, {u"DejaVu Sans Mono", -60, 2700},   {u"Arial", -66, 900},  // outlines: Qt's
+      {u"Arial", -13, 900},           {u"Arial", -28, 2700, FW_BOLD},   {u"DejaVu Sans", -20, 900, FW_NORMAL, true},
+      {u"DejaVu Serif", -17, 2700},   {u"Liberation Serif", 25, 900},   {u"Liberation Mono", -11, 2700},
+      {u"Liberation Sans", -47, 900}, {u"DejaVu Sans Mono", -60, 2700}, {u"Arial", -66, 900},  // outlines: Qt's
       {u"Arial", -22, 1800},  // half a turn: drawn by Qt both ways
   };
   const Spot spots[] = {
@@ -111,13 +96,13 @@ TEST(TurnedRun, QuarterTurnedCountersGiveQtsTextPixels) {
         const int high = at.viewport ? kTurnedH * 1000 / at.viewport : kTurnedH;
         if ((look.escapement == 2700 && at.y > high / 2) || (look.escapement == 900 && at.y < high / 2))
           at.y = high - at.y;
-        SCOPED_TRACE(::testing::Message() << std::string(look.face, look.face + std::char_traits<char16_t>::length(
-                                                                                       look.face))
-                                          << " " << look.height << " turn " << look.escapement << " text "
-                                          << std::string(text.begin(), text.end()) << " spot " << k);
+        SCOPED_TRACE(::testing::Message()
+                     << std::string(look.face, look.face + std::char_traits<char16_t>::length(look.face)) << " "
+                     << look.height << " turn " << look.escapement << " text " << std::string(text.begin(), text.end())
+                     << " spot " << k);
         DrawTurned(look, text, at, false);  // shaped apart the second time
         const QImage placed = DrawTurned(look, text, at, false);
-        const auto [differ, inked] = CompareTurned(placed, DrawTurned(look, text, at, true));
+        const auto [differ, inked] = CompareInk(placed, DrawTurned(look, text, at, true), RGB(255, 255, 255));
         EXPECT_EQ(differ, 0u);
         if (k == 0 || k == 5) {
           EXPECT_GT(inked, 10u);
