@@ -49,6 +49,8 @@ void Compare() {
   const ZplPicture p = Label();
   const auto hex = benchutil::MeasureInterleaved([&] { benchmark::DoNotOptimize(Reference(p)); },
                                                  [&] { benchmark::DoNotOptimize(ZplHexGraphic(p, true).count); }, 5);
+  const auto plain = benchutil::MeasureInterleaved([&] { benchmark::DoNotOptimize(Reference(p)); },
+                                                   [&] { benchmark::DoNotOptimize(ZplHexGraphic(p, false).count); }, 5);
   const auto z64 = benchutil::MeasureInterleaved([&] { benchmark::DoNotOptimize(Reference(p)); },
                                                  [&] { benchmark::DoNotOptimize(ZplZ64Graphic(p).count); }, 5);
   std::printf(
@@ -57,6 +59,8 @@ void Compare() {
       p.width, p.rows, p.bits.size(), hex.aNanos / 1e6, Reference(p));
   std::printf("  compressed hex: %.2f ms, %zu characters, time ratio to the anchor %.2f\n", hex.bNanos / 1e6,
               ZplHexGraphic(p, true).count, hex.ratio);
+  std::printf("  plain hex:      %.2f ms, %zu characters, time ratio to the anchor %.2f\n", plain.bNanos / 1e6,
+              ZplHexGraphic(p, false).count, plain.ratio);
   std::printf("  :Z64: data:     %.2f ms, %zu characters, time ratio to the anchor %.2f\n", z64.bNanos / 1e6,
               ZplZ64Graphic(p).count, z64.ratio);
 }
@@ -65,11 +69,16 @@ void BM_ZplHexCompressed(benchmark::State& state) {
   const ZplPicture p = Label();
   for (auto _ : state) benchmark::DoNotOptimize(ZplHexGraphic(p, true).count);
 }
+void BM_ZplHexPlain(benchmark::State& state) {
+  const ZplPicture p = Label();
+  for (auto _ : state) benchmark::DoNotOptimize(ZplHexGraphic(p, false).count);
+}
 void BM_ZplZ64(benchmark::State& state) {
   const ZplPicture p = Label();
   for (auto _ : state) benchmark::DoNotOptimize(ZplZ64Graphic(p).count);
 }
 BENCHMARK(BM_ZplHexCompressed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZplHexPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZplZ64)->Unit(benchmark::kMillisecond);
 
 }  // namespace

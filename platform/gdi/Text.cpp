@@ -227,15 +227,29 @@ bool DrawPlacedGlyphs(QPainter& p, const QFont& font, const QString& s, const Ru
   return true;
 }
 
+// A run turned a quarter either way, as the painter turns it: a baseline step (x, 0) goes to
+// (0, -x) at a turn of 90 degrees and to (0, x) at 270. Qt's rotation by these angles is
+// exact, so whole 64ths stay whole; other turns are left to the painter.
+int QuarterTurnOf(const LOGFONTW& lf) {
+  return lf.lfEscapement == 900 ? 1 : lf.lfEscapement == 2700 ? 3 : lf.lfEscapement == 0 ? 0 : -1;
+}
+
+QPoint Turned(int quarter, int x, int y) {
+  return quarter == 1 ? QPoint(y, -x) : quarter == 3 ? QPoint(-y, x) : QPoint(x, y);
+}
+
 // The ink of one glyph of the context's current font, taken from Qt's own drawing of the
-// glyph alone on white with its pen origin `fx`, `fy` 64ths of a pixel past whole pixels.
+// glyph alone on white with its pen origin `fx`, `fy` 64ths of a pixel past whole pixels,
+// turned as the font's escapement turns its runs.
 const DeviceContext::FontCache::GlyphInk& InkOf(const DeviceContext& dc, quint32 glyph, int fx = 0, int fy = 0) {
   auto& cache = *dc.fontCache;
   const std::uint64_t key = DeviceContext::FontCache::InkKey(glyph, fx, fy);
   auto found = cache.glyphs.find(key);
   if (found != cache.glyphs.end()) return found->second;
   DeviceContext::FontCache::GlyphInk ink;
-  const QRectF box = cache.raw.boundingRect(glyph);
+  const int quarter = QuarterTurnOf(cache.lf);
+  const qreal angle = quarter * 90.0;
+  const QRectF box = QTransform().rotate(-angle).mapRect(cache.raw.boundingRect(glyph));
   constexpr int kPad = 4;  // ink found on the edge means the box was too small
   const int left = int(std::floor(box.left())) - kPad, top = int(std::floor(box.top())) - kPad;
   const int w = int(std::ceil(box.right())) + kPad - left, h = int(std::ceil(box.bottom())) + kPad - top;
@@ -250,7 +264,13 @@ const DeviceContext::FontCache::GlyphInk& InkOf(const DeviceContext& dc, quint32
       QGlyphRun run;
       run.setRawFont(cache.raw);
       run.setGlyphIndexes({glyph});
-      run.setPositions({QPointF(-left + fx / 64.0, -top + fy / 64.0)});
+      if (quarter == 0) {
+        run.setPositions({QPointF(-left + fx / 64.0, -top + fy / 64.0)});
+      } else {
+        p.translate(-left + fx / 64.0, -top + fy / 64.0);
+        p.rotate(-angle);
+        run.setPositions({QPointF(0, 0)});
+      }
       p.drawGlyphRun(QPointF(0, 0), run);
     }
     ink.usable = true;
@@ -568,6 +588,43 @@ const DeviceContext::FontCache::Shaped* ShapedRun(DeviceContext::FontCache& cach
   return shaped.placeable ? &shaped : nullptr;
 }
 
+// Each glyph's ink, with its pen at `pen64(k)` 64ths of a device pixel, set down within
+// `limit`. False, with nothing drawn, when a glyph cannot be placed so.
+template <class Pen64>
+bool SetGlyphInks(const DeviceContext& dc, QImage& img, const std::vector<quint32>& glyphs, Pen64 pen64,
+                  const QRect& limit, QRgb colour) {
+  auto& cache = *dc.fontCache;
+  if (cache.glyphs.size() >= kInksKept) cache.glyphs.clear();
+  std::vector<const GlyphInk*>& inks = cache.inks;
+  std::vector<QPoint>& pens = cache.pens;
+  inks.clear();
+  pens.clear();
+  for (std::size_t k = 0; k < glyphs.size(); ++k) {
+    const QPoint pen = pen64(k);
+    const auto& ink = InkOf(dc, glyphs[k], pen.x() & 63, pen.y() & 63);
+    if (!ink.usable) return false;
+    inks.push_back(&ink);
+    pens.emplace_back(pen.x() >> 6, pen.y() >> 6);
+  }
+  const QRect area = limit & img.rect();
+  if (!area.isEmpty()) SetInks(img, inks, pens, area, colour);
+  return true;
+}
+
+// A shaped run turned a quarter, set down from the glyphs' inks turned alike. Qt maps each
+// glyph's position through the painter's turn and takes it to 64ths of a pixel: placed here
+// only when the painter's shift and the run's start lie on whole 64ths, so that every sum
+// is exact and no truncation falls between the two ways.
+bool SetTurnedGlyphs(const DeviceContext& dc, QImage& img, const DeviceContext::FontCache::Shaped& shaped,
+                     QPointF shift, QPointF at, const QRect& limit, QRgb colour, int quarter) {
+  auto whole64 = [](double v) { return v * 64.0 == std::round(v * 64.0); };
+  if (!whole64(shift.x()) || !whole64(shift.y()) || !whole64(at.x()) || !whole64(at.y())) return false;
+  const QPoint start = QPoint(int(std::lround(shift.x() * 64)), int(std::lround(shift.y() * 64))) +
+                       Turned(quarter, int(std::lround(at.x() * 64)), int(std::lround(at.y() * 64)));
+  return SetGlyphInks(
+      dc, img, shaped.glyphs, [&](std::size_t k) { return start + Turned(quarter, shaped.x[k], 0); }, limit, colour);
+}
+
 // A shaped run set down from the glyphs' inks where Qt's text drawing would put them, with
 // the painter translated by `shift` and the run drawn at `at`. Qt takes the run's pen
 // position to 64ths of a pixel by truncation, once for each piece it splits the run into,
@@ -581,25 +638,15 @@ bool SetShapedGlyphs(const DeviceContext& dc, QImage& img, const DeviceContext::
   auto fixed = [](double v) { return int(v * 64.0); };  // as Qt's fixed point takes a real
   if (!(std::fabs(shift.x()) + std::fabs(at.x()) < 1e6 && std::fabs(shift.y()) + std::fabs(at.y()) < 1e6))
     return false;
+  const int quarter = QuarterTurnOf(cache.lf);
+  if (quarter < 0) return false;
+  if (quarter != 0) return SetTurnedGlyphs(dc, img, shaped, shift, at, limit, colour, quarter);
   const int x0 = fixed(at.x());
   const int penX = fixed(shift.x() + x0 / 64.0), penY = fixed(shift.y() + at.y());
   for (int x : shaped.x)
     if (fixed(shift.x() + (x0 + x) / 64.0) != penX + x) return false;
-  if (cache.glyphs.size() >= kInksKept) cache.glyphs.clear();
-  std::vector<const GlyphInk*>& inks = cache.inks;
-  std::vector<QPoint>& pens = cache.pens;
-  inks.clear();
-  pens.clear();
-  for (std::size_t k = 0; k < shaped.glyphs.size(); ++k) {
-    const int x = penX + shaped.x[k];
-    const auto& ink = InkOf(dc, shaped.glyphs[k], x & 63, penY & 63);
-    if (!ink.usable) return false;
-    inks.push_back(&ink);
-    pens.emplace_back(x >> 6, penY >> 6);
-  }
-  const QRect area = limit & img.rect();
-  if (!area.isEmpty()) SetInks(img, inks, pens, area, colour);
-  return true;
+  return SetGlyphInks(
+      dc, img, shaped.glyphs, [&](std::size_t k) { return QPoint(penX + shaped.x[k], penY); }, limit, colour);
 }
 
 // What text follows of the world transform, in device terms: P W P^-1 with P the page
@@ -698,10 +745,10 @@ double DrawRun(DeviceContext& dc, QPointF ref, const QString& s, const int* dx, 
         return width;
     }
   }
-  // A run drawn again as it stands, transparent, upright and of glyphs Qt takes from its
-  // glyph cache (smaller than 64 pixels; larger ones it fills as outlines): set down from
-  // the run shaped once and the glyphs' ink.
-  if (!perChar && !lines && glyphAngle == 0 && lf.lfEscapement == 0 && frame.scale == 1 && frame.turn.isIdentity() &&
+  // A run drawn again as it stands, transparent, upright or turned a quarter, and of glyphs
+  // Qt takes from its glyph cache (smaller than 64 pixels; larger ones it fills as
+  // outlines): set down from the run shaped once and the glyphs' ink.
+  if (!perChar && !lines && glyphAngle == 0 && QuarterTurnOf(lf) >= 0 && frame.scale == 1 && frame.turn.isIdentity() &&
       !opaque && !filled && !dc.st.clipComplex && !box.clip && font.pixelSize() < 64 && !s.isEmpty()) {
     const auto* shaped = ShapedRun(*dc.fontCache, s, dc.fontCache->run);
     if (shaped && SetShapedGlyphs(dc, *img, *shaped, ref + box.at, QPointF(ox, oy), limit, textColour))

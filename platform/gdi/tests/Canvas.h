@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include <QImage>
 
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Gdi.h"
@@ -16,6 +19,23 @@ namespace plat::gdi::test {
 // Names `face` in a logical font.
 inline void SetFace(LOGFONTW& lf, std::u16string_view face) {
   std::copy_n(face.begin(), std::min<std::size_t>(face.size(), LF_FACESIZE - 1), lf.lfFaceName);
+}
+
+// Pixels that differ between two drawings, and pixels of the second not in `ground`.
+inline std::pair<std::size_t, std::size_t> CompareInk(const QImage& placed, const QImage& painted, COLORREF ground) {
+  EXPECT_EQ(placed.size(), painted.size());
+  if (placed.size() != painted.size()) return {1, 0};
+  const QRgb back = qRgb(GetRValue(ground), GetGValue(ground), GetBValue(ground));
+  std::size_t differ = 0, inked = 0;
+  for (int y = 0; y < painted.height(); ++y) {
+    const QRgb* a = reinterpret_cast<const QRgb*>(placed.constScanLine(y));
+    const QRgb* b = reinterpret_cast<const QRgb*>(painted.constScanLine(y));
+    for (int x = 0; x < painted.width(); ++x) {
+      differ += (a[x] & 0xFFFFFF) != (b[x] & 0xFFFFFF);
+      inked += (b[x] & 0xFFFFFF) != (back & 0xFFFFFF);
+    }
+  }
+  return {differ, inked};
 }
 
 // A memory context drawing on a white colour bitmap of w x h.

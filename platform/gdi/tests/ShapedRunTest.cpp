@@ -13,6 +13,7 @@
 namespace {
 
 using plat::gdi::test::Canvas;
+using plat::gdi::test::CompareInk;
 using plat::gdi::test::SetFace;
 
 constexpr int kRunCanvasW = 420, kRunCanvasH = 150;
@@ -77,23 +78,6 @@ QImage Draw(const Look& look, const std::u16string& text, const Place& at, bool 
   return DrawOnce(look, text, at, opaque, ground, viewport);
 }
 
-// Pixels that differ, and pixels inked, of the two ways.
-std::pair<std::size_t, std::size_t> Compare(const QImage& placed, const QImage& painted, COLORREF ground) {
-  EXPECT_EQ(placed.size(), painted.size());
-  if (placed.size() != painted.size()) return {1, 0};
-  const QRgb back = qRgb(GetRValue(ground), GetGValue(ground), GetBValue(ground));
-  std::size_t differ = 0, inked = 0;
-  for (int y = 0; y < painted.height(); ++y) {
-    const QRgb* a = reinterpret_cast<const QRgb*>(placed.constScanLine(y));
-    const QRgb* b = reinterpret_cast<const QRgb*>(painted.constScanLine(y));
-    for (int x = 0; x < painted.width(); ++x) {
-      differ += (a[x] & 0xFFFFFF) != (b[x] & 0xFFFFFF);
-      inked += (b[x] & 0xFFFFFF) != (back & 0xFFFFFF);
-    }
-  }
-  return {differ, inked};
-}
-
 const std::u16string kTexts[] = {
     u"N00001",
     u"Article-4711",
@@ -144,7 +128,7 @@ TEST(ShapedRun, TransparentRunsGiveQtsTextPixels) {
                                                                                        look.face))
                                           << " " << look.height << " text " << (&text - kTexts) << " place " << k);
         const auto [differ, inked] =
-            Compare(Draw(look, text, places[k], false, ground, 0), Draw(look, text, places[k], true, ground, 0), ground);
+            CompareInk(Draw(look, text, places[k], false, ground, 0), Draw(look, text, places[k], true, ground, 0), ground);
         EXPECT_EQ(differ, 0u);
         if (k == 0) {
           EXPECT_GT(inked, 10u);
@@ -172,7 +156,7 @@ TEST(ShapedRun, FractionalPenPositionsGiveQtsTextPixels) {
           SCOPED_TRACE(::testing::Message() << "viewport " << viewport << " height " << look.height << " text "
                                             << (&text - texts) << " step " << step);
           const COLORREF ground = RGB(255, 255, 255);
-          const auto [differ, inked] = Compare(Draw(look, text, place, false, ground, viewport),
+          const auto [differ, inked] = CompareInk(Draw(look, text, place, false, ground, viewport),
                                                Draw(look, text, place, true, ground, viewport), ground);
           EXPECT_EQ(differ, 0u);
           EXPECT_GT(inked, 10u);
@@ -205,7 +189,7 @@ TEST(ShapedRun, FirstRunsOfAFaceShapedGlyphByGlyphGiveQtsTextPixels) {
         const Place place{x, y, n % 3 == 2 ? UINT(TA_CENTER | TA_BASELINE) : UINT(TA_LEFT | TA_TOP)};
         SCOPED_TRACE(::testing::Message() << "viewport " << viewport << " height " << look.height << " run " << n);
         const COLORREF ground = RGB(255, 255, 255);
-        const auto [differ, inked] = Compare(DrawOnce(look, text, place, false, ground, viewport),
+        const auto [differ, inked] = CompareInk(DrawOnce(look, text, place, false, ground, viewport),
                                              DrawOnce(look, text, place, true, ground, viewport), ground);
         EXPECT_EQ(differ, 0u);
       }
