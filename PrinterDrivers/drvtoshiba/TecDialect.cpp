@@ -1,0 +1,17 @@
+#include "PrinterDrivers/drvtoshiba/TecDialect.h"
+
+namespace {
+constexpr TecDialect kDialects[] = {
+    // family 1
+    {"E0000,1", "PV%02d;%04d,%04d,%03d,%03d,%c,", "+%02d,", "%d%d,%c9", "PC%02d;%04d,%04d,%c,%c,%c,", "+%02d,",
+     "%d%d,%c,J0000", "RC%02d;%s", ",%c%010ld", 'C', 'A'},
+    // family 2
+    {"E0000", "PV%02d;%04d,%04d,%04d,%04d,%c,", nullptr, "%d%d,%c", "PC%02d;%04d,%04d,%c,%c,%c,", nullptr, "%d%d,%c",
+     "rC%02d;%s", ",%c%05ld", 'C', 'A'},
+    // family 3
+    {"", "PV%02d;%04d,%04d,%04d,%04d,%c,", "+%03d,", "%d%d,%c", "PC%03d;%04d,%04d,%c,%c,%c,", "+%02d,",
+     "%d%d,%c,J0000", "RC%03d;%s", ",%c%010ld", 'B', '9'},
+};
+}  // namespace
+
+const TecDialect& TecDialectOf(int family) { return kDialects[(family >= 1 && family <= 3 ? family : 3) - 1]; }
