@@ -17,6 +17,10 @@ struct TecDialect {
   const char* counter;       // the increment: sign, value
   char lineSet;              // the XR mode that draws
   char code128;              // the type code of Code 128
+  int largestMagnification;  // of a bitmap font; above 9 written as letters
+  int largestOutline;        // character width and height, label units
+  int lastText, lastOutline, lastBarcode;  // the highest field numbers the printer reads
+  bool spaceForMsiItf;       // MSI and ITF take a character space (else 00)
 };
 
 const TecDialect& TecDialectOf(int family);

@@ -29,15 +29,16 @@ std::string Expanded(PRNIO_SESSION* s, const std::string& text) {
 int Rotation(PrnWord value) { return value <= 3 ? int(value) : 0; }
 
 // One character of a bitmap magnification.
-char Magnification(int n) {
+char Magnification(int n, int largest) {
+  n = std::min(n, largest);
   if (n <= 0) return '1';
   if (n <= 9) return char('0' + n);
-  return char('A' + std::min(n, 16) - 10);
+  return char('A' + n - 10);
 }
 
-int OutlineSize(int code, int base, int minimum) {
+int OutlineSize(int code, int base, int minimum, int largest) {
   const int n = (code & kTecDirectSize) ? (code & (kTecDirectSize - 1)) : code - base;
-  return std::max(n, minimum);
+  return std::clamp(n, minimum, std::max(minimum, largest));
 }
 
 void TextStart(const TecState& z, const PrnRect& r, int rotation, int* x, int* y) {
@@ -82,12 +83,14 @@ bool TecWriteText(PRNIO_SESSION* s, PrnRect box, std::string text, int flags, in
   if (!TecFramingSafe(z, text)) return false;
   const int number = ++z.textNumber;
   if (z.pass != 2 && z.pass != 3) return true;
+  const TecDialect& d = TecDialectOf(z.Family());
+  // a number the printer cannot read fails the field: the engine draws it instead
+  if (number > ((entry->kind & kTecOutline) ? d.lastOutline : d.lastText)) return false;
   const bool reverse = (flags & kReverse) && !text.empty();
   if (text.empty()) text = " ";
   if (gapCode < kTecGapCode) gapCode = kTecGapCode;
   if (font == kTecProportionalOutline) gapCode += 3;
   const bool outline = (entry->kind & kTecOutline) != 0;
-  const TecDialect& d = TecDialectOf(z.Family());
   if (z.pass == 3) {
     const std::string data = Expanded(s, text);
     if (!TecFramingSafe(z, data)) return false;
@@ -99,12 +102,14 @@ bool TecWriteText(PRNIO_SESSION* s, PrnRect box, std::string text, int flags, in
   std::string command;
   if (outline) {
     const TecOutlineLimits limits = TecOutline(z.settings.model);
-    const int w = OutlineSize(xCode, kTecWidthCode, limits.minWidth), h = OutlineSize(yCode, kTecHeightCode, limits.minHeight);
+    const int w = OutlineSize(xCode, kTecWidthCode, limits.minWidth, std::min(limits.maxWidth, d.largestOutline));
+    const int h = OutlineSize(yCode, kTecHeightCode, limits.minHeight, std::min(limits.maxHeight, d.largestOutline));
     command = TecFmt(d.outlineHead, number, x, y, w, h, entry->letter);
     if (d.outlineGap) command += TecFmt(d.outlineGap, z.Dots(gapCode - kTecGapCode));
     command += TecFmt(d.outlineTail, rotation, rotation, attribute);
   } else {
-    command = TecFmt(d.bitmapHead, number, x, y, Magnification(xCode - kTecWidthCode), Magnification(yCode - kTecHeightCode),
+    command = TecFmt(d.bitmapHead, number, x, y, Magnification(xCode - kTecWidthCode, d.largestMagnification),
+                     Magnification(yCode - kTecHeightCode, d.largestMagnification),
                      entry->letter);
     if (d.bitmapGap) command += TecFmt(d.bitmapGap, gapCode - kTecGapCode);
     command += TecFmt(d.bitmapTail, rotation, rotation, attribute);
@@ -258,9 +263,12 @@ std::string BarFormat(TecState& z, const TecBarType& t, int number, int x, int y
   if (ratio == 1) wide = (narrow + (narrow & 1)) * 5 / 2;
   if (ratio == 2) wide = 2 * narrow;
   if (z.Family() == 3) {
-    if (t.spaces)
-      return TecFmt("XB%02d;%04d,%04d,%c,%c,%02d,%02d,%02d,%02d,01,%d,%04d,%c%010ld,%c,00", number, x, y, type, check,
-                    narrow, narrow, wide, wide, rotation, height, sign, step, readable ? '1' : '0');
+    if (t.spaces) {
+      const bool msiItf = t.type == bartype::Msi || t.type == bartype::Interleaved25 || t.type == bartype::Itf14;
+      const int space = msiItf && !TecDialectOf(3).spaceForMsiItf ? 0 : 1;
+      return TecFmt("XB%02d;%04d,%04d,%c,%c,%02d,%02d,%02d,%02d,%02d,%d,%04d,%c%010ld,%c,00", number, x, y, type, check,
+                    narrow, narrow, wide, wide, space, rotation, height, sign, step, readable ? '1' : '0');
+    }
     return TecFmt("XB%02d;%04d,%04d,%c,%c,%02d,%d,%04d,%c%010ld,000,%c,00", number, x, y, type, check, narrow, rotation,
                   height, sign, step, readable ? '1' : '0');
   }
@@ -278,9 +286,17 @@ std::string BarFormat(TecState& z, const TecBarType& t, int number, int x, int y
 
 // The readable line under a Code 128 symbol, as its own text field.
 void Readable(PRNIO_SESSION* s, const PrnRect& r, int rotation, int narrow, int barHeight, const std::string& data) {
+  const TecState& z = State(s);
   const std::string text = Code128Readable(s, data);
-  const int font = narrow == 1 ? kSmallFont : kStandardFont;
-  const int xCode = kTecWidthCode + std::max(narrow - 2, 1), yCode = kTecHeightCode + std::max((narrow + 4) / 5, 1);
+  int font = narrow == 1 ? kSmallFont : kStandardFont;
+  int xCode = kTecWidthCode + std::max(narrow - 2, 1), yCode = kTecHeightCode + std::max((narrow + 4) / 5, 1);
+  if (z.Family() != 3) {
+    // the older families' resident standard font, at the size their bars call for
+    const int n = std::max((narrow + 1) / 2, 1);
+    font = kStandardFont;
+    xCode = kTecWidthCode + (n < 3 ? 1 : n - 2);
+    yCode = kTecHeightCode + std::max((n + 4) / 5, 1);
+  }
   POINT size{};
   const PrnWord args[] = {0, PrnWord(font), PrnWord(xCode), PrnWord(yCode), 0, ToPrnWord(&size), ToPrnWord(text.c_str()),
                           PrnWord(kTecGapCode)};
@@ -316,6 +332,10 @@ PrnWord TecBarcode(PRNIO_SESSION* s, const PrnWord* a) {
     return 0;
   }
   const int number = ++z.barcodeNumber;
+  if (number > TecDialectOf(z.Family()).lastBarcode) {
+    ClearMarks(z);
+    return 0;
+  }
   const char* raw = FromPrnWord<const char>(a[7]);
   const std::string data = raw ? raw : "";
   if (!TecFramingSafe(z, data)) {
@@ -343,7 +363,7 @@ PrnWord TecBarcode(PRNIO_SESSION* s, const PrnWord* a) {
       y += rotation == 1 ? shift : rotation == 3 ? -shift : 0;
     }
     const std::string command = BarFormat(z, *t, number, std::max(x, 0), std::max(y, 0), int(a[2]), narrow, rotation,
-                                          height, readable && !(code128 && z.Family() == 3), flags);
+                                          height, readable && !code128, flags);
     z.Command(command);
   } else {
     std::string expanded = Expanded(s, data);
@@ -354,7 +374,7 @@ PrnWord TecBarcode(PRNIO_SESSION* s, const PrnWord* a) {
     }
     z.Command(TecFmt("RB%02d;%s", number, expanded.c_str()));
   }
-  if (readable && code128 && z.Family() == 3) Readable(s, r, rotation, narrow, height, data);
+  if (readable && code128) Readable(s, r, rotation, narrow, height, data);
   ClearMarks(z);
   return z.Failed() ? 0 : 1;
 }

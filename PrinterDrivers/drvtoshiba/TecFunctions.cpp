@@ -161,7 +161,7 @@ PrnWord Sensor(const PrinterFunctionCall& c) {
   Z(c).sensor = int(c.parameter);
   return kYes;
 }
-PrnWord Family3(const PrinterFunctionCall& c) { return Bool(Row(c).family == 3); }
+PrnWord OnFamily3(const PrinterFunctionCall& c) { return Bool(Row(c).family == 3); }
 PrnWord OlderFamilies(const PrinterFunctionCall& c) { return Bool(Row(c).family != 3); }
 PrnWord DefaultSpeed(const PrinterFunctionCall& c) { return PrnWord(TecDefaultSpeed(ModelNumber(c))); }
 PrnWord DefaultDarkness(const PrinterFunctionCall& c) { return PrnWord(DarknessSteps(c) / 512 + 1); }
@@ -245,7 +245,7 @@ constexpr PrinterFunctionRow kTecFunctions[] = {
     {subcode::DriverAligns, DriverAligns},
     {subcode::Query59, FixedAnswer<kSensorKinds>},
     {subcode::Sensor, Sensor},
-    {subcode::RefusesNonNumeric, Family3},
+    {subcode::RefusesNonNumeric, OnFamily3},
     {subcode::Query62, FixedAnswer<kQuery62>},
     {subcode::DefaultSpeed, DefaultSpeed},
     {subcode::DefaultDarkness, DefaultDarkness},
@@ -255,7 +255,7 @@ constexpr PrinterFunctionRow kTecFunctions[] = {
     {subcode::NegativeOffsets, FixedAnswer<kYes>},
     {subcode::AdjustBoth, Adjustments},
     {subcode::VariableField, VariableField},
-    {subcode::AddonWithMain, Family3},
+    {subcode::AddonWithMain, OnFamily3},
     {subcode::AddonSelf, FixedAnswer<kYes>},
     {subcode::AddonData, AddonData},
     {subcode::Capabilities2, Capabilities2},

@@ -215,3 +215,53 @@ TEST_F(TecDriverTest, IssueAndDarkness) {
 }
 
 }  // namespace tecdrivertest
+
+namespace tecdrivertest {
+
+// The readable line of Code 128 is a text field of a resident font, on every family.
+TEST_F(TecDriverTest, Code128ReadableLine) {
+  struct Case {
+    const char16_t* params;
+    int family;
+  } cases[] = {{u"B-EX4T1_203", 3}, {u"B-602", 1}, {u"B-402", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.family);
+    Params(c.params);
+    ASSERT_EQ(Start(), 1);
+    Label([&] {
+      RECT r{100, 300, 500, 450};
+      EXPECT_EQ(label.printer.IO_pBarCode(&r, bartype::Code128, 0, 2, 100, 1, 0, u"A>1", 0), 1);
+    });
+    ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    const testsupport::TecPrinterModel m = Printer(c.family);
+    ASSERT_TRUE(m.refusals.empty()) << Refused(m);
+    ASSERT_EQ(m.printed.size(), 1u);
+    ASSERT_EQ(m.printed[0].fields.size(), 2u);
+    const testsupport::TecPrintedField& text = m.printed[0].fields[0];
+    const testsupport::TecPrintedField& bars = m.printed[0].fields[1];
+    EXPECT_EQ(text.command, "PC");
+    EXPECT_EQ(text.data, "A>1");
+    // under the bars (the rectangle's top and the bar height), on family 3 at its baseline
+    EXPECT_EQ(text.y, c.family == 3 ? 445 : 400);
+    // the bars: the engine's symbol in the ">" notation on family 3, start B and ">" as ">0"
+    EXPECT_EQ(bars.data, "A>1");
+    if (c.family == 3) EXPECT_NE(Stream().find("RB01;>6A>01"), std::string::npos) << Stream();
+  }
+}
+
+TEST_F(TecDriverTest, BraceEndInDataFailsTheField) {
+  Params(u"B-EX4T1_203 BBC");
+  ASSERT_EQ(Start(), 1);
+  Label([&] {
+    EXPECT_EQ(Text({100, 100, 400, 150}, u"a|}b"), 0);
+    EXPECT_EQ(Text({100, 200, 400, 250}, u"a|b"), 1);
+  });
+  ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  const testsupport::TecPrinterModel m = Printer(3, true);
+  ASSERT_TRUE(m.refusals.empty()) << Refused(m);
+  ASSERT_EQ(m.printed.size(), 1u);
+  ASSERT_EQ(m.printed[0].fields.size(), 1u);
+  EXPECT_EQ(m.printed[0].fields[0].data, "a|b");
+}
+
+}  // namespace tecdrivertest
