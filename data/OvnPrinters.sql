@@ -7,6 +7,7 @@ CREATE TABLE PRINTERMODEL (ManufacturerID TEXT NOT NULL, ModelName TEXT NOT NULL
                            OvDriverModel TEXT NOT NULL DEFAULT '', OvDriverParams TEXT NOT NULL DEFAULT '');
 INSERT INTO MANUFACTURER VALUES ('01A', 'ZPL label printers', '0'), ('02A', 'DPL label printers', '0'),
                                 ('05A', 'EPL label printers', '0'),
+                                ('07A', 'TPCL label printers', '0'),
                                 ('99A', 'Spooler', '0');
 -- Every row of a driver with models names a model of that driver's table: the model gives the
 -- driver the printer's resolution (8 dots/mm for 203 dpi, 12 for 300 dpi).
@@ -16,4 +17,6 @@ INSERT INTO PRINTERMODEL VALUES ('01A', 'ZPL printer 203 dpi', 'DrvZpl.d32', 'ZT
                                 ('02A', 'DPL printer 300 dpi', 'DrvDpl.d32', 'I-4308', ''),
                                 ('05A', 'EPL printer 203 dpi', 'DrvEpl.d32', 'TLP-2844', ''),
                                 ('05A', 'EPL printer 300 dpi', 'DrvEpl.d32', 'TLP-3842', ''),
+                                ('07A', 'TPCL printer 203 dpi', 'DrvToshiba.d32', 'B-EX4T1_203', ''),
+                                ('07A', 'TPCL printer 300 dpi', 'DrvToshiba.d32', 'B-SA4TM_300', ''),
                                 ('99A', 'Spooler Printer', 'DrvWindows.d32', '', '');

@@ -157,7 +157,8 @@ PrnWord TecStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   if (!z.settings.optimize) z.format = true;
   if (!z.format) WaitBetweenJobs(z);
   const char* port = a[0] ? FromPrnWord<const char>(a[0]) : "";
-  if (z.portName.empty()) z.portName = port;
+  // the job's port; sub-code 31's when the job names none. Opened as given: a file path keeps its case
+  if (*port) z.portName = port;
   std::string upper = z.portName;
   for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
   z.localPort = !IsNonComLptPortName(upper.c_str());

@@ -217,7 +217,7 @@ TEST(ShippedCatalogue, EachModelRowGivesItsDriverTheResolutionOfItsName) {
       EXPECT_EQ(DotsPer10mm(out.driverFile, out.model + u" " + out.parameters), wanted) << N(out.model);
       if (out.driverFile == u"DrvZpl.d32" && wanted == 80) EXPECT_EQ(out.model, guiless::kDefaultModel);
     }
-  EXPECT_EQ(rows, 6);
+  EXPECT_EQ(rows, 8);
   // without a model word each driver takes its first model row: not the catalogue's
   EXPECT_EQ(DotsPer10mm(u"DrvZpl.d32", u""), 60);
   EXPECT_EQ(DotsPer10mm(u"DrvZpl.d32", u"ZT410_12"), 118);
