@@ -42,8 +42,6 @@ struct TecState {
   int counterStep = 0, counterIncrement = 0;
   TecGraphicPlace places[100];
   int placeCount = 0;
-  // waits between jobs; tests put their own in
-  void (*sleeper)(unsigned ms) = nullptr;
 
   DriverOutput out{};
   std::string pending;

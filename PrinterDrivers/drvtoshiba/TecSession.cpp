@@ -62,7 +62,5 @@ bool TecClosePort(PRNIO_SESSION* s) {
   return written && finished;
 }
 
-void TecWait(TecState& z, unsigned ms) {
-  if (z.sleeper) z.sleeper(ms);
-  else plat::WaitForMessages(ms);
-}
+// Through the host's wait, which pumps its messages (and which tests replace).
+void TecWait(TecState&, unsigned ms) { plat::WaitForMessages(ms); }
