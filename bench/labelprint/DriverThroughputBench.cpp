@@ -35,6 +35,7 @@ const DriverRow kDrivers[] = {
     {"DrvTextTest", OVN_TEXT_DRIVER_DIR, u"", "\nT ", "\nB ", "\nG "},
     {"DrvEpl", OVN_EPL_DRIVER_DIR, u"TLP-3842 nf", "\nA", "\nB", "\nGW", true},
     {"DrvEpl", OVN_EPL_DRIVER_DIR, u"TLP-2642", "\nFR\"", "\nP1", "\nP1", true, true},
+    {"DrvToshiba", OVN_TEC_DRIVER_DIR, u"B-EX4T1_203", "\x1bRC", "\x1bRB", "\x1bSG;", true},
 };
 
 // 100 x 150 mm at 300 dpi.

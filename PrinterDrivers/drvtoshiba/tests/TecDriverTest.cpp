@@ -265,3 +265,26 @@ TEST_F(TecDriverTest, BraceEndInDataFailsTheField) {
 }
 
 }  // namespace tecdrivertest
+
+namespace tecdrivertest {
+
+// White on black needs something to print: an empty reversed text is a blank in black.
+TEST_F(TecDriverTest, ReversedTexts) {
+  Params(u"B-EX4T1_203");
+  ASSERT_EQ(Start(), 1);
+  Label([&] {
+    EXPECT_EQ(Text({100, 100, 400, 150}, u"", 100, 301, 351, 0, 0x8000), 1);
+    EXPECT_EQ(Text({100, 200, 400, 250}, u"X", 100, 301, 351, 0, 0x8000), 1);
+  });
+  ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  const testsupport::TecPrinterModel m = Printer();
+  ASSERT_TRUE(m.refusals.empty()) << Refused(m);
+  ASSERT_EQ(m.printed.size(), 1u);
+  ASSERT_EQ(m.printed[0].fields.size(), 2u);
+  EXPECT_EQ(m.printed[0].fields[0].data, " ");
+  EXPECT_EQ(m.printed[0].fields[0].parameters[7], "B");
+  EXPECT_EQ(m.printed[0].fields[1].data, "X");
+  EXPECT_EQ(m.printed[0].fields[1].parameters[7], "W");
+}
+
+}  // namespace tecdrivertest
