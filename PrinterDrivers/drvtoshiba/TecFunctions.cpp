@@ -1,5 +1,7 @@
 // The printer-function sub-codes the TEC driver answers: one row per sub-code, in code order.
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "PrinterDrivers/drvtoshiba/TecDriver.h"
@@ -9,6 +11,7 @@
 #include "PrinterDrivers/framework/SessionPort.h"
 #include "PrinterDrivers/framework/codes/BarCodes.h"
 #include "PrinterDrivers/framework/codes/Capabilities.h"
+#include "PrinterDrivers/framework/dialogs/DriverMenu.h"
 
 namespace {
 
@@ -103,10 +106,6 @@ PrnWord BarcodeRecord(const PrinterFunctionCall& c) {
   if (auto* record = FromPrnWord<const tagOLD_LABEL_BARCODE>(c.parameter)) Z(c).barcodeType = record->barType;
   return kYes;
 }
-PrnWord StyleMenu(const PrinterFunctionCall& c) {
-  Z(c).nextCounter = false;
-  return kNo;
-}
 PrnWord SetupPrinterInfo(const PrinterFunctionCall& c) {
   if (auto* info = FromPrnWord<const tagPRINTERINFO>(c.parameter)) Z(c).continuous = info->continuous != 0;
   return kNo;
@@ -200,6 +199,58 @@ PrnWord MergeName(const PrinterFunctionCall& c) {
   Z(c).mergeRequest = c.parameter ? static_cast<unsigned char>(text[std::strlen(text) + 1]) : 0;
   return kNo;
 }
+constexpr int kGreyedBarcodeItems[] = {100, 105, 106, 116, 124};
+constexpr int kBarcodeItem = 117;
+constexpr int kOlderGreyedItems[] = {111, 112, 113};
+constexpr int kStyleItems[] = {4096, 4098, 4100, 4104, 4352, 4354};
+constexpr int kFirstWidthItem = 301, kLastOlderWidthItem = 306, kFirstModelWidthItem = 304;
+constexpr bartype::Code kFiveWidthTypes[] = {bartype::Code39, bartype::Code128, bartype::Code93, bartype::Itf14,
+                                             bartype::Msi};
+
+PrnWord BarcodeMenu(const PrinterFunctionCall& c) {
+  for (int id : kGreyedBarcodeItems) EnableDriverMenuItem(c.parameter, id, false);
+  EnableDriverMenuItem(c.parameter, kBarcodeItem, true);
+  if (Row(c).family != 3)
+    for (int id : kOlderGreyedItems) EnableDriverMenuItem(c.parameter, id, false);
+  return kNo;
+}
+PrnWord WidthMenu(const PrinterFunctionCall& c) {
+  const auto* record = FromPrnWord<const PRNIO_MENUVALUE>(c.parameter);
+  if (!record) return kNo;
+  const int type = int(record->value & 0xFFFF);
+  EnableDriverMenuItem(record->menu, kFirstWidthItem, true);
+  if (Row(c).type == 2) {
+    const bool five = std::find(std::begin(kFiveWidthTypes), std::end(kFiveWidthTypes), type) != std::end(kFiveWidthTypes);
+    const int last = kFirstWidthItem + (five ? 4 : 3);
+    for (int id = kFirstWidthItem; id <= kLastOlderWidthItem; ++id) EnableDriverMenuItem(record->menu, id, id <= last);
+  } else {
+    for (int id = kFirstModelWidthItem; id <= kFirstWidthItem - 1 + TecNarrowBarCount(ModelNumber(c)); ++id)
+      EnableDriverMenuItem(record->menu, id, true);
+  }
+  return kYes;
+}
+PrnWord StyleItems(const PrinterFunctionCall& c) {
+  if (const auto* record = FromPrnWord<const PRNIO_MENUVALUE>(c.parameter))
+    for (int id : kStyleItems) EnableDriverMenuItem(record->menu, id, false);
+  Z(c).nextCounter = false;
+  return kNo;
+}
+bool AddEntries(PrnWord list, std::initializer_list<const char*> texts) {
+  for (const char* text : texts)
+    if (!AddDriverListEntry(list, text)) return false;
+  return true;
+}
+PrnWord MediaTypeList(const PrinterFunctionCall& c) {
+  if (!AddEntries(c.parameter, {" ", "Direct Thermal"})) return kNo;
+  return Row(c).directThermalOnly || AddEntries(c.parameter, {"Thermal Transfer"}) ? kYes : kNo;
+}
+PrnWord PrintModeList(const PrinterFunctionCall& c) {
+  if (Row(c).family != 3) return kNo;
+  return AddEntries(c.parameter, {" ", "Batch mode", "Strip mode"}) ? kYes : kNo;
+}
+PrnWord SensorList(const PrinterFunctionCall& c) {
+  return AddEntries(c.parameter, {" ", "Reflective", "Transmissive", "Preprinted"}) ? kYes : kNo;
+}
 PrnWord ParameterWords(const PrinterFunctionCall& c) {
   if (auto* record = FromPrnWord<PrnWord>(c.parameter)) *record = ToPrnWord(TecOptionWords());
   return kYes;
@@ -220,21 +271,23 @@ constexpr PrinterFunctionRow kTecFunctions[] = {
     {subcode::NextBand, NextBand},
     {subcode::OcrFont, OcrFont},
     {subcode::ScalableFont, ScalableFont},
+    {subcode::BarcodeMenu, BarcodeMenu},
     {subcode::CounterRecord, CounterRecord},
     {subcode::CounterDigits, FixedAnswer<kCounterDigits>},
     {subcode::BitmapRect, BitmapRect},
     {subcode::Query20, FixedAnswer<kYes>},
     {subcode::PrintOffset, PrintOffset},
+    {subcode::WidthMenu, WidthMenu},
     {subcode::PaperSize, PaperSize},
     {subcode::DriverParameters, DriverParameters},
     {subcode::PortText, PortText},
     {subcode::BarcodeRecord, BarcodeRecord},
-    {subcode::FontStyleMenu, StyleMenu},
+    {subcode::FontStyleMenu, StyleItems},
     {subcode::SetupPrinterInfo, SetupPrinterInfo},
     {subcode::JobDriverText, JobDriverText},
     {subcode::IncludeCheckDigit, IncludeCheckDigit},
     {subcode::ConvertUpcE, FixedAnswer<kYes>},
-    {subcode::StyleMenu, StyleMenu},
+    {subcode::StyleMenu, StyleItems},
     {subcode::DateTime, FixedAnswer<kYes>},
     {subcode::VectorLimits, VectorLimits},
     {subcode::FontMultipliers, FixedAnswer<kFontMultipliers>},
@@ -252,6 +305,7 @@ constexpr PrinterFunctionRow kTecFunctions[] = {
     {subcode::RibbonSaver, RibbonSaver},
     {subcode::RibbonSaverSwitch, UOption},
     {subcode::RibbonSaverMargin, FixedAnswer<kRibbonMargin>},
+    {subcode::RibbonSaverZones, FixedAnswer<kYes>},
     {subcode::NegativeOffsets, FixedAnswer<kYes>},
     {subcode::AdjustBoth, Adjustments},
     {subcode::VariableField, VariableField},
@@ -266,7 +320,11 @@ constexpr PrinterFunctionRow kTecFunctions[] = {
     {subcode::TrueTypeFont, MergeName},
     {subcode::LargestGroup, OlderFamilies},
     {subcode::FieldPrints, FixedAnswer<kFieldPrints>},
+    {subcode::PrintUpsideDown, FixedAnswer<kYes>},
+    {subcode::MediaTypeList, MediaTypeList},
     {subcode::OlderSeries, MediaTypeCount},
+    {subcode::PrintModeList, PrintModeList},
+    {subcode::SensorList, SensorList},
     {subcode::ParameterWords, ParameterWords},
     {subcode::KeepPortOpen, prnfn::KeepPortOpen},
     {subcode::ReleasePort, ReleasePort},

@@ -2,11 +2,14 @@
 // each family, a whole label read by the printer model, barcodes and pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "PrinterDrivers/drvtoshiba/tests/TecDriverFixture.h"
 #include "PrinterDrivers/framework/codes/BarCodes.h"
+#include "PrinterDrivers/framework/dialogs/DriverMenu.h"
+#include "PrinterDrivers/framework/dialogs/DriverWindowValues.h"
 #include "platform/gdi/Gdi.h"
 
 namespace tecdrivertest {
@@ -285,6 +288,40 @@ TEST_F(TecDriverTest, ReversedTexts) {
   EXPECT_EQ(m.printed[0].fields[0].parameters[7], "B");
   EXPECT_EQ(m.printed[0].fields[1].data, "X");
   EXPECT_EQ(m.printed[0].fields[1].parameters[7], "W");
+}
+
+}  // namespace tecdrivertest
+
+namespace tecdrivertest {
+
+TEST_F(TecDriverTest, ListsAndMenus) {
+  auto texts = [&](int subCode) {
+    DriverListValues list;
+    Function(subCode, DriverWindowWord(static_cast<IDriverList*>(&list)));
+    std::vector<std::u16string> out;
+    for (const auto& e : list.entries) out.push_back(e.text);
+    return out;
+  };
+  Params(u"B-EV4D-GS");  // direct thermal only
+  EXPECT_EQ(texts(subcode::MediaTypeList), std::vector<std::u16string>({u" ", u"Direct Thermal"}));
+  EXPECT_EQ(texts(subcode::PrintModeList), std::vector<std::u16string>({u" ", u"Batch mode", u"Strip mode"}));
+  Params(u"B-602");
+  EXPECT_EQ(texts(subcode::MediaTypeList), std::vector<std::u16string>({u" ", u"Direct Thermal", u"Thermal Transfer"}));
+  EXPECT_TRUE(texts(subcode::PrintModeList).empty());
+  EXPECT_EQ(texts(subcode::SensorList).size(), 4u);
+  // the narrow-bar menu: items 304 to 300 + the model's count
+  DriverMenuValues menu;
+  for (int id = 301; id <= 325; ++id) {
+    menu.Append(id, u"w");
+    EnableDriverMenuItem(DriverWindowWord(static_cast<IDriverMenu*>(&menu)), id, false);
+  }
+  PRNIO_MENUVALUE record{DriverWindowWord(static_cast<IDriverMenu*>(&menu)), bartype::Code39};
+  Params(u"B-EX4T1_203");
+  EXPECT_EQ(Function(subcode::WidthMenu, reinterpret_cast<PrnWord>(&record)), 1);
+  std::vector<int> enabled;
+  for (const auto& item : menu.items)
+    if (item.enabled) enabled.push_back(item.id);
+  EXPECT_EQ(enabled, std::vector<int>({301, 304, 305, 306, 307, 308, 309, 310, 311, 312, 313, 314, 315}));
 }
 
 }  // namespace tecdrivertest
