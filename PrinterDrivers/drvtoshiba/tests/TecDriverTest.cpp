@@ -75,24 +75,11 @@ TEST_F(TecDriverTest, SizeLineAndFraming) {
   }
 }
 
-HBITMAP Picture(int width, int rows, std::vector<std::vector<bool>>* ink) {
-  const int rowBytes = (width + 15) / 16 * 2;
-  std::vector<std::uint8_t> bits(std::size_t(rowBytes) * std::size_t(rows), 0xFF);
-  ink->assign(std::size_t(rows), std::vector<bool>(std::size_t(width), false));
-  for (int y = 0; y < rows; ++y)
-    for (int x = 0; x < width; ++x)
-      if (x == y || x == width - 1 || (x < width / 3 && y < rows / 2)) {
-        bits[std::size_t(y * rowBytes + x / 8)] &= std::uint8_t(~(0x80 >> (x % 8)));
-        (*ink)[std::size_t(y)][std::size_t(x)] = true;
-      }
-  return CreateBitmap(width, rows, 1, 1, bits.data());
-}
-
 TEST_F(TecDriverTest, ThreePassesLinkFormatAndData) {
   Params(u"B-EX4T1_203");
   ASSERT_EQ(Start(2), 1);
   std::vector<std::vector<bool>> ink;
-  HBITMAP bitmap = Picture(20, 12, &ink);
+  HBITMAP bitmap = TecTestPicture(20, 12, &ink);
   std::vector<PrnWord> passes;
   for (int pass = 0; pass < 4; ++pass) {
     passes.push_back(Function(subcode::NextBand));
@@ -151,7 +138,7 @@ TEST_F(TecDriverTest, PictureOffTheByteKeepsItsRightEdge) {
   Params(u"B-EX4T1_203");
   ASSERT_EQ(Start(), 1);
   std::vector<std::vector<bool>> ink;
-  HBITMAP bitmap = Picture(16, 10, &ink);
+  HBITMAP bitmap = TecTestPicture(16, 10, &ink);
   // 0.3 mm: 2 dots at 8 dots/mm, not on a byte
   Label([&] { label.printer.IO_pBitBlt(3, 0, bitmap); });
   ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
@@ -170,7 +157,7 @@ TEST_F(TecDriverTest, NibbleRowsOnFamilyOne) {
   Params(u"B-602");
   ASSERT_EQ(Start(), 1);
   std::vector<std::vector<bool>> ink;
-  HBITMAP bitmap = Picture(16, 10, &ink);
+  HBITMAP bitmap = TecTestPicture(16, 10, &ink);
   Label([&] { label.printer.IO_pBitBlt(0, 0, bitmap); });
   ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
   DeleteObject(bitmap);

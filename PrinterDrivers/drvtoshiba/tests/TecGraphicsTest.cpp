@@ -18,19 +18,6 @@ namespace tecgraphicstest {
 
 using Ink = std::vector<std::vector<bool>>;
 
-HBITMAP Picture(int width, int rows, Ink* ink) {
-  const int rowBytes = (width + 15) / 16 * 2;
-  std::vector<std::uint8_t> bits(std::size_t(rowBytes) * std::size_t(rows), 0xFF);
-  ink->assign(std::size_t(rows), std::vector<bool>(std::size_t(width), false));
-  for (int y = 0; y < rows; ++y)
-    for (int x = 0; x < width; ++x)
-      if (x == y || x == width - 1 || (x < width / 3 && y < rows / 2)) {
-        bits[std::size_t(y * rowBytes + x / 8)] &= std::uint8_t(~(0x80 >> (x % 8)));
-        (*ink)[std::size_t(y)][std::size_t(x)] = true;
-      }
-  return CreateBitmap(width, rows, 1, 1, bits.data());
-}
-
 // One-bit rows (1 = ink) as Pillow reads them from a PBM file.
 Ink PillowInk(const std::filesystem::path& file, int width, int rows, const std::string& bytes) {
   {
@@ -54,7 +41,7 @@ Ink PillowInk(const std::filesystem::path& file, int width, int rows, const std:
 TEST_F(TecDriverTest, RawRowsOffTheByteReadBackWhole) {
   Params(u"B-EX4T1_203");
   Ink ink;
-  HBITMAP picture = Picture(21, 9, &ink);
+  HBITMAP picture = TecTestPicture(21, 9, &ink);
   ASSERT_EQ(Start(), 1);
   // 0.5 mm is 4 dots: the rows move right by 4 and grow by a byte
   Label([&] { label.printer.IO_pBitBlt(5, 10, picture); });
@@ -78,7 +65,7 @@ TEST_F(TecDriverTest, RawRowsOffTheByteReadBackWhole) {
 TEST_F(TecDriverTest, NibbleRowsReadBackToThePicture) {
   Params(u"B-602");
   Ink ink;
-  HBITMAP picture = Picture(19, 7, &ink);
+  HBITMAP picture = TecTestPicture(19, 7, &ink);
   ASSERT_EQ(Start(), 1);
   Label([&] { label.printer.IO_pBitBlt(0, 0, picture); });
   ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
