@@ -18,6 +18,9 @@ constexpr int kReverse = 0x8000;
 constexpr int kExpandBytes = 300;
 constexpr int kReadableFlags = 0x619;
 constexpr int kSmallFont = 104, kStandardFont = 100;
+// The Danish/Norwegian code page of the older printers places two letters elsewhere in these fonts.
+constexpr int kNordicCodePage = 5;
+bool IsNordicFont(int font) { return font == 100 || font == 101 || font == 104 || font == 108 || font == 109; }
 
 std::string Expanded(PRNIO_SESSION* s, const std::string& text) {
   std::string buffer = text.substr(0, kExpandBytes);
@@ -92,6 +95,12 @@ bool TecWriteText(PRNIO_SESSION* s, PrnRect box, std::string text, int flags, in
   if (font == kTecProportionalOutline) gapCode += 3;
   const bool outline = (entry->kind & kTecOutline) != 0;
   if (z.pass == 3) {
+    if (z.Type() == 2 && z.codePage == kNordicCodePage && IsNordicFont(font))
+      for (char& c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b == 155) c = char(186);
+        if (b == 157) c = char(187);
+      }
     const std::string data = Expanded(s, text);
     if (!TecFramingSafe(z, data)) return false;
     return z.Command(outline ? TecFmt("RV%02d;%s", number, data.c_str()) : TecFmt(d.bitmapData, number, data.c_str()));
