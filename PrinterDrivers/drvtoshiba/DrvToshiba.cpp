@@ -5,6 +5,7 @@
 #include "PrinterDrivers/drvtoshiba/TecDriver.h"
 #include "PrinterDrivers/framework/SessionPort.h"
 #include "PrinterDrivers/shared/DriverModule.h"
+#include "PrinterDrivers/shared/SharedOperations.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ constexpr DriverOperation kOperations[] = {
     {PRNIO_GetBarCodeHeight, &TecBarcodeHeight},
     {PRNIO_FieldCharStep, &TecFieldCharStep},
     {PRNIO_FieldFont, &TecFieldFont},
+    {PRNIO_GetPrintOrigin, &SharedGetPrintOrigin},
 };
 
 constexpr DriverModuleDef<TecSession> kModule{

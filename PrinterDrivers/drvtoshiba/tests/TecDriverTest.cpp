@@ -235,7 +235,9 @@ TEST_F(TecDriverTest, Code128ReadableLine) {
     EXPECT_EQ(text.y, c.family == 3 ? 445 : 400);
     // the bars: the engine's symbol in the ">" notation on family 3, start B and ">" as ">0"
     EXPECT_EQ(bars.data, "A>1");
-    if (c.family == 3) EXPECT_NE(Stream().find("RB01;>6A>01"), std::string::npos) << Stream();
+    if (c.family == 3) {
+      EXPECT_NE(Stream().find("RB01;>6A>01"), std::string::npos) << Stream();
+    }
   }
 }
 
@@ -309,6 +311,24 @@ TEST_F(TecDriverTest, ListsAndMenus) {
   for (const auto& item : menu.items)
     if (item.enabled) enabled.push_back(item.id);
   EXPECT_EQ(enabled, std::vector<int>({301, 304, 305, 306, 307, 308, 309, 310, 311, 312, 313, 314, 315}));
+}
+
+}  // namespace tecdrivertest
+
+namespace tecdrivertest {
+
+TEST_F(TecDriverTest, PrintOriginIsTheRotatedCorner) {
+  struct Case {
+    int rotation, x, y;
+  } cases[] = {{0, 10, 20}, {1, 110, 20}, {2, 110, 70}, {3, 10, 70}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rotation);
+    RECT box{10, 20, 110, 70};
+    int x = -1, y = -1;
+    label.printer.IO_GetPrintOrigin(10, c.rotation, &box, &x, &y);
+    EXPECT_EQ(x, c.x);
+    EXPECT_EQ(y, c.y);
+  }
 }
 
 }  // namespace tecdrivertest

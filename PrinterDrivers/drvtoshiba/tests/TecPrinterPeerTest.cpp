@@ -86,7 +86,9 @@ TEST_F(TecPrinterPeerTest, JobOfSeveralLabels) {
       Text({100, 100, 600, 200}, values[i]);
       Text({100, 300, 600, 400}, u"Fixed text");
     });
-    if (i < 2) ASSERT_EQ(label.printer.IO_NextLabel(), 1);
+    if (i < 2) {
+      ASSERT_EQ(label.printer.IO_NextLabel(), 1);
+    }
   }
   ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
   ASSERT_TRUE(peer.WaitForConnectionsEnded(1));
