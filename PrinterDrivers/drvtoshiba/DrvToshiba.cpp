@@ -18,6 +18,7 @@ void BuiltinReady(TecState& z) { TecApply(z, nullptr); }
 void CleanUp(PRNIO_SESSION* s) {
   TecClosePort(s);
   SessionReleasePorts(s);
+  TecDropParamsPage(State(s));
 }
 
 // Label units are the printer's units: the rectangle stays as it is.

@@ -43,6 +43,8 @@ struct TecState {
   TecGraphicPlace places[100];
   int placeCount = 0;
 
+  void* paramsHolder = nullptr;  // the options page of sub-code 162
+
   DriverOutput out{};
   std::string pending;
   bool Failed() const { return OutputFailed(&out); }
@@ -85,6 +87,11 @@ PrnWord TecBarcodeWidth(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord TecBarcodeHeight(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord TecEnumFonts(PRNIO_SESSION* s, const PrnWord* a);
 void UseTecPrinterFunction(DriverOps& ops);
+
+// Sub-code 162 through the dialogs module, and the page dropped with the session.
+struct PRNIO_DRIVERPARAMS;
+PrnWord TecParamsRequest(PRNIO_SESSION* s, const PRNIO_DRIVERPARAMS* record);
+void TecDropParamsPage(TecState& z);
 
 // A text field as the text operation writes it, also for the readable line of Code 128.
 bool TecWriteText(PRNIO_SESSION* s, PrnRect box, std::string text, int flags, int xCode, int yCode, int font,

@@ -255,6 +255,9 @@ PrnWord ParameterWords(const PrinterFunctionCall& c) {
   if (auto* record = FromPrnWord<PrnWord>(c.parameter)) *record = ToPrnWord(TecOptionWords());
   return kYes;
 }
+PrnWord ParameterDialog(const PrinterFunctionCall& c) {
+  return TecParamsRequest(c.session, FromPrnWord<const PRNIO_DRIVERPARAMS>(c.parameter));
+}
 PrnWord ReleasePort(const PrinterFunctionCall& c) {
   Z(c).Flush();
   return SessionReleasePorts(c.session);
@@ -326,6 +329,7 @@ constexpr PrinterFunctionRow kTecFunctions[] = {
     {subcode::PrintModeList, PrintModeList},
     {subcode::SensorList, SensorList},
     {subcode::ParameterWords, ParameterWords},
+    {subcode::ParameterDialog, ParameterDialog},
     {subcode::KeepPortOpen, prnfn::KeepPortOpen},
     {subcode::ReleasePort, ReleasePort},
     {subcode::Alarm, FixedAnswer<kRefused>},
