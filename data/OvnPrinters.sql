@@ -8,6 +8,7 @@ CREATE TABLE PRINTERMODEL (ManufacturerID TEXT NOT NULL, ModelName TEXT NOT NULL
 INSERT INTO MANUFACTURER VALUES ('01A', 'ZPL label printers', '0'), ('02A', 'DPL label printers', '0'),
                                 ('05A', 'EPL label printers', '0'),
                                 ('03A', 'ZE4000 overprinters', '0'),
+                                ('07A', 'TPCL label printers', '0'),
                                 ('99A', 'Spooler', '0');
 -- Every row of a driver with models names a model of that driver's table: the model gives the
 -- driver the printer's resolution (8 dots/mm for 203 dpi, 12 for 300 dpi).
@@ -19,6 +20,8 @@ INSERT INTO PRINTERMODEL VALUES ('01A', 'ZPL printer 203 dpi', 'DrvZpl.d32', 'ZT
                                 ('05A', 'EPL printer 300 dpi', 'DrvEpl.d32', 'TLP-3842', ''),
                                 ('03A', 'ZE4000 overprinter 300 dpi', 'DrvZe4000.d32', 'ZE4000-52', ''),
                                 ('03A', '53XL80U overprinter 300 dpi', 'DrvZe4000.d32', '53XL80U', ''),
+                                ('07A', 'TPCL printer 203 dpi', 'DrvToshiba.d32', 'B-EX4T1_203', ''),
+                                ('07A', 'TPCL printer 300 dpi', 'DrvToshiba.d32', 'B-SA4TM_300', ''),
                                 ('99A', 'Spooler Printer', 'DrvWindows.d32', '', '');
 -- The ESC command (SBPL) label printers of DrvEscLabel.
 INSERT INTO MANUFACTURER VALUES ('10A', 'SBPL label printers', '0');

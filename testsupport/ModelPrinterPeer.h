@@ -20,11 +20,11 @@ class ModelPrinterPeer {
   // Runs on the listener's thread under the peer's lock, once for each ended connection.
   using ReadStream = std::function<void(PrinterModel& model, const std::string& stream)>;
 
-  explicit ModelPrinterPeer(ReadStream read = [](PrinterModel& model, const std::string& stream) {
-    model.Feed(stream);
-    model.Finish();
-  })
+  explicit ModelPrinterPeer(ReadStream read = FeedAndFinish) : ModelPrinterPeer(PrinterModel(), std::move(read)) {}
+  // A printer whose model starts in the given state (a family, a dialect).
+  explicit ModelPrinterPeer(PrinterModel model, ReadStream read = FeedAndFinish)
       : read_(std::move(read)),
+        model_(std::move(model)),
         listener_([this](std::string_view bytes) { stream_.append(bytes); },
                   [this] {
                     std::lock_guard lock(lock_);
@@ -77,6 +77,11 @@ class ModelPrinterPeer {
   }
 
  private:
+  static void FeedAndFinish(PrinterModel& model, const std::string& stream) {
+    model.Feed(stream);
+    model.Finish();
+  }
+
   std::mutex lock_;
   ReadStream read_;
   std::string stream_;    // the current connection's bytes

@@ -41,6 +41,7 @@ const DriverRow kDrivers[] = {
     // make a format of about 6 MiB, whose time shows the memory format stays linear
     {"DrvZe4000", OVN_BIN_DIR, u"55sst(I)", "\rT,", "\rB,", "{GI,"},
     {"DrvZe4000", OVN_BIN_DIR, u"53XL80U", "\rT,", "\rB,", "\rG,", false, false, 80},
+    {"DrvToshiba", OVN_TEC_DRIVER_DIR, u"B-EX4T1_203", "\x1bRC", "\x1bRB", "\x1bSG;", true},
 };
 
 // 100 x 150 mm at 300 dpi.

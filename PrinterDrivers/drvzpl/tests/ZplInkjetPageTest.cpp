@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include "PrinterDrivers/drvzpl/ZplInkjetPage.h"
+#include "PrinterDrivers/drvzpl/ZplModels.h"
 #include "PrinterDrivers/framework/tests/ShippedWords.h"
 #include "PrinterDrivers/framework/dialogs/QtDriverWindows.h"
 #include "PrinterDrivers/framework/tests/DialogTestApp.h"

@@ -1,0 +1,66 @@
+// The session's settings and its port: framed commands, the latched writes of a job.
+#include "PrinterDrivers/drvtoshiba/TecDriver.h"
+#include "PrinterDrivers/framework/SessionPort.h"
+#include "platform/WinMath.h"
+#include "platform/event/MessagePump.h"
+
+namespace {
+constexpr std::size_t kPortBuffer = 64 * 1024;
+constexpr char kEsc = 0x1B;
+}  // namespace
+
+void TecApply(TecState& z, PRNIO_SESSION* s) {
+  ParseTecParams(z.parameterText, z.settings);
+  if (s) s->factor = z.Model().factor;
+}
+
+int TecState::Dots(int units) const { return plat::MulDiv(units, Model().factor, 100); }
+
+std::string TecState::Start() const { return settings.brace ? "{" : std::string(1, kEsc); }
+std::string TecState::End() const { return settings.brace ? std::string("|}") : std::string("\n\0", 2); }
+
+bool TecState::Raw(std::string_view bytes) {
+  if (Failed()) return false;
+  pending.append(bytes);
+  return pending.size() < kPortBuffer || Flush();
+}
+
+bool TecState::Command(std::string_view text) {
+  std::string framed;
+  if (!text.empty()) framed = Start() + std::string(text);
+  framed += End();
+  framed += "\r\n";
+  return Raw(framed);
+}
+
+bool TecState::Flush() {
+  if (Failed()) pending.clear();
+  if (Failed() || pending.empty()) return !Failed();
+  const std::string bytes = std::move(pending);
+  pending.clear();
+  if (!session || !session->port) {
+    out.writeError = 1;
+    return false;
+  }
+  return SessionWritePortLatched(bytes.data(), int(bytes.size()), &out) == int(bytes.size());
+}
+
+bool TecFramingSafe(const TecState& z, std::string_view data) {
+  if (data.find('\n') != std::string_view::npos || data.find('\0') != std::string_view::npos) return false;
+  return !z.settings.brace || data.find("|}") == std::string_view::npos;
+}
+
+bool TecOpenPort(PRNIO_SESSION* s, const char* name, const char* job) {
+  if (s->port) TecClosePort(s);
+  return SessionOpenJobPort(s, name ? name : "", job) != 0;
+}
+
+bool TecClosePort(PRNIO_SESSION* s) {
+  const bool written = State(s).Flush();
+  if (!s->port) return written;
+  const bool finished = SessionEndPortJob(s) != 0;
+  return written && finished;
+}
+
+// Through the host's wait, which pumps its messages (and which tests replace).
+void TecWait(TecState&, unsigned ms) { plat::WaitForMessages(ms); }
