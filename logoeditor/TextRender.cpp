@@ -29,7 +29,7 @@ struct VisualLine {
   QTextLine line;
   qreal top;
 };
-std::vector<VisualLine> LinesOf(QTextDocument& doc) {
+std::vector<VisualLine> VisualLinesOf(QTextDocument& doc) {
   std::vector<VisualLine> lines;
   for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
     const qreal top = doc.documentLayout()->blockBoundingRect(b).top();
@@ -99,7 +99,7 @@ QImage TextTool::Render(int cw, int ch, const QImage& under) const {
 // arrow keys, both kept within the text; removed when it falls outside the box.
 void TextTool::PlaceCaret(int n, int zf, int l, int t, int r, int b, bool& show) {
   const std::unique_ptr<QTextDocument> doc = LaidOut();
-  const std::vector<VisualLine> lines = LinesOf(*doc);
+  const std::vector<VisualLine> lines = VisualLinesOf(*doc);
   if (lines.empty()) return;
   const VisualLine& last = lines.back();
   const int chars = last.line.isValid() ? last.line.textLength() : 0;
@@ -136,7 +136,7 @@ void TextTool::UpdateRichEdit(bool showCaret, bool fromTextBar, bool deferCaret)
         state_.log, [&] { return ZoomLine("Inserting text into Image of zoom %d failed\n", zf); },
         [&] {
           const std::unique_ptr<QTextDocument> doc = LaidOut();
-          const std::vector<VisualLine> lines = LinesOf(*doc);
+          const std::vector<VisualLine> lines = VisualLinesOf(*doc);
           // the control's line pitch: the top of its second line, none with one line
           const int pitch = lines.size() > 1 ? int(std::ceil(lines[1].top)) : 0;
           sizeGM_.setHeight(pitch);

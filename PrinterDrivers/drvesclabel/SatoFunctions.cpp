@@ -33,7 +33,7 @@ constexpr const char* kBackfeeds[] = {"No backfeed", "Backfeed"};
 constexpr const char* kSensors[] = {"No Sensor", "Reflective", "Transmissive"};
 
 const SatoModel& M(const PrinterFunctionCall& c) { return SelectedSatoModel(c.session); }
-int Units(const PrinterFunctionCall& c, int dots) { return DotsToActual(dots, c.session); }
+int CallUnits(const PrinterFunctionCall& c, int dots) { return DotsToActual(dots, c.session); }
 
 PrnWord PrinterName(const PrinterFunctionCall& c) {
   if (auto* out = FromPrnWord<char>(c.parameter)) std::memcpy(out, kPrinterName, sizeof kPrinterName);
@@ -60,13 +60,13 @@ PrnWord SelectModel(const PrinterFunctionCall& c) {
 PrnWord CounterDigits(const PrinterFunctionCall& c) { return M(c).kind ? kManyCounterDigits : kFewCounterDigits; }
 // The largest vector size in label units; 1000 or more counts as 999, scalable.
 int LargestVectorUnits(const PrinterFunctionCall& c) {
-  const int units = Units(c, M(c).largestVector);
+  const int units = CallUnits(c, M(c).largestVector);
   return units >= 1000 ? SatoSizeCode(units) : units;
 }
 PrnWord LargestHeight(const PrinterFunctionCall& c) { return LargestVectorUnits(c); }
 PrnWord LargestWidth(const PrinterFunctionCall& c) {
   if (M(c).family == kFamilyOld) return kNo;
-  return Units(c, M(c).largestVector) * 100 / 275;
+  return CallUnits(c, M(c).largestVector) * 100 / 275;
 }
 PrnWord PrintOffset(const PrinterFunctionCall& c) {
   const int free = M(c).maxWidth - int(c.parameter);
@@ -83,8 +83,8 @@ PrnWord BitmapsStopCounting(const PrinterFunctionCall& c) { return M(c).family =
 PrnWord VectorLimits(const PrinterFunctionCall& c) {
   auto* words = FromPrnWord<std::int32_t>(c.parameter);
   if (!words) return kNo;
-  const int low = Units(c, kSmallestVectorDots);
-  const int high = Units(c, std::min(M(c).largestVector, kLargestVectorDots));
+  const int low = CallUnits(c, kSmallestVectorDots);
+  const int high = CallUnits(c, std::min(M(c).largestVector, kLargestVectorDots));
   words[0] = words[1] = std::int32_t(low | (high << 16));
   return kYes;
 }

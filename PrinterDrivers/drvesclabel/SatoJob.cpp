@@ -87,7 +87,7 @@ bool HasSerialOrVariable(const TextPrinterState& tp) {
 }
 
 // Clears the printer's memory before the format: the port is closed for the clear delay.
-int ClearMemory(TextPrinterSession* s, const SatoModel& m) {
+int SendClearMemory(TextPrinterSession* s, const SatoModel& m) {
   SatoState& z = Sato(s);
   const std::string stx(1, kStx), etx(1, kEtx);
   if (!SatoWrite(s, stx + kSatoEsc + "A" + std::string(1, kCan))) return 0;
@@ -177,7 +177,7 @@ int SatoStartJob(TextPrinterSession* s) {
     CloseDriverOutput(s);
     return 0;
   };
-  if (z.clearBeforeFormat && (m.resetKind == 1 || m.resetKind == 2) && !ClearMemory(s, m)) return fail();
+  if (z.clearBeforeFormat && (m.resetKind == 1 || m.resetKind == 2) && !SendClearMemory(s, m)) return fail();
   if (!SatoBeginJob(s)) return fail();
   const int height = SatoLabelHeightDots(s);
   if (m.sendsSize && !z.noLabelSize && !SatoWrite(s, SatoFormat("%sA1%04d%04d", kSatoEsc.c_str(), height, m.maxWidth)))

@@ -69,7 +69,7 @@ std::vector<std::string> CommandArgs(const std::string& line) {
 
 // With `pending`, a designer just started gives a handle at once whose pipe is taken up
 // when ordinal 152 finds it answering; the caller decides how long it asks.
-CmdLinkHandle Connect(const std::string& commandLine, std::uint32_t mode, const std::string& service,
+CmdLinkHandle ConnectLink(const std::string& commandLine, std::uint32_t mode, const std::string& service,
                       const std::string& topic, bool pending) {
   if (service.empty() || topic.empty()) return nullptr;
   // The designer names its pipe in capitals, whatever the case its prefix was given in.
@@ -161,13 +161,13 @@ CmdLinkHandle CmdLink_ConnectTcp(const char* host, int port, const char* command
       return link;
     }
     // Nothing listens there: the instance's command pipe serves the same commands.
-    return Connect(Text(commandLine), mode, Text(service), Text(topic), false);
+    return ConnectLink(Text(commandLine), mode, Text(service), Text(topic), false);
   });
 }
 
 CmdLinkHandle CmdLink_ConnectPipe(const char* commandLine, std::uint32_t mode, const char* service, const char* topic) {
   return plat::GuardEntry(kModule, "CmdLink_ConnectPipe", CmdLinkHandle{nullptr}, [&]() -> CmdLinkHandle {
-    return Connect(Text(commandLine), mode, Text(service), Text(topic), true);
+    return ConnectLink(Text(commandLine), mode, Text(service), Text(topic), true);
   });
 }
 
