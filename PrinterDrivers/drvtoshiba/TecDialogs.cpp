@@ -7,19 +7,21 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "PrinterDrivers/drvtoshiba/TecTexts.h"
+
+using namespace tectext;
+
 namespace {
 
 struct CheckRow {
   int id;
-  const char* text;
+  int text;
 };
 
 constexpr CheckRow kChecks[] = {
-    {TecParamsPage::kOptimize, "Optimize Variable Data"},
-    {TecParamsPage::kFast, "Fast Bitmap Mode"},
-    {TecParamsPage::kReset, "Send Reset Command Before Label Format"},
-    {TecParamsPage::kRfid, "RFID"},
-    {TecParamsPage::kBrace, "Use { For Command Character Instead Of ESC (Escape)"},
+    {TecParamsPage::kOptimize, IDS_TEC_OPTIMIZE_VARIABLE_DATA},   {TecParamsPage::kFast, IDS_TEC_FAST_BITMAP_MODE},
+    {TecParamsPage::kReset, IDS_TEC_SEND_RESET_BEFORE_FORMAT},    {TecParamsPage::kRfid, IDS_TEC_RFID},
+    {TecParamsPage::kBrace, IDS_TEC_BRACE_FOR_COMMAND_CHARACTER},
 };
 constexpr int kFormStopDigits = 4;
 
@@ -30,23 +32,23 @@ QString Latin(const std::string& s) { return QString::fromLatin1(s.data(), qsize
 TecParamsPage::TecParamsPage(const PRNIO_DRIVERPARAMS& record) : DriverParamsPage(record) {
   auto* grid = new QGridLayout(this);
   int row = 0;
-  for (const CheckRow& c : kChecks) grid->addWidget(Add(new QCheckBox(QString::fromLatin1(c.text), this), c.id), row++, 0, 1, 2);
-  grid->addWidget(new QLabel(QStringLiteral("Graphics Merge Operations"), this), row, 0);
+  for (const CheckRow& c : kChecks) grid->addWidget(Add(new QCheckBox(TecText(c.text), this), c.id), row++, 0, 1, 2);
+  grid->addWidget(new QLabel(TecText(IDS_TEC_GRAPHICS_MERGE_OPERATIONS), this), row, 0);
   merge_ = Add(new QComboBox(this), kMerge);
-  merge_->addItems({QStringLiteral("Default (AND)"), QStringLiteral("AND"), QStringLiteral("OR")});
+  merge_->addItems(TecTextList({IDS_TEC_MERGE_DEFAULT_AND, IDS_TEC_MERGE_AND, IDS_TEC_MERGE_OR}));
   grid->addWidget(merge_, row++, 1);
-  grid->addWidget(Add(new QCheckBox(QStringLiteral("Specify Form Stop"), this), kFormStop), row, 0);
+  grid->addWidget(Add(new QCheckBox(TecText(IDS_TEC_SPECIFY_FORM_STOP), this), kFormStop), row, 0);
   formStop_ = Add(new QLineEdit(this), kFormStopEdit);
   formStop_->setMaxLength(kFormStopDigits);
   grid->addWidget(formStop_, row, 1);
-  unit_ = new QLabel(QStringLiteral("0.1 mm"), this);
+  unit_ = new QLabel(TecText(IDS_TEC_TENTH_MM), this);
   grid->addWidget(unit_, row++, 2);
-  grid->addWidget(new QLabel(QStringLiteral("Character Encoding (Code Page)"), this), row, 0);
+  grid->addWidget(new QLabel(TecText(IDS_TEC_CHARACTER_ENCODING_CODE_PAGE), this), row, 0);
   codePage_ = Add(new QComboBox(this), kCodePage);
-  codePage_->addItems({QStringLiteral("850 English"), QStringLiteral("Danish/Norwegian")});
+  codePage_->addItems(TecTextList({IDS_TEC_CP_850_ENGLISH, IDS_TEC_CP_DANISH_NORWEGIAN}));
   grid->addWidget(codePage_, row++, 1);
   // no port is kept for the page: the threshold is set from the printer's service page
-  Add(new QPushButton(QStringLiteral("Set threshold"), this), kThreshold)->setEnabled(false);
+  Add(new QPushButton(TecText(IDS_TEC_SET_THRESHOLD), this), kThreshold)->setEnabled(false);
 }
 
 QCheckBox* TecParamsPage::Check(int id) const { return Control<QCheckBox>(id); }

@@ -18,6 +18,7 @@
 #include "PrinterDrivers/drvtoshiba/TecDialogs.h"
 #include "PrinterDrivers/framework/dialogs/QtDriverWindows.h"
 #include "PrinterDrivers/framework/tests/DialogTestApp.h"
+#include "PrinterDrivers/framework/tests/ShippedWords.h"
 
 namespace tecparamspagetest {
 
@@ -80,6 +81,15 @@ TEST(TecParamsPage, ChangesRebuildTheHostsText) {
   EXPECT_EQ(host.Text(), "v bbc gm1 s35");
   page.Control<QComboBox>(TecParamsPage::kCodePage)->setCurrentIndex(1);
   EXPECT_EQ(host.codePage.text().toStdString(), "5");
+}
+
+TEST(TecParamsPage, ShowsTheWordsOfTheShippedTextFile) {
+  TecHost host("B-EX4T1_203", "");
+  TecParamsPage page(host.record);
+  ASSERT_TRUE(page.Start());
+  ExpectShippedWords(&page, "PrinterDrivers/drvtoshiba/DrvToshiba.atx");
+  EXPECT_EQ(page.Control<QComboBox>(TecParamsPage::kMerge)->count(), 3);
+  EXPECT_EQ(page.Control<QComboBox>(TecParamsPage::kCodePage)->count(), 2);
 }
 
 // The page through the driver module, as the host's set-up page asks for it.
