@@ -17,8 +17,7 @@ void CleanUp(PRNIO_SESSION* s) {
   SessionReleasePorts(s);
   Ze4000DropParamsPage(State(s));
   Ze4000FreeServicePanel(State(s));
-  UnloadZe4000Texts(State(s).texts);
-  State(s).texts = nullptr;
+  State(s).texts = {};
 }
 
 PrnWord ToPrinter(PRNIO_SESSION* s, const PrnWord* a) {
@@ -75,7 +74,7 @@ OVN_EXPORT PrnWord fnDriverInfo(void* parent) {
   return plat::GuardEntry(drvframe::kEntryModule, "fnDriverInfo", PrnWord{0}, [&]() -> PrnWord {
     if (!DriverFrameStart()) return 0;
     Ze4000State& z = Ze4000DriverModule::BuiltinState();
-    if (!z.texts) z.texts = LoadZe4000Texts(DriverModuleFile().parent_path());  // kept for the module's life
+    if (!z.texts.Loaded()) z.texts = LoadZe4000Texts(DriverModuleFile().parent_path());  // kept for the module's life
     return Ze4000DriverInfo(z, parent);
   });
 }

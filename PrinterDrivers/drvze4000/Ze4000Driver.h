@@ -9,6 +9,7 @@
 #include "PrinterDrivers/drvze4000/Ze4000Commands.h"
 #include "PrinterDrivers/drvze4000/Ze4000Settings.h"
 #include "PrinterDrivers/framework/DriverFrame.h"
+#include "PrinterDrivers/framework/util/DriverTexts.h"
 #include "PrinterDrivers/shared/DriverOutput.h"
 
 enum class Ze4000Kind { Text, Barcode, Picture, Line, Box, Circle, Counter };
@@ -45,13 +46,12 @@ struct Ze4000Item {
 
 inline constexpr std::size_t kZe4000MaxItems = 1500;
 
-struct LANGTEXTTABLE;
 using Ze4000PanelCallback = PrnWord (*)(PRNIO_SESSION* session, int operation, void* record);
 using Ze4000PanelEntry = int (*)(PRNIO_SESSION* session, PrnWord window, Ze4000PanelCallback callback);
 
 struct Ze4000State {
   PRNIO_SESSION* session = nullptr;
-  LANGTEXTTABLE* texts = nullptr;  // the language file's texts
+  drvutil::DriverTexts texts;  // the language file's texts
   void* servicePanelModule = nullptr;  // SvcConsole, when it is there
   Ze4000PanelEntry servicePanel = nullptr;
   void* paramsHolder = nullptr;  // the options page of sub-code 162

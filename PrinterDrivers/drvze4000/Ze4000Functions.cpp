@@ -233,7 +233,7 @@ PrnWord FirstPass(const PrinterFunctionCall& c) {
   return kYes;
 }
 PrnWord TextTable(const PrinterFunctionCall& c) {
-  if (auto* record = FromPrnWord<PrnWord>(c.parameter)) *record = ToPrnWord(Z(c).texts);
+  if (auto* record = FromPrnWord<PrnWord>(c.parameter)) *record = ToPrnWord(Z(c).texts.Table());
   return kYes;
 }
 PrnWord DateField(const PrinterFunctionCall& c) {

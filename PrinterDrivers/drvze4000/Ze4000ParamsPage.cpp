@@ -12,12 +12,13 @@
 #include <QVBoxLayout>
 
 #include "PrinterDrivers/drvze4000/Ze4000Driver.h"
+#include "PrinterDrivers/drvze4000/Ze4000ScreenTexts.h"
 #include "PrinterDrivers/framework/dialogs/DriverParamsPage.h"
 #include "platform/module/Export.h"
 
 Ze4000FontDialog::Ze4000FontDialog(QWidget* parent, const QString& name) : DriverDialog(parent, "FONTCHANGE") {
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(QStringLiteral("Printer font name"), this));
+  layout->addWidget(new QLabel(Ze4000ScreenText(IDS_ZE4000_FONTNAME), this));
   name_ = Add(new QLineEdit(name, this), kName);
   layout->addWidget(name_);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -40,34 +41,34 @@ void Ze4000FontDialog::OnCommand(int id, int) {
 Ze4000ParamsPage::Ze4000ParamsPage(const PRNIO_DRIVERPARAMS& record) : DriverParamsPage(record) {
   auto* grid = new QGridLayout(this);
   int row = 0;
-  auto check = [&](const char* text, int id) {
-    auto* c = Add(new QCheckBox(QString::fromLatin1(text), this), id);
+  auto check = [&](int text, int id) {
+    auto* c = Add(new QCheckBox(Ze4000ScreenText(text), this), id);
     grid->addWidget(c, row++, 0, 1, 2);
     return c;
   };
-  optimise_ = check("Optimize Variable Data", kOptimize);
-  auto* box = new QGroupBox(QStringLiteral("Printer Extra Fonts"), this);
+  optimise_ = check(IDS_ZE4000_OPTIMIZE, kOptimize);
+  auto* box = new QGroupBox(Ze4000ScreenText(IDS_ZE4000_EXTRAFONTS), this);
   fontsBox_ = box;
   auto* fontsLayout = new QHBoxLayout(box);
   fonts_ = Add(new QListWidget(box), kFonts);
   fontsLayout->addWidget(fonts_);
   auto* buttons = new QVBoxLayout;
-  add_ = Add(new QPushButton(QStringLiteral("Add"), box), kAddFont);
-  change_ = Add(new QPushButton(QStringLiteral("Change"), box), kChangeFont);
-  delete_ = Add(new QPushButton(QStringLiteral("Delete"), box), kDeleteFont);
+  add_ = Add(new QPushButton(Ze4000ScreenText(IDS_ZE4000_ADD), box), kAddFont);
+  change_ = Add(new QPushButton(Ze4000ScreenText(IDS_ZE4000_CHANGE), box), kChangeFont);
+  delete_ = Add(new QPushButton(Ze4000ScreenText(IDS_ZE4000_DELETE), box), kDeleteFont);
   for (QPushButton* b : {add_, change_, delete_}) buttons->addWidget(b);
   fontsLayout->addLayout(buttons);
   grid->addWidget(box, row++, 0, 1, 2);
-  ribbon_ = Add(new QCheckBox(QStringLiteral("Ribbon Advance"), this), kRibbon);
+  ribbon_ = Add(new QCheckBox(Ze4000ScreenText(IDS_ZE4000_RIBBON), this), kRibbon);
   grid->addWidget(ribbon_, row, 0);
   ribbonEdit_ = Add(new QLineEdit(this), kRibbonEdit);
   ribbonEdit_->setMaxLength(5);
   grid->addWidget(ribbonEdit_, row++, 1);
-  usb_ = check("Make Format For USB Drive", kUsb);
-  start_ = check("Start Printing After Format Sent", kStart);
-  stop_ = check("Stop Printing Before New Format Sent", kStop);
-  time_ = check("Send PC Time To Printer", kTime);
-  lineBreaks_ = check("Append Line Breaks After Commands (NB: Testing Only)", kLineBreaks);
+  usb_ = check(IDS_ZE4000_USB, kUsb);
+  start_ = check(IDS_ZE4000_START, kStart);
+  stop_ = check(IDS_ZE4000_STOPBEFORE, kStop);
+  time_ = check(IDS_ZE4000_PCTIME, kTime);
+  lineBreaks_ = check(IDS_ZE4000_LINEBREAKS, kLineBreaks);
   askFontName = [this](const QString& current) {
     Ze4000FontDialog d(this, current);
     d.Start();

@@ -7,12 +7,15 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 
 #include "PrinterDrivers/drvze4000/Ze4000Commands.h"
+#include "PrinterDrivers/drvze4000/Ze4000ScreenTexts.h"
 #include "PrinterDrivers/framework/dialogs/DriverDialog.h"
 #include "platform/module/Export.h"
 
@@ -24,6 +27,7 @@ class PrinterDataWindow : public DriverDialog {
     kOk = 1,
     kCancel = 2,
     kHead1 = 102,  // to 107
+    kHeadsTitle = 117,
     kPrintsPerHead = 110,
     kRibbonAdvance = 112,
     kPartialAdvance = 114,
@@ -36,24 +40,26 @@ class PrinterDataWindow : public DriverDialog {
 
   PrinterDataWindow(const Ze4000Model& model, int labelHeight, const Ze4000PrinterData& d)
       : DriverDialog(nullptr, "ZE4000_PRINTERDATA"), labelHeight_(labelHeight) {
-    setWindowTitle(QStringLiteral("Printer data"));
+    setWindowTitle(Ze4000ScreenText(IDS_ZE4000_HEADING));
     auto* grid = new QGridLayout(this);
-    int row = 0;
+    auto* heads = new QGroupBox(Ze4000ScreenText(IDS_ZE4000_TXHEADS), this);
+    heads->setObjectName(QString::number(kHeadsTitle));
+    auto* headsLayout = new QHBoxLayout(heads);
     for (int i = 0; i < kHeads; ++i) {
-      auto* head = Add(new QCheckBox(QStringLiteral("Head %1").arg(i + 1), this), kHead1 + i);
+      auto* head = Add(new QCheckBox(QString::number(i + 1), heads), kHead1 + i);
       head->setChecked(i == 0 || (d.heads & (1 << i)));
       head->setEnabled(i != 0);  // head 1 always prints
-      grid->addWidget(head, row / 3, row % 3);
-      ++row;
+      headsLayout->addWidget(head);
     }
-    row = 2;
-    auto label = [&](const char* text) { grid->addWidget(new QLabel(QString::fromLatin1(text), this), row, 0); };
-    label("Prints per head");
+    grid->addWidget(heads, 0, 0, 1, 3);
+    int row = 1;
+    auto label = [&](int text) { grid->addWidget(new QLabel(Ze4000ScreenText(text), this), row, 0); };
+    label(IDS_ZE4000_TXPRINTSPERHEAD);
     prints_ = Add(new QComboBox(this), kPrintsPerHead);
     for (int i = 1; i <= 6; ++i) prints_->addItem(QString::number(i));
     prints_->setCurrentIndex(std::clamp(d.printsPerHead, 1, 6) - 1);
     grid->addWidget(prints_, row++, 1);
-    sideLabel_ = new QLabel(QStringLiteral("Side steps"), this);
+    sideLabel_ = new QLabel(Ze4000ScreenText(IDS_ZE4000_TXSIDESTEPS), this);
     grid->addWidget(sideLabel_, row, 0);
     side_ = Add(new QComboBox(this), kSideSteps);
     for (int i = 0; i <= 3; ++i) side_->addItem(QString::number(i));
@@ -61,29 +67,30 @@ class PrinterDataWindow : public DriverDialog {
     grid->addWidget(side_, row++, 1);
     side_->setVisible(model.sideSteps);
     sideLabel_->setVisible(model.sideSteps);
-    label("No. of advances");
+    label(IDS_ZE4000_TXADVANCES);
     advances_ = Add(new QSpinBox(this), kAdvances);
     advances_->setRange(1, 99);
     advances_->setValue(std::clamp(d.advances, 1, 99));
     grid->addWidget(advances_, row++, 1);
-    label("Ribbon advance");
+    label(IDS_ZE4000_TXRIBBONADVANCE);
     const int ribbon = d.ribbonAdvance == 0 || d.ribbonAdvance > kZe4000MaxRibbonAdvance ? kZe4000DefaultRibbonAdvance
                                                                                           : d.ribbonAdvance;
     ribbon_ = Add(new QLineEdit(QString::number(ribbon), this), kRibbonAdvance);
     grid->addWidget(ribbon_, row++, 1);
-    label("Partial advance");
+    label(IDS_ZE4000_TXPARTIALADVANCE);
     partial_ = Add(new QLineEdit(QString::number(d.partialAdvance ? d.partialAdvance : labelHeight), this), kPartialAdvance);
     grid->addWidget(partial_, row++, 1);
-    label("Label height");
+    label(IDS_LABELHEIGHT);
     auto* height = new QLabel(QString::number(labelHeight), this);
     height->setObjectName(QString::number(kLabelHeight));
     grid->addWidget(height, row++, 1);
-    auto* range = new QLabel(QStringLiteral("30 ... %1  (0.1 mm)").arg(model.maxLength), this);
+    auto* range = new QLabel(Ze4000ScreenText(IDS_ZE4000_TXRANGE).arg(model.maxLength), this);
     range->setObjectName(QString::number(kRange));
     grid->addWidget(range, row++, 0, 1, 2);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     ok_ = Add(buttons->button(QDialogButtonBox::Ok), kOk);
-    Add(buttons->button(QDialogButtonBox::Cancel), kCancel);
+    ok_->setText(Ze4000ScreenText(IDS_OK));
+    Add(buttons->button(QDialogButtonBox::Cancel), kCancel)->setText(Ze4000ScreenText(IDS_CLOSE));
     grid->addWidget(buttons, row, 0, 1, 3);
     data_ = d;
   }

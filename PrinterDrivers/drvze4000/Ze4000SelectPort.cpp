@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "PrinterDrivers/drvze4000/Ze4000ScreenTexts.h"
 #include "PrinterDrivers/framework/dialogs/DriverDialog.h"
 #include "platform/module/Export.h"
 
@@ -18,9 +19,9 @@ class Ze4000SelectPortDialog : public DriverDialog {
   enum Id : int { kOk = 1, kCancel = 2, kLabel = 102, kPorts = 101 };
   Ze4000SelectPortDialog(QWidget* parent, const std::vector<std::string>& ports, const std::string& current)
       : DriverDialog(parent, "SELECTPORT") {
-    setWindowTitle(QStringLiteral("Service Panel"));
+    setWindowTitle(Ze4000ScreenText(IDS_SELECTPORT_HEADING));
     auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(QStringLiteral("Printer port:"), this);
+    auto* label = new QLabel(Ze4000ScreenText(IDS_SELECTPORT_TXPRINTERPORT), this);
     label->setObjectName(QString::number(kLabel));
     layout->addWidget(label);
     ports_ = Add(new QComboBox(this), kPorts);
@@ -29,8 +30,8 @@ class Ze4000SelectPortDialog : public DriverDialog {
     ports_->setCurrentIndex(at >= 0 ? at : 0);
     layout->addWidget(ports_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    Add(buttons->button(QDialogButtonBox::Ok), kOk);
-    Add(buttons->button(QDialogButtonBox::Cancel), kCancel);
+    Add(buttons->button(QDialogButtonBox::Ok), kOk)->setText(Ze4000ScreenText(IDS_OK));
+    Add(buttons->button(QDialogButtonBox::Cancel), kCancel)->setText(Ze4000ScreenText(IDS_CANCEL));
     layout->addWidget(buttons);
   }
   std::string Chosen() const { return ports_->currentText().toLocal8Bit().toStdString(); }

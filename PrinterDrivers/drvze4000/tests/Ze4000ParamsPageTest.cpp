@@ -22,6 +22,7 @@
 #include "PrinterDrivers/drvze4000/Ze4000ParamsPage.h"
 #include "PrinterDrivers/framework/dialogs/QtDriverWindows.h"
 #include "PrinterDrivers/framework/tests/DialogTestApp.h"
+#include "PrinterDrivers/framework/tests/ShippedWords.h"
 
 namespace {
 
@@ -120,6 +121,16 @@ TEST(Ze4000ParamsPage, ComposeAndShowUnderQTest) {
   }
 }
 
+TEST(Ze4000ParamsPage, ShowsTheWordsOfTheShippedTextFile) {
+  Ze4000Host host("53XL80U");
+  Ze4000ParamsPage page(host.record);
+  ASSERT_TRUE(page.Start());
+  ExpectShippedWords(&page, "PrinterDrivers/drvze4000/DrvZe4000.atx");
+  Ze4000FontDialog font(&page, QStringLiteral("Arial"));
+  ASSERT_TRUE(font.Start());
+  ExpectShippedWords(&font, "PrinterDrivers/drvze4000/DrvZe4000.atx");
+}
+
 TEST(Ze4000FontDialog, OkOnlyWithAName) {
   EnsureDialogTestApp();
   Ze4000FontDialog d(nullptr, QString());
@@ -191,6 +202,7 @@ TEST_F(Ze4000DriverTest, PrinterDataDialogOfSubCode216) {
       auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
       if (!d || d->objectName() != QStringLiteral("ZE4000_PRINTERDATA")) return;
       sideShown = d->findChild<QComboBox*>(QStringLiteral("119"))->isVisibleTo(d);
+      ExpectShippedWords(d, "PrinterDrivers/drvze4000/DrvZe4000.atx");
       EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("112"))->text(), QStringLiteral("5400"));  // the default
       EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("114"))->text(), QStringLiteral("300"));   // the label height
       d->findChild<QCheckBox*>(QStringLiteral("104"))->click();  // head 3

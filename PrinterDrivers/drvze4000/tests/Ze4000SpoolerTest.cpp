@@ -12,6 +12,7 @@
 #include "engine/core/workspace/Workspace.h"
 #include "PrinterDrivers/framework/PortNames.h"
 #include "PrinterDrivers/framework/dialogs/DriverWindowValues.h"
+#include "PrinterDrivers/framework/tests/ShippedWords.h"
 #include "platform/module/Module.h"
 #include "testsupport/driver/ModalBoxCanceller.h"
 #include "platform/gdi/Gdi.h"
@@ -156,6 +157,13 @@ TEST_F(Ze4000Spooler, TheServicePanelReachesThePrinterBehindTheQueue) {
       auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
       if (!d || d->objectName() != QStringLiteral("SELECTPORT")) return;
       ++shown;
+      // its words from the shipped file; the list holds ports, which are no words
+      const QSet<QString> shipped = ShippedWords("PrinterDrivers/drvze4000/DrvZe4000.atx");
+      EXPECT_TRUE(shipped.contains(d->windowTitle())) << d->windowTitle().toStdString();
+      for (const QLabel* l : d->findChildren<QLabel*>())
+        EXPECT_TRUE(shipped.contains(l->text())) << l->text().toStdString();
+      for (const QAbstractButton* b : d->findChildren<QAbstractButton*>())
+        EXPECT_TRUE(shipped.contains(b->text())) << b->text().toStdString();
       auto* list = d->findChild<QComboBox*>(QStringLiteral("101"));
       for (int i = 0; i < list->count(); ++i) listed.push_back(list->itemText(i).toStdString());
       list->setCurrentIndex(list->findText(QString::fromStdString(otherAddress)));

@@ -3,8 +3,9 @@
 #include "platform/module/Module.h"
 #include "platform/text/Codepage.h"
 
-DriverScreenTexts::DriverScreenTexts(const char* driver, const tagTEXTTABLE* ids, const void* inModule)
-    : texts_(plat::ModuleFileContaining(inModule).parent_path(), driver, ids) {}
+DriverScreenTexts::DriverScreenTexts(const char* driver, const tagTEXTTABLE* ids, const void* inModule,
+                                     const char* program)
+    : texts_(plat::ModuleFileContaining(inModule).parent_path(), driver, ids, program) {}
 
 QString DriverScreenTexts::Text(int number) const {
   const std::u16string text = plat::AnsiToUtf16(texts_.Text(number));

@@ -2,7 +2,8 @@
 // module the screens are built in, loaded once at the first word asked for. A driver makes
 // its two lookups from its list of texts in one line of a source file:
 //   DRIVER_SCREEN_TEXTS(ZplText, ZplTextList, "DrvZpl", ZPL_TEXTS)
-// for the declarations QString ZplText(int) and QStringList ZplTextList({ids}).
+// for the declarations QString ZplText(int) and QStringList ZplTextList({ids}); a file that
+// carries another program name than the driver's is read with DRIVER_SCREEN_TEXTS_OF.
 #pragma once
 #include <QString>
 #include <QStringList>
@@ -13,7 +14,7 @@
 class DriverScreenTexts {
  public:
   // `inModule`: any address of the module whose folder holds the file.
-  DriverScreenTexts(const char* driver, const tagTEXTTABLE* ids, const void* inModule);
+  DriverScreenTexts(const char* driver, const tagTEXTTABLE* ids, const void* inModule, const char* program = "");
   QString Text(int number) const;
   QStringList List(std::initializer_list<int> numbers) const;
   bool Loaded() const { return texts_.Loaded(); }
@@ -22,11 +23,13 @@ class DriverScreenTexts {
   drvutil::DriverTexts texts_;
 };
 
-#define DRIVER_SCREEN_TEXTS(TextFn, ListFn, driver, LIST)                                         \
+#define DRIVER_SCREEN_TEXTS(TextFn, ListFn, driver, LIST) DRIVER_SCREEN_TEXTS_OF(TextFn, ListFn, driver, "", LIST)
+
+#define DRIVER_SCREEN_TEXTS_OF(TextFn, ListFn, driver, program, LIST)                             \
   namespace {                                                                                    \
   constexpr tagTEXTTABLE k##TextFn##Ids[] = {LIST(DRIVER_TEXT_ROW) drvutil::kDriverTextsEnd};    \
   const DriverScreenTexts& TextFn##Table() {                                                     \
-    static const DriverScreenTexts texts(driver, k##TextFn##Ids, k##TextFn##Ids);                \
+    static const DriverScreenTexts texts(driver, k##TextFn##Ids, k##TextFn##Ids, program);       \
     return texts;                                                                                \
   }                                                                                              \
   }                                                                                              \

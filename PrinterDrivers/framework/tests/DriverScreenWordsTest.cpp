@@ -104,8 +104,6 @@ bool IsScreenSource(const fs::path& file, const std::string& text) {
 const std::set<std::string> kNotMovedYet = {
     "PrinterDrivers/drvautonics/RingCaptions.cpp", "PrinterDrivers/drvautonics/RingDialogs.cpp",
     "PrinterDrivers/drvautonics/RingEditors.cpp",  "PrinterDrivers/drvautonics/RingParamsPage.cpp",
-    "PrinterDrivers/drvze4000/Ze4000ParamsPage.cpp", "PrinterDrivers/drvze4000/Ze4000SelectPort.cpp",
-    "PrinterDrivers/drvze4000/Ze4000PrinterDataDialog.cpp",
 };
 
 TEST(DriverScreenWords, TheDriversScreensTakeTheirWordsFromTheirTextFiles) {

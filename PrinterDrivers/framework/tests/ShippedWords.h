@@ -1,7 +1,8 @@
 // What a driver's screen shows against the words its shipped text file holds: every text
 // of the screen's labels, buttons, group titles, list entries and window title that holds
 // a letter has to be one of the file's English texts, a number put in front of one ("300
-// dpi"), or one with its numbers in the places "%1", "%2" ("Sensor 1" from "Sensor %1").
+// dpi"), or one with its numbers in the places "%1", "%2" ("Sensor 1" from "Sensor %1"; "30 ...
+// 900  (0.1 mm)" from "30 ... %1  (0.1 mm)").
 #pragma once
 #include <gtest/gtest.h>
 
@@ -65,6 +66,19 @@ inline QStringList ShownTexts(const QWidget* root) {
   return shown;
 }
 
+// A shipped text with numbers put in its places ("%1").
+inline bool FillsShippedPlaces(const QString& text, const QSet<QString>& shipped) {
+  static const QRegularExpression place(QStringLiteral("%\\d"));
+  for (const QString& s : shipped) {
+    if (!s.contains(place)) continue;
+    QStringList parts = s.split(place);
+    for (QString& part : parts) part = QRegularExpression::escape(part);
+    const QRegularExpression filled(QRegularExpression::anchoredPattern(parts.join(QStringLiteral("\\d+"))));
+    if (filled.match(text).hasMatch()) return true;
+  }
+  return false;
+}
+
 // The shown texts that no shipped word accounts for (empty when all come from the file).
 inline QStringList WordsNotShipped(const QWidget* root, const QSet<QString>& shipped) {
   static const QRegularExpression letter(QStringLiteral("[A-Za-z]")), number(QStringLiteral("\\d+")),
@@ -83,7 +97,8 @@ inline QStringList WordsNotShipped(const QWidget* root, const QSet<QString>& shi
     numbered += text.mid(at);
     QString afterNumber = text;
     afterNumber.remove(leadingNumber);
-    if (!shipped.contains(numbered) && !shipped.contains(afterNumber)) strays << text;
+    if (!shipped.contains(numbered) && !shipped.contains(afterNumber) && !FillsShippedPlaces(text, shipped))
+      strays << text;
   }
   return strays;
 }

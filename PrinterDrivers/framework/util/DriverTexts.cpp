@@ -20,9 +20,10 @@ std::string DriverLanguage(const std::filesystem::path& folder) {
   return country.substr(0, kLanguageChars);
 }
 
-DriverTexts::DriverTexts(const std::filesystem::path& folder, std::string_view driver, const tagTEXTTABLE* ids) {
-  const std::string program(driver);
-  const std::string file = plat::Utf8ToAnsi((folder / (program + ".atx")).string());
+DriverTexts::DriverTexts(const std::filesystem::path& folder, std::string_view driver, const tagTEXTTABLE* ids,
+                         std::string_view programName) {
+  const std::string program(programName.empty() ? driver : programName);
+  const std::string file = plat::Utf8ToAnsi((folder / (std::string(driver) + ".atx")).string());
   const std::string language = DriverLanguage(folder);
   if (!language.empty()) table_ = LangStrings_LoadMultiLanguageFile(file.c_str(), program.c_str(), ids, language.c_str());
   if (!table_) table_ = LangStrings_LoadMultiLanguageFile(file.c_str(), program.c_str(), ids, kDriverTextsFallback);

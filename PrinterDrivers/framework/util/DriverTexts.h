@@ -29,8 +29,10 @@ class DriverTexts {
  public:
   DriverTexts() = default;
   // Loads "<driver>.atx" from the folder; `driver` is also the program name the file has to
-  // carry. `ids` stays the caller's and has to outlive nothing: the table keeps numbers.
-  DriverTexts(const std::filesystem::path& folder, std::string_view driver, const tagTEXTTABLE* ids);
+  // carry unless `program` names another. `ids` stays the caller's and has to outlive
+  // nothing: the table keeps numbers.
+  DriverTexts(const std::filesystem::path& folder, std::string_view driver, const tagTEXTTABLE* ids,
+              std::string_view program = {});
   ~DriverTexts();
   DriverTexts(const DriverTexts&) = delete;
   DriverTexts& operator=(const DriverTexts&) = delete;
@@ -39,6 +41,8 @@ class DriverTexts {
 
   bool Loaded() const { return table_ != nullptr; }
   std::string Text(int number) const;
+  // For hosts that read the texts themselves through LangStrings; null without a table.
+  const LANGTEXTTABLE* Table() const { return table_; }
 
  private:
   LANGTEXTTABLE* table_ = nullptr;
