@@ -1,5 +1,6 @@
 #include "modules/cmdlink/CmdLink.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -138,6 +139,29 @@ std::string Quoted(const std::string& text) {
     out.push_back(c);
   }
   return out + "\"";
+}
+
+// Out texts are the caller's fixed buffers: cut to fit, always terminated.
+constexpr std::size_t kPathTextBytes = 260, kLabelTextBytes = 300;
+constexpr int kPrinterPlaces = 100;
+
+void CopyOut(char* out, std::size_t size, const std::string& text) {
+  const std::size_t n = std::min(text.size(), size - 1);
+  std::memcpy(out, text.data(), n);
+  out[n] = 0;
+}
+
+// "[a][b][c][d]": the four parts of a printer entry.
+bool BracketParts(const std::string& text, std::vector<std::string>& parts) {
+  std::size_t at = 0;
+  while (at < text.size() && parts.size() < 4) {
+    if (text[at] != '[') return false;
+    const std::size_t end = text.find(']', at + 1);
+    if (end == std::string::npos) return false;
+    parts.push_back(text.substr(at + 1, end - at - 1));
+    at = end + 1;
+  }
+  return parts.size() == 4;
 }
 
 template <class F>
@@ -358,6 +382,66 @@ int CmdLink_SendExecute(CmdLinkHandle h, int, int, int, const char* text) {
   return Guard("CmdLink_SendExecute", [&] { return Execute(Live(h), Text(text)); });
 }
 
+int CmdLink_EditLabel(CmdLinkHandle h, std::intptr_t, char* way) {
+  return Guard("CmdLink_EditLabel", [&] {
+    Link* link = Live(h);
+    if (!link) return 0;
+    // The way back is the caller's to name; the designer has none to give over this channel.
+    if (way) way[0] = 0;
+    return Execute(link, "EDIT");
+  });
+}
+
+int CmdLink_EditedLabel(CmdLinkHandle h, char* out) {
+  return Guard("CmdLink_EditedLabel", [&] {
+    if (!out) return 0;
+    out[0] = 0;
+    Link* link = Live(h);
+    // Only a label changed while editing is left pending.
+    if (!link || !link->labelOpen || !Yes(link, "ISLABCHANGED")) return 0;
+    std::string answer;
+    if (SendRequest(link, "GETLABELNAME", answer) < 0) return 0;
+    CopyOut(out, kLabelTextBytes, answer);
+    return out[0] ? 1 : 0;
+  });
+}
+
+int CmdLink_LabelChanged(CmdLinkHandle h) {
+  return Guard("CmdLink_LabelChanged", [&] {
+    Link* link = Live(h);
+    return link && link->labelOpen ? Yes(link, "ISLABCHANGED") : 0;
+  });
+}
+
+int CmdLink_SaveLabel(CmdLinkHandle h) {
+  return Guard("CmdLink_SaveLabel", [&] {
+    Link* link = Live(h);
+    return link && link->labelOpen ? Execute(link, "SAVE") : 0;
+  });
+}
+
+int CmdLink_PrinterEntry(CmdLinkHandle h, char* port, char* driver, char* parameters, char* description, int first) {
+  return Guard("CmdLink_PrinterEntry", [&] {
+    char* outs[] = {port, driver, parameters, description};
+    const std::size_t sizes[] = {kPathTextBytes, kLabelTextBytes, kLabelTextBytes, kLabelTextBytes};
+    for (char* o : outs)
+      if (o) o[0] = 0;
+    Link* link = Live(h);
+    if (!link || !port || !driver || !parameters || !description) return 0;
+    // The designer has a fixed number of printer places; the empty ones are passed over.
+    for (int round = 0; round < kPrinterPlaces; ++round) {
+      std::string answer;
+      if (SendRequest(link, "EXENUMCONFIGDATA " + std::string(first && round == 0 ? "1" : "0"), answer) < 0) return 0;
+      std::vector<std::string> parts;
+      if (!BracketParts(answer, parts)) return 0;
+      if (parts[0].empty() && parts[1].empty()) continue;
+      for (int i = 0; i < 4; ++i) CopyOut(outs[i], sizes[i], parts[i]);
+      return 1;
+    }
+    return 0;
+  });
+}
+
 int CmdLink_Disconnect(CmdLinkHandle h) {
   return Guard("CmdLink_Disconnect", [&] {
     Link* link = nullptr;
@@ -379,14 +463,16 @@ OVN_ORDINAL_TABLE(
     {100, reinterpret_cast<void*>(&CmdLink_ConnectPipe)}, {101, reinterpret_cast<void*>(&CmdLink_Disconnect)},
     {102, reinterpret_cast<void*>(&CmdLink_OpenLabel)}, {103, reinterpret_cast<void*>(&CmdLink_CloseLabel)},
     {106, reinterpret_cast<void*>(&CmdLink_Idle)}, {108, reinterpret_cast<void*>(&CmdLink_LabelReady)},
-    {112, reinterpret_cast<void*>(&CmdLink_PrintLabel)}, {117, reinterpret_cast<void*>(&CmdLink_SetValue)},
+    {112, reinterpret_cast<void*>(&CmdLink_PrintLabel)}, {114, reinterpret_cast<void*>(&CmdLink_SaveLabel)},
+    {117, reinterpret_cast<void*>(&CmdLink_SetValue)}, {125, reinterpret_cast<void*>(&CmdLink_LabelChanged)},
     {130, reinterpret_cast<void*>(&CmdLink_PrintCount)}, {131, reinterpret_cast<void*>(&CmdLink_ConnectionAlive)},
     {134, reinterpret_cast<void*>(&CmdLink_CheckConnection)}, {136, reinterpret_cast<void*>(&CmdLink_RunEnded)},
     {140, reinterpret_cast<void*>(&CmdLink_SetWindowOption)}, {141, reinterpret_cast<void*>(&CmdLink_PreparePrint)},
     {150, reinterpret_cast<void*>(&CmdLink_SetState)}, {152, reinterpret_cast<void*>(&CmdLink_ServerAvailable)},
     {153, reinterpret_cast<void*>(&CmdLink_ReleaseLabel)}, {154, reinterpret_cast<void*>(&CmdLink_EndLabel)},
-    {207, reinterpret_cast<void*>(&CmdLink_SetClientName)}, {212, reinterpret_cast<void*>(&CmdLink_Version)},
+    {176, reinterpret_cast<void*>(&CmdLink_PrinterEntry)}, {207, reinterpret_cast<void*>(&CmdLink_SetClientName)},
+    {209, reinterpret_cast<void*>(&CmdLink_EditedLabel)}, {212, reinterpret_cast<void*>(&CmdLink_Version)},
     {220, reinterpret_cast<void*>(&CmdLink_EndRun)}, {221, reinterpret_cast<void*>(&CmdLink_SetWindowMode)},
-    {263, reinterpret_cast<void*>(&CmdLink_SendExecute)}, {270, reinterpret_cast<void*>(&CmdLink_SetOption)},
-    {272, reinterpret_cast<void*>(&CmdLink_SetStartOption)}, {306, reinterpret_cast<void*>(&CmdLink_SetPrintFile)},
-    {314, reinterpret_cast<void*>(&CmdLink_ConnectTcp)})
+    {263, reinterpret_cast<void*>(&CmdLink_SendExecute)}, {269, reinterpret_cast<void*>(&CmdLink_EditLabel)},
+    {270, reinterpret_cast<void*>(&CmdLink_SetOption)}, {272, reinterpret_cast<void*>(&CmdLink_SetStartOption)},
+    {306, reinterpret_cast<void*>(&CmdLink_SetPrintFile)}, {314, reinterpret_cast<void*>(&CmdLink_ConnectTcp)})

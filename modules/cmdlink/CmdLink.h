@@ -56,4 +56,16 @@ OVN_EXPORT int CmdLink_EndLabel(CmdLinkHandle link);      // 154: "ENDJOB"
 OVN_EXPORT int CmdLink_ReleaseLabel(CmdLinkHandle link);  // 153: also begins a record
 // ordinal 263: an execute command of the designer's vocabulary.
 OVN_EXPORT int CmdLink_SendExecute(CmdLinkHandle link, int, int, int, const char* text);
+// ordinal 269: the designer shows the open label for editing ("EDIT"); the way-back text
+// (300 bytes) is cleared.
+OVN_EXPORT int CmdLink_EditLabel(CmdLinkHandle link, std::intptr_t owner, char* way);
+// ordinal 209: the open label's name (300 bytes) when it was changed, else empty and 0.
+OVN_EXPORT int CmdLink_EditedLabel(CmdLinkHandle link, char* out);
+OVN_EXPORT int CmdLink_LabelChanged(CmdLinkHandle link);  // 125: "ISLABCHANGED"
+OVN_EXPORT int CmdLink_SaveLabel(CmdLinkHandle link);     // 114: "SAVE" under its own name
+// ordinal 176: the designer's next used printer place ("EXENUMCONFIGDATA"): port (260 bytes),
+// driver, driver parameters and description (300 bytes each); `first` starts the list again.
+// 0 when no more.
+OVN_EXPORT int CmdLink_PrinterEntry(CmdLinkHandle link, char* port, char* driver, char* parameters,
+                                    char* description, int first);
 OVN_EXPORT int CmdLink_Disconnect(CmdLinkHandle link);  // 101: the handle is invalid afterwards
