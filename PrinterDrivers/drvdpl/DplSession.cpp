@@ -19,27 +19,19 @@ void DplReady(DplState& z) {
   if (!z.settings.model && z.derived.maxWidth == 0) z.derived = ApplyDplModel(z.settings);
 }
 
-namespace {
-constexpr std::size_t kPortBuffer = 64 * 1024;
-}  // namespace
-
 bool DplState::Raw(std::string_view bytes) {
   if (Failed()) return false;
   if (bytes.empty()) return true;
   pending.append(bytes);
-  return (jobOpen && pending.size() < kPortBuffer) || Flush();
+  return (jobOpen && pending.size() < kGatherBytes) || Flush();
 }
 
 bool DplState::Flush() {
-  if (Failed()) pending.clear();
-  if (Failed() || pending.empty()) return !Failed();
-  const std::string bytes = std::move(pending);
-  pending.clear();
-  startBytes = 0;
-  labelBytesOut = true;
-  if (!session || !session->port) out.writeError = 1;
-  return session && session->port &&
-         SessionWritePortLatched(bytes.data(), int(bytes.size()), &out) == int(bytes.size());
+  if (!Failed() && !pending.empty()) {
+    startBytes = 0;
+    labelBytesOut = true;
+  }
+  return FlushGathered(session, pending, &out, Failed());
 }
 
 bool DplState::FlushJobStart() {

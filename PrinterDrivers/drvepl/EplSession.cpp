@@ -3,10 +3,6 @@
 #include "PrinterDrivers/framework/SessionPort.h"
 #include "platform/WinMath.h"
 
-namespace {
-constexpr std::size_t kPortBuffer = 64 * 1024;
-}  // namespace
-
 void EplApply(EplState& z, PRNIO_SESSION* s) {
   ParseEplParams(z.parameterText, z.settings);
   if (s) s->factor = z.settings.horizontal;
@@ -15,11 +11,7 @@ void EplApply(EplState& z, PRNIO_SESSION* s) {
 int EplToDotsX(const EplState& z, int units) { return plat::MulDiv(units, z.settings.horizontal, 100); }
 int EplToDotsY(const EplState& z, int units) { return plat::MulDiv(units, z.settings.vertical, 100); }
 
-bool EplState::Raw(std::string_view bytes) {
-  if (Failed()) return false;
-  pending.append(bytes);
-  return pending.size() < kPortBuffer || Flush();
-}
+bool EplState::Raw(std::string_view bytes) { return GatherForPort(session, pending, &out, aborted, bytes); }
 
 bool EplState::Line(std::string_view command) {
   std::string line(command);
@@ -27,17 +19,7 @@ bool EplState::Line(std::string_view command) {
   return Raw(line);
 }
 
-bool EplState::Flush() {
-  if (Failed()) pending.clear();
-  if (Failed() || pending.empty()) return !Failed();
-  const std::string bytes = std::move(pending);
-  pending.clear();
-  if (!session || !session->port) {
-    out.writeError = 1;
-    return false;
-  }
-  return SessionWritePortLatched(bytes.data(), int(bytes.size()), &out) == int(bytes.size());
-}
+bool EplState::Flush() { return FlushGathered(session, pending, &out, aborted); }
 
 bool EplOpenPort(PRNIO_SESSION* s, const char* name, const char* job) {
   if (s->port) EplClosePort(s);

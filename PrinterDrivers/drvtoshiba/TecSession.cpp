@@ -5,7 +5,6 @@
 #include "platform/event/MessagePump.h"
 
 namespace {
-constexpr std::size_t kPortBuffer = 64 * 1024;
 constexpr char kEsc = 0x1B;
 }  // namespace
 
@@ -19,11 +18,7 @@ int TecState::Dots(int units) const { return plat::MulDiv(units, Model().factor,
 std::string TecState::Start() const { return settings.brace ? "{" : std::string(1, kEsc); }
 std::string TecState::End() const { return settings.brace ? std::string("|}") : std::string("\n\0", 2); }
 
-bool TecState::Raw(std::string_view bytes) {
-  if (Failed()) return false;
-  pending.append(bytes);
-  return pending.size() < kPortBuffer || Flush();
-}
+bool TecState::Raw(std::string_view bytes) { return GatherForPort(session, pending, &out, false, bytes); }
 
 bool TecState::Command(std::string_view text) {
   std::string framed;
@@ -33,17 +28,7 @@ bool TecState::Command(std::string_view text) {
   return Raw(framed);
 }
 
-bool TecState::Flush() {
-  if (Failed()) pending.clear();
-  if (Failed() || pending.empty()) return !Failed();
-  const std::string bytes = std::move(pending);
-  pending.clear();
-  if (!session || !session->port) {
-    out.writeError = 1;
-    return false;
-  }
-  return SessionWritePortLatched(bytes.data(), int(bytes.size()), &out) == int(bytes.size());
-}
+bool TecState::Flush() { return FlushGathered(session, pending, &out, false); }
 
 bool TecFramingSafe(const TecState& z, std::string_view data) {
   if (data.find('\n') != std::string_view::npos || data.find('\0') != std::string_view::npos) return false;

@@ -17,6 +17,28 @@ void ResetDriverOutput(DriverOutput* out) {
   out->cancelled = 0;
 }
 
+bool FlushGathered(PRNIO_SESSION* session, std::string& pending, DriverOutput* out, bool failed) {
+  if (failed || OutputFailed(out)) {
+    pending.clear();
+    return false;
+  }
+  if (pending.empty()) return true;
+  const std::string bytes = std::move(pending);
+  pending.clear();
+  if (!session || !session->port) {
+    out->writeError = 1;
+    return false;
+  }
+  return SessionWritePortLatched(bytes.data(), int(bytes.size()), out) == int(bytes.size());
+}
+
+bool GatherForPort(PRNIO_SESSION* session, std::string& pending, DriverOutput* out, bool failed,
+                   std::string_view bytes, bool hold) {
+  if (failed || OutputFailed(out)) return false;
+  pending.append(bytes);
+  return (hold && pending.size() < kGatherBytes) || FlushGathered(session, pending, out, false);
+}
+
 int SessionWritePortLatched(const void* bytes, int count, DriverOutput* out) {
   if (!out || OutputFailed(out) || count < 0) return 0;
   if (count == 0) return 0;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "PrinterDrivers/framework/DriverFrame.h"
@@ -38,6 +39,15 @@ bool FlushLeadingBytes(std::string& pending, std::size_t startBytes, const Drive
   pending = std::move(rest);
   return written;
 }
+
+// Bytes a job gathers for its port and writes in one piece. FlushGathered writes them and
+// empties `pending`; a failed job (`failed`, or the latch) drops them and gives false, and so
+// does a session without a port, which latches. True when all went, or nothing waited.
+bool FlushGathered(PRNIO_SESSION* session, std::string& pending, DriverOutput* out, bool failed);
+// Adds the bytes, writing what waits once `pending` holds kGatherBytes or `hold` is false.
+inline constexpr std::size_t kGatherBytes = 64 * 1024;
+bool GatherForPort(PRNIO_SESSION* session, std::string& pending, DriverOutput* out, bool failed,
+                   std::string_view bytes, bool hold = true);
 
 // A job's start waits in `pending` to go with its first label (one write for a label
 // instead of two): 0 when the output already failed.
