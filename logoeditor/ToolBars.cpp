@@ -16,11 +16,11 @@
 namespace logo {
 
 namespace {
-struct BarSpec {
+struct BarRow {
   const char* name;   // the bar's object name
   const char* title;  // its text key
 };
-constexpr BarSpec kBars[kBarCount] = {
+constexpr BarRow kBars[kBarCount] = {
     {"FormatBar", "IDS_BAR_FORMAT"},       {"FormatColorBar", "IDS_BAR_FORMAT_COLOR"},
     {"LineBar", "IDS_BAR_LINE"},           {"LineColorBar", "IDS_BAR_LINE_COLOR"},
     {"ShapesBar", "IDS_BAR_SHAPES"},       {"EdgeColorBar", "IDS_BAR_EDGE_COLOR"},
@@ -71,8 +71,8 @@ CommandBars::~CommandBars() {
 QToolBar* CommandBars::AddBar(ToolBar which) {
   QToolBar*& slot = bars_[std::size_t(which)];
   if (slot) return slot;
-  const BarSpec& spec = kBars[which];
-  slot = NewBar(frame_, spec.name, EditorText(spec.title));
+  const BarRow& row = kBars[which];
+  slot = NewBar(frame_, row.name, EditorText(row.title));
   QToolBar* bar = slot;
   switch (which) {
     case kBarFormat: {
