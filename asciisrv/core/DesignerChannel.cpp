@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "platform/gdi/Dib.h"
 #include "platform/module/Module.h"
 #include "platform/text/Codepage.h"
 #include "platform/trace/Clock.h"
@@ -39,6 +40,7 @@ struct DesignerChannel::Api {
   int (*runEnded)(H);
   int (*execute)(H, int, int, int, const char*);
   int (*free)(H);
+  plat::HGLOBAL (*picture)(H, int, int);
 };
 
 namespace {
@@ -69,10 +71,10 @@ bool SameNoCase(const std::u16string& a, const std::u16string& b) {
 DesignerChannel::DesignerChannel(const std::filesystem::path& cmdLinkModule, std::function<void(int)> pause)
     : pause_(std::move(pause)) {
   module_ = plat::OpenWithOrdinals(cmdLinkModule, {100, 314, 134, 152, 207, 140, 221, 150, 270, 272, 212, 131, 102,
-                                                   103, 153, 154, 117, 108, 106, 130, 141, 112, 220, 136, 263, 101});
+                                                   103, 153, 154, 117, 108, 106, 130, 141, 112, 220, 136, 263, 101, 206});
   if (!module_) return;
   api_ = std::make_unique<Api>();
-  static_assert(sizeof(Api) == 26 * sizeof(void*));
+  static_assert(sizeof(Api) == 27 * sizeof(void*));
   void** table = reinterpret_cast<void**>(api_.get());
   for (std::size_t i = 0; i < module_->symbols.size(); ++i) table[i] = module_->symbols[i];
 }
@@ -207,6 +209,34 @@ int DesignerChannel::PrintCounter() { return handle_ ? api_->printCount(handle_)
 
 void DesignerChannel::ResetResult() {
   if (handle_) api_->resetResult(handle_);
+}
+
+plat::gdi::OwnedBitmap DesignerChannel::GetLabelImage(int height, int width) {
+  if (!handle_) return {};
+  api_->resetResult(handle_);
+  plat::HGLOBAL block = api_->picture(handle_, width, height);
+  if (!block) return {};
+  plat::gdi::ScreenDC screen;
+  plat::gdi::OwnedBitmap drawn;
+  if (const void* dib = plat::GlobalLock(block)) {
+    drawn.reset(plat::gdi::CreateBitmapFromPackedDib(screen, dib, plat::GlobalSize(block)));
+    plat::GlobalUnlock(block);
+  }
+  plat::GlobalFree(block);
+  BITMAP shape{};
+  if (!drawn || !GetObject(drawn, sizeof shape, &shape)) return {};
+  // A copy of the same shape with a one-pixel black frame on all four edges.
+  plat::gdi::OwnedDC from(CreateCompatibleDC(screen)), to(CreateCompatibleDC(screen));
+  plat::gdi::OwnedBitmap framed(CreateCompatibleBitmap(screen, shape.bmWidth, shape.bmHeight));
+  if (!from || !to || !framed) return {};
+  {
+    plat::gdi::SelectedObject source(from, drawn), target(to, framed);
+    BitBlt(to, 0, 0, shape.bmWidth, shape.bmHeight, from, 0, 0, SRCCOPY);
+    plat::gdi::SelectedObject pen(to, GetStockObject(BLACK_PEN)),
+        brush(to, GetStockObject(NULL_BRUSH));
+    Rectangle(to, 0, 0, shape.bmWidth, shape.bmHeight);
+  }
+  return framed;
 }
 
 void DesignerChannel::Print(int quantity, int cutInterval, bool quiet) {

@@ -11,6 +11,7 @@
 
 #include "asciisrv/core/PrintRun.h"
 #include "asciisrv/core/Startup.h"
+#include "platform/gdi/Owned.h"
 
 namespace plat {
 struct BoundModule;
@@ -50,6 +51,9 @@ class DesignerChannel : public DesignerLink {
   void ResetResult() override;
   void Print(int quantity, int cutInterval, bool quiet) override;
   void EndRun() override;
+  // A picture of the open label with the record's values, fitted into width by height
+  // pixels and framed in black; none when the designer gives none.
+  plat::gdi::OwnedBitmap GetLabelImage(int height, int width);
 
   struct Api;
 

@@ -12,6 +12,7 @@
 
 #include "modules/cmdlink/DataLink.h"
 #include "modules/cmdlink/TcpChannel.h"
+#include "platform/memory/GlobalMem.h"
 #include "platform/module/EntryGuard.h"
 #include "platform/pipe/PipeClient.h"
 #include "platform/process/StartProgram.h"
@@ -103,6 +104,11 @@ int SendCommand(Link* link, const std::string& text) {
 
 int SendRequest(Link* link, const std::string& text, std::string& answer) {
   return link->tcp ? link->tcp->Request(text, answer) : link->pipe->Request(text, answer);
+}
+
+// A request answered with a memory block; over the pipe every answer comes whole.
+int SendBlockRequest(Link* link, const std::string& text, std::string& bytes) {
+  return link->tcp ? link->tcp->RequestBlock(text, bytes) : link->pipe->Request(text, bytes);
 }
 
 int Execute(Link* link, const std::string& text) { return Reachable(link) && SendCommand(link, text) == 0 ? 1 : 0; }
@@ -442,6 +448,45 @@ int CmdLink_PrinterEntry(CmdLinkHandle h, char* port, char* driver, char* parame
   });
 }
 
+namespace {
+
+// A picture comes in pieces, each opening with two 32-bit counts: the bytes still to come
+// (the whole picture's for the first piece) and the bytes this piece carries.
+bool TakePiece(const std::string& piece, std::uint32_t& left, std::string& picture) {
+  if (piece.size() < 8) return false;
+  std::uint32_t rest = 0, length = 0;
+  std::memcpy(&rest, piece.data(), 4);
+  std::memcpy(&length, piece.data() + 4, 4);
+  if (length == 0 || length > rest || piece.size() - 8 != length) return false;
+  if (picture.empty()) left = rest;
+  if (rest != left) return false;
+  picture.append(piece, 8, length);
+  left -= length;
+  return true;
+}
+
+// The biggest picture taken: the engine refuses larger ones before drawing them.
+constexpr std::uint32_t kMaxPictureBytes = 512u << 20;
+
+}  // namespace
+
+plat::HGLOBAL CmdLink_LabelPicture(CmdLinkHandle h, int width, int height) {
+  return plat::GuardEntry(kModule, "CmdLink_LabelPicture", plat::HGLOBAL{nullptr}, [&]() -> plat::HGLOBAL {
+    Link* link = Live(h);
+    // The designer answers no picture while it has no label open.
+    if (!Reachable(link) || width <= 0 || height <= 0) return nullptr;
+    std::string piece, picture;
+    if (SendBlockRequest(link, "EXSCREEN2DIB " + std::to_string(width) + " " + std::to_string(height) + " 0", piece) < 0)
+      return nullptr;
+    std::uint32_t left = 0;
+    if (!TakePiece(piece, left, picture) || picture.size() + left > kMaxPictureBytes) return nullptr;
+    while (left > 0) {
+      if (SendBlockRequest(link, "MORE_SCREEN2DIB", piece) < 0 || !TakePiece(piece, left, picture)) return nullptr;
+    }
+    return plat::GlobalFromBytes(picture.data(), picture.size());
+  });
+}
+
 int CmdLink_Disconnect(CmdLinkHandle h) {
   return Guard("CmdLink_Disconnect", [&] {
     Link* link = nullptr;
@@ -470,7 +515,8 @@ OVN_ORDINAL_TABLE(
     {140, reinterpret_cast<void*>(&CmdLink_SetWindowOption)}, {141, reinterpret_cast<void*>(&CmdLink_PreparePrint)},
     {150, reinterpret_cast<void*>(&CmdLink_SetState)}, {152, reinterpret_cast<void*>(&CmdLink_ServerAvailable)},
     {153, reinterpret_cast<void*>(&CmdLink_ReleaseLabel)}, {154, reinterpret_cast<void*>(&CmdLink_EndLabel)},
-    {176, reinterpret_cast<void*>(&CmdLink_PrinterEntry)}, {207, reinterpret_cast<void*>(&CmdLink_SetClientName)},
+    {176, reinterpret_cast<void*>(&CmdLink_PrinterEntry)}, {206, reinterpret_cast<void*>(&CmdLink_LabelPicture)},
+    {207, reinterpret_cast<void*>(&CmdLink_SetClientName)},
     {209, reinterpret_cast<void*>(&CmdLink_EditedLabel)}, {212, reinterpret_cast<void*>(&CmdLink_Version)},
     {220, reinterpret_cast<void*>(&CmdLink_EndRun)}, {221, reinterpret_cast<void*>(&CmdLink_SetWindowMode)},
     {263, reinterpret_cast<void*>(&CmdLink_SendExecute)}, {269, reinterpret_cast<void*>(&CmdLink_EditLabel)},

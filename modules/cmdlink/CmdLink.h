@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/memory/GlobalMem.h"
 #include "platform/module/Export.h"
 
 using CmdLinkHandle = void*;
@@ -68,4 +69,8 @@ OVN_EXPORT int CmdLink_SaveLabel(CmdLinkHandle link);     // 114: "SAVE" under i
 // 0 when no more.
 OVN_EXPORT int CmdLink_PrinterEntry(CmdLinkHandle link, char* port, char* driver, char* parameters,
                                     char* description, int first);
+// ordinal 206: a picture of the open label with its record's values, drawn to fit width by
+// height pixels: a movable block holding a 24-bit device-independent bitmap, which the
+// caller frees; null when there is none.
+OVN_EXPORT plat::HGLOBAL CmdLink_LabelPicture(CmdLinkHandle link, int width, int height);
 OVN_EXPORT int CmdLink_Disconnect(CmdLinkHandle link);  // 101: the handle is invalid afterwards

@@ -107,9 +107,11 @@ bool SendMessage(int fd, char channel, std::string_view text) {
   return fd >= 0 && plat::WriteAll(fd, std::string(kMarker) + length + payload);
 }
 
-// The next message: its channel and its text up to the zero byte; false when the stream
-// ended, cannot be followed or nothing came in time.
-bool ReadMessage(int fd, std::chrono::steady_clock::time_point until, char& channel, std::string& text) {
+// The next message: its channel and its text up to the zero byte (`whole`: every byte after
+// the channel, as a memory block comes); false when the stream ended, cannot be followed or
+// nothing came in time.
+bool ReadMessage(int fd, std::chrono::steady_clock::time_point until, char& channel, std::string& text,
+                 bool whole = false) {
   std::string header, body;
   if (!ReadExact(fd, header, kHeader, until) || header.compare(0, kMarker.size(), kMarker) != 0) return false;
   std::size_t size = 0;
@@ -127,13 +129,13 @@ bool ReadMessage(int fd, std::chrono::steady_clock::time_point until, char& chan
   }
   channel = body[kPrefix.size()];
   text = body.substr(kPrefix.size() + 1);
-  text.resize(std::min(text.size(), text.find('\0')));
+  if (!whole) text.resize(std::min(text.size(), text.find('\0')));
   return true;
 }
 
 }  // namespace
 
-bool TcpChannel::Exchange(char channel, std::string_view text, std::string& answer) {
+bool TcpChannel::Exchange(char channel, std::string_view text, std::string& answer, bool whole) {
   if (fd_ < 0) return false;
   if (!SendMessage(fd_, channel, text)) {
     Close();
@@ -142,7 +144,7 @@ bool TcpChannel::Exchange(char channel, std::string_view text, std::string& answ
   const auto until = std::chrono::steady_clock::now() + answerWait;
   for (int skipped = 0; skipped <= kMaxSkipped; ++skipped) {
     char got = 0;
-    if (!ReadMessage(fd_, until, got, answer)) break;
+    if (!ReadMessage(fd_, until, got, answer, whole)) break;
     if (got == channel) return true;
   }
   // A stream that cannot be followed any more is given up.
@@ -192,6 +194,12 @@ int TcpChannel::Request(std::string_view text, std::string& answer) {
   answer.clear();
   if (!Exchange('1', text, answer)) return -6;
   return static_cast<int>(answer.size());
+}
+
+int TcpChannel::RequestBlock(std::string_view text, std::string& bytes) {
+  bytes.clear();
+  if (!Exchange('1', text, bytes, true)) return -6;
+  return static_cast<int>(bytes.size());
 }
 
 }  // namespace cmdlink

@@ -17,14 +17,17 @@
 #include <thread>
 #include <utility>
 
+#include "asciisrv/core/DesignerChannel.h"
 #include "asciisrv/core/tests/AsciiInstallation.h"
 #include "engine/labelengine/tests/EngineInstallation.h"
 #include "printserver/tests/CatalogueSlots.h"
 #include "printserver/tests/ClientFields.h"
 #include "printserver/tests/FramedClient.h"
+#include "platform/gdi/Dib.h"
 #include "printserver/tests/RunningServer.h"
 #include "testsupport/PropLines.h"
 #include "testsupport/RuntimeFolder.h"
+#include "testsupport/TestPaths.h"
 #include "testsupport/barcode/Decoders.h"
 #include "testsupport/zpl/ZplPrinterPeer.h"
 #include "testsupport/zpl/ZplRender.h"
@@ -143,6 +146,61 @@ TEST(AsciiSrvEngine, TheDataLinkReachesThePrintServerOnItsApplicationChannel) {
   EngineBeside e(false);
   ASSERT_GT(e.dots, 0);
   ServeOrders(e.inst, e.peer, e.dots);
+}
+
+// The bitmap's pixels as grey levels, rows top-down.
+testsupport::GreyImage Grey(HBITMAP bitmap) {
+  plat::gdi::ScreenDC screen;
+  const std::vector<std::uint8_t> dib = plat::gdi::PackedDibFromBitmap(screen, bitmap, 24);
+  plat::gdi::DibLayout l;
+  if (dib.empty() || !plat::gdi::ReadDibLayout(dib.data(), dib.size(), &l) || l.bits != 24) return {};
+  testsupport::GreyImage g(l.width, l.height);
+  for (int y = 0; y < l.height; ++y) {
+    const std::uint8_t* row = dib.data() + l.bitsOffset + l.stride * std::size_t(l.topDown ? y : l.height - 1 - y);
+    for (int x = 0; x < l.width; ++x) g.at(x, y) = std::uint8_t((row[3 * x] + row[3 * x + 1] + row[3 * x + 2]) / 3);
+  }
+  return g;
+}
+
+// The picture of the filled label that the server shows, fetched in pieces over the TCP
+// channel (its bytes hold zeros): it carries the record's values, fits the size asked and
+// has a black frame on all four edges.
+TEST(AsciiSrvEngine, ThePictureOfTheFilledLabelCarriesTheRecordsValues) {
+  EngineBeside e;
+  asciisrv::DesignerChannel channel(fs::path(testsupport::BinDir()) / "CmdLink.so");
+  asciisrv::ChannelSettings s;
+  s.address = u"127.0.0.1";
+  s.port = e.engine.port;
+  s.designerPath = u"OVN";
+  s.doNotStart = true;
+  ASSERT_TRUE(channel.Open(s));
+  EXPECT_FALSE(channel.GetLabelImage(500, 800)) << "no label open yet";
+  ASSERT_TRUE(channel.Connect(W(e.server->Data() / "Box.lblu"), u""));
+  channel.BeginRecord();
+  channel.SendValue("ITEM", "BOLT");
+  channel.SendValue("CODE", "4711");
+  channel.EndRecord();
+  ASSERT_TRUE(channel.WaitUntilIdle());
+  const plat::gdi::OwnedBitmap picture = channel.GetLabelImage(500, 800);
+  ASSERT_TRUE(picture);
+  const testsupport::GreyImage g = Grey(picture);
+  ASSERT_GT(g.width, 100);
+  EXPECT_LE(g.width, 800);
+  EXPECT_LE(g.height, 500);
+  bool framed = true;
+  for (int x = 0; x < g.width; ++x) framed = framed && g.at(x, 0) < 64 && g.at(x, g.height - 1) < 64;
+  for (int y = 0; y < g.height; ++y) framed = framed && g.at(0, y) < 64 && g.at(g.width - 1, y) < 64;
+  EXPECT_TRUE(framed);
+  testsupport::ZxingOptions o;
+  o.formats = "Code128";
+  const testsupport::Decoded d = testsupport::ReadWithZxing(g.Cut(1, 1, g.width - 1, g.height - 1, 0).WithMargin(20), o);
+  EXPECT_TRUE(d.ok) << d.error;
+  EXPECT_EQ(d.text, "4711");
+  // Asked larger than the designer's view, the picture keeps the view's size.
+  EXPECT_EQ(Grey(channel.GetLabelImage(2000, 3200)).width, g.width);
+  // A size of nothing is no picture.
+  EXPECT_FALSE(channel.GetLabelImage(0, 800));
+  channel.Close();
 }
 
 // A TCP peer that takes the connection and ends it at once: the channel's connection check
