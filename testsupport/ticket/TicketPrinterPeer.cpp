@@ -108,8 +108,10 @@ void TicketPrinterPeer::Take(std::string_view bytes) {
       if (end == std::string::npos) break;
       const std::string command = pending_.substr(0, end);
       pending_.erase(0, end + 2);
+      // A loaded file's records are taken, not answered.
+      if (!command.empty() && command[0] == ':') continue;
       commands_.push_back(command);
-      if (command == "!U") answers.push_back(firmware_);
+      if (command == "!U" && !firmware_.empty()) answers.push_back(firmware_);
       if (command == "!S G") answers.push_back(std::string{char(status_[0]), char(status_[1])});
       unsigned first = 0, count = 0;
       if (std::sscanf(command.c_str(), "!S P %u %u", &first, &count) == 2) {

@@ -4,7 +4,7 @@
 // printer at a fixed rate hears nothing else), its firmware text and its status bytes.
 // Commands are lines ended by CR LF; ENQ stands alone. It answers ENQ with ACK, "!U" with
 // the firmware text, "!S G" with the two status bytes, "!S P" with its parameter lines, and
-// records every command.
+// records every command; the record lines of a loaded file (":...") are taken silently.
 #pragma once
 #include <atomic>
 #include <memory>
@@ -37,6 +37,7 @@ class TicketPrinterPeer {
   void SetParameterLines(std::vector<std::string> lines);
   // Bytes sent to the tool as they are, unasked.
   void Say(const std::string& bytes);
+  // The connection ends when the next bytes from the tool arrive.
   void Hangup();
 
   // Every byte that arrived, in order, and the commands read from them ("<ENQ>" for ENQ).

@@ -4,6 +4,7 @@ namespace mzr {
 
 bool ReadParameters(TicketLink& link, ParameterSet& set) {
   set.Clear();
+  link.ForgetAnswer();
   if (!link.Send("!S P 1 50\r\n")) return false;
   link.Wait(100);
   link.PollAnswer();

@@ -61,6 +61,11 @@ class TicketLink {
   void Wait(int ms) { pause_(ms); }
 
   const std::string& LastAnswer() const { return lastAnswer_; }
+  // Before a command whose answer must be its own: an earlier answer is not taken for it.
+  void ForgetAnswer() {
+    ring_.Clear();
+    lastAnswer_.clear();
+  }
   std::string LastAnswerText() const { return lastAnswer_.substr(0, lastAnswer_.find('\0')); }
   const std::string& LastSent() const { return lastSent_; }
   const std::string& Status() const { return status_; }

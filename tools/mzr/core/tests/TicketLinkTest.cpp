@@ -88,9 +88,9 @@ TEST(MzrLink, OverTcpTheFirmwareIsAskedUnechoedAndADroppedLinkIsSaid) {
   EXPECT_EQ(link.Firmware(), "MZR Ver 2.30 \r\n");
   ASSERT_EQ(history.size(), 1u);
   EXPECT_FALSE(history[0].sent);
+  printer.Hangup();
   EXPECT_TRUE(link.Send("!C\r\n"));
   EXPECT_TRUE(link.LampOn());
-  printer.Hangup();
   for (int i = 0; i < 200 && link.IsTcp(); ++i) {
     link.Wait(10);
     link.TakeTcpInput();
