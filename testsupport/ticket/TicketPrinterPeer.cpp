@@ -108,10 +108,23 @@ void TicketPrinterPeer::Take(std::string_view bytes) {
       if (end == std::string::npos) break;
       const std::string command = pending_.substr(0, end);
       pending_.erase(0, end + 2);
-      // A loaded file's records are taken, not answered.
-      if (!command.empty() && command[0] == ':') continue;
+      // A loaded file's records are taken; its end record finishes the load.
+      if (!command.empty() && command[0] == ':') {
+        if (command == ":00000001FF" && loading_ != Loading::None) {
+          if (loading_ == Loading::Firmware) answers.push_back(++firmwareLoads_ == 1 ? "MZR Boot ver1.07\r\n" : "Program stored\r\n");
+          if (loading_ == Loading::Font) answers.push_back("Font 9\r\nProgram stored\r\n");
+          loading_ = Loading::None;
+        }
+        continue;
+      }
       commands_.push_back(command);
       if (command == "!U" && !firmware_.empty()) answers.push_back(firmware_);
+      if (command == "!H G") {
+        firmwareLoads_ = 0;
+        answers.push_back("Erasing\r\nMemory Erased\r\n");
+      }
+      if (command == "!H F") loading_ = Loading::Firmware;
+      if (command == "!H E") loading_ = Loading::Font;
       if (command == "!S G") answers.push_back(std::string{char(status_[0]), char(status_[1])});
       unsigned first = 0, count = 0;
       if (std::sscanf(command.c_str(), "!S P %u %u", &first, &count) == 2) {

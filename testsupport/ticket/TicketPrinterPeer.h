@@ -4,7 +4,9 @@
 // printer at a fixed rate hears nothing else), its firmware text and its status bytes.
 // Commands are lines ended by CR LF; ENQ stands alone. It answers ENQ with ACK, "!U" with
 // the firmware text, "!S G" with the two status bytes, "!S P" with its parameter lines, and
-// records every command; the record lines of a loaded file (":...") are taken silently.
+// records every command. "!H G" erases ("... Erased"); after "!H F" or "!H E" the record lines
+// of a file (":...") are taken, and its end record is answered with the boot banner (the
+// first firmware after an erase), "Program stored" (the second, and fonts).
 #pragma once
 #include <atomic>
 #include <memory>
@@ -59,6 +61,8 @@ class TicketPrinterPeer {
   unsigned char status_[2] = {0x12, 0x80};
   std::vector<std::string> commands_, parameters_;
   std::vector<int> enqRates_;
+  enum class Loading { None, Firmware, Font } loading_ = Loading::None;
+  int firmwareLoads_ = 0;
   std::atomic<bool> stop_{false};
   std::thread reader_;
 };
