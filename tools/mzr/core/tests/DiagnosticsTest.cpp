@@ -6,25 +6,14 @@
 #include <fstream>
 
 #include "testsupport/TempFolder.h"
-#include "testsupport/ticket/TicketPrinterPeer.h"
+#include "tools/mzr/core/tests/LinkedPrinter.h"
 #include "tools/mzr/core/Diagnostics.h"
 
 namespace {
 
 using mzr::Lamp;
-using testsupport::TicketPrinterPeer;
 
-struct Linked {
-  TicketPrinterPeer printer{TicketPrinterPeer::Line::Pty};
-  mzr::TicketLink link;
-  std::vector<std::string> sent;
-  Linked() {
-    EXPECT_TRUE(link.DetectPrinter({{"COM1", printer.TerminalPath()}}));
-    link.onHistory = [this](const mzr::TicketLink::Entry& e) {
-      if (e.sent) sent.push_back(e.text);
-    };
-  }
-};
+using Linked = mzrtest::LinkedPrinter;
 
 TEST(MzrDiagnostics, TheVersionFromTheFirmwareText) {
   EXPECT_EQ(mzr::FirmwareVersion("MZR Ver 2.30 \r\n"), 230);
