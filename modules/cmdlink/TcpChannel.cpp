@@ -1,9 +1,5 @@
 #include "modules/cmdlink/TcpChannel.h"
 
-#include <fcntl.h>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -13,6 +9,7 @@
 #include <cstdio>
 
 #include "platform/file/FileIO.h"
+#include "platform/net/TcpConnect.h"
 
 namespace cmdlink {
 
@@ -27,39 +24,10 @@ constexpr std::size_t kMaxMessage = 0x2000000 + 64;
 // but not without end.
 constexpr int kMaxSkipped = 64;
 
-int ConnectWithin(const addrinfo& a, std::chrono::milliseconds wait) {
-  const int fd = ::socket(a.ai_family, a.ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a.ai_protocol);
-  if (fd < 0) return -1;
-  if (::connect(fd, a.ai_addr, a.ai_addrlen) != 0) {
-    pollfd p{fd, POLLOUT, 0};
-    int error = 0;
-    socklen_t size = sizeof error;
-    if (errno != EINPROGRESS || ::poll(&p, 1, int(wait.count())) != 1 ||
-        ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0) {
-      ::close(fd);
-      return -1;
-    }
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  const int one = 1;
-  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-  return fd;
-}
-
 }  // namespace
 
 std::unique_ptr<TcpChannel> TcpChannel::Connect(const std::string& host, int port, std::chrono::milliseconds wait) {
-  if (port < 1 || port > 65535) return nullptr;
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  hints.ai_flags = AI_NUMERICSERV;
-  addrinfo* found = nullptr;
-  if (::getaddrinfo(host.empty() ? "127.0.0.1" : host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0)
-    return nullptr;
-  int fd = -1;
-  for (addrinfo* a = found; a && fd < 0; a = a->ai_next) fd = ConnectWithin(*a, wait);
-  ::freeaddrinfo(found);
+  const int fd = plat::ConnectTcpWithin(host.empty() ? "127.0.0.1" : host, port, wait);
   if (fd < 0) return nullptr;
   std::unique_ptr<TcpChannel> channel(new TcpChannel(fd));
   channel->host_ = host;

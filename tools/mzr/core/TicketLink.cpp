@@ -1,16 +1,13 @@
 #include "tools/mzr/core/TicketLink.h"
 
-#include <netdb.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <thread>
 
+#include "platform/net/TcpConnect.h"
 #include "platform/serial/RawLine.h"
 
 namespace mzr {
@@ -21,37 +18,6 @@ constexpr std::string_view kEnq = "\x05";
 // The line's read ends once nothing more arrives for this long.
 constexpr auto kReadGap = std::chrono::milliseconds(30);
 constexpr auto kReadTotal = std::chrono::milliseconds(2000);
-
-int ConnectWithin(const std::string& host, int port, std::chrono::milliseconds wait) {
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  hints.ai_flags = AI_NUMERICSERV;
-  addrinfo* found = nullptr;
-  if (port < 1 || port > 65535 || ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0)
-    return -1;
-  int fd = -1;
-  for (addrinfo* a = found; a && fd < 0; a = a->ai_next) {
-    fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol);
-    if (fd < 0) continue;
-    if (::connect(fd, a->ai_addr, a->ai_addrlen) != 0) {
-      pollfd p{fd, POLLOUT, 0};
-      int error = 0;
-      socklen_t size = sizeof error;
-      if (errno != EINPROGRESS || ::poll(&p, 1, int(wait.count())) != 1 ||
-          ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0) {
-        ::close(fd);
-        fd = -1;
-      }
-    }
-  }
-  ::freeaddrinfo(found);
-  if (fd >= 0) {
-    const int one = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-  }
-  return fd;
-}
 
 std::string LineText(const std::string& name, int baud) {
   return name + ": " + std::to_string(baud) + ", 8, N, 1";
@@ -162,7 +128,7 @@ bool TicketLink::DetectPrinter(const std::vector<SerialPortName>& candidates) {
 bool TicketLink::ConnectTcp(const std::string& host, int port, std::chrono::milliseconds wait) {
   if (IsTcp()) return true;
   Close();
-  tcp_ = ConnectWithin(host, port, wait);
+  tcp_ = plat::ConnectTcpWithin(host, port, wait, true);
   if (tcp_ < 0) {
     History(false, "Connection closed by foreign host");
     return false;
