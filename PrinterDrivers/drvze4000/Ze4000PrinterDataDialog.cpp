@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -18,6 +19,7 @@
 #include "PrinterDrivers/drvze4000/Ze4000ScreenTexts.h"
 #include "PrinterDrivers/framework/dialogs/DriverDialog.h"
 #include "platform/module/Export.h"
+#include "ui/widgets/WindowPlacement.h"
 
 namespace {
 
@@ -27,6 +29,7 @@ class PrinterDataWindow : public DriverDialog {
     kOk = 1,
     kCancel = 2,
     kHead1 = 102,  // to 107
+    kPicture = 108,
     kHeadsTitle = 117,
     kPrintsPerHead = 110,
     kRibbonAdvance = 112,
@@ -87,6 +90,11 @@ class PrinterDataWindow : public DriverDialog {
     auto* range = new QLabel(Ze4000ScreenText(IDS_ZE4000_TXRANGE).arg(model.maxLength), this);
     range->setObjectName(QString::number(kRange));
     grid->addWidget(range, row++, 0, 1, 2);
+    // the printer's heads over the ribbon, beside the values that set them
+    auto* picture = new QLabel(this);
+    picture->setObjectName(QString::number(kPicture));
+    picture->setPixmap(QPixmap(QStringLiteral(":/ze4000/ze4000.png")));
+    grid->addWidget(picture, 1, 2, row - 1, 1, Qt::AlignCenter);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     ok_ = Add(buttons->button(QDialogButtonBox::Ok), kOk);
     ok_->setText(Ze4000ScreenText(IDS_OK));
@@ -140,6 +148,8 @@ OVN_EXPORT int Ze4000Dialogs_PrinterData(const Ze4000Model* model, int labelHeig
   if (!model || !words) return 0;
   PrinterDataWindow d(*model, labelHeight, Ze4000UnpackPrinterData(words));
   d.Start();
+  d.adjustSize();
+  ui::CenterWindowInWorkArea(&d);
   if (d.exec() != QDialog::Accepted) return 0;
   Ze4000PackPrinterData(d.Data(), words);
   return 1;

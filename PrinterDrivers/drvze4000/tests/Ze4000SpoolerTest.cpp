@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "PrinterDrivers/drvze4000/tests/Ze4000DialogChecks.h"
+
 namespace {
 
 class Ze4000Spooler : public Ze4000DriverTest {
@@ -157,6 +159,7 @@ TEST_F(Ze4000Spooler, TheServicePanelReachesThePrinterBehindTheQueue) {
       auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
       if (!d || d->objectName() != QStringLiteral("SELECTPORT")) return;
       ++shown;
+      ExpectCentredInWorkArea(d);
       // its words from the shipped file; the list holds ports, which are no words
       const QSet<QString> shipped = ShippedWords("PrinterDrivers/drvze4000/DrvZe4000.atx");
       EXPECT_TRUE(shipped.contains(d->windowTitle())) << d->windowTitle().toStdString();
