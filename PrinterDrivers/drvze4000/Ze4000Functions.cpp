@@ -88,9 +88,11 @@ PrnWord WidthMenu(const PrinterFunctionCall& c) {
   }
   return kNo;
 }
+// {0, 0, font, width code, spacing code}: the gap is the spacing code less 400.
 PrnWord CharStep(const PrinterFunctionCall& c) {
-  const auto* value = FromPrnWord<const std::int32_t>(c.parameter);
-  return value ? PrnWord(*value - kCharGapBase) : kNo;
+  constexpr int kSpacingWord = 4;
+  const auto* block = FromPrnWord<const std::int32_t>(c.parameter);
+  return block ? PrnWord(block[kSpacingWord] - kCharGapBase) : kNo;
 }
 PrnWord RatioMenu(const PrinterFunctionCall& c) {
   EnableDriverMenuItem(c.parameter, kGreyedRatioItem, false);
