@@ -157,6 +157,17 @@ int ClearArea(TextPrinterSession* s, const PrnRect& r) {
   return SatoWritePosition(s, 0, r.left, r.top) && SatoWrite(s, SatoFormat("%s(%04d,%04d", kSatoEsc.c_str(), w, h));
 }
 
+PrnRect LongerAlongTheText(TextPrinterSession* s, PrnRect r, int turn) {
+  const int mm = ActualToDots(10, &s->base);
+  switch (turn) {
+    case 1: r.top -= mm; break;  // the text runs up
+    case 2: r.left -= mm; break;
+    case 3: r.bottom += mm; break;
+    default: r.right += mm; break;
+  }
+  return r;
+}
+
 SatoStoredArea* StoredArea(SatoState& z, const PrnioItem& it) {
   for (SatoStoredArea& a : z.stored)
     if (a.kind == int(it.kind) && a.field == it.sequence) return &a;
@@ -173,7 +184,10 @@ int SatoVariableField(TextPrinterSession* s, const PrnioItem& it, const PrnRect&
   if (!s->tp->formatMode && !z.optimisationOff) {
     if (!varying) return 0;
     if (SatoStoredArea* a = StoredArea(z, it)) {
-      if (!SatoWrite(s, kSatoEsc + "0") || !ClearArea(s, a->rect)) return -1;
+      // the partial edit belongs inside the job; a text's area is 1 mm longer at its end, where
+      // a longer value runs on
+      const PrnRect area = it.kind == ItemKind::Text ? LongerAlongTheText(s, a->rect, it.kindValue & 3) : a->rect;
+      if (!SatoBeginJob(s) || !SatoWrite(s, kSatoEsc + "0") || !ClearArea(s, area)) return -1;
       a->rect = r;
       if (!SatoWrite(s, kSatoEsc + "0")) return -1;
     }

@@ -16,6 +16,8 @@
 
 namespace {
 
+const std::string kSatoTestEsc(1, '\x1b');
+
 class SatoFunctionsTest : public SatoDriverTest {
  protected:
   // the widget application before anything of the toolkit: the barcode page's controls
@@ -131,6 +133,36 @@ TEST_F(SatoFunctionsTest, DatesThePrinterCalendarPrints) {
   for (const testsupport::SbplField& f : job.fields)
     if (f.command == "WA") calendar = f.data == "MM/DD/YY";
   EXPECT_TRUE(calendar) << testing::PrintToString(sent);
+}
+
+// A variable text on the labels after the first: its old area is cleared before it is written
+// again, the area of the format label's text 1 mm longer along the text.
+TEST_F(SatoFunctionsTest, AVariableTextClearsItsOldAreaOnTheNextLabel) {
+  Params(u"CL408");
+  Function(subcode::FirstPass, 1);
+  Function(subcode::JobDriverText, reinterpret_cast<PrnWord>(u""));
+  ASSERT_EQ(Start(peer.PortName(), 1, 1000), 1);
+  const char16_t* values[] = {u"LOT1", u"LOT22"};
+  for (int i = 0; i < 2; ++i) {
+    Function(subcode::VariableField, reinterpret_cast<PrnWord>(u""));
+    EXPECT_EQ(Text(RECT{100, 100, 300, 140}, values[i], 101), 1);
+    EXPECT_EQ(Text(RECT{100, 200, 300, 240}, u"Fixed", 101), 1);
+    if (i == 0) ASSERT_EQ(label.printer.IO_NextLabel(), 1);
+  }
+  ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  ASSERT_TRUE(peer.WaitForConnectionsEnded(1));
+  EXPECT_EQ(Refusals(), "");
+  const std::string sent = peer.Received();
+  const std::string second = sent.substr(sent.find(kSatoTestEsc + "Z") + 2);
+  // inside the second label's job: the partial edit, the old area 8 dots (1 mm) longer
+  // blanked by lines and cleared, then the new value; the fixed text is not sent again
+  EXPECT_EQ(second.substr(0, 4), kSatoTestEsc + "A" + kSatoTestEsc + "0") << testing::PrintToString(second);
+  EXPECT_NE(second.find(kSatoTestEsc + "FW40H208"), std::string::npos) << testing::PrintToString(second);
+  EXPECT_NE(second.find(kSatoTestEsc + "(0208,0040"), std::string::npos) << testing::PrintToString(second);
+  EXPECT_NE(second.find("LOT22"), std::string::npos);
+  EXPECT_EQ(second.find("Fixed"), std::string::npos);
+  testsupport::SbplJob job = LastPrinted();
+  EXPECT_TRUE(job.partialEdit);
 }
 
 }  // namespace
