@@ -38,6 +38,12 @@ class PrinterDataWindow : public DriverDialog {
     kSideSteps = 119,
     kLabelHeight = 121,
     kRange = 122,
+    kPrintsCaption = 109,
+    kRibbonCaption = 111,
+    kPartialCaption = 113,
+    kAdvancesCaption = 115,
+    kSideStepsCaption = 118,
+    kLabelHeightCaption = 120,
   };
   static constexpr int kHeads = 6;
 
@@ -56,13 +62,19 @@ class PrinterDataWindow : public DriverDialog {
     }
     grid->addWidget(heads, 0, 0, 1, 3);
     int row = 1;
-    auto label = [&](int text) { grid->addWidget(new QLabel(Ze4000ScreenText(text), this), row, 0); };
-    label(IDS_ZE4000_TXPRINTSPERHEAD);
+    // each caption carries its control's id, as the value beside it does
+    auto label = [&](int text, int id) {
+      auto* caption = new QLabel(Ze4000ScreenText(text), this);
+      caption->setObjectName(QString::number(id));
+      grid->addWidget(caption, row, 0);
+    };
+    label(IDS_ZE4000_TXPRINTSPERHEAD, kPrintsCaption);
     prints_ = Add(new QComboBox(this), kPrintsPerHead);
     for (int i = 1; i <= 6; ++i) prints_->addItem(QString::number(i));
     prints_->setCurrentIndex(std::clamp(d.printsPerHead, 1, 6) - 1);
     grid->addWidget(prints_, row++, 1);
     sideLabel_ = new QLabel(Ze4000ScreenText(IDS_ZE4000_TXSIDESTEPS), this);
+    sideLabel_->setObjectName(QString::number(kSideStepsCaption));
     grid->addWidget(sideLabel_, row, 0);
     side_ = Add(new QComboBox(this), kSideSteps);
     for (int i = 0; i <= 3; ++i) side_->addItem(QString::number(i));
@@ -70,20 +82,20 @@ class PrinterDataWindow : public DriverDialog {
     grid->addWidget(side_, row++, 1);
     side_->setVisible(model.sideSteps);
     sideLabel_->setVisible(model.sideSteps);
-    label(IDS_ZE4000_TXADVANCES);
+    label(IDS_ZE4000_TXADVANCES, kAdvancesCaption);
     advances_ = Add(new QSpinBox(this), kAdvances);
     advances_->setRange(1, 99);
     advances_->setValue(std::clamp(d.advances, 1, 99));
     grid->addWidget(advances_, row++, 1);
-    label(IDS_ZE4000_TXRIBBONADVANCE);
+    label(IDS_ZE4000_TXRIBBONADVANCE, kRibbonCaption);
     const int ribbon = d.ribbonAdvance == 0 || d.ribbonAdvance > kZe4000MaxRibbonAdvance ? kZe4000DefaultRibbonAdvance
                                                                                           : d.ribbonAdvance;
     ribbon_ = Add(new QLineEdit(QString::number(ribbon), this), kRibbonAdvance);
     grid->addWidget(ribbon_, row++, 1);
-    label(IDS_ZE4000_TXPARTIALADVANCE);
+    label(IDS_ZE4000_TXPARTIALADVANCE, kPartialCaption);
     partial_ = Add(new QLineEdit(QString::number(d.partialAdvance ? d.partialAdvance : labelHeight), this), kPartialAdvance);
     grid->addWidget(partial_, row++, 1);
-    label(IDS_LABELHEIGHT);
+    label(IDS_LABELHEIGHT, kLabelHeightCaption);
     auto* height = new QLabel(QString::number(labelHeight), this);
     height->setObjectName(QString::number(kLabelHeight));
     grid->addWidget(height, row++, 1);

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -22,6 +23,7 @@
 #include <functional>
 
 #include "PrinterDrivers/drvze4000/Ze4000ParamsPage.h"
+#include "PrinterDrivers/drvze4000/Ze4000ScreenTexts.h"
 #include "PrinterDrivers/drvze4000/tests/Ze4000DialogChecks.h"
 #include "PrinterDrivers/framework/dialogs/QtDriverWindows.h"
 #include "PrinterDrivers/framework/tests/DialogTestApp.h"
@@ -208,6 +210,19 @@ TEST_F(Ze4000DriverTest, PrinterDataDialogOfSubCode216) {
       sideShown = d->findChild<QComboBox*>(QStringLiteral("119"))->isVisibleTo(d);
       ExpectShippedWords(d, "PrinterDrivers/drvze4000/DrvZe4000.atx");
       ExpectCentredInWorkArea(d);
+      // each caption under its control's id with its text of the language file
+      const std::pair<int, int> captions[] = {{117, IDS_ZE4000_TXHEADS},      {109, IDS_ZE4000_TXPRINTSPERHEAD},
+                                              {111, IDS_ZE4000_TXRIBBONADVANCE}, {113, IDS_ZE4000_TXPARTIALADVANCE},
+                                              {115, IDS_ZE4000_TXADVANCES},   {118, IDS_ZE4000_TXSIDESTEPS},
+                                              {120, IDS_LABELHEIGHT}};
+      for (const auto& [id, text] : captions) {
+        QWidget* w = d->findChild<QWidget*>(QString::number(id));
+        ASSERT_NE(w, nullptr) << id;
+        const QString shown = qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text()
+                                                       : qobject_cast<QGroupBox*>(w) ? qobject_cast<QGroupBox*>(w)->title()
+                                                                                     : QString();
+        EXPECT_EQ(shown, Ze4000ScreenText(text)) << id;
+      }
       // the picture of the printer's heads over its ribbon
       auto* picture = d->findChild<QLabel*>(QStringLiteral("108"));
       ASSERT_NE(picture, nullptr);
