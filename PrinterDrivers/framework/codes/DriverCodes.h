@@ -271,6 +271,7 @@ enum class SubCache : std::uint8_t {
   X(PlainSpacing, 130)                                             \
   X(DefaultGap, 136)                                               \
   X(PageWindow, 150)                                               \
+  X(HidePageControls, 152)                                         \
   X(PrinterChanged, 153)                                           \
   X(PrinterChanging, 154)                                          \
   X(RibbonLength, 183)                                             \
