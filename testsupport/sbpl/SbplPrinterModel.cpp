@@ -309,7 +309,7 @@ bool SbplPrinterModel::Field(const std::string& name, std::string, bool) {
     at_ = end;
     // the ETX of a framed job follows ESC Z only
     for (unsigned char c : d)
-      if (c < 32 || c == 127) return std::string("\x01bad");
+      if (c < 32 || c == 127) return std::string("\x01" "bad");
     return d;
   };
   const auto keep = [&](SbplField& field) {
@@ -325,7 +325,7 @@ bool SbplPrinterModel::Field(const std::string& name, std::string, bool) {
       f.params = take(1);
     }
     f.data = dataToEsc();
-    if (f.data == "\x01bad") return Refuse("a control byte in the data of " + name), false;
+    if (f.data == "\x01" "bad") return Refuse("a control byte in the data of " + name), false;
     if (name == "WA" && !CalendarElements(f.data)) return Refuse("WA takes the calendar's elements: " + f.data), false;
     return keep(f);
   }
@@ -357,7 +357,7 @@ bool SbplPrinterModel::Field(const std::string& name, std::string, bool) {
     f.command = "$";
     f.params = next_.params;
     f.data = dataToEsc();
-    if (f.data == "\x01bad") return Refuse("a control byte in vector font data"), false;
+    if (f.data == "\x01" "bad") return Refuse("a control byte in vector font data"), false;
     next_.params.clear();
     return keep(f);
   }
@@ -434,7 +434,7 @@ bool SbplPrinterModel::Field(const std::string& name, std::string, bool) {
     f.command = name + symbol;
     f.params = p;
     f.data = dataToEsc();
-    if (f.data == "\x01bad") return Refuse("a control byte in barcode data"), false;
+    if (f.data == "\x01" "bad") return Refuse("a control byte in barcode data"), false;
     const std::string& d = f.data;
     const bool numeric = AllDigits(d);
     switch (symbol) {
