@@ -10,6 +10,7 @@
 #include "PrinterDrivers/framework/Ports.h"
 #include "PrinterDrivers/framework/SessionFunctions.h"
 #include "PrinterDrivers/framework/SessionPort.h"
+#include "platform/WinMath.h"
 #include "platform/serial/SerialPort.h"
 
 namespace {
@@ -26,6 +27,19 @@ CoderState& Z(const PrinterFunctionCall& c) { return State(c.session); }
 std::string TextOf(PrnWord p) { return p ? FromPrnWord<const char>(p) : ""; }
 PrnWord Bool(bool b) { return b ? kYes : kNo; }
 
+// A text of the engine kept for the next field, and a number kept (its low byte where a byte).
+template <std::string CoderState::*kText, PrnWord kAnswer>
+PrnWord KeepText(const PrinterFunctionCall& c) {
+  Z(c).*kText = TextOf(c.parameter);
+  return kAnswer;
+}
+template <int CoderState::*kValue, PrnWord kMask, PrnWord kAnswer>
+PrnWord KeepValue(const PrinterFunctionCall& c) {
+  Z(c).*kValue = int(c.parameter & kMask);
+  return kAnswer;
+}
+constexpr PrnWord kWholeWord = ~PrnWord{0}, kLowByte = 0xFF;
+
 PrnWord PrinterName(const PrinterFunctionCall& c) {
   std::string name = DriverModuleName();
   for (char& ch : name) ch = char(std::toupper(static_cast<unsigned char>(ch)));
@@ -40,6 +54,15 @@ PrnWord CounterRecord(const PrinterFunctionCall& c) {
   z.counterGiven = true;
   z.counterRepeat = int(block[0] & 0xFFFF);
   z.counterStep = int(block[1]);
+  return kYes;
+}
+// A picture's rectangle in tenths of a millimetre made its size in dots.
+PrnWord BitmapRect(const PrinterFunctionCall& c) {
+  const CoderSettings& s = Z(c).settings;
+  if (auto* r = FromPrnWord<PrnRect>(c.parameter)) {
+    r->right = r->left + plat::MulDiv(r->right - r->left, s.dotsPerCmX, 100);
+    r->bottom = r->top + plat::MulDiv(r->bottom - r->top, s.dotsPerCmY, 100);
+  }
   return kYes;
 }
 PrnWord Parameters(const PrinterFunctionCall& c) {
@@ -60,10 +83,6 @@ PrnWord HeaderFile(const PrinterFunctionCall& c) {
   z.replaceOutputFile = true;
   return kNo;
 }
-PrnWord Rotation(const PrinterFunctionCall& c) {
-  Z(c).orientation = int(c.parameter);
-  return kYes;
-}
 PrnWord AbortOutput(const PrinterFunctionCall& c) {
   CoderState& z = Z(c);
   if (!z.port.serial)
@@ -71,27 +90,11 @@ PrnWord AbortOutput(const PrinterFunctionCall& c) {
   z.link.cancelled = 1;
   return kYes;
 }
-PrnWord AddOn(const PrinterFunctionCall& c) {
-  Z(c).addOnText = TextOf(c.parameter);
-  return kYes;
-}
-PrnWord Pressure(const PrinterFunctionCall& c) {
-  Z(c).pressure = int(c.parameter & 0xFF);
-  return kNo;
-}
-PrnWord FieldMask(const PrinterFunctionCall& c) {
-  Z(c).variableSpec = TextOf(c.parameter);
-  return kNo;
-}
 PrnWord Palette(const PrinterFunctionCall& c) {
   CoderState& z = Z(c);
   z.hostDc = c.parameter;
   z.colourBitmaps = c.parameter != 0;
   return kNo;
-}
-PrnWord FieldName(const PrinterFunctionCall& c) {
-  Z(c).fieldDataName = TextOf(c.parameter);
-  return kYes;
 }
 PrnWord Status(const PrinterFunctionCall& c) {
   CoderState& z = Z(c);
@@ -126,16 +129,17 @@ constexpr PrinterFunctionRow kCoderFunctions[] = {
     {subcode::PrinterName, PrinterName},
     {subcode::ServerFunction, prnfn::Server<kNo>},
     {subcode::CounterRecord, CounterRecord},
+    {subcode::BitmapRect, BitmapRect},
     {subcode::DriverParameters, Parameters},
     {subcode::BarcodeRecord, BarcodeRecord},
     {subcode::JobDriverText, HeaderFile},
-    {subcode::Rotation, Rotation},
+    {subcode::Rotation, KeepValue<&CoderState::orientation, kWholeWord, kYes>},
     {subcode::AbortOutput, AbortOutput},
-    {subcode::AddonData, AddOn},
-    {subcode::HeadPressure, Pressure},
-    {subcode::FieldMask, FieldMask},
+    {subcode::AddonData, KeepText<&CoderState::addOnText, kYes>},
+    {subcode::HeadPressure, KeepValue<&CoderState::pressure, kLowByte, kNo>},
+    {subcode::FieldMask, KeepText<&CoderState::variableSpec, kNo>},
     {subcode::BitmapPalette, Palette},
-    {subcode::FieldName, FieldName},
+    {subcode::FieldName, KeepText<&CoderState::fieldDataName, kYes>},
     {subcode::KeepPortOpen, prnfn::KeepPortOpen},
     {subcode::ReleasePort, prnfn::ReleasePorts},
     {subcode::Alarm, Status},
