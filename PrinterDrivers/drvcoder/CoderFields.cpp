@@ -191,6 +191,10 @@ PrnWord Bitmap(PRNIO_SESSION* s, const PrnWord* a) {
   if (!ReadPicture(z, a[2], &b)) return 0;
   const int x = CoderToDots(z, std::max(int(a[0]), 0)), y = CoderToDots(z, std::max(int(a[1]), 0));
   const int used = UsedRowBytes(b);
+  if (!CoderGraphicFits(z.settings, x, y, used, b.rows)) {
+    DriverTrace("a picture of %d x %d dots does not fit the coder's picture record", b.width, b.rows);
+    return 0;
+  }
   const std::vector<std::uint8_t> rows = PrintedRows(b);
   CoderLink& l = z.link;
   if (!l.Record(CoderGraphicRecord(z.settings, x, y, used, b.rows), false, 0)) return 0;

@@ -125,8 +125,11 @@ PrnWord CoderFieldFont(PRNIO_SESSION*, const PrnWord* a) {
 PrnWord CoderFieldCharStep(PRNIO_SESSION* s, const PrnWord* a) {
   CoderState& z = State(s);
   auto* out = FromPrnWord<std::int32_t>(a[5]);
-  auto dc = FromPrnWord<std::remove_pointer_t<HDC>>(a[0]);
+  HDC given = FromPrnWord<std::remove_pointer_t<HDC>>(a[0]);
   if (!out) return 1;
+  // without the engine's context the text is measured on one of the driver's own
+  HDC made = given ? nullptr : CreateCompatibleDC(nullptr);
+  HDC dc = given ? given : made;
   const int font = int(a[1]);
   const std::string text = FromPrnWord<const char>(a[6]) ? FromPrnWord<const char>(a[6]) : "";
   HFONT f = MakeFont(font, int(a[4]), 0, int(a[7]));
@@ -146,6 +149,7 @@ PrnWord CoderFieldCharStep(PRNIO_SESSION* s, const PrnWord* a) {
     SelectObject(dc, old);
   }
   DeleteObject(f);
+  if (made) DeleteDC(made);
   if (font == 101 || font == 102) width = width * 105 / 100;
   out[0] = width;
   out[1] = height;

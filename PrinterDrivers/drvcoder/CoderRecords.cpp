@@ -81,6 +81,12 @@ std::string CoderGraphicRecord(const CoderSettings& s, int x, int y, int rowByte
   return "G" + CoderNumber(x, p) + CoderNumber(y, p) + CoderNumber(rowBytes, n) + CoderNumber(rows, n) + "0";
 }
 
+bool CoderGraphicFits(const CoderSettings& s, int x, int y, int rowBytes, int rows) {
+  const bool wide = WideNumbers(s);
+  const int position = wide ? 99999 : 9999, count = wide ? 99999 : 999;
+  return x <= position && y <= position && rowBytes <= count && rows <= count;
+}
+
 std::string CoderTextRecordText(const CoderSettings& s, const CoderTextRecord& t) {
   const int p = PositionWidth(s);
   std::string r = "T" + CoderNumber(t.font, 2) + CoderNumber(t.x, p) + CoderNumber(t.y, p) + CoderNumber(t.points, 2);

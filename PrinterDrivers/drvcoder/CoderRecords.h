@@ -34,6 +34,8 @@ std::string CoderLineRecord(const CoderSettings& s, int x, int y, int width, int
                             int horizontal);
 // "G": x, y, bytes per row and rows; the rows follow the record.
 std::string CoderGraphicRecord(const CoderSettings& s, int x, int y, int rowBytes, int rows);
+// The picture's numbers fit the widths of its "G" record (a larger picture is not sent cut).
+bool CoderGraphicFits(const CoderSettings& s, int x, int y, int rowBytes, int rows);
 
 // The older text record "T" with fixed data.
 struct CoderTextRecord {

@@ -44,6 +44,9 @@ TEST(CoderRecords, LineAndGraphicNumberWidthsByModel) {
   EXPECT_EQ(CoderLineRecord(Settings("NG8"), 8, 8, 320, 2, 2, 320), "L000080000800320000020000200320");
   EXPECT_EQ(CoderGraphicRecord(Settings("TT64"), 8, 16, 2, 5), "G00080016002005" "0");
   EXPECT_EQ(CoderGraphicRecord(Settings("NG8"), 8, 16, 2, 5), "G0000800016000020000" "5" "0");
+  EXPECT_TRUE(CoderGraphicFits(Settings("TT64"), 9999, 9999, 999, 999));
+  EXPECT_FALSE(CoderGraphicFits(Settings("TT64"), 0, 0, 100, 1000));
+  EXPECT_TRUE(CoderGraphicFits(Settings("NG8"), 0, 0, 148, 1772));
 }
 
 TEST(CoderRecords, FormatNames) {
