@@ -52,12 +52,8 @@ CoderPrinterModel CoderLinePeer::Model() {
 }
 
 bool CoderLinePeer::WaitForPrinted(std::size_t formats, int timeoutMs) {
-  return Eventually(
-      [&] {
-        std::lock_guard lock(lock_);
-        return model_.printed.size() >= formats;
-      },
-      std::chrono::milliseconds(timeoutMs));
+  // loose records are read at the stream's end: each look reads a finished copy
+  return Eventually([&] { return Model().printed.size() >= formats; }, std::chrono::milliseconds(timeoutMs));
 }
 
 bool CoderLinePeer::WaitForBytes(std::size_t bytes, int timeoutMs) {

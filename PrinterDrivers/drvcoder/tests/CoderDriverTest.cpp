@@ -111,6 +111,23 @@ TEST_F(CoderDriverTest, FieldRules) {
   EXPECT_TRUE(m.printed[1].fields.empty());
 }
 
+TEST_F(CoderDriverTest, EachLabelOfAJobIsAFormatOfItsOwn) {
+  Params(u"TT64 H");
+  ASSERT_EQ(Start(u"C:\\Labels\\box.lbl", 4), 1);
+  Text({100, 200, 600, 300}, u"first");
+  EXPECT_EQ(label.printer.IO_NextLabel(), 1);
+  Text({100, 200, 600, 300}, u"second");
+  label.printer.IO_EndPrintLabel(0);
+  const testsupport::CoderPrinterModel m = Read(Stream());
+  EXPECT_EQ(Refused(m), "");
+  EXPECT_EQ(m.directMessages, 2);
+  ASSERT_EQ(m.printed.size(), 2u);
+  EXPECT_EQ(m.printed[0].fields.at(0).data, "first");
+  EXPECT_EQ(m.printed[0].quantity, 1);  // a label between others prints once
+  EXPECT_EQ(m.printed[1].fields.at(0).data, "second");
+  EXPECT_EQ(m.printed[1].quantity, 4);
+}
+
 TEST_F(CoderDriverTest, PicturesSendTheBytesThatHoldTheirWidthInverted) {
   struct Case {
     int width;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "PrinterDrivers/drvcoder/tests/CoderDriverFixture.h"
 #include "PrinterDrivers/framework/DriverRecords.h"
@@ -103,6 +104,44 @@ TEST_F(CoderComPort, ASilentCoderFailsTheBatch) {
   const PrnWord discard[2] = {3, 0};
   EXPECT_EQ(Function(subcode::Group, reinterpret_cast<PrnWord>(discard)), 0);
   EXPECT_EQ(silent.Model().storedMessages, 0);
+}
+
+TEST_F(CoderComPort, HeaderlessRecordsAndPicturesGoStraightToTheLine) {
+  testsupport::CoderLinePeer coder(testsupport::CoderPrinterModel(true));
+  Map("COM1", coder.TerminalPath());
+  Params(u"NG8 NH");
+  const std::string port = "COM1";
+  ASSERT_EQ(Start(u"C:\\Labels\\box.lbl", 1, &port), 1);
+  ASSERT_TRUE(coder.WaitForBytes(12));  // the format's start is on the line before any field
+  Text({100, 200, 600, 300}, u"A");
+  HBITMAP picture = Picture(13, 120);  // a picture's rows go byte by byte
+  EXPECT_EQ(label.printer.IO_pBitBlt(0, 0, picture), 1);
+  DeleteObject(picture);
+  EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  ASSERT_TRUE(coder.WaitForPrinted(1));
+  const testsupport::CoderPrinterModel m = coder.Model();
+  EXPECT_EQ(Refused(m), "");
+  EXPECT_EQ(m.directMessages, 0);
+  ASSERT_EQ(m.printed[0].fields.size(), 2u);
+  EXPECT_EQ(m.printed[0].fields[1].rows, std::vector<std::string>(120, std::string("\x80\x00", 2)));
+}
+
+TEST_F(CoderComPort, ACancelledJobWritesNothingMore) {
+  testsupport::CoderLinePeer coder(testsupport::CoderPrinterModel(true));
+  Map("COM1", coder.TerminalPath());
+  Params(u"NG8 NH");
+  const std::string port = "COM1";
+  ASSERT_EQ(Start(u"C:\\Labels\\box.lbl", 1, &port), 1);
+  ASSERT_TRUE(coder.WaitForBytes(12));
+  Function(subcode::AbortOutput, 1);
+  EXPECT_EQ(Line({10, 10, 410, 13}), 0);
+  label.printer.IO_EndPrintLabel(0);
+  EXPECT_EQ(coder.Received(), "\x1B" "FBOX       ");
+  // the next job starts afresh
+  ASSERT_EQ(Start(u"C:\\Labels\\box.lbl", 1, &port), 1);
+  Line({10, 10, 410, 13});
+  label.printer.IO_EndPrintLabel(0);
+  ASSERT_TRUE(coder.WaitForPrinted(1));
 }
 
 TEST_F(CoderComPort, StatusReads) {
