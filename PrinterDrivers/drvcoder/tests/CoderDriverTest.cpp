@@ -173,12 +173,17 @@ TEST_F(CoderDriverTest, NewerCommandSetRecords) {
   Text({100, 200, 600, 300}, u"B", 105);                 // no printer font: nothing
   Barcode({100, 400, 600, 600}, 111, u"12");              // an add-on alone: nothing
   Barcode({100, 400, 600, 600}, 103, u"4006381333931");  // the check digit is the coder's
+  Barcode({100, 400, 600, 600}, 11, u"DM1", 0, 4);         // Data Matrix, modules of 4 dots
   label.printer.IO_EndPrintLabel(0);
   const testsupport::CoderPrinterModel m = Read(Stream(), true);
   EXPECT_EQ(Refused(m), "");
   ASSERT_EQ(m.printed.size(), 1u);
   const auto& f = m.printed[0].fields;
-  ASSERT_EQ(f.size(), 2u);
+  ASSERT_EQ(f.size(), 3u);
+  EXPECT_EQ(f[2].record, "#B");
+  EXPECT_EQ(f[2].kind, 7);
+  EXPECT_EQ(f[2].data, "DM1");
+  EXPECT_EQ(f[2].params, "04" "000" "000" "200" "6" "0");
   EXPECT_EQ(f[0].record, "#T");
   EXPECT_EQ(f[0].kind, 2);
   EXPECT_EQ(f[0].x, 120);
