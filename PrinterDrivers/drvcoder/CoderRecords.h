@@ -16,7 +16,9 @@ std::string CoderNumber(int value, int width);
 // or cut to 10 characters, upper case.
 std::string CoderFormatName(std::string_view labelPath);
 
-// The point sizes of the engine's size index, one table for the records and the metrics.
+// The point sizes of the engine's size index, one table for the text records of both sets,
+// the screen fonts and the text extents: index 0-20 gives 6, 7, 8, 9, 10, 11, 12, 14, 16, 18,
+// 20, 22, 24, 28, 32, 36, 40, 48, 56, 64, 72 points; an index past the end the largest.
 int CoderPointSize(int sizeIndex);
 // Four fifths of the character height (label units) in front of the text's base by rotation.
 struct CoderPoint {
