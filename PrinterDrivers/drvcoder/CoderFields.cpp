@@ -104,7 +104,14 @@ bool OldText(CoderState& z, const CoderBox& box, const std::string& text, int fl
   t.y = CoderToDots(z, at.y);
   t.rotation = rotation;
   t.inverse = (flags & kInverseFlag) != 0;
-  t.data = text + kCoderVt;
+  if (CoderMask mask; ParseCoderMask(z.variableSpec, &mask)) {
+    // a variable: its name and the text after the name's length as its default
+    t.kind = 'V';
+    const std::string value = text.size() > mask.name.size() ? text.substr(mask.name.size(), std::size_t(mask.length)) : "";
+    t.data = mask.name + kCoderVt + value + kCoderVt;
+  } else {
+    t.data = text + kCoderVt;
+  }
   return z.link.SendRecord(CoderTextRecordText(z.settings, t));
 }
 
@@ -159,7 +166,12 @@ bool OldBarcode(CoderState& z, const CoderBox& box, int type, int ratio, int nar
     if (f->dropLast) text = DropLast(text);
     text += z.addOnText;
   }
-  b.data = text + kCoderVt;
+  if (CoderMask mask; ParseCoderMask(z.variableSpec, &mask)) {
+    b.dataKind = 'V';
+    b.data = mask.name + kCoderVt + std::string(std::size_t(mask.length), '?') + kCoderVt;
+  } else {
+    b.data = text + kCoderVt;
+  }
   return z.link.SendRecord(CoderBarcodeRecordText(z.settings, b));
 }
 

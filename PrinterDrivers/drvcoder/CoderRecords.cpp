@@ -112,6 +112,17 @@ std::string CoderBarcodeRecordText(const CoderSettings& s, const CoderBarcodeRec
   return r;
 }
 
+bool ParseCoderMask(std::string_view spec, CoderMask* out) {
+  constexpr int kLongestMask = 139;
+  const std::size_t first = spec.find('_');
+  if (first == 0 || first == std::string_view::npos) return false;
+  std::size_t end = first;
+  while (end < spec.size() && spec[end] == '_') ++end;
+  out->name = std::string(spec.substr(0, first));
+  out->length = std::min(int(end - first), kLongestMask);
+  return true;
+}
+
 std::string CoderNgFieldRecord(char recordKind, int number, int x, int y, int rotation, bool flag,
                                std::string_view dataType, std::string_view text, std::string_view parameters) {
   std::string r = "#";

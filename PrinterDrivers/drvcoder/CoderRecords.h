@@ -59,6 +59,14 @@ struct CoderBarcodeRecord {
 };
 std::string CoderBarcodeRecordText(const CoderSettings& s, const CoderBarcodeRecord& b);
 
+// A variable field's mask as the engine names it: the name, then one '_' a character.
+struct CoderMask {
+  std::string name;
+  int length = 0;  // at most 139
+};
+// False for a text that names no variable (no name or no '_').
+bool ParseCoderMask(std::string_view spec, CoderMask* out);
+
 // The newer set's "#T" and "#B" field records.
 std::string CoderNgFieldRecord(char recordKind, int number, int x, int y, int rotation, bool flag,
                                std::string_view dataType, std::string_view text, std::string_view parameters);

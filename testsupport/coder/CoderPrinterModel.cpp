@@ -200,6 +200,7 @@ void CoderPrinterModel::Records(std::string_view bytes, bool stored) {
         if (r.Digits(1) > 2) r.ok = false;  // date items are not read here
         f.dataKind = r.Take(1).c_str()[0];
         f.data = r.UntilVt();
+        if (f.dataKind == 'V') f.defaultText = r.UntilVt();
         break;
       case 'B':
         f.record = "B";
@@ -215,6 +216,10 @@ void CoderPrinterModel::Records(std::string_view bytes, bool stored) {
         f.inverse = r.Digits(1) != 0;  // human-readable
         f.dataKind = r.Take(1).c_str()[0];
         f.data = r.UntilVt();
+        if (f.dataKind == 'V') {
+          f.defaultText = r.UntilVt();
+          if (f.defaultText.find_first_not_of('?') != std::string::npos) r.ok = false;
+        }
         break;
       case 'L': {
         f.record = "L";

@@ -5,6 +5,7 @@
 // by "F" and a ten-character name, printed by the byte 0xFF and "Q" with five digits; a
 // stored batch announced by "~1" and ESC "X34" (name, count, speed, density, total).
 //
+// Variable data is the mask name, VT, its default text (a barcode's "?" placeholders) and VT.
 // It keeps the open format until its "Q", the messages stored for a batch, and every printed
 // format with its fields and job settings, and it refuses, recording it, a record outside an
 // open format, a frame whose length disagrees with its payload, an unknown record and a
@@ -26,7 +27,8 @@ struct CoderField {
   int rotation = 0;
   bool inverse = false;
   char dataKind = 'F';
-  std::string data;    // up to its VT
+  std::string data;    // up to its VT; a variable's name
+  std::string defaultText;  // a variable's default text, or its placeholders in a barcode
   std::string params;  // of the newer records, and a barcode's element widths
   std::vector<std::string> rows;  // a picture's rows as received
 };

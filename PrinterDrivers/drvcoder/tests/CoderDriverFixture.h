@@ -12,6 +12,7 @@ class CoderDriverTest : public testsupport::DriverFileTest {
  public:  // the tables of cases reach the fixture from their lambdas
   CoderDriverTest() : DriverFileTest(u"DrvCoder", "job.cod") {}
 
+  PrnWord FunctionText(int subCode, const char16_t* text) { return Function(subCode, reinterpret_cast<PrnWord>(text)); }
   int Start(const char16_t* labelPath = u"C:\\Labels\\box.lbl", int quantity = 1, const std::string* port = nullptr,
             int speed = 0, int density = 0) {
     const std::string p = port ? *port : out;

@@ -128,6 +128,30 @@ TEST_F(CoderDriverTest, EachLabelOfAJobIsAFormatOfItsOwn) {
   EXPECT_EQ(m.printed[1].quantity, 4);
 }
 
+TEST_F(CoderDriverTest, VariableFieldsOfTheOlderSet) {
+  Params(u"TT64");
+  ASSERT_EQ(Start(), 1);
+  FunctionText(subcode::FieldMask, u"LOT___");
+  Text({100, 200, 600, 300}, u"LOT123");
+  Text({100, 300, 600, 400}, u"fixed");  // the mask held for one field
+  FunctionText(subcode::FieldMask, u"SER____");
+  Barcode({100, 400, 600, 600}, 101, u"1234");
+  label.printer.IO_EndPrintLabel(0);
+  const testsupport::CoderPrinterModel m = Read(Stream());
+  EXPECT_EQ(Refused(m), "");
+  ASSERT_EQ(m.printed.size(), 1u);
+  const auto& f = m.printed[0].fields;
+  ASSERT_EQ(f.size(), 3u);
+  EXPECT_EQ(f[0].dataKind, 'V');
+  EXPECT_EQ(f[0].data, "LOT");
+  EXPECT_EQ(f[0].defaultText, "123");
+  EXPECT_EQ(f[1].dataKind, 'F');
+  EXPECT_EQ(f[1].data, "fixed");
+  EXPECT_EQ(f[2].dataKind, 'V');
+  EXPECT_EQ(f[2].data, "SER");
+  EXPECT_EQ(f[2].defaultText, "????");
+}
+
 TEST_F(CoderDriverTest, PicturesSendTheBytesThatHoldTheirWidthInverted) {
   struct Case {
     int width;

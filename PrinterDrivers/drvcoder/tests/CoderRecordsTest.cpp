@@ -89,6 +89,27 @@ TEST(CoderRecords, OlderTextAndBarcodeRecords) {
   EXPECT_EQ(CoderNgFieldRecord('T', 2, 120, 281, 0, true, "F", "AB", "12L000"), "#T020012000281" "01FAB\x0B" "12L000");
 }
 
+TEST(CoderRecords, VariableMasks) {
+  struct Case {
+    const char* spec;
+    bool ok;
+    const char* name;
+    int length;
+  } cases[] = {{"LOT___", true, "LOT", 3}, {"A_", true, "A", 1}, {"___", false, "", 0}, {"LOT", false, "", 0},
+               {"", false, "", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spec);
+    CoderMask m;
+    EXPECT_EQ(ParseCoderMask(c.spec, &m), c.ok);
+    if (!c.ok) continue;
+    EXPECT_EQ(m.name, c.name);
+    EXPECT_EQ(m.length, c.length);
+  }
+  CoderMask longest;
+  ASSERT_TRUE(ParseCoderMask("X" + std::string(200, '_'), &longest));
+  EXPECT_EQ(longest.length, 139);
+}
+
 TEST(CoderSmallRoutines, Table) {
   int n = 0, wide = 0;
   DotsForResolutionType(1, 3, &n, &wide);
