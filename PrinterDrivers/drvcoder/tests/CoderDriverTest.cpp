@@ -17,6 +17,7 @@
 #include "platform/module/Export.h"
 #include "platform/trace/Trace.h"
 #include "testsupport/TestPaths.h"
+#include "testsupport/driver/TestColourBitmap.h"
 
 namespace {
 
@@ -174,6 +175,31 @@ TEST_F(CoderDriverTest, PicturesSendTheBytesThatHoldTheirWidthInverted) {
     EXPECT_EQ(g.size, int(c.row.size()));
     EXPECT_EQ(g.rows, std::vector<std::string>(3, c.row));
   }
+}
+
+TEST_F(CoderDriverTest, ColourPicturesAreDitheredWhenTheEngineAsksForIt) {
+  // black on the left half, white on the right
+  HBITMAP picture = TestColourBitmap(16, 4, [](int x, int) { return x < 8 ? RGB(0, 0, 0) : RGB(255, 255, 255); });
+  ASSERT_TRUE(picture);
+  struct Case {
+    PrnWord palette;  // sub-code 116: the engine's context for colour pictures
+    PrnWord answer;
+    std::size_t fields;
+  } cases[] = {{0, 0, 0}, {1, 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.palette);
+    Params(u"TT64");
+    Function(subcode::BitmapPalette, c.palette);
+    ASSERT_EQ(Start(), 1);
+    EXPECT_EQ(label.printer.IO_pBitBlt(0, 0, picture), c.answer);
+    label.printer.IO_EndPrintLabel(0);
+    const testsupport::CoderPrinterModel m = Read(Stream());
+    EXPECT_EQ(Refused(m), "");
+    ASSERT_EQ(m.printed.size(), 1u);
+    ASSERT_EQ(m.printed[0].fields.size(), c.fields);
+    if (c.fields) EXPECT_EQ(m.printed[0].fields[0].rows, std::vector<std::string>(4, std::string("\xFF\x00", 2)));
+  }
+  DeleteObject(picture);
 }
 
 TEST_F(CoderDriverTest, TextAnchorAtTheModelsResolution) {
