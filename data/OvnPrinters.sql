@@ -27,3 +27,6 @@ INSERT INTO PRINTERMODEL VALUES ('01A', 'ZPL printer 203 dpi', 'DrvZpl.d32', 'ZT
 INSERT INTO MANUFACTURER VALUES ('10A', 'SBPL label printers', '0');
 INSERT INTO PRINTERMODEL VALUES ('10A', 'SBPL printer 203 dpi', 'DrvEscLabel.d32', 'CL4NX8', ''),
                                 ('10A', 'SBPL printer 300 dpi', 'DrvEscLabel.d32', 'CL4NX12', '');
+-- The hot-stamp and thermal-transfer coders of DrvCoder (the TT64 prints at 8 dots/mm).
+INSERT INTO MANUFACTURER VALUES ('24A', 'Coders', '0');
+INSERT INTO PRINTERMODEL VALUES ('24A', 'TT64 coder 203 dpi', 'DrvCoder.d32', 'TT64', 'H');

@@ -42,6 +42,8 @@ const DriverRow kDrivers[] = {
     {"DrvZe4000", OVN_BIN_DIR, u"55sst(I)", "\rT,", "\rB,", "{GI,"},
     {"DrvZe4000", OVN_BIN_DIR, u"53XL80U", "\rT,", "\rB,", "\rG,", false, false, 80},
     {"DrvToshiba", OVN_TEC_DRIVER_DIR, u"B-EX4T1_203", "\x1bRC", "\x1bRB", "\x1bSG;", true},
+    // a coder of the newer models: each label one framed message
+    {"DrvCoder", OVN_BIN_DIR, u"NG8 ND", "\x1bT", "\x1b" "B", "\x1bG"},
 };
 
 // 100 x 150 mm at 300 dpi.
