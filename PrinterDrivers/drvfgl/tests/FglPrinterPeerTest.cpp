@@ -1,0 +1,118 @@
+// Tickets over TCP to the FGL printer peer, as a user prints: positions in tenths of a
+// millimetre become dots at the model's resolution, the magnetic configuration is sent once
+// per port and number, and the printer keeps it across jobs.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "PrinterDrivers/drvfgl/tests/FglDriverFixture.h"
+#include "PrinterDrivers/framework/DriverRecords.h"
+#include "PrinterDrivers/framework/codes/BarCodes.h"
+#include "testsupport/fgl/FglPrinterPeer.h"
+
+namespace fglprinterpeertest {
+
+class FglPrinterPeerTest : public FglDriverTest {
+ public:
+  RECT Dots(RECT units) {
+    RECT out{};
+    label.printer.IO_ActualToPrinter(&out, &units);
+    return out;
+  }
+  int MagneticField(const char* track1, const char* track2, bool hex1 = false) {
+    PRNIO_MAGSTRIPE record{};
+    record.enabled[0] = 1;
+    record.enabled[1] = 1;
+    record.hexFormat[0] = hex1 ? 1 : 0;
+    record.track[0] = reinterpret_cast<PrnWord>(track1);
+    record.track[1] = reinterpret_cast<PrnWord>(track2);
+    record.track[2] = reinterpret_cast<PrnWord>("");
+    return int(Function(subcode::MagStripeEncode, reinterpret_cast<PrnWord>(&record)));
+  }
+};
+
+TEST_F(FglPrinterPeerTest, PositionsInDotsAtTheModelsResolution) {
+  struct Case {
+    const char16_t* params;
+    int per100;
+  } cases[] = {{u"Lemur-203", 80}, {u"Lemur-300", 120}, {u"Lemur-600", 240}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.per100);
+    testsupport::FglPrinterPeer peer;
+    Params(c.params);
+    ASSERT_EQ(StartOn(peer.PortName(), 2), 1);
+    RECT text = Dots({100, 50, 400, 150});
+    EXPECT_EQ(Text(text, u"GATE 7", 113, 302, 352), 1);
+    RECT code = Dots({100, 200, 500, 300});
+    EXPECT_EQ(label.printer.IO_pBarCode(&code, bartype::Code39, 0, 2, 100, 1, 0, u"ORV-2026", 0), 1);
+    RECT box = Dots({20, 20, 980, 480});
+    EXPECT_EQ(label.printer.IO_pRectangle(&box, 2, 0), 1);
+    ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    ASSERT_TRUE(peer.WaitForConnectionsEnded(1));
+    EXPECT_EQ(peer.RefusalText(), "");
+    const testsupport::FglPrinterModel m = peer.Model();
+    ASSERT_EQ(m.tickets.size(), 2u);
+    const testsupport::FglTicket& t = m.tickets[1];
+    ASSERT_EQ(t.texts.size(), 1u);
+    EXPECT_EQ(t.texts[0].row, 50 * c.per100 / 100);
+    EXPECT_EQ(t.texts[0].column, 100 * c.per100 / 100);
+    EXPECT_EQ(t.texts[0].font, 6);
+    EXPECT_EQ(t.texts[0].text, "GATE 7");
+    ASSERT_EQ(t.barcodes.size(), 1u);
+    EXPECT_EQ(t.barcodes[0].data, "*ORV-2026*");
+    EXPECT_EQ(t.barcodes[0].row, 200 * c.per100 / 100);
+    EXPECT_EQ(t.barcodes[0].height, 100 * c.per100 / 100 / 8 * 8);
+    EXPECT_TRUE(t.barcodes[0].interpretation);
+    ASSERT_EQ(t.boxes.size(), 1u);
+    EXPECT_EQ(t.boxes[0].width, 960 * c.per100 / 100 + 1);
+    EXPECT_EQ(t.boxes[0].height, 460 * c.per100 / 100 + 1);
+  }
+}
+
+TEST_F(FglPrinterPeerTest, TheMagneticConfigurationGoesOncePerPortAndNumber) {
+  testsupport::FglPrinterPeer peer;
+  testsupport::FglPrinterPeer other;
+  Params(u"Lemur-203 m m-ah");
+  struct Job {
+    testsupport::FglPrinterPeer* peer;
+    bool hex1;
+    int configs;  // ef commands the peer received after the job
+  } jobs[] = {{&peer, false, 1}, {&peer, false, 1}, {&peer, true, 2}, {&other, true, 1}, {&peer, true, 3}};
+  int ended[2] = {0, 0};
+  for (const Job& j : jobs) {
+    ASSERT_EQ(StartOn(j.peer->PortName()), 1);
+    EXPECT_EQ(MagneticField(j.hex1 ? "00A100" : "ORVANE", "1234", j.hex1), 1);
+    EXPECT_EQ(Text({10, 10, 100, 40}, u"CARD"), 1);
+    ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    const int which = j.peer == &peer ? 0 : 1;
+    ASSERT_TRUE(j.peer->WaitForConnectionsEnded(++ended[which]));
+    EXPECT_EQ(j.peer->RefusalText(), "");
+    const testsupport::FglPrinterModel m = j.peer->Model();
+    EXPECT_EQ(int(m.configsReceived.size()), j.configs);
+    const testsupport::FglTicket& t = m.tickets.back();
+    ASSERT_EQ(t.magnetic.size(), 1u);
+    EXPECT_EQ(t.magnetic[0].config, j.hex1 ? 6 : 1);
+    EXPECT_EQ(t.magnetic[0].tracks[0], j.hex1 ? "58z" : "ORVANEz");
+    EXPECT_EQ(t.magnetic[0].tracks[1], "1234z");
+    EXPECT_EQ(t.magnetic[0].tracks[2], "");
+  }
+}
+
+TEST_F(FglPrinterPeerTest, AsciiTracksInTheIsoLayoutWithoutBothForms) {
+  testsupport::FglPrinterPeer peer;
+  Params(u"Lemur-203 m m-hex");
+  ASSERT_EQ(StartOn(peer.PortName()), 1);
+  EXPECT_EQ(MagneticField("", "123"), 1);
+  ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  ASSERT_TRUE(peer.WaitForConnectionsEnded(1));
+  const testsupport::FglPrinterModel m = peer.Model();
+  EXPECT_TRUE(m.configsReceived.empty());
+  ASSERT_EQ(m.tickets.size(), 1u);
+  ASSERT_EQ(m.tickets[0].magnetic.size(), 1u);
+  // the ISO streams A3F160 and D4119F90, each half's bits reversed
+  EXPECT_EQ(m.tickets[0].magnetic[0].tracks[0], "5CF860z");
+  EXPECT_EQ(m.tickets[0].magnetic[0].tracks[1], "B2889F90z");
+}
+
+}  // namespace fglprinterpeertest
