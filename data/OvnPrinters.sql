@@ -27,3 +27,6 @@ INSERT INTO PRINTERMODEL VALUES ('01A', 'ZPL printer 203 dpi', 'DrvZpl.d32', 'ZT
 INSERT INTO MANUFACTURER VALUES ('10A', 'SBPL label printers', '0');
 INSERT INTO PRINTERMODEL VALUES ('10A', 'SBPL printer 203 dpi', 'DrvEscLabel.d32', 'CL4NX8', ''),
                                 ('10A', 'SBPL printer 300 dpi', 'DrvEscLabel.d32', 'CL4NX12', '');
+-- The FGL ticket printers of DrvFgl.
+INSERT INTO MANUFACTURER VALUES ('11A', 'FGL ticket printers', '0');
+INSERT INTO PRINTERMODEL VALUES ('11A', 'FGL ticket printer 203 dpi', 'DrvFgl.d32', 'Lemur-203', '');

@@ -6,6 +6,8 @@
 #include "PrinterDrivers/framework/SessionPort.h"
 #include "PrinterDrivers/shared/DriverModule.h"
 #include "PrinterDrivers/shared/SharedOperations.h"
+#include "platform/module/EntryGuard.h"
+#include "platform/module/Export.h"
 
 namespace {
 
@@ -66,3 +68,11 @@ using FglDriverModule = DriverModule<FglSession, kModule>;
 }  // namespace
 
 OVN_DRIVER_MODULE(FglDriverModule::Ops())
+
+// The information dialog on the module's own session, for hosts that call it by name.
+OVN_EXPORT PrnWord fnDriverInfo(void* parent) {
+  return plat::GuardEntry(drvframe::kEntryModule, "fnDriverInfo", PrnWord{0}, [&]() -> PrnWord {
+    if (!DriverFrameStart()) return 0;
+    return FglDriverInfo(FglDriverModule::Builtin(), parent);
+  });
+}

@@ -113,5 +113,9 @@ void UseFglPrinterFunction(DriverOps& ops);
 bool FglEmitLabel(FglState& z, int copies);
 // The bitmap's graphics data in the session's graphics mode.
 std::string FglGraphicData(const OneBitPicture& bitmap, int graphicsMode, int rows);
+// DRIVERINFO (sub-code 41 and the export fnDriverInfo): the language's number from the
+// engine's answer (0 without an engine entry or for another language), and the dialog.
+int FglInfoLanguage(const PRNIO_SESSION* s);
+PrnWord FglDriverInfo(const PRNIO_SESSION* s, void* parent);
 // The configuration number and port sent last, kept by the module across sessions.
 void FglForgetMagConfig();

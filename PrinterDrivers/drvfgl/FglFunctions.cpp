@@ -121,6 +121,7 @@ PrnWord JobDriverText(const PrinterFunctionCall& c) {
   }
   return kNo;
 }
+PrnWord InfoDialog(const PrinterFunctionCall& c) { return FglDriverInfo(c.session, nullptr); }
 PrnWord IncludeCheckDigit(const PrinterFunctionCall& c) {
   Z(c).value42 = c.parameter;
   return kYes;
@@ -209,6 +210,7 @@ constexpr PrinterFunctionRow kFglFunctions[] = {
     {subcode::SetupPrinterInfo, SetupPrinterInfo},
     {subcode::JobDriverText, JobDriverText},
     {subcode::Query39, FixedAnswer<kYes>},
+    {subcode::InfoDialog, InfoDialog},
     {subcode::IncludeCheckDigit, IncludeCheckDigit},
     {subcode::StyleMenu, StyleMenu},
     {subcode::TextRecord, FixedAnswer<kYes>},

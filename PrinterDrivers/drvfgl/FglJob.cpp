@@ -1,5 +1,6 @@
 // The job: its port, the labels printed from the collected table and the job's end.
 #include <cctype>
+#include <cstring>
 #include <string>
 
 #include "PrinterDrivers/drvfgl/FglDriver.h"
@@ -19,6 +20,11 @@ bool OpenPort(FglState& z, const char* name) {
   auto* kept = FromPrnWord<PORT_RECORD>(s->keptPort);
   if (!kept && !IsKnownPortName(name)) {
     DriverTrace("the port \"%s\" is no device, queue, network address or file path: refused", name);
+    return false;
+  }
+  // without the spooler a queue's name would become a file of that name in the current folder
+  if (!kept && z.opt.noSpooler && !IsIpOrDevicePortName(name) && !std::strchr(name, '/')) {
+    DriverTrace("the port \"%s\" is a spooler queue, which the option nspl excludes: refused", name);
     return false;
   }
   PORT_RECORD* port = PortOpenDefault(name, z.docName.c_str(), 1, kept, z.opt.noSpooler ? 0 : 1);
