@@ -51,6 +51,7 @@ struct FglState {
   std::string portName, docName, text37;
   int copies = 1, cutTicket = 0, jobByte = 0, jobByte2 = 0, jobByteLimited = 0, intensity = 0, contrast = 0;
   bool notComLpt = true, drainInput = false;
+  bool pacedLine = false;  // a serial or parallel port of one digit: pictures go out paced
   int labelHeight = 0, labelWidth = 0;  // sub-code 29
   bool collecting = true, collectMode = true;
   bool overflow = false;  // a field past the table's room: the job fails

@@ -1,14 +1,19 @@
 // The collected label as FGL: every item in table order, the magnetic tracks first, and the
 // ticket's end, "<p>" with a cut or "<q>" without.
+#include <algorithm>
 #include <string>
 
 #include "PrinterDrivers/drvfgl/FglDriver.h"
 #include "PrinterDrivers/drvfgl/FglEncoders.h"
 #include "PrinterDrivers/framework/codes/BarCodes.h"
+#include "PrinterDrivers/shared/HostCallback.h"
+#include "platform/event/MessagePump.h"
 
 namespace {
 
 constexpr const char* kCrLf = "\r\n";
+constexpr std::size_t kProgressBytes = 1024, kPieceBytes = 1024;
+constexpr unsigned kPaceMs = 50;
 constexpr std::size_t kTrackLimit = 199;
 // The magnetic offsets of the engine's record.
 constexpr std::size_t kPresentAt = 18, kHexAt = 27;
@@ -115,17 +120,55 @@ bool EmitRectangle(FglState& z, const FglItem& item) {
   return z.Write(FglFmt("<LT%d><BX%d,%d>", item.mark1, r.bottom - r.top + 1, r.right - r.left + 1) + kCrLf);
 }
 
+// A large picture to a network, remote, serial or parallel port shows its progress; on a
+// serial or parallel line each piece goes out before the next, with a pause for the printer.
+class Pieces {
+ public:
+  Pieces(FglState& z, std::size_t size) : z_(z) {
+    const PRNIO_SESSION* s = z.session;
+    progress_ = size > kProgressBytes && !z.notComLpt && (s->pServer || s->pServerEx);
+    if (progress_) CallDriverHostCallback(SRV_StartBitmapStatus, PrnWord(size), s);
+  }
+  ~Pieces() {
+    if (progress_) CallDriverHostCallback(SRV_EndBitmapStatus, 0, z_.session);
+  }
+  bool Progress() const { return progress_; }
+  bool Sent(std::size_t bytes, bool pause) {
+    if (progress_) CallDriverHostCallback(SRV_UpdateBitmapStatus, PrnWord(bytes), z_.session);
+    if (!z_.pacedLine) return true;
+    if (!z_.Flush()) return false;
+    if (pause)
+      plat::WaitForMessages(kPaceMs);
+    else
+      plat::DispatchPendingMessages();
+    return true;
+  }
+
+ private:
+  FglState& z_;
+  bool progress_ = false;
+};
+
 bool EmitBitmap(FglState& z, const FglItem& item) {
   if (item.graphic.empty()) return false;
   const PrnRect& r = item.rect;
-  if (z.opt.graphicsMode == kFglPcx)
-    return z.Command(FglFmt("RC%d,%d", r.top, r.left)) && z.Write(item.graphic);
+  const std::string_view data = item.graphic;
+  Pieces pieces(z, data.size());
+  if (z.opt.graphicsMode == kFglPcx) {
+    if (!z.Command(FglFmt("RC%d,%d", r.top, r.left))) return false;
+    const std::size_t piece = pieces.Progress() ? std::max<std::size_t>(data.size() / 10, 1) : kPieceBytes;
+    for (std::size_t at = 0; at < data.size(); at += piece) {
+      const std::string_view part = data.substr(at, piece);
+      if (!z.Write(part) || !pieces.Sent(part.size(), true)) return false;
+    }
+    return true;
+  }
   const bool hex = z.opt.graphicsMode == kFglHex;
   const std::size_t band = hex ? std::size_t(2 * item.width + 2) : std::size_t(item.width);
   for (int k = 0; k * 8 < item.rows; ++k) {
     if (!z.Command(FglFmt("RC%d,%d", r.top + 8 * k, r.left))) return false;
     if (!z.Command(hex ? FglFmt("g%d", 2 * item.width) : FglFmt("G%d", item.width))) return false;
-    if (!z.Write(std::string_view(item.graphic).substr(std::size_t(k) * band, band))) return false;
+    if (!z.Write(data.substr(std::size_t(k) * band, band)) || !pieces.Sent(band, hex)) return false;
   }
   return true;
 }

@@ -103,6 +103,7 @@ PrnWord FglStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   std::string upper = z.portName;
   for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
   z.notComLpt = !NetworkName(upper) && !ShortComLpt(upper);
+  z.pacedLine = ShortComLpt(upper);
   z.drainInput = IsComDigits(upper);
   if (!OpenPort(z, z.portName.c_str())) return 0;
   DrainInput(z);

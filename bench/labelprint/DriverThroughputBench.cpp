@@ -42,6 +42,9 @@ const DriverRow kDrivers[] = {
     {"DrvZe4000", OVN_BIN_DIR, u"55sst(I)", "\rT,", "\rB,", "{GI,"},
     {"DrvZe4000", OVN_BIN_DIR, u"53XL80U", "\rT,", "\rB,", "\rG,", false, false, 80},
     {"DrvToshiba", OVN_TEC_DRIVER_DIR, u"B-EX4T1_203", "\x1bRC", "\x1bRB", "\x1bSG;", true},
+    // the FGL tickets with pictures in bands of binary bytes, then as a PCX image
+    {"DrvFgl", OVN_BIN_DIR, u"Lemur-300", "><F1>", "><oP", "><G"},
+    {"DrvFgl", OVN_BIN_DIR, u"Lemur-300 g-pcx", "><F1>", "><oP", ">\n\x05\x01\x01"},
 };
 
 // 100 x 150 mm at 300 dpi.

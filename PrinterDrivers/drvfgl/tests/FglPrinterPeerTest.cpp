@@ -3,13 +3,18 @@
 // per port and number, and the printer keeps it across jobs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 #include <string>
 
 #include "PrinterDrivers/drvfgl/tests/FglDriverFixture.h"
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "PrinterDrivers/framework/codes/BarCodes.h"
+#include "engine/core/hostif/GuiIf.h"
+#include "engine/core/hostif/HostCodes.h"
 #include "testsupport/fgl/FglPrinterPeer.h"
+#include "testsupport/host/RecordingHost.h"
 
 namespace fglprinterpeertest {
 
@@ -113,6 +118,69 @@ TEST_F(FglPrinterPeerTest, AsciiTracksInTheIsoLayoutWithoutBothForms) {
   // the ISO streams A3F160 and D4119F90, each half's bits reversed
   EXPECT_EQ(m.tickets[0].magnetic[0].tracks[0], "5CF860z");
   EXPECT_EQ(m.tickets[0].magnetic[0].tracks[1], "B2889F90z");
+}
+
+}  // namespace fglprinterpeertest
+
+namespace fglprinterpeertest {
+
+// A large picture to a network printer shows its progress: the start with the data's size,
+// a step for each piece (a tenth of a PCX image, a band of the binary form) and the end.
+TEST_F(FglPrinterPeerTest, ALargePictureShowsItsProgress) {
+  struct Case {
+    const char16_t* params;
+    int steps;
+  } cases[] = {{u"Lemur-203 g-pcx", 10}, {u"Lemur-203", 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    testsupport::RecordingHost host;
+    CGuiIf gui(testsupport::RecordingHost::Function(), host.UserValue());
+    label.gui = &gui;
+    Params(c.params);
+    // a pattern the run-length form does not shrink
+    const int width = 400, rows = 40, rowBytes = 50;
+    std::vector<std::uint8_t> bits(std::size_t(rowBytes * rows), 0xFF);
+    std::vector<std::vector<bool>> ink(rows, std::vector<bool>(width, false));
+    for (int y = 0; y < rows; ++y)
+      for (int x = 0; x < width; ++x)
+        if ((x * 7 + y * 3) % 5 == 0) {
+          bits[std::size_t(y * rowBytes + x / 8)] &= std::uint8_t(~(0x80 >> (x % 8)));
+          ink[std::size_t(y)][std::size_t(x)] = true;
+        }
+    HBITMAP picture = CreateBitmap(width, rows, 1, 1, bits.data());
+    testsupport::FglPrinterPeer peer;
+    ASSERT_EQ(StartOn(peer.PortName()), 1);
+    EXPECT_EQ(label.printer.IO_pBitBlt(20, 30, picture), 1);
+    ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    DeleteObject(picture);
+    label.gui = nullptr;
+    ASSERT_TRUE(peer.WaitForConnectionsEnded(1));
+    EXPECT_EQ(peer.RefusalText(), "");
+    HostWord size = 0, sent = 0;
+    int starts = 0, ends = 0, steps = 0;
+    for (const testsupport::HostCall& call : host.Calls()) {
+      if (call.code == guiif::kStartBitmapPrintStatus) {
+        ++starts;
+        size = call.words[0];
+      }
+      if (call.code == guiif::kUpdateBitmapPrintStatus) {
+        ++steps;
+        sent += call.words[0];
+      }
+      if (call.code == guiif::kEndBitmapPrintStatus) ++ends;
+    }
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(ends, 1);
+    EXPECT_GE(steps, c.steps);
+    EXPECT_EQ(sent, size);
+    const testsupport::FglPrinterModel m = peer.Model();
+    ASSERT_EQ(m.tickets.size(), 1u);
+    EXPECT_EQ(m.tickets[0].ink.size(), [&] {
+      std::size_t n = 0;
+      for (const auto& row : ink) n += std::size_t(std::count(row.begin(), row.end(), true));
+      return n;
+    }());
+  }
 }
 
 }  // namespace fglprinterpeertest
