@@ -191,6 +191,15 @@ TEST_F(FglDriverTest, Geometry) {
   EXPECT_EQ(size.x, 2 * cell.width * 100 / 80);
   EXPECT_EQ(size.y, 2 * cell.height * 100 / 80);
 
+  // the engine measures the symbol in dots: the recording label gives 2 dots a character
+  EXPECT_EQ(label.printer.IO_GetBarCodeWidth(bartype::Code39, 201, 302, 0, u"ABCDE"), 10 * 100 / 80 + 1);
+  ASSERT_EQ(label.lengthAsked.size(), 5u);
+  EXPECT_EQ(label.lengthAsked[1], 2);   // the narrow bar
+  EXPECT_EQ(label.lengthAsked[2], 25);  // the ratio 2.5 : 1
+  // the readable line of a symbol without its record: one step of 8 dots
+  EXPECT_EQ(label.printer.IO_GetBarCodeHeight(100, 302, 1), 100 + 8 * 100 / 80);
+  EXPECT_EQ(label.printer.IO_GetBarCodeHeight(100, 302, 0), 100);
+
   RECT box{10, 20, 30, 40};
   int x = 0, y = 0;
   label.printer.IO_GetPrintOrigin(0, 5, &box, &x, &y);
