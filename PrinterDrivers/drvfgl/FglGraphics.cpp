@@ -1,6 +1,7 @@
 // Pictures become the printer's graphics data when they arrive: bands of eight rows with a
 // byte per dot column (binary, or its hexadecimal lines), or a PCX image.
-#include <cstdio>
+#include <algorithm>
+#include <vector>
 #include <type_traits>
 
 #include "PrinterDrivers/drvfgl/FglDriver.h"
@@ -9,14 +10,14 @@
 
 namespace {
 
-// The band's byte of one column: its top row in bit 7; a set bit is a black dot.
-std::uint8_t BandByte(const MonoBitmap& b, int x, int top) {
-  std::uint8_t byte = 0;
-  for (int r = 0; r < 8; ++r) {
-    const int y = top + r;
-    if (y < b.rows && IsBlackPixel(b, x, y)) byte |= std::uint8_t(0x80 >> r);
+// One band of eight rows, a byte per column: its top row in bit 7; a set bit is a black dot.
+void Band(const MonoBitmap& b, int top, std::uint8_t* out) {
+  for (int r = 0; r < 8 && top + r < b.rows; ++r) {
+    const std::uint8_t* row = BitmapRow(b, top + r);
+    const std::uint8_t bit = std::uint8_t(0x80 >> r);
+    for (int x = 0; x < b.width; ++x)
+      if (!(row[x >> 3] & (0x80 >> (x & 7)))) out[x] |= bit;
   }
-  return byte;
 }
 
 }  // namespace
@@ -28,19 +29,23 @@ std::string FglGraphicData(const MonoBitmap& b, int graphicsMode, int rows) {
     variant.paddingBitsSet = true;
     return PcxFileOf(b, variant);
   }
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  const bool hex = graphicsMode == kFglHex;
   std::string out;
-  char pair[3];
+  out.reserve(std::size_t(rows / 8) * std::size_t(hex ? 2 * b.width + 2 : b.width));
+  std::vector<std::uint8_t> band(std::size_t(b.width));
   for (int top = 0; top < rows; top += 8) {
-    for (int x = 0; x < b.width; ++x) {
-      const std::uint8_t byte = BandByte(b, x, top);
-      if (graphicsMode == kFglHex) {
-        std::snprintf(pair, sizeof pair, "%02X", byte);
-        out += pair;
-      } else {
-        out += char(byte);
-      }
+    std::fill(band.begin(), band.end(), 0);
+    Band(b, top, band.data());
+    if (!hex) {
+      out.append(reinterpret_cast<const char*>(band.data()), band.size());
+      continue;
     }
-    if (graphicsMode == kFglHex) out += "\r\n";
+    for (std::uint8_t byte : band) {
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0x0F];
+    }
+    out += "\r\n";
   }
   return out;
 }
