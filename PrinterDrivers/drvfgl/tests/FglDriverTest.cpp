@@ -170,6 +170,30 @@ TEST_F(FglDriverTest, PrinterFunctionAnswers) {
   EXPECT_EQ(label.printer.IO_GetPrintMaxWidth(), 851);
 }
 
+// Texts of the host that do not fit the driver's fields are refused whole, not cut.
+TEST_F(FglDriverTest, HostTextsThatDoNotFitAreRefused) {
+  Params(u"Lemur-203");
+  EXPECT_EQ(label.printer.IO_GetPrintMaxWidth(), 851);
+  std::u16string longText = u"Lemur-300 " + std::u16string(120, u'x');
+  Params(longText);
+  EXPECT_EQ(label.printer.IO_GetPrintMaxWidth(), 851);
+  Params(u"Lemur-300 " + std::u16string(80, u'x'));
+  EXPECT_EQ(label.printer.IO_GetPrintMaxWidth(), 1019);
+
+  // a port name of more than 299 characters is not taken: the job's own port is used
+  const std::u16string longPort = u"/tmp/" + std::u16string(400, u'p');
+  FunctionText(subcode::PortText, longPort.c_str());
+  ASSERT_EQ(Start(), 1);
+  EXPECT_EQ(Text({10, 10, 100, 40}, u"FITS"), 1);
+  ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  EXPECT_NE(Stream().find("FITS"), std::string::npos);
+
+  // the driver's name, and the default model when no option text was given
+  char16_t name[100] = {};
+  EXPECT_EQ(label.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(name), subcode::PrinterName, 100), 6);
+  EXPECT_EQ(std::u16string(name), u"DrvFgl");
+}
+
 TEST_F(FglDriverTest, Geometry) {
   Params(u"Lemur-300");
   RECT in{100, 200, 300, 250}, dots{};
