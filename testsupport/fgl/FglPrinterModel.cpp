@@ -295,4 +295,54 @@ bool FglPrinterModel::Pcx() {
   return true;
 }
 
+namespace {
+
+// Code 39: nine elements a character (bar first), a set bit (from the top) for a wide one.
+constexpr const char* kCode39Chars = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%*";
+constexpr int kCode39Wide[] = {0x034, 0x121, 0x061, 0x160, 0x031, 0x130, 0x070, 0x025, 0x124, 0x064, 0x109,
+                               0x049, 0x148, 0x019, 0x118, 0x058, 0x00D, 0x10C, 0x04C, 0x01C, 0x103, 0x043,
+                               0x142, 0x013, 0x112, 0x052, 0x007, 0x106, 0x046, 0x016, 0x181, 0x0C1, 0x1C0,
+                               0x091, 0x190, 0x0D0, 0x085, 0x184, 0x0C4, 0x0A8, 0x0A2, 0x08A, 0x02A, 0x094};
+// Interleaved 2 of 5: five elements a digit, a set bit (from the top) for a wide one.
+constexpr int kItfWide[] = {0x06, 0x11, 0x09, 0x18, 0x05, 0x14, 0x0C, 0x03, 0x12, 0x0A};
+
+void Element(std::vector<bool>& dots, bool bar, bool wide, int narrow, int wideDots) {
+  dots.insert(dots.end(), std::size_t(wide ? wideDots : narrow), bar);
+}
+
+}  // namespace
+
+std::vector<bool> FglBarDots(const FglPrintedBarcode& b) {
+  const int narrow = b.expand < 1 ? 1 : b.expand;
+  const int wide = narrow * (b.wide ? 3 : 2);
+  std::vector<bool> dots;
+  const char letter = char(std::tolower(static_cast<unsigned char>(b.letter)));
+  if (letter == 'n') {
+    for (std::size_t i = 0; i < b.data.size(); ++i) {
+      const char* at = std::strchr(kCode39Chars, b.data[i]);
+      if (!at || !*at) return {};
+      const int pattern = kCode39Wide[at - kCode39Chars];
+      for (int e = 0; e < 9; ++e) Element(dots, e % 2 == 0, pattern & (0x100 >> e), narrow, wide);
+      if (i + 1 < b.data.size()) Element(dots, false, false, narrow, wide);  // the gap between characters
+    }
+    return dots;
+  }
+  if (letter == 'f') {
+    const std::string digits = b.data.substr(1, b.data.size() - 2);
+    for (int e = 0; e < 4; ++e) Element(dots, e % 2 == 0, false, narrow, wide);
+    for (std::size_t i = 0; i + 1 < digits.size(); i += 2) {
+      const int bars = kItfWide[digits[i] - '0'], spaces = kItfWide[digits[i + 1] - '0'];
+      for (int e = 0; e < 5; ++e) {
+        Element(dots, true, bars & (0x10 >> e), narrow, wide);
+        Element(dots, false, spaces & (0x10 >> e), narrow, wide);
+      }
+    }
+    Element(dots, true, true, narrow, wide);
+    Element(dots, false, false, narrow, wide);
+    Element(dots, true, false, narrow, wide);
+    return dots;
+  }
+  return {};
+}
+
 }  // namespace testsupport

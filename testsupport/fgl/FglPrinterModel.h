@@ -76,6 +76,11 @@ struct FglTicket {
   std::vector<FglMagneticWrite> magnetic;
 };
 
+// The dots across a printed Code 39 or interleaved 2 of 5 symbol, true for a bar, from the
+// symbologies' element tables: narrow elements of the expansion's dots, wide ones twice
+// that (three times in the X form); empty for the symbologies the model does not draw.
+std::vector<bool> FglBarDots(const FglPrintedBarcode& barcode);
+
 class FglPrinterModel {
  public:
   void Feed(std::string_view bytes);

@@ -13,6 +13,7 @@
 #include "PrinterDrivers/framework/codes/BarCodes.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/core/hostif/HostCodes.h"
+#include "testsupport/barcode/Decoders.h"
 #include "testsupport/fgl/FglPrinterPeer.h"
 #include "testsupport/host/RecordingHost.h"
 
@@ -180,6 +181,52 @@ TEST_F(FglPrinterPeerTest, ALargePictureShowsItsProgress) {
       for (const auto& row : ink) n += std::size_t(std::count(row.begin(), row.end(), true));
       return n;
     }());
+  }
+}
+
+}  // namespace fglprinterpeertest
+
+namespace fglprinterpeertest {
+
+// The symbols the printer model draws from what it received, read back by zxing-cpp and zbar.
+TEST_F(FglPrinterPeerTest, BarcodesReadBack) {
+  struct Case {
+    int type;
+    const char16_t* data;
+    int ratio;
+    const char* text;
+    const char* zbarName;
+  } cases[] = {{bartype::Code39, u"ORV-2026", 0, "ORV-2026", "CODE-39"},
+               {bartype::Code39, u"TICKET 7", 1, "TICKET 7", "CODE-39"},
+               {bartype::Interleaved25, u"12345670", 0, "12345670", "I2/5"},
+               {bartype::Interleaved25, u"004217", 1, "004217", "I2/5"}};
+  Params(u"Lemur-203");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    testsupport::FglPrinterPeer peer;
+    ASSERT_EQ(StartOn(peer.PortName()), 1);
+    RECT code = Dots({100, 100, 600, 200});
+    EXPECT_EQ(label.printer.IO_pBarCode(&code, c.type, c.ratio, 2, 100, 0, 0, c.data, 0), 1);
+    ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    ASSERT_TRUE(peer.WaitForConnectionsEnded(1));
+    EXPECT_EQ(peer.RefusalText(), "");
+    const testsupport::FglPrinterModel m = peer.Model();
+    ASSERT_EQ(m.tickets.size(), 1u);
+    ASSERT_EQ(m.tickets[0].barcodes.size(), 1u);
+    const std::vector<bool> bars = testsupport::FglBarDots(m.tickets[0].barcodes[0]);
+    ASSERT_FALSE(bars.empty());
+    const int quiet = 40, height = m.tickets[0].barcodes[0].height;
+    testsupport::GreyImage image(int(bars.size()) + 2 * quiet, height + 2 * quiet);
+    for (int y = quiet; y < quiet + height; ++y)
+      for (std::size_t x = 0; x < bars.size(); ++x)
+        if (bars[x]) image.at(quiet + int(x), y) = 0;
+    const testsupport::Decoded zxing = testsupport::ReadWithZxing(image);
+    EXPECT_TRUE(zxing.ok) << zxing.error;
+    EXPECT_EQ(zxing.text, c.text);
+    const testsupport::Decoded zbar = testsupport::ReadWithZbar(image);
+    EXPECT_TRUE(zbar.ok) << zbar.error;
+    EXPECT_EQ(zbar.format, c.zbarName);
+    EXPECT_EQ(zbar.text, c.text);
   }
 }
 
