@@ -1,5 +1,5 @@
 // What an FGL ticket printer does with a stream, written from the public "FGL Programming
-// Guide" (Friendly Ghost Language): commands between angle brackets, case significant, the
+// Guide": commands between angle brackets, case significant, the
 // row/column position (RC), the orientations (NR, RR, RU, RL), the fonts (F), the
 // height/width factors (HW, height first), inverse and normal printing (EI, DI), the line
 // thickness (LT), horizontal and vertical lines (HX, VX), boxes (BX height,width), the bar
