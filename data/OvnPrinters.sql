@@ -30,3 +30,6 @@ INSERT INTO PRINTERMODEL VALUES ('10A', 'SBPL printer 203 dpi', 'DrvEscLabel.d32
 -- The hot-stamp and thermal-transfer coders of DrvCoder (the TT64 prints at 8 dots/mm).
 INSERT INTO MANUFACTURER VALUES ('24A', 'Coders', '0');
 INSERT INTO PRINTERMODEL VALUES ('24A', 'TT64 coder 203 dpi', 'DrvCoder.d32', 'TT64', 'H');
+-- The FGL ticket printers of DrvFgl.
+INSERT INTO MANUFACTURER VALUES ('11A', 'FGL ticket printers', '0');
+INSERT INTO PRINTERMODEL VALUES ('11A', 'FGL ticket printer 203 dpi', 'DrvFgl.d32', 'Lemur-203', '');

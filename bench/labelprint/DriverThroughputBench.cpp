@@ -44,6 +44,9 @@ const DriverRow kDrivers[] = {
     {"DrvToshiba", OVN_TEC_DRIVER_DIR, u"B-EX4T1_203", "\x1bRC", "\x1bRB", "\x1bSG;", true},
     // a coder of the newer models: each label one framed message
     {"DrvCoder", OVN_BIN_DIR, u"NG8 ND", "\x1bT", "\x1b" "B", "\x1bG"},
+    // the FGL tickets with pictures in bands of binary bytes, then as a PCX image
+    {"DrvFgl", OVN_BIN_DIR, u"Lemur-300", "><F1>", "><oP", "><G"},
+    {"DrvFgl", OVN_BIN_DIR, u"Lemur-300 g-pcx", "><F1>", "><oP", ">\n\x05\x01\x01"},
 };
 
 // 100 x 150 mm at 300 dpi.
