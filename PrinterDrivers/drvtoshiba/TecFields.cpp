@@ -295,17 +295,9 @@ std::string BarFormat(TecState& z, const TecBarType& t, int number, int x, int y
 
 // The readable line under a Code 128 symbol, as its own text field.
 void Readable(PRNIO_SESSION* s, const PrnRect& r, int rotation, int narrow, int barHeight, const std::string& data) {
-  const TecState& z = State(s);
   const std::string text = Code128Readable(s, data);
-  int font = narrow == 1 ? kSmallFont : kStandardFont;
-  int xCode = kTecWidthCode + std::max(narrow - 2, 1), yCode = kTecHeightCode + std::max((narrow + 4) / 5, 1);
-  if (z.Family() != 3) {
-    // the older families' resident standard font, at the size their bars call for
-    const int n = std::max((narrow + 1) / 2, 1);
-    font = kStandardFont;
-    xCode = kTecWidthCode + (n < 3 ? 1 : n - 2);
-    yCode = kTecHeightCode + std::max((n + 4) / 5, 1);
-  }
+  int font = 0, xCode = 0, yCode = 0;
+  TecReadableFont(State(s), narrow, &font, &xCode, &yCode);
   POINT size{};
   const PrnWord args[] = {0, PrnWord(font), PrnWord(xCode), PrnWord(yCode), 0, ToPrnWord(&size), ToPrnWord(text.c_str()),
                           PrnWord(kTecGapCode)};
@@ -330,6 +322,18 @@ void Readable(PRNIO_SESSION* s, const PrnRect& r, int rotation, int narrow, int 
 }
 
 }  // namespace
+
+void TecReadableFont(const TecState& z, int narrow, int* font, int* xCode, int* yCode) {
+  *font = narrow == 1 ? kSmallFont : kStandardFont;
+  *xCode = kTecWidthCode + std::max(narrow - 2, 1), *yCode = kTecHeightCode + std::max((narrow + 4) / 5, 1);
+  if (z.Family() != 3) {
+    // the older families' resident standard font, at the size their bars call for
+    const int n = std::max((narrow + 1) / 2, 1);
+    *font = kStandardFont;
+    *xCode = kTecWidthCode + (n < 3 ? 1 : n - 2);
+    *yCode = kTecHeightCode + std::max((n + 4) / 5, 1);
+  }
+}
 
 PrnWord TecBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   TecState& z = State(s);

@@ -189,6 +189,7 @@ void TecPrinterModel::Issue(const std::string& text) {
   std::smatch m;
   if (family_ == 3 ? std::regex_match(text, m, issue3) : std::regex_match(text, m, older)) {
     label.copies = Int(m[1]);
+    if (family_ == 3) label.cutInterval = Int(m[2]);
     printed.push_back(std::move(label));
   } else {
     Refuse("a malformed issue command: " + text);

@@ -47,6 +47,7 @@ struct TecPrintedField {
 
 struct TecPrintedLabel {
   int copies = 0;
+  int cutInterval = -1;  // labels between cuts, of the TPCL issue command; -1 on the older families
   int pitch = 0, width = 0, length = 0;  // of the last D, 0.1 mm
   std::string issue;                     // the issue command as received
   std::vector<TecPrintedField> fields;
