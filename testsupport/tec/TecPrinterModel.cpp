@@ -69,6 +69,24 @@ int WpcDigits(char type) {
   }
 }
 
+// The digits before the add-on of the EAN and UPC-A type codes; -1 for the others.
+int MainDigits(char type) {
+  switch (type) {
+    case '5': case '7': case '8': return 12;
+    case '0': case 'G': case 'H': return 7;
+    case 'K': case 'L': case 'M': return 11;
+    default: return -1;
+  }
+}
+
+// The modulus 10 check digit of EAN and UPC: weights 3 and 1 from the right.
+char Modulus10(const std::string& digits) {
+  int sum = 0;
+  for (std::size_t i = 0; i < digits.size(); ++i)
+    sum += (digits[digits.size() - 1 - i] - '0') * (i % 2 == 0 ? 3 : 1);
+  return char('0' + (10 - sum % 10) % 10);
+}
+
 }  // namespace
 
 void TecPrinterModel::Refuse(const std::string& why) { refusals.push_back(why); }
@@ -181,6 +199,7 @@ void TecPrinterModel::Issue(const std::string& text) {
     auto d = barcodeData_.find(number);
     if (d == barcodeData_.end()) continue;
     label.fields.push_back({f.command, number, f.x, f.y, f.parameters, d->second});
+    if (auto symbol = barcodeSymbol_.find(number); symbol != barcodeSymbol_.end()) label.fields.back().symbol = symbol->second;
   }
   label.pictures = pictures_;
   label.areas = areas_;
@@ -218,7 +237,7 @@ void TecPrinterModel::Command(const std::string& text) {
   static const std::regex feed(R"(^U[12];\d{4}$)");
   std::smatch m;
   if (text == "C") {
-    textData_.clear(), barcodeData_.clear(), pictures_.clear(), areas_.clear();
+    textData_.clear(), barcodeData_.clear(), barcodeSymbol_.clear(), pictures_.clear(), areas_.clear();
   } else if (std::regex_match(text, m, size)) {
     pitch = Int(m[1]), width = Int(m[2]), length = Int(m[3]);
     if (pitch < length) Refuse("a label pitch below its length: " + text);
@@ -263,6 +282,11 @@ void TecPrinterModel::Command(const std::string& text) {
       const int digits = WpcDigits(type);
       if (digits >= 0 && !Digits(value, std::size_t(digits))) Refuse("EAN/UPC data of the wrong length: " + text);
       barcodeData_[number] = decoded;
+      // check digit code 3: the printer attaches the check digit to the main part
+      const int main = MainDigits(type);
+      if (main >= 0 && f->second.parameters[3] == "3" && int(value.size()) >= main)
+        barcodeSymbol_[number] = value.substr(0, std::size_t(main)) + Modulus10(value.substr(0, std::size_t(main))) +
+                                 value.substr(std::size_t(main));
     } else {
       auto f = textFormats.find(number);
       if (f == textFormats.end() || (f->second.command == "PV") != (kind == "RV")) {
@@ -310,7 +334,7 @@ void TecPrinterModel::Older(const std::string& text) {
   };
   if (std::regex_match(text, size) || std::regex_match(text, lw) || std::regex_match(text, ax) || text == "C" ||
       text == "C;2" || text == "WR" || text == "Q1" || text == "Q2" || text == "i") {
-    if (text == "C" || text == "C;2") textData_.clear(), barcodeData_.clear(), pictures_.clear(), areas_.clear();
+    if (text == "C" || text == "C;2") textData_.clear(), barcodeData_.clear(), barcodeSymbol_.clear(), pictures_.clear(), areas_.clear();
   } else if (std::regex_match(text, m, ay)) {
     darkness = text;
   } else if (std::regex_match(text, m, format)) {

@@ -43,6 +43,8 @@ struct TecPrintedField {
   int number = 0, x = 0, y = 0;
   std::vector<std::string> parameters;
   std::string data;
+  // EAN and UPC with the check digit the printer attaches: the digits the symbol encodes
+  std::string symbol;
 };
 
 struct TecPrintedLabel {
@@ -80,7 +82,7 @@ class TecPrinterModel {
   int family_;
   bool brace_;
   std::string pending_;
-  std::map<int, std::string> textData_, barcodeData_;
+  std::map<int, std::string> textData_, barcodeData_, barcodeSymbol_;
   std::vector<TecPicture> pictures_;
   std::vector<std::string> areas_;
   TecPicture older_;  // the nibble rows of the older families' graphic

@@ -13,6 +13,7 @@
 #include "PrinterDrivers/framework/dialogs/DriverMenu.h"
 #include "PrinterDrivers/framework/dialogs/DriverWindowValues.h"
 #include "platform/gdi/Gdi.h"
+#include "testsupport/zint/ZintReference.h"
 
 namespace tecdrivertest {
 
@@ -404,6 +405,51 @@ TEST_F(TecDriverTest, Code128ReadableHeightIsTheMeasuredX) {
     ASSERT_GT(x.y, 0);
     EXPECT_EQ(label.printer.IO_GetBarCodeHeight(150, c.narrowCode, 1), 150 + x.y);
     EXPECT_EQ(label.printer.IO_GetBarCodeHeight(150, c.narrowCode, 0), 150);
+  }
+}
+
+}  // namespace tecdrivertest
+
+namespace tecdrivertest {
+
+// EAN and UPC-A on a TPCL printer go without their check digit, which the printer attaches:
+// the symbol carries the digit zint computes for the same number, add-on or not.
+TEST_F(TecDriverTest, PrintersCheckDigitsAreZints) {
+  struct Case {
+    int type, symbology;
+    std::string number, addOn;
+  } cases[] = {
+      {bartype::Ean13, 13, "400638133393", ""},  {bartype::Ean13, 13, "978014300723", ""},
+      {bartype::Ean13, 13, "590123412345", "12"}, {bartype::Ean13, 13, "000000000000", "54321"},
+      {bartype::Ean8, 13, "9638507", ""},         {bartype::Ean8, 13, "5512345", ""},
+      {bartype::UpcA, 34, "03600029145", ""},     {bartype::UpcA, 34, "12345678901", ""},
+  };
+  Params(u"B-EX4T1_203");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    testsupport::ZintOptions options;
+    options.symbology = c.symbology;
+    const testsupport::ZintSymbol zint = testsupport::EncodeWithZint(options, c.number);
+    ASSERT_TRUE(zint.Ok()) << zint.error;
+    std::string digits;
+    for (char ch : zint.text)
+      if (ch >= '0' && ch <= '9') digits += ch;
+    ASSERT_EQ(digits.size(), c.number.size() + 1);  // the check digit after the number
+    ASSERT_EQ(Start(), 1);
+    // the designer hands the number over with a check digit; the printer makes its own
+    const std::u16string data(digits.begin(), digits.end());
+    Label([&] {
+      if (!c.addOn.empty()) FunctionText(subcode::AddonData, std::u16string(c.addOn.begin(), c.addOn.end()).c_str());
+      RECT r{100, 300, 500, 450};
+      EXPECT_EQ(label.printer.IO_pBarCode(&r, c.type, 0, 2, 100, 0, 0, data.c_str(), 0), 1);
+    });
+    ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    const testsupport::TecPrinterModel m = Printer();
+    ASSERT_TRUE(m.refusals.empty()) << Refused(m);
+    ASSERT_EQ(m.printed.size(), 1u);
+    ASSERT_EQ(m.printed[0].fields.size(), 1u);
+    EXPECT_EQ(m.printed[0].fields[0].data, c.number + c.addOn);  // sent without the check digit
+    EXPECT_EQ(m.printed[0].fields[0].symbol, digits + c.addOn);
   }
 }
 
