@@ -1,18 +1,26 @@
 // Picture rows cut from the stream as bytes and read back by Pillow as one-bit images: the
 // raw rows of family 3 (a picture off the byte keeping its right edge) and the nibble rows of
-// family 1; and the header file of a job copied before the label.
+// family 1; the header file of a job copied before the label; and the progress a large
+// picture shows on a slow local port.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "PrinterDrivers/drvtoshiba/tests/TecDriverFixture.h"
+#include "PrinterDrivers/framework/PortNames.h"
+#include "engine/core/hostif/GuiIf.h"
+#include "engine/core/hostif/HostCodes.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/event/MessagePump.h"
 #include "testsupport/ChildProcess.h"
+#include "testsupport/PtyPair.h"
+#include "testsupport/host/RecordingHost.h"
 
 namespace tecgraphicstest {
 
@@ -139,6 +147,84 @@ TEST_F(TecDriverTest, WaitsBetweenJobs) {
     EXPECT_EQ(waits, c.nextJob);
   }
   plat::SetMessagePump({});
+}
+
+}  // namespace tecgraphicstest
+
+namespace tecgraphicstest {
+
+// A large picture on a slow local port (COM3, a serial line on a pseudo-terminal) shows its
+// progress a tenth of the rows at a time; the same picture to a file shows none.
+TEST_F(TecDriverTest, LargePictureOnALocalPortShowsItsProgress) {
+  struct Case {
+    const char16_t* params;
+    int family;
+  } cases[] = {{u"B-EX4T1_203", 3}, {u"B-602", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.family);
+    Params(c.params);
+    testsupport::RecordingHost host;
+    CGuiIf gui(testsupport::RecordingHost::Function(), host.UserValue());
+    label.gui = &gui;
+    Ink ink;
+    HBITMAP picture = TecTestPicture(16, 120, &ink);
+    testsupport::PtyPair pty;
+    testsupport::TempFolder ports;
+    std::ofstream(ports.path() / "OvnPorts.ini") << "[devices]\nCOM3=" << pty.TerminalPath()
+                                                  << "\n[ports]\nCOM3:=9600,n,8,1\n";
+    SetPortTableFile(ports.path() / "OvnPorts.ini");
+    std::string serial;
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+      for (;;) {
+        const std::string piece = pty.Read(1 << 16, 50);
+        serial += piece;
+        if (piece.empty() && done) break;
+      }
+    });
+    Function(subcode::PaperSize, PrnWord(1000 | (500 << 16)));
+    FunctionText(subcode::JobDriverText, u"");
+    EXPECT_EQ(label.printer.IO_StartPrintLabel(u"COM3", u"/labels/Sample.lbl", 1, 1000, 500, 0, 0, 0, 0), 1);
+    Label([&] { label.printer.IO_pBitBlt(0, 0, picture); });
+    EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    done = true;
+    reader.join();
+    SetPortTableFile({});
+    std::vector<HostWord> steps;
+    int starts = 0, ends = 0;
+    for (const testsupport::HostCall& call : host.Calls()) {
+      if (call.code == guiif::kStartBitmapPrintStatus) {
+        ++starts;
+        EXPECT_EQ(call.words[0], 120);
+      }
+      if (call.code == guiif::kUpdateBitmapPrintStatus) steps.push_back(call.words[0]);
+      if (call.code == guiif::kEndBitmapPrintStatus) ++ends;
+    }
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(ends, 1);
+    std::vector<HostWord> tenths;
+    for (int i = 1; i <= 10; ++i) tenths.push_back(HostWord(12 * i));
+    EXPECT_EQ(steps, tenths);
+    testsupport::TecPrinterModel printer(c.family);
+    printer.Feed(serial);
+    printer.Finish();
+    ASSERT_TRUE(printer.refusals.empty()) << Refused(printer);
+    ASSERT_EQ(printer.printed.size(), 1u);
+    ASSERT_EQ(printer.printed[0].pictures.size(), 1u);
+    EXPECT_EQ(printer.printed[0].pictures[0].rows, 120);
+
+    // to a file: no progress
+    const std::size_t calls = host.Calls().size();
+    ASSERT_EQ(Start(), 1);
+    Label([&] { label.printer.IO_pBitBlt(0, 0, picture); });
+    ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    for (std::size_t i = calls; i < host.Calls().size(); ++i) {
+      EXPECT_NE(host.Calls()[i].code, guiif::kStartBitmapPrintStatus);
+      EXPECT_NE(host.Calls()[i].code, guiif::kUpdateBitmapPrintStatus);
+    }
+    label.gui = nullptr;
+    DeleteObject(picture);
+  }
 }
 
 }  // namespace tecgraphicstest
