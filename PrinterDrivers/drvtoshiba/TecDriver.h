@@ -82,6 +82,8 @@ PrnWord TecBarcode(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord TecRectangle(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord TecLine(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord TecBitBlt(PRNIO_SESSION* s, const PrnWord* a);
+// A black picture over the area (label units), as model type 2 draws lines and boxes.
+PrnWord TecBlackArea(TecState& z, int left, int top, int right, int bottom);
 PrnWord TecFieldFont(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord TecFieldCharStep(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord TecBarcodeWidth(PRNIO_SESSION* s, const PrnWord* a);

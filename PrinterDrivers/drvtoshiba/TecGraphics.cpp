@@ -153,6 +153,14 @@ PrnWord BitBlt(PRNIO_SESSION* s, const PrnWord* a) {
 
 }  // namespace
 
+PrnWord TecBlackArea(TecState& z, int left, int top, int right, int bottom) try {
+  MonoBitmap b = WhiteBitmap(std::max(z.Dots(right - left), 1), std::max(z.Dots(bottom - top), 1));
+  std::fill(b.bits.begin(), b.bits.end(), std::uint8_t(0));
+  return Older(z, b, std::max(left, 0), std::max(top, 0), false);
+} catch (const std::bad_alloc&) {
+  return 0;
+}
+
 PrnWord TecBitBlt(PRNIO_SESSION* s, const PrnWord* a) {
   try {
     return BitBlt(s, a);

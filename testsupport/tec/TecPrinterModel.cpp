@@ -186,9 +186,8 @@ bool TecPrinterModel::Graphic(const std::string& text, std::size_t* used) {
   return true;
 }
 
-void TecPrinterModel::Issue(const std::string& text) {
+TecPrintedLabel TecPrinterModel::Current() const {
   TecPrintedLabel label;
-  label.issue = text;
   label.pitch = pitch, label.width = width, label.length = length;
   for (const auto& [number, f] : textFormats) {
     auto d = textData_.find(number);
@@ -203,6 +202,12 @@ void TecPrinterModel::Issue(const std::string& text) {
   }
   label.pictures = pictures_;
   label.areas = areas_;
+  return label;
+}
+
+void TecPrinterModel::Issue(const std::string& text) {
+  TecPrintedLabel label = Current();
+  label.issue = text;
   static const std::regex issue3(R"(^XS;I,(\d{4}),(\d{3})([0-4])([CDE])([0-9A-F])([0-2])([0-3])([01])$)");
   static const std::regex older(R"(^XS;[IU]C?,(\d{3,4}),.*$)");
   std::smatch m;
@@ -317,6 +322,8 @@ void TecPrinterModel::Older(const std::string& text) {
   static const std::regex xr(R"(^XR;(\d{4}),(\d{4}),(\d{4}),(\d{4}),([AC])$)");
   static const std::regex first(R"(^SG0;(\d{4}),(\d{4}),(\d{2,3}),(\d{3}),(A,[XY],)?([0-?]*)$)");
   static const std::regex next(R"(^SG1;([0-?]*)$)");
+  // the issue of the B-30/B-65 language: the copies after a line feed, then "i" prints
+  static const std::regex copies(R"(^rC01;\n(\d{3}),(\d{3}),[01]\d{3}C\d\d0$)");
   std::smatch m;
   auto rows = [&](const std::string& nibbles) {
     const std::size_t rowBytes = std::size_t((older_.width + 7) / 8);
@@ -333,7 +340,7 @@ void TecPrinterModel::Older(const std::string& text) {
     pictures_.back().rows = int(pictures_.back().ink.size());
   };
   if (std::regex_match(text, size) || std::regex_match(text, lw) || std::regex_match(text, ax) || text == "C" ||
-      text == "C;2" || text == "WR" || text == "Q1" || text == "Q2" || text == "i") {
+      text == "C;2" || text == "WR" || text == "Q1" || text == "Q2" || (text == "i" && issueCopies_ == 0)) {
     if (text == "C" || text == "C;2") textData_.clear(), barcodeData_.clear(), barcodeSymbol_.clear(), pictures_.clear(), areas_.clear();
   } else if (std::regex_match(text, m, ay)) {
     darkness = text;
@@ -363,6 +370,14 @@ void TecPrinterModel::Older(const std::string& text) {
     else rows(m[1]);
   } else if (text.rfind("XS;", 0) == 0) {
     Issue(text);
+  } else if (std::regex_match(text, m, copies)) {
+    issueCopies_ = Int(m[1]);
+  } else if (text == "i" && issueCopies_ > 0) {
+    TecPrintedLabel label = Current();
+    label.issue = "i";
+    label.copies = issueCopies_;
+    issueCopies_ = 0;
+    printed.push_back(std::move(label));
   } else if (text.rfind("U1;", 0) == 0 || text.rfind("U2;", 0) == 0 || text.rfind("T", 0) == 0) {
   } else {
     Refuse("an unknown or malformed command: " + text);

@@ -78,6 +78,7 @@ class TecPrinterModel {
   bool Graphic(const std::string& text, std::size_t* used);
   void Older(const std::string& text);
   void Issue(const std::string& text);
+  TecPrintedLabel Current() const;
 
   int family_;
   bool brace_;
@@ -85,6 +86,7 @@ class TecPrinterModel {
   std::map<int, std::string> textData_, barcodeData_, barcodeSymbol_;
   std::vector<TecPicture> pictures_;
   std::vector<std::string> areas_;
+  int issueCopies_ = 0;  // of the older language's "rC01" issue, printed by "i"
   TecPicture older_;  // the nibble rows of the older families' graphic
   bool olderOpen_ = false;
 };

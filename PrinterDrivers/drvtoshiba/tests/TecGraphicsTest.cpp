@@ -228,3 +228,46 @@ TEST_F(TecDriverTest, LargePictureOnALocalPortShowsItsProgress) {
 }
 
 }  // namespace tecgraphicstest
+
+namespace tecgraphicstest {
+
+// Model type 2 has no line command: its lines and boxes go as black pictures in the first
+// pass, a box as four of its line width, and nothing clears or sets an area.
+TEST_F(TecDriverTest, TypeTwoDrawsLinesAndBoxesAsPictures) {
+  Params(u"B-65");
+  ASSERT_EQ(Start(), 1);
+  int boxes = 0, lines = 0;  // the passes that sent them
+  Label([&] {
+    RECT box{100, 200, 300, 300};
+    boxes += label.printer.IO_pRectangle(&box, 10, 0);
+    RECT line{50, 400, 450, 420};
+    lines += label.printer.IO_pLine(&line, 0, 0);
+    Text({100, 500, 300, 550}, u"A");
+  });
+  EXPECT_EQ(boxes, 1);
+  EXPECT_EQ(lines, 1);
+  ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  const testsupport::TecPrinterModel m = Printer(2);
+  ASSERT_TRUE(m.refusals.empty()) << Refused(m);
+  ASSERT_EQ(m.printed.size(), 1u);
+  const testsupport::TecPrintedLabel& l = m.printed[0];
+  EXPECT_TRUE(l.areas.empty());
+  struct Expected {
+    int x, y, width, rows;  // 0.1 mm; dots at 8 a millimetre
+  } expected[] = {{100, 200, 160, 8}, {100, 290, 160, 8}, {100, 200, 8, 80}, {290, 200, 8, 80}, {50, 400, 320, 16}};
+  ASSERT_EQ(l.pictures.size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(i);
+    const testsupport::TecPicture& p = l.pictures[i];
+    EXPECT_EQ(p.x, expected[i].x);
+    EXPECT_EQ(p.y, expected[i].y);
+    EXPECT_EQ(p.rows, expected[i].rows);
+    ASSERT_GE(p.width, expected[i].width);  // whole bytes
+    for (const std::vector<bool>& row : p.ink)
+      for (int x = 0; x < p.width; ++x) EXPECT_EQ(row[std::size_t(x)], x < expected[i].width) << x;
+  }
+  ASSERT_FALSE(l.fields.empty());
+  EXPECT_EQ(l.fields.back().data, "A");
+}
+
+}  // namespace tecgraphicstest
