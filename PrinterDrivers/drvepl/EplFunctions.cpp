@@ -37,6 +37,7 @@ constexpr PrnWord kCapabilities2Mobile = 104, kCapabilities2 = 120;
 constexpr PrnWord kTwo = 2, kFour = 4;
 constexpr PrnWord kDefaultGap = 30;
 constexpr int kBarcodeItems[] = {105, 106, 116, 117, 119, 124};
+constexpr int kMoreBarcodeItems[] = {307, 309, 310, 311, 312, 360, 361, 362};
 constexpr int kStyleItems[] = {4096, 4098, 4100, 4104};
 constexpr int kFirstWidthItem = 301, kLastWidthItem = 308;
 constexpr int kServiceItem = 250;
@@ -78,6 +79,10 @@ PrnWord DarknessSteps(const PrinterFunctionCall& c) {
 PrnWord NextBand(const PrinterFunctionCall& c) { return EplPass(Z(c)); }
 PrnWord BarcodeMenu(const PrinterFunctionCall& c) {
   for (int id : kBarcodeItems) EnableDriverMenuItem(c.parameter, id, false);
+  return kNo;
+}
+PrnWord MoreBarcodeMenu(const PrinterFunctionCall& c) {
+  for (int id : kMoreBarcodeItems) EnableDriverMenuItem(c.parameter, id, false);
   return kNo;
 }
 PrnWord CounterRecord(const PrinterFunctionCall& c) {
@@ -323,6 +328,7 @@ constexpr PrinterFunctionRow kEplFunctions[] = {
     {subcode::ServerFunction, prnfn::Server<kNo>},
     {subcode::NextBand, NextBand},
     {subcode::BarcodeMenu, BarcodeMenu},
+    {subcode::MoreBarcodeMenu, MoreBarcodeMenu},
     {subcode::CounterRecord, CounterRecord},
     {subcode::CounterDigits, FixedAnswer<kLongestVariable>},
     {subcode::PrintOffset, PrintOffset},

@@ -7,15 +7,12 @@
 #include "PrinterDrivers/drvepl/EplDriver.h"
 #include "PrinterDrivers/drvepl/EplFormat.h"
 #include "PrinterDrivers/framework/ColourBitmap.h"
-#include "PrinterDrivers/framework/ServerCodes.h"
 #include "PrinterDrivers/shared/MonoBitmap.h"
 #include "PrinterDrivers/shared/Pcx.h"
+#include "PrinterDrivers/shared/RowProgress.h"
 #include "platform/gdi/Gdi.h"
 
 namespace {
-
-constexpr int kProgressRows = 100;
-constexpr int kProgressRowDots = 96;
 
 // The bitmap's one-bit rows; a colour one dithered when colour graphics print in black.
 bool ReadRows(const EplState& z, HBITMAP bitmap, MonoBitmap* out) {
@@ -42,22 +39,16 @@ std::vector<std::uint8_t> PackedRows(const MonoBitmap& b) {
   return rows;
 }
 
-bool Progress(const EplState& z, int rows, int dots) {
-  return (rows > kProgressRows || dots > kProgressRowDots) && z.localPort && z.session && z.session->pServer;
-}
-
-// The rows, with progress on a slow local port.
+// The rows a tenth at a time, with progress on a slow local port.
 void SendRows(EplState& z, const std::uint8_t* rows, int rowBytes, int count, int dots) {
-  const bool progress = Progress(z, count, dots);
-  if (progress) z.session->pServer(SRV_StartBitmapStatus, PrnWord(count));
+  RowProgress progress(z.session, z.localPort, count, dots);
   const int step = std::max(count / 10, 1);
   for (int y = 0; y < count && !z.Failed(); y += step) {
     const int n = std::min(step, count - y);
     z.Raw(std::string_view(reinterpret_cast<const char*>(rows) + std::size_t(y) * std::size_t(rowBytes),
                            std::size_t(n) * std::size_t(rowBytes)));
-    if (progress) z.session->pServer(SRV_UpdateBitmapStatus, PrnWord(y + n));
+    progress.Sent(y + n);
   }
-  if (progress) z.session->pServer(SRV_EndBitmapStatus, 0);
 }
 
 // The stored form: a PCX file of the rows, under the name of sub-code 128 or BM and the

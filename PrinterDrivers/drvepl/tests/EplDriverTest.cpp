@@ -7,6 +7,7 @@
 
 #include "PrinterDrivers/drvepl/tests/EplDriverFixture.h"
 #include "PrinterDrivers/framework/DriverRecords.h"
+#include "PrinterDrivers/framework/dialogs/DriverWindowValues.h"
 #include "platform/gdi/Gdi.h"
 
 namespace epldrivertest {
@@ -230,6 +231,63 @@ TEST_F(EplDriverTest, UnprintableCharactersOfAFontBecomeBlanks) {
     PRNIO_TEXTRECORD record = PRNIO_TEXTRECORD::Font(PrnWord(c.font), 301, 351, 0, reinterpret_cast<PrnWord>(buffer));
     EXPECT_EQ(label.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(&record), subcode::TextRecord, 64), 1);
     EXPECT_EQ(std::u16string(buffer), c.cleaned);
+  }
+}
+
+}  // namespace epldrivertest
+
+namespace epldrivertest {
+
+// The barcode menus of the designer: what EPL cannot print is greyed, the rest stays.
+TEST_F(EplDriverTest, BarcodeMenusGreyWhatThePrinterCannotDo) {
+  struct Case {
+    int subCode;
+    std::vector<int> greyed;
+  } cases[] = {
+      {subcode::BarcodeMenu, {105, 106, 116, 117, 119, 124}},
+      {subcode::MoreBarcodeMenu, {307, 309, 310, 311, 312, 360, 361, 362}},
+  };
+  Params(u"TLP-2844");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.subCode);
+    DriverMenuValues menu;
+    for (int id = 100; id <= 400; ++id) menu.Append(id, u"item");
+    EXPECT_EQ(Function(c.subCode, DriverWindowWord(static_cast<IDriverMenu*>(&menu))), 0);
+    std::vector<int> greyed;
+    for (const auto& item : menu.items)
+      if (!item.enabled) greyed.push_back(item.id);
+    EXPECT_EQ(greyed, c.greyed);
+  }
+}
+
+}  // namespace epldrivertest
+
+namespace epldrivertest {
+
+// Extra labels at the job's end: the job's own label, then a blank one in the smallest font
+// at the corner, with the job's copies; none without extra.
+TEST_F(EplDriverTest, ExtraLabelsAtTheEndAreBlank) {
+  for (const int extra : {0, 1}) {
+    SCOPED_TRACE(extra);
+    Params(u"TLP-2642 nf");
+    ASSERT_EQ(Start(2), 1);
+    Label([&] { EXPECT_EQ(Text(RECT{40, 60, 300, 100}, u"Price"), 1); });
+    ASSERT_EQ(label.printer.IO_EndPrintLabel(static_cast<unsigned short>(extra)), 1);
+    const testsupport::EplPrinterModel printer = Printer();
+    EXPECT_EQ(Refused(printer), "");
+    ASSERT_EQ(printer.printed.size(), std::size_t(1 + extra));
+    EXPECT_EQ(printer.printed[0].sets, 2);
+    ASSERT_EQ(printer.printed[0].fields.size(), 1u);
+    EXPECT_EQ(printer.printed[0].fields[0].data, "Price");
+    if (!extra) continue;
+    const testsupport::EplPrintedLabel& blank = printer.printed[1];
+    EXPECT_EQ(blank.sets, 2);
+    ASSERT_EQ(blank.fields.size(), 1u);
+    EXPECT_EQ(blank.fields[0].command, "A");
+    EXPECT_EQ(blank.fields[0].x, 10);
+    EXPECT_EQ(blank.fields[0].y, 10);
+    EXPECT_EQ(blank.fields[0].parameters[3], "1");  // font 1
+    EXPECT_EQ(blank.fields[0].data, " ");
   }
 }
 
