@@ -41,6 +41,7 @@ constexpr int kMoreBarcodeItems[] = {307, 309, 310, 311, 312, 360, 361, 362};
 constexpr int kStyleItems[] = {4096, 4098, 4100, 4104};
 constexpr int kFirstWidthItem = 301, kLastWidthItem = 308;
 constexpr int kServiceItem = 250;
+constexpr int kHumanReadableControl = 1601;
 constexpr int kCalibrate = 12;
 constexpr const char* kPrinterName = "ELTRON";
 constexpr const char* kCalibration = "\n\nxa\n\n";
@@ -109,6 +110,13 @@ PrnWord WidthMenu(const PrinterFunctionCall& c) {
   if (!allowed) return kNo;
   for (int id = kFirstWidthItem; id <= kLastWidthItem; ++id)
     EnableDriverMenuItem(record->menu, id, id - kFirstWidthItem < allowed);
+  return kYes;
+}
+// EPL prints no readable line under GS1-128: the barcode page's check box goes off.
+PrnWord HumanReadableControl(const PrinterFunctionCall& c) {
+  const bool readable = Z(c).barcodeType != bartype::Ean128;
+  EnableDriverControl(c.parameter, kHumanReadableControl, readable);
+  if (!readable) CheckDriverControl(c.parameter, kHumanReadableControl, false);
   return kYes;
 }
 PrnWord PaperSize(const PrinterFunctionCall& c) {
@@ -334,6 +342,7 @@ constexpr PrinterFunctionRow kEplFunctions[] = {
     {subcode::PrintOffset, PrintOffset},
     {subcode::PrinterCounters, FixedAnswer<kCounterKinds>},
     {subcode::WidthMenu, WidthMenu},
+    {subcode::RatioMenu, HumanReadableControl},
     {subcode::PaperSize, PaperSize},
     {subcode::DriverParameters, DriverParameters},
     {subcode::BarcodeRecord, BarcodeRecord},

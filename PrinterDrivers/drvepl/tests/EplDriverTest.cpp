@@ -7,6 +7,8 @@
 
 #include "PrinterDrivers/drvepl/tests/EplDriverFixture.h"
 #include "PrinterDrivers/framework/DriverRecords.h"
+#include "PrinterDrivers/framework/OldBarcodeRecord.h"
+#include "PrinterDrivers/framework/codes/BarCodes.h"
 #include "PrinterDrivers/framework/dialogs/DriverWindowValues.h"
 #include "platform/gdi/Gdi.h"
 
@@ -289,6 +291,36 @@ TEST_F(EplDriverTest, ExtraLabelsAtTheEndAreBlank) {
     EXPECT_EQ(blank.fields[0].parameters[3], "1");  // font 1
     EXPECT_EQ(blank.fields[0].data, " ");
   }
+}
+
+}  // namespace epldrivertest
+
+namespace epldrivertest {
+
+// The barcode page's "Human Readable" (1601): greyed and cleared for GS1-128, which EPL
+// prints without its line, enabled for the other types.
+TEST_F(EplDriverTest, ReadableCheckBoxOfTheBarcodePage) {
+  struct Case {
+    int type;
+    bool enabled, checked;
+  } cases[] = {{bartype::Ean128, false, false}, {bartype::Code128, true, true}, {bartype::Ean13, true, true}};
+  Params(u"TLP-2844");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    tagOLD_LABEL_BARCODE record{};
+    record.barType = std::uint16_t(c.type);
+    Function(subcode::BarcodeRecord, reinterpret_cast<PrnWord>(&record));
+    DriverControlValues page;
+    page.controls[1601] = {true, true};
+    page.controls[1599] = {true, true};
+    EXPECT_EQ(Function(subcode::RatioMenu, DriverWindowWord(static_cast<IDriverControls*>(&page))), 1);
+    EXPECT_EQ(page.controls[1601].enabled, c.enabled);
+    EXPECT_EQ(page.controls[1601].checked, c.checked);
+    EXPECT_TRUE(page.controls[1599].enabled);  // nothing else changes
+    EXPECT_TRUE(page.controls[1599].checked);
+  }
+  // a word that is no dialog is left alone
+  EXPECT_EQ(Function(subcode::RatioMenu, 0), 1);
 }
 
 }  // namespace epldrivertest
