@@ -63,7 +63,8 @@ void Store(EplState& z, const MonoBitmap& b, int x, int y, const std::string& na
   // version 2 (with its palette): no PCX version 1 exists, and decoders refuse it
   PcxVariant variant;
   variant.version = 2;
-  const std::string pcx = PcxFileOf(b, variant);
+  std::vector<std::size_t> rowEnds;
+  const std::string pcx = PcxFileOf(b, variant, &rowEnds);
   if (pcx.empty()) return;
   const bool flash = z.settings.flashGraphics;
   const bool mobile = z.settings.printerClass == 2;
@@ -75,7 +76,16 @@ void Store(EplState& z, const MonoBitmap& b, int x, int y, const std::string& na
     if (mobile) z.Line("GS");
     z.Line("GM\"" + name + "\"" + std::to_string(size));
   }
-  z.Raw(pcx);
+  // the header, then the encoded rows a tenth at a time, with progress on a slow local port
+  RowProgress progress(z.session, z.localPort, b.rows, b.width);
+  const int step = std::max(b.rows / 10, 1);
+  std::size_t sent = 0;
+  for (int y = step; sent < pcx.size() && !z.Failed(); y = std::min(y + step, b.rows)) {
+    const std::size_t end = rowEnds[std::size_t(y - 1)];
+    z.Raw(std::string_view(pcx).substr(sent, end - sent));
+    sent = end;
+    progress.Sent(y);
+  }
 }
 
 PrnWord BitBlt(PRNIO_SESSION* s, const PrnWord* a) {

@@ -244,59 +244,68 @@ TEST_F(EplDriverTest, MobilePrintersTakeTheirPicturesWithGsOrGx) {
 namespace eplgraphicstest {
 
 // A large picture on a slow local port (COM3, a serial line on a pseudo-terminal) shows its
-// progress a tenth of the rows at a time, and the printer still gets the whole picture.
+// progress a tenth of the rows at a time, written into the label or stored first, and the
+// printer still gets the whole picture.
 TEST_F(EplDriverTest, LargePictureOnALocalPortShowsItsProgress) {
-  Params(u"TLP-2642 nf");
-  testsupport::RecordingHost host;
-  CGuiIf gui(testsupport::RecordingHost::Function(), host.UserValue());
-  label.gui = &gui;
-  Ink ink;
-  HBITMAP picture = Picture(16, 120, &ink);
-  testsupport::PtyPair pty;
-  testsupport::TempFolder ports;
-  std::ofstream(ports.path() / "OvnPorts.ini") << "[devices]\nCOM3=" << pty.TerminalPath()
-                                                << "\n[ports]\nCOM3:=9600,n,8,1\n";
-  SetPortTableFile(ports.path() / "OvnPorts.ini");
-  std::string serial;
-  std::atomic<bool> done{false};
-  std::thread reader([&] {
-    for (;;) {
-      const std::string piece = pty.Read(1 << 16, 50);
-      serial += piece;
-      if (piece.empty() && done) break;
+  for (const bool stored : {false, true}) {
+    SCOPED_TRACE(stored ? "stored" : "direct");
+    Params(stored ? u"TLP-2642" : u"TLP-2642 nf");
+    testsupport::RecordingHost host;
+    CGuiIf gui(testsupport::RecordingHost::Function(), host.UserValue());
+    label.gui = &gui;
+    Ink ink;
+    HBITMAP picture = Picture(16, 120, &ink);
+    testsupport::PtyPair pty;
+    testsupport::TempFolder ports;
+    std::ofstream(ports.path() / "OvnPorts.ini") << "[devices]\nCOM3=" << pty.TerminalPath()
+                                                  << "\n[ports]\nCOM3:=9600,n,8,1\n";
+    SetPortTableFile(ports.path() / "OvnPorts.ini");
+    std::string serial;
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+      for (;;) {
+        const std::string piece = pty.Read(1 << 16, 50);
+        serial += piece;
+        if (piece.empty() && done) break;
+      }
+    });
+    FunctionText(subcode::JobDriverText, u"");
+    EXPECT_EQ(label.printer.IO_StartPrintLabel(u"COM3", u"/labels/Sample.lbl", 1, 1016, 1000, 0, 0, 0, 0), 1);
+    Label([&] { EXPECT_EQ(label.printer.IO_pBitBlt(8, 9, picture), 1); });
+    EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    done = true;
+    reader.join();
+    SetPortTableFile({});
+    label.gui = nullptr;
+    DeleteObject(picture);
+    std::vector<HostWord> steps;
+    int starts = 0, ends = 0;
+    for (const testsupport::HostCall& call : host.Calls()) {
+      if (call.code == guiif::kStartBitmapPrintStatus) {
+        ++starts;
+        EXPECT_EQ(call.words[0], 120);
+      }
+      if (call.code == guiif::kUpdateBitmapPrintStatus) steps.push_back(call.words[0]);
+      if (call.code == guiif::kEndBitmapPrintStatus) ++ends;
     }
-  });
-  FunctionText(subcode::JobDriverText, u"");
-  EXPECT_EQ(label.printer.IO_StartPrintLabel(u"COM3", u"/labels/Sample.lbl", 1, 1016, 1000, 0, 0, 0, 0), 1);
-  Label([&] { EXPECT_EQ(label.printer.IO_pBitBlt(8, 9, picture), 1); });
-  EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
-  done = true;
-  reader.join();
-  SetPortTableFile({});
-  label.gui = nullptr;
-  DeleteObject(picture);
-  std::vector<HostWord> steps;
-  int starts = 0, ends = 0;
-  for (const testsupport::HostCall& call : host.Calls()) {
-    if (call.code == guiif::kStartBitmapPrintStatus) {
-      ++starts;
-      EXPECT_EQ(call.words[0], 120);
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(ends, 1);
+    std::vector<HostWord> tenths;
+    for (int i = 1; i <= 10; ++i) tenths.push_back(HostWord(12 * i));
+    EXPECT_EQ(steps, tenths);
+    testsupport::EplPrinterModel printer;
+    printer.Feed(serial);
+    printer.Finish();
+    EXPECT_EQ(Refused(printer), "");
+    ASSERT_EQ(printer.printed.size(), 1u);
+    if (stored) {
+      ASSERT_EQ(printer.graphics.count("BM001"), 1u);
+      EXPECT_EQ(printer.graphics.at("BM001").ink, ink);
+    } else {
+      ASSERT_EQ(printer.printed[0].directPictures.size(), 1u);
+      EXPECT_EQ(printer.printed[0].directPictures[0].ink, ink);
     }
-    if (call.code == guiif::kUpdateBitmapPrintStatus) steps.push_back(call.words[0]);
-    if (call.code == guiif::kEndBitmapPrintStatus) ++ends;
   }
-  EXPECT_EQ(starts, 1);
-  EXPECT_EQ(ends, 1);
-  std::vector<HostWord> tenths;
-  for (int i = 1; i <= 10; ++i) tenths.push_back(HostWord(12 * i));
-  EXPECT_EQ(steps, tenths);
-  testsupport::EplPrinterModel printer;
-  printer.Feed(serial);
-  printer.Finish();
-  EXPECT_EQ(Refused(printer), "");
-  ASSERT_EQ(printer.printed.size(), 1u);
-  ASSERT_EQ(printer.printed[0].directPictures.size(), 1u);
-  EXPECT_EQ(printer.printed[0].directPictures[0].ink, ink);
 }
 
 }  // namespace eplgraphicstest
