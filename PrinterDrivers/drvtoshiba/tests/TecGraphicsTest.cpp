@@ -4,22 +4,19 @@
 // picture shows on a slow local port.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "PrinterDrivers/drvtoshiba/tests/TecDriverFixture.h"
-#include "PrinterDrivers/framework/PortNames.h"
 #include "engine/core/hostif/GuiIf.h"
-#include "engine/core/hostif/HostCodes.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/event/MessagePump.h"
 #include "testsupport/ChildProcess.h"
-#include "testsupport/PtyPair.h"
+#include "engine/core/hostif/HostCodes.h"
+#include "testsupport/driver/SerialPortJob.h"
 #include "testsupport/host/RecordingHost.h"
 
 namespace tecgraphicstest {
@@ -168,43 +165,19 @@ TEST_F(TecDriverTest, LargePictureOnALocalPortShowsItsProgress) {
     label.gui = &gui;
     Ink ink;
     HBITMAP picture = TecTestPicture(16, 120, &ink);
-    testsupport::PtyPair pty;
-    testsupport::TempFolder ports;
-    std::ofstream(ports.path() / "OvnPorts.ini") << "[devices]\nCOM3=" << pty.TerminalPath()
-                                                  << "\n[ports]\nCOM3:=9600,n,8,1\n";
-    SetPortTableFile(ports.path() / "OvnPorts.ini");
-    std::string serial;
-    std::atomic<bool> done{false};
-    std::thread reader([&] {
-      for (;;) {
-        const std::string piece = pty.Read(1 << 16, 50);
-        serial += piece;
-        if (piece.empty() && done) break;
-      }
+    const std::string serial = testsupport::SerialPortJob([&] {
+      Function(subcode::PaperSize, PrnWord(1000 | (500 << 16)));
+      FunctionText(subcode::JobDriverText, u"");
+      EXPECT_EQ(label.printer.IO_StartPrintLabel(u"COM3", u"/labels/Sample.lbl", 1, 1000, 500, 0, 0, 0, 0), 1);
+      Label([&] { label.printer.IO_pBitBlt(0, 0, picture); });
+      EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
     });
-    Function(subcode::PaperSize, PrnWord(1000 | (500 << 16)));
-    FunctionText(subcode::JobDriverText, u"");
-    EXPECT_EQ(label.printer.IO_StartPrintLabel(u"COM3", u"/labels/Sample.lbl", 1, 1000, 500, 0, 0, 0, 0), 1);
-    Label([&] { label.printer.IO_pBitBlt(0, 0, picture); });
-    EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
-    done = true;
-    reader.join();
-    SetPortTableFile({});
-    std::vector<HostWord> steps;
-    int starts = 0, ends = 0;
-    for (const testsupport::HostCall& call : host.Calls()) {
-      if (call.code == guiif::kStartBitmapPrintStatus) {
-        ++starts;
-        EXPECT_EQ(call.words[0], 120);
-      }
-      if (call.code == guiif::kUpdateBitmapPrintStatus) steps.push_back(call.words[0]);
-      if (call.code == guiif::kEndBitmapPrintStatus) ++ends;
-    }
-    EXPECT_EQ(starts, 1);
-    EXPECT_EQ(ends, 1);
+    const testsupport::PictureProgress progress = testsupport::PictureProgressOf(host);
+    EXPECT_EQ(progress.starts, std::vector<HostWord>{120});
+    EXPECT_EQ(progress.ends, 1);
     std::vector<HostWord> tenths;
     for (int i = 1; i <= 10; ++i) tenths.push_back(HostWord(12 * i));
-    EXPECT_EQ(steps, tenths);
+    EXPECT_EQ(progress.steps, tenths);
     testsupport::TecPrinterModel printer(c.family);
     printer.Feed(serial);
     printer.Finish();
