@@ -33,12 +33,12 @@ class TecDriverTest : public testing::Test {
   PrnWord FunctionText(int subCode, const char16_t* text) { return Function(subCode, reinterpret_cast<PrnWord>(text)); }
   void Params(const std::u16string& text) { FunctionText(subcode::DriverParameters, text.c_str()); }
   // A job on a label `length` x `width` label units, the first label sending its format.
-  int Start(int copies = 1, int length = 1000, int width = 500, int speed = 0, int darkness = 0) {
+  int Start(int copies = 1, int length = 1000, int width = 500, int speed = 0, int darkness = 0, int cut = 0) {
     Function(subcode::PaperSize, PrnWord(length | (width << 16)));
     FunctionText(subcode::JobDriverText, u"");
     const std::u16string port(out.begin(), out.end());
     return label.printer.IO_StartPrintLabel(port.c_str(), u"/labels/Sample.lbl", copies, length, width, 0, speed,
-                                            darkness, 0);
+                                            darkness, static_cast<unsigned short>(cut));
   }
   // The three passes, the fields drawn in each.
   template <class Fields>
