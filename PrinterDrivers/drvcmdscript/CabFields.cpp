@@ -135,7 +135,7 @@ PrnWord Shape(PRNIO_SESSION* s, const PrnWord* a, CabKind kind) {
   if (CabField* f = CabTakeEntry(z, kind)) {
     f->rect = *FromPrnWord<const PrnRect>(a[0]);
     f->lineWidth = std::max(int(a[1]), 1);
-    f->filled = kind == CabKind::Circle && a[2] != 0;
+    f->filled = kind == CabKind::Circle && a[3] != 0;
   }
   return 1;
 }
