@@ -27,3 +27,8 @@ INSERT INTO PRINTERMODEL VALUES ('01A', 'ZPL printer 203 dpi', 'DrvZpl.d32', 'ZT
 INSERT INTO MANUFACTURER VALUES ('10A', 'SBPL label printers', '0');
 INSERT INTO PRINTERMODEL VALUES ('10A', 'SBPL printer 203 dpi', 'DrvEscLabel.d32', 'CL4NX8', ''),
                                 ('10A', 'SBPL printer 300 dpi', 'DrvEscLabel.d32', 'CL4NX12', '');
+-- The JScript label printers of DrvCmdScript.
+INSERT INTO MANUFACTURER VALUES ('16A', 'JScript label printers', '0');
+INSERT INTO PRINTERMODEL VALUES ('16A', 'JScript printer 203 dpi', 'DrvCmdScript.d32', 'A3/200', ''),
+                                ('16A', 'JScript printer 300 dpi', 'DrvCmdScript.d32', 'A3/300', ''),
+                                ('16A', 'JScript two-sided printer 300 dpi', 'DrvCmdScript.d32', 'XD4', '');
