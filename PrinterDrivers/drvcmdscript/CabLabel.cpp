@@ -14,7 +14,7 @@ constexpr int kThermalTransfer = 1;
 constexpr int kReflective = 2;
 constexpr int kLargestPerforation = 10;
 constexpr int kReverse = 0x8000;
-enum PrintMode { kTearOff = 1, kPeelOff = 2, kBackfeed = 3, kDiscard = 4, kBackfeedDiscard = 5 };
+enum HeaderPrintMode { kTearOff = 1, kPeelOff = 2, kBackfeed = 3, kDiscard = 4, kBackfeedDiscard = 5 };
 
 std::string Int(int v) { return std::to_string(v); }
 
