@@ -126,6 +126,11 @@ PrnWord CabBarcodeHeight(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord CabEnumFonts(PRNIO_SESSION* s, const PrnWord* a);
 void UseCabPrinterFunction(DriverOps& ops);
 
+// Sub-code 162 through the dialogs module, and the page dropped with the session.
+struct PRNIO_DRIVERPARAMS;
+PrnWord CabParamsRequest(PRNIO_SESSION* s, const PRNIO_DRIVERPARAMS* record);
+void CabDropParamsPage(CabState& z);
+
 // The field table at job start and after each label: emptied, the pictures with it.
 void CabEmptyTable(CabState& z);
 // The notices of the next field taken: counter wins over variable. The entry of this call:

@@ -261,6 +261,9 @@ PrnWord MetricPointer(const PrinterFunctionCall& c) {
   Z(c).metricPointer = c.parameter != 0;
   return kNo;
 }
+PrnWord ParameterDialog(const PrinterFunctionCall& c) {
+  return CabParamsRequest(c.session, FromPrnWord<const PRNIO_DRIVERPARAMS>(c.parameter));
+}
 PrnWord ReleasePort(const PrinterFunctionCall& c) {
   Z(c).Flush();
   return SessionReleasePorts(c.session);
@@ -365,6 +368,7 @@ constexpr PrinterFunctionRow kCabFunctions[] = {
     {subcode::ParameterWords, ParameterWords},
     {subcode::DateField, DateField},
     {subcode::NewCommand, MetricPointer},
+    {subcode::ParameterDialog, ParameterDialog},
     {subcode::KeepPortOpen, prnfn::KeepPortOpen},
     {subcode::ReleasePort, ReleasePort},
     {subcode::PageSide, PageSide},

@@ -17,6 +17,7 @@ void CleanUp(PRNIO_SESSION* s) {
   CabClosePort(s);
   SessionReleasePorts(s);
   CabEmptyTable(State(s));
+  CabDropParamsPage(State(s));
 }
 
 PrnWord ToPrinter(PRNIO_SESSION* s, const PrnWord* a) {
