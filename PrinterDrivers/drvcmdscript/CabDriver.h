@@ -63,7 +63,8 @@ struct CabState {
   int labelLength = 0, labelWidth = 0;  // dots, sub-code 29
   int xOffset = 0, yOffset = 0;         // dots, sub-code 173
   bool continuous = false;
-  bool firstLabel = false, definition = false;
+  // a new session's printer holds no format of it yet: its first job defines one
+  bool firstLabel = false, definition = true;
   bool secondSide = false, twoSidedLabel = false;
   PrnRect clip{};
   bool hasClip = false;

@@ -42,6 +42,10 @@ const DriverRow kDrivers[] = {
     {"DrvZe4000", OVN_BIN_DIR, u"55sst(I)", "\rT,", "\rB,", "{GI,"},
     {"DrvZe4000", OVN_BIN_DIR, u"53XL80U", "\rT,", "\rB,", "\rG,", false, false, 80},
     {"DrvToshiba", OVN_TEC_DRIVER_DIR, u"B-EX4T1_203", "\x1bRC", "\x1bRB", "\x1bSG;", true},
+    // optimised: a later label of the layout sends its amount alone; then the single label
+    // image, two overlapping pictures merged into it in the format of many pictures
+    {"DrvCmdScript", OVN_CAB_DRIVER_DIR, u"A3/300 v", "A 1\r\n", "A 1\r\n", "A 1\r\n", false, true},
+    {"DrvCmdScript", OVN_CAB_DRIVER_DIR, u"A3/300 gm", "I:BmBig;", "I:BmBig;", "d PCX;BM001", false, false, 2},
 };
 
 // 100 x 150 mm at 300 dpi.
