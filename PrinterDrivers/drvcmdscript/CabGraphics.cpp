@@ -56,8 +56,27 @@ MonoBitmap Clipped(const MonoBitmap& b, int dx, int dy, int width, int rows) {
 
 int RoundUp8(int v) { return (v + 7) / 8 * 8; }
 
-// Black wins: the picture's black pixels drawn into the image at (x, y).
+// Black wins: the picture's black pixels drawn into the image at (x, y). A picture that lies
+// inside the image across is merged a byte at a time.
 void MergeInto(MonoBitmap& image, const MonoBitmap& picture, int x, int y) {
+  if (x >= 0 && x + picture.width <= image.width) {
+    const int shift = x % 8, used = UsedRowBytes(picture);
+    const std::uint8_t padding = PaddingMask(picture.width);
+    for (int py = 0; py < picture.rows; ++py) {
+      const int iy = y + py;
+      if (iy < 0 || iy >= image.rows) continue;
+      const std::uint8_t* from = BitmapRow(picture, py);
+      std::uint8_t* to = image.bits.data() + std::size_t(iy) * std::size_t(image.rowBytes) + std::size_t(x / 8);
+      for (int k = 0; k < used; ++k) {
+        const unsigned ink = unsigned(~(from[k] | (k == used - 1 ? padding : 0))) & 0xFFu;
+        if (!ink) continue;
+        to[k] &= std::uint8_t(~(ink >> shift));
+        // what spills into the next byte lies inside the picture's width, so inside the row
+        if (const unsigned spill = shift ? (ink << (8 - shift)) & 0xFFu : 0) to[k + 1] &= std::uint8_t(~spill);
+      }
+    }
+    return;
+  }
   for (int py = 0; py < picture.rows; ++py) {
     const int iy = y + py;
     if (iy < 0 || iy >= image.rows) continue;
@@ -147,7 +166,15 @@ MonoBitmap CabMergeLabelImage(const CabState& z) {
   int width = z.labelWidth;
   if (m.centredHeads) width = z.twoSidedLabel ? 2 * print : print;
   else if (m.widening && z.xOffset < 0) width = std::min(z.labelWidth + 2 * std::abs(z.xOffset), print);
-  MonoBitmap image = WhiteBitmap(std::max(width, 1), std::max(z.labelLength, 1));
+  int length = z.labelLength;
+  // a job that gave no label size: the image reaches as far as its pictures
+  if (width <= 0 || length <= 0)
+    for (const CabField& f : z.fields)
+      if (f.kind == CabKind::Graphic) {
+        width = std::max(width, int(f.rect.left) + f.picture.width);
+        length = std::max(length, int(f.rect.top) + f.picture.rows);
+      }
+  MonoBitmap image = WhiteBitmap(std::max(width, 1), std::max(length, 1));
   for (const CabField& f : z.fields) {
     if (z.abort) break;
     if (f.kind != CabKind::Graphic || f.picture.rows <= 0) continue;

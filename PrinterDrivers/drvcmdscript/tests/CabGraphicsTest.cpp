@@ -168,6 +168,7 @@ TEST_F(CabGraphicsTest, SingleImageMergesBlackWins) {
   const Ink a = CabPattern(40, 30), b = CabPattern(30, 40);
   ASSERT_EQ(Picture(10, 20, a), 1);
   ASSERT_EQ(Picture(30, 35, b), 1);
+  ASSERT_EQ(Picture(216, 150, a), 1);  // past the label's right edge
   ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
   const std::string s = Stream();
   EXPECT_NE(s.find("e PCX;*\r\n"), std::string::npos);
@@ -175,7 +176,7 @@ TEST_F(CabGraphicsTest, SingleImageMergesBlackWins) {
   EXPECT_NE(s.find("I:BmBig;0.0,0.0,0;BM001\r\n"), std::string::npos);
   const testsupport::JScriptPrinterModel m = Printer(s);
   EXPECT_EQ(Refused(m), "");
-  // Pillow's merge of the two sources: a logical AND of the white pixels, black where either is black
+  // Pillow's merge of the sources: a logical AND of the white pixels, black where either is black
   const std::filesystem::path dir = folder.path();
   WritePbm(dir / "a.pbm", a);
   WritePbm(dir / "b.pbm", b);
@@ -184,7 +185,7 @@ TEST_F(CabGraphicsTest, SingleImageMergesBlackWins) {
       "import sys\nfrom PIL import Image, ImageChops\n"
       "d=sys.argv[1]\nbig=Image.open(d+'/big.pcx').convert('1')\n"
       "want=Image.new('1',big.size,1)\n"
-      "for name,x,y in (('a',10,20),('b',30,35)):\n"
+      "for name,x,y in (('a',10,20),('b',30,35),('a',216,150)):\n"
       "  src=Image.open(d+'/'+name+'.pbm').convert('1')\n"
       "  area=Image.new('1',big.size,1)\n  area.paste(src,(x,y))\n  want=ImageChops.logical_and(want,area)\n"
       "diff=ImageChops.difference(want,big.convert('1'))\n"
