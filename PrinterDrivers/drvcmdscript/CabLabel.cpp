@@ -99,6 +99,7 @@ bool Definition(CabState& z, const CabField& f) {
       return z.Line(c + ";" + f.content);
     }
     case CabKind::Graphic:
+      if (f.picture.rows <= 0) return true;  // nothing was uploaded for it
       return z.Line("I:" + f.name + ";" + Mm(z, std::max(x, 0)) + "," + Mm(z, y) + ",0;" + Int(f.download));
     case CabKind::Line:
       return z.Line("G " + Mm(z, std::max(x, 0)) + "," + Mm(z, y + (r.bottom - r.top) / 2) + ",0;L:" +
@@ -125,6 +126,7 @@ bool Replacement(CabState& z, const CabField& f) {
     case CabKind::Barcode:
       return z.Line("R " + f.name + ";" + f.content);
     case CabKind::Graphic:
+      if (f.picture.rows <= 0) return true;
       return z.Line("R " + f.name + ";" + Int(f.download));
     default:
       return true;

@@ -138,6 +138,19 @@ TEST_F(CabGraphicsTest, APictureBelowTheLabelEndLosesWholeRowsOfEight) {
   EXPECT_EQ(m.images.at("0").rows, 8);
 }
 
+TEST_F(CabGraphicsTest, APictureThatCannotBeReadPlacesNoImage) {
+  Params(u"A3/300");
+  ASSERT_EQ(Start(), 1);
+  EXPECT_EQ(label.printer.IO_pBitBlt(100, 100, nullptr), 0);
+  ASSERT_EQ(Picture(100, 200, CabPattern(16, 8)), 1);
+  ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  const testsupport::JScriptPrinterModel m = Printer(Stream());
+  EXPECT_EQ(Refused(m), "");
+  ASSERT_EQ(m.printed.size(), 1u);
+  ASSERT_EQ(m.printed[0].fields.size(), 1u);
+  EXPECT_NEAR(m.printed[0].fields[0].y, 200, 1);  // tenths of a millimetre
+}
+
 TEST_F(CabGraphicsTest, AFixedPictureOfTheLayoutIsSentOnce) {
   Params(u"A3/300 v");
   const Ink ink = CabPattern(24, 10);
