@@ -120,6 +120,24 @@ TEST_F(CabDriverTest, AmountAndCut) {
   }
 }
 
+TEST_F(CabDriverTest, MetricUnitsAndCutAtStart) {
+  Params(u"A3/300");
+  int pointer = 1;
+  Function(subcode::NewCommand, reinterpret_cast<PrnWord>(&pointer));
+  Function(subcode::CutAtStart, reinterpret_cast<PrnWord>(&pointer));
+  ASSERT_EQ(Start(true, 1, 600, 800, 4, 12, 1), 1);
+  Text({100, 100, 300, 160}, u"X");
+  ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  const std::string s = Stream();
+  EXPECT_TRUE(s.starts_with("m m\r\nJ\r\n")) << s;
+  EXPECT_TRUE(s.ends_with("C s\r\nC 1\r\nA 1\r\n")) << s;
+  const testsupport::JScriptPrinterModel m = Printer(s);
+  EXPECT_EQ(Refused(m), "");
+  EXPECT_TRUE(m.metric);
+  ASSERT_EQ(m.printed.size(), 1u);
+  EXPECT_EQ(m.printed[0].cut, "1");
+}
+
 TEST_F(CabDriverTest, FieldNamesFromTheLabel) {
   Params(u"A3/300");
   ASSERT_EQ(Start(), 1);
