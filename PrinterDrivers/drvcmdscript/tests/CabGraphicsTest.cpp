@@ -213,4 +213,32 @@ TEST_F(CabGraphicsTest, SingleImageMergesBlackWins) {
   EXPECT_EQ(m.printed[0].fields[0].name, "BmBig");
 }
 
+// A two-sided model: the label image holds both heads side by side, the first side centred
+// within the print width and the second side after it.
+TEST_F(CabGraphicsTest, TwoSidedLabelImage) {
+  Params(u"XD4");
+  ASSERT_EQ(Start(true, 1, 600, 800), 1);
+  const Ink front = CabPattern(40, 30), back = CabPattern(24, 16);
+  Function(subcode::PageSide, 0);
+  ASSERT_EQ(Picture(10, 20, front), 1);
+  Function(subcode::PageSide, 1);
+  ASSERT_EQ(Picture(10, 20, back), 1);
+  ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  const testsupport::JScriptPrinterModel m = Printer(Stream());
+  EXPECT_EQ(Refused(m), "");
+  ASSERT_EQ(m.images.count("BM001"), 1u);
+  const testsupport::JScriptImage& image = m.images.at("BM001");
+  const int print = 1056 * 118 / 100, centring = (print - 800) / 2;
+  EXPECT_EQ(image.width, 2 * print);
+  EXPECT_EQ(image.rows, 600);
+  auto placed = [&](const Ink& ink, int x0, int y0) {
+    for (std::size_t y = 0; y < ink.size(); ++y)
+      for (std::size_t x = 0; x < ink[0].size(); ++x)
+        if (image.ink[y0 + y][x0 + x] != ink[y][x]) return false;
+    return true;
+  };
+  EXPECT_TRUE(placed(front, 10 + centring, 20));
+  EXPECT_TRUE(placed(back, 10 + centring + print, 20));
+}
+
 }  // namespace cabgraphicstest
