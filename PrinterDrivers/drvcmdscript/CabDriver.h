@@ -152,6 +152,3 @@ bool CabUploadGraphics(CabState& z);
 void CabWriteSingleImage(CabState& z, int quantity);
 // The label image of the single-image mode: every picture merged, black wins.
 MonoBitmap CabMergeLabelImage(const CabState& z);
-// The picture as the upload frames it: ESC ".", the PCX header and rows with every inner
-// ESC doubled, ESC "." and CR LF.
-std::string CabFramedPcx(const MonoBitmap& picture);

@@ -87,27 +87,33 @@ void MergeInto(MonoBitmap& image, const MonoBitmap& picture, int x, int y) {
   }
 }
 
+// The picture framed by ESC ".": the PCX header and rows with every inner ESC doubled, then
+// ESC "." and CR LF; the rows go in tenths, the engine told of each for a large picture.
 bool Upload(CabState& z, const std::string& name, const MonoBitmap& picture) {
   const bool progress = (picture.rows > kProgressSize || picture.rowBytes > kProgressSize) &&
                         HasDriverHostCallback(z.session) && !z.nonDevicePort;
+  if (!z.Line("d PCX;" + name)) return false;
   if (progress) CallDriverHostCallback(SRV_StartBitmapStatus, PrnWord(picture.rows), z.session);
-  const bool sent = z.Line("d PCX;" + name) && z.Raw(CabFramedPcx(picture));
-  if (progress) CallDriverHostCallback(SRV_UpdateBitmapStatus, PrnWord(picture.rows), z.session);
+  std::string header(kPcxHeaderBytes, '\0');
+  InitPcxHeader(reinterpret_cast<std::uint8_t*>(header.data()), picture.rowBytes, picture.width, picture.rows);
+  bool sent = z.Raw(std::string{kEsc, '.'}) && z.Raw(StuffEscapes(header));
+  std::vector<std::uint8_t> scratch(std::size_t(picture.rowBytes) * 2 + 2);
+  const int step = std::max(picture.rows / 10, 1);
+  std::string rows;
+  for (int y = 0; sent && y < picture.rows; ++y) {
+    const int n = PcxRleEncodeRow(BitmapRow(picture, y), scratch.data(), picture.rowBytes);
+    rows.append(reinterpret_cast<const char*>(scratch.data()), std::size_t(n));
+    if ((y + 1) % step == 0 || y + 1 == picture.rows) {
+      sent = z.Raw(StuffEscapes(rows));
+      rows.clear();
+      if (progress) CallDriverHostCallback(SRV_UpdateBitmapStatus, PrnWord(y), z.session);
+    }
+  }
+  sent = sent && z.Raw(std::string{kEsc, '.'} + "\r\n");
   return sent && !z.Failed();
 }
 
 }  // namespace
-
-std::string CabFramedPcx(const MonoBitmap& picture) {
-  std::string body(kPcxHeaderBytes, '\0');
-  InitPcxHeader(reinterpret_cast<std::uint8_t*>(body.data()), picture.rowBytes, picture.width, picture.rows);
-  std::vector<std::uint8_t> scratch(std::size_t(picture.rowBytes) * 2 + 2);
-  for (int y = 0; y < picture.rows; ++y) {
-    const int n = PcxRleEncodeRow(BitmapRow(picture, y), scratch.data(), picture.rowBytes);
-    body.append(reinterpret_cast<const char*>(scratch.data()), std::size_t(n));
-  }
-  return std::string{kEsc, '.'} + StuffEscapes(body) + std::string{kEsc, '.'} + "\r\n";
-}
 
 PrnWord CabBitBlt(PRNIO_SESSION* s, const PrnWord* a) {
   CabState& z = State(s);
