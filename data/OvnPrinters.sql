@@ -33,3 +33,8 @@ INSERT INTO PRINTERMODEL VALUES ('24A', 'TT64 coder 203 dpi', 'DrvCoder.d32', 'T
 -- The FGL ticket printers of DrvFgl.
 INSERT INTO MANUFACTURER VALUES ('11A', 'FGL ticket printers', '0');
 INSERT INTO PRINTERMODEL VALUES ('11A', 'FGL ticket printer 203 dpi', 'DrvFgl.d32', 'Lemur-203', '');
+-- The JScript label printers of DrvCmdScript.
+INSERT INTO MANUFACTURER VALUES ('16A', 'JScript label printers', '0');
+INSERT INTO PRINTERMODEL VALUES ('16A', 'JScript printer 203 dpi', 'DrvCmdScript.d32', 'A3/200', ''),
+                                ('16A', 'JScript printer 300 dpi', 'DrvCmdScript.d32', 'A3/300', ''),
+                                ('16A', 'JScript two-sided printer 300 dpi', 'DrvCmdScript.d32', 'XD4', '');
