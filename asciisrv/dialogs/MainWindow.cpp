@@ -321,7 +321,7 @@ void MainWindow::Exit() {
   if (onExit)
     onExit();
   else
-    QCoreApplication::quit();
+    QCoreApplication::exit(0);  // quit() would ask the windows, and this one would refuse
 }
 
 void MainWindow::changeEvent(QEvent* event) {
@@ -375,6 +375,7 @@ void MainWindow::FromTray() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   // the close box asks nothing: it is the program's exit
+  if (exited_) return;
   event->ignore();
   Exit();
 }
