@@ -18,15 +18,16 @@
 #include "asciisrv/core/ChooserPaths.h"
 #include "asciisrv/core/RecordTable.h"
 #include "platform/file/FileIO.h"
+#include "ui/QtText.h"
 #include "platform/trace/Clock.h"
 #include "ui/list/AutoListCtrl.h"
 
 namespace asciisrv {
 
 using namespace asciitext;
+using ui::Q;
 
 namespace {
-QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
 
 std::u16string Joined(const std::u16string& folder, const std::u16string& name) {
   if (folder.empty() || name.empty()) return {};
