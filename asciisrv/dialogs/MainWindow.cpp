@@ -79,6 +79,11 @@ MainWindow::MainWindow(ServerSetup& setup, DesignerChannel& channel, TextSource 
         } else if (options_.line.printAndEnd) {
           PrintAll();
           Exit();
+        } else if (options_.line.hidden) {
+          // the label set-up alone, then the end
+          hide();
+          if (QAction* label = Action(FrameCommand::Label); label && label->isEnabled()) label->trigger();
+          Exit();
         } else {
           timer_.start();
         }

@@ -23,6 +23,7 @@
 #include "asciisrv/core/ServerRun.h"
 #include "asciisrv/core/SetupFile.h"
 #include "asciisrv/core/Startup.h"
+#include "asciisrv/dialogs/LabelSetupDialog.h"
 #include "asciisrv/dialogs/MainWindow.h"
 #include "asciisrv/dialogs/OptionsDialog.h"
 #include "asciisrv/dialogs/StartFailure.h"
@@ -169,7 +170,13 @@ int main(int argc, char** argv) {
     options.line = line;
     MainWindow window(setup, channel, text, options);
     window.SetSetupCommand(FrameCommand::Options, [&] {
-      OptionsDialog dialog(setup, folders.programSettingsFile, text, {}, &window);
+      // a new set-up file folder counts from now on, without a restart
+      OptionsDialog dialog(setup, folders.programSettingsFile, text,
+                           [&](const std::u16string& folder) { setup.dataFileDir = folder; }, &window);
+      if (dialog.exec() == QDialog::Accepted) window.SetupChanged();
+    });
+    window.SetSetupCommand(FrameCommand::Label, [&] {
+      LabelSetupDialog dialog(setup, setupFile, &channel, text, &window);
       if (dialog.exec() == QDialog::Accepted) window.SetupChanged();
     });
     QTimer stopped;  // a stop signal takes the window's exit path
