@@ -1,7 +1,9 @@
 // What the tests of the designer channel and of server mode share: the CmdLink module
 // beside the tests, a designer that already runs, a tick clock that moves only when told,
-// and a data folder with one label.
+// a data folder with one label, and an event loop.
 #pragma once
+#include <QCoreApplication>
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,15 @@
 #include "testsupport/TestPaths.h"
 
 namespace asciitest {
+
+// The event loop the watcher's notices come through, for tests without windows.
+inline void EnsureCoreApp() {
+  if (QCoreApplication::instance()) return;
+  static int argc = 1;
+  static char arg0[] = "asciisrv_tests";
+  static char* argv[] = {arg0, nullptr};
+  new QCoreApplication(argc, argv);
+}
 
 // Ticks that move only when the channel pauses or the test says.
 struct InjectedTicks {

@@ -60,6 +60,13 @@ struct EngineLink : testing::Test {
     plat::GlobalFree(block);
     return names;
   }
+  // The label Tag saved in the engine's label folder by another session.
+  void SaveTag() {
+    printservertest::FramedClient c(engine.port);
+    ASSERT_TRUE(c.Connected());
+    ASSERT_EQ(c.Request("CREATELABEL Tag.lblu 1 DrvZpl 1 600 300 1 1 0 0 0 0"), "1");
+    ASSERT_EQ(c.Request("SAVELABELWAIT 0 Tag.lblu"), "1");
+  }
   Handle Connect() { return connect("127.0.0.1", engine.port, "", 0x90000001, "T7ORVANE", "T7COMMAND"); }
 
   testsupport::RuntimeFolder runtime;
@@ -109,12 +116,7 @@ TEST_F(EngineLink, ListsTheDesignersPrintersFromTheFirstAgain) {
 
 TEST_F(EngineLink, AChangedLabelIsReportedAndSavedIntoItsFile) {
   printservertest::RunningServer server(engine);
-  {
-    printservertest::FramedClient c(engine.port);
-    ASSERT_TRUE(c.Connected());
-    ASSERT_EQ(c.Request("CREATELABEL Tag.lblu 1 DrvZpl 1 600 300 1 1 0 0 0 0"), "1");
-    ASSERT_EQ(c.Request("SAVELABELWAIT 0 Tag.lblu"), "1");
-  }
+  SaveTag();
   Handle h = Connect();
   ASSERT_NE(h, nullptr);
   char text[300] = "x";
@@ -152,12 +154,7 @@ TEST_F(EngineLink, AChangedLabelIsReportedAndSavedIntoItsFile) {
 TEST_F(EngineLink, TheLabelFolderItsFilesAndANewLabelInIt) {
   engine.SetSlot(3, "DrvZpl", "FILE:/tmp/third.prn");
   printservertest::RunningServer server(engine);
-  {
-    printservertest::FramedClient c(engine.port);
-    ASSERT_TRUE(c.Connected());
-    ASSERT_EQ(c.Request("CREATELABEL Tag.lblu 1 DrvZpl 1 600 300 1 1 0 0 0 0"), "1");
-    ASSERT_EQ(c.Request("SAVELABELWAIT 0 Tag.lblu"), "1");
-  }
+  SaveTag();
   Handle h = Connect();
   ASSERT_NE(h, nullptr);
   EXPECT_EQ(sharesFiles(h), 1);
@@ -192,12 +189,7 @@ TEST_F(EngineLink, TheLabelFolderItsFilesAndANewLabelInIt) {
 // The same through the server's own channel object, as its label set-up asks it.
 TEST_F(EngineLink, TheServersChannelListsTheFolderAndMakesAndReplacesLabels) {
   printservertest::RunningServer server(engine);
-  {
-    printservertest::FramedClient c(engine.port);
-    ASSERT_TRUE(c.Connected());
-    ASSERT_EQ(c.Request("CREATELABEL Tag.lblu 1 DrvZpl 1 600 300 1 1 0 0 0 0"), "1");
-    ASSERT_EQ(c.Request("SAVELABELWAIT 0 Tag.lblu"), "1");
-  }
+  SaveTag();
   asciisrv::DesignerChannel channel(std::filesystem::path(testsupport::BinDir()) / "CmdLink.so");
   asciisrv::ChannelSettings s;
   s.address = u"127.0.0.1";

@@ -21,14 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void EnsureViewApp() {
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char arg0[] = "asciisrv_view_tests";
-  static char* argv[] = {arg0, nullptr};
-  new QCoreApplication(argc, argv);
-}
-
 std::vector<std::string> U8s(const std::vector<std::u16string>& lines) {
   std::vector<std::string> out;
   for (const auto& l : lines) out.push_back(U8(l));
@@ -50,7 +42,7 @@ struct Shown {
 };
 
 TEST(AsciiDataFileView, ANewFileShowsAtTheFirstTickAfterTheNotice) {
-  EnsureViewApp();
+  asciitest::EnsureCoreApp();
   Shown s;
   int notices = 0;
   FolderWatcher watcher([&](const std::vector<fs::path>&) {

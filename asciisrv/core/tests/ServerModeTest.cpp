@@ -24,14 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void EnsureCoreApp() {
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char arg0[] = "asciisrv_tests";
-  static char* argv[] = {arg0, nullptr};
-  new QCoreApplication(argc, argv);
-}
-
 TextSource ShippedTexts() {
   static AsciiLanguage lang;
   static const bool loaded = lang.Load(
@@ -100,7 +92,7 @@ TEST(AsciiServerMode, AFileStillBeingWrittenIsLeftUntilItIsClosedAndStable) {
 }
 
 TEST(AsciiServerMode, AFileRenamedIntoTheFolderPrintsAtTheNextTick) {
-  EnsureCoreApp();
+  asciitest::EnsureCoreApp();
   Served s;
   const fs::path file = s.In("orders.txt");
   bool arrived = false;
