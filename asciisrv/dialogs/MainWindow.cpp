@@ -77,8 +77,9 @@ MainWindow::MainWindow(ServerSetup& setup, DesignerChannel& channel, TextSource 
           Tick();
           timer_.start();
         } else if (options_.line.printAndEnd) {
-          PrintAll();
-          Exit();
+          // printed once the data file is done being written, on a tick
+          printPending_ = true;
+          timer_.start();
         } else if (options_.line.hidden) {
           // the label set-up alone, then the end
           hide();
@@ -264,6 +265,11 @@ void MainWindow::Tick() {
     return;
   }
   if (view_.Reload(setup_)) Fill();
+  if (printPending_ && (!view_.Records().empty() || FindDataFile(setup_.file).empty())) {
+    printPending_ = false;
+    PrintAll();
+    Exit();
+  }
 }
 
 void MainWindow::Fill() {

@@ -94,7 +94,7 @@ class MainWindow : public QMainWindow {
   FolderWatcher watcher_;
   TrayState trayState_;
   QTimer timer_;
-  bool busy_ = false, exited_ = false, filterActive_ = false;
+  bool busy_ = false, exited_ = false, filterActive_ = false, printPending_ = false;
   std::map<FrameCommand, QAction*> actions_;
   std::map<FrameCommand, std::function<void()>> setupCommands_;
   QSystemTrayIcon* tray_ = nullptr;
