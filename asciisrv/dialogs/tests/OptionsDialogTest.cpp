@@ -68,6 +68,10 @@ TEST(AsciiOptionsDialog, TheRulesClickByClick) {
       {"no address", [&] { Edit(d, kAddress)->setText(""); }, true, false, false, true, false},
       {"an address", [&] { Edit(d, kAddress)->setText("127.0.0.1"); }, true, false, false, true, true},
       {"no port", [&] { Edit(d, kPort)->setText(""); }, true, false, false, true, false},
+      {"port 0", [&] { Edit(d, kPort)->setText("0"); }, true, false, false, true, false},
+      {"port 65536", [&] { Edit(d, kPort)->setText("65536"); }, true, false, false, true, false},
+      {"a port without digits", [&] { Edit(d, kPort)->setText("http"); }, true, false, false, true, false},
+      {"port 65535", [&] { Edit(d, kPort)->setText("65535"); }, true, false, false, true, true},
       {"a port", [&] { Edit(d, kPort)->setText("40000"); }, true, false, false, true, true},
   };
   for (const Step& s : steps) {
