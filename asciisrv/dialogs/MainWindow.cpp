@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QItemSelectionModel>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include "asciisrv/core/ChooserPaths.h"
 #include "asciisrv/core/RecordTable.h"
 #include "platform/file/FileIO.h"
+#include "platform/gdi/QtBridge.h"
 #include "ui/QtText.h"
 #include "platform/trace/Clock.h"
 #include "ui/list/AutoListCtrl.h"
@@ -161,6 +163,11 @@ void MainWindow::BuildPanel() {
   grid->addWidget(labelLine_, 1, 1);
   outer->addLayout(grid);
 
+  preview_ = new QLabel(panel);
+  preview_->setMinimumSize(320, 200);
+  preview_->setAlignment(Qt::AlignCenter);
+  outer->addWidget(preview_, 1);
+
   auto* searchRow = new QHBoxLayout;
   count_ = new QLabel(panel);
   search_ = new QLineEdit(panel);
@@ -177,6 +184,9 @@ void MainWindow::BuildPanel() {
   list_ = new ui::CListCtrlAuto(panel);
   outer->addWidget(list_, 1);
   list_->setVisible(setup_.showDataFileInMainScreen != 0);
+  connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+    if (!busy_) ShowPreview();
+  });
 
   auto* buttons = new QHBoxLayout;
   print_ = new QPushButton(panel);
@@ -291,8 +301,28 @@ void MainWindow::Fill() {
     list_->SetItemValue(list_->RowCount() - 1, line);
   }
   count_->setText(Q(text_(IDS_NORECORDS)) + QStringLiteral(" %1").arg(list_->RowCount()));
+  if (list_->RowCount() > 0) {
+    const QSignalBlocker once(list_->selectionModel());  // the preview follows just below
+    list_->selectRow(0);
+  }
+  ShowPreview();
   print_->setEnabled(!view_.Records().empty());
   if (QAction* a = Action(FrameCommand::Print)) a->setEnabled(!view_.Records().empty());
+}
+
+void MainWindow::ShowPreview() {
+  preview_->clear();
+  const std::vector<std::u16string>& records = view_.Records();
+  if (records.empty() || !channel_.IsOpen()) return;
+  // the selected row's record, else the first
+  std::size_t line = 0;
+  const int row = list_->currentIndex().row();
+  if (list_->isVisible() && row >= 0 && row < list_->RowCount()) line = static_cast<std::size_t>(list_->Row(row)->item.value);
+  if (line >= records.size()) return;
+  PrintRun run(setup_.file, channel_.Version().major, channel_);
+  if (run.FillLabel(records[line]).empty()) return;
+  plat::gdi::OwnedBitmap picture = channel_.GetLabelImage(preview_->height(), preview_->width());
+  if (picture) preview_->setPixmap(QPixmap::fromImage(plat::gdi::ImageFromBitmap(picture)));
 }
 
 void MainWindow::Search() {

@@ -64,6 +64,7 @@ class MainWindow : public QMainWindow {
   QLabel* StatusLine() const { return status_; }
   QPushButton* ServerButton() const { return serverButton_; }
   QLineEdit* DataFileLine() const { return dataLine_; }
+  QLabel* Preview() const { return preview_; }
   const DataFileView& View() const { return view_; }
   const ServerMode& Server() const { return server_; }
 
@@ -78,6 +79,7 @@ class MainWindow : public QMainWindow {
   void ShowCaption();
   void Fill();
   void Search();
+  void ShowPreview();
   void PrintAll();
   void WatchFolder();
   void ToTray();
@@ -101,7 +103,7 @@ class MainWindow : public QMainWindow {
   ui::CListCtrlAuto* list_ = nullptr;
   QLineEdit *search_ = nullptr, *dataLine_ = nullptr, *labelLine_ = nullptr;
   QPushButton *searchButton_ = nullptr, *print_ = nullptr, *quit_ = nullptr, *serverButton_ = nullptr;
-  QLabel *status_ = nullptr, *count_ = nullptr, *dataCaption_ = nullptr, *labelCaption_ = nullptr;
+  QLabel *preview_ = nullptr, *status_ = nullptr, *count_ = nullptr, *dataCaption_ = nullptr, *labelCaption_ = nullptr;
 };
 
 }  // namespace asciisrv

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSystemTrayIcon>
 
+#include <algorithm>
 #include <fstream>
 
 #include "asciisrv/core/AsciiLanguage.h"
@@ -131,6 +132,25 @@ TEST(AsciiMainWindow, ANewDataFileFillsTheListAndTheSearchNarrowsIt) {
   EXPECT_EQ(w.window->SearchButton()->text().toStdString(), w.T(IDS_REFILL));
   w.window->SearchButton()->click();
   EXPECT_EQ(w.window->Records()->RowCount(), 3);
+}
+
+// The designer is asked for the label filled with the record of the selected row.
+TEST(AsciiMainWindow, ThePreviewIsTheLabelFilledWithTheSelectedRecord) {
+  Window w;
+  auto pokes = [&] {
+    std::vector<std::string> out;
+    for (const auto& l : w.designer.Log())
+      if (l.rfind("E:POKE \"Item\"", 0) == 0) out.push_back(l.substr(14));
+    return out;
+  };
+  std::ofstream(w.In("orders.txt")) << "first;1;Box\nsecond;2;Box\n";
+  ASSERT_TRUE(w.TicksUntil([&] { return w.window->Records()->RowCount() == 2; }));
+  EXPECT_EQ(pokes(), std::vector<std::string>{"first"});
+  const std::vector<std::string> log = w.designer.Log();
+  EXPECT_NE(std::find(log.begin(), log.end(), "R:LABEL " + (w.f.tmp / "labels" / "Box.lblu").string()), log.end());
+  w.window->Records()->selectRow(1);
+  EXPECT_EQ(pokes(), (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(w.designer.printed, 0);  // a preview prints nothing
 }
 
 TEST(AsciiMainWindow, ServerModePrintsTheFileAndTheCaptionCountsIt) {
