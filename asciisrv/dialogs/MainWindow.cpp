@@ -131,6 +131,11 @@ void MainWindow::BuildMenus() {
     });
     a->setEnabled(false);
   }
+  QAction* helpItem = add(help, FrameCommand::Help, [this] {
+    if (help_) help_();
+  });
+  helpItem->setShortcut(QKeySequence::HelpContents);
+  helpItem->setEnabled(false);
   add(help, FrameCommand::About, [this] {
     QMessageBox::about(this, Q(text_(IDS_ABOUT)), Q(text_(IDS_ABOUTDESCRIPTION)));
   });
@@ -244,6 +249,11 @@ void MainWindow::SetSetupCommand(FrameCommand command, std::function<void()> run
   const bool on = run && !options_.line.printOnly;
   setupCommands_[command] = std::move(run);
   if (QAction* a = Action(command)) a->setEnabled(on);
+}
+
+void MainWindow::SetHelp(std::function<void()> show) {
+  help_ = std::move(show);
+  Action(FrameCommand::Help)->setEnabled(static_cast<bool>(help_));
 }
 
 void MainWindow::SetupChanged() {

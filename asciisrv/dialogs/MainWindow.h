@@ -51,6 +51,8 @@ class MainWindow : public QMainWindow {
   // What a set-up command (data file, fields, label, options) runs; a command without one,
   // and every one with "-po", stays disabled.
   void SetSetupCommand(FrameCommand command, std::function<void()> run);
+  // The help contents (F1 and the Help menu); without it the command stays disabled.
+  void SetHelp(std::function<void()> show);
   // The data folder or the records' set-up changed: the records are read again.
   void SetupChanged();
   std::function<void()> onExit;  // after the exit path; empty: the event loop ends
@@ -99,6 +101,7 @@ class MainWindow : public QMainWindow {
   bool busy_ = false, exited_ = false, filterActive_ = false, printPending_ = false;
   std::map<FrameCommand, QAction*> actions_;
   std::map<FrameCommand, std::function<void()>> setupCommands_;
+  std::function<void()> help_;
   QSystemTrayIcon* tray_ = nullptr;
   ui::CListCtrlAuto* list_ = nullptr;
   QLineEdit *search_ = nullptr, *dataLine_ = nullptr, *labelLine_ = nullptr;

@@ -175,6 +175,7 @@ int main(int argc, char** argv) {
                            [&](const std::u16string& folder) { setup.dataFileDir = folder; }, &window);
       if (dialog.exec() == QDialog::Accepted) window.SetupChanged();
     });
+    window.SetHelp([&] { ShowHelp(programDir, language.LanguageCode(), -1); });
     window.SetSetupCommand(FrameCommand::Label, [&] {
       LabelSetupDialog dialog(setup, setupFile, &channel, text, &window);
       if (dialog.exec() == QDialog::Accepted) window.SetupChanged();

@@ -107,8 +107,11 @@ TEST(AsciiLabelSetupDialog, AFolderChosenByAFileIsKeptWhenTheSetupIsCancelled) {
   LabelSetupDialog& d = s.Open();
   s.WithModals(
       [&](QWidget* modal) {
-        if (auto* chooser = qobject_cast<QFileDialog*>(modal))
+        if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
+          // it opens in the folder shown
+          EXPECT_EQ(chooser->directory().absolutePath().toStdString(), (s.f.tmp / "labels").string());
           uitest::ChooseFile(chooser, QString::fromStdString((s.f.tmp / "More Labels" / "Crate.lblu").string()));
+        }
       },
       [&] { d.Browse()->click(); });
   EXPECT_EQ(d.Folder()->text().toStdString(), (s.f.tmp / "More Labels").string());

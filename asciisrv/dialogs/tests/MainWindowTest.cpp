@@ -80,6 +80,7 @@ TEST(AsciiMainWindow, MenusAndCaptionTakeTheirTextsFromTheLanguageFile) {
       {FrameCommand::SetupMenu, w.T(IDS_SETUP)},
       {FrameCommand::HelpMenu, w.T(IDS_HELP)},
       {FrameCommand::About, w.T(IDS_ABOUT) + " " + w.T(IDS_ASCIISERVER)},
+      {FrameCommand::Help, w.T(IDS_HELP) + " " + w.T(IDS_ABOUT) + " " + w.T(IDS_ASCIISERVER)},
       {FrameCommand::DataFile, w.T(IDS_DATAFILESETUP)},
       {FrameCommand::Label, w.T(IDS_LABELSETUP)},
       {FrameCommand::ServeFolder, w.T(IDS_FILEDETECTSERVER)},
@@ -90,6 +91,8 @@ TEST(AsciiMainWindow, MenusAndCaptionTakeTheirTextsFromTheLanguageFile) {
     EXPECT_EQ(w.window->Action(c.command)->text().toStdString(), c.want);
   }
   EXPECT_EQ(w.window->Action(FrameCommand::Print)->statusTip().toStdString(), w.T(IDS_PRINTDESCRIPTION));
+  EXPECT_EQ(w.window->Action(FrameCommand::About)->toolTip().toStdString(), w.T(IDS_ABOUT));
+  EXPECT_EQ(w.window->Action(FrameCommand::Help)->toolTip().toStdString(), w.T(IDS_HELP));
   EXPECT_EQ(w.window->StatusLine()->text().toStdString(), w.T(IDS_SERVERNOTACTIVE));
   EXPECT_EQ(w.window->ServerButton()->text().toStdString(), w.T(IDS_SERVERNOTACTIVE));
   EXPECT_FALSE(w.window->ServerButton()->isEnabled());
@@ -118,6 +121,7 @@ TEST(AsciiMainWindow, ANewDataFileFillsTheListAndTheSearchNarrowsIt) {
   Window w;
   EXPECT_EQ(w.window->Records()->RowCount(), 0);
   EXPECT_FALSE(w.window->PrintButton()->isEnabled());
+  EXPECT_EQ(w.window->SearchButton()->text().toStdString(), w.T(IDS_REFILL));
   std::ofstream(w.In("orders.txt")) << "x;AB;Box\ny;cd;Box\nz;ab;Box\n";
   ASSERT_TRUE(w.TicksUntil([&] { return w.window->Records()->RowCount() == 3; }));
   EXPECT_TRUE(w.window->PrintButton()->isEnabled());
