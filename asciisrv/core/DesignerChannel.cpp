@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "asciisrv/core/GlobalBlocks.h"
 #include "platform/gdi/Dib.h"
 #include "platform/module/Module.h"
 #include "platform/text/Codepage.h"
@@ -41,6 +42,13 @@ struct DesignerChannel::Api {
   int (*execute)(H, int, int, int, const char*);
   int (*free)(H);
   plat::HGLOBAL (*picture)(H, int, int);
+  int (*printerChoice)(H);
+  int (*printerIndex)(H);
+  int (*sharesFiles)(H);
+  plat::HGLOBAL (*labelFiles)(H);
+  int (*labelFolder)(H, char*);
+  int (*newLabel)(H, int, const char*);
+  int (*removeLabel)(H, const char*);
 };
 
 namespace {
@@ -71,10 +79,11 @@ bool SameNoCase(const std::u16string& a, const std::u16string& b) {
 DesignerChannel::DesignerChannel(const std::filesystem::path& cmdLinkModule, std::function<void(int)> pause)
     : pause_(std::move(pause)) {
   module_ = plat::OpenWithOrdinals(cmdLinkModule, {100, 314, 134, 152, 207, 140, 221, 150, 270, 272, 212, 131, 102,
-                                                   103, 153, 154, 117, 108, 106, 130, 141, 112, 220, 136, 263, 101, 206});
+                                                   103, 153, 154, 117, 108, 106, 130, 141, 112, 220, 136, 263, 101, 206,
+                                                   318, 215, 312, 313, 315, 121, 265});
   if (!module_) return;
   api_ = std::make_unique<Api>();
-  static_assert(sizeof(Api) == 27 * sizeof(void*));
+  static_assert(sizeof(Api) == 34 * sizeof(void*));
   void** table = reinterpret_cast<void**>(api_.get());
   for (std::size_t i = 0; i < module_->symbols.size(); ++i) table[i] = module_->symbols[i];
 }
@@ -242,6 +251,48 @@ plat::gdi::OwnedBitmap DesignerChannel::GetLabelImage(int height, int width) {
 void DesignerChannel::Print(int quantity, int cutInterval, bool quiet) {
   if (handle_) api_->print(handle_, 1, quantity, cutInterval, quiet ? 1 : 0);
   std::this_thread::yield();
+}
+
+bool DesignerChannel::PrinterChoice() { return handle_ && api_->printerChoice(handle_) != 0; }
+
+int DesignerChannel::PrinterIndex() { return handle_ ? api_->printerIndex(handle_) : -1; }
+
+bool DesignerChannel::SharesFiles() { return handle_ && api_->sharesFiles(handle_) != 0; }
+
+std::optional<std::vector<std::u16string>> DesignerChannel::LabelFiles() {
+  if (!handle_) return std::nullopt;
+  plat::HGLOBAL block = api_->labelFiles(handle_);
+  if (!block) return std::nullopt;
+  std::vector<std::u16string> names;
+  if (const char* p = static_cast<const char*>(plat::GlobalLock(block))) {
+    const std::size_t size = plat::GlobalSize(block);
+    for (std::size_t at = 0; at < size && p[at];) {
+      const std::size_t end = std::find(p + at, p + size, '\0') - p;
+      names.push_back(plat::Utf8ToUtf16(std::string_view(p + at, end - at)).substr(0, 260));
+      at = end + 1;
+    }
+  }
+  FreeGlobalBlock(block);
+  return names;
+}
+
+std::u16string DesignerChannel::LabelFolder() {
+  if (!handle_) return {};
+  char folder[kTextBytes + 1] = {};
+  if (!api_->labelFolder(handle_, folder)) return {};
+  folder[kTextBytes] = 0;
+  return plat::Utf8ToUtf16(folder);
+}
+
+bool DesignerChannel::NewLabel(const std::u16string& path, bool replace) {
+  if (!handle_) return false;
+  const std::string path8 = plat::Utf16ToUtf8(path);
+  if (path8.size() > kTextBytes) return false;
+  // the old file goes first, so that the new label is not refused as one that exists
+  if (replace) api_->removeLabel(handle_, path8.c_str());
+  label_.clear();
+  printer_.clear();
+  return api_->newLabel(handle_, 0, path8.c_str()) != 0;
 }
 
 void DesignerChannel::EndRun() {

@@ -515,7 +515,8 @@ namespace {
 std::string LabelFolder(Link* link) {
   std::string folder;
   if (!Reachable(link) || SendRequest(link, "GETLABELDIR", folder) < 0) return {};
-  return folder;
+  // a pipe's text answer ends with its terminator
+  return std::string(folder.c_str());
 }
 
 // The designer takes label names inside its label folder: a path there becomes its name

@@ -117,10 +117,12 @@ std::vector<Printed> ReadBack(testsupport::ZplPrinterPeer& peer, int dots) {
 // "AsciiSrv -A -X" over a waiting file of three records (2, 3 and 0 labels, two copies of
 // each): the file is printed and gone, and the printer got 4 labels of the first record
 // and 6 of the second. What the program said.
-std::string ServeOrders(const AsciiInstallation& inst, testsupport::ZplPrinterPeer& peer, int dots) {
+// `window`: the program runs on the offscreen display, in its main window.
+std::string ServeOrders(const AsciiInstallation& inst, testsupport::ZplPrinterPeer& peer, int dots,
+                        bool window = false) {
   std::ofstream(inst.in / "orders.txt") << "BOLT;4001;2\nNUT;4002;3\nPIN;4003;0\n";
   int status = -1;
-  const std::string said = inst.Run("-A -X", &status);
+  const std::string said = inst.Run("-A -X", &status, window);
   EXPECT_EQ(status, 0) << said;
   EXPECT_FALSE(fs::exists(inst.in / "orders.txt")) << said;
   EXPECT_TRUE(peer.WaitForConnectionsEnded(peer.Connections(), 20000));
@@ -310,4 +312,15 @@ TEST(AsciiSrvEngine, TheDesignerItStartsPrintsEveryRecordFromTheDataLink) {
   ASSERT_GT(d.dots, 0);
   const std::string said = ServeOrders(d.inst, d.peer, d.dots);
   EXPECT_TRUE(fs::exists(d.started)) << said;
+}
+
+// The same from the main window; the server's closing sequence leaves the designer running.
+TEST(AsciiSrvEngine, TheDesignerItStartsPrintsTheSameFromTheMainWindow) {
+  DesignerBeside d;
+  ASSERT_GT(d.dots, 0);
+  const std::string said = ServeOrders(d.inst, d.peer, d.dots, true);
+  std::ifstream in(d.started);
+  pid_t pid = 0;
+  ASSERT_TRUE(in >> pid) << said;
+  EXPECT_EQ(::kill(pid, 0), 0) << said;
 }

@@ -9,7 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "asciisrv/core/DesignerChannel.h"
 #include "engine/labelengine/tests/EngineInstallation.h"
+#include "platform/text/Codepage.h"
 #include "platform/memory/GlobalMem.h"
 #include "platform/module/Module.h"
 #include "printserver/tests/FramedClient.h"
@@ -57,6 +59,13 @@ struct EngineLink : testing::Test {
     plat::GlobalUnlock(block);
     plat::GlobalFree(block);
     return names;
+  }
+  // The label Tag saved in the engine's label folder by another session.
+  void SaveTag() {
+    printservertest::FramedClient c(engine.port);
+    ASSERT_TRUE(c.Connected());
+    ASSERT_EQ(c.Request("CREATELABEL Tag.lblu 1 DrvZpl 1 600 300 1 1 0 0 0 0"), "1");
+    ASSERT_EQ(c.Request("SAVELABELWAIT 0 Tag.lblu"), "1");
   }
   Handle Connect() { return connect("127.0.0.1", engine.port, "", 0x90000001, "T7ORVANE", "T7COMMAND"); }
 
@@ -107,12 +116,7 @@ TEST_F(EngineLink, ListsTheDesignersPrintersFromTheFirstAgain) {
 
 TEST_F(EngineLink, AChangedLabelIsReportedAndSavedIntoItsFile) {
   printservertest::RunningServer server(engine);
-  {
-    printservertest::FramedClient c(engine.port);
-    ASSERT_TRUE(c.Connected());
-    ASSERT_EQ(c.Request("CREATELABEL Tag.lblu 1 DrvZpl 1 600 300 1 1 0 0 0 0"), "1");
-    ASSERT_EQ(c.Request("SAVELABELWAIT 0 Tag.lblu"), "1");
-  }
+  SaveTag();
   Handle h = Connect();
   ASSERT_NE(h, nullptr);
   char text[300] = "x";
@@ -150,12 +154,7 @@ TEST_F(EngineLink, AChangedLabelIsReportedAndSavedIntoItsFile) {
 TEST_F(EngineLink, TheLabelFolderItsFilesAndANewLabelInIt) {
   engine.SetSlot(3, "DrvZpl", "FILE:/tmp/third.prn");
   printservertest::RunningServer server(engine);
-  {
-    printservertest::FramedClient c(engine.port);
-    ASSERT_TRUE(c.Connected());
-    ASSERT_EQ(c.Request("CREATELABEL Tag.lblu 1 DrvZpl 1 600 300 1 1 0 0 0 0"), "1");
-    ASSERT_EQ(c.Request("SAVELABELWAIT 0 Tag.lblu"), "1");
-  }
+  SaveTag();
   Handle h = Connect();
   ASSERT_NE(h, nullptr);
   EXPECT_EQ(sharesFiles(h), 1);
@@ -185,6 +184,33 @@ TEST_F(EngineLink, TheLabelFolderItsFilesAndANewLabelInIt) {
   ASSERT_TRUE(c.Connected());
   ASSERT_EQ(c.Request("LABEL Crate.lblu"), "1");
   EXPECT_EQ(c.Request("GETLABELWIDTH"), "500");
+}
+
+// The same through the server's own channel object, as its label set-up asks it.
+TEST_F(EngineLink, TheServersChannelListsTheFolderAndMakesAndReplacesLabels) {
+  printservertest::RunningServer server(engine);
+  SaveTag();
+  asciisrv::DesignerChannel channel(std::filesystem::path(testsupport::BinDir()) / "CmdLink.so");
+  asciisrv::ChannelSettings s;
+  s.address = u"127.0.0.1";
+  s.port = engine.port;
+  s.designerPath = u"/nowhere/OVN";
+  s.doNotStart = true;
+  ASSERT_TRUE(channel.Open(s));
+  EXPECT_EQ(std::filesystem::path(plat::Utf16ToUtf8(channel.LabelFolder())), server.Data());
+  EXPECT_EQ(channel.LabelFiles(), (std::vector<std::u16string>{u"Tag.lblu"}));
+  EXPECT_FALSE(channel.PrinterChoice());
+  EXPECT_GE(channel.PrinterIndex(), 0);
+  const std::u16string crate = plat::Utf8ToUtf16((server.Data() / "Crate.lblu").string());
+  EXPECT_TRUE(channel.NewLabel(crate, false));
+  const std::u16string tag = plat::Utf8ToUtf16((server.Data() / "Tag.lblu").string());
+  EXPECT_TRUE(channel.NewLabel(tag, true));
+  EXPECT_FALSE(channel.NewLabel(u"/tmp/Elsewhere.lblu", false));
+  // the old Tag is gone and the new labels are open, not saved yet
+  EXPECT_EQ(channel.LabelFiles(), std::vector<std::u16string>{});
+  EXPECT_FALSE(std::filesystem::exists(server.Data() / "Tag.lblu"));
+  channel.Close();
+  EXPECT_FALSE(channel.LabelFiles().has_value());
 }
 
 }  // namespace
