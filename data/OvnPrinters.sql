@@ -27,3 +27,7 @@ INSERT INTO PRINTERMODEL VALUES ('01A', 'ZPL printer 203 dpi', 'DrvZpl.d32', 'ZT
 INSERT INTO MANUFACTURER VALUES ('10A', 'SBPL label printers', '0');
 INSERT INTO PRINTERMODEL VALUES ('10A', 'SBPL printer 203 dpi', 'DrvEscLabel.d32', 'CL4NX8', ''),
                                 ('10A', 'SBPL printer 300 dpi', 'DrvEscLabel.d32', 'CL4NX12', '');
+-- The EZPL label printers of DrvEzpl.
+INSERT INTO MANUFACTURER VALUES ('11A', 'EZPL label printers', '0');
+INSERT INTO PRINTERMODEL VALUES ('11A', 'EZPL printer 203 dpi', 'DrvEzpl.d32', 'GX4200i', ''),
+                                ('11A', 'EZPL printer 300 dpi', 'DrvEzpl.d32', 'GX4300i', '');

@@ -86,9 +86,15 @@ std::optional<std::string> Code128Data(PRNIO_SESSION* s, const std::string& text
   return RenderCode128(*tokens, kEzplCode128);
 }
 
+bool CodabarStartStop(char c) { return (c >= 'A' && c <= 'D') || (c >= 'a' && c <= 'd'); }
+
 std::optional<std::string> BarcodeData(PRNIO_SESSION* s, const EzplItem& item, const EzplBarForm& f) {
   std::string data = item.text;
-  if (f.type == bartype::Codabar) EnsureCodabarStartStop(data);
+  // start and stop characters of either case are the text's own
+  if (f.type == bartype::Codabar) {
+    if (data.empty() || !CodabarStartStop(data.front())) data.insert(0, 1, 'A');
+    if (!CodabarStartStop(data.back())) data += 'A';
+  }
   if (f.addOn) data += item.addOn;
   if (f.code128) return Code128Data(s, data, f.gs1);
   return data;

@@ -125,7 +125,9 @@ PrnWord EzplNextLabel(PRNIO_SESSION* s, const PrnWord*) {
   // a whole label carries its own cut count
   if (z.cutCount && z.form.Mode() != EzplSendMode::Whole) z.Line(EzplFmt("^D%d", z.cutCount));
   SendLabel(s, 1);
-  return z.Failed() ? 0 : 1;
+  // the label goes to the printer as it ends
+  const bool written = z.Flush();
+  return written && !z.Failed() ? 1 : 0;
 }
 
 PrnWord EzplEndPrintLabel(PRNIO_SESSION* s, const PrnWord*) {

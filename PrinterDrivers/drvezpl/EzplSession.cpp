@@ -11,7 +11,7 @@ void EzplApply(EzplState& z, PRNIO_SESSION* s) {
 int EzplState::Dots(int units) const { return plat::MulDiv(units, settings.factor, 100); }
 int EzplState::Units(int dots) const { return plat::MulDiv(dots, 100, settings.factor); }
 
-bool EzplState::Raw(std::string_view data) { return GatherForPort(session, bytes, &out, aborted, data); }
+bool EzplState::Raw(std::string_view data) { return GatherForPort(session, bytes, &out, aborted || itemsOverflowed, data); }
 
 bool EzplState::Line(std::string_view command) {
   std::string line(command);
@@ -19,7 +19,7 @@ bool EzplState::Line(std::string_view command) {
   return Raw(line);
 }
 
-bool EzplState::Flush() { return FlushGathered(session, bytes, &out, aborted); }
+bool EzplState::Flush() { return FlushGathered(session, bytes, &out, aborted || itemsOverflowed); }
 
 bool EzplLineSafe(std::string_view data) { return data.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos; }
 
