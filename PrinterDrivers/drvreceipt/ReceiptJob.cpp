@@ -33,7 +33,6 @@ void ReceiptPageStart(ReceiptState& z) {
   z.Command(kReceiptGs, std::string("P") + char(kMotionUnits) + char(kMotionUnits));
   const int height = std::min(z.labelLength, z.settings.maxLength);
   z.Command(kReceiptEsc, "W" + ReceiptWord(0) + ReceiptWord(0) + ReceiptWord(z.settings.paperWidth) + ReceiptWord(height));
-  if (z.settings.type == kReceiptTypeCbm) z.Command(kReceiptGs, "l" + ReceiptWord(height) + ReceiptWord(z.feedLength));
   if (z.settings.type == kReceiptTypeSpp) z.Command(kReceiptEsc, std::string("G") + char(z.settings.doubleStrike ? 1 : 0));
 }
 
