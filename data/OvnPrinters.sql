@@ -31,3 +31,7 @@ INSERT INTO PRINTERMODEL VALUES ('10A', 'SBPL printer 203 dpi', 'DrvEscLabel.d32
 INSERT INTO MANUFACTURER VALUES ('11A', 'EZPL label printers', '0');
 INSERT INTO PRINTERMODEL VALUES ('11A', 'EZPL printer 203 dpi', 'DrvEzpl.d32', 'GX4200i', ''),
                                 ('11A', 'EZPL printer 300 dpi', 'DrvEzpl.d32', 'GX4300i', '');
+-- The ESC/POS receipt printers of DrvReceipt.
+INSERT INTO MANUFACTURER VALUES ('12A', 'ESC/POS receipt printers', '0');
+INSERT INTO PRINTERMODEL VALUES ('12A', 'Receipt printer 203 dpi', 'DrvReceipt.d32', 'tm90', ''),
+                                ('12A', 'Receipt printer 203 dpi 80 mm', 'DrvReceipt.d32', 'spp-r310', '');
