@@ -55,6 +55,37 @@ TEST_F(ReceiptDriverTest, ALabelIsOnePageAtAbsolutePositions) {
   EXPECT_EQ(covered, Stream().size());
 }
 
+TEST_F(ReceiptDriverTest, TurnedTextsStartFromTheirCorner) {
+  struct Case {
+    const char16_t* params;
+    int rotation;
+    bool upsideDown;
+    int direction, x, baseline;
+  } cases[] = {
+      {u"tm90", 1, false, 3, 30, 21 + 560 - 200},
+      {u"tm90", 2, false, 2, 560 - 200, 21 + 400 - 60},
+      {u"tm90", 3, false, 1, 400 - 60, 21 + 20},
+      {u"tm90", 0, true, 2, 20, 21 + 30},  // turned over: the same place read the other way
+      {u"cbm1000", 1, false, 3, 21 + 30, 21 + 576 - 21 - 200},
+      {u"cbm1000", 2, false, 2, 576 - 200, 21 + 400 - 60 - 42},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rotation);
+    Params(c.params);
+    Function(subcode::PrintUpsideDown, c.upsideDown ? 1 : 0);
+    ASSERT_EQ(Start(1, 0, 400, 576), 1);
+    ASSERT_EQ(Text({20, 30, 200, 60}, u"Turned", 100, 301, 351, c.rotation), 1);
+    ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    const testsupport::EscPosPrinterModel m = Printer();
+    EXPECT_EQ(Refused(m), "");
+    ASSERT_EQ(m.printed.size(), 1u);
+    ASSERT_EQ(m.printed[0].texts.size(), 1u);
+    EXPECT_EQ(m.printed[0].texts[0].direction, c.direction);
+    EXPECT_EQ(m.printed[0].texts[0].x, c.x);
+    EXPECT_EQ(m.printed[0].texts[0].baseline, c.baseline);
+  }
+}
+
 TEST_F(ReceiptDriverTest, CopiesAndCuts) {
   struct Case {
     const char16_t* params;
