@@ -16,6 +16,7 @@ void BuiltinReady(EzplState& z) { EzplApply(z, nullptr); }
 void CleanUp(PRNIO_SESSION* s) {
   EzplClosePort(s);
   SessionReleasePorts(s);
+  EzplDropParamsPage(State(s));
 }
 
 PrnWord ToPrinter(PRNIO_SESSION* s, const PrnWord* a) {

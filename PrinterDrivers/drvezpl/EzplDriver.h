@@ -78,6 +78,7 @@ struct EzplState {
   int textCalls = 0, barcodeCalls = 0, graphicCalls = 0, lineCalls = 0, boxCalls = 0;
   int graphicCounter = 0;
   bool itemsOverflowed = false;  // a field did not fit: the job fails
+  void* paramsHolder = nullptr;  // the options page of sub-code 162
 
   DriverOutput out{};
   std::string bytes;  // what waits for the port
@@ -114,6 +115,10 @@ PrnWord EzplBarcodeHeight(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord EzplEnumFonts(PRNIO_SESSION* s, const PrnWord* a);
 void UseEzplPrinterFunction(DriverOps& ops);
 
+// Sub-code 162 through the dialogs module, and the page dropped with the session.
+struct PRNIO_DRIVERPARAMS;
+PrnWord EzplParamsRequest(PRNIO_SESSION* s, const PRNIO_DRIVERPARAMS* record);
+void EzplDropParamsPage(EzplState& z);
 // Adds the field's item, or with the format stored updates the marked item of its kind and
 // number; false when the label has no room left (the job then fails).
 bool EzplKeepItem(EzplState& z, EzplItem item);

@@ -205,6 +205,9 @@ PrnWord ParameterWords(const PrinterFunctionCall& c) {
   if (auto* record = FromPrnWord<PrnWord>(c.parameter)) *record = ToPrnWord(kOptionWords);
   return kYes;
 }
+PrnWord ParameterDialog(const PrinterFunctionCall& c) {
+  return EzplParamsRequest(c.session, FromPrnWord<const PRNIO_DRIVERPARAMS>(c.parameter));
+}
 PrnWord ReleasePort(const PrinterFunctionCall& c) {
   Z(c).Flush();
   return SessionReleasePorts(c.session);
@@ -269,6 +272,7 @@ constexpr PrinterFunctionRow kEzplFunctions[] = {
     {subcode::Adjust1, Gap},
     {subcode::ParameterWords, ParameterWords},
     {subcode::DateField, FixedAnswer<kRefused>},
+    {subcode::ParameterDialog, ParameterDialog},
     {subcode::KeepPortOpen, prnfn::KeepPortOpen},
     {subcode::ReleasePort, ReleasePort},
     {subcode::ServerEntry, prnfn::ServerEntry<kYes>},

@@ -13,10 +13,15 @@
 #include "testsupport/TestPaths.h"
 #include "testsupport/driver/TestPrinterLabel.h"
 #include "testsupport/ezpl/EzplPrinterModel.h"
+// Qt after the engine's headers, which use its words as names
+#include "PrinterDrivers/framework/tests/DialogTestApp.h"
 
 class EzplDriverTest : public testing::Test {
  public:
   void SetUp() override {
+    // the toolkit's application before the screen fonts and bitmaps ask for one: the
+    // dialog tests of the same program need it whole
+    EnsureDialogTestApp();
     label.printer.SetDriverFolder(testsupport::BinDir());
     ASSERT_EQ(label.printer.LoadLabelDriver(u"DrvEzpl", nullptr), 1);
   }

@@ -7,6 +7,7 @@
 
 #include "PrinterDrivers/drvezpl/tests/EzplDriverFixture.h"
 #include "PrinterDrivers/framework/codes/BarCodes.h"
+#include "testsupport/driver/ModalBoxCanceller.h"
 #include "testsupport/ezpl/EzplPrinterPeer.h"
 #include "platform/WinMath.h"
 
@@ -85,6 +86,7 @@ TEST_F(EzplPrinterPeerTest, AStoredFormServesTheLabelsOfAJob) {
 }
 
 TEST_F(EzplPrinterPeerTest, APrinterThatGoesAwayFailsTheJob) {
+  testsupport::ModalBoxCanceller boxes("CRITICALERROR");  // the write-error question, with a screen
   testsupport::EzplPrinterPeer peer;
   Params(u"GX4200i nv");
   peer.ResetAfter(64);

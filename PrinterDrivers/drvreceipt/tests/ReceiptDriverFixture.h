@@ -12,10 +12,15 @@
 #include "testsupport/TestPaths.h"
 #include "testsupport/driver/TestPrinterLabel.h"
 #include "testsupport/escpos/EscPosPrinterModel.h"
+// Qt after the engine's headers, which use its words as names
+#include "PrinterDrivers/framework/tests/DialogTestApp.h"
 
 class ReceiptDriverTest : public testing::Test {
  public:
   void SetUp() override {
+    // the toolkit's application before the screen fonts and bitmaps ask for one: the
+    // dialog tests of the same program need it whole
+    EnsureDialogTestApp();
     label.printer.SetDriverFolder(testsupport::BinDir());
     ASSERT_EQ(label.printer.LoadLabelDriver(u"DrvReceipt", nullptr), 1);
   }
