@@ -16,6 +16,7 @@ void BuiltinReady(ReceiptState& z) { ReceiptApply(z, nullptr); }
 void CleanUp(PRNIO_SESSION* s) {
   ReceiptClosePort(s);
   SessionReleasePorts(s);
+  ReceiptDropParamsPage(State(s));
 }
 
 PrnWord ToPrinter(PRNIO_SESSION* s, const PrnWord* a) {

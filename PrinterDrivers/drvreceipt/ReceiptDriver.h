@@ -48,6 +48,7 @@ struct ReceiptState {
   std::vector<ReceiptItem> items;
   int textCalls = 0, barcodeCalls = 0, bitmapCalls = 0;
   bool itemsOverflowed = false;
+  void* paramsHolder = nullptr;  // the options page of sub-code 162
 
   DriverOutput out{};
   std::string bytes;
@@ -82,6 +83,10 @@ PrnWord ReceiptBarcodeHeight(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord ReceiptEnumFonts(PRNIO_SESSION* s, const PrnWord* a);
 void UseReceiptPrinterFunction(DriverOps& ops);
 
+// Sub-code 162 through the dialogs module, and the page dropped with the session.
+struct PRNIO_DRIVERPARAMS;
+PrnWord ReceiptParamsRequest(PRNIO_SESSION* s, const PRNIO_DRIVERPARAMS* record);
+void ReceiptDropParamsPage(ReceiptState& z);
 // The page's start: page mode, motion units, print area and the type's own settings.
 void ReceiptPageStart(ReceiptState& z);
 // The items of the label in table order; false when one could not be written.

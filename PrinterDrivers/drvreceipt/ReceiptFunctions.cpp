@@ -145,6 +145,9 @@ PrnWord ParameterWords(const PrinterFunctionCall& c) {
   if (auto* record = FromPrnWord<PrnWord>(c.parameter)) *record = ToPrnWord(ReceiptOptionWords());
   return kYes;
 }
+PrnWord ParameterDialog(const PrinterFunctionCall& c) {
+  return ReceiptParamsRequest(c.session, FromPrnWord<const PRNIO_DRIVERPARAMS>(c.parameter));
+}
 PrnWord ReleasePort(const PrinterFunctionCall& c) {
   Z(c).Flush();
   return SessionReleasePorts(c.session);
@@ -187,6 +190,7 @@ constexpr PrinterFunctionRow kReceiptFunctions[] = {
     {subcode::Adjust1, FeedLength},
     {subcode::ParameterWords, ParameterWords},
     {subcode::DateField, FixedAnswer<kRefused>},
+    {subcode::ParameterDialog, ParameterDialog},
     {subcode::KeepPortOpen, prnfn::KeepPortOpen},
     {subcode::ReleasePort, ReleasePort},
     {subcode::Alarm, FixedAnswer<kRefused>},
