@@ -38,3 +38,11 @@ INSERT INTO MANUFACTURER VALUES ('16A', 'JScript label printers', '0');
 INSERT INTO PRINTERMODEL VALUES ('16A', 'JScript printer 203 dpi', 'DrvCmdScript.d32', 'A3/200', ''),
                                 ('16A', 'JScript printer 300 dpi', 'DrvCmdScript.d32', 'A3/300', ''),
                                 ('16A', 'JScript two-sided printer 300 dpi', 'DrvCmdScript.d32', 'XD4', '');
+-- The EZPL label printers of DrvEzpl.
+INSERT INTO MANUFACTURER VALUES ('13A', 'EZPL label printers', '0');
+INSERT INTO PRINTERMODEL VALUES ('13A', 'EZPL printer 203 dpi', 'DrvEzpl.d32', 'GX4200i', ''),
+                                ('13A', 'EZPL printer 300 dpi', 'DrvEzpl.d32', 'GX4300i', '');
+-- The ESC/POS receipt printers of DrvReceipt.
+INSERT INTO MANUFACTURER VALUES ('12A', 'ESC/POS receipt printers', '0');
+INSERT INTO PRINTERMODEL VALUES ('12A', 'Receipt printer 203 dpi', 'DrvReceipt.d32', 'tm90', ''),
+                                ('12A', 'Receipt printer 203 dpi 80 mm', 'DrvReceipt.d32', 'spp-r310', '');
