@@ -138,8 +138,8 @@ struct DesignerWalk : ::testing::Test {
     return Shot(std::string("walk-") + testing::UnitTest::GetInstance()->current_test_info()->name());
   }
   // The topmost line holding the phrase once the screen shows it (a caption shown twice,
-  // as a button and as its group's name, is taken at its first place from the top), within
-  // the window's box when one is given.
+  // as a button and as its group's name, is taken at its first place from the top; one read
+  // exactly before one read with a letter more), within the window's box when one is given.
   std::optional<ScreenLine> Find(const std::string& phrase, std::chrono::milliseconds wait = 60s,
                                  const testsupport::WindowBox* within = nullptr) {
     auto inside = [&](const ScreenLine& l) {
@@ -151,10 +151,17 @@ struct DesignerWalk : ::testing::Test {
         [&] {
           best.reset();
           seen_ = desk.Read(Scratch());
+          // a line reading the phrase exactly wins over one read with a letter more
+          // ("ZPL label printers" beside "EZPL label printers")
+          bool exact = false;
           for (const ScreenLine& line : seen_)
-            if (auto found = testsupport::FindPhrase(line, phrase);
-                found && inside(*found) && (!best || found->top < best->top))
-              best = found;
+            if (auto found = testsupport::FindPhrase(line, phrase); found && inside(*found)) {
+              const bool same = found->text == phrase;
+              if (!best || (same && !exact) || (same == exact && found->top < best->top)) {
+                best = found;
+                exact = same;
+              }
+            }
           return best.has_value();
         },
         wait, 300ms);
