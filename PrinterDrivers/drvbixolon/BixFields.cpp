@@ -79,6 +79,14 @@ PrnWord BixText(PRNIO_SESSION* s, const PrnWord* a) {
     BixClearNotices(z);
     return 0;
   }
+  // a font the printer does not hold fails the field (the engine prints it as a picture);
+  // the printers' resident fonts have no letter "j"
+  const char letter = BixFontOf(int(a[6])).letter;
+  if (letter == '\0' || letter == 'j') {
+    ++z.calls;
+    BixClearNotices(z);
+    return 0;
+  }
   const bool recording = z.recording;
   BixEntry* e = BixTakeEntry(z, BixKind::Text, true);
   BixClearNotices(z);

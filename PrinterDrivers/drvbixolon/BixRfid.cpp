@@ -10,7 +10,6 @@ constexpr int kEpcFirstByte = 4;   // the EPC after the stored CRC and PC words
 constexpr int kEpcLastByte = 66;   // 496 bits of EPC, the most a Gen 2 tag addresses
 constexpr std::size_t kWordDigits = 4, kWordCharacters = 2;
 constexpr int kLockAfter = 1, kUnlockBefore = 2;
-constexpr const char* kPasswordHead = ">RFZ,";
 
 bool HexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 
@@ -69,12 +68,4 @@ BixRfidCommands BuildRfidCommands(const BixRfidRecord& r) {
     out.lines.push_back(">RFLK");
   }
   return out;
-}
-
-std::string MaskRfidPasswords(const std::string& line) {
-  if (line.rfind(kPasswordHead, 0) != 0) return line;
-  std::string masked = line;
-  for (std::size_t i = std::char_traits<char>::length(kPasswordHead); i < masked.size(); ++i)
-    if (HexDigit(masked[i])) masked[i] = '*';
-  return masked;
 }

@@ -22,5 +22,3 @@ struct BixRfidCommands {
 // hex content with a character other than a hex digit or a separator (blank, '-', ':'), an odd count of
 // hex digits, a quote or line end in ASCII content, or data past the EPC memory.
 BixRfidCommands BuildRfidCommands(const BixRfidRecord& record);
-// A command line with the passwords of a ">RFZ" line masked, for traces and logs.
-std::string MaskRfidPasswords(const std::string& line);
