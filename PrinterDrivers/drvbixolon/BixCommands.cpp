@@ -80,14 +80,17 @@ void SymbologyData(PRNIO_SESSION* s, const BixEntry& e, std::string* data, std::
 
 struct Run {
   bool found = false;
+  int length = 0;  // of the pattern's run: the printer's variable or counter holds that many
   std::string before, inside, after;
 };
 
 Run RunOf(char marker, const std::string& data, const std::string& pattern) {
   Run r;
   MarkedRun m;
-  if (ExtractMarkedRun(marker, &m, data.c_str(), pattern.c_str()) <= 0) return r;
+  const int length = ExtractMarkedRun(marker, &m, data.c_str(), pattern.c_str());
+  if (length <= 0) return r;
   r.found = true;
+  r.length = length;
   r.before = data.substr(0, std::min<std::size_t>(std::size_t(m.first), data.size()));
   r.inside = m.text;
   if (std::size_t(m.last + 1) < data.size()) r.after = data.substr(std::size_t(m.last + 1));
@@ -106,7 +109,7 @@ void BixLabelWriter::CounterCommand(const BixEntry& e) {
   if (!run.found) return;
   const char sign = e.counterStep < 0 ? '-' : '+';
   const int step = std::abs(e.counterStep) % 10;
-  const int digits = int(run.inside.size());
+  const int digits = run.length;
   if (template_)
     z_.Line(BixFmt("SC%d,%d,N,%c%d", e.counterNumber - 1, digits, sign, step));
   else
@@ -130,7 +133,7 @@ std::string BixLabelWriter::DataArgument(const BixEntry& e, const std::string& d
       z_.Line(BixFmt("SV%02d,%d,N", n, int(data.size())));
       return BixFmt(",V%02d", n);
     }
-    z_.Line(BixFmt("SV%02d,%d,N", n, int(run.inside.size())));
+    z_.Line(BixFmt("SV%02d,%d,N", n, run.length));
     std::string form;
     if (!run.before.empty()) form += Quoted(run.before);
     form += BixFmt("V%02d", n);
