@@ -259,6 +259,30 @@ template <PrnWord kAnswer>
 PrnWord WithRfid(const PrinterFunctionCall& c) {
   return Z(c).settings.rfid ? kAnswer : kNo;
 }
+// Sub-code 214: the block holds the record, the sub-function and the owner window. The
+// ranges the engine's RFID page offers, and the record's defaults; no service panel yet
+// (sub-function 7 answers as without a dialog).
+constexpr PrnWord kRfidRanges[] = {0xA0001, 5, 0x1E0000, 55, kRefused, kRefused};
+constexpr int kDefaultsFunction = 6, kPrintsFunction = 8;
+constexpr std::uint8_t kDefaultRetries = 3, kDefaultLabelRetries = 2, kDefaultPower = 15;
+PrnWord RfidFunction(const PrinterFunctionCall& c) {
+  const auto* words = FromPrnWord<const PrnWord>(c.parameter);
+  if (!Z(c).settings.rfid || !words) return kNo;
+  const int function = int(words[1] & 0xFF);
+  if (function >= 0 && function < int(std::size(kRfidRanges))) return kRfidRanges[function];
+  if (function == kPrintsFunction) return kYes;
+  if (function != kDefaultsFunction) return kNo;
+  auto* record = FromPrnWord<PRNIO_RFIDENCODE>(words[0]);
+  if (!record) return kNo;
+  record->tagType = std::uint8_t(kEpcGen2);
+  record->writeProtect = 0;
+  record->antennaCentre = record->chipCentre = 0;
+  std::fill(std::begin(record->options), std::begin(record->options) + 11, std::uint8_t(0));
+  record->options[0] = kDefaultRetries;
+  record->options[1] = kDefaultLabelRetries;
+  record->options[2] = kDefaultPower;
+  return kYes;
+}
 PrnWord StartUp(const PrinterFunctionCall& c) {
   BixState& z = Z(c);
   z.parameterText = "SRP770IIC";
@@ -332,6 +356,7 @@ constexpr PrinterFunctionRow kBixFunctions[] = {
     {subcode::RfidBlockSize, WithRfid<kTwo>},
     {subcode::RfidLimits, WithRfid<kRfidLimits>},
     {subcode::RfidPositionSettable, Rfid},
+    {subcode::RfidPrePass, RfidFunction},
     {subcode::ServerEntry, prnfn::ServerEntry<kYes>},
     {subcode::StartUp, StartUp},
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PrinterDrivers/drvbixolon/tests/BixDriverFixture.h"
+#include "PrinterDrivers/framework/DriverRecords.h"
 #include "PrinterDrivers/framework/codes/BarCodes.h"
 
 namespace bixdrivertest {
@@ -135,7 +136,9 @@ TEST_F(BixDriverTest, PastThePrintersLimitsLabelsGoOutWhole) {
         }
         ASSERT_EQ(Text({10, 10 + 5 * (i % 100), 300, 40 + 5 * (i % 100)}, text.c_str(), 100), 1);
       }
-      if (label == 0) ASSERT_EQ(this->label.printer.IO_NextLabel(), 1);
+      if (label == 0) {
+        ASSERT_EQ(this->label.printer.IO_NextLabel(), 1);
+      }
     }
     ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
     const testsupport::SlcsPrinterModel m = Printer();
@@ -191,6 +194,61 @@ TEST_F(BixDriverTest, ParametersAndAnswers) {
     Function(subcode::SetSpeed, reinterpret_cast<PrnWord>(&v));
     EXPECT_EQ(v, s.up);
   }
+}
+
+TEST_F(BixDriverTest, RfidTagCommandsWithTheLabel) {
+  struct Case {
+    const char16_t* params;
+    const char* data;
+    int protect;
+    PrnWord answer;
+    std::vector<std::string> rfid;
+  } cases[] = {
+      {u"SLP-TX400 RF", "3034257BF7194E4000001A85", 0, 1, {">RFW,H,4,12,'3034257BF7194E4000001A85'"}},
+      {u"SLP-TX400 RF", "ABCD", 3, 1,
+       {">RFZ,'00000000,00000000,00000000,00000000'", ">RFUL", ">RFW,H,4,2,'ABCD'", ">RFLK"}},
+      // an odd count of digits or a character that is no hex digit is refused, not cut
+      {u"SLP-TX400 RF", "ABC", 0, 0, {}},
+      {u"SLP-TX400 RF", "30G4", 0, 0, {}},
+      {u"SLP-TX400", "ABCD", 0, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.data);
+    Params(c.params);
+    ASSERT_EQ(Start(), 1);
+    PRNIO_RFIDENCODE record{};
+    record.hexData = 1;
+    record.writeProtect = std::uint8_t(c.protect);
+    record.data = reinterpret_cast<PrnWord>(c.data);
+    EXPECT_EQ(Function(subcode::RfidEncode, reinterpret_cast<PrnWord>(&record)), c.answer);
+    Text({100, 100, 300, 150}, u"Tagged");
+    ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    const testsupport::SlcsPrinterModel m = Printer();
+    EXPECT_EQ(Refused(m), "");
+    ASSERT_EQ(m.printed.size(), 1u);
+    EXPECT_EQ(m.printed[0].rfid, c.rfid);
+    std::filesystem::remove(out);
+  }
+}
+
+TEST_F(BixDriverTest, RfidDefaultsAndRanges) {
+  Params(u"SLP-TX400 RF");
+  PRNIO_RFIDENCODE record{};
+  record.writeProtect = 3;
+  PrnWord block[3] = {reinterpret_cast<PrnWord>(&record), 6, 0};
+  EXPECT_EQ(Function(subcode::RfidPrePass, reinterpret_cast<PrnWord>(block)), 1);
+  EXPECT_EQ(record.tagType, 48);
+  EXPECT_EQ(record.writeProtect, 0);
+  EXPECT_EQ(record.options[0], 3);
+  EXPECT_EQ(record.options[1], 2);
+  EXPECT_EQ(record.options[2], 15);
+  block[1] = 9;  // before a label with an RFID field
+  EXPECT_EQ(Function(subcode::RfidPrePass, reinterpret_cast<PrnWord>(block)), 0);
+  block[1] = 1;
+  EXPECT_EQ(Function(subcode::RfidPrePass, reinterpret_cast<PrnWord>(block)), 5);
+  EXPECT_EQ(Function(subcode::RfidBlockSize), 2);
+  Params(u"SLP-TX400");
+  EXPECT_EQ(Function(subcode::RfidPrePass, reinterpret_cast<PrnWord>(block)), 0);
 }
 
 }  // namespace bixdrivertest

@@ -110,7 +110,9 @@ TEST_F(BixPrinterPeerTest, JobsOfSeveralLabelsRecallTheStoredTemplate) {
     Pattern(u"LOT-___");
     ASSERT_EQ(Text({100, 100, 600, 200}, values[i]), 1);
     ASSERT_EQ(Text({100, 300, 600, 400}, u"Fixed text"), 1);
-    if (i < 2) ASSERT_EQ(label.printer.IO_NextLabel(), 1);
+    if (i < 2) {
+      ASSERT_EQ(label.printer.IO_NextLabel(), 1);
+    }
   }
   ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
   // a later job of the same layout: the printer's template serves again
