@@ -59,6 +59,7 @@ struct BixState {
   bool firstLabel = true, recording = true;
   int languageType = 0;
   PrnWord palette = 0;  // 116
+  void* paramsHolder = nullptr;  // the DRIVERPARAMS page of sub-code 162
   // notices for the next field
   bool nextCounter = false, nextVariable = false;
   int nextCounterStep = 0;
@@ -108,6 +109,10 @@ void UseBixPrinterFunction(DriverOps& ops);
 BixEntry* BixTakeEntry(BixState& z, BixKind kind, bool refreshed);
 void BixDropEntry(BixState& z, const BixEntry* e);
 void BixClearNotices(BixState& z);
+// Sub-code 162 through the dialogs module, and the page dropped with the session.
+struct PRNIO_DRIVERPARAMS;
+PrnWord BixParamsRequest(PRNIO_SESSION* s, const PRNIO_DRIVERPARAMS* record);
+void BixDropParamsPage(BixState& z);
 // Writes the recorded label with the quantity q (none for 0 or after an abort).
 void BixWriteLabel(BixState& z, int q);
 // The RFID tag commands of sub-code 194; false when the record is refused or a line is not taken.

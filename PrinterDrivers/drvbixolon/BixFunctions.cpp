@@ -20,10 +20,9 @@ using prnanswer::kNo;
 using prnanswer::kRefused;
 using prnanswer::kYes;
 
-// No DRIVERPARAMS page of its own yet: the host's parameter text edit stands in.
-constexpr PrnWord kCapabilities = prncap::kContinuousOption | prncap::kDriverBit10 | prncap::kPrinterSerial |
+constexpr PrnWord kCapabilities = prncap::kOwnParameterDialog | prncap::kContinuousOption | prncap::kDriverBit10 | prncap::kPrinterSerial |
                                   prncap::kInverse | prncap::kDateFields | prncap::kCutter | prncap::kFreeRotation;
-static_assert(kCapabilities == 0x144F);
+static_assert(kCapabilities == 0x8144F);
 constexpr PrnWord kWithoutCutter = prncap::kCutter;
 constexpr PrnWord kCapabilities2 = prncap::k2DriverBit31 | prncap::k2IgnoreTimeDefault | prncap::k2Gap;
 static_assert(kCapabilities2 == 0x80008020);
@@ -210,6 +209,9 @@ PrnWord ParameterWords(const PrinterFunctionCall& c) {
   if (auto* record = FromPrnWord<PrnWord>(c.parameter)) *record = ToPrnWord(BixOptionWords());
   return kYes;
 }
+PrnWord ParameterDialog(const PrinterFunctionCall& c) {
+  return BixParamsRequest(c.session, FromPrnWord<const PRNIO_DRIVERPARAMS>(c.parameter));
+}
 PrnWord ReleasePort(const PrinterFunctionCall& c) {
   Z(c).Flush();
   return SessionReleasePorts(c.session);
@@ -345,6 +347,7 @@ constexpr PrinterFunctionRow kBixFunctions[] = {
     {subcode::ParameterWords, ParameterWords},
     {subcode::DateField, FixedAnswer<kRefused>},
     {subcode::NativePdf417, FixedAnswer<kYes>},
+    {subcode::ParameterDialog, ParameterDialog},
     {subcode::KeepPortOpen, prnfn::KeepPortOpen},
     {subcode::ReleasePort, ReleasePort},
     {subcode::Alarm, FixedAnswer<kRefused>},

@@ -20,6 +20,7 @@ void BuiltinReady(BixState& z) { BixApply(z, nullptr); }
 void CleanUp(PRNIO_SESSION* s) {
   BixClosePort(s);
   SessionReleasePorts(s);
+  BixDropParamsPage(State(s));
 }
 
 PrnWord ToPrinter(PRNIO_SESSION* s, const PrnWord* a) {

@@ -15,6 +15,7 @@
 #include "PrinterDrivers/framework/codes/BarCodes.h"
 #include "platform/gdi/Gdi.h"
 #include "testsupport/barcode/Decoders.h"
+#include "testsupport/driver/ModalBoxCanceller.h"
 #include "testsupport/slcs/SlcsPrinterPeer.h"
 #include "testsupport/zint/ZintReference.h"
 
@@ -237,6 +238,9 @@ TEST_F(BixPrinterPeerTest, PictureIntoTheImageBufferAndStoredAsPcx) {
 }
 
 TEST_F(BixPrinterPeerTest, APrinterThatGoesAwayFailsTheJob) {
+  // the write-error question answers Cancel: at once without a screen, and its box is
+  // cancelled where an earlier test of the process made one
+  testsupport::ModalBoxCanceller boxes("CRITICALERROR");
   testsupport::SlcsPrinterPeer peer;
   Params(u"SLP-TX400");
   peer.ResetAfter(64);
