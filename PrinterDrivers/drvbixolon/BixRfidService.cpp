@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr unsigned kQuietMs = 50, kAnswerWaitMs = 50, kQueryMs = 8000, kTagMs = 20000;
+constexpr unsigned kQuietMs = 50, kAnswerWaitMs = 50, kQueryMs = 8000, kTagMs = 20000, kCommandWaitMs = 100;
+constexpr int kEpcTypeCode = 5;
 constexpr std::size_t kAnswerBytes = 1024, kUsbAnswerBytes = 40, kTagDigits = 24;
 constexpr const char* kSettingLabels[] = {"Tag Type",          "Read/Write Power",       "Coding position",
                                           "No. of retries",    "No. of label retries",   "RFID Valid Tag Counter",
@@ -113,6 +114,31 @@ std::optional<std::string> BixRfidReader::ReadTag(bool writeMode) {
   }
   if (digits.empty()) return std::nullopt;
   return digits;
+}
+
+bool BixRfidReader::Send(const std::string& command, unsigned waitMs) {
+  const bool sent = PortWriteRaw(port_, command.data(), int(command.size())) == int(command.size());
+  Wait(waitMs);
+  return sent;
+}
+
+bool BixRfidReader::Calibrate(bool write) { return Send(write ? ">RFCP,P\r" : ">RFCP\r", kCommandWaitMs); }
+bool BixRfidReader::ClearCounters() { return Send(">RFVR\r", kCommandWaitMs); }
+bool BixRfidReader::WriteSettings(int retries, int labelRetries, int power) {
+  return Send(BixFmt(">RFS,%d,%d,%d,%d\r\n", kEpcTypeCode, retries, labelRetries, power), kCommandWaitMs);
+}
+
+std::optional<int> BixCodingPositionUnits(const std::vector<std::string>& lines, int factor) {
+  if (lines.size() < 3) return std::nullopt;
+  const std::string& line = lines[2];
+  const std::size_t tab = line.find('\t');
+  if (tab == std::string::npos) return std::nullopt;
+  std::string value = line.substr(tab + 1);
+  value = value.substr(0, value.find_first_of(" ("));
+  if (value.empty() || value.size() > 9) return std::nullopt;
+  for (char c : value)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+  return plat::MulDiv(std::stoi(value), 100, factor);
 }
 
 std::string BixCodingPositionText(const std::string& answer, int factor) {

@@ -18,9 +18,16 @@ class BixRfidReader {
   // The hex characters of a tag's answer (nothing when none came within 20 seconds);
   // in write mode the command alone is sent.
   std::optional<std::string> ReadTag(bool writeMode);
+  // The commands that answer nothing, each followed by the printer's 100 ms: the coding
+  // position calibration (with a label written when `write`), the tag counters cleared, and
+  // new settings (tag type code 5, read/write retries, label retries, power).
+  bool Calibrate(bool write);
+  bool ClearCounters();
+  bool WriteSettings(int retries, int labelRetries, int power);
 
  private:
   void Drain();
+  bool Send(const std::string& command, unsigned waitMs);
   void Wait(unsigned ms);
   int ReadByte();  // -1 when none is waiting
   std::string UsbBlock();
@@ -35,5 +42,9 @@ class BixRfidReader {
 std::vector<std::string> BixReadRfidSettings(BixRfidReader& reader, int factor);
 // A coding position answer in dots with its millimetres: "120" at factor 80 is "120 (15.0 mm)".
 std::string BixCodingPositionText(const std::string& answer, int factor);
+// What Quit with "Copy Coding position to Label Data" stores: the third line's value up to
+// the first blank or "(" as dots, in label units; nothing with fewer than three lines or
+// no number there.
+std::optional<int> BixCodingPositionUnits(const std::vector<std::string>& lines, int factor);
 // The tag lines of an answer: "HEX data\t..." and, when a pair is printable, "ASCII data\t...".
 std::vector<std::string> BixTagLines(const std::string& answer);

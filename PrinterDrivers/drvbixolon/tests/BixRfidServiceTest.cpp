@@ -6,6 +6,7 @@
 #include <atomic>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -13,6 +14,7 @@
 #include "PrinterDrivers/framework/PortNames.h"
 #include "PrinterDrivers/framework/Ports.h"
 #include "platform/trace/Clock.h"
+#include "testsupport/Eventually.h"
 #include "testsupport/PtyPair.h"
 #include "testsupport/TempFolder.h"
 
@@ -37,6 +39,14 @@ TEST(BixRfidService, AnswersAsThePanelShowsThem) {
   }
 }
 
+TEST(BixRfidService, CodingPositionCopiedInLabelUnits) {
+  const std::vector<std::string> lines = {"Tag Type\tEPC G2", "Read/Write Power\t15", "Coding position\t120 (15.0 mm)"};
+  EXPECT_EQ(BixCodingPositionUnits(lines, 80), 150);
+  EXPECT_EQ(BixCodingPositionUnits(lines, 118), 102);
+  EXPECT_EQ(BixCodingPositionUnits({lines[0], lines[1]}, 80), std::nullopt);
+  EXPECT_EQ(BixCodingPositionUnits({lines[0], lines[1], "Coding position\tn/a"}, 80), std::nullopt);
+}
+
 class BixRfidLineTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -59,12 +69,15 @@ class BixRfidLineTest : public testing::Test {
       std::string line;
       while (!stop) {
         const std::string piece = pty.Read(1, 20);
-        if (piece.empty()) continue;
+        if (piece.empty() || piece == "\n") continue;
         if (piece != "\r") {
           line += piece;
           continue;
         }
-        received.push_back(line);
+        {
+          std::lock_guard lock(mutex);
+          received.push_back(line);
+        }
         const auto it = script.find(line);
         if (it != script.end()) pty.Write(it->second + "\r\n");
         line.clear();
@@ -77,7 +90,12 @@ class BixRfidLineTest : public testing::Test {
   PORT_RECORD* port = nullptr;
   std::thread printer;
   std::atomic<bool> stop{false};
-  std::vector<std::string> received;
+  std::mutex mutex;
+  std::vector<std::string> received;  // under the mutex while the printer runs
+  std::size_t Received() {
+    std::lock_guard lock(mutex);
+    return received.size();
+  }
 };
 
 TEST_F(BixRfidLineTest, SettingsAndATagReadFromThePrinter) {
@@ -93,6 +111,20 @@ TEST_F(BixRfidLineTest, SettingsAndATagReadFromThePrinter) {
   const std::optional<std::string> tag = reader.ReadTag(false);
   ASSERT_TRUE(tag);
   EXPECT_EQ(BixTagLines(*tag), (std::vector<std::string>{"HEX data\t3034", "ASCII data\t04"}));
+}
+
+TEST_F(BixRfidLineTest, CommandsWithoutAnswer) {
+  Answer({});
+  BixRfidReader reader(port, false);
+  EXPECT_TRUE(reader.Calibrate(true));
+  EXPECT_TRUE(reader.ClearCounters());
+  EXPECT_TRUE(reader.WriteSettings(3, 2, 15));
+  EXPECT_TRUE(reader.Calibrate(false));
+  const std::vector<std::string> expected = {">RFCP,P", ">RFVR", ">RFS,5,3,2,15", ">RFCP"};
+  ASSERT_TRUE(testsupport::Eventually([&] { return Received() >= expected.size(); }));
+  stop = true;
+  printer.join();
+  EXPECT_EQ(received, expected);
 }
 
 TEST_F(BixRfidLineTest, AnAnswerBeginningWithIdShowsNoTag) {
