@@ -107,6 +107,11 @@ PrnWord BixStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   z.speed = int(a[6] & 0xFF);
   z.darkness = int(a[7] & 0xFF);
   z.cutInterval = int(a[8] & 0xFFFF);
+  // a job whose first label is new records its layout, with or without the job text (37)
+  if (z.firstLabel) {
+    z.recording = true;
+    z.entries.clear();
+  }
   z.graphicsSent = z.calls = z.counters = z.variables = 0;
   z.nextCounter = false;
   std::string port = a[0] ? FromPrnWord<const char>(a[0]) : z.portName.c_str();
