@@ -1,4 +1,4 @@
-// The DRIVERPARAMS page comes from the driver's dialogs module, loaded when the host first
+// The DRIVERPARAMS page and the RFID service panel come from the driver's dialogs module, loaded when the host first
 // asks for it: printing alone maps no Widgets.
 #include "PrinterDrivers/drvbixolon/BixDriver.h"
 #include "PrinterDrivers/framework/dialogs/DialogsModule.h"
@@ -12,3 +12,10 @@ PrnWord BixParamsRequest(PRNIO_SESSION* s, const PRNIO_DRIVERPARAMS* record) {
 }
 
 void BixDropParamsPage(BixState& z) { DropDialogsPage(kDialogs, "BixDialogs_DropParamsPage", z); }
+
+PrnWord BixRfidPanelRequest(PRNIO_SESSION* s, PRNIO_RFIDENCODE* record, PrnWord owner) {
+  if (!DriverHasScreen()) return 0;  // no panel without a screen
+  using Panel = PrnWord (*)(BixState&, PRNIO_RFIDENCODE*, PrnWord);
+  const auto panel = reinterpret_cast<Panel>(DriverDialogsEntry(kDialogs, "BixDialogs_RfidPanel"));
+  return panel ? panel(State(s), record, owner) : 0;
+}

@@ -113,6 +113,8 @@ void BixClearNotices(BixState& z);
 struct PRNIO_DRIVERPARAMS;
 PrnWord BixParamsRequest(PRNIO_SESSION* s, const PRNIO_DRIVERPARAMS* record);
 void BixDropParamsPage(BixState& z);
+// Sub-code 214, sub-function 7: the RFID service panel, modal; 0 without a screen.
+PrnWord BixRfidPanelRequest(PRNIO_SESSION* s, PRNIO_RFIDENCODE* record, PrnWord owner);
 // Writes the recorded label with the quantity q (none for 0 or after an abort).
 void BixWriteLabel(BixState& z, int q);
 // The RFID tag commands of sub-code 194; false when the record is refused or a line is not taken.

@@ -262,10 +262,9 @@ PrnWord WithRfid(const PrinterFunctionCall& c) {
   return Z(c).settings.rfid ? kAnswer : kNo;
 }
 // Sub-code 214: the block holds the record, the sub-function and the owner window. The
-// ranges the engine's RFID page offers, and the record's defaults; no service panel yet
-// (sub-function 7 answers as without a dialog).
+// ranges the engine's RFID page offers, the record's defaults and the service panel.
 constexpr PrnWord kRfidRanges[] = {0xA0001, 5, 0x1E0000, 55, kRefused, kRefused};
-constexpr int kDefaultsFunction = 6, kPrintsFunction = 8;
+constexpr int kDefaultsFunction = 6, kPanelFunction = 7, kPrintsFunction = 8;
 constexpr std::uint8_t kDefaultRetries = 3, kDefaultLabelRetries = 2, kDefaultPower = 15;
 PrnWord RfidFunction(const PrinterFunctionCall& c) {
   const auto* words = FromPrnWord<const PrnWord>(c.parameter);
@@ -273,6 +272,8 @@ PrnWord RfidFunction(const PrinterFunctionCall& c) {
   const int function = int(words[1] & 0xFF);
   if (function >= 0 && function < int(std::size(kRfidRanges))) return kRfidRanges[function];
   if (function == kPrintsFunction) return kYes;
+  if (function == kPanelFunction)
+    return BixRfidPanelRequest(c.session, FromPrnWord<PRNIO_RFIDENCODE>(words[0]), words[2]);
   if (function != kDefaultsFunction) return kNo;
   auto* record = FromPrnWord<PRNIO_RFIDENCODE>(words[0]);
   if (!record) return kNo;

@@ -1,4 +1,4 @@
-// The names of the SLCS driver's words (its DRIVERPARAMS page), the keys of DrvBixolon.atx.
+// The names of the SLCS driver's words (its DRIVERPARAMS page and RFID service panel), the keys of DrvBixolon.atx.
 #pragma once
 #include "PrinterDrivers/framework/util/DriverTexts.h"
 
@@ -49,7 +49,30 @@
   X(IDS_BIX_CODE_PAGE_18, 1042) \
   X(IDS_BIX_CODE_PAGE_19, 1043) \
   X(IDS_BIX_CODE_PAGE_20, 1044) \
-  X(IDS_BIX_CODE_PAGE_21, 1045)
+  X(IDS_BIX_CODE_PAGE_21, 1045) \
+  X(IDS_BIX_PANEL, 1046) \
+  X(IDS_BIX_QUIT, 1047) \
+  X(IDS_BIX_AUTO_CALIBRATE, 1048) \
+  X(IDS_BIX_READ_SETTINGS, 1049) \
+  X(IDS_BIX_READ_TAG, 1050) \
+  X(IDS_BIX_CLEAR_COUNTERS, 1051) \
+  X(IDS_BIX_RFID_SETTINGS, 1052) \
+  X(IDS_BIX_PROPERTY, 1053) \
+  X(IDS_BIX_VALUE, 1054) \
+  X(IDS_BIX_WRITE_ON_LABEL, 1055) \
+  X(IDS_BIX_COPY_POSITION, 1056) \
+  X(IDS_BIX_WRITE_SETTINGS, 1057) \
+  X(IDS_BIX_ERROR, 1058) \
+  X(IDS_BIX_PORT_FAILED, 1059) \
+  X(IDS_BIX_CONTINUE, 1060) \
+  X(IDS_BIX_CONFIRM_CALIBRATE, 1061) \
+  X(IDS_BIX_TURN_ON, 1062) \
+  X(IDS_BIX_CONFIRM_READ_TAG, 1063) \
+  X(IDS_BIX_LABEL_LOADED, 1064) \
+  X(IDS_BIX_CONFIRM_CLEAR, 1065) \
+  X(IDS_BIX_CONFIRM_WRITE, 1066) \
+  X(IDS_BIX_WAIT_PRINTER, 1067) \
+  X(IDS_BIX_IMPORTANT, 1068)
 // clang-format on
 
 namespace bixtext {

@@ -14,6 +14,7 @@
 #include "PrinterDrivers/framework/PortNames.h"
 #include "PrinterDrivers/framework/Ports.h"
 #include "platform/trace/Clock.h"
+#include "PrinterDrivers/drvbixolon/tests/BixLinePrinter.h"
 #include "testsupport/Eventually.h"
 #include "testsupport/PtyPair.h"
 #include "testsupport/TempFolder.h"
@@ -57,45 +58,17 @@ class BixRfidLineTest : public testing::Test {
     ASSERT_NE(port, nullptr);
   }
   void TearDown() override {
-    stop = true;
-    if (printer.joinable()) printer.join();
+    line.Stop();
     if (port) PortFinishJob(port);
     SetPortTableFile({});
     plat::SetTickSource({});
   }
-  // The printer: answers each query line it reads with the scripted answer.
-  void Answer(std::map<std::string, std::string> script) {
-    printer = std::thread([this, script] {
-      std::string line;
-      while (!stop) {
-        const std::string piece = pty.Read(1, 20);
-        if (piece.empty() || piece == "\n") continue;
-        if (piece != "\r") {
-          line += piece;
-          continue;
-        }
-        {
-          std::lock_guard lock(mutex);
-          received.push_back(line);
-        }
-        const auto it = script.find(line);
-        if (it != script.end()) pty.Write(it->second + "\r\n");
-        line.clear();
-      }
-    });
-  }
+  void Answer(std::map<std::string, std::string> script) { line.Answer(std::move(script)); }
 
   testsupport::TempFolder folder;
   testsupport::PtyPair pty;
   PORT_RECORD* port = nullptr;
-  std::thread printer;
-  std::atomic<bool> stop{false};
-  std::mutex mutex;
-  std::vector<std::string> received;  // under the mutex while the printer runs
-  std::size_t Received() {
-    std::lock_guard lock(mutex);
-    return received.size();
-  }
+  BixLinePrinter line{pty};
 };
 
 TEST_F(BixRfidLineTest, SettingsAndATagReadFromThePrinter) {
@@ -121,10 +94,8 @@ TEST_F(BixRfidLineTest, CommandsWithoutAnswer) {
   EXPECT_TRUE(reader.WriteSettings(3, 2, 15));
   EXPECT_TRUE(reader.Calibrate(false));
   const std::vector<std::string> expected = {">RFCP,P", ">RFVR", ">RFS,5,3,2,15", ">RFCP"};
-  ASSERT_TRUE(testsupport::Eventually([&] { return Received() >= expected.size(); }));
-  stop = true;
-  printer.join();
-  EXPECT_EQ(received, expected);
+  ASSERT_TRUE(testsupport::Eventually([&] { return line.Received().size() >= expected.size(); }));
+  EXPECT_EQ(line.Received(), expected);
 }
 
 TEST_F(BixRfidLineTest, AnAnswerBeginningWithIdShowsNoTag) {
