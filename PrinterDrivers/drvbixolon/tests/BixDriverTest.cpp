@@ -73,6 +73,25 @@ TEST_F(BixDriverTest, FieldCommandsOfOneLabel) {
   }
 }
 
+// What the printer cannot take fails its field (the engine prints it otherwise) rather than
+// going out broken or with an undefined type.
+TEST_F(BixDriverTest, FieldsThePrinterCannotTakeFail) {
+  Params(u"SLP-D420");
+  ASSERT_EQ(Start(), 1);
+  EXPECT_EQ(Text({100, 100, 300, 150}, u"it's"), 0);
+  EXPECT_EQ(Text({100, 100, 300, 150}, u"two\rlines"), 0);
+  EXPECT_EQ(Text({100, 100, 300, 150}, u"Japanese font", 133), 0);
+  EXPECT_EQ(Barcode({50, 50, 400, 150}, bartype::Itf14, u"1234567890123"), 0);
+  EXPECT_EQ(Barcode({50, 50, 400, 150}, bartype::Code39, u"A'B"), 0);
+  for (int i = 0; i < 800; ++i) ASSERT_EQ(Text({10, 10, 100, 40}, u"x", 100), 1);
+  EXPECT_EQ(Text({10, 10, 100, 40}, u"the 801st", 100), 0);
+  ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  const testsupport::SlcsPrinterModel m = Printer();
+  EXPECT_EQ(Refused(m), "");
+  ASSERT_EQ(m.printed.size(), 1u);
+  EXPECT_EQ(m.printed[0].fields.size(), 800u);
+}
+
 TEST_F(BixDriverTest, CopiesZeroWritesNoPrintCommand) {
   Params(u"SLP-D420");
   ASSERT_EQ(Start(0), 1);
