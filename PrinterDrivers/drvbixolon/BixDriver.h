@@ -48,6 +48,7 @@ struct BixState {
   std::string parameterText;  // sub-code 30
   std::string portName;       // sub-code 31, upper-cased at the job start
   bool nonDevicePort = false;
+  bool usb = false;  // the job's port is a USB printer
   // job
   int codePage = 0, copies = 1, cutInterval = 0, speed = 0, darkness = 0;
   int sensing = 0;       // sub-code 60: 1 gap, 2 black mark, other continuous

@@ -7,6 +7,7 @@
 #include "PrinterDrivers/drvbixolon/BixCommands.h"
 #include "PrinterDrivers/drvbixolon/BixDriver.h"
 #include "PrinterDrivers/drvbixolon/BixFormat.h"
+#include "PrinterDrivers/framework/Ports.h"
 #include "PrinterDrivers/framework/SessionPort.h"
 #include "PrinterDrivers/shared/PortNameTests.h"
 
@@ -17,6 +18,7 @@ constexpr int kContinuousGap = 30;
 constexpr int kHighestDarkness = 20;
 constexpr const char* kTemplateName = "Orvtpl";
 constexpr const char* kDriverName = "DRVBIXOLON";
+constexpr int kUsbReadMs = 5000, kUsbShortReadMs = 100;
 
 void ReleaseStored(BixState& z) {
   if (z.settings.flash) z.Line("ID*");
@@ -124,6 +126,10 @@ PrnWord BixStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
     BixClosePort(s);
     return 0;
   }
+  // a USB printer answers in one block, within the read times it is given
+  PORT_RECORD* opened = SessionPort(s);
+  z.usb = opened && PortGetType(opened) == PORT_Usb;
+  if (z.usb) PortSetParams(opened, kUsbReadMs, kUsbShortReadMs);
   if (z.recording) ReleaseStored(z);
   if (!z.recording) return 1;
   SetUp(z);

@@ -50,6 +50,7 @@ BixServicePanel::BixServicePanel(QWidget* parent, std::string portName, bool rea
   for (const auto& [id, text] : buttons) grid->addWidget(Add(new QPushButton(BixText(text), this), id), row++, 2);
   grid->addWidget(Add(new QCheckBox(BixText(IDS_BIX_WRITE_ON_LABEL), this), kWriteOnLabel), 8, 0, 1, 2);
   grid->addWidget(Add(new QCheckBox(BixText(IDS_BIX_COPY_POSITION), this), kCopyPosition), 9, 0, 1, 2);
+  if (!readable_) grid->addWidget(Add(new QLabel(BixText(IDS_BIX_NO_ANSWER), this), kNoAnswer), 10, 0, 1, 3);
 }
 
 bool BixServicePanel::OnInitDialog() {

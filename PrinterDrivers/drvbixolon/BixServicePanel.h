@@ -18,7 +18,7 @@ class BixServicePanel : public DriverDialog {
  public:
   enum Id : int {
     kQuit = 1, kCalibrate = 1603, kReadSettings = 1604, kReadTag = 1605, kClearCounters = 1606,
-    kWriteOnLabel = 1610, kCopyPosition = 1611, kList = 1612, kWriteSettings = 1613,
+    kWriteOnLabel = 1610, kCopyPosition = 1611, kList = 1612, kWriteSettings = 1613, kNoAnswer = 1614,
   };
   // `open` opens the printer's port under a document name (null when it does not open).
   using Opener = std::function<PORT_RECORD*(const char* document)>;

@@ -16,6 +16,7 @@
 #include "testsupport/TempFolder.h"
 // Qt's keywords after the engine's headers, which use its words as names
 #include <QCheckBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -100,6 +101,9 @@ TEST_F(BixServicePanelTest, APortThatCannotAnswerIsNotRead) {
   EXPECT_FALSE(panel.Control<QPushButton>(BixServicePanel::kReadSettings)->isEnabled());
   EXPECT_TRUE(panel.Control<QCheckBox>(BixServicePanel::kWriteOnLabel)->isChecked());
   EXPECT_FALSE(panel.Control<QCheckBox>(BixServicePanel::kWriteOnLabel)->isEnabled());
+  // the reason shown
+  ASSERT_NE(panel.Control<QLabel>(BixServicePanel::kNoAnswer), nullptr);
+  EXPECT_FALSE(panel.Control<QLabel>(BixServicePanel::kNoAnswer)->text().isEmpty());
 }
 
 }  // namespace bixservicepaneltest
