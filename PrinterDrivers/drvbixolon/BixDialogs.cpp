@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 
 #include "PrinterDrivers/drvbixolon/BixModels.h"
 #include "PrinterDrivers/drvbixolon/BixTexts.h"
@@ -79,4 +81,28 @@ void BixParamsPage::OnCommand(int id, int) {
   }
   SetParameterText(Latin(BixComposeValues(Values())));
   Show();
+}
+
+BixInfoDialog::BixInfoDialog(QWidget* parent, int codePages, int countries)
+    : DriverDialog(parent, QStringLiteral("DRIVERINFO")) {
+  setWindowTitle(BixText(IDS_BIX_DRIVER_INFO));
+  auto* grid = new QGridLayout(this);
+  grid->addWidget(new QLabel(BixText(IDS_BIX_CODE_PAGES), this), 0, 0);
+  grid->addWidget(new QLabel(BixText(IDS_BIX_COUNTRY_CODES), this), 0, 1);
+  auto* pages = Add(new QListWidget(this), kCodePages);
+  const auto table = BixCodePages();
+  for (int i = 0; i < codePages && i < int(table.size()); ++i)
+    pages->addItem(QStringLiteral("%1\t%2\t%3").arg(i).arg(Latin(table[std::size_t(i)].name),
+                                                          Latin(table[std::size_t(i)].codePage)));
+  grid->addWidget(pages, 1, 0);
+  auto* list = Add(new QListWidget(this), kCountries);
+  const QStringList names = TextRun(kFirstCountry, BixCountries().size());
+  for (int i = 0; i < countries && i < int(names.size()); ++i)
+    list->addItem(QStringLiteral("CT%1\t%2").arg(i).arg(names[i]));
+  grid->addWidget(list, 1, 1);
+  grid->addWidget(Add(new QPushButton(BixText(IDS_BIX_OK), this), kOk), 2, 1);
+}
+
+void BixInfoDialog::OnCommand(int id, int) {
+  if (id == kOk) accept();
 }

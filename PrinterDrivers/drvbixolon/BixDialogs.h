@@ -25,3 +25,14 @@ class BixParamsPage : public DriverParamsPage {
   QCheckBox *flash_, *rfid_;
   QComboBox *buffering_, *country_, *codePage_;
 };
+
+// The driver information dialog (DRIVERINFO): the model's code pages ("number, name, code
+// page") and country codes ("CT<n>, name").
+class BixInfoDialog : public DriverDialog {
+ public:
+  enum Id : int { kOk = 1, kCountries = 1528, kCodePages = 1529 };
+  BixInfoDialog(QWidget* parent, int codePages, int countries);
+
+ protected:
+  void OnCommand(int id, int notify) override;
+};

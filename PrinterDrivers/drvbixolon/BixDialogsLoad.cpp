@@ -1,4 +1,4 @@
-// The DRIVERPARAMS page and the RFID service panel come from the driver's dialogs module, loaded when the host first
+// The DRIVERPARAMS page, the information dialog and the RFID service panel come from the driver's dialogs module, loaded when the host first
 // asks for it: printing alone maps no Widgets.
 #include "PrinterDrivers/drvbixolon/BixDriver.h"
 #include "PrinterDrivers/framework/dialogs/DialogsModule.h"
@@ -18,4 +18,11 @@ PrnWord BixRfidPanelRequest(PRNIO_SESSION* s, PRNIO_RFIDENCODE* record, PrnWord 
   using Panel = PrnWord (*)(BixState&, PRNIO_RFIDENCODE*, PrnWord);
   const auto panel = reinterpret_cast<Panel>(DriverDialogsEntry(kDialogs, "BixDialogs_RfidPanel"));
   return panel ? panel(State(s), record, owner) : 0;
+}
+
+PrnWord BixInfoRequest(PRNIO_SESSION* s, PrnWord owner) {
+  if (!DriverHasScreen()) return 0;  // no dialog without a screen
+  using Info = PrnWord (*)(BixState&, PrnWord);
+  const auto info = reinterpret_cast<Info>(DriverDialogsEntry(kDialogs, "BixDialogs_Info"));
+  return info ? info(State(s), owner) : 0;
 }

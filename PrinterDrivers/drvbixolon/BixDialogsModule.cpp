@@ -35,3 +35,11 @@ OVN_EXPORT PrnWord BixDialogs_RfidPanel(BixState& z, PRNIO_RFIDENCODE* record, P
   if (record && panel.CopiedPosition()) record->antennaCentre = *panel.CopiedPosition();
   return PrnWord(result);
 }
+
+OVN_EXPORT PrnWord BixDialogs_Info(BixState& z, PrnWord owner) {
+  auto* parent = owner ? FromPrnWord<QWidget>(owner) : QApplication::activeWindow();
+  BixInfoDialog dialog(parent, z.settings.codePages, z.settings.countries);
+  dialog.Start();
+  dialog.exec();
+  return 1;
+}

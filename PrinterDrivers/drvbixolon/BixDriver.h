@@ -114,6 +114,8 @@ void BixClearNotices(BixState& z);
 struct PRNIO_DRIVERPARAMS;
 PrnWord BixParamsRequest(PRNIO_SESSION* s, const PRNIO_DRIVERPARAMS* record);
 void BixDropParamsPage(BixState& z);
+// Sub-code 41: the driver information dialog, modal; 0 without a screen.
+PrnWord BixInfoRequest(PRNIO_SESSION* s, PrnWord owner);
 // Sub-code 214, sub-function 7: the RFID service panel, modal; 0 without a screen.
 PrnWord BixRfidPanelRequest(PRNIO_SESSION* s, PRNIO_RFIDENCODE* record, PrnWord owner);
 // Writes the recorded label with the quantity q (none for 0 or after an abort).

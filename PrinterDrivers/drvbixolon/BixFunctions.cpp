@@ -209,6 +209,7 @@ PrnWord ParameterWords(const PrinterFunctionCall& c) {
   if (auto* record = FromPrnWord<PrnWord>(c.parameter)) *record = ToPrnWord(BixOptionWords());
   return kYes;
 }
+PrnWord InfoDialog(const PrinterFunctionCall& c) { return BixInfoRequest(c.session, c.parameter); }
 PrnWord ParameterDialog(const PrinterFunctionCall& c) {
   return BixParamsRequest(c.session, FromPrnWord<const PRNIO_DRIVERPARAMS>(c.parameter));
 }
@@ -316,6 +317,7 @@ constexpr PrinterFunctionRow kBixFunctions[] = {
     {subcode::SetupPrinterInfo, SetupPrinterInfo},
     {subcode::JobDriverText, JobDriverText},
     {subcode::Query39, FixedAnswer<kYes>},
+    {subcode::InfoDialog, InfoDialog},
     {subcode::IncludeCheckDigit, FixedAnswer<kYes>},
     {subcode::StyleMenu, StyleMenu},
     {subcode::FontMultipliers, FixedAnswer<kFontMultipliers>},

@@ -1,4 +1,4 @@
-// The names of the SLCS driver's words (its DRIVERPARAMS page and RFID service panel), the keys of DrvBixolon.atx.
+// The names of the SLCS driver's words (its DRIVERPARAMS page, information dialog and RFID service panel), the keys of DrvBixolon.atx.
 #pragma once
 #include "PrinterDrivers/framework/util/DriverTexts.h"
 
@@ -73,7 +73,11 @@
   X(IDS_BIX_CONFIRM_WRITE, 1066) \
   X(IDS_BIX_WAIT_PRINTER, 1067) \
   X(IDS_BIX_IMPORTANT, 1068) \
-  X(IDS_BIX_NO_ANSWER, 1069)
+  X(IDS_BIX_NO_ANSWER, 1069) \
+  X(IDS_BIX_DRIVER_INFO, 1070) \
+  X(IDS_BIX_CODE_PAGES, 1071) \
+  X(IDS_BIX_COUNTRY_CODES, 1072) \
+  X(IDS_BIX_OK, 1073)
 // clang-format on
 
 namespace bixtext {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "PrinterDrivers/drvbixolon/BixParamsForm.h"
+#include "PrinterDrivers/drvbixolon/BixSettings.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "testsupport/TestPaths.h"
 #include "testsupport/driver/TestPrinterLabel.h"
@@ -12,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 #include <QWidget>
 
@@ -94,6 +96,28 @@ TEST(BixParamsPage, ShowsTheWordsOfTheShippedTextFile) {
   // a code-page text that is no number selects the first entry
   EXPECT_EQ(page.Control<QComboBox>(BixParamsPage::kCodePage)->currentIndex(), 0);
   EXPECT_EQ(page.Control<QComboBox>(BixParamsPage::kCodePage)->currentText().toStdString(), "USA (CP 437)");
+}
+
+TEST(BixInfoDialog, ListsTheModelsCodePagesAndCountries) {
+  BixTestApp app;
+  struct Case {
+    const char* model;
+    int pages, countries;
+  } cases[] = {{"SRP770", 10, 7}, {"SLP-TX400", 22, 16}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model);
+    BixSettings s;
+    ParseBixolonParameters(c.model, s);
+    BixInfoDialog dialog(nullptr, s.codePages, s.countries);
+    ASSERT_TRUE(dialog.Start());
+    auto* pages = dialog.Control<QListWidget>(BixInfoDialog::kCodePages);
+    auto* countries = dialog.Control<QListWidget>(BixInfoDialog::kCountries);
+    ASSERT_EQ(pages->count(), c.pages);
+    ASSERT_EQ(countries->count(), c.countries);
+    EXPECT_EQ(pages->item(0)->text().toStdString(), "0\tUSA\tCP 437");
+    EXPECT_EQ(pages->item(7)->text().toStdString(), "7\tEuropean Combined\tCP 865 + WCP 1252");
+    EXPECT_EQ(countries->item(1)->text().toStdString(), "CT1\tFrance");
+  }
 }
 
 // The page through the driver module, as the host's set-up page asks for it.
