@@ -31,3 +31,22 @@ INSERT INTO PRINTERMODEL VALUES ('10A', 'SBPL printer 203 dpi', 'DrvEscLabel.d32
 INSERT INTO MANUFACTURER VALUES ('18A', 'SLCS label printers', '0');
 INSERT INTO PRINTERMODEL VALUES ('18A', 'SLCS printer 203 dpi', 'DrvBixolon.d32', 'SLP-TX400', ''),
                                 ('18A', 'SLCS printer 300 dpi', 'DrvBixolon.d32', 'SLP-TX403', '');
+-- The hot-stamp and thermal-transfer coders of DrvCoder (the TT64 prints at 8 dots/mm).
+INSERT INTO MANUFACTURER VALUES ('24A', 'Coders', '0');
+INSERT INTO PRINTERMODEL VALUES ('24A', 'TT64 coder 203 dpi', 'DrvCoder.d32', 'TT64', 'H');
+-- The FGL ticket printers of DrvFgl.
+INSERT INTO MANUFACTURER VALUES ('11A', 'FGL ticket printers', '0');
+INSERT INTO PRINTERMODEL VALUES ('11A', 'FGL ticket printer 203 dpi', 'DrvFgl.d32', 'Lemur-203', '');
+-- The JScript label printers of DrvCmdScript.
+INSERT INTO MANUFACTURER VALUES ('16A', 'JScript label printers', '0');
+INSERT INTO PRINTERMODEL VALUES ('16A', 'JScript printer 203 dpi', 'DrvCmdScript.d32', 'A3/200', ''),
+                                ('16A', 'JScript printer 300 dpi', 'DrvCmdScript.d32', 'A3/300', ''),
+                                ('16A', 'JScript two-sided printer 300 dpi', 'DrvCmdScript.d32', 'XD4', '');
+-- The EZPL label printers of DrvEzpl.
+INSERT INTO MANUFACTURER VALUES ('13A', 'EZPL label printers', '0');
+INSERT INTO PRINTERMODEL VALUES ('13A', 'EZPL printer 203 dpi', 'DrvEzpl.d32', 'GX4200i', ''),
+                                ('13A', 'EZPL printer 300 dpi', 'DrvEzpl.d32', 'GX4300i', '');
+-- The ESC/POS receipt printers of DrvReceipt.
+INSERT INTO MANUFACTURER VALUES ('12A', 'ESC/POS receipt printers', '0');
+INSERT INTO PRINTERMODEL VALUES ('12A', 'Receipt printer 203 dpi', 'DrvReceipt.d32', 'tm90', ''),
+                                ('12A', 'Receipt printer 203 dpi 80 mm', 'DrvReceipt.d32', 'spp-r310', '');

@@ -45,7 +45,8 @@ if ! command -v npm >/dev/null; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends npm >/dev/null
 fi
 if ! cmp -s "$here/npm/package-lock.json" "$npm_dir/package-lock.json" ||
-  [ ! -d "$npm_dir/node_modules/zpl-renderer-js" ] || [ ! -d "$npm_dir/node_modules/epc-tds" ]; then
+  [ ! -d "$npm_dir/node_modules/zpl-renderer-js" ] || [ ! -d "$npm_dir/node_modules/epc-tds" ] ||
+  [ ! -d "$npm_dir/node_modules/npos" ]; then
   mkdir -p "$npm_dir"
   cp "$here/npm/package.json" "$here/npm/package-lock.json" "$npm_dir/"
   (cd "$npm_dir" && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error >/dev/null)

@@ -37,9 +37,11 @@ constexpr PrnWord kCapabilities2Mobile = 104, kCapabilities2 = 120;
 constexpr PrnWord kTwo = 2, kFour = 4;
 constexpr PrnWord kDefaultGap = 30;
 constexpr int kBarcodeItems[] = {105, 106, 116, 117, 119, 124};
+constexpr int kMoreBarcodeItems[] = {307, 309, 310, 311, 312, 360, 361, 362};
 constexpr int kStyleItems[] = {4096, 4098, 4100, 4104};
 constexpr int kFirstWidthItem = 301, kLastWidthItem = 308;
 constexpr int kServiceItem = 250;
+constexpr int kHumanReadableControl = 1601;
 constexpr int kCalibrate = 12;
 constexpr const char* kPrinterName = "ELTRON";
 constexpr const char* kCalibration = "\n\nxa\n\n";
@@ -80,6 +82,10 @@ PrnWord BarcodeMenu(const PrinterFunctionCall& c) {
   for (int id : kBarcodeItems) EnableDriverMenuItem(c.parameter, id, false);
   return kNo;
 }
+PrnWord MoreBarcodeMenu(const PrinterFunctionCall& c) {
+  for (int id : kMoreBarcodeItems) EnableDriverMenuItem(c.parameter, id, false);
+  return kNo;
+}
 PrnWord CounterRecord(const PrinterFunctionCall& c) {
   if (auto* record = FromPrnWord<const PrnWord>(c.parameter)) Z(c).forms.MarkCounter(int(record[0]), int(record[1]));
   return kYes;
@@ -104,6 +110,13 @@ PrnWord WidthMenu(const PrinterFunctionCall& c) {
   if (!allowed) return kNo;
   for (int id = kFirstWidthItem; id <= kLastWidthItem; ++id)
     EnableDriverMenuItem(record->menu, id, id - kFirstWidthItem < allowed);
+  return kYes;
+}
+// EPL prints no readable line under GS1-128: the barcode page's check box goes off.
+PrnWord HumanReadableControl(const PrinterFunctionCall& c) {
+  const bool readable = Z(c).barcodeType != bartype::Ean128;
+  EnableDriverControl(c.parameter, kHumanReadableControl, readable);
+  if (!readable) CheckDriverControl(c.parameter, kHumanReadableControl, false);
   return kYes;
 }
 PrnWord PaperSize(const PrinterFunctionCall& c) {
@@ -323,11 +336,13 @@ constexpr PrinterFunctionRow kEplFunctions[] = {
     {subcode::ServerFunction, prnfn::Server<kNo>},
     {subcode::NextBand, NextBand},
     {subcode::BarcodeMenu, BarcodeMenu},
+    {subcode::MoreBarcodeMenu, MoreBarcodeMenu},
     {subcode::CounterRecord, CounterRecord},
     {subcode::CounterDigits, FixedAnswer<kLongestVariable>},
     {subcode::PrintOffset, PrintOffset},
     {subcode::PrinterCounters, FixedAnswer<kCounterKinds>},
     {subcode::WidthMenu, WidthMenu},
+    {subcode::RatioMenu, HumanReadableControl},
     {subcode::PaperSize, PaperSize},
     {subcode::DriverParameters, DriverParameters},
     {subcode::BarcodeRecord, BarcodeRecord},

@@ -7,15 +7,12 @@
 #include "PrinterDrivers/drvepl/EplDriver.h"
 #include "PrinterDrivers/drvepl/EplFormat.h"
 #include "PrinterDrivers/framework/ColourBitmap.h"
-#include "PrinterDrivers/framework/ServerCodes.h"
 #include "PrinterDrivers/shared/MonoBitmap.h"
 #include "PrinterDrivers/shared/Pcx.h"
+#include "PrinterDrivers/shared/RowProgress.h"
 #include "platform/gdi/Gdi.h"
 
 namespace {
-
-constexpr int kProgressRows = 100;
-constexpr int kProgressRowDots = 96;
 
 // The bitmap's one-bit rows; a colour one dithered when colour graphics print in black.
 bool ReadRows(const EplState& z, HBITMAP bitmap, MonoBitmap* out) {
@@ -42,22 +39,16 @@ std::vector<std::uint8_t> PackedRows(const MonoBitmap& b) {
   return rows;
 }
 
-bool Progress(const EplState& z, int rows, int dots) {
-  return (rows > kProgressRows || dots > kProgressRowDots) && z.localPort && z.session && z.session->pServer;
-}
-
-// The rows, with progress on a slow local port.
+// The rows a tenth at a time, with progress on a slow local port.
 void SendRows(EplState& z, const std::uint8_t* rows, int rowBytes, int count, int dots) {
-  const bool progress = Progress(z, count, dots);
-  if (progress) z.session->pServer(SRV_StartBitmapStatus, PrnWord(count));
+  RowProgress progress(z.session, z.localPort, count, dots);
   const int step = std::max(count / 10, 1);
   for (int y = 0; y < count && !z.Failed(); y += step) {
     const int n = std::min(step, count - y);
     z.Raw(std::string_view(reinterpret_cast<const char*>(rows) + std::size_t(y) * std::size_t(rowBytes),
                            std::size_t(n) * std::size_t(rowBytes)));
-    if (progress) z.session->pServer(SRV_UpdateBitmapStatus, PrnWord(y + n));
+    progress.Sent(y + n);
   }
-  if (progress) z.session->pServer(SRV_EndBitmapStatus, 0);
 }
 
 // The stored form: a PCX file of the rows, under the name of sub-code 128 or BM and the
@@ -72,7 +63,8 @@ void Store(EplState& z, const MonoBitmap& b, int x, int y, const std::string& na
   // version 2 (with its palette): no PCX version 1 exists, and decoders refuse it
   PcxVariant variant;
   variant.version = 2;
-  const std::string pcx = PcxFileOf(b, variant);
+  std::vector<std::size_t> rowEnds;
+  const std::string pcx = PcxFileOf(b, variant, &rowEnds);
   if (pcx.empty()) return;
   const bool flash = z.settings.flashGraphics;
   const bool mobile = z.settings.printerClass == 2;
@@ -84,7 +76,16 @@ void Store(EplState& z, const MonoBitmap& b, int x, int y, const std::string& na
     if (mobile) z.Line("GS");
     z.Line("GM\"" + name + "\"" + std::to_string(size));
   }
-  z.Raw(pcx);
+  // the header, then the encoded rows a tenth at a time, with progress on a slow local port
+  RowProgress progress(z.session, z.localPort, b.rows, b.width);
+  const int step = std::max(b.rows / 10, 1);
+  std::size_t sent = 0;
+  for (int y = step; sent < pcx.size() && !z.Failed(); y = std::min(y + step, b.rows)) {
+    const std::size_t end = rowEnds[std::size_t(y - 1)];
+    z.Raw(std::string_view(pcx).substr(sent, end - sent));
+    sent = end;
+    progress.Sent(y);
+  }
 }
 
 PrnWord BitBlt(PRNIO_SESSION* s, const PrnWord* a) {

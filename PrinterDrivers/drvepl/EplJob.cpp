@@ -39,12 +39,16 @@ void SendExtraFile(EplState& z) {
   }
 }
 
-void FormRecall(EplState& z) {
-  if (z.formRecalled || !z.StoredFormat()) return;
-  if (z.settings.directGraphicsMode && !z.wholeFormat) return;
+void RecallNow(EplState& z) {
   z.Line("");
   z.Line("FR" + Quoted(FormName(z.labelName)));
   z.formRecalled = true;
+}
+
+void FormRecall(EplState& z) {
+  if (z.formRecalled || !z.StoredFormat()) return;
+  if (z.settings.directGraphicsMode && !z.wholeFormat) return;
+  RecallNow(z);
 }
 
 // The image buffer, 5 KB for forms, the rest for graphics (KB).
@@ -177,7 +181,10 @@ void SendPrint(EplState& z) {
   }
   if (z.formatHeaderSent && z.StoredFormat()) {
     z.Line("FE");
-    if (!z.wholeFormat) FormRecall(z);
+    // the label that stored the form prints from it: a direct-graphics printer too, whose
+    // later labels keep it in the image buffer and write their pictures over it
+    if (z.settings.directGraphicsMode && !z.formRecalled) RecallNow(z);
+    else if (!z.wholeFormat) FormRecall(z);
   }
   if (z.formatHeaderSent) z.formRecalled = false;
   z.formatHeaderSent = false;
@@ -305,6 +312,8 @@ PrnWord EplEndPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
     z.pass = 2;
     z.forms.Clear();
     z.wholeFormat = true;
+    // the printer keeps its image buffer after printing: the blank label starts from a clear one
+    if (!z.StoredFormat()) z.Line("N");
     SendFormatHeader(z);
     BlankLabelText(s, kEndBlankFont);
     SendPrint(z);

@@ -105,6 +105,16 @@ void TextPlace(const SatoModel& m, int type, int rotation, int height, const Prn
   int gap = height + kTextGap + kTextOffset;
   if (m.kind == 0 && (rotation == 1 || rotation == 3)) gap += height <= 99 ? 6 : height <= 199 ? 10 : 14;
   if (bartype::IsAddOn(type)) gap = 0;
+  if (m.kind != 0 && IsEanOrUpcA(type) && rotation != 0) {
+    // the newer printers' own places of the EAN and UPC-A digits beside turned bars
+    const int bars = height + kTextGap;
+    switch (rotation) {
+      case 1: *x = r.left + 43 - bars; *y = r.top - 15; break;
+      case 2: *x = r.left + 60; *y = r.top + 28 - bars; break;
+      default: *x = r.left + bars + 17; *y = r.top + 45; break;
+    }
+    return;
+  }
   switch (rotation) {
     case 1: *x = r.left - gap; *y = r.top; break;
     case 2: *x = r.left; *y = r.top - gap; break;

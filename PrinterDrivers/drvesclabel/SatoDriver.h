@@ -58,6 +58,7 @@ struct SatoState {
   bool extraMemory = false, stxFraming = false, formatSent = false;
   bool wordsOptimisationOff = false;  // as the words set it, before the counter limit
   void* paramsHolder = nullptr;  // the DRIVERPARAMS page while it is open
+  int barHeight = 0;             // label units, of the barcode record of sub-code 33
 };
 
 inline SatoState& Sato(TextPrinterSession* s) { return *static_cast<SatoState*>(s->driver); }
@@ -78,6 +79,16 @@ ParameterWordHooks SatoWordHooks();
 struct PRNIO_DRIVERPARAMS;
 PrnWord SatoParamsRequest(PRNIO_SESSION* s, const PRNIO_DRIVERPARAMS* record);
 void SatoDropParamsPage(SatoState& z);
+// Sub-code 56: the limited barcode height (tenths of a millimetre as "%d.%d") written into the
+// host's barcode page; false without a screen, the page or its control.
+bool SatoShowBarcodeHeight(PrnWord page, const std::string& text);
+// Sub-code 143: whether a text's date markers ("<<d" ... ">>") hold only what the printer's
+// calendar prints (its elements and separators, at most 16 characters each); false on the
+// oldest family, which has no calendar command.
+bool SatoCalendarFormat(const SatoModel& m, const std::string& text);
+// Whether the driver leaves the date markers to the printer's clock (the "cl" word, or the
+// families that always have it); otherwise the engine fills them in.
+bool SatoPrinterDates(const SatoState& z, const SatoModel& m);
 
 // The printer functions (printer function 0 to 255).
 const PrinterFunctionRow* SatoFunctions(std::size_t* count);

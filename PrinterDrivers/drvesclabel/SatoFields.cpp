@@ -2,6 +2,8 @@
 // graphics, each written from a stored item at the label's end.
 #include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "PrinterDrivers/drvesclabel/SatoDriver.h"
 #include "PrinterDrivers/framework/SessionPort.h"
@@ -37,22 +39,62 @@ int VectorSize(const SatoModel& m, int code, int magBase, int cell) {
   return std::clamp(dots, kMinVector, std::max(kMinVector, m.largestVector));
 }
 
-// The date markers "<<d" ... ">>" as the printer's clock command.
-std::string DateMarkers(const SatoModel& m, const std::string& text) {
-  std::string out;
+// A text cut at its date markers "<<d" ... ">>": the plain parts, and each marker as the
+// printer's clock command (true), whose ESC is no character of the text.
+std::vector<std::pair<bool, std::string>> DatePieces(const SatoModel& m, const std::string& text) {
+  std::vector<std::pair<bool, std::string>> pieces;
   std::size_t at = 0;
   for (;;) {
     const std::size_t open = text.find("<<d", at);
     const std::size_t close = open == std::string::npos ? open : text.find(">>", open + 3);
     if (close == std::string::npos) break;
-    out += text.substr(at, open - at) + kSatoEsc + "WA" + text.substr(open + 3, close - open - 3);
-    if (m.family == 4 || m.family == 7) out += kSatoEsc + " ";
+    if (open > at) pieces.emplace_back(false, text.substr(at, open - at));
+    std::string clock = kSatoEsc + "WA" + text.substr(open + 3, close - open - 3);
+    if (m.family == 4 || m.family == 7) clock += kSatoEsc + " ";
+    pieces.emplace_back(true, std::move(clock));
     at = close + 2;
   }
-  return out + text.substr(at);
+  if (at < text.size() || pieces.empty()) pieces.emplace_back(false, text.substr(at));
+  return pieces;
 }
 
 }  // namespace
+
+bool SatoPrinterDates(const SatoState& z, const SatoModel& m) {
+  return m.family == 3 || m.family == 4 || m.family == 7 || z.realTimeClock;
+}
+
+bool SatoCalendarFormat(const SatoModel& m, const std::string& text) {
+  if (m.family == 1) return false;
+  // the calendar's elements, longest first, and the separators of dates and times
+  static const char* const kElements[] = {"YYYY", "JJJ", "YY", "MM", "DD", "HH", "hh", "mm", "ss", "TT", "WW", "ww"};
+  constexpr std::size_t kMostCharacters = 16;
+  bool any = false;
+  for (std::size_t at = 0;;) {
+    const std::size_t open = text.find("<<d", at);
+    if (open == std::string::npos) return any;
+    const std::size_t close = text.find(">>", open + 3);
+    if (close == std::string::npos) return false;
+    const std::string_view inside = std::string_view(text).substr(open + 3, close - open - 3);
+    if (inside.empty() || inside.size() > kMostCharacters) return false;
+    for (std::size_t i = 0; i < inside.size();) {
+      if (inside[i] == '/' || inside[i] == ':' || inside[i] == ' ') {
+        ++i;
+        continue;
+      }
+      std::size_t taken = 0;
+      for (const char* e : kElements)
+        if (inside.substr(i, std::strlen(e)) == e) {
+          taken = std::strlen(e);
+          break;
+        }
+      if (taken == 0) return false;  // an offset or a form the printer has not: the engine fills it
+      i += taken;
+    }
+    any = true;
+    at = close + 2;
+  }
+}
 
 std::string SatoSequential(TextPrinterSession* s, const SatoModel& m, const PrnioItem& it) {
   const int repeat = std::clamp(it.counter[0], 1, m.family == 3 || m.family == 4 ? 999 : 9999);
@@ -78,7 +120,7 @@ namespace {
 }  // namespace
 
 std::string SatoExpanded(TextPrinterSession* s, const SatoModel& m, const std::string& text) {
-  if (m.family == 3 || m.family == 4 || m.family == 7 || Sato(s).realTimeClock) return text;
+  if (SatoPrinterDates(Sato(s), m)) return text;
   if (!HasDriverHostCallback(&s->base)) return text;
   char buffer[kServerTextBytes + 1] = {};
   std::strncpy(buffer, text.c_str(), kServerTextBytes);
@@ -115,6 +157,17 @@ int ClearArea(TextPrinterSession* s, const PrnRect& r) {
   return SatoWritePosition(s, 0, r.left, r.top) && SatoWrite(s, SatoFormat("%s(%04d,%04d", kSatoEsc.c_str(), w, h));
 }
 
+PrnRect LongerAlongTheText(TextPrinterSession* s, PrnRect r, int turn) {
+  const int mm = ActualToDots(10, &s->base);
+  switch (turn) {
+    case 1: r.top -= mm; break;  // the text runs up
+    case 2: r.left -= mm; break;
+    case 3: r.bottom += mm; break;
+    default: r.right += mm; break;
+  }
+  return r;
+}
+
 SatoStoredArea* StoredArea(SatoState& z, const PrnioItem& it) {
   for (SatoStoredArea& a : z.stored)
     if (a.kind == int(it.kind) && a.field == it.sequence) return &a;
@@ -131,7 +184,10 @@ int SatoVariableField(TextPrinterSession* s, const PrnioItem& it, const PrnRect&
   if (!s->tp->formatMode && !z.optimisationOff) {
     if (!varying) return 0;
     if (SatoStoredArea* a = StoredArea(z, it)) {
-      if (!SatoWrite(s, kSatoEsc + "0") || !ClearArea(s, a->rect)) return -1;
+      // the partial edit belongs inside the job; a text's area is 1 mm longer at its end, where
+      // a longer value runs on
+      const PrnRect area = it.kind == ItemKind::Text ? LongerAlongTheText(s, a->rect, it.kindValue & 3) : a->rect;
+      if (!SatoBeginJob(s) || !SatoWrite(s, kSatoEsc + "0") || !ClearArea(s, area)) return -1;
       a->rect = r;
       if (!SatoWrite(s, kSatoEsc + "0")) return -1;
     }
@@ -235,32 +291,49 @@ int SatoWriteText(TextPrinterSession* s, PrnioItem& it) {
   if (!SatoWritePosition(s, m.rotationKind == 1 ? rotation : -1, x, y)) return 0;
   const std::string pitchCommand = SatoFormat("%sP%02d", kSatoEsc.c_str(), std::min(99, pitch / (vector ? 1 : hMag)));
   if (!vector) bytes += SatoFormat("%sL%02d%02d", kSatoEsc.c_str(), hMag, vMag) + pitchCommand;
-  if (it.serial)
-    bytes += SatoSequential(s, m, it);
-  else
-    text = DateMarkers(m, text);
+  if (it.serial) bytes += SatoSequential(s, m, it);
+  const std::vector<std::pair<bool, std::string>> pieces =
+      it.serial ? std::vector<std::pair<bool, std::string>>{{false, text}} : DatePieces(m, text);
   const std::string command = FontCommand(m, font);
   if (font == 105 || (m.fontTable == kCx200Fonts && font >= 113)) {
     bytes += pitchCommand;
   } else if (vector) {
-    if (font == 113) std::reverse(text.begin(), text.end());
     const int w = VectorSize(m, SatoSizeCode(it.text.hMag), 300, 13);
     int h = VectorSize(m, SatoSizeCode(it.text.vMag), 350, 28);
     if (it.text.inverse) h = std::max(kMinVector, h * 9 / 10);
-    bytes += SatoFormat("%s$%c,%d,%d,%d%s$=", kSatoEsc.c_str(), it.text.style == kFixedPitchStyle ? 'B' : 'A', w, h,
-                        font - 106, kSatoEsc.c_str());
-    for (unsigned char c : text)
-      if (Escapable(c)) return 0;  // a vector text has no form for control characters
-    bytes += text;
+    const std::string vectorFont = SatoFormat("%s$%c,%d,%d,%d%s$=", kSatoEsc.c_str(),
+                                              it.text.style == kFixedPitchStyle ? 'B' : 'A', w, h, font - 106,
+                                              kSatoEsc.c_str());
+    bytes += vectorFont;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      std::string part = pieces[i].second;
+      if (pieces[i].first) {
+        // the clock prints in the font last set: the text after it sets its own again
+        bytes += part;
+        if (i + 1 < pieces.size()) bytes += vectorFont;
+        continue;
+      }
+      if (font == 113) std::reverse(part.begin(), part.end());
+      for (unsigned char c : part)
+        if (Escapable(c)) return 0;  // a vector text has no form for control characters
+      bytes += part;
+    }
   } else {
     bytes += command;
-    for (unsigned char c : text) {
-      if (FontLetterFont(font) && Escapable(c))
-        bytes += SatoFormat("%sK1H90%02X", kSatoEsc.c_str(), unsigned(c) + 32) + command;
-      else if (Escapable(c))
-        return 0;  // the other fonts have no form for control characters: refused
-      else
-        bytes += char(c);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      if (pieces[i].first) {
+        bytes += pieces[i].second;
+        if (i + 1 < pieces.size()) bytes += command;
+        continue;
+      }
+      for (unsigned char c : pieces[i].second) {
+        if (FontLetterFont(font) && Escapable(c))
+          bytes += SatoFormat("%sK1H90%02X", kSatoEsc.c_str(), unsigned(c) + 32) + command;
+        else if (Escapable(c))
+          return 0;  // the other fonts have no form for control characters: refused
+        else
+          bytes += char(c);
+      }
     }
   }
   if (!SatoWrite(s, bytes)) return 0;

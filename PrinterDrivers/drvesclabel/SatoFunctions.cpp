@@ -1,7 +1,10 @@
 // The printer functions of the Sato driver: one row per sub-code, in code order.
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "PrinterDrivers/drvesclabel/SatoDriver.h"
+#include "PrinterDrivers/framework/OldBarcodeRecord.h"
 #include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "PrinterDrivers/framework/dialogs/DriverMenu.h"
 #include "PrinterDrivers/textprinter/TextPrinterFunctions.h"
@@ -27,6 +30,12 @@ constexpr int kSmallestVectorDots = 24, kLargestVectorDots = 999;
 constexpr int kFamilyOld = 1;
 constexpr int kFirstWidthItem = 301, kLastWidthItem = 308;
 constexpr int kFirstVectorItem = 106, kLastVectorItem = 115;
+constexpr int kFirstFixedFont = 100, kLastMagnifiedFont = 115, kLastFixedFont = 119;
+constexpr std::int32_t kFixedFontLimit = 16462;  // the scalable code fixed fonts fall back to
+constexpr std::int32_t kSingleWidth = 301, kSingleHeight = 351;
+constexpr int kWidthBase = 300, kSpacingBase = 400;
+constexpr int kTallestBarDots = 600;
+constexpr PrnWord kPrinterDates = 2, kEngineDates = -1;
 constexpr int kVectorStyleItems[] = {4096, 4098, 4100, 4104};
 constexpr const char* kPrintModes[] = {"DirectThermal", "ThermalTransfer"};
 constexpr const char* kBackfeeds[] = {"No backfeed", "Backfeed"};
@@ -137,6 +146,67 @@ PrnWord ChoiceList(const PrinterFunctionCall& c) {
     if (!AddDriverListEntry(c.parameter, Texts[i])) return kNo;
   return kYes;
 }
+// Sub-code 18: a text whose width and height are both sizes in dots ({width, height, font,
+// width, height}) gets the sizes the printer can take back in its first two words. A vector
+// font keeps its sizes (the 999 rule applied); a fixed font cannot scale and falls back.
+PrnWord MagnificationLimits(const PrinterFunctionCall& c) {
+  auto* block = FromPrnWord<std::int32_t>(c.parameter);
+  if (!block) return kNo;
+  const SatoModel& m = M(c);
+  const int font = block[2];
+  std::int32_t h = SatoSizeCode(block[0]), v = SatoSizeCode(block[1]);
+  if (((h | v) & kScalableBit) && !SatoIsVectorFont(m, font)) {
+    if (font >= kFirstFixedFont && font <= kLastMagnifiedFont) {
+      h = v = kFixedFontLimit;
+    } else if (font > kLastMagnifiedFont && font <= kLastFixedFont) {
+      h = kSingleWidth;
+      v = kSingleHeight;
+    }
+  }
+  block[0] = h;
+  block[1] = v;
+  return kYes;
+}
+// Sub-code 26: the gap between characters in dots, for {0, 0, font, width code, spacing code}.
+PrnWord CharacterSpacing(const PrinterFunctionCall& c) {
+  const auto* block = FromPrnWord<const std::int32_t>(c.parameter);
+  if (!block) return kNo;
+  const SatoModel& m = M(c);
+  const int font = block[2], hCode = block[3], spacing = block[4];
+  if (font < kFirstFixedFont || font > m.highestFont) return kNo;
+  const int dots = spacing - kSpacingBase;
+  if (SatoIsVectorFont(m, font)) return dots;
+  // a fixed font's gap grows with its magnification
+  return dots * ((hCode & kScalableBit) ? 1 : std::max(1, hCode - kWidthBase));
+}
+// Sub-code 33: the barcode record kept for the layer, and its height for sub-code 56 (the
+// record itself lives only for the call).
+PrnWord BarcodeRecord(const PrinterFunctionCall& c) {
+  if (SatoState* z = SatoOf(c.session)) {
+    const auto* record = FromPrnWord<const tagOLD_LABEL_BARCODE>(c.parameter);
+    z->barHeight = record ? record->barHeight : 0;
+  }
+  return tpfn::StoreWord<&TextPrinterState::fieldRecord>(c);
+}
+// Sub-code 56: bars taller than the printer prints are limited, and the barcode page shows
+// the height it will get.
+PrnWord BarcodeHeightLimit(const PrinterFunctionCall& c) {
+  SatoState* z = SatoOf(c.session);
+  if (!z) return kYes;
+  const int limit = CallUnits(c, kTallestBarDots);
+  if (z->barHeight > limit) {
+    z->barHeight = limit;
+    SatoShowBarcodeHeight(c.parameter, SatoFormat("%d.%d", limit / 10, limit % 10));
+  }
+  return kYes;
+}
+// Sub-code 143: 2 when the printer's calendar prints the text's dates, else -1 (the engine
+// fills them in, as it does whenever the printer's clock is not used).
+PrnWord DateFormat(const PrinterFunctionCall& c) {
+  const char* text = FromPrnWord<const char>(c.parameter);
+  const SatoState* z = SatoOf(c.session);
+  return text && z && SatoPrinterDates(*z, M(c)) && SatoCalendarFormat(M(c), text) ? kPrinterDates : kEngineDates;
+}
 PrnWord CannotCountFormat(const PrinterFunctionCall& c) {
   const char* text = FromPrnWord<const char>(c.parameter);
   return !text || !*text ? kYes : kNo;
@@ -158,13 +228,15 @@ constexpr PrinterFunctionRow kFunctions[] = {
     {subcode::DefaultSpacing, FixedAnswer<kDefaultSpacing>},
     {subcode::LargestHeight, LargestHeight},
     {subcode::LargestWidth, LargestWidth},
+    {subcode::AdjustSize, MagnificationLimits},
     {subcode::PrintOffset, PrintOffset},
     {subcode::PrinterCounters, PrinterCounters},
     {subcode::BitmapsStopCounting, BitmapsStopCounting},
     {subcode::WidthMenu, WidthMenu},
+    {subcode::CharStep, CharacterSpacing},
     {subcode::PaperSize, tpfn::PaperSize},
     {subcode::DriverParameters, tpfn::StoreParameterString},
-    {subcode::BarcodeRecord, tpfn::StoreWord<&TextPrinterState::fieldRecord>},
+    {subcode::BarcodeRecord, BarcodeRecord},
     {subcode::SetupPrinterInfo, tpfn::StorePrinterInfo},
     {subcode::JobDriverText, tpfn::PreFile},
     {subcode::Query38, tpfn::StoreDriverByte<0>},
@@ -174,6 +246,7 @@ constexpr PrinterFunctionRow kFunctions[] = {
     {subcode::VectorLimits, VectorLimits},
     {subcode::TextRecord, FixedAnswer<kYes>},
     {subcode::LargestSpacing, FixedAnswer<kLargestSpacing>},
+    {subcode::BarcodeDialog, BarcodeHeightLimit},
     {subcode::DriverAligns, NotScalableFont},
     {subcode::AbortOutput, tpfn::Cancel},
     {subcode::Query59, SensorQuery},
@@ -195,6 +268,7 @@ constexpr PrinterFunctionRow kFunctions[] = {
     {subcode::SensorList, ChoiceList<kSensors, 3, &SatoModel::sensorChoice>},
     {subcode::FirstPass, tpfn::JobMode},
     {subcode::ParameterWords, tpfn::HandOutKeywords},
+    {subcode::DateField, DateFormat},
     {subcode::ParameterDialog, ParamsPage},
     {subcode::KeepPortOpen, tpfn::HostRecord},
     {subcode::ReleasePort, tpfn::ReleasePort},

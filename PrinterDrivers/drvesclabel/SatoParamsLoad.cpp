@@ -14,3 +14,10 @@ PrnWord SatoParamsRequest(PRNIO_SESSION* s, const PRNIO_DRIVERPARAMS* record) {
 }
 
 void SatoDropParamsPage(SatoState& z) { DropDialogsPage(kDialogs, "EscLabelDialogs_DropParamsPage", z); }
+
+bool SatoShowBarcodeHeight(PrnWord page, const std::string& text) {
+  if (!page || !DriverHasScreen()) return false;
+  using Show = int (*)(void*, const char*);
+  const auto show = reinterpret_cast<Show>(DriverDialogsEntry(kDialogs, "EscLabelDialogs_BarcodeHeight"));
+  return show && show(FromPrnWord<void>(page), text.c_str()) == 1;
+}

@@ -7,6 +7,7 @@
 
 #include "PrinterDrivers/drvesclabel/SatoDriver.h"
 #include "PrinterDrivers/drvesclabel/SatoTexts.h"
+#include "PrinterDrivers/framework/dialogs/PageControlText.h"
 #include "platform/module/Export.h"
 
 using namespace satotext;
@@ -129,4 +130,10 @@ OVN_EXPORT PrnWord EscLabelDialogs_ParamsRequest(SatoState& z, const PRNIO_DRIVE
 OVN_EXPORT void EscLabelDialogs_DropParamsPage(SatoState& z) {
   delete static_cast<DriverParamsHolder*>(z.paramsHolder);
   z.paramsHolder = nullptr;
+}
+
+// Sub-code 56: the barcode page's height shown as the driver limited it.
+OVN_EXPORT int EscLabelDialogs_BarcodeHeight(QWidget* page, const char* text) {
+  constexpr int kHeightControl = 1600;
+  return page && text && SetPageControlText(page, kHeightControl, text) ? 1 : 0;
 }

@@ -57,7 +57,7 @@ constexpr DriverOperation kOperations[] = {
     {PRNIO_GetBarCodeHeight, &TecBarcodeHeight},
     {PRNIO_FieldCharStep, &TecFieldCharStep},
     {PRNIO_FieldFont, &TecFieldFont},
-    {PRNIO_GetPrintOrigin, &SharedGetPrintOrigin},
+    {PRNIO_GetPrintOrigin, &TecPrintOrigin},
 };
 
 constexpr DriverModuleDef<TecSession> kModule{

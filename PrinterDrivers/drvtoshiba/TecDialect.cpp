@@ -17,4 +17,13 @@ constexpr TecDialect kDialects[] = {
 };
 }  // namespace
 
+std::string TecCommandStart(bool brace) { return brace ? "{" : std::string(1, '\x1B'); }
+std::string TecCommandEnd(bool brace) { return brace ? std::string("|}") : std::string("\n\0", 2); }
+
+std::string TecFramed(bool brace, std::string_view text) {
+  std::string framed;
+  if (!text.empty()) framed = TecCommandStart(brace) + std::string(text);
+  return framed + TecCommandEnd(brace) + "\r\n";
+}
+
 const TecDialect& TecDialectOf(int family) { return kDialects[(family >= 1 && family <= 3 ? family : 3) - 1]; }

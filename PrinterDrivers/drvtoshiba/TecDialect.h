@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 struct TecDialect {
   const char* sizeTail;      // after "D" and the length in families 1 and 2
@@ -24,6 +25,12 @@ struct TecDialect {
 };
 
 const TecDialect& TecDialectOf(int family);
+
+// The start and end of a command: ESC ... LF NUL, or "{" ... "|}" with the brace option.
+std::string TecCommandStart(bool brace);
+std::string TecCommandEnd(bool brace);
+// One framed command: the start, the text, the end, CR LF; an empty text sends only the end.
+std::string TecFramed(bool brace, std::string_view text);
 
 template <class... Values>
 std::string TecFmt(const char* format, Values... values) {

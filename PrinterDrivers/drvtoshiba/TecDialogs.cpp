@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "PrinterDrivers/drvtoshiba/TecTexts.h"
+#include "PrinterDrivers/framework/dialogs/HostUi.h"
 
 using namespace tectext;
 
@@ -26,10 +27,13 @@ constexpr CheckRow kChecks[] = {
 constexpr int kFormStopDigits = 4;
 
 QString Latin(const std::string& s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
+// A word for the host's boxes, which take 8-bit texts.
+std::string TecWord(int id) { return TecText(id).toLocal8Bit().toStdString(); }
 
 }  // namespace
 
-TecParamsPage::TecParamsPage(const PRNIO_DRIVERPARAMS& record) : DriverParamsPage(record) {
+TecParamsPage::TecParamsPage(const PRNIO_DRIVERPARAMS& record, Sender threshold)
+    : DriverParamsPage(record), threshold_(std::move(threshold)) {
   auto* grid = new QGridLayout(this);
   int row = 0;
   for (const CheckRow& c : kChecks) grid->addWidget(Add(new QCheckBox(TecText(c.text), this), c.id), row++, 0, 1, 2);
@@ -47,8 +51,18 @@ TecParamsPage::TecParamsPage(const PRNIO_DRIVERPARAMS& record) : DriverParamsPag
   codePage_ = Add(new QComboBox(this), kCodePage);
   codePage_->addItems(TecTextList({IDS_TEC_CP_850_ENGLISH, IDS_TEC_CP_DANISH_NORWEGIAN}));
   grid->addWidget(codePage_, row++, 1);
-  // no port is kept for the page: the threshold is set from the printer's service page
-  Add(new QPushButton(TecText(IDS_TEC_SET_THRESHOLD), this), kThreshold)->setEnabled(false);
+  grid->addWidget(Add(new QPushButton(TecText(IDS_TEC_SET_THRESHOLD), this), kThreshold), row++, 0);
+  Control<QPushButton>(kThreshold)->setEnabled(bool(threshold_));
+}
+
+// The user puts the label's blank part under the photocell first; a port that cannot be
+// opened ends the set-up without a word.
+void TecParamsPage::SetThreshold() {
+  std::string text;
+  for (int id : {IDS_TEC_THRESHOLD_PLACE, IDS_TEC_THRESHOLD_PHOTOCELL}) text += TecWord(id);
+  if (HostAsk({"TecThreshold", TecWord(IDS_TEC_THRESHOLD_STOP), text, "", HostButtons::OkCancel}) != 1) return;
+  if (!threshold_ || !threshold_("AZ;1")) return;
+  HostAsk({"TecThresholdSet", "", TecWord(IDS_TEC_THRESHOLD_IS_SET), "", HostButtons::Ok});
 }
 
 QCheckBox* TecParamsPage::Check(int id) const { return Control<QCheckBox>(id); }
@@ -93,6 +107,10 @@ void TecParamsPage::Show() {
 
 void TecParamsPage::OnCommand(int id, int) {
   if (IsFilling()) return;
+  if (id == kThreshold) {
+    SetThreshold();
+    return;
+  }
   if (id == kCodePage) {
     SetCodePageText(Latin(TecCodePageNumber(Values())));
     return;

@@ -28,6 +28,7 @@ struct TecState {
   int feedAdjust = 0, widthAdjust = 0;   // sub-code 70
   int sensor = 0, printMethod = 0, printMode = 0, uOption = 0;
   bool continuous = false;
+  bool extraWithoutCut = false;  // the job's extra labels are not cut (sub-code 36's job value)
   std::string headerFile, addOn, portName, labelName, mergeName;
   int mergeRequest = 0;  // the mode byte of sub-code 108, for the next graphic
   bool localPort = false;
@@ -81,10 +82,13 @@ PrnWord TecBarcode(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord TecRectangle(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord TecLine(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord TecBitBlt(PRNIO_SESSION* s, const PrnWord* a);
+// A black picture over the area (label units), as model type 2 draws lines and boxes.
+PrnWord TecBlackArea(TecState& z, int left, int top, int right, int bottom);
 PrnWord TecFieldFont(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord TecFieldCharStep(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord TecBarcodeWidth(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord TecBarcodeHeight(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord TecPrintOrigin(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord TecEnumFonts(PRNIO_SESSION* s, const PrnWord* a);
 void UseTecPrinterFunction(DriverOps& ops);
 
@@ -96,5 +100,7 @@ void TecDropParamsPage(TecState& z);
 // A text field as the text operation writes it, also for the readable line of Code 128.
 bool TecWriteText(PRNIO_SESSION* s, PrnRect box, std::string text, int flags, int xCode, int yCode, int font,
                   int rotation, int gapCode);
+// The resident font and size codes of Code 128's readable line for a narrow bar in dots.
+void TecReadableFont(const TecState& z, int narrow, int* font, int* xCode, int* yCode);
 // The field's framing would break: LF, NUL or the brace end in its data.
 bool TecFramingSafe(const TecState& z, std::string_view data);

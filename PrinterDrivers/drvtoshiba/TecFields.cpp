@@ -295,17 +295,9 @@ std::string BarFormat(TecState& z, const TecBarType& t, int number, int x, int y
 
 // The readable line under a Code 128 symbol, as its own text field.
 void Readable(PRNIO_SESSION* s, const PrnRect& r, int rotation, int narrow, int barHeight, const std::string& data) {
-  const TecState& z = State(s);
   const std::string text = Code128Readable(s, data);
-  int font = narrow == 1 ? kSmallFont : kStandardFont;
-  int xCode = kTecWidthCode + std::max(narrow - 2, 1), yCode = kTecHeightCode + std::max((narrow + 4) / 5, 1);
-  if (z.Family() != 3) {
-    // the older families' resident standard font, at the size their bars call for
-    const int n = std::max((narrow + 1) / 2, 1);
-    font = kStandardFont;
-    xCode = kTecWidthCode + (n < 3 ? 1 : n - 2);
-    yCode = kTecHeightCode + std::max((n + 4) / 5, 1);
-  }
+  int font = 0, xCode = 0, yCode = 0;
+  TecReadableFont(State(s), narrow, &font, &xCode, &yCode);
   POINT size{};
   const PrnWord args[] = {0, PrnWord(font), PrnWord(xCode), PrnWord(yCode), 0, ToPrnWord(&size), ToPrnWord(text.c_str()),
                           PrnWord(kTecGapCode)};
@@ -330,6 +322,18 @@ void Readable(PRNIO_SESSION* s, const PrnRect& r, int rotation, int narrow, int 
 }
 
 }  // namespace
+
+void TecReadableFont(const TecState& z, int narrow, int* font, int* xCode, int* yCode) {
+  *font = narrow == 1 ? kSmallFont : kStandardFont;
+  *xCode = kTecWidthCode + std::max(narrow - 2, 1), *yCode = kTecHeightCode + std::max((narrow + 4) / 5, 1);
+  if (z.Family() != 3) {
+    // the older families' resident standard font, at the size their bars call for
+    const int n = std::max((narrow + 1) / 2, 1);
+    *font = kStandardFont;
+    *xCode = kTecWidthCode + (n < 3 ? 1 : n - 2);
+    *yCode = kTecHeightCode + std::max((n + 4) / 5, 1);
+  }
+}
 
 PrnWord TecBarcode(PRNIO_SESSION* s, const PrnWord* a) {
   TecState& z = State(s);
@@ -390,31 +394,34 @@ PrnWord TecBarcode(PRNIO_SESSION* s, const PrnWord* a) {
 
 namespace {
 
-void LinePair(TecState& z, int left, int top, int right, int bottom) {
+// One side of a line or box: model type 2 draws it as a black picture in the first pass,
+// the others clear the area and set it in the second.
+bool Bar(TecState& z, int left, int top, int right, int bottom) {
+  if (z.Type() == 2) return TecBlackArea(z, left, top, right, bottom) != 0;
   z.Command(TecFmt("XR;%04d,%04d,%04d,%04d,A", left, top, right, bottom));
   z.Command(TecFmt("XR;%04d,%04d,%04d,%04d,%c", left, top, right, bottom, TecDialectOf(z.Family()).lineSet));
+  return !z.Failed();
 }
+
+bool BarPass(const TecState& z) { return z.format && z.pass == (z.Type() == 2 ? 1 : 2); }
 
 }  // namespace
 
 PrnWord TecRectangle(PRNIO_SESSION* s, const PrnWord* a) {
   TecState& z = State(s);
   z.printed = true;
-  if (z.pass != 2 || !z.format) return 0;
+  if (!BarPass(z)) return 0;
   const PrnRect r = *FromPrnWord<const PrnRect>(a[0]);
   const int w = std::max(int(a[1]), 1);
-  LinePair(z, r.left, r.top, r.right, r.top + w);
-  LinePair(z, r.left, r.bottom - w, r.right, r.bottom);
-  LinePair(z, r.left, r.top, r.left + w, r.bottom);
-  LinePair(z, r.right - w, r.top, r.right, r.bottom);
-  return z.Failed() ? 0 : 1;
+  const bool sent = Bar(z, r.left, r.top, r.right, r.top + w) && Bar(z, r.left, r.bottom - w, r.right, r.bottom) &&
+                    Bar(z, r.left, r.top, r.left + w, r.bottom) && Bar(z, r.right - w, r.top, r.right, r.bottom);
+  return sent && !z.Failed() ? 1 : 0;
 }
 
 PrnWord TecLine(PRNIO_SESSION* s, const PrnWord* a) {
   TecState& z = State(s);
   z.printed = true;
-  if (z.pass != 2 || !z.format) return 0;
+  if (!BarPass(z)) return 0;
   const PrnRect r = *FromPrnWord<const PrnRect>(a[0]);
-  LinePair(z, r.left, r.top, r.right, r.bottom);
-  return z.Failed() ? 0 : 1;
+  return Bar(z, r.left, r.top, r.right, r.bottom) && !z.Failed() ? 1 : 0;
 }

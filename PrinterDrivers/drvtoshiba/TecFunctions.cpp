@@ -107,7 +107,10 @@ PrnWord BarcodeRecord(const PrinterFunctionCall& c) {
   return kYes;
 }
 PrnWord SetupPrinterInfo(const PrinterFunctionCall& c) {
-  if (auto* info = FromPrnWord<const tagPRINTERINFO>(c.parameter)) Z(c).continuous = info->continuous != 0;
+  if (auto* info = FromPrnWord<const tagPRINTERINFO>(c.parameter)) {
+    Z(c).continuous = info->continuous != 0;
+    Z(c).extraWithoutCut = info->jobValue != 0;
+  }
   return kNo;
 }
 PrnWord JobDriverText(const PrinterFunctionCall& c) {

@@ -7,6 +7,7 @@
 #include "PrinterDrivers/drvtoshiba/TecDialect.h"
 #include "PrinterDrivers/drvtoshiba/TecDriver.h"
 #include "PrinterDrivers/shared/MonoBitmap.h"
+#include "PrinterDrivers/shared/RowProgress.h"
 #include "platform/gdi/Gdi.h"
 
 namespace {
@@ -87,16 +88,19 @@ PrnWord Family3(TecState& z, MonoBitmap& b, int x, int y, bool variable, int num
   const int sentBytes = shift ? (b.width + shift + 7) / 8 : bytes;
   const char mode = z.settings.mergeMode ? '5' : '1';
   z.Raw(z.Start() + TecFmt("SG;%04d,%04d,%04d,%04d,%c,", x, y, b.width + shift, rows, mode));
+  RowProgress progress(z.session, z.localPort, rows, b.width);
   for (int r = 0; r < rows && !z.Failed(); ++r) {
     const std::uint8_t* row = ink.data() + std::size_t(r) * std::size_t(bytes);
     if (!shift) {
       z.Raw(std::string_view(reinterpret_cast<const char*>(row), std::size_t(bytes)));
+      progress.Sent(r + 1);
       continue;
     }
     const std::vector<std::uint8_t> moved = Shifted(row, bytes, b.width, shift, merge);
     std::string out(reinterpret_cast<const char*>(moved.data()), moved.size());
     out.resize(std::size_t(sentBytes), '\0');
     z.Raw(out);
+    progress.Sent(r + 1);
   }
   z.Command("");
   return z.Failed() ? 0 : 1;
@@ -106,6 +110,7 @@ PrnWord Older(TecState& z, const MonoBitmap& b, int x, int y, bool variable) {
   const std::vector<std::uint8_t> ink = InkRows(b, false);
   const int bytes = UsedRowBytes(b), rows = b.rows;
   const int factor = z.Model().factor;
+  RowProgress progress(z.session, z.localPort, rows, b.width);
   if (z.settings.fastBitmap) {
     if (variable)
       z.Raw(z.Start() + kTecClearByte + TecFmt("%%;%04d,%04d,%04d,%04d,%04d,%04d,%04d,%04d,0,", x, y,
@@ -114,6 +119,7 @@ PrnWord Older(TecState& z, const MonoBitmap& b, int x, int y, bool variable) {
     else
       z.Raw(z.Start() + kTecClearByte + TecFmt("#;0000,0000,0000,0000,%04d,%04d,%04d,%04d,0,", x, y, bytes, rows));
     z.Raw(std::string_view(reinterpret_cast<const char*>(ink.data()), ink.size()));
+    progress.Sent(rows);
     z.Command("");
     return z.Failed() ? 0 : 1;
   }
@@ -127,6 +133,7 @@ PrnWord Older(TecState& z, const MonoBitmap& b, int x, int y, bool variable) {
       head = "SG1;";
     z.Raw(z.Start() + head + Nibbles(row, bytes));
     z.Command("");
+    progress.Sent(r + 1);
   }
   return z.Failed() ? 0 : 1;
 }
@@ -145,6 +152,14 @@ PrnWord BitBlt(PRNIO_SESSION* s, const PrnWord* a) {
 }
 
 }  // namespace
+
+PrnWord TecBlackArea(TecState& z, int left, int top, int right, int bottom) try {
+  MonoBitmap b = WhiteBitmap(std::max(z.Dots(right - left), 1), std::max(z.Dots(bottom - top), 1));
+  std::fill(b.bits.begin(), b.bits.end(), std::uint8_t(0));
+  return Older(z, b, std::max(left, 0), std::max(top, 0), false);
+} catch (const std::bad_alloc&) {
+  return 0;
+}
 
 PrnWord TecBitBlt(PRNIO_SESSION* s, const PrnWord* a) {
   try {

@@ -210,7 +210,10 @@ PrnWord TecEndPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   if (const int extra = int(a[0])) {
     HeaderFile(z);
     FeedBefore(z);
+    const int cut = z.cutInterval;
+    if (z.extraWithoutCut) z.cutInterval = 0;
     Issue(z, extra);
+    z.cutInterval = cut;
   }
   ResetNumbering(z);
   const bool closed = TecClosePort(s);

@@ -9,6 +9,7 @@
 #include "PrinterDrivers/framework/ServerCodes.h"
 #include "PrinterDrivers/framework/codes/BarCodes.h"
 #include "PrinterDrivers/shared/HostCallback.h"
+#include "PrinterDrivers/shared/SharedOperations.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
 
@@ -210,6 +211,21 @@ PrnWord TecBarcodeWidth(PRNIO_SESSION* s, const PrnWord* a) {
   return PrnWord(units);
 }
 
+namespace {
+
+// The height of an "X" in the font of Code 128's readable line, label units.
+int ReadableHeight(PRNIO_SESSION* s, int narrowCode) {
+  int font = 0, xCode = 0, yCode = 0;
+  TecReadableFont(State(s), std::max(narrowCode - kTecWidthCode, 1), &font, &xCode, &yCode);
+  POINT size{};
+  const PrnWord args[] = {0, PrnWord(font), PrnWord(xCode), PrnWord(yCode), 0, ToPrnWord(&size), ToPrnWord("X"),
+                          PrnWord(kTecGapCode)};
+  TecFieldCharStep(s, args);
+  return int(size.y);
+}
+
+}  // namespace
+
 PrnWord TecBarcodeHeight(PRNIO_SESSION* s, const PrnWord* a) {
   TecState& z = State(s);
   const int height = int(a[0]);
@@ -217,10 +233,32 @@ PrnWord TecBarcodeHeight(PRNIO_SESSION* s, const PrnWord* a) {
   const bool readable = a[2] != 0;
   const int type = z.barcodeType;
   if (readable) {
-    if (type == bartype::Code128 || type == bartype::Ean128) return PrnWord(height + 30);
+    if (type == bartype::Code128 || type == bartype::Ean128) return PrnWord(height + ReadableHeight(s, narrowCode));
     return PrnWord(height + (narrowCode == 301 ? 25 : 30) * 80 / z.Model().factor);
   }
   if (type == bartype::Ean13 || type == bartype::Ean8)
     return PrnWord(height + ToUnits(z, 5 * std::max(narrowCode - kTecWidthCode, 1)));
   return PrnWord(height);
+}
+
+// The rotated field's corner; the proportional outline font's starts a little outside it.
+PrnWord TecPrintOrigin(PRNIO_SESSION* s, const PrnWord* a) {
+  const auto* box = FromPrnWord<const PrnRect>(a[2]);
+  auto* x = FromPrnWord<int>(a[3]);
+  auto* y = FromPrnWord<int>(a[4]);
+  if (!box || !x || !y) return 0;
+  const int rotation = int(a[1]) & 3;
+  PrintOriginForRotation(rotation, *box, x, y);
+  const TecState& z = State(s);
+  if (z.lastFont != kTecProportionalOutline) return 1;
+  const int divisor = std::max(int(a[0]), 1);
+  const int extent = rotation & 1 ? box->right - box->left : box->bottom - box->top;
+  const int move = extent * (z.Family() == 3 ? 16 : 6) / (100 * divisor);
+  switch (rotation) {
+    case 1: *x += move; break;
+    case 2: *y += move; break;
+    case 3: *x -= move; break;
+    default: *y -= move; break;
+  }
+  return 1;
 }

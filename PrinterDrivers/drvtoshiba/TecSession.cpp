@@ -2,11 +2,8 @@
 #include "PrinterDrivers/drvtoshiba/TecDriver.h"
 #include "PrinterDrivers/framework/SessionPort.h"
 #include "platform/WinMath.h"
+#include "PrinterDrivers/drvtoshiba/TecDialect.h"
 #include "platform/event/MessagePump.h"
-
-namespace {
-constexpr char kEsc = 0x1B;
-}  // namespace
 
 void TecApply(TecState& z, PRNIO_SESSION* s) {
   ParseTecParams(z.parameterText, z.settings);
@@ -15,18 +12,12 @@ void TecApply(TecState& z, PRNIO_SESSION* s) {
 
 int TecState::Dots(int units) const { return plat::MulDiv(units, Model().factor, 100); }
 
-std::string TecState::Start() const { return settings.brace ? "{" : std::string(1, kEsc); }
-std::string TecState::End() const { return settings.brace ? std::string("|}") : std::string("\n\0", 2); }
+std::string TecState::Start() const { return TecCommandStart(settings.brace); }
+std::string TecState::End() const { return TecCommandEnd(settings.brace); }
 
 bool TecState::Raw(std::string_view bytes) { return GatherForPort(session, pending, &out, false, bytes); }
 
-bool TecState::Command(std::string_view text) {
-  std::string framed;
-  if (!text.empty()) framed = Start() + std::string(text);
-  framed += End();
-  framed += "\r\n";
-  return Raw(framed);
-}
+bool TecState::Command(std::string_view text) { return Raw(TecFramed(settings.brace, text)); }
 
 bool TecState::Flush() { return FlushGathered(session, pending, &out, false); }
 

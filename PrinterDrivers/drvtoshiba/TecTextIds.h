@@ -1,4 +1,5 @@
-// The names of the TEC driver's words (its options page), the keys of DrvToshiba.atx.
+// The names of the TEC driver's words (its options page and the threshold set-up), the keys
+// of DrvToshiba.atx.
 #pragma once
 #include "PrinterDrivers/framework/util/DriverTexts.h"
 
@@ -18,7 +19,11 @@
   X(IDS_TEC_CHARACTER_ENCODING_CODE_PAGE, 1011)        \
   X(IDS_TEC_CP_850_ENGLISH, 1012)                      \
   X(IDS_TEC_CP_DANISH_NORWEGIAN, 1013)                 \
-  X(IDS_TEC_SET_THRESHOLD, 1014)
+  X(IDS_TEC_SET_THRESHOLD, 1014)                       \
+  X(IDS_TEC_THRESHOLD_STOP, 4000)                      \
+  X(IDS_TEC_THRESHOLD_IS_SET, 4001)                    \
+  X(IDS_TEC_THRESHOLD_PLACE, 4002)                     \
+  X(IDS_TEC_THRESHOLD_PHOTOCELL, 4003)
 // clang-format on
 
 namespace tectext {

@@ -71,6 +71,7 @@ struct Ze4000State {
   int currentFont = 100;                        // sub-code 78
   PrnWord palette = 0;                          // sub-code 116
   int languageMode = 3, countryCode = 0;
+  int hostKind = 0;  // the engine's language: 1 EN, 2 FR, 3 DE, 4 SP, else 0
   Ze4000FieldContext pending;
   // job
   std::string formatName, portName;
@@ -141,6 +142,12 @@ PrnWord Ze4000DriverInfo(const Ze4000State& z, void* parent);
 PrnWord Ze4000PrinterDataDialog(PRNIO_SESSION* s, std::int32_t words[2]);
 // SELECTPORT over the ports the service panel can reach; false when cancelled.
 bool Ze4000SelectPort(const Ze4000State& z, PrnWord window, const std::vector<std::string>& ports, std::string* chosen);
+// Sub-codes 150 to 152: the host page's fixed option controls (its QWidget*).
+enum class Ze4000PageChange { Disable = 0, Enable = 1, Hide = 2 };
+void Ze4000PageControls(PrnWord page, Ze4000PageChange change);
+// The engine's language as the host kind (request 11), asked before the service panel and the
+// information dialog.
+void Ze4000RefreshHostKind(PRNIO_SESSION* s);
 // The service panel: loaded from the driver's folder, its menu item and its run.
 void Ze4000LoadServicePanel(Ze4000State& z, const std::filesystem::path& folder);
 void Ze4000FreeServicePanel(Ze4000State& z);

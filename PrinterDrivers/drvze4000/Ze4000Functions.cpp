@@ -88,9 +88,11 @@ PrnWord WidthMenu(const PrinterFunctionCall& c) {
   }
   return kNo;
 }
+// {0, 0, font, width code, spacing code}: the gap is the spacing code less 400.
 PrnWord CharStep(const PrinterFunctionCall& c) {
-  const auto* value = FromPrnWord<const std::int32_t>(c.parameter);
-  return value ? PrnWord(*value - kCharGapBase) : kNo;
+  constexpr int kSpacingWord = 4;
+  const auto* block = FromPrnWord<const std::int32_t>(c.parameter);
+  return block ? PrnWord(block[kSpacingWord] - kCharGapBase) : kNo;
 }
 PrnWord RatioMenu(const PrinterFunctionCall& c) {
   EnableDriverMenuItem(c.parameter, kGreyedRatioItem, false);
@@ -261,12 +263,14 @@ PrnWord ExtraInfo(const PrinterFunctionCall& c) {
   return kNo;
 }
 PrnWord ServiceMenu(const PrinterFunctionCall& c) {
+  if (c.subCode != subcode::RemoveMenu) Ze4000RefreshHostKind(c.session);
   return Ze4000ServiceMenu(Z(c), c.parameter, c.subCode != subcode::RemoveMenu);
 }
 PrnWord ParameterDialog(const PrinterFunctionCall& c) {
   return Ze4000ParamsRequest(c.session, FromPrnWord<const PRNIO_DRIVERPARAMS>(c.parameter));
 }
 PrnWord InfoDialog(const PrinterFunctionCall& c) {
+  Ze4000RefreshHostKind(c.session);
   Ze4000DriverInfo(Z(c), nullptr);
   return kYes;
 }
@@ -276,6 +280,11 @@ PrnWord PrinterDataDialog(const PrinterFunctionCall& c) {
   if (!z.Model().printerData) return kNo;
   auto* words = FromPrnWord<std::int32_t>(c.parameter);
   return words ? Ze4000PrinterDataDialog(c.session, words) : kYes;
+}
+template <Ze4000PageChange change>
+PrnWord PageControls(const PrinterFunctionCall& c) {
+  Ze4000PageControls(c.parameter, change);
+  return kYes;
 }
 PrnWord Utf8Font(const PrinterFunctionCall& c) {
   Ze4000State& z = Z(c);
@@ -342,6 +351,9 @@ constexpr PrinterFunctionRow kZe4000Functions[] = {
     {subcode::FirstPass, FirstPass},
     {subcode::ParameterWords, TextTable},
     {subcode::DateField, DateField},
+    {subcode::PageWindow, PageControls<Ze4000PageChange::Disable>},
+    {subcode::ParentWindow, PageControls<Ze4000PageChange::Enable>},
+    {subcode::HidePageControls, PageControls<Ze4000PageChange::Hide>},
     {subcode::NativeDataMatrix, FixedAnswer<kYes>},
     {subcode::AddMenu, ServiceMenu},
     {subcode::AddServiceMenu, ServiceMenu},

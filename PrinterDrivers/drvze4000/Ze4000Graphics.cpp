@@ -5,6 +5,7 @@
 #include "PrinterDrivers/drvze4000/Ze4000Driver.h"
 #include "PrinterDrivers/framework/ColourBitmap.h"
 #include "PrinterDrivers/shared/FieldTexts.h"
+#include "PrinterDrivers/shared/HostCallback.h"
 #include "PrinterDrivers/shared/MonoBitmap.h"
 #include "PrinterDrivers/shared/Pcx.h"
 #include "platform/gdi/Gdi.h"
@@ -76,16 +77,18 @@ bool Download(PRNIO_SESSION* s, Ze4000State& z, const Ze4000Item& item) {
   variant.xmaxIsWidth = true;  // the printer reads Xmax as the width
   FillPcxHeader(header, item.rowBytes, item.width, item.rowCount, variant);
   if (!z.Write(head) || !z.Write(std::string_view(reinterpret_cast<const char*>(header), kPcxHeaderBytes))) return false;
-  const bool progress = (item.rowCount > kProgressSize || item.width > kProgressSize) && z.slowPort && s->pServer;
-  if (progress) s->pServer(SRV_StartBitmapStatus, PrnWord(item.rowCount));
+  // the engine shows a large picture's progress, except on a spooler queue, which takes it at once
+  const bool progress =
+      (item.rowCount > kProgressSize || item.width > kProgressSize) && z.slowPort && HasDriverHostCallback(s);
+  if (progress) CallDriverHostCallback(SRV_StartBitmapStatus, PrnWord(item.rowCount), s);
   const int step = std::max(item.rowCount / 10, 1);
   for (int row = 0; row < item.rowCount; ++row) {
     const std::uint8_t* from = rows.data() + std::size_t(row) * std::size_t(item.stride);
     const int n = PcxRleEncodeRow(from, scratch.data(), item.rowBytes);
     if (!z.Write(std::string_view(reinterpret_cast<const char*>(scratch.data()), std::size_t(n)))) return false;
-    if (progress && row % step == 0) s->pServer(SRV_UpdateBitmapStatus, PrnWord(row));
+    if (progress && (row + 1) % step == 0) CallDriverHostCallback(SRV_UpdateBitmapStatus, PrnWord(row + 1), s);
   }
-  if (progress) s->pServer(SRV_EndBitmapStatus, 0);
+  if (progress) CallDriverHostCallback(SRV_EndBitmapStatus, 0, s);
   return z.Write(std::string(brace ? "}\r" : "\r") + lf);
 }
 

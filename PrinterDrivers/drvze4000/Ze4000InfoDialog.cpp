@@ -8,6 +8,7 @@
 
 #include "PrinterDrivers/framework/dialogs/DriverDialog.h"
 #include "platform/module/Export.h"
+#include "ui/widgets/WindowPlacement.h"
 
 namespace {
 
@@ -31,5 +32,7 @@ class Ze4000InfoDialog : public DriverDialog {
 OVN_EXPORT int Ze4000Dialogs_DriverInfo(QWidget* parent, const std::vector<std::string>* lines) {
   Ze4000InfoDialog d(parent, lines ? *lines : std::vector<std::string>{});
   d.Start();
+  d.adjustSize();
+  ui::CenterWindowInWorkArea(&d);
   return d.exec() == QDialog::Accepted ? 1 : 0;
 }

@@ -54,4 +54,11 @@ PrnWord Ze4000PrinterDataDialog(PRNIO_SESSION* s, std::int32_t words[2]) {
   return show ? PrnWord(show(&z.Model(), DotsToActual(z.labelHeightDots, s), words)) : 0;
 }
 
+void Ze4000PageControls(PrnWord page, Ze4000PageChange change) {
+  if (!page || !DriverHasScreen()) return;
+  using Change = void (*)(void*, int);
+  if (const auto apply = reinterpret_cast<Change>(DriverDialogsEntry(kDialogs, "Ze4000Dialogs_PageControls")))
+    apply(FromPrnWord<void>(page), int(change));
+}
+
 void Ze4000DropParamsPage(Ze4000State& z) { DropDialogsPage(kDialogs, "Ze4000Dialogs_DropParamsPage", z); }

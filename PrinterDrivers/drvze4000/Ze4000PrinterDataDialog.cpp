@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -18,6 +19,7 @@
 #include "PrinterDrivers/drvze4000/Ze4000ScreenTexts.h"
 #include "PrinterDrivers/framework/dialogs/DriverDialog.h"
 #include "platform/module/Export.h"
+#include "ui/widgets/WindowPlacement.h"
 
 namespace {
 
@@ -27,6 +29,7 @@ class PrinterDataWindow : public DriverDialog {
     kOk = 1,
     kCancel = 2,
     kHead1 = 102,  // to 107
+    kPicture = 108,
     kHeadsTitle = 117,
     kPrintsPerHead = 110,
     kRibbonAdvance = 112,
@@ -35,6 +38,12 @@ class PrinterDataWindow : public DriverDialog {
     kSideSteps = 119,
     kLabelHeight = 121,
     kRange = 122,
+    kPrintsCaption = 109,
+    kRibbonCaption = 111,
+    kPartialCaption = 113,
+    kAdvancesCaption = 115,
+    kSideStepsCaption = 118,
+    kLabelHeightCaption = 120,
   };
   static constexpr int kHeads = 6;
 
@@ -53,13 +62,19 @@ class PrinterDataWindow : public DriverDialog {
     }
     grid->addWidget(heads, 0, 0, 1, 3);
     int row = 1;
-    auto label = [&](int text) { grid->addWidget(new QLabel(Ze4000ScreenText(text), this), row, 0); };
-    label(IDS_ZE4000_TXPRINTSPERHEAD);
+    // each caption carries its control's id, as the value beside it does
+    auto label = [&](int text, int id) {
+      auto* caption = new QLabel(Ze4000ScreenText(text), this);
+      caption->setObjectName(QString::number(id));
+      grid->addWidget(caption, row, 0);
+    };
+    label(IDS_ZE4000_TXPRINTSPERHEAD, kPrintsCaption);
     prints_ = Add(new QComboBox(this), kPrintsPerHead);
     for (int i = 1; i <= 6; ++i) prints_->addItem(QString::number(i));
     prints_->setCurrentIndex(std::clamp(d.printsPerHead, 1, 6) - 1);
     grid->addWidget(prints_, row++, 1);
     sideLabel_ = new QLabel(Ze4000ScreenText(IDS_ZE4000_TXSIDESTEPS), this);
+    sideLabel_->setObjectName(QString::number(kSideStepsCaption));
     grid->addWidget(sideLabel_, row, 0);
     side_ = Add(new QComboBox(this), kSideSteps);
     for (int i = 0; i <= 3; ++i) side_->addItem(QString::number(i));
@@ -67,26 +82,31 @@ class PrinterDataWindow : public DriverDialog {
     grid->addWidget(side_, row++, 1);
     side_->setVisible(model.sideSteps);
     sideLabel_->setVisible(model.sideSteps);
-    label(IDS_ZE4000_TXADVANCES);
+    label(IDS_ZE4000_TXADVANCES, kAdvancesCaption);
     advances_ = Add(new QSpinBox(this), kAdvances);
     advances_->setRange(1, 99);
     advances_->setValue(std::clamp(d.advances, 1, 99));
     grid->addWidget(advances_, row++, 1);
-    label(IDS_ZE4000_TXRIBBONADVANCE);
+    label(IDS_ZE4000_TXRIBBONADVANCE, kRibbonCaption);
     const int ribbon = d.ribbonAdvance == 0 || d.ribbonAdvance > kZe4000MaxRibbonAdvance ? kZe4000DefaultRibbonAdvance
                                                                                           : d.ribbonAdvance;
     ribbon_ = Add(new QLineEdit(QString::number(ribbon), this), kRibbonAdvance);
     grid->addWidget(ribbon_, row++, 1);
-    label(IDS_ZE4000_TXPARTIALADVANCE);
+    label(IDS_ZE4000_TXPARTIALADVANCE, kPartialCaption);
     partial_ = Add(new QLineEdit(QString::number(d.partialAdvance ? d.partialAdvance : labelHeight), this), kPartialAdvance);
     grid->addWidget(partial_, row++, 1);
-    label(IDS_LABELHEIGHT);
+    label(IDS_LABELHEIGHT, kLabelHeightCaption);
     auto* height = new QLabel(QString::number(labelHeight), this);
     height->setObjectName(QString::number(kLabelHeight));
     grid->addWidget(height, row++, 1);
     auto* range = new QLabel(Ze4000ScreenText(IDS_ZE4000_TXRANGE).arg(model.maxLength), this);
     range->setObjectName(QString::number(kRange));
     grid->addWidget(range, row++, 0, 1, 2);
+    // the printer's heads over the ribbon, beside the values that set them
+    auto* picture = new QLabel(this);
+    picture->setObjectName(QString::number(kPicture));
+    picture->setPixmap(QPixmap(QStringLiteral(":/ze4000/ze4000.png")));
+    grid->addWidget(picture, 1, 2, row - 1, 1, Qt::AlignCenter);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     ok_ = Add(buttons->button(QDialogButtonBox::Ok), kOk);
     ok_->setText(Ze4000ScreenText(IDS_OK));
@@ -140,6 +160,8 @@ OVN_EXPORT int Ze4000Dialogs_PrinterData(const Ze4000Model* model, int labelHeig
   if (!model || !words) return 0;
   PrinterDataWindow d(*model, labelHeight, Ze4000UnpackPrinterData(words));
   d.Start();
+  d.adjustSize();
+  ui::CenterWindowInWorkArea(&d);
   if (d.exec() != QDialog::Accepted) return 0;
   Ze4000PackPrinterData(d.Data(), words);
   return 1;

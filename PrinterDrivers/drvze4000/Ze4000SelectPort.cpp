@@ -11,6 +11,7 @@
 #include "PrinterDrivers/drvze4000/Ze4000ScreenTexts.h"
 #include "PrinterDrivers/framework/dialogs/DriverDialog.h"
 #include "platform/module/Export.h"
+#include "ui/widgets/WindowPlacement.h"
 
 namespace {
 
@@ -58,6 +59,8 @@ OVN_EXPORT int Ze4000Dialogs_SelectPort(QWidget* parent, const std::vector<std::
   if (!ports || !chosen) return 0;
   Ze4000SelectPortDialog d(parent, *ports, *chosen);
   d.Start();
+  d.adjustSize();
+  ui::CenterWindowInWorkArea(&d);
   if (d.exec() != QDialog::Accepted) return 0;
   *chosen = d.Chosen();
   return 1;

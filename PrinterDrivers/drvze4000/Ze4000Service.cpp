@@ -13,6 +13,7 @@
 #include "PrinterDrivers/drvze4000/Ze4000Texts.h"
 #include "PrinterDrivers/framework/dialogs/DriverMenu.h"
 #include "PrinterDrivers/framework/dialogs/HostUi.h"
+#include "PrinterDrivers/shared/HostCallback.h"
 #include "PrinterDrivers/shared/SharedOperations.h"
 #include "platform/module/Module.h"
 
@@ -129,6 +130,11 @@ void Ze4000FreeServicePanel(Ze4000State& z) {
   z.servicePanel = nullptr;
 }
 
+void Ze4000RefreshHostKind(PRNIO_SESSION* s) {
+  // without an engine to ask the kind is 0
+  State(s).hostKind = HasDriverHostCallback(s) ? Ze4000HostKind(std::uint32_t(CallDriverHostCallback(SRV_FormatValues, 0, s))) : 0;
+}
+
 PrnWord Ze4000ServiceMenu(Ze4000State& z, PrnWord menu, bool add) {
   if (!add) {
     RemoveDriverMenuItem(menu, kServiceMenuItem);
@@ -140,6 +146,7 @@ PrnWord Ze4000ServiceMenu(Ze4000State& z, PrnWord menu, bool add) {
 
 PrnWord Ze4000RunServicePanel(PRNIO_SESSION* s, PrnWord window) {
   Ze4000State& z = State(s);
+  Ze4000RefreshHostKind(s);
   z.panelPort = ChoosePanelPort(s, z, window);
   if (z.panelPort.empty()) return 0;
   if (!OpenPanelPort(s, z)) {

@@ -116,3 +116,16 @@ Ze4000FontTable Ze4000FontsOf(const Ze4000Settings& s) {
 int Ze4000BuiltinCount(const Ze4000Settings& s) {
   return s.Dialect() == Ze4000Dialect::Angle ? kZe4000AngleFonts : kZe4000BuiltinFonts;
 }
+
+int Ze4000HostKind(std::uint32_t letters) {
+  struct Kind {
+    char first, second;
+    int kind;
+  };
+  static constexpr Kind kKinds[] = {{'D', 'E', 3}, {'E', 'N', 1}, {'S', 'P', 4}, {'F', 'R', 2}};
+  // upper case by clearing the letter's case bit
+  const char first = char(letters & 0xDF), second = char((letters >> 8) & 0xDF);
+  for (const Kind& k : kKinds)
+    if (k.first == first && k.second == second) return k.kind;
+  return 0;
+}

@@ -1,6 +1,7 @@
 // The driver parameter string: a model word and option words.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -33,3 +34,6 @@ void ParseZe4000Params(std::string_view text, Ze4000Settings& settings);
 Ze4000FontTable Ze4000FontsOf(const Ze4000Settings& settings);
 // The number of built-in entries the dialect offers.
 int Ze4000BuiltinCount(const Ze4000Settings& settings);
+// The host kind of the engine's language, two letters with the first in the low byte (any
+// case): DE 3, EN 1, SP 4, FR 2, anything else 0.
+int Ze4000HostKind(std::uint32_t letters);

@@ -178,7 +178,12 @@ PrnWord CallOnBuiltinSession(int code, const PrnWord* args) {
   const PrnIOCodeInfo* info = FindPrnIOCode(code);
   if (!ops || !info || code <= PRNIO_CloseSession) return 0;
   PrnOperation op = ops->ordinalOperation[code] ? ops->ordinalOperation[code] : ops->operation[code];
-  return op ? op(ops->builtinSession, args) : 0;
+  if (!op) return 0;
+  // the one built-in session is shared by every caller of the ordinal entries in the process;
+  // recursive: an operation may ask the engine, which may call an entry again
+  static std::recursive_mutex builtinLock;
+  std::lock_guard lock(builtinLock);
+  return op(ops->builtinSession, args);
 }
 
 int ActualToDots(int value, const PRNIO_SESSION* session) { return plat::MulDiv(value, session->factor, 100); }

@@ -81,7 +81,7 @@ std::string PcxRowBytes(const MonoBitmap& b, int y, const PcxVariant& v) {
   return row;
 }
 
-std::string PcxFileOf(const MonoBitmap& b, const PcxVariant& v) {
+std::string PcxFileOf(const MonoBitmap& b, const PcxVariant& v, std::vector<std::size_t>* rowEnds) {
   // the header's sizes are 16-bit
   const int xmax = v.xmaxIsWidth ? b.width : b.width - 1;
   if (b.width <= 0 || b.rows <= 0 || xmax > 0xFFFF || b.rows > 0x10000 || b.rowBytes < UsedRowBytes(b) ||
@@ -95,6 +95,7 @@ std::string PcxFileOf(const MonoBitmap& b, const PcxVariant& v) {
     const std::string row = PcxRowBytes(b, y, v);
     const int n = EncodeRowRuns(reinterpret_cast<const std::uint8_t*>(row.data()), scratch.data(), int(row.size()), v.runs);
     out.append(reinterpret_cast<const char*>(scratch.data()), std::size_t(n));
+    if (rowEnds) rowEnds->push_back(out.size());
   }
   return out;
 }

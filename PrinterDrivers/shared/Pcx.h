@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "PrinterDrivers/shared/MonoBitmap.h"
 
@@ -42,7 +43,9 @@ int PcxBytesPerLine(const MonoBitmap& bitmap, const PcxVariant& variant);
 // One row of the bitmap as the variant writes it, before encoding.
 std::string PcxRowBytes(const MonoBitmap& bitmap, int y, const PcxVariant& variant);
 // The header and every row encoded: a whole PCX file; empty for an empty bitmap or one
-// whose size the header cannot hold.
-std::string PcxFileOf(const MonoBitmap& bitmap, const PcxVariant& variant = {});
+// whose size the header cannot hold. `rowEnds`, when given, gets the file's length after
+// each row, for writers that send it a part at a time.
+std::string PcxFileOf(const MonoBitmap& bitmap, const PcxVariant& variant = {},
+                      std::vector<std::size_t>* rowEnds = nullptr);
 // Every ESC byte doubled, for printers that read ESC as the start of a command.
 std::string StuffEscapes(std::string_view bytes);

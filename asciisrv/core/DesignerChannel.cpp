@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <thread>
 
+#include "asciisrv/core/GlobalBlocks.h"
+#include "platform/gdi/Dib.h"
 #include "platform/module/Module.h"
 #include "platform/text/Codepage.h"
 #include "platform/trace/Clock.h"
@@ -39,6 +41,14 @@ struct DesignerChannel::Api {
   int (*runEnded)(H);
   int (*execute)(H, int, int, int, const char*);
   int (*free)(H);
+  plat::HGLOBAL (*picture)(H, int, int);
+  int (*printerChoice)(H);
+  int (*printerIndex)(H);
+  int (*sharesFiles)(H);
+  plat::HGLOBAL (*labelFiles)(H);
+  int (*labelFolder)(H, char*);
+  int (*newLabel)(H, int, const char*);
+  int (*removeLabel)(H, const char*);
 };
 
 namespace {
@@ -69,10 +79,11 @@ bool SameNoCase(const std::u16string& a, const std::u16string& b) {
 DesignerChannel::DesignerChannel(const std::filesystem::path& cmdLinkModule, std::function<void(int)> pause)
     : pause_(std::move(pause)) {
   module_ = plat::OpenWithOrdinals(cmdLinkModule, {100, 314, 134, 152, 207, 140, 221, 150, 270, 272, 212, 131, 102,
-                                                   103, 153, 154, 117, 108, 106, 130, 141, 112, 220, 136, 263, 101});
+                                                   103, 153, 154, 117, 108, 106, 130, 141, 112, 220, 136, 263, 101, 206,
+                                                   318, 215, 312, 313, 315, 121, 265});
   if (!module_) return;
   api_ = std::make_unique<Api>();
-  static_assert(sizeof(Api) == 26 * sizeof(void*));
+  static_assert(sizeof(Api) == 34 * sizeof(void*));
   void** table = reinterpret_cast<void**>(api_.get());
   for (std::size_t i = 0; i < module_->symbols.size(); ++i) table[i] = module_->symbols[i];
 }
@@ -209,9 +220,79 @@ void DesignerChannel::ResetResult() {
   if (handle_) api_->resetResult(handle_);
 }
 
+plat::gdi::OwnedBitmap DesignerChannel::GetLabelImage(int height, int width) {
+  if (!handle_) return {};
+  api_->resetResult(handle_);
+  plat::HGLOBAL block = api_->picture(handle_, width, height);
+  if (!block) return {};
+  plat::gdi::ScreenDC screen;
+  plat::gdi::OwnedBitmap drawn;
+  if (const void* dib = plat::GlobalLock(block)) {
+    drawn.reset(plat::gdi::CreateBitmapFromPackedDib(screen, dib, plat::GlobalSize(block)));
+    plat::GlobalUnlock(block);
+  }
+  plat::GlobalFree(block);
+  BITMAP shape{};
+  if (!drawn || !GetObject(drawn, sizeof shape, &shape)) return {};
+  // A copy of the same shape with a one-pixel black frame on all four edges.
+  plat::gdi::OwnedDC from(CreateCompatibleDC(screen)), to(CreateCompatibleDC(screen));
+  plat::gdi::OwnedBitmap framed(CreateCompatibleBitmap(screen, shape.bmWidth, shape.bmHeight));
+  if (!from || !to || !framed) return {};
+  {
+    plat::gdi::SelectedObject source(from, drawn), target(to, framed);
+    BitBlt(to, 0, 0, shape.bmWidth, shape.bmHeight, from, 0, 0, SRCCOPY);
+    plat::gdi::SelectedObject pen(to, GetStockObject(BLACK_PEN)),
+        brush(to, GetStockObject(NULL_BRUSH));
+    Rectangle(to, 0, 0, shape.bmWidth, shape.bmHeight);
+  }
+  return framed;
+}
+
 void DesignerChannel::Print(int quantity, int cutInterval, bool quiet) {
   if (handle_) api_->print(handle_, 1, quantity, cutInterval, quiet ? 1 : 0);
   std::this_thread::yield();
+}
+
+bool DesignerChannel::PrinterChoice() { return handle_ && api_->printerChoice(handle_) != 0; }
+
+int DesignerChannel::PrinterIndex() { return handle_ ? api_->printerIndex(handle_) : -1; }
+
+bool DesignerChannel::SharesFiles() { return handle_ && api_->sharesFiles(handle_) != 0; }
+
+std::optional<std::vector<std::u16string>> DesignerChannel::LabelFiles() {
+  if (!handle_) return std::nullopt;
+  plat::HGLOBAL block = api_->labelFiles(handle_);
+  if (!block) return std::nullopt;
+  std::vector<std::u16string> names;
+  if (const char* p = static_cast<const char*>(plat::GlobalLock(block))) {
+    const std::size_t size = plat::GlobalSize(block);
+    for (std::size_t at = 0; at < size && p[at];) {
+      const std::size_t end = std::find(p + at, p + size, '\0') - p;
+      names.push_back(plat::Utf8ToUtf16(std::string_view(p + at, end - at)).substr(0, 260));
+      at = end + 1;
+    }
+  }
+  FreeGlobalBlock(block);
+  return names;
+}
+
+std::u16string DesignerChannel::LabelFolder() {
+  if (!handle_) return {};
+  char folder[kTextBytes + 1] = {};
+  if (!api_->labelFolder(handle_, folder)) return {};
+  folder[kTextBytes] = 0;
+  return plat::Utf8ToUtf16(folder);
+}
+
+bool DesignerChannel::NewLabel(const std::u16string& path, bool replace) {
+  if (!handle_) return false;
+  const std::string path8 = plat::Utf16ToUtf8(path);
+  if (path8.size() > kTextBytes) return false;
+  // the old file goes first, so that the new label is not refused as one that exists
+  if (replace) api_->removeLabel(handle_, path8.c_str());
+  label_.clear();
+  printer_.clear();
+  return api_->newLabel(handle_, 0, path8.c_str()) != 0;
 }
 
 void DesignerChannel::EndRun() {

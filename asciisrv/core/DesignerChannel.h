@@ -7,10 +7,13 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "asciisrv/core/PrintRun.h"
 #include "asciisrv/core/Startup.h"
+#include "platform/gdi/Owned.h"
 
 namespace plat {
 struct BoundModule;
@@ -50,6 +53,20 @@ class DesignerChannel : public DesignerLink {
   void ResetResult() override;
   void Print(int quantity, int cutInterval, bool quiet) override;
   void EndRun() override;
+  // A picture of the open label with the record's values, fitted into width by height
+  // pixels and framed in black; none when the designer gives none.
+  plat::gdi::OwnedBitmap GetLabelImage(int height, int width);
+
+  // What the label and print set-up ask the designer.
+  bool PrinterChoice();  // labels may print on other printers of the same kind
+  int PrinterIndex();    // the designer's current printer place; -1 without a channel
+  bool SharesFiles();    // the designer sees this machine's files
+  // The designer's label files; none when it gives no list.
+  std::optional<std::vector<std::u16string>> LabelFiles();
+  std::u16string LabelFolder();
+  // A new label of that path, which becomes the open one; `replace` removes a file of the
+  // path first (the user agreed to overwrite it).
+  bool NewLabel(const std::u16string& path, bool replace);
 
   struct Api;
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/trace/Clock.h"
@@ -31,26 +32,43 @@ bool LockedElsewhere(const fs::path& file) {
   return locked;
 }
 
-bool FileSettle::Settled(const fs::path& file) {
+bool IdentityOf(const fs::path& file, FileIdentity& out) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   std::error_code ec;
-  const std::uintmax_t size = fs::file_size(file, ec);
-  if (ec) {
+  out.changed = fs::last_write_time(file, ec);
+  if (ec) return false;
+  out.inode = st.st_ino;
+  out.size = static_cast<std::uintmax_t>(st.st_size);
+  return true;
+}
+
+bool FileSettle::Look(const fs::path& file, Seen& now) const {
+  if (!IdentityOf(file, now.file)) return false;
+  now.since = plat::TickCount();
+  return true;
+}
+
+bool FileSettle::Settled(const fs::path& file) {
+  Seen now;
+  if (!Look(file, now)) {
     seen_.erase(file);
     return false;
   }
-  const fs::file_time_type changed = fs::last_write_time(file, ec);
-  if (ec) {
-    seen_.erase(file);
-    return false;
-  }
-  const std::uint32_t now = plat::TickCount();
   auto it = seen_.find(file);
-  if (it == seen_.end() || it->second.size != size || it->second.changed != changed) {
-    seen_[file] = Seen{size, changed, now};
+  if (it == seen_.end() || !(it->second.file == now.file)) {
+    seen_[file] = now;
     return false;
   }
-  if (static_cast<std::uint32_t>(now - it->second.since) < settleMs_) return false;
+  if (static_cast<std::uint32_t>(now.since - it->second.since) < settleMs_) return false;
   return !LockedElsewhere(file);
+}
+
+void FileSettle::Arrived(const fs::path& file) {
+  Seen now;
+  if (!Look(file, now)) return;
+  now.since -= settleMs_;  // its wait is already over
+  seen_[file] = now;
 }
 
 }  // namespace asciisrv

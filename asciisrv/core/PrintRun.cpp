@@ -95,6 +95,29 @@ void PrintRun::Report(int line, RecordProblem p, const std::u16string& label) {
   if (hooks_.problem) hooks_.problem(RecordReport{line, p, label});
 }
 
+void PrintRun::SendValues(const std::vector<std::u16string>& values, int n) {
+  // Only the data fields the record has values for, then the composites.
+  const std::vector<std::u16string> present(values.begin(), values.begin() + n);
+  const std::vector<LabelValue> pairs = RecordLabelValues(setup_, present);
+  link_.BeginRecord();
+  for (int i = 0; i < static_cast<int>(pairs.size()); ++i) {
+    if (i >= n && i < setup_.dataFieldCount) continue;
+    link_.SendValue(NameBytes(pairs[i].name), plat::Utf16ToUtf8(pairs[i].value));
+  }
+  link_.EndRecord();
+}
+
+std::u16string PrintRun::FillLabel(const std::u16string& text) {
+  const std::vector<std::u16string> values = Cut(text);
+  const int n = std::min<int>(setup_.dataFieldCount, static_cast<int>(values.size()));
+  const bool named = special_.labelName >= 0 && special_.labelName < n;
+  bool missing = false;
+  const std::u16string label = LabelOf(named ? values[special_.labelName] : setup_.labelName, &missing);
+  if (label.empty() || missing || !link_.Connect(label, u"")) return {};
+  SendValues(values, n);
+  return label;
+}
+
 PrintRun::Outcome PrintRun::PrintRecord(bool first, int line, const std::u16string& text, int quantity) {
   const std::vector<std::u16string> values = Cut(text);
   const int n = std::min<int>(setup_.dataFieldCount, static_cast<int>(values.size()));
@@ -127,15 +150,7 @@ PrintRun::Outcome PrintRun::PrintRecord(bool first, int line, const std::u16stri
     incomplete_ = true;
     return Outcome::Stop;
   }
-  // Only the data fields the record has values for, then the composites.
-  const std::vector<std::u16string> present(values.begin(), values.begin() + n);
-  const std::vector<LabelValue> pairs = RecordLabelValues(setup_, present);
-  link_.BeginRecord();
-  for (int i = 0; i < static_cast<int>(pairs.size()); ++i) {
-    if (i >= n && i < setup_.dataFieldCount) continue;
-    link_.SendValue(NameBytes(pairs[i].name), plat::Utf16ToUtf8(pairs[i].value));
-  }
-  link_.EndRecord();
+  SendValues(values, n);
 
   link_.SetState(2);
   const int before = link_.PrintCounter();

@@ -74,8 +74,12 @@ class PrintRun {
   // The label file a record's label-name value names: inside the label folder only, with
   // the designer's extensions tried; empty when refused, `missing` set when not there.
   std::u16string LabelOf(const std::u16string& value, bool* missing) const;
+  // The record's label opened on the designer and filled with its values, as a preview
+  // shows it; the label's path, empty when there is none to open.
+  std::u16string FillLabel(const std::u16string& line);
 
  private:
+  void SendValues(const std::vector<std::u16string>& values, int n);
   enum class Outcome { Printed, Skipped, Stop };
   Outcome PrintRecord(bool first, int line, const std::u16string& text, int quantity);
   std::vector<std::u16string> Cut(const std::u16string& line) const;

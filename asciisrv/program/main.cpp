@@ -1,8 +1,9 @@
 // The server program: one per user, the system's folders from its root file, the designer
 // reached through CmdLink beside the program, and with "-A" the data folder served every
 // 500 ms ("-X": until the first file is done and the designer is idle). It runs Qt's event
-// loop, which also turns while it waits on the designer; with a display its messages are
-// windows as well, and a TCP link that fails at the start opens the options dialog.
+// loop, which also turns while it waits on the designer; with a display it works in its
+// main window, its messages are windows as well, and a TCP link that fails at the start
+// opens the options dialog.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -22,6 +23,9 @@
 #include "asciisrv/core/ServerRun.h"
 #include "asciisrv/core/SetupFile.h"
 #include "asciisrv/core/Startup.h"
+#include "asciisrv/dialogs/LabelSetupDialog.h"
+#include "asciisrv/dialogs/MainWindow.h"
+#include "asciisrv/dialogs/OptionsDialog.h"
 #include "asciisrv/dialogs/StartFailure.h"
 #include "platform/file/FileIO.h"
 #include "platform/text/Codepage.h"
@@ -161,6 +165,35 @@ int main(int argc, char** argv) {
                  plat::Utf16ToUtf8(r.label).c_str());
   };
   int status = 0;
+  if (qobject_cast<QApplication*>(app.get())) {
+    MainWindow::Options options;
+    options.line = line;
+    MainWindow window(setup, channel, text, options);
+    window.SetSetupCommand(FrameCommand::Options, [&] {
+      // a new set-up file folder counts from now on, without a restart
+      OptionsDialog dialog(setup, folders.programSettingsFile, text,
+                           [&](const std::u16string& folder) { setup.dataFileDir = folder; }, &window);
+      if (dialog.exec() == QDialog::Accepted) window.SetupChanged();
+    });
+    window.SetHelp([&] { ShowHelp(programDir, language.LanguageCode(), -1); });
+    window.SetSetupCommand(FrameCommand::Label, [&] {
+      LabelSetupDialog dialog(setup, setupFile, &channel, text, &window);
+      if (dialog.exec() == QDialog::Accepted) window.SetupChanged();
+    });
+    QTimer stopped;  // a stop signal takes the window's exit path
+    QObject::connect(&stopped, &QTimer::timeout, &window, [&] {
+      if (gStop) window.Exit();
+    });
+    stopped.start(100);
+    if (line.hidden)
+      window.hide();
+    else if (line.minimised)
+      window.showMinimized();
+    else
+      window.show();
+    app->exec();
+    return status;
+  }
   QTimer stopped;  // a stop signal ends the event loop
   QObject::connect(&stopped, &QTimer::timeout, app.get(), [&] {
     if (gStop) app->quit();
@@ -188,7 +221,7 @@ int main(int argc, char** argv) {
       app->quit();
     }
   });
-  // The window program would show its main dialog; without one it waits to be ended.
+  // Without a display there is no window: the folder is served from the command line.
   if (line.automatic || line.printAndEnd) tick.start(500);
   app->exec();
   channel.Close();

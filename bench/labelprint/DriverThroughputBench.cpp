@@ -45,6 +45,15 @@ const DriverRow kDrivers[] = {
     // SLCS: pictures into the image buffer, then with FLASH stored by name as PCX
     {"DrvBixolon", OVN_BIX_DRIVER_DIR, u"SLP-TX403", "\nT", "\nB1", "\nLD"},
     {"DrvBixolon", OVN_BIX_DRIVER_DIR, u"SLP-TX403 FLASH", "\nT", "\nB1", "\nIS"},
+    // a coder of the newer models: each label one framed message
+    {"DrvCoder", OVN_BIN_DIR, u"NG8 ND", "\x1bT", "\x1b" "B", "\x1bG"},
+    // the FGL tickets with pictures in bands of binary bytes, then as a PCX image
+    {"DrvFgl", OVN_BIN_DIR, u"Lemur-300", "><F1>", "><oP", "><G"},
+    {"DrvFgl", OVN_BIN_DIR, u"Lemur-300 g-pcx", "><F1>", "><oP", ">\n\x05\x01\x01"},
+    // optimised: a later label of the layout sends its amount alone; then the single label
+    // image, two overlapping pictures merged into it in the format of many pictures
+    {"DrvCmdScript", OVN_CAB_DRIVER_DIR, u"A3/300 v", "A 1\r\n", "A 1\r\n", "A 1\r\n", false, true},
+    {"DrvCmdScript", OVN_CAB_DRIVER_DIR, u"A3/300 gm", "I:BmBig;", "I:BmBig;", "d PCX;BM001", false, false, 2},
 };
 
 // 100 x 150 mm at 300 dpi.

@@ -636,7 +636,8 @@ void CTextFieldFontCommon<CFldSingleLineText>::DrawPrinterFontLine(const tagLABE
   const int rotation = field_->QuarterTurns();
   int step = int(t.charInterspace) - kInterspaceBase;
   if (!label_->Printer().ScalableFont(t.fontId)) {
-    std::int32_t block[3] = {t.fontId, t.sizeWidth, t.charInterspace};
+    // the driver's block: two zero words, the font, the width code and the spacing code
+    std::int32_t block[5] = {0, 0, t.fontId, t.sizeWidth, t.charInterspace};
     step = label_->Printer().CharStep(reinterpret_cast<std::intptr_t>(block));
   }
   plat::gdi::OwnedFont font(field_->textFieldFont(dc, text, t.fontId, t.sizeWidth, t.sizeHeight, style, rotation,

@@ -12,6 +12,7 @@
 
 #include "modules/cmdlink/DataLink.h"
 #include "modules/cmdlink/TcpChannel.h"
+#include "platform/memory/GlobalMem.h"
 #include "platform/module/EntryGuard.h"
 #include "platform/pipe/PipeClient.h"
 #include "platform/process/StartProgram.h"
@@ -103,6 +104,11 @@ int SendCommand(Link* link, const std::string& text) {
 
 int SendRequest(Link* link, const std::string& text, std::string& answer) {
   return link->tcp ? link->tcp->Request(text, answer) : link->pipe->Request(text, answer);
+}
+
+// A request answered with a memory block; over the pipe every answer comes whole.
+int SendBlockRequest(Link* link, const std::string& text, std::string& bytes) {
+  return link->tcp ? link->tcp->RequestBlock(text, bytes) : link->pipe->Request(text, bytes);
 }
 
 int Execute(Link* link, const std::string& text) { return Reachable(link) && SendCommand(link, text) == 0 ? 1 : 0; }
@@ -442,6 +448,127 @@ int CmdLink_PrinterEntry(CmdLinkHandle h, char* port, char* driver, char* parame
   });
 }
 
+namespace {
+
+// A picture comes in pieces, each opening with two 32-bit counts: the bytes still to come
+// (the whole picture's for the first piece) and the bytes this piece carries.
+bool TakePiece(const std::string& piece, std::uint32_t& left, std::string& picture) {
+  if (piece.size() < 8) return false;
+  std::uint32_t rest = 0, length = 0;
+  std::memcpy(&rest, piece.data(), 4);
+  std::memcpy(&length, piece.data() + 4, 4);
+  if (length == 0 || length > rest || piece.size() - 8 != length) return false;
+  if (picture.empty()) left = rest;
+  if (rest != left) return false;
+  picture.append(piece, 8, length);
+  left -= length;
+  return true;
+}
+
+// The biggest picture taken: the engine refuses larger ones before drawing them.
+constexpr std::uint32_t kMaxPictureBytes = 512u << 20;
+
+}  // namespace
+
+plat::HGLOBAL CmdLink_LabelPicture(CmdLinkHandle h, int width, int height) {
+  return plat::GuardEntry(kModule, "CmdLink_LabelPicture", plat::HGLOBAL{nullptr}, [&]() -> plat::HGLOBAL {
+    Link* link = Live(h);
+    // The designer answers no picture while it has no label open.
+    if (!Reachable(link) || width <= 0 || height <= 0) return nullptr;
+    std::string piece, picture;
+    if (SendBlockRequest(link, "EXSCREEN2DIB " + std::to_string(width) + " " + std::to_string(height) + " 0", piece) < 0)
+      return nullptr;
+    std::uint32_t left = 0;
+    if (!TakePiece(piece, left, picture) || picture.size() + left > kMaxPictureBytes) return nullptr;
+    while (left > 0) {
+      if (SendBlockRequest(link, "MORE_SCREEN2DIB", piece) < 0 || !TakePiece(piece, left, picture)) return nullptr;
+    }
+    return plat::GlobalFromBytes(picture.data(), picture.size());
+  });
+}
+
+int CmdLink_PrinterChoice(CmdLinkHandle h) {
+  return Guard("CmdLink_PrinterChoice", [&] { return Yes(Live(h), "GETCHECKTODIFFPRN"); });
+}
+
+int CmdLink_PrinterIndex(CmdLinkHandle h) {
+  return Guard("CmdLink_PrinterIndex", [&] { return Number(Live(h), "GETLABELCONFIGINDEX"); });
+}
+
+// Every link reaches this machine's designer: its pipe, or a TCP server only on this machine.
+int CmdLink_SharesFiles(CmdLinkHandle h) { return Reachable(Live(h)) ? 1 : 0; }
+
+plat::HGLOBAL CmdLink_LabelFiles(CmdLinkHandle h) {
+  return plat::GuardEntry(kModule, "CmdLink_LabelFiles", plat::HGLOBAL{nullptr}, [&]() -> plat::HGLOBAL {
+    Link* link = Live(h);
+    std::string names;
+    if (!Reachable(link) || SendBlockRequest(link, "GETLABELFILES", names) < 0) return nullptr;
+    // A list ends with an empty name: a zero byte right after another, or at the start.
+    if (names.empty() || names.back() != '\0' || (names.size() > 1 && names[names.size() - 2] != '\0'))
+      return nullptr;
+    return plat::GlobalFromBytes(names.data(), names.size());
+  });
+}
+
+namespace {
+
+std::string LabelFolder(Link* link) {
+  std::string folder;
+  if (!Reachable(link) || SendRequest(link, "GETLABELDIR", folder) < 0) return {};
+  // a pipe's text answer ends with its terminator
+  return std::string(folder.c_str());
+}
+
+// The designer takes label names inside its label folder: a path there becomes its name
+// in the folder, anything else none.
+std::string NameInLabelFolder(Link* link, const std::string& path) {
+  std::string folder = LabelFolder(link);
+  // The designer reads a quoted word up to the next quote.
+  if (folder.empty() || path.empty() || path.find('"') != std::string::npos) return {};
+  if (folder.back() != '/') folder += '/';
+  if (path.rfind(folder, 0) != 0) return path.front() == '/' ? std::string() : path;
+  return path.substr(folder.size());
+}
+
+}  // namespace
+
+int CmdLink_LabelFolder(CmdLinkHandle h, char* out) {
+  return Guard("CmdLink_LabelFolder", [&] {
+    if (!out) return 0;
+    out[0] = 0;
+    const std::string folder = LabelFolder(Live(h));
+    CopyOut(out, kPathTextBytes, folder);
+    return folder.empty() || folder.size() >= kPathTextBytes ? 0 : 1;
+  });
+}
+
+// ordinal 121: a new label of that name on the designer's current printer, the open label
+// closed; it is written when saved.
+int CmdLink_NewLabel(CmdLinkHandle h, int, const char* path) {
+  return Guard("CmdLink_NewLabel", [&] {
+    Link* link = Live(h);
+    const std::string name = NameInLabelFolder(link, Text(path));
+    if (name.empty()) return 0;
+    const int index = Number(link, "GETLABELCONFIGINDEX");
+    std::string answer;
+    if (SendRequest(link, "CREATELABEL " + Quoted(name) + " 1 \"\" " + std::to_string(index) + " 0 0 0 0 0 0 0 0",
+                    answer) < 0 ||
+        answer.rfind('1', 0) != 0)
+      return 0;
+    link->labelOpen = true;
+    return 1;
+  });
+}
+
+// ordinal 265: the label file of that name goes, before a new one takes its name.
+int CmdLink_RemoveLabel(CmdLinkHandle h, const char* path) {
+  return Guard("CmdLink_RemoveLabel", [&] {
+    Link* link = Live(h);
+    const std::string name = NameInLabelFolder(link, Text(path));
+    return name.empty() ? 0 : Yes(link, "DELETELABEL " + Quoted(name));
+  });
+}
+
 int CmdLink_Disconnect(CmdLinkHandle h) {
   return Guard("CmdLink_Disconnect", [&] {
     Link* link = nullptr;
@@ -464,15 +591,20 @@ OVN_ORDINAL_TABLE(
     {102, reinterpret_cast<void*>(&CmdLink_OpenLabel)}, {103, reinterpret_cast<void*>(&CmdLink_CloseLabel)},
     {106, reinterpret_cast<void*>(&CmdLink_Idle)}, {108, reinterpret_cast<void*>(&CmdLink_LabelReady)},
     {112, reinterpret_cast<void*>(&CmdLink_PrintLabel)}, {114, reinterpret_cast<void*>(&CmdLink_SaveLabel)},
-    {117, reinterpret_cast<void*>(&CmdLink_SetValue)}, {125, reinterpret_cast<void*>(&CmdLink_LabelChanged)},
+    {117, reinterpret_cast<void*>(&CmdLink_SetValue)}, {121, reinterpret_cast<void*>(&CmdLink_NewLabel)},
+    {125, reinterpret_cast<void*>(&CmdLink_LabelChanged)},
     {130, reinterpret_cast<void*>(&CmdLink_PrintCount)}, {131, reinterpret_cast<void*>(&CmdLink_ConnectionAlive)},
     {134, reinterpret_cast<void*>(&CmdLink_CheckConnection)}, {136, reinterpret_cast<void*>(&CmdLink_RunEnded)},
     {140, reinterpret_cast<void*>(&CmdLink_SetWindowOption)}, {141, reinterpret_cast<void*>(&CmdLink_PreparePrint)},
     {150, reinterpret_cast<void*>(&CmdLink_SetState)}, {152, reinterpret_cast<void*>(&CmdLink_ServerAvailable)},
     {153, reinterpret_cast<void*>(&CmdLink_ReleaseLabel)}, {154, reinterpret_cast<void*>(&CmdLink_EndLabel)},
-    {176, reinterpret_cast<void*>(&CmdLink_PrinterEntry)}, {207, reinterpret_cast<void*>(&CmdLink_SetClientName)},
+    {176, reinterpret_cast<void*>(&CmdLink_PrinterEntry)}, {206, reinterpret_cast<void*>(&CmdLink_LabelPicture)},
+    {207, reinterpret_cast<void*>(&CmdLink_SetClientName)}, {215, reinterpret_cast<void*>(&CmdLink_PrinterIndex)},
     {209, reinterpret_cast<void*>(&CmdLink_EditedLabel)}, {212, reinterpret_cast<void*>(&CmdLink_Version)},
     {220, reinterpret_cast<void*>(&CmdLink_EndRun)}, {221, reinterpret_cast<void*>(&CmdLink_SetWindowMode)},
-    {263, reinterpret_cast<void*>(&CmdLink_SendExecute)}, {269, reinterpret_cast<void*>(&CmdLink_EditLabel)},
+    {263, reinterpret_cast<void*>(&CmdLink_SendExecute)}, {265, reinterpret_cast<void*>(&CmdLink_RemoveLabel)},
+    {269, reinterpret_cast<void*>(&CmdLink_EditLabel)},
     {270, reinterpret_cast<void*>(&CmdLink_SetOption)}, {272, reinterpret_cast<void*>(&CmdLink_SetStartOption)},
-    {306, reinterpret_cast<void*>(&CmdLink_SetPrintFile)}, {314, reinterpret_cast<void*>(&CmdLink_ConnectTcp)})
+    {306, reinterpret_cast<void*>(&CmdLink_SetPrintFile)}, {312, reinterpret_cast<void*>(&CmdLink_SharesFiles)},
+    {313, reinterpret_cast<void*>(&CmdLink_LabelFiles)}, {314, reinterpret_cast<void*>(&CmdLink_ConnectTcp)},
+    {315, reinterpret_cast<void*>(&CmdLink_LabelFolder)}, {318, reinterpret_cast<void*>(&CmdLink_PrinterChoice)})

@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/memory/GlobalMem.h"
 #include "platform/module/Export.h"
 
 using CmdLinkHandle = void*;
@@ -68,4 +69,19 @@ OVN_EXPORT int CmdLink_SaveLabel(CmdLinkHandle link);     // 114: "SAVE" under i
 // 0 when no more.
 OVN_EXPORT int CmdLink_PrinterEntry(CmdLinkHandle link, char* port, char* driver, char* parameters,
                                     char* description, int first);
+// ordinal 206: a picture of the open label with its record's values, drawn to fit width by
+// height pixels: a movable block holding a 24-bit device-independent bitmap, which the
+// caller frees; null when there is none.
+OVN_EXPORT plat::HGLOBAL CmdLink_LabelPicture(CmdLinkHandle link, int width, int height);
+OVN_EXPORT int CmdLink_PrinterChoice(CmdLinkHandle link);  // 318: labels may print on other printers
+OVN_EXPORT int CmdLink_PrinterIndex(CmdLinkHandle link);   // 215: the current printer place
+OVN_EXPORT int CmdLink_SharesFiles(CmdLinkHandle link);    // 312: the designer sees this machine's files
+// ordinal 313: the designer's label files, a movable block of UTF-8 names each ended by a
+// zero byte, an empty name last; the caller frees it. Null when there is none.
+OVN_EXPORT plat::HGLOBAL CmdLink_LabelFiles(CmdLinkHandle link);
+OVN_EXPORT int CmdLink_LabelFolder(CmdLinkHandle link, char* out);  // 315: 260 bytes, UTF-8
+// ordinals 121 and 265: a new label of that path in the designer's label folder, which
+// becomes the open one; a label file of that path removed.
+OVN_EXPORT int CmdLink_NewLabel(CmdLinkHandle link, int, const char* path);
+OVN_EXPORT int CmdLink_RemoveLabel(CmdLinkHandle link, const char* path);
 OVN_EXPORT int CmdLink_Disconnect(CmdLinkHandle link);  // 101: the handle is invalid afterwards

@@ -1,9 +1,5 @@
 #include "modules/cmdlink/TcpChannel.h"
 
-#include <fcntl.h>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -13,6 +9,7 @@
 #include <cstdio>
 
 #include "platform/file/FileIO.h"
+#include "platform/net/TcpConnect.h"
 
 namespace cmdlink {
 
@@ -27,39 +24,10 @@ constexpr std::size_t kMaxMessage = 0x2000000 + 64;
 // but not without end.
 constexpr int kMaxSkipped = 64;
 
-int ConnectWithin(const addrinfo& a, std::chrono::milliseconds wait) {
-  const int fd = ::socket(a.ai_family, a.ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a.ai_protocol);
-  if (fd < 0) return -1;
-  if (::connect(fd, a.ai_addr, a.ai_addrlen) != 0) {
-    pollfd p{fd, POLLOUT, 0};
-    int error = 0;
-    socklen_t size = sizeof error;
-    if (errno != EINPROGRESS || ::poll(&p, 1, int(wait.count())) != 1 ||
-        ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0) {
-      ::close(fd);
-      return -1;
-    }
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  const int one = 1;
-  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-  return fd;
-}
-
 }  // namespace
 
 std::unique_ptr<TcpChannel> TcpChannel::Connect(const std::string& host, int port, std::chrono::milliseconds wait) {
-  if (port < 1 || port > 65535) return nullptr;
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  hints.ai_flags = AI_NUMERICSERV;
-  addrinfo* found = nullptr;
-  if (::getaddrinfo(host.empty() ? "127.0.0.1" : host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0)
-    return nullptr;
-  int fd = -1;
-  for (addrinfo* a = found; a && fd < 0; a = a->ai_next) fd = ConnectWithin(*a, wait);
-  ::freeaddrinfo(found);
+  const int fd = plat::ConnectTcpWithin(host.empty() ? "127.0.0.1" : host, port, wait);
   if (fd < 0) return nullptr;
   std::unique_ptr<TcpChannel> channel(new TcpChannel(fd));
   channel->host_ = host;
@@ -107,9 +75,11 @@ bool SendMessage(int fd, char channel, std::string_view text) {
   return fd >= 0 && plat::WriteAll(fd, std::string(kMarker) + length + payload);
 }
 
-// The next message: its channel and its text up to the zero byte; false when the stream
-// ended, cannot be followed or nothing came in time.
-bool ReadMessage(int fd, std::chrono::steady_clock::time_point until, char& channel, std::string& text) {
+// The next message: its channel and its text up to the zero byte (`whole`: every byte after
+// the channel, as a memory block comes); false when the stream ended, cannot be followed or
+// nothing came in time.
+bool ReadMessage(int fd, std::chrono::steady_clock::time_point until, char& channel, std::string& text,
+                 bool whole = false) {
   std::string header, body;
   if (!ReadExact(fd, header, kHeader, until) || header.compare(0, kMarker.size(), kMarker) != 0) return false;
   std::size_t size = 0;
@@ -127,13 +97,13 @@ bool ReadMessage(int fd, std::chrono::steady_clock::time_point until, char& chan
   }
   channel = body[kPrefix.size()];
   text = body.substr(kPrefix.size() + 1);
-  text.resize(std::min(text.size(), text.find('\0')));
+  if (!whole) text.resize(std::min(text.size(), text.find('\0')));
   return true;
 }
 
 }  // namespace
 
-bool TcpChannel::Exchange(char channel, std::string_view text, std::string& answer) {
+bool TcpChannel::Exchange(char channel, std::string_view text, std::string& answer, bool whole) {
   if (fd_ < 0) return false;
   if (!SendMessage(fd_, channel, text)) {
     Close();
@@ -142,7 +112,7 @@ bool TcpChannel::Exchange(char channel, std::string_view text, std::string& answ
   const auto until = std::chrono::steady_clock::now() + answerWait;
   for (int skipped = 0; skipped <= kMaxSkipped; ++skipped) {
     char got = 0;
-    if (!ReadMessage(fd_, until, got, answer)) break;
+    if (!ReadMessage(fd_, until, got, answer, whole)) break;
     if (got == channel) return true;
   }
   // A stream that cannot be followed any more is given up.
@@ -192,6 +162,12 @@ int TcpChannel::Request(std::string_view text, std::string& answer) {
   answer.clear();
   if (!Exchange('1', text, answer)) return -6;
   return static_cast<int>(answer.size());
+}
+
+int TcpChannel::RequestBlock(std::string_view text, std::string& bytes) {
+  bytes.clear();
+  if (!Exchange('1', text, bytes, true)) return -6;
+  return static_cast<int>(bytes.size());
 }
 
 }  // namespace cmdlink

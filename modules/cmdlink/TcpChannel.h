@@ -25,6 +25,9 @@ class TcpChannel {
   int SendCommand(std::string_view text);
   // The answer's text up to its zero byte; its size, or -6 when none came.
   int Request(std::string_view text, std::string& answer);
+  // A request answered with a memory block (a picture): every byte of the answer, zero bytes
+  // included; its size, or -6 when none came.
+  int RequestBlock(std::string_view text, std::string& bytes);
   void Close();
 
   // The session's application channel: a second connection on which the engine asks this
@@ -38,7 +41,7 @@ class TcpChannel {
 
  private:
   explicit TcpChannel(int fd) : fd_(fd) {}
-  bool Exchange(char channel, std::string_view text, std::string& answer);
+  bool Exchange(char channel, std::string_view text, std::string& answer, bool whole = false);
   int fd_;
   std::string host_;
   int port_ = 0;

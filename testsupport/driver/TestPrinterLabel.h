@@ -38,7 +38,10 @@ class TestPrinterLabel : public IPrinterLabel {
   std::uint32_t ChangeStamp() override { return changeStamp; }
   void SetLabelModified() override { ++modifiedCalls; }
   int HasVariableBitmaps() override { return variableBitmaps; }
-  std::uint16_t FormatValue(int which) override { return formatValues[which & 1]; }
+  std::uint16_t FormatValue(int which) override {
+    ++formatValueAsks;
+    return formatValues[which & 1];
+  }
   std::int32_t FormatWord17() override { return formatWord17; }
   std::filesystem::path DateSettingsFile() override { return dateSettings; }
   int FillDateBuffer(int code, PrnWord buffer) override { return fillDate ? fillDate(code, buffer) : 0; }
@@ -82,6 +85,7 @@ class TestPrinterLabel : public IPrinterLabel {
   int modifiedCalls = 0;
   int variableBitmaps = 0;
   std::uint16_t formatValues[2] = {0, 0};
+  int formatValueAsks = 0;
   std::int32_t formatWord17 = 0;
   std::filesystem::path dateSettings;
   std::function<int(int, PrnWord)> fillDate;

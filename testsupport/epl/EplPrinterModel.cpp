@@ -145,9 +145,24 @@ void EplPrinterModel::Feed(std::string_view bytes) {
           for (int x = 0; x < p.width; ++x)
             p.ink[std::size_t(y)][std::size_t(x)] =
                 !(static_cast<unsigned char>(binary_[std::size_t(y * gwBytes_ + x / 8)]) & (0x80 >> (x % 8)));
-        bufferPictures_.push_back(std::move(p));
-        buffer_.push_back("GW" + std::to_string(gwX_) + "," + std::to_string(gwY_) + "," +
-                          std::to_string(gwBytes_) + "," + std::to_string(gwRows_));
+        // GW writes its bytes into the image buffer: one over the very same area replaces it
+        const std::string area = "GW" + std::to_string(gwX_) + "," + std::to_string(gwY_) + "," +
+                                 std::to_string(gwBytes_) + "," + std::to_string(gwRows_);
+        std::size_t index = 0;
+        bool replaced = false;
+        for (const std::string& command : buffer_) {
+          if (command.rfind("GW", 0) != 0) continue;
+          if (command == area) {
+            bufferPictures_[index] = std::move(p);
+            replaced = true;
+            break;
+          }
+          ++index;
+        }
+        if (!replaced) {
+          bufferPictures_.push_back(std::move(p));
+          buffer_.push_back(area);
+        }
       }
       binary_.clear();
       continue;

@@ -7,6 +7,30 @@ namespace testsupport {
 
 namespace {
 
+// The calendar print's elements (YYYY, YY, MM, DD, HH, hh, mm, ss, TT, JJJ, WW, ww), slashes
+// between date elements, colons between time elements and blanks, at most 16 characters.
+bool CalendarElements(const std::string& text) {
+  static const char* const kElements[] = {"YYYY", "JJJ", "YY", "MM", "DD", "HH", "hh", "mm", "ss", "TT", "WW", "ww"};
+  if (text.empty() || text.size() > 16) return false;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] == '/' || text[i] == ':' || text[i] == ' ') {
+      ++i;
+      continue;
+    }
+    std::size_t taken = 0;
+    for (const char* e : kElements) {
+      const std::size_t n = std::char_traits<char>::length(e);
+      if (text.compare(i, n, e) == 0) {
+        taken = n;
+        break;
+      }
+    }
+    if (taken == 0) return false;
+    i += taken;
+  }
+  return true;
+}
+
 constexpr char kEsc = 27, kStx = 2, kEtx = 3, kCan = 24;
 
 // The commands, longest first where one begins another.
@@ -285,7 +309,7 @@ bool SbplPrinterModel::Field(const std::string& name, std::string, bool) {
     at_ = end;
     // the ETX of a framed job follows ESC Z only
     for (unsigned char c : d)
-      if (c < 32 || c == 127) return std::string("\x01bad");
+      if (c < 32 || c == 127) return std::string("\x01" "bad");
     return d;
   };
   const auto keep = [&](SbplField& field) {
@@ -301,7 +325,8 @@ bool SbplPrinterModel::Field(const std::string& name, std::string, bool) {
       f.params = take(1);
     }
     f.data = dataToEsc();
-    if (f.data == "\x01bad") return Refuse("a control byte in the data of " + name), false;
+    if (f.data == "\x01" "bad") return Refuse("a control byte in the data of " + name), false;
+    if (name == "WA" && !CalendarElements(f.data)) return Refuse("WA takes the calendar's elements: " + f.data), false;
     return keep(f);
   }
   if (name == "K") {
@@ -332,7 +357,7 @@ bool SbplPrinterModel::Field(const std::string& name, std::string, bool) {
     f.command = "$";
     f.params = next_.params;
     f.data = dataToEsc();
-    if (f.data == "\x01bad") return Refuse("a control byte in vector font data"), false;
+    if (f.data == "\x01" "bad") return Refuse("a control byte in vector font data"), false;
     next_.params.clear();
     return keep(f);
   }
@@ -409,7 +434,7 @@ bool SbplPrinterModel::Field(const std::string& name, std::string, bool) {
     f.command = name + symbol;
     f.params = p;
     f.data = dataToEsc();
-    if (f.data == "\x01bad") return Refuse("a control byte in barcode data"), false;
+    if (f.data == "\x01" "bad") return Refuse("a control byte in barcode data"), false;
     const std::string& d = f.data;
     const bool numeric = AllDigits(d);
     switch (symbol) {

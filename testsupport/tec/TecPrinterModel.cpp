@@ -69,6 +69,24 @@ int WpcDigits(char type) {
   }
 }
 
+// The digits before the add-on of the EAN and UPC-A type codes; -1 for the others.
+int MainDigits(char type) {
+  switch (type) {
+    case '5': case '7': case '8': return 12;
+    case '0': case 'G': case 'H': return 7;
+    case 'K': case 'L': case 'M': return 11;
+    default: return -1;
+  }
+}
+
+// The modulus 10 check digit of EAN and UPC: weights 3 and 1 from the right.
+char Modulus10(const std::string& digits) {
+  int sum = 0;
+  for (std::size_t i = 0; i < digits.size(); ++i)
+    sum += (digits[digits.size() - 1 - i] - '0') * (i % 2 == 0 ? 3 : 1);
+  return char('0' + (10 - sum % 10) % 10);
+}
+
 }  // namespace
 
 void TecPrinterModel::Refuse(const std::string& why) { refusals.push_back(why); }
@@ -168,9 +186,8 @@ bool TecPrinterModel::Graphic(const std::string& text, std::size_t* used) {
   return true;
 }
 
-void TecPrinterModel::Issue(const std::string& text) {
+TecPrintedLabel TecPrinterModel::Current() const {
   TecPrintedLabel label;
-  label.issue = text;
   label.pitch = pitch, label.width = width, label.length = length;
   for (const auto& [number, f] : textFormats) {
     auto d = textData_.find(number);
@@ -181,14 +198,22 @@ void TecPrinterModel::Issue(const std::string& text) {
     auto d = barcodeData_.find(number);
     if (d == barcodeData_.end()) continue;
     label.fields.push_back({f.command, number, f.x, f.y, f.parameters, d->second});
+    if (auto symbol = barcodeSymbol_.find(number); symbol != barcodeSymbol_.end()) label.fields.back().symbol = symbol->second;
   }
   label.pictures = pictures_;
   label.areas = areas_;
+  return label;
+}
+
+void TecPrinterModel::Issue(const std::string& text) {
+  TecPrintedLabel label = Current();
+  label.issue = text;
   static const std::regex issue3(R"(^XS;I,(\d{4}),(\d{3})([0-4])([CDE])([0-9A-F])([0-2])([0-3])([01])$)");
   static const std::regex older(R"(^XS;[IU]C?,(\d{3,4}),.*$)");
   std::smatch m;
   if (family_ == 3 ? std::regex_match(text, m, issue3) : std::regex_match(text, m, older)) {
     label.copies = Int(m[1]);
+    if (family_ == 3) label.cutInterval = Int(m[2]);
     printed.push_back(std::move(label));
   } else {
     Refuse("a malformed issue command: " + text);
@@ -217,7 +242,7 @@ void TecPrinterModel::Command(const std::string& text) {
   static const std::regex feed(R"(^U[12];\d{4}$)");
   std::smatch m;
   if (text == "C") {
-    textData_.clear(), barcodeData_.clear(), pictures_.clear(), areas_.clear();
+    textData_.clear(), barcodeData_.clear(), barcodeSymbol_.clear(), pictures_.clear(), areas_.clear();
   } else if (std::regex_match(text, m, size)) {
     pitch = Int(m[1]), width = Int(m[2]), length = Int(m[3]);
     if (pitch < length) Refuse("a label pitch below its length: " + text);
@@ -262,6 +287,11 @@ void TecPrinterModel::Command(const std::string& text) {
       const int digits = WpcDigits(type);
       if (digits >= 0 && !Digits(value, std::size_t(digits))) Refuse("EAN/UPC data of the wrong length: " + text);
       barcodeData_[number] = decoded;
+      // check digit code 3: the printer attaches the check digit to the main part
+      const int main = MainDigits(type);
+      if (main >= 0 && f->second.parameters[3] == "3" && int(value.size()) >= main)
+        barcodeSymbol_[number] = value.substr(0, std::size_t(main)) + Modulus10(value.substr(0, std::size_t(main))) +
+                                 value.substr(std::size_t(main));
     } else {
       auto f = textFormats.find(number);
       if (f == textFormats.end() || (f->second.command == "PV") != (kind == "RV")) {
@@ -292,6 +322,8 @@ void TecPrinterModel::Older(const std::string& text) {
   static const std::regex xr(R"(^XR;(\d{4}),(\d{4}),(\d{4}),(\d{4}),([AC])$)");
   static const std::regex first(R"(^SG0;(\d{4}),(\d{4}),(\d{2,3}),(\d{3}),(A,[XY],)?([0-?]*)$)");
   static const std::regex next(R"(^SG1;([0-?]*)$)");
+  // the issue of the B-30/B-65 language: the copies after a line feed, then "i" prints
+  static const std::regex copies(R"(^rC01;\n(\d{3}),(\d{3}),[01]\d{3}C\d\d0$)");
   std::smatch m;
   auto rows = [&](const std::string& nibbles) {
     const std::size_t rowBytes = std::size_t((older_.width + 7) / 8);
@@ -308,8 +340,8 @@ void TecPrinterModel::Older(const std::string& text) {
     pictures_.back().rows = int(pictures_.back().ink.size());
   };
   if (std::regex_match(text, size) || std::regex_match(text, lw) || std::regex_match(text, ax) || text == "C" ||
-      text == "C;2" || text == "WR" || text == "Q1" || text == "Q2" || text == "i") {
-    if (text == "C" || text == "C;2") textData_.clear(), barcodeData_.clear(), pictures_.clear(), areas_.clear();
+      text == "C;2" || text == "WR" || text == "Q1" || text == "Q2" || (text == "i" && issueCopies_ == 0)) {
+    if (text == "C" || text == "C;2") textData_.clear(), barcodeData_.clear(), barcodeSymbol_.clear(), pictures_.clear(), areas_.clear();
   } else if (std::regex_match(text, m, ay)) {
     darkness = text;
   } else if (std::regex_match(text, m, format)) {
@@ -338,6 +370,14 @@ void TecPrinterModel::Older(const std::string& text) {
     else rows(m[1]);
   } else if (text.rfind("XS;", 0) == 0) {
     Issue(text);
+  } else if (std::regex_match(text, m, copies)) {
+    issueCopies_ = Int(m[1]);
+  } else if (text == "i" && issueCopies_ > 0) {
+    TecPrintedLabel label = Current();
+    label.issue = "i";
+    label.copies = issueCopies_;
+    issueCopies_ = 0;
+    printed.push_back(std::move(label));
   } else if (text.rfind("U1;", 0) == 0 || text.rfind("U2;", 0) == 0 || text.rfind("T", 0) == 0) {
   } else {
     Refuse("an unknown or malformed command: " + text);

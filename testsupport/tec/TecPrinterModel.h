@@ -43,10 +43,13 @@ struct TecPrintedField {
   int number = 0, x = 0, y = 0;
   std::vector<std::string> parameters;
   std::string data;
+  // EAN and UPC with the check digit the printer attaches: the digits the symbol encodes
+  std::string symbol;
 };
 
 struct TecPrintedLabel {
   int copies = 0;
+  int cutInterval = -1;  // labels between cuts, of the TPCL issue command; -1 on the older families
   int pitch = 0, width = 0, length = 0;  // of the last D, 0.1 mm
   std::string issue;                     // the issue command as received
   std::vector<TecPrintedField> fields;
@@ -75,13 +78,15 @@ class TecPrinterModel {
   bool Graphic(const std::string& text, std::size_t* used);
   void Older(const std::string& text);
   void Issue(const std::string& text);
+  TecPrintedLabel Current() const;
 
   int family_;
   bool brace_;
   std::string pending_;
-  std::map<int, std::string> textData_, barcodeData_;
+  std::map<int, std::string> textData_, barcodeData_, barcodeSymbol_;
   std::vector<TecPicture> pictures_;
   std::vector<std::string> areas_;
+  int issueCopies_ = 0;  // of the older language's "rC01" issue, printed by "i"
   TecPicture older_;  // the nibble rows of the older families' graphic
   bool olderOpen_ = false;
 };

@@ -1,5 +1,6 @@
 #include "testsupport/ze4000/Ze4000PrinterModel.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <ctime>
@@ -78,6 +79,146 @@ std::optional<std::string> Element(std::string_view e, const std::tm& t, bool ti
 
 void Ze4000PrinterModel::Refuse(const std::string& why) { refusals.push_back(why); }
 
+void Ze4000PrinterModel::Reply(bool angle, const std::vector<std::string>& values, bool withCount,
+                               const std::string& separator) {
+  std::string r(1, angle ? '<' : '{');
+  if (withCount) r += std::to_string(values.size());
+  for (std::size_t i = 0; i < values.size(); ++i) r += (i == 0 ? (withCount ? "," : "") : separator) + values[i];
+  r += angle ? '>' : '}';
+  replies += r;
+}
+
+std::size_t Ze4000PrinterModel::FreeMemory() const {
+  std::size_t used = 0;
+  // a stored format's lines, a graphic's PCX bytes and a font's file take the memory
+  for (const auto& [name, f] : formats) used += 64 * (f.fields.size() + 1);
+  for (const auto& [name, g] : graphics) used += g.pcx.size();
+  for (const Font& font : fonts) used += font.file.size();
+  return used >= memoryBytes ? 0 : memoryBytes - used;
+}
+
+bool Ze4000PrinterModel::ServiceCommand(const std::string& name, const std::vector<std::string>& parts, bool angle) {
+  auto trimmed = [](std::string v) {
+    while (!v.empty() && v.front() == ' ') v.erase(0, 1);
+    return v;
+  };
+  static const char* const kGroups[] = {"PS", "PT", "PG", "PF", "PO", "P7", "AT"};
+  const bool group = name.size() == 3 && std::find(std::begin(kGroups), std::end(kGroups), name.substr(0, 2)) != std::end(kGroups);
+  if (group && name[2] == 'O' && parts.size() == 1) {
+    const std::string g = name.substr(0, 2);
+    if (g == "PF" && !groups.count(g)) {
+      // the clock: day, month, two-digit year, hour, minute, second
+      const std::time_t now = std::chrono::system_clock::to_time_t(clock);
+      std::tm t{};
+      localtime_r(&now, &t);
+      Reply(angle, {Two(t.tm_mday), Two(t.tm_mon + 1), Two(t.tm_year % 100), Two(t.tm_hour), Two(t.tm_min), Two(t.tm_sec)});
+      return true;
+    }
+    const auto kept = groups.find(g);
+    const auto fallback = defaults.find(g);
+    Reply(angle, kept != groups.end() ? kept->second : fallback != defaults.end() ? fallback->second : std::vector<std::string>{});
+    return true;
+  }
+  if (group && name[2] == '*' && parts.size() == 1) {
+    groups.erase(name.substr(0, 2));
+    return true;
+  }
+  if (group && name[2] == 'I' && name != "PGI" && name != "PFI") {
+    const std::optional<int> count = parts.size() >= 2 ? Number(parts[1]) : std::nullopt;
+    if (!count || parts.size() != std::size_t(*count) + 2) {
+      Refuse("malformed " + name + ": count and values differ");
+      return true;
+    }
+    std::vector<std::string> values;
+    for (std::size_t i = 2; i < parts.size(); ++i) values.push_back(trimmed(parts[i]));
+    groups[name.substr(0, 2)] = values;
+    return true;
+  }
+  if (name == "VI" && parts.size() == 3) {
+    if (angle) {
+      const std::optional<int> slot = Number(parts[1]);
+      if (!slot || *slot < 1 || *slot > int(variableSlots.size())) {
+        Refuse("<VI of no slot: " + parts[1]);
+        return true;
+      }
+      variableSlots[std::size_t(*slot - 1)] = parts[2];
+      return true;
+    }
+    std::erase_if(variables, [&](const auto& v) { return v.first == parts[1]; });
+    variables.emplace_back(parts[1], parts[2]);
+    return true;
+  }
+  if (name == "VD" && parts.size() == 2 && !angle) {
+    std::erase_if(variables, [&](const auto& v) { return v.first == parts[1]; });
+    return true;
+  }
+  if (name == "VL" && parts.size() == 1 && !angle) {
+    std::vector<std::string> names;
+    for (const auto& v : variables) names.push_back(v.first);
+    Reply(false, names);
+    return true;
+  }
+  if (name == "VO" && parts.size() == 2) {
+    // the value alone, without a count
+    std::string value;
+    if (angle) {
+      const std::optional<int> slot = Number(parts[1]);
+      if (slot && *slot >= 1 && *slot <= int(variableSlots.size())) value = variableSlots[std::size_t(*slot - 1)];
+    } else {
+      for (const auto& v : variables)
+        if (v.first == parts[1]) value = v.second;
+    }
+    Reply(angle, {value}, false);
+    return true;
+  }
+  if ((name == "FL" && !angle) || (name == "LL" && angle)) {
+    if (parts.size() != 1) return false;
+    std::vector<std::string> names;
+    for (const auto& [formatName, f] : formats) names.push_back(formatName);
+    // the brace family parts the names by carriage returns
+    Reply(angle, names, true, angle ? "," : "\r");
+    return true;
+  }
+  if (name == "M?" && parts.size() == 1) {
+    Reply(angle, {std::to_string(FreeMemory())}, false);
+    return true;
+  }
+  if (((name == "M" && !angle) || (name == "MQ" && angle)) && parts.size() == 2 && Number(parts[1])) {
+    formats.clear();
+    return true;
+  }
+  if (name == "ME" && parts.size() == 2 && Number(parts[1])) {
+    formats.clear();
+    graphics.clear();
+    fonts.clear();
+    variables.clear();
+    variableSlots = {};
+    groups.clear();
+    return true;
+  }
+  if (angle && name == "YL" && parts.size() == 1) {
+    std::vector<std::string> pairs;
+    for (const Font& f : fonts) {
+      pairs.push_back(f.name);
+      pairs.push_back(f.shortName);
+    }
+    // the count is the number of fonts, each a name and its short name
+    std::string r = "<" + std::to_string(fonts.size());
+    for (const std::string& p : pairs) r += "," + p;
+    replies += r + ">";
+    return true;
+  }
+  if (angle && name == "YD" && parts.size() == 1) {
+    fonts.clear();
+    return true;
+  }
+  if (angle && name == "Y?" && parts.size() == 1) {
+    Reply(true, {std::to_string(FreeMemory())}, false);
+    return true;
+  }
+  return false;
+}
+
 void Ze4000PrinterModel::Feed(std::string_view bytes) {
   pending_.append(bytes);
   while (!pending_.empty() && Step()) {
@@ -112,6 +253,8 @@ bool Ze4000PrinterModel::Step() {
     } else if (command == "C20") {
       ++starts;
       running = true;
+    } else if (command == "C10") {
+      if (!identification.empty()) Reply(angleIdentification, identification);
     } else {
       Refuse("unknown command " + command);
     }
@@ -212,12 +355,25 @@ bool Ze4000PrinterModel::BraceCommand() {
   pending_.erase(0, end + 1);
   const std::vector<std::string> parts = Split(inside, ',');
   std::vector<int> numbers;
+  if (ServiceCommand(name, parts, false)) return true;
   if (name == "FD" && parts.size() == 2) {
     formats.erase(parts[1]);
   } else if (name == "GD" && parts.size() == 2) {
     graphics.erase(parts[1]);
   } else if ((name == "PGI" || name == "PFI") && parts.size() > 2 && Numbers(parts, 1, parts.size() - 1, &numbers)) {
     settings.push_back("{" + inside + "}");
+    if (name == "PFI" && numbers.size() == 7 && numbers[0] == 6) {
+      // the clock set: day, month, year (two or three digits), hour, minute, second
+      std::tm t{};
+      t.tm_mday = numbers[1];
+      t.tm_mon = numbers[2] - 1;
+      t.tm_year = 100 + numbers[3] % 100;
+      t.tm_hour = numbers[4];
+      t.tm_min = numbers[5];
+      t.tm_sec = numbers[6];
+      t.tm_isdst = -1;
+      clock = std::chrono::system_clock::from_time_t(std::mktime(&t));
+    }
   } else if (name == "I" && parts.size() == 4 && parts[2].empty()) {
     const std::optional<int> q = Number(parts[3]);
     if (!q || *q < 1) Refuse("malformed {I: " + inside);
@@ -232,6 +388,32 @@ bool Ze4000PrinterModel::AngleCommand() {
   const std::size_t nameEnd = pending_.find_first_of(",>", 1);
   if (nameEnd == std::string::npos) return false;
   const std::string name = pending_.substr(1, nameEnd - 1);
+  if (name == "YI") {
+    // <YI,name,short,size, then size bytes of the font file, then >
+    std::size_t comma = nameEnd;
+    for (int k = 0; k < 3 && comma != std::string::npos; ++k) comma = pending_.find(',', comma + 1);
+    if (comma == std::string::npos) return false;
+    const std::vector<std::string> parts = Split(pending_.substr(nameEnd + 1, comma - nameEnd - 1), ',');
+    const std::optional<int> size = parts.size() == 3 ? Number(parts[2]) : std::nullopt;
+    if (!size || *size < 0 || parts[0].empty() || parts[1].empty()) {
+      Refuse("malformed <YI: " + pending_.substr(0, comma));
+      pending_.erase(0, comma + 1);
+      return true;
+    }
+    if (pending_.size() < comma + 1 + std::size_t(*size) + 1) return false;
+    const bool closed = pending_[comma + 1 + std::size_t(*size)] == '>';
+    Font font{parts[0], parts[1], pending_.substr(comma + 1, std::size_t(*size))};
+    pending_.erase(0, comma + 1 + std::size_t(*size) + (closed ? 1 : 0));
+    if (!closed) {
+      Refuse("<YI of " + font.name + " not ended where its size says");
+    } else if (std::size_t(*size) > FreeMemory()) {
+      Refuse("<YI of " + font.name + " larger than the free memory");
+    } else {
+      std::erase_if(fonts, [&](const Font& f) { return f.shortName == font.shortName; });
+      fonts.push_back(std::move(font));
+    }
+    return true;
+  }
   if (name == "LI") {
     const std::size_t a = pending_.find(',', nameEnd + 1);
     if (a == std::string::npos) return false;
@@ -287,6 +469,7 @@ bool Ze4000PrinterModel::AngleCommand() {
   pending_.erase(0, end + 1);
   const std::vector<std::string> parts = Split(inside, ',');
   std::vector<int> numbers;
+  if (ServiceCommand(name, parts, true)) return true;
   if (name == "LD" && parts.size() == 2) {
     formats.erase(parts[1]);
   } else if (name == "PGI" && parts.size() > 2 && Numbers(parts, 1, parts.size() - 1, &numbers)) {

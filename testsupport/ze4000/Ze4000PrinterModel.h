@@ -11,9 +11,19 @@
 // format names that it does not hold, an <LI payload shorter than announced, an unknown
 // command, a malformed parameter list, a graphic whose PCX data does not decode, and, at
 // Finish, a stream cut short.
+//
+// It answers the reads of its service commands from that state, so that a read after a write
+// gives what was written: "C10" its identification, the setting groups ("{PSO}" read, "{PSI,n"
+// written, "{PS*}" the defaults again), the variables ("{VI", "{VD", "{VL}", "{VO"; angle slots
+// 1 to 5), the stored formats ("{FL}", "<LL>", cleared by "{M," and "<MQ,"), the free memory
+// ("M?"), the clock ("PFO", set by "PFI") and the downloaded fonts ("<YI", "<YL>", "<YD>",
+// "<Y?>"). A reply opens and closes with the brackets of its read, the count first.
 #pragma once
+#include <array>
 #include <chrono>
+#include <cstddef>
 #include <map>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,6 +96,24 @@ class Ze4000PrinterModel {
   // the printer's clock, which fills the date and time placeholders
   std::chrono::system_clock::time_point clock = std::chrono::system_clock::now();
 
+  // What the printer answered, in order, for its peer to send back.
+  std::string replies;
+  // The identification "C10" answers (model, language, detail), in angle brackets for the XL
+  // models; no answer while empty.
+  std::vector<std::string> identification;
+  bool angleIdentification = false;
+  // The setting groups by their two letters: the values last written, else the defaults.
+  std::map<std::string, std::vector<std::string>> groups, defaults;
+  std::vector<std::pair<std::string, std::string>> variables;  // brace: name and value, in order
+  std::array<std::string, 5> variableSlots{};                   // angle: slots 1 to 5
+  struct Font {
+    std::string name, shortName, file;
+  };
+  std::vector<Font> fonts;
+  std::size_t memoryBytes = 2 * 1024 * 1024;
+  // What the stored formats, graphics and fonts leave of the memory.
+  std::size_t FreeMemory() const;
+
  private:
   bool Step();
   bool BraceCommand();
@@ -96,6 +124,10 @@ class Ze4000PrinterModel {
   std::string Fill(const Ze4000StoredFormat& f, const std::string& data, int label);
   bool LoadGraphic(const std::string& name, std::string_view pcx);
   void Refuse(const std::string& why);
+  // The service commands; false when `name` is none of them.
+  bool ServiceCommand(const std::string& name, const std::vector<std::string>& parts, bool angle);
+  void Reply(bool angle, const std::vector<std::string>& values, bool withCount = true,
+             const std::string& separator = ",");
   std::string pending_;
   bool angleLastFormat_ = false;
 };

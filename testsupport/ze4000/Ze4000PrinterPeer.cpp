@@ -5,8 +5,14 @@ namespace testsupport {
 Ze4000PrinterPeer::Ze4000PrinterPeer()
     : listener_(
           [this](std::string_view bytes) {
-            std::lock_guard lock(lock_);
-            model_.Feed(bytes);
+            std::string answer;
+            {
+              std::lock_guard lock(lock_);
+              model_.Feed(bytes);
+              answer.swap(model_.replies);
+            }
+            // what the printer answers goes back on the same connection
+            if (!answer.empty()) listener_.Send(answer);
           },
           [this] {
             std::lock_guard lock(lock_);

@@ -1,6 +1,6 @@
 // A ZE4000 printer for the tests on a loopback TCP port (PeerListener, with its cues, as the
 // ZPL peer has them): every byte goes to the printer's model as it arrives, which keeps its
-// formats, graphics and settings across connections.
+// formats, graphics and settings across connections and sends back what it answers.
 #pragma once
 #include <cstddef>
 #include <functional>

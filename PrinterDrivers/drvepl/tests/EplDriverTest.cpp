@@ -7,6 +7,9 @@
 
 #include "PrinterDrivers/drvepl/tests/EplDriverFixture.h"
 #include "PrinterDrivers/framework/DriverRecords.h"
+#include "PrinterDrivers/framework/OldBarcodeRecord.h"
+#include "PrinterDrivers/framework/codes/BarCodes.h"
+#include "PrinterDrivers/framework/dialogs/DriverWindowValues.h"
 #include "platform/gdi/Gdi.h"
 
 namespace epldrivertest {
@@ -231,6 +234,93 @@ TEST_F(EplDriverTest, UnprintableCharactersOfAFontBecomeBlanks) {
     EXPECT_EQ(label.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(&record), subcode::TextRecord, 64), 1);
     EXPECT_EQ(std::u16string(buffer), c.cleaned);
   }
+}
+
+}  // namespace epldrivertest
+
+namespace epldrivertest {
+
+// The barcode menus of the designer: what EPL cannot print is greyed, the rest stays.
+TEST_F(EplDriverTest, BarcodeMenusGreyWhatThePrinterCannotDo) {
+  struct Case {
+    int subCode;
+    std::vector<int> greyed;
+  } cases[] = {
+      {subcode::BarcodeMenu, {105, 106, 116, 117, 119, 124}},
+      {subcode::MoreBarcodeMenu, {307, 309, 310, 311, 312, 360, 361, 362}},
+  };
+  Params(u"TLP-2844");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.subCode);
+    DriverMenuValues menu;
+    for (int id = 100; id <= 400; ++id) menu.Append(id, u"item");
+    EXPECT_EQ(Function(c.subCode, DriverWindowWord(static_cast<IDriverMenu*>(&menu))), 0);
+    std::vector<int> greyed;
+    for (const auto& item : menu.items)
+      if (!item.enabled) greyed.push_back(item.id);
+    EXPECT_EQ(greyed, c.greyed);
+  }
+}
+
+}  // namespace epldrivertest
+
+namespace epldrivertest {
+
+// Extra labels at the job's end: the job's own label, then a blank one in the smallest font
+// at the corner, with the job's copies; none without extra.
+TEST_F(EplDriverTest, ExtraLabelsAtTheEndAreBlank) {
+  for (const int extra : {0, 1}) {
+    SCOPED_TRACE(extra);
+    Params(u"TLP-2642 nf");
+    ASSERT_EQ(Start(2), 1);
+    Label([&] { EXPECT_EQ(Text(RECT{40, 60, 300, 100}, u"Price"), 1); });
+    ASSERT_EQ(label.printer.IO_EndPrintLabel(static_cast<unsigned short>(extra)), 1);
+    const testsupport::EplPrinterModel printer = Printer();
+    EXPECT_EQ(Refused(printer), "");
+    ASSERT_EQ(printer.printed.size(), std::size_t(1 + extra));
+    EXPECT_EQ(printer.printed[0].sets, 2);
+    ASSERT_EQ(printer.printed[0].fields.size(), 1u);
+    EXPECT_EQ(printer.printed[0].fields[0].data, "Price");
+    if (!extra) continue;
+    const testsupport::EplPrintedLabel& blank = printer.printed[1];
+    EXPECT_EQ(blank.sets, 2);
+    ASSERT_EQ(blank.fields.size(), 1u);
+    EXPECT_EQ(blank.fields[0].command, "A");
+    EXPECT_EQ(blank.fields[0].x, 10);
+    EXPECT_EQ(blank.fields[0].y, 10);
+    EXPECT_EQ(blank.fields[0].parameters[3], "1");  // font 1
+    EXPECT_EQ(blank.fields[0].data, " ");
+  }
+}
+
+}  // namespace epldrivertest
+
+namespace epldrivertest {
+
+// The barcode page's "Human Readable" (1601): greyed and cleared for GS1-128, which EPL
+// prints without its line, enabled for the other types.
+TEST_F(EplDriverTest, ReadableCheckBoxOfTheBarcodePage) {
+  struct Case {
+    int type;
+    bool enabled, checked;
+  } cases[] = {{bartype::Ean128, false, false}, {bartype::Code128, true, true}, {bartype::Ean13, true, true}};
+  Params(u"TLP-2844");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    tagOLD_LABEL_BARCODE record{};
+    record.barType = std::uint16_t(c.type);
+    Function(subcode::BarcodeRecord, reinterpret_cast<PrnWord>(&record));
+    DriverControlValues page;
+    page.controls[1601] = {true, true};
+    page.controls[1599] = {true, true};
+    EXPECT_EQ(Function(subcode::RatioMenu, DriverWindowWord(static_cast<IDriverControls*>(&page))), 1);
+    EXPECT_EQ(page.controls[1601].enabled, c.enabled);
+    EXPECT_EQ(page.controls[1601].checked, c.checked);
+    EXPECT_TRUE(page.controls[1599].enabled);  // nothing else changes
+    EXPECT_TRUE(page.controls[1599].checked);
+  }
+  // a word that is no dialog is left alone
+  EXPECT_EQ(Function(subcode::RatioMenu, 0), 1);
 }
 
 }  // namespace epldrivertest

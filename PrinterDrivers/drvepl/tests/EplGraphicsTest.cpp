@@ -1,15 +1,20 @@
 // Pictures: a stored graphic's PCX file as netpbm and Pillow decode it, the rows of a direct
-// graphic, and what the printer model prints of both.
+// graphic, and what the printer model prints of both; variable pictures of a stored form,
+// the mobile printers' pictures and the progress of a large one on a slow local port.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "PrinterDrivers/drvepl/tests/EplDriverFixture.h"
+#include "engine/core/hostif/GuiIf.h"
 #include "platform/gdi/Gdi.h"
 #include "testsupport/ChildProcess.h"
+#include "testsupport/driver/SerialPortJob.h"
+#include "testsupport/host/RecordingHost.h"
 
 namespace eplgraphicstest {
 
@@ -127,6 +132,150 @@ TEST_F(EplDriverTest, DirectGraphicRowsAreWholeBytes) {
   for (int y = 0; y < 3; ++y) {
     EXPECT_EQ(std::vector<bool>(p.ink[std::size_t(y)].begin(), p.ink[std::size_t(y)].begin() + 10), ink[std::size_t(y)]);
     EXPECT_EQ(std::vector<bool>(p.ink[std::size_t(y)].begin() + 10, p.ink[std::size_t(y)].end()), std::vector<bool>(6, false));
+  }
+}
+
+}  // namespace eplgraphicstest
+
+namespace eplgraphicstest {
+
+// The bytes of a graphic file that follow `head` in the stream, written out as a PCX file.
+std::filesystem::path FileAfter(const std::string& s, std::size_t head, std::size_t size,
+                                const std::filesystem::path& file) {
+  std::ofstream(file, std::ios::binary) << s.substr(head, size);
+  return file;
+}
+
+// On a printer that writes variable pictures straight into its image buffer, a stored form
+// keeps the fixed fields and each label sends its own picture with its data.
+TEST_F(EplDriverTest, VariablePictureOfADirectGraphicsPrinterGoesWithEachLabel) {
+  Params(u"TLP-3842 uf");
+  Ink first, second;
+  HBITMAP pictures[] = {Picture(24, 12, &first), Picture(24, 12, &second)};
+  // the second picture differs: its diagonal mirrored
+  {
+    Ink mirrored(12, std::vector<bool>(24, false));
+    std::vector<std::uint8_t> bits(std::size_t(4 * 12), 0xFF);
+    for (int y = 0; y < 12; ++y) {
+      const int x = 23 - y;
+      bits[std::size_t(y * 4 + x / 8)] &= std::uint8_t(~(0x80 >> (x % 8)));
+      mirrored[std::size_t(y)][std::size_t(x)] = true;
+    }
+    DeleteObject(pictures[1]);
+    pictures[1] = CreateBitmap(24, 12, 1, 1, bits.data());
+    second = mirrored;
+  }
+  ASSERT_EQ(Start(), 1);
+  for (int i = 0; i < 2; ++i) {
+    Label([&] {
+      EXPECT_EQ(Text(RECT{40, 160, 300, 200}, u"Fixed"), 1);
+      FunctionText(subcode::VariableField, u"");
+      EXPECT_EQ(label.printer.IO_pBitBlt(16, 24, pictures[i]), 1);
+    });
+    if (i == 0) ASSERT_EQ(label.printer.IO_NextLabel(), 1);
+  }
+  ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  for (HBITMAP p : pictures) DeleteObject(p);
+  const std::string s = Stream();
+  EXPECT_EQ(s.find("GM\""), std::string::npos) << s;
+  std::size_t forms = 0;
+  for (std::size_t at = s.find("\nFS\""); at != std::string::npos; at = s.find("\nFS\"", at + 1)) ++forms;
+  EXPECT_EQ(forms, 1u) << s;
+  const testsupport::EplPrinterModel printer = Printer();
+  EXPECT_EQ(Refused(printer), "");
+  ASSERT_EQ(printer.printed.size(), 2u);
+  const Ink* expected[] = {&first, &second};
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const testsupport::EplPrintedLabel& l = printer.printed[i];
+    ASSERT_EQ(l.directPictures.size(), 1u);
+    const testsupport::EplPicture& p = l.directPictures[0];
+    ASSERT_EQ(p.rows, 12);
+    EXPECT_EQ(p.ink, *expected[i]);
+    bool fixed = false;
+    for (const testsupport::EplPrintedField& f : l.fields) fixed |= f.command == "A" && f.data == "Fixed";
+    EXPECT_TRUE(fixed);
+  }
+}
+
+// The mobile printers store a picture in flash after "GS", or, without flash, take it for
+// the label alone with "GX" and its position; either way the file is the picture's PCX.
+TEST_F(EplDriverTest, MobilePrintersTakeTheirPicturesWithGsOrGx) {
+  struct Case {
+    const char16_t* params;
+    std::string head;
+  } cases[] = {
+      {u"QB-440 fm", "\r\nGK\"BM001\"\r\nGS\r\nGM\"BM001\""},
+      {u"QB-440", "\r\nGX16,24,"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.head);
+    Params(c.params);
+    Ink ink;
+    HBITMAP picture = Picture(37, 21, &ink);
+    ASSERT_EQ(Start(), 1);
+    Label([&] { EXPECT_EQ(label.printer.IO_pBitBlt(16, 24, picture), 1); });
+    ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    DeleteObject(picture);
+    const std::string s = Stream();
+    const std::size_t head = s.find(c.head);
+    ASSERT_NE(head, std::string::npos) << s;
+    const std::size_t number = head + c.head.size();
+    std::size_t digits = number;
+    while (digits < s.size() && std::isdigit(static_cast<unsigned char>(s[digits]))) ++digits;
+    const std::size_t size = std::size_t(std::stoi(s.substr(number, digits - number)));
+    // GM's file follows its line; GX's follows the size at once
+    const std::size_t data = c.head.find("GM") != std::string::npos ? digits + 2 : digits;
+    const std::filesystem::path pcx = FileAfter(s, data, size, folder.path() / "mobile.pcx");
+    EXPECT_EQ(NetpbmInk(pcx), ink);
+    EXPECT_EQ(PillowInk(pcx), ink);
+    if (c.head.find("GM") != std::string::npos)
+      EXPECT_NE(s.find("\r\nGG16,24,\"BM001\"\r\n"), std::string::npos) << s;
+  }
+}
+
+}  // namespace eplgraphicstest
+
+namespace eplgraphicstest {
+
+// A large picture on a slow local port (COM3, a serial line on a pseudo-terminal) shows its
+// progress a tenth of the rows at a time, written into the label or stored first, and the
+// printer still gets the whole picture.
+TEST_F(EplDriverTest, LargePictureOnALocalPortShowsItsProgress) {
+  for (const bool stored : {false, true}) {
+    SCOPED_TRACE(stored ? "stored" : "direct");
+    Params(stored ? u"TLP-2642" : u"TLP-2642 nf");
+    testsupport::RecordingHost host;
+    CGuiIf gui(testsupport::RecordingHost::Function(), host.UserValue());
+    label.gui = &gui;
+    Ink ink;
+    HBITMAP picture = Picture(16, 120, &ink);
+    const std::string serial = testsupport::SerialPortJob([&] {
+      FunctionText(subcode::JobDriverText, u"");
+      EXPECT_EQ(label.printer.IO_StartPrintLabel(u"COM3", u"/labels/Sample.lbl", 1, 1016, 1000, 0, 0, 0, 0), 1);
+      Label([&] { EXPECT_EQ(label.printer.IO_pBitBlt(8, 9, picture), 1); });
+      EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    });
+    label.gui = nullptr;
+    DeleteObject(picture);
+    const testsupport::PictureProgress progress = testsupport::PictureProgressOf(host);
+    EXPECT_EQ(progress.starts, std::vector<HostWord>{120});
+    EXPECT_EQ(progress.ends, 1);
+    std::vector<HostWord> tenths;
+    for (int i = 1; i <= 10; ++i) tenths.push_back(HostWord(12 * i));
+    EXPECT_EQ(progress.steps, tenths);
+    testsupport::EplPrinterModel printer;
+    printer.Feed(serial);
+    printer.Finish();
+    EXPECT_EQ(Refused(printer), "");
+    ASSERT_EQ(printer.printed.size(), 1u);
+    if (stored) {
+      ASSERT_EQ(printer.graphics.count("BM001"), 1u);
+      EXPECT_EQ(printer.graphics.at("BM001").ink, ink);
+    } else {
+      ASSERT_EQ(printer.printed[0].directPictures.size(), 1u);
+      EXPECT_EQ(printer.printed[0].directPictures[0].ink, ink);
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 // Sato barcodes and the printer's memory clearing through the driver host, judged by the
 // SBPL printer: the human-readable line of UPC-E with the guard digits beside the bars, and
 // the clear-memory delay of the parameter words.
+#include <string_view>
 #include <vector>
 
 #include "PrinterDrivers/drvesclabel/tests/SatoDriverFixture.h"
@@ -39,6 +40,41 @@ TEST_F(SatoBarcodeJobTest, UpcEGuardDigitsAsZintComputesThem) {
     ASSERT_EQ(single.size(), 2u);
     EXPECT_EQ(single[0], n.substr(0, 1));
     EXPECT_EQ(single[1], std::string(1, z.text[7]));
+  }
+}
+
+// The EAN-13 digits beside turned bars: the newer printers (of a non-zero kind) have places
+// of their own for them, the older ones set them the bars' height and a gap away. The
+// digits go unturned, 30 dots back and 15 up from their place.
+TEST_F(SatoBarcodeJobTest, EanDigitsBesideTurnedBars) {
+  const RECT box{200, 300, 400, 400};
+  constexpr int kBars = 100 + 8;  // the bar height and the line below
+  struct Case {
+    const char16_t* model;
+    int rotation;
+    int x, y;  // the digits' place before the shift, dots
+  } cases[] = {
+      {u"CL408e", 1, 200 + 43 - kBars, 300 - 15},
+      {u"CL408e", 2, 200 + 60, 300 + 28 - kBars},
+      {u"CL408e", 3, 200 + kBars + 17, 300 + 45},
+      {u"CL408e", 0, 200, 300 + kBars + 2},
+      {u"CL408", 1, 200 - (kBars + 2 + 10), 300},  // the gap and the older printers' text gap
+      {u"CL408", 3, 400 + kBars + 2 + 10, 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (std::u16string_view(c.model).ends_with(u"e") ? "newer" : "older") << " turn "
+                                    << c.rotation);
+    Params(c.model);
+    PeerJob([&] { EXPECT_EQ(Barcode(box, 103, 2, 2, 100, 1, u"4006381333931", c.rotation), 1); });
+    EXPECT_EQ(Refusals(), "");
+    const testsupport::SbplJob job = LastPrinted();
+    const testsupport::SbplField* digits = nullptr;
+    for (const testsupport::SbplField& f : job.fields)
+      if (f.data.ends_with("006381333931")) digits = &f;
+    ASSERT_NE(digits, nullptr);
+    EXPECT_EQ(digits->data, "4 006381333931");
+    EXPECT_EQ(digits->h, std::max(0, c.x - 30) + 1);
+    EXPECT_EQ(digits->v, std::max(0, c.y - 15) + 1);
   }
 }
 

@@ -1,16 +1,12 @@
 // Sato jobs through the engine's driver host as a user prints them: the job's bytes on a
 // serial line and on the network, each detail of the command stream judged by the SBPL
 // printer on a loopback port, and the set-up memory between jobs.
-#include <atomic>
-#include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "PrinterDrivers/drvesclabel/tests/SatoDriverFixture.h"
-#include "PrinterDrivers/framework/PortNames.h"
 #include "platform/gdi/Gdi.h"
 #include "testsupport/ChildProcess.h"
-#include "testsupport/PtyPair.h"
+#include "testsupport/driver/SerialPortJob.h"
 #include "testsupport/host/RecordingHost.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "engine/core/hostif/HostCodes.h"
@@ -39,27 +35,11 @@ class SatoJobTest : public SatoDriverTest {
   // A job on COM3, a serial line on a pseudo-terminal; the bytes the printer's side read.
   template <class Fields>
   std::string SerialJob(Fields fields, int speed = 0, int darkness = 0) {
-    testsupport::PtyPair pty;
-    testsupport::TempFolder ports;
-    std::ofstream(ports.path() / "OvnPorts.ini") << "[devices]\nCOM3=" << pty.TerminalPath()
-                                                  << "\n[ports]\nCOM3:=9600,n,8,1\n";
-    SetPortTableFile(ports.path() / "OvnPorts.ini");
-    std::string serial;
-    std::atomic<bool> done{false};
-    std::thread reader([&] {
-      for (;;) {
-        const std::string piece = pty.Read(1 << 16, 50);
-        serial += piece;
-        if (piece.empty() && done) break;
-      }
+    return testsupport::SerialPortJob([&] {
+      EXPECT_EQ(Start("COM3", 1, 1000, speed, darkness), 1);
+      fields();
+      EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
     });
-    EXPECT_EQ(Start("COM3", 1, 1000, speed, darkness), 1);
-    fields();
-    EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
-    done = true;
-    reader.join();
-    SetPortTableFile({});
-    return serial;
   }
 };
 

@@ -47,6 +47,9 @@ TEST(SbplPrinterModel, ReferenceExamples) {
       {"<ESC>A<ESC>H0100<ESC>V0950<ESC>BA03100123455<ESC>H0170<ESC>V1060<ESC>XS12345<ESC>Q1<ESC>Z", 2, 1},
       {"<ESC>A<ESC>H0100<ESC>V0100<ESC>$A,100,100,0<ESC>$=LABEL<ESC>Q1<ESC>Z", 1, 1},
       {"\x02<ESC>A<ESC>H0025<ESC>V0050<ESC>MLABEL<ESC>Q1<ESC>Z\x03", 1, 1},
+      {"<ESC>A<ESC>H0100<ESC>V0100<ESC>XB1The current date is:<ESC>XB1<ESC>WAMM/DD/YY<ESC>H0100<ESC>V0200"
+       "<ESC>XB1The current time is:<ESC>XB1<ESC>WAhh:mm<ESC>Q1<ESC>Z",
+       6, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stream);
@@ -74,6 +77,8 @@ TEST(SbplPrinterModel, RefusesWhatTheReferenceRules_Out) {
       "<ESC>A<ESC>H0100<ESC>V0100<ESC>K1H9010<ESC>Q1<ESC>Z",            // a location below 21
       "LABEL<ESC>A<ESC>Q1<ESC>Z",                                        // bytes outside a job
       "\x02<ESC>A<ESC>H0025<ESC>V0050<ESC>MLABEL<ESC>Q1<ESC>Z",          // framed without its ETX
+      "<ESC>A<ESC>H0100<ESC>V0100<ESC>XB1<ESC>WADD.MM.YY<ESC>Q1<ESC>Z",  // a calendar element it has not
+      "<ESC>A<ESC>H0100<ESC>V0100<ESC>XB1<ESC>WAYYYY/MM/DD hh:mm:ss<ESC>Q1<ESC>Z",  // over 16 characters
   };
   for (const char* stream : refused) {
     SCOPED_TRACE(stream);

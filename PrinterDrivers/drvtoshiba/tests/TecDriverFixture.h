@@ -12,22 +12,13 @@
 #include "platform/gdi/Gdi.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TestPaths.h"
+#include "testsupport/driver/InkPicture.h"
 #include "testsupport/driver/TestPrinterLabel.h"
 #include "testsupport/tec/TecPrinterModel.h"
 
-// A picture with a diagonal, its right edge and a block of ink; bits set white, as a bitmap
-// has them. `ink` gets the pixels, true for ink.
+// The drivers' test picture (testsupport/driver/InkPicture.h).
 inline HBITMAP TecTestPicture(int width, int rows, std::vector<std::vector<bool>>* ink) {
-  const int rowBytes = (width + 15) / 16 * 2;
-  std::vector<std::uint8_t> bits(std::size_t(rowBytes) * std::size_t(rows), 0xFF);
-  ink->assign(std::size_t(rows), std::vector<bool>(std::size_t(width), false));
-  for (int y = 0; y < rows; ++y)
-    for (int x = 0; x < width; ++x)
-      if (x == y || x == width - 1 || (x < width / 3 && y < rows / 2)) {
-        bits[std::size_t(y * rowBytes + x / 8)] &= std::uint8_t(~(0x80 >> (x % 8)));
-        (*ink)[std::size_t(y)][std::size_t(x)] = true;
-      }
-  return CreateBitmap(width, rows, 1, 1, bits.data());
+  return testsupport::InkTestPicture(width, rows, ink);
 }
 
 class TecDriverTest : public testing::Test {
@@ -42,12 +33,12 @@ class TecDriverTest : public testing::Test {
   PrnWord FunctionText(int subCode, const char16_t* text) { return Function(subCode, reinterpret_cast<PrnWord>(text)); }
   void Params(const std::u16string& text) { FunctionText(subcode::DriverParameters, text.c_str()); }
   // A job on a label `length` x `width` label units, the first label sending its format.
-  int Start(int copies = 1, int length = 1000, int width = 500, int speed = 0, int darkness = 0) {
+  int Start(int copies = 1, int length = 1000, int width = 500, int speed = 0, int darkness = 0, int cut = 0) {
     Function(subcode::PaperSize, PrnWord(length | (width << 16)));
     FunctionText(subcode::JobDriverText, u"");
     const std::u16string port(out.begin(), out.end());
     return label.printer.IO_StartPrintLabel(port.c_str(), u"/labels/Sample.lbl", copies, length, width, 0, speed,
-                                            darkness, 0);
+                                            darkness, static_cast<unsigned short>(cut));
   }
   // The three passes, the fields drawn in each.
   template <class Fields>

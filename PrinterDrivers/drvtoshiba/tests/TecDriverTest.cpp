@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "PrinterDrivers/drvtoshiba/tests/TecDriverFixture.h"
+#include "PrinterDrivers/framework/DriverRecords.h"
+#include "PrinterDrivers/framework/OldBarcodeRecord.h"
 #include "PrinterDrivers/framework/codes/BarCodes.h"
 #include "PrinterDrivers/framework/dialogs/DriverMenu.h"
 #include "PrinterDrivers/framework/dialogs/DriverWindowValues.h"
 #include "platform/gdi/Gdi.h"
+#include "testsupport/zint/ZintReference.h"
 
 namespace tecdrivertest {
 
@@ -328,6 +331,125 @@ TEST_F(TecDriverTest, PrintOriginIsTheRotatedCorner) {
     label.printer.IO_GetPrintOrigin(10, c.rotation, &box, &x, &y);
     EXPECT_EQ(x, c.x);
     EXPECT_EQ(y, c.y);
+  }
+}
+
+}  // namespace tecdrivertest
+
+namespace tecdrivertest {
+
+// The proportional outline font starts outside the field's rotated corner by a share of
+// its height (its width when turned a quarter), more on the TPCL printers.
+TEST_F(TecDriverTest, ProportionalOutlineOriginMovesOutwards) {
+  struct Case {
+    const char16_t* params;
+    int font, rotation, x, y;
+  } cases[] = {
+      {u"B-EX4T1_203", 109, 0, 10, 12},  {u"B-EX4T1_203", 109, 1, 126, 20}, {u"B-EX4T1_203", 109, 2, 110, 78},
+      {u"B-EX4T1_203", 109, 3, -6, 70},  {u"B-602", 109, 0, 10, 17},        {u"B-602", 109, 1, 116, 20},
+      {u"B-EX4T1_203", 100, 0, 10, 20},  {u"B-EX4T1_203", 108, 1, 110, 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.font << " turned " << c.rotation);
+    Params(c.params);
+    Function(subcode::ScalableFont, PrnWord(c.font));
+    RECT box{10, 20, 110, 70};
+    int x = -1, y = -1;
+    label.printer.IO_GetPrintOrigin(1, c.rotation, &box, &x, &y);
+    EXPECT_EQ(x, c.x);
+    EXPECT_EQ(y, c.y);
+  }
+}
+
+// The labels the job adds at its end are cut like the others unless the print pass's job
+// value asks otherwise.
+TEST_F(TecDriverTest, ExtraLabelsAtTheEndLeaveTheCutOutWhenTheJobSaysSo) {
+  for (const int jobValue : {0, 1}) {
+    SCOPED_TRACE(jobValue);
+    Params(u"B-EX4T1_203");
+    tagPRINTERINFO info{};
+    info.tag = kPrinterInfoTag;
+    info.jobValue = jobValue;
+    Function(subcode::SetupPrinterInfo, reinterpret_cast<PrnWord>(&info));
+    ASSERT_EQ(Start(3, 1000, 500, 0, 0, 2), 1);
+    Label([&] { Text({100, 100, 300, 150}, u"A"); });
+    ASSERT_EQ(label.printer.IO_EndPrintLabel(2), 1);
+    const testsupport::TecPrinterModel m = Printer();
+    ASSERT_TRUE(m.refusals.empty()) << Refused(m);
+    ASSERT_EQ(m.printed.size(), 2u);
+    EXPECT_EQ(m.printed[0].copies, 3);
+    EXPECT_EQ(m.printed[0].cutInterval, 2);
+    EXPECT_EQ(m.printed[1].copies, 2);
+    EXPECT_EQ(m.printed[1].cutInterval, jobValue ? 0 : 2);
+  }
+}
+
+// With its readable line, Code 128 is as high as its bars and the measured height of an
+// "X" in the font that line takes for the narrow bar.
+TEST_F(TecDriverTest, Code128ReadableHeightIsTheMeasuredX) {
+  struct Case {
+    const char16_t* params;
+    int narrowCode, font, xCode, yCode;
+  } cases[] = {
+      {u"B-EX4T1_203", 301, 104, 301, 351}, {u"B-EX4T1_203", 302, 100, 301, 351},
+      {u"B-EX4T1_203", 306, 100, 304, 352}, {u"B-602", 304, 100, 301, 351},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.narrowCode);
+    Params(c.params);
+    tagOLD_LABEL_BARCODE record{};
+    record.barType = bartype::Code128;
+    Function(subcode::BarcodeRecord, reinterpret_cast<PrnWord>(&record));
+    POINT x{};
+    label.printer.IO_FieldCharStep(0, c.font, c.xCode, c.yCode, 0, &x, u"X", 400);
+    ASSERT_GT(x.y, 0);
+    EXPECT_EQ(label.printer.IO_GetBarCodeHeight(150, c.narrowCode, 1), 150 + x.y);
+    EXPECT_EQ(label.printer.IO_GetBarCodeHeight(150, c.narrowCode, 0), 150);
+  }
+}
+
+}  // namespace tecdrivertest
+
+namespace tecdrivertest {
+
+// EAN and UPC-A on a TPCL printer go without their check digit, which the printer attaches:
+// the symbol carries the digit zint computes for the same number, add-on or not.
+TEST_F(TecDriverTest, PrintersCheckDigitsAreZints) {
+  struct Case {
+    int type, symbology;
+    std::string number, addOn;
+  } cases[] = {
+      {bartype::Ean13, 13, "400638133393", ""},  {bartype::Ean13, 13, "978014300723", ""},
+      {bartype::Ean13, 13, "590123412345", "12"}, {bartype::Ean13, 13, "000000000000", "54321"},
+      {bartype::Ean8, 13, "9638507", ""},         {bartype::Ean8, 13, "5512345", ""},
+      {bartype::UpcA, 34, "03600029145", ""},     {bartype::UpcA, 34, "12345678901", ""},
+  };
+  Params(u"B-EX4T1_203");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    testsupport::ZintOptions options;
+    options.symbology = c.symbology;
+    const testsupport::ZintSymbol zint = testsupport::EncodeWithZint(options, c.number);
+    ASSERT_TRUE(zint.Ok()) << zint.error;
+    std::string digits;
+    for (char ch : zint.text)
+      if (ch >= '0' && ch <= '9') digits += ch;
+    ASSERT_EQ(digits.size(), c.number.size() + 1);  // the check digit after the number
+    ASSERT_EQ(Start(), 1);
+    // the designer hands the number over with a check digit; the printer makes its own
+    const std::u16string data(digits.begin(), digits.end());
+    Label([&] {
+      if (!c.addOn.empty()) FunctionText(subcode::AddonData, std::u16string(c.addOn.begin(), c.addOn.end()).c_str());
+      RECT r{100, 300, 500, 450};
+      EXPECT_EQ(label.printer.IO_pBarCode(&r, c.type, 0, 2, 100, 0, 0, data.c_str(), 0), 1);
+    });
+    ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    const testsupport::TecPrinterModel m = Printer();
+    ASSERT_TRUE(m.refusals.empty()) << Refused(m);
+    ASSERT_EQ(m.printed.size(), 1u);
+    ASSERT_EQ(m.printed[0].fields.size(), 1u);
+    EXPECT_EQ(m.printed[0].fields[0].data, c.number + c.addOn);  // sent without the check digit
+    EXPECT_EQ(m.printed[0].fields[0].symbol, digits + c.addOn);
   }
 }
 

@@ -1,6 +1,7 @@
 // Picture rows cut from the stream as bytes and read back by Pillow as one-bit images: the
 // raw rows of family 3 (a picture off the byte keeping its right edge) and the nibble rows of
-// family 1; and the header file of a job copied before the label.
+// family 1; the header file of a job copied before the label; and the progress a large
+// picture shows on a slow local port.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,9 +11,13 @@
 #include <vector>
 
 #include "PrinterDrivers/drvtoshiba/tests/TecDriverFixture.h"
+#include "engine/core/hostif/GuiIf.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/event/MessagePump.h"
 #include "testsupport/ChildProcess.h"
+#include "engine/core/hostif/HostCodes.h"
+#include "testsupport/driver/SerialPortJob.h"
+#include "testsupport/host/RecordingHost.h"
 
 namespace tecgraphicstest {
 
@@ -139,6 +144,103 @@ TEST_F(TecDriverTest, WaitsBetweenJobs) {
     EXPECT_EQ(waits, c.nextJob);
   }
   plat::SetMessagePump({});
+}
+
+}  // namespace tecgraphicstest
+
+namespace tecgraphicstest {
+
+// A large picture on a slow local port (COM3, a serial line on a pseudo-terminal) shows its
+// progress a tenth of the rows at a time; the same picture to a file shows none.
+TEST_F(TecDriverTest, LargePictureOnALocalPortShowsItsProgress) {
+  struct Case {
+    const char16_t* params;
+    int family;
+  } cases[] = {{u"B-EX4T1_203", 3}, {u"B-602", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.family);
+    Params(c.params);
+    testsupport::RecordingHost host;
+    CGuiIf gui(testsupport::RecordingHost::Function(), host.UserValue());
+    label.gui = &gui;
+    Ink ink;
+    HBITMAP picture = TecTestPicture(16, 120, &ink);
+    const std::string serial = testsupport::SerialPortJob([&] {
+      Function(subcode::PaperSize, PrnWord(1000 | (500 << 16)));
+      FunctionText(subcode::JobDriverText, u"");
+      EXPECT_EQ(label.printer.IO_StartPrintLabel(u"COM3", u"/labels/Sample.lbl", 1, 1000, 500, 0, 0, 0, 0), 1);
+      Label([&] { label.printer.IO_pBitBlt(0, 0, picture); });
+      EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    });
+    const testsupport::PictureProgress progress = testsupport::PictureProgressOf(host);
+    EXPECT_EQ(progress.starts, std::vector<HostWord>{120});
+    EXPECT_EQ(progress.ends, 1);
+    std::vector<HostWord> tenths;
+    for (int i = 1; i <= 10; ++i) tenths.push_back(HostWord(12 * i));
+    EXPECT_EQ(progress.steps, tenths);
+    testsupport::TecPrinterModel printer(c.family);
+    printer.Feed(serial);
+    printer.Finish();
+    ASSERT_TRUE(printer.refusals.empty()) << Refused(printer);
+    ASSERT_EQ(printer.printed.size(), 1u);
+    ASSERT_EQ(printer.printed[0].pictures.size(), 1u);
+    EXPECT_EQ(printer.printed[0].pictures[0].rows, 120);
+
+    // to a file: no progress
+    const std::size_t calls = host.Calls().size();
+    ASSERT_EQ(Start(), 1);
+    Label([&] { label.printer.IO_pBitBlt(0, 0, picture); });
+    ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    for (std::size_t i = calls; i < host.Calls().size(); ++i) {
+      EXPECT_NE(host.Calls()[i].code, guiif::kStartBitmapPrintStatus);
+      EXPECT_NE(host.Calls()[i].code, guiif::kUpdateBitmapPrintStatus);
+    }
+    label.gui = nullptr;
+    DeleteObject(picture);
+  }
+}
+
+}  // namespace tecgraphicstest
+
+namespace tecgraphicstest {
+
+// Model type 2 has no line command: its lines and boxes go as black pictures in the first
+// pass, a box as four of its line width, and nothing clears or sets an area.
+TEST_F(TecDriverTest, TypeTwoDrawsLinesAndBoxesAsPictures) {
+  Params(u"B-65");
+  ASSERT_EQ(Start(), 1);
+  int boxes = 0, lines = 0;  // the passes that sent them
+  Label([&] {
+    RECT box{100, 200, 300, 300};
+    boxes += label.printer.IO_pRectangle(&box, 10, 0);
+    RECT line{50, 400, 450, 420};
+    lines += label.printer.IO_pLine(&line, 0, 0);
+    Text({100, 500, 300, 550}, u"A");
+  });
+  EXPECT_EQ(boxes, 1);
+  EXPECT_EQ(lines, 1);
+  ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  const testsupport::TecPrinterModel m = Printer(2);
+  ASSERT_TRUE(m.refusals.empty()) << Refused(m);
+  ASSERT_EQ(m.printed.size(), 1u);
+  const testsupport::TecPrintedLabel& l = m.printed[0];
+  EXPECT_TRUE(l.areas.empty());
+  struct Expected {
+    int x, y, width, rows;  // 0.1 mm; dots at 8 a millimetre
+  } expected[] = {{100, 200, 160, 8}, {100, 290, 160, 8}, {100, 200, 8, 80}, {290, 200, 8, 80}, {50, 400, 320, 16}};
+  ASSERT_EQ(l.pictures.size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(i);
+    const testsupport::TecPicture& p = l.pictures[i];
+    EXPECT_EQ(p.x, expected[i].x);
+    EXPECT_EQ(p.y, expected[i].y);
+    EXPECT_EQ(p.rows, expected[i].rows);
+    ASSERT_GE(p.width, expected[i].width);  // whole bytes
+    for (const std::vector<bool>& row : p.ink)
+      for (int x = 0; x < p.width; ++x) EXPECT_EQ(row[std::size_t(x)], x < expected[i].width) << x;
+  }
+  ASSERT_FALSE(l.fields.empty());
+  EXPECT_EQ(l.fields.back().data, "A");
 }
 
 }  // namespace tecgraphicstest

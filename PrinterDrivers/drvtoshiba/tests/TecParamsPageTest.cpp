@@ -3,15 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <vector>
 
 #include "PrinterDrivers/drvtoshiba/TecOptionsForm.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "testsupport/TempFolder.h"
 #include "testsupport/TestPaths.h"
 #include "testsupport/driver/TestPrinterLabel.h"
 // Qt's keywords after the engine's headers, which use its words as names
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QTest>
 #include <QWidget>
 
@@ -106,6 +116,98 @@ TEST(TecParamsPage, ThroughTheDriver) {
   wrong.size = 12;
   EXPECT_EQ(label.printer.IO_GetPrinterName(ToPrnWord(&wrong), subcode::ParameterDialog, 0), 0);
   label.printer.FreeLabelDriver(nullptr);
+}
+
+// Answers the message boxes that the dialogs module shows, as a user does: a box named in
+// the table gets its button, any other Cancel; what each box said is kept.
+class BoxUser {
+ public:
+  struct Seen {
+    std::string id, title, text;
+  };
+  explicit BoxUser(std::map<std::string, QMessageBox::StandardButton> answers) : answers_(std::move(answers)) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Answer(); });
+    timer_.start(10);
+  }
+  std::vector<std::string> Ids() const {
+    std::vector<std::string> ids;
+    for (const Seen& s : seen) ids.push_back(s.id);
+    return ids;
+  }
+  std::vector<Seen> seen;
+
+ private:
+  void Answer() {
+    for (QWidget* w : QApplication::allWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      if (!box || !box->isVisible() || box->property("answered").toBool()) continue;
+      box->setProperty("answered", true);
+      const std::string id = box->objectName().toStdString();
+      seen.push_back({id, box->windowTitle().toStdString(), box->text().toStdString()});
+      const auto answer = answers_.find(id);
+      QAbstractButton* button = box->button(answer != answers_.end() ? answer->second : QMessageBox::Cancel);
+      if (!button) button = box->buttons().front();
+      QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+    }
+  }
+  std::map<std::string, QMessageBox::StandardButton> answers_;
+  QTimer timer_;
+};
+
+// "Set threshold" on the page the host shows: after the user confirms that the label's blank
+// part lies under the photocell, the threshold command goes to the job's port, framed as
+// every command, and the page says it is set; cancelled or without a port, nothing goes.
+TEST(TecParamsPage, SetThresholdSendsItOnTheJobsPort) {
+  struct Case {
+    const char* params;
+    QMessageBox::StandardButton confirm;
+    bool port;
+    std::string sent;
+    std::vector<std::string> asked;
+  } cases[] = {
+      {"B-EX4T1_203", QMessageBox::Ok, true, "\x1b" "AZ;1\n" + std::string(1, '\0') + "\r\n",
+       {"TecThreshold", "TecThresholdSet"}},
+      {"B-EX4T1_203 BBC", QMessageBox::Ok, true, "{AZ;1|}\r\n", {"TecThreshold", "TecThresholdSet"}},
+      {"B-EX4T1_203", QMessageBox::Cancel, true, "", {"TecThreshold"}},
+      {"B-EX4T1_203", QMessageBox::Ok, false, "", {"TecThreshold"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.params << " " << c.confirm << " " << c.port);
+    testsupport::TempFolder folder;
+    const std::filesystem::path file = folder.path() / "threshold.tec";
+    const std::string port = c.port ? file.string() : (folder.path() / "missing" / "threshold.tec").string();
+    TecHost host(c.params, c.params);
+    testsupport::TestPrinterLabel label;
+    label.printer.SetDriverFolder(testsupport::BinDir());
+    ASSERT_EQ(label.printer.LoadLabelDriver(u"DrvToshiba", nullptr), 1);
+    const std::string params = c.params;
+    const std::u16string wideParams(params.begin(), params.end()), widePort(port.begin(), port.end());
+    label.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(wideParams.c_str()), subcode::DriverParameters, 0);
+    label.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(widePort.c_str()), subcode::PortText, 0);
+    ASSERT_EQ(label.printer.IO_GetPrinterName(ToPrnWord(&host.record), subcode::ParameterDialog, 0), 1);
+    auto* button = host.window.findChild<QPushButton*>(QString::number(TecParamsPage::kThreshold));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(button->text(), QStringLiteral("Set threshold"));
+    BoxUser user({{"TecThreshold", c.confirm}, {"TecThresholdSet", QMessageBox::Ok}});
+    button->click();
+    EXPECT_EQ(user.Ids(), c.asked);
+    if (!user.seen.empty()) {
+      EXPECT_EQ(user.seen[0].title, "STOP!");
+      EXPECT_EQ(user.seen[0].text, "Place non-preprinted area under the photocell.");
+    }
+    if (user.seen.size() > 1) EXPECT_EQ(user.seen[1].text, "Threshold is set.");
+    std::string sent;
+    if (std::ifstream in{file, std::ios::binary}) {
+      std::stringstream bytes;
+      bytes << in.rdbuf();
+      sent = bytes.str();
+    }
+    EXPECT_EQ(sent, c.sent);
+    host.record.close = 1;
+    label.printer.IO_GetPrinterName(ToPrnWord(&host.record), subcode::ParameterDialog, 0);
+    label.printer.FreeLabelDriver(nullptr);
+  }
 }
 
 }  // namespace tecparamspagetest

@@ -14,12 +14,17 @@
 #include <QTimer>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
 #include <functional>
 
 #include "PrinterDrivers/drvze4000/Ze4000ParamsPage.h"
+#include "PrinterDrivers/drvze4000/Ze4000ScreenTexts.h"
+#include "PrinterDrivers/drvze4000/tests/Ze4000DialogChecks.h"
 #include "PrinterDrivers/framework/dialogs/QtDriverWindows.h"
 #include "PrinterDrivers/framework/tests/DialogTestApp.h"
 #include "PrinterDrivers/framework/tests/ShippedWords.h"
@@ -167,6 +172,7 @@ TEST_F(Ze4000DriverTest, DriverInfoListsTheParameterWords) {
     if (!d || d->objectName() != QStringLiteral("DRIVERINFO")) return;
     auto* list = d->findChild<QListWidget*>(QStringLiteral("101"));
     for (int i = 0; list && i < list->count(); ++i) shown.push_back(list->item(i)->text().toStdString());
+    ExpectCentredInWorkArea(d);
     d->accept();
   });
   closer.start(20);
@@ -203,6 +209,25 @@ TEST_F(Ze4000DriverTest, PrinterDataDialogOfSubCode216) {
       if (!d || d->objectName() != QStringLiteral("ZE4000_PRINTERDATA")) return;
       sideShown = d->findChild<QComboBox*>(QStringLiteral("119"))->isVisibleTo(d);
       ExpectShippedWords(d, "PrinterDrivers/drvze4000/DrvZe4000.atx");
+      ExpectCentredInWorkArea(d);
+      // each caption under its control's id with its text of the language file
+      const std::pair<int, int> captions[] = {{117, IDS_ZE4000_TXHEADS},      {109, IDS_ZE4000_TXPRINTSPERHEAD},
+                                              {111, IDS_ZE4000_TXRIBBONADVANCE}, {113, IDS_ZE4000_TXPARTIALADVANCE},
+                                              {115, IDS_ZE4000_TXADVANCES},   {118, IDS_ZE4000_TXSIDESTEPS},
+                                              {120, IDS_LABELHEIGHT}};
+      for (const auto& [id, text] : captions) {
+        QWidget* w = d->findChild<QWidget*>(QString::number(id));
+        ASSERT_NE(w, nullptr) << id;
+        const QString shown = qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text()
+                                                       : qobject_cast<QGroupBox*>(w) ? qobject_cast<QGroupBox*>(w)->title()
+                                                                                     : QString();
+        EXPECT_EQ(shown, Ze4000ScreenText(text)) << id;
+      }
+      // the picture of the printer's heads over its ribbon
+      auto* picture = d->findChild<QLabel*>(QStringLiteral("108"));
+      ASSERT_NE(picture, nullptr);
+      EXPECT_TRUE(picture->isVisibleTo(d));
+      EXPECT_EQ(picture->pixmap().size(), QSize(160, 96));
       EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("112"))->text(), QStringLiteral("5400"));  // the default
       EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("114"))->text(), QStringLiteral("300"));   // the label height
       d->findChild<QCheckBox*>(QStringLiteral("104"))->click();  // head 3
@@ -226,6 +251,35 @@ TEST_F(Ze4000DriverTest, PrinterDataDialogOfSubCode216) {
     ASSERT_EQ(Job([&] { Text(Box(100, 50, 400, 100), u"A"); }), 1);
     EXPECT_NE(Stream().find(",133,2,"), std::string::npos) << Stream();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Sub-codes 150 and 151 grey out and enable again the label size page's multi-up controls,
+// 152 hides the two print-setup controls; controls the page lacks are passed over.
+TEST_F(Ze4000DriverTest, FixedOptionControlsOfTheHostsPage) {
+  QWidget page;
+  auto* group = new QWidget(&page);  // the controls sit inside the page's frames
+  auto control = [&](int id) {
+    auto* w = new QLineEdit(group);
+    w->setObjectName(QString::number(id));
+    return w;
+  };
+  QLineEdit *columns = control(953), *rows = control(962), *pitch = control(954), *caption = control(986),
+            *other = control(951), *blanks = control(2302), *gap = control(2312);
+  page.show();
+  EXPECT_EQ(Function(subcode::PageWindow, ToPrnWord(&page)), 1u);
+  for (QLineEdit* w : {columns, rows, pitch, caption}) EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+  EXPECT_TRUE(other->isEnabled());
+  EXPECT_EQ(Function(subcode::ParentWindow, ToPrnWord(&page)), 1u);
+  for (QLineEdit* w : {columns, rows, pitch, caption}) EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+  EXPECT_EQ(Function(subcode::HidePageControls, ToPrnWord(&page)), 1u);
+  EXPECT_FALSE(blanks->isVisible());
+  EXPECT_FALSE(gap->isVisible());
+  EXPECT_TRUE(columns->isVisible());
+  EXPECT_EQ(Function(subcode::PageWindow, 0), 1u);  // no page: nothing to do
 }
 
 }  // namespace

@@ -73,4 +73,48 @@ TEST(Ze4000PrinterModel, KeepsFormatsAcrossStreamsAndFillsItsClock) {
   EXPECT_EQ(m.printed[0].fields.at(0).data, "30.12.26 12:00");  // one day on
 }
 
+// The reads of the service commands answer from what the printer was sent before: a read
+// after a write gives what was written, in the brackets of the read, the count first.
+TEST(Ze4000PrinterModel, AnswersItsReadsFromWhatItKeeps) {
+  struct Case {
+    const char* what;
+    std::string stream;
+    std::string replies;
+  } cases[] = {
+      {"identification", "C10", "{3,:,1,V 2.10}"},
+      {"a group read before any write gives the defaults", "{PTO}", "{2,10,20}"},
+      {"a group read after a write", "{PSI,3,4,0,1456}{PSO}", "{3,4,0,1456}"},
+      {"defaults restored", "{PSI,3,4,0,1456}{PS*}{PSO}", "{1,0}"},
+      {"angle group", "<ATI,4,1,2,3,4><ATO>", "<4,1,2,3,4>"},
+      {"brace variables listed and read", "{VI,Lot_1,A7}{VI,Shift,2}{VD,Shift}{VI,Line,x y}{VL}{VO,Lot_1}{VO,None}",
+       "{2,Lot_1,Line}{A7}{}"},
+      {"a variable written again keeps one entry", "{VI,Lot_1,A7}{VI,Lot_1,B8}{VL}{VO,Lot_1}", "{1,Lot_1}{B8}"},
+      {"angle variable slots", "<VI,2,Z9><VI,3,><VO,2><VO,3>", "<Z9><>"},
+      {"brace formats listed by carriage returns, then cleared",
+       "{FI,LABEL1,0;6,30,50,0,0,1;\r}\r{FI,LABEL2,0;6,30,50,0,0,1;\r}\r{FL}{M,123456}{FL}", "{2,LABEL1\rLABEL2}{0}"},
+      {"angle formats listed", LoadedFormat("1,,0;7,300,500,0,0,300,0,0;\r") + "<LL><MQ,1234567><LL>", "<1,F><0>"},
+      {"clock set, then read", "{PFI,6,09,03,24,07,05,03}{PFO}", "{6,09,03,24,07,05,03}"},
+      {"fonts downloaded and listed", "<YI,Arial,AR1,4,abcd><YI,Courier,CO1,2,xy><YL><YD><YL>", "<2,Arial,AR1,Courier,CO1><0>"},
+      {"free memory shrinks by a font", "<Y?><YI,Arial,AR1,4,abcd><Y?>", "<1000><996>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Ze4000PrinterModel m;
+    m.identification = {":", "1", "V 2.10"};
+    m.defaults["PT"] = {"10", "20"};
+    m.defaults["PS"] = {"0"};
+    m.memoryBytes = 1000;
+    m.Feed(c.stream);
+    m.Finish();
+    EXPECT_TRUE(m.refusals.empty()) << m.refusals.front();
+    EXPECT_EQ(m.replies, c.replies);
+  }
+  // a write whose count and values differ is refused and changes nothing
+  Ze4000PrinterModel m;
+  m.Feed("{PSI,3,1,2}<VI,6,x>{PSO}");
+  m.Finish();
+  EXPECT_EQ(m.refusals.size(), 2u);
+  EXPECT_EQ(m.replies, "{0}");
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstdint>
 #include <string>
 
 #include "PrinterDrivers/drvze4000/Ze4000Settings.h"
@@ -49,6 +50,29 @@ TEST(Ze4000Settings, ParameterWords) {
   EXPECT_EQ(s.extraFonts[19], "Big");
   EXPECT_EQ(s.ribbonAdvance, 7);
   EXPECT_TRUE(s.startAfterFormat);
+}
+
+// The engine's language as two letters, the first in the low byte, in any case.
+TEST(Ze4000Settings, HostKindOfTheEnginesLanguage) {
+  auto letters = [](char first, char second) { return std::uint32_t(std::uint8_t(first)) | std::uint32_t(std::uint8_t(second)) << 8; };
+  struct Case {
+    std::uint32_t letters;
+    int kind;
+  } cases[] = {{letters('D', 'E'), 3}, {letters('d', 'e'), 3}, {letters('E', 'N'), 1}, {letters('s', 'P'), 4},
+               {letters('F', 'R'), 2}, {letters('E', 'D'), 0}, {letters('I', 'T'), 0}, {0, 0}};
+  for (const Case& c : cases) EXPECT_EQ(Ze4000HostKind(c.letters), c.kind) << std::hex << c.letters;
+}
+
+// The service menu and the information dialog ask the engine for its language first; taking
+// the menu item away asks nothing.
+TEST_F(Ze4000DriverTest, TheServiceMenuAsksTheEnginesLanguage) {
+  label.formatValues[0] = 'd';
+  label.formatValues[1] = 'e';
+  const int before = label.formatValueAsks;
+  Function(subcode::AddMenu, 0);
+  EXPECT_EQ(label.formatValueAsks, before + 2);  // both letters
+  Function(subcode::RemoveMenu, 0);
+  EXPECT_EQ(label.formatValueAsks, before + 2);
 }
 
 TEST_F(Ze4000DriverTest, ModelRowsSetTheLimits) {

@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "PrinterDrivers/drvze4000/tests/Ze4000DialogChecks.h"
+
 namespace {
 
 class Ze4000Spooler : public Ze4000DriverTest {
@@ -157,6 +159,7 @@ TEST_F(Ze4000Spooler, TheServicePanelReachesThePrinterBehindTheQueue) {
       auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
       if (!d || d->objectName() != QStringLiteral("SELECTPORT")) return;
       ++shown;
+      ExpectCentredInWorkArea(d);
       // its words from the shipped file; the list holds ports, which are no words
       const QSet<QString> shipped = ShippedWords("PrinterDrivers/drvze4000/DrvZe4000.atx");
       EXPECT_TRUE(shipped.contains(d->windowTitle())) << d->windowTitle().toStdString();
@@ -189,7 +192,8 @@ TEST_F(Ze4000Spooler, TheServicePanelReachesThePrinterBehindTheQueue) {
 namespace {
 
 // With a service panel module beside the driver: the menu offers it once, and the panel
-// reaches the printer behind the queue through the driver's callback.
+// reaches the printer behind the queue through the driver's callback, which also reads back
+// what the printer answers.
 TEST_F(Ze4000Spooler, TheServicePanelModuleUsesTheDriversCallback) {
   testsupport::TempFolder driver;
   const std::filesystem::path bin = testsupport::BinDir();
@@ -217,14 +221,14 @@ TEST_F(Ze4000Spooler, TheServicePanelModuleUsesTheDriversCallback) {
   label.workspace = nullptr;
   // the panel's bytes reach the printer, then it opens the port once more
   ASSERT_TRUE(printer_.WaitForConnectionsEnded(2));
-  EXPECT_EQ(printer_.Received(), "C00C20");
+  EXPECT_EQ(printer_.Received(), "C00C20{VI,Lot_1,A7}{VL}");
   auto panel = plat::Module::Open(driver.path() / "SvcConsole.so");
   ASSERT_NE(panel, nullptr);
   const auto log = reinterpret_cast<const char* (*)()>(panel->Symbol("FakeServicePanelLog"));
   ASSERT_NE(log, nullptr);
   const std::string address = "ip:127.0.0.1:" + std::to_string(printer_.Port());
   EXPECT_EQ(std::string(log()), "port " + std::to_string(address.size()) + " " + address +
-                                    "\ntext 17 Cannot open port:\nwrite 1\nreopen 1\nunknown 0\n");
+                                    "\ntext 17 Cannot open port:\nwrite 1\nreopen 1\nwrite 1\nreply {1,Lot_1}\nunknown 0\n");
 }
 
 }  // namespace

@@ -47,6 +47,7 @@ enum class SubCache : std::uint8_t {
   X(OcrFont,               9, Word,               false, None)     \
   X(ScalableFont,         10, Word,               false, None)     \
   X(BarcodeMenu,          11, Word,               false, None)     \
+  X(MoreBarcodeMenu,      12, Word,               false, None)     \
   X(CounterRecord,        13, Word,               false, None)     \
   X(CounterDigits,        14, Word,               false, Once)     \
   X(LargestHeight,        16, Word,               false, None)     \
@@ -271,6 +272,7 @@ enum class SubCache : std::uint8_t {
   X(PlainSpacing, 130)                                             \
   X(DefaultGap, 136)                                               \
   X(PageWindow, 150)                                               \
+  X(HidePageControls, 152)                                         \
   X(PrinterChanged, 153)                                           \
   X(PrinterChanging, 154)                                          \
   X(RibbonLength, 183)                                             \

@@ -13,6 +13,16 @@ bool EnableDriverMenuItem(PrnWord menu, int id, bool enable) {
   return m && m->Enable(id, enable);
 }
 
+bool EnableDriverControl(PrnWord dialog, int id, bool enable) {
+  IDriverControls* d = DriverWindowOf<IDriverControls>(dialog);
+  return d && d->Enable(id, enable);
+}
+
+bool CheckDriverControl(PrnWord dialog, int id, bool check) {
+  IDriverControls* d = DriverWindowOf<IDriverControls>(dialog);
+  return d && d->Check(id, check);
+}
+
 bool CheckDriverMenuItem(PrnWord menu, int id, bool check) {
   IDriverMenu* m = Menu(menu);
   return m && m->Check(id, check);

@@ -29,6 +29,11 @@ bool AppendDriverMenuSeparator(PrnWord menu);
 // Removes every item with this id; false when none had it.
 bool RemoveDriverMenuItem(PrnWord menu, int id);
 
+// The control with the id in the host's dialog (IDriverControls); false when the word is no
+// such dialog or it has no control with the id.
+bool EnableDriverControl(PrnWord dialog, int id, bool enable);
+bool CheckDriverControl(PrnWord dialog, int id, bool check);
+
 // Empties the list; false when the word is not a list.
 bool ClearDriverList(PrnWord list);
 // Appends an entry with its item data; false when the word is not a list.

@@ -1,6 +1,7 @@
 // The host windows of DriverWindowWords.h kept without widgets: for hosts that have none
 // (the engine's remote requests) and for tests, which read back what a driver did.
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -100,6 +101,26 @@ class DriverMenuValues final : public IDriverMenu {
       if (i.submenu) found |= i.submenu->Each(id, change);
     }
     return found;
+  }
+};
+
+class DriverControlValues final : public IDriverControls {
+ public:
+  struct Control {
+    bool enabled = true, checked = false;
+  };
+  bool Enable(int id, bool enable) override { return Change(id, [enable](Control& c) { c.enabled = enable; }); }
+  bool Check(int id, bool check) override { return Change(id, [check](Control& c) { c.checked = check; }); }
+
+  std::map<int, Control> controls;
+
+ private:
+  template <class F>
+  bool Change(int id, const F& f) {
+    auto c = controls.find(id);
+    if (c == controls.end()) return false;
+    f(c->second);
+    return true;
   }
 };
 

@@ -1,5 +1,5 @@
 // The host's windows as a driver sees them. A printer-function word that hands a driver a
-// list, a menu or a text control of the host points to one of these interfaces, never to a
+// list, a menu, a dialog's controls or a text control of the host points to one of these interfaces, never to a
 // toolkit widget, so that a host without widgets (the engine answering a remote request)
 // answers the same sub-codes as the designer's pages do. The one toolkit word is the parent
 // window of a driver's own page: a QWidget*.
@@ -80,6 +80,24 @@ class IDriverHostText {
   IDriverHostText(const IDriverHostText&) = default;
   IDriverHostText& operator=(const IDriverHostText&) { return *this; }
   ~IDriverHostText() = default;
+};
+
+// A dialog of the host whose controls a driver enables and checks by their ids: the
+// designer's barcode page of sub-code 27 ("Human Readable" is 1601).
+class IDriverControls {
+ public:
+  static constexpr std::uint32_t kCheck = 0x43445644;
+  // The control with the id; false when the dialog has none.
+  virtual bool Enable(int id, bool enable) = 0;
+  virtual bool Check(int id, bool check) = 0;
+
+  const std::uint32_t check = kCheck;
+
+ protected:
+  IDriverControls() = default;
+  IDriverControls(const IDriverControls&) = default;
+  IDriverControls& operator=(const IDriverControls&) { return *this; }
+  ~IDriverControls() = default;
 };
 
 // The interface a word points to, or null for 0 and for a word that is not one.

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-enum class HostButtons { Ok, RetryCancel, YesNo };
+enum class HostButtons { Ok, RetryCancel, YesNo, OkCancel };
 
 struct HostQuestion {
   std::string_view id;  // the box's name ("CRITICALERROR", "SystemError", a driver's own)

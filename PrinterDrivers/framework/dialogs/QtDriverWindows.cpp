@@ -78,6 +78,22 @@ void QtDriverList::Select(int index) {
 
 QtDriverMenu::QtDriverMenu(QMenu* menu) : menu_(menu) {}
 
+QtDriverControls::QtDriverControls(QWidget* dialog, Naming naming) : dialog_(dialog), naming_(naming) {}
+
+QString QtDriverControls::Name(int id) const { return naming_ ? naming_(id) : QString::number(id); }
+
+bool QtDriverControls::Enable(int id, bool enable) {
+  QWidget* control = dialog_ ? dialog_->findChild<QWidget*>(Name(id)) : nullptr;
+  if (control) control->setEnabled(enable);
+  return control != nullptr;
+}
+
+bool QtDriverControls::Check(int id, bool check) {
+  auto* button = dialog_ ? dialog_->findChild<QAbstractButton*>(Name(id)) : nullptr;
+  if (button) button->setChecked(check);
+  return button != nullptr;
+}
+
 bool QtDriverMenu::Enable(int id, bool enable) {
   return menu_ && EachItem(menu_, QString::number(id), [enable](QMenu*, QAction* a) { a->setEnabled(enable); }, 0);
 }

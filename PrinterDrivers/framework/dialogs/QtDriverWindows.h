@@ -3,6 +3,7 @@
 // as a driver may use its word, and passes DriverWindowWord(&adapter).
 #pragma once
 #include <QPointer>
+#include <QString>
 
 #include "PrinterDrivers/framework/dialogs/DriverWindowWords.h"
 
@@ -43,6 +44,21 @@ class QtDriverMenu final : public IDriverMenu {
 
  private:
   QPointer<QMenu> menu_;
+};
+
+// A dialog whose controls carry a name made of their id: the number itself, as the drivers'
+// own dialogs name them, or the host's own naming.
+class QtDriverControls final : public IDriverControls {
+ public:
+  using Naming = QString (*)(int id);
+  explicit QtDriverControls(QWidget* dialog, Naming naming = nullptr);
+  bool Enable(int id, bool enable) override;
+  bool Check(int id, bool check) override;
+
+ private:
+  QString Name(int id) const;
+  QPointer<QWidget> dialog_;
+  Naming naming_;
 };
 
 // An edit, an editable combo box, a label or a button.

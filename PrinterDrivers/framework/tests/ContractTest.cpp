@@ -19,7 +19,7 @@ std::set<int> Ranges(std::initializer_list<std::pair<int, int>> ranges) {
 }
 
 TEST(SubCodeTable, HoldsEverySubCodeThatOccursInOrder) {
-  std::set<int> expected = Ranges({{0, 11},    {13, 14},   {16, 88},   {91, 118},  {120, 129}, {131, 135}, {137, 143},
+  std::set<int> expected = Ranges({{0, 14},    {16, 88},   {91, 118},  {120, 129}, {131, 135}, {137, 143},
                                    {145, 149}, {151, 151}, {155, 162}, {170, 174}, {176, 182}, {185, 185}, {187, 200},
                                    {202, 203}, {207, 207}, {209, 215}, {217, 218}, {220, 222}, {224, 236}, {238, 238},
                                    {242, 242}, {247, 248}, {250, 255}, {260, 260}});
@@ -33,7 +33,7 @@ TEST(SubCodeTable, HoldsEverySubCodeThatOccursInOrder) {
     EXPECT_EQ(FindSubCode(s.code), &s);
   }
   EXPECT_EQ(table, expected);
-  for (int c : {12, 15, 90, 119, 130, 136, 144, 150, 152, 175, 201, 219, 223, 237, 249, 256, 261, -1})
+  for (int c : {15, 90, 119, 130, 136, 144, 150, 152, 175, 201, 219, 223, 237, 249, 256, 261, -1})
     EXPECT_EQ(FindSubCode(c), nullptr) << c;
 }
 

@@ -57,9 +57,12 @@ struct AsciiInstallation {
     EXPECT_TRUE(asciisrv::WriteSetupFile(s, nullptr, W(setup / "asciisrv.dqz")));
   }
 
-  // Runs the program to its end without a display (bounded by timeout(1)); what it said.
-  std::string Run(const std::string& args, int* status) const {
-    return testsupport::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout -k 10 120 " +
+  // Runs the program to its end (bounded by timeout(1)) without a display, or with the
+  // offscreen one and so its main window; what it said.
+  std::string Run(const std::string& args, int* status, bool offscreen = false) const {
+    const std::string display = offscreen ? "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen "
+                                          : "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ";
+    return testsupport::RunCommand(display + "timeout -k 10 120 " +
                                        testsupport::ShellQuote((prog / "AsciiSrv").string()) + " " + args + " 2>&1",
                                    status);
   }

@@ -17,14 +17,17 @@
 #include <thread>
 #include <utility>
 
+#include "asciisrv/core/DesignerChannel.h"
 #include "asciisrv/core/tests/AsciiInstallation.h"
 #include "engine/labelengine/tests/EngineInstallation.h"
 #include "printserver/tests/CatalogueSlots.h"
 #include "printserver/tests/ClientFields.h"
 #include "printserver/tests/FramedClient.h"
+#include "platform/gdi/Dib.h"
 #include "printserver/tests/RunningServer.h"
 #include "testsupport/PropLines.h"
 #include "testsupport/RuntimeFolder.h"
+#include "testsupport/TestPaths.h"
 #include "testsupport/barcode/Decoders.h"
 #include "testsupport/zpl/ZplPrinterPeer.h"
 #include "testsupport/zpl/ZplRender.h"
@@ -114,10 +117,12 @@ std::vector<Printed> ReadBack(testsupport::ZplPrinterPeer& peer, int dots) {
 // "AsciiSrv -A -X" over a waiting file of three records (2, 3 and 0 labels, two copies of
 // each): the file is printed and gone, and the printer got 4 labels of the first record
 // and 6 of the second. What the program said.
-std::string ServeOrders(const AsciiInstallation& inst, testsupport::ZplPrinterPeer& peer, int dots) {
+// `window`: the program runs on the offscreen display, in its main window.
+std::string ServeOrders(const AsciiInstallation& inst, testsupport::ZplPrinterPeer& peer, int dots,
+                        bool window = false) {
   std::ofstream(inst.in / "orders.txt") << "BOLT;4001;2\nNUT;4002;3\nPIN;4003;0\n";
   int status = -1;
-  const std::string said = inst.Run("-A -X", &status);
+  const std::string said = inst.Run("-A -X", &status, window);
   EXPECT_EQ(status, 0) << said;
   EXPECT_FALSE(fs::exists(inst.in / "orders.txt")) << said;
   EXPECT_TRUE(peer.WaitForConnectionsEnded(peer.Connections(), 20000));
@@ -143,6 +148,61 @@ TEST(AsciiSrvEngine, TheDataLinkReachesThePrintServerOnItsApplicationChannel) {
   EngineBeside e(false);
   ASSERT_GT(e.dots, 0);
   ServeOrders(e.inst, e.peer, e.dots);
+}
+
+// The bitmap's pixels as grey levels, rows top-down.
+testsupport::GreyImage Grey(HBITMAP bitmap) {
+  plat::gdi::ScreenDC screen;
+  const std::vector<std::uint8_t> dib = plat::gdi::PackedDibFromBitmap(screen, bitmap, 24);
+  plat::gdi::DibLayout l;
+  if (dib.empty() || !plat::gdi::ReadDibLayout(dib.data(), dib.size(), &l) || l.bits != 24) return {};
+  testsupport::GreyImage g(l.width, l.height);
+  for (int y = 0; y < l.height; ++y) {
+    const std::uint8_t* row = dib.data() + l.bitsOffset + l.stride * std::size_t(l.topDown ? y : l.height - 1 - y);
+    for (int x = 0; x < l.width; ++x) g.at(x, y) = std::uint8_t((row[3 * x] + row[3 * x + 1] + row[3 * x + 2]) / 3);
+  }
+  return g;
+}
+
+// The picture of the filled label that the server shows, fetched in pieces over the TCP
+// channel (its bytes hold zeros): it carries the record's values, fits the size asked and
+// has a black frame on all four edges.
+TEST(AsciiSrvEngine, ThePictureOfTheFilledLabelCarriesTheRecordsValues) {
+  EngineBeside e;
+  asciisrv::DesignerChannel channel(fs::path(testsupport::BinDir()) / "CmdLink.so");
+  asciisrv::ChannelSettings s;
+  s.address = u"127.0.0.1";
+  s.port = e.engine.port;
+  s.designerPath = u"OVN";
+  s.doNotStart = true;
+  ASSERT_TRUE(channel.Open(s));
+  EXPECT_FALSE(channel.GetLabelImage(500, 800)) << "no label open yet";
+  ASSERT_TRUE(channel.Connect(W(e.server->Data() / "Box.lblu"), u""));
+  channel.BeginRecord();
+  channel.SendValue("ITEM", "BOLT");
+  channel.SendValue("CODE", "4711");
+  channel.EndRecord();
+  ASSERT_TRUE(channel.WaitUntilIdle());
+  const plat::gdi::OwnedBitmap picture = channel.GetLabelImage(500, 800);
+  ASSERT_TRUE(picture);
+  const testsupport::GreyImage g = Grey(picture);
+  ASSERT_GT(g.width, 100);
+  EXPECT_LE(g.width, 800);
+  EXPECT_LE(g.height, 500);
+  bool framed = true;
+  for (int x = 0; x < g.width; ++x) framed = framed && g.at(x, 0) < 64 && g.at(x, g.height - 1) < 64;
+  for (int y = 0; y < g.height; ++y) framed = framed && g.at(0, y) < 64 && g.at(g.width - 1, y) < 64;
+  EXPECT_TRUE(framed);
+  testsupport::ZxingOptions o;
+  o.formats = "Code128";
+  const testsupport::Decoded d = testsupport::ReadWithZxing(g.Cut(1, 1, g.width - 1, g.height - 1, 0).WithMargin(20), o);
+  EXPECT_TRUE(d.ok) << d.error;
+  EXPECT_EQ(d.text, "4711");
+  // Asked larger than the designer's view, the picture keeps the view's size.
+  EXPECT_EQ(Grey(channel.GetLabelImage(2000, 3200)).width, g.width);
+  // A size of nothing is no picture.
+  EXPECT_FALSE(channel.GetLabelImage(0, 800));
+  channel.Close();
 }
 
 // A TCP peer that takes the connection and ends it at once: the channel's connection check
@@ -252,4 +312,15 @@ TEST(AsciiSrvEngine, TheDesignerItStartsPrintsEveryRecordFromTheDataLink) {
   ASSERT_GT(d.dots, 0);
   const std::string said = ServeOrders(d.inst, d.peer, d.dots);
   EXPECT_TRUE(fs::exists(d.started)) << said;
+}
+
+// The same from the main window; the server's closing sequence leaves the designer running.
+TEST(AsciiSrvEngine, TheDesignerItStartsPrintsTheSameFromTheMainWindow) {
+  DesignerBeside d;
+  ASSERT_GT(d.dots, 0);
+  const std::string said = ServeOrders(d.inst, d.peer, d.dots, true);
+  std::ifstream in(d.started);
+  pid_t pid = 0;
+  ASSERT_TRUE(in >> pid) << said;
+  EXPECT_EQ(::kill(pid, 0), 0) << said;
 }

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <thread>
 
@@ -24,16 +25,37 @@ namespace {
 
 using Installation = asciitest::AsciiInstallation;
 
+// Without a display from the command line, with one in its main window.
 TEST(AsciiSrvProgram, ServesTheWaitingFileAndEnds) {
+  for (bool window : {false, true}) {
+    SCOPED_TRACE(window ? "main window" : "no display");
+    testsupport::RuntimeFolder runtime;
+    PipeDesigner designer;
+    Installation inst;
+    std::ofstream(inst.in / "orders.txt") << "Bolt;4001;2\nNut;4002;3\nPin;4003;0\n";
+    int status = -1;
+    const std::string said = inst.Run("-A -X", &status, window);
+    EXPECT_EQ(status, 0) << said;
+    EXPECT_EQ(designer.Prints(), (std::vector<std::string>{"PRINT 4", "PRINT 6"}));
+    EXPECT_FALSE(fs::exists(inst.in / "orders.txt")) << said;
+    // the closing sequence once: nothing is left open in the designer
+    const std::vector<std::string> log = designer.Log();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "E:?"), 1) << said;
+  }
+}
+
+// "-P" in the main window: every record printed once the file is done being written, the
+// file kept, and the end.
+TEST(AsciiSrvProgram, PrintsTheRecordsAndEndsInItsWindow) {
   testsupport::RuntimeFolder runtime;
   PipeDesigner designer;
   Installation inst;
   std::ofstream(inst.in / "orders.txt") << "Bolt;4001;2\nNut;4002;3\nPin;4003;0\n";
   int status = -1;
-  const std::string said = inst.Run("-A -X", &status);
+  const std::string said = inst.Run("-P", &status, true);
   EXPECT_EQ(status, 0) << said;
-  EXPECT_EQ(designer.Prints(), (std::vector<std::string>{"PRINT 4", "PRINT 6"}));
-  EXPECT_FALSE(fs::exists(inst.in / "orders.txt")) << said;
+  EXPECT_EQ(designer.Prints(), (std::vector<std::string>{"PRINT 4", "PRINT 6"})) << said;
+  EXPECT_TRUE(fs::exists(inst.in / "orders.txt"));
 }
 
 TEST(AsciiSrvProgram, StartsTheDesignerItself) {

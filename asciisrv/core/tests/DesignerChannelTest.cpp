@@ -9,6 +9,7 @@
 #include "asciisrv/core/DesignerChannel.h"
 #include "asciisrv/core/ServerRun.h"
 #include "asciisrv/core/tests/AsciiTestSupport.h"
+#include "asciisrv/core/tests/ChannelTestSupport.h"
 #include "asciisrv/core/tests/PipeDesigner.h"
 #include "platform/trace/Clock.h"
 #include "testsupport/ChildProcess.h"
@@ -18,34 +19,12 @@
 using namespace asciisrv;
 using asciitest::PipeDesigner;
 using asciitest::W;
+using asciitest::InjectedTicks;
+using asciitest::Module;
+using asciitest::Running;
+using asciitest::ServerFolders;
 
 namespace {
-
-// Ticks that move only when the channel pauses.
-struct InjectedTicks {
-  std::atomic<std::uint32_t> now{0};
-  std::atomic<int> pauses{0};
-  InjectedTicks() {
-    plat::SetTickSource([this] { return now.load(); });
-  }
-  ~InjectedTicks() { plat::SetTickSource({}); }
-  std::function<void(int)> Pause() {
-    return [this](int ms) {
-      ++pauses;
-      now += static_cast<std::uint32_t>(ms);
-    };
-  }
-};
-
-std::filesystem::path Module() { return std::filesystem::path(testsupport::BinDir()) / "CmdLink.so"; }
-
-ChannelSettings Running(int idleSeconds = 30) {
-  ChannelSettings s;
-  s.designerPath = u"/nowhere/OVN";
-  s.doNotStart = true;
-  s.idleTimeoutSeconds = idleSeconds;
-  return s;
-}
 
 TEST(AsciiDesignerChannel, RunGoesOverThePipeInOrder) {
   testsupport::RuntimeFolder runtime;
@@ -135,24 +114,6 @@ TEST(AsciiDesignerChannel, NoDesignerNoChannel) {
 }  // namespace
 
 namespace {
-
-struct ServerFolders {
-  testsupport::TempFolder tmp;
-  ServerSetup setup;
-  ServerFolders() {
-    std::filesystem::create_directories(tmp / "in");
-    std::filesystem::create_directories(tmp / "labels");
-    std::ofstream(tmp / "labels" / "Box.lblu") << "label";
-    setup.file.dataDir = W(tmp / "in");
-    setup.file.dataFile = u"*.txt";
-    setup.file.labelDir = W(tmp / "labels");
-    setup.file.fields = {FieldSetup{u"Item"}, FieldSetup{u"Count", FieldKind::NoLabels},
-                         FieldSetup{u"Label", FieldKind::LabelName}};
-    setup.file.dataFieldCount = 3;
-    setup.file.labelCopies = 2;
-    setup.file.charEncoding = static_cast<std::int32_t>(CharEncoding::Utf8);
-  }
-};
 
 TEST(AsciiServerRun, AWaitingFileIsPrintedOnceAndDisposedOf) {
   testsupport::RuntimeFolder runtime;

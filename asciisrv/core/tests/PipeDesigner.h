@@ -1,6 +1,6 @@
 // A designer instance's command pipe with the prefix "Dq" for the server's tests: it logs
 // every command and request ("E:" and "R:", idle checks left out), answers the idle check
-// as told, counts the labels it is asked to print and opens label files that exist.
+// as told, names its label folder when given one, counts the labels it is asked to print and opens label files that exist.
 #pragma once
 #include <atomic>
 #include <filesystem>
@@ -35,6 +35,8 @@ class PipeDesigner {
         reply.bytes = "70999001";
       else if (t == "GETPRINTCOUNT")
         reply.bytes = std::to_string(printed);
+      else if (t == "GETLABELDIR" && !labelDir.empty())
+        reply.bytes = labelDir;
       else if (t.rfind("LABEL ", 0) == 0)
         reply.bytes = std::filesystem::exists(t.substr(6)) ? "1" : "0";
       else
@@ -62,6 +64,7 @@ class PipeDesigner {
   std::vector<std::string> log;
   std::atomic<bool> busy{false};
   int printed = 0;
+  std::string labelDir;  // the designer's label folder; empty: it answers "1"
   std::unique_ptr<plat::PipeServer> server;
 };
 

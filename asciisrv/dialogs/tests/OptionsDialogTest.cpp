@@ -17,6 +17,7 @@
 #include "asciisrv/core/SetupFile.h"
 #include "asciisrv/core/tests/AsciiTestSupport.h"
 #include "asciisrv/dialogs/OptionsDialog.h"
+#include "asciisrv/dialogs/tests/DialogTestSupport.h"
 #include "asciisrv/dialogs/StartFailure.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TestPaths.h"
@@ -27,36 +28,13 @@ using namespace asciisrv::optionctl;
 
 namespace {
 
-struct English {
-  AsciiLanguage language;
-  English() { EXPECT_TRUE(language.LoadFile(asciitest::W(testsupport::SourcePath("data/lang/DqzEng.lng")))); }
-  TextSource Source() {
-    return [this](int n) { return language.Text(n); };
-  }
-};
+using asciitest::English;
+using asciitest::ReadIni;
 
 QCheckBox* Box(OptionsDialog& d, int id) { return qobject_cast<QCheckBox*>(d.Control(id)); }
 QLineEdit* Edit(OptionsDialog& d, int id) { return qobject_cast<QLineEdit*>(d.Control(id)); }
 bool Shown(OptionsDialog& d, int id) { return !d.Control(id)->isHidden(); }
 
-// The settings file's keys as configparser reads them: "section/key" to value.
-std::map<std::string, std::string> ReadIni(const std::filesystem::path& file) {
-  int status = -1;
-  const std::string out = asciitest::RunPython("read_ini.py", testsupport::ShellQuote(file.string()), &status);
-  EXPECT_EQ(status, 0) << out;
-  std::map<std::string, std::string> keys;
-  std::size_t at = 0;
-  while (at < out.size()) {
-    const std::size_t end = out.find('\n', at);
-    const std::string line = out.substr(at, end - at);
-    const std::size_t a = line.find('\x1f'), b = line.find('\x1f', a + 1);
-    if (a != std::string::npos && b != std::string::npos)
-      keys[line.substr(0, a) + "/" + line.substr(a + 1, b - a - 1)] = line.substr(b + 1);
-    if (end == std::string::npos) break;
-    at = end + 1;
-  }
-  return keys;
-}
 
 }  // namespace
 
@@ -90,6 +68,10 @@ TEST(AsciiOptionsDialog, TheRulesClickByClick) {
       {"no address", [&] { Edit(d, kAddress)->setText(""); }, true, false, false, true, false},
       {"an address", [&] { Edit(d, kAddress)->setText("127.0.0.1"); }, true, false, false, true, true},
       {"no port", [&] { Edit(d, kPort)->setText(""); }, true, false, false, true, false},
+      {"port 0", [&] { Edit(d, kPort)->setText("0"); }, true, false, false, true, false},
+      {"port 65536", [&] { Edit(d, kPort)->setText("65536"); }, true, false, false, true, false},
+      {"a port without digits", [&] { Edit(d, kPort)->setText("http"); }, true, false, false, true, false},
+      {"port 65535", [&] { Edit(d, kPort)->setText("65535"); }, true, false, false, true, true},
       {"a port", [&] { Edit(d, kPort)->setText("40000"); }, true, false, false, true, true},
   };
   for (const Step& s : steps) {

@@ -14,6 +14,7 @@
 
 #include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "PrinterDrivers/framework/dialogs/DriverWindowValues.h"
+#include "PrinterDrivers/framework/dialogs/QtDriverWindows.h"
 #include "designer/datadialogs/DataSourceCombo.h"
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/datadialogs/DialogTexts.h"
@@ -374,7 +375,11 @@ std::intptr_t CPrpFldBarcodePage::MenuWord() {
 
 void CPrpFldBarcodePage::TellRecord() { Printer().BarcodeRecord(reinterpret_cast<std::intptr_t>(&Bar().Bar())); }
 
-int CPrpFldBarcodePage::Inverts() { return Printer().RatioMenu(reinterpret_cast<std::intptr_t>(this)) & 0x2; }
+// The driver answers with what the printer draws and sets the page's controls to match.
+int CPrpFldBarcodePage::Inverts() {
+  if (!controls_) controls_ = std::make_unique<QtDriverControls>(this, &ui::ControlName);
+  return Printer().RatioMenu(DriverWindowWord<IDriverControls>(controls_.get())) & 0x2;
+}
 
 std::u16string CPrpFldBarcodePage::ContentText() const { return MaskedEditText(content_); }
 

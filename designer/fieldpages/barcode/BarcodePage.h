@@ -35,6 +35,8 @@ class LengthStepper;
 class SwatchButton;
 }  // namespace ui
 
+class QtDriverControls;
+
 namespace designer {
 
 class CDlgDates;
@@ -213,6 +215,7 @@ class CPrpFldBarcodePage : public ui::OvnPage {
   BarcodeDialogs dialogs_;
   barcodepage::Modules modules_;
   std::unique_ptr<DriverMenuValues> menu_;
+  std::unique_ptr<QtDriverControls> controls_;  // the page's controls as the driver sees them
   std::unique_ptr<RecordSource> ownRecords_;
   RecordSource* records_;
   int guards_[kGuardCount] = {};

@@ -1,7 +1,7 @@
 // Symbols made on the barcode page of a label bound to the ZPL driver, printed to a loopback
 // printer both as the printer's own barcodes and as bitmaps; the ZPL printer model resolves
 // stored graphics, an independent ZPL interpreter draws the label and zxing-cpp reads each
-// symbol back.
+// symbol back. And the page's readable-line check box as the EPL driver sets it.
 #include <gtest/gtest.h>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
@@ -15,6 +15,7 @@
 #include "testsupport/zpl/ZplPrinterModel.h"
 #include "testsupport/zpl/ZplRender.h"
 // Qt last: its "slots" keyword would stand in the driver host's way.
+#include <QCheckBox>
 #include <QComboBox>
 
 #include "designer/fieldpages/barcode/tests/BarcodePageFixture.h"
@@ -30,13 +31,13 @@ namespace {
 using namespace barcodepagetest;
 using namespace bartypes;
 
-// A label bound to the ZPL driver of the program folder through a host that measures its
-// symbols, with an
-// application host (which gives a bitmap the printer's resolution).
+// A label bound to the ZPL driver (or another) of the program folder through a host that
+// measures its symbols, with an application host (which gives a bitmap the printer's
+// resolution).
 struct ZplLabel {
-  ZplLabel() {
+  explicit ZplLabel(const char16_t* driver = u"DrvZpl") {
     host.printer.SetDriverFolder(testsupport::BinDir());
-    loaded = host.printer.LoadLabelDriver(u"DrvZpl", nullptr) == 1;
+    loaded = host.printer.LoadLabelDriver(driver, nullptr) == 1;
     const std::u16string params;
     host.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(params.c_str()), subcode::DriverParameters, 0);
     label = std::make_unique<CLabel>(new CGuiIf(testsupport::RecordingHost::Function(), hosts.guiHost.UserValue()),
@@ -330,6 +331,52 @@ TEST(BarcodePageZpl, AnImbTypedIntoThePanelPrintsLibzintsBars) {
   const Printed printed = PrintAndRender(z, {f});
   ASSERT_TRUE(printed.error.empty()) << printed.error;
   EXPECT_EQ(ImbLetters(printed.rendering.image), testsupport::ImbBarLetters("00040123456200800001", "987654321"));
+}
+
+// On a label bound to the EPL driver, the page's "Human Readable" follows what the printer
+// draws: off and greyed for GS1-128, which EPL prints without its line, on again for Code 128.
+// The ZPL driver, whose printers draw that line, leaves it as it is.
+TEST(BarcodePageEpl, TheReadableLineFollowsWhatThePrinterDraws) {
+  struct Case {
+    const char16_t* driver;
+    bool gs1Enabled;
+  } cases[] = {{u"DrvEpl", false}, {u"DrvZpl", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.driver, c.driver + std::char_traits<char16_t>::length(c.driver)));
+    dialogtest::FieldControls controls;
+    dialogtest::Designer d;
+    ZplLabel z(c.driver);
+    ASSERT_TRUE(z.loaded);
+    PageAct act;
+    RegisterPageEditors(d, act);
+    auto* f = new CFldBarcode(z.label.get());
+    f->SetFieldName(u"Parcel");
+    f->SetBarType(WORD(kCode128));
+    f->Bar().moduleWidth = 302;
+    f->Bar().barHeight = 100;
+    f->Bar().printAsBitmap = 0;
+    f->Bar().displayFlags |= kDispHumanReadable;
+    f->Record().box = RECT{100, 60, 110, 70};
+    z.label->AddFieldEx(f, 0, 0);
+    struct Seen {
+      bool enabled = false, checked = false;
+    } gs1, back;
+    act = [&](CPrpFldBarcodePage& p, CPrpFldGeneralSheet& s) {
+      auto* readable = ui::Control<QCheckBox>(&p, 1601);
+      ASSERT_NE(readable, nullptr);
+      Choose(p.TypeCombo(), "EAN 128");
+      gs1 = {readable->isEnabled(), readable->isChecked()};
+      Choose(p.TypeCombo(), "Code 128");
+      back = {readable->isEnabled(), readable->isChecked()};
+      s.CancelButton()->click();
+    };
+    EditFieldProperties(*f, 0);
+    act = nullptr;
+    UnregisterPageEditors();
+    EXPECT_EQ(gs1.enabled, c.gs1Enabled);
+    if (!c.gs1Enabled) EXPECT_FALSE(gs1.checked);
+    EXPECT_TRUE(back.enabled);
+  }
 }
 
 }  // namespace

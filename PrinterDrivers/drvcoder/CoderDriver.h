@@ -1,0 +1,105 @@
+// The coder driver's session: the frame's words, then the driver's own state: the settings
+// the parameter text gives, the job, the values the engine hands per field, and the port
+// under the transport (the driver's own serial link for a COM port, else the frame's port).
+#pragma once
+#include <string>
+
+#include "PrinterDrivers/drvcoder/CoderLink.h"
+#include "PrinterDrivers/drvcoder/CoderSettings.h"
+#include "PrinterDrivers/framework/DriverFrame.h"
+#include "PrinterDrivers/framework/util/DriverTexts.h"
+
+struct ComPort;
+struct CoderState;
+
+// The port of the job the transport writes to and reads from.
+class CoderPort : public CoderLine {
+ public:
+  explicit CoderPort(CoderState& z) : z_(z) {}
+  std::size_t Write(const char* bytes, std::size_t count) override;
+  int ReadByte(int timeoutMs) override;
+  bool Bidirectional() const override { return bidirectional; }
+  bool Open(const std::string& port, const std::string& document) override;
+  void Close() override;
+
+  bool bidirectional = false;
+  ComPort* serial = nullptr;  // the serial link of a COM port
+  bool open = false;
+
+ private:
+  CoderState& z_;
+};
+
+struct CoderState {
+  PRNIO_SESSION* session = nullptr;
+  CoderSettings settings;
+  bool settingsRead = false;  // a session answers as the default model until then
+  std::string parameterText;  // sub-code 30
+  drvutil::DriverTexts texts;
+  CoderPort port{*this};
+  CoderLink link;
+  // job
+  int quantity = 1, speed = 0, density = 0;
+  std::string portName, labelName;
+  bool replaceOutputFile = false;
+  int pressure = 0;  // sub-code 84
+  // per field, from the dispatcher
+  bool counterGiven = false;
+  int counterRepeat = 0, counterStep = 0;
+  std::string addOnText, variableSpec, fieldDataName;
+  std::string headerFile;  // sub-code 37
+  PrnWord printerConfig = 0, hostDc = 0;
+  bool colourBitmaps = false;
+  int orientation = 0;
+  bool serviceSession = false;
+  bool longConfigReply = false;
+  bool sendingBitmap = false;  // the serial link writes a picture's rows byte by byte
+  int fontEnumeration = 0;
+
+  CoderState();
+  CoderState(const CoderState&) = delete;
+  CoderState& operator=(const CoderState&) = delete;
+};
+
+struct CoderSession {
+  PRNIO_SESSION base;
+  CoderState* state;
+};
+
+inline CoderState& State(PRNIO_SESSION* s) { return *reinterpret_cast<CoderSession*>(s)->state; }
+// An 8-bit text word of the engine; empty for none.
+inline const char* CoderWordText(PrnWord word) { return word ? FromPrnWord<const char>(word) : ""; }
+// The barcode record the engine handed with sub-code 33; null for none.
+struct tagOLD_LABEL_BARCODE;
+inline const tagOLD_LABEL_BARCODE* CoderBarcodeConfig(const CoderState& z) {
+  return FromPrnWord<const tagOLD_LABEL_BARCODE>(z.printerConfig);
+}
+
+// The parameter text read, told to the user when its words conflict.
+void CoderApplyParams(CoderState& z);
+// The job's port: opened (or, in a batch, only noted), and closed.
+bool CoderOpenJobPort(CoderState& z, const std::string& name, const std::string& document);
+void CoderCloseJobPort(CoderState& z);
+int CoderToDots(const CoderState& z, int units);
+// The language file's text; empty without one.
+std::string CoderText(const CoderState& z, int number);
+
+// Operations by function code.
+PrnWord CoderStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord CoderNextLabel(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord CoderEndPrintLabel(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord CoderTextField(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord CoderBarcodeField(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord CoderRectangleField(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord CoderLineField(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord CoderBitmapField(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord CoderPrintOrigin(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord CoderBarcodeWidth(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord CoderBarcodeHeight(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord CoderFieldCharStep(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord CoderFieldFont(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord CoderEnumFonts(PRNIO_SESSION* s, const PrnWord* a);
+void UseCoderPrinterFunction(DriverOps& ops);
+// The status read for the engine: 1 read; else 0 and *result -1 (no port), -2 (no answer
+// to the start) or -3 (a port name status reads cannot use, or no status).
+int CoderReadStatus(CoderState& z, const char* port, int* result);

@@ -1,0 +1,86 @@
+// The names of the FGL driver's words, the keys of DrvFgl.atx.
+#pragma once
+#include "PrinterDrivers/framework/util/DriverTexts.h"
+
+// clang-format off
+#define FGL_TEXTS(X) \
+  X(IDS_FGL_INFO_OK, 1310) \
+  X(IDS_FGL_INFO_MODEL, 1311) \
+  X(IDS_FGL_INFO_NSPL, 1312) \
+  X(IDS_FGL_INFO_GHEX, 1313) \
+  X(IDS_FGL_INFO_GBIN, 1314) \
+  X(IDS_FGL_INFO_GPCX, 1315) \
+  X(IDS_FGL_INFO_MHEX, 1316) \
+  X(IDS_FGL_INFO_MASC, 1317) \
+  X(IDS_FGL_INFO_MAH, 1318) \
+  X(IDS_FGL_INFO_CAPTION, 1319) \
+  X(IDS_FGL_INFO_NMC, 1320) \
+  X(IDS_FGL_INFO_EXAMPLE, 1321) \
+  X(IDS_FGL_WORD_0, 1330) \
+  X(IDS_FGL_WORD_1, 1331) \
+  X(IDS_FGL_WORD_2, 1332) \
+  X(IDS_FGL_WORD_3, 1333) \
+  X(IDS_FGL_WORD_4, 1334) \
+  X(IDS_FGL_WORD_5, 1335) \
+  X(IDS_FGL_WORD_6, 1336) \
+  X(IDS_FGL_WORD_7, 1337) \
+  X(IDS_FGL_WORD_8, 1338) \
+  X(IDS_FGL_IT_2310, 2310) \
+  X(IDS_FGL_IT_2311, 2311) \
+  X(IDS_FGL_IT_2312, 2312) \
+  X(IDS_FGL_IT_2313, 2313) \
+  X(IDS_FGL_IT_2314, 2314) \
+  X(IDS_FGL_IT_2315, 2315) \
+  X(IDS_FGL_IT_2316, 2316) \
+  X(IDS_FGL_IT_2317, 2317) \
+  X(IDS_FGL_IT_2318, 2318) \
+  X(IDS_FGL_IT_2319, 2319) \
+  X(IDS_FGL_EN_4310, 4310) \
+  X(IDS_FGL_EN_4311, 4311) \
+  X(IDS_FGL_EN_4312, 4312) \
+  X(IDS_FGL_EN_4313, 4313) \
+  X(IDS_FGL_EN_4314, 4314) \
+  X(IDS_FGL_EN_4315, 4315) \
+  X(IDS_FGL_EN_4316, 4316) \
+  X(IDS_FGL_EN_4317, 4317) \
+  X(IDS_FGL_EN_4318, 4318) \
+  X(IDS_FGL_EN_4319, 4319) \
+  X(IDS_FGL_FR_6310, 6310) \
+  X(IDS_FGL_FR_6311, 6311) \
+  X(IDS_FGL_FR_6312, 6312) \
+  X(IDS_FGL_FR_6313, 6313) \
+  X(IDS_FGL_FR_6314, 6314) \
+  X(IDS_FGL_FR_6315, 6315) \
+  X(IDS_FGL_FR_6316, 6316) \
+  X(IDS_FGL_FR_6317, 6317) \
+  X(IDS_FGL_FR_6318, 6318) \
+  X(IDS_FGL_FR_6319, 6319) \
+  X(IDS_FGL_DE_8310, 8310) \
+  X(IDS_FGL_DE_8311, 8311) \
+  X(IDS_FGL_DE_8312, 8312) \
+  X(IDS_FGL_DE_8313, 8313) \
+  X(IDS_FGL_DE_8314, 8314) \
+  X(IDS_FGL_DE_8315, 8315) \
+  X(IDS_FGL_DE_8316, 8316) \
+  X(IDS_FGL_DE_8317, 8317) \
+  X(IDS_FGL_DE_8318, 8318) \
+  X(IDS_FGL_DE_8319, 8319) \
+  X(IDS_FGL_SP_10310, 10310) \
+  X(IDS_FGL_SP_10311, 10311) \
+  X(IDS_FGL_SP_10312, 10312) \
+  X(IDS_FGL_SP_10313, 10313) \
+  X(IDS_FGL_SP_10314, 10314) \
+  X(IDS_FGL_SP_10315, 10315) \
+  X(IDS_FGL_SP_10316, 10316) \
+  X(IDS_FGL_SP_10317, 10317) \
+  X(IDS_FGL_SP_10318, 10318) \
+  X(IDS_FGL_SP_10319, 10319)
+// clang-format on
+
+namespace fgltext {
+enum Id : int { FGL_TEXTS(DRIVER_TEXT_NAME) };
+
+inline constexpr int kInfoOwnFirst = IDS_FGL_INFO_OK, kInfoWordFirst = IDS_FGL_WORD_0, kInfoWords = 9;
+// The block of a language: 310 + 2000 x its number; the numbers 310-319 hold none.
+inline constexpr int kInfoBlock = 310, kInfoBlockStep = 2000;
+}  // namespace fgltext

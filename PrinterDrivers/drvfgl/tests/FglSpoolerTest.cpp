@@ -1,0 +1,58 @@
+// A ticket through a raw queue of a private CUPS scheduler reaches the queue's device file
+// byte for byte; with the word nspl the driver does not use the spooler.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "PrinterDrivers/drvfgl/tests/FglDriverFixture.h"
+#include "PrinterDrivers/framework/codes/BarCodes.h"
+#include "testsupport/cups/PrivateCups.h"
+
+namespace fglspoolertest {
+
+class FglSpooler : public FglDriverTest {
+ protected:
+  void SetUp() override {
+    FglDriverTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(cups_.Start());
+    ASSERT_NO_FATAL_FAILURE(cups_.AddQueue("fgl_raw"));
+  }
+  void TearDown() override {
+    cups_.Stop();
+    FglDriverTest::TearDown();
+  }
+  void Ticket() {
+    EXPECT_EQ(Text({10, 10, 200, 40}, u"ROW 12 SEAT 4", 115), 1);
+    EXPECT_EQ(Barcode({10, 60, 300, 140}, bartype::Code39, u"T1234"), 1);
+    RECT box{5, 5, 400, 200};
+    EXPECT_EQ(label.printer.IO_pRectangle(&box, 2, 0), 1);
+  }
+  testsupport::TempFolder tmp_;
+  testsupport::PrivateCups cups_{tmp_};
+};
+
+TEST_F(FglSpooler, TheQueuesDeviceGetsTheTicketByteForByte) {
+  Params(u"Lemur-203");
+  ASSERT_EQ(Start(), 1);
+  Ticket();
+  ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  const std::string direct = Stream();
+  ASSERT_FALSE(direct.empty());
+
+  ASSERT_EQ(StartOn("fgl_raw"), 1) << cups_.Log();
+  Ticket();
+  ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  ASSERT_TRUE(cups_.WaitDone("fgl_raw")) << cups_.Describe("fgl_raw");
+  EXPECT_EQ(StreamOf(cups_.Output("fgl_raw").string()), direct);
+  const testsupport::FglPrinterModel printer = Printer();
+  EXPECT_EQ(Refused(printer), "");
+  ASSERT_EQ(printer.tickets.size(), 1u);
+  EXPECT_EQ(printer.tickets[0].texts.at(0).font, 8);
+
+  const std::size_t jobs = cups_.Jobs("fgl_raw").size();
+  Params(u"Lemur-203 nspl");
+  EXPECT_EQ(StartOn("fgl_raw"), 0);
+  EXPECT_EQ(cups_.Jobs("fgl_raw").size(), jobs);
+}
+
+}  // namespace fglspoolertest

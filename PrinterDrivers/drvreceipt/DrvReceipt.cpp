@@ -1,0 +1,78 @@
+// The receipt printer driver module: its operations on the driver frame.
+#include <cctype>
+#include <string>
+
+#include "PrinterDrivers/drvreceipt/ReceiptDriver.h"
+#include "PrinterDrivers/framework/SessionPort.h"
+#include "PrinterDrivers/shared/DriverModule.h"
+#include "PrinterDrivers/shared/SharedOperations.h"
+
+namespace {
+
+// A session answers with the defaults until a parameter text names a model.
+void Opened(ReceiptSession& s) { ReceiptApply(*s.state, &s.base); }
+void BuiltinReady(ReceiptState& z) { ReceiptApply(z, nullptr); }
+
+void CleanUp(PRNIO_SESSION* s) {
+  ReceiptClosePort(s);
+  SessionReleasePorts(s);
+  ReceiptDropParamsPage(State(s));
+}
+
+PrnWord ToPrinter(PRNIO_SESSION* s, const PrnWord* a) {
+  RectActualToPrinter(s, FromPrnWord<PrnRect>(a[0]), FromPrnWord<const PrnRect>(a[1]));
+  return 1;
+}
+PrnWord ToActual(PRNIO_SESSION* s, const PrnWord* a) {
+  RectPrinterToActual(s, FromPrnWord<PrnRect>(a[0]), FromPrnWord<const PrnRect>(a[1]));
+  return 1;
+}
+
+PrnWord MaxWidth(PRNIO_SESSION* s, const PrnWord*) { return State(s).settings.paperWidth; }
+PrnWord MaxHeight(PRNIO_SESSION* s, const PrnWord*) { return State(s).settings.maxLength; }
+// lines, boxes and circles are the engine's to draw as bitmaps
+PrnWord Shape(PRNIO_SESSION*, const PrnWord*) { return 0; }
+
+int Attach(const std::filesystem::path& file) {
+  std::string base = file.filename().string();
+  base = base.substr(0, base.find('.'));
+  for (char& c : base) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return base == "DRVRECEIPT" ? 1 : 0;
+}
+
+constexpr DriverOperation kOperations[] = {
+    {PRNIO_StartPrintLabel, &ReceiptStartPrintLabel},
+    {PRNIO_NextLabel, &ReceiptNextLabel},
+    {PRNIO_EndPrintLabel, &ReceiptEndPrintLabel},
+    {PRNIO_pBarCode, &ReceiptBarcodeField},
+    {PRNIO_pBitBlt, &ReceiptBitBlt},
+    {PRNIO_pText, &ReceiptText},
+    {PRNIO_pRectangle, &Shape},
+    {PRNIO_pLine, &Shape},
+    {PRNIO_pCircle, &Shape},
+    {PRNIO_ActualToPrinter, &ToPrinter},
+    {PRNIO_PrinterToActual, &ToActual},
+    {PRNIO_GetPrintMaxWidth, &MaxWidth},
+    {PRNIO_GetPrintMaxHeight, &MaxHeight},
+    {PRNIO_PrinterEnumFonts, &ReceiptEnumFonts},
+    {PRNIO_GetBarCodeWidth, &ReceiptBarcodeWidth},
+    {PRNIO_GetBarCodeHeight, &ReceiptBarcodeHeight},
+    {PRNIO_FieldCharStep, &ReceiptFieldCharStep},
+    {PRNIO_FieldFont, &ReceiptFieldFont},
+    {PRNIO_GetPrintOrigin, &SharedGetPrintOrigin},
+};
+
+constexpr DriverModuleDef<ReceiptSession> kModule{
+    .builtinFactor = 80,
+    .operations = kOperations,
+    .usePrinterFunction = &UseReceiptPrinterFunction,
+    .opened = &Opened,
+    .cleanUp = &CleanUp,
+    .processAttach = &Attach,
+    .builtinReady = &BuiltinReady,
+};
+using ReceiptDriverModule = DriverModule<ReceiptSession, kModule>;
+
+}  // namespace
+
+OVN_DRIVER_MODULE(ReceiptDriverModule::Ops())

@@ -1,0 +1,43 @@
+#include "PrinterDrivers/drvreceipt/ReceiptDialogs.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "PrinterDrivers/drvreceipt/ReceiptTexts.h"
+
+using namespace receipttext;
+
+ReceiptParamsPage::ReceiptParamsPage(const PRNIO_DRIVERPARAMS& record)
+    : DriverParamsPage(record), model_(record.model) {
+  auto* column = new QVBoxLayout(this);
+  column->addWidget(Add(new QCheckBox(ReceiptText(IDS_RECEIPT_SKIP_LABEL_COUNT), this), kSkipCount));
+  column->addWidget(Add(new QLabel(ReceiptText(IDS_RECEIPT_LABELS_ONE_BY_ONE), this), kOneByOne));
+  column->addWidget(Add(new QCheckBox(ReceiptText(IDS_RECEIPT_DOUBLE_STRIKE), this), kDoubleStrike));
+}
+
+QCheckBox* ReceiptParamsPage::Check(int id) const { return Control<QCheckBox>(id); }
+
+bool ReceiptParamsPage::OnInitDialog() {
+  Show();
+  return true;
+}
+
+ReceiptPageValues ReceiptParamsPage::Values() const {
+  return {Check(kSkipCount)->isChecked(), Check(kDoubleStrike)->isChecked(), !Check(kDoubleStrike)->isHidden()};
+}
+
+void ReceiptParamsPage::Show() {
+  const ReceiptPageValues v = ReceiptShowValues(model_, ParameterText().toStdString());
+  Filling filling(this);
+  Check(kSkipCount)->setChecked(v.skipCount);
+  Check(kDoubleStrike)->setChecked(v.doubleStrike);
+  Check(kDoubleStrike)->setHidden(!v.strikeShown);
+}
+
+void ReceiptParamsPage::OnCommand(int, int) {
+  if (IsFilling()) return;
+  const std::string text = ReceiptComposeValues(Values());
+  SetParameterText(QString::fromLatin1(text.data(), qsizetype(text.size())));
+  Show();
+}

@@ -1,0 +1,5 @@
+#include "PrinterDrivers/drvreceipt/ReceiptTexts.h"
+
+#include "PrinterDrivers/framework/dialogs/DriverScreenTexts.h"
+
+DRIVER_SCREEN_TEXTS(ReceiptText, ReceiptTextList, "DrvReceipt", RECEIPT_TEXTS)

@@ -1,0 +1,233 @@
+#include "asciisrv/dialogs/LabelSetupDialog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <functional>
+
+#include "asciisrv/core/AsciiTexts.h"
+#include "asciisrv/core/ChooserPaths.h"
+#include "asciisrv/core/LabelSetupRules.h"
+#include "asciisrv/core/SetupFile.h"
+#include "platform/file/FileIO.h"
+#include "ui/QtText.h"
+#include "platform/gdi/QtBridge.h"
+
+namespace asciisrv {
+
+using namespace asciitext;
+using ui::Q;
+
+namespace {
+
+// A spin whose arrows step by the set-up's rule (copies stop at 1, the cut interval at 0);
+// typing is free, so that a 0 typed as copies can keep OK off.
+class RuleSpin : public QSpinBox {
+ public:
+  RuleSpin(std::function<int(int, int)> rule, QWidget* parent) : QSpinBox(parent), rule_(std::move(rule)) {
+    setRange(0, 9999);
+  }
+  void stepBy(int steps) override { setValue(rule_(value(), steps)); }
+
+ protected:
+  StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
+
+ private:
+  std::function<int(int, int)> rule_;
+};
+
+// The name of a new label; OK only while one is typed.
+class NewLabelDialog : public QDialog {
+ public:
+  NewLabelDialog(const TextSource& text, QWidget* parent) : QDialog(parent) {
+    setObjectName("NewLabelDialog");
+    setWindowTitle(Q(text(IDS_NEWLABEL)));
+    auto* form = new QFormLayout(this);
+    name_ = new QLineEdit(this);
+    form->addRow(Q(text(IDS_LABELNAME)), name_);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(Q(text(IDS_OK)));
+    buttons->button(QDialogButtonBox::Cancel)->setText(Q(text(IDS_CANCEL)));
+    form->addRow(buttons);
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    ok->setEnabled(false);
+    connect(name_, &QLineEdit::textChanged, ok, [ok](const QString& t) { ok->setEnabled(!t.isEmpty()); });
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  }
+  std::u16string Name() const { return name_->text().toStdU16String(); }
+
+ private:
+  QLineEdit* name_;
+};
+
+}  // namespace
+
+LabelSetupDialog::LabelSetupDialog(ServerSetup& setup, std::u16string setupFile, DesignerChannel* channel,
+                                   const TextSource& text, QWidget* parent)
+    : QDialog(parent), setup_(setup), setupFile_(std::move(setupFile)), channel_(channel), text_(text) {
+  initialising_ = true;
+  setWindowTitle(Q(text_(IDS_LABELSETUP)));
+  auto* outer = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  auto* folderRow = new QHBoxLayout;
+  folder_ = new QLineEdit(this);
+  browse_ = new QPushButton(QStringLiteral("..."), this);
+  folderRow->addWidget(folder_, 1);
+  folderRow->addWidget(browse_);
+  std::u16string folderText = text_(IDS_DIRECTORY);
+  if (OverTcp()) folderText += u" " + text_(IDS_ONOVNSERVER);
+  form->addRow(Q(folderText), folderRow);
+  labels_ = new QComboBox(this);
+  form->addRow(Q(text_(IDS_LABEL)), labels_);
+  copies_ = new RuleSpin(&StepCopies, this);
+  form->addRow(Q(text_(IDS_TXT_NOLABELS)), copies_);
+  cut_ = new RuleSpin(&StepCutInterval, this);
+  form->addRow(Q(text_(IDS_TXCUTINTERVAL)), cut_);
+  outer->addLayout(form);
+  newLabel_ = new QPushButton(Q(text_(IDS_NEWLABEL)), this);
+  outer->addWidget(newLabel_);
+  preview_ = new QLabel(this);
+  preview_->setMinimumSize(240, 160);
+  preview_->setAlignment(Qt::AlignCenter);
+  preview_->setToolTip(Q(text_(IDS_LABELPREVIEW)));
+  outer->addWidget(preview_, 1);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  ok_ = buttons->button(QDialogButtonBox::Ok);
+  ok_->setText(Q(text_(IDS_OK)));
+  buttons->button(QDialogButtonBox::Cancel)->setText(Q(text_(IDS_CANCEL)));
+  outer->addWidget(buttons);
+
+  const std::u16string reported = OverTcp() && channel_ ? channel_->LabelFolder() : std::u16string();
+  folder_->setText(Q(reported.empty() ? setup_.file.labelDir : reported));
+  Fill();
+  const int at = labels_->findText(Q(setup_.file.labelName), Qt::MatchFixedString);
+  labels_->setCurrentIndex(at);
+  copies_->setValue(setup_.file.labelCopies);
+  cut_->setValue(setup_.file.cutInterval);
+
+  connect(folder_, &QLineEdit::textChanged, this, [this] {
+    Fill();
+    labels_->setCurrentIndex(-1);
+  });
+  connect(labels_, &QComboBox::currentIndexChanged, this, [this] {
+    Rules();
+    ShowPreview();
+  });
+  connect(copies_, &QSpinBox::textChanged, this, [this] { Rules(); });
+  connect(cut_, &QSpinBox::textChanged, this, [this] { Rules(); });
+  connect(browse_, &QPushButton::clicked, this, [this] { ChooseFolder(); });
+  connect(newLabel_, &QPushButton::clicked, this, [this] { MakeLabel(); });
+  connect(buttons, &QDialogButtonBox::accepted, this, [this] { Store(); });
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  ShowPreview();
+  initialising_ = false;
+  Rules();
+}
+
+void LabelSetupDialog::Fill() {
+  const QString kept = labels_->currentText();
+  QSignalBlocker quiet(labels_);
+  labels_->clear();
+  std::optional<std::vector<std::u16string>> names;
+  if (OverTcp() && channel_) {
+    names = channel_->LabelFiles();
+    if (names)
+      std::erase_if(*names, [](const std::u16string& n) { return !IsLabelFileName(n); });
+  }
+  if (!names && !folder_->text().isEmpty()) names = LabelFilesIn(plat::PathFromWide(folder_->text().toStdU16String()));
+  if (names)
+    for (const auto& n : *names) labels_->addItem(Q(n));
+  labels_->setCurrentIndex(labels_->findText(kept, Qt::MatchFixedString));
+}
+
+void LabelSetupDialog::Rules() {
+  const LabelSetupState state{folder_->text().toStdU16String(), labels_->currentText().toStdU16String(),
+                              copies_->cleanText().toStdU16String(), cut_->cleanText().toStdU16String()};
+  ok_->setEnabled(labels_->currentIndex() >= 0 && LabelSetupMayAccept(state));
+  // over TCP/IP a designer that does not see this machine's files has its own folder
+  const bool ownFolder = !(OverTcp() && channel_ && !channel_->SharesFiles());
+  folder_->setEnabled(ownFolder);
+  browse_->setEnabled(ownFolder);
+}
+
+void LabelSetupDialog::ShowPreview() {
+  preview_->clear();
+  if (labels_->currentIndex() < 0 || !channel_ || !channel_->IsOpen()) return;
+  const std::u16string label = plat::WideFromPath(plat::PathFromWide(folder_->text().toStdU16String()) /
+                                                  plat::PathFromWide(labels_->currentText().toStdU16String()));
+  if (!channel_->Connect(label, u"")) return;
+  channel_->BeginRecord();
+  channel_->EndRecord();
+  plat::gdi::OwnedBitmap picture = channel_->GetLabelImage(preview_->minimumHeight(), preview_->minimumWidth());
+  if (!picture) return;
+  preview_->setPixmap(QPixmap::fromImage(plat::gdi::ImageFromBitmap(picture)));
+}
+
+void LabelSetupDialog::ChooseFolder() {
+  QFileDialog dialog(this, Q(text_(IDS_DIRECTORY)), folder_->text(), QStringLiteral("*.lbl*"));
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.selectFile(QStringLiteral("*.*"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const std::u16string chosen = FolderOfChosenFile(dialog.selectedFiles().front().toStdU16String());
+  // taken at once: cancelling the set-up afterwards keeps the folder
+  setup_.file.labelDir = chosen;
+  folder_->setText(Q(chosen));
+  Rules();
+  ShowPreview();
+}
+
+void LabelSetupDialog::MakeLabel() {
+  NewLabelDialog ask(text_, this);
+  std::u16string name;
+  bool listed = false;
+  for (;;) {
+    if (ask.exec() != QDialog::Accepted) return;
+    name = NewLabelFileName(ask.Name(), OverTcp());
+    const int at = labels_->findText(Q(name), Qt::MatchFixedString);
+    listed = at >= 0;
+    if (!listed) break;
+    // names here differ by letter case: the label meant is the one listed
+    name = labels_->itemText(at).toStdU16String();
+    const auto answer =
+        QMessageBox::warning(this, Q(text_(IDS_WARNING)), Q(text_(IDS_LABELALREADYEXISTS) + u"\n\n" + text_(IDS_OVERWRITE)),
+                             QMessageBox::Yes | QMessageBox::No);
+    if (answer == QMessageBox::Yes) break;
+  }
+  const std::u16string path =
+      plat::WideFromPath(plat::PathFromWide(folder_->text().toStdU16String()) / plat::PathFromWide(name));
+  if (channel_) channel_->NewLabel(path, listed);
+  int at = labels_->findText(Q(name), Qt::MatchFixedString);
+  if (at < 0) {
+    labels_->addItem(Q(name));
+    at = labels_->count() - 1;
+  }
+  labels_->setCurrentIndex(at);
+  Rules();
+}
+
+void LabelSetupDialog::Store() {
+  if (labels_->currentIndex() < 0 || !ok_->isEnabled()) {
+    QApplication::beep();
+    return;
+  }
+  setup_.file.labelDir = folder_->text().toStdU16String();
+  setup_.file.labelName = labels_->currentText().toStdU16String();
+  setup_.file.labelCopies = copies_->value();
+  setup_.file.cutInterval = cut_->value();
+  WriteSetupFile(setup_, u"LabelSetup", setupFile_);
+  accept();
+}
+
+}  // namespace asciisrv

@@ -1,0 +1,57 @@
+// The label set-up: the label folder and the label of the set-up, copies and cut
+// interval, a new label made by the designer, and a preview of the chosen label as the
+// designer draws it. OK writes section "LabelSetup" of the set-up file.
+#pragma once
+#include <QDialog>
+
+#include <string>
+
+#include "asciisrv/core/DesignerChannel.h"
+#include "asciisrv/core/DialogServices.h"
+#include "asciisrv/core/SetupBlock.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace asciisrv {
+
+class LabelSetupDialog : public QDialog {
+ public:
+  // `channel` may be null or closed: no preview, and no designer to make a label.
+  LabelSetupDialog(ServerSetup& setup, std::u16string setupFile, DesignerChannel* channel, const TextSource& text,
+                   QWidget* parent = nullptr);
+
+  QLineEdit* Folder() const { return folder_; }
+  QPushButton* Browse() const { return browse_; }
+  QComboBox* Labels() const { return labels_; }
+  QSpinBox* Copies() const { return copies_; }
+  QSpinBox* CutInterval() const { return cut_; }
+  QPushButton* NewLabel() const { return newLabel_; }
+  QPushButton* OkButton() const { return ok_; }
+  QLabel* Preview() const { return preview_; }
+
+ private:
+  bool OverTcp() const { return setup_.useIpCommunication != 0; }
+  void Fill();
+  void Rules();
+  void ShowPreview();
+  void ChooseFolder();
+  void MakeLabel();
+  void Store();
+
+  ServerSetup& setup_;
+  std::u16string setupFile_;
+  DesignerChannel* channel_;
+  TextSource text_;
+  QLineEdit* folder_ = nullptr;
+  QPushButton *browse_ = nullptr, *newLabel_ = nullptr, *ok_ = nullptr;
+  QComboBox* labels_ = nullptr;
+  QSpinBox *copies_ = nullptr, *cut_ = nullptr;
+  QLabel* preview_ = nullptr;
+  bool initialising_ = false;
+};
+
+}  // namespace asciisrv

@@ -1,0 +1,184 @@
+// The label set-up on the offscreen platform with the shipped English texts, over the real
+// CmdLink module and a designer's command pipe hosted here: the label list of a real
+// folder, the spins, the folder chooser, a new label sent to the designer, and OK's
+// section as Python's configparser reads it.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+
+#include <fstream>
+
+#include "asciisrv/core/SetupFile.h"
+#include "asciisrv/core/tests/ChannelTestSupport.h"
+#include "asciisrv/core/tests/PipeDesigner.h"
+#include "asciisrv/dialogs/LabelSetupDialog.h"
+#include "asciisrv/dialogs/tests/DialogTestSupport.h"
+#include "testsupport/RuntimeFolder.h"
+#include "ui/tests/UiTestApp.h"
+
+using namespace asciisrv;
+using asciitest::U8;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct LabelSetup {
+  testsupport::RuntimeFolder runtime;
+  asciitest::PipeDesigner designer;
+  asciitest::InjectedTicks ticks;
+  asciitest::ServerFolders f;
+  asciitest::English english;
+  DesignerChannel channel{asciitest::Module(), ticks.Pause()};
+  std::unique_ptr<LabelSetupDialog> dialog;
+  fs::path setupFile = f.tmp / "asciisrv.dqz";
+  LabelSetup() {
+    uitest::EnsureApp();
+    EXPECT_TRUE(channel.Open(asciitest::Running()));
+    f.setup.file.labelName = u"box.LBLU";  // found in any letter case
+  }
+  LabelSetupDialog& Open() {
+    dialog = std::make_unique<LabelSetupDialog>(f.setup, asciitest::W(setupFile), &channel, english.Source());
+    return *dialog;
+  }
+  // Runs `act` on each modal window as it opens while `run` goes on (bounded).
+  template <class Act>
+  void WithModals(Act act, const std::function<void()>& run) {
+    int rounds = 0;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (++rounds >= 2000) {
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        return;
+      }
+      if (QWidget* modal = QApplication::activeModalWidget()) act(modal);
+    });
+    poll.start();
+    run();
+    poll.stop();
+    EXPECT_LT(rounds, 2000);
+  }
+};
+
+TEST(AsciiLabelSetupDialog, AFolderOfOlderLabelsOnlyGivesNoChoiceAndNoOk) {
+  LabelSetup s;
+  fs::create_directories(s.f.tmp / "old");
+  std::ofstream(s.f.tmp / "old" / "Box.lbl") << "x";
+  s.f.setup.file.labelDir = asciitest::W(s.f.tmp / "old");
+  LabelSetupDialog& d = s.Open();
+  EXPECT_EQ(d.Labels()->count(), 0);
+  EXPECT_FALSE(d.OkButton()->isEnabled());
+  // the folder of the set-up lists its label
+  d.Folder()->setText(QString::fromStdString((s.f.tmp / "labels").string()));
+  ASSERT_EQ(d.Labels()->count(), 1);
+  d.Labels()->setCurrentIndex(0);
+  EXPECT_TRUE(d.OkButton()->isEnabled());
+}
+
+TEST(AsciiLabelSetupDialog, CopiesStopAtOneCutAtZeroAndNoCopiesTypedMeansNoOk) {
+  LabelSetup s;
+  LabelSetupDialog& d = s.Open();
+  ASSERT_EQ(U8(d.Labels()->currentText().toStdU16String()), "Box.lblu");
+  EXPECT_TRUE(d.OkButton()->isEnabled());
+  d.Copies()->setValue(1);
+  d.Copies()->stepDown();
+  EXPECT_EQ(d.Copies()->value(), 1);
+  d.Copies()->stepUp();
+  EXPECT_EQ(d.Copies()->value(), 2);
+  d.CutInterval()->setValue(0);
+  d.CutInterval()->stepDown();
+  EXPECT_EQ(d.CutInterval()->value(), 0);
+  d.Copies()->setValue(0);  // as typed
+  EXPECT_FALSE(d.OkButton()->isEnabled());
+  d.Copies()->setValue(3);
+  EXPECT_TRUE(d.OkButton()->isEnabled());
+}
+
+TEST(AsciiLabelSetupDialog, AFolderChosenByAFileIsKeptWhenTheSetupIsCancelled) {
+  LabelSetup s;
+  fs::create_directories(s.f.tmp / "More Labels");
+  std::ofstream(s.f.tmp / "More Labels" / "Crate.lblu") << "x";
+  LabelSetupDialog& d = s.Open();
+  s.WithModals(
+      [&](QWidget* modal) {
+        if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
+          // it opens in the folder shown
+          EXPECT_EQ(chooser->directory().absolutePath().toStdString(), (s.f.tmp / "labels").string());
+          uitest::ChooseFile(chooser, QString::fromStdString((s.f.tmp / "More Labels" / "Crate.lblu").string()));
+        }
+      },
+      [&] { d.Browse()->click(); });
+  EXPECT_EQ(d.Folder()->text().toStdString(), (s.f.tmp / "More Labels").string());
+  EXPECT_EQ(d.Labels()->count(), 1);
+  d.reject();
+  EXPECT_EQ(U8(s.f.setup.file.labelDir), (s.f.tmp / "More Labels").string());
+}
+
+TEST(AsciiLabelSetupDialog, ANewLabelReachesTheDesignerTheOldRemovedFirstWhenReplaced) {
+  struct Case {
+    const char* typed;
+    bool tcp;
+    std::string name;
+    bool asked;
+  } cases[] = {
+      {"Crate", false, "Crate.lblu", false},
+      {"BOX.lblu", false, "Box.lblu", true},
+      {"Tag", true, "Tag.lbld", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    LabelSetup s;
+    s.designer.labelDir = (s.f.tmp / "labels").string();
+    s.f.setup.useIpCommunication = c.tcp ? 1 : 0;
+    LabelSetupDialog& d = s.Open();
+    const std::size_t before = s.designer.Log().size();
+    bool asked = false;
+    s.WithModals(
+        [&](QWidget* modal) {
+          if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            asked = true;
+            box->button(QMessageBox::Yes)->click();
+          } else if (auto* ask = qobject_cast<QDialog*>(modal); ask && ask->objectName() == "NewLabelDialog") {
+            auto* name = ask->findChild<QLineEdit*>();
+            auto* ok = ask->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+            EXPECT_FALSE(ok->isEnabled());
+            name->setText(c.typed);
+            ok->click();
+          }
+        },
+        [&] { d.NewLabel()->click(); });
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(U8(d.Labels()->currentText().toStdU16String()), c.name);
+    const std::vector<std::string> log = s.designer.Log();
+    const std::vector<std::string> sent(log.begin() + static_cast<std::ptrdiff_t>(before), log.end());
+    std::vector<std::string> labelCalls;
+    for (const auto& l : sent)
+      if (l.rfind("R:CREATELABEL", 0) == 0 || l.rfind("R:DELETELABEL", 0) == 0) labelCalls.push_back(l);
+    std::vector<std::string> want;
+    if (c.asked) want.push_back("R:DELETELABEL \"" + c.name + "\"");
+    want.push_back("R:CREATELABEL \"" + c.name + "\" 1 \"\" 1 0 0 0 0 0 0 0 0");
+    EXPECT_EQ(labelCalls, want);
+  }
+}
+
+TEST(AsciiLabelSetupDialog, OkStoresTheLabelSectionAsConfigparserReadsIt) {
+  LabelSetup s;
+  LabelSetupDialog& d = s.Open();
+  d.Copies()->setValue(4);
+  d.CutInterval()->setValue(2);
+  d.OkButton()->click();
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+  const auto keys = asciitest::ReadIni(s.setupFile);
+  EXPECT_EQ(keys.at("LabelSetup/LabelName"), "Box.lblu");
+  EXPECT_EQ(keys.at("LabelSetup/LabelDir"), (s.f.tmp / "labels").string());
+  EXPECT_EQ(keys.at("LabelSetup/LabelCopies"), "4");
+  EXPECT_EQ(keys.at("LabelSetup/CutInterval"), "2");
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+// A coder on the far side of a pseudo-terminal (the COM port the driver opens through the
+// port table): it reads what arrives into a coder model as it comes and answers each stored
+// message and batch header with the acknowledgement "~0000004" ESC "ZOK", or stays silent.
+#pragma once
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "testsupport/PtyPair.h"
+#include "testsupport/coder/CoderPrinterModel.h"
+
+namespace testsupport {
+
+class CoderLinePeer {
+ public:
+  explicit CoderLinePeer(CoderPrinterModel model = CoderPrinterModel(), bool answers = true);
+  ~CoderLinePeer();
+  CoderLinePeer(const CoderLinePeer&) = delete;
+  CoderLinePeer& operator=(const CoderLinePeer&) = delete;
+
+  const std::string& TerminalPath() const { return pty_.TerminalPath(); }
+  // Every byte so far, and the model (its stream finished) once `formats` were printed or
+  // the time ran out.
+  std::string Received();
+  CoderPrinterModel Model();
+  bool WaitForPrinted(std::size_t formats, int timeoutMs = 60000);
+  bool WaitForBytes(std::size_t bytes, int timeoutMs = 60000);
+  int AcksSent();
+
+ private:
+  void Run();
+
+  PtyPair pty_;
+  std::mutex lock_;
+  CoderPrinterModel model_;
+  std::string received_;
+  bool answers_;
+  int acksSent_ = 0;
+  std::atomic<bool> stop_{false};
+  std::thread reader_;
+};
+
+}  // namespace testsupport

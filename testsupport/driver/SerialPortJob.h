@@ -1,0 +1,58 @@
+// A driver's job on a slow local port as a user's serial printer gets it: COM3 on a
+// pseudo-terminal, its bytes read on the printer's side while the job runs; and the
+// picture progress the engine was told of meanwhile.
+#pragma once
+#include <atomic>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "PrinterDrivers/framework/PortNames.h"
+#include "engine/core/hostif/HostCodes.h"
+#include "testsupport/PtyPair.h"
+#include "testsupport/TempFolder.h"
+#include "testsupport/host/RecordingHost.h"
+
+namespace testsupport {
+
+// Runs `job` (which opens "COM3") and answers every byte the line carried.
+template <class Job>
+std::string SerialPortJob(Job job) {
+  PtyPair pty;
+  TempFolder ports;
+  std::ofstream(ports.path() / "OvnPorts.ini") << "[devices]\nCOM3=" << pty.TerminalPath()
+                                                << "\n[ports]\nCOM3:=9600,n,8,1\n";
+  SetPortTableFile(ports.path() / "OvnPorts.ini");
+  std::string serial;
+  std::atomic<bool> done{false};
+  std::thread reader([&] {
+    for (;;) {
+      const std::string piece = pty.Read(1 << 16, 50);
+      serial += piece;
+      if (piece.empty() && done) break;
+    }
+  });
+  job();
+  done = true;
+  reader.join();
+  SetPortTableFile({});
+  return serial;
+}
+
+// The engine's picture progress: its starts (with their row counts), steps and ends.
+struct PictureProgress {
+  std::vector<HostWord> starts, steps;
+  int ends = 0;
+};
+inline PictureProgress PictureProgressOf(const RecordingHost& host) {
+  PictureProgress p;
+  for (const HostCall& call : host.Calls()) {
+    if (call.code == guiif::kStartBitmapPrintStatus) p.starts.push_back(call.words[0]);
+    if (call.code == guiif::kUpdateBitmapPrintStatus) p.steps.push_back(call.words[0]);
+    if (call.code == guiif::kEndBitmapPrintStatus) ++p.ends;
+  }
+  return p;
+}
+
+}  // namespace testsupport
