@@ -27,6 +27,10 @@ INSERT INTO PRINTERMODEL VALUES ('01A', 'ZPL printer 203 dpi', 'DrvZpl.d32', 'ZT
 INSERT INTO MANUFACTURER VALUES ('10A', 'SBPL label printers', '0');
 INSERT INTO PRINTERMODEL VALUES ('10A', 'SBPL printer 203 dpi', 'DrvEscLabel.d32', 'CL4NX8', ''),
                                 ('10A', 'SBPL printer 300 dpi', 'DrvEscLabel.d32', 'CL4NX12', '');
+-- The SLCS label printers of DrvBixolon.
+INSERT INTO MANUFACTURER VALUES ('18A', 'SLCS label printers', '0');
+INSERT INTO PRINTERMODEL VALUES ('18A', 'SLCS printer 203 dpi', 'DrvBixolon.d32', 'SLP-TX400', ''),
+                                ('18A', 'SLCS printer 300 dpi', 'DrvBixolon.d32', 'SLP-TX403', '');
 -- The hot-stamp and thermal-transfer coders of DrvCoder (the TT64 prints at 8 dots/mm).
 INSERT INTO MANUFACTURER VALUES ('24A', 'Coders', '0');
 INSERT INTO PRINTERMODEL VALUES ('24A', 'TT64 coder 203 dpi', 'DrvCoder.d32', 'TT64', 'H');

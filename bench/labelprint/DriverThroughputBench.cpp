@@ -42,6 +42,9 @@ const DriverRow kDrivers[] = {
     {"DrvZe4000", OVN_BIN_DIR, u"55sst(I)", "\rT,", "\rB,", "{GI,"},
     {"DrvZe4000", OVN_BIN_DIR, u"53XL80U", "\rT,", "\rB,", "\rG,", false, false, 80},
     {"DrvToshiba", OVN_TEC_DRIVER_DIR, u"B-EX4T1_203", "\x1bRC", "\x1bRB", "\x1bSG;", true},
+    // SLCS: pictures into the image buffer, then with FLASH stored by name as PCX
+    {"DrvBixolon", OVN_BIX_DRIVER_DIR, u"SLP-TX403", "\nT", "\nB1", "\nLD"},
+    {"DrvBixolon", OVN_BIX_DRIVER_DIR, u"SLP-TX403 FLASH", "\nT", "\nB1", "\nIS"},
     // a coder of the newer models: each label one framed message
     {"DrvCoder", OVN_BIN_DIR, u"NG8 ND", "\x1bT", "\x1b" "B", "\x1bG"},
     // the FGL tickets with pictures in bands of binary bytes, then as a PCX image

@@ -60,5 +60,6 @@ inline constexpr std::uint32_t k2DriverBit22 = 0x400000;    // set by drivers, r
 inline constexpr std::uint32_t k2DriverBit30 = 0x40000000;  // set by drivers, read by no engine path
 inline constexpr std::uint32_t k2Adjust = 0x20000000;    // start and stop adjustment
 inline constexpr std::uint32_t k2OffsetsSecondMode = k2Adjust;  // as the extra information page reads it
+inline constexpr std::uint32_t k2DriverBit31 = 0x80000000;  // set by the SLCS driver, read by no engine path
 
 }  // namespace prncap

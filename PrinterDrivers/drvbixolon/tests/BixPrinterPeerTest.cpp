@@ -1,0 +1,261 @@
+// Jobs over TCP to the SLCS printer peer, as a user prints: positions in the dots of the
+// model's resolution, a job of several labels recalling its template, 2D symbols read back,
+// pictures checked by outside readers, and a printer that goes away in the middle of a job.
+#include <gtest/gtest.h>
+#include <zint.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "PrinterDrivers/drvbixolon/tests/BixDriverFixture.h"
+#include "PrinterDrivers/framework/codes/BarCodes.h"
+#include "platform/gdi/Gdi.h"
+#include "testsupport/barcode/Decoders.h"
+#include "testsupport/driver/ModalBoxCanceller.h"
+#include "testsupport/slcs/SlcsPrinterPeer.h"
+#include "testsupport/zint/ZintReference.h"
+
+namespace bixprinterpeertest {
+
+// A picture with a diagonal, its right edge and a block of ink; bits set white, as a bitmap
+// has them. `ink` gets the pixels, true for ink.
+HBITMAP BixTestPicture(int width, int rows, std::vector<std::vector<bool>>* ink) {
+  const int rowBytes = (width + 15) / 16 * 2;
+  std::vector<std::uint8_t> bits(std::size_t(rowBytes) * std::size_t(rows), 0xFF);
+  ink->assign(std::size_t(rows), std::vector<bool>(std::size_t(width), false));
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < width; ++x)
+      if (x == y || x == width - 1 || (x < width / 3 && y < rows / 2)) {
+        bits[std::size_t(y * rowBytes + x / 8)] &= std::uint8_t(~(0x80 >> (x % 8)));
+        (*ink)[std::size_t(y)][std::size_t(x)] = true;
+      }
+  return CreateBitmap(width, rows, 1, 1, bits.data());
+}
+
+std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string OutputOf(const std::string& command) {
+  std::string out;
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return out;
+  char block[512];
+  for (std::size_t n; (n = fread(block, 1, sizeof block, p)) > 0;) out.append(block, n);
+  pclose(p);
+  return out;
+}
+
+class BixPrinterPeerTest : public BixDriverTest {
+ public:
+  // label units to the model's dots, as the engine asks the driver
+  RECT Dots(RECT units) {
+    RECT dots{};
+    label.printer.IO_ActualToPrinter(&dots, &units);
+    return dots;
+  }
+};
+
+TEST_F(BixPrinterPeerTest, PositionsAtTheModelsResolution) {
+  struct Case {
+    const char16_t* params;
+    int factor;
+  } cases[] = {{u"SLP-TX400", 80}, {u"SLP-TX403", 118}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.factor);
+    testsupport::SlcsPrinterPeer peer;
+    Params(c.params);
+    const RECT page = Dots({0, 0, 800, 1000});  // 80 x 100 mm
+    ASSERT_EQ(StartOn(peer.PortName(), 2, page.bottom, page.right), 1);
+    EXPECT_EQ(Text(Dots({100, 200, 400, 300}), u"ORVANE"), 1);
+    EXPECT_EQ(Barcode(Dots({100, 400, 500, 500}), bartype::Code128, u"ORV-2026", 2, 0, 100), 1);
+    RECT line = Dots({20, 20, 780, 24});
+    label.printer.IO_pLine(&line, 0, 2);
+    RECT box = Dots({10, 600, 790, 900});
+    label.printer.IO_pRectangle(&box, 3, 0);
+    ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    ASSERT_TRUE(peer.WaitForConnectionsEnded(1));
+    EXPECT_EQ(peer.RefusalText(), "");
+    const testsupport::SlcsPrinterModel m = peer.Model();
+    ASSERT_EQ(m.printed.size(), 1u);
+    const testsupport::SlcsPrintedLabel& p = m.printed[0];
+    EXPECT_EQ(p.quantity, 2);
+    EXPECT_EQ(p.width, 80 * c.factor / 10);
+    EXPECT_EQ(p.length, 100 * c.factor / 10);
+    ASSERT_EQ(p.fields.size(), 7u);  // text, barcode, line, four sides
+    EXPECT_EQ(p.fields[0].x, 10 * c.factor / 10);
+    EXPECT_EQ(p.fields[0].y, 20 * c.factor / 10);
+    EXPECT_EQ(p.fields[0].data, "ORVANE");
+    EXPECT_EQ(p.fields[1].command, "B1");
+    EXPECT_EQ(p.fields[1].y, 40 * c.factor / 10);
+    EXPECT_EQ(p.fields[1].parameters[3], std::to_string(10 * c.factor / 10));  // 10 mm high
+    EXPECT_EQ(p.fields[1].data, "ORV-2026");  // no engine to encode it: the text as given
+    EXPECT_EQ(p.fields[2].command, "BD");
+  }
+}
+
+TEST_F(BixPrinterPeerTest, JobsOfSeveralLabelsRecallTheStoredTemplate) {
+  testsupport::SlcsPrinterPeer peer;
+  Params(u"SLP-TX400 FLASH");
+  const char16_t* values[] = {u"LOT-1", u"LOT-22", u"LOT-333"};
+  ASSERT_EQ(StartOn(peer.PortName()), 1);
+  for (int i = 0; i < 3; ++i) {
+    Variable(u"Lot");
+    Pattern(u"LOT-___");
+    ASSERT_EQ(Text({100, 100, 600, 200}, values[i]), 1);
+    ASSERT_EQ(Text({100, 300, 600, 400}, u"Fixed text"), 1);
+    if (i < 2) {
+      ASSERT_EQ(label.printer.IO_NextLabel(), 1);
+    }
+  }
+  ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  // a later job of the same layout: the printer's template serves again
+  Function(subcode::FirstPass, 0);
+  FunctionText(subcode::JobDriverText, u"");
+  const std::string port = peer.PortName();
+  ASSERT_EQ(label.printer.IO_StartPrintLabel(std::u16string(port.begin(), port.end()).c_str(), u"/labels/Peer.lbl", 1,
+                                             1000, 800, 0, 0, 0, 0),
+            1);
+  Variable(u"Lot");
+  Pattern(u"LOT-___");
+  ASSERT_EQ(Text({100, 100, 600, 200}, u"LOT-4"), 1);
+  ASSERT_EQ(Text({100, 300, 600, 400}, u"Fixed text"), 1);
+  ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  ASSERT_TRUE(peer.WaitForConnectionsEnded(2));
+  EXPECT_EQ(peer.RefusalText(), "");
+  const testsupport::SlcsPrinterModel m = peer.Model();
+  ASSERT_EQ(m.printed.size(), 4u);
+  EXPECT_EQ(m.templatesDeleted, 1);
+  const char* data[] = {"LOT-1", "LOT-22", "LOT-333", "LOT-4"};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(m.printed[std::size_t(i)].fields.size(), 2u);
+    EXPECT_EQ(m.printed[std::size_t(i)].fields[0].data, data[i]);
+    EXPECT_EQ(m.printed[std::size_t(i)].fields[1].data, "Fixed text");
+  }
+}
+
+// The printer's symbol drawn from what it read (libzint standing in for the printer's
+// encoder) and read back by zxing-cpp.
+TEST_F(BixPrinterPeerTest, TwoDimensionalSymbolsReadBack) {
+  struct Case {
+    int type;
+    int params;
+    const char16_t* data;
+    int symbology;
+    const char* text;
+  } cases[] = {{15, 0x0101, u"https://orvane.example/lot/42", BARCODE_QRCODE, "https://orvane.example/lot/42"},
+               {10, 0x0506, u"PDF417 lot 42", BARCODE_PDF417, "PDF417 lot 42"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    testsupport::SlcsPrinterPeer peer;
+    Params(u"SLP-TX400");
+    ASSERT_EQ(StartOn(peer.PortName()), 1);
+    ASSERT_EQ(Barcode({100, 100, 400, 400}, c.type, c.data, 4, 2, 20, 0, 0, c.params), 1);
+    ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    ASSERT_TRUE(peer.WaitForConnectionsEnded(1));
+    EXPECT_EQ(peer.RefusalText(), "");
+    const testsupport::SlcsPrinterModel m = peer.Model();
+    ASSERT_EQ(m.printed.size(), 1u);
+    ASSERT_EQ(m.printed[0].fields.size(), 1u);
+    testsupport::ZintOptions o;
+    o.symbology = c.symbology;
+    const testsupport::ZintSymbol symbol = testsupport::EncodeWithZint(o, m.printed[0].fields[0].data);
+    ASSERT_TRUE(symbol.Ok()) << symbol.error;
+    const testsupport::GreyImage image = testsupport::GreyImage::FromModules(symbol.rows, 4, 4);
+    const testsupport::Decoded d = testsupport::ReadWithZxing(image);
+    ASSERT_TRUE(d.ok) << d.error;
+    EXPECT_EQ(d.text, c.text);
+  }
+}
+
+TEST_F(BixPrinterPeerTest, PictureIntoTheImageBufferAndStoredAsPcx) {
+  std::vector<std::vector<bool>> ink;
+  HBITMAP picture = BixTestPicture(20, 12, &ink);
+  for (bool flash : {false, true}) {
+    SCOPED_TRACE(flash);
+    testsupport::SlcsPrinterPeer peer;
+    Params(flash ? u"SLP-TX400 FLASH" : u"SLP-TX400");
+    ASSERT_EQ(StartOn(peer.PortName()), 1);
+    Function(subcode::FieldName, reinterpret_cast<PrnWord>(u"LOGO"));
+    ASSERT_EQ(label.printer.IO_pBitBlt(40, 56, picture), 1);
+    ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    ASSERT_TRUE(peer.WaitForConnectionsEnded(1));
+    EXPECT_EQ(peer.RefusalText(), "");
+    const std::string stream = peer.Received();
+    const testsupport::SlcsPrinterModel m = peer.Model();
+    ASSERT_EQ(m.printed.size(), 1u);
+    ASSERT_EQ(m.printed[0].pictures.size(), 1u);
+    const testsupport::SlcsPicture& p = m.printed[0].pictures[0];
+    EXPECT_EQ(p.x, 40);
+    EXPECT_EQ(p.y, 56);
+    ASSERT_EQ(p.rows, 12);
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 24; ++x) EXPECT_EQ(p.ink[std::size_t(y)][std::size_t(x)], x < 20 && ink[std::size_t(y)][std::size_t(x)]) << x << "," << y;
+    const std::filesystem::path file = folder.path() / "stream.bin";
+    std::ofstream(file, std::ios::binary) << stream;
+    if (!flash) {
+      // the head as Python's struct reads it, and the last byte of each row: its low bits clear
+      const std::string read = OutputOf("python3 -c \"import struct,sys; d=open(sys.argv[1],'rb').read(); i=d.index(b'LD');"
+                                   " x,y,w,h=struct.unpack('<4H',d[i+2:i+10]); r=d[i+10:i+10+w*h];"
+                                   " print(x,y,w,h,all(r[k*w+w-1]&15==0 for k in range(h)))\" " +
+                                   file.string());
+      EXPECT_EQ(read, "40 56 3 12 True\n");
+    } else {
+      // the stored PCX file as netpbm reads it: the picture's pixels, the rest white
+      const std::size_t at = stream.find("IS");
+      ASSERT_NE(at, std::string::npos);
+      const std::size_t open = stream.find('\'', at), close = stream.find('\'', open + 1);
+      const int size = std::atoi(stream.substr(at + 2, open - at - 3).c_str());
+      const std::filesystem::path pcx = folder.path() / "logo.pcx";
+      std::ofstream(pcx, std::ios::binary) << stream.substr(close + 1, std::size_t(size));
+      EXPECT_EQ(stream.substr(open, close - open + 1), "'LOGO'");
+      const std::string ppm = OutputOf("pcxtoppm " + pcx.string() + " 2>/dev/null | pnmtoplainpnm 2>/dev/null");
+      std::istringstream in(ppm);
+      std::string magic;
+      int w = 0, h = 0, maxval = 0;
+      in >> magic >> w >> h >> maxval;
+      ASSERT_EQ(magic, "P3");
+      ASSERT_GE(w, 20);
+      ASSERT_EQ(h, 12);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          int r = 0, g = 0, b = 0;
+          in >> r >> g >> b;
+          const bool dark = r < maxval / 2;
+          EXPECT_EQ(dark, x < 20 && ink[std::size_t(y)][std::size_t(x)]) << x << "," << y;
+        }
+    }
+  }
+  DeleteObject(picture);
+}
+
+TEST_F(BixPrinterPeerTest, APrinterThatGoesAwayFailsTheJob) {
+  // the write-error question answers Cancel: at once without a screen, and its box is
+  // cancelled where an earlier test of the process made one
+  testsupport::ModalBoxCanceller boxes("CRITICALERROR");
+  testsupport::SlcsPrinterPeer peer;
+  Params(u"SLP-TX400");
+  peer.ResetAfter(64);
+  ASSERT_EQ(StartOn(peer.PortName()), 1);
+  auto printLabel = [&] {
+    for (int line = 0; line < 20; ++line) Text({100, 10 + 40 * line, 900, 40 + 40 * line}, u"A line of text");
+  };
+  printLabel();
+  label.printer.IO_NextLabel();
+  ASSERT_TRUE(peer.WaitForConnectionsEnded(1));
+  printLabel();
+  EXPECT_EQ(label.printer.IO_NextLabel(), 0);
+  printLabel();
+  EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 0);
+  EXPECT_LE(peer.Received().size(), 64u);
+}
+
+}  // namespace bixprinterpeertest
