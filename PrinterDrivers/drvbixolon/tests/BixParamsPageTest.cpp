@@ -20,30 +20,13 @@
 #include "PrinterDrivers/drvbixolon/BixDialogs.h"
 #include "PrinterDrivers/framework/dialogs/QtDriverWindows.h"
 #include "PrinterDrivers/framework/tests/DialogTestApp.h"
+#include "PrinterDrivers/framework/tests/ParamsPageHost.h"
 #include "PrinterDrivers/framework/tests/ShippedWords.h"
 
 namespace bixparamspagetest {
 
-struct BixTestApp {
-  BixTestApp() { EnsureDialogTestApp(); }
-};
-
-struct BixHost : BixTestApp {
-  BixHost(const char* model, const char* text, const char* page = "0") {
-    record.size = kDriverParamsSize;
-    std::strcpy(record.model, model);
-    record.parent = ToPrnWord(&window);
-    record.parameterText = DriverWindowWord<IDriverHostText>(&parameterText);
-    record.codePageText = DriverWindowWord<IDriverHostText>(&codePageText);
-    parameters.setText(QString::fromLatin1(text));
-    codePage.setText(QString::fromLatin1(page));
-  }
-  std::string Text() const { return parameters.text().toStdString(); }
-  QWidget window;
-  QLineEdit parameters, codePage;
-  QtHostText parameterText{&parameters}, codePageText{&codePage};
-  PRNIO_DRIVERPARAMS record{};
-};
+using BixTestApp = ParamsPageTestApp;
+using BixHost = ParamsPageTextHost;
 
 TEST(BixParamsForm, ComposesInThePagesOrder) {
   struct Case {

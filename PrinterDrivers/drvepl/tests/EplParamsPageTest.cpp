@@ -25,31 +25,13 @@
 #include "PrinterDrivers/framework/dialogs/HostUi.h"
 #include "PrinterDrivers/framework/dialogs/QtDriverWindows.h"
 #include "PrinterDrivers/framework/tests/DialogTestApp.h"
+#include "PrinterDrivers/framework/tests/ParamsPageHost.h"
 #include "PrinterDrivers/framework/tests/ShippedWords.h"
 
 namespace eplparamspagetest {
 
 // the application before the host's widgets
-struct EplTestApp {
-  EplTestApp() { EnsureDialogTestApp(); }
-};
-
-struct EplHost : EplTestApp {
-  explicit EplHost(const char* model, const char* text) {
-    record.size = kDriverParamsSize;
-    std::strcpy(record.model, model);
-    record.parent = ToPrnWord(&window);
-    record.parameterText = DriverWindowWord<IDriverHostText>(&parameterText);
-    record.codePageText = DriverWindowWord<IDriverHostText>(&codePageText);
-    parameters.setText(QString::fromLatin1(text));
-    codePage.setText(QStringLiteral("0"));
-  }
-  std::string Text() const { return parameters.text().toStdString(); }
-  QWidget window;
-  QLineEdit parameters, codePage;
-  QtHostText parameterText{&parameters}, codePageText{&codePage};
-  PRNIO_DRIVERPARAMS record{};
-};
+using EplHost = ParamsPageTextHost;
 
 TEST(EplParamsPage, OpensWithTheHostsText) {
   EplHost host("TLP-2642", "");

@@ -28,30 +28,12 @@
 #include "PrinterDrivers/drvtoshiba/TecDialogs.h"
 #include "PrinterDrivers/framework/dialogs/QtDriverWindows.h"
 #include "PrinterDrivers/framework/tests/DialogTestApp.h"
+#include "PrinterDrivers/framework/tests/ParamsPageHost.h"
 #include "PrinterDrivers/framework/tests/ShippedWords.h"
 
 namespace tecparamspagetest {
 
-struct TecTestApp {
-  TecTestApp() { EnsureDialogTestApp(); }
-};
-
-struct TecHost : TecTestApp {
-  TecHost(const char* model, const char* text) {
-    record.size = kDriverParamsSize;
-    std::strcpy(record.model, model);
-    record.parent = ToPrnWord(&window);
-    record.parameterText = DriverWindowWord<IDriverHostText>(&parameterText);
-    record.codePageText = DriverWindowWord<IDriverHostText>(&codePageText);
-    parameters.setText(QString::fromLatin1(text));
-    codePage.setText(QStringLiteral("0"));
-  }
-  std::string Text() const { return parameters.text().toStdString(); }
-  QWidget window;
-  QLineEdit parameters, codePage;
-  QtHostText parameterText{&parameters}, codePageText{&codePage};
-  PRNIO_DRIVERPARAMS record{};
-};
+using TecHost = ParamsPageTextHost;
 
 TEST(TecOptionsForm, ComposesInThePagesOrder) {
   struct Case {
