@@ -1,5 +1,4 @@
 // The SLCS driver module: its operations on the driver frame.
-#include <cctype>
 #include <string>
 
 #include "PrinterDrivers/drvbixolon/BixDriver.h"
@@ -52,12 +51,7 @@ PrnWord BarcodeWidth(PRNIO_SESSION* s, const PrnWord* a) {
   return PrnWord(SharedGetBarCodeWidth(s, int(a[0]), int(a[1]), int(a[2]), FromPrnWord<const char>(a[4])));
 }
 
-int Attach(const std::filesystem::path& file) {
-  std::string base = file.filename().string();
-  base = base.substr(0, base.find('.'));
-  for (char& c : base) c = char(std::toupper(static_cast<unsigned char>(c)));
-  return base == "DRVBIXOLON" ? 1 : 0;
-}
+int Attach(const std::filesystem::path& file) { return ModuleFileIs(file, "DRVBIXOLON") ? 1 : 0; }
 
 constexpr DriverOperation kOperations[] = {
     {PRNIO_StartPrintLabel, &BixStartPrintLabel},

@@ -1,5 +1,4 @@
 // The cab driver module: its operations on the driver frame.
-#include <cctype>
 #include <string>
 
 #include "PrinterDrivers/drvcmdscript/CabDriver.h"
@@ -20,23 +19,10 @@ void CleanUp(PRNIO_SESSION* s) {
   CabDropParamsPage(State(s));
 }
 
-PrnWord ToPrinter(PRNIO_SESSION* s, const PrnWord* a) {
-  RectActualToPrinter(s, FromPrnWord<PrnRect>(a[0]), FromPrnWord<const PrnRect>(a[1]));
-  return 1;
-}
-PrnWord ToActual(PRNIO_SESSION* s, const PrnWord* a) {
-  RectPrinterToActual(s, FromPrnWord<PrnRect>(a[0]), FromPrnWord<const PrnRect>(a[1]));
-  return 1;
-}
 PrnWord MaxWidth(PRNIO_SESSION* s, const PrnWord*) { return State(s).Dots(State(s).Model().maxWidth); }
 PrnWord MaxHeight(PRNIO_SESSION* s, const PrnWord*) { return State(s).Dots(State(s).Model().maxLength); }
 
-int Attach(const std::filesystem::path& file) {
-  std::string base = file.filename().string();
-  base = base.substr(0, base.find('.'));
-  for (char& c : base) c = char(std::toupper(static_cast<unsigned char>(c)));
-  return base == "DRVCMDSCRIPT" ? 1 : 0;
-}
+int Attach(const std::filesystem::path& file) { return ModuleFileIs(file, "DRVCMDSCRIPT") ? 1 : 0; }
 
 constexpr DriverOperation kOperations[] = {
     {PRNIO_StartPrintLabel, &CabStartPrintLabel},
@@ -48,8 +34,8 @@ constexpr DriverOperation kOperations[] = {
     {PRNIO_pRectangle, &CabRectangle},
     {PRNIO_pLine, &CabLine},
     {PRNIO_pCircle, &CabCircle},
-    {PRNIO_ActualToPrinter, &ToPrinter},
-    {PRNIO_PrinterToActual, &ToActual},
+    {PRNIO_ActualToPrinter, &SharedActualToPrinter},
+    {PRNIO_PrinterToActual, &SharedPrinterToActual},
     {PRNIO_GetPrintOrigin, &SharedGetPrintOrigin},
     {PRNIO_GetBarCodeWidth, &CabBarcodeWidth},
     {PRNIO_GetBarCodeHeight, &CabBarcodeHeight},

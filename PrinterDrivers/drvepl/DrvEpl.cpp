@@ -1,10 +1,10 @@
 // The EPL driver module: its operations on the driver frame.
-#include <cctype>
 #include <string>
 
 #include "PrinterDrivers/drvepl/EplDriver.h"
 #include "PrinterDrivers/framework/SessionPort.h"
 #include "PrinterDrivers/shared/DriverModule.h"
+#include "PrinterDrivers/shared/SharedOperations.h"
 #include "platform/WinMath.h"
 
 namespace {
@@ -46,12 +46,7 @@ PrnWord MaxWidth(PRNIO_SESSION* s, const PrnWord*) { return State(s).settings.ma
 PrnWord MaxHeight(PRNIO_SESSION* s, const PrnWord*) { return State(s).settings.maxLength; }
 PrnWord Circle(PRNIO_SESSION*, const PrnWord*) { return 0; }
 
-int Attach(const std::filesystem::path& file) {
-  std::string base = file.filename().string();
-  base = base.substr(0, base.find('.'));
-  for (char& c : base) c = char(std::toupper(static_cast<unsigned char>(c)));
-  return base == "DRVEPL" ? 1 : 0;
-}
+int Attach(const std::filesystem::path& file) { return ModuleFileIs(file, "DRVEPL") ? 1 : 0; }
 
 constexpr DriverOperation kOperations[] = {
     {PRNIO_StartPrintLabel, &EplStartPrintLabel},

@@ -1,5 +1,4 @@
 // The EZPL driver module: its operations on the driver frame.
-#include <cctype>
 #include <string>
 
 #include "PrinterDrivers/drvezpl/EzplDriver.h"
@@ -19,25 +18,12 @@ void CleanUp(PRNIO_SESSION* s) {
   EzplDropParamsPage(State(s));
 }
 
-PrnWord ToPrinter(PRNIO_SESSION* s, const PrnWord* a) {
-  RectActualToPrinter(s, FromPrnWord<PrnRect>(a[0]), FromPrnWord<const PrnRect>(a[1]));
-  return 1;
-}
-PrnWord ToActual(PRNIO_SESSION* s, const PrnWord* a) {
-  RectPrinterToActual(s, FromPrnWord<PrnRect>(a[0]), FromPrnWord<const PrnRect>(a[1]));
-  return 1;
-}
 
 PrnWord MaxWidth(PRNIO_SESSION* s, const PrnWord*) { return State(s).settings.maxWidth; }
 PrnWord MaxHeight(PRNIO_SESSION* s, const PrnWord*) { return State(s).settings.maxLength; }
 PrnWord Circle(PRNIO_SESSION*, const PrnWord*) { return 0; }
 
-int Attach(const std::filesystem::path& file) {
-  std::string base = file.filename().string();
-  base = base.substr(0, base.find('.'));
-  for (char& c : base) c = char(std::toupper(static_cast<unsigned char>(c)));
-  return base == "DRVEZPL" ? 1 : 0;
-}
+int Attach(const std::filesystem::path& file) { return ModuleFileIs(file, "DRVEZPL") ? 1 : 0; }
 
 constexpr DriverOperation kOperations[] = {
     {PRNIO_StartPrintLabel, &EzplStartPrintLabel},
@@ -49,8 +35,8 @@ constexpr DriverOperation kOperations[] = {
     {PRNIO_pRectangle, &EzplRectangle},
     {PRNIO_pLine, &EzplLine},
     {PRNIO_pCircle, &Circle},
-    {PRNIO_ActualToPrinter, &ToPrinter},
-    {PRNIO_PrinterToActual, &ToActual},
+    {PRNIO_ActualToPrinter, &SharedActualToPrinter},
+    {PRNIO_PrinterToActual, &SharedPrinterToActual},
     {PRNIO_GetPrintMaxWidth, &MaxWidth},
     {PRNIO_GetPrintMaxHeight, &MaxHeight},
     {PRNIO_PrinterEnumFonts, &EzplEnumFonts},

@@ -1,5 +1,4 @@
 // The FGL ticket printer driver module: its operations on the driver frame.
-#include <cctype>
 #include <string>
 
 #include "PrinterDrivers/drvfgl/FglDriver.h"
@@ -24,12 +23,7 @@ PrnWord MaxWidth(PRNIO_SESSION* s, const PrnWord*) { return PrnWord(State(s).opt
 PrnWord MaxHeight(PRNIO_SESSION* s, const PrnWord*) { return PrnWord(State(s).opt.model.maxHeight); }
 PrnWord Circle(PRNIO_SESSION*, const PrnWord*) { return 0; }
 
-int Attach(const std::filesystem::path& file) {
-  std::string base = file.filename().string();
-  base = base.substr(0, base.find('.'));
-  for (char& c : base) c = char(std::toupper(static_cast<unsigned char>(c)));
-  return base == "DRVFGL" ? 1 : 0;
-}
+int Attach(const std::filesystem::path& file) { return ModuleFileIs(file, "DRVFGL") ? 1 : 0; }
 
 constexpr DriverOperation kOperations[] = {
     {PRNIO_StartPrintLabel, &FglStartPrintLabel},

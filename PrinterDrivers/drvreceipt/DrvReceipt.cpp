@@ -1,5 +1,4 @@
 // The receipt printer driver module: its operations on the driver frame.
-#include <cctype>
 #include <string>
 
 #include "PrinterDrivers/drvreceipt/ReceiptDriver.h"
@@ -19,26 +18,13 @@ void CleanUp(PRNIO_SESSION* s) {
   ReceiptDropParamsPage(State(s));
 }
 
-PrnWord ToPrinter(PRNIO_SESSION* s, const PrnWord* a) {
-  RectActualToPrinter(s, FromPrnWord<PrnRect>(a[0]), FromPrnWord<const PrnRect>(a[1]));
-  return 1;
-}
-PrnWord ToActual(PRNIO_SESSION* s, const PrnWord* a) {
-  RectPrinterToActual(s, FromPrnWord<PrnRect>(a[0]), FromPrnWord<const PrnRect>(a[1]));
-  return 1;
-}
 
 PrnWord MaxWidth(PRNIO_SESSION* s, const PrnWord*) { return State(s).settings.paperWidth; }
 PrnWord MaxHeight(PRNIO_SESSION* s, const PrnWord*) { return State(s).settings.maxLength; }
 // lines, boxes and circles are the engine's to draw as bitmaps
 PrnWord Shape(PRNIO_SESSION*, const PrnWord*) { return 0; }
 
-int Attach(const std::filesystem::path& file) {
-  std::string base = file.filename().string();
-  base = base.substr(0, base.find('.'));
-  for (char& c : base) c = char(std::toupper(static_cast<unsigned char>(c)));
-  return base == "DRVRECEIPT" ? 1 : 0;
-}
+int Attach(const std::filesystem::path& file) { return ModuleFileIs(file, "DRVRECEIPT") ? 1 : 0; }
 
 constexpr DriverOperation kOperations[] = {
     {PRNIO_StartPrintLabel, &ReceiptStartPrintLabel},
@@ -50,8 +36,8 @@ constexpr DriverOperation kOperations[] = {
     {PRNIO_pRectangle, &Shape},
     {PRNIO_pLine, &Shape},
     {PRNIO_pCircle, &Shape},
-    {PRNIO_ActualToPrinter, &ToPrinter},
-    {PRNIO_PrinterToActual, &ToActual},
+    {PRNIO_ActualToPrinter, &SharedActualToPrinter},
+    {PRNIO_PrinterToActual, &SharedPrinterToActual},
     {PRNIO_GetPrintMaxWidth, &MaxWidth},
     {PRNIO_GetPrintMaxHeight, &MaxHeight},
     {PRNIO_PrinterEnumFonts, &ReceiptEnumFonts},

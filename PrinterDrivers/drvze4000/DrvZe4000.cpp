@@ -3,6 +3,7 @@
 #include "PrinterDrivers/drvze4000/Ze4000Texts.h"
 #include "PrinterDrivers/framework/SessionPort.h"
 #include "PrinterDrivers/shared/DriverModule.h"
+#include "PrinterDrivers/shared/SharedOperations.h"
 
 namespace {
 
@@ -20,14 +21,6 @@ void CleanUp(PRNIO_SESSION* s) {
   State(s).texts = {};
 }
 
-PrnWord ToPrinter(PRNIO_SESSION* s, const PrnWord* a) {
-  RectActualToPrinter(s, FromPrnWord<PrnRect>(a[0]), FromPrnWord<const PrnRect>(a[1]));
-  return 1;
-}
-PrnWord ToActual(PRNIO_SESSION* s, const PrnWord* a) {
-  RectPrinterToActual(s, FromPrnWord<PrnRect>(a[0]), FromPrnWord<const PrnRect>(a[1]));
-  return 1;
-}
 int MaxDots(PRNIO_SESSION* s, int units) { return ActualToDots(units, s); }
 PrnWord MaxWidth(PRNIO_SESSION* s, const PrnWord*) { return MaxDots(s, State(s).Model().maxWidth); }
 PrnWord MaxHeight(PRNIO_SESSION* s, const PrnWord*) { return MaxDots(s, State(s).Model().maxLength); }
@@ -44,8 +37,8 @@ constexpr DriverOperation kOperations[] = {
     {PRNIO_pRectangle, &Ze4000Rectangle},
     {PRNIO_pLine, &Ze4000Line},
     {PRNIO_pCircle, &Ze4000Circle},
-    {PRNIO_ActualToPrinter, &ToPrinter},
-    {PRNIO_PrinterToActual, &ToActual},
+    {PRNIO_ActualToPrinter, &SharedActualToPrinter},
+    {PRNIO_PrinterToActual, &SharedPrinterToActual},
     {PRNIO_GetPrintMaxWidth, &MaxWidth},
     {PRNIO_GetPrintMaxHeight, &MaxHeight},
     {PRNIO_PrinterEnumFonts, &Ze4000EnumFonts},

@@ -1,5 +1,6 @@
 #include "PrinterDrivers/shared/SharedOperations.h"
 
+#include <cctype>
 #include <cstring>
 
 #include "PrinterDrivers/framework/DriverRecords.h"
@@ -87,4 +88,21 @@ int ShowTimedMessage(const char* id, const char* title, const char* text, int* r
   if (answer != 1) return 2;
   if (result) *result = 0;
   return 1;
+}
+
+PrnWord SharedActualToPrinter(PRNIO_SESSION* s, const PrnWord* a) {
+  RectActualToPrinter(s, FromPrnWord<PrnRect>(a[0]), FromPrnWord<const PrnRect>(a[1]));
+  return 1;
+}
+
+PrnWord SharedPrinterToActual(PRNIO_SESSION* s, const PrnWord* a) {
+  RectPrinterToActual(s, FromPrnWord<PrnRect>(a[0]), FromPrnWord<const PrnRect>(a[1]));
+  return 1;
+}
+
+bool ModuleFileIs(const std::filesystem::path& file, std::string_view upperName) {
+  std::string base = file.filename().string();
+  base = base.substr(0, base.find('.'));
+  for (char& c : base) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return base == upperName;
 }

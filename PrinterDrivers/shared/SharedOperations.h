@@ -3,7 +3,9 @@
 // session clean-up), the driver hands it in by role.
 #pragma once
 #include <cstddef>
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "PrinterDrivers/framework/DriverFrame.h"
@@ -13,6 +15,14 @@
 // right-bottom, 3 left-bottom, any other left-top (`PRNIO_GetPrintOrigin`).
 void PrintOriginForRotation(int rotation, const PrnRect& rect, int* x, int* y);
 PrnWord SharedGetPrintOrigin(PRNIO_SESSION* session, const PrnWord* args);
+
+// `PRNIO_ActualToPrinter` and `PRNIO_PrinterToActual` through the frame's rectangle mapping.
+PrnWord SharedActualToPrinter(PRNIO_SESSION* session, const PrnWord* args);
+PrnWord SharedPrinterToActual(PRNIO_SESSION* session, const PrnWord* args);
+
+// The module file's name up to its first dot, in capitals, is `upperName`: a driver module
+// loaded under another name is not this driver.
+bool ModuleFileIs(const std::filesystem::path& file, std::string_view upperName);
 
 // Up to five driver names (null skipped) as the list of server request 18, which gives the
 // configured printer ports that use one of them: the number of ports, each in *ports.
