@@ -116,18 +116,24 @@ std::string PeerListener::Received() {
   return received_;
 }
 
-void PeerListener::End(bool reset) {
+void PeerListener::End(bool reset, bool countUnread) {
+  int unread = 0;
   {
     std::lock_guard lock(sendLock_);
     if (reset) {
       linger l{1, 0};
       ::setsockopt(connection_, SOL_SOCKET, SO_LINGER, &l, sizeof l);
     }
+    // the last moment before the close: what arrives after it is never acknowledged
+    if (countUnread && ::ioctl(connection_, FIONREAD, &unread) != 0) unread = 0;
     ::close(connection_);
     connection_ = -1;
   }
+  std::unique_lock lock(lock_);
+  if (countUnread) unreadAtCue_ = std::size_t(unread);
+  lock.unlock();
   if (onEnd_) onEnd_();
-  std::lock_guard lock(lock_);
+  lock.lock();
   streamBytes_ = 0;
   ++ended_;
   stalled_ = false;
@@ -193,14 +199,11 @@ void PeerListener::Run() {
       ::setsockopt(connection, IPPROTO_TCP, TCP_QUICKACK, &now, sizeof now);
       // What the sender's writes put on the way is acknowledged all the same, up to the
       // close: counted as late as can be, since the sender goes on writing.
-      int unread = 0;
-      if (::ioctl(connection, FIONREAD, &unread) != 0) unread = 0;
       {
         std::lock_guard lock(lock_);
         cue_ = Cue::None;
-        unreadAtCue_ = std::size_t(unread);
       }
-      End(cue == Cue::Reset);
+      End(cue == Cue::Reset, true);
       continue;
     }
     const ssize_t got = ::recv(connection, buffer, want, 0);

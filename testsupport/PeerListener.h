@@ -50,7 +50,8 @@ class PeerListener {
 
  private:
   void Run();
-  void End(bool reset);
+  // `countUnread`: what waited unread at the close becomes UnreadAtCue.
+  void End(bool reset, bool countUnread = false);
 
   OnBytes onBytes_;
   OnEnd onEnd_;
