@@ -112,13 +112,13 @@ std::string CoderBarcodeRecordText(const CoderSettings& s, const CoderBarcodeRec
   return r;
 }
 
-bool ParseCoderMask(std::string_view spec, CoderMask* out) {
+bool ParseCoderMask(std::string_view mask, CoderMask* out) {
   constexpr int kLongestMask = 139;
-  const std::size_t first = spec.find('_');
+  const std::size_t first = mask.find('_');
   if (first == 0 || first == std::string_view::npos) return false;
   std::size_t end = first;
-  while (end < spec.size() && spec[end] == '_') ++end;
-  out->name = std::string(spec.substr(0, first));
+  while (end < mask.size() && mask[end] == '_') ++end;
+  out->name = std::string(mask.substr(0, first));
   out->length = std::min(int(end - first), kLongestMask);
   return true;
 }

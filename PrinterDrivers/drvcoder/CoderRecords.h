@@ -65,7 +65,7 @@ struct CoderMask {
   int length = 0;  // at most 139
 };
 // False for a text that names no variable (no name or no '_').
-bool ParseCoderMask(std::string_view spec, CoderMask* out);
+bool ParseCoderMask(std::string_view mask, CoderMask* out);
 
 // The newer set's "#T" and "#B" field records.
 std::string CoderNgFieldRecord(char recordKind, int number, int x, int y, int rotation, bool flag,

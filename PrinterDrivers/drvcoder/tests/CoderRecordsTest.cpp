@@ -91,16 +91,16 @@ TEST(CoderRecords, OlderTextAndBarcodeRecords) {
 
 TEST(CoderRecords, VariableMasks) {
   struct Case {
-    const char* spec;
+    const char* mask;
     bool ok;
     const char* name;
     int length;
   } cases[] = {{"LOT___", true, "LOT", 3}, {"A_", true, "A", 1}, {"___", false, "", 0}, {"LOT", false, "", 0},
                {"", false, "", 0}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.spec);
+    SCOPED_TRACE(c.mask);
     CoderMask m;
-    EXPECT_EQ(ParseCoderMask(c.spec, &m), c.ok);
+    EXPECT_EQ(ParseCoderMask(c.mask, &m), c.ok);
     if (!c.ok) continue;
     EXPECT_EQ(m.name, c.name);
     EXPECT_EQ(m.length, c.length);
