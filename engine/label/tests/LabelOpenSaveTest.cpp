@@ -283,6 +283,44 @@ TEST(LabelOpenSave, PrinterOfTheFileMatchedOrRefused) {
   fs::remove(copy);
 }
 
+// A driver that names itself otherwise than its file ("ELTRON" from DrvEpl.d32): the label
+// names its printer by the file, as the configuration does, and opens again on that printer
+// with a host that would refuse any other choice.
+TEST(LabelOpenSave, ALabelOfADriverWithItsOwnNameFindsItsPrinterAgain) {
+  const testsupport::TempFolder kept;
+  const auto ownName = [] {
+    auto& sink = labeltest::BoundLabel::sink();
+    sink.Reset();
+    sink.OnCall([](const testsupport::DriverCall& call, PrnWord* args) -> std::optional<PrnWord> {
+      if (call.code == PRNIO_GetPrinterName && call.subCode == subcode::PrinterName && args[0]) {
+        std::strcpy(FromPrnWord<char>(args[0]), "ELTRON");
+        return PrnWord(6);
+      }
+      return labeltest::BoundLabel::DefaultAnswer(call, args);
+    });
+  };
+  const fs::path copy = kept.path() / "own-name.lbld";
+  {
+    FileLabel f;
+    ownName();
+    Fill(f);
+    // a new label takes the loaded driver's name
+    f.L().Record().printerName[0] = 0;
+    f.L().NewLabelPrinterEx(nullptr, f.L().Record(), nullptr, nullptr);
+    ASSERT_EQ(f.L().SQLite_MainSaveLabelFile(f.WPath("Own.lbld").c_str()), 1);
+    fs::copy_file(f.Path("Own.lbld"), copy, fs::copy_options::overwrite_existing);
+  }
+  FileLabel g;
+  ownName();
+  g.b->guiAnswers[guiif::kSelectPrinterForLabel] = -1;
+  ASSERT_EQ(g.L().SQLite_MainOpenLabelFile(labeltest::W(copy.string()).c_str()), 1);
+  EXPECT_EQ(g.L().Data().printerIndex, kSlot);
+  char16_t name[64] = {};
+  g.L().GetPrinterName(name, subcode::PrinterName, 0);
+  EXPECT_EQ(std::u16string(name), u"LFAKE");
+  fs::remove(copy);
+}
+
 namespace {
 
 enum Mode { kNone, kAutomatic, kManual };

@@ -87,10 +87,12 @@ TEST(LabelPrinter, ValidDriverGetsTheSlotsSettingsInOrder) {
   ASSERT_EQ(b.label->NewLabelPrinterEx(nullptr, rec, &changed, nullptr), 1);
   EXPECT_EQ(changed, 1);
   EXPECT_EQ(b.label->Data().printerIndex, 3);
-  // after the load: character table, port, parameters, character table, the name for the bar
+  // after the load: character table, port, parameters, character table; the bar names the
+  // driver by its file
   std::vector<int> sent = b.Sent({0, 30, 31, 129});
-  ASSERT_GE(sent.size(), 5u);
-  EXPECT_EQ(std::vector<int>(sent.end() - 5, sent.end()), (std::vector<int>{129, 31, 30, 129, 0}));
+  ASSERT_GE(sent.size(), 4u);
+  EXPECT_EQ(std::vector<int>(sent.end() - 4, sent.end()), (std::vector<int>{129, 31, 30, 129}));
+  EXPECT_EQ(std::u16string(b.label->Record().printerName), u"LSECOND");
   EXPECT_EQ(b.Argument(129), 7u);
   std::string port, parameters;
   for (const auto& c : b.sink().Calls()) {

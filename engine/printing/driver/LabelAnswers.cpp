@@ -13,10 +13,16 @@ namespace {
 constexpr int kNameChars = 260;
 
 // The driver's name without what follows its first ".". Nothing after the terminator is
-// handed on, so the dot is looked for before it alone.
+// handed on, so the dot is looked for before it alone. A loaded module is named by its file,
+// as the printer configurations name it: a driver's own name for itself ("ELTRON") would
+// match no configuration, so its labels would find no printer when opened again.
 int PrinterName(ILabelDriver& driver, char16_t* buffer) {
   char16_t name[kNameChars + 1] = {};
-  driver.PrinterFunction(name, subcode::PrinterName, kNameChars);
+  const CPrinter* host = driver.Host();
+  if (const std::u16string file = host ? host->LoadedDriverName() : std::u16string(); !file.empty())
+    std::copy_n(file.begin(), std::min<std::size_t>(file.size(), kNameChars), name);
+  else
+    driver.PrinterFunction(name, subcode::PrinterName, kNameChars);
   name[kNameChars] = 0;
   char16_t* const end = name + std::char_traits<char16_t>::length(name);
   char16_t* const stop = std::find(name, end, u'.');

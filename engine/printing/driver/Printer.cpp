@@ -151,6 +151,11 @@ int CPrinter::LoadFile(const std::filesystem::path& path, void* menu) {
   return 0;
 }
 
+std::u16string CPrinter::LoadedDriverName() const {
+  if (!module_ || !DriverLoaded()) return {};
+  return plat::Utf8ToUtf16(module_->Path().stem().string());
+}
+
 bool CPrinter::InitDriverAddress() {
   ClearDriverFunctionPointers();
   prnIO_ = module_->Get<PrnIOfunctionProc>(kPrnIOfunctionName);

@@ -51,6 +51,9 @@ class CPrinter {
   std::filesystem::path DriverFolder() const;
   // Why the last load failed, for the caller's message; empty after a success.
   const std::string& LastError() const { return lastError_; }
+  // The loaded module's file name without its extension: the name printer configurations
+  // give the driver by. Empty without a driver.
+  std::u16string LoadedDriverName() const;
 
   // ---- driver calls (codes of the driver interface) ----
   int IO_StartPrintLabel(const char16_t* port, const char16_t* labelPath, unsigned short copies, int height, int width,
