@@ -114,7 +114,7 @@ void CustomerWindow::Load() {
   cancel_->setEnabled(false);
   choose_->setEnabled(true);
   load_->setEnabled(true);
-  if (!result.done) ErrorBox(this, Text("CUST_FAILED").arg(QString::fromStdString(result.failure)));
+  if (!result.done) ErrorBox(this, Text("CUST_FAILED").arg(Text(result.failure)));
 }
 
 }  // namespace mzr

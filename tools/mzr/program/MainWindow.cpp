@@ -71,7 +71,8 @@ MainWindow::MainWindow(MzrSettings settings, std::filesystem::path portTable, Ti
     close_->setEnabled(open);
   };
   tool_.progress = [this](int at, int of) { ShowFileProgress(at, of); };
-  tool_.onHistory = [this](bool sent, const QString& text) { AddHistory(sent, text); };
+  // The link's own message (a dropped connection) has its words in the texts file.
+  tool_.onHistory = [this](bool sent, const QString& text) { AddHistory(sent, sent ? text : Text(text.toStdString())); };
   tool_.onDebug = [this](const QString& line) { debugList_->appendPlainText(line); };
   tool_.onDropped = [this] { LinkDown(); };
   ctsTimer_.setInterval(1000);
@@ -237,7 +238,7 @@ void MainWindow::Build() {
   connect(clearDebug, &QPushButton::clicked, debugList_, &QPlainTextEdit::clear);
   connect(displayMode_, &QComboBox::currentIndexChanged, this,
           [this](int i) { Link().mode = i == 1 ? DisplayMode::Hex : DisplayMode::Ascii; });
-  status_->setText(QString::fromStdString(Link().Status()));
+  status_->setText(Text(Link().Status()));
   UpdateCtsLamp();
 }
 
@@ -280,7 +281,7 @@ void MainWindow::EnablePrinterButtons(bool on) {
 }
 
 void MainWindow::LinkUp() {
-  status_->setText(QString::fromStdString(Link().Status()));
+  status_->setText(Text(Link().Status()));
   firmware_->setText(QString::fromStdString(Link().Firmware()).trimmed());
   connect_->setEnabled(false);
   tcpConnect_->setEnabled(false);
@@ -301,7 +302,7 @@ void MainWindow::LinkDown() {
   address_->setReadOnly(false);
   port_->setReadOnly(false);
   EnablePrinterButtons(false);
-  status_->setText(QString::fromStdString(Link().Status()));
+  status_->setText(Text(Link().Status()));
   firmware_->clear();
   UpdateCtsLamp();
 }
@@ -319,12 +320,12 @@ void MainWindow::Search() {
     tcpConnect_->setEnabled(true);
     return;
   }
-  status_->setText(QString::fromStdString(Link().Status()));
+  status_->setText(Text(Link().Status()));
   if (Link().DetectPrinter(candidates)) {
     LinkUp();
     return;
   }
-  status_->setText(QString::fromStdString(Link().Status()));
+  status_->setText(Text(Link().Status()));
   connect_->setEnabled(true);
   tcpConnect_->setEnabled(true);
   EnablePrinterButtons(false);
@@ -338,7 +339,7 @@ void MainWindow::ConnectTcp() {
   if (!Link().ConnectTcp(address_->text().toStdString(), port_->text().toInt(), std::chrono::seconds(5))) {
     connect_->setEnabled(true);
     tcpConnect_->setEnabled(true);
-    status_->setText(QString::fromStdString(Link().Status()));
+    status_->setText(Text(Link().Status()));
     return;
   }
   tool_.WatchSocket();

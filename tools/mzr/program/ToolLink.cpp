@@ -17,28 +17,28 @@ ToolLink::ToolLink(MzrSettings settings, TicketLink::Pause pause)
       link_([this](int ms) { pause_(ms); }) {
   link_.onHistory = [this](const TicketLink::Entry& e) {
     if (onHistory) onHistory(e.sent, QString::fromLatin1(e.text));
+    // A read of any window may find the connection ended; its socket is closed by now.
+    if (notifier_ && !link_.IsTcp()) {
+      DropNotifier();
+      QTimer::singleShot(0, this, [this] {
+        if (onDropped) onDropped();
+      });
+    }
   };
   link_.onDebug = [this](const std::string& line) {
     if (onDebug) onDebug(QString::fromLatin1(line));
   };
   poll_.setInterval(100);
-  connect(&poll_, &QTimer::timeout, this, [this] {
-    link_.PollAnswer();
-    NoticeDrop();
-  });
+  connect(&poll_, &QTimer::timeout, this, [this] { link_.PollAnswer(); });
 }
 
 ToolLink::~ToolLink() = default;
 
 void ToolLink::DropNotifier() {
-  // The notifier may be the one whose signal is running.
-  if (notifier_) notifier_.release()->deleteLater();
-}
-
-void ToolLink::NoticeDrop() {
-  if (!notifier_ || link_.IsTcp()) return;
-  DropNotifier();
-  if (onDropped) onDropped();
+  // The notifier may be the one whose signal is running; it watches no closed socket.
+  if (!notifier_) return;
+  notifier_->setEnabled(false);
+  notifier_.release()->deleteLater();
 }
 
 void ToolLink::WatchSocket() {
@@ -53,8 +53,7 @@ void ToolLink::TakeSocket() {
   const bool polling = Polling();
   poll_.stop();
   link_.TakeTcpInput();
-  if (polling) poll_.start();
-  NoticeDrop();
+  if (polling && link_.IsOpen()) poll_.start();
 }
 
 void ToolLink::Close() {

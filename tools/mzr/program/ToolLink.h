@@ -48,7 +48,6 @@ class ToolLink : public QObject {
  private:
   void TakeSocket();
   void DropNotifier();
-  void NoticeDrop();
   MzrSettings settings_;
   TicketLink::Pause pause_;
   TicketLink link_;

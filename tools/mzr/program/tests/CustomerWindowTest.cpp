@@ -64,6 +64,8 @@ TEST(MzrCustomerWindow, TheWholeListLoadsInItsOrder) {
   EXPECT_TRUE(h.answers.boxes.empty()) << h.answers.boxes[0].toStdString();
   EXPECT_TRUE(c.LoadButton()->isEnabled());
   EXPECT_EQ(events, std::vector<std::string>{"serial number window after !H S"});
+  // The serial number's lines are the last to reach the printer.
+  EXPECT_TRUE(Until([&] { return h.printer.Commands().back() == "!H A"; }));
   std::vector<std::string> commands;
   for (const std::string& s : h.CommandsSince(before))
     if (s.rfind("!H", 0) == 0 || s.rfind("!Q", 0) == 0) commands.push_back(s);

@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 
+#include "testsupport/Eventually.h"
 #include "tools/mzr/program/CommandEditor.h"
 #include "tools/mzr/program/FontsWindow.h"
 #include "tools/mzr/program/SerialNoWindow.h"
@@ -76,8 +77,12 @@ TEST(MzrFontsWindow, TheListHasTheFourFixedPlacesThenThePrintersSixteen) {
   for (char c = 'A'; c <= 'P'; ++c) lines += std::string(1, c) + "\r\n";
   // The printer answers its font list while the window waits for it.
   h.onWait = [&](int) {
-    const auto c = h.printer.Commands();
-    if (!c.empty() && c.back() == "!S F" && !lines.empty()) h.printer.Say(std::exchange(lines, std::string()));
+    if (lines.empty()) return;
+    ASSERT_TRUE(testsupport::Eventually([&] {
+      const auto c = h.printer.Commands();
+      return !c.empty() && c.back() == "!S F";
+    }));
+    h.printer.Say(std::exchange(lines, std::string()));
   };
   h.Click("Button_Fonts");
   mzr::FontsWindow& f = h.window->Fonts();
