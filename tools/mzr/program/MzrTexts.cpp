@@ -1,32 +1,42 @@
 #include "tools/mzr/program/MzrTexts.h"
 
-#include <map>
-#include <string>
+#include <QCoreApplication>
+#include <filesystem>
 
-#include "modules/langstrings/LangFileParser.h"
+#include "modules/langstrings/LangStrings.h"
+#include "platform/file/FileIO.h"
 #include "platform/text/Codepage.h"
 
 namespace mzr {
 
 namespace {
-constexpr std::string_view kTexts =
-#include "MzrTexts.inc"
-    ;
 
-std::map<std::string, QString, std::less<>> ReadTexts() {
-  std::map<std::string, QString, std::less<>> texts;
-  langstrings::ParseOptions options;
-  options.codePage = plat::CP_UTF8;
-  for (const auto& t : langstrings::ParseLanguageFile(kTexts, options))
-    texts.emplace(plat::Utf16ToUtf8(t.key), QString::fromStdU16String(t.text));
-  return texts;
-}
+// The texts file beside the program, loaded once for the run.
+class Texts {
+ public:
+  Texts() {
+    const std::filesystem::path file =
+        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "MzrTexts.lng";
+    table_ = LangStringsU_LoadLanguageFile(plat::WideFromPath(file).c_str(), nullptr);
+  }
+  ~Texts() {
+    if (table_) LangStringsU_UnloadLanguageFile(table_);
+  }
+  Texts(const Texts&) = delete;
+  Texts& operator=(const Texts&) = delete;
+  LANGTEXTTABLE* Table() const { return table_; }
+
+ private:
+  LANGTEXTTABLE* table_ = nullptr;
+};
+
 }  // namespace
 
 QString Text(std::string_view key) {
-  static const auto texts = ReadTexts();
-  const auto it = texts.find(key);
-  return it == texts.end() ? QString::fromUtf8(key.data(), qsizetype(key.size())) : it->second;
+  static const Texts texts;
+  char16_t buffer[1000];
+  const int n = texts.Table() ? LangStringsU_LoadStringS(texts.Table(), plat::Utf8ToUtf16(key).c_str(), buffer, 999) : 0;
+  return n > 0 ? QString::fromUtf16(buffer, n) : QString::fromUtf8(key.data(), qsizetype(key.size()));
 }
 
 }  // namespace mzr

@@ -1,4 +1,4 @@
-// The tool's screen texts by key, from its texts file compiled into the program.
+// The tool's screen texts by key, from its texts file "MzrTexts.lng" beside the program.
 #pragma once
 #include <QString>
 #include <string_view>
