@@ -75,6 +75,28 @@ TEST(MzrCustomerWindow, TheWholeListLoadsInItsOrder) {
   EXPECT_EQ(h.window->Tool().Settings().Read("Path", "Customer"), list.string());
 }
 
+TEST(MzrCustomerWindow, ALoadCancelledStopsAndSaysSo) {
+  WindowHost h;
+  h.Connect();
+  const fs::path list = WriteCustomer(h.tmp / "Cust3");
+  mzr::CustomerWindow& c = h.window->Customer();
+  c.show();
+  h.answers.files.push_back(QString::fromStdString(list.string()));
+  c.Choose();
+  ASSERT_TRUE(c.LoadButton()->isEnabled());
+  h.onWait = [&](int) {
+    if (c.CancelButton()->isEnabled()) c.CancelButton()->click();
+  };
+  c.LoadButton()->click();
+  EXPECT_EQ(h.answers.boxes, std::vector<QString>{"The customer load stopped: Cancelled"});
+  EXPECT_TRUE(c.LoadButton()->isEnabled());
+  EXPECT_FALSE(c.CancelButton()->isEnabled());
+  const auto commands = h.printer.Commands();
+  // Cancelled in the first wait, it goes no further than the first firmware.
+  EXPECT_LE(std::count(commands.begin(), commands.end(), "!H F"), 1);
+  EXPECT_EQ(std::count(commands.begin(), commands.end(), "!H E"), 0);
+}
+
 TEST(MzrCustomerWindow, AMissingFontIsSaidOnceAndLoadStaysOff) {
   WindowHost h;
   const fs::path list = WriteCustomer(h.tmp / "Cust2", false);

@@ -11,6 +11,7 @@
 
 namespace {
 
+using mzrtest::Until;
 using mzrtest::WindowHost;
 
 TEST(MzrCommandEditor, LinesRunForTheCyclesAndTheCountShowsThem) {
@@ -68,6 +69,52 @@ TEST(MzrCommandEditor, TheControlCharacterListInsertsItsByte) {
   const int nul = list->findText("NUL   ");
   emit list->activated(nul);
   EXPECT_EQ(e->Editor()->toPlainText().size(), 1);
+}
+
+TEST(MzrCommandEditor, CommandFilesOpenAndSaveUnderTheirExtension) {
+  WindowHost h;
+  mzr::CommandEditor* e = h.window->NewCommandEditor();
+  e->show();
+  std::ofstream(h.tmp / "run.txt") << "!C\n!P\n";
+  h.answers.files.push_back(QString::fromStdString((h.tmp / "run.txt").string()));
+  e->Open();
+  EXPECT_EQ(e->Editor()->toPlainText(), "!C\n!P\n");
+  EXPECT_EQ(e->File()->text().toStdString(), (h.tmp / "run.txt").string());
+  EXPECT_EQ(h.window->Tool().Settings().Read("Path", "CMD"), (h.tmp / "run.txt").string());
+  struct Case {
+    const char* chosen;
+    const char* written;
+  } cases[] = {{"abc", "abc.txt"}, {"def.txt", "def.txt"}, {"ghi.TXT", "ghi.TXT.txt"}};
+  for (const Case& c : cases) {
+    h.answers.files.push_back(QString::fromStdString((h.tmp / c.chosen).string()));
+    e->Save();
+    EXPECT_EQ(testsupport::ReadAll(h.tmp / c.written), "!C\n!P\n") << c.chosen;
+    EXPECT_EQ(e->File()->text().toStdString(), (h.tmp / c.chosen).string());
+  }
+}
+
+TEST(MzrFontsWindow, AFontFileGoesAfterItsLoadCommandAndAMissingOneIsSaid) {
+  WindowHost h;
+  h.Connect();
+  mzr::FontsWindow& f = h.window->Fonts();
+  f.show();
+  EXPECT_FALSE(f.LoadButton()->isEnabled());
+  const std::string records = ":10000000000102030405060708090A0B0C0D0E0F78\r\n:00000001FF\r\n";
+  std::ofstream(h.tmp / "font9.tpf", std::ios::binary) << records;
+  h.answers.files.push_back(QString::fromStdString((h.tmp / "font9.tpf").string()));
+  for (QPushButton* b : f.findChildren<QPushButton*>())
+    if (b->text() == "Font") b->click();
+  ASSERT_TRUE(f.LoadButton()->isEnabled());
+  EXPECT_EQ(h.window->Tool().Settings().Read("Path", "Fonts"), (h.tmp / "font9.tpf").string());
+  const std::size_t before = h.printer.Received().size();
+  f.LoadButton()->click();
+  EXPECT_TRUE(h.answers.boxes.empty());
+  EXPECT_TRUE(Until([&] { return h.printer.Received().find(records, before) != std::string::npos; }));
+  EXPECT_EQ(h.printer.Received().find("!H E\r\n", before) < h.printer.Received().find(records, before), true);
+  std::filesystem::remove(h.tmp / "font9.tpf");
+  f.LoadButton()->click();
+  EXPECT_EQ(h.answers.boxes, std::vector<QString>{"File not found: " + QString::fromStdString((h.tmp / "font9.tpf").string())});
+  EXPECT_TRUE(f.LoadButton()->isEnabled());
 }
 
 TEST(MzrFontsWindow, TheListHasTheFourFixedPlacesThenThePrintersSixteen) {
