@@ -255,6 +255,10 @@ void MainWindow::changeEvent(QEvent* e) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {
+  // The tool ends with its main window.
+  for (QWidget* w : std::initializer_list<QWidget*>{parameters_.get(), fonts_.get(), customer_.get(), serialSetup_.get()})
+    w->close();
+  for (CommandEditor* editor : CommandEditors()) editor->close();
   remoteNotifier_.reset();
   remote_.reset();
   sensorTimer_.stop();
@@ -282,7 +286,7 @@ void MainWindow::EnablePrinterButtons(bool on) {
 
 void MainWindow::LinkUp() {
   status_->setText(Text(Link().Status()));
-  firmware_->setText(QString::fromStdString(Link().Firmware()).trimmed());
+  ShowFirmware(Link().Firmware());
   connect_->setEnabled(false);
   tcpConnect_->setEnabled(false);
   close_->setEnabled(true);
@@ -303,7 +307,7 @@ void MainWindow::LinkDown() {
   port_->setReadOnly(false);
   EnablePrinterButtons(false);
   status_->setText(Text(Link().Status()));
-  firmware_->clear();
+  ShowFirmware({});
   UpdateCtsLamp();
 }
 
@@ -311,7 +315,7 @@ void MainWindow::Search() {
   connect_->setEnabled(false);
   tcpConnect_->setEnabled(false);
   tool_.Close();
-  firmware_->clear();
+  ShowFirmware({});
   // Only ports the user listed are written to: a search writes to whatever hangs on a port.
   const std::vector<SerialPortName> candidates = SearchCandidates(settings_, portTable_);
   if (candidates.empty()) {
@@ -360,7 +364,13 @@ void MainWindow::AskFirmware() {
   Link().Send("!U\r\n");
   tool_.Wait(1000);
   Link().PollAnswer();
-  firmware_->setText(QString::fromStdString(Link().LastAnswerText()).trimmed());
+  ShowFirmware(Link().LastAnswerText());
+}
+
+void MainWindow::ShowFirmware(const std::string& text) {
+  // The version is counted from the end of the printer's own text, line end included.
+  firmwareText_ = text;
+  firmware_->setText(QString::fromLatin1(text).trimmed());
 }
 
 void MainWindow::TestPrint() {
@@ -379,8 +389,7 @@ void MainWindow::ToggleSensors() {
     picture_->HideLamps();
     return;
   }
-  // The firmware edit shows the text trimmed; the version is read from the printer's own text.
-  const std::string text = Link().Firmware().empty() ? firmware_->text().toStdString() : Link().Firmware();
+  const std::string& text = firmwareText_;
   const std::optional<int> version = FirmwareVersion(text);
   if (!version) {
     ErrorBox(this, Text("MAIN_NO_VERSION").arg(QString::fromStdString(text).trimmed()));
@@ -411,7 +420,7 @@ void MainWindow::ChooseFirmware() {
 
 void MainWindow::LoadFirmware() {
   loadFw_->setEnabled(false);
-  firmware_->clear();
+  ShowFirmware({});
   progress_->setMaximum(100);
   progress_->setValue(25);
   tool_.StopPolling();
@@ -424,7 +433,7 @@ void MainWindow::LoadFirmware() {
   } else if (!done.Done()) {
     ErrorBox(this, Text("MAIN_LOAD_NO_VERSION"));
   } else {
-    firmware_->setText(QString::fromStdString(done.firmwareText).trimmed());
+    ShowFirmware(done.firmwareText);
   }
   loadFw_->setEnabled(true);
 }

@@ -72,6 +72,7 @@ class MainWindow : public QWidget {
   void ConnectTcp();
   void CloseLink();
   void AskFirmware();
+  void ShowFirmware(const std::string& text);
   void TestPrint();
   void ToggleSensors();
   void PollStatus();
@@ -104,6 +105,7 @@ class MainWindow : public QWidget {
   QProgressBar* progress_ = nullptr;
   QTimer ctsTimer_, sensorTimer_;
   int sensorVersion_ = 0;
+  std::string firmwareText_;
   std::unique_ptr<ParametersWindow> parameters_;
   std::unique_ptr<FontsWindow> fonts_;
   std::unique_ptr<CustomerWindow> customer_;

@@ -148,6 +148,18 @@ TEST(MzrMainWindow, BeforeVersion230OnlySixLampsShow) {
   EXPECT_EQ(h.CommandsSince(before, 1).front(), "!S");
 }
 
+TEST(MzrMainWindow, TheFirmwareButtonAsksAgainAndThePollingFollowsTheAnswer) {
+  WindowHost h;
+  h.Connect();
+  h.printer.SetFirmware("MZR Ver 2.10 \r\n");
+  h.Click("Button_FW");
+  EXPECT_EQ(h.Find<QLineEdit>("Edit_FW")->text(), "MZR Ver 2.10");
+  EXPECT_EQ(h.waits, std::vector<int>{1000});
+  h.Click("Button_PollSensors");
+  EXPECT_EQ(h.window->Picture().Lamps()[0], mzr::Lamp::Hidden);
+  EXPECT_NE(h.window->Picture().Lamps()[4], mzr::Lamp::Hidden);
+}
+
 TEST(MzrMainWindow, TheTestPrintSendsThePatternAndThePrintersValues) {
   WindowHost h;
   h.printer.SetParameterLines(std::vector<std::string>(50, "7"));
