@@ -45,7 +45,8 @@ CommandEditor::CommandEditor(ToolLink& tool, int n) : tool_(tool) {
   for (int s = 0; s <= 10; ++s) delay_->addItem(QString::number(s));
   cycles_ = new QComboBox;
   cycles_->setEditable(true);
-  for (int c : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 20, 30, 40, 50, 75, 100, 250, 500, 1000}) cycles_->addItem(QString::number(c));
+  for (int c : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 20, 30, 40, 50, 75, 100, 250, 500, 1000})
+    cycles_->addItem(QString::number(c));
   count_ = new QLineEdit;
   count_->setReadOnly(true);
   control_ = new QComboBox;
@@ -83,7 +84,8 @@ bool CommandEditor::LoadFile(const QString& name) {
 
 void CommandEditor::Open() {
   const std::string cmd = tool_.Settings().Read("Path", "CMD");
-  const QString start = cmd.empty() ? QString() : QString::fromStdString(std::filesystem::path(cmd).parent_path().string());
+  const QString start =
+      cmd.empty() ? QString() : QString::fromStdString(std::filesystem::path(cmd).parent_path().string());
   const QString name = PickFile(this, Text("CMD_DIALOG_OPEN"), start, Text("CMD_FILTER"), Pick::Open);
   if (name.isEmpty()) return;
   tool_.Settings().Write("Path", "CMD", name.toStdString());

@@ -51,8 +51,9 @@ CustomerWindow::CustomerWindow(ToolLink& tool) : tool_(tool) {
 }
 
 void CustomerWindow::Choose() {
-  const QString name = PickFile(this, Text("CUST_DIALOG"), QString::fromStdString(tool_.Settings().Read("Path", "Customer")),
-                                Text("CUST_FILTER"), Pick::Open);
+  const QString name =
+      PickFile(this, Text("CUST_DIALOG"), QString::fromStdString(tool_.Settings().Read("Path", "Customer")),
+               Text("CUST_FILTER"), Pick::Open);
   if (name.isEmpty()) return;
   tool_.Settings().Write("Path", "Customer", name.toStdString());
   const std::filesystem::path list = name.toStdString();

@@ -72,7 +72,9 @@ MainWindow::MainWindow(MzrSettings settings, std::filesystem::path portTable, Ti
   };
   tool_.progress = [this](int at, int of) { ShowFileProgress(at, of); };
   // The link's own message (a dropped connection) has its words in the texts file.
-  tool_.onHistory = [this](bool sent, const QString& text) { AddHistory(sent, sent ? text : Text(text.toStdString())); };
+  tool_.onHistory = [this](bool sent, const QString& text) {
+    AddHistory(sent, sent ? text : Text(text.toStdString()));
+  };
   tool_.onDebug = [this](const QString& line) { debugList_->appendPlainText(line); };
   tool_.onDropped = [this] { LinkDown(); };
   ctsTimer_.setInterval(1000);
@@ -256,7 +258,8 @@ void MainWindow::changeEvent(QEvent* e) {
 
 void MainWindow::closeEvent(QCloseEvent* e) {
   // The tool ends with its main window.
-  for (QWidget* w : std::initializer_list<QWidget*>{parameters_.get(), fonts_.get(), customer_.get(), serialSetup_.get()})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{parameters_.get(), fonts_.get(), customer_.get(), serialSetup_.get()})
     w->close();
   for (CommandEditor* editor : CommandEditors()) editor->close();
   remoteNotifier_.reset();

@@ -35,7 +35,8 @@ class Texts {
 QString Text(std::string_view key) {
   static const Texts texts;
   char16_t buffer[1000];
-  const int n = texts.Table() ? LangStringsU_LoadStringS(texts.Table(), plat::Utf8ToUtf16(key).c_str(), buffer, 999) : 0;
+  const int n =
+      texts.Table() ? LangStringsU_LoadStringS(texts.Table(), plat::Utf8ToUtf16(key).c_str(), buffer, 999) : 0;
   return n > 0 ? QString::fromUtf16(buffer, n) : QString::fromUtf8(key.data(), qsizetype(key.size()));
 }
 

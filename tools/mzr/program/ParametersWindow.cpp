@@ -64,7 +64,8 @@ ParametersWindow::ParametersWindow(ToolLink& tool) : tool_(tool) {
       for (const std::string& c : info.choices) choice->addItem(QString::fromStdString(c));
       choice->setMinimumWidth(150);
       grid->addWidget(choice, row, 2);
-      connect(choice, &QComboBox::activated, this, [this, n, choice] { set_.Select(n, choice->currentText().toStdString()); });
+      connect(choice, &QComboBox::activated, this,
+              [this, n, choice] { set_.Select(n, choice->currentText().toStdString()); });
       auto* def = new QPushButton(Text("PARAM_DEFAULT"));
       grid->addWidget(def, row, 3);
       connect(def, &QPushButton::clicked, this, [this, n] {

@@ -19,9 +19,8 @@ QRect PrinterPicture::LampPlace(int n) { return QRect(kLampAt[n - 1], QSize(25, 
 
 PrinterPicture::PrinterPicture(QWidget* parent) : QWidget(parent) {
   lamps_.fill(Lamp::Hidden);
-  const std::pair<int, const char*> names[6] = {{4, "LAMP_S4"},          {6, "LAMP_BLACKMARK"},
-                                                {12, "LAMP_CUTTER_HOME"}, {13, "LAMP_CD_OK"},
-                                                {14, "LAMP_CD_STUCK"},    {15, "LAMP_CD_EMPTY"}};
+  const std::pair<int, const char*> names[6] = {{4, "LAMP_S4"},     {6, "LAMP_BLACKMARK"}, {12, "LAMP_CUTTER_HOME"},
+                                                {13, "LAMP_CD_OK"}, {14, "LAMP_CD_STUCK"}, {15, "LAMP_CD_EMPTY"}};
   for (std::size_t i = 0; i < 6; ++i) {
     auto* label = new QLabel(Text(names[i].second), this);
     label->setObjectName(QString("Label_") + names[i].second);
@@ -55,16 +54,16 @@ void PrinterPicture::paintEvent(QPaintEvent*) {
   p.setBrush(QColor(190, 194, 200));
   p.drawRoundedRect(QRect(235, 160, 470, 420), 18, 18);
   p.setBrush(QColor(150, 156, 166));
-  p.drawRect(QRect(250, 205, 440, 28));           // ticket path
+  p.drawRect(QRect(250, 205, 440, 28));  // ticket path
   p.setBrush(QColor(120, 96, 70));
-  p.drawRect(QRect(430, 196, 70, 18));            // encoder head
+  p.drawRect(QRect(430, 196, 70, 18));  // encoder head
   p.setBrush(QColor(110, 110, 118));
-  p.drawEllipse(QRect(320, 300, 60, 60));         // paper roll
-  p.drawRect(QRect(470, 325, 60, 16));            // cutter
+  p.drawEllipse(QRect(320, 300, 60, 60));  // paper roll
+  p.drawRect(QRect(470, 325, 60, 16));     // cutter
   p.setBrush(QColor(205, 205, 210));
-  p.drawRect(QRect(545, 355, 110, 90));           // dispenser
+  p.drawRect(QRect(545, 355, 110, 90));  // dispenser
   p.setBrush(QColor(60, 60, 66));
-  p.drawRect(QRect(395, 540, 75, 30));            // base with its two inner sensors
+  p.drawRect(QRect(395, 540, 75, 30));  // base with its two inner sensors
   for (int n = 1; n <= 16; ++n) {
     const Lamp lamp = lamps_[std::size_t(n - 1)];
     if (lamp == Lamp::Hidden) continue;

@@ -65,8 +65,8 @@ void ProductionWindow::done(int r) {
 void ProductionWindow::ChoosePort(int index) {
   tool_.Close();
   const bool open = index >= 0 && tool_.Link().OpenSerial({ports_->itemText(index).toStdString(),
-                                                            ports_->itemData(index).toString().toStdString()},
-                                                           115200);
+                                                           ports_->itemData(index).toString().toStdString()},
+                                                          115200);
   EnableFile(open);
   if (portChanged) portChanged(open);
 }

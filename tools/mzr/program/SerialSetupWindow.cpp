@@ -77,9 +77,9 @@ void SerialSetupWindow::OpenChosen() {
   const QListWidgetItem* item = ports_->currentItem();
   if (!item || item->data(Qt::UserRole).toString().isEmpty()) return;
   tool_.Close();
-  if (tool_.Link().OpenSerial({item->data(Qt::UserRole).toString().toStdString(),
-                               item->data(Qt::UserRole + 1).toString().toStdString()},
-                              rate_->currentText().toInt()) &&
+  if (tool_.Link().OpenSerial(
+          {item->data(Qt::UserRole).toString().toStdString(), item->data(Qt::UserRole + 1).toString().toStdString()},
+          rate_->currentText().toInt()) &&
       opened)
     opened();
 }

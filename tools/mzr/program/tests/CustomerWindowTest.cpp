@@ -150,7 +150,8 @@ TEST(MzrRemoteRequests, ACommandFileReplacesTheOpenEditor) {
 TEST(MzrRemoteRequests, NamesOutsideTheAllowedFolderAreRefused) {
   WindowHost h;
   std::ofstream(h.tmp / "secret.txt") << "!C\n";
-  for (const std::string& request : std::vector<std::string>{"!F1 ../secret.txt", "!F1 " + (h.tmp / "secret.txt").string(), "!P1 /etc"}) {
+  for (const std::string& request :
+       std::vector<std::string>{"!F1 ../secret.txt", "!F1 " + (h.tmp / "secret.txt").string(), "!P1 /etc"}) {
     h.answers.boxes.clear();
     Request(h, request + "\r\n");
     ASSERT_TRUE(Until([&] { return !h.answers.boxes.empty(); })) << request;
@@ -161,7 +162,8 @@ TEST(MzrRemoteRequests, NamesOutsideTheAllowedFolderAreRefused) {
 
 TEST(MzrRemoteRequests, TheServerListensOnTheLoopbackAddressOnly) {
   WindowHost h;
-  const std::string listening = testsupport::RunCommand("ss -Hltn sport = :" + std::to_string(h.window->RemotePort()) + " | awk '{print $4}'");
+  const std::string listening =
+      testsupport::RunCommand("ss -Hltn sport = :" + std::to_string(h.window->RemotePort()) + " | awk '{print $4}'");
   EXPECT_NE(listening.find("127.0.0.1:" + std::to_string(h.window->RemotePort())), std::string::npos) << listening;
   EXPECT_EQ(listening.find("0.0.0.0:"), std::string::npos) << listening;
 }

@@ -25,7 +25,7 @@ TEST(MzrMainWindow, TheSearchStopsAtThePrintersRateAndWritesNoOtherPort) {
   EXPECT_EQ(h.Find<QLineEdit>("Edit_FW")->text(), "MZR Ver 2.30");
   EXPECT_EQ(h.printer.EnqRates(), (std::vector<int>{300, 600, 1200, 2400, 4800, 9600}));
   EXPECT_TRUE(h.printer.SttyWords().count("crtscts"));  // CTS flow once found
-  EXPECT_EQ(h.idle.Read(1, 300), "");                    // COM2 was not listed
+  EXPECT_EQ(h.idle.Read(1, 300), "");                   // COM2 was not listed
   for (const char* b : {"Button_FW", "Button_TestPrint", "Button_Parameters", "Button_Close"})
     EXPECT_TRUE(h.Find<QPushButton>(b)->isEnabled()) << b;
   EXPECT_FALSE(h.Find<QPushButton>("Button_Connect")->isEnabled());
@@ -115,8 +115,8 @@ TEST(MzrMainWindow, TheLampsFollowTheTwoStatusBytes) {
   const QImage shot = picture.grab().toImage();
   // Byte 1 0x12: bits 1 and 4 (S2, S5 green when set); bits 6, 7 clear (S7, S8 green).
   // Byte 2 0x80: bits 0, 1, 3 clear (S9, S10, S12 red); bits 4 to 6 clear (S13 to S15 green).
-  const char* expected[16] = {"red",   "green", "red",   "red",   "green", "red",   "green", "green",
-                              "red",   "red",   "none",  "red",   "green", "green", "green", "none"};
+  const char* expected[16] = {"red", "green", "red",  "red", "green", "red",   "green", "green",
+                              "red", "red",   "none", "red", "green", "green", "green", "none"};
   for (int n = 1; n <= 16; ++n) EXPECT_EQ(LampColour(shot, n), expected[n - 1]) << "S" << n;
   for (const char* label : {"Label_LAMP_S4", "Label_LAMP_BLACKMARK", "Label_LAMP_CD_EMPTY"})
     EXPECT_TRUE(h.Find<QLabel>(label)->isVisible()) << label;
@@ -125,8 +125,9 @@ TEST(MzrMainWindow, TheLampsFollowTheTwoStatusBytes) {
   const long different = testsupport::DifferentPixels(file, OVN_TEST_SOURCE_DIR + "/data/lamps-230.png");
   EXPECT_EQ(different, 0);
   // The picture stays beside the test programs for a look at what differed.
-  if (different != 0) std::filesystem::copy_file(file, testsupport::ProgramDir() + "/mzr-lamps-230.png",
-                                                  std::filesystem::copy_options::overwrite_existing);
+  if (different != 0)
+    std::filesystem::copy_file(file, testsupport::ProgramDir() + "/mzr-lamps-230.png",
+                               std::filesystem::copy_options::overwrite_existing);
   h.Click("Button_PollSensors");
   EXPECT_EQ(LampColour(picture.grab().toImage(), 2), "none");
   EXPECT_FALSE(h.Find<QLabel>("Label_LAMP_S4")->isVisible());

@@ -93,9 +93,9 @@ TEST(MzrWindowTexts, EveryWindowShowsWordsNotKeys) {
   WindowHost h;
   h.Connect();
   h.Click("Button_PollSensors");
-  std::vector<QWidget*> windows{h.window.get(), &h.window->Parameters(), &h.window->Fonts(), &h.window->Customer(),
-                                &h.window->SerialNo(), &h.window->SerialSetup(), &h.window->Production(),
-                                h.window->NewCommandEditor()};
+  std::vector<QWidget*> windows{h.window.get(),          &h.window->Parameters(),     &h.window->Fonts(),
+                                &h.window->Customer(),   &h.window->SerialNo(),       &h.window->SerialSetup(),
+                                &h.window->Production(), h.window->NewCommandEditor()};
   for (QWidget* w : windows) {
     std::vector<QString> texts{w->windowTitle()};
     EXPECT_FALSE(w->windowTitle().isEmpty()) << w->objectName().toStdString();
@@ -106,7 +106,8 @@ TEST(MzrWindowTexts, EveryWindowShowsWordsNotKeys) {
       for (int i = 0; i < t->count(); ++i) texts.push_back(t->tabText(i));
     for (auto* c : w->findChildren<QComboBox*>())
       for (int i = 0; i < c->count(); ++i) texts.push_back(c->itemText(i));
-    for (const QString& t : texts) EXPECT_FALSE(LooksLikeAKey(t)) << w->objectName().toStdString() << ": " << t.toStdString();
+    for (const QString& t : texts)
+      EXPECT_FALSE(LooksLikeAKey(t)) << w->objectName().toStdString() << ": " << t.toStdString();
   }
 }
 

@@ -113,7 +113,8 @@ TEST(MzrFontsWindow, AFontFileGoesAfterItsLoadCommandAndAMissingOneIsSaid) {
   EXPECT_EQ(h.printer.Received().find("!H E\r\n", before) < h.printer.Received().find(records, before), true);
   std::filesystem::remove(h.tmp / "font9.tpf");
   f.LoadButton()->click();
-  EXPECT_EQ(h.answers.boxes, std::vector<QString>{"File not found: " + QString::fromStdString((h.tmp / "font9.tpf").string())});
+  EXPECT_EQ(h.answers.boxes,
+            std::vector<QString>{"File not found: " + QString::fromStdString((h.tmp / "font9.tpf").string())});
   EXPECT_TRUE(f.LoadButton()->isEnabled());
 }
 

@@ -89,8 +89,8 @@ struct WindowHost {
                                              : std::string())
                                      << "COM2=" << idle.TerminalPath() << "\n";
     const bool pty = line == testsupport::TicketPrinterPeer::Line::Pty;
-    std::ofstream(tmp / "MZR.ini") << "[Serial]\nCandidates=" << (pty ? "COM1" : "") << "\n[Remote]\nPort=0\nFolder=" << (tmp / "allowed").string()
-                                   << "\n";
+    std::ofstream(tmp / "MZR.ini") << "[Serial]\nCandidates=" << (pty ? "COM1" : "")
+                                   << "\n[Remote]\nPort=0\nFolder=" << (tmp / "allowed").string() << "\n";
     std::filesystem::create_directories(tmp / "allowed");
     window = std::make_unique<mzr::MainWindow>(mzr::MzrSettings(tmp / "MZR.ini"), tmp / "ports.ini", [this](int ms) {
       waits.push_back(ms);
