@@ -87,6 +87,12 @@ PrnWord WidthMenu(const PrinterFunctionCall& c) {
   }
   return kNo;
 }
+// The ratio control of the host's barcode page: the printer's ratio is fixed.
+constexpr int kRatioControl = 1603;
+PrnWord RatioMenu(const PrinterFunctionCall& c) {
+  EnableDriverControl(c.parameter, kRatioControl, false);
+  return kNo;
+}
 PrnWord PaperSize(const PrinterFunctionCall& c) {
   Z(c).labelHeight = int(c.parameter & 0xFFFF);
   Z(c).labelWidth = int((c.parameter >> 16) & 0xFFFF);
@@ -203,6 +209,7 @@ constexpr PrinterFunctionRow kFglFunctions[] = {
     {subcode::CounterRecord, CounterRecord},
     {subcode::Query20, FixedAnswer<kYes>},
     {subcode::WidthMenu, WidthMenu},
+    {subcode::RatioMenu, RatioMenu},
     {subcode::PaperSize, PaperSize},
     {subcode::DriverParameters, DriverParameters},
     {subcode::PortText, PortText},
@@ -232,6 +239,10 @@ constexpr PrinterFunctionRow kFglFunctions[] = {
     {subcode::FirstPass, FirstPass},
     {subcode::ParameterWords, ParameterWords},
     {subcode::DateField, FixedAnswer<kRefused>},
+    // the driver adds no service item: the host's label menu stays as it is
+    {subcode::AddMenu, FixedAnswer<kNo>},
+    {subcode::AddServiceMenu, FixedAnswer<kNo>},
+    {subcode::RemoveMenu, FixedAnswer<kNo>},
     {subcode::ParameterDialog, FixedAnswer<kNotAvailable>},
     {subcode::KeepPortOpen, prnfn::KeepPortOpen},
     {subcode::ReleasePort, ReleasePort},

@@ -12,6 +12,8 @@
 #include "PrinterDrivers/drvfgl/tests/FglDriverFixture.h"
 #include "PrinterDrivers/drvfgl/FglModels.h"
 #include "PrinterDrivers/framework/codes/BarCodes.h"
+#include "PrinterDrivers/framework/dialogs/DriverMenu.h"
+#include "PrinterDrivers/framework/dialogs/DriverWindowValues.h"
 
 namespace fgldrivertest {
 
@@ -252,6 +254,45 @@ TEST_F(FglDriverTest, TheFontListWalksTheElevenFonts) {
   for (int n = kFglFirstFont; n <= kFglLastFont; ++n) expected.push_back(n);
   std::sort(numbers.begin(), numbers.end());
   EXPECT_EQ(numbers, expected);
+}
+
+// The host's barcode page and menus: the bar widths of one to nine dots stay, the wider ones
+// are greyed and a wider width chosen is dropped; the ratio control is greyed; the label
+// menu's service item is left as it is.
+TEST_F(FglDriverTest, WhatTheHostsMenusAndPagesOffer) {
+  Params(u"Lemur-203");
+  DriverMenuValues widths;
+  for (int id = 301; id <= 340; ++id) widths.Append(id, u"w");
+  widths.Enable(305, false);
+  widths.Check(312, true);
+  PRNIO_MENUVALUE record{DriverWindowWord(static_cast<IDriverMenu*>(&widths)), bartype::Code128};
+  EXPECT_EQ(Function(subcode::WidthMenu, reinterpret_cast<PrnWord>(&record)), 0);
+  for (int id = 301; id <= 340; ++id) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(widths.Find(id)->enabled, id <= 309);
+    EXPECT_FALSE(widths.Find(id)->checked);
+  }
+
+  DriverControlValues page;
+  page.controls[1603] = {true, true};
+  page.controls[1601] = {true, true};
+  EXPECT_EQ(Function(subcode::RatioMenu, DriverWindowWord(static_cast<IDriverControls*>(&page))), 0);
+  EXPECT_FALSE(page.controls[1603].enabled);
+  EXPECT_TRUE(page.controls[1603].checked);
+  EXPECT_TRUE(page.controls[1601].enabled);
+  EXPECT_EQ(Function(subcode::RatioMenu, 0), 0);  // a word that is no dialog
+
+  const int labelMenuCodes[] = {subcode::AddMenu, subcode::AddServiceMenu, subcode::RemoveMenu};
+  for (int code : labelMenuCodes) {
+    SCOPED_TRACE(code);
+    DriverMenuValues menu;
+    menu.Append(kDriverServiceItem, u"Service");
+    menu.Check(kDriverServiceItem, true);
+    EXPECT_EQ(Function(code, DriverWindowWord(static_cast<IDriverMenu*>(&menu))), 0);
+    ASSERT_EQ(menu.items.size(), 1u);
+    EXPECT_TRUE(menu.items[0].enabled);
+    EXPECT_TRUE(menu.items[0].checked);
+  }
 }
 
 }  // namespace fgldrivertest
