@@ -11,6 +11,7 @@
 
 #include "PrinterDrivers/drvfgl/tests/FglDriverFixture.h"
 #include "PrinterDrivers/drvfgl/FglModels.h"
+#include "PrinterDrivers/framework/OldBarcodeRecord.h"
 #include "PrinterDrivers/framework/codes/BarCodes.h"
 #include "PrinterDrivers/framework/dialogs/DriverMenu.h"
 #include "PrinterDrivers/framework/dialogs/DriverWindowValues.h"
@@ -225,6 +226,13 @@ TEST_F(FglDriverTest, Geometry) {
   // the readable line of a symbol without its record: one step of 8 dots
   EXPECT_EQ(label.printer.IO_GetBarCodeHeight(100, 302, 1), 100 + 8 * 100 / 80);
   EXPECT_EQ(label.printer.IO_GetBarCodeHeight(100, 302, 0), 100);
+  // with the host's record, whose life ends with its call: a step a narrow dot
+  {
+    tagOLD_LABEL_BARCODE record{};
+    record.barType = bartype::Code39;
+    EXPECT_EQ(Function(subcode::BarcodeRecord, reinterpret_cast<PrnWord>(&record)), 1);
+  }
+  EXPECT_EQ(label.printer.IO_GetBarCodeHeight(100, 303, 1), 100 + 8 * 3 * 100 / 80);
 
   RECT box{10, 20, 30, 40};
   int x = 0, y = 0;
@@ -256,21 +264,37 @@ TEST_F(FglDriverTest, TheFontListWalksTheElevenFonts) {
   EXPECT_EQ(numbers, expected);
 }
 
+// The commands a driver posts to the host's window.
+struct PostedCommands final : IDriverCommands {
+  void Post(int command) override { posted.push_back(command); }
+  std::vector<int> posted;
+};
+
 // The host's barcode page and menus: the bar widths of one to nine dots stay, the wider ones
-// are greyed and a wider width chosen is dropped; the ratio control is greyed; the label
-// menu's service item is left as it is.
+// are greyed and a wider width chosen gives way to one dot, which the page is told to choose;
+// the ratio control is greyed; the label menu's service item is left as it is.
 TEST_F(FglDriverTest, WhatTheHostsMenusAndPagesOffer) {
   Params(u"Lemur-203");
-  DriverMenuValues widths;
-  for (int id = 301; id <= 340; ++id) widths.Append(id, u"w");
-  widths.Enable(305, false);
-  widths.Check(312, true);
-  PRNIO_MENUVALUE record{DriverWindowWord(static_cast<IDriverMenu*>(&widths)), bartype::Code128};
-  EXPECT_EQ(Function(subcode::WidthMenu, reinterpret_cast<PrnWord>(&record)), 0);
-  for (int id = 301; id <= 340; ++id) {
-    SCOPED_TRACE(id);
-    EXPECT_EQ(widths.Find(id)->enabled, id <= 309);
-    EXPECT_FALSE(widths.Find(id)->checked);
+  struct Case {
+    int checked;
+    std::vector<int> posted;
+  } cases[] = {{312, {301}}, {340, {301}}, {304, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.checked);
+    DriverMenuValues widths;
+    for (int id = 301; id <= 340; ++id) widths.Append(id, u"w");
+    widths.Enable(305, false);
+    widths.Check(c.checked, true);
+    PostedCommands page;
+    PRNIO_WIDTHMENU record{DriverWindowWord(static_cast<IDriverMenu*>(&widths)), bartype::Code128, 0, 0,
+                           DriverWindowWord(static_cast<IDriverCommands*>(&page))};
+    EXPECT_EQ(Function(subcode::WidthMenu, reinterpret_cast<PrnWord>(&record)), 0);
+    for (int id = 301; id <= 340; ++id) {
+      SCOPED_TRACE(id);
+      EXPECT_EQ(widths.Find(id)->enabled, id <= 309);
+      EXPECT_EQ(widths.Find(id)->checked, id == c.checked && id <= 309);
+    }
+    EXPECT_EQ(page.posted, c.posted);
   }
 
   DriverControlValues page;
