@@ -41,6 +41,8 @@ constexpr int kSpacingBase = 400;
 constexpr int kCutRequestCode = 18;
 constexpr int kReflectiveSensing = 2;
 constexpr const char* kDriverName = "DRVCMDSCRIPT";
+// The printer's immediate command that cancels every job it holds.
+constexpr char kCancelJobs[] = "\x1bt";
 
 CabState& Z(const PrinterFunctionCall& c) { return State(c.session); }
 const CabModelRow& Row(const PrinterFunctionCall& c) { return Z(c).Model(); }
@@ -156,9 +158,13 @@ PrnWord FontMultipliers(const PrinterFunctionCall& c) {
   const int font = Z(c).lastFont;
   return CabIsFont(font) && CabFontOf(font).kind == CabFontKind::Bitmap ? kBitmapMultipliers : kNo;
 }
-// Sets the session's abort: the label being written is dropped and nothing more goes out.
+// Sets the session's abort: the label being written is dropped, the printer told to cancel
+// the jobs it holds (ESC "t"), and nothing more goes out.
 PrnWord Abort(const PrinterFunctionCall& c) {
   CabState& z = Z(c);
+  z.pending.clear();
+  if (c.session->port && !z.abort && !OutputFailed(&z.out))
+    SessionWritePortLatched(kCancelJobs, int(sizeof kCancelJobs - 1), &z.out);
   z.abort = true;
   z.copies = 0;
   z.out.cancelled = 1;

@@ -14,6 +14,8 @@ constexpr int kThermalTransfer = 1;
 constexpr int kReflective = 2;
 constexpr int kLargestPerforation = 10;
 constexpr int kReverse = 0x8000;
+// The EAN-13 leading digit takes about a 13th of the symbol with its readable line.
+constexpr int kEanLeadingDigitParts = 13;
 enum HeaderPrintMode { kTearOff = 1, kPeelOff = 2, kBackfeed = 3, kDiscard = 4, kBackfeedDiscard = 5 };
 
 std::string Int(int v) { return std::to_string(v); }
@@ -85,6 +87,15 @@ bool Definition(CabState& z, const CabField& f) {
       const int bx[] = {r.left, r.right, r.right, r.left}, by[] = {r.top, r.top, r.bottom, r.bottom};
       x += bx[rot] - r.left;
       y += by[rot] - r.top;
+      if (f.type == bartype::Ean13 && f.readable) {
+        // the printer's origin is the first bar; the engine's box starts at the leading digit
+        // printed before it, so the origin moves into the box along the reading direction
+        const int along = (rot & 1) ? r.bottom - r.top : r.right - r.left;
+        const int shift = (along + kEanLeadingDigitParts / 2) / kEanLeadingDigitParts;
+        const int sx[] = {shift, 0, -shift, 0}, sy[] = {0, shift, 0, -shift};
+        x += sx[rot];
+        y += sy[rot];
+      }
       std::string name = CabBarcodeName(f.type);
       if (!f.readable)
         for (char& ch : name) ch = char(std::tolower(static_cast<unsigned char>(ch)));

@@ -138,6 +138,14 @@ PrnWord SatoBarcodeWidth(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord SatoBarcodeHeight(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord SatoFieldCharStep(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord SatoFieldFont(PRNIO_SESSION* s, const PrnWord* a);
+// A line as the screen font of a printer font draws it, each character measured alone
+// (control characters as the character 64 places higher): its width and the height of "X",
+// in printer dots.
+struct SatoScreenLine {
+  int width = 0, xHeight = 0;
+};
+SatoScreenLine SatoMeasureScreenLine(const SatoModel& m, const SatoState* z, int font, int hCode, int vCode,
+                                     int style, const std::string& line);
 // A text drawn with the screen font of a printer font, in printer dots.
 MonoBitmap SatoTextPicture(TextPrinterSession* s, const std::string& text, int font, int hCode, int vCode, int style);
 // A size code with its 999 rule: 1000 or more counts as 999 with the scalable bit.

@@ -1,7 +1,10 @@
 // The Sato printer fonts and the sizes the designer lays fields out with: font names and
 // cells, character steps, barcode widths and heights, all in label units at the interface.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "PrinterDrivers/drvesclabel/SatoDriver.h"
 #include "PrinterDrivers/framework/codes/BarCodes.h"
@@ -43,6 +46,59 @@ const SatoFontCell* Table(const SatoModel& m) {
 }
 
 int Units(PRNIO_SESSION* s, int dots) { return DotsToActual(dots, s); }
+
+// The proportional character widths: the characters from the blank on, then the six Nordic
+// letters.
+constexpr int kSatoWidthEntries = 102;
+#include "PrinterDrivers/drvesclabel/SatoWidths.inc"
+constexpr unsigned char kNordicLetters[] = {197, 198, 216, 229, 230, 248};
+// Every character of the fixed-pitch vector font, and the width the vector tables are of.
+constexpr int kVectorPitch = 29;
+constexpr int kVectorTableFactor = 80;
+// The printer's gap between characters that the fixed fonts' tables hold.
+constexpr int kTableGapDots = 5;
+
+// The table of a proportional fixed font of the CX200 or the M5900, or null.
+const std::uint16_t* FixedFontWidths(const SatoModel& m, int font) {
+  if (m.fontTable == kCx200Fonts) {
+    switch (font) {
+      case 107: return kCx200Xs;
+      case 108: return kCx200Xm;
+      case 111: return kCx200Xb;
+      case 112: return kCx200Xl;
+      default: return nullptr;
+    }
+  }
+  if (m.fontTable == kM5900Fonts) {
+    switch (font) {
+      case 100: return kM5900U;
+      case 101: return kM5900S;
+      case 102: return kM5900M;
+      case 116:
+      case 117: return kM5900Wb;
+      case 118:
+      case 119: return kM5900Wl;
+      default: return nullptr;
+    }
+  }
+  return nullptr;
+}
+
+// A character's width in the table: control characters none, a character the table does not
+// hold as wide as its widest one.
+int TableWidth(const std::uint16_t* table, unsigned char c) {
+  if (c < 32) return 0;
+  if (c - 32 < 96) return table[c - 32];
+  for (int i = 0; i < 6; ++i)
+    if (c == kNordicLetters[i]) return table[96 + i];
+  return *std::max_element(table, table + kSatoWidthEntries);
+}
+
+int LineWidth(const std::uint16_t* table, const std::string& line) {
+  int sum = 0;
+  for (char c : line) sum += TableWidth(table, static_cast<unsigned char>(c));
+  return sum;
+}
 
 }  // namespace
 
@@ -114,32 +170,59 @@ PrnWord SatoFieldCharStep(PRNIO_SESSION* s, const PrnWord* a) {
   const SatoModel& m = SelectedSatoModel(s);
   int font = int(a[1]);
   if (font < kFirstFont || font > kLastFont) font = m.defaultFont;
-  const int hCode = SatoSizeCode(int(a[2])), vCode = SatoSizeCode(int(a[3]));
+  const int hCode = SatoSizeCode(int(a[2])), vCode = SatoSizeCode(int(a[3])), style = int(a[4]);
   auto* out = FromPrnWord<POINT>(a[5]);
   const char* text = FromPrnWord<const char>(a[6]);
   const int spacing = std::max(0, int(a[7]) - 400);
   if (!out) return 0;
   // the lines of the text at carriage returns, line feeds skipped
-  std::vector<int> lines{0};
+  std::vector<std::string> lines{{}};
   for (const char* p = text ? text : ""; *p; ++p) {
     if (*p == '\r')
-      lines.push_back(0);
+      lines.emplace_back();
     else if (*p != '\n')
-      ++lines.back();
+      lines.back() += *p;
   }
-  const int longest = *std::max_element(lines.begin(), lines.end());
+  int longest = 0;
+  for (const std::string& l : lines) longest = std::max(longest, int(l.size()));
   const SatoFontCell* cell = SatoFontOf(m, font);
   const int cellW = cell && cell->width ? cell->width : kVectorCellWidth;
   const int cellH = cell && cell->height ? cell->height : kVectorCellHeight;
+  const int gaps = std::max(0, longest - 1);
   int width = 0, height = 0;
   if (SatoIsVectorFont(m, font)) {
     const int w = (hCode & kScalableBit) ? (hCode & ~kScalableBit) : std::max(1, hCode - 300) * cellW;
     const int h = (vCode & kScalableBit) ? (vCode & ~kScalableBit) : std::max(1, vCode - 350) * cellH;
-    width = longest * w + std::max(0, longest - 1) * spacing;
-    height = int(lines.size()) * std::clamp(h, 24, std::max(24, m.largestVector));
+    const int largest = std::max(24, m.largestVector);
+    const SatoState* z = SatoOf(s);
+    if (z && z->oldScaling) {
+      // as the screen font draws each character
+      int xHeight = 0;
+      for (const std::string& l : lines) {
+        const SatoScreenLine measured = SatoMeasureScreenLine(m, z, font, hCode, vCode, style, l);
+        width = std::max(width, measured.width + std::max(0, int(l.size()) - 1) * spacing);
+        xHeight = measured.xHeight;
+      }
+      height = int(lines.size()) * std::clamp(xHeight, 24, largest);
+    } else {
+      const std::uint16_t* table = font == 114 || font == 115 ? kVectorItalic : kVectorUpright;
+      for (const std::string& l : lines) {
+        const int sum = style == kFixedPitchStyle ? int(l.size()) * kVectorPitch : LineWidth(table, l);
+        const int dots = plat::MulDiv(plat::MulDiv(sum, w, kVectorPitch), kVectorTableFactor, m.factor);
+        width = std::max(width, dots + std::max(0, int(l.size()) - 1) * spacing);
+      }
+      height = int(lines.size()) * std::clamp(plat::MulDiv(h, 110, 100), 24, largest);
+    }
+  } else if (const std::uint16_t* table = FixedFontWidths(m, font)) {
+    const int hMag = std::max(1, hCode - 300), vMag = std::max(1, vCode - 350);
+    int widest = 0;
+    for (const std::string& l : lines) widest = std::max(widest, LineWidth(table, l));
+    // the tables hold tenths of a dot, 5 % short of the printed step
+    width = std::max(0, plat::MulDiv(widest * hMag, 105, 1000) + (spacing - kTableGapDots) * gaps);
+    height = int(lines.size()) * vMag * cellH;
   } else {
     const int hMag = std::max(1, hCode - 300), vMag = std::max(1, vCode - 350);
-    width = longest * hMag * cellW + std::max(0, longest - 1) * hMag * spacing;
+    width = longest * hMag * cellW + gaps * hMag * spacing;
     height = int(lines.size()) * vMag * cellH;
   }
   out->x = Units(s, width);

@@ -92,6 +92,28 @@ PrnWord SatoFieldFont(PRNIO_SESSION* s, const PrnWord* a) {
   return ToPrnWord(Create(f, DotsToActual(f.width, s), height, int(a[6])));
 }
 
+SatoScreenLine SatoMeasureScreenLine(const SatoModel& m, const SatoState* z, int font, int hCode, int vCode,
+                                     int style, const std::string& line) {
+  const FontChoice f = Choose(m, z, font, hCode, vCode, style);
+  plat::gdi::OwnedFont screenFont(Create(f, f.width, f.height, 0));
+  SatoScreenLine measured;
+  HDC dc = CreateCompatibleDC(nullptr);
+  if (!dc) return measured;
+  {
+    const plat::gdi::SelectedObject measuring(dc, screenFont.get());
+    SIZE size{};
+    for (char c : line) {
+      const auto b = static_cast<unsigned char>(c);
+      const WCHAR one = WCHAR(b < 32 ? b + 64 : b);
+      if (GetTextExtentPoint32W(dc, &one, 1, &size)) measured.width += int(size.cx);
+    }
+    const WCHAR x = WCHAR('X');
+    if (GetTextExtentPoint32W(dc, &x, 1, &size)) measured.xHeight = int(size.cy);
+  }
+  DeleteDC(dc);
+  return measured;
+}
+
 // The text in the screen font as a one-bit picture in printer dots; empty when it cannot be
 // drawn.
 MonoBitmap SatoTextPicture(TextPrinterSession* s, const std::string& text, int font, int hCode, int vCode, int style) {

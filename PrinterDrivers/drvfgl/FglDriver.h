@@ -59,7 +59,11 @@ struct FglState {
   bool variableMark = false, counterMark = false;
   std::array<PrnWord, 4> counterInfo{};
   std::string text128, text76, text85, text82;
-  PrnWord value42 = 0, value60 = 0, barcodeInfo = 0;
+  PrnWord value42 = 0, value60 = 0;
+  // the bar type of the host's barcode record of sub-code 33, copied: the host's record
+  // lives only for its call
+  bool barcodeNoticed = false;
+  int noticedBarType = 0;
   std::array<PrnWord, 9> printerInfo{};
   int itemIndex = 0, counterCount = 0, variableCount = 0, bitmapSeq = 0;
   std::vector<FglItem> items;

@@ -4,6 +4,7 @@
 
 #include "PrinterDrivers/drvfgl/FglDriver.h"
 #include "PrinterDrivers/framework/DriverRecords.h"
+#include "PrinterDrivers/framework/OldBarcodeRecord.h"
 #include "PrinterDrivers/framework/PrinterFunctionTable.h"
 #include "PrinterDrivers/framework/SessionFunctions.h"
 #include "PrinterDrivers/framework/SessionPort.h"
@@ -77,14 +78,27 @@ PrnWord CounterRecord(const PrinterFunctionCall& c) {
     for (std::size_t i = 0; i < z.counterInfo.size(); ++i) z.counterInfo[i] = values[i];
   return kYes;
 }
+// The printer draws bars of one to nine dots: a wider width chosen gives way to one dot,
+// chosen in the host's window once this returns.
 PrnWord WidthMenu(const PrinterFunctionCall& c) {
-  const auto* record = FromPrnWord<const PRNIO_MENUVALUE>(c.parameter);
+  const auto* record = FromPrnWord<const PRNIO_WIDTHMENU>(c.parameter);
   if (!record) return kNo;
   for (int id = kWidthItemsOn; id <= kWidthItemsOnLast; ++id) EnableDriverMenuItem(record->menu, id, true);
+  bool dropped = false;
   for (int id = kWidthItemsOff; id <= kWidthItemsOffLast; ++id) {
     EnableDriverMenuItem(record->menu, id, false);
-    CheckDriverMenuItem(record->menu, id, false);
+    if (IsDriverMenuItemChecked(record->menu, id)) {
+      CheckDriverMenuItem(record->menu, id, false);
+      dropped = true;
+    }
   }
+  if (dropped) PostDriverCommand(record->window, kWidthItemsOn);
+  return kNo;
+}
+// The ratio control of the host's barcode page: the printer's ratio is fixed.
+constexpr int kRatioControl = 1603;
+PrnWord RatioMenu(const PrinterFunctionCall& c) {
+  EnableDriverControl(c.parameter, kRatioControl, false);
   return kNo;
 }
 PrnWord PaperSize(const PrinterFunctionCall& c) {
@@ -103,7 +117,10 @@ PrnWord PortText(const PrinterFunctionCall& c) {
   return kNo;
 }
 PrnWord BarcodeRecord(const PrinterFunctionCall& c) {
-  Z(c).barcodeInfo = c.parameter;
+  FglState& z = Z(c);
+  const auto* record = FromPrnWord<const tagOLD_LABEL_BARCODE>(c.parameter);
+  z.barcodeNoticed = record != nullptr;
+  z.noticedBarType = record ? int(record->barType) : 0;
   return kYes;
 }
 PrnWord SetupPrinterInfo(const PrinterFunctionCall& c) {
@@ -203,6 +220,7 @@ constexpr PrinterFunctionRow kFglFunctions[] = {
     {subcode::CounterRecord, CounterRecord},
     {subcode::Query20, FixedAnswer<kYes>},
     {subcode::WidthMenu, WidthMenu},
+    {subcode::RatioMenu, RatioMenu},
     {subcode::PaperSize, PaperSize},
     {subcode::DriverParameters, DriverParameters},
     {subcode::PortText, PortText},
@@ -232,6 +250,10 @@ constexpr PrinterFunctionRow kFglFunctions[] = {
     {subcode::FirstPass, FirstPass},
     {subcode::ParameterWords, ParameterWords},
     {subcode::DateField, FixedAnswer<kRefused>},
+    // the driver adds no service item: the host's label menu stays as it is
+    {subcode::AddMenu, FixedAnswer<kNo>},
+    {subcode::AddServiceMenu, FixedAnswer<kNo>},
+    {subcode::RemoveMenu, FixedAnswer<kNo>},
     {subcode::ParameterDialog, FixedAnswer<kNotAvailable>},
     {subcode::KeepPortOpen, prnfn::KeepPortOpen},
     {subcode::ReleasePort, ReleasePort},

@@ -73,13 +73,13 @@ PrnWord FglBarcodeWidth(PRNIO_SESSION* s, const PrnWord* a) {
 
 PrnWord FglBarcodeHeight(PRNIO_SESSION* s, const PrnWord* a) {
   const int base = int(a[0]);
-  const auto* info = FromPrnWord<const tagOLD_LABEL_BARCODE>(State(s).barcodeInfo);
+  const FglState& z = State(s);
   const int size = int(a[1]) - 300;
   if (a[2]) {
-    const int n = info ? size : 1;
+    const int n = z.barcodeNoticed ? size : 1;
     return PrnWord(base + plat::MulDiv(8 * n, 100, Per100(s)));
   }
-  if (info && (info->barType == 'g' || info->barType == 'h'))
+  if (z.barcodeNoticed && (z.noticedBarType == 'g' || z.noticedBarType == 'h'))
     return PrnWord(base + plat::MulDiv(size * 5, 100, Per100(s)));
   return PrnWord(base);
 }

@@ -223,7 +223,8 @@ class CFld1DBar : public CFieldCopies<CFld1DBar> {
   // 0 when the ratio 5/2 bars odd module widths for the bar type.
   static int CheckOKoddBarWidth(int barType, int ratioCode);
   // The bar-width menu for the field (counter: a counter barcode's menu); menu and window
-  // are the host's, handed to the driver.
+  // are the host's, handed to the driver (the window an IDriverCommands* that takes the
+  // commands the driver posts).
   void FixBarwidthMenu(void* window, void* menu, int counter, tagBARWIDTH_MENU& items);
   // The widths and ratios the engine's rules allow the field, before the driver's say.
   void AllowedBarWidths(tagBARWIDTH_MENU& items);

@@ -96,7 +96,9 @@ void CFld1DBar::FixBarwidthMenu(void* window, void* menu, int counter, tagBARWID
     // the driver greys what its printer cannot draw in the host's menu
     int driverType = CompatibleBarcodeType(type);
     if (driverType == kCode39Mod10) driverType = kCode39;
-    std::intptr_t record[4] = {reinterpret_cast<std::intptr_t>(menu), driverType, bar_.ratio, counter};
+    // the window last: the page a driver posts its commands to
+    std::intptr_t record[5] = {reinterpret_cast<std::intptr_t>(menu), driverType, bar_.ratio, counter,
+                               reinterpret_cast<std::intptr_t>(window)};
     label_->Printer().WidthMenu(reinterpret_cast<std::intptr_t>(record));
     if (m.ratioEnabled) {
       label_->Printer().BarcodeRecord(reinterpret_cast<std::intptr_t>(&bar_));

@@ -1,5 +1,7 @@
 #include "testsupport/fgl/FglPrinterModel.h"
 
+#include "testsupport/zint/ZintReference.h"
+
 #include <cctype>
 #include <cstdint>
 #include <cstring>
@@ -306,8 +308,31 @@ constexpr int kCode39Wide[] = {0x034, 0x121, 0x061, 0x160, 0x031, 0x130, 0x070, 
 // Interleaved 2 of 5: five elements a digit, a set bit (from the top) for a wide one.
 constexpr int kItfWide[] = {0x06, 0x11, 0x09, 0x18, 0x05, 0x14, 0x0C, 0x03, 0x12, 0x0A};
 
+// Codabar: seven elements a character (bar first), a set bit (from the top) for a wide one.
+constexpr const char* kCodabarChars = "0123456789-$:/.+ABCD";
+constexpr int kCodabarWide[] = {0x03, 0x06, 0x09, 0x60, 0x12, 0x42, 0x21, 0x24, 0x30, 0x48,
+                                0x0C, 0x18, 0x45, 0x51, 0x54, 0x15, 0x1A, 0x29, 0x0B, 0x0E};
+
 void Element(std::vector<bool>& dots, bool bar, bool wide, int narrow, int wideDots) {
   dots.insert(dots.end(), std::size_t(wide ? wideDots : narrow), bar);
+}
+
+// The symbologies of fixed modules, by libzint: each module `narrow` dots.
+std::vector<bool> Modules(int symbology, const std::string& data, int narrow) {
+  ZintOptions options;
+  options.symbology = symbology;
+  const ZintSymbol symbol = EncodeWithZint(options, data);
+  std::vector<bool> dots;
+  if (!symbol.Ok() || symbol.rows.empty()) return dots;
+  for (bool module : symbol.rows[0]) dots.insert(dots.end(), std::size_t(narrow), module);
+  return dots;
+}
+
+std::string Without(const std::string& data, const char* letters) {
+  std::string out;
+  for (char c : data)
+    if (!std::strchr(letters, c)) out += c;
+  return out;
 }
 
 }  // namespace
@@ -342,6 +367,26 @@ std::vector<bool> FglBarDots(const FglPrintedBarcode& b) {
     Element(dots, true, false, narrow, wide);
     return dots;
   }
+  if (letter == 'c') {
+    for (std::size_t i = 0; i < b.data.size(); ++i) {
+      const char* at = std::strchr(kCodabarChars, b.data[i]);
+      if (!at || !*at) return {};
+      const int pattern = kCodabarWide[at - kCodabarChars];
+      for (int e = 0; e < 7; ++e) Element(dots, e % 2 == 0, pattern & (0x40 >> e), narrow, wide);
+      if (i + 1 < b.data.size()) Element(dots, false, false, narrow, wide);
+    }
+    return dots;
+  }
+  // the guard letters J, K and L stand between the digits of EAN and UPC
+  // (the printer is sent the check digit: zint's forms that take it)
+  constexpr int kZintEan = 14, kZintUpcA = 35, kZintCode128 = 20;
+  if (letter == 'e') return Modules(kZintEan, Without(b.data, "JKL"), narrow);
+  if (letter == 'u') {
+    const std::string digits = Without(b.data, "JKL");
+    return Modules(digits.size() == 8 ? kZintEan : kZintUpcA, digits, narrow);
+  }
+  if (letter == 'o' && b.data.size() >= 2 && b.data.front() == '^' && b.data.back() == '^')
+    return Modules(kZintCode128, b.data.substr(1, b.data.size() - 2), narrow);
   return {};
 }
 

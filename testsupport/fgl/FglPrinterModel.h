@@ -76,9 +76,10 @@ struct FglTicket {
   std::vector<FglMagneticWrite> magnetic;
 };
 
-// The dots across a printed Code 39 or interleaved 2 of 5 symbol, true for a bar, from the
-// symbologies' element tables: narrow elements of the expansion's dots, wide ones twice
-// that (three times in the X form); empty for the symbologies the model does not draw.
+// The dots across a printed symbol, true for a bar: Code 39, interleaved 2 of 5 and Codabar
+// from the symbologies' element tables, narrow elements of the expansion's dots, wide ones
+// twice that (three times in the X form); EAN-13, UPC-A, EAN-8 and Code 128 from libzint's
+// modules, each of the expansion's dots. Empty for data the model cannot draw.
 std::vector<bool> FglBarDots(const FglPrintedBarcode& barcode);
 
 class FglPrinterModel {

@@ -136,6 +136,15 @@ void JScriptPrinterModel::Finish() {
       i += used;
       continue;
     }
+    if (s.compare(i, 2, std::string{kEsc, 't'}) == 0) {
+      // the immediate cancel: the jobs the printer holds are dropped
+      ++cancels;
+      commands.push_back("ESC t");
+      format.clear();
+      current_ = {};
+      i += 2;
+      continue;
+    }
     const std::size_t end = s.find_first_of("\r\n", i);
     if (end == std::string::npos) {
       Refuse("a command without its line end: " + s.substr(i));

@@ -5,7 +5,8 @@
 // text (T), barcode (B), graphic (G) and image (I) fields, the replacement of a field's
 // content (R), the cut (C) and the amount of labels that prints the format (A); the image
 // memory commands download (d PCX;name followed by the picture framed by ESC ".", every ESC of
-// its data doubled) and erase (e PCX;name, "*" for all).
+// its data doubled) and erase (e PCX;name, "*" for all); and the immediate ESC "t", which
+// cancels the jobs the printer holds.
 //
 // The printer keeps the current format's fields by name and its images by name across jobs;
 // it fills the special content fields of the dates ([DAY02], [MONTH02], [YY], [YYYY], [DAY],
@@ -66,6 +67,7 @@ class JScriptPrinterModel {
   std::vector<JScriptPrintedLabel> printed;
   std::vector<std::string> refusals;
   std::vector<std::string> commands;  // every command line, pictures left out
+  int cancels = 0;                    // ESC "t" received
   std::map<std::string, JScriptImage> images;
   std::vector<JScriptField> format;  // the current format's fields in order
   bool metric = false;

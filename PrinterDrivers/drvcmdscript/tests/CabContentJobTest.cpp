@@ -93,29 +93,39 @@ TEST_F(CabDriverTest, BarcodeContents) {
     bool readable;
     std::u16string data;
     std::string typeName, content;
+    int rotation = 0, degrees = 0, x = 100, y = 100;
   } cases[] = {
       {bartype::Code39, false, u"ABC-1", "code39", "ABC-1"},
       {bartype::Code39, true, u"ABC-1", "CODE39", "ABC-1"},
       {bartype::Codabar, false, u"123", "codabar", "A123A"},
       {bartype::Codabar, false, u"B123D", "codabar", "B123D"},
-      {bartype::Ean13, true, u"400638133393", "EAN13", "400638133393"},
+      {bartype::Ean13, false, u"400638133393", "ean13", "400638133393"},
+      // the readable line's leading digit stands before the first bar, where the printer's
+      // origin is: the box's corner where reading starts moves a 13th of the box's run (400
+      // dots across, 200 down) towards its far end
+      {bartype::Ean13, true, u"400638133393", "EAN13", "400638133393", 0, 0, 100 + 31, 100},
+      {bartype::Ean13, true, u"400638133393", "EAN13", "400638133393", 1, 270, 500, 100 + 15},
+      {bartype::Ean13, true, u"400638133393", "EAN13", "400638133393", 2, 180, 500 - 31, 300},
+      {bartype::Ean13, true, u"400638133393", "EAN13", "400638133393", 3, 90, 100, 300 - 15},
       {bartype::Ean128, false, u"\u00AA10ABC\u00AA3710", "ean128", "10ABC\x1D" "3710"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.typeName + " " + c.content);
+    SCOPED_TRACE(c.typeName + " " + c.content + " " + std::to_string(c.rotation));
     Params(u"A3/300");
     ASSERT_EQ(Start(), 1);
-    ASSERT_EQ(Barcode({100, 100, 500, 300}, c.type, c.data.c_str(), c.readable), 1);
+    ASSERT_EQ(Barcode({100, 100, 500, 300}, c.type, c.data.c_str(), c.readable, 3, 100, c.rotation), 1);
     ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
     const testsupport::JScriptPrinterModel m = Printer(Stream());
     EXPECT_EQ(Refused(m), "");
     ASSERT_EQ(m.printed.size(), 1u);
     ASSERT_EQ(m.printed[0].fields.size(), 1u);
     const testsupport::JScriptPrintedField& f = m.printed[0].fields[0];
+    EXPECT_EQ(f.parameters[2], std::to_string(c.degrees));
     EXPECT_EQ(f.parameters[3], c.typeName);
     EXPECT_EQ(f.text, c.content);
-    EXPECT_EQ(f.x, 100);
-    EXPECT_EQ(f.y, 100);
+    // a dot either way from the tenths of a millimetre the command carries
+    EXPECT_NEAR(f.x, c.x, 1);
+    EXPECT_NEAR(f.y, c.y, 1);
   }
 }
 

@@ -63,8 +63,9 @@ class CabDriverTest : public testing::Test {
            int flags = 0, int style = 0) {
     return label.printer.IO_pText(&box, text, flags, style, xCode, yCode, font, rotation, 400, 0);
   }
-  int Barcode(RECT box, int type, const char16_t* data, bool readable = false, int narrow = 3, int height = 100) {
-    return label.printer.IO_pBarCode(&box, type, 0, narrow, height, readable ? 1 : 0, 0, data, 0);
+  int Barcode(RECT box, int type, const char16_t* data, bool readable = false, int narrow = 3, int height = 100,
+              int rotation = 0) {
+    return label.printer.IO_pBarCode(&box, type, 0, narrow, height, readable ? 1 : 0, rotation, data, 0);
   }
   std::string Stream() {
     std::ifstream in(out, std::ios::binary);

@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "PrinterDrivers/drvcmdscript/tests/CabDriverFixture.h"
+#include "engine/core/hostif/GuiIf.h"
+#include "engine/core/hostif/HostCodes.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/driver/SerialPortJob.h"
+#include "testsupport/host/RecordingHost.h"
 
 namespace cabgraphicstest {
 
@@ -239,6 +243,59 @@ TEST_F(CabGraphicsTest, TwoSidedLabelImage) {
   };
   EXPECT_TRUE(placed(front, 10 + centring, 20));
   EXPECT_TRUE(placed(back, 10 + centring + print, 20));
+}
+
+// A large picture on a slow local port (COM3, a serial line on a pseudo-terminal) shows its
+// progress a tenth of the rows at a time; a smaller picture, or the same one to a file,
+// shows none.
+TEST_F(CabGraphicsTest, ALargePictureOnALocalPortShowsItsProgress) {
+  Params(u"A3/300");
+  testsupport::RecordingHost host;
+  CGuiIf gui(testsupport::RecordingHost::Function(), host.UserValue());
+  label.gui = &gui;
+  const Ink ink = CabPattern(40, 120);
+  const std::string serial = testsupport::SerialPortJob([&] {
+    EXPECT_EQ(StartOn("COM3"), 1);
+    EXPECT_EQ(Picture(100, 100, ink), 1);
+    EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  });
+  const testsupport::PictureProgress progress = testsupport::PictureProgressOf(host);
+  EXPECT_EQ(progress.starts, std::vector<HostWord>{120});
+  // the index of the last row of each tenth
+  std::vector<HostWord> tenths;
+  for (int i = 1; i <= 10; ++i) tenths.push_back(HostWord(12 * i - 1));
+  EXPECT_EQ(progress.steps, tenths);
+  const testsupport::JScriptPrinterModel m = Printer(serial);
+  EXPECT_EQ(Refused(m), "");
+  ASSERT_EQ(m.printed.size(), 1u);
+  ASSERT_EQ(m.images.count("0"), 1u);
+  EXPECT_EQ(m.images.at("0").ink, ink);
+
+  // small pictures, and any picture to a file, show none
+  struct Case {
+    int width, rows;
+  } quiet[] = {{40, 100}, {40, 120}};
+  const bool toFile[] = {false, true};
+  for (std::size_t i = 0; i < std::size(quiet); ++i) {
+    const std::size_t calls = host.Calls().size();
+    const Ink picture = CabPattern(quiet[i].width, quiet[i].rows);
+    if (toFile[i]) {
+      ASSERT_EQ(Start(), 1);
+      ASSERT_EQ(Picture(100, 100, picture), 1);
+      ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    } else {
+      testsupport::SerialPortJob([&] {
+        EXPECT_EQ(StartOn("COM3"), 1);
+        EXPECT_EQ(Picture(100, 100, picture), 1);
+        EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+      });
+    }
+    for (std::size_t k = calls; k < host.Calls().size(); ++k) {
+      EXPECT_NE(host.Calls()[k].code, guiif::kStartBitmapPrintStatus);
+      EXPECT_NE(host.Calls()[k].code, guiif::kUpdateBitmapPrintStatus);
+    }
+  }
+  label.gui = nullptr;
 }
 
 }  // namespace cabgraphicstest

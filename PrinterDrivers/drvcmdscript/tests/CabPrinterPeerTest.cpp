@@ -121,4 +121,26 @@ TEST_F(CabDriverTest, APrinterThatGoesAwayFailsTheJob) {
   ASSERT_TRUE(peer.WaitForConnectionsEnded(1));
 }
 
+// A job stopped halfway: what was sent prints, the printer is told to cancel what it holds,
+// and the stopped label goes nowhere.
+TEST_F(CabDriverTest, AStoppedJobCancelsOnThePrinter) {
+  testsupport::JScriptPrinterPeer peer;
+  Params(u"A3/300");
+  ASSERT_EQ(StartOn(peer.PortName()), 1);
+  Text({100, 100, 600, 160}, u"First label");
+  ASSERT_EQ(label.printer.IO_NextLabel(), 1);
+  Text({100, 100, 600, 160}, u"Second label");
+  Function(subcode::AbortOutput);
+  label.printer.IO_EndPrintLabel(0);
+  ASSERT_TRUE(peer.WaitForConnectionsEnded(1));
+  EXPECT_EQ(peer.RefusalText(), "");
+  const testsupport::JScriptPrinterModel m = peer.Model();
+  EXPECT_EQ(m.cancels, 1);
+  ASSERT_FALSE(m.commands.empty());
+  EXPECT_EQ(m.commands.back(), "ESC t");
+  ASSERT_EQ(m.printed.size(), 1u);
+  ASSERT_EQ(m.printed[0].fields.size(), 1u);
+  EXPECT_EQ(m.printed[0].fields[0].text, "First label");
+}
+
 }  // namespace cabprinterpeertest

@@ -42,6 +42,9 @@ TEST(JScriptPrinterModel, ReferenceCommands) {
       {Lines({"C 2", "C p", "C s", "C e"}), true},
       {Lines({"e PCX;*", "e PCX;LOGO"}), true},
       {"J\r\nA 1", false},  // cut short
+      {"\x1bt", true},       // the immediate cancel
+      {Lines({"J", "T:N1;10,10,0,3,5;One"}) + "\x1bt" + Lines({"R N1;Two", "A 1"}), false},  // format cancelled
+      {"\x1bq\r\n", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stream);

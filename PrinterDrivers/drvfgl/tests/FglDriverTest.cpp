@@ -11,7 +11,10 @@
 
 #include "PrinterDrivers/drvfgl/tests/FglDriverFixture.h"
 #include "PrinterDrivers/drvfgl/FglModels.h"
+#include "PrinterDrivers/framework/OldBarcodeRecord.h"
 #include "PrinterDrivers/framework/codes/BarCodes.h"
+#include "PrinterDrivers/framework/dialogs/DriverMenu.h"
+#include "PrinterDrivers/framework/dialogs/DriverWindowValues.h"
 
 namespace fgldrivertest {
 
@@ -223,6 +226,13 @@ TEST_F(FglDriverTest, Geometry) {
   // the readable line of a symbol without its record: one step of 8 dots
   EXPECT_EQ(label.printer.IO_GetBarCodeHeight(100, 302, 1), 100 + 8 * 100 / 80);
   EXPECT_EQ(label.printer.IO_GetBarCodeHeight(100, 302, 0), 100);
+  // with the host's record, whose life ends with its call: a step a narrow dot
+  {
+    tagOLD_LABEL_BARCODE record{};
+    record.barType = bartype::Code39;
+    EXPECT_EQ(Function(subcode::BarcodeRecord, reinterpret_cast<PrnWord>(&record)), 1);
+  }
+  EXPECT_EQ(label.printer.IO_GetBarCodeHeight(100, 303, 1), 100 + 8 * 3 * 100 / 80);
 
   RECT box{10, 20, 30, 40};
   int x = 0, y = 0;
@@ -252,6 +262,61 @@ TEST_F(FglDriverTest, TheFontListWalksTheElevenFonts) {
   for (int n = kFglFirstFont; n <= kFglLastFont; ++n) expected.push_back(n);
   std::sort(numbers.begin(), numbers.end());
   EXPECT_EQ(numbers, expected);
+}
+
+// The commands a driver posts to the host's window.
+struct PostedCommands final : IDriverCommands {
+  void Post(int command) override { posted.push_back(command); }
+  std::vector<int> posted;
+};
+
+// The host's barcode page and menus: the bar widths of one to nine dots stay, the wider ones
+// are greyed and a wider width chosen gives way to one dot, which the page is told to choose;
+// the ratio control is greyed; the label menu's service item is left as it is.
+TEST_F(FglDriverTest, WhatTheHostsMenusAndPagesOffer) {
+  Params(u"Lemur-203");
+  struct Case {
+    int checked;
+    std::vector<int> posted;
+  } cases[] = {{312, {301}}, {340, {301}}, {304, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.checked);
+    DriverMenuValues widths;
+    for (int id = 301; id <= 340; ++id) widths.Append(id, u"w");
+    widths.Enable(305, false);
+    widths.Check(c.checked, true);
+    PostedCommands page;
+    PRNIO_WIDTHMENU record{DriverWindowWord(static_cast<IDriverMenu*>(&widths)), bartype::Code128, 0, 0,
+                           DriverWindowWord(static_cast<IDriverCommands*>(&page))};
+    EXPECT_EQ(Function(subcode::WidthMenu, reinterpret_cast<PrnWord>(&record)), 0);
+    for (int id = 301; id <= 340; ++id) {
+      SCOPED_TRACE(id);
+      EXPECT_EQ(widths.Find(id)->enabled, id <= 309);
+      EXPECT_EQ(widths.Find(id)->checked, id == c.checked && id <= 309);
+    }
+    EXPECT_EQ(page.posted, c.posted);
+  }
+
+  DriverControlValues page;
+  page.controls[1603] = {true, true};
+  page.controls[1601] = {true, true};
+  EXPECT_EQ(Function(subcode::RatioMenu, DriverWindowWord(static_cast<IDriverControls*>(&page))), 0);
+  EXPECT_FALSE(page.controls[1603].enabled);
+  EXPECT_TRUE(page.controls[1603].checked);
+  EXPECT_TRUE(page.controls[1601].enabled);
+  EXPECT_EQ(Function(subcode::RatioMenu, 0), 0);  // a word that is no dialog
+
+  const int labelMenuCodes[] = {subcode::AddMenu, subcode::AddServiceMenu, subcode::RemoveMenu};
+  for (int code : labelMenuCodes) {
+    SCOPED_TRACE(code);
+    DriverMenuValues menu;
+    menu.Append(kDriverServiceItem, u"Service");
+    menu.Check(kDriverServiceItem, true);
+    EXPECT_EQ(Function(code, DriverWindowWord(static_cast<IDriverMenu*>(&menu))), 0);
+    ASSERT_EQ(menu.items.size(), 1u);
+    EXPECT_TRUE(menu.items[0].enabled);
+    EXPECT_TRUE(menu.items[0].checked);
+  }
 }
 
 }  // namespace fgldrivertest

@@ -196,10 +196,17 @@ TEST_F(FglPrinterPeerTest, BarcodesReadBack) {
     int ratio;
     const char* text;
     const char* zbarName;
+    const char* zxingText = nullptr;  // zxing-cpp leaves out Codabar's start and stop
   } cases[] = {{bartype::Code39, u"ORV-2026", 0, "ORV-2026", "CODE-39"},
                {bartype::Code39, u"TICKET 7", 1, "TICKET 7", "CODE-39"},
                {bartype::Interleaved25, u"12345670", 0, "12345670", "I2/5"},
-               {bartype::Interleaved25, u"004217", 1, "004217", "I2/5"}};
+               {bartype::Interleaved25, u"004217", 1, "004217", "I2/5"},
+               {bartype::Codabar, u"12345", 0, "A12345A", "Codabar", "12345"},
+               {bartype::Codabar, u"B907D", 1, "B907D", "Codabar", "907"},
+               {bartype::Ean13, u"4006381333931", 0, "4006381333931", "EAN-13"},
+               {bartype::UpcA, u"036000291452", 0, "036000291452", "UPC-A"},
+               {bartype::Ean8, u"96385074", 0, "96385074", "EAN-8"},
+               {bartype::Code128, u"Orvane-42", 0, "Orvane-42", "CODE-128"}};
   Params(u"Lemur-203");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -222,7 +229,7 @@ TEST_F(FglPrinterPeerTest, BarcodesReadBack) {
         if (bars[x]) image.at(quiet + int(x), y) = 0;
     const testsupport::Decoded zxing = testsupport::ReadWithZxing(image);
     EXPECT_TRUE(zxing.ok) << zxing.error;
-    EXPECT_EQ(zxing.text, c.text);
+    EXPECT_EQ(zxing.text, c.zxingText ? c.zxingText : c.text);
     const testsupport::Decoded zbar = testsupport::ReadWithZbar(image);
     EXPECT_TRUE(zbar.ok) << zbar.error;
     EXPECT_EQ(zbar.format, c.zbarName);

@@ -33,6 +33,17 @@ bool HasDriverMenuItem(PrnWord menu, int id) {
   return m && m->Has(id);
 }
 
+bool IsDriverMenuItemChecked(PrnWord menu, int id) {
+  IDriverMenu* m = Menu(menu);
+  return m && m->IsChecked(id);
+}
+
+bool PostDriverCommand(PrnWord window, int command) {
+  IDriverCommands* w = DriverWindowOf<IDriverCommands>(window);
+  if (w) w->Post(command);
+  return w != nullptr;
+}
+
 bool AppendDriverMenuItem(PrnWord menu, int id, std::string_view text) {
   IDriverMenu* m = Menu(menu);
   if (!m) return false;

@@ -17,12 +17,25 @@ struct PRNIO_MENUVALUE {
   PrnWord value;
 };
 
+// The bar-width menu of sub-code 25: the menu, the barcode type, the ratio, the counter flag
+// and the window its commands go to (IDriverCommands*).
+struct PRNIO_WIDTHMENU {
+  PrnWord menu;
+  PrnWord type;
+  PrnWord ratio;
+  PrnWord counter;
+  PrnWord window;
+};
+
 // Enables or greys out every item with this id, in the menu and its submenus; false when the
 // word is not a menu or no item has the id.
 bool EnableDriverMenuItem(PrnWord menu, int id, bool enable);
 // Checks or unchecks every item with this id in the same way.
 bool CheckDriverMenuItem(PrnWord menu, int id, bool check);
 bool HasDriverMenuItem(PrnWord menu, int id);
+bool IsDriverMenuItemChecked(PrnWord menu, int id);
+// The command posted to the host's window (IDriverCommands); false when the word is none.
+bool PostDriverCommand(PrnWord window, int command);
 // A new item at the end of the menu; false when the word is not a menu.
 bool AppendDriverMenuItem(PrnWord menu, int id, std::string_view text);
 bool AppendDriverMenuSeparator(PrnWord menu);

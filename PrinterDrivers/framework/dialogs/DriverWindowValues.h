@@ -65,6 +65,11 @@ class DriverMenuValues final : public IDriverMenu {
       if ((!i.separator && i.id == id) || (i.submenu && i.submenu->Has(id))) return true;
     return false;
   }
+  bool IsChecked(int id) const override {
+    for (const Item& i : items)
+      if ((!i.separator && i.id == id && i.checked) || (i.submenu && i.submenu->IsChecked(id))) return true;
+    return false;
+  }
   void Append(int id, std::u16string_view text) override {
     Item item;
     item.id = id;

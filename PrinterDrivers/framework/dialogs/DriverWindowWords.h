@@ -49,6 +49,8 @@ class IDriverMenu {
   virtual bool Check(int id, bool check) = 0;
   virtual bool Remove(int id) = 0;
   virtual bool Has(int id) const = 0;
+  // True when an item with the id is checked.
+  virtual bool IsChecked(int id) const = 0;
   // A new item at the end of the menu itself ('&' marks its access key).
   virtual void Append(int id, std::u16string_view text) = 0;
   virtual void AppendSeparator() = 0;
@@ -98,6 +100,23 @@ class IDriverControls {
   IDriverControls(const IDriverControls&) = default;
   IDriverControls& operator=(const IDriverControls&) { return *this; }
   ~IDriverControls() = default;
+};
+
+// A window of the host that takes a menu command as if the user had chosen it, once the
+// printer function that posts it has returned: the designer's barcode page, whose bar-width
+// command a driver chooses when it greys the width that was chosen.
+class IDriverCommands {
+ public:
+  static constexpr std::uint32_t kCheck = 0x50445644;
+  virtual void Post(int command) = 0;
+
+  const std::uint32_t check = kCheck;
+
+ protected:
+  IDriverCommands() = default;
+  IDriverCommands(const IDriverCommands&) = default;
+  IDriverCommands& operator=(const IDriverCommands&) { return *this; }
+  ~IDriverCommands() = default;
 };
 
 // The interface a word points to, or null for 0 and for a word that is not one.

@@ -119,6 +119,12 @@ bool QtDriverMenu::Has(int id) const {
   return menu_ && EachItem(menu_, QString::number(id), [](QMenu*, QAction*) {}, 0);
 }
 
+bool QtDriverMenu::IsChecked(int id) const {
+  bool checked = false;
+  if (menu_) EachItem(menu_, QString::number(id), [&checked](QMenu*, QAction* a) { checked |= a->isChecked(); }, 0);
+  return checked;
+}
+
 void QtDriverMenu::Append(int id, std::u16string_view text) {
   if (!menu_) return;
   QAction* item = menu_->addAction(ToQ(text));

@@ -39,6 +39,7 @@ class QtDriverMenu final : public IDriverMenu {
   bool Check(int id, bool check) override;
   bool Remove(int id) override;
   bool Has(int id) const override;
+  bool IsChecked(int id) const override;
   void Append(int id, std::u16string_view text) override;
   void AppendSeparator() override;
 

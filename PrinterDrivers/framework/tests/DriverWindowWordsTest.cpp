@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <memory>
+#include <vector>
 
 #include "PrinterDrivers/framework/dialogs/DriverMenu.h"
 #include "PrinterDrivers/framework/dialogs/DriverWindowValues.h"
@@ -42,9 +43,12 @@ TEST(DriverWindowWords, QtMenuItemsByIdInTheMenuAndItsSubmenus) {
   EXPECT_FALSE(inner->isEnabled());
   EXPECT_TRUE(EnableDriverMenuItem(word, 124, true));
   EXPECT_TRUE(inner->isEnabled());
+  inner->setCheckable(true);
   inner->setChecked(true);
+  EXPECT_TRUE(IsDriverMenuItemChecked(word, 124));
   EXPECT_TRUE(CheckDriverMenuItem(word, 124, false));
   EXPECT_FALSE(inner->isChecked());
+  EXPECT_FALSE(IsDriverMenuItemChecked(word, 124));
   EXPECT_TRUE(HasDriverMenuItem(word, 124));
   EXPECT_FALSE(CheckDriverMenuItem(word, 999, false));
   EXPECT_FALSE(EnableDriverMenuItem(word, 999, false));
@@ -80,6 +84,8 @@ TEST(DriverWindowWords, MenuValuesKeepWhatTheDriverDid) {
   EXPECT_FALSE(sub->Find(116)->enabled);
   EXPECT_TRUE(CheckDriverMenuItem(word, 4096, true));
   EXPECT_TRUE(menu.Find(4096)->checked);
+  EXPECT_TRUE(IsDriverMenuItemChecked(word, 4096));  // in the submenu
+  EXPECT_FALSE(IsDriverMenuItemChecked(word, 116));
   EXPECT_TRUE(AppendDriverMenuSeparator(word));
   EXPECT_TRUE(AppendDriverMenuItem(word, 250, "\xC5ngstr\xF6m"));  // 8-bit text widened
   EXPECT_TRUE(menu.items[2].separator);
@@ -166,6 +172,20 @@ TEST(DriverWindowWords, WordsThatAreNoneAreRefused) {
   EXPECT_EQ(DriverWindowOf<IDriverHostText>(listWord), nullptr);
   EXPECT_EQ(DriverWindowOf<IDriverList>(listWord), &list);
   EXPECT_TRUE(menu.actions()[0]->isEnabled());
+  EXPECT_FALSE(IsDriverMenuItemChecked(listWord, 105));
+  EXPECT_FALSE(PostDriverCommand(qtMenu, 301));
+  EXPECT_FALSE(PostDriverCommand(listWord, 301));
+}
+
+// A command posted to a window of the host reaches it once, as given.
+TEST(DriverWindowWords, CommandsPostedToTheHostsWindow) {
+  struct Window final : IDriverCommands {
+    void Post(int command) override { posted.push_back(command); }
+    std::vector<int> posted;
+  } window;
+  EXPECT_TRUE(PostDriverCommand(DriverWindowWord<IDriverCommands>(&window), 301));
+  EXPECT_EQ(window.posted, std::vector<int>{301});
+  EXPECT_FALSE(PostDriverCommand(0, 301));
 }
 
 // A widget gone before its adapter: the adapter is an empty window, never a crash.

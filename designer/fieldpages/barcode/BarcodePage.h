@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "PrinterDrivers/framework/dialogs/DriverWindowWords.h"
 #include "designer/datadialogs/BarcodeDialogHooks.h"
 #include "designer/datadialogs/LabelPrinter.h"
 #include "designer/fieldpages/barcode/SymbologyTable.h"
@@ -47,7 +48,7 @@ class FieldEditSession;
 class OtherFieldsCombo;
 class RecordSource;
 
-class CPrpFldBarcodePage : public ui::OvnPage {
+class CPrpFldBarcodePage : public ui::OvnPage, public IDriverCommands {
  public:
   static constexpr int kDialogId = 361;
   // Combo ids, as the choice and the synchronisation name them.
@@ -92,6 +93,10 @@ class CPrpFldBarcodePage : public ui::OvnPage {
   void ChooseInCombo(int comboId, bool opening = false);
   // Mirrors the menu in the combos: 0 all three, else the combo the user just used.
   void Synchronise(int comboId);
+  // A command the printer driver posts: a bar width (301 to 340) chosen once its printer
+  // function has returned, as the user would choose it.
+  void Post(int command) override;
+  void ChooseWidth(int id);
   void SwitchPrinterBarcode();  // "Use Barcode in Printer"
   void ClickCheckDigit();
   void ClickHibc();
@@ -156,6 +161,7 @@ class CPrpFldBarcodePage : public ui::OvnPage {
   void FillCombos();
   void ApplyTypeDefaults(const barcodepage::Symbology& s, bool opening);
   void FixWidthMenu(int counter);
+  void SetWidth(int id);
   void EnableItem(int id, bool enable);
   void CheckDigitRule();
   void AlignmentRule();

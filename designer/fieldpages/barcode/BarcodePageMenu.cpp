@@ -100,7 +100,7 @@ void CPrpFldBarcodePage::FixWidthMenu(int counter) {
   CFld1DBar& field = Bar();
   tagBARWIDTH_MENU items;
   for (int w = 1; w <= kBarWidthItems; ++w) items.widthText[w] = std::u16string(1, u' ') + char16_t(u'0' + w % 10);
-  field.FixBarwidthMenu(this, static_cast<IDriverMenu*>(menu_.get()), counter, items);
+  field.FixBarwidthMenu(static_cast<IDriverCommands*>(this), static_cast<IDriverMenu*>(menu_.get()), counter, items);
   for (int w = 1; w <= kBarWidthItems; ++w) {
     // the engine's rule narrows what the driver left; a bitmap takes the engine's alone
     if (Bitmap()) menu_->Enable(300 + w, items.widthEnabled[w]);
@@ -177,9 +177,7 @@ void CPrpFldBarcodePage::ChooseInCombo(int comboId, bool opening) {
     menu_->Check(id, true);
     FixWidthMenu(field.IsAutonum());
   } else if (id >= kWidthFirst && id <= kWidthLast) {
-    menu_->Check(bar.moduleWidth, false);
-    bar.moduleWidth = std::uint16_t(id);
-    menu_->Check(id, true);
+    SetWidth(id);
   }
   Synchronise(comboId);
   TellRecord();
@@ -188,6 +186,25 @@ void CPrpFldBarcodePage::ChooseInCombo(int comboId, bool opening) {
     RefreshImbMode();
     ShowLengths();
   }
+}
+
+void CPrpFldBarcodePage::SetWidth(int id) {
+  tagLABEL_BARCODE& bar = Bar().Bar();
+  menu_->Check(bar.moduleWidth, false);
+  bar.moduleWidth = std::uint16_t(id);
+  menu_->Check(id, true);
+}
+
+void CPrpFldBarcodePage::Post(int command) {
+  QTimer::singleShot(0, this, [this, command] { ChooseWidth(command); });
+}
+
+void CPrpFldBarcodePage::ChooseWidth(int id) {
+  if (id < kWidthFirst || id > kWidthLast) return;
+  SetWidth(id);
+  Synchronise(kRatioCombo);  // the width combo follows
+  TellRecord();
+  InverseRule();
 }
 
 void CPrpFldBarcodePage::ApplyTypeDefaults(const Symbology& s, bool opening) {

@@ -1,7 +1,8 @@
 // Symbols made on the barcode page of a label bound to the ZPL driver, printed to a loopback
 // printer both as the printer's own barcodes and as bitmaps; the ZPL printer model resolves
 // stored graphics, an independent ZPL interpreter draws the label and zxing-cpp reads each
-// symbol back. And the page's readable-line check box as the EPL driver sets it.
+// symbol back. And the page's readable-line check box as the EPL driver sets it, and its bar
+// width as the FGL driver chooses it.
 #include <gtest/gtest.h>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
@@ -376,6 +377,44 @@ TEST(BarcodePageEpl, TheReadableLineFollowsWhatThePrinterDraws) {
     EXPECT_EQ(gs1.enabled, c.gs1Enabled);
     if (!c.gs1Enabled) EXPECT_FALSE(gs1.checked);
     EXPECT_TRUE(back.enabled);
+  }
+}
+
+// On a label bound to the FGL driver, whose printers draw bars of one to nine dots, a wider
+// bar width gives way to one dot as the page opens: the driver drops the width and the page
+// takes the one it is told to.
+TEST(BarcodePageFgl, AWiderBarThanThePrinterDrawsGivesWayToOneDot) {
+  struct Case {
+    int width, shown;
+  } cases[] = {{312, 1}, {304, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    dialogtest::FieldControls controls;
+    dialogtest::Designer d;
+    ZplLabel z(u"DrvFgl");
+    ASSERT_TRUE(z.loaded);
+    PageAct act;
+    RegisterPageEditors(d, act);
+    auto* f = new CFldBarcode(z.label.get());
+    f->SetFieldName(u"Ticket");
+    f->SetBarType(WORD(kCode39));
+    f->SetFieldContent(u"TICKET1", u"");
+    f->Bar().moduleWidth = std::uint16_t(c.width);
+    f->Bar().barHeight = 100;
+    f->Bar().printAsBitmap = 0;
+    f->Record().box = RECT{100, 60, 110, 70};
+    z.label->AddFieldEx(f, 0, 0);
+    QString shown;
+    act = [&](CPrpFldBarcodePage& p, CPrpFldGeneralSheet& s) {
+      QCoreApplication::processEvents();  // the command the driver posted as the opening ended
+      shown = p.WidthCombo()->currentText();
+      s.OkButton()->click();
+    };
+    EXPECT_EQ(EditFieldProperties(*f, 0), 1);
+    act = nullptr;
+    UnregisterPageEditors();
+    EXPECT_EQ(shown.toStdString(), std::to_string(c.shown));
+    EXPECT_EQ(f->Bar().moduleWidth, 300 + c.shown);
   }
 }
 
