@@ -1,9 +1,10 @@
 // The session's ports: the print path's and the one a holder opens through PortOpen, each
 // registered in the open-port table of this user while it is open, and handed over between
 // a holder and a print job by notices.
-#include <cctype>
+#include <algorithm>
 
 #include "PrinterDrivers/drvrs485/Rs485Driver.h"
+#include "PrinterDrivers/drvrs485/Rs485PortKind.h"
 #include "PrinterDrivers/drvrs485/porttable/PortNotices.h"
 #include "PrinterDrivers/framework/PortNames.h"
 #include "PrinterDrivers/framework/Ports.h"
@@ -88,16 +89,11 @@ void ReleaseDevice(Rs485State& z, Rs485Link& l) {
 }  // namespace
 
 void Rs485ClassifyPort(Rs485State& z, Rs485Link& l, const std::string& text) {
+  const Rs485PortKind kind = ClassifyRs485Port(text);
   l.name = text;
-  l.directCom = false;
-  l.twoWay = IsIpOrDevicePortName(text.c_str());
-  if (!l.twoWay) {
-    std::string upper = text;
-    for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
-    int index = 0;
-    l.twoWay = l.directCom = ParseComPortNumber(upper.c_str(), &index) != 0;
-    l.comIndex = index;
-  }
+  l.twoWay = kind.twoWay;
+  l.directCom = kind.directCom;
+  l.comIndex = kind.comIndex;
   if (&l == &z.print) {
     if (z.settings.simulate) l.twoWay = true;
     if (z.settings.skipReadyCheck) l.twoWay = false;
