@@ -80,6 +80,7 @@ std::string LabellerModel::Command(const std::string& text) {
     const char kind = text[1];
     if (std::string_view("nstZFM").find(kind) == std::string_view::npos) return refuse("unknown command");
     if (!readyGiven_) return refuse("before the ready handshake");
+    if (kind == 'n') current_.header.clear();  // a new job's header
     current_.header[kind] = std::stoi(text.substr(2));
     return {};
   }
