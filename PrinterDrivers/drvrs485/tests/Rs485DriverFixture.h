@@ -18,8 +18,6 @@
 class Rs485DriverTest : public testing::Test {
  public:
   void SetUp() override {
-    // the driver's boxes show on the (offscreen) screen, where the tests answer them
-    EnsureDialogTestApp();
     tables.Write("OvnPorts.ini", "[devices]\nCOM1=" + peer.TerminalPath() + "\n[ports]\nCOM1:=38400,n,8,2\n");
     plat::serial::SetPortTableFile(tables.path() / "OvnPorts.ini");
     label.printer.SetDriverFolder(testsupport::BinDir());
@@ -60,6 +58,8 @@ class Rs485DriverTest : public testing::Test {
     return all;
   }
 
+  // the driver's boxes show on the (offscreen) screen, where the tests answer them
+  bool screen = (EnsureDialogTestApp(), true);
   testsupport::RuntimeFolder runtime;
   testsupport::TempFolder tables;
   testsupport::LabellerLinePeer peer;
