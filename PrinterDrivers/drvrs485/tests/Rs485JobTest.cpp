@@ -2,8 +2,13 @@
 // job header and the format of each label as the labeller reads them, the job values, the
 // questions while the labeller is busy, alarms, and the model the labeller reports.
 #include <algorithm>
+#include <termios.h>
 
+#include <set>
+
+#include "PrinterDrivers/drvrs485/Rs485Settings.h"
 #include "PrinterDrivers/drvrs485/tests/Rs485DriverFixture.h"
+#include "platform/serial/SerialPort.h"
 #include "testsupport/driver/ModalBoxAnswers.h"
 
 namespace {
@@ -164,6 +169,36 @@ TEST_F(Rs485DriverTest, ALabellerThatStaysSilentFailsTheJobWithOneMessage) {
   EXPECT_EQ(Job({}), 0);
   ASSERT_EQ(answers.ShownSoFar().size(), 1u);
   EXPECT_EQ(answers.ShownSoFar()[0].text, "Printer communication error");
+}
+
+}  // namespace
+
+namespace {
+
+// The line settings of the settings line reach the serial line: speed and stop bits as the
+// terminal shows them (a pseudo-terminal keeps 8 bits without parity whatever it is asked),
+// data bits and parity as the line settings the port is opened with.
+TEST_F(Rs485DriverTest, TheSettingsLineSetsTheSerialLine) {
+  Setup(u"9600,e,7,2 nd F");
+  ASSERT_EQ(Job({}), 1);
+  const std::set<std::string> words = peer.Pty().SttyWords();
+  EXPECT_TRUE(words.count("cstopb")) << peer.Pty().SttyAll();
+  EXPECT_NE(peer.Pty().SttyAll().find("speed 9600 baud"), std::string::npos) << peer.Pty().SttyAll();
+  ComLineFlags flags;
+  ASSERT_TRUE(ComLineFor(unsigned(ParseRs485Settings("9600,e,7,2").portMode), 0, &flags));
+  EXPECT_EQ(flags.speed, 9600u);
+  EXPECT_EQ(flags.cflag & (PARENB | PARODD | CSIZE | CSTOPB), unsigned(PARENB | CS7 | CSTOPB));
+}
+
+// A simulated labeller answers for the line: the job goes out whole though nothing answers.
+TEST_F(Rs485DriverTest, ASimulatedLabellerPrintsWithoutReadingTheLine) {
+  peer.Change([](testsupport::LabellerModel& m) { m.answers = false; });
+  Setup(u"nd si");
+  EXPECT_EQ(label.printer.IO_GetPrintMaxWidth(), 832);
+  ASSERT_EQ(Job({}), 1);
+  const std::string all = peer.Received();
+  EXPECT_TRUE(all.ends_with("\x1b(1)\r\n\x03")) << testing::PrintToString(all);
+  EXPECT_NE(all.find("\x1b!F000500\r\n"), std::string::npos);
 }
 
 }  // namespace

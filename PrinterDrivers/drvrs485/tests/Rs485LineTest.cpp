@@ -7,6 +7,7 @@
 #include "PrinterDrivers/drvrs485/Rs485Line.h"
 #include "PrinterDrivers/drvrs485/Rs485Models.h"
 #include "platform/serial/SerialPort.h"
+#include "testsupport/TempFolder.h"
 #include "testsupport/etipack/LabellerLinePeer.h"
 
 namespace {
@@ -142,6 +143,19 @@ TEST_F(Rs485Line, TheModelQueryFindsItsRow) {
   ASSERT_TRUE(other);
   EXPECT_EQ(other->dotsPer10mm, 85);
   EXPECT_EQ(Rs485FindModel(other->width, other->dotsPer10mm), 0);
+
+  // a model the set-up folder adds is found as the table's own
+  testsupport::TempFolder folder;
+  folder.Write("DRVRS485.INI", "[EXTRAHEAD-K]\nxMax=640\nMaxLength=300\nnoDotsPr10MM=118\n");
+  Rs485ReadModelIni(folder.path());
+  peer.Change([](testsupport::LabellerModel& m) {
+    m.headDots = 640;
+    m.pitchMicrometres = 85;
+  });
+  const std::optional<rs485::ModelAnswer> k = rs485::QueryModel(link);
+  ASSERT_TRUE(k);
+  EXPECT_EQ(Rs485FindModel(k->width, k->dotsPer10mm), 'K');
+  Rs485ResetModels();
 }
 
 TEST(Rs485LineSimulated, CannedRepliesMakeModelF) {
