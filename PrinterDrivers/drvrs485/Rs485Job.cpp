@@ -97,16 +97,16 @@ bool ModelFits(Rs485State& z, int labelWidthDots) {
   if (z.configuredModel) {
     // a model set up and a different one answering
     if (connected != kUnknownModel && connected != z.configuredModel)
-      return Ask("MODELINFO", Rs485Text(rs485text::IDS_MODEL_UNKNOWN), HostButtons::YesNo);
+      return Ask("MODELINFO", Rs485Text(rs485text::IDS_MODELINFOHEADING), HostButtons::YesNo);
     return true;
   }
-  if (connected == kUnknownModel) return Ask("MODELINFO", Rs485Text(rs485text::IDS_MODEL_UNKNOWN), HostButtons::YesNo);
+  if (connected == kUnknownModel) return Ask("MODELINFO", Rs485Text(rs485text::IDS_MODELINFOHEADING), HostButtons::YesNo);
   const Rs485ModelRow& m = Rs485Model(connected);
   const int longest = plat::MulDiv(m.length, m.dotsPer10mm, 10);
   const int heightDots = ActualToDots(z.labelHeight, z.session);
   if (z.sendFormat && (m.width < labelWidthDots + z.xOffset || longest < heightDots + z.yOffset))
     return Ask("LABELSIZE",
-               Rs485Text(rs485text::IDS_LABEL_TOO_LARGE) + " " + Rs485Text(rs485text::IDS_CONTINUE_QUESTION),
+               Rs485Text(rs485text::IDS_TOOBIGLABEL) + " " + Rs485Text(rs485text::IDS_GOON),
                HostButtons::YesNo);
   return true;
 }
@@ -179,9 +179,9 @@ bool Rs485WaitReady(Rs485State& z, HandshakeMode mode, bool quiet) {
     }
     switch (r) {
       case Ready::kReady: return true;
-      case Ready::kPrinting: question = rs485text::IDS_PRINTER_WORKING; break;
-      case Ready::kPaused: question = rs485text::IDS_PRINTER_PAUSED; break;
-      case Ready::kWaitingSignal: question = rs485text::IDS_PRINTER_WAITING; break;
+      case Ready::kPrinting: question = rs485text::IDS_PRNBUSYGOON; break;
+      case Ready::kPaused: question = rs485text::IDS_PRNPAUSEDGOON; break;
+      case Ready::kWaitingSignal: question = rs485text::IDS_PRNWAITINGGOON; break;
       case Ready::kNoAnswer:
         if (allowance == 1) {
           if (mode != HandshakeMode::kJob || !z.settings.silentMode) ShowCommunicationError();
@@ -192,7 +192,7 @@ bool Rs485WaitReady(Rs485State& z, HandshakeMode mode, bool quiet) {
       case Ready::kAlarmEm:
       case Ready::kAlarmW: {
         const bool retried = rs485::AlarmCheck(link, [](int number) {
-          return Ask("ALARM", Rs485Text(number) + " " + Rs485Text(rs485text::IDS_RETRY), HostButtons::YesNo);
+          return Ask("ALARM", Rs485Text(number) + " " + Rs485Text(rs485text::IDS_RESET), HostButtons::YesNo);
         });
         if (!retried) return false;
         continue;

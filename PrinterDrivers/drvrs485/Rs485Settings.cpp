@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int kParityOdd = 8, kParityEven = 24, kSevenBits = 2, kEightBits = 3, kTwoStopBits = 4, kSpeedShift = 5;
 
 std::string Upper(std::string_view text) {
   std::string out(text);
@@ -130,21 +129,21 @@ bool ParseRs485PortMode(std::string_view word, int* mode, char* handshake) {
   for (std::size_t i = 0; i < std::size(kRs485Speeds); ++i)
     if (kRs485Speeds[i] == speed) index = int(i);
   if (index < 0 || parts[1].size() != 1 || parts[2].size() != 1 || parts[3].size() != 1) return false;
-  int bits = index << kSpeedShift;
+  int bits = index << kRs485SpeedShift;
   switch (std::toupper(static_cast<unsigned char>(parts[1][0]))) {
-    case 'E': bits += kParityEven; break;
-    case 'O': bits += kParityOdd; break;
+    case 'E': bits += kRs485ParityEven; break;
+    case 'O': bits += kRs485ParityOdd; break;
     case 'N': break;
     default: return false;
   }
   if (parts[2] == "7")
-    bits += kSevenBits;
+    bits += kRs485SevenBits;
   else if (parts[2] == "8")
-    bits += kEightBits;
+    bits += kRs485EightBits;
   else
     return false;
   if (parts[3] == "2")
-    bits += kTwoStopBits;
+    bits += kRs485TwoStopBits;
   else if (parts[3] != "1")
     return false;
   char flow = handshake ? *handshake : 0;

@@ -28,5 +28,9 @@ Rs485Settings ParseRs485Settings(std::string_view line);
 // speed,parity,data,stop[,handshake]: the mode word and the handshake letter; false (both
 // unchanged) when the word breaks that form.
 bool ParseRs485PortMode(std::string_view word, int* mode, char* handshake);
+// The parts of the mode word.
+inline constexpr int kRs485ParityOdd = 8, kRs485ParityEven = 24, kRs485ParityBits = 24;
+inline constexpr int kRs485SevenBits = 2, kRs485EightBits = 3, kRs485DataBits = 3, kRs485TwoStopBits = 4;
+inline constexpr int kRs485SpeedShift = 5;
 // The speeds of the line by index.
 inline constexpr int kRs485Speeds[] = {110, 150, 300, 600, 1200, 2400, 4800, 9600, 19200, 38400};
