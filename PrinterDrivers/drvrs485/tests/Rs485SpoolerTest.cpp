@@ -1,0 +1,39 @@
+// A spooler queue that prints to a TCP/IP address (a raw socket:// queue of a private CUPS
+// scheduler): the labeller driver prints over that address itself, not through the queue.
+#include "PrinterDrivers/drvrs485/tests/Rs485DriverFixture.h"
+#include "testsupport/LoopbackCapture.h"
+#include "testsupport/cups/PrivateCups.h"
+
+namespace {
+
+class Rs485Spooler : public Rs485DriverTest {
+ protected:
+  void SetUp() override {
+    Rs485DriverTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(cups_.Start());
+    ASSERT_NO_FATAL_FAILURE(cups_.AddQueue("labeller_q", {}, "socket://127.0.0.1:" + std::to_string(capture_.Port())));
+  }
+  void TearDown() override {
+    cups_.Stop();
+    Rs485DriverTest::TearDown();
+  }
+  testsupport::TempFolder tmp_;
+  testsupport::PrivateCups cups_{tmp_};
+  testsupport::LoopbackCapture capture_;
+};
+
+TEST_F(Rs485Spooler, AQueueOfATcpAddressPrintsOverThatAddress) {
+  Setup(u"nd F", u"labeller_q");
+  JobValues v;
+  v.port = u"labeller_q";
+  v.copies = 2;
+  ASSERT_EQ(Job(v), 1);
+  const std::string end = "\x1b(2)\r\n\x03";
+  std::string got = capture_.WaitFor(1000, 20000);
+  EXPECT_TRUE(got.ends_with(end)) << testing::PrintToString(got);
+  EXPECT_NE(got.find("\x1b!n000000\r\n\x1b!Z000500\r\n\x1b!F000500\r\n\x1b^6\r\n"), std::string::npos)
+      << testing::PrintToString(got);
+  EXPECT_TRUE(cups_.Jobs("labeller_q").empty()) << cups_.Describe("labeller_q");
+}
+
+}  // namespace
