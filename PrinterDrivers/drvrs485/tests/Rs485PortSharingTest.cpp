@@ -133,6 +133,20 @@ TEST_F(Rs485Exports, ReadAheadHandsOutInOrder) {
   EXPECT_EQ(ports.open(0, "COM2", 0, ports.session), 0);
 }
 
+// The port exports stand in the ordinal table too, as 54 to 58.
+TEST(Rs485Ordinals, ThePortExportsHaveTheirOrdinals) {
+  auto module = plat::Module::Open(std::filesystem::path(testsupport::BinDir()) / "DrvRs485.d32");
+  ASSERT_TRUE(module);
+  const char* names[] = {"PortOpen", "PortClose", "PortReady", "PortRead", "PortWrite"};
+  for (unsigned i = 0; i < std::size(names); ++i) {
+    SCOPED_TRACE(names[i]);
+    ASSERT_NE(module->Symbol(names[i]), nullptr);
+    EXPECT_EQ(module->Ordinal(54 + i), module->Symbol(names[i]));
+  }
+  EXPECT_EQ(module->Ordinal(5), module->Symbol("PrnIOfunction"));
+  EXPECT_NE(module->Ordinal(2), nullptr);  // the frame's own rows stay
+}
+
 TEST_F(Rs485Exports, TheFiftyFirstOpenFailsAndChangesNothing) {
   ASSERT_TRUE(ports.Loaded());
   OpenPortTable table;
