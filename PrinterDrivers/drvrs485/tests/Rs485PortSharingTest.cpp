@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <QWidget>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -63,15 +64,20 @@ TEST(Rs485PortTable, AHeldLockEndsTheLookUpAtItsTimeLimit) {
   testsupport::RuntimeFolder runtime;
   OpenPortTable table(std::chrono::milliseconds(200));
   ASSERT_EQ(table.Add(Entry("COM3")), AddResult::kAdded);
-  // another holder of the lock (a lock object of its own, as another process would be)
-  std::thread other([] {
+  // another holder of the lock (a lock object of its own, as another process would be),
+  // holding it until the look-up has given up
+  std::atomic<bool> held{false}, done{false};
+  std::thread other([&] {
     plat::NamedLock lock(rs485::kPortTableLock);
     ASSERT_TRUE(lock.Lock());
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    held = true;
+    for (int i = 0; i < 3000 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     lock.Unlock();
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  for (int i = 0; i < 3000 && !held; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(held);
   EXPECT_EQ(table.Add(Entry("COM4")), AddResult::kNoLock);
+  done = true;
   other.join();
   EXPECT_EQ(table.Add(Entry("COM4")), AddResult::kAdded);
 }
