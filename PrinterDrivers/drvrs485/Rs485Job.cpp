@@ -216,6 +216,7 @@ PrnWord Rs485StartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   z.repeatCount = int(a[8] & 0xFFFF);
   z.printerReady = false;
   z.abortFlag = 0;
+  // without the labeller's counters each print command prints one label
   const int copies = int(a[2] & 0xFFFF);
   z.copies = z.settings.noPrinterCounters && copies > 1 ? 1 : copies;
   z.charTable = int(a[5] & 0xFF);
@@ -240,8 +241,6 @@ PrnWord Rs485StartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
     EndJob(z);
     return 0;
   }
-  z.copies = copies;
-  if (z.settings.noPrinterCounters && copies > 1) z.copies = 1;
   if (sendNow && TwoWay(z) && !network && !z.configuredModel && (z.checkModel || !z.connectedModel)) {
     const char found = AskModel(z);
     z.connectedModel = z.detectedModel = found;

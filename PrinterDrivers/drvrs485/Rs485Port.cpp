@@ -9,7 +9,6 @@
 #include "PrinterDrivers/framework/PortNames.h"
 #include "PrinterDrivers/framework/Ports.h"
 #include "PrinterDrivers/framework/SessionPort.h"
-#include "PrinterDrivers/shared/PortNameTests.h"
 #include "platform/event/MessagePump.h"
 #include "platform/serial/SerialPort.h"
 #include "platform/trace/Clock.h"
