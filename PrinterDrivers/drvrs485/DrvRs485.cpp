@@ -118,9 +118,8 @@ OVN_EXPORT PrnWord PortOpen(PrnWord owner, const char* text, PrnWord value, PRNI
     Rs485ClassifyPort(z, z.util, name);
     z.util.value = int(value);
     z.util.comFlow = 0;
-    const int opened = OnHolderSide(z, [&] {
-      return Rs485OpenPort(z, rs485::ThisProcess(z.noticeName), unsigned(z.settings.ipStatusTimeout));
-    });
+    const int opened = OnHolderSide(
+        z, [&] { return Rs485OpenPort(z, rs485::ThisProcess(z.noticeName), unsigned(z.settings.ipStatusTimeout)); });
     return opened > 0 ? owner : 0;
   });
 }

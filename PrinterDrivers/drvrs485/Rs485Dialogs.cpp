@@ -119,11 +119,13 @@ void Rs485ParamsPage::Build() {
     label(d.unit, IDS_TXMS1, 3);
     ++row;
   }
-  for (const CheckRow& c : kChecks) grid->addWidget(Add(new QCheckBox(Rs485PageText(c.text), this), c.id), row++, 0, 1, 4);
+  for (const CheckRow& c : kChecks)
+    grid->addWidget(Add(new QCheckBox(Rs485PageText(c.text), this), c.id), row++, 0, 1, 4);
   auto* graphics = Add(new QGroupBox(Rs485PageText(IDS_GRPGRAPHICS), this), kGraphics);
   auto* inner = new QGridLayout(graphics);
   int g = 0;
-  for (const CheckRow& c : kGraphicChecks) inner->addWidget(Add(new QCheckBox(Rs485PageText(c.text), graphics), c.id), g++, 0);
+  for (const CheckRow& c : kGraphicChecks)
+    inner->addWidget(Add(new QCheckBox(Rs485PageText(c.text), graphics), c.id), g++, 0);
   grid->addWidget(graphics, row++, 0, 1, 4);
 }
 

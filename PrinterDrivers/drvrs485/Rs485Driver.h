@@ -13,12 +13,12 @@ struct PORT_RECORD;
 
 // One side's port: the print path's, or the one a holder opened through PortOpen.
 struct Rs485Link {
-  std::string name;      // as opened (upper case on the print side)
-  int value = 0;         // line settings word
-  bool twoWay = false;   // the port can answer
+  std::string name;     // as opened (upper case on the print side)
+  int value = 0;        // line settings word
+  bool twoWay = false;  // the port can answer
   bool directCom = false;
   int comIndex = 0;
-  int comFlow = 0;       // 1 XON/XOFF, 2 hardware
+  int comFlow = 0;  // 1 XON/XOFF, 2 hardware
   ComPort* com = nullptr;
   PORT_RECORD* port = nullptr;
   PORT_RECORD* attached = nullptr;

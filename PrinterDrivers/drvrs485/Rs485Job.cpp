@@ -100,13 +100,13 @@ bool ModelFits(Rs485State& z, int labelWidthDots) {
       return Ask("MODELINFO", Rs485Text(rs485text::IDS_MODELINFOHEADING), HostButtons::YesNo);
     return true;
   }
-  if (connected == kUnknownModel) return Ask("MODELINFO", Rs485Text(rs485text::IDS_MODELINFOHEADING), HostButtons::YesNo);
+  if (connected == kUnknownModel)
+    return Ask("MODELINFO", Rs485Text(rs485text::IDS_MODELINFOHEADING), HostButtons::YesNo);
   const Rs485ModelRow& m = Rs485Model(connected);
   const int longest = plat::MulDiv(m.length, m.dotsPer10mm, 10);
   const int heightDots = ActualToDots(z.labelHeight, z.session);
   if (z.sendFormat && (m.width < labelWidthDots + z.xOffset || longest < heightDots + z.yOffset))
-    return Ask("LABELSIZE",
-               Rs485Text(rs485text::IDS_TOOBIGLABEL) + " " + Rs485Text(rs485text::IDS_GOON),
+    return Ask("LABELSIZE", Rs485Text(rs485text::IDS_TOOBIGLABEL) + " " + Rs485Text(rs485text::IDS_GOON),
                HostButtons::YesNo);
   return true;
 }
@@ -135,8 +135,8 @@ void Rs485ApplySettings(Rs485State& z, bool forService) {
     letter = z.settings.model ? z.settings.model : kDefaultModel;
   } else if (z.configuredModel || (z.connectedModel && z.connectedModel != kUnknownModel)) {
     letter = z.connectedModel && z.connectedModel != kUnknownModel ? z.connectedModel
-             : z.settings.model                                     ? z.settings.model
-                                                                    : kDefaultModel;
+             : z.settings.model                                    ? z.settings.model
+                                                                   : kDefaultModel;
   } else {
     Rs485ClassifyPort(z, z.print, z.portName);
     if (TwoWay(z) && !z.jobActive && !z.portName.empty()) {
@@ -178,10 +178,17 @@ bool Rs485WaitReady(Rs485State& z, HandshakeMode mode, bool quiet) {
       continue;
     }
     switch (r) {
-      case Ready::kReady: return true;
-      case Ready::kPrinting: question = rs485text::IDS_PRNBUSYGOON; break;
-      case Ready::kPaused: question = rs485text::IDS_PRNPAUSEDGOON; break;
-      case Ready::kWaitingSignal: question = rs485text::IDS_PRNWAITINGGOON; break;
+      case Ready::kReady:
+        return true;
+      case Ready::kPrinting:
+        question = rs485text::IDS_PRNBUSYGOON;
+        break;
+      case Ready::kPaused:
+        question = rs485text::IDS_PRNPAUSEDGOON;
+        break;
+      case Ready::kWaitingSignal:
+        question = rs485text::IDS_PRNWAITINGGOON;
+        break;
       case Ready::kNoAnswer:
         if (allowance == 1) {
           if (mode != HandshakeMode::kJob || !z.settings.silentMode) ShowCommunicationError();

@@ -18,7 +18,7 @@ struct Canned {
   const char* reply;
 };
 constexpr Canned kCanned[] = {
-    {"\x1b>R4", "READY"}, {"\x1b>R25", "READY"}, {"\x1b>R3", "READY"}, {"\x1b?E", "100000"},
+    {"\x1b>R4", "READY"},   {"\x1b>R25", "READY"},  {"\x1b>R3", "READY"},   {"\x1b?E", "100000"},
     {"\x1b?a00", "000000"}, {"\x1b?a01", "010000"}, {"\x1b?a02", "020000"}, {"\x1b?a03", "030000"},
     {"\x1b?q00", "000359"}, {"\x1b?q01", "010104"}, {"\x1b?q02", "020832"}, {"\x1b?q03", "030125"},
 };
@@ -62,8 +62,8 @@ std::optional<std::string> ReadReplyLine(LineLink& link, std::size_t size, unsig
   }
 }
 
-std::optional<std::string> Query(LineLink& link, std::string_view command, std::size_t length,
-                                 std::size_t otherLength, unsigned timeoutMs, int tries) {
+std::optional<std::string> Query(LineLink& link, std::string_view command, std::size_t length, std::size_t otherLength,
+                                 unsigned timeoutMs, int tries) {
   std::string sent(1, kEsc);
   sent.append(command);
   for (int t = 0; t < tries; ++t) {
@@ -99,9 +99,12 @@ void Drain(LineLink& link, int block) {
 
 unsigned HandshakeTimeout(HandshakeMode mode, bool ownSerial) {
   switch (mode) {
-    case HandshakeMode::kJob: return 20000;
-    case HandshakeMode::kQuestion: return 6000;
-    case HandshakeMode::kShort: return ownSerial ? 1000 : 5000;
+    case HandshakeMode::kJob:
+      return 20000;
+    case HandshakeMode::kQuestion:
+      return 6000;
+    case HandshakeMode::kShort:
+      return ownSerial ? 1000 : 5000;
   }
   return 20000;
 }
@@ -136,16 +139,23 @@ Ready Handshake(LineLink& link, HandshakeMode mode, HandshakeState& state) {
     }
     switch (c) {
       case kStx:
-      case kNak: return Ready::kPrinting;
-      case kAck: return Ready::kReady;
-      case kSyn: return Ready::kWaitingSignal;
-      case kEm: return Ready::kAlarmEm;
-      case kGs: return Ready::kPaused;
-      case kAlarmW: return Ready::kAlarmW;
+      case kNak:
+        return Ready::kPrinting;
+      case kAck:
+        return Ready::kReady;
+      case kSyn:
+        return Ready::kWaitingSignal;
+      case kEm:
+        return Ready::kAlarmEm;
+      case kGs:
+        return Ready::kPaused;
+      case kAlarmW:
+        return Ready::kAlarmW;
       case kFs:
         if (!link.write(std::string(1, kFs))) return Ready::kNoAnswer;
         continue;
-      case kSub: continue;
+      case kSub:
+        continue;
       default:
         if (Since(waitStart) >= timeout) return Ready::kNoAnswer;
         Pause(link, kOtherBytePauseMs);

@@ -30,8 +30,8 @@ bool SendCommandLine(LineLink& link, std::string_view text);
 std::optional<std::string> ReadReplyLine(LineLink& link, std::size_t size, unsigned timeoutMs);
 // The command sent up to `tries` times until a reply of one of the lengths comes; the
 // canned reply on a simulated link, an empty text at once on a one-way link.
-std::optional<std::string> Query(LineLink& link, std::string_view command, std::size_t length,
-                                 std::size_t otherLength, unsigned timeoutMs, int tries);
+std::optional<std::string> Query(LineLink& link, std::string_view command, std::size_t length, std::size_t otherLength,
+                                 unsigned timeoutMs, int tries);
 std::optional<std::string> DefaultQuery(LineLink& link, std::string_view command, std::size_t length);
 // Reads and drops what waits, in blocks of `block` bytes, pausing after each.
 void Drain(LineLink& link, int block = 39);
@@ -39,10 +39,10 @@ void Drain(LineLink& link, int block = 39);
 void Pause(LineLink& link, unsigned ms);
 
 struct HandshakeState {
-  bool firstOfJob = false;   // sends ">R4" first
-  bool linkDead = false;     // no answer earlier in the job
-  unsigned labelDelay = 0;   // "ZL", before the first check
-  unsigned overallMs = 0;    // 0: twice the mode's time-out
+  bool firstOfJob = false;  // sends ">R4" first
+  bool linkDead = false;    // no answer earlier in the job
+  unsigned labelDelay = 0;  // "ZL", before the first check
+  unsigned overallMs = 0;   // 0: twice the mode's time-out
 };
 // The ready check on ENQ. SUB and FS restart the wait for a byte, but the whole check ends
 // at the overall deadline or the user's cancel with kNoAnswer.

@@ -89,7 +89,8 @@ void Rs485ReadModelIni(const std::filesystem::path& moduleFolder) {
   std::error_code ec;
   for (const char* root : {"OvnRoot.ini", "OvMaster.ini"}) {
     const std::filesystem::path folder = SetupFolderFrom(moduleFolder, root);
-    if (!folder.empty() && std::filesystem::exists(folder / kIniName, ec)) return Rs485ReadModelIniFile(folder / kIniName);
+    if (!folder.empty() && std::filesystem::exists(folder / kIniName, ec))
+      return Rs485ReadModelIniFile(folder / kIniName);
   }
   if (std::filesystem::exists(moduleFolder / kIniName, ec)) Rs485ReadModelIniFile(moduleFolder / kIniName);
 }

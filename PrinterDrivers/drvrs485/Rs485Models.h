@@ -4,8 +4,8 @@
 #include <filesystem>
 
 struct Rs485ModelRow {
-  int width = 0;        // print head, dots; 0: no such model
-  int length = 359;     // longest label, mm
+  int width = 0;     // print head, dots; 0: no such model
+  int length = 359;  // longest label, mm
   int dotsPer10mm = 80;
 };
 

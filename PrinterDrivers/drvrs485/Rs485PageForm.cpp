@@ -83,10 +83,21 @@ std::string Rs485PageLine(const Rs485PageValues& v) {
   if (v.ipConnect) word("ipft" + std::to_string(Number(v.ipConnectText)));
   if (v.ipStatus) word("ipst" + std::to_string(Number(v.ipStatusText)));
   const std::pair<bool, const char*> flags[] = {
-      {v.varDataDelay, "zz"}, {v.skipReady, "pp"},      {v.silent, "sm"},      {v.millennium, "mm"},
-      {v.rfid, "rf"},         {v.trueType, "tt"},       {true, v.optimize ? "vv" : "nv"},
-      {v.noBarcodeTable, "nbt"}, {v.noCounters, "ns"},  {v.rle, "rle"},        {v.noAckWait, "naw"},
-      {v.mono, "bw"},         {v.dayOffset, "ed"},      {v.resetJob, "rj"},    {v.jobInfo, "ji"},
+      {v.varDataDelay, "zz"},
+      {v.skipReady, "pp"},
+      {v.silent, "sm"},
+      {v.millennium, "mm"},
+      {v.rfid, "rf"},
+      {v.trueType, "tt"},
+      {true, v.optimize ? "vv" : "nv"},
+      {v.noBarcodeTable, "nbt"},
+      {v.noCounters, "ns"},
+      {v.rle, "rle"},
+      {v.noAckWait, "naw"},
+      {v.mono, "bw"},
+      {v.dayOffset, "ed"},
+      {v.resetJob, "rj"},
+      {v.jobInfo, "ji"},
       {v.simulate, "si"},
   };
   for (const auto& [on, w] : flags)

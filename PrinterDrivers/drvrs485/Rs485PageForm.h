@@ -13,8 +13,8 @@ inline constexpr int kRs485CustomPortItem = 4;
 inline constexpr int kRs485PageModels = 14;  // "A" to "N"
 
 struct Rs485PageValues {
-  int model = 0;  // 0: not specified, 1 "A" ... 14 "N"
-  int port = 0;   // 0: not specified, 1-3 kRs485PortItems, 4 custom
+  int model = 0;                                  // 0: not specified, 1 "A" ... 14 "N"
+  int port = 0;                                   // 0: not specified, 1-3 kRs485PortItems, 4 custom
   int speed = 7, parity = 0, data = 1, stop = 0;  // custom: speed index, none/even/odd, 7/8 bits, 1/2 stop bits
   bool labelDelay = false, formatDelay = false, ipConnect = false, ipStatus = false;
   std::string labelDelayText, formatDelayText, ipConnectText, ipStatusText;

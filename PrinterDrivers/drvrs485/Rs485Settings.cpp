@@ -8,7 +8,6 @@
 
 namespace {
 
-
 std::string Upper(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -131,10 +130,16 @@ bool ParseRs485PortMode(std::string_view word, int* mode, char* handshake) {
   if (index < 0 || parts[1].size() != 1 || parts[2].size() != 1 || parts[3].size() != 1) return false;
   int bits = index << kRs485SpeedShift;
   switch (std::toupper(static_cast<unsigned char>(parts[1][0]))) {
-    case 'E': bits += kRs485ParityEven; break;
-    case 'O': bits += kRs485ParityOdd; break;
-    case 'N': break;
-    default: return false;
+    case 'E':
+      bits += kRs485ParityEven;
+      break;
+    case 'O':
+      bits += kRs485ParityOdd;
+      break;
+    case 'N':
+      break;
+    default:
+      return false;
   }
   if (parts[2] == "7")
     bits += kRs485SevenBits;

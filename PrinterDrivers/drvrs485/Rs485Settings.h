@@ -5,8 +5,8 @@
 #include <string_view>
 
 struct Rs485Settings {
-  int portMode = 0;     // speed index x 32 + parity (8 odd, 24 even) + data (2: 7, 3: 8) + 4 for two stop bits
-  char handshake = 0;   // 'x' XON/XOFF, 'p' hardware, else none
+  int portMode = 0;    // speed index x 32 + parity (8 odd, 24 even) + data (2: 7, 3: 8) + 4 for two stop bits
+  char handshake = 0;  // 'x' XON/XOFF, 'p' hardware, else none
   int ipStatusTimeout = 1000, ipConnectTimeout = 5000;  // ms
   bool ipStatusSet = false, ipConnectSet = false;
   int labelDelay = 0, formatDelay = 0;  // ms

@@ -5,8 +5,8 @@
 namespace testsupport {
 namespace {
 
-constexpr char kEsc = 0x1B, kEnq = 0x05, kAck = 0x06, kStx = 0x02, kSyn = 0x16, kGs = 0x1D, kFs = 0x1C,
-               kSub = 0x1A, kEtx = 0x03;
+constexpr char kEsc = 0x1B, kEnq = 0x05, kAck = 0x06, kStx = 0x02, kSyn = 0x16, kGs = 0x1D, kFs = 0x1C, kSub = 0x1A,
+               kEtx = 0x03;
 
 bool Digits(std::string_view t, std::size_t n) {
   if (t.size() != n) return false;
@@ -33,10 +33,14 @@ char LabellerModel::StatusByte() {
   for (const std::string& r : alarms)
     if (r != "0000") return 0x19;  // EM
   switch (state) {
-    case State::kPrinting: return kStx;
-    case State::kPaused: return kGs;
-    case State::kWaitingSignal: return kSyn;
-    case State::kReady: break;
+    case State::kPrinting:
+      return kStx;
+    case State::kPaused:
+      return kGs;
+    case State::kWaitingSignal:
+      return kSyn;
+    case State::kReady:
+      break;
   }
   return kAck;
 }
@@ -66,10 +70,14 @@ std::string LabellerModel::Command(const std::string& text) {
   }
   if (text.starts_with("?q0") && text.size() == 4) {
     switch (text[3]) {
-      case '0': return Reply("00%04d", lengthMm);
-      case '2': return Reply("02%04d", headDots);
-      case '3': return Reply("03%04d", pitchMicrometres);
-      default: return refuse("unknown query");
+      case '0':
+        return Reply("00%04d", lengthMm);
+      case '2':
+        return Reply("02%04d", headDots);
+      case '3':
+        return Reply("03%04d", pitchMicrometres);
+      default:
+        return refuse("unknown query");
     }
   }
   if (text.starts_with("?a0") && text.size() == 4 && text[3] >= '0' && text[3] <= '3')
@@ -86,8 +94,10 @@ std::string LabellerModel::Command(const std::string& text) {
   }
   if (text == "^6" || text == "=13,0" || text == "/") {
     if (!readyGiven_) return refuse("before the ready handshake");
-    if (text == "^6") inFormat_ = true;
-    else if (!inFormat_) return refuse("outside a format");
+    if (text == "^6")
+      inFormat_ = true;
+    else if (!inFormat_)
+      return refuse("outside a format");
     current_.commands.push_back(text);
     return {};
   }

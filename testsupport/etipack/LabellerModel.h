@@ -14,9 +14,9 @@
 namespace testsupport {
 
 struct LabellerLabel {
-  int count = 0;                       // of the print command "(n)"
-  std::map<char, int> header;          // 'n', 's', 't', 'Z', 'F', 'M' and their values
-  std::vector<std::string> commands;   // every command line of the format, in order
+  int count = 0;                      // of the print command "(n)"
+  std::map<char, int> header;         // 'n', 's', 't', 'Z', 'F', 'M' and their values
+  std::vector<std::string> commands;  // every command line of the format, in order
 };
 
 class LabellerModel {
@@ -27,9 +27,9 @@ class LabellerModel {
   int headDots = 832, lengthMm = 359, pitchMicrometres = 125;
   State state = State::kReady;
   std::string alarms[4] = {"0000", "0000", "0000", "0000"};  // flags "1000" "0100" "0010" "0001"
-  bool answers = true;             // false: silent to everything
-  std::deque<char> enqAnswers;     // the answers to the next ENQs, before the state's own
-  bool subForever = false;         // every ENQ answered SUB
+  bool answers = true;                                       // false: silent to everything
+  std::deque<char> enqAnswers;                               // the answers to the next ENQs, before the state's own
+  bool subForever = false;                                   // every ENQ answered SUB
 
   // Reads bytes; what the labeller sends back.
   std::string Feed(std::string_view bytes);

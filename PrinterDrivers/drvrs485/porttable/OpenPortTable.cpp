@@ -149,7 +149,8 @@ std::optional<OpenPortEntry> OpenPortTable::Find(std::string_view portName) {
 }
 
 AddResult OpenPortTable::Add(const OpenPortEntry& entry) {
-  if (!Fits(entry.portName) || entry.owner.notice.find_first_of("\t\n") != std::string::npos) return AddResult::kRefused;
+  if (!Fits(entry.portName) || entry.owner.notice.find_first_of("\t\n") != std::string::npos)
+    return AddResult::kRefused;
   AddResult result = AddResult::kNoLock;
   const bool locked = Locked([&](std::vector<OpenPortEntry>& entries) {
     if (FindIn(entries, entry.portName) != entries.end()) {

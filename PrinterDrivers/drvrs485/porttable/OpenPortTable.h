@@ -28,8 +28,8 @@ struct PortHolder {
 struct OpenPortEntry {
   PortHolder owner;
   std::string portName;
-  int value = 0;               // the line settings word
-  PortHolder previousOwner;    // whom a print job took the port from
+  int value = 0;             // the line settings word
+  PortHolder previousOwner;  // whom a print job took the port from
 };
 
 // This process as a holder with the given notice socket.

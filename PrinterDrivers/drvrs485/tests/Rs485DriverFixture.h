@@ -28,7 +28,9 @@ class Rs485DriverTest : public testing::Test {
     plat::serial::SetPortTableFile({});
   }
 
-  PrnWord Function(int subCode, PrnWord parameter = 0) { return label.printer.IO_GetPrinterName(parameter, subCode, 0); }
+  PrnWord Function(int subCode, PrnWord parameter = 0) {
+    return label.printer.IO_GetPrinterName(parameter, subCode, 0);
+  }
   void Text(int subCode, const std::u16string& text) { Function(subCode, reinterpret_cast<PrnWord>(text.c_str())); }
   // The port, then the settings line (which may ask the labeller for its model).
   void Setup(const std::u16string& line, const std::u16string& port = u"COM1") {

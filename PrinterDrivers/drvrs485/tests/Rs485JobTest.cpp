@@ -41,9 +41,9 @@ TEST_F(Rs485DriverTest, TwoLabelsReachModelF) {
   // the bytes of the job as they went: ">R4" and ENQ, the header, the format, the print
   // command, ETX; then ENQ again before the second label's format
   const std::string all = peer.Received();
-  const std::string job = Esc(">R4") + "\x05" + Esc("!n000000") + Esc("!s000100") + Esc("!t000090") +
-                          Esc("!Z000500") + Esc("!F000500") + Esc("^6") + Esc("=13,0") + Esc("/") + Esc("(1)") +
-                          "\x03" + "\x05" + Esc("^6") + Esc("=13,0") + Esc("/") + Esc("(1)") + "\x03";
+  const std::string job = Esc(">R4") + "\x05" + Esc("!n000000") + Esc("!s000100") + Esc("!t000090") + Esc("!Z000500") +
+                          Esc("!F000500") + Esc("^6") + Esc("=13,0") + Esc("/") + Esc("(1)") + "\x03" + "\x05" +
+                          Esc("^6") + Esc("=13,0") + Esc("/") + Esc("(1)") + "\x03";
   EXPECT_TRUE(all.ends_with(job)) << testing::PrintToString(all);
 }
 
@@ -54,8 +54,8 @@ TEST_F(Rs485DriverTest, JobValuesGiveTheirCommands) {
     int speedSent, darknessSent;  // -1: no command
     int lastCount, repeatSent;
   } cases[] = {
-      {u"nd F", 1, 0, 0, 0, -1, -1, 1, -1},   {u"nd F", 1, 10, 10, 0, -1, -1, 1, -1},
-      {u"nd F", 1, 1, 100, 0, 80, -1, 1, -1}, {u"nd F", 1, 9, 110, 0, 160, -1, 1, -1},
+      {u"nd F", 1, 0, 0, 0, -1, -1, 1, -1},    {u"nd F", 1, 10, 10, 0, -1, -1, 1, -1},
+      {u"nd F", 1, 1, 100, 0, 80, -1, 1, -1},  {u"nd F", 1, 9, 110, 0, 160, -1, 1, -1},
       {u"nd F", 1, 3, 107, 0, 100, 90, 1, -1}, {u"nd F", 1, 0, 1, 0, -1, 40, 1, -1},
       {u"nd F ns", 5, 0, 0, 0, -1, -1, 1, -1}, {u"nd F", 5, 0, 0, 0, -1, -1, 5, -1},
       {u"nd F", 10, 0, 0, 3, -1, -1, 3, 3},

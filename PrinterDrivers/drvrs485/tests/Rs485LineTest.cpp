@@ -43,11 +43,9 @@ TEST_F(Rs485Line, TheHandshakeReadsEachAnswer) {
     Ready ready;
     int enqs, fsEchoes;
   } cases[] = {
-      {"\x06", Ready::kReady, 1, 0},         {"\x02", Ready::kPrinting, 1, 0},
-      {"\x15", Ready::kPrinting, 1, 0},      {"\x1d", Ready::kPaused, 1, 0},
-      {"\x16", Ready::kWaitingSignal, 1, 0}, {"\x19", Ready::kAlarmEm, 1, 0},
-      {"W", Ready::kAlarmW, 1, 0},           {"\x1c\x06", Ready::kReady, 2, 1},
-      {"\x1a\x1a\x06", Ready::kReady, 3, 0},
+      {"\x06", Ready::kReady, 1, 0},  {"\x02", Ready::kPrinting, 1, 0},      {"\x15", Ready::kPrinting, 1, 0},
+      {"\x1d", Ready::kPaused, 1, 0}, {"\x16", Ready::kWaitingSignal, 1, 0}, {"\x19", Ready::kAlarmEm, 1, 0},
+      {"W", Ready::kAlarmW, 1, 0},    {"\x1c\x06", Ready::kReady, 2, 1},     {"\x1a\x1a\x06", Ready::kReady, 3, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.answers));
@@ -106,7 +104,9 @@ TEST_F(Rs485Line, AlarmsShowTheirTextNumberAndAreReset) {
     const char* flags;
     int text;
     std::string reset;
-  } cases[] = {{2, "1000", 533, ">a021000"}, {3, "1000", 543, ">a031000"}, {0, "0001", 510, ">a000001"},
+  } cases[] = {{2, "1000", 533, ">a021000"},
+               {3, "1000", 543, ">a031000"},
+               {0, "0001", 510, ">a000001"},
                {1, "0110", 521, ">a010010"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

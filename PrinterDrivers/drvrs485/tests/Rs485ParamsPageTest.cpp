@@ -62,7 +62,7 @@ TEST(Rs485ParamsPage, ChoicesWriteALineTheParserReadsBack) {
   page.Control<QComboBox>(Rs485ParamsPage::kModel)->setCurrentIndex(2);  // "B - 1280 dots"
   page.Control<QComboBox>(Rs485ParamsPage::kPort)->setCurrentIndex(kRs485CustomPortItem);
   EXPECT_FALSE(page.Control<QComboBox>(Rs485ParamsPage::kSpeed)->isHidden());
-  EXPECT_EQ(host.Text(), "B 9600,n,8,1 nd nv");  // "Custom" starts at 9600, None, 8, 1
+  EXPECT_EQ(host.Text(), "B 9600,n,8,1 nd nv");                           // "Custom" starts at 9600, None, 8, 1
   page.Control<QComboBox>(Rs485ParamsPage::kParity)->setCurrentIndex(1);  // Even
   page.Control<QComboBox>(Rs485ParamsPage::kData)->setCurrentIndex(0);    // 7
   page.Control<QComboBox>(Rs485ParamsPage::kStop)->setCurrentIndex(1);    // 2

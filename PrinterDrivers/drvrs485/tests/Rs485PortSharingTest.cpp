@@ -126,8 +126,10 @@ TEST_F(Rs485Exports, ReadAheadHandsOutInOrder) {
   std::string rest;
   for (int i = 0; i < 500 && rest.size() < 10; ++i) {
     const PrnWord n = ports.read(Owner(), buffer, 100, ports.session);
-    if (n > 0) rest.append(buffer, std::size_t(n));
-    else std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (n > 0)
+      rest.append(buffer, std::size_t(n));
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_EQ(rest, std::string(10, 'b'));
 
@@ -156,7 +158,8 @@ TEST(Rs485Ordinals, ThePortExportsHaveTheirOrdinals) {
 TEST_F(Rs485Exports, TheFiftyFirstOpenFailsAndChangesNothing) {
   ASSERT_TRUE(ports.Loaded());
   OpenPortTable table;
-  for (int i = 0; i < rs485::kMaxOpenPorts; ++i) ASSERT_EQ(table.Add(Entry("X" + std::to_string(i))), AddResult::kAdded);
+  for (int i = 0; i < rs485::kMaxOpenPorts; ++i)
+    ASSERT_EQ(table.Add(Entry("X" + std::to_string(i))), AddResult::kAdded);
   EXPECT_EQ(ports.open(Owner(), "COM2", 0, ports.session), 0);
   const std::vector<rs485::OpenPortEntry> after = table.Entries();
   EXPECT_EQ(after.size(), std::size_t(rs485::kMaxOpenPorts));
@@ -171,7 +174,8 @@ TEST_F(Rs485Exports, APortHeldByOneHolderIsBusyForAnother) {
   QWidget other;
   EXPECT_EQ(second.open(reinterpret_cast<PrnWord>(&other), "com2", 0, second.session), 0);
   EXPECT_EQ(ports.close(Owner(), ports.session), 1);
-  EXPECT_EQ(second.open(reinterpret_cast<PrnWord>(&other), "com2", 0, second.session), reinterpret_cast<PrnWord>(&other));
+  EXPECT_EQ(second.open(reinterpret_cast<PrnWord>(&other), "com2", 0, second.session),
+            reinterpret_cast<PrnWord>(&other));
   EXPECT_EQ(second.close(reinterpret_cast<PrnWord>(&other), second.session), 1);
 }
 
@@ -180,7 +184,8 @@ class Rs485Sharing : public Rs485DriverTest {
   std::unique_ptr<testsupport::ChildProcess> StartHolder() {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     return std::make_unique<testsupport::ChildProcess>(std::vector<std::string>{
-        (std::filesystem::path(testsupport::BinDir()) / ".." / "tests" / "rs485_port_holder").string(), (std::filesystem::path(testsupport::BinDir()) / "DrvRs485.d32").string(),
+        (std::filesystem::path(testsupport::BinDir()) / ".." / "tests" / "rs485_port_holder").string(),
+        (std::filesystem::path(testsupport::BinDir()) / "DrvRs485.d32").string(),
         (tables.path() / "OvnPorts.ini").string(), "COM1"});
   }
 };

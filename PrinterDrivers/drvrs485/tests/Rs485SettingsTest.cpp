@@ -54,9 +54,9 @@ TEST(Rs485Settings, NumberWordsAndDefaults) {
   EXPECT_FALSE(plain.labelDelaySet);
 
   const Rs485Settings s = ParseRs485Settings("ipst250 IPFT zl zf1000 nbt ZLX IPST5S si pp sm \"ns\" pb");
-  EXPECT_EQ(s.ipStatusTimeout, 250);   // IPST5S is no number word: ignored
+  EXPECT_EQ(s.ipStatusTimeout, 250);  // IPST5S is no number word: ignored
   EXPECT_TRUE(s.ipConnectSet);
-  EXPECT_EQ(s.ipConnectTimeout, 0);    // no digits: 0
+  EXPECT_EQ(s.ipConnectTimeout, 0);  // no digits: 0
   EXPECT_TRUE(s.labelDelaySet);
   EXPECT_EQ(s.labelDelay, 0);
   EXPECT_EQ(s.formatDelay, 1000);
@@ -106,9 +106,9 @@ TEST(Rs485Ports, WhichTextsAreSerialOrTwoWay) {
     bool twoWay, serial;
     int index;
   } cases[] = {
-      {"COM1", true, true, 0},    {"com12", true, true, 11},  {"COM99", true, true, 98},
-      {"COM0", false, false, 0},  {"COM100", false, false, 0}, {"COM1A", false, false, 0},
-      {"COMX", false, false, 0},  {"LPT1", false, false, 0},  {"IP:127.0.0.1:9100", true, false, 0},
+      {"COM1", true, true, 0},   {"com12", true, true, 11},   {"COM99", true, true, 98},
+      {"COM0", false, false, 0}, {"COM100", false, false, 0}, {"COM1A", false, false, 0},
+      {"COMX", false, false, 0}, {"LPT1", false, false, 0},   {"IP:127.0.0.1:9100", true, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -22,9 +22,7 @@ void Tell(const char* what) {
 class Holder : public QWidget {
  public:
   Holder(Rs485PortExports& ports, std::string port) : ports_(ports), port_(std::move(port)) {}
-  void OpenPort() {
-    Tell(ports_.open(Owner(), port_.c_str(), 0, ports_.session) == Owner() ? "open" : "refused");
-  }
+  void OpenPort() { Tell(ports_.open(Owner(), port_.c_str(), 0, ports_.session) == Owner() ? "open" : "refused"); }
 
  protected:
   bool event(QEvent* e) override {
