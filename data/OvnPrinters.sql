@@ -50,3 +50,7 @@ INSERT INTO PRINTERMODEL VALUES ('13A', 'EZPL printer 203 dpi', 'DrvEzpl.d32', '
 INSERT INTO MANUFACTURER VALUES ('12A', 'ESC/POS receipt printers', '0');
 INSERT INTO PRINTERMODEL VALUES ('12A', 'Receipt printer 203 dpi', 'DrvReceipt.d32', 'tm90', ''),
                                 ('12A', 'Receipt printer 203 dpi 80 mm', 'DrvReceipt.d32', 'spp-r310', '');
+-- The labellers of DrvRs485 on serial, RS-485 or TCP/IP lines; the settings line names the model.
+INSERT INTO MANUFACTURER VALUES ('25A', 'RS-485 labellers', '0');
+INSERT INTO PRINTERMODEL VALUES ('25A', 'Labeller F 832 dots 203 dpi', 'DrvRs485.d32', '', 'F'),
+                                ('25A', 'Labeller C 1280 dots 203 dpi', 'DrvRs485.d32', '', 'C');

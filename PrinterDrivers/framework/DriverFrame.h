@@ -153,8 +153,10 @@ PrnWord PrinterFontSizeEntry(std::int32_t* out, F&& size) {
   { n, reinterpret_cast<void*>(&drvframe::OrdinalEntry<code>::Entry) }
 
 // Every export runs inside the entry guard: an exception a driver lets escape answers 0
-// (or nothing) and is traced, never reaching the host.
-#define OVN_DRIVER_MODULE(ops)                                                                                   \
+// (or nothing) and is traced, never reaching the host. A driver with ordinal entries of its
+// own beyond the frame's gives them as further rows: OVN_DRIVER_MODULE_WITH(ops, {54, ...}).
+#define OVN_DRIVER_MODULE(ops) OVN_DRIVER_MODULE_WITH(ops)
+#define OVN_DRIVER_MODULE_WITH(ops, ...)                                                                         \
   const DriverOps* DriverModuleOps() { return &(ops); }                                                          \
   OVN_EXPORT PrnWord PrnIOfunction(PRNIO_BLOCK* block) {                                                         \
     return plat::GuardEntry(drvframe::kEntryModule, "PrnIOfunction", PrnWord{0},                                 \
@@ -187,4 +189,4 @@ PrnWord PrinterFontSizeEntry(std::int32_t* out, F&& size) {
                     OVN_DRV_ORDINAL(36, PRNIO_GetPrintMaxWidth), OVN_DRV_ORDINAL(37, PRNIO_GetPrintMaxHeight),   \
                     OVN_DRV_ORDINAL(38, PRNIO_PrinterEnumFonts), {40, reinterpret_cast<void*>(&GetPrinterName)}, \
                     OVN_DRV_ORDINAL(41, PRNIO_pRectangle), OVN_DRV_ORDINAL(42, PRNIO_pLine),                     \
-                    OVN_DRV_ORDINAL(43, PRNIO_pCircle))
+                    OVN_DRV_ORDINAL(43, PRNIO_pCircle) __VA_OPT__(, ) __VA_ARGS__)

@@ -223,7 +223,8 @@ TEST(ShippedCatalogue, EachModelRowGivesItsDriverTheResolutionOfItsName) {
       ASSERT_TRUE(c.Resolve(m, model, &out));
       if (ovn::CompareNoCase(out.driverFile, u"DrvWindows.d32") == 0) continue;  // a driver without models
       ++rows;
-      EXPECT_FALSE(out.model.empty());
+      // the labeller driver takes no model word: its settings line names the model
+      if (ovn::CompareNoCase(out.driverFile, u"DrvRs485.d32") != 0) EXPECT_FALSE(out.model.empty());
       int wanted = 0;
       for (const Resolution& r : kResolutions)
         if (N(model).find(r.inName) != std::string::npos) wanted = r.dots;

@@ -1,0 +1,60 @@
+// The entry points of the labeller's dialogs module: the holder's notices posted to its
+// window as Qt events of the notice's number (1125 give the port up, 1126 it is free again,
+// 1127 stop).
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+#include <QWidget>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "PrinterDrivers/drvrs485/porttable/PortNotices.h"
+#include "PrinterDrivers/framework/PrnIO.h"
+#include "platform/module/Export.h"
+
+namespace {
+
+// The window the notices go to, forgotten (under the lock) as soon as it goes.
+struct NoticeTarget {
+  std::mutex lock;
+  QObject* window = nullptr;
+};
+
+struct Listener {
+  std::shared_ptr<NoticeTarget> target;
+  QMetaObject::Connection gone;
+  std::unique_ptr<rs485::PortNoticeListener> socket;
+};
+
+}  // namespace
+
+OVN_EXPORT void* Rs485Dialogs_Listen(PrnWord owner, std::string* name) {
+  auto* window = FromPrnWord<QWidget>(owner);
+  if (!window) return nullptr;
+  auto target = std::make_shared<NoticeTarget>();
+  target->window = window;
+  auto listener = std::make_unique<Listener>();
+  listener->target = target;
+  listener->gone = QObject::connect(window, &QObject::destroyed, [target] {
+    std::lock_guard lock(target->lock);
+    target->window = nullptr;
+  });
+  listener->socket = rs485::PortNoticeListener::Open([target](int notice) {
+    std::lock_guard lock(target->lock);
+    if (target->window) QCoreApplication::postEvent(target->window, new QEvent(QEvent::Type(notice)));
+  });
+  if (!listener->socket) {
+    QObject::disconnect(listener->gone);
+    return nullptr;
+  }
+  if (name) *name = listener->socket->Name();
+  return listener.release();
+}
+
+OVN_EXPORT void Rs485Dialogs_StopListening(void* handle) {
+  std::unique_ptr<Listener> listener(static_cast<Listener*>(handle));
+  if (!listener) return;
+  listener->socket.reset();
+  QObject::disconnect(listener->gone);
+}

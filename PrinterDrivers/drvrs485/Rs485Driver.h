@@ -1,0 +1,99 @@
+// The labeller driver's session: the frame's words, then the driver's own state.
+#pragma once
+#include <string>
+
+#include "PrinterDrivers/drvrs485/Rs485Line.h"
+#include "PrinterDrivers/drvrs485/Rs485Models.h"
+#include "PrinterDrivers/drvrs485/Rs485Settings.h"
+#include "PrinterDrivers/drvrs485/porttable/OpenPortTable.h"
+#include "PrinterDrivers/framework/DriverFrame.h"
+
+struct ComPort;
+struct PORT_RECORD;
+
+// One side's port: the print path's, or the one a holder opened through PortOpen.
+struct Rs485Link {
+  std::string name;     // as opened (upper case on the print side)
+  int value = 0;        // line settings word
+  bool twoWay = false;  // the port can answer
+  bool directCom = false;
+  int comIndex = 0;
+  int comFlow = 0;  // 1 XON/XOFF, 2 hardware
+  ComPort* com = nullptr;
+  PORT_RECORD* port = nullptr;
+  PORT_RECORD* attached = nullptr;
+  bool registered = false;
+};
+
+inline constexpr int kReadAheadBytes = 50;
+
+struct Rs485State {
+  PRNIO_SESSION* session = nullptr;
+  std::string settingsLine;
+  Rs485Settings settings;
+  Rs485Geometry geometry;
+  char configuredModel = 0, connectedModel = 0, detectedModel = 0;
+  std::string lastSettingsLine, lastPortName;
+  bool lastOpenFailed = false;
+
+  // the job
+  std::string portName;  // sub-code 31 or the job's, upper case
+  bool noPauses = false;
+  bool jobActive = false, printerReady = false, checkModel = false;
+  bool sendFormat = true, formatPending = false;
+  rs485::HandshakeState handshake;
+  volatile int abortFlag = 0;
+  int copies = 1, repeatCount = 0, charTable = 0;
+  int labelHeight = 0, labelHeightHigh = 0;  // sub-code 29, 0.1 mm
+  int xOffset = 0, yOffset = 0;              // dots
+  bool noTrailingRepeat = false;
+
+  // the ports
+  Rs485Link print, util;
+  bool utilMode = false;
+  unsigned char readAhead[kReadAheadBytes] = {};
+  int readAheadCount = 0;
+  // the notices to the holder's window (PortOpen), heard in the dialogs module
+  void* noticeListener = nullptr;
+  PrnWord noticeOwner = 0;
+  std::string noticeName;
+
+  Rs485Link& Side() { return utilMode ? util : print; }
+};
+
+struct Rs485Session {
+  PRNIO_SESSION base;
+  Rs485State* state;
+};
+
+inline Rs485State& State(PRNIO_SESSION* s) { return *reinterpret_cast<Rs485Session*>(s)->state; }
+
+// The settings line read into the session, the model chosen and the geometry set.
+void Rs485ApplySettings(Rs485State& z, bool forService = false);
+// Which kind of port a text names, into the link.
+void Rs485ClassifyPort(Rs485State& z, Rs485Link& link, const std::string& text);
+
+// The port layer. Open: 1 opened and registered; 0 failed; -1 busy.
+int Rs485OpenPort(Rs485State& z, const rs485::PortHolder& owner, unsigned timeoutMs);
+int Rs485ClosePort(Rs485State& z);
+bool Rs485PortRegistered(Rs485State& z);
+// All bytes to the current side's port; drains the input of a two-way link first.
+bool Rs485SendBlock(Rs485State& z, std::string_view bytes);
+bool Rs485WriteRaw(Rs485State& z, std::string_view bytes);
+int Rs485ReadBytes(Rs485State& z, char* buffer, int size);
+// The line protocol over the current side.
+rs485::LineLink Rs485LineOf(Rs485State& z);
+
+// The print path.
+PrnWord Rs485StartPrintLabel(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord Rs485NextLabel(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord Rs485EndPrintLabel(PRNIO_SESSION* s, const PrnWord* a);
+bool Rs485WaitReady(Rs485State& z, rs485::HandshakeMode mode, bool quiet);
+// The driver's words by number (DrvRs485.atx); empty when missing.
+std::string Rs485Text(int number);
+void UseRs485PrinterFunction(DriverOps& ops);
+
+// The holder's notices arrive as Qt events posted to its window: heard in the dialogs
+// module, loaded when a holder first opens a port, so printing maps no Widgets.
+bool Rs485ListenForNotices(Rs485State& z, PrnWord owner);
+void Rs485StopNotices(Rs485State& z);

@@ -1,0 +1,53 @@
+// The labeller driver's port exports as a program that holds a labeller port binds them:
+// the module loaded by file, a session of its own, PortOpen ... PortWrite by name.
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "PrinterDrivers/framework/PrnIO.h"
+#include "platform/module/Module.h"
+
+class Rs485PortExports {
+ public:
+  using Open = PrnWord (*)(PrnWord owner, const char* text, PrnWord value, void* session);
+  using Close = PrnWord (*)(PrnWord owner, void* session);
+  using Ready = PrnWord (*)(PrnWord owner, void* session);
+  using Read = PrnWord (*)(PrnWord owner, char* buffer, PrnWord length, void* session);
+  using Write = PrnWord (*)(PrnWord owner, const char* data, PrnWord length, void* session);
+
+  explicit Rs485PortExports(const std::filesystem::path& driverFile) : module_(plat::Module::Open(driverFile)) {
+    if (!module_) return;
+    if (auto start = module_->Get<int (*)()>("DriverModuleStart")) start();
+    io_ = module_->Get<PrnIOfunctionProc>(kPrnIOfunctionName);
+    open = module_->Get<Open>("PortOpen");
+    close = module_->Get<Close>("PortClose");
+    ready = module_->Get<Ready>("PortReady");
+    read = module_->Get<Read>("PortRead");
+    write = module_->Get<Write>("PortWrite");
+    if (!io_) return;
+    PRNIO_BLOCK b;
+    b.code = PRNIO_OpenSession;
+    io_(&b);
+    session = reinterpret_cast<void*>(b.session);
+  }
+  ~Rs485PortExports() {
+    if (!io_ || !session) return;
+    PRNIO_BLOCK b;
+    b.code = PRNIO_CloseSession;
+    b.session = reinterpret_cast<PrnWord>(session);
+    io_(&b);
+  }
+  bool Loaded() const { return session && open && close && ready && read && write; }
+
+  void* session = nullptr;
+  Open open = nullptr;
+  Close close = nullptr;
+  Ready ready = nullptr;
+  Read read = nullptr;
+  Write write = nullptr;
+
+ private:
+  std::unique_ptr<plat::Module> module_;
+  PrnIOfunctionProc io_ = nullptr;
+};

@@ -1,0 +1,159 @@
+#include "testsupport/etipack/LabellerModel.h"
+
+#include <cstdio>
+
+namespace testsupport {
+namespace {
+
+constexpr char kEsc = 0x1B, kEnq = 0x05, kAck = 0x06, kStx = 0x02, kSyn = 0x16, kGs = 0x1D, kFs = 0x1C, kSub = 0x1A,
+               kEtx = 0x03;
+
+bool Digits(std::string_view t, std::size_t n) {
+  if (t.size() != n) return false;
+  for (char c : t)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+std::string Reply(const char* format, int value) {
+  char text[32];
+  std::snprintf(text, sizeof text, format, value);
+  return std::string(text) + "\r";
+}
+
+}  // namespace
+
+char LabellerModel::StatusByte() {
+  if (subForever) return kSub;
+  if (!enqAnswers.empty()) {
+    const char c = enqAnswers.front();
+    enqAnswers.pop_front();
+    return c;
+  }
+  for (const std::string& r : alarms)
+    if (r != "0000") return 0x19;  // EM
+  switch (state) {
+    case State::kPrinting:
+      return kStx;
+    case State::kPaused:
+      return kGs;
+    case State::kWaitingSignal:
+      return kSyn;
+    case State::kReady:
+      break;
+  }
+  return kAck;
+}
+
+std::string LabellerModel::Command(const std::string& text) {
+  lines.push_back(text);
+  auto refuse = [&](const char* why) {
+    refusals.push_back(std::string(why) + ": " + text);
+    return std::string();
+  };
+  if (text == ">R4" || text == ">R25" || text == ">R3") return "READY\r";
+  if (text == ">N000000") {
+    ++jobResets;
+    inFormat_ = false;
+    current_ = {};
+    state = State::kReady;
+    return {};
+  }
+  if (text.starts_with(">a")) {
+    const std::string_view rest = std::string_view(text).substr(2);
+    if (!Digits(rest, 6)) return refuse("malformed alarm reset");
+    const int reg = rest[1] - '0';
+    if (rest[0] != '0' || reg > 3) return refuse("no such register");
+    for (int i = 0; i < 4; ++i)
+      if (rest[std::size_t(2 + i)] == '1') alarms[reg][std::size_t(i)] = '0';
+    return {};
+  }
+  if (text.starts_with("?q0") && text.size() == 4) {
+    switch (text[3]) {
+      case '0':
+        return Reply("00%04d", lengthMm);
+      case '2':
+        return Reply("02%04d", headDots);
+      case '3':
+        return Reply("03%04d", pitchMicrometres);
+      default:
+        return refuse("unknown query");
+    }
+  }
+  if (text.starts_with("?a0") && text.size() == 4 && text[3] >= '0' && text[3] <= '3')
+    return "0" + std::string(1, text[3]) + alarms[text[3] - '0'] + "\r";
+  // the job header and the format need the ready handshake first
+  if (text.starts_with("!")) {
+    if (text.size() != 8 || !Digits(std::string_view(text).substr(2), 6)) return refuse("malformed parameter");
+    const char kind = text[1];
+    if (std::string_view("nstZFM").find(kind) == std::string_view::npos) return refuse("unknown command");
+    if (!readyGiven_) return refuse("before the ready handshake");
+    if (kind == 'n') current_.header.clear();  // a new job's header
+    current_.header[kind] = std::stoi(text.substr(2));
+    return {};
+  }
+  if (text == "^6" || text == "=13,0" || text == "/") {
+    if (!readyGiven_) return refuse("before the ready handshake");
+    if (text == "^6")
+      inFormat_ = true;
+    else if (!inFormat_)
+      return refuse("outside a format");
+    current_.commands.push_back(text);
+    return {};
+  }
+  if (text.size() >= 3 && text.front() == '(' && text.back() == ')') {
+    if (!inFormat_) return refuse("print outside a format");
+    const std::string_view n = std::string_view(text).substr(1, text.size() - 2);
+    bool digits = !n.empty();
+    for (char c : n) digits = digits && c >= '0' && c <= '9';
+    if (!digits) return refuse("malformed parameter");
+    current_.count = std::stoi(std::string(n));
+    current_.commands.push_back(text);
+    return {};
+  }
+  return refuse("unknown command");
+}
+
+std::string LabellerModel::Feed(std::string_view bytes) {
+  std::string out;
+  for (char c : bytes) {
+    if (!pending_.empty()) {
+      pending_ += c;
+      if (pending_.ends_with("\r\n")) {
+        const std::string text = pending_.substr(1, pending_.size() - 3);
+        pending_.clear();
+        const std::string reply = Command(text);
+        if (answers) out += reply;
+      }
+      continue;
+    }
+    if (c == kEsc) {
+      pending_ = std::string(1, c);
+    } else if (c == kEnq) {
+      ++enqs;
+      if (!answers) continue;
+      const char status = StatusByte();
+      if (status == kAck) readyGiven_ = true;
+      out += status;
+    } else if (c == kFs) {
+      ++fsEchoes;
+    } else if (c == kEtx) {
+      if (!inFormat_ || current_.count == 0) {
+        refusals.push_back("ETX without a print command");
+      } else {
+        printed.push_back(current_);
+      }
+      LabellerLabel next;
+      // the job header stays with the job
+      next.header = current_.header;
+      current_ = next;
+      inFormat_ = false;
+      readyGiven_ = false;
+    } else {
+      refusals.push_back("stray byte " + std::to_string(int(static_cast<unsigned char>(c))));
+    }
+  }
+  return out;
+}
+
+}  // namespace testsupport
