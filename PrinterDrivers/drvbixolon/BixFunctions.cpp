@@ -4,6 +4,7 @@
 #include <string>
 
 #include "PrinterDrivers/drvbixolon/BixDriver.h"
+#include "PrinterDrivers/drvbixolon/BixLanguage.h"
 #include "PrinterDrivers/drvbixolon/BixRfid.h"
 #include "PrinterDrivers/framework/OldBarcodeRecord.h"
 #include "PrinterDrivers/framework/Ports.h"
@@ -13,6 +14,7 @@
 #include "PrinterDrivers/framework/codes/BarCodes.h"
 #include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "PrinterDrivers/framework/dialogs/DriverMenu.h"
+#include "PrinterDrivers/shared/HostCallback.h"
 
 namespace {
 
@@ -48,6 +50,8 @@ constexpr int kBoldItems[] = {4096, 4098};
 constexpr int kOtherStyleItems[] = {4100, 4104, 4352, 4354};
 constexpr int kBoldMenuItem = 4098;
 constexpr int kSmallestSpeed = 3;
+constexpr int kRatioControl = 1603, kRatioItem = 120;
+constexpr int kThirdEntry = 2;
 
 BixState& Z(const PrinterFunctionCall& c) { return State(c.session); }
 const char* TextOr(PrnWord p, const char* fallback) { return p ? FromPrnWord<const char>(p) : fallback; }
@@ -85,6 +89,11 @@ PrnWord WidthMenu(const PrinterFunctionCall& c) {
 PrnWord CharStep(const PrinterFunctionCall& c) {
   auto* record = FromPrnWord<const PrnWord>(c.parameter);
   return record ? PrnWord(int(record[4]) - kSpacingCode) : kNo;
+}
+PrnWord RatioMenu(const PrinterFunctionCall& c) {
+  EnableDriverControl(c.parameter, kRatioControl, false);
+  EnableDriverMenuItem(c.parameter, kRatioItem, false);
+  return kNo;
 }
 PrnWord PaperSize(const PrinterFunctionCall& c) {
   Z(c).labelLength = int(c.parameter & 0xFFFF);
@@ -209,7 +218,20 @@ PrnWord ParameterWords(const PrinterFunctionCall& c) {
   if (auto* record = FromPrnWord<PrnWord>(c.parameter)) *record = ToPrnWord(BixOptionWords());
   return kYes;
 }
-PrnWord InfoDialog(const PrinterFunctionCall& c) { return BixInfoRequest(c.session, c.parameter); }
+// The dialogs speak the engine's language, asked again whenever one opens.
+void SelectLanguage(const PrinterFunctionCall& c) {
+  Z(c).languageType = HasDriverHostCallback(c.session)
+                          ? BixLanguageType(std::uint32_t(CallDriverHostCallback(SRV_FormatValues, 0, c.session)))
+                          : 0;
+}
+PrnWord LanguageBlock(const PrinterFunctionCall& c) {
+  SelectLanguage(c);
+  return kNo;
+}
+PrnWord InfoDialog(const PrinterFunctionCall& c) {
+  SelectLanguage(c);
+  return BixInfoRequest(c.session, c.parameter);
+}
 PrnWord ParameterDialog(const PrinterFunctionCall& c) {
   return BixParamsRequest(c.session, FromPrnWord<const PRNIO_DRIVERPARAMS>(c.parameter));
 }
@@ -258,6 +280,13 @@ PrnWord TagTypes(const PrinterFunctionCall& c) {
   AddDriverListEntry(c.parameter, "EPC Class 1 Generation 2", kEpcGen2);
   return kNo;
 }
+// The engine's read-test button: this printer has no read test, so the button goes and its
+// window, kept as the owner of the RFID messages, stays usable.
+PrnWord RfidWindow(const PrinterFunctionCall& c) {
+  if (Z(c).settings.rfid && c.parameter) Z(c).rfidOwner = BixHideHostWindow(c.parameter);
+  return kNo;
+}
+PrnWord ThirdEntry(const PrinterFunctionCall& c) { return Bool(SelectedDriverListEntry(c.parameter) == kThirdEntry); }
 template <PrnWord kAnswer>
 PrnWord WithRfid(const PrinterFunctionCall& c) {
   return Z(c).settings.rfid ? kAnswer : kNo;
@@ -310,6 +339,7 @@ constexpr PrinterFunctionRow kBixFunctions[] = {
     {subcode::PrinterCounters, FixedAnswer<kPrinterCounters>},
     {subcode::WidthMenu, WidthMenu},
     {subcode::CharStep, CharStep},
+    {subcode::RatioMenu, RatioMenu},
     {subcode::PaperSize, PaperSize},
     {subcode::DriverParameters, DriverParameters},
     {subcode::PortText, PortText},
@@ -350,6 +380,9 @@ constexpr PrinterFunctionRow kBixFunctions[] = {
     {subcode::ParameterWords, ParameterWords},
     {subcode::DateField, FixedAnswer<kRefused>},
     {subcode::NativePdf417, FixedAnswer<kYes>},
+    {subcode::AddMenu, LanguageBlock},
+    {subcode::AddServiceMenu, LanguageBlock},
+    {subcode::ServiceDialog, LanguageBlock},
     {subcode::ParameterDialog, ParameterDialog},
     {subcode::KeepPortOpen, prnfn::KeepPortOpen},
     {subcode::ReleasePort, ReleasePort},
@@ -361,7 +394,9 @@ constexpr PrinterFunctionRow kBixFunctions[] = {
     {subcode::CardTypeList, TagTypes},
     {subcode::RfidBlockSize, WithRfid<kTwo>},
     {subcode::RfidLimits, WithRfid<kRfidLimits>},
+    {subcode::RfidWindow, RfidWindow},
     {subcode::RfidPositionSettable, Rfid},
+    {subcode::Query208, ThirdEntry},
     {subcode::RfidPrePass, RfidFunction},
     {subcode::ServerEntry, prnfn::ServerEntry<kYes>},
     {subcode::StartUp, StartUp},

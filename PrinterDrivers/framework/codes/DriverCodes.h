@@ -218,6 +218,7 @@ enum class SubCache : std::uint8_t {
   X(Group,               202, Word,               false, None)     \
   X(MediaGap,            203, Word,               false, None)     \
   X(TransparentColour,   207, Word,               false, None)     \
+  X(Query208,            208, Word,               false, None)     \
   X(MouseClick,          209, Word,               false, None)     \
   X(ExtraDataSize,       210, Word,               false, None)     \
   X(ExtraDataSave,       211, Word,               false, None)     \

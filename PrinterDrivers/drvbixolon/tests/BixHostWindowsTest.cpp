@@ -1,0 +1,97 @@
+// What the driver does to the host's windows, menus and lists it is handed, and the
+// language its dialogs take from the engine.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "PrinterDrivers/drvbixolon/BixLanguage.h"
+#include "PrinterDrivers/drvbixolon/tests/BixDriverFixture.h"
+#include "PrinterDrivers/framework/dialogs/DriverWindowValues.h"
+// Qt's keywords after the engine's headers, which use its words as names
+#include <QPushButton>
+#include <QWidget>
+
+#include "PrinterDrivers/framework/tests/DialogTestApp.h"
+
+namespace bixhostwindowstest {
+
+// The barcode page's ratio control and menu item: both greyed, the rest left.
+TEST_F(BixDriverTest, TheRatioControlAndItemAreGreyed) {
+  DriverControlValues page;
+  page.controls[1603] = {true, true};
+  page.controls[1601] = {true, true};
+  EXPECT_EQ(Function(subcode::RatioMenu, DriverWindowWord(static_cast<IDriverControls*>(&page))), 0);
+  EXPECT_FALSE(page.controls[1603].enabled);
+  EXPECT_TRUE(page.controls[1601].enabled);
+  DriverMenuValues menu;
+  for (int id : {119, 120, 121}) menu.Append(id, u"item");
+  EXPECT_EQ(Function(subcode::RatioMenu, DriverWindowWord(static_cast<IDriverMenu*>(&menu))), 0);
+  std::vector<int> greyed;
+  for (const auto& item : menu.items)
+    if (!item.enabled) greyed.push_back(item.id);
+  EXPECT_EQ(greyed, std::vector<int>{120});
+  EXPECT_EQ(Function(subcode::RatioMenu, 0), 0);  // no window: nothing to do
+}
+
+TEST_F(BixDriverTest, OnlyTheThirdEntryOfAListAnswersYes) {
+  DriverListValues list;
+  for (const char16_t* text : {u"one", u"two", u"three", u"four"}) list.Add(text, 0);
+  for (const int selected : {-1, 0, 1, 2, 3}) {
+    SCOPED_TRACE(selected);
+    list.Select(selected);
+    EXPECT_EQ(Function(subcode::Query208, DriverWindowWord(static_cast<IDriverList*>(&list))), selected == 2 ? 1 : 0);
+  }
+  EXPECT_EQ(Function(subcode::Query208, 0), 0);
+}
+
+// The RFID page's read-test button: this printer has no read test, so it goes; its page
+// stays usable. Nothing happens without RFID.
+TEST_F(BixDriverTest, TheReadTestButtonIsHiddenWithRfid) {
+  EnsureDialogTestApp();
+  for (const bool rfid : {true, false}) {
+    SCOPED_TRACE(rfid);
+    Params(rfid ? u"SLP-TX400 RF" : u"SLP-TX400");
+    QWidget page;
+    auto* button = new QPushButton(&page);
+    page.show();
+    page.setEnabled(false);
+    EXPECT_EQ(Function(subcode::RfidWindow, reinterpret_cast<PrnWord>(button)), 0);
+    EXPECT_EQ(button->isVisible(), !rfid);
+    EXPECT_EQ(page.isEnabled(), rfid);
+  }
+}
+
+// The engine's two letters, either case, as the dialogs' language and its block.
+TEST(BixLanguage, TheEnginesLettersPickTheBlock) {
+  struct Case {
+    char first, second;
+    int type;
+    const char* section;
+  } cases[] = {{'F', 'R', 1, "fra"},  {'d', 'e', 2, "deu"},  {'S', 'P', 3, "esp"}, {'I', 'T', 4, "ita"},
+               {'K', 'O', 5, "kor"},  {'J', 'A', 6, "jpn"},  {'D', 'K', 7, "dan"}, {'D', 'U', 8, "nld"},
+               {'F', 'I', 9, "fin"},  {'N', 'O', 10, "nor"}, {'p', 'o', 11, "pol"},
+               // no block: the dialogs keep their own words
+               {'S', 'W', 13, "eng"}, {'E', 'N', 0, "eng"}, {'X', 'Y', 0, "eng"}, {0, 0, 0, "eng"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.first << c.second);
+    const int type = BixLanguageType(std::uint32_t(std::uint8_t(c.first)) | std::uint32_t(std::uint8_t(c.second)) << 8);
+    EXPECT_EQ(type, c.type);
+    EXPECT_STREQ(BixLanguageSection(type), c.section);
+  }
+  EXPECT_STREQ(BixLanguageSection(12), "por");
+  EXPECT_STREQ(BixLanguageSection(99), "eng");
+}
+
+// Opening a dialog or the menus asks the engine's language again each time.
+TEST_F(BixDriverTest, DialogsAskTheEnginesLanguage) {
+  label.formatValues[0] = 'd';
+  label.formatValues[1] = 'e';
+  for (const int subCode : {subcode::AddMenu, subcode::AddServiceMenu, subcode::ServiceDialog}) {
+    SCOPED_TRACE(subCode);
+    const int asked = label.formatValueAsks;
+    EXPECT_EQ(Function(subCode), 0);
+    EXPECT_GT(label.formatValueAsks, asked);
+  }
+}
+
+}  // namespace bixhostwindowstest
