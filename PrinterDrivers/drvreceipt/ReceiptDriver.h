@@ -42,6 +42,7 @@ struct ReceiptState {
   bool upsideDown = false;
   bool cancelled = false;
   int fontForMagnification = 0;  // sub-code 78
+  int barcodeType = 0;           // of the engine's field record (33)
   int countryCode = 0;
   PrnWord palette = 0;
   std::string portName;
