@@ -115,6 +115,7 @@ PrnWord JobDriverText(const PrinterFunctionCall& c) {
 }
 constexpr int kStyleItems[] = {4100, 4352, 4354};
 constexpr int kEnabledStyleItems[] = {4096, 4098, 4104};
+PrnWord InfoDialog(const PrinterFunctionCall&) { return ReceiptInfoRequest(nullptr); }
 PrnWord StyleMenu(const PrinterFunctionCall& c) {
   if (const auto* record = FromPrnWord<const PRNIO_MENUVALUE>(c.parameter)) {
     for (int id : kEnabledStyleItems) EnableDriverMenuItem(record->menu, id, true);
@@ -202,6 +203,7 @@ constexpr PrinterFunctionRow kReceiptFunctions[] = {
     {subcode::BarcodeRecord, BarcodeRecord},
     {subcode::JobDriverText, JobDriverText},
     {subcode::Query39, FixedAnswer<kYes>},
+    {subcode::InfoDialog, InfoDialog},
     {subcode::IncludeCheckDigit, FixedAnswer<kYes>},
     {subcode::StyleMenu, StyleMenu},
     {subcode::FontMultipliers, FontMultipliers},
