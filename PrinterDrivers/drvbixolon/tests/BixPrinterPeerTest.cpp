@@ -176,6 +176,74 @@ TEST_F(BixPrinterPeerTest, TwoDimensionalSymbolsReadBack) {
   }
 }
 
+// A MaxiCode as the printer read it (its mode, then class, country, post code and message),
+// drawn with its hexagons by libzint and read back by zxing-cpp.
+testsupport::GreyImage MaxiCodeImage(int mode, const std::string& primary, const std::string& message) {
+  zint_symbol* symbol = ZBarcode_Create();
+  symbol->symbology = BARCODE_MAXICODE;
+  symbol->option_1 = mode;
+  symbol->scale = 4;
+  std::snprintf(symbol->primary, sizeof symbol->primary, "%s", primary.c_str());
+  testsupport::GreyImage image;
+  if (ZBarcode_Encode_and_Buffer(symbol, reinterpret_cast<const unsigned char*>(message.data()), int(message.size()),
+                                 0) < ZINT_ERROR) {
+    image = testsupport::GreyImage(symbol->bitmap_width, symbol->bitmap_height);
+    for (int y = 0; y < symbol->bitmap_height; ++y)
+      for (int x = 0; x < symbol->bitmap_width; ++x)
+        image.at(x, y) = symbol->bitmap[3 * (y * symbol->bitmap_width + x)] < 128 ? 0 : 255;
+  }
+  ZBarcode_Delete(symbol);
+  return image.WithMargin(20);
+}
+
+TEST_F(BixPrinterPeerTest, MaxiCodeReadsBack) {
+  struct Case {
+    const char16_t* data;
+    const char* read;
+  } cases[] = {
+      {u"1 1 2 123456789 840 1 Orvane lot 42", "123456789\x1D" "840\x1D" "001\x1DOrvane lot 42"},
+      {u"1 1 2 12345 840 3 ABC", "123450000\x1D" "840\x1D" "003\x1D" "ABC"},  // the plus-four part zero
+      {u"1 1 4 0 0 0 Standard symbol 0123456789", "Standard symbol 0123456789"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.read);
+    testsupport::SlcsPrinterPeer peer;
+    Params(u"SLP-TX400");
+    ASSERT_EQ(StartOn(peer.PortName()), 1);
+    ASSERT_EQ(Barcode({100, 100, 400, 400}, 14, c.data), 1);
+    ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    ASSERT_TRUE(peer.WaitForConnectionsEnded(1));
+    EXPECT_EQ(peer.RefusalText(), "");
+    const testsupport::SlcsPrinterModel m = peer.Model();
+    ASSERT_EQ(m.printed.size(), 1u);
+    ASSERT_EQ(m.printed[0].fields.size(), 1u);
+    const testsupport::SlcsField& f = m.printed[0].fields[0];
+    ASSERT_EQ(f.parameters.size(), 2u);
+    ASSERT_EQ(f.parameters[0], "M");
+    const int mode = std::stoi(f.parameters[1]);
+    std::string primary, message = f.data;
+    if (mode <= 3) {
+      // class, country, post code (two parts for the United States), message
+      std::vector<std::string> parts;
+      std::size_t at = 0;
+      for (int i = 0; i < 4; ++i) {
+        const std::size_t comma = f.data.find(',', at);
+        ASSERT_NE(comma, std::string::npos) << f.data;
+        parts.push_back(f.data.substr(at, comma - at));
+        at = comma + 1;
+      }
+      message = f.data.substr(at);
+      primary = parts[2] + parts[3] + parts[1] + parts[0];
+    }
+    testsupport::ZxingOptions o;
+    o.formats = "MaxiCode";
+    o.pure = true;
+    const testsupport::Decoded d = testsupport::ReadWithZxing(MaxiCodeImage(mode, primary, message), o);
+    ASSERT_TRUE(d.ok) << d.error;
+    EXPECT_EQ(d.text, c.read);
+  }
+}
+
 TEST_F(BixPrinterPeerTest, PictureIntoTheImageBufferAndStoredAsPcx) {
   std::vector<std::vector<bool>> ink;
   HBITMAP picture = BixTestPicture(20, 12, &ink);
