@@ -29,6 +29,7 @@ struct BixEntry {
   int counterStep = 0;
   int counterNumber = 0;  // from 1
   std::string fieldName, variableName, pattern, data;
+  std::string templateData;  // the data when the stored template was written
   // text
   bool reverse = false, bold = false;
   int hMag = 1, vMag = 1, font = 100, spacing = 0;

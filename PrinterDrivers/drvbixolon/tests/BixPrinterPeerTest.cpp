@@ -176,6 +176,49 @@ TEST_F(BixPrinterPeerTest, TwoDimensionalSymbolsReadBack) {
   }
 }
 
+// A value the stored template cannot show as it is (longer than the pattern's run, or with
+// other fixed parts) sends its label whole; the next value that fits recalls the template.
+TEST_F(BixPrinterPeerTest, AValueTheTemplateWouldCutGoesWhole) {
+  struct Case {
+    const char* name;
+    std::vector<std::u16string> values;
+    int recalls;
+  } cases[] = {
+      {"longer, other fixed part, then fitting", {u"AB123", u"AB12345", u"XY678", u"AB9", u"AB456"}, 3},
+      {"the first one longer than its run", {u"AB12345", u"AB67845", u"AB999"}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::SlcsPrinterPeer peer;
+    Params(u"SLP-TX400 FLASH");
+    ASSERT_EQ(StartOn(peer.PortName()), 1);
+    for (std::size_t i = 0; i < c.values.size(); ++i) {
+      Variable(u"Lot");
+      Pattern(u"AB___");
+      ASSERT_EQ(Text({100, 100, 600, 200}, c.values[i].c_str()), 1);
+      ASSERT_EQ(Text({100, 300, 600, 400}, u"Fixed text"), 1);
+      if (i + 1 < c.values.size()) {
+        ASSERT_EQ(label.printer.IO_NextLabel(), 1);
+      }
+    }
+    ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    ASSERT_TRUE(peer.WaitForConnectionsEnded(1));
+    EXPECT_EQ(peer.RefusalText(), "");
+    const testsupport::SlcsPrinterModel m = peer.Model();
+    ASSERT_EQ(m.printed.size(), c.values.size());
+    for (std::size_t i = 0; i < c.values.size(); ++i) {
+      SCOPED_TRACE(i);
+      ASSERT_EQ(m.printed[i].fields.size(), 2u);
+      EXPECT_EQ(m.printed[i].fields[0].data, std::string(c.values[i].begin(), c.values[i].end()));
+      EXPECT_EQ(m.printed[i].fields[1].data, "Fixed text");
+    }
+    const std::string stream = peer.Received();
+    int recalls = 0;
+    for (std::size_t at = 0; (at = stream.find("\r\nTR'", at)) != std::string::npos; ++at) ++recalls;
+    EXPECT_EQ(recalls, c.recalls);
+  }
+}
+
 // A MaxiCode as the printer read it (its mode, then class, country, post code and message),
 // drawn with its hexagons by libzint and read back by zxing-cpp.
 testsupport::GreyImage MaxiCodeImage(int mode, const std::string& primary, const std::string& message) {
