@@ -77,7 +77,9 @@
   X(IDS_BIX_DRIVER_INFO, 1070) \
   X(IDS_BIX_CODE_PAGES, 1071) \
   X(IDS_BIX_COUNTRY_CODES, 1072) \
-  X(IDS_BIX_OK, 1073)
+  X(IDS_BIX_OK, 1073) \
+  X(IDS_BIX_PLEASE_WAIT, 1074) \
+  X(IDS_BIX_CANCEL, 1075)
 // clang-format on
 
 namespace bixtext {
