@@ -3,12 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "PrinterDrivers/drvbixolon/BixLanguage.h"
 #include "PrinterDrivers/drvbixolon/tests/BixDriverFixture.h"
 #include "PrinterDrivers/framework/dialogs/DriverWindowValues.h"
+#include "testsupport/TempFolder.h"
+#include "testsupport/TestPaths.h"
+#include "testsupport/driver/TestPrinterLabel.h"
 // Qt's keywords after the engine's headers, which use its words as names
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 
 #include "PrinterDrivers/framework/tests/DialogTestApp.h"
@@ -91,6 +102,55 @@ TEST_F(BixDriverTest, DialogsAskTheEnginesLanguage) {
     const int asked = label.formatValueAsks;
     EXPECT_EQ(Function(subCode), 0);
     EXPECT_GT(label.formatValueAsks, asked);
+  }
+}
+
+// The information dialog of a driver whose text file holds a German block with two of its
+// words: the engine's "DE" shows those two and English for the rest; a language without a
+// block ("SW") and an answer without letters show English.
+TEST(BixLanguageBlocks, TheInformationDialogInTheEnginesLanguage) {
+  EnsureDialogTestApp();
+  testsupport::TempFolder driver;
+  const std::filesystem::path bin = testsupport::BinDir();
+  for (const char* file : {"DrvBixolon.d32", "BixDialogs.so"}) std::filesystem::copy_file(bin / file, driver.path() / file);
+  std::ifstream in(bin / "DrvBixolon.atx", std::ios::binary);
+  std::stringstream shipped;
+  shipped << in.rdbuf();
+  std::string atx = shipped.str();
+  const std::string english = "eng = English";
+  ASSERT_NE(atx.find(english), std::string::npos);
+  atx.replace(atx.find(english), english.size(), english + "\ndeu = Deutsch");
+  atx += "\n[Deutsch]\nIDS_BIX_DRIVER_INFO = \"Treiberinformationen\"\nIDS_BIX_CODE_PAGES = \"Codeseiten\"\n";
+  driver.Write("DrvBixolon.atx", atx);
+
+  struct Case {
+    std::uint16_t letters;
+    const char *caption, *codePages, *countries;
+  } cases[] = {
+      {std::uint16_t('d' | 'e' << 8), "Treiberinformationen", "Codeseiten", "Country codes"},
+      {std::uint16_t('S' | 'W' << 8), "Driver information", "Code pages", "Country codes"},
+      {0, "Driver information", "Code pages", "Country codes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    testsupport::TestPrinterLabel label;
+    label.formatValues[0] = c.letters;
+    label.printer.SetDriverFolder(driver.path());
+    ASSERT_EQ(label.printer.LoadLabelDriver(u"DrvBixolon", nullptr), 1);
+    QStringList shown;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!d || d->objectName() != QStringLiteral("DRIVERINFO")) return;
+      shown << d->windowTitle();
+      for (auto* l : d->findChildren<QLabel*>()) shown << l->text();
+      d->findChild<QPushButton*>(QStringLiteral("1"))->click();
+    });
+    closer.start(20);
+    EXPECT_EQ(label.printer.IO_GetPrinterName(0, subcode::InfoDialog, 0), 1);
+    closer.stop();
+    EXPECT_EQ(shown, QStringList({c.caption, c.codePages, c.countries}));
+    label.printer.FreeLabelDriver(nullptr);
   }
 }
 
