@@ -27,9 +27,9 @@ PrnWord BixHideHostWindow(PrnWord window) {
   return hide ? hide(window) : 0;
 }
 
-PrnWord BixInfoRequest(PRNIO_SESSION* s, PrnWord owner) {
+PrnWord BixInfoRequest(BixState& z, PrnWord owner) {
   if (!DriverHasScreen()) return 0;  // no dialog without a screen
   using Info = PrnWord (*)(BixState&, PrnWord);
   const auto info = reinterpret_cast<Info>(DriverDialogsEntry(kDialogs, "BixDialogs_Info"));
-  return info ? info(State(s), owner) : 0;
+  return info ? info(z, owner) : 0;
 }

@@ -116,8 +116,9 @@ void BixClearNotices(BixState& z);
 struct PRNIO_DRIVERPARAMS;
 PrnWord BixParamsRequest(PRNIO_SESSION* s, const PRNIO_DRIVERPARAMS* record);
 void BixDropParamsPage(BixState& z);
-// Sub-code 41: the driver information dialog, modal; 0 without a screen.
-PrnWord BixInfoRequest(PRNIO_SESSION* s, PrnWord owner);
+// Sub-code 41 and the export fnDriverInfo: the driver information dialog, modal; 0 without
+// a screen.
+PrnWord BixInfoRequest(BixState& z, PrnWord owner);
 // Sub-code 198: hides the host's window and enables the window it sits in; that window, or 0.
 PrnWord BixHideHostWindow(PrnWord window);
 // Sub-code 214, sub-function 7: the RFID service panel, modal; 0 without a screen.

@@ -230,7 +230,7 @@ PrnWord LanguageBlock(const PrinterFunctionCall& c) {
 }
 PrnWord InfoDialog(const PrinterFunctionCall& c) {
   SelectLanguage(c);
-  return BixInfoRequest(c.session, c.parameter);
+  return BixInfoRequest(Z(c), c.parameter);
 }
 PrnWord ParameterDialog(const PrinterFunctionCall& c) {
   return BixParamsRequest(c.session, FromPrnWord<const PRNIO_DRIVERPARAMS>(c.parameter));

@@ -2,6 +2,8 @@
 // language its dialogs take from the engine.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -15,14 +17,14 @@
 #include "testsupport/TestPaths.h"
 #include "testsupport/driver/TestPrinterLabel.h"
 // Qt's keywords after the engine's headers, which use its words as names
-#include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
 #include <QWidget>
 
 #include "PrinterDrivers/framework/tests/DialogTestApp.h"
+#include "PrinterDrivers/framework/tests/ModalDialogReader.h"
 
 namespace bixhostwindowstest {
 
@@ -138,20 +140,41 @@ TEST(BixLanguageBlocks, TheInformationDialogInTheEnginesLanguage) {
     label.printer.SetDriverFolder(driver.path());
     ASSERT_EQ(label.printer.LoadLabelDriver(u"DrvBixolon", nullptr), 1);
     QStringList shown;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-      auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      if (!d || d->objectName() != QStringLiteral("DRIVERINFO")) return;
-      shown << d->windowTitle();
-      for (auto* l : d->findChildren<QLabel*>()) shown << l->text();
-      d->findChild<QPushButton*>(QStringLiteral("1"))->click();
-    });
-    closer.start(20);
-    EXPECT_EQ(label.printer.IO_GetPrinterName(0, subcode::InfoDialog, 0), 1);
-    closer.stop();
+    ReadModalDialog(
+        QStringLiteral("DRIVERINFO"),
+        [&](QDialog* d) {
+          shown << d->windowTitle();
+          for (auto* l : d->findChildren<QLabel*>()) shown << l->text();
+        },
+        [&] { EXPECT_EQ(label.printer.IO_GetPrinterName(0, subcode::InfoDialog, 0), 1); });
     EXPECT_EQ(shown, QStringList({c.caption, c.codePages, c.countries}));
     label.printer.FreeLabelDriver(nullptr);
   }
+}
+
+// The module's export shows the same dialog for hosts that call it by name: the default
+// settings' 22 code pages and 16 country codes.
+TEST(BixLanguageBlocks, TheInformationDialogByTheModulesExport) {
+  EnsureDialogTestApp();
+  void* module = dlopen((std::filesystem::path(testsupport::BinDir()) / "DrvBixolon.d32").c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_TRUE(module) << dlerror();
+  using Info = PrnWord (*)(void*);
+  const auto info = reinterpret_cast<Info>(dlsym(module, "fnDriverInfo"));
+  ASSERT_TRUE(info);
+  std::string caption;
+  int pages = -1, countries = -1;
+  ReadModalDialog(
+      QStringLiteral("DRIVERINFO"),
+      [&](QDialog* d) {
+        caption = d->windowTitle().toStdString();
+        if (auto* list = d->findChild<QListWidget*>(QStringLiteral("1529"))) pages = list->count();
+        if (auto* list = d->findChild<QListWidget*>(QStringLiteral("1528"))) countries = list->count();
+      },
+      [&] { EXPECT_EQ(info(nullptr), 1); });
+  EXPECT_EQ(caption, "Driver information");
+  EXPECT_EQ(pages, 22);
+  EXPECT_EQ(countries, 16);
+  dlclose(module);
 }
 
 }  // namespace bixhostwindowstest

@@ -10,13 +10,12 @@
 #include "PrinterDrivers/drvreceipt/tests/ReceiptDriverFixture.h"
 #include "testsupport/TestPaths.h"
 // Qt's keywords after the engine's headers, which use its words as names
-#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 
 #include "PrinterDrivers/drvze4000/tests/Ze4000DialogChecks.h"
+#include "PrinterDrivers/framework/tests/ModalDialogReader.h"
 #include "PrinterDrivers/framework/tests/ShippedWords.h"
 
 namespace receiptinfodialogtest {
@@ -24,21 +23,16 @@ namespace receiptinfodialogtest {
 // What the dialog showed before its OK button closed it; empty when none opened.
 QStringList ShownWhile(const std::function<PrnWord()>& open, PrnWord* answer) {
   QStringList shown;
-  QTimer closer;
-  QObject::connect(&closer, &QTimer::timeout, [&] {
-    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (!d || d->objectName() != QStringLiteral("DRIVERINFO")) return;
-    shown << d->windowTitle();
-    for (auto* label : d->findChildren<QLabel*>()) shown << label->text();
-    ExpectCentredInWorkArea(d);
-    ExpectShippedWords(d, "PrinterDrivers/drvreceipt/DrvReceipt.atx");
-    auto* ok = d->findChild<QPushButton*>(QStringLiteral("1"));
-    EXPECT_TRUE(ok);
-    if (ok) ok->click();
-  });
-  closer.start(20);
-  *answer = open();
-  closer.stop();
+  ReadModalDialog(
+      QStringLiteral("DRIVERINFO"),
+      [&](QDialog* d) {
+        shown << d->windowTitle();
+        for (auto* label : d->findChildren<QLabel*>()) shown << label->text();
+        ExpectCentredInWorkArea(d);
+        ExpectShippedWords(d, "PrinterDrivers/drvreceipt/DrvReceipt.atx");
+        EXPECT_TRUE(d->findChild<QPushButton*>(QStringLiteral("1")));
+      },
+      [&] { *answer = open(); });
   return shown;
 }
 

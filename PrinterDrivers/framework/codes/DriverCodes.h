@@ -218,7 +218,6 @@ enum class SubCache : std::uint8_t {
   X(Group,               202, Word,               false, None)     \
   X(MediaGap,            203, Word,               false, None)     \
   X(TransparentColour,   207, Word,               false, None)     \
-  X(Query208,            208, Word,               false, None)     \
   X(MouseClick,          209, Word,               false, None)     \
   X(ExtraDataSize,       210, Word,               false, None)     \
   X(ExtraDataSave,       211, Word,               false, None)     \
@@ -280,6 +279,7 @@ enum class SubCache : std::uint8_t {
   X(MaxRibbonLength, 186)                                          \
   X(RfidPositionSettable, 204)                                     \
   X(RfidChipOffsetSettable, 205)                                   \
+  X(Query208, 208)                                                 \
   X(PrinterDataDialog, 216)                                        \
   X(CutAtStartSupport, 223)                                        \
   X(BandPicturePlaces, 261)                                        \
