@@ -59,7 +59,7 @@ struct BixState {
   bool continuous = false;
   int marginX = 0, marginY = 0;  // of the record of 36
   bool firstLabel = true, recording = true;
-  int languageType = 0;  // of the dialogs, BixLanguage.h
+  int languageType = 0;   // of the dialogs, BixLanguage.h
   PrnWord rfidOwner = 0;  // the window of the engine's RFID page (198)
   PrnWord palette = 0;  // 116
   void* paramsHolder = nullptr;  // the DRIVERPARAMS page of sub-code 162

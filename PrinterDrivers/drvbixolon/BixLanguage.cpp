@@ -19,7 +19,9 @@ constexpr char kLowerCaseBit = 0x20;
 }  // namespace
 
 int BixLanguageType(std::uint32_t answer) {
-  const char pair[3] = {char(char(answer & 0xFF) & ~kLowerCaseBit), char(char((answer >> 8) & 0xFF) & ~kLowerCaseBit), 0};
+  const char first = char(char(answer & 0xFF) & ~kLowerCaseBit);
+  const char second = char(char((answer >> 8) & 0xFF) & ~kLowerCaseBit);
+  const char pair[3] = {first, second, 0};
   for (const Pair& p : kPairs)
     if (std::strcmp(pair, p.letters) == 0) return p.type;
   return 0;

@@ -51,8 +51,10 @@ void BixRfidReader::Wait(unsigned ms) {
 void BixRfidReader::Drain() {
   std::uint32_t quiet = plat::TickCount();
   while (Since(quiet) < kQuietMs && !Cancelled()) {
-    if (ReadByte() >= 0) quiet = plat::TickCount();
-    else pause_(1);
+    if (ReadByte() >= 0)
+      quiet = plat::TickCount();
+    else
+      pause_(1);
   }
 }
 

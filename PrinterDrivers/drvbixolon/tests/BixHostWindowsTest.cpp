@@ -74,17 +74,17 @@ TEST_F(BixDriverTest, TheReadTestButtonIsHiddenWithRfid) {
   }
 }
 
-// The engine's two letters, either case, as the dialogs' language and its block.
+// The engine's two letters, either case, as the dialogs' language and its block; the last
+// four have none, so the dialogs keep their own words.
 TEST(BixLanguage, TheEnginesLettersPickTheBlock) {
   struct Case {
     char first, second;
     int type;
     const char* section;
-  } cases[] = {{'F', 'R', 1, "fra"},  {'d', 'e', 2, "deu"},  {'S', 'P', 3, "esp"}, {'I', 'T', 4, "ita"},
-               {'K', 'O', 5, "kor"},  {'J', 'A', 6, "jpn"},  {'D', 'K', 7, "dan"}, {'D', 'U', 8, "nld"},
-               {'F', 'I', 9, "fin"},  {'N', 'O', 10, "nor"}, {'p', 'o', 11, "pol"},
-               // no block: the dialogs keep their own words
-               {'S', 'W', 13, "eng"}, {'E', 'N', 0, "eng"}, {'X', 'Y', 0, "eng"}, {0, 0, 0, "eng"}};
+  } cases[] = {{'F', 'R', 1, "fra"}, {'d', 'e', 2, "deu"},  {'S', 'P', 3, "esp"},  {'I', 'T', 4, "ita"},
+               {'K', 'O', 5, "kor"}, {'J', 'A', 6, "jpn"},  {'D', 'K', 7, "dan"},  {'D', 'U', 8, "nld"},
+               {'F', 'I', 9, "fin"}, {'N', 'O', 10, "nor"}, {'p', 'o', 11, "pol"}, {'S', 'W', 13, "eng"},
+               {'E', 'N', 0, "eng"}, {'X', 'Y', 0, "eng"},  {0, 0, 0, "eng"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.first << c.second);
     const int type = BixLanguageType(std::uint32_t(std::uint8_t(c.first)) | std::uint32_t(std::uint8_t(c.second)) << 8);
@@ -114,7 +114,8 @@ TEST(BixLanguageBlocks, TheInformationDialogInTheEnginesLanguage) {
   EnsureDialogTestApp();
   testsupport::TempFolder driver;
   const std::filesystem::path bin = testsupport::BinDir();
-  for (const char* file : {"DrvBixolon.d32", "BixDialogs.so"}) std::filesystem::copy_file(bin / file, driver.path() / file);
+  for (const char* file : {"DrvBixolon.d32", "BixDialogs.so"})
+    std::filesystem::copy_file(bin / file, driver.path() / file);
   std::ifstream in(bin / "DrvBixolon.atx", std::ios::binary);
   std::stringstream shipped;
   shipped << in.rdbuf();
@@ -156,7 +157,8 @@ TEST(BixLanguageBlocks, TheInformationDialogInTheEnginesLanguage) {
 // settings' 22 code pages and 16 country codes.
 TEST(BixLanguageBlocks, TheInformationDialogByTheModulesExport) {
   EnsureDialogTestApp();
-  void* module = dlopen((std::filesystem::path(testsupport::BinDir()) / "DrvBixolon.d32").c_str(), RTLD_NOW | RTLD_LOCAL);
+  const std::filesystem::path built = std::filesystem::path(testsupport::BinDir()) / "DrvBixolon.d32";
+  void* module = dlopen(built.c_str(), RTLD_NOW | RTLD_LOCAL);
   ASSERT_TRUE(module) << dlerror();
   using Info = PrnWord (*)(void*);
   const auto info = reinterpret_cast<Info>(dlsym(module, "fnDriverInfo"));

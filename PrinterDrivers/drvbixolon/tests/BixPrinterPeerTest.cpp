@@ -242,14 +242,16 @@ testsupport::GreyImage MaxiCodeImage(int mode, const std::string& primary, const
 TEST_F(BixPrinterPeerTest, MaxiCodeReadsBack) {
   struct Case {
     const char16_t* data;
-    const char* read;
+    std::vector<std::string> read;  // post code, country and class before the message, each ended by GS
   } cases[] = {
-      {u"1 1 2 123456789 840 1 Orvane lot 42", "123456789\x1D" "840\x1D" "001\x1DOrvane lot 42"},
-      {u"1 1 2 12345 840 3 ABC", "123450000\x1D" "840\x1D" "003\x1D" "ABC"},  // the plus-four part zero
-      {u"1 1 4 0 0 0 Standard symbol 0123456789", "Standard symbol 0123456789"},
+      {u"1 1 2 123456789 840 1 Orvane lot 42", {"123456789", "840", "001", "Orvane lot 42"}},
+      {u"1 1 2 12345 840 3 ABC", {"123450000", "840", "003", "ABC"}},  // the plus-four part zero
+      {u"1 1 4 0 0 0 Standard symbol 0123456789", {"Standard symbol 0123456789"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.read);
+    std::string read;
+    for (std::size_t i = 0; i < c.read.size(); ++i) read += c.read[i] + (i + 1 < c.read.size() ? "\x1D" : "");
+    SCOPED_TRACE(read);
     testsupport::SlcsPrinterPeer peer;
     Params(u"SLP-TX400");
     ASSERT_EQ(StartOn(peer.PortName()), 1);
@@ -283,7 +285,7 @@ TEST_F(BixPrinterPeerTest, MaxiCodeReadsBack) {
     o.pure = true;
     const testsupport::Decoded d = testsupport::ReadWithZxing(MaxiCodeImage(mode, primary, message), o);
     ASSERT_TRUE(d.ok) << d.error;
-    EXPECT_EQ(d.text, c.read);
+    EXPECT_EQ(d.text, read);
   }
 }
 

@@ -68,10 +68,10 @@ TEST_F(ReceiptDriverTest, TheWidthMenuByTheFieldsType) {
     int type;
     std::vector<int> greyed;
   } cases[] = {
-      {bartype::Codabar, printable}, {bartype::Code128, printable}, {bartype::Itf14, printable},
-      {bartype::Industrial25, Range(301, 340)}, {bartype::Reserved, Range(301, 340)},
-      {bartype::AddOn5, Range(301, 340)},       {bartype::Ean128, Range(301, 340)},
-      {bartype::Msi, Range(301, 340)},
+      {bartype::Codabar, printable},        {bartype::Code128, printable},
+      {bartype::Itf14, printable},          {bartype::Industrial25, Range(301, 340)},
+      {bartype::Reserved, Range(301, 340)}, {bartype::AddOn5, Range(301, 340)},
+      {bartype::Ean128, Range(301, 340)},   {bartype::Msi, Range(301, 340)},
   };
   Params(u"tm90");
   for (const Case& c : cases) {
