@@ -178,14 +178,17 @@ TEST_F(BixPrinterPeerTest, TwoDimensionalSymbolsReadBack) {
 
 // A value the stored template cannot show as it is (longer than the pattern's run, or with
 // other fixed parts) sends its label whole; the next value that fits recalls the template.
+// A counter's value goes with each label as well, and past its digits the same way.
 TEST_F(BixPrinterPeerTest, AValueTheTemplateWouldCutGoesWhole) {
   struct Case {
     const char* name;
+    bool counter;
     std::vector<std::u16string> values;
     int recalls;
   } cases[] = {
-      {"longer, other fixed part, then fitting", {u"AB123", u"AB12345", u"XY678", u"AB9", u"AB456"}, 3},
-      {"the first one longer than its run", {u"AB12345", u"AB67845", u"AB999"}, 2},
+      {"longer, other fixed part, then fitting", false, {u"AB123", u"AB12345", u"XY678", u"AB9", u"AB456"}, 3},
+      {"the first one longer than its run", false, {u"AB12345", u"AB67845", u"AB999"}, 2},
+      {"a counter past its digits", true, {u"AB998", u"AB999", u"AB1000", u"AB1001"}, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -193,8 +196,13 @@ TEST_F(BixPrinterPeerTest, AValueTheTemplateWouldCutGoesWhole) {
     Params(u"SLP-TX400 FLASH");
     ASSERT_EQ(StartOn(peer.PortName()), 1);
     for (std::size_t i = 0; i < c.values.size(); ++i) {
-      Variable(u"Lot");
-      Pattern(u"AB___");
+      if (c.counter) {
+        Counter(1);
+        Pattern(u"AB^^^");
+      } else {
+        Variable(u"Lot");
+        Pattern(u"AB___");
+      }
       ASSERT_EQ(Text({100, 100, 600, 200}, c.values[i].c_str()), 1);
       ASSERT_EQ(Text({100, 300, 600, 400}, u"Fixed text"), 1);
       if (i + 1 < c.values.size()) {
