@@ -6,6 +6,7 @@
 #include "PrinterDrivers/drvbixolon/BixDriver.h"
 #include "PrinterDrivers/drvbixolon/BixLanguage.h"
 #include "PrinterDrivers/drvbixolon/BixRfid.h"
+#include "PrinterDrivers/drvbixolon/BixTextIds.h"
 #include "PrinterDrivers/framework/OldBarcodeRecord.h"
 #include "PrinterDrivers/framework/Ports.h"
 #include "PrinterDrivers/framework/PrinterFunctionTable.h"
@@ -187,17 +188,27 @@ PrnWord BitmapPalette(const PrinterFunctionCall& c) {
   Z(c).palette = c.parameter;
   return kNo;
 }
-bool AddEntries(PrnWord list, std::initializer_list<const char*> texts) {
-  for (const char* text : texts)
-    if (!AddDriverListEntry(list, text)) return false;
+// The media lists are always in the base language, the file's English.
+constexpr tagTEXTTABLE kBaseTextIds[] = {BIX_TEXTS(DRIVER_TEXT_ROW) drvutil::kDriverTextsEnd};
+const drvutil::DriverTexts& BaseTexts() {
+  static const drvutil::DriverTexts texts(DriverModuleFile().parent_path(), "DrvBixolon", kBaseTextIds, {}, "eng");
+  return texts;
+}
+// Each list starts with an empty choice.
+bool AddEntries(PrnWord list, std::initializer_list<int> ids) {
+  if (!AddDriverListEntry(list, " ")) return false;
+  for (int id : ids)
+    if (!AddDriverListEntry(list, BaseTexts().Text(id))) return false;
   return true;
 }
 PrnWord MediaTypeList(const PrinterFunctionCall& c) {
   if (!Z(c).settings.thermalTransfer) return Bool(ClearDriverList(c.parameter));
-  return Bool(AddEntries(c.parameter, {" ", "Thermal Transfer", "Direct Thermal"}));
+  return Bool(AddEntries(c.parameter, {bixtext::IDS_BIX_THERMAL_TRANSFER, bixtext::IDS_BIX_DIRECT_THERMAL}));
 }
 PrnWord ThermalTransfer(const PrinterFunctionCall& c) { return Bool(Z(c).settings.thermalTransfer); }
-PrnWord SensorList(const PrinterFunctionCall& c) { return Bool(AddEntries(c.parameter, {" ", "Gap", "Black Mark"})); }
+PrnWord SensorList(const PrinterFunctionCall& c) {
+  return Bool(AddEntries(c.parameter, {bixtext::IDS_BIX_GAP, bixtext::IDS_BIX_BLACK_MARK}));
+}
 PrnWord FieldName(const PrinterFunctionCall& c) {
   Z(c).nextFieldName = TextOr(c.parameter, "");
   return kYes;

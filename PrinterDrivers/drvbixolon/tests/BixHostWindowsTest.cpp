@@ -57,6 +57,27 @@ TEST_F(BixDriverTest, OnlyTheThirdEntryOfAListAnswersYes) {
   EXPECT_EQ(Function(subcode::Query208, 0), 0);
 }
 
+// The set-up page's media lists in the file's English whatever the dialogs' language; the
+// media types only for a thermal-transfer model.
+TEST_F(BixDriverTest, TheMediaListsInTheBaseLanguage) {
+  auto texts = [](const DriverListValues& list) {
+    std::vector<std::u16string> out;
+    for (const auto& e : list.entries) out.push_back(e.text);
+    return out;
+  };
+  label.formatValues[0] = std::uint16_t('D' | 'E' << 8);
+  Function(subcode::AddMenu);
+  Params(u"SLP-T400");
+  DriverListValues types, sensing;
+  EXPECT_EQ(Function(subcode::MediaTypeList, DriverWindowWord(static_cast<IDriverList*>(&types))), 1);
+  EXPECT_EQ(texts(types), (std::vector<std::u16string>{u" ", u"Thermal Transfer", u"Direct Thermal"}));
+  EXPECT_EQ(Function(subcode::SensorList, DriverWindowWord(static_cast<IDriverList*>(&sensing))), 1);
+  EXPECT_EQ(texts(sensing), (std::vector<std::u16string>{u" ", u"Gap", u"Black Mark"}));
+  Params(u"SLP-D420");
+  EXPECT_EQ(Function(subcode::MediaTypeList, DriverWindowWord(static_cast<IDriverList*>(&types))), 1);
+  EXPECT_TRUE(types.entries.empty());
+}
+
 // The RFID page's read-test button: this printer has no read test, so it goes; its page
 // stays usable. Nothing happens without RFID.
 TEST_F(BixDriverTest, TheReadTestButtonIsHiddenWithRfid) {
