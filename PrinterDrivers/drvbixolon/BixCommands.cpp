@@ -263,3 +263,18 @@ std::string BixMaxiCodeData(const std::string& text) {
   if (mode <= 3) return out + BixFmt("'%03d,%03d,", service, country) + zip + "," + message + "'";
   return out + "'" + message + "'";
 }
+
+bool BixLabelWriter::FitsTemplate(const BixEntry& e) {
+  if ((!e.counter && !e.variable) || e.kind == BixKind::Graphic) return true;
+  std::string now = e.data, then = e.templateData, nowPattern = e.pattern, thenPattern = e.pattern;
+  if (e.kind == BixKind::Barcode) {
+    SymbologyData(z_.session, e, &now, &nowPattern);
+    SymbologyData(z_.session, e, &then, &thenPattern);
+  }
+  const char marker = e.counter ? '^' : '_';
+  const Run current = RunOf(marker, now, nowPattern), stored = RunOf(marker, then, thenPattern);
+  // a counter without its run stands in the template as it was
+  if (!stored.found) return e.counter ? now == then : !current.found && now.size() <= then.size();
+  return current.found && current.before == stored.before && current.after == stored.after &&
+         current.inside.size() <= std::size_t(stored.length);
+}

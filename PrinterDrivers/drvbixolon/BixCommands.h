@@ -11,6 +11,9 @@ class BixLabelWriter {
   void Field(const BixEntry& e);
   // The value line of a counter or variable entry after the recall ("?").
   std::string Value(const BixEntry& e);
+  // Whether the stored template prints the entry's data as it stands now: the parts it
+  // holds fixed are the data's, and the changing part has room in it.
+  bool FitsTemplate(const BixEntry& e);
 
  private:
   bool Variable(const BixEntry& e) const;

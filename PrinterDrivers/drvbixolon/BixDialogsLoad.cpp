@@ -20,9 +20,16 @@ PrnWord BixRfidPanelRequest(PRNIO_SESSION* s, PRNIO_RFIDENCODE* record, PrnWord 
   return panel ? panel(State(s), record, owner) : 0;
 }
 
-PrnWord BixInfoRequest(PRNIO_SESSION* s, PrnWord owner) {
+PrnWord BixHideHostWindow(PrnWord window) {
+  // a host that hands a window has its widgets
+  using Hide = PrnWord (*)(PrnWord);
+  const auto hide = reinterpret_cast<Hide>(DriverDialogsEntry(kDialogs, "BixDialogs_HideWindow"));
+  return hide ? hide(window) : 0;
+}
+
+PrnWord BixInfoRequest(BixState& z, PrnWord owner) {
   if (!DriverHasScreen()) return 0;  // no dialog without a screen
   using Info = PrnWord (*)(BixState&, PrnWord);
   const auto info = reinterpret_cast<Info>(DriverDialogsEntry(kDialogs, "BixDialogs_Info"));
-  return info ? info(State(s), owner) : 0;
+  return info ? info(z, owner) : 0;
 }

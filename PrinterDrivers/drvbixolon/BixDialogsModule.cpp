@@ -2,6 +2,7 @@
 #include "PrinterDrivers/drvbixolon/BixDialogs.h"
 #include "PrinterDrivers/drvbixolon/BixDriver.h"
 #include "PrinterDrivers/drvbixolon/BixServicePanel.h"
+#include "PrinterDrivers/drvbixolon/BixTexts.h"
 #include "PrinterDrivers/framework/PortNames.h"
 #include "PrinterDrivers/framework/Ports.h"
 #include "PrinterDrivers/shared/PortNameTests.h"
@@ -12,6 +13,7 @@
 OVN_EXPORT PrnWord BixDialogs_ParamsRequest(BixState& z, const PRNIO_DRIVERPARAMS* record) {
   auto* holder = static_cast<DriverParamsHolder*>(z.paramsHolder);
   if (!holder) z.paramsHolder = holder = new DriverParamsHolder;
+  BixUseLanguage(z.languageType);
   return holder->Request(record, [](const PRNIO_DRIVERPARAMS& r) -> DriverParamsPage* { return new BixParamsPage(r); });
 }
 
@@ -21,7 +23,9 @@ OVN_EXPORT void BixDialogs_DropParamsPage(BixState& z) {
 }
 
 OVN_EXPORT PrnWord BixDialogs_RfidPanel(BixState& z, PRNIO_RFIDENCODE* record, PrnWord owner) {
+  if (!owner) owner = z.rfidOwner;
   auto* parent = owner ? FromPrnWord<QWidget>(owner) : QApplication::activeWindow();
+  BixUseLanguage(z.languageType);
   const std::string port = z.portName;
   BixPanelSettings settings;
   if (record) settings = {record->options[0], record->options[1], record->options[2]};
@@ -38,8 +42,17 @@ OVN_EXPORT PrnWord BixDialogs_RfidPanel(BixState& z, PRNIO_RFIDENCODE* record, P
 
 OVN_EXPORT PrnWord BixDialogs_Info(BixState& z, PrnWord owner) {
   auto* parent = owner ? FromPrnWord<QWidget>(owner) : QApplication::activeWindow();
+  BixUseLanguage(z.languageType);
   BixInfoDialog dialog(parent, z.settings.codePages, z.settings.countries);
   dialog.Start();
   dialog.exec();
   return 1;
+}
+
+OVN_EXPORT PrnWord BixDialogs_HideWindow(PrnWord window) {
+  auto* widget = FromPrnWord<QWidget>(window);
+  widget->hide();
+  QWidget* owner = widget->parentWidget() ? widget->window() : nullptr;
+  if (owner) owner->setEnabled(true);
+  return ToPrnWord(owner);
 }

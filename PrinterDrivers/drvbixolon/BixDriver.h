@@ -29,6 +29,7 @@ struct BixEntry {
   int counterStep = 0;
   int counterNumber = 0;  // from 1
   std::string fieldName, variableName, pattern, data;
+  std::string templateData;  // the data when the stored template was written
   // text
   bool reverse = false, bold = false;
   int hMag = 1, vMag = 1, font = 100, spacing = 0;
@@ -58,7 +59,8 @@ struct BixState {
   bool continuous = false;
   int marginX = 0, marginY = 0;  // of the record of 36
   bool firstLabel = true, recording = true;
-  int languageType = 0;
+  int languageType = 0;   // of the dialogs, BixLanguage.h
+  PrnWord rfidOwner = 0;  // the window of the engine's RFID page (198)
   PrnWord palette = 0;  // 116
   void* paramsHolder = nullptr;  // the DRIVERPARAMS page of sub-code 162
   // notices for the next field
@@ -114,8 +116,11 @@ void BixClearNotices(BixState& z);
 struct PRNIO_DRIVERPARAMS;
 PrnWord BixParamsRequest(PRNIO_SESSION* s, const PRNIO_DRIVERPARAMS* record);
 void BixDropParamsPage(BixState& z);
-// Sub-code 41: the driver information dialog, modal; 0 without a screen.
-PrnWord BixInfoRequest(PRNIO_SESSION* s, PrnWord owner);
+// Sub-code 41 and the export fnDriverInfo: the driver information dialog, modal; 0 without
+// a screen.
+PrnWord BixInfoRequest(BixState& z, PrnWord owner);
+// Sub-code 198: hides the host's window and enables the window it sits in; that window, or 0.
+PrnWord BixHideHostWindow(PrnWord window);
 // Sub-code 214, sub-function 7: the RFID service panel, modal; 0 without a screen.
 PrnWord BixRfidPanelRequest(PRNIO_SESSION* s, PRNIO_RFIDENCODE* record, PrnWord owner);
 // Writes the recorded label with the quantity q (none for 0 or after an abort).

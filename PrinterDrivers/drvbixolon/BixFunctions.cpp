@@ -4,7 +4,9 @@
 #include <string>
 
 #include "PrinterDrivers/drvbixolon/BixDriver.h"
+#include "PrinterDrivers/drvbixolon/BixLanguage.h"
 #include "PrinterDrivers/drvbixolon/BixRfid.h"
+#include "PrinterDrivers/drvbixolon/BixTextIds.h"
 #include "PrinterDrivers/framework/OldBarcodeRecord.h"
 #include "PrinterDrivers/framework/Ports.h"
 #include "PrinterDrivers/framework/PrinterFunctionTable.h"
@@ -13,6 +15,7 @@
 #include "PrinterDrivers/framework/codes/BarCodes.h"
 #include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "PrinterDrivers/framework/dialogs/DriverMenu.h"
+#include "PrinterDrivers/shared/HostCallback.h"
 
 namespace {
 
@@ -48,6 +51,8 @@ constexpr int kBoldItems[] = {4096, 4098};
 constexpr int kOtherStyleItems[] = {4100, 4104, 4352, 4354};
 constexpr int kBoldMenuItem = 4098;
 constexpr int kSmallestSpeed = 3;
+constexpr int kRatioControl = 1603, kRatioItem = 120;
+constexpr int kThirdEntry = 2;
 
 BixState& Z(const PrinterFunctionCall& c) { return State(c.session); }
 const char* TextOr(PrnWord p, const char* fallback) { return p ? FromPrnWord<const char>(p) : fallback; }
@@ -85,6 +90,11 @@ PrnWord WidthMenu(const PrinterFunctionCall& c) {
 PrnWord CharStep(const PrinterFunctionCall& c) {
   auto* record = FromPrnWord<const PrnWord>(c.parameter);
   return record ? PrnWord(int(record[4]) - kSpacingCode) : kNo;
+}
+PrnWord RatioMenu(const PrinterFunctionCall& c) {
+  EnableDriverControl(c.parameter, kRatioControl, false);
+  EnableDriverMenuItem(c.parameter, kRatioItem, false);
+  return kNo;
 }
 PrnWord PaperSize(const PrinterFunctionCall& c) {
   Z(c).labelLength = int(c.parameter & 0xFFFF);
@@ -178,17 +188,27 @@ PrnWord BitmapPalette(const PrinterFunctionCall& c) {
   Z(c).palette = c.parameter;
   return kNo;
 }
-bool AddEntries(PrnWord list, std::initializer_list<const char*> texts) {
-  for (const char* text : texts)
-    if (!AddDriverListEntry(list, text)) return false;
+// The media lists are always in the base language, the file's English.
+constexpr tagTEXTTABLE kBaseTextIds[] = {BIX_TEXTS(DRIVER_TEXT_ROW) drvutil::kDriverTextsEnd};
+const drvutil::DriverTexts& BaseTexts() {
+  static const drvutil::DriverTexts texts(DriverModuleFile().parent_path(), "DrvBixolon", kBaseTextIds, {}, "eng");
+  return texts;
+}
+// Each list starts with an empty choice.
+bool AddEntries(PrnWord list, std::initializer_list<int> ids) {
+  if (!AddDriverListEntry(list, " ")) return false;
+  for (int id : ids)
+    if (!AddDriverListEntry(list, BaseTexts().Text(id))) return false;
   return true;
 }
 PrnWord MediaTypeList(const PrinterFunctionCall& c) {
   if (!Z(c).settings.thermalTransfer) return Bool(ClearDriverList(c.parameter));
-  return Bool(AddEntries(c.parameter, {" ", "Thermal Transfer", "Direct Thermal"}));
+  return Bool(AddEntries(c.parameter, {bixtext::IDS_BIX_THERMAL_TRANSFER, bixtext::IDS_BIX_DIRECT_THERMAL}));
 }
 PrnWord ThermalTransfer(const PrinterFunctionCall& c) { return Bool(Z(c).settings.thermalTransfer); }
-PrnWord SensorList(const PrinterFunctionCall& c) { return Bool(AddEntries(c.parameter, {" ", "Gap", "Black Mark"})); }
+PrnWord SensorList(const PrinterFunctionCall& c) {
+  return Bool(AddEntries(c.parameter, {bixtext::IDS_BIX_GAP, bixtext::IDS_BIX_BLACK_MARK}));
+}
 PrnWord FieldName(const PrinterFunctionCall& c) {
   Z(c).nextFieldName = TextOr(c.parameter, "");
   return kYes;
@@ -209,7 +229,20 @@ PrnWord ParameterWords(const PrinterFunctionCall& c) {
   if (auto* record = FromPrnWord<PrnWord>(c.parameter)) *record = ToPrnWord(BixOptionWords());
   return kYes;
 }
-PrnWord InfoDialog(const PrinterFunctionCall& c) { return BixInfoRequest(c.session, c.parameter); }
+// The dialogs speak the engine's language, asked again whenever one opens.
+void SelectLanguage(const PrinterFunctionCall& c) {
+  Z(c).languageType = HasDriverHostCallback(c.session)
+                          ? BixLanguageType(std::uint32_t(CallDriverHostCallback(SRV_FormatValues, 0, c.session)))
+                          : 0;
+}
+PrnWord LanguageBlock(const PrinterFunctionCall& c) {
+  SelectLanguage(c);
+  return kNo;
+}
+PrnWord InfoDialog(const PrinterFunctionCall& c) {
+  SelectLanguage(c);
+  return BixInfoRequest(Z(c), c.parameter);
+}
 PrnWord ParameterDialog(const PrinterFunctionCall& c) {
   return BixParamsRequest(c.session, FromPrnWord<const PRNIO_DRIVERPARAMS>(c.parameter));
 }
@@ -258,6 +291,13 @@ PrnWord TagTypes(const PrinterFunctionCall& c) {
   AddDriverListEntry(c.parameter, "EPC Class 1 Generation 2", kEpcGen2);
   return kNo;
 }
+// The engine's read-test button: this printer has no read test, so the button goes and its
+// window, kept as the owner of the RFID messages, stays usable.
+PrnWord RfidWindow(const PrinterFunctionCall& c) {
+  if (Z(c).settings.rfid && c.parameter) Z(c).rfidOwner = BixHideHostWindow(c.parameter);
+  return kNo;
+}
+PrnWord ThirdEntry(const PrinterFunctionCall& c) { return Bool(SelectedDriverListEntry(c.parameter) == kThirdEntry); }
 template <PrnWord kAnswer>
 PrnWord WithRfid(const PrinterFunctionCall& c) {
   return Z(c).settings.rfid ? kAnswer : kNo;
@@ -310,6 +350,7 @@ constexpr PrinterFunctionRow kBixFunctions[] = {
     {subcode::PrinterCounters, FixedAnswer<kPrinterCounters>},
     {subcode::WidthMenu, WidthMenu},
     {subcode::CharStep, CharStep},
+    {subcode::RatioMenu, RatioMenu},
     {subcode::PaperSize, PaperSize},
     {subcode::DriverParameters, DriverParameters},
     {subcode::PortText, PortText},
@@ -350,6 +391,9 @@ constexpr PrinterFunctionRow kBixFunctions[] = {
     {subcode::ParameterWords, ParameterWords},
     {subcode::DateField, FixedAnswer<kRefused>},
     {subcode::NativePdf417, FixedAnswer<kYes>},
+    {subcode::AddMenu, LanguageBlock},
+    {subcode::AddServiceMenu, LanguageBlock},
+    {subcode::ServiceDialog, LanguageBlock},
     {subcode::ParameterDialog, ParameterDialog},
     {subcode::KeepPortOpen, prnfn::KeepPortOpen},
     {subcode::ReleasePort, ReleasePort},
@@ -361,7 +405,9 @@ constexpr PrinterFunctionRow kBixFunctions[] = {
     {subcode::CardTypeList, TagTypes},
     {subcode::RfidBlockSize, WithRfid<kTwo>},
     {subcode::RfidLimits, WithRfid<kRfidLimits>},
+    {subcode::RfidWindow, RfidWindow},
     {subcode::RfidPositionSettable, Rfid},
+    {subcode::Query208, ThirdEntry},
     {subcode::RfidPrePass, RfidFunction},
     {subcode::ServerEntry, prnfn::ServerEntry<kYes>},
     {subcode::StartUp, StartUp},

@@ -65,35 +65,58 @@ void Finish(BixState& z, int q) {
   z.Line(BixFmt("P%d", q));
 }
 
+void SlcsWholeLabel(BixState& z) {
+  BixLabelWriter w(z, false);
+  for (const BixEntry& e : z.entries) w.CounterCommand(e);
+  for (const BixEntry& e : z.entries) {
+    if (z.Failed()) return;
+    w.Field(e);
+  }
+}
+
+void SlcsRecordTemplate(BixState& z) {
+  BixLabelWriter w(z, true);
+  z.Line("");
+  z.Line("TD*");
+  z.Line(BixFmt("TS'%s'", kTemplateName));
+  for (const BixEntry& e : z.entries) w.CounterCommand(e);
+  for (const BixEntry& e : z.entries) w.Field(e);
+  z.Line("TE");
+  for (BixEntry& e : z.entries) e.templateData = e.data;
+}
+
+// A value that the template would cut, or whose fixed parts it holds otherwise, sends
+// the label whole: the printer never shows a stale or a cut value.
+bool SlcsValuesFit(BixState& z) {
+  BixLabelWriter w(z, true);
+  for (const BixEntry& e : z.entries)
+    if (!w.FitsTemplate(e)) return false;
+  return true;
+}
+
+void SlcsRecallTemplate(BixState& z) {
+  BixLabelWriter values(z, true);
+  z.Line(BixFmt("TR'%s'", kTemplateName));
+  z.Line("?");
+  // the values in the order the template declared them: counters, then variables
+  for (const BixEntry& e : z.entries)
+    if (e.counter && e.kind != BixKind::Graphic) z.Line(values.Value(e));
+  for (const BixEntry& e : z.entries)
+    if (e.variable && e.kind != BixKind::Graphic) z.Line(values.Value(e));
+}
+
 }  // namespace
 
 void BixWriteLabel(BixState& z, int q) {
   if (z.aborted || q == 0) return;
   if (TemplateMode(z)) {
-    if (z.recording) {
-      BixLabelWriter w(z, true);
-      z.Line("");
-      z.Line("TD*");
-      z.Line(BixFmt("TS'%s'", kTemplateName));
-      for (const BixEntry& e : z.entries) w.CounterCommand(e);
-      for (const BixEntry& e : z.entries) w.Field(e);
-      z.Line("TE");
-    }
-    BixLabelWriter values(z, true);
-    z.Line(BixFmt("TR'%s'", kTemplateName));
-    z.Line("?");
-    // the values in the order the template declared them: counters, then variables
-    for (const BixEntry& e : z.entries)
-      if (e.counter && e.kind != BixKind::Graphic) z.Line(values.Value(e));
-    for (const BixEntry& e : z.entries)
-      if (e.variable && e.kind != BixKind::Graphic) z.Line(values.Value(e));
+    if (z.recording) SlcsRecordTemplate(z);
+    if (SlcsValuesFit(z))
+      SlcsRecallTemplate(z);
+    else
+      SlcsWholeLabel(z);
   } else {
-    BixLabelWriter w(z, false);
-    for (const BixEntry& e : z.entries) w.CounterCommand(e);
-    for (const BixEntry& e : z.entries) {
-      if (z.Failed()) return;
-      w.Field(e);
-    }
+    SlcsWholeLabel(z);
   }
   if (z.Failed()) return;
   Finish(z, q);

@@ -25,8 +25,10 @@ bool IsHexChar(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 
 
 }  // namespace
 
-BixRfidReader::BixRfidReader(PORT_RECORD* port, bool usb, const volatile bool* cancel)
-    : port_(port), usb_(usb), cancel_(cancel) {}
+BixRfidReader::BixRfidReader(PORT_RECORD* port, bool usb, const volatile bool* cancel, Pause pause)
+    : port_(port), usb_(usb), cancel_(cancel), pause_(std::move(pause)) {
+  if (!pause_) pause_ = [](unsigned ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+}
 
 int BixRfidReader::ReadByte() {
   unsigned char b = 0;
@@ -43,14 +45,16 @@ std::string BixRfidReader::UsbBlock() {
 
 void BixRfidReader::Wait(unsigned ms) {
   const std::uint32_t start = plat::TickCount();
-  while (Since(start) < ms && !Cancelled()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  while (Since(start) < ms && !Cancelled()) pause_(1);
 }
 
 void BixRfidReader::Drain() {
   std::uint32_t quiet = plat::TickCount();
   while (Since(quiet) < kQuietMs && !Cancelled()) {
-    if (ReadByte() >= 0) quiet = plat::TickCount();
-    else std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (ReadByte() >= 0)
+      quiet = plat::TickCount();
+    else
+      pause_(1);
   }
 }
 
@@ -68,7 +72,7 @@ std::optional<std::string> BixRfidReader::Query(std::string_view command) {
     while (answer.size() < kAnswerBytes && Since(start) < kQueryMs && !Cancelled()) {
       const int b = ReadByte();
       if (b < 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        pause_(1);
         continue;
       }
       if (b == '\r' || b == '\n') {
@@ -97,7 +101,7 @@ std::optional<std::string> BixRfidReader::ReadTag(bool writeMode) {
   while (Since(start) < kTagMs && !Cancelled()) {
     const int b = ReadByte();
     if (b < 0) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      pause_(1);
       continue;
     }
     if (b == '\r' || b == '\n') {

@@ -2,6 +2,7 @@
 // ">RFI,7") and a tag (">RFR"), over a port that can answer, with the time-outs measured on
 // the platform's tick clock.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,8 +12,11 @@ struct PORT_RECORD;
 
 class BixRfidReader {
  public:
-  // `usb`: the answer comes in one block; `cancel`: the wait dialog's Cancel, read at each byte.
-  BixRfidReader(PORT_RECORD* port, bool usb, const volatile bool* cancel = nullptr);
+  // Waits about that many milliseconds; a screen's pause handles its events meanwhile.
+  using Pause = std::function<void(unsigned ms)>;
+  // `usb`: the answer comes in one block; `cancel`: the wait dialog's Cancel, read at each
+  // byte; `pause`: how the reader waits between bytes (a plain sleep without one).
+  BixRfidReader(PORT_RECORD* port, bool usb, const volatile bool* cancel = nullptr, Pause pause = {});
   // The answer line of a query, nothing when no byte came within 8 seconds or on Cancel.
   std::optional<std::string> Query(std::string_view command);
   // The hex characters of a tag's answer (nothing when none came within 20 seconds);
@@ -36,6 +40,7 @@ class BixRfidReader {
   PORT_RECORD* port_;
   bool usb_;
   const volatile bool* cancel_;
+  Pause pause_;
 };
 
 // The seven settings lines ("label\tanswer"), empty when one query found no answer.

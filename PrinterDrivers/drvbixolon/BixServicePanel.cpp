@@ -1,10 +1,14 @@
 #include "PrinterDrivers/drvbixolon/BixServicePanel.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QVBoxLayout>
+#include <chrono>
+#include <thread>
 
 #include "PrinterDrivers/drvbixolon/BixRfidService.h"
 #include "PrinterDrivers/drvbixolon/BixTexts.h"
@@ -28,6 +32,20 @@ std::vector<std::string> ListLines(QListWidget* list) {
 }
 
 }  // namespace
+
+BixWaitDialog::BixWaitDialog(QWidget* owner, volatile bool* cancel)
+    : DriverDialog(owner, QStringLiteral("WAITFINISHED")), cancel_(cancel) {
+  setWindowTitle(BixText(IDS_BIX_PLEASE_WAIT));
+  setModal(false);
+  auto* column = new QVBoxLayout(this);
+  column->addWidget(Add(new QPushButton(BixText(IDS_BIX_CANCEL), this), kCancel));
+}
+
+void BixWaitDialog::OnCommand(int id, int) {
+  if (id != kCancel) return;
+  *cancel_ = true;
+  hide();  // the panel forgets it when its command ends
+}
 
 BixServicePanel::BixServicePanel(QWidget* parent, std::string portName, bool readable, int factor,
                                  BixPanelSettings settings, Opener open)
@@ -78,6 +96,23 @@ PORT_RECORD* BixServicePanel::Open(const char* document) {
   return port;
 }
 
+void BixServicePanel::ShowWait() {
+  cancel_ = false;
+  if (wait_) return;
+  wait_ = new BixWaitDialog(this, &cancel_);
+  wait_->Start();
+  wait_->show();
+}
+
+void BixServicePanel::EndWait() { delete wait_.data(); }
+
+BixRfidReader BixServicePanel::Reader(PORT_RECORD* port) {
+  return BixRfidReader(port, PortGetType(port) == PORT_Usb, &cancel_, [](unsigned ms) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  });
+}
+
 void BixServicePanel::ReadSettings() {
   if (!readable_) return;
   PORT_RECORD* port = Open("RFID_ReadSetting");
@@ -85,7 +120,7 @@ void BixServicePanel::ReadSettings() {
   auto* list = Control<QListWidget>(kList);
   list->clear();
   Control<QCheckBox>(kCopyPosition)->setEnabled(false);
-  BixRfidReader reader(port, PortGetType(port) == PORT_Usb);
+  BixRfidReader reader = Reader(port);
   const std::vector<std::string> lines = BixReadRfidSettings(reader, factor_);
   for (const std::string& line : lines) list->addItem(PanelLatin(line));
   Control<QCheckBox>(kCopyPosition)->setEnabled(!lines.empty());
@@ -95,9 +130,11 @@ void BixServicePanel::ReadSettings() {
 void BixServicePanel::ReadTag() {
   PORT_RECORD* port = Open("RFID_ClearCounters");
   if (!port) return;
-  BixRfidReader reader(port, PortGetType(port) == PORT_Usb);
+  ShowWait();
+  BixRfidReader reader = Reader(port);
   const std::optional<std::string> answer = reader.ReadTag(Control<QCheckBox>(kWriteOnLabel)->isChecked());
   PortFinishJob(port);
+  EndWait();
   if (!answer) return;
   auto* list = Control<QListWidget>(kList);
   if (list->count() > 0) {
@@ -108,13 +145,22 @@ void BixServicePanel::ReadTag() {
 }
 
 void BixServicePanel::OnCommand(int id, int) {
-  if (IsFilling()) return;
+  // while a command waits for the printer only the wait dialog's Cancel counts
+  if (IsFilling() || busy_) return;
+  busy_ = true;
+  Command(id);
+  EndWait();
+  busy_ = false;
+}
+
+void BixServicePanel::Command(int id) {
   if (id == kQuit) {
     copied_.reset();
     if (Control<QCheckBox>(kCopyPosition)->isChecked())
       copied_ = BixCodingPositionUnits(ListLines(Control<QListWidget>(kList)), factor_);
     done(copied_ ? 1 : 0);
   } else if (id == kReadSettings) {
+    ShowWait();
     ReadSettings();
   } else if (id == kReadTag) {
     if (!Confirm("BixReadTag", IDS_BIX_CONFIRM_READ_TAG, IDS_BIX_LABEL_LOADED)) return;
@@ -126,7 +172,8 @@ void BixServicePanel::OnCommand(int id, int) {
       return;
     PORT_RECORD* port = Open("RFID_ClearCounters");
     if (!port) return;
-    BixRfidReader reader(port, PortGetType(port) == PORT_Usb);
+    ShowWait();
+    BixRfidReader reader = Reader(port);
     if (clear) reader.ClearCounters();
     else reader.WriteSettings(settings_.retries, settings_.labelRetries, settings_.power);
     PortFinishJob(port);

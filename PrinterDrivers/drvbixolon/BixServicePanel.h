@@ -6,12 +6,30 @@
 #include <optional>
 #include <string>
 
+#include <QPointer>
+
+#include "PrinterDrivers/drvbixolon/BixRfidService.h"
 #include "PrinterDrivers/framework/dialogs/DriverDialog.h"
 
 struct PORT_RECORD;
 
 struct BixPanelSettings {
   int retries = 3, labelRetries = 2, power = 15;  // of the label's RFID record
+};
+
+// The wait dialog (WAITFINISHED), modeless over the panel while the printer works; its
+// Cancel stops the reading at the next byte.
+class BixWaitDialog : public DriverDialog {
+ public:
+  enum Id : int { kCancel = 2 };
+  BixWaitDialog(QWidget* owner, volatile bool* cancel);
+
+ protected:
+  void OnCommand(int id, int notify) override;
+  void reject() override { OnCommand(kCancel, kNotifyClicked); }
+
+ private:
+  volatile bool* cancel_;
 };
 
 class BixServicePanel : public DriverDialog {
@@ -34,6 +52,11 @@ class BixServicePanel : public DriverDialog {
  private:
   bool Confirm(const char* id, int text, int detail);
   PORT_RECORD* Open(const char* document);
+  void Command(int id);
+  void ShowWait();
+  void EndWait();
+  // A reader of the port that keeps the screen going while it waits, stopped by Cancel.
+  BixRfidReader Reader(PORT_RECORD* port);
   void ReadSettings();
   void ReadTag();
   std::string portName_;
@@ -42,4 +65,7 @@ class BixServicePanel : public DriverDialog {
   BixPanelSettings settings_;
   Opener open_;
   std::optional<int> copied_;
+  QPointer<BixWaitDialog> wait_;
+  volatile bool cancel_ = false;
+  bool busy_ = false;  // a command runs: the screen's events go on meanwhile
 };

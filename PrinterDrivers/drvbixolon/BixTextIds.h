@@ -1,4 +1,5 @@
-// The names of the SLCS driver's words (its DRIVERPARAMS page, information dialog and RFID service panel), the keys of DrvBixolon.atx.
+// The names of the SLCS driver's words (its DRIVERPARAMS page, information dialog, RFID service panel and the media lists
+// of the host's set-up page), the keys of DrvBixolon.atx.
 #pragma once
 #include "PrinterDrivers/framework/util/DriverTexts.h"
 
@@ -77,7 +78,13 @@
   X(IDS_BIX_DRIVER_INFO, 1070) \
   X(IDS_BIX_CODE_PAGES, 1071) \
   X(IDS_BIX_COUNTRY_CODES, 1072) \
-  X(IDS_BIX_OK, 1073)
+  X(IDS_BIX_OK, 1073) \
+  X(IDS_BIX_PLEASE_WAIT, 1074) \
+  X(IDS_BIX_CANCEL, 1075) \
+  X(IDS_BIX_THERMAL_TRANSFER, 1076) \
+  X(IDS_BIX_DIRECT_THERMAL, 1077) \
+  X(IDS_BIX_GAP, 1078) \
+  X(IDS_BIX_BLACK_MARK, 1079)
 // clang-format on
 
 namespace bixtext {

@@ -88,3 +88,11 @@ using BixDriverModule = DriverModule<BixSession, kModule>;
 }  // namespace
 
 OVN_DRIVER_MODULE(BixDriverModule::Ops())
+
+// The information dialog on the module's own session, for hosts that call it by name.
+OVN_EXPORT PrnWord fnDriverInfo(void* parent) {
+  return plat::GuardEntry(drvframe::kEntryModule, "fnDriverInfo", PrnWord{0}, [&]() -> PrnWord {
+    if (!DriverFrameStart()) return 0;
+    return BixInfoRequest(BixDriverModule::BuiltinState(), ToPrnWord(parent));
+  });
+}

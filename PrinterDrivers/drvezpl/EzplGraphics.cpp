@@ -8,6 +8,7 @@
 #include "PrinterDrivers/framework/ColourBitmap.h"
 #include "PrinterDrivers/shared/MonoBitmap.h"
 #include "PrinterDrivers/shared/Pcx.h"
+#include "PrinterDrivers/shared/RowProgress.h"
 #include "platform/gdi/Gdi.h"
 
 namespace {
@@ -68,7 +69,8 @@ PrnWord BitBlt(PRNIO_SESSION* s, const PrnWord* a) {
   int rows = b.rows;
   if (z.labelLength > 0) rows = std::min(rows, std::max(z.labelLength - std::max(item.rect.top, 0), 0));
   if (rows <= 0) return 0;
-  const std::string file = PcxFileOf(PaddedToStride(b, rows));
+  std::vector<std::size_t> rowEnds;
+  const std::string file = PcxFileOf(PaddedToStride(b, rows), PcxVariant{}, &rowEnds);
   if (file.empty()) return 0;
   item.rect.right = item.rect.left + b.rowBytes * 8;
   item.rect.bottom = item.rect.top + rows;
@@ -76,7 +78,16 @@ PrnWord BitBlt(PRNIO_SESSION* s, const PrnWord* a) {
   char head[64];
   std::snprintf(head, sizeof head, "~EP,%s,%d", item.graphicName.c_str(), int(file.size()));
   z.Line(head);
-  z.Raw(file);
+  // the header, then the encoded rows a tenth at a time, with progress on a slow local port
+  RowProgress progress(z.session, !z.otherPort, rows, b.width);
+  const int step = std::max(rows / 10, 1);
+  std::size_t sent = 0;
+  for (int y = step; sent < file.size() && !z.Failed(); y = std::min(y + step, rows)) {
+    const std::size_t end = rowEnds[std::size_t(y - 1)];
+    z.Raw(std::string_view(file).substr(sent, end - sent));
+    sent = end;
+    progress.Sent(y);
+  }
   z.Line("");
   if (!EzplKeepItem(z, std::move(item))) return 0;
   return z.Failed() ? 0 : 1;

@@ -62,3 +62,11 @@ using ReceiptDriverModule = DriverModule<ReceiptSession, kModule>;
 }  // namespace
 
 OVN_DRIVER_MODULE(ReceiptDriverModule::Ops())
+
+// The information dialog, for hosts that call it by name.
+OVN_EXPORT PrnWord fnDriverInfo(void* parent) {
+  return plat::GuardEntry(drvframe::kEntryModule, "fnDriverInfo", PrnWord{0}, [&]() -> PrnWord {
+    if (!DriverFrameStart()) return 0;
+    return ReceiptInfoRequest(parent);
+  });
+}

@@ -1,7 +1,9 @@
 #include "PrinterDrivers/drvreceipt/ReceiptDialogs.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "PrinterDrivers/drvreceipt/ReceiptTexts.h"
@@ -40,4 +42,20 @@ void ReceiptParamsPage::OnCommand(int, int) {
   const std::string text = ReceiptComposeValues(Values());
   SetParameterText(QString::fromLatin1(text.data(), qsizetype(text.size())));
   Show();
+}
+
+ReceiptInfoDialog::ReceiptInfoDialog(QWidget* parent) : DriverDialog(parent, QStringLiteral("DRIVERINFO")) {
+  setWindowTitle(ReceiptText(IDS_RECEIPT_INFO_CAPTION));
+  auto* grid = new QGridLayout(this);
+  grid->addWidget(new QLabel(ReceiptText(IDS_RECEIPT_INFO_OPTIONS), this), 0, 0, 1, 2);
+  grid->addWidget(new QLabel(ReceiptText(IDS_RECEIPT_INFO_NLC), this), 1, 0);
+  grid->addWidget(new QLabel(ReceiptText(IDS_RECEIPT_INFO_NO_COPY), this), 1, 1);
+  grid->addWidget(new QLabel(ReceiptText(IDS_RECEIPT_INFO_ONE_BY_ONE), this), 2, 1);
+  grid->addWidget(new QLabel(ReceiptText(IDS_RECEIPT_INFO_DS), this), 3, 0);
+  grid->addWidget(new QLabel(ReceiptText(IDS_RECEIPT_INFO_DOUBLE_STRIKE), this), 3, 1);
+  grid->addWidget(Add(new QPushButton(ReceiptText(IDS_RECEIPT_INFO_OK), this), kOk), 4, 1);
+}
+
+void ReceiptInfoDialog::OnCommand(int id, int) {
+  if (id == kOk) accept();
 }

@@ -2,6 +2,7 @@
 // code. It only copies values to and from its boxes; the rules are ReceiptOptionsForm's.
 #pragma once
 #include "PrinterDrivers/drvreceipt/ReceiptOptionsForm.h"
+#include "PrinterDrivers/framework/dialogs/DriverDialog.h"
 #include "PrinterDrivers/framework/dialogs/DriverParamsPage.h"
 
 class QCheckBox;
@@ -21,4 +22,14 @@ class ReceiptParamsPage : public DriverParamsPage {
   ReceiptPageValues Values() const;
   QCheckBox* Check(int id) const;
   std::string model_;
+};
+
+// The driver information dialog (DRIVERINFO): the parameter words explained.
+class ReceiptInfoDialog : public DriverDialog {
+ public:
+  enum Id : int { kOk = 1 };
+  explicit ReceiptInfoDialog(QWidget* parent);
+
+ protected:
+  void OnCommand(int id, int notify) override;
 };

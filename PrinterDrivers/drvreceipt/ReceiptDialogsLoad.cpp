@@ -1,4 +1,4 @@
-// The options page comes from the driver's dialogs module, loaded when the host first asks
+// The options page and the information dialog come from the driver's dialogs module, loaded when the host first asks
 // for it: printing alone maps no Widgets.
 #include "PrinterDrivers/drvreceipt/ReceiptDriver.h"
 #include "PrinterDrivers/framework/dialogs/DialogsModule.h"
@@ -13,4 +13,11 @@ PrnWord ReceiptParamsRequest(PRNIO_SESSION* s, const PRNIO_DRIVERPARAMS* record)
 
 void ReceiptDropParamsPage(ReceiptState& z) {
   DropDialogsPage(kReceiptDialogs, "ReceiptDialogs_DropParamsPage", z);
+}
+
+PrnWord ReceiptInfoRequest(void* parent) {
+  if (!DriverHasScreen()) return 0;  // no dialog without a screen
+  using Info = PrnWord (*)(void*);
+  const auto info = reinterpret_cast<Info>(DriverDialogsEntry(kReceiptDialogs, "ReceiptDialogs_Info"));
+  return info ? info(parent) : 0;
 }

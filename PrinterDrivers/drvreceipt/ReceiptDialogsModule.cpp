@@ -3,6 +3,9 @@
 #include "PrinterDrivers/drvreceipt/ReceiptDialogs.h"
 #include "PrinterDrivers/drvreceipt/ReceiptDriver.h"
 #include "platform/module/Export.h"
+#include "ui/widgets/WindowPlacement.h"
+
+#include <QApplication>
 
 OVN_EXPORT PrnWord ReceiptDialogs_ParamsRequest(ReceiptState& z, const PRNIO_DRIVERPARAMS* record) {
   auto* holder = static_cast<DriverParamsHolder*>(z.paramsHolder);
@@ -14,4 +17,13 @@ OVN_EXPORT PrnWord ReceiptDialogs_ParamsRequest(ReceiptState& z, const PRNIO_DRI
 OVN_EXPORT void ReceiptDialogs_DropParamsPage(ReceiptState& z) {
   delete static_cast<DriverParamsHolder*>(z.paramsHolder);
   z.paramsHolder = nullptr;
+}
+
+OVN_EXPORT PrnWord ReceiptDialogs_Info(QWidget* parent) {
+  ReceiptInfoDialog dialog(parent ? parent : QApplication::activeWindow());
+  dialog.Start();
+  dialog.adjustSize();
+  ui::CenterWindowInWorkArea(&dialog);
+  dialog.exec();
+  return 1;
 }

@@ -42,6 +42,7 @@ struct ReceiptState {
   bool upsideDown = false;
   bool cancelled = false;
   int fontForMagnification = 0;  // sub-code 78
+  int barcodeType = 0;           // of the engine's field record (33)
   int countryCode = 0;
   PrnWord palette = 0;
   std::string portName;
@@ -87,6 +88,9 @@ void UseReceiptPrinterFunction(DriverOps& ops);
 struct PRNIO_DRIVERPARAMS;
 PrnWord ReceiptParamsRequest(PRNIO_SESSION* s, const PRNIO_DRIVERPARAMS* record);
 void ReceiptDropParamsPage(ReceiptState& z);
+// Sub-code 41 and the export fnDriverInfo: the information dialog, modal over the window (the
+// active one for null); 0 without a screen.
+PrnWord ReceiptInfoRequest(void* parent);
 // The page's start: page mode, motion units, print area and the type's own settings.
 void ReceiptPageStart(ReceiptState& z);
 // The items of the label in table order; false when one could not be written.

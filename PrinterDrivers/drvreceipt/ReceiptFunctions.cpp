@@ -5,9 +5,11 @@
 #include <string>
 
 #include "PrinterDrivers/drvreceipt/ReceiptDriver.h"
+#include "PrinterDrivers/framework/OldBarcodeRecord.h"
 #include "PrinterDrivers/framework/PrinterFunctionTable.h"
 #include "PrinterDrivers/framework/SessionFunctions.h"
 #include "PrinterDrivers/framework/SessionPort.h"
+#include "PrinterDrivers/framework/codes/BarCodes.h"
 #include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "PrinterDrivers/framework/dialogs/DriverMenu.h"
 
@@ -43,8 +45,37 @@ PrnWord PrinterName(const PrinterFunctionCall& c) {
   return PrnWord(std::strlen(kPrinterName));
 }
 constexpr int kGreyedBarcodeItems[] = {105, 106, 107, 111, 112, 116, 117, 118, 119, 120, 121, 122};
+// Codabar, Code 39 and Interleaved 2 of 5 leave the middle one of these three items only.
+constexpr int kCheckDigitOff = 200, kCheckDigitOn = 201, kCheckDigitShown = 202;
 PrnWord BarcodeMenu(const PrinterFunctionCall& c) {
   for (int id : kGreyedBarcodeItems) EnableDriverMenuItem(c.parameter, id, false);
+  const int type = Z(c).barcodeType;
+  if (type >= bartype::Codabar && type <= bartype::Interleaved25) {
+    for (int id : {kCheckDigitOff, kCheckDigitShown}) {
+      CheckDriverMenuItem(c.parameter, id, false);
+      EnableDriverMenuItem(c.parameter, id, false);
+    }
+    CheckDriverMenuItem(c.parameter, kCheckDigitOn, true);
+  }
+  return kNo;
+}
+PrnWord BarcodeRecord(const PrinterFunctionCall& c) {
+  if (const auto* record = FromPrnWord<const tagOLD_LABEL_BARCODE>(c.parameter)) Z(c).barcodeType = record->barType;
+  return kYes;
+}
+// The module widths the printer draws: 2 to 6 dots, for the types it has a command for.
+constexpr int kFirstWidthItem = 301, kFirstAllowedWidth = 302, kLastAllowedWidth = 306, kLastWidthItem = 340;
+bool HasWidths(int type) {
+  if (type < bartype::Codabar || type > bartype::Itf14) return false;
+  if (type >= bartype::Industrial25 && type <= bartype::Reserved) return false;
+  return type < bartype::AddOn2 || type > bartype::Ean128;
+}
+PrnWord WidthMenu(const PrinterFunctionCall& c) {
+  const auto* record = FromPrnWord<const PRNIO_MENUVALUE>(c.parameter);
+  if (!record) return kNo;
+  const bool widths = HasWidths(int(record->value & 0xFFFF));
+  for (int id = kFirstWidthItem; id <= kLastWidthItem; ++id)
+    EnableDriverMenuItem(record->menu, id, widths && id >= kFirstAllowedWidth && id <= kLastAllowedWidth);
   return kNo;
 }
 PrnWord CounterRecord(const PrinterFunctionCall& c) {
@@ -57,7 +88,7 @@ PrnWord CharStep(const PrinterFunctionCall& c) {
 }
 constexpr int kRatioControl = 1603;
 PrnWord RatioMenu(const PrinterFunctionCall& c) {
-  EnableDriverMenuItem(c.parameter, kRatioControl, false);
+  EnableDriverControl(c.parameter, kRatioControl, false);
   return kNo;
 }
 PrnWord PaperSize(const PrinterFunctionCall& c) {
@@ -84,6 +115,7 @@ PrnWord JobDriverText(const PrinterFunctionCall& c) {
 }
 constexpr int kStyleItems[] = {4100, 4352, 4354};
 constexpr int kEnabledStyleItems[] = {4096, 4098, 4104};
+PrnWord InfoDialog(const PrinterFunctionCall&) { return ReceiptInfoRequest(nullptr); }
 PrnWord StyleMenu(const PrinterFunctionCall& c) {
   if (const auto* record = FromPrnWord<const PRNIO_MENUVALUE>(c.parameter)) {
     for (int id : kEnabledStyleItems) EnableDriverMenuItem(record->menu, id, true);
@@ -162,14 +194,16 @@ constexpr PrinterFunctionRow kReceiptFunctions[] = {
     {subcode::CounterRecord, CounterRecord},
     {subcode::Query20, FixedAnswer<kYes>},
     {subcode::PrinterCounters, FixedAnswer<kPrinterCounters>},
+    {subcode::WidthMenu, WidthMenu},
     {subcode::CharStep, CharStep},
     {subcode::RatioMenu, RatioMenu},
     {subcode::PaperSize, PaperSize},
     {subcode::DriverParameters, DriverParameters},
     {subcode::PortText, PortText},
-    {subcode::BarcodeRecord, FixedAnswer<kYes>},
+    {subcode::BarcodeRecord, BarcodeRecord},
     {subcode::JobDriverText, JobDriverText},
     {subcode::Query39, FixedAnswer<kYes>},
+    {subcode::InfoDialog, InfoDialog},
     {subcode::IncludeCheckDigit, FixedAnswer<kYes>},
     {subcode::StyleMenu, StyleMenu},
     {subcode::FontMultipliers, FontMultipliers},

@@ -30,6 +30,10 @@ struct DriverRow {
   bool passes = false;      // the driver prints its fields in passes (sub-code 7)
   bool storedForm = false;  // the printer keeps the label: a job after the first sends its data
   int largeFormatPictures = 0;  // a label of that many pictures is timed too (0: none)
+  int textFont = 102;           // the printer font of the texts
+  // the job's switches as the engine sends them: the first-label flag for a layout's first
+  // job only, then the layout's text (sub-code 37)
+  bool jobSwitches = false;
 };
 
 const DriverRow kDrivers[] = {
@@ -54,6 +58,11 @@ const DriverRow kDrivers[] = {
     // image, two overlapping pictures merged into it in the format of many pictures
     {"DrvCmdScript", OVN_CAB_DRIVER_DIR, u"A3/300 v", "A 1\r\n", "A 1\r\n", "A 1\r\n", false, true},
     {"DrvCmdScript", OVN_CAB_DRIVER_DIR, u"A3/300 gm", "I:BmBig;", "I:BmBig;", "d PCX;BM001", false, false, 2},
+    // EZPL in its resident font C: every label whole, then the form stored and recalled with
+    // its values; the receipt page in font A with the picture as raster
+    {"DrvEzpl", OVN_EZPL_DRIVER_DIR, u"GX4300i nv", "\nAC,", "\nBQ", "~EP,", false, false, 0, 132, true},
+    {"DrvEzpl", OVN_EZPL_DRIVER_DIR, u"GX4300i", "^K", "^K", "^K", false, true, 0, 132, true},
+    {"DrvReceipt", OVN_RECEIPT_DRIVER_DIR, u"spp-r310", "\x1bT", "\x1dk", "\x1dv0", false, false, 0, 100},
 };
 
 // 100 x 150 mm at 300 dpi.
@@ -61,7 +70,8 @@ constexpr int kPictureWidth = 1181, kPictureHeight = 1772;
 
 class DriverJob {
  public:
-  DriverJob(const DriverRow& row, std::string port) : port_(port.begin(), port.end()), passes_(row.passes) {
+  DriverJob(const DriverRow& row, std::string port)
+      : port_(port.begin(), port.end()), passes_(row.passes), textFont_(row.textFont), jobSwitches_(row.jobSwitches) {
     host_.printer.SetDriverFolder(row.folder);
     const std::string name = row.name;
     if (host_.printer.LoadLabelDriver(std::u16string(name.begin(), name.end()).c_str(), nullptr) != 1)
@@ -77,7 +87,7 @@ class DriverJob {
         RECT box{50, 40 + 60 * i, 450, 90 + 60 * i};
         const std::string t = "Article line " + std::to_string(i + 1);
         const std::u16string text(t.begin(), t.end());
-        host_.printer.IO_pText(&box, text.c_str(), 1561, 0, 302, 353, 102, 0, 402, 0);
+        host_.printer.IO_pText(&box, text.c_str(), 1561, 0, 302, 353, textFont_, 0, 402, 0);
       }
       RECT code{500, 40, 900, 140};
       host_.printer.IO_pBarCode(&code, 108, 201, 302, 80, 0, 0, u"ORV-104711", 0);
@@ -97,10 +107,14 @@ class DriverJob {
 
   // The next job sends the whole label again (the printer keeps no earlier one).
   void WholeLabelNext() { host_.printer.IO_GetPrinterName(0, subcode::JobDriverText, 0); }
+  // The next job is the first of its layout.
+  void NewLayout() { newLayout_ = true; }
 
  private:
   void Start() {
-    host_.printer.IO_GetPrinterName(1, subcode::FirstPass, 0);
+    host_.printer.IO_GetPrinterName(!jobSwitches_ || newLayout_ ? 1 : 0, subcode::FirstPass, 0);
+    if (jobSwitches_) host_.printer.IO_GetPrinterName(0, subcode::JobDriverText, 0);
+    newLayout_ = false;
     host_.printer.IO_StartPrintLabel(port_.c_str(), u"bench", 1, 0, 0, 0, 0, 0, 1);
   }
 
@@ -114,6 +128,9 @@ class DriverJob {
   testsupport::TestPrinterLabel host_;
   std::u16string port_;
   bool passes_;
+  int textFont_;
+  bool jobSwitches_;
+  bool newLayout_ = true;
 };
 
 // A one-bit picture with stripes and a frame, so that its rows do not all compress alike.
@@ -170,9 +187,11 @@ bool Run(const DriverRow& row, const std::filesystem::path& dir, HBITMAP picture
   const bool fields =
       Measure(row, "10 fields", file, {row.textMark, row.barcodeMark}, 200, [&] { job.TenFields(); });
   if (row.passes) job.WholeLabelNext();
+  job.NewLayout();
   const bool image =
       Measure(row, "100 x 150 mm picture at 300 dpi", file, {row.pictureMark}, 10, [&] { job.Picture(picture); });
   bool large = true;
+  job.NewLayout();
   if (row.largeFormatPictures > 0)
     large = Measure(row, "format of many pictures", file, {row.pictureMark}, 3,
                     [&] { job.Picture(picture, row.largeFormatPictures); });

@@ -176,6 +176,127 @@ TEST_F(BixPrinterPeerTest, TwoDimensionalSymbolsReadBack) {
   }
 }
 
+// A value the stored template cannot show as it is (longer than the pattern's run, or with
+// other fixed parts) sends its label whole; the next value that fits recalls the template.
+// A counter's value goes with each label as well, and past its digits the same way.
+TEST_F(BixPrinterPeerTest, AValueTheTemplateWouldCutGoesWhole) {
+  struct Case {
+    const char* name;
+    bool counter;
+    std::vector<std::u16string> values;
+    int recalls;
+  } cases[] = {
+      {"longer, other fixed part, then fitting", false, {u"AB123", u"AB12345", u"XY678", u"AB9", u"AB456"}, 3},
+      {"the first one longer than its run", false, {u"AB12345", u"AB67845", u"AB999"}, 2},
+      {"a counter past its digits", true, {u"AB998", u"AB999", u"AB1000", u"AB1001"}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::SlcsPrinterPeer peer;
+    Params(u"SLP-TX400 FLASH");
+    ASSERT_EQ(StartOn(peer.PortName()), 1);
+    for (std::size_t i = 0; i < c.values.size(); ++i) {
+      if (c.counter) {
+        Counter(1);
+        Pattern(u"AB^^^");
+      } else {
+        Variable(u"Lot");
+        Pattern(u"AB___");
+      }
+      ASSERT_EQ(Text({100, 100, 600, 200}, c.values[i].c_str()), 1);
+      ASSERT_EQ(Text({100, 300, 600, 400}, u"Fixed text"), 1);
+      if (i + 1 < c.values.size()) {
+        ASSERT_EQ(label.printer.IO_NextLabel(), 1);
+      }
+    }
+    ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    ASSERT_TRUE(peer.WaitForConnectionsEnded(1));
+    EXPECT_EQ(peer.RefusalText(), "");
+    const testsupport::SlcsPrinterModel m = peer.Model();
+    ASSERT_EQ(m.printed.size(), c.values.size());
+    for (std::size_t i = 0; i < c.values.size(); ++i) {
+      SCOPED_TRACE(i);
+      ASSERT_EQ(m.printed[i].fields.size(), 2u);
+      EXPECT_EQ(m.printed[i].fields[0].data, std::string(c.values[i].begin(), c.values[i].end()));
+      EXPECT_EQ(m.printed[i].fields[1].data, "Fixed text");
+    }
+    const std::string stream = peer.Received();
+    int recalls = 0;
+    for (std::size_t at = 0; (at = stream.find("\r\nTR'", at)) != std::string::npos; ++at) ++recalls;
+    EXPECT_EQ(recalls, c.recalls);
+  }
+}
+
+// A MaxiCode as the printer read it (its mode, then class, country, post code and message),
+// drawn with its hexagons by libzint and read back by zxing-cpp.
+testsupport::GreyImage MaxiCodeImage(int mode, const std::string& primary, const std::string& message) {
+  zint_symbol* symbol = ZBarcode_Create();
+  symbol->symbology = BARCODE_MAXICODE;
+  symbol->option_1 = mode;
+  symbol->scale = 4;
+  std::snprintf(symbol->primary, sizeof symbol->primary, "%s", primary.c_str());
+  testsupport::GreyImage image;
+  if (ZBarcode_Encode_and_Buffer(symbol, reinterpret_cast<const unsigned char*>(message.data()), int(message.size()),
+                                 0) < ZINT_ERROR) {
+    image = testsupport::GreyImage(symbol->bitmap_width, symbol->bitmap_height);
+    for (int y = 0; y < symbol->bitmap_height; ++y)
+      for (int x = 0; x < symbol->bitmap_width; ++x)
+        image.at(x, y) = symbol->bitmap[3 * (y * symbol->bitmap_width + x)] < 128 ? 0 : 255;
+  }
+  ZBarcode_Delete(symbol);
+  return image.WithMargin(20);
+}
+
+TEST_F(BixPrinterPeerTest, MaxiCodeReadsBack) {
+  struct Case {
+    const char16_t* data;
+    std::vector<std::string> read;  // post code, country and class before the message, each ended by GS
+  } cases[] = {
+      {u"1 1 2 123456789 840 1 Orvane lot 42", {"123456789", "840", "001", "Orvane lot 42"}},
+      {u"1 1 2 12345 840 3 ABC", {"123450000", "840", "003", "ABC"}},  // the plus-four part zero
+      {u"1 1 4 0 0 0 Standard symbol 0123456789", {"Standard symbol 0123456789"}},
+  };
+  for (const Case& c : cases) {
+    std::string read;
+    for (std::size_t i = 0; i < c.read.size(); ++i) read += c.read[i] + (i + 1 < c.read.size() ? "\x1D" : "");
+    SCOPED_TRACE(read);
+    testsupport::SlcsPrinterPeer peer;
+    Params(u"SLP-TX400");
+    ASSERT_EQ(StartOn(peer.PortName()), 1);
+    ASSERT_EQ(Barcode({100, 100, 400, 400}, 14, c.data), 1);
+    ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    ASSERT_TRUE(peer.WaitForConnectionsEnded(1));
+    EXPECT_EQ(peer.RefusalText(), "");
+    const testsupport::SlcsPrinterModel m = peer.Model();
+    ASSERT_EQ(m.printed.size(), 1u);
+    ASSERT_EQ(m.printed[0].fields.size(), 1u);
+    const testsupport::SlcsField& f = m.printed[0].fields[0];
+    ASSERT_EQ(f.parameters.size(), 2u);
+    ASSERT_EQ(f.parameters[0], "M");
+    const int mode = std::stoi(f.parameters[1]);
+    std::string primary, message = f.data;
+    if (mode <= 3) {
+      // class, country, post code (two parts for the United States), message
+      std::vector<std::string> parts;
+      std::size_t at = 0;
+      for (int i = 0; i < 4; ++i) {
+        const std::size_t comma = f.data.find(',', at);
+        ASSERT_NE(comma, std::string::npos) << f.data;
+        parts.push_back(f.data.substr(at, comma - at));
+        at = comma + 1;
+      }
+      message = f.data.substr(at);
+      primary = parts[2] + parts[3] + parts[1] + parts[0];
+    }
+    testsupport::ZxingOptions o;
+    o.formats = "MaxiCode";
+    o.pure = true;
+    const testsupport::Decoded d = testsupport::ReadWithZxing(MaxiCodeImage(mode, primary, message), o);
+    ASSERT_TRUE(d.ok) << d.error;
+    EXPECT_EQ(d.text, read);
+  }
+}
+
 TEST_F(BixPrinterPeerTest, PictureIntoTheImageBufferAndStoredAsPcx) {
   std::vector<std::vector<bool>> ink;
   HBITMAP picture = BixTestPicture(20, 12, &ink);

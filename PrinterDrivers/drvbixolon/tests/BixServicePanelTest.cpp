@@ -18,8 +18,10 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "PrinterDrivers/drvbixolon/BixServicePanel.h"
 #include "PrinterDrivers/framework/dialogs/HostUi.h"
@@ -93,6 +95,38 @@ TEST_F(BixServicePanelTest, ASilentPrinterEmptiesTheList) {
   EXPECT_FALSE(panel.Control<QCheckBox>(BixServicePanel::kCopyPosition)->isEnabled());
   QTest::mouseClick(panel.Control<QPushButton>(BixServicePanel::kQuit), Qt::LeftButton);
   EXPECT_EQ(panel.result(), 0);
+}
+
+// The wait dialog stands over the panel while the printer is read, the screen going on
+// meanwhile; its Cancel ends a silent printer's reading at once, long before its 8 seconds
+// (on the injected clock), and the dialog goes with the command.
+TEST_F(BixServicePanelTest, TheWaitDialogsCancelStopsTheReading) {
+  std::atomic<std::uint32_t> now{0};
+  plat::SetTickSource([&] { return now += 10; });
+  Answer({});
+  BixServicePanel panel(nullptr, "COM3", true, 80, {}, Opener());
+  ASSERT_TRUE(panel.Start());
+  std::string title;
+  std::uint32_t cancelledAt = 0;
+  QTimer canceller;
+  QObject::connect(&canceller, &QTimer::timeout, [&] {
+    auto* wait = panel.findChild<QDialog*>(QStringLiteral("WAITFINISHED"));
+    if (!wait || !wait->isVisible() || cancelledAt) return;
+    title = wait->windowTitle().toStdString();
+    // the panel's own buttons are not taken while the printer is read
+    QTest::mouseClick(panel.Control<QPushButton>(BixServicePanel::kReadTag), Qt::LeftButton);
+    cancelledAt = now;
+    QTest::mouseClick(wait->findChild<QPushButton*>(QStringLiteral("2")), Qt::LeftButton);
+  });
+  canceller.start(5);
+  const std::uint32_t start = now;
+  QTest::mouseClick(panel.Control<QPushButton>(BixServicePanel::kReadSettings), Qt::LeftButton);
+  canceller.stop();
+  ASSERT_NE(cancelledAt, 0u) << "no wait dialog while the printer was read";
+  EXPECT_EQ(title, "Please wait...");
+  EXPECT_LT(now - start, 8000u);
+  EXPECT_TRUE(Lines(panel).empty());
+  EXPECT_EQ(panel.findChild<QDialog*>(QStringLiteral("WAITFINISHED")), nullptr);
 }
 
 TEST_F(BixServicePanelTest, APortThatCannotAnswerIsNotRead) {

@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "PrinterDrivers/drvezpl/tests/EzplDriverFixture.h"
+#include "engine/core/hostif/GuiIf.h"
 #include "platform/gdi/Gdi.h"
+#include "testsupport/driver/SerialPortJob.h"
+#include "testsupport/host/RecordingHost.h"
 
 namespace ezplgraphicstest {
 
@@ -138,6 +141,57 @@ TEST_F(EzplGraphicsTest, AStoredFormKeepsItsPictureAndAVariableOneGoesAgain) {
   EXPECT_EQ(m.graphics.at("PCX001").rows, 40);
   ASSERT_EQ(m.printed.size(), 2u);
   EXPECT_EQ(m.printed[1].pictures.size(), 2u);
+}
+
+// A large picture on a slow local port (COM3, a serial line on a pseudo-terminal) shows its
+// progress a tenth of the rows at a time, and the printer still gets the whole picture; a
+// small one, or one to a file, shows none.
+TEST_F(EzplGraphicsTest, ALargePictureOnALocalPortShowsItsProgress) {
+  struct Case {
+    const char* name;
+    bool serial;
+    int width, rows;
+    std::vector<HostWord> starts, steps;
+  } cases[] = {
+      {"large on COM3", true, 16, 120, {120}, {12, 24, 36, 48, 60, 72, 84, 96, 108, 120}},
+      {"wide on COM3", true, 120, 5, {5}, {1, 2, 3, 4, 5}},
+      {"small on COM3", true, 20, 12, {}, {}},
+      {"large to a file", false, 16, 120, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Params(u"GX4200i");
+    testsupport::RecordingHost host;
+    CGuiIf gui(testsupport::RecordingHost::Function(), host.UserValue());
+    label.gui = &gui;
+    Ink ink;
+    HBITMAP picture = StridePicture(c.width, c.rows, &ink);
+    auto job = [&](const std::u16string& port) {
+      EXPECT_EQ(Start(1, 800, 640, 0, 0, 0, true, port), 1);
+      EXPECT_EQ(label.printer.IO_pBitBlt(8, 9, picture), 1);
+      EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    };
+    std::string stream;
+    if (c.serial) {
+      stream = testsupport::SerialPortJob([&] { job(u"COM3"); });
+    } else {
+      job({});
+      stream = Stream();
+    }
+    label.gui = nullptr;
+    DeleteObject(picture);
+    const testsupport::PictureProgress progress = testsupport::PictureProgressOf(host);
+    EXPECT_EQ(progress.starts, c.starts);
+    EXPECT_EQ(progress.steps, c.steps);
+    EXPECT_EQ(progress.ends, c.starts.empty() ? 0 : 1);
+    testsupport::EzplPrinterModel m;
+    m.Feed(stream);
+    m.Finish();
+    EXPECT_EQ(Refused(m), "");
+    ASSERT_EQ(m.graphics.count("PCX001"), 1u);
+    EXPECT_EQ(m.graphics.at("PCX001").ink, ink);
+    std::filesystem::remove(out);
+  }
 }
 
 }  // namespace ezplgraphicstest

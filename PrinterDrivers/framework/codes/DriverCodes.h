@@ -279,6 +279,7 @@ enum class SubCache : std::uint8_t {
   X(MaxRibbonLength, 186)                                          \
   X(RfidPositionSettable, 204)                                     \
   X(RfidChipOffsetSettable, 205)                                   \
+  X(Query208, 208)                                                 \
   X(PrinterDataDialog, 216)                                        \
   X(CutAtStartSupport, 223)                                        \
   X(BandPicturePlaces, 261)                                        \

@@ -76,3 +76,8 @@ bool AddDriverListEntry(PrnWord list, std::string_view text, PrnWord data) {
   l->Add(plat::AnsiToUtf16(text), data);
   return true;
 }
+
+int SelectedDriverListEntry(PrnWord list) {
+  IDriverList* l = List(list);
+  return l ? l->Selected() : -1;
+}

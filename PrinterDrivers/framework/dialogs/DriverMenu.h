@@ -51,3 +51,5 @@ bool CheckDriverControl(PrnWord dialog, int id, bool check);
 bool ClearDriverList(PrnWord list);
 // Appends an entry with its item data; false when the word is not a list.
 bool AddDriverListEntry(PrnWord list, std::string_view text, PrnWord data = 0);
+// The index of the selected entry; -1 without one or when the word is not a list.
+int SelectedDriverListEntry(PrnWord list);

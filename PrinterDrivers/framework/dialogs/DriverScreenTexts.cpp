@@ -4,8 +4,8 @@
 #include "platform/text/Codepage.h"
 
 DriverScreenTexts::DriverScreenTexts(const char* driver, const tagTEXTTABLE* ids, const void* inModule,
-                                     const char* program)
-    : texts_(plat::ModuleFileContaining(inModule).parent_path(), driver, ids, program) {}
+                                     const char* program, const char* language)
+    : texts_(plat::ModuleFileContaining(inModule).parent_path(), driver, ids, program, language) {}
 
 QString DriverScreenTexts::Text(int number) const {
   const std::u16string text = plat::AnsiToUtf16(texts_.Text(number));

@@ -13,8 +13,10 @@
 
 class DriverScreenTexts {
  public:
-  // `inModule`: any address of the module whose folder holds the file.
-  DriverScreenTexts(const char* driver, const tagTEXTTABLE* ids, const void* inModule, const char* program = "");
+  // `inModule`: any address of the module whose folder holds the file; `language` as for
+  // drvutil::DriverTexts.
+  DriverScreenTexts(const char* driver, const tagTEXTTABLE* ids, const void* inModule, const char* program = "",
+                    const char* language = "");
   QString Text(int number) const;
   QStringList List(std::initializer_list<int> numbers) const;
   bool Loaded() const { return texts_.Loaded(); }

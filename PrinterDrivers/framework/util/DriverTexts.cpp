@@ -21,10 +21,10 @@ std::string DriverLanguage(const std::filesystem::path& folder) {
 }
 
 DriverTexts::DriverTexts(const std::filesystem::path& folder, std::string_view driver, const tagTEXTTABLE* ids,
-                         std::string_view programName) {
+                         std::string_view programName, std::string_view languageAsked) {
   const std::string program(programName.empty() ? driver : programName);
   const std::string file = plat::Utf8ToAnsi((folder / (std::string(driver) + ".atx")).string());
-  const std::string language = DriverLanguage(folder);
+  const std::string language = languageAsked.empty() ? DriverLanguage(folder) : std::string(languageAsked);
   if (!language.empty()) table_ = LangStrings_LoadMultiLanguageFile(file.c_str(), program.c_str(), ids, language.c_str());
   if (!table_) table_ = LangStrings_LoadMultiLanguageFile(file.c_str(), program.c_str(), ids, kDriverTextsFallback);
 }

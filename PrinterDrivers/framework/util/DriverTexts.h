@@ -30,9 +30,10 @@ class DriverTexts {
   DriverTexts() = default;
   // Loads "<driver>.atx" from the folder; `driver` is also the program name the file has to
   // carry unless `program` names another. `ids` stays the caller's and has to outlive
-  // nothing: the table keeps numbers.
+  // nothing: the table keeps numbers. `language` (three letters) stands for the folder's
+  // when given; the file's English still stands for a language it lacks.
   DriverTexts(const std::filesystem::path& folder, std::string_view driver, const tagTEXTTABLE* ids,
-              std::string_view program = {});
+              std::string_view program = {}, std::string_view language = {});
   ~DriverTexts();
   DriverTexts(const DriverTexts&) = delete;
   DriverTexts& operator=(const DriverTexts&) = delete;

@@ -46,6 +46,21 @@ TEST(DriverTexts, TheLabelIniPicksTheLanguageAndEnglishStandsIn) {
   }
 }
 
+// A language the caller names (the engine's, asked by the driver) stands for the folder's.
+TEST(DriverTexts, ANamedLanguageStandsForTheFolders) {
+  struct {
+    const char *language, *hello;
+  } cases[] = {{"deu", "Guten Tag"}, {"jpn", "Hello there"}, {"eng", "Hello there"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    testsupport::TempFolder folder;
+    folder.Write("DrvTest.atx", kFile);
+    folder.Write("label.ini", "[Language]\r\nCountryDLL=fra.lng\r\n");
+    const drvutil::DriverTexts texts(folder.path(), "DrvTest", kIds, {}, c.language);
+    EXPECT_EQ(texts.Text(IDS_T_HELLO), c.hello);
+  }
+}
+
 TEST(DriverTexts, ALanguageSectionWithoutATextGivesAnEmptyOne) {
   testsupport::TempFolder folder;
   folder.Write("DrvTest.atx", kFile);
