@@ -6,6 +6,8 @@
 
 #include "PrinterDrivers/drvcardprint/CardDriver.h"
 #include "PrinterDrivers/drvcardprint/CardLog.h"
+#include "PrinterDrivers/drvcardprint/CardTextIds.h"
+#include "PrinterDrivers/framework/dialogs/HostUi.h"
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "PrinterDrivers/framework/SessionPort.h"
 #include "platform/gdi/Gdi.h"
@@ -48,7 +50,8 @@ bool HasMadMarker(const std::string& text) {
 bool SendCardJob(CardState& z, int count) {
   if (z.cardFailed) {
     CardLog("ERROR: The card lost an item. Card not printed");
-    z.aborted = true;  // the job reports the card as not printed
+    const std::string title = CardMessageText(IDS_CARD_TITLE), text = CardMessageText(IDS_CARD_ITEM_LOST);
+    HostAsk({.id = "DrvCardPrint.ItemLost", .title = title, .text = text, .detail = {}});
     return false;
   }
   if (z.options.expansionBoard && z.madPending && HasMadMarker(z.madText)) {

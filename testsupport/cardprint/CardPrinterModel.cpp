@@ -224,6 +224,11 @@ void CardPrinterModel::Finish() {
     Command(head);
     at = cr + 1;
   }
+  // with an expansion board the board ends the card its data came with
+  if (inCard_ && !expansionData.empty()) {
+    inCard_ = false;
+    cards.push_back(card_);
+  }
   if (inCard_) refusals.push_back("card not ended");
   stream_.clear();
 }

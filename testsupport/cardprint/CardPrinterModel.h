@@ -7,7 +7,8 @@
 // It keeps the ribbon the job declared ("Pr"), the panels received for each side of each
 // card (decoded to dots) and the magnetic tracks, and refuses, recording it, what the printer
 // cannot read: a panel the ribbon has no place for, a card end without a card start, an
-// unknown command, a malformed parameter or panel data that do not fill the card.
+// unknown command, a malformed parameter or panel data that do not fill the card. A card
+// that came with expansion-board data (ended by "ENDMAD:") ends without "Se".
 #pragma once
 #include <array>
 #include <map>
