@@ -111,8 +111,6 @@ bool CardRenderSide(CardState& z, int side);
 PrnWord CardRfidOperation(CardState& z, const PrnWord* record);
 PrnWord CardRfidEncode(CardState& z, int cardSize, int feedPosition, const char* text);
 void CardCloseReader(CardState& z);
-// The lock code the encoder gets: 24 "F" and the three blocks of the lock record.
-std::string CardLockCode(const std::string& cardText, bool timeLox, bool* found);
 
 // Sub-codes 162, 161 and 214 through the dialogs module, and the page dropped with the session.
 struct PRNIO_DRIVERPARAMS;

@@ -8,6 +8,7 @@
 #include "PrinterDrivers/cardencoder/MadText.h"
 #include "PrinterDrivers/cardencoder/RfidEncoder.h"
 #include "PrinterDrivers/cardencoder/VoidStamp.h"
+#include "PrinterDrivers/drvcardprint/CardData.h"
 #include "PrinterDrivers/drvcardprint/CardDriver.h"
 #include "PrinterDrivers/drvcardprint/CardLog.h"
 #include "PrinterDrivers/drvcardprint/CardTextIds.h"
@@ -24,8 +25,6 @@ constexpr std::size_t kEndDateDigits = 12;
 constexpr std::size_t kIdRoom = 64, kMessageRoom = 200;
 constexpr const char* kNoCardId = "FFFFFFFF";
 constexpr const char* kBoardCardId = "00000000";
-constexpr std::uint16_t kLockAid = 0x0670, kTimeLoxAid = 0x0970;
-constexpr std::size_t kLockCodeLead = 24;
 
 void Wait(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -160,68 +159,15 @@ void CopyText(PrnWord buffer, const std::string& text) {
   if (char* out = FromPrnWord<char>(buffer)) std::strcpy(out, text.c_str());
 }
 
-std::string Upper(std::string s) {
-  for (char& ch : s) ch = char(std::toupper(static_cast<unsigned char>(ch)));
-  return s;
-}
-
-// The text's lines: CR, LF or CR LF.
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' || text[i] == '\n') {
-      lines.push_back(line);
-      line.clear();
-      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      line += text[i];
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
-struct Header {
-  int size = 0;  // 1 or 4, 0 unknown
-  bool directory = true;
-  std::size_t after = 0;  // the index of the first line after the header
-};
-
-Header ReadHeader(const std::vector<std::string>& lines) {
-  Header h;
-  std::size_t at = 0;
-  if (at < lines.size() && Upper(lines[at]) == "LOCKDATA:") ++at;
-  if (at >= lines.size()) return h;
-  const std::string head = Upper(lines[at]);
-  if (head == "MAD:") h = {1, true, at + 1};
-  else if (head == "MAD2:") h = {4, true, at + 1};
-  else if (head == "MF1K:") h = {1, false, at + 1};
-  else if (head == "MF4K:") h = {4, false, at + 1};
-  return h;
-}
-
-// The sector lines checked as the encoder will read them; nothing is encoded when they are refused.
-std::optional<std::vector<cardenc::MadSectorRecord>> SectorRecords(const CardState& z,
-                                                                   const std::vector<std::string>& lines,
-                                                                   const Header& h) {
-  if (h.after >= lines.size() || lines[h.after].empty()) return std::nullopt;
-  std::string body;
-  for (std::size_t i = h.after; i < lines.size(); ++i) body += lines[i] + "\r\n";
-  return cardenc::ParseMadText(body, {.directoryMode = h.directory,
-                                      .timeLox = z.options.timeLox,
-                                      .maxRecords = std::size_t(h.size == 4 ? 64 : 16)});
-}
-
 bool EncodeMifareCard(CardState& z, int cardSize, const std::string& text) {
   CardLog("Start encoding Mifard RFID card");
   z.lastChipId = z.newChipId;
   z.newChipId.clear();
-  const std::vector<std::string> lines = Lines(text);
-  const Header h = ReadHeader(lines);
+  const std::vector<std::string> lines = CardDataLines(text);
+  const CardDataHeader h = ReadCardDataHeader(lines);
   CardLog("Encoding: Data=%s", h.after > 0 ? lines[h.after - 1].c_str() : "");
   if (h.size == 0 || h.size != cardSize) return false;
-  if (!SectorRecords(z, lines, h)) return false;
+  if (!CardSectorRecords(lines, h, z.options.timeLox)) return false;
   CardLog("RfId data decoded");
   bool found = false;
   const std::string lockCode = CardLockCode(text, z.options.timeLox, &found);
@@ -248,26 +194,6 @@ PrnWord FailCard(CardState& z, const char* why, int message) {
   return 0;
 }
 }  // namespace
-
-std::string CardLockCode(const std::string& cardText, bool timeLox, bool* found) {
-  std::string code(kLockCodeLead, 'F');
-  *found = false;
-  const std::vector<std::string> lines = Lines(cardText);
-  const Header h = ReadHeader(lines);
-  if (h.size == 0) return code;
-  std::string body;
-  for (std::size_t i = h.after; i < lines.size(); ++i) body += lines[i] + "\r\n";
-  const auto records = cardenc::ParseMadText(body, {.directoryMode = h.directory, .timeLox = false});
-  if (!records) return code;
-  const std::uint16_t aid = timeLox ? kTimeLoxAid : kLockAid;
-  for (const cardenc::MadSectorRecord& r : *records) {
-    if (r.aid != aid) continue;
-    for (int b = 0; b < 3; ++b) code += r.blocks[std::size_t(b)].empty() ? std::string(32, '0') : r.blocks[std::size_t(b)];
-    *found = true;
-    break;
-  }
-  return code;
-}
 
 void CardCloseReader(CardState& z) {
   if (!z.encoder) return;
