@@ -52,6 +52,6 @@ INSERT INTO PRINTERMODEL VALUES ('12A', 'Receipt printer 203 dpi', 'DrvReceipt.d
                                 ('12A', 'Receipt printer 203 dpi 80 mm', 'DrvReceipt.d32', 'spp-r310', '');
 -- The plastic card printers of DrvCardPrint (the model word names the printer, the parameters its ribbon).
 INSERT INTO MANUFACTURER VALUES ('26A', 'Card printers', '0');
-INSERT INTO PRINTERMODEL VALUES ('26A', 'Colour card printer', 'DrvCardPrint.d32', 'PRIMACY', 'c0 br'),
-                                ('26A', 'Colour card printer, both sides', 'DrvCardPrint.d32', 'DUALYS', 'c0 br ds'),
-                                ('26A', 'Monochrome card printer', 'DrvCardPrint.d32', 'TATTOO', 'm');
+INSERT INTO PRINTERMODEL VALUES ('26A', 'Colour card printer 300 dpi', 'DrvCardPrint.d32', 'PRIMACY', 'c0 br'),
+                                ('26A', 'Colour card printer 300 dpi, both sides', 'DrvCardPrint.d32', 'DUALYS', 'c0 br ds'),
+                                ('26A', 'Monochrome card printer 300 dpi', 'DrvCardPrint.d32', 'TATTOO', 'm');
