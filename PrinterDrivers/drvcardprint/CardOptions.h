@@ -39,6 +39,13 @@ struct CardOptions {
   int paletteCount = 0, paletteTotal = 1, backColours = 0;
 };
 
+// What the DRIVERPARAMS page puts into an empty parameter text.
+inline constexpr const char* kCardDefaultParameters = "c0 br mad";
+// The SERVICE dialog's printer commands.
+inline constexpr const char* kCardSoftwareReset = "Srs";
+inline constexpr const char* kCardBusyOnError = "Pem;0;s";
+inline constexpr const char* kCardNoBusyOnError = "Pem;3;s";
+
 // The text read word by word (a word also ends at "=", which ends the text).
 CardOptions ParseCardOptions(const std::string& text);
 // The word of the ribbon as "Pr" sends it, lower case ("ymcko", "kb", "114;t").
