@@ -1,6 +1,7 @@
 #include "PrinterDrivers/drvcardprint/CardData.h"
 
 #include <cctype>
+#include <string_view>
 
 namespace {
 constexpr std::uint16_t kLockAid = 0x0670, kTimeLoxAid = 0x0970;
@@ -53,6 +54,16 @@ std::optional<std::vector<cardenc::MadSectorRecord>> CardSectorRecords(const std
   return cardenc::ParseMadText(Body(lines, h.after), {.directoryMode = h.directory,
                                                       .timeLox = timeLox,
                                                       .maxRecords = h.size == 4 ? kRecords4k : kRecords1k});
+}
+
+std::optional<std::string> CardEndDate(const std::string& text) {
+  static constexpr std::string_view kMark = "ENDDATE:";
+  static constexpr std::size_t kDigits = 12;
+  if (text.compare(0, kMark.size(), kMark) != 0) return std::nullopt;
+  std::string date;
+  for (std::size_t i = kMark.size(); i < text.size() && date.size() < kDigits; ++i)
+    if (text[i] != ' ' && text[i] != '-' && text[i] != ':') date += text[i];
+  return date;
 }
 
 std::string CardLockCode(const std::string& cardText, bool timeLox, bool* found) {

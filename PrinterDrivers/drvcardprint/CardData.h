@@ -20,6 +20,9 @@ CardDataHeader ReadCardDataHeader(const std::vector<std::string>& lines);
 // The sector records, or nothing when the text is refused (an empty first line too).
 std::optional<std::vector<cardenc::MadSectorRecord>> CardSectorRecords(const std::vector<std::string>& lines,
                                                                        const CardDataHeader& header, bool timeLox);
+// The digits of an end-date text "ENDDATE:2025-12-31 23:59" ("202512312359", at most 12);
+// nothing for a text without the "ENDDATE:" mark.
+std::optional<std::string> CardEndDate(const std::string& text);
 // 24 "F" and blocks 0-2 of the first record of the lock application (0970 with TimeLox,
 // else 0670); only the 24 "F" without such a record.
 std::string CardLockCode(const std::string& cardText, bool timeLox, bool* found);

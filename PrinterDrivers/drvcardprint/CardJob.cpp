@@ -46,6 +46,16 @@ bool HasMadMarker(const std::string& text) {
   return upper.find("MAD:") != std::string::npos;
 }
 
+// Option SM: the card goes into the smart-card station first, and the user says whether
+// to go on once it is there.
+bool InsertSmartCard(CardState& z) {
+  if (!z.Command("Pem;2") || !z.Command("Sic") || !z.Flush()) return false;
+  const std::string title = CardMessageText(IDS_CARD_STOP), text = CardMessageText(IDS_CARD_INSERT_QUESTION);
+  if (HostAsk({.id = "DrvCardPrint.InsertCard", .title = title, .text = text, .detail = {}, .buttons = HostButtons::YesNo}) != 1)
+    return false;
+  return z.Command("Pem;0");
+}
+
 // One card and its copies.
 bool SendCardJob(CardState& z, int count) {
   if (z.cardFailed) {
@@ -62,6 +72,10 @@ bool SendCardJob(CardState& z, int count) {
   if (z.options.doubleSided)
     backItems = std::any_of(z.items.begin(), z.items.end(), [](const CardItem& i) { return i.side == 1; });
   bool sent = true;
+  if (n > 0 && z.options.insertBeforePrint && !InsertSmartCard(z)) {
+    CardLog("Smart card not inserted. Card not printed");
+    return false;  // the card data wait for the next card
+  }
   if (n > 0) {
     CardLog("Start printing card");
     if (!CardSendJobSetup(z)) return false;

@@ -21,7 +21,6 @@ constexpr int kEndDateOperation = 12, kCardIdOperation = 15, kEjectOperation = 1
 constexpr PrnWord kNoWait = 0x7FFFFFFF;
 constexpr std::uint32_t kPresenceMs = 6000, kMonoIdMs = 10000, kColourIdMs = 50000;
 constexpr int kVoidX = 300, kVoidY = 200;
-constexpr std::size_t kEndDateDigits = 12;
 constexpr std::size_t kIdRoom = 64, kMessageRoom = 200;
 constexpr const char* kNoCardId = "FFFFFFFF";
 constexpr const char* kBoardCardId = "00000000";
@@ -207,10 +206,9 @@ PrnWord CardRfidOperation(CardState& z, const PrnWord* record) {
   switch (int(record[0])) {
     case kEndDateOperation: {
       const char* text = FromPrnWord<const char>(record[2]);
-      if (!text || std::strncmp(text, "ENDDATE:", 8) != 0) return 0;
-      z.endDate.clear();
-      for (const char* p = text + 8; *p && z.endDate.size() < kEndDateDigits; ++p)
-        if (*p != ' ' && *p != '-' && *p != ':') z.endDate += *p;
+      const auto date = text ? CardEndDate(text) : std::nullopt;
+      if (!date) return 0;
+      z.endDate = *date;
       return 1;
     }
     case kCardIdOperation: {

@@ -66,6 +66,9 @@ TEST(CardDataTest, HeadersAndLockCode) {
     EXPECT_EQ(h.directory, c.directory);
     EXPECT_EQ(!CardSectorRecords(lines, h, false).has_value(), c.refused);
   }
+  EXPECT_EQ(CardEndDate("ENDDATE:2025-12-31 23:59"), "202512312359");
+  EXPECT_EQ(CardEndDate("ENDDATE:2025-12-31 23:59:30 more"), "202512312359");
+  EXPECT_EQ(CardEndDate("END:2025"), std::nullopt);
   bool found = true;
   EXPECT_EQ(CardLockCode(kCard, false, &found), std::string(24, 'F'));
   EXPECT_FALSE(found);

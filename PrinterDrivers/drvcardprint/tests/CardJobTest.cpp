@@ -239,6 +239,21 @@ TEST_F(CardDriverTest, PicturesCutAtTheLabelEdge) {
   EXPECT_EQ(k->At(501, 100), 0);
 }
 
+// Option SM: the card goes into the smart-card station and waits for the user, who is not
+// there without a screen: the card is not printed.
+TEST_F(CardDriverTest, SmartCardStationAsksBeforePrinting) {
+  testsupport::CardPrinterPeer peer;
+  Params(u"PRIMACY C0 SM");
+  ASSERT_EQ(StartOn(peer), 1);
+  Picture(10, 10, Solid(30, 30, kBlue));
+  EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 0);
+  ASSERT_TRUE(peer.WaitForConnectionsEnded(1));
+  EXPECT_EQ(peer.RefusalText(), "");
+  const CardPrinterModel m = peer.Model();
+  EXPECT_EQ(m.jobCommands, (std::vector<std::string>{"Pem;2", "Sic"}));
+  EXPECT_TRUE(m.cards.empty());
+}
+
 TEST_F(CardDriverTest, ACardWithoutRoomForItsItemsFails) {
   testsupport::CardPrinterPeer peer;
   Params(u"TATTOO");
