@@ -3,6 +3,7 @@
 #include <string>
 
 #include "PrinterDrivers/drvcardprint/CardDriver.h"
+#include "PrinterDrivers/drvcardprint/CardTextIds.h"
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "PrinterDrivers/framework/Ports.h"
 #include "PrinterDrivers/framework/PrinterFunctionTable.h"
@@ -126,7 +127,8 @@ PrnWord ParameterWords(const PrinterFunctionCall& c) {
   return kYes;
 }
 PrnWord AddServiceMenu(const PrinterFunctionCall& c) {
-  if (!HasDriverMenuItem(c.parameter, kServiceItem)) AppendDriverMenuItem(c.parameter, kServiceItem, "&Service");
+  if (!HasDriverMenuItem(c.parameter, kServiceItem))
+    AppendDriverMenuItem(c.parameter, kServiceItem, CardMessageText(IDS_CARD_SERVICE_MENU));
   return kNo;
 }
 PrnWord RemoveServiceMenu(const PrinterFunctionCall& c) {

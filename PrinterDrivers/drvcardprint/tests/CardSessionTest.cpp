@@ -156,6 +156,16 @@ TEST_F(CardSessionTest, PrinterFunctions) {
   DriverListValues types;
   EXPECT_EQ(Function(subcode::CardTypeList, DriverWindowWord<IDriverList>(&types)), 2);
   ASSERT_EQ(types.entries.size(), 2u);
+  // the service menu entry, once, in the driver's words
+  DriverMenuValues menu;
+  const PrnWord menuWord = DriverWindowWord<IDriverMenu>(&menu);
+  EXPECT_EQ(Function(subcode::AddServiceMenu, menuWord), 0);
+  EXPECT_EQ(Function(subcode::AddMenu, menuWord), 0);
+  ASSERT_EQ(menu.items.size(), 1u);
+  EXPECT_EQ(menu.items[0].id, 250);
+  EXPECT_EQ(menu.items[0].text, u"&Service");
+  EXPECT_EQ(Function(subcode::RemoveMenu, menuWord), 0);
+  EXPECT_TRUE(menu.items.empty());
   const char* const* words = nullptr;
   EXPECT_EQ(Function(subcode::ParameterWords, ToPrnWord(&words)), 1);
   ASSERT_TRUE(words);
