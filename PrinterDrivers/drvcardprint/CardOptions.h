@@ -5,10 +5,11 @@
 #include <cstdint>
 #include <string>
 
-struct CardRgb {
+struct CardRgb {  // three bytes, as the engine reads the palette of sub-code 92
   std::uint8_t red = 0, green = 0, blue = 0;
   bool operator==(const CardRgb&) const = default;
 };
+static_assert(sizeof(CardRgb) == 3);
 
 enum class CardModel : int { Tattoo = 0, Quantum = 1, Pebble = 2, Dualys = 3, Primacy = 4, Quantum2 = 5 };
 
