@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -12,6 +13,7 @@
 #include "PrinterDrivers/drvcardprint/CardLog.h"
 #include "PrinterDrivers/framework/Ports.h"
 #include "PrinterDrivers/framework/SessionPort.h"
+#include "PrinterDrivers/framework/PortNames.h"
 #include "platform/file/FileIO.h"
 #include "platform/runtime/RuntimeDir.h"
 #include "platform/trace/Clock.h"
@@ -88,6 +90,12 @@ void CardApplyOptions(CardState& z) {
 
 bool CardOpenPort(CardState& z) {
   if (z.session->port) return true;
+  // without the spooler a queue's name would become a file of that name in the current folder
+  const char* name = z.portName.c_str();
+  if (!z.session->keptPort && z.options.noSpooler && !IsIpOrDevicePortName(name) && !std::strchr(name, '/')) {
+    CardLog("The port %s is a spooler queue, which NSPL excludes", name);
+    return false;
+  }
   ResetDriverOutput(&z.out);
   z.pending.clear();
   return SessionOpenJobPort(z.session, z.portName.c_str(), z.documentName.c_str()) != 0;
