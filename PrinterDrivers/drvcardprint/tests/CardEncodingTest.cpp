@@ -12,6 +12,7 @@
 #include "PrinterDrivers/drvcardprint/CardData.h"
 #include "PrinterDrivers/drvcardprint/tests/CardDriverFixture.h"
 #include "platform/ini/Profile.h"
+#include "platform/trace/Clock.h"
 #include "platform/trace/Trace.h"
 
 namespace cardencodingtest {
@@ -164,6 +165,22 @@ TEST_F(CardEncodingTest, WithoutTheReaderTheCardFails) {
   EXPECT_GT(model.cards[0].Panel(0, 'k')->Count(), 1000);
   EXPECT_EQ(Block(bench->Image(0, 0), 4), std::string(32, '0'));  // nothing written
   EXPECT_NE(Log().find("ERROR: CheckIfCardPresent failed. Encoding stopped"), std::string::npos);
+}
+
+// The card still in the encoder has the id the last session encoded: the first read of a job
+// waits for another card until the time-out, a later read of the same job takes it.
+TEST_F(CardEncodingTest, TheSameCardIsTakenOnlyByALaterRead) {
+  label.printer.FreeLabelDriver(nullptr);
+  std::ofstream(user.runtime.path() / "orvane" / "EvLastRf.txt") << plat::TickCount() << ",A1B2C3D4,";
+  ASSERT_EQ(label.printer.LoadLabelDriver(u"DrvCardPrint", nullptr), 1);
+  Params(u"TATTOO MAD EE");
+  char buffer[64] = "";
+  PrnWord read[3] = {15, 1000, ToPrnWord(buffer)};
+  EXPECT_EQ(Function(subcode::ServiceOperation, ToPrnWord(read)), 0);
+  EXPECT_STREQ(buffer, "");
+  EXPECT_NE(Log().find("Same ID, card is probably being printed. WAIT FOR FINISH"), std::string::npos);
+  EXPECT_EQ(Function(subcode::ServiceOperation, ToPrnWord(read)), 1);
+  EXPECT_STREQ(buffer, "A1B2C3D4");
 }
 
 TEST_F(CardEncodingTest, CardIdRead) {

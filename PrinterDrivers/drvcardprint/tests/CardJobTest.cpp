@@ -254,6 +254,17 @@ TEST_F(CardDriverTest, SmartCardStationAsksBeforePrinting) {
   EXPECT_TRUE(m.cards.empty());
 }
 
+TEST_F(CardDriverTest, AnAbortedJobSendsNoCard) {
+  testsupport::CardPrinterPeer peer;
+  Params(u"PRIMACY C0");
+  ASSERT_EQ(StartOn(peer, 2), 1);
+  Picture(10, 10, Solid(30, 30, kBlue));
+  Function(subcode::AbortOutput);
+  label.printer.IO_EndPrintLabel(0);
+  ASSERT_TRUE(peer.WaitForConnectionsEnded(1, 60000) || peer.Connections() == 0);
+  EXPECT_TRUE(peer.Model().cards.empty());
+}
+
 TEST_F(CardDriverTest, ACardWithoutRoomForItsItemsFails) {
   testsupport::CardPrinterPeer peer;
   Params(u"TATTOO");

@@ -166,6 +166,16 @@ TEST_F(CardSessionTest, PrinterFunctions) {
   EXPECT_EQ(menu.items[0].text, u"&Service");
   EXPECT_EQ(Function(subcode::RemoveMenu, menuWord), 0);
   EXPECT_TRUE(menu.items.empty());
+  // the reader service: its fixed answers; its test dialog shows nothing without a screen
+  PrnWord service[4] = {0, 1, 0, 0};
+  EXPECT_EQ(Function(subcode::RfidPrePass, ToPrnWord(service)), 5);
+  service[1] = 3;
+  EXPECT_EQ(Function(subcode::RfidPrePass, ToPrnWord(service)), 324);
+  service[1] = 6;
+  EXPECT_EQ(Function(subcode::RfidPrePass, ToPrnWord(service)), 1);
+  service[1] = 7;
+  EXPECT_EQ(Function(subcode::RfidPrePass, ToPrnWord(service)), 0);
+  EXPECT_NE(service[3], 0u);  // the session
   const char* const* words = nullptr;
   EXPECT_EQ(Function(subcode::ParameterWords, ToPrnWord(&words)), 1);
   ASSERT_TRUE(words);
