@@ -50,43 +50,55 @@ std::string TrimPanelRow(std::vector<std::uint8_t>& line) {
 std::string ColourPlane(const QImage& face, int channel) {
   const QImage img = face.convertToFormat(QImage::Format_RGB32);
   const int w = img.width(), h = img.height();
-  std::vector<std::uint8_t> column(static_cast<std::size_t>(h));
-  std::string out;
+  // the plane turned a quarter in one pass over the rows: line x holds column x from the bottom up
+  std::vector<std::uint8_t> lines(std::size_t(w) * std::size_t(h));
   bool ink = false;
-  for (int x = 0; x < w; ++x) {
-    for (int k = 0; k < h; ++k) {
-      const QRgb p = reinterpret_cast<const QRgb*>(img.constScanLine(h - 1 - k))[x];
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+    const std::size_t k = std::size_t(h - 1 - y);
+    for (int x = 0; x < w; ++x) {
+      const QRgb p = row[x];
       const int c = channel == 0 ? qBlue(p) : channel == 1 ? qGreen(p) : qRed(p);
-      column[std::size_t(k)] = std::uint8_t((255 - c) / 2);
-      ink = ink || column[std::size_t(k)] != 0;
+      const auto v = std::uint8_t((255 - c) / 2);
+      lines[std::size_t(x) * std::size_t(h) + k] = v;
+      ink = ink || v != 0;
     }
-    out += PackPlaneRow(column.data(), h);
   }
-  return ink ? out : std::string();
+  if (!ink) return {};
+  std::string out;
+  out.reserve(lines.size() / 2);
+  for (int x = 0; x < w; ++x) out += PackPlaneRow(&lines[std::size_t(x) * std::size_t(h)], h);
+  return out;
 }
 
 std::string MonoPanel(const QImage& face, bool whitePrints, bool trimmed) {
   const QImage img = face.convertToFormat(QImage::Format_RGB32);
   const int w = img.width(), h = img.height();
   const std::size_t bytes = std::size_t(h + 7) / 8;
-  const std::size_t lead = trimmed ? 1 : 0;
-  std::vector<std::uint8_t> line(bytes + lead);
-  std::string out;
+  const std::size_t lead = trimmed ? 1 : 0, stride = bytes + lead;
+  // all lines turned in one pass over the rows
+  std::vector<std::uint8_t> lines(stride * std::size_t(w), 0);
   bool any = false;
-  for (int x = 0; x < w; ++x) {
-    std::fill(line.begin(), line.end(), 0);
-    for (int y = 0; y < h; ++y) {
-      const QRgb p = reinterpret_cast<const QRgb*>(img.constScanLine(y))[x];
-      const bool black = qGray(p) < 128;
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+    const int k = h - 1 - y;
+    const std::size_t at = lead + std::size_t(k / 8);
+    const auto bit = std::uint8_t(0x80 >> (k % 8));
+    for (int x = 0; x < w; ++x) {
+      const bool black = qGray(row[x]) < 128;
       if (black == whitePrints) continue;
-      const int k = h - 1 - y;
-      line[lead + std::size_t(k / 8)] |= std::uint8_t(0x80 >> (k % 8));
+      lines[std::size_t(x) * stride + at] |= bit;
       any = true;
     }
-    if (trimmed) out += TrimPanelRow(line);
-    else out.append(reinterpret_cast<const char*>(line.data()), line.size());
   }
-  return any || trimmed ? out : std::string();
+  if (!trimmed) return any ? std::string(reinterpret_cast<const char*>(lines.data()), lines.size()) : std::string();
+  std::string out;
+  std::vector<std::uint8_t> line(stride);
+  for (int x = 0; x < w; ++x) {
+    std::copy_n(lines.begin() + std::ptrdiff_t(std::size_t(x) * stride), stride, line.begin());
+    out += TrimPanelRow(line);
+  }
+  return out;
 }
 
 }  // namespace cardpanel
