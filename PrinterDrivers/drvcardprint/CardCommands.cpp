@@ -27,6 +27,8 @@ bool OnModel(const CardState& z, std::initializer_list<CardModel> models) {
 
 bool CardSendJobSetup(CardState& z) {
   const CardOptions& o = z.options;
+  if (!z.Flush()) return false;
+  CardDrainInput(z);
   if (!z.Command("Pr;" + CardRibbonWord(o.ribbon))) return false;
   if (OnModel(z, {CardModel::Quantum, CardModel::Pebble})) {
     if (!z.Command("Pmi;F")) return false;

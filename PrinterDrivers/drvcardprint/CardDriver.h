@@ -82,6 +82,9 @@ inline CardState& State(PRNIO_SESSION* s) { return *reinterpret_cast<CardSession
 
 // Session and port.
 void CardApplyOptions(CardState& z);
+// What the printer sent back, read so that its answers never fill the line; an answer on
+// its way is waited for up to `firstWaitMs`.
+std::string CardDrainInput(CardState& z, unsigned firstWaitMs = 0);
 bool CardOpenPort(CardState& z);
 bool CardClosePort(CardState& z);
 void CardSessionOpened(CardState& z);

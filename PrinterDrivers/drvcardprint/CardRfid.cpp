@@ -21,6 +21,7 @@ constexpr int kEndDateOperation = 12, kCardIdOperation = 15, kEjectOperation = 1
 constexpr PrnWord kNoWait = 0x7FFFFFFF;
 constexpr std::uint32_t kPresenceMs = 6000, kMonoIdMs = 10000, kColourIdMs = 50000;
 constexpr int kVoidX = 300, kVoidY = 200;
+constexpr unsigned kFeedAnswerMs = 500;
 constexpr std::size_t kIdRoom = 64, kMessageRoom = 200;
 constexpr const char* kNoCardId = "FFFFFFFF";
 constexpr const char* kBoardCardId = "00000000";
@@ -62,6 +63,10 @@ bool FeedCard(CardState& z) {
   const int position = z.feedPosition ? z.feedPosition : CardDefaultFeedPosition(z.options.model);
   const bool sent = z.Command("Sic") && z.Flush();
   CardLog("Feed command sent to printer. Pos=%d", position);
+  if (sent) {
+    const std::string answer = CardDrainInput(z, kFeedAnswerMs);
+    if (!answer.empty()) CardLog("Printer answered: %s", CardLogRedacted(answer).c_str());
+  }
   if (!wasOpen) CardClosePort(z);
   return sent;
 }

@@ -14,6 +14,7 @@
 #include "PrinterDrivers/framework/Ports.h"
 #include "PrinterDrivers/framework/SessionPort.h"
 #include "PrinterDrivers/framework/PortNames.h"
+#include "platform/event/MessagePump.h"
 #include "platform/file/FileIO.h"
 #include "platform/runtime/RuntimeDir.h"
 #include "platform/trace/Clock.h"
@@ -81,6 +82,24 @@ bool CardState::Command(std::string_view text, bool withCr) {
 bool CardState::UsbPort() const {
   const PORT_RECORD* port = SessionPort(session);
   return port && PortGetType(port) == PORT_Usb;
+}
+
+std::string CardDrainInput(CardState& z, unsigned firstWaitMs) {
+  static constexpr int kDrainBytes = 80, kDrainRounds = 50;
+  static constexpr unsigned kDrainWaitMs = 100;
+  PORT_RECORD* p = SessionPort(z.session);
+  std::string answers;
+  if (!p) return answers;
+  char answer[kDrainBytes];
+  // an answer on its way is waited for that long; then what came is read until nothing more does
+  for (unsigned waited = 0; waited < firstWaitMs && PortBytesWaiting(p) <= 0; waited += 10) plat::WaitForMessages(10);
+  for (int round = 0; round < kDrainRounds; ++round) {
+    const int n = PortReadData(p, answer, kDrainBytes);
+    if (n <= 0) break;
+    answers.append(answer, std::size_t(n));
+    plat::WaitForMessages(kDrainWaitMs);
+  }
+  return answers;
 }
 
 void CardApplyOptions(CardState& z) {

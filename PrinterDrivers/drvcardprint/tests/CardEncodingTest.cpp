@@ -11,6 +11,7 @@
 #include "PrinterDrivers/cardencoder/tests/SiteKeys.h"
 #include "PrinterDrivers/drvcardprint/CardData.h"
 #include "PrinterDrivers/drvcardprint/tests/CardDriverFixture.h"
+#include "testsupport/cardprint/CardDevicePeer.h"
 #include "platform/ini/Profile.h"
 #include "platform/trace/Clock.h"
 #include "platform/trace/Trace.h"
@@ -181,6 +182,31 @@ TEST_F(CardEncodingTest, TheSameCardIsTakenOnlyByALaterRead) {
   EXPECT_NE(Log().find("Same ID, card is probably being printed. WAIT FOR FINISH"), std::string::npos);
   EXPECT_EQ(Function(subcode::ServiceOperation, ToPrnWord(read)), 1);
   EXPECT_STREQ(buffer, "A1B2C3D4");
+}
+
+// Without an outside encoder the card is fed with "Sic", which the printer acknowledges and
+// the driver reads, before its id is read.
+TEST_F(CardEncodingTest, TheFedCardIsAcknowledged) {
+  testsupport::CardDevicePeer peer;
+  Params(u"PRIMACY C0 BR MAD");
+  const std::string port = peer.PortName();
+  ASSERT_EQ(label.printer.IO_StartPrintLabel(std::u16string(port.begin(), port.end()).c_str(), u"/labels/Card.lbl", 1,
+                                             648, 1016, 0, 0, 0, 0),
+            1);
+  char buffer[64] = "";
+  PrnWord read[3] = {15, 20000, ToPrnWord(buffer)};
+  EXPECT_EQ(Function(subcode::ServiceOperation, ToPrnWord(read)), 1);
+  EXPECT_STREQ(buffer, "A1B2C3D4");
+  EXPECT_EQ(Encode(1, kCard), 1);
+  EXPECT_EQ(Picture(0, 0, Solid(10, 10, RGB(0, 0, 0))), 1);
+  EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  ASSERT_TRUE(peer.WaitForConnectionsEnded(1));
+  EXPECT_EQ(peer.Acknowledged(), 1);
+  const auto model = peer.Model();
+  EXPECT_TRUE(model.refusals.empty()) << model.refusals.front();
+  EXPECT_EQ(model.jobCommands.front(), "Sic");
+  ASSERT_EQ(model.cards.size(), 1u);
+  EXPECT_NE(Log().find("Printer answered: OK"), std::string::npos);
 }
 
 TEST_F(CardEncodingTest, CardIdRead) {
