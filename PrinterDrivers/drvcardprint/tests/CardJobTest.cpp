@@ -203,6 +203,35 @@ TEST_F(CardDriverTest, FramesAndCopies) {
   }
 }
 
+TEST_F(CardDriverTest, JobHeaders) {
+  struct Case {
+    const char16_t* params;
+    int intensity, contrast;
+    std::vector<std::string> header;
+  } cases[] = {
+      {u"PRIMACY C0 EJR ET", 5, 10,
+       {"Pr;ymcko", "Pcem;r", "Pc;a;=;10", "Ps;y;=;5", "Ps;m;=;5", "Ps;c;=;5", "Ps;o;=;5", "Ps;k;=;5", "Psdc;E;3600"}},
+      {u"QUANTUM M MC-W EJD", 7, 0, {"Pr;kw", "Pmi;F", "Ps;k;=;7"}},
+      {u"DUALYS C1", 0, 0, {"Pr;ymckos"}},
+      {u"TATTOO M MC-SI", 0, 3, {"Pr;114;t", "Pc;a;=;3"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.header.front());
+    testsupport::CardPrinterPeer peer;
+    Params(c.params);
+    const std::string port = peer.PortName();
+    ASSERT_EQ(label.printer.IO_StartPrintLabel(std::u16string(port.begin(), port.end()).c_str(), u"/labels/Card.lbl",
+                                               1, 648, 1016, 0, (unsigned char)c.intensity,
+                                               (unsigned char)c.contrast, 0),
+              1);
+    Picture(10, 10, Solid(30, 30, kBlack));
+    ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    ASSERT_TRUE(peer.WaitForConnectionsEnded(1));
+    EXPECT_EQ(peer.RefusalText(), "");
+    EXPECT_EQ(peer.Model().jobCommands, c.header);
+  }
+}
+
 TEST_F(CardDriverTest, MagneticTracks) {
   std::string t1 = "%B1234^ORVANE?", t2 = ";1234=5678?", t3 = "123";
   PRNIO_MAGSTRIPE record{};
