@@ -34,7 +34,6 @@ constexpr PrnWord kMifare1k = 1, kMifare4k = 4;
 constexpr int kCardCapacityPercent = 130;
 constexpr int kMifare1kBytes = 2048, kMifare4kBytes = 8192;
 constexpr int kStyleItems[] = {4100, 4354, 4352};
-constexpr int kServiceItem = 250;
 constexpr const char* kPrinterName = "DrvCardPrint";
 // sub-code 214 by function
 constexpr int kServiceVersion = 1, kServiceFeatures = 3, kServiceReady = 6, kServiceTest = 7;
@@ -74,10 +73,11 @@ PrnWord JobDriverText(const PrinterFunctionCall& c) {
   return kNo;
 }
 PrnWord StyleMenu(const PrinterFunctionCall& c) {
-  const PrnWord menu = c.parameter ? *FromPrnWord<const PrnWord>(c.parameter) : 0;
+  const auto* record = FromPrnWord<const PRNIO_MENUVALUE>(c.parameter);
+  if (!record) return kYes;
   for (int item : kStyleItems) {
-    CheckDriverMenuItem(menu, item, false);
-    EnableDriverMenuItem(menu, item, false);
+    CheckDriverMenuItem(record->menu, item, false);
+    EnableDriverMenuItem(record->menu, item, false);
   }
   return kYes;
 }
@@ -127,12 +127,12 @@ PrnWord ParameterWords(const PrinterFunctionCall& c) {
   return kYes;
 }
 PrnWord AddServiceMenu(const PrinterFunctionCall& c) {
-  if (!HasDriverMenuItem(c.parameter, kServiceItem))
-    AppendDriverMenuItem(c.parameter, kServiceItem, CardMessageText(IDS_CARD_SERVICE_MENU));
+  if (!HasDriverMenuItem(c.parameter, kDriverServiceItem))
+    AppendDriverMenuItem(c.parameter, kDriverServiceItem, CardMessageText(IDS_CARD_SERVICE_MENU));
   return kNo;
 }
 PrnWord RemoveServiceMenu(const PrinterFunctionCall& c) {
-  RemoveDriverMenuItem(c.parameter, kServiceItem);
+  RemoveDriverMenuItem(c.parameter, kDriverServiceItem);
   return kNo;
 }
 PrnWord ServiceDialog(const PrinterFunctionCall& c) {

@@ -46,7 +46,6 @@ constexpr MonoWord kMonoWords[] = {
 };
 
 constexpr const char* kEjectWords[] = {"EJD", "EJM", "EJR", "EJN", "EJI", "EJK", "EJL"};
-constexpr const char* kIgnoredWords[] = {"VV", "VL", "MM", "GM1", "GM2"};
 
 // The fixed colours of a colour printer, then a cube of six steps a channel.
 constexpr CardRgb kFixedColours[16] = {
@@ -125,8 +124,7 @@ void Word(const std::string& raw, Reading& r) {
   else if (w == "LOCO") o.highCoercivity = false;
   else if (w == "HICO") o.highCoercivity = true;
   else if (w == "V4") o.firmwareV4 = true;
-  // the accepted words nothing depends on, and unknown words, change nothing
-  (void)kIgnoredWords;
+  // VV, VL, MM, GM1 and GM2 are accepted, and nothing here depends on them; unknown words change nothing
 }
 
 // The word reader's table is only its reader here: every word is matched above.

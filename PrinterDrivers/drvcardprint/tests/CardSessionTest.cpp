@@ -9,6 +9,7 @@
 #include <string>
 
 #include "PrinterDrivers/drvcardprint/tests/CardDriverFixture.h"
+#include "PrinterDrivers/framework/dialogs/DriverMenu.h"
 #include "PrinterDrivers/framework/dialogs/DriverWindowValues.h"
 #include "PrinterDrivers/framework/dialogs/DriverWindowWords.h"
 #include "platform/trace/Clock.h"
@@ -166,6 +167,15 @@ TEST_F(CardSessionTest, PrinterFunctions) {
   EXPECT_EQ(menu.items[0].text, u"&Service");
   EXPECT_EQ(Function(subcode::RemoveMenu, menuWord), 0);
   EXPECT_TRUE(menu.items.empty());
+  // the printer has no font styles: greyed out and unchecked
+  for (int id : {4100, 4352, 4354}) menu.Append(id, u"style");
+  menu.Check(4100, true);
+  PRNIO_MENUVALUE styles{menuWord, 0};
+  EXPECT_EQ(Function(subcode::StyleMenu, ToPrnWord(&styles)), 1);
+  for (const auto& item : menu.items) {
+    EXPECT_FALSE(item.enabled);
+    EXPECT_FALSE(item.checked);
+  }
   // the reader service: its fixed answers; its test dialog shows nothing without a screen
   PrnWord service[4] = {0, 1, 0, 0};
   EXPECT_EQ(Function(subcode::RfidPrePass, ToPrnWord(service)), 5);
