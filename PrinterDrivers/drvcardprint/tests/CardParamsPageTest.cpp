@@ -5,6 +5,9 @@
 #include <string>
 
 #include "PrinterDrivers/drvcardprint/CardOptions.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "testsupport/TestPaths.h"
+#include "testsupport/driver/TestPrinterLabel.h"
 // Qt's keywords after the engine's headers, which use its words as names
 #include <QCheckBox>
 #include <QComboBox>
@@ -106,6 +109,30 @@ TEST(CardParamsPage, ThroughTheHolderOfSubCode162) {
   host.record.close = 1;
   EXPECT_EQ(holder.Request(&host.record, make), 1);
   EXPECT_EQ(holder.Page(), nullptr);
+}
+
+// The page the driver module makes from its dialogs module: what the page writes is what the
+// session prints with.
+TEST(CardParamsPage, ThroughTheDriverModule) {
+  ParamsPageTextHost host("PRIMACY", "m");
+  testsupport::TestPrinterLabel label;
+  label.printer.SetDriverFolder(testsupport::BinDir());
+  ASSERT_EQ(label.printer.LoadLabelDriver(u"DrvCardPrint", nullptr), 1);
+  auto function = [&](int subCode, PrnWord parameter) { return label.printer.IO_GetPrinterName(parameter, subCode, 0); };
+  ASSERT_EQ(function(subcode::ParameterDialog, ToPrnWord(&host.record)), 1);
+  auto* page = host.window.findChild<CardParamsPage*>();
+  ASSERT_TRUE(page);
+  // the colours the session offers (asked anew each time): the ribbon's one, then the front's four
+  const unsigned char* colours = nullptr;
+  EXPECT_EQ(function(subcode::Palette, ToPrnWord(&colours)), 1);
+  auto* ribbon = page->Control<QComboBox>(Page::kRibbon);
+  ribbon->setCurrentIndex(ribbon->findText("Color - YMCKO"));
+  EXPECT_EQ(host.Text(), "c0 br");
+  EXPECT_EQ(function(subcode::Palette, ToPrnWord(&colours)), 4);
+  host.record.close = 1;
+  EXPECT_EQ(function(subcode::ParameterDialog, ToPrnWord(&host.record)), 1);
+  EXPECT_FALSE(host.window.findChild<CardParamsPage*>());
+  label.printer.FreeLabelDriver(nullptr);
 }
 
 TEST(CardServiceDialog, CommandsAfterTheUserAgrees) {
