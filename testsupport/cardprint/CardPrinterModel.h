@@ -1,6 +1,6 @@
 // What a card printer does with a stream of its escape commands. No public programming
-// reference of this command language was found; the model follows the commands as the card
-// printer driver's own description gives them: each command is ESC, its text and CR; a
+// reference of this command language was found; the model reads the command forms this
+// system's card driver is documented to send: each command is ESC, its text and CR; a
 // panel command ("Db", "Dbc") is followed by its data and a CR; a card is "Ss" ... "Se",
 // with "Sr" (front) or "Sv" (back) before each side's panels and "Sc;n" for further copies.
 //

@@ -3,6 +3,8 @@
 // test.
 #pragma once
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "PrinterDrivers/framework/DriverRecords.h"
@@ -17,15 +19,26 @@ namespace cardtest {
 class UserFolders {
  public:
   UserFolders() {
-    ::setenv("XDG_STATE_HOME", (folder.path() / "state").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (folder.path() / "config").c_str(), 1);
+    Point("XDG_STATE_HOME", folder.path() / "state", saved[0]);
+    Point("XDG_CONFIG_HOME", folder.path() / "config", saved[1]);
   }
   ~UserFolders() {
-    ::unsetenv("XDG_STATE_HOME");
-    ::unsetenv("XDG_CONFIG_HOME");
+    Restore("XDG_STATE_HOME", saved[0]);
+    Restore("XDG_CONFIG_HOME", saved[1]);
   }
   testsupport::TempFolder folder;
   testsupport::RuntimeFolder runtime;
+
+ private:
+  static void Point(const char* name, const std::filesystem::path& to, std::optional<std::string>& old) {
+    if (const char* value = std::getenv(name)) old = value;
+    ::setenv(name, to.c_str(), 1);
+  }
+  static void Restore(const char* name, const std::optional<std::string>& old) {
+    if (old) ::setenv(name, old->c_str(), 1);
+    else ::unsetenv(name);
+  }
+  std::optional<std::string> saved[2];
 };
 
 class CardDriverTest : public testsupport::DriverFileTest {
