@@ -93,7 +93,8 @@ std::string CardDrainInput(CardState& z, unsigned firstWaitMs) {
   char answer[kDrainBytes];
   // an answer on its way is waited for that long; then what came is read until nothing more does
   for (unsigned waited = 0; waited < firstWaitMs && PortBytesWaiting(p) <= 0; waited += 10) plat::WaitForMessages(10);
-  for (int round = 0; round < kDrainRounds; ++round) {
+  // only what waits is read: a read on a quiet line may wait for its time-out
+  for (int round = 0; round < kDrainRounds && PortBytesWaiting(p) > 0; ++round) {
     const int n = PortReadData(p, answer, kDrainBytes);
     if (n <= 0) break;
     answers.append(answer, std::size_t(n));
