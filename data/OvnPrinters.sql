@@ -54,3 +54,8 @@ INSERT INTO PRINTERMODEL VALUES ('12A', 'Receipt printer 203 dpi', 'DrvReceipt.d
 INSERT INTO MANUFACTURER VALUES ('25A', 'RS-485 labellers', '0');
 INSERT INTO PRINTERMODEL VALUES ('25A', 'Labeller F 832 dots 203 dpi', 'DrvRs485.d32', '', 'F'),
                                 ('25A', 'Labeller C 1280 dots 203 dpi', 'DrvRs485.d32', '', 'C');
+-- The plastic card printers of DrvCardPrint (the model word names the printer, the parameters its ribbon).
+INSERT INTO MANUFACTURER VALUES ('26A', 'Card printers', '0');
+INSERT INTO PRINTERMODEL VALUES ('26A', 'Colour card printer 300 dpi', 'DrvCardPrint.d32', 'PRIMACY', 'c0 br'),
+                                ('26A', 'Colour card printer 300 dpi, both sides', 'DrvCardPrint.d32', 'DUALYS', 'c0 br ds'),
+                                ('26A', 'Monochrome card printer 300 dpi', 'DrvCardPrint.d32', 'TATTOO', 'm');

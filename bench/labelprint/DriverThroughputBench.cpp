@@ -16,6 +16,7 @@
 #include "bench/common/BenchFolder.h"
 #include "bench/common/Interleaved.h"
 #include "platform/gdi/Gdi.h"
+#include "testsupport/driver/TestColourBitmap.h"
 #include "testsupport/driver/TestPrinterLabel.h"
 
 namespace {
@@ -198,6 +199,61 @@ bool Run(const DriverRow& row, const std::filesystem::path& dir, HBITMAP picture
   return fields && image && large;
 }
 
+
+// The card printer's cards: double-sided YMCKO cards with a full-card colour picture on each
+// side, and a monochrome card with a one-bit picture, each card a whole job.
+bool RunCards(const std::filesystem::path& dir) {
+  const std::string file = (dir / "DrvCardPrint.prn").string();
+  const std::u16string port(file.begin(), file.end());
+  HBITMAP front = TestColourBitmap(1016, 648, [](int x, int y) { return RGB(x % 256, y % 256, (x + y) % 256); });
+  HBITMAP back = TestColourBitmap(1016, 648, [](int x, int y) { return RGB(255 - x % 256, (x * y) % 256, 90); });
+  HBITMAP mono = MakePicture();
+  struct Card {
+    const char16_t* params;
+    const char* label;
+    const char* mark;
+    bool twoSides;
+  } cards[] = {{u"DUALYS C0 BR DS", "double-sided YMCKO card", "\x1bSv\r", true},
+               {u"TATTOO M", "monochrome card", "\x1b" "Db;k;2;", false}};
+  bool ok = true;
+  for (const Card& c : cards) {
+    testsupport::TestPrinterLabel host;
+    host.printer.SetDriverFolder(OVN_BIN_DIR);
+    if (host.printer.LoadLabelDriver(u"DrvCardPrint", nullptr) != 1) return false;
+    host.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(c.params), subcode::DriverParameters, 0);
+    auto print = [&] {
+      host.printer.IO_StartPrintLabel(port.c_str(), u"bench", 1, 0, 0, 0, 0, 0, 1);
+      host.printer.IO_pBitBlt(0, 0, c.twoSides ? front : mono);
+      if (c.twoSides) {
+        host.printer.IO_GetPrinterName(1, subcode::PageSide, 0);
+        host.printer.IO_pBitBlt(0, 0, back);
+        host.printer.IO_GetPrinterName(0, subcode::PageSide, 0);
+      }
+      host.printer.IO_EndPrintLabel(0);
+    };
+    print();
+    const std::string stream = ReadFile(file);
+    if (stream.find(c.mark) == std::string::npos) {
+      std::fprintf(stderr, "DriverThroughputBench: the %s lacks its mark through DrvCardPrint\n", c.label);
+      ok = false;
+      continue;
+    }
+    auto reference = [&] {
+      std::ofstream out(file, std::ios::binary | std::ios::trunc);
+      out.write(stream.data(), std::streamsize(stream.size()));
+    };
+    const benchutil::Interleaved m = benchutil::MeasureInterleaved(reference, print, 10);
+    std::printf("DriverThroughputBench: %.1f cards/s through the driver host and DrvCardPrint (%s, %zu bytes a card), "
+                "%.2fx the time of writing the captured stream (%.0f cards/s)\n",
+                1e9 / m.bNanos, c.label, stream.size(), m.ratio, 1e9 / m.aNanos);
+    host.printer.FreeLabelDriver(nullptr);
+  }
+  DeleteObject(front);
+  DeleteObject(back);
+  DeleteObject(mono);
+  return ok;
+}
+
 }  // namespace
 
 int main() {
@@ -208,6 +264,7 @@ int main() {
   for (const DriverRow& row : kDrivers)
     if (!Run(row, dir, picture)) failed = 1;
   DeleteObject(picture);
+  if (!RunCards(dir)) failed = 1;
   std::filesystem::remove_all(dir);
   return failed;
 }
