@@ -19,7 +19,7 @@ constexpr COLORREF kBlack = RGB(0, 0, 0), kOrange = RGB(255, 128, 0), kBlue = RG
 constexpr COLORREF kBrown = RGB(200, 100, 50);
 constexpr int kCardDots = 1016 * 648;
 
-std::string Esc(const std::string& text) { return "\x1b" + text + "\r"; }
+std::string CardLine(const std::string& text) { return "\x1b" + text + "\r"; }
 
 // The panels as the printer's rules compose them, from a function that gives each dot's
 // value: one line per card column, its dots from the bottom up.
@@ -87,10 +87,10 @@ TEST_F(CardDriverTest, ColourCardStream) {
   auto inPicture = [](int x, int y) { return x >= 100 && x < 300 && y >= 50 && y < 150; };
   auto inLogo = [](int x, int y) { return x >= 600 && x < 680 && y >= 400 && y < 440; };
   auto plane = [&](int lacking) { return [=](int x, int y) { return inPicture(x, y) ? (255 - lacking) / 2 : 0; }; };
-  const std::string composed = Esc("Pr;ymcko") + Esc("Psdc;D") + Esc("Ss") + Esc("Sr") +
+  const std::string composed = CardLine("Pr;ymcko") + CardLine("Psdc;D") + CardLine("Ss") + CardLine("Sr") +
                                Panel("Dbc;y;128;", PlaneData(plane(50))) + Panel("Dbc;m;128;", PlaneData(plane(100))) +
                                Panel("Dbc;c;128;", PlaneData(plane(200))) + Panel("Dbc;k;2;", BitData(inLogo)) +
-                               Panel("Dbc;o;2;", BitData([&](int x, int y) { return !inLogo(x, y); })) + Esc("Se");
+                               Panel("Dbc;o;2;", BitData([&](int x, int y) { return !inLogo(x, y); })) + CardLine("Se");
   EXPECT_EQ(stream.size(), composed.size());
   EXPECT_TRUE(stream == composed);
   // a dot's ink is half the colour it lacks: yellow from blue, magenta from green, cyan from red,

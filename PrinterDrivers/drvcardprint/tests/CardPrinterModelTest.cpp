@@ -11,7 +11,7 @@ namespace cardprintermodeltest {
 
 using testsupport::CardPrinterModel;
 
-std::string Esc(const std::string& text) { return "\x1b" + text + "\r"; }
+std::string CardModelLine(const std::string& text) { return "\x1b" + text + "\r"; }
 // A trimmed one-bit panel whose lines are all empty but the first, which holds one byte.
 std::string OneDotPanel(char letter) {
   std::string data = std::string("\x01\x80", 2) + std::string(1015, '\0');
@@ -35,26 +35,26 @@ TEST(CardPrinterModelTest, AcceptedAndRefused) {
     std::string refusal;  // empty: accepted
     int cards;
   } cases[] = {
-      {Esc("Pr;ymcko") + Esc("Psdc;D") + Esc("Ss") + Esc("Sr") + FlatPlane('y', 5) + OneDotPanel('k') +
-           OneDotPanel('o') + Esc("Se"),
+      {CardModelLine("Pr;ymcko") + CardModelLine("Psdc;D") + CardModelLine("Ss") + CardModelLine("Sr") + FlatPlane('y', 5) + OneDotPanel('k') +
+           OneDotPanel('o') + CardModelLine("Se"),
        "", 1},
-      {Esc("Pr;kb") + Esc("Ss") + std::string("\x1b" "Db;k;2;") + std::string(1016 * 81, '\0') + "\r" + Esc("Se") +
-           Esc("Sc;3"),
+      {CardModelLine("Pr;kb") + CardModelLine("Ss") + std::string("\x1b" "Db;k;2;") + std::string(1016 * 81, '\0') + "\r" + CardModelLine("Se") +
+           CardModelLine("Sc;3"),
        "", 1},
-      {Esc("Pr;ymcko") + Esc("Pmc;h") + Esc("Pmt;3;c2") + Esc("Ss") + Esc("Sr") + Esc("Dm;3;123") + Esc("Se"), "", 1},
-      {Esc("Pr;ymcko") + Esc("Pc;a;=;10") + Esc("Ps;k;=;5") + Esc("Pcem;r") + Esc("Ss") + Esc("Sr") + Esc("Sv") +
-           Esc("Se"),
+      {CardModelLine("Pr;ymcko") + CardModelLine("Pmc;h") + CardModelLine("Pmt;3;c2") + CardModelLine("Ss") + CardModelLine("Sr") + CardModelLine("Dm;3;123") + CardModelLine("Se"), "", 1},
+      {CardModelLine("Pr;ymcko") + CardModelLine("Pc;a;=;10") + CardModelLine("Ps;k;=;5") + CardModelLine("Pcem;r") + CardModelLine("Ss") + CardModelLine("Sr") + CardModelLine("Sv") +
+           CardModelLine("Se"),
        "", 1},
-      {Esc("Sic") + Esc("Ser") + Esc("Srs") + Esc("Pem;0;s"), "", 0},
-      {Esc("Pr;kb") + Esc("Ss") + Esc("Sr") + FlatPlane('y', 5) + Esc("Se"), "panel y on ribbon 'kb'", 1},
-      {Esc("Pr;kb") + Esc("Se"), "card end without a card start: Se", 0},
-      {Esc("Pr;kb") + Esc("Zz"), "unknown command: Zz", 0},
-      {Esc("Pr;kb") + Esc("Psdc;X"), "malformed: Psdc;X", 0},
-      {Esc("Pr;kb") + Esc("Ss") + Esc("Sc;x"), "malformed: Sc;x", 0},
-      {Esc("Pr;ymcko") + Esc("Ss") + std::string("\x1b" "Dbc;k;2;5;") + "\x01\x80" "\r", "malformed panel: Dbc;k;2;5;", 0},
-      {Esc("Pr;ymcko") + Esc("Ss") + std::string("\x1b" "Dbc;k;2;2;") + "\x01\x80" "\r" + Esc("Se"),
+      {CardModelLine("Sic") + CardModelLine("Ser") + CardModelLine("Srs") + CardModelLine("Pem;0;s"), "", 0},
+      {CardModelLine("Pr;kb") + CardModelLine("Ss") + CardModelLine("Sr") + FlatPlane('y', 5) + CardModelLine("Se"), "panel y on ribbon 'kb'", 1},
+      {CardModelLine("Pr;kb") + CardModelLine("Se"), "card end without a card start: Se", 0},
+      {CardModelLine("Pr;kb") + CardModelLine("Zz"), "unknown command: Zz", 0},
+      {CardModelLine("Pr;kb") + CardModelLine("Psdc;X"), "malformed: Psdc;X", 0},
+      {CardModelLine("Pr;kb") + CardModelLine("Ss") + CardModelLine("Sc;x"), "malformed: Sc;x", 0},
+      {CardModelLine("Pr;ymcko") + CardModelLine("Ss") + std::string("\x1b" "Dbc;k;2;5;") + "\x01\x80" "\r", "malformed panel: Dbc;k;2;5;", 0},
+      {CardModelLine("Pr;ymcko") + CardModelLine("Ss") + std::string("\x1b" "Dbc;k;2;2;") + "\x01\x80" "\r" + CardModelLine("Se"),
        "panel data that do not fill the card: Dbc;k;2;2;", 1},
-      {Esc("Pr;kb") + Esc("Ss"), "card not ended", 0},
+      {CardModelLine("Pr;kb") + CardModelLine("Ss"), "card not ended", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.refusal);
@@ -73,8 +73,8 @@ TEST(CardPrinterModelTest, AcceptedAndRefused) {
 
 TEST(CardPrinterModelTest, PanelsDecodedToDots) {
   CardPrinterModel m;
-  m.Feed(Esc("Pr;ymcko") + Esc("Ss") + Esc("Sr") + FlatPlane('c', 9) + OneDotPanel('k') + Esc("Sv") +
-         OneDotPanel('o') + Esc("Se") + Esc("Sc;1"));
+  m.Feed(CardModelLine("Pr;ymcko") + CardModelLine("Ss") + CardModelLine("Sr") + FlatPlane('c', 9) + OneDotPanel('k') + CardModelLine("Sv") +
+         OneDotPanel('o') + CardModelLine("Se") + CardModelLine("Sc;1"));
   m.Finish();
   ASSERT_EQ(m.cards.size(), 1u);
   const auto& card = m.cards[0];

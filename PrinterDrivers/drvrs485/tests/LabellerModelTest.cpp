@@ -7,27 +7,27 @@
 
 namespace {
 
-std::string Esc(const std::string& text) { return "\x1b" + text + "\r\n"; }
+std::string ModelLine(const std::string& text) { return "\x1b" + text + "\r\n"; }
 
 TEST(LabellerModel, AnswersAndRefusals) {
   struct Case {
     std::string stream, answer;
     std::size_t refusals, printed;
   } cases[] = {
-      {Esc(">R4"), "READY\r", 0, 0},
+      {ModelLine(">R4"), "READY\r", 0, 0},
       {"\x05", "\x06", 0, 0},
-      {Esc("?q02") + Esc("?q00") + Esc("?q03"), "020832\r000359\r030125\r", 0, 0},
-      {Esc("?a02"), "020000\r", 0, 0},
-      {"\x05" + Esc("!n000000") + Esc("!s000100") + Esc("^6") + Esc("=13,0") + Esc("/") + Esc("(1)") + "\x03", "\x06",
+      {ModelLine("?q02") + ModelLine("?q00") + ModelLine("?q03"), "020832\r000359\r030125\r", 0, 0},
+      {ModelLine("?a02"), "020000\r", 0, 0},
+      {"\x05" + ModelLine("!n000000") + ModelLine("!s000100") + ModelLine("^6") + ModelLine("=13,0") + ModelLine("/") + ModelLine("(1)") + "\x03", "\x06",
        0, 1},
       // the format before the ready handshake, an unknown command, malformed parameters
-      {Esc("^6"), "", 1, 0},
-      {"\x05" + Esc("!x000000"), "\x06", 1, 0},
-      {"\x05" + Esc("!s00100"), "\x06", 1, 0},
-      {"\x05" + Esc("!t00009A"), "\x06", 1, 0},
-      {"\x05" + Esc("^6") + Esc("(x)"), "\x06", 1, 0},
-      {Esc("?q09"), "", 1, 0},
-      {Esc(">a0210"), "", 1, 0},
+      {ModelLine("^6"), "", 1, 0},
+      {"\x05" + ModelLine("!x000000"), "\x06", 1, 0},
+      {"\x05" + ModelLine("!s00100"), "\x06", 1, 0},
+      {"\x05" + ModelLine("!t00009A"), "\x06", 1, 0},
+      {"\x05" + ModelLine("^6") + ModelLine("(x)"), "\x06", 1, 0},
+      {ModelLine("?q09"), "", 1, 0},
+      {ModelLine(">a0210"), "", 1, 0},
       {"\x03", "", 1, 0},
   };
   for (const Case& c : cases) {
@@ -50,15 +50,15 @@ TEST(LabellerModel, StateAnswersEnqAndAlarmsReset) {
     testsupport::LabellerModel m;
     m.state = c.state;
     EXPECT_EQ(m.Feed("\x05"), std::string(1, c.status));
-    EXPECT_EQ(m.Feed(Esc(">N000000")), "");
+    EXPECT_EQ(m.Feed(ModelLine(">N000000")), "");
     EXPECT_EQ(m.Feed("\x05"), "\x06");  // the job reset makes it ready
   }
   testsupport::LabellerModel m;
   m.alarms[2] = "1000";
   EXPECT_EQ(m.Feed("\x05"), "\x19");
-  EXPECT_EQ(m.Feed(Esc("?a02")), "021000\r");
-  m.Feed(Esc(">a021000"));
-  EXPECT_EQ(m.Feed(Esc("?a02")), "020000\r");
+  EXPECT_EQ(m.Feed(ModelLine("?a02")), "021000\r");
+  m.Feed(ModelLine(">a021000"));
+  EXPECT_EQ(m.Feed(ModelLine("?a02")), "020000\r");
   EXPECT_EQ(m.Feed("\x05"), "\x06");
 }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-std::string Esc(const std::string& text) { return "\x1b" + text + "\r\n"; }
+std::string JobLine(const std::string& text) { return "\x1b" + text + "\r\n"; }
 
 TEST_F(Rs485DriverTest, TwoLabelsReachModelF) {
   Setup(u"nd");
@@ -41,9 +41,9 @@ TEST_F(Rs485DriverTest, TwoLabelsReachModelF) {
   // the bytes of the job as they went: ">R4" and ENQ, the header, the format, the print
   // command, ETX; then ENQ again before the second label's format
   const std::string all = peer.Received();
-  const std::string job = Esc(">R4") + "\x05" + Esc("!n000000") + Esc("!s000100") + Esc("!t000090") + Esc("!Z000500") +
-                          Esc("!F000500") + Esc("^6") + Esc("=13,0") + Esc("/") + Esc("(1)") + "\x03" + "\x05" +
-                          Esc("^6") + Esc("=13,0") + Esc("/") + Esc("(1)") + "\x03";
+  const std::string job = JobLine(">R4") + "\x05" + JobLine("!n000000") + JobLine("!s000100") + JobLine("!t000090") + JobLine("!Z000500") +
+                          JobLine("!F000500") + JobLine("^6") + JobLine("=13,0") + JobLine("/") + JobLine("(1)") + "\x03" + "\x05" +
+                          JobLine("^6") + JobLine("=13,0") + JobLine("/") + JobLine("(1)") + "\x03";
   EXPECT_TRUE(all.ends_with(job)) << testing::PrintToString(all);
 }
 
