@@ -49,6 +49,10 @@ struct DesignerChannel::Api {
   int (*labelFolder)(H, char*);
   int (*newLabel)(H, int, const char*);
   int (*removeLabel)(H, const char*);
+  int (*edit)(H, std::intptr_t, char*);
+  int (*edited)(H, char*);
+  int (*changed)(H);
+  int (*save)(H);
 };
 
 namespace {
@@ -58,6 +62,7 @@ constexpr int kStartRounds = 3600;
 constexpr int kRoundMs = 1000;
 constexpr int kIdlePollMs = 20;
 constexpr std::size_t kTextBytes = 259;  // the channel's text buffers, terminator aside
+constexpr std::size_t kWayBytes = 300;   // the edit's way back and its label text, terminator included
 
 std::u16string Trim(const std::u16string& s) {
   auto blank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
@@ -80,10 +85,10 @@ DesignerChannel::DesignerChannel(const std::filesystem::path& cmdLinkModule, std
     : pause_(std::move(pause)) {
   module_ = plat::OpenWithOrdinals(cmdLinkModule, {100, 314, 134, 152, 207, 140, 221, 150, 270, 272, 212, 131, 102,
                                                    103, 153, 154, 117, 108, 106, 130, 141, 112, 220, 136, 263, 101, 206,
-                                                   318, 215, 312, 313, 315, 121, 265});
+                                                   318, 215, 312, 313, 315, 121, 265, 269, 209, 125, 114});
   if (!module_) return;
   api_ = std::make_unique<Api>();
-  static_assert(sizeof(Api) == 34 * sizeof(void*));
+  static_assert(sizeof(Api) == 38 * sizeof(void*));
   void** table = reinterpret_cast<void**>(api_.get());
   for (std::size_t i = 0; i < module_->symbols.size(); ++i) table[i] = module_->symbols[i];
 }
@@ -293,6 +298,33 @@ bool DesignerChannel::NewLabel(const std::u16string& path, bool replace) {
   label_.clear();
   printer_.clear();
   return api_->newLabel(handle_, 0, path8.c_str()) != 0;
+}
+
+bool DesignerChannel::EditLabel(std::intptr_t owner, const std::u16string& wayBack,
+                                const std::function<bool()>& agreeToSave) {
+  if (!handle_) return false;
+  api_->windowMode(handle_, 1);
+  char way[kWayBytes] = {};
+  const std::string way8 = plat::Utf16ToUtf8(wayBack).substr(0, kWayBytes - 1);
+  std::copy(way8.begin(), way8.end(), way);
+  api_->edit(handle_, owner, way);
+  api_->windowMode(handle_, windowFlag_);
+  if (EditedLabel().empty()) {
+    // nothing pending: the label is opened again with the next record
+    label_.clear();
+    return false;
+  }
+  if (!api_->changed(handle_) || !agreeToSave || !agreeToSave()) return false;
+  api_->save(handle_);
+  return true;
+}
+
+std::u16string DesignerChannel::EditedLabel() {
+  if (!handle_) return {};
+  char out[kWayBytes] = {};
+  api_->edited(handle_, out);
+  out[kWayBytes - 1] = 0;
+  return plat::Utf8ToUtf16(out);
 }
 
 void DesignerChannel::EndRun() {

@@ -67,6 +67,12 @@ class DesignerChannel : public DesignerLink {
   // A new label of that path, which becomes the open one; `replace` removes a file of the
   // path first (the user agreed to overwrite it).
   bool NewLabel(const std::u16string& path, bool replace);
+  // The designer edits the label it has open, `wayBack` naming its way back here; it
+  // returns when the editing ends. A changed label is saved when `agreeToSave` says so,
+  // and then the answer is true. With nothing pending the label is opened afresh later.
+  bool EditLabel(std::intptr_t owner, const std::u16string& wayBack, const std::function<bool()>& agreeToSave);
+  // The path of the label edited last; empty when nothing is pending.
+  std::u16string EditedLabel();
 
   struct Api;
 

@@ -7,6 +7,8 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <cstdint>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -35,6 +37,7 @@ class MainWindow : public QMainWindow {
   struct Options {
     CommandLine line;
     std::function<bool()> trayExists;  // empty: whether the desktop has a tray
+    std::u16string programSettingsFile;  // where the look is kept; empty: nowhere
   };
   // The designer link stays the caller's; the window closes it on exit.
   MainWindow(ServerSetup& setup, DesignerChannel& channel, TextSource text, Options options,
@@ -57,6 +60,19 @@ class MainWindow : public QMainWindow {
   void SetupChanged();
   std::function<void()> onExit;  // after the exit path; empty: the event loop ends
 
+  // The look number (215 to 219 on the menu); a new one is stored at once.
+  int Look() const { return look_; }
+  void SetLook(int look);
+  // A label that cannot be shown, told once until the next label set-up.
+  void MissingLabelNotice();
+  // The label set-up has ended (accepted or not).
+  void LabelSetupEnded();
+  // After the designer edited a label: the stored look, the texts if the language changed,
+  // and the caption for the current server mode with an idle status.
+  void TakeUpAfterLabelEdit(bool languageChanged);
+  QWidget* CaptionBar() const { return captionBar_; }
+  QAction* LookAction(int look) const;
+
   QAction* Action(FrameCommand command) const;
   QSystemTrayIcon* Tray() const { return tray_; }
   ui::CListCtrlAuto* Records() const { return list_; }
@@ -73,6 +89,7 @@ class MainWindow : public QMainWindow {
  protected:
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void BuildMenus();
@@ -85,6 +102,7 @@ class MainWindow : public QMainWindow {
   void PrintAll();
   void WatchFolder();
   void ToTray();
+  void ShowListRows();
   void FromTray();
 
   ServerSetup& setup_;
@@ -99,6 +117,11 @@ class MainWindow : public QMainWindow {
   TrayState trayState_;
   QTimer timer_;
   bool busy_ = false, exited_ = false, filterActive_ = false, printPending_ = false;
+  bool noticeShown_ = false, resizePending_ = false;
+  std::uint32_t lastResize_ = 0;
+  int look_ = 218;
+  std::map<int, QAction*> looks_;
+  QWidget* captionBar_ = nullptr;
   std::map<FrameCommand, QAction*> actions_;
   std::map<FrameCommand, std::function<void()>> setupCommands_;
   std::function<void()> help_;

@@ -168,6 +168,7 @@ int main(int argc, char** argv) {
   if (qobject_cast<QApplication*>(app.get())) {
     MainWindow::Options options;
     options.line = line;
+    options.programSettingsFile = folders.programSettingsFile;
     MainWindow window(setup, channel, text, options);
     window.SetSetupCommand(FrameCommand::Options, [&] {
       // a new set-up file folder counts from now on, without a restart
@@ -178,7 +179,15 @@ int main(int argc, char** argv) {
     window.SetHelp([&] { ShowHelp(programDir, language.LanguageCode(), -1); });
     window.SetSetupCommand(FrameCommand::Label, [&] {
       LabelSetupDialog dialog(setup, setupFile, &channel, text, &window);
-      if (dialog.exec() == QDialog::Accepted) window.SetupChanged();
+      dialog.afterEdit = [&] {
+        bool changed = false;
+        language.Load({plat::PathFromWide(folders.setupDir), programDir}, &changed);
+        window.TakeUpAfterLabelEdit(changed);
+        return changed;
+      };
+      const bool accepted = dialog.exec() == QDialog::Accepted;
+      window.LabelSetupEnded();
+      if (accepted) window.SetupChanged();
     });
     QTimer stopped;  // a stop signal takes the window's exit path
     QObject::connect(&stopped, &QTimer::timeout, &window, [&] {

@@ -7,7 +7,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QApplication>
+#include <QMessageBox>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 #include <algorithm>
 #include <fstream>
@@ -17,6 +20,8 @@
 #include "asciisrv/core/tests/ChannelTestSupport.h"
 #include "asciisrv/core/tests/PipeDesigner.h"
 #include "asciisrv/dialogs/MainWindow.h"
+#include "asciisrv/dialogs/tests/DialogTestSupport.h"
+#include "testsupport/TempFolder.h"
 #include "testsupport/RuntimeFolder.h"
 #include "ui/list/AutoListCtrl.h"
 #include "ui/tests/UiTestApp.h"
@@ -41,7 +46,10 @@ struct Window {
   int exits = 0;
   bool trayExists = true;
 
-  explicit Window(CommandLine line = {}, bool showList = true) {
+  std::u16string settingsFile;  // where the look is kept; empty: nowhere
+
+  explicit Window(CommandLine line = {}, bool showList = true, std::u16string settings = {})
+      : settingsFile(std::move(settings)) {
     uitest::EnsureApp();
     EXPECT_TRUE(language.LoadFile(asciitest::W(testsupport::SourcePath("data/lang/DqzEng.lng"))));
     text = [this](int n) { return language.Text(n); };
@@ -50,6 +58,7 @@ struct Window {
     MainWindow::Options options;
     options.line = line;
     options.trayExists = [this] { return trayExists; };
+    options.programSettingsFile = settingsFile;
     window = std::make_unique<MainWindow>(f.setup, channel, text, options);
     window->onExit = [this] { ++exits; };
     window->show();
@@ -235,6 +244,129 @@ TEST(AsciiMainWindow, TheCloseBoxAsksNothingAndClosesTheDesignerLinkOnce) {
   w.window->close();
   EXPECT_EQ(w.exits, 1);
   EXPECT_EQ(w.designer.Log().size(), log.size());
+}
+
+// The look is a number kept in asciisrv.ini: read at the start, marked on the menu, stored
+// when chosen, and taken up again after a label edit when another program changed it.
+TEST(AsciiMainWindow, TheLookIsMarkedStoredAndTakenUpAgainAfterALabelEdit) {
+  testsupport::TempFolder tmp;
+  const fs::path ini = tmp / "asciisrv.ini";
+  std::ofstream(ini) << "[Options]\nApplicationLook=216\n";
+  Window w({}, true, asciitest::W(ini));
+  EXPECT_EQ(w.window->Look(), 216);
+  EXPECT_EQ(w.window->Action(FrameCommand::ViewMenu)->text().toStdString(), w.T(IDS_VIEW));
+  EXPECT_EQ(w.window->Action(FrameCommand::LookMenu)->text().toStdString(), w.T(IDS_APPLICATIONLOOK));
+  struct Case {
+    int look, text;
+  } cases[] = {{215, IDS_LOOKBLUE}, {216, IDS_LOOKBLACK}, {217, IDS_LOOKSILVER}, {218, IDS_LOOKAQUA}, {219, IDS_LOOKCLASSIC}};
+  for (const Case& c : cases) {
+    ASSERT_NE(w.window->LookAction(c.look), nullptr);
+    EXPECT_EQ(w.window->LookAction(c.look)->text().toStdString(), w.T(c.text));
+    EXPECT_EQ(w.window->LookAction(c.look)->isChecked(), c.look == 216);
+  }
+  w.window->LookAction(219)->trigger();
+  EXPECT_EQ(w.window->Look(), 219);
+  EXPECT_FALSE(w.window->LookAction(216)->isChecked());
+  EXPECT_EQ(asciitest::ReadIni(ini).at("Options/ApplicationLook"), "219");
+  // the designer's side wrote another look while the label was edited
+  std::ofstream(ini) << "[Options]\nApplicationLook=217\n";
+  w.window->TakeUpAfterLabelEdit(false);
+  EXPECT_EQ(w.window->Look(), 217);
+  EXPECT_TRUE(w.window->LookAction(217)->isChecked());
+  // the caption for the server's mode, the status idle
+  EXPECT_EQ(w.window->StatusLine()->text().toStdString(), w.T(IDS_IDLE));
+  EXPECT_EQ(w.window->ServerButton()->text().toStdString(), w.T(IDS_SERVERNOTACTIVE));
+}
+
+TEST(AsciiMainWindow, TheCaptionBarIsHiddenAndShownWithItsCheckMark) {
+  Window w;
+  QAction* caption = w.window->Action(FrameCommand::CaptionBar);
+  EXPECT_EQ(caption->text().toStdString(), w.T(IDS_CAPTIONBAR));
+  EXPECT_TRUE(w.window->CaptionBar()->isVisible());
+  EXPECT_TRUE(caption->isChecked());
+  caption->trigger();
+  EXPECT_FALSE(w.window->CaptionBar()->isVisible());
+  EXPECT_FALSE(caption->isChecked());
+  caption->trigger();
+  EXPECT_TRUE(w.window->CaptionBar()->isVisible());
+  EXPECT_TRUE(caption->isChecked());
+}
+
+// Sizing asks the designer for no picture at once; the preview is drawn again once, when
+// the size has stayed for more than 300 ms.
+TEST(AsciiMainWindow, AResizeDrawsThePreviewOnceWhenTheSizeHasStayed) {
+  Window w;
+  auto pictures = [&] {
+    int n = 0;
+    for (const auto& l : w.designer.Log()) n += l.rfind("R:EXSCREEN2DIB", 0) == 0 ? 1 : 0;
+    return n;
+  };
+  std::ofstream(w.In("orders.txt")) << "first;1;Box\n";
+  ASSERT_TRUE(w.TicksUntil([&] { return w.window->Records()->RowCount() == 1; }));
+  w.ticks.now += 1000;
+  w.window->Tick();  // whatever the first show left pending
+  const int before = pictures();
+  for (int width : {700, 720, 740}) {
+    w.window->resize(width, 640);
+    QCoreApplication::processEvents();
+    w.ticks.now += 100;
+    w.window->Tick();
+  }
+  EXPECT_EQ(pictures(), before);
+  w.ticks.now += 250;
+  w.window->Tick();
+  EXPECT_EQ(pictures(), before + 1);
+  w.ticks.now += 500;
+  w.window->Tick();
+  EXPECT_EQ(pictures(), before + 1);
+}
+
+// Without the list the search row goes too, and the preview has the room of both.
+TEST(AsciiMainWindow, TheSearchRowGoesWithTheListAndThePreviewTakesItsRoom) {
+  Window with;
+  with.window->resize(700, 700);
+  QCoreApplication::processEvents();
+  const int shared = with.window->Preview()->height();
+  EXPECT_TRUE(with.window->SearchEdit()->isVisible());
+  Window without({}, false);
+  without.window->resize(700, 700);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(without.window->SearchEdit()->isVisible());
+  EXPECT_FALSE(without.window->SearchButton()->isVisible());
+  EXPECT_FALSE(without.window->Records()->isVisible());
+  EXPECT_GT(without.window->Preview()->height(), shared * 3 / 2);
+}
+
+// The notice of a label that cannot be shown comes once until the next label set-up.
+TEST(AsciiMainWindow, TheMissingLabelNoticeComesOnceUntilTheNextLabelSetup) {
+  Window w;
+  w.f.setup.file.labelName = u"Box.lblu";
+  w.window->SetupChanged();
+  std::vector<std::string> shown;
+  auto answer = [&] {
+    int rounds = 0;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        shown.push_back(box->windowTitle().toStdString() + "|" + box->text().toStdString());
+        box->accept();
+      } else if (++rounds >= 2000) {
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+      }
+    });
+    poll.start();
+    w.window->MissingLabelNotice();
+    poll.stop();
+  };
+  answer();
+  answer();
+  const std::string want =
+      w.T(IDS_ERROR) + "|" + w.T(IDS_CANNOTDISPLAYLABEL) + "\n\n\"" + (w.f.tmp / "labels" / "Box.lblu").string() + "\"";
+  EXPECT_EQ(shown, std::vector<std::string>{want});
+  w.window->LabelSetupEnded();
+  answer();
+  EXPECT_EQ(shown.size(), 2u);
 }
 
 }  // namespace
