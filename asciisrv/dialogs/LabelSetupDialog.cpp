@@ -20,6 +20,7 @@
 #include "asciisrv/core/ChooserPaths.h"
 #include "asciisrv/core/LabelSetupRules.h"
 #include "asciisrv/core/SetupFile.h"
+#include "asciisrv/dialogs/RuleSpin.h"
 #include "platform/file/FileIO.h"
 #include "ui/QtText.h"
 #include "platform/gdi/QtBridge.h"
@@ -30,22 +31,6 @@ using namespace asciitext;
 using ui::Q;
 
 namespace {
-
-// A spin whose arrows step by the set-up's rule (copies stop at 1, the cut interval at 0);
-// typing is free, so that a 0 typed as copies can keep OK off.
-class RuleSpin : public QSpinBox {
- public:
-  RuleSpin(std::function<int(int, int)> rule, QWidget* parent) : QSpinBox(parent), rule_(std::move(rule)) {
-    setRange(0, 9999);
-  }
-  void stepBy(int steps) override { setValue(rule_(value(), steps)); }
-
- protected:
-  StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
-
- private:
-  std::function<int(int, int)> rule_;
-};
 
 // The name of a new label; OK only while one is typed.
 class NewLabelDialog : public QDialog {
