@@ -53,6 +53,7 @@ struct DesignerChannel::Api {
   int (*edited)(H, char*);
   int (*changed)(H);
   int (*save)(H);
+  int (*printerEntry)(H, char*, char*, char*, char*, int);
 };
 
 namespace {
@@ -85,10 +86,10 @@ DesignerChannel::DesignerChannel(const std::filesystem::path& cmdLinkModule, std
     : pause_(std::move(pause)) {
   module_ = plat::OpenWithOrdinals(cmdLinkModule, {100, 314, 134, 152, 207, 140, 221, 150, 270, 272, 212, 131, 102,
                                                    103, 153, 154, 117, 108, 106, 130, 141, 112, 220, 136, 263, 101, 206,
-                                                   318, 215, 312, 313, 315, 121, 265, 269, 209, 125, 114});
+                                                   318, 215, 312, 313, 315, 121, 265, 269, 209, 125, 114, 176});
   if (!module_) return;
   api_ = std::make_unique<Api>();
-  static_assert(sizeof(Api) == 38 * sizeof(void*));
+  static_assert(sizeof(Api) == 39 * sizeof(void*));
   void** table = reinterpret_cast<void**>(api_.get());
   for (std::size_t i = 0; i < module_->symbols.size(); ++i) table[i] = module_->symbols[i];
 }
@@ -261,6 +262,21 @@ void DesignerChannel::Print(int quantity, int cutInterval, bool quiet) {
 bool DesignerChannel::PrinterChoice() { return handle_ && api_->printerChoice(handle_) != 0; }
 
 int DesignerChannel::PrinterIndex() { return handle_ ? api_->printerIndex(handle_) : -1; }
+
+std::vector<PrinterConfig> DesignerChannel::PrinterConfigurations() {
+  std::vector<PrinterConfig> configs;
+  if (!handle_) return configs;
+  // a designer has a fixed number of printer places; the bound keeps a faulty one from looping
+  for (int n = 0; n < 1000; ++n) {
+    const bool first = n == 0;
+    char t1[260] = {}, t2[kWayBytes] = {}, t3[kWayBytes] = {}, t4[kWayBytes] = {};
+    if (!api_->printerEntry(handle_, t1, t2, t3, t4, first ? 1 : 0)) break;
+    t1[sizeof t1 - 1] = t2[kWayBytes - 1] = t3[kWayBytes - 1] = t4[kWayBytes - 1] = 0;
+    if (!t1[0] || !t2[0]) break;
+    configs.push_back({plat::Utf8ToUtf16(t1), plat::Utf8ToUtf16(t2), plat::Utf8ToUtf16(t3), plat::Utf8ToUtf16(t4)});
+  }
+  return configs;
+}
 
 bool DesignerChannel::SharesFiles() { return handle_ && api_->sharesFiles(handle_) != 0; }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "asciisrv/core/PrintChoice.h"
 #include "asciisrv/core/PrintRun.h"
 #include "asciisrv/core/Startup.h"
 #include "platform/gdi/Owned.h"
@@ -59,6 +60,8 @@ class DesignerChannel : public DesignerLink {
 
   // What the label and print set-up ask the designer.
   bool PrinterChoice();  // labels may print on other printers of the same kind
+  // The designer's printer configurations in its order.
+  std::vector<PrinterConfig> PrinterConfigurations();
   int PrinterIndex();    // the designer's current printer place; -1 without a channel
   bool SharesFiles();    // the designer sees this machine's files
   // The designer's label files; none when it gives no list.

@@ -1,6 +1,7 @@
 #include "asciisrv/dialogs/MainWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -314,6 +315,11 @@ void MainWindow::SetServing(bool on) {
 }
 
 void MainWindow::SetSetupCommand(FrameCommand command, std::function<void()> run) {
+  if (command == FrameCommand::Print) {
+    // printing stays with "-po"; the command follows the records
+    setupCommands_[command] = std::move(run);
+    return;
+  }
   const bool on = run && !options_.line.printOnly;
   setupCommands_[command] = std::move(run);
   if (QAction* a = Action(command)) a->setEnabled(on);
@@ -417,8 +423,48 @@ void MainWindow::Search() {
 }
 
 void MainWindow::PrintAll() {
-  if (busy_ || view_.Records().empty()) return;
+  if (busy_) return;
+  if (view_.Records().empty()) {
+    QApplication::beep();
+    return;
+  }
+  auto setup = setupCommands_.find(FrameCommand::Print);
+  if (setup == setupCommands_.end() || !setup->second) {
+    // without a print set-up: every record with the set-up's copies
+    busy_ = true;
+    RunPrint([this](PrintRun& run) { return run.PrintAll(view_.Records(), setup_.file.labelCopies, true); });
+    busy_ = false;
+    return;
+  }
+  // the timer and the watcher's notices wait while the print set-up is open
   busy_ = true;
+  setup->second();
+  busy_ = false;
+}
+
+std::u16string MainWindow::LabelPath() const { return labelLine_->text().toStdU16String(); }
+
+void MainWindow::PrintPlanned(const PrintPlan& plan, const std::vector<std::pair<int, int>>& chosen) {
+  const std::vector<std::u16string>& records = view_.Records();
+  RunPrint([&](PrintRun& run) {
+    run.SetPrinter(plan.printer);
+    switch (plan.selection) {
+      case PrintSelection::Selected:
+        return run.PrintSelected(records, chosen);
+      case PrintSelection::All:
+        return run.PrintAll(records, plan.labels, plan.quantity == QuantityFrom::Data);
+      case PrintSelection::Current: {
+        const int row = list_->currentIndex().row();
+        if (row < 0 || row >= list_->RowCount()) return RunEnd::Complete;  // no record chosen: nothing printed
+        const int line = static_cast<int>(list_->Row(row)->item.value);
+        return run.PrintSelected(records, {{line, plan.labels}});
+      }
+    }
+    return RunEnd::Complete;
+  });
+}
+
+void MainWindow::RunPrint(const std::function<RunEnd(PrintRun&)>& print) {
   watcher_.Stop();
   RunHooks hooks;
   hooks.printing = [this](int line, int count, int quantity) {
@@ -427,10 +473,9 @@ void MainWindow::PrintAll() {
   };
   statusText_.NewRun();
   PrintRun run(setup_.file, channel_.Version().major, channel_, std::move(hooks));
-  run.PrintAll(view_.Records(), setup_.file.labelCopies, true);
+  print(run);
   statusText_.Idle();
   ShowCaption();
-  busy_ = false;
   WatchFolder();
 }
 

@@ -19,6 +19,7 @@
 #include "asciisrv/core/FrameTexts.h"
 #include "asciisrv/core/ServerMode.h"
 #include "asciisrv/core/Startup.h"
+#include "asciisrv/dialogs/PrintSetupDialog.h"
 
 class QAction;
 class QLabel;
@@ -52,10 +53,16 @@ class MainWindow : public QMainWindow {
   void Exit();
 
   // What a set-up command (data file, fields, label, options) runs; a command without one,
-  // and every one with "-po", stays disabled.
+  // and every one with "-po", stays disabled. The Print command's is the print set-up: Print
+  // and "-P" then run it with the window busy, and it prints through PrintPlanned.
   void SetSetupCommand(FrameCommand command, std::function<void()> run);
   // The help contents (F1 and the Help menu); without it the command stays disabled.
   void SetHelp(std::function<void()> show);
+  // Prints as the print set-up chose: the current record, all records, or the chosen
+  // (record, labels) pairs.
+  void PrintPlanned(const PrintPlan& plan, const std::vector<std::pair<int, int>>& chosen = {});
+  // The label a print set-up names in its title.
+  std::u16string LabelPath() const;
   // The data folder or the records' set-up changed: the records are read again.
   void SetupChanged();
   std::function<void()> onExit;  // after the exit path; empty: the event loop ends
@@ -100,6 +107,7 @@ class MainWindow : public QMainWindow {
   void Search();
   void ShowPreview();
   void PrintAll();
+  void RunPrint(const std::function<RunEnd(PrintRun&)>& print);
   void WatchFolder();
   void ToTray();
   void ShowListRows();

@@ -26,6 +26,7 @@
 #include "asciisrv/dialogs/LabelSetupDialog.h"
 #include "asciisrv/dialogs/MainWindow.h"
 #include "asciisrv/dialogs/OptionsDialog.h"
+#include "asciisrv/dialogs/PrintCommand.h"
 #include "asciisrv/dialogs/StartFailure.h"
 #include "platform/file/FileIO.h"
 #include "platform/text/Codepage.h"
@@ -176,6 +177,8 @@ int main(int argc, char** argv) {
                            [&](const std::u16string& folder) { setup.dataFileDir = folder; }, &window);
       if (dialog.exec() == QDialog::Accepted) window.SetupChanged();
     });
+    window.SetSetupCommand(FrameCommand::Print,
+                           [&] { RunPrintSetup(window, setup, channel, folders.programSettingsFile, text); });
     window.SetHelp([&] { ShowHelp(programDir, language.LanguageCode(), -1); });
     window.SetSetupCommand(FrameCommand::Label, [&] {
       LabelSetupDialog dialog(setup, setupFile, &channel, text, &window);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,6 +21,8 @@
 #include "asciisrv/core/tests/ChannelTestSupport.h"
 #include "asciisrv/core/tests/PipeDesigner.h"
 #include "asciisrv/dialogs/MainWindow.h"
+#include "asciisrv/dialogs/PrintCommand.h"
+#include "asciisrv/dialogs/RecordViewer.h"
 #include "asciisrv/dialogs/tests/DialogTestSupport.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/RuntimeFolder.h"
@@ -367,6 +370,99 @@ TEST(AsciiMainWindow, TheMissingLabelNoticeComesOnceUntilTheNextLabelSetup) {
   w.window->LabelSetupEnded();
   answer();
   EXPECT_EQ(shown.size(), 2u);
+}
+
+// Runs `act` on each modal window as it opens while `run` goes on (bounded).
+void WithModals(const std::function<void(QWidget*)>& act, const std::function<void()>& run) {
+  int rounds = 0;
+  QWidget* last = nullptr;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (++rounds >= 2000) {
+      if (modal) modal->close();
+      return;
+    }
+    if (modal && modal != last) {
+      last = modal;
+      act(modal);
+    }
+  });
+  poll.start();
+  run();
+  poll.stop();
+  EXPECT_LT(rounds, 2000);
+}
+
+// Print opens the print set-up; for selected records the viewer, whose checked rows and
+// typed counts are exactly what the designer is asked to print.
+TEST(AsciiMainWindow, PrintGoesThroughThePrintSetupAndTheViewer) {
+  Window w;
+  testsupport::TempFolder tmp;
+  const std::u16string ini = asciitest::W(tmp / "asciisrv.ini");
+  w.window->SetSetupCommand(FrameCommand::Print, [&] { RunPrintSetup(*w.window, w.f.setup, w.channel, ini, w.text); });
+  std::ofstream(w.In("orders.txt")) << "a;1;Box\nb;2;Box\nc;3;Box\n";
+  ASSERT_TRUE(w.TicksUntil([&] { return w.window->Records()->RowCount() == 3; }));
+  WithModals(
+      [&](QWidget* modal) {
+        if (auto* setup = dynamic_cast<PrintSetupDialog*>(modal)) {
+          setup->Selection()->setCurrentIndex(2);
+          ASSERT_EQ(setup->Quantity()->count(), 3);
+          setup->Quantity()->setCurrentIndex(1);  // typed per record
+          setup->OkButton()->click();
+        } else if (auto* viewer = dynamic_cast<RecordViewer*>(modal)) {
+          for (int record : {0, 2}) {
+            const int row = viewer->RowOf(record);
+            viewer->List()->SetChecked(row, true);
+            viewer->List()->onCheckToggled(record, row, 1);
+          }
+          viewer->List()->SetItemText(viewer->RowOf(2), viewer->CountColumn(), "4");
+          viewer->OkButton()->click();
+        }
+      },
+      [&] { w.window->PrintButton()->click(); });
+  EXPECT_EQ(w.designer.Prints(), (std::vector<std::string>{"PRINT 1", "PRINT 4"}));
+  EXPECT_EQ(asciitest::ReadIni(tmp / "asciisrv.ini").at("PrintOptions/SelectOption"), "2");
+}
+
+// A cancelled print set-up prints nothing and leaves the window working on its timer.
+TEST(AsciiMainWindow, ACancelledPrintSetupLeavesTheWindowIdle) {
+  Window w;
+  w.window->SetSetupCommand(FrameCommand::Print, [&] { RunPrintSetup(*w.window, w.f.setup, w.channel, {}, w.text); });
+  std::ofstream(w.In("orders.txt")) << "a;1;Box\n";
+  ASSERT_TRUE(w.TicksUntil([&] { return w.window->Records()->RowCount() == 1; }));
+  WithModals([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); }, [&] { w.window->PrintButton()->click(); });
+  EXPECT_TRUE(w.designer.Prints().empty());
+  // the next file is still picked up by the timer
+  std::filesystem::remove(w.In("orders.txt"));
+  std::ofstream(w.In("more.txt")) << "x;1;Box\ny;1;Box\n";
+  EXPECT_TRUE(w.TicksUntil([&] { return w.window->Records()->RowCount() == 2; }));
+}
+
+// "-P": the print set-up opens as soon as the data file is done being written, and the
+// program ends once it has printed what was chosen.
+TEST(AsciiMainWindow, PrintAndEndOpensThePrintSetupAndEndsAfterPrinting) {
+  CommandLine line;
+  line.printAndEnd = true;
+  Window w(line);
+  w.window->SetSetupCommand(FrameCommand::Print, [&] { RunPrintSetup(*w.window, w.f.setup, w.channel, {}, w.text); });
+  std::ofstream(w.In("orders.txt")) << "a;1;Box\nb;2;Box\nc;3;Box\n";
+  int setups = 0;
+  WithModals(
+      [&](QWidget* modal) {
+        if (auto* setup = dynamic_cast<PrintSetupDialog*>(modal)) {
+          ++setups;
+          setup->Selection()->setCurrentIndex(1);
+          setup->Quantity()->setCurrentIndex(0);  // from the data
+          setup->Labels()->setValue(2);
+          setup->OkButton()->click();
+        }
+      },
+      [&] { EXPECT_TRUE(w.TicksUntil([&] { return w.exits == 1; })); });
+  EXPECT_EQ(setups, 1);
+  EXPECT_EQ(w.designer.Prints(), (std::vector<std::string>{"PRINT 2", "PRINT 4", "PRINT 6"}));
+  EXPECT_TRUE(fs::exists(w.In("orders.txt")));
 }
 
 }  // namespace
