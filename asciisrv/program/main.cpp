@@ -23,6 +23,7 @@
 #include "asciisrv/core/ServerRun.h"
 #include "asciisrv/core/SetupFile.h"
 #include "asciisrv/core/Startup.h"
+#include "asciisrv/dialogs/DataFileSetupDialog.h"
 #include "asciisrv/dialogs/LabelSetupDialog.h"
 #include "asciisrv/dialogs/MainWindow.h"
 #include "asciisrv/dialogs/OptionsDialog.h"
@@ -180,6 +181,10 @@ int main(int argc, char** argv) {
     window.SetSetupCommand(FrameCommand::Print,
                            [&] { RunPrintSetup(window, setup, channel, folders.programSettingsFile, text); });
     window.SetHelp([&] { ShowHelp(programDir, language.LanguageCode(), -1); });
+    window.SetSetupCommand(FrameCommand::DataFile, [&] {
+      DataFileSetupDialog dialog(setup, setupFile, text, &window);
+      if (dialog.exec() == QDialog::Accepted) window.SetupChanged();
+    });
     window.SetSetupCommand(FrameCommand::Label, [&] {
       LabelSetupDialog dialog(setup, setupFile, &channel, text, &window);
       dialog.afterEdit = [&] {
