@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "asciisrv/core/AsciiTexts.h"
+#include "asciisrv/core/KeyTable.h"
 #include "asciisrv/core/RecordSplit.h"
 
 namespace asciisrv {
@@ -42,11 +43,6 @@ constexpr const char16_t* kCodePages[] = {
     u"1361 - Korean (Johab)",
 };
 
-std::u16string Number(long long n) {
-  const std::string s = std::to_string(n);
-  return std::u16string(s.begin(), s.end());
-}
-
 // The decimal number an entry begins with; 0 without digits.
 std::int32_t LeadingNumber(const std::u16string& entry) {
   std::int64_t n = 0;
@@ -58,7 +54,7 @@ std::int32_t LeadingNumber(const std::u16string& entry) {
 }
 
 bool BeginsWithPage(const std::u16string& entry, std::int32_t page) {
-  const std::u16string prefix = Number(page) + u" ";
+  const std::u16string prefix = KeyNumberText(page) + u" ";
   return entry.rfind(prefix, 0) == 0;
 }
 
@@ -70,7 +66,7 @@ std::vector<std::u16string> EncodingEntries(const DataFileSetup& setup) {
   for (const char16_t* page : kCodePages) entries.emplace_back(page);
   if (setup.charEncoding == static_cast<std::int32_t>(CharEncoding::CodePage) && setup.codePage > 0 &&
       std::none_of(entries.begin(), entries.end(), [&](const std::u16string& e) { return BeginsWithPage(e, setup.codePage); }))
-    entries.push_back(Number(setup.codePage) + u" ");
+    entries.push_back(KeyNumberText(setup.codePage) + u" ");
   return entries;
 }
 
@@ -124,7 +120,7 @@ Preview BuildPreview(const std::vector<std::u16string>& lines, const PreviewSett
       p.rows.push_back(std::move(cells));
     }
   }
-  for (int i = 0; i < p.fields; ++i) p.titles.push_back(text(asciitext::IDS_FIELD) + Number(i + 1));
+  for (int i = 0; i < p.fields; ++i) p.titles.push_back(text(asciitext::IDS_FIELD) + KeyNumberText(static_cast<std::int64_t>(i + 1)));
   return p;
 }
 
@@ -138,7 +134,7 @@ std::vector<FieldSetup> RebuildDataFields(const DataFileSetup& setup, int count,
       f.length = lengths[static_cast<std::size_t>(i)];
     else if (i >= old)
       f.length = 0;
-    if (f.name.empty()) f.name = text(asciitext::IDS_FIELD) + Number(i + 1);
+    if (f.name.empty()) f.name = text(asciitext::IDS_FIELD) + KeyNumberText(static_cast<std::int64_t>(i + 1));
     fields.push_back(std::move(f));
   }
   for (std::size_t i = static_cast<std::size_t>(std::max(old, 0)); i < setup.fields.size(); ++i)
