@@ -65,7 +65,8 @@ std::vector<std::u16string> EncodingEntries(const DataFileSetup& setup) {
                                          u"-----------------------------------------------------"};
   for (const char16_t* page : kCodePages) entries.emplace_back(page);
   if (setup.charEncoding == static_cast<std::int32_t>(CharEncoding::CodePage) && setup.codePage > 0 &&
-      std::none_of(entries.begin(), entries.end(), [&](const std::u16string& e) { return BeginsWithPage(e, setup.codePage); }))
+      std::none_of(entries.begin(), entries.end(),
+                   [&](const std::u16string& e) { return BeginsWithPage(e, setup.codePage); }))
     entries.push_back(KeyNumberText(setup.codePage) + u" ");
   return entries;
 }
@@ -80,7 +81,8 @@ int EncodingEntryOf(const DataFileSetup& setup, const std::vector<std::u16string
 std::optional<Encoding> EncodingOfEntry(int entry, const std::vector<std::u16string>& entries) {
   if (entry >= 0 && entry <= 2) return Encoding{entry, 0};
   if (entry <= kEncodingDivider || entry >= static_cast<int>(entries.size())) return std::nullopt;
-  return Encoding{static_cast<std::int32_t>(CharEncoding::CodePage), LeadingNumber(entries[static_cast<std::size_t>(entry)])};
+  return Encoding{static_cast<std::int32_t>(CharEncoding::CodePage),
+                  LeadingNumber(entries[static_cast<std::size_t>(entry)])};
 }
 
 int SeparatorEntryOf(char16_t separator) {
@@ -120,7 +122,8 @@ Preview BuildPreview(const std::vector<std::u16string>& lines, const PreviewSett
       p.rows.push_back(std::move(cells));
     }
   }
-  for (int i = 0; i < p.fields; ++i) p.titles.push_back(text(asciitext::IDS_FIELD) + KeyNumberText(static_cast<std::int64_t>(i + 1)));
+  for (int i = 0; i < p.fields; ++i)
+    p.titles.push_back(text(asciitext::IDS_FIELD) + KeyNumberText(static_cast<std::int64_t>(i + 1)));
   return p;
 }
 

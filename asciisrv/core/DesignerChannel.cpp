@@ -75,9 +75,8 @@ std::u16string Trim(const std::u16string& s) {
 
 bool SameNoCase(const std::u16string& a, const std::u16string& b) {
   auto low = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char16_t x, char16_t y) {
-           return low(x) == low(y);
-         });
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [&](char16_t x, char16_t y) { return low(x) == low(y); });
 }
 
 }  // namespace
@@ -85,8 +84,8 @@ bool SameNoCase(const std::u16string& a, const std::u16string& b) {
 DesignerChannel::DesignerChannel(const std::filesystem::path& cmdLinkModule, std::function<void(int)> pause)
     : pause_(std::move(pause)) {
   module_ = plat::OpenWithOrdinals(cmdLinkModule, {100, 314, 134, 152, 207, 140, 221, 150, 270, 272, 212, 131, 102,
-                                                   103, 153, 154, 117, 108, 106, 130, 141, 112, 220, 136, 263, 101, 206,
-                                                   318, 215, 312, 313, 315, 121, 265, 269, 209, 125, 114, 176});
+                                                   103, 153, 154, 117, 108, 106, 130, 141, 112, 220, 136, 263, 101,
+                                                   206, 318, 215, 312, 313, 315, 121, 265, 269, 209, 125, 114, 176});
   if (!module_) return;
   api_ = std::make_unique<Api>();
   static_assert(sizeof(Api) == 39 * sizeof(void*));
@@ -247,8 +246,7 @@ plat::gdi::OwnedBitmap DesignerChannel::GetLabelImage(int height, int width) {
   {
     plat::gdi::SelectedObject source(from, drawn), target(to, framed);
     BitBlt(to, 0, 0, shape.bmWidth, shape.bmHeight, from, 0, 0, SRCCOPY);
-    plat::gdi::SelectedObject pen(to, GetStockObject(BLACK_PEN)),
-        brush(to, GetStockObject(NULL_BRUSH));
+    plat::gdi::SelectedObject pen(to, GetStockObject(BLACK_PEN)), brush(to, GetStockObject(NULL_BRUSH));
     Rectangle(to, 0, 0, shape.bmWidth, shape.bmHeight);
   }
   return framed;

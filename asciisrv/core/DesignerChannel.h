@@ -62,8 +62,8 @@ class DesignerChannel : public DesignerLink {
   bool PrinterChoice();  // labels may print on other printers of the same kind
   // The designer's printer configurations in its order.
   std::vector<PrinterConfig> PrinterConfigurations();
-  int PrinterIndex();    // the designer's current printer place; -1 without a channel
-  bool SharesFiles();    // the designer sees this machine's files
+  int PrinterIndex();  // the designer's current printer place; -1 without a channel
+  bool SharesFiles();  // the designer sees this machine's files
   // The designer's label files; none when it gives no list.
   std::optional<std::vector<std::u16string>> LabelFiles();
   std::u16string LabelFolder();

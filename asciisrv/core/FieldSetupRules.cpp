@@ -18,7 +18,8 @@ bool NameTakenNoCase(const std::u16string& a, const std::u16string& b) {
 }  // namespace
 
 std::u16string DataFieldItem(const std::u16string& name, unsigned start, unsigned length) {
-  return u"%{" + name + u"::" + KeyNumberText(static_cast<std::int64_t>(start)) + u".." + KeyNumberText(static_cast<std::int64_t>(length)) + u"}";
+  return u"%{" + name + u"::" + KeyNumberText(static_cast<std::int64_t>(start)) + u".." +
+         KeyNumberText(static_cast<std::int64_t>(length)) + u"}";
 }
 
 bool NumericConstantAccepted(const std::u16string& text) {
@@ -77,8 +78,8 @@ std::u16string KindText(FieldKind kind, const TextSource& texts) {
 }
 
 FieldKind KindOfText(const std::u16string& text, const TextSource& texts) {
-  for (FieldKind k : {FieldKind::Data, FieldKind::LabelName, FieldKind::NoLabels, FieldKind::CutInterval,
-                      FieldKind::PrinterName})
+  for (FieldKind k :
+       {FieldKind::Data, FieldKind::LabelName, FieldKind::NoLabels, FieldKind::CutInterval, FieldKind::PrinterName})
     if (KindText(k, texts) == text) return k;
   return FieldKind::Data;
 }
@@ -87,7 +88,8 @@ std::vector<std::u16string> NamesFromHeader(const std::vector<std::u16string>& v
   std::vector<std::u16string> names;
   for (std::size_t i = 0; i < values.size() && i < count; ++i) {
     std::u16string n = values[i];
-    while (!n.empty() && (n.back() == u' ' || n.back() == u'\t' || n.back() == u'\r' || n.back() == u'\n')) n.pop_back();
+    while (!n.empty() && (n.back() == u' ' || n.back() == u'\t' || n.back() == u'\r' || n.back() == u'\n'))
+      n.pop_back();
     names.push_back(std::move(n));
   }
   return names;

@@ -49,11 +49,20 @@ SpecialFields FindSpecialFields(const DataFileSetup& setup) {
   SpecialFields s;
   for (int i = 0; i < setup.dataFieldCount && i < static_cast<int>(setup.fields.size()); ++i) {
     switch (setup.fields[i].kind) {
-      case FieldKind::LabelName: s.labelName = i; break;
-      case FieldKind::NoLabels: s.noLabels = i; break;
-      case FieldKind::CutInterval: s.cutInterval = i; break;
-      case FieldKind::PrinterName: s.printerName = i; break;
-      default: break;
+      case FieldKind::LabelName:
+        s.labelName = i;
+        break;
+      case FieldKind::NoLabels:
+        s.noLabels = i;
+        break;
+      case FieldKind::CutInterval:
+        s.cutInterval = i;
+        break;
+      case FieldKind::PrinterName:
+        s.printerName = i;
+        break;
+      default:
+        break;
     }
   }
   return s;
@@ -138,8 +147,8 @@ PrintRun::Outcome PrintRun::PrintRecord(bool first, int line, const std::u16stri
     if (!ok) cut = 0;
   }
   const std::u16string printer = has(special_.printerName) ? u"__" + values[special_.printerName]
-                                 : printer_.empty()          ? u""
-                                                             : u"__" + printer_;
+                                 : printer_.empty()        ? u""
+                                                           : u"__" + printer_;
 
   auto gone = [&] {
     Report(line, RecordProblem::DesignerGone, label);

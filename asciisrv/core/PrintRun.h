@@ -52,9 +52,9 @@ struct RecordReport {
 };
 
 struct RunHooks {
-  std::function<bool()> serverStopped;                        // asked before each record
+  std::function<bool()> serverStopped;  // asked before each record
   std::function<void(int line, int count, int quantity)> printing;
-  std::function<void(const RecordReport&)> problem;           // every problem of a record
+  std::function<void(const RecordReport&)> problem;  // every problem of a record
 };
 
 struct SpecialFields {

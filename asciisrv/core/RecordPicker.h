@@ -21,7 +21,7 @@ class RecordPicker {
   static constexpr std::size_t kFirstRows = 600;
 
   struct Record {
-    int index = 0;  // from 0, in file order
+    int index = 0;                       // from 0, in file order
     std::vector<std::u16string> values;  // the data columns shown
     std::u16string count = u"1";         // typed label count (per-record quantities)
     bool checked = false;

@@ -85,8 +85,8 @@ DataFileSetupDialog::DataFileSetupDialog(ServerSetup& setup, std::u16string setu
   count_ = new QLineEdit(this);
   count_->setValidator(new QIntValidator(0, 999, count_));
   lengthsButton_ = new QPushButton(Q(text_(IDS_SETUPFIELDLENGTHS)), this);
-  for (QWidget* w : std::initializer_list<QWidget*>{separatorCaption_, separator_, customCaption_, custom_, countCaption_,
-                                                    count_, lengthsButton_})
+  for (QWidget* w : std::initializer_list<QWidget*>{separatorCaption_, separator_, customCaption_, custom_,
+                                                    countCaption_, count_, lengthsButton_})
     cut->addWidget(w);
   cut->addStretch(1);
   outer->addLayout(cut);
@@ -183,15 +183,16 @@ PreviewSettings DataFileSetupDialog::Settings() const {
   s.fixed = fixedMode_->isChecked();
   const int entry = separator_->currentIndex();
   s.separator = entry >= 0 && entry < kCustomSeparator ? kSeparators[entry]
-                : custom_->text().isEmpty()           ? char16_t(0)
-                                                      : char16_t(custom_->text().at(0).unicode());
+                : custom_->text().isEmpty()            ? char16_t(0)
+                                                       : char16_t(custom_->text().at(0).unicode());
   s.quoteIsNormal = quote_->isChecked();
   s.lengths = lengths_;
   return s;
 }
 
 bool DataFileSetupDialog::Validate() {
-  bool complete = !file_->text().isEmpty() && !folder_->text().isEmpty() && encoding_->currentIndex() != kEncodingDivider;
+  bool complete =
+      !file_->text().isEmpty() && !folder_->text().isEmpty() && encoding_->currentIndex() != kEncodingDivider;
   const bool fixed = fixedMode_->isChecked();
   const bool custom = separator_->currentIndex() == kCustomSeparator;
   separatorCaption_->setVisible(!fixed);
@@ -220,8 +221,8 @@ bool DataFileSetupDialog::ReadFile(bool always) {
   probe.dataDir = folder_->text().toStdU16String();
   probe.dataFile = file_->text().toStdU16String();
   lines_.clear();
-  const std::filesystem::path found = probe.dataDir.empty() || probe.dataFile.empty() ? std::filesystem::path()
-                                                                                       : FindDataFile(probe);
+  const std::filesystem::path found =
+      probe.dataDir.empty() || probe.dataFile.empty() ? std::filesystem::path() : FindDataFile(probe);
   if (found.empty()) {
     FreshPreview();
     return false;

@@ -149,8 +149,7 @@ void LabelSetupDialog::Fill() {
   std::optional<std::vector<std::u16string>> names;
   if (OverTcp() && channel_) {
     names = channel_->LabelFiles();
-    if (names)
-      std::erase_if(*names, [](const std::u16string& n) { return !IsLabelFileName(n); });
+    if (names) std::erase_if(*names, [](const std::u16string& n) { return !IsLabelFileName(n); });
   }
   if (!names && !folder_->text().isEmpty()) names = LabelFilesIn(plat::PathFromWide(folder_->text().toStdU16String()));
   if (names)
@@ -246,9 +245,9 @@ void LabelSetupDialog::MakeLabel() {
     if (!listed) break;
     // names here differ by letter case: the label meant is the one listed
     name = labels_->itemText(at).toStdU16String();
-    const auto answer =
-        QMessageBox::warning(this, Q(text_(IDS_WARNING)), Q(text_(IDS_LABELALREADYEXISTS) + u"\n\n" + text_(IDS_OVERWRITE)),
-                             QMessageBox::Yes | QMessageBox::No);
+    const auto answer = QMessageBox::warning(this, Q(text_(IDS_WARNING)),
+                                             Q(text_(IDS_LABELALREADYEXISTS) + u"\n\n" + text_(IDS_OVERWRITE)),
+                                             QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::Yes) break;
   }
   const std::u16string path =

@@ -40,8 +40,7 @@ std::u16string Joined(const std::u16string& folder, const std::u16string& name) 
 }
 }  // namespace
 
-MainWindow::MainWindow(ServerSetup& setup, DesignerChannel& channel, TextSource text, Options options,
-                       QWidget* parent)
+MainWindow::MainWindow(ServerSetup& setup, DesignerChannel& channel, TextSource text, Options options, QWidget* parent)
     : QMainWindow(parent),
       setup_(setup),
       channel_(channel),
@@ -159,9 +158,8 @@ void MainWindow::BuildMenus() {
   });
   helpItem->setShortcut(QKeySequence::HelpContents);
   helpItem->setEnabled(false);
-  add(help, FrameCommand::About, [this] {
-    QMessageBox::about(this, Q(text_(IDS_ABOUT)), Q(text_(IDS_ABOUTDESCRIPTION)));
-  });
+  add(help, FrameCommand::About,
+      [this] { QMessageBox::about(this, Q(text_(IDS_ABOUT)), Q(text_(IDS_ABOUTDESCRIPTION))); });
 }
 
 void MainWindow::BuildPanel() {
@@ -235,7 +233,8 @@ void MainWindow::BuildPanel() {
 void MainWindow::ShowListRows() {
   const bool shown = setup_.showDataFileInMainScreen != 0;
   list_->setVisible(shown);
-  for (QWidget* w : {static_cast<QWidget*>(count_), static_cast<QWidget*>(search_), static_cast<QWidget*>(searchButton_)})
+  for (QWidget* w :
+       {static_cast<QWidget*>(count_), static_cast<QWidget*>(search_), static_cast<QWidget*>(searchButton_)})
     w->setVisible(shown);
 }
 
@@ -409,7 +408,8 @@ void MainWindow::ShowPreview() {
   // the selected row's record, else the first
   std::size_t line = 0;
   const int row = list_->currentIndex().row();
-  if (list_->isVisible() && row >= 0 && row < list_->RowCount()) line = static_cast<std::size_t>(list_->Row(row)->item.value);
+  if (list_->isVisible() && row >= 0 && row < list_->RowCount())
+    line = static_cast<std::size_t>(list_->Row(row)->item.value);
   if (line >= records.size()) return;
   PrintRun run(setup_.file, channel_.Version().major, channel_);
   if (run.FillLabel(records[line]).empty()) return;
@@ -527,12 +527,18 @@ void MainWindow::ToTray() {
   });
   tray_->setContextMenu(menu);
   connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-    if (reason == QSystemTrayIcon::DoubleClick || (reason == QSystemTrayIcon::Trigger && trayState_.OnPress(plat::TickCount())))
+    if (reason == QSystemTrayIcon::DoubleClick ||
+        (reason == QSystemTrayIcon::Trigger && trayState_.OnPress(plat::TickCount())))
       FromTray();
   });
   tray_->show();
   // hidden once the state change is over
-  QMetaObject::invokeMethod(this, [this] { if (trayState_.InTray()) hide(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (trayState_.InTray()) hide();
+      },
+      Qt::QueuedConnection);
 }
 
 void MainWindow::FromTray() {

@@ -37,12 +37,11 @@ class MainWindow : public QMainWindow {
  public:
   struct Options {
     CommandLine line;
-    std::function<bool()> trayExists;  // empty: whether the desktop has a tray
+    std::function<bool()> trayExists;    // empty: whether the desktop has a tray
     std::u16string programSettingsFile;  // where the look is kept; empty: nowhere
   };
   // The designer link stays the caller's; the window closes it on exit.
-  MainWindow(ServerSetup& setup, DesignerChannel& channel, TextSource text, Options options,
-             QWidget* parent = nullptr);
+  MainWindow(ServerSetup& setup, DesignerChannel& channel, TextSource text, Options options, QWidget* parent = nullptr);
   ~MainWindow() override;
 
   // What the timer does every 500 ms.

@@ -111,8 +111,9 @@ void PrintSetupDialog::FillQuantities() {
   quantity_->clear();
   const std::vector<QuantityFrom> choices = QuantityChoices(hasNoLabels_, ChosenSelection());
   for (QuantityFrom q : choices) {
-    const int t = q == QuantityFrom::Data ? IDS_FROMDATABASE : q == QuantityFrom::PerRecord ? IDS_SPECIFIEDPERRECORD
-                                                                                             : IDS_GLOBALRECORDQUANTITY;
+    const int t = q == QuantityFrom::Data        ? IDS_FROMDATABASE
+                  : q == QuantityFrom::PerRecord ? IDS_SPECIFIEDPERRECORD
+                                                 : IDS_GLOBALRECORDQUANTITY;
     quantity_->addItem(Q(text_(t)), static_cast<int>(q));
   }
   quantity_->setCurrentIndex(QuantityEntry(choices, current));

@@ -86,7 +86,7 @@ RecordViewer::RecordViewer(ServerSetup& setup, std::u16string programSettingsFil
   }
   // the column filter's texts come from the language file
   list_->ownerText = [this](int code, QString* out) {
-    static constexpr std::pair<int, int> kTexts[] = {{1000, IDS_EXIT},      {1001, IDS_QUITANDSEARCH},
+    static constexpr std::pair<int, int> kTexts[] = {{1000, IDS_EXIT},       {1001, IDS_QUITANDSEARCH},
                                                      {1002, IDS_COLUMNDATA}, {1003, IDS_NOITEMS},
                                                      {1004, IDS_EXACTMATCH}, {1005, IDS_QUITANDCLEARFILTER}};
     for (const auto& [number, id] : kTexts)
@@ -137,7 +137,8 @@ RecordViewer::RecordViewer(ServerSetup& setup, std::u16string programSettingsFil
     if (!chosen_.empty()) accept();
   });
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-  if (list_->Header()) connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { Update(); });
+  if (list_->Header())
+    connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { Update(); });
 
   if (setup_.viewWidth >= 0 && setup_.viewHeight > 0)
     setGeometry(setup_.viewXpos, setup_.viewYpos, std::max(setup_.viewWidth, 800), std::max(setup_.viewHeight, 600));

@@ -174,8 +174,9 @@ int main(int argc, char** argv) {
     MainWindow window(setup, channel, text, options);
     window.SetSetupCommand(FrameCommand::Options, [&] {
       // a new set-up file folder counts from now on, without a restart
-      OptionsDialog dialog(setup, folders.programSettingsFile, text,
-                           [&](const std::u16string& folder) { setup.dataFileDir = folder; }, &window);
+      OptionsDialog dialog(
+          setup, folders.programSettingsFile, text, [&](const std::u16string& folder) { setup.dataFileDir = folder; },
+          &window);
       if (dialog.exec() == QDialog::Accepted) window.SetupChanged();
     });
     window.SetSetupCommand(FrameCommand::Print,

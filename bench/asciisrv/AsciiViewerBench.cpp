@@ -62,8 +62,8 @@ int main() {
   const std::filesystem::path file = WriteDataFile();
   const asciisrv::DataFileSetup setup = Setup();
   std::size_t sink = 0;
-  const benchutil::Interleaved m = benchutil::MeasureInterleaved([&] { sink += ReadOnly(file); },
-                                                                 [&] { sink += FillTheModel(file, setup); }, 1, 5);
+  const benchutil::Interleaved m =
+      benchutil::MeasureInterleaved([&] { sink += ReadOnly(file); }, [&] { sink += FillTheModel(file, setup); }, 1, 5);
   std::printf("AsciiViewerBench: %d records\n", kRecords);
   std::printf("  viewer model (read, cut, kept, one search): %.0f records/s\n", kRecords / (m.bNanos / 1e9));
   std::printf("  record reader alone: %.0f records/s\n", kRecords / (m.aNanos / 1e9));

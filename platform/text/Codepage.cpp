@@ -20,14 +20,14 @@ struct CodePageName {
   const char* iconv;
 };
 constexpr CodePageName kCodePages[] = {
-    {437, "CP437"},        {737, "CP737"},        {775, "CP775"},        {850, "CP850"},        {852, "CP852"},
-    {855, "CP855"},        {857, "CP857"},        {858, "CP858"},        {860, "CP860"},        {861, "CP861"},
-    {862, "CP862"},        {863, "CP863"},        {864, "CP864"},        {865, "CP865"},        {866, "CP866"},        {874, "CP874"},        {932, "CP932"},
-    {936, "CP936"},        {949, "CP949"},        {950, "CP950"},        {1250, "CP1250"},      {1251, "CP1251"},
-    {1252, "CP1252"},      {1253, "CP1253"},      {1254, "CP1254"},      {1255, "CP1255"},      {1256, "CP1256"},
-    {1257, "CP1257"},      {1258, "CP1258"},      {1361, "JOHAB"},       {20127, "ASCII"},      {28591, "ISO-8859-1"},
-    {28592, "ISO-8859-2"}, {28595, "ISO-8859-5"}, {28597, "ISO-8859-7"}, {28599, "ISO-8859-9"}, {28605, "ISO-8859-15"},
-    {1200, "UTF-16LE"},    {65001, "UTF-8"},
+    {437, "CP437"},        {737, "CP737"},         {775, "CP775"},        {850, "CP850"},        {852, "CP852"},
+    {855, "CP855"},        {857, "CP857"},         {858, "CP858"},        {860, "CP860"},        {861, "CP861"},
+    {862, "CP862"},        {863, "CP863"},         {864, "CP864"},        {865, "CP865"},        {866, "CP866"},
+    {874, "CP874"},        {932, "CP932"},         {936, "CP936"},        {949, "CP949"},        {950, "CP950"},
+    {1250, "CP1250"},      {1251, "CP1251"},       {1252, "CP1252"},      {1253, "CP1253"},      {1254, "CP1254"},
+    {1255, "CP1255"},      {1256, "CP1256"},       {1257, "CP1257"},      {1258, "CP1258"},      {1361, "JOHAB"},
+    {20127, "ASCII"},      {28591, "ISO-8859-1"},  {28592, "ISO-8859-2"}, {28595, "ISO-8859-5"}, {28597, "ISO-8859-7"},
+    {28599, "ISO-8859-9"}, {28605, "ISO-8859-15"}, {1200, "UTF-16LE"},    {65001, "UTF-8"},
 };
 
 unsigned Resolve(unsigned cp) { return cp == CP_ACP ? g_ansi.load() : cp; }
@@ -183,7 +183,9 @@ bool WritesAsciiAsItself(unsigned codePage) {
   return cp != 1361 && cp != 1200;
 }
 
-bool PlainAsciiIn(std::u16string_view text, unsigned codePage) { return AllAscii(text) && WritesAsciiAsItself(codePage); }
+bool PlainAsciiIn(std::u16string_view text, unsigned codePage) {
+  return AllAscii(text) && WritesAsciiAsItself(codePage);
+}
 
 bool PlainAsciiIn(std::string_view bytes, unsigned codePage) {
   return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }) &&

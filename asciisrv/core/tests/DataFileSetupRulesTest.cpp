@@ -84,14 +84,14 @@ TEST(DataFileSetupRules, ThePreviewCutsTheLinesAsAPrintDoes) {
   Preview p = BuildPreview(lines, sep, Texts);
   EXPECT_EQ(p.fields, 5);  // the first line's
   EXPECT_EQ(U8(p.titles[4]), "Field5");
-  EXPECT_EQ(Rows(p), (std::vector<std::vector<std::string>>{
-                         {"a", "b", "c", "d", "e"}, {"1", "2", "3", "4", "5"}, {"x"}}));
+  EXPECT_EQ(Rows(p),
+            (std::vector<std::vector<std::string>>{{"a", "b", "c", "d", "e"}, {"1", "2", "3", "4", "5"}, {"x"}}));
   PreviewSettings fixed;
   fixed.complete = fixed.fixed = true;
   fixed.lengths = {3, 4, 2};
   p = BuildPreview({u"abcdefghij", u"abcd", u"abcdefghijklmnop"}, fixed, Texts);
-  EXPECT_EQ(Rows(p), (std::vector<std::vector<std::string>>{
-                         {"abc", "defg", "hi"}, {"abc", "d", ""}, {"abc", "defg", "hi"}}));
+  EXPECT_EQ(Rows(p),
+            (std::vector<std::vector<std::string>>{{"abc", "defg", "hi"}, {"abc", "d", ""}, {"abc", "defg", "hi"}}));
   PreviewSettings incomplete;
   p = BuildPreview(lines, incomplete, Texts);
   EXPECT_EQ(U8(p.titles.at(0)), "File data");

@@ -87,7 +87,6 @@ TEST(FieldSetupRules, TheSampleIsTheSecondLineWhenTheFirstIsSkipped) {
 TEST(FieldSetupRules, TheLabelReceivesTheDataValuesThenEachComposite) {
   const std::vector<FieldSetup> composites = {FieldSetup{u"Sum", FieldKind::Composite, 0, u"%{Qty}<*>%[2]"},
                                               FieldSetup{u"Text", FieldKind::Composite, 0, u"%{Name} x"}};
-  const std::vector<std::u16string> values =
-      LabelValuesOf(composites, {u"Name", u"Qty"}, {u"Bolt", u"4"});
+  const std::vector<std::u16string> values = LabelValuesOf(composites, {u"Name", u"Qty"}, {u"Bolt", u"4"});
   EXPECT_EQ(values, (std::vector<std::u16string>{u"Bolt", u"4", u"8", u"Bolt x"}));
 }

@@ -12,14 +12,14 @@ namespace asciitest {
 struct OrderFile {
   testsupport::TempFolder dir;
   asciisrv::DataFileSetup setup;
-  std::vector<std::u16string> lines;           // the records, the header line dropped
+  std::vector<std::u16string> lines;             // the records, the header line dropped
   std::vector<std::vector<std::string>> python;  // csv's records, header dropped
   int pythonQtySum = 0;
 
   explicit OrderFile(int records) {
     int status = -1;
-    const std::string out = RunPython("make_order_records.py",
-                                      testsupport::ShellQuote(dir.path().string()) + " " + std::to_string(records), &status);
+    const std::string out = RunPython(
+        "make_order_records.py", testsupport::ShellQuote(dir.path().string()) + " " + std::to_string(records), &status);
     EXPECT_EQ(status, 0) << out;
     python = PythonRecords(testsupport::ReadAll(dir / "orders.ref"));
     if (!python.empty()) python.erase(python.begin());

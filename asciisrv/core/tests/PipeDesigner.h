@@ -1,7 +1,7 @@
 // A designer instance's command pipe with the prefix "Dq" for the server's tests: it logs
 // every command and request ("E:" and "R:", idle checks left out), answers the idle check
-// as told, names its label folder when given one, counts the labels it is asked to print and opens label files that exist.
-// Editing is told as well: whether the open label changed and its name; saving clears the change.
+// as told, names its label folder when given one, counts the labels it is asked to print and opens label files that
+// exist. Editing is told as well: whether the open label changed and its name; saving clears the change.
 #pragma once
 #include <atomic>
 #include <filesystem>

@@ -39,9 +39,8 @@ TEST(PrintChoice, TotalsOfAllRecordsFromTheDataOrOneQuantity) {
 }
 
 TEST(PrintChoice, PrintersOfTheCurrentKindWhenTheDesignerLetsChoose) {
-  const std::vector<PrinterConfig> configs = {{u"p1", u"ZPL", u"", u"Dock 1"},
-                                              {u"p2", u"epl", u"", u"Dock 2"},
-                                              {u"p3", u"zpl", u"", u"Dock 3"}};
+  const std::vector<PrinterConfig> configs = {
+      {u"p1", u"ZPL", u"", u"Dock 1"}, {u"p2", u"epl", u"", u"Dock 2"}, {u"p3", u"zpl", u"", u"Dock 3"}};
   PrinterChoice choice = ChoosablePrinters(configs, 2, true);
   EXPECT_EQ(choice.names, (std::vector<std::u16string>{u"Dock 1", u"Dock 3"}));
   EXPECT_EQ(choice.preselected, 1);

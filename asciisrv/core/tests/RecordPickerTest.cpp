@@ -46,11 +46,9 @@ TEST(RecordPicker, TheLabelCountsFollowTheQuantityRule) {
     std::u16string typed;  // the count typed for record 2 (per-record quantities)
     int labels;            // what record 2 prints
   } cases[] = {
-      {QuantityFrom::Data, 2, u"", 6},
-      {QuantityFrom::Global, 2, u"", 2},
+      {QuantityFrom::Data, 2, u"", 6},       {QuantityFrom::Global, 2, u"", 2},
       {QuantityFrom::Global, 0, u"", 1},  // no copies count as one
-      {QuantityFrom::PerRecord, 2, u"1", 2},
-      {QuantityFrom::PerRecord, 2, u"5", 10},
+      {QuantityFrom::PerRecord, 2, u"1", 2}, {QuantityFrom::PerRecord, 2, u"5", 10},
       {QuantityFrom::PerRecord, 1, u"x", 0},
   };
   for (const Case& c : cases) {

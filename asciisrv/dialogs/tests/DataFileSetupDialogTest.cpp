@@ -35,7 +35,8 @@ struct FileSetup {
   FileSetup() {
     uitest::EnsureApp();
     int status = -1;
-    const std::string out = asciitest::RunPython("make_setup_files.py", testsupport::ShellQuote(dir.path().string()), &status);
+    const std::string out =
+        asciitest::RunPython("make_setup_files.py", testsupport::ShellQuote(dir.path().string()), &status);
     EXPECT_EQ(status, 0) << out;
     setup.file.dataDir = asciitest::W(dir.path());
     setup.file.dataFile = u"five.txt";
@@ -52,9 +53,7 @@ struct FileSetup {
     for (int c = 0; c < list->GetColumnCount(); ++c) out.push_back(U8(list->GetItemText(row, c).toStdU16String()));
     return out;
   }
-  int Entry(const char* text) const {
-    return dialog->Encoding()->findText(QString::fromUtf8(text));
-  }
+  int Entry(const char* text) const { return dialog->Encoding()->findText(QString::fromUtf8(text)); }
 };
 
 TEST(AsciiDataFileSetupDialog, TheFirstLineDecidesTheFieldsAndOkWritesTheRecords) {

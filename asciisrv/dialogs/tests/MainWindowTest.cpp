@@ -261,7 +261,8 @@ TEST(AsciiMainWindow, TheLookIsMarkedStoredAndTakenUpAgainAfterALabelEdit) {
   EXPECT_EQ(w.window->Action(FrameCommand::LookMenu)->text().toStdString(), w.T(IDS_APPLICATIONLOOK));
   struct Case {
     int look, text;
-  } cases[] = {{215, IDS_LOOKBLUE}, {216, IDS_LOOKBLACK}, {217, IDS_LOOKSILVER}, {218, IDS_LOOKAQUA}, {219, IDS_LOOKCLASSIC}};
+  } cases[] = {
+      {215, IDS_LOOKBLUE}, {216, IDS_LOOKBLACK}, {217, IDS_LOOKSILVER}, {218, IDS_LOOKAQUA}, {219, IDS_LOOKCLASSIC}};
   for (const Case& c : cases) {
     ASSERT_NE(w.window->LookAction(c.look), nullptr);
     EXPECT_EQ(w.window->LookAction(c.look)->text().toStdString(), w.T(c.text));
