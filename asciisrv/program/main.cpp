@@ -24,6 +24,7 @@
 #include "asciisrv/core/SetupFile.h"
 #include "asciisrv/core/Startup.h"
 #include "asciisrv/dialogs/DataFileSetupDialog.h"
+#include "asciisrv/dialogs/FieldSetupDialog.h"
 #include "asciisrv/dialogs/LabelSetupDialog.h"
 #include "asciisrv/dialogs/MainWindow.h"
 #include "asciisrv/dialogs/OptionsDialog.h"
@@ -182,9 +183,16 @@ int main(int argc, char** argv) {
     window.SetSetupCommand(FrameCommand::Print,
                            [&] { RunPrintSetup(window, setup, channel, folders.programSettingsFile, text); });
     window.SetHelp([&] { ShowHelp(programDir, language.LanguageCode(), -1); });
+    auto fieldSetup = [&] {
+      FieldSetupDialog dialog(setup, setupFile, text, &window);
+      if (dialog.exec() == QDialog::Accepted) window.SetupChanged();
+    };
+    window.SetSetupCommand(FrameCommand::DataFields, fieldSetup);
     window.SetSetupCommand(FrameCommand::DataFile, [&] {
       DataFileSetupDialog dialog(setup, setupFile, text, &window);
-      if (dialog.exec() == QDialog::Accepted) window.SetupChanged();
+      if (dialog.exec() != QDialog::Accepted) return;
+      window.SetupChanged();
+      fieldSetup();  // the fields of the new layout next
     });
     window.SetSetupCommand(FrameCommand::Label, [&] {
       LabelSetupDialog dialog(setup, setupFile, &channel, text, &window);
