@@ -163,21 +163,11 @@ FieldSetupDialog::FieldSetupDialog(ServerSetup& setup, std::u16string setupFile,
     EditComposite(-1);
   });
   connect(change_, &QPushButton::clicked, this, [this] {
-    EndEdits();
-    const int row = composites_->currentIndex().row();
-    if (row < 0 || !composites_->selectionModel()->hasSelection()) {
-      QApplication::beep();
-      return;
-    }
-    EditComposite(row);
+    if (const int row = ChosenComposite(); row >= 0) EditComposite(row);
   });
   connect(delete_, &QPushButton::clicked, this, [this] {
-    EndEdits();
-    const int row = composites_->currentIndex().row();
-    if (row < 0 || !composites_->selectionModel()->hasSelection()) {
-      QApplication::beep();
-      return;
-    }
+    const int row = ChosenComposite();
+    if (row < 0) return;
     composites_->DeleteItem(row);  // the others keep their numbers
     composites_->clearSelection();
     UpdateButtons();
@@ -218,6 +208,14 @@ FieldSetupDialog::FieldSetupDialog(ServerSetup& setup, std::u16string setupFile,
   composites_->AutoSizeColumns(10);
   UpdateButtons();
   QApplication::restoreOverrideCursor();
+}
+
+int FieldSetupDialog::ChosenComposite() {
+  EndEdits();
+  const int row = composites_->currentIndex().row();
+  if (row >= 0 && composites_->selectionModel()->hasSelection()) return row;
+  QApplication::beep();
+  return -1;
 }
 
 void FieldSetupDialog::EndEdits() {

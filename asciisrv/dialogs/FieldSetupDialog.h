@@ -55,6 +55,8 @@ class FieldSetupDialog : public QDialog {
   void ShowData();
   bool Store();
   void EndEdits();
+  // The selected composite's row after any edit ended; -1, with a beep, when none is.
+  int ChosenComposite();
 
   ServerSetup& setup_;
   std::u16string setupFile_;
