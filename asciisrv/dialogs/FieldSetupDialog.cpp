@@ -18,6 +18,7 @@
 #include "asciisrv/core/RecordTable.h"
 #include "asciisrv/core/SetupFile.h"
 #include "asciisrv/dialogs/CompositeFieldDialog.h"
+#include "asciisrv/dialogs/EnterMovesOn.h"
 #include "ui/QtText.h"
 #include "ui/list/AutoListCtrl.h"
 
@@ -63,6 +64,9 @@ FieldSetupDialog::FieldSetupDialog(ServerSetup& setup, std::u16string setupFile,
   nameEditor_->hide();
   kindEditor_ = new QComboBox(grid_);
   kindEditor_->hide();
+  // Enter moves on as Tab does, but ends a kind typed on the last row
+  nameEnter_ = new EnterMovesOn(nameEditor_, grid_, {});
+  kindEnter_ = new EnterMovesOn(kindEditor_, grid_, [this] { return editRow_ >= grid_->RowCount() - 1; });
   ui::EditInfo& name = grid_->Column(kNameColumn)->edit;
   name.editor = nameEditor_;
   name.begin = [this](QWidget**, int row, int column, QString* cell, std::intptr_t, ui::EditGrid*, int) {
@@ -71,6 +75,7 @@ FieldSetupDialog::FieldSetupDialog(ServerSetup& setup, std::u16string setupFile,
     nameEditor_->selectAll();
     editRow_ = row;
     editColumn_ = column;
+    QTimer::singleShot(0, this, [this] { nameEnter_->Watch(); });
     return 1;
   };
   name.end = [this](QWidget**, int row, int column, QString* cell, std::intptr_t, ui::EditGrid*, int accept) {
@@ -98,6 +103,7 @@ FieldSetupDialog::FieldSetupDialog(ServerSetup& setup, std::u16string setupFile,
     kindEditor_->setCurrentIndex(std::max(kindEditor_->findText(*cell), 0));
     editRow_ = row;
     editColumn_ = column;
+    QTimer::singleShot(0, this, [this] { kindEnter_->Watch(); });
     return 1;
   };
   kind.end = [this](QWidget**, int, int column, QString* cell, std::intptr_t, ui::EditGrid*, int accept) {

@@ -23,6 +23,8 @@ class CListCtrlAuto;
 
 namespace asciisrv {
 
+class EnterMovesOn;
+
 class FieldSetupDialog : public QDialog {
  public:
   FieldSetupDialog(ServerSetup& setup, std::u16string setupFile, const TextSource& text, QWidget* parent = nullptr);
@@ -67,6 +69,7 @@ class FieldSetupDialog : public QDialog {
   ui::CListCtrlAuto *grid_ = nullptr, *composites_ = nullptr, *fileData_ = nullptr;
   QLineEdit* nameEditor_ = nullptr;
   QComboBox* kindEditor_ = nullptr;
+  EnterMovesOn *nameEnter_ = nullptr, *kindEnter_ = nullptr;
   QCheckBox* skip_ = nullptr;
   QPushButton *names_ = nullptr, *new_ = nullptr, *change_ = nullptr, *delete_ = nullptr, *show_ = nullptr,
               *save_ = nullptr, *ok_ = nullptr;

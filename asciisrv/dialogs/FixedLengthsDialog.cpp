@@ -1,9 +1,7 @@
 #include "asciisrv/dialogs/FixedLengthsDialog.h"
 
-#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QIntValidator>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -11,6 +9,7 @@
 
 #include "asciisrv/core/AsciiTexts.h"
 #include "asciisrv/dialogs/DataFileSetupDialog.h"
+#include "asciisrv/dialogs/EnterMovesOn.h"
 #include "platform/text/Numbers.h"
 #include "ui/QtText.h"
 #include "ui/list/AutoListCtrl.h"
@@ -51,8 +50,7 @@ FixedLengthsDialog::FixedLengthsDialog(DataFileSetupDialog& owner, const TextSou
     line->setText(*cell);
     line->selectAll();
     row_ = row;
-    // ahead of the list's own key handling, so Enter is ours to turn into Tab
-    QTimer::singleShot(0, this, [this] { editor_->installEventFilter(this); });
+    QTimer::singleShot(0, this, [this] { enter_->Watch(); });
     Highlight();
     return 1;
   };
@@ -64,6 +62,8 @@ FixedLengthsDialog::FixedLengthsDialog(DataFileSetupDialog& owner, const TextSou
     QTimer::singleShot(0, this, [this] { TakeLengths(); });
     return 1;
   };
+  // Enter goes on to the next length; on the last it ends the edit
+  enter_ = new EnterMovesOn(editor_, list_, [this] { return row_ >= list_->RowCount() - 1; });
   connect(editor_, &QLineEdit::textEdited, this, [this] { Highlight(); });
   outer->addWidget(list_, 1);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -93,22 +93,6 @@ void FixedLengthsDialog::TakeLengths() {
   for (int r = 0; r < list_->RowCount() && r < static_cast<int>(lengths.size()); ++r)
     lengths[static_cast<std::size_t>(r)] = static_cast<std::uint16_t>(LengthOf(list_->GetItemText(r, 1)));
   owner_.RebuildPreview();
-}
-
-bool FixedLengthsDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == editor_ && row_ >= 0 && event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      if (row_ < list_->RowCount() - 1) {
-        // on to the next row's length, as Tab goes
-        QCoreApplication::postEvent(editor_, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
-      } else {
-        list_->EndEdit(1);
-      }
-      return true;
-    }
-  }
-  return QDialog::eventFilter(watched, event);
 }
 
 }  // namespace asciisrv

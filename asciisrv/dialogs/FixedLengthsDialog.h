@@ -16,6 +16,7 @@ class CListCtrlAuto;
 namespace asciisrv {
 
 class DataFileSetupDialog;
+class EnterMovesOn;
 
 class FixedLengthsDialog : public QDialog {
  public:
@@ -24,9 +25,6 @@ class FixedLengthsDialog : public QDialog {
   ui::CListCtrlAuto* List() const { return list_; }
   QLineEdit* Editor() const { return editor_; }
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   void Highlight();
   void TakeLengths();
@@ -34,6 +32,7 @@ class FixedLengthsDialog : public QDialog {
   DataFileSetupDialog& owner_;
   ui::CListCtrlAuto* list_ = nullptr;
   QLineEdit* editor_ = nullptr;
+  EnterMovesOn* enter_ = nullptr;
   int row_ = -1;
 };
 

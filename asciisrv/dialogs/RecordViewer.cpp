@@ -13,6 +13,7 @@
 #include "asciisrv/core/AsciiTexts.h"
 #include "asciisrv/core/DataFileView.h"
 #include "asciisrv/core/SetupFile.h"
+#include "asciisrv/dialogs/EnterMovesOn.h"
 #include "ui/QtText.h"
 #include "ui/list/AutoListCtrl.h"
 
@@ -65,6 +66,7 @@ RecordViewer::RecordViewer(ServerSetup& setup, std::u16string programSettingsFil
       if (column != 1 || !*editor) return 0;
       static_cast<QLineEdit*>(*editor)->setText(*cell);
       (*editor)->setFocus();
+      QTimer::singleShot(0, this, [this] { enter_->Watch(); });
       return 1;
     };
     edit.end = [this](QWidget** editor, int, int column, QString* cell, std::intptr_t, ui::EditGrid*, int accept) {

@@ -25,6 +25,8 @@ class CListCtrlAuto;
 
 namespace asciisrv {
 
+class EnterMovesOn;
+
 class RecordViewer : public QDialog {
  public:
   RecordViewer(ServerSetup& setup, std::u16string programSettingsFile, const std::vector<std::u16string>& lines,
@@ -74,6 +76,7 @@ class RecordViewer : public QDialog {
   QLineEdit *search_ = nullptr, *countEditor_ = nullptr;
   QPushButton *searchButton_ = nullptr, *check_ = nullptr, *uncheck_ = nullptr, *ok_ = nullptr, *cancel_ = nullptr;
   QLabel *count_ = nullptr, *shownCaption_ = nullptr, *shown_ = nullptr;
+  EnterMovesOn* enter_ = nullptr;
 };
 
 }  // namespace asciisrv

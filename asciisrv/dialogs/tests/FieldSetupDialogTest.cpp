@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -156,6 +157,30 @@ TEST(AsciiFieldSetupDialog, DeletingACompositeKeepsTheOthersNumbersAndOkWritesTh
   const auto keys = asciitest::ReadIni(s.setupFile);
   EXPECT_EQ(keys.at("FileSetup/NoFields"), "5");
   EXPECT_NE(keys.at("Fields/Field5").find("Twice"), std::string::npos) << keys.at("Fields/Field5");
+}
+
+// Enter in a name goes on to the next row as Tab does; in the last row's kind it ends the edit.
+TEST(AsciiFieldSetupDialog, EnterMovesOnExceptInTheLastRowsKind) {
+  Fields s;
+  FieldSetupDialog& d = s.Open();
+  ui::CListCtrlAuto* grid = d.Fields();
+  auto enter = [](QWidget* editor) {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &key);
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  };
+  ASSERT_TRUE(grid->BeginEdit(0, 1, false));
+  QCoreApplication::processEvents();
+  enter(d.NameEditor());
+  EXPECT_TRUE(grid->Editing());
+  EXPECT_GT(std::make_pair(grid->EditRow(), grid->EditColumn()), std::make_pair(0, 1));
+  grid->EndEdit(0);
+  ASSERT_TRUE(grid->BeginEdit(2, 2, false));
+  QCoreApplication::processEvents();
+  d.KindEditor()->setCurrentIndex(0);
+  enter(d.KindEditor());
+  EXPECT_FALSE(grid->Editing());
+  EXPECT_EQ(U8(grid->GetItemText(2, 2).toStdU16String()), s.T(asciitext::IDS_FIELDTYP_DATA));
 }
 
 }  // namespace
