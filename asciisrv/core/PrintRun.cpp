@@ -49,20 +49,11 @@ SpecialFields FindSpecialFields(const DataFileSetup& setup) {
   SpecialFields s;
   for (int i = 0; i < setup.dataFieldCount && i < static_cast<int>(setup.fields.size()); ++i) {
     switch (setup.fields[i].kind) {
-      case FieldKind::LabelName:
-        s.labelName = i;
-        break;
-      case FieldKind::NoLabels:
-        s.noLabels = i;
-        break;
-      case FieldKind::CutInterval:
-        s.cutInterval = i;
-        break;
-      case FieldKind::PrinterName:
-        s.printerName = i;
-        break;
-      default:
-        break;
+      case FieldKind::LabelName: s.labelName = i; break;
+      case FieldKind::NoLabels: s.noLabels = i; break;
+      case FieldKind::CutInterval: s.cutInterval = i; break;
+      case FieldKind::PrinterName: s.printerName = i; break;
+      default: break;
     }
   }
   return s;

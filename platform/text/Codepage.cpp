@@ -183,9 +183,7 @@ bool WritesAsciiAsItself(unsigned codePage) {
   return cp != 1361 && cp != 1200;
 }
 
-bool PlainAsciiIn(std::u16string_view text, unsigned codePage) {
-  return AllAscii(text) && WritesAsciiAsItself(codePage);
-}
+bool PlainAsciiIn(std::u16string_view text, unsigned codePage) { return AllAscii(text) && WritesAsciiAsItself(codePage); }
 
 bool PlainAsciiIn(std::string_view bytes, unsigned codePage) {
   return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }) &&
