@@ -9,28 +9,8 @@
 namespace asciisrv {
 
 enum class FrameCommand {
-  New,
-  Open,
-  Save,
-  Print,
-  About,
-  Exit,
-  Help,
-  DataFile,
-  DataFields,
-  Options,
-  Label,
-  ServeFolder,
-  StopServing,
-  FileMenu,
-  SetupMenu,
-  HelpMenu,
-  TrayOpen,
-  TrayAbout,
-  TrayExit,
-  ViewMenu,
-  CaptionBar,
-  LookMenu
+  New, Open, Save, Print, About, Exit, Help, DataFile, DataFields, Options, Label, ServeFolder, StopServing,
+  FileMenu, SetupMenu, HelpMenu, TrayOpen, TrayAbout, TrayExit, ViewMenu, CaptionBar, LookMenu
 };
 
 struct CommandTexts {

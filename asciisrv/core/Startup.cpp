@@ -29,7 +29,9 @@ std::u16string FolderOf(const std::u16string& file) {
   return plat::WideFromPath(plat::PathFromWide(file).parent_path());
 }
 
-std::u16string NameOf(const std::u16string& file) { return plat::WideFromPath(plat::PathFromWide(file).filename()); }
+std::u16string NameOf(const std::u16string& file) {
+  return plat::WideFromPath(plat::PathFromWide(file).filename());
+}
 
 bool IsOption(const std::u16string& token, char16_t letter) {
   return token.size() >= 2 && token[0] == u'-' && (token[1] == letter || token[1] == letter + (u'a' - u'A'));
@@ -127,8 +129,8 @@ DesignerVersion DescribeVersion(std::uint32_t v) {
 }
 
 std::u16string StartSetupFile(ServerSetup& block, const CommandLine& line) {
-  std::u16string file =
-      block.lastUsedSetupFile.empty() ? Join(block.dataFileDir, u"asciisrv.dqz") : block.lastUsedSetupFile;
+  std::u16string file = block.lastUsedSetupFile.empty() ? Join(block.dataFileDir, u"asciisrv.dqz")
+                                                        : block.lastUsedSetupFile;
   if (!line.setupFile.empty()) {
     const std::u16string folder = FolderOf(line.setupFile);
     if (!folder.empty()) block.dataFileDir = folder;

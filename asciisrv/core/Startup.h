@@ -28,14 +28,14 @@ struct StartFolders {
 StartFolders FindStartFolders(const std::u16string& programDir);
 
 struct CommandLine {
-  bool automatic = false;      // -A
-  bool hidden = false;         // -B
-  bool minimised = false;      // -I
-  bool printAndEnd = false;    // -P
-  bool endAfterFirst = false;  // -X
-  bool printOnly = false;      // -po
-  std::u16string setupFile;    // -S
-  std::u16string dataFile;     // -T
+  bool automatic = false;     // -A
+  bool hidden = false;        // -B
+  bool minimised = false;     // -I
+  bool printAndEnd = false;   // -P
+  bool endAfterFirst = false; // -X
+  bool printOnly = false;     // -po
+  std::u16string setupFile;   // -S
+  std::u16string dataFile;    // -T
 };
 
 CommandLine ParseCommandLine(const std::u16string& text);

@@ -72,7 +72,7 @@ std::vector<std::string> CommandArgs(const std::string& line) {
 // With `pending`, a designer just started gives a handle at once whose pipe is taken up
 // when ordinal 152 finds it answering; the caller decides how long it asks.
 CmdLinkHandle ConnectLink(const std::string& commandLine, std::uint32_t mode, const std::string& service,
-                          const std::string& topic, bool pending) {
+                      const std::string& topic, bool pending) {
   if (service.empty() || topic.empty()) return nullptr;
   // The designer names its pipe in capitals, whatever the case its prefix was given in.
   std::string name = service + "_" + topic;
@@ -476,8 +476,7 @@ plat::HGLOBAL CmdLink_LabelPicture(CmdLinkHandle h, int width, int height) {
     // The designer answers no picture while it has no label open.
     if (!Reachable(link) || width <= 0 || height <= 0) return nullptr;
     std::string piece, picture;
-    if (SendBlockRequest(link, "EXSCREEN2DIB " + std::to_string(width) + " " + std::to_string(height) + " 0", piece) <
-        0)
+    if (SendBlockRequest(link, "EXSCREEN2DIB " + std::to_string(width) + " " + std::to_string(height) + " 0", piece) < 0)
       return nullptr;
     std::uint32_t left = 0;
     if (!TakePiece(piece, left, picture) || picture.size() + left > kMaxPictureBytes) return nullptr;
@@ -505,7 +504,8 @@ plat::HGLOBAL CmdLink_LabelFiles(CmdLinkHandle h) {
     std::string names;
     if (!Reachable(link) || SendBlockRequest(link, "GETLABELFILES", names) < 0) return nullptr;
     // A list ends with an empty name: a zero byte right after another, or at the start.
-    if (names.empty() || names.back() != '\0' || (names.size() > 1 && names[names.size() - 2] != '\0')) return nullptr;
+    if (names.empty() || names.back() != '\0' || (names.size() > 1 && names[names.size() - 2] != '\0'))
+      return nullptr;
     return plat::GlobalFromBytes(names.data(), names.size());
   });
 }
@@ -592,17 +592,18 @@ OVN_ORDINAL_TABLE(
     {106, reinterpret_cast<void*>(&CmdLink_Idle)}, {108, reinterpret_cast<void*>(&CmdLink_LabelReady)},
     {112, reinterpret_cast<void*>(&CmdLink_PrintLabel)}, {114, reinterpret_cast<void*>(&CmdLink_SaveLabel)},
     {117, reinterpret_cast<void*>(&CmdLink_SetValue)}, {121, reinterpret_cast<void*>(&CmdLink_NewLabel)},
-    {125, reinterpret_cast<void*>(&CmdLink_LabelChanged)}, {130, reinterpret_cast<void*>(&CmdLink_PrintCount)},
-    {131, reinterpret_cast<void*>(&CmdLink_ConnectionAlive)}, {134, reinterpret_cast<void*>(&CmdLink_CheckConnection)},
-    {136, reinterpret_cast<void*>(&CmdLink_RunEnded)}, {140, reinterpret_cast<void*>(&CmdLink_SetWindowOption)},
-    {141, reinterpret_cast<void*>(&CmdLink_PreparePrint)}, {150, reinterpret_cast<void*>(&CmdLink_SetState)},
-    {152, reinterpret_cast<void*>(&CmdLink_ServerAvailable)}, {153, reinterpret_cast<void*>(&CmdLink_ReleaseLabel)},
-    {154, reinterpret_cast<void*>(&CmdLink_EndLabel)}, {176, reinterpret_cast<void*>(&CmdLink_PrinterEntry)},
-    {206, reinterpret_cast<void*>(&CmdLink_LabelPicture)}, {207, reinterpret_cast<void*>(&CmdLink_SetClientName)},
-    {215, reinterpret_cast<void*>(&CmdLink_PrinterIndex)}, {209, reinterpret_cast<void*>(&CmdLink_EditedLabel)},
-    {212, reinterpret_cast<void*>(&CmdLink_Version)}, {220, reinterpret_cast<void*>(&CmdLink_EndRun)},
-    {221, reinterpret_cast<void*>(&CmdLink_SetWindowMode)}, {263, reinterpret_cast<void*>(&CmdLink_SendExecute)},
-    {265, reinterpret_cast<void*>(&CmdLink_RemoveLabel)}, {269, reinterpret_cast<void*>(&CmdLink_EditLabel)},
+    {125, reinterpret_cast<void*>(&CmdLink_LabelChanged)},
+    {130, reinterpret_cast<void*>(&CmdLink_PrintCount)}, {131, reinterpret_cast<void*>(&CmdLink_ConnectionAlive)},
+    {134, reinterpret_cast<void*>(&CmdLink_CheckConnection)}, {136, reinterpret_cast<void*>(&CmdLink_RunEnded)},
+    {140, reinterpret_cast<void*>(&CmdLink_SetWindowOption)}, {141, reinterpret_cast<void*>(&CmdLink_PreparePrint)},
+    {150, reinterpret_cast<void*>(&CmdLink_SetState)}, {152, reinterpret_cast<void*>(&CmdLink_ServerAvailable)},
+    {153, reinterpret_cast<void*>(&CmdLink_ReleaseLabel)}, {154, reinterpret_cast<void*>(&CmdLink_EndLabel)},
+    {176, reinterpret_cast<void*>(&CmdLink_PrinterEntry)}, {206, reinterpret_cast<void*>(&CmdLink_LabelPicture)},
+    {207, reinterpret_cast<void*>(&CmdLink_SetClientName)}, {215, reinterpret_cast<void*>(&CmdLink_PrinterIndex)},
+    {209, reinterpret_cast<void*>(&CmdLink_EditedLabel)}, {212, reinterpret_cast<void*>(&CmdLink_Version)},
+    {220, reinterpret_cast<void*>(&CmdLink_EndRun)}, {221, reinterpret_cast<void*>(&CmdLink_SetWindowMode)},
+    {263, reinterpret_cast<void*>(&CmdLink_SendExecute)}, {265, reinterpret_cast<void*>(&CmdLink_RemoveLabel)},
+    {269, reinterpret_cast<void*>(&CmdLink_EditLabel)},
     {270, reinterpret_cast<void*>(&CmdLink_SetOption)}, {272, reinterpret_cast<void*>(&CmdLink_SetStartOption)},
     {306, reinterpret_cast<void*>(&CmdLink_SetPrintFile)}, {312, reinterpret_cast<void*>(&CmdLink_SharesFiles)},
     {313, reinterpret_cast<void*>(&CmdLink_LabelFiles)}, {314, reinterpret_cast<void*>(&CmdLink_ConnectTcp)},

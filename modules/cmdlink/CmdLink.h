@@ -67,8 +67,8 @@ OVN_EXPORT int CmdLink_SaveLabel(CmdLinkHandle link);     // 114: "SAVE" under i
 // ordinal 176: the designer's next used printer place ("EXENUMCONFIGDATA"): port (260 bytes),
 // driver, driver parameters and description (300 bytes each); `first` starts the list again.
 // 0 when no more.
-OVN_EXPORT int CmdLink_PrinterEntry(CmdLinkHandle link, char* port, char* driver, char* parameters, char* description,
-                                    int first);
+OVN_EXPORT int CmdLink_PrinterEntry(CmdLinkHandle link, char* port, char* driver, char* parameters,
+                                    char* description, int first);
 // ordinal 206: a picture of the open label with its record's values, drawn to fit width by
 // height pixels: a movable block holding a 24-bit device-independent bitmap, which the
 // caller frees; null when there is none.
