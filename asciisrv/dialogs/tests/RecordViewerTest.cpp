@@ -185,4 +185,21 @@ TEST(AsciiRecordViewer, TheWindowPlaceIsStoredAndRestored) {
   EXPECT_EQ(d.geometry().size(), QSize(900, 700));
 }
 
+// Check All and Uncheck All act on the selected rows, or on every shown row when none is.
+TEST(AsciiRecordViewer, TheCheckButtonsTakeTheSelectedRowsOrAll) {
+  Viewer v(10);
+  RecordViewer& d = v.Open(QuantityFrom::Global, 1);
+  EXPECT_EQ(d.CheckButton()->text().toStdString(), v.T(IDS_CHECKALL));
+  d.CheckButton()->click();
+  EXPECT_EQ(d.OkButton()->text().toStdString(), v.T(IDS_PRINT) + "    (10 " + v.T(IDS_MANYLABELS) + ")");
+  d.List()->selectRow(4);
+  EXPECT_EQ(d.UncheckButton()->text().toStdString(), v.T(IDS_UNCHECKSELECTED));
+  d.UncheckButton()->click();
+  EXPECT_EQ(d.UncheckButton()->text().toStdString(), v.T(IDS_UNCHECKALL));  // nothing stays selected
+  d.OkButton()->click();
+  ASSERT_EQ(d.result(), QDialog::Accepted);
+  EXPECT_EQ(d.Chosen().size(), 9u);
+  for (const auto& [record, labels] : d.Chosen()) EXPECT_NE(record, 4);
+}
+
 }  // namespace
