@@ -25,6 +25,7 @@
 #include "asciisrv/core/Startup.h"
 #include "asciisrv/dialogs/DataFileSetupDialog.h"
 #include "asciisrv/dialogs/FieldSetupDialog.h"
+#include "asciisrv/dialogs/LabelCommand.h"
 #include "asciisrv/dialogs/LabelSetupDialog.h"
 #include "asciisrv/dialogs/MainWindow.h"
 #include "asciisrv/dialogs/OptionsDialog.h"
@@ -195,16 +196,11 @@ int main(int argc, char** argv) {
       fieldSetup();  // the fields of the new layout next
     });
     window.SetSetupCommand(FrameCommand::Label, [&] {
-      LabelSetupDialog dialog(setup, setupFile, &channel, text, &window);
-      dialog.afterEdit = [&] {
+      RunLabelSetup(window, setup, setupFile, channel, text, [&] {
         bool changed = false;
         language.Load({plat::PathFromWide(folders.setupDir), programDir}, &changed);
-        window.TakeUpAfterLabelEdit(changed);
         return changed;
-      };
-      const bool accepted = dialog.exec() == QDialog::Accepted;
-      window.LabelSetupEnded();
-      if (accepted) window.SetupChanged();
+      });
     });
     QTimer stopped;  // a stop signal takes the window's exit path
     QObject::connect(&stopped, &QTimer::timeout, &window, [&] {

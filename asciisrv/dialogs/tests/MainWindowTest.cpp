@@ -20,6 +20,8 @@
 #include "asciisrv/core/AsciiTexts.h"
 #include "asciisrv/core/tests/ChannelTestSupport.h"
 #include "asciisrv/core/tests/PipeDesigner.h"
+#include "asciisrv/dialogs/LabelCommand.h"
+#include "asciisrv/dialogs/LabelSetupDialog.h"
 #include "asciisrv/dialogs/MainWindow.h"
 #include "asciisrv/dialogs/PrintCommand.h"
 #include "asciisrv/dialogs/RecordViewer.h"
@@ -464,6 +466,51 @@ TEST(AsciiMainWindow, PrintAndEndOpensThePrintSetupAndEndsAfterPrinting) {
   EXPECT_EQ(setups, 1);
   EXPECT_EQ(w.designer.Prints(), (std::vector<std::string>{"PRINT 2", "PRINT 4", "PRINT 6"}));
   EXPECT_TRUE(fs::exists(w.In("orders.txt")));
+}
+
+// Setup > Label, then Edit Label: the designer edits the label it has open while the main
+// window is out of the way; the window comes back with the stored look taken up, the
+// language asked again, and the missing-label notice due again.
+TEST(AsciiMainWindow, EditLabelFromTheLabelSetupBringsTheWindowBackWithItsStoredLook) {
+  testsupport::TempFolder tmp;
+  const fs::path ini = tmp / "asciisrv.ini";
+  std::ofstream(ini) << "[Options]\nApplicationLook=215\n";
+  Window w({}, true, asciitest::W(ini));
+  w.f.setup.file.labelName = u"Box.lblu";
+  w.designer.labelName = (w.f.tmp / "labels" / "Box.lblu").string();
+  int languageAsked = 0;
+  w.window->SetSetupCommand(FrameCommand::Label, [&] {
+    RunLabelSetup(*w.window, w.f.setup, asciitest::W(tmp / "asciisrv.dqz"), w.channel, w.text, [&] {
+      ++languageAsked;
+      return false;
+    });
+  });
+  std::ofstream(ini) << "[Options]\nApplicationLook=217\n";  // the designer's side changed it meanwhile
+  // the window's hiding and showing, in order
+  struct Seen : QObject {
+    std::vector<QEvent::Type> events;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Hide || e->type() == QEvent::Show) events.push_back(e->type());
+      return false;
+    }
+  } seen;
+  WithModals(
+      [&](QWidget* modal) {
+        auto* setup = dynamic_cast<LabelSetupDialog*>(modal);
+        if (!setup) return;
+        ASSERT_TRUE(setup->EditLabel()->isEnabled());
+        w.window->installEventFilter(&seen);
+        setup->EditLabel()->click();
+        w.window->removeEventFilter(&seen);
+        setup->reject();
+      },
+      [&] { w.window->Action(FrameCommand::Label)->trigger(); });
+  EXPECT_EQ(seen.events, (std::vector<QEvent::Type>{QEvent::Hide, QEvent::Show}));
+  EXPECT_TRUE(w.window->isVisible());
+  EXPECT_EQ(languageAsked, 1);
+  EXPECT_EQ(w.window->Look(), 217);
+  const std::vector<std::string> log = w.designer.Log();
+  EXPECT_NE(std::find(log.begin(), log.end(), "E:EDIT"), log.end());
 }
 
 }  // namespace
