@@ -15,6 +15,7 @@
 #include "asciisrv/dialogs/RecordViewer.h"
 #include "asciisrv/dialogs/tests/DialogTestSupport.h"
 #include "ui/list/AutoListCtrl.h"
+#include "ui/list/FilterDialog.h"
 #include "ui/tests/UiTestApp.h"
 
 using namespace asciisrv;
@@ -200,6 +201,28 @@ TEST(AsciiRecordViewer, TheCheckButtonsTakeTheSelectedRowsOrAll) {
   ASSERT_EQ(d.result(), QDialog::Accepted);
   EXPECT_EQ(d.Chosen().size(), 9u);
   for (const auto& [record, labels] : d.Chosen()) EXPECT_NE(record, 4);
+}
+
+// The column filter is the shared list's filter dialog, with its texts from the language
+// file; what it hides keeps its mark.
+TEST(AsciiRecordViewer, TheColumnFilterIsTheListsOwnDialogWithTheLanguagesTexts) {
+  Viewer v(12);
+  RecordViewer& d = v.Open(QuantityFrom::Global, 1);
+  v.Check(1);
+  const std::string price = v.orders.python[3][1];
+  std::string searchText;
+  d.List()->runFilterDialog = [&](ui::dlgFilterDialog& filter) {
+    searchText = filter.SearchButton()->text().toStdString();
+    filter.filterText = QString::fromStdString(price);
+    filter.exactMatch = true;
+    return ui::dlgFilterDialog::kQuitAndSearch;
+  };
+  d.List()->RunFilterDialog(2, QRect());
+  EXPECT_EQ(searchText, v.T(IDS_QUITANDSEARCH));
+  EXPECT_LT(d.List()->GetItemCount(), 12);
+  EXPECT_EQ(d.ShownCount()->text().toStdString(), std::to_string(d.List()->GetItemCount()));
+  // record 1 is hidden now, and still counted as checked
+  EXPECT_EQ(d.OkButton()->text().toStdString(), v.T(IDS_PRINT) + "    (1 " + v.T(IDS_LABEL) + ")");
 }
 
 }  // namespace
