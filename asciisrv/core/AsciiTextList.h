@@ -170,4 +170,6 @@
   X(10175, IDS_LOOKBLACK)                    \
   X(10176, IDS_LOOKSILVER)                   \
   X(10177, IDS_LOOKAQUA)                     \
-  X(10178, IDS_LOOKCLASSIC)
+  X(10178, IDS_LOOKCLASSIC)                  \
+  X(10179, IDS_DIGITSONLY)                   \
+  X(10180, IDS_NAMENEEDED)

@@ -19,6 +19,7 @@
 #include "asciisrv/core/DataReader.h"
 #include "asciisrv/core/SetupFile.h"
 #include "asciisrv/dialogs/FixedLengthsDialog.h"
+#include "asciisrv/dialogs/Refusal.h"
 #include "platform/file/FileIO.h"
 #include "platform/text/Numbers.h"
 #include "ui/QtText.h"
@@ -84,6 +85,7 @@ DataFileSetupDialog::DataFileSetupDialog(ServerSetup& setup, std::u16string setu
   countCaption_ = new QLabel(Q(text_(IDS_TXNOFIELDS)), this);
   count_ = new QLineEdit(this);
   count_->setValidator(new QIntValidator(0, 999, count_));
+  ExplainRefusedInput(count_, Q(text_(IDS_DIGITSONLY)));
   lengthsButton_ = new QPushButton(Q(text_(IDS_SETUPFIELDLENGTHS)), this);
   for (QWidget* w : std::initializer_list<QWidget*>{separatorCaption_, separator_, customCaption_, custom_,
                                                     countCaption_, count_, lengthsButton_})

@@ -19,6 +19,7 @@
 #include "asciisrv/core/SetupFile.h"
 #include "asciisrv/dialogs/CompositeFieldDialog.h"
 #include "asciisrv/dialogs/EnterMovesOn.h"
+#include "asciisrv/dialogs/Refusal.h"
 #include "ui/QtText.h"
 #include "ui/list/AutoListCtrl.h"
 
@@ -84,7 +85,7 @@ FieldSetupDialog::FieldSetupDialog(ServerSetup& setup, std::u16string setupFile,
     if (!accept || column != kNameColumn) return 0;
     if (nameEditor_->text().isEmpty()) {
       // a field keeps its name rather than have none
-      QApplication::beep();
+      ShowRefusal(grid_, Q(text_(IDS_NAMENEEDED)));
       return 0;
     }
     *cell = nameEditor_->text();

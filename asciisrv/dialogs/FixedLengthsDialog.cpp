@@ -10,6 +10,7 @@
 #include "asciisrv/core/AsciiTexts.h"
 #include "asciisrv/dialogs/DataFileSetupDialog.h"
 #include "asciisrv/dialogs/EnterMovesOn.h"
+#include "asciisrv/dialogs/Refusal.h"
 #include "platform/text/Numbers.h"
 #include "ui/QtText.h"
 #include "ui/list/AutoListCtrl.h"
@@ -41,6 +42,7 @@ FixedLengthsDialog::FixedLengthsDialog(DataFileSetupDialog& owner, const TextSou
     list_->InsertRowData({QString::number(i + 1), QString::number(lengths[i])});
   editor_ = new QLineEdit(list_);
   editor_->setValidator(new QIntValidator(0, 0xFFFF, editor_));
+  ExplainRefusedInput(editor_, Q(text(IDS_DIGITSONLY)));
   editor_->hide();
   ui::EditInfo& edit = list_->Column(1)->edit;
   edit.editor = editor_;

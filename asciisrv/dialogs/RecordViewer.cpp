@@ -14,6 +14,7 @@
 #include "asciisrv/core/DataFileView.h"
 #include "asciisrv/core/SetupFile.h"
 #include "asciisrv/dialogs/EnterMovesOn.h"
+#include "asciisrv/dialogs/Refusal.h"
 #include "ui/QtText.h"
 #include "ui/list/AutoListCtrl.h"
 
@@ -58,6 +59,7 @@ RecordViewer::RecordViewer(ServerSetup& setup, std::u16string programSettingsFil
     list_->InsertColumn(1, Q(text_(IDS_TXT_NOLABELS)), Qt::AlignRight, 80);
     countEditor_ = new QLineEdit(list_);
     countEditor_->setValidator(new QIntValidator(0, 999999, countEditor_));
+    ExplainRefusedInput(countEditor_, Q(text_(IDS_DIGITSONLY)));
     countEditor_->setAlignment(Qt::AlignRight);
     countEditor_->hide();
     ui::EditInfo& edit = list_->Column(1)->edit;

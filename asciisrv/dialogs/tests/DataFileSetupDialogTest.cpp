@@ -193,6 +193,9 @@ TEST(AsciiDataFileSetupDialog, TypedLengthsSelectTheRawLineAndCancelPutsThemBack
         ASSERT_TRUE(l.List()->BeginEdit(1, 1, false));
         QCoreApplication::processEvents();
         l.Editor()->clear();
+        Type(l.Editor(), "x");  // refused, with the reason
+        EXPECT_EQ(l.Editor()->text().toStdString(), "");
+        EXPECT_EQ(U8(l.Editor()->toolTip().toStdU16String()), U8(s.english.Source()(asciitext::IDS_DIGITSONLY)));
         Type(l.Editor(), "1");
         EXPECT_EQ(d.RawLine()->selectedText().toStdString(), "abcdef");
         Type(l.Editor(), "0");

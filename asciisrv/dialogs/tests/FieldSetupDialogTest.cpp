@@ -72,9 +72,10 @@ TEST(AsciiFieldSetupDialog, ARenameFollowsIntoCommandsThatNameItExactly) {
   EXPECT_EQ(d.FileData()->Column(0)->header.toStdString(), "Netto");
   s.Rename(0, "Weight");
   EXPECT_EQ(s.Command(0), "%{Weight} kg");
-  // an empty name is refused; the old one stays
+  // an empty name is refused, with the reason; the old one stays
   s.Rename(0, "");
   EXPECT_EQ(d.Fields()->GetItemText(0, 1).toStdString(), "Weight");
+  EXPECT_EQ(U8(d.Fields()->toolTip().toStdU16String()), s.T(asciitext::IDS_NAMENEEDED));
 }
 
 TEST(AsciiFieldSetupDialog, NamesFromTheHeaderLineLeaveTheCommandsAlone) {
