@@ -162,4 +162,14 @@
   X(10166, IDS_TXIPADDRESS)                  \
   X(10167, IDS_TXIPPORT)                     \
   X(10168, IDS_CHKDONOTSTARTOVN)             \
-  X(10170, IDS_CANNOTDISPLAYLABEL)
+  X(10170, IDS_CANNOTDISPLAYLABEL)           \
+  X(10171, IDS_VIEW)                         \
+  X(10172, IDS_CAPTIONBAR)                   \
+  X(10173, IDS_APPLICATIONLOOK)              \
+  X(10174, IDS_LOOKBLUE)                     \
+  X(10175, IDS_LOOKBLACK)                    \
+  X(10176, IDS_LOOKSILVER)                   \
+  X(10177, IDS_LOOKAQUA)                     \
+  X(10178, IDS_LOOKCLASSIC)                  \
+  X(10179, IDS_DIGITSONLY)                   \
+  X(10180, IDS_NAMENEEDED)

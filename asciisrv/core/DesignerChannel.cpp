@@ -49,6 +49,11 @@ struct DesignerChannel::Api {
   int (*labelFolder)(H, char*);
   int (*newLabel)(H, int, const char*);
   int (*removeLabel)(H, const char*);
+  int (*edit)(H, std::intptr_t, char*);
+  int (*edited)(H, char*);
+  int (*changed)(H);
+  int (*save)(H);
+  int (*printerEntry)(H, char*, char*, char*, char*, int);
 };
 
 namespace {
@@ -58,6 +63,7 @@ constexpr int kStartRounds = 3600;
 constexpr int kRoundMs = 1000;
 constexpr int kIdlePollMs = 20;
 constexpr std::size_t kTextBytes = 259;  // the channel's text buffers, terminator aside
+constexpr std::size_t kWayBytes = 300;   // the edit's way back and its label text, terminator included
 
 std::u16string Trim(const std::u16string& s) {
   auto blank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
@@ -69,9 +75,8 @@ std::u16string Trim(const std::u16string& s) {
 
 bool SameNoCase(const std::u16string& a, const std::u16string& b) {
   auto low = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char16_t x, char16_t y) {
-           return low(x) == low(y);
-         });
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [&](char16_t x, char16_t y) { return low(x) == low(y); });
 }
 
 }  // namespace
@@ -79,11 +84,11 @@ bool SameNoCase(const std::u16string& a, const std::u16string& b) {
 DesignerChannel::DesignerChannel(const std::filesystem::path& cmdLinkModule, std::function<void(int)> pause)
     : pause_(std::move(pause)) {
   module_ = plat::OpenWithOrdinals(cmdLinkModule, {100, 314, 134, 152, 207, 140, 221, 150, 270, 272, 212, 131, 102,
-                                                   103, 153, 154, 117, 108, 106, 130, 141, 112, 220, 136, 263, 101, 206,
-                                                   318, 215, 312, 313, 315, 121, 265});
+                                                   103, 153, 154, 117, 108, 106, 130, 141, 112, 220, 136, 263, 101,
+                                                   206, 318, 215, 312, 313, 315, 121, 265, 269, 209, 125, 114, 176});
   if (!module_) return;
   api_ = std::make_unique<Api>();
-  static_assert(sizeof(Api) == 34 * sizeof(void*));
+  static_assert(sizeof(Api) == 39 * sizeof(void*));
   void** table = reinterpret_cast<void**>(api_.get());
   for (std::size_t i = 0; i < module_->symbols.size(); ++i) table[i] = module_->symbols[i];
 }
@@ -241,8 +246,7 @@ plat::gdi::OwnedBitmap DesignerChannel::GetLabelImage(int height, int width) {
   {
     plat::gdi::SelectedObject source(from, drawn), target(to, framed);
     BitBlt(to, 0, 0, shape.bmWidth, shape.bmHeight, from, 0, 0, SRCCOPY);
-    plat::gdi::SelectedObject pen(to, GetStockObject(BLACK_PEN)),
-        brush(to, GetStockObject(NULL_BRUSH));
+    plat::gdi::SelectedObject pen(to, GetStockObject(BLACK_PEN)), brush(to, GetStockObject(NULL_BRUSH));
     Rectangle(to, 0, 0, shape.bmWidth, shape.bmHeight);
   }
   return framed;
@@ -256,6 +260,21 @@ void DesignerChannel::Print(int quantity, int cutInterval, bool quiet) {
 bool DesignerChannel::PrinterChoice() { return handle_ && api_->printerChoice(handle_) != 0; }
 
 int DesignerChannel::PrinterIndex() { return handle_ ? api_->printerIndex(handle_) : -1; }
+
+std::vector<PrinterConfig> DesignerChannel::PrinterConfigurations() {
+  std::vector<PrinterConfig> configs;
+  if (!handle_) return configs;
+  // a designer has a fixed number of printer places; the bound keeps a faulty one from looping
+  for (int n = 0; n < 1000; ++n) {
+    const bool first = n == 0;
+    char t1[260] = {}, t2[kWayBytes] = {}, t3[kWayBytes] = {}, t4[kWayBytes] = {};
+    if (!api_->printerEntry(handle_, t1, t2, t3, t4, first ? 1 : 0)) break;
+    t1[sizeof t1 - 1] = t2[kWayBytes - 1] = t3[kWayBytes - 1] = t4[kWayBytes - 1] = 0;
+    if (!t1[0] || !t2[0]) break;
+    configs.push_back({plat::Utf8ToUtf16(t1), plat::Utf8ToUtf16(t2), plat::Utf8ToUtf16(t3), plat::Utf8ToUtf16(t4)});
+  }
+  return configs;
+}
 
 bool DesignerChannel::SharesFiles() { return handle_ && api_->sharesFiles(handle_) != 0; }
 
@@ -293,6 +312,33 @@ bool DesignerChannel::NewLabel(const std::u16string& path, bool replace) {
   label_.clear();
   printer_.clear();
   return api_->newLabel(handle_, 0, path8.c_str()) != 0;
+}
+
+bool DesignerChannel::EditLabel(std::intptr_t owner, const std::u16string& wayBack,
+                                const std::function<bool()>& agreeToSave) {
+  if (!handle_) return false;
+  api_->windowMode(handle_, 1);
+  char way[kWayBytes] = {};
+  const std::string way8 = plat::Utf16ToUtf8(wayBack).substr(0, kWayBytes - 1);
+  std::copy(way8.begin(), way8.end(), way);
+  api_->edit(handle_, owner, way);
+  api_->windowMode(handle_, windowFlag_);
+  if (EditedLabel().empty()) {
+    // nothing pending: the label is opened again with the next record
+    label_.clear();
+    return false;
+  }
+  if (!api_->changed(handle_) || !agreeToSave || !agreeToSave()) return false;
+  api_->save(handle_);
+  return true;
+}
+
+std::u16string DesignerChannel::EditedLabel() {
+  if (!handle_) return {};
+  char out[kWayBytes] = {};
+  api_->edited(handle_, out);
+  out[kWayBytes - 1] = 0;
+  return plat::Utf8ToUtf16(out);
 }
 
 void DesignerChannel::EndRun() {

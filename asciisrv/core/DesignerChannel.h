@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "asciisrv/core/PrintChoice.h"
 #include "asciisrv/core/PrintRun.h"
 #include "asciisrv/core/Startup.h"
 #include "platform/gdi/Owned.h"
@@ -59,14 +60,22 @@ class DesignerChannel : public DesignerLink {
 
   // What the label and print set-up ask the designer.
   bool PrinterChoice();  // labels may print on other printers of the same kind
-  int PrinterIndex();    // the designer's current printer place; -1 without a channel
-  bool SharesFiles();    // the designer sees this machine's files
+  // The designer's printer configurations in its order.
+  std::vector<PrinterConfig> PrinterConfigurations();
+  int PrinterIndex();  // the designer's current printer place; -1 without a channel
+  bool SharesFiles();  // the designer sees this machine's files
   // The designer's label files; none when it gives no list.
   std::optional<std::vector<std::u16string>> LabelFiles();
   std::u16string LabelFolder();
   // A new label of that path, which becomes the open one; `replace` removes a file of the
   // path first (the user agreed to overwrite it).
   bool NewLabel(const std::u16string& path, bool replace);
+  // The designer edits the label it has open, `wayBack` naming its way back here; it
+  // returns when the editing ends. A changed label is saved when `agreeToSave` says so,
+  // and then the answer is true. With nothing pending the label is opened afresh later.
+  bool EditLabel(std::intptr_t owner, const std::u16string& wayBack, const std::function<bool()>& agreeToSave);
+  // The path of the label edited last; empty when nothing is pending.
+  std::u16string EditedLabel();
 
   struct Api;
 

@@ -57,6 +57,28 @@ CommandTexts TextsOf(FrameCommand command, const TextSource& text) {
       return {text(IDS_ABOUT), {}, {}};
     case FrameCommand::TrayExit:
       return {text(IDS_EXIT), {}, {}};
+    case FrameCommand::ViewMenu:
+      return {text(IDS_VIEW), {}, {}};
+    case FrameCommand::CaptionBar:
+      return {text(IDS_CAPTIONBAR), {}, {}};
+    case FrameCommand::LookMenu:
+      return {text(IDS_APPLICATIONLOOK), {}, {}};
+  }
+  return {};
+}
+
+std::u16string LookName(int look, const TextSource& text) {
+  switch (look) {
+    case 215:
+      return text(IDS_LOOKBLUE);
+    case 216:
+      return text(IDS_LOOKBLACK);
+    case 217:
+      return text(IDS_LOOKSILVER);
+    case 218:
+      return text(IDS_LOOKAQUA);
+    case 219:
+      return text(IDS_LOOKCLASSIC);
   }
   return {};
 }

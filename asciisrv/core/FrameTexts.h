@@ -10,13 +10,17 @@ namespace asciisrv {
 
 enum class FrameCommand {
   New, Open, Save, Print, About, Exit, Help, DataFile, DataFields, Options, Label, ServeFolder, StopServing,
-  FileMenu, SetupMenu, HelpMenu, TrayOpen, TrayAbout, TrayExit
+  FileMenu, SetupMenu, HelpMenu, TrayOpen, TrayAbout, TrayExit, ViewMenu, CaptionBar, LookMenu
 };
 
 struct CommandTexts {
   std::u16string menu, tip, prompt;
 };
 CommandTexts TextsOf(FrameCommand command, const TextSource& text);
+
+// The looks the menu offers. The look number is kept and stored; the desktop draws the window.
+inline constexpr int kMenuLooks[] = {215, 216, 217, 218, 219};
+std::u16string LookName(int look, const TextSource& text);
 
 // What minimising does, and when two presses on the tray icon bring the window back.
 class TrayState {

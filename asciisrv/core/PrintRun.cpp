@@ -137,7 +137,9 @@ PrintRun::Outcome PrintRun::PrintRecord(bool first, int line, const std::u16stri
     cut = Number(values[special_.cutInterval], &ok);
     if (!ok) cut = 0;
   }
-  const std::u16string printer = has(special_.printerName) ? u"__" + values[special_.printerName] : u"";
+  const std::u16string printer = has(special_.printerName) ? u"__" + values[special_.printerName]
+                                 : printer_.empty()        ? u""
+                                                           : u"__" + printer_;
 
   auto gone = [&] {
     Report(line, RecordProblem::DesignerGone, label);

@@ -52,9 +52,9 @@ struct RecordReport {
 };
 
 struct RunHooks {
-  std::function<bool()> serverStopped;                        // asked before each record
+  std::function<bool()> serverStopped;  // asked before each record
   std::function<void(int line, int count, int quantity)> printing;
-  std::function<void(const RecordReport&)> problem;           // every problem of a record
+  std::function<void(const RecordReport&)> problem;  // every problem of a record
 };
 
 struct SpecialFields {
@@ -70,6 +70,9 @@ class PrintRun {
   RunEnd PrintAll(const std::vector<std::u16string>& lines, int base, bool perRecord);
   // Chosen lines with their quantities; a quantity of 0 prints nothing.
   RunEnd PrintSelected(const std::vector<std::u16string>& lines, const std::vector<std::pair<int, int>>& chosen);
+
+  // The printer a print chose for records without a printer-name value; empty: the label's.
+  void SetPrinter(std::u16string name) { printer_ = std::move(name); }
 
   // The label file a record's label-name value names: inside the label folder only, with
   // the designer's extensions tried; empty when refused, `missing` set when not there.
@@ -91,6 +94,7 @@ class PrintRun {
   RunHooks hooks_;
   SpecialFields special_;
   bool incomplete_ = false;
+  std::u16string printer_;
 };
 
 }  // namespace asciisrv

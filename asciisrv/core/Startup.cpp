@@ -143,6 +143,13 @@ int ReadApplicationLook(const std::u16string& programSettingsFile) {
   return plat::GetPrivateProfileIntW(u"Options", u"ApplicationLook", 218, programSettingsFile.c_str());
 }
 
+void WriteApplicationLook(const std::u16string& programSettingsFile, int look) {
+  if (programSettingsFile.empty()) return;
+  const std::string digits = std::to_string(look);
+  const std::u16string value(digits.begin(), digits.end());
+  plat::WritePrivateProfileStringW(u"Options", u"ApplicationLook", value.c_str(), programSettingsFile.c_str());
+}
+
 SingleInstance::SingleInstance() : lock_(std::make_unique<plat::NamedLock>("OVN_ASCII_SERVER")) {
   acquired_ = lock_->TryLock();
 }

@@ -53,6 +53,7 @@ std::u16string StartSetupFile(ServerSetup& block, const CommandLine& line);
 
 // The visual style kept in asciisrv.ini; 218 when it has none.
 int ReadApplicationLook(const std::u16string& programSettingsFile);
+void WriteApplicationLook(const std::u16string& programSettingsFile, int look);
 
 // One server per user: a lock file held while the process lives.
 class SingleInstance {

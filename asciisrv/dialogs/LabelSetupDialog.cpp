@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -19,6 +20,7 @@
 #include "asciisrv/core/ChooserPaths.h"
 #include "asciisrv/core/LabelSetupRules.h"
 #include "asciisrv/core/SetupFile.h"
+#include "asciisrv/dialogs/RuleSpin.h"
 #include "platform/file/FileIO.h"
 #include "ui/QtText.h"
 #include "platform/gdi/QtBridge.h"
@@ -29,22 +31,6 @@ using namespace asciitext;
 using ui::Q;
 
 namespace {
-
-// A spin whose arrows step by the set-up's rule (copies stop at 1, the cut interval at 0);
-// typing is free, so that a 0 typed as copies can keep OK off.
-class RuleSpin : public QSpinBox {
- public:
-  RuleSpin(std::function<int(int, int)> rule, QWidget* parent) : QSpinBox(parent), rule_(std::move(rule)) {
-    setRange(0, 9999);
-  }
-  void stepBy(int steps) override { setValue(rule_(value(), steps)); }
-
- protected:
-  StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
-
- private:
-  std::function<int(int, int)> rule_;
-};
 
 // The name of a new label; OK only while one is typed.
 class NewLabelDialog : public QDialog {
@@ -77,7 +63,6 @@ LabelSetupDialog::LabelSetupDialog(ServerSetup& setup, std::u16string setupFile,
                                    const TextSource& text, QWidget* parent)
     : QDialog(parent), setup_(setup), setupFile_(std::move(setupFile)), channel_(channel), text_(text) {
   initialising_ = true;
-  setWindowTitle(Q(text_(IDS_LABELSETUP)));
   auto* outer = new QVBoxLayout(this);
   auto* form = new QFormLayout;
   auto* folderRow = new QHBoxLayout;
@@ -85,28 +70,34 @@ LabelSetupDialog::LabelSetupDialog(ServerSetup& setup, std::u16string setupFile,
   browse_ = new QPushButton(QStringLiteral("..."), this);
   folderRow->addWidget(folder_, 1);
   folderRow->addWidget(browse_);
-  std::u16string folderText = text_(IDS_DIRECTORY);
-  if (OverTcp()) folderText += u" " + text_(IDS_ONOVNSERVER);
-  form->addRow(Q(folderText), folderRow);
+  folderCaption_ = new QLabel(this);
+  form->addRow(folderCaption_, folderRow);
   labels_ = new QComboBox(this);
-  form->addRow(Q(text_(IDS_LABEL)), labels_);
+  labelCaption_ = new QLabel(this);
+  form->addRow(labelCaption_, labels_);
   copies_ = new RuleSpin(&StepCopies, this);
-  form->addRow(Q(text_(IDS_TXT_NOLABELS)), copies_);
+  copiesCaption_ = new QLabel(this);
+  form->addRow(copiesCaption_, copies_);
   cut_ = new RuleSpin(&StepCutInterval, this);
-  form->addRow(Q(text_(IDS_TXCUTINTERVAL)), cut_);
+  cutCaption_ = new QLabel(this);
+  form->addRow(cutCaption_, cut_);
   outer->addLayout(form);
-  newLabel_ = new QPushButton(Q(text_(IDS_NEWLABEL)), this);
-  outer->addWidget(newLabel_);
+  auto* labelButtons = new QHBoxLayout;
+  newLabel_ = new QPushButton(this);
+  editLabel_ = new QPushButton(this);
+  labelButtons->addWidget(newLabel_);
+  labelButtons->addWidget(editLabel_);
+  outer->addLayout(labelButtons);
   preview_ = new QLabel(this);
   preview_->setMinimumSize(240, 160);
   preview_->setAlignment(Qt::AlignCenter);
-  preview_->setToolTip(Q(text_(IDS_LABELPREVIEW)));
+  preview_->installEventFilter(this);  // a double click on the label edits it
   outer->addWidget(preview_, 1);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   ok_ = buttons->button(QDialogButtonBox::Ok);
-  ok_->setText(Q(text_(IDS_OK)));
-  buttons->button(QDialogButtonBox::Cancel)->setText(Q(text_(IDS_CANCEL)));
+  cancel_ = buttons->button(QDialogButtonBox::Cancel);
   outer->addWidget(buttons);
+  SetTexts();
 
   const std::u16string reported = OverTcp() && channel_ ? channel_->LabelFolder() : std::u16string();
   folder_->setText(Q(reported.empty() ? setup_.file.labelDir : reported));
@@ -128,11 +119,27 @@ LabelSetupDialog::LabelSetupDialog(ServerSetup& setup, std::u16string setupFile,
   connect(cut_, &QSpinBox::textChanged, this, [this] { Rules(); });
   connect(browse_, &QPushButton::clicked, this, [this] { ChooseFolder(); });
   connect(newLabel_, &QPushButton::clicked, this, [this] { MakeLabel(); });
+  connect(editLabel_, &QPushButton::clicked, this, [this] { Edit(); });
   connect(buttons, &QDialogButtonBox::accepted, this, [this] { Store(); });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   ShowPreview();
   initialising_ = false;
   Rules();
+}
+
+void LabelSetupDialog::SetTexts() {
+  setWindowTitle(Q(text_(IDS_LABELSETUP)));
+  std::u16string folderText = text_(IDS_DIRECTORY);
+  if (OverTcp()) folderText += u" " + text_(IDS_ONOVNSERVER);
+  folderCaption_->setText(Q(folderText));
+  labelCaption_->setText(Q(text_(IDS_LABEL)));
+  copiesCaption_->setText(Q(text_(IDS_TXT_NOLABELS)));
+  cutCaption_->setText(Q(text_(IDS_TXCUTINTERVAL)));
+  newLabel_->setText(Q(text_(IDS_NEWLABEL)));
+  editLabel_->setText(Q(text_(IDS_EDITLABEL)));
+  preview_->setToolTip(Q(text_(IDS_LABELPREVIEW)));
+  ok_->setText(Q(text_(IDS_OK)));
+  cancel_->setText(Q(text_(IDS_CANCEL)));
 }
 
 void LabelSetupDialog::Fill() {
@@ -142,8 +149,7 @@ void LabelSetupDialog::Fill() {
   std::optional<std::vector<std::u16string>> names;
   if (OverTcp() && channel_) {
     names = channel_->LabelFiles();
-    if (names)
-      std::erase_if(*names, [](const std::u16string& n) { return !IsLabelFileName(n); });
+    if (names) std::erase_if(*names, [](const std::u16string& n) { return !IsLabelFileName(n); });
   }
   if (!names && !folder_->text().isEmpty()) names = LabelFilesIn(plat::PathFromWide(folder_->text().toStdU16String()));
   if (names)
@@ -159,6 +165,45 @@ void LabelSetupDialog::Rules() {
   const bool ownFolder = !(OverTcp() && channel_ && !channel_->SharesFiles());
   folder_->setEnabled(ownFolder);
   browse_->setEnabled(ownFolder);
+  editLabel_->setEnabled(ownFolder && labels_->currentIndex() >= 0 && channel_ && channel_->IsOpen());
+}
+
+bool LabelSetupDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == preview_ && event->type() == QEvent::MouseButtonDblClick && !preview_->pixmap().isNull()) {
+    if (editLabel_->isEnabled()) Edit();
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void LabelSetupDialog::Edit() {
+  if (!channel_ || !channel_->IsOpen()) return;
+  // the main window stays out of the way while the designer edits; hidden before, hidden after
+  QWidget* frame = parentWidget() ? parentWidget()->window() : nullptr;
+  const bool frameShown = frame && frame->isVisible();
+  if (frame) frame->hide();
+  channel_->EditLabel(static_cast<std::intptr_t>(winId()), text_(IDS_BACKTOSERVER), [this] {
+    QMessageBox ask(QMessageBox::Critical, Q(text_(IDS_WARNING)),
+                    Q(text_(IDS_LABELCHANGED) + u"\n\n" + text_(IDS_SAVEIT)), QMessageBox::Yes | QMessageBox::No, this);
+    ask.setWindowFlag(Qt::WindowStaysOnTopHint);
+    return ask.exec() == QMessageBox::Yes;
+  });
+  if (frame && frameShown) frame->show();
+  const std::u16string edited = channel_->EditedLabel();
+  setup_.file.labelName = edited.empty() ? std::u16string() : plat::WideFromPath(plat::PathFromWide(edited).filename());
+  if (!edited.empty()) {
+    Fill();
+    labels_->setCurrentIndex(labels_->findText(Q(setup_.file.labelName), Qt::MatchFixedString));
+  }
+  if (afterEdit && afterEdit()) languageChanged_ = true;
+  SetTexts();
+  // the label chosen before stays chosen while it is listed, else the first one
+  const QString kept = labels_->currentText();
+  Fill();
+  const int at = labels_->findText(kept, Qt::MatchFixedString);
+  labels_->setCurrentIndex(at >= 0 ? at : (labels_->count() > 0 ? 0 : -1));
+  Rules();
+  ShowPreview();
 }
 
 void LabelSetupDialog::ShowPreview() {
@@ -200,9 +245,9 @@ void LabelSetupDialog::MakeLabel() {
     if (!listed) break;
     // names here differ by letter case: the label meant is the one listed
     name = labels_->itemText(at).toStdU16String();
-    const auto answer =
-        QMessageBox::warning(this, Q(text_(IDS_WARNING)), Q(text_(IDS_LABELALREADYEXISTS) + u"\n\n" + text_(IDS_OVERWRITE)),
-                             QMessageBox::Yes | QMessageBox::No);
+    const auto answer = QMessageBox::warning(this, Q(text_(IDS_WARNING)),
+                                             Q(text_(IDS_LABELALREADYEXISTS) + u"\n\n" + text_(IDS_OVERWRITE)),
+                                             QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::Yes) break;
   }
   const std::u16string path =

@@ -1,9 +1,11 @@
 // The label set-up: the label folder and the label of the set-up, copies and cut
 // interval, a new label made by the designer, and a preview of the chosen label as the
-// designer draws it. OK writes section "LabelSetup" of the set-up file.
+// designer draws it, which the designer also edits on request. OK writes section
+// "LabelSetup" of the set-up file.
 #pragma once
 #include <QDialog>
 
+#include <functional>
 #include <string>
 
 #include "asciisrv/core/DesignerChannel.h"
@@ -30,8 +32,17 @@ class LabelSetupDialog : public QDialog {
   QSpinBox* Copies() const { return copies_; }
   QSpinBox* CutInterval() const { return cut_; }
   QPushButton* NewLabel() const { return newLabel_; }
+  QPushButton* EditLabel() const { return editLabel_; }
   QPushButton* OkButton() const { return ok_; }
   QLabel* Preview() const { return preview_; }
+
+  // Run once the designer has handed back an edited label: the main window takes up the
+  // stored look, the language and its caption again; true when the language changed.
+  std::function<bool()> afterEdit;
+  bool LanguageChanged() const { return languageChanged_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   bool OverTcp() const { return setup_.useIpCommunication != 0; }
@@ -40,6 +51,8 @@ class LabelSetupDialog : public QDialog {
   void ShowPreview();
   void ChooseFolder();
   void MakeLabel();
+  void Edit();
+  void SetTexts();
   void Store();
 
   ServerSetup& setup_;
@@ -47,11 +60,12 @@ class LabelSetupDialog : public QDialog {
   DesignerChannel* channel_;
   TextSource text_;
   QLineEdit* folder_ = nullptr;
-  QPushButton *browse_ = nullptr, *newLabel_ = nullptr, *ok_ = nullptr;
+  QPushButton *browse_ = nullptr, *newLabel_ = nullptr, *editLabel_ = nullptr, *ok_ = nullptr, *cancel_ = nullptr;
+  QLabel *folderCaption_ = nullptr, *labelCaption_ = nullptr, *copiesCaption_ = nullptr, *cutCaption_ = nullptr;
   QComboBox* labels_ = nullptr;
   QSpinBox *copies_ = nullptr, *cut_ = nullptr;
   QLabel* preview_ = nullptr;
-  bool initialising_ = false;
+  bool initialising_ = false, languageChanged_ = false;
 };
 
 }  // namespace asciisrv

@@ -1,6 +1,8 @@
 #include "asciisrv/dialogs/MainWindow.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -12,6 +14,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
 
@@ -37,8 +40,7 @@ std::u16string Joined(const std::u16string& folder, const std::u16string& name) 
 }
 }  // namespace
 
-MainWindow::MainWindow(ServerSetup& setup, DesignerChannel& channel, TextSource text, Options options,
-                       QWidget* parent)
+MainWindow::MainWindow(ServerSetup& setup, DesignerChannel& channel, TextSource text, Options options, QWidget* parent)
     : QMainWindow(parent),
       setup_(setup),
       channel_(channel),
@@ -61,6 +63,7 @@ MainWindow::MainWindow(ServerSetup& setup, DesignerChannel& channel, TextSource 
             Qt::QueuedConnection);
       }) {
   if (!options_.trayExists) options_.trayExists = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
+  if (!options_.programSettingsFile.empty()) look_ = ReadApplicationLook(options_.programSettingsFile);
   server_.statusChanged = [this] { ShowCaption(); };
   BuildMenus();
   BuildPanel();
@@ -113,7 +116,9 @@ void MainWindow::BuildMenus() {
   };
   QMenu* file = menuBar()->addMenu(QString());
   QMenu* setup = menuBar()->addMenu(QString());
+  QMenu* view = menuBar()->addMenu(QString());
   QMenu* help = menuBar()->addMenu(QString());
+  actions_[FrameCommand::ViewMenu] = view->menuAction();
   actions_[FrameCommand::FileMenu] = file->menuAction();
   actions_[FrameCommand::SetupMenu] = setup->menuAction();
   actions_[FrameCommand::HelpMenu] = help->menuAction();
@@ -131,29 +136,47 @@ void MainWindow::BuildMenus() {
     });
     a->setEnabled(false);
   }
+  QAction* caption = add(view, FrameCommand::CaptionBar, [this] {
+    captionBar_->setVisible(!captionBar_->isVisible());
+    Action(FrameCommand::CaptionBar)->setChecked(captionBar_->isVisible());
+  });
+  caption->setCheckable(true);
+  caption->setChecked(true);
+  QMenu* looks = view->addMenu(QString());
+  actions_[FrameCommand::LookMenu] = looks->menuAction();
+  auto* lookGroup = new QActionGroup(this);
+  for (int look : kMenuLooks) {
+    QAction* a = looks->addAction(QString());
+    a->setCheckable(true);
+    a->setChecked(look == look_);
+    lookGroup->addAction(a);
+    looks_[look] = a;
+    connect(a, &QAction::triggered, this, [this, look] { SetLook(look); });
+  }
   QAction* helpItem = add(help, FrameCommand::Help, [this] {
     if (help_) help_();
   });
   helpItem->setShortcut(QKeySequence::HelpContents);
   helpItem->setEnabled(false);
-  add(help, FrameCommand::About, [this] {
-    QMessageBox::about(this, Q(text_(IDS_ABOUT)), Q(text_(IDS_ABOUTDESCRIPTION)));
-  });
+  add(help, FrameCommand::About,
+      [this] { QMessageBox::about(this, Q(text_(IDS_ABOUT)), Q(text_(IDS_ABOUTDESCRIPTION))); });
 }
 
 void MainWindow::BuildPanel() {
   auto* panel = new QWidget(this);
   auto* outer = new QVBoxLayout(panel);
   // the caption bar: the print status and the server's button
-  auto* caption = new QHBoxLayout;
-  status_ = new QLabel(panel);
-  serverButton_ = new QPushButton(panel);
+  captionBar_ = new QWidget(panel);
+  auto* caption = new QHBoxLayout(captionBar_);
+  caption->setContentsMargins(0, 0, 0, 0);
+  status_ = new QLabel(captionBar_);
+  serverButton_ = new QPushButton(captionBar_);
   serverButton_->setCheckable(true);
   // the button shows the state; pressing it changes nothing
   connect(serverButton_, &QPushButton::clicked, this, [this] { serverButton_->setChecked(server_.On()); });
   caption->addWidget(status_, 1);
   caption->addWidget(serverButton_);
-  outer->addLayout(caption);
+  outer->addWidget(captionBar_);
 
   auto* grid = new QGridLayout;
   dataCaption_ = new QLabel(panel);
@@ -188,7 +211,7 @@ void MainWindow::BuildPanel() {
 
   list_ = new ui::CListCtrlAuto(panel);
   outer->addWidget(list_, 1);
-  list_->setVisible(setup_.showDataFileInMainScreen != 0);
+  ShowListRows();
   connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
     if (!busy_) ShowPreview();
   });
@@ -206,6 +229,50 @@ void MainWindow::BuildPanel() {
   setCentralWidget(panel);
 }
 
+// The search row goes with the list; without them the preview takes all the room.
+void MainWindow::ShowListRows() {
+  const bool shown = setup_.showDataFileInMainScreen != 0;
+  list_->setVisible(shown);
+  for (QWidget* w :
+       {static_cast<QWidget*>(count_), static_cast<QWidget*>(search_), static_cast<QWidget*>(searchButton_)})
+    w->setVisible(shown);
+}
+
+QAction* MainWindow::LookAction(int look) const {
+  auto it = looks_.find(look);
+  return it == looks_.end() ? nullptr : it->second;
+}
+
+void MainWindow::SetLook(int look) {
+  look_ = look;
+  for (auto& [number, action] : looks_) action->setChecked(number == look_);
+  WriteApplicationLook(options_.programSettingsFile, look_);
+  update();
+}
+
+void MainWindow::MissingLabelNotice() {
+  if (noticeShown_) return;
+  busy_ = true;
+  std::u16string message = text_(IDS_CANNOTDISPLAYLABEL);
+  if (message.empty()) message = u"Cannot Display Label. Missing?";
+  if (!labelLine_->text().isEmpty()) message += u"\n\n\"" + labelLine_->text().toStdU16String() + u"\"";
+  QMessageBox::warning(this, Q(text_(IDS_ERROR)), Q(message));
+  noticeShown_ = true;
+  busy_ = false;
+}
+
+void MainWindow::LabelSetupEnded() { noticeShown_ = false; }
+
+void MainWindow::TakeUpAfterLabelEdit(bool languageChanged) {
+  if (!options_.line.hidden && !options_.programSettingsFile.empty()) {
+    const int stored = ReadApplicationLook(options_.programSettingsFile);
+    if (stored != look_) SetLook(stored);
+  }
+  if (languageChanged) RenewTexts();
+  statusText_.Idle();
+  ShowCaption();
+}
+
 void MainWindow::RenewTexts() {
   setWindowTitle(Q(text_(IDS_ASCIISERVER)));
   for (auto& [command, action] : actions_) {
@@ -214,6 +281,7 @@ void MainWindow::RenewTexts() {
     action->setToolTip(Q(t.tip));
     action->setStatusTip(Q(t.prompt));
   }
+  for (auto& [look, action] : looks_) action->setText(Q(LookName(look, text_)));
   dataCaption_->setText(Q(text_(IDS_DATAFILE)));
   labelCaption_->setText(Q(text_(IDS_LABELFILE)));
   status_->setToolTip(Q(text_(IDS_DISPLAYPRINTSTATUS)));
@@ -246,6 +314,11 @@ void MainWindow::SetServing(bool on) {
 }
 
 void MainWindow::SetSetupCommand(FrameCommand command, std::function<void()> run) {
+  if (command == FrameCommand::Print) {
+    // printing stays with "-po"; the command follows the records
+    setupCommands_[command] = std::move(run);
+    return;
+  }
   const bool on = run && !options_.line.printOnly;
   setupCommands_[command] = std::move(run);
   if (QAction* a = Action(command)) a->setEnabled(on);
@@ -258,6 +331,9 @@ void MainWindow::SetHelp(std::function<void()> show) {
 
 void MainWindow::SetupChanged() {
   view_.Forget();
+  ShowListRows();
+  resizePending_ = true;
+  lastResize_ = plat::TickCount();
   RenewTexts();
   WatchFolder();
   view_.Reload(setup_);
@@ -271,6 +347,11 @@ void MainWindow::WatchFolder() {
 
 void MainWindow::Tick() {
   if (busy_ || exited_) return;
+  // the preview is drawn again once the size has stayed for 300 ms, not on every change
+  if (resizePending_ && static_cast<std::uint32_t>(plat::TickCount() - lastResize_) > 300) {
+    resizePending_ = false;
+    if (!server_.On()) ShowPreview();
+  }
   if (server_.On()) {
     busy_ = true;
     const ServedFile served = server_.Tick();
@@ -327,7 +408,8 @@ void MainWindow::ShowPreview() {
   // the selected row's record, else the first
   std::size_t line = 0;
   const int row = list_->currentIndex().row();
-  if (list_->isVisible() && row >= 0 && row < list_->RowCount()) line = static_cast<std::size_t>(list_->Row(row)->item.value);
+  if (list_->isVisible() && row >= 0 && row < list_->RowCount())
+    line = static_cast<std::size_t>(list_->Row(row)->item.value);
   if (line >= records.size()) return;
   PrintRun run(setup_.file, channel_.Version().major, channel_);
   if (run.FillLabel(records[line]).empty()) return;
@@ -341,8 +423,48 @@ void MainWindow::Search() {
 }
 
 void MainWindow::PrintAll() {
-  if (busy_ || view_.Records().empty()) return;
+  if (busy_) return;
+  if (view_.Records().empty()) {
+    QApplication::beep();
+    return;
+  }
+  auto setup = setupCommands_.find(FrameCommand::Print);
+  if (setup == setupCommands_.end() || !setup->second) {
+    // without a print set-up: every record with the set-up's copies
+    busy_ = true;
+    RunPrint([this](PrintRun& run) { return run.PrintAll(view_.Records(), setup_.file.labelCopies, true); });
+    busy_ = false;
+    return;
+  }
+  // the timer and the watcher's notices wait while the print set-up is open
   busy_ = true;
+  setup->second();
+  busy_ = false;
+}
+
+std::u16string MainWindow::LabelPath() const { return labelLine_->text().toStdU16String(); }
+
+void MainWindow::PrintPlanned(const PrintPlan& plan, const std::vector<std::pair<int, int>>& chosen) {
+  const std::vector<std::u16string>& records = view_.Records();
+  RunPrint([&](PrintRun& run) {
+    run.SetPrinter(plan.printer);
+    switch (plan.selection) {
+      case PrintSelection::Selected:
+        return run.PrintSelected(records, chosen);
+      case PrintSelection::All:
+        return run.PrintAll(records, plan.labels, plan.quantity == QuantityFrom::Data);
+      case PrintSelection::Current: {
+        const int row = list_->currentIndex().row();
+        if (row < 0 || row >= list_->RowCount()) return RunEnd::Complete;  // no record chosen: nothing printed
+        const int line = static_cast<int>(list_->Row(row)->item.value);
+        return run.PrintSelected(records, {{line, plan.labels}});
+      }
+    }
+    return RunEnd::Complete;
+  });
+}
+
+void MainWindow::RunPrint(const std::function<RunEnd(PrintRun&)>& print) {
   watcher_.Stop();
   RunHooks hooks;
   hooks.printing = [this](int line, int count, int quantity) {
@@ -351,10 +473,9 @@ void MainWindow::PrintAll() {
   };
   statusText_.NewRun();
   PrintRun run(setup_.file, channel_.Version().major, channel_, std::move(hooks));
-  run.PrintAll(view_.Records(), setup_.file.labelCopies, true);
+  print(run);
   statusText_.Idle();
   ShowCaption();
-  busy_ = false;
   WatchFolder();
 }
 
@@ -406,12 +527,18 @@ void MainWindow::ToTray() {
   });
   tray_->setContextMenu(menu);
   connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-    if (reason == QSystemTrayIcon::DoubleClick || (reason == QSystemTrayIcon::Trigger && trayState_.OnPress(plat::TickCount())))
+    if (reason == QSystemTrayIcon::DoubleClick ||
+        (reason == QSystemTrayIcon::Trigger && trayState_.OnPress(plat::TickCount())))
       FromTray();
   });
   tray_->show();
   // hidden once the state change is over
-  QMetaObject::invokeMethod(this, [this] { if (trayState_.InTray()) hide(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (trayState_.InTray()) hide();
+      },
+      Qt::QueuedConnection);
 }
 
 void MainWindow::FromTray() {
@@ -423,6 +550,12 @@ void MainWindow::FromTray() {
     tray_ = nullptr;
   }
   showNormal();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  resizePending_ = true;
+  lastResize_ = plat::TickCount();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -7,6 +7,8 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <cstdint>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -17,6 +19,7 @@
 #include "asciisrv/core/FrameTexts.h"
 #include "asciisrv/core/ServerMode.h"
 #include "asciisrv/core/Startup.h"
+#include "asciisrv/dialogs/PrintSetupDialog.h"
 
 class QAction;
 class QLabel;
@@ -34,11 +37,11 @@ class MainWindow : public QMainWindow {
  public:
   struct Options {
     CommandLine line;
-    std::function<bool()> trayExists;  // empty: whether the desktop has a tray
+    std::function<bool()> trayExists;    // empty: whether the desktop has a tray
+    std::u16string programSettingsFile;  // where the look is kept; empty: nowhere
   };
   // The designer link stays the caller's; the window closes it on exit.
-  MainWindow(ServerSetup& setup, DesignerChannel& channel, TextSource text, Options options,
-             QWidget* parent = nullptr);
+  MainWindow(ServerSetup& setup, DesignerChannel& channel, TextSource text, Options options, QWidget* parent = nullptr);
   ~MainWindow() override;
 
   // What the timer does every 500 ms.
@@ -49,13 +52,32 @@ class MainWindow : public QMainWindow {
   void Exit();
 
   // What a set-up command (data file, fields, label, options) runs; a command without one,
-  // and every one with "-po", stays disabled.
+  // and every one with "-po", stays disabled. The Print command's is the print set-up: Print
+  // and "-P" then run it with the window busy, and it prints through PrintPlanned.
   void SetSetupCommand(FrameCommand command, std::function<void()> run);
   // The help contents (F1 and the Help menu); without it the command stays disabled.
   void SetHelp(std::function<void()> show);
+  // Prints as the print set-up chose: the current record, all records, or the chosen
+  // (record, labels) pairs.
+  void PrintPlanned(const PrintPlan& plan, const std::vector<std::pair<int, int>>& chosen = {});
+  // The label a print set-up names in its title.
+  std::u16string LabelPath() const;
   // The data folder or the records' set-up changed: the records are read again.
   void SetupChanged();
   std::function<void()> onExit;  // after the exit path; empty: the event loop ends
+
+  // The look number (215 to 219 on the menu); a new one is stored at once.
+  int Look() const { return look_; }
+  void SetLook(int look);
+  // A label that cannot be shown, told once until the next label set-up.
+  void MissingLabelNotice();
+  // The label set-up has ended (accepted or not).
+  void LabelSetupEnded();
+  // After the designer edited a label: the stored look, the texts if the language changed,
+  // and the caption for the current server mode with an idle status.
+  void TakeUpAfterLabelEdit(bool languageChanged);
+  QWidget* CaptionBar() const { return captionBar_; }
+  QAction* LookAction(int look) const;
 
   QAction* Action(FrameCommand command) const;
   QSystemTrayIcon* Tray() const { return tray_; }
@@ -73,6 +95,7 @@ class MainWindow : public QMainWindow {
  protected:
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void BuildMenus();
@@ -83,8 +106,10 @@ class MainWindow : public QMainWindow {
   void Search();
   void ShowPreview();
   void PrintAll();
+  void RunPrint(const std::function<RunEnd(PrintRun&)>& print);
   void WatchFolder();
   void ToTray();
+  void ShowListRows();
   void FromTray();
 
   ServerSetup& setup_;
@@ -99,6 +124,11 @@ class MainWindow : public QMainWindow {
   TrayState trayState_;
   QTimer timer_;
   bool busy_ = false, exited_ = false, filterActive_ = false, printPending_ = false;
+  bool noticeShown_ = false, resizePending_ = false;
+  std::uint32_t lastResize_ = 0;
+  int look_ = 218;
+  std::map<int, QAction*> looks_;
+  QWidget* captionBar_ = nullptr;
   std::map<FrameCommand, QAction*> actions_;
   std::map<FrameCommand, std::function<void()>> setupCommands_;
   std::function<void()> help_;

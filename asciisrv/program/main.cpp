@@ -23,9 +23,13 @@
 #include "asciisrv/core/ServerRun.h"
 #include "asciisrv/core/SetupFile.h"
 #include "asciisrv/core/Startup.h"
+#include "asciisrv/dialogs/DataFileSetupDialog.h"
+#include "asciisrv/dialogs/FieldSetupDialog.h"
+#include "asciisrv/dialogs/LabelCommand.h"
 #include "asciisrv/dialogs/LabelSetupDialog.h"
 #include "asciisrv/dialogs/MainWindow.h"
 #include "asciisrv/dialogs/OptionsDialog.h"
+#include "asciisrv/dialogs/PrintCommand.h"
 #include "asciisrv/dialogs/StartFailure.h"
 #include "platform/file/FileIO.h"
 #include "platform/text/Codepage.h"
@@ -168,17 +172,35 @@ int main(int argc, char** argv) {
   if (qobject_cast<QApplication*>(app.get())) {
     MainWindow::Options options;
     options.line = line;
+    options.programSettingsFile = folders.programSettingsFile;
     MainWindow window(setup, channel, text, options);
     window.SetSetupCommand(FrameCommand::Options, [&] {
       // a new set-up file folder counts from now on, without a restart
-      OptionsDialog dialog(setup, folders.programSettingsFile, text,
-                           [&](const std::u16string& folder) { setup.dataFileDir = folder; }, &window);
+      OptionsDialog dialog(
+          setup, folders.programSettingsFile, text, [&](const std::u16string& folder) { setup.dataFileDir = folder; },
+          &window);
       if (dialog.exec() == QDialog::Accepted) window.SetupChanged();
     });
+    window.SetSetupCommand(FrameCommand::Print,
+                           [&] { RunPrintSetup(window, setup, channel, folders.programSettingsFile, text); });
     window.SetHelp([&] { ShowHelp(programDir, language.LanguageCode(), -1); });
-    window.SetSetupCommand(FrameCommand::Label, [&] {
-      LabelSetupDialog dialog(setup, setupFile, &channel, text, &window);
+    auto fieldSetup = [&] {
+      FieldSetupDialog dialog(setup, setupFile, text, &window);
       if (dialog.exec() == QDialog::Accepted) window.SetupChanged();
+    };
+    window.SetSetupCommand(FrameCommand::DataFields, fieldSetup);
+    window.SetSetupCommand(FrameCommand::DataFile, [&] {
+      DataFileSetupDialog dialog(setup, setupFile, text, &window);
+      if (dialog.exec() != QDialog::Accepted) return;
+      window.SetupChanged();
+      fieldSetup();  // the fields of the new layout next
+    });
+    window.SetSetupCommand(FrameCommand::Label, [&] {
+      RunLabelSetup(window, setup, setupFile, channel, text, [&] {
+        bool changed = false;
+        language.Load({plat::PathFromWide(folders.setupDir), programDir}, &changed);
+        return changed;
+      });
     });
     QTimer stopped;  // a stop signal takes the window's exit path
     QObject::connect(&stopped, &QTimer::timeout, &window, [&] {

@@ -343,7 +343,7 @@ int CmdLink_EndLabel(CmdLinkHandle h) {
 int CmdLink_ReleaseLabel(CmdLinkHandle h) {
   Link* link = Live(h);
   if (!link) return 0;
-  link->labelOpen = false;
+  // a new record on the open label; 103 is what closes the label
   link->values.clear();
   return 1;
 }

@@ -54,7 +54,7 @@ OVN_EXPORT int CmdLink_PreparePrint(CmdLinkHandle link);  // 141
 // cut after every `cut` labels when above 0; with `wait` until the designer is idle.
 OVN_EXPORT int CmdLink_PrintLabel(CmdLinkHandle link, int one, int quantity, int cut, int wait);
 OVN_EXPORT int CmdLink_EndLabel(CmdLinkHandle link);      // 154: "ENDJOB"
-OVN_EXPORT int CmdLink_ReleaseLabel(CmdLinkHandle link);  // 153: also begins a record
+OVN_EXPORT int CmdLink_ReleaseLabel(CmdLinkHandle link);  // 153: begins a record, the label left open
 // ordinal 263: an execute command of the designer's vocabulary.
 OVN_EXPORT int CmdLink_SendExecute(CmdLinkHandle link, int, int, int, const char* text);
 // ordinal 269: the designer shows the open label for editing ("EDIT"); the way-back text

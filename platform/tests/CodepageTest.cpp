@@ -38,6 +38,8 @@ TEST(Codepage, EveryNamedPageRoundTrips) {
       {1251, u"\u041c\u043e\u0441"}, {1252, u"\u20acuro"},         {1253, u"\u0391\u03b8"},
       {1254, u"\u0130stanbul"},      {1255, u"\u05e9\u05dc"},      {1256, u"\u0639\u0631"},
       {1257, u"\u0160iauliai"},      {1258, u"Vi\u00ea"},          {65001, u"\u00e9\u4e00"},
+      {737, u"\u0391\u03b8"},        {858, u"12 \u20ac"},          {862, u"\u05e9\u05dc"},
+      {855, u"\u041c\u043e"},        {857, u"\u0130zmir"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cp);

@@ -69,7 +69,7 @@ TEST(AsciiLanguageFile, EveryNumberHasAnEnglishTextOfItsOwn) {
     if (IsForeign(text)) foreign.push_back(std::string(t->key) + " = " + text);
   }
   LangStringsU_UnloadLanguageFile(table);
-  EXPECT_EQ(asciitext::AsciiTextCount(), 159);
+  EXPECT_EQ(asciitext::AsciiTextCount(), 169);
   EXPECT_TRUE(missing.empty()) << testing::PrintToString(missing);
   EXPECT_TRUE(spelled.empty()) << testing::PrintToString(spelled);
   EXPECT_TRUE(foreign.empty()) << testing::PrintToString(foreign);

@@ -19,6 +19,7 @@
 
 #include "asciisrv/core/DesignerChannel.h"
 #include "asciisrv/core/tests/AsciiInstallation.h"
+#include "asciisrv/core/tests/EngineBoxLabel.h"
 #include "engine/labelengine/tests/EngineInstallation.h"
 #include "printserver/tests/CatalogueSlots.h"
 #include "printserver/tests/ClientFields.h"
@@ -36,33 +37,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using asciitest::AsciiInstallation;
+using asciitest::kLength;
+using asciitest::kWidth;
+using asciitest::Printed;
+using asciitest::ReadBack;
+using asciitest::SaveBoxLabel;
 using asciitest::W;
 using printservertest::FramedClient;
-
-constexpr int kWidth = 800, kLength = 500;  // the label (0.1 mm)
-
-// "Box.lblu" in the engine's label folder: a text in the printer's first font and a Code 128
-// symbol below it. Poked: the fields are named ITEM and CODE and take the values of the
-// record's data fields of those names. Else they are database fields T1 and B1 of the
-// columns Item and Code, filled from the label's data link.
-void SaveBoxLabel(int port, bool poked) {
-  FramedClient c(port);
-  ASSERT_TRUE(c.Connected());
-  ASSERT_EQ(c.Request("CREATELABEL Box.lblu 1 DrvZpl 1 " + std::to_string(kWidth) + " " + std::to_string(kLength) +
-                      " 1 1 0 0 0 0"),
-            "1");
-  const std::string text = poked ? "ITEM" : "T1", symbol = poked ? "CODE" : "B1", kind = poked ? " 1 " : " 4 ";
-  printservertest::AddFields(c, {"ADDNEWFIELD 1 20 20 500 90 " + text + kind + "x"});
-  if (poked) printservertest::AddFields(c, {"SETFIELDCONTENT ITEM PRINTER x"});
-  const std::string block = c.Request("STRINGGETLABELFIELD " + text).value_or("");
-  ASSERT_EQ(block.substr(0, 1), "1") << block;
-  printservertest::AddFields(
-      c,
-      {"STRINGSETFIELDPROPS " + testsupport::WithPropLines(block.substr(1), {{"TEXTFONTID", "101"}}),
-       "ADDNEWFIELD 2 20 150 780 400 " + symbol + kind + "- 0000", "DEFINE1DBARCODE " + symbol + " 9 100 2 1 0 0 0 0"});
-  if (!poked) printservertest::AddFields(c, {"SETDBFIELDNAME T1 Item", "SETDBFIELDNAME B1 Code"});
-  ASSERT_EQ(c.Request("SAVELABELWAIT 0 Box.lblu"), "1");
-}
 
 // The print server with its ZPL printer and the label, and AsciiSrv set up to reach it.
 struct EngineBeside {
@@ -87,32 +68,6 @@ struct EngineBeside {
     inst.WriteSetup(s);
   }
 };
-
-// What one printed format carries: the text's data (the printer font has capitals only), the symbol as zxing-cpp reads
-// it from the renderer's drawing, and its quantity.
-struct Printed {
-  std::string text, symbol;
-  int quantity = 0;
-};
-
-std::vector<Printed> ReadBack(testsupport::ZplPrinterPeer& peer, int dots) {
-  std::vector<Printed> out;
-  for (const testsupport::ZplPrintedFormat& f : peer.Printed()) {
-    Printed p;
-    p.quantity = f.quantity;
-    for (const std::string& d : f.fieldData)
-      if (p.text.empty() && d.rfind('>', 0) != 0) p.text = d;  // the symbol's data opens with its subset
-    const testsupport::ZplRendering r = testsupport::RenderZpl(f.renderable, kWidth / 10.0, kLength / 10.0, dots / 10);
-    EXPECT_TRUE(r.ok) << r.error;
-    testsupport::ZxingOptions o;
-    o.formats = "Code128";
-    const testsupport::Decoded d = testsupport::ReadWithZxing(r.image, o);
-    EXPECT_TRUE(d.ok) << d.error << "\n" << f.received;
-    p.symbol = d.text;
-    out.push_back(p);
-  }
-  return out;
-}
 
 // "AsciiSrv -A -X" over a waiting file of three records (2, 3 and 0 labels, two copies of
 // each): the file is printed and gone, and the printer got 4 labels of the first record
@@ -195,7 +150,8 @@ TEST(AsciiSrvEngine, ThePictureOfTheFilledLabelCarriesTheRecordsValues) {
   EXPECT_TRUE(framed);
   testsupport::ZxingOptions o;
   o.formats = "Code128";
-  const testsupport::Decoded d = testsupport::ReadWithZxing(g.Cut(1, 1, g.width - 1, g.height - 1, 0).WithMargin(20), o);
+  const testsupport::Decoded d =
+      testsupport::ReadWithZxing(g.Cut(1, 1, g.width - 1, g.height - 1, 0).WithMargin(20), o);
   EXPECT_TRUE(d.ok) << d.error;
   EXPECT_EQ(d.text, "4711");
   // Asked larger than the designer's view, the picture keeps the view's size.

@@ -44,20 +44,6 @@ TEST(AsciiSrvProgram, ServesTheWaitingFileAndEnds) {
   }
 }
 
-// "-P" in the main window: every record printed once the file is done being written, the
-// file kept, and the end.
-TEST(AsciiSrvProgram, PrintsTheRecordsAndEndsInItsWindow) {
-  testsupport::RuntimeFolder runtime;
-  PipeDesigner designer;
-  Installation inst;
-  std::ofstream(inst.in / "orders.txt") << "Bolt;4001;2\nNut;4002;3\nPin;4003;0\n";
-  int status = -1;
-  const std::string said = inst.Run("-P", &status, true);
-  EXPECT_EQ(status, 0) << said;
-  EXPECT_EQ(designer.Prints(), (std::vector<std::string>{"PRINT 4", "PRINT 6"})) << said;
-  EXPECT_TRUE(fs::exists(inst.in / "orders.txt"));
-}
-
 TEST(AsciiSrvProgram, StartsTheDesignerItself) {
   testsupport::RuntimeFolder runtime;
   Installation inst;

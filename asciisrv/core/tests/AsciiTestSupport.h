@@ -2,7 +2,9 @@
 // beside these tests.
 #pragma once
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/file/FileIO.h"
 #include "platform/text/Codepage.h"
@@ -19,6 +21,20 @@ inline std::string RunPython(const std::string& script, const std::string& args,
   return testsupport::RunCommand(
       "python3 " + testsupport::ShellQuote(testsupport::SourcePath("asciisrv/core/tests") + "/" + script) + " " + args,
       status);
+}
+
+// Records as the Python helpers write them: values joined by 0x1F, records by 0x1E.
+inline std::vector<std::vector<std::string>> PythonRecords(const std::string& ref) {
+  std::vector<std::vector<std::string>> out;
+  std::istringstream records(ref);
+  for (std::string record; std::getline(records, record, '\x1e');) {
+    std::vector<std::string> r;
+    std::istringstream values(record);
+    for (std::string v; std::getline(values, v, '\x1f');) r.push_back(v);
+    if (!record.empty() && record.back() == '\x1f') r.push_back("");
+    out.push_back(r);
+  }
+  return out;
 }
 
 }  // namespace asciitest

@@ -114,6 +114,28 @@ TEST_F(EngineLink, ListsTheDesignersPrintersFromTheFirstAgain) {
   EXPECT_EQ(printerEntry(h, out, out, out, out, 1), 0);  // a freed handle
 }
 
+// The server's channel hands the print set-up the same configurations, in the designer's
+// order, each with its four texts.
+TEST_F(EngineLink, TheServersChannelListsTheConfigurationsInTheDesignersOrder) {
+  engine.SetSlot(1, "DrvZpl", "FILE:/tmp/first.prn");
+  engine.SetSlot(4, "DrvDpl", "FILE:/tmp/fourth.prn");
+  printservertest::RunningServer server(engine);
+  asciisrv::DesignerChannel channel(std::filesystem::path(testsupport::BinDir()) / "CmdLink.so");
+  asciisrv::ChannelSettings s;
+  s.address = u"127.0.0.1";
+  s.port = engine.port;
+  s.designerPath = u"/nowhere/OVN";
+  s.doNotStart = true;
+  ASSERT_TRUE(channel.Open(s));
+  const std::vector<asciisrv::PrinterConfig> configs = channel.PrinterConfigurations();
+  ASSERT_GE(configs.size(), 2u);
+  std::vector<Entry> got;
+  for (const auto& c : configs) got.push_back({plat::Utf16ToUtf8(c.text1), plat::Utf16ToUtf8(c.text2)});
+  EXPECT_EQ(std::vector<Entry>(got.end() - 2, got.end()),
+            (std::vector<Entry>{{"FILE:/tmp/first.prn", "DrvZpl"}, {"FILE:/tmp/fourth.prn", "DrvDpl"}}));
+  channel.Close();
+}
+
 TEST_F(EngineLink, AChangedLabelIsReportedAndSavedIntoItsFile) {
   printservertest::RunningServer server(engine);
   SaveTag();

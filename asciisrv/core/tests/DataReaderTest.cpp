@@ -28,19 +28,6 @@ std::vector<std::vector<std::string>> Records(const std::vector<std::u16string>&
   return out;
 }
 
-std::vector<std::vector<std::string>> PythonRecords(const std::string& ref) {
-  std::vector<std::vector<std::string>> out;
-  std::istringstream records(ref);
-  for (std::string record; std::getline(records, record, '\x1e');) {
-    std::vector<std::string> r;
-    std::istringstream values(record);
-    for (std::string v; std::getline(values, v, '\x1f');) r.push_back(v);
-    if (!record.empty() && record.back() == '\x1f') r.push_back("");
-    out.push_back(r);
-  }
-  return out;
-}
-
 std::vector<std::string> Lines(std::string_view bytes, CharEncoding encoding = CharEncoding::Ansi,
                                const ReadLimits& limits = {}) {
   std::vector<std::string> out;
@@ -67,7 +54,7 @@ TEST(DataReader, EveryEncodingGivesTheRecordsPythonReads) {
     const DataFileLines lines = ReadDataFile(dir / file, static_cast<CharEncoding>(encoding), page);
     ASSERT_TRUE(lines.ok()) << DescribeReadFault(lines, dir / file);
     EXPECT_EQ(Records(lines.lines, static_cast<char16_t>(sep)),
-              PythonRecords(testsupport::ReadAll(dir / (file + ".ref"))));
+              asciitest::PythonRecords(testsupport::ReadAll(dir / (file + ".ref"))));
     // no byte-order mark reaches the first value
     ASSERT_FALSE(lines.lines.empty());
     EXPECT_NE(lines.lines[0][0], u'\uFEFF');

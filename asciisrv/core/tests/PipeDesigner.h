@@ -1,6 +1,7 @@
 // A designer instance's command pipe with the prefix "Dq" for the server's tests: it logs
 // every command and request ("E:" and "R:", idle checks left out), answers the idle check
-// as told, names its label folder when given one, counts the labels it is asked to print and opens label files that exist.
+// as told, names its label folder when given one, counts the labels it is asked to print and opens label files that
+// exist. Editing is told as well: whether the open label changed and its name; saving clears the change.
 #pragma once
 #include <atomic>
 #include <filesystem>
@@ -21,6 +22,7 @@ class PipeDesigner {
       std::lock_guard<std::mutex> lock(m);
       log.push_back(std::string("E:") + text);
       if (std::string(text).rfind("PRINT ", 0) == 0) printed += std::stoi(std::string(text).substr(6));
+      if (std::string(text) == "SAVE") labelChanged = false;
       return 1;
     };
     h.request = [this](const char* text, plat::PipeReply& reply) {
@@ -37,6 +39,10 @@ class PipeDesigner {
         reply.bytes = std::to_string(printed);
       else if (t == "GETLABELDIR" && !labelDir.empty())
         reply.bytes = labelDir;
+      else if (t == "ISLABCHANGED")
+        reply.bytes = labelChanged ? "1" : "0";
+      else if (t == "GETLABELNAME")
+        reply.bytes = labelName;
       else if (t.rfind("LABEL ", 0) == 0)
         reply.bytes = std::filesystem::exists(t.substr(6)) ? "1" : "0";
       else
@@ -65,6 +71,8 @@ class PipeDesigner {
   std::atomic<bool> busy{false};
   int printed = 0;
   std::string labelDir;  // the designer's label folder; empty: it answers "1"
+  bool labelChanged = false;
+  std::string labelName;  // the open label's path
   std::unique_ptr<plat::PipeServer> server;
 };
 

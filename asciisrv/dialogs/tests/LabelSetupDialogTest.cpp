@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QTimer>
 
+#include <algorithm>
 #include <fstream>
 
 #include "asciisrv/core/SetupFile.h"
@@ -179,6 +180,56 @@ TEST(AsciiLabelSetupDialog, OkStoresTheLabelSectionAsConfigparserReadsIt) {
   EXPECT_EQ(keys.at("LabelSetup/LabelDir"), (s.f.tmp / "labels").string());
   EXPECT_EQ(keys.at("LabelSetup/LabelCopies"), "4");
   EXPECT_EQ(keys.at("LabelSetup/CutInterval"), "2");
+}
+
+// Edit Label hands the open label to the designer; a changed one is saved only when the
+// user agrees, and the set-up takes the name the designer reports.
+TEST(AsciiLabelSetupDialog, EditLabelSavesAChangedLabelOnlyWhenTheUserAgrees) {
+  struct Case {
+    bool changed, agree;
+    bool saved;
+    std::string name;  // LabelName afterwards
+  } cases[] = {{true, true, true, ""}, {true, false, false, "Box.lblu"}, {false, false, false, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.changed) + std::to_string(c.agree));
+    uitest::EnsureApp();
+    QWidget frame;  // the main window, out of the way while the designer edits
+    frame.show();
+    LabelSetup s;
+    s.designer.labelChanged = c.changed;
+    s.designer.labelName = (s.f.tmp / "labels" / "Box.lblu").string();
+    s.dialog = std::make_unique<LabelSetupDialog>(s.f.setup, asciitest::W(s.setupFile), &s.channel, s.english.Source(),
+                                                  &frame);
+    LabelSetupDialog& d = *s.dialog;
+    int afterEdits = 0;
+    d.afterEdit = [&] {
+      ++afterEdits;
+      return false;
+    };
+    ASSERT_TRUE(d.EditLabel()->isEnabled());
+    EXPECT_EQ(U8(d.EditLabel()->text().toStdU16String()), U8(s.english.Source()(asciitext::IDS_EDITLABEL)));
+    const std::size_t before = s.designer.Log().size();
+    std::string question;
+    s.WithModals(
+        [&](QWidget* modal) {
+          if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            question = box->text().toStdString();
+            box->button(c.agree ? QMessageBox::Yes : QMessageBox::No)->click();
+          }
+        },
+        [&] { d.EditLabel()->click(); });
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_EQ(afterEdits, 1);
+    const auto T = [&](int id) { return U8(s.english.Source()(id)); };
+    EXPECT_EQ(question, c.changed ? T(asciitext::IDS_LABELCHANGED) + "\n\n" + T(asciitext::IDS_SAVEIT) : "");
+    const std::vector<std::string> log = s.designer.Log();
+    const std::vector<std::string> sent(log.begin() + static_cast<std::ptrdiff_t>(before), log.end());
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "E:EDIT"), sent.end()) << testing::PrintToString(log);
+    EXPECT_EQ(std::find(sent.begin(), sent.end(), "E:SAVE") != sent.end(), c.saved);
+    // a saved label is no longer pending, so the designer names none
+    EXPECT_EQ(U8(s.f.setup.file.labelName), c.name);
+    EXPECT_EQ(U8(d.Labels()->currentText().toStdU16String()), "Box.lblu");
+  }
 }
 
 }  // namespace
