@@ -179,8 +179,8 @@ void CoderPrinterModel::Records(std::string_view bytes, bool stored) {
       current_.stored = stored;
       continue;
     }
-    if (c == 'Z') {
-      queries.push_back("Z" + r.Rest());
+    if (c == 'Z' || c == 'R') {
+      queries.push_back(c + r.Rest());
       continue;
     }
     if (!open_) {

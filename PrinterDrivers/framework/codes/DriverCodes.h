@@ -174,6 +174,7 @@ enum class SubCache : std::uint8_t {
   X(HasCutPosition,      141, Word,               false, None)     \
   X(HasTubeSettings,     142, Word,               false, None)     \
   X(DateField,           143, Utf8,               false, None)     \
+  X(Query144,            144, Word,               false, None)     \
   X(NoGroupCounting,     145, Word,               false, Once)     \
   X(NativePdf417,        146, Word,               false, Once)     \
   X(LabelSize,           147, Word,               false, None)     \
@@ -193,6 +194,7 @@ enum class SubCache : std::uint8_t {
   X(PageSide,            172, Word,               false, PerValue) \
   X(PaperMargins,        173, Word,               false, None)     \
   X(ScreenResolution,    174, Word,               false, None)     \
+  X(ResetRibbonLength,   175, Word,               false, None)     \
   X(BeforeField,         176, Word,               false, None)     \
   X(DateSupportRule,     177, Word,               false, None)     \
   X(PrinterFontName,     178, Utf8OrAnsiByFont,   false, None)     \
