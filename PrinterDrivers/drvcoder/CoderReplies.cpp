@@ -86,8 +86,9 @@ bool Configuration(CoderLink& l, CoderReplyValues& v, const std::function<bool(s
     v.printerType = 0;
     return true;
   } else {
+    // 1, 2, 4, 6 plain; 3, 5, 7 continuous; from 10 extended, the odd ones continuous
     v.extendedStatus = t >= kTypeExtendedFrom;
-    v.continuousMotion = (t % 2) == 1;
+    v.continuousMotion = t % 2 == 1 && (v.extendedStatus || t >= 3);
   }
   v.printerType = t;
   return true;

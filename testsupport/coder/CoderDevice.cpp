@@ -25,7 +25,8 @@ std::string Padded(std::string text, std::size_t width) {
 }
 
 bool ContinuousMotion(const CoderDeviceState& s) {
-  return s.printerType > 0 && s.printerType < kDeviceModelTextFrom && s.printerType % 2 == 1;
+  const int t = s.printerType;
+  return t >= 3 && t < kDeviceModelTextFrom && t % 2 == 1 && t != 9;
 }
 bool Extended(const CoderDeviceState& s) { return s.printerType >= kDeviceExtendedFrom; }
 bool TypeKnown(const CoderDeviceState& s) {
@@ -110,7 +111,7 @@ std::string CoderDeviceAnswer(CoderDeviceState& s, std::string_view query, bool 
     s.refused.emplace_back(query);
     return {};
   }
-  return framed ? Frame(reply) : reply;
+  return framed || s.frameReplies ? Frame(reply) : reply;
 }
 
 std::vector<CoderQueryScanner::Found> CoderQueryScanner::Scan(std::string_view bytes) {

@@ -38,6 +38,7 @@ struct CoderDeviceState {
   std::string clock = "14:05:0923/11/49";  // "ZRT": hh:mm:ssdd/mm/yy
   std::string password = "SECRET";         // "ZRB", sent with its nibbles swapped
   std::vector<CoderHistoryEntry> history;  // "ZRI"
+  bool frameReplies = false;               // frames its replies whatever the query's form
   std::vector<std::string> queries;        // every query, in order
   std::vector<std::string> refused;        // queries it does not know
 };

@@ -29,6 +29,8 @@ class CoderLinePeer {
   bool WaitForPrinted(std::size_t formats, int timeoutMs = 60000);
   bool WaitForBytes(std::size_t bytes, int timeoutMs = 60000);
   int AcksSent();
+  // The line settings of the terminal the driver opened (`stty -a`).
+  std::string SttyAll() const { return pty_.SttyAll(); }
   // The coder's values, read and changed between exchanges.
   CoderDeviceState Device();
   void SetDevice(CoderDeviceState state);

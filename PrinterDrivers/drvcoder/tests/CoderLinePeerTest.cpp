@@ -18,22 +18,6 @@
 
 namespace {
 
-class CoderComPort : public CoderDriverTest {
- protected:
-  void Map(const std::string& com, const std::string& terminal) {
-    devices += com + "=" + terminal + "\n";
-    lines += com + ":=9600,n,8,1\n";
-    tables.Write("OvnPorts.ini", "[devices]\n" + devices + "[ports]\n" + lines);
-    plat::serial::SetPortTableFile(tables.path() / "OvnPorts.ini");
-  }
-  void TearDown() override {
-    plat::serial::SetPortTableFile({});
-    CoderDriverTest::TearDown();
-  }
-  testsupport::TempFolder tables;
-  std::string devices, lines;
-};
-
 TEST_F(CoderComPort, OneLabelArrivesFramedByteForByte) {
   testsupport::CoderLinePeer coder;
   Map("COM1", coder.TerminalPath());
