@@ -214,7 +214,10 @@ void CoderPrinterModel::Records(std::string_view bytes, bool stored) {
           if (f.dateCodes.size() < 2 || f.dateCodes.compare(f.dateCodes.size() - 2, 2, "F\x0B") != 0) r.ok = false;
           break;
         }
-        if (f.textType == 1 && dateSeparators) f.dateCodes = r.Take(1) + std::to_string(r.Digits(3));
+        if (f.textType == 1 && dateSeparators) {
+          f.dateCodes = r.Take(1);
+          f.dateCodes += std::to_string(r.Digits(3));
+        }
         f.dataKind = r.Take(1).c_str()[0];
         if (f.dataKind == 'S' || f.dataKind == 'T' || f.dataKind == 'R') {
           f.data = r.Rest();
