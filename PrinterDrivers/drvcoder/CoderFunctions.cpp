@@ -71,11 +71,19 @@ CoderState& Z(const PrinterFunctionCall& c) { return State(c.session); }
 std::string TextOf(PrnWord p) { return p ? FromPrnWord<const char>(p) : ""; }
 PrnWord Bool(bool b) { return b ? kYes : kNo; }
 
+// The room the engine's texts have in the session: a longer text is refused whole (the field
+// stays empty and the answer is 0) rather than cut.
+constexpr std::size_t kAddOnRoom = 20, kHeaderFileRoom = 150, kNameRoom = 200, kMaskRoom = 260, kPortRoom = 280,
+                      kParameterRoom = 260;
+bool Fits(const std::string& text, std::size_t room) { return text.size() < room; }
+
 // A text of the engine kept for the next field, and a number kept (its low byte where a byte).
-template <std::string CoderState::*kText, PrnWord kAnswer>
+template <std::string CoderState::*kText, std::size_t kRoom, PrnWord kAnswer>
 PrnWord KeepText(const PrinterFunctionCall& c) {
-  Z(c).*kText = TextOf(c.parameter);
-  return kAnswer;
+  std::string text = TextOf(c.parameter);
+  const bool fits = Fits(text, kRoom);
+  Z(c).*kText = fits ? std::move(text) : std::string();
+  return fits ? kAnswer : kNo;
 }
 template <int CoderState::*kValue, PrnWord kMask, PrnWord kAnswer>
 PrnWord KeepValue(const PrinterFunctionCall& c) {
@@ -111,7 +119,9 @@ PrnWord BitmapRect(const PrinterFunctionCall& c) {
 }
 PrnWord Parameters(const PrinterFunctionCall& c) {
   CoderState& z = Z(c);
-  z.parameterText = TextOf(c.parameter).substr(0, 259);
+  const std::string text = TextOf(c.parameter);
+  if (!Fits(text, kParameterRoom)) return kNo;
+  z.parameterText = text;
   CoderApplyParams(z);
   c.session->factor = z.settings.dotsPerCmX;
   return kNo;
@@ -123,6 +133,7 @@ PrnWord BarcodeRecord(const PrinterFunctionCall& c) {
 PrnWord HeaderFile(const PrinterFunctionCall& c) {
   CoderState& z = Z(c);
   z.headerFile = TextOf(c.parameter);
+  if (!Fits(z.headerFile, kHeaderFileRoom)) z.headerFile.clear();
   z.link.writeFailed = false;
   z.replaceOutputFile = true;
   return kNo;
@@ -270,7 +281,7 @@ PrnWord WidthMenu(const PrinterFunctionCall& c) {
   return kNo;
 }
 PrnWord PortText(const PrinterFunctionCall& c) {
-  if (c.parameter) Z(c).portName = TextOf(c.parameter);
+  if (const std::string text = TextOf(c.parameter); c.parameter && Fits(text, kPortRoom)) Z(c).portName = text;
   return kNo;
 }
 PrnWord EscapeItems(const PrinterFunctionCall& c) {
@@ -464,14 +475,14 @@ constexpr PrinterFunctionRow kCoderFunctions[] = {
     {subcode::RefusesNonNumeric, RefusesNonNumeric},
     {subcode::DefaultSpeed, DefaultSpeed},
     {subcode::DefaultDarkness, DefaultDarkness},
-    {subcode::VariableField, KeepText<&CoderState::fieldVariableName, kYes>},
+    {subcode::VariableField, KeepText<&CoderState::fieldVariableName, kNameRoom, kYes>},
     {subcode::EnableFieldButtons, FieldButtons},
     {subcode::AddonWithMain, FixedAnswer<kYes>},
     {subcode::AddonSelf, FixedAnswer<kYes>},
-    {subcode::AddonData, KeepText<&CoderState::addOnText, kYes>},
+    {subcode::AddonData, KeepText<&CoderState::addOnText, kAddOnRoom, kYes>},
     {subcode::HasHeadPressure, FixedAnswer<kHeadPressureSteps>},
     {subcode::HeadPressure, KeepValue<&CoderState::pressure, kLowByte, kNo>},
-    {subcode::FieldMask, KeepText<&CoderState::variableSpec, kNo>},
+    {subcode::FieldMask, KeepText<&CoderState::variableSpec, kMaskRoom, kNo>},
     {subcode::FixedSizeFont, FixedAnswer<kYes>},
     {subcode::PrinterFontText, FixedAnswer<kYes>},
     {subcode::PrinterQuietZones, FixedAnswer<kYes>},
@@ -489,7 +500,7 @@ constexpr PrinterFunctionRow kCoderFunctions[] = {
     {subcode::SkipSpeed, FixedAnswer<kYes>},
     {subcode::FieldPrints, FixedAnswer<kYes>},
     {subcode::BitmapPalette, Palette},
-    {subcode::FieldName, KeepText<&CoderState::fieldDataName, kYes>},
+    {subcode::FieldName, KeepText<&CoderState::fieldDataName, kNameRoom, kYes>},
     {subcode::ParameterWords, ParameterWords},
     {subcode::DateField, DateField},
     {subcode::Query144, FixedAnswer<kYes>},

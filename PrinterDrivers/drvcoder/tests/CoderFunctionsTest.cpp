@@ -307,3 +307,30 @@ TEST_F(CoderFolder, TextsInTheLanguageLabelIniNamesElseEnglish) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CoderDriverTest, TextsTooLongForTheirPlaceAreRefusedWhole) {
+  Params(u"TT64");
+  struct Case {
+    int subCode;
+    std::size_t length;
+    PrnWord answer;
+  } cases[] = {
+      {subcode::AddonData, 19, 1},  {subcode::AddonData, 20, 0},  {subcode::FieldName, 199, 1},
+      {subcode::FieldName, 200, 0}, {subcode::FieldMask, 260, 0}, {subcode::VariableField, 200, 0},
+  };
+  for (const Case& c : cases) {
+    const std::u16string text(c.length, u'5');
+    EXPECT_EQ(Function(c.subCode, Word(text.c_str())), c.answer) << c.subCode << " " << c.length;
+  }
+  // a refused add-on leaves the barcode's own data
+  ASSERT_EQ(Start(), 1);
+  Barcode({100, 400, 600, 600}, 103, u"4006381333931");
+  label.printer.IO_EndPrintLabel(0);
+  const testsupport::CoderPrinterModel m = Read(Stream());
+  ASSERT_EQ(m.printed.size(), 1u);
+  EXPECT_EQ(m.printed[0].fields[0].data, "400638133393");
+}
+
+}  // namespace
