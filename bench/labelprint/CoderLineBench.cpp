@@ -6,10 +6,14 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <chrono>
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
+#include <mutex>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,7 +23,6 @@
 #include "bench/common/Interleaved.h"
 #include "bench/labelprint/DriverBenchJob.h"
 #include "platform/serial/PortTable.h"
-#include "testsupport/PeerListener.h"
 #include "testsupport/coder/CoderLinePeer.h"
 
 namespace {
@@ -27,6 +30,62 @@ namespace {
 // A TT64's print width and the rows its picture record holds, in dots.
 constexpr int kCoderPictureWidth = 512, kCoderPictureRows = 999;
 const driverbench::DriverRow kTt64{"DrvCoder", OVN_BIN_DIR, u"TT64 H ND", "\x1bT", "\x1b" "B", "\x1bG"};
+
+// A network address that takes every connection and reads it to its end, one after another.
+class TcpSink {
+ public:
+  TcpSink() {
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(listener_, reinterpret_cast<sockaddr*>(&at), sizeof at);
+    ::listen(listener_, 64);
+    socklen_t size = sizeof at;
+    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&at), &size);
+    port_ = ntohs(at.sin_port);
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~TcpSink() {
+    stop_ = true;
+    ::shutdown(listener_, SHUT_RDWR);
+    ::close(listener_);
+    thread_.join();
+  }
+  int Port() const { return port_; }
+  std::string PortName() const { return "IP:127.0.0.1:" + std::to_string(port_); }
+  // Every byte of the connections that ended, once `connections` ended.
+  std::string Received(int connections) {
+    for (;;) {
+      {
+        std::lock_guard lock(m_);
+        if (ended_ >= connections) return received_;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+
+ private:
+  void Run() {
+    while (!stop_) {
+      const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (fd < 0) continue;
+      std::string bytes;
+      char buffer[65536];
+      for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, std::size_t(n));
+      ::close(fd);
+      std::lock_guard lock(m_);
+      received_ += bytes;
+      ++ended_;
+    }
+  }
+  int listener_ = -1, port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::mutex m_;
+  std::string received_;
+  int ended_ = 0;
+  std::thread thread_;
+};
 
 bool WriteAll(int fd, const std::string& bytes) {
   std::size_t done = 0;
@@ -68,6 +127,16 @@ bool Measure(const char* line, const char* label, const char* mark, int calls, i
     return false;
   }
   const benchutil::Interleaved m = benchutil::MeasureInterleaved([&] { send(stream); }, print, calls, rounds);
+  // every label of the rounds arrived, the driver's and the reference's alike
+  const std::size_t expected = before + stream.size() * (1 + 2 * std::size_t(calls) * std::size_t(rounds));
+  // the terminal's far side may still be reading
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (received().size() < expected && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (received().size() != expected) {
+    std::fprintf(stderr, "CoderLineBench: over %s %zu bytes arrived, %zu were sent\n", line, received().size(), expected);
+    return false;
+  }
   std::printf("CoderLineBench: %.0f labels/s through the driver host and DrvCoder on a TT64 over %s (%s, %zu bytes "
               "a label), %.2fx the time of writing the captured stream (%.0f labels/s)\n",
               1e9 / m.bNanos, line, label, stream.size(), m.ratio, 1e9 / m.aNanos);
@@ -77,14 +146,11 @@ bool Measure(const char* line, const char* label, const char* mark, int calls, i
 bool Lines(HBITMAP picture, const std::filesystem::path& dir) {
   bool ok = true;
   {
-    testsupport::PeerListener coder([](std::string_view) {}, [] {});
+    TcpSink coder;
     driverbench::DriverJob job(kTt64, coder.PortName());
     int jobs = 0;
     // a job's bytes are whole once its connection ended
-    auto received = [&] {
-      coder.WaitForConnectionsEnded(jobs);
-      return coder.Received();
-    };
+    auto received = [&] { return coder.Received(jobs); };
     auto send = [&](const std::string& bytes) {
       SendTcp(coder.Port(), bytes);
       ++jobs;
