@@ -325,7 +325,7 @@ PrnWord RefusesNonNumeric(const PrinterFunctionCall& c) {
   return s.modelClass == kClassNg ? Bool(s.shortNumbers) : kYes;
 }
 PrnWord FieldButtons(const PrinterFunctionCall& c) { return Bool(Z(c).settings.modelClass != kClassNg); }
-PrnWord QuietZones(const PrinterFunctionCall& c) {
+PrnWord QuietZoneWord(const PrinterFunctionCall& c) {
   struct Zone {
     int kind;
     PrnWord word;
@@ -486,7 +486,7 @@ constexpr PrinterFunctionRow kCoderFunctions[] = {
     {subcode::FixedSizeFont, FixedAnswer<kYes>},
     {subcode::PrinterFontText, FixedAnswer<kYes>},
     {subcode::PrinterQuietZones, FixedAnswer<kYes>},
-    {subcode::QuietZones, QuietZones},
+    {subcode::QuietZones, QuietZoneWord},
     {subcode::QuietZoneClass, QuietZoneClass},
     {subcode::ColourPrinter, ColourPrinter},
     {subcode::VisibleData, PreviewText<false>},

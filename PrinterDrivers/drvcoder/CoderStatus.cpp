@@ -41,7 +41,7 @@ class StatusPort {
     if (opened_ && !wasOpen_) z_.port.Close();
     z_.serviceMode = false;
   }
-  bool Opened() const { return opened_; }
+  bool StatusOpened() const { return opened_; }
 
  private:
   CoderState& z_;
@@ -73,7 +73,7 @@ int ReadForEngine(CoderState& z, const char* port, int* result, std::string_view
     return 0;
   }
   StatusPort open(z);
-  if (!open.Opened()) {
+  if (!open.StatusOpened()) {
     *result = kNoPort;
     return 0;
   }
@@ -163,7 +163,7 @@ int CoderResetRibbonLength(CoderState& z, const char* port) {
   if (port) z.portName = port;
   if (!UsableForStatus(z.portName)) return 0;
   StatusPort open(z);
-  if (!open.Opened()) return 0;
+  if (!open.StatusOpened()) return 0;
   if (z.link.delay) z.link.delay(kBeforeResetMs);
   int result = 0;
   Started(z, &result);

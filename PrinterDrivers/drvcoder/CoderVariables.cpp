@@ -14,7 +14,7 @@ constexpr int kOcrFont = 106;
 constexpr std::size_t kMostVariableBars = 4;  // more than four '|'
 constexpr std::size_t kRefusedBars = 6, kNumberedBars = 7;
 
-std::string Number(int value, int width) {
+std::string PaddedNumber(int value, int width) {
   char t[24];
   std::snprintf(t, sizeof t, "%0*d", width, value);
   return t;
@@ -75,7 +75,7 @@ std::string CoderVariableRecord(const CoderVariable& v) {
   } else {
     r += "0 ";
   }
-  return r + Number(v.length, 4) + Number(v.maxLength, 4) + v.prefix + kVt + v.suffix + kVt;
+  return r + PaddedNumber(v.length, 4) + PaddedNumber(v.maxLength, 4) + v.prefix + kVt + v.suffix + kVt;
 }
 
 std::string ComposeCoderVariableText(const CoderVariable& v) {
@@ -124,13 +124,13 @@ int CoderCounterEnd(int start, int step, int quantity, int digits) {
 }
 
 std::string CoderCounterRecord(const CoderCounter& c) {
-  std::string r = "VC" + c.name + kVt + c.trigger + Number(c.start, 9) + Number(c.end, 9);
-  r += c.step < 0 ? "-" + Number(-c.step, 9) : Number(c.step, 9);
-  r += Number(c.repeat, 9) + Number(c.start, 9) + kVt;
+  std::string r = "VC" + c.name + kVt + c.trigger + PaddedNumber(c.start, 9) + PaddedNumber(c.end, 9);
+  r += c.step < 0 ? "-" + PaddedNumber(-c.step, 9) : PaddedNumber(c.step, 9);
+  r += PaddedNumber(c.repeat, 9) + PaddedNumber(c.start, 9) + kVt;
   if (c.pad) {
     r += 'L';
     r += c.pad;
-    r += Number(c.digits, 4);
+    r += PaddedNumber(c.digits, 4);
   } else {
     r += "0 0000";
   }

@@ -13,7 +13,7 @@ constexpr std::size_t kDeviceFrameHeader = 8, kDevicePasswordBytes = 10;
 constexpr int kDeviceExtendedFrom = 10, kDeviceModelTextFrom = 20;
 const char* const kQueries[] = {"ZRC", "ZRP", "ZRS", "ZRE", "ZRT", "ZRM", "ZRB", "ZRI", "R23", "R29"};
 
-std::string Digits(int value, int width) {
+std::string DeviceDigits(int value, int width) {
   char text[32];
   std::snprintf(text, sizeof text, "%0*d", width, value);
   return std::string(text).substr(0, std::size_t(width));
@@ -33,35 +33,35 @@ bool TypeKnown(const CoderDeviceState& s) {
   return s.answersType && s.printerType != 0 && s.printerType != 8 && s.printerType != 9;
 }
 
-std::string Frame(const std::string& payload) { return "~0" + Digits(int(payload.size()), 6) + payload; }
+std::string Frame(const std::string& payload) { return "~0" + DeviceDigits(int(payload.size()), 6) + payload; }
 
 std::string Limits(const CoderDeviceState& s) {
   std::string r;
   if (s.longForm) {
-    r = Digits(s.densityMin, 2) + Digits(s.densityMax, 2) + Digits(s.speedMin, 3) + Digits(s.speedMax, 3) +
-        Digits(s.resistanceMin, 4) + Digits(s.resistanceMax, 4) + Digits(s.ribbonLength, 4) +
-        Digits(s.ribbonWarning, 2) + Digits(s.dateOrder, 1) + Digits(s.monthType, 1) + Digits(s.language, 1) +
-        Digits(s.yearFormat, 1) + Digits(s.fourDigitValue, 4);
+    r = DeviceDigits(s.densityMin, 2) + DeviceDigits(s.densityMax, 2) + DeviceDigits(s.speedMin, 3) + DeviceDigits(s.speedMax, 3) +
+        DeviceDigits(s.resistanceMin, 4) + DeviceDigits(s.resistanceMax, 4) + DeviceDigits(s.ribbonLength, 4) +
+        DeviceDigits(s.ribbonWarning, 2) + DeviceDigits(s.dateOrder, 1) + DeviceDigits(s.monthType, 1) + DeviceDigits(s.language, 1) +
+        DeviceDigits(s.yearFormat, 1) + DeviceDigits(s.fourDigitValue, 4);
   } else {
-    r = Digits(s.densityMin, 3) + Digits(s.densityMax, 3) + Digits(s.speedMin, 3) + Digits(s.speedMax, 3) +
-        Digits(s.shortValue1, 2) + Digits(s.shortValue2, 2) + Digits(s.ribbonLength, 4) + Digits(s.ribbonWarning, 2) +
-        Digits(s.shortDigit, 1) + Digits(s.dateOrder, 1) + Digits(s.monthType, 1) + Digits(s.language, 1);
+    r = DeviceDigits(s.densityMin, 3) + DeviceDigits(s.densityMax, 3) + DeviceDigits(s.speedMin, 3) + DeviceDigits(s.speedMax, 3) +
+        DeviceDigits(s.shortValue1, 2) + DeviceDigits(s.shortValue2, 2) + DeviceDigits(s.ribbonLength, 4) + DeviceDigits(s.ribbonWarning, 2) +
+        DeviceDigits(s.shortDigit, 1) + DeviceDigits(s.dateOrder, 1) + DeviceDigits(s.monthType, 1) + DeviceDigits(s.language, 1);
   }
   if (TypeKnown(s)) {
     if (!ContinuousMotion(s) || Extended(s))
-      r += Digits(s.orientation, 1);
+      r += DeviceDigits(s.orientation, 1);
     else
-      r += "0000" + Digits(s.orientation ? 1 : 0, 1) + "0";
+      r += "0000" + DeviceDigits(s.orientation ? 1 : 0, 1) + "0";
   }
   return r;
 }
 
 std::string Status(const CoderDeviceState& s) {
   std::string r = Padded(s.formatName, 10) + Padded(s.version, 10) +
-                  (s.continuous ? std::string("CONTI") : Digits(s.printTotal, 5)) + Digits(s.printNumber, 5) +
-                  Digits(s.ribbonCount, s.longForm ? 4 : 5) + Digits(s.speed, 3);
-  if (s.longForm) return r + Digits(s.density, 2) + Digits(s.resistance, 4) + Digits(s.errorCode, 2);
-  return r + Digits(s.density, 3) + Digits(s.third, 2) + Digits(s.errorCode, 2) + Digits(s.orientation, 1);
+                  (s.continuous ? std::string("CONTI") : DeviceDigits(s.printTotal, 5)) + DeviceDigits(s.printNumber, 5) +
+                  DeviceDigits(s.ribbonCount, s.longForm ? 4 : 5) + DeviceDigits(s.speed, 3);
+  if (s.longForm) return r + DeviceDigits(s.density, 2) + DeviceDigits(s.resistance, 4) + DeviceDigits(s.errorCode, 2);
+  return r + DeviceDigits(s.density, 3) + DeviceDigits(s.third, 2) + DeviceDigits(s.errorCode, 2) + DeviceDigits(s.orientation, 1);
 }
 
 std::string Swapped(const std::string& password) {
@@ -80,22 +80,22 @@ std::string CoderDeviceAnswer(CoderDeviceState& s, std::string_view query, bool 
   const std::string ok = std::string(1, kDeviceEsc) + "ZOK";
   std::string reply;
   if (query == "ZRC") {
-    reply = ok + Digits(s.speed, 3) +
-            (s.longForm ? Digits(s.density, 2) + Digits(s.resistance, 4) : Digits(s.density, 3) + Digits(s.third, 2));
+    reply = ok + DeviceDigits(s.speed, 3) +
+            (s.longForm ? DeviceDigits(s.density, 2) + DeviceDigits(s.resistance, 4) : DeviceDigits(s.density, 3) + DeviceDigits(s.third, 2));
   } else if (query == "ZRP") {
     if (!s.answersType) return {};
-    reply = ok + Digits(s.printerType, 2);
+    reply = ok + DeviceDigits(s.printerType, 2);
   } else if (query == "R29") {
     // read as a framed reply of its own length
     return Frame(ok + s.modelText);
   } else if (query == "R23") {
-    reply = ok + Digits(s.switchValue, 1);
+    reply = ok + DeviceDigits(s.switchValue, 1);
   } else if (query == "ZRE") {
     reply = ok + Limits(s);
   } else if (query == "ZRS") {
     reply = ok + Status(s);
   } else if (query == "ZRM") {
-    reply = ok + Digits(s.maintenance, 6);
+    reply = ok + DeviceDigits(s.maintenance, 6);
   } else if (query == "ZRT") {
     reply = ok + s.clock;
   } else if (query == "ZRB") {
@@ -103,7 +103,7 @@ std::string CoderDeviceAnswer(CoderDeviceState& s, std::string_view query, bool 
   } else if (query == "ZRI") {
     reply = ok;
     for (const CoderHistoryEntry& e : s.history)
-      reply += Digits(e.resistance, 4) + Padded(e.date, 6) + Digits(e.serial, 4);
+      reply += DeviceDigits(e.resistance, 4) + Padded(e.date, 6) + DeviceDigits(e.serial, 4);
   } else if (query.substr(0, 2) == "ZL") {
     s.ribbonLength = std::stoi(std::string(query.substr(2)));
     return {};
