@@ -139,5 +139,7 @@ bool CoderSendQuery(CoderState& z, std::string_view text);
 bool CoderStartPrinterSession(CoderState& z, int mode);
 // One query and its reply, the line held around them.
 bool CoderQueryReply(CoderState& z, std::string_view query, int type);
+// The ports configured for the coder drivers, through the engine (1 when all are one port).
+int CoderCountConfiguredPorts(CoderState& z, const std::vector<std::string>& drivers);
 // The driver's folder file beside the module ("CoderSvc.ini", "label.ini").
 std::filesystem::path CoderFolderFile(const char* name);

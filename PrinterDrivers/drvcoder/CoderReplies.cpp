@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 
 #include "PrinterDrivers/drvcoder/CoderLink.h"
+#include "PrinterDrivers/framework/ServerCodes.h"
 
 namespace {
 
@@ -289,4 +291,27 @@ int CoderEngineStatus(int code) {
   for (const Row& r : kRows)
     if (code >= r.from && code <= r.to) return r.status;
   return 1;
+}
+
+int CountConfiguredCoderPorts(const std::vector<std::string>& drivers, const std::function<int(char* block)>& ask) {
+  constexpr std::size_t kMostDrivers = 5;
+  std::vector<char> block(kPrinterPortsBytes, 0);
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < drivers.size() && i < kMostDrivers; ++i) {
+    const std::string& name = drivers[i];
+    if (name.empty() || at + name.size() + 2 > block.size()) break;
+    std::copy(name.begin(), name.end(), block.begin() + std::ptrdiff_t(at));
+    at += name.size() + 1;
+  }
+  const int count = ask ? ask(block.data()) : 0;
+  if (count <= 1) return count;
+  // the answer: the ports, each ended, an empty one last
+  std::vector<std::string> ports;
+  for (std::size_t p = 0; p < block.size() && block[p] && int(ports.size()) < count;) {
+    const std::string port(block.data() + p, strnlen(block.data() + p, block.size() - p));
+    ports.push_back(port);
+    p += port.size() + 1;
+  }
+  const bool allSame = !ports.empty() && std::all_of(ports.begin(), ports.end(), [&](const std::string& q) { return q == ports[0]; });
+  return allSame ? 1 : count;
 }

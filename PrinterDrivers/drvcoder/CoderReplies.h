@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CoderLink;
 
@@ -69,3 +70,8 @@ int CoderSpeedToUser(int value, bool longForm);
 int CoderDensityToUser(int value, bool longForm);
 // The printer's error status as the engine's status code.
 int CoderEngineStatus(int errorCode);
+
+// The ports of the printer configurations that use one of the drivers (at most five), as the
+// engine answers them into the block `ask` is given (its request 18): their count, or 1 when
+// they are all the same port.
+int CountConfiguredCoderPorts(const std::vector<std::string>& drivers, const std::function<int(char* block)>& ask);

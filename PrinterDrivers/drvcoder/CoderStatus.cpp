@@ -8,6 +8,7 @@
 
 #include "PrinterDrivers/drvcoder/CoderDriver.h"
 #include "PrinterDrivers/framework/PortNames.h"
+#include "PrinterDrivers/shared/HostCallback.h"
 #include "platform/event/Beep.h"
 #include "platform/event/MessagePump.h"
 #include "platform/ini/Profile.h"
@@ -177,4 +178,11 @@ int CoderResetRibbonLength(CoderState& z, const char* port) {
   CoderQueryReply(z, "ZRE", kCoderReplyLimits);
   if (z.link.delay) z.link.delay(kAfterResetMs);
   return 1;
+}
+
+int CoderCountConfiguredPorts(CoderState& z, const std::vector<std::string>& drivers) {
+  PRNIO_SESSION* s = z.session;
+  return CountConfiguredCoderPorts(drivers, [s](char* block) {
+    return HasDriverHostCallback(s) ? CallDriverHostCallback(SRV_PrinterPorts, ToPrnWord(block), s) : 0;
+  });
 }

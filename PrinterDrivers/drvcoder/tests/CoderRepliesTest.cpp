@@ -2,7 +2,9 @@
 // state, byte for byte: clock, status, configuration and type, history and password.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -198,6 +200,36 @@ TEST_F(CoderReplies, RepliesThatFail) {
 TEST(CoderEngineStatus, ErrorStatusesAsTheEngineReadsThem) {
   const int codes[][2] = {{0, 0}, {1, 4}, {2, 8}, {3, 5}, {5, 20}, {8, 21}, {9, 20}, {12, 22}, {18, 20}, {99, 1}};
   for (const auto& c : codes) EXPECT_EQ(CoderEngineStatus(c[0]), c[1]) << c[0];
+}
+
+}  // namespace
+
+namespace {
+
+// The engine's answer to request 18: the ports, each ended, an empty one last, and their count.
+std::function<int(char*)> EngineAnswering(std::vector<std::string> ports, std::string* asked) {
+  return [ports, asked](char* block) {
+    for (const char* p = block; *p; p += std::strlen(p) + 1) *asked += std::string(p) + "|";
+    std::string out;
+    for (const std::string& p : ports) out += p + '\0';
+    out += '\0';
+    std::memcpy(block, out.data(), out.size());
+    return int(ports.size());
+  };
+}
+
+TEST(CoderConfiguredPorts, EqualPortsCountAsOne) {
+  struct Case {
+    std::vector<std::string> ports;
+    int count;
+  } cases[] = {
+      {{"COM1", "COM1"}, 1}, {{"COM1", "COM2"}, 2}, {{"COM1"}, 1}, {{}, 0}, {{"COM3", "COM3", "COM3"}, 1},
+  };
+  for (const Case& c : cases) {
+    std::string asked;
+    EXPECT_EQ(CountConfiguredCoderPorts({"DrvCoder", "TT64"}, EngineAnswering(c.ports, &asked)), c.count);
+    EXPECT_EQ(asked, "DrvCoder|TT64|");
+  }
 }
 
 }  // namespace
