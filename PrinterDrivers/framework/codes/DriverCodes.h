@@ -174,7 +174,6 @@ enum class SubCache : std::uint8_t {
   X(HasCutPosition,      141, Word,               false, None)     \
   X(HasTubeSettings,     142, Word,               false, None)     \
   X(DateField,           143, Utf8,               false, None)     \
-  X(Query144,            144, Word,               false, None)     \
   X(NoGroupCounting,     145, Word,               false, Once)     \
   X(NativePdf417,        146, Word,               false, Once)     \
   X(LabelSize,           147, Word,               false, None)     \
@@ -194,7 +193,6 @@ enum class SubCache : std::uint8_t {
   X(PageSide,            172, Word,               false, PerValue) \
   X(PaperMargins,        173, Word,               false, None)     \
   X(ScreenResolution,    174, Word,               false, None)     \
-  X(ResetRibbonLength,   175, Word,               false, None)     \
   X(BeforeField,         176, Word,               false, None)     \
   X(DateSupportRule,     177, Word,               false, None)     \
   X(PrinterFontName,     178, Utf8OrAnsiByFont,   false, None)     \
@@ -273,10 +271,12 @@ enum class SubCache : std::uint8_t {
   X(QuietZoneClass, 90)                                            \
   X(PlainSpacing, 130)                                             \
   X(DefaultGap, 136)                                               \
+  X(Query144, 144)                                                 \
   X(PageWindow, 150)                                               \
   X(HidePageControls, 152)                                         \
   X(PrinterChanged, 153)                                           \
   X(PrinterChanging, 154)                                          \
+  X(ResetRibbonLength, 175)                                        \
   X(RibbonLength, 183)                                             \
   X(MaxRibbonLength, 186)                                          \
   X(RfidPositionSettable, 204)                                     \
