@@ -281,7 +281,7 @@ TEST_F(CoderFolder, TheServiceSettingsOverrideThePortMap) {
     devices.clear();
     lines.clear();
     Map("COM3", coder.TerminalPath());
-    Params(u"TT64");
+    Params(u"TT64 ND");
     const std::string port = "COM3";
     ASSERT_EQ(Start(u"C:\\Labels\\box.lbl", 1, &port), 1);
     const std::string stty = coder.SttyAll();
