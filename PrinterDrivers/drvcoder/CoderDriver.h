@@ -3,8 +3,12 @@
 // under the transport (the driver's own serial link for a COM port, else the frame's port).
 #pragma once
 #include <string>
+#include <vector>
 
 #include "PrinterDrivers/drvcoder/CoderLink.h"
+#include "PrinterDrivers/drvcoder/CoderEscapes.h"
+#include "PrinterDrivers/drvcoder/CoderReplies.h"
+#include "PrinterDrivers/drvcoder/CoderVariables.h"
 #include "PrinterDrivers/drvcoder/CoderSettings.h"
 #include "PrinterDrivers/framework/DriverFrame.h"
 #include "PrinterDrivers/framework/util/DriverTexts.h"
@@ -23,6 +27,7 @@ class CoderPort : public CoderLine {
   void Close() override;
 
   bool bidirectional = false;
+  bool framedQueries = false;  // a service exchange's queries carry a message header
   ComPort* serial = nullptr;  // the serial link of a COM port
   bool open = false;
 
@@ -47,12 +52,23 @@ struct CoderState {
   bool counterGiven = false;
   int counterRepeat = 0, counterStep = 0;
   std::string addOnText, variableSpec, fieldDataName;
+  std::string fieldVariableName;  // sub-code 76
+  bool noVariableData = false;    // sub-code 188, for the next field
+  // the format's declared variables and the running numbers of automatic names
+  std::vector<CoderVariable> variables;
+  int countNameSeq = 0, dateNameSeq = 0;
+  CoderDateText date;       // the escape items of the current text field
+  bool dateOrderSent = false;  // "ZC" goes before the job's first older date field
   std::string headerFile;  // sub-code 37
   PrnWord printerConfig = 0, hostDc = 0;
   bool colourBitmaps = false;
   int orientation = 0;
   bool serviceSession = false;
   bool longConfigReply = false;
+  bool serviceMode = false;  // a status or service exchange is running
+  bool lineBusy = false;     // a query exchange holds the line
+  bool replyOk = true;       // cleared by a reply that failed
+  CoderReplyValues replies;
   bool sendingBitmap = false;  // the serial link writes a picture's rows byte by byte
   int fontEnumeration = 0;
 
@@ -83,6 +99,11 @@ void CoderCloseJobPort(CoderState& z);
 int CoderToDots(const CoderState& z, int units);
 // The language file's text; empty without one.
 std::string CoderText(const CoderState& z, int number);
+void CoderLoadTexts(CoderState& z);
+// The text of a coder error code (0 to 18), or of an unknown one.
+std::string CoderErrorText(const CoderState& z, int code);
+// What the engine tells about dates, through the session's server entry.
+CoderDateHost CoderDateHostOf(CoderState& z);
 
 // Operations by function code.
 PrnWord CoderStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a);
@@ -103,3 +124,22 @@ void UseCoderPrinterFunction(DriverOps& ops);
 // The status read for the engine: 1 read; else 0 and *result -1 (no port), -2 (no answer
 // to the start) or -3 (a port name status reads cannot use, or no status).
 int CoderReadStatus(CoderState& z, const char* port, int* result);
+// The same with the configuration query (the limits and the ribbon length).
+int CoderReadConfig(CoderState& z, const char* port, int* result);
+// The print count of the status reply on the job's port; 1 read.
+int CoderReadPrintCount(CoderState& z, int* value);
+// The ribbon length set back to its full length; 1 when the port opened.
+int CoderResetRibbonLength(CoderState& z, const char* port);
+// The line for one query exchange: waits while another holds it, up to 5 s.
+bool CoderAcquireLine(CoderState& z);
+void CoderReleaseLine(CoderState& z);
+// ESC and the query (in a frame when queries are framed), after the waiting input.
+bool CoderSendQuery(CoderState& z, std::string_view text);
+// The start-up exchange: the configuration and the printer's type.
+bool CoderStartPrinterSession(CoderState& z, int mode);
+// One query and its reply, the line held around them.
+bool CoderQueryReply(CoderState& z, std::string_view query, int type);
+// The ports configured for the coder drivers, through the engine (1 when all are one port).
+int CoderCountConfiguredPorts(CoderState& z, const std::vector<std::string>& drivers);
+// The driver's folder file beside the module ("CoderSvc.ini", "label.ini").
+std::filesystem::path CoderFolderFile(const char* name);

@@ -10,6 +10,7 @@
 #include "PrinterDrivers/framework/ColourBitmap.h"
 #include "PrinterDrivers/framework/OldBarcodeRecord.h"
 #include "PrinterDrivers/framework/codes/BarCodes.h"
+#include "PrinterDrivers/shared/Code128Tokens.h"
 #include "PrinterDrivers/shared/FieldTexts.h"
 #include "PrinterDrivers/shared/HostCallback.h"
 #include "PrinterDrivers/shared/MonoBitmap.h"
@@ -21,6 +22,7 @@ constexpr int kDataMatrixKind = 7;
 constexpr int kProgressPixels = 100;
 constexpr unsigned kBitmapDelayMs = 1500;
 constexpr int kRotations = 4;
+constexpr unsigned char kGs1Lead = 0xAA;  // the engine's FNC1 mark in front of GS1 data
 
 CoderBox Box(PrnWord word) {
   const PrnRect r = *FromPrnWord<const PrnRect>(word);
@@ -80,10 +82,63 @@ bool NgText(CoderState& z, const CoderBox& box, const std::string& text, int fla
   if (coderFont < 0) return false;
   const int points = CoderPointSize(sizeIndex);
   const CoderPoint at = CoderTextAnchor(box, rotation, points);
-  const CoderFieldData data = CoderDeclareField(z, text, CoderFontIsUnicode(z.settings, font));
+  const CoderFieldData data = CoderDeclareField(z, text, CoderFontIsUnicode(z.settings, font), z.counterGiven);
+  if (!data.write) return false;
   const std::string params = CoderNumber(points, 2) + "L" + CoderNumber(0, 3);
   return z.link.SendRecord(CoderNgFieldRecord('T', coderFont, CoderToDots(z, at.x), CoderToDots(z, at.y), rotation,
                                               (flags & kInverseFlag) != 0, data.type, data.text, params));
+}
+
+char CounterLetter(const CoderState& z) { return z.settings.modelClass == kClassNg ? z.settings.trigger : 'S'; }
+
+// The older "T" record's data: a counter, a variable, a date or time the coder fills in, or
+// fixed text.
+bool OlderTextData(CoderState& z, std::string text, CoderTextRecord* t) {
+  if (z.counterGiven) {
+    t->kind = CounterLetter(z);
+    t->data = CoderOlderCounterData(z, text, true) + kCoderVt;
+    return true;
+  }
+  if (CoderMask mask; ParseCoderMask(z.variableSpec, &mask)) {
+    // a variable: its name and the text after the name's length as its default
+    t->kind = 'V';
+    const std::string value = text.size() > mask.name.size() ? text.substr(mask.name.size(), std::size_t(mask.length)) : "";
+    t->data = mask.name + kCoderVt + value + kCoderVt;
+    return true;
+  }
+  std::string dated = text;
+  const int kind = ClassifyCoderDateText(z.settings, dated, &z.date);
+  t->kind = 'F';
+  t->data = std::string(1, kCoderVt);
+  t->textType = kind;
+  const CoderDateHost host = CoderDateHostOf(z);
+  switch (kind) {
+    case kCoderOlderDate:
+      if (!z.dateOrderSent && !z.link.SendRecord("ZC" + CoderNumber(z.date.order, 1))) return false;
+      z.dateOrderSent = true;
+      if (CoderFirstDateLevel(z.settings)) t->afterType = z.date.separator + CoderNumber(z.date.dayOffset, 3);
+      return true;
+    case kCoderOlderTime:
+      return true;
+    case kCoderDateItems:
+    case kCoderDateRuleFirst:
+    case kCoderDateRuleBehind: {
+      const CoderDateCodes codes = BuildCoderDateCodes(z.settings, z.date, 0, host);
+      const std::string rule = FormatCoderResetRule(z.date.rule);
+      t->afterType = codes.codes + (kind == kCoderDateRuleFirst ? std::string(1, kCoderVt) + rule
+                                                                 : codes.parameters + (kind == kCoderDateRuleBehind ? rule : ""));
+      return true;
+    }
+    case kCoderShift:
+      t->afterType = (host.shiftCodes ? host.shiftCodes() : std::string()) + kCoderVt;
+      return true;
+    default:
+      // date items the coder cannot print are filled in by the engine
+      if (z.date.dateItems > 0) text = CoderExpandText(z, text);
+      t->textType = 0;
+      t->data = CoderFixedText(text, false) + kCoderVt;
+      return true;
+  }
 }
 
 bool OldText(CoderState& z, const CoderBox& box, const std::string& text, int flags, int font, int rotation,
@@ -104,19 +159,13 @@ bool OldText(CoderState& z, const CoderBox& box, const std::string& text, int fl
   t.y = CoderToDots(z, at.y);
   t.rotation = rotation;
   t.inverse = (flags & kInverseFlag) != 0;
-  if (CoderMask mask; ParseCoderMask(z.variableSpec, &mask)) {
-    // a variable: its name and the text after the name's length as its default
-    t.kind = 'V';
-    const std::string value = text.size() > mask.name.size() ? text.substr(mask.name.size(), std::size_t(mask.length)) : "";
-    t.data = mask.name + kCoderVt + value + kCoderVt;
-  } else {
-    t.data = text + kCoderVt;
-  }
+  if (!OlderTextData(z, text, &t)) return false;
   return z.link.SendRecord(CoderTextRecordText(z.settings, t));
 }
 
 bool DataMatrix(CoderState& z, const CoderBox& box, int module, int rotation, const std::string& text, int flags) {
-  const CoderFieldData data = CoderDeclareField(z, text, false);
+  const CoderFieldData data = CoderDeclareField(z, text, false, z.counterGiven);
+  if (!data.write) return false;
   const std::string params = CoderNumber(module, 2) + "000000200" + "6" + "0";
   return z.link.SendRecord(CoderNgFieldRecord('B', kDataMatrixKind, CoderToDots(z, box.left), CoderToDots(z, box.top),
                                               rotation, (flags & 1) != 0, data.type, data.text, params));
@@ -139,7 +188,15 @@ bool NgBarcode(CoderState& z, const CoderBox& box, int type, int ratio, int narr
   params += "0";
   if (f->params == NgParams::Code128) params += "00";
   if (f->dropLast) text = DropLast(text);
-  const CoderFieldData data = CoderDeclareField(z, text, false);
+  CoderFieldData data = CoderDeclareField(z, text, false, z.counterGiven);
+  if (!data.write) return false;
+  if (f->params == NgParams::Code128 && data.type == "F") {
+    // the symbol's control characters by name, from the engine's encoding
+    const bool gs1 = type == bartype::Ean128;
+    std::string_view raw = text;
+    if (gs1 && !raw.empty() && static_cast<unsigned char>(raw[0]) == kGs1Lead) raw.remove_prefix(1);
+    if (const auto tokens = AskCode128Tokens(z.session, raw, gs1)) data.text = RenderCode128(*tokens, kCoderCode128Notation);
+  }
   return z.link.SendRecord(CoderNgFieldRecord('B', f->kind, CoderToDots(z, box.left), CoderToDots(z, box.top),
                                               rotation, (flags & 1) != 0, data.type, data.text, params));
 }
@@ -166,7 +223,10 @@ bool OldBarcode(CoderState& z, const CoderBox& box, int type, int ratio, int nar
     if (f->dropLast) text = DropLast(text);
     text += z.addOnText;
   }
-  if (CoderMask mask; ParseCoderMask(z.variableSpec, &mask)) {
+  if (z.counterGiven) {
+    b.dataKind = CounterLetter(z);
+    b.data = CoderOlderCounterData(z, text, false);
+  } else if (CoderMask mask; ParseCoderMask(z.variableSpec, &mask)) {
     b.dataKind = 'V';
     b.data = mask.name + kCoderVt + std::string(std::size_t(mask.length), '?') + kCoderVt;
   } else {
@@ -229,7 +289,6 @@ PrnWord Bitmap(PRNIO_SESSION* s, const PrnWord* a) {
 
 }  // namespace
 
-CoderFieldData CoderDeclareField(CoderState&, const std::string& text, bool) { return {"F", text}; }
 
 PrnWord CoderTextField(PRNIO_SESSION* s, const PrnWord* a) {
   CoderState& z = State(s);
@@ -238,9 +297,12 @@ PrnWord CoderTextField(PRNIO_SESSION* s, const PrnWord* a) {
   std::string text = CoderWordText(a[1]);
   if (text.empty()) text = " ";
   const int flags = int(a[2]), font = int(a[6]), rotation = int(a[7]) % kRotations, size = int(a[8]);
-  const bool written = IsNewCommandSet(z.settings) ? NgText(z, box, text, flags, font, rotation, size)
-                                                   : OldText(z, box, text, flags, font, rotation, size);
+  bool written = false;
+  if (!CoderDefineVariable(z, text, &written))
+    written = IsNewCommandSet(z.settings) ? NgText(z, box, text, flags, font, rotation, size)
+                                          : OldText(z, box, text, flags, font, rotation, size);
   z.counterGiven = false;
+  z.noVariableData = false;
   if (!IsNewCommandSet(z.settings)) z.variableSpec.clear();
   z.fieldDataName.clear();
   return written ? 1 : 0;
@@ -262,6 +324,7 @@ PrnWord CoderBarcodeField(PRNIO_SESSION* s, const PrnWord* a) {
   else
     written = OldBarcode(z, box, type, ratio, narrow, readable, rotation, data);
   z.counterGiven = false;
+  z.noVariableData = false;
   z.addOnText.clear();
   z.variableSpec.clear();
   z.fieldDataName.clear();

@@ -48,6 +48,12 @@ void SendHeaderFile(CoderState& z) {
   }
 }
 
+// The format's variables and the running numbers of automatic names start again.
+void NewFormat(CoderState& z) {
+  z.variables.clear();
+  z.countNameSeq = z.dateNameSeq = 0;
+}
+
 }  // namespace
 
 PrnWord CoderStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
@@ -57,6 +63,8 @@ PrnWord CoderStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
     return 0;
   }
   z.counterGiven = false;
+  z.dateOrderSent = false;
+  NewFormat(z);
   z.link.NewJob();
   z.quantity = int(a[2] & 0xFFFF);
   z.speed = int(a[6] & 0xFF);
@@ -77,6 +85,7 @@ PrnWord CoderStartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
 PrnWord CoderNextLabel(PRNIO_SESSION* s, const PrnWord*) {
   CoderState& z = State(s);
   z.replaceOutputFile = false;
+  NewFormat(z);
   if (!SendJobSettings(z)) return 0;
   z.link.PrintCommand(1);
   z.link.LineDelay(kNextLabelDelayMs);

@@ -92,7 +92,8 @@ std::string CoderTextRecordText(const CoderSettings& s, const CoderTextRecord& t
   std::string r = "T" + CoderNumber(t.font, 2) + CoderNumber(t.x, p) + CoderNumber(t.y, p) + CoderNumber(t.points, 2);
   r += char('0' + (t.rotation & 3));
   r += t.inverse ? '1' : '0';
-  r += '0';  // plain text
+  r += char('0' + t.textType);
+  r += t.afterType;
   r += t.kind;
   r += t.data;
   return r;

@@ -44,6 +44,8 @@ struct CoderTextRecord {
   int font = 1;  // the coder's
   int x = 0, y = 0, points = 12, rotation = 0;
   bool inverse = false;
+  int textType = 0;       // 0 plain, 1 and 2 older date and time, 3 to 6 date items and shift codes
+  std::string afterType;  // what follows the text type: a date's separator and offset, or its codes
   char kind = 'F';
   std::string data;  // the data part after the kind letter, its VT included
 };

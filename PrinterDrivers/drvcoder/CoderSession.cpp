@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "PrinterDrivers/drvcoder/CoderDriver.h"
 #include "PrinterDrivers/drvcoder/CoderTextIds.h"
@@ -16,7 +19,9 @@
 #include "platform/WinMath.h"
 #include "platform/event/Beep.h"
 #include "platform/event/MessagePump.h"
+#include "platform/ini/Profile.h"
 #include "platform/serial/SerialPort.h"
+#include "PrinterDrivers/shared/HostCallback.h"
 
 namespace {
 
@@ -25,6 +30,7 @@ constexpr int kSerialReadMs = 500, kPortReadMs = 10000;
 constexpr unsigned kPumpSliceMs = 5;
 constexpr std::size_t kWritePiece = 32 * 1024;  // the frame's writes count in int
 constexpr const char* kDefaultLine = "9600,n,8,1";
+constexpr std::size_t kSettingChars = 200;
 constexpr tagTEXTTABLE kCoderTextRows[] = {CODER_TEXTS(DRIVER_TEXT_ROW) drvutil::kDriverTextsEnd};
 
 std::string Upper(std::string text) {
@@ -32,10 +38,9 @@ std::string Upper(std::string text) {
   return text;
 }
 
-void LoadTexts(CoderState& z) {
-  if (z.texts.Loaded()) return;
-  z.texts = drvutil::DriverTexts(DriverModuleFile().parent_path(), "DrvCoder", kCoderTextRows, "DrvCoderDriver");
-}
+constexpr int kShiftRecordWords = 5, kShiftRecords = 6, kShiftNameBytes = 8;
+constexpr std::size_t kNamesBlock = 500, kNamesFrom = 20, kNameUnits = 20, kSelectorAt = 16, kParameterUnits = 8;
+constexpr int kErrorCodes = 19;
 
 // The COM port inside a name ("COM2", "COM2:"), or empty.
 std::string SerialLinkName(const std::string& upper) {
@@ -46,10 +51,21 @@ std::string SerialLinkName(const std::string& upper) {
   return IsComPortNumberName(rest.c_str()) ? rest : std::string();
 }
 
+// The service settings' line of a COM port when they override the port map: section named
+// like the port, OverRideWinSettings above 0 and a valid mode text in Setting.
+bool ServiceLineSettings(const std::string& com, unsigned* line, int* flow) {
+  const std::string ini = CoderFolderFile("CoderSvc.ini").string();
+  if (plat::GetPrivateProfileIntA(com.c_str(), "OverRideWinSettings", 0, ini.c_str()) <= 0) return false;
+  char setting[kSettingChars + 1] = {};
+  plat::GetPrivateProfileStringA(com.c_str(), "Setting", "", setting, sizeof setting, ini.c_str());
+  return setting[0] && ParsePortName(setting, line, flow);
+}
+
 bool OpenSerialLink(CoderPort& p, const std::string& com) {
   unsigned line = 0;
   int flow = 0;
-  if (!ParseComPortName(com.c_str(), nullptr, &line, &flow)) ParsePortName(kDefaultLine, &line, &flow);
+  if (!ServiceLineSettings(com, &line, &flow) && !ParseComPortName(com.c_str(), nullptr, &line, &flow))
+    ParsePortName(kDefaultLine, &line, &flow);
   ComPort* c = ComPortCreate(kSerialInQueue, kSerialOutQueue);
   if (!c) return false;
   const std::string device = PortDevicePath(com.c_str());
@@ -70,9 +86,64 @@ CoderState::CoderState() {
   link.delay = &DelayWithMessages;
 }
 
+void CoderLoadTexts(CoderState& z) {
+  if (z.texts.Loaded()) return;
+  // label.ini beside the module names the language; a file without it gives English
+  z.texts = drvutil::DriverTexts(DriverModuleFile().parent_path(), "DrvCoder", kCoderTextRows, "DrvCoderDriver");
+}
+
 std::string CoderText(const CoderState& z, int number) {
-  LoadTexts(const_cast<CoderState&>(z));
+  CoderLoadTexts(const_cast<CoderState&>(z));
   return z.texts.Text(number);
+}
+
+std::string CoderErrorText(const CoderState& z, int code) {
+  return CoderText(z, code >= 0 && code < kErrorCodes ? IDS_ERROR00 + code : IDS_ERRORUNKNOWN);
+}
+
+CoderDateHost CoderDateHostOf(CoderState& z) {
+  CoderDateHost h;
+  PRNIO_SESSION* s = z.session;
+  if (!HasDriverHostCallback(s)) return h;
+  h.weekRule = [s] { return CallDriverHostCallback(SRV_WorkspaceFlag, 0, s) != 0; };
+  h.dayCodes = [s] {
+    char codes[16] = {};
+    CallDriverHostCallback(SRV_DayCodes, ToPrnWord(codes), s);
+    return std::string(codes, strnlen(codes, 7));
+  };
+  h.weekdayInitials = [s](std::string_view parameter) {
+    std::vector<char> block(kNamesBlock, 0);
+    auto* wide = reinterpret_cast<char16_t*>(block.data());
+    for (std::size_t i = 0; i < parameter.size() && i < kParameterUnits - 1; ++i)
+      wide[i] = char16_t(static_cast<unsigned char>(parameter[i]));
+    std::int32_t selector = 0;
+    std::memcpy(block.data() + kSelectorAt, &selector, sizeof selector);
+    CallDriverHostCallback(SRV_SpecialNames, ToPrnWord(block.data()), s);
+    std::string initials;
+    for (std::size_t day = 0; day < 7; ++day) {
+      char16_t first = 0;
+      std::memcpy(&first, block.data() + kNamesFrom + day * kNameUnits * 2, sizeof first);
+      initials += char(std::toupper(first & 0xFF));
+    }
+    return initials;
+  };
+  h.shiftCodes = [s] {
+    std::int32_t block[1 + kShiftRecords * kShiftRecordWords + 1] = {};
+    CallDriverHostCallback(SRV_ShiftCodes, ToPrnWord(block), s);
+    std::string codes;
+    const int count = std::clamp(block[0], 0, kShiftRecords);
+    for (int i = 0; i < count; ++i) {
+      const std::int32_t* record = block + 1 + i * kShiftRecordWords;
+      char start[8];
+      std::snprintf(start, sizeof start, "%02d%02d", int(record[0]), int(record[1]));
+      std::string name(reinterpret_cast<const char*>(record + 2), kShiftNameBytes);
+      name = name.substr(0, strnlen(name.c_str(), kShiftNameBytes));
+      name.resize(kShiftNameBytes, ' ');
+      codes += start + name;
+    }
+    return codes;
+  };
+  return h;
 }
 
 void CoderApplyParams(CoderState& z) {
@@ -102,6 +173,9 @@ bool CoderPort::Open(const std::string& name, const std::string& document) {
   if (!SessionOpenJobPort(s, name.c_str(), document.c_str())) return false;
   PORT_RECORD* port = SessionPort(s);
   PortSetErrorHandler(port, &ShowCriticalError, &z_.link.cancelled);
+  framedQueries = false;
+  if (z_.serviceSession)
+    framedQueries = z_.settings.modelClass == kClassNg ? bidirectional && !z_.settings.noHeaders : z_.settings.headers;
   if (PortInError(port) || !PortStartPage(port)) {
     SessionEndPortJob(s);
     return false;

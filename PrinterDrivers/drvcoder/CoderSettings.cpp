@@ -310,3 +310,44 @@ int LastListedFont(const CoderSettings& s) {
 }
 
 bool IsOutsidePrintWidth(const CoderSettings& s, int left) { return s.printWidthGiven && left > s.printWidth; }
+
+CoderModelConstants CoderModelValues(const CoderSettings& s) {
+  struct Row {
+    std::initializer_list<int> models;
+    int densityMax, densityMin, speedMax, speedMin, answer64, answer63;
+  };
+  static const Row kRows[] = {
+      {{53}, 2, 2, 52, 12, 2, 32},
+      {{54, 85, 107, 160}, 16, 1, 11, 2, 8, 5},
+      {{202, 203, 204, 205}, 32, 1, 22, 2, 16, 7},
+      {{206, 208}, 33, 1, 251, 1, 16, 5},
+      {{209, 210}, 33, 1, 251, 1, 7, 22},
+      {{207, 253, 254}, 32, 1, 11, 2, 16, 5},
+      {{220}, 32, 1, 7, 2, 16, 5},
+      {{221}, 32, 1, 12, 2, 16, 5},
+  };
+  Row r{{}, 13, 2, 32, 2, 7, 22};
+  for (const Row& row : kRows)
+    if (IsOneOf(s.model, row.models)) r = row;
+  CoderModelConstants c{(r.speedMax << 8) | r.speedMin, (r.densityMax << 8) | r.densityMin, r.answer63, r.answer64};
+  if (s.continuousMotion) {
+    if (s.model == 54) {
+      c.densityRange = (32 << 8) | 1;
+      c.defaultDarkness = 16;
+    }
+    c.speedRange = c.defaultSpeed = 0;
+  }
+  return c;
+}
+
+int CoderSkipSpeedSteps(const CoderSettings& s) {
+  if (s.continuousMotion) return 0;
+  const int m = s.model;
+  if (IsOneOf(m, {53, 54, 85, 107, 160})) return 52;
+  if (IsOneOf(m, {202, 203, 204, 205})) return 22;
+  if (NgSpeedModel(m)) return 251;
+  if (IsOneOf(m, {207, 253, 254})) return 11;
+  if (m == 220) return 7;
+  if (m == 221) return 12;
+  return 32;
+}

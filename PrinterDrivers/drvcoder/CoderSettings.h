@@ -60,6 +60,14 @@ bool HeadersOn(const CoderSettings& s);
 bool SteppedSpeedModel(int model);
 bool NgSpeedModel(int model);  // 206, 208-210
 int ModelSpeedMax(const CoderSettings& s);
+// The model's value ranges (maximum in the high byte, minimum in the low byte) and the two
+// further per-model answers, continuous motion taken in.
+struct CoderModelConstants {
+  int speedRange, densityRange, defaultSpeed, defaultDarkness;
+};
+CoderModelConstants CoderModelValues(const CoderSettings& s);
+// The per-model answer of the speed steps the engine skips.
+int CoderSkipSpeedSteps(const CoderSettings& s);
 // The last font PRNIO_PrinterEnumFonts lists.
 int LastListedFont(const CoderSettings& s);
 // Outside the "PW" print width.

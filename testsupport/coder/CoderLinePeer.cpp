@@ -25,12 +25,16 @@ void CoderLinePeer::Run() {
     if (bytes.empty()) continue;
     bytes += pty_.Read(4096, kRestMs);
     int owed = 0;
+    std::string replies;
     {
       std::lock_guard lock(lock_);
       received_ += bytes;
       model_.Feed(bytes);
       owed = answers_ ? model_.acksOwed - acksSent_ : 0;
+      for (const CoderQueryScanner::Found& q : scanner_.Scan(bytes))
+        if (answers_) replies += CoderDeviceAnswer(device_, q.query, q.framed);
     }
+    if (!replies.empty()) pty_.Write(replies);
     for (; owed > 0; --owed) {
       pty_.Write(kAck);
       std::lock_guard lock(lock_);
@@ -63,6 +67,16 @@ bool CoderLinePeer::WaitForBytes(std::size_t bytes, int timeoutMs) {
         return received_.size() >= bytes;
       },
       std::chrono::milliseconds(timeoutMs));
+}
+
+CoderDeviceState CoderLinePeer::Device() {
+  std::lock_guard lock(lock_);
+  return device_;
+}
+
+void CoderLinePeer::SetDevice(CoderDeviceState state) {
+  std::lock_guard lock(lock_);
+  device_ = std::move(state);
 }
 
 int CoderLinePeer::AcksSent() {

@@ -1,6 +1,7 @@
 // A coder on the far side of a pseudo-terminal (the COM port the driver opens through the
 // port table): it reads what arrives into a coder model as it comes and answers each stored
-// message and batch header with the acknowledgement "~0000004" ESC "ZOK", or stays silent.
+// message and batch header with the acknowledgement "~0000004" ESC "ZOK", or stays silent;
+// it answers each query from the coder's state (CoderDevice) in the form the query came.
 #pragma once
 #include <atomic>
 #include <mutex>
@@ -8,6 +9,7 @@
 #include <thread>
 
 #include "testsupport/PtyPair.h"
+#include "testsupport/coder/CoderDevice.h"
 #include "testsupport/coder/CoderPrinterModel.h"
 
 namespace testsupport {
@@ -27,6 +29,11 @@ class CoderLinePeer {
   bool WaitForPrinted(std::size_t formats, int timeoutMs = 60000);
   bool WaitForBytes(std::size_t bytes, int timeoutMs = 60000);
   int AcksSent();
+  // The line settings of the terminal the driver opened (`stty -a`).
+  std::string SttyAll() const { return pty_.SttyAll(); }
+  // The coder's values, read and changed between exchanges.
+  CoderDeviceState Device();
+  void SetDevice(CoderDeviceState state);
 
  private:
   void Run();
@@ -37,6 +44,8 @@ class CoderLinePeer {
   std::string received_;
   bool answers_;
   int acksSent_ = 0;
+  CoderDeviceState device_;
+  CoderQueryScanner scanner_;
   std::atomic<bool> stop_{false};
   std::thread reader_;
 };

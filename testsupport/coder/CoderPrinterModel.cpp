@@ -179,8 +179,17 @@ void CoderPrinterModel::Records(std::string_view bytes, bool stored) {
       current_.stored = stored;
       continue;
     }
-    if (c == 'Z') {
-      queries.push_back("Z" + r.Rest());
+    if (c == 'Z' && open_ && r.More() && bytes[r.at] == 'C') {
+      ++r.at;
+      current_.dateOrder = r.Take(1);
+      if (current_.dateOrder.empty() || current_.dateOrder[0] < '0' || current_.dateOrder[0] > '2') {
+        Refuse("a malformed date order");
+        return;
+      }
+      continue;
+    }
+    if (c == 'Z' || c == 'R') {
+      queries.push_back(c + r.Rest());
       continue;
     }
     if (!open_) {
@@ -197,8 +206,24 @@ void CoderPrinterModel::Records(std::string_view bytes, bool stored) {
         f.size = r.Digits(2);
         f.rotation = r.Digits(1);
         f.inverse = r.Digits(1) != 0;
-        if (r.Digits(1) > 2) r.ok = false;  // date items are not read here
+        f.textType = r.Digits(1);
+        if (f.textType > 6) r.ok = false;
+        if (f.textType >= 3) {
+          // date codes and their parameters, then "F" and VT
+          f.dateCodes = r.Rest();
+          if (f.dateCodes.size() < 2 || f.dateCodes.compare(f.dateCodes.size() - 2, 2, "F\x0B") != 0) r.ok = false;
+          break;
+        }
+        if (f.textType == 1 && dateSeparators) {
+          f.dateCodes = r.Take(1);
+          f.dateCodes += std::to_string(r.Digits(3));
+        }
         f.dataKind = r.Take(1).c_str()[0];
+        if (f.dataKind == 'S' || f.dataKind == 'T' || f.dataKind == 'R') {
+          f.data = r.Rest();
+          if (f.data.empty() || f.data.back() != kVt) r.ok = false;
+          break;
+        }
         f.data = r.UntilVt();
         if (f.dataKind == 'V') f.defaultText = r.UntilVt();
         break;
@@ -215,6 +240,10 @@ void CoderPrinterModel::Records(std::string_view bytes, bool stored) {
           if (!std::isdigit(static_cast<unsigned char>(d))) r.ok = false;
         f.inverse = r.Digits(1) != 0;  // human-readable
         f.dataKind = r.Take(1).c_str()[0];
+        if (f.dataKind == 'S' || f.dataKind == 'T' || f.dataKind == 'R') {
+          f.data = r.Rest();
+          break;
+        }
         f.data = r.UntilVt();
         if (f.dataKind == 'V') {
           f.defaultText = r.UntilVt();
@@ -256,11 +285,27 @@ void CoderPrinterModel::Records(std::string_view bytes, bool stored) {
         f.rotation = r.Digits(1);
         f.inverse = r.Digits(1) != 0;
         f.dataKind = r.Take(1).c_str()[0];
-        if (f.dataKind == 'V') r.Take(1);
+        std::string declared;
+        if (f.dataKind == 'V') declared = "V" + r.Take(1);
         f.data = r.UntilVt();
+        if (!declared.empty()) {
+          bool known = false;
+          for (const CoderDeclaration& d : current_.declarations) known = known || (d.kind == declared && d.name == f.data);
+          if (!known) Refuse("a field naming a variable it was not given: " + f.data);
+        }
         f.params = r.Rest();
         for (char d : f.params)
           if (!std::isdigit(static_cast<unsigned char>(d)) && d != 'L') r.ok = false;
+        break;
+      }
+      case 'V': {
+        CoderDeclaration d;
+        d.kind = "V" + r.Take(1);
+        if (d.kind != "VC" && d.kind != "VD" && d.kind != "VI") r.ok = false;
+        d.name = r.UntilVt();
+        d.rest = r.Rest();
+        if (r.ok && (d.name.empty() || d.rest.empty() || (d.rest.back() != kVt && d.kind != "VD"))) r.ok = false;
+        if (r.ok) current_.declarations.push_back(d);
         break;
       }
       case 'S':

@@ -5,7 +5,9 @@
 // by "F" and a ten-character name, printed by the byte 0xFF and "Q" with five digits; a
 // stored batch announced by "~1" and ESC "X34" (name, count, speed, density, total).
 //
-// Variable data is the mask name, VT, its default text (a barcode's "?" placeholders) and VT.
+// Variable data is the mask name, VT, its default text (a barcode's "?" placeholders) and VT;
+// counter data ("S", "T", "R") the counter's numbers and texts up to the record's end. The
+// newer records' "VC", "VD" and "VI" data names a variable declared before in the format.
 // It keeps the open format until its "Q", the messages stored for a batch, and every printed
 // format with its fields and job settings, and it refuses, recording it, a record outside an
 // open format, a frame whose length disagrees with its payload, an unknown record and a
@@ -26,6 +28,8 @@ struct CoderField {
   int strokeV = 0, strokeH = 0;
   int rotation = 0;
   bool inverse = false;
+  int textType = 0;       // "T": 0 plain, 1 and 2 the older date and time, 3 to 6 date codes
+  std::string dateCodes;  // "T" of text types 1 to 6: what follows the type, as received
   char dataKind = 'F';
   std::string data;    // up to its VT; a variable's name
   std::string defaultText;  // a variable's default text, or its placeholders in a barcode
@@ -33,8 +37,17 @@ struct CoderField {
   std::vector<std::string> rows;  // a picture's rows as received
 };
 
+// A variable the format declared: "VC" (counter), "VD" (date) or "VI" (entered value).
+struct CoderDeclaration {
+  std::string kind;  // "VC", "VD", "VI"
+  std::string name;
+  std::string rest;  // the record after its name's VT, as received
+};
+
 struct CoderFormat {
   std::string name;  // ten characters
+  std::vector<CoderDeclaration> declarations;
+  std::string dateOrder;  // the "ZC" record's digit
   std::vector<CoderField> fields;
   int speed = -1, density = -1, pressure = -1;
   bool printByte = false;  // 0xFF came before the "Q"
@@ -52,6 +65,8 @@ class CoderPrinterModel {
   // Five-digit coordinates ("wide numbers") or four; the model's dots across.
   explicit CoderPrinterModel(bool wideNumbers = false, int widthDots = 0, bool longLine = false)
       : wide_(wideNumbers), widthDots_(widthDots), longLine_(longLine) {}
+  // An older date field carries its separator and day offset (firmware 520 and later).
+  bool dateSeparators = true;
 
   // Reads the bytes as far as they make whole messages; the answers the coder owes for them
   // (each stored message and batch header is acknowledged) count up in acksOwed.

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/serial/PortTable.h"
+#include "testsupport/TempFolder.h"
 #include "testsupport/coder/CoderPrinterModel.h"
 #include "testsupport/driver/DriverFileTest.h"
 
@@ -56,6 +58,23 @@ class CoderDriverTest : public testsupport::DriverFileTest {
     for (const std::string& r : m.refusals) all += r + "\n";
     return all;
   }
+};
+
+// The driver with COM ports mapped to pseudo-terminals where coders answer.
+class CoderComPort : public CoderDriverTest {
+ protected:
+  void Map(const std::string& com, const std::string& terminal) {
+    devices += com + "=" + terminal + "\n";
+    lines += com + ":=9600,n,8,1\n";
+    tables.Write("OvnPorts.ini", "[devices]\n" + devices + "[ports]\n" + lines);
+    plat::serial::SetPortTableFile(tables.path() / "OvnPorts.ini");
+  }
+  void TearDown() override {
+    plat::serial::SetPortTableFile({});
+    CoderDriverTest::TearDown();
+  }
+  testsupport::TempFolder tables;
+  std::string devices, lines;
 };
 
 // The records of the headline label on a TT64, composed by hand: ESC before each.

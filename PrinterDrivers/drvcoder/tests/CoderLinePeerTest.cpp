@@ -18,22 +18,6 @@
 
 namespace {
 
-class CoderComPort : public CoderDriverTest {
- protected:
-  void Map(const std::string& com, const std::string& terminal) {
-    devices += com + "=" + terminal + "\n";
-    lines += com + ":=9600,n,8,1\n";
-    tables.Write("OvnPorts.ini", "[devices]\n" + devices + "[ports]\n" + lines);
-    plat::serial::SetPortTableFile(tables.path() / "OvnPorts.ini");
-  }
-  void TearDown() override {
-    plat::serial::SetPortTableFile({});
-    CoderDriverTest::TearDown();
-  }
-  testsupport::TempFolder tables;
-  std::string devices, lines;
-};
-
 TEST_F(CoderComPort, OneLabelArrivesFramedByteForByte) {
   testsupport::CoderLinePeer coder;
   Map("COM1", coder.TerminalPath());
@@ -148,10 +132,12 @@ TEST_F(CoderComPort, StatusReads) {
   testsupport::CoderLinePeer silent(testsupport::CoderPrinterModel(), false);
   Map("COM1", silent.TerminalPath());
   Params(u"TT64");
+  // the read's result as the engine gets it: a port status reads cannot use (-3) and one that
+  // does not open (-1) become -1 and 1; a start query that got no reply stays -2
   struct Case {
     const char* port;
     PrnWord result;
-  } cases[] = {{"LPT1", PrnWord(-3)}, {"COM1", PrnWord(-2)}, {"COM7", PrnWord(-1)}};
+  } cases[] = {{"LPT1", PrnWord(-1)}, {"COM1", PrnWord(-2)}, {"COM7", PrnWord(1)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.port);
     EXPECT_EQ(Function(subcode::Alarm, reinterpret_cast<PrnWord>(c.port)), c.result);

@@ -23,6 +23,10 @@ std::string Framed(const std::string& payload, char flag = '0') { return FramedA
 const std::string kFormat = "\x1B" "FBOX       "s + "\x1BT020008001612000FAB\x0B"s + "\x1BL00080008320002002320"s +
                             "\x1BS145\x1B" "D500\x1BP20\x1BN000\x1BO000\xFF\x1BQ00001"s;
 
+const std::string kOpen = "\x1B" "FBOX       "s, kClose = "\xFF\x1BQ00001"s;
+// a newer text field whose data is the counter "C1"
+const std::string kNamed = "\x1B#T0200080000160" "0VCC1\x0B" "12L000"s;
+
 TEST(CoderPrinterModel, StreamsAcceptedAndRefused) {
   struct Case {
     const char* what;
@@ -43,6 +47,13 @@ TEST(CoderPrinterModel, StreamsAcceptedAndRefused) {
       {"a print command without the print byte", "\x1B" "FBOX       \x1BQ00001"s, 1, "a print command without"},
       {"a format inside a format", "\x1B" "FBOX       \x1B" "FBOX       "s, 0, "a format opened inside"},
       {"stray bytes", "\x1B" "FBOX       xyz"s, 0, "bytes outside a record"},
+      {"a declared counter and its field", kOpen + "\x1BVCC1\x0BS1\x0B" + kNamed + kClose, 1, ""},
+      {"a field naming what was not declared", kOpen + kNamed + kClose, 1, "a field naming a variable"},
+      {"an unknown declaration", kOpen + "\x1BVXC1\x0BS1\x0B" + kClose, 0, "a malformed record: V"},
+      {"an older date after its order", kOpen + "\x1BZC1\x1BT020008001612001.007F\x0B" + kClose, 1, ""},
+      {"date codes without their end", kOpen + "\x1BT02000800161200301\x0B5001000" + kClose, 0,
+       "a malformed record: T"},
+      {"an older counter", kOpen + "\x1BT020008001612000S0000007000001900000030000002N007\x0B" + kClose, 1, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -271,10 +271,12 @@ enum class SubCache : std::uint8_t {
   X(QuietZoneClass, 90)                                            \
   X(PlainSpacing, 130)                                             \
   X(DefaultGap, 136)                                               \
+  X(Query144, 144)                                                 \
   X(PageWindow, 150)                                               \
   X(HidePageControls, 152)                                         \
   X(PrinterChanged, 153)                                           \
   X(PrinterChanging, 154)                                          \
+  X(ResetRibbonLength, 175)                                        \
   X(RibbonLength, 183)                                             \
   X(MaxRibbonLength, 186)                                          \
   X(RfidPositionSettable, 204)                                     \

@@ -1,0 +1,147 @@
+#include "testsupport/coder/CoderDevice.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+namespace testsupport {
+
+namespace {
+
+constexpr char kDeviceEsc = '\x1B';
+constexpr std::size_t kDeviceFrameHeader = 8, kDevicePasswordBytes = 10;
+constexpr int kDeviceExtendedFrom = 10, kDeviceModelTextFrom = 20;
+const char* const kQueries[] = {"ZRC", "ZRP", "ZRS", "ZRE", "ZRT", "ZRM", "ZRB", "ZRI", "R23", "R29"};
+
+std::string DeviceDigits(int value, int width) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%0*d", width, value);
+  return std::string(text).substr(0, std::size_t(width));
+}
+
+std::string Padded(std::string text, std::size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+bool ContinuousMotion(const CoderDeviceState& s) {
+  const int t = s.printerType;
+  return t >= 3 && t < kDeviceModelTextFrom && t % 2 == 1 && t != 9;
+}
+bool Extended(const CoderDeviceState& s) { return s.printerType >= kDeviceExtendedFrom; }
+bool TypeKnown(const CoderDeviceState& s) {
+  return s.answersType && s.printerType != 0 && s.printerType != 8 && s.printerType != 9;
+}
+
+std::string Frame(const std::string& payload) { return "~0" + DeviceDigits(int(payload.size()), 6) + payload; }
+
+std::string Limits(const CoderDeviceState& s) {
+  std::string r;
+  if (s.longForm) {
+    r = DeviceDigits(s.densityMin, 2) + DeviceDigits(s.densityMax, 2) + DeviceDigits(s.speedMin, 3) + DeviceDigits(s.speedMax, 3) +
+        DeviceDigits(s.resistanceMin, 4) + DeviceDigits(s.resistanceMax, 4) + DeviceDigits(s.ribbonLength, 4) +
+        DeviceDigits(s.ribbonWarning, 2) + DeviceDigits(s.dateOrder, 1) + DeviceDigits(s.monthType, 1) + DeviceDigits(s.language, 1) +
+        DeviceDigits(s.yearFormat, 1) + DeviceDigits(s.fourDigitValue, 4);
+  } else {
+    r = DeviceDigits(s.densityMin, 3) + DeviceDigits(s.densityMax, 3) + DeviceDigits(s.speedMin, 3) + DeviceDigits(s.speedMax, 3) +
+        DeviceDigits(s.shortValue1, 2) + DeviceDigits(s.shortValue2, 2) + DeviceDigits(s.ribbonLength, 4) + DeviceDigits(s.ribbonWarning, 2) +
+        DeviceDigits(s.shortDigit, 1) + DeviceDigits(s.dateOrder, 1) + DeviceDigits(s.monthType, 1) + DeviceDigits(s.language, 1);
+  }
+  if (TypeKnown(s)) {
+    if (!ContinuousMotion(s) || Extended(s))
+      r += DeviceDigits(s.orientation, 1);
+    else
+      r += "0000" + DeviceDigits(s.orientation ? 1 : 0, 1) + "0";
+  }
+  return r;
+}
+
+std::string Status(const CoderDeviceState& s) {
+  std::string r = Padded(s.formatName, 10) + Padded(s.version, 10) +
+                  (s.continuous ? std::string("CONTI") : DeviceDigits(s.printTotal, 5)) + DeviceDigits(s.printNumber, 5) +
+                  DeviceDigits(s.ribbonCount, s.longForm ? 4 : 5) + DeviceDigits(s.speed, 3);
+  if (s.longForm) return r + DeviceDigits(s.density, 2) + DeviceDigits(s.resistance, 4) + DeviceDigits(s.errorCode, 2);
+  return r + DeviceDigits(s.density, 3) + DeviceDigits(s.third, 2) + DeviceDigits(s.errorCode, 2) + DeviceDigits(s.orientation, 1);
+}
+
+std::string Swapped(const std::string& password) {
+  std::string out;
+  for (char c : Padded(password, kDevicePasswordBytes)) {
+    const auto b = static_cast<unsigned char>(c);
+    out += char(((b & 0x0F) << 4) | (b >> 4));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string CoderDeviceAnswer(CoderDeviceState& s, std::string_view query, bool framed) {
+  s.queries.emplace_back(query);
+  const std::string ok = std::string(1, kDeviceEsc) + "ZOK";
+  std::string reply;
+  if (query == "ZRC") {
+    reply = ok + DeviceDigits(s.speed, 3) +
+            (s.longForm ? DeviceDigits(s.density, 2) + DeviceDigits(s.resistance, 4) : DeviceDigits(s.density, 3) + DeviceDigits(s.third, 2));
+  } else if (query == "ZRP") {
+    if (!s.answersType) return {};
+    reply = ok + DeviceDigits(s.printerType, 2);
+  } else if (query == "R29") {
+    // read as a framed reply of its own length
+    return Frame(ok + s.modelText);
+  } else if (query == "R23") {
+    reply = ok + DeviceDigits(s.switchValue, 1);
+  } else if (query == "ZRE") {
+    reply = ok + Limits(s);
+  } else if (query == "ZRS") {
+    reply = ok + Status(s);
+  } else if (query == "ZRM") {
+    reply = ok + DeviceDigits(s.maintenance, 6);
+  } else if (query == "ZRT") {
+    reply = ok + s.clock;
+  } else if (query == "ZRB") {
+    reply = ok + Swapped(s.password);
+  } else if (query == "ZRI") {
+    reply = ok;
+    for (const CoderHistoryEntry& e : s.history)
+      reply += DeviceDigits(e.resistance, 4) + Padded(e.date, 6) + DeviceDigits(e.serial, 4);
+  } else if (query.substr(0, 2) == "ZL") {
+    s.ribbonLength = std::stoi(std::string(query.substr(2)));
+    return {};
+  } else {
+    s.refused.emplace_back(query);
+    return {};
+  }
+  return framed || s.frameReplies ? Frame(reply) : reply;
+}
+
+std::vector<CoderQueryScanner::Found> CoderQueryScanner::Scan(std::string_view bytes) {
+  pending.append(bytes);
+  std::vector<Found> found;
+  std::size_t keepFrom = pending.size(), answered = 0;
+  for (std::size_t i = 0; i < pending.size(); ++i) {
+    if (pending[i] != kDeviceEsc) continue;
+    const std::string_view rest = std::string_view(pending).substr(i + 1);
+    std::string name;
+    for (const char* q : kQueries)
+      if (rest.substr(0, 3) == q) name = q;
+    if (rest.size() >= 6 && rest.substr(0, 2) == "ZL" && std::isdigit(static_cast<unsigned char>(rest[2])) &&
+        std::isdigit(static_cast<unsigned char>(rest[5])))
+      name = std::string(rest.substr(0, 6));
+    if (name.empty()) {
+      // a query cut short waits for the rest of its bytes
+      if (rest.size() < 6) {
+        keepFrom = std::max(i >= kDeviceFrameHeader ? i - kDeviceFrameHeader : 0, answered);
+        break;
+      }
+      continue;
+    }
+    const bool framed = i >= kDeviceFrameHeader && pending[i - kDeviceFrameHeader] == '~' && pending[i - kDeviceFrameHeader + 1] == '0';
+    found.push_back({name, framed});
+    i += name.size();
+    answered = i + 1;
+  }
+  pending.erase(0, keepFrom);
+  return found;
+}
+
+}  // namespace testsupport

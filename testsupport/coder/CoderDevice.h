@@ -1,0 +1,61 @@
+// The coder's side of its query exchange: the values a coder holds (its configuration,
+// limits, status, clock, counters, password and print-head history) and the reply it gives
+// to each query, framed ("~0" and six length digits) when the query came framed.
+//
+// No public programming reference of this coder's query set could be found; the reply
+// layouts follow the driver's documented ones: every reply is ESC "ZOK" and fixed-width
+// decimal fields.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace testsupport {
+
+struct CoderHistoryEntry {
+  int resistance = 0;
+  std::string date;  // six characters
+  int serial = 0;
+};
+
+struct CoderDeviceState {
+  bool longForm = false;  // answers "ZRC" with nine bytes
+  int speed = 12, density = 5, resistance = 1234, third = 7;
+  // "ZRP": the printer type (0 for a coder that does not answer it)
+  bool answersType = true;
+  int printerType = 1;
+  std::string modelText = "NG8 CM";  // "R29" for types from 20 on
+  int switchValue = 1;               // "R23"
+  // "ZRE"
+  int densityMin = 1, densityMax = 16, speedMin = 0, speedMax = 6, resistanceMin = 900, resistanceMax = 1500;
+  int shortValue1 = 3, shortValue2 = 4, ribbonLength = 600, ribbonWarning = 25, shortDigit = 1;
+  int dateOrder = 0, monthType = 1, language = 1, yearFormat = 0, fourDigitValue = 300, orientation = 2;
+  // "ZRS"
+  std::string formatName = "BOX       ", version = "V6.01     ";
+  bool continuous = false;
+  int printTotal = 100, printNumber = 42, ribbonCount = 321, errorCode = 0;
+  int maintenance = 123456;  // "ZRM"
+  std::string clock = "14:05:0923/11/49";  // "ZRT": hh:mm:ssdd/mm/yy
+  std::string password = "SECRET";         // "ZRB", sent with its nibbles swapped
+  std::vector<CoderHistoryEntry> history;  // "ZRI"
+  bool frameReplies = false;               // frames its replies whatever the query's form
+  std::vector<std::string> queries;        // every query, in order
+  std::vector<std::string> refused;        // queries it does not know
+};
+
+// The reply to one query ("ZRC", "ZL0450", ...); empty when the coder gives none. Queries
+// that set a value ("ZL" ribbon length) change the state.
+std::string CoderDeviceAnswer(CoderDeviceState& state, std::string_view query, bool framed);
+
+// Splits the line's bytes into queries: ESC and a query name, alone or in a "~0" frame.
+// `pending` keeps a query cut short for the next call; each found query is answered.
+struct CoderQueryScanner {
+  std::string pending;
+  struct Found {
+    std::string query;
+    bool framed;
+  };
+  std::vector<Found> Scan(std::string_view bytes);
+};
+
+}  // namespace testsupport
