@@ -291,6 +291,9 @@ constexpr PrinterFunctionRow kFunctions[] = {
     {subcode::FixedSizeFont, FixedAnswer<kYes>},
     {subcode::PrinterFontText, FixedAnswer<kYes>},
     {subcode::Capabilities2, Function91},
+    // no colours and no second side: answered here, so the layer's own answers stay out
+    {subcode::Palette, FixedAnswer<kNo>},
+    {subcode::SelectColour, FixedAnswer<kNo>},
     {subcode::MediaTypeCount, PaperTypes},
     {subcode::PrintModeCount, FixedAnswer<kPrintModes>},
     {subcode::MediaType, Store<&FpState::paperType>},
@@ -318,6 +321,7 @@ constexpr PrinterFunctionRow kFunctions[] = {
     {subcode::NativeDataMatrix, AutoLabelOnly},
     {subcode::KeepPortOpen, tpfn::HostRecord},
     {subcode::ReleasePort, tpfn::ReleasePort},
+    {subcode::PageSide, FixedAnswer<kNo>},
     {subcode::BeforeField, tpfn::StoreDriverWord<2>},
     {subcode::DateSupportRule, FixedAnswer<kYes>},
     {subcode::Alarm, FixedAnswer<kAlarm>},
