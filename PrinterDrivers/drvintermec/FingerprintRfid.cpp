@@ -15,7 +15,7 @@ enum RfidRequest : int { kRanges = 1, kLimits = 3, kWindow = 4, kDefaults = 6, k
 constexpr PrnWord kRangesAnswer = 9, kLimitsAnswer = 209, kNoWindow = -1;
 constexpr std::uint8_t kLock = 1, kUnlock = 2;
 
-std::uint32_t Word(const std::uint8_t* p) {
+std::uint32_t LittleEndianWord(const std::uint8_t* p) {
   return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
 }
 
@@ -62,7 +62,7 @@ PrnWord FpRfidRequest(PRNIO_SESSION* s, PrnWord parameter) {
         char text[kVoidTextBytes + 1] = {};
         std::memcpy(text, record->options + kVoidTextAt, kVoidTextBytes);
         z->rfidVoidText = text;
-        z->rfidTagAdjust = std::int32_t(Word(record->options + kTagAdjustAt));
+        z->rfidTagAdjust = std::int32_t(LittleEndianWord(record->options + kTagAdjustAt));
       }
       return prnanswer::kNo;
     default: return prnanswer::kNo;
@@ -89,7 +89,7 @@ PrnWord FpRfidTag(PRNIO_SESSION* s, PrnWord parameter) {
   if (!FpLine(t, field)) return prnanswer::kNo;
   if (record->writeProtect == kLock || record->writeProtect == kUnlock) {
     char password[9];
-    std::snprintf(password, sizeof password, "%08X", Word(record->options + kAccessPasswordAt));
+    std::snprintf(password, sizeof password, "%08X", LittleEndianWord(record->options + kAccessPasswordAt));
     DriverTrace("RFID tag %s with its access password", record->writeProtect == kLock ? "locked" : "unlocked");
     if (!FpLine(t, std::string("TAGPROTECT \"") + (record->writeProtect == kLock ? "LOCK" : "UNLOCK") + "\",\"" +
                        password + "\""))
