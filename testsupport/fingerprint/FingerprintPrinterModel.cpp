@@ -112,6 +112,78 @@ std::string FingerprintPrinterModel::RefusalText() const {
 
 void FingerprintPrinterModel::Refuse(const std::string& why) { refusals.push_back(why); }
 
+namespace {
+
+std::string Base64Decoded(const std::string& text, bool* ok) {
+  static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  std::uint32_t v = 0;
+  int bits = 0;
+  *ok = text.size() % 4 == 0;
+  for (char c : text) {
+    if (c == '=') break;
+    const std::size_t d = alphabet.find(c);
+    if (d == std::string::npos) {
+      *ok = false;
+      return out;
+    }
+    v = (v << 6) | std::uint32_t(d);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      out += char((v >> bits) & 0xFF);
+    }
+  }
+  return out;
+}
+
+// "name": "value" or "name": value in a JSON block's text.
+std::string JsonValue(const std::string& block, const std::string& name) {
+  const std::size_t at = block.find("\"" + name + "\":");
+  if (at == std::string::npos) return {};
+  std::size_t v = block.find_first_not_of(' ', at + name.size() + 3);
+  if (v == std::string::npos) return {};
+  if (block[v] == '"') return block.substr(v + 1, block.find('"', v + 1) - v - 1);
+  return block.substr(v, block.find_first_of("\r\n,}", v) - v);
+}
+
+bool IsBlockHead(const std::string& line, std::size_t* length) {
+  const std::size_t colon = line.find(":{");
+  if (colon == 0 || colon == std::string::npos || colon + 2 != line.size()) return false;
+  for (std::size_t i = 0; i < colon; ++i)
+    if (!std::isdigit(static_cast<unsigned char>(line[i]))) return false;
+  *length = std::stoul(line.substr(0, colon));
+  return true;
+}
+
+}  // namespace
+
+void FingerprintPrinterModel::AutoLabelBlock(const std::string& block) {
+  const std::string cmd = JsonValue(block, "cmd"), sig = JsonValue(block, "sig");
+  if (cmd == "render") {
+    bool ok = false;
+    const std::string program = Base64Decoded(JsonValue(block, "data"), &ok);
+    if (!ok) return Refuse("a render block whose data is no Base64");
+    ++autoLabelRenders;
+    // the program inside runs as if it had come by itself
+    std::string in = std::move(in_);
+    const std::size_t at = at_;
+    in_.clear();
+    at_ = 0;
+    Feed(program + "\r\n");
+    in_ = std::move(in);
+    at_ = at;
+  } else if (cmd == "print") {
+    ++autoLabelPrints;
+  } else if (sig == "MARKER_SETTING_SET") {
+    autoLabelSettings[JsonValue(block, "name")] = JsonValue(block, "value");
+  } else if (sig == "MARKER_STATE_SET") {
+    autoLabelSettings["state"] = JsonValue(block, "par");
+  } else {
+    Refuse("an AutoLabel block of no known command");
+  }
+}
+
 void FingerprintPrinterModel::Feed(std::string_view bytes) {
   in_.append(bytes);
   while (at_ < in_.size()) {
@@ -122,6 +194,17 @@ void FingerprintPrinterModel::Feed(std::string_view bytes) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     at_ = end + 1;
     // IMAGE LOAD takes the next bytes as its file
+    std::size_t blockLength = 0;
+    if (IsBlockHead(line, &blockLength)) {
+      if (in_.size() - at_ < blockLength) {
+        at_ = lineStart;
+        break;
+      }
+      const std::string block = in_.substr(at_, blockLength);
+      at_ += blockLength;
+      AutoLabelBlock(block);
+      continue;
+    }
     std::string rest;
     if (KeywordOf(Trim(line), &rest) == "IMAGE LOAD") {
       const std::vector<std::string> args = Arguments(rest);

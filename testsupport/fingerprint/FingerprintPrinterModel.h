@@ -8,7 +8,9 @@
 // PRBOX/PX (height and width 1-6000 dots, line weight 0-6000), PRLINE/PL, PRIMAGE/PM of a
 // loaded image, IMAGE LOAD of a PCX image or font file of the size given, COUNT&, DATE$,
 // TIME$, FORMAT DATE$ / TIME$, SETUP strings, KILL, RUN, the RFID TAG statements and
-// PRINTFEED/PF. String expressions are literals, CHR$(), VARn$, CNTn$, DATE$/DATEADD$/TIME$
+// PRINTFEED/PF. On an AutoLabel printer the program comes Base64-encoded in the render
+// block of the JSON protocol, its length before it, with the setting blocks after it.
+// String expressions are literals, CHR$(), VARn$, CNTn$, DATE$/DATEADD$/TIME$
 // and WEEKDAY$ joined by ";" or "+".
 //
 // It refuses, and records, an unknown statement, a malformed or out-of-range parameter, a
@@ -65,6 +67,9 @@ class FingerprintPrinterModel {
   std::map<std::string, std::string> setup;  // SETUP "a,b,c" as "a,b" -> "c"
   std::string date = "260101", time = "000000", dateFormat = "YYMMDD", timeFormat = "HHMMSS";
   int layoutRuns = 0;
+  // the AutoLabel protocol: the programs of the render blocks run as they arrive
+  int autoLabelRenders = 0, autoLabelPrints = 0;
+  std::map<std::string, std::string> autoLabelSettings;
 
   std::string RefusalText() const;
 
@@ -75,6 +80,7 @@ class FingerprintPrinterModel {
   bool Numbers(const std::string& text, std::vector<int>* out, std::size_t count, bool exact);
   void Refuse(const std::string& why);
   bool ReadDataBlock(std::vector<std::string>* values);
+  void AutoLabelBlock(const std::string& block);
 
   std::string in_;
   std::size_t at_ = 0;

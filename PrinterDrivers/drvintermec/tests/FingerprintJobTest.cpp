@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "PrinterDrivers/framework/DriverRecords.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "platform/gdi/Gdi.h"
+#include "testsupport/ChildProcess.h"
 #include "platform/trace/Clock.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TestPaths.h"
@@ -117,7 +121,9 @@ TEST_F(FingerprintJobTest, FirstLabelOfAJob) {
   }
   EXPECT_EQ(peer.RefusalText(), "");
   const auto model = peer.Model();
-  ASSERT_EQ(model.printed.size(), 1u);
+  std::string read;
+  for (const std::string& st : model.statements) read += st + "\n";
+  ASSERT_EQ(model.printed.size(), 1u) << read;
   const auto& label0 = model.printed[0];
   EXPECT_EQ(label0.copies, 2);
   ASSERT_EQ(label0.fields.size(), 2u);
@@ -222,6 +228,138 @@ TEST_F(FingerprintJobTest, PrinterFunctions) {
   speed = 0;
   Function(subcode::SetSpeed, reinterpret_cast<PrnWord>(&speed));
   EXPECT_EQ(speed, 20);
+}
+
+// A picture with a diagonal, its right edge and a block of ink; bits set white, as a bitmap
+// has them. `ink` gets the pixels, true for ink.
+HBITMAP FingerprintTestPicture(int width, int rows, std::vector<std::vector<bool>>* ink) {
+  const int rowBytes = (width + 15) / 16 * 2;
+  std::vector<std::uint8_t> bits(std::size_t(rowBytes) * std::size_t(rows), 0xFF);
+  ink->assign(std::size_t(rows), std::vector<bool>(std::size_t(width), false));
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < width; ++x)
+      if (x == y || x == width - 1 || (x < width / 3 && y < rows / 2)) {
+        bits[std::size_t(y * rowBytes + x / 8)] &= std::uint8_t(~(0x80 >> (x % 8)));
+        (*ink)[std::size_t(y)][std::size_t(x)] = true;
+      }
+  return CreateBitmap(width, rows, 1, 1, bits.data());
+}
+
+std::string CommandOutput(const std::string& command) {
+  testsupport::ChildProcess child({"/bin/sh", "-c", command});
+  std::string out;
+  for (std::string chunk; !(chunk = child.ReadSome(std::chrono::seconds(60))).empty();) out += chunk;
+  EXPECT_EQ(child.Wait(), 0) << command;
+  return out;
+}
+
+// The picture loaded before the layout, as netpbm reads its PCX file, and placed by the
+// printer where the label has it.
+TEST_F(FingerprintJobTest, PictureLoadedAndPlaced) {
+  std::vector<std::vector<bool>> ink;
+  HBITMAP picture = FingerprintTestPicture(21, 12, &ink);
+  Params(u"PM43_8");
+  const std::string job = Job([&] { ASSERT_EQ(label.printer.IO_pBitBlt(40, 56, picture), 1); });
+  DeleteObject(picture);
+  EXPECT_EQ(peer.RefusalText(), "");
+  const auto model = peer.Model();
+  ASSERT_EQ(model.printed.size(), 1u) << job;
+  ASSERT_EQ(model.printed[0].fields.size(), 1u);
+  const auto& field = model.printed[0].fields[0];
+  EXPECT_EQ(field.kind, "image");
+  EXPECT_EQ(field.data, "IMAGE0.CS");
+  EXPECT_EQ(field.x, 40);
+  EXPECT_EQ(std::stoi(model.setup.at("MEDIA,MEDIA SIZE,LENGTH")) - field.y, 56);
+  testsupport::TempFolder folder;
+  const auto pcx = folder.path() / "picture.pcx";
+  std::ofstream(pcx, std::ios::binary) << model.images.at("IMAGE0.CS");
+  std::istringstream in(CommandOutput("pcxtoppm " + pcx.string() + " 2>/dev/null | pnmtoplainpnm"));
+  std::string magic;
+  int w = 0, h = 0, maxval = 0;
+  in >> magic >> w >> h >> maxval;
+  ASSERT_EQ(magic, "P3");
+  ASSERT_EQ(w, 21);
+  ASSERT_EQ(h, 12);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      int r = 0, g = 0, b = 0;
+      in >> r >> g >> b;
+      EXPECT_EQ(r < maxval / 2, ink[std::size_t(y)][std::size_t(x)]) << x << "," << y;
+    }
+}
+
+struct CounterSettings {
+  std::int32_t attributes, step, limit, format;
+};
+
+// A serial field counts on the printer: its mask's digits as a counter, the rest around it.
+TEST_F(FingerprintJobTest, CounterOfAMask) {
+  Params(u"PM43_8");
+  CounterSettings one{1, 1, 0, 0};
+  const std::string job = Job([&] {
+    FunctionText(subcode::FieldMask, u"LOT^^^^-X");
+    Function(subcode::CounterRecord, reinterpret_cast<PrnWord>(&one));
+    EXPECT_EQ(Text(RECT{10, 10, 300, 60}, u"LOT0042-X"), 1);
+  }, 2);
+  for (const char* line : {"COUNT& \"START\",1,\"0042\"", "COUNT& \"WIDTH\",1,\"4\"", "COUNT& \"STOP\",1,\"9999\"",
+                           "PT \"LOT\";CNT1$;\"-X\""})
+    EXPECT_TRUE(HasLine(job, line)) << line << "\n" << job;
+  EXPECT_EQ(peer.RefusalText(), "");
+  const auto model = peer.Model();
+  ASSERT_EQ(model.printed.size(), 1u);
+  EXPECT_EQ(model.printed[0].fields[0].data, "LOT0042-X");
+  EXPECT_EQ(model.counters.at(1).value, "0044");  // two labels counted
+}
+
+TEST_F(FingerprintJobTest, DataMatrixByRowsAndColumns) {
+  Params(u"PM43_8");
+  const std::string job = Job([&] { EXPECT_EQ(Barcode(RECT{10, 10, 200, 100}, 11, 12, 3, 26, 13, u"ABC123"), 1); });
+  EXPECT_TRUE(HasLine(job, "BARSET \"DATAMATRIX\",1,1,3,0,0,27")) << job;
+  EXPECT_TRUE(HasLine(job, "PRBAR \"ABC123\"")) << job;
+  EXPECT_EQ(peer.RefusalText(), "");
+}
+
+TEST_F(FingerprintJobTest, RfidTag) {
+  Params(u"PM43_8 rf");
+  EXPECT_EQ(Start(), 1);
+  EXPECT_EQ(Text(RECT{10, 10, 200, 60}, u"A"), 1);
+  PRNIO_RFIDENCODE record{};
+  const char data[] = "ABC";
+  record.hexData = 0;
+  record.firstBlock = 2;
+  record.writeProtect = 3;
+  record.data = reinterpret_cast<PrnWord>(data);
+  EXPECT_EQ(Function(subcode::RfidEncode, reinterpret_cast<PrnWord>(&record)), 1);
+  EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  const std::string job = Ended();
+  for (const char* line : {"SETUP \"RFID,ON\"", "TAGFIELD \"@USER\",8,1", "TAGFORMAT \"ASCII\"", "TAGWRITE \"ABC0\""})
+    EXPECT_TRUE(HasLine(job, line)) << line << "\n" << job;
+  EXPECT_EQ(job.find("TAGPROTECT"), std::string::npos);
+  EXPECT_EQ(peer.RefusalText(), "");
+}
+
+// An AutoLabel printer gets the program in a render block; the printer runs what it holds.
+TEST_F(FingerprintJobTest, AutoLabelRenderBlock) {
+  Params(u"AutoL4TT ap");
+  Function(subcode::PrintUpsideDown, 1);
+  const std::string job = Job([&] { EXPECT_EQ(Text(RECT{100, 200, 400, 300}, u"ABC", 139), 1); });
+  EXPECT_EQ(peer.RefusalText(), "") << job;
+  const auto model = peer.Model();
+  EXPECT_EQ(model.autoLabelRenders, 1);
+  EXPECT_EQ(model.autoLabelPrints, 1);
+  EXPECT_EQ(model.autoLabelSettings.at("printer.orientation"), "180");
+  ASSERT_EQ(model.printed.size(), 1u) << job;
+  EXPECT_EQ(model.printed[0].fields[0].data, "ABC");
+  EXPECT_EQ(model.printed[0].fields[0].font, "Swiss 721 BT");
+}
+
+TEST_F(FingerprintJobTest, QuantityZeroStillRunsTheLayout) {
+  Params(u"PM43_8");
+  const std::string job = Job([&] { EXPECT_EQ(Text(RECT{10, 10, 200, 60}, u"A"), 1); }, 0);
+  EXPECT_TRUE(HasLine(job, "LAYOUT RUN \"tmp:ORVANEFM.LAY\""));
+  EXPECT_TRUE(HasLine(job, "PF 0"));
+  EXPECT_EQ(peer.RefusalText(), "");
+  EXPECT_EQ(peer.Model().printed.size(), 0u);
 }
 
 }  // namespace
