@@ -142,6 +142,10 @@ void Word(int index, const std::string& argument, PRNIO_SESSION* s) {
     z->programName = argument.substr(2, std::min(end == std::string::npos ? argument.size() - 2 : end - 2,
                                                  kProgramChars));
     handled = false;
+  } else if (argument.starts_with("#f") || argument.starts_with("#F")) {
+    // the driver ini file for either family
+    z->iniFile = argument.substr(2);
+    handled = false;
   } else {
     handled = Position(*z, argument);
   }

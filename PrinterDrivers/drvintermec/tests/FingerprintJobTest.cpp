@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
+#include <map>
 #include <sstream>
 #include <fstream>
 #include <string>
@@ -360,6 +362,78 @@ TEST_F(FingerprintJobTest, QuantityZeroStillRunsTheLayout) {
   EXPECT_TRUE(HasLine(job, "PF 0"));
   EXPECT_EQ(peer.RefusalText(), "");
   EXPECT_EQ(peer.Model().printed.size(), 0u);
+}
+
+// A GS1-128 symbol keeps the FNC1 between its element strings without "fc128".
+TEST_F(FingerprintJobTest, Gs1KeepsItsSeparators) {
+  Params(u"PM43_8");
+  const std::string job = Job([&] { EXPECT_EQ(Barcode(RECT{10, 10, 400, 100}, 113, 2, 2, 100, 0, u"10ABC\u00AA" u"21123"), 1); });
+  const std::string data = "10ABC\x80" "21123";
+  EXPECT_TRUE(HasLine(job, "PRBAR \"" + data + "\"")) << job;
+  EXPECT_EQ(peer.RefusalText(), "");
+  const auto model = peer.Model();
+  ASSERT_EQ(model.printed.size(), 1u);
+  EXPECT_EQ(model.printed[0].fields[0].barType, "EAN128");
+  EXPECT_EQ(model.printed[0].fields[0].data, data);
+}
+
+// A TrueType face goes to the printer once a session, as the file fontconfig lists.
+TEST_F(FingerprintJobTest, TrueTypeFaceDownloadedOnce) {
+  Params(u"PM43_8 ttf");
+  std::u16string face = u"DejaVu Sans";
+  face.push_back(0);
+  face += std::u16string(3, 0);
+  const auto fields = [&] {
+    Function(subcode::TrueTypeFont, reinterpret_cast<PrnWord>(face.c_str()));
+    RECT box{10, 10, 300, 100};
+    EXPECT_EQ(label.printer.IO_pText(&box, u"Ab", 1561, 0, 301, 16384 + 100, 0, 0, 410, 0), 1);
+  };
+  const std::string first = Job(fields);
+  const std::size_t at = first.find("IMAGE LOAD \"");
+  ASSERT_NE(at, std::string::npos) << first;
+  const std::size_t nameEnd = first.find('"', at + 12);
+  const std::string file = first.substr(at + 12, nameEnd - at - 12);
+  EXPECT_TRUE(HasLine(first, "FONT \"DejaVu Sans\",28")) << first;
+  EXPECT_EQ(peer.RefusalText(), "");
+  // the bytes the printer got are the file's
+  const std::string path = CommandOutput("fc-list : file | grep '/" + file + ":' | head -1 | cut -d: -f1");
+  ASSERT_FALSE(path.empty()) << file;
+  std::ifstream in(path.substr(0, path.find('\n')), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(peer.Model().images.at(file), bytes);
+  const std::string second = Job(fields);
+  EXPECT_EQ(second.find("IMAGE LOAD"), std::string::npos);
+  EXPECT_TRUE(HasLine(second, "FONT \"DejaVu Sans\",28"));
+}
+
+// Sub-code 147 sets the adjusts of this session's model only.
+TEST_F(FingerprintJobTest, AdjustsBelongToTheSession) {
+  Params(u"PM43_8");
+  Function(subcode::LabelSize, (30 << 16) | 20);
+  const std::string job = Job([&] { EXPECT_EQ(Text(RECT{10, 10, 200, 60}, u"A"), 1); });
+  EXPECT_TRUE(HasLine(job, "SETUP \"FEEDADJ,STARTADJ,16\"")) << job;
+  EXPECT_TRUE(HasLine(job, "SETUP \"FEEDADJ,STOPADJ,24\"")) << job;
+  label.printer.FreeLabelDriver(nullptr);
+  ASSERT_EQ(label.printer.LoadLabelDriver(u"DrvIntermec", nullptr), 1);
+  Params(u"PM43_8");
+  const std::string again = Job([&] { EXPECT_EQ(Text(RECT{10, 10, 200, 60}, u"A"), 1); });
+  EXPECT_EQ(again.find("FEEDADJ"), std::string::npos) << again;
+}
+
+// The fonts of the driver ini file follow the resident ones.
+TEST_F(FingerprintJobTest, IniFontsFollowTheResidentOnes) {
+  std::ofstream(modules.path() / "fonts.ini") << "[Fonts]\nFont1=\"Andale Mono\",AM,\"Courier New\",bold\n";
+  Params(u"PM43_8 #ffonts.ini");
+  // the engine lists what the driver enumerates, resident fonts first and then the ini file's
+  std::map<int, std::u16string> fonts;
+  char16_t name[200] = {};
+  for (int code = label.printer.IO_PrinterEnumFonts(name, 200, 0), n = 0; code != 0 && n < 100;
+       code = label.printer.IO_PrinterEnumFonts(name, 200, ++n))
+    fonts[code] = name;
+  EXPECT_EQ(fonts.size(), 16u);
+  EXPECT_EQ(fonts[129], u"Century Scoolbook BT");
+  EXPECT_EQ(fonts[143], u"Zurich Extra Condensed BT");
+  EXPECT_EQ(fonts[159], u"Andale Mono");
 }
 
 }  // namespace
