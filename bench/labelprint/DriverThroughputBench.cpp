@@ -54,6 +54,8 @@ const DriverRow kDrivers[] = {
     // image, two overlapping pictures merged into it in the format of many pictures
     {"DrvCmdScript", OVN_CAB_DRIVER_DIR, u"A3/300 v", "A 1\r\n", "A 1\r\n", "A 1\r\n", false, true},
     {"DrvCmdScript", OVN_CAB_DRIVER_DIR, u"A3/300 gm", "I:BmBig;", "I:BmBig;", "d PCX;BM001", false, false, 2},
+    // Fingerprint: each label a layout program and its run
+    {"DrvIntermec", OVN_INTERMEC_DRIVER_DIR, u"PX4i_12 v", "\nPT ", "\nPRBAR ", "IMAGE LOAD"},
 };
 
 // 100 x 150 mm at 300 dpi.
