@@ -19,6 +19,7 @@ int StateOpen(TextPrinterSession* s) {
 }
 void StateClose(TextPrinterSession* s) {
   auto* z = static_cast<FpState*>(s->driver);
+  if (z) FpDropParamsPage(*z);
   if (z && z->fontList) FreeFontFileList(z->fontList);
   delete z;
   s->driver = nullptr;

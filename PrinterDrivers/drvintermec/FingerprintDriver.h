@@ -67,7 +67,7 @@ struct FpState {
   int trueTypeStyle = 0;
   bool trueTypeInverse = false;
   struct FontFileList* fontList = nullptr;  // the TrueType files, made on the first download
-  void* webPage = nullptr;  // the web page link of the session, while it exists
+  void* paramsHolder = nullptr;  // the DRIVERPARAMS page while it is open  // the web page link of the session, while it exists
 };
 
 inline FpState& Fp(TextPrinterSession* s) { return *static_cast<FpState*>(s->driver); }
@@ -88,6 +88,10 @@ void FpParseWords(const char* text, FpFamily family, PRNIO_SESSION* s);
 
 // The printer functions.
 const PrinterFunctionRow* FpFunctions(std::size_t* count);
+// The DRIVERPARAMS page of the dialogs module (sub-code 162), and its end with the session.
+struct PRNIO_DRIVERPARAMS;
+PrnWord FpParamsRequest(PRNIO_SESSION* s, const PRNIO_DRIVERPARAMS* record);
+void FpDropParamsPage(FpState& z);
 
 // Output: every command goes through here (collected for AutoLabel, else to the port).
 int FpWrite(TextPrinterSession* s, const std::string& bytes);

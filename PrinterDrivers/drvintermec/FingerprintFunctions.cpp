@@ -190,6 +190,9 @@ PrnWord TrueTypeFont(const PrinterFunctionCall& c) {
   z->trueTypeStyle = style;
   return kYes;
 }
+PrnWord ParamsPage(const PrinterFunctionCall& c) {
+  return FpParamsRequest(c.session, FromPrnWord<const PRNIO_DRIVERPARAMS>(c.parameter));
+}
 PrnWord RfidOn(const PrinterFunctionCall& c) { return Z(c) && Z(c)->flags[kOptRf] ? kYes : kNo; }
 PrnWord PrintUpsideDown(const PrinterFunctionCall& c) {
   if (FpState* z = Z(c)) z->orientation180 = c.parameter != 0;
@@ -319,6 +322,7 @@ constexpr PrinterFunctionRow kFunctions[] = {
     {subcode::DateField, DateField},
     {subcode::LabelSize, LabelAdjust},
     {subcode::NativeDataMatrix, AutoLabelOnly},
+    {subcode::ParameterDialog, ParamsPage},
     {subcode::KeepPortOpen, tpfn::HostRecord},
     {subcode::ReleasePort, tpfn::ReleasePort},
     {subcode::PageSide, FixedAnswer<kNo>},
