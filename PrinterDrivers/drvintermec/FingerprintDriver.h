@@ -141,6 +141,13 @@ std::string FpPrintBlock();
 std::string FpSettingBlock(const std::string& signal, const std::string& name, const std::string* value);
 int FpSendAutoLabelProgram(TextPrinterSession* s);
 
+// The AutoLabel printer's web page (sub-codes 158, 159 and 161): its address, whether it can
+// open, the service panel's menu command and the page opened in the user's browser.
+std::string FpWebPageAddress(PRNIO_SESSION* s);
+bool FpCanOpenWebPage(const FpState& z);
+PrnWord FpAddServicePanelItem(PRNIO_SESSION* s, PrnWord menu);
+PrnWord FpOpenWebPage(PRNIO_SESSION* s);
+
 // Fonts and metrics.
 // The point size of a size code 400-474 (12 outside the table), and the code of a point size.
 int FpPointsOfCode(int code);

@@ -190,6 +190,8 @@ PrnWord TrueTypeFont(const PrinterFunctionCall& c) {
   z->trueTypeStyle = style;
   return kYes;
 }
+PrnWord ServicePanelItem(const PrinterFunctionCall& c) { return FpAddServicePanelItem(c.session, c.parameter); }
+PrnWord WebPage(const PrinterFunctionCall& c) { return FpOpenWebPage(c.session); }
 PrnWord ParamsPage(const PrinterFunctionCall& c) {
   return FpParamsRequest(c.session, FromPrnWord<const PRNIO_DRIVERPARAMS>(c.parameter));
 }
@@ -322,6 +324,9 @@ constexpr PrinterFunctionRow kFunctions[] = {
     {subcode::DateField, DateField},
     {subcode::LabelSize, LabelAdjust},
     {subcode::NativeDataMatrix, AutoLabelOnly},
+    {subcode::AddMenu, ServicePanelItem},
+    {subcode::AddServiceMenu, ServicePanelItem},
+    {subcode::ServiceDialog, WebPage},
     {subcode::ParameterDialog, ParamsPage},
     {subcode::KeepPortOpen, tpfn::HostRecord},
     {subcode::ReleasePort, tpfn::ReleasePort},
