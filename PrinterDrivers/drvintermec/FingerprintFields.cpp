@@ -94,6 +94,21 @@ std::string FontName(TextPrinterSession* s, const PrnioItem& item, int* points) 
   return i < z.itemFaces.size() ? z.itemFaces[i] : std::string();
 }
 
+// What the printer fills in itself: the weekday, a counter or a variable of the data block;
+// empty for data the field carries.
+std::string PrinterExpression(TextPrinterSession* s, const PrnioItem& item, const FpDateConversion& date,
+                              bool variableAllowed) {
+  const FpState& z = Fp(s);
+  const std::size_t index = std::size_t(s->tp->currentItem);
+  if (date.weekday) return "WEEKDAY$(DATE$)";
+  if (item.serial && index < z.counterExpressions.size() && !z.counterExpressions[index].empty())
+    return z.counterExpressions[index];
+  if (item.variable && variableAllowed && !z.flags[kOptNv] && index < z.variableNumbers.size() &&
+      z.variableNumbers[index] >= 0)
+    return "VAR" + Num(z.variableNumbers[index] + 1) + "$";
+  return {};
+}
+
 }  // namespace
 
 std::string FpQuoted(const std::string& text) {
@@ -174,7 +189,6 @@ std::string FpBarcodeValue(TextPrinterSession* s, const PrnioItem& item, bool* c
 }
 
 int FpWriteText(TextPrinterSession* s, PrnioItem& item) {
-  FpState& z = Fp(s);
   std::string data = item.content;
   FpDateConversion date;
   const int converted = item.serial ? 0 : ConvertForField(s, data, &date);
@@ -202,18 +216,8 @@ int FpWriteText(TextPrinterSession* s, PrnioItem& item) {
     return 0;
   if (!item.extra.empty() && !FpLine(s, "' " + item.extra)) return 0;
   if (converted > 0 && !WriteDateFormats(s, date)) return 0;
-  const std::size_t index = std::size_t(s->tp->currentItem);
-  std::string print;
-  if (date.weekday) {
-    print = "WEEKDAY$(DATE$)";
-  } else if (item.serial && index < z.counterExpressions.size() && !z.counterExpressions[index].empty()) {
-    print = z.counterExpressions[index];
-  } else if (item.variable && !z.flags[kOptNv] && converted <= 0 && index < z.variableNumbers.size() &&
-             z.variableNumbers[index] >= 0) {
-    print = "VAR" + Num(z.variableNumbers[index] + 1) + "$";
-  } else {
-    print = converted > 0 ? date.expression : FpQuoted(data);
-  }
+  std::string print = PrinterExpression(s, item, date, converted <= 0);
+  if (print.empty()) print = converted > 0 ? date.expression : FpQuoted(data);
   if (!FpLine(s, "PT " + print)) return 0;
   if (item.text.inverse && !FpLine(s, "NI")) return 0;
   return FpLine(s, "MAG 1,1");
@@ -251,14 +255,8 @@ int FpWriteBarcode(TextPrinterSession* s, PrnioItem& item) {
   }
   if (!item.extra.empty() && !FpLine(s, "' " + item.extra)) return 0;
   if (converted > 0 && !WriteDateFormats(s, date)) return 0;
-  const std::size_t index = std::size_t(s->tp->currentItem);
-  std::string print;
-  if (date.weekday) {
-    print = "WEEKDAY$(DATE$)";
-  } else if (item.serial && index < z.counterExpressions.size() && !z.counterExpressions[index].empty()) {
-    print = z.counterExpressions[index];
-  } else if (item.variable && !z.flags[kOptNv] && index < z.variableNumbers.size() && z.variableNumbers[index] >= 0) {
-    print = "VAR" + Num(z.variableNumbers[index] + 1) + "$";
+  std::string print = PrinterExpression(s, item, date, true);
+  if (!print.empty()) {
   } else if (converted > 0) {
     print = date.expression;
   } else {

@@ -19,6 +19,7 @@
 #include "platform/trace/Clock.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TestPaths.h"
+#include "testsupport/driver/InkPicture.h"
 #include "testsupport/driver/TestPrinterLabel.h"
 #include "testsupport/fingerprint/FingerprintPrinterPeer.h"
 
@@ -232,21 +233,6 @@ TEST_F(FingerprintJobTest, PrinterFunctions) {
   EXPECT_EQ(speed, 20);
 }
 
-// A picture with a diagonal, its right edge and a block of ink; bits set white, as a bitmap
-// has them. `ink` gets the pixels, true for ink.
-HBITMAP FingerprintTestPicture(int width, int rows, std::vector<std::vector<bool>>* ink) {
-  const int rowBytes = (width + 15) / 16 * 2;
-  std::vector<std::uint8_t> bits(std::size_t(rowBytes) * std::size_t(rows), 0xFF);
-  ink->assign(std::size_t(rows), std::vector<bool>(std::size_t(width), false));
-  for (int y = 0; y < rows; ++y)
-    for (int x = 0; x < width; ++x)
-      if (x == y || x == width - 1 || (x < width / 3 && y < rows / 2)) {
-        bits[std::size_t(y * rowBytes + x / 8)] &= std::uint8_t(~(0x80 >> (x % 8)));
-        (*ink)[std::size_t(y)][std::size_t(x)] = true;
-      }
-  return CreateBitmap(width, rows, 1, 1, bits.data());
-}
-
 std::string CommandOutput(const std::string& command) {
   testsupport::ChildProcess child({"/bin/sh", "-c", command});
   std::string out;
@@ -259,7 +245,7 @@ std::string CommandOutput(const std::string& command) {
 // printer where the label has it.
 TEST_F(FingerprintJobTest, PictureLoadedAndPlaced) {
   std::vector<std::vector<bool>> ink;
-  HBITMAP picture = FingerprintTestPicture(21, 12, &ink);
+  HBITMAP picture = testsupport::InkTestPicture(21, 12, &ink);
   Params(u"PM43_8");
   const std::string job = Job([&] { ASSERT_EQ(label.printer.IO_pBitBlt(40, 56, picture), 1); });
   DeleteObject(picture);
@@ -434,6 +420,48 @@ TEST_F(FingerprintJobTest, IniFontsFollowTheResidentOnes) {
   EXPECT_EQ(fonts[129], u"Century Scoolbook BT");
   EXPECT_EQ(fonts[143], u"Zurich Extra Condensed BT");
   EXPECT_EQ(fonts[159], u"Andale Mono");
+}
+
+// RFID labels send their whole layout every label.
+TEST_F(FingerprintJobTest, RfidTurnsTheShortcutOff) {
+  Params(u"PM43_8 v rf");
+  EXPECT_EQ(Start(), 1);
+  for (const char16_t* value : {u"one", u"two"}) {
+    FunctionText(subcode::FieldName, u"A");
+    FunctionText(subcode::VariableField, u"A");
+    EXPECT_EQ(Text(RECT{10, 10, 200, 60}, value), 1);
+    if (std::u16string(value) == u"one") {
+      EXPECT_EQ(label.printer.IO_NextLabel(), 1);
+    }
+  }
+  EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  const std::string job = Ended();
+  const std::vector<std::string> lines = Lines(job);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "LAYOUT END"), 2) << job;
+  EXPECT_EQ(peer.RefusalText(), "");
+  const auto model = peer.Model();
+  ASSERT_EQ(model.printed.size(), 2u);
+  EXPECT_EQ(model.printed[1].fields[0].data, "two");
+}
+
+// Field data never breaks the program: the delimiters of the data block refused, a value
+// that cannot travel in the block fails the label instead of reaching the printer raw.
+TEST_F(FingerprintJobTest, DataThatWouldBreakTheProgram) {
+  Params(u"PM43_8 v");
+  EXPECT_EQ(Start(), 1);
+  EXPECT_EQ(Text(RECT{10, 10, 200, 60}, u"a\u0002b"), 0);
+  EXPECT_EQ(Text(RECT{10, 10, 200, 60}, u"a\u0004b"), 0);
+  label.printer.IO_EndPrintLabel(0);
+  Ended();
+  EXPECT_EQ(Start(), 1);
+  FunctionText(subcode::FieldName, u"A");
+  FunctionText(subcode::VariableField, u"A");
+  EXPECT_EQ(Text(RECT{10, 10, 200, 60}, u"line\rbreak"), 1);
+  EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 0);
+  const std::string job = Ended();
+  EXPECT_EQ(job.find("line\rbreak"), std::string::npos);
+  EXPECT_EQ(job.find('\x02'), std::string::npos);
+  EXPECT_TRUE(peer.Model().printed.empty());
 }
 
 }  // namespace
