@@ -4,6 +4,7 @@
 // the printer functions.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <map>
@@ -323,6 +324,30 @@ TEST_F(FingerprintJobTest, RfidTag) {
   for (const char* line : {"SETUP \"RFID,ON\"", "TAGFIELD \"@USER\",8,1", "TAGFORMAT \"ASCII\"", "TAGWRITE \"ABC0\""})
     EXPECT_TRUE(HasLine(job, line)) << line << "\n" << job;
   EXPECT_EQ(job.find("TAGPROTECT"), std::string::npos);
+  EXPECT_EQ(peer.RefusalText(), "");
+  // settings of a label with retries take, those of one with none keep what was taken
+  record.options[1] = 3;
+  std::memcpy(record.options + 11, "VOID", 5);
+  PrnWord request[2] = {reinterpret_cast<PrnWord>(&record), 9};
+  Function(subcode::RfidPrePass, reinterpret_cast<PrnWord>(request));
+  PRNIO_RFIDENCODE none{};
+  PrnWord keep[2] = {reinterpret_cast<PrnWord>(&none), 9};
+  Function(subcode::RfidPrePass, reinterpret_cast<PrnWord>(keep));
+  // a locked tag of EPC data
+  record.hexData = 1;
+  record.writeProtect = 1;
+  record.options[3] = 0xCD;
+  record.options[4] = 0xAB;
+  const char epc[] = "3034257BF7194E4000001A85";
+  record.data = reinterpret_cast<PrnWord>(epc);
+  EXPECT_EQ(Start(), 1);
+  EXPECT_EQ(Text(RECT{10, 10, 200, 60}, u"A"), 1);
+  EXPECT_EQ(Function(subcode::RfidEncode, reinterpret_cast<PrnWord>(&record)), 1);
+  EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  const std::string locked = Ended();
+  for (const char* line : {"SETUP \"RFID,ON,RETRIES,3\"", "SETUP \"RFID,ON,VOIDTEXT,VOID\"", "TAGFIELD @EPC",
+                           "TAGPROTECT \"LOCK\",\"0000ABCD\"", "TAGFORMAT \"HEX\""})
+    EXPECT_TRUE(HasLine(locked, line)) << line << "\n" << locked;
   EXPECT_EQ(peer.RefusalText(), "");
 }
 
