@@ -291,6 +291,8 @@ int FpSendLabel(TextPrinterSession* s, int quantity) {
     for (std::size_t at = 0; at < block.size(); at += kBlockPiece)
       if (!FpWrite(s, block.substr(at, kBlockPiece))) return 0;
   }
+  // a picture goes once: later labels of the layout find it on the printer
+  z.pictureBlocks.clear();
   const std::string layout = LayoutFile(z);
   if (z.variableData && !tp.formatMode && !z.flags[kOptNv]) {
     // the layout is on the printer: only its data
