@@ -27,6 +27,10 @@ INSERT INTO PRINTERMODEL VALUES ('01A', 'ZPL printer 203 dpi', 'DrvZpl.d32', 'ZT
 INSERT INTO MANUFACTURER VALUES ('10A', 'SBPL label printers', '0');
 INSERT INTO PRINTERMODEL VALUES ('10A', 'SBPL printer 203 dpi', 'DrvEscLabel.d32', 'CL4NX8', ''),
                                 ('10A', 'SBPL printer 300 dpi', 'DrvEscLabel.d32', 'CL4NX12', '');
+-- The Fingerprint label printers of DrvIntermec.
+INSERT INTO MANUFACTURER VALUES ('19A', 'Fingerprint label printers', '0');
+INSERT INTO PRINTERMODEL VALUES ('19A', 'Fingerprint printer 203 dpi', 'DrvIntermec.d32', 'PM43_8', ''),
+                                ('19A', 'Fingerprint printer 300 dpi', 'DrvIntermec.d32', 'PM43_12', '');
 -- The SLCS label printers of DrvBixolon.
 INSERT INTO MANUFACTURER VALUES ('18A', 'SLCS label printers', '0');
 INSERT INTO PRINTERMODEL VALUES ('18A', 'SLCS printer 203 dpi', 'DrvBixolon.d32', 'SLP-TX400', ''),

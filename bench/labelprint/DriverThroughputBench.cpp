@@ -53,6 +53,8 @@ const DriverRow kDrivers[] = {
     {"DrvEzpl", OVN_EZPL_DRIVER_DIR, u"GX4300i nv", "\nAC,", "\nBQ", "~EP,", false, false, 0, 132, true},
     {"DrvEzpl", OVN_EZPL_DRIVER_DIR, u"GX4300i", "^K", "^K", "^K", false, true, 0, 132, true},
     {"DrvReceipt", OVN_RECEIPT_DRIVER_DIR, u"spp-r310", "\x1bT", "\x1dk", "\x1dv0", false, false, 0, 100},
+    // Fingerprint: each label a layout program and its run
+    {"DrvIntermec", OVN_INTERMEC_DRIVER_DIR, u"PX4i_12 v", "\nPT ", "\nPRBAR ", "IMAGE LOAD"},
 };
 
 std::string ReadFile(const std::string& file) {
