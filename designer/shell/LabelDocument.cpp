@@ -665,9 +665,8 @@ std::intptr_t COVNDoc::AnswerPrinterQuestion(int code, const HostWord* w) {
   clsPrinters* printers = PrintersOf(hub_.State().workspace);
   switch (code) {
     case guiif::kSelectPrinterForLabel: {
-      const int slot = w ? static_cast<int>(w[0]) : -1;
-      const clsPrinterConfig* candidate = printers && slot >= 0 && slot < 100 ? printers->GetPrinterByIndex(slot) : nullptr;
-      if (candidate && !candidate->IsValid()) candidate = nullptr;
+      // a set-up printer only (the store gives none for -1 or an empty slot)
+      const clsPrinterConfig* candidate = printers && w ? printers->GetPrinterByIndex(static_cast<int>(w[0])) : nullptr;
       const int choice = AskPrinterForLabel(host, label_->FilePrinterConfig(), candidate);
       if (choice < 0) openStopped_ = true;
       return choice;

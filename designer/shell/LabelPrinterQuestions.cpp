@@ -36,7 +36,8 @@ std::u16string DescribePrinter(const clsPrinterConfig& printer) {
   return text;
 }
 
-int AskPrinterForLabel(const PrinterQuestionHost& host, const clsPrinterConfig* file, const clsPrinterConfig* candidate) {
+int AskPrinterForLabel(const PrinterQuestionHost& host, const clsPrinterConfig* file,
+                       const clsPrinterConfig* candidate) {
   const auto& T = host.text;
   std::u16string content;
   if (file) content = FillIn(T(engtext::IDS_LABELPRINTER_FILEPRINTER), {DescribePrinter(*file)}) + u"\n\n";

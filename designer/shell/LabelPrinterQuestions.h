@@ -23,7 +23,8 @@ std::u16string DescribePrinter(const clsPrinterConfig& printer);
 
 // Which printer the label takes: -1 none (the open stops), 0 the set-up `candidate`, 1 the
 // file's printer settings. Without a candidate only the file's settings are offered.
-int AskPrinterForLabel(const PrinterQuestionHost& host, const clsPrinterConfig* file, const clsPrinterConfig* candidate);
+int AskPrinterForLabel(const PrinterQuestionHost& host, const clsPrinterConfig* file,
+                       const clsPrinterConfig* candidate);
 
 // The label's confirmation of that choice with its message and the printer's description;
 // false stops the open.

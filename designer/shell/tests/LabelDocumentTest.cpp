@@ -1,7 +1,8 @@
 // Label documents offscreen over a real start-up: new labels and their titles, saves read
 // back by the label's own reader and by sqlite3, the name prompt's refusals, conversions of
 // binary label files, the question before a close, automatic saving into a copy of each
-// label's own and the recovery after a crash, and files that open once.
+// label's own and the recovery after a crash, files that open once, and the printer a
+// label file takes when its own is not set up here.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -919,10 +920,27 @@ struct PrinterChoiceFixture : DocFixture {
     return docs->OpenNewDocument(plat::WideFromPath(file), designer::kKindLabel, true);
   }
   static bool Has(const std::u16string& text, const std::u16string& part) { return text.find(part) != std::u16string::npos; }
-  // the slot of the configuration the opened label prints on
-  static int PrinterSlot(COVNDoc* doc) {
+  // The label opened with its fields on the DrvZpl printer of that slot, the one the
+  // status bar names.
+  void ExpectOpenedOn(COVNDoc* doc, int slot, const std::string& port) {
+    ASSERT_NE(doc, nullptr);
     const clsPrinterConfig* c = doc->Label()->GetPrinterConfig();
-    return c ? c->GetIndex() : -1;
+    EXPECT_EQ(c ? c->GetIndex() : -1, slot);
+    EXPECT_EQ(doc->Label()->Record().printerNumber, slot);
+    EXPECT_EQ(std::u16string(doc->Label()->Record().printerName), u"DrvZpl");
+    EXPECT_NE(Fields(doc).find("Moved"), std::string::npos);
+    const QString status = frame->StatusPane(designer::CMainFrame::kStatusText)->text();
+    EXPECT_TRUE(status.contains(QString::fromStdString(" - DrvZpl - " + port))) << status.toStdString();
+  }
+  void ExpectNotOpened(COVNDoc* doc) {
+    EXPECT_EQ(doc, nullptr);
+    EXPECT_TRUE(docs->Documents().empty());
+  }
+  // The printers as the fixture starts them: slot 0 only.
+  void RestorePrinters(int added) {
+    QApplication::processEvents();
+    PrintersOf(state->workspace)->GetPrinterByIndex(added, 1)->Clear();
+    PrintersOf(state->workspace)->GetPrinterByIndex(0, 1)->SetDriverName(u"DrvZpl");
   }
 };
 
@@ -967,27 +985,20 @@ TEST_F(PrinterChoiceFixture, ASetUpPrinterWithTheLabelsDriverIsOfferedAndTakenOr
           << plat::Utf16ToUtf8(answers.details[1]);
     }
     if (c.opens) {
-      ASSERT_NE(doc, nullptr);
-      EXPECT_EQ(PrinterSlot(doc), 3);
-      EXPECT_EQ(doc->Label()->Record().printerNumber, 3);
-      EXPECT_EQ(std::u16string(doc->Label()->Record().printerName), u"DrvZpl");
-      EXPECT_NE(Fields(doc).find("Moved"), std::string::npos);
-      const QString status = frame->StatusPane(designer::CMainFrame::kStatusText)->text();
-      EXPECT_TRUE(status.contains(" - DrvZpl - IP:127.0.0.1:")) << status.toStdString();
-      // and it prints there
-      frame->MdiArea()->setActiveSubWindow(docs->WindowOf(doc));
-      frame->StateChanged();
-      EXPECT_TRUE(frame->Execute(designer::cmd::kPrint));
-      const std::string stream = printer.WaitFor(1 << 20, 5000);
-      EXPECT_EQ(testsupport::ZplFormats(stream).size(), 1u) << stream;
-      EXPECT_TRUE(docs->CloseDocument(doc, true));
+      ExpectOpenedOn(doc, 3, "IP:127.0.0.1:");
+      if (doc) {
+        // and it prints there
+        frame->MdiArea()->setActiveSubWindow(docs->WindowOf(doc));
+        frame->StateChanged();
+        EXPECT_TRUE(frame->Execute(designer::cmd::kPrint));
+        const std::string stream = printer.WaitFor(1 << 20, 5000);
+        EXPECT_EQ(testsupport::ZplFormats(stream).size(), 1u) << stream;
+        EXPECT_TRUE(docs->CloseDocument(doc, true));
+      }
     } else {
-      EXPECT_EQ(doc, nullptr);
-      EXPECT_TRUE(docs->Documents().empty());
+      ExpectNotOpened(doc);
     }
-    QApplication::processEvents();
-    PrintersOf(state->workspace)->GetPrinterByIndex(3, 1)->Clear();
-    PrintersOf(state->workspace)->GetPrinterByIndex(0, 1)->SetDriverName(u"DrvZpl");
+    RestorePrinters(3);
   }
 }
 
@@ -1039,21 +1050,12 @@ TEST_F(PrinterChoiceFixture, WithoutAPrinterForTheLabelsDriverTheUserReadsWhyAnd
       EXPECT_TRUE(Has(answers.seen[3], u"DrvZpl")) << plat::Utf16ToUtf8(answers.seen[3]);
     }
     if (c.opens) {
-      ASSERT_NE(doc, nullptr);
-      EXPECT_EQ(PrinterSlot(doc), 5);
-      EXPECT_EQ(doc->Label()->Record().printerNumber, 5);
-      const QString status = frame->StatusPane(designer::CMainFrame::kStatusText)->text();
-      EXPECT_TRUE(status.endsWith(" - DrvZpl - FILE:")) << status.toStdString();
-      EXPECT_EQ(std::u16string(doc->Label()->Record().printerName), u"DrvZpl");
-      EXPECT_NE(Fields(doc).find("Moved"), std::string::npos);
-      EXPECT_TRUE(docs->CloseDocument(doc, true));
+      ExpectOpenedOn(doc, 5, "FILE:");
+      if (doc) EXPECT_TRUE(docs->CloseDocument(doc, true));
     } else {
-      EXPECT_EQ(doc, nullptr);
-      EXPECT_TRUE(docs->Documents().empty());
+      ExpectNotOpened(doc);
     }
-    QApplication::processEvents();
-    PrintersOf(state->workspace)->GetPrinterByIndex(5, 1)->Clear();
-    PrintersOf(state->workspace)->GetPrinterByIndex(0, 1)->SetDriverName(u"DrvZpl");
+    RestorePrinters(5);
   }
   state->printerConfiguration = nullptr;
 }
