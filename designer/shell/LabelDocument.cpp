@@ -17,6 +17,7 @@
 #include "designer/shell/FieldCommands.h"
 #include "designer/shell/LabelDocuments.h"
 #include "designer/shell/LabelFileKind.h"
+#include "designer/shell/LabelPrinterQuestions.h"
 #include "designer/shell/LabelView.h"
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/QtTaskMessage.h"
@@ -199,12 +200,15 @@ bool COVNDoc::OnOpenDocument(const std::u16string& path, bool remote) {
   std::vector<std::u16string> said;
   heldMessages_ = &said;
   remoteOpen_ = remote;
+  openStopped_ = false;
   const bool read = ReadLabelFile(path);
   remoteOpen_ = false;
   heldMessages_ = nullptr;
   if (!read) {
-    // the reader's own words say why; without them the file is named as not opened
-    if (!remote) ShowError(said.empty() ? T(engtext::IDS_LABELVER_CANNOTOPEN) + u"\n\n" + path : Joined(said));
+    // the reader's own words say why; without them the file is named as not opened. A
+    // user who stopped the open in a question about its printer has read why already.
+    if (!remote && !openStopped_)
+      ShowError(said.empty() ? T(engtext::IDS_LABELVER_CANNOTOPEN) + u"\n\n" + path : Joined(said));
     return false;
   }
   if (!remote && !said.empty()) ShowError(Joined(said));
@@ -640,12 +644,54 @@ std::intptr_t COVNDoc::OnGuiNotice(int code, tagHOSTBLOCK* block) {
       return 1;  // stand-in until the print dialog comes: print as the label stands
     case guiif::kShowVariablePrintScreen:
       return 1;
+    case guiif::kSelectPrinterForLabel:
+    case guiif::kConfirmPrinterForLabel:
+    case guiif::kChoosePrinter:
+      return AnswerPrinterQuestion(code, w);
     case guiif::kGetMultiDatasetData:
       return w && label_ ? AnswerRecordChoice(*label_, int(w[0]), int(w[1]), reinterpret_cast<int*>(w[2]),
                                               reinterpret_cast<plat::HGLOBAL*>(w[3]))
                          : 2;
     default:
       return 0;
+  }
+}
+
+std::intptr_t COVNDoc::AnswerPrinterQuestion(int code, const HostWord* w) {
+  // no one to ask (a remote start, a client's open): the label does not open
+  const bool unattended = remoteOpen_ || (openedForClient_ && !editedForClient_);
+  if (unattended || !label_) return code == guiif::kSelectPrinterForLabel ? -1 : 0;
+  PrinterQuestionHost host{[this](int n) { return T(n); }, &hub_.Frame(), hub_.State().printerConfiguration};
+  clsPrinters* printers = PrintersOf(hub_.State().workspace);
+  switch (code) {
+    case guiif::kSelectPrinterForLabel: {
+      // a set-up printer only (the store gives none for -1 or an empty slot)
+      const clsPrinterConfig* candidate = printers && w ? printers->GetPrinterByIndex(static_cast<int>(w[0])) : nullptr;
+      const int choice = AskPrinterForLabel(host, label_->FilePrinterConfig(), candidate);
+      if (choice < 0) openStopped_ = true;
+      return choice;
+    }
+    case guiif::kConfirmPrinterForLabel: {
+      const auto* message = w ? FromWord<const char16_t>(w[1]) : nullptr;
+      const auto* description = w ? FromWord<const char16_t>(w[2]) : nullptr;
+      if (ConfirmPrinterForLabel(host, message ? message : u"", description ? description : u"")) return 1;
+      openStopped_ = true;
+      return 0;
+    }
+    default: {
+      std::u16string reason;
+      switch (AskUnservedLabel(host, *label_, reason)) {
+        case UnservedAnswer::kServed:
+          return 1;
+        case UnservedAnswer::kStillUnserved:
+          if (heldMessages_) heldMessages_->push_back(reason);
+          return 0;
+        case UnservedAnswer::kStopped:
+          openStopped_ = true;
+          return 0;
+      }
+      return 0;
+    }
   }
 }
 

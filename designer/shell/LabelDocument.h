@@ -111,6 +111,9 @@ class COVNDoc {
   // The print job's question which records to print (host event 65), answered through the
   // program's record choice.
   int AnswerRecordChoice(CLabel& label, int quantity, int source, int* pairs, plat::HGLOBAL* block);
+  // The label's questions while it opens a file whose printer is not set up here (host
+  // events 68, 69 and 50), put to the user.
+  std::intptr_t AnswerPrinterQuestion(int code, const std::intptr_t* w);
   // Loads the driver of a printer configuration slot; false when it does not load.
   bool LoadSlotDriver(int slot);
   // Reads the file into the (emptied) label in its form; false when it does not read.
@@ -150,6 +153,7 @@ class COVNDoc {
   // The engine's messages (its host notice) go to the user unless a client drives the label;
   // while the document opens or saves they are held, to be told with its own outcome.
   bool remoteOpen_ = false;  // an open of a remote start: no user to answer a box
+  bool openStopped_ = false;  // the user stopped the open in a question about its printer
   std::vector<std::u16string>* heldMessages_ = nullptr;
   // The held messages as one text (empty when none), after `lead` when it is given.
   static std::u16string Joined(const std::vector<std::u16string>& messages, const std::u16string& lead = {});

@@ -1,7 +1,8 @@
 // Label documents offscreen over a real start-up: new labels and their titles, saves read
 // back by the label's own reader and by sqlite3, the name prompt's refusals, conversions of
 // binary label files, the question before a close, automatic saving into a copy of each
-// label's own and the recovery after a crash, and files that open once.
+// label's own and the recovery after a crash, files that open once, and the printer a
+// label file takes when its own is not set up here.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -83,7 +84,10 @@ struct Answers {
       // first on a loaded machine does not take it
       if (!queue.front()(modal, false)) return;
       last = modal;
-      if (auto* box = qobject_cast<QMessageBox*>(modal)) seen.push_back(box->text().toStdU16String());
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        seen.push_back(box->text().toStdU16String());
+        details.push_back(box->informativeText().toStdU16String());
+      }
       auto act = std::move(queue.front());
       queue.erase(queue.begin());
       act(modal, true);
@@ -102,6 +106,19 @@ struct Answers {
       return box != nullptr;
     });
   }
+  // a message box's button by its text (one of the box's own buttons)
+  void Click(const std::u16string& text) {
+    Next([text](QWidget* w, bool apply) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      if (!box) return false;
+      const QList<QAbstractButton*> buttons = box->buttons();
+      const auto it = std::find_if(buttons.begin(), buttons.end(),
+                                   [&](QAbstractButton* b) { return b->text().toStdU16String() == text; });
+      if (it == buttons.end()) return false;
+      if (apply) (*it)->click();
+      return true;
+    });
+  }
   void File(const fs::path& file) {
     Next([file](QWidget* w, bool apply) {
       auto* d = qobject_cast<QFileDialog*>(w);
@@ -110,6 +127,7 @@ struct Answers {
     });
   }
   std::vector<std::u16string> seen;  // texts of the message boxes answered
+  std::vector<std::u16string> details;  // and their further texts
   std::vector<std::function<bool(QWidget*, bool)>> queue;
   QPointer<QWidget> last;
   QTimer timer;
@@ -866,6 +884,188 @@ TEST_F(DocFixture, AClientsRedrawRefreshesTheLabelWithoutMappingTheWindowAgain) 
   EXPECT_TRUE(frame->isVisible());
   EXPECT_EQ(trees, 1);
   docs->Panes().updateFieldTree = fieldTree;
+}
+
+// A label saved on the printer of slot 0 opens in a designer whose printers differ: the
+// user chooses a set-up printer with the label's driver, the label's own settings, or
+// stops; each box says which printers it means.
+struct PrinterChoiceFixture : DocFixture {
+  // The label saved on slot 0 (DrvZpl); then slot 0 prints through DrvEpl, and with
+  // `candidate` slot 3 is a DrvZpl printer of another model.
+  fs::path SavedThenPrintersChanged(bool candidate) {
+    COVNDoc* doc = docs->NewDocument();
+    AddText(doc, u"Moved", RECT{50, 50, 300, 120});
+    const fs::path file = inst.tmp / ("moved" + std::to_string(++saved) + ".lbld");
+    answers.File(file);
+    EXPECT_TRUE(docs->SaveLabel(designer::kSave));
+    EXPECT_TRUE(docs->CloseDocument(doc, true));
+    QApplication::processEvents();
+    clsPrinters* printers = PrintersOf(state->workspace);
+    printers->GetPrinterByIndex(0, 1)->SetDriverName(u"DrvEpl");
+    if (candidate) SetUp(3, u"Shipping desk");
+    answers.seen.clear();
+    answers.details.clear();
+    return file;
+  }
+  int saved = 0;
+  void SetUp(int slot, const std::u16string& description) {
+    clsPrinterConfig* p = PrintersOf(state->workspace)->GetPrinterByIndex(slot, 1);
+    p->SetIndex(slot);
+    p->SetDriverName(u"DrvZpl");
+    p->SetDriverParameters(u"110XI4-8");
+    p->SetPrinterDescription(description);
+    p->SetPort(u"FILE:");
+  }
+  COVNDoc* Open(const fs::path& file) {
+    return docs->OpenNewDocument(plat::WideFromPath(file), designer::kKindLabel, true);
+  }
+  static bool Has(const std::u16string& text, const std::u16string& part) { return text.find(part) != std::u16string::npos; }
+  // The label opened with its fields on the DrvZpl printer of that slot, the one the
+  // status bar names.
+  void ExpectOpenedOn(COVNDoc* doc, int slot, const std::string& port) {
+    ASSERT_NE(doc, nullptr);
+    const clsPrinterConfig* c = doc->Label()->GetPrinterConfig();
+    EXPECT_EQ(c ? c->GetIndex() : -1, slot);
+    EXPECT_EQ(doc->Label()->Record().printerNumber, slot);
+    EXPECT_EQ(std::u16string(doc->Label()->Record().printerName), u"DrvZpl");
+    EXPECT_NE(Fields(doc).find("Moved"), std::string::npos);
+    const QString status = frame->StatusPane(designer::CMainFrame::kStatusText)->text();
+    EXPECT_TRUE(status.contains(QString::fromStdString(" - DrvZpl - " + port))) << status.toStdString();
+  }
+  void ExpectNotOpened(COVNDoc* doc) {
+    EXPECT_EQ(doc, nullptr);
+    EXPECT_TRUE(docs->Documents().empty());
+  }
+  // The printers as the fixture starts them: slot 0 only.
+  void RestorePrinters(int added) {
+    QApplication::processEvents();
+    PrintersOf(state->workspace)->GetPrinterByIndex(added, 1)->Clear();
+    PrintersOf(state->workspace)->GetPrinterByIndex(0, 1)->SetDriverName(u"DrvZpl");
+  }
+};
+
+TEST_F(PrinterChoiceFixture, ASetUpPrinterWithTheLabelsDriverIsOfferedAndTakenOrTheOpenStops) {
+  const std::u16string use = Text(engtext::IDS_LABELPRINTER_USECANDIDATE);
+  const std::u16string keep = Text(engtext::IDS_LABELPRINTER_KEEPFILE);
+  const std::u16string cancel = Text(engtext::IDS_CANCEL);
+  const struct {
+    const char* name;
+    std::vector<std::u16string> buttons;  // the printer question's, then the confirmation's
+    bool opens;
+    std::u16string confirmation;  // the second box's text
+  } kCases[] = {
+      {"use the set-up printer", {use, u"OK"}, true, Text(engtext::IDS_CHANGEPRINTERSETUP)},
+      {"keep the file's settings", {keep, u"OK"}, true, Text(engtext::IDS_ADD)},
+      {"use it, then stop", {use, u"Cancel"}, false, Text(engtext::IDS_CHANGEPRINTERSETUP)},
+      {"stop at once", {cancel}, false, {}},
+  };
+  printing->onPrintDialog = [](designer::print::CDlgPrintSetup& dialog) {
+    QTimer::singleShot(0, &dialog, [&dialog] { dialog.accept(); });
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = SavedThenPrintersChanged(true);
+    // the set-up printer prints to a printer on loopback
+    testsupport::ZplPrinterPeer printer;
+    PrintersOf(state->workspace)
+        ->GetPrinterByIndex(3, 1)
+        ->SetPort(plat::WideFromPath("IP:127.0.0.1:" + std::to_string(printer.Port())));
+    for (const std::u16string& b : c.buttons) answers.Click(b);
+    COVNDoc* doc = Open(file);
+    // a stop chosen by the user adds no error box of its own
+    ASSERT_EQ(answers.seen.size(), c.buttons.size());
+    EXPECT_TRUE(answers.queue.empty());
+    EXPECT_EQ(answers.seen[0], Text(engtext::IDS_NOPRINTERFOUNDFORLABEL));
+    // the file's printer and the set-up one, by the names the user knows them by
+    EXPECT_TRUE(Has(answers.details[0], u"DrvZpl")) << plat::Utf16ToUtf8(answers.details[0]);
+    EXPECT_TRUE(Has(answers.details[0], u"Shipping desk (IP:127.0.0.1:")) << plat::Utf16ToUtf8(answers.details[0]);
+    if (c.buttons.size() > 1) {
+      EXPECT_EQ(answers.seen[1], c.confirmation);
+      EXPECT_TRUE(Has(answers.details[1], c.buttons[0] == use ? u"Shipping desk" : u"DrvZpl"))
+          << plat::Utf16ToUtf8(answers.details[1]);
+    }
+    if (c.opens) {
+      ExpectOpenedOn(doc, 3, "IP:127.0.0.1:");
+      if (doc) {
+        // and it prints there
+        frame->MdiArea()->setActiveSubWindow(docs->WindowOf(doc));
+        frame->StateChanged();
+        EXPECT_TRUE(frame->Execute(designer::cmd::kPrint));
+        const std::string stream = printer.WaitFor(1 << 20, 5000);
+        EXPECT_EQ(testsupport::ZplFormats(stream).size(), 1u) << stream;
+        EXPECT_TRUE(docs->CloseDocument(doc, true));
+      }
+    } else {
+      ExpectNotOpened(doc);
+    }
+    RestorePrinters(3);
+  }
+}
+
+TEST_F(PrinterChoiceFixture, WithoutAPrinterForTheLabelsDriverTheUserReadsWhyAndMaySetOneUp) {
+  const std::u16string keep = Text(engtext::IDS_LABELPRINTER_KEEPFILE);
+  const std::u16string setUp = Text(engtext::IDS_DEFINENEWPRINTER);
+  const std::u16string cancel = Text(engtext::IDS_CANCEL);
+  const std::u16string why = Text(engtext::IDS_NOPRINTERFOUNDFORLABEL);
+  const struct {
+    const char* name;
+    std::u16string answer;  // at the box that no set-up printer serves the label
+    bool setUpCommand;
+    bool setUpAdds;  // the set-up adds a printer with the label's driver
+    bool opens;
+  } kCases[] = {
+      {"stopped", cancel, true, false, false},
+      {"a printer set up", setUp, true, true, true},
+      {"the set-up adds none", setUp, true, false, false},
+      {"no set-up command", u"OK", false, false, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = SavedThenPrintersChanged(false);
+    int setUps = 0;
+    state->printerConfiguration = nullptr;
+    if (c.setUpCommand)
+      state->printerConfiguration = [&] {
+        ++setUps;
+        if (c.setUpAdds) SetUp(5, u"New ZT410");
+      };
+    answers.Click(keep);
+    answers.Click(u"OK");
+    answers.Click(c.answer);
+    const bool failureBox = !c.opens && c.setUpCommand && c.answer == setUp;
+    if (failureBox) answers.Button(QMessageBox::Ok);
+    COVNDoc* doc = Open(file);
+    EXPECT_TRUE(answers.queue.empty());
+    ASSERT_EQ(answers.seen.size(), failureBox ? 4u : 3u);
+    // no set-up printer has the driver: only the file's settings are offered, and said why
+    EXPECT_EQ(answers.seen[0], why);
+    EXPECT_TRUE(Has(answers.details[0], u"DrvZpl")) << plat::Utf16ToUtf8(answers.details[0]);
+    EXPECT_EQ(answers.seen[1], Text(engtext::IDS_ADD));
+    EXPECT_EQ(answers.seen[2], why);
+    EXPECT_TRUE(Has(answers.details[2], u"DrvZpl")) << plat::Utf16ToUtf8(answers.details[2]);
+    EXPECT_EQ(setUps, c.answer == setUp ? 1 : 0);
+    if (failureBox) {
+      // the open failed after the set-up: the last box says why
+      EXPECT_TRUE(Has(answers.seen[3], why)) << plat::Utf16ToUtf8(answers.seen[3]);
+      EXPECT_TRUE(Has(answers.seen[3], u"DrvZpl")) << plat::Utf16ToUtf8(answers.seen[3]);
+    }
+    if (c.opens) {
+      ExpectOpenedOn(doc, 5, "FILE:");
+      if (doc) EXPECT_TRUE(docs->CloseDocument(doc, true));
+    } else {
+      ExpectNotOpened(doc);
+    }
+    RestorePrinters(5);
+  }
+  state->printerConfiguration = nullptr;
+}
+
+// A client's open has no one to ask: the label does not open, and no box shows.
+TEST_F(PrinterChoiceFixture, AClientsOpenOfSuchALabelAsksNothing) {
+  const fs::path file = SavedThenPrintersChanged(true);
+  EXPECT_EQ(docs->OpenNewDocument(plat::WideFromPath(file), designer::kKindLabel, true, true), nullptr);
+  EXPECT_TRUE(answers.seen.empty());
+  EXPECT_TRUE(docs->Documents().empty());
 }
 
 TEST(LabelFileNames, UniqueNamesAndTheSameFile) {

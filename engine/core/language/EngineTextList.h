@@ -1956,6 +1956,11 @@
   X(30453, IDS_RTF_NOLAYOUT)                         \
   X(30454, IDS_RTF_NOROOM)                           \
   X(30455, IDS_RTF_TOOLARGE)                         \
+  X(30520, IDS_LABELPRINTER_FILEPRINTER)             \
+  X(30521, IDS_LABELPRINTER_CANDIDATE)               \
+  X(30522, IDS_LABELPRINTER_NODRIVER)                \
+  X(30523, IDS_LABELPRINTER_USECANDIDATE)            \
+  X(30524, IDS_LABELPRINTER_KEEPFILE)                \
   X(20005, IDS_EPCTX_VARIABLEFIELD)                  \
   X(20006, IDS_EPCTX_MAXVALUE)                       \
   X(20101, IDS_IMBTX_OK)                             \
