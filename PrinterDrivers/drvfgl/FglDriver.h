@@ -122,5 +122,7 @@ std::string FglGraphicData(const OneBitPicture& bitmap, int graphicsMode, int ro
 // engine's answer (0 without an engine entry or for another language), and the dialog.
 int FglInfoLanguage(const PRNIO_SESSION* s);
 PrnWord FglDriverInfo(const PRNIO_SESSION* s, void* parent);
+// A text of DrvFgl.atx beside the module, in the language file's first language.
+std::string FglMessageText(int id);
 // The configuration number and port sent last, kept by the module across sessions.
 void FglForgetMagConfig();

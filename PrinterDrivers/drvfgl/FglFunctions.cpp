@@ -3,6 +3,7 @@
 #include <string>
 
 #include "PrinterDrivers/drvfgl/FglDriver.h"
+#include "PrinterDrivers/drvfgl/FglRfid.h"
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "PrinterDrivers/framework/OldBarcodeRecord.h"
 #include "PrinterDrivers/framework/PrinterFunctionTable.h"
@@ -202,6 +203,10 @@ PrnWord MagStripeSupport(const PrinterFunctionCall& c) {
   return o.magAsciiOnly ? kMagTracksAscii : kMagTracks;
 }
 PrnWord RfidSupport(const PrinterFunctionCall& c) { return Bool(Z(c).opt.rfidEncoder); }
+PrnWord ServiceOperation(const PrinterFunctionCall& c) {
+  return FglServiceOperation(Z(c), FromPrnWord<const std::intptr_t>(c.parameter));
+}
+PrnWord RfidEncode(const PrinterFunctionCall& c) { return FglRfidEncode(c.session, FromPrnWord<const PrnWord>(c.parameter)); }
 PrnWord MagStripeEncode(const PrinterFunctionCall& c) {
   const auto* record = FromPrnWord<const PRNIO_MAGSTRIPE>(c.parameter);
   if (!record) return kNo;
@@ -258,11 +263,11 @@ constexpr PrinterFunctionRow kFglFunctions[] = {
     {subcode::KeepPortOpen, prnfn::KeepPortOpen},
     {subcode::ReleasePort, ReleasePort},
     {subcode::Alarm, FixedAnswer<kRefused>},
-    {subcode::ServiceOperation, FixedAnswer<kNotAvailable>},
+    {subcode::ServiceOperation, ServiceOperation},
     {subcode::MagStripeSupport, MagStripeSupport},
     {subcode::RfidSupport, RfidSupport},
     {subcode::MagStripeEncode, MagStripeEncode},
-    {subcode::RfidEncode, FixedAnswer<kNotAvailable>},
+    {subcode::RfidEncode, RfidEncode},
     {subcode::RfidPrePass, FixedAnswer<kNotAvailable>},
     {subcode::ServerEntry, prnfn::ServerEntry<kYes>},
     {subcode::StartUp, FixedAnswer<kYes>},

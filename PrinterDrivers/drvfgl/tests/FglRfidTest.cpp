@@ -1,0 +1,335 @@
+// RFID fields written through the printer's encoder on the direct link: the FGL RFID device
+// of testsupport answers from an in-memory Mifare card with the datasheets' key and access
+// rules, and the card's contents are read back through the card encoder library.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <set>
+#include <thread>
+
+#include "PrinterDrivers/cardencoder/CardKeys.h"
+#include "PrinterDrivers/cardencoder/MadEncoder.h"
+#include "PrinterDrivers/cardencoder/tests/MemoryCard.h"
+#include "PrinterDrivers/cardencoder/tests/SiteKeys.h"
+#include "PrinterDrivers/drvfgl/FglLink.h"
+#include "PrinterDrivers/drvfgl/FglRfidCoder.h"
+#include "PrinterDrivers/drvfgl/tests/FglDriverFixture.h"
+#include "PrinterDrivers/framework/DriverRecords.h"
+#include "platform/trace/Trace.h"
+#include "testsupport/PeerListener.h"
+#include "testsupport/fgl/FglRfidDevice.h"
+
+namespace {
+
+using cardenc::KeyKind;
+using cardenc::test::MemoryCard;
+
+const std::string kData0 = "000102030405060708090A0B0C0D0E0F";
+const std::string kData1 = "101112131415161718191A1B1C1D1E1F";
+const std::string kData2 = "202122232425262728292A2B2C2D2E2F";
+
+// The device's card: the in-memory card, authenticated with the key the device holds.
+class MemoryFglCard : public testsupport::FglRfidCard {
+ public:
+  explicit MemoryFglCard(int libraryType) : card(libraryType) {}
+  bool Read(bool keyB, const std::string& key, int address, std::string* hex) override {
+    if (!Classic()) return card.ReadBlockText(0, address, hex);
+    const auto [sector, block] = Place(address);
+    card.SetSectorKey(keyB ? KeyKind::B : KeyKind::A, key, sector);
+    return card.ReadBlockText(sector, block, hex);
+  }
+  bool Write(bool keyB, const std::string& key, int address, const std::string& hex) override {
+    if (!Classic()) return card.WriteBlockText(0, address, hex);
+    const auto [sector, block] = Place(address);
+    card.SetSectorKey(keyB ? KeyKind::B : KeyKind::A, key, sector);
+    return card.WriteBlockText(sector, block, hex);
+  }
+  std::string Uid() override { return "04A1B2C3"; }
+  MemoryCard card;
+
+ private:
+  bool Classic() const { return card.CardType() == 1 || card.CardType() == 2; }
+  static std::pair<int, int> Place(int address) {
+    if (address < 128) return {address / 4, address % 4};
+    return {32 + (address - 128) / 16, (address - 128) % 16};
+  }
+};
+
+struct RfidField {
+  PRNIO_RFIDENCODE record{};
+  std::string text;
+  explicit RfidField(std::string data) : text(std::move(data)) { record.data = ToPrnWord(text.data()); }
+};
+
+class FglRfidTest : public FglDriverTest {
+ public:
+  void SetUp() override {
+    FglDriverTest::SetUp();
+    // without a screen a message becomes a trace line of the host route
+    plat::EnableTrace(true);
+    plat::SetTraceSink([this](std::string_view line) {
+      if (line.find("no screen for") != std::string_view::npos) shown.emplace_back(line);
+      trace += std::string(line) + "\n";
+    });
+  }
+  void TearDown() override {
+    plat::SetTraceSink({});
+    plat::EnableTrace(false);
+    FglDriverTest::TearDown();
+  }
+  void Link(testsupport::FglRfidDevice& device) {
+    const std::string name = device.PortName();
+    const std::u16string port(name.begin(), name.end());
+    FunctionText(subcode::PortText, port.c_str());
+  }
+  PrnWord Encode(const std::string& data) {
+    RfidField field(data);
+    return Function(subcode::RfidEncode, ToPrnWord(&field.record));
+  }
+  static bool Has(const std::vector<std::string>& commands, const std::string& c) {
+    return std::find(commands.begin(), commands.end(), c) != commands.end();
+  }
+  // The AID's first three blocks as the card encoder library reads them from the card.
+  std::string Application(MemoryCard& card, std::uint16_t aid, const std::string& key) {
+    cardenc::MadEncoder reader(card, site.settings.keys);
+    std::string out;
+    EXPECT_TRUE(reader.ReadMadApplication(aid, key, 3, &out)) << reader.TakeLastErrorText();
+    return out;
+  }
+
+  cardenc::test::SiteKeys site;
+  std::vector<std::string> shown;
+  std::string trace;
+};
+
+std::string Lock0970(const std::string& letter = "A", const std::string& key = "FFFFFFFFFFFF") {
+  return "C:0970," + letter + "," + key + "\r\nD:0," + kData0 + "\r\nD:1," + kData1 + "\r\nD:2," + kData2;
+}
+
+TEST_F(FglRfidTest, ADirectoryCardIsWrittenWithThePrintersCommands) {
+  MemoryFglCard card(1);
+  testsupport::FglRfidDevice device(card);
+  Params(u"Lemur-203 rf ct5");
+  Link(device);
+  const PrnWord encoded = Encode("LOCKDATA:\r\nMAD:\r\n" + Lock0970());
+  const auto commands = device.Commands();
+  std::string sent;
+  for (const auto& c : commands) sent += c + "\n";
+  for (const auto& r : device.Refusals()) sent += "refused: " + r + "\n";
+  ASSERT_EQ(encoded, 1) << trace << sent;
+  EXPECT_TRUE(device.Refusals().empty() || Has(commands, "<RFR2,1,16,1>"));
+  EXPECT_EQ(commands.front(), "<RFK00,F5,D2,D0,D2,D2,B0>");
+  EXPECT_TRUE(Has(commands, "<RFR2,1,16,1>"));
+  EXPECT_TRUE(Has(commands, "<RFR2,2,16,1>"));
+  std::set<std::string> written;
+  for (const std::string& c : commands) {
+    if (c.rfind("<RFW2,", 0) != 0) continue;
+    const std::size_t close = c.find('>');
+    EXPECT_NE(c.find(",0,16>"), std::string::npos) << c;
+    EXPECT_EQ(c.size() - close - 1, 32u) << c;
+    written.insert(c.substr(close + 1));
+  }
+  for (const std::string& data : {kData0, kData1, kData2}) EXPECT_TRUE(written.count(data)) << data;
+  EXPECT_EQ(Application(card.card, 0x0970, "FFFFFFFFFFFF"), kData0 + kData1 + kData2);
+}
+
+struct CardCase {
+  const char* name;
+  const char* params;
+  std::string data;
+  const char* tagType;
+  bool ok;
+  int libraryCard;  // the card in the field
+  bool sectorMode = false;
+};
+
+TEST_F(FglRfidTest, CardDataCases) {
+  const CardCase cases[] = {
+      {"lock line then MAD", "rf ct5", "LOCKDATA:\r\nMAD:\r\n" + Lock0970(), "", true, 1},
+      {"lower-case lock line is the header: sector mode", "rf ct5", "lockdata:\r\n" + Lock0970(), "", true, 1, true},
+      {"MAD2 on a 1K type", "rf ct5", "MAD2:\r\n" + Lock0970(), "", true, 1},
+      {"printer says 4K", "rf rfa ct5", "MAD:\r\n" + Lock0970(), "Mifare 4k", true, 2},
+      {"NTAG21x keeps the session's type", "rf rfa ct5", "MAD:\r\n" + Lock0970(), "NTAG21x", true, 1},
+      {"Ultralight without a lock record", "rf ct2", "MAD:\r\nC:1234,A,FFFFFFFFFFFF\r\nD:0," + kData0, "", false, 3},
+  };
+  for (const CardCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFglCard card(c.libraryCard);
+    testsupport::FglRfidDevice device(card);
+    if (*c.tagType) device.SetTagType(c.tagType);
+    const std::string p = std::string("Lemur-203 ") + c.params;
+    Params(std::u16string(p.begin(), p.end()));
+    Link(device);
+    shown.clear();
+    EXPECT_EQ(Encode(c.data), c.ok ? 1 : 0);
+    const auto commands = device.Commands();
+    if (!c.ok) {
+      // refused before a command reached the printer
+      EXPECT_TRUE(commands.empty());
+      continue;
+    }
+    if (c.sectorMode) {
+      // into the first unused sector, its directory entry left free
+      EXPECT_EQ(card.card.Block(4) + card.card.Block(5) + card.card.Block(6), kData0 + kData1 + kData2);
+    } else {
+      EXPECT_EQ(Application(card.card, 0x0970, "FFFFFFFFFFFF"), kData0 + kData1 + kData2);
+    }
+    // a 4K directory has its second part in sector 16
+    EXPECT_EQ(Has(commands, "<RFR2,64,16,1>"), c.libraryCard == 2);
+  }
+}
+
+TEST_F(FglRfidTest, VisionlineStoresTheLockKeyUnderAid0970) {
+  MemoryFglCard card(1);
+  testsupport::FglRfidDevice device(card);
+  Params(u"Lemur-203 rf ls1 ct5");
+  Link(device);
+  std::string text = "MAD:\r\nC:0670,B,FFFFFFFFFFFF\r\nD:0," + kData0 + "\r\nD:1," + kData1 + "\r\nD:2," + kData2;
+  ASSERT_EQ(Encode(text), 1);
+  EXPECT_EQ(Application(card.card, 0x0970, cardenc::test::kLockKey), kData0 + kData1 + kData2);
+}
+
+TEST_F(FglRfidTest, FailedCardsAreCaught) {
+  struct Fault {
+    const char* name;
+    testsupport::FglRfidDevice::Mode mode;
+    bool refuseDataBlock;
+  } faults[] = {
+      {"a write answered with NAK", testsupport::FglRfidDevice::Mode::Answer, true},
+      {"writes taken in silence and kept nowhere", testsupport::FglRfidDevice::Mode::ForgetWrites, false},
+      {"a printer that never answers", testsupport::FglRfidDevice::Mode::Silent, false},
+  };
+  for (const Fault& f : faults) {
+    SCOPED_TRACE(f.name);
+    MemoryFglCard card(1);
+    if (f.refuseDataBlock)
+      for (int b = 4; b < 64; ++b) card.card.failWritesTo.insert(b);
+    testsupport::FglRfidDevice device(card);
+    device.SetMode(f.mode);
+    Params(u"Lemur-203 rf ct5");
+    Link(device);
+    shown.clear();
+    EXPECT_EQ(Encode("MAD:\r\n" + Lock0970()), 0);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_FALSE(shown[0].empty());
+  }
+}
+
+TEST_F(FglRfidTest, AFailedCardCarriesTheVoidStamp) {
+  Params(u"Lemur-203 rf ct5");
+  ASSERT_EQ(Start(), 1);
+  // the job's port is a file: there is no direct link, so the card fails
+  EXPECT_EQ(Encode("MAD:\r\n" + Lock0970()), 0);
+  ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  const auto printer = Printer();
+  ASSERT_EQ(printer.tickets.size(), 1u) << Refused(printer);
+  int top = 1 << 30, left = 1 << 30, right = -1;
+  for (const auto& [row, column] : printer.tickets[0].ink) {
+    top = std::min(top, row);
+    left = std::min(left, column);
+    right = std::max(right, column);
+  }
+  // the letters sit inside the 500 x 300 stamp placed at (100, 150)
+  EXPECT_GE(left, 100);
+  EXPECT_LT(right, 600);
+  EXPECT_GE(top, 150);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("network"), std::string::npos) << shown[0];
+}
+
+TEST_F(FglRfidTest, TheCardIdComesOverTheLink) {
+  MemoryFglCard card(1);
+  testsupport::FglRfidDevice device(card);
+  Params(u"Lemur-203 rf ct5");
+  char text[100] = "unchanged";
+  std::intptr_t record[5] = {15, 0x7FFFFFFF, reinterpret_cast<std::intptr_t>(text), 0, 0};
+  Link(device);
+  EXPECT_EQ(Function(subcode::ServiceOperation, ToPrnWord(record)), 1);
+  EXPECT_STREQ(text, "FFFFFFFF");
+  EXPECT_EQ(device.Listener().Connections(), 0);
+  record[1] = 2000;
+  EXPECT_EQ(Function(subcode::ServiceOperation, ToPrnWord(record)), 8);
+  EXPECT_STREQ(text, "04A1B2C3");
+  std::strcpy(text, "unchanged");
+  FunctionText(subcode::PortText, u"COM1");
+  EXPECT_EQ(Function(subcode::ServiceOperation, ToPrnWord(record)), 0);
+  EXPECT_STREQ(text, "unchanged");
+}
+
+// A printer that answers each connection's first bytes with a script of pieces and pauses.
+class ScriptedAnswers {
+ public:
+  explicit ScriptedAnswers(std::vector<std::pair<int, std::string>> script)
+      : script_(std::move(script)),
+        listener_([this](std::string_view) { Start(); }, [] {}) {}
+  ~ScriptedAnswers() {
+    if (sender_.joinable()) sender_.join();
+  }
+  int Port() const { return listener_.Port(); }
+
+ private:
+  void Start() {
+    if (started_.exchange(true)) return;
+    sender_ = std::thread([this] {
+      for (const auto& [pauseMs, bytes] : script_) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+        listener_.Send(bytes);
+      }
+    });
+  }
+  std::vector<std::pair<int, std::string>> script_;
+  std::atomic<bool> started_{false};
+  std::thread sender_;
+  testsupport::PeerListener listener_;
+};
+
+TEST(FglLink, AnswersAreCutAsThePrinterTimesThem) {
+  {
+    // no time-out given: the first byte may take most of a second
+    ScriptedAnswers printer({{400, "OK"}});
+    auto link = FglLink::Open({"127.0.0.1", printer.Port()}, 2000);
+    ASSERT_TRUE(link);
+    ASSERT_TRUE(link->Write("<RFTT>"));
+    EXPECT_EQ(link->Read(199, 0, 0), "OK");
+  }
+  {
+    // a pause longer than 100 ms ends the answer; the rest is the next read's
+    ScriptedAnswers printer({{0, "ABC"}, {400, "DEF"}});
+    auto link = FglLink::Open({"127.0.0.1", printer.Port()}, 2000);
+    ASSERT_TRUE(link);
+    ASSERT_TRUE(link->Write("<RFTT>"));
+    EXPECT_EQ(link->Read(199, 0, 2000), "ABC");
+    EXPECT_EQ(link->Read(199, 0, 2000), "DEF");
+  }
+  {
+    // an expected count ends the read at once; what followed waits
+    ScriptedAnswers printer({{0, std::string(32, '1') + "22334455"}});
+    auto link = FglLink::Open({"127.0.0.1", printer.Port()}, 2000);
+    ASSERT_TRUE(link);
+    ASSERT_TRUE(link->Write("<RFR2,4,16,1>"));
+    EXPECT_EQ(link->Read(199, 32, 2000), std::string(32, '1'));
+    EXPECT_EQ(link->Read(199, 0, 2000), "22334455");
+  }
+}
+
+TEST(FglLink, AShortBlockIsAFailedRead) {
+  ScriptedAnswers printer({{0, std::string(31, 'A')}});
+  auto link = FglLink::Open({"127.0.0.1", printer.Port()}, 2000);
+  ASSERT_TRUE(link);
+  FglRfidCoder coder(*link, kFglClassic1K);
+  std::string block;
+  EXPECT_FALSE(coder.ReadBlockText(1, 0, &block));
+  EXPECT_TRUE(block.empty());
+}
+
+TEST(FglLink, AddressesFromPortNames) {
+  const auto ip = FglLinkAddressOf("IP:127.0.0.1:9100");
+  ASSERT_TRUE(ip);
+  EXPECT_EQ(ip->host, "127.0.0.1");
+  EXPECT_EQ(ip->port, 9100);
+  for (const char* refused : {"COM1", "LPT1", "IP:127.0.0.1:0", "IP:127.0.0.1:70000", "IP:a;b:9100", "/dev/ttyS0"})
+    EXPECT_FALSE(FglLinkAddressOf(refused)) << refused;
+}
+
+}  // namespace
