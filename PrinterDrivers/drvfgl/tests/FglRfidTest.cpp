@@ -16,7 +16,10 @@
 #include "PrinterDrivers/drvfgl/FglRfidCoder.h"
 #include "PrinterDrivers/drvfgl/tests/FglDriverFixture.h"
 #include "PrinterDrivers/framework/DriverRecords.h"
+#include "platform/net/TcpConnect.h"
 #include "platform/trace/Trace.h"
+#include <sys/socket.h>
+#include <unistd.h>
 #include "testsupport/PeerListener.h"
 #include "testsupport/fgl/FglRfidDevice.h"
 
@@ -330,6 +333,49 @@ TEST(FglLink, AddressesFromPortNames) {
   EXPECT_EQ(ip->port, 9100);
   for (const char* refused : {"COM1", "LPT1", "IP:127.0.0.1:0", "IP:127.0.0.1:70000", "IP:a;b:9100", "/dev/ttyS0"})
     EXPECT_FALSE(FglLinkAddressOf(refused)) << refused;
+}
+
+// The device's reading of the RFID extensions' own examples, accepted and refused.
+TEST(FglRfidDevice, ReferenceExamples) {
+  struct Row {
+    const char* sent;
+    const char* command;  // as recorded
+    bool refused;
+  } rows[] = {
+      // two-digit ASCII format, page 8, locked; the data ends at CR
+      {"<RFW2,8,1>01020322\r", "<RFW2,8,1>01020322", false},
+      // the one-time block of an Ultralight
+      {"<RFW2,3,0>000000FF\r", "<RFW2,3,0>000000FF", false},
+      // binary format: one byte a character, which this encoder does not take
+      {"<RFW1,4,0>BOCA SYSTEMS\r", "<RFW1,4,0>BOCA SYSTEMS", true},
+      {"<RFSN2,1>", "<RFSN2,1>", false},
+      {"<RFSN2>", "<RFSN2>", true},
+      {"<RFW2,8,2>01020322\r", "<RFW2,8,2>01020322", true},
+      {"<RFX>", "<RFX>", true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.sent);
+    MemoryFglCard card(3);
+    testsupport::FglRfidDevice device(card);
+    const int fd = plat::ConnectTcpWithin("127.0.0.1", device.Port(), std::chrono::milliseconds(2000));
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::send(fd, r.sent, std::strlen(r.sent), MSG_NOSIGNAL), ssize_t(std::strlen(r.sent)));
+    ::close(fd);
+    ASSERT_TRUE(device.WaitForConnectionsEnded(1));
+    EXPECT_EQ(device.Commands(), std::vector<std::string>{r.command});
+    EXPECT_EQ(device.Refusals().empty(), !r.refused);
+  }
+  // the written pages are on the card
+  MemoryFglCard card(3);
+  testsupport::FglRfidDevice device(card);
+  const int fd = plat::ConnectTcpWithin("127.0.0.1", device.Port(), std::chrono::milliseconds(2000));
+  ASSERT_GE(fd, 0);
+  const std::string two = "<RFW2,8,1>01020322\r<RFW2,9,0,4>A1B2C3D4";
+  ASSERT_EQ(::send(fd, two.data(), two.size(), MSG_NOSIGNAL), ssize_t(two.size()));
+  ::close(fd);
+  ASSERT_TRUE(device.WaitForConnectionsEnded(1));
+  EXPECT_EQ(card.card.Page(8), "01020322");
+  EXPECT_EQ(card.card.Page(9), "A1B2C3D4");
 }
 
 }  // namespace
