@@ -203,6 +203,9 @@ PrnWord MagStripeSupport(const PrinterFunctionCall& c) {
   return o.magAsciiOnly ? kMagTracksAscii : kMagTracks;
 }
 PrnWord RfidSupport(const PrinterFunctionCall& c) { return Bool(Z(c).opt.rfidEncoder); }
+PrnWord ParameterDialog(const PrinterFunctionCall& c) {
+  return FglParamsRequest(c.session, FromPrnWord<const PRNIO_DRIVERPARAMS>(c.parameter));
+}
 PrnWord ServiceOperation(const PrinterFunctionCall& c) {
   return FglServiceOperation(Z(c), FromPrnWord<const std::intptr_t>(c.parameter));
 }
@@ -259,7 +262,7 @@ constexpr PrinterFunctionRow kFglFunctions[] = {
     {subcode::AddMenu, FixedAnswer<kNo>},
     {subcode::AddServiceMenu, FixedAnswer<kNo>},
     {subcode::RemoveMenu, FixedAnswer<kNo>},
-    {subcode::ParameterDialog, FixedAnswer<kNotAvailable>},
+    {subcode::ParameterDialog, ParameterDialog},
     {subcode::KeepPortOpen, prnfn::KeepPortOpen},
     {subcode::ReleasePort, ReleasePort},
     {subcode::Alarm, FixedAnswer<kRefused>},
