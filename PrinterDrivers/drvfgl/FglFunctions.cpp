@@ -25,8 +25,6 @@ constexpr PrnWord kSpeedSteps = 0x201, kDarknessSteps = 0xB01;
 constexpr PrnWord kDefaultFont = 111;
 constexpr PrnWord kDriverAligns = 2;
 constexpr PrnWord kMagTracks = 7, kMagTracksAscii = 63;
-// Filled by the RFID, direct link and parameter page work, which is not in this driver yet.
-constexpr PrnWord kNotAvailable = kNo;
 constexpr const char* kPrinterName = "DrvFgl";
 
 // What the host's texts may be at most; a longer one is refused rather than cut.
@@ -209,6 +207,7 @@ PrnWord ParameterDialog(const PrinterFunctionCall& c) {
 PrnWord ServiceOperation(const PrinterFunctionCall& c) {
   return FglServiceOperation(Z(c), FromPrnWord<const std::intptr_t>(c.parameter));
 }
+PrnWord RfidService(const PrinterFunctionCall& c) { return FglRfidService(c.session, FromPrnWord<PrnWord>(c.parameter)); }
 PrnWord RfidEncode(const PrinterFunctionCall& c) { return FglRfidEncode(c.session, FromPrnWord<const PrnWord>(c.parameter)); }
 PrnWord MagStripeEncode(const PrinterFunctionCall& c) {
   const auto* record = FromPrnWord<const PRNIO_MAGSTRIPE>(c.parameter);
@@ -271,7 +270,7 @@ constexpr PrinterFunctionRow kFglFunctions[] = {
     {subcode::RfidSupport, RfidSupport},
     {subcode::MagStripeEncode, MagStripeEncode},
     {subcode::RfidEncode, RfidEncode},
-    {subcode::RfidPrePass, FixedAnswer<kNotAvailable>},
+    {subcode::RfidPrePass, RfidService},
     {subcode::ServerEntry, prnfn::ServerEntry<kYes>},
     {subcode::StartUp, FixedAnswer<kYes>},
 };

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "PrinterDrivers/cardencoder/CardEncoding.h"
@@ -15,6 +16,7 @@
 #include "PrinterDrivers/drvfgl/FglRfidCoder.h"
 #include "PrinterDrivers/drvfgl/FglTextIds.h"
 #include "PrinterDrivers/framework/DriverRecords.h"
+#include "PrinterDrivers/framework/dialogs/DialogsModule.h"
 #include "PrinterDrivers/framework/dialogs/HostUi.h"
 #include "PrinterDrivers/framework/util/DriverSystem.h"
 
@@ -28,6 +30,9 @@ constexpr int kCardIdOperation = 15;
 constexpr int kVoidX = 100, kVoidY = 150, kVoidSettleMs = 500;
 constexpr std::uint16_t kLockAid = 0x0670, kVisionlineAid = 0x0970;
 constexpr int kVisionline = 1;
+constexpr int kServiceVersion = 3, kServiceReady = 6, kServicePanel = 7;
+constexpr PrnWord kServiceVersionAnswer = 324;
+constexpr const char* kPanelDialogs = "FglDialogs.so";
 constexpr const char* kNoCardId = "FFFFFFFF";
 constexpr const char* kBoardCardId = "00000000";
 
@@ -166,4 +171,39 @@ PrnWord FglServiceOperation(FglState& z, const std::intptr_t* record) {
   const std::string serial = coder.CardSerial(int(timeout));
   if (out) std::memcpy(out, serial.c_str(), serial.size() + 1);
   return PrnWord(serial.size());
+}
+
+namespace {
+void PanelRefused(int text) {
+  const std::string title = FglMessageText(fgltext::IDS_FGL_PANEL_ERROR), why = FglMessageText(text);
+  HostAsk({.id = "DrvFgl.ServicePanel", .title = title, .text = why, .detail = {}});
+}
+
+void RunServicePanel(FglState& z, PrnWord owner) {
+  const auto address = z.opt.smartBoard ? std::nullopt : FglLinkAddressOf(z.portName);
+  if (!address) return PanelRefused(fgltext::IDS_FGL_PANEL_NO_LINK);
+  const auto link = FglLink::Open(*address, kLinkOpenMs);
+  if (!link) return PanelRefused(fgltext::IDS_FGL_PANEL_NOT_OPENED);
+  if (!DriverHasScreen()) return;
+  using Show = PrnWord (*)(FglState&, FglLink&, const char*, PrnWord);
+  const auto show = reinterpret_cast<Show>(DriverDialogsEntry(kPanelDialogs, "FglDialogs_ServicePanel"));
+  const std::string text = address->host + ":" + std::to_string(address->port);
+  if (show) show(z, *link, text.c_str(), owner);
+}
+}  // namespace
+
+PrnWord FglRfidService(PRNIO_SESSION* s, PrnWord* record) {
+  if (!record) return 0;
+  switch (int(record[1] & 0xFF)) {
+    case kServiceVersion:
+      return kServiceVersionAnswer;
+    case kServiceReady:
+      return 1;
+    case kServicePanel:
+      record[3] = ToPrnWord(s);
+      RunServicePanel(State(s), record[2]);
+      return 0;
+    default:
+      return 0;
+  }
 }

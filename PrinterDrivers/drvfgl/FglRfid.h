@@ -18,5 +18,7 @@ struct FglEncodeResult {
 FglEncodeResult FglEncodeMifare(FglState& z, std::string_view cardData);
 // Sub-code 194: the field's card data encoded; a failed card gets the VOID stamp and 0.
 PrnWord FglRfidEncode(PRNIO_SESSION* s, const PrnWord* record);
+// Sub-code 214: the service block's operation (byte 4); 7 runs the service panel.
+PrnWord FglRfidService(PRNIO_SESSION* s, PrnWord* record);
 // Sub-code 185, operation 15: the card's serial number into the caller's text.
 PrnWord FglServiceOperation(FglState& z, const std::intptr_t* record);

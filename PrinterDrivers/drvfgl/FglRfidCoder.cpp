@@ -79,10 +79,12 @@ bool FglRfidCoder::SetSectorKey(cardenc::KeyKind kind, std::string_view key, int
 void FglRfidCoder::ErrorFromNak() {
   std::string letter;
   if (link_.Write("<RFSN0>")) letter = link_.Read(199, 0, kNakAnswerMs).substr(0, 1);
+  letter_ = letter.empty() ? 0 : letter[0];
   error_ = "Card error " + (letter.empty() ? std::string("?") : letter);
 }
 
 bool FglRfidCoder::Read(int address, std::string* out) {
+  letter_ = 0;
   const bool classic = Classic();
   const std::size_t digits = classic ? 32 : 8;
   if (!link_.Write("<RFR2," + std::to_string(address) + (classic ? ",16,1>" : ",4,1>"))) return false;
@@ -150,6 +152,16 @@ int FglRfidCoder::AskCardType() {
     error_.clear();
   }
   return FglCardTypeNameOf(code) ? code : 0;
+}
+
+void FglRfidCoder::SendRfc() {
+  if (link_.Write("<RFC>")) link_.Read(79, 0, kTypeAnswerMs);
+}
+
+bool FglRfidCoder::Feed(bool cut) {
+  link_.Read(99, 0, 100);  // what the printer said before does not answer the feed
+  if (!link_.Write(cut ? "<p>" : "<q>")) return false;
+  return !link_.Read(99, 0, 3000).empty();
 }
 
 std::string FglRfidCoder::CardSerial(int timeoutMs) {

@@ -39,6 +39,12 @@ class FglRfidCoder : public cardenc::BlockTransport {
   // The printer's tag type as a card type code; 0 when it gave none or one the driver
   // cannot encode.
   int AskCardType();
+  // "<RFC>", its answer discarded.
+  void SendRfc();
+  // The next card fed ("<p>" with a cut, else "<q>"): true when the printer answered within 3 s.
+  bool Feed(bool cut);
+  // The error letter of the last refused read or write (0 when none came).
+  char ErrorLetter() const { return letter_; }
   // The card's serial number text (at most 98 characters), empty when none came in time.
   std::string CardSerial(int timeoutMs);
 
@@ -51,4 +57,5 @@ class FglRfidCoder : public cardenc::BlockTransport {
   FglLink& link_;
   int cardType_;
   std::string error_;
+  char letter_ = 0;
 };

@@ -167,6 +167,8 @@ void FglRfidDevice::Run(const std::string& name, const std::vector<std::string>&
     return Send(card_.Uid() + "\r");
   }
   if (name == "RFC" && p.empty()) return;
+  // the end of a ticket, with or without a cut: the card moves on
+  if ((name == "p" || name == "q") && p.empty()) return;
   Nak("unknown command " + name);
 }
 

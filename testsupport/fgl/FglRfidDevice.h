@@ -3,7 +3,7 @@
 // manual: the serial number (RFSN format,send option) and the writes (RFW format,block,lock,
 // with the data ending at CR or the next command's "<", format 2 being two hexadecimal
 // digits a byte). For the key load (RFK0), the block read (RFR2 block,bytes,count), the
-// tag type (RFTT), the error letter (RFSN0) and a byte count after the lock flag of RFW no
+// tag type (RFTT), the error letter (RFSN0), the feed of a card with no ticket data (p, q) and a byte count after the lock flag of RFW no
 // public reference was found: the device reads them as the driver writes them.
 //
 // A refused read or write, an unknown command and a malformed parameter are answered with

@@ -15,49 +15,27 @@
 #include "PrinterDrivers/drvfgl/FglLink.h"
 #include "PrinterDrivers/drvfgl/FglRfidCoder.h"
 #include "PrinterDrivers/drvfgl/tests/FglDriverFixture.h"
+#include "PrinterDrivers/drvfgl/tests/FglMemoryCard.h"
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "platform/net/TcpConnect.h"
 #include "platform/trace/Trace.h"
+#include <map>
 #include <sys/socket.h>
 #include <unistd.h>
 #include "testsupport/PeerListener.h"
 #include "testsupport/fgl/FglRfidDevice.h"
+// Qt's keywords after the engine's headers, which use its words as names
+#include "PrinterDrivers/framework/tests/DialogTestApp.h"
+#include "PrinterDrivers/framework/tests/MessageBoxUser.h"
 
 namespace {
 
-using cardenc::KeyKind;
 using cardenc::test::MemoryCard;
+using fgltest::MemoryFglCard;
 
 const std::string kData0 = "000102030405060708090A0B0C0D0E0F";
 const std::string kData1 = "101112131415161718191A1B1C1D1E1F";
 const std::string kData2 = "202122232425262728292A2B2C2D2E2F";
-
-// The device's card: the in-memory card, authenticated with the key the device holds.
-class MemoryFglCard : public testsupport::FglRfidCard {
- public:
-  explicit MemoryFglCard(int libraryType) : card(libraryType) {}
-  bool Read(bool keyB, const std::string& key, int address, std::string* hex) override {
-    if (!Classic()) return card.ReadBlockText(0, address, hex);
-    const auto [sector, block] = Place(address);
-    card.SetSectorKey(keyB ? KeyKind::B : KeyKind::A, key, sector);
-    return card.ReadBlockText(sector, block, hex);
-  }
-  bool Write(bool keyB, const std::string& key, int address, const std::string& hex) override {
-    if (!Classic()) return card.WriteBlockText(0, address, hex);
-    const auto [sector, block] = Place(address);
-    card.SetSectorKey(keyB ? KeyKind::B : KeyKind::A, key, sector);
-    return card.WriteBlockText(sector, block, hex);
-  }
-  std::string Uid() override { return "04A1B2C3"; }
-  MemoryCard card;
-
- private:
-  bool Classic() const { return card.CardType() == 1 || card.CardType() == 2; }
-  static std::pair<int, int> Place(int address) {
-    if (address < 128) return {address / 4, address % 4};
-    return {32 + (address - 128) / 16, (address - 128) % 16};
-  }
-};
 
 struct RfidField {
   PRNIO_RFIDENCODE record{};
@@ -69,17 +47,22 @@ class FglRfidTest : public FglDriverTest {
  public:
   void SetUp() override {
     FglDriverTest::SetUp();
-    // without a screen a message becomes a trace line of the host route
+    // the boxes the driver shows are answered as a user does, and what they said is kept
+    EnsureDialogTestApp();
+    boxes = std::make_unique<BoxUser>(std::map<std::string, QMessageBox::StandardButton>{});
     plat::EnableTrace(true);
-    plat::SetTraceSink([this](std::string_view line) {
-      if (line.find("no screen for") != std::string_view::npos) shown.emplace_back(line);
-      trace += std::string(line) + "\n";
-    });
+    plat::SetTraceSink([this](std::string_view line) { trace += std::string(line) + "\n"; });
   }
   void TearDown() override {
     plat::SetTraceSink({});
     plat::EnableTrace(false);
+    boxes.reset();
     FglDriverTest::TearDown();
+  }
+  std::vector<std::string> Shown() const {
+    std::vector<std::string> texts;
+    for (const auto& seen : boxes->seen) texts.push_back(seen.text);
+    return texts;
   }
   void Link(testsupport::FglRfidDevice& device) {
     const std::string name = device.PortName();
@@ -102,7 +85,7 @@ class FglRfidTest : public FglDriverTest {
   }
 
   cardenc::test::SiteKeys site;
-  std::vector<std::string> shown;
+  std::unique_ptr<BoxUser> boxes;
   std::string trace;
 };
 
@@ -164,7 +147,7 @@ TEST_F(FglRfidTest, CardDataCases) {
     const std::string p = std::string("Lemur-203 ") + c.params;
     Params(std::u16string(p.begin(), p.end()));
     Link(device);
-    shown.clear();
+    boxes->seen.clear();
     EXPECT_EQ(Encode(c.data), c.ok ? 1 : 0);
     const auto commands = device.Commands();
     if (!c.ok) {
@@ -212,8 +195,9 @@ TEST_F(FglRfidTest, FailedCardsAreCaught) {
     device.SetMode(f.mode);
     Params(u"Lemur-203 rf ct5");
     Link(device);
-    shown.clear();
+    boxes->seen.clear();
     EXPECT_EQ(Encode("MAD:\r\n" + Lock0970()), 0);
+    const auto shown = Shown();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_FALSE(shown[0].empty());
   }
@@ -237,6 +221,7 @@ TEST_F(FglRfidTest, AFailedCardCarriesTheVoidStamp) {
   EXPECT_GE(left, 100);
   EXPECT_LT(right, 600);
   EXPECT_GE(top, 150);
+  const auto shown = Shown();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_NE(shown[0].find("network"), std::string::npos) << shown[0];
 }
