@@ -42,7 +42,7 @@ class WaitCursor {
 
 FglServicePanel::FglServicePanel(QWidget* parent, FglRfidCoder& coder, const QString& address, const QString& cardType,
                                  bool askPrinter)
-    : DriverDialog(parent, QStringLiteral("RFID Service Panel")),
+    : DriverDialog(parent, QStringLiteral("RFIDSERVICEPANEL")),
       coder_(coder),
       address_(address),
       cardTypeText_(cardType),
