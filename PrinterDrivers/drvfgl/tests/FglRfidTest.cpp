@@ -10,13 +10,16 @@
 
 #include "PrinterDrivers/cardencoder/CardKeys.h"
 #include "PrinterDrivers/cardencoder/MadEncoder.h"
+#include "PrinterDrivers/cardencoder/RfidEncoder.h"
 #include "PrinterDrivers/cardencoder/tests/MemoryCard.h"
+#include "PrinterDrivers/cardencoder/tests/PcscBench.h"
 #include "PrinterDrivers/cardencoder/tests/SiteKeys.h"
 #include "PrinterDrivers/drvfgl/FglLink.h"
 #include "PrinterDrivers/drvfgl/FglRfidCoder.h"
 #include "PrinterDrivers/drvfgl/tests/FglDriverFixture.h"
 #include "PrinterDrivers/drvfgl/tests/FglMemoryCard.h"
 #include "PrinterDrivers/framework/DriverRecords.h"
+#include "platform/ini/Profile.h"
 #include "platform/net/TcpConnect.h"
 #include "platform/trace/Trace.h"
 #include <map>
@@ -118,6 +121,56 @@ TEST_F(FglRfidTest, ADirectoryCardIsWrittenWithThePrintersCommands) {
   }
   for (const std::string& data : {kData0, kData1, kData2}) EXPECT_TRUE(written.count(data)) << data;
   EXPECT_EQ(Application(card.card, 0x0970, "FFFFFFFFFFFF"), kData0 + kData1 + kData2);
+}
+
+// The same card data through the printer and through a PC/SC reader leave the same card: the
+// card encoder library over pcscd and the virtual card writes the reference image.
+TEST_F(FglRfidTest, ThePrinterLeavesTheCardAReaderWould) {
+  const std::string directory = "D5010000000000000000000000000000" + std::string(32, '0');
+  const std::string trailer = std::string("F5D2D0D2D2B0787788C1") + cardenc::test::kKeySet1;
+  plat::ini::Set(site.file().string(), "Reader", "Pattern", "Virtual PCD 00 00");
+  plat::ini::Set(site.file().string(), "Reader", "Kind", "2");
+  cardenc::test::PcscBench bench({"Virtual PCD"});
+  ASSERT_EQ(bench.Problem(), "");
+  ASSERT_TRUE(bench.Insert(0, 0, "mifare1k", "A1B2C3D4"));
+  std::string image = bench.Image(0, 0);
+  ASSERT_EQ(image.size(), 2048u);
+  image.replace(32, 64, directory);
+  image.replace(96, 32, trailer);
+  ASSERT_TRUE(bench.SetImage(0, 0, image));
+  const std::string text = "MAD:\r\n" + Lock0970("B", "0123456789AB");
+  {
+    std::unique_ptr<RfidEncoderHandle, void (*)(RfidEncoderHandle*)> reader(cRfidEncoder_Create(), [](RfidEncoderHandle* h) {
+      cRfidEncoder_CloseReader(h);
+      cRfidEncoder_Free(h);
+    });
+    ASSERT_TRUE(reader);
+    char name[200] = {}, message[200] = {};
+    ASSERT_EQ(cRfidEncoder_OpenReader(reader.get(), 0, name, sizeof name), 1);
+    // the reader reports the card once pcscd has seen it come
+    bool present = false;
+    for (int tries = 0; tries < 100 && !present; ++tries) {
+      present = cRfidEncoder_PollCard(reader.get()) == 1;
+      if (!present) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(present);
+    ASSERT_EQ(cRfidEncoder_EncodeCard(reader.get(), text.c_str(), std::string(24, 'F').c_str(), "", 0, 0, message,
+                                      sizeof message),
+              1)
+        << message;
+  }
+  const std::string reference = bench.Image(0, 0);
+
+  MemoryFglCard card(1);
+  card.card.SetBlock(1, directory.substr(0, 32));
+  card.card.SetBlock(2, directory.substr(32));
+  card.card.SetBlock(3, trailer);
+  testsupport::FglRfidDevice device(card);
+  Params(u"Lemur-203 rf ct5");
+  Link(device);
+  ASSERT_EQ(Encode(text), 1) << trace;
+  // block 0 holds each card's own serial number
+  for (int b = 1; b < 64; ++b) EXPECT_EQ(card.card.Block(b), reference.substr(std::size_t(b) * 32, 32)) << b;
 }
 
 struct CardCase {
