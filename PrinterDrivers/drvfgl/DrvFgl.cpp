@@ -17,6 +17,7 @@ void BuiltinReady(FglState& z) { FglApplyOptions(z, nullptr); }
 void CleanUp(PRNIO_SESSION* s) {
   State(s).Flush();
   SessionReleasePorts(s);
+  FglDropParamsPage(State(s));
 }
 
 PrnWord MaxWidth(PRNIO_SESSION* s, const PrnWord*) { return PrnWord(State(s).opt.model.maxWidth); }

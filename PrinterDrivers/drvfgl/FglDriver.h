@@ -70,6 +70,7 @@ struct FglState {
 
   DriverOutput out{};
   std::string pending;
+  void* paramsHolder = nullptr;  // the DRIVERPARAMS page's holder, made by the dialogs module
   bool Failed() const { return OutputFailed(&out); }
   bool Aborted() const { return out.cancelled != 0; }
   int Dots(int units) const;
@@ -122,5 +123,11 @@ std::string FglGraphicData(const OneBitPicture& bitmap, int graphicsMode, int ro
 // engine's answer (0 without an engine entry or for another language), and the dialog.
 int FglInfoLanguage(const PRNIO_SESSION* s);
 PrnWord FglDriverInfo(const PRNIO_SESSION* s, void* parent);
+// DRIVERPARAMS (sub-code 162) from the dialogs module, and the page dropped with the session.
+struct PRNIO_DRIVERPARAMS;
+PrnWord FglParamsRequest(PRNIO_SESSION* s, const PRNIO_DRIVERPARAMS* record);
+void FglDropParamsPage(FglState& z);
+// A text of DrvFgl.atx beside the module, in the language file's first language.
+std::string FglMessageText(int id);
 // The configuration number and port sent last, kept by the module across sessions.
 void FglForgetMagConfig();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "PrinterDrivers/drvfgl/FglDriver.h"
+#include "PrinterDrivers/drvfgl/FglRfid.h"
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "PrinterDrivers/framework/OldBarcodeRecord.h"
 #include "PrinterDrivers/framework/PrinterFunctionTable.h"
@@ -24,8 +25,6 @@ constexpr PrnWord kSpeedSteps = 0x201, kDarknessSteps = 0xB01;
 constexpr PrnWord kDefaultFont = 111;
 constexpr PrnWord kDriverAligns = 2;
 constexpr PrnWord kMagTracks = 7, kMagTracksAscii = 63;
-// Filled by the RFID, direct link and parameter page work, which is not in this driver yet.
-constexpr PrnWord kNotAvailable = kNo;
 constexpr const char* kPrinterName = "DrvFgl";
 
 // What the host's texts may be at most; a longer one is refused rather than cut.
@@ -202,6 +201,14 @@ PrnWord MagStripeSupport(const PrinterFunctionCall& c) {
   return o.magAsciiOnly ? kMagTracksAscii : kMagTracks;
 }
 PrnWord RfidSupport(const PrinterFunctionCall& c) { return Bool(Z(c).opt.rfidEncoder); }
+PrnWord ParameterDialog(const PrinterFunctionCall& c) {
+  return FglParamsRequest(c.session, FromPrnWord<const PRNIO_DRIVERPARAMS>(c.parameter));
+}
+PrnWord ServiceOperation(const PrinterFunctionCall& c) {
+  return FglServiceOperation(Z(c), FromPrnWord<const std::intptr_t>(c.parameter));
+}
+PrnWord RfidService(const PrinterFunctionCall& c) { return FglRfidService(c.session, FromPrnWord<PrnWord>(c.parameter)); }
+PrnWord RfidEncode(const PrinterFunctionCall& c) { return FglRfidEncode(c.session, FromPrnWord<const PrnWord>(c.parameter)); }
 PrnWord MagStripeEncode(const PrinterFunctionCall& c) {
   const auto* record = FromPrnWord<const PRNIO_MAGSTRIPE>(c.parameter);
   if (!record) return kNo;
@@ -254,16 +261,16 @@ constexpr PrinterFunctionRow kFglFunctions[] = {
     {subcode::AddMenu, FixedAnswer<kNo>},
     {subcode::AddServiceMenu, FixedAnswer<kNo>},
     {subcode::RemoveMenu, FixedAnswer<kNo>},
-    {subcode::ParameterDialog, FixedAnswer<kNotAvailable>},
+    {subcode::ParameterDialog, ParameterDialog},
     {subcode::KeepPortOpen, prnfn::KeepPortOpen},
     {subcode::ReleasePort, ReleasePort},
     {subcode::Alarm, FixedAnswer<kRefused>},
-    {subcode::ServiceOperation, FixedAnswer<kNotAvailable>},
+    {subcode::ServiceOperation, ServiceOperation},
     {subcode::MagStripeSupport, MagStripeSupport},
     {subcode::RfidSupport, RfidSupport},
     {subcode::MagStripeEncode, MagStripeEncode},
-    {subcode::RfidEncode, FixedAnswer<kNotAvailable>},
-    {subcode::RfidPrePass, FixedAnswer<kNotAvailable>},
+    {subcode::RfidEncode, RfidEncode},
+    {subcode::RfidPrePass, RfidService},
     {subcode::ServerEntry, prnfn::ServerEntry<kYes>},
     {subcode::StartUp, FixedAnswer<kYes>},
 };

@@ -1,5 +1,6 @@
-// DRIVERINFO: the option words explained in the language the engine names. The dialog comes
-// from the driver's dialogs module, loaded when it is first shown: printing maps no Widgets.
+// DRIVERINFO: the option words explained in the language the engine names, and the
+// DRIVERPARAMS page. The dialogs come from the driver's dialogs module, loaded when one is
+// first shown: printing maps no Widgets.
 #include "PrinterDrivers/drvfgl/FglDriver.h"
 #include "PrinterDrivers/framework/dialogs/DialogsModule.h"
 #include "PrinterDrivers/shared/HostCallback.h"
@@ -25,6 +26,12 @@ int FglInfoLanguage(const PRNIO_SESSION* s) {
     if (row.code[0] == first && row.code[1] == second) return row.number;
   return 0;
 }
+
+PrnWord FglParamsRequest(PRNIO_SESSION* s, const PRNIO_DRIVERPARAMS* record) {
+  return RequestDialogsPage<PrnWord>(kDialogs, "FglDialogs_ParamsRequest", State(s), record);
+}
+
+void FglDropParamsPage(FglState& z) { DropDialogsPage(kDialogs, "FglDialogs_DropParamsPage", z); }
 
 PrnWord FglDriverInfo(const PRNIO_SESSION* s, void* parent) {
   if (!DriverHasScreen()) return 1;

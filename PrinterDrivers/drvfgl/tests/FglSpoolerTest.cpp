@@ -7,6 +7,7 @@
 #include "PrinterDrivers/drvfgl/tests/FglDriverFixture.h"
 #include "PrinterDrivers/framework/codes/BarCodes.h"
 #include "testsupport/cups/PrivateCups.h"
+#include "testsupport/fgl/FglRfidDevice.h"
 
 namespace fglspoolertest {
 
@@ -53,6 +54,30 @@ TEST_F(FglSpooler, TheQueuesDeviceGetsTheTicketByteForByte) {
   Params(u"Lemur-203 nspl");
   EXPECT_EQ(StartOn("fgl_raw"), 0);
   EXPECT_EQ(cups_.Jobs("fgl_raw").size(), jobs);
+}
+
+namespace {
+// A card that only has a serial number.
+class SerialOnlyCard : public testsupport::FglRfidCard {
+ public:
+  bool Read(bool, const std::string&, int, std::string*) override { return false; }
+  bool Write(bool, const std::string&, int, const std::string&) override { return false; }
+  std::string Uid() override { return "1A2B3C4D"; }
+};
+}  // namespace
+
+// A socket:// queue names the printer the direct link talks to.
+TEST_F(FglSpooler, TheCardIdComesFromTheQueuesPrinter) {
+  SerialOnlyCard card;
+  testsupport::FglRfidDevice device(card);
+  ASSERT_NO_FATAL_FAILURE(cups_.AddQueue("fgl_rfid", {}, "socket://127.0.0.1:" + std::to_string(device.Port())));
+  Params(u"Lemur-203 rf");
+  FunctionText(subcode::PortText, u"fgl_rfid");
+  char text[100] = {};
+  std::intptr_t record[5] = {15, 3000, reinterpret_cast<std::intptr_t>(text), 0, 0};
+  EXPECT_EQ(Function(subcode::ServiceOperation, ToPrnWord(record)), 8);
+  EXPECT_STREQ(text, "1A2B3C4D");
+  EXPECT_EQ(device.Commands(), std::vector<std::string>{"<RFSN2,1>"});
 }
 
 }  // namespace fglspoolertest
