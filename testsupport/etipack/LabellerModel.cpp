@@ -6,7 +6,7 @@ namespace testsupport {
 namespace {
 
 constexpr char kEsc = 0x1B, kEnq = 0x05, kAck = 0x06, kStx = 0x02, kSyn = 0x16, kGs = 0x1D, kFs = 0x1C, kSub = 0x1A,
-               kEtx = 0x03;
+               kEtx = 0x03, kEtb = 0x17;
 
 bool Digits(std::string_view t, std::size_t n) {
   if (t.size() != n) return false;
@@ -198,21 +198,57 @@ bool LabellerModel::Set(const std::string& text) {
   return false;
 }
 
+void LabellerModel::Start(const std::string& text) {
+  starts.push_back(text);
+  if (text.size() == 8 && text.starts_with(">N") && Digits(std::string_view(text).substr(2), 6)) {
+    settings.toPrint = std::stoi(text.substr(2));
+    state = State::kPrinting;
+  } else {
+    refusals.push_back("malformed start: " + text);
+  }
+}
+
 std::string LabellerModel::Feed(std::string_view bytes) {
   std::string out;
   for (char c : bytes) {
     if (!pending_.empty()) {
       pending_ += c;
       if (pending_.ends_with("\r\n")) {
+        const bool starts = pending_[0] == kEtx;
         const std::string text = pending_.substr(1, pending_.size() - 3);
         pending_.clear();
+        if (starts) {
+          Start(text);
+          continue;
+        }
         const std::string reply = Command(text);
         if (answers) out += reply;
       }
       continue;
     }
-    if (c == kEsc) {
+    const bool afterEtx = etxAlone_;
+    etxAlone_ = false;
+    if (afterEtx && c == '>') {
+      // ETX in place of ESC led a count frame that starts the run: not a stray ETX after all
+      refusals.pop_back();
+      pending_ = std::string{kEtx, c};
+    } else if (c == kEsc) {
       pending_ = std::string(1, c);
+    } else if (c == kEtb) {
+      pauseAsked_ = true;
+    } else if (c == kGs) {
+      if (state == State::kPaused) state = State::kPrinting;
+      ++resumes;
+    } else if (c == kEnq && pauseAsked_) {
+      ++enqs;
+      pauseAsked_ = false;
+      if (!answers) continue;
+      if (state == State::kPrinting) {
+        state = State::kPaused;
+        out += kGs;
+      } else {
+        out += char(0x19);  // EM: refused
+      }
     } else if (c == kEnq) {
       ++enqs;
       if (!answers) continue;
@@ -224,6 +260,7 @@ std::string LabellerModel::Feed(std::string_view bytes) {
     } else if (c == kEtx) {
       if (!inFormat_ || current_.count == 0) {
         refusals.push_back("ETX without a print command");
+        etxAlone_ = !inFormat_;
       } else {
         printed.push_back(current_);
       }

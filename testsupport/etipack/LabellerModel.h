@@ -58,12 +58,16 @@ class LabellerModel {
   std::vector<LabellerLabel> printed;
   std::vector<std::string> refusals;
   std::vector<std::string> lines;  // every command line received (without ESC and CR LF)
-  int enqs = 0, fsEchoes = 0, jobResets = 0;
+  int enqs = 0, fsEchoes = 0, jobResets = 0, resumes = 0;
+  std::vector<std::string> starts;  // count frames led by ETX, which start a run
 
  private:
   std::string Command(const std::string& text);
   std::string Query(const std::string& text);
   bool Set(const std::string& text);
+  void Start(const std::string& text);
+  bool pauseAsked_ = false;
+  bool etxAlone_ = false;    // the last byte was an ETX outside a format  // ETB came: the next ENQ asks to pause
   char StatusByte();
   std::string pending_;
   bool readyGiven_ = false;  // an ENQ was answered ACK since the last label ended

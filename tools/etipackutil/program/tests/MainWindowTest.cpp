@@ -1,0 +1,51 @@
+// The main window over the configuration database's labellers.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "tools/etipackutil/program/MainWindow.h"
+#include "tools/etipackutil/program/tests/PanelOnLine.h"
+
+namespace {
+
+using EtipackMainWindow = PanelOnLine;
+
+TEST_F(EtipackMainWindow, ListsTheLabellersOfTheConfiguration) {
+  panel->Command(etipack::kOpenMain);
+  auto* main = dynamic_cast<etipack::MainWindow*>(panel->OpenWindow());
+  ASSERT_TRUE(main);
+  ASSERT_EQ(main->List()->count(), 2);
+  EXPECT_EQ(main->List()->item(0)->text().toStdString(), "1 - com1: (38400,n,8,2)");
+  EXPECT_EQ(main->List()->item(1)->text().toStdString(), "2 - com2: (9600,e,7,1 b)");
+  EXPECT_EQ(main->NameLabel()->text().toStdString(), "Line 1");
+  main->List()->setCurrentRow(1);
+  EXPECT_EQ(panel->current, 1);
+  EXPECT_EQ(main->NameLabel()->text().toStdString(), "Line 2");
+  EXPECT_TRUE(main->windowTitle().endsWith(" - COM2"));
+}
+
+TEST_F(EtipackMainWindow, QuitAsksAboutUnsavedChangesAndKeepsTheMarkWhenSavingFails) {
+  panel->Command(etipack::kOpenMain);
+  auto* main = dynamic_cast<etipack::MainWindow*>(panel->OpenWindow());
+  ASSERT_TRUE(main);
+  panel->setupChanged = true;
+  answer = QMessageBox::Cancel;
+  main->QuitButton()->click();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].starts_with("Save current changes to file: ")) << boxes[0];
+  EXPECT_TRUE(panel->setupChanged);
+
+  // a setup file that cannot be written: the mark stays, so the next question still comes
+  panel->setupFile = folder / "missing" / "ETIPANEL.INI";
+  answer = QMessageBox::Yes;
+  main->QuitButton()->click();
+  EXPECT_TRUE(panel->setupChanged);
+  panel->setupFile = folder / "program" / "ETIPANEL.INI";
+  EXPECT_TRUE(panel->SaveSetup());
+  EXPECT_FALSE(panel->setupChanged);
+}
+
+}  // namespace
