@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "platform/event/MessagePump.h"
 #include "tools/etipackutil/program/StatusWindow.h"
 #include "tools/etipackutil/program/tests/PanelOnLine.h"
 
@@ -142,6 +143,40 @@ TEST_F(EtipackStatusWindow, TheDriversNoticesStopAndRestartMonitoringKeepingTheC
   Notice(etipack::kReleasePort);
   Notice(etipack::kRetakePort);
   EXPECT_FALSE(w->Monitoring());
+}
+
+TEST_F(EtipackStatusWindow, EveryOperationOpensThePortAndClosesItWithAPauseForAWaitingJob) {
+  etipack::StatusWindow* w = Open();
+  ASSERT_TRUE(w);
+  // the waits the panel asks for, passed on to the window events
+  std::vector<unsigned> waits;
+  plat::SetMessagePump([&](unsigned ms) {
+    if (ms >= 1000) waits.push_back(ms);
+    QCoreApplication::processEvents();
+  });
+  peer.Change([](LabellerModel& m) { m.state = LabellerModel::State::kPrinting; });
+  w->StopPrint();
+  EXPECT_FALSE(panel->Port().IsOpen());
+  w->StopPrint();
+  EXPECT_FALSE(panel->Port().IsOpen());
+  const LabellerModel m = peer.Model();
+  EXPECT_EQ(m.fsEchoes, 2);
+  EXPECT_EQ(m.jobResets, 2);
+  EXPECT_EQ(m.state, LabellerModel::State::kReady);
+  // each: the second after the stop, then the pause after closing
+  EXPECT_EQ(waits, (std::vector<unsigned>{1000, 1000, 1000, 1000}));
+}
+
+TEST_F(EtipackStatusWindow, TheDriversStopPrintOpensTheStatusWindowAndPausesThePrinter) {
+  panel->Command(etipack::kOpenMain);
+  peer.Change([](LabellerModel& m) { m.state = LabellerModel::State::kPrinting; });
+  Notice(etipack::kPausePrinter);
+  ASSERT_TRUE(Until([&] { return dynamic_cast<etipack::StatusWindow*>(panel->OpenWindow()) != nullptr; }));
+  auto* w = dynamic_cast<etipack::StatusWindow*>(panel->OpenWindow());
+  EXPECT_EQ(peer.Model().state, LabellerModel::State::kPaused);
+  EXPECT_TRUE(panel->Current().paused);
+  EXPECT_EQ(w->PauseButton()->text().toStdString(), "Resume");
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
 }  // namespace
