@@ -63,17 +63,23 @@ std::optional<std::string> LabellerCommands::Ask(std::string_view query, unsigne
   return link_.ReadAnswerLine(timeoutMs);
 }
 
-bool LabellerCommands::ReadPrinterSettings(PrinterRecord& r) {
-  const unsigned t = link_.Timings().dataTimeout;
-  auto e = Ask("?E", t);
+bool LabellerCommands::ReadModes(PrinterRecord& r, bool all) {
+  const auto e = Ask("?E", link_.Timings().dataTimeout);
   if (!e) return false;
-  if (e->size() == 6) {
-    r.operationMode = (*e)[0] - '0';
-    r.foilSaver = (*e)[1] - '0';
+  if (e->size() != 6) return true;
+  r.operationMode = (*e)[0] - '0';
+  r.foilSaver = (*e)[1] - '0';
+  if (all) {
     r.stopMode = (*e)[2] - '0';
     r.consent = (*e)[3] - '0';
     r.guillotine = (*e)[5] - '0';
   }
+  return true;
+}
+
+bool LabellerCommands::ReadPrinterSettings(PrinterRecord& r) {
+  const unsigned t = link_.Timings().dataTimeout;
+  if (!ReadModes(r, true)) return false;
   for (int* field : {&r.batchMode, &r.applicatorMode}) {
     auto a = Ask(field == &r.batchMode ? "?E06" : "?E07", t);
     if (!a) return false;
@@ -98,12 +104,7 @@ bool LabellerCommands::ReadPrinterSettings(PrinterRecord& r) {
 
 bool LabellerCommands::ReadWorkingParameters(PrinterRecord& r) {
   const unsigned t = link_.Timings().dataTimeout;
-  auto e = Ask("?E", t);
-  if (!e) return false;
-  if (e->size() == 6) {
-    r.operationMode = (*e)[0] - '0';
-    r.foilSaver = (*e)[1] - '0';
-  }
+  if (!ReadModes(r, false)) return false;
   auto m = Ask("?M", t);
   if (!m) return false;
   r.labelsBetweenCut = std::uint32_t(Number(m->size() > 2 ? m->substr(2) : std::string()));

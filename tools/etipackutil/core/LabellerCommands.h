@@ -37,6 +37,8 @@ class LabellerCommands {
 
  private:
   std::optional<std::string> Ask(std::string_view query, unsigned timeoutMs);
+  // "?E": the mode and the foil saver, with `all` also the stop mode, consent and accessory.
+  bool ReadModes(PrinterRecord& r, bool all);
   LabellerLink& link_;
 };
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
@@ -18,18 +17,13 @@
 #include "testsupport/etipack/LabellerLinePeer.h"
 #include "tools/etipackutil/core/DriverLink.h"
 #include "tools/etipackutil/core/LabellerLink.h"
+#include "tools/etipackutil/program/QtMessagePump.h"
 
 class LabellerOnLine : public testing::Test {
  public:
   void SetUp() override {
     // waits dispatch the window events, as in the program
-    plat::SetMessagePump([](unsigned ms) {
-      QCoreApplication::processEvents();
-      if (!ms) return;
-      QEventLoop loop;
-      QTimer::singleShot(int(ms), &loop, &QEventLoop::quit);
-      loop.exec();
-    });
+    etipack::InstallQtMessagePump();
     tables.Write("OvnPorts.ini", "[devices]\nCOM1=" + peer.TerminalPath() + "\n");
     plat::serial::SetPortTableFile(tables.path() / "OvnPorts.ini");
     driver = etipack::DriverLink::Load(std::filesystem::path(testsupport::BinDir()) / "DrvRs485.d32");

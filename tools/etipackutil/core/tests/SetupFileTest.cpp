@@ -1,6 +1,7 @@
 // The setup file, read back by Python's configparser, and the link timings of [CONFIG].
 #include <gtest/gtest.h>
 
+#include "designer/datadialogs/tests/IniReadBack.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TestPaths.h"
 #include "tools/etipackutil/core/SetupFile.h"
@@ -8,22 +9,6 @@
 namespace {
 
 using etipack::PrinterRecord;
-
-// Python's reading of an ini file: "section key=value" per line, in file order.
-std::string ReadBack(const std::filesystem::path& file) {
-  const std::string script =
-      "import configparser,sys\n"
-      "c=configparser.ConfigParser(interpolation=None)\n"
-      "c.optionxform=str\n"
-      "c.read(sys.argv[1])\n"
-      "for s in c.sections():\n"
-      "  for k,v in c.items(s): print(s+' '+k+'='+v)\n";
-  int status = 0;
-  const std::string out = testsupport::RunCommand(
-      "python3 -c " + testsupport::ShellQuote(script) + " " + testsupport::ShellQuote(file.string()), &status);
-  EXPECT_EQ(status, 0) << out;
-  return out;
-}
 
 TEST(EtipackSetupFile, SavingWritesTwelvePrinterSectionsOfTheirKeys) {
   testsupport::TempFolder dir;
@@ -40,20 +25,26 @@ TEST(EtipackSetupFile, SavingWritesTwelvePrinterSectionsOfTheirKeys) {
   records[13].name = "not kept";
   ASSERT_TRUE(etipack::SaveSetupFile(dir / "ETIPANEL.INI", records, "$argon2id$hash"));
 
-  const std::string all = ReadBack(dir / "ETIPANEL.INI");
-  std::map<std::string, std::vector<std::string>> keys;
-  std::map<std::string, std::string> values;
-  std::istringstream lines(all);
-  for (std::string line; std::getline(lines, line);) {
-    const std::size_t blank = line.find(' '), equals = line.find('=');
-    const std::string section = line.substr(0, blank), key = line.substr(blank + 1, equals - blank - 1);
-    keys[section].push_back(key);
-    values[section + " " + key] = line.substr(equals + 1);
+  const dialogtest::IniSections ini = dialogtest::ReadIni(dir / "ETIPANEL.INI");
+  ASSERT_EQ(ini.size(), 13u);
+  ASSERT_EQ(ini.count("CONFIG"), 1u);
+  EXPECT_EQ(ini.at("CONFIG").size(), 1u);
+  const std::vector<std::string>& names = etipack::PrinterSectionKeys();
+  EXPECT_EQ(names.size(), 55u);
+  for (int i = 1; i <= 12; ++i) {
+    const std::string section = "PRINTER" + std::to_string(i);
+    ASSERT_EQ(ini.count(section), 1u) << section;
+    EXPECT_EQ(ini.at(section).size(), names.size()) << section;
+    for (const std::string& key : names) EXPECT_EQ(ini.at(section).count(key), 1u) << section << " " << key;
   }
-  ASSERT_EQ(keys.size(), 13u);
-  EXPECT_EQ(keys["CONFIG"], std::vector<std::string>{"PASSWORD"});
-  for (int i = 1; i <= 12; ++i) EXPECT_EQ(keys["PRINTER" + std::to_string(i)], etipack::PrinterSectionKeys());
-  EXPECT_EQ(etipack::PrinterSectionKeys().size(), 55u);
+  // the keys stand in the file in their order
+  const std::string text = testsupport::RunCommand("cat " + testsupport::ShellQuote((dir / "ETIPANEL.INI").string()));
+  std::size_t at = text.find("[PRINTER1]");
+  for (const std::string& key : names) {
+    const std::size_t next = text.find("\n" + key + "=", at);
+    ASSERT_NE(next, std::string::npos) << key;
+    at = next + 1;
+  }
   const std::pair<const char*, const char*> expected[] = {
       {"CONFIG PASSWORD", "$argon2id$hash"},
       {"PRINTER1 PRINTERNUMBER", "7"},
@@ -69,7 +60,11 @@ TEST(EtipackSetupFile, SavingWritesTwelvePrinterSectionsOfTheirKeys) {
       {"PRINTER2 TRANSPAR", "38400,N,8,2"},
       {"PRINTER12 GUILLOTINE", "NOGUILL"},
   };
-  for (const auto& [key, value] : expected) EXPECT_EQ(values[key], value) << key;
+  for (const auto& [key, value] : expected) {
+    const std::string k = key;
+    const std::string section = k.substr(0, k.find(' ')), name = k.substr(k.find(' ') + 1);
+    EXPECT_EQ(ini.at(section).at(name), value) << key;
+  }
 }
 
 TEST(EtipackSetupFile, LoadingStopsAtANumberThatIsNotAllDigits) {

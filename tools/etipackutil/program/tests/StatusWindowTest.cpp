@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "platform/event/MessagePump.h"
+#include "platform/trace/Clock.h"
 #include "tools/etipackutil/program/StatusWindow.h"
 #include "tools/etipackutil/program/tests/PanelOnLine.h"
 
@@ -177,6 +178,26 @@ TEST_F(EtipackStatusWindow, TheDriversStopPrintOpensTheStatusWindowAndPausesTheP
   EXPECT_TRUE(panel->Current().paused);
   EXPECT_EQ(w->PauseButton()->text().toStdString(), "Resume");
   EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+TEST_F(EtipackStatusWindow, ThreeSilentCyclesGiveOneMessageAndStopMonitoring) {
+  etipack::StatusWindow* w = Open();
+  ASSERT_TRUE(w);
+  w->StartMonitoring();
+  ASSERT_TRUE(NextCycle());
+  // the labeller falls silent; the clock runs a hundred times faster, so the ten seconds of
+  // each query pass in a tenth
+  peer.Change([](LabellerModel& m) { m.answers = false; });
+  const auto start = std::chrono::steady_clock::now();
+  plat::SetTickSource([start] {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    return std::uint32_t(ms.count() * 100);
+  });
+  const bool stopped = Until([&] { return !w->Monitoring(); });
+  plat::SetTickSource({});
+  ASSERT_TRUE(stopped);
+  EXPECT_EQ(boxes, std::vector<std::string>{"ERROR: Timeout while waiting for printer response"});
+  EXPECT_FALSE(panel->Port().IsOpen());
 }
 
 }  // namespace
