@@ -1,6 +1,9 @@
 #include "tools/etipackutil/program/MainWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
+#include <QProcess>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -20,10 +23,15 @@ MainWindow::MainWindow(Panel& panel) : panel_(panel) {
   name_ = new QLabel(this);
   status_ = new QPushButton(Text(550), this);
   quit_ = new QPushButton(Text(553), this);
+  portSetup_ = new QPushButton(Text(554), this);
   layout->addWidget(list_);
   layout->addWidget(name_);
   layout->addWidget(status_);
   layout->addWidget(quit_);
+  layout->addWidget(portSetup_);
+  // a shared setup is the administrator's to change
+  portSetup_->setVisible(!panel_.folders.sharedSetup);
+  connect(portSetup_, &QPushButton::clicked, this, [this] { PortSetup(); });
   Fill();
   connect(list_, &QListWidget::currentRowChanged, this, [this](int row) { Select(row); });
   connect(status_, &QPushButton::clicked, this, [this] {
@@ -58,6 +66,26 @@ void MainWindow::Select(int row) {
   const QString port = QString::fromStdString(r.portText);
   setWindowTitle(Text(540) + " - " +
                  (port.startsWith("COM", Qt::CaseInsensitive) ? QString("COM%1").arg(r.serialPortIndex + 1) : port));
+}
+
+void MainWindow::PortSetup() {
+  QProcess config;
+  config.setProgram(QString::fromStdString((panel_.folders.setupFolder / "OvConfig").string()));
+  config.setArguments({"-l"});
+  config.setWorkingDirectory(QString::fromStdString(panel_.folders.setupFolder.string()));
+  QEventLoop wait;
+  connect(&config, &QProcess::finished, &wait, &QEventLoop::quit);
+  connect(&config, &QProcess::errorOccurred, &wait, &QEventLoop::quit);
+  config.start();
+  if (!config.waitForStarted()) {
+    QApplication::beep();
+    return;
+  }
+  hide();
+  if (config.state() != QProcess::NotRunning) wait.exec();
+  panel_.LoadCatalogue();
+  Fill();
+  show();
 }
 
 bool MainWindow::AskSaveChanges() {

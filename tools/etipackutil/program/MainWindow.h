@@ -19,6 +19,7 @@ class MainWindow : public QDialog {
   QLabel* NameLabel() const { return name_; }
   QPushButton* StatusButton() const { return status_; }
   QPushButton* QuitButton() const { return quit_; }
+  QPushButton* PortSetupButton() const { return portSetup_; }
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -28,10 +29,12 @@ class MainWindow : public QDialog {
   void Select(int row);
   // The unsaved-changes question; true to go on.
   bool AskSaveChanges();
+  // Runs the setup folder's configuration program on its port list and reads the labellers again.
+  void PortSetup();
   Panel& panel_;
   QListWidget* list_;
   QLabel* name_;
-  QPushButton *status_, *quit_;
+  QPushButton *status_, *quit_, *portSetup_;
   std::vector<int> rows_;  // record index of each line
 };
 

@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <fstream>
 
 #include "tools/etipackutil/program/MainWindow.h"
 #include "tools/etipackutil/program/tests/PanelOnLine.h"
@@ -46,6 +47,30 @@ TEST_F(EtipackMainWindow, QuitAsksAboutUnsavedChangesAndKeepsTheMarkWhenSavingFa
   panel->setupFile = folder / "program" / "ETIPANEL.INI";
   EXPECT_TRUE(panel->SaveSetup());
   EXPECT_FALSE(panel->setupChanged);
+}
+
+TEST_F(EtipackMainWindow, PortSetupRunsTheConfigurationProgramAndReadsTheLabellersAgain) {
+  panel->Command(etipack::kOpenMain);
+  auto* main = dynamic_cast<etipack::MainWindow*>(panel->OpenWindow());
+  ASSERT_TRUE(main);
+  ASSERT_EQ(main->List()->count(), 2);
+  // a stand-in configuration program: it notes how it was called and drops the second labeller
+  const std::filesystem::path setup = panel->folders.setupFolder;
+  const std::filesystem::path script = setup / "OvConfig";
+  const std::string db = (folder / "setup" / "Ovn.dbc").string();
+  {
+    std::ofstream out(script);
+    out << "#!/bin/sh\necho \"$# $1 $(pwd)\" > called.txt\nsqlite3 '" << db
+        << "' \"DELETE FROM Printers WHERE Number = '2';\"\n";
+  }
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  main->PortSetupButton()->click();
+  std::ifstream called(setup / "called.txt");
+  std::string line;
+  std::getline(called, line);
+  EXPECT_EQ(line, "1 -l " + std::filesystem::canonical(setup).string());
+  EXPECT_EQ(main->List()->count(), 1);
+  EXPECT_TRUE(main->isVisible());
 }
 
 }  // namespace
