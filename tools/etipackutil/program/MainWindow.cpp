@@ -13,6 +13,7 @@
 
 #include "tools/etipackutil/program/Panel.h"
 #include "tools/etipackutil/program/PanelTexts.h"
+#include "tools/etipackutil/program/PasswordDialogs.h"
 
 namespace etipack {
 
@@ -32,6 +33,9 @@ MainWindow::MainWindow(Panel& panel) : panel_(panel) {
   // a shared setup is the administrator's to change
   portSetup_->setVisible(!panel_.folders.sharedSetup);
   connect(portSetup_, &QPushButton::clicked, this, [this] { PortSetup(); });
+  password_ = new QPushButton(Text(597), this);
+  layout->addWidget(password_);
+  connect(password_, &QPushButton::clicked, this, [this] { ChangeUserPassword(this, panel_); });
   Fill();
   connect(list_, &QListWidget::currentRowChanged, this, [this](int row) { Select(row); });
   connect(status_, &QPushButton::clicked, this, [this] {

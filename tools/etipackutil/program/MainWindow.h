@@ -20,6 +20,7 @@ class MainWindow : public QDialog {
   QPushButton* StatusButton() const { return status_; }
   QPushButton* QuitButton() const { return quit_; }
   QPushButton* PortSetupButton() const { return portSetup_; }
+  QPushButton* PasswordButton() const { return password_; }
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -34,7 +35,7 @@ class MainWindow : public QDialog {
   Panel& panel_;
   QListWidget* list_;
   QLabel* name_;
-  QPushButton *status_, *quit_, *portSetup_;
+  QPushButton *status_, *quit_, *portSetup_, *password_;
   std::vector<int> rows_;  // record index of each line
 };
 
