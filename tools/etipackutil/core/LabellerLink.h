@@ -69,6 +69,7 @@ class LabellerLink {
   bool LinkError() const { return linkError_; }
   void ClearLinkError() { linkError_ = false; }
   const LinkTimings& Timings() const { return timings_; }
+  void SetTimings(const LinkTimings& t) { timings_ = t; }
 
  private:
   class OwnWaitWindow;

@@ -45,6 +45,8 @@ StatusWindow::StatusWindow(Panel& panel) : panel_(panel) {
   clock_ = new QLabel(this);
   firmware_ = new QLabel(this);
   ok_ = new QPushButton(Text(561), this);
+  send_ = new QPushButton(Text(559), this);
+  receive_ = new QPushButton(Text(560), this);
   g->addWidget(new QLabel(Text(555), this), 0, 0);
   g->addWidget(toPrint_, 0, 1);
   g->addWidget(new QLabel(Text(556), this), 1, 0);
@@ -57,7 +59,9 @@ StatusWindow::StatusWindow(Panel& panel) : panel_(panel) {
   g->addWidget(clock_, 4, 1);
   g->addWidget(new QLabel(Text(563), this), 5, 0);
   g->addWidget(firmware_, 5, 1);
-  g->addWidget(ok_, 6, 1);
+  g->addWidget(send_, 6, 0);
+  g->addWidget(receive_, 6, 1);
+  g->addWidget(ok_, 7, 1);
   alarms_->setEnabled(false);
   reset_->setEnabled(false);
   timer_.setInterval(kPollMs);
@@ -69,6 +73,8 @@ StatusWindow::StatusWindow(Panel& panel) : panel_(panel) {
   connect(reset_, &QPushButton::clicked, this, [this] { ResetAlarm(); });
   connect(monitor_, &QPushButton::clicked, this, [this] { monitoring_ ? StopMonitoring() : StartMonitoring(); });
   connect(ok_, &QPushButton::clicked, this, [this] { Leave(kOpenMain); });
+  connect(send_, &QPushButton::clicked, this, [this] { SendToPrinter(); });
+  connect(receive_, &QPushButton::clicked, this, [this] { ReceiveFromPrinter(); });
 
   PrinterRecord& r = panel_.Current();
   const bool pauseFirst = panel_.pauseOnOpening;
@@ -81,6 +87,7 @@ StatusWindow::StatusWindow(Panel& panel) : panel_(panel) {
     panel_.ClosePort();
   }
   ok_->setEnabled(!panel_.Link().Silent());
+  send_->setEnabled(!panel_.Link().Silent());
   if (pauseFirst) {
     panel_.pauseOnOpening = false;
     r.paused = true;
@@ -172,6 +179,37 @@ void StatusWindow::StopPrint() {
   ShowValues();
   panel_.ClosePort();
   if (r.paused) TogglePause();
+}
+
+void StatusWindow::SendToPrinter() {
+  TakeCounts();
+  if (!panel_.OpenPort(this)) return;
+  if (panel_.Link().PreparePrinter()) {
+    pause_->setText(Text(520));
+    const SendResult sent = panel_.Commands().SendCountersAndAlarmMasks(panel_.Current());
+    if (sent != SendResult::kSent) panel_.errorBox(this, Text(504), Text(sent == SendResult::kLinkError ? 548 : 549));
+  } else {
+    panel_.errorBox(nullptr, Text(509), Text(506));
+  }
+  panel_.ClosePort();
+}
+
+void StatusWindow::ReceiveFromPrinter() {
+  PrinterRecord& r = panel_.Current();
+  if (!panel_.OpenPort(this)) return;
+  LabellerLink& link = panel_.Link();
+  const bool online = link.PreparePrinter();
+  ok_->setEnabled(!link.Silent());
+  send_->setEnabled(!link.Silent());
+  if (online) {
+    pause_->setText(Text(520));
+    LabellerCommands commands = panel_.Commands();
+    if (commands.ReadWorkingParameters(r) && commands.ReadPrinterSettings(r)) commands.ReadCountersAndAlarmMasks(r, true);
+  } else {
+    panel_.errorBox(nullptr, Text(509), Text(506));
+  }
+  panel_.ClosePort();
+  ShowValues();
 }
 
 void StatusWindow::StartMonitoring(bool keepClock) {

@@ -27,6 +27,9 @@ class StatusWindow : public QDialog {
   void StopMonitoring();
   void StopPrint();
   void ResetAlarm();
+  // The counts and alarm enables to the labeller; everything read back from it.
+  void SendToPrinter();
+  void ReceiveFromPrinter();
   int MonitorSeconds() const { return seconds_; }
   bool AlarmPresent() const { return alarmPresent_; }
 
@@ -35,6 +38,7 @@ class StatusWindow : public QDialog {
   QPushButton* PauseButton() const { return pause_; }
   QPushButton* MonitorButton() const { return monitor_; }
   QPushButton* OkButton() const { return ok_; }
+  QPushButton* SendButton() const { return send_; }
   QComboBox* AlarmList() const { return alarms_; }
   QLabel* Firmware() const { return firmware_; }
 
@@ -53,7 +57,7 @@ class StatusWindow : public QDialog {
 
   Panel& panel_;
   QLineEdit *toPrint_, *printed_;
-  QPushButton *pause_, *stop_, *reset_, *monitor_, *ok_;
+  QPushButton *pause_, *stop_, *reset_, *monitor_, *ok_, *send_, *receive_;
   QComboBox* alarms_;
   QLabel *firmware_, *clock_;
   QTimer timer_;

@@ -200,4 +200,36 @@ TEST_F(EtipackStatusWindow, ThreeSilentCyclesGiveOneMessageAndStopMonitoring) {
   EXPECT_FALSE(panel->Port().IsOpen());
 }
 
+TEST_F(EtipackStatusWindow, SendAndReceiveTheCountsAndSettings) {
+  etipack::StatusWindow* w = Open();
+  ASSERT_TRUE(w);
+  w->ToPrintEdit()->setText("77");
+  w->PrintedEdit()->setText("5");
+  w->SendButton()->click();
+  EXPECT_TRUE(Until([&] { return peer.Model().settings.printed == 5; }));
+  EXPECT_EQ(peer.Model().settings.toPrint, 77);
+  EXPECT_TRUE(panel->setupChanged);
+
+  peer.Change([](LabellerModel& m) {
+    m.settings.registers[0] = '7';
+    m.settings.values['s'] = 140;
+    m.settings.firmware = {"ETI-6.00"};
+  });
+  w->ReceiveFromPrinter();
+  EXPECT_EQ(panel->Current().operationMode, 7);
+  EXPECT_EQ(panel->Current().speed, 140);
+  EXPECT_EQ(w->Firmware()->text().toStdString(), "ETI-6.00");
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+TEST_F(EtipackStatusWindow, ALabellerThatIsNotOnlineIsReported) {
+  etipack::StatusWindow* w = Open();
+  ASSERT_TRUE(w);
+  peer.Change([](LabellerModel& m) { m.answers = false; });
+  panel->Link().SetTimings(etipack::LinkTimings{0, 300, 500, 3000, 3});
+  w->SendButton()->click();
+  EXPECT_EQ(boxes, std::vector<std::string>{"ALARM: Printer not online"});
+  EXPECT_FALSE(panel->Port().IsOpen());
+}
+
 }  // namespace
