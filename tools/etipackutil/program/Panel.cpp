@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMessageBox>
+#include <QProcess>
 
 #include "tools/etipackutil/core/PrinterList.h"
 #include "tools/etipackutil/program/MainWindow.h"
@@ -83,6 +84,9 @@ void Panel::Command(int command) {
     case kOpenStatus:
       Show(new StatusWindow(*this));
       break;
+    case kOpenConfig:
+      RunConfigProgram();
+      break;
     case kQuit:
       if (window_) window_->deleteLater();
       QApplication::quit();
@@ -90,6 +94,22 @@ void Panel::Command(int command) {
     default:
       break;
   }
+}
+
+bool Panel::RunConfigProgram() {
+  const std::string& name = config.runConfig;
+  // only a program of the setup folder, named without a path, started without a shell
+  if (name.empty() || config.BuiltInConfiguration() || name.find_first_of("/\\") != std::string::npos ||
+      name == "." || name == "..")
+    return false;
+  const std::filesystem::path program = folders.setupFolder / name;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(program, error)) return false;
+  const PrinterRecord& r = Current();
+  return QProcess::startDetached(QString::fromStdString(program.string()),
+                                 {QString("COM%1").arg(r.serialPortIndex + 1),
+                                  QString::fromStdString(FormatLineParameters(r.lineParameters))},
+                                 QString::fromStdString(folders.setupFolder.string()));
 }
 
 bool Panel::event(QEvent* e) {

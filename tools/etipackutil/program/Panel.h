@@ -64,6 +64,9 @@ class Panel : public QWidget {
   // Saves all records; the changed mark is cleared only when that worked.
   bool SaveSetup();
   void LoadCatalogue();
+  // The setup's outside configuration program, started for the current labeller; false
+  // when the setting names none that is allowed.
+  bool RunConfigProgram();
   std::function<void*()> openCatalog;
   std::function<void(void*)> closeCatalog;
 

@@ -73,4 +73,39 @@ TEST_F(EtipackMainWindow, PortSetupRunsTheConfigurationProgramAndReadsTheLabelle
   EXPECT_TRUE(main->isVisible());
 }
 
+TEST_F(EtipackMainWindow, TheOutsideConfigurationProgramIsOneOfTheSetupFolderStartedWithoutAShell) {
+  const std::filesystem::path setup = panel->folders.setupFolder;
+  {
+    std::ofstream out(setup / "LabelCfg");
+    out << "#!/bin/sh\necho \"$#|$1|$2\" > cfg-called.txt\n";
+  }
+  std::filesystem::permissions(setup / "LabelCfg", std::filesystem::perms::owner_all);
+  struct Case {
+    std::string setting;
+    bool started;
+  };
+  const Case cases[] = {
+      {"", false},
+      {"*", false},
+      {"LabelCfg; touch injected", false},
+      {"../program/LabelCfg", false},
+      {"/bin/sh", false},
+      {"LabelCfg", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    panel->config.runConfig = c.setting;
+    EXPECT_EQ(panel->RunConfigProgram(), c.started);
+  }
+  ASSERT_TRUE(Until([&] { return std::filesystem::exists(setup / "cfg-called.txt"); }));
+  std::string line;
+  ASSERT_TRUE(Until([&] {
+    std::ifstream in(setup / "cfg-called.txt");
+    std::getline(in, line);
+    return !line.empty();
+  }));
+  EXPECT_EQ(line, "2|COM1|38400,N,8,2");
+  EXPECT_FALSE(std::filesystem::exists(setup / "injected"));
+}
+
 }  // namespace
