@@ -6,7 +6,7 @@ namespace testsupport {
 namespace {
 
 constexpr char kEsc = 0x1B, kEnq = 0x05, kAck = 0x06, kStx = 0x02, kSyn = 0x16, kGs = 0x1D, kFs = 0x1C, kSub = 0x1A,
-               kEtx = 0x03;
+               kEtx = 0x03, kEtb = 0x17;
 
 bool Digits(std::string_view t, std::size_t n) {
   if (t.size() != n) return false;
@@ -25,6 +25,7 @@ std::string Reply(const char* format, int value) {
 
 char LabellerModel::StatusByte() {
   if (subForever) return kSub;
+  if (fsForever) return kFs;
   if (!enqAnswers.empty()) {
     const char c = enqAnswers.front();
     enqAnswers.pop_front();
@@ -51,6 +52,7 @@ std::string LabellerModel::Command(const std::string& text) {
     refusals.push_back(std::string(why) + ": " + text);
     return std::string();
   };
+  if (auto canned = cannedAnswers.find(text); canned != cannedAnswers.end()) return canned->second;
   if (text == ">R4" || text == ">R25" || text == ">R3") return "READY\r";
   if (text == ">N000000") {
     ++jobResets;
@@ -82,6 +84,11 @@ std::string LabellerModel::Command(const std::string& text) {
   }
   if (text.starts_with("?a0") && text.size() == 4 && text[3] >= '0' && text[3] <= '3')
     return "0" + std::string(1, text[3]) + alarms[text[3] - '0'] + "\r";
+  if (text.starts_with("?")) {
+    if (std::string a = Query(text); !a.empty()) return a;
+  } else if (text.starts_with(">") && Set(text)) {
+    return {};
+  }
   // the job header and the format need the ready handshake first
   if (text.starts_with("!")) {
     if (text.size() != 8 || !Digits(std::string_view(text).substr(2), 6)) return refuse("malformed parameter");
@@ -114,21 +121,134 @@ std::string LabellerModel::Command(const std::string& text) {
   return refuse("unknown command");
 }
 
+std::string LabellerModel::Query(const std::string& text) {
+  LabellerSettings& k = settings;
+  const std::string& e = k.registers;
+  if (text == "?E") return std::string{e[0], e[1], e[2], e[3], e[4], e[5]} + "\r";
+  if (text == "?E06" || text == "?E07") return text.substr(2) + "000" + e[std::size_t(text[3] - '0')] + "\r";
+  if (text.size() == 4 && text.starts_with("?T0") && text[3] >= '0' && text[3] <= '7')
+    return text.substr(2) + Reply("%04d", k.timers[text[3] - '0']);
+  if (text.size() == 4 && text.starts_with("?I0") && text[3] >= '0' && text[3] <= '4')
+    return text.substr(2) + "000" + k.inputs[text[3] - '0'] + "\r";
+  if (text.size() == 4 && text.starts_with("?b0") && text[3] >= '0' && text[3] <= '3')
+    return text.substr(2) + k.alarmEnables[text[3] - '0'] + "\r";
+  if (text == "?M") return Reply("00%04d", k.labelsBetweenCut);
+  if (text == "?e00") return std::string("00") + (k.monitor ? '1' : '0') + "000\r";
+  if (text == "?t") return Reply("%06d", k.energy[0] * 1000 + k.energy[1]) + Reply("%06d", k.energy[2] * 1000 + k.energy[3]);
+  if (text == "?v") {
+    std::string all;
+    for (const std::string& line : k.firmware) all += line + "\r";
+    return all;
+  }
+  if (text == "?N") return Reply("%06d", k.toPrint);
+  if (text == "?n") return Reply("%06d", k.printed);
+  if (text.size() == 2 && k.values.contains(text[1])) return Reply("%06d", k.values[text[1]]);
+  return {};
+}
+
+bool LabellerModel::Set(const std::string& text) {
+  LabellerSettings& k = settings;
+  const std::string_view v = std::string_view(text).substr(1);
+  auto digitsAt = [&](std::size_t from) { return v.size() > from && Digits(v.substr(from), v.size() - from); };
+  if (v.size() == 7 && v.starts_with("E00") && v.substr(4, 2) == "00" && digitsAt(1) && v[3] <= '7') {
+    k.registers[std::size_t(v[3] - '0')] = v[6];
+    return true;
+  }
+  if (v.size() >= 7 && v.starts_with("T0") && digitsAt(1) && v[2] <= '7') {
+    k.timers[v[2] - '0'] = std::stoi(std::string(v.substr(3)));
+    return true;
+  }
+  if (v.size() == 7 && v.starts_with("I00") && v.substr(4, 2) == "00" && v[3] >= '0' && v[3] <= '4' && v[6] >= '0' &&
+      v[6] <= '3') {
+    k.inputs[v[3] - '0'] = v[6];
+    return true;
+  }
+  if (v.size() == 7 && v.starts_with("M00") && digitsAt(1)) {
+    k.labelsBetweenCut = std::stoi(std::string(v.substr(3)));
+    return true;
+  }
+  if (v.size() == 7 && (v[0] == 'N' || v[0] == 'n') && digitsAt(1)) {
+    (v[0] == 'N' ? k.toPrint : k.printed) = std::stoi(std::string(v.substr(1)));
+    return true;
+  }
+  if (v.size() == 7 && v.starts_with("b0") && v[2] >= '0' && v[2] <= '3' && digitsAt(3)) {
+    k.alarmEnables[v[2] - '0'] = std::string(v.substr(3));
+    return true;
+  }
+  if (v.size() == 7 && v[0] == 't' && v.substr(1, 2) == "00" && v[3] >= '0' && v[3] <= '3' && digitsAt(1)) {
+    k.energy[v[3] - '0'] = std::stoi(std::string(v.substr(4)));
+    return true;
+  }
+  if (v.size() == 7 && k.values.contains(v[0]) && v.substr(1, 2) == "00" && digitsAt(1)) {
+    k.values[v[0]] = std::stoi(std::string(v.substr(3)));
+    return true;
+  }
+  if (v.size() == 7 && v[0] == 'e' && digitsAt(1)) {
+    k.monitor = v[3] == '1';
+    return true;
+  }
+  if (v == "R10" || v == "R11") {
+    k.clock = v == "R10";
+    return true;
+  }
+  if (v == "R0" || v == "R1" || v == "R12" || v == "R13" || v == "R14") {
+    k.maintenance.push_back(text);
+    return true;
+  }
+  return false;
+}
+
+void LabellerModel::Start(const std::string& text) {
+  starts.push_back(text);
+  if (text.size() == 8 && text.starts_with(">N") && Digits(std::string_view(text).substr(2), 6)) {
+    settings.toPrint = std::stoi(text.substr(2));
+    state = State::kPrinting;
+  } else {
+    refusals.push_back("malformed start: " + text);
+  }
+}
+
 std::string LabellerModel::Feed(std::string_view bytes) {
   std::string out;
   for (char c : bytes) {
     if (!pending_.empty()) {
       pending_ += c;
       if (pending_.ends_with("\r\n")) {
+        const bool starts = pending_[0] == kEtx;
         const std::string text = pending_.substr(1, pending_.size() - 3);
         pending_.clear();
+        if (starts) {
+          Start(text);
+          continue;
+        }
         const std::string reply = Command(text);
         if (answers) out += reply;
       }
       continue;
     }
-    if (c == kEsc) {
+    const bool afterEtx = etxAlone_;
+    etxAlone_ = false;
+    if (afterEtx && c == '>') {
+      // ETX in place of ESC led a count frame that starts the run: not a stray ETX after all
+      refusals.pop_back();
+      pending_ = std::string{kEtx, c};
+    } else if (c == kEsc) {
       pending_ = std::string(1, c);
+    } else if (c == kEtb) {
+      pauseAsked_ = true;
+    } else if (c == kGs) {
+      if (state == State::kPaused) state = State::kPrinting;
+      ++resumes;
+    } else if (c == kEnq && pauseAsked_) {
+      ++enqs;
+      pauseAsked_ = false;
+      if (!answers) continue;
+      if (state == State::kPrinting) {
+        state = State::kPaused;
+        out += kGs;
+      } else {
+        out += char(0x19);  // EM: refused
+      }
     } else if (c == kEnq) {
       ++enqs;
       if (!answers) continue;
@@ -140,6 +260,7 @@ std::string LabellerModel::Feed(std::string_view bytes) {
     } else if (c == kEtx) {
       if (!inFormat_ || current_.count == 0) {
         refusals.push_back("ETX without a print command");
+        etxAlone_ = !inFormat_;
       } else {
         printed.push_back(current_);
       }

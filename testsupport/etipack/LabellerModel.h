@@ -19,6 +19,23 @@ struct LabellerLabel {
   std::vector<std::string> commands;  // every command line of the format, in order
 };
 
+// What the labeller keeps of its configuration and working parameters, as its queries
+// report them and its set commands change them.
+struct LabellerSettings {
+  std::string registers = "10000000";  // E000 ... E007, one digit each
+  int timers[8] = {};
+  char inputs[5] = {'0', '0', '0', '0', '0'};
+  int labelsBetweenCut = 0;
+  bool monitor = false;  // register e00, place 2
+  int energy[4] = {50, 40, 30, 20};
+  std::map<char, int> values = {{'s', 100}, {'Z', 500}, {'P', 520}, {'F', 600}, {'X', 0}, {'Y', 0}, {'A', 30}};
+  std::string alarmEnables[4] = {"1111", "1111", "1111", "1111"};  // bits 3, 2, 1, 0
+  int toPrint = 0, printed = 0;
+  std::vector<std::string> firmware = {"ETI-4.21", "B2", "0815"};
+  bool clock = false;
+  std::vector<std::string> maintenance;  // ">R0" ... ">R14" received
+};
+
 class LabellerModel {
  public:
   enum class State { kReady, kPrinting, kPaused, kWaitingSignal };
@@ -30,6 +47,10 @@ class LabellerModel {
   bool answers = true;                                       // false: silent to everything
   std::deque<char> enqAnswers;                               // the answers to the next ENQs, before the state's own
   bool subForever = false;                                   // every ENQ answered SUB
+  bool fsForever = false;                                    // every ENQ answered FS
+  LabellerSettings settings;
+  // Answers to a query given here instead of the settings' own (each line ends with CR).
+  std::map<std::string, std::string> cannedAnswers;
 
   // Reads bytes; what the labeller sends back.
   std::string Feed(std::string_view bytes);
@@ -37,10 +58,16 @@ class LabellerModel {
   std::vector<LabellerLabel> printed;
   std::vector<std::string> refusals;
   std::vector<std::string> lines;  // every command line received (without ESC and CR LF)
-  int enqs = 0, fsEchoes = 0, jobResets = 0;
+  int enqs = 0, fsEchoes = 0, jobResets = 0, resumes = 0;
+  std::vector<std::string> starts;  // count frames led by ETX, which start a run
 
  private:
   std::string Command(const std::string& text);
+  std::string Query(const std::string& text);
+  bool Set(const std::string& text);
+  void Start(const std::string& text);
+  bool pauseAsked_ = false;
+  bool etxAlone_ = false;    // the last byte was an ETX outside a format  // ETB came: the next ENQ asks to pause
   char StatusByte();
   std::string pending_;
   bool readyGiven_ = false;  // an ENQ was answered ACK since the last label ended
