@@ -41,5 +41,3 @@ class CPrnCatalogApp {
   std::array<clsPrinterConfig, kSlots> printers_;
 };
 
-// A session on the catalogue whose "OvnRoot.ini" lies in moduleFolder; null on failure.
-void* OpenCatalogSessionIn(const std::filesystem::path& moduleFolder);

@@ -3,6 +3,7 @@
 // time.
 #pragma once
 #include <cstdint>
+#include <filesystem>
 
 #include "platform/module/Export.h"
 
@@ -25,3 +26,7 @@ OVN_EXPORT int PrnCatalog_GetSinglePrinterConfig(PRNCATALOG_HANDLE session, std:
                                                  char16_t* driverParameters, std::int32_t driverParametersSize,
                                                  char16_t* description, std::int32_t descriptionSize, char16_t* port,
                                                  std::int32_t portSize, std::uint8_t* charTable);
+
+// A session on the catalogue whose "OvnRoot.ini" lies in moduleFolder (a program that names
+// its own folder, or a test's); null on failure.
+PRNCATALOG_HANDLE OpenCatalogSessionIn(const std::filesystem::path& moduleFolder);

@@ -2,7 +2,6 @@
 // configuration database made by the sqlite3 tool, and the password gate.
 #include <gtest/gtest.h>
 
-#include "modules/drivertools/prncatalog/CatalogApp.h"
 #include "modules/drivertools/prncatalog/PrnCatalog.h"
 #include "testsupport/TempFolder.h"
 #include "tools/etipackutil/core/PanelFolders.h"

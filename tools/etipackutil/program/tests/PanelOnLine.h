@@ -5,7 +5,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "modules/drivertools/prncatalog/CatalogApp.h"
 #include "modules/drivertools/prncatalog/PrnCatalog.h"
 #include "testsupport/Eventually.h"
 #include "tools/etipackutil/core/tests/LabellerOnLine.h"
