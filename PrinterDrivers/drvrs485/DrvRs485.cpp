@@ -21,6 +21,7 @@ void CleanUp(PRNIO_SESSION* s) {
   Rs485ClosePort(z);
   SessionReleasePorts(s);
   Rs485StopNotices(z);
+  Rs485DropParamsPage(z);
 }
 
 void Opened(Rs485Session& s) { Rs485ApplySettings(*s.state, true); }
@@ -66,6 +67,8 @@ constexpr DriverOperation kOperations[] = {
     {PRNIO_StartPrintLabel, &Rs485StartPrintLabel},
     {PRNIO_NextLabel, &AnswerOne<Rs485NextLabel>, &Rs485NextLabel},
     {PRNIO_EndPrintLabel, &AnswerOne<Rs485EndPrintLabel>, &Rs485EndPrintLabel},
+    {PRNIO_pBarCode, &Rs485BarcodeField},
+    {PRNIO_pText, &Rs485TextField},
     {PRNIO_ActualToPrinter, &AnswerOne<ToPrinter>, &ToPrinter},
     {PRNIO_PrinterToActual, &AnswerOne<ToActual>, &ToActual},
     {PRNIO_GetPrintOrigin, &AnswerOne<PrintOrigin>, &PrintOrigin},

@@ -1,6 +1,6 @@
-// The entry points of the labeller's dialogs module: the holder's notices posted to its
-// window as Qt events of the notice's number (1125 give the port up, 1126 it is free again,
-// 1127 stop).
+// The entry points of the labeller's dialogs module: the DRIVERPARAMS page, and the
+// holder's notices posted to its window as Qt events of the notice's number (1125 give the
+// port up, 1126 it is free again, 1127 stop).
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
@@ -9,6 +9,8 @@
 #include <mutex>
 #include <string>
 
+#include "PrinterDrivers/drvrs485/Rs485Dialogs.h"
+#include "PrinterDrivers/drvrs485/Rs485Driver.h"
 #include "PrinterDrivers/drvrs485/porttable/PortNotices.h"
 #include "PrinterDrivers/framework/PrnIO.h"
 #include "platform/module/Export.h"
@@ -57,4 +59,18 @@ OVN_EXPORT void Rs485Dialogs_StopListening(void* handle) {
   if (!listener) return;
   listener->socket.reset();
   QObject::disconnect(listener->gone);
+}
+
+OVN_EXPORT PrnWord Rs485Dialogs_ParamsRequest(Rs485State& z, const PRNIO_DRIVERPARAMS* record) {
+  auto* holder = static_cast<DriverParamsHolder*>(z.paramsHolder);
+  if (!holder) z.paramsHolder = holder = new DriverParamsHolder;
+  const char detected = z.detectedModel;
+  return holder->Request(record, [detected](const PRNIO_DRIVERPARAMS& r) -> DriverParamsPage* {
+    return new Rs485ParamsPage(r, detected);
+  });
+}
+
+OVN_EXPORT void Rs485Dialogs_DropParamsPage(Rs485State& z) {
+  delete static_cast<DriverParamsHolder*>(z.paramsHolder);
+  z.paramsHolder = nullptr;
 }
