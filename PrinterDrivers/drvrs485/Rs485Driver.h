@@ -59,7 +59,7 @@ struct Rs485State {
   bool dateFieldPending = false;
   int dateFieldValue1 = 0, dateFieldValue2 = 0;
   std::vector<std::string> counterDefs;  // each from the character after its number
-  std::string ttFontName;  // sub-code 108
+  std::string ttFontName;                // sub-code 108
   PrnWord ttFontFound = 0;
   void* paramsHolder = nullptr;  // the DRIVERPARAMS page, made by the dialogs module
   int currentBarcode = 0, barcodeExtra = 0, menuState120 = 0, trueTypeCharset = 0;

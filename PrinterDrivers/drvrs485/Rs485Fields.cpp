@@ -37,10 +37,18 @@ bool Send(Rs485State& z, const std::string& command) {
 // The text grows from one edge; its box is cut to the part the glyphs fill.
 void Shrink(PrnRect& r, int rotation, int d) {
   switch (rotation) {
-    case 1: r.left = r.right - (r.right - r.left) * 100 / d; break;
-    case 2: r.top = r.bottom - (r.bottom - r.top) * 100 / d; break;
-    case 3: r.right = r.left + (r.right - r.left) * 100 / d; break;
-    default: r.bottom = r.top + (r.bottom - r.top) * 100 / d; break;
+    case 1:
+      r.left = r.right - (r.right - r.left) * 100 / d;
+      break;
+    case 2:
+      r.top = r.bottom - (r.bottom - r.top) * 100 / d;
+      break;
+    case 3:
+      r.right = r.left + (r.right - r.left) * 100 / d;
+      break;
+    default:
+      r.bottom = r.top + (r.bottom - r.top) * 100 / d;
+      break;
   }
 }
 
@@ -133,10 +141,10 @@ PrnWord Rs485TextField(PRNIO_SESSION* s, const PrnWord* a) {
     const int h = std::max(TenthsToDots(z, std::abs(SizeValue(height, kRs485HeightBase)) * 100 / 140), 1);
     const int w = 100 * TenthsToDots(z, std::abs(SizeValue(width, kRs485WidthBase))) / h;
     record = RecordText("/%d2,%d,%d,1,%d,%d,%d,100,%d;", rotation, p.along, p.across, h, w,
-                 (style & kBoldStyle) == kBoldStyle ? 120 : 100, flags);
+                        (style & kBoldStyle) == kBoldStyle ? 120 : 100, flags);
   } else {
     record = RecordText("/%d0,%d,%d,%d,0,%02d%02d,%d;", rotation, p.along, p.across, Rs485FontOf(font)->code,
-                 width - kRs485WidthBase, height - kRs485HeightBase, flags);
+                        width - kRs485WidthBase, height - kRs485HeightBase, flags);
   }
   return Send(z, record + marked->data) ? 1 : 0;
 }
@@ -146,15 +154,24 @@ namespace {
 // The labeller's symbol code of a bar type; 16 for the rest.
 int SymbolCode(int type, bool millennium) {
   switch (type) {
-    case bartype::Code39: return 6;
-    case bartype::Interleaved25: return 1;
-    case bartype::Ean13: return 2;
-    case bartype::Ean8: return 4;
-    case bartype::Code128: return millennium ? 24 : 14;
-    case bartype::UpcA: return 12;
-    case bartype::Ean128: return millennium ? 28 : 15;
-    case bartype::Code93: return 13;
-    default: return 16;
+    case bartype::Code39:
+      return 6;
+    case bartype::Interleaved25:
+      return 1;
+    case bartype::Ean13:
+      return 2;
+    case bartype::Ean8:
+      return 4;
+    case bartype::Code128:
+      return millennium ? 24 : 14;
+    case bartype::UpcA:
+      return 12;
+    case bartype::Ean128:
+      return millennium ? 28 : 15;
+    case bartype::Code93:
+      return 13;
+    default:
+      return 16;
   }
 }
 
@@ -172,18 +189,28 @@ int ModuleValue(const Rs485State& z, int type, int ratio, int module) {
     return kA[k] + (n / kB[k]) * 10;
   }
   if (NarrowOnly(type)) return n * 101;
-  const int wide = ratio == 1 ? plat::MulDiv(n, 5, 2) : ratio == 2 ? plat::MulDiv(n, 2, 1) : ratio == 3 ? plat::MulDiv(n, 7, 3)
-                                                                                                  : plat::MulDiv(n, 3, 1);
+  const int wide = ratio == 1   ? plat::MulDiv(n, 5, 2)
+                   : ratio == 2 ? plat::MulDiv(n, 2, 1)
+                   : ratio == 3 ? plat::MulDiv(n, 7, 3)
+                                : plat::MulDiv(n, 3, 1);
   return n * 100 + wide;
 }
 
 // A human-readable line keeps the bars' part of the box, on the rotation's side.
 void CutToBars(PrnRect& r, int rotation, int bars) {
   switch (rotation) {
-    case 1: r.left = r.right - bars; break;
-    case 2: r.top = r.bottom - bars; break;
-    case 3: r.right = r.left + bars; break;
-    default: r.bottom = r.top + bars; break;
+    case 1:
+      r.left = r.right - bars;
+      break;
+    case 2:
+      r.top = r.bottom - bars;
+      break;
+    case 3:
+      r.right = r.left + bars;
+      break;
+    default:
+      r.bottom = r.top + bars;
+      break;
   }
 }
 
@@ -210,11 +237,13 @@ PrnWord DataMatrixField(Rs485State& z, const PrnWord* a, std::string data) {
   const int size = int(a[2]);
   const int rotation = Rotation(a[6]);
   const Place p = PlaceOf(z, *FromPrnWord<const PrnRect>(a[0]), rotation);
-  const std::string record = RecordText("/%d4,%d,%d,%d,%d,0,%d,0,0,%d,%d;", rotation, p.along, p.across, int(a[3]), hex ? 1 : 0,
-                                 size >= 1 && size <= 12 ? size : 26, int(a[8] & 1), marked->flags) +
-                             marked->data;
+  const std::string record =
+      RecordText("/%d4,%d,%d,%d,%d,0,%d,0,0,%d,%d;", rotation, p.along, p.across, int(a[3]), hex ? 1 : 0,
+                 size >= 1 && size <= 12 ? size : 26, int(a[8] & 1), marked->flags) +
+      marked->data;
   if (record.size() > kMax2dRecordBytes) {
-    DriverTrace("two-dimensional record of %zu bytes is longer than the labeller takes: the field fails", record.size());
+    DriverTrace("two-dimensional record of %zu bytes is longer than the labeller takes: the field fails",
+                record.size());
     return 0;
   }
   return Send(z, record) ? 1 : 0;
@@ -248,8 +277,9 @@ PrnWord Rs485BarcodeField(PRNIO_SESSION* s, const PrnWord* a) {
   const int code = SymbolCode(type, z.settings.millennium) + (readable ? 0 : 1000);
   const int module = ModuleValue(z, type, int(a[2]), int(a[3]));
   const std::string head = z.settings.barcodeWidthFromTable
-                               ? RecordText("/%d1,%d,%d,%d,%d,M%d,%d;", rotation, p.along, p.across, code, module, height / 10, marked->flags)
-                               : RecordText("/%d1,%d,%d,%d,%04d,M%d,%d;", rotation, p.along, p.across, code, module, height / 10,
-                                     marked->flags);
+                               ? RecordText("/%d1,%d,%d,%d,%d,M%d,%d;", rotation, p.along, p.across, code, module,
+                                            height / 10, marked->flags)
+                               : RecordText("/%d1,%d,%d,%d,%04d,M%d,%d;", rotation, p.along, p.across, code, module,
+                                            height / 10, marked->flags);
   return Send(z, head + marked->data) ? 1 : 0;
 }

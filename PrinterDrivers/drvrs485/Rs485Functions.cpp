@@ -26,9 +26,9 @@ constexpr PrnWord kSteps = 2305;  // the speed and darkness steps the engine off
 constexpr PrnWord kCounters = 10, kScalableFontNumber = 106, kStatusReplyTime = 120;
 constexpr PrnWord kFontFound = 2;
 
-constexpr PrnWord kCapabilities = prncap::kFreeRotation | prncap::kCutter | prncap::kDateFields | prncap::kPrinterSerial |
-                                  prncap::kBarcodeDateFields | prncap::kDriverBit10 | prncap::kBarcodeEditCheck |
-                                  prncap::kOwnParameterDialog;
+constexpr PrnWord kCapabilities = prncap::kFreeRotation | prncap::kCutter | prncap::kDateFields |
+                                  prncap::kPrinterSerial | prncap::kBarcodeDateFields | prncap::kDriverBit10 |
+                                  prncap::kBarcodeEditCheck | prncap::kOwnParameterDialog;
 static_assert(kCapabilities == 0xA04C7);
 constexpr PrnWord kCapabilitiesWithDateOffsets = kCapabilities | prncap::kDateFieldsWithDateSettings;
 static_assert(kCapabilitiesWithDateOffsets == 0xA05C7);
@@ -62,14 +62,15 @@ constexpr int kFirstWidthItem = 301, kLastGreyedWidthItem = 308;
 constexpr int kStyleEnabledItem = 4098, kStyleItems[] = {4354, 4352};
 constexpr int kBarcodeWidthControl = 1601;
 constexpr const char* kServiceItemText = "&Qv10";
-constexpr bartype::Code kWidthTypes[] = {bartype::Code39, bartype::Interleaved25, bartype::Ean13,  bartype::Ean8,
-                                         bartype::Code128, bartype::UpcA,         bartype::Ean128, bartype::Code93,
+constexpr bartype::Code kWidthTypes[] = {bartype::Code39,  bartype::Interleaved25, bartype::Ean13,  bartype::Ean8,
+                                         bartype::Code128, bartype::UpcA,          bartype::Ean128, bartype::Code93,
                                          bartype::Itf14,   bartype::Code32};
 
 // The settings words the set-up page suggests.
 constexpr const char* kSuggestions[] = {
-    "38400,n,8,2", "19200,n,8,2", "9600,n,8,2", "A", "B", "C", "D", "E", "F", "G", "mm", "sm", "tt", "ns", "rf", "ed", "bw",
-    "rle", "naw", "nv", "vv", "pp", "pb", "zz", "zl3000", "zf1000", "ipst1000", "ipft5000", "tt", "ji", "nbt", "rj", ""};
+    "38400,n,8,2", "19200,n,8,2", "9600,n,8,2", "A",      "B",        "C",        "D",   "E",   "F",   "G",  "mm",
+    "sm",          "tt",          "ns",         "rf",     "ed",       "bw",       "rle", "naw", "nv",  "vv", "pp",
+    "pb",          "zz",          "zl3000",     "zf1000", "ipst1000", "ipft5000", "tt",  "ji",  "nbt", "rj", ""};
 
 // Before any settings line the geometry is the preset one.
 PrnWord PrinterName(const PrinterFunctionCall& c) {

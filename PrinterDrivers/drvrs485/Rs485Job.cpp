@@ -76,7 +76,8 @@ bool FormatStart(Rs485State& z) {
 // The print command for `count` labels and the end of the format.
 bool PrintLabelCopies(Rs485State& z, int count) {
   bool ok = Rs485LabelEnd(z);
-  if (ok && count != 0 && !z.abortFlag) ok = Line(z, Fmt("(%u)", count)) && Rs485SendBlock(z, std::string(1, rs485::kEtx));
+  if (ok && count != 0 && !z.abortFlag)
+    ok = Line(z, Fmt("(%u)", count)) && Rs485SendBlock(z, std::string(1, rs485::kEtx));
   z.printerReady = false;
   return ok;
 }

@@ -17,7 +17,10 @@ constexpr int kDateItems = 40;
 
 // The offset line of a token kind; empty for the kinds without one.
 std::string OffsetLine(int kind, int offset) {
-  const int table = kind == kYearKind ? 7 : kind == kMonthKind ? 8 : (kind == kDayKind || kind == kDayOfYearKind) ? 9 : 0;
+  const int table = kind == kYearKind                              ? 7
+                    : kind == kMonthKind                           ? 8
+                    : (kind == kDayKind || kind == kDayOfYearKind) ? 9
+                                                                   : 0;
   if (!table) return {};
   return "=" + std::to_string(table) + "," + std::to_string(offset);
 }
@@ -127,15 +130,24 @@ Rs485Dates Rs485ConvertDatePlaceholders(std::string_view text) {
 void Rs485ConvertSpecialChars(std::string& text) {
   for (char& ch : text) {
     const auto c = static_cast<unsigned char>(ch);
-    if (c == 5 || c == 7) ch = '+';
-    else if (c == 6 || c == 8) ch = '-';
-    else if (c == 11 || c == 12) ch = '6';
-    else if (c >= 14 && c <= 19) ch = char('0' + (c - 14));
-    else if (c == 20) ch = char(0xB0);
-    else if (c == 21) ch = char(0xB9);
-    else if (c == 22) ch = char(0xB2);
-    else if (c == 23) ch = char(0xB3);
-    else if (c == 24 || c == 25) ch = '4';
+    if (c == 5 || c == 7)
+      ch = '+';
+    else if (c == 6 || c == 8)
+      ch = '-';
+    else if (c == 11 || c == 12)
+      ch = '6';
+    else if (c >= 14 && c <= 19)
+      ch = char('0' + (c - 14));
+    else if (c == 20)
+      ch = char(0xB0);
+    else if (c == 21)
+      ch = char(0xB9);
+    else if (c == 22)
+      ch = char(0xB2);
+    else if (c == 23)
+      ch = char(0xB3);
+    else if (c == 24 || c == 25)
+      ch = '4';
   }
 }
 

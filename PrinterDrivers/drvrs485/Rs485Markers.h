@@ -10,10 +10,10 @@ inline constexpr int kRs485MaxCounters = 10;
 inline constexpr int kRs485MaxCounterDigits = 10;
 
 struct Rs485Counter {
-  int number = -1;          // 0-9; -1 when no counter was made
-  int digits = 0;           // of the run replaced by the marker
-  std::size_t start = 0;    // of that run in the data
-  std::string definition;   // the line to send first; empty when an earlier one is reused
+  int number = -1;         // 0-9; -1 when no counter was made
+  int digits = 0;          // of the run replaced by the marker
+  std::size_t start = 0;   // of that run in the data
+  std::string definition;  // the line to send first; empty when an earlier one is reused
 };
 
 // The counter of a field's data: the run of "^" in the mask, or without a mask the data's

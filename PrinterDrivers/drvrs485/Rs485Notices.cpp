@@ -20,7 +20,8 @@ bool Rs485ListenForNotices(Rs485State& z, PrnWord owner) {
 
 void Rs485StopNotices(Rs485State& z) {
   if (!z.noticeListener) return;
-  if (const auto stop = reinterpret_cast<Stop>(LoadedDriverDialogsEntry(kRs485DialogsModule, "Rs485Dialogs_StopListening")))
+  if (const auto stop =
+          reinterpret_cast<Stop>(LoadedDriverDialogsEntry(kRs485DialogsModule, "Rs485Dialogs_StopListening")))
     stop(z.noticeListener);
   z.noticeListener = nullptr;
   z.noticeOwner = 0;

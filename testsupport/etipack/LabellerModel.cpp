@@ -102,8 +102,7 @@ std::string LabellerModel::Command(const std::string& text) {
       inFormat_ = true;
       current_.counters.clear();
       current_.dateOffsets.clear();
-    }
-    else if (!inFormat_)
+    } else if (!inFormat_)
       return refuse("outside a format");
     current_.commands.push_back(text);
     return {};
@@ -169,7 +168,8 @@ std::string LabellerModel::FormatLine(const std::string& text) {
     current_.rfid.push_back(text.substr(4));
     return {};
   }
-  if (text.size() < 3 || !Digits(std::string_view(text).substr(1, 2), 2) || text[1] > '3') return refuse("unknown field");
+  if (text.size() < 3 || !Digits(std::string_view(text).substr(1, 2), 2) || text[1] > '3')
+    return refuse("unknown field");
   LabellerField f;
   f.rotation = text[1] - '0';
   f.kind = text[2] - '0';

@@ -35,7 +35,8 @@ class Rs485FieldsTest : public Rs485DriverTest {
   }
   int Print(const TextCall& t) {
     RECT box = t.box;
-    return label.printer.IO_pText(&box, t.text.c_str(), t.attributes, t.style, t.width, t.height, t.font, t.rotation, 0, 0);
+    return label.printer.IO_pText(&box, t.text.c_str(), t.attributes, t.style, t.width, t.height, t.font, t.rotation, 0,
+                                  0);
   }
   int Print(const BarcodeCall& b) {
     RECT box = b.box;
@@ -76,30 +77,60 @@ TEST_F(Rs485FieldsTest, FieldRecordsAsTheLabellerReadsThem) {
       {u"nd F", {{831, 10, 900, 40}, u"A", 301, 351, 100, 1}, {}, true, {"/10,10,0,0,0,0101,0;A"}},
       {u"nd F", {{0, 0, 50, 40}, u"B", 301, 351, 130, 2}, {}, true, {"/20,4,780,3,0,0101,0;B"}},
       // the scalable font: height in dots and width in percent of it
-      {u"nd F", {{100, 50, 300, 177}, u"Scale", kAbsolute + 50, kAbsolute + 50, 106, 0, 0x1002}, {}, true,
+      {u"nd F",
+       {{100, 50, 300, 177}, u"Scale", kAbsolute + 50, kAbsolute + 50, 106, 0, 0x1002},
+       {},
+       true,
        {"/02,150,730,1,28,142,120,100,0;Scale"}},
       // an empty text with the blank flag prints one blank
       {u"nd F", {{100, 50, 300, 80}, u"", 301, 351, 100, 0, 0, 0x8000}, {}, true, {"/00,77,730,0,0,0101,2; "}},
       // the labeller adds the check digits: EAN-13 drops the last, UPC-A makes it 0
-      {u"nd F", {}, {{100, 200, 300, 300}, bartype::Ean13, 0, 2, 100, 1, 0, u"12345"}, false,
+      {u"nd F",
+       {},
+       {{100, 200, 300, 300}, bartype::Ean13, 0, 2, 100, 1, 0, u"12345"},
+       false,
        {"/01,280,730,2,1,M10,0;1234"}},
-      {u"nd F", {}, {{0, 0, 200, 100}, bartype::UpcA, 0, 2, 100, 0, 0, u"123456789012"}, false,
+      {u"nd F",
+       {},
+       {{0, 0, 200, 100}, bartype::UpcA, 0, 2, 100, 0, 0, u"123456789012"},
+       false,
        {"/01,100,830,1012,1,M10,0;123456789010"}},
-      {u"nd F", {}, {{0, 0, 200, 100}, bartype::Code39, 1, 3, 150, 0, 0, u"ABC"}, false,
+      {u"nd F",
+       {},
+       {{0, 0, 200, 100}, bartype::Code39, 1, 3, 150, 0, 0, u"ABC"},
+       false,
        {"/01,100,830,1006,12,M15,0;ABC"}},
-      {u"nd F nbt", {}, {{0, 0, 200, 100}, bartype::Code39, 2, 2, 150, 0, 0, u"ABC"}, false,
+      {u"nd F nbt",
+       {},
+       {{0, 0, 200, 100}, bartype::Code39, 2, 2, 150, 0, 0, u"ABC"},
+       false,
        {"/01,100,830,1006,0204,M15,0;ABC"}},
-      {u"nd F mm", {}, {{0, 0, 200, 100}, bartype::Code128, 0, 2, 150, 0, 0, u"ABC"}, false,
+      {u"nd F mm",
+       {},
+       {{0, 0, 200, 100}, bartype::Code128, 0, 2, 150, 0, 0, u"ABC"},
+       false,
        {"/01,100,830,1024,1,M15,0;ABC"}},
       // Data Matrix: a byte beyond "y" sends the whole data as hexadecimal pairs
-      {u"nd F mm", {}, {{100, 100, 200, 200}, kDataMatrix, 0, 4, 0, 0, 0, u"abcz"}, false,
+      {u"nd F mm",
+       {},
+       {{100, 100, 200, 200}, kDataMatrix, 0, 4, 0, 0, 0, u"abcz"},
+       false,
        {"/04,200,730,4,1,0,26,0,0,0,0;6162637A"}},
-      {u"nd F mm", {}, {{100, 100, 200, 200}, kDataMatrix, 5, 4, 0, 0, 0, u"abc", 1}, false,
+      {u"nd F mm",
+       {},
+       {{100, 100, 200, 200}, kDataMatrix, 5, 4, 0, 0, 0, u"abc", 1},
+       false,
        {"/04,200,730,4,0,0,5,0,0,1,0;abc"}},
       // dates the labeller's clock fills in, an offset sent first
-      {u"nd F", {{100, 50, 300, 80}, u"<<dDD+2.MM.YY>>", 301, 351, 100, 0}, {}, true,
+      {u"nd F",
+       {{100, 50, 300, 80}, u"<<dDD+2.MM.YY>>", 301, 351, 100, 0},
+       {},
+       true,
        {"=9,2", "/00,77,730,0,0,0101,9;{Ed}.{Em}.{Ey}"}},
-      {u"nd F", {{100, 50, 300, 80}, u"Day <<dDD.MM>>", 301, 351, 100, 0}, {}, true,
+      {u"nd F",
+       {{100, 50, 300, 80}, u"Day <<dDD.MM>>", 301, 351, 100, 0},
+       {},
+       true,
        {"/00,77,730,0,0,0101,9;Day {Dd}.{Dm}"}},
   };
   for (const Case& c : cases) {
@@ -131,9 +162,9 @@ TEST_F(Rs485FieldsTest, CountersAreDefinedOnceAndTenAtMost) {
   EXPECT_EQ(Print(BarcodeCall{{0, 300, 200, 400}, bartype::Code128, 0, 2, 100, 0, 0, u"AB0950"}), 1);
   ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
   ASSERT_TRUE(peer.WaitForPrinted(1));
-  EXPECT_EQ(FormatBytes(), Lines({"\\0,007,+1,3,0,0,10,1", "/00,77,730,0,0,0101,9;LOT{N0}",
-                                  "/00,177,730,0,0,0101,9;LOT{N0}", "\\1,0950,-2,4,0,0,10,1",
-                                  "/01,400,830,1014,1,M10,9;AB{N1}"}));
+  EXPECT_EQ(FormatBytes(),
+            Lines({"\\0,007,+1,3,0,0,10,1", "/00,77,730,0,0,0101,9;LOT{N0}", "/00,177,730,0,0,0101,9;LOT{N0}",
+                   "\\1,0950,-2,4,0,0,10,1", "/01,400,830,1014,1,M10,9;AB{N1}"}));
   const testsupport::LabellerModel m = peer.Model();
   EXPECT_EQ(Refused(m), "");
   EXPECT_EQ(m.printed.at(0).counters.size(), 2u);
@@ -144,8 +175,12 @@ TEST_F(Rs485FieldsTest, CountersAreDefinedOnceAndTenAtMost) {
   ASSERT_TRUE(Start());
   for (int i = 0; i < 11; ++i) {
     Counter(0, i + 1, u"");
-    EXPECT_EQ(Print(TextCall{{100, 10 * i, 300, 10 * i + 20}, u"N" + std::u16string(1, char16_t(u'0' + i % 10)) + u"1",
-                             301, 351, 100, 0}),
+    EXPECT_EQ(Print(TextCall{{100, 10 * i, 300, 10 * i + 20},
+                             u"N" + std::u16string(1, char16_t(u'0' + i % 10)) + u"1",
+                             301,
+                             351,
+                             100,
+                             0}),
               1);
   }
   ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
@@ -188,8 +223,9 @@ TEST_F(Rs485FieldsTest, RfidGoesAtTheEndOfTheLabelOnlyWithRf) {
     ASSERT_TRUE(peer.WaitForPrinted(1));
     const bool rf = std::u16string(settings).ends_with(u"rf");
     // 10 bytes in blocks of 4: three blocks, two bytes of padding
-    EXPECT_EQ(FormatBytes(), Lines(rf ? std::vector<std::string>{"/00,77,730,0,0,0101,0;TAG", "/RF,2,0,3,0,0,1;ABCDEFGHIJ00"}
-                                      : std::vector<std::string>{"/00,77,730,0,0,0101,0;TAG"}));
+    EXPECT_EQ(FormatBytes(),
+              Lines(rf ? std::vector<std::string>{"/00,77,730,0,0,0101,0;TAG", "/RF,2,0,3,0,0,1;ABCDEFGHIJ00"}
+                       : std::vector<std::string>{"/00,77,730,0,0,0101,0;TAG"}));
     EXPECT_EQ(Refused(peer.Model()), "");
   }
 }
