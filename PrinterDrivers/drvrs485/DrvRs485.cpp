@@ -24,7 +24,10 @@ void CleanUp(PRNIO_SESSION* s) {
   Rs485DropParamsPage(z);
 }
 
-void Opened(Rs485Session& s) { Rs485ApplySettings(*s.state, true); }
+void Opened(Rs485Session& s) {
+  Rs485ApplySettings(*s.state, true);
+  Rs485UseLanguage(*s.state);
+}
 // the record the ordinal entries share starts as a fresh session does, at the default model
 void BuiltinReady(Rs485State& z) { z.geometry = Rs485GeometryOf('A'); }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "PrinterDrivers/drvrs485/Rs485Languages.h"
 #include "PrinterDrivers/drvrs485/Rs485Line.h"
 #include "PrinterDrivers/drvrs485/Rs485Markers.h"
 #include "PrinterDrivers/drvrs485/Rs485Models.h"
@@ -61,6 +62,7 @@ struct Rs485State {
   std::vector<std::string> counterDefs;  // each from the character after its number
   std::string ttFontName;                // sub-code 108
   PrnWord ttFontFound = 0;
+  Rs485Language language;        // the dialogs' and lists' words
   void* paramsHolder = nullptr;  // the DRIVERPARAMS page, made by the dialogs module
   int currentBarcode = 0, barcodeExtra = 0, menuState120 = 0, trueTypeCharset = 0;
   bool fieldMark = false;
@@ -123,6 +125,10 @@ bool Rs485FindPrinterFont(Rs485State& z);
 struct PRNIO_DRIVERPARAMS;
 PrnWord Rs485ParamsRequest(Rs485State& z, const PRNIO_DRIVERPARAMS* record);
 void Rs485DropParamsPage(Rs485State& z);
+// The session's language chosen by the engine's (Italian without an engine) and loaded
+// once; a text of it as the host's 8-bit text.
+void Rs485UseLanguage(Rs485State& z);
+std::string Rs485SessionText(const Rs485State& z, int number);
 // The driver's words by number (DrvRs485.atx); empty when missing.
 std::string Rs485Text(int number);
 void UseRs485PrinterFunction(DriverOps& ops);

@@ -244,6 +244,7 @@ PrnWord ParameterWords(const PrinterFunctionCall& c) {
 }
 PrnWord Millennium(const PrinterFunctionCall& c) { return Z(c).settings.millennium ? kYes : kNo; }
 PrnWord AddMenu(const PrinterFunctionCall& c) {
+  Rs485UseLanguage(Z(c));
   if (!HasDriverMenuItem(c.parameter, kDriverServiceItem))
     AppendDriverMenuItem(c.parameter, kDriverServiceItem, kServiceItemText);
   return kNo;
@@ -272,10 +273,12 @@ PrnWord RfidEncode(const PrinterFunctionCall& c) {
   return kNo;
 }
 PrnWord RfidTypeList(const PrinterFunctionCall& c) {
-  if (!Z(c).settings.rfid) return kNo;
+  Rs485State& z = Z(c);
+  if (!z.settings.rfid) return kNo;
+  Rs485UseLanguage(z);
   ClearDriverList(c.parameter);
   for (int id = rs485text::IDS_RFID_DEFAULT; id <= rs485text::IDS_RFID_INSIDETECH; ++id)
-    AddDriverListEntry(c.parameter, Rs485Text(id));
+    AddDriverListEntry(c.parameter, Rs485SessionText(z, id));
   return kNo;
 }
 PrnWord RfidBlockSize(const PrinterFunctionCall& c) {

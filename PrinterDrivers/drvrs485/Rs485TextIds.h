@@ -16,14 +16,14 @@
   X(IDS_AL_00_0001, 510) X(IDS_AL_00_0010, 511) X(IDS_AL_00_0100, 512) X(IDS_AL_00_1000, 513) \
   X(IDS_AL_01_0001, 520) X(IDS_AL_01_0010, 521) X(IDS_AL_01_0100, 522) X(IDS_AL_01_1000, 523) \
   X(IDS_AL_02_0001, 530) X(IDS_AL_02_0010, 531) X(IDS_AL_02_0100, 532) X(IDS_AL_02_1000, 533) \
-  X(IDS_AL_03_0001, 540) X(IDS_AL_03_0010, 541) X(IDS_AL_03_0100, 542) X(IDS_AL_03_1000, 543) \
-  X(IDS_RFID_DEFAULT, 2350) X(IDS_RFID_ISO15693, 2351) X(IDS_RFID_TEXAS, 2352)             \
-  X(IDS_RFID_PHILIPS, 2353) X(IDS_RFID_INSIDETECH, 2354)
+  X(IDS_AL_03_0001, 540) X(IDS_AL_03_0010, 541) X(IDS_AL_03_0100, 542) X(IDS_AL_03_1000, 543)
 // clang-format on
 
 namespace rs485text {
 enum Id : int { RS485_BOX_TEXTS(DRIVER_TEXT_NAME) };
-}
+// The RFID tag types' list in the session's language.
+enum LanguageId : int { IDS_RFID_DEFAULT = 2350, IDS_RFID_INSIDETECH = 2354 };
+}  // namespace rs485text
 
 // The captions and lists of the DRIVERPARAMS page.
 // clang-format off

@@ -107,6 +107,22 @@ TEST_F(Rs485DispatcherTest, TheServiceItemIsAddedOnceAndRemoved) {
   EXPECT_TRUE(menu.items.empty());
 }
 
+TEST_F(Rs485DispatcherTest, TheTagTypesListOnlyWithRf) {
+  for (const char16_t* settings : {u"nd F rf", u"nd F"}) {
+    Setup(settings);
+    DriverListValues list;
+    list.Add(u"old", 0);
+    EXPECT_EQ(Function(subcode::CardTypeList, DriverWindowWord(static_cast<IDriverList*>(&list))), 0);
+    if (std::u16string(settings).ends_with(u"rf")) {
+      ASSERT_EQ(list.entries.size(), 5u);
+      EXPECT_EQ(list.entries[1].text, u"ISO 15693");
+      EXPECT_FALSE(list.entries[0].text.empty());
+    } else {
+      ASSERT_EQ(list.entries.size(), 1u);
+    }
+  }
+}
+
 TEST_F(Rs485DispatcherTest, TheSuggestionsEndInAnEmptyText) {
   PrnWord list = 0;
   EXPECT_EQ(Function(subcode::ParameterWords, reinterpret_cast<PrnWord>(&list)), 1);
