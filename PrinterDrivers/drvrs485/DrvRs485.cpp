@@ -175,6 +175,19 @@ OVN_EXPORT PrnWord PortWrite(PrnWord, const char* data, PrnWord length, PRNIO_SE
   });
 }
 
-OVN_DRIVER_MODULE_WITH(Rs485DriverModule::Ops(), {54, reinterpret_cast<void*>(&PortOpen)},
-                       {55, reinterpret_cast<void*>(&PortClose)}, {56, reinterpret_cast<void*>(&PortReady)},
-                       {57, reinterpret_cast<void*>(&PortRead)}, {58, reinterpret_cast<void*>(&PortWrite)})
+// The information dialogs, for the engine and the labeller's utility.
+OVN_EXPORT PrnWord fnModelInfo(PrnWord owner, PRNIO_SESSION* session) {
+  return Guarded("fnModelInfo", [&]() -> PrnWord { return Rs485ShowInfo(Of(session), Rs485Info::kModel, owner); });
+}
+OVN_EXPORT PrnWord fnDriverInfo(PrnWord owner, PRNIO_SESSION* session) {
+  return Guarded("fnDriverInfo", [&]() -> PrnWord { return Rs485ShowInfo(Of(session), Rs485Info::kDriver, owner); });
+}
+OVN_EXPORT PrnWord fnCountryInfo(PrnWord owner, PRNIO_SESSION* session) {
+  return Guarded("fnCountryInfo", [&]() -> PrnWord { return Rs485ShowInfo(Of(session), Rs485Info::kCountry, owner); });
+}
+
+OVN_DRIVER_MODULE_WITH(Rs485DriverModule::Ops(), {50, reinterpret_cast<void*>(&fnModelInfo)},
+                       {51, reinterpret_cast<void*>(&fnDriverInfo)}, {52, reinterpret_cast<void*>(&fnCountryInfo)},
+                       {54, reinterpret_cast<void*>(&PortOpen)}, {55, reinterpret_cast<void*>(&PortClose)},
+                       {56, reinterpret_cast<void*>(&PortReady)}, {57, reinterpret_cast<void*>(&PortRead)},
+                       {58, reinterpret_cast<void*>(&PortWrite)})

@@ -11,3 +11,17 @@ void Rs485DropParamsPage(Rs485State& z) { DropDialogsPage(kRs485DialogsModule, "
 
 // The labeller's font list is read with its TrueType download; until then no face is found.
 bool Rs485FindPrinterFont(Rs485State&) { return false; }
+
+int Rs485ShowInfo(Rs485State& z, Rs485Info which, PrnWord owner) {
+  if (!DriverHasScreen()) return 0;
+  Rs485UseLanguage(z);
+  if (which == Rs485Info::kCountry) {
+    using Country = int (*)(PrnWord);
+    const auto show = reinterpret_cast<Country>(DriverDialogsEntry(kRs485DialogsModule, "Rs485Dialogs_CountryInfo"));
+    return show ? show(owner) : 0;
+  }
+  using Info = int (*)(Rs485State&, PrnWord);
+  const char* entry = which == Rs485Info::kModel ? "Rs485Dialogs_ModelInfo" : "Rs485Dialogs_DriverInfo";
+  const auto show = reinterpret_cast<Info>(DriverDialogsEntry(kRs485DialogsModule, entry));
+  return show ? show(z, owner) : 0;
+}

@@ -11,6 +11,9 @@
 
 #include "PrinterDrivers/drvrs485/Rs485Dialogs.h"
 #include "PrinterDrivers/drvrs485/Rs485Driver.h"
+#include "PrinterDrivers/drvrs485/Rs485InfoDialogs.h"
+#include "ui/widgets/WindowPlacement.h"
+#include <QApplication>
 #include "PrinterDrivers/drvrs485/porttable/PortNotices.h"
 #include "PrinterDrivers/framework/PrnIO.h"
 #include "platform/module/Export.h"
@@ -73,4 +76,32 @@ OVN_EXPORT PrnWord Rs485Dialogs_ParamsRequest(Rs485State& z, const PRNIO_DRIVERP
 OVN_EXPORT void Rs485Dialogs_DropParamsPage(Rs485State& z) {
   delete static_cast<DriverParamsHolder*>(z.paramsHolder);
   z.paramsHolder = nullptr;
+}
+
+namespace {
+QWidget* Owner(PrnWord owner) { return owner ? FromPrnWord<QWidget>(owner) : QApplication::activeWindow(); }
+Rs485Words WordsOf(const Rs485State& z) {
+  return [&z](int number) { return QString::fromStdU16String(Rs485LanguageText(z.language, number)); };
+}
+int Shown(DriverDialog& d) {
+  d.Start();
+  d.adjustSize();
+  ui::CenterWindowInWorkArea(&d);
+  return d.exec() == QDialog::Accepted ? 1 : 0;
+}
+}  // namespace
+
+OVN_EXPORT int Rs485Dialogs_ModelInfo(Rs485State& z, PrnWord owner) {
+  Rs485ModelInfoDialog d(Owner(owner), WordsOf(z), z.connectedModel ? z.connectedModel : '?', z.configuredModel);
+  return Shown(d);
+}
+
+OVN_EXPORT int Rs485Dialogs_DriverInfo(Rs485State& z, PrnWord owner) {
+  Rs485DriverInfoDialog d(Owner(owner), WordsOf(z));
+  return Shown(d);
+}
+
+OVN_EXPORT int Rs485Dialogs_CountryInfo(PrnWord owner) {
+  Rs485CountryInfoDialog d(Owner(owner));
+  return Shown(d);
 }

@@ -173,6 +173,10 @@ PrnWord JobDriverText(const PrinterFunctionCall& c) {
   z.sendFormat = z.settings.optimizeVarData ? z.formatPending : true;
   return kNo;
 }
+PrnWord InfoDialog(const PrinterFunctionCall& c) {
+  Rs485ShowInfo(Z(c), Rs485Info::kDriver, 0);
+  return kYes;
+}
 PrnWord IncludeCheckDigit(const PrinterFunctionCall& c) {
   Z(c).barcodeExtra = int(c.parameter);
   return kYes;
@@ -327,6 +331,7 @@ constexpr PrinterFunctionRow kRs485Functions[] = {
     {subcode::FontStyleMenu, FontStyleMenu},
     {subcode::JobDriverText, JobDriverText},
     {subcode::Query39, FixedAnswer<kYes>},
+    {subcode::InfoDialog, InfoDialog},
     {subcode::IncludeCheckDigit, IncludeCheckDigit},
     {subcode::TextRecord, FixedAnswer<kYes>},
     {subcode::BarcodeDialog, BarcodeDialog},

@@ -17,13 +17,29 @@ std::string Rs485LanguageFor(std::optional<int> engineCode) {
   return "ENG";
 }
 
+namespace {
+QByteArray LanguageFile(const std::string& name) {
+  QFile file(QString::fromStdString(":/rs485/" + name + ".lng"));
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+}  // namespace
+
+std::vector<std::u16string> Rs485LanguageNames() {
+  static constexpr Rs485TextKey kName[] = {{0, "IDS_COUNTRYNAME"}};
+  std::vector<std::u16string> names;
+  for (const char* file : {"ITA", "ENG", "FRE", "DEM", "SPA", "POL"}) {
+    const QByteArray bytes = LanguageFile(file);
+    const auto table = Rs485TextTable::Load(std::string_view(bytes.constData(), std::size_t(bytes.size())), kName);
+    names.push_back(table ? table->Text(0) : std::u16string());
+  }
+  return names;
+}
+
 bool Rs485LoadLanguage(Rs485Language& language, const std::string& name) {
   if (name == language.name) return language.table.has_value();
   language.name = name;
   language.table.reset();
-  QFile file(QString::fromStdString(":/rs485/" + name + ".lng"));
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  const QByteArray bytes = file.readAll();
+  const QByteArray bytes = LanguageFile(name);
   if (bytes.isEmpty()) return false;
   language.table =
       Rs485TextTable::Load(std::string_view(bytes.constData(), std::size_t(bytes.size())), kRs485LanguageKeys);

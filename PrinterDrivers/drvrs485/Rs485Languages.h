@@ -3,6 +3,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "PrinterDrivers/drvrs485/Rs485TextTable.h"
 
@@ -17,5 +18,8 @@ std::string Rs485LanguageFor(std::optional<int> engineCode);
 // Reads the named file into the language unless it is the one already loaded; false when
 // the name has no file (the language then has no texts).
 bool Rs485LoadLanguage(Rs485Language& language, const std::string& name);
+// Each language's own name from its file, in the order the driver numbers them (Italian,
+// English, French, German, Spanish, Polish).
+std::vector<std::u16string> Rs485LanguageNames();
 // The text of a number in the loaded language; empty without one.
 std::u16string Rs485LanguageText(const Rs485Language& language, int number);
