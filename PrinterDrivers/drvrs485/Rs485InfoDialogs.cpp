@@ -19,6 +19,7 @@ constexpr int kUnknown = 700, kDefaultModel = 600, kModelWord = 601, kFirstModel
 constexpr int kDriverInfoTitle = 507, kExamplesText = 2226, kOptionalText = 2227, kModelsText = 2228;
 constexpr int kFirstHelpLine = 2260;
 constexpr const char* kDriverVersion = "3.10";
+constexpr int kOkId = 1, kCancelId = 2;
 
 QString Padded(const QString& text) { return text.rightJustified(4, u' '); }
 
@@ -32,6 +33,9 @@ QString Described(const Rs485ModelRow& m) {
 QDialogButtonBox* Buttons(DriverDialog* d, const Rs485Words& words) {
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, d);
   buttons->button(QDialogButtonBox::Cancel)->setText(words(kCancel));
+  // the buttons by the numbers hosts and tests know them by
+  buttons->button(QDialogButtonBox::Ok)->setObjectName(QString::number(kOkId));
+  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QString::number(kCancelId));
   QObject::connect(buttons, &QDialogButtonBox::accepted, d, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, d, &QDialog::reject);
   return buttons;
@@ -142,6 +146,8 @@ Rs485CountryInfoDialog::Rs485CountryInfoDialog(QWidget* parent) : DriverDialog(p
     list->addItem(QString::number(i) + QStringLiteral(" = ") + QString::fromStdU16String(names[i]));
   layout->addWidget(list);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->button(QDialogButtonBox::Ok)->setObjectName(QString::number(kOkId));
+  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QString::number(kCancelId));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "PrinterDrivers/drvrs485/tests/Rs485DriverFixture.h"
+#include "PrinterDrivers/drvrs485/tests/Rs485PortExports.h"
+#include "PrinterDrivers/framework/tests/ModalDialogReader.h"
+#include <QListWidget>
 #include "PrinterDrivers/framework/codes/BarCodes.h"
 #include "PrinterDrivers/framework/dialogs/DriverMenu.h"
 #include "PrinterDrivers/framework/dialogs/DriverParamsPage.h"
@@ -169,6 +172,36 @@ TEST_F(Rs485DispatcherTest, TooLongHostTextsAreRefused) {
   // a refused settings line leaves the model it had
   Text(subcode::DriverParameters, u"nd D " + std::u16string(300, u' '));
   EXPECT_EQ(label.printer.IO_GetPrintMaxWidth(), 832);
+}
+
+// Sub-code 41 and the module's exports open the information dialogs over the screen.
+TEST_F(Rs485DispatcherTest, TheInformationDialogsOpenFromTheSubCodeAndTheExports) {
+  int helpLines = 0;
+  ReadModalDialog(
+      "DRIVERINFO", [&](QDialog* d) { helpLines = d->findChild<QListWidget*>("1062")->count(); },
+      [&] { EXPECT_EQ(Function(subcode::InfoDialog, 0), 1); });
+  EXPECT_EQ(helpLines, 27);
+
+  Rs485PortExports exports(std::filesystem::path(testsupport::BinDir()) / "DrvRs485.d32");
+  ASSERT_TRUE(exports.Loaded());
+  ASSERT_TRUE(exports.modelInfo && exports.driverInfo && exports.countryInfo);
+  struct Case {
+    const char* dialog;
+    Rs485PortExports::Info open;
+    int lines;
+  } cases[] = {{"MODELINFO", exports.modelInfo, 11},
+               {"DRIVERINFO", exports.driverInfo, 8},
+               {"COUNTRYINFO", exports.countryInfo, 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    int lines = -1;
+    PrnWord answer = 0;
+    ReadModalDialog(
+        c.dialog, [&](QDialog* d) { lines = d->findChild<QListWidget*>("1002")->count(); },
+        [&] { answer = c.open(0, exports.session); });
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(answer, 1);  // closed by its OK button
+  }
 }
 
 }  // namespace rs485dispatchertest
