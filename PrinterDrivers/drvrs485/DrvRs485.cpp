@@ -186,8 +186,12 @@ OVN_EXPORT PrnWord fnCountryInfo(PrnWord owner, PRNIO_SESSION* session) {
   return Guarded("fnCountryInfo", [&]() -> PrnWord { return Rs485ShowInfo(Of(session), Rs485Info::kCountry, owner); });
 }
 
+OVN_EXPORT PrnWord fnEtipack(PrnWord owner, PRNIO_SESSION* session) {
+  return Guarded("fnEtipack", [&]() -> PrnWord { return Rs485ShowInfo(Of(session), Rs485Info::kPanel, owner); });
+}
+
 OVN_DRIVER_MODULE_WITH(Rs485DriverModule::Ops(), {50, reinterpret_cast<void*>(&fnModelInfo)},
                        {51, reinterpret_cast<void*>(&fnDriverInfo)}, {52, reinterpret_cast<void*>(&fnCountryInfo)},
-                       {54, reinterpret_cast<void*>(&PortOpen)}, {55, reinterpret_cast<void*>(&PortClose)},
-                       {56, reinterpret_cast<void*>(&PortReady)}, {57, reinterpret_cast<void*>(&PortRead)},
-                       {58, reinterpret_cast<void*>(&PortWrite)})
+                       {53, reinterpret_cast<void*>(&fnEtipack)}, {54, reinterpret_cast<void*>(&PortOpen)},
+                       {55, reinterpret_cast<void*>(&PortClose)}, {56, reinterpret_cast<void*>(&PortReady)},
+                       {57, reinterpret_cast<void*>(&PortRead)}, {58, reinterpret_cast<void*>(&PortWrite)})

@@ -12,9 +12,19 @@ void Rs485DropParamsPage(Rs485State& z) { DropDialogsPage(kRs485DialogsModule, "
 // The labeller's font list is read with its TrueType download; until then no face is found.
 bool Rs485FindPrinterFont(Rs485State&) { return false; }
 
+namespace {
+constexpr const char* kUtilityProgram = "EtipackUtil";
+}
+
 int Rs485ShowInfo(Rs485State& z, Rs485Info which, PrnWord owner) {
   if (!DriverHasScreen()) return 0;
   Rs485UseLanguage(z);
+  if (which == Rs485Info::kPanel) {
+    using Panel = int (*)(Rs485State&, PrnWord, const std::string*);
+    const auto show = reinterpret_cast<Panel>(DriverDialogsEntry(kRs485DialogsModule, "Rs485Dialogs_ControlPanel"));
+    const std::string utility = (DriverModuleFile().parent_path() / kUtilityProgram).string();
+    return show ? show(z, owner, &utility) : 0;
+  }
   if (which == Rs485Info::kCountry) {
     using Country = int (*)(PrnWord);
     const auto show = reinterpret_cast<Country>(DriverDialogsEntry(kRs485DialogsModule, "Rs485Dialogs_CountryInfo"));

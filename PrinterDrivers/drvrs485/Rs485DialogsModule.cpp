@@ -14,6 +14,8 @@
 #include "PrinterDrivers/drvrs485/Rs485InfoDialogs.h"
 #include "ui/widgets/WindowPlacement.h"
 #include <QApplication>
+
+#include "platform/process/StartProgram.h"
 #include "PrinterDrivers/drvrs485/porttable/PortNotices.h"
 #include "PrinterDrivers/framework/PrnIO.h"
 #include "platform/module/Export.h"
@@ -103,5 +105,14 @@ OVN_EXPORT int Rs485Dialogs_DriverInfo(Rs485State& z, PrnWord owner) {
 
 OVN_EXPORT int Rs485Dialogs_CountryInfo(PrnWord owner) {
   Rs485CountryInfoDialog d(Owner(owner));
+  return Shown(d);
+}
+
+OVN_EXPORT int Rs485Dialogs_ControlPanel(Rs485State& z, PrnWord owner, const std::string* utility) {
+  const std::string program = utility ? *utility : std::string();
+  // the utility by its full path in the program folder, its arguments as a list: no shell
+  Rs485ControlPanel d(Owner(owner), WordsOf(z), z.print.twoWay && z.settings.trueTypeFonts, [program] {
+    if (!program.empty() && !plat::StartProgramDetached({program})) DriverTrace("the labeller's utility did not start");
+  });
   return Shown(d);
 }

@@ -125,9 +125,9 @@ bool Rs485FindPrinterFont(Rs485State& z);
 struct PRNIO_DRIVERPARAMS;
 PrnWord Rs485ParamsRequest(Rs485State& z, const PRNIO_DRIVERPARAMS* record);
 void Rs485DropParamsPage(Rs485State& z);
-// MODELINFO, DRIVERINFO and COUNTRYINFO over the owner (0: the active window) in the
-// session's language: 1 for OK; 0 for Cancel or without a screen.
-enum class Rs485Info { kModel, kDriver, kCountry };
+// MODELINFO, DRIVERINFO, COUNTRYINFO and the control panel over the owner (0: the active
+// window) in the session's language: 1 for OK; 0 for Cancel or without a screen.
+enum class Rs485Info { kModel, kDriver, kCountry, kPanel };
 int Rs485ShowInfo(Rs485State& z, Rs485Info which, PrnWord owner);
 // The session's language chosen by the engine's (Italian without an engine) and loaded
 // once; a text of it as the host's 8-bit text.

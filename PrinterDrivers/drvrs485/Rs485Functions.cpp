@@ -257,6 +257,10 @@ PrnWord RemoveMenu(const PrinterFunctionCall& c) {
   RemoveDriverMenuItem(c.parameter, kDriverServiceItem);
   return kNo;
 }
+PrnWord ServiceDialog(const PrinterFunctionCall& c) {
+  Rs485ShowInfo(Z(c), Rs485Info::kPanel, c.parameter);
+  return kNo;
+}
 PrnWord ParameterDialog(const PrinterFunctionCall& c) {
   return Rs485ParamsRequest(Z(c), FromPrnWord<const PRNIO_DRIVERPARAMS>(c.parameter));
 }
@@ -358,6 +362,7 @@ constexpr PrinterFunctionRow kRs485Functions[] = {
     {subcode::AddMenu, AddMenu},
     {subcode::AddServiceMenu, AddMenu},
     {subcode::RemoveMenu, RemoveMenu},
+    {subcode::ServiceDialog, ServiceDialog},
     {subcode::ParameterDialog, ParameterDialog},
     {subcode::KeepPortOpen, prnfn::KeepPortOpen},
     {subcode::ReleasePort, prnfn::ReleasePorts},

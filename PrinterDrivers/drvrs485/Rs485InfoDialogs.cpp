@@ -161,3 +161,38 @@ bool Rs485CountryInfoDialog::OnInitDialog() {
   ui::CenterWindowInWorkArea(this);
   return true;
 }
+
+namespace {
+struct PanelButton {
+  int id, text;
+};
+constexpr PanelButton kPanelButtons[] = {
+    {Rs485ControlPanel::kStopPrint, 2232}, {Rs485ControlPanel::kUtility, 2233}, {Rs485ControlPanel::kMeasure, 2234},
+    {Rs485ControlPanel::kPhotocell, 2235}, {Rs485ControlPanel::kReset, 2236},   {Rs485ControlPanel::kTrueType, 2237},
+};
+constexpr const char* kPanelTitle = "QV10";
+}  // namespace
+
+Rs485ControlPanel::Rs485ControlPanel(QWidget* parent, Rs485Words words, bool trueType,
+                                     std::function<void()> startUtility)
+    : DriverDialog(parent, QStringLiteral("ETIPACK")),
+      words_(std::move(words)),
+      trueType_(trueType),
+      startUtility_(std::move(startUtility)) {
+  auto* layout = new QVBoxLayout(this);
+  for (const PanelButton& b : kPanelButtons) layout->addWidget(Add(new QPushButton(this), b.id));
+  layout->addWidget(Buttons(this, words_));
+}
+
+bool Rs485ControlPanel::OnInitDialog() {
+  setWindowTitle(QLatin1String(kPanelTitle));
+  for (const PanelButton& b : kPanelButtons) Control<QPushButton>(b.id)->setText(words_(b.text));
+  Control<QPushButton>(kTrueType)->setEnabled(trueType_);
+  ui::CenterWindowInWorkArea(this);
+  return true;
+}
+
+// The service commands and the TrueType dialog come with the labeller's service layer.
+void Rs485ControlPanel::OnCommand(int id, int) {
+  if (id == kUtility && startUtility_) startUtility_();
+}

@@ -60,5 +60,30 @@ class Rs485CountryInfoDialog : public DriverDialog {
   bool OnInitDialog() override;
 };
 
+// The labeller's control panel: the utility program and the service commands.
+class Rs485ControlPanel : public DriverDialog {
+ public:
+  enum Id : int {
+    kUtility = 1004,
+    kStopPrint = 1005,
+    kPhotocell = 1006,
+    kMeasure = 1007,
+    kReset = 1008,
+    kTrueType = 1010
+  };
+  // `trueType`: the labeller answers and holds TrueType fonts; `startUtility` runs the
+  // labeller's utility program.
+  Rs485ControlPanel(QWidget* parent, Rs485Words words, bool trueType, std::function<void()> startUtility);
+
+ protected:
+  bool OnInitDialog() override;
+  void OnCommand(int id, int notify) override;
+
+ private:
+  Rs485Words words_;
+  bool trueType_;
+  std::function<void()> startUtility_;
+};
+
 // The lines of the models' list: the default model's, then one per model of the table.
 QStringList Rs485ModelLines(const Rs485Words& words);

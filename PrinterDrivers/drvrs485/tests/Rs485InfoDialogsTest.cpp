@@ -121,4 +121,19 @@ TEST_F(Rs485InfoDialogsTest, CountryInfoTakesItsTitleFromTheParentsButton) {
   EXPECT_EQ(alone.windowTitle(), "");
 }
 
+TEST_F(Rs485InfoDialogsTest, TheControlPanelStartsTheUtilityAndOffersTrueTypeOnlyWhenItCan) {
+  for (bool trueType : {true, false}) {
+    int started = 0;
+    Rs485ControlPanel d(nullptr, WordsOf(english), trueType, [&] { ++started; });
+    ASSERT_TRUE(d.Start());
+    EXPECT_EQ(d.windowTitle(), "QV10");
+    EXPECT_EQ(d.Control<QPushButton>(Rs485ControlPanel::kStopPrint)->text(), "Stop Print");
+    EXPECT_EQ(d.Control<QPushButton>(Rs485ControlPanel::kUtility)->text(), "Control Panel");
+    EXPECT_EQ(d.Control<QPushButton>(Rs485ControlPanel::kTrueType)->text(), "True Type Font");
+    EXPECT_EQ(d.Control<QPushButton>(Rs485ControlPanel::kTrueType)->isEnabled(), trueType);
+    QTest::mouseClick(d.Control<QPushButton>(Rs485ControlPanel::kUtility), Qt::LeftButton);
+    EXPECT_EQ(started, 1);
+  }
+}
+
 }  // namespace rs485infodialogstest
