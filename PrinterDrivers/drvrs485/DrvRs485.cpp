@@ -77,6 +77,8 @@ constexpr DriverOperation kOperations[] = {
     {PRNIO_GetPrintOrigin, &AnswerOne<PrintOrigin>, &PrintOrigin},
     {PRNIO_GetPrintMaxWidth, &MaxWidth},
     {PRNIO_GetPrintMaxHeight, &MaxHeight},
+    {PRNIO_FieldCharStep, &AnswerOne<Rs485FieldCharStep>, &Rs485FieldCharStep},
+    {PRNIO_PrinterEnumFonts, &Rs485EnumFonts},
 };
 
 constexpr DriverModuleDef<Rs485Session> kModule{

@@ -118,6 +118,9 @@ bool Rs485WaitReady(Rs485State& z, rs485::HandshakeMode mode, bool quiet);
 PrnWord Rs485TextField(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord Rs485BarcodeField(PRNIO_SESSION* s, const PrnWord* a);
 bool Rs485LabelEnd(Rs485State& z);
+// The resident fonts listed and measured (Rs485Metrics.cpp).
+PrnWord Rs485EnumFonts(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord Rs485FieldCharStep(PRNIO_SESSION* s, const PrnWord* a);
 void Rs485LabelBegins(Rs485State& z);
 // A TrueType face the labeller holds (its font list comes with the font download).
 bool Rs485FindPrinterFont(Rs485State& z);

@@ -126,6 +126,32 @@ TEST_F(Rs485DispatcherTest, TheTagTypesListOnlyWithRf) {
   }
 }
 
+TEST_F(Rs485DispatcherTest, TheResidentFontsInTheLabellersOrderAndTheirSizes) {
+  Setup(u"nd F");
+  std::vector<std::u16string> names;
+  char16_t name[100] = {};
+  for (int index = 0; label.printer.IO_PrinterEnumFonts(name, 100, index) != 0 && index < 50; ++index)
+    names.push_back(name);
+  ASSERT_EQ(names.size(), 13u);
+  EXPECT_NE(std::find(names.begin(), names.end(), u"TEXTILE"), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), u"V: Standard"), names.end());
+  struct Case {
+    int font, width, height;
+    std::u16string text;
+    long x, y;  // 0.1 mm at 8 dots/mm, rounded
+  } cases[] = {
+      {102, 302, 353, u"ABC", 158, 90},        // 3 x 2 x 21 and 3 x 24 dots
+      {100, 301, 351, u"AB\rLONGER", 53, 20},  // the longer line: 6 x 7 dots; 2 lines of 8
+  };
+  for (const Case& c : cases) {
+    POINT size{};
+    std::u16string text = c.text;
+    label.printer.IO_FieldCharStep(0, c.font, c.width, c.height, 0, &size, text.c_str(), 0);
+    EXPECT_EQ(size.x, c.x) << c.font;
+    EXPECT_EQ(size.y, c.y) << c.font;
+  }
+}
+
 TEST_F(Rs485DispatcherTest, TheSuggestionsEndInAnEmptyText) {
   PrnWord list = 0;
   EXPECT_EQ(Function(subcode::ParameterWords, reinterpret_cast<PrnWord>(&list)), 1);
