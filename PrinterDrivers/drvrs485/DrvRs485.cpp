@@ -21,9 +21,13 @@ void CleanUp(PRNIO_SESSION* s) {
   Rs485ClosePort(z);
   SessionReleasePorts(s);
   Rs485StopNotices(z);
+  Rs485DropParamsPage(z);
 }
 
-void Opened(Rs485Session& s) { Rs485ApplySettings(*s.state, true); }
+void Opened(Rs485Session& s) {
+  Rs485ApplySettings(*s.state, true);
+  Rs485UseLanguage(*s.state);
+}
 // the record the ordinal entries share starts as a fresh session does, at the default model
 void BuiltinReady(Rs485State& z) { z.geometry = Rs485GeometryOf('A'); }
 
@@ -66,11 +70,15 @@ constexpr DriverOperation kOperations[] = {
     {PRNIO_StartPrintLabel, &Rs485StartPrintLabel},
     {PRNIO_NextLabel, &AnswerOne<Rs485NextLabel>, &Rs485NextLabel},
     {PRNIO_EndPrintLabel, &AnswerOne<Rs485EndPrintLabel>, &Rs485EndPrintLabel},
+    {PRNIO_pBarCode, &Rs485BarcodeField},
+    {PRNIO_pText, &Rs485TextField},
     {PRNIO_ActualToPrinter, &AnswerOne<ToPrinter>, &ToPrinter},
     {PRNIO_PrinterToActual, &AnswerOne<ToActual>, &ToActual},
     {PRNIO_GetPrintOrigin, &AnswerOne<PrintOrigin>, &PrintOrigin},
     {PRNIO_GetPrintMaxWidth, &MaxWidth},
     {PRNIO_GetPrintMaxHeight, &MaxHeight},
+    {PRNIO_FieldCharStep, &AnswerOne<Rs485FieldCharStep>, &Rs485FieldCharStep},
+    {PRNIO_PrinterEnumFonts, &Rs485EnumFonts},
 };
 
 constexpr DriverModuleDef<Rs485Session> kModule{
@@ -169,6 +177,23 @@ OVN_EXPORT PrnWord PortWrite(PrnWord, const char* data, PrnWord length, PRNIO_SE
   });
 }
 
-OVN_DRIVER_MODULE_WITH(Rs485DriverModule::Ops(), {54, reinterpret_cast<void*>(&PortOpen)},
+// The information dialogs, for the engine and the labeller's utility.
+OVN_EXPORT PrnWord fnModelInfo(PrnWord owner, PRNIO_SESSION* session) {
+  return Guarded("fnModelInfo", [&]() -> PrnWord { return Rs485ShowInfo(Of(session), Rs485Info::kModel, owner); });
+}
+OVN_EXPORT PrnWord fnDriverInfo(PrnWord owner, PRNIO_SESSION* session) {
+  return Guarded("fnDriverInfo", [&]() -> PrnWord { return Rs485ShowInfo(Of(session), Rs485Info::kDriver, owner); });
+}
+OVN_EXPORT PrnWord fnCountryInfo(PrnWord owner, PRNIO_SESSION* session) {
+  return Guarded("fnCountryInfo", [&]() -> PrnWord { return Rs485ShowInfo(Of(session), Rs485Info::kCountry, owner); });
+}
+
+OVN_EXPORT PrnWord fnEtipack(PrnWord owner, PRNIO_SESSION* session) {
+  return Guarded("fnEtipack", [&]() -> PrnWord { return Rs485ShowInfo(Of(session), Rs485Info::kPanel, owner); });
+}
+
+OVN_DRIVER_MODULE_WITH(Rs485DriverModule::Ops(), {50, reinterpret_cast<void*>(&fnModelInfo)},
+                       {51, reinterpret_cast<void*>(&fnDriverInfo)}, {52, reinterpret_cast<void*>(&fnCountryInfo)},
+                       {53, reinterpret_cast<void*>(&fnEtipack)}, {54, reinterpret_cast<void*>(&PortOpen)},
                        {55, reinterpret_cast<void*>(&PortClose)}, {56, reinterpret_cast<void*>(&PortReady)},
                        {57, reinterpret_cast<void*>(&PortRead)}, {58, reinterpret_cast<void*>(&PortWrite)})

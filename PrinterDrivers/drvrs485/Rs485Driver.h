@@ -1,8 +1,11 @@
 // The labeller driver's session: the frame's words, then the driver's own state.
 #pragma once
 #include <string>
+#include <vector>
 
+#include "PrinterDrivers/drvrs485/Rs485Languages.h"
 #include "PrinterDrivers/drvrs485/Rs485Line.h"
+#include "PrinterDrivers/drvrs485/Rs485Markers.h"
 #include "PrinterDrivers/drvrs485/Rs485Models.h"
 #include "PrinterDrivers/drvrs485/Rs485Settings.h"
 #include "PrinterDrivers/drvrs485/porttable/OpenPortTable.h"
@@ -26,6 +29,7 @@ struct Rs485Link {
 };
 
 inline constexpr int kReadAheadBytes = 50;
+inline constexpr const char* kRs485DialogsModule = "Rs485Dialogs.so";
 
 struct Rs485State {
   PRNIO_SESSION* session = nullptr;
@@ -47,6 +51,26 @@ struct Rs485State {
   int labelHeight = 0, labelHeightHigh = 0;  // sub-code 29, 0.1 mm
   int xOffset = 0, yOffset = 0;              // dots
   bool noTrailingRepeat = false;
+
+  // what the engine says of the next field (sub-codes 13, 76, 85, 128, 201), and the
+  // counters defined in the label being written
+  bool counterField = false, varField = false;
+  int counterArg = 0, counterStep = 0, counterParam3 = 0, counterParam4 = 0;
+  std::string varText, fieldMask, fieldVarName, extraText82, extraText189, jobInfoText;
+  bool dateFieldPending = false;
+  int dateFieldValue1 = 0, dateFieldValue2 = 0;
+  std::vector<std::string> counterDefs;  // each from the character after its number
+  std::string ttFontName;                // sub-code 108
+  PrnWord ttFontFound = 0;
+  Rs485Language language;        // the dialogs' and lists' words
+  void* paramsHolder = nullptr;  // the DRIVERPARAMS page, made by the dialogs module
+  int currentBarcode = 0, barcodeExtra = 0, menuState120 = 0, trueTypeCharset = 0;
+  bool fieldMark = false;
+  bool varGroupStart = false, varGroupActive = false;
+  int varGroupValue = 0;
+  // an RFID request of sub-code 194, sent when the label ends
+  bool rfidPending = false;
+  Rs485RfidRequest rfidRequest;
 
   // the ports
   Rs485Link print, util;
@@ -89,6 +113,29 @@ PrnWord Rs485StartPrintLabel(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord Rs485NextLabel(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord Rs485EndPrintLabel(PRNIO_SESSION* s, const PrnWord* a);
 bool Rs485WaitReady(Rs485State& z, rs485::HandshakeMode mode, bool quiet);
+// The field commands (Rs485Fields.cpp): text and barcode fields as records on the line,
+// and what a label's end sends of them.
+PrnWord Rs485TextField(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord Rs485BarcodeField(PRNIO_SESSION* s, const PrnWord* a);
+bool Rs485LabelEnd(Rs485State& z);
+// The resident fonts listed and measured (Rs485Metrics.cpp).
+PrnWord Rs485EnumFonts(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord Rs485FieldCharStep(PRNIO_SESSION* s, const PrnWord* a);
+void Rs485LabelBegins(Rs485State& z);
+// A TrueType face the labeller holds (its font list comes with the font download).
+bool Rs485FindPrinterFont(Rs485State& z);
+// The DRIVERPARAMS page through the dialogs module, and the page dropped with the session.
+struct PRNIO_DRIVERPARAMS;
+PrnWord Rs485ParamsRequest(Rs485State& z, const PRNIO_DRIVERPARAMS* record);
+void Rs485DropParamsPage(Rs485State& z);
+// MODELINFO, DRIVERINFO, COUNTRYINFO and the control panel over the owner (0: the active
+// window) in the session's language: 1 for OK; 0 for Cancel or without a screen.
+enum class Rs485Info { kModel, kDriver, kCountry, kPanel };
+int Rs485ShowInfo(Rs485State& z, Rs485Info which, PrnWord owner);
+// The session's language chosen by the engine's (Italian without an engine) and loaded
+// once; a text of it as the host's 8-bit text.
+void Rs485UseLanguage(Rs485State& z);
+std::string Rs485SessionText(const Rs485State& z, int number);
 // The driver's words by number (DrvRs485.atx); empty when missing.
 std::string Rs485Text(int number);
 void UseRs485PrinterFunction(DriverOps& ops);

@@ -64,6 +64,7 @@ char AskModel(Rs485State& z) {
 }
 
 bool FormatStart(Rs485State& z) {
+  Rs485LabelBegins(z);
   bool ok = Line(z, "^6") && Line(z, "=13,0") && Line(z, "/");
   if (ok && z.settings.formatDelaySet) {
     rs485::LineLink link = Rs485LineOf(z);
@@ -74,8 +75,9 @@ bool FormatStart(Rs485State& z) {
 
 // The print command for `count` labels and the end of the format.
 bool PrintLabelCopies(Rs485State& z, int count) {
-  bool ok = true;
-  if (count != 0 && !z.abortFlag) ok = Line(z, Fmt("(%u)", count)) && Rs485SendBlock(z, std::string(1, rs485::kEtx));
+  bool ok = Rs485LabelEnd(z);
+  if (ok && count != 0 && !z.abortFlag)
+    ok = Line(z, Fmt("(%u)", count)) && Rs485SendBlock(z, std::string(1, rs485::kEtx));
   z.printerReady = false;
   return ok;
 }

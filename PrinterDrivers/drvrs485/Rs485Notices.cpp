@@ -4,7 +4,6 @@
 #include "PrinterDrivers/framework/dialogs/DialogsModule.h"
 
 namespace {
-constexpr const char* kDialogs = "Rs485Dialogs.so";
 using Listen = void* (*)(PrnWord owner, std::string* name);
 using Stop = void (*)(void* listener);
 }  // namespace
@@ -12,7 +11,7 @@ using Stop = void (*)(void* listener);
 bool Rs485ListenForNotices(Rs485State& z, PrnWord owner) {
   if (z.noticeListener && z.noticeOwner == owner) return true;
   Rs485StopNotices(z);
-  const auto listen = reinterpret_cast<Listen>(DriverDialogsEntry(kDialogs, "Rs485Dialogs_Listen"));
+  const auto listen = reinterpret_cast<Listen>(DriverDialogsEntry(kRs485DialogsModule, "Rs485Dialogs_Listen"));
   if (!listen) return false;
   z.noticeListener = listen(owner, &z.noticeName);
   z.noticeOwner = z.noticeListener ? owner : 0;
@@ -21,7 +20,8 @@ bool Rs485ListenForNotices(Rs485State& z, PrnWord owner) {
 
 void Rs485StopNotices(Rs485State& z) {
   if (!z.noticeListener) return;
-  if (const auto stop = reinterpret_cast<Stop>(LoadedDriverDialogsEntry(kDialogs, "Rs485Dialogs_StopListening")))
+  if (const auto stop =
+          reinterpret_cast<Stop>(LoadedDriverDialogsEntry(kRs485DialogsModule, "Rs485Dialogs_StopListening")))
     stop(z.noticeListener);
   z.noticeListener = nullptr;
   z.noticeOwner = 0;

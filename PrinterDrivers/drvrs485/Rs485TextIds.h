@@ -21,7 +21,9 @@
 
 namespace rs485text {
 enum Id : int { RS485_BOX_TEXTS(DRIVER_TEXT_NAME) };
-}
+// The RFID tag types' list in the session's language.
+enum LanguageId : int { IDS_RFID_DEFAULT = 2350, IDS_RFID_INSIDETECH = 2354 };
+}  // namespace rs485text
 
 // The captions and lists of the DRIVERPARAMS page.
 // clang-format off

@@ -99,11 +99,17 @@ std::string LabellerModel::Command(const std::string& text) {
     current_.header[kind] = std::stoi(text.substr(2));
     return {};
   }
+  if (inFormat_ && readyGiven_ && text.size() > 1 &&
+      (text.front() == '\\' || text.starts_with("=7,") || text.starts_with("=8,") || text.starts_with("=9,") ||
+       text.front() == '/'))
+    return FormatLine(text);
   if (text == "^6" || text == "=13,0" || text == "/") {
     if (!readyGiven_) return refuse("before the ready handshake");
-    if (text == "^6")
+    if (text == "^6") {
       inFormat_ = true;
-    else if (!inFormat_)
+      current_.counters.clear();
+      current_.dateOffsets.clear();
+    } else if (!inFormat_)
       return refuse("outside a format");
     current_.commands.push_back(text);
     return {};
@@ -206,6 +212,88 @@ void LabellerModel::Start(const std::string& text) {
   } else {
     refusals.push_back("malformed start: " + text);
   }
+}
+
+// A counter "\\n,start,+step,digits,argument,0,10,1", a date offset "=7,n", an RFID
+// command "/RF,..." or a field record.
+std::string LabellerModel::FormatLine(const std::string& text) {
+  auto refuse = [&](const char* why) {
+    refusals.push_back(std::string(why) + ": " + text);
+    return std::string();
+  };
+  auto numbers = [](std::string_view list, std::vector<std::string>& out) {
+    out.clear();
+    std::size_t at = 0;
+    for (;;) {
+      const std::size_t comma = list.find(',', at);
+      out.emplace_back(list.substr(at, comma == std::string_view::npos ? comma : comma - at));
+      if (comma == std::string_view::npos) return;
+      at = comma + 1;
+    }
+  };
+  auto isNumber = [](std::string_view t, bool sign) {
+    if (sign && !t.empty() && (t[0] == '+' || t[0] == '-')) t.remove_prefix(1);
+    return !t.empty() && Digits(t, t.size());
+  };
+  std::vector<std::string> parts;
+  if (text.front() == '\\') {
+    numbers(std::string_view(text).substr(1), parts);
+    if (parts.size() != 8 || !Digits(parts[0], 1) || !isNumber(parts[1], false) || !isNumber(parts[2], true) ||
+        (parts[2][0] != '+' && parts[2][0] != '-') || !isNumber(parts[3], false) || !isNumber(parts[4], true) ||
+        parts[5] != "0" || parts[6] != "10" || parts[7] != "1")
+      return refuse("malformed counter");
+    if (int(parts[1].size()) != std::stoi(parts[3]) || parts[1].size() > 10) return refuse("counter digits");
+    current_.counters[parts[0][0] - '0'] = text.substr(2);
+    return {};
+  }
+  if (text[0] == '=') {
+    if (!isNumber(std::string_view(text).substr(3), true)) return refuse("malformed date offset");
+    current_.dateOffsets[text[1] - '0'] = std::stoi(text.substr(3));
+    return {};
+  }
+  const std::size_t semicolon = text.find(';');
+  if (semicolon == std::string::npos) return refuse("field without data");
+  const std::string data = text.substr(semicolon + 1);
+  if (text.starts_with("/RF,")) {
+    numbers(std::string_view(text).substr(4, semicolon - 4), parts);
+    if (parts.size() != 6) return refuse("malformed RFID");
+    for (const std::string& p : parts)
+      if (!isNumber(p, false)) return refuse("malformed RFID");
+    current_.rfid.push_back(text.substr(4));
+    return {};
+  }
+  if (text.size() < 3 || !Digits(std::string_view(text).substr(1, 2), 2) || text[1] > '3')
+    return refuse("unknown field");
+  LabellerField f;
+  f.rotation = text[1] - '0';
+  f.kind = text[2] - '0';
+  numbers(std::string_view(text).substr(4, semicolon - 4), parts);
+  const std::size_t expected = f.kind == 0 ? 6 : f.kind == 1 ? 6 : f.kind == 2 ? 8 : f.kind == 4 ? 10 : 0;
+  if (!expected || text[3] != ',') return refuse("unknown field");
+  if (parts.size() != expected) return refuse("malformed field");
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const bool sizePart = (f.kind == 0 && i == 4) || (f.kind == 1 && i == 4);
+    if (sizePart) {
+      f.size = parts[i];
+      if (f.kind == 0 && !Digits(f.size, 4)) return refuse("malformed size");
+      if (f.kind == 1 && (f.size.size() < 2 || f.size[0] != 'M' || !isNumber(f.size.substr(1), false)))
+        return refuse("malformed bar height");
+      continue;
+    }
+    if (!isNumber(parts[i], false)) return refuse("malformed field");
+    f.numbers.push_back(std::stoi(parts[i]));
+  }
+  const int flags = f.numbers.back();
+  const bool markers = data.find('{') != std::string::npos;
+  if (markers != (flags == 9 || flags == 11)) return refuse("markers and flags disagree");
+  for (std::size_t at = data.find("{N"); at != std::string::npos; at = data.find("{N", at + 2)) {
+    if (at + 3 >= data.size() || data[at + 3] != '}' || !Digits(data.substr(at + 2, 1), 1))
+      return refuse("malformed counter marker");
+    if (!current_.counters.count(data[at + 2] - '0')) return refuse("counter not defined");
+  }
+  f.data = data;
+  current_.fields.push_back(f);
+  return {};
 }
 
 std::string LabellerModel::Feed(std::string_view bytes) {

@@ -2,8 +2,10 @@
 // sends, keeps its state (ready, printing or paused, the format being received, its four
 // alarm registers and its model) and answers the handshake and the queries from that state.
 // It refuses a format command before the ready handshake, an unknown command and a
-// malformed parameter. No public programming reference of this protocol was found; the
-// model follows the driver's own description of the line.
+// malformed parameter. Inside a format it keeps the field records, the counters the format
+// defines and its date offsets, and refuses a field that names a counter the format did not
+// define. No public programming reference of this protocol was found; the model follows the
+// driver's own description of the line.
 #pragma once
 #include <deque>
 #include <map>
@@ -13,10 +15,22 @@
 
 namespace testsupport {
 
+// One field record "/<rotation><kind>,<along>,<across>,...;<data>".
+struct LabellerField {
+  int rotation = 0, kind = 0;  // kind 0 resident text, 1 barcode, 2 scalable text, 4 two-dimensional
+  std::vector<int> numbers;    // after the kind: along, across, then the kind's own
+  std::string size;            // a text's magnifications ("0203"), a barcode's "M<mm>" kept whole
+  std::string data;
+};
+
 struct LabellerLabel {
   int count = 0;                      // of the print command "(n)"
   std::map<char, int> header;         // 'n', 's', 't', 'Z', 'F', 'M' and their values
   std::vector<std::string> commands;  // every command line of the format, in order
+  std::vector<LabellerField> fields;
+  std::map<int, std::string> counters;  // number -> definition after the number
+  std::map<int, int> dateOffsets;       // 7 year, 8 month, 9 day -> offset
+  std::vector<std::string> rfid;        // the RFID commands, after "/RF,"
 };
 
 // What the labeller keeps of its configuration and working parameters, as its queries
@@ -66,8 +80,9 @@ class LabellerModel {
   std::string Query(const std::string& text);
   bool Set(const std::string& text);
   void Start(const std::string& text);
-  bool pauseAsked_ = false;
-  bool etxAlone_ = false;    // the last byte was an ETX outside a format  // ETB came: the next ENQ asks to pause
+  bool pauseAsked_ = false;  // ETB came: the next ENQ asks to pause
+  bool etxAlone_ = false;    // the last byte was an ETX outside a format
+  std::string FormatLine(const std::string& text);
   char StatusByte();
   std::string pending_;
   bool readyGiven_ = false;  // an ENQ was answered ACK since the last label ended

@@ -15,6 +15,7 @@ class Rs485PortExports {
   using Ready = PrnWord (*)(PrnWord owner, void* session);
   using Read = PrnWord (*)(PrnWord owner, char* buffer, PrnWord length, void* session);
   using Write = PrnWord (*)(PrnWord owner, const char* data, PrnWord length, void* session);
+  using Info = PrnWord (*)(PrnWord owner, void* session);
 
   explicit Rs485PortExports(const std::filesystem::path& driverFile) : module_(plat::Module::Open(driverFile)) {
     if (!module_) return;
@@ -25,6 +26,9 @@ class Rs485PortExports {
     ready = module_->Get<Ready>("PortReady");
     read = module_->Get<Read>("PortRead");
     write = module_->Get<Write>("PortWrite");
+    modelInfo = module_->Get<Info>("fnModelInfo");
+    driverInfo = module_->Get<Info>("fnDriverInfo");
+    countryInfo = module_->Get<Info>("fnCountryInfo");
     if (!io_) return;
     PRNIO_BLOCK b;
     b.code = PRNIO_OpenSession;
@@ -46,6 +50,7 @@ class Rs485PortExports {
   Ready ready = nullptr;
   Read read = nullptr;
   Write write = nullptr;
+  Info modelInfo = nullptr, driverInfo = nullptr, countryInfo = nullptr;
 
  private:
   std::unique_ptr<plat::Module> module_;

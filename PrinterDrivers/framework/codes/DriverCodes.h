@@ -265,7 +265,8 @@ enum class SubCache : std::uint8_t {
 // it and keeps nothing of it, so that its print is left out there. MarkLabels tells the
 // driver, after a label or job end it answered, how many labels (the parameter) it has
 // just confirmed; LabelsTaken answers, after a job whose port failed, how many of the
-// marked labels of that port the printer took.
+// marked labels of that port the printer took. DateFieldValues hands a labeller driver the
+// two date values of the next field (-1 for both as one word).
 #define ORVANE_SUB_CODES_UNLISTED(X)                               \
   X(DefaultSpacing, 15)                                            \
   X(QuietZoneClass, 90)                                            \
@@ -279,6 +280,7 @@ enum class SubCache : std::uint8_t {
   X(ResetRibbonLength, 175)                                        \
   X(RibbonLength, 183)                                             \
   X(MaxRibbonLength, 186)                                          \
+  X(DateFieldValues, 201)                                          \
   X(RfidPositionSettable, 204)                                     \
   X(RfidChipOffsetSettable, 205)                                   \
   X(Query208, 208)                                                 \
