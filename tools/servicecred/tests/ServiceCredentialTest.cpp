@@ -143,12 +143,15 @@ TEST(ServiceCredential, FiveWrongTriesShutTheGateForEveryProcessUntilTheLockOutE
   EXPECT_EQ(gate.Check("RIGHT"), GateAnswer::kLockedOut);
   EXPECT_EQ(ServiceGate(file).Check("RIGHT"), GateAnswer::kLockedOut);
   EXPECT_EQ(AnswerInAnotherProcess(file, "RIGHT"), GateAnswer::kLockedOut);
-  EXPECT_GT(gate.ShutFor().count(), 0);
-  EXPECT_LE(gate.ShutFor(), plat::kServiceLockOut);
+  // the other process shut it by its own clock, at most the time it took after `start`
+  const auto took = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now() - start);
+  const std::chrono::seconds shut = gate.ShutFor();
+  EXPECT_GE(shut, plat::kServiceLockOut - std::chrono::seconds(1));
+  EXPECT_LE(shut, plat::kServiceLockOut + took + std::chrono::seconds(1));
 
-  now = start + plat::kServiceLockOut - std::chrono::seconds(1);
+  now = start + shut - std::chrono::seconds(1);
   EXPECT_EQ(gate.Check("RIGHT"), GateAnswer::kLockedOut);
-  now = start + plat::kServiceLockOut + std::chrono::seconds(1);
+  now = start + shut + std::chrono::seconds(1);
   EXPECT_EQ(gate.ShutFor().count(), 0);
   EXPECT_EQ(gate.Check("RIGHT"), GateAnswer::kAccepted);
 }
