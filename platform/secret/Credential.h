@@ -19,6 +19,9 @@ std::string HashCredential(std::string_view text);
 bool VerifyCredential(const std::string& hash, std::string_view typed);
 bool IsCredentialHash(std::string_view value);
 
+// The administrator's command, named where a panel finds no credential set.
+inline constexpr char kServiceCredentialCommand[] = "OvnServiceCredential";
+
 inline constexpr int kServiceTries = 5;
 inline constexpr std::chrono::minutes kServiceLockOut{5};
 

@@ -26,7 +26,7 @@ constexpr char kGateVariable[] = "OVN_TEST_SERVICE_GATE";
 int SetWithCommand(const std::string& args, const std::string& input, const std::string& env = "") {
   int status = -1;
   testsupport::RunCommand("printf '%s\\n' " + testsupport::ShellQuote(input) + " | " + env + " " +
-                              testsupport::ShellQuote((fs::path(testsupport::BinDir()) / "OvnServiceCredential").string()) +
+                              testsupport::ShellQuote((fs::path(testsupport::BinDir()) / plat::kServiceCredentialCommand).string()) +
                               " " + args + " 2>/dev/null",
                           &status);
   return status;
