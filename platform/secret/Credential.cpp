@@ -30,7 +30,7 @@ struct GateState {
   long long shutUntil = 0;
 };
 
-std::optional<GateState> Read(const std::filesystem::path& file) {
+std::optional<GateState> ReadGate(const std::filesystem::path& file) {
   std::ifstream in(file);
   if (!in) return std::nullopt;
   GateState s;
@@ -51,7 +51,7 @@ std::optional<GateState> Read(const std::filesystem::path& file) {
 
 // A new file beside the old one, the user's alone, renamed over it: a reader sees the old
 // state or the new one, never half of one.
-bool Write(const std::filesystem::path& file, const GateState& s) {
+bool WriteGate(const std::filesystem::path& file, const GateState& s) {
   std::ostringstream text;
   text << "hash " << s.hash << "\ntries " << s.tries << "\nshut " << s.shutUntil << "\n";
   const std::string bytes = text.str();
@@ -102,7 +102,7 @@ std::string ServiceGate::Normalised(std::string_view text) {
   return out;
 }
 
-bool ServiceGate::IsSet() const { return Read(file_).has_value(); }
+bool ServiceGate::IsSet() const { return ReadGate(file_).has_value(); }
 
 bool ServiceGate::Set(std::string_view credential) {
   std::string normal = Normalised(credential);
@@ -111,12 +111,12 @@ bool ServiceGate::Set(std::string_view credential) {
   sodium_memzero(normal.data(), normal.size());
   if (s.hash.empty()) return false;
   IniFileLock lock(file_.u16string());
-  return lock.Held() && Write(file_, s);
+  return lock.Held() && WriteGate(file_, s);
 }
 
 GateAnswer ServiceGate::Check(std::string_view typed) {
   IniFileLock lock(file_.u16string());
-  auto s = Read(file_);
+  auto s = ReadGate(file_);
   if (!s) return GateAnswer::kNotSet;
   if (!lock.Held()) return GateAnswer::kRefused;
   const long long now = NowSeconds();
@@ -128,7 +128,7 @@ GateAnswer ServiceGate::Check(std::string_view typed) {
     if (s->tries != 0 || s->shutUntil != 0) {
       s->tries = 0;
       s->shutUntil = 0;
-      Write(file_, *s);
+      WriteGate(file_, *s);
     }
     return GateAnswer::kAccepted;
   }
@@ -137,12 +137,12 @@ GateAnswer ServiceGate::Check(std::string_view typed) {
     s->tries = 0;
     s->shutUntil = now + std::chrono::duration_cast<std::chrono::seconds>(kServiceLockOut).count();
   }
-  if (!Write(file_, *s)) return GateAnswer::kLockedOut;
+  if (!WriteGate(file_, *s)) return GateAnswer::kLockedOut;
   return s->shutUntil > now ? GateAnswer::kLockedOut : GateAnswer::kRefused;
 }
 
 std::chrono::seconds ServiceGate::ShutFor() const {
-  auto s = Read(file_);
+  auto s = ReadGate(file_);
   if (!s) return std::chrono::seconds(0);
   const long long left = s->shutUntil - NowSeconds();
   return std::chrono::seconds(left > 0 ? left : 0);
