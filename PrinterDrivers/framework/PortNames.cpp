@@ -10,7 +10,6 @@
 #include "PrinterDrivers/framework/DriverFrame.h"
 #include "platform/ini/Profile.h"
 #include "platform/serial/PortTable.h"
-#include "platform/serial/SerialPort.h"
 
 namespace {
 
@@ -82,66 +81,20 @@ bool IsValidPortName(const char* name) {
 
 bool ParsePortName(const char* text, unsigned* lineSettings, int* flow) {
   if (!text) return false;
-  std::string fields[5];
-  int count = 0;
-  for (std::string_view rest(text);; ++count) {
-    if (count == 5) return false;
-    const std::size_t comma = rest.find(',');
-    fields[count] = Trim(rest.substr(0, comma));
-    if (comma == std::string_view::npos) break;
-    rest.remove_prefix(comma + 1);
-  }
-  ++count;
-  if (count < 4) return false;
-  unsigned bits = 0;
-  if (!AllDigits(fields[0])) return false;
-  const int code = BaudCode(std::atoi(fields[0].c_str()));
-  if (code < 0) return false;
-  bits |= static_cast<unsigned>(code) << 5;
-  if (fields[1].size() != 1) return false;
-  switch (std::toupper(static_cast<unsigned char>(fields[1][0]))) {
-    case 'N':
-      break;
-    case 'O':
-      bits |= 8;
-      break;
-    case 'E':
-      bits |= 24;
-      break;
-    default:
-      return false;
-  }
-  if (fields[2] == "7")
-    bits |= 2;
-  else if (fields[2] == "8")
-    bits |= 3;
-  else
-    return false;
-  if (fields[3] == "2")
-    bits |= 4;
-  else if (fields[3] != "1")
-    return false;
-  int f = 0;
-  if (count == 5 && fields[4].size() == 1) {
-    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(fields[4][0])));
-    f = c == 'X' ? 1 : c == 'P' ? 2 : 0;
-  }
-  if (lineSettings) *lineSettings = bits;
-  if (flow) *flow = f;
+  const auto settings = plat::serial::ParseLineSettings(text);
+  if (!settings) return false;
+  if (lineSettings) *lineSettings = settings->Word();
+  if (flow) *flow = static_cast<int>(settings->flow);
   return true;
 }
 
 bool ParseComPortName(const char* name, int* index, unsigned* lineSettings, int* flow) {
-  if (!IsComPortName(name)) return false;
-  const std::size_t digits = std::strlen(name + 3);
-  if (digits < 1 || digits > 2) return false;
-  const int n = std::atoi(name + 3);
-  if (n < 1 || n > 99) return false;
-  char key[16];
-  std::snprintf(key, sizeof key, "COM%d:", n);
-  const std::string value = plat::ini::Get(PortTableFile().string(), "ports", key, "xyz");
-  if (!ParsePortName(value.c_str(), lineSettings, flow)) return false;
-  if (index) *index = n - 1;
+  if (!IsComPortNumberName(name)) return false;
+  const auto settings = plat::serial::ComLineSettings(PortTableFile(), name);
+  if (!settings) return false;
+  if (lineSettings) *lineSettings = settings->Word();
+  if (flow) *flow = static_cast<int>(settings->flow);
+  if (index) *index = std::atoi(name + 3) - 1;
   return true;
 }
 

@@ -22,6 +22,17 @@ bool NumberAfter(const std::string& upper, const char* prefix) {
   return true;
 }
 
+// "COM3:" for "COM3" or "com03"; empty for any other name.
+std::string ComRowKey(const char* name) {
+  if (!name) return {};
+  std::string upper(name);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (!NumberAfter(upper, "COM") || upper.size() > 5) return {};
+  const int n = std::atoi(upper.c_str() + 3);
+  if (n < 1 || n > 99) return {};
+  return "COM" + std::to_string(n) + ":";
+}
+
 }  // namespace
 
 void SetPortTableFile(const std::filesystem::path& file) {
@@ -57,6 +68,20 @@ std::string DevicePath(const std::filesystem::path& table, const char* name) {
   if (com) return "/dev/ttyS" + number;
   if (lpt) return "/dev/lp" + number;
   return "/dev/usb/lp" + number;
+}
+
+bool IsComRowName(const char* name) { return !ComRowKey(name).empty(); }
+
+std::optional<LineSettings> ComLineSettings(const std::filesystem::path& table, const char* name) {
+  const std::string key = ComRowKey(name);
+  if (key.empty() || table.empty()) return std::nullopt;
+  return ParseLineSettings(ini::Get(table.string(), "ports", key));
+}
+
+bool SetComLineSettings(const std::filesystem::path& table, const char* name, const LineSettings& settings) {
+  const std::string key = ComRowKey(name);
+  if (key.empty() || table.empty()) return false;
+  return ini::Set(table.string(), "ports", key, LineSettingsText(settings));
 }
 
 }  // namespace plat::serial

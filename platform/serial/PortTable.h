@@ -8,7 +8,10 @@
 // A COM, LPT or USB port without a row uses /dev/ttyS<n-1>, /dev/lp<n-1> or /dev/usb/lp<n-1>.
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <string>
+
+#include "platform/serial/LineSettings.h"
 
 namespace plat::serial {
 
@@ -22,5 +25,13 @@ std::filesystem::path PortTableFor(const std::filesystem::path& moduleFile);
 // The device of a COM, LPT or USB name with a number, or of a remote ("R:") name that has a
 // row; empty for any other name.
 std::string DevicePath(const std::filesystem::path& table, const char* name);
+
+// A COM name with a number from 1 to 99 (any case): the names that have [ports] rows.
+bool IsComRowName(const char* name);
+// The [ports] row of a COM name with a number from 1 to 99 ("COM3" reads "COM3:"): nothing
+// when the name is another or the row is missing or malformed.
+std::optional<LineSettings> ComLineSettings(const std::filesystem::path& table, const char* name);
+// Writes that row; false for another name or when the table cannot be written.
+bool SetComLineSettings(const std::filesystem::path& table, const char* name, const LineSettings& settings);
 
 }  // namespace plat::serial

@@ -6,6 +6,7 @@
 
 #include "engine/core/sql/Sql3If.h"
 #include "engine/core/util/OvnUtil.h"
+#include "platform/secret/Credential.h"
 #include "platform/text/Codepage.h"
 
 namespace {
@@ -18,12 +19,7 @@ bool CreatePasswordsTable(CSql3If& db) {
   return db.SQL3_ExecuteQuery(u"CREATE TABLE IF NOT EXISTS \"Passwords\" (KeyName, KeyValue);") != 0;
 }
 
-bool SodiumReady() {
-  static const bool ready = sodium_init() >= 0;
-  return ready;
-}
-
-bool IsHash(const std::u16string& value) { return value.rfind(u"$argon2", 0) == 0; }
+bool IsHash(const std::u16string& value) { return plat::IsCredentialHash(plat::Utf16ToUtf8(value)); }
 
 std::u16string PasswordsAscii(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 
@@ -68,20 +64,18 @@ std::u16string clsPasswords::FromHex(const std::u16string& hex, const std::u16st
 }
 
 std::string clsPasswords::HashPassword(const std::u16string& text) {
-  if (text.empty() || !SodiumReady()) return {};
+  if (text.empty()) return {};
   std::string utf8 = plat::Utf16ToUtf8(text);
-  char hash[crypto_pwhash_STRBYTES];
-  int rc = crypto_pwhash_str(hash, utf8.data(), utf8.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                             crypto_pwhash_MEMLIMIT_INTERACTIVE);
+  std::string hash = plat::HashCredential(utf8);
   sodium_memzero(utf8.data(), utf8.size());
-  return rc == 0 ? std::string(hash) : std::string();
+  return hash;
 }
 
 int clsPasswords::Check(const std::string& hash, const std::u16string& typed) {
   if (hash.empty()) return typed.empty() ? 1 : 0;
-  if (typed.empty() || !SodiumReady()) return 0;
+  if (typed.empty()) return 0;
   std::string utf8 = plat::Utf16ToUtf8(typed);
-  int ok = crypto_pwhash_str_verify(hash.c_str(), utf8.data(), utf8.size()) == 0;
+  const int ok = plat::VerifyCredential(hash, utf8) ? 1 : 0;
   sodium_memzero(utf8.data(), utf8.size());
   return ok;
 }
