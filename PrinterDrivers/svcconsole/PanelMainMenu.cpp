@@ -14,6 +14,7 @@
 #include "PrinterDrivers/svcconsole/PanelSession.h"
 #include "PrinterDrivers/svcconsole/PanelStatus.h"
 #include "PrinterDrivers/svcconsole/PanelStatusDialog.h"
+#include "PrinterDrivers/svcconsole/PanelTimeDialog.h"
 #include "platform/module/Module.h"
 
 namespace svc {
@@ -112,8 +113,13 @@ void PanelMainMenu::OnCommand(int id, int) {
       break;
     case kMmSetup:
     case kMmVariables:
-    case kMmTime:
       ReadyForService();
+      break;
+    case kMmTime:
+      if (ReadyForService()) {
+        PanelTimeDialog d(this, session_);
+        if (d.Start()) d.exec();
+      }
       break;
     case kMmMemory:
       if (AskPanelPassword(this, session_, PanelSecret::Memory)) ReadyForService();
