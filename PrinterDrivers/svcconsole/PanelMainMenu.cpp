@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "PrinterDrivers/drvze4000/Ze4000TextIds.h"
+#include "PrinterDrivers/svcconsole/PanelMemoryDialog.h"
 #include "PrinterDrivers/svcconsole/PanelPasswordDialog.h"
 #include "PrinterDrivers/svcconsole/PanelSession.h"
 #include "PrinterDrivers/svcconsole/PanelStatus.h"
@@ -122,7 +123,10 @@ void PanelMainMenu::OnCommand(int id, int) {
       }
       break;
     case kMmMemory:
-      if (AskPanelPassword(this, session_, PanelSecret::Memory)) ReadyForService();
+      if (AskPanelPassword(this, session_, PanelSecret::Memory) && ReadyForService()) {
+        PanelMemoryDialog d(this, session_);
+        if (d.Start()) d.exec();
+      }
       break;
     case kMmStatus: {
       PanelStatusDialog d(this, session_);
