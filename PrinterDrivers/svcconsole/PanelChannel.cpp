@@ -64,6 +64,7 @@ std::string PanelChannel::ReadReply() {
   std::string reply;
   const std::uint32_t start = plat::TickCount();
   std::uint32_t last = start;
+  char opener = 0;
   while (true) {
     const std::uint32_t now = plat::TickCount();
     if (now - last > replyTimeoutMs) break;
@@ -81,7 +82,9 @@ std::string PanelChannel::ReadReply() {
       return {};
     }
     reply += c;
-    if (c == '}' || c == '>') return reply;
+    // the bracket that closes the reply's own opening one: a "}" inside an angle reply is data
+    if (!opener && (c == '{' || c == '<')) opener = c;
+    if ((c == '}' && opener != '<') || (c == '>' && opener != '{')) return reply;
     if (expectedLength && reply.size() >= expectedLength) return reply;
   }
   if (!quiet) Reopen();

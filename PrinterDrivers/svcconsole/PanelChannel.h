@@ -1,7 +1,7 @@
 // The panel's one way to the printer and to the driver's texts: the driver's callback, with
-// the reply reader every dialog uses. A read ends at the reply's closing bracket, at the
-// expected length, after a silence of the reply time-out or at an overall deadline; a reply
-// longer than the bound is refused rather than kept in part.
+// the reply reader every dialog uses. A read ends at the bracket that closes the reply's
+// first one, at the expected length, after a silence of the reply time-out or at an overall
+// deadline; a reply longer than the bound is refused rather than kept in part.
 #pragma once
 #include <cstddef>
 #include <cstdint>

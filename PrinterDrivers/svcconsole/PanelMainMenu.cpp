@@ -16,6 +16,7 @@
 #include "PrinterDrivers/svcconsole/PanelStatus.h"
 #include "PrinterDrivers/svcconsole/PanelStatusDialog.h"
 #include "PrinterDrivers/svcconsole/PanelTimeDialog.h"
+#include "PrinterDrivers/svcconsole/PanelVariablesDialog.h"
 #include "platform/module/Module.h"
 
 namespace svc {
@@ -113,8 +114,13 @@ void PanelMainMenu::OnCommand(int id, int) {
       accept();
       break;
     case kMmSetup:
-    case kMmVariables:
       ReadyForService();
+      break;
+    case kMmVariables:
+      if (ReadyForService()) {
+        PanelVariablesDialog d(this, session_);
+        if (d.Start()) d.exec();
+      }
       break;
     case kMmTime:
       if (ReadyForService()) {
