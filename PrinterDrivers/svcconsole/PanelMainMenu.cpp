@@ -1,6 +1,7 @@
 #include "PrinterDrivers/svcconsole/PanelMainMenu.h"
 
 #include <cctype>
+#include <cstring>
 
 #include <QApplication>
 #include <QFont>
@@ -46,6 +47,21 @@ bool IsSerialPanelPort(const std::string& name) {
   for (int i = 0; i < 3; ++i)
     if (std::toupper(static_cast<unsigned char>(name[std::size_t(i)])) != "COM"[i]) return false;
   return true;
+}
+
+int PortWizardText(void* context, int flag, std::intptr_t* block) {
+  if (!context || flag != 0 || !block) return 0;
+  const int number = int(block[0]);
+  const int text = number >= 1500 && number <= 1513 ? IDS_PANEL_PORTWIZARD0 + (number - 1500)
+                   : number == 1514                 ? IDS_OK
+                   : number == 1515                 ? IDS_CANCEL
+                                                    : 0;
+  auto* buffer = reinterpret_cast<char*>(block[1]);
+  if (!text || !buffer) return 0;
+  constexpr std::size_t kBufferBytes = 300;
+  const std::string t = static_cast<PanelMainMenu*>(context)->session_.Text(text).substr(0, kBufferBytes - 1);
+  std::memcpy(buffer, t.c_str(), t.size() + 1);
+  return int(t.size());
 }
 
 PanelMainMenu::PanelMainMenu(QWidget* parent, PanelSession& session)
@@ -144,7 +160,7 @@ void PanelMainMenu::OnCommand(int id, int) {
         QApplication::beep();
         break;
       }
-      changeSettings_(this, this, nullptr, port_.c_str());
+      changeSettings_(this, this, reinterpret_cast<void*>(&PortWizardText), port_.c_str());
       break;
     default:
       break;

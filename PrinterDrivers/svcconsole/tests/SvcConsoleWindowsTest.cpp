@@ -2,6 +2,7 @@
 // main menu's readiness check and port set-up rule, and the status window.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -87,6 +88,25 @@ TEST_F(SvcConsoleWindows, PasswordTriesAndLockOutAcrossOpenings) {
     EXPECT_FALSE(Try(d, "48213"));
     EXPECT_EQ(d.result(), QDialog::Rejected) << "no memory password set up";
   }
+}
+
+// The port set-up library's numbers become the driver's texts; others give nothing.
+TEST_F(SvcConsoleWindows, PortSetUpTexts) {
+  ModelLink link;
+  svc::PanelSession session{link.Channel(), {}, {}};
+  svc::PanelMainMenu menu(nullptr, session);
+  struct Case {
+    int number, flag;
+    const char* text;
+  } cases[] = {{1500, 0, "T2400"}, {1513, 0, "T2413"}, {1514, 0, "T1002"}, {1515, 0, "T1001"}, {1516, 0, ""}, {1499, 0, ""}, {1500, 1, ""}};
+  for (const Case& c : cases) {
+    char buffer[300] = {};
+    std::intptr_t block[2] = {c.number, reinterpret_cast<std::intptr_t>(buffer)};
+    EXPECT_EQ(svc::PortWizardText(&menu, c.flag, block), int(std::strlen(c.text))) << c.number;
+    EXPECT_STREQ(buffer, c.text);
+  }
+  std::intptr_t block[2] = {1500, 0};
+  EXPECT_EQ(svc::PortWizardText(nullptr, 0, block), 0);
 }
 
 TEST_F(SvcConsoleWindows, SerialPortNames) {
