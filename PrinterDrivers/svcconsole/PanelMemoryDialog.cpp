@@ -50,10 +50,6 @@ PanelMemoryDialog::PanelMemoryDialog(QWidget* parent, PanelSession& session)
   grid->addWidget(Add(new QPushButton(this), kMeOk), 4, 0, 1, 3);
 }
 
-std::string PanelMemoryDialog::Command(const std::string& inside) const {
-  return session_.printer.angle ? "<" + inside + ">" : "{" + inside + "}";
-}
-
 bool PanelMemoryDialog::OnInitDialog() {
   session_.ApplyTexts(this, {{0, IDS_PANEL_MEM_TITLE},
                              {kMeFreeLabel, IDS_PANEL_MEM_FREE},
@@ -71,13 +67,13 @@ bool PanelMemoryDialog::Refresh() {
   PanelChannel& c = session_.channel;
   const std::size_t bound = c.maxReply;
   c.maxReply = kMeReplyBytes;
-  c.Send(Command("M?"));
+  c.Send(session_.Command("M?"));
   ReplyFields f;
   ParseReply(&f, c.ReadReply(), 1, ',', kMeReplyBytes);
   const std::optional<int> free = f.values.empty() ? std::nullopt : ParseNumber(f.values[0]);
   if (free) Control<QLineEdit>(kMeFree)->setText(QString::number(unsigned(*free)));
   list_->clear();
-  c.Send(Command(session_.printer.angle ? "LL" : "FL"));
+  c.Send(session_.Command(session_.printer.angle ? "LL" : "FL"));
   ParseReply(&f, c.ReadReply(), 0, session_.printer.angle ? ',' : '\r', kMeReplyBytes);
   c.maxReply = bound;
   for (const std::string& name : f.values)
@@ -105,7 +101,7 @@ void PanelMemoryDialog::ClearSelected() {
   for (int i = 0; i < list_->count(); ++i) {
     if (!list_->item(i)->isSelected()) continue;
     const std::string name = list_->item(i)->text().toLocal8Bit().toStdString();
-    session_.channel.Send(Command((session_.printer.angle ? "LD," : "FD,") + name));
+    session_.channel.Send(session_.Command((session_.printer.angle ? "LD," : "FD,") + name));
     PanelChannel::Pause(kMeBetweenDeletesMs);
   }
   Refresh();
@@ -114,7 +110,7 @@ void PanelMemoryDialog::ClearSelected() {
 void PanelMemoryDialog::ClearAll() {
   if (!Ask("SVCPANELCLEARALL", session_.Text(IDS_PANEL_MEM_ASKCLEARALL) + "\n\n" + session_.Text(IDS_PANEL_MEM_SURE))) return;
   const bool ze4000 = IsZe4000(session_.printer.model);
-  session_.channel.Send(Command(session_.printer.angle ? std::string("MQ,") + kMeEraseCode
+  session_.channel.Send(session_.Command(session_.printer.angle ? std::string("MQ,") + kMeEraseCode
                                 : ze4000             ? std::string("M,") + kMeZe4000EraseCode
                                                      : std::string("M, ") + kMeEraseCode));
   PanelChannel::Pause(kMeAfterEraseMs);
@@ -125,7 +121,7 @@ void PanelMemoryDialog::ResetSettings() {
   if (!Ask("SVCPANELRESET", session_.Text(IDS_PANEL_MEM_ASKRESET) + "\n\n" + session_.Text(IDS_PANEL_MEM_RESETWHAT))) return;
   if (!Ask("SVCPANELRESETSURE", session_.Text(IDS_PANEL_MEM_SURE))) return;
   const bool ze4000 = IsZe4000(session_.printer.model);
-  session_.channel.Send(Command(session_.printer.angle ? std::string("ME,") + kMeEraseCode
+  session_.channel.Send(session_.Command(session_.printer.angle ? std::string("ME,") + kMeEraseCode
                                 : ze4000             ? std::string("ME,") + kMeZe4000EraseCode
                                                      : std::string("ME, ") + kMeEraseCode));
   PanelChannel::Pause(kMeAfterEraseMs);

@@ -23,7 +23,6 @@ class PanelMemoryDialog : public DriverDialog {
   void ClearSelected();
   void ClearAll();
   void ResetSettings();
-  std::string Command(const std::string& inside) const;
   bool Ask(const char* id, const std::string& text) const;
   PanelSession& session_;
   QListWidget* list_;

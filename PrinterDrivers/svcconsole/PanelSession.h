@@ -19,6 +19,10 @@ struct PanelSession {
   Identification printer;
 
   std::string Text(int number) const { return channel.Text(number); }
+  // A command in the printer's brackets: angles for the XL models, else braces.
+  std::string Command(const std::string& inside) const {
+    return printer.angle ? "<" + inside + ">" : "{" + inside + "}";
+  }
   // Each control named by its id (0: the window) takes the text of the number; an empty
   // text leaves the control as it is.
   void ApplyTexts(QWidget* window, const std::vector<std::pair<int, int>>& table) const;

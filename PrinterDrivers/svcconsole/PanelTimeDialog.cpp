@@ -113,10 +113,6 @@ PanelTimeDialog::PanelTimeDialog(QWidget* parent, PanelSession& session)
   connect(timer_, &QTimer::timeout, this, [this] { Tick(); });
 }
 
-std::string PanelTimeDialog::Command(const std::string& inside) const {
-  return session_.printer.angle ? "<" + inside + ">" : "{" + inside + "}";
-}
-
 bool PanelTimeDialog::OnInitDialog() {
   session_.ApplyTexts(this, {{0, IDS_PANEL_TD_TITLE},        {kTdClock, IDS_PANEL_TD_CLOCK},
                              {kTdPcLabel, IDS_PANEL_TD_PC},   {kTdPrinterLabel, IDS_PANEL_TD_PRINTER},
@@ -139,7 +135,7 @@ bool PanelTimeDialog::OnInitDialog() {
 }
 
 bool PanelTimeDialog::ReadRollover() {
-  session_.channel.Send(Command("P7O"));
+  session_.channel.Send(session_.Command("P7O"));
   ReplyFields f;
   if (ParseReply(&f, session_.channel.ReadReply(), 0, ',') != 3 || f.count != 3) return false;
   const auto d = ParseNumber(f.values[0]), h = ParseNumber(f.values[1]), m = ParseNumber(f.values[2]);
@@ -151,7 +147,7 @@ bool PanelTimeDialog::ReadRollover() {
 }
 
 bool PanelTimeDialog::ReadOffset() {
-  session_.channel.Send(Command("POO"));
+  session_.channel.Send(session_.Command("POO"));
   ReplyFields f;
   if (ParseReply(&f, session_.channel.ReadReply(), 0, ',') != 2 || f.count != 2) return false;
   const auto h = ParseNumber(f.values[0]), m = ParseNumber(f.values[1]);
@@ -170,7 +166,7 @@ void PanelTimeDialog::Tick() {
     std::string reply;
     {
       ScopedReplyTimeout poll(session_.channel, kTdPollTimeoutMs, true);
-      session_.channel.Send(Command("PFO"));
+      session_.channel.Send(session_.Command("PFO"));
       reply = session_.channel.ReadReply();
     }
     if (const auto c = ParseClock(reply)) printer_->setText(Shown(c->year, c->month, c->day, c->hour, c->minute, c->second));
@@ -191,9 +187,9 @@ void PanelTimeDialog::SetClock() {
   char command[64];
   std::snprintf(command, sizeof command, "PFI,6,%02d,%02d,%02d,%02d,%02d,%02d", now.day, now.month, now.year % 100,
                 now.hour, now.minute, now.second);
-  session_.channel.Send(Command(command));
+  session_.channel.Send(session_.Command(command));
   // success only when the printer's clock, read back, shows what was sent
-  session_.channel.Send(Command("PFO"));
+  session_.channel.Send(session_.Command("PFO"));
   const auto back = ParseClock(session_.channel.ReadReply());
   busy_ = false;
   const ClockValues sent{now.day, now.month, now.year, now.hour, now.minute, now.second};
@@ -209,7 +205,7 @@ void PanelTimeDialog::SetRollover() {
     return;
   }
   busy_ = true;
-  session_.channel.Send(Command("P7I,3," + std::to_string(day_->currentIndex()) + "," + std::to_string(*h) + "," + std::to_string(*m)));
+  session_.channel.Send(session_.Command("P7I,3," + std::to_string(day_->currentIndex()) + "," + std::to_string(*h) + "," + std::to_string(*m)));
   busy_ = false;
   HostAsk(HostQuestion{.id = "SVCPANELROLLOVERSET", .title = session_.Text(IDS_OK), .text = session_.Text(IDS_PANEL_TD_ROLLOVERSET), .detail = {}});
   rolloverEdited_ = false;
@@ -222,7 +218,7 @@ void PanelTimeDialog::SetOffset() {
     return;
   }
   busy_ = true;
-  session_.channel.Send(Command("POI,2," + std::to_string(*h) + "," + std::to_string(*m)));
+  session_.channel.Send(session_.Command("POI,2," + std::to_string(*h) + "," + std::to_string(*m)));
   busy_ = false;
   HostAsk(HostQuestion{.id = "SVCPANELOFFSETSET", .title = session_.Text(IDS_OK), .text = session_.Text(IDS_PANEL_TD_OFFSETSET), .detail = {}});
   offsetEdited_ = false;

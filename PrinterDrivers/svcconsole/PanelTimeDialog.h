@@ -32,7 +32,6 @@ class PanelTimeDialog : public DriverDialog {
   void SetRollover();
   void SetOffset();
   void Quit();
-  std::string Command(const std::string& inside) const;
   PanelSession& session_;
   QTimer* timer_;
   QComboBox* day_;

@@ -44,10 +44,6 @@ PanelVariablesDialog::PanelVariablesDialog(QWidget* parent, PanelSession& sessio
   connect(grid_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
 }
 
-std::string PanelVariablesDialog::Command(const std::string& inside) const {
-  return session_.printer.angle ? "<" + inside + ">" : "{" + inside + "}";
-}
-
 int PanelVariablesDialog::ValueColumn() const { return session_.printer.angle ? 1 : 2; }
 
 bool PanelVariablesDialog::OnInitDialog() {
@@ -91,7 +87,7 @@ std::vector<std::string> PanelVariablesDialog::ReadNames(bool report) {
 }
 
 std::string PanelVariablesDialog::ReadValue(const std::string& key) {
-  session_.channel.Send(Command("VO," + key));
+  session_.channel.Send(session_.Command("VO," + key));
   ReplyFields f;
   ParseReply(&f, session_.channel.ReadReply(), 1, ',');
   return f.values.empty() ? std::string() : f.values[0];

@@ -40,7 +40,6 @@ class PanelVariablesDialog : public DriverDialog {
   bool Check(const std::vector<Row>& rows);
   void Update();
   void Quit();
-  std::string Command(const std::string& inside) const;
   int ValueColumn() const;
   PanelSession& session_;
   ui::CMyListCtrl* grid_;
