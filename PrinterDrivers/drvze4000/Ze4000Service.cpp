@@ -6,6 +6,7 @@
 
 #include "PrinterDrivers/drvze4000/Ze4000Driver.h"
 #include "PrinterDrivers/framework/PortNames.h"
+#include "PrinterDrivers/framework/codes/PanelIo.h"
 #include "PrinterDrivers/framework/Ports.h"
 #include "PrinterDrivers/framework/SessionPort.h"
 #include "PrinterDrivers/framework/util/DriverSystem.h"
@@ -22,22 +23,6 @@ namespace {
 constexpr int kServiceMenuItem = 250;
 constexpr const char* kServiceMenuText = "&Service";
 constexpr const char* kPanelJob = "ServicePanel";
-
-enum PanelOperation { kPanelText, kPanelWrite, kPanelRead, kPanelReopen, kPanelPortName };
-
-struct PanelText {
-  std::int32_t number;
-  char* buffer;
-  std::int32_t size;
-};
-struct PanelBuffer {
-  char* buffer;
-  std::uint16_t size;
-};
-struct PanelBytes {
-  const char* bytes;
-  std::int32_t count;
-};
 
 bool OpenPanelPort(PRNIO_SESSION* s, Ze4000State& z) {
   return !z.panelPort.empty() && SessionOpenJobPort(s, z.panelPort.c_str(), kPanelJob) != 0;
@@ -68,30 +53,35 @@ std::string ChoosePanelPort(PRNIO_SESSION* s, Ze4000State& z, PrnWord window) {
 PrnWord PanelCallback(PRNIO_SESSION* s, int operation, void* record) {
   Ze4000State& z = State(s);
   switch (operation) {
-    case kPanelText: {
-      auto* r = static_cast<PanelText*>(record);
+    case panelio::Text: {
+      auto* r = static_cast<panelio::TextRecord*>(record);
       if (!r || !r->buffer || r->size <= 0) return 0;
       const std::string text = Ze4000Text(z, r->number).substr(0, std::size_t(r->size - 1));
       std::memcpy(r->buffer, text.c_str(), text.size() + 1);
       return PrnWord(text.size());
     }
-    case kPanelWrite: {
-      auto* r = static_cast<PanelBytes*>(record);
+    case panelio::Send: {
+      auto* r = static_cast<panelio::SendRecord*>(record);
       if (!r || r->count <= 0) return 0;
       return z.WritePort(std::string_view(r->bytes, std::size_t(r->count))) ? 1 : 0;
     }
-    case kPanelRead: {
-      auto* r = static_cast<PanelBuffer*>(record);
+    case panelio::Receive: {
+      auto* r = static_cast<panelio::ReceiveRecord*>(record);
       PORT_RECORD* port = SessionPort(s);
       if (!r || !r->buffer || !port) return 0;
       return PrnWord(std::uint16_t(PortReadData(port, r->buffer, int(r->size))));
     }
-    case kPanelReopen:
+    case panelio::Reopen:
       SessionEndPortJob(s);
       return OpenPanelPort(s, z) ? 1 : 0;
-    case kPanelPortName: {
-      if (char* buffer = static_cast<char*>(record)) std::memcpy(buffer, z.panelPort.c_str(), z.panelPort.size() + 1);
-      return PrnWord(z.panelPort.size());
+    case panelio::PortName: {
+      // the panel's buffer holds kPortNameSize bytes: a longer name is cut there
+      const std::size_t length = std::min(z.panelPort.size(), std::size_t(panelio::kPortNameSize - 1));
+      if (char* buffer = static_cast<char*>(record)) {
+        std::memcpy(buffer, z.panelPort.data(), length);
+        buffer[length] = 0;
+      }
+      return PrnWord(length);
     }
     default:
       return 0;

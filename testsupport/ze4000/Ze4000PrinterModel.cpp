@@ -116,6 +116,13 @@ bool Ze4000PrinterModel::ServiceCommand(const std::string& name, const std::vect
     }
     const auto kept = groups.find(g);
     const auto fallback = defaults.find(g);
+    if (ze4000Setup && g == "PS") {
+      const auto& values = kept != groups.end() ? kept->second : fallback != defaults.end() ? fallback->second : std::vector<std::string>{};
+      std::string r = "{PS";
+      for (std::size_t i = 0; i < values.size(); ++i) r += (i ? "," : "") + values[i];
+      replies += r + "}";
+      return true;
+    }
     Reply(angle, kept != groups.end() ? kept->second : fallback != defaults.end() ? fallback->second : std::vector<std::string>{});
     return true;
   }
@@ -237,6 +244,11 @@ bool Ze4000PrinterModel::Step() {
     pending_.erase(0, 1);
     return true;
   }
+  if (c == '\x05') {
+    replies += rawStatus;
+    pending_.erase(0, 1);
+    return true;
+  }
   if (c == '#') {
     ++stops;
     running = false;
@@ -255,6 +267,8 @@ bool Ze4000PrinterModel::Step() {
       running = true;
     } else if (command == "C10") {
       if (!identification.empty()) Reply(angleIdentification, identification);
+    } else if (command == "C11") {
+      if (!status.empty()) Reply(angleIdentification, status);
     } else {
       Refuse("unknown command " + command);
     }

@@ -102,6 +102,12 @@ class Ze4000PrinterModel {
   // models; no answer while empty.
   std::vector<std::string> identification;
   bool angleIdentification = false;
+  // A ZE4000 proper answers its setup read "{PS" and the values, without a count.
+  bool ze4000Setup = false;
+  // The status answers: "C11" gives these values (count first, brackets of the dialect);
+  // the ZE4000's single byte 0x05 gives `rawStatus` as it is, without brackets.
+  std::vector<std::string> status;
+  std::string rawStatus;
   // The setting groups by their two letters: the values last written, else the defaults.
   std::map<std::string, std::vector<std::string>> groups, defaults;
   std::vector<std::pair<std::string, std::string>> variables;  // brace: name and value, in order

@@ -2,6 +2,7 @@
 // next label of a job, and a format kept in the printer.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "PrinterDrivers/drvze4000/tests/Ze4000DriverFixture.h"
@@ -118,6 +119,13 @@ TEST_F(Ze4000DriverTest, StoredFormatIsPrintedAgain) {
 }
 
 TEST_F(Ze4000DriverTest, NoServiceMenuWithoutThePanelModule) {
+  // the driver alone in a folder, without the panel that is built beside it
+  testsupport::TempFolder driver;
+  for (const char* file : {"DrvZe4000.d32", "DrvZe4000.atx"})
+    std::filesystem::copy_file(std::filesystem::path(testsupport::BinDir()) / file, driver.path() / file);
+  label.printer.FreeLabelDriver(nullptr);
+  label.printer.SetDriverFolder(driver.path());
+  ASSERT_EQ(label.printer.LoadLabelDriver(u"DrvZe4000", nullptr), 1) << label.printer.LastError();
   DriverMenuValues menu;
   EXPECT_EQ(Function(subcode::AddServiceMenu, DriverWindowWord<IDriverMenu>(&menu)), 0);
   EXPECT_FALSE(menu.Has(250));

@@ -26,6 +26,8 @@
 #include <QTimer>
 
 #include "PrinterDrivers/drvze4000/tests/Ze4000DialogChecks.h"
+#include "PrinterDrivers/svcconsole/PanelCredentials.h"
+#include <QLineEdit>
 
 namespace {
 
@@ -128,9 +130,11 @@ class Ze4000Printers : public IPrinterStore {
 // The service panel talks to the printer behind a queue directly, at the queue's socket
 // address: with one printer configured, with two of which one has such an address (the
 // choice of one confirms itself), and with two that both have one (the user picks).
-// Without the panel module the port is opened and closed again. A queue whose device is a
-// file gives no printer to talk to.
+// The panel beside the driver, with no service password set up, says so and sends nothing:
+// the port is opened and closed again. A queue whose device is a file gives no printer to
+// talk to.
 TEST_F(Ze4000Spooler, TheServicePanelReachesThePrinterBehindTheQueue) {
+  testsupport::ModalBoxCanceller noPassword("SVCPANELNOPASSWORD");
   testsupport::Ze4000PrinterPeer other;
   ASSERT_NO_FATAL_FAILURE(cups_.AddQueue("ze_file"));
   ASSERT_NO_FATAL_FAILURE(cups_.AddQueue("ze_other", {}, "socket://127.0.0.1:" + std::to_string(other.Port())));
@@ -229,6 +233,70 @@ TEST_F(Ze4000Spooler, TheServicePanelModuleUsesTheDriversCallback) {
   const std::string address = "ip:127.0.0.1:" + std::to_string(printer_.Port());
   EXPECT_EQ(std::string(log()), "port " + std::to_string(address.size()) + " " + address +
                                     "\ntext 17 Cannot open port:\nwrite 1\nreopen 1\nwrite 1\nreply {1,Lot_1}\nunknown 0\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped panel beside the driver, through the driver's callback to the printer behind
+// the queue: the password the administrator set, the identification of an XL printer in
+// the main menu with its words from the driver's file, and its status.
+TEST_F(Ze4000Spooler, TheShippedServicePanelIdentifiesThePrinterAndShowsItsStatus) {
+  testsupport::TempFolder driver;
+  const std::filesystem::path bin = testsupport::BinDir();
+  for (const char* file : {"DrvZe4000.d32", "DrvZe4000.atx", "SvcConsole.so"})
+    std::filesystem::copy_file(bin / file, driver.path() / file);
+  std::filesystem::copy_file(bin / plat::ModuleFileName("SockHub.dll"), driver.path() / plat::ModuleFileName("SockHub.dll"));
+  ASSERT_TRUE(svc::SetPanelSecret(svc::CredentialFile(driver.path()), svc::PanelSecret::Entry, "61724"));
+  printer_.WithModel([](testsupport::Ze4000PrinterModel& m) {
+    m.identification = {"14", "0", "X1 Y2"};
+    m.angleIdentification = true;
+    m.status = {"0", "0", "0"};
+  });
+  testsupport::ModalBoxCanceller boxes("SVCPANELIDENTIFY");
+  label.printer.FreeLabelDriver(nullptr);
+  label.printer.SetDriverFolder(driver.path());
+  ASSERT_EQ(label.printer.LoadLabelDriver(u"DrvZe4000", nullptr), 1) << label.printer.LastError();
+  CWorkspace workspace;
+  workspace.SetStores(std::make_unique<Ze4000Printers>(std::vector<std::u16string>{u"ze_peer"}), nullptr);
+  label.workspace = &workspace;
+  QString model, title, status, error;
+  bool statusSeen = false;
+  // each press after the timer's slot has returned: a window it opens runs its own loop
+  auto press = [](QDialog* d, const char* id) {
+    QTimer::singleShot(0, d->findChild<QPushButton*>(QString::fromLatin1(id)), &QPushButton::click);
+  };
+  QTimer driverUser;
+  QObject::connect(&driverUser, &QTimer::timeout, [&] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!d) return;
+    if (d->objectName() == QStringLiteral("3002")) {
+      d->findChild<QLineEdit*>(QStringLiteral("3003"))->setText(QStringLiteral("61724"));
+      press(d, "1");
+    } else if (d->objectName() == QStringLiteral("3003")) {
+      model = d->findChild<QLineEdit*>(QStringLiteral("3010"))->text();
+      title = d->windowTitle();
+      press(d, statusSeen ? "1" : "3008");
+    } else if (d->objectName() == QStringLiteral("3001")) {
+      status = d->findChild<QLineEdit*>(QStringLiteral("3013"))->text();
+      error = d->findChild<QLineEdit*>(QStringLiteral("3014"))->text();
+      if (status.isEmpty()) return;
+      statusSeen = true;
+      press(d, "1");
+    }
+  });
+  driverUser.start(20);
+  EXPECT_EQ(Function(subcode::ServiceDialog), 1u);
+  driverUser.stop();
+  label.workspace = nullptr;
+  EXPECT_EQ(boxes.Cancelled(), 0);
+  EXPECT_EQ(model, QStringLiteral("53XL40 - X1"));
+  EXPECT_EQ(title, QStringLiteral("Main Menu"));
+  EXPECT_EQ(status, QStringLiteral("Printer state 0"));
+  EXPECT_EQ(error, QStringLiteral("No error"));
+  const std::string received = printer_.Received();
+  EXPECT_EQ(received.rfind("{PSO}C10C11", 0), 0u) << received;
 }
 
 }  // namespace
