@@ -1,12 +1,12 @@
 #include "PrinterDrivers/svcconsole/PanelCredentials.h"
 
-#include <sodium.h>
 
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
 
+#include "platform/secret/Credential.h"
 #include "platform/trace/Clock.h"
 
 namespace svc {
@@ -35,21 +35,13 @@ struct Lockout {
 std::mutex gLock;
 std::map<std::string, Lockout> gLockouts;  // by secret, for as long as the module is loaded
 
-bool SodiumReady() {
-  static const bool ready = sodium_init() >= 0;
-  return ready;
-}
-
 }  // namespace
 
 std::filesystem::path CredentialFile(const std::filesystem::path& moduleFolder) { return moduleFolder / "SvcConsole.cred"; }
 
 bool SetPanelSecret(const std::filesystem::path& file, PanelSecret which, std::string_view password) {
-  if (!SodiumReady()) return false;
-  char hash[crypto_pwhash_STRBYTES];
-  if (crypto_pwhash_str(hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                        crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-    return false;
+  const std::string hash = plat::HashCredential(password);
+  if (hash.empty()) return false;
   auto rows = ReadFile(file);
   rows[KeyOf(which)] = hash;
   std::ofstream out(file, std::ios::trunc);
@@ -62,14 +54,14 @@ bool HasPanelSecret(const std::filesystem::path& file, PanelSecret which) { retu
 SecretCheck CheckPanelSecret(const std::filesystem::path& file, PanelSecret which, std::string_view typed) {
   const auto rows = ReadFile(file);
   const auto stored = rows.find(KeyOf(which));
-  if (stored == rows.end() || !SodiumReady()) return SecretCheck::NotSetUp;
+  if (stored == rows.end()) return SecretCheck::NotSetUp;
   std::lock_guard<std::mutex> hold(gLock);
   Lockout& l = gLockouts[file.string() + "|" + KeyOf(which)];
   if (l.locked) {
     if (plat::TickCount() - l.since < kLockoutMs) return SecretCheck::LockedOut;
     l = Lockout{};
   }
-  if (crypto_pwhash_str_verify(stored->second.c_str(), typed.data(), typed.size()) == 0) {
+  if (plat::VerifyCredential(stored->second, typed)) {
     l = Lockout{};
     return SecretCheck::Accepted;
   }

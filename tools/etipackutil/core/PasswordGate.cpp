@@ -1,14 +1,9 @@
 #include "tools/etipackutil/core/PasswordGate.h"
 
-#include <sodium.h>
+#include "platform/secret/Credential.h"
 
 namespace etipack {
 namespace {
-
-bool Ready() {
-  static const bool ready = sodium_init() >= 0;
-  return ready;
-}
 
 std::string WithoutTrailingBlanks(std::string t) {
   while (!t.empty() && t.back() == ' ') t.pop_back();
@@ -19,17 +14,11 @@ std::string WithoutTrailingBlanks(std::string t) {
 
 std::string HashPassword(std::string text) {
   text = WithoutTrailingBlanks(std::move(text));
-  if (text.empty() || !Ready()) return {};
-  char hash[crypto_pwhash_STRBYTES];
-  if (crypto_pwhash_str(hash, text.data(), text.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                        crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-    return {};
-  return hash;
+  return plat::HashCredential(text);
 }
 
 bool PasswordMatches(const std::string& hash, const std::string& typed) {
-  if (hash.empty() || typed.empty() || !Ready()) return false;
-  return crypto_pwhash_str_verify(hash.c_str(), typed.data(), typed.size()) == 0;
+  return !hash.empty() && !typed.empty() && plat::VerifyCredential(hash, typed);
 }
 
 bool PasswordGate::Check(std::string typed) {
