@@ -91,10 +91,11 @@ bool PanelMainMenu::OnInitDialog() {
                              {kMmQuit, IDS_PANEL_QUIT}});
   portWizard_ = plat::Module::Open(session_.moduleFolder / plat::ModuleFileName("PortWizard.dll"));
   if (portWizard_) changeSettings_ = portWizard_->Get<ChangeSettings>("ComSetup_ChangeSettings");
-  QFont title(QStringLiteral("Arial"));
+  auto* model = Control<QLineEdit>(kMmModel);
+  // the desktop's own face, large and bold: a named face may not be installed
+  QFont title = model->font();
   title.setBold(true);
   title.setPixelSize(18);
-  auto* model = Control<QLineEdit>(kMmModel);
   model->setFont(title);
   model->setStyleSheet(QStringLiteral("color: rgb(0,128,0)"));
   const Identification& p = session_.printer;
