@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <mutex>
+#include <random>
 #include <cstdint>
 #include <stdexcept>
 
@@ -232,21 +234,27 @@ void PeerListener::Run() {
   connection_ = -1;
 }
 
+// A port below the system's range of ephemeral ports, chosen at random and free now: a
+// connection made anywhere on the machine takes its local port from that range, so it can
+// never take this one between the choice and the program's own bind.
 int FreeLoopbackPort() {
-  int s = socket(AF_INET, SOCK_STREAM, 0);
-  if (s < 0) throw std::runtime_error("socket failed");
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof a;
-  if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
-      getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+  static std::mutex lock;
+  static std::mt19937 pick(std::random_device{}() ^ static_cast<unsigned>(::getpid()));
+  std::uniform_int_distribution<int> ports(20000, 32767);
+  std::lock_guard hold(lock);
+  for (int attempt = 0; attempt < 500; ++attempt) {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    if (s < 0) throw std::runtime_error("socket failed");
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const int port = ports(pick);
+    a.sin_port = htons(static_cast<std::uint16_t>(port));
+    const bool free = bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
     close(s);
-    throw std::runtime_error("bind failed");
+    if (free) return port;
   }
-  int port = ntohs(a.sin_port);
-  close(s);
-  return port;
+  throw std::runtime_error("no free loopback port");
 }
 
 }  // namespace testsupport

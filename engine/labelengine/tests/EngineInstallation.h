@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "testsupport/ChildProcess.h"
+#include "testsupport/PeerListener.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TestPaths.h"
 
@@ -22,17 +23,7 @@ namespace enginetest {
 
 using testsupport::ChildProcess;
 
-inline int FreePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  ::close(fd);
-  return ntohs(a.sin_port);
-}
+inline int FreePort() { return testsupport::FreeLoopbackPort(); }
 
 inline std::string ReadFile(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
