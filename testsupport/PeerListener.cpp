@@ -2,7 +2,6 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <linux/filter.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -127,15 +126,8 @@ void PeerListener::End(bool reset, bool countUnread) {
       linger l{1, 0};
       ::setsockopt(connection_, SOL_SOCKET, SO_LINGER, &l, sizeof l);
     }
-    if (countUnread) {
-      // A filter that drops every segment from now on: the system takes and acknowledges
-      // nothing more, so what waits unread is all the sender can know taken, also when this
-      // thread is held up before the close.
-      sock_filter dropAll{BPF_RET | BPF_K, 0, 0, 0};
-      sock_fprog program{1, &dropAll};
-      ::setsockopt(connection_, SOL_SOCKET, SO_ATTACH_FILTER, &program, sizeof program);
-      if (::ioctl(connection_, FIONREAD, &unread) != 0) unread = 0;
-    }
+    // the last moment before the close: what arrives after it is never acknowledged
+    if (countUnread && ::ioctl(connection_, FIONREAD, &unread) != 0) unread = 0;
     ::close(connection_);
     connection_ = -1;
   }
@@ -208,7 +200,7 @@ void PeerListener::Run() {
       const int now = 1;
       ::setsockopt(connection, IPPROTO_TCP, TCP_QUICKACK, &now, sizeof now);
       // What the sender's writes put on the way is acknowledged all the same, up to the
-      // filter End sets before it counts.
+      // close: counted as late as can be, since the sender goes on writing.
       {
         std::lock_guard lock(lock_);
         cue_ = Cue::None;
