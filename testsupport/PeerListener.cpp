@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/filter.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -9,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <mutex>
 #include <random>
@@ -118,21 +120,58 @@ std::string PeerListener::Received() {
   return received_;
 }
 
+namespace {
+
+// Takes what waits unread on a connection that is about to go, and returns its size. A
+// filter drops every later segment first, so the system takes and acknowledges nothing
+// more while this thread may be held up; then the acknowledgement of all it took goes out
+// (one held back by the delayed-ACK rule would be lost with a reset), so what the sender
+// sees acknowledged is exactly what was read before plus what this returns.
+std::size_t TakeWhatWaits(int connection) {
+  sock_filter dropAll{BPF_RET | BPF_K, 0, 0, 0};
+  sock_fprog program{1, &dropAll};
+  ::setsockopt(connection, SOL_SOCKET, SO_ATTACH_FILTER, &program, sizeof program);
+  std::size_t taken = 0;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = ::recv(connection, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (got > 0) {
+      taken += std::size_t(got);
+      continue;
+    }
+    if (got < 0 && errno == EINTR) continue;
+    // a segment that passed before the filter was set may still be on its way in
+    pollfd p{connection, POLLIN, 0};
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && ::poll(&p, 1, 20) > 0 && (p.revents & POLLIN))
+      continue;
+    break;
+  }
+  const int now = 1;  // with the queue empty this sends the acknowledgement still held back
+  ::setsockopt(connection, IPPROTO_TCP, TCP_QUICKACK, &now, sizeof now);
+  return taken;
+}
+
+}  // namespace
+
 void PeerListener::End(bool reset, bool countUnread) {
-  int unread = 0;
+  std::size_t unread = 0;
   {
     std::lock_guard lock(sendLock_);
-    if (reset) {
+    if (countUnread) unread = TakeWhatWaits(connection_);
+    // A close with bytes unread resets the connection; those bytes were taken here, so the
+    // reset is asked for as the system would have sent it.
+    if (reset || unread > 0) {
       linger l{1, 0};
       ::setsockopt(connection_, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+    } else if (countUnread) {
+      // an orderly end: the sender's later data must meet the closed connection's reset
+      ::setsockopt(connection_, SOL_SOCKET, SO_DETACH_FILTER, nullptr, 0);
     }
-    // the last moment before the close: what arrives after it is never acknowledged
-    if (countUnread && ::ioctl(connection_, FIONREAD, &unread) != 0) unread = 0;
     ::close(connection_);
     connection_ = -1;
   }
   std::unique_lock lock(lock_);
-  if (countUnread) unreadAtCue_ = std::size_t(unread);
+  if (countUnread) unreadAtCue_ = unread;
   lock.unlock();
   if (onEnd_) onEnd_();
   lock.lock();
@@ -200,7 +239,7 @@ void PeerListener::Run() {
       const int now = 1;
       ::setsockopt(connection, IPPROTO_TCP, TCP_QUICKACK, &now, sizeof now);
       // What the sender's writes put on the way is acknowledged all the same, up to the
-      // close: counted as late as can be, since the sender goes on writing.
+      // filter End sets before it takes what waits.
       {
         std::lock_guard lock(lock_);
         cue_ = Cue::None;

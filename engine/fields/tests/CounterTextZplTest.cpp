@@ -191,8 +191,10 @@ TEST(CounterTextZpl, CountersOfManyLooksOnOneLabelStreamAsRecorded) {
 // A counter kept in the label (updated to disk) drawn label by label, three labels: they
 // print the three values in turn and the counter moves by three (not once per label and
 // again for every label before it). A printer that drops the connection after 50 bytes
-// fails the job, and the counter stands where it stood.
-TEST(CounterTextZpl, ADroppedJobLeavesTheCounterWhereItStood) {
+// fails the job, and the counter moves only by the labels the job counts as taken: no
+// fewer than the printer read whole, no more than it read and held unread when it went.
+TEST(CounterTextZpl, ADroppedJobMovesTheCounterOnlyByTheLabelsThePrinterTook) {
+  std::string whole;
   for (std::size_t drop : {std::size_t(0), std::size_t(50)}) {
     SCOPED_TRACE(drop);
     testsupport::ZplPrinterPeer printer;
@@ -203,9 +205,20 @@ TEST(CounterTextZpl, ADroppedJobLeavesTheCounterWhereItStood) {
     f->Text().optionFlags |= kOptUpdateToDisk;
     z.Print(3);
     ASSERT_TRUE(printer.WaitForConnectionsEnded(1));
+    const int sent = z.bound.label->Data().job.labelsSent;
     EXPECT_EQ(z.bound.label->Data().job.outputFailed, drop ? 1 : 0);
-    EXPECT_EQ(fixedtext::View(f->Text().content), drop ? u"LOT 4798" : u"LOT 4801");
-    if (drop) continue;
+    std::u16string moved = u"LOT ";
+    for (char c : std::to_string(4798 + sent)) moved += char16_t(c);
+    EXPECT_EQ(fixedtext::View(f->Text().content), moved);
+    if (drop) {
+      const std::size_t read = printer.Received().size();
+      EXPECT_GE(sent, testsupport::ZplFormatsWithin(whole, read));
+      EXPECT_LE(sent, testsupport::ZplFormatsWithin(whole, read + printer.UnreadAtCue()));
+      EXPECT_LT(sent, 3);
+      continue;
+    }
+    whole = printer.Received();
+    EXPECT_EQ(sent, 3);
     const std::vector<testsupport::ZplPrintedFormat> formats = printer.Printed();
     ASSERT_EQ(formats.size(), 3u);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Read(formats[std::size_t(i)].renderable), "LOT " + std::to_string(4798 + i));
