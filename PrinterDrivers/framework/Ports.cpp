@@ -546,8 +546,15 @@ int PortMarkLabels(PORT_RECORD* p, int labels) {
 }
 
 int PortRelease(PORT_RECORD* p) {
+  int labelsTaken = 0;
+  return PortReleaseCounted(p, &labelsTaken);
+}
+
+int PortReleaseCounted(PORT_RECORD* p, int* labelsTaken) {
+  *labelsTaken = 0;
   if (!PortsValid(p)) return 0;
   CloseDevice(p);
+  *labelsTaken = p->labelsTaken;
   FreeRecord(p);
   return 1;
 }

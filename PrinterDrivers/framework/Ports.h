@@ -71,6 +71,8 @@ PORT_RECORD* PortFinishJobChecked(PORT_RECORD* port, int* ok);
 // the device took (a TCP printer: acknowledged) when the port closed; -1 while it stays open.
 PORT_RECORD* PortFinishJobCounted(PORT_RECORD* port, int* ok, int* labelsTaken);
 int PortRelease(PORT_RECORD* port);
+// PortRelease, and `*labelsTaken` is the count of marked labels whose bytes the device took.
+int PortReleaseCounted(PORT_RECORD* port, int* labelsTaken);
 // Labels in the stream: a driver notes where a label's bytes end (before it writes the
 // start of the next), and the engine marks how many labels end there (at the present
 // end of the stream when none was noted); a failed close then counts the labels the

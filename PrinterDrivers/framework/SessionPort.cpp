@@ -32,8 +32,11 @@ int SessionSetHostRecord(PRNIO_SESSION* s, PrnWord hostRecord) {
 }
 
 int SessionReleasePorts(PRNIO_SESSION* s) {
-  if (s->port) PortRelease(SessionPort(s));
-  if (s->keptPort && s->keptPort != s->port) PortRelease(FromPrnWord<PORT_RECORD>(s->keptPort));
+  // the port kept for a series closes here when the series stops early: its count holds
+  int taken = 0;
+  if (s->port && PortReleaseCounted(SessionPort(s), &taken)) s->labelsTaken = taken;
+  if (s->keptPort && s->keptPort != s->port && PortReleaseCounted(FromPrnWord<PORT_RECORD>(s->keptPort), &taken))
+    s->labelsTaken = taken;
   s->port = s->keptPort = s->hostRecord = 0;
   return 1;
 }

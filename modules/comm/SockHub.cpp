@@ -57,6 +57,10 @@ constexpr int kDefaultPort = 1600;
 constexpr int kSendStallMs = 10000;
 // The step of the close's waits.
 constexpr int kPollMs = 100;
+// After an abort the close lets the peer take what the connection already holds only while
+// it keeps taking bytes: a peer that takes none for this long (longer than any delayed
+// acknowledgement) has the rest dropped.
+constexpr int kAbortedPeerPatienceMs = 500;
 constexpr std::uintmax_t kLogLimit = 1048576;
 
 std::mutex gModuleLock;  // creation and closing of handles
@@ -365,12 +369,17 @@ int Unacknowledged(const SockHubRecord* h) {
   return ::ioctl(h->data, SIOCOUTQ, &unacknowledged) == 0 ? unacknowledged : -1;
 }
 
+// The connection's abort, or the stop of the job whose thread waits here (raised from
+// another thread: a server that stops while its printer does not read).
+bool Stopped(const SockHubRecord* h) { return h->abort || plat::ThreadStopRaised(); }
+
 // Waits for the peer to close after the shutdown of sending, reading and discarding what
 // it sends. With `waitMs` the peer has that long (tries of 100 ms). Without, the close
 // waits for the printer rather than a clock: as long as it takes bytes, and until the
-// write time-out passes without one; a peer that took every byte and keeps the connection
-// open has its bytes. False on a reset, or when bytes were left untaken.
-bool GracefulClose(SockHubRecord* h, int waitMs) {
+// write time-out passes without one (`patienceMs` instead, for a connection aborted
+// already); a peer that took every byte and keeps the connection open has its bytes.
+// False on a reset, or when bytes were left untaken.
+bool GracefulClose(SockHubRecord* h, int waitMs, int patienceMs = 0) {
   if (h->data < 0) return true;
   if (h->peerClosed) return PeerTookEverything(h);
   ::shutdown(h->data, SHUT_WR);
@@ -387,16 +396,18 @@ bool GracefulClose(SockHubRecord* h, int waitMs) {
       continue;
     }
     if (errno != EAGAIN && errno != EINTR) return false;
-    if (plat::ThreadStopRaised() || h->abort) return false;
-    if (clocked) {
+    if (!patienceMs && Stopped(h)) return false;
+    if (clocked && !patienceMs) {
       if (i >= tries) return false;
     } else {
       const int now = Unacknowledged(h);
+      if (patienceMs && now == 0) return true;  // aborted: what it held is the peer's, no need to wait for its end
       const bool progressed = now >= 0 && (last < 0 || now < last);
       if (progressed) progress = plat::TickCount();
       last = now;
       NoteProgress(h, progressed || now == 0, progress);
-      const bool stalled = plat::TickCount() - progress >= static_cast<std::uint32_t>(h->stallMs);
+      const bool stalled =
+          plat::TickCount() - progress >= static_cast<std::uint32_t>(patienceMs ? patienceMs : h->stallMs);
       if (stalled) return now == 0;
     }
     pollfd p{h->data, POLLIN, 0};
@@ -429,9 +440,6 @@ std::int64_t LeftUntaken(const SockHubRecord* h, bool shutDown) {
   return shutDown ? std::max(n - 1, 0) : n;
 }
 
-// The connection's abort, or the stop of the job whose thread waits here (raised from
-// another thread: a server that stops while its printer does not read).
-bool Stopped(const SockHubRecord* h) { return h->abort || plat::ThreadStopRaised(); }
 
 void WaitSendEnd(SockHubRecord* h) {
   for (int i = 0; h->sending && i < 500; ++i) plat::WaitForMessages(10);
@@ -447,12 +455,16 @@ int Exit(SockHubRecord* h, int waitMs, std::int64_t* left = nullptr) {
   }
   StopThread(h);
   int result = SOCKHUB_OK;
-  // an aborted connection drops what is left at once: a peer that never reads would hold
-  // the close for the whole wait
+  // An aborted connection sends nothing more, but what it holds already was written as
+  // whole labels the job counts: the peer may take it while it keeps reading (a reset
+  // would drop it, also bytes it has but not yet acknowledged). One that stops reading
+  // has the rest dropped after a short patience, not the whole write time-out.
   if (!h->server) {
     const bool stopped = Stopped(h);
-    if (stopped || !GracefulClose(h, waitMs)) result = SOCKHUB_Closing;
-    h->left = result == SOCKHUB_OK ? 0 : LeftUntaken(h, !stopped && !h->peerClosed);
+    const bool whole = GracefulClose(h, waitMs, stopped ? kAbortedPeerPatienceMs : 0);
+    // an aborted job did not end well, whatever its printer took
+    if (!whole || stopped) result = SOCKHUB_Closing;
+    h->left = whole ? 0 : LeftUntaken(h, !h->peerClosed);
     if (left) *left = h->left;
     if (h->left > 0 && h->data >= 0) {
       // what the peer did not take is dropped with a reset: a printer that reads again

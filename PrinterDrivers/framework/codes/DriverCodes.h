@@ -264,8 +264,8 @@ enum class SubCache : std::uint8_t {
 // own command, before anything else of its print: non-zero when the band writes nothing for
 // it and keeps nothing of it, so that its print is left out there. MarkLabels tells the
 // driver, after a label or job end it answered, how many labels (the parameter) it has
-// just confirmed; LabelsTaken answers, after a job whose port failed, how many of the
-// marked labels of that port the printer took. DateFieldValues hands a labeller driver the
+// just confirmed; LabelsTaken answers, after a job whose port failed or the release of a
+// series' port, how many of the marked labels of that port the printer took. DateFieldValues hands a labeller driver the
 // two date values of the next field (-1 for both as one word).
 #define ORVANE_SUB_CODES_UNLISTED(X)                               \
   X(DefaultSpacing, 15)                                            \

@@ -328,6 +328,7 @@ int CPrintLabel::PrintCurrentDataSetHandleCount(int total, int cutEvery, void* m
   const int keep = j.keepLabelCount;
   j.keepLabelCount = 1;
   const int sentBefore = j.labelsSent;
+  portMarked_ = false;
   const SeriesDriverScope driverScope(*this);
   j.countersAtSeriesEnd = 1;
 
@@ -360,6 +361,10 @@ int CPrintLabel::PrintCurrentDataSetHandleCount(int total, int cutEvery, void* m
   if (j.cancelled && j.seriesOfPasses) {
     // the port kept open for the series is let go even when the series stops early
     label_->GetPrinterName(nullptr, subcode::ReleasePort, 0);
+    // a stop that aborted the port dropped what its printer had not taken yet: of the
+    // labels the passes sent, those count that it took
+    if (j.outputAborted && portMarked_ && !j.outputFailed)
+      j.labelsPending = std::clamp(label_->GetPrinterName(nullptr, subcode::LabelsTaken, 0), 0, j.labelsPending);
   }
   // a stopped series: what its passes sent went out before the stop
   if (!j.outputFailed) j.labelsSent += j.labelsPending;

@@ -210,5 +210,6 @@ class CPrintLabel : public CLabelMember, public ILabelJob {
   int passResult_ = 1;
   int labelStopped_ = 0;
   int labelHeldBack_ = 0;  // stopped by a field that failed, not by the user
+  bool portMarked_ = false;  // the driver marked confirmed labels in its port's stream
   int partialPage_ = 0;
 };

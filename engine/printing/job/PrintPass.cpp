@@ -544,7 +544,8 @@ void CPrintLabel::RunPages(Pass& pass) {
 }
 
 void CPrintLabel::ConfirmLabels(Pass& pass) {
-  if (pass.unconfirmed > 0) label_->GetPrinterName(nullptr, subcode::MarkLabels, pass.unconfirmed);
+  if (pass.unconfirmed > 0 && label_->GetPrinterName(nullptr, subcode::MarkLabels, pass.unconfirmed))
+    portMarked_ = true;
   pass.sentThisPass += pass.unconfirmed;
   pass.unconfirmed = 0;
 }

@@ -580,6 +580,7 @@ TEST_F(WindowFixture, CancelStopsALongJobWithinAFewLabelsOfARealClickOrEscape) {
           break;
       }
     });
+    captures[0].ReadAtMost(40000);  // a printer slower than the job: labels wait in the connection
     watch.start();
     int asked = 0;
     AnswerPrintDialog([&asked](CDlgPrintSetup& dialog) { ++asked; SetCopies(dialog, 2000); });
@@ -592,7 +593,14 @@ TEST_F(WindowFixture, CancelStopsALongJobWithinAFewLabelsOfARealClickOrEscape) {
     ASSERT_TRUE(captures[0].WaitForConnectionsEnded(++jobs));
     // the labels the printer model printed: each format that prints the label's picture
     const int printed = LabelsPrinted() - printedBefore;
-    EXPECT_EQ(captures[0].RefusalText(), "");
+    // The stop sends nothing more, and the printer, slower than the job, still takes what
+    // was written before it: the labels drawn before the stop print and the job counts
+    // exactly those that printed. Only a label the stop cut may be refused, never a
+    // label before it.
+    for (const std::string& refusal : captures[0].Refusals())
+      EXPECT_NE(refusal.find("cut short"), std::string::npos) << refusal;
+    EXPECT_LE(captures[0].Refusals().size(), std::size_t(jobs));
+    EXPECT_EQ(doc->Label()->Data().job.labelsSent, printed) << "the job's count and the printer disagree";
     EXPECT_GE(printed, drawnAtStop - 1) << "labels drawn before the stop were lost";
     EXPECT_LE(printed, drawnAtStop + 2);
     EXPECT_EQ(printing->StatusWindow(), nullptr);
