@@ -91,6 +91,7 @@ class MainWindow : public QMainWindow {
   QLabel* Preview() const { return preview_; }
   const DataFileView& View() const { return view_; }
   const ServerMode& Server() const { return server_; }
+  const CommandLine& Line() const { return options_.line; }
 
  protected:
   void changeEvent(QEvent* event) override;
