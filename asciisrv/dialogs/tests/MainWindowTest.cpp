@@ -171,6 +171,34 @@ TEST(AsciiMainWindow, ThePreviewIsTheLabelFilledWithTheSelectedRecord) {
   EXPECT_EQ(w.designer.printed, 0);  // a preview prints nothing
 }
 
+// With a label-name field the window shows the selected record's own label where the
+// set-up's label line was; without one, the set-up's label line again.
+TEST(AsciiMainWindow, TheRecordsOwnLabelTakesTheLabelLinesPlace) {
+  Window w;
+  std::ofstream(w.f.tmp / "labels" / "Crate.lblu") << "label";
+  std::ofstream(w.In("orders.txt")) << "first;1;Box\nsecond;2;  Crate  \n";
+  ASSERT_TRUE(w.TicksUntil([&] { return w.window->Records()->RowCount() == 2; }));
+  QLineEdit* own = w.window->RecordLabelLine();
+  EXPECT_TRUE(own->isVisible());
+  EXPECT_FALSE(w.window->LabelLine()->isVisible());
+  EXPECT_EQ(own->text().toStdString(), (w.f.tmp / "labels" / "Box.lblu").string());
+  w.window->Records()->selectRow(1);
+  EXPECT_EQ(own->text().toStdString(), (w.f.tmp / "labels" / "Crate.lblu").string());
+  // what the print set-up names
+  EXPECT_EQ(U8(w.window->LabelPath()), (w.f.tmp / "labels" / "Crate.lblu").string());
+  bool captionShown = false;
+  for (QLabel* l : w.window->findChildren<QLabel*>())
+    if (l->isVisible() && l->text().toStdString() == w.T(IDS_FIELDTYP_LABELNAME)) captionShown = true;
+  EXPECT_TRUE(captionShown);
+
+  w.f.setup.file.fields[2].kind = FieldKind::Data;
+  w.f.setup.file.labelName = u"Box.lblu";
+  w.window->SetupChanged();
+  ASSERT_TRUE(w.TicksUntil([&] { return w.window->LabelLine()->isVisible(); }));
+  EXPECT_FALSE(own->isVisible());
+  EXPECT_EQ(U8(w.window->LabelPath()), U8(w.window->LabelLine()->text().toStdU16String()));
+}
+
 TEST(AsciiMainWindow, ServerModePrintsTheFileAndTheCaptionCountsIt) {
   CommandLine line;
   line.automatic = true;
