@@ -122,6 +122,11 @@ void MainWindow::BuildMenus() {
   actions_[FrameCommand::FileMenu] = file->menuAction();
   actions_[FrameCommand::SetupMenu] = setup->menuAction();
   actions_[FrameCommand::HelpMenu] = help->menuAction();
+  add(file, FrameCommand::New, [this] {
+    auto it = setupCommands_.find(FrameCommand::New);
+    if (it != setupCommands_.end() && it->second && !options_.line.printOnly) it->second();
+  })->setEnabled(false);
+  file->addSeparator();
   add(file, FrameCommand::Print, [this] { PrintAll(); })->setEnabled(false);
   file->addSeparator();
   add(file, FrameCommand::ServeFolder, [this] { SetServing(true); });

@@ -96,6 +96,7 @@ TEST(AsciiMainWindow, MenusAndCaptionTakeTheirTextsFromTheLanguageFile) {
       {FrameCommand::About, w.T(IDS_ABOUT) + " " + w.T(IDS_ASCIISERVER)},
       {FrameCommand::Help, w.T(IDS_HELP) + " " + w.T(IDS_ABOUT) + " " + w.T(IDS_ASCIISERVER)},
       {FrameCommand::DataFile, w.T(IDS_DATAFILESETUP)},
+      {FrameCommand::New, w.T(IDS_NEW)},  // the shipped "Open..." has no blank to take a part from
       {FrameCommand::Label, w.T(IDS_LABELSETUP)},
       {FrameCommand::ServeFolder, w.T(IDS_FILEDETECTSERVER)},
       {FrameCommand::Exit, w.T(IDS_EXIT)},
@@ -122,12 +123,14 @@ TEST(AsciiMainWindow, SetupCommandsRunWhatTheyAreGivenUnlessPrintOnly) {
     CommandLine line;
     line.printOnly = printOnly;
     Window w(line);
-    int ran = 0;
-    EXPECT_FALSE(w.window->Action(FrameCommand::Options)->isEnabled());
-    w.window->SetSetupCommand(FrameCommand::Options, [&] { ++ran; });
-    EXPECT_EQ(w.window->Action(FrameCommand::Options)->isEnabled(), !printOnly);
-    w.window->Action(FrameCommand::Options)->trigger();
-    EXPECT_EQ(ran, printOnly ? 0 : 1);
+    for (FrameCommand command : {FrameCommand::Options, FrameCommand::New}) {
+      int ran = 0;
+      EXPECT_FALSE(w.window->Action(command)->isEnabled());
+      w.window->SetSetupCommand(command, [&] { ++ran; });
+      EXPECT_EQ(w.window->Action(command)->isEnabled(), !printOnly);
+      w.window->Action(command)->trigger();
+      EXPECT_EQ(ran, printOnly ? 0 : 1);
+    }
   }
 }
 
