@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <filesystem>
 #include <functional>
 
 #include "asciisrv/core/AsciiTexts.h"
@@ -263,6 +264,10 @@ void LabelSetupDialog::ShowPreview() {
   if (labels_->currentIndex() < 0 || !channel_ || !channel_->IsOpen()) return;
   const std::u16string label = plat::WideFromPath(plat::PathFromWide(folder_->text().toStdU16String()) /
                                                   plat::PathFromWide(labels_->currentText().toStdU16String()));
+  // a label the designer has just made is not saved yet: asking for its picture would close
+  // it in the designer before the user edits it
+  std::error_code missing;
+  if (!OverTcp() && !std::filesystem::is_regular_file(plat::PathFromWide(label), missing)) return;
   if (!channel_->Connect(label, u"")) return;
   channel_->BeginRecord();
   channel_->EndRecord();

@@ -166,6 +166,9 @@ TEST(AsciiLabelSetupDialog, ANewLabelReachesTheDesignerTheOldRemovedFirstWhenRep
     if (c.asked) want.push_back("R:DELETELABEL \"" + c.name + "\"");
     want.push_back("R:CREATELABEL \"" + c.name + "\" 1 \"\" 1 0 0 0 0 0 0 0 0");
     EXPECT_EQ(labelCalls, want);
+    // a label not saved yet is not opened for a picture: the designer keeps it open to edit
+    if (!c.tcp && !c.asked)
+      for (const auto& l : sent) EXPECT_FALSE(l.rfind("R:LABEL ", 0) == 0 && l.find(c.name) != std::string::npos) << l;
   }
 }
 
