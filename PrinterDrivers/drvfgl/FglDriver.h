@@ -67,6 +67,9 @@ struct FglState {
   std::array<PrnWord, 9> printerInfo{};
   int itemIndex = 0, counterCount = 0, variableCount = 0, bitmapSeq = 0;
   std::vector<FglItem> items;
+  // the smart board's card data, sent ahead of the next ticket instead of encoded here
+  std::string smartBoardText;
+  bool smartBoardPending = false;
 
   DriverOutput out{};
   std::string pending;

@@ -247,6 +247,15 @@ void FglForgetMagConfig() {
 }
 
 bool FglEmitLabel(FglState& z, int copies) {
+  if (z.opt.smartBoard && z.smartBoardPending && z.smartBoardText.find("MAD:") != std::string::npos) {
+    // once: a later ticket without card data must not carry this card's data again
+    z.smartBoardPending = false;
+    // the end line on a line of its own, also after a text whose last line has no line end
+    const char last = z.smartBoardText.back();
+    const bool ended = last == '\r' || last == '\n';
+    if (!z.Write(z.smartBoardText) || (!ended && !z.Write(kCrLf)) || !z.Write(std::string("ENDMAD:") + kCrLf))
+      return false;
+  }
   const int n = z.Aborted() ? 0 : copies;
   for (int copy = 0; copy < n; ++copy) {
     bool magneticFailed = false;

@@ -136,7 +136,14 @@ PrnWord FglRfidEncode(PRNIO_SESSION* s, const PrnWord* parameter) {
   const auto* record = reinterpret_cast<const PRNIO_RFIDENCODE*>(parameter);
   if (!z.opt.rfidEncoder || !record) return 0;
   const char* text = FromPrnWord<const char>(record->data);
-  const FglEncodeResult r = FglEncodeMifare(z, text ? text : "");
+  const std::string_view data = text ? text : "";
+  if (z.opt.smartBoard && data.size() <= kCardTextRoom) {
+    z.smartBoardText = data;
+    z.smartBoardPending = true;
+    return 1;
+  }
+  const FglEncodeResult r = z.opt.smartBoard ? Fail("Card data longer than 7000 characters", IDS_FGL_RFID_REJECTED)
+                                             : FglEncodeMifare(z, data);
   if (r.ok) return 1;
   drvutil::DebugTraceA("ERROR: Some encoding error happened: %s", r.message.c_str());
   std::this_thread::sleep_for(std::chrono::milliseconds(kVoidSettleMs));

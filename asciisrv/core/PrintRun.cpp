@@ -107,6 +107,16 @@ void PrintRun::SendValues(const std::vector<std::u16string>& values, int n) {
   link_.EndRecord();
 }
 
+std::u16string PrintRun::RecordLabel(const std::u16string& text) const {
+  const std::vector<std::u16string> values = Cut(text);
+  const int n = std::min<int>(setup_.dataFieldCount, static_cast<int>(values.size()));
+  std::u16string named = special_.labelName >= 0 && special_.labelName < n ? values[special_.labelName] : setup_.labelName;
+  const std::size_t first = named.find_first_not_of(u' ');
+  named = first == std::u16string::npos ? std::u16string() : named.substr(first, named.find_last_not_of(u' ') - first + 1);
+  bool missing = false;
+  return named.empty() ? std::u16string() : LabelOf(named, &missing);
+}
+
 std::u16string PrintRun::FillLabel(const std::u16string& text) {
   const std::vector<std::u16string> values = Cut(text);
   const int n = std::min<int>(setup_.dataFieldCount, static_cast<int>(values.size()));

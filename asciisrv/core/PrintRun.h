@@ -77,6 +77,10 @@ class PrintRun {
   // The label file a record's label-name value names: inside the label folder only, with
   // the designer's extensions tried; empty when refused, `missing` set when not there.
   std::u16string LabelOf(const std::u16string& value, bool* missing) const;
+  // The label file the record's label-name value names, its blanks at both ends left out,
+  // as the window shows it; the set-up's label when the set-up has no such field, empty
+  // when the value leads outside the label folder.
+  std::u16string RecordLabel(const std::u16string& line) const;
   // The record's label opened on the designer and filled with its values, as a preview
   // shows it; the label's path, empty when there is none to open.
   std::u16string FillLabel(const std::u16string& line);

@@ -101,6 +101,7 @@ CommandLine ParseCommandLine(const std::u16string& text) {
       line.automatic = true;
     } else if (IsOption(token, u'B')) {
       line.hidden = true;
+      if (EqualsNoCase(token, u"-be")) line.editAndEnd = true;
     } else if (IsOption(token, u'I')) {
       line.minimised = true;
     } else if (IsOption(token, u'P')) {

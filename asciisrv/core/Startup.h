@@ -30,6 +30,7 @@ StartFolders FindStartFolders(const std::u16string& programDir);
 struct CommandLine {
   bool automatic = false;     // -A
   bool hidden = false;        // -B
+  bool editAndEnd = false;    // -be: the label set-up hands its label to the designer and ends after the edit
   bool minimised = false;     // -I
   bool printAndEnd = false;   // -P
   bool endAfterFirst = false; // -X

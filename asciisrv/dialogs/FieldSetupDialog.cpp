@@ -209,8 +209,15 @@ FieldSetupDialog::FieldSetupDialog(ServerSetup& setup, std::u16string setupFile,
     if (Store()) accept();
   });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(composites_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
-  connect(fileData_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
+  for (ui::CListCtrlAuto* list : {composites_, fileData_})
+    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+      EndEdits();
+      UpdateButtons();
+    });
+  // another row of the grid itself ends the edit of the row it leaves
+  connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& now) {
+    if (editRow_ >= 0 && now.row() != editRow_) EndEdits();
+  });
   grid_->AutoSizeColumns(60);
   composites_->AutoSizeColumns(10);
   UpdateButtons();
@@ -223,6 +230,11 @@ int FieldSetupDialog::ChosenComposite() {
   if (row >= 0 && composites_->selectionModel()->hasSelection()) return row;
   QApplication::beep();
   return -1;
+}
+
+void FieldSetupDialog::mouseReleaseEvent(QMouseEvent* event) {
+  EndEdits();
+  QDialog::mouseReleaseEvent(event);
 }
 
 void FieldSetupDialog::EndEdits() {

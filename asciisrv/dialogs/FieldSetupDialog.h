@@ -46,6 +46,10 @@ class FieldSetupDialog : public QDialog {
   // The data values and the composites' sample, as the composite dialog gets them.
   std::vector<std::u16string> Sample() const;
 
+ protected:
+  // a click that ends over the dialog itself ends an open edit, as leaving its row does
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
  private:
   std::vector<std::u16string> DataNames() const;
   std::vector<std::u16string> CompositeNames(int except) const;

@@ -6,7 +6,7 @@ namespace asciisrv {
 
 void RunLabelSetup(MainWindow& window, ServerSetup& setup, const std::u16string& setupFile, DesignerChannel& channel,
                    const TextSource& text, const std::function<bool()>& reloadLanguage) {
-  LabelSetupDialog dialog(setup, setupFile, &channel, text, &window);
+  LabelSetupDialog dialog(setup, setupFile, &channel, text, &window, window.Line().editAndEnd);
   dialog.afterEdit = [&] {
     const bool changed = reloadLanguage && reloadLanguage();
     window.TakeUpAfterLabelEdit(changed);

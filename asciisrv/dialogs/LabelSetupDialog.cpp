@@ -1,6 +1,7 @@
 #include "asciisrv/dialogs/LabelSetupDialog.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -12,12 +13,15 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <filesystem>
 #include <functional>
 
 #include "asciisrv/core/AsciiTexts.h"
 #include "asciisrv/core/ChooserPaths.h"
+#include "asciisrv/core/KeyControls.h"
 #include "asciisrv/core/LabelSetupRules.h"
 #include "asciisrv/core/SetupFile.h"
 #include "asciisrv/dialogs/RuleSpin.h"
@@ -57,11 +61,39 @@ class NewLabelDialog : public QDialog {
   QLineEdit* name_;
 };
 
+// The label section's switches moved through the key table by their control numbers.
+class SwitchControls : public ISetupControls {
+ public:
+  SwitchControls(QCheckBox* showError, QCheckBox* stopPrint) : showError_(showError), stopPrint_(stopPrint) {}
+  void SetText(int, const std::u16string&) override {}
+  std::u16string Text(int) const override { return {}; }
+  void SetChecked(int control, bool checked) override {
+    if (QCheckBox* box = Box(control)) box->setChecked(checked);
+  }
+  bool Checked(int control) const override {
+    QCheckBox* box = Box(control);
+    return box && box->isChecked();
+  }
+  void SetListIndex(int, int) override {}
+  int ListIndex(int) const override { return -1; }
+
+ private:
+  QCheckBox* Box(int control) const { return control == 1070 ? showError_ : control == 1071 ? stopPrint_ : nullptr; }
+  QCheckBox *showError_, *stopPrint_;
+};
+
+constexpr std::u16string_view kLabelSection = u"LabelSetup";
+
 }  // namespace
 
 LabelSetupDialog::LabelSetupDialog(ServerSetup& setup, std::u16string setupFile, DesignerChannel* channel,
-                                   const TextSource& text, QWidget* parent)
-    : QDialog(parent), setup_(setup), setupFile_(std::move(setupFile)), channel_(channel), text_(text) {
+                                   const TextSource& text, QWidget* parent, bool editAndEnd)
+    : QDialog(parent),
+      setup_(setup),
+      setupFile_(std::move(setupFile)),
+      channel_(channel),
+      text_(text),
+      editAndEnd_(editAndEnd) {
   initialising_ = true;
   auto* outer = new QVBoxLayout(this);
   auto* form = new QFormLayout;
@@ -93,12 +125,21 @@ LabelSetupDialog::LabelSetupDialog(ServerSetup& setup, std::u16string setupFile,
   preview_->setAlignment(Qt::AlignCenter);
   preview_->installEventFilter(this);  // a double click on the label edits it
   outer->addWidget(preview_, 1);
+  showPrint_ = new QCheckBox(this);
+  showError_ = new QCheckBox(this);
+  stopPrint_ = new QCheckBox(this);
+  for (QCheckBox* box : {showPrint_, showError_, stopPrint_}) {
+    box->hide();
+    outer->addWidget(box);
+  }
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   ok_ = buttons->button(QDialogButtonBox::Ok);
   cancel_ = buttons->button(QDialogButtonBox::Cancel);
   outer->addWidget(buttons);
   SetTexts();
 
+  SwitchControls switches(showError_, stopPrint_);
+  TableFillControlsFromSetupData(setup_, kLabelSection, switches, SetupFileKeys());
   const std::u16string reported = OverTcp() && channel_ ? channel_->LabelFolder() : std::u16string();
   folder_->setText(Q(reported.empty() ? setup_.file.labelDir : reported));
   Fill();
@@ -106,7 +147,9 @@ LabelSetupDialog::LabelSetupDialog(ServerSetup& setup, std::u16string setupFile,
   labels_->setCurrentIndex(at);
   copies_->setValue(setup_.file.labelCopies);
   cut_->setValue(setup_.file.cutInterval);
+  showPrint_->setChecked(setup_.file.showOvPrintScreen != 0);
 
+  connect(showError_, &QCheckBox::toggled, this, [this] { Rules(); });
   connect(folder_, &QLineEdit::textChanged, this, [this] {
     Fill();
     labels_->setCurrentIndex(-1);
@@ -125,6 +168,9 @@ LabelSetupDialog::LabelSetupDialog(ServerSetup& setup, std::u16string setupFile,
   ShowPreview();
   initialising_ = false;
   Rules();
+  // a designer without this machine's files is asked twice, as it may answer late
+  if (editAndEnd_ && OverTcp() && channel_ && channel_->IsOpen() && !channel_->SharesFiles() && !channel_->SharesFiles())
+    QTimer::singleShot(0, this, [this] { Edit(); });
 }
 
 void LabelSetupDialog::SetTexts() {
@@ -140,6 +186,9 @@ void LabelSetupDialog::SetTexts() {
   preview_->setToolTip(Q(text_(IDS_LABELPREVIEW)));
   ok_->setText(Q(text_(IDS_OK)));
   cancel_->setText(Q(text_(IDS_CANCEL)));
+  showPrint_->setText(Q(text_(IDS_CHKDISPLAYOVPRINTSCREEN)));
+  showError_->setText(Q(text_(IDS_CHKSHOWERRORWHENNOLABEL)));
+  stopPrint_->setText(Q(text_(IDS_CHKSTOPPRINTWHENMISSINGLABEL)));
 }
 
 void LabelSetupDialog::Fill() {
@@ -158,6 +207,9 @@ void LabelSetupDialog::Fill() {
 }
 
 void LabelSetupDialog::Rules() {
+  // stopping at every missing label needs the question about it
+  if (!showError_->isChecked()) stopPrint_->setChecked(false);
+  stopPrint_->setEnabled(showError_->isChecked());
   const LabelSetupState state{folder_->text().toStdU16String(), labels_->currentText().toStdU16String(),
                               copies_->cleanText().toStdU16String(), cut_->cleanText().toStdU16String()};
   ok_->setEnabled(labels_->currentIndex() >= 0 && LabelSetupMayAccept(state));
@@ -204,6 +256,7 @@ void LabelSetupDialog::Edit() {
   labels_->setCurrentIndex(at >= 0 ? at : (labels_->count() > 0 ? 0 : -1));
   Rules();
   ShowPreview();
+  if (editAndEnd_) accept();
 }
 
 void LabelSetupDialog::ShowPreview() {
@@ -211,6 +264,10 @@ void LabelSetupDialog::ShowPreview() {
   if (labels_->currentIndex() < 0 || !channel_ || !channel_->IsOpen()) return;
   const std::u16string label = plat::WideFromPath(plat::PathFromWide(folder_->text().toStdU16String()) /
                                                   plat::PathFromWide(labels_->currentText().toStdU16String()));
+  // a label the designer has just made is not saved yet: asking for its picture would close
+  // it in the designer before the user edits it
+  std::error_code missing;
+  if (!OverTcp() && !std::filesystem::is_regular_file(plat::PathFromWide(label), missing)) return;
   if (!channel_->Connect(label, u"")) return;
   channel_->BeginRecord();
   channel_->EndRecord();
@@ -263,6 +320,8 @@ void LabelSetupDialog::MakeLabel() {
 }
 
 void LabelSetupDialog::Store() {
+  SwitchControls switches(showError_, stopPrint_);
+  TableGetSetupDataFromControls(setup_, kLabelSection, switches, SetupFileKeys());
   if (labels_->currentIndex() < 0 || !ok_->isEnabled()) {
     QApplication::beep();
     return;
@@ -271,6 +330,7 @@ void LabelSetupDialog::Store() {
   setup_.file.labelName = labels_->currentText().toStdU16String();
   setup_.file.labelCopies = copies_->value();
   setup_.file.cutInterval = cut_->value();
+  setup_.file.showOvPrintScreen = showPrint_->isChecked() ? 1 : 0;
   WriteSetupFile(setup_, u"LabelSetup", setupFile_);
   accept();
 }

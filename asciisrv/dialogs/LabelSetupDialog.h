@@ -12,6 +12,7 @@
 #include "asciisrv/core/DialogServices.h"
 #include "asciisrv/core/SetupBlock.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -22,9 +23,12 @@ namespace asciisrv {
 
 class LabelSetupDialog : public QDialog {
  public:
-  // `channel` may be null or closed: no preview, and no designer to make a label.
+  // `channel` may be null or closed: no preview, and no designer to make a label. With
+  // `editAndEnd` ("-be") the dialog closes with OK once the designer has edited the label,
+  // and over a TCP/IP link to a designer that does not see this machine's files the edit
+  // starts at once.
   LabelSetupDialog(ServerSetup& setup, std::u16string setupFile, DesignerChannel* channel, const TextSource& text,
-                   QWidget* parent = nullptr);
+                   QWidget* parent = nullptr, bool editAndEnd = false);
 
   QLineEdit* Folder() const { return folder_; }
   QPushButton* Browse() const { return browse_; }
@@ -35,6 +39,10 @@ class LabelSetupDialog : public QDialog {
   QPushButton* EditLabel() const { return editLabel_; }
   QPushButton* OkButton() const { return ok_; }
   QLabel* Preview() const { return preview_; }
+  // Not shown; their keys are loaded into them and stored from them all the same.
+  QCheckBox* ShowPrintScreen() const { return showPrint_; }
+  QCheckBox* ShowErrorWhenNoLabel() const { return showError_; }
+  QCheckBox* StopPrintWhenNoLabel() const { return stopPrint_; }
 
   // Run once the designer has handed back an edited label: the main window takes up the
   // stored look, the language and its caption again; true when the language changed.
@@ -65,7 +73,8 @@ class LabelSetupDialog : public QDialog {
   QComboBox* labels_ = nullptr;
   QSpinBox *copies_ = nullptr, *cut_ = nullptr;
   QLabel* preview_ = nullptr;
-  bool initialising_ = false, languageChanged_ = false;
+  QCheckBox *showPrint_ = nullptr, *showError_ = nullptr, *stopPrint_ = nullptr;
+  bool initialising_ = false, languageChanged_ = false, editAndEnd_ = false;
 };
 
 }  // namespace asciisrv

@@ -122,6 +122,11 @@ void MainWindow::BuildMenus() {
   actions_[FrameCommand::FileMenu] = file->menuAction();
   actions_[FrameCommand::SetupMenu] = setup->menuAction();
   actions_[FrameCommand::HelpMenu] = help->menuAction();
+  add(file, FrameCommand::New, [this] {
+    auto it = setupCommands_.find(FrameCommand::New);
+    if (it != setupCommands_.end() && it->second && !options_.line.printOnly) it->second();
+  })->setEnabled(false);
+  file->addSeparator();
   add(file, FrameCommand::Print, [this] { PrintAll(); })->setEnabled(false);
   file->addSeparator();
   add(file, FrameCommand::ServeFolder, [this] { SetServing(true); });
@@ -189,6 +194,15 @@ void MainWindow::BuildPanel() {
   grid->addWidget(dataLine_, 0, 1);
   grid->addWidget(labelCaption_, 1, 0);
   grid->addWidget(labelLine_, 1, 1);
+  // the record's own label, in the same place; one pair shows at a time
+  recordLabelCaption_ = new QLabel(panel);
+  recordLabelLine_ = new QLineEdit(panel);
+  recordLabelLine_->setReadOnly(true);
+  recordLabelLine_->setBackgroundRole(QPalette::ToolTipBase);
+  recordLabelCaption_->hide();
+  recordLabelLine_->hide();
+  grid->addWidget(recordLabelCaption_, 1, 0);
+  grid->addWidget(recordLabelLine_, 1, 1);
   outer->addLayout(grid);
 
   preview_ = new QLabel(panel);
@@ -284,6 +298,7 @@ void MainWindow::RenewTexts() {
   for (auto& [look, action] : looks_) action->setText(Q(LookName(look, text_)));
   dataCaption_->setText(Q(text_(IDS_DATAFILE)));
   labelCaption_->setText(Q(text_(IDS_LABELFILE)));
+  recordLabelCaption_->setText(Q(text_(IDS_FIELDTYP_LABELNAME)));
   status_->setToolTip(Q(text_(IDS_DISPLAYPRINTSTATUS)));
   searchButton_->setText(Q(SearchButtonText(search_->text().toStdU16String(), text_)));
   print_->setText(Q(text_(IDS_PRINT)));
@@ -404,7 +419,7 @@ void MainWindow::Fill() {
 void MainWindow::ShowPreview() {
   preview_->clear();
   const std::vector<std::u16string>& records = view_.Records();
-  if (records.empty() || !channel_.IsOpen()) return;
+  if (records.empty()) return;
   // the selected row's record, else the first
   std::size_t line = 0;
   const int row = list_->currentIndex().row();
@@ -412,6 +427,13 @@ void MainWindow::ShowPreview() {
     line = static_cast<std::size_t>(list_->Row(row)->item.value);
   if (line >= records.size()) return;
   PrintRun run(setup_.file, channel_.Version().major, channel_);
+  const bool perRecord = FindSpecialFields(setup_.file).labelName >= 0;
+  labelCaption_->setVisible(!perRecord);
+  labelLine_->setVisible(!perRecord);
+  recordLabelCaption_->setVisible(perRecord);
+  recordLabelLine_->setVisible(perRecord);
+  if (perRecord) recordLabelLine_->setText(Q(run.RecordLabel(records[line])));
+  if (!channel_.IsOpen()) return;
   if (run.FillLabel(records[line]).empty()) return;
   plat::gdi::OwnedBitmap picture = channel_.GetLabelImage(preview_->height(), preview_->width());
   if (picture) preview_->setPixmap(QPixmap::fromImage(plat::gdi::ImageFromBitmap(picture)));
@@ -442,7 +464,9 @@ void MainWindow::PrintAll() {
   busy_ = false;
 }
 
-std::u16string MainWindow::LabelPath() const { return labelLine_->text().toStdU16String(); }
+std::u16string MainWindow::LabelPath() const {
+  return (recordLabelLine_->isHidden() ? labelLine_ : recordLabelLine_)->text().toStdU16String();
+}
 
 void MainWindow::PrintPlanned(const PrintPlan& plan, const std::vector<std::pair<int, int>>& chosen) {
   const std::vector<std::u16string>& records = view_.Records();

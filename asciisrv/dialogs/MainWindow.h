@@ -88,9 +88,13 @@ class MainWindow : public QMainWindow {
   QLabel* StatusLine() const { return status_; }
   QPushButton* ServerButton() const { return serverButton_; }
   QLineEdit* DataFileLine() const { return dataLine_; }
+  QLineEdit* LabelLine() const { return labelLine_; }
+  // In the label line's place when the set-up has a label-name field: the selected record's label.
+  QLineEdit* RecordLabelLine() const { return recordLabelLine_; }
   QLabel* Preview() const { return preview_; }
   const DataFileView& View() const { return view_; }
   const ServerMode& Server() const { return server_; }
+  const CommandLine& Line() const { return options_.line; }
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -134,9 +138,10 @@ class MainWindow : public QMainWindow {
   std::function<void()> help_;
   QSystemTrayIcon* tray_ = nullptr;
   ui::CListCtrlAuto* list_ = nullptr;
-  QLineEdit *search_ = nullptr, *dataLine_ = nullptr, *labelLine_ = nullptr;
+  QLineEdit *search_ = nullptr, *dataLine_ = nullptr, *labelLine_ = nullptr, *recordLabelLine_ = nullptr;
   QPushButton *searchButton_ = nullptr, *print_ = nullptr, *quit_ = nullptr, *serverButton_ = nullptr;
   QLabel *preview_ = nullptr, *status_ = nullptr, *count_ = nullptr, *dataCaption_ = nullptr, *labelCaption_ = nullptr;
+  QLabel* recordLabelCaption_ = nullptr;
 };
 
 }  // namespace asciisrv

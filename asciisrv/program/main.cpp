@@ -26,6 +26,7 @@
 #include "asciisrv/dialogs/DataFileSetupDialog.h"
 #include "asciisrv/dialogs/FieldSetupDialog.h"
 #include "asciisrv/dialogs/LabelCommand.h"
+#include "asciisrv/dialogs/NewSetupCommand.h"
 #include "asciisrv/dialogs/LabelSetupDialog.h"
 #include "asciisrv/dialogs/MainWindow.h"
 #include "asciisrv/dialogs/OptionsDialog.h"
@@ -151,7 +152,7 @@ int main(int argc, char** argv) {
   }
 
   const CommandLine line = ParseCommandLine(CommandLineOf(argc, argv));
-  const std::u16string setupFile = StartSetupFile(setup, line);
+  std::u16string setupFile = StartSetupFile(setup, line);  // File > New names another
   ReadSetupFile(setup, setupFile);
   if (setup.file.labelDir.empty()) setup.file.labelDir = folders.defaultLabelDir;
   if (!line.dataFile.empty()) {
@@ -184,23 +185,40 @@ int main(int argc, char** argv) {
     window.SetSetupCommand(FrameCommand::Print,
                            [&] { RunPrintSetup(window, setup, channel, folders.programSettingsFile, text); });
     window.SetHelp([&] { ShowHelp(programDir, language.LanguageCode(), -1); });
-    auto fieldSetup = [&] {
-      FieldSetupDialog dialog(setup, setupFile, text, &window);
-      if (dialog.exec() == QDialog::Accepted) window.SetupChanged();
-    };
-    window.SetSetupCommand(FrameCommand::DataFields, fieldSetup);
-    window.SetSetupCommand(FrameCommand::DataFile, [&] {
-      DataFileSetupDialog dialog(setup, setupFile, text, &window);
-      if (dialog.exec() != QDialog::Accepted) return;
-      window.SetupChanged();
-      fieldSetup();  // the fields of the new layout next
-    });
-    window.SetSetupCommand(FrameCommand::Label, [&] {
+    auto labelSetup = [&] {
       RunLabelSetup(window, setup, setupFile, channel, text, [&] {
         bool changed = false;
         language.Load({plat::PathFromWide(folders.setupDir), programDir}, &changed);
         return changed;
       });
+    };
+    auto fieldStep = [&] {
+      FieldSetupDialog dialog(setup, setupFile, text, &window);
+      if (dialog.exec() != QDialog::Accepted) return false;
+      window.SetupChanged();
+      return true;
+    };
+    auto dataFileStep = [&] {
+      DataFileSetupDialog dialog(setup, setupFile, text, &window);
+      if (dialog.exec() != QDialog::Accepted) return false;
+      window.SetupChanged();
+      return true;
+    };
+    // accepted fields go on to the label, a data file to its fields first
+    auto fieldSetup = [&] {
+      if (fieldStep()) labelSetup();
+    };
+    window.SetSetupCommand(FrameCommand::DataFields, fieldSetup);
+    window.SetSetupCommand(FrameCommand::DataFile, [&] {
+      if (dataFileStep()) fieldSetup();
+    });
+    window.SetSetupCommand(FrameCommand::Label, labelSetup);
+    window.SetSetupCommand(FrameCommand::New, [&] {
+      if (!ChooseNewSetupFile(setup, setupFile, folders.programSettingsFile, text, &window)) return;
+      RunNewSetup(setup, {.dataFile = dataFileStep,
+                          .fields = fieldStep,
+                          .label = labelSetup,
+                          .restored = [&] { window.SetupChanged(); }});
     });
     QTimer stopped;  // a stop signal takes the window's exit path
     QObject::connect(&stopped, &QTimer::timeout, &window, [&] {

@@ -80,6 +80,7 @@ void FglPrinterModel::Finish() {
       if (!Pcx()) break;
       continue;
     }
+    if ((c == 'L' || c == 'M') && text_.empty() && !pending_ && SmartBoard()) continue;
     if (c == '<') {
       EndText();
       const std::size_t close = buffer_.find('>', at_ + 1);
@@ -104,6 +105,35 @@ void FglPrinterModel::Finish() {
   EndText();
   buffer_.clear();
   at_ = 0;
+}
+
+// The smart board's block when one starts here; false leaves the position alone.
+bool FglPrinterModel::SmartBoard() {
+  const auto lineAt = [this](std::size_t from, std::size_t* next) {
+    std::size_t end = buffer_.find_first_of("\r\n", from);
+    if (end == std::string::npos) end = buffer_.size();
+    *next = end;
+    if (*next < buffer_.size() && buffer_[*next] == '\r') ++*next;
+    if (*next < buffer_.size() && buffer_[*next] == '\n') ++*next;
+    return buffer_.substr(from, end - from);
+  };
+  std::size_t next = 0;
+  const std::string first = lineAt(at_, &next);
+  if (first != "LOCKDATA:" && first != "MAD:" && first != "MAD2:") return false;
+  std::string data;
+  for (std::size_t from = at_; from < buffer_.size();) {
+    const std::string line = lineAt(from, &next);
+    if (line == "ENDMAD:") {
+      ticket_.smartBoard += data;
+      at_ = next;
+      return true;
+    }
+    data += line + "\r\n";
+    from = next;
+  }
+  Refuse("smart board data without its ENDMAD: line");
+  at_ = buffer_.size();
+  return true;
 }
 
 void FglPrinterModel::EndText() {

@@ -11,6 +11,9 @@
 // For the magnetic stripe commands (ef, T1-T3, WM) and for a PCX image placed after a
 // position no public reference could be found: the model reads them as the driver writes
 // them (the track's data up to CR LF; a PCX image is a 128-byte header and run-length rows).
+// Nor for the card data handed to a smart RFID board in the ticket stream: the model takes a
+// line "LOCKDATA:", "MAD:" or "MAD2:" outside a command as its start and the line "ENDMAD:"
+// as its end, as the driver writes it.
 //
 // It keeps what the printer keeps between tickets (the magnetic configuration, the position,
 // font, factors and line thickness) and refuses, recording it, an unknown command, a
@@ -74,6 +77,7 @@ struct FglTicket {
   std::vector<FglPcxImage> pcx;
   std::set<std::pair<int, int>> ink;  // graphic dots (row, column), all forms
   std::vector<FglMagneticWrite> magnetic;
+  std::string smartBoard;  // the board's card data lines, each ended by CR LF, "ENDMAD:" left out
 };
 
 // The dots across a printed symbol, true for a bar: Code 39, interleaved 2 of 5 and Codabar
@@ -101,6 +105,7 @@ class FglPrinterModel {
   bool Graphic(char form, int count);
   bool Pcx();
   void Track(int number);
+  bool SmartBoard();
 
   std::string buffer_;
   std::size_t at_ = 0;

@@ -69,6 +69,7 @@ TEST(FglPrinterModelTest, RefusesWhatThePrinterCannotRead) {
       "<RC0,0><g4>0G00\r\n<p>",     // a hexadecimal band with another character
       "<RC0,0><NP3><p>",            // a bar code without data
       "<RC0,0",                     // no closing bracket
+      "MAD:\r\nC:0970,A\r\n<p>",       // smart board data without its end line
   };
   for (const char* r : refused) {
     SCOPED_TRACE(r);

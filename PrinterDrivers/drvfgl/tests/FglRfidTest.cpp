@@ -279,6 +279,48 @@ TEST_F(FglRfidTest, AFailedCardCarriesTheVoidStamp) {
   EXPECT_NE(shown[0].find("network"), std::string::npos) << shown[0];
 }
 
+// With a smart board the card data goes into the ticket stream ahead of its ticket, once,
+// and nothing is encoded over the link.
+TEST_F(FglRfidTest, TheSmartBoardTakesTheCardDataAheadOfItsTicket) {
+  MemoryFglCard card(1);
+  testsupport::FglRfidDevice device(card);
+  Params(u"Lemur-203 rf rfs ct5");
+  ASSERT_EQ(Start(1, 1), 1);
+  const std::string data = "LOCKDATA:\r\nMAD:\r\n" + Lock0970();
+  EXPECT_EQ(Encode(data), 1);
+  EXPECT_EQ(Text({10, 10, 200, 40}, u"ROOM 12"), 1);
+  ASSERT_EQ(label.printer.IO_NextLabel(), 1);
+  EXPECT_EQ(Text({10, 10, 200, 40}, u"ROOM 14"), 1);
+  ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  auto printer = Printer();
+  ASSERT_EQ(printer.tickets.size(), 2u) << Refused(printer);
+  EXPECT_EQ(Refused(printer), "");
+  EXPECT_EQ(printer.tickets[0].smartBoard, data + "\r\n");
+  EXPECT_EQ(printer.tickets[0].texts.at(0).text, "ROOM 12");
+  EXPECT_EQ(printer.tickets[1].smartBoard, "");
+  EXPECT_EQ(device.Listener().Connections(), 0);
+  EXPECT_TRUE(Shown().empty());
+
+  // card data without a directory line stays with the driver; too long a text fails the card
+  ASSERT_EQ(Start(1, 1), 1);
+  EXPECT_EQ(Encode("lockdata:\r\n" + Lock0970()), 1);
+  EXPECT_EQ(Encode("MAD:\r\n" + std::string(7001, 'A')), 0);
+  ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  printer = Printer();
+  ASSERT_EQ(printer.tickets.size(), 1u) << Refused(printer);
+  EXPECT_EQ(printer.tickets[0].smartBoard, "");
+  EXPECT_FALSE(printer.tickets[0].ink.empty());  // the VOID stamp
+  EXPECT_EQ(Shown().size(), 1u);
+
+  // the engine is told not to wait for a card id
+  char text[100] = "unchanged";
+  std::intptr_t record[5] = {15, 2000, reinterpret_cast<std::intptr_t>(text), 0, 0};
+  Link(device);
+  EXPECT_EQ(Function(subcode::ServiceOperation, ToPrnWord(record)), 1);
+  EXPECT_STREQ(text, "00000000");
+  EXPECT_EQ(device.Listener().Connections(), 0);
+}
+
 TEST_F(FglRfidTest, TheCardIdComesOverTheLink) {
   MemoryFglCard card(1);
   testsupport::FglRfidDevice device(card);

@@ -21,6 +21,7 @@
 #include "PrinterDrivers/framework/dialogs/HostUi.h"
 #include "PrinterDrivers/framework/tests/DialogTestApp.h"
 #include "PrinterDrivers/framework/tests/MessageBoxUser.h"
+#include "testsupport/PeerListener.h"
 
 namespace fglservicepaneltest {
 
@@ -30,7 +31,9 @@ using Panel = FglServicePanel;
 const std::string kSector3Block1 = "303132333435363738393A3B3C3D3E3F";
 
 struct PanelUnderTest {
-  explicit PanelUnderTest(int libraryCard, const char* tagType = nullptr, bool askPrinter = false)
+  // `screenBoxes`: the panel's boxes are shown on the screen, for a user to read and close
+  explicit PanelUnderTest(int libraryCard, const char* tagType = nullptr, bool askPrinter = false,
+                          bool screenBoxes = false)
       : card(libraryCard) {
     EnsureDialogTestApp();
     if (tagType) device.SetTagType(tagType);
@@ -38,6 +41,7 @@ struct PanelUnderTest {
     coder = std::make_unique<FglRfidCoder>(*link, kFglUltralightEv1Small);
     panel = std::make_unique<Panel>(nullptr, *coder, "127.0.0.1:" + QString::number(device.Port()),
                                     "Mifare Ultralight-EV1 64 bytes", askPrinter);
+    if (screenBoxes) return;
     SetHostResponder([this](const HostQuestion& q) {
       messages.push_back(std::string(q.text));
       return 1;
@@ -123,6 +127,66 @@ TEST(FglServicePanel, AFeedWithoutAnswerClearsTheCard) {
   EXPECT_EQ(t.device.Commands().back(), "<p>");
   EXPECT_EQ(t.Text(Panel::kUid), "");
   EXPECT_EQ(t.Text(Panel::kPresent), "No RFID Card Present");
+}
+
+// A read the encoder refuses: the box names the error letter the printer then reports.
+TEST(FglServicePanel, AFailedReadShowsThePrintersReason) {
+  const std::pair<char, const char*> letters[] = {
+      {'C', "Wrong Format sent to printer"}, {'R', "Read Tag Failed"}, {'S', "Select Tag Failed"},
+      {'T', "Card Timeout"},                 {'W', "Write Tag Failed"}, {'Z', "Encoder Error"},
+      {'A', "Invalid Error Response"},
+  };
+  for (const auto& [letter, reason] : letters) {
+    SCOPED_TRACE(letter);
+    PanelUnderTest t(1, nullptr, false, true);
+    ASSERT_TRUE(t.panel->Start());
+    t.device.SetErrorLetter(letter);
+    BoxUser user({});
+    t.Focus(12);
+    t.Click(Panel::kRead);  // no key loaded yet: the encoder refuses the block
+    ASSERT_EQ(user.seen.size(), 1u);
+    EXPECT_EQ(user.seen[0].title, "Read Card Error");
+    EXPECT_EQ(user.seen[0].text, reason);
+    EXPECT_EQ(t.panel->Cell(12)->text(), "");
+    EXPECT_FALSE(t.panel->Authenticated(3));
+  }
+}
+
+TEST(FglServicePanel, AWrittenBlockIsConfirmedAndAFailedOneSaidSo) {
+  PanelUnderTest t(1, nullptr, false, true);
+  ASSERT_TRUE(t.panel->Start());
+  BoxUser user({});
+  t.Focus(13);
+  t.Click(Panel::kAuthenticate);  // the transport key A
+  t.Click(Panel::kRead);          // a sector read may be written
+  user.seen.clear();
+  t.panel->Cell(13)->setText(QString::fromStdString(kSector3Block1));
+  ASSERT_TRUE(t.Enabled(Panel::kWrite));
+  t.Click(Panel::kWrite);
+  ASSERT_EQ(user.seen.size(), 1u);
+  EXPECT_EQ(user.seen[0].title, "OK");
+  EXPECT_EQ(user.seen[0].text, "Sector successfully written");
+  EXPECT_EQ(t.card.card.Block(13), kSector3Block1);
+
+  t.card.card.failWritesTo.insert(13);
+  t.Click(Panel::kWrite);
+  ASSERT_EQ(user.seen.size(), 2u);
+  EXPECT_EQ(user.seen[1].title, "ERROR");
+  EXPECT_EQ(user.seen[1].text, "Could not write sector");
+}
+
+// A network port where no printer listens: the driver says the connection did not open.
+TEST_F(FglDriverTest, AServicePanelWhoseConnectionFailsSaysSo) {
+  EnsureDialogTestApp();
+  BoxUser user({});
+  const std::string port = "IP:127.0.0.1:" + std::to_string(testsupport::FreeLoopbackPort());
+  FunctionText(subcode::PortText, std::u16string(port.begin(), port.end()).c_str());
+  PrnWord record[4] = {0, 7, 0, 0};
+  EXPECT_EQ(Function(subcode::RfidPrePass, ToPrnWord(record)), 0);
+  ASSERT_EQ(user.seen.size(), 1u);
+  EXPECT_EQ(user.seen[0].title, "Error");
+  EXPECT_EQ(user.seen[0].text, "Could not open IP connection to Native DrvFgl Printer");
+  EXPECT_FALSE(QApplication::activeModalWidget());
 }
 
 // Without a network address the driver says so and opens no panel.

@@ -19,6 +19,7 @@
 
 #include "asciisrv/core/DesignerChannel.h"
 #include "asciisrv/core/tests/AsciiInstallation.h"
+#include "asciisrv/core/tests/DesignerBeside.h"
 #include "asciisrv/core/tests/EngineBoxLabel.h"
 #include "engine/labelengine/tests/EngineInstallation.h"
 #include "printserver/tests/CatalogueSlots.h"
@@ -198,73 +199,9 @@ TEST(AsciiSrvEngine, ATcpPeerThatDoesNotAnswerIsNoChannel) {
   EXPECT_TRUE(fs::exists(inst.in / "orders.txt"));
 }
 
-namespace {
-
-// The designer program itself beside AsciiSrv, which starts it from OVPath with the instance
-// prefix. A start script there gives it the engine installation's setup folder, a home of
-// its own and Qt's offscreen platform; it prints to the ZPL printer model and fills the
-// label's database fields from the data link AsciiSrv serves.
-struct DesignerBeside {
-  testsupport::RuntimeFolder runtime;
-  testsupport::ZplPrinterPeer peer;
-  enginetest::Installation engine;
-  AsciiInstallation inst;
-  fs::path started = engine.tmp / "designer.pid";
-  int dots = 0;
-
-  DesignerBeside() {
-    // the databases of a new set-up, as the designer's installation makes them
-    fs::remove(engine.tmp / "setup" / "OvnPrinters.dta");
-    int made = -1;
-    testsupport::RunCommand(
-        testsupport::ShellQuote((fs::path(testsupport::BinDir()).parent_path() / "tools" / "OvnNewSetup").string()) +
-            " " + testsupport::ShellQuote((engine.tmp / "setup").string()),
-        &made);
-    EXPECT_EQ(made, 0);
-    engine.SetSlot(1, "DrvZpl", peer.PortName(), printservertest::CatalogueSlotParameters("ZPL printer 203 dpi"));
-    {
-      printservertest::RunningServer server(engine);
-      SaveBoxLabel(engine.port, false);
-      FramedClient c(engine.port);
-      dots = std::atoi(c.Request("GETDOTSPR10MM").value_or("0").c_str());
-    }
-    const fs::path folder = engine.tmp / "designer", home = engine.tmp / "home";
-    fs::create_directories(folder);
-    fs::create_directories(home);
-    engine.tmp.Write("lsan.supp", "leak:libfontconfig\nleak:libQt6\nleak:libdbus\n");
-    const auto q = [](const fs::path& p) { return testsupport::ShellQuote(p.string()); };
-    std::ofstream(folder / "OVN") << "#!/bin/sh\necho $$ > " << q(started) << "\nexec /usr/bin/env HOME=" << q(home)
-                                  << " XDG_CONFIG_HOME=" << q(home / ".config")
-                                  << " XDG_DATA_HOME=" << q(engine.DataHome())
-                                  << " QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions="
-                                  << q(engine.tmp / "lsan.supp") << " " << q(fs::path(testsupport::BinDir()) / "OVN")
-                                  << " -W" << q(engine.tmp / "setup") << " \"$@\" >" << q(engine.tmp / "designer.log")
-                                  << " 2>&1\n";
-    fs::permissions(folder / "OVN", fs::perms::owner_all);
-    std::ofstream(inst.prog / "DqMaster.ini")
-        << "[Orvane]\nSetupFiles=" << inst.setup.string() << "\nOVPath=" << folder.string() << "\n";
-    inst.WriteOptions("DoNotStartOVN=0\n");
-    asciisrv::ServerSetup s = inst.Orders();
-    s.file.labelDir = W(engine.DataHome() / "orvane");
-    inst.WriteSetup(s);
-  }
-
-  // The designer is AsciiSrv's, which leaves it running: it is ended here. (Its output goes to
-  // a file of its own: the pipe of AsciiSrv's output ends only when no one holds it.)
-  ~DesignerBeside() {
-    std::ifstream in(started);
-    pid_t pid = 0;
-    if (!(in >> pid) || pid <= 0) return;
-    ::kill(pid, SIGTERM);
-    for (int i = 0; i < 500 && ::kill(pid, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ::kill(pid, SIGKILL);
-  }
-};
-
-}  // namespace
 
 TEST(AsciiSrvEngine, TheDesignerItStartsPrintsEveryRecordFromTheDataLink) {
-  DesignerBeside d;
+  asciitest::DesignerBeside d;
   ASSERT_GT(d.dots, 0);
   const std::string said = ServeOrders(d.inst, d.peer, d.dots);
   EXPECT_TRUE(fs::exists(d.started)) << said;
@@ -272,7 +209,7 @@ TEST(AsciiSrvEngine, TheDesignerItStartsPrintsEveryRecordFromTheDataLink) {
 
 // The same from the main window; the server's closing sequence leaves the designer running.
 TEST(AsciiSrvEngine, TheDesignerItStartsPrintsTheSameFromTheMainWindow) {
-  DesignerBeside d;
+  asciitest::DesignerBeside d;
   ASSERT_GT(d.dots, 0);
   const std::string said = ServeOrders(d.inst, d.peer, d.dots, true);
   std::ifstream in(d.started);

@@ -70,6 +70,8 @@ TEST(AsciiStartup, CommandLineOptions) {
       {u"-A -X", with([](CommandLine& l) { l.automatic = l.endAfterFirst = true; })},
       {u"-a -x", with([](CommandLine& l) { l.automatic = l.endAfterFirst = true; })},
       {u"-Bhidden -I -P", with([](CommandLine& l) { l.hidden = l.minimised = l.printAndEnd = true; })},
+      {u"-be", with([](CommandLine& l) { l.hidden = l.editAndEnd = true; })},
+      {u"-BE -bed", with([](CommandLine& l) { l.hidden = l.editAndEnd = true; })},
       {u"-PO", with([](CommandLine& l) { l.printOnly = true; })},
       {u"-pO -T /in/orders.txt", with([](CommandLine& l) {
          l.printOnly = true;
@@ -88,6 +90,7 @@ TEST(AsciiStartup, CommandLineOptions) {
     const std::string at = U8(c.text);
     EXPECT_EQ(got.automatic, c.want.automatic) << at;
     EXPECT_EQ(got.hidden, c.want.hidden) << at;
+    EXPECT_EQ(got.editAndEnd, c.want.editAndEnd) << at;
     EXPECT_EQ(got.minimised, c.want.minimised) << at;
     EXPECT_EQ(got.printAndEnd, c.want.printAndEnd) << at;
     EXPECT_EQ(got.endAfterFirst, c.want.endAfterFirst) << at;

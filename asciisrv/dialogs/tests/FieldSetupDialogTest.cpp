@@ -10,6 +10,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+
+#include <functional>
 #include <QTimer>
 
 #include "asciisrv/core/AsciiTexts.h"
@@ -182,6 +185,37 @@ TEST(AsciiFieldSetupDialog, EnterMovesOnExceptInTheLastRowsKind) {
   enter(d.KindEditor());
   EXPECT_FALSE(grid->Editing());
   EXPECT_EQ(U8(grid->GetItemText(2, 2).toStdU16String()), s.T(asciitext::IDS_FIELDTYP_DATA));
+}
+
+// An edit under way ends, its text stored, when the mouse is released over the dialog, when
+// the current row of the grid moves to another row and when a row of another list is chosen.
+TEST(AsciiFieldSetupDialog, AnOpenEditEndsOnAReleaseOverTheDialogAndOnAnotherRow) {
+  Fields s;
+  FieldSetupDialog& d = s.Open();
+  ui::CListCtrlAuto* grid = d.Fields();
+  const struct {
+    const char* how;
+    std::function<void()> act;
+  } ways[] = {
+      {"released over the dialog", [&] { QTest::mouseClick(&d, Qt::LeftButton, {}, QPoint(2, 2)); }},
+      {"another row of the grid", [&] { grid->setCurrentIndex(grid->model()->index(2, 1)); }},
+      {"a row of the file data", [&] { d.FileData()->selectRow(1); }},
+  };
+  int n = 0;
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.how);
+    const QString name = QStringLiteral("Renamed%1").arg(++n);
+    grid->setCurrentIndex(grid->model()->index(1, 1));
+    ASSERT_TRUE(grid->BeginEdit(1, 1, false));
+    d.NameEditor()->setText(name);
+    // the edit's own start moves nothing
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(grid->Editing());
+    w.act();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(grid->Editing());
+    EXPECT_EQ(grid->GetItemText(1, 1), name);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // section as Python's configparser reads it.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -165,6 +166,9 @@ TEST(AsciiLabelSetupDialog, ANewLabelReachesTheDesignerTheOldRemovedFirstWhenRep
     if (c.asked) want.push_back("R:DELETELABEL \"" + c.name + "\"");
     want.push_back("R:CREATELABEL \"" + c.name + "\" 1 \"\" 1 0 0 0 0 0 0 0 0");
     EXPECT_EQ(labelCalls, want);
+    // a label not saved yet is not opened for a picture: the designer keeps it open to edit
+    if (!c.tcp && !c.asked)
+      for (const auto& l : sent) EXPECT_FALSE(l.rfind("R:LABEL ", 0) == 0 && l.find(c.name) != std::string::npos) << l;
   }
 }
 
@@ -230,6 +234,72 @@ TEST(AsciiLabelSetupDialog, EditLabelSavesAChangedLabelOnlyWhenTheUserAgrees) {
     EXPECT_EQ(U8(s.f.setup.file.labelName), c.name);
     EXPECT_EQ(U8(d.Labels()->currentText().toStdU16String()), "Box.lblu");
   }
+}
+
+// The three switches the dialog does not show come from the label section and go back to it;
+// stopping at a missing label is off and greyed while the question about it is off.
+TEST(AsciiLabelSetupDialog, TheSwitchesItDoesNotShowAreLoadedAndStored) {
+  struct Case {
+    int print, error, stop;  // stored before
+    bool setPrint, setError, setStop;
+    std::string wantPrint, wantError, wantStop;
+  } cases[] = {
+      {1, 1, 1, false, false, true, "0", "0", "0"},
+      {0, 0, 0, true, true, true, "1", "1", "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.wantError);
+    LabelSetup s;
+    s.f.setup.file.showOvPrintScreen = c.print;
+    s.f.setup.file.showErrorWhenNoLabel = c.error;
+    s.f.setup.file.stopPrintWhenNoLabel = c.stop;
+    LabelSetupDialog& d = s.Open();
+    d.show();
+    for (QCheckBox* box : {d.ShowPrintScreen(), d.ShowErrorWhenNoLabel(), d.StopPrintWhenNoLabel()})
+      EXPECT_FALSE(box->isVisible());
+    EXPECT_EQ(d.ShowPrintScreen()->isChecked(), c.print != 0);
+    EXPECT_EQ(d.ShowErrorWhenNoLabel()->isChecked(), c.error != 0);
+    EXPECT_EQ(d.StopPrintWhenNoLabel()->isChecked(), c.stop != 0);
+    EXPECT_EQ(d.StopPrintWhenNoLabel()->isEnabled(), c.error != 0);
+    // clicked as a user would, were they shown: a greyed box takes no click
+    const auto set = [](QCheckBox* box, bool on) {
+      if (box->isChecked() != on) box->click();
+    };
+    set(d.ShowPrintScreen(), c.setPrint);
+    set(d.ShowErrorWhenNoLabel(), c.setError);
+    set(d.StopPrintWhenNoLabel(), c.setStop);
+    EXPECT_EQ(d.StopPrintWhenNoLabel()->isChecked(), c.setError && c.setStop);
+    EXPECT_EQ(d.StopPrintWhenNoLabel()->isEnabled(), c.setError);
+    d.OkButton()->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    const auto keys = asciitest::ReadIni(s.setupFile);
+    EXPECT_EQ(keys.at("LabelSetup/ShowOvPrintScreen"), c.wantPrint);
+    EXPECT_EQ(keys.at("LabelSetup/ShowErrorWhenNoLabel"), c.wantError);
+    EXPECT_EQ(keys.at("LabelSetup/StopPrintWhenNoLabel"), c.wantStop);
+    d.hide();
+  }
+}
+
+// Started with "-be" the dialog closes with OK once the designer has edited the label; over
+// the local link the designer sees this machine's files, so the edit waits for the button.
+TEST(AsciiLabelSetupDialog, WithEditAndEndTheEditedLabelEndsTheDialog) {
+  uitest::EnsureApp();
+  QWidget frame;
+  frame.show();
+  LabelSetup s;
+  s.designer.labelName = (s.f.tmp / "labels" / "Box.lblu").string();
+  s.dialog = std::make_unique<LabelSetupDialog>(s.f.setup, asciitest::W(s.setupFile), &s.channel, s.english.Source(),
+                                                &frame, true);
+  LabelSetupDialog& d = *s.dialog;
+  QCoreApplication::processEvents();
+  const std::vector<std::string> before = s.designer.Log();
+  EXPECT_EQ(std::find(before.begin(), before.end(), "E:EDIT"), before.end());
+  EXPECT_EQ(d.result(), 0);
+  s.WithModals([](QWidget* modal) { modal->close(); }, [&] { d.EditLabel()->click(); });
+  const std::vector<std::string> log = s.designer.Log();
+  EXPECT_NE(std::find(log.begin(), log.end(), "E:EDIT"), log.end());
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+  EXPECT_TRUE(frame.isVisible());
 }
 
 }  // namespace

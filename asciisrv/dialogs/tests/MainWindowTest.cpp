@@ -96,6 +96,7 @@ TEST(AsciiMainWindow, MenusAndCaptionTakeTheirTextsFromTheLanguageFile) {
       {FrameCommand::About, w.T(IDS_ABOUT) + " " + w.T(IDS_ASCIISERVER)},
       {FrameCommand::Help, w.T(IDS_HELP) + " " + w.T(IDS_ABOUT) + " " + w.T(IDS_ASCIISERVER)},
       {FrameCommand::DataFile, w.T(IDS_DATAFILESETUP)},
+      {FrameCommand::New, w.T(IDS_NEW)},  // the shipped "Open..." has no blank to take a part from
       {FrameCommand::Label, w.T(IDS_LABELSETUP)},
       {FrameCommand::ServeFolder, w.T(IDS_FILEDETECTSERVER)},
       {FrameCommand::Exit, w.T(IDS_EXIT)},
@@ -122,12 +123,14 @@ TEST(AsciiMainWindow, SetupCommandsRunWhatTheyAreGivenUnlessPrintOnly) {
     CommandLine line;
     line.printOnly = printOnly;
     Window w(line);
-    int ran = 0;
-    EXPECT_FALSE(w.window->Action(FrameCommand::Options)->isEnabled());
-    w.window->SetSetupCommand(FrameCommand::Options, [&] { ++ran; });
-    EXPECT_EQ(w.window->Action(FrameCommand::Options)->isEnabled(), !printOnly);
-    w.window->Action(FrameCommand::Options)->trigger();
-    EXPECT_EQ(ran, printOnly ? 0 : 1);
+    for (FrameCommand command : {FrameCommand::Options, FrameCommand::New}) {
+      int ran = 0;
+      EXPECT_FALSE(w.window->Action(command)->isEnabled());
+      w.window->SetSetupCommand(command, [&] { ++ran; });
+      EXPECT_EQ(w.window->Action(command)->isEnabled(), !printOnly);
+      w.window->Action(command)->trigger();
+      EXPECT_EQ(ran, printOnly ? 0 : 1);
+    }
   }
 }
 
@@ -169,6 +172,34 @@ TEST(AsciiMainWindow, ThePreviewIsTheLabelFilledWithTheSelectedRecord) {
   w.window->Records()->selectRow(1);
   EXPECT_EQ(pokes(), (std::vector<std::string>{"first", "second"}));
   EXPECT_EQ(w.designer.printed, 0);  // a preview prints nothing
+}
+
+// With a label-name field the window shows the selected record's own label where the
+// set-up's label line was; without one, the set-up's label line again.
+TEST(AsciiMainWindow, TheRecordsOwnLabelTakesTheLabelLinesPlace) {
+  Window w;
+  std::ofstream(w.f.tmp / "labels" / "Crate.lblu") << "label";
+  std::ofstream(w.In("orders.txt")) << "first;1;Box\nsecond;2;  Crate  \n";
+  ASSERT_TRUE(w.TicksUntil([&] { return w.window->Records()->RowCount() == 2; }));
+  QLineEdit* own = w.window->RecordLabelLine();
+  EXPECT_TRUE(own->isVisible());
+  EXPECT_FALSE(w.window->LabelLine()->isVisible());
+  EXPECT_EQ(own->text().toStdString(), (w.f.tmp / "labels" / "Box.lblu").string());
+  w.window->Records()->selectRow(1);
+  EXPECT_EQ(own->text().toStdString(), (w.f.tmp / "labels" / "Crate.lblu").string());
+  // what the print set-up names
+  EXPECT_EQ(U8(w.window->LabelPath()), (w.f.tmp / "labels" / "Crate.lblu").string());
+  bool captionShown = false;
+  for (QLabel* l : w.window->findChildren<QLabel*>())
+    if (l->isVisible() && l->text().toStdString() == w.T(IDS_FIELDTYP_LABELNAME)) captionShown = true;
+  EXPECT_TRUE(captionShown);
+
+  w.f.setup.file.fields[2].kind = FieldKind::Data;
+  w.f.setup.file.labelName = u"Box.lblu";
+  w.window->SetupChanged();
+  ASSERT_TRUE(w.TicksUntil([&] { return w.window->LabelLine()->isVisible(); }));
+  EXPECT_FALSE(own->isVisible());
+  EXPECT_EQ(U8(w.window->LabelPath()), U8(w.window->LabelLine()->text().toStdU16String()));
 }
 
 TEST(AsciiMainWindow, ServerModePrintsTheFileAndTheCaptionCountsIt) {
