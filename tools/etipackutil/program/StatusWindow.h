@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -54,10 +55,12 @@ class StatusWindow : public QDialog {
   void ShowAlarmGroup(int group, const std::string& answer);
   void ColourAlarms();
   void Leave(int command);
+  void AlarmSettings();
 
   Panel& panel_;
   QLineEdit *toPrint_, *printed_;
-  QPushButton *pause_, *stop_, *reset_, *monitor_, *ok_, *send_, *receive_;
+  QPushButton *pause_, *stop_, *reset_, *monitor_, *ok_, *send_, *receive_, *config_;
+  std::vector<QWidget*> offWhileMonitoring_;
   QComboBox* alarms_;
   QLabel *firmware_, *clock_;
   QTimer timer_;

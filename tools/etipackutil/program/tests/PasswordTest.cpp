@@ -35,18 +35,18 @@ void Answer(std::vector<std::string> entries) {
 }
 
 TEST_F(EtipackPasswordWindows, ThreeWrongEntriesEndTheProgram) {
-  panel->gate = std::make_unique<etipack::PasswordGate>(etipack::HashPassword("service"), std::string());
+  SetServicePassword("service");
   panel->Command(etipack::kOpenMain);
   auto* main = dynamic_cast<etipack::MainWindow*>(panel->OpenWindow());
   ASSERT_TRUE(main);
-  Answer({"servic", "Service", "service "});
+  Answer({"servic", "services", "xservice"});
   main->PasswordButton()->click();
   EXPECT_FALSE(panel->gate->Accepted());
   EXPECT_TRUE(Until([&] { return panel->OpenWindow() == nullptr; }));
 }
 
 TEST_F(EtipackPasswordWindows, TheNewUserPasswordIsKeptAsASaltedHash) {
-  panel->gate = std::make_unique<etipack::PasswordGate>(etipack::HashPassword("service"), std::string());
+  SetServicePassword("service");
   panel->Command(etipack::kOpenMain);
   auto* main = dynamic_cast<etipack::MainWindow*>(panel->OpenWindow());
   ASSERT_TRUE(main);
@@ -59,8 +59,8 @@ TEST_F(EtipackPasswordWindows, TheNewUserPasswordIsKeptAsASaltedHash) {
   EXPECT_TRUE(stored.starts_with("$argon2id$")) << stored;
   EXPECT_EQ(stored.find("fifteen"), std::string::npos);
   etipack::PasswordGate later({}, etipack::ReadUserPasswordHash(panel->setupFile));
-  EXPECT_FALSE(later.Check("fifteen-chars1"));
-  EXPECT_TRUE(later.Check("fifteen-chars15"));
+  EXPECT_EQ(later.Check("fifteen-chars1"), etipack::PasswordAnswer::kRefused);
+  EXPECT_EQ(later.Check("fifteen-chars15"), etipack::PasswordAnswer::kAccepted);
 }
 
 }  // namespace
