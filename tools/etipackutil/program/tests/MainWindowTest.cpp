@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "tools/etipackutil/program/MainWindow.h"
+#include "testsupport/cups/PrivateCups.h"
 #include "tools/etipackutil/program/tests/PanelOnLine.h"
 
 namespace {
@@ -106,6 +107,49 @@ TEST_F(EtipackMainWindow, TheOutsideConfigurationProgramIsOneOfTheSetupFolderSta
   }));
   EXPECT_EQ(line, "2|COM1|38400,N,8,2");
   EXPECT_FALSE(std::filesystem::exists(setup / "injected"));
+}
+
+}  // namespace
+
+namespace {
+
+// A labeller behind a spooler queue that prints to a TCP/IP address (a raw socket:// queue
+// of a private CUPS scheduler): the main window names that address.
+class EtipackQueueLabeller : public PanelOnLine {
+ public:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(cups.Start());
+    ASSERT_NO_FATAL_FAILURE(cups.AddQueue("labeller_q", {}, "socket://127.0.0.1:9107"));
+    ASSERT_NO_FATAL_FAILURE(cups.AddQueue("office_q"));
+    PanelOnLine::SetUp();
+  }
+  void TearDown() override {
+    PanelOnLine::TearDown();
+    cups.Stop();
+  }
+  std::string Database() override {
+    return "CREATE TABLE \"Printers\" (AppName, Number, KeyName, KeyValue);" +
+           Slot(0, "DrvRs485.d32", "labeller_q", "", "Line 3") + Slot(1, "DrvRs485.d32", "office_q", "", "Office") +
+           Slot(2, "DrvRs485.d32", "COM1:", "", "Line 1");
+  }
+  testsupport::TempFolder cupsFolder;
+  testsupport::PrivateCups cups{cupsFolder};
+};
+
+TEST_F(EtipackQueueLabeller, TheMainWindowNamesTheQueuesAddress) {
+  panel->Command(etipack::kOpenMain);
+  auto* main = dynamic_cast<etipack::MainWindow*>(panel->OpenWindow());
+  ASSERT_TRUE(main);
+  ASSERT_EQ(main->List()->count(), 3);
+  EXPECT_EQ(main->NameLabel()->text().toStdString(), "         (IP: 127.0.0.1 - 9107)");
+  EXPECT_TRUE(main->windowTitle().endsWith(" - labeller_q"));
+  EXPECT_EQ(panel->records[0].ipPort, 9107);
+  // a queue printing elsewhere and a serial port have no address
+  main->List()->setCurrentRow(1);
+  EXPECT_EQ(main->NameLabel()->text().toStdString(), "Office");
+  EXPECT_TRUE(panel->records[1].ipAddress.empty());
+  main->List()->setCurrentRow(2);
+  EXPECT_EQ(main->NameLabel()->text().toStdString(), "Line 1");
 }
 
 }  // namespace
