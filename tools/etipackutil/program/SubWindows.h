@@ -74,6 +74,7 @@ class AboutBox : public QDialog {
  public:
   AboutBox(QWidget* owner, bool animated);
   int Steps() const { return steps_; }
+  bool Walking() const { return walk_.isActive(); }
 
  private:
   QLabel* figure_ = nullptr;

@@ -5,7 +5,19 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QAction>
+#include <QFileDialog>
+#include <QRegularExpression>
+#include <QTest>
 #include <fstream>
+#include <set>
+
+#include "designer/datadialogs/tests/IniReadBack.h"
+#include "tools/etipackutil/program/PanelTexts.h"
+#include "tools/etipackutil/program/SpinField.h"
+#include "tools/etipackutil/program/SubWindows.h"
+#include "tools/etipackutil/program/tests/ModalUser.h"
+#include "ui/tests/UiTestApp.h"
 
 #include "tools/etipackutil/program/MainWindow.h"
 #include "testsupport/cups/PrivateCups.h"
@@ -150,6 +162,119 @@ TEST_F(EtipackQueueLabeller, TheMainWindowNamesTheQueuesAddress) {
   EXPECT_TRUE(panel->records[1].ipAddress.empty());
   main->List()->setCurrentRow(2);
   EXPECT_EQ(main->NameLabel()->text().toStdString(), "Line 1");
+}
+
+}  // namespace
+
+namespace {
+
+class EtipackMainMenu : public PanelOnLine {
+ protected:
+  etipack::MainWindow* Open() {
+    panel->Command(etipack::kOpenMain);
+    return dynamic_cast<etipack::MainWindow*>(panel->OpenWindow());
+  }
+  void Choose(const std::filesystem::path& file) {
+    user.On<QFileDialog>([file](QFileDialog* d) { uitest::ChooseFile(d, QString::fromStdString(file.string())); });
+  }
+  QAction* Item(QWidget* w, int id) { return w->findChild<QAction*>(QString::number(id)); }
+  ModalUser user;
+};
+
+TEST_F(EtipackMainMenu, OpeningASetupFileLoadsItsPrintersUntilABadNumber) {
+  etipack::MainWindow* w = Open();
+  ASSERT_TRUE(w);
+  const std::filesystem::path other = folder / "other" / "LINE.INI";
+  folder.Write("other/LINE.INI",
+               "[CONFIG]\nPASSWORD=\"" + etipack::HashPassword("night") + "\"\n[PRINTER1]\nPRINTERNUMBER=4\n"
+               "PRINTERNAME=Night shift\n[PRINTER2]\nPRINTERNUMBER=12a\nPRINTERNAME=Not read\n[PRINTER3]\n"
+               "PRINTERNUMBER=9\nPRINTERNAME=After the bad one\n");
+  Choose(other);
+  Item(w, 2001)->trigger();
+  ASSERT_TRUE(user.Done());
+  EXPECT_EQ(panel->setupFile, other);
+  EXPECT_EQ(panel->records[0].printerNumber, 4);
+  EXPECT_EQ(panel->records[0].name, "Night shift");
+  EXPECT_EQ(panel->records[1].name, "Line 2");
+  EXPECT_NE(panel->records[2].name, "After the bad one");
+  EXPECT_EQ(panel->gate->Check("night"), etipack::PasswordAnswer::kAccepted);
+
+  // saved under another name: the new file is current and holds the twelve sections
+  const std::filesystem::path copy = folder / "other" / "COPY.INI";
+  Choose(copy);
+  panel->setupChanged = true;
+  Item(w, 2003)->trigger();
+  ASSERT_TRUE(user.Done());
+  EXPECT_EQ(panel->setupFile, copy);
+  EXPECT_FALSE(panel->setupChanged);
+  const dialogtest::IniSections ini = dialogtest::ReadIni(copy);
+  EXPECT_EQ(ini.size(), 13u);
+  EXPECT_EQ(ini.at("PRINTER1").at("PRINTERNAME"), "Night shift");
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+TEST_F(EtipackMainMenu, TheAboutBoxesAndTheWalkingFigure) {
+  etipack::MainWindow* w = Open();
+  ASSERT_TRUE(w);
+  bool plainStill = false;
+  user.On<etipack::AboutBox>([&](etipack::AboutBox* box) {
+    plainStill = box->Steps() == 0;
+    etipack::Control<QPushButton>(box, 1)->click();
+  });
+  Item(w, 2000)->trigger();
+  ASSERT_TRUE(user.Done());
+  EXPECT_TRUE(plainStill);
+
+  // a click on the logo: the figure walks its thirty steps and stops
+  int steps = -1;
+  user.On<etipack::AboutBox>([&](etipack::AboutBox* box) {
+    EXPECT_TRUE(Until([&] { return box->Steps() == 30; }));
+    EXPECT_FALSE(box->Walking());
+    steps = box->Steps();
+    etipack::Control<QPushButton>(box, 1)->click();
+  });
+  QWidget* logo = etipack::Control<QWidget>(w, 1350);
+  ASSERT_TRUE(logo);
+  QTest::mouseClick(logo, Qt::LeftButton);
+  ASSERT_TRUE(user.Done());
+  EXPECT_EQ(steps, 30);
+}
+
+TEST_F(EtipackMainMenu, EveryLanguageHasEveryText) {
+  // the keys of the language file beside the program, read line by line
+  std::ifstream in(std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "EtipackTexts.lng");
+  std::set<int> keys;
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t eq = line.find(" = \"");
+    if (eq != std::string::npos && line.ends_with('"')) keys.insert(std::stoi(line.substr(0, eq)));
+  }
+  std::vector<int> english(keys.begin(), keys.lower_bound(1000));
+  EXPECT_GT(english.size(), 150u);
+  for (int base : {1000, 2000, 3000, 4000})
+    for (int id : english) EXPECT_TRUE(keys.contains(id + base)) << id + base;
+  // and the windows read them: a text of each language through the panel's loader
+  const std::pair<int, const char*> shown[] = {
+      {0, "Send to printer?"}, {1000, "Inviare alla stampante?"}, {2000, "Envoyer à l'imprimante ?"},
+      {3000, "An den Drucker senden?"}, {4000, "¿Enviar a la impresora?"}};
+  for (const auto& [base, text] : shown) {
+    etipack::SetLanguageBase(base);
+    EXPECT_EQ(etipack::Text(533).toStdString(), text);
+  }
+  etipack::SetLanguageBase(0);
+}
+
+TEST_F(EtipackMainMenu, TheWindowsOfTheItalianSetSpeakItalian) {
+  etipack::SetLanguageBase(1000);
+  etipack::MainWindow* w = Open();
+  ASSERT_TRUE(w);
+  EXPECT_TRUE(w->windowTitle().startsWith("Pannello etichettatrice - COM1"));
+  panel->Command(etipack::kOpenConfig);
+  QWidget* config = panel->OpenWindow();
+  ASSERT_TRUE(config);
+  EXPECT_EQ(etipack::Control<QPushButton>(config, 1340)->text().toStdString(), "Avanzate ..");
+  // the fourth mode is offered in the English and Spanish sets only
+  EXPECT_TRUE(etipack::Control<QWidget>(config, 703)->isHidden());
+  etipack::SetLanguageBase(0);
 }
 
 }  // namespace
