@@ -29,7 +29,7 @@ class PanelOnLine : public LabellerOnLine {
     start.driverFolder = testsupport::BinDir();
     start.openCatalog = [this] { return OpenCatalogSessionIn(folder / "module"); };
     start.closeCatalog = [](void* s) { PrnCatalog_CloseSession(s); };
-    start.serviceCredentialFile = ServiceFile();
+    start.serviceCredentialFile = ServiceFileForStart();
     panel = etipack::Panel::Create(start);
     ASSERT_TRUE(panel);
     panel->errorBox = [this](QWidget*, const QString& caption, const QString& text) {
@@ -74,6 +74,8 @@ class PanelOnLine : public LabellerOnLine {
   }
   // The service credential as the administrator's command sets it, in the test's folder.
   std::filesystem::path ServiceFile() { return folder / "secrets" / "service-credential"; }
+  // Nothing: the panel takes the file the administrator's command writes.
+  virtual std::optional<std::filesystem::path> ServiceFileForStart() { return ServiceFile(); }
   void SetServicePassword(const std::string& password) {
     std::filesystem::create_directories(folder / "secrets");
     ASSERT_TRUE(plat::ServiceGate(ServiceFile()).Set(password));
