@@ -20,6 +20,9 @@
 #include "ui/tests/UiTestApp.h"
 
 #include "tools/etipackutil/program/MainWindow.h"
+#include "testsupport/FontFaces.h"
+#include "testsupport/ImageCompare.h"
+#include "testsupport/TestPaths.h"
 #include "testsupport/cups/PrivateCups.h"
 #include "tools/etipackutil/program/tests/PanelOnLine.h"
 
@@ -275,6 +278,31 @@ TEST_F(EtipackMainMenu, TheWindowsOfTheItalianSetSpeakItalian) {
   // the fourth mode is offered in the English and Spanish sets only
   EXPECT_TRUE(etipack::Control<QWidget>(config, 703)->isHidden());
   etipack::SetLanguageBase(0);
+}
+
+}  // namespace
+
+namespace {
+
+// The main window drawn offscreen with a pinned face, against its reference picture.
+TEST_F(EtipackMainWindow, LooksAsItsReferencePicture) {
+  ASSERT_EQ(testsupport::MissingFaces("DejaVu Sans"), "");
+  const QFont kept = QApplication::font();
+  QFont face("DejaVu Sans");
+  face.setPixelSize(12);
+  face.setHintingPreference(QFont::PreferNoHinting);
+  QApplication::setFont(face);
+  panel->Command(etipack::kOpenMain);
+  auto* main = dynamic_cast<etipack::MainWindow*>(panel->OpenWindow());
+  ASSERT_TRUE(main);
+  main->resize(360, 420);
+  QCoreApplication::processEvents();
+  const std::string file = (folder / "main.png").string();
+  ASSERT_TRUE(main->grab().save(QString::fromStdString(file)));
+  QApplication::setFont(kept);
+  const long different = testsupport::DifferentPixels(file, OVN_TEST_SOURCE_DIR + "/data/main-window.png");
+  EXPECT_GE(different, 0) << file;
+  EXPECT_LT(different, 200) << file;
 }
 
 }  // namespace
