@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -57,8 +56,7 @@ void Check(QButtonGroup* group, int value) {
 
 }  // namespace
 
-ConfigWindow::ConfigWindow(Panel& panel) : panel_(panel) {
-  setObjectName("DTCONFIG");
+ConfigWindow::ConfigWindow(Panel& panel) : FormWindow(panel, "DTCONFIG") {
   auto* grid = new QGridLayout(this);
   auto* name = new QLineEdit(QString::fromStdString(panel.Current().name), this);
   name->setObjectName("1330");
@@ -83,20 +81,15 @@ ConfigWindow::ConfigWindow(Panel& panel) : panel_(panel) {
   cut_ = new SpinField(this, 1332, 5126, kValueSpin);
   grid->addWidget(cut_, 9, 1);
 
-  auto button = [this](int id, int text) {
-    auto* b = new QPushButton(Text(text), this);
-    b->setObjectName(QString::number(id));
-    return b;
-  };
-  auto* signal = button(906, 696);
-  auto* timers = button(1006, 697);
-  auto* advanced = button(1340, 698);
-  send_ = button(1710, 666);
-  auto* receive = button(1713, 667);
-  auto* working = button(1300, 674);
-  auto* status = button(500, 676);
-  ok_ = button(1, 668);
-  auto* cancel = button(2, 669);
+  auto* signal = Button(this, 906, 696);
+  auto* timers = Button(this, 1006, 697);
+  auto* advanced = Button(this, 1340, 698);
+  send_ = Button(this, 1710, 666);
+  auto* receive = Button(this, 1713, 667);
+  auto* working = Button(this, 1300, 674);
+  auto* status = Button(this, 500, 676);
+  ok_ = Button(this, 1, 668);
+  auto* cancel = Button(this, 2, 669);
   int row = 10;
   for (auto [a, b] : {std::pair{signal, timers}, {advanced, send_}, {receive, working}, {status, ok_}}) {
     grid->addWidget(a, row, 0);
@@ -135,17 +128,7 @@ ConfigWindow::ConfigWindow(Panel& panel) : panel_(panel) {
 }
 
 void ConfigWindow::Receive() {
-  if (panel_.busy) return;
-  {
-    Panel::Busy busy(panel_);
-    if (panel_.OpenPort(this)) {
-      if (panel_.Link().PreparePrinter()) panel_.Commands().ReadPrinterSettings(panel_.Current());
-      panel_.ClosePort();
-    }
-  }
-  ok_->setEnabled(!panel_.Link().Silent());
-  send_->setEnabled(!panel_.Link().Silent());
-  ShowValues();
+  ReceiveWith([](LabellerCommands& c, PrinterRecord& r) { return c.ReadPrinterSettings(r); });
 }
 
 void ConfigWindow::ShowValues() {
@@ -176,42 +159,14 @@ void ConfigWindow::TakeForm(PrinterRecord& r) const {
     r.labelsBetweenCut = std::uint32_t(*v);
 }
 
-void ConfigWindow::StoreForm() {
-  PrinterRecord copy = panel_.Current();
-  TakeForm(copy);
-  if (copy == panel_.Current()) return;
-  copy.modified = true;
-  panel_.Current() = copy;
-  panel_.setupChanged = true;
-}
-
 void ConfigWindow::SendFromForm() {
-  TakeForm(panel_.Current());
-  if (panel_.busy) return;
-  Panel::Busy busy(panel_);
-  if (!panel_.OpenPort(this)) return;
-  if (panel_.Link().PreparePrinter())
-    panel_.SendFailed(this, panel_.Commands().SendConfiguration(panel_.Current(), true));
-  else
-    panel_.errorBox(nullptr, Text(509), Text(506));
-  panel_.ClosePort();
+  SendFormWith([](LabellerCommands& c, const PrinterRecord& r) { return c.SendConfiguration(r, true); });
 }
 
 bool ConfigWindow::Unlocked() {
   const int answer = RequirePassword(this, panel_);
   if (answer < 0) panel_.LeaveTo(this, kOpenMain);
   return answer > 0;
-}
-
-void ConfigWindow::Leave(int command) {
-  StoreForm();
-  if (!panel_.AskSendChanges(this)) return;
-  panel_.LeaveTo(this, command);
-}
-
-void ConfigWindow::closeEvent(QCloseEvent* e) {
-  e->ignore();
-  panel_.LeaveTo(this, kOpenMain);
 }
 
 }  // namespace etipack

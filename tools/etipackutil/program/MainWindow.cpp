@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "tools/etipackutil/program/Panel.h"
+#include "tools/etipackutil/program/PanelControls.h"
 #include "tools/etipackutil/program/PanelTexts.h"
 #include "tools/etipackutil/program/PasswordDialogs.h"
 #include "tools/etipackutil/program/SubWindows.h"
@@ -45,16 +46,11 @@ MainWindow::MainWindow(Panel& panel) : panel_(panel) {
   list_->setObjectName("501");
   name_ = new QLabel(this);
   name_->setObjectName("518");
-  auto button = [this](int id, int text) {
-    auto* b = new QPushButton(Text(text), this);
-    b->setObjectName(QString::number(id));
-    return b;
-  };
-  status_ = button(500, 650);
-  auto* working = button(521, 651);
-  config_ = button(522, 652);
-  quit_ = button(2, 653);
-  portSetup_ = button(524, 654);
+  status_ = Button(this, 500, 650);
+  auto* working = Button(this, 521, 651);
+  config_ = Button(this, 522, 652);
+  quit_ = Button(this, 2, 653);
+  portSetup_ = Button(this, 524, 654);
   password_ = new QPushButton(Text(597), this);
   layout->addWidget(PanelLogo(this));
   layout->addWidget(list_);

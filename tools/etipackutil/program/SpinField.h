@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "tools/etipackutil/core/FormNumbers.h"
+#include "tools/etipackutil/program/PanelControls.h"
 
 class QLineEdit;
 class QToolButton;
@@ -32,11 +33,5 @@ class SpinField : public QWidget {
   QTimer repeat_;
   int steps_ = 0;  // every step taken, for a user who watches the field run
 };
-
-// The control of `parent` named by its id, as the panel's windows name them.
-template <class T>
-T* Control(const QWidget* parent, int id) {
-  return parent->findChild<T*>(QString::number(id));
-}
 
 }  // namespace etipack

@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,8 +40,7 @@ int& Value(PrinterRecord& r, std::size_t i) {
 
 }  // namespace
 
-WorkingWindow::WorkingWindow(Panel& panel) : panel_(panel) {
-  setObjectName("DTWORKINGPARAMS");
+WorkingWindow::WorkingWindow(Panel& panel) : FormWindow(panel, "DTWORKINGPARAMS") {
   auto* grid = new QGridLayout(this);
   grid->addWidget(PanelLogo(this), 0, 0);
   int row = 1;
@@ -64,20 +62,15 @@ WorkingWindow::WorkingWindow(Panel& panel) : panel_(panel) {
   grid->addWidget(continuous_, row, 0);
   grid->addWidget(label_, row++, 1);
   grid->addWidget(foil_, row++, 0, 1, 2);
-  auto button = [this](int id, int text) {
-    auto* b = new QPushButton(Text(text), this);
-    b->setObjectName(QString::number(id));
-    return b;
-  };
-  more_ = button(1623, 746);
-  auto* serial = button(1622, 747);
-  auto* download = button(1621, 748);
-  send_ = button(1710, 666);
-  auto* receive = button(1713, 667);
-  auto* config = button(1601, 675);
-  auto* status = button(500, 676);
-  ok_ = button(1, 668);
-  auto* cancel = button(2, 669);
+  more_ = Button(this, 1623, 746);
+  auto* serial = Button(this, 1622, 747);
+  auto* download = Button(this, 1621, 748);
+  send_ = Button(this, 1710, 666);
+  auto* receive = Button(this, 1713, 667);
+  auto* config = Button(this, 1601, 675);
+  auto* status = Button(this, 500, 676);
+  ok_ = Button(this, 1, 668);
+  auto* cancel = Button(this, 2, 669);
   for (auto [a, b] : {std::pair{more_, serial}, {download, send_}, {receive, config}, {status, ok_}}) {
     grid->addWidget(a, row, 0);
     grid->addWidget(b, row++, 1);
@@ -112,17 +105,7 @@ SpinField* WorkingWindow::Field(int id) const {
 }
 
 void WorkingWindow::Receive() {
-  if (panel_.busy) return;
-  {
-    Panel::Busy busy(panel_);
-    if (panel_.OpenPort(this)) {
-      if (panel_.Link().PreparePrinter()) panel_.Commands().ReadWorkingParameters(panel_.Current());
-      panel_.ClosePort();
-    }
-  }
-  ok_->setEnabled(!panel_.Link().Silent());
-  send_->setEnabled(!panel_.Link().Silent());
-  ShowValues();
+  ReceiveWith([](LabellerCommands& c, PrinterRecord& r) { return c.ReadWorkingParameters(r); });
 }
 
 void WorkingWindow::ShowValues() {
@@ -149,25 +132,8 @@ void WorkingWindow::TakeForm(PrinterRecord& r) const {
   if (foil_->isEnabled()) r.foilSaver = foil_->isChecked() ? 1 : 0;
 }
 
-void WorkingWindow::StoreForm() {
-  PrinterRecord copy = panel_.Current();
-  TakeForm(copy);
-  if (copy == panel_.Current()) return;
-  copy.modified = true;
-  panel_.Current() = copy;
-  panel_.setupChanged = true;
-}
-
 void WorkingWindow::SendFromForm() {
-  if (panel_.busy) return;
-  Panel::Busy busy(panel_);
-  TakeForm(panel_.Current());
-  if (!panel_.OpenPort(this)) return;
-  if (panel_.Link().PreparePrinter())
-    panel_.SendFailed(this, panel_.Commands().SendWorkingParameters(panel_.Current(), true));
-  else
-    panel_.errorBox(nullptr, Text(509), Text(506));
-  panel_.ClosePort();
+  SendFormWith([](LabellerCommands& c, const PrinterRecord& r) { return c.SendWorkingParameters(r, true); });
 }
 
 void WorkingWindow::SerialParameters() {
@@ -188,17 +154,6 @@ void WorkingWindow::SerialParameters() {
   if (!r.name.empty()) text += QString::fromStdString(r.name) + "\n\n";
   text += Text(545) + "\n\n" + Text(546) + host + "\n" + Text(547) + (digits ? number : "0");
   panel_.infoBox(this, Text(540), text);
-}
-
-void WorkingWindow::Leave(int command) {
-  StoreForm();
-  if (!panel_.AskSendChanges(this)) return;
-  panel_.LeaveTo(this, command);
-}
-
-void WorkingWindow::closeEvent(QCloseEvent* e) {
-  e->ignore();
-  panel_.LeaveTo(this, kOpenMain);
 }
 
 }  // namespace etipack

@@ -2,8 +2,9 @@
 // and labels between cuts with their spin buttons, the operation mode and foil saver, read
 // when it opens; the calibration commands, the serial line shown and a file sent.
 #pragma once
-#include <QDialog>
 #include <array>
+
+#include "tools/etipackutil/program/FormWindow.h"
 
 class QCheckBox;
 class QPushButton;
@@ -14,29 +15,23 @@ namespace etipack {
 class Panel;
 class SpinField;
 
-class WorkingWindow : public QDialog {
+class WorkingWindow : public FormWindow {
  public:
   explicit WorkingWindow(Panel& panel);
 
   void Receive();
   void SendFromForm();
-  void StoreForm();
   SpinField* Field(int id) const;
 
- protected:
-  void closeEvent(QCloseEvent* e) override;
-
  private:
-  void ShowValues();
-  void TakeForm(struct PrinterRecord& r) const;
-  void Leave(int command);
+  void ShowValues() override;
+  void TakeForm(PrinterRecord& r) const override;
   void SerialParameters();
 
-  Panel& panel_;
   std::array<SpinField*, 12> fields_{};  // 1610-1620, then 1332
   QRadioButton *continuous_, *label_;
   QCheckBox* foil_;
-  QPushButton *more_, *ok_, *send_;
+  QPushButton* more_;
 };
 
 }  // namespace etipack
