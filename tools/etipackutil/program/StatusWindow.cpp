@@ -77,7 +77,9 @@ StatusWindow::StatusWindow(Panel& panel) : panel_(panel) {
   timer_.setInterval(kPollMs);
   connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
   // what the user types decides between "Start" and "Pause"; counts the labeller reports do not
-  connect(toPrint_, &QLineEdit::textEdited, this, [this] { UpdatePauseText(); });
+  connect(toPrint_, &QLineEdit::textChanged, this, [this] {
+    if (!showingCounts_) UpdatePauseText();
+  });
   connect(pause_, &QPushButton::clicked, this, [this] { TogglePause(); });
   connect(stop_, &QPushButton::clicked, this, [this] { StopPrint(); });
   connect(reset_, &QPushButton::clicked, this, [this] { ResetAlarm(); });
@@ -120,8 +122,14 @@ void StatusWindow::ShowValues() {
   const PrinterRecord& r = panel_.Current();
   firmware_->setText(QString::fromStdString(r.firmware));
   printed_->setText(QString::number(r.printed));
-  toPrint_->setText(QString::number(r.toPrint));
+  ShowToPrint(r.toPrint);
   if (r.paused) pause_->setText(Text(521));
+}
+
+void StatusWindow::ShowToPrint(std::int32_t count) {
+  showingCounts_ = true;
+  toPrint_->setText(QString::number(count));
+  showingCounts_ = false;
 }
 
 void StatusWindow::UpdatePauseText() {
@@ -278,7 +286,7 @@ bool StatusWindow::MonitorStep() {
       if (valid) printed_->setText(QString::number(r.printed = std::uint32_t(std::stoul(line))));
       break;
     case 2:
-      if (valid) toPrint_->setText(QString::number(r.toPrint = std::stoi(line)));
+      if (valid) ShowToPrint(r.toPrint = std::stoi(line));
       break;
     default:
       if (valid) ShowAlarmGroup(step_ - 3, line);

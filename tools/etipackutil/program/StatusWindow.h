@@ -49,6 +49,8 @@ class StatusWindow : public QDialog {
  private:
   void ShowValues();
   void UpdatePauseText();
+  // A count the labeller reported: shown without deciding between "Start" and "Pause".
+  void ShowToPrint(std::int32_t count);
   void TakeCounts();
   void Tick();
   bool MonitorStep();
@@ -64,6 +66,7 @@ class StatusWindow : public QDialog {
   QComboBox* alarms_;
   QLabel *firmware_, *clock_;
   QTimer timer_;
+  bool showingCounts_ = false;
   bool monitoring_ = false, stepping_ = false, alarmPresent_ = false, restoredByAlarm_ = false;
   int step_ = 0, timeouts_ = 0, cycleAlarms_ = 0, ticks_ = 0, seconds_ = 0;
   std::string buffer_;

@@ -327,3 +327,24 @@ TEST_F(EtipackStatusButtons, CancelInTheWaitingWindowEndsTheExchange) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EtipackStatusButtons, TheCountsSpinButtonsDecideBetweenStartAndPause) {
+  etipack::StatusWindow* w = Open();
+  ASSERT_TRUE(w);
+  auto* up = etipack::Control<QAbstractButton>(w, 5122);
+  auto* down = etipack::Control<QAbstractButton>(w, 5123);
+  ASSERT_TRUE(up && down);
+  w->ToPrintEdit()->setText("0");
+  EXPECT_EQ(w->PauseButton()->text().toStdString(), "Pause");
+  up->click();
+  EXPECT_EQ(w->ToPrintEdit()->text().toStdString(), "1");
+  EXPECT_EQ(w->PauseButton()->text().toStdString(), "Start");
+  down->click();
+  down->click();
+  EXPECT_EQ(w->ToPrintEdit()->text().toStdString(), "0");
+  EXPECT_EQ(w->PauseButton()->text().toStdString(), "Pause");
+}
+
+}  // namespace
