@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <QProcess>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 
 #include "platform/secret/Credential.h"
@@ -232,6 +233,8 @@ QString Panel::TitleWithPort(int text) {
 
 void Panel::Decorate(QWidget* window, int titleText) {
   window->setWindowTitle(TitleWithPort(titleText));
+  // the program's icon, which a minimised window shows
+  window->setWindowIcon(window->style()->standardIcon(QStyle::SP_ComputerIcon));
   auto* pause = new QAction(window);
   pause->setObjectName(QString::number(kPauseItem));
   window->addAction(pause);

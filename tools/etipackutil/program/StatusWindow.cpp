@@ -49,6 +49,7 @@ StatusWindow::StatusWindow(Panel& panel) : panel_(panel) {
   auto* working = Button(this, 1700, 674);
   config_ = Button(this, 1701, 675);
   auto* cancel = Button(this, 2, 669);
+  g->addWidget(PanelLogo(this), 10, 0);
   g->addWidget(new QLabel(Text(662), this), 0, 0);
   g->addWidget(toPrint, 0, 1);
   g->addWidget(new QLabel(Text(663), this), 1, 0);
