@@ -50,8 +50,4 @@ std::string LanguageCode(int base) {
   }
 }
 
-std::string ServicePasswordHash(const PanelFolders& folders) {
-  return Read(folders.setupFolder / "ovn.ini", "EtipackUtil", "ServicePasswordHash");
-}
-
 }  // namespace etipack

@@ -20,8 +20,4 @@ int LanguageBase(const PanelFolders& folders);
 // The language file's name of a base ("eng", "ita", "fre", "dem", "spa").
 std::string LanguageCode(int base);
 
-// The installation's service password hash: [EtipackUtil] "ServicePasswordHash" of
-// "ovn.ini" in the setup folder, written by the administrator; empty when none is set.
-std::string ServicePasswordHash(const PanelFolders& folders);
-
 }  // namespace etipack

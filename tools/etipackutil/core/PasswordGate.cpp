@@ -21,11 +21,22 @@ bool PasswordMatches(const std::string& hash, const std::string& typed) {
   return !hash.empty() && !typed.empty() && plat::VerifyCredential(hash, typed);
 }
 
-bool PasswordGate::Check(std::string typed) {
+PasswordAnswer PasswordGate::Check(std::string typed) {
   typed = typed.substr(0, kPasswordLength);
-  if (PasswordMatches(serviceHash_, typed)) return serviceAccepted_ = true;
-  if (PasswordMatches(userHash_, typed)) return userAccepted_ = true;
-  return false;
+  if (PasswordMatches(userHash_, typed)) {
+    userAccepted_ = true;
+    return PasswordAnswer::kAccepted;
+  }
+  if (!serviceFile_ || typed.empty()) return PasswordAnswer::kRefused;
+  switch (plat::ServiceGate(*serviceFile_).Check(typed)) {
+    case plat::GateAnswer::kAccepted:
+      serviceAccepted_ = true;
+      return PasswordAnswer::kAccepted;
+    case plat::GateAnswer::kLockedOut:
+      return PasswordAnswer::kServiceShut;
+    default:
+      return PasswordAnswer::kRefused;
+  }
 }
 
 }  // namespace etipack

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "PrinterDrivers/framework/util/DriverSystem.h"
 #include "modules/drivertools/prncatalog/PrnCatalog.h"
 #include "platform/text/Codepage.h"
 
@@ -59,6 +60,17 @@ void LoadPrinterList(void* catalogSession, std::vector<PrinterRecord>& records) 
     r.driverParameters = Ansi(b[5], 79);
     r.name = Ansi(b[6], 79);
     r.charTable = charTable;
+    r.ipAddress.clear();
+    r.ipPort = 0;
+    // a spooler queue that prints to a TCP/IP address: the driver talks to that address
+    if (charTable == 0) {
+      std::string host;
+      int number = 0;
+      if (drvutil::ReadTcpIpPortSettings(r.portText.c_str(), host, &number)) {
+        r.ipAddress = host.substr(0, 259);
+        r.ipPort = number;
+      }
+    }
     const std::string port = Upper(r.portText);
     if (port.size() > 3 && port.starts_with("COM") && std::isdigit(static_cast<unsigned char>(port[3]))) {
       if (const auto word = ParseLineParameters(FirstParameterWord(r.driverParameters))) {

@@ -21,6 +21,13 @@ class MainWindow : public QDialog {
   QPushButton* QuitButton() const { return quit_; }
   QPushButton* PortSetupButton() const { return portSetup_; }
   QPushButton* PasswordButton() const { return password_; }
+  QPushButton* ConfigButton() const { return config_; }
+  void OpenSetup();
+  void SaveSetup();
+  void SaveSetupAs();
+  void ChangePassword();
+  void About();
+  void Quit();
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -35,7 +42,7 @@ class MainWindow : public QDialog {
   Panel& panel_;
   QListWidget* list_;
   QLabel* name_;
-  QPushButton *status_, *quit_, *portSetup_, *password_;
+  QPushButton *status_, *config_, *quit_, *portSetup_, *password_;
   std::vector<int> rows_;  // record index of each line
 };
 

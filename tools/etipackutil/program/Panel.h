@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "tools/etipackutil/core/DriverLink.h"
@@ -33,6 +34,8 @@ class Panel : public QWidget {
     // An open catalogue session, or null; the program opens the installed catalogue.
     std::function<void*()> openCatalog;
     std::function<void(void*)> closeCatalog;
+    // The service credential's file; nothing: the one the administrator's command sets.
+    std::optional<std::filesystem::path> serviceCredentialFile;
   };
   // Null after the error box when the driver cannot be loaded.
   static std::unique_ptr<Panel> Create(const Start& start);
@@ -40,6 +43,8 @@ class Panel : public QWidget {
 
   void Command(int command);
   QWidget* OpenWindow() const { return window_; }
+  // The "Waiting..." window while an exchange runs, or null.
+  QWidget* WaitWindow() const { return wait_; }
   StatusWindow* Status() const;
 
   std::vector<PrinterRecord> records;
@@ -58,9 +63,45 @@ class Panel : public QWidget {
   void ClosePort() { port_->Close(); }
   LabellerLink& Link() { return *link_; }
   LabellerCommands Commands() { return LabellerCommands(*link_); }
-  // The panel's message boxes: an error box, and a Yes/No/Cancel question (QMessageBox's button).
+  // The panel's message boxes: an error box, a Yes/No/Cancel question (QMessageBox's
+  // button), an OK/Cancel question (true for OK) and a box that only tells.
   std::function<void(QWidget* owner, const QString& caption, const QString& text)> errorBox;
   std::function<int(QWidget* owner, const QString& caption, const QString& text)> question;
+  std::function<bool(QWidget* owner, const QString& caption, const QString& text)> okCancel;
+  std::function<void(QWidget* owner, const QString& caption, const QString& text)> infoBox;
+  // The box a send that did not go out gives (a link error or a value out of range).
+  void SendFailed(QWidget* owner, SendResult result);
+
+  // An operation runs on the current labeller: a second one waits its turn, never nests.
+  bool busy = false;
+  struct Busy {
+    explicit Busy(Panel& p) : panel(p), taken(!p.busy) { p.busy = true; }
+    ~Busy() {
+      if (taken) panel.busy = false;
+    }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+    Panel& panel;
+    bool taken;
+  };
+
+  // The question about values changed and not sent when a window is left; true to go on.
+  // "Yes" sends the configuration, the working parameters and the counts.
+  bool AskSendChanges(QWidget* owner);
+  // Pauses or resumes the labeller; with a count above 0 while it is idle, starts that
+  // count instead. True when a count was started.
+  bool TogglePause(QWidget* owner, std::optional<std::int64_t> count);
+  // A file of printer commands sent whole after the readiness check.
+  bool DownloadFile(QWidget* owner);
+  // Takes another setup file: its printers' numbers and names, and its user password.
+  bool OpenSetupFile(const std::filesystem::path& file);
+  // The window title: the text, " - " and the labeller's port.
+  QString TitleWithPort(int text);
+  // What every panel window shows and offers: its title, the pause item of its window
+  // menu (the desktop's context menu of the window) and its place in the work area.
+  void Decorate(QWidget* window, int titleText);
+  // Closes `window` and opens the one of `command`, once the click that asked is done.
+  void LeaveTo(QWidget* window, int command);
   // Saves all records; the changed mark is cleared only when that worked.
   bool SaveSetup();
   void LoadCatalogue();
@@ -76,6 +117,10 @@ class Panel : public QWidget {
  private:
   Panel() = default;
   void Show(QWidget* w);
+  void UpdatePauseItems();
+  void OpenWaitWindow();
+  void CloseWaitWindow();
+  QPointer<QWidget> wait_;
   std::unique_ptr<DriverLink> driver_;
   std::unique_ptr<PrinterPort> port_;
   std::unique_ptr<LabellerLink> link_;

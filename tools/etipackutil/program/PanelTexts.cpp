@@ -1,6 +1,7 @@
 #include "tools/etipackutil/program/PanelTexts.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <filesystem>
 
 #include "modules/langstrings/LangStrings.h"
@@ -38,6 +39,14 @@ class Texts {
 }  // namespace
 
 void SetLanguageBase(int languageBase) { base = languageBase; }
+int LanguageBaseOf() { return base; }
+
+QString TextFilter(int id) {
+  const QStringList parts = Text(id).split('|');
+  QStringList names;
+  for (int i = 0; i + 1 < parts.size(); i += 2) names << parts[i];
+  return names.join(";;");
+}
 
 QString Text(int id) {
   static const Texts texts;

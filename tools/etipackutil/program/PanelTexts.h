@@ -6,6 +6,9 @@
 namespace etipack {
 
 void SetLanguageBase(int base);
+int LanguageBaseOf();
 QString Text(int id);
+// A file filter text ("Name(*.X)|*.X|...") as a file dialog takes it.
+QString TextFilter(int id);
 
 }  // namespace etipack

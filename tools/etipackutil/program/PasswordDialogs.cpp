@@ -34,9 +34,15 @@ void PasswordDialog::Ok() {
     done(panel_.SaveSetup() ? 1 : 0);
     return;
   }
-  if (panel_.gate->Check(typed)) {
+  const PasswordAnswer answer = panel_.gate->Check(typed);
+  if (answer == PasswordAnswer::kAccepted) {
     done(1);
     return;
+  }
+  // the service gate stays shut for a while after too many wrong tries, in every program
+  if (answer == PasswordAnswer::kServiceShut && !toldShut_) {
+    toldShut_ = true;
+    panel_.errorBox(this, Text(504), Text(775));
   }
   if (++wrong_ >= 3) {
     done(-1);

@@ -21,6 +21,7 @@ class PasswordDialog : public QDialog {
   bool set_;
   QLineEdit* field_;
   int wrong_ = 0;
+  bool toldShut_ = false;
 };
 
 // 1 accepted (now or before), 0 cancelled, -1 three wrong entries.

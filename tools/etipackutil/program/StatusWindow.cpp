@@ -11,6 +11,8 @@
 #include "platform/trace/Clock.h"
 #include "tools/etipackutil/program/Panel.h"
 #include "tools/etipackutil/program/PanelTexts.h"
+#include "tools/etipackutil/program/SpinField.h"
+#include "tools/etipackutil/program/SubWindows.h"
 
 namespace etipack {
 namespace {
@@ -18,64 +20,85 @@ namespace {
 constexpr int kPollMs = 250;
 constexpr unsigned kSilenceMs = 10000;
 
-// A count field: digits with leading blanks; nothing for any other text.
-std::optional<long> Count(const QLineEdit* e) {
-  const QString t = e->text().trimmed();
-  if (t.isEmpty() || e->text().endsWith(' ')) return std::nullopt;
-  bool ok = false;
-  const long v = t.toLong(&ok);
-  for (QChar c : t)
-    if (!c.isDigit()) return std::nullopt;
-  return ok ? std::optional(v) : std::nullopt;
-}
+std::optional<std::int64_t> Count(const QLineEdit* e) { return FieldNumber(e->text().toStdString()); }
 
 }  // namespace
 
 StatusWindow::StatusWindow(Panel& panel) : panel_(panel) {
   setObjectName("DTPRINTERSTATUS");
-  setWindowTitle(Text(543));
   auto* g = new QGridLayout(this);
-  toPrint_ = new QLineEdit(this);
-  printed_ = new QLineEdit(this);
-  pause_ = new QPushButton(Text(520), this);
-  stop_ = new QPushButton(Text(557), this);
+  auto* toPrint = new SpinField(this, 1702, 5122, kCountSpin);
+  auto* printed = new SpinField(this, 1703, 5124, kCountSpin);
+  toPrint_ = toPrint->Edit();
+  printed_ = printed->Edit();
+  pause_ = Button(this, 1706, 520);
+  stop_ = Button(this, 1707, 664);
   alarms_ = new QComboBox(this);
-  reset_ = new QPushButton(Text(558), this);
-  monitor_ = new QPushButton(Text(522), this);
+  alarms_->setObjectName("1704");
+  reset_ = Button(this, 1705, 665);
+  monitor_ = Button(this, 1708, 522);
   clock_ = new QLabel(this);
+  clock_->setObjectName("1709");
   firmware_ = new QLabel(this);
-  ok_ = new QPushButton(Text(561), this);
-  send_ = new QPushButton(Text(559), this);
-  receive_ = new QPushButton(Text(560), this);
-  g->addWidget(new QLabel(Text(555), this), 0, 0);
-  g->addWidget(toPrint_, 0, 1);
-  g->addWidget(new QLabel(Text(556), this), 1, 0);
-  g->addWidget(printed_, 1, 1);
+  firmware_->setObjectName("1714");
+  ok_ = Button(this, 1, 668);
+  send_ = Button(this, 1710, 666);
+  receive_ = Button(this, 1713, 667);
+  auto* download = Button(this, 1621, 672);
+  auto* alarmSettings = Button(this, 1716, 673);
+  auto* working = Button(this, 1700, 674);
+  config_ = Button(this, 1701, 675);
+  auto* cancel = Button(this, 2, 669);
+  g->addWidget(PanelLogo(this), 10, 0);
+  g->addWidget(new QLabel(Text(662), this), 0, 0);
+  g->addWidget(toPrint, 0, 1);
+  g->addWidget(new QLabel(Text(663), this), 1, 0);
+  g->addWidget(printed, 1, 1);
   g->addWidget(pause_, 2, 0);
   g->addWidget(stop_, 2, 1);
   g->addWidget(alarms_, 3, 0);
   g->addWidget(reset_, 3, 1);
   g->addWidget(monitor_, 4, 0);
   g->addWidget(clock_, 4, 1);
-  g->addWidget(new QLabel(Text(563), this), 5, 0);
+  g->addWidget(new QLabel(Text(670), this), 5, 0);
   g->addWidget(firmware_, 5, 1);
   g->addWidget(send_, 6, 0);
   g->addWidget(receive_, 6, 1);
-  g->addWidget(ok_, 7, 1);
+  g->addWidget(download, 7, 0);
+  g->addWidget(alarmSettings, 7, 1);
+  g->addWidget(working, 8, 0);
+  g->addWidget(config_, 8, 1);
+  g->addWidget(ok_, 9, 0);
+  g->addWidget(cancel, 9, 1);
+  // the Cancel of the window sets that have one
+  cancel->setVisible(LanguageBaseOf() == 0 || LanguageBaseOf() == 4000);
+  offWhileMonitoring_ = {working, config_, send_, receive_, download, ok_, cancel};
   alarms_->setEnabled(false);
   reset_->setEnabled(false);
   timer_.setInterval(kPollMs);
   connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
   // what the user types decides between "Start" and "Pause"; counts the labeller reports do not
-  connect(toPrint_, &QLineEdit::textEdited, this, [this] { UpdatePauseText(); });
+  connect(toPrint_, &QLineEdit::textChanged, this, [this] {
+    if (!showingCounts_) UpdatePauseText();
+  });
   connect(pause_, &QPushButton::clicked, this, [this] { TogglePause(); });
   connect(stop_, &QPushButton::clicked, this, [this] { StopPrint(); });
   connect(reset_, &QPushButton::clicked, this, [this] { ResetAlarm(); });
   connect(monitor_, &QPushButton::clicked, this, [this] { monitoring_ ? StopMonitoring() : StartMonitoring(); });
   connect(ok_, &QPushButton::clicked, this, [this] { Leave(kOpenMain); });
+  connect(working, &QPushButton::clicked, this, [this] { Leave(kOpenWorking); });
+  connect(config_, &QPushButton::clicked, this, [this] {
+    if (panel_.config.BuiltInConfiguration()) Leave(kOpenConfig);
+  });
+  connect(cancel, &QPushButton::clicked, this, [this] {
+    if (!monitoring_) panel_.LeaveTo(this, kOpenMain);
+  });
   connect(send_, &QPushButton::clicked, this, [this] { SendToPrinter(); });
   connect(receive_, &QPushButton::clicked, this, [this] { ReceiveFromPrinter(); });
+  connect(download, &QPushButton::clicked, this, [this] { panel_.DownloadFile(this); });
+  connect(alarmSettings, &QPushButton::clicked, this, [this] { AlarmSettings(); });
 
+  panel_.Decorate(this, 543);
   PrinterRecord& r = panel_.Current();
   const bool pauseFirst = panel_.pauseOnOpening;
   if (pauseFirst) TogglePause();
@@ -92,6 +115,7 @@ StatusWindow::StatusWindow(Panel& panel) : panel_(panel) {
     panel_.pauseOnOpening = false;
     r.paused = true;
   }
+  config_->setVisible(!panel_.config.runConfig.empty());
   ShowValues();
 }
 
@@ -99,8 +123,14 @@ void StatusWindow::ShowValues() {
   const PrinterRecord& r = panel_.Current();
   firmware_->setText(QString::fromStdString(r.firmware));
   printed_->setText(QString::number(r.printed));
-  toPrint_->setText(QString::number(r.toPrint));
+  ShowToPrint(r.toPrint);
   if (r.paused) pause_->setText(Text(521));
+}
+
+void StatusWindow::ShowToPrint(std::int32_t count) {
+  showingCounts_ = true;
+  toPrint_->setText(QString::number(count));
+  showingCounts_ = false;
 }
 
 void StatusWindow::UpdatePauseText() {
@@ -125,50 +155,17 @@ void StatusWindow::TakeCounts() {
 }
 
 void StatusWindow::TogglePause() {
-  PrinterRecord& r = panel_.Current();
   const auto number = Count(toPrint_);
-  if (!panel_.OpenPort(this)) return;
-  LabellerLink& link = panel_.Link();
-  bool startMonitor = false;
-  if (r.paused) {
-    TakeCounts();
-    if (panel_.Commands().SendCountersAndAlarmMasks(r) != SendResult::kSent)
-      panel_.errorBox(this, Text(504), Text(link.LinkError() ? 548 : 549));
-    link.FlushInput();
-    link.SendBytes(std::string(1, ctl::kGs));
-    pause_->setText(Text(520));
-    r.paused = false;
-  } else {
-    link.FlushInput();
-    link.SendBytes(std::string(1, ctl::kEnq));
-    char last = 0;
-    if (link.WaitForByte(ctl::kAck, &last)) {
-      if (number && *number > 0 && *number <= 999999) {
-        r.toPrint = std::int32_t(*number);
-        char frame[16];
-        std::snprintf(frame, sizeof frame, ">N%06ld", *number);
-        // the count, then the same frame led by ETX, which starts the run
-        link.SendCommand(frame);
-        link.SendBytes(std::string(1, ctl::kEtx) + frame + "\r\n");
-        startMonitor = !monitoring_;
-      }
-      pause_->setText(Text(520));
-    } else {
-      link.SendBytes(std::string{ctl::kEtb, ctl::kEnq});
-      if (link.WaitForByte(ctl::kGs, &last)) {
-        r.paused = true;
-      } else if (last != ctl::kEm) {
-        panel_.errorBox(this, Text(504), Text(506));
-      }
-    }
-  }
-  panel_.Commands().ReadCountersAndAlarmMasks(r, false);
+  if (panel_.Current().paused) TakeCounts();
+  const bool wasPaused = panel_.Current().paused;
+  const bool started = panel_.TogglePause(this, number);
+  if (wasPaused || started || !panel_.Current().paused) pause_->setText(Text(520));
   ShowValues();
-  panel_.ClosePort();
-  if (startMonitor) StartMonitoring();
+  if (started && !monitoring_) StartMonitoring();
 }
 
 void StatusWindow::StopPrint() {
+  if (panel_.busy) return;
   PrinterRecord& r = panel_.Current();
   if (!panel_.OpenPort(this)) return;
   LabellerLink& link = panel_.Link();
@@ -182,12 +179,13 @@ void StatusWindow::StopPrint() {
 }
 
 void StatusWindow::SendToPrinter() {
+  if (panel_.busy) return;
+  Panel::Busy busy(panel_);
   TakeCounts();
   if (!panel_.OpenPort(this)) return;
   if (panel_.Link().PreparePrinter()) {
     pause_->setText(Text(520));
-    const SendResult sent = panel_.Commands().SendCountersAndAlarmMasks(panel_.Current());
-    if (sent != SendResult::kSent) panel_.errorBox(this, Text(504), Text(sent == SendResult::kLinkError ? 548 : 549));
+    panel_.SendFailed(this, panel_.Commands().SendCountersAndAlarmMasks(panel_.Current()));
   } else {
     panel_.errorBox(nullptr, Text(509), Text(506));
   }
@@ -195,6 +193,8 @@ void StatusWindow::SendToPrinter() {
 }
 
 void StatusWindow::ReceiveFromPrinter() {
+  if (panel_.busy) return;
+  Panel::Busy busy(panel_);
   PrinterRecord& r = panel_.Current();
   if (!panel_.OpenPort(this)) return;
   LabellerLink& link = panel_.Link();
@@ -220,9 +220,9 @@ void StatusWindow::StartMonitoring(bool keepClock) {
   step_ = timeouts_ = cycleAlarms_ = 0;
   buffer_.clear();
   lastQuery_ = plat::TickCount();
-  setWindowTitle(Text(544));
+  setWindowTitle(panel_.TitleWithPort(544));
   monitoring_ = true;
-  ok_->setEnabled(false);
+  for (QWidget* w : offWhileMonitoring_) w->setEnabled(false);
   alarms_->setEnabled(true);
   reset_->setEnabled(true);
 }
@@ -231,12 +231,12 @@ void StatusWindow::StopMonitoring() {
   if (!monitoring_) return;
   timer_.stop();
   monitor_->setText(Text(522));
-  setWindowTitle(Text(543));
+  setWindowTitle(panel_.TitleWithPort(543));
   monitoring_ = false;
   panel_.ClosePort();
   alarms_->clear();
   alarms_->setStyleSheet({});
-  ok_->setEnabled(true);
+  for (QWidget* w : offWhileMonitoring_) w->setEnabled(true);
   alarms_->setEnabled(false);
   reset_->setEnabled(false);
 }
@@ -287,7 +287,7 @@ bool StatusWindow::MonitorStep() {
       if (valid) printed_->setText(QString::number(r.printed = std::uint32_t(std::stoul(line))));
       break;
     case 2:
-      if (valid) toPrint_->setText(QString::number(r.toPrint = std::stoi(line)));
+      if (valid) ShowToPrint(r.toPrint = std::stoi(line));
       break;
     default:
       if (valid) ShowAlarmGroup(step_ - 3, line);
@@ -352,7 +352,13 @@ void StatusWindow::ResetAlarm() {
 void StatusWindow::Leave(int command) {
   if (monitoring_) return;
   TakeCounts();
-  QTimer::singleShot(0, &panel_, [p = &panel_, command] { p->Command(command); });
+  if (!panel_.AskSendChanges(this)) return;
+  panel_.LeaveTo(this, command);
+}
+
+void StatusWindow::AlarmSettings() {
+  AlarmsDialog dialog(this, panel_);
+  dialog.exec();
 }
 
 void StatusWindow::closeEvent(QCloseEvent* e) {
@@ -360,8 +366,8 @@ void StatusWindow::closeEvent(QCloseEvent* e) {
     e->ignore();
     return;
   }
-  QDialog::closeEvent(e);
-  QTimer::singleShot(0, &panel_, [p = &panel_] { p->Command(kOpenMain); });
+  e->ignore();
+  panel_.LeaveTo(this, kOpenMain);
 }
 
 }  // namespace etipack

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -48,19 +49,24 @@ class StatusWindow : public QDialog {
  private:
   void ShowValues();
   void UpdatePauseText();
+  // A count the labeller reported: shown without deciding between "Start" and "Pause".
+  void ShowToPrint(std::int32_t count);
   void TakeCounts();
   void Tick();
   bool MonitorStep();
   void ShowAlarmGroup(int group, const std::string& answer);
   void ColourAlarms();
   void Leave(int command);
+  void AlarmSettings();
 
   Panel& panel_;
   QLineEdit *toPrint_, *printed_;
-  QPushButton *pause_, *stop_, *reset_, *monitor_, *ok_, *send_, *receive_;
+  QPushButton *pause_, *stop_, *reset_, *monitor_, *ok_, *send_, *receive_, *config_;
+  std::vector<QWidget*> offWhileMonitoring_;
   QComboBox* alarms_;
   QLabel *firmware_, *clock_;
   QTimer timer_;
+  bool showingCounts_ = false;
   bool monitoring_ = false, stepping_ = false, alarmPresent_ = false, restoredByAlarm_ = false;
   int step_ = 0, timeouts_ = 0, cycleAlarms_ = 0, ticks_ = 0, seconds_ = 0;
   std::string buffer_;

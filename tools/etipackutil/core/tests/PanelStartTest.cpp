@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "modules/drivertools/prncatalog/PrnCatalog.h"
+#include "platform/secret/Credential.h"
 #include "testsupport/TempFolder.h"
 #include "tools/etipackutil/core/PanelFolders.h"
 #include "tools/etipackutil/core/PasswordGate.h"
@@ -125,19 +126,50 @@ TEST(EtipackPasswords, TheUserPasswordAndTheServicePassword) {
       EXPECT_TRUE(gate.UserHash().starts_with("$argon2id$"));
       EXPECT_EQ(gate.UserHash().find(c.set), std::string::npos);
     }
-    EXPECT_EQ(gate.Check(c.typed), c.accepted);
+    EXPECT_EQ(gate.Check(c.typed) == etipack::PasswordAnswer::kAccepted, c.accepted);
     EXPECT_EQ(gate.Accepted(), c.accepted);
   }
   // the same password twice gives two different hashes (salted)
   EXPECT_NE(etipack::HashPassword("secret"), etipack::HashPassword("secret"));
 
-  etipack::PasswordGate gate(etipack::HashPassword("service"), etipack::HashPassword("user"));
-  EXPECT_TRUE(gate.Check("user"));
+  // the service credential as the administrator sets it, in the gate's file
+  testsupport::TempFolder secrets;
+  const fs::path serviceFile = secrets / "service-credential";
+  ASSERT_TRUE(plat::ServiceGate(serviceFile).Set("service"));
+  etipack::PasswordGate gate(serviceFile, etipack::HashPassword("user"));
+  EXPECT_EQ(gate.Check("user"), etipack::PasswordAnswer::kAccepted);
   gate.ForgetUser();
   EXPECT_FALSE(gate.Accepted());
-  EXPECT_TRUE(gate.Check("service"));
+  EXPECT_EQ(gate.Check("service"), etipack::PasswordAnswer::kAccepted);
   gate.ForgetUser();
   EXPECT_TRUE(gate.Accepted());
+}
+
+}  // namespace
+
+namespace {
+
+// The service gate shuts after its wrong tries for every later try, the right one too; the
+// user password still opens, and its entries never count against the service gate.
+TEST(EtipackPasswords, TheServiceGateShutsAfterItsWrongTries) {
+  testsupport::TempFolder secrets;
+  const fs::path serviceFile = secrets / "service-credential";
+  ASSERT_TRUE(plat::ServiceGate(serviceFile).Set("service"));
+  etipack::PasswordGate gate(serviceFile, etipack::HashPassword("user"));
+  for (int i = 0; i < plat::kServiceTries + 2; ++i) {
+    EXPECT_EQ(gate.Check("user"), etipack::PasswordAnswer::kAccepted);
+    gate.ForgetUser();
+  }
+  EXPECT_EQ(gate.Check("service"), etipack::PasswordAnswer::kAccepted);
+  etipack::PasswordGate later(serviceFile, etipack::HashPassword("user"));
+  for (int i = 0; i < plat::kServiceTries - 1; ++i) EXPECT_EQ(later.Check("wrong"), etipack::PasswordAnswer::kRefused);
+  EXPECT_NE(later.Check("wrong"), etipack::PasswordAnswer::kAccepted);
+  EXPECT_EQ(later.Check("service"), etipack::PasswordAnswer::kServiceShut);
+  EXPECT_FALSE(later.Accepted());
+  EXPECT_EQ(later.Check("user"), etipack::PasswordAnswer::kAccepted);
+  // without a credential file only the user password opens
+  etipack::PasswordGate none(std::nullopt, etipack::HashPassword("user"));
+  EXPECT_EQ(none.Check("service"), etipack::PasswordAnswer::kRefused);
 }
 
 }  // namespace

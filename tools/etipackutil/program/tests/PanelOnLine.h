@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "modules/drivertools/prncatalog/PrnCatalog.h"
+#include "platform/secret/Credential.h"
 #include "testsupport/Eventually.h"
 #include "tools/etipackutil/core/tests/LabellerOnLine.h"
 #include "tools/etipackutil/program/Panel.h"
@@ -28,6 +29,7 @@ class PanelOnLine : public LabellerOnLine {
     start.driverFolder = testsupport::BinDir();
     start.openCatalog = [this] { return OpenCatalogSessionIn(folder / "module"); };
     start.closeCatalog = [](void* s) { PrnCatalog_CloseSession(s); };
+    start.serviceCredentialFile = ServiceFileForStart();
     panel = etipack::Panel::Create(start);
     ASSERT_TRUE(panel);
     panel->errorBox = [this](QWidget*, const QString& caption, const QString& text) {
@@ -36,6 +38,13 @@ class PanelOnLine : public LabellerOnLine {
     panel->question = [this](QWidget*, const QString&, const QString& text) {
       boxes.push_back(text.toStdString());
       return answer;
+    };
+    panel->okCancel = [this](QWidget*, const QString&, const QString& text) {
+      boxes.push_back(text.toStdString());
+      return okAnswer;
+    };
+    panel->infoBox = [this](QWidget*, const QString& caption, const QString& text) {
+      boxes.push_back((caption + ": " + text).toStdString());
     };
   }
   void TearDown() override {
@@ -63,6 +72,14 @@ class PanelOnLine : public LabellerOnLine {
         },
         std::chrono::seconds(60), std::chrono::milliseconds(10));
   }
+  // The service credential as the administrator's command sets it, in the test's folder.
+  std::filesystem::path ServiceFile() { return folder / "secrets" / "service-credential"; }
+  // Nothing: the panel takes the file the administrator's command writes.
+  virtual std::optional<std::filesystem::path> ServiceFileForStart() { return ServiceFile(); }
+  void SetServicePassword(const std::string& password) {
+    std::filesystem::create_directories(folder / "secrets");
+    ASSERT_TRUE(plat::ServiceGate(ServiceFile()).Set(password));
+  }
   bool Received(const std::string& line) {
     const auto lines = Lines();
     return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -72,4 +89,5 @@ class PanelOnLine : public LabellerOnLine {
   std::unique_ptr<etipack::Panel> panel;
   std::vector<std::string> boxes;
   int answer = 0;
+  bool okAnswer = true;
 };

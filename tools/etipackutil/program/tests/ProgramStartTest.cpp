@@ -55,6 +55,9 @@ TEST(EtipackProgram, StartsWithTheMainWindowInTheSetupsLanguage) {
       {"a master setup: label.ini", false, "eng.lng", "Labeller panel - COM1"},
       {"a shared setup: the prefix skipped", true, "ovndem.lng", "Etikettierer-Panel - COM1"},
       {"a shared setup: DEU is English", true, "ovnDEU.lng", "Labeller panel - COM1"},
+      {"Italian", false, "ita.lng", "Pannello etichettatrice - COM1"},
+      {"French", false, "FRE.LNG", "Panneau d'étiqueteuse - COM1"},
+      {"Spanish", true, "ovnspa.lng", "Panel de etiquetadora - COM1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

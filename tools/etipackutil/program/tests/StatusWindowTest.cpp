@@ -6,11 +6,15 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QCheckBox>
 #include <QTest>
 
 #include "platform/event/MessagePump.h"
 #include "platform/trace/Clock.h"
 #include "tools/etipackutil/program/StatusWindow.h"
+#include "tools/etipackutil/program/SubWindows.h"
+#include "tools/etipackutil/program/SpinField.h"
+#include "tools/etipackutil/program/tests/ModalUser.h"
 #include "tools/etipackutil/program/tests/PanelOnLine.h"
 
 namespace {
@@ -230,6 +234,117 @@ TEST_F(EtipackStatusWindow, ALabellerThatIsNotOnlineIsReported) {
   w->SendButton()->click();
   EXPECT_EQ(boxes, std::vector<std::string>{"ALARM: Printer not online"});
   EXPECT_FALSE(panel->Port().IsOpen());
+}
+
+}  // namespace
+
+namespace {
+
+class EtipackStatusButtons : public PanelOnLine {
+ protected:
+  etipack::StatusWindow* Open() {
+    panel->Command(etipack::kOpenStatus);
+    return dynamic_cast<etipack::StatusWindow*>(panel->OpenWindow());
+  }
+  ModalUser user;
+};
+
+TEST_F(EtipackStatusButtons, TheAlarmSettingsGoToTheLabellerWhenTheyChanged) {
+  peer.Change([](LabellerModel& m) { m.settings.alarmEnables[2] = "1011"; });  // group 2 bit 2 off
+  etipack::StatusWindow* w = Open();
+  ASSERT_TRUE(w);
+  std::vector<bool> shown;
+  user.On<etipack::AlarmsDialog>([&](etipack::AlarmsDialog* d) {
+    for (int i = 0; i < 16; ++i) shown.push_back(d->Box(i)->isChecked());
+    EXPECT_EQ(d->Box(11)->text().toStdString(), "Printhead overheated");
+    d->Box(10)->setChecked(true);
+    d->Box(3)->setChecked(false);
+    d->Ok();
+  });
+  etipack::Control<QPushButton>(w, 1716)->click();
+  ASSERT_TRUE(user.Done());
+  std::vector<bool> expected(16, true);
+  expected[10] = false;
+  EXPECT_EQ(shown, expected);
+  const LabellerModel m = peer.Model();
+  EXPECT_EQ(m.settings.alarmEnables[2], "1111");
+  EXPECT_EQ(m.settings.alarmEnables[0], "0111");
+  EXPECT_TRUE(panel->setupChanged);
+
+  // nothing changed: nothing is sent
+  const std::size_t lines = Lines().size();
+  user.On<etipack::AlarmsDialog>([](etipack::AlarmsDialog* d) { d->Ok(); });
+  etipack::Control<QPushButton>(w, 1716)->click();
+  ASSERT_TRUE(user.Done());
+  EXPECT_EQ(Lines().size(), lines);
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+TEST_F(EtipackStatusButtons, WhileMonitoringTheWayOutAndTheSendsAreClosed) {
+  etipack::StatusWindow* w = Open();
+  ASSERT_TRUE(w);
+  const int ids[] = {1700, 1701, 1710, 1713, 1621, 1, 2};
+  w->StartMonitoring();
+  for (int id : ids) EXPECT_FALSE(etipack::Control<QPushButton>(w, id)->isEnabled()) << id;
+  EXPECT_TRUE(w->windowTitle().startsWith("Monitoring - COM1"));
+  w->close();
+  EXPECT_EQ(panel->OpenWindow(), w);
+  w->StopMonitoring();
+  for (int id : ids) EXPECT_TRUE(etipack::Control<QPushButton>(w, id)->isEnabled()) << id;
+  etipack::Control<QPushButton>(w, 1700)->click();
+  EXPECT_TRUE(Until([&] { return panel->OpenWindow() != w && panel->OpenWindow() != nullptr; }));
+  EXPECT_EQ(panel->OpenWindow()->objectName().toStdString(), "DTWORKINGPARAMS");
+}
+
+TEST_F(EtipackStatusButtons, WithoutAConfigurationProgramThereIsNoWayToTheConfiguration) {
+  panel->config.runConfig = "";
+  etipack::StatusWindow* w = Open();
+  ASSERT_TRUE(w);
+  EXPECT_TRUE(etipack::Control<QPushButton>(w, 1701)->isHidden());
+}
+
+TEST_F(EtipackStatusButtons, CancelInTheWaitingWindowEndsTheExchange) {
+  etipack::StatusWindow* w = Open();
+  ASSERT_TRUE(w);
+  peer.Change([](LabellerModel& m) { m.answers = false; });
+  // a long wait the user cuts short: the readiness check asks again once, then gives up
+  panel->Link().SetTimings(etipack::LinkTimings{0, 600000, 500, 3000, 3});
+  int cancels = 0;
+  QTimer press;
+  QObject::connect(&press, &QTimer::timeout, [&] {
+    if (QWidget* wait = panel->WaitWindow()) {
+      ++cancels;
+      etipack::Control<QPushButton>(wait, 2)->click();
+    }
+  });
+  press.start(20);
+  w->SendButton()->click();
+  press.stop();
+  EXPECT_GE(cancels, 1);
+  EXPECT_EQ(panel->WaitWindow(), nullptr);
+  EXPECT_EQ(boxes, std::vector<std::string>{"ALARM: Printer not online"});
+  EXPECT_FALSE(panel->Port().IsOpen());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EtipackStatusButtons, TheCountsSpinButtonsDecideBetweenStartAndPause) {
+  etipack::StatusWindow* w = Open();
+  ASSERT_TRUE(w);
+  auto* up = etipack::Control<QAbstractButton>(w, 5122);
+  auto* down = etipack::Control<QAbstractButton>(w, 5123);
+  ASSERT_TRUE(up && down);
+  w->ToPrintEdit()->setText("0");
+  EXPECT_EQ(w->PauseButton()->text().toStdString(), "Pause");
+  up->click();
+  EXPECT_EQ(w->ToPrintEdit()->text().toStdString(), "1");
+  EXPECT_EQ(w->PauseButton()->text().toStdString(), "Start");
+  down->click();
+  down->click();
+  EXPECT_EQ(w->ToPrintEdit()->text().toStdString(), "0");
+  EXPECT_EQ(w->PauseButton()->text().toStdString(), "Pause");
 }
 
 }  // namespace
