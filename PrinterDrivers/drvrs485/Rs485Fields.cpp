@@ -75,6 +75,8 @@ struct Marked {
 // The counter definition and date offsets the field needs sent, its data with the markers.
 std::optional<Marked> Markers(Rs485State& z, std::string data) {
   Marked m;
+  // a variable field of a kept format: the labeller fills it from the label's data line
+  if (z.replayLetter >= 0) return Marked{"{=" + std::string(1, char('A' + z.replayLetter)) + "}", kMarkerFlags};
   if (z.counterField && !z.settings.optimizeVarData) {
     const Rs485Counter c = Rs485DefineCounter(data, z.fieldMask, z.counterStep, z.counterArg, z.counterDefs);
     if (!c.definition.empty() && !Send(z, c.definition)) return std::nullopt;
@@ -111,6 +113,7 @@ bool Rs485LabelEnd(Rs485State& z) {
 
 PrnWord Rs485TextField(PRNIO_SESSION* s, const PrnWord* a) {
   Rs485State& z = State(s);
+  if (z.settings.optimizeVarData) return Rs485KeepField(s, a, Rs485ItemKind::kText);
   const char* raw = FromPrnWord<const char>(a[1]);
   std::string text = raw ? raw : "";
   const int attributes = int(a[2]), style = int(a[3]), width = int(a[4]), height = int(a[5]);
@@ -253,6 +256,7 @@ PrnWord DataMatrixField(Rs485State& z, const PrnWord* a, std::string data) {
 
 PrnWord Rs485BarcodeField(PRNIO_SESSION* s, const PrnWord* a) {
   Rs485State& z = State(s);
+  if (z.settings.optimizeVarData) return Rs485KeepField(s, a, Rs485ItemKind::kBarcode);
   const int type = int(a[1]);
   const char* raw = FromPrnWord<const char>(a[7]);
   std::string data = raw ? raw : "";
