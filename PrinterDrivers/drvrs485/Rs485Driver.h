@@ -160,6 +160,10 @@ Rs485FieldMarks Rs485TakeFieldMarks(Rs485State& z);
 void Rs485ItemsLabelBegins(Rs485State& z);
 bool Rs485ItemsLabelEnd(Rs485State& z, int count);
 void Rs485ResetItems(Rs485State& z);
+// GS1 check digits the labeller computes beside its counters, and a Code 128 data line in
+// its byte codes (Rs485DataPrep.cpp).
+std::string Rs485BarcodeCheckDigits(const Rs485State& z, int type, std::string data);
+std::string Rs485Code128DataLine(Rs485State& z, int type, const std::string& text);
 
 // The holder's notices arrive as Qt events posted to its window: heard in the dialogs
 // module, loaded when a holder first opens a port, so printing maps no Widgets.

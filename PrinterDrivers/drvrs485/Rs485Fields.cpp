@@ -8,6 +8,7 @@
 #include <string>
 
 #include "PrinterDrivers/drvrs485/Rs485Driver.h"
+#include "PrinterDrivers/drvrs485/Rs485FieldData.h"
 #include "PrinterDrivers/drvrs485/Rs485Fonts.h"
 #include "PrinterDrivers/framework/codes/BarCodes.h"
 #include "platform/WinMath.h"
@@ -276,6 +277,7 @@ PrnWord Rs485BarcodeField(PRNIO_SESSION* s, const PrnWord* a) {
   const bool readable = a[5] != 0;
   const int rotation = Rotation(a[6]);
   PrnRect r = *FromPrnWord<const PrnRect>(a[0]);
+  Rs485AdjustEanBox(r, rotation, type, readable);
   if (readable) CutToBars(r, rotation, TenthsToDots(z, height));
   const Place p = PlaceOf(z, r, rotation);
   const int code = SymbolCode(type, z.settings.millennium) + (readable ? 0 : 1000);
@@ -285,5 +287,5 @@ PrnWord Rs485BarcodeField(PRNIO_SESSION* s, const PrnWord* a) {
                                             height / 10, marked->flags)
                                : RecordText("/%d1,%d,%d,%d,%04d,M%d,%d;", rotation, p.along, p.across, code, module,
                                             height / 10, marked->flags);
-  return Send(z, head + marked->data) ? 1 : 0;
+  return Send(z, head + Rs485BarcodeCheckDigits(z, type, marked->data)) ? 1 : 0;
 }

@@ -79,7 +79,9 @@ bool SendFormat(Rs485State& z) {
 bool SendVariableData(Rs485State& z) {
   for (const Rs485Item& item : z.items.Items()) {
     if (z.abortFlag) return false;
-    const std::optional<std::string> line = Rs485VariableDataLine(item);
+    Rs485Item data = item;
+    if (item.kind == Rs485ItemKind::kBarcode) data.text = Rs485Code128DataLine(z, item.barcodeType, item.text);
+    const std::optional<std::string> line = Rs485VariableDataLine(data);
     if (!line) continue;
     if (!Rs485DataValueFits(item, *line)) {
       DriverTrace("variable data of field %d does not fit a data line: the label fails", item.field);

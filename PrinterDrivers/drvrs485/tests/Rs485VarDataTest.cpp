@@ -79,7 +79,7 @@ TEST_F(Rs485VarDataTest, TheSecondLabelSendsOnlyItsDataLines) {
   EXPECT_TRUE(Has(first, "^6"));
   EXPECT_TRUE(Has(first, "/00,42,730,0,0,0101,0;FIXED"));
   EXPECT_TRUE(Has(first, "/00,72,730,0,0,0101,9;{=A}"));
-  EXPECT_TRUE(Has(first, "/01,105,730,1002,1,M10,9;{=B}"));
+  EXPECT_TRUE(Has(first, "/01,95,730,1002,1,M10,9;{=B}"));
   EXPECT_TRUE(Has(first, "=A,ONE"));
   EXPECT_TRUE(Has(first, "=B,590123412345"));
   EXPECT_EQ(second, (std::vector<std::string>{"^10", "=A,TWO", "=B,400638133393", "^11", "(1)"}));
