@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PrinterDrivers/drvrs485/tests/Rs485DriverFixture.h"
+#include "PrinterDrivers/framework/DriverRecords.h"
 #include "PrinterDrivers/framework/codes/BarCodes.h"
 #include "platform/gdi/Gdi.h"
 
@@ -182,6 +183,32 @@ TEST_F(Rs485VarDataTest, TwoDimensionalDataAndPicturesInTheKeptFormat) {
   EXPECT_TRUE(second.Black(39, 303, m.headDots));
   ASSERT_EQ(second.fields.size(), 1u);
   EXPECT_EQ(second.Data(second.fields[0]), "SECOND");
+}
+
+TEST_F(Rs485VarDataTest, EachLabelOfAKeptFormatEncodesItsOwnTag) {
+  Setup(u"nd F VV rf");
+  Function(subcode::PaperSize, PrnWord(500));
+  ASSERT_TRUE(label.printer.IO_StartPrintLabel(u"COM1", u"/labels/Data.lbl", 1, 500, 400, 0, 0, 0, 0));
+  const std::string tags[] = {"ABCD", "EFGH"};
+  for (int l = 0; l < 2; ++l) {
+    if (l) label.printer.IO_NextLabel();
+    PRNIO_RFIDENCODE request{};
+    request.tagType = 2;
+    request.data = reinterpret_cast<PrnWord>(tags[l].c_str());
+    Function(subcode::RfidEncode, reinterpret_cast<PrnWord>(&request));
+    Print({l ? u"TWO" : u"ONE", u"lot"}, 0);
+  }
+  label.printer.IO_EndPrintLabel(0);
+  ASSERT_TRUE(peer.WaitForPrinted(2));
+  const testsupport::LabellerModel m = peer.Model();
+  EXPECT_EQ(Refused(m), "");
+  for (int l = 0; l < 2; ++l) {
+    SCOPED_TRACE(l);
+    const testsupport::LabellerLabel& printed = m.printed[std::size_t(l)];
+    EXPECT_EQ(printed.rfid, std::vector<std::string>{"2,0,1,0,0,1;" + tags[l]});
+    EXPECT_EQ(printed.Data(printed.fields[0]), l ? "TWO" : "ONE");
+  }
+  EXPECT_TRUE(Has(LinesOf(1), "^10"));
 }
 
 }  // namespace rs485vardatatest
