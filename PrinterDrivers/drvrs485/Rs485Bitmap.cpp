@@ -96,6 +96,7 @@ Rs485AckWait Rs485RowAckWait(bool twoWay, bool ownSerial, bool noAckWait, bool n
 
 bool Rs485SendBitmapRows(rs485::LineLink& link, const std::vector<Rs485BitmapRow>& rows, int pictureRows,
                          const Rs485RowForm& form, const std::function<void(int done)>& sent) {
+  bool answering = true;
   for (const Rs485BitmapRow& row : rows) {
     if (link.Aborted()) return false;
     const std::string_view bytes(reinterpret_cast<const char*>(row.bytes.data()), row.bytes.size());
@@ -108,10 +109,10 @@ bool Rs485SendBitmapRows(rs485::LineLink& link, const std::vector<Rs485BitmapRow
       if (!link.write(block)) return false;
     } else {
       if (!link.write(std::string{rs485::kEsc, '%'})) return false;
-      const bool wait = form.ack == Rs485AckWait::kEveryRow ||
-                        (form.ack == Rs485AckWait::kEveryTenthRow && row.row % kAckEvery == 0);
-      // a labeller that does not take image rows would otherwise cost seconds a row
-      if (wait && !AckCame(link)) return false;
+      const bool wait = answering && (form.ack == Rs485AckWait::kEveryRow ||
+                                      (form.ack == Rs485AckWait::kEveryTenthRow && row.row % kAckEvery == 0));
+      // a link that gives no ACK is waited for once a picture, not seconds a row
+      if (wait && !AckCame(link)) answering = false;
       if (wait && form.ack == Rs485AckWait::kEveryTenthRow) rs485::Drain(link);
       char head[32];
       std::snprintf(head, sizeof head, "%06lu0%05u", static_cast<unsigned long>(row.offset),

@@ -37,7 +37,7 @@ struct Rs485RowForm {
   Rs485AckWait ack = Rs485AckWait::kNever;
 };
 // The rows on the line; `sent` hears each picture row done. False at the first write that
-// fails or an ACK that does not come.
+// fails or the user's cancel; a link that gives no ACK in time is not waited for again.
 bool Rs485SendBitmapRows(rs485::LineLink& link, const std::vector<Rs485BitmapRow>& rows, int pictureRows,
                          const Rs485RowForm& form, const std::function<void(int done)>& sent = {});
 

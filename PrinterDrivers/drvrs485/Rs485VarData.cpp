@@ -85,6 +85,7 @@ bool SendVariableData(Rs485State& z) {
     if (!line) continue;
     if (!Rs485DataValueFits(item, *line)) {
       DriverTrace("variable data of field %d does not fit a data line: the label fails", item.field);
+      CallDriverHostCallback(SRV_PrintError, 1, z.session);
       return false;
     }
     if (!SendDataLine(z, *line)) return false;

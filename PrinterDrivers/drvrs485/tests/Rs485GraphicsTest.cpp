@@ -127,15 +127,17 @@ TEST(Rs485RowCoding, TheLabellerIsWaitedForByTheLinkItSpeaksOver) {
       {"NAW on a serial port: never", true, true, true, false, 25, 0},
       {"PP: never", true, true, false, true, 25, 0},
       {"a one-way link: never", false, false, false, false, 25, 0},
+      {"a labeller that never answers is waited for once and gets every row", true, true, false, false, 25, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     int acks = 0, pending = 0;
+    const bool silent = c.acks < 0;
     std::string written;
     rs485::LineLink link;
     link.twoWay = c.twoWay;
     link.write = [&](std::string_view bytes) {
-      if (bytes == std::string_view("\x1b%", 2)) ++pending;  // the labeller answers each row start
+      if (bytes == std::string_view("\x1b%", 2) && !silent) ++pending;  // the labeller answers each row start
       written.append(bytes);
       return true;
     };
@@ -151,8 +153,11 @@ TEST(Rs485RowCoding, TheLabellerIsWaitedForByTheLinkItSpeaksOver) {
     const MonoBitmap b = Mono(16, c.rows, [](int x, int) { return x == 3; });
     const Rs485RowForm form{false, Rs485RowAckWait(c.twoWay, c.ownSerial, c.noAckWait, c.noReadyCheck)};
     ASSERT_TRUE(Rs485SendBitmapRows(link, Rs485BitmapRows(b, 0, 0, kHead), c.rows, form));
-    EXPECT_EQ(acks, c.acks);
+    EXPECT_EQ(acks, std::max(c.acks, 0));
     EXPECT_EQ(written.substr(0, 2), "\x1b%");
+    std::size_t rowStarts = 0;
+    for (std::size_t at = written.find("\x1b%"); at != std::string::npos; at = written.find("\x1b%", at + 1)) ++rowStarts;
+    EXPECT_EQ(rowStarts, std::size_t(c.rows));
   }
 }
 
