@@ -30,6 +30,11 @@ std::string Rs485BarcodeCheckDigits(const Rs485State& z, int type, std::string d
   return data;
 }
 
+bool Rs485TextCheckDigits(const Rs485State& z, std::string& text) {
+  return Rs485InsertCheckDigits(text, true, CounterWidth(z, text), z.dateFieldValue1 < 0 ? -1 : z.dateFieldValue1,
+                                z.dateFieldValue2);
+}
+
 std::string Rs485Code128DataLine(Rs485State& z, int type, const std::string& text) {
   if (type != bartype::Code128 && type != bartype::Ean128) return text;
   const bool gs1 = type == bartype::Ean128;

@@ -163,6 +163,9 @@ void Rs485ResetItems(Rs485State& z);
 // GS1 check digits the labeller computes beside its counters, and a Code 128 data line in
 // its byte codes (Rs485DataPrep.cpp).
 std::string Rs485BarcodeCheckDigits(const Rs485State& z, int type, std::string data);
+// The readable text of such data, at the AI position and symbol kind sub-code 201 gave (a
+// position of -1: the whole text); true when a check-digit code went in.
+bool Rs485TextCheckDigits(const Rs485State& z, std::string& text);
 std::string Rs485Code128DataLine(Rs485State& z, int type, const std::string& text);
 
 // The holder's notices arrive as Qt events posted to its window: heard in the dialogs

@@ -93,6 +93,9 @@ std::optional<Marked> Markers(Rs485State& z, std::string data) {
     data = dates.text;
     m.flags = kMarkerFlags;
   }
+  // a text of GS1 data whose counter the labeller runs: it computes the check digit too
+  if (z.settings.millennium && !z.fieldMask.empty() && z.dateFieldPending && Rs485TextCheckDigits(z, data))
+    m.flags = kMarkerFlags;
   m.data = data;
   return m;
 }

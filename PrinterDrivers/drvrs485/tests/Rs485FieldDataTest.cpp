@@ -111,4 +111,35 @@ TEST_F(Rs485DateFormatTest, TheDateFormatsTheLabellerFillsItself) {
   }
 }
 
+class Rs485CheckDigitFieldTest : public Rs485DriverTest {};
+
+// An SSCC whose serial digits the labeller counts: the labeller computes its check digit
+// too, in a readable text (the AI position of sub-code 201) and in a GS1-128 symbol.
+TEST_F(Rs485CheckDigitFieldTest, TheLabellerComputesTheCheckDigitBesideItsCounter) {
+  Setup(u"nd F MM");
+  Function(subcode::PaperSize, PrnWord(500));
+  ASSERT_TRUE(label.printer.IO_StartPrintLabel(u"COM1", u"/labels/Sscc.lbl", 1, 500, 400, 0, 0, 0, 0));
+  const std::int32_t counter[4] = {0, 1, 0, 0};
+  Function(subcode::CounterRecord, reinterpret_cast<PrnWord>(counter));
+  Text(subcode::FieldMask, u"XXXXXXXXXXXXXXXXXX^^^X");
+  Function(subcode::DateFieldValues, PrnWord(-1));
+  RECT text{100, 50, 500, 80};
+  EXPECT_EQ(label.printer.IO_pText(&text, u"(00)123456789012345675", 0, 0, 301, 351, 100, 0, 0, 0), 1);
+  Function(subcode::CounterRecord, reinterpret_cast<PrnWord>(counter));
+  Text(subcode::FieldMask, u"XXXXXXXXXXXXXXXX^^^X");
+  RECT bars{100, 100, 600, 300};
+  EXPECT_EQ(label.printer.IO_pBarCode(&bars, bartype::Ean128, 0, 2, 100, 0, 0, u"00123456789012345675", 0), 1);
+  label.printer.IO_EndPrintLabel(0);
+  ASSERT_TRUE(peer.WaitForPrinted(1));
+  const testsupport::LabellerModel m = peer.Model();
+  EXPECT_EQ(Refused(m), "");
+  ASSERT_EQ(m.printed.size(), 1u);
+  const testsupport::LabellerLabel& l = m.printed[0];
+  ASSERT_EQ(l.fields.size(), 2u);
+  EXPECT_EQ(l.fields[0].data, "(00)12345678901234{N0}{#D}");
+  EXPECT_EQ(l.fields[1].data, "0012345678901234{N0}{#D}");
+  ASSERT_EQ(l.counters.size(), 1u);  // the same counter both times
+  EXPECT_EQ(l.counters.at(0), ",567,+1,3,0,0,10,1");
+}
+
 }  // namespace rs485fielddatatest
