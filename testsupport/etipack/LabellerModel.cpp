@@ -376,8 +376,21 @@ std::string LabellerModel::Graphic(const std::string& text) {
   if (g.kind != 1 && n[4] != 0 && n[4] != 2) return refuse("unknown fill");
   if (n[1] >= headDots || (g.kind == 4 && (n[1] - n[2] < 0 || n[1] + n[2] >= headDots)))
     return refuse("graphic beyond the head");
+  if (g.kind != 4 && n[2] >= lengthMm * 1000 / pitchMicrometres) return refuse("graphic beyond the label memory");
   current_.graphics.push_back(g);
   current_.commands.push_back(text);
+  if (g.kind == 2) {
+    // a filled box goes into the image memory, black or white
+    const std::size_t headBytes = std::size_t(headDots / 8);
+    const int fromX = std::max(headDots - n[1] - 2, 0), toX = std::min(headDots - n[3] - 2, headDots - 1);
+    if (current_.image.size() < std::size_t(n[2] + 1) * headBytes) current_.image.resize(std::size_t(n[2] + 1) * headBytes, 0);
+    for (int y = n[0]; y <= n[2]; ++y)
+      for (int x = fromX; x <= toX; ++x) {
+        std::uint8_t& b = current_.image[std::size_t(y) * headBytes + std::size_t(x / 8)];
+        const auto bit = std::uint8_t(0x80 >> (x % 8));
+        b = n[4] == 2 ? std::uint8_t(b & ~bit) : std::uint8_t(b | bit);
+      }
+  }
   return {};
 }
 

@@ -28,7 +28,8 @@ struct LabellerField {
   std::string data;
 };
 
-// A box "$1", a filled or white box "$2" or an ellipse "$4": its five numbers.
+// A box "$1", a filled or white box "$2" (drawn into the image memory) or an ellipse "$4":
+// its five numbers.
 struct LabellerGraphic {
   int kind = 0;
   std::vector<int> numbers;

@@ -279,6 +279,14 @@ TEST_F(Rs485GraphicsTest, BoxesLinesAndEllipsesAsTheLabellerReadsThem) {
     EXPECT_EQ(all.substr(from + 4, expected.size()), expected);
     EXPECT_EQ(m.printed.back().graphics.size(), c.lines.size());
   }
+  // the line's dots in the labeller's image memory: x 10 to 410 and y 20 to 23
+  const testsupport::LabellerModel all = peer.Model();
+  const testsupport::LabellerLabel& line = all.printed[1];
+  EXPECT_TRUE(line.Black(10, 20, kHead));
+  EXPECT_TRUE(line.Black(410, 23, kHead));
+  EXPECT_FALSE(line.Black(9, 20, kHead));
+  EXPECT_FALSE(line.Black(411, 23, kHead));
+  EXPECT_FALSE(line.Black(200, 24, kHead));
 }
 
 }  // namespace rs485graphicstest

@@ -211,4 +211,30 @@ TEST_F(Rs485VarDataTest, EachLabelOfAKeptFormatEncodesItsOwnTag) {
   EXPECT_TRUE(Has(LinesOf(1), "^10"));
 }
 
+TEST_F(Rs485VarDataTest, AVariablePictureClearsItsOldPlaceFirst) {
+  Setup(u"nd F VV");
+  Function(subcode::PaperSize, PrnWord(500));
+  ASSERT_TRUE(label.printer.IO_StartPrintLabel(u"COM1", u"/labels/Data.lbl", 1, 500, 400, 0, 0, 0, 0));
+  std::vector<unsigned char> black(2 * 4, 0x00), firstColumn(2 * 4, 0xFF);  // 16 x 4, set bits white
+  for (int r = 0; r < 4; ++r) firstColumn[std::size_t(2 * r)] = 0x7F;
+  HBITMAP pictures[2] = {CreateBitmap(16, 4, 1, 1, black.data()), CreateBitmap(16, 4, 1, 1, firstColumn.data())};
+  for (int l = 0; l < 2; ++l) {
+    if (l) label.printer.IO_NextLabel();
+    Text(subcode::VariableField, u"logo");
+    EXPECT_EQ(label.printer.IO_pBitBlt(24, 300, pictures[l]), 1);
+    Print({u"TEXT"}, 0);
+  }
+  label.printer.IO_EndPrintLabel(0);
+  for (HBITMAP p : pictures) DeleteObject(p);
+  ASSERT_TRUE(peer.WaitForPrinted(2));
+  const testsupport::LabellerModel m = peer.Model();
+  EXPECT_EQ(Refused(m), "");
+  // the second label: its own picture alone, the first one's dots cleared
+  const testsupport::LabellerLabel& second = m.printed[1];
+  for (int y = 300; y < 304; ++y)
+    for (int x = 24; x < 40; ++x) EXPECT_EQ(second.Black(x, y, m.headDots), x == 24) << x << "," << y;
+  EXPECT_TRUE(Has(LinesOf(1), "$2,300,806,303,790,2;"));
+  EXPECT_TRUE(m.printed[0].Black(39, 303, m.headDots));
+}
+
 }  // namespace rs485vardatatest
