@@ -20,6 +20,12 @@ bool SendDataLine(Rs485State& z, const std::string& command) {
   return rs485::SendCommandLine(link, command);
 }
 
+bool HoldsDate(const std::string& text) {
+  for (std::size_t at = text.find("<<"); at != std::string::npos; at = text.find("<<", at + 1))
+    if (at + 2 < text.size() && text[at + 2] == 'd') return true;
+  return false;
+}
+
 int TextArgOf(Rs485ItemKind kind) { return kind == Rs485ItemKind::kText ? kTextArg : kBarcodeDataArg; }
 
 // What the engine said of this field goes with it.
@@ -124,7 +130,8 @@ PrnWord Rs485KeepField(PRNIO_SESSION* s, const PrnWord* a, Rs485ItemKind kind) {
   const PrnRect box = *FromPrnWord<const PrnRect>(a[0]);
   const char* raw = FromPrnWord<const char>(a[TextArgOf(kind)]);
   const std::string data = raw ? raw : "";
-  const bool variable = marks.variable && !marks.counter;
+  // a date the labeller fills from its clock stays in the format: no data line could fill it
+  const bool variable = marks.variable && !marks.counter && !HoldsDate(data);
   PrnWord kept = 1;
   if (z.sendFormat) {
     if (Rs485Item* item = z.items.Add(kind, index, box)) {

@@ -102,6 +102,8 @@ TEST_F(Rs485VarDataTest, AVariableNamedWithItsLetterTakesItWhateverTheOrder) {
       {{{u"P", u"plain"}, {u"L", u"b:lot"}}, {"=A,P", "=B,L"}},
       {{{u"L", u"b:lot"}, {u"P", u"plain"}}, {"=B,L", "=A,P"}},
       {{{u"L", u"B:lot"}, {u"M", u"b:more"}, {u"P", u"plain"}}, {"=B,L", "=A,M", "=C,P"}},
+      // a date the labeller fills itself stays in the format
+      {{{u"<<dDD.MM.YY>>", u"date"}, {u"P", u"plain"}}, {"=A,P"}},
   };
   Setup(u"nd F VV");
   std::size_t labels = 0;
