@@ -14,7 +14,8 @@
 namespace rs485vardatatest {
 
 struct Field {
-  std::u16string data, variable;  // no variable: a fixed field
+  std::u16string data;
+  std::u16string variable = {};  // none: a fixed field
   int barcode = 0;                // a bar type; 0 a text
 };
 
