@@ -72,13 +72,13 @@ std::vector<std::uint8_t> Rs485ShiftedRow(const MonoBitmap& b, int row, int x) {
   return out;
 }
 
-std::vector<Rs485BitmapRow> Rs485BitmapRows(const MonoBitmap& b, int x, int y, int headDots) {
+std::vector<Rs485BitmapRow> Rs485BitmapRows(const MonoBitmap& b, int x, int y, int headDots, int lastRow) {
   std::vector<Rs485BitmapRow> rows;
   const int headBytes = headDots / 8;
   const int room = headBytes - x / 8;
   if (room <= 0) return rows;
   std::uint32_t offset = std::uint32_t(y) * std::uint32_t(headBytes) + std::uint32_t(x / 8);
-  for (int r = 0; r < b.rows; ++r, offset += std::uint32_t(headBytes)) {
+  for (int r = 0; r < b.rows && y + r < lastRow; ++r, offset += std::uint32_t(headBytes)) {
     std::vector<std::uint8_t> bytes = Rs485ShiftedRow(b, r, x);
     if (int(bytes.size()) > room) bytes.resize(std::size_t(room));
     const auto first = std::find_if(bytes.begin(), bytes.end(), [](std::uint8_t v) { return v != 0; });

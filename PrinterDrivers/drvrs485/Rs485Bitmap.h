@@ -3,6 +3,7 @@
 // and ellipse commands with x counted from the other edge of the head.
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,10 @@ struct Rs485BitmapRow {
   std::vector<std::uint8_t> bytes;
 };
 // The rows of a picture at (x, y) on a head of `headDots`; white rows are left out, bytes
-// beyond the head's edge are cut so a row never runs into the next one.
-std::vector<Rs485BitmapRow> Rs485BitmapRows(const MonoBitmap& b, int x, int y, int headDots);
+// beyond the head's edge are cut so a row never runs into the next one, and rows from
+// `lastRow` on (the end of the labeller's image memory) are left out.
+std::vector<Rs485BitmapRow> Rs485BitmapRows(const MonoBitmap& b, int x, int y, int headDots,
+                                            int lastRow = std::numeric_limits<int>::max());
 
 // When the labeller is waited for before a plain row.
 enum class Rs485AckWait { kNever, kEveryRow, kEveryTenthRow };

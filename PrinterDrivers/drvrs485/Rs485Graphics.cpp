@@ -35,13 +35,13 @@ bool ReadPicture(const Rs485State& z, HBITMAP bitmap, MonoBitmap* out) {
   return result == ColourReduction::Done;
 }
 
+// The picture's corner on the head and within the labeller's longest label.
 bool Inside(const Rs485State& z, int x, int y) {
-  const long long head = z.geometry.headDots;
-  return x >= 0 && y >= 0 && x / 8 + (long long)y * (head / 8) <= head * z.geometry.maxLengthDots;
+  return x >= 0 && y >= 0 && x < z.geometry.headDots && y < z.geometry.maxLengthDots;
 }
 
 bool SendPicture(Rs485State& z, const MonoBitmap& b, int x, int y) {
-  const std::vector<Rs485BitmapRow> rows = Rs485BitmapRows(b, x, y, z.geometry.headDots);
+  const std::vector<Rs485BitmapRow> rows = Rs485BitmapRows(b, x, y, z.geometry.headDots, z.geometry.maxLengthDots);
   rs485::LineLink link = Rs485LineOf(z);
   rs485::Drain(link);
   Rs485RowForm form;

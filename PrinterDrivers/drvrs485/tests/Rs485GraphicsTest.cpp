@@ -202,9 +202,22 @@ TEST_F(Rs485GraphicsTest, AWhitePictureSendsNoRowAndAPictureOutsideTheLabelNothi
   ASSERT_TRUE(Start());
   HBITMAP picture = Picture(8, 2, [](int, int) { return true; });
   EXPECT_EQ(label.printer.IO_pBitBlt(-1, 10, picture), 0);
-  DeleteObject(picture);
+  EXPECT_EQ(label.printer.IO_pBitBlt(kHead, 10, picture), 0);
   label.printer.IO_EndPrintLabel(0);
+  ASSERT_TRUE(peer.WaitForPrinted(2));
   EXPECT_EQ(peer.Received().find("\x1b%"), std::string::npos);
+  EXPECT_EQ(Refused(peer.Model()), "");
+  // a picture running past the longest label: the rows within it
+  DeleteObject(picture);
+  HBITMAP tall = Picture(8, 5, [](int, int) { return true; });
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(label.printer.IO_pBitBlt(0, 2870, tall), 1);
+  label.printer.IO_EndPrintLabel(0);
+  DeleteObject(tall);
+  ASSERT_TRUE(peer.WaitForPrinted(3));
+  const testsupport::LabellerModel m = peer.Model();
+  EXPECT_EQ(Refused(m), "");
+  EXPECT_EQ(m.printed[2].imageRowsWritten, 2);
 }
 
 TEST_F(Rs485GraphicsTest, AColourPictureIsDitheredWithBw) {
