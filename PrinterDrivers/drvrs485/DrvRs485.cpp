@@ -79,6 +79,10 @@ constexpr DriverOperation kOperations[] = {
     {PRNIO_GetPrintMaxHeight, &MaxHeight},
     {PRNIO_FieldCharStep, &AnswerOne<Rs485FieldCharStep>, &Rs485FieldCharStep},
     {PRNIO_PrinterEnumFonts, &Rs485EnumFonts},
+    {PRNIO_pBitBlt, &Rs485BitBlt},
+    {PRNIO_pRectangle, &Rs485Rectangle},
+    {PRNIO_pLine, &Rs485Line},
+    {PRNIO_pCircle, &Rs485Circle},
 };
 
 constexpr DriverModuleDef<Rs485Session> kModule{

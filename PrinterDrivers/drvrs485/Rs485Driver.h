@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "PrinterDrivers/drvrs485/Rs485ItemTable.h"
 #include "PrinterDrivers/drvrs485/Rs485Languages.h"
 #include "PrinterDrivers/drvrs485/Rs485Line.h"
 #include "PrinterDrivers/drvrs485/Rs485Markers.h"
@@ -83,6 +84,13 @@ struct Rs485State {
   std::string noticeName;
 
   Rs485Link& Side() { return utilMode ? util : print; }
+
+  // "Optimize Variable Data": the label's fields as items, and what the current label met
+  Rs485ItemTable items;
+  int fieldIndex = 0, varFieldCount = 0, bitmapCount = 0;
+  bool itemsFull = false;        // a field found no room: the job fails
+  bool formatEveryLabel = false;  // more variable fields than letters: no format kept
+  int replayLetter = -1;          // the variable letter of the field written again
 };
 
 struct Rs485Session {
@@ -139,6 +147,26 @@ std::string Rs485SessionText(const Rs485State& z, int number);
 // The driver's words by number (DrvRs485.atx); empty when missing.
 std::string Rs485Text(int number);
 void UseRs485PrinterFunction(DriverOps& ops);
+// Pictures, boxes, lines and ellipses (Rs485Graphics.cpp).
+PrnWord Rs485BitBlt(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord Rs485Rectangle(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord Rs485Line(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord Rs485Circle(PRNIO_SESSION* s, const PrnWord* a);
+bool Rs485SendGraphicItem(Rs485State& z, const Rs485Item& item);
+// The item table of "Optimize Variable Data" (Rs485VarData.cpp): a field call kept as an
+// item (1 kept, 0 no room); the start and the end of a label; the table dropped.
+PrnWord Rs485KeepField(PRNIO_SESSION* s, const PrnWord* a, Rs485ItemKind kind);
+Rs485FieldMarks Rs485TakeFieldMarks(Rs485State& z);
+void Rs485ItemsLabelBegins(Rs485State& z);
+bool Rs485ItemsLabelEnd(Rs485State& z, int count);
+void Rs485ResetItems(Rs485State& z);
+// GS1 check digits the labeller computes beside its counters, and a Code 128 data line in
+// its byte codes (Rs485DataPrep.cpp).
+std::string Rs485BarcodeCheckDigits(const Rs485State& z, int type, std::string data);
+// The readable text of such data, at the AI position and symbol kind sub-code 201 gave (a
+// position of -1: the whole text); true when a check-digit code went in.
+bool Rs485TextCheckDigits(const Rs485State& z, std::string& text);
+std::string Rs485Code128DataLine(Rs485State& z, int type, const std::string& text);
 
 // The holder's notices arrive as Qt events posted to its window: heard in the dialogs
 // module, loaded when a holder first opens a port, so printing maps no Widgets.

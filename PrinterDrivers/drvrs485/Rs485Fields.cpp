@@ -8,6 +8,7 @@
 #include <string>
 
 #include "PrinterDrivers/drvrs485/Rs485Driver.h"
+#include "PrinterDrivers/drvrs485/Rs485FieldData.h"
 #include "PrinterDrivers/drvrs485/Rs485Fonts.h"
 #include "PrinterDrivers/framework/codes/BarCodes.h"
 #include "platform/WinMath.h"
@@ -75,6 +76,8 @@ struct Marked {
 // The counter definition and date offsets the field needs sent, its data with the markers.
 std::optional<Marked> Markers(Rs485State& z, std::string data) {
   Marked m;
+  // a variable field of a kept format: the labeller fills it from the label's data line
+  if (z.replayLetter >= 0) return Marked{"{=" + std::string(1, char('A' + z.replayLetter)) + "}", kMarkerFlags};
   if (z.counterField && !z.settings.optimizeVarData) {
     const Rs485Counter c = Rs485DefineCounter(data, z.fieldMask, z.counterStep, z.counterArg, z.counterDefs);
     if (!c.definition.empty() && !Send(z, c.definition)) return std::nullopt;
@@ -90,6 +93,9 @@ std::optional<Marked> Markers(Rs485State& z, std::string data) {
     data = dates.text;
     m.flags = kMarkerFlags;
   }
+  // a text of GS1 data whose counter the labeller runs: it computes the check digit too
+  if (z.settings.millennium && !z.fieldMask.empty() && z.dateFieldPending && Rs485TextCheckDigits(z, data))
+    m.flags = kMarkerFlags;
   m.data = data;
   return m;
 }
@@ -111,6 +117,7 @@ bool Rs485LabelEnd(Rs485State& z) {
 
 PrnWord Rs485TextField(PRNIO_SESSION* s, const PrnWord* a) {
   Rs485State& z = State(s);
+  if (z.settings.optimizeVarData) return Rs485KeepField(s, a, Rs485ItemKind::kText);
   const char* raw = FromPrnWord<const char>(a[1]);
   std::string text = raw ? raw : "";
   const int attributes = int(a[2]), style = int(a[3]), width = int(a[4]), height = int(a[5]);
@@ -253,6 +260,7 @@ PrnWord DataMatrixField(Rs485State& z, const PrnWord* a, std::string data) {
 
 PrnWord Rs485BarcodeField(PRNIO_SESSION* s, const PrnWord* a) {
   Rs485State& z = State(s);
+  if (z.settings.optimizeVarData) return Rs485KeepField(s, a, Rs485ItemKind::kBarcode);
   const int type = int(a[1]);
   const char* raw = FromPrnWord<const char>(a[7]);
   std::string data = raw ? raw : "";
@@ -272,6 +280,7 @@ PrnWord Rs485BarcodeField(PRNIO_SESSION* s, const PrnWord* a) {
   const bool readable = a[5] != 0;
   const int rotation = Rotation(a[6]);
   PrnRect r = *FromPrnWord<const PrnRect>(a[0]);
+  Rs485AdjustEanBox(r, rotation, type, readable);
   if (readable) CutToBars(r, rotation, TenthsToDots(z, height));
   const Place p = PlaceOf(z, r, rotation);
   const int code = SymbolCode(type, z.settings.millennium) + (readable ? 0 : 1000);
@@ -281,5 +290,5 @@ PrnWord Rs485BarcodeField(PRNIO_SESSION* s, const PrnWord* a) {
                                             height / 10, marked->flags)
                                : RecordText("/%d1,%d,%d,%d,%04d,M%d,%d;", rotation, p.along, p.across, code, module,
                                             height / 10, marked->flags);
-  return Send(z, head + marked->data) ? 1 : 0;
+  return Send(z, head + Rs485BarcodeCheckDigits(z, type, marked->data)) ? 1 : 0;
 }

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "PrinterDrivers/drvrs485/Rs485Driver.h"
+#include "PrinterDrivers/drvrs485/Rs485FieldData.h"
 #include "PrinterDrivers/framework/PrinterFunctionTable.h"
 #include "PrinterDrivers/framework/SessionFunctions.h"
 #include "PrinterDrivers/framework/codes/BarCodes.h"
@@ -246,6 +247,9 @@ PrnWord ParameterWords(const PrinterFunctionCall& c) {
   if (auto* out = FromPrnWord<PrnWord>(c.parameter)) *out = ToPrnWord(kSuggestions);
   return kYes;
 }
+PrnWord DateFormat(const PrinterFunctionCall& c) {
+  return PrnWord(Rs485CheckDateFormat(TextOr(c.parameter), Z(c).settings.dateOffsets));
+}
 PrnWord Millennium(const PrinterFunctionCall& c) { return Z(c).settings.millennium ? kYes : kNo; }
 PrnWord AddMenu(const PrinterFunctionCall& c) {
   Rs485UseLanguage(Z(c));
@@ -358,6 +362,7 @@ constexpr PrinterFunctionRow kRs485Functions[] = {
     {subcode::TextClose, TextClose},
     {subcode::FirstPass, FirstPass},
     {subcode::ParameterWords, ParameterWords},
+    {subcode::DateField, DateFormat},
     {subcode::NativeDataMatrix, Millennium},
     {subcode::AddMenu, AddMenu},
     {subcode::AddServiceMenu, AddMenu},

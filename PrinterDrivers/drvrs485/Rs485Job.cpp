@@ -65,6 +65,8 @@ char AskModel(Rs485State& z) {
 
 bool FormatStart(Rs485State& z) {
   Rs485LabelBegins(z);
+  Rs485ItemsLabelBegins(z);
+  if (z.settings.optimizeVarData && !z.sendFormat) return Line(z, "^10");
   bool ok = Line(z, "^6") && Line(z, "=13,0") && Line(z, "/");
   if (ok && z.settings.formatDelaySet) {
     rs485::LineLink link = Rs485LineOf(z);
@@ -76,6 +78,7 @@ bool FormatStart(Rs485State& z) {
 // The print command for `count` labels and the end of the format.
 bool PrintLabelCopies(Rs485State& z, int count) {
   bool ok = Rs485LabelEnd(z);
+  if (ok && z.settings.optimizeVarData) ok = Rs485ItemsLabelEnd(z, count);
   if (ok && count != 0 && !z.abortFlag)
     ok = Line(z, Fmt("(%u)", count)) && Rs485SendBlock(z, std::string(1, rs485::kEtx));
   z.printerReady = false;
@@ -176,6 +179,7 @@ bool Rs485WaitReady(Rs485State& z, HandshakeMode mode, bool quiet) {
       z.abortFlag = 0;
       if (!question || !Ask("ALARM", Rs485Text(question), HostButtons::YesNo)) return false;
       rs485::JobReset(link);
+      Rs485ResetItems(z);
       CallDriverHostCallback(SRV_ClearStop, 0, z.session);
       continue;
     }
@@ -212,6 +216,7 @@ bool Rs485WaitReady(Rs485State& z, HandshakeMode mode, bool quiet) {
       if (!Ask("ALARM", Rs485Text(question), HostButtons::YesNo)) return false;
       z.abortFlag = 0;
       rs485::JobReset(link);
+      Rs485ResetItems(z);
       continue;
     }
     rs485::Pause(link, kRetryPauseMs);
@@ -281,6 +286,7 @@ PrnWord Rs485NextLabel(PRNIO_SESSION* s, const PrnWord*) {
   RepeatCommand(z);
   PrintLabelCopies(z, 1);
   if (z.settings.optimizeVarData) z.sendFormat = false;
+  if (z.settings.optimizeVarData && z.formatEveryLabel) z.sendFormat = true;
   if (!Rs485WaitReady(z, HandshakeMode::kJob, true)) CallDriverHostCallback(SRV_PrintError, 1, z.session);
   z.printerReady = true;
   return FormatStart(z) ? 1 : 0;
@@ -293,5 +299,6 @@ PrnWord Rs485EndPrintLabel(PRNIO_SESSION* s, const PrnWord*) {
   z.sendFormat = true;
   const int closed = Rs485ClosePort(z);
   z.jobActive = false;
+  if (z.itemsFull) return 0;
   return closed;
 }

@@ -1,5 +1,6 @@
 #include "testsupport/etipack/LabellerModel.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace testsupport {
@@ -21,7 +22,41 @@ std::string Reply(const char* format, int value) {
   return std::string(text) + "\r";
 }
 
+std::vector<int> Numbers(std::string_view list, bool* ok) {
+  std::vector<int> out;
+  *ok = true;
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t comma = list.find(',', at);
+    const std::string_view n = list.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at);
+    if (!Digits(n, n.size()) || n.empty() || n.size() > 6) {
+      *ok = false;
+      return out;
+    }
+    out.push_back(std::stoi(std::string(n)));
+    if (comma == std::string_view::npos) return out;
+    at = comma + 1;
+  }
+}
+
 }  // namespace
+
+bool LabellerLabel::Black(int x, int y, int headDots) const {
+  const std::size_t at = std::size_t(y) * std::size_t(headDots / 8) + std::size_t(x / 8);
+  return at < image.size() && (image[at] >> (7 - x % 8) & 1);
+}
+
+std::string LabellerLabel::Data(const LabellerField& f) const {
+  std::string out = f.data;
+  for (std::size_t at = out.find("{="); at != std::string::npos; at = out.find("{=", at)) {
+    if (at + 3 >= out.size() || out[at + 3] != '}') break;
+    const auto v = variables.find(out[at + 2]);
+    const std::string value = v == variables.end() ? std::string() : v->second;
+    out.replace(at, 4, value);
+    at += value.size();
+  }
+  return out;
+}
 
 char LabellerModel::StatusByte() {
   if (subForever) return kSub;
@@ -57,6 +92,7 @@ std::string LabellerModel::Command(const std::string& text) {
   if (text == ">N000000") {
     ++jobResets;
     inFormat_ = false;
+    kept_.reset();
     current_ = {};
     state = State::kReady;
     return {};
@@ -103,12 +139,37 @@ std::string LabellerModel::Command(const std::string& text) {
       (text.front() == '\\' || text.starts_with("=7,") || text.starts_with("=8,") || text.starts_with("=9,") ||
        text.front() == '/'))
     return FormatLine(text);
+  if (inFormat_ && readyGiven_ && text.size() > 1 && text.front() == '$') return Graphic(text);
+  if (inFormat_ && readyGiven_ && text.size() > 2 && text[0] == '=' && text[1] >= 'A' && text[1] <= 'Z')
+    return DataLine(text);
+  if (text == "^10") {
+    if (!readyGiven_) return refuse("before the ready handshake");
+    if (!kept_) return refuse("no format kept");
+    LabellerLabel next = *kept_;
+    next.header = current_.header;
+    next.count = 0;
+    next.commands = {text};
+    next.rfid.clear();
+    next.dataOnly = true;
+    current_ = next;
+    inFormat_ = true;
+    return {};
+  }
+  if (text == "^11") {
+    if (!inFormat_ || !current_.dataOnly) return refuse("outside a data label");
+    current_.commands.push_back(text);
+    return {};
+  }
   if (text == "^6" || text == "=13,0" || text == "/") {
     if (!readyGiven_) return refuse("before the ready handshake");
     if (text == "^6") {
       inFormat_ = true;
       current_.counters.clear();
       current_.dateOffsets.clear();
+      current_.image.clear();
+      current_.graphics.clear();
+      current_.variables.clear();
+      current_.dataOnly = false;
     } else if (!inFormat_)
       return refuse("outside a format");
     current_.commands.push_back(text);
@@ -296,9 +357,167 @@ std::string LabellerModel::FormatLine(const std::string& text) {
   return {};
 }
 
+// "$1,top,left,bottom,right,thickness;", "$2,...,fill;", "$4,y,x,rx,ry,fill;" with x
+// counted from the other edge of the head.
+std::string LabellerModel::Graphic(const std::string& text) {
+  auto refuse = [&](const char* why) {
+    refusals.push_back(std::string(why) + ": " + text);
+    return std::string();
+  };
+  if (text.size() < 4 || text[2] != ',' || text.back() != ';' || (text[1] != '1' && text[1] != '2' && text[1] != '4'))
+    return refuse("unknown command");
+  bool ok = false;
+  LabellerGraphic g;
+  g.kind = text[1] - '0';
+  g.numbers = Numbers(std::string_view(text).substr(3, text.size() - 4), &ok);
+  if (!ok || g.numbers.size() != 5) return refuse("malformed graphic");
+  const std::vector<int>& n = g.numbers;
+  if (g.kind != 4 && (n[0] > n[2] || n[1] < n[3])) return refuse("box turned over");
+  if (g.kind != 1 && n[4] != 0 && n[4] != 2) return refuse("unknown fill");
+  if (n[1] >= headDots || (g.kind == 4 && (n[1] - n[2] < 0 || n[1] + n[2] >= headDots)))
+    return refuse("graphic beyond the head");
+  if (g.kind != 4 && n[2] >= lengthMm * 1000 / pitchMicrometres) return refuse("graphic beyond the label memory");
+  current_.graphics.push_back(g);
+  current_.commands.push_back(text);
+  if (g.kind == 2) {
+    // a filled box goes into the image memory, black or white
+    const std::size_t headBytes = std::size_t(headDots / 8);
+    const int fromX = std::max(headDots - n[1] - 2, 0), toX = std::min(headDots - n[3] - 2, headDots - 1);
+    if (current_.image.size() < std::size_t(n[2] + 1) * headBytes) current_.image.resize(std::size_t(n[2] + 1) * headBytes, 0);
+    for (int y = n[0]; y <= n[2]; ++y)
+      for (int x = fromX; x <= toX; ++x) {
+        std::uint8_t& b = current_.image[std::size_t(y) * headBytes + std::size_t(x / 8)];
+        const auto bit = std::uint8_t(0x80 >> (x % 8));
+        b = n[4] == 2 ? std::uint8_t(b & ~bit) : std::uint8_t(b | bit);
+      }
+  }
+  return {};
+}
+
+// "=<letter>,<data>": only for a variable a field of the format holds.
+std::string LabellerModel::DataLine(const std::string& text) {
+  if (text[2] != ',') {
+    refusals.push_back("malformed data line: " + text);
+    return {};
+  }
+  const std::string marker = "{=" + std::string(1, text[1]) + "}";
+  bool defined = false;
+  for (const LabellerField& f : current_.fields) defined = defined || f.data.find(marker) != std::string::npos;
+  if (!defined) {
+    refusals.push_back("variable not in the format: " + text);
+    return {};
+  }
+  current_.variables[text[1]] = text.substr(3);
+  return {};
+}
+
+void LabellerModel::StoreImage(std::uint32_t offset, const std::string& bytes) {
+  const std::size_t headBytes = std::size_t(headDots / 8);
+  const std::size_t rows = std::size_t(lengthMm) * 1000 / std::size_t(pitchMicrometres);
+  if (!inFormat_) {
+    refusals.push_back("image row outside a format");
+    return;
+  }
+  if (offset % headBytes + bytes.size() > headBytes) {
+    refusals.push_back("image row past the head's edge at " + std::to_string(offset));
+    return;
+  }
+  if (offset + bytes.size() > headBytes * rows) {
+    refusals.push_back("image row beyond the label memory at " + std::to_string(offset));
+    return;
+  }
+  if (current_.image.size() < offset + bytes.size()) current_.image.resize(offset + bytes.size(), 0);
+  std::copy(bytes.begin(), bytes.end(), current_.image.begin() + std::ptrdiff_t(offset));
+  ++current_.imageRowsWritten;
+}
+
+// A plain row: "%06lu0%05u" (offset, count) and the bytes; a packed one: offset (32 bits)
+// and count (16 bits) little-endian, then groups: 0x82-0xFF a run of (c & 0x7F) copies of
+// the next byte, 0x01-0x7F that many bytes as they are.
+void LabellerModel::ImageByte(char c, std::string&) {
+  const auto b = static_cast<unsigned char>(c);
+  switch (image_) {
+    case Image::kPlainHead:
+      imageHead_ += c;
+      if (imageHead_.size() < 12) return;
+      if (!Digits(std::string_view(imageHead_).substr(0, 6), 6) || imageHead_[6] != '0' ||
+          !Digits(std::string_view(imageHead_).substr(7), 5)) {
+        refusals.push_back("malformed image row head: " + imageHead_);
+        image_ = Image::kNone;
+        return;
+      }
+      imageOffset_ = std::uint32_t(std::stoul(imageHead_.substr(0, 6)));
+      imageCount_ = std::size_t(std::stoul(imageHead_.substr(7)));
+      image_ = imageCount_ ? Image::kPlainData : Image::kNone;
+      return;
+    case Image::kPlainData:
+      imageBytes_ += c;
+      if (imageBytes_.size() == imageCount_) {
+        StoreImage(imageOffset_, imageBytes_);
+        image_ = Image::kNone;
+      }
+      return;
+    case Image::kPackedHead:
+      imageHead_ += c;
+      if (imageHead_.size() < 6) return;
+      imageOffset_ = 0;
+      for (int i = 3; i >= 0; --i) imageOffset_ = imageOffset_ << 8 | static_cast<unsigned char>(imageHead_[std::size_t(i)]);
+      imageCount_ = std::size_t(static_cast<unsigned char>(imageHead_[4]) | static_cast<unsigned char>(imageHead_[5]) << 8);
+      packedControl_ = -1;
+      image_ = imageCount_ ? Image::kPackedData : Image::kNone;
+      return;
+    case Image::kPackedData: {
+      if (packedControl_ < 0) {
+        if (b == 0 || b == 0x80 || b == 0x81) {
+          refusals.push_back("malformed packed group " + std::to_string(b));
+          image_ = Image::kNone;
+          return;
+        }
+        packedControl_ = b;
+        return;
+      }
+      if (packedControl_ & 0x80) {
+        imageBytes_.append(std::size_t(packedControl_ & 0x7F), c);
+        packedControl_ = -1;
+      } else {
+        imageBytes_ += c;
+        if (--packedControl_ == 0) packedControl_ = -1;
+      }
+      if (imageBytes_.size() > imageCount_) {
+        refusals.push_back("packed row longer than its count");
+        image_ = Image::kNone;
+      } else if (imageBytes_.size() == imageCount_ && packedControl_ < 0) {
+        StoreImage(imageOffset_, imageBytes_);
+        image_ = Image::kNone;
+      }
+      return;
+    }
+    default:
+      image_ = Image::kNone;
+      return;
+  }
+}
+
 std::string LabellerModel::Feed(std::string_view bytes) {
   std::string out;
   for (char c : bytes) {
+    if (image_ != Image::kNone) {
+      ImageByte(c, out);
+      continue;
+    }
+    if (pending_.size() == 1 && (c == '%' || c == 'A')) {
+      // a picture row: binary, no line end
+      pending_.clear();
+      imageHead_.clear();
+      imageBytes_.clear();
+      if (c == '%') {
+        image_ = Image::kPlainHead;
+        if (answers) out += kAck;  // ready for the row
+      } else {
+        image_ = Image::kPackedHead;
+      }
+      continue;
+    }
     if (!pending_.empty()) {
       pending_ += c;
       if (pending_.ends_with("\r\n")) {
@@ -350,7 +569,12 @@ std::string LabellerModel::Feed(std::string_view bytes) {
         refusals.push_back("ETX without a print command");
         etxAlone_ = !inFormat_;
       } else {
+        for (const LabellerField& f : current_.fields)
+          for (std::size_t at = f.data.find("{="); at != std::string::npos; at = f.data.find("{=", at + 2))
+            if (at + 2 < f.data.size() && !current_.variables.count(f.data[at + 2]))
+              refusals.push_back("variable without data: " + f.data);
         printed.push_back(current_);
+        kept_ = current_;
       }
       LabellerLabel next;
       // the job header stays with the job

@@ -4,10 +4,15 @@
 // It refuses a format command before the ready handshake, an unknown command and a
 // malformed parameter. Inside a format it keeps the field records, the counters the format
 // defines and its date offsets, and refuses a field that names a counter the format did not
-// define. No public programming reference of this protocol was found; the model follows the
+// define. It takes picture rows into its image memory (plain, or run-length coded) and the
+// box and ellipse commands. It keeps a printed format for the data-only labels that follow
+// ("^10" ... "^11") and refuses a data line for a variable no field of the format holds.
+// No public programming reference of this protocol was found; the model follows the
 // driver's own description of the line.
 #pragma once
+#include <cstdint>
 #include <deque>
+#include <optional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -23,6 +28,13 @@ struct LabellerField {
   std::string data;
 };
 
+// A box "$1", a filled or white box "$2" (drawn into the image memory) or an ellipse "$4":
+// its five numbers.
+struct LabellerGraphic {
+  int kind = 0;
+  std::vector<int> numbers;
+};
+
 struct LabellerLabel {
   int count = 0;                      // of the print command "(n)"
   std::map<char, int> header;         // 'n', 's', 't', 'Z', 'F', 'M' and their values
@@ -31,6 +43,15 @@ struct LabellerLabel {
   std::map<int, std::string> counters;  // number -> definition after the number
   std::map<int, int> dateOffsets;       // 7 year, 8 month, 9 day -> offset
   std::vector<std::string> rfid;        // the RFID commands, after "/RF,"
+  std::vector<std::uint8_t> image;      // rows of headDots / 8 bytes, a set bit black
+  std::vector<LabellerGraphic> graphics;
+  std::map<char, std::string> variables;  // the data lines "=<letter>,<data>"
+  bool dataOnly = false;                  // new data for the format kept
+  int imageRowsWritten = 0;
+
+  bool Black(int x, int y, int headDots) const;
+  // The field's data with the variables' markers "{=<letter>}" filled in.
+  std::string Data(const LabellerField& f) const;
 };
 
 // What the labeller keeps of its configuration and working parameters, as its queries
@@ -83,6 +104,17 @@ class LabellerModel {
   bool pauseAsked_ = false;  // ETB came: the next ENQ asks to pause
   bool etxAlone_ = false;    // the last byte was an ETX outside a format
   std::string FormatLine(const std::string& text);
+  std::string Graphic(const std::string& text);
+  std::string DataLine(const std::string& text);
+  void ImageByte(char c, std::string& out);
+  void StoreImage(std::uint32_t offset, const std::string& bytes);
+  enum class Image { kNone, kPlainHead, kPlainData, kPackedHead, kPackedData };
+  Image image_ = Image::kNone;
+  std::string imageHead_, imageBytes_;
+  std::uint32_t imageOffset_ = 0;
+  std::size_t imageCount_ = 0;
+  int packedControl_ = -1;
+  std::optional<LabellerLabel> kept_;  // the format the data-only labels fill
   char StatusByte();
   std::string pending_;
   bool readyGiven_ = false;  // an ENQ was answered ACK since the last label ended

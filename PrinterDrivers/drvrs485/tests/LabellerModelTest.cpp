@@ -104,4 +104,74 @@ TEST(LabellerModel, StateAnswersEnqAndAlarmsReset) {
   EXPECT_EQ(m.Feed("\x05"), "\x06");
 }
 
+// Picture rows into the image memory, plain ("%" and the head "offset 0 count") or packed
+// ("A", offset and count little-endian, then run and literal groups), and the box and
+// ellipse commands; rows past the head's edge and malformed groups are refused.
+TEST(LabellerModel, ImageRowsAndGraphics) {
+  const std::string start = "\x05" + ModelLine("^6") + ModelLine("=13,0") + ModelLine("/");
+  const std::string end = ModelLine("(1)") + "\x03";
+  const std::string packedHead = std::string("\x1b" "A\x68\x00\x00\x00\x05\x00", 8);  // offset 104, 5 bytes
+  struct Case {
+    std::string what, lines;
+    std::size_t refusals;
+    std::vector<std::pair<int, int>> black;  // dots (x, y) that must be black
+    std::string answer = "\x06";
+  } cases[] = {
+      {"a plain row at offset 10", "\x1b%" "000010" "0" "00002" "\xff\x01", 0, {{80, 0}, {95, 0}}, "\x06\x06"},
+      {"a packed row: a run and a literal", packedHead + "\x83\xff\x02\x80\x01", 0, {{0, 1}, {23, 1}, {24, 1}, {39, 1}},
+       "\x06"},
+      {"a row past the head's edge", "\x1b%" "000103" "0" "00002" "\x01\x01", 1, {}, "\x06\x06"},
+      {"a malformed packed group", packedHead + "\x80", 1, {}, "\x06"},
+      {"a packed row longer than its count", packedHead + "\x86\xff", 1, {}, "\x06"},
+      {"box, filled box and ellipse", ModelLine("$1,50,730,150,530,4;") + ModelLine("$2,20,820,23,420,2;") +
+                                          ModelLine("$4,130,580,50,30,0;"),
+       0, {}},
+      {"a box turned over", ModelLine("$1,150,730,50,530,4;"), 1, {}},
+      {"an unknown fill", ModelLine("$4,130,580,50,30,3;"), 1, {}},
+      {"an ellipse beyond the head", ModelLine("$4,130,20,50,30,0;"), 1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::LabellerModel m;
+    EXPECT_EQ(m.Feed(start + c.lines + end), c.answer);
+    EXPECT_EQ(m.refusals.size(), c.refusals) << (m.refusals.empty() ? "" : m.refusals[0]);
+    ASSERT_EQ(m.printed.size(), 1u);
+    for (const auto& [x, y] : c.black) EXPECT_TRUE(m.printed[0].Black(x, y, m.headDots)) << x << "," << y;
+  }
+}
+
+// A printed format is kept: "^10" starts a label of new data for it, "=<letter>,<data>" fills
+// a variable one of its fields holds, "^11" ends the data. A data line for a variable the
+// format does not hold, and a data label without a format kept, are refused.
+TEST(LabellerModel, KeptFormatAndDataLines) {
+  const std::string format = "\x05" + ModelLine("^6") + ModelLine("=13,0") + ModelLine("/") +
+                             ModelLine("/00,77,730,2,0,0203,9;{=A}") + ModelLine("/00,99,730,2,0,0203,0;FIXED");
+  const std::string end = ModelLine("(1)") + "\x03";
+  auto data = [](const std::string& lines) { return "\x05" + ModelLine("^10") + lines + ModelLine("^11"); };
+  struct Case {
+    std::string what, stream;
+    std::size_t refusals, printed;
+    std::string last;  // the first field's data in the last label
+  } cases[] = {
+      {"a format and a data label", format + ModelLine("=A,ONE") + end + data(ModelLine("=A,TWO")) + end, 0, 2, "TWO"},
+      {"a data line for a variable the format lacks", format + ModelLine("=A,ONE") + end + data(ModelLine("=B,X")) + end,
+       1, 2, "ONE"},
+      {"a data label without a format", data(ModelLine("=A,TWO")) + end, 5, 0, ""},
+      {"a variable without data", format + end, 1, 1, ""},
+      {"the job reset drops the format", format + ModelLine("=A,ONE") + end + ModelLine(">N000000") + data("") + end,
+       4, 1, "ONE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::LabellerModel m;
+    m.Feed(c.stream);
+    EXPECT_EQ(m.refusals.size(), c.refusals) << (m.refusals.empty() ? "" : m.refusals[0]);
+    ASSERT_EQ(m.printed.size(), c.printed);
+    if (c.printed) {
+      EXPECT_EQ(m.printed.back().Data(m.printed.back().fields[0]), c.last);
+      EXPECT_EQ(m.printed.back().Data(m.printed.back().fields[1]), "FIXED");
+    }
+  }
+}
+
 }  // namespace

@@ -89,12 +89,14 @@ TEST_F(Rs485FieldsTest, FieldRecordsAsTheLabellerReadsThem) {
        {},
        {{100, 200, 300, 300}, bartype::Ean13, 0, 2, 100, 1, 0, u"12345"},
        false,
-       {"/01,280,730,2,1,M10,0;1234"}},
+       // the text band of the readable EAN-13 off its leading edge: 200 x 10 / 95 dots
+       {"/01,280,709,2,1,M10,0;1234"}},
       {u"nd F",
        {},
        {{0, 0, 200, 100}, bartype::UpcA, 0, 2, 100, 0, 0, u"123456789012"},
        false,
-       {"/01,100,830,1012,1,M10,0;123456789010"}},
+       // five modules of 200 / 95 dots off the bottom of the UPC-A without text
+       {"/01,90,830,1012,1,M10,0;123456789010"}},
       {u"nd F",
        {},
        {{0, 0, 200, 100}, bartype::Code39, 1, 3, 150, 0, 0, u"ABC"},
