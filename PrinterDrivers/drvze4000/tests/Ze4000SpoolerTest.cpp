@@ -26,7 +26,10 @@
 #include <QTimer>
 
 #include "PrinterDrivers/drvze4000/tests/Ze4000DialogChecks.h"
-#include "PrinterDrivers/svcconsole/PanelCredentials.h"
+#include "platform/secret/Credential.h"
+#include "testsupport/ConfigFolder.h"
+#include "testsupport/TempFolder.h"
+#include "testsupport/TestPaths.h"
 #include <QLineEdit>
 
 namespace {
@@ -248,7 +251,13 @@ TEST_F(Ze4000Spooler, TheShippedServicePanelIdentifiesThePrinterAndShowsItsStatu
   for (const char* file : {"DrvZe4000.d32", "DrvZe4000.atx", "SvcConsole.so"})
     std::filesystem::copy_file(bin / file, driver.path() / file);
   std::filesystem::copy_file(bin / plat::ModuleFileName("SockHub.dll"), driver.path() / plat::ModuleFileName("SockHub.dll"));
-  ASSERT_TRUE(svc::SetPanelSecret(svc::CredentialFile(driver.path()), svc::PanelSecret::Entry, "61724"));
+  // the administrator's own command sets the password, for a user of the test's own
+  testsupport::ConfigFolder user;
+  int set = -1;
+  testsupport::RunCommand("printf '61724\\n' | " +
+                              testsupport::ShellQuote((bin / plat::kServiceCredentialCommand).string()) + " 2>/dev/null",
+                          &set);
+  ASSERT_EQ(set, 0);
   printer_.WithModel([](testsupport::Ze4000PrinterModel& m) {
     m.identification = {"14", "0", "X1 Y2"};
     m.angleIdentification = true;

@@ -18,6 +18,8 @@
 #include "PrinterDrivers/svcconsole/PanelSession.h"
 #include "PrinterDrivers/svcconsole/PanelStatusDialog.h"
 #include "PrinterDrivers/svcconsole/tests/SvcConsoleLink.h"
+#include "platform/secret/Credential.h"
+#include "testsupport/ConfigFolder.h"
 #include "testsupport/TempFolder.h"
 
 namespace {
@@ -38,55 +40,82 @@ bool Try(svc::PanelPasswordDialog& d, const char* typed) {
   return d.result() == 0 && d.isVisible();
 }
 
+// The passwords are the administrator's, set with the shared command: only their hash is on
+// disk; each opening allows four tries and the gate's count of wrong tries carries across
+// openings until it shuts the gate for every later opening, the right password included.
 TEST_F(SvcConsoleWindows, PasswordTriesAndLockOutAcrossOpenings) {
-  testsupport::TempFolder folder;
-  ASSERT_TRUE(svc::SetPanelSecret(svc::CredentialFile(folder.path()), svc::PanelSecret::Entry, "48213"));
-  std::ifstream file(svc::CredentialFile(folder.path()));
+  testsupport::ConfigFolder user;
+  const auto entry = svc::PanelGateFile(svc::PanelSecret::Entry);
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(*entry, plat::ServiceGate::DefaultFile());
+  EXPECT_EQ(svc::PanelGateCommand(svc::PanelSecret::Entry), plat::kServiceCredentialCommand);
+  EXPECT_EQ(svc::PanelGateCommand(svc::PanelSecret::Memory),
+            std::string(plat::kServiceCredentialCommand) + " --file " + svc::PanelGateFile(svc::PanelSecret::Memory)->string());
+  ASSERT_TRUE(plat::ServiceGate(*entry).Set("48213"));
+  std::ifstream file(*entry);
   const std::string stored((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  EXPECT_NE(stored.find("entry=$argon2id$"), std::string::npos) << "only the hash is stored";
+  EXPECT_NE(stored.find("$argon2id$"), std::string::npos) << "only the hash is stored";
   EXPECT_EQ(stored.find("48213"), std::string::npos);
-  svc::ResetPanelLockout();
   ModelLink link;
-  svc::PanelSession session{link.Channel(), folder.path(), {}};
+  svc::PanelSession session{link.Channel(), {}, {}};
+  auto open = [&](svc::PanelSecret which, auto&& tries) {
+    svc::PanelPasswordDialog d(nullptr, session, which);
+    EXPECT_TRUE(d.Start());
+    d.show();
+    tries(d);
+    return d.result();
+  };
   {
     HostAnswerTable boxes({});
-    svc::PanelPasswordDialog d(nullptr, session, svc::PanelSecret::Entry);
-    ASSERT_TRUE(d.Start());
-    d.show();
-    EXPECT_FALSE(d.findChild<QPushButton*>(QStringLiteral("1"))->isEnabled()) << "OK waits for a typed text";
-    EXPECT_EQ(d.windowTitle(), QStringLiteral("T%1").arg(IDS_PASSWORD));
-    for (const char* wrong : {"1", "48212", "x"}) EXPECT_TRUE(Try(d, wrong)) << wrong;
-    EXPECT_FALSE(Try(d, "48213"));
-    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(open(svc::PanelSecret::Entry,
+                   [](svc::PanelPasswordDialog& d) {
+                     EXPECT_FALSE(d.findChild<QPushButton*>(QStringLiteral("1"))->isEnabled()) << "OK waits for a typed text";
+                     EXPECT_EQ(d.windowTitle(), QStringLiteral("T%1").arg(IDS_PASSWORD));
+                     for (const char* wrong : {"1", "48212", "x"}) EXPECT_TRUE(Try(d, wrong)) << wrong;
+                     EXPECT_FALSE(Try(d, "48213"));
+                   }),
+              QDialog::Accepted);
     EXPECT_TRUE(boxes.AskedSoFar().empty());
   }
   {
-    HostAnswerTable boxes({{"SVCPANELLOCKED", 1}});
-    svc::PanelPasswordDialog d(nullptr, session, svc::PanelSecret::Entry);
-    ASSERT_TRUE(d.Start());
-    d.show();
-    for (const char* wrong : {"1", "2", "3"}) EXPECT_TRUE(Try(d, wrong));
-    EXPECT_FALSE(Try(d, "4"));
-    EXPECT_EQ(d.result(), QDialog::Rejected) << "a fourth wrong try cancels";
-    ASSERT_EQ(boxes.AskedSoFar().size(), 1u);
+    HostAnswerTable boxes({});
+    EXPECT_EQ(open(svc::PanelSecret::Entry,
+                   [](svc::PanelPasswordDialog& d) {
+                     for (const char* wrong : {"1", "2", "3"}) EXPECT_TRUE(Try(d, wrong));
+                     EXPECT_FALSE(Try(d, "4"));
+                   }),
+              QDialog::Rejected)
+        << "a fourth wrong try cancels";
+    EXPECT_TRUE(boxes.AskedSoFar().empty()) << "four wrong tries do not shut the gate yet";
+    EXPECT_EQ(plat::ServiceGate(*entry).ShutFor().count(), 0);
   }
   {
-    // a new opening is still locked: even the right password is refused
+    // the next opening's first wrong try is the gate's fifth in a row: it shuts
     HostAnswerTable boxes({{"SVCPANELLOCKED", 1}});
-    svc::PanelPasswordDialog d(nullptr, session, svc::PanelSecret::Entry);
-    ASSERT_TRUE(d.Start());
-    d.show();
-    EXPECT_FALSE(Try(d, "48213"));
-    EXPECT_EQ(d.result(), QDialog::Rejected);
+    EXPECT_EQ(open(svc::PanelSecret::Entry, [](svc::PanelPasswordDialog& d) { EXPECT_FALSE(Try(d, "5")); }),
+              QDialog::Rejected);
+    ASSERT_EQ(boxes.AskedSoFar().size(), 1u);
+    EXPECT_GT(plat::ServiceGate(*entry).ShutFor().count(), 0) << "the lock-out is on disk";
   }
-  svc::ResetPanelLockout();
+  {
+    HostAnswerTable boxes({{"SVCPANELLOCKED", 1}});
+    EXPECT_EQ(open(svc::PanelSecret::Entry, [](svc::PanelPasswordDialog& d) { EXPECT_FALSE(Try(d, "48213")); }),
+              QDialog::Rejected)
+        << "even the right password waits for the lock-out to pass";
+  }
   {
     HostAnswerTable boxes({{"SVCPANELNOPASSWORD", 1}});
-    svc::PanelPasswordDialog d(nullptr, session, svc::PanelSecret::Memory);
-    ASSERT_TRUE(d.Start());
-    d.show();
-    EXPECT_FALSE(Try(d, "48213"));
-    EXPECT_EQ(d.result(), QDialog::Rejected) << "no memory password set up";
+    EXPECT_EQ(open(svc::PanelSecret::Memory, [](svc::PanelPasswordDialog& d) { EXPECT_FALSE(Try(d, "48213")); }),
+              QDialog::Rejected)
+        << "no memory password set up";
+    ASSERT_EQ(boxes.AskedSoFar().size(), 1u);
+  }
+  ASSERT_TRUE(plat::ServiceGate(*svc::PanelGateFile(svc::PanelSecret::Memory)).Set("7M"));
+  {
+    HostAnswerTable boxes({});
+    EXPECT_EQ(open(svc::PanelSecret::Memory, [](svc::PanelPasswordDialog& d) { EXPECT_FALSE(Try(d, "7m")); }),
+              QDialog::Accepted)
+        << "the memory gate is its own, typed in any case";
   }
 }
 
