@@ -14,6 +14,7 @@
 #include "PrinterDrivers/svcconsole/PanelMemoryDialog.h"
 #include "PrinterDrivers/svcconsole/PanelPasswordDialog.h"
 #include "PrinterDrivers/svcconsole/PanelSession.h"
+#include "PrinterDrivers/svcconsole/PanelSetupSheet.h"
 #include "PrinterDrivers/svcconsole/PanelStatus.h"
 #include "PrinterDrivers/svcconsole/PanelStatusDialog.h"
 #include "PrinterDrivers/svcconsole/PanelTimeDialog.h"
@@ -131,7 +132,7 @@ void PanelMainMenu::OnCommand(int id, int) {
       accept();
       break;
     case kMmSetup:
-      ReadyForService();
+      if (ReadyForService()) RunSetupSheet(this, session_);
       break;
     case kMmVariables:
       if (ReadyForService()) {

@@ -2,6 +2,7 @@
 // main menu's readiness check and port set-up rule, and the status window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include "PrinterDrivers/drvze4000/Ze4000TextIds.h"
 #include "PrinterDrivers/framework/dialogs/HostUi.h"
@@ -168,9 +170,24 @@ TEST_F(SvcConsoleWindows, MainMenuKeepsServiceClosedWhileThePrinterReportsAnErro
     EXPECT_EQ(menu.findChild<QLineEdit*>(QStringLiteral("3010"))->text(), QStringLiteral("55sst(I) - 1.0"));
     EXPECT_FALSE(menu.findChild<QPushButton*>(QStringLiteral("3011"))->isEnabled());
     EXPECT_TRUE(menu.findChild<QPushButton*>(QStringLiteral("3012"))->isHidden());
+    // a ready printer gets the setup sheet, which the technician closes at once
+    bool sheetSeen = false;
+    QTimer technician;
+    QObject::connect(&technician, &QTimer::timeout, [&] {
+      auto* sheet = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!sheet || sheet->objectName() != QString::number(IDS_PANEL_SU_TITLE)) return;
+      sheetSeen = true;
+      sheet->reject();
+    });
+    technician.start(10);
     menu.findChild<QPushButton*>(QStringLiteral("3004"))->click();
-    EXPECT_EQ(link.sent, "C00C11");
-    EXPECT_EQ(boxes.AskedSoFar().size(), c.boxed ? 1u : 0u);
+    technician.stop();
+    EXPECT_EQ(sheetSeen, !c.boxed);
+    EXPECT_EQ(link.sent.substr(0, 6), "C00C11");
+    EXPECT_EQ(link.sent.size() > 6, !c.boxed) << "the sheet reads the printer's groups";
+    const auto ready = std::count_if(boxes.AskedSoFar().begin(), boxes.AskedSoFar().end(),
+                                     [](const HostAnswerTable::Asked& a) { return a.id == "SVCPANELNOTREADY"; });
+    EXPECT_EQ(ready, c.boxed ? 1 : 0);
     if (c.boxed) {
       EXPECT_NE(boxes.AskedSoFar()[0].text.find("T2294"), std::string::npos);
       EXPECT_EQ(boxes.AskedSoFar()[0].title, "T1000");
