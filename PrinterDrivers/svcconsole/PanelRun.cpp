@@ -32,6 +32,11 @@ void RunServicePanel(void* context, QWidget* parent, PanelCallback callback, con
   }
   if (session.printer.language.empty() && !IsZe4000(session.printer.model))
     session.printer.language = session.Text(IDS_PANEL_UNKNOWN);
+  if (FontFileList* list = CreateFontFileList()) {
+    FontFileEntry entry;
+    for (int i = 0; GetFontFileEntry(list, i, &entry); ++i) session.fonts.push_back(entry);
+    FreeFontFileList(list);
+  }
   PanelMainMenu menu(parent, session);
   if (menu.Start()) menu.exec();
 }
