@@ -17,7 +17,7 @@ std::filesystem::path PanelModuleFolder() {
 }
 
 void RunServicePanel(void* context, QWidget* parent, PanelCallback callback, const std::filesystem::path& folder) {
-  PanelSession session{PanelChannel(context, callback), folder, {}};
+  PanelSession session{PanelChannel(context, callback), folder, {}, {}};
   // no password set up by the administrator: no service run at all
   const auto gate = PanelGateFile(PanelSecret::Entry);
   if (!gate || !plat::ServiceGate(*gate).IsSet()) {

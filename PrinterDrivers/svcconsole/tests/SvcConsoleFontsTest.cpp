@@ -13,11 +13,11 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <sstream>
 
 #include "PrinterDrivers/framework/dialogs/HostUi.h"
 #include "PrinterDrivers/framework/tests/DialogTestApp.h"
 #include "PrinterDrivers/shared/FontFiles.h"
+#include "PrinterDrivers/shared/tests/FontToolsNames.h"
 #include "PrinterDrivers/svcconsole/PanelFontDialog.h"
 #include "PrinterDrivers/svcconsole/PanelFonts.h"
 #include "PrinterDrivers/svcconsole/PanelSession.h"
@@ -71,7 +71,7 @@ class SvcConsoleFonts : public ::testing::Test {
   // the pauses between the pieces of a font file pass at a look each
   svctest::SteppingTicks ticks{100};
   svctest::ModelLink link;
-  svc::PanelSession session{link.Channel(), {}, {}};
+  svc::PanelSession session{link.Channel(), {}, {}, {}};
 };
 
 const std::vector<std::string> kAllFiles = {"univers.ttf", "long.ttf", "oblique.ttf", "italic.ttf", "nonames.ttf", "version2.ttf"};
@@ -85,23 +85,16 @@ TEST_F(SvcConsoleFonts, ListAndNamesOfTheFixture) {
   ASSERT_EQ(byFile.size(), 4u);
   EXPECT_FALSE(byFile.count("nonames.ttf"));
   EXPECT_FALSE(byFile.count("version2.ttf"));
-  std::string command = "/usr/bin/python3 " + testsupport::SourcePath("PrinterDrivers/shared/tests/font_names.py");
-  for (const auto& [file, e] : byFile) command += " " + testsupport::ShellQuote(e.path);
-  std::istringstream judged(testsupport::RunCommand(command));
-  int rows = 0;
-  for (std::string line; std::getline(judged, line); ++rows) {
-    std::istringstream row(line);
-    std::string path, family, bold, italic;
-    std::getline(row, path, '\t');
-    std::getline(row, family, '\t');
-    std::getline(row, bold, '\t');
-    std::getline(row, italic, '\t');
+  std::vector<std::string> paths;
+  for (const auto& [file, e] : byFile) paths.push_back(e.path);
+  const auto judged = fonttest::ReadWithFontTools(paths);
+  ASSERT_EQ(judged.size(), 4u);
+  for (const auto& [path, j] : judged) {
     const auto& e = byFile[path.substr(path.rfind('/') + 1)];
-    EXPECT_EQ(e.family, family) << path;
-    EXPECT_EQ(e.bold, bold == "1") << path;
-    EXPECT_EQ(e.italic, italic == "1") << path;
+    EXPECT_EQ(e.family, j.family) << path;
+    EXPECT_EQ(e.bold, j.bold) << path;
+    EXPECT_EQ(e.italic, j.italic) << path;
   }
-  EXPECT_EQ(rows, 4);
   struct Case {
     const char* file;
     bool bold, italic;

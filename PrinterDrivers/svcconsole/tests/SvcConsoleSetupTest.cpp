@@ -44,7 +44,7 @@ struct SetupRun {
   }
   svctest::SteppingTicks ticks;
   svctest::ModelLink link;
-  svc::PanelSession session{link.Channel(), {}, {}};
+  svc::PanelSession session{link.Channel(), {}, {}, {}};
   std::unique_ptr<svc::PanelSetupSheet> sheet;
 };
 

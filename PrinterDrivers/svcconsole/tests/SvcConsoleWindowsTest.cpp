@@ -59,7 +59,7 @@ TEST_F(SvcConsoleWindows, PasswordTriesAndLockOutAcrossOpenings) {
   EXPECT_NE(stored.find("$argon2id$"), std::string::npos) << "only the hash is stored";
   EXPECT_EQ(stored.find("48213"), std::string::npos);
   ModelLink link;
-  svc::PanelSession session{link.Channel(), {}, {}};
+  svc::PanelSession session{link.Channel(), {}, {}, {}};
   auto open = [&](svc::PanelSecret which, auto&& tries) {
     svc::PanelPasswordDialog d(nullptr, session, which);
     EXPECT_TRUE(d.Start());
@@ -124,7 +124,7 @@ TEST_F(SvcConsoleWindows, PasswordTriesAndLockOutAcrossOpenings) {
 // The port set-up library's numbers become the driver's texts; others give nothing.
 TEST_F(SvcConsoleWindows, PortSetUpTexts) {
   ModelLink link;
-  svc::PanelSession session{link.Channel(), {}, {}};
+  svc::PanelSession session{link.Channel(), {}, {}, {}};
   svc::PanelMainMenu menu(nullptr, session);
   struct Case {
     int number, flag;
@@ -160,7 +160,7 @@ TEST_F(SvcConsoleWindows, MainMenuKeepsServiceClosedWhileThePrinterReportsAnErro
     link.port = "com12";
     link.model.status = c.status;
     testsupport::TempFolder folder;
-    svc::PanelSession session{link.Channel(), folder.path(), {}};
+    svc::PanelSession session{link.Channel(), folder.path(), {}, {}};
     session.printer.model = 0;
     session.printer.modelName = "55sst(I)";
     session.printer.detail = "1.0";
@@ -212,7 +212,7 @@ TEST_F(SvcConsoleWindows, StatusWindowShowsCountsAndPrintButtons) {
     ModelLink link;
     link.model.status = c.status;
     link.model.rawStatus = c.raw;
-    svc::PanelSession session{link.Channel(), {}, {}};
+    svc::PanelSession session{link.Channel(), {}, {}, {}};
     session.printer.model = c.model;
     svc::PanelStatusDialog d(nullptr, session);
     ASSERT_TRUE(d.Start());
