@@ -231,6 +231,18 @@ TEST_F(SvcConsoleSetup, TimingAndAdjustWrites) {
     EXPECT_EQ(run.link.model.groups["AT"], (std::vector<std::string>{"1", "3", "0", "1"}));
   }
   {
+    SetupRun run(9, false,
+                 {{"PG", {"5", "1", "275", "300"}}, {"PT", {"1", "2", "3", "4", "5"}}, {"AT", {"5"}}, {"PS", {"3", "1"}}});
+    HostAnswerTable boxes({{"SVCPANELSETUPWRITE", 1}});
+    run.Open();
+    EXPECT_TRUE(boxes.AskedSoFar().empty());
+    auto* speed = run.On<QComboBox>(2, 3102);
+    EXPECT_EQ(speed->currentText(), QStringLiteral("5"));
+    speed->setCurrentIndex(speed->findText(QStringLiteral("7")));
+    run.sheet->OkButton()->click();
+    EXPECT_EQ(run.link.sent, "{ATI,1,7}");
+  }
+  {
     SetupRun run(0, false, kPageI);
     run.link.model.defaults["PT"] = {"9", "8", "7", "6"};
     HostAnswerTable boxes({});
