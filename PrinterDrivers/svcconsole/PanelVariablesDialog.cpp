@@ -69,6 +69,14 @@ bool PanelVariablesDialog::OnInitDialog() {
   if (!angle) grid_->SetTextLimit(1, kVaNameLength);
   grid_->SetTextLimit(ValueColumn(), angle ? kVaAngleValueLength : kVaValueLength);
   grid_->onEdited = [this](int, int, const QString&) { modified_ = true; };
+  // the number cells stand apart from the editable ones
+  grid_->SetColorCallback(
+      [](std::intptr_t, int, int column, int selected, COLORREF* text, COLORREF* background) {
+        if (column != 0) return;
+        if (selected) *text = RGB(255, 255, 255);
+        *background = selected ? RGB(0, 0, 128) : RGB(232, 232, 208);
+      },
+      0);
   if (angle) {
     for (int slot = 1; slot <= kVaSlots; ++slot) {
       const int row = grid_->InsertItem(slot - 1, QString::number(slot));

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QImage>
 #include <QTest>
 
 #include "PrinterDrivers/framework/tests/DialogTestApp.h"
@@ -71,6 +72,27 @@ TEST_F(SvcConsoleGrid, WhichClicksOpenAnEditor) {
   EXPECT_EQ(grid->InPlaceEdit()->text(), QStringLiteral("Lot"));
   EXPECT_EQ(grid->InPlaceEdit()->maxLength(), 13);
   EXPECT_FALSE(dialog->Modified());
+}
+
+// The number cells: white on dark blue in the selected row, on a light grey elsewhere; the
+// other cells keep the window's colours.
+TEST_F(SvcConsoleGrid, NumberCellsStandApart) {
+  grid->SelectRow(1);
+  QApplication::processEvents();
+  const QImage shot = grid->viewport()->grab().toImage();
+  auto pixel = [&](int row, int column) {
+    const QRect cell = grid->visualRect(grid->model()->index(row, column));
+    return shot.pixelColor(cell.left() + 2, cell.center().y());  // beside the text
+  };
+  // the style may lay its own faint selection frame over a selected cell
+  auto near = [](const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) < 24 && std::abs(a.green() - b.green()) < 24 && std::abs(a.blue() - b.blue()) < 24;
+  };
+  EXPECT_EQ(pixel(0, 0), QColor(232, 232, 208));
+  EXPECT_TRUE(near(pixel(1, 0), QColor(0, 0, 128))) << pixel(1, 0).name().toStdString();
+  EXPECT_FALSE(near(pixel(1, 0), grid->palette().color(QPalette::Highlight)));
+  EXPECT_EQ(pixel(2, 0), QColor(232, 232, 208));
+  EXPECT_EQ(pixel(0, 1), grid->palette().color(QPalette::Base));
 }
 
 // The edit box: a typed "{" beeps and changes nothing while Backspace works; a paste holding
