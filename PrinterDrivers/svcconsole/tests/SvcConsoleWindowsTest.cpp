@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -193,6 +194,33 @@ TEST_F(SvcConsoleWindows, MainMenuKeepsServiceClosedWhileThePrinterReportsAnErro
       EXPECT_EQ(boxes.AskedSoFar()[0].title, "T1000");
     }
   }
+}
+
+// On an XL printer the fonts button opens the fonts window at once, with the printer's fonts.
+TEST_F(SvcConsoleWindows, FontsButtonOpensTheFontsWindow) {
+  svctest::SteppingTicks ticks;
+  ModelLink link;
+  link.model.fonts = {{"Arial", "AR1", "x"}};
+  svc::PanelSession session{link.Channel(), {}, {}, {}};
+  session.printer.model = 14;
+  session.printer.angle = true;
+  svc::PanelMainMenu menu(nullptr, session);
+  ASSERT_TRUE(menu.Start());
+  auto* fonts = menu.findChild<QPushButton*>(QStringLiteral("3012"));
+  ASSERT_FALSE(fonts->isHidden());
+  int printerFonts = -1;
+  QTimer technician;
+  QObject::connect(&technician, &QTimer::timeout, [&] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!d || d->objectName() != QStringLiteral("3109")) return;
+    printerFonts = d->findChild<QAbstractItemView*>(QStringLiteral("3111"))->model()->rowCount();
+    d->findChild<QPushButton*>(QStringLiteral("1"))->click();
+  });
+  technician.start(10);
+  fonts->click();
+  technician.stop();
+  EXPECT_EQ(printerFonts, 1);
+  EXPECT_EQ(link.sent, "C00<Y?><YL>");
 }
 
 TEST_F(SvcConsoleWindows, StatusWindowShowsCountsAndPrintButtons) {
