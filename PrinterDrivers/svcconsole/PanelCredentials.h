@@ -1,34 +1,23 @@
-// The two service passwords (entry and memory), set up by the administrator in a file
-// beside the panel module and kept there only as salted slow hashes. Wrong tries count
-// across openings of the panel: after four in a row the password is refused for a while,
-// whatever is typed.
+// The panel's two passwords on the platform's service gate: the entry password is the
+// administrator's service credential, the memory password a second gate file beside it.
+// Both are set with OvnServiceCredential (the memory one with --file) and kept hashed with
+// their wrong tries on disk, so a lock-out holds across openings and processes.
 #pragma once
-#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
-#include <string_view>
 
 namespace svc {
 
 enum class PanelSecret { Entry, Memory };
 
-inline constexpr int kTriesBeforeLockout = 4;
-inline constexpr std::uint32_t kLockoutMs = 5 * 60 * 1000;
+// Wrong tries one opening of the password window allows before it cancels.
+inline constexpr int kTriesPerOpening = 4;
 
-// "SvcConsole.cred" in the folder: lines "entry=<hash>" and "memory=<hash>".
-std::filesystem::path CredentialFile(const std::filesystem::path& moduleFolder);
+// The gate file of the password; nothing when the private secret folder cannot be had.
+std::optional<std::filesystem::path> PanelGateFile(PanelSecret which);
 
-// Writes (or replaces) the hash of one password in the file; false when it cannot.
-bool SetPanelSecret(const std::filesystem::path& file, PanelSecret which, std::string_view password);
-
-bool HasPanelSecret(const std::filesystem::path& file, PanelSecret which);
-
-enum class SecretCheck { Accepted, Refused, LockedOut, NotSetUp };
-
-// Compares the typed text with the stored hash and counts the try.
-SecretCheck CheckPanelSecret(const std::filesystem::path& file, PanelSecret which, std::string_view typed);
-
-// Forgets the wrong tries counted so far (tests).
-void ResetPanelLockout();
+// The command line the administrator runs to set the password.
+std::string PanelGateCommand(PanelSecret which);
 
 }  // namespace svc

@@ -13,7 +13,9 @@
 #include "PrinterDrivers/drvze4000/Ze4000TextIds.h"
 #include "PrinterDrivers/svcconsole/PanelMemoryDialog.h"
 #include "PrinterDrivers/svcconsole/PanelPasswordDialog.h"
+#include "PrinterDrivers/svcconsole/PanelFontDialog.h"
 #include "PrinterDrivers/svcconsole/PanelSession.h"
+#include "PrinterDrivers/svcconsole/PanelSetupSheet.h"
 #include "PrinterDrivers/svcconsole/PanelStatus.h"
 #include "PrinterDrivers/svcconsole/PanelStatusDialog.h"
 #include "PrinterDrivers/svcconsole/PanelTimeDialog.h"
@@ -131,7 +133,7 @@ void PanelMainMenu::OnCommand(int id, int) {
       accept();
       break;
     case kMmSetup:
-      ReadyForService();
+      if (ReadyForService()) RunSetupSheet(this, session_);
       break;
     case kMmVariables:
       if (ReadyForService()) {
@@ -151,6 +153,11 @@ void PanelMainMenu::OnCommand(int id, int) {
         if (d.Start()) d.exec();
       }
       break;
+    case kMmFonts: {
+      PanelFontDialog d(this, session_);
+      if (d.Start()) d.exec();
+      break;
+    }
     case kMmStatus: {
       PanelStatusDialog d(this, session_);
       if (d.Start()) d.exec();

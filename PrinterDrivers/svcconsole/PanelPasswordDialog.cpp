@@ -9,6 +9,7 @@
 
 #include "PrinterDrivers/drvze4000/Ze4000TextIds.h"
 #include "PrinterDrivers/svcconsole/PanelSession.h"
+#include "platform/secret/Credential.h"
 
 namespace svc {
 
@@ -49,20 +50,23 @@ void PanelPasswordDialog::OnCommand(int id, int) {
     reject();
   } else if (id == kPwOk) {
     const std::string typed = edit_->text().toStdString();
-    switch (CheckPanelSecret(CredentialFile(session_.moduleFolder), which_, typed)) {
-      case SecretCheck::Accepted:
+    const auto file = PanelGateFile(which_);
+    const plat::GateAnswer answer = file ? plat::ServiceGate(*file).Check(typed) : plat::GateAnswer::kNotSet;
+    switch (answer) {
+      case plat::GateAnswer::kAccepted:
         accept();
         return;
-      case SecretCheck::Refused:
+      case plat::GateAnswer::kRefused:
         QApplication::beep();
         edit_->clear();
+        if (++wrong_ >= kTriesPerOpening) reject();
         return;
-      case SecretCheck::LockedOut:
+      case plat::GateAnswer::kLockedOut:
         session_.ErrorBox("SVCPANELLOCKED", session_.Text(IDS_PANEL_LOCKED));
         reject();
         return;
-      case SecretCheck::NotSetUp:
-        session_.ErrorBox("SVCPANELNOPASSWORD", session_.Text(IDS_PANEL_NOCREDENTIAL));
+      case plat::GateAnswer::kNotSet:
+        TellPasswordNotSet(session_, which_);
         reject();
         return;
     }
@@ -72,6 +76,10 @@ void PanelPasswordDialog::OnCommand(int id, int) {
 bool AskPanelPassword(QWidget* parent, const PanelSession& session, PanelSecret which) {
   PanelPasswordDialog d(parent, session, which);
   return d.Start() && d.exec() == QDialog::Accepted;
+}
+
+void TellPasswordNotSet(const PanelSession& session, PanelSecret which) {
+  session.ErrorBox("SVCPANELNOPASSWORD", session.Text(IDS_PANEL_NOCREDENTIAL) + "\n\n" + PanelGateCommand(which));
 }
 
 }  // namespace svc

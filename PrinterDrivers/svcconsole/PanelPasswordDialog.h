@@ -23,11 +23,15 @@ class PanelPasswordDialog : public DriverDialog {
  private:
   const PanelSession& session_;
   PanelSecret which_;
+  int wrong_ = 0;
   QLineEdit* edit_;
   QPushButton* ok_;
 };
 
 // True when the right password was typed; a box names a lock-out or a missing set-up.
 bool AskPanelPassword(QWidget* parent, const PanelSession& session, PanelSecret which);
+
+// The box telling that the administrator has set no such password, with the command that does.
+void TellPasswordNotSet(const PanelSession& session, PanelSecret which);
 
 }  // namespace svc

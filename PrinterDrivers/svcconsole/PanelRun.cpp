@@ -6,6 +6,7 @@
 #include "PrinterDrivers/svcconsole/PanelMainMenu.h"
 #include "PrinterDrivers/svcconsole/PanelPasswordDialog.h"
 #include "PrinterDrivers/svcconsole/PanelSession.h"
+#include "platform/secret/Credential.h"
 
 namespace svc {
 
@@ -16,10 +17,11 @@ std::filesystem::path PanelModuleFolder() {
 }
 
 void RunServicePanel(void* context, QWidget* parent, PanelCallback callback, const std::filesystem::path& folder) {
-  PanelSession session{PanelChannel(context, callback), folder, {}};
+  PanelSession session{PanelChannel(context, callback), folder, {}, {}};
   // no password set up by the administrator: no service run at all
-  if (!HasPanelSecret(CredentialFile(folder), PanelSecret::Entry)) {
-    session.ErrorBox("SVCPANELNOPASSWORD", session.Text(IDS_PANEL_NOCREDENTIAL));
+  const auto gate = PanelGateFile(PanelSecret::Entry);
+  if (!gate || !plat::ServiceGate(*gate).IsSet()) {
+    TellPasswordNotSet(session, PanelSecret::Entry);
     return;
   }
   if (!AskPanelPassword(parent, session, PanelSecret::Entry)) return;
@@ -30,6 +32,11 @@ void RunServicePanel(void* context, QWidget* parent, PanelCallback callback, con
   }
   if (session.printer.language.empty() && !IsZe4000(session.printer.model))
     session.printer.language = session.Text(IDS_PANEL_UNKNOWN);
+  if (FontFileList* list = CreateFontFileList()) {
+    FontFileEntry entry;
+    for (int i = 0; GetFontFileEntry(list, i, &entry); ++i) session.fonts.push_back(entry);
+    FreeFontFileList(list);
+  }
   PanelMainMenu menu(parent, session);
   if (menu.Start()) menu.exec();
 }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "PrinterDrivers/shared/FontFiles.h"
 #include "PrinterDrivers/svcconsole/PanelChannel.h"
 #include "PrinterDrivers/svcconsole/PanelModels.h"
 
@@ -17,6 +18,8 @@ struct PanelSession {
   PanelChannel channel;
   std::filesystem::path moduleFolder;
   Identification printer;
+  // the computer's TrueType fonts, listed once a run
+  std::vector<FontFileEntry> fonts;
 
   std::string Text(int number) const { return channel.Text(number); }
   // A command in the printer's brackets: angles for the XL models, else braces.

@@ -8,7 +8,7 @@
 #include "PrinterDrivers/framework/dialogs/HostUi.h"
 #include "PrinterDrivers/svcconsole/PanelReply.h"
 #include "PrinterDrivers/svcconsole/PanelSession.h"
-#include "ui/list/MyListCtrl.h"
+#include "ui/list/ComboListCtrl.h"
 
 namespace svc {
 
@@ -17,6 +17,15 @@ namespace {
 enum : int { kVaQuit = 1, kVaGrid = 3075, kVaAdd = 3076, kVaInsert = 3077, kVaDelete = 3078, kVaUpdate = 3080 };
 
 constexpr int kVaSlots = 5;
+constexpr int kVaNameLength = 13, kVaValueLength = 30, kVaAngleValueLength = 50;
+
+// What a name or value cell takes: the printable characters but the brace family's brackets.
+QString VariableCharacters() {
+  QString allowed;
+  for (char c = ' '; c <= '~'; ++c)
+    if (c != '{' && c != '}') allowed += QLatin1Char(c);
+  return allowed;
+}
 constexpr std::uint32_t kVaListWaitMs = 200;
 constexpr std::uint32_t kVaBetweenCommandsMs = 100;
 
@@ -34,7 +43,7 @@ std::string Lower(std::string s) {
 PanelVariablesDialog::PanelVariablesDialog(QWidget* parent, PanelSession& session)
     : DriverDialog(parent, QStringLiteral("3011")), session_(session) {
   auto* layout = new QGridLayout(this);
-  grid_ = new ui::CMyListCtrl(this);
+  grid_ = new ui::CComboListCtrl(this);
   grid_->setObjectName(QString::number(kVaGrid));
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -55,6 +64,19 @@ bool PanelVariablesDialog::OnInitDialog() {
   if (!angle) grid_->InsertColumn(1, text(IDS_PANEL_VAR_NAME));
   grid_->InsertColumn(ValueColumn(), text(IDS_PANEL_VAR_VALUE));
   grid_->ColumnInfo(0).edit.readOnly = true;
+  grid_->SetReadOnlyColumn(0);
+  grid_->SetAllowedCharacters(VariableCharacters());
+  if (!angle) grid_->SetTextLimit(1, kVaNameLength);
+  grid_->SetTextLimit(ValueColumn(), angle ? kVaAngleValueLength : kVaValueLength);
+  grid_->onEdited = [this](int, int, const QString&) { modified_ = true; };
+  // the number cells stand apart from the editable ones
+  grid_->SetColorCallback(
+      [](std::intptr_t, int, int column, int selected, COLORREF* text, COLORREF* background) {
+        if (column != 0) return;
+        if (selected) *text = RGB(255, 255, 255);
+        *background = selected ? RGB(0, 0, 128) : RGB(232, 232, 208);
+      },
+      0);
   if (angle) {
     for (int slot = 1; slot <= kVaSlots; ++slot) {
       const int row = grid_->InsertItem(slot - 1, QString::number(slot));

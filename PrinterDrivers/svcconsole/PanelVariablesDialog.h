@@ -8,7 +8,7 @@
 #include "PrinterDrivers/framework/dialogs/DriverDialog.h"
 
 namespace ui {
-class CMyListCtrl;
+class CComboListCtrl;
 }
 
 namespace svc {
@@ -19,7 +19,7 @@ class PanelVariablesDialog : public DriverDialog {
  public:
   PanelVariablesDialog(QWidget* parent, PanelSession& session);
 
-  ui::CMyListCtrl* Grid() const { return grid_; }
+  ui::CComboListCtrl* Grid() const { return grid_; }
   bool Modified() const { return modified_; }
 
  protected:
@@ -42,7 +42,7 @@ class PanelVariablesDialog : public DriverDialog {
   void Quit();
   int ValueColumn() const;
   PanelSession& session_;
-  ui::CMyListCtrl* grid_;
+  ui::CComboListCtrl* grid_;
   std::vector<std::string> heldNames_;  // what the printer holds, as last read
   bool modified_ = false;
 };

@@ -116,9 +116,10 @@ bool Ze4000PrinterModel::ServiceCommand(const std::string& name, const std::vect
     }
     const auto kept = groups.find(g);
     const auto fallback = defaults.find(g);
-    if (ze4000Setup && g == "PS") {
+    if (ze4000Setup && (g == "PS" || g == "AT")) {
+      // the setup read and the adjust read of a ZE4000 carry no count
       const auto& values = kept != groups.end() ? kept->second : fallback != defaults.end() ? fallback->second : std::vector<std::string>{};
-      std::string r = "{PS";
+      std::string r = g == "PS" ? "{PS" : "{";
       for (std::size_t i = 0; i < values.size(); ++i) r += (i ? "," : "") + values[i];
       replies += r + "}";
       return true;
@@ -130,8 +131,11 @@ bool Ze4000PrinterModel::ServiceCommand(const std::string& name, const std::vect
     groups.erase(name.substr(0, 2));
     return true;
   }
-  if (group && name[2] == 'I' && name != "PGI" && name != "PFI") {
+  if (group && name[2] == 'I' && name != "PFI") {
     const std::optional<int> count = parts.size() >= 2 ? Number(parts[1]) : std::nullopt;
+    // a print settings write of a job is kept with the settings as well
+    const bool print = name == "PGI";
+    if (print && (!count || parts.size() != std::size_t(*count) + 2)) return false;
     if (!count || parts.size() != std::size_t(*count) + 2) {
       Refuse("malformed " + name + ": count and values differ");
       return true;
@@ -139,7 +143,7 @@ bool Ze4000PrinterModel::ServiceCommand(const std::string& name, const std::vect
     std::vector<std::string> values;
     for (std::size_t i = 2; i < parts.size(); ++i) values.push_back(trimmed(parts[i]));
     groups[name.substr(0, 2)] = values;
-    return true;
+    return !print;
   }
   if (name == "VI" && parts.size() == 3) {
     if (angle) {

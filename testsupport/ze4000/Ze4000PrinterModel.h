@@ -17,7 +17,9 @@
 // written, "{PS*}" the defaults again), the variables ("{VI", "{VD", "{VL}", "{VO"; angle slots
 // 1 to 5), the stored formats ("{FL}", "<LL>", cleared by "{M," and "<MQ,"), the free memory
 // ("M?"), the clock ("PFO", set by "PFI") and the downloaded fonts ("<YI", "<YL>", "<YD>",
-// "<Y?>"). A reply opens and closes with the brackets of its read, the count first.
+// "<Y?>"). A reply opens and closes with the brackets of its read, the count first; a ZE4000
+// proper answers its setup and adjust reads without the count. A job's print settings
+// ("{PGI,n" with its n values) are the general group a later "{PGO}" reads.
 #pragma once
 #include <array>
 #include <chrono>
@@ -102,7 +104,8 @@ class Ze4000PrinterModel {
   // models; no answer while empty.
   std::vector<std::string> identification;
   bool angleIdentification = false;
-  // A ZE4000 proper answers its setup read "{PS" and the values, without a count.
+  // A ZE4000 proper answers its setup read "{PS" and the values, and its adjust read "{" and
+  // the values, without a count.
   bool ze4000Setup = false;
   // The status answers: "C11" gives these values (count first, brackets of the dialect);
   // the ZE4000's single byte 0x05 gives `rawStatus` as it is, without brackets.

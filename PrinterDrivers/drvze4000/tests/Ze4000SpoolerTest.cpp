@@ -26,8 +26,13 @@
 #include <QTimer>
 
 #include "PrinterDrivers/drvze4000/tests/Ze4000DialogChecks.h"
-#include "PrinterDrivers/svcconsole/PanelCredentials.h"
+#include "platform/secret/Credential.h"
+#include "testsupport/ConfigFolder.h"
+#include "testsupport/TempFolder.h"
+#include "testsupport/TestPaths.h"
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTabWidget>
 
 namespace {
 
@@ -241,18 +246,26 @@ namespace {
 
 // The shipped panel beside the driver, through the driver's callback to the printer behind
 // the queue: the password the administrator set, the identification of an XL printer in
-// the main menu with its words from the driver's file, and its status.
+// the main menu with its words from the driver's file, its setup sheet and its status.
 TEST_F(Ze4000Spooler, TheShippedServicePanelIdentifiesThePrinterAndShowsItsStatus) {
   testsupport::TempFolder driver;
   const std::filesystem::path bin = testsupport::BinDir();
   for (const char* file : {"DrvZe4000.d32", "DrvZe4000.atx", "SvcConsole.so"})
     std::filesystem::copy_file(bin / file, driver.path() / file);
   std::filesystem::copy_file(bin / plat::ModuleFileName("SockHub.dll"), driver.path() / plat::ModuleFileName("SockHub.dll"));
-  ASSERT_TRUE(svc::SetPanelSecret(svc::CredentialFile(driver.path()), svc::PanelSecret::Entry, "61724"));
+  // the administrator's own command sets the password, for a user of the test's own
+  testsupport::ConfigFolder user;
+  int set = -1;
+  testsupport::RunCommand("printf '61724\\n' | " +
+                              testsupport::ShellQuote((bin / plat::kServiceCredentialCommand).string()) + " 2>/dev/null",
+                          &set);
+  ASSERT_EQ(set, 0);
   printer_.WithModel([](testsupport::Ze4000PrinterModel& m) {
     m.identification = {"14", "0", "X1 Y2"};
     m.angleIdentification = true;
     m.status = {"0", "0", "0"};
+    m.groups = {{"PG", {"5", "1", "275", "300", "1200", "1", "0"}}, {"PT", {"1", "2", "3", "4", "5", "6"}},
+                {"AT", {"1", "3", "0", "0"}}, {"PS", {"0", "0", "1265"}}};
   });
   testsupport::ModalBoxCanceller boxes("SVCPANELIDENTIFY");
   label.printer.FreeLabelDriver(nullptr);
@@ -261,8 +274,9 @@ TEST_F(Ze4000Spooler, TheShippedServicePanelIdentifiesThePrinterAndShowsItsStatu
   CWorkspace workspace;
   workspace.SetStores(std::make_unique<Ze4000Printers>(std::vector<std::u16string>{u"ze_peer"}), nullptr);
   label.workspace = &workspace;
-  QString model, title, status, error;
-  bool statusSeen = false;
+  QString model, title, status, error, separation;
+  bool statusSeen = false, setupDone = false;
+  int pages = 0;
   // each press after the timer's slot has returned: a window it opens runs its own loop
   auto press = [](QDialog* d, const char* id) {
     QTimer::singleShot(0, d->findChild<QPushButton*>(QString::fromLatin1(id)), &QPushButton::click);
@@ -277,7 +291,16 @@ TEST_F(Ze4000Spooler, TheShippedServicePanelIdentifiesThePrinterAndShowsItsStatu
     } else if (d->objectName() == QStringLiteral("3003")) {
       model = d->findChild<QLineEdit*>(QStringLiteral("3010"))->text();
       title = d->windowTitle();
-      press(d, statusSeen ? "1" : "3008");
+      press(d, !setupDone ? "3004" : statusSeen ? "1" : "3008");
+    } else if (d->objectName() == QStringLiteral("2060") && !setupDone) {
+      // the setup sheet: the print separation read, one timing value changed and sent
+      setupDone = true;
+      pages = d->findChild<QTabWidget*>()->count();
+      separation = d->findChild<QWidget*>(QStringLiteral("3008"))->findChild<QComboBox*>(QStringLiteral("3034"))->currentText();
+      d->findChild<QWidget*>(QStringLiteral("3103"))->findChild<QLineEdit*>(QStringLiteral("3034"))->setText(QStringLiteral("42"));
+      press(d, "c1");
+    } else if (auto* question = qobject_cast<QMessageBox*>(d); question && d->objectName() == QStringLiteral("SVCPANELSETUPWRITE")) {
+      QTimer::singleShot(0, question->button(QMessageBox::Yes), &QPushButton::click);
     } else if (d->objectName() == QStringLiteral("3001")) {
       status = d->findChild<QLineEdit*>(QStringLiteral("3013"))->text();
       error = d->findChild<QLineEdit*>(QStringLiteral("3014"))->text();
@@ -296,7 +319,14 @@ TEST_F(Ze4000Spooler, TheShippedServicePanelIdentifiesThePrinterAndShowsItsStatu
   EXPECT_EQ(status, QStringLiteral("Printer state 0"));
   EXPECT_EQ(error, QStringLiteral("No error"));
   const std::string received = printer_.Received();
-  EXPECT_EQ(received.rfind("{PSO}C10C11", 0), 0u) << received;
+  // identified; stopped and checked before the sheet, which reads its four groups and
+  // writes the changed one; then the status
+  EXPECT_EQ(received.rfind("{PSO}C10C00C11<PGO><PTO><ATO><PSO><PTI,6,42,2,3,4,5,6>C11", 0), 0u) << received;
+  EXPECT_EQ(pages, 4);
+  EXPECT_EQ(separation, QStringLiteral("1200"));
+  printer_.WithModel([](testsupport::Ze4000PrinterModel& m) {
+    EXPECT_EQ(m.groups["PT"], (std::vector<std::string>{"42", "2", "3", "4", "5", "6"}));
+  });
 }
 
 }  // namespace

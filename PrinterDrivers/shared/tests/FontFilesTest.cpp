@@ -11,6 +11,7 @@
 
 #include "PrinterDrivers/shared/FontFiles.h"
 #include "PrinterDrivers/shared/TrueTypeNames.h"
+#include "PrinterDrivers/shared/tests/FontToolsNames.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TestPaths.h"
 
@@ -33,27 +34,8 @@ std::set<std::string> FcListTrueTypeFiles() {
   return files;
 }
 
-struct FontTools {
-  std::string family;
-  bool bold, italic;
-};
-
-std::map<std::string, FontTools> ReadWithFontTools(const std::set<std::string>& files) {
-  std::string command = "/usr/bin/python3 " + testsupport::ShellQuote(OVN_TEST_SOURCE_DIR + "/font_names.py");
-  for (const auto& f : files) command += " " + testsupport::ShellQuote(f);
-  std::map<std::string, FontTools> out;
-  std::istringstream in(testsupport::RunCommand(command));
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream row(line);
-    std::string path, family, bold, italic;
-    std::getline(row, path, '\t');
-    std::getline(row, family, '\t');
-    std::getline(row, bold, '\t');
-    std::getline(row, italic, '\t');
-    out[path] = {family, bold == "1", italic == "1"};
-  }
-  return out;
-}
+using fonttest::FontTools;
+using fonttest::ReadWithFontTools;
 
 struct ListHolder {
   FontFileList* list;

@@ -59,11 +59,11 @@ struct ModelLink {
   svc::PanelChannel Channel() { return svc::PanelChannel(this, &Callback); }
 };
 
-// A tick clock that moves 2 ms on each look, for as long as it lives.
+// A tick clock that moves `step` ms (2 unless told) on each look, for as long as it lives.
 class SteppingTicks {
  public:
-  SteppingTicks() {
-    plat::SetTickSource([this] { return now_ += 2; });
+  explicit SteppingTicks(std::uint32_t step = 2) {
+    plat::SetTickSource([this, step] { return now_ += step; });
   }
   ~SteppingTicks() { plat::SetTickSource({}); }
   SteppingTicks(const SteppingTicks&) = delete;

@@ -25,7 +25,7 @@ class SvcConsoleMemory : public ::testing::Test {
   }
   svctest::SteppingTicks ticks;
   svctest::ModelLink link;
-  svc::PanelSession session{link.Channel(), {}, {}};
+  svc::PanelSession session{link.Channel(), {}, {}, {}};
 };
 
 TEST_F(SvcConsoleMemory, ListsTheFormatsOfEitherDialect) {
@@ -34,7 +34,7 @@ TEST_F(SvcConsoleMemory, ListsTheFormatsOfEitherDialect) {
     svctest::ModelLink printer;
     printer.model.formats["LABEL2"].angle = angle;
     printer.model.formats["LABEL1"].angle = angle;
-    svc::PanelSession s{printer.Channel(), {}, {}};
+    svc::PanelSession s{printer.Channel(), {}, {}, {}};
     s.printer.angle = angle;
     s.printer.model = angle ? 14 : 0;
     svc::PanelMemoryDialog d(nullptr, s);

@@ -29,7 +29,7 @@ class SvcConsoleTime : public ::testing::Test {
 
   svctest::SteppingTicks ticks;
   svctest::ModelLink link;
-  svc::PanelSession session{link.Channel(), {}, {}};
+  svc::PanelSession session{link.Channel(), {}, {}, {}};
 };
 
 TEST_F(SvcConsoleTime, ShowsAndSendsTheOffsetAndTheRollover) {

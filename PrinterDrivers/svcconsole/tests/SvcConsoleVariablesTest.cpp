@@ -9,7 +9,7 @@
 #include "PrinterDrivers/svcconsole/PanelSession.h"
 #include "PrinterDrivers/svcconsole/PanelVariablesDialog.h"
 #include "PrinterDrivers/svcconsole/tests/SvcConsoleLink.h"
-#include "ui/list/MyListCtrl.h"
+#include "ui/list/ComboListCtrl.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ class SvcConsoleVariables : public ::testing::Test {
   }
   svctest::SteppingTicks ticks;
   svctest::ModelLink link;
-  svc::PanelSession session{link.Channel(), {}, {}};
+  svc::PanelSession session{link.Channel(), {}, {}, {}};
 };
 
 // Two names read, a third row added: the update deletes the two, writes the three in order
@@ -74,7 +74,7 @@ TEST_F(SvcConsoleVariables, RefusedNamesAndValuesSendNothing) {
     svctest::ModelLink printer;
     printer.model.variables = {{"Lot", "A7"}};
     printer.model.variableSlots = {"1", "2", "3", "4", ""};
-    svc::PanelSession s{printer.Channel(), {}, {}};
+    svc::PanelSession s{printer.Channel(), {}, {}, {}};
     s.printer.angle = c.angle;
     svc::PanelVariablesDialog d(nullptr, s);
     ASSERT_TRUE(d.Start());

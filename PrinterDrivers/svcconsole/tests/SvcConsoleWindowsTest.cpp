@@ -2,13 +2,16 @@
 // main menu's readiness check and port set-up rule, and the status window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include "PrinterDrivers/drvze4000/Ze4000TextIds.h"
 #include "PrinterDrivers/framework/dialogs/HostUi.h"
@@ -18,6 +21,8 @@
 #include "PrinterDrivers/svcconsole/PanelSession.h"
 #include "PrinterDrivers/svcconsole/PanelStatusDialog.h"
 #include "PrinterDrivers/svcconsole/tests/SvcConsoleLink.h"
+#include "platform/secret/Credential.h"
+#include "testsupport/ConfigFolder.h"
 #include "testsupport/TempFolder.h"
 
 namespace {
@@ -38,62 +43,89 @@ bool Try(svc::PanelPasswordDialog& d, const char* typed) {
   return d.result() == 0 && d.isVisible();
 }
 
+// The passwords are the administrator's, set with the shared command: only their hash is on
+// disk; each opening allows four tries and the gate's count of wrong tries carries across
+// openings until it shuts the gate for every later opening, the right password included.
 TEST_F(SvcConsoleWindows, PasswordTriesAndLockOutAcrossOpenings) {
-  testsupport::TempFolder folder;
-  ASSERT_TRUE(svc::SetPanelSecret(svc::CredentialFile(folder.path()), svc::PanelSecret::Entry, "48213"));
-  std::ifstream file(svc::CredentialFile(folder.path()));
+  testsupport::ConfigFolder user;
+  const auto entry = svc::PanelGateFile(svc::PanelSecret::Entry);
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(*entry, plat::ServiceGate::DefaultFile());
+  EXPECT_EQ(svc::PanelGateCommand(svc::PanelSecret::Entry), plat::kServiceCredentialCommand);
+  EXPECT_EQ(svc::PanelGateCommand(svc::PanelSecret::Memory),
+            std::string(plat::kServiceCredentialCommand) + " --file " + svc::PanelGateFile(svc::PanelSecret::Memory)->string());
+  ASSERT_TRUE(plat::ServiceGate(*entry).Set("48213"));
+  std::ifstream file(*entry);
   const std::string stored((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  EXPECT_NE(stored.find("entry=$argon2id$"), std::string::npos) << "only the hash is stored";
+  EXPECT_NE(stored.find("$argon2id$"), std::string::npos) << "only the hash is stored";
   EXPECT_EQ(stored.find("48213"), std::string::npos);
-  svc::ResetPanelLockout();
   ModelLink link;
-  svc::PanelSession session{link.Channel(), folder.path(), {}};
+  svc::PanelSession session{link.Channel(), {}, {}, {}};
+  auto open = [&](svc::PanelSecret which, auto&& tries) {
+    svc::PanelPasswordDialog d(nullptr, session, which);
+    EXPECT_TRUE(d.Start());
+    d.show();
+    tries(d);
+    return d.result();
+  };
   {
     HostAnswerTable boxes({});
-    svc::PanelPasswordDialog d(nullptr, session, svc::PanelSecret::Entry);
-    ASSERT_TRUE(d.Start());
-    d.show();
-    EXPECT_FALSE(d.findChild<QPushButton*>(QStringLiteral("1"))->isEnabled()) << "OK waits for a typed text";
-    EXPECT_EQ(d.windowTitle(), QStringLiteral("T%1").arg(IDS_PASSWORD));
-    for (const char* wrong : {"1", "48212", "x"}) EXPECT_TRUE(Try(d, wrong)) << wrong;
-    EXPECT_FALSE(Try(d, "48213"));
-    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(open(svc::PanelSecret::Entry,
+                   [](svc::PanelPasswordDialog& d) {
+                     EXPECT_FALSE(d.findChild<QPushButton*>(QStringLiteral("1"))->isEnabled()) << "OK waits for a typed text";
+                     EXPECT_EQ(d.windowTitle(), QStringLiteral("T%1").arg(IDS_PASSWORD));
+                     for (const char* wrong : {"1", "48212", "x"}) EXPECT_TRUE(Try(d, wrong)) << wrong;
+                     EXPECT_FALSE(Try(d, "48213"));
+                   }),
+              QDialog::Accepted);
     EXPECT_TRUE(boxes.AskedSoFar().empty());
   }
   {
-    HostAnswerTable boxes({{"SVCPANELLOCKED", 1}});
-    svc::PanelPasswordDialog d(nullptr, session, svc::PanelSecret::Entry);
-    ASSERT_TRUE(d.Start());
-    d.show();
-    for (const char* wrong : {"1", "2", "3"}) EXPECT_TRUE(Try(d, wrong));
-    EXPECT_FALSE(Try(d, "4"));
-    EXPECT_EQ(d.result(), QDialog::Rejected) << "a fourth wrong try cancels";
-    ASSERT_EQ(boxes.AskedSoFar().size(), 1u);
+    HostAnswerTable boxes({});
+    EXPECT_EQ(open(svc::PanelSecret::Entry,
+                   [](svc::PanelPasswordDialog& d) {
+                     for (const char* wrong : {"1", "2", "3"}) EXPECT_TRUE(Try(d, wrong));
+                     EXPECT_FALSE(Try(d, "4"));
+                   }),
+              QDialog::Rejected)
+        << "a fourth wrong try cancels";
+    EXPECT_TRUE(boxes.AskedSoFar().empty()) << "four wrong tries do not shut the gate yet";
+    EXPECT_EQ(plat::ServiceGate(*entry).ShutFor().count(), 0);
   }
   {
-    // a new opening is still locked: even the right password is refused
+    // the next opening's first wrong try is the gate's fifth in a row: it shuts
     HostAnswerTable boxes({{"SVCPANELLOCKED", 1}});
-    svc::PanelPasswordDialog d(nullptr, session, svc::PanelSecret::Entry);
-    ASSERT_TRUE(d.Start());
-    d.show();
-    EXPECT_FALSE(Try(d, "48213"));
-    EXPECT_EQ(d.result(), QDialog::Rejected);
+    EXPECT_EQ(open(svc::PanelSecret::Entry, [](svc::PanelPasswordDialog& d) { EXPECT_FALSE(Try(d, "5")); }),
+              QDialog::Rejected);
+    ASSERT_EQ(boxes.AskedSoFar().size(), 1u);
+    EXPECT_GT(plat::ServiceGate(*entry).ShutFor().count(), 0) << "the lock-out is on disk";
   }
-  svc::ResetPanelLockout();
+  {
+    HostAnswerTable boxes({{"SVCPANELLOCKED", 1}});
+    EXPECT_EQ(open(svc::PanelSecret::Entry, [](svc::PanelPasswordDialog& d) { EXPECT_FALSE(Try(d, "48213")); }),
+              QDialog::Rejected)
+        << "even the right password waits for the lock-out to pass";
+  }
   {
     HostAnswerTable boxes({{"SVCPANELNOPASSWORD", 1}});
-    svc::PanelPasswordDialog d(nullptr, session, svc::PanelSecret::Memory);
-    ASSERT_TRUE(d.Start());
-    d.show();
-    EXPECT_FALSE(Try(d, "48213"));
-    EXPECT_EQ(d.result(), QDialog::Rejected) << "no memory password set up";
+    EXPECT_EQ(open(svc::PanelSecret::Memory, [](svc::PanelPasswordDialog& d) { EXPECT_FALSE(Try(d, "48213")); }),
+              QDialog::Rejected)
+        << "no memory password set up";
+    ASSERT_EQ(boxes.AskedSoFar().size(), 1u);
+  }
+  ASSERT_TRUE(plat::ServiceGate(*svc::PanelGateFile(svc::PanelSecret::Memory)).Set("7M"));
+  {
+    HostAnswerTable boxes({});
+    EXPECT_EQ(open(svc::PanelSecret::Memory, [](svc::PanelPasswordDialog& d) { EXPECT_FALSE(Try(d, "7m")); }),
+              QDialog::Accepted)
+        << "the memory gate is its own, typed in any case";
   }
 }
 
 // The port set-up library's numbers become the driver's texts; others give nothing.
 TEST_F(SvcConsoleWindows, PortSetUpTexts) {
   ModelLink link;
-  svc::PanelSession session{link.Channel(), {}, {}};
+  svc::PanelSession session{link.Channel(), {}, {}, {}};
   svc::PanelMainMenu menu(nullptr, session);
   struct Case {
     int number, flag;
@@ -129,7 +161,7 @@ TEST_F(SvcConsoleWindows, MainMenuKeepsServiceClosedWhileThePrinterReportsAnErro
     link.port = "com12";
     link.model.status = c.status;
     testsupport::TempFolder folder;
-    svc::PanelSession session{link.Channel(), folder.path(), {}};
+    svc::PanelSession session{link.Channel(), folder.path(), {}, {}};
     session.printer.model = 0;
     session.printer.modelName = "55sst(I)";
     session.printer.detail = "1.0";
@@ -139,14 +171,56 @@ TEST_F(SvcConsoleWindows, MainMenuKeepsServiceClosedWhileThePrinterReportsAnErro
     EXPECT_EQ(menu.findChild<QLineEdit*>(QStringLiteral("3010"))->text(), QStringLiteral("55sst(I) - 1.0"));
     EXPECT_FALSE(menu.findChild<QPushButton*>(QStringLiteral("3011"))->isEnabled());
     EXPECT_TRUE(menu.findChild<QPushButton*>(QStringLiteral("3012"))->isHidden());
+    // a ready printer gets the setup sheet, which the technician closes at once
+    bool sheetSeen = false;
+    QTimer technician;
+    QObject::connect(&technician, &QTimer::timeout, [&] {
+      auto* sheet = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!sheet || sheet->objectName() != QString::number(IDS_PANEL_SU_TITLE)) return;
+      sheetSeen = true;
+      sheet->reject();
+    });
+    technician.start(10);
     menu.findChild<QPushButton*>(QStringLiteral("3004"))->click();
-    EXPECT_EQ(link.sent, "C00C11");
-    EXPECT_EQ(boxes.AskedSoFar().size(), c.boxed ? 1u : 0u);
+    technician.stop();
+    EXPECT_EQ(sheetSeen, !c.boxed);
+    EXPECT_EQ(link.sent.substr(0, 6), "C00C11");
+    EXPECT_EQ(link.sent.size() > 6, !c.boxed) << "the sheet reads the printer's groups";
+    const auto ready = std::count_if(boxes.AskedSoFar().begin(), boxes.AskedSoFar().end(),
+                                     [](const HostAnswerTable::Asked& a) { return a.id == "SVCPANELNOTREADY"; });
+    EXPECT_EQ(ready, c.boxed ? 1 : 0);
     if (c.boxed) {
       EXPECT_NE(boxes.AskedSoFar()[0].text.find("T2294"), std::string::npos);
       EXPECT_EQ(boxes.AskedSoFar()[0].title, "T1000");
     }
   }
+}
+
+// On an XL printer the fonts button opens the fonts window at once, with the printer's fonts.
+TEST_F(SvcConsoleWindows, FontsButtonOpensTheFontsWindow) {
+  svctest::SteppingTicks ticks;
+  ModelLink link;
+  link.model.fonts = {{"Arial", "AR1", "x"}};
+  svc::PanelSession session{link.Channel(), {}, {}, {}};
+  session.printer.model = 14;
+  session.printer.angle = true;
+  svc::PanelMainMenu menu(nullptr, session);
+  ASSERT_TRUE(menu.Start());
+  auto* fonts = menu.findChild<QPushButton*>(QStringLiteral("3012"));
+  ASSERT_FALSE(fonts->isHidden());
+  int printerFonts = -1;
+  QTimer technician;
+  QObject::connect(&technician, &QTimer::timeout, [&] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!d || d->objectName() != QStringLiteral("3109")) return;
+    printerFonts = d->findChild<QAbstractItemView*>(QStringLiteral("3111"))->model()->rowCount();
+    d->findChild<QPushButton*>(QStringLiteral("1"))->click();
+  });
+  technician.start(10);
+  fonts->click();
+  technician.stop();
+  EXPECT_EQ(printerFonts, 1);
+  EXPECT_EQ(link.sent, "C00<Y?><YL>");
 }
 
 TEST_F(SvcConsoleWindows, StatusWindowShowsCountsAndPrintButtons) {
@@ -166,7 +240,7 @@ TEST_F(SvcConsoleWindows, StatusWindowShowsCountsAndPrintButtons) {
     ModelLink link;
     link.model.status = c.status;
     link.model.rawStatus = c.raw;
-    svc::PanelSession session{link.Channel(), {}, {}};
+    svc::PanelSession session{link.Channel(), {}, {}, {}};
     session.printer.model = c.model;
     svc::PanelStatusDialog d(nullptr, session);
     ASSERT_TRUE(d.Start());
