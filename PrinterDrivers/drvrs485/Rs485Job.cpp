@@ -23,6 +23,8 @@ constexpr int kSpeedTable[] = {80, 90, 100, 110, 120, 130, 140, 150, 160};
 constexpr int kDarknessTable[] = {40, 50, 60, 70, 80, 85, 90, 95, 100};
 constexpr unsigned kRetryPauseMs = 200;
 constexpr char kDefaultModel = 'A', kUnknownModel = '?';
+// the trailing blank label's one field
+constexpr int kBlankAt = 10, kBlankFont = 100, kSmallestWidth = 301, kSmallestHeight = 351;
 
 std::string Fmt(const char* format, int value) {
   char text[64];
@@ -70,6 +72,7 @@ bool FormatStart(Rs485State& z) {
     rs485::LineLink link = Rs485LineOf(z);
     rs485::Pause(link, unsigned(z.settings.formatDelay));
   }
+  if (ok && !z.jobInfoText.empty()) ok = Line(z, "wi" + z.jobInfoText);
   return ok;
 }
 
@@ -111,6 +114,24 @@ bool ModelFits(Rs485State& z, int labelWidthDots) {
     return Ask("LABELSIZE", Rs485Text(rs485text::IDS_TOOBIGLABEL) + " " + Rs485Text(rs485text::IDS_GOON),
                HostButtons::YesNo);
   return true;
+}
+
+// Labels that carry one blank only, to feed the last printed ones out, without the item
+// table's format.
+void BlankLabels(Rs485State& z, int count) {
+  const bool optimize = z.settings.optimizeVarData;
+  z.settings.optimizeVarData = false;
+  if (Rs485WaitReady(z, HandshakeMode::kJob, true)) {
+    z.printerReady = true;
+    FormatStart(z);
+    const PrnRect at{kBlankAt, kBlankAt, kBlankAt, kBlankAt};
+    const PrnWord field[] = {ToPrnWord(&at), ToPrnWord(" "), 0, 0, kSmallestWidth, kSmallestHeight, kBlankFont, 0, 0, 0};
+    Rs485TextField(z.session, field);
+    if (z.noTrailingRepeat) z.repeatCount = 0;
+    RepeatCommand(z);
+    PrintLabelCopies(z, count);
+  }
+  z.settings.optimizeVarData = optimize;
 }
 
 void EndJob(Rs485State& z) {
@@ -259,7 +280,7 @@ PrnWord Rs485StartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
     EndJob(z);
     return 0;
   }
-  if (sendNow && !JobHeader(z, int(a[6] & 0xFF), int(a[7] & 0xFF))) {
+  if (!Rs485StartJobInfo(z) || (sendNow && !JobHeader(z, int(a[6] & 0xFF), int(a[7] & 0xFF)))) {
     EndJob(z);
     return 0;
   }
@@ -286,11 +307,14 @@ PrnWord Rs485NextLabel(PRNIO_SESSION* s, const PrnWord*) {
   return FormatStart(z) ? 1 : 0;
 }
 
-PrnWord Rs485EndPrintLabel(PRNIO_SESSION* s, const PrnWord*) {
+PrnWord Rs485EndPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   Rs485State& z = State(s);
+  Rs485SendJobFile(z);
   RepeatCommand(z);
   PrintLabelCopies(z, z.repeatCount ? z.copies / z.repeatCount : z.copies);
   z.sendFormat = true;
+  const int blanks = int(a[0] & 0xFFFF);
+  if (blanks != 0 && !z.abortFlag) BlankLabels(z, blanks);
   const int closed = Rs485ClosePort(z);
   z.jobActive = false;
   return closed;

@@ -89,6 +89,10 @@ std::string LabellerModel::Command(const std::string& text) {
   } else if (text.starts_with(">") && Set(text)) {
     return {};
   }
+  if (text == "!R29" || text == "!R30") {
+    ++(text == "!R29" ? jobInfoStarts : jobInfoEnds);
+    return {};
+  }
   // the job header and the format need the ready handshake first
   if (text.starts_with("!")) {
     if (text.size() != 8 || !Digits(std::string_view(text).substr(2), 6)) return refuse("malformed parameter");
@@ -112,6 +116,10 @@ std::string LabellerModel::Command(const std::string& text) {
     } else if (!inFormat_)
       return refuse("outside a format");
     current_.commands.push_back(text);
+    return {};
+  }
+  if (text.starts_with("wi") && inFormat_) {
+    current_.jobInfo = text.substr(2);
     return {};
   }
   if (text.size() >= 3 && text.front() == '(' && text.back() == ')') {
@@ -299,8 +307,18 @@ std::string LabellerModel::FormatLine(const std::string& text) {
 std::string LabellerModel::Feed(std::string_view bytes) {
   std::string out;
   for (char c : bytes) {
-    if (!pending_.empty()) {
+    if (skipLf_) {
+      skipLf_ = false;
+      if (c == '\n') continue;
+    }
+    // queries and control commands end at their CR, with or without LF after it
+    if (c == '\r' && pending_.size() > 1 && (pending_[1] == '?' || pending_[1] == '>')) {
+      pending_ += "\r\n";
+      skipLf_ = true;
+    } else if (!pending_.empty()) {
       pending_ += c;
+    }
+    if (!pending_.empty()) {
       if (pending_.ends_with("\r\n")) {
         const bool starts = pending_[0] == kEtx;
         const std::string text = pending_.substr(1, pending_.size() - 3);

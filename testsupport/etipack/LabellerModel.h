@@ -31,6 +31,7 @@ struct LabellerLabel {
   std::map<int, std::string> counters;  // number -> definition after the number
   std::map<int, int> dateOffsets;       // 7 year, 8 month, 9 day -> offset
   std::vector<std::string> rfid;        // the RFID commands, after "/RF,"
+  std::string jobInfo;                  // "wi" and its text, inside the format
 };
 
 // What the labeller keeps of its configuration and working parameters, as its queries
@@ -74,6 +75,7 @@ class LabellerModel {
   std::vector<std::string> lines;  // every command line received (without ESC and CR LF)
   int enqs = 0, fsEchoes = 0, jobResets = 0, resumes = 0;
   std::vector<std::string> starts;  // count frames led by ETX, which start a run
+  int jobInfoStarts = 0, jobInfoEnds = 0;  // "!R29" and "!R30"
 
  private:
   std::string Command(const std::string& text);
@@ -87,6 +89,7 @@ class LabellerModel {
   std::string pending_;
   bool readyGiven_ = false;  // an ENQ was answered ACK since the last label ended
   bool inFormat_ = false;
+  bool skipLf_ = false;  // a query or control command ended at its CR
   LabellerLabel current_;
 };
 
