@@ -14,6 +14,7 @@
 #include "PrinterDrivers/framework/dialogs/DriverMenu.h"
 #include "PrinterDrivers/drvrs485/Rs485TextIds.h"
 #include "PrinterDrivers/drvrs485/Rs485JobFunctions.h"
+#include "PrinterDrivers/drvrs485/Rs485PortKind.h"
 
 namespace {
 
@@ -150,8 +151,7 @@ PrnWord DriverParameters(const PrinterFunctionCall& c) {
 PrnWord PortText(const PrinterFunctionCall& c) {
   std::string name;
   if (!StoreBounded(name, c.parameter, kPortChars, "port name")) return kNo;
-  for (char& ch : name) ch = char(std::toupper(static_cast<unsigned char>(ch)));
-  Z(c).portName = name;
+  Z(c).portName = Rs485PortText(name);
   return kYes;
 }
 PrnWord BarcodeRecord(const PrinterFunctionCall& c) {

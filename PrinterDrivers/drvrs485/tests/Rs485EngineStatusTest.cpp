@@ -55,7 +55,8 @@ TEST_F(Rs485DriverTest, TheEngineReadsTheLabellersStateOnItsSerialLine) {
 // the line.
 TEST_F(Rs485DriverTest, SimulationStillAsksTheLineForTheEngine) {
   peer.Change([](LabellerModel& m) { m.alarms[0] = "1000"; });
-  Setup(u"nd si");
+  // model F set up: the settings line asks nothing, so no answer waits on the line
+  Setup(u"nd si F");
   EXPECT_EQ(Function(subcode::Alarm), 6);
 }
 

@@ -235,3 +235,21 @@ TEST(Rs485Ordinals, TheFontSizeEntry) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file port keeps its path as written: the system's paths tell case apart.
+TEST_F(Rs485DriverTest, AFilePortKeepsItsPath) {
+  const std::string file = (tables.path() / "Labeller Job.prn").string();
+  const std::u16string port(file.begin(), file.end());
+  Setup(u"nd F", port);
+  JobValues v;
+  v.port = port;
+  ASSERT_EQ(Job(v), 1);
+  std::ifstream in(file, std::ios::binary);
+  const std::string stream((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(stream.find("\x1b^6\r\n\x1b=13,0\r\n\x1b/\r\n\x1b(1)\r\n\x03"), std::string::npos)
+      << testing::PrintToString(stream);
+}
+
+}  // namespace
