@@ -307,22 +307,17 @@ std::string LabellerModel::FormatLine(const std::string& text) {
 std::string LabellerModel::Feed(std::string_view bytes) {
   std::string out;
   for (char c : bytes) {
-    if (skipLf_) {
-      skipLf_ = false;
+    if (lfMayFollow_) {
+      lfMayFollow_ = false;
       if (c == '\n') continue;
     }
-    // queries and control commands end at their CR, with or without LF after it
-    if (c == '\r' && pending_.size() > 1 && (pending_[1] == '?' || pending_[1] == '>')) {
-      pending_ += "\r\n";
-      skipLf_ = true;
-    } else if (!pending_.empty()) {
-      pending_ += c;
-    }
     if (!pending_.empty()) {
-      if (pending_.ends_with("\r\n")) {
+      pending_ += c;
+      if (c == '\r') {
         const bool starts = pending_[0] == kEtx;
-        const std::string text = pending_.substr(1, pending_.size() - 3);
+        const std::string text = pending_.substr(1, pending_.size() - 2);
         pending_.clear();
+        lfMayFollow_ = true;
         if (starts) {
           Start(text);
           continue;

@@ -76,6 +76,7 @@ class LabellerModel {
   int enqs = 0, fsEchoes = 0, jobResets = 0, resumes = 0;
   std::vector<std::string> starts;  // count frames led by ETX, which start a run
   int jobInfoStarts = 0, jobInfoEnds = 0;  // "!R29" and "!R30"
+  // A command ended by CR alone (the service commands) is read as one ended by CR LF.
 
  private:
   std::string Command(const std::string& text);
@@ -87,9 +88,9 @@ class LabellerModel {
   std::string FormatLine(const std::string& text);
   char StatusByte();
   std::string pending_;
+  bool lfMayFollow_ = false;     // a CR ended the last command: an LF right after belongs to it
   bool readyGiven_ = false;  // an ENQ was answered ACK since the last label ended
   bool inFormat_ = false;
-  bool skipLf_ = false;  // a query or control command ended at its CR
   LabellerLabel current_;
 };
 
