@@ -73,7 +73,9 @@ inline bool Measure(const Line& line, const char* label, const char* mark, int c
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (line.received().size() < expected && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  if (line.received().size() != expected) {
+  // a printer that answers may be asked once more in one label than in another, so more may
+  // come; fewer is a line that lost bytes
+  if (line.received().size() < expected) {
     std::fprintf(stderr, "%s: over %s %zu bytes arrived, %zu were sent\n", line.bench, line.name,
                  line.received().size(), expected);
     return false;

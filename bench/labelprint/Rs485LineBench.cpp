@@ -34,10 +34,19 @@ bool Lines(const Setting& s, HBITMAP picture, const std::filesystem::path& dir) 
   {
     testsupport::LabellerTcpPeer labeller;
     driverbench::DriverJob job(row, "IP:127.0.0.1:" + std::to_string(labeller.Port()));
-    const linebench::Line line{kBench, s.driver, "IP:", [&] { return labeller.Received(); },
-                               [&](const std::string& bytes) { linebench::SendTcp(labeller.Port(), bytes); }};
-    ok &= linebench::Measure(line, "10 fields", row.textMark, 50, 5, [&] { job.TenFields(); });
-    ok &= linebench::Measure(line, "picture", row.pictureMark, 3, 3, [&] { job.Picture(picture); });
+    int jobs = 0;
+    // a job's bytes are whole once its connection ended
+    const linebench::Line line{kBench, s.driver, "IP:",
+                               [&] {
+                                 labeller.WaitForConnectionsEnded(jobs);
+                                 return labeller.Received();
+                               },
+                               [&](const std::string& bytes) {
+                                 linebench::SendTcp(labeller.Port(), bytes);
+                                 ++jobs;
+                               }};
+    ok &= linebench::Measure(line, "10 fields", row.textMark, 50, 5, [&] { job.TenFields(), ++jobs; });
+    ok &= linebench::Measure(line, "picture", row.pictureMark, 3, 3, [&] { job.Picture(picture), ++jobs; });
   }
   {
     testsupport::LabellerLinePeer labeller;

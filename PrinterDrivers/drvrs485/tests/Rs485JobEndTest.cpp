@@ -253,3 +253,30 @@ TEST_F(Rs485DriverTest, AFilePortKeepsItsPath) {
 }
 
 }  // namespace
+
+namespace {
+
+// Fields over a network address reach the labeller as they do over its serial line.
+TEST_F(Rs485DriverTest, FieldsReachALabellerOverTcp) {
+  testsupport::LabellerTcpPeer tcp;
+  const std::string number = std::to_string(tcp.Port());
+  const std::u16string port = u"IP:127.0.0.1:" + std::u16string(number.begin(), number.end());
+  // as the benchmark's job: the settings line before any port, the port with the job
+  Text(subcode::DriverParameters, u"38400,n,8,2 nd F");
+  Function(subcode::FirstPass, 1);
+  ASSERT_EQ(label.printer.IO_StartPrintLabel(port.c_str(), u"bench", 1, 0, 0, 0, 0, 0, 1), 1);
+  RECT box{50, 40, 450, 90};
+  label.printer.IO_pText(&box, u"Article 1", 1561, 0, 302, 353, 102, 0, 402, 0);
+  RECT code{500, 40, 800, 140};
+  label.printer.IO_pBarCode(&code, 108, 201, 302, 80, 0, 0, u"ORV-104711", 0);
+  ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  ASSERT_TRUE(tcp.WaitForPrinted(1));
+  const testsupport::LabellerModel m = tcp.Model();
+  EXPECT_EQ(Refused(m), "");
+  ASSERT_EQ(m.printed[0].fields.size(), 2u);
+  EXPECT_EQ(m.printed[0].fields[0].data, "Article 1");
+  EXPECT_EQ(m.printed[0].fields[1].data, "ORV-104711");
+  EXPECT_EQ(m.printed[0].fields[1].kind, 1);
+}
+
+}  // namespace
