@@ -14,7 +14,7 @@ constexpr unsigned kLowWord = 0xFFFF, kLowByte = 0xFF;
 // the engine's block of sub-code 26: two zero words, the font, the width and spacing codes
 constexpr int kFontWord = 2, kWidthWord = 3, kSpacingWord = 4;
 
-Rs485State& Z(const PrinterFunctionCall& c) { return State(c.session); }
+Rs485State& JobState(const PrinterFunctionCall& c) { return State(c.session); }
 
 }  // namespace
 
@@ -34,7 +34,7 @@ PrnWord Rs485CharStepValue(const PrinterFunctionCall& c) {
 PrnWord Rs485LabelInfo(const PrinterFunctionCall& c) {
   const auto* info = FromPrnWord<const tagPRINTERINFO>(c.parameter);
   if (!info) return kNo;
-  Rs485State& z = Z(c);
+  Rs485State& z = JobState(c);
   z.labelRows = info->rows;
   z.labelColumns = info->columns;
   z.yOffset = info->top;
@@ -47,23 +47,21 @@ PrnWord Rs485LabelInfo(const PrinterFunctionCall& c) {
 }
 
 PrnWord Rs485Value38(const PrinterFunctionCall& c) {
-  Z(c).value38Low = int(unsigned(c.parameter) & kLowByte);
-  Z(c).value38High = int((unsigned(c.parameter) >> 16) & kLowWord);
+  JobState(c).value38Low = int(unsigned(c.parameter) & kLowByte);
+  JobState(c).value38High = int((unsigned(c.parameter) >> 16) & kLowWord);
   return kNo;
 }
-PrnWord Rs485TrueTypeMeasure(const PrinterFunctionCall& c) {
-  Z(c).ttMeasure = c.parameter;
-  return kYes;
+
+namespace {
+// A value kept as it came (or its low word), with the row's answer.
+template <PrnWord Rs485State::*kField, PrnWord kAnswer, bool kLowWordOnly = false>
+PrnWord KeepJobValue(const PrinterFunctionCall& c) {
+  JobState(c).*kField = kLowWordOnly ? PrnWord(unsigned(c.parameter) & kLowWord) : c.parameter;
+  return kAnswer;
 }
-PrnWord Rs485RibbonSwitch(const PrinterFunctionCall& c) {
-  Z(c).ribbonSwitch = PrnWord(unsigned(c.parameter) & kLowWord);
-  return kNo;
-}
-PrnWord Rs485RibbonZones(const PrinterFunctionCall& c) {
-  Z(c).ribbonZones = c.parameter;
-  return kYes;
-}
-PrnWord Rs485PaletteValue(const PrinterFunctionCall& c) {
-  Z(c).paletteValue = c.parameter;
-  return kNo;
-}
+}  // namespace
+
+PrnWord Rs485TrueTypeMeasure(const PrinterFunctionCall& c) { return KeepJobValue<&Rs485State::ttMeasure, kYes>(c); }
+PrnWord Rs485RibbonSwitch(const PrinterFunctionCall& c) { return KeepJobValue<&Rs485State::ribbonSwitch, kNo, true>(c); }
+PrnWord Rs485RibbonZones(const PrinterFunctionCall& c) { return KeepJobValue<&Rs485State::ribbonZones, kYes>(c); }
+PrnWord Rs485PaletteValue(const PrinterFunctionCall& c) { return KeepJobValue<&Rs485State::paletteValue, kNo>(c); }
