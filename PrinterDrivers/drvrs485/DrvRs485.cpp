@@ -196,8 +196,20 @@ OVN_EXPORT PrnWord fnEtipack(PrnWord owner, PRNIO_SESSION* session) {
   return Guarded("fnEtipack", [&]() -> PrnWord { return Rs485ShowInfo(Of(session), Rs485Info::kPanel, owner); });
 }
 
+// The size of a character of a resident font in 0.1 mm (width, height) on the module's own
+// session: the absolute size as it came, the scalable font's the magnification's number, the
+// others' the cell times the magnification. The engine does not use it.
+OVN_EXPORT PrnWord GetPrinterFontSize(std::int32_t* out, int font, int width, int height) {
+  // the module's own record is set up once the module has started
+  if (!plat::GuardEntry(drvframe::kEntryModule, "GetPrinterFontSize", 0, [] { return DriverFrameStart(); })) return 0;
+  return drvframe::PrinterFontSizeEntry(out, [&](int* w, int* h) {
+    Rs485PrinterFontSize(Rs485DriverModule::BuiltinState(), font, width, height, w, h);
+  });
+}
+
 OVN_DRIVER_MODULE_WITH(Rs485DriverModule::Ops(), {50, reinterpret_cast<void*>(&fnModelInfo)},
                        {51, reinterpret_cast<void*>(&fnDriverInfo)}, {52, reinterpret_cast<void*>(&fnCountryInfo)},
                        {53, reinterpret_cast<void*>(&fnEtipack)}, {54, reinterpret_cast<void*>(&PortOpen)},
                        {55, reinterpret_cast<void*>(&PortClose)}, {56, reinterpret_cast<void*>(&PortReady)},
-                       {57, reinterpret_cast<void*>(&PortRead)}, {58, reinterpret_cast<void*>(&PortWrite)})
+                       {57, reinterpret_cast<void*>(&PortRead)}, {58, reinterpret_cast<void*>(&PortWrite)},
+                       {35, reinterpret_cast<void*>(&GetPrinterFontSize)})

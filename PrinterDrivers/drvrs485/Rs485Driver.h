@@ -91,6 +91,13 @@ struct Rs485State {
   bool itemsFull = false;        // a field found no room: the job fails
   bool formatEveryLabel = false;  // more variable fields than letters: no format kept
   int replayLetter = -1;          // the variable letter of the field written again
+  // The job's further values (sub-codes 36, 38, 50, 66, 68, 116), kept for the engine; the
+  // file sent raw at the job's end (37); the job information of "JI" (170, 171).
+  int labelRows = 0, labelColumns = 0, labelPitch = 0, labelContinuous = 0, labelAdjust = 0;
+  int value38Low = 0, value38High = 0;
+  PrnWord ttMeasure = 0, ribbonSwitch = 0, ribbonZones = 0, paletteValue = 0;
+  std::string sendFileName;
+  bool jobInfoStartPending = false, jobInfoStarted = false;
 };
 
 struct Rs485Session {
@@ -129,6 +136,8 @@ bool Rs485LabelEnd(Rs485State& z);
 // The resident fonts listed and measured (Rs485Metrics.cpp).
 PrnWord Rs485EnumFonts(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord Rs485FieldCharStep(PRNIO_SESSION* s, const PrnWord* a);
+// A resident font's character in 0.1 mm; a number the labeller lacks counts as the scalable font.
+void Rs485PrinterFontSize(Rs485State& z, int font, int width, int height, int* outWidth, int* outHeight);
 void Rs485LabelBegins(Rs485State& z);
 // A TrueType face the labeller holds (its font list comes with the font download).
 bool Rs485FindPrinterFont(Rs485State& z);
@@ -167,6 +176,10 @@ std::string Rs485BarcodeCheckDigits(const Rs485State& z, int type, std::string d
 // position of -1: the whole text); true when a check-digit code went in.
 bool Rs485TextCheckDigits(const Rs485State& z, std::string& text);
 std::string Rs485Code128DataLine(Rs485State& z, int type, const std::string& text);
+// The file of sub-code 37 as it stands, in blocks to the print port; true without one.
+bool Rs485SendJobFile(Rs485State& z);
+// The job information's start line of "JI", when the host record asked for it.
+bool Rs485StartJobInfo(Rs485State& z);
 
 // The holder's notices arrive as Qt events posted to its window: heard in the dialogs
 // module, loaded when a holder first opens a port, so printing maps no Widgets.

@@ -14,6 +14,8 @@
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "PrinterDrivers/framework/dialogs/DriverMenu.h"
 #include "PrinterDrivers/drvrs485/Rs485TextIds.h"
+#include "PrinterDrivers/drvrs485/Rs485JobFunctions.h"
+#include "PrinterDrivers/drvrs485/Rs485PortKind.h"
 
 namespace {
 
@@ -22,7 +24,8 @@ using prnanswer::kYes;
 
 constexpr const char* kPrinterName = "DRVRS485";
 constexpr unsigned kHalfWord = 0xFFFF;
-constexpr int kPresetHeadDots = 832, kPresetLengthDots = 287;
+// the simulated labeller's model F: 832 dots across, 359 mm (2,872 dots) long
+constexpr int kPresetHeadDots = 832, kPresetLengthDots = 2872;
 constexpr PrnWord kSteps = 2305;  // the speed and darkness steps the engine offers
 constexpr PrnWord kCounters = 10, kScalableFontNumber = 106, kStatusReplyTime = 120;
 constexpr PrnWord kFontFound = 2;
@@ -149,8 +152,7 @@ PrnWord DriverParameters(const PrinterFunctionCall& c) {
 PrnWord PortText(const PrinterFunctionCall& c) {
   std::string name;
   if (!StoreBounded(name, c.parameter, kPortChars, "port name")) return kNo;
-  for (char& ch : name) ch = char(std::toupper(static_cast<unsigned char>(ch)));
-  Z(c).portName = name;
+  Z(c).portName = Rs485PortText(name);
   return kYes;
 }
 PrnWord BarcodeRecord(const PrinterFunctionCall& c) {
@@ -171,6 +173,10 @@ PrnWord JobDriverText(const PrinterFunctionCall& c) {
   Rs485State& z = Z(c);
   std::string file;
   if (!StoreBounded(file, c.parameter, kFileChars, "job file name")) return kNo;
+  // the file goes raw to the labeller at the job's end
+  z.sendFileName = file;
+  z.handshake.linkDead = false;
+  z.ribbonZones = 0;
   z.sendFormat = z.settings.optimizeVarData ? z.formatPending : true;
   return kNo;
 }
@@ -332,20 +338,26 @@ constexpr PrinterFunctionRow kRs485Functions[] = {
     {subcode::Query20, FixedAnswer<kYes>},
     {subcode::PrinterCounters, FixedAnswer<kCounters>},
     {subcode::WidthMenu, WidthMenu},
+    {subcode::CharStep, Rs485CharStepValue},
     {subcode::PaperSize, PaperSize},
     {subcode::DriverParameters, DriverParameters},
     {subcode::PortText, PortText},
     {subcode::BarcodeRecord, BarcodeRecord},
     {subcode::FontStyleMenu, FontStyleMenu},
+    {subcode::SetupPrinterInfo, Rs485LabelInfo},
     {subcode::JobDriverText, JobDriverText},
+    {subcode::Query38, Rs485Value38},
     {subcode::Query39, FixedAnswer<kYes>},
     {subcode::InfoDialog, InfoDialog},
     {subcode::IncludeCheckDigit, IncludeCheckDigit},
+    {subcode::Rotation, Rs485TrueTypeMeasure},
     {subcode::TextRecord, FixedAnswer<kYes>},
     {subcode::BarcodeDialog, BarcodeDialog},
     {subcode::DriverAligns, FixedAnswer<kYes>},
     {subcode::AbortOutput, AbortOutput},
+    {subcode::RibbonSaverSwitch, Rs485RibbonSwitch},
     {subcode::RibbonSaverMargin, FixedAnswer<kStatusReplyTime>},
+    {subcode::RibbonSaverZones, Rs485RibbonZones},
     {subcode::VariableField, VariableField},
     {subcode::HasSpacing, FixedAnswer<kYes>},
     {subcode::AddonData, StoreText<&Rs485State::extraText82, kShortTextChars, kYes>},
@@ -355,6 +367,7 @@ constexpr PrinterFunctionRow kRs485Functions[] = {
     {subcode::ColourPrinter, ColourAsMono},
     {subcode::TrueTypeFont, TrueTypeFont},
     {subcode::FieldPrints, FixedAnswer<kYes>},
+    {subcode::BitmapPalette, Rs485PaletteValue},
     {subcode::PagesPerJob, NoPrinterCounters},
     {subcode::FieldName, StoreText<&Rs485State::fieldVarName, kNameChars, kYes>},
     {subcode::CountryCode, CountryCode},
@@ -369,10 +382,13 @@ constexpr PrinterFunctionRow kRs485Functions[] = {
     {subcode::RemoveMenu, RemoveMenu},
     {subcode::ServiceDialog, ServiceDialog},
     {subcode::ParameterDialog, ParameterDialog},
-    {subcode::KeepPortOpen, prnfn::KeepPortOpen},
-    {subcode::ReleasePort, prnfn::ReleasePorts},
+    {subcode::KeepPortOpen, Rs485KeepPortOpen},
+    {subcode::ReleasePort, Rs485ReleasePorts},
     {subcode::ScreenResolution, DotsPerInch},
     {subcode::DateSupportRule, FixedAnswer<kYes>},
+    {subcode::Alarm, Rs485PrinterStatus},
+    {subcode::RibbonLength, Rs485FoilStatus},
+    {subcode::MaxRibbonLength, Rs485FoilLength},
     {subcode::FixedData, FixedData},
     {subcode::HumanReadable, StoreText<&Rs485State::extraText189, kShortTextChars, kYes>},
     {subcode::RfidSupport, RfidSupport},

@@ -6,13 +6,16 @@
 #include <string>
 
 #include "PrinterDrivers/drvrs485/Rs485Driver.h"
+#include "PrinterDrivers/drvrs485/Rs485PortKind.h"
 #include "PrinterDrivers/drvrs485/Rs485TextIds.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "PrinterDrivers/framework/dialogs/DialogsModule.h"
 #include "PrinterDrivers/framework/dialogs/HostUi.h"
 #include "PrinterDrivers/framework/util/DriverSystem.h"
 #include "PrinterDrivers/shared/HostCallback.h"
 #include "PrinterDrivers/shared/PortNameTests.h"
 #include "platform/WinMath.h"
+#include "platform/text/Codepage.h"
 
 namespace {
 
@@ -23,6 +26,8 @@ constexpr int kSpeedTable[] = {80, 90, 100, 110, 120, 130, 140, 150, 160};
 constexpr int kDarknessTable[] = {40, 50, 60, 70, 80, 85, 90, 95, 100};
 constexpr unsigned kRetryPauseMs = 200;
 constexpr char kDefaultModel = 'A', kUnknownModel = '?';
+// the trailing blank label's one field
+constexpr int kBlankAt = 10, kBlankFont = 100, kSmallestWidth = 301, kSmallestHeight = 351;
 
 std::string Fmt(const char* format, int value) {
   char text[64];
@@ -41,11 +46,20 @@ bool Line(Rs485State& z, const std::string& command) {
 }
 
 // A box of the driver: its caption 501 and the texts; Yes/No answers true for Yes.
-bool Ask(const char* id, const std::string& text, HostButtons buttons) {
-  const std::string caption = Rs485Text(rs485text::IDS_ALARM);
+// A text in the session's language; the driver's own words where that language has none.
+std::string Words(Rs485State& z, int number) {
+  // the engine's language, asked when a box is due (the session opens before its link)
+  Rs485UseLanguage(z);
+  std::string text = plat::Utf16ToUtf8(Rs485LanguageText(z.language, number));
+  return text.empty() ? Rs485Text(number) : text;
+}
+bool Ask(Rs485State& z, const char* id, const std::string& text, HostButtons buttons) {
+  const std::string caption = Words(z, rs485text::IDS_ALARM);
   return HostAsk({id, caption, text, {}, buttons}) == 1;
 }
-void ShowCommunicationError() { Ask("ALARM", Rs485Text(rs485text::IDS_OPENPRINTFAIL), HostButtons::Ok); }
+void ShowCommunicationError(Rs485State& z) {
+  Ask(z, "ALARM", Words(z, rs485text::IDS_OPENPRINTFAIL), HostButtons::Ok);
+}
 
 void SetGeometry(Rs485State& z, char letter) {
   z.geometry = Rs485GeometryOf(letter);
@@ -66,12 +80,17 @@ char AskModel(Rs485State& z) {
 bool FormatStart(Rs485State& z) {
   Rs485LabelBegins(z);
   Rs485ItemsLabelBegins(z);
-  if (z.settings.optimizeVarData && !z.sendFormat) return Line(z, "^10");
-  bool ok = Line(z, "^6") && Line(z, "=13,0") && Line(z, "/");
-  if (ok && z.settings.formatDelaySet) {
-    rs485::LineLink link = Rs485LineOf(z);
-    rs485::Pause(link, unsigned(z.settings.formatDelay));
+  bool ok;
+  if (z.settings.optimizeVarData && !z.sendFormat) {
+    ok = Line(z, "^10");  // data for the format the labeller keeps
+  } else {
+    ok = Line(z, "^6") && Line(z, "=13,0") && Line(z, "/");
+    if (ok && z.settings.formatDelaySet) {
+      rs485::LineLink link = Rs485LineOf(z);
+      rs485::Pause(link, unsigned(z.settings.formatDelay));
+    }
   }
+  if (ok && !z.jobInfoText.empty()) ok = Line(z, "wi" + z.jobInfoText);
   return ok;
 }
 
@@ -96,24 +115,48 @@ bool JobHeader(Rs485State& z, int speed, int darkness) {
   return Line(z, Fmt("!Z00%04d", length)) && Line(z, Fmt("!F00%04d", length));
 }
 
+// MODELINFO shows the models: OK prints on, Cancel stops the job. Without a screen the
+// host's answer to the question stands in for it.
+bool ModelDialog(Rs485State& z) {
+  if (!DriverHasScreen()) return Ask(z, "MODELINFO", Words(z, rs485text::IDS_MODELINFOHEADING), HostButtons::OkCancel);
+  return Rs485ShowInfo(z, Rs485Info::kModel, 0) == 1;
+}
+
 // The model of the labeller against the set-up and the label; false to stop the job.
 bool ModelFits(Rs485State& z, int labelWidthDots) {
   const char connected = z.connectedModel ? z.connectedModel : kUnknownModel;
   if (z.configuredModel) {
     // a model set up and a different one answering
-    if (connected != kUnknownModel && connected != z.configuredModel)
-      return Ask("MODELINFO", Rs485Text(rs485text::IDS_MODELINFOHEADING), HostButtons::YesNo);
+    if (connected != kUnknownModel && connected != z.configuredModel) return ModelDialog(z);
     return true;
   }
-  if (connected == kUnknownModel)
-    return Ask("MODELINFO", Rs485Text(rs485text::IDS_MODELINFOHEADING), HostButtons::YesNo);
+  if (connected == kUnknownModel) return ModelDialog(z);
   const Rs485ModelRow& m = Rs485Model(connected);
   const int longest = plat::MulDiv(m.length, m.dotsPer10mm, 10);
   const int heightDots = ActualToDots(z.labelHeight, z.session);
   if (z.sendFormat && (m.width < labelWidthDots + z.xOffset || longest < heightDots + z.yOffset))
-    return Ask("LABELSIZE", Rs485Text(rs485text::IDS_TOOBIGLABEL) + " " + Rs485Text(rs485text::IDS_GOON),
+    return Ask(z, "LABELSIZE", Words(z, rs485text::IDS_TOOBIGLABEL) + " " + Words(z, rs485text::IDS_GOON),
                HostButtons::YesNo);
   return true;
+}
+
+// Labels that carry one blank only, to feed the last printed ones out, without the item
+// table's format.
+void BlankLabels(Rs485State& z, int count) {
+  Rs485ResetItems(z);
+  const bool optimize = z.settings.optimizeVarData;
+  z.settings.optimizeVarData = false;
+  if (Rs485WaitReady(z, HandshakeMode::kJob, true)) {
+    z.printerReady = true;
+    FormatStart(z);
+    const PrnRect at{kBlankAt, kBlankAt, kBlankAt, kBlankAt};
+    const PrnWord field[] = {ToPrnWord(&at), ToPrnWord(" "), 0, 0, kSmallestWidth, kSmallestHeight, kBlankFont, 0, 0, 0};
+    Rs485TextField(z.session, field);
+    if (z.noTrailingRepeat) z.repeatCount = 0;
+    RepeatCommand(z);
+    PrintLabelCopies(z, count);
+  }
+  z.settings.optimizeVarData = optimize;
 }
 
 void EndJob(Rs485State& z) {
@@ -177,7 +220,7 @@ bool Rs485WaitReady(Rs485State& z, HandshakeMode mode, bool quiet) {
     const Ready r = rs485::Handshake(link, mode, z.handshake);
     if (z.abortFlag) {
       z.abortFlag = 0;
-      if (!question || !Ask("ALARM", Rs485Text(question), HostButtons::YesNo)) return false;
+      if (!question || !Ask(z, "ALARM", Words(z, question), HostButtons::YesNo)) return false;
       rs485::JobReset(link);
       Rs485ResetItems(z);
       CallDriverHostCallback(SRV_ClearStop, 0, z.session);
@@ -197,15 +240,15 @@ bool Rs485WaitReady(Rs485State& z, HandshakeMode mode, bool quiet) {
         break;
       case Ready::kNoAnswer:
         if (allowance == 1) {
-          if (mode != HandshakeMode::kJob || !z.settings.silentMode) ShowCommunicationError();
+          if (mode != HandshakeMode::kJob || !z.settings.silentMode) ShowCommunicationError(z);
           return false;
         }
         --allowance;
         continue;
       case Ready::kAlarmEm:
       case Ready::kAlarmW: {
-        const bool retried = rs485::AlarmCheck(link, [](int number) {
-          return Ask("ALARM", Rs485Text(number) + " " + Rs485Text(rs485text::IDS_RESET), HostButtons::YesNo);
+        const bool retried = rs485::AlarmCheck(link, [&z](int number) {
+          return Ask(z, "ALARM", Words(z, number) + " " + Words(z, rs485text::IDS_RESET), HostButtons::YesNo);
         });
         if (!retried) return false;
         continue;
@@ -213,7 +256,7 @@ bool Rs485WaitReady(Rs485State& z, HandshakeMode mode, bool quiet) {
     }
     if (mayAsk) {
       // Yes cancels the labeller's job, No the print job
-      if (!Ask("ALARM", Rs485Text(question), HostButtons::YesNo)) return false;
+      if (!Ask(z, "ALARM", Words(z, question), HostButtons::YesNo)) return false;
       z.abortFlag = 0;
       rs485::JobReset(link);
       Rs485ResetItems(z);
@@ -235,7 +278,7 @@ PrnWord Rs485StartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   z.copies = z.settings.noPrinterCounters && copies > 1 ? 1 : copies;
   z.charTable = int(a[5] & 0xFF);
   const char* port = a[0] ? FromPrnWord<const char>(a[0]) : "";
-  if (*port) z.portName = Upper(port);
+  if (*port) z.portName = Rs485PortText(port);
   z.noPauses = IsNonDevicePortName(z.portName.c_str()) != 0 || z.settings.skipReadyCheck;
   z.jobActive = true;
 
@@ -247,7 +290,7 @@ PrnWord Rs485StartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   const rs485::PortHolder self = rs485::ThisProcess();
   if (Rs485OpenPort(z, self, unsigned(z.settings.ipConnectTimeout)) != 1) {
     z.jobActive = false;
-    ShowCommunicationError();
+    ShowCommunicationError(z);
     return 0;
   }
   const bool sendNow = z.settings.optimizeVarData ? z.sendFormat : true;
@@ -255,16 +298,17 @@ PrnWord Rs485StartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
     EndJob(z);
     return 0;
   }
-  if (sendNow && TwoWay(z) && !network && !z.configuredModel && (z.checkModel || !z.connectedModel)) {
+  // a series start asks the labeller again, set up or not; so does a job that knows no model
+  if (sendNow && TwoWay(z) && !network && (z.checkModel || (!z.configuredModel && !z.connectedModel))) {
     const char found = AskModel(z);
-    z.connectedModel = z.detectedModel = found;
+    if (found != kUnknownModel || !z.configuredModel) z.connectedModel = z.detectedModel = found;
     if (found != kUnknownModel) SetGeometry(z, found);
   }
   if (TwoWay(z) && !network && !ModelFits(z, int(a[4]))) {
     EndJob(z);
     return 0;
   }
-  if (sendNow && !JobHeader(z, int(a[6] & 0xFF), int(a[7] & 0xFF))) {
+  if (!Rs485StartJobInfo(z) || (sendNow && !JobHeader(z, int(a[6] & 0xFF), int(a[7] & 0xFF)))) {
     EndJob(z);
     return 0;
   }
@@ -292,11 +336,14 @@ PrnWord Rs485NextLabel(PRNIO_SESSION* s, const PrnWord*) {
   return FormatStart(z) ? 1 : 0;
 }
 
-PrnWord Rs485EndPrintLabel(PRNIO_SESSION* s, const PrnWord*) {
+PrnWord Rs485EndPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   Rs485State& z = State(s);
+  Rs485SendJobFile(z);
   RepeatCommand(z);
   PrintLabelCopies(z, z.repeatCount ? z.copies / z.repeatCount : z.copies);
   z.sendFormat = true;
+  const int blanks = int(a[0] & 0xFFFF);
+  if (blanks != 0 && !z.abortFlag) BlankLabels(z, blanks);
   const int closed = Rs485ClosePort(z);
   z.jobActive = false;
   if (z.itemsFull) return 0;

@@ -46,3 +46,15 @@ PrnWord Rs485FieldCharStep(PRNIO_SESSION* s, const PrnWord* a) {
   out->y = DotsToActual(lines * hm * font->height, s);
   return 1;
 }
+
+void Rs485PrinterFontSize(Rs485State& z, int number, int width, int height, int* outWidth, int* outHeight) {
+  const Rs485Font* font = Rs485FontOf(number);
+  if (!font) font = Rs485FontOf(kRs485ScalableFont);
+  auto size = [&](int code, int base, int cell) {
+    if (code & kRs485AbsoluteSize) return code - kRs485AbsoluteSize;
+    if (font->number == kRs485ScalableFont) return code - base;
+    return DotsToActual((code - base) * cell, z.session);
+  };
+  *outWidth = size(width, kRs485WidthBase, font->width);
+  *outHeight = size(height, kRs485HeightBase, font->height);
+}

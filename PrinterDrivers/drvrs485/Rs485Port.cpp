@@ -88,8 +88,12 @@ void ReleaseDevice(Rs485State& z, Rs485Link& l) {
 }  // namespace
 
 void Rs485ClassifyPort(Rs485State& z, Rs485Link& l, const std::string& text) {
-  const Rs485PortKind kind = ClassifyRs485Port(text);
-  l.name = text;
+  // "COM1:" as port lists write it is the line COM1, one entry of the open-port table
+  std::string name = text;
+  if (name.size() > 1 && name.back() == ':' && ClassifyRs485Port(name.substr(0, name.size() - 1)).directCom)
+    name.pop_back();
+  const Rs485PortKind kind = ClassifyRs485Port(name);
+  l.name = name;
   l.twoWay = kind.twoWay;
   l.directCom = kind.directCom;
   l.comIndex = kind.comIndex;

@@ -5,6 +5,12 @@
 #include "PrinterDrivers/framework/PortNames.h"
 #include "PrinterDrivers/shared/PortNameTests.h"
 
+std::string Rs485PortText(std::string text) {
+  if (text.find('/') != std::string::npos) return text;
+  for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
 Rs485PortKind ClassifyRs485Port(const std::string& text) {
   Rs485PortKind k;
   k.twoWay = IsIpOrDevicePortName(text.c_str());

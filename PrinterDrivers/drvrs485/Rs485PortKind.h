@@ -8,3 +8,6 @@ struct Rs485PortKind {
   int comIndex = 0;  // n - 1 for COMn
 };
 Rs485PortKind ClassifyRs485Port(const std::string& text);
+// A port text as the session keeps it: upper case, but a file path as it was written (the
+// system's paths tell case apart).
+std::string Rs485PortText(std::string text);

@@ -22,6 +22,7 @@
 #include "bench/common/BenchFolder.h"
 #include "bench/common/Interleaved.h"
 #include "bench/labelprint/DriverBenchJob.h"
+#include "bench/labelprint/LineBench.h"
 #include "platform/serial/PortTable.h"
 #include "testsupport/coder/CoderLinePeer.h"
 
@@ -29,6 +30,8 @@ namespace {
 
 // A TT64's print width and the rows its picture record holds, in dots.
 constexpr int kCoderPictureWidth = 512, kCoderPictureRows = 999;
+constexpr const char* kBench = "CoderLineBench";
+constexpr const char* kCoder = "DrvCoder on a TT64";
 const driverbench::DriverRow kTt64{"DrvCoder", OVN_BIN_DIR, u"TT64 H ND", "\x1bT", "\x1b" "B", "\x1bG"};
 
 // A network address that takes every connection and reads it to its end, one after another.
@@ -87,62 +90,6 @@ class TcpSink {
   std::thread thread_;
 };
 
-bool WriteAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) return false;
-    done += std::size_t(n);
-  }
-  return true;
-}
-
-void SendTcp(int port, const std::string& bytes) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_port = htons(std::uint16_t(port));
-  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) WriteAll(fd, bytes);
-  ::close(fd);
-}
-
-void SendTerminal(const std::string& path, const std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return;
-  WriteAll(fd, bytes);
-  ::tcdrain(fd);
-  ::close(fd);
-}
-
-// One label through the driver against its captured stream; false when the stream lacks its mark.
-bool Measure(const char* line, const char* label, const char* mark, int calls, int rounds,
-             const std::function<void()>& print, const std::function<std::string()>& received,
-             const std::function<void(const std::string&)>& send) {
-  const std::size_t before = received().size();
-  print();
-  const std::string stream = received().substr(before);
-  if (stream.find(mark) == std::string::npos) {
-    std::fprintf(stderr, "CoderLineBench: the %s label over %s lacks \"%s\"\n", label, line, mark);
-    return false;
-  }
-  const benchutil::Interleaved m = benchutil::MeasureInterleaved([&] { send(stream); }, print, calls, rounds);
-  // every label of the rounds arrived, the driver's and the reference's alike
-  const std::size_t expected = before + stream.size() * (1 + 2 * std::size_t(calls) * std::size_t(rounds));
-  // the terminal's far side may still be reading
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (received().size() < expected && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  if (received().size() != expected) {
-    std::fprintf(stderr, "CoderLineBench: over %s %zu bytes arrived, %zu were sent\n", line, received().size(), expected);
-    return false;
-  }
-  std::printf("CoderLineBench: %.0f labels/s through the driver host and DrvCoder on a TT64 over %s (%s, %zu bytes "
-              "a label), %.2fx the time of writing the captured stream (%.0f labels/s)\n",
-              1e9 / m.bNanos, line, label, stream.size(), m.ratio, 1e9 / m.aNanos);
-  return true;
-}
-
 bool Lines(HBITMAP picture, const std::filesystem::path& dir) {
   bool ok = true;
   {
@@ -150,24 +97,24 @@ bool Lines(HBITMAP picture, const std::filesystem::path& dir) {
     driverbench::DriverJob job(kTt64, coder.PortName());
     int jobs = 0;
     // a job's bytes are whole once its connection ended
-    auto received = [&] { return coder.Received(jobs); };
-    auto send = [&](const std::string& bytes) {
-      SendTcp(coder.Port(), bytes);
-      ++jobs;
-    };
-    ok &= Measure("ip:", "10 fields", kTt64.textMark, 200, 9, [&] { job.TenFields(), ++jobs; }, received, send);
-    ok &= Measure("ip:", "picture", kTt64.pictureMark, 10, 9, [&] { job.Picture(picture), ++jobs; }, received, send);
+    const linebench::Line line{kBench, kCoder, "ip:", [&] { return coder.Received(jobs); },
+                               [&](const std::string& bytes) {
+                                 linebench::SendTcp(coder.Port(), bytes);
+                                 ++jobs;
+                               }};
+    ok &= linebench::Measure(line, "10 fields", kTt64.textMark, 200, 9, [&] { job.TenFields(), ++jobs; });
+    ok &= linebench::Measure(line, "picture", kTt64.pictureMark, 10, 9, [&] { job.Picture(picture), ++jobs; });
   }
   {
     testsupport::CoderLinePeer coder;
     std::ofstream(dir / "OvnPorts.ini") << "[devices]\nCOM1=" << coder.TerminalPath() << "\n[ports]\nCOM1:=9600,n,8,1\n";
     plat::serial::SetPortTableFile(dir / "OvnPorts.ini");
     driverbench::DriverJob job(kTt64, "COM1");
-    auto received = [&] { return coder.Received(); };
-    auto send = [&](const std::string& bytes) { SendTerminal(coder.TerminalPath(), bytes); };
-    ok &= Measure("a serial port", "10 fields", kTt64.textMark, 20, 5, [&] { job.TenFields(); }, received, send);
+    const linebench::Line line{kBench, kCoder, "a serial port", [&] { return coder.Received(); },
+                               [&](const std::string& bytes) { linebench::SendTerminal(coder.TerminalPath(), bytes); }};
+    ok &= linebench::Measure(line, "10 fields", kTt64.textMark, 20, 5, [&] { job.TenFields(); });
     // a picture goes to the serial line a byte at a time (without the fast-bitmap word)
-    ok &= Measure("a serial port", "picture", kTt64.pictureMark, 1, 3, [&] { job.Picture(picture); }, received, send);
+    ok &= linebench::Measure(line, "picture", kTt64.pictureMark, 1, 3, [&] { job.Picture(picture); });
     plat::serial::SetPortTableFile({});
   }
   return ok;

@@ -55,6 +55,9 @@ const DriverRow kDrivers[] = {
     {"DrvReceipt", OVN_RECEIPT_DRIVER_DIR, u"spp-r310", "\x1bT", "\x1dk", "\x1dv0", false, false, 0, 100},
     // Fingerprint: each label a layout program and its run
     {"DrvIntermec", OVN_INTERMEC_DRIVER_DIR, u"PX4i_12 v", "\nPT ", "\nPRBAR ", "IMAGE LOAD"},
+    // the labeller's field records, its picture as plain rows, then compressed ("RLE")
+    {"DrvRs485", OVN_RS485_DRIVER_DIR, u"nd F", "\x1b/00,", "\x1b/01,", "\x1b%"},
+    {"DrvRs485", OVN_RS485_DRIVER_DIR, u"nd F rle", "\x1b/00,", "\x1b/01,", "\x1b" "A"},
 };
 
 std::string ReadFile(const std::string& file) {

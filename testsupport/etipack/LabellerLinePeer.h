@@ -2,17 +2,15 @@
 // through the port table): it reads what arrives as it comes and writes the model's answers.
 #pragma once
 #include <atomic>
-#include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
 
 #include "testsupport/PtyPair.h"
-#include "testsupport/etipack/LabellerModel.h"
+#include "testsupport/etipack/SharedLabeller.h"
 
 namespace testsupport {
 
-class LabellerLinePeer {
+class LabellerLinePeer : public SharedLabeller {
  public:
   explicit LabellerLinePeer(LabellerModel model = LabellerModel());
   ~LabellerLinePeer();
@@ -21,18 +19,10 @@ class LabellerLinePeer {
 
   PtyPair& Pty() { return pty_; }
   const std::string& TerminalPath() const { return pty_.TerminalPath(); }
-  std::string Received();
-  LabellerModel Model();
-  // Changes the model's state under the peer's lock.
-  void Change(const std::function<void(LabellerModel&)>& change);
-  bool WaitForPrinted(std::size_t labels, int timeoutMs = 60000);
 
  private:
   void Run();
   PtyPair pty_;
-  std::mutex lock_;
-  LabellerModel model_;
-  std::string received_;
   std::atomic<bool> stop_{false};
   std::thread reader_;
 };

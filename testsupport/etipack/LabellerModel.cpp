@@ -125,6 +125,10 @@ std::string LabellerModel::Command(const std::string& text) {
   } else if (text.starts_with(">") && Set(text)) {
     return {};
   }
+  if (text == "!R29" || text == "!R30") {
+    ++(text == "!R29" ? jobInfoStarts : jobInfoEnds);
+    return {};
+  }
   // the job header and the format need the ready handshake first
   if (text.starts_with("!")) {
     if (text.size() != 8 || !Digits(std::string_view(text).substr(2), 6)) return refuse("malformed parameter");
@@ -173,6 +177,10 @@ std::string LabellerModel::Command(const std::string& text) {
     } else if (!inFormat_)
       return refuse("outside a format");
     current_.commands.push_back(text);
+    return {};
+  }
+  if (text.starts_with("wi") && inFormat_) {
+    current_.jobInfo = text.substr(2);
     return {};
   }
   if (text.size() >= 3 && text.front() == '(' && text.back() == ')') {
@@ -501,6 +509,10 @@ void LabellerModel::ImageByte(char c, std::string&) {
 std::string LabellerModel::Feed(std::string_view bytes) {
   std::string out;
   for (char c : bytes) {
+    if (lfMayFollow_) {
+      lfMayFollow_ = false;
+      if (c == '\n') continue;
+    }
     if (image_ != Image::kNone) {
       ImageByte(c, out);
       continue;
@@ -520,10 +532,11 @@ std::string LabellerModel::Feed(std::string_view bytes) {
     }
     if (!pending_.empty()) {
       pending_ += c;
-      if (pending_.ends_with("\r\n")) {
+      if (c == '\r') {
         const bool starts = pending_[0] == kEtx;
-        const std::string text = pending_.substr(1, pending_.size() - 3);
+        const std::string text = pending_.substr(1, pending_.size() - 2);
         pending_.clear();
+        lfMayFollow_ = true;
         if (starts) {
           Start(text);
           continue;

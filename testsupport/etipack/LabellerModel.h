@@ -52,6 +52,7 @@ struct LabellerLabel {
   bool Black(int x, int y, int headDots) const;
   // The field's data with the variables' markers "{=<letter>}" filled in.
   std::string Data(const LabellerField& f) const;
+  std::string jobInfo;                  // "wi" and its text, inside the format
 };
 
 // What the labeller keeps of its configuration and working parameters, as its queries
@@ -95,6 +96,8 @@ class LabellerModel {
   std::vector<std::string> lines;  // every command line received (without ESC and CR LF)
   int enqs = 0, fsEchoes = 0, jobResets = 0, resumes = 0;
   std::vector<std::string> starts;  // count frames led by ETX, which start a run
+  int jobInfoStarts = 0, jobInfoEnds = 0;  // "!R29" and "!R30"
+  // A command ended by CR alone (the service commands) is read as one ended by CR LF.
 
  private:
   std::string Command(const std::string& text);
@@ -117,6 +120,7 @@ class LabellerModel {
   std::optional<LabellerLabel> kept_;  // the format the data-only labels fill
   char StatusByte();
   std::string pending_;
+  bool lfMayFollow_ = false;     // a CR ended the last command: an LF right after belongs to it
   bool readyGiven_ = false;  // an ENQ was answered ACK since the last label ended
   bool inFormat_ = false;
   LabellerLabel current_;

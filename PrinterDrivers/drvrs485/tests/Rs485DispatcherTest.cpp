@@ -35,7 +35,7 @@ TEST_F(Rs485DispatcherTest, BeforeAnySettingsLineTheGeometryIsPreset) {
   EXPECT_EQ(label.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(name), subcode::PrinterName, 64), 8);
   EXPECT_EQ(std::u16string(name), u"DRVRS485");
   EXPECT_EQ(label.printer.IO_GetPrintMaxWidth(), 832);
-  EXPECT_EQ(label.printer.IO_GetPrintMaxHeight(), 287);
+  EXPECT_EQ(label.printer.IO_GetPrintMaxHeight(), 2872);  // model F's 359 mm
   // a settings line's model sets it as the model says
   Setup(u"nd D");
   EXPECT_EQ(label.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(name), subcode::PrinterName, 64), 8);
@@ -69,6 +69,14 @@ TEST_F(Rs485DispatcherTest, FixedAndSettingAnswers) {
       {u"nd F", subcode::NativeDataMatrix, 0, 0},
       {u"nd F", subcode::DateFieldValues, PrnWord(std::int32_t(-1)), 1},
       {u"nd F", subcode::TrueTypeFont, 0, 0},
+      // values kept for the engine, and sub-codes without a row
+      {u"nd F", subcode::Query38, 0x12340056, 0},
+      {u"nd F", subcode::Rotation, 2, 1},
+      {u"nd F", subcode::RibbonSaverSwitch, 1, 0},
+      {u"nd F", subcode::RibbonSaverZones, 7, 1},
+      {u"nd F", subcode::BitmapPalette, 7, 0},
+      {u"nd F", 184, 1, 0},
+      {u"nd F", subcode::MaxRibbonLength, 0, 32767},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.subCode);

@@ -10,6 +10,11 @@
 #include "PrinterDrivers/drvrs485/tests/Rs485DriverFixture.h"
 #include "platform/serial/SerialPort.h"
 #include "testsupport/driver/ModalBoxAnswers.h"
+// Qt's keywords after the engine's headers
+#include <QLabel>
+#include <QPushButton>
+
+#include "PrinterDrivers/framework/tests/ModalDialogReader.h"
 
 namespace {
 
@@ -152,9 +157,17 @@ TEST_F(Rs485DriverTest, AnUnknownModelLeavesTheModelOpenAndSimulationFindsF) {
   Setup(u"nd");
   // no model of the table answers: the default row's geometry
   EXPECT_EQ(label.printer.IO_GetPrintMaxWidth(), 800);
-  testsupport::ModalBoxAnswers answers({{"MODELINFO", false}});
-  EXPECT_EQ(Job({}), 0);
-  ASSERT_EQ(answers.ShownSoFar().size(), 1u);
+  // MODELINFO shows it unknown; Cancel stops the job
+  QString connected;
+  ReadModalDialog(
+      "MODELINFO",
+      [&](QDialog* d) {
+        connected = d->findChild<QLabel*>("1000")->text();
+        d->findChild<QPushButton*>("1")->setEnabled(false);
+        d->reject();
+      },
+      [&] { EXPECT_EQ(Job({}), 0); });
+  EXPECT_TRUE(connected.startsWith("Unknown")) << connected.toStdString();
 
   // a simulated labeller is model F, and the line is never read
   Setup(u"nd si", u"COM1");
@@ -199,6 +212,42 @@ TEST_F(Rs485DriverTest, ASimulatedLabellerPrintsWithoutReadingTheLine) {
   const std::string all = peer.Received();
   EXPECT_TRUE(all.ends_with("\x1b(1)\r\n\x03")) << testing::PrintToString(all);
   EXPECT_NE(all.find("\x1b!F000500\r\n"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A labeller of another model than the one set up: MODELINFO names both, OK stays grey and
+// Cancel stops the job before anything is printed. An unknown labeller without a model set
+// up prints on after OK.
+TEST_F(Rs485DriverTest, AModelMismatchOpensModelInfo) {
+  Setup(u"nd C");
+  peer.Change([](testsupport::LabellerModel& m) { m = testsupport::LabellerModel(); });
+  Function(subcode::FirstPass, 1);  // the series asks the labeller's model again
+  QString connected, configured;
+  bool okEnabled = true;
+  ReadModalDialog(
+      "MODELINFO",
+      [&](QDialog* d) {
+        connected = d->findChild<QLabel*>("1000")->text();
+        configured = d->findChild<QLabel*>("1001")->text();
+        okEnabled = d->findChild<QPushButton*>("1")->isEnabled();
+        d->reject();
+      },
+      [&] { EXPECT_EQ(Job({}), 0); });
+  EXPECT_EQ(connected, "F");
+  EXPECT_EQ(configured, "C");
+  EXPECT_FALSE(okEnabled);
+  EXPECT_TRUE(peer.Model().printed.empty());
+
+  peer.Change([](testsupport::LabellerModel& m) { m.pitchMicrometres = 118; });
+  Setup(u"nd");
+  bool shown = false;
+  ReadModalDialog("MODELINFO", [&](QDialog*) { shown = true; }, [&] { EXPECT_EQ(Job({}), 1); });
+  EXPECT_TRUE(shown);
+  ASSERT_TRUE(peer.WaitForPrinted(1));
+  EXPECT_EQ(Refused(peer.Model()), "");
 }
 
 }  // namespace

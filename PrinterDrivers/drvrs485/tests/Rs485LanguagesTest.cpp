@@ -38,8 +38,13 @@ TEST(Rs485Languages, EachFileGivesItsTexts) {
       {"ITA", 2350, u"Predefinito"},
       {"DEM", 2243, u"Abbrechen"},
       {"DEM", 2244, u"Verf\u00FCgbare Modelle"},
-      // an untranslated text is the English one, marked after its quote
-      {"DEM", 2386, u"RLE Compression"},
+      // a name left as it is, marked after its quote as untranslated
+      {"DEM", 2351, u"ISO 15693"},
+      {"DEM", 2386, u"RLE-Komprimierung"},
+      {"ITA", 533, u"Testina di stampa surriscaldata"},
+      {"FRE", 2260, u"<Port COM> = Vitesse,Par,Bits,Stop"},
+      {"SPA", 2398, u"Simular las respuestas de la impresora (solo para pruebas)"},
+      {"POL", 533, u"Przegrzana g\u0142owica"},
       {"FRE", 502, u"\u00C9tiquette trop grande"},
       {"SPA", 505, u"\u00BFContinuar?"},
       // the Polish file is code page 1250 and has no text for these numbers
