@@ -121,6 +121,8 @@ bool Rs485LabelEnd(Rs485State& z);
 // The resident fonts listed and measured (Rs485Metrics.cpp).
 PrnWord Rs485EnumFonts(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord Rs485FieldCharStep(PRNIO_SESSION* s, const PrnWord* a);
+// A text's size in the proportional font 106 (Rs485PropSize.cpp).
+PrnWord Rs485PropFieldSize(PRNIO_SESSION* s, const PrnWord* a);
 void Rs485LabelBegins(Rs485State& z);
 // A TrueType face the labeller holds (its font list comes with the font download).
 bool Rs485FindPrinterFont(Rs485State& z);
