@@ -1,5 +1,6 @@
 // The labeller driver's session: the frame's words, then the driver's own state.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,14 @@ struct Rs485State {
   void* noticeListener = nullptr;
   PrnWord noticeOwner = 0;
   std::string noticeName;
+
+  // the service commands (sub-code 185): the port they use and whether it stays open,
+  // and the print port's name kept while one runs
+  std::string servicePortName, savedPortName;
+  bool servicePortOpen = false;
+  // the panel's service buttons, answered by the driver for the dialogs module; showPanel
+  // hides the panel while the labeller is reset
+  int (*panelButton)(Rs485State& z, int id, const std::function<void(bool shown)>& showPanel) = nullptr;
 
   Rs485Link& Side() { return utilMode ? util : print; }
 };

@@ -13,6 +13,7 @@
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "PrinterDrivers/framework/dialogs/DriverMenu.h"
 #include "PrinterDrivers/drvrs485/Rs485TextIds.h"
+#include "PrinterDrivers/drvrs485/Rs485Service.h"
 
 namespace {
 
@@ -306,6 +307,9 @@ PrnWord DateFieldValues(const PrinterFunctionCall& c) {
   }
   return kYes;
 }
+PrnWord ServiceOperation(const PrinterFunctionCall& c) {
+  return Rs485ServiceOperation(Z(c), FromPrnWord<const PRNIO_RS485SERVICE>(c.parameter));
+}
 PrnWord TrueTypeCharset(const PrinterFunctionCall& c) {
   Z(c).trueTypeCharset = int(unsigned(c.parameter) & 0xFF);
   return kYes;
@@ -368,6 +372,7 @@ constexpr PrinterFunctionRow kRs485Functions[] = {
     {subcode::ReleasePort, prnfn::ReleasePorts},
     {subcode::ScreenResolution, DotsPerInch},
     {subcode::DateSupportRule, FixedAnswer<kYes>},
+    {subcode::ServiceOperation, ServiceOperation},
     {subcode::FixedData, FixedData},
     {subcode::HumanReadable, StoreText<&Rs485State::extraText189, kShortTextChars, kYes>},
     {subcode::RfidSupport, RfidSupport},

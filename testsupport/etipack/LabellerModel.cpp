@@ -1,6 +1,7 @@
 #include "testsupport/etipack/LabellerModel.h"
 
 #include <cstdio>
+#include <string>
 
 namespace testsupport {
 namespace {
@@ -53,6 +54,7 @@ std::string LabellerModel::Command(const std::string& text) {
     return std::string();
   };
   if (auto canned = cannedAnswers.find(text); canned != cannedAnswers.end()) return canned->second;
+  if (text == "?NAME_FONT_TTF" || text.starts_with("F,")) return FontCommand(text);
   if (text == ">R4" || text == ">R25" || text == ">R3") return "READY\r";
   if (text == ">N000000") {
     ++jobResets;
@@ -197,7 +199,8 @@ bool LabellerModel::Set(const std::string& text) {
     k.clock = v == "R10";
     return true;
   }
-  if (v == "R0" || v == "R1" || v == "R12" || v == "R13" || v == "R14") {
+  if (v == "R0" || v == "R1" || v == "R12" || v == "R13" || v == "R14" || v == "R5" || v == "R6" || v == "R20" ||
+      v == "R21") {
     k.maintenance.push_back(text);
     return true;
   }
@@ -299,12 +302,25 @@ std::string LabellerModel::FormatLine(const std::string& text) {
 std::string LabellerModel::Feed(std::string_view bytes) {
   std::string out;
   for (char c : bytes) {
+    if (downloadLeft_ > 0) {
+      downloads.back().second += c;
+      if (--downloadLeft_ == 0) {
+        std::erase(fonts, downloads.back().first);
+        fonts.push_back(downloads.back().first);
+      }
+      continue;
+    }
+    if (lfMayFollow_) {
+      lfMayFollow_ = false;
+      if (c == '\n') continue;
+    }
     if (!pending_.empty()) {
       pending_ += c;
-      if (pending_.ends_with("\r\n")) {
+      if (c == '\r') {
         const bool starts = pending_[0] == kEtx;
-        const std::string text = pending_.substr(1, pending_.size() - 3);
+        const std::string text = pending_.substr(1, pending_.size() - 2);
         pending_.clear();
+        lfMayFollow_ = true;
         if (starts) {
           Start(text);
           continue;

@@ -74,6 +74,11 @@ class LabellerModel {
   std::vector<std::string> lines;  // every command line received (without ESC and CR LF)
   int enqs = 0, fsEchoes = 0, jobResets = 0, resumes = 0;
   std::vector<std::string> starts;  // count frames led by ETX, which start a run
+  // The TrueType font files it holds, in the order they came, as "?NAME_FONT_TTF" lists
+  // them, and every download with its bytes. A command ended by CR alone (the service
+  // commands) is read as one ended by CR LF.
+  std::vector<std::string> fonts;
+  std::vector<std::pair<std::string, std::string>> downloads;
 
  private:
   std::string Command(const std::string& text);
@@ -85,6 +90,9 @@ class LabellerModel {
   std::string FormatLine(const std::string& text);
   char StatusByte();
   std::string pending_;
+  bool lfMayFollow_ = false;     // a CR ended the last command: an LF right after belongs to it
+  std::size_t downloadLeft_ = 0;  // the bytes of a font file still to come
+  std::string FontCommand(const std::string& text);
   bool readyGiven_ = false;  // an ENQ was answered ACK since the last label ended
   bool inFormat_ = false;
   LabellerLabel current_;

@@ -1,0 +1,8 @@
+// The control panel's service buttons in the dialogs module: the TrueType fonts dialog here,
+// the rest through the driver, with the panel greyed and the wait cursor during the reset.
+#pragma once
+
+class QDialog;
+struct Rs485State;
+
+void Rs485Dialogs_PanelButton(Rs485State& z, int id, QDialog& panel);

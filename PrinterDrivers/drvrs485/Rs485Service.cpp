@@ -1,0 +1,238 @@
+#include "PrinterDrivers/drvrs485/Rs485Service.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "PrinterDrivers/drvrs485/Rs485Driver.h"
+#include "PrinterDrivers/drvrs485/porttable/PortNotices.h"
+#include "platform/trace/Clock.h"
+
+using namespace rs485service;
+
+namespace {
+
+constexpr unsigned kStatusWaitMs = 6000, kStepMs = 20, kShortPauseMs = 200, kLongPauseMs = 2000;
+constexpr unsigned kCountReplyMs = 2000, kPanelReplyMs = 2000, kResetReplyMs = 3000, kResetStepPauseMs = 50;
+constexpr std::size_t kReplyChars = 80, kPanelReplyChars = 5, kResetReplyChars = 100;
+constexpr std::size_t kPortChars = 199;
+constexpr char kEtb = 0x17;
+
+struct Command {
+  Op op;
+  const char* text;
+  unsigned pauseMs;
+};
+constexpr Command kCommands[] = {
+    {kR3, ">R3", kLongPauseMs},   {kR5, ">R5", kShortPauseMs},           {kR6, ">R6", kShortPauseMs},
+    {kR20, ">R20", kShortPauseMs}, {kR21, ">R21", kShortPauseMs},        {kMeasureLength, ">R0", kShortPauseMs},
+    {kCalibrateCell, ">R1", kShortPauseMs},
+};
+
+// ESC, the text, CR: the service commands go without LF.
+bool SendWithCr(rs485::LineLink& link, std::string_view text) {
+  std::string line(1, rs485::kEsc);
+  line.append(text);
+  line += '\r';
+  return link.write(line);
+}
+
+PrnWord Written(rs485::LineLink& link, bool ok, unsigned pauseMs) {
+  if (!ok) return kFailed;
+  rs485::Pause(link, pauseMs);
+  rs485::Drain(link);
+  return kDone;
+}
+
+PrnWord Status(rs485::LineLink& link) {
+  if (!link.write(std::string_view(&rs485::kEnq, 1))) return kFailed;
+  const std::uint32_t start = plat::TickCount();
+  for (;;) {
+    char c = 0;
+    if (link.read(&c, 1) == 1) return StatusCode(static_cast<unsigned char>(c));
+    if (link.Aborted() || plat::TickCount() - start >= kStatusWaitMs) return kFailed;
+    link.wait(kStepMs);
+  }
+}
+
+PrnWord Count(rs485::LineLink& link, const char* command) {
+  if (!SendWithCr(link, command)) return kFailed;
+  const std::optional<std::string> reply = rs485::ReadReplyLine(link, kReplyChars, kCountReplyMs);
+  if (!reply || reply->empty() || reply->size() > 9) return kFailed;
+  for (char c : *reply)
+    if (c < '0' || c > '9') return kFailed;
+  return PrnWord(std::stol(*reply));
+}
+
+// The caller's text as it is; with a time-out its buffer takes the reply line, and any text
+// or a CR in time counts as an answer.
+PrnWord RawText(rs485::LineLink& link, unsigned timeoutMs, char* buffer) {
+  if (!buffer) return kFailed;
+  const std::string text(buffer, strnlen(buffer, kRawBufferBytes - 1));
+  if (!link.write(text)) return kFailed;
+  if (timeoutMs == 0) return Written(link, true, kShortPauseMs);
+  std::memset(buffer, 0, kRawBufferBytes);
+  std::size_t kept = 0;
+  bool any = false;
+  const std::uint32_t start = plat::TickCount();
+  while (!link.Aborted() && plat::TickCount() - start < timeoutMs) {
+    char c = 0;
+    if (link.read(&c, 1) != 1) {
+      link.wait(kStepMs);
+      continue;
+    }
+    any = true;
+    if (c == '\r') break;
+    if (kept + 1 < std::size_t(kRawBufferBytes)) buffer[kept++] = c;
+  }
+  return any ? kDone : kFailed;
+}
+
+PrnWord Run(Rs485State& z, const PRNIO_RS485SERVICE& b) {
+  rs485::LineLink link = Rs485LineOf(z);
+  switch (b.operation) {
+    case kStatus:
+      return Status(link);
+    case kStop:
+      return Written(link, link.write(std::string_view(&kEtb, 1)), kShortPauseMs);
+    case kResume:
+      return Written(link, link.write(std::string_view(&rs485::kGs, 1)), kShortPauseMs);
+    case kPrintedCount:
+      return Count(link, "?n");
+    case kToPrintCount:
+      return Count(link, "?N");
+    case kRawText:
+      return RawText(link, unsigned(std::max<PrnWord>(b.value, 0)), FromPrnWord<char>(b.pointer));
+    default:
+      break;
+  }
+  for (const Command& c : kCommands)
+    if (c.op == b.operation) return Written(link, SendWithCr(link, c.text), c.pauseMs);
+  return kFailed;
+}
+
+// The print side of the session for the call, the holder side put by.
+struct PrintSide {
+  explicit PrintSide(Rs485State& z) : z_(z), util_(z.utilMode) { z.utilMode = false; }
+  ~PrintSide() { z_.utilMode = util_; }
+  Rs485State& z_;
+  bool util_;
+};
+
+// Opens the service port (or the print port when none is named). The print port name is put
+// back on every path, so a failed open never leaves the next job printing to the service port.
+int OpenServicePort(Rs485State& z) {
+  z.savedPortName = z.portName;
+  if (!z.servicePortName.empty()) z.portName = z.servicePortName;
+  const int opened = Rs485OpenPort(z, rs485::ThisProcess(), unsigned(z.settings.ipStatusTimeout));
+  z.portName = z.savedPortName;
+  return opened;
+}
+
+std::string UpperBounded(const char* text) {
+  if (!text) return {};
+  const std::size_t n = strnlen(text, kPortChars + 1);
+  if (n > kPortChars) return {};
+  std::string name(text, n);
+  for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return name;
+}
+
+}  // namespace
+
+int rs485service::StatusCode(unsigned char reply) {
+  switch (reply) {
+    case 0x06: return 1;
+    case 0x15: return 2;
+    case 0x1D: return 3;
+    case 0x1A: return 4;
+    case 0x19: return 5;
+    case 'W': return 6;
+    case 0x16: return 7;
+    case 0x02: return 8;
+    case 0x1C: return 9;
+    default: return 0;
+  }
+}
+
+PrnWord Rs485ServiceOperation(Rs485State& z, const PRNIO_RS485SERVICE* block) {
+  if (!block) return kFailed;
+  PrintSide side(z);
+  const int op = block->operation;
+  if (op == kNothing) return kDone;
+  if (op == kOpenServicePort) {
+    const char* text = FromPrnWord<const char>(block->value);
+    if (text && strnlen(text, kPortChars + 1) > kPortChars) return kFailed;
+    z.servicePortName = UpperBounded(text);
+    if (z.servicePortOpen) return kFailed;
+    if (OpenServicePort(z) != 1) return kFailed;
+    z.servicePortOpen = true;
+    return kDone;
+  }
+  if (op < kStatus || op > kRawText) return kFailed;
+  // a port open already (the service port, or a running job's) stays open afterwards
+  const bool openHere = !z.servicePortOpen && !z.print.registered;
+  if (openHere && OpenServicePort(z) != 1) return op == kStatus ? kNoPort : kFailed;
+  const PrnWord result = Run(z, *block);
+  if (openHere) Rs485ClosePort(z);
+  return result;
+}
+
+namespace {
+
+// The port opened with the session's settings line read for service, as the panel does.
+bool OpenForPanel(Rs485State& z) {
+  Rs485ApplySettings(z, true);
+  return Rs485OpenPort(z, rs485::ThisProcess(), unsigned(z.settings.ipStatusTimeout)) == 1;
+}
+
+}  // namespace
+
+bool Rs485StopPrint(Rs485State& z) {
+  PrintSide side(z);
+  rs485::OpenPortTable table;
+  if (std::optional<rs485::OpenPortEntry> held = table.Find(z.portName); held && !held->owner.notice.empty())
+    return rs485::SendPortNotice(held->owner.notice, rs485::kNoticeStop);
+  if (!OpenForPanel(z)) return false;
+  const bool written = Rs485WriteRaw(z, std::string_view(&kEtb, 1));
+  Rs485ClosePort(z);
+  return written;
+}
+
+bool Rs485PanelCommand(Rs485State& z, const char* command) {
+  PrintSide side(z);
+  if (!OpenForPanel(z)) return false;
+  rs485::LineLink link = Rs485LineOf(z);
+  bool ok = rs485::SendCommandLine(link, command);
+  if (ok && link.twoWay) rs485::ReadReplyLine(link, kPanelReplyChars + 1, kPanelReplyMs);
+  Rs485ClosePort(z);
+  return ok;
+}
+
+bool Rs485ResetSequence(Rs485State& z, const std::function<void(bool shown)>& showPanel) {
+  PrintSide side(z);
+  if (!OpenForPanel(z)) return false;
+  if (showPanel) showPanel(false);
+  rs485::LineLink link = Rs485LineOf(z);
+  struct Step {
+    const char* text;
+    bool reply;
+    unsigned pauseMs;
+    bool drain;
+  };
+  constexpr Step kSteps[] = {
+      {">R25", true, kShortPauseMs, true},       {">R3", true, 0, false},        {">N000000", false, kResetStepPauseMs, false},
+      {"^6", false, kResetStepPauseMs, false},   {"=13,0", false, kResetStepPauseMs, false},
+      {"/", false, kResetStepPauseMs, false},    {">R3", true, 0, false},
+  };
+  for (const Step& s : kSteps) {
+    if (!SendWithCr(link, s.text)) break;
+    if (s.reply) rs485::ReadReplyLine(link, kResetReplyChars + 1, kResetReplyMs);
+    rs485::Pause(link, s.pauseMs);
+    if (s.drain) rs485::Drain(link);
+  }
+  Rs485ClosePort(z);
+  if (showPanel) showPanel(true);
+  return true;
+}
