@@ -141,21 +141,6 @@ std::string UpperBounded(const char* text) {
 
 }  // namespace
 
-int rs485service::StatusCode(unsigned char reply) {
-  switch (reply) {
-    case 0x06: return 1;
-    case 0x15: return 2;
-    case 0x1D: return 3;
-    case 0x1A: return 4;
-    case 0x19: return 5;
-    case 'W': return 6;
-    case 0x16: return 7;
-    case 0x02: return 8;
-    case 0x1C: return 9;
-    default: return 0;
-  }
-}
-
 PrnWord Rs485ServiceOperation(Rs485State& z, const PRNIO_RS485SERVICE* block) {
   if (!block) return kFailed;
   PrintSide side(z);

@@ -38,7 +38,12 @@ inline constexpr PrnWord kFailed = 0, kDone = 1, kNoPort = -1;
 inline constexpr int kRawBufferBytes = 80;
 // The single-byte status codes: ACK 1, NAK 2, GS 3, SUB 4, EM 5, "W" 6, SYN 7, STX 8, FS 9,
 // any other byte 0.
-int StatusCode(unsigned char reply);
+constexpr int StatusCode(unsigned char reply) {
+  constexpr unsigned char kBytes[] = {0x06, 0x15, 0x1D, 0x1A, 0x19, 'W', 0x16, 0x02, 0x1C};
+  for (int i = 0; i < int(sizeof kBytes); ++i)
+    if (kBytes[i] == reply) return i + 1;
+  return 0;
+}
 }  // namespace rs485service
 
 PrnWord Rs485ServiceOperation(Rs485State& z, const PRNIO_RS485SERVICE* block);
