@@ -10,9 +10,6 @@ PrnWord Rs485ParamsRequest(Rs485State& z, const PRNIO_DRIVERPARAMS* record) {
 
 void Rs485DropParamsPage(Rs485State& z) { DropDialogsPage(kRs485DialogsModule, "Rs485Dialogs_DropParamsPage", z); }
 
-// The labeller's font list is read with its TrueType download; until then no face is found.
-bool Rs485FindPrinterFont(Rs485State&) { return false; }
-
 namespace {
 constexpr const char* kUtilityProgram = "EtipackUtil";
 }

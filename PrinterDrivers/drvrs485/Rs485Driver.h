@@ -1,6 +1,7 @@
 // The labeller driver's session: the frame's words, then the driver's own state.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "PrinterDrivers/drvrs485/Rs485Markers.h"
 #include "PrinterDrivers/drvrs485/Rs485Models.h"
 #include "PrinterDrivers/drvrs485/Rs485Settings.h"
+#include "PrinterDrivers/drvrs485/Rs485TrueType.h"
 #include "PrinterDrivers/drvrs485/porttable/OpenPortTable.h"
 #include "PrinterDrivers/framework/DriverFrame.h"
 
@@ -91,6 +93,11 @@ struct Rs485State {
   // hides the panel while the labeller is reset
   int (*panelButton)(Rs485State& z, int id, const std::function<void(bool shown)>& showPanel) = nullptr;
 
+  // the TrueType files here (read at the first need) and the fonts of each labeller port
+  std::shared_ptr<FontFileList> fontFiles;
+  Rs485PrinterFonts printerFonts;
+  bool fontOpenFailed = false;  // a labeller's list is not asked again after its port failed to open
+
   Rs485Link& Side() { return utilMode ? util : print; }
 };
 
@@ -135,6 +142,8 @@ PrnWord Rs485PropFieldSize(PRNIO_SESSION* s, const PrnWord* a);
 void Rs485LabelBegins(Rs485State& z);
 // A TrueType face the labeller holds (its font list comes with the font download).
 bool Rs485FindPrinterFont(Rs485State& z);
+// What the TTFONTS dialog asks of the driver (Rs485TrueTypeFonts.cpp).
+const Rs485FontOps* Rs485FontOperations();
 // The DRIVERPARAMS page through the dialogs module, and the page dropped with the session.
 struct PRNIO_DRIVERPARAMS;
 PrnWord Rs485ParamsRequest(Rs485State& z, const PRNIO_DRIVERPARAMS* record);

@@ -13,21 +13,21 @@ using namespace rs485service;
 
 namespace {
 
-constexpr unsigned kStatusWaitMs = 6000, kStepMs = 20, kShortPauseMs = 200, kLongPauseMs = 2000;
+constexpr unsigned kServiceStatusWaitMs = 6000, kServiceStepMs = 20, kServiceShortPauseMs = 200, kServiceLongPauseMs = 2000;
 constexpr unsigned kCountReplyMs = 2000, kPanelReplyMs = 2000, kResetReplyMs = 3000, kResetStepPauseMs = 50;
-constexpr std::size_t kReplyChars = 80, kPanelReplyChars = 5, kResetReplyChars = 100;
-constexpr std::size_t kPortChars = 199;
-constexpr char kEtb = 0x17;
+constexpr std::size_t kServiceReplyChars = 80, kPanelReplyChars = 5, kResetReplyChars = 100;
+constexpr std::size_t kServicePortChars = 199;
+constexpr char kServiceEtb = 0x17;
 
-struct Command {
+struct ServiceCommand {
   Op op;
   const char* text;
   unsigned pauseMs;
 };
-constexpr Command kCommands[] = {
-    {kR3, ">R3", kLongPauseMs},   {kR5, ">R5", kShortPauseMs},           {kR6, ">R6", kShortPauseMs},
-    {kR20, ">R20", kShortPauseMs}, {kR21, ">R21", kShortPauseMs},        {kMeasureLength, ">R0", kShortPauseMs},
-    {kCalibrateCell, ">R1", kShortPauseMs},
+constexpr ServiceCommand kServiceCommands[] = {
+    {kR3, ">R3", kServiceLongPauseMs},   {kR5, ">R5", kServiceShortPauseMs},           {kR6, ">R6", kServiceShortPauseMs},
+    {kR20, ">R20", kServiceShortPauseMs}, {kR21, ">R21", kServiceShortPauseMs},        {kMeasureLength, ">R0", kServiceShortPauseMs},
+    {kCalibrateCell, ">R1", kServiceShortPauseMs},
 };
 
 // ESC, the text, CR: the service commands go without LF.
@@ -38,27 +38,27 @@ bool SendWithCr(rs485::LineLink& link, std::string_view text) {
   return link.write(line);
 }
 
-PrnWord Written(rs485::LineLink& link, bool ok, unsigned pauseMs) {
+PrnWord ServiceWritten(rs485::LineLink& link, bool ok, unsigned pauseMs) {
   if (!ok) return kFailed;
   rs485::Pause(link, pauseMs);
   rs485::Drain(link);
   return kDone;
 }
 
-PrnWord Status(rs485::LineLink& link) {
+PrnWord ServiceStatus(rs485::LineLink& link) {
   if (!link.write(std::string_view(&rs485::kEnq, 1))) return kFailed;
   const std::uint32_t start = plat::TickCount();
   for (;;) {
     char c = 0;
     if (link.read(&c, 1) == 1) return StatusCode(static_cast<unsigned char>(c));
-    if (link.Aborted() || plat::TickCount() - start >= kStatusWaitMs) return kFailed;
-    link.wait(kStepMs);
+    if (link.Aborted() || plat::TickCount() - start >= kServiceStatusWaitMs) return kFailed;
+    link.wait(kServiceStepMs);
   }
 }
 
-PrnWord Count(rs485::LineLink& link, const char* command) {
+PrnWord ServiceCount(rs485::LineLink& link, const char* command) {
   if (!SendWithCr(link, command)) return kFailed;
-  const std::optional<std::string> reply = rs485::ReadReplyLine(link, kReplyChars, kCountReplyMs);
+  const std::optional<std::string> reply = rs485::ReadReplyLine(link, kServiceReplyChars, kCountReplyMs);
   if (!reply || reply->empty() || reply->size() > 9) return kFailed;
   for (char c : *reply)
     if (c < '0' || c > '9') return kFailed;
@@ -67,11 +67,11 @@ PrnWord Count(rs485::LineLink& link, const char* command) {
 
 // The caller's text as it is; with a time-out its buffer takes the reply line, and any text
 // or a CR in time counts as an answer.
-PrnWord RawText(rs485::LineLink& link, unsigned timeoutMs, char* buffer) {
+PrnWord ServiceRawText(rs485::LineLink& link, unsigned timeoutMs, char* buffer) {
   if (!buffer) return kFailed;
   const std::string text(buffer, strnlen(buffer, kRawBufferBytes - 1));
   if (!link.write(text)) return kFailed;
-  if (timeoutMs == 0) return Written(link, true, kShortPauseMs);
+  if (timeoutMs == 0) return ServiceWritten(link, true, kServiceShortPauseMs);
   std::memset(buffer, 0, kRawBufferBytes);
   std::size_t kept = 0;
   bool any = false;
@@ -79,7 +79,7 @@ PrnWord RawText(rs485::LineLink& link, unsigned timeoutMs, char* buffer) {
   while (!link.Aborted() && plat::TickCount() - start < timeoutMs) {
     char c = 0;
     if (link.read(&c, 1) != 1) {
-      link.wait(kStepMs);
+      link.wait(kServiceStepMs);
       continue;
     }
     any = true;
@@ -89,26 +89,26 @@ PrnWord RawText(rs485::LineLink& link, unsigned timeoutMs, char* buffer) {
   return any ? kDone : kFailed;
 }
 
-PrnWord Run(Rs485State& z, const PRNIO_RS485SERVICE& b) {
+PrnWord RunService(Rs485State& z, const PRNIO_RS485SERVICE& b) {
   rs485::LineLink link = Rs485LineOf(z);
   switch (b.operation) {
     case kStatus:
-      return Status(link);
+      return ServiceStatus(link);
     case kStop:
-      return Written(link, link.write(std::string_view(&kEtb, 1)), kShortPauseMs);
+      return ServiceWritten(link, link.write(std::string_view(&kServiceEtb, 1)), kServiceShortPauseMs);
     case kResume:
-      return Written(link, link.write(std::string_view(&rs485::kGs, 1)), kShortPauseMs);
+      return ServiceWritten(link, link.write(std::string_view(&rs485::kGs, 1)), kServiceShortPauseMs);
     case kPrintedCount:
-      return Count(link, "?n");
+      return ServiceCount(link, "?n");
     case kToPrintCount:
-      return Count(link, "?N");
+      return ServiceCount(link, "?N");
     case kRawText:
-      return RawText(link, unsigned(std::max<PrnWord>(b.value, 0)), FromPrnWord<char>(b.pointer));
+      return ServiceRawText(link, unsigned(std::max<PrnWord>(b.value, 0)), FromPrnWord<char>(b.pointer));
     default:
       break;
   }
-  for (const Command& c : kCommands)
-    if (c.op == b.operation) return Written(link, SendWithCr(link, c.text), c.pauseMs);
+  for (const ServiceCommand& c : kServiceCommands)
+    if (c.op == b.operation) return ServiceWritten(link, SendWithCr(link, c.text), c.pauseMs);
   return kFailed;
 }
 
@@ -130,10 +130,10 @@ int OpenServicePort(Rs485State& z) {
   return opened;
 }
 
-std::string UpperBounded(const char* text) {
+std::string ServicePortText(const char* text) {
   if (!text) return {};
-  const std::size_t n = strnlen(text, kPortChars + 1);
-  if (n > kPortChars) return {};
+  const std::size_t n = strnlen(text, kServicePortChars + 1);
+  if (n > kServicePortChars) return {};
   std::string name(text, n);
   for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
   return name;
@@ -148,8 +148,8 @@ PrnWord Rs485ServiceOperation(Rs485State& z, const PRNIO_RS485SERVICE* block) {
   if (op == kNothing) return kDone;
   if (op == kOpenServicePort) {
     const char* text = FromPrnWord<const char>(block->value);
-    if (text && strnlen(text, kPortChars + 1) > kPortChars) return kFailed;
-    z.servicePortName = UpperBounded(text);
+    if (text && strnlen(text, kServicePortChars + 1) > kServicePortChars) return kFailed;
+    z.servicePortName = ServicePortText(text);
     if (z.servicePortOpen) return kFailed;
     if (OpenServicePort(z) != 1) return kFailed;
     z.servicePortOpen = true;
@@ -159,7 +159,7 @@ PrnWord Rs485ServiceOperation(Rs485State& z, const PRNIO_RS485SERVICE* block) {
   // a port open already (the service port, or a running job's) stays open afterwards
   const bool openHere = !z.servicePortOpen && !z.print.registered;
   if (openHere && OpenServicePort(z) != 1) return op == kStatus ? kNoPort : kFailed;
-  const PrnWord result = Run(z, *block);
+  const PrnWord result = RunService(z, *block);
   if (openHere) Rs485ClosePort(z);
   return result;
 }
@@ -180,7 +180,7 @@ bool Rs485StopPrint(Rs485State& z) {
   if (std::optional<rs485::OpenPortEntry> held = table.Find(z.portName); held && !held->owner.notice.empty())
     return rs485::SendPortNotice(held->owner.notice, rs485::kNoticeStop);
   if (!OpenForPanel(z)) return false;
-  const bool written = Rs485WriteRaw(z, std::string_view(&kEtb, 1));
+  const bool written = Rs485WriteRaw(z, std::string_view(&kServiceEtb, 1));
   Rs485ClosePort(z);
   return written;
 }
@@ -207,7 +207,7 @@ bool Rs485ResetSequence(Rs485State& z, const std::function<void(bool shown)>& sh
     bool drain;
   };
   constexpr Step kSteps[] = {
-      {">R25", true, kShortPauseMs, true},       {">R3", true, 0, false},        {">N000000", false, kResetStepPauseMs, false},
+      {">R25", true, kServiceShortPauseMs, true},       {">R3", true, 0, false},        {">N000000", false, kResetStepPauseMs, false},
       {"^6", false, kResetStepPauseMs, false},   {"=13,0", false, kResetStepPauseMs, false},
       {"/", false, kResetStepPauseMs, false},    {">R3", true, 0, false},
   };
