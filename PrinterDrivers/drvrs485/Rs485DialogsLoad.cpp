@@ -19,6 +19,9 @@ int Rs485ShowInfo(Rs485State& z, Rs485Info which, PrnWord owner) {
   Rs485UseLanguage(z);
   if (which == Rs485Info::kPanel) {
     z.panelButton = &Rs485PanelButton;
+    z.fontOps = Rs485FontOperations();
+    // the panel judges the port the session names
+    if (!z.print.registered) Rs485ClassifyPort(z, z.print, z.portName);
     using Panel = int (*)(Rs485State&, PrnWord, const std::string*);
     const auto show = reinterpret_cast<Panel>(DriverDialogsEntry(kRs485DialogsModule, "Rs485Dialogs_ControlPanel"));
     const std::string utility = (DriverModuleFile().parent_path() / kUtilityProgram).string();

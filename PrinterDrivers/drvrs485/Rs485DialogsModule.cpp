@@ -119,6 +119,6 @@ OVN_EXPORT int Rs485Dialogs_ControlPanel(Rs485State& z, PrnWord owner, const std
   Rs485ControlPanel d(Owner(owner), WordsOf(z), z.print.twoWay && z.settings.trueTypeFonts, [program] {
     if (!program.empty() && !plat::StartProgramDetached({program})) DriverTrace("the labeller's utility did not start");
   });
-  d.SetServiceButtons([&z, &d](int id) { Rs485Dialogs_PanelButton(z, id, d); });
+  d.SetServiceButtons([&z, &d](int id) { Rs485Dialogs_PanelButton(z, id, d, WordsOf(z)); });
   return Shown(d);
 }

@@ -97,6 +97,7 @@ struct Rs485State {
   std::shared_ptr<FontFileList> fontFiles;
   Rs485PrinterFonts printerFonts;
   bool fontOpenFailed = false;  // a labeller's list is not asked again after its port failed to open
+  const Rs485FontOps* fontOps = nullptr;  // for the TTFONTS dialog
 
   Rs485Link& Side() { return utilMode ? util : print; }
 };
