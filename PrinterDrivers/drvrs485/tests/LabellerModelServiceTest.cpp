@@ -9,7 +9,7 @@
 
 namespace {
 
-std::string Esc(const std::string& text) { return "\x1b" + text; }
+std::string ServiceLine(const std::string& text) { return "\x1b" + text; }
 
 TEST(LabellerModel, ServiceCommandsAndFonts) {
   using Fonts = std::vector<std::string>;
@@ -18,21 +18,21 @@ TEST(LabellerModel, ServiceCommandsAndFonts) {
     Fonts fontsAfter;
     std::size_t refusals;
   } cases[] = {
-      {Esc(">R3\r"), "READY\r", {}, 0},
-      {Esc(">R3\r\n") + Esc("?n\r"), "READY\r000000\r", {}, 0},  // an LF after the CR belongs to it
-      {Esc(">R20\r") + Esc(">R21\r") + Esc(">R5\r"), "", {}, 0},
-      {Esc("?NAME_FONT_TTF\r\n"), "\r", {}, 0},
-      {Esc("F,1,\"A.ttf\",5\r") + "\r\n\x1b" "AB" + Esc("?NAME_FONT_TTF\r\n"), "\"A.ttf\"\r", {"A.ttf"}, 0},
-      {Esc("F,1,\"A.ttf\",1\rx") + Esc("F,1,\"B C.ttf\",0\r") + Esc("?NAME_FONT_TTF\r\n"), "\"A.ttf\",\"B C.ttf\"\r",
+      {ServiceLine(">R3\r"), "READY\r", {}, 0},
+      {ServiceLine(">R3\r\n") + ServiceLine("?n\r"), "READY\r000000\r", {}, 0},  // an LF after the CR belongs to it
+      {ServiceLine(">R20\r") + ServiceLine(">R21\r") + ServiceLine(">R5\r"), "", {}, 0},
+      {ServiceLine("?NAME_FONT_TTF\r\n"), "\r", {}, 0},
+      {ServiceLine("F,1,\"A.ttf\",5\r") + "\r\n\x1b" "AB" + ServiceLine("?NAME_FONT_TTF\r\n"), "\"A.ttf\"\r", {"A.ttf"}, 0},
+      {ServiceLine("F,1,\"A.ttf\",1\rx") + ServiceLine("F,1,\"B C.ttf\",0\r") + ServiceLine("?NAME_FONT_TTF\r\n"), "\"A.ttf\",\"B C.ttf\"\r",
        {"A.ttf", "B C.ttf"}, 0},
-      {Esc("F,1,\"A.ttf\",1\rx") + Esc("F,0,\"A.ttf\"\r\n"), "", {}, 0},
-      {Esc("F,1,\"A.ttf\",1\rx") + Esc("F,1,\"B.ttf\",1\ry") + Esc("F,0,\"*\"\r\n"), "", {}, 0},
+      {ServiceLine("F,1,\"A.ttf\",1\rx") + ServiceLine("F,0,\"A.ttf\"\r\n"), "", {}, 0},
+      {ServiceLine("F,1,\"A.ttf\",1\rx") + ServiceLine("F,1,\"B.ttf\",1\ry") + ServiceLine("F,0,\"*\"\r\n"), "", {}, 0},
       // malformed: no quotes, no size, a size that is not a number, a font it does not hold
-      {Esc("F,1,A.ttf,5\r"), "", {}, 1},
-      {Esc("F,1,\"A.ttf\"\r"), "", {}, 1},
-      {Esc("F,1,\"A.ttf\",5x\r"), "", {}, 1},
-      {Esc("F,0,\"Gone.ttf\"\r\n"), "", {}, 1},
-      {Esc("F,2,\"A.ttf\"\r\n"), "", {}, 1},
+      {ServiceLine("F,1,A.ttf,5\r"), "", {}, 1},
+      {ServiceLine("F,1,\"A.ttf\"\r"), "", {}, 1},
+      {ServiceLine("F,1,\"A.ttf\",5x\r"), "", {}, 1},
+      {ServiceLine("F,0,\"Gone.ttf\"\r\n"), "", {}, 1},
+      {ServiceLine("F,2,\"A.ttf\"\r\n"), "", {}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.stream));
@@ -44,7 +44,7 @@ TEST(LabellerModel, ServiceCommandsAndFonts) {
   // the bytes of a download are kept whatever they hold, CR, LF and ESC too
   testsupport::LabellerModel m;
   const std::string bytes("\r\n\x1b\x00\x05", 5);
-  m.Feed(Esc("F,1,\"Bin.ttf\",5\r") + bytes);
+  m.Feed(ServiceLine("F,1,\"Bin.ttf\",5\r") + bytes);
   ASSERT_EQ(m.downloads.size(), 1u);
   EXPECT_EQ(m.downloads[0].second, bytes);
   EXPECT_EQ(m.enqs, 0);
