@@ -12,7 +12,7 @@
 #include "PrinterDrivers/drvrs485/porttable/OpenPortTable.h"
 #include "PrinterDrivers/drvrs485/tests/Rs485DriverFixture.h"
 #include "PrinterDrivers/framework/tests/ModalDialogReader.h"
-#include "testsupport/ChildProcess.h"
+#include "PrinterDrivers/drvrs485/tests/Rs485PortHolder.h"
 #include "testsupport/Eventually.h"
 #include "testsupport/driver/ModalBoxAnswers.h"
 
@@ -80,7 +80,9 @@ TEST_F(Rs485ServiceTest, EachOperationWritesItsCommandAndAnswers) {
     const std::size_t before = peer.Received().size();
     EXPECT_EQ(Op(c.op, c.value, reinterpret_cast<PrnWord>(raw)), c.answer);
     EXPECT_EQ(After(peer, before, c.sent.size()), c.sent);
-    if (c.op == kRawText) EXPECT_EQ(std::string(raw), c.reply);
+    if (c.op == kRawText) {
+      EXPECT_EQ(std::string(raw), c.reply);
+    }
     // the port was opened for the operation only
     EXPECT_FALSE(rs485::OpenPortTable().Find("COM1"));
   }
@@ -141,19 +143,12 @@ class Rs485PanelTest : public Rs485ServiceTest {
         "ETIPACK", [&](QDialog* d) { d->findChild<QPushButton*>(QString::number(button))->click(); },
         [&] { Function(subcode::ServiceDialog, 0); });
   }
-  std::unique_ptr<testsupport::ChildProcess> StartHolder() {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    return std::make_unique<testsupport::ChildProcess>(std::vector<std::string>{
-        (std::filesystem::path(testsupport::BinDir()) / ".." / "tests" / "rs485_port_holder").string(),
-        (std::filesystem::path(testsupport::BinDir()) / "DrvRs485.d32").string(),
-        (tables.path() / "OvnPorts.ini").string(), "COM1"});
-  }
 };
 
 TEST_F(Rs485PanelTest, StopPrintGoesToTheProgramThatHoldsThePortElseOnTheLine) {
   Setup(u"nd F");
   {
-    auto holder = StartHolder();
+    auto holder = StartRs485PortHolder(tables.path() / "OvnPorts.ini");
     ASSERT_TRUE(holder->Started());
     ASSERT_EQ(holder->ReadLine(), "open");
     Press(rs485panel::kStopPrint);

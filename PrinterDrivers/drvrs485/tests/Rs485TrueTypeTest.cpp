@@ -11,6 +11,7 @@
 
 #include "PrinterDrivers/drvrs485/Rs485TrueType.h"
 #include "PrinterDrivers/drvrs485/tests/Rs485DriverFixture.h"
+#include "PrinterDrivers/shared/tests/FontToolsNames.h"
 #include "testsupport/Eventually.h"
 
 namespace {
@@ -18,11 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string Corpus() { return testsupport::SourcePath("PrinterDrivers/shared/fuzz/corpus/truetype"); }
-
-struct FontToolsFace {
-  std::string family;
-  bool bold = false, italic = false;
-};
 
 // The fixture folder: DejaVu and Liberation faces, faces renamed "Arial" and "Tahoma" by
 // fontTools, the Macintosh-first file, the damaged corpus, and what is no font file.
@@ -56,23 +52,6 @@ class Rs485FontFolder : public testing::Test {
     delete folder;
     folder = nullptr;
   }
-  static std::map<std::string, FontToolsFace> FontTools(const std::vector<std::string>& files) {
-    std::string command =
-        "/usr/bin/python3 " + testsupport::ShellQuote(testsupport::SourcePath("PrinterDrivers/shared/tests/font_names.py"));
-    for (const auto& f : files) command += " " + testsupport::ShellQuote(f);
-    std::map<std::string, FontToolsFace> out;
-    std::istringstream in(testsupport::RunCommand(command + " 2>/dev/null"));
-    for (std::string line; std::getline(in, line);) {
-      std::istringstream row(line);
-      std::string path, family, bold, italic;
-      std::getline(row, path, '\t');
-      std::getline(row, family, '\t');
-      std::getline(row, bold, '\t');
-      std::getline(row, italic, '\t');
-      out[path] = {family, bold == "1", italic == "1"};
-    }
-    return out;
-  }
   struct List {
     FontFileList* list;
     ~List() { FreeFontFileList(list); }
@@ -95,7 +74,7 @@ TEST_F(Rs485FontFolder, TheFolderListsAsFontToolsReadsEachFile) {
                                          "FakeTahoma.ttf",          "mac-first.ttf"};
   std::vector<std::string> paths;
   for (const std::string& g : good) paths.push_back((folder->path() / g).string());
-  const auto reference = FontTools(paths);
+  const auto reference = ReadFontToolsNames(paths);
   ASSERT_EQ(reference.size(), good.size());
   std::map<std::string, FontFileEntry> listed;
   for (int i = 0; i < FontFileCount(h.list); ++i) {
@@ -114,9 +93,11 @@ TEST_F(Rs485FontFolder, TheFolderListsAsFontToolsReadsEachFile) {
   }
   // the Macintosh-first file, the corpus's good files and nothing damaged
   const std::set<std::string> others = {"good.ttf", "mac-only.ttf", "odd-length.ttf"};
-  for (const auto& [path, e] : listed)
-    if (std::find(paths.begin(), paths.end(), path) == paths.end())
+  for (const auto& [path, e] : listed) {
+    if (std::find(paths.begin(), paths.end(), path) == paths.end()) {
       EXPECT_TRUE(others.count(fs::path(path).filename().string())) << path;
+    }
+  }
   EXPECT_EQ(listed.size(), good.size() + others.size());
 }
 

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "PrinterDrivers/shared/FontFiles.h"
+#include "PrinterDrivers/shared/tests/FontToolsNames.h"
 #include "PrinterDrivers/shared/TrueTypeNames.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TestPaths.h"
@@ -33,28 +34,6 @@ std::set<std::string> FcListTrueTypeFiles() {
   return files;
 }
 
-struct FontTools {
-  std::string family;
-  bool bold, italic;
-};
-
-std::map<std::string, FontTools> ReadWithFontTools(const std::set<std::string>& files) {
-  std::string command = "/usr/bin/python3 " + testsupport::ShellQuote(OVN_TEST_SOURCE_DIR + "/font_names.py");
-  for (const auto& f : files) command += " " + testsupport::ShellQuote(f);
-  std::map<std::string, FontTools> out;
-  std::istringstream in(testsupport::RunCommand(command));
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream row(line);
-    std::string path, family, bold, italic;
-    std::getline(row, path, '\t');
-    std::getline(row, family, '\t');
-    std::getline(row, bold, '\t');
-    std::getline(row, italic, '\t');
-    out[path] = {family, bold == "1", italic == "1"};
-  }
-  return out;
-}
-
 struct ListHolder {
   FontFileList* list;
   ~ListHolder() { FreeFontFileList(list); }
@@ -63,7 +42,7 @@ struct ListHolder {
 TEST(FontFileList, HoldsTheInstalledLiberationAndDejaVuFacesAsFontToolsReadsThem) {
   const std::set<std::string> expected = FcListTrueTypeFiles();
   ASSERT_GE(expected.size(), 8u) << "the set-up installs the Liberation and DejaVu faces";
-  const std::map<std::string, FontTools> reference = ReadWithFontTools(expected);
+  const std::map<std::string, FontToolsFace> reference = ReadFontToolsNames({expected.begin(), expected.end()});
   ASSERT_EQ(reference.size(), expected.size());
 
   ListHolder h{CreateFontFileList()};
