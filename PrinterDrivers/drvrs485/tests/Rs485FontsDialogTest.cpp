@@ -175,3 +175,22 @@ TEST_F(Rs485FontsDialogTest, CancelStopsADownloadBetweenPieces) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Rs485FontsDialogTest, APortThatDoesNotOpenLeavesTheListsEmpty) {
+  Setup(u"nd F tt", u"COM9");  // no such device
+  testsupport::ModalBoxAnswers answers({{"ALARM", true}});
+  WithDialog([&](QDialog* d) {
+    EXPECT_EQ(d->findChild<QListWidget*>(QString::number(Dialog::kAvailable))->count(), 0);
+    EXPECT_EQ(d->findChild<QListWidget*>(QString::number(Dialog::kInPrinter))->count(), 0);
+    EXPECT_FALSE(Enabled(d, Dialog::kSend));
+    EXPECT_FALSE(Enabled(d, Dialog::kDeleteAll));
+  });
+  ASSERT_EQ(answers.ShownSoFar().size(), 1u);
+  EXPECT_EQ(answers.ShownSoFar()[0].title, "ALARM");
+  EXPECT_EQ(answers.ShownSoFar()[0].text, "Printer communication error (COM9)");
+  EXPECT_EQ(peer.Received(), "");
+}
+
+}  // namespace

@@ -187,3 +187,19 @@ TEST_F(Rs485PanelTest, TheServiceButtonsSendTheirCommands) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Rs485PanelTest, APortThatDoesNotOpen) {
+  Setup(u"nd F", u"COM9");  // no such device
+  testsupport::ModalBoxAnswers answers({{"RESETPRINTER", true}, {"ALARM", true}});
+  Press(rs485panel::kStopPrint);  // shows nothing
+  Press(rs485panel::kMeasure);    // shows nothing
+  Press(rs485panel::kReset);
+  ASSERT_EQ(answers.ShownSoFar().size(), 2u);
+  EXPECT_EQ(answers.ShownSoFar()[1].title, "ALARM");
+  EXPECT_EQ(answers.ShownSoFar()[1].text, "Printer communication error (COM9)");
+  EXPECT_EQ(peer.Received(), "");
+}
+
+}  // namespace
