@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "PrinterDrivers/drvrs485/Rs485Driver.h"
+#include "PrinterDrivers/drvrs485/Rs485PageTexts.h"
 #include "PrinterDrivers/framework/dialogs/HostUi.h"
 
 namespace {
@@ -66,6 +67,11 @@ bool Rs485FontsDialog::OpenPort() {
   return false;
 }
 
+void Rs485FontsDialog::TellFileCutShort() {
+  const std::string text = Rs485PageText(rs485text::IDS_FONTDOWNLOADCANCELLED).toStdString();
+  HostAsk({"FONTCUTSHORT", words_(kAlarmText).toStdString(), text, {}, HostButtons::Ok});
+}
+
 bool Rs485FontsDialog::OnInitDialog() {
   setWindowTitle(words_(kTitleText));
   Control<QPushButton>(kQuit)->setText(words_(kQuitText));
@@ -117,9 +123,9 @@ void Rs485FontsDialog::UpdateButtons() {
   std::vector<std::string> items;
   const QListWidget* available = Control<QListWidget>(kAvailable);
   for (int row : Selected(kAvailable)) items.push_back(available->item(row)->text().toStdString());
-  Control<QPushButton>(kSend)->setEnabled(Rs485OneFamily(items));
-  Control<QPushButton>(kDelete)->setEnabled(!Selected(kInPrinter).empty());
-  Control<QPushButton>(kDeleteAll)->setEnabled(Control<QListWidget>(kInPrinter)->count() > 0);
+  Control<QPushButton>(kSend)->setEnabled(!waitsForRest_ && Rs485OneFamily(items));
+  Control<QPushButton>(kDelete)->setEnabled(!waitsForRest_ && !Selected(kInPrinter).empty());
+  Control<QPushButton>(kDeleteAll)->setEnabled(!waitsForRest_ && Control<QListWidget>(kInPrinter)->count() > 0);
   Control<QPushButton>(kQuit)->setEnabled(true);
 }
 
@@ -135,13 +141,14 @@ void Rs485FontsDialog::Send() {
   const QListWidget* list = Control<QListWidget>(kAvailable);
   std::vector<const Rs485AvailableFont*> files;
   for (int row : Selected(kAvailable)) files.push_back(&available_[std::size_t(RowOf(list->item(row)))]);
-  if (files.empty()) return;
+  if (files.empty() || waitsForRest_) return;
   const QString bytes = words_(kBytesText);
   QString question = words_(kFilesText) + "\r\n";
   long long total = 0;
   for (const Rs485AvailableFont* f : files) {
-    question += QString::fromLatin1(f->file.family.c_str()) + "     [ " + QString::fromLatin1(f->file.fileName.c_str()) +
-                " ]     [ " + QString::number(f->file.size) + " " + bytes + " ]      ";
+    question += QString::fromLatin1(f->file.family.c_str()) + "     [ " +
+                QString::fromLatin1(f->file.fileName.c_str()) + " ]     [ " + QString::number(f->file.size) + " " +
+                bytes + " ]      ";
     if (f->styled) {
       QStringList styles;
       if (f->file.bold) styles << words_(kBoldText);
@@ -162,7 +169,9 @@ void Rs485FontsDialog::Send() {
   auto* progress = Control<QLabel>(kProgress);
   for (std::size_t i = 0; i < files.size(); ++i) {
     const FontFileEntry& file = files[i]->file;
+    std::uint32_t sentSoFar = 0;
     auto show = [&](std::uint32_t sent) {
+      sentSoFar = sent;
       progress->setText(QStringLiteral("%1  %2  - %3 [ %4 ] %5")
                             .arg(words_(kDownloadingText), QString::fromLatin1(file.fileName.c_str()))
                             .arg(sent)
@@ -172,26 +181,36 @@ void Rs485FontsDialog::Send() {
       QApplication::processEvents();
       return !cancelled_;
     };
-    show(0);
+    // a Cancel heard before the file's header stops between files, where the labeller is
+    // not inside a file and the list can be asked again
+    if (!show(0)) {
+      progress->clear();
+      break;
+    }
     const bool sent = ops_.download(z_, file, show);
     progress->clear();
     if (!sent) {
       progress->setText(words_(kFailedText) + "  " + QString::fromLatin1(file.fileName.c_str()));
+      waitsForRest_ = cancelled_ && sentSoFar < file.size;
       break;
     }
     if (i + 1 < files.size()) ops_.pause(z_, kFontStepPauseMs);
   }
-  ops_.pause(z_, kFontStepPauseMs);
-  ReadPrinterList();
+  if (!waitsForRest_) {
+    ops_.pause(z_, kFontStepPauseMs);
+    ReadPrinterList();
+  }
   ops_.close(z_);
   QApplication::restoreOverrideCursor();
   Control<QPushButton>(kCancelDownload)->setVisible(false);
   busy_ = false;
   UpdateButtons();
+  if (waitsForRest_) TellFileCutShort();
 }
 
 void Rs485FontsDialog::Delete(bool all) {
-  if (!Ask(all ? "DELETEALLFONTS" : "DELETEFONTS", words_(all ? kDeleteAllQuestion : kDeleteSelectedText)) ||
+  if (waitsForRest_ ||
+      !Ask(all ? "DELETEALLFONTS" : "DELETEFONTS", words_(all ? kDeleteAllQuestion : kDeleteSelectedText)) ||
       !OpenPort())
     return;
   QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -1,6 +1,8 @@
 // The TTFONTS dialog: the TrueType files here that the labeller can take, the fonts it holds,
 // and sending files to it or deleting them, on the session's print port. A download shows
-// its progress and can be stopped between pieces with Cancel.
+// its progress and can be stopped between pieces with Cancel. The labeller has no command
+// that ends a file early: after a Cancel inside a file it takes whatever comes next as the
+// file's rest, so the dialog sends nothing more and tells the user to switch it off and on.
 #pragma once
 #include <vector>
 
@@ -38,9 +40,11 @@ class Rs485FontsDialog : public DriverDialog {
   void Delete(bool all);
   bool Ask(const char* id, const QString& text);
   bool OpenPort();
+  void TellFileCutShort();
   Rs485Words words_;
   Rs485State& z_;
   const Rs485FontOps& ops_;
   std::vector<Rs485AvailableFont> available_;
   bool busy_ = false, cancelled_ = false;
+  bool waitsForRest_ = false;  // a file cut short: the labeller needs switching off and on
 };

@@ -1,7 +1,7 @@
 // The TTFONTS dialog opened from the control panel of the loaded driver, against the
 // labeller on a pseudo-terminal: the two lists, which buttons are enabled, sending a
 // family's files (the labeller keeps exactly their bytes), deleting, and a download stopped
-// with Cancel.
+// with Cancel inside a file or between files.
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -9,6 +9,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -16,6 +19,7 @@
 #include "PrinterDrivers/drvrs485/Rs485Service.h"
 #include "PrinterDrivers/drvrs485/tests/Rs485DriverFixture.h"
 #include "PrinterDrivers/framework/tests/ModalDialogReader.h"
+#include "testsupport/Eventually.h"
 #include "testsupport/driver/ModalBoxAnswers.h"
 
 namespace {
@@ -56,10 +60,19 @@ class Rs485FontsDialogTest : public Rs485DriverTest {
     found.front()->setSelected(on);
   }
   static bool Enabled(QDialog* d, int id) { return d->findChild<QPushButton*>(QString::number(id))->isEnabled(); }
+  // Bytes onto the line from this side, behind whatever the driver wrote before.
+  bool WriteOnTheLine(const std::string& bytes) {
+    const int fd = ::open(peer.TerminalPath().c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool written = ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size());
+    ::close(fd);
+    return written;
+  }
   std::size_t ListAsks() {
     const std::string r = peer.Received();
     std::size_t n = 0;
-    for (auto at = r.find("\x1b?NAME_FONT_TTF\r\n"); at != std::string::npos; at = r.find("\x1b?NAME_FONT_TTF\r\n", at + 1))
+    for (auto at = r.find("\x1b?NAME_FONT_TTF\r\n"); at != std::string::npos;
+         at = r.find("\x1b?NAME_FONT_TTF\r\n", at + 1))
       ++n;
     return n;
   }
@@ -68,8 +81,7 @@ class Rs485FontsDialogTest : public Rs485DriverTest {
 TEST_F(Rs485FontsDialogTest, SendsAFamilysFilesAndDeletesFonts) {
   peer.Change([](testsupport::LabellerModel& m) { m.fonts = {"Old.ttf", "Older.ttf"}; });
   Setup(u"nd F tt");
-  testsupport::ModalBoxAnswers answers(
-      {{"SENDFONTS", true}, {"DELETEFONTS", true}, {"DELETEALLFONTS", true}});
+  testsupport::ModalBoxAnswers answers({{"SENDFONTS", true}, {"DELETEFONTS", true}, {"DELETEALLFONTS", true}});
   WithDialog([&](QDialog* d) {
     auto* available = d->findChild<QListWidget*>(QString::number(Dialog::kAvailable));
     auto* inPrinter = d->findChild<QListWidget*>(QString::number(Dialog::kInPrinter));
@@ -114,10 +126,16 @@ TEST_F(Rs485FontsDialogTest, SendsAFamilysFilesAndDeletesFonts) {
   EXPECT_EQ(m.downloads[1].first, "DejaVuSans.ttf");
   EXPECT_TRUE(m.downloads[1].second == FileBytes(kSans));
   const std::string received = peer.Received();
-  EXPECT_NE(received.find("\x1b" "F,1,\"DejaVuSans.ttf\"," + std::to_string(FileBytes(kSans).size()) + "\r"),
+  EXPECT_NE(received.find("\x1b"
+                          "F,1,\"DejaVuSans.ttf\"," +
+                          std::to_string(FileBytes(kSans).size()) + "\r"),
             std::string::npos);
-  EXPECT_NE(received.find("\x1b" "F,0,\"Older.ttf\"\r\n"), std::string::npos);
-  EXPECT_NE(received.find("\x1b" "F,0,\"*\"\r\n"), std::string::npos);
+  EXPECT_NE(received.find("\x1b"
+                          "F,0,\"Older.ttf\"\r\n"),
+            std::string::npos);
+  EXPECT_NE(received.find("\x1b"
+                          "F,0,\"*\"\r\n"),
+            std::string::npos);
   ASSERT_GE(answers.ShownSoFar().size(), 1u);
   const std::string& question = answers.ShownSoFar()[0].text;
   EXPECT_NE(question.find("DejaVu Sans     [ DejaVuSans.ttf ]     [ 759720"), std::string::npos) << question;
@@ -130,12 +148,13 @@ TEST_F(Rs485FontsDialogTest, SendsAFamilysFilesAndDeletesFonts) {
   EXPECT_EQ(ListAsks(), asks + 1);
 }
 
-TEST_F(Rs485FontsDialogTest, CancelStopsADownloadBetweenPieces) {
+TEST_F(Rs485FontsDialogTest, CancelInsideAFileSendsNothingMoreAndTellsToSwitchTheLabellerOffAndOn) {
   Setup(u"nd F tt");
-  testsupport::ModalBoxAnswers answers({{"SENDFONTS", true}});
+  testsupport::ModalBoxAnswers answers({{"SENDFONTS", true}, {"FONTCUTSHORT", true}});
   QString progressSeen, after;
   WithDialog([&](QDialog* d) {
     auto* available = d->findChild<QListWidget*>(QString::number(Dialog::kAvailable));
+    auto* inPrinter = d->findChild<QListWidget*>(QString::number(Dialog::kInPrinter));
     auto* progress = d->findChild<QLabel*>(QString::number(Dialog::kProgress));
     auto* cancel = d->findChild<QPushButton*>(QString::number(Dialog::kCancelDownload));
     EXPECT_FALSE(cancel->isVisible());
@@ -155,23 +174,82 @@ TEST_F(Rs485FontsDialogTest, CancelStopsADownloadBetweenPieces) {
     after = progress->text();
     EXPECT_FALSE(cancel->isVisible());
     EXPECT_TRUE(Enabled(d, Dialog::kQuit));
+    // the labeller takes nothing but the file's rest: sending and deleting stay off
+    EXPECT_TRUE(Items(inPrinter).isEmpty());
+    Select(available, "DejaVu Sans\tBold", true, "DejaVuSans-Bold.ttf");
+    EXPECT_FALSE(Enabled(d, Dialog::kSend));
+    EXPECT_FALSE(Enabled(d, Dialog::kDeleteAll));
   });
   ASSERT_FALSE(progressSeen.isEmpty());
   EXPECT_TRUE(progressSeen.endsWith("[ 759720 ] bytes")) << progressSeen.toStdString();
   EXPECT_TRUE(after.contains("DejaVuSans.ttf")) << after.toStdString();
+  ASSERT_EQ(answers.ShownSoFar().size(), 2u);
+  EXPECT_EQ(answers.ShownSoFar()[1].name, "FONTCUTSHORT");
+  EXPECT_EQ(answers.ShownSoFar()[1].title, "ALARM");
+  EXPECT_EQ(answers.ShownSoFar()[1].text,
+            "The download was cancelled: the font was not downloaded. The labeller waits for the rest of the file "
+            "and prints again only after it has been switched off and on.");
+  // Cancel was heard as the progress showed `sent`: the file's first `sent` bytes went, then
+  // nothing until the marker written here after the dialog closed
+  const QString sentWord = progressSeen.section("DejaVuSans.ttf  - ", 1).section(' ', 0, 0);
+  const std::size_t sent = sentWord.toULongLong();
+  ASSERT_GT(sent, 0u) << progressSeen.toStdString();
+  EXPECT_EQ(sent % kRs485FontPieceBytes, 0u);
+  EXPECT_LT(sent, FileBytes(kSans).size());
+  const std::string marker = "after the dialog";
+  ASSERT_TRUE(WriteOnTheLine(marker));
+  ASSERT_TRUE(testsupport::Eventually([&] { return peer.Received().ends_with(marker); }));
+  const std::string header =
+      "\x1b"
+      "F,1,\"DejaVuSans.ttf\"," +
+      std::to_string(FileBytes(kSans).size()) + "\r";
+  const std::string cut = FileBytes(kSans).substr(0, sent);
+  EXPECT_TRUE(peer.Received().ends_with(header + cut + marker));
+  // the labeller still reads it all as the file
   const testsupport::LabellerModel m = peer.Model();
   ASSERT_EQ(m.downloads.size(), 1u);
-  // whole pieces of the file, then the list asked again: the labeller, still waiting for
-  // the rest of the file, takes that command as font bytes and the font never completes
-  const std::string& got = m.downloads[0].second;
-  const std::string ask = "\x1b?NAME_FONT_TTF\r\n";
-  ASSERT_TRUE(got.ends_with(ask));
-  const std::size_t pieces = got.size() - ask.size();
-  EXPECT_EQ(pieces % kRs485FontPieceBytes, 0u);
-  EXPECT_GT(pieces, 0u);
-  EXPECT_LT(pieces, FileBytes(kSans).size());
-  EXPECT_TRUE(got.substr(0, pieces) == FileBytes(kSans).substr(0, pieces));
+  EXPECT_TRUE(m.downloads[0].second == cut + marker);
   EXPECT_TRUE(m.fonts.empty());
+}
+
+// Cancel heard as the first file ends: the second file is not begun, and the list is asked again.
+TEST_F(Rs485FontsDialogTest, CancelBetweenFilesKeepsTheSentFileAndReadsTheList) {
+  Setup(u"nd F tt");
+  testsupport::ModalBoxAnswers answers({{"SENDFONTS", true}});
+  const std::string bold = FileBytes(kSansBold);
+  const QString lastPiece = "DejaVuSans-Bold.ttf  - " + QString::number(bold.size()) + " [";
+  bool pressed = false;
+  WithDialog([&](QDialog* d) {
+    auto* available = d->findChild<QListWidget*>(QString::number(Dialog::kAvailable));
+    auto* inPrinter = d->findChild<QListWidget*>(QString::number(Dialog::kInPrinter));
+    auto* progress = d->findChild<QLabel*>(QString::number(Dialog::kProgress));
+    auto* cancel = d->findChild<QPushButton*>(QString::number(Dialog::kCancelDownload));
+    Select(available, "DejaVu Sans\tNormal", true, "DejaVuSans.ttf");
+    Select(available, "DejaVu Sans\tBold", true, "DejaVuSans-Bold.ttf");
+    QTimer presser;
+    QObject::connect(&presser, &QTimer::timeout, [&] {
+      if (pressed || !cancel->isVisible()) return;
+      const QString text = progress->text();
+      if (!text.contains(lastPiece) && !text.contains("DejaVuSans.ttf  - 0 [")) return;
+      pressed = true;
+      cancel->click();
+    });
+    presser.start(0);
+    d->findChild<QPushButton*>(QString::number(Dialog::kSend))->click();
+    presser.stop();
+    EXPECT_EQ(Items(inPrinter), QStringList({"DejaVuSans-Bold.ttf"}));
+    EXPECT_TRUE(Enabled(d, Dialog::kSend));
+    EXPECT_TRUE(Enabled(d, Dialog::kDeleteAll));
+  });
+  ASSERT_TRUE(pressed);
+  ASSERT_EQ(answers.ShownSoFar().size(), 1u);
+  const testsupport::LabellerModel m = peer.Model();
+  EXPECT_EQ(Refused(m), "");
+  ASSERT_EQ(m.downloads.size(), 1u);
+  EXPECT_TRUE(m.downloads[0].second == bold);
+  EXPECT_EQ(m.fonts, std::vector<std::string>({"DejaVuSans-Bold.ttf"}));
+  EXPECT_EQ(peer.Received().find("F,1,\"DejaVuSans.ttf\""), std::string::npos);
+  EXPECT_TRUE(peer.Received().ends_with("\x1b?NAME_FONT_TTF\r\n"));
 }
 
 }  // namespace
