@@ -1,6 +1,7 @@
 // The labeller's pages and dialogs come from its dialogs module, loaded when the host first
 // asks for one: printing alone maps no Widgets.
 #include "PrinterDrivers/drvrs485/Rs485Driver.h"
+#include "PrinterDrivers/drvrs485/Rs485Service.h"
 #include "PrinterDrivers/framework/dialogs/DialogsModule.h"
 
 PrnWord Rs485ParamsRequest(Rs485State& z, const PRNIO_DRIVERPARAMS* record) {
@@ -8,9 +9,6 @@ PrnWord Rs485ParamsRequest(Rs485State& z, const PRNIO_DRIVERPARAMS* record) {
 }
 
 void Rs485DropParamsPage(Rs485State& z) { DropDialogsPage(kRs485DialogsModule, "Rs485Dialogs_DropParamsPage", z); }
-
-// The labeller's font list is read with its TrueType download; until then no face is found.
-bool Rs485FindPrinterFont(Rs485State&) { return false; }
 
 namespace {
 constexpr const char* kUtilityProgram = "EtipackUtil";
@@ -20,6 +18,10 @@ int Rs485ShowInfo(Rs485State& z, Rs485Info which, PrnWord owner) {
   if (!DriverHasScreen()) return 0;
   Rs485UseLanguage(z);
   if (which == Rs485Info::kPanel) {
+    z.panelButton = &Rs485PanelButton;
+    z.fontOps = Rs485FontOperations();
+    // the panel judges the port the session names
+    if (!z.print.registered) Rs485ClassifyPort(z, z.print, z.portName);
     using Panel = int (*)(Rs485State&, PrnWord, const std::string*);
     const auto show = reinterpret_cast<Panel>(DriverDialogsEntry(kRs485DialogsModule, "Rs485Dialogs_ControlPanel"));
     const std::string utility = (DriverModuleFile().parent_path() / kUtilityProgram).string();

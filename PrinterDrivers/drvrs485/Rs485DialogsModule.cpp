@@ -12,6 +12,8 @@
 #include "PrinterDrivers/drvrs485/Rs485Dialogs.h"
 #include "PrinterDrivers/drvrs485/Rs485Driver.h"
 #include "PrinterDrivers/drvrs485/Rs485InfoDialogs.h"
+#include "PrinterDrivers/drvrs485/Rs485PanelButtons.h"
+#include "PrinterDrivers/drvrs485/Rs485Service.h"
 #include "ui/widgets/WindowPlacement.h"
 #include <QApplication>
 
@@ -108,11 +110,15 @@ OVN_EXPORT int Rs485Dialogs_CountryInfo(PrnWord owner) {
   return Shown(d);
 }
 
+static_assert(Rs485ControlPanel::kStopPrint == rs485panel::kStopPrint && Rs485ControlPanel::kPhotocell == rs485panel::kPhotocell &&
+              Rs485ControlPanel::kMeasure == rs485panel::kMeasure && Rs485ControlPanel::kReset == rs485panel::kReset &&
+              Rs485ControlPanel::kTrueType == rs485panel::kTrueType);
 OVN_EXPORT int Rs485Dialogs_ControlPanel(Rs485State& z, PrnWord owner, const std::string* utility) {
   const std::string program = utility ? *utility : std::string();
   // the utility by its full path in the program folder, its arguments as a list: no shell
   Rs485ControlPanel d(Owner(owner), WordsOf(z), z.print.twoWay && z.settings.trueTypeFonts, [program] {
     if (!program.empty() && !plat::StartProgramDetached({program})) DriverTrace("the labeller's utility did not start");
   });
+  d.SetServiceButtons([&z, &d](int id) { Rs485Dialogs_PanelButton(z, id, d, WordsOf(z)); });
   return Shown(d);
 }

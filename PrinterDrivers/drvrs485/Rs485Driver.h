@@ -1,5 +1,7 @@
 // The labeller driver's session: the frame's words, then the driver's own state.
 #pragma once
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "PrinterDrivers/drvrs485/Rs485Markers.h"
 #include "PrinterDrivers/drvrs485/Rs485Models.h"
 #include "PrinterDrivers/drvrs485/Rs485Settings.h"
+#include "PrinterDrivers/drvrs485/Rs485TrueType.h"
 #include "PrinterDrivers/drvrs485/porttable/OpenPortTable.h"
 #include "PrinterDrivers/framework/DriverFrame.h"
 
@@ -83,6 +86,20 @@ struct Rs485State {
   PrnWord noticeOwner = 0;
   std::string noticeName;
 
+  // the service commands (sub-code 185): the port they use and whether it stays open,
+  // and the print port's name kept while one runs
+  std::string servicePortName, savedPortName;
+  bool servicePortOpen = false;
+  // the panel's service buttons, answered by the driver for the dialogs module; showPanel
+  // hides the panel while the labeller is reset
+  int (*panelButton)(Rs485State& z, int id, const std::function<void(bool shown)>& showPanel) = nullptr;
+
+  // the TrueType files here (read at the first need) and the fonts of each labeller port
+  std::shared_ptr<FontFileList> fontFiles;
+  Rs485PrinterFonts printerFonts;
+  bool fontOpenFailed = false;  // a labeller's list is not asked again after its port failed to open
+  const Rs485FontOps* fontOps = nullptr;  // for the TTFONTS dialog
+
   Rs485Link& Side() { return utilMode ? util : print; }
 
   // "Optimize Variable Data": the label's fields as items, and what the current label met
@@ -138,9 +155,13 @@ PrnWord Rs485EnumFonts(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord Rs485FieldCharStep(PRNIO_SESSION* s, const PrnWord* a);
 // A resident font's character in 0.1 mm; a number the labeller lacks counts as the scalable font.
 void Rs485PrinterFontSize(Rs485State& z, int font, int width, int height, int* outWidth, int* outHeight);
+// A text's size in the proportional font 106 (Rs485PropSize.cpp).
+PrnWord Rs485PropFieldSize(PRNIO_SESSION* s, const PrnWord* a);
 void Rs485LabelBegins(Rs485State& z);
 // A TrueType face the labeller holds (its font list comes with the font download).
 bool Rs485FindPrinterFont(Rs485State& z);
+// What the TTFONTS dialog asks of the driver (Rs485TrueTypeFonts.cpp).
+const Rs485FontOps* Rs485FontOperations();
 // The DRIVERPARAMS page through the dialogs module, and the page dropped with the session.
 struct PRNIO_DRIVERPARAMS;
 PrnWord Rs485ParamsRequest(Rs485State& z, const PRNIO_DRIVERPARAMS* record);

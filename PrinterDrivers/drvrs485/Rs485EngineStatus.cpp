@@ -6,6 +6,7 @@
 
 #include "PrinterDrivers/drvrs485/Rs485Driver.h"
 #include "PrinterDrivers/drvrs485/Rs485JobFunctions.h"
+#include "PrinterDrivers/drvrs485/Rs485Service.h"
 #include "platform/trace/Clock.h"
 
 namespace {
@@ -14,28 +15,13 @@ constexpr unsigned kStatusMs = 2000, kRegisterMs = 2000, kStepMs = 10;
 constexpr std::size_t kRegisterReply = 80;
 constexpr PrnWord kNoFoilCount = 32767;
 
-// The status byte's codes.
-enum StatusCode : int {
-  kOpenFailed = -1, kNoByte = -2, kWriteFailed = 0, kOther = 0,
+// The status byte's codes, as the service commands number them (rs485service::StatusCode).
+enum StatusByteCode : int {
+  kOpenFailed = -1, kNoByte = -2, kWriteFailed = 0,
   kAckCode = 1, kNakCode = 2, kGsCode = 3, kSubCode = 4, kEmCode = 5, kWCode = 6, kSynCode = 7, kStxCode = 8, kFsCode = 9,
 };
 // What sub-code 182 answers.
 enum PrinterStatus : int { kStatusReady = 0, kStatusSilent = 2, kStatusUnknown = -1 };
-
-int CodeOf(char byte) {
-  switch (byte) {
-    case rs485::kAck: return kAckCode;
-    case rs485::kNak: return kNakCode;
-    case rs485::kGs: return kGsCode;
-    case rs485::kSub: return kSubCode;
-    case rs485::kEm: return kEmCode;
-    case rs485::kAlarmW: return kWCode;
-    case rs485::kSyn: return kSynCode;
-    case rs485::kStx: return kStxCode;
-    case rs485::kFs: return kFsCode;
-    default: return kOther;
-  }
-}
 
 // The real line, also with "SI": the engine asks the labeller itself.
 rs485::LineLink RealLine(Rs485State& z) {
@@ -62,7 +48,7 @@ int StatusByte(Rs485State& z, unsigned timeoutMs) {
   const std::uint32_t start = plat::TickCount();
   for (;;) {
     char byte = 0;
-    if (link.read(&byte, 1) == 1) return CodeOf(byte);
+    if (link.read(&byte, 1) == 1) return rs485service::StatusCode(static_cast<unsigned char>(byte));
     if (plat::TickCount() - start >= timeoutMs) return kNoByte;
     link.wait(kStepMs);
   }

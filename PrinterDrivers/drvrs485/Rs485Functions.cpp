@@ -16,6 +16,7 @@
 #include "PrinterDrivers/drvrs485/Rs485TextIds.h"
 #include "PrinterDrivers/drvrs485/Rs485JobFunctions.h"
 #include "PrinterDrivers/drvrs485/Rs485PortKind.h"
+#include "PrinterDrivers/drvrs485/Rs485Service.h"
 
 namespace {
 
@@ -316,6 +317,9 @@ PrnWord DateFieldValues(const PrinterFunctionCall& c) {
   }
   return kYes;
 }
+PrnWord ServiceOperation(const PrinterFunctionCall& c) {
+  return Rs485ServiceOperation(Z(c), FromPrnWord<const PRNIO_RS485SERVICE>(c.parameter));
+}
 PrnWord TrueTypeCharset(const PrinterFunctionCall& c) {
   Z(c).trueTypeCharset = int(unsigned(c.parameter) & 0xFF);
   return kYes;
@@ -388,6 +392,7 @@ constexpr PrinterFunctionRow kRs485Functions[] = {
     {subcode::DateSupportRule, FixedAnswer<kYes>},
     {subcode::Alarm, Rs485PrinterStatus},
     {subcode::RibbonLength, Rs485FoilStatus},
+    {subcode::ServiceOperation, ServiceOperation},
     {subcode::MaxRibbonLength, Rs485FoilLength},
     {subcode::FixedData, FixedData},
     {subcode::HumanReadable, StoreText<&Rs485State::extraText189, kShortTextChars, kYes>},

@@ -192,7 +192,8 @@ bool Rs485ControlPanel::OnInitDialog() {
   return true;
 }
 
-// The service commands and the TrueType dialog come with the labeller's service layer.
+// The utility program, or the service buttons' work.
 void Rs485ControlPanel::OnCommand(int id, int) {
   if (id == kUtility && startUtility_) startUtility_();
+  if (id != kUtility && service_) service_(id);
 }

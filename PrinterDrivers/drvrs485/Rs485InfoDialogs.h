@@ -74,6 +74,8 @@ class Rs485ControlPanel : public DriverDialog {
   // `trueType`: the labeller answers and holds TrueType fonts; `startUtility` runs the
   // labeller's utility program.
   Rs485ControlPanel(QWidget* parent, Rs485Words words, bool trueType, std::function<void()> startUtility);
+  // The service buttons' work (stop, photocell, label length, reset, TrueType fonts) by id.
+  void SetServiceButtons(std::function<void(int id)> pressed) { service_ = std::move(pressed); }
 
  protected:
   bool OnInitDialog() override;
@@ -83,6 +85,7 @@ class Rs485ControlPanel : public DriverDialog {
   Rs485Words words_;
   bool trueType_;
   std::function<void()> startUtility_;
+  std::function<void(int id)> service_;
 };
 
 // The lines of the models' list: the default model's, then one per model of the table.

@@ -34,7 +34,8 @@ PrnWord Rs485FieldCharStep(PRNIO_SESSION* s, const PrnWord* a) {
   auto* out = FromPrnWord<POINT>(a[5]);
   if (!out) return 1;
   const Rs485Font* font = Rs485FontOf(int(a[1]));
-  if (!font || font->number == kRs485ScalableFont) return 1;
+  if (font && font->number == kRs485ScalableFont) return Rs485PropFieldSize(s, a);
+  if (!font) return 1;
   const int wm = std::max(int(a[2]) - kRs485WidthBase, 1), hm = std::max(int(a[3]) - kRs485HeightBase, 1);
   const char* raw = FromPrnWord<const char>(a[6]);
   int longest = 0, lines = 0;

@@ -2,4 +2,4 @@
 
 #include "PrinterDrivers/framework/dialogs/DriverScreenTexts.h"
 
-DRIVER_SCREEN_TEXTS(Rs485PageText, Rs485PageTextList, "DrvRs485", RS485_PAGE_TEXTS)
+DRIVER_SCREEN_TEXTS(Rs485PageText, Rs485PageTextList, "DrvRs485", RS485_SCREEN_TEXTS)

@@ -51,3 +51,11 @@ enum LanguageId : int { IDS_RFID_DEFAULT = 2350, IDS_RFID_INSIDETECH = 2354 };
 namespace rs485text {
 enum PageId : int { RS485_PAGE_TEXTS(DRIVER_TEXT_NAME) };
 }
+
+// The TTFONTS dialog's own box, and every screen text of the dialogs module in one table.
+#define RS485_FONTS_DIALOG_TEXTS(X) X(IDS_FONTDOWNLOADCANCELLED, 2430)
+#define RS485_SCREEN_TEXTS(X) RS485_PAGE_TEXTS(X) RS485_FONTS_DIALOG_TEXTS(X)
+
+namespace rs485text {
+enum FontsDialogId : int { RS485_FONTS_DIALOG_TEXTS(DRIVER_TEXT_NAME) };
+}

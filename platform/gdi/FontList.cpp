@@ -152,3 +152,17 @@ std::vector<std::string> plat::gdi::TrueTypeFontFiles() {
   }
   return {files.begin(), files.end()};
 }
+
+std::vector<std::string> plat::gdi::FontFolders() {
+  std::vector<std::string> folders;
+  if (!FcInit()) return folders;
+  FcStrList* list = FcConfigGetFontDirs(nullptr);
+  if (!list) return folders;
+  std::set<std::string> seen;
+  for (FcChar8* dir = FcStrListNext(list); dir; dir = FcStrListNext(list)) {
+    std::string folder(reinterpret_cast<const char*>(dir));
+    if (seen.insert(folder).second) folders.push_back(std::move(folder));
+  }
+  FcStrListDone(list);
+  return folders;
+}

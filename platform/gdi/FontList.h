@@ -26,4 +26,7 @@ BYTE FontPitchAndFamily(const char* familyUtf8);
 // The installed TrueType font files ("*.tt?") fontconfig knows, each path once, sorted.
 std::vector<std::string> TrueTypeFontFiles();
 
+// The folders fontconfig takes fonts from, with the folders below them, each once.
+std::vector<std::string> FontFolders();
+
 }  // namespace plat::gdi

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace testsupport {
 namespace {
@@ -88,6 +89,7 @@ std::string LabellerModel::Command(const std::string& text) {
     return std::string();
   };
   if (auto canned = cannedAnswers.find(text); canned != cannedAnswers.end()) return canned->second;
+  if (text == "?NAME_FONT_TTF" || text.starts_with("F,")) return FontCommand(text);
   if (text == ">R4" || text == ">R25" || text == ">R3") return "READY\r";
   if (text == ">N000000") {
     ++jobResets;
@@ -266,7 +268,8 @@ bool LabellerModel::Set(const std::string& text) {
     k.clock = v == "R10";
     return true;
   }
-  if (v == "R0" || v == "R1" || v == "R12" || v == "R13" || v == "R14") {
+  if (v == "R0" || v == "R1" || v == "R12" || v == "R13" || v == "R14" || v == "R5" || v == "R6" || v == "R20" ||
+      v == "R21") {
     k.maintenance.push_back(text);
     return true;
   }
@@ -509,6 +512,14 @@ void LabellerModel::ImageByte(char c, std::string&) {
 std::string LabellerModel::Feed(std::string_view bytes) {
   std::string out;
   for (char c : bytes) {
+    if (downloadLeft_ > 0) {
+      downloads.back().second += c;
+      if (--downloadLeft_ == 0) {
+        std::erase(fonts, downloads.back().first);
+        fonts.push_back(downloads.back().first);
+      }
+      continue;
+    }
     if (lfMayFollow_) {
       lfMayFollow_ = false;
       if (c == '\n') continue;

@@ -97,7 +97,11 @@ class LabellerModel {
   int enqs = 0, fsEchoes = 0, jobResets = 0, resumes = 0;
   std::vector<std::string> starts;  // count frames led by ETX, which start a run
   int jobInfoStarts = 0, jobInfoEnds = 0;  // "!R29" and "!R30"
-  // A command ended by CR alone (the service commands) is read as one ended by CR LF.
+  // The TrueType font files it holds, in the order they came, as "?NAME_FONT_TTF" lists
+  // them, and every download with its bytes. A command ended by CR alone (the service
+  // commands) is read as one ended by CR LF.
+  std::vector<std::string> fonts;
+  std::vector<std::pair<std::string, std::string>> downloads;
 
  private:
   std::string Command(const std::string& text);
@@ -121,6 +125,8 @@ class LabellerModel {
   char StatusByte();
   std::string pending_;
   bool lfMayFollow_ = false;     // a CR ended the last command: an LF right after belongs to it
+  std::size_t downloadLeft_ = 0;  // the bytes of a font file still to come
+  std::string FontCommand(const std::string& text);
   bool readyGiven_ = false;  // an ENQ was answered ACK since the last label ended
   bool inFormat_ = false;
   LabellerLabel current_;

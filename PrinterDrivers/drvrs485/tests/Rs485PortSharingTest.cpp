@@ -13,6 +13,7 @@
 #include "PrinterDrivers/drvrs485/porttable/OpenPortTable.h"
 #include "PrinterDrivers/drvrs485/tests/Rs485DriverFixture.h"
 #include "PrinterDrivers/drvrs485/tests/Rs485PortExports.h"
+#include "PrinterDrivers/drvrs485/tests/Rs485PortHolder.h"
 #include "platform/runtime/NamedLock.h"
 #include "testsupport/ChildProcess.h"
 
@@ -181,13 +182,7 @@ TEST_F(Rs485Exports, APortHeldByOneHolderIsBusyForAnother) {
 
 class Rs485Sharing : public Rs485DriverTest {
  protected:
-  std::unique_ptr<testsupport::ChildProcess> StartHolder() {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    return std::make_unique<testsupport::ChildProcess>(std::vector<std::string>{
-        (std::filesystem::path(testsupport::BinDir()) / ".." / "tests" / "rs485_port_holder").string(),
-        (std::filesystem::path(testsupport::BinDir()) / "DrvRs485.d32").string(),
-        (tables.path() / "OvnPorts.ini").string(), "COM1"});
-  }
+  std::unique_ptr<testsupport::ChildProcess> StartHolder() { return StartRs485PortHolder(tables.path() / "OvnPorts.ini"); }
 };
 
 TEST_F(Rs485Sharing, AJobTakesThePortFromItsHolderAndHandsItBack) {

@@ -1,6 +1,6 @@
 // A program that holds a labeller port through the driver's PortOpen with a window of its
 // own, as the control panel program does: on notice 1125 it closes the port, on 1126 it
-// opens it again. It tells each step on its output: "open", "closed", "refused".
+// opens it again; 1127 it tells as "stop". It tells each step on its output: "open", "closed", "refused".
 // Arguments: the driver module file, the port table file, the port text.
 #include <QApplication>
 #include <QEvent>
@@ -13,6 +13,7 @@
 namespace {
 
 constexpr int kGiveUp = 1125, kFreeAgain = 1126;
+constexpr int kStop = 1127;
 
 void Tell(const char* what) {
   std::printf("%s\n", what);
@@ -29,6 +30,10 @@ class Holder : public QWidget {
     if (e->type() == QEvent::Type(kGiveUp)) {
       ports_.close(Owner(), ports_.session);
       Tell("closed");
+      return true;
+    }
+    if (e->type() == QEvent::Type(kStop)) {
+      Tell("stop");
       return true;
     }
     if (e->type() == QEvent::Type(kFreeAgain)) {

@@ -34,9 +34,6 @@ std::set<std::string> FcListTrueTypeFiles() {
   return files;
 }
 
-using fonttest::FontTools;
-using fonttest::ReadWithFontTools;
-
 struct ListHolder {
   FontFileList* list;
   ~ListHolder() { FreeFontFileList(list); }
@@ -45,7 +42,7 @@ struct ListHolder {
 TEST(FontFileList, HoldsTheInstalledLiberationAndDejaVuFacesAsFontToolsReadsThem) {
   const std::set<std::string> expected = FcListTrueTypeFiles();
   ASSERT_GE(expected.size(), 8u) << "the set-up installs the Liberation and DejaVu faces";
-  const std::map<std::string, FontTools> reference = ReadWithFontTools(expected);
+  const std::map<std::string, FontToolsFace> reference = ReadFontToolsNames({expected.begin(), expected.end()});
   ASSERT_EQ(reference.size(), expected.size());
 
   ListHolder h{CreateFontFileList()};

@@ -1,27 +1,26 @@
-// fontTools' reading of each font file's name table (font_names.py beside this file), the
-// independent judge of the font-file list: family, and whether the style names bold and
-// italic, by the file's path.
+// The family, bold and italic of font files as fontTools reads their name tables
+// (font_names.py beside this file), the outside reading the font-file list is judged by.
 #pragma once
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "testsupport/TempFolder.h"
 #include "testsupport/TestPaths.h"
 
-namespace fonttest {
-
-struct FontTools {
+struct FontToolsFace {
   std::string family;
-  bool bold, italic;
+  bool bold = false, italic = false;
 };
 
-template <class Files>
-std::map<std::string, FontTools> ReadWithFontTools(const Files& files) {
-  std::string command = "/usr/bin/python3 " + testsupport::ShellQuote(testsupport::SourcePath("PrinterDrivers/shared/tests/font_names.py"));
+// path -> what fontTools reads; a file it cannot read has no row.
+inline std::map<std::string, FontToolsFace> ReadFontToolsNames(const std::vector<std::string>& files) {
+  std::string command =
+      "/usr/bin/python3 " + testsupport::ShellQuote(testsupport::SourcePath("PrinterDrivers/shared/tests/font_names.py"));
   for (const auto& f : files) command += " " + testsupport::ShellQuote(f);
-  std::map<std::string, FontTools> out;
-  std::istringstream in(testsupport::RunCommand(command));
+  std::map<std::string, FontToolsFace> out;
+  std::istringstream in(testsupport::RunCommand(command + " 2>/dev/null"));
   for (std::string line; std::getline(in, line);) {
     std::istringstream row(line);
     std::string path, family, bold, italic;
@@ -33,5 +32,3 @@ std::map<std::string, FontTools> ReadWithFontTools(const Files& files) {
   }
   return out;
 }
-
-}  // namespace fonttest

@@ -87,7 +87,7 @@ TEST_F(SvcConsoleFonts, ListAndNamesOfTheFixture) {
   EXPECT_FALSE(byFile.count("version2.ttf"));
   std::vector<std::string> paths;
   for (const auto& [file, e] : byFile) paths.push_back(e.path);
-  const auto judged = fonttest::ReadWithFontTools(paths);
+  const auto judged = ReadFontToolsNames(paths);
   ASSERT_EQ(judged.size(), 4u);
   for (const auto& [path, j] : judged) {
     const auto& e = byFile[path.substr(path.rfind('/') + 1)];

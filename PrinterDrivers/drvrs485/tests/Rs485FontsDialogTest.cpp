@@ -1,0 +1,274 @@
+// The TTFONTS dialog opened from the control panel of the loaded driver, against the
+// labeller on a pseudo-terminal: the two lists, which buttons are enabled, sending a
+// family's files (the labeller keeps exactly their bytes), deleting, and a download stopped
+// with Cancel inside a file or between files.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "PrinterDrivers/drvrs485/Rs485FontsDialog.h"
+#include "PrinterDrivers/drvrs485/Rs485Service.h"
+#include "PrinterDrivers/drvrs485/tests/Rs485DriverFixture.h"
+#include "PrinterDrivers/framework/tests/ModalDialogReader.h"
+#include "testsupport/Eventually.h"
+#include "testsupport/driver/ModalBoxAnswers.h"
+
+namespace {
+
+using Dialog = Rs485FontsDialog;
+constexpr const char* kSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kSansBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+std::string FileBytes(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+QStringList Items(const QListWidget* list) {
+  QStringList out;
+  for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+  return out;
+}
+
+class Rs485FontsDialogTest : public Rs485DriverTest {
+ public:
+  // The panel, its TrueType button, and the dialog handed to `read` before Quit closes it.
+  void WithDialog(const std::function<void(QDialog*)>& read) {
+    ReadModalDialog(
+        "ETIPACK",
+        [&](QDialog* panel) {
+          auto* button = panel->findChild<QPushButton*>(QString::number(rs485panel::kTrueType));
+          ASSERT_TRUE(button->isEnabled());
+          ReadModalDialog("TTFONTS", read, [&] { button->click(); });
+        },
+        [&] { Function(subcode::ServiceDialog, 0); });
+  }
+  // An item by its text, and by its file where faces of a family share a style word.
+  static void Select(QListWidget* list, const QString& text, bool on = true, const QString& file = {}) {
+    QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+    if (!file.isEmpty()) found.removeIf([&](QListWidgetItem* i) { return i->toolTip() != file; });
+    ASSERT_EQ(found.size(), 1) << text.toStdString();
+    found.front()->setSelected(on);
+  }
+  static bool Enabled(QDialog* d, int id) { return d->findChild<QPushButton*>(QString::number(id))->isEnabled(); }
+  // Bytes onto the line from this side, behind whatever the driver wrote before.
+  bool WriteOnTheLine(const std::string& bytes) {
+    const int fd = ::open(peer.TerminalPath().c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool written = ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size());
+    ::close(fd);
+    return written;
+  }
+  std::size_t ListAsks() {
+    const std::string r = peer.Received();
+    std::size_t n = 0;
+    for (auto at = r.find("\x1b?NAME_FONT_TTF\r\n"); at != std::string::npos;
+         at = r.find("\x1b?NAME_FONT_TTF\r\n", at + 1))
+      ++n;
+    return n;
+  }
+};
+
+TEST_F(Rs485FontsDialogTest, SendsAFamilysFilesAndDeletesFonts) {
+  peer.Change([](testsupport::LabellerModel& m) { m.fonts = {"Old.ttf", "Older.ttf"}; });
+  Setup(u"nd F tt");
+  testsupport::ModalBoxAnswers answers({{"SENDFONTS", true}, {"DELETEFONTS", true}, {"DELETEALLFONTS", true}});
+  WithDialog([&](QDialog* d) {
+    auto* available = d->findChild<QListWidget*>(QString::number(Dialog::kAvailable));
+    auto* inPrinter = d->findChild<QListWidget*>(QString::number(Dialog::kInPrinter));
+    EXPECT_EQ(d->windowTitle().toStdString(), "True Type Font Setup");
+    EXPECT_EQ(Items(inPrinter), QStringList({"Old.ttf", "Older.ttf"}));
+    const QStringList shown = Items(available);
+    EXPECT_TRUE(shown.contains("DejaVu Sans\tBold"));
+    EXPECT_TRUE(shown.contains("Liberation Sans\tNormal"));
+    for (const QString& item : shown) EXPECT_FALSE(item.startsWith("Arial")) << item.toStdString();
+    EXPECT_FALSE(Enabled(d, Dialog::kSend));
+    EXPECT_FALSE(Enabled(d, Dialog::kDelete));
+    EXPECT_TRUE(Enabled(d, Dialog::kDeleteAll));
+
+    // one family's plain and bold files, then a file of another family
+    Select(available, "DejaVu Sans\tNormal", true, "DejaVuSans.ttf");
+    Select(available, "DejaVu Sans\tBold", true, "DejaVuSans-Bold.ttf");
+    EXPECT_TRUE(Enabled(d, Dialog::kSend));
+    Select(available, "Liberation Sans\tNormal");
+    EXPECT_FALSE(Enabled(d, Dialog::kSend));
+    Select(available, "Liberation Sans\tNormal", false);
+    ASSERT_TRUE(Enabled(d, Dialog::kSend));
+    d->findChild<QPushButton*>(QString::number(Dialog::kSend))->click();
+    EXPECT_EQ(Items(inPrinter), QStringList({"Old.ttf", "Older.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans.ttf"}));
+
+    Select(inPrinter, "Older.ttf");
+    ASSERT_TRUE(Enabled(d, Dialog::kDelete));
+    d->findChild<QPushButton*>(QString::number(Dialog::kDelete))->click();
+    EXPECT_EQ(Items(inPrinter), QStringList({"Old.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans.ttf"}));
+    EXPECT_EQ(peer.Model().fonts, std::vector<std::string>({"Old.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans.ttf"}));
+
+    d->findChild<QPushButton*>(QString::number(Dialog::kDeleteAll))->click();
+    EXPECT_EQ(inPrinter->count(), 0);
+    EXPECT_FALSE(Enabled(d, Dialog::kDeleteAll));
+  });
+  const testsupport::LabellerModel m = peer.Model();
+  EXPECT_EQ(Refused(m), "");
+  EXPECT_TRUE(m.fonts.empty());
+  ASSERT_EQ(m.downloads.size(), 2u);
+  // in the list's order, each exactly its file and no more
+  EXPECT_EQ(m.downloads[0].first, "DejaVuSans-Bold.ttf");
+  EXPECT_TRUE(m.downloads[0].second == FileBytes(kSansBold));
+  EXPECT_EQ(m.downloads[1].first, "DejaVuSans.ttf");
+  EXPECT_TRUE(m.downloads[1].second == FileBytes(kSans));
+  const std::string received = peer.Received();
+  EXPECT_NE(received.find("\x1b"
+                          "F,1,\"DejaVuSans.ttf\"," +
+                          std::to_string(FileBytes(kSans).size()) + "\r"),
+            std::string::npos);
+  EXPECT_NE(received.find("\x1b"
+                          "F,0,\"Older.ttf\"\r\n"),
+            std::string::npos);
+  EXPECT_NE(received.find("\x1b"
+                          "F,0,\"*\"\r\n"),
+            std::string::npos);
+  ASSERT_GE(answers.ShownSoFar().size(), 1u);
+  const std::string& question = answers.ShownSoFar()[0].text;
+  EXPECT_NE(question.find("DejaVu Sans     [ DejaVuSans.ttf ]     [ 759720"), std::string::npos) << question;
+  EXPECT_NE(question.find(std::to_string(FileBytes(kSans).size() + FileBytes(kSansBold).size())), std::string::npos);
+
+  // closing the dialog forgot the labeller's list: the next check asks again
+  const std::size_t asks = ListAsks();
+  const std::u16string face = u"DejaVu Sans";
+  EXPECT_EQ(Function(subcode::TrueTypeFont, reinterpret_cast<PrnWord>(face.c_str())), 0);
+  EXPECT_EQ(ListAsks(), asks + 1);
+}
+
+TEST_F(Rs485FontsDialogTest, CancelInsideAFileSendsNothingMoreAndTellsToSwitchTheLabellerOffAndOn) {
+  Setup(u"nd F tt");
+  testsupport::ModalBoxAnswers answers({{"SENDFONTS", true}, {"FONTCUTSHORT", true}});
+  QString progressSeen, after;
+  WithDialog([&](QDialog* d) {
+    auto* available = d->findChild<QListWidget*>(QString::number(Dialog::kAvailable));
+    auto* inPrinter = d->findChild<QListWidget*>(QString::number(Dialog::kInPrinter));
+    auto* progress = d->findChild<QLabel*>(QString::number(Dialog::kProgress));
+    auto* cancel = d->findChild<QPushButton*>(QString::number(Dialog::kCancelDownload));
+    EXPECT_FALSE(cancel->isVisible());
+    Select(available, "DejaVu Sans\tNormal", true, "DejaVuSans.ttf");
+    // Cancel pressed once some pieces have gone
+    QTimer presser;
+    QObject::connect(&presser, &QTimer::timeout, [&] {
+      if (!cancel->isVisible() || !progressSeen.isEmpty()) return;
+      const QString text = progress->text();
+      if (!text.contains("DejaVuSans.ttf  - ") || text.contains("- 0 [")) return;
+      progressSeen = text;
+      cancel->click();
+    });
+    presser.start(1);
+    d->findChild<QPushButton*>(QString::number(Dialog::kSend))->click();
+    presser.stop();
+    after = progress->text();
+    EXPECT_FALSE(cancel->isVisible());
+    EXPECT_TRUE(Enabled(d, Dialog::kQuit));
+    // the labeller takes nothing but the file's rest: sending and deleting stay off
+    EXPECT_TRUE(Items(inPrinter).isEmpty());
+    Select(available, "DejaVu Sans\tBold", true, "DejaVuSans-Bold.ttf");
+    EXPECT_FALSE(Enabled(d, Dialog::kSend));
+    EXPECT_FALSE(Enabled(d, Dialog::kDeleteAll));
+  });
+  ASSERT_FALSE(progressSeen.isEmpty());
+  EXPECT_TRUE(progressSeen.endsWith("[ 759720 ] bytes")) << progressSeen.toStdString();
+  EXPECT_TRUE(after.contains("DejaVuSans.ttf")) << after.toStdString();
+  ASSERT_EQ(answers.ShownSoFar().size(), 2u);
+  EXPECT_EQ(answers.ShownSoFar()[1].name, "FONTCUTSHORT");
+  EXPECT_EQ(answers.ShownSoFar()[1].title, "ALARM");
+  EXPECT_EQ(answers.ShownSoFar()[1].text,
+            "The download was cancelled: the font was not downloaded. The labeller waits for the rest of the file "
+            "and prints again only after it has been switched off and on.");
+  // Cancel was heard as the progress showed `sent`: the file's first `sent` bytes went, then
+  // nothing until the marker written here after the dialog closed
+  const QString sentWord = progressSeen.section("DejaVuSans.ttf  - ", 1).section(' ', 0, 0);
+  const std::size_t sent = sentWord.toULongLong();
+  ASSERT_GT(sent, 0u) << progressSeen.toStdString();
+  EXPECT_EQ(sent % kRs485FontPieceBytes, 0u);
+  EXPECT_LT(sent, FileBytes(kSans).size());
+  const std::string marker = "after the dialog";
+  ASSERT_TRUE(WriteOnTheLine(marker));
+  ASSERT_TRUE(testsupport::Eventually([&] { return peer.Received().ends_with(marker); }));
+  const std::string header =
+      "\x1b"
+      "F,1,\"DejaVuSans.ttf\"," +
+      std::to_string(FileBytes(kSans).size()) + "\r";
+  const std::string cut = FileBytes(kSans).substr(0, sent);
+  EXPECT_TRUE(peer.Received().ends_with(header + cut + marker));
+  // the labeller still reads it all as the file
+  const testsupport::LabellerModel m = peer.Model();
+  ASSERT_EQ(m.downloads.size(), 1u);
+  EXPECT_TRUE(m.downloads[0].second == cut + marker);
+  EXPECT_TRUE(m.fonts.empty());
+}
+
+// Cancel heard as the first file ends: the second file is not begun, and the list is asked again.
+TEST_F(Rs485FontsDialogTest, CancelBetweenFilesKeepsTheSentFileAndReadsTheList) {
+  Setup(u"nd F tt");
+  testsupport::ModalBoxAnswers answers({{"SENDFONTS", true}});
+  const std::string bold = FileBytes(kSansBold);
+  const QString lastPiece = "DejaVuSans-Bold.ttf  - " + QString::number(bold.size()) + " [";
+  bool pressed = false;
+  WithDialog([&](QDialog* d) {
+    auto* available = d->findChild<QListWidget*>(QString::number(Dialog::kAvailable));
+    auto* inPrinter = d->findChild<QListWidget*>(QString::number(Dialog::kInPrinter));
+    auto* progress = d->findChild<QLabel*>(QString::number(Dialog::kProgress));
+    auto* cancel = d->findChild<QPushButton*>(QString::number(Dialog::kCancelDownload));
+    Select(available, "DejaVu Sans\tNormal", true, "DejaVuSans.ttf");
+    Select(available, "DejaVu Sans\tBold", true, "DejaVuSans-Bold.ttf");
+    QTimer presser;
+    QObject::connect(&presser, &QTimer::timeout, [&] {
+      if (pressed || !cancel->isVisible()) return;
+      const QString text = progress->text();
+      if (!text.contains(lastPiece) && !text.contains("DejaVuSans.ttf  - 0 [")) return;
+      pressed = true;
+      cancel->click();
+    });
+    presser.start(0);
+    d->findChild<QPushButton*>(QString::number(Dialog::kSend))->click();
+    presser.stop();
+    EXPECT_EQ(Items(inPrinter), QStringList({"DejaVuSans-Bold.ttf"}));
+    EXPECT_TRUE(Enabled(d, Dialog::kSend));
+    EXPECT_TRUE(Enabled(d, Dialog::kDeleteAll));
+  });
+  ASSERT_TRUE(pressed);
+  ASSERT_EQ(answers.ShownSoFar().size(), 1u);
+  const testsupport::LabellerModel m = peer.Model();
+  EXPECT_EQ(Refused(m), "");
+  ASSERT_EQ(m.downloads.size(), 1u);
+  EXPECT_TRUE(m.downloads[0].second == bold);
+  EXPECT_EQ(m.fonts, std::vector<std::string>({"DejaVuSans-Bold.ttf"}));
+  EXPECT_EQ(peer.Received().find("F,1,\"DejaVuSans.ttf\""), std::string::npos);
+  EXPECT_TRUE(peer.Received().ends_with("\x1b?NAME_FONT_TTF\r\n"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Rs485FontsDialogTest, APortThatDoesNotOpenLeavesTheListsEmpty) {
+  Setup(u"nd F tt", u"COM9");  // no such device
+  testsupport::ModalBoxAnswers answers({{"ALARM", true}});
+  WithDialog([&](QDialog* d) {
+    EXPECT_EQ(d->findChild<QListWidget*>(QString::number(Dialog::kAvailable))->count(), 0);
+    EXPECT_EQ(d->findChild<QListWidget*>(QString::number(Dialog::kInPrinter))->count(), 0);
+    EXPECT_FALSE(Enabled(d, Dialog::kSend));
+    EXPECT_FALSE(Enabled(d, Dialog::kDeleteAll));
+  });
+  ASSERT_EQ(answers.ShownSoFar().size(), 1u);
+  EXPECT_EQ(answers.ShownSoFar()[0].title, "ALARM");
+  EXPECT_EQ(answers.ShownSoFar()[0].text, "Printer communication error (COM9)");
+  EXPECT_EQ(peer.Received(), "");
+}
+
+}  // namespace
