@@ -39,6 +39,12 @@ bool AllDigits(std::string_view t) {
 
 }  // namespace
 
+namespace {
+// The wait between two looks for a reply: a labeller that answers at once is heard within a
+// millisecond, one that takes its time is looked at every step as before.
+unsigned ReplyStep(unsigned waitedMs) { return waitedMs < kStepMs ? 1 : kStepMs; }
+}  // namespace
+
 bool SendCommandLine(LineLink& link, std::string_view text) {
   std::string line(1, kEsc);
   line.append(text);
@@ -58,7 +64,7 @@ std::optional<std::string> ReadReplyLine(LineLink& link, std::size_t size, unsig
       continue;
     }
     if (Since(start) >= timeoutMs) return std::nullopt;
-    link.wait(kStepMs);
+    link.wait(ReplyStep(Since(start)));
   }
 }
 
@@ -135,7 +141,7 @@ Ready Handshake(LineLink& link, HandshakeMode mode, HandshakeState& state) {
         state.linkDead = true;
         return Ready::kNoAnswer;
       }
-      link.wait(kStepMs);
+      link.wait(ReplyStep(Since(waitStart)));
     }
     switch (c) {
       case kStx:
