@@ -19,7 +19,6 @@
 #include "tools/etipackutil/program/PasswordDialogs.h"
 #include "tools/etipackutil/program/SpinField.h"
 #include "tools/etipackutil/program/SubWindows.h"
-#include "tools/etipackutil/program/tests/ModalUser.h"
 #include "tools/etipackutil/program/tests/PanelOnLine.h"
 
 namespace {
@@ -27,12 +26,8 @@ namespace {
 using etipack::Control;
 using testsupport::LabellerModel;
 
-class EtipackConfigWindow : public PanelOnLine {
+class EtipackConfigWindow : public PanelWindowOnLine<etipack::ConfigWindow, etipack::kOpenConfig> {
  protected:
-  etipack::ConfigWindow* Open() {
-    panel->Command(etipack::kOpenConfig);
-    return dynamic_cast<etipack::ConfigWindow*>(panel->OpenWindow());
-  }
   void Click(QWidget* w, int id) {
     auto* b = Control<QAbstractButton>(w, id);
     ASSERT_TRUE(b) << id;
@@ -46,7 +41,6 @@ class EtipackConfigWindow : public PanelOnLine {
         d->Ok();
       });
   }
-  ModalUser user;
 };
 
 TEST_F(EtipackConfigWindow, OpensWithTheLabellersSettings) {

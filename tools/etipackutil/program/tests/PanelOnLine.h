@@ -10,6 +10,7 @@
 #include "testsupport/Eventually.h"
 #include "tools/etipackutil/core/tests/LabellerOnLine.h"
 #include "tools/etipackutil/program/Panel.h"
+#include "tools/etipackutil/program/tests/ModalUser.h"
 
 class PanelOnLine : public LabellerOnLine {
  public:
@@ -90,4 +91,15 @@ class PanelOnLine : public LabellerOnLine {
   std::vector<std::string> boxes;
   int answer = 0;
   bool okAnswer = true;
+};
+
+// A panel window opened by its command, with a user who answers its modal boxes.
+template <class Window, etipack::PanelCommand command>
+class PanelWindowOnLine : public PanelOnLine {
+ protected:
+  Window* Open() {
+    panel->Command(command);
+    return dynamic_cast<Window*>(panel->OpenWindow());
+  }
+  ModalUser user;
 };

@@ -14,7 +14,6 @@
 #include "tools/etipackutil/program/StatusWindow.h"
 #include "tools/etipackutil/program/SubWindows.h"
 #include "tools/etipackutil/program/SpinField.h"
-#include "tools/etipackutil/program/tests/ModalUser.h"
 #include "tools/etipackutil/program/tests/PanelOnLine.h"
 
 namespace {
@@ -240,13 +239,7 @@ TEST_F(EtipackStatusWindow, ALabellerThatIsNotOnlineIsReported) {
 
 namespace {
 
-class EtipackStatusButtons : public PanelOnLine {
- protected:
-  etipack::StatusWindow* Open() {
-    panel->Command(etipack::kOpenStatus);
-    return dynamic_cast<etipack::StatusWindow*>(panel->OpenWindow());
-  }
-  ModalUser user;
+class EtipackStatusButtons : public PanelWindowOnLine<etipack::StatusWindow, etipack::kOpenStatus> {
 };
 
 TEST_F(EtipackStatusButtons, TheAlarmSettingsGoToTheLabellerWhenTheyChanged) {

@@ -17,7 +17,6 @@
 #include "tools/etipackutil/program/SpinField.h"
 #include "tools/etipackutil/program/SubWindows.h"
 #include "tools/etipackutil/program/WorkingWindow.h"
-#include "tools/etipackutil/program/tests/ModalUser.h"
 #include "tools/etipackutil/program/tests/PanelOnLine.h"
 #include "ui/tests/UiTestApp.h"
 
@@ -26,13 +25,7 @@ namespace {
 using etipack::Control;
 using testsupport::LabellerModel;
 
-class EtipackWorkingWindow : public PanelOnLine {
- protected:
-  etipack::WorkingWindow* Open() {
-    panel->Command(etipack::kOpenWorking);
-    return dynamic_cast<etipack::WorkingWindow*>(panel->OpenWindow());
-  }
-  ModalUser user;
+class EtipackWorkingWindow : public PanelWindowOnLine<etipack::WorkingWindow, etipack::kOpenWorking> {
 };
 
 TEST_F(EtipackWorkingWindow, OpensWithTheLabellersValuesAndSendsThemBack) {
