@@ -39,6 +39,14 @@ enum FpOption : int {
   kOptRtc, kOptEdp, kOptVdp, kOptAp, kOptIpon, kOptV, kOptIniFile, kOptCount
 };
 
+// A picture's IMAGE LOAD block, kept with its item until the layout goes out.
+struct FpPicture {
+  std::string block;
+  std::vector<std::size_t> rowEnds;  // the block's length after each row
+  int width = 0;
+  bool empty() const { return block.empty(); }
+};
+
 struct FpState {
   FpFamily family = FpFamily::Fingerprint;
   FpModel model;  // the session's copy; all 0 without a model word
@@ -60,7 +68,7 @@ struct FpState {
   bool collecting = false;
   std::string autoLabelBuffer;
   std::vector<std::string> downloadedFonts;
-  std::vector<std::string> pictureBlocks;  // per item, the IMAGE LOAD block prepared
+  std::vector<FpPicture> pictureBlocks;    // per item, the IMAGE LOAD block prepared
   std::vector<std::string> itemFaces;      // per item, the TrueType face of a text in font 0
   std::vector<int> variableNumbers;        // per item, its VAR number less 1 (-1: none)
   std::vector<std::string> counterExpressions;  // per item, the counter expression of a serial field
@@ -118,6 +126,7 @@ int FpWritePicture(TextPrinterSession* s, PrnioItem& item);
 int FpWriteLine(TextPrinterSession* s, PrnioItem& item);
 int FpWriteBox(TextPrinterSession* s, PrnioItem& item);
 int FpWriteImageLoad(TextPrinterSession* s, int x, int y, const MonoBitmap& bitmap);
+int FpSendPicture(TextPrinterSession* s, const FpPicture& picture);
 
 // Date and time escapes as a Fingerprint expression: 1 converted, 0 none, -1 not expressible.
 struct FpDateConversion {

@@ -15,12 +15,15 @@
 
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "engine/core/hostif/GuiIf.h"
 #include "platform/gdi/Gdi.h"
 #include "testsupport/ChildProcess.h"
 #include "platform/trace/Clock.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TestPaths.h"
 #include "testsupport/driver/InkPicture.h"
+#include "testsupport/driver/SerialPortJob.h"
+#include "testsupport/host/RecordingHost.h"
 #include "testsupport/driver/TestPrinterLabel.h"
 #include "testsupport/fingerprint/FingerprintPrinterPeer.h"
 
@@ -59,10 +62,10 @@ class FingerprintJobTest : public testing::Test {
   PrnWord FunctionText(int subCode, const char16_t* text) { return Function(subCode, reinterpret_cast<PrnWord>(text)); }
   void Params(const std::u16string& text) { FunctionText(subcode::DriverParameters, text.c_str()); }
   // A new job as the engine starts one: its first pass, then its pre-file.
-  int Start(int copies = 1, int speed = 0, int darkness = 0) {
+  int Start(int copies = 1, int speed = 0, int darkness = 0, std::string port = {}) {
     Function(subcode::FirstPass, 1);
     FunctionText(subcode::JobDriverText, u"");
-    const std::string port = peer.PortName();
+    if (port.empty()) port = peer.PortName();
     const std::u16string p(port.begin(), port.end());
     return label.printer.IO_StartPrintLabel(p.c_str(), u"label.lab", copies, 1000, 1000, 0, speed, darkness, 0);
   }
@@ -275,6 +278,60 @@ TEST_F(FingerprintJobTest, PictureLoadedAndPlaced) {
       in >> r >> g >> b;
       EXPECT_EQ(r < maxval / 2, ink[std::size_t(y)][std::size_t(x)]) << x << "," << y;
     }
+}
+
+// A large picture on a slow local port goes out a tenth of its rows at a time, and the
+// engine shows how far it got; a small one or one over the network shows nothing.
+TEST_F(FingerprintJobTest, ALargePictureOnALocalPortShowsItsProgress) {
+  struct Case {
+    const char* name;
+    bool serial;
+    int width, rows;
+    std::vector<HostWord> starts, steps;
+  } cases[] = {
+      {"large on COM3", true, 16, 120, {120}, {12, 24, 36, 48, 60, 72, 84, 96, 108, 120}},
+      {"wide on COM3", true, 120, 5, {5}, {1, 2, 3, 4, 5}},
+      {"small on COM3", true, 20, 12, {}, {}},
+      {"large over the network", false, 16, 120, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Params(u"PM43_8");
+    testsupport::RecordingHost host;
+    CGuiIf gui(testsupport::RecordingHost::Function(), host.UserValue());
+    label.gui = &gui;
+    std::vector<std::vector<bool>> ink;
+    HBITMAP picture = testsupport::InkTestPicture(c.width, c.rows, &ink);
+    auto job = [&](const std::string& port) {
+      EXPECT_EQ(Start(1, 0, 0, port), 1);
+      EXPECT_EQ(label.printer.IO_pBitBlt(8, 9, picture), 1);
+      EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    };
+    testsupport::FingerprintPrinterModel model;
+    if (c.serial) {
+      model.Feed(testsupport::SerialPortJob([&] { job("COM3"); }));
+      model.Finish();
+    } else {
+      job({});
+      Ended();
+      model = peer.Model();
+    }
+    label.gui = nullptr;
+    DeleteObject(picture);
+    const testsupport::PictureProgress progress = testsupport::PictureProgressOf(host);
+    EXPECT_EQ(progress.starts, c.starts);
+    EXPECT_EQ(progress.steps, c.steps);
+    EXPECT_EQ(progress.ends, c.starts.empty() ? 0 : 1);
+    // the whole picture arrived and printed
+    EXPECT_EQ(model.RefusalText(), "");
+    ASSERT_EQ(model.printed.size(), 1u);
+    ASSERT_EQ(model.printed[0].fields.size(), 1u);
+    EXPECT_EQ(model.printed[0].fields[0].kind, "image");
+    ASSERT_EQ(model.images.count(model.printed[0].fields[0].data), 1u);
+    const std::string& pcx = model.images.at(model.printed[0].fields[0].data);
+    ASSERT_GT(pcx.size(), 128u);
+    EXPECT_EQ(int(std::uint8_t(pcx[10])) + 256 * int(std::uint8_t(pcx[11])), c.rows - 1);  // ymax
+  }
 }
 
 struct CounterSettings {
