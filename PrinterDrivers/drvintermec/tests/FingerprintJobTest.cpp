@@ -445,6 +445,34 @@ TEST_F(FingerprintJobTest, Gs1KeepsItsSeparators) {
   EXPECT_EQ(model.printed[0].fields[0].data, data);
 }
 
+// An AutoLabel printer takes GS1 data as people read it, its identifiers in brackets; a
+// Fingerprint printer takes a GS1 Data Matrix with "~1" for each separator.
+TEST_F(FingerprintJobTest, Gs1DataAsEachFamilyReadsIt) {
+  struct Case {
+    const char* name;
+    const char16_t* params;
+    int type, ratio, height, readable;
+    const char16_t* data;
+    const char* printed;
+  } cases[] = {
+      {"AutoLabel GS1-128", u"AutoL4TT", 113, 2, 100, 0, u"10ABC\u00AA" u"21123", "(10)ABC(21)123"},
+      {"AutoLabel GS1 Data Matrix", u"AutoL4TT", 11, 12, 26, 13, u"~11012345\u00AA" u"2199", "(10)12345(21)99"},
+      {"Fingerprint GS1 Data Matrix", u"PM43_8", 11, 12, 26, 13, u"\u00AA\u00AA" u"1012345\u00AA" u"2199",
+       "~11012345~12199"},
+      {"Fingerprint plain Data Matrix", u"PM43_8", 11, 12, 26, 13, u"AB\u00AA" u"C", "AB\xAA" "C"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Params(c.params);
+    const std::string job = Job([&] { EXPECT_EQ(Barcode(RECT{10, 10, 400, 100}, c.type, c.ratio, 2, c.height, c.readable, c.data), 1); });
+    // the printer's own reading of the program (unpacked from the AutoLabel blocks)
+    EXPECT_EQ(peer.RefusalText(), "") << job;
+    const auto model = peer.Model();
+    ASSERT_FALSE(model.printed.empty());
+    EXPECT_EQ(model.printed.back().fields[0].data, c.printed);
+  }
+}
+
 // A TrueType face goes to the printer once a session, as the file fontconfig lists.
 TEST_F(FingerprintJobTest, TrueTypeFaceDownloadedOnce) {
   Params(u"PM43_8 ttf");
