@@ -30,6 +30,7 @@
 #include "testsupport/RecordingLauncher.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TestPaths.h"
+#include "testsupport/cups/PrivateCups.h"
 #include "testsupport/driver/TestPrinterLabel.h"
 
 namespace {
@@ -140,6 +141,29 @@ TEST_F(FingerprintWebPageTest, OpensThePageOfAnAnsweringPrinter) {
   // a second request opens it again
   EXPECT_EQ(OpenPage(), 1);
   EXPECT_EQ(opener.WaitForCalls(2).size(), 2u);
+}
+
+// A printer set up on a spooler queue whose device is the printer's socket: the page of
+// the queue's printer.
+TEST_F(FingerprintWebPageTest, TheQueuesPrinterGivesThePage) {
+  WebPort port("127.31.7.11");
+  ASSERT_TRUE(port.Listening());
+  testsupport::TempFolder spool;
+  testsupport::PrivateCups cups(spool);
+  ASSERT_NO_FATAL_FAILURE(cups.Start());
+  ASSERT_NO_FATAL_FAILURE(cups.AddQueue("autolabel_queue", {}, "socket://127.31.7.11:9100"));
+  ASSERT_NO_FATAL_FAILURE(cups.AddQueue("other_queue", {}, "file:///dev/null"));
+  testsupport::RecordingLauncher opener;
+  workspace.SetStores(std::make_unique<WebPagePrinters>(
+                          std::vector<std::u16string>{u"other_queue", u"autolabel_queue", u"ip:127.31.7.12:9100"}),
+                      nullptr);
+  Params(u"AutoL4TT");
+  EXPECT_EQ(OpenPage(), 1);
+  const auto calls = opener.WaitForCalls(1);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0], (std::vector<std::string>{"http://127.31.7.11:8080/5900.html"}));
+  EXPECT_TRUE(asked.empty());
+  cups.Stop();
 }
 
 TEST_F(FingerprintWebPageTest, APrinterThatDoesNotAnswerOpensNothing) {
