@@ -383,8 +383,10 @@ TEST_F(FingerprintJobTest, RfidTag) {
   EXPECT_EQ(job.find("TAGPROTECT"), std::string::npos);
   EXPECT_EQ(peer.RefusalText(), "");
   // settings of a label with retries take, those of one with none keep what was taken
-  record.options[1] = 3;
-  std::memcpy(record.options + 11, "VOID", 5);
+  record.options[rfidencode::kLabelRetries] = 3;
+  std::memcpy(record.options + rfidencode::kVoidText, "VOID", 5);
+  const std::int32_t adjust = -12;
+  std::memcpy(record.options + rfidencode::kTagAdjust, &adjust, 4);
   PrnWord request[2] = {reinterpret_cast<PrnWord>(&record), 9};
   Function(subcode::RfidPrePass, reinterpret_cast<PrnWord>(request));
   PRNIO_RFIDENCODE none{};
@@ -393,8 +395,8 @@ TEST_F(FingerprintJobTest, RfidTag) {
   // a locked tag of EPC data
   record.hexData = 1;
   record.writeProtect = 1;
-  record.options[3] = 0xCD;
-  record.options[4] = 0xAB;
+  record.options[rfidencode::kAccessPassword] = 0xCD;
+  record.options[rfidencode::kAccessPassword + 1] = 0xAB;
   const char epc[] = "3034257BF7194E4000001A85";
   record.data = reinterpret_cast<PrnWord>(epc);
   EXPECT_EQ(Start(), 1);
@@ -402,7 +404,8 @@ TEST_F(FingerprintJobTest, RfidTag) {
   EXPECT_EQ(Function(subcode::RfidEncode, reinterpret_cast<PrnWord>(&record)), 1);
   EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
   const std::string locked = Ended();
-  for (const char* line : {"SETUP \"RFID,ON,RETRIES,3\"", "SETUP \"RFID,ON,VOIDTEXT,VOID\"", "TAGFIELD @EPC",
+  for (const char* line : {"SETUP \"RFID,ON,RETRIES,3\"", "SETUP \"RFID,ON,VOIDTEXT,VOID\"",
+                           "SETUP \"RFID,ON,TAGADJUST,-12\"", "TAGFIELD @EPC",
                            "TAGPROTECT \"LOCK\",\"0000ABCD\"", "TAGFORMAT \"HEX\""})
     EXPECT_TRUE(HasLine(locked, line)) << line << "\n" << locked;
   EXPECT_EQ(peer.RefusalText(), "");
