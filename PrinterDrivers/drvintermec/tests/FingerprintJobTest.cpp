@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "PrinterDrivers/framework/DriverRecords.h"
+#include "PrinterDrivers/framework/codes/BarCodes.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "engine/core/hostif/GuiIf.h"
 #include "platform/gdi/Gdi.h"
@@ -283,18 +284,7 @@ TEST_F(FingerprintJobTest, PictureLoadedAndPlaced) {
 // A large picture on a slow local port goes out a tenth of its rows at a time, and the
 // engine shows how far it got; a small one or one over the network shows nothing.
 TEST_F(FingerprintJobTest, ALargePictureOnALocalPortShowsItsProgress) {
-  struct Case {
-    const char* name;
-    bool serial;
-    int width, rows;
-    std::vector<HostWord> starts, steps;
-  } cases[] = {
-      {"large on COM3", true, 16, 120, {120}, {12, 24, 36, 48, 60, 72, 84, 96, 108, 120}},
-      {"wide on COM3", true, 120, 5, {5}, {1, 2, 3, 4, 5}},
-      {"small on COM3", true, 20, 12, {}, {}},
-      {"large over the network", false, 16, 120, {}, {}},
-  };
-  for (const Case& c : cases) {
+  for (const testsupport::PictureProgressCase& c : testsupport::PictureProgressCases()) {
     SCOPED_TRACE(c.name);
     Params(u"PM43_8");
     testsupport::RecordingHost host;
@@ -474,6 +464,18 @@ TEST_F(FingerprintJobTest, Gs1DataAsEachFamilyReadsIt) {
     ASSERT_FALSE(model.printed.empty());
     EXPECT_EQ(model.printed.back().fields[0].data, c.printed);
   }
+}
+
+// The printer's weekday in a barcode field prints as a barcode of it, not as a text.
+TEST_F(FingerprintJobTest, AWeekdayBarcodeIsABarcode) {
+  Params(u"AutoL4TT");
+  Job([&] { EXPECT_EQ(Barcode(RECT{10, 10, 400, 100}, bartype::Code39, 2, 2, 100, 0, u"<<dU>>"), 1); });
+  EXPECT_EQ(peer.RefusalText(), "");
+  const auto model = peer.Model();
+  ASSERT_EQ(model.printed.size(), 1u);
+  ASSERT_EQ(model.printed[0].fields.size(), 1u);
+  EXPECT_EQ(model.printed[0].fields[0].kind, "bar");
+  EXPECT_EQ(model.printed[0].fields[0].data, "1");
 }
 
 // A TrueType face goes to the printer once a session, as the file fontconfig lists.
