@@ -79,6 +79,8 @@ TextPrinterDriver MakeDriver() {
   h.sanitise = &FpSanitise;
   h.barcodeHeight = &FpBarcodeHeight;
   h.charStep = &FpFieldCharStep;
+  h.fieldFont = &FpFieldFont;
+  h.barcodeWidth = &FpBarcodeWidth;
   h.enumFonts = &FpEnumFonts;
   h.maxWidth = &MaxWidth;
   h.maxHeight = &MaxHeight;

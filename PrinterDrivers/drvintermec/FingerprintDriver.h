@@ -2,10 +2,12 @@
 // the state of a session and the hooks the layer calls by role.
 #pragma once
 #include <climits>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "PrinterDrivers/textprinter/TextPrinter.h"
+#include "platform/gdi/GdiTypes.h"
 
 // The family is chosen once from the module's file name.
 enum class FpFamily { Fingerprint, AutoLabel };
@@ -37,6 +39,14 @@ enum FpOption : int {
   kOptRtc, kOptEdp, kOptVdp, kOptAp, kOptIpon, kOptV, kOptIniFile, kOptCount
 };
 
+// A picture's IMAGE LOAD block, kept with its item until the layout goes out.
+struct FpPicture {
+  std::string block;
+  std::vector<std::size_t> rowEnds;  // the block's length after each row
+  int width = 0;
+  bool empty() const { return block.empty(); }
+};
+
 struct FpState {
   FpFamily family = FpFamily::Fingerprint;
   FpModel model;  // the session's copy; all 0 without a model word
@@ -58,13 +68,14 @@ struct FpState {
   bool collecting = false;
   std::string autoLabelBuffer;
   std::vector<std::string> downloadedFonts;
-  std::vector<std::string> pictureBlocks;  // per item, the IMAGE LOAD block prepared
+  std::vector<FpPicture> pictureBlocks;    // per item, the IMAGE LOAD block prepared
   std::vector<std::string> itemFaces;      // per item, the TrueType face of a text in font 0
   std::vector<int> variableNumbers;        // per item, its VAR number less 1 (-1: none)
   std::vector<std::string> counterExpressions;  // per item, the counter expression of a serial field
   std::string nextFieldName;               // sub-code 128
   std::string trueTypeFace;                // sub-code 108
   int trueTypeStyle = 0;
+  int barcodeRecordType = 0;               // the bar type of the last sub-code 33 record
   bool trueTypeInverse = false;
   struct FontFileList* fontList = nullptr;  // the TrueType files, made on the first download
   void* paramsHolder = nullptr;  // the DRIVERPARAMS page while it is open  // the web page link of the session, while it exists
@@ -115,6 +126,7 @@ int FpWritePicture(TextPrinterSession* s, PrnioItem& item);
 int FpWriteLine(TextPrinterSession* s, PrnioItem& item);
 int FpWriteBox(TextPrinterSession* s, PrnioItem& item);
 int FpWriteImageLoad(TextPrinterSession* s, int x, int y, const MonoBitmap& bitmap);
+int FpSendPicture(TextPrinterSession* s, const FpPicture& picture);
 
 // Date and time escapes as a Fingerprint expression: 1 converted, 0 none, -1 not expressible.
 struct FpDateConversion {
@@ -155,10 +167,44 @@ int FpCodeOfPoints(int points);
 const char* FpFontName(const FpState& z, int font);  // the FONT name of a resident code, or null
 PrnWord FpEnumFonts(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord FpFieldCharStep(PRNIO_SESSION* s, const PrnWord* a);
+PrnWord FpFieldFont(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord FpBarcodeHeight(PRNIO_SESSION* s, const PrnWord* a);
 PrnWord FpBarcodeWidth(PRNIO_SESSION* s, const PrnWord* a);
-// The width of a text in dots in a resident font at a point size.
-int FpMeasureText(const FpState& z, int font, int points, const std::string& text, int* height);
+// The widths of a printer font's characters: a table for a 12-point character of the codes
+// 32-255, else a fixed pitch in tenths of a dot; neither for a font measured on the screen.
+struct FpCharWidths {
+  const std::uint8_t* table = nullptr;
+  int pitchTenths = 0;
+};
+FpCharWidths FpWidthsOfCode(int font);
+FpCharWidths FpWidthsOfIniFont(const std::string& printerName);
+int FpCharWidth(const std::uint8_t* table, unsigned char code);  // 0 below the blank
+// The size of a text in dots as the printer sets it, in a font at a size code; the [Fonts]
+// fonts without a table are measured with their screen font on dc (a memory one when null).
+struct FpTextSize {
+  int width = 0, height = 0;
+};
+FpTextSize FpMeasureText(const FpState& z, HDC dc, int font, int sizeCode, int style, const std::string& text);
+// The screen font of a printer font for the designer's view.
+HFONT FpPreviewFont(const FpState& z, int font, int sizeCode, int style, int rotation);
+// A text measured character by character with that screen font, and the height of "X".
+struct FpScreenMeasure {
+  std::vector<int> widths;  // per byte of the text
+  int xHeight = 0;
+};
+FpScreenMeasure FpMeasureOnScreen(const FpState& z, HDC dc, int font, int sizeCode, int style, const std::string& text);
+// A resident font of the model: the name listed to the user, the one FONT lines write, its
+// screen face and its height factor in tenths.
+struct FpResidentFont {
+  int code;
+  const char* listed;
+  const char* printer;
+  const char* screen;
+  int heightTenths;
+};
+const FpResidentFont* FpResidentOf(const FpState& z, int code);  // null unless resident on the model
+const FpResidentFont* FpFirstResident();
+int FpHeightFactorTenths(int font);  // 0 outside the resident codes
 // The [Fonts] list of the driver ini file: codes from 159.
 struct FpIniFont {
   std::string printerName, screenName;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "PrinterDrivers/drvintermec/FingerprintDriver.h"
+#include "PrinterDrivers/framework/ServerCodes.h"
 #include "PrinterDrivers/framework/codes/BarCodes.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "PrinterDrivers/shared/Code128Tokens.h"
@@ -37,6 +38,41 @@ const char* BarNameOf(int type) {
 }
 
 bool IsGs1(int type) { return type == bartype::Ean128 || type == bartype::AiEan128; }
+
+constexpr unsigned char kGs1Fnc1 = 0xAA;  // FNC1 in the engine's GS1 data
+
+// GS1 data as people read it, "(01)..." (the engine's barcode module writes it); the data
+// unchanged without an engine or when it is longer than the request carries.
+std::string Gs1Readable(TextPrinterSession* s, const std::string& data) {
+  if (!HasDriverHostCallback(&s->base) || data.size() > std::size_t(kServerEan128Bytes)) return data;
+  std::string buffer(std::size_t(kServerEan128Bytes) + 1, '\0');
+  std::memcpy(buffer.data(), data.data(), data.size());
+  if (!CallDriverHostCallback(SRV_Ean128Readable, ToPrnWord(buffer.data()), &s->base)) return data;
+  return buffer.c_str();
+}
+
+// Data Matrix data that starts with "~1" or FNC1 is GS1 data: an AutoLabel printer takes it
+// as people read it, a Fingerprint printer with "~1" for each FNC1.
+std::string Gs1MatrixData(TextPrinterSession* s, const std::string& data) {
+  std::size_t marker = 0;
+  if (data.rfind("~1", 0) == 0)
+    marker = 2;
+  else if (!data.empty() && static_cast<unsigned char>(data[0]) == kGs1Fnc1)
+    marker = 1;
+  if (marker == 0) return data;
+  std::string rest = data.substr(marker);
+  if (Fp(s).model.autoLabel) {
+    for (std::size_t at; (at = rest.find("~1")) != std::string::npos;) rest.replace(at, 2, 1, char(kGs1Fnc1));
+    return Gs1Readable(s, rest);
+  }
+  std::string out = "~1";
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    const bool fnc1 = static_cast<unsigned char>(rest[i]) == kGs1Fnc1;
+    if (fnc1 && i == 0) continue;  // the marker once
+    out += fnc1 ? std::string("~1") : std::string(1, rest[i]);
+  }
+  return out;
+}
 
 // rows x columns of the Data Matrix sizes by index, from 1
 struct MatrixSize {
@@ -154,10 +190,13 @@ std::string FpBarcodeValue(TextPrinterSession* s, const PrnioItem& item, bool* c
   *converted = false;
   if (type == kDataMatrixType) {
     std::string out;
-    for (char c : data) out += c == '\n' ? std::string("\\n") : c == '\r' ? std::string("\\r") : std::string(1, c);
+    for (char c : Gs1MatrixData(s, data))
+      out += c == '\n' ? std::string("\\n") : c == '\r' ? std::string("\\r") : std::string(1, c);
     return out;
   }
   if ((type == bartype::Ean13 || type == bartype::Ean8) && !data.empty()) data.pop_back();
+  // an AutoLabel printer takes GS1 data as people read it and sets the separators itself
+  if (IsGs1(type) && !item.serial && z.model.autoLabel) return Gs1Readable(s, data);
   if ((type == bartype::Code128 || IsGs1(type)) && !item.serial) {
     const auto tokens = AskCode128Tokens(&s->base, data, IsGs1(type));
     if (!tokens) return data;

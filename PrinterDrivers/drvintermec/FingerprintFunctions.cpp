@@ -4,6 +4,7 @@
 
 #include "PrinterDrivers/drvintermec/FingerprintDriver.h"
 #include "PrinterDrivers/framework/codes/Capabilities.h"
+#include "PrinterDrivers/framework/OldBarcodeRecord.h"
 #include "PrinterDrivers/framework/dialogs/DriverMenu.h"
 #include "PrinterDrivers/textprinter/TextPrinterFunctions.h"
 
@@ -37,6 +38,15 @@ constexpr PrnWord kEpcGen2 = 48;
 constexpr PrnWord kAlVariableKinds[] = {1, 2, 11};
 
 FpState* Z(const PrinterFunctionCall& c) { return FpOf(c.session); }
+// Sub-code 33: the record kept for the layer, and its bar type for the barcode height (the
+// record itself lives only for the call).
+PrnWord BarcodeRecord(const PrinterFunctionCall& c) {
+  if (FpState* z = Z(c)) {
+    const auto* record = FromPrnWord<const tagOLD_LABEL_BARCODE>(c.parameter);
+    z->barcodeRecordType = record ? int(record->barType) : 0;
+  }
+  return tpfn::StoreWord<&TextPrinterState::fieldRecord>(c);
+}
 const FpModel& M(const PrinterFunctionCall& c) {
   static const FpModel none{};
   const FpState* z = Z(c);
@@ -270,7 +280,7 @@ constexpr PrinterFunctionRow kFunctions[] = {
     {subcode::CharStep, CharSpacing},
     {subcode::PaperSize, tpfn::PaperSize},
     {subcode::DriverParameters, tpfn::StoreParameterString},
-    {subcode::BarcodeRecord, tpfn::StoreWord<&TextPrinterState::fieldRecord>},
+    {subcode::BarcodeRecord, BarcodeRecord},
     {subcode::SetupPrinterInfo, tpfn::StorePrinterInfo},
     {subcode::JobDriverText, tpfn::PreFile},
     {subcode::Query38, tpfn::StoreDriverByte<0>},

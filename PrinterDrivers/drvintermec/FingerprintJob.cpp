@@ -14,7 +14,6 @@
 namespace {
 
 constexpr char kStx = 2, kEot = 4, kCr = 13, kLf = 10;
-constexpr int kBlockPiece = 16384;
 constexpr int kLabelTakenSensor = 2;
 constexpr int kLblcondGapUnits = 180;  // 18 mm
 constexpr std::size_t kMaskChars = 199;
@@ -286,10 +285,9 @@ int FpSendLabel(TextPrinterSession* s, int quantity) {
   if (!CountersAndFonts(s, z.counterExpressions)) return 0;
   if (!FpLine(s, "' PROGRAM BREAK")) return 0;
   for (std::size_t i = 0; i < tp.items.size() && i < z.pictureBlocks.size(); ++i) {
-    const std::string& block = z.pictureBlocks[i];
-    if (tp.items[i].kind != ItemKind::Bitmap || block.empty()) continue;
-    for (std::size_t at = 0; at < block.size(); at += kBlockPiece)
-      if (!FpWrite(s, block.substr(at, kBlockPiece))) return 0;
+    const FpPicture& picture = z.pictureBlocks[i];
+    if (tp.items[i].kind != ItemKind::Bitmap || picture.empty()) continue;
+    if (!FpSendPicture(s, picture)) return 0;
   }
   // a picture goes once: later labels of the layout find it on the printer
   z.pictureBlocks.clear();

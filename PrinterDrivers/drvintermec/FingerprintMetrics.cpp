@@ -8,20 +8,24 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <type_traits>
 
 #include "PrinterDrivers/drvintermec/FingerprintDriver.h"
 #include "PrinterDrivers/framework/codes/BarCodes.h"
+#include "PrinterDrivers/shared/FieldTexts.h"
 #include "PrinterDrivers/shared/FontFiles.h"
+#include "PrinterDrivers/shared/SharedOperations.h"
 #include "platform/ini/Profile.h"
 
 namespace {
 
 constexpr int kSizeCodeBase = 400, kSizeCodes = 75;
 constexpr int kFirstResident = 129, kFirstIniFont = 159, kIniFonts = 20;
-constexpr int kFixedPitchTenths = 208;  // 20.8 dots a character at 12 points
 constexpr int kTrueTypePiece = 1200;
 constexpr int kCondensedPercent = 95;
 constexpr int kCondensedFont = 143;
+constexpr int kReadableFont = 139;     // the font of a barcode's readable line
+constexpr int kOneMoreDotStyle = 4352;  // each character a dot wider
 
 // point sizes of codes 400-474
 constexpr unsigned char kPointSizes[kSizeCodes] = {
@@ -29,40 +33,30 @@ constexpr unsigned char kPointSizes[kSizeCodes] = {
     27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51,
     52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 72, 76, 80, 84, 90, 100};
 
-struct Resident {
-  int code;
-  const char* listed;  // as listed to the user
-  const char* printer; // as the FONT line names it
-  int heightTenths;    // height factor x 10
-};
+using Resident = FpResidentFont;
 constexpr Resident kResident[] = {
-    {129, "Century Scoolbook BT", "Century Schoolbook BT", 300},
-    {130, "Dutch 801 Roman BT", "Dutch 801 Roman BT", 300},
-    {131, "Dutch 801 Bold BT", "Dutch 801 Bold BT", 275},
-    {132, "Futura Light BT", "Futura Light BT", 300},
-    {133, "Letter Gothic 12 Pitch BT", "Letter Gothic 12 Pitch BT", 275},
-    {134, "Monospace 821 BT", "Monospace 821 BT", 300},
-    {135, "Monospace 821 Bold BT", "Monospace 821 Bold BT", 300},
-    {136, "OCR-A", "OCR-A BT", 275},
-    {137, "OCR-B", "OCR-B 10 Pitch BT", 275},
-    {138, "Prestige 12 Pitch Bold BT", "Prestige 12 Pitch Bold BT", 275},
-    {139, "Swiss 721 BT", "Swiss 721 BT", 325},
-    {140, "Swiss 721 Bold BT", "Swiss 721 Bold BT", 325},
-    {141, "Swiss 721 Bold Condensed BT", "Swiss 721 Bold Condensed BT", 325},
-    {142, "Zapf Dingbats BT", "Zapf Dingbats BT", 400},
-    {143, "Zurich Extra Condensed BT", "Zurich Extra Condensed BT", 300},
+    {129, "Century Scoolbook BT", "Century Schoolbook BT", "Arial", 300},
+    {130, "Dutch 801 Roman BT", "Dutch 801 Roman BT", "Arial", 300},
+    {131, "Dutch 801 Bold BT", "Dutch 801 Bold BT", "Arial", 275},
+    {132, "Futura Light BT", "Futura Light BT", "Arial", 300},
+    {133, "Letter Gothic 12 Pitch BT", "Letter Gothic 12 Pitch BT", "Arial", 275},
+    {134, "Monospace 821 BT", "Monospace 821 BT", "Arial", 300},
+    {135, "Monospace 821 Bold BT", "Monospace 821 Bold BT", "Arial", 300},
+    {136, "OCR-A", "OCR-A BT", "Arial", 275},
+    {137, "OCR-B", "OCR-B 10 Pitch BT", "Arial", 275},
+    {138, "Prestige 12 Pitch Bold BT", "Prestige 12 Pitch Bold BT", "Arial", 275},
+    {139, "Swiss 721 BT", "Swiss 721 BT", "Arial", 325},
+    {140, "Swiss 721 Bold BT", "Swiss 721 Bold BT", "Arial", 325},
+    {141, "Swiss 721 Bold Condensed BT", "Swiss 721 Bold Condensed BT", "Arial", 325},
+    {142, "Zapf Dingbats BT", "Zapf Dingbats BT", "Arial", 400},
+    {143, "Zurich Extra Condensed BT", "Zurich Extra Condensed BT", "Arial", 300},
     // resident on the AutoLabel printers only
-    {144, "FreeSans", "FreeSans", 325},
-    {145, "FreeMono", "FreeMono", 300},
-    {146, "FreeSerif", "FreeSerif", 325},
+    {144, "FreeSans", "FreeSans", "Arial", 325},
+    {145, "FreeMono", "FreeMono", "Courier New", 300},
+    {146, "FreeSerif", "FreeSerif", "Times New Roman", 325},
 };
 
-const Resident* ResidentOf(const FpState& z, int code) {
-  if (code < kFirstResident || code >= z.model.fontLimit) return nullptr;
-  for (const Resident& r : kResident)
-    if (r.code == code) return &r;
-  return nullptr;
-}
+const Resident* ResidentOf(const FpState& z, int code) { return FpResidentOf(z, code); }
 
 std::string Trim(std::string t) {
   while (!t.empty() && (t.front() == ' ' || t.front() == '"')) t.erase(t.begin());
@@ -76,6 +70,15 @@ std::string Lower(std::string t) {
 }
 
 }  // namespace
+
+const FpResidentFont* FpResidentOf(const FpState& z, int code) {
+  if (code < kFirstResident || code >= z.model.fontLimit) return nullptr;
+  for (const Resident& r : kResident)
+    if (r.code == code) return &r;
+  return nullptr;
+}
+
+const FpResidentFont* FpFirstResident() { return &kResident[0]; }
 
 int FpPointsOfCode(int code) {
   const int i = code - kSizeCodeBase;
@@ -168,13 +171,28 @@ PrnWord FpEnumFonts(PRNIO_SESSION* s, const PrnWord* a) {
   return next;
 }
 
-int FpMeasureText(const FpState& z, int font, int points, const std::string& text, int* height) {
-  const Resident* r = ResidentOf(z, font);
-  if (!r) r = ResidentOf(z, z.model.defaultFont);
-  // the widest line and the lines' heights; runs of CR and LF end a line once
+FpTextSize FpMeasureText(const FpState& z, HDC dc, int font, int sizeCode, int style, const std::string& text) {
+  const std::vector<FpIniFont> ini = FpReadIniFonts(FpIniPath(z));
+  const FpIniFont* iniFont = nullptr;
+  for (const FpIniFont& f : ini)
+    if (f.code == font) iniFont = &f;
+  if (!iniFont && !ResidentOf(z, font)) font = z.model.defaultFont;
+  const int points = FpPointsOfCode(sizeCode);
+  const FpCharWidths widths = iniFont ? FpWidthsOfIniFont(iniFont->printerName) : FpWidthsOfCode(font);
+  FpScreenMeasure screen;
+  if (iniFont) screen = FpMeasureOnScreen(z, dc, font, sizeCode, style, text);
+  int lineHeight = 0;
+  if (iniFont)
+    lineHeight = screen.xHeight;
+  else if (widths.table)
+    lineHeight = 2 + 13 * FpHeightFactorTenths(font) * points / (12 * 100);
+  else
+    lineHeight = points * 36 * 13 / (12 * 10);
+  // the widest line and the lines' heights; a run of CR and LF ends a line once
   int widest = 0, line = 0, lines = 1;
   bool broken = false;
-  for (char c : text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
     if (c == '\r' || c == '\n') {
       if (!broken) ++lines;
       broken = true;
@@ -183,13 +201,24 @@ int FpMeasureText(const FpState& z, int font, int points, const std::string& tex
       continue;
     }
     broken = false;
-    if (static_cast<unsigned char>(c) >= 32) line += kFixedPitchTenths * points / 12;
+    if (c < 32) continue;
+    if (iniFont && !widths.table)
+      line += i < screen.widths.size() ? screen.widths[i] : 0;
+    else if (widths.table)
+      line += FpCharWidth(widths.table, MapNordicLetterToPrinterCode(c)) * points / 12;
+    else
+      line += widths.pitchTenths * points / 120;
+    if (style == kOneMoreDotStyle) ++line;
   }
-  widest = std::max(widest, line) / 10;
-  if (r && r->code == kCondensedFont) widest = widest * kCondensedPercent / 100;
-  const int factor = r ? r->heightTenths : 300;
-  if (height) *height = lines * (2 + 13 * factor * points / (12 * 100));
-  return widest;
+  widest = std::max(widest, line);
+  if (!iniFont && font == kCondensedFont) widest = widest * kCondensedPercent / 100;
+  return {widest, lines * lineHeight};
+}
+
+int FpHeightFactorTenths(int font) {
+  for (const Resident& r : kResident)
+    if (r.code == font) return r.heightTenths;
+  return 0;
 }
 
 PrnWord FpFieldCharStep(PRNIO_SESSION* s, const PrnWord* a) {
@@ -197,10 +226,10 @@ PrnWord FpFieldCharStep(PRNIO_SESSION* s, const PrnWord* a) {
   auto* out = FromPrnWord<POINT>(a[5]);
   const char* text = FromPrnWord<const char>(a[6]);
   if (!z || !out) return 0;
-  int height = 0;
-  const int width = FpMeasureText(*z, int(a[1]), FpPointsOfCode(int(a[7])), text ? text : "", &height);
-  out->x = FpDotsToUnits(*z, width);
-  out->y = FpDotsToUnits(*z, height);
+  const FpTextSize size =
+      FpMeasureText(*z, FromPrnWord<std::remove_pointer_t<HDC>>(a[0]), int(a[1]), int(a[7]), int(a[4]), text ? text : "");
+  out->x = FpDotsToUnits(*z, size.width);
+  out->y = FpDotsToUnits(*z, size.height);
   return 1;
 }
 
@@ -208,15 +237,22 @@ PrnWord FpBarcodeHeight(PRNIO_SESSION* s, const PrnWord* a) {
   FpState* z = FpOf(s);
   const int height = int(a[0]);
   if (!z) return height;
-  const int narrow = int(a[1]) - 300;
+  const int narrowCode = int(a[1]), narrow = narrowCode - 300;
   if (a[2]) {
     const int p = narrow == 1 ? 8 : narrow == 2 ? 10 : narrow == 3 ? 12 : narrow >= 4 && narrow <= 8 ? 2 * narrow + 6 : 24;
     const int points = z->model.dotsPerCm > 0 ? p * 80 / z->model.dotsPerCm : p;
-    int digit = 0;
-    FpMeasureText(*z, 139, FpPointsOfCode(FpCodeOfPoints(points)), "1", &digit);
-    return height + FpDotsToUnits(*z, digit);
+    const FpTextSize digit = FpMeasureText(*z, nullptr, kReadableFont, FpCodeOfPoints(points), 0, "1");
+    return height + FpDotsToUnits(*z, digit.height);
   }
+  // the guard bars of EAN reach below the others by five narrow bars
+  if (z->barcodeRecordType == bartype::Ean13 || z->barcodeRecordType == bartype::Ean8)
+    return height + FpDotsToUnits(*z, 5 * narrowCode - 1500);
   return height;
+}
+
+PrnWord FpBarcodeWidth(PRNIO_SESSION* s, const PrnWord* a) {
+  const char* data = FromPrnWord<const char>(a[4]);
+  return SharedGetBarCodeWidth(s, int(a[0]), int(a[1]), int(a[2]), data ? data : "");
 }
 
 int FpDownloadTrueType(TextPrinterSession* s, const std::string& face, int style) {

@@ -9,8 +9,8 @@
 namespace {
 
 constexpr std::uint8_t kTagEpcGen2 = 48;
-constexpr int kRetriesAt = 0, kLabelRetriesAt = 1, kPowerAt = 2, kAccessPasswordAt = 3, kSecondPasswordAt = 7;
-constexpr int kVoidTextAt = 11, kVoidTextBytes = 21, kTagAdjustAt = 32;
+using rfidencode::kAccessPassword, rfidencode::kLabelRetries, rfidencode::kRetries, rfidencode::kTagAdjust,
+    rfidencode::kVoidText, rfidencode::kVoidTextBytes, rfidencode::kWritePassword;
 enum RfidRequest : int { kRanges = 1, kLimits = 3, kWindow = 4, kDefaults = 6, kPrints = 8, kSettings = 9 };
 constexpr PrnWord kRangesAnswer = 9, kLimitsAnswer = 209, kNoWindow = -1;
 constexpr std::uint8_t kLock = 1, kUnlock = 2;
@@ -51,18 +51,19 @@ PrnWord FpRfidRequest(PRNIO_SESSION* s, PrnWord parameter) {
       record->tagType = kTagEpcGen2;
       record->firstBlock = record->writeProtect = 0;
       record->antennaCentre = record->chipCentre = 0;
-      std::memset(record->options, 0, kVoidTextAt);
-      record->options[kRetriesAt] = 1;
-      record->options[kLabelRetriesAt] = 1;
+      // the retries, power and passwords; the data format and the content stay
+      std::memset(record->options + kRetries, 0, std::size_t(kWritePassword + 4 - kRetries));
+      record->options[kRetries] = 1;
+      record->options[kLabelRetries] = 1;
       return prnanswer::kYes;
     case kPrints: return prnanswer::kYes;
     case kSettings:
-      if (record && record->options[kLabelRetriesAt] != 0) {
-        z->rfidRetries = record->options[kLabelRetriesAt];
+      if (record && record->options[kLabelRetries] != 0) {
+        z->rfidRetries = record->options[kLabelRetries];
         char text[kVoidTextBytes + 1] = {};
-        std::memcpy(text, record->options + kVoidTextAt, kVoidTextBytes);
+        std::memcpy(text, record->options + kVoidText, kVoidTextBytes);
         z->rfidVoidText = text;
-        z->rfidTagAdjust = std::int32_t(LittleEndianWord(record->options + kTagAdjustAt));
+        z->rfidTagAdjust = std::int32_t(LittleEndianWord(record->options + kTagAdjust));
       }
       return prnanswer::kNo;
     default: return prnanswer::kNo;
@@ -89,14 +90,12 @@ PrnWord FpRfidTag(PRNIO_SESSION* s, PrnWord parameter) {
   if (!FpLine(t, field)) return prnanswer::kNo;
   if (record->writeProtect == kLock || record->writeProtect == kUnlock) {
     char password[9];
-    std::snprintf(password, sizeof password, "%08X", LittleEndianWord(record->options + kAccessPasswordAt));
+    std::snprintf(password, sizeof password, "%08X", LittleEndianWord(record->options + kAccessPassword));
     DriverTrace("RFID tag %s with its access password", record->writeProtect == kLock ? "locked" : "unlocked");
     if (!FpLine(t, std::string("TAGPROTECT \"") + (record->writeProtect == kLock ? "LOCK" : "UNLOCK") + "\",\"" +
                        password + "\""))
       return prnanswer::kNo;
   }
-  (void)kPowerAt;
-  (void)kSecondPasswordAt;
   if (format == 0 && data.size() % 2) data += "0";
   if (!FpLine(t, format == 0 ? "TAGFORMAT \"ASCII\"" : format == 1 ? "TAGFORMAT \"HEX\"" : "TAGFORMAT \"EPC-HEX96\""))
     return prnanswer::kNo;

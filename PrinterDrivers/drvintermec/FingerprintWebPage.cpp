@@ -9,6 +9,7 @@
 #include "PrinterDrivers/framework/SockHubEntries.h"
 #include "PrinterDrivers/framework/dialogs/DriverMenu.h"
 #include "PrinterDrivers/framework/dialogs/HostUi.h"
+#include "PrinterDrivers/framework/util/DriverSystem.h"
 #include "PrinterDrivers/framework/util/DriverTexts.h"
 #include "PrinterDrivers/shared/SharedOperations.h"
 #include "platform/ini/Profile.h"
@@ -52,6 +53,17 @@ std::string IpAddress(const std::string& port) {
   return groups == 3 && digits > 0 ? rest : std::string();
 }
 
+// The printer's host of a spooler queue whose device is "socket://host[:port]", when it is a
+// plain host name or address (it goes into the page's address).
+std::string QueueHost(const std::string& port) {
+  std::string host;
+  if (!drvutil::ReadTcpIpPortAddress(port.c_str(), host)) return {};
+  const bool plain = !host.empty() && std::all_of(host.begin(), host.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-';
+  });
+  return plain ? host : std::string();
+}
+
 // The page file named in the ini file, as a plain file name that cannot leave the address's path.
 std::string PageFile(const FpState& z) {
   const std::string ini = FpIniPath(z);
@@ -83,7 +95,10 @@ std::string FpWebPageAddress(PRNIO_SESSION* s) {
   BuildMultiString(&ports, names, s);
   std::vector<std::string> addresses;
   for (const std::string& port : ports) {
-    const std::string a = IpAddress(port);
+    std::string a = QueueHost(port);
+    if (a.empty()) a = IpAddress(port);
+    // without repeats, case ignored
+    a = PortLower(a);
     if (!a.empty() && std::find(addresses.begin(), addresses.end(), a) == addresses.end()) addresses.push_back(a);
   }
   const std::string host = addresses.empty() ? std::string() : addresses.front();

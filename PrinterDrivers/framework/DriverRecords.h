@@ -125,6 +125,14 @@ struct PRNIO_RFIDENCODE {
   std::uint8_t options[85];  // retries, power, passwords, void text as in the file record
   PrnWord data;              // the data text, 8-bit
 };
+// Where the members sit in PRNIO_RFIDENCODE::options (the file record from byte 68 on): the
+// passwords 32-bit, the void text 8-bit up to its slot's end or a 0. The tag adjust, which
+// the file record keeps where the encode record has the box, follows the file record as a
+// 32-bit value.
+namespace rfidencode {
+inline constexpr int kRetries = 8, kLabelRetries = 9, kPower = 10, kAccessPassword = 11, kWritePassword = 15;
+inline constexpr int kVoidText = 21, kVoidTextBytes = 10, kTagAdjust = 31;
+}  // namespace rfidencode
 
 // Sub-code 193: a magnetic-stripe field's three tracks. Bytes 0 to 137 keep the offsets of
 // the 150-byte record; the three text addresses follow as pointer-sized words.

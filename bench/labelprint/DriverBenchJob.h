@@ -27,6 +27,8 @@ struct DriverRow {
   // the job's switches as the engine sends them: the first-label flag for a layout's first
   // job only, then the layout's text (sub-code 37)
   bool jobSwitches = false;
+  // a job of that many labels of one layout, its texts variables, is timed too (0: none)
+  int labelsOfOneLayout = 0;
 };
 
 // 100 x 150 mm at 300 dpi.
@@ -66,6 +68,26 @@ class DriverJob {
     Passes([&] {
       for (int i = 0; i < count; ++i) host_.printer.IO_pBitBlt(0, 0, bitmap);
     });
+    host_.printer.IO_EndPrintLabel(0);
+  }
+
+  // One job of `labels` labels of one layout whose eight texts are variables, each label with
+  // other values: a driver that keeps the layout on the printer sends it once.
+  void LabelsOfOneLayout(int labels) {
+    Start();
+    for (int n = 0; n < labels; ++n) {
+      if (n > 0) host_.printer.IO_NextLabel();
+      for (int i = 0; i < 8; ++i) {
+        const std::string name = "line" + std::to_string(i + 1);
+        const std::u16string wideName(name.begin(), name.end());
+        host_.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(wideName.c_str()), subcode::FieldName, 0);
+        host_.printer.IO_GetPrinterName(reinterpret_cast<PrnWord>(wideName.c_str()), subcode::VariableField, 0);
+        RECT box{50, 40 + 60 * i, 450, 90 + 60 * i};
+        const std::string t = "Lot " + std::to_string(1000 + n) + " line " + std::to_string(i + 1);
+        const std::u16string text(t.begin(), t.end());
+        host_.printer.IO_pText(&box, text.c_str(), 1561, 0, 302, 353, textFont_, 0, 402, 0);
+      }
+    }
     host_.printer.IO_EndPrintLabel(0);
   }
 

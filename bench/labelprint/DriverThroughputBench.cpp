@@ -53,8 +53,10 @@ const DriverRow kDrivers[] = {
     {"DrvEzpl", OVN_EZPL_DRIVER_DIR, u"GX4300i nv", "\nAC,", "\nBQ", "~EP,", false, false, 0, 132, true},
     {"DrvEzpl", OVN_EZPL_DRIVER_DIR, u"GX4300i", "^K", "^K", "^K", false, true, 0, 132, true},
     {"DrvReceipt", OVN_RECEIPT_DRIVER_DIR, u"spp-r310", "\x1bT", "\x1dk", "\x1dv0", false, false, 0, 100},
-    // Fingerprint: each label a layout program and its run
-    {"DrvIntermec", OVN_INTERMEC_DRIVER_DIR, u"PX4i_12 v", "\nPT ", "\nPRBAR ", "IMAGE LOAD"},
+    // Fingerprint: each label a layout program and its run; then a job of many labels of one
+    // layout, the layout sent once and the later labels their data alone
+    {"DrvIntermec", OVN_INTERMEC_DRIVER_DIR, u"PX4i_12 v", "\nPT ", "\nPRBAR ", "IMAGE LOAD", false, false, 0, 102,
+     false, 100},
     // the labeller's field records, its picture as plain rows, then compressed ("RLE")
     {"DrvRs485", OVN_RS485_DRIVER_DIR, u"nd F", "\x1b/00,", "\x1b/01,", "\x1b%"},
     {"DrvRs485", OVN_RS485_DRIVER_DIR, u"nd F rle", "\x1b/00,", "\x1b/01,", "\x1b" "A"},
@@ -96,6 +98,28 @@ bool Measure(const DriverRow& row, const char* label, const std::string& file,
   return true;
 }
 
+// A job of many labels of one layout against writing its captured stream: labels per second.
+bool RunLabelsOfOneLayout(const DriverRow& row, const std::filesystem::path& dir) {
+  const std::string file = (dir / (std::string(row.name) + "-layout.prn")).string();
+  DriverJob job(row, file);
+  const int labels = row.labelsOfOneLayout;
+  job.LabelsOfOneLayout(labels);
+  const std::string stream = ReadFile(file);
+  if (stream.find(row.textMark) == std::string::npos) {
+    std::fprintf(stderr, "DriverThroughputBench: the job of one layout lacks \"%s\" through %s\n", row.textMark, row.name);
+    return false;
+  }
+  auto reference = [&] {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(stream.data(), std::streamsize(stream.size()));
+  };
+  const benchutil::Interleaved m = benchutil::MeasureInterleaved(reference, [&] { job.LabelsOfOneLayout(labels); }, 5);
+  std::printf("DriverThroughputBench: %.0f labels/s through the driver host and %s (a job of %d labels of one "
+              "layout, 8 variable texts, %zu bytes a job), %.2fx the time of writing the captured stream (%.0f labels/s)\n",
+              1e9 * labels / m.bNanos, row.name, labels, stream.size(), m.ratio, 1e9 * labels / m.aNanos);
+  return true;
+}
+
 bool Run(const DriverRow& row, const std::filesystem::path& dir, HBITMAP picture) {
   const std::string file = (dir / (std::string(row.name) + ".prn")).string();
   DriverJob job(row, file);
@@ -111,7 +135,7 @@ bool Run(const DriverRow& row, const std::filesystem::path& dir, HBITMAP picture
   if (row.largeFormatPictures > 0)
     large = Measure(row, "format of many pictures", file, {row.pictureMark}, 3,
                     [&] { job.Picture(picture, row.largeFormatPictures); });
-  return fields && image && large;
+  return fields && image && large && (row.labelsOfOneLayout == 0 || RunLabelsOfOneLayout(row, dir));
 }
 
 

@@ -12,6 +12,7 @@
 #include "engine/core/labelif/CountingReasons.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/fields/FldRfid.h"
+#include "platform/ByteOrder.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/model/LabelData.h"
 #include "engine/label/content/LabelDbValues.h"
@@ -62,6 +63,7 @@ void CFldRfID::FillEncodeRecord(void* out, const std::string& text) const {
   std::memcpy(record->options, part + 68, rfid::kFileRecordBytes - 68);
   record->boxLeft = std::int16_t(rec_.box.left);
   record->boxRight = std::int16_t(rec_.box.right);
+  plat::PutLe32(record->options + rfidencode::kTagAdjust, std::uint32_t(std::int32_t(rf_.tagAdjust)));
   record->data = ToPrnWord(text.c_str());
 }
 

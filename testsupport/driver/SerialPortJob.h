@@ -55,4 +55,22 @@ inline PictureProgress PictureProgressOf(const RecordingHost& host) {
   return p;
 }
 
+// The pictures whose progress a driver shows or not: a large and a wide one on COM3 show it
+// (the start with the rows, a step each tenth of them), a small one on COM3 and a large one
+// that goes to another port (a file, the network) nothing.
+struct PictureProgressCase {
+  const char* name;
+  bool serial;
+  int width, rows;
+  std::vector<HostWord> starts, steps;
+};
+inline std::vector<PictureProgressCase> PictureProgressCases() {
+  return {
+      {"large on COM3", true, 16, 120, {120}, {12, 24, 36, 48, 60, 72, 84, 96, 108, 120}},
+      {"wide on COM3", true, 120, 5, {5}, {1, 2, 3, 4, 5}},
+      {"small on COM3", true, 20, 12, {}, {}},
+      {"large to another port", false, 16, 120, {}, {}},
+  };
+}
+
 }  // namespace testsupport

@@ -10,6 +10,7 @@
 #include "PrinterDrivers/framework/OldBarcodeRecord.h"
 #include "platform/WinMath.h"
 #include "platform/gdi/Gdi.h"
+#include "testsupport/driver/ScreenFontOf.h"
 
 namespace {
 
@@ -21,16 +22,9 @@ class RingMeasureTest : public RingDriverTest {
     return out;
   }
   LOGFONTW Font(int font, int widthCode, int heightCode, int style, int rotation) {
-    LOGFONTW lf{};
-    auto handle = reinterpret_cast<HFONT>(label.printer.IO_FieldFont(0, u"", font, widthCode, heightCode, style, rotation, 400));
-    EXPECT_TRUE(handle);
-    if (handle) {
-      EXPECT_GT(GetObject(handle, sizeof lf, &lf), 0);
-      DeleteObject(handle);
-    }
-    return lf;
+    return testsupport::ScreenFontOf(label.printer, font, widthCode, heightCode, style, rotation, 400);
   }
-  static std::u16string Face(const LOGFONTW& lf) { return reinterpret_cast<const char16_t*>(lf.lfFaceName); }
+  static std::u16string Face(const LOGFONTW& lf) { return testsupport::FaceOf(lf); }
 };
 
 // The engine measures the symbol in dots with the narrow width the driver gives; the

@@ -7,27 +7,21 @@
 #include "PrinterDrivers/drvcoder/tests/CoderDriverFixture.h"
 #include "PrinterDrivers/framework/OldBarcodeRecord.h"
 #include "platform/gdi/Gdi.h"
+#include "testsupport/driver/ScreenFontOf.h"
 
 namespace {
 
 class CoderMetricsTest : public CoderDriverTest {
  protected:
   LOGFONTW Font(int font, int style, int rotation, int size = 6) {
-    LOGFONTW lf{};
-    auto handle = reinterpret_cast<HFONT>(label.printer.IO_FieldFont(0, u"", font, 0, 0, style, rotation, size));
-    EXPECT_TRUE(handle);
-    if (handle) {
-      EXPECT_GT(GetObject(handle, sizeof lf, &lf), 0);
-      DeleteObject(handle);
-    }
-    return lf;
+    return testsupport::ScreenFontOf(label.printer, font, 0, 0, style, rotation, size);
   }
   POINT Step(int font, const char16_t* text, int size = 6) {
     POINT out{-1, -1};
     label.printer.IO_FieldCharStep(0, font, 0, 0, 0, &out, text, size);
     return out;
   }
-  static std::u16string Face(const LOGFONTW& lf) { return reinterpret_cast<const char16_t*>(lf.lfFaceName); }
+  static std::u16string Face(const LOGFONTW& lf) { return testsupport::FaceOf(lf); }
 };
 
 TEST_F(CoderMetricsTest, ScreenFontsForPrinterFonts) {

@@ -147,18 +147,7 @@ TEST_F(EzplGraphicsTest, AStoredFormKeepsItsPictureAndAVariableOneGoesAgain) {
 // progress a tenth of the rows at a time, and the printer still gets the whole picture; a
 // small one, or one to a file, shows none.
 TEST_F(EzplGraphicsTest, ALargePictureOnALocalPortShowsItsProgress) {
-  struct Case {
-    const char* name;
-    bool serial;
-    int width, rows;
-    std::vector<HostWord> starts, steps;
-  } cases[] = {
-      {"large on COM3", true, 16, 120, {120}, {12, 24, 36, 48, 60, 72, 84, 96, 108, 120}},
-      {"wide on COM3", true, 120, 5, {5}, {1, 2, 3, 4, 5}},
-      {"small on COM3", true, 20, 12, {}, {}},
-      {"large to a file", false, 16, 120, {}, {}},
-  };
-  for (const Case& c : cases) {
+  for (const testsupport::PictureProgressCase& c : testsupport::PictureProgressCases()) {
     SCOPED_TRACE(c.name);
     Params(u"GX4200i");
     testsupport::RecordingHost host;

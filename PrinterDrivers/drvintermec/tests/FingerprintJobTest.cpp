@@ -14,13 +14,17 @@
 #include <vector>
 
 #include "PrinterDrivers/framework/DriverRecords.h"
+#include "PrinterDrivers/framework/codes/BarCodes.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "engine/core/hostif/GuiIf.h"
 #include "platform/gdi/Gdi.h"
 #include "testsupport/ChildProcess.h"
 #include "platform/trace/Clock.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TestPaths.h"
 #include "testsupport/driver/InkPicture.h"
+#include "testsupport/driver/SerialPortJob.h"
+#include "testsupport/host/RecordingHost.h"
 #include "testsupport/driver/TestPrinterLabel.h"
 #include "testsupport/fingerprint/FingerprintPrinterPeer.h"
 
@@ -59,10 +63,10 @@ class FingerprintJobTest : public testing::Test {
   PrnWord FunctionText(int subCode, const char16_t* text) { return Function(subCode, reinterpret_cast<PrnWord>(text)); }
   void Params(const std::u16string& text) { FunctionText(subcode::DriverParameters, text.c_str()); }
   // A new job as the engine starts one: its first pass, then its pre-file.
-  int Start(int copies = 1, int speed = 0, int darkness = 0) {
+  int Start(int copies = 1, int speed = 0, int darkness = 0, std::string port = {}) {
     Function(subcode::FirstPass, 1);
     FunctionText(subcode::JobDriverText, u"");
-    const std::string port = peer.PortName();
+    if (port.empty()) port = peer.PortName();
     const std::u16string p(port.begin(), port.end());
     return label.printer.IO_StartPrintLabel(p.c_str(), u"label.lab", copies, 1000, 1000, 0, speed, darkness, 0);
   }
@@ -277,6 +281,49 @@ TEST_F(FingerprintJobTest, PictureLoadedAndPlaced) {
     }
 }
 
+// A large picture on a slow local port goes out a tenth of its rows at a time, and the
+// engine shows how far it got; a small one or one over the network shows nothing.
+TEST_F(FingerprintJobTest, ALargePictureOnALocalPortShowsItsProgress) {
+  for (const testsupport::PictureProgressCase& c : testsupport::PictureProgressCases()) {
+    SCOPED_TRACE(c.name);
+    Params(u"PM43_8");
+    testsupport::RecordingHost host;
+    CGuiIf gui(testsupport::RecordingHost::Function(), host.UserValue());
+    label.gui = &gui;
+    std::vector<std::vector<bool>> ink;
+    HBITMAP picture = testsupport::InkTestPicture(c.width, c.rows, &ink);
+    auto job = [&](const std::string& port) {
+      EXPECT_EQ(Start(1, 0, 0, port), 1);
+      EXPECT_EQ(label.printer.IO_pBitBlt(8, 9, picture), 1);
+      EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+    };
+    testsupport::FingerprintPrinterModel model;
+    if (c.serial) {
+      model.Feed(testsupport::SerialPortJob([&] { job("COM3"); }));
+      model.Finish();
+    } else {
+      job({});
+      Ended();
+      model = peer.Model();
+    }
+    label.gui = nullptr;
+    DeleteObject(picture);
+    const testsupport::PictureProgress progress = testsupport::PictureProgressOf(host);
+    EXPECT_EQ(progress.starts, c.starts);
+    EXPECT_EQ(progress.steps, c.steps);
+    EXPECT_EQ(progress.ends, c.starts.empty() ? 0 : 1);
+    // the whole picture arrived and printed
+    EXPECT_EQ(model.RefusalText(), "");
+    ASSERT_EQ(model.printed.size(), 1u);
+    ASSERT_EQ(model.printed[0].fields.size(), 1u);
+    EXPECT_EQ(model.printed[0].fields[0].kind, "image");
+    ASSERT_EQ(model.images.count(model.printed[0].fields[0].data), 1u);
+    const std::string& pcx = model.images.at(model.printed[0].fields[0].data);
+    ASSERT_GT(pcx.size(), 128u);
+    EXPECT_EQ(int(std::uint8_t(pcx[10])) + 256 * int(std::uint8_t(pcx[11])), c.rows - 1);  // ymax
+  }
+}
+
 struct CounterSettings {
   std::int32_t attributes, step, limit, format;
 };
@@ -326,8 +373,10 @@ TEST_F(FingerprintJobTest, RfidTag) {
   EXPECT_EQ(job.find("TAGPROTECT"), std::string::npos);
   EXPECT_EQ(peer.RefusalText(), "");
   // settings of a label with retries take, those of one with none keep what was taken
-  record.options[1] = 3;
-  std::memcpy(record.options + 11, "VOID", 5);
+  record.options[rfidencode::kLabelRetries] = 3;
+  std::memcpy(record.options + rfidencode::kVoidText, "VOID", 5);
+  const std::int32_t adjust = -12;
+  std::memcpy(record.options + rfidencode::kTagAdjust, &adjust, 4);
   PrnWord request[2] = {reinterpret_cast<PrnWord>(&record), 9};
   Function(subcode::RfidPrePass, reinterpret_cast<PrnWord>(request));
   PRNIO_RFIDENCODE none{};
@@ -336,8 +385,8 @@ TEST_F(FingerprintJobTest, RfidTag) {
   // a locked tag of EPC data
   record.hexData = 1;
   record.writeProtect = 1;
-  record.options[3] = 0xCD;
-  record.options[4] = 0xAB;
+  record.options[rfidencode::kAccessPassword] = 0xCD;
+  record.options[rfidencode::kAccessPassword + 1] = 0xAB;
   const char epc[] = "3034257BF7194E4000001A85";
   record.data = reinterpret_cast<PrnWord>(epc);
   EXPECT_EQ(Start(), 1);
@@ -345,7 +394,8 @@ TEST_F(FingerprintJobTest, RfidTag) {
   EXPECT_EQ(Function(subcode::RfidEncode, reinterpret_cast<PrnWord>(&record)), 1);
   EXPECT_EQ(label.printer.IO_EndPrintLabel(0), 1);
   const std::string locked = Ended();
-  for (const char* line : {"SETUP \"RFID,ON,RETRIES,3\"", "SETUP \"RFID,ON,VOIDTEXT,VOID\"", "TAGFIELD @EPC",
+  for (const char* line : {"SETUP \"RFID,ON,RETRIES,3\"", "SETUP \"RFID,ON,VOIDTEXT,VOID\"",
+                           "SETUP \"RFID,ON,TAGADJUST,-12\"", "TAGFIELD @EPC",
                            "TAGPROTECT \"LOCK\",\"0000ABCD\"", "TAGFORMAT \"HEX\""})
     EXPECT_TRUE(HasLine(locked, line)) << line << "\n" << locked;
   EXPECT_EQ(peer.RefusalText(), "");
@@ -386,6 +436,46 @@ TEST_F(FingerprintJobTest, Gs1KeepsItsSeparators) {
   ASSERT_EQ(model.printed.size(), 1u);
   EXPECT_EQ(model.printed[0].fields[0].barType, "EAN128");
   EXPECT_EQ(model.printed[0].fields[0].data, data);
+}
+
+// An AutoLabel printer takes GS1 data as people read it, its identifiers in brackets; a
+// Fingerprint printer takes a GS1 Data Matrix with "~1" for each separator.
+TEST_F(FingerprintJobTest, Gs1DataAsEachFamilyReadsIt) {
+  struct Case {
+    const char* name;
+    const char16_t* params;
+    int type, ratio, height, readable;
+    const char16_t* data;
+    const char* printed;
+  } cases[] = {
+      {"AutoLabel GS1-128", u"AutoL4TT", 113, 2, 100, 0, u"10ABC\u00AA" u"21123", "(10)ABC(21)123"},
+      {"AutoLabel GS1 Data Matrix", u"AutoL4TT", 11, 12, 26, 13, u"~11012345\u00AA" u"2199", "(10)12345(21)99"},
+      {"Fingerprint GS1 Data Matrix", u"PM43_8", 11, 12, 26, 13, u"\u00AA\u00AA" u"1012345\u00AA" u"2199",
+       "~11012345~12199"},
+      {"Fingerprint plain Data Matrix", u"PM43_8", 11, 12, 26, 13, u"AB\u00AA" u"C", "AB\xAA" "C"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Params(c.params);
+    const std::string job = Job([&] { EXPECT_EQ(Barcode(RECT{10, 10, 400, 100}, c.type, c.ratio, 2, c.height, c.readable, c.data), 1); });
+    // the printer's own reading of the program (unpacked from the AutoLabel blocks)
+    EXPECT_EQ(peer.RefusalText(), "") << job;
+    const auto model = peer.Model();
+    ASSERT_FALSE(model.printed.empty());
+    EXPECT_EQ(model.printed.back().fields[0].data, c.printed);
+  }
+}
+
+// The printer's weekday in a barcode field prints as a barcode of it, not as a text.
+TEST_F(FingerprintJobTest, AWeekdayBarcodeIsABarcode) {
+  Params(u"AutoL4TT");
+  Job([&] { EXPECT_EQ(Barcode(RECT{10, 10, 400, 100}, bartype::Code39, 2, 2, 100, 0, u"<<dU>>"), 1); });
+  EXPECT_EQ(peer.RefusalText(), "");
+  const auto model = peer.Model();
+  ASSERT_EQ(model.printed.size(), 1u);
+  ASSERT_EQ(model.printed[0].fields.size(), 1u);
+  EXPECT_EQ(model.printed[0].fields[0].kind, "bar");
+  EXPECT_EQ(model.printed[0].fields[0].data, "1");
 }
 
 // A TrueType face goes to the printer once a session, as the file fontconfig lists.

@@ -96,9 +96,10 @@ TEST(FingerprintParts, SizeCodes) {
 TEST(FingerprintParts, CondensedFontMeasures95Percent) {
   PartsSession p;
   p.Words("PM43_8");
-  const int plain = FpMeasureText(p.z, 139, 12, "ABCDEFGHIJ", nullptr);
-  const int condensed = FpMeasureText(p.z, 143, 12, "ABCDEFGHIJ", nullptr);
-  EXPECT_EQ(condensed, plain * 95 / 100);
+  const std::string text = "ABCDEFGHIJ";
+  int summed = 0;
+  for (char c : text) summed += FpCharWidth(FpWidthsOfCode(143).table, static_cast<unsigned char>(c));
+  EXPECT_EQ(FpMeasureText(p.z, nullptr, 143, 400, 0, text).width, summed * 95 / 100);
 }
 
 TEST(FingerprintParts, DataMatrixSizesByRowsAndColumns) {

@@ -30,6 +30,7 @@
 #include "testsupport/RecordingLauncher.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TestPaths.h"
+#include "testsupport/cups/PrivateCups.h"
 #include "testsupport/driver/TestPrinterLabel.h"
 
 namespace {
@@ -117,6 +118,17 @@ class FingerprintWebPageTest : public testing::Test {
     return Function(subcode::ServiceDialog);
   }
   void Params(const char16_t* text) { Function(subcode::DriverParameters, reinterpret_cast<PrnWord>(text)); }
+  // With the printers of the set-up on `ports`, the page opens in the browser at `address`.
+  void ExpectThePageAt(std::vector<std::u16string> ports, const std::string& address,
+                       testsupport::RecordingLauncher& opener) {
+    workspace.SetStores(std::make_unique<WebPagePrinters>(std::move(ports)), nullptr);
+    Params(u"AutoL4TT");
+    EXPECT_EQ(OpenPage(), 1);
+    const auto calls = opener.WaitForCalls(1);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], (std::vector<std::string>{address}));
+    EXPECT_TRUE(asked.empty());
+  }
 
   testsupport::TempFolder modules;
   CWorkspace workspace;
@@ -128,18 +140,26 @@ TEST_F(FingerprintWebPageTest, OpensThePageOfAnAnsweringPrinter) {
   WebPort port("127.31.7.9");
   ASSERT_TRUE(port.Listening());
   testsupport::RecordingLauncher opener;
-  workspace.SetStores(std::make_unique<WebPagePrinters>(
-                          std::vector<std::u16string>{u"COM1", u"ip:127.31.7.9:9100", u"IP:127.31.7.9:9101"}),
-                      nullptr);
-  Params(u"AutoL4TT");
-  EXPECT_EQ(OpenPage(), 1);
-  const auto calls = opener.WaitForCalls(1);
-  ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0], (std::vector<std::string>{"http://127.31.7.9:8080/5900.html"}));
-  EXPECT_TRUE(asked.empty());
+  ExpectThePageAt({u"COM1", u"ip:127.31.7.9:9100", u"IP:127.31.7.9:9101"}, "http://127.31.7.9:8080/5900.html", opener);
   // a second request opens it again
   EXPECT_EQ(OpenPage(), 1);
   EXPECT_EQ(opener.WaitForCalls(2).size(), 2u);
+}
+
+// A printer set up on a spooler queue whose device is the printer's socket: the page of
+// the queue's printer.
+TEST_F(FingerprintWebPageTest, TheQueuesPrinterGivesThePage) {
+  WebPort port("127.31.7.11");
+  ASSERT_TRUE(port.Listening());
+  testsupport::TempFolder spool;
+  testsupport::PrivateCups cups(spool);
+  ASSERT_NO_FATAL_FAILURE(cups.Start());
+  ASSERT_NO_FATAL_FAILURE(cups.AddQueue("autolabel_queue", {}, "socket://127.31.7.11:9100"));
+  ASSERT_NO_FATAL_FAILURE(cups.AddQueue("other_queue", {}, "file:///dev/null"));
+  testsupport::RecordingLauncher opener;
+  ExpectThePageAt({u"other_queue", u"autolabel_queue", u"ip:127.31.7.12:9100"}, "http://127.31.7.11:8080/5900.html",
+                  opener);
+  cups.Stop();
 }
 
 TEST_F(FingerprintWebPageTest, APrinterThatDoesNotAnswerOpensNothing) {

@@ -358,6 +358,9 @@ TEST(RfidPrint, TheDriverGetsTheRecordAndTheData) {
   EXPECT_EQ(r[78], 18);
   EXPECT_EQ(plat::Le32(r.data() + 79), 12345678u);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.data() + 89), 10), "VOID LABEL");
+  // the tag adjust behind the file record, where the box does not cover it
+  EXPECT_EQ(std::int32_t(plat::Le32(r.data() + 68 + rfidencode::kTagAdjust)), -7);
+  EXPECT_EQ(r[68 + rfidencode::kLabelRetries], 2);
   // the driver's 0 fails the print; a disabled field and a field without data encode nothing
   p.answer194 = 0;
   EXPECT_EQ(f->Print(nullptr, nullptr, 0), 0);
