@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -10,6 +11,7 @@
 
 #include "PrinterDrivers/drvrs485/Rs485Driver.h"
 #include "PrinterDrivers/drvrs485/Rs485PageTexts.h"
+#include "PrinterDrivers/drvrs485/Rs485TabStopItems.h"
 #include "PrinterDrivers/framework/dialogs/HostUi.h"
 
 namespace {
@@ -29,11 +31,17 @@ int RowOf(const QListWidgetItem* item) { return item->data(Qt::UserRole).toInt()
 Rs485FontsDialog::Rs485FontsDialog(QWidget* parent, Rs485Words words, Rs485State& z, const Rs485FontOps& ops)
     : DriverDialog(parent, QStringLiteral("TTFONTS")), words_(std::move(words)), z_(z), ops_(ops) {
   auto* grid = new QGridLayout(this);
-  grid->addWidget(Add(new QLabel(this), kAvailableLabel), 0, 0);
+  // the available fonts' styles stand under their heading, halfway across the list
+  auto* headings = new QHBoxLayout;
+  headings->addWidget(Add(new QLabel(this), kAvailableLabel), 1);
+  auto* attributes = Add(new QLabel(this), kAttributesLabel);
+  headings->addWidget(attributes, 1);
+  grid->addLayout(headings, 0, 0);
   grid->addWidget(Add(new QLabel(this), kInPrinterLabel), 0, 1);
   auto* available = Add(new QListWidget(this), kAvailable);
   available->setSelectionMode(QAbstractItemView::MultiSelection);
   available->setSortingEnabled(true);
+  available->setItemDelegate(new Rs485TabStopItems(available, attributes));
   grid->addWidget(available, 1, 0);
   auto* inPrinter = Add(new QListWidget(this), kInPrinter);
   inPrinter->setSelectionMode(QAbstractItemView::MultiSelection);
@@ -81,6 +89,7 @@ bool Rs485FontsDialog::OnInitDialog() {
     if (auto* b = Control<QPushButton>(id)) b->setText(text);
   }
   Control<QPushButton>(kDeleteAll)->setText(words_(kDeleteAllText));
+  Control<QLabel>(kAttributesLabel)->setText(Rs485PageText(rs485text::IDS_TXATTRIBUTES));
   Control<QPushButton>(kCancelDownload)->setText(words_(kCancelText));
   Control<QPushButton>(kCancelDownload)->setVisible(false);
   Control<QLineEdit>(kPort)->setText(QString::fromLatin1(z_.portName.c_str()));

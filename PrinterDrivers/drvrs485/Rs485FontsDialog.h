@@ -21,6 +21,7 @@ class Rs485FontsDialog : public DriverDialog {
     kSend = 1035,
     kDelete = 1036,
     kPort = 1038,
+    kAttributesLabel = 1039,
     kProgress = 1040,
     kDeleteAll = 1041,
     kCancelDownload = 1042,

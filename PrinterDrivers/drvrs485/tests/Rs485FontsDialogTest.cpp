@@ -4,7 +4,9 @@
 // with Cancel inside a file or between files.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -146,6 +148,39 @@ TEST_F(Rs485FontsDialogTest, SendsAFamilysFilesAndDeletesFonts) {
   const std::u16string face = u"DejaVu Sans";
   EXPECT_EQ(Function(subcode::TrueTypeFont, reinterpret_cast<PrnWord>(face.c_str())), 0);
   EXPECT_EQ(ListAsks(), asks + 1);
+}
+
+// The item drawn as the user sees it: the style word starts at the caption's left edge.
+TEST_F(Rs485FontsDialogTest, TheStylesOfTheAvailableFontsStandUnderTheirCaption) {
+  Setup(u"nd F tt");
+  WithDialog([&](QDialog* d) {
+    auto* available = d->findChild<QListWidget*>(QString::number(Dialog::kAvailable));
+    auto* caption = d->findChild<QLabel*>(QString::number(Dialog::kAttributesLabel));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text().toStdString(), "Attributes");
+    const QList<QListWidgetItem*> found = available->findItems("DejaVu Sans\tBold", Qt::MatchExactly);
+    ASSERT_FALSE(found.isEmpty());
+    available->scrollToItem(found[0]);
+    const QRect row = available->visualItemRect(found[0]);
+    const QImage picture = available->viewport()->grab(row).toImage();
+    const int stop =
+        caption->mapTo(d, QPoint(0, 0)).x() - available->viewport()->mapTo(d, QPoint(0, 0)).x() - row.left();
+    std::vector<int> inked;
+    for (int x = 0; x < picture.width(); ++x)
+      for (int y = 0; y < picture.height(); ++y)
+        if (QColor(picture.pixel(x, y)).lightness() < 128) {
+          inked.push_back(x);
+          break;
+        }
+    ASSERT_GE(inked.size(), 2u);
+    // the widest gap between inked columns parts the family from the style
+    std::size_t after = 1;
+    for (std::size_t i = 1; i < inked.size(); ++i)
+      if (inked[i] - inked[i - 1] > inked[after] - inked[after - 1]) after = i;
+    EXPECT_LT(inked.front(), stop);
+    EXPECT_GE(inked[after], stop);
+    EXPECT_LE(inked[after], stop + 3);
+  });
 }
 
 TEST_F(Rs485FontsDialogTest, CancelInsideAFileSendsNothingMoreAndTellsToSwitchTheLabellerOffAndOn) {
