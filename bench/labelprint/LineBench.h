@@ -35,7 +35,15 @@ inline void SendTcp(int port, const std::string& bytes) {
   to.sin_family = AF_INET;
   to.sin_port = htons(std::uint16_t(port));
   to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) WriteAll(fd, bytes);
+  // as a driver's port ends a job: the end of the stream sent, and what the printer answers
+  // read until it closes (a close with its answers unread would reset the connection and
+  // drop what was still on the way)
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0 && WriteAll(fd, bytes)) {
+    ::shutdown(fd, SHUT_WR);
+    char answer[512];
+    while (::read(fd, answer, sizeof answer) > 0) {
+    }
+  }
   ::close(fd);
 }
 
