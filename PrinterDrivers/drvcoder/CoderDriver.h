@@ -71,6 +71,7 @@ struct CoderState {
   CoderReplyValues replies;
   bool sendingBitmap = false;  // the serial link writes a picture's rows byte by byte
   int fontEnumeration = 0;
+  void* paramsHolder = nullptr;  // the options page of sub-code 162
 
   CoderState();
   CoderState(const CoderState&) = delete;
@@ -141,5 +142,12 @@ bool CoderStartPrinterSession(CoderState& z, int mode);
 bool CoderQueryReply(CoderState& z, std::string_view query, int type);
 // The ports configured for the coder drivers, through the engine (1 when all are one port).
 int CoderCountConfiguredPorts(CoderState& z, const std::vector<std::string>& drivers);
+// Sub-code 162's options page, made by the dialogs module, and dropping it.
+struct PRNIO_DRIVERPARAMS;
+PrnWord CoderParamsRequest(PRNIO_SESSION* s, const PRNIO_DRIVERPARAMS* record);
+void CoderDropParamsPage(CoderState& z);
+// Sub-codes 150 to 152 on the host's page (the dialogs module takes the value as a number).
+enum class CoderPageChange : int { GreyOut = 0, Enable = 1, Hide = 2 };
+void CoderPageControls(PrnWord page, CoderPageChange change);
 // The driver's folder file beside the module ("CoderSvc.ini", "label.ini").
 std::filesystem::path CoderFolderFile(const char* name);
