@@ -72,6 +72,7 @@ struct CoderState {
   bool sendingBitmap = false;  // the serial link writes a picture's rows byte by byte
   int fontEnumeration = 0;
   void* paramsHolder = nullptr;  // the options page of sub-code 162
+  std::string servicePort;       // the port chosen last for the service
 
   CoderState();
   CoderState(const CoderState&) = delete;
@@ -141,7 +142,11 @@ bool CoderStartPrinterSession(CoderState& z, int mode);
 // One query and its reply, the line held around them.
 bool CoderQueryReply(CoderState& z, std::string_view query, int type);
 // The ports configured for the coder drivers, through the engine (1 when all are one port).
-int CoderCountConfiguredPorts(CoderState& z, const std::vector<std::string>& drivers);
+int CoderCountConfiguredPorts(CoderState& z, const std::vector<std::string>& drivers,
+                              std::vector<std::string>* ports = nullptr);
+// Sub-code 161: the service sheet over `owner`; 1 when it was reached, 0 when the port
+// choice was cancelled or there is no screen.
+PrnWord CoderServiceEntry(PRNIO_SESSION* s, PrnWord owner);
 // Sub-code 162's options page, made by the dialogs module, and dropping it.
 struct PRNIO_DRIVERPARAMS;
 PrnWord CoderParamsRequest(PRNIO_SESSION* s, const PRNIO_DRIVERPARAMS* record);

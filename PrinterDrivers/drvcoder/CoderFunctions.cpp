@@ -438,6 +438,7 @@ PrnWord PageControls(const PrinterFunctionCall& c) {
   CoderPageControls(c.parameter, change);
   return kYes;
 }
+PrnWord ServiceDialog(const PrinterFunctionCall& c) { return CoderServiceEntry(c.session, c.parameter); }
 PrnWord ParameterDialog(const PrinterFunctionCall& c) {
   return CoderParamsRequest(c.session, FromPrnWord<const PRNIO_DRIVERPARAMS>(c.parameter));
 }
@@ -519,6 +520,7 @@ constexpr PrinterFunctionRow kCoderFunctions[] = {
     {subcode::AddMenu, AddServiceMenu},
     {subcode::AddServiceMenu, AddServiceMenu},
     {subcode::RemoveMenu, RemoveServiceMenu},
+    {subcode::ServiceDialog, ServiceDialog},
     {subcode::ParameterDialog, ParameterDialog},
     {subcode::KeepPortOpen, prnfn::KeepPortOpen},
     {subcode::ReleasePort, prnfn::ReleasePorts},

@@ -45,6 +45,8 @@ struct CoderReplyValues {
 
   // The printer's password is compared, never shown: it leaves this record only as a yes/no.
   bool PasswordIs(std::string_view text) const { return passwordRead_ && text == password_; }
+  // The same against the password upper-cased, trailing blanks left out (as typed ones are).
+  bool PasswordIsUpperCased(std::string_view upper) const;
   bool PasswordRead() const { return passwordRead_; }
   void ForgetPassword();
   ~CoderReplyValues() { ForgetPassword(); }
@@ -74,4 +76,6 @@ int CoderEngineStatus(int errorCode);
 // The ports of the printer configurations that use one of the drivers (at most five), as the
 // engine answers them into the block `ask` is given (its request 18): their count, or 1 when
 // they are all the same port.
-int CountConfiguredCoderPorts(const std::vector<std::string>& drivers, const std::function<int(char* block)>& ask);
+// `ports` (when given) receives the ports the engine listed.
+int CountConfiguredCoderPorts(const std::vector<std::string>& drivers, const std::function<int(char* block)>& ask,
+                              std::vector<std::string>* ports = nullptr);

@@ -180,9 +180,12 @@ int CoderResetRibbonLength(CoderState& z, const char* port) {
   return 1;
 }
 
-int CoderCountConfiguredPorts(CoderState& z, const std::vector<std::string>& drivers) {
+int CoderCountConfiguredPorts(CoderState& z, const std::vector<std::string>& drivers, std::vector<std::string>* ports) {
   PRNIO_SESSION* s = z.session;
-  return CountConfiguredCoderPorts(drivers, [s](char* block) {
-    return HasDriverHostCallback(s) ? CallDriverHostCallback(SRV_PrinterPorts, ToPrnWord(block), s) : 0;
-  });
+  return CountConfiguredCoderPorts(
+      drivers,
+      [s](char* block) {
+        return HasDriverHostCallback(s) ? CallDriverHostCallback(SRV_PrinterPorts, ToPrnWord(block), s) : 0;
+      },
+      ports);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 
 namespace testsupport {
 
@@ -12,6 +13,33 @@ constexpr char kDeviceEsc = '\x1B';
 constexpr std::size_t kDeviceFrameHeader = 8, kDevicePasswordBytes = 10;
 constexpr int kDeviceExtendedFrom = 10, kDeviceModelTextFrom = 20;
 const char* const kQueries[] = {"ZRC", "ZRP", "ZRS", "ZRE", "ZRT", "ZRM", "ZRB", "ZRI", "R23", "R29"};
+
+// The set commands: the name, its digit count, the value it sets and the range it takes
+// (from the coder's limits where it has them).
+struct SetCommand {
+  const char* name;
+  std::size_t digits;
+  int CoderDeviceState::*field;
+  int CoderDeviceState::*low;
+  int CoderDeviceState::*high;
+  int lowest, highest;
+};
+const SetCommand kSetCommands[] = {
+    {"D", 2, &CoderDeviceState::density, &CoderDeviceState::densityMin, &CoderDeviceState::densityMax, 0, 0},
+    {"S", 3, &CoderDeviceState::speed, &CoderDeviceState::speedMin, &CoderDeviceState::speedMax, 0, 0},
+    {"ZU", 1, &CoderDeviceState::language, nullptr, nullptr, 1, 7},
+    {"ZG", 4, &CoderDeviceState::printDelay, nullptr, nullptr, 0, 2000},
+};
+
+const SetCommand* SetCommandOf(std::string_view query) {
+  for (const SetCommand& c : kSetCommands) {
+    const std::size_t n = std::strlen(c.name);
+    if (query.size() != n + c.digits || query.substr(0, n) != c.name) continue;
+    if (std::all_of(query.begin() + std::ptrdiff_t(n), query.end(), [](char d) { return std::isdigit(static_cast<unsigned char>(d)); }))
+      return &c;
+  }
+  return nullptr;
+}
 
 std::string DeviceDigits(int value, int width) {
   char text[32];
@@ -107,6 +135,15 @@ std::string CoderDeviceAnswer(CoderDeviceState& s, std::string_view query, bool 
   } else if (query.substr(0, 2) == "ZL") {
     s.ribbonLength = std::stoi(std::string(query.substr(2)));
     return {};
+  } else if (const SetCommand* set = SetCommandOf(query)) {
+    // a value outside the coder's limits is refused and changes nothing
+    const int value = std::stoi(std::string(query.substr(std::strlen(set->name))));
+    const int low = set->low ? s.*(set->low) : set->lowest, high = set->high ? s.*(set->high) : set->highest;
+    if (value < low || value > high)
+      s.refused.emplace_back(query);
+    else
+      s.*(set->field) = value;
+    return {};
   } else {
     s.refused.emplace_back(query);
     return {};
@@ -127,6 +164,10 @@ std::vector<CoderQueryScanner::Found> CoderQueryScanner::Scan(std::string_view b
     if (rest.size() >= 6 && rest.substr(0, 2) == "ZL" && std::isdigit(static_cast<unsigned char>(rest[2])) &&
         std::isdigit(static_cast<unsigned char>(rest[5])))
       name = std::string(rest.substr(0, 6));
+    for (const SetCommand& c : kSetCommands) {
+      const std::size_t n = std::strlen(c.name) + c.digits;
+      if (name.empty() && rest.size() >= n && SetCommandOf(rest.substr(0, n))) name = std::string(rest.substr(0, n));
+    }
     if (name.empty()) {
       // a query cut short waits for the rest of its bytes
       if (rest.size() < 6) {

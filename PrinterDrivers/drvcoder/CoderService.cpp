@@ -1,0 +1,72 @@
+// The coder's service (sub-code 161): the port chosen when the driver's printers use several,
+// jobs refused while the service sheet is open, and the sheet from the dialogs module, which
+// reaches the coder only through the link made here.
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "PrinterDrivers/drvcoder/CoderDriver.h"
+#include "PrinterDrivers/drvcoder/CoderServiceLink.h"
+#include "PrinterDrivers/framework/dialogs/DialogsModule.h"
+#include "PrinterDrivers/shared/DriverModule.h"
+
+namespace {
+
+constexpr const char* kServiceDialogs = "CoderDialogs.so";
+constexpr const char* kServiceDocument = "CoderService";
+constexpr const char* kServiceDriver = "DrvCoder";
+
+class SessionServiceLink : public CoderServiceLink {
+ public:
+  explicit SessionServiceLink(CoderState& z) : z_(z) {}
+  bool Open() override {
+    if (z_.port.open) return true;
+    if (!z_.port.Open(z_.portName, kServiceDocument)) return false;
+    z_.link.NewJob();
+    return true;
+  }
+  void Close() override { z_.port.Close(); }
+  bool StartSession() override { return CoderStartPrinterSession(z_, kCoderReplyStart); }
+  bool Query(std::string_view query, int type) override { return CoderQueryReply(z_, query, type); }
+  bool SendSetting(std::string_view command) override {
+    if (!CoderAcquireLine(z_)) return false;
+    const bool sent = CoderSendQuery(z_, command);
+    CoderReleaseLine(z_);
+    return sent;
+  }
+  const CoderReplyValues& Replies() const override { return z_.replies; }
+  const CoderSettings& Settings() const override { return z_.settings; }
+  bool LongForm() const override { return z_.longConfigReply || z_.replies.longForm; }
+  std::string& PortName() override { return z_.portName; }
+  std::filesystem::path ModuleFolder() const override { return DriverModuleFile().parent_path(); }
+
+ private:
+  CoderState& z_;
+};
+
+}  // namespace
+
+PrnWord CoderServiceEntry(PRNIO_SESSION* s, PrnWord owner) {
+  CoderState& z = State(s);
+  if (!DriverHasScreen()) return 0;
+  std::vector<std::string> ports;
+  if (CoderCountConfiguredPorts(z, {kServiceDriver}, &ports) >= 2) {
+    using Select = int (*)(void*, const std::vector<std::string>*, std::string*);
+    const auto select = reinterpret_cast<Select>(DriverDialogsEntry(kServiceDialogs, "CoderDialogs_SelectPort"));
+    std::string chosen = z.servicePort;
+    if (!select || select(FromPrnWord<void>(owner), &ports, &chosen) != 1) return 0;
+    z.servicePort = chosen;
+    z.portName = chosen;
+  }
+  for (char& c : z.portName) c = char(std::toupper(static_cast<unsigned char>(c)));
+  using Sheet = void (*)(void*, CoderServiceLink*);
+  const auto sheet = reinterpret_cast<Sheet>(DriverDialogsEntry(kServiceDialogs, "CoderDialogs_ServiceSheet"));
+  if (!sheet) return 0;
+  SessionServiceLink link(z);
+  z.serviceMode = z.serviceSession = true;  // jobs are refused meanwhile
+  sheet(FromPrnWord<void>(owner), &link);
+  z.serviceMode = z.serviceSession = false;
+  z.replies.ForgetPassword();
+  CoderCloseJobPort(z);
+  return 1;
+}

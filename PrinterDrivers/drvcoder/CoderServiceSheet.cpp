@@ -1,0 +1,362 @@
+#include "PrinterDrivers/drvcoder/CoderServiceSheet.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "PrinterDrivers/drvcoder/CoderScreenTexts.h"
+#include "PrinterDrivers/framework/dialogs/HostUi.h"
+#include "modules/portwizard/PortWizard.h"
+#include "platform/module/Module.h"
+#include "platform/module/Export.h"
+#include "platform/secret/Credential.h"
+#include "ui/widgets/WindowPlacement.h"
+
+namespace {
+
+constexpr int kTypedChars = 13;
+constexpr int kTt53SpeedStep = 20, kOtherSpeedStep = 5;
+constexpr int kLanguages = 7;
+
+std::string Std(const QString& s) { return s.toStdString(); }
+
+// A refusal: a beep, then the reason under the error caption; the dialog stays open.
+void Refuse(const char* id, const QString& text) {
+  QApplication::beep();
+  HostAsk({id, Std(CoderScreenText(IDS_ERRORMSG)), Std(text), {}, HostButtons::Ok});
+}
+bool Confirm(const char* id, int text) {
+  return HostAsk({id, Std(CoderScreenText(IDS_OBS)), Std(CoderScreenText(text)), {}, HostButtons::YesNo}) == 1;
+}
+// The number typed, or nothing for a text that is not one.
+std::optional<int> Number(const QLineEdit* edit) {
+  bool ok = false;
+  const int n = edit->text().trimmed().toInt(&ok);
+  return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+QString PcClock() {
+  const QDateTime now = QDateTime::currentDateTime();
+  const QDate d = now.date();
+  const QTime t = now.time();
+  return QString::asprintf("%d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
+}
+
+// The printer type's text of the status line.
+QString TypeText(const CoderServiceLink& link) {
+  const CoderReplyValues& r = link.Replies();
+  if (!link.LongForm()) return CoderScreenText(IDS_TT64);
+  static constexpr int kByType[] = {0, IDS_TT64, IDS_TT53IM, IDS_TT53CM, IDS_TT85IM, IDS_TT85CM, IDS_TT107IM, IDS_TT107CM};
+  constexpr int kFirstNumbered = 10, kLastNumbered = 19, kNamedFrom = 20;
+  if (r.printerType > 0 && r.printerType < int(std::size(kByType))) return CoderScreenText(kByType[r.printerType]);
+  if (r.printerType >= kFirstNumbered && r.printerType <= kLastNumbered)
+    return CoderScreenText(IDS_DRVCODERCODE53IM + r.printerType - kFirstNumbered);
+  if (r.printerType >= kNamedFrom && !r.modelText.empty()) return QString::fromStdString(r.modelText);
+  return CoderScreenText(IDS_TT53);
+}
+
+std::int32_t PortWizardText(std::intptr_t user, std::int32_t flag, portwizard::TextRequest* request) {
+  if (!user || flag != 0 || !request) return 0;
+  const int id = request->textId;
+  const int text = id >= portwizard::kTextSettings && id <= portwizard::kTextHardware ? id
+                   : id == portwizard::kTextOk                                       ? int(IDS_OK)
+                   : id == portwizard::kTextCancel                                   ? int(IDS_CANCEL)
+                                                                                     : 0;
+  if (!text) return 0;
+  QByteArray bytes = CoderScreenText(text).toUtf8().left(portwizard::kTextChars);
+  std::memcpy(request->text, bytes.constData(), std::size_t(bytes.size()));
+  request->text[bytes.size()] = '\0';
+  return std::int32_t(bytes.size());
+}
+
+}  // namespace
+
+CoderPasswordDialog::CoderPasswordDialog(QWidget* parent, CoderAccess& access, bool strict)
+    : DriverDialog(parent, "SYSPASSWORD"), access_(access), strict_(strict) {
+  const QString caption = CoderScreenText(strict ? IDS_SYSTEMPASSWORD : IDS_PASSWORD);
+  setWindowTitle(caption);
+  auto* layout = new QVBoxLayout(this);
+  auto* label = new QLabel(caption, this);
+  label->setObjectName(QString::number(kLabel));
+  layout->addWidget(label);
+  password_ = Add(new QLineEdit(this), kPassword);
+  password_->setMaxLength(kTypedChars);
+  password_->setEchoMode(QLineEdit::Password);  // never shown
+  layout->addWidget(password_);
+  auto* buttons = new QDialogButtonBox(this);
+  Add(buttons->addButton(CoderScreenText(IDS_OK), QDialogButtonBox::AcceptRole), kOk);
+  Add(buttons->addButton(CoderScreenText(IDS_CANCEL), QDialogButtonBox::RejectRole), kCancel);
+  layout->addWidget(buttons);
+}
+
+void CoderPasswordDialog::OnCommand(int id, int) {
+  if (id == kCancel) reject();
+  if (id != kOk) return;
+  const CoderAccessAnswer answer = access_.Try(Std(password_->text()), strict_);
+  password_->clear();
+  switch (answer) {
+    case CoderAccessAnswer::kFull:
+    case CoderAccessAnswer::kSheetOnly:
+      accept();
+      return;
+    case CoderAccessAnswer::kNotSet:
+      HostAsk({"CoderServiceNotSet", Std(CoderScreenText(IDS_ERRORMSG)),
+               Std(CoderScreenText(IDS_SERVICE_NOTSET).arg(QString::fromLatin1(plat::kServiceCredentialCommand))), {},
+               HostButtons::Ok});
+      break;
+    case CoderAccessAnswer::kLockedOut:
+      HostAsk({"CoderServiceLocked", Std(CoderScreenText(IDS_ERRORMSG)),
+               Std(CoderScreenText(IDS_SERVICE_LOCKED).arg(access_.LockedSeconds())), {}, HostButtons::Ok});
+      break;
+    case CoderAccessAnswer::kRefused:
+      HostAsk({"CoderBadPassword", Std(CoderScreenText(IDS_ERRORMSG)), Std(CoderScreenText(IDS_BADPASSORD)), {},
+               HostButtons::Ok});
+      break;
+  }
+  reject();
+}
+
+CoderParametersPage::CoderParametersPage(QWidget* parent, CoderSheetState& state)
+    : DriverDialog(parent, "PS_PARAMETERS"), state_(state) {
+  auto* grid = new QGridLayout(this);
+  status_ = new QLabel(this);
+  status_->setObjectName(QString::number(kStatusLine));
+  grid->addWidget(status_, 0, 0, 1, 3);
+  speed_ = Add(new QLineEdit(this), kSpeed);
+  setSpeed_ = Add(new QPushButton(CoderScreenText(IDS_SETPRINTSPEED), this), kSetSpeed);
+  grid->addWidget(speed_, 1, 0);
+  grid->addWidget(setSpeed_, 1, 2);
+  density_ = Add(new QLineEdit(this), kDensity);
+  densityUnit_ = Add(new QPushButton(this), kDensityUnit);
+  setDensity_ = Add(new QPushButton(CoderScreenText(IDS_SETDENSITY), this), kSetDensity);
+  grid->addWidget(density_, 2, 0);
+  grid->addWidget(densityUnit_, 2, 1);
+  grid->addWidget(setDensity_, 2, 2);
+  grid->addWidget(new QLabel(CoderScreenText(IDS_TXPRINTCOUNT), this), 3, 0);
+  printCount_ = new QLabel(this);
+  printCount_->setObjectName(QString::number(kPrintCount));
+  grid->addWidget(printCount_, 3, 1);
+  portSetup_ = Add(new QPushButton(this), kPortSetup);
+  grid->addWidget(portSetup_, 4, 0, 1, 3);
+  pcTime_ = new QLabel(this);
+  pcTime_->setObjectName(QString::number(kPcTime));
+  grid->addWidget(pcTime_, 5, 0, 1, 3);
+  // the status line and the clock lines in red, on the sheet's own background
+  QPalette red = status_->palette();
+  red.setColor(QPalette::WindowText, Qt::red);
+  status_->setPalette(red);
+  pcTime_->setPalette(red);
+}
+
+CoderParametersPage::~CoderParametersPage() = default;
+
+bool CoderParametersPage::OnInitDialog() {
+  state_.access.ClearFullAccess();
+  portWizard_ = plat::Module::Open(state_.link.ModuleFolder() / plat::ModuleFileName("PortWizard.dll"));
+  changeSettings_ = portWizard_ ? portWizard_->Get<void*>("ComSetup_ChangeSettings") : nullptr;
+  UpdatePortSetup();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  ReadCoder();
+  QApplication::restoreOverrideCursor();
+  return true;
+}
+
+void CoderParametersPage::UpdatePortSetup() {
+  std::string& port = state_.link.PortName();
+  const bool com = port.size() > 3 && port.compare(0, 3, "COM") == 0 &&
+                   std::all_of(port.begin() + 3, port.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+  portSetup_->setEnabled(com && changeSettings_);
+  portSetup_->setText(QString::fromStdString(port) + QLatin1Char(' ') + CoderScreenText(IDS_PORTSETUP));
+}
+
+void CoderParametersPage::ReadCoder() {
+  CoderServiceLink& link = state_.link;
+  if (!link.Open()) {
+    const QString text = CoderScreenText(IDS_CANNOTOPENPORT).arg(QString::fromStdString(link.PortName()));
+    status_->setText(text);
+    state_.statusLine = text;
+    pcTime_->setText(CoderScreenText(IDS_PCTIME) + QLatin1Char(' ') + PcClock());
+    HostAsk({"CoderCannotOpenPort", Std(CoderScreenText(IDS_ERRORMSG)), Std(text), {}, HostButtons::Ok});
+    return;
+  }
+  const bool started = link.StartSession();
+  QString line = TypeText(link);
+  if (link.LongForm() && link.Replies().continuousMotion)
+    line += QStringLiteral(" (") + CoderScreenText(IDS_CONTMOTION) + QLatin1Char(')');
+  status_->setText(line);
+  state_.statusLine = line;
+  densityUnit_->setText(link.LongForm() ? QStringLiteral("1 - %1").arg(link.Replies().continuousMotion ? 32 : 16)
+                                        : CoderScreenText(IDS_TT64DENSITYUNITS));
+  if (started) {
+    struct Read {
+      const char* query;
+      int type;
+    };
+    const Read reads[] = {{"ZRS", kCoderReplyStatus}, {"ZRC", kCoderReplyConfig}, {"ZRE", kCoderReplyLimits},
+                          {"ZRT", kCoderReplyClock},  {"ZRB", kCoderReplyPassword}, {"ZRM", kCoderReplyMaintenance}};
+    for (const Read& r : reads)
+      if (!link.Query(r.query, r.type)) break;
+    if (link.LongForm()) link.Query("ZRI", kCoderReplyHistory);
+  }
+  ShowValues();
+  link.Close();
+}
+
+void CoderParametersPage::ShowValues() {
+  const CoderReplyValues& r = state_.link.Replies();
+  const bool longForm = state_.link.LongForm();
+  Filling filling(this);
+  speed_->setText(QString::number(CoderSpeedToUser(r.speed, longForm)));
+  density_->setText(QString::number(CoderDensityToUser(r.density, longForm)));
+  printCount_->setText(QString::number(r.printNumber));
+}
+
+void CoderParametersPage::SetDensity() {
+  const CoderReplyValues& r = state_.link.Replies();
+  const bool longForm = state_.link.LongForm();
+  const int low = CoderDensityToUser(r.densityMin, longForm), high = CoderDensityToUser(r.densityMax, longForm);
+  const std::optional<int> d = Number(density_);
+  if (!d || *d < low || *d > high) {
+    Refuse("CoderBadDensity", CoderScreenText(IDS_BADDENSITY) + QStringLiteral("%1-%2").arg(low).arg(high));
+    return;
+  }
+  if (!Confirm("CoderSetDensity", IDS_QSETDENSITY)) return;
+  if (!state_.link.Open()) return;
+  // the coder takes the density as its step
+  const int step = longForm ? *d : *d / 50 - 3;
+  char command[16];
+  std::snprintf(command, sizeof command, "D%02d", step);
+  state_.link.SendSetting(command);
+  if (state_.link.Query("ZRC", kCoderReplyConfig)) ShowValues();
+  state_.link.Close();
+}
+
+void CoderParametersPage::SetSpeed() {
+  const CoderReplyValues& r = state_.link.Replies();
+  const bool longForm = state_.link.LongForm();
+  const int low = CoderSpeedToUser(r.speedMin, longForm), high = CoderSpeedToUser(r.speedMax, longForm);
+  const int step = longForm ? kTt53SpeedStep : kOtherSpeedStep;
+  const std::optional<int> s = Number(speed_);
+  if (!s || *s < low || *s > high || *s % step != 0) {
+    Refuse("CoderBadSpeed", CoderScreenText(IDS_BADSPEED) + QStringLiteral("%1-%2").arg(low).arg(high) +
+                                CoderScreenText(IDS_INSTEPSOF) + QString::number(step));
+    return;
+  }
+  if (!Confirm("CoderSetSpeed", IDS_QSETPRINTSPEED)) return;
+  if (!state_.link.Open()) return;
+  const int value = longForm ? (*s - 60) / kTt53SpeedStep : (*s - 40) / kOtherSpeedStep;
+  char command[16];
+  std::snprintf(command, sizeof command, "S%03d", value);
+  state_.link.SendSetting(command);
+  if (state_.link.Query("ZRC", kCoderReplyConfig)) ShowValues();
+  state_.link.Close();
+}
+
+void CoderParametersPage::PortSetup() {
+  if (!portSetup_->isEnabled()) {
+    QApplication::beep();
+    return;
+  }
+  using Change = int (*)(std::intptr_t, void*, portwizard::TextCallback, char*);
+  char name[portwizard::kPortNameChars + 1] = {};
+  std::string& port = state_.link.PortName();
+  std::strncpy(name, port.c_str(), portwizard::kPortNameChars);
+  reinterpret_cast<Change>(changeSettings_)(std::intptr_t(&state_), window(), &PortWizardText, name);
+  port = name;
+  UpdatePortSetup();
+}
+
+void CoderParametersPage::OnCommand(int id, int) {
+  switch (id) {
+    case kSetDensity: SetDensity(); break;
+    case kSetSpeed: SetSpeed(); break;
+    case kPortSetup: PortSetup(); break;
+    default: break;
+  }
+}
+
+CoderLanguagePage::CoderLanguagePage(QWidget* parent, CoderSheetState& state)
+    : DriverDialog(parent, "PS_LANGUAGE"), state_(state) {
+  auto* layout = new QVBoxLayout(this);
+  status_ = new QLabel(this);
+  status_->setObjectName(QString::number(kStatusLine));
+  layout->addWidget(status_);
+  for (int i = 0; i < kLanguages; ++i)
+    layout->addWidget(Add(new QRadioButton(CoderScreenText(IDS_LANG_ENGLAND + i), this), kFirstLanguage + i));
+  layout->addWidget(Add(new QPushButton(CoderScreenText(IDS_SENDTOPRINTER), this), kSend));
+}
+
+bool CoderLanguagePage::OnInitDialog() {
+  status_->setText(state_.statusLine);
+  const int n = state_.link.Replies().language;
+  if (auto* b = Control<QRadioButton>(kFirstLanguage + n - 1)) b->setChecked(true);
+  return true;
+}
+
+void CoderLanguagePage::OnCommand(int id, int) {
+  if (id != kSend) return;
+  int n = 1;  // none checked counts as the first
+  for (int i = 0; i < kLanguages; ++i)
+    if (Control<QRadioButton>(kFirstLanguage + i)->isChecked()) {
+      n = i + 1;
+      break;
+    }
+  if (!state_.link.Open()) return;
+  state_.link.SendSetting("ZU" + std::to_string(n));
+  state_.link.Close();
+}
+
+CoderServiceSheet::CoderServiceSheet(QWidget* parent, CoderSheetState& state) : QDialog(parent) {
+  setObjectName(QStringLiteral("SERVICESHEET"));
+  setWindowTitle(CoderScreenText(IDS_SERVICEMENU).remove(QLatin1Char('&')));
+  auto* layout = new QVBoxLayout(this);
+  tabs_ = new QTabWidget(this);
+  auto* parameters = new CoderParametersPage(tabs_, state);
+  auto* language = new CoderLanguagePage(tabs_, state);
+  parameters->setWindowFlags(Qt::Widget);
+  language->setWindowFlags(Qt::Widget);
+  tabs_->addTab(parameters, CoderScreenText(IDS_PARAMETERS));
+  tabs_->addTab(language, CoderScreenText(IDS_LANGUAGE));
+  parameters->Start();
+  language->Start();
+  layout->addWidget(tabs_);
+  auto* buttons = new QDialogButtonBox(this);
+  auto* quit = buttons->addButton(CoderScreenText(IDS_QUIT), QDialogButtonBox::RejectRole);
+  quit->setObjectName(QStringLiteral("2"));
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addWidget(buttons);
+}
+
+bool RunCoderServiceSheet(QWidget* owner, CoderServiceLink& link, std::optional<std::filesystem::path> gateFile) {
+  CoderSheetState state{link, CoderAccess(std::move(gateFile), link.Replies()), {}};
+  // the printer's password, read before it is asked for
+  if (link.Open()) {
+    if (link.StartSession()) link.Query("ZRB", kCoderReplyPassword);
+    link.Close();
+  }
+  {
+    CoderPasswordDialog password(owner, state.access, false);
+    password.Start();
+    ui::CenterWindowInWorkArea(&password);
+    if (password.exec() != QDialog::Accepted) return false;
+  }
+  CoderServiceSheet sheet(owner, state);
+  sheet.exec();
+  return true;
+}
+
+OVN_EXPORT void CoderDialogs_ServiceSheet(QWidget* owner, CoderServiceLink* link) {
+  if (!link) return;
+  RunCoderServiceSheet(owner ? owner : QApplication::activeWindow(), *link, plat::ServiceGate::DefaultFile());
+}

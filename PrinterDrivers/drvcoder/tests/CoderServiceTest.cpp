@@ -1,0 +1,366 @@
+// The coder's service as a technician meets it: sub-code 161 through the loaded driver, the
+// access gate with the administrator's credential in a private folder of the test's own,
+// and the sheet's pages talking to the coder device on a pseudo-terminal; real widgets on
+// the offscreen platform, driven as a user does while the driver's call runs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "PrinterDrivers/drvcoder/tests/CoderDriverFixture.h"
+#include "platform/secret/Credential.h"
+#include "testsupport/coder/CoderLinePeer.h"
+#include "testsupport/driver/ModalBoxAnswers.h"
+// Qt's keywords after the engine's headers, which use its words as names
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "PrinterDrivers/framework/tests/DialogTestApp.h"
+
+OVN_EXPORT int CoderDialogs_SelectPort(QWidget* parent, const std::vector<std::string>* ports, std::string* chosen);
+
+namespace {
+
+constexpr const char* kCredential = "Service7";
+
+// The modal windows the call opens, each handled by the next step that names it.
+class ModalSteps {
+ public:
+  struct Step {
+    QString window;
+    std::function<void(QWidget*)> act;
+  };
+  explicit ModalSteps(std::vector<Step> steps) : steps_(steps.begin(), steps.end()) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Next(); });
+    timer_.start(20);
+  }
+  bool Done() const { return steps_.empty(); }
+
+ private:
+  void Next() {
+    QWidget* w = QApplication::activeModalWidget();
+    if (steps_.empty() || !w || w->objectName() != steps_.front().window || busy_) return;
+    busy_ = true;
+    Step step = steps_.front();
+    steps_.pop_front();
+    step.act(w);
+    busy_ = false;
+  }
+  std::deque<Step> steps_;
+  QTimer timer_;
+  bool busy_ = false;
+};
+
+void TypePassword(QWidget* w, const char* text) {
+  QTest::keyClicks(w->findChild<QLineEdit*>(QStringLiteral("1270")), text);
+  w->findChild<QPushButton*>(QStringLiteral("1"))->click();
+}
+QWidget* Page(QWidget* sheet, const char* name) { return sheet->findChild<QWidget*>(QString::fromLatin1(name)); }
+template <class T>
+T* On(QWidget* sheet, const char* page, int id) {
+  return Page(sheet, page)->findChild<T*>(QString::number(id));
+}
+void Quit(QWidget* sheet) { static_cast<QDialog*>(sheet)->reject(); }
+
+class CoderService : public CoderComPort {
+ protected:
+  void SetUp() override {
+    CoderComPort::SetUp();
+    EnsureDialogTestApp();
+    if (const char* was = std::getenv("XDG_CONFIG_HOME")) saved_ = was;
+    ::setenv("XDG_CONFIG_HOME", config_.path().c_str(), 1);
+  }
+  void TearDown() override {
+    if (saved_.empty())
+      ::unsetenv("XDG_CONFIG_HOME");
+    else
+      ::setenv("XDG_CONFIG_HOME", saved_.c_str(), 1);
+    CoderComPort::TearDown();
+  }
+  void SetCredential() {
+    const auto file = plat::ServiceGate::DefaultFile();
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(plat::ServiceGate(*file).Set(kCredential));
+  }
+  // The service on COM1, where `coder` answers.
+  PrnWord Service(testsupport::CoderLinePeer& coder, const char16_t* params, std::vector<ModalSteps::Step> steps) {
+    devices.clear();  // each case's coder alone on COM1
+    lines.clear();
+    Map("COM1", coder.TerminalPath());
+    Params(params);
+    Function(subcode::PortText, reinterpret_cast<PrnWord>(u"COM1"));
+    ModalSteps driver(std::move(steps));
+    const PrnWord answer = Function(subcode::ServiceDialog);
+    EXPECT_TRUE(driver.Done());
+    return answer;
+  }
+  std::vector<std::string> Sent(testsupport::CoderLinePeer& coder) { return coder.Device().queries; }
+  static testsupport::CoderDeviceState LongFormCoder() {
+    testsupport::CoderDeviceState d;
+    d.longForm = true;
+    d.printerType = 2;
+    return d;
+  }
+
+  testsupport::TempFolder config_;
+  std::string saved_;
+};
+
+// Who gets in: one table of typed texts against the administrator's credential and the
+// coder's own password.
+TEST_F(CoderService, TheGateTakesTheServiceCredentialAndThePrintersPassword) {
+  struct Case {
+    const char* name;
+    bool credentialSet;
+    const char* typed;
+    bool sheet;
+    const char* box;  // the box the gate shows, or ""
+  } cases[] = {
+      {"the credential in lower case with blanks", true, "service7   ", true, ""},
+      {"the coder's password", true, "secret", true, ""},
+      {"a wrong text", true, "SERVICE8", false, "CoderBadPassword"},
+      {"a fixed word and today's date", true, "PENNA20261229", false, "CoderBadPassword"},
+      {"no credential set", false, "service7", false, "CoderServiceNotSet"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempFolder fresh;
+    ::setenv("XDG_CONFIG_HOME", fresh.path().c_str(), 1);
+    if (c.credentialSet) SetCredential();
+    testsupport::CoderLinePeer coder;
+    bool sheetShown = false;
+    testsupport::ModalBoxAnswers boxes({});
+    std::vector<ModalSteps::Step> steps = {{"SYSPASSWORD", [&](QWidget* w) { TypePassword(w, c.typed); }}};
+    if (c.sheet) steps.push_back({"SERVICESHEET", [&](QWidget* w) {
+                                    sheetShown = true;
+                                    Quit(w);
+                                  }});
+    EXPECT_EQ(Service(coder, u"TT64", steps), 1u);
+    EXPECT_EQ(sheetShown, c.sheet);
+    const auto& shown = boxes.ShownSoFar();
+    if (*c.box) {
+      ASSERT_EQ(shown.size(), 1u);
+      EXPECT_EQ(shown[0].name, c.box);
+      if (!c.credentialSet) EXPECT_NE(shown[0].text.find(plat::kServiceCredentialCommand), std::string::npos);
+    } else {
+      EXPECT_TRUE(shown.empty());
+    }
+  }
+}
+
+// Five wrong tries shut the gate for the lock-out time, the right credential too, also at
+// the next opening of the sheet.
+TEST_F(CoderService, FiveWrongTriesShutTheGateAcrossOpenings) {
+  SetCredential();
+  testsupport::CoderLinePeer coder;
+  for (int i = 0; i < plat::kServiceTries; ++i) {
+    testsupport::ModalBoxAnswers boxes({});
+    Service(coder, u"TT64", {{"SYSPASSWORD", [](QWidget* w) { TypePassword(w, "WRONG"); }}});
+    ASSERT_EQ(boxes.ShownSoFar().size(), 1u);
+    // the last wrong try already shuts the gate
+    EXPECT_EQ(boxes.ShownSoFar()[0].name, i + 1 < plat::kServiceTries ? "CoderBadPassword" : "CoderServiceLocked");
+  }
+  testsupport::ModalBoxAnswers boxes({});
+  Service(coder, u"TT64", {{"SYSPASSWORD", [](QWidget* w) { TypePassword(w, kCredential); }}});
+  ASSERT_EQ(boxes.ShownSoFar().size(), 1u);
+  EXPECT_EQ(boxes.ShownSoFar()[0].name, "CoderServiceLocked");
+}
+
+// The Parameters page against the coder: what it reads, and the density and speed set with
+// the checks of each coder class; one table of the bytes the coder received.
+TEST_F(CoderService, TheParametersPageSetsDensityAndSpeedWithinTheCodersLimits) {
+  SetCredential();
+  struct Case {
+    const char* name;
+    bool longForm;
+    int button;
+    const char* typed;
+    const char* box;  // the refusal, or "" for the question answered Yes
+    const char* sent;  // the set command the coder received, or ""
+    const char* boxText;
+  } cases[] = {
+      {"density 7 on a TT53", true, 1204, "7", "", "D07", ""},
+      {"density above the limits", true, 1204, "17", "CoderBadDensity", "", "1-16"},
+      {"a TT53 speed not a multiple of 20", true, 1205, "130", "CoderBadSpeed", "", " in steps of 20"},
+      {"a TT53 speed of 100", true, 1205, "100", "", "S002", ""},
+      {"a TT64 takes multiples of 5", false, 1205, "45", "", "S001", ""},
+      {"a TT64 speed below its limits", false, 1205, "35", "CoderBadSpeed", "", " in steps of 5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::CoderLinePeer coder;
+    if (c.longForm) coder.SetDevice(LongFormCoder());
+    testsupport::ModalBoxAnswers boxes({{"CoderSetDensity", true}, {"CoderSetSpeed", true}});
+    std::string shownSpeed, shownStatus;
+    std::size_t queriesBefore = 0;
+    Service(coder, c.longForm ? u"TT53" : u"TT64",
+            {{"SYSPASSWORD", [](QWidget* w) { TypePassword(w, kCredential); }},
+             {"SERVICESHEET", [&](QWidget* w) {
+                shownSpeed = On<QLineEdit>(w, "PS_PARAMETERS", 1201)->text().toStdString();
+                shownStatus = On<QLabel>(w, "PS_PARAMETERS", 1199)->text().toStdString();
+                queriesBefore = coder.Device().queries.size();
+                auto* field = On<QLineEdit>(w, "PS_PARAMETERS", c.button == 1204 ? 1202 : 1201);
+                field->setText(QString::fromLatin1(c.typed));
+                On<QPushButton>(w, "PS_PARAMETERS", c.button)->click();
+                Quit(w);
+              }}});
+    EXPECT_EQ(shownSpeed, c.longForm ? "300" : "100");  // the device's step 12
+    EXPECT_EQ(shownStatus, c.longForm ? "TT53 IM" : "TT64");
+    const std::vector<std::string> queries = Sent(coder);
+    const std::vector<std::string> after(queries.begin() + std::ptrdiff_t(queriesBefore), queries.end());
+    if (*c.sent) {
+      ASSERT_EQ(after.size(), 2u);
+      EXPECT_EQ(after[0], c.sent);
+      EXPECT_EQ(after[1], "ZRC");  // read back
+    } else {
+      EXPECT_TRUE(after.empty());
+    }
+    const auto& shown = boxes.ShownSoFar();
+    ASSERT_EQ(shown.size(), 1u);
+    if (*c.box) {
+      EXPECT_EQ(shown[0].name, c.box);
+      EXPECT_NE(shown[0].text.find(c.boxText), std::string::npos) << shown[0].text;
+    }
+    EXPECT_TRUE(coder.Device().refused.empty());
+  }
+}
+
+// The sheet's reading: every query the page sends at its opening, in order.
+TEST_F(CoderService, TheSheetReadsTheCoderInOrderAndThePasswordNeverShows) {
+  SetCredential();
+  testsupport::CoderLinePeer coder;
+  coder.SetDevice(LongFormCoder());
+  std::string echo;
+  Service(coder, u"TT53",
+          {{"SYSPASSWORD",
+            [&](QWidget* w) {
+              echo = QString::number(w->findChild<QLineEdit*>(QStringLiteral("1270"))->echoMode()).toStdString();
+              TypePassword(w, kCredential);
+            }},
+           {"SERVICESHEET", [](QWidget* w) { Quit(w); }}});
+  EXPECT_EQ(echo, std::to_string(int(QLineEdit::Password)));
+  std::vector<std::string> queries = Sent(coder);
+  // the printer's password first, then the page's reading
+  const std::vector<std::string> expected = {"ZRC", "ZRP", "ZRB", "ZRC", "ZRP", "ZRS", "ZRC",
+                                             "ZRE", "ZRT", "ZRB", "ZRM", "ZRI"};
+  EXPECT_EQ(queries, expected);
+}
+
+// The Language page sends "ZU" and the first checked button's place, 1 when none is checked.
+TEST_F(CoderService, TheLanguagePageSendsTheCheckedLanguage) {
+  SetCredential();
+  struct Case {
+    int button;  // 0: none checked
+    const char* sent;
+  } cases[] = {{1215, "ZU4"}, {0, "ZU1"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sent);
+    testsupport::CoderLinePeer coder;
+    Service(coder, u"TT64",
+            {{"SYSPASSWORD", [](QWidget* w) { TypePassword(w, kCredential); }},
+             {"SERVICESHEET", [&](QWidget* w) {
+                for (int id = 1212; id <= 1218; ++id) {
+                  auto* b = On<QRadioButton>(w, "PS_LANGUAGE", id);
+                  b->setAutoExclusive(false);
+                  b->setChecked(id == c.button);
+                }
+                On<QPushButton>(w, "PS_LANGUAGE", 1206)->click();
+                Quit(w);
+              }}});
+    const std::vector<std::string> queries = Sent(coder);
+    ASSERT_FALSE(queries.empty());
+    EXPECT_EQ(queries.back(), c.sent);
+    EXPECT_EQ(coder.Device().language, c.sent[2] - '0');
+  }
+}
+
+// A coder that cannot be reached: the status line and a box say which port.
+TEST_F(CoderService, APortThatDoesNotOpenIsToldOnTheParametersPage) {
+  SetCredential();
+  Map("COM3", (config_.path() / "no-such-terminal").string());
+  Params(u"TT64");
+  Function(subcode::PortText, reinterpret_cast<PrnWord>(u"COM3"));
+  testsupport::ModalBoxAnswers boxes({});
+  std::string status;
+  ModalSteps driver({{"SYSPASSWORD", [](QWidget* w) { TypePassword(w, kCredential); }},
+                     {"SERVICESHEET", [&](QWidget* w) {
+                        status = On<QLabel>(w, "PS_PARAMETERS", 1199)->text().toStdString();
+                        Quit(w);
+                      }}});
+  EXPECT_EQ(Function(subcode::ServiceDialog), 1u);
+  EXPECT_TRUE(driver.Done());
+  EXPECT_EQ(status, "Cannot open port: COM3");
+  ASSERT_EQ(boxes.ShownSoFar().size(), 1u);
+  EXPECT_EQ(boxes.ShownSoFar()[0].name, "CoderCannotOpenPort");
+  EXPECT_EQ(boxes.ShownSoFar()[0].text, "Cannot open port: COM3");
+}
+
+// SELECTPORT: only names a service exchange can use, each once; a single one confirms itself;
+// none leaves OK disabled and Cancel answers 0.
+TEST(CoderSelectPort, ListsUsablePortsOnceAndConfirmsASingleOne) {
+  EnsureDialogTestApp();
+  struct Case {
+    std::vector<std::string> ports;
+    std::vector<std::string> listed;
+    int answer;
+    const char* chosen;
+  } cases[] = {
+      {{"LPT1", "LPT2"}, {}, 0, ""},
+      {{"COM1", "LPT1", "COM1"}, {"COM1"}, 1, "COM1"},
+      {{"COM1", "COM12", "COM123", "ip:10.0.0.5:9100"}, {"COM1", "COM12", "ip:10.0.0.5:9100"}, 1, "COM12"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ports.front());
+    std::vector<std::string> listed;
+    bool okEnabled = true;
+    ModalSteps user({{"SELECTPORT", [&](QWidget* w) {
+                        auto* list = w->findChild<QComboBox*>(QStringLiteral("1350"));
+                        for (int i = 0; i < list->count(); ++i) listed.push_back(list->itemText(i).toStdString());
+                        okEnabled = w->findChild<QPushButton*>(QStringLiteral("1"))->isEnabled();
+                        if (c.answer)
+                          w->findChild<QPushButton*>(QStringLiteral("1"))->click();
+                        else
+                          w->findChild<QPushButton*>(QStringLiteral("2"))->click();
+                      }}});
+    std::string chosen = "COM12";  // the port chosen last
+    const bool single = c.listed.size() == 1;
+    EXPECT_EQ(CoderDialogs_SelectPort(nullptr, &c.ports, &chosen), c.answer);
+    if (!single) {
+      EXPECT_TRUE(user.Done());
+      EXPECT_EQ(listed, c.listed);
+      EXPECT_EQ(okEnabled, !c.listed.empty());
+    }
+    if (c.answer) EXPECT_EQ(chosen, c.chosen);
+  }
+}
+
+// A job started while the sheet is open is refused and writes nothing.
+TEST_F(CoderService, AJobWhileTheSheetIsOpenIsRefused) {
+  SetCredential();
+  testsupport::CoderLinePeer coder;
+  int started = -1;
+  Service(coder, u"TT64",
+          {{"SYSPASSWORD", [](QWidget* w) { TypePassword(w, kCredential); }},
+           {"SERVICESHEET", [&](QWidget* w) {
+              testsupport::ModalBoxAnswers boxes({});
+              const std::string port = "COM1";
+              started = Start(u"C:\\Labels\\box.lbl", 1, &port);
+              Quit(w);
+            }}});
+  EXPECT_EQ(started, 0);
+  EXPECT_EQ(coder.Model().printed.size(), 0u);
+}
+
+}  // namespace
