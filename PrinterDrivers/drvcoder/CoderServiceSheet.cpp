@@ -16,6 +16,8 @@
 #include <cstring>
 
 #include "PrinterDrivers/drvcoder/CoderScreenTexts.h"
+#include "PrinterDrivers/drvcoder/CoderSheetTexts.h"
+#include "PrinterDrivers/drvcoder/CoderStatusDialog.h"
 #include "PrinterDrivers/framework/dialogs/HostUi.h"
 #include "modules/portwizard/PortWizard.h"
 #include "platform/module/Module.h"
@@ -44,26 +46,6 @@ std::optional<int> Number(const QLineEdit* edit) {
   bool ok = false;
   const int n = edit->text().trimmed().toInt(&ok);
   return ok ? std::optional<int>(n) : std::nullopt;
-}
-
-QString PcClock() {
-  const QDateTime now = QDateTime::currentDateTime();
-  const QDate d = now.date();
-  const QTime t = now.time();
-  return QString::asprintf("%d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
-}
-
-// The printer type's text of the status line.
-QString TypeText(const CoderServiceLink& link) {
-  const CoderReplyValues& r = link.Replies();
-  if (!link.LongForm()) return CoderScreenText(IDS_TT64);
-  static constexpr int kByType[] = {0, IDS_TT64, IDS_TT53IM, IDS_TT53CM, IDS_TT85IM, IDS_TT85CM, IDS_TT107IM, IDS_TT107CM};
-  constexpr int kFirstNumbered = 10, kLastNumbered = 19, kNamedFrom = 20;
-  if (r.printerType > 0 && r.printerType < int(std::size(kByType))) return CoderScreenText(kByType[r.printerType]);
-  if (r.printerType >= kFirstNumbered && r.printerType <= kLastNumbered)
-    return CoderScreenText(IDS_DRVCODERCODE53IM + r.printerType - kFirstNumbered);
-  if (r.printerType >= kNamedFrom && !r.modelText.empty()) return QString::fromStdString(r.modelText);
-  return CoderScreenText(IDS_TT53);
 }
 
 std::int32_t PortWizardText(std::intptr_t user, std::int32_t flag, portwizard::TextRequest* request) {
@@ -143,6 +125,7 @@ CoderParametersPage::CoderParametersPage(QWidget* parent, CoderSheetState& state
   grid->addWidget(density_, 2, 0);
   grid->addWidget(densityUnit_, 2, 1);
   grid->addWidget(setDensity_, 2, 2);
+  grid->addWidget(Add(new QPushButton(CoderScreenText(IDS_SHOWPRINTERSTATUS), this), kStatus), 3, 2);
   grid->addWidget(new QLabel(CoderScreenText(IDS_TXPRINTCOUNT), this), 3, 0);
   printCount_ = new QLabel(this);
   printCount_->setObjectName(QString::number(kPrintCount));
@@ -186,18 +169,17 @@ void CoderParametersPage::ReadCoder() {
     const QString text = CoderScreenText(IDS_CANNOTOPENPORT).arg(QString::fromStdString(link.PortName()));
     status_->setText(text);
     state_.statusLine = text;
-    pcTime_->setText(CoderScreenText(IDS_PCTIME) + QLatin1Char(' ') + PcClock());
+    pcTime_->setText(CoderScreenText(IDS_PCTIME) + QLatin1Char(' ') + CoderPcClock());
     HostAsk({"CoderCannotOpenPort", Std(CoderScreenText(IDS_ERRORMSG)), Std(text), {}, HostButtons::Ok});
     return;
   }
   const bool started = link.StartSession();
-  QString line = TypeText(link);
+  QString line = CoderTypeText(link);
   if (link.LongForm() && link.Replies().continuousMotion)
     line += QStringLiteral(" (") + CoderScreenText(IDS_CONTMOTION) + QLatin1Char(')');
   status_->setText(line);
   state_.statusLine = line;
-  densityUnit_->setText(link.LongForm() ? QStringLiteral("1 - %1").arg(link.Replies().continuousMotion ? 32 : 16)
-                                        : CoderScreenText(IDS_TT64DENSITYUNITS));
+  densityUnit_->setText(CoderDensityRangeText(link));
   if (started) {
     struct Read {
       const char* query;
@@ -282,6 +264,13 @@ void CoderParametersPage::OnCommand(int id, int) {
     case kSetDensity: SetDensity(); break;
     case kSetSpeed: SetSpeed(); break;
     case kPortSetup: PortSetup(); break;
+    case kStatus: {
+      CoderStatusDialog status(this, state_.link, false);
+      status.Start();
+      ui::CenterWindowInWorkArea(&status);
+      status.exec();
+      break;
+    }
     default: break;
   }
 }

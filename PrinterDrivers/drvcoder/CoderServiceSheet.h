@@ -53,6 +53,7 @@ class CoderParametersPage : public DriverDialog {
     kDensityUnit = 1203,
     kSetDensity = 1204,
     kSetSpeed = 1205,
+    kStatus = 1210,
     kPrintCount = 1234,
     kPortSetup = 1252,
     kPcTime = 1502,

@@ -286,6 +286,135 @@ TEST_F(CoderService, TheLanguagePageSendsTheCheckedLanguage) {
   }
 }
 
+// Port Setup on the Parameters page: the PortWizard module with the driver's words changes
+// the port map's row, and the next job opens the line with the settings chosen.
+TEST_F(CoderService, PortSetupChangesTheLineTheNextJobOpens) {
+  SetCredential();
+  testsupport::CoderLinePeer coder;
+  bool enabled = false;
+  std::string caption, settingsTitle, parity;
+  Service(coder, u"TT64 ND",
+          {{"SYSPASSWORD", [](QWidget* w) { TypePassword(w, kCredential); }},
+           {"SERVICESHEET",
+            [&](QWidget* w) {
+              auto* setup = On<QPushButton>(w, "PS_PARAMETERS", 1252);
+              enabled = setup->isEnabled();
+              caption = setup->text().toStdString();
+              // the wizard runs modally from the click: clicked after this step returns
+              QTimer::singleShot(0, setup, [setup] { setup->click(); });
+            }},
+           {"portwizard",
+            [&](QWidget* d) {
+              settingsTitle = d->windowTitle().toStdString();
+              auto choose = [&](const char* box, const char* item) {
+                auto* combo = d->findChild<QComboBox*>(QString::fromLatin1(box));
+                ASSERT_NE(combo, nullptr) << box;
+                const int at = combo->findText(QString::fromLatin1(item));
+                ASSERT_GE(at, 0) << box << ": " << item;
+                combo->setCurrentIndex(at);
+              };
+              choose("baud", "19200");
+              choose("parity", "Even");
+              choose("dataBits", "7 bits");
+              choose("stopBits", "1 bit");
+              parity = d->findChild<QComboBox*>(QStringLiteral("parity"))->currentText().toStdString();
+              d->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+            }},
+           {"SERVICESHEET", [](QWidget* w) { Quit(w); }}});
+  EXPECT_TRUE(enabled);
+  EXPECT_EQ(caption, "COM1 Port Setup");
+  EXPECT_EQ(settingsTitle, "COM1 Serial settings");  // the driver's words through the callback
+  EXPECT_EQ(parity, "Even");
+  EXPECT_NE(testsupport::ReadAll(tables / "OvnPorts.ini").find("COM1:=19200,e,7,1"), std::string::npos)
+      << testsupport::ReadAll(tables / "OvnPorts.ini");
+  const std::string port = "COM1";
+  ASSERT_EQ(Start(u"C:\\Labels\\box.lbl", 1, &port), 1);
+  const std::string stty = coder.SttyAll();
+  label.printer.IO_EndPrintLabel(0);
+  EXPECT_NE(stty.find("19200"), std::string::npos) << stty;
+  EXPECT_NE(stty.find("-cstopb"), std::string::npos) << stty;
+}
+
+// Port Setup stays off for a port other than a numbered COM port.
+TEST_F(CoderService, PortSetupOnlyForComPorts) {
+  SetCredential();
+  testsupport::CoderLinePeer coder;
+  Map("COM1", coder.TerminalPath());
+  Params(u"TT64");
+  Function(subcode::PortText, reinterpret_cast<PrnWord>(u"FILE:out.cod"));
+  bool enabled = true;
+  ModalSteps driver({{"SYSPASSWORD", [](QWidget* w) { TypePassword(w, kCredential); }},
+                     {"SERVICESHEET", [&](QWidget* w) {
+                        enabled = On<QPushButton>(w, "PS_PARAMETERS", 1252)->isEnabled();
+                        Quit(w);
+                      }}});
+  testsupport::ModalBoxAnswers boxes({});
+  EXPECT_EQ(Function(subcode::ServiceDialog), 1u);
+  EXPECT_TRUE(driver.Done());
+  EXPECT_FALSE(enabled);
+}
+
+// STATUS from the Parameters page: one reading, the status line's colours by the error.
+TEST_F(CoderService, TheStatusDialogShowsTheErrorInRedAndNoErrorInGreen) {
+  SetCredential();
+  struct Case {
+    int error;
+    bool longForm, continuous;
+    const char* text;
+    QColor ink, paper;
+  } cases[] = {
+      {0, false, false, "No error", QColor(0, 255, 0), QColor(255, 255, 0)},
+      {3, true, true, "", QColor(Qt::red), QColor(Qt::white)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    testsupport::CoderLinePeer coder;
+    testsupport::CoderDeviceState d = c.longForm ? LongFormCoder() : testsupport::CoderDeviceState{};
+    d.errorCode = c.error;
+    d.continuous = c.continuous;
+    coder.SetDevice(d);
+    std::string status, title, run, format;
+    QColor ink, paper;
+    bool resistanceShown = false;
+    std::size_t before = 0;
+    Service(coder, c.longForm ? u"TT53" : u"TT64",
+            {{"SYSPASSWORD", [](QWidget* w) { TypePassword(w, kCredential); }},
+             {"SERVICESHEET",
+              [&](QWidget* w) {
+                before = coder.Device().queries.size();
+                auto* button = On<QPushButton>(w, "PS_PARAMETERS", 1210);
+                QTimer::singleShot(0, button, [button] { button->click(); });
+              }},
+             {"STATUS",
+              [&](QWidget* s) {
+                auto* line = s->findChild<QLabel*>(QStringLiteral("1291"));
+                status = line->text().toStdString();
+                ink = line->palette().color(QPalette::WindowText);
+                paper = line->palette().color(QPalette::Window);
+                title = s->windowTitle().toStdString();
+                run = s->findChild<QLabel*>(QStringLiteral("1295"))->text().toStdString();
+                format = s->findChild<QLabel*>(QStringLiteral("1292"))->text().toStdString();
+                resistanceShown = s->findChild<QLabel*>(QStringLiteral("1296"))->isVisibleTo(s);
+                s->findChild<QPushButton*>(QStringLiteral("1"))->click();
+              }},
+             {"SERVICESHEET", [](QWidget* w) { Quit(w); }}});
+    if (*c.text) EXPECT_EQ(status, c.text);
+    EXPECT_FALSE(status.empty());
+    EXPECT_EQ(ink, c.ink);
+    EXPECT_EQ(paper, c.paper);
+    EXPECT_EQ(title, std::string("Coder status") + (c.longForm ? " (TT53)" : " (TT64)"));
+    EXPECT_EQ(resistanceShown, c.longForm);
+    EXPECT_EQ(format, "BOX");
+    EXPECT_EQ(run, c.continuous ? "Continuous" : "100");
+    const std::vector<std::string> queries = Sent(coder);
+    const std::vector<std::string> asked(queries.begin() + std::ptrdiff_t(before), queries.end());
+    // the maintenance count only when the coder reports no error
+    const std::vector<std::string> expected =
+        c.error ? std::vector<std::string>{"ZRS"} : std::vector<std::string>{"ZRS", "ZRM"};
+    EXPECT_EQ(asked, expected);
+  }
+}
+
 // A coder that cannot be reached: the status line and a box say which port.
 TEST_F(CoderService, APortThatDoesNotOpenIsToldOnTheParametersPage) {
   SetCredential();
