@@ -34,6 +34,12 @@ class SessionServiceLink : public CoderServiceLink {
     CoderReleaseLine(z_);
     return sent;
   }
+  bool QueryFixed(std::string_view query, std::size_t count, std::string* reply) override {
+    if (!CoderAcquireLine(z_)) return false;
+    const bool read = CoderSendQuery(z_, query) && z_.link.ReadFixedReply(reply, count);
+    CoderReleaseLine(z_);
+    return read;
+  }
   const CoderReplyValues& Replies() const override { return z_.replies; }
   const CoderSettings& Settings() const override { return z_.settings; }
   bool LongForm() const override { return z_.longConfigReply || z_.replies.longForm; }

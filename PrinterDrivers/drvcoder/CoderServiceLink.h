@@ -22,6 +22,8 @@ class CoderServiceLink {
   virtual bool Query(std::string_view query, int type) = 0;
   // A set command, the line held around it; false when the line stayed busy or the write failed.
   virtual bool SendSetting(std::string_view command) = 0;
+  // A query whose reply is `count` bytes without a frame, read into `reply`.
+  virtual bool QueryFixed(std::string_view query, std::size_t count, std::string* reply) = 0;
   virtual const CoderReplyValues& Replies() const = 0;
   virtual const CoderSettings& Settings() const = 0;
   // The coder answered its configuration in the long form (the TT53 class).

@@ -15,7 +15,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "PrinterDrivers/drvcoder/CoderKoderParams.h"
 #include "PrinterDrivers/drvcoder/CoderScreenTexts.h"
+#include "PrinterDrivers/drvcoder/CoderSetupPage.h"
 #include "PrinterDrivers/drvcoder/CoderSheetTexts.h"
 #include "PrinterDrivers/drvcoder/CoderStatusDialog.h"
 #include "PrinterDrivers/framework/dialogs/HostUi.h"
@@ -180,6 +182,10 @@ void CoderParametersPage::ReadCoder() {
   status_->setText(line);
   state_.statusLine = line;
   densityUnit_->setText(CoderDensityRangeText(link));
+  if (link.LongForm() && link.Settings().continuousMotion) {
+    setSpeed_->setText(CoderScreenText(IDS_KODERPARAMS));
+    speed_->hide();
+  }
   if (started) {
     struct Read {
       const char* query;
@@ -225,6 +231,14 @@ void CoderParametersPage::SetDensity() {
 }
 
 void CoderParametersPage::SetSpeed() {
+  if (state_.link.Settings().continuousMotion) {
+    // a continuous-motion coder prints at the line's speed: its delay and signals instead
+    CoderKoderParamsDialog koder(this, state_.link, state_.link.ModuleFolder() / "CoderSvc.ini");
+    koder.Start();
+    ui::CenterWindowInWorkArea(&koder);
+    koder.exec();
+    return;
+  }
   const CoderReplyValues& r = state_.link.Replies();
   const bool longForm = state_.link.LongForm();
   const int low = CoderSpeedToUser(r.speedMin, longForm), high = CoderSpeedToUser(r.speedMax, longForm);
@@ -312,13 +326,15 @@ CoderServiceSheet::CoderServiceSheet(QWidget* parent, CoderSheetState& state) : 
   auto* layout = new QVBoxLayout(this);
   tabs_ = new QTabWidget(this);
   auto* parameters = new CoderParametersPage(tabs_, state);
+  auto* setup = new CoderSetupPage(tabs_, state);
   auto* language = new CoderLanguagePage(tabs_, state);
-  parameters->setWindowFlags(Qt::Widget);
-  language->setWindowFlags(Qt::Widget);
-  tabs_->addTab(parameters, CoderScreenText(IDS_PARAMETERS));
-  tabs_->addTab(language, CoderScreenText(IDS_LANGUAGE));
-  parameters->Start();
-  language->Start();
+  const std::pair<DriverDialog*, int> pages[] = {
+      {parameters, IDS_PARAMETERS}, {setup, IDS_CONFIGURATION}, {language, IDS_LANGUAGE}};
+  for (const auto& [page, title] : pages) {
+    page->setWindowFlags(Qt::Widget);
+    tabs_->addTab(page, CoderScreenText(title));
+    page->Start();
+  }
   layout->addWidget(tabs_);
   auto* buttons = new QDialogButtonBox(this);
   auto* quit = buttons->addButton(CoderScreenText(IDS_QUIT), QDialogButtonBox::RejectRole);

@@ -12,7 +12,8 @@ namespace {
 constexpr char kDeviceEsc = '\x1B';
 constexpr std::size_t kDeviceFrameHeader = 8, kDevicePasswordBytes = 10;
 constexpr int kDeviceExtendedFrom = 10, kDeviceModelTextFrom = 20;
-const char* const kQueries[] = {"ZRC", "ZRP", "ZRS", "ZRE", "ZRT", "ZRM", "ZRB", "ZRI", "R23", "R29"};
+const char* const kQueries[] = {"ZRC", "ZRP", "ZRS", "ZRE", "ZRT", "ZRM", "ZRB", "ZRI", "ZRG", "R23", "R29"};
+constexpr std::size_t kDevicePasswordCommand = 2 + kDevicePasswordBytes;  // "ZB" and ten characters
 
 // The set commands: the name, its digit count, the value it sets and the range it takes
 // (from the coder's limits where it has them).
@@ -29,6 +30,11 @@ const SetCommand kSetCommands[] = {
     {"S", 3, &CoderDeviceState::speed, &CoderDeviceState::speedMin, &CoderDeviceState::speedMax, 0, 0},
     {"ZU", 1, &CoderDeviceState::language, nullptr, nullptr, 1, 7},
     {"ZG", 4, &CoderDeviceState::printDelay, nullptr, nullptr, 0, 2000},
+    {"ZP", 1, &CoderDeviceState::printSignal, nullptr, nullptr, 0, 1},
+    {"ZE", 1, &CoderDeviceState::printEnable, nullptr, nullptr, 0, 1},
+    {"ZC", 1, &CoderDeviceState::dateOrder, nullptr, nullptr, 0, 2},
+    {"ZY", 1, &CoderDeviceState::monthType, nullptr, nullptr, 1, 4},
+    {"ZD", 1, &CoderDeviceState::yearFormat, nullptr, nullptr, 0, 1},
 };
 
 const SetCommand* SetCommandOf(std::string_view query) {
@@ -132,6 +138,13 @@ std::string CoderDeviceAnswer(CoderDeviceState& s, std::string_view query, bool 
     reply = ok;
     for (const CoderHistoryEntry& e : s.history)
       reply += DeviceDigits(e.resistance, 4) + Padded(e.date, 6) + DeviceDigits(e.serial, 4);
+  } else if (query == "ZRG") {
+    reply = ok + DeviceDigits(s.printDelay, 4);
+  } else if (query.size() == kDevicePasswordCommand && query.substr(0, 2) == "ZB") {
+    std::string password(query.substr(2));
+    while (!password.empty() && password.back() == ' ') password.pop_back();
+    s.password = password;
+    return {};
   } else if (query.substr(0, 2) == "ZL") {
     s.ribbonLength = std::stoi(std::string(query.substr(2)));
     return {};
@@ -164,6 +177,8 @@ std::vector<CoderQueryScanner::Found> CoderQueryScanner::Scan(std::string_view b
     if (rest.size() >= 6 && rest.substr(0, 2) == "ZL" && std::isdigit(static_cast<unsigned char>(rest[2])) &&
         std::isdigit(static_cast<unsigned char>(rest[5])))
       name = std::string(rest.substr(0, 6));
+    if (name.empty() && rest.size() >= kDevicePasswordCommand && rest.substr(0, 2) == "ZB")
+      name = std::string(rest.substr(0, kDevicePasswordCommand));
     for (const SetCommand& c : kSetCommands) {
       const std::size_t n = std::strlen(c.name) + c.digits;
       if (name.empty() && rest.size() >= n && SetCommandOf(rest.substr(0, n))) name = std::string(rest.substr(0, n));

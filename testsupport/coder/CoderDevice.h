@@ -35,7 +35,8 @@ struct CoderDeviceState {
   bool continuous = false;
   int printTotal = 100, printNumber = 42, ribbonCount = 321, errorCode = 0;
   int maintenance = 123456;  // "ZRM"
-  int printDelay = 0;        // "ZG"
+  int printDelay = 0;        // "ZG", read with "ZRG"
+  int printSignal = 0, printEnable = 0;  // "ZP", "ZE"
   std::string clock = "14:05:0923/11/49";  // "ZRT": hh:mm:ssdd/mm/yy
   std::string password = "SECRET";         // "ZRB", sent with its nibbles swapped
   std::vector<CoderHistoryEntry> history;  // "ZRI"
@@ -46,7 +47,9 @@ struct CoderDeviceState {
 
 // The reply to one query ("ZRC", "ZL0450", ...); empty when the coder gives none. Queries
 // that set a value ("ZL" ribbon length, "D" density and "S" speed steps within the coder's
-// limits, "ZU" language, "ZG" print delay) change the state; one out of range is refused.
+// limits, "ZU" language, "ZG" print delay, "ZP" and "ZE" print signal and enable, "ZC", "ZY"
+// and "ZD" the date format, "ZB" the password) change the state; one out of range is
+// refused.
 std::string CoderDeviceAnswer(CoderDeviceState& state, std::string_view query, bool framed);
 
 // Splits the line's bytes into queries: ESC and a query name, alone or in a "~0" frame.

@@ -7,16 +7,19 @@
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "PrinterDrivers/drvcoder/tests/CoderDriverFixture.h"
 #include "platform/secret/Credential.h"
+#include "testsupport/TestPaths.h"
 #include "testsupport/coder/CoderLinePeer.h"
 #include "testsupport/driver/ModalBoxAnswers.h"
 // Qt's keywords after the engine's headers, which use its words as names
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -413,6 +416,163 @@ TEST_F(CoderService, TheStatusDialogShowsTheErrorInRedAndNoErrorInGreen) {
         c.error ? std::vector<std::string>{"ZRS"} : std::vector<std::string>{"ZRS", "ZRM"};
     EXPECT_EQ(asked, expected);
   }
+}
+
+// The Configuration page's dialogs against the coder: what each sends, one table.
+TEST_F(CoderService, TheConfigurationDialogsSendWhatTheCoderTakes) {
+  SetCredential();
+  struct Case {
+    const char* name;
+    bool extended;
+    int button;
+    std::function<void(QWidget*)> fill;
+    bool stays;  // the dialog refused the value
+    std::vector<std::string> sent;
+  } cases[] = {
+      {"delay 0", false, 1242, [](QWidget* d) { d->findChild<QLineEdit*>(QStringLiteral("1360"))->setText("0"); },
+       false, {"ZRG", "ZG0000"}},
+      {"delay 2000", false, 1242,
+       [](QWidget* d) { d->findChild<QLineEdit*>(QStringLiteral("1360"))->setText("2000"); }, false, {"ZRG", "ZG2000"}},
+      {"delay 2001", false, 1242,
+       [](QWidget* d) { d->findChild<QLineEdit*>(QStringLiteral("1360"))->setText("2001"); }, true, {"ZRG"}},
+      {"date format on a TT64", false, 1244,
+       [](QWidget* d) {
+         d->findChild<QRadioButton*>(QStringLiteral("1208"))->setChecked(true);
+         d->findChild<QRadioButton*>(QStringLiteral("1228"))->setChecked(true);
+         EXPECT_FALSE(d->findChild<QWidget*>(QStringLiteral("1231"))->isVisibleTo(d));
+       },
+       false, {"ZC1", "ZY2"}},
+      {"date format with extended status", true, 1244, [](QWidget*) {}, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::CoderLinePeer coder;
+    testsupport::CoderDeviceState d = c.extended ? LongFormCoder() : testsupport::CoderDeviceState{};
+    if (c.extended) d.printerType = 12;
+    d.printDelay = 150;
+    coder.SetDevice(d);
+    std::size_t before = 0;
+    bool stayed = false;
+    QString shownDelay;
+    Service(coder, c.extended ? u"NG8" : u"TT64",
+            {{"SYSPASSWORD", [](QWidget* w) { TypePassword(w, kCredential); }},
+             {"SERVICESHEET",
+              [&](QWidget* w) {
+                before = coder.Device().queries.size();
+                auto* button = On<QPushButton>(w, "PS_SETUP", c.button);
+                QTimer::singleShot(0, button, [button] { button->click(); });
+              }},
+             {c.button == 1242 ? "SETDELAY" : "DATEFORMAT",
+              [&](QWidget* dialog) {
+                if (auto* delay = dialog->findChild<QLineEdit*>(QStringLiteral("1360"))) shownDelay = delay->text();
+                c.fill(dialog);
+                dialog->findChild<QPushButton*>(QStringLiteral("1"))->click();
+                stayed = dialog->isVisible();
+                if (stayed) static_cast<QDialog*>(dialog)->reject();
+              }},
+             {"SERVICESHEET", [](QWidget* w) { Quit(w); }}});
+    if (c.button == 1242) EXPECT_EQ(shownDelay, QStringLiteral("150"));
+    EXPECT_EQ(stayed, c.stays);
+    const std::vector<std::string> queries = Sent(coder);
+    const std::vector<std::string> sent(queries.begin() + std::ptrdiff_t(before), queries.end());
+    EXPECT_EQ(sent, c.sent);
+    EXPECT_TRUE(coder.Device().refused.empty());
+  }
+}
+
+// The coder's password opens the sheet, but changing that password asks again and takes
+// only the service credential; the new one goes out padded to ten characters.
+TEST_F(CoderService, ChangingThePasswordAsksForTheServiceCredentialAgain) {
+  SetCredential();
+  testsupport::CoderLinePeer coder;
+  testsupport::ModalBoxAnswers boxes({});
+  std::string echo;
+  const auto change = [&](QWidget* w) {
+    auto* button = On<QPushButton>(w, "PS_SETUP", 1224);
+    QTimer::singleShot(0, button, [button] { button->click(); });
+  };
+  Service(coder, u"TT64",
+          {{"SYSPASSWORD", [](QWidget* w) { TypePassword(w, "secret"); }},
+           {"SERVICESHEET", change},
+           {"SYSPASSWORD", [](QWidget* w) { TypePassword(w, "secret"); }},  // refused here
+           {"SERVICESHEET", change},
+           {"SYSPASSWORD", [](QWidget* w) { TypePassword(w, kCredential); }},
+           {"CHANGEPASSWORD",
+            [&](QWidget* d) {
+              echo = std::to_string(int(d->findChild<QLineEdit*>(QStringLiteral("1421"))->echoMode()));
+              d->findChild<QLineEdit*>(QStringLiteral("1420"))->setText("Secret ");
+              d->findChild<QLineEdit*>(QStringLiteral("1421"))->setText("abcd");
+              d->findChild<QLineEdit*>(QStringLiteral("1422"))->setText("ABCD");
+              d->findChild<QPushButton*>(QStringLiteral("1"))->click();
+            }},
+           {"SERVICESHEET", [](QWidget* w) { Quit(w); }}});
+  ASSERT_EQ(boxes.ShownSoFar().size(), 1u);
+  EXPECT_EQ(boxes.ShownSoFar()[0].name, "CoderBadPassword");
+  EXPECT_EQ(echo, std::to_string(int(QLineEdit::Password)));
+  const std::vector<std::string> queries = Sent(coder);
+  ASSERT_GE(queries.size(), 2u);
+  EXPECT_EQ(queries[queries.size() - 2], "ZBABCD      ");
+  EXPECT_EQ(queries.back(), "ZRB");
+  EXPECT_EQ(coder.Device().password, "ABCD");
+}
+
+// The driver and its modules loaded from a folder of their own, where the service writes
+// its settings file.
+class CoderServiceFolder : public CoderService {
+ protected:
+  void LoadFromOwnFolder() {
+    for (const char* f : {"DrvCoder.d32", "DrvCoder.atx", "CoderDialogs.so", "DriverBoxes.so", "PortWizard.so"})
+      std::filesystem::copy_file(std::filesystem::path(testsupport::BinDir()) / f, own_.path() / f);
+    label.printer.FreeLabelDriver(nullptr);
+    label.printer.SetDriverFolder(own_.path());
+    ASSERT_EQ(label.printer.LoadLabelDriver(u"DrvCoder", nullptr), 1);
+  }
+  testsupport::TempFolder own_;
+};
+
+// KODERPARAMS from the speed button of a continuous-motion coder: a delay that is not a
+// number keeps the dialog open; 0 is written to the settings file and sent as "ZG0000".
+TEST_F(CoderServiceFolder, KoderParamsWritesTheSettingsFileAndSendsTheDelay) {
+  SetCredential();
+  ASSERT_NO_FATAL_FAILURE(LoadFromOwnFolder());
+  testsupport::CoderLinePeer coder;
+  coder.SetDevice(LongFormCoder());
+  bool speedHidden = false, stayed = false;
+  std::string button;
+  std::size_t before = 0;
+  Service(coder, u"TT53CM",
+          {{"SYSPASSWORD", [](QWidget* w) { TypePassword(w, kCredential); }},
+           {"SERVICESHEET",
+            [&](QWidget* w) {
+              speedHidden = On<QLineEdit>(w, "PS_PARAMETERS", 1201)->isHidden();
+              auto* speed = On<QPushButton>(w, "PS_PARAMETERS", 1205);
+              button = speed->text().toStdString();
+              before = coder.Device().queries.size();
+              QTimer::singleShot(0, speed, [speed] { speed->click(); });
+            }},
+           {"KODERPARAMS",
+            [&](QWidget* d) {
+              auto* delay = d->findChild<QLineEdit*>(QStringLiteral("1320"));
+              EXPECT_EQ(delay->text(), QStringLiteral("0"));
+              delay->setText(QStringLiteral("12a"));
+              d->findChild<QPushButton*>(QStringLiteral("1"))->click();
+              stayed = d->isVisible();
+              delay->setText(QStringLiteral("0"));
+              d->findChild<QCheckBox*>(QStringLiteral("1321"))->click();
+              d->findChild<QPushButton*>(QStringLiteral("1"))->click();
+            }},
+           {"SERVICESHEET", [](QWidget* w) { Quit(w); }}});
+  EXPECT_TRUE(speedHidden);
+  EXPECT_EQ(button, "Coder parameters");
+  EXPECT_TRUE(stayed);
+  const std::vector<std::string> queries = Sent(coder);
+  const std::vector<std::string> sent(queries.begin() + std::ptrdiff_t(before), queries.end());
+  const std::vector<std::string> expected = {"ZG0000", "ZP1", "ZE0"};
+  EXPECT_EQ(sent, expected);
+  EXPECT_EQ(coder.Device().printSignal, 1);
+  const std::string ini = testsupport::ReadAll(own_.path() / "CoderSvc.ini");
+  EXPECT_NE(ini.find("PrintDelay=0"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("PrintSignal=1"), std::string::npos) << ini;
 }
 
 // A coder that cannot be reached: the status line and a box say which port.

@@ -1,0 +1,74 @@
+// PS_SETUP, the sheet's Configuration page, and the dialogs it opens: the print delay
+// (SETDELAY), the coder's password (CHANGEPASSWORD, behind the service credential asked
+// again) and the date format (DATEFORMAT).
+#pragma once
+#include "PrinterDrivers/drvcoder/CoderServiceSheet.h"
+
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+class CoderSetupPage : public DriverDialog {
+ public:
+  enum Id : int { kStatusLine = 1199, kChangePassword = 1224, kSetDelay = 1242, kDateFormat = 1244 };
+  CoderSetupPage(QWidget* parent, CoderSheetState& state);
+
+ protected:
+  bool OnInitDialog() override;
+  void OnCommand(int id, int notify) override;
+
+ private:
+  CoderSheetState& state_;
+  QLabel* status_;
+};
+
+class CoderSetDelayDialog : public DriverDialog {
+ public:
+  enum Id : int { kOk = 1, kCancel = 2, kDelay = 1360 };
+  CoderSetDelayDialog(QWidget* parent, CoderServiceLink& link);
+
+ protected:
+  bool OnInitDialog() override;
+  void OnCommand(int id, int notify) override;
+
+ private:
+  CoderServiceLink& link_;
+  QLineEdit* delay_;
+  QPushButton* ok_;
+};
+
+class CoderChangePasswordDialog : public DriverDialog {
+ public:
+  enum Id : int { kOk = 1, kCancel = 2, kOld = 1420, kNew = 1421, kRepeat = 1422 };
+  CoderChangePasswordDialog(QWidget* parent, CoderServiceLink& link);
+
+ protected:
+  void OnCommand(int id, int notify) override;
+
+ private:
+  CoderServiceLink& link_;
+  QLineEdit *old_, *new_, *repeat_;
+};
+
+class CoderDateFormatDialog : public DriverDialog {
+ public:
+  enum Id : int {
+    kOk = 1,
+    kCancel = 2,
+    kFirstMonth = 1227,  // 1227 to 1230: month types 1 to 4
+    kFirstOrder = 1207,  // 1207 to 1209: date orders 0 to 2
+    kJulian = 1230,
+    kYearGroup = 1231,
+    kTwoDigitYear = 1232,
+    kFourDigitYear = 1233,
+  };
+  CoderDateFormatDialog(QWidget* parent, CoderServiceLink& link);
+
+ protected:
+  bool OnInitDialog() override;
+  void OnCommand(int id, int notify) override;
+
+ private:
+  int Checked(int first, int count, int fallback) const;
+  CoderServiceLink& link_;
+};
