@@ -36,6 +36,9 @@ struct CoderReplyValues {
   int densityMin = 0, densityMax = 0, speedMin = 0, speedMax = 0, resistanceMin = 0, resistanceMax = 0;
   int shortValue1 = 0, shortValue2 = 0, ribbonLength = 0, ribbonWarning = 0, shortDigit = 0;
   int dateOrder = 0, monthType = 0, language = 0, yearFormat = 0, lowByteValue = 0;
+  // the model's speed and density ranges in the user's numbers, stored by the start-up
+  // exchange: what the service pages take
+  int rangeSpeedMin = 0, rangeSpeedMax = 0, rangeDensityMin = 0, rangeDensityMax = 0;
   CoderClock clock;
   std::string history;  // lines of the print-head history
   // the printer

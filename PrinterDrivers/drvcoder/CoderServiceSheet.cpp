@@ -213,7 +213,7 @@ void CoderParametersPage::ShowValues() {
 void CoderParametersPage::SetDensity() {
   const CoderReplyValues& r = state_.link.Replies();
   const bool longForm = state_.link.LongForm();
-  const int low = CoderDensityToUser(r.densityMin, longForm), high = CoderDensityToUser(r.densityMax, longForm);
+  const int low = r.rangeDensityMin, high = r.rangeDensityMax;
   const std::optional<int> d = Number(density_);
   if (!d || *d < low || *d > high) {
     Refuse("CoderBadDensity", CoderScreenText(IDS_BADDENSITY) + QStringLiteral("%1-%2").arg(low).arg(high));
@@ -241,7 +241,7 @@ void CoderParametersPage::SetSpeed() {
   }
   const CoderReplyValues& r = state_.link.Replies();
   const bool longForm = state_.link.LongForm();
-  const int low = CoderSpeedToUser(r.speedMin, longForm), high = CoderSpeedToUser(r.speedMax, longForm);
+  const int low = r.rangeSpeedMin, high = r.rangeSpeedMax;
   const int step = longForm ? kTt53SpeedStep : kOtherSpeedStep;
   const std::optional<int> s = Number(speed_);
   if (!s || *s < low || *s > high || *s % step != 0) {

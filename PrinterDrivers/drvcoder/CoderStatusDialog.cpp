@@ -71,7 +71,7 @@ void CoderStatusDialog::ShowDensity() {
   const CoderReplyValues& r = link_.Replies();
   const bool longForm = link_.LongForm();
   const int d = CoderDensityToUser(r.density, longForm);
-  const int low = CoderDensityToUser(r.densityMin, longForm), high = CoderDensityToUser(r.densityMax, longForm);
+  const int low = r.rangeDensityMin, high = r.rangeDensityMax;
   Value(kDensity)->setText(QString::number(percent_ && high > low ? plat::MulDiv(100, d - low, high - low) : d));
   Control<QPushButton>(kDensityUnit)->setText(percent_ ? QStringLiteral("%") : CoderDensityRangeText(link_));
 }

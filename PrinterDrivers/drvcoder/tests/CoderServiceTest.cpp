@@ -196,10 +196,11 @@ TEST_F(CoderService, TheParametersPageSetsDensityAndSpeedWithinTheCodersLimits) 
   } cases[] = {
       {"density 7 on a TT53", true, 1204, "7", "", "D07", ""},
       {"density above the limits", true, 1204, "17", "CoderBadDensity", "", "1-16"},
-      {"a TT53 speed not a multiple of 20", true, 1205, "130", "CoderBadSpeed", "", " in steps of 20"},
+      {"a TT53 speed not a multiple of 20", true, 1205, "130", "CoderBadSpeed", "", "100-280 in steps of 20"},
       {"a TT53 speed of 100", true, 1205, "100", "", "S002", ""},
-      {"a TT64 takes multiples of 5", false, 1205, "45", "", "S001", ""},
-      {"a TT64 speed below its limits", false, 1205, "35", "CoderBadSpeed", "", " in steps of 5"},
+      {"a TT64 takes multiples of 5", false, 1205, "55", "", "S003", ""},
+      {"a TT64 speed below its range", false, 1205, "45", "CoderBadSpeed", "", "50-200 in steps of 5"},
+      {"a TT64 density of 550", false, 1204, "550", "", "D08", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
