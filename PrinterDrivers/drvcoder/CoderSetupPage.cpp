@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include <QVBoxLayout>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "PrinterDrivers/drvcoder/CoderScreenTexts.h"
 #include "PrinterDrivers/framework/dialogs/HostUi.h"
@@ -53,6 +55,7 @@ CoderSetupPage::CoderSetupPage(QWidget* parent, CoderSheetState& state) : Driver
   layout->addWidget(status_);
   layout->addWidget(Add(new QPushButton(CoderScreenText(IDS_SETPRINTDELAY), this), kSetDelay));
   layout->addWidget(Add(new QPushButton(CoderScreenText(IDS_DATEFORMAT), this), kDateFormat));
+  layout->addWidget(Add(new QPushButton(CoderScreenText(IDS_SETMINMAX), this), kMinMax));
   layout->addWidget(Add(new QPushButton(CoderScreenText(IDS_CHANGEPASSWORD), this), kChangePassword));
   layout->addStretch();
 }
@@ -74,14 +77,20 @@ void CoderSetupPage::OnCommand(int id, int) {
       RunCentred(d);
       break;
     }
+    case kMinMax:
     case kChangePassword: {
-      // the coder's password is changed only with the service credential, asked again
+      // the coder's limits and password change only with the service credential, asked again
       if (!state_.access.FullAccess()) {
         CoderPasswordDialog gate(this, state_.access, true);
         if (RunCentred(gate) != QDialog::Accepted) break;
       }
-      CoderChangePasswordDialog d(this, state_.link);
-      RunCentred(d);
+      if (id == kMinMax) {
+        CoderMinMaxDialog d(this, state_.link);
+        RunCentred(d);
+      } else {
+        CoderChangePasswordDialog d(this, state_.link);
+        RunCentred(d);
+      }
       break;
     }
     default:
@@ -138,6 +147,99 @@ void CoderSetDelayDialog::OnCommand(int id, int) {
     link_.SendSetting(command);
     link_.Close();
   }
+  accept();
+}
+
+CoderMinMaxDialog::CoderMinMaxDialog(QWidget* parent, CoderServiceLink& link) : DriverDialog(parent, "MINMAX"), link_(link) {
+  setWindowTitle(CoderScreenText(IDS_MINMAX_HEADING));
+  auto* grid = new QGridLayout(this);
+  grid->addWidget(new QLabel(CoderScreenText(IDS_MINMAX_TXMIN), this), 0, 1);
+  grid->addWidget(new QLabel(CoderScreenText(IDS_MINMAX_TXMAX), this), 0, 2);
+  struct Row {
+    int text, low, high;
+  };
+  const Row rows[] = {{IDS_MINMAX_TXTRESISTANCE, kResistanceMin, kResistanceMax},
+                      {IDS_MINMAX_TXPRINTSPEED, kSpeedMin, kSpeedMax},
+                      {IDS_MINMAX_TXPRINTDENSITY, kDensityMin, kDensityMax}};
+  int at = 1;
+  for (const Row& r : rows) {
+    auto* caption = new QLabel(CoderScreenText(r.text), this);
+    if (r.low == kResistanceMin) caption->setObjectName(QString::number(kResistanceLabel));
+    grid->addWidget(caption, at, 0);
+    grid->addWidget(Add(new QLineEdit(this), r.low), at, 1);
+    grid->addWidget(Add(new QLineEdit(this), r.high), at++, 2);
+  }
+  auto* buttons = OkCancel(this, this);
+  Add(static_cast<QPushButton*>(buttons->buttons().at(0)), kOk);
+  Add(static_cast<QPushButton*>(buttons->buttons().at(1)), kCancel);
+  grid->addWidget(buttons, at, 0, 1, 3);
+}
+
+bool CoderMinMaxDialog::WithResistance() const { return link_.LongForm() || link_.Replies().extendedStatus; }
+
+bool CoderMinMaxDialog::OnInitDialog() {
+  const CoderReplyValues& r = link_.Replies();
+  const bool longForm = link_.LongForm();
+  const bool resistance = WithResistance();
+  for (int id : {int(kResistanceMin), int(kResistanceMax), int(kResistanceLabel)}) Control<QWidget>(id)->setVisible(resistance);
+  const std::pair<int, int> lengths[] = {{kResistanceMin, 4}, {kResistanceMax, 4}, {kSpeedMin, 3}, {kSpeedMax, 3},
+                                         {kDensityMin, longForm ? 2 : 3}, {kDensityMax, longForm ? 2 : 3}};
+  for (const auto& [id, length] : lengths) Control<QLineEdit>(id)->setMaxLength(length);
+  const std::pair<int, int> values[] = {{kResistanceMin, r.resistanceMin},
+                                        {kResistanceMax, r.resistanceMax},
+                                        {kSpeedMin, CoderSpeedToUser(r.speedMin, longForm)},
+                                        {kSpeedMax, CoderSpeedToUser(r.speedMax, longForm)},
+                                        {kDensityMin, CoderDensityToUser(r.densityMin, longForm)},
+                                        {kDensityMax, CoderDensityToUser(r.densityMax, longForm)}};
+  for (const auto& [id, value] : values) Control<QLineEdit>(id)->setText(QString::number(value));
+  return true;
+}
+
+void CoderMinMaxDialog::OnCommand(int id, int) {
+  if (id == kCancel) reject();
+  if (id != kOk) return;
+  const bool tt53 = link_.LongForm();
+  auto number = [this](int control) {
+    bool ok = false;
+    const int n = Control<QLineEdit>(control)->text().trimmed().toInt(&ok);
+    return ok ? n : -1;
+  };
+  const auto refuse = [](const char* box, int text) {
+    QApplication::beep();
+    HostAsk({box, StdText(CoderScreenText(IDS_ERRORMSG)), StdText(CoderScreenText(text)), {}, HostButtons::Ok});
+  };
+  struct Check {
+    int low, high, lowest, highest, lowText, highText;
+  };
+  constexpr int kResistanceLowest = 1000, kResistanceHighest = 1500;
+  const int speedLowest = tt53 ? 100 : 50, speedHighest = tt53 ? 280 : 200;
+  const int densityLowest = tt53 ? 1 : 250, densityHighest = tt53 ? (link_.Settings().continuousMotion ? 32 : 16) : 800;
+  std::vector<Check> checks;
+  if (tt53) checks.push_back({kResistanceMin, kResistanceMax, kResistanceLowest, kResistanceHighest, IDS_BADMINRESIST, IDS_BADMAXRESIST});
+  checks.push_back({kSpeedMin, kSpeedMax, speedLowest, speedHighest, IDS_BADMINSPEED, IDS_BADMAXSPEED});
+  checks.push_back({kDensityMin, kDensityMax, densityLowest, densityHighest, IDS_BADMINDENSITY, IDS_BADMAXDENSITY});
+  for (const Check& c : checks) {
+    const int low = number(c.low), high = number(c.high);
+    if (low < c.lowest || low > c.highest) return refuse("CoderBadMinimum", c.lowText);
+    if (high < c.lowest || high > c.highest || high < low) return refuse("CoderBadMaximum", c.highText);
+  }
+  if (!link_.Open()) return;
+  char command[16];
+  const auto send = [&](const char* format, const char* name, int control) {
+    std::snprintf(command, sizeof command, format, name, number(control));
+    link_.SendSetting(command);
+  };
+  if (tt53) {
+    send("%s%04d", "ZIP", kResistanceMin);
+    send("%s%04d", "ZAP", kResistanceMax);
+  }
+  const char* densityFormat = tt53 ? "%s%02d" : "%s%03d";
+  send(densityFormat, "ZID", kDensityMin);
+  send(densityFormat, "ZAD", kDensityMax);
+  send("%s%03d", "ZIS", kSpeedMin);
+  send("%s%03d", "ZAS", kSpeedMax);
+  link_.Query("ZRE", kCoderReplyLimits);
+  link_.Close();
   accept();
 }
 

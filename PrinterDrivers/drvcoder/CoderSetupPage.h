@@ -10,7 +10,7 @@ class QRadioButton;
 
 class CoderSetupPage : public DriverDialog {
  public:
-  enum Id : int { kStatusLine = 1199, kChangePassword = 1224, kSetDelay = 1242, kDateFormat = 1244 };
+  enum Id : int { kStatusLine = 1199, kMinMax = 1221, kChangePassword = 1224, kSetDelay = 1242, kDateFormat = 1244 };
   CoderSetupPage(QWidget* parent, CoderSheetState& state);
 
  protected:
@@ -35,6 +35,32 @@ class CoderSetDelayDialog : public DriverDialog {
   CoderServiceLink& link_;
   QLineEdit* delay_;
   QPushButton* ok_;
+};
+
+// MINMAX: the coder's own limits of resistance (TT53 class or extended status), speed and
+// density, each checked against the range of the coder's class before anything is sent.
+class CoderMinMaxDialog : public DriverDialog {
+ public:
+  enum Id : int {
+    kOk = 1,
+    kCancel = 2,
+    kResistanceMin = 1280,
+    kResistanceMax = 1281,
+    kSpeedMin = 1282,
+    kSpeedMax = 1283,
+    kDensityMin = 1284,
+    kDensityMax = 1285,
+    kResistanceLabel = 1303,
+  };
+  CoderMinMaxDialog(QWidget* parent, CoderServiceLink& link);
+
+ protected:
+  bool OnInitDialog() override;
+  void OnCommand(int id, int notify) override;
+
+ private:
+  bool WithResistance() const;
+  CoderServiceLink& link_;
 };
 
 class CoderChangePasswordDialog : public DriverDialog {

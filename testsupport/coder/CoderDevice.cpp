@@ -35,6 +35,15 @@ const SetCommand kSetCommands[] = {
     {"ZC", 1, &CoderDeviceState::dateOrder, nullptr, nullptr, 0, 2},
     {"ZY", 1, &CoderDeviceState::monthType, nullptr, nullptr, 1, 4},
     {"ZD", 1, &CoderDeviceState::yearFormat, nullptr, nullptr, 0, 1},
+    // the limits as the service sets them, in the user's numbers; the longer forms first
+    {"ZIP", 4, &CoderDeviceState::setResistanceMin, nullptr, nullptr, 0, 9999},
+    {"ZAP", 4, &CoderDeviceState::setResistanceMax, nullptr, nullptr, 0, 9999},
+    {"ZID", 3, &CoderDeviceState::setDensityMin, nullptr, nullptr, 0, 999},
+    {"ZAD", 3, &CoderDeviceState::setDensityMax, nullptr, nullptr, 0, 999},
+    {"ZID", 2, &CoderDeviceState::setDensityMin, nullptr, nullptr, 0, 99},
+    {"ZAD", 2, &CoderDeviceState::setDensityMax, nullptr, nullptr, 0, 99},
+    {"ZIS", 3, &CoderDeviceState::setSpeedMin, nullptr, nullptr, 0, 999},
+    {"ZAS", 3, &CoderDeviceState::setSpeedMax, nullptr, nullptr, 0, 999},
 };
 
 const SetCommand* SetCommandOf(std::string_view query) {

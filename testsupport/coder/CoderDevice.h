@@ -37,6 +37,9 @@ struct CoderDeviceState {
   int maintenance = 123456;  // "ZRM"
   int printDelay = 0;        // "ZG", read with "ZRG"
   int printSignal = 0, printEnable = 0;  // "ZP", "ZE"
+  // the limits the service sent ("ZIP", "ZAP", "ZIS", "ZAS", "ZID", "ZAD"); -1 until then
+  int setResistanceMin = -1, setResistanceMax = -1, setSpeedMin = -1, setSpeedMax = -1, setDensityMin = -1,
+      setDensityMax = -1;
   std::string clock = "14:05:0923/11/49";  // "ZRT": hh:mm:ssdd/mm/yy
   std::string password = "SECRET";         // "ZRB", sent with its nibbles swapped
   std::vector<CoderHistoryEntry> history;  // "ZRI"

@@ -198,7 +198,9 @@ TEST(CoderParamsPage, ControlsWriteTheWordsUnderQTest) {
     c.act(page);
     EXPECT_EQ(host.parameters.text().toStdString(), c.composed);
     EXPECT_EQ(page.Control<QListWidget>(CoderParamsPage::kFonts)->isVisibleTo(&page), c.fontsShown);
-    if (!c.fontsShown) EXPECT_TRUE(page.Control<QComboBox>(CoderParamsPage::kCounter)->isHidden());
+    if (!c.fontsShown) {
+      EXPECT_TRUE(page.Control<QComboBox>(CoderParamsPage::kCounter)->isHidden());
+    }
   }
 }
 

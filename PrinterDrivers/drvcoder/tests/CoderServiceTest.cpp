@@ -156,7 +156,9 @@ TEST_F(CoderService, TheGateTakesTheServiceCredentialAndThePrintersPassword) {
     if (*c.box) {
       ASSERT_EQ(shown.size(), 1u);
       EXPECT_EQ(shown[0].name, c.box);
-      if (!c.credentialSet) EXPECT_NE(shown[0].text.find(plat::kServiceCredentialCommand), std::string::npos);
+      if (!c.credentialSet) {
+        EXPECT_NE(shown[0].text.find(plat::kServiceCredentialCommand), std::string::npos);
+      }
     } else {
       EXPECT_TRUE(shown.empty());
     }
@@ -402,7 +404,9 @@ TEST_F(CoderService, TheStatusDialogShowsTheErrorInRedAndNoErrorInGreen) {
                 s->findChild<QPushButton*>(QStringLiteral("1"))->click();
               }},
              {"SERVICESHEET", [](QWidget* w) { Quit(w); }}});
-    if (*c.text) EXPECT_EQ(status, c.text);
+    if (*c.text) {
+      EXPECT_EQ(status, c.text);
+    }
     EXPECT_FALSE(status.empty());
     EXPECT_EQ(ink, c.ink);
     EXPECT_EQ(paper, c.paper);
@@ -472,7 +476,9 @@ TEST_F(CoderService, TheConfigurationDialogsSendWhatTheCoderTakes) {
                 if (stayed) static_cast<QDialog*>(dialog)->reject();
               }},
              {"SERVICESHEET", [](QWidget* w) { Quit(w); }}});
-    if (c.button == 1242) EXPECT_EQ(shownDelay, QStringLiteral("150"));
+    if (c.button == 1242) {
+      EXPECT_EQ(shownDelay, QStringLiteral("150"));
+    }
     EXPECT_EQ(stayed, c.stays);
     const std::vector<std::string> queries = Sent(coder);
     const std::vector<std::string> sent(queries.begin() + std::ptrdiff_t(before), queries.end());
@@ -515,6 +521,65 @@ TEST_F(CoderService, ChangingThePasswordAsksForTheServiceCredentialAgain) {
   EXPECT_EQ(queries[queries.size() - 2], "ZBABCD      ");
   EXPECT_EQ(queries.back(), "ZRB");
   EXPECT_EQ(coder.Device().password, "ABCD");
+}
+
+// MINMAX behind the service credential asked again: each limit checked against the class's
+// range in order, and the valid ones sent.
+TEST_F(CoderService, MinMaxChecksEachLimitAndSendsThemAll) {
+  SetCredential();
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, const char*>> typed;
+    const char* box;
+    std::vector<std::string> sent;
+  } cases[] = {
+      {"the maximum speed below the minimum",
+       {{1280, "1100"}, {1281, "1400"}, {1282, "200"}, {1283, "180"}},
+       "CoderBadMaximum",
+       {}},
+      {"a resistance outside 1000-1500", {{1280, "900"}}, "CoderBadMinimum", {}},
+      {"valid limits",
+       {{1280, "1100"}, {1281, "1400"}, {1282, "100"}, {1283, "280"}, {1284, "1"}, {1285, "16"}},
+       "",
+       {"ZIP1100", "ZAP1400", "ZID01", "ZAD16", "ZIS100", "ZAS280", "ZRE"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::CoderLinePeer coder;
+    coder.SetDevice(LongFormCoder());
+    testsupport::ModalBoxAnswers boxes({});
+    std::size_t before = 0;
+    bool stayed = false;
+    Service(coder, u"TT53",
+            {{"SYSPASSWORD", [](QWidget* w) { TypePassword(w, "secret"); }},
+             {"SERVICESHEET",
+              [&](QWidget* w) {
+                auto* button = On<QPushButton>(w, "PS_SETUP", 1221);
+                QTimer::singleShot(0, button, [button] { button->click(); });
+              }},
+             {"SYSPASSWORD", [](QWidget* w) { TypePassword(w, kCredential); }},
+             {"MINMAX",
+              [&](QWidget* d) {
+                before = coder.Device().queries.size();
+                for (const auto& [id, text] : c.typed)
+                  d->findChild<QLineEdit*>(QString::number(id))->setText(QString::fromLatin1(text));
+                d->findChild<QPushButton*>(QStringLiteral("1"))->click();
+                stayed = d->isVisible();
+                if (stayed) static_cast<QDialog*>(d)->reject();
+              }},
+             {"SERVICESHEET", [](QWidget* w) { Quit(w); }}});
+    const std::vector<std::string> queries = Sent(coder);
+    const std::vector<std::string> sent(queries.begin() + std::ptrdiff_t(before), queries.end());
+    EXPECT_EQ(sent, c.sent);
+    EXPECT_EQ(stayed, *c.box != 0);
+    if (*c.box) {
+      ASSERT_EQ(boxes.ShownSoFar().size(), 1u);
+      EXPECT_EQ(boxes.ShownSoFar()[0].name, c.box);
+    } else {
+      EXPECT_EQ(coder.Device().setSpeedMax, 280);
+      EXPECT_EQ(coder.Device().setResistanceMin, 1100);
+    }
+  }
 }
 
 // The driver and its modules loaded from a folder of their own, where the service writes
@@ -632,7 +697,9 @@ TEST(CoderSelectPort, ListsUsablePortsOnceAndConfirmsASingleOne) {
       EXPECT_EQ(listed, c.listed);
       EXPECT_EQ(okEnabled, !c.listed.empty());
     }
-    if (c.answer) EXPECT_EQ(chosen, c.chosen);
+    if (c.answer) {
+      EXPECT_EQ(chosen, c.chosen);
+    }
   }
 }
 
