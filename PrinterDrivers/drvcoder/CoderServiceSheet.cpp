@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "PrinterDrivers/drvcoder/CoderKoderParams.h"
+#include "PrinterDrivers/drvcoder/CoderRibbonPage.h"
 #include "PrinterDrivers/drvcoder/CoderScreenTexts.h"
 #include "PrinterDrivers/drvcoder/CoderSetupPage.h"
 #include "PrinterDrivers/drvcoder/CoderSheetTexts.h"
@@ -326,10 +327,11 @@ CoderServiceSheet::CoderServiceSheet(QWidget* parent, CoderSheetState& state) : 
   auto* layout = new QVBoxLayout(this);
   tabs_ = new QTabWidget(this);
   auto* parameters = new CoderParametersPage(tabs_, state);
+  auto* ribbon = new CoderRibbonPage(tabs_, state);
   auto* setup = new CoderSetupPage(tabs_, state);
   auto* language = new CoderLanguagePage(tabs_, state);
   const std::pair<DriverDialog*, int> pages[] = {
-      {parameters, IDS_PARAMETERS}, {setup, IDS_CONFIGURATION}, {language, IDS_LANGUAGE}};
+      {parameters, IDS_PARAMETERS}, {ribbon, IDS_RIBBON}, {setup, IDS_CONFIGURATION}, {language, IDS_LANGUAGE}};
   for (const auto& [page, title] : pages) {
     page->setWindowFlags(Qt::Widget);
     tabs_->addTab(page, CoderScreenText(title));

@@ -29,6 +29,7 @@ const SetCommand kSetCommands[] = {
     {"D", 2, &CoderDeviceState::density, &CoderDeviceState::densityMin, &CoderDeviceState::densityMax, 0, 0},
     {"S", 3, &CoderDeviceState::speed, &CoderDeviceState::speedMin, &CoderDeviceState::speedMax, 0, 0},
     {"ZU", 1, &CoderDeviceState::language, nullptr, nullptr, 1, 7},
+    {"ZW", 2, &CoderDeviceState::ribbonWarning, nullptr, nullptr, 0, 99},
     {"ZG", 4, &CoderDeviceState::printDelay, nullptr, nullptr, 0, 2000},
     {"ZP", 1, &CoderDeviceState::printSignal, nullptr, nullptr, 0, 1},
     {"ZE", 1, &CoderDeviceState::printEnable, nullptr, nullptr, 0, 1},

@@ -49,10 +49,10 @@ struct CoderDeviceState {
 };
 
 // The reply to one query ("ZRC", "ZL0450", ...); empty when the coder gives none. Queries
-// that set a value ("ZL" ribbon length, "D" density and "S" speed steps within the coder's
-// limits, "ZU" language, "ZG" print delay, "ZP" and "ZE" print signal and enable, "ZC", "ZY"
-// and "ZD" the date format, "ZB" the password) change the state; one out of range is
-// refused.
+// that set a value change the state: "ZL" ribbon length, "ZW" its warning length, "D"
+// density and "S" speed steps within the coder's limits, "ZU" language, "ZG" print delay,
+// "ZP" and "ZE" print signal and enable, "ZC", "ZY" and "ZD" the date format, "ZB" the
+// password, and the limits the service sets; one out of range is refused.
 std::string CoderDeviceAnswer(CoderDeviceState& state, std::string_view query, bool framed);
 
 // Splits the line's bytes into queries: ESC and a query name, alone or in a "~0" frame.

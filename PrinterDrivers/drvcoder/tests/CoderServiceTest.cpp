@@ -582,6 +582,48 @@ TEST_F(CoderService, MinMaxChecksEachLimitAndSendsThemAll) {
   }
 }
 
+// The Ribbon page's buttons against the coder, one table of what each sends.
+TEST_F(CoderService, TheRibbonPageSendsResetsAndRestoresTheRibbonLength) {
+  SetCredential();
+  struct Case {
+    const char* name;
+    int button;
+    const char* length;  // typed first, or null
+    std::vector<std::string> sent;
+    const char* box;
+    int ribbonAfter;
+  } cases[] = {
+      {"send", 1206, "800", {"ZW25", "ZL0800", "ZRE"}, "CoderDataSent", 800},
+      {"the default length", 1236, nullptr, {"ZW25", "ZL0450", "ZRE"}, "CoderDataSent", 450},
+      {"a length over 1000", 1206, "1001", {}, "CoderBadRibbon", 600},
+      {"reset after the question", 1226, nullptr, {"ZL0600", "ZRE"}, "CoderResetRibbon", 600},
+      {"restore the counter", 1238, nullptr, {"ZRE", "ZL0600"}, "CoderDataSent", 600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::CoderLinePeer coder;
+    testsupport::ModalBoxAnswers boxes({{"CoderResetRibbon", true}});
+    std::size_t before = 0;
+    std::string shown;
+    Service(coder, u"TT64",
+            {{"SYSPASSWORD", [](QWidget* w) { TypePassword(w, kCredential); }},
+             {"SERVICESHEET", [&](QWidget* w) {
+                shown = On<QLineEdit>(w, "PS_RIBBON", 1220)->text().toStdString();
+                before = coder.Device().queries.size();
+                if (c.length) On<QLineEdit>(w, "PS_RIBBON", 1220)->setText(QString::fromLatin1(c.length));
+                On<QPushButton>(w, "PS_RIBBON", c.button)->click();
+                Quit(w);
+              }}});
+    EXPECT_EQ(shown, "600");
+    const std::vector<std::string> queries = Sent(coder);
+    const std::vector<std::string> sent(queries.begin() + std::ptrdiff_t(before), queries.end());
+    EXPECT_EQ(sent, c.sent);
+    ASSERT_EQ(boxes.ShownSoFar().size(), 1u);
+    EXPECT_EQ(boxes.ShownSoFar()[0].name, c.box);
+    EXPECT_EQ(coder.Device().ribbonLength, c.ribbonAfter);
+  }
+}
+
 // The driver and its modules loaded from a folder of their own, where the service writes
 // its settings file.
 class CoderServiceFolder : public CoderService {
