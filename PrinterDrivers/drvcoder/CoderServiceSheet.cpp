@@ -135,6 +135,12 @@ CoderParametersPage::CoderParametersPage(QWidget* parent, CoderSheetState& state
   grid->addWidget(printCount_, 3, 1);
   portSetup_ = Add(new QPushButton(this), kPortSetup);
   grid->addWidget(portSetup_, 4, 0, 1, 3);
+  grid->addWidget(Add(new QPushButton(CoderScreenText(IDS_RESETPRINTCOUNT), this), kResetCount), 6, 0);
+  grid->addWidget(Add(new QPushButton(CoderScreenText(IDS_SETDATETIME), this), kSetClock), 6, 1);
+  grid->addWidget(Add(new QPushButton(CoderScreenText(IDS_SHOWPRINTERCLOCK), this), kGetClock), 6, 2);
+  printerTime_ = new QLabel(this);
+  printerTime_->setObjectName(QString::number(kPrinterTime));
+  grid->addWidget(printerTime_, 7, 0, 1, 3);
   pcTime_ = new QLabel(this);
   pcTime_->setObjectName(QString::number(kPcTime));
   grid->addWidget(pcTime_, 5, 0, 1, 3);
@@ -143,6 +149,7 @@ CoderParametersPage::CoderParametersPage(QWidget* parent, CoderSheetState& state
   red.setColor(QPalette::WindowText, Qt::red);
   status_->setPalette(red);
   pcTime_->setPalette(red);
+  printerTime_->setPalette(red);
 }
 
 CoderParametersPage::~CoderParametersPage() = default;
@@ -260,6 +267,44 @@ void CoderParametersPage::SetSpeed() {
   state_.link.Close();
 }
 
+void CoderParametersPage::ResetCount() {
+  if (!Confirm("CoderResetCount", IDS_QRESETPRINTCOUNT)) return;
+  if (!state_.link.Open()) return;
+  state_.link.SendSetting("ZQ");
+  if (state_.link.Query("ZRS", kCoderReplyStatus)) ShowValues();
+  state_.link.Close();
+}
+
+void CoderParametersPage::SetClock() {
+  if (!Confirm("CoderSetClock", IDS_SETPRNDATETIME)) return;
+  if (!state_.link.Open()) return;
+  const QDateTime now = QDateTime::currentDateTime();
+  const QDate d = now.date();
+  const QTime t = now.time();
+  char command[32];
+  std::snprintf(command, sizeof command, "ZT%02d%02d%02d%02d%02d%02d", t.hour(), t.minute(), t.second(), d.day(),
+                d.month(), d.year() % 100);
+  std::string text = command;
+  // a coder that told its type also takes the weekday, 1 Monday to 7 Sunday
+  if (state_.link.Replies().printerType != 0) text += std::to_string(d.dayOfWeek());
+  state_.link.SendSetting(text);
+  const bool read = state_.link.Query("ZRT", kCoderReplyClock);
+  state_.link.Close();
+  if (read) HostAsk({"CoderClockSet", Std(CoderScreenText(IDS_OK)), Std(CoderScreenText(IDS_SETPCCLOCK)), {}, HostButtons::Ok});
+}
+
+void CoderParametersPage::GetClock() {
+  if (!state_.link.Open()) return;
+  const bool read = state_.link.Query("ZRT", kCoderReplyClock);
+  state_.link.Close();
+  const CoderClock& c = state_.link.Replies().clock;
+  printerTime_->setText(read ? CoderScreenText(IDS_PRINTERTIME) +
+                                   QString::asprintf(" %d-%02d-%02d %02d:%02d:%02d", c.year, c.month, c.day, c.hour,
+                                                     c.minute, c.second)
+                             : QString());
+  pcTime_->setText(CoderScreenText(IDS_PCTIME) + QLatin1Char(' ') + CoderPcClock());
+}
+
 void CoderParametersPage::PortSetup() {
   if (!portSetup_->isEnabled()) {
     QApplication::beep();
@@ -279,6 +324,9 @@ void CoderParametersPage::OnCommand(int id, int) {
     case kSetDensity: SetDensity(); break;
     case kSetSpeed: SetSpeed(); break;
     case kPortSetup: PortSetup(); break;
+    case kResetCount: ResetCount(); break;
+    case kSetClock: SetClock(); break;
+    case kGetClock: GetClock(); break;
     case kStatus: {
       CoderStatusDialog status(this, state_.link, false);
       status.Start();

@@ -54,6 +54,10 @@ class CoderParametersPage : public DriverDialog {
     kSetDensity = 1204,
     kSetSpeed = 1205,
     kStatus = 1210,
+    kResetCount = 1222,
+    kSetClock = 1223,
+    kPrinterTime = 1501,
+    kGetClock = 1504,
     kPrintCount = 1234,
     kPortSetup = 1252,
     kPcTime = 1502,
@@ -73,10 +77,13 @@ class CoderParametersPage : public DriverDialog {
   void SetDensity();
   void SetSpeed();
   void PortSetup();
+  void ResetCount();
+  void SetClock();
+  void GetClock();
   void UpdatePortSetup();
 
   CoderSheetState& state_;
-  QLabel *status_, *pcTime_, *printCount_;
+  QLabel *status_, *pcTime_, *printCount_, *printerTime_;
   QLineEdit *speed_, *density_;
   QPushButton *densityUnit_, *setDensity_, *setSpeed_, *portSetup_;
   std::unique_ptr<plat::Module> portWizard_;

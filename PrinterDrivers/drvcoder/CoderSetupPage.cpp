@@ -53,6 +53,7 @@ CoderSetupPage::CoderSetupPage(QWidget* parent, CoderSheetState& state) : Driver
   status_ = new QLabel(this);
   status_->setObjectName(QString::number(kStatusLine));
   layout->addWidget(status_);
+  layout->addWidget(Add(new QPushButton(CoderScreenText(IDS_FORMATORIENTATION), this), kOrientation));
   layout->addWidget(Add(new QPushButton(CoderScreenText(IDS_SETPRINTDELAY), this), kSetDelay));
   layout->addWidget(Add(new QPushButton(CoderScreenText(IDS_DATEFORMAT), this), kDateFormat));
   layout->addWidget(Add(new QPushButton(CoderScreenText(IDS_SETMINMAX), this), kMinMax));
@@ -74,6 +75,11 @@ void CoderSetupPage::OnCommand(int id, int) {
     }
     case kDateFormat: {
       CoderDateFormatDialog d(this, state_.link);
+      RunCentred(d);
+      break;
+    }
+    case kOrientation: {
+      CoderOrientationDialog d(this, state_.link);
       RunCentred(d);
       break;
     }
@@ -290,6 +296,50 @@ void CoderChangePasswordDialog::OnCommand(int id, int) {
   // the texts leave memory with the dialog's fields
   std::fill(padded.begin(), padded.end(), '\0');
   for (QLineEdit* e : {old_, new_, repeat_}) e->clear();
+  accept();
+}
+
+namespace {
+// the buttons in their order on the screen, and the coder's code of each
+constexpr int kOrientationCodes[] = {1, 3, 2, 4};
+}  // namespace
+
+CoderOrientationDialog::CoderOrientationDialog(QWidget* parent, CoderServiceLink& link)
+    : DriverDialog(parent, "FORMATORIENTATION"), link_(link) {
+  setWindowTitle(CoderScreenText(IDS_ORIENT_HEADING));
+  auto* layout = new QVBoxLayout(this);
+  const int texts[] = {IDS_FORMATORIENTATION_NORMAL, IDS_FORMATORIENTATION_ROTATED180, IDS_FORMATORIENTATION_MIRROR,
+                       IDS_FORMATORIENTATION_MIRRORROTATE180};
+  for (int i = 0; i < 4; ++i) layout->addWidget(Add(new QRadioButton(CoderScreenText(texts[i]), this), kFirst + i));
+  auto* buttons = OkCancel(this, this);
+  Add(static_cast<QPushButton*>(buttons->buttons().at(0)), kOk);
+  Add(static_cast<QPushButton*>(buttons->buttons().at(1)), kCancel);
+  layout->addWidget(buttons);
+}
+
+bool CoderOrientationDialog::OnInitDialog() {
+  const int code = link_.Replies().orientation == 0 ? 1 : link_.Replies().orientation;  // 0 counts as 1
+  for (int i = 0; i < 4; ++i)
+    if (kOrientationCodes[i] == code) Control<QRadioButton>(kFirst + i)->setChecked(true);
+  return true;
+}
+
+void CoderOrientationDialog::OnCommand(int id, int) {
+  if (id == kCancel) reject();
+  if (id != kOk) return;
+  int code = 0;
+  for (int i = 0; i < 4; ++i)
+    if (Control<QRadioButton>(kFirst + i)->isChecked()) code = kOrientationCodes[i];
+  if (!code) {
+    QApplication::beep();
+    return;
+  }
+  if (link_.Open()) {
+    link_.SendSetting("ZF" + std::to_string(code));
+    const bool read = link_.Query("ZRE", kCoderReplyLimits);
+    link_.Close();
+    if (!read) return;  // the dialog stays
+  }
   accept();
 }
 

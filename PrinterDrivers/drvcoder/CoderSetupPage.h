@@ -10,7 +10,14 @@ class QRadioButton;
 
 class CoderSetupPage : public DriverDialog {
  public:
-  enum Id : int { kStatusLine = 1199, kMinMax = 1221, kChangePassword = 1224, kSetDelay = 1242, kDateFormat = 1244 };
+  enum Id : int {
+    kStatusLine = 1199,
+    kMinMax = 1221,
+    kChangePassword = 1224,
+    kOrientation = 1240,
+    kSetDelay = 1242,
+    kDateFormat = 1244,
+  };
   CoderSetupPage(QWidget* parent, CoderSheetState& state);
 
  protected:
@@ -74,6 +81,20 @@ class CoderChangePasswordDialog : public DriverDialog {
  private:
   CoderServiceLink& link_;
   QLineEdit *old_, *new_, *repeat_;
+};
+
+// FORMATORIENTATION: how the coder turns its formats, one of four buttons.
+class CoderOrientationDialog : public DriverDialog {
+ public:
+  enum Id : int { kOk = 1, kCancel = 2, kFirst = 1330 };  // 1330 to 1333
+  CoderOrientationDialog(QWidget* parent, CoderServiceLink& link);
+
+ protected:
+  bool OnInitDialog() override;
+  void OnCommand(int id, int notify) override;
+
+ private:
+  CoderServiceLink& link_;
 };
 
 class CoderDateFormatDialog : public DriverDialog {

@@ -14,6 +14,7 @@ constexpr std::size_t kDeviceFrameHeader = 8, kDevicePasswordBytes = 10;
 constexpr int kDeviceExtendedFrom = 10, kDeviceModelTextFrom = 20;
 const char* const kQueries[] = {"ZRC", "ZRP", "ZRS", "ZRE", "ZRT", "ZRM", "ZRB", "ZRI", "ZRG", "R23", "R29"};
 constexpr std::size_t kDevicePasswordCommand = 2 + kDevicePasswordBytes;  // "ZB" and ten characters
+constexpr std::size_t kDeviceClockCommand = 2 + 12;                       // "ZT" and six pairs of digits
 
 // The set commands: the name, its digit count, the value it sets and the range it takes
 // (from the coder's limits where it has them).
@@ -30,6 +31,7 @@ const SetCommand kSetCommands[] = {
     {"S", 3, &CoderDeviceState::speed, &CoderDeviceState::speedMin, &CoderDeviceState::speedMax, 0, 0},
     {"ZU", 1, &CoderDeviceState::language, nullptr, nullptr, 1, 7},
     {"ZW", 2, &CoderDeviceState::ribbonWarning, nullptr, nullptr, 0, 99},
+    {"ZF", 1, &CoderDeviceState::orientation, nullptr, nullptr, 1, 4},
     {"ZG", 4, &CoderDeviceState::printDelay, nullptr, nullptr, 0, 2000},
     {"ZP", 1, &CoderDeviceState::printSignal, nullptr, nullptr, 0, 1},
     {"ZE", 1, &CoderDeviceState::printEnable, nullptr, nullptr, 0, 1},
@@ -148,6 +150,16 @@ std::string CoderDeviceAnswer(CoderDeviceState& s, std::string_view query, bool 
     reply = ok;
     for (const CoderHistoryEntry& e : s.history)
       reply += DeviceDigits(e.resistance, 4) + Padded(e.date, 6) + DeviceDigits(e.serial, 4);
+  } else if (query == "ZQ") {
+    s.printNumber = 0;
+    return {};
+  } else if (query.substr(0, 2) == "ZT" && (query.size() == kDeviceClockCommand || query.size() == kDeviceClockCommand + 1)) {
+    // hour, minute, second, day, month, year, and the weekday when the coder tells its type
+    const std::string d(query.substr(2));
+    s.clock = d.substr(0, 2) + ":" + d.substr(2, 2) + ":" + d.substr(4, 2) + d.substr(6, 2) + "/" + d.substr(8, 2) + "/" +
+              d.substr(10, 2);
+    s.weekday = d.size() > 12 ? d[12] - '0' : 0;
+    return {};
   } else if (query == "ZRG") {
     reply = ok + DeviceDigits(s.printDelay, 4);
   } else if (query.size() == kDevicePasswordCommand && query.substr(0, 2) == "ZB") {
@@ -189,6 +201,12 @@ std::vector<CoderQueryScanner::Found> CoderQueryScanner::Scan(std::string_view b
       name = std::string(rest.substr(0, 6));
     if (name.empty() && rest.size() >= kDevicePasswordCommand && rest.substr(0, 2) == "ZB")
       name = std::string(rest.substr(0, kDevicePasswordCommand));
+    if (name.empty() && rest.substr(0, 2) == "ZQ") name = "ZQ";
+    if (name.empty() && rest.substr(0, 2) == "ZT") {
+      std::size_t digits = 0;
+      while (2 + digits < rest.size() && digits < 13 && std::isdigit(static_cast<unsigned char>(rest[2 + digits]))) ++digits;
+      if (digits == 12 || digits == 13) name = std::string(rest.substr(0, 2 + digits));
+    }
     for (const SetCommand& c : kSetCommands) {
       const std::size_t n = std::strlen(c.name) + c.digits;
       if (name.empty() && rest.size() >= n && SetCommandOf(rest.substr(0, n))) name = std::string(rest.substr(0, n));

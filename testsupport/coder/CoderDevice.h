@@ -40,7 +40,8 @@ struct CoderDeviceState {
   // the limits the service sent ("ZIP", "ZAP", "ZIS", "ZAS", "ZID", "ZAD"); -1 until then
   int setResistanceMin = -1, setResistanceMax = -1, setSpeedMin = -1, setSpeedMax = -1, setDensityMin = -1,
       setDensityMax = -1;
-  std::string clock = "14:05:0923/11/49";  // "ZRT": hh:mm:ssdd/mm/yy
+  std::string clock = "14:05:0923/11/49";  // "ZRT": hh:mm:ssdd/mm/yy; set with "ZT"
+  int weekday = 0;                         // set with "ZT": 1 Monday to 7 Sunday
   std::string password = "SECRET";         // "ZRB", sent with its nibbles swapped
   std::vector<CoderHistoryEntry> history;  // "ZRI"
   bool frameReplies = false;               // frames its replies whatever the query's form
@@ -52,7 +53,8 @@ struct CoderDeviceState {
 // that set a value change the state: "ZL" ribbon length, "ZW" its warning length, "D"
 // density and "S" speed steps within the coder's limits, "ZU" language, "ZG" print delay,
 // "ZP" and "ZE" print signal and enable, "ZC", "ZY" and "ZD" the date format, "ZB" the
-// password, and the limits the service sets; one out of range is refused.
+// password, "ZF" the orientation, "ZT" the clock, "ZQ" the print count cleared, and the
+// limits the service sets; one out of range is refused.
 std::string CoderDeviceAnswer(CoderDeviceState& state, std::string_view query, bool framed);
 
 // Splits the line's bytes into queries: ESC and a query name, alone or in a "~0" frame.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -622,6 +623,100 @@ TEST_F(CoderService, TheRibbonPageSendsResetsAndRestoresTheRibbonLength) {
     EXPECT_EQ(boxes.ShownSoFar()[0].name, c.box);
     EXPECT_EQ(coder.Device().ribbonLength, c.ribbonAfter);
   }
+}
+
+// The Parameters page's count and clock buttons, one table of what each sends and shows.
+TEST_F(CoderService, ThePrintCountAndTheClockFromTheParametersPage) {
+  SetCredential();
+  struct Case {
+    const char* name;
+    int button;
+    const char* query;  // the first query the button sends (its prefix)
+    std::size_t length;
+    const char* box;
+  } cases[] = {
+      {"reset the print count", 1222, "ZQ", 2, "CoderResetCount"},
+      {"set the coder's clock with the weekday", 1223, "ZT", 15, "CoderClockSet"},
+      {"show the coder's clock", 1504, "ZRT", 3, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::CoderLinePeer coder;
+    testsupport::ModalBoxAnswers boxes({{"CoderResetCount", true}, {"CoderSetClock", true}});
+    std::size_t before = 0;
+    std::string count, printerTime, pcTime;
+    Service(coder, u"TT64",
+            {{"SYSPASSWORD", [](QWidget* w) { TypePassword(w, kCredential); }},
+             {"SERVICESHEET", [&](QWidget* w) {
+                before = coder.Device().queries.size();
+                On<QPushButton>(w, "PS_PARAMETERS", c.button)->click();
+                count = On<QLabel>(w, "PS_PARAMETERS", 1234)->text().toStdString();
+                printerTime = On<QLabel>(w, "PS_PARAMETERS", 1501)->text().toStdString();
+                pcTime = On<QLabel>(w, "PS_PARAMETERS", 1502)->text().toStdString();
+                Quit(w);
+              }}});
+    const std::vector<std::string> queries = Sent(coder);
+    ASSERT_GT(queries.size(), before);
+    const std::string first = queries[before];
+    EXPECT_EQ(first.substr(0, std::strlen(c.query)), c.query);
+    EXPECT_EQ(first.size(), c.length) << first;
+    const testsupport::CoderDeviceState after = coder.Device();
+    switch (c.button) {
+      case 1222:
+        EXPECT_EQ(queries.back(), "ZRS");
+        EXPECT_EQ(after.printNumber, 0);
+        EXPECT_EQ(count, "0");
+        break;
+      case 1223:
+        EXPECT_EQ(queries.back(), "ZRT");
+        EXPECT_GE(after.weekday, 1);
+        EXPECT_LE(after.weekday, 7);
+        EXPECT_EQ(after.clock.substr(0, 2), first.substr(2, 2));  // the hour it was sent
+        break;
+      default:
+        EXPECT_EQ(printerTime, "Coder time 2049-11-23 14:05:09");
+        EXPECT_EQ(pcTime.substr(0, 14), "Computer time ");
+        break;
+    }
+    const auto& shown = boxes.ShownSoFar();
+    std::vector<std::string> names;
+    for (const auto& b : shown) names.push_back(b.name);
+    if (*c.box) {
+      EXPECT_NE(std::find(names.begin(), names.end(), c.box), names.end());
+    } else {
+      EXPECT_TRUE(names.empty());
+    }
+    EXPECT_TRUE(after.refused.empty());
+  }
+}
+
+// FORMATORIENTATION: the coder's code of the checked button, then the limits read back.
+TEST_F(CoderService, TheOrientationDialogSendsTheCodeOfTheCheckedButton) {
+  SetCredential();
+  testsupport::CoderLinePeer coder;
+  bool startsOnMirror = false;
+  std::size_t before = 0;
+  Service(coder, u"TT64",
+          {{"SYSPASSWORD", [](QWidget* w) { TypePassword(w, kCredential); }},
+           {"SERVICESHEET",
+            [&](QWidget* w) {
+              before = coder.Device().queries.size();
+              auto* button = On<QPushButton>(w, "PS_SETUP", 1240);
+              QTimer::singleShot(0, button, [button] { button->click(); });
+            }},
+           {"FORMATORIENTATION",
+            [&](QWidget* d) {
+              startsOnMirror = d->findChild<QRadioButton*>(QStringLiteral("1332"))->isChecked();  // the coder's 2
+              d->findChild<QRadioButton*>(QStringLiteral("1331"))->setChecked(true);
+              d->findChild<QPushButton*>(QStringLiteral("1"))->click();
+            }},
+           {"SERVICESHEET", [](QWidget* w) { Quit(w); }}});
+  EXPECT_TRUE(startsOnMirror);
+  const std::vector<std::string> queries = Sent(coder);
+  const std::vector<std::string> sent(queries.begin() + std::ptrdiff_t(before), queries.end());
+  const std::vector<std::string> expected = {"ZF3", "ZRE"};
+  EXPECT_EQ(sent, expected);
+  EXPECT_EQ(coder.Device().orientation, 3);
 }
 
 // The driver and its modules loaded from a folder of their own, where the service writes
