@@ -3,8 +3,6 @@
 // fixed controls through the driver (sub-codes 150 to 152 and 162).
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "PrinterDrivers/drvcoder/CoderParamsForm.h"
 #include "PrinterDrivers/drvcoder/tests/CoderDriverFixture.h"
 // Qt's keywords after the engine's headers, which use its words as names
@@ -19,29 +17,13 @@
 
 #include "PrinterDrivers/drvcoder/CoderParamsPage.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
-#include "PrinterDrivers/framework/dialogs/QtDriverWindows.h"
 #include "PrinterDrivers/framework/tests/DialogTestApp.h"
+#include "PrinterDrivers/framework/tests/ParamsPageHost.h"
 #include "PrinterDrivers/framework/tests/ShippedWords.h"
 
 namespace {
 
-// the application first: the host's widgets are made after it
-struct CoderPageApp {
-  CoderPageApp() { EnsureDialogTestApp(); }
-};
-
-struct CoderPageHost : CoderPageApp {
-  explicit CoderPageHost(const char* model) {
-    record.size = kDriverParamsSize;
-    std::strcpy(record.model, model);
-    record.parent = ToPrnWord(&window);
-    record.parameterText = DriverWindowWord<IDriverHostText>(&parameterText);
-  }
-  QWidget window;
-  QLineEdit parameters;
-  QtHostText parameterText{&parameters};
-  PRNIO_DRIVERPARAMS record{};
-};
+using CoderPageHost = ParamsPageHost;
 
 TEST(CoderParamsForm, WordsReadAndWrittenAgain) {
   struct Case {
