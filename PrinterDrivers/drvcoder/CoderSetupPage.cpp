@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "PrinterDrivers/drvcoder/CoderPrintHead.h"
 #include "PrinterDrivers/drvcoder/CoderScreenTexts.h"
 #include "PrinterDrivers/framework/dialogs/HostUi.h"
 #include "ui/widgets/WindowPlacement.h"
@@ -53,6 +54,8 @@ CoderSetupPage::CoderSetupPage(QWidget* parent, CoderSheetState& state) : Driver
   status_ = new QLabel(this);
   status_->setObjectName(QString::number(kStatusLine));
   layout->addWidget(status_);
+  layout->addWidget(Add(new QPushButton(CoderScreenText(IDS_PRINTHEAD), this), kPrintHead));
+  layout->addWidget(Add(new QPushButton(CoderScreenText(IDS_PRINTHEADRESISTANCE), this), kResistance));
   layout->addWidget(Add(new QPushButton(CoderScreenText(IDS_FORMATORIENTATION), this), kOrientation));
   layout->addWidget(Add(new QPushButton(CoderScreenText(IDS_SETPRINTDELAY), this), kSetDelay));
   layout->addWidget(Add(new QPushButton(CoderScreenText(IDS_DATEFORMAT), this), kDateFormat));
@@ -83,14 +86,23 @@ void CoderSetupPage::OnCommand(int id, int) {
       RunCentred(d);
       break;
     }
+    case kResistance: {
+      CoderPrintHeadDialog d(this, state_.link, true);
+      RunCentred(d);
+      break;
+    }
+    case kPrintHead:
     case kMinMax:
     case kChangePassword: {
-      // the coder's limits and password change only with the service credential, asked again
+      // the head's counter, the coder's limits and its password: only with the service credential, asked again
       if (!state_.access.FullAccess()) {
         CoderPasswordDialog gate(this, state_.access, true);
         if (RunCentred(gate) != QDialog::Accepted) break;
       }
-      if (id == kMinMax) {
+      if (id == kPrintHead) {
+        CoderPrintHeadDialog d(this, state_.link, false);
+        RunCentred(d);
+      } else if (id == kMinMax) {
         CoderMinMaxDialog d(this, state_.link);
         RunCentred(d);
       } else {

@@ -12,8 +12,10 @@ class CoderSetupPage : public DriverDialog {
  public:
   enum Id : int {
     kStatusLine = 1199,
+    kPrintHead = 1200,
     kMinMax = 1221,
     kChangePassword = 1224,
+    kResistance = 1237,
     kOrientation = 1240,
     kSetDelay = 1242,
     kDateFormat = 1244,

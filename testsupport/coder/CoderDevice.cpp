@@ -32,6 +32,8 @@ const SetCommand kSetCommands[] = {
     {"ZU", 1, &CoderDeviceState::language, nullptr, nullptr, 1, 7},
     {"ZW", 2, &CoderDeviceState::ribbonWarning, nullptr, nullptr, 0, 99},
     {"ZF", 1, &CoderDeviceState::orientation, nullptr, nullptr, 1, 4},
+    {"ZN", 4, &CoderDeviceState::headSerial, nullptr, nullptr, 0, 9999},
+    {"P", 4, &CoderDeviceState::resistance, &CoderDeviceState::resistanceMin, &CoderDeviceState::resistanceMax, 0, 0},
     {"ZG", 4, &CoderDeviceState::printDelay, nullptr, nullptr, 0, 2000},
     {"ZP", 1, &CoderDeviceState::printSignal, nullptr, nullptr, 0, 1},
     {"ZE", 1, &CoderDeviceState::printEnable, nullptr, nullptr, 0, 1},
@@ -150,6 +152,9 @@ std::string CoderDeviceAnswer(CoderDeviceState& s, std::string_view query, bool 
     reply = ok;
     for (const CoderHistoryEntry& e : s.history)
       reply += DeviceDigits(e.resistance, 4) + Padded(e.date, 6) + DeviceDigits(e.serial, 4);
+  } else if (query == "ZM") {
+    s.maintenance = 0;
+    return {};
   } else if (query == "ZQ") {
     s.printNumber = 0;
     return {};
@@ -201,7 +206,7 @@ std::vector<CoderQueryScanner::Found> CoderQueryScanner::Scan(std::string_view b
       name = std::string(rest.substr(0, 6));
     if (name.empty() && rest.size() >= kDevicePasswordCommand && rest.substr(0, 2) == "ZB")
       name = std::string(rest.substr(0, kDevicePasswordCommand));
-    if (name.empty() && rest.substr(0, 2) == "ZQ") name = "ZQ";
+    if (name.empty() && (rest.substr(0, 2) == "ZQ" || rest.substr(0, 2) == "ZM")) name = std::string(rest.substr(0, 2));
     if (name.empty() && rest.substr(0, 2) == "ZT") {
       std::size_t digits = 0;
       while (2 + digits < rest.size() && digits < 13 && std::isdigit(static_cast<unsigned char>(rest[2 + digits]))) ++digits;

@@ -34,7 +34,8 @@ struct CoderDeviceState {
   std::string formatName = "BOX       ", version = "V6.01     ";
   bool continuous = false;
   int printTotal = 100, printNumber = 42, ribbonCount = 321, errorCode = 0;
-  int maintenance = 123456;  // "ZRM"
+  int maintenance = 123456;  // "ZRM"; "ZM" clears it
+  int headSerial = 0;        // "ZN"; "P" sets the resistance within its limits
   int printDelay = 0;        // "ZG", read with "ZRG"
   int printSignal = 0, printEnable = 0;  // "ZP", "ZE"
   // the limits the service sent ("ZIP", "ZAP", "ZIS", "ZAS", "ZID", "ZAD"); -1 until then

@@ -25,6 +25,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -717,6 +718,74 @@ TEST_F(CoderService, TheOrientationDialogSendsTheCodeOfTheCheckedButton) {
   const std::vector<std::string> expected = {"ZF3", "ZRE"};
   EXPECT_EQ(sent, expected);
   EXPECT_EQ(coder.Device().orientation, 3);
+}
+
+// The print-head dialog behind the service credential asked again: the counter reset, the
+// history listed, and the head's resistance set within the coder's limits; from the
+// resistance button without the password and with the counter disabled.
+TEST_F(CoderService, ThePrintHeadDialogResetsTheCounterAndSetsTheResistance) {
+  SetCredential();
+  testsupport::CoderLinePeer coder;
+  testsupport::CoderDeviceState d = LongFormCoder();
+  d.history = {{1205, "150349", 3}, {1190, "010150", 4}};
+  coder.SetDevice(d);
+  testsupport::ModalBoxAnswers boxes({{"CoderResetMaintenance", true}});
+  std::string counter;
+  int historyLines = 0;
+  bool resistanceOnlyEnabled = true;
+  std::vector<std::string> sent;
+  std::size_t before = 0;
+  const auto open = [](int id) {
+    return [id](QWidget* w) {
+      auto* button = On<QPushButton>(w, "PS_SETUP", id);
+      QTimer::singleShot(0, button, [button] { button->click(); });
+    };
+  };
+  Service(coder, u"TT53",
+          {{"SYSPASSWORD", [](QWidget* w) { TypePassword(w, "secret"); }},
+           {"SERVICESHEET", open(1200)},
+           {"SYSPASSWORD", [](QWidget* w) { TypePassword(w, kCredential); }},
+           {"TT53PRINTHEAD",
+            [&](QWidget* h) {
+              historyLines = h->findChild<QListWidget*>(QStringLiteral("1263"))->count();
+              before = coder.Device().queries.size();
+              h->findChild<QPushButton*>(QStringLiteral("1262"))->click();
+              counter = h->findChild<QLabel*>(QStringLiteral("1260"))->text().toStdString();
+              auto* set = h->findChild<QPushButton*>(QStringLiteral("1261"));
+              QTimer::singleShot(0, set, [set] { set->click(); });
+            }},
+           {"SETHEADRESISTANCE",
+            [&](QWidget* r) {
+              r->findChild<QLineEdit*>(QStringLiteral("1311"))->setText("12a");
+              r->findChild<QLineEdit*>(QStringLiteral("1310"))->setText("1200");
+              r->findChild<QPushButton*>(QStringLiteral("1"))->click();  // refused: the serial number
+              r->findChild<QLineEdit*>(QStringLiteral("1311"))->setText("42");
+              r->findChild<QPushButton*>(QStringLiteral("1"))->click();
+            }},
+           {"TT53PRINTHEAD",
+            [&](QWidget* h) {
+              const std::vector<std::string> q = coder.Device().queries;
+              sent.assign(q.begin() + std::ptrdiff_t(before), q.end());
+              static_cast<QDialog*>(h)->reject();
+            }},
+           {"SERVICESHEET", open(1237)},
+           {"TT53PRINTHEAD",
+            [&](QWidget* h) {
+              resistanceOnlyEnabled = h->findChild<QPushButton*>(QStringLiteral("1262"))->isEnabled();
+              static_cast<QDialog*>(h)->reject();
+            }},
+           {"SERVICESHEET", [](QWidget* w) { Quit(w); }}});
+  EXPECT_EQ(historyLines, 2);
+  EXPECT_EQ(counter, "0");
+  const std::vector<std::string> expected = {"ZM", "ZRM", "ZN0042", "P1200", "ZRI"};
+  EXPECT_EQ(sent, expected);
+  EXPECT_EQ(coder.Device().resistance, 1200);
+  EXPECT_EQ(coder.Device().headSerial, 42);
+  EXPECT_FALSE(resistanceOnlyEnabled);
+  std::vector<std::string> names;
+  for (const auto& b : boxes.ShownSoFar()) names.push_back(b.name);
+  const std::vector<std::string> boxesShown = {"CoderResetMaintenance", "CoderBadSerial"};
+  EXPECT_EQ(names, boxesShown);
 }
 
 // The driver and its modules loaded from a folder of their own, where the service writes
