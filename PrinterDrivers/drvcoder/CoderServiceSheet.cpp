@@ -214,17 +214,17 @@ void CoderParametersPage::ShowValues() {
   const bool longForm = state_.link.LongForm();
   Filling filling(this);
   speed_->setText(QString::number(CoderSpeedToUser(r.speed, longForm)));
-  density_->setText(QString::number(CoderDensityToUser(r.density, longForm)));
+  density_->setText(QString::number(CoderDensityShown(r, CoderDensityToUser(r.density, longForm), percent_)));
   printCount_->setText(QString::number(r.printNumber));
 }
 
 void CoderParametersPage::SetDensity() {
   const CoderReplyValues& r = state_.link.Replies();
   const bool longForm = state_.link.LongForm();
-  const int low = r.rangeDensityMin, high = r.rangeDensityMax;
-  const std::optional<int> d = Number(density_);
-  if (!d || *d < low || *d > high) {
-    Refuse("CoderBadDensity", CoderScreenText(IDS_BADDENSITY) + QStringLiteral("%1-%2").arg(low).arg(high));
+  const std::optional<int> typed = Number(density_);
+  const std::optional<int> d = typed ? CoderDensityTyped(r, *typed, percent_, longForm) : std::nullopt;
+  if (!d) {
+    Refuse("CoderBadDensity", CoderScreenText(IDS_BADDENSITY) + CoderDensityRangeWords(r, percent_));
     return;
   }
   if (!Confirm("CoderSetDensity", IDS_QSETDENSITY)) return;
@@ -265,6 +265,23 @@ void CoderParametersPage::SetSpeed() {
   state_.link.SendSetting(command);
   if (state_.link.Query("ZRC", kCoderReplyConfig)) ShowValues();
   state_.link.Close();
+}
+
+void CoderParametersPage::FlipDensityUnit() {
+  if (!state_.link.Open()) return;
+  state_.link.Close();
+  const CoderReplyValues& r = state_.link.Replies();
+  const std::optional<int> typed = Number(density_);
+  const std::optional<int> d = typed ? CoderDensityTyped(r, *typed, percent_, state_.link.LongForm()) : std::nullopt;
+  if (!d) {
+    Refuse("CoderBadDensity", CoderScreenText(IDS_BADDENSITY) + CoderDensityRangeWords(r, percent_));
+    return;
+  }
+  percent_ = !percent_;
+  densityUnit_->setText(percent_ ? QStringLiteral("%") : CoderDensityRangeText(state_.link));
+  Filling filling(this);
+  density_->setText(QString::number(CoderDensityShown(r, *d, percent_)));
+  speed_->setFocus();
 }
 
 void CoderParametersPage::ResetCount() {
@@ -324,6 +341,7 @@ void CoderParametersPage::OnCommand(int id, int) {
     case kSetDensity: SetDensity(); break;
     case kSetSpeed: SetSpeed(); break;
     case kPortSetup: PortSetup(); break;
+    case kDensityUnit: FlipDensityUnit(); break;
     case kResetCount: ResetCount(); break;
     case kSetClock: SetClock(); break;
     case kGetClock: GetClock(); break;

@@ -77,6 +77,7 @@ class CoderParametersPage : public DriverDialog {
   void SetDensity();
   void SetSpeed();
   void PortSetup();
+  void FlipDensityUnit();
   void ResetCount();
   void SetClock();
   void GetClock();
@@ -88,6 +89,7 @@ class CoderParametersPage : public DriverDialog {
   QPushButton *densityUnit_, *setDensity_, *setSpeed_, *portSetup_;
   std::unique_ptr<plat::Module> portWizard_;
   void* changeSettings_ = nullptr;  // ComSetup_ChangeSettings while the module is loaded
+  bool percent_ = false;            // the density shown in percent of its range
 };
 
 // PS_LANGUAGE: the coder's language, one of seven buttons.

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "PrinterDrivers/drvcoder/CoderScreenTexts.h"
+#include "platform/WinMath.h"
 
 QString CoderPcClock() {
   const QDateTime now = QDateTime::currentDateTime();
@@ -28,6 +29,27 @@ QString CoderDensityRangeText(const CoderServiceLink& link) {
   if (!link.LongForm()) return CoderScreenText(IDS_TT64DENSITYUNITS);
   constexpr int kContinuousSteps = 32, kSteps = 16;
   return QStringLiteral("1 - %1").arg(link.Replies().continuousMotion || link.Replies().extendedStatus ? kContinuousSteps : kSteps);
+}
+
+int CoderDensityShown(const CoderReplyValues& r, int density, bool percent) {
+  const int span = r.rangeDensityMax - r.rangeDensityMin;
+  return percent && span > 0 ? plat::MulDiv(100, density - r.rangeDensityMin, span) : density;
+}
+
+std::optional<int> CoderDensityTyped(const CoderReplyValues& r, int typed, bool percent, bool longForm) {
+  constexpr int kShortFormStep = 50;
+  if (!percent) {
+    if (typed < r.rangeDensityMin || typed > r.rangeDensityMax) return std::nullopt;
+    return typed;
+  }
+  if (typed < 1 || typed > 100) return std::nullopt;
+  int d = r.rangeDensityMin + plat::MulDiv(r.rangeDensityMax - r.rangeDensityMin, typed, 100);
+  if (!longForm) d = (d + kShortFormStep - 1) / kShortFormStep * kShortFormStep;
+  return d;
+}
+
+QString CoderDensityRangeWords(const CoderReplyValues& r, bool percent) {
+  return percent ? QStringLiteral("1-100%") : QStringLiteral("%1-%2").arg(r.rangeDensityMin).arg(r.rangeDensityMax);
 }
 
 QString CoderErrorStatusText(int status) {

@@ -245,6 +245,46 @@ TEST_F(CoderService, TheParametersPageSetsDensityAndSpeedWithinTheCodersLimits) 
   }
 }
 
+// The density in percent of its range: the unit button flips the field, and a percent
+// outside 1 to 100 is refused with those limits.
+TEST_F(CoderService, TheDensityInPercentOfItsRange) {
+  SetCredential();
+  struct Case {
+    const char* typed;
+    const char* box;
+    const char* sent;
+  } cases[] = {{"0", "CoderBadDensity", ""}, {"50", "CoderSetDensity", "D09"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    testsupport::CoderLinePeer coder;
+    coder.SetDevice(LongFormCoder());  // density 5 of 1-16
+    testsupport::ModalBoxAnswers boxes({{"CoderSetDensity", true}});
+    std::string shown, unit;
+    std::size_t before = 0;
+    Service(coder, u"TT53",
+            {{"SYSPASSWORD", [](QWidget* w) { TypePassword(w, kCredential); }},
+             {"SERVICESHEET", [&](QWidget* w) {
+                On<QPushButton>(w, "PS_PARAMETERS", 1203)->click();
+                shown = On<QLineEdit>(w, "PS_PARAMETERS", 1202)->text().toStdString();
+                unit = On<QPushButton>(w, "PS_PARAMETERS", 1203)->text().toStdString();
+                before = coder.Device().queries.size();
+                On<QLineEdit>(w, "PS_PARAMETERS", 1202)->setText(QString::fromLatin1(c.typed));
+                On<QPushButton>(w, "PS_PARAMETERS", 1204)->click();
+                Quit(w);
+              }}});
+    EXPECT_EQ(shown, "27");  // 100 * (5 - 1) / (16 - 1), rounded
+    EXPECT_EQ(unit, "%");
+    ASSERT_EQ(boxes.ShownSoFar().size(), 1u);
+    EXPECT_EQ(boxes.ShownSoFar()[0].name, c.box);
+    if (!*c.sent) {
+      EXPECT_NE(boxes.ShownSoFar()[0].text.find("1-100%"), std::string::npos) << boxes.ShownSoFar()[0].text;
+    }
+    const std::vector<std::string> queries = Sent(coder);
+    const std::vector<std::string> sent(queries.begin() + std::ptrdiff_t(before), queries.end());
+    EXPECT_EQ(sent.empty() ? std::string() : sent.front(), c.sent);
+  }
+}
+
 // The sheet's reading: every query the page sends at its opening, in order.
 TEST_F(CoderService, TheSheetReadsTheCoderInOrderAndThePasswordNeverShows) {
   SetCredential();
