@@ -882,9 +882,19 @@ TEST_F(CoderServiceFolder, KoderParamsWritesTheSettingsFileAndSendsTheDelay) {
   const std::vector<std::string> expected = {"ZG0000", "ZP1", "ZE0"};
   EXPECT_EQ(sent, expected);
   EXPECT_EQ(coder.Device().printSignal, 1);
-  const std::string ini = testsupport::ReadAll(own_.path() / "CoderSvc.ini");
-  EXPECT_NE(ini.find("PrintDelay=0"), std::string::npos) << ini;
-  EXPECT_NE(ini.find("PrintSignal=1"), std::string::npos) << ini;
+  // the file as Python's configparser reads it
+  int status = 0;
+  const std::string read = testsupport::RunCommand(
+      "python3 -c " +
+          testsupport::ShellQuote("import configparser,sys\n"
+                                  "c = configparser.ConfigParser()\n"
+                                  "c.read(sys.argv[1])\n"
+                                  "k = c['KoderParameters']\n"
+                                  "print(k['PrintDelay'], k['PrintSignal'], k['PrintEnable'])") +
+          " " + testsupport::ShellQuote((own_.path() / "CoderSvc.ini").string()),
+      &status);
+  EXPECT_EQ(status, 0) << read;
+  EXPECT_EQ(read, "0 1 0\n");
 }
 
 // A coder that cannot be reached: the status line and a box say which port.
