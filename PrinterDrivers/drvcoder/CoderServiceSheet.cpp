@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cctype>
@@ -138,6 +139,14 @@ CoderParametersPage::CoderParametersPage(QWidget* parent, CoderSheetState& state
   grid->addWidget(Add(new QPushButton(CoderScreenText(IDS_RESETPRINTCOUNT), this), kResetCount), 6, 0);
   grid->addWidget(Add(new QPushButton(CoderScreenText(IDS_SETDATETIME), this), kSetClock), 6, 1);
   grid->addWidget(Add(new QPushButton(CoderScreenText(IDS_SHOWPRINTERCLOCK), this), kGetClock), 6, 2);
+  clockLine_ = new QLabel(this);
+  clockLine_->setObjectName(QString::number(kClockLine));
+  grid->addWidget(clockLine_, 8, 0, 1, 3);
+  // the PC's clock, every half second while the page lives
+  constexpr int kClockMs = 500;
+  clock_ = new QTimer(this);
+  clock_->setInterval(kClockMs);
+  connect(clock_, &QTimer::timeout, this, [this] { clockLine_->setText(CoderPcClock()); });
   printerTime_ = new QLabel(this);
   printerTime_->setObjectName(QString::number(kPrinterTime));
   grid->addWidget(printerTime_, 7, 0, 1, 3);
@@ -206,6 +215,7 @@ void CoderParametersPage::ReadCoder() {
     if (link.LongForm()) link.Query("ZRI", kCoderReplyHistory);
   }
   ShowValues();
+  clock_->start();
   link.Close();
 }
 
@@ -346,10 +356,12 @@ void CoderParametersPage::OnCommand(int id, int) {
     case kSetClock: SetClock(); break;
     case kGetClock: GetClock(); break;
     case kStatus: {
-      CoderStatusDialog status(this, state_.link, false);
+      clock_->stop();
+      CoderStatusDialog status(this, state_.link, percent_);
       status.Start();
       ui::CenterWindowInWorkArea(&status);
       status.exec();
+      clock_->start();
       break;
     }
     default: break;

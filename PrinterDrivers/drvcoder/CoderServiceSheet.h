@@ -16,6 +16,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QTimer;
 namespace plat {
 class Module;
 }
@@ -61,6 +62,7 @@ class CoderParametersPage : public DriverDialog {
     kPrintCount = 1234,
     kPortSetup = 1252,
     kPcTime = 1502,
+    kClockLine = 1211,
   };
   CoderParametersPage(QWidget* parent, CoderSheetState& state);
   ~CoderParametersPage() override;
@@ -84,7 +86,8 @@ class CoderParametersPage : public DriverDialog {
   void UpdatePortSetup();
 
   CoderSheetState& state_;
-  QLabel *status_, *pcTime_, *printCount_, *printerTime_;
+  QLabel *status_, *pcTime_, *printCount_, *printerTime_, *clockLine_;
+  QTimer* clock_;
   QLineEdit *speed_, *density_;
   QPushButton *densityUnit_, *setDensity_, *setSpeed_, *portSetup_;
   std::unique_ptr<plat::Module> portWizard_;

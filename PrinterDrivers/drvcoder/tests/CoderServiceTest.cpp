@@ -211,11 +211,15 @@ TEST_F(CoderService, TheParametersPageSetsDensityAndSpeedWithinTheCodersLimits) 
     testsupport::CoderLinePeer coder;
     if (c.longForm) coder.SetDevice(LongFormCoder());
     testsupport::ModalBoxAnswers boxes({{"CoderSetDensity", true}, {"CoderSetSpeed", true}});
-    std::string shownSpeed, shownStatus;
+    std::string shownSpeed, shownStatus, clockShown;
     std::size_t queriesBefore = 0;
     Service(coder, c.longForm ? u"TT53" : u"TT64",
             {{"SYSPASSWORD", [](QWidget* w) { TypePassword(w, kCredential); }},
              {"SERVICESHEET", [&](QWidget* w) {
+                // the PC's clock line follows the timer
+                auto* clock = On<QLabel>(w, "PS_PARAMETERS", 1211);
+                EXPECT_TRUE(QTest::qWaitFor([clock] { return clock->text().size() == 19; }, 10000));
+                clockShown = clock->text().toStdString();
                 shownSpeed = On<QLineEdit>(w, "PS_PARAMETERS", 1201)->text().toStdString();
                 shownStatus = On<QLabel>(w, "PS_PARAMETERS", 1199)->text().toStdString();
                 queriesBefore = coder.Device().queries.size();
@@ -225,6 +229,7 @@ TEST_F(CoderService, TheParametersPageSetsDensityAndSpeedWithinTheCodersLimits) 
                 Quit(w);
               }}});
     EXPECT_EQ(shownSpeed, c.longForm ? "300" : "100");  // the device's step 12
+    EXPECT_EQ(clockShown.substr(0, 2), "20");
     EXPECT_EQ(shownStatus, c.longForm ? "TT53 IM" : "TT64");
     const std::vector<std::string> queries = Sent(coder);
     const std::vector<std::string> after(queries.begin() + std::ptrdiff_t(queriesBefore), queries.end());
