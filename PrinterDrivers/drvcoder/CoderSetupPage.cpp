@@ -26,12 +26,15 @@ constexpr int kPasswordChars = 10;
 
 std::string StdText(const QString& s) { return s.toStdString(); }
 
-QDialogButtonBox* OkCancel(DriverDialog* d, QWidget* parent) {
-  auto* buttons = new QDialogButtonBox(parent);
-  buttons->addButton(CoderScreenText(IDS_SENDTOPRINTER), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("1"));
-  buttons->addButton(CoderScreenText(IDS_CANCEL), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("2"));
-  (void)d;
-  return buttons;
+// "Send to the coder" and "Cancel", the commands 1 and 2 of the dialogs below.
+struct SendCancel {
+  QDialogButtonBox* box;
+  QPushButton *send, *cancel;
+};
+SendCancel OkCancel(QWidget* parent) {
+  auto* box = new QDialogButtonBox(parent);
+  return {box, box->addButton(CoderScreenText(IDS_SENDTOPRINTER), QDialogButtonBox::AcceptRole),
+          box->addButton(CoderScreenText(IDS_CANCEL), QDialogButtonBox::RejectRole)};
 }
 
 // The typed text as the coder keeps passwords: upper case, trailing blanks dropped.
@@ -125,10 +128,10 @@ CoderSetDelayDialog::CoderSetDelayDialog(QWidget* parent, CoderServiceLink& link
   delay_ = Add(new QLineEdit(this), kDelay);
   delay_->setMaxLength(4);
   layout->addWidget(delay_);
-  auto* buttons = OkCancel(this, this);
-  ok_ = Add(static_cast<QPushButton*>(buttons->buttons().at(0)), kOk);
-  Add(static_cast<QPushButton*>(buttons->buttons().at(1)), kCancel);
-  layout->addWidget(buttons);
+  const SendCancel buttons = OkCancel(this);
+  ok_ = Add(buttons.send, kOk);
+  Add(buttons.cancel, kCancel);
+  layout->addWidget(buttons.box);
 }
 
 bool CoderSetDelayDialog::OnInitDialog() {
@@ -187,10 +190,10 @@ CoderMinMaxDialog::CoderMinMaxDialog(QWidget* parent, CoderServiceLink& link) : 
     grid->addWidget(Add(new QLineEdit(this), r.low), at, 1);
     grid->addWidget(Add(new QLineEdit(this), r.high), at++, 2);
   }
-  auto* buttons = OkCancel(this, this);
-  Add(static_cast<QPushButton*>(buttons->buttons().at(0)), kOk);
-  Add(static_cast<QPushButton*>(buttons->buttons().at(1)), kCancel);
-  grid->addWidget(buttons, at, 0, 1, 3);
+  const SendCancel buttons = OkCancel(this);
+  Add(buttons.send, kOk);
+  Add(buttons.cancel, kCancel);
+  grid->addWidget(buttons.box, at, 0, 1, 3);
 }
 
 bool CoderMinMaxDialog::WithResistance() const { return link_.LongForm() || link_.Replies().extendedStatus; }
@@ -276,10 +279,10 @@ CoderChangePasswordDialog::CoderChangePasswordDialog(QWidget* parent, CoderServi
   old_ = field(IDS_CHANGEPSW_TXOLDPASSWORD, kOld);
   new_ = field(IDS_CHANGEPSW_TXNEWPASSWORD, kNew);
   repeat_ = field(IDS_CHANGEPSW_TXRETYPEPASSWORD, kRepeat);
-  auto* buttons = OkCancel(this, this);
-  Add(static_cast<QPushButton*>(buttons->buttons().at(0)), kOk);
-  Add(static_cast<QPushButton*>(buttons->buttons().at(1)), kCancel);
-  layout->addWidget(buttons);
+  const SendCancel buttons = OkCancel(this);
+  Add(buttons.send, kOk);
+  Add(buttons.cancel, kCancel);
+  layout->addWidget(buttons.box);
 }
 
 void CoderChangePasswordDialog::OnCommand(int id, int) {
@@ -323,10 +326,10 @@ CoderOrientationDialog::CoderOrientationDialog(QWidget* parent, CoderServiceLink
   const int texts[] = {IDS_FORMATORIENTATION_NORMAL, IDS_FORMATORIENTATION_ROTATED180, IDS_FORMATORIENTATION_MIRROR,
                        IDS_FORMATORIENTATION_MIRRORROTATE180};
   for (int i = 0; i < 4; ++i) layout->addWidget(Add(new QRadioButton(CoderScreenText(texts[i]), this), kFirst + i));
-  auto* buttons = OkCancel(this, this);
-  Add(static_cast<QPushButton*>(buttons->buttons().at(0)), kOk);
-  Add(static_cast<QPushButton*>(buttons->buttons().at(1)), kCancel);
-  layout->addWidget(buttons);
+  const SendCancel buttons = OkCancel(this);
+  Add(buttons.send, kOk);
+  Add(buttons.cancel, kCancel);
+  layout->addWidget(buttons.box);
 }
 
 bool CoderOrientationDialog::OnInitDialog() {
@@ -371,10 +374,10 @@ CoderDateFormatDialog::CoderDateFormatDialog(QWidget* parent, CoderServiceLink& 
   group(IDS_GRPDATETYPE, kFirstOrder, {IDS_DATETYPE_DDMMYY, IDS_DATETYPE_MMDDYY, IDS_DATETYPE_YYMMDD});
   QGroupBox* year = group(IDS_GROUPYEARFORMAT, kTwoDigitYear, {IDS_YEARTYPE_YY, IDS_YEARTYPE_YYYY});
   year->setObjectName(QString::number(kYearGroup));
-  auto* buttons = OkCancel(this, this);
-  Add(static_cast<QPushButton*>(buttons->buttons().at(0)), kOk);
-  Add(static_cast<QPushButton*>(buttons->buttons().at(1)), kCancel);
-  layout->addWidget(buttons);
+  const SendCancel buttons = OkCancel(this);
+  Add(buttons.send, kOk);
+  Add(buttons.cancel, kCancel);
+  layout->addWidget(buttons.box);
 }
 
 bool CoderDateFormatDialog::OnInitDialog() {
