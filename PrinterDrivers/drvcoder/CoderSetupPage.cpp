@@ -61,6 +61,7 @@ CoderSetupPage::CoderSetupPage(QWidget* parent, CoderSheetState& state) : Driver
   layout->addWidget(Add(new QPushButton(CoderScreenText(IDS_PRINTHEADRESISTANCE), this), kResistance));
   layout->addWidget(Add(new QPushButton(CoderScreenText(IDS_FORMATORIENTATION), this), kOrientation));
   layout->addWidget(Add(new QPushButton(CoderScreenText(IDS_SETPRINTDELAY), this), kSetDelay));
+  layout->addWidget(Add(new QPushButton(CoderScreenText(IDS_PRINTSIGNALSETUP), this), kPrintSignal));
   layout->addWidget(Add(new QPushButton(CoderScreenText(IDS_DATEFORMAT), this), kDateFormat));
   layout->addWidget(Add(new QPushButton(CoderScreenText(IDS_SETMINMAX), this), kMinMax));
   layout->addWidget(Add(new QPushButton(CoderScreenText(IDS_CHANGEPASSWORD), this), kChangePassword));
@@ -81,6 +82,11 @@ void CoderSetupPage::OnCommand(int id, int) {
     }
     case kDateFormat: {
       CoderDateFormatDialog d(this, state_.link);
+      RunCentred(d);
+      break;
+    }
+    case kPrintSignal: {
+      CoderPrintSignalDialog d(this, state_.link);
       RunCentred(d);
       break;
     }
@@ -356,6 +362,57 @@ void CoderOrientationDialog::OnCommand(int id, int) {
     if (!read) return;  // the dialog stays
   }
   accept();
+}
+
+CoderPrintSignalDialog::CoderPrintSignalDialog(QWidget* parent, CoderServiceLink& link)
+    : DriverDialog(parent, "PRINTSIGNAL"), link_(link) {
+  setWindowTitle(CoderScreenText(IDS_PRINTSIGNAL_HEADING));
+  auto* layout = new QVBoxLayout(this);
+  const auto group = [&](int title, std::initializer_list<std::pair<int, int>> buttons) {
+    auto* box = new QGroupBox(CoderScreenText(title), this);
+    auto* inner = new QVBoxLayout(box);
+    for (const auto& [id, text] : buttons) inner->addWidget(Add(new QRadioButton(CoderScreenText(text), box), id));
+    layout->addWidget(box);
+  };
+  group(IDS_PRINTSIGNEL_GRPBUFFER, {{kOn, IDS_PRINTSIGNAL_BUFFERON}, {kOff, IDS_PRINTSIGNAL_BUFFEROFF}});
+  group(IDS_PRINTSIGNEL_GRPDETECTION, {{kFalling, IDS_PRINTSIGNAL_FALLINGEDGE}, {kRising, IDS_PRINTSIGNAL_RISINGEDGE}});
+  const SendCancel buttons = OkCancel(this);
+  Add(buttons.send, kOk);
+  Add(buttons.cancel, kCancel);
+  layout->addWidget(buttons.box);
+}
+
+bool CoderPrintSignalDialog::WithEdge() const {
+  return link_.Settings().continuousMotion || link_.Replies().continuousMotion || link_.Replies().extendedStatus;
+}
+
+bool CoderPrintSignalDialog::OnInitDialog() {
+  constexpr std::size_t kSignalReplyBytes = 5, kOffAt = 4;
+  for (int id : {int(kFalling), int(kRising)}) Control<QWidget>(id)->setEnabled(WithEdge());
+  if (!link_.Open()) return true;  // nothing shown
+  std::string reply;
+  if (link_.QueryFixed("R32", kSignalReplyBytes, &reply) && reply.size() == kSignalReplyBytes)
+    Control<QRadioButton>(reply[kOffAt] == '1' ? kOff : kOn)->setChecked(true);
+  // the edge the limits reply carries for these coders: 0 falling, 1 rising
+  if (WithEdge()) Control<QRadioButton>(link_.Replies().orientation == 1 ? kRising : kFalling)->setChecked(true);
+  link_.Close();
+  return true;
+}
+
+void CoderPrintSignalDialog::OnCommand(int id, int) {
+  if (id == kCancel) reject();
+  if (id != kOk) return;
+  if (!link_.Open()) return;
+  const int rising = Control<QRadioButton>(kRising)->isChecked() ? 1 : 0;
+  const int off = Control<QRadioButton>(kOff)->isChecked() ? 1 : 0;
+  if (link_.Replies().extendedStatus)
+    link_.SendSetting("X08" + std::to_string(rising));
+  else if (WithEdge())
+    link_.SendSetting("ZP" + std::to_string(rising));
+  link_.SendSetting("X14" + std::to_string(off));
+  const bool read = link_.Query("ZRE", kCoderReplyLimits);
+  link_.Close();
+  if (read) accept();  // else the dialog stays
 }
 
 CoderDateFormatDialog::CoderDateFormatDialog(QWidget* parent, CoderServiceLink& link)

@@ -18,6 +18,7 @@ class CoderSetupPage : public DriverDialog {
     kResistance = 1237,
     kOrientation = 1240,
     kSetDelay = 1242,
+    kPrintSignal = 1243,
     kDateFormat = 1244,
   };
   CoderSetupPage(QWidget* parent, CoderSheetState& state);
@@ -96,6 +97,22 @@ class CoderOrientationDialog : public DriverDialog {
   void OnCommand(int id, int notify) override;
 
  private:
+  CoderServiceLink& link_;
+};
+
+// PRINTSIGNAL: the coder's print-signal buffer on or off, and the edge it detects on
+// continuous-motion coders and those with extended status.
+class CoderPrintSignalDialog : public DriverDialog {
+ public:
+  enum Id : int { kOk = 1, kCancel = 2, kOn = 1370, kOff = 1371, kFalling = 1372, kRising = 1373 };
+  CoderPrintSignalDialog(QWidget* parent, CoderServiceLink& link);
+
+ protected:
+  bool OnInitDialog() override;
+  void OnCommand(int id, int notify) override;
+
+ private:
+  bool WithEdge() const;
   CoderServiceLink& link_;
 };
 

@@ -12,7 +12,7 @@ namespace {
 constexpr char kDeviceEsc = '\x1B';
 constexpr std::size_t kDeviceFrameHeader = 8, kDevicePasswordBytes = 10;
 constexpr int kDeviceExtendedFrom = 10, kDeviceModelTextFrom = 20;
-const char* const kQueries[] = {"ZRC", "ZRP", "ZRS", "ZRE", "ZRT", "ZRM", "ZRB", "ZRI", "ZRG", "R23", "R29"};
+const char* const kQueries[] = {"ZRC", "ZRP", "ZRS", "ZRE", "ZRT", "ZRM", "ZRB", "ZRI", "ZRG", "R23", "R29", "R32"};
 constexpr std::size_t kDevicePasswordCommand = 2 + kDevicePasswordBytes;  // "ZB" and ten characters
 constexpr std::size_t kDeviceClockCommand = 2 + 12;                       // "ZT" and six pairs of digits
 
@@ -33,6 +33,8 @@ const SetCommand kSetCommands[] = {
     {"ZW", 2, &CoderDeviceState::ribbonWarning, nullptr, nullptr, 0, 99},
     {"ZF", 1, &CoderDeviceState::orientation, nullptr, nullptr, 1, 4},
     {"ZN", 4, &CoderDeviceState::headSerial, nullptr, nullptr, 0, 9999},
+    {"X08", 1, &CoderDeviceState::signalEdge, nullptr, nullptr, 0, 1},
+    {"X14", 1, &CoderDeviceState::signalOff, nullptr, nullptr, 0, 1},
     {"P", 4, &CoderDeviceState::resistance, &CoderDeviceState::resistanceMin, &CoderDeviceState::resistanceMax, 0, 0},
     {"ZG", 4, &CoderDeviceState::printDelay, nullptr, nullptr, 0, 2000},
     {"ZP", 1, &CoderDeviceState::printSignal, nullptr, nullptr, 0, 1},
@@ -165,6 +167,8 @@ std::string CoderDeviceAnswer(CoderDeviceState& s, std::string_view query, bool 
               d.substr(10, 2);
     s.weekday = d.size() > 12 ? d[12] - '0' : 0;
     return {};
+  } else if (query == "R32") {
+    reply = ok + DeviceDigits(s.signalOff, 1);
   } else if (query == "ZRG") {
     reply = ok + DeviceDigits(s.printDelay, 4);
   } else if (query.size() == kDevicePasswordCommand && query.substr(0, 2) == "ZB") {

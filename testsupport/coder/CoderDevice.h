@@ -38,6 +38,7 @@ struct CoderDeviceState {
   int headSerial = 0;        // "ZN"; "P" sets the resistance within its limits
   int printDelay = 0;        // "ZG", read with "ZRG"
   int printSignal = 0, printEnable = 0;  // "ZP", "ZE"
+  int signalOff = 0, signalEdge = 0;     // read with "R32"; set with "X14" and "X08"
   // the limits the service sent ("ZIP", "ZAP", "ZIS", "ZAS", "ZID", "ZAD"); -1 until then
   int setResistanceMin = -1, setResistanceMax = -1, setSpeedMin = -1, setSpeedMax = -1, setDensityMin = -1,
       setDensityMax = -1;

@@ -833,6 +833,56 @@ TEST_F(CoderService, ThePrintHeadDialogResetsTheCounterAndSetsTheResistance) {
   EXPECT_EQ(names, boxesShown);
 }
 
+// PRINTSIGNAL: the buffer read with "R32", the edge from the limits reply where the coder
+// has one; OK sends the edge ("X08" with extended status) and the buffer ("X14").
+TEST_F(CoderService, ThePrintSignalDialogSendsTheBufferAndTheEdge) {
+  SetCredential();
+  struct Case {
+    const char* name;
+    bool extended;
+    bool offShown, edgeEnabled, risingShown;
+    std::vector<std::string> sent;
+  } cases[] = {
+      {"a TT64 without an edge", false, true, false, false, {"R32", "X140", "ZRE"}},
+      {"extended status with the rising edge", true, true, true, true, {"R32", "X081", "X140", "ZRE", "R23"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::CoderLinePeer coder;
+    testsupport::CoderDeviceState d = c.extended ? LongFormCoder() : testsupport::CoderDeviceState{};
+    if (c.extended) d.printerType = 12;
+    d.signalOff = 1;
+    coder.SetDevice(d);
+    bool offShown = false, edgeEnabled = true, risingShown = false;
+    std::size_t before = 0;
+    Service(coder, c.extended ? u"NG8" : u"TT64",
+            {{"SYSPASSWORD", [](QWidget* w) { TypePassword(w, kCredential); }},
+             {"SERVICESHEET",
+              [&](QWidget* w) {
+                before = coder.Device().queries.size();
+                auto* button = On<QPushButton>(w, "PS_SETUP", 1243);
+                QTimer::singleShot(0, button, [button] { button->click(); });
+              }},
+             {"PRINTSIGNAL",
+              [&](QWidget* p) {
+                offShown = p->findChild<QRadioButton*>(QStringLiteral("1371"))->isChecked();
+                edgeEnabled = p->findChild<QRadioButton*>(QStringLiteral("1373"))->isEnabled();
+                risingShown = p->findChild<QRadioButton*>(QStringLiteral("1373"))->isChecked();
+                p->findChild<QRadioButton*>(QStringLiteral("1370"))->setChecked(true);  // buffer on
+                p->findChild<QPushButton*>(QStringLiteral("1"))->click();
+              }},
+             {"SERVICESHEET", [](QWidget* w) { Quit(w); }}});
+    EXPECT_EQ(offShown, c.offShown);
+    EXPECT_EQ(edgeEnabled, c.edgeEnabled);
+    EXPECT_EQ(risingShown, c.risingShown);
+    const std::vector<std::string> queries = Sent(coder);
+    const std::vector<std::string> sent(queries.begin() + std::ptrdiff_t(before), queries.end());
+    EXPECT_EQ(sent, c.sent);
+    EXPECT_EQ(coder.Device().signalOff, 0);
+    EXPECT_TRUE(coder.Device().refused.empty());
+  }
+}
+
 // The driver and its modules loaded from a folder of their own, where the service writes
 // its settings file.
 class CoderServiceFolder : public CoderService {
