@@ -2,6 +2,7 @@
 // jobs refused while the service sheet is open, and the sheet from the dialogs module, which
 // reaches the coder only through the link made here.
 #include <cctype>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,12 +10,15 @@
 #include "PrinterDrivers/drvcoder/CoderServiceLink.h"
 #include "PrinterDrivers/framework/dialogs/DialogsModule.h"
 #include "PrinterDrivers/shared/DriverModule.h"
+#include "PrinterDrivers/shared/HostCallback.h"
+#include "platform/ini/Profile.h"
 
 namespace {
 
 constexpr const char* kServiceDialogs = "CoderDialogs.so";
 constexpr const char* kServiceDocument = "CoderService";
 constexpr const char* kServiceDriver = "DrvCoder";
+constexpr const char* kGermanTexts = "DEM";
 
 class SessionServiceLink : public CoderServiceLink {
  public:
@@ -50,6 +54,18 @@ class SessionServiceLink : public CoderServiceLink {
   CoderState& z_;
 };
 
+// German texts when the engine speaks German ("DE" in either case), else when label.ini
+// beside the driver names the German language file.
+bool GermanTexts(CoderState& z) {
+  if (HasDriverHostCallback(z.session)) {
+    const auto letters = std::uint32_t(CallDriverHostCallback(SRV_FormatValues, 0, z.session));
+    if (std::toupper(int(letters & 0xFF)) == 'D' && std::toupper(int((letters >> 8) & 0xFF)) == 'E') return true;
+  }
+  std::string dll = plat::ini::Get(CoderFolderFile("label.ini").string(), "Language", "CountryDLL");
+  for (char& c : dll) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return dll == "DEM.LNG";
+}
+
 }  // namespace
 
 PrnWord CoderServiceEntry(PRNIO_SESSION* s, PrnWord owner) {
@@ -65,12 +81,13 @@ PrnWord CoderServiceEntry(PRNIO_SESSION* s, PrnWord owner) {
     z.portName = chosen;
   }
   for (char& c : z.portName) c = char(std::toupper(static_cast<unsigned char>(c)));
-  using Sheet = void (*)(void*, CoderServiceLink*);
+  const bool german = GermanTexts(z);
+  using Sheet = void (*)(void*, CoderServiceLink*, const char*);
   const auto sheet = reinterpret_cast<Sheet>(DriverDialogsEntry(kServiceDialogs, "CoderDialogs_ServiceSheet"));
   if (!sheet) return 0;
   SessionServiceLink link(z);
   z.serviceMode = z.serviceSession = true;  // jobs are refused meanwhile
-  sheet(FromPrnWord<void>(owner), &link);
+  sheet(FromPrnWord<void>(owner), &link, german ? kGermanTexts : "");
   z.serviceMode = z.serviceSession = false;
   z.replies.ForgetPassword();
   CoderCloseJobPort(z);

@@ -441,7 +441,10 @@ bool RunCoderServiceSheet(QWidget* owner, CoderServiceLink& link, std::optional<
   return true;
 }
 
-OVN_EXPORT void CoderDialogs_ServiceSheet(QWidget* owner, CoderServiceLink* link) {
+// `language`: the words of the sheet ("DEM" for the German texts), empty for label.ini's.
+OVN_EXPORT void CoderDialogs_ServiceSheet(QWidget* owner, CoderServiceLink* link, const char* language) {
   if (!link) return;
+  SetCoderScreenLanguage(language ? language : "");
   RunCoderServiceSheet(owner ? owner : QApplication::activeWindow(), *link, plat::ServiceGate::DefaultFile());
+  SetCoderScreenLanguage({});
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTabWidget>
 #include <QTimer>
 
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
@@ -889,7 +891,8 @@ class CoderServiceFolder : public CoderService {
  protected:
   void LoadFromOwnFolder() {
     for (const char* f : {"DrvCoder.d32", "DrvCoder.atx", "CoderDialogs.so", "DriverBoxes.so", "PortWizard.so"})
-      std::filesystem::copy_file(std::filesystem::path(testsupport::BinDir()) / f, own_.path() / f);
+      if (!std::filesystem::exists(own_.path() / f))
+        std::filesystem::copy_file(std::filesystem::path(testsupport::BinDir()) / f, own_.path() / f);
     label.printer.FreeLabelDriver(nullptr);
     label.printer.SetDriverFolder(own_.path());
     ASSERT_EQ(label.printer.LoadLabelDriver(u"DrvCoder", nullptr), 1);
@@ -950,6 +953,39 @@ TEST_F(CoderServiceFolder, KoderParamsWritesTheSettingsFileAndSendsTheDelay) {
       &status);
   EXPECT_EQ(status, 0) << read;
   EXPECT_EQ(read, "0 1 0\n");
+}
+
+// An engine that speaks German ("de") gets the sheet in the German texts of the driver's file,
+// English where the file has none; another language keeps the English.
+TEST_F(CoderServiceFolder, AGermanEngineGetsTheGermanTexts) {
+  SetCredential();
+  std::ofstream(own_.path() / "DrvCoder.atx")
+      << "[Program]\r\nIDS_PROGRAM = DrvCoderDriver\r\n[Languages]\r\neng = English\r\nDEM = Deutsch\r\n"
+         "[English]\r\nIDS_PARAMETERS = \"Parameters\"\r\nIDS_LANGUAGE = \"Language\"\r\n"
+         "[Deutsch]\r\nIDS_PARAMETERS = \"Parameter\"\r\n";
+  ASSERT_NO_FATAL_FAILURE(LoadFromOwnFolder());
+  struct Case {
+    char first, second;
+    const char* parameters;
+  } cases[] = {{'d', 'e', "Parameter"}, {'E', 'N', "Parameters"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.parameters);
+    label.formatValues[0] = c.first;
+    label.formatValues[1] = c.second;
+    Function(subcode::ServerFunction, reinterpret_cast<PrnWord>(&label));
+    testsupport::CoderLinePeer coder;
+    std::string first, language;
+    Service(coder, u"TT64",
+            {{"SYSPASSWORD", [](QWidget* w) { TypePassword(w, kCredential); }},
+             {"SERVICESHEET", [&](QWidget* w) {
+                auto* tabs = w->findChild<QTabWidget*>();
+                first = tabs->tabText(0).toStdString();
+                language = tabs->tabText(tabs->count() - 1).toStdString();
+                Quit(w);
+              }}});
+    EXPECT_EQ(first, c.parameters);
+    EXPECT_EQ(language, "Language");  // no German text: the English one
+  }
 }
 
 // A coder that cannot be reached: the status line and a box say which port.
