@@ -71,6 +71,8 @@ struct CoderState {
   CoderReplyValues replies;
   bool sendingBitmap = false;  // the serial link writes a picture's rows byte by byte
   int fontEnumeration = 0;
+  void* paramsHolder = nullptr;  // the options page of sub-code 162
+  std::string servicePort;       // the port chosen last for the service
 
   CoderState();
   CoderState(const CoderState&) = delete;
@@ -140,6 +142,17 @@ bool CoderStartPrinterSession(CoderState& z, int mode);
 // One query and its reply, the line held around them.
 bool CoderQueryReply(CoderState& z, std::string_view query, int type);
 // The ports configured for the coder drivers, through the engine (1 when all are one port).
-int CoderCountConfiguredPorts(CoderState& z, const std::vector<std::string>& drivers);
+int CoderCountConfiguredPorts(CoderState& z, const std::vector<std::string>& drivers,
+                              std::vector<std::string>* ports = nullptr);
+// Sub-code 161: the service sheet over `owner`; 1 when it was reached, 0 when the port
+// choice was cancelled or there is no screen.
+PrnWord CoderServiceEntry(PRNIO_SESSION* s, PrnWord owner);
+// Sub-code 162's options page, made by the dialogs module, and dropping it.
+struct PRNIO_DRIVERPARAMS;
+PrnWord CoderParamsRequest(PRNIO_SESSION* s, const PRNIO_DRIVERPARAMS* record);
+void CoderDropParamsPage(CoderState& z);
+// Sub-codes 150 to 152 on the host's page (the dialogs module takes the value as a number).
+enum class CoderPageChange : int { GreyOut = 0, Enable = 1, Hide = 2 };
+void CoderPageControls(PrnWord page, CoderPageChange change);
 // The driver's folder file beside the module ("CoderSvc.ini", "label.ini").
 std::filesystem::path CoderFolderFile(const char* name);

@@ -433,6 +433,15 @@ PrnWord DateSupportRule(const PrinterFunctionCall& c) {
       return kNo;
   }
 }
+template <CoderPageChange change>
+PrnWord PageControls(const PrinterFunctionCall& c) {
+  CoderPageControls(c.parameter, change);
+  return kYes;
+}
+PrnWord ServiceDialog(const PrinterFunctionCall& c) { return CoderServiceEntry(c.session, c.parameter); }
+PrnWord ParameterDialog(const PrinterFunctionCall& c) {
+  return CoderParamsRequest(c.session, FromPrnWord<const PRNIO_DRIVERPARAMS>(c.parameter));
+}
 PrnWord FixedData(const PrinterFunctionCall& c) {
   Z(c).noVariableData = true;
   return kNo;
@@ -504,10 +513,15 @@ constexpr PrinterFunctionRow kCoderFunctions[] = {
     {subcode::ParameterWords, ParameterWords},
     {subcode::DateField, DateField},
     {subcode::Query144, FixedAnswer<kYes>},
+    {subcode::PageWindow, PageControls<CoderPageChange::GreyOut>},
+    {subcode::ParentWindow, PageControls<CoderPageChange::Enable>},
+    {subcode::HidePageControls, PageControls<CoderPageChange::Hide>},
     {subcode::NativeDataMatrix, NewCommandSet},
     {subcode::AddMenu, AddServiceMenu},
     {subcode::AddServiceMenu, AddServiceMenu},
     {subcode::RemoveMenu, RemoveServiceMenu},
+    {subcode::ServiceDialog, ServiceDialog},
+    {subcode::ParameterDialog, ParameterDialog},
     {subcode::KeepPortOpen, prnfn::KeepPortOpen},
     {subcode::ReleasePort, prnfn::ReleasePorts},
     {subcode::ResetRibbonLength, ResetRibbon},

@@ -209,6 +209,16 @@ void History(CoderLink& l, CoderReplyValues& v, bool* ok) {
 
 }  // namespace
 
+bool CoderReplyValues::PasswordIsUpperCased(std::string_view upper) const {
+  if (!passwordRead_) return false;
+  std::size_t end = password_.size();
+  while (end > 0 && password_[end - 1] == ' ') --end;
+  if (upper.size() != end || end == 0) return false;
+  for (std::size_t i = 0; i < end; ++i)
+    if (std::toupper(static_cast<unsigned char>(password_[i])) != static_cast<unsigned char>(upper[i])) return false;
+  return true;
+}
+
 void CoderReplyValues::ForgetPassword() {
   std::fill(password_.begin(), password_.end(), '\0');
   password_.clear();
@@ -293,7 +303,8 @@ int CoderEngineStatus(int code) {
   return 1;
 }
 
-int CountConfiguredCoderPorts(const std::vector<std::string>& drivers, const std::function<int(char* block)>& ask) {
+int CountConfiguredCoderPorts(const std::vector<std::string>& drivers, const std::function<int(char* block)>& ask,
+                              std::vector<std::string>* listed) {
   constexpr std::size_t kMostDrivers = 5;
   std::vector<char> block(kPrinterPortsBytes, 0);
   std::size_t at = 0;
@@ -304,7 +315,7 @@ int CountConfiguredCoderPorts(const std::vector<std::string>& drivers, const std
     at += name.size() + 1;
   }
   const int count = ask ? ask(block.data()) : 0;
-  if (count <= 1) return count;
+  if (count < 1) return count;
   // the answer: the ports, each ended, an empty one last
   std::vector<std::string> ports;
   for (std::size_t p = 0; p < block.size() && block[p] && int(ports.size()) < count;) {
@@ -312,6 +323,8 @@ int CountConfiguredCoderPorts(const std::vector<std::string>& drivers, const std
     ports.push_back(port);
     p += port.size() + 1;
   }
+  if (listed) *listed = ports;
+  if (count == 1) return 1;
   const bool allSame = !ports.empty() && std::all_of(ports.begin(), ports.end(), [&](const std::string& q) { return q == ports[0]; });
   return allSame ? 1 : count;
 }

@@ -36,6 +36,9 @@ struct CoderReplyValues {
   int densityMin = 0, densityMax = 0, speedMin = 0, speedMax = 0, resistanceMin = 0, resistanceMax = 0;
   int shortValue1 = 0, shortValue2 = 0, ribbonLength = 0, ribbonWarning = 0, shortDigit = 0;
   int dateOrder = 0, monthType = 0, language = 0, yearFormat = 0, lowByteValue = 0;
+  // the model's speed and density ranges in the user's numbers, stored by the start-up
+  // exchange: what the service pages take
+  int rangeSpeedMin = 0, rangeSpeedMax = 0, rangeDensityMin = 0, rangeDensityMax = 0;
   CoderClock clock;
   std::string history;  // lines of the print-head history
   // the printer
@@ -45,6 +48,8 @@ struct CoderReplyValues {
 
   // The printer's password is compared, never shown: it leaves this record only as a yes/no.
   bool PasswordIs(std::string_view text) const { return passwordRead_ && text == password_; }
+  // The same against the password upper-cased, trailing blanks left out (as typed ones are).
+  bool PasswordIsUpperCased(std::string_view upper) const;
   bool PasswordRead() const { return passwordRead_; }
   void ForgetPassword();
   ~CoderReplyValues() { ForgetPassword(); }
@@ -74,4 +79,6 @@ int CoderEngineStatus(int errorCode);
 // The ports of the printer configurations that use one of the drivers (at most five), as the
 // engine answers them into the block `ask` is given (its request 18): their count, or 1 when
 // they are all the same port.
-int CountConfiguredCoderPorts(const std::vector<std::string>& drivers, const std::function<int(char* block)>& ask);
+// `ports` (when given) receives the ports the engine listed.
+int CountConfiguredCoderPorts(const std::vector<std::string>& drivers, const std::function<int(char* block)>& ask,
+                              std::vector<std::string>* ports = nullptr);

@@ -20,6 +20,7 @@ constexpr int kBusyLimitMs = 5000;
 constexpr unsigned kBusyStepMs = 500;
 constexpr unsigned kBeforeResetMs = 500, kAfterResetMs = 1000;
 constexpr int kFullRibbonLength = 450;
+constexpr int kShortFormSpeedRange = (32 << 8) | 2;
 constexpr int kStatusMode = 0;
 constexpr const char* kStatusDocument = "PrinterStatus";
 
@@ -123,6 +124,14 @@ bool CoderQueryReply(CoderState& z, std::string_view query, int type) {
 }
 
 bool CoderStartPrinterSession(CoderState& z, int mode) {
+  // the ranges as the last exchange's form of the configuration reply reads them
+  const CoderModelConstants model = CoderModelValues(z.settings);
+  const bool longForm = z.replies.longForm;
+  const int speedRange = longForm ? model.speedRange : kShortFormSpeedRange;
+  z.replies.rangeSpeedMin = CoderSpeedToUser(speedRange & 0xFF, longForm);
+  z.replies.rangeSpeedMax = CoderSpeedToUser(speedRange >> 8, longForm);
+  z.replies.rangeDensityMin = CoderDensityToUser(model.densityRange & 0xFF, longForm);
+  z.replies.rangeDensityMax = CoderDensityToUser(model.densityRange >> 8, longForm);
   // the service settings may say whether the coder moves continuously
   char value[8] = {};
   const std::string ini = CoderFolderFile("CoderSvc.ini").string();
@@ -180,9 +189,12 @@ int CoderResetRibbonLength(CoderState& z, const char* port) {
   return 1;
 }
 
-int CoderCountConfiguredPorts(CoderState& z, const std::vector<std::string>& drivers) {
+int CoderCountConfiguredPorts(CoderState& z, const std::vector<std::string>& drivers, std::vector<std::string>* ports) {
   PRNIO_SESSION* s = z.session;
-  return CountConfiguredCoderPorts(drivers, [s](char* block) {
-    return HasDriverHostCallback(s) ? CallDriverHostCallback(SRV_PrinterPorts, ToPrnWord(block), s) : 0;
-  });
+  return CountConfiguredCoderPorts(
+      drivers,
+      [s](char* block) {
+        return HasDriverHostCallback(s) ? CallDriverHostCallback(SRV_PrinterPorts, ToPrnWord(block), s) : 0;
+      },
+      ports);
 }

@@ -25,6 +25,7 @@ void CleanUp(PRNIO_SESSION* s) {
   z.link.DiscardStored();
   CoderCloseJobPort(z);
   SessionReleasePorts(s);
+  CoderDropParamsPage(z);
 }
 
 PrnWord Copy(PRNIO_SESSION*, const PrnWord* a) {

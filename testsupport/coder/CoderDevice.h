@@ -34,8 +34,16 @@ struct CoderDeviceState {
   std::string formatName = "BOX       ", version = "V6.01     ";
   bool continuous = false;
   int printTotal = 100, printNumber = 42, ribbonCount = 321, errorCode = 0;
-  int maintenance = 123456;  // "ZRM"
-  std::string clock = "14:05:0923/11/49";  // "ZRT": hh:mm:ssdd/mm/yy
+  int maintenance = 123456;  // "ZRM"; "ZM" clears it
+  int headSerial = 0;        // "ZN"; "P" sets the resistance within its limits
+  int printDelay = 0;        // "ZG", read with "ZRG"
+  int printSignal = 0, printEnable = 0;  // "ZP", "ZE"
+  int signalOff = 0, signalEdge = 0;     // read with "R32"; set with "X14" and "X08"
+  // the limits the service sent ("ZIP", "ZAP", "ZIS", "ZAS", "ZID", "ZAD"); -1 until then
+  int setResistanceMin = -1, setResistanceMax = -1, setSpeedMin = -1, setSpeedMax = -1, setDensityMin = -1,
+      setDensityMax = -1;
+  std::string clock = "14:05:0923/11/49";  // "ZRT": hh:mm:ssdd/mm/yy; set with "ZT"
+  int weekday = 0;                         // set with "ZT": 1 Monday to 7 Sunday
   std::string password = "SECRET";         // "ZRB", sent with its nibbles swapped
   std::vector<CoderHistoryEntry> history;  // "ZRI"
   bool frameReplies = false;               // frames its replies whatever the query's form
@@ -44,7 +52,11 @@ struct CoderDeviceState {
 };
 
 // The reply to one query ("ZRC", "ZL0450", ...); empty when the coder gives none. Queries
-// that set a value ("ZL" ribbon length) change the state.
+// that set a value change the state: "ZL" ribbon length, "ZW" its warning length, "D"
+// density and "S" speed steps within the coder's limits, "ZU" language, "ZG" print delay,
+// "ZP" and "ZE" print signal and enable, "ZC", "ZY" and "ZD" the date format, "ZB" the
+// password, "ZF" the orientation, "ZT" the clock, "ZQ" the print count cleared, and the
+// limits the service sets; one out of range is refused.
 std::string CoderDeviceAnswer(CoderDeviceState& state, std::string_view query, bool framed);
 
 // Splits the line's bytes into queries: ESC and a query name, alone or in a "~0" frame.
