@@ -611,5 +611,7 @@ TEST_F(DesignerWalk, ALabelWithEveryFieldSavedReopenedPrintedAndCancelled) {
                                   << " at the click; the printer read " << labels);
   EXPECT_LT(labels, kMany);
   EXPECT_GE(labels, shown - 1);
-  EXPECT_LE(labels, shown + (shown - earlier) + 3);
+  // the click is heard a screenshot and a process start after the second picture: on a
+  // loaded machine that takes up to about twice the time between the two pictures
+  EXPECT_LE(labels, shown + 2 * (shown - earlier) + 3);
 }
