@@ -144,12 +144,12 @@ QMenu* LogoFrame::Menu(int position) const {
 
 void LogoFrame::SetLocaleMenu() {
   if (!state_.hostText) return;
-  const auto& specs = Menus();
-  for (std::size_t i = 0; i < specs.size() && i < menus_.size(); ++i) {
+  const auto& menuRows = Menus();
+  for (std::size_t i = 0; i < menuRows.size() && i < menus_.size(); ++i) {
     // the title's text only: its drop-down stays as it is
-    const std::string title = state_.HostText(specs[i].hostText, kMenuTextSize);
+    const std::string title = state_.HostText(menuRows[i].hostText, kMenuTextSize);
     if (!title.empty()) menus_[i]->setTitle(FromHost(title));
-    for (const MenuItem& item : specs[i].items) {
+    for (const MenuItem& item : menuRows[i].items) {
       if (item.hostText == 0) continue;
       const std::string text = state_.HostText(item.hostText, kMenuTextSize);
       if (!text.empty()) actions_[item.command]->setText(FromHost(text));

@@ -33,8 +33,8 @@ bool Send(CoderState& z, const std::string& record) { return z.link.SendRecord(r
 // The counter's numbers from the field's text and its mask of '^' (the whole text without one).
 CoderCounter CounterOf(const CoderState& z, const std::string& text) {
   CoderCounter c;
-  CoderCounterParts parts = SplitCoderCounterMask(text, z.variableSpec);
-  if (z.variableSpec.find('^') == std::string::npos) parts = {{}, text, {}};
+  CoderCounterParts parts = SplitCoderCounterMask(text, z.variableMask);
+  if (z.variableMask.find('^') == std::string::npos) parts = {{}, text, {}};
   c.start = parts.digits.empty() ? 0 : std::atoi(parts.digits.c_str());
   c.digits = int(parts.digits.size());
   c.step = z.counterStep;
@@ -81,10 +81,10 @@ CoderFieldData CoderDeclareField(CoderState& z, const std::string& given, bool u
   CoderVariable v;
   if (!ParseCoderVariableDescription(text, &v)) {
     std::string before;
-    const int n = SplitCoderVariableMask(z.variableSpec, &before);
+    const int n = SplitCoderVariableMask(z.variableMask, &before);
     if (n == 0) return {"F", CoderFixedText(text, unicode)};
     v = CoderVariable{};
-    v.defaultText = text.size() < z.variableSpec.size() ? text : text.substr(before.size(), std::size_t(n));
+    v.defaultText = text.size() < z.variableMask.size() ? text : text.substr(before.size(), std::size_t(n));
     v.prompt = before;
     v.length = v.maxLength = n;
   }

@@ -51,7 +51,7 @@ struct CoderState {
   // per field, from the dispatcher
   bool counterGiven = false;
   int counterRepeat = 0, counterStep = 0;
-  std::string addOnText, variableSpec, fieldDataName;
+  std::string addOnText, variableMask, fieldDataName;
   std::string fieldVariableName;  // sub-code 76
   bool noVariableData = false;    // sub-code 188, for the next field
   // the format's declared variables and the running numbers of automatic names

@@ -99,7 +99,7 @@ bool OlderTextData(CoderState& z, std::string text, CoderTextRecord* t) {
     t->data = CoderOlderCounterData(z, text, true) + kCoderVt;
     return true;
   }
-  if (CoderMask mask; ParseCoderMask(z.variableSpec, &mask)) {
+  if (CoderMask mask; ParseCoderMask(z.variableMask, &mask)) {
     // a variable: its name and the text after the name's length as its default
     t->kind = 'V';
     const std::string value = text.size() > mask.name.size() ? text.substr(mask.name.size(), std::size_t(mask.length)) : "";
@@ -226,7 +226,7 @@ bool OldBarcode(CoderState& z, const CoderBox& box, int type, int ratio, int nar
   if (z.counterGiven) {
     b.dataKind = CounterLetter(z);
     b.data = CoderOlderCounterData(z, text, false);
-  } else if (CoderMask mask; ParseCoderMask(z.variableSpec, &mask)) {
+  } else if (CoderMask mask; ParseCoderMask(z.variableMask, &mask)) {
     b.dataKind = 'V';
     b.data = mask.name + kCoderVt + std::string(std::size_t(mask.length), '?') + kCoderVt;
   } else {
@@ -303,7 +303,7 @@ PrnWord CoderTextField(PRNIO_SESSION* s, const PrnWord* a) {
                                           : OldText(z, box, text, flags, font, rotation, size);
   z.counterGiven = false;
   z.noVariableData = false;
-  if (!IsNewCommandSet(z.settings)) z.variableSpec.clear();
+  if (!IsNewCommandSet(z.settings)) z.variableMask.clear();
   z.fieldDataName.clear();
   return written ? 1 : 0;
 }
@@ -326,7 +326,7 @@ PrnWord CoderBarcodeField(PRNIO_SESSION* s, const PrnWord* a) {
   z.counterGiven = false;
   z.noVariableData = false;
   z.addOnText.clear();
-  z.variableSpec.clear();
+  z.variableMask.clear();
   z.fieldDataName.clear();
   return written ? 1 : 0;
 }

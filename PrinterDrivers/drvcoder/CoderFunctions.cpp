@@ -299,7 +299,7 @@ PrnWord PreviewText(const PrinterFunctionCall& c) {
     in.type = int(record->word[PRNIO_TEXTRECORD::kFontWord]);
     in.newCommandSet = IsNewCommandSet(z.settings);
     in.measuring = kMeasuring && (record->word[PRNIO_TEXTRECORD::kTextWord + 1] & 1) != 0;
-    in.mask = z.variableSpec;
+    in.mask = z.variableMask;
     if (in.type) {
       in.dataName = z.fieldDataName;
       z.fieldDataName.clear();
@@ -309,7 +309,7 @@ PrnWord PreviewText(const PrinterFunctionCall& c) {
     std::memcpy(text, shown.data(), n);
     text[n] = '\0';
   }
-  if (kMeasuring) z.variableSpec.clear();
+  if (kMeasuring) z.variableMask.clear();
   return kYes;
 }
 PrnWord BarcodeDialog(const PrinterFunctionCall& c) {
@@ -491,7 +491,7 @@ constexpr PrinterFunctionRow kCoderFunctions[] = {
     {subcode::AddonData, KeepText<&CoderState::addOnText, kAddOnRoom, kYes>},
     {subcode::HasHeadPressure, FixedAnswer<kHeadPressureSteps>},
     {subcode::HeadPressure, KeepValue<&CoderState::pressure, kLowByte, kNo>},
-    {subcode::FieldMask, KeepText<&CoderState::variableSpec, kMaskRoom, kNo>},
+    {subcode::FieldMask, KeepText<&CoderState::variableMask, kMaskRoom, kNo>},
     {subcode::FixedSizeFont, FixedAnswer<kYes>},
     {subcode::PrinterFontText, FixedAnswer<kYes>},
     {subcode::PrinterQuietZones, FixedAnswer<kYes>},

@@ -39,9 +39,9 @@ class BusyCursor {
 
 }  // namespace
 
-PanelSetupPage::PanelSetupPage(PanelSession& session, SetupPageSpec spec)
-    : OvnPage(spec.templateId, ui::ApplyWhen::Always), session_(session), spec_(std::move(spec)) {
-  setObjectName(QString::number(spec_.templateId));
+PanelSetupPage::PanelSetupPage(PanelSession& session, SetupPageLayout layout)
+    : OvnPage(layout.templateId, ui::ApplyWhen::Always), session_(session), layout_(std::move(layout)) {
+  setObjectName(QString::number(layout_.templateId));
   Build();
 }
 
@@ -50,8 +50,8 @@ void PanelSetupPage::Build() {
   auto* grid = new QGridLayout;
   outer->addLayout(grid);
   int row = 0;
-  for (int text : spec_.labelTexts) grid->addWidget(new QLabel(Words(session_, text), this), row++, 0);
-  for (const SetupValue& v : spec_.values) {
+  for (int text : layout_.labelTexts) grid->addWidget(new QLabel(Words(session_, text), this), row++, 0);
+  for (const SetupValue& v : layout_.values) {
     const QString words = Words(session_, v.text);
     if (v.kind == SetupValue::Kind::Check) {
       auto* box = NamedControl(new QCheckBox(v.label ? QString() : words, this), v.control);
@@ -78,7 +78,7 @@ void PanelSetupPage::Build() {
     if (v.rangeText) grid->addWidget(NamedControl(new QLabel(Words(session_, v.rangeText), this), v.rangeLabel), row, 2);
     ++row;
   }
-  if (spec_.defaults) {
+  if (layout_.defaults) {
     auto* defaults = NamedControl(new QPushButton(Words(session_, IDS_PANEL_SU_DEFAULTS), this), kSpDefaults);
     connect(defaults, &QPushButton::clicked, this, [this] { RestoreDefaults(); });
     outer->addWidget(defaults);
@@ -98,33 +98,33 @@ void PanelSetupPage::Changed() {
 }
 
 void PanelSetupPage::Fill() {
-  if (!ReadValues() && spec_.closeOnFailure && onFirstReadFailed) onFirstReadFailed();
+  if (!ReadValues() && layout_.closeOnFailure && onFirstReadFailed) onFirstReadFailed();
 }
 
 bool PanelSetupPage::ReadValues() {
-  if (spec_.group.empty()) return true;
+  if (layout_.group.empty()) return true;
   std::string reply;
   {
     BusyCursor busy;
-    session_.channel.Send(session_.Command(spec_.group + "O"));
+    session_.channel.Send(session_.Command(layout_.group + "O"));
     reply = session_.channel.ReadReply();
   }
   // a ZE4000 answers its setup read "{PS" and the values, without a count
-  const bool bare = !spec_.counted || (!session_.printer.angle && reply.rfind("{PS", 0) == 0 && IsZe4000(session_.printer.model));
+  const bool bare = !layout_.counted || (!session_.printer.angle && reply.rfind("{PS", 0) == 0 && IsZe4000(session_.printer.model));
   if (bare && reply.rfind("{PS", 0) == 0) reply.erase(1, 2);
   ReplyFields f;
-  const int read = reply.empty() ? 0 : ParseReply(&f, reply, bare ? spec_.count : 0, ',');
+  const int read = reply.empty() ? 0 : ParseReply(&f, reply, bare ? layout_.count : 0, ',');
   bool ok = true;
   if (reply.empty()) {
-    session_.ErrorBox("SVCPANELSETUPREAD", session_.Text(spec_.noReply));
+    session_.ErrorBox("SVCPANELSETUPREAD", session_.Text(layout_.noReply));
     ok = false;
-  } else if (f.count != spec_.count || read != spec_.count) {
-    session_.ErrorBox("SVCPANELSETUPREAD", session_.Text(spec_.wrongCount));
+  } else if (f.count != layout_.count || read != layout_.count) {
+    session_.ErrorBox("SVCPANELSETUPREAD", session_.Text(layout_.wrongCount));
     ok = false;
   }
   InitGuard loading(*this);
-  for (std::size_t i = 0; i < f.values.size() && i < spec_.values.size(); ++i) {
-    const SetupValue& v = spec_.values[i];
+  for (std::size_t i = 0; i < f.values.size() && i < layout_.values.size(); ++i) {
+    const SetupValue& v = layout_.values[i];
     const std::string& value = f.values[i];
     QWidget* w = ControlOf(v);
     if (auto* box = qobject_cast<QCheckBox*>(w)) {
@@ -148,7 +148,7 @@ bool PanelSetupPage::ReadValues() {
 
 std::vector<std::string> PanelSetupPage::Values() const {
   std::vector<std::string> values;
-  for (const SetupValue& v : spec_.values) {
+  for (const SetupValue& v : layout_.values) {
     QWidget* w = ControlOf(v);
     if (auto* box = qobject_cast<QCheckBox*>(w)) {
       values.push_back(box->isChecked() ? "1" : "0");
@@ -168,24 +168,24 @@ std::vector<std::string> PanelSetupPage::Values() const {
 void PanelSetupPage::RestoreDefaults() {
   {
     BusyCursor busy;
-    session_.channel.Send(session_.Command(spec_.group + "*"));
+    session_.channel.Send(session_.Command(layout_.group + "*"));
     PanelChannel::Pause(kSpAfterDefaultsMs);
   }
   ReadValues();
 }
 
 std::optional<ui::Refusal> PanelSetupPage::Apply() {
-  if (!modified_ || !spec_.writes || spec_.group.empty()) return std::nullopt;
+  if (!modified_ || !layout_.writes || layout_.group.empty()) return std::nullopt;
   const std::vector<std::string> values = Values();
-  for (std::size_t i = 0; i < spec_.values.size(); ++i) {
-    const SetupValue& v = spec_.values[i];
+  for (std::size_t i = 0; i < layout_.values.size(); ++i) {
+    const SetupValue& v = layout_.values[i];
     const std::optional<int> n = ParseNumber(values[i]);
-    if (spec_.rule == SetupRule::SeparationSteps && v.control == 3085 && (!n || *n < 1))
+    if (layout_.rule == SetupRule::SeparationSteps && v.control == 3085 && (!n || *n < 1))
       return ui::Refusal{Words(session_, IDS_PANEL_GE_BADSEPARATION), ControlOf(v)};
-    if (spec_.rule == SetupRule::HeadResistance && v.control == 3047 && (!n || *n < 1075 || *n > 1455))
+    if (layout_.rule == SetupRule::HeadResistance && v.control == 3047 && (!n || *n < 1075 || *n > 1455))
       return ui::Refusal{Words(session_, IDS_PANEL_SE_BADRESISTANCE) + QString::fromLocal8Bit(values[i]), ControlOf(v)};
   }
-  std::string command = spec_.group + "I," + std::to_string(values.size());
+  std::string command = layout_.group + "I," + std::to_string(values.size());
   for (const std::string& value : values) command += "," + value;
   session_.channel.Send(session_.Command(command));
   modified_ = false;

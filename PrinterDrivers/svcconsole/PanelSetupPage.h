@@ -16,9 +16,9 @@ struct PanelSession;
 
 class PanelSetupPage : public ui::OvnPage {
  public:
-  PanelSetupPage(PanelSession& session, SetupPageSpec spec);
+  PanelSetupPage(PanelSession& session, SetupPageLayout layout);
 
-  const SetupPageSpec& Spec() const { return spec_; }
+  const SetupPageLayout& Layout() const { return layout_; }
   bool Modified() const { return modified_; }
   // Reads the group into the controls; false (after a box) when no reply or the wrong
   // count came.
@@ -39,7 +39,7 @@ class PanelSetupPage : public ui::OvnPage {
   void RestoreDefaults();
   QWidget* ControlOf(const SetupValue& v) const;
   PanelSession& session_;
-  SetupPageSpec spec_;
+  SetupPageLayout layout_;
   bool modified_ = false;
 };
 

@@ -51,8 +51,8 @@ SetupValue Trigger() {
 
 std::vector<std::string> Speeds() { return NumberEntries(75, 400, 25); }
 
-SetupPageSpec GeneralC(int model) {
-  SetupPageSpec p{.templateId = 3012, .title = IDS_PANEL_SU_GENERAL, .group = "PG", .count = 6,
+SetupPageLayout GeneralC(int model) {
+  SetupPageLayout p{.templateId = 3012, .title = IDS_PANEL_SU_GENERAL, .group = "PG", .count = 6,
                   .noReply = IDS_PANEL_GE_NOANSWER, .wrongCount = IDS_PANEL_GE_UNREADABLE, .asks = true,
                   .closeOnFailure = true, .rule = SetupRule::SeparationSteps};
   const SetupValue density = Combo(3032, IDS_PANEL_GE_DENSITY, NumberEntries(1, 9), 5);
@@ -68,8 +68,8 @@ SetupPageSpec GeneralC(int model) {
   return p;
 }
 
-SetupPageSpec GeneralI(bool angle) {
-  SetupPageSpec p{.templateId = 3008, .title = IDS_PANEL_SU_GENERAL, .group = "PG", .count = angle ? 7 : 4,
+SetupPageLayout GeneralI(bool angle) {
+  SetupPageLayout p{.templateId = 3008, .title = IDS_PANEL_SU_GENERAL, .group = "PG", .count = angle ? 7 : 4,
                   .noReply = IDS_PANEL_GE_NOANSWER, .wrongCount = IDS_PANEL_GE_UNREADABLE, .asks = true};
   SetupValue density = Combo(3032, IDS_PANEL_GE_DENSITY, NumberEntries(angle ? 0 : 1, 9), angle ? 5 : 4);
   p.values = {density, Trigger(), Combo(3030, IDS_PANEL_GE_FORWARD, Speeds(), 8),
@@ -82,22 +82,22 @@ SetupPageSpec GeneralI(bool angle) {
   return p;
 }
 
-SetupPageSpec GeneralZe4000() {
-  return SetupPageSpec{.templateId = 3015, .title = IDS_PANEL_SU_GENERAL, .writes = false, .defaults = false,
+SetupPageLayout GeneralZe4000() {
+  return SetupPageLayout{.templateId = 3015, .title = IDS_PANEL_SU_GENERAL, .writes = false, .defaults = false,
                        .labelTexts = {IDS_PANEL_GE_DENSITY, IDS_PANEL_GE_TRIGGER, IDS_PANEL_GE_FORWARD,
                                       IDS_PANEL_SE_LANGUAGE, IDS_PANEL_GE_HEADDOWN, IDS_PANEL_GE_HEADUP,
                                       IDS_PANEL_GE_ENERGIZE, IDS_PANEL_GE_SIGNAL}};
 }
 
-SetupPageSpec Timing(int templateId, std::vector<SetupValue> values) {
-  SetupPageSpec p{.templateId = templateId, .title = IDS_PANEL_SU_TIMING, .group = "PT",
+SetupPageLayout Timing(int templateId, std::vector<SetupValue> values) {
+  SetupPageLayout p{.templateId = templateId, .title = IDS_PANEL_SU_TIMING, .group = "PT",
                   .noReply = IDS_PANEL_TI_NOANSWER, .wrongCount = IDS_PANEL_TI_UNREADABLE};
   p.count = int(values.size());
   p.values = std::move(values);
   return p;
 }
 
-SetupPageSpec TimingFor(int model) {
+SetupPageLayout TimingFor(int model) {
   if (model == 9)
     return Timing(3017, {Edit(3034, IDS_PANEL_TI_PRINTDELAY, "0", 3033), Edit(3037, IDS_PANEL_TI_HEADDOWNADVANCE, "0", 3036),
                          Edit(3098, IDS_PANEL_TI_BETWEENHEADS, "0", 3099), Edit(3040, IDS_PANEL_TI_RIBBONDELAY, "0", 3039),
@@ -112,8 +112,8 @@ SetupPageSpec TimingFor(int model) {
   return Timing(3005, std::move(values));
 }
 
-SetupPageSpec Adjust(int templateId, std::vector<SetupValue> values) {
-  SetupPageSpec p{.templateId = templateId, .title = IDS_PANEL_SU_ADJUST, .group = "AT",
+SetupPageLayout Adjust(int templateId, std::vector<SetupValue> values) {
+  SetupPageLayout p{.templateId = templateId, .title = IDS_PANEL_SU_ADJUST, .group = "AT",
                   .noReply = IDS_PANEL_AD_NOANSWER, .wrongCount = IDS_PANEL_AD_UNREADABLE};
   for (SetupValue& v : values)
     if (v.kind == Kind::Combo) v.asNumber = true;
@@ -122,7 +122,7 @@ SetupPageSpec Adjust(int templateId, std::vector<SetupValue> values) {
   return p;
 }
 
-SetupPageSpec AdjustFor(int model, bool angle) {
+SetupPageLayout AdjustFor(int model, bool angle) {
   const SetupValue lowFoil = Combo(3050, IDS_PANEL_AD_LOWFOIL, NumberEntries(32, 40), 4);
   const SetupValue thickness = Combo(3052, IDS_PANEL_AD_THICKNESS, NumberEntries(80, 120), 20);
   if (model == 6) return Adjust(3013, {CheckValue(3036, IDS_PANEL_AD_RIBBON, true), CheckValue(3039, IDS_PANEL_AD_ENCODER, false)});
@@ -139,7 +139,7 @@ SetupPageSpec AdjustFor(int model, bool angle) {
                          Combo(3084, IDS_PANEL_AD_LOOPCONSTANT, NumberEntries(10, 100), 20),
                          Combo(3043, IDS_PANEL_AD_LOOPPOSITION, NumberEntries(0, 40), 20)});
   if (IsZe4000(model)) {
-    SetupPageSpec p = Adjust(3016, {Combo(3092, IDS_PANEL_AD_LENGTH, NumberEntries(100, 1000), 0, 3090),
+    SetupPageLayout p = Adjust(3016, {Combo(3092, IDS_PANEL_AD_LENGTH, NumberEntries(100, 1000), 0, 3090),
                                     Combo(3093, IDS_PANEL_GE_REWIND, NumberEntries(100, 1000), -1, 3091)});
     p.counted = false;
     p.writes = false;
@@ -152,9 +152,9 @@ SetupPageSpec AdjustFor(int model, bool angle) {
                        Combo(3041, IDS_PANEL_AD_ADVANCES, NumberEntries(0, 17), 8)});
 }
 
-SetupPageSpec SetupPage(int model, bool angle) {
+SetupPageLayout SetupPage(int model, bool angle) {
   const bool two = IsZe4000(model) || model == 9;
-  SetupPageSpec p{.templateId = 3007, .title = IDS_PANEL_SU_SETUP, .group = "PS", .count = two ? 2 : 3,
+  SetupPageLayout p{.templateId = 3007, .title = IDS_PANEL_SU_SETUP, .group = "PS", .count = two ? 2 : 3,
                   .noReply = IDS_PANEL_SE_NOANSWER, .wrongCount = IDS_PANEL_SE_UNREADABLE,
                   .rule = two ? SetupRule::None : SetupRule::HeadResistance};
   std::vector<std::string> languages;
@@ -185,8 +185,8 @@ std::vector<std::string> NumberEntries(int first, int last, int step, int width)
   return entries;
 }
 
-std::vector<SetupPageSpec> SetupPagesFor(int model, bool angle) {
-  std::vector<SetupPageSpec> pages;
+std::vector<SetupPageLayout> SetupPagesFor(int model, bool angle) {
+  std::vector<SetupPageLayout> pages;
   const bool generalI = model == 0 || model == 5 || model == 9 || model == 10 || (model >= 14 && model <= 18);
   if (IsZe4000(model))
     pages.push_back(GeneralZe4000());

@@ -24,7 +24,7 @@ struct SetupValue {
 
 enum class SetupRule { None, SeparationSteps, HeadResistance };
 
-struct SetupPageSpec {
+struct SetupPageLayout {
   int templateId = 0;  // the page's dialog number
   int title = 0;
   std::string group;  // the parameter group; empty for a page that shows labels only
@@ -41,7 +41,7 @@ struct SetupPageSpec {
 
 // The pages of the model's sheet in order: general, timing (not for every model), adjust,
 // setup.
-std::vector<SetupPageSpec> SetupPagesFor(int model, bool angle);
+std::vector<SetupPageLayout> SetupPagesFor(int model, bool angle);
 
 // Decimal numbers from `first` to `last` in `step`s, written with at least `width` digits.
 std::vector<std::string> NumberEntries(int first, int last, int step = 1, int width = 0);

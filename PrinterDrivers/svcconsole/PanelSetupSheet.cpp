@@ -13,10 +13,10 @@ namespace svc {
 PanelSetupSheet::PanelSetupSheet(QWidget* owner, PanelSession& session) : OvnSheet(owner), session_(session) {
   setObjectName(QString::number(IDS_PANEL_SU_TITLE));
   setWindowTitle(QString::fromLocal8Bit(session.Text(IDS_PANEL_SU_TITLE)));
-  for (SetupPageSpec& spec : SetupPagesFor(session.printer.model, session.printer.angle)) {
-    asks_ = asks_ || spec.asks;
-    const int title = spec.title;
-    auto* page = new PanelSetupPage(session, std::move(spec));
+  for (SetupPageLayout& layout : SetupPagesFor(session.printer.model, session.printer.angle)) {
+    asks_ = asks_ || layout.asks;
+    const int title = layout.title;
+    auto* page = new PanelSetupPage(session, std::move(layout));
     page->onModified = [this] { OkButton()->setEnabled(true); };
     // the sheet is still being shown: it closes once its own loop runs
     page->onFirstReadFailed = [this] { QTimer::singleShot(0, this, &QDialog::reject); };

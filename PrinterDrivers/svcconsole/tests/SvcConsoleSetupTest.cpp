@@ -78,9 +78,9 @@ TEST_F(SvcConsoleSetup, PagesOfEachModel) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.model);
-    const std::vector<svc::SetupPageSpec> specs = svc::SetupPagesFor(c.model, c.angle);
+    const std::vector<svc::SetupPageLayout> layouts = svc::SetupPagesFor(c.model, c.angle);
     std::vector<int> pages, counts;
-    for (const auto& s : specs) {
+    for (const auto& s : layouts) {
       pages.push_back(s.templateId);
       counts.push_back(s.count);
     }
@@ -124,8 +124,8 @@ TEST_F(SvcConsoleSetup, LateralAdvanceRangeByModel) {
   } cases[] = {{18, true, 12}, {14, true, 26}, {5, false, 22}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.model);
-    const auto specs = svc::SetupPagesFor(c.model, c.angle);
-    const svc::SetupPageSpec& adjust = specs[2];
+    const auto layouts = svc::SetupPagesFor(c.model, c.angle);
+    const svc::SetupPageLayout& adjust = layouts[2];
     ASSERT_EQ(adjust.templateId, 3006);
     const svc::SetupValue& lateral = adjust.values[1];
     ASSERT_EQ(lateral.control, 3039);
