@@ -55,22 +55,22 @@ std::optional<int> Rs485ItemTable::TakeLetter(const std::string& name) {
   return std::nullopt;
 }
 
+std::string Rs485ItemRecordData(const Rs485Item& item) {
+  std::string text = item.text;
+  if (item.kind == Rs485ItemKind::kBarcode) {
+    if ((item.barcodeType == bartype::Ean13 || item.barcodeType == bartype::Ean8) && !text.empty()) text.pop_back();
+    if (item.barcodeType == bartype::UpcA && !text.empty()) text.back() = '0';
+  }
+  if (item.kind == Rs485ItemKind::kTwoDimensional && text.empty()) text = " ";
+  return text;
+}
+
 std::optional<std::string> Rs485VariableDataLine(const Rs485Item& item) {
   if (item.letter < 0 || item.counter) return std::nullopt;
-  std::string text = item.text;
-  switch (item.kind) {
-    case Rs485ItemKind::kText:
-      break;
-    case Rs485ItemKind::kBarcode:
-      if ((item.barcodeType == bartype::Ean13 || item.barcodeType == bartype::Ean8) && !text.empty()) text.pop_back();
-      if (item.barcodeType == bartype::UpcA && !text.empty()) text.back() = '0';
-      break;
-    case Rs485ItemKind::kTwoDimensional:
-      if (text.empty()) text = " ";
-      break;
-    default:
-      return std::nullopt;
-  }
+  if (item.kind != Rs485ItemKind::kText && item.kind != Rs485ItemKind::kBarcode &&
+      item.kind != Rs485ItemKind::kTwoDimensional)
+    return std::nullopt;
+  const std::string text = Rs485ItemRecordData(item);
   // a date the labeller fills from its clock
   for (std::size_t at = text.find("<<"); at != std::string::npos; at = text.find("<<", at + 1))
     if (at + 2 < text.size() && text[at + 2] == 'd') return std::nullopt;

@@ -30,6 +30,10 @@ struct Rs485Item {
   // what sub-codes said of the field before it
   int counterArg = 0, counterStep = 0;
   std::string fieldMask;
+  int counterNumber = -1;  // the labeller's counter the kept format shows this field's in
+  // sub-code 201's values for a readable text of GS1 data: where its check digit follows a counter
+  bool dateField = false;
+  int dateField1 = 0, dateField2 = 0;
 };
 
 // The marks a field takes from what the engine said just before it.
@@ -57,6 +61,9 @@ class Rs485ItemTable {
   std::array<bool, kRs485VariableLetters> taken_{};
 };
 
+// The item's data as its field record carries it: EAN without its check digit, UPC-A with
+// "0" in its place, a blank for an empty two-dimensional code.
+std::string Rs485ItemRecordData(const Rs485Item& item);
 // The data line of a variable item (without ESC and line end); none when the item sends
 // nothing (fixed, a counter, a date the labeller fills). Barcode data as the labeller takes
 // it: EAN without its check digit, UPC-A with "0" in its place.

@@ -2,10 +2,14 @@
 // whole format from them at its end; later labels renew only their variable fields and send
 // their data as "=<letter>,<data>" lines. A label with more variable fields than the
 // labeller has letters sends its whole format with every label, so each label prints its
-// own data; a field that finds the table full fails the job.
+// own data; a field that finds the table full fails the job. A counter field sends its
+// counter's definition with every label, from that label's value, as the labeller counts
+// each print of its kept format from the start value the definition holds.
+#include <map>
 #include <string>
 
 #include "PrinterDrivers/drvrs485/Rs485Driver.h"
+#include "PrinterDrivers/drvrs485/Rs485Markers.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "PrinterDrivers/shared/HostCallback.h"
 
@@ -53,6 +57,9 @@ bool WriteAgain(Rs485State& z, const Rs485Item& item) {
   z.counterArg = item.counterArg;
   z.counterStep = item.counterStep;
   z.fieldMask = item.fieldMask;
+  z.dateFieldPending = item.dateField;
+  z.dateFieldValue1 = item.dateField1;
+  z.dateFieldValue2 = item.dateField2;
   z.replayLetter = item.letter;
   z.settings.optimizeVarData = false;
   const PrnWord written =
@@ -82,9 +89,44 @@ bool SendFormat(Rs485State& z) {
   return true;
 }
 
+// A counter item's definition for this label, under the number the kept format shows it by.
+// With the format the label defined it already: the item learns its number. A counter that
+// got none (the eleventh, data without digits) is fixed in the format, so the format goes
+// again with every label. Two fields of one counter whose values part fail the label.
+bool SendCounter(Rs485State& z, Rs485Item& item, std::map<int, std::string>& sent) {
+  const std::string data = Rs485ItemRecordData(item);
+  const std::string mask = item.kind == Rs485ItemKind::kTwoDimensional ? std::string(data.size(), '^') : item.fieldMask;
+  if (z.sendFormat) {
+    const Rs485Counter c = Rs485DefineCounter(data, mask, item.counterStep, item.counterArg, z.counterDefs);
+    item.counterNumber = c.number;
+    if (c.number < 0) z.formatEveryLabel = true;
+    return c.definition.empty() || SendDataLine(z, c.definition);
+  }
+  if (item.counterNumber < 0) return true;
+  std::vector<std::string> own;
+  if (Rs485DefineCounter(data, mask, item.counterStep, item.counterArg, own).number < 0) {
+    DriverTrace("counter field %d holds no digits to count: the label fails", item.field);
+    CallDriverHostCallback(SRV_PrintError, 1, z.session);
+    return false;
+  }
+  const auto [at, added] = sent.emplace(item.counterNumber, own.front());
+  if (!added) {
+    if (at->second == own.front()) return true;
+    DriverTrace("fields of counter %d count from different values: the label fails", item.counterNumber);
+    CallDriverHostCallback(SRV_PrintError, 1, z.session);
+    return false;
+  }
+  return SendDataLine(z, "\\" + std::to_string(item.counterNumber) + own.front());
+}
+
 bool SendVariableData(Rs485State& z) {
-  for (const Rs485Item& item : z.items.Items()) {
+  std::map<int, std::string> counters;
+  for (Rs485Item& item : z.items.Items()) {
     if (z.abortFlag) return false;
+    if (item.counter && item.kind != Rs485ItemKind::kBitmap) {
+      if (!SendCounter(z, item, counters)) return false;
+      continue;
+    }
     Rs485Item data = item;
     if (item.kind == Rs485ItemKind::kBarcode) data.text = Rs485Code128DataLine(z, item.barcodeType, item.text);
     const std::optional<std::string> line = Rs485VariableDataLine(data);
@@ -141,6 +183,11 @@ PrnWord Rs485KeepField(PRNIO_SESSION* s, const PrnWord* a, Rs485ItemKind kind) {
       item->counterArg = z.counterArg;
       item->counterStep = z.counterStep;
       item->fieldMask = z.fieldMask;
+      if (kind == Rs485ItemKind::kText) {
+        item->dateField = z.dateFieldPending;
+        item->dateField1 = z.dateFieldValue1;
+        item->dateField2 = z.dateFieldValue2;
+      }
       if (kind != Rs485ItemKind::kText) item->barcodeType = int(a[kBarcodeTypeArg]);
       if (variable) {
         if (const std::optional<int> letter = z.items.TakeLetter(z.varText)) {
@@ -156,7 +203,14 @@ PrnWord Rs485KeepField(PRNIO_SESSION* s, const PrnWord* a, Rs485ItemKind kind) {
       kept = 0;
     }
   } else if (variable || marks.counter) {
-    if (Rs485Item* item = z.items.Find(kind, index + 1, &box)) item->text = data;
+    if (Rs485Item* item = z.items.Find(kind, index + 1, &box)) {
+      item->text = data;
+      if (marks.counter) {
+        item->counterArg = z.counterArg;
+        item->counterStep = z.counterStep;
+        item->fieldMask = z.fieldMask;
+      }
+    }
   }
   FieldTextsDone(z, kind);
   return kept;

@@ -59,6 +59,61 @@ std::string LabellerLabel::Data(const LabellerField& f) const {
   return out;
 }
 
+// Counters the labeller counts and the GS1 check digits it computes beside them.
+namespace {
+
+// ",start,+step,digits,..." as the counter's value on the copy'th label.
+std::string CounterValue(const std::string& definition, int copy) {
+  long long start = 0, step = 0;
+  int digits = 0;
+  if (std::sscanf(definition.c_str(), ",%lld,%lld,%d", &start, &step, &digits) != 3 || digits <= 0 || digits > 10)
+    return {};
+  long long modulus = 1;
+  for (int i = 0; i < digits; ++i) modulus *= 10;
+  const long long value = ((start + step * copy) % modulus + modulus) % modulus;
+  char text[16];
+  std::snprintf(text, sizeof text, "%0*lld", digits, value);
+  return text;
+}
+
+// The mod-10 check digit of the `count` digits before `at`; none when fewer stand there.
+std::optional<char> CheckDigitBefore(const std::string& text, std::size_t at, int count) {
+  int sum = 0, seen = 0;
+  for (std::size_t i = at; i > 0 && seen < count; --i) {
+    const char c = text[i - 1];
+    if (c < '0' || c > '9') continue;
+    sum += (c - '0') * (seen % 2 == 0 ? 3 : 1);
+    ++seen;
+  }
+  if (seen < count) return std::nullopt;
+  return char('0' + (10 - sum % 10) % 10);
+}
+
+}  // namespace
+
+std::string LabellerLabel::Shown(const LabellerField& f, int copy) const {
+  std::string out = Data(f);
+  for (std::size_t at = out.find("{N"); at != std::string::npos; at = out.find("{N", at)) {
+    const auto c = at + 3 < out.size() && out[at + 3] == '}' ? counters.find(out[at + 2] - '0') : counters.end();
+    const std::string value = c == counters.end() ? std::string() : CounterValue(c->second, copy);
+    if (value.empty()) break;
+    out.replace(at, 4, value);
+    at += value.size();
+  }
+  for (std::size_t at = out.find("{#"); at != std::string::npos; at = out.find("{#", at)) {
+    const int count = at + 3 < out.size() && out[at + 3] == '}' ? (out[at + 2] == 'D' ? 17 : out[at + 2] == 'C' ? 13 : 0) : 0;
+    const std::optional<char> check = count ? CheckDigitBefore(out, at, count) : std::nullopt;
+    if (!check) break;
+    out.replace(at, 4, 1, *check);
+  }
+  return out;
+}
+
+bool LabellerLabel::ShowsCounter(int number) const {
+  const std::string marker = "{N" + std::to_string(number) + "}";
+  return std::any_of(fields.begin(), fields.end(), [&](const LabellerField& f) { return f.data.find(marker) != std::string::npos; });
+}
+
 char LabellerModel::StatusByte() {
   if (subForever) return kSub;
   if (fsForever) return kFs;
@@ -315,6 +370,8 @@ std::string LabellerModel::FormatLine(const std::string& text) {
         parts[5] != "0" || parts[6] != "10" || parts[7] != "1")
       return refuse("malformed counter");
     if (int(parts[1].size()) != std::stoi(parts[3]) || parts[1].size() > 10) return refuse("counter digits");
+    // a data label counts on the kept format's counters only
+    if (current_.dataOnly && !current_.ShowsCounter(parts[0][0] - '0')) return refuse("counter not in the format");
     current_.counters[parts[0][0] - '0'] = text.substr(2);
     return {};
   }

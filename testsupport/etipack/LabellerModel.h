@@ -53,6 +53,13 @@ struct LabellerLabel {
   // The field's data with the variables' markers "{=<letter>}" filled in.
   std::string Data(const LabellerField& f) const;
   std::string jobInfo;                  // "wi" and its text, inside the format
+  // What the copy'th label of the print command shows in the field: the variables filled,
+  // each counter "{N<n>}" at its start value plus copy steps (each print counts from the
+  // start its definition holds, so a kept format prints its counters as they were defined
+  // until a label defines them again), and the GS1 check digit "{#D}" (of the 17 digits
+  // before it) or "{#C}" (of the 13) the labeller computes.
+  std::string Shown(const LabellerField& f, int copy = 0) const;
+  bool ShowsCounter(int number) const;
 };
 
 // What the labeller keeps of its configuration and working parameters, as its queries

@@ -3,6 +3,7 @@
 // labels only the data lines; the labeller keeps the format and fills it, so each label
 // must print its own data.
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "PrinterDrivers/framework/codes/BarCodes.h"
 #include "platform/gdi/Gdi.h"
+#include "testsupport/TempFolder.h"
 
 namespace rs485vardatatest {
 
@@ -238,6 +240,101 @@ TEST_F(Rs485VarDataTest, AVariablePictureClearsItsOldPlaceFirst) {
     for (int x = 24; x < 40; ++x) EXPECT_EQ(second.Black(x, y, m.headDots), x == 24) << x << "," << y;
   EXPECT_TRUE(Has(LinesOf(1), "$2,300,806,303,790,2;"));
   EXPECT_TRUE(m.printed[0].Black(39, 303, m.headDots));
+}
+
+}  // namespace rs485vardatatest
+
+namespace rs485vardatatest {
+
+// Counter fields: the labeller keeps the format and counts each print of it from the start
+// value of its counter's definition, so every label defines its counters again from its own
+// values; GS1 check digits the labeller computes beside a counter follow it.
+
+// python-stdnum's check digits of GS1 keys (mod 10, weights 3 and 1 from the right).
+std::vector<char> StdnumCheckDigits(const std::vector<std::string>& keys) {
+  std::string list;
+  for (const std::string& k : keys) list += " " + k;
+  int status = -1;
+  const std::string out = testsupport::RunCommand(
+      "/usr/bin/python3 -c " +
+          testsupport::ShellQuote("import sys\nfrom stdnum import ean\n"
+                                  "print(''.join(ean.calc_check_digit(k) for k in sys.argv[1:]))") +
+          list + " 2>&1",
+      &status);
+  EXPECT_EQ(status, 0) << out;
+  std::vector<char> digits(out.begin(), out.end());
+  if (!digits.empty() && digits.back() == '\n') digits.pop_back();
+  EXPECT_EQ(digits.size(), keys.size()) << out;
+  digits.resize(keys.size(), '?');
+  return digits;
+}
+
+std::u16string U(const std::string& s) { return {s.begin(), s.end()}; }
+
+void CountedText(Rs485VarDataTest& t, int row, const std::u16string& data) {
+  RECT box{100, 20 + 30 * row, 500, 45 + 30 * row};
+  EXPECT_EQ(t.label.printer.IO_pText(&box, data.c_str(), 0, 0, 301, 351, 100, 0, 0, 0), 1);
+}
+
+// The next field counts: step 1, with the digits of the mask's "^".
+void CountNext(Rs485VarDataTest& t, const std::u16string& mask) {
+  const std::int32_t counter[4] = {0, 1, 0, 0};
+  t.Function(subcode::CounterRecord, reinterpret_cast<PrnWord>(counter));
+  t.Text(subcode::FieldMask, mask);
+}
+
+// Four labels of one job, their numbers counted by the engine: a counter text, a readable
+// SSCC and its GS1-128 symbol whose serial digits the labeller counts (and whose check digit
+// it computes), and a variable text beside them.
+TEST_F(Rs485VarDataTest, EachLabelShowsItsOwnCounterValue) {
+  constexpr int kLabels = 4;
+  const std::string names[kLabels] = {"ANNA", "BEN", "CARL", "DORA"};
+  std::vector<std::string> keys;  // the 17 digits before each label's SSCC check digit
+  for (int l = 0; l < kLabels; ++l) keys.push_back("12345678901234" + std::to_string(567 + l));
+  const std::vector<char> check = StdnumCheckDigits(keys);
+  Setup(u"nd F VV MM");
+  Function(subcode::PaperSize, PrnWord(500));
+  ASSERT_TRUE(label.printer.IO_StartPrintLabel(u"COM1", u"/labels/Counted.lbl", 1, 500, 400, 0, 0, 0, 0));
+  for (int l = 0; l < kLabels; ++l) {
+    if (l) ASSERT_EQ(label.printer.IO_NextLabel(), 1);
+    const std::string sscc = "00" + keys[std::size_t(l)] + check[std::size_t(l)];
+    CountedText(*this, 0, u"LOT 7");
+    CountNext(*this, u"XXX^^^^");
+    CountedText(*this, 1, U("No.00" + std::to_string(41 + l)));
+    Text(subcode::VariableField, u"who");
+    CountedText(*this, 2, U(names[l]));
+    CountNext(*this, u"XXXXXXXXXXXXXXXXXX^^^X");
+    Function(subcode::DateFieldValues, PrnWord(-1));
+    CountedText(*this, 3, U("(00)" + sscc.substr(2)));
+    CountNext(*this, u"XXXXXXXXXXXXXXXX^^^X");
+    RECT bars{100, 200, 600, 400};
+    EXPECT_EQ(label.printer.IO_pBarCode(&bars, bartype::Ean128, 0, 2, 100, 0, 0, U(sscc).c_str(), 0), 1);
+  }
+  label.printer.IO_EndPrintLabel(0);
+  ASSERT_TRUE(peer.WaitForPrinted(kLabels));
+  const testsupport::LabellerModel m = peer.Model();
+  EXPECT_EQ(Refused(m), "");
+  ASSERT_EQ(m.printed.size(), std::size_t(kLabels));
+  for (int l = 0; l < kLabels; ++l) {
+    SCOPED_TRACE(l);
+    const testsupport::LabellerLabel& printed = m.printed[std::size_t(l)];
+    ASSERT_EQ(printed.fields.size(), 5u);
+    const std::string sscc = keys[std::size_t(l)] + check[std::size_t(l)];
+    EXPECT_EQ(printed.Shown(printed.fields[0]), "LOT 7");
+    EXPECT_EQ(printed.Shown(printed.fields[1]), "No.00" + std::to_string(41 + l));
+    EXPECT_EQ(printed.Shown(printed.fields[2]), names[l]);
+    EXPECT_EQ(printed.Shown(printed.fields[3]), "(00)" + sscc);
+    EXPECT_EQ(printed.Shown(printed.fields[4]), "00" + sscc);
+    // the labeller counts the serial digits and computes the check digit itself
+    EXPECT_EQ(printed.fields[4].data, "0012345678901234{N1}{#D}");
+    const std::vector<std::string> lines = LinesOf(std::size_t(l));
+    const bool kept = l > 0;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "^10"), kept ? 1 : 0);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "^6"), kept ? 0 : 1);
+    // one definition a counter, though two fields show the serial's
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "\\0,00" + std::to_string(41 + l) + ",+1,4,0,0,10,1"), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "\\1," + std::to_string(567 + l) + ",+1,3,0,0,10,1"), 1);
+  }
 }
 
 }  // namespace rs485vardatatest
