@@ -97,6 +97,11 @@ Rs485AckWait Rs485RowAckWait(bool twoWay, bool ownSerial, bool noAckWait, bool n
 bool Rs485SendBitmapRows(rs485::LineLink& link, const std::vector<Rs485BitmapRow>& rows, int pictureRows,
                          const Rs485RowForm& form, const std::function<void(int done)>& sent) {
   bool answering = true;
+  // every row of the picture counts, the white ones that send nothing too
+  int done = 0;
+  auto doneUpTo = [&](int upTo) {
+    while (sent && done < upTo) sent(++done);
+  };
   for (const Rs485BitmapRow& row : rows) {
     if (link.Aborted()) return false;
     const std::string_view bytes(reinterpret_cast<const char*>(row.bytes.data()), row.bytes.size());
@@ -119,9 +124,9 @@ bool Rs485SendBitmapRows(rs485::LineLink& link, const std::vector<Rs485BitmapRow
                     static_cast<unsigned>(row.bytes.size()));
       if (!link.write(std::string(head) + std::string(bytes))) return false;
     }
-    if (sent) sent(row.row + 1);
+    doneUpTo(row.row + 1);
   }
-  if (sent && pictureRows > 0) sent(pictureRows);
+  doneUpTo(pictureRows);
   return true;
 }
 

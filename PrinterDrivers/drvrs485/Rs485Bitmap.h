@@ -39,7 +39,8 @@ struct Rs485RowForm {
   bool compressed = false;
   Rs485AckWait ack = Rs485AckWait::kNever;
 };
-// The rows on the line; `sent` hears each picture row done. False at the first write that
+// The rows on the line; `sent` hears each row of the picture done, once and in order (white
+// rows, which send nothing, with the next row that goes out). False at the first write that
 // fails or the user's cancel; a link that gives no ACK in time is not waited for again.
 bool Rs485SendBitmapRows(rs485::LineLink& link, const std::vector<Rs485BitmapRow>& rows, int pictureRows,
                          const Rs485RowForm& form, const std::function<void(int done)>& sent = {});

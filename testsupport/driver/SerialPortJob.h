@@ -4,6 +4,7 @@
 #pragma once
 #include <atomic>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,7 +45,20 @@ std::string SerialPortJob(Job job) {
 struct PictureProgress {
   std::vector<HostWord> starts, steps;
   int ends = 0;
+  bool operator==(const PictureProgress&) const = default;
 };
+inline std::ostream& operator<<(std::ostream& out, const PictureProgress& p) {
+  auto list = [&out](const std::vector<HostWord>& words) {
+    out << "{";
+    for (const HostWord w : words) out << " " << w;
+    out << " }";
+  };
+  out << "starts ";
+  list(p.starts);
+  out << " steps ";
+  list(p.steps);
+  return out << " ends " << p.ends;
+}
 inline PictureProgress PictureProgressOf(const RecordingHost& host) {
   PictureProgress p;
   for (const HostCall& call : host.Calls()) {
@@ -64,6 +78,10 @@ struct PictureProgressCase {
   int width, rows;
   std::vector<HostWord> starts, steps;
 };
+// What the engine hears of the case's picture: an end for each start.
+inline PictureProgress ExpectedProgress(const PictureProgressCase& c) {
+  return {c.starts, c.steps, c.starts.empty() ? 0 : 1};
+}
 inline std::vector<PictureProgressCase> PictureProgressCases() {
   return {
       {"large on COM3", true, 16, 120, {120}, {12, 24, 36, 48, 60, 72, 84, 96, 108, 120}},
