@@ -337,4 +337,34 @@ TEST_F(Rs485VarDataTest, EachLabelShowsItsOwnCounterValue) {
   }
 }
 
+// The labeller holds ten counters: an eleventh field's number stays in the format as plain
+// data, so the whole format goes with every label and each prints its own numbers.
+TEST_F(Rs485VarDataTest, AnEleventhCounterSendsTheFormatWithEveryLabel) {
+  constexpr int kCounters = 11, kLabels = 3;
+  auto dataOf = [](int field, int l) { return "F" + std::string(1, char('A' + field)) + std::to_string(100 + 10 * field + l); };
+  Setup(u"nd F VV");
+  Function(subcode::PaperSize, PrnWord(500));
+  ASSERT_TRUE(label.printer.IO_StartPrintLabel(u"COM1", u"/labels/Counted.lbl", 1, 500, 400, 0, 0, 0, 0));
+  for (int l = 0; l < kLabels; ++l) {
+    if (l) ASSERT_EQ(label.printer.IO_NextLabel(), 1);
+    for (int f = 0; f < kCounters; ++f) {
+      CountNext(*this, u"");
+      CountedText(*this, f, U(dataOf(f, l)));
+    }
+  }
+  label.printer.IO_EndPrintLabel(0);
+  ASSERT_TRUE(peer.WaitForPrinted(kLabels));
+  const testsupport::LabellerModel m = peer.Model();
+  EXPECT_EQ(Refused(m), "");
+  ASSERT_EQ(m.printed.size(), std::size_t(kLabels));
+  for (int l = 0; l < kLabels; ++l) {
+    SCOPED_TRACE(l);
+    EXPECT_TRUE(Has(LinesOf(std::size_t(l)), "^6"));
+    const testsupport::LabellerLabel& printed = m.printed[std::size_t(l)];
+    ASSERT_EQ(printed.fields.size(), std::size_t(kCounters));
+    EXPECT_EQ(printed.counters.size(), 10u);
+    for (int f = 0; f < kCounters; ++f) EXPECT_EQ(printed.Shown(printed.fields[std::size_t(f)]), dataOf(f, l));
+  }
+}
+
 }  // namespace rs485vardatatest
