@@ -276,8 +276,10 @@ void CountedText(Rs485VarDataTest& t, int row, const std::u16string& data) {
   EXPECT_EQ(t.label.printer.IO_pText(&box, data.c_str(), 0, 0, 301, 351, 100, 0, 0, 0), 1);
 }
 
-// The next field counts: step 1, with the digits of the mask's "^".
+// The next field counts: step 1, with the digits of the mask's "^"; marked variable first,
+// as the engine's counting fields mark themselves.
 void CountNext(Rs485VarDataTest& t, const std::u16string& mask) {
+  t.Function(subcode::VariableField, 0);
   const std::int32_t counter[4] = {0, 1, 0, 0};
   t.Function(subcode::CounterRecord, reinterpret_cast<PrnWord>(counter));
   t.Text(subcode::FieldMask, mask);
