@@ -92,7 +92,7 @@ bool SendFormat(Rs485State& z) {
 // A counter item's definition for this label, under the number the kept format shows it by.
 // With the format the label defined it already: the item learns its number. A counter that
 // got none (the eleventh, data without digits) is fixed in the format, so the format goes
-// again with every label. Two fields of one counter whose values part fail the label.
+// again with every label. Two fields of one counter whose values differ fail the label.
 bool SendCounter(Rs485State& z, Rs485Item& item, std::map<int, std::string>& sent) {
   const std::string data = Rs485ItemRecordData(item);
   const std::string mask = item.kind == Rs485ItemKind::kTwoDimensional ? std::string(data.size(), '^') : item.fieldMask;
