@@ -117,7 +117,7 @@ TEST_F(CoderService, TheSheetInGermanShowsTheGermanWordsOfTheShippedFile) {
   EXPECT_TRUE(statusTexts.contains("Status des Coders (TT64)")) << statusTexts.join(" | ").toStdString();
   EXPECT_TRUE(statusTexts.contains(QString::fromUtf8("Schwärzung"))) << statusTexts.join(" | ").toStdString();
   EXPECT_TRUE(sheetTexts.contains("Beenden"));
-  EXPECT_TRUE(sheetTexts.contains("Systempasswort") || sheetTexts.contains("Passwort"));
+  EXPECT_TRUE(sheetTexts.contains("Passwort"));  // the password dialog before the sheet
   for (const QString& shown : sheetTexts + statusTexts) EXPECT_FALSE(englishOnly.count(shown)) << shown.toStdString();
 }
 
