@@ -85,6 +85,7 @@ void CoderStatusDialog::Refresh() {
   const bool read = link_.Query("ZRS", kCoderReplyStatus);
   if (read && r.errorCode == 0) link_.Query("ZRM", kCoderReplyMaintenance);
   link_.Close();
+  if (!read) return;  // the fields keep what they showed: no "No error" from a silent coder
   QLabel* status = Value(kStatusLine);
   status->setText(CoderErrorStatusText(r.errorCode));
   QPalette p = status->palette();

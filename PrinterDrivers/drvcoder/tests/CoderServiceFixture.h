@@ -101,7 +101,11 @@ class CoderService : public CoderComPort {
     EXPECT_TRUE(driver.Done());
     return answer;
   }
-  std::vector<std::string> Sent(testsupport::CoderLinePeer& coder) { return coder.Device().queries; }
+  // Every query the coder heard, once it has heard all the driver wrote.
+  std::vector<std::string> Sent(testsupport::CoderLinePeer& coder) {
+    EXPECT_TRUE(coder.WaitUntilHeard());
+    return coder.Device().queries;
+  }
   static testsupport::CoderDeviceState LongFormCoder() {
     testsupport::CoderDeviceState d;
     d.longForm = true;

@@ -121,47 +121,63 @@ TEST_F(CoderService, TheSheetInGermanShowsTheGermanWordsOfTheShippedFile) {
   for (const QString& shown : sheetTexts + statusTexts) EXPECT_FALSE(englishOnly.count(shown)) << shown.toStdString();
 }
 
-// A coder that does not give its configuration at the sheet's start-up: the STATUS dialog
-// opens before the sheet with what the coder's status says, and the page reads no more.
+// A coder whose configuration cannot be read at the sheet's start-up: the STATUS dialog
+// opens before the sheet with what the coder's status says (nothing from a coder that says
+// nothing), and the page reads no more.
 TEST_F(CoderService, AStartUpThatCannotReadTheCoderShowsItsStatus) {
   SetCredential();
-  testsupport::CoderLinePeer coder;
-  testsupport::CoderDeviceState d;
-  d.answersConfig = false;
-  d.errorCode = 3;
-  coder.SetDevice(d);
-  std::string status, format, pageLine;
-  QColor ink, paper;
-  bool sheetBeforeStatus = false;
-  std::vector<std::string> askedBeforeStatus;
-  Service(coder, u"TT64",
-          {{"SYSPASSWORD", [](QWidget* w) { TypePassword(w, kCredential); }},
-           {"STATUS",
-            [&](QWidget* s) {
-              askedBeforeStatus = Sent(coder);
-              for (QWidget* top : QApplication::topLevelWidgets())
-                if (top->objectName() == "SERVICESHEET" && top->isVisible()) sheetBeforeStatus = true;
-              auto* line = s->findChild<QLabel*>(QStringLiteral("1291"));
-              status = line->text().toStdString();
-              ink = line->palette().color(QPalette::WindowText);
-              paper = line->palette().color(QPalette::Window);
-              format = s->findChild<QLabel*>(QStringLiteral("1292"))->text().toStdString();
-              s->findChild<QPushButton*>(QStringLiteral("1"))->click();
-            }},
-           {"SERVICESHEET", [&](QWidget* w) {
-              pageLine = On<QLabel>(w, "PS_PARAMETERS", 1199)->text().toStdString();
-              Quit(w);
-            }}});
-  EXPECT_FALSE(sheetBeforeStatus);
-  EXPECT_EQ(status, "Print head error");
-  EXPECT_EQ(ink, QColor(Qt::red));
-  EXPECT_EQ(paper, QColor(Qt::white));
-  EXPECT_EQ(format, "BOX");
-  EXPECT_EQ(pageLine, "TT64");
-  // the start-up before the password, the page's, then the status only
-  const std::vector<std::string> expected = {"ZRC", "ZRC", "ZRS"};
-  EXPECT_EQ(askedBeforeStatus, expected);
-  EXPECT_EQ(Sent(coder), expected);
+  struct Case {
+    const char* name;
+    bool answers;
+    const char* status;
+    QColor ink, paper;
+    const char* format;
+  } cases[] = {
+      {"a coder that tells its status only", true, "Print head error", QColor(Qt::red), QColor(Qt::white), "BOX"},
+      {"a silent coder", false, "", QColor(), QColor(), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::CoderLinePeer coder(testsupport::CoderPrinterModel(), c.answers);
+    testsupport::CoderDeviceState d;
+    d.answersConfig = false;
+    d.errorCode = 3;
+    coder.SetDevice(d);
+    std::string status, format, pageLine;
+    QColor ink, paper;
+    bool sheetBeforeStatus = false;
+    std::vector<std::string> askedBeforeStatus;
+    Service(coder, u"TT64",
+            {{"SYSPASSWORD", [](QWidget* w) { TypePassword(w, kCredential); }},
+             {"STATUS",
+              [&](QWidget* s) {
+                askedBeforeStatus = Sent(coder);
+                for (QWidget* top : QApplication::topLevelWidgets())
+                  if (top->objectName() == "SERVICESHEET" && top->isVisible()) sheetBeforeStatus = true;
+                auto* line = s->findChild<QLabel*>(QStringLiteral("1291"));
+                status = line->text().toStdString();
+                if (!status.empty()) {
+                  ink = line->palette().color(QPalette::WindowText);
+                  paper = line->palette().color(QPalette::Window);
+                }
+                format = s->findChild<QLabel*>(QStringLiteral("1292"))->text().toStdString();
+                s->findChild<QPushButton*>(QStringLiteral("1"))->click();
+              }},
+             {"SERVICESHEET", [&](QWidget* w) {
+                pageLine = On<QLabel>(w, "PS_PARAMETERS", 1199)->text().toStdString();
+                Quit(w);
+              }}});
+    EXPECT_FALSE(sheetBeforeStatus);
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(ink, c.ink);
+    EXPECT_EQ(paper, c.paper);
+    EXPECT_EQ(format, c.format);
+    EXPECT_EQ(pageLine, "TT64");
+    // the start-up before the password, the page's, then the status only
+    const std::vector<std::string> expected = {"ZRC", "ZRC", "ZRS"};
+    EXPECT_EQ(askedBeforeStatus, expected);
+    EXPECT_EQ(Sent(coder), expected);
+  }
 }
 
 // The four pages and STATUS drawn offscreen with the pinned face, against their reference
