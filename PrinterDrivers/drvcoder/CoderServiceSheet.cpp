@@ -193,6 +193,11 @@ void CoderParametersPage::ReadCoder() {
     return;
   }
   const bool started = link.StartSession();
+  // a coder whose configuration cannot be read still tells its status
+  if (!started) {
+    percent_ = false;
+    ShowStatus();
+  }
   QString line = CoderTypeText(link);
   if (link.LongForm() && link.Replies().continuousMotion)
     line += QStringLiteral(" (") + CoderScreenText(IDS_CONTMOTION) + QLatin1Char(')');
@@ -346,6 +351,13 @@ void CoderParametersPage::PortSetup() {
   UpdatePortSetup();
 }
 
+void CoderParametersPage::ShowStatus() {
+  CoderStatusDialog status(this, state_.link, percent_);
+  status.Start();
+  ui::CenterWindowInWorkArea(&status);
+  status.exec();
+}
+
 void CoderParametersPage::OnCommand(int id, int) {
   switch (id) {
     case kSetDensity: SetDensity(); break;
@@ -355,15 +367,11 @@ void CoderParametersPage::OnCommand(int id, int) {
     case kResetCount: ResetCount(); break;
     case kSetClock: SetClock(); break;
     case kGetClock: GetClock(); break;
-    case kStatus: {
+    case kStatus:
       clock_->stop();
-      CoderStatusDialog status(this, state_.link, percent_);
-      status.Start();
-      ui::CenterWindowInWorkArea(&status);
-      status.exec();
+      ShowStatus();
       clock_->start();
       break;
-    }
     default: break;
   }
 }

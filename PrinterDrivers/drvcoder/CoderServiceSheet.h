@@ -83,6 +83,7 @@ class CoderParametersPage : public DriverDialog {
   void ResetCount();
   void SetClock();
   void GetClock();
+  void ShowStatus();
   void UpdatePortSetup();
 
   CoderSheetState& state_;

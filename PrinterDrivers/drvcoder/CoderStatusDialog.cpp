@@ -44,14 +44,16 @@ CoderStatusDialog::CoderStatusDialog(QWidget* parent, CoderServiceLink& link, bo
                         {IDS_STATUS_TXTRESISTANCE, kResistance},    {IDS_STATUS_TXRIBBONCOUNT, kRibbonCount},
                         {IDS_STATUS_TXPRINTNUMBER, kPrintNumber},   {IDS_STATUS_TXOF, kLabelsOfRun},
                         {IDS_STATUS_TXMAINTENANCECOUNT, kMaintenance}};
+  int densityRow = row;
   for (const Line& l : lines) {
+    if (l.id == kDensity) densityRow = row;
     auto* caption = new QLabel(CoderScreenText(l.text), this);
     if (l.id == kResistance) caption->setObjectName(QString::number(kResistanceLabel));
     grid->addWidget(caption, row, 0);
     value(l.id, row++, 1);
   }
   auto* unit = Add(new QPushButton(this), kDensityUnit);
-  grid->addWidget(unit, 3, 2);
+  grid->addWidget(unit, densityRow, 2);  // beside the density it flips
   auto* buttons = new QDialogButtonBox(this);
   Add(buttons->addButton(CoderScreenText(IDS_QUIT), QDialogButtonBox::RejectRole), kQuit);
   grid->addWidget(buttons, row, 0, 1, 3);
@@ -83,6 +85,7 @@ void CoderStatusDialog::Refresh() {
   const bool read = link_.Query("ZRS", kCoderReplyStatus);
   if (read && r.errorCode == 0) link_.Query("ZRM", kCoderReplyMaintenance);
   link_.Close();
+  if (!read) return;  // the fields keep what they showed: no "No error" from a silent coder
   QLabel* status = Value(kStatusLine);
   status->setText(CoderErrorStatusText(r.errorCode));
   QPalette p = status->palette();

@@ -130,6 +130,7 @@ std::string CoderDeviceAnswer(CoderDeviceState& s, std::string_view query, bool 
   const std::string ok = std::string(1, kDeviceEsc) + "ZOK";
   std::string reply;
   if (query == "ZRC") {
+    if (!s.answersConfig) return {};
     reply = ok + DeviceDigits(s.speed, 3) +
             (s.longForm ? DeviceDigits(s.density, 2) + DeviceDigits(s.resistance, 4) : DeviceDigits(s.density, 3) + DeviceDigits(s.third, 2));
   } else if (query == "ZRP") {

@@ -20,6 +20,7 @@ struct CoderHistoryEntry {
 
 struct CoderDeviceState {
   bool longForm = false;  // answers "ZRC" with nine bytes
+  bool answersConfig = true;  // "ZRC" unanswered: a coder whose start-up cannot be read
   int speed = 12, density = 5, resistance = 1234, third = 7;
   // "ZRP": the printer type (0 for a coder that does not answer it)
   bool answersType = true;

@@ -22,7 +22,10 @@ CoderLinePeer::~CoderLinePeer() {
 void CoderLinePeer::Run() {
   while (!stop_) {
     std::string bytes = pty_.Read(1, kPollMs);
-    if (bytes.empty()) continue;
+    if (bytes.empty()) {
+      ++quietReads_;
+      continue;
+    }
     bytes += pty_.Read(4096, kRestMs);
     int owed = 0;
     std::string replies;
@@ -32,7 +35,10 @@ void CoderLinePeer::Run() {
       model_.Feed(bytes);
       owed = answers_ ? model_.acksOwed - acksSent_ : 0;
       for (const CoderQueryScanner::Found& q : scanner_.Scan(bytes))
-        if (answers_) replies += CoderDeviceAnswer(device_, q.query, q.framed);
+        if (answers_)
+          replies += CoderDeviceAnswer(device_, q.query, q.framed);
+        else
+          device_.queries.push_back(q.query);  // a silent coder still hears it
     }
     if (!replies.empty()) pty_.Write(replies);
     for (; owed > 0; --owed) {
@@ -67,6 +73,12 @@ bool CoderLinePeer::WaitForBytes(std::size_t bytes, int timeoutMs) {
         return received_.size() >= bytes;
       },
       std::chrono::milliseconds(timeoutMs));
+}
+
+bool CoderLinePeer::WaitUntilHeard(int timeoutMs) {
+  // a quiet read that ended before the call may be counted after it: the second one began later
+  const unsigned from = quietReads_;
+  return Eventually([&] { return quietReads_ >= from + 2; }, std::chrono::milliseconds(timeoutMs));
 }
 
 CoderDeviceState CoderLinePeer::Device() {

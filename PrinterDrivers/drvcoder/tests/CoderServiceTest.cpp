@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -33,6 +32,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "PrinterDrivers/drvcoder/tests/CoderServiceFixture.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "PrinterDrivers/framework/tests/DialogTestApp.h"
 
@@ -40,90 +40,12 @@ OVN_EXPORT int CoderDialogs_SelectPort(QWidget* parent, const std::vector<std::s
 
 namespace {
 
-constexpr const char* kCredential = "Service7";
-
-// The modal windows the call opens, each handled by the next step that names it.
-class ModalSteps {
- public:
-  struct Step {
-    QString window;
-    std::function<void(QWidget*)> act;
-  };
-  explicit ModalSteps(std::vector<Step> steps) : steps_(steps.begin(), steps.end()) {
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Next(); });
-    timer_.start(20);
-  }
-  bool Done() const { return steps_.empty(); }
-
- private:
-  void Next() {
-    QWidget* w = QApplication::activeModalWidget();
-    if (steps_.empty() || !w || w->objectName() != steps_.front().window || busy_) return;
-    busy_ = true;
-    Step step = steps_.front();
-    steps_.pop_front();
-    step.act(w);
-    busy_ = false;
-  }
-  std::deque<Step> steps_;
-  QTimer timer_;
-  bool busy_ = false;
-};
-
-void TypePassword(QWidget* w, const char* text) {
-  QTest::keyClicks(w->findChild<QLineEdit*>(QStringLiteral("1270")), text);
-  w->findChild<QPushButton*>(QStringLiteral("1"))->click();
-}
-QWidget* Page(QWidget* sheet, const char* name) { return sheet->findChild<QWidget*>(QString::fromLatin1(name)); }
-template <class T>
-T* On(QWidget* sheet, const char* page, int id) {
-  return Page(sheet, page)->findChild<T*>(QString::number(id));
-}
-void Quit(QWidget* sheet) { static_cast<QDialog*>(sheet)->reject(); }
-
-class CoderService : public CoderComPort {
- protected:
-  void SetUp() override {
-    CoderComPort::SetUp();
-    EnsureDialogTestApp();
-    if (const char* was = std::getenv("XDG_CONFIG_HOME")) saved_ = was;
-    ::setenv("XDG_CONFIG_HOME", config_.path().c_str(), 1);
-  }
-  void TearDown() override {
-    if (saved_.empty())
-      ::unsetenv("XDG_CONFIG_HOME");
-    else
-      ::setenv("XDG_CONFIG_HOME", saved_.c_str(), 1);
-    CoderComPort::TearDown();
-  }
-  void SetCredential() {
-    const auto file = plat::ServiceGate::DefaultFile();
-    ASSERT_TRUE(file);
-    ASSERT_TRUE(plat::ServiceGate(*file).Set(kCredential));
-  }
-  // The service on COM1, where `coder` answers.
-  PrnWord Service(testsupport::CoderLinePeer& coder, const char16_t* params, std::vector<ModalSteps::Step> steps) {
-    devices.clear();  // each case's coder alone on COM1
-    lines.clear();
-    Map("COM1", coder.TerminalPath());
-    Params(params);
-    Function(subcode::PortText, reinterpret_cast<PrnWord>(u"COM1"));
-    ModalSteps driver(std::move(steps));
-    const PrnWord answer = Function(subcode::ServiceDialog);
-    EXPECT_TRUE(driver.Done());
-    return answer;
-  }
-  std::vector<std::string> Sent(testsupport::CoderLinePeer& coder) { return coder.Device().queries; }
-  static testsupport::CoderDeviceState LongFormCoder() {
-    testsupport::CoderDeviceState d;
-    d.longForm = true;
-    d.printerType = 2;
-    return d;
-  }
-
-  testsupport::TempFolder config_;
-  std::string saved_;
-};
+using coderservice::kCredential;
+using coderservice::ModalSteps;
+using coderservice::On;
+using coderservice::Page;
+using coderservice::Quit;
+using coderservice::TypePassword;
 
 // Who gets in: one table of typed texts against the administrator's credential and the
 // coder's own password.

@@ -3,14 +3,11 @@
 // and COUNTRYINFO's title from the button that opened it.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "PrinterDrivers/drvrs485/Rs485Languages.h"
 #include "PrinterDrivers/drvrs485/Rs485Models.h"
-#include "testsupport/FontFaces.h"
-#include "testsupport/ImageCompare.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TestPaths.h"
 // Qt's keywords after the engine's headers
@@ -23,6 +20,7 @@
 #include <QTest>
 
 #include "PrinterDrivers/drvrs485/Rs485InfoDialogs.h"
+#include "PrinterDrivers/framework/tests/DialogPictures.h"
 #include "PrinterDrivers/framework/tests/DialogTestApp.h"
 
 namespace rs485infodialogstest {
@@ -128,29 +126,14 @@ TEST_F(Rs485InfoDialogsTest, CountryInfoTakesItsTitleFromTheParentsButton) {
 }
 
 // The model and driver dialogs in English and in Polish, and the character-table dialog, drawn offscreen with a pinned face, against
-// their reference pictures (ImageMagick's compare, within a tolerance); the pictures are
-// written again only when OVN_WRITE_REFERENCE names a folder.
+// their reference pictures.
 TEST_F(Rs485InfoDialogsTest, TheDialogsLookAsTheirReferencePictures) {
-  namespace fs = std::filesystem;
-  ASSERT_EQ(testsupport::MissingFaces("DejaVu Sans"), "");
-  const QFont kept = QApplication::font();
-  QFont face("DejaVu Sans");
-  face.setPixelSize(12);
-  face.setHintingPreference(QFont::PreferNoHinting);
-  QApplication::setFont(face);
-  const char* write = std::getenv("OVN_WRITE_REFERENCE");
-  const fs::path data = testsupport::SourcePath("PrinterDrivers/drvrs485/tests/data");
+  ASSERT_EQ(dialogpictures::PinnedFace::Missing(), "");
+  dialogpictures::PinnedFace face;
+  const std::filesystem::path data = testsupport::SourcePath("PrinterDrivers/drvrs485/tests/data");
   testsupport::TempFolder tmp;
   auto compare = [&](QWidget& dialog, const std::string& name) {
-    SCOPED_TRACE(name);
-    dialog.resize(dialog.sizeHint());
-    QCoreApplication::processEvents();
-    const std::string drawn = (tmp / (name + ".png")).string();
-    ASSERT_TRUE(dialog.grab().save(QString::fromStdString(drawn)));
-    if (write) fs::copy_file(drawn, fs::path(write) / (name + ".png"), fs::copy_options::overwrite_existing);
-    const long different = testsupport::DifferentPixels((data / (name + ".png")).string(), drawn);
-    ASSERT_GE(different, 0) << "ImageMagick compare did not run on " << drawn;
-    EXPECT_LT(different, dialog.width() * dialog.height() / 200) << drawn;  // under half a per cent
+    dialogpictures::ExpectLooksAsReference(dialogpictures::DrawnAtItsSize(dialog), data, tmp.path(), name);
   };
   for (const auto& [language, words] : {std::pair{"english", &english}, std::pair{"polish", &polish}}) {
     Rs485ModelInfoDialog model(nullptr, WordsOf(*words), '?', 0);
@@ -164,7 +147,6 @@ TEST_F(Rs485InfoDialogsTest, TheDialogsLookAsTheirReferencePictures) {
   Rs485CountryInfoDialog country(nullptr);
   ASSERT_TRUE(country.Start());
   compare(country, "countryinfo");
-  QApplication::setFont(kept);
 }
 
 TEST_F(Rs485InfoDialogsTest, TheControlPanelStartsTheUtilityAndOffersTrueTypeOnlyWhenItCan) {
