@@ -221,7 +221,15 @@ PrnWord TrueTypeFont(const PrinterFunctionCall& c) {
   if (!z.settings.trueTypeFonts) return kNo;
   if (z.jobActive) return z.ttFontFound;
   const char* name = TextOr(c.parameter);
-  z.ttFontName = std::string(name, strnlen(name, kNameChars));
+  const std::size_t length = strnlen(name, kNameChars);
+  z.ttFontName = std::string(name, length);
+  // the byte and the style word follow the name's zero; a name without one has neither
+  z.ttFontByte = z.ttFontStyle = 0;
+  if (c.parameter && length < kNameChars) {
+    const auto* tail = reinterpret_cast<const unsigned char*>(name + length + 1);
+    z.ttFontByte = tail[0];
+    z.ttFontStyle = tail[1] | (tail[2] << 8);
+  }
   z.ttFontFound = Rs485FindPrinterFont(z) ? kFontFound : kNo;
   if (!z.ttFontFound) z.ttFontName.clear();
   return z.ttFontFound;
