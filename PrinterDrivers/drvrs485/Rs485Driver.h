@@ -2,6 +2,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,9 @@ PrnWord Rs485PropFieldSize(PRNIO_SESSION* s, const PrnWord* a);
 void Rs485LabelBegins(Rs485State& z);
 // A TrueType face the labeller holds (its font list comes with the font download).
 bool Rs485FindPrinterFont(Rs485State& z);
+// The same from a list read before, asking no labeller (a job holds the line); none when no
+// list of the port is kept.
+std::optional<bool> Rs485KnownPrinterFont(Rs485State& z);
 // A text's size in the TrueType face of sub-code 108 (Rs485TrueTypeSize.cpp), the face as
 // the size codes, sub-code 50's rotation and sub-code 253's character set make it, and a
 // spacing code in dots (none below the code's base).

@@ -30,6 +30,7 @@ struct Rs485Item {
   // what sub-codes said of the field before it
   int counterArg = 0, counterStep = 0;
   std::string fieldMask;
+  std::string face;  // a TrueType text's face, as sub-code 108 named it before the field
 };
 
 // The marks a field takes from what the engine said just before it.

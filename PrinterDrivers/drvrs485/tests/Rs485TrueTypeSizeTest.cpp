@@ -188,4 +188,38 @@ TEST_F(Rs485TrueTypeSizeTest, ALabelCarriesTheTextInTheLabellersFace) {
   }
 }
 
+// The engine names each text's face again while the job runs; the labeller's list read when
+// the label was laid out answers then, nothing is asked inside the format. With "Optimize
+// Variable Data" the format goes at the label's end: each text still in its own face.
+TEST_F(Rs485TrueTypeSizeTest, AKeptFormatWritesEachTextInItsOwnFace) {
+  Setup(u"nd F tt VV");
+  ASSERT_EQ(AskFace("DejaVu Sans", 0), 2);  // the label laid out
+  const std::size_t asked = peer.Model().lines.size();
+  Function(subcode::PaperSize, 500);
+  ASSERT_NE(label.printer.IO_StartPrintLabel(u"COM1", u"/labels/Faces.lbl", 1, 500, 400, 0, 0, 0, 0), 0);
+  const std::pair<const char*, const char16_t*> texts[] = {{"DejaVu Sans", u"First"}, {"Liberation Sans", u"Second"}};
+  int top = 50;
+  for (const auto& [face, text] : texts) {
+    ASSERT_EQ(AskFace(face, 0), 2);
+    RECT box{100, top, 300, top + 40};
+    ASSERT_EQ(label.printer.IO_pText(&box, text, 0, 0, kAbsolute, kAbsolute + 50, 0, 0, kNoSpacing, 0), 1);
+    top += 100;
+  }
+  ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+  ASSERT_TRUE(peer.WaitForPrinted(1));
+  const testsupport::LabellerModel m = peer.Model();
+  EXPECT_EQ(Refused(m), "");
+  ASSERT_EQ(m.printed.at(0).fields.size(), 2u);
+  EXPECT_EQ(m.printed[0].fields[0].face, "DejaVu Sans");
+  EXPECT_EQ(m.printed[0].fields[0].data, "First");
+  EXPECT_EQ(m.printed[0].fields[1].face, "Liberation Sans");
+  EXPECT_EQ(m.printed[0].fields[1].data, "Second");
+  for (std::size_t i = asked; i < m.lines.size(); ++i) EXPECT_FALSE(m.lines[i].starts_with("?")) << m.lines[i];
+  // a face the labeller lacks is refused inside the job as well
+  ASSERT_NE(label.printer.IO_StartPrintLabel(u"COM1", u"/labels/Faces.lbl", 1, 500, 400, 0, 0, 0, 0), 0);
+  EXPECT_EQ(AskFace("DejaVu Serif", 0), 0);
+  EXPECT_EQ(AskFace("Liberation Sans", 0), 2);
+  ASSERT_EQ(label.printer.IO_EndPrintLabel(0), 1);
+}
+
 }  // namespace rs485truetypesizetest
