@@ -112,8 +112,7 @@ int SizeValue(int code, int base) { return (code & kRs485AbsoluteSize) ? code - 
 std::string TrueTypeRecord(const Rs485State& z, const Place& p, int rotation, int style, int width, int height,
                            int spacing, int flags) {
   constexpr int kSymbolCharset = 2, kBoldWeight = 700, kNormalWeight = 400, kQuarterTurn = 900;
-  std::string face = z.ttFontName;
-  std::string upper = face;
+  std::string upper = z.ttFontName;
   for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
   const int charset = upper == "SYMBOL" ? kSymbolCharset : z.trueTypeCharset ? z.trueTypeCharset : DEFAULT_CHARSET;
   const int h = TenthsToDots(z, std::abs(SizeValue(height, kRs485HeightBase)));
@@ -122,7 +121,7 @@ std::string TrueTypeRecord(const Rs485State& z, const Place& p, int rotation, in
   std::snprintf(numbers, sizeof numbers, "\",%d,%d,%d,0,%d,%d,%d,0,%d,%d,%d;", -h, w, rotation * kQuarterTurn,
                 Rs485TrueTypeBold(style) ? kBoldWeight : kNormalWeight, Rs485TrueTypeItalic(style) ? 1 : 0,
                 Rs485TrueTypeUnderline(style) ? 1 : 0, charset, Rs485TrueTypeSpacingDots(z, spacing), flags);
-  return RecordText("/03,%d,%d,\"", p.along, p.across) + face + numbers;
+  return RecordText("/03,%d,%d,\"", p.along, p.across) + z.ttFontName + numbers;
 }
 
 }  // namespace
