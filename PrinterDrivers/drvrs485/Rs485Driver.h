@@ -2,6 +2,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "PrinterDrivers/drvrs485/Rs485TrueType.h"
 #include "PrinterDrivers/drvrs485/porttable/OpenPortTable.h"
 #include "PrinterDrivers/framework/DriverFrame.h"
+#include "platform/gdi/GdiTypes.h"
 
 struct ComPort;
 struct PORT_RECORD;
@@ -64,7 +66,8 @@ struct Rs485State {
   bool dateFieldPending = false;
   int dateFieldValue1 = 0, dateFieldValue2 = 0;
   std::vector<std::string> counterDefs;  // each from the character after its number
-  std::string ttFontName;                // sub-code 108
+  std::string ttFontName;                // sub-code 108, with the byte and style word after it
+  int ttFontByte = 0, ttFontStyle = 0;
   PrnWord ttFontFound = 0;
   Rs485Language language;        // the dialogs' and lists' words
   void* paramsHolder = nullptr;  // the DRIVERPARAMS page, made by the dialogs module
@@ -160,6 +163,19 @@ PrnWord Rs485PropFieldSize(PRNIO_SESSION* s, const PrnWord* a);
 void Rs485LabelBegins(Rs485State& z);
 // A TrueType face the labeller holds (its font list comes with the font download).
 bool Rs485FindPrinterFont(Rs485State& z);
+// The same from a list read before, asking no labeller (a job holds the line); none when no
+// list of the port is kept.
+std::optional<bool> Rs485KnownPrinterFont(Rs485State& z);
+// A text's size in the TrueType face of sub-code 108 (Rs485TrueTypeSize.cpp), the face as
+// the size codes, sub-code 50's rotation and sub-code 253's character set make it, and a
+// spacing code in dots (none below the code's base).
+PrnWord Rs485TrueTypeFieldSize(PRNIO_SESSION* s, const PrnWord* a);
+LOGFONTW Rs485TrueTypeLogFont(const Rs485State& z, int widthCode, int heightCode);
+int Rs485TrueTypeSpacingDots(const Rs485State& z, int spacingCode);
+// A font 0 text goes in the TrueType face when the labeller has one of that name.
+inline bool Rs485TrueTypeText(const Rs485State& z, int font) {
+  return font == 0 && z.settings.trueTypeFonts && !z.ttFontName.empty();
+}
 // What the TTFONTS dialog asks of the driver (Rs485TrueTypeFonts.cpp).
 const Rs485FontOps* Rs485FontOperations();
 // The DRIVERPARAMS page through the dialogs module, and the page dropped with the session.

@@ -3,7 +3,9 @@
 // markers of counters and dates the labeller fills in itself. A field whose data is longer
 // than the labeller's record takes fails with a trace instead of printing shortened.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -100,10 +102,27 @@ std::optional<Marked> Markers(Rs485State& z, std::string data) {
   return m;
 }
 
-int TenthsToDots(Rs485State& z, int value) { return ActualToDots(value, z.session); }
+int TenthsToDots(const Rs485State& z, int value) { return ActualToDots(value, z.session); }
 
 // A size word as 0.1 mm: absolute, or the magnification's number as it stands.
 int SizeValue(int code, int base) { return (code & kRs485AbsoluteSize) ? code - kRs485AbsoluteSize : code - base; }
+
+// The TrueType record: the face by name, its size in dots (a negative height is the
+// characters' own), the angle, weight, italic and underline, the character set and spacing.
+std::string TrueTypeRecord(const Rs485State& z, const Place& p, int rotation, int style, int width, int height,
+                           int spacing, int flags) {
+  constexpr int kSymbolCharset = 2, kBoldWeight = 700, kNormalWeight = 400, kQuarterTurn = 900;
+  std::string upper = z.ttFontName;
+  for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+  const int charset = upper == "SYMBOL" ? kSymbolCharset : z.trueTypeCharset ? z.trueTypeCharset : DEFAULT_CHARSET;
+  const int h = TenthsToDots(z, std::abs(SizeValue(height, kRs485HeightBase)));
+  const int w = TenthsToDots(z, std::abs(SizeValue(width, kRs485WidthBase)));
+  char numbers[160];
+  std::snprintf(numbers, sizeof numbers, "\",%d,%d,%d,0,%d,%d,%d,0,%d,%d,%d;", -h, w, rotation * kQuarterTurn,
+                Rs485TrueTypeBold(style) ? kBoldWeight : kNormalWeight, Rs485TrueTypeItalic(style) ? 1 : 0,
+                Rs485TrueTypeUnderline(style) ? 1 : 0, charset, Rs485TrueTypeSpacingDots(z, spacing), flags);
+  return RecordText("/03,%d,%d,\"", p.along, p.across) + z.ttFontName + numbers;
+}
 
 }  // namespace
 
@@ -133,18 +152,27 @@ PrnWord Rs485TextField(PRNIO_SESSION* s, const PrnWord* a) {
     FieldDone(z);
     return 0;
   }
-  // TrueType faces come with the printer's font download
-  if (!Rs485FontOf(font)) font = kRs485FirstFont;
+  // font 0 is the labeller's TrueType face of sub-code 108; any other number it lacks, its first font
+  const bool trueType = Rs485TrueTypeText(z, font);
+  if (!trueType && !Rs485FontOf(font)) font = kRs485FirstFont;
+  if (trueType && z.ttFontName.find('"') != std::string::npos) {
+    DriverTrace("a face name with a quote cannot go in a text record: the field fails");
+    FieldDone(z);
+    return 0;
+  }
   const std::optional<Marked> marked = Markers(z, text);
   FieldDone(z);
   if (!marked) return 0;
   flags |= marked->flags;
   PrnRect r = *FromPrnWord<const PrnRect>(a[0]);
-  const bool scalable = font == kRs485ScalableFont;
-  Shrink(r, rotation, scalable ? kScalableShrink : kResidentShrink);
+  const bool scalable = !trueType && font == kRs485ScalableFont;
+  // a TrueType text fills its box as it is
+  if (!trueType) Shrink(r, rotation, scalable ? kScalableShrink : kResidentShrink);
   const Place p = PlaceOf(z, r, rotation);
   std::string record;
-  if (scalable) {
+  if (trueType) {
+    record = TrueTypeRecord(z, p, rotation, style, width, height, int(a[8]), flags);
+  } else if (scalable) {
     const int h = std::max(TenthsToDots(z, std::abs(SizeValue(height, kRs485HeightBase)) * 100 / 140), 1);
     const int w = 100 * TenthsToDots(z, std::abs(SizeValue(width, kRs485WidthBase))) / h;
     record = RecordText("/%d2,%d,%d,1,%d,%d,%d,100,%d;", rotation, p.along, p.across, h, w,

@@ -10,7 +10,6 @@
 #include <algorithm>
 
 #include "PrinterDrivers/drvrs485/Rs485Driver.h"
-#include "PrinterDrivers/drvrs485/Rs485PageTexts.h"
 #include "PrinterDrivers/drvrs485/Rs485TabStopItems.h"
 #include "PrinterDrivers/framework/dialogs/HostUi.h"
 
@@ -20,6 +19,7 @@ constexpr int kTitleText = 2250, kQuitText = 2251, kFirstCaptionText = 2252, kDe
 constexpr int kBytesText = 2217, kFilesText = 2218, kTotalText = 2219, kStartText = 2220, kDownloadingText = 2221;
 constexpr int kFailedText = 2222, kDeleteSelectedText = 2223, kDeleteAllQuestion = 2224, kCancelText = 2243;
 constexpr int kAlarmText = 501, kCommunicationText = 503;
+constexpr int kCancelledText = 2430, kAttributesText = 2431;
 constexpr int kNormalText = 2214, kBoldText = 2215, kItalicText = 2216;
 constexpr unsigned kFontStepPauseMs = 3000;
 constexpr int kFirstCaption = Rs485FontsDialog::kAvailableLabel, kLastCaption = Rs485FontsDialog::kDelete;
@@ -76,7 +76,7 @@ bool Rs485FontsDialog::OpenPort() {
 }
 
 void Rs485FontsDialog::TellFileCutShort() {
-  const std::string text = Rs485PageText(rs485text::IDS_FONTDOWNLOADCANCELLED).toStdString();
+  const std::string text = words_(kCancelledText).toStdString();
   HostAsk({"FONTCUTSHORT", words_(kAlarmText).toStdString(), text, {}, HostButtons::Ok});
 }
 
@@ -89,7 +89,7 @@ bool Rs485FontsDialog::OnInitDialog() {
     if (auto* b = Control<QPushButton>(id)) b->setText(text);
   }
   Control<QPushButton>(kDeleteAll)->setText(words_(kDeleteAllText));
-  Control<QLabel>(kAttributesLabel)->setText(Rs485PageText(rs485text::IDS_TXATTRIBUTES));
+  Control<QLabel>(kAttributesLabel)->setText(words_(kAttributesText));
   Control<QPushButton>(kCancelDownload)->setText(words_(kCancelText));
   Control<QPushButton>(kCancelDownload)->setVisible(false);
   Control<QLineEdit>(kPort)->setText(QString::fromLatin1(z_.portName.c_str()));

@@ -214,15 +214,27 @@ PrnWord StoreText(const PrinterFunctionCall& c) {
 }
 PrnWord PrinterFontText(const PrinterFunctionCall& c) { return c.parameter == 0 ? kYes : kNo; }
 PrnWord ColourAsMono(const PrinterFunctionCall& c) { return Z(c).settings.colourAsMono ? kYes : kNo; }
-// A TrueType face of the labeller: kept with its size and style; during a job the answer
-// found before stands.
+// A TrueType face of the labeller: kept with its size and style, in a job too, as the text
+// that follows goes in it. In a job the labeller is not asked: the list read before answers,
+// else the answer found before stands.
 PrnWord TrueTypeFont(const PrinterFunctionCall& c) {
   Rs485State& z = Z(c);
   if (!z.settings.trueTypeFonts) return kNo;
-  if (z.jobActive) return z.ttFontFound;
   const char* name = TextOr(c.parameter);
-  z.ttFontName = std::string(name, strnlen(name, kNameChars));
-  z.ttFontFound = Rs485FindPrinterFont(z) ? kFontFound : kNo;
+  const std::size_t length = strnlen(name, kNameChars);
+  z.ttFontName = std::string(name, length);
+  // the byte and the style word follow the name's zero; a name without one has neither
+  z.ttFontByte = z.ttFontStyle = 0;
+  if (c.parameter && length < kNameChars) {
+    const auto* tail = reinterpret_cast<const unsigned char*>(name + length + 1);
+    z.ttFontByte = tail[0];
+    z.ttFontStyle = tail[1] | (tail[2] << 8);
+  }
+  if (z.jobActive) {
+    if (const std::optional<bool> known = Rs485KnownPrinterFont(z)) z.ttFontFound = *known ? kFontFound : kNo;
+  } else {
+    z.ttFontFound = Rs485FindPrinterFont(z) ? kFontFound : kNo;
+  }
   if (!z.ttFontFound) z.ttFontName.clear();
   return z.ttFontFound;
 }

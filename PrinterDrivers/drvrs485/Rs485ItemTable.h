@@ -34,6 +34,7 @@ struct Rs485Item {
   // sub-code 201's values for a readable text of GS1 data: where its check digit follows a counter
   bool dateField = false;
   int dateField1 = 0, dateField2 = 0;
+  std::string face;  // a TrueType text's face, as sub-code 108 named it before the field
 };
 
 // The marks a field takes from what the engine said just before it.

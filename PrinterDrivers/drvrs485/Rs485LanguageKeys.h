@@ -162,5 +162,7 @@ inline constexpr Rs485TextKey kRs485LanguageKeys[] = {
     {2396, "IDS_CHKRESETJOB"},
     {2397, "IDS_CHKENABLEJOBINFO"},
     {2398, "IDS_CHKSIMULAPRINTERRESPONSE"},
+    {2430, "IDS_FONTDOWNLOADCANCELLED"},
+    {2431, "IDS_TXATTRIBUTES"},
 };
 // clang-format on

@@ -33,6 +33,7 @@ PrnWord Rs485EnumFonts(PRNIO_SESSION*, const PrnWord* a) {
 PrnWord Rs485FieldCharStep(PRNIO_SESSION* s, const PrnWord* a) {
   auto* out = FromPrnWord<POINT>(a[5]);
   if (!out) return 1;
+  if (Rs485TrueTypeText(State(s), int(a[1]))) return Rs485TrueTypeFieldSize(s, a);
   const Rs485Font* font = Rs485FontOf(int(a[1]));
   if (font && font->number == kRs485ScalableFont) return Rs485PropFieldSize(s, a);
   if (!font) return 1;

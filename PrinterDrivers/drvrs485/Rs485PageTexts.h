@@ -1,4 +1,4 @@
-// The words of the labeller's DRIVERPARAMS page and TTFONTS dialog, read from DrvRs485.atx
+// The words of the labeller's DRIVERPARAMS page, read from DrvRs485.atx
 // beside the module.
 #pragma once
 #include <QString>

@@ -52,10 +52,5 @@ namespace rs485text {
 enum PageId : int { RS485_PAGE_TEXTS(DRIVER_TEXT_NAME) };
 }
 
-// The TTFONTS dialog's own box and caption, and every screen text of the dialogs module in one table.
-#define RS485_FONTS_DIALOG_TEXTS(X) X(IDS_FONTDOWNLOADCANCELLED, 2430) X(IDS_TXATTRIBUTES, 2431)
-#define RS485_SCREEN_TEXTS(X) RS485_PAGE_TEXTS(X) RS485_FONTS_DIALOG_TEXTS(X)
-
-namespace rs485text {
-enum FontsDialogId : int { RS485_FONTS_DIALOG_TEXTS(DRIVER_TEXT_NAME) };
-}
+// Every screen text of the dialogs module in one table.
+#define RS485_SCREEN_TEXTS(X) RS485_PAGE_TEXTS(X)

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "PrinterDrivers/drvrs485/Rs485Driver.h"
 #include "PrinterDrivers/drvrs485/Rs485TrueType.h"
@@ -115,19 +116,37 @@ constexpr Rs485FontOps kFontOps = {&OpenForFonts, &CloseForFonts, &AskFontList, 
 
 const Rs485FontOps* Rs485FontOperations() { return &kFontOps; }
 
-// The face of sub-code 108 in the labeller's list (the style is not compared).
-bool Rs485FindPrinterFont(Rs485State& z) {
-  if (!z.settings.trueTypeFonts) return false;
+namespace {
+// The list a one-way port uses: the one used last.
+Rs485PrinterFontSlot* LastUsedSlot(Rs485State& z) {
   Rs485PrinterFontSlot* slot = nullptr;
   if (z.noPauses) {
     for (Rs485PrinterFontSlot& s : z.printerFonts)
       if (s.used && (!slot || s.lastUse > slot->lastUse)) slot = &s;
   }
+  return slot;
+}
+bool SlotHasFace(Rs485State& z, Rs485PrinterFontSlot& slot) {
+  slot.lastUse = plat::TickCount();
+  return Rs485SlotHasFont(slot, FontFilesOf(z), z.ttFontName);
+}
+}  // namespace
+
+// The face of sub-code 108 in the labeller's list (the style is not compared).
+bool Rs485FindPrinterFont(Rs485State& z) {
+  if (!z.settings.trueTypeFonts) return false;
+  Rs485PrinterFontSlot* slot = LastUsedSlot(z);
   if (!slot) {
     if (!FontSlotOf(z, z.portName)) ReadPrinterFonts(z, z.portName, true);
     slot = FontSlotOf(z, z.portName);
   }
-  if (!slot) return false;
-  slot->lastUse = plat::TickCount();
-  return Rs485SlotHasFont(*slot, FontFilesOf(z), z.ttFontName);
+  return slot && SlotHasFace(z, *slot);
+}
+
+std::optional<bool> Rs485KnownPrinterFont(Rs485State& z) {
+  if (!z.settings.trueTypeFonts) return false;
+  Rs485PrinterFontSlot* slot = LastUsedSlot(z);
+  if (!slot) slot = FontSlotOf(z, z.portName);
+  if (!slot) return std::nullopt;
+  return SlotHasFace(z, *slot);
 }

@@ -62,8 +62,12 @@ bool WriteAgain(Rs485State& z, const Rs485Item& item) {
   z.dateFieldValue2 = item.dateField2;
   z.replayLetter = item.letter;
   z.settings.optimizeVarData = false;
+  // each text in the face it was kept with; the face named last stays for the engine
+  const std::string face = z.ttFontName;
+  if (item.kind == Rs485ItemKind::kText) z.ttFontName = item.face;
   const PrnWord written =
       item.kind == Rs485ItemKind::kText ? Rs485TextField(z.session, args.data()) : Rs485BarcodeField(z.session, args.data());
+  z.ttFontName = face;
   z.settings.optimizeVarData = true;
   z.replayLetter = -1;
   z.fieldMask.clear();
@@ -187,6 +191,7 @@ PrnWord Rs485KeepField(PRNIO_SESSION* s, const PrnWord* a, Rs485ItemKind kind) {
         item->dateField = z.dateFieldPending;
         item->dateField1 = z.dateFieldValue1;
         item->dateField2 = z.dateFieldValue2;
+        item->face = z.ttFontName;
       }
       if (kind != Rs485ItemKind::kText) item->barcodeType = int(a[kBarcodeTypeArg]);
       if (variable) {

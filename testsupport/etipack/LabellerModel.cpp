@@ -380,6 +380,46 @@ std::string LabellerModel::FormatLine(const std::string& text) {
     current_.dateOffsets[text[1] - '0'] = std::stoi(text.substr(3));
     return {};
   }
+  // the fields' flags, markers and counters, the same for every kind
+  auto keep = [&](LabellerField& f, const std::string& data) {
+    const int flags = f.numbers.back();
+    const bool markers = data.find('{') != std::string::npos;
+    if (markers != (flags == 9 || flags == 11)) return refuse("markers and flags disagree");
+    for (std::size_t at = data.find("{N"); at != std::string::npos; at = data.find("{N", at + 2)) {
+      if (at + 3 >= data.size() || data[at + 3] != '}' || !Digits(data.substr(at + 2, 1), 1))
+        return refuse("malformed counter marker");
+      if (!current_.counters.count(data[at + 2] - '0')) return refuse("counter not defined");
+    }
+    f.data = data;
+    current_.fields.push_back(f);
+    return std::string();
+  };
+  // A TrueType text: "/03,along,across,"face",height,width,angle,0,weight,italic,underline,0,
+  // charset,spacing,flags;data", turned by its angle; the face may hold commas.
+  if (text.starts_with("/03,")) {
+    const std::size_t open = text.find(",\"", 4);
+    const std::size_t close = open == std::string::npos ? open : text.find("\",", open + 2);
+    const std::size_t end = close == std::string::npos ? close : text.find(';', close);
+    if (end == std::string::npos) return refuse("malformed TrueType field");
+    LabellerField f;
+    f.kind = 3;
+    f.face = text.substr(open + 2, close - open - 2);
+    numbers(std::string_view(text).substr(4, open - 4), parts);
+    std::vector<std::string> rest;
+    numbers(std::string_view(text).substr(close + 2, end - close - 2), rest);
+    parts.insert(parts.end(), rest.begin(), rest.end());
+    if (parts.size() != 13 || f.face.empty()) return refuse("malformed TrueType field");
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      if (!isNumber(parts[i], i == 2)) return refuse("malformed TrueType field");
+      f.numbers.push_back(std::stoi(parts[i]));
+    }
+    const std::vector<int>& n = f.numbers;
+    if (n[2] >= 0 || n[3] < 0) return refuse("TrueType size");
+    if (n[4] % 900 || n[4] > 2700) return refuse("TrueType angle");
+    if (n[5] || n[9] || (n[6] != 400 && n[6] != 700) || n[7] > 1 || n[8] > 1) return refuse("TrueType style");
+    if (n[1] >= headDots) return refuse("field beyond the head");
+    return keep(f, text.substr(end + 1));
+  }
   const std::size_t semicolon = text.find(';');
   if (semicolon == std::string::npos) return refuse("field without data");
   const std::string data = text.substr(semicolon + 1);
@@ -412,17 +452,7 @@ std::string LabellerModel::FormatLine(const std::string& text) {
     if (!isNumber(parts[i], false)) return refuse("malformed field");
     f.numbers.push_back(std::stoi(parts[i]));
   }
-  const int flags = f.numbers.back();
-  const bool markers = data.find('{') != std::string::npos;
-  if (markers != (flags == 9 || flags == 11)) return refuse("markers and flags disagree");
-  for (std::size_t at = data.find("{N"); at != std::string::npos; at = data.find("{N", at + 2)) {
-    if (at + 3 >= data.size() || data[at + 3] != '}' || !Digits(data.substr(at + 2, 1), 1))
-      return refuse("malformed counter marker");
-    if (!current_.counters.count(data[at + 2] - '0')) return refuse("counter not defined");
-  }
-  f.data = data;
-  current_.fields.push_back(f);
-  return {};
+  return keep(f, data);
 }
 
 // "$1,top,left,bottom,right,thickness;", "$2,...,fill;", "$4,y,x,rx,ry,fill;" with x

@@ -22,9 +22,10 @@ namespace testsupport {
 
 // One field record "/<rotation><kind>,<along>,<across>,...;<data>".
 struct LabellerField {
-  int rotation = 0, kind = 0;  // kind 0 resident text, 1 barcode, 2 scalable text, 4 two-dimensional
+  int rotation = 0, kind = 0;  // kind 0 resident text, 1 barcode, 2 scalable text, 3 TrueType text, 4 two-dimensional
   std::vector<int> numbers;    // after the kind: along, across, then the kind's own
   std::string size;            // a text's magnifications ("0203"), a barcode's "M<mm>" kept whole
+  std::string face;            // a TrueType text's face
   std::string data;
 };
 

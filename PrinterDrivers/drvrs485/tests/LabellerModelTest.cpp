@@ -63,6 +63,15 @@ TEST(LabellerModel, FormatLinesAndTheirRefusals) {
       {{"/01,280,730,2,1,10,0;1234"}, 1, 0, 0},      // a bar height without "M"
       {{"/05,1,2;X"}, 1, 0, 0},                      // no such record
       {{"/00,77,730,2,0,0203,0"}, 1, 0, 0},          // no data part
+      // TrueType texts: the face in quotes (commas and all), the character height negative
+      {{"/03,90,730,\"DejaVu Sans\",-40,0,900,0,700,0,1,0,1,4,0;Label 4711"}, 0, 1, 0},
+      {{"/03,90,730,\"Face, Two\",-40,24,0,0,400,1,0,0,1,0,0;A;B"}, 0, 1, 0},
+      {{"/03,90,730,\"DejaVu Sans\",40,0,0,0,400,0,0,0,1,0,0;X"}, 1, 0, 0},   // a cell height
+      {{"/03,90,730,\"DejaVu Sans\",-40,0,450,0,400,0,0,0,1,0,0;X"}, 1, 0, 0},  // no quarter turn
+      {{"/03,90,730,\"DejaVu Sans\",-40,0,0,0,500,0,0,0,1,0,0;X"}, 1, 0, 0},    // weight 500
+      {{"/03,90,730,DejaVu Sans,-40,0,0,0,400,0,0,0,1,0,0;X"}, 1, 0, 0},        // the face unquoted
+      {{"/03,90,730,\"DejaVu Sans\",-40,0,0,0,400,0,0,0,1,0;X"}, 1, 0, 0},      // a number short
+      {{"/03,90,900,\"DejaVu Sans\",-40,0,0,0,400,0,0,0,1,0,0;X"}, 1, 0, 0},    // beyond the head
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.lines));

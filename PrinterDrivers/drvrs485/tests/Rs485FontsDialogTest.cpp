@@ -306,4 +306,34 @@ TEST_F(Rs485FontsDialogTest, APortThatDoesNotOpenLeavesTheListsEmpty) {
   EXPECT_EQ(peer.Received(), "");
 }
 
+// The dialog speaks the session's language, its caption over the styles too; the styles
+// under it are the language's words.
+TEST_F(Rs485FontsDialogTest, TheDialogsWordsAreTheSessionsLanguage) {
+  struct Case {
+    char first, second;  // the engine's language
+    const char16_t *title, *attributes, *bold;
+  } cases[] = {
+      {'E', 'N', u"True Type Font Setup", u"Attributes", u"Bold"},
+      {'D', 'e', u"TrueType-Schriften einrichten", u"Attribute", u"Fett"},
+      {'f', 'r', u"Configuration des polices TrueType", u"Attributs", u"Gras"},
+      {'I', 'T', u"Impostazione dei font TrueType", u"Attributi", u"Grassetto"},
+      {'S', 'P', u"Configuraci\u00F3n de fuentes TrueType", u"Atributos", u"Negrita"},
+      {'p', 'o', u"Ustawienia czcionek TrueType", u"Atrybuty", u"Pogrubiona"},
+  };
+  Setup(u"nd F tt");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.first << c.second);
+    label.formatValues[0] = std::uint16_t((static_cast<unsigned char>(c.second) << 8) | static_cast<unsigned char>(c.first));
+    WithDialog([&](QDialog* d) {
+      EXPECT_EQ(d->windowTitle().toStdU16String(), c.title);
+      auto* caption = d->findChild<QLabel*>(QString::number(Dialog::kAttributesLabel));
+      ASSERT_NE(caption, nullptr);
+      EXPECT_EQ(caption->text().toStdU16String(), c.attributes);
+      auto* available = d->findChild<QListWidget*>(QString::number(Dialog::kAvailable));
+      EXPECT_FALSE(available->findItems(QString("DejaVu Sans\t") + QString::fromStdU16String(c.bold), Qt::MatchExactly)
+                       .isEmpty());
+    });
+  }
+}
+
 }  // namespace

@@ -52,6 +52,28 @@ TEST(Rs485Languages, EachFileGivesItsTexts) {
       {"POL", 550, u""},
       {"POL", 511, u""},
       {"POL", 508, u""},
+      // the TTFONTS dialog's caption and its box after a Cancel inside a file
+      {"ENG", 2431, u"Attributes"},
+      {"DEM", 2431, u"Attribute"},
+      {"FRE", 2431, u"Attributs"},
+      {"ITA", 2431, u"Attributi"},
+      {"SPA", 2431, u"Atributos"},
+      {"POL", 2431, u"Atrybuty"},
+      {"ENG", 2430, u"The download was cancelled: the font was not downloaded. The labeller waits for the rest of the "
+                    u"file and prints again only after it has been switched off and on."},
+      {"DEM", 2430, u"Die \u00DCbertragung wurde abgebrochen: Die Schrift wurde nicht \u00FCbertragen. Der Drucker "
+                    u"wartet auf den Rest der Datei und druckt erst wieder, nachdem er aus- und wieder eingeschaltet "
+                    u"wurde."},
+      {"FRE", 2430, u"Le transfert a \u00E9t\u00E9 annul\u00E9 : la police n'a pas \u00E9t\u00E9 transf\u00E9r\u00E9e. "
+                    u"L'imprimante attend le reste du fichier et n'imprime \u00E0 nouveau qu'apr\u00E8s avoir \u00E9t\u00E9 "
+                    u"\u00E9teinte puis rallum\u00E9e."},
+      {"ITA", 2430, u"Il trasferimento \u00E8 stato annullato: il font non \u00E8 stato trasferito. La stampante attende "
+                    u"il resto del file e stampa di nuovo solo dopo essere stata spenta e riaccesa."},
+      {"SPA", 2430, u"La transferencia se ha cancelado: la fuente no se ha transferido. La impresora espera el resto del "
+                    u"archivo y no vuelve a imprimir hasta que se apague y se encienda de nuevo."},
+      {"POL", 2430, u"Przesy\u0142anie zosta\u0142o anulowane: czcionka nie zosta\u0142a przes\u0142ana. Drukarka czeka "
+                    u"na reszt\u0119 pliku i drukuje ponownie dopiero po wy\u0142\u0105czeniu i ponownym "
+                    u"w\u0142\u0105czeniu."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.file << " " << c.number);
