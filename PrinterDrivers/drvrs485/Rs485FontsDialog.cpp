@@ -75,6 +75,13 @@ bool Rs485FontsDialog::OpenPort() {
   return false;
 }
 
+bool Rs485FontsDialog::LabellerTakesCommands() {
+  if (!ops_.awaitsRest(z_)) return true;
+  if (!Ask("FONTRESTAWAITED", Rs485PageText(rs485text::IDS_FONTRESTAWAITED))) return false;
+  ops_.forgetRest(z_);
+  return true;
+}
+
 void Rs485FontsDialog::TellFileCutShort() {
   const std::string text = Rs485PageText(rs485text::IDS_FONTDOWNLOADCANCELLED).toStdString();
   HostAsk({"FONTCUTSHORT", words_(kAlarmText).toStdString(), text, {}, HostButtons::Ok});
@@ -95,7 +102,9 @@ bool Rs485FontsDialog::OnInitDialog() {
   Control<QLineEdit>(kPort)->setText(QString::fromLatin1(z_.portName.c_str()));
   {
     Filling filling(this);
-    if (OpenPort()) {
+    if (!LabellerTakesCommands()) {
+      waitsForRest_ = true;
+    } else if (OpenPort()) {
       ReadPrinterList();
       ops_.close(z_);
       available_ = Rs485AvailableFonts(ops_.files(z_), [this](int n) { return words_(n).toStdString(); });
@@ -178,9 +187,7 @@ void Rs485FontsDialog::Send() {
   auto* progress = Control<QLabel>(kProgress);
   for (std::size_t i = 0; i < files.size(); ++i) {
     const FontFileEntry& file = files[i]->file;
-    std::uint32_t sentSoFar = 0;
     auto show = [&](std::uint32_t sent) {
-      sentSoFar = sent;
       progress->setText(QStringLiteral("%1  %2  - %3 [ %4 ] %5")
                             .arg(words_(kDownloadingText), QString::fromLatin1(file.fileName.c_str()))
                             .arg(sent)
@@ -200,7 +207,8 @@ void Rs485FontsDialog::Send() {
     progress->clear();
     if (!sent) {
       progress->setText(words_(kFailedText) + "  " + QString::fromLatin1(file.fileName.c_str()));
-      waitsForRest_ = cancelled_ && sentSoFar < file.size;
+      // the driver knows whether the labeller was left inside the file
+      waitsForRest_ = ops_.awaitsRest(z_);
       break;
     }
     if (i + 1 < files.size()) ops_.pause(z_, kFontStepPauseMs);

@@ -54,8 +54,12 @@ enum PageId : int { RS485_PAGE_TEXTS(DRIVER_TEXT_NAME) };
 
 // The TTFONTS dialog's own box and caption, and every screen text of the dialogs module in one table.
 #define RS485_FONTS_DIALOG_TEXTS(X) X(IDS_FONTDOWNLOADCANCELLED, 2430) X(IDS_TXATTRIBUTES, 2431)
-#define RS485_SCREEN_TEXTS(X) RS485_PAGE_TEXTS(X) RS485_FONTS_DIALOG_TEXTS(X)
+// The question before a job or the TTFONTS dialog on a port whose labeller waits for a font
+// file's rest, asked by the driver's boxes and the dialog alike.
+#define RS485_FONT_REST_TEXTS(X) X(IDS_FONTRESTAWAITED, 2440)
+#define RS485_SCREEN_TEXTS(X) RS485_PAGE_TEXTS(X) RS485_FONTS_DIALOG_TEXTS(X) RS485_FONT_REST_TEXTS(X)
 
 namespace rs485text {
 enum FontsDialogId : int { RS485_FONTS_DIALOG_TEXTS(DRIVER_TEXT_NAME) };
+enum FontRestId : int { RS485_FONT_REST_TEXTS(DRIVER_TEXT_NAME) };
 }

@@ -88,6 +88,9 @@ bool DownloadFont(Rs485State& z, const FontFileEntry& file, const std::function<
     if (ok && progress && !progress(sent) && sent < file.size) ok = false;
   }
   ::close(fd);
+  // from the header on, a download that stops (a Cancel, a short read, a failed write) leaves
+  // the labeller inside the file
+  if (!ok) Rs485MarkFontRest(z);
   return ok;
 }
 
@@ -109,7 +112,8 @@ void FontPause(Rs485State& z, unsigned ms) {
 }
 
 constexpr Rs485FontOps kFontOps = {&OpenForFonts, &CloseForFonts, &AskFontList, &DownloadFont, &RemoveFont,
-                                   &RemoveAllFonts,    &FontFilesOf,         &ForgetFonts,  &FontPause};
+                                   &RemoveAllFonts,    &FontFilesOf,         &ForgetFonts,  &FontPause,
+                                   &Rs485AwaitsFontRest, &Rs485ForgetFontRest};
 
 }  // namespace
 
