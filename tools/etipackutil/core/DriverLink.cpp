@@ -4,7 +4,6 @@
 
 #include "PrinterDrivers/drvrs485/Rs485Service.h"
 #include "PrinterDrivers/framework/PrnIO.h"
-#include "PrinterDrivers/framework/codes/DriverCodes.h"
 #include "platform/event/MessagePump.h"
 #include "platform/module/Module.h"
 
@@ -73,7 +72,7 @@ DriverLink::Word DriverLink::Service(int operation, Word value, Word pointer) {
   b.session = session_;
   b.code = PRNIO_GetPrinterName;
   b.arg[0] = reinterpret_cast<Word>(&call);
-  b.arg[1] = subcode::ServiceOperation;
+  b.arg[1] = rs485service::kServiceFunction;
   return Bound<PrnIOfunctionProc>(*module_, kBlockEntry)(&b);
 }
 
