@@ -50,6 +50,9 @@ Rs485PrinterFontSlot* FontSlotOf(Rs485State& z, const std::string& port) {
 // and a failed open keeps the session from asking again.
 bool ReadPrinterFonts(Rs485State& z, const std::string& port, bool openPort) {
   if (!z.settings.trueTypeFonts) return false;
+  // a labeller inside a font file would take the list question as the file's rest: asked
+  // once it was switched off and on
+  if (Rs485AwaitsFontRest(z)) return false;
   auto free = std::find_if(z.printerFonts.begin(), z.printerFonts.end(), [](const auto& s) { return !s.used; });
   if (free == z.printerFonts.end()) return false;
   std::vector<std::string> reported;

@@ -327,6 +327,12 @@ TEST_F(Rs485FontsDialogTest, AfterADownloadStoppedInsideAFileNothingGoesToTheLab
   });
   // a job, answered No: it fails and writes nothing
   EXPECT_EQ(Job({}), 0);
+  // nor do the engine's questions: the labeller's state, a TrueType face, a service command
+  EXPECT_EQ(Function(subcode::Alarm), -1);
+  const std::u16string face = u"DejaVu Sans";
+  EXPECT_EQ(Function(subcode::TrueTypeFont, reinterpret_cast<PrnWord>(face.c_str())), 0);
+  PRNIO_RS485SERVICE measure{rs485service::kMeasureLength, 0, 0};
+  EXPECT_EQ(Function(subcode::ServiceOperation, reinterpret_cast<PrnWord>(&measure)), rs485service::kFailed);
   const std::string marker = "marker";
   ASSERT_TRUE(WriteOnTheLine(marker));
   ASSERT_TRUE(testsupport::Eventually([&] { return peer.Received().size() >= cutShort.size() + marker.size(); }));
