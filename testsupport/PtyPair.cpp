@@ -47,6 +47,11 @@ bool PtyPair::Write(std::string_view bytes) {
   return ::write(controller_, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
 }
 
+void PtyPair::HangUp() {
+  if (controller_ >= 0) ::close(controller_);
+  controller_ = -1;
+}
+
 std::string PtyPair::SttyAll() const { return RunCommand("stty -a -F " + terminal_); }
 
 std::set<std::string> PtyPair::SttyWords() const {

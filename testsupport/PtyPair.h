@@ -19,6 +19,8 @@ class PtyPair {
   // Reads what arrived on the test's side until `count` bytes or the time-out.
   std::string Read(std::size_t count, int timeoutMs = 2000);
   bool Write(std::string_view bytes);
+  // The test's side closed: the line is hung up, and the terminal side's writes fail.
+  void HangUp();
   // `stty -a` of the terminal side, and its words (flags such as "-cstopb" or "ixon").
   std::string SttyAll() const;
   std::set<std::string> SttyWords() const;

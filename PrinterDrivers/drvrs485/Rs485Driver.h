@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,9 @@ struct Rs485State {
   Rs485PrinterFonts printerFonts;
   bool fontOpenFailed = false;  // a labeller's list is not asked again after its port failed to open
   const Rs485FontOps* fontOps = nullptr;  // for the TTFONTS dialog
+  // The ports whose labeller took a font file's header and not all of its bytes: it takes
+  // whatever comes next as the file's rest, until it is switched off and on.
+  std::set<std::string> fontRestAwaited;
 
   Rs485Link& Side() { return utilMode ? util : print; }
 
@@ -161,6 +165,11 @@ void Rs485PrinterFontSize(Rs485State& z, int font, int width, int height, int* o
 // A text's size in the proportional font 106 (Rs485PropSize.cpp).
 PrnWord Rs485PropFieldSize(PRNIO_SESSION* s, const PrnWord* a);
 void Rs485LabelBegins(Rs485State& z);
+// The labeller on the session's print port waits for the rest of a font file; marked when
+// a download stops inside a file, forgotten when the user says it was switched off and on.
+bool Rs485AwaitsFontRest(Rs485State& z);
+void Rs485MarkFontRest(Rs485State& z);
+void Rs485ForgetFontRest(Rs485State& z);
 // A TrueType face the labeller holds (its font list comes with the font download).
 bool Rs485FindPrinterFont(Rs485State& z);
 // The same from a list read before, asking no labeller (a job holds the line); none when no

@@ -3,9 +3,11 @@
 // The port is opened for the call when no job holds it, and closed again after it.
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "PrinterDrivers/drvrs485/Rs485Driver.h"
 #include "PrinterDrivers/drvrs485/Rs485JobFunctions.h"
+#include "PrinterDrivers/drvrs485/Rs485PortCall.h"
 #include "PrinterDrivers/drvrs485/Rs485Service.h"
 #include "platform/trace/Clock.h"
 
@@ -34,11 +36,7 @@ rs485::LineLink RealLine(Rs485State& z) {
 template <class F>
 int OnStatusPort(Rs485State& z, int failed, F&& f) {
   if (z.utilMode) return failed;
-  if (Rs485PortRegistered(z)) return f();
-  if (Rs485OpenPort(z, rs485::ThisProcess(), unsigned(z.settings.ipStatusTimeout)) != 1) return failed;
-  const int result = f();
-  Rs485ClosePort(z);
-  return result;
+  return Rs485OnPort(z, {}, failed, std::forward<F>(f));
 }
 
 int StatusByte(Rs485State& z, unsigned timeoutMs) {

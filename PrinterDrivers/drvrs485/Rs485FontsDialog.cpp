@@ -19,7 +19,7 @@ constexpr int kTitleText = 2250, kQuitText = 2251, kFirstCaptionText = 2252, kDe
 constexpr int kBytesText = 2217, kFilesText = 2218, kTotalText = 2219, kStartText = 2220, kDownloadingText = 2221;
 constexpr int kFailedText = 2222, kDeleteSelectedText = 2223, kDeleteAllQuestion = 2224, kCancelText = 2243;
 constexpr int kAlarmText = 501, kCommunicationText = 503;
-constexpr int kCancelledText = 2430, kAttributesText = 2431;
+constexpr int kCancelledText = 2430, kAttributesText = 2431, kRestAwaitedText = rs485text::IDS_FONTRESTAWAITED;
 constexpr int kNormalText = 2214, kBoldText = 2215, kItalicText = 2216;
 constexpr unsigned kFontStepPauseMs = 3000;
 constexpr int kFirstCaption = Rs485FontsDialog::kAvailableLabel, kLastCaption = Rs485FontsDialog::kDelete;
@@ -75,6 +75,13 @@ bool Rs485FontsDialog::OpenPort() {
   return false;
 }
 
+bool Rs485FontsDialog::LabellerTakesCommands() {
+  if (!ops_.awaitsRest(z_)) return true;
+  if (!Ask("FONTRESTAWAITED", words_(kRestAwaitedText))) return false;
+  ops_.forgetRest(z_);
+  return true;
+}
+
 void Rs485FontsDialog::TellFileCutShort() {
   const std::string text = words_(kCancelledText).toStdString();
   HostAsk({"FONTCUTSHORT", words_(kAlarmText).toStdString(), text, {}, HostButtons::Ok});
@@ -95,7 +102,9 @@ bool Rs485FontsDialog::OnInitDialog() {
   Control<QLineEdit>(kPort)->setText(QString::fromLatin1(z_.portName.c_str()));
   {
     Filling filling(this);
-    if (OpenPort()) {
+    if (!LabellerTakesCommands()) {
+      waitsForRest_ = true;
+    } else if (OpenPort()) {
       ReadPrinterList();
       ops_.close(z_);
       available_ = Rs485AvailableFonts(ops_.files(z_), [this](int n) { return words_(n).toStdString(); });
@@ -178,9 +187,7 @@ void Rs485FontsDialog::Send() {
   auto* progress = Control<QLabel>(kProgress);
   for (std::size_t i = 0; i < files.size(); ++i) {
     const FontFileEntry& file = files[i]->file;
-    std::uint32_t sentSoFar = 0;
     auto show = [&](std::uint32_t sent) {
-      sentSoFar = sent;
       progress->setText(QStringLiteral("%1  %2  - %3 [ %4 ] %5")
                             .arg(words_(kDownloadingText), QString::fromLatin1(file.fileName.c_str()))
                             .arg(sent)
@@ -200,7 +207,8 @@ void Rs485FontsDialog::Send() {
     progress->clear();
     if (!sent) {
       progress->setText(words_(kFailedText) + "  " + QString::fromLatin1(file.fileName.c_str()));
-      waitsForRest_ = cancelled_ && sentSoFar < file.size;
+      // the driver knows whether the labeller was left inside the file
+      waitsForRest_ = ops_.awaitsRest(z_);
       break;
     }
     if (i + 1 < files.size()) ops_.pause(z_, kFontStepPauseMs);

@@ -2,7 +2,8 @@
 // and sending files to it or deleting them, on the session's print port. A download shows
 // its progress and can be stopped between pieces with Cancel. The labeller has no command
 // that ends a file early: after a Cancel inside a file it takes whatever comes next as the
-// file's rest, so the dialog sends nothing more and tells the user to switch it off and on.
+// file's rest, so the dialog sends nothing more and tells the user to switch it off and on;
+// the driver remembers it for the port (a short read or a failed write inside a file too).
 #pragma once
 #include <vector>
 
@@ -42,6 +43,9 @@ class Rs485FontsDialog : public DriverDialog {
   bool Ask(const char* id, const QString& text);
   bool OpenPort();
   void TellFileCutShort();
+  // False while the labeller on the port waits for a font file's rest and the user does not
+  // say it was switched off and on since.
+  bool LabellerTakesCommands();
   Rs485Words words_;
   Rs485State& z_;
   const Rs485FontOps& ops_;

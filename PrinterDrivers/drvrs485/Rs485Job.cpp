@@ -287,6 +287,14 @@ PrnWord Rs485StartPrintLabel(PRNIO_SESSION* s, const PrnWord* a) {
   int tcpPort = 0;
   const bool network = drvutil::ReadTcpIpPortSettings(port, host, &tcpPort) != 0;
   if (network) z.portName = Upper("IP:" + host + ":" + std::to_string(tcpPort));
+  // a labeller left inside a font file would print nothing and take the job as its rest
+  if (Rs485AwaitsFontRest(z)) {
+    if (!Ask(z, "FONTRESTAWAITED", Words(z, rs485text::IDS_FONTRESTAWAITED), HostButtons::YesNo)) {
+      z.jobActive = false;
+      return 0;
+    }
+    Rs485ForgetFontRest(z);
+  }
   const rs485::PortHolder self = rs485::ThisProcess();
   if (Rs485OpenPort(z, self, unsigned(z.settings.ipConnectTimeout)) != 1) {
     z.jobActive = false;

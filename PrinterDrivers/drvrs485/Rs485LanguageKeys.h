@@ -164,5 +164,6 @@ inline constexpr Rs485TextKey kRs485LanguageKeys[] = {
     {2398, "IDS_CHKSIMULAPRINTERRESPONSE"},
     {2430, "IDS_FONTDOWNLOADCANCELLED"},
     {2431, "IDS_TXATTRIBUTES"},
+    {2440, "IDS_FONTRESTAWAITED"},
 };
 // clang-format on

@@ -114,6 +114,8 @@ int Rs485OpenPort(Rs485State& z, const rs485::PortHolder& owner, unsigned timeou
     l.comFlow = z.settings.Flow();
   }
   if (l.name.empty() || l.name.size() > rs485::kMaxPortText) return 0;
+  // a labeller inside a font file would take any command as the file's rest
+  if (&l == &z.print && z.fontRestAwaited.count(l.name)) return 0;
   rs485::OpenPortTable table;
   rs485::PortHolder previous;
   if (std::optional<rs485::OpenPortEntry> held = table.Find(l.name)) {

@@ -4,8 +4,10 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "PrinterDrivers/drvrs485/Rs485Driver.h"
+#include "PrinterDrivers/drvrs485/Rs485PortCall.h"
 #include "PrinterDrivers/drvrs485/porttable/PortNotices.h"
 #include "platform/trace/Clock.h"
 
@@ -113,22 +115,18 @@ PrnWord RunService(Rs485State& z, const PRNIO_RS485SERVICE& b) {
 }
 
 // The print side of the session for the call, the holder side put by.
-struct PrintSide {
-  explicit PrintSide(Rs485State& z) : z_(z), util_(z.utilMode) { z.utilMode = false; }
-  ~PrintSide() { z_.utilMode = util_; }
+struct SideFor {
+  SideFor(Rs485State& z, bool util) : z_(z), util_(z.utilMode) { z.utilMode = util; }
+  ~SideFor() { z_.utilMode = util_; }
   Rs485State& z_;
   bool util_;
 };
-
-// Opens the service port (or the print port when none is named). The print port name is put
-// back on every path, so a failed open never leaves the next job printing to the service port.
-int OpenServicePort(Rs485State& z) {
-  z.savedPortName = z.portName;
-  if (!z.servicePortName.empty()) z.portName = z.servicePortName;
-  const int opened = Rs485OpenPort(z, rs485::ThisProcess(), unsigned(z.settings.ipStatusTimeout));
-  z.portName = z.savedPortName;
-  return opened;
-}
+struct PrintSide : SideFor {
+  explicit PrintSide(Rs485State& z) : SideFor(z, false) {}
+};
+struct HolderSide : SideFor {
+  explicit HolderSide(Rs485State& z) : SideFor(z, true) {}
+};
 
 std::string ServicePortText(const char* text) {
   if (!text) return {};
@@ -143,33 +141,38 @@ std::string ServicePortText(const char* text) {
 
 PrnWord Rs485ServiceOperation(Rs485State& z, const PRNIO_RS485SERVICE* block) {
   if (!block) return kFailed;
-  PrintSide side(z);
   const int op = block->operation;
   if (op == kNothing) return kDone;
   if (op == kOpenServicePort) {
+    PrintSide side(z);
     const char* text = FromPrnWord<const char>(block->value);
     if (text && strnlen(text, kServicePortChars + 1) > kServicePortChars) return kFailed;
     z.servicePortName = ServicePortText(text);
     if (z.servicePortOpen) return kFailed;
-    if (OpenServicePort(z) != 1) return kFailed;
+    if (Rs485OpenPrintPortAs(z, z.servicePortName) != 1) return kFailed;
     z.servicePortOpen = true;
     return kDone;
   }
   if (op < kStatus || op > kRawText) return kFailed;
+  // the program that holds its labeller's port through PortOpen on this session runs the
+  // operation on that port: opening it again would ask that program to give it up
+  if (z.util.registered && z.servicePortName.empty()) {
+    HolderSide side(z);
+    return RunService(z, *block);
+  }
+  PrintSide side(z);
   // a port open already (the service port, or a running job's) stays open afterwards
-  const bool openHere = !z.servicePortOpen && !z.print.registered;
-  if (openHere && OpenServicePort(z) != 1) return op == kStatus ? kNoPort : kFailed;
-  const PrnWord result = RunService(z, *block);
-  if (openHere) Rs485ClosePort(z);
-  return result;
+  return Rs485OnPort(z, z.servicePortName, op == kStatus ? kNoPort : kFailed, [&] { return RunService(z, *block); });
 }
 
 namespace {
 
-// The port opened with the session's settings line read for service, as the panel does.
-bool OpenForPanel(Rs485State& z) {
+// `f` on the port with the session's settings line read for service, as the panel does;
+// false when the port does not open.
+template <class F>
+bool OnPanelPort(Rs485State& z, F&& f) {
   Rs485ApplySettings(z, true);
-  return Rs485OpenPort(z, rs485::ThisProcess(), unsigned(z.settings.ipStatusTimeout)) == 1;
+  return Rs485OnPort(z, {}, false, std::forward<F>(f));
 }
 
 }  // namespace
@@ -179,45 +182,44 @@ bool Rs485StopPrint(Rs485State& z) {
   rs485::OpenPortTable table;
   if (std::optional<rs485::OpenPortEntry> held = table.Find(z.portName); held && !held->owner.notice.empty())
     return rs485::SendPortNotice(held->owner.notice, rs485::kNoticeStop);
-  if (!OpenForPanel(z)) return false;
-  const bool written = Rs485WriteRaw(z, std::string_view(&kServiceEtb, 1));
-  Rs485ClosePort(z);
-  return written;
+  return OnPanelPort(z, [&] { return Rs485WriteRaw(z, std::string_view(&kServiceEtb, 1)); });
 }
 
 bool Rs485PanelCommand(Rs485State& z, const char* command) {
   PrintSide side(z);
-  if (!OpenForPanel(z)) return false;
-  rs485::LineLink link = Rs485LineOf(z);
-  bool ok = rs485::SendCommandLine(link, command);
-  if (ok && link.twoWay) rs485::ReadReplyLine(link, kPanelReplyChars + 1, kPanelReplyMs);
-  Rs485ClosePort(z);
-  return ok;
+  return OnPanelPort(z, [&] {
+    rs485::LineLink link = Rs485LineOf(z);
+    const bool ok = rs485::SendCommandLine(link, command);
+    if (ok && link.twoWay) rs485::ReadReplyLine(link, kPanelReplyChars + 1, kPanelReplyMs);
+    return ok;
+  });
 }
 
 bool Rs485ResetSequence(Rs485State& z, const std::function<void(bool shown)>& showPanel) {
   PrintSide side(z);
-  if (!OpenForPanel(z)) return false;
-  if (showPanel) showPanel(false);
-  rs485::LineLink link = Rs485LineOf(z);
-  struct Step {
-    const char* text;
-    bool reply;
-    unsigned pauseMs;
-    bool drain;
-  };
-  constexpr Step kSteps[] = {
-      {">R25", true, kServiceShortPauseMs, true},       {">R3", true, 0, false},        {">N000000", false, kResetStepPauseMs, false},
-      {"^6", false, kResetStepPauseMs, false},   {"=13,0", false, kResetStepPauseMs, false},
-      {"/", false, kResetStepPauseMs, false},    {">R3", true, 0, false},
-  };
-  for (const Step& s : kSteps) {
-    if (!SendWithCr(link, s.text)) break;
-    if (s.reply) rs485::ReadReplyLine(link, kResetReplyChars + 1, kResetReplyMs);
-    rs485::Pause(link, s.pauseMs);
-    if (s.drain) rs485::Drain(link);
-  }
-  Rs485ClosePort(z);
-  if (showPanel) showPanel(true);
-  return true;
+  const bool opened = OnPanelPort(z, [&] {
+    if (showPanel) showPanel(false);
+    rs485::LineLink link = Rs485LineOf(z);
+    struct Step {
+      const char* text;
+      bool reply;
+      unsigned pauseMs;
+      bool drain;
+    };
+    constexpr Step kSteps[] = {
+        {">R25", true, kServiceShortPauseMs, true}, {">R3", true, 0, false},
+        {">N000000", false, kResetStepPauseMs, false}, {"^6", false, kResetStepPauseMs, false},
+        {"=13,0", false, kResetStepPauseMs, false},  {"/", false, kResetStepPauseMs, false},
+        {">R3", true, 0, false},
+    };
+    for (const Step& s : kSteps) {
+      if (!SendWithCr(link, s.text)) break;
+      if (s.reply) rs485::ReadReplyLine(link, kResetReplyChars + 1, kResetReplyMs);
+      rs485::Pause(link, s.pauseMs);
+      if (s.drain) rs485::Drain(link);
+    }
+    return true;
+  });
+  if (opened && showPanel) showPanel(true);
+  return opened;
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "PrinterDrivers/framework/PrnIO.h"
+#include "PrinterDrivers/framework/codes/DriverCodes.h"
 
 struct Rs485State;
 
@@ -35,6 +36,8 @@ enum Op : int {
   kNothing = 14,
 };
 inline constexpr PrnWord kFailed = 0, kDone = 1, kNoPort = -1;
+// The printer function a program that loads the driver calls with this block.
+inline constexpr int kServiceFunction = subcode::ServiceOperation;
 inline constexpr int kRawBufferBytes = 80;
 // The single-byte status codes: ACK 1, NAK 2, GS 3, SUB 4, EM 5, "W" 6, SYN 7, STX 8, FS 9,
 // any other byte 0.

@@ -52,5 +52,12 @@ namespace rs485text {
 enum PageId : int { RS485_PAGE_TEXTS(DRIVER_TEXT_NAME) };
 }
 
+// The question before a job or the TTFONTS dialog on a port whose labeller waits for a font
+// file's rest, asked by the driver's boxes and the dialog alike.
+#define RS485_FONT_REST_TEXTS(X) X(IDS_FONTRESTAWAITED, 2440)
 // Every screen text of the dialogs module in one table.
-#define RS485_SCREEN_TEXTS(X) RS485_PAGE_TEXTS(X)
+#define RS485_SCREEN_TEXTS(X) RS485_PAGE_TEXTS(X) RS485_FONT_REST_TEXTS(X)
+
+namespace rs485text {
+enum FontRestId : int { RS485_FONT_REST_TEXTS(DRIVER_TEXT_NAME) };
+}

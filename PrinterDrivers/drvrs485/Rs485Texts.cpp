@@ -7,7 +7,8 @@
 #include "platform/text/Codepage.h"
 
 namespace {
-constexpr tagTEXTTABLE kRs485TextRows[] = {RS485_BOX_TEXTS(DRIVER_TEXT_ROW) drvutil::kDriverTextsEnd};
+constexpr tagTEXTTABLE kRs485TextRows[] = {RS485_BOX_TEXTS(DRIVER_TEXT_ROW) RS485_FONT_REST_TEXTS(DRIVER_TEXT_ROW)
+                                               drvutil::kDriverTextsEnd};
 }
 
 std::string Rs485Text(int number) {

@@ -76,5 +76,9 @@ struct Rs485FontOps {
   void (*forget)(Rs485State& z);
   // The pause between the dialog's steps (none with "ND").
   void (*pause)(Rs485State& z, unsigned ms);
+  // The labeller on the session's port waits for the rest of a font file (a download
+  // stopped inside one); forgotten once the user says it was switched off and on.
+  bool (*awaitsRest)(Rs485State& z);
+  void (*forgetRest)(Rs485State& z);
 };
 inline constexpr std::uint32_t kRs485FontPieceBytes = 512;

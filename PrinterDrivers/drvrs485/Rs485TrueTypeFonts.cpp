@@ -51,6 +51,9 @@ Rs485PrinterFontSlot* FontSlotOf(Rs485State& z, const std::string& port) {
 // and a failed open keeps the session from asking again.
 bool ReadPrinterFonts(Rs485State& z, const std::string& port, bool openPort) {
   if (!z.settings.trueTypeFonts) return false;
+  // a labeller inside a font file would take the list question as the file's rest: asked
+  // once it was switched off and on
+  if (Rs485AwaitsFontRest(z)) return false;
   auto free = std::find_if(z.printerFonts.begin(), z.printerFonts.end(), [](const auto& s) { return !s.used; });
   if (free == z.printerFonts.end()) return false;
   std::vector<std::string> reported;
@@ -89,6 +92,9 @@ bool DownloadFont(Rs485State& z, const FontFileEntry& file, const std::function<
     if (ok && progress && !progress(sent) && sent < file.size) ok = false;
   }
   ::close(fd);
+  // from the header on, a download that stops (a Cancel, a short read, a failed write) leaves
+  // the labeller inside the file
+  if (!ok) Rs485MarkFontRest(z);
   return ok;
 }
 
@@ -110,7 +116,8 @@ void FontPause(Rs485State& z, unsigned ms) {
 }
 
 constexpr Rs485FontOps kFontOps = {&OpenForFonts, &CloseForFonts, &AskFontList, &DownloadFont, &RemoveFont,
-                                   &RemoveAllFonts,    &FontFilesOf,         &ForgetFonts,  &FontPause};
+                                   &RemoveAllFonts,    &FontFilesOf,         &ForgetFonts,  &FontPause,
+                                   &Rs485AwaitsFontRest, &Rs485ForgetFontRest};
 
 }  // namespace
 

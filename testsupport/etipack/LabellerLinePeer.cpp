@@ -8,7 +8,13 @@ LabellerLinePeer::LabellerLinePeer(LabellerModel model) : SharedLabeller(std::mo
 
 LabellerLinePeer::~LabellerLinePeer() {
   stop_ = true;
-  reader_.join();
+  if (reader_.joinable()) reader_.join();
+}
+
+void LabellerLinePeer::HangUp() {
+  stop_ = true;
+  if (reader_.joinable()) reader_.join();
+  pty_.HangUp();
 }
 
 void LabellerLinePeer::Run() {

@@ -19,6 +19,8 @@ class LabellerLinePeer : public SharedLabeller {
 
   PtyPair& Pty() { return pty_; }
   const std::string& TerminalPath() const { return pty_.TerminalPath(); }
+  // The labeller goes away from the line: it reads nothing more, and writes to the line fail.
+  void HangUp();
 
  private:
   void Run();

@@ -247,6 +247,116 @@ TEST_F(Rs485FontsDialogTest, CancelInsideAFileSendsNothingMoreAndTellsToSwitchTh
   EXPECT_TRUE(m.fonts.empty());
 }
 
+// A write that fails inside a file (the labeller went off the line) leaves the labeller where
+// a Cancel there does: the dialog stops as it does after that Cancel, and the port is held back.
+TEST_F(Rs485FontsDialogTest, AFailedWriteInsideAFileIsTakenAsTheCancelThereIs) {
+  Setup(u"nd F tt");
+  testsupport::ModalBoxAnswers answers({{"SENDFONTS", true}, {"FONTCUTSHORT", true}, {"FONTRESTAWAITED", false}});
+  bool hungUp = false;
+  WithDialog([&](QDialog* d) {
+    auto* available = d->findChild<QListWidget*>(QString::number(Dialog::kAvailable));
+    auto* progress = d->findChild<QLabel*>(QString::number(Dialog::kProgress));
+    Select(available, "DejaVu Sans\tNormal", true, "DejaVuSans.ttf");
+    QTimer lineCut;
+    QObject::connect(&lineCut, &QTimer::timeout, [&] {
+      const QString text = progress->text();
+      if (hungUp || !text.contains("DejaVuSans.ttf  - ") || text.contains("- 0 [")) return;
+      hungUp = true;
+      peer.HangUp();
+    });
+    lineCut.start(1);
+    d->findChild<QPushButton*>(QString::number(Dialog::kSend))->click();
+    lineCut.stop();
+    EXPECT_TRUE(progress->text().contains("DejaVuSans.ttf")) << progress->text().toStdString();
+    EXPECT_TRUE(Enabled(d, Dialog::kQuit));
+    Select(available, "DejaVu Sans\tBold", true, "DejaVuSans-Bold.ttf");
+    EXPECT_FALSE(Enabled(d, Dialog::kSend));
+  });
+  ASSERT_TRUE(hungUp);
+  ASSERT_EQ(answers.ShownSoFar().size(), 2u);
+  EXPECT_EQ(answers.ShownSoFar()[1].name, "FONTCUTSHORT");
+  // the labeller had the header and the first part of the file
+  const std::string received = peer.Received();
+  const std::string header = "\x1b" "F,1,\"DejaVuSans.ttf\"," + std::to_string(FileBytes(kSans).size()) + "\r";
+  const std::size_t at = received.find(header);
+  ASSERT_NE(at, std::string::npos);
+  const std::string part = received.substr(at + header.size());
+  EXPECT_FALSE(part.empty());
+  EXPECT_LT(part.size(), FileBytes(kSans).size());
+  EXPECT_TRUE(FileBytes(kSans).starts_with(part));
+  // a job on that port is asked about first, and No stops it
+  EXPECT_EQ(Job({}), 0);
+  ASSERT_EQ(answers.ShownSoFar().size(), 3u);
+  EXPECT_EQ(answers.ShownSoFar()[2].name, "FONTRESTAWAITED");
+}
+
+// After a download stopped inside a file the session sends nothing to that labeller, from a
+// job or the dialog opened again, until the user says it was switched off and on.
+TEST_F(Rs485FontsDialogTest, AfterADownloadStoppedInsideAFileNothingGoesToTheLabellerUntilItWasSwitchedOffAndOn) {
+  Setup(u"nd F tt");
+  testsupport::ModalBoxAnswers answers({{"SENDFONTS", true},
+                                        {"FONTCUTSHORT", true},
+                                        {"FONTRESTAWAITED", false},
+                                        {"FONTRESTAWAITED", false},
+                                        {"FONTRESTAWAITED", true}});
+  bool pressed = false;
+  WithDialog([&](QDialog* d) {
+    auto* progress = d->findChild<QLabel*>(QString::number(Dialog::kProgress));
+    auto* cancel = d->findChild<QPushButton*>(QString::number(Dialog::kCancelDownload));
+    Select(d->findChild<QListWidget*>(QString::number(Dialog::kAvailable)), "DejaVu Sans\tNormal", true,
+           "DejaVuSans.ttf");
+    QTimer presser;
+    QObject::connect(&presser, &QTimer::timeout, [&] {
+      const QString text = progress->text();
+      if (pressed || !cancel->isVisible() || !text.contains("DejaVuSans.ttf  - ") || text.contains("- 0 [")) return;
+      pressed = true;
+      cancel->click();
+    });
+    presser.start(1);
+    d->findChild<QPushButton*>(QString::number(Dialog::kSend))->click();
+    presser.stop();
+  });
+  ASSERT_TRUE(pressed);
+  const std::string cutShort = peer.Received();
+
+  // the dialog again, answered No: it asks the labeller nothing and offers nothing
+  WithDialog([&](QDialog* d) {
+    EXPECT_EQ(d->findChild<QListWidget*>(QString::number(Dialog::kInPrinter))->count(), 0);
+    EXPECT_FALSE(Enabled(d, Dialog::kDeleteAll));
+    EXPECT_TRUE(Enabled(d, Dialog::kQuit));
+  });
+  // a job, answered No: it fails and writes nothing
+  EXPECT_EQ(Job({}), 0);
+  // nor do the engine's questions: the labeller's state, a TrueType face, a service command
+  EXPECT_EQ(Function(subcode::Alarm), -1);
+  const std::u16string face = u"DejaVu Sans";
+  EXPECT_EQ(Function(subcode::TrueTypeFont, reinterpret_cast<PrnWord>(face.c_str())), 0);
+  PRNIO_RS485SERVICE measure{rs485service::kMeasureLength, 0, 0};
+  EXPECT_EQ(Function(subcode::ServiceOperation, reinterpret_cast<PrnWord>(&measure)), rs485service::kFailed);
+  const std::string marker = "marker";
+  ASSERT_TRUE(WriteOnTheLine(marker));
+  ASSERT_TRUE(testsupport::Eventually([&] { return peer.Received().size() >= cutShort.size() + marker.size(); }));
+  EXPECT_TRUE(peer.Received() == cutShort + marker);
+  ASSERT_EQ(answers.ShownSoFar().size(), 4u);
+  const std::string question =
+      "A font download to the labeller on this port stopped inside the file, so the labeller takes whatever it "
+      "receives now as the rest of that file. Nothing is sent to it until it has been switched off and on. Has "
+      "it been switched off and on since then?";
+  for (std::size_t i : {2u, 3u}) {
+    EXPECT_EQ(answers.ShownSoFar()[i].name, "FONTRESTAWAITED");
+    EXPECT_EQ(answers.ShownSoFar()[i].text, question);
+  }
+  EXPECT_EQ(answers.ShownSoFar()[3].title, "ALARM");
+
+  // switched off and on, and said so: the job prints, and the next is not asked about
+  peer.Change([](testsupport::LabellerModel& m) { m = testsupport::LabellerModel(); });
+  EXPECT_EQ(Job({}), 1);
+  EXPECT_EQ(Job({}), 1);
+  ASSERT_TRUE(peer.WaitForPrinted(2));
+  EXPECT_EQ(answers.ShownSoFar().size(), 5u);
+  EXPECT_EQ(Refused(peer.Model()), "");
+}
+
 // Cancel heard as the first file ends: the second file is not begun, and the list is asked again.
 TEST_F(Rs485FontsDialogTest, CancelBetweenFilesKeepsTheSentFileAndReadsTheList) {
   Setup(u"nd F tt");

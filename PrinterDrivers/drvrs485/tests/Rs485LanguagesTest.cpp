@@ -74,6 +74,16 @@ TEST(Rs485Languages, EachFileGivesItsTexts) {
       {"POL", 2430, u"Przesy\u0142anie zosta\u0142o anulowane: czcionka nie zosta\u0142a przes\u0142ana. Drukarka czeka "
                     u"na reszt\u0119 pliku i drukuje ponownie dopiero po wy\u0142\u0105czeniu i ponownym "
                     u"w\u0142\u0105czeniu."},
+      // the question before a job on a port whose labeller waits for a font file's rest
+      {"DEM", 2440, u"Eine Schrift\u00FCbertragung an den Drucker an diesem Anschluss wurde mitten in der Datei "
+                    u"beendet, daher nimmt der Drucker alles, was er jetzt empf\u00E4ngt, als Rest dieser Datei. Bis "
+                    u"er aus- und wieder eingeschaltet wurde, wird ihm nichts gesendet. Wurde er seitdem aus- und "
+                    u"wieder eingeschaltet?"},
+      {"POL", 2440, u"Przesy\u0142anie czcionki do drukarki na tym porcie zatrzyma\u0142o si\u0119 w \u015Brodku "
+                    u"pliku, wi\u0119c drukarka traktuje wszystko, co teraz odbiera, jako reszt\u0119 tego pliku. Nic "
+                    u"nie zostanie do niej wys\u0142ane, dop\u00F3ki nie zostanie wy\u0142\u0105czona i ponownie "
+                    u"w\u0142\u0105czona. Czy od tego czasu zosta\u0142a wy\u0142\u0105czona i ponownie "
+                    u"w\u0142\u0105czona?"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.file << " " << c.number);

@@ -43,6 +43,15 @@ class Rs485PortExports {
     io_(&b);
   }
   bool Loaded() const { return session && open && close && ready && read && write; }
+  // A printer function of this session, as the program calls it through the block entry.
+  PrnWord Function(int subCode, PrnWord parameter) {
+    PRNIO_BLOCK b;
+    b.session = reinterpret_cast<PrnWord>(session);
+    b.code = PRNIO_GetPrinterName;
+    b.arg[0] = parameter;
+    b.arg[1] = subCode;
+    return io_(&b);
+  }
 
   void* session = nullptr;
   Open open = nullptr;

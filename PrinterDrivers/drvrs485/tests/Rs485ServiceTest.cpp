@@ -6,12 +6,14 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPushButton>
+#include <QWidget>
 #include <cstring>
 
 #include "PrinterDrivers/drvrs485/Rs485Service.h"
 #include "PrinterDrivers/drvrs485/porttable/OpenPortTable.h"
 #include "PrinterDrivers/drvrs485/tests/Rs485DriverFixture.h"
 #include "PrinterDrivers/framework/tests/ModalDialogReader.h"
+#include "PrinterDrivers/drvrs485/tests/Rs485PortExports.h"
 #include "PrinterDrivers/drvrs485/tests/Rs485PortHolder.h"
 #include "testsupport/Eventually.h"
 #include "testsupport/driver/ModalBoxAnswers.h"
@@ -120,6 +122,37 @@ TEST_F(Rs485ServiceTest, AServicePortThatDoesNotOpenLeavesThePrintPortAsItWas) {
   EXPECT_EQ(After(peer, 0, 5), "\x1b>R3\r");
   EXPECT_TRUE(rs485::OpenPortTable().Find("COM1"));
   EXPECT_FALSE(rs485::OpenPortTable().Find("COM9"));
+}
+
+// A program that holds its labeller's port through PortOpen runs its session's operations on
+// that port: it stays the holder, and no notice asks it to give the port up to itself.
+TEST_F(Rs485ServiceTest, TheHoldersOperationsRunOnThePortItHolds) {
+  Rs485PortExports holder(std::filesystem::path(testsupport::BinDir()) / "DrvRs485.d32");
+  ASSERT_TRUE(holder.Loaded());
+  QWidget window;
+  const PrnWord owner = reinterpret_cast<PrnWord>(&window);
+  ASSERT_EQ(holder.open(owner, "COM1:", 0, holder.session), owner);
+  const auto held = rs485::OpenPortTable().Find("COM1");
+  ASSERT_TRUE(held);
+  char text[kRawBufferBytes] = "\x1b>R13\r";
+  struct Case {
+    int op;
+    PrnWord pointer;
+    std::string sent;
+  } cases[] = {{kMeasureLength, 0, "\x1b>R0\r"}, {kR3, 0, "\x1b>R3\r"}, {kRawText, reinterpret_cast<PrnWord>(text), "\x1b>R13\r"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.op);
+    const std::size_t before = peer.Received().size();
+    PRNIO_RS485SERVICE block{c.op, 0, c.pointer};
+    EXPECT_EQ(holder.Function(subcode::ServiceOperation, reinterpret_cast<PrnWord>(&block)), kDone);
+    EXPECT_EQ(After(peer, before, c.sent.size()), c.sent);
+    const auto now = rs485::OpenPortTable().Find("COM1");
+    ASSERT_TRUE(now);
+    EXPECT_EQ(now->owner.notice, held->owner.notice);
+  }
+  EXPECT_EQ(peer.Model().settings.maintenance, (std::vector<std::string>{">R0", ">R13"}));
+  EXPECT_EQ(holder.close(owner, holder.session), 1);
+  EXPECT_FALSE(rs485::OpenPortTable().Find("COM1"));
 }
 
 TEST_F(Rs485ServiceTest, TheStatusOfASilentLabellerIsNothing) {

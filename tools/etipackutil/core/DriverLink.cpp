@@ -1,5 +1,8 @@
 #include "tools/etipackutil/core/DriverLink.h"
 
+#include <cstring>
+
+#include "PrinterDrivers/drvrs485/Rs485Service.h"
 #include "PrinterDrivers/framework/PrnIO.h"
 #include "platform/event/MessagePump.h"
 #include "platform/module/Module.h"
@@ -63,6 +66,16 @@ bool DriverLink::Write(Word handle, std::string_view bytes) {
   return n == Word(bytes.size());
 }
 
+DriverLink::Word DriverLink::Service(int operation, Word value, Word pointer) {
+  PRNIO_RS485SERVICE call{operation, value, pointer};
+  PRNIO_BLOCK b;
+  b.session = session_;
+  b.code = PRNIO_GetPrinterName;
+  b.arg[0] = reinterpret_cast<Word>(&call);
+  b.arg[1] = rs485service::kServiceFunction;
+  return Bound<PrnIOfunctionProc>(*module_, kBlockEntry)(&b);
+}
+
 PrinterPort::~PrinterPort() {
   if (handle_) driver_.Close(handle_);
 }
@@ -96,5 +109,14 @@ void PrinterPort::Close() {
 int PrinterPort::Read(char* buffer, int size) { return handle_ ? driver_.Read(handle_, buffer, size) : 0; }
 
 bool PrinterPort::Write(std::string_view bytes) { return handle_ && driver_.Write(handle_, bytes); }
+
+bool PrinterPort::Service(int operation, std::string_view text) {
+  if (!handle_) return false;
+  // the raw text's buffer, which the driver would also fill with a reply it waited for
+  char buffer[rs485service::kRawBufferBytes] = {};
+  if (text.size() >= sizeof buffer) return false;
+  if (!text.empty()) std::memcpy(buffer, text.data(), text.size());
+  return driver_.Service(operation, 0, reinterpret_cast<Word>(buffer)) == rs485service::kDone;
+}
 
 }  // namespace etipack

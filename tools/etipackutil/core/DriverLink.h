@@ -30,6 +30,9 @@ class DriverLink {
   bool Close(Word handle);
   int Read(Word handle, char* buffer, int size);
   bool Write(Word handle, std::string_view bytes);
+  // One of the driver's service operations (its printer function for them) on this session;
+  // the driver's answer.
+  Word Service(int operation, Word value, Word pointer);
 
  private:
   DriverLink() = default;
@@ -53,6 +56,10 @@ class PrinterPort : public PanelPort {
 
   int Read(char* buffer, int size) override;
   bool Write(std::string_view bytes) override;
+  // A service operation of the driver on this port while it is open: the driver writes the
+  // command and keeps to its pauses. `text` is what the raw-text operation sends as it is.
+  // True when the driver answered that it went out.
+  bool Service(int operation, std::string_view text = {});
 
  private:
   DriverLink& driver_;

@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QTimer>
 
+#include "PrinterDrivers/drvrs485/Rs485Service.h"
 #include "platform/secret/Credential.h"
 #include "tools/etipackutil/core/PrinterList.h"
 #include "tools/etipackutil/program/ConfigWindow.h"
@@ -139,7 +140,7 @@ bool Panel::TogglePause(QWidget* owner, std::optional<std::int64_t> count) {
   if (r.paused) {
     SendFailed(owner, Commands().SendCountersAndAlarmMasks(r));
     link.FlushInput();
-    link.SendBytes(std::string(1, ctl::kGs));
+    Port().Service(rs485service::kResume);
     r.paused = false;
   } else {
     link.FlushInput();

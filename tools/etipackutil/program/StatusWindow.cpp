@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "PrinterDrivers/drvrs485/Rs485Service.h"
 #include "platform/event/MessagePump.h"
 #include "platform/trace/Clock.h"
 #include "tools/etipackutil/program/Panel.h"
@@ -168,9 +169,8 @@ void StatusWindow::StopPrint() {
   if (panel_.busy) return;
   PrinterRecord& r = panel_.Current();
   if (!panel_.OpenPort(this)) return;
-  LabellerLink& link = panel_.Link();
-  link.SendBytes(std::string(1, ctl::kFs));
-  link.SendCommand(">N000000");
+  // FS, then the count set to nothing, written by the driver as it is
+  panel_.Port().Service(rs485service::kRawText, "\x1c\x1b>N000000\r");
   plat::WaitForMessages(1000);
   panel_.Commands().ReadCountersAndAlarmMasks(r, false);
   ShowValues();

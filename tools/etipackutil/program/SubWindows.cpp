@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "PrinterDrivers/drvrs485/Rs485Service.h"
 #include "tools/etipackutil/program/Panel.h"
 #include "tools/etipackutil/program/PanelTexts.h"
 #include "tools/etipackutil/program/SpinField.h"
@@ -157,18 +158,21 @@ MaintenanceDialog::MaintenanceDialog(QWidget* owner, Panel& panel, bool calibrat
   setWindowTitle(Text(calibrationOnly ? 734 : 733));
   auto* layout = new QVBoxLayout(this);
   struct Row {
-    int id, text;
-    const char* command;
+    int id, text, operation;
+    const char* text12;  // the raw-text operation's command
   };
-  static constexpr Row kRows[] = {{2000, 727, ">R12"}, {2001, 728, ">R13"}, {2002, 729, ">R14"},
-                                  {2003, 730, ">R0"},  {2004, 731, ">R1"},  {2005, 732, ">R3"}};
+  using namespace rs485service;
+  // the driver's operations where it has one; the memory copies as raw text
+  static constexpr Row kRows[] = {{2000, 727, kRawText, "\x1b>R12\r"}, {2001, 728, kRawText, "\x1b>R13\r"},
+                                  {2002, 729, kRawText, "\x1b>R14\r"}, {2003, 730, kMeasureLength, ""},
+                                  {2004, 731, kCalibrateCell, ""},    {2005, 732, kR3, ""}};
   for (const Row& row : kRows) {
     if (calibrationOnly && row.id != 2003 && row.id != 2004) continue;
     auto* b = new QPushButton(Text(row.text), this);
     b->setObjectName(QString::number(row.id));
     // measuring and calibrating work on labels only
     if (row.id == 2003 || row.id == 2004) b->setEnabled(panel.Current().operationMode == 1);
-    connect(b, &QPushButton::clicked, this, [this, row] { Send(row.id, row.command); });
+    connect(b, &QPushButton::clicked, this, [this, row] { Send(row.id, row.operation, row.text12); });
     layout->addWidget(b);
   }
   auto* quit = new QPushButton(Text(653), this);
@@ -177,10 +181,10 @@ MaintenanceDialog::MaintenanceDialog(QWidget* owner, Panel& panel, bool calibrat
   layout->addWidget(quit);
 }
 
-void MaintenanceDialog::Send(int button, const char* command) {
+void MaintenanceDialog::Send(int button, int operation, const char* text) {
   if (button == 2004 && !panel_.okCancel(this, {}, Text(535))) return;
   if (!panel_.OpenPort(this)) return;
-  if (!panel_.Link().SendCommand(command)) panel_.errorBox(this, Text(504), Text(548));
+  if (!panel_.Port().Service(operation, text)) panel_.errorBox(this, Text(504), Text(548));
   panel_.ClosePort();
   QApplication::beep();
 }

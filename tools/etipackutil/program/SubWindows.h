@@ -59,7 +59,8 @@ class MaintenanceDialog : public QDialog {
   MaintenanceDialog(QWidget* owner, Panel& panel, bool calibrationOnly);
 
  private:
-  void Send(int button, const char* command);
+  // The button's service operation of the driver; `text` is the raw-text operation's.
+  void Send(int button, int operation, const char* text);
   Panel& panel_;
 };
 

@@ -128,6 +128,9 @@ TEST_F(EtipackConfigWindow, TheServicePasswordOpensTheMaintenanceCommands) {
   EXPECT_EQ(enabled, std::vector<bool>(6, true));
   EXPECT_EQ(peer.Model().settings.maintenance, (std::vector<std::string>{">R12", ">R13", ">R14", ">R0", ">R1"}));
   EXPECT_TRUE(Received(">R3"));
+  // each went through the driver's service operations, once
+  for (const char* command : {">R12", ">R13", ">R14", ">R0", ">R1", ">R3"})
+    EXPECT_EQ(SentAsService(std::string("\x1b") + command + "\r"), 1) << command;
   EXPECT_EQ(std::count(boxes.begin(), boxes.end(), "Place backing paper below photostop .."), 2);
   // accepted once, the password is not asked again in this window
   EXPECT_TRUE(panel->gate->Accepted());

@@ -81,6 +81,15 @@ class PanelOnLine : public LabellerOnLine {
     std::filesystem::create_directories(folder / "secrets");
     ASSERT_TRUE(plat::ServiceGate(ServiceFile()).Set(password));
   }
+  // How often `bytes` reached the labeller in the form of the driver's service operations,
+  // which end a command with CR alone (the panel's own command lines end with CR LF).
+  int SentAsService(const std::string& bytes) {
+    const std::string all = peer.Received();
+    int n = 0;
+    for (auto at = all.find(bytes); at != std::string::npos; at = all.find(bytes, at + 1))
+      if (at + bytes.size() == all.size() || all[at + bytes.size()] != '\n') ++n;
+    return n;
+  }
   bool Received(const std::string& line) {
     const auto lines = Lines();
     return std::find(lines.begin(), lines.end(), line) != lines.end();

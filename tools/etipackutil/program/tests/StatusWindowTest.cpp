@@ -166,6 +166,8 @@ TEST_F(EtipackStatusWindow, EveryOperationOpensThePortAndClosesItWithAPauseForAW
   const LabellerModel m = peer.Model();
   EXPECT_EQ(m.fsEchoes, 2);
   EXPECT_EQ(m.jobResets, 2);
+  // the stop went through the driver's service operation for a text as it is
+  EXPECT_EQ(SentAsService("\x1c\x1b>N000000\r"), 2);
   EXPECT_EQ(m.state, LabellerModel::State::kReady);
   // each: the second after the stop, then the pause after closing
   EXPECT_EQ(waits, (std::vector<unsigned>{1000, 1000, 1000, 1000}));
