@@ -102,6 +102,7 @@ struct Rs485State {
   std::shared_ptr<FontFileList> fontFiles;
   Rs485PrinterFonts printerFonts;
   bool fontOpenFailed = false;  // a labeller's list is not asked again after its port failed to open
+  bool fontsChanged = false;    // a font was stored or deleted since the labeller's list was last asked
   const Rs485FontOps* fontOps = nullptr;  // for the TTFONTS dialog
   // The ports whose labeller took a font file's header and not all of its bytes: it takes
   // whatever comes next as the file's rest, until it is switched off and on.

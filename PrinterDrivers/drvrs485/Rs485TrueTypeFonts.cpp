@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "PrinterDrivers/drvrs485/Rs485Driver.h"
 #include "PrinterDrivers/drvrs485/Rs485TrueType.h"
@@ -14,13 +15,17 @@
 namespace {
 
 constexpr unsigned kFontSilenceMs = 200, kFontStepMs = 10;
+// A labeller that has just stored or deleted a font file answers once its memory is written.
+constexpr unsigned kFontsChangedMs = 3000;
 constexpr std::size_t kFontReplyBytes = 16 * 1024;
 
-// On the open port: the list command, then bytes until CR or 200 ms without one.
+// On the open port: the list command, then bytes until CR or 200 ms without one (the first
+// byte longer after the labeller's fonts changed).
 std::vector<std::string> AskFontList(Rs485State& z) {
   rs485::LineLink link = Rs485LineOf(z);
   if (!rs485::SendCommandLine(link, kRs485ListFontsCommand)) return {};
   std::string reply;
+  unsigned silence = std::exchange(z.fontsChanged, false) ? kFontsChangedMs : kFontSilenceMs;
   std::uint32_t last = plat::TickCount();
   while (reply.size() < kFontReplyBytes && !link.Aborted()) {
     char c = 0;
@@ -28,9 +33,10 @@ std::vector<std::string> AskFontList(Rs485State& z) {
       if (c == '\r') break;
       reply += c;
       last = plat::TickCount();
+      silence = kFontSilenceMs;
       continue;
     }
-    if (plat::TickCount() - last >= kFontSilenceMs) break;
+    if (plat::TickCount() - last >= silence) break;
     link.wait(kFontStepMs);
   }
   return ParseRs485FontListReply(reply);
@@ -95,15 +101,18 @@ bool DownloadFont(Rs485State& z, const FontFileEntry& file, const std::function<
   // from the header on, a download that stops (a Cancel, a short read, a failed write) leaves
   // the labeller inside the file
   if (!ok) Rs485MarkFontRest(z);
+  z.fontsChanged = z.fontsChanged || ok;
   return ok;
 }
 
 bool RemoveFont(Rs485State& z, const std::string& name) {
   rs485::LineLink link = Rs485LineOf(z);
+  z.fontsChanged = true;
   return rs485::SendCommandLine(link, Rs485DeleteFontCommand(name));
 }
 bool RemoveAllFonts(Rs485State& z) {
   rs485::LineLink link = Rs485LineOf(z);
+  z.fontsChanged = true;
   return rs485::SendCommandLine(link, kRs485DeleteAllFontsCommand);
 }
 void ForgetFonts(Rs485State& z) {

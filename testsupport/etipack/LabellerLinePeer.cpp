@@ -1,5 +1,7 @@
 #include "testsupport/etipack/LabellerLinePeer.h"
 
+#include <chrono>
+
 namespace testsupport {
 
 LabellerLinePeer::LabellerLinePeer(LabellerModel model) : SharedLabeller(std::move(model)) {
@@ -22,7 +24,9 @@ void LabellerLinePeer::Run() {
     const std::string piece = pty_.Read(1, 50);
     if (piece.empty()) continue;
     const std::string reply = Feed(piece);
-    if (!reply.empty()) pty_.Write(reply);
+    if (reply.empty()) continue;
+    if (const int ms = answerDelayMs_) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    pty_.Write(reply);
   }
 }
 

@@ -21,11 +21,15 @@ class LabellerLinePeer : public SharedLabeller {
   const std::string& TerminalPath() const { return pty_.TerminalPath(); }
   // The labeller goes away from the line: it reads nothing more, and writes to the line fail.
   void HangUp();
+  // Each answer written only `ms` after the bytes that asked for it came (a labeller busy
+  // writing its memory).
+  void AnswerAfter(int ms) { answerDelayMs_ = ms; }
 
  private:
   void Run();
   PtyPair pty_;
   std::atomic<bool> stop_{false};
+  std::atomic<int> answerDelayMs_{0};
   std::thread reader_;
 };
 

@@ -151,6 +151,22 @@ TEST_F(Rs485FontsDialogTest, SendsAFamilysFilesAndDeletesFonts) {
 }
 
 // The item drawn as the user sees it: the style word starts at the caption's left edge.
+
+// A labeller storing a file answers the list question late; the list shows what it stored.
+TEST_F(Rs485FontsDialogTest, TheListAfterADownloadWaitsForTheLabellerToStoreTheFile) {
+  Setup(u"nd F tt");
+  testsupport::ModalBoxAnswers answers({{"SENDFONTS", true}});
+  WithDialog([&](QDialog* d) {
+    auto* inPrinter = d->findChild<QListWidget*>(QString::number(Dialog::kInPrinter));
+    EXPECT_EQ(inPrinter->count(), 0);
+    Select(d->findChild<QListWidget*>(QString::number(Dialog::kAvailable)), "DejaVu Sans\tBold", true,
+           "DejaVuSans-Bold.ttf");
+    peer.AnswerAfter(1000);
+    d->findChild<QPushButton*>(QString::number(Dialog::kSend))->click();
+    EXPECT_EQ(Items(inPrinter), QStringList({"DejaVuSans-Bold.ttf"}));
+  });
+  EXPECT_EQ(Refused(peer.Model()), "");
+}
 TEST_F(Rs485FontsDialogTest, TheStylesOfTheAvailableFontsStandUnderTheirCaption) {
   Setup(u"nd F tt");
   WithDialog([&](QDialog* d) {
