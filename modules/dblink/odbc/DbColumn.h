@@ -31,8 +31,11 @@ class CDBColumn {
   void Zero();
 
   std::u16string FormatValue() const;
-  // The same into `out`, whose storage is reused (the fetch path reads every value so).
+  // The same into `out`, whose storage is reused.
   void FormatValue(std::u16string& out) const;
+  // The same added to the end of `out`: the fetch path writes every value so, straight
+  // into the record's text.
+  void AppendValue(std::u16string& out) const;
 
   const std::u16string& Name() const { return name_; }
   SQLSMALLINT SqlType() const { return sqlType_; }
