@@ -161,11 +161,7 @@ bool CMyRecordset::GetFieldValue(int column, std::u16string& value) const {
   return AppendFieldValue(column, value);
 }
 
-bool CMyRecordset::AppendFieldValue(int column, std::u16string& out) const {
-  if (direct_) {
-    if (const CDBColumn* c = directStmt_.Column(column)) c->AppendValue(out);
-    return true;
-  }
+bool CMyRecordset::AppendRecordsetValue(int column, std::u16string& out) const {
   if (column < 0 || static_cast<std::size_t>(column) >= values_.size()) return true;
   out += values_[static_cast<std::size_t>(column)];
   return valueOk_[static_cast<std::size_t>(column)];

@@ -327,7 +327,8 @@ void CDBColumn::TakeTypedValue() {
       fits = ParseStamp(text_, stamp_);
       break;
     default:
-      return;  // texts and decimal numbers are given as they come
+      asIs_ = true;  // texts and decimal numbers are given as they come
+      return;
   }
   asIs_ = !fits;
 }
@@ -343,12 +344,7 @@ void CDBColumn::FormatValue(std::u16string& t) const {
   AppendValue(t);
 }
 
-void CDBColumn::AppendValue(std::u16string& t) const {
-  if (null_) return;
-  if (asIs_) {
-    t.append(text_);
-    return;
-  }
+void CDBColumn::AppendTypedValue(std::u16string& t) const {
   char buf[512];
   switch (sqlType_) {
     case SQL_WCHAR:
