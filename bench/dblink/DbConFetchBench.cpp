@@ -1,7 +1,8 @@
 // 100,000 SQLite rows fetched through the DbCon_ entry points, printed by the sqlite3 tool,
 // and read as text straight through the SQLite ODBC driver, in one run. The ratios are
-// taken from rounds that run the three one after another, so that the load of the
-// machine weighs on all of them alike; the driver alone shows the floor under DbCon_.
+// taken from rounds that run them one after another, so that the load of the machine
+// weighs on all of them alike; the driver alone shows the floor under DbCon_, read as
+// wide text value by value and into bound narrow buffers (how DbCon_ reads SQLite).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -41,8 +42,10 @@ int DbConPass(const Fixture& f) { return benchutil::FetchItemsThroughDbCon(f); }
 
 int ToolPass(const Fixture& f) { return benchutil::SqliteToolLines(f); }
 
-// The driver with nothing of DbLink: the same connection string and cursor, each value
-// read as wide text.
+// The driver with nothing of DbLink: the same connection string and cursor. `bound`: each
+// value lands in a narrow text buffer bound to its column, the least any reader of this
+// connection pays; otherwise each value is read as wide text.
+template <bool bound>
 int DriverPass(const Fixture& f) {
   SQLHENV env = SQL_NULL_HENV;
   SQLHDBC dbc = SQL_NULL_HDBC;
@@ -62,9 +65,14 @@ int DriverPass(const Fixture& f) {
     if (SQL_SUCCEEDED(SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(sql), SQL_NTS))) {
       rows = 0;
       SQLWCHAR value[256];
-      SQLLEN length = 0;
+      SQLCHAR narrow[4][256];
+      SQLLEN length[4] = {};
+      if (bound)
+        for (SQLUSMALLINT c = 1; c <= 4; ++c)
+          SQLBindCol(stmt, c, SQL_C_CHAR, narrow[c - 1], sizeof narrow[0], &length[c - 1]);
       while (SQL_SUCCEEDED(SQLFetch(stmt))) {
-        for (SQLUSMALLINT c = 1; c <= 4; ++c) SQLGetData(stmt, c, SQL_C_WCHAR, value, sizeof value, &length);
+        if (!bound)
+          for (SQLUSMALLINT c = 1; c <= 4; ++c) SQLGetData(stmt, c, SQL_C_WCHAR, value, sizeof value, &length[0]);
         ++rows;
       }
     }
@@ -89,7 +97,8 @@ void BM_Pass(benchmark::State& state) {
 
 BENCHMARK(BM_Pass<DbConPass>)->Name("BM_DbConFetch")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pass<ToolPass>)->Name("BM_Sqlite3Tool")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Pass<DriverPass>)->Name("BM_OdbcDriverAlone")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pass<DriverPass<false>>)->Name("BM_OdbcDriverAlone")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pass<DriverPass<true>>)->Name("BM_OdbcDriverBoundNarrow")->Unit(benchmark::kMillisecond);
 
 double Millis(int (*pass)(const Fixture&), const Fixture& f) {
   auto start = std::chrono::steady_clock::now();
@@ -99,17 +108,22 @@ double Millis(int (*pass)(const Fixture&), const Fixture& f) {
 
 void PrintRatios() {
   const Fixture& f = Setup();
-  std::vector<double> dbconTool, driverTool, dbconDriver;
+  std::vector<double> dbconTool, driverTool, boundTool, dbconDriver, dbconBound;
   for (int round = 0; round < 9; ++round) {
-    double dbcon = Millis(DbConPass, f), tool = Millis(ToolPass, f), driver = Millis(DriverPass, f);
+    double dbcon = Millis(DbConPass, f), tool = Millis(ToolPass, f), driver = Millis(DriverPass<false>, f),
+           bound = Millis(DriverPass<true>, f);
     dbconTool.push_back(dbcon / tool);
     driverTool.push_back(driver / tool);
+    boundTool.push_back(bound / tool);
     dbconDriver.push_back(dbcon / driver);
+    dbconBound.push_back(dbcon / bound);
   }
   std::printf(
       "DbLinkFetchBench: time for %d rows, median of 9 alternating rounds: DbCon_ / anchor sqlite3 tool %.2f; ODBC "
-      "driver alone / anchor sqlite3 tool %.2f; DbCon_ / floor ODBC driver alone %.2f\n",
-      kRows, benchutil::Median(dbconTool), benchutil::Median(driverTool), benchutil::Median(dbconDriver));
+      "driver alone / anchor sqlite3 tool %.2f; DbCon_ / floor ODBC driver alone %.2f; ODBC driver bound narrow / "
+      "anchor sqlite3 tool %.2f; DbCon_ / floor ODBC driver bound narrow %.2f\n",
+      kRows, benchutil::Median(dbconTool), benchutil::Median(driverTool), benchutil::Median(dbconDriver),
+      benchutil::Median(boundTool), benchutil::Median(dbconBound));
 }
 
 }  // namespace

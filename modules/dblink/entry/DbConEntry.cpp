@@ -63,15 +63,23 @@ int ReadRecordText(DbConSession& s, char16_t separator, char16_t* buffer, int si
     return 0;
   }
   const auto& columns = s.connection->settings.columns;
-  // The session's buffers are reused from record to record: no allocation per value.
+  // The session's buffers are reused from record to record: no allocation per value. A
+  // value without a column format is written straight into the record.
   std::u16string& record = s.recordText;
   std::u16string& value = s.valueText;
   record.clear();
-  for (int i = 0; i < rs.FieldCount(); ++i) {
-    dblink::ReadFieldCatchingErrors(rs, i, value);
-    if (static_cast<std::size_t>(i) < columns.size() && !columns[i]->Format.empty())
+  const int count = rs.FieldCount();
+  for (int i = 0; i < count; ++i) {
+    if (static_cast<std::size_t>(i) < columns.size() && !columns[i]->Format.empty()) {
+      dblink::ReadFieldCatchingErrors(rs, i, value);
       value = ovn::dbtext::ApplyColumnFormat(value, columns[i]->Format);
-    dblink::AppendRecordValue(record, value, separator, i == 0);
+      dblink::AppendRecordValue(record, value, separator, i == 0);
+      continue;
+    }
+    if (i) record.push_back(separator);
+    const std::size_t start = record.size();
+    dblink::AppendFieldCatchingErrors(rs, i, record);
+    dblink::QuoteRecordValue(record, start, separator);
   }
   CopyOut(record, buffer, size);
   if (length) *length = record.size();

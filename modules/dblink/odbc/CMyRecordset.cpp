@@ -158,13 +158,12 @@ int CMyRecordset::FieldCount() const { return direct_ ? directStmt_.ColumnCount(
 
 bool CMyRecordset::GetFieldValue(int column, std::u16string& value) const {
   value.clear();
-  if (direct_) {
-    const CDBColumn* c = directStmt_.Column(column);
-    if (c) c->FormatValue(value);
-    return true;
-  }
+  return AppendFieldValue(column, value);
+}
+
+bool CMyRecordset::AppendRecordsetValue(int column, std::u16string& out) const {
   if (column < 0 || static_cast<std::size_t>(column) >= values_.size()) return true;
-  value = values_[static_cast<std::size_t>(column)];
+  out += values_[static_cast<std::size_t>(column)];
   return valueOk_[static_cast<std::size_t>(column)];
 }
 

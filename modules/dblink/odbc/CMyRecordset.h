@@ -51,6 +51,12 @@ class CMyRecordset {
   // The current row's value of a column (from 0) as text; false when reading it raised a
   // driver error (the value is then empty). A null value is an empty text.
   bool GetFieldValue(int column, std::u16string& value) const;
+  // The same added to the end of `out` (the record texts are written so).
+  bool AppendFieldValue(int column, std::u16string& out) const {
+    if (!direct_) return AppendRecordsetValue(column, out);
+    if (const CDBColumn* c = directStmt_.Column(column)) c->AppendValue(out);
+    return true;
+  }
   // The same, raising DbException for a value whose read failed.
   std::u16string GetFieldValue(int column) const;
   // Name and SQL data type of a column; false for a column that does not exist.
@@ -62,6 +68,7 @@ class CMyRecordset {
     int sqlType = 0;
   };
   bool ExecuteRecordset(std::u16string* error);
+  bool AppendRecordsetValue(int column, std::u16string& out) const;
   void FetchRecordsetRow();
 
   OdbcDatabase& db_;

@@ -158,6 +158,24 @@ bool CanonicalInteger(std::u16string_view t) {
   return t[i] != u'0' || t.size() == 1;
 }
 
+// The number of decimals of a real written as `-?(0|[1-9][0-9]{0,8})(\.[0-9]{1,6})?`, -1
+// for any other text. Such a real is within 2^-23 of its text, far nearer than the half
+// millionth that would round its six-decimal form another way: that form is the text
+// itself with zeros added, and neither a parse nor a print is needed.
+int ShortDecimals(std::u16string_view t) {
+  std::size_t i = !t.empty() && t[0] == u'-' ? 1 : 0;
+  const std::size_t whole = i;
+  while (i < t.size() && t[i] >= u'0' && t[i] <= u'9') ++i;
+  const std::size_t digits = i - whole;
+  if (digits == 0 || digits > 9 || (digits > 1 && t[whole] == u'0')) return -1;
+  if (i == t.size()) return 0;
+  if (t[i] != u'.') return -1;
+  const std::size_t point = ++i;
+  while (i < t.size() && t[i] >= u'0' && t[i] <= u'9') ++i;
+  const std::size_t decimals = i - point;
+  return i == t.size() && decimals >= 1 && decimals <= 6 ? static_cast<int>(decimals) : -1;
+}
+
 // "yyyy-mm-dd hh:mm:ss" exactly, the form a timestamp is written in.
 bool IsPlainStamp(std::u16string_view t) {
   if (t.size() != 19 || t[4] != u'-' || t[7] != u'-' || t[10] != u' ' || t[13] != u':' || t[16] != u':') return false;
@@ -232,8 +250,10 @@ bool CDBColumn::Bind(SQLHSTMT stmt, SQLUSMALLINT number) {
 }
 
 bool CDBColumn::Read(SQLHSTMT stmt, SQLUSMALLINT number) {
-  Zero();
-  bytes_.clear();
+  // Only what this column's type writes from is set again: the text keeps its storage
+  // (a text cleared first would be filled with zeros before every value is widened).
+  null_ = false;
+  asIs_ = false;
   SQLRETURN rc = SQL_SUCCESS;
   switch (sqlType_) {
     case SQL_BINARY:
@@ -241,7 +261,10 @@ bool CDBColumn::Read(SQLHSTMT stmt, SQLUSMALLINT number) {
       rc = ReadBinaryData(stmt, number, bytes_, null_);
       break;
     default:
-      if (!ReadsAsText(sqlType_)) return true;  // SQL_LONGVARBINARY and others read as empty
+      if (!ReadsAsText(sqlType_)) {  // SQL_LONGVARBINARY and others read as empty
+        Zero();
+        return true;
+      }
       // Every value is read as the text the database holds and then checked against
       // the declared type here: the driver's own conversion would read a value that does
       // not fit as null or cut it ('3.75' in an INTEGER column as 3).
@@ -282,6 +305,14 @@ void CDBColumn::TakeTypedValue() {
     case SQL_REAL:
     case SQL_FLOAT:
     case SQL_DOUBLE:
+      // A single-precision value is rounded to its float first, which the text cannot show.
+      if (sqlType_ != SQL_REAL)
+        if (const int decimals = ShortDecimals(text_); decimals >= 0) {
+          if (decimals == 0) text_.push_back(u'.');
+          text_.append(static_cast<std::size_t>(6 - decimals), u'0');
+          asIs_ = true;
+          return;
+        }
       fits = ParseNumber(text_, real_);
       if (fits && sqlType_ == SQL_REAL) real_ = static_cast<double>(static_cast<float>(real_));
       break;
@@ -296,7 +327,8 @@ void CDBColumn::TakeTypedValue() {
       fits = ParseStamp(text_, stamp_);
       break;
     default:
-      return;  // texts and decimal numbers are given as they come
+      asIs_ = true;  // texts and decimal numbers are given as they come
+      return;
   }
   asIs_ = !fits;
 }
@@ -309,17 +341,16 @@ std::u16string CDBColumn::FormatValue() const {
 
 void CDBColumn::FormatValue(std::u16string& t) const {
   t.clear();
-  if (null_) return;
-  if (asIs_) {
-    t.assign(text_);
-    return;
-  }
+  AppendValue(t);
+}
+
+void CDBColumn::AppendTypedValue(std::u16string& t) const {
   char buf[512];
   switch (sqlType_) {
     case SQL_WCHAR:
     case SQL_NUMERIC:
     case SQL_DECIMAL:
-      t.assign(text_);
+      t.append(text_);
       break;
     case SQL_INTEGER:
     case SQL_SMALLINT:
@@ -330,7 +361,7 @@ void CDBColumn::FormatValue(std::u16string& t) const {
       break;
     }
     case SQL_BIT:
-      t.assign(integer_ ? u"1" : u"0");
+      t.append(integer_ ? u"1" : u"0");
       break;
     case SQL_BINARY: {
       std::uint64_t v = 0;

@@ -31,8 +31,17 @@ class CDBColumn {
   void Zero();
 
   std::u16string FormatValue() const;
-  // The same into `out`, whose storage is reused (the fetch path reads every value so).
+  // The same into `out`, whose storage is reused.
   void FormatValue(std::u16string& out) const;
+  // The same added to the end of `out`: the fetch path writes every value so, straight
+  // into the record's text. Most values are given as they were read.
+  void AppendValue(std::u16string& out) const {
+    if (null_) return;
+    if (asIs_)
+      out += text_;
+    else
+      AppendTypedValue(out);
+  }
 
   const std::u16string& Name() const { return name_; }
   SQLSMALLINT SqlType() const { return sqlType_; }
@@ -41,6 +50,8 @@ class CDBColumn {
  private:
   // Takes the typed value from text_, or marks the text as given as it is.
   void TakeTypedValue();
+  // The value written from its type.
+  void AppendTypedValue(std::u16string& out) const;
 
   std::u16string name_;
   SQLSMALLINT sqlType_ = 0;

@@ -24,5 +24,27 @@ TEST(RecordText, ValuesSurviveJoinAndSplit) {
   EXPECT_EQ(text, u"no quotes|x");  // values without special characters stand as they are
 }
 
+// Values of every length up to three times eight characters with one mark at each place,
+// and without any: quoted exactly when they hold a mark, and split back whole.
+TEST(RecordText, AMarkAnywhereInAValueOfAnyLengthQuotesIt) {
+  for (char16_t sep : {u'|', u'\0', u'a'})
+    for (char16_t mark : {sep, u'"', u'\r', u'\n'})
+      for (std::size_t length = 1; length <= 24; ++length)
+        for (std::size_t at = 0; at <= length; ++at) {
+          std::u16string value(length, u'x');
+          if (at < length) value[at] = mark;
+          SCOPED_TRACE(::testing::Message() << int(sep) << " " << int(mark) << " " << length << " " << at);
+          std::u16string text = u"first";
+          const std::size_t start = text.size() + 1;
+          AppendRecordValue(text, value, sep, false);
+          const bool quoted = at < length;
+          EXPECT_EQ(text[start] == u'"', quoted);
+          if (!quoted) {
+            EXPECT_EQ(text.substr(start), value);
+          }
+          EXPECT_EQ(SplitRecordText(text, sep), (std::vector<std::u16string>{u"first", value}));
+        }
+}
+
 }  // namespace
 }  // namespace dblink

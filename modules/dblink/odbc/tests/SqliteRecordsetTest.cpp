@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "modules/dblink/odbc/CMyRecordset.h"
 #include "modules/dblink/odbc/Catalog.h"
@@ -69,6 +70,20 @@ class SqliteRecordset : public ::testing::Test {
            "INSERT INTO orders VALUES(4,'Gr\u00fcn \u20ac',-0.125,'2000-02-29 00:00:00',0);"
            "INSERT INTO orders VALUES(5,'it''s [x]',100000,'1999-01-01 12:00:00',42);");
     ASSERT_TRUE(db_.Open(SqliteConnect(file_), true));
+  }
+
+  // The rows of a direct-mode record set on `query` against those the sqlite3 tool reads
+  // on the same query (SQLite takes the bracketed names too), the `reals` columns as
+  // printf's "%f" writes them.
+  void ExpectTheToolsRows(const std::string& query, std::initializer_list<std::size_t> reals, std::size_t rows) {
+    CMyRecordset rs(db_, true, {});
+    ASSERT_TRUE(rs.Open(U16(query)));
+    const auto got = AllRows(rs);
+    auto expected = testsupport::db::SqliteRows(file_, query);
+    for (auto& row : expected)
+      for (std::size_t c : reals) row[c] = AsDouble(row[c]);
+    ASSERT_EQ(got.size(), rows);
+    EXPECT_EQ(got, expected);
   }
 
   testsupport::TempFolder folder_;
@@ -180,13 +195,27 @@ TEST_F(SqliteRecordset, TextsAndRealsOfEveryLengthComeAsTheToolReadsThem) {
          "INSERT INTO edge VALUES(303, NULL, 1e300);"
          "INSERT INTO edge VALUES(304, 'tab\there', -2.5e-7);"
          "INSERT INTO edge VALUES(305, 'x', 4503599627.370497);");
-  CMyRecordset rs(db_, true, {});
-  ASSERT_TRUE(rs.Open(u"SELECT [id], [body], [r] FROM [edge] ORDER BY [id]"));
-  const auto got = AllRows(rs);
-  auto expected = testsupport::db::SqliteRows(file_, "SELECT id, body, r FROM edge ORDER BY id");
-  for (auto& row : expected) row[2] = AsDouble(row[2]);
-  ASSERT_EQ(got.size(), 17u);
-  EXPECT_EQ(got, expected);
+  ExpectTheToolsRows("SELECT [id], [body], [r] FROM [edge] ORDER BY [id]", {2}, 17);
+}
+
+// Reals in every form SQLite writes them: few or many decimals, whole, negative, below
+// a millionth, with nine whole digits and with more, and with an exponent; each as
+// printf's "%f" writes the value the sqlite3 tool reads.
+TEST_F(SqliteRecordset, RealsOfEveryFormComeAsPrintfWritesThem) {
+  Sqlite(file_,
+         "CREATE TABLE reals(id INTEGER, d DOUBLE, f FLOAT);"
+         "WITH RECURSIVE n(i) AS (SELECT -1500 UNION ALL SELECT i + 1 FROM n WHERE i < 1500)"
+         " INSERT INTO reals SELECT i + 1500, i * 0.001, i / 7.0 FROM n;"
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40)"
+         " INSERT INTO reals SELECT 4000 + i, (1 << i) * 0.75 + 0.125, -(1 << i) / 1000000.0 FROM n;"
+         "INSERT INTO reals VALUES(5000, 999999999.999999, -999999999.999999);"
+         "INSERT INTO reals VALUES(5001, 1000000000.000001, 123456789.5);"
+         "INSERT INTO reals VALUES(5002, 0.0000005, -0.0000015);"
+         "INSERT INTO reals VALUES(5003, 0.1234565, 2.0000005);"
+         "INSERT INTO reals VALUES(5004, 1e300, -1.5e-300);"
+         "INSERT INTO reals VALUES(5005, 100, -0.0);"
+         "INSERT INTO reals VALUES(5006, 0.30000000000000004, 1e15);");
+  ExpectTheToolsRows("SELECT [id], [d], [f] FROM [reals] ORDER BY [id]", {1, 2}, 3001 + 40 + 7);
 }
 
 TEST_F(SqliteRecordset, CountsByWalkingAUserQuery) {
