@@ -98,6 +98,8 @@ class CFldMagStripe : public CFieldClip<CFldMagStripe, CFldMediaCopies<CFldMagSt
   void PasteField(const tagCLIP_FIELD* record) override;
   plat::HGLOBAL GetFieldDescriptionToText(long* length) override;
   int SetFieldDescriptionFromText(const char* text) override;
+  int GetProperty(int id, proptext::PropValue& value) const override;
+  int SetProperty(int id, const proptext::PropValue& value) override;
   int GetFieldListBitmapID() override { return 16; }
   int GetFieldListBitmapNoForDataType() override { return 0; }
   int GetFieldTypeID() override { return kFieldMagStripe; }

@@ -184,6 +184,21 @@ int ApplyRow(std::span<const PropRow<Rec, Ctx>> rows, int id, std::int32_t n, co
   return 1;
 }
 
+// The typed face of a row list: one property's value by id, and one value set under its
+// row's rule, as a read line would set it. 0 when no row has the id.
+template <class Rec, class Ctx>
+int GetRowValue(std::span<const PropRow<Rec, Ctx>> rows, int id, const Rec& r, const Ctx& c, PropValue& v) {
+  const PropRow<Rec, Ctx>* row = FindRow(rows, id);
+  if (!row) return 0;
+  v = PropValue{};
+  row->get(r, c, v);
+  return 1;
+}
+template <class Rec, class Ctx>
+int SetRowValue(std::span<const PropRow<Rec, Ctx>> rows, int id, const PropValue& v, Rec& r, Ctx& c) {
+  return ApplyRow(rows, id, v.number, std::u16string(v.wide), r, c);
+}
+
 // Reads a block's lines up to its close, each applied under its row's rule.
 template <class Rec, class Ctx>
 void ApplyRowLines(const char* text, const PropEntry* table, std::span<const PropRow<Rec, Ctx>> rows, Rec& r, Ctx& c) {
