@@ -37,6 +37,10 @@ constexpr std::size_t kContentBytes = 455;
 constexpr std::size_t kDriverTextBytes = 400;
 constexpr int kRecordBytes = 138;  // the type part of the binary file's record
 
+// Property ids of the text: seven per track from the first, then the single stripe.
+constexpr int kPropFirst = 2400;
+constexpr int kPropSingleStripe = 2421;
+
 // Track data sources.
 constexpr std::uint8_t kSourceFixed = 127;
 constexpr std::uint8_t kSourceOther = 126;

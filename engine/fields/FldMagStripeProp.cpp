@@ -14,10 +14,10 @@ using magstripe::kTracks;
 
 namespace {
 
-constexpr int kFirstId = 2400;
+constexpr int kFirstId = magstripe::kPropFirst;
 constexpr int kTrackIds = 7;  // ids per track
 enum TrackLine : int { kEnable = 0, kSource = 1, kDbType = 2, kLineSourceName = 3, kIso = 4, kHex = 5, kLineContent = 6 };
-constexpr int kSingleStripeId = 2421;
+constexpr int kSingleStripeId = magstripe::kPropSingleStripe;
 constexpr std::size_t kContentChars = 200;
 constexpr std::size_t kReadChars = 300;
 // Data-source words of the text.

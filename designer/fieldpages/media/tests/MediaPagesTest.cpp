@@ -140,6 +140,47 @@ TEST(MagStripePage, HexToIsoCutsAndSaysSoAndNoTrackKeepsTheContent) {
   EXPECT_EQ(stripe->TrackText(0), std::string(100, 'A'));
 }
 
+std::string PropertyText(CField& field) {
+  long length = 0;
+  plat::HGLOBAL block = field.GetFieldDescriptionToText(&length);
+  if (!block) return {};
+  std::string text(static_cast<const char*>(plat::GlobalLock(block)), std::size_t(length));
+  plat::GlobalUnlock(block);
+  plat::GlobalFree(block);
+  return text;
+}
+
+// The single stripe box shows and sets the field's drawing; a page opened and closed with
+// OK leaves the field's text as it was; with no track written the drawing stays.
+TEST(MagStripePage, SingleStripeBoxAndAnUntouchedPageKeepTheText) {
+  constexpr int kSingle = 8231;
+  Fixture f;
+  CFldMagStripe* stripe = f.Stripe();
+  stripe->Mag().enabled[0] = 1;
+  stripe->Mag().iso[0] = 1;
+  stripe->Mag().singleStripe = 1;
+  stripe->MergeTrackDataIntoObject(u"ABC", 0);
+  const std::string before = PropertyText(*stripe);
+  f.Edit(*stripe, designer::MagStripePages(*f.d.host), [&](CPrpFldGeneralSheet& s) {
+    EXPECT_TRUE(C<QCheckBox>(s, kSingle)->isChecked());
+    EXPECT_EQ(C<QCheckBox>(s, kSingle)->text().toStdString(), "Display as single stripe");
+    s.OkButton()->click();
+  });
+  EXPECT_EQ(PropertyText(*stripe), before);
+  f.Edit(*stripe, designer::MagStripePages(*f.d.host), [&](CPrpFldGeneralSheet& s) {
+    C<QCheckBox>(s, kSingle)->click();
+    s.OkButton()->click();
+  });
+  EXPECT_EQ(stripe->Mag().singleStripe, 0);
+  stripe->Mag().enabled[0] = 0;
+  stripe->Mag().singleStripe = 1;
+  f.Edit(*stripe, designer::MagStripePages(*f.d.host), [&](CPrpFldGeneralSheet& s) {
+    C<QCheckBox>(s, kSingle)->click();
+    s.OkButton()->click();
+  });
+  EXPECT_EQ(stripe->Mag().singleStripe, 1);
+}
+
 TEST(MagStripePage, OtherFieldsTakeFieldsQuotedLiteralsAndFormulas) {
   Fixture f;
   f.Text(u"Card", u"lower case");
