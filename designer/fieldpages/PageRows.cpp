@@ -43,4 +43,15 @@ void ApplyRows(const QWidget& page, std::span<const PageRow> rows, CField& field
   }
 }
 
+int PropertyNumber(const CField& field, int property) {
+  proptext::PropValue value;
+  return field.GetProperty(property, value) ? value.number : 0;
+}
+
+void SetPropertyNumber(CField& field, int property, int number) {
+  proptext::PropValue value;
+  value.number = number;
+  field.SetProperty(property, value);
+}
+
 }  // namespace designer

@@ -167,6 +167,44 @@ TEST(ShapePages, InvertAreaOnlyWithTheCapability) {
   }
 }
 
+std::string PropertyText(CField& field) {
+  long length = 0;
+  plat::HGLOBAL block = field.GetFieldDescriptionToText(&length);
+  if (!block) return {};
+  std::string text(static_cast<const char*>(plat::GlobalLock(block)), std::size_t(length));
+  plat::GlobalUnlock(block);
+  plat::GlobalFree(block);
+  return text;
+}
+
+// Each page opened and closed with OK leaves the field's property text as it was, with the
+// kind's option on and a pattern chosen.
+TEST(ShapePages, AnUntouchedPageKeepsThePropertyText) {
+  struct Case {
+    const char* what;
+    int type;
+    int rotation;
+    RECT box;  // a line's box is its thickness across
+  } cases[] = {{"line", kFieldLine, 0, {100, 100, 300, 120}},
+               {"turned line", kFieldLine, 1, {100, 100, 120, 300}},
+               {"rectangle", kFieldRectangle, 0, {100, 100, 300, 140}},
+               {"circle", kFieldCircle, 0, {100, 100, 300, 140}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ShapeFixture f;
+    f.labels.driver.answers[subcode::LinePatterns] = 4;
+    f.labels.driver.answers[subcode::Capabilities2] = int(prncap::k2XorLines);
+    CFldShape* field = f.Make(c.type, c.box, c.rotation, 20);
+    field->SetLineType(2);
+    field->Shape().invertArea = 1;
+    field->Shape().circleFlags = kCircleFillInterior;
+    field->Record().headNumber = 1;
+    const std::string before = PropertyText(*field);
+    f.Edit(*field, [&](CPrpFldGeneralSheet& s) { s.OkButton()->click(); });
+    EXPECT_EQ(PropertyText(*field), before);
+  }
+}
+
 TEST(ShapePages, ColoursAndCancel) {
   for (int colours : {1, 2, 16}) {
     SCOPED_TRACE(colours);
