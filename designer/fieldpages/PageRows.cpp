@@ -1,6 +1,7 @@
 #include "designer/fieldpages/PageRows.h"
 
 #include <QCheckBox>
+#include <QSpinBox>
 
 #include "designer/datadialogs/DialogHost.h"
 #include "engine/label/files/PropText.h"
@@ -12,6 +13,7 @@ namespace designer {
 QWidget* BuildRow(QWidget* parent, const PageRow& row, const DialogHost& host) {
   switch (row.kind) {
     case ControlKind::Check: return ui::Named(new QCheckBox(host.QText(row.caption), parent), row.control);
+    case ControlKind::Spin: return ui::Named(new QSpinBox(parent), row.control);
   }
   return nullptr;
 }
@@ -23,6 +25,9 @@ void FillRows(const QWidget& page, std::span<const PageRow> rows, const CField& 
     switch (row.kind) {
       case ControlKind::Check:
         if (auto* box = ui::Control<QCheckBox>(&page, row.control)) box->setChecked(value.number != 0);
+        break;
+      case ControlKind::Spin:
+        if (auto* spin = ui::Control<QSpinBox>(&page, row.control)) spin->setValue(value.number);
         break;
     }
   }
@@ -36,6 +41,12 @@ void ApplyRows(const QWidget& page, std::span<const PageRow> rows, CField& field
         const auto* box = ui::Control<QCheckBox>(&page, row.control);
         if (!box) continue;
         value.number = box->isChecked() ? 1 : 0;
+        break;
+      }
+      case ControlKind::Spin: {
+        const auto* spin = ui::Control<QSpinBox>(&page, row.control);
+        if (!spin) continue;
+        value.number = spin->value();
         break;
       }
     }

@@ -13,7 +13,7 @@ namespace designer {
 
 class DialogHost;
 
-enum class ControlKind { Check };
+enum class ControlKind { Check, Spin };
 
 struct PageRow {
   int control;

@@ -43,7 +43,7 @@ constexpr TrackIds kIds[3] = {{8202, 8203, 8204, 8201, 8216, 8219, 8230},
 // Each track's field separator, offered as a quoted literal in the field name list.
 constexpr const char16_t* kSeparators[3] = {u"\"^\"", u"\"=\"", u"\"=\""};
 // The controls that show one property each.
-constexpr PageRow kRows[] = {
+constexpr PageRow kStripeRows[] = {
     {.control = 8231,
      .caption = engtext::IDS_CHKDISPLAYASSINGLESTRIPE,
      .kind = ControlKind::Check,
@@ -124,7 +124,7 @@ CPrpFldMagStripePage::CPrpFldMagStripePage(FieldEditSession& session, const Dial
     };
     k.name->onChanged = [this, t](const std::u16string& text, bool chosen) { NameChanged(t, text, chosen); };
   }
-  grid->addWidget(BuildRow(this, kRows[0], host_), 4, 0, 1, 2);
+  grid->addWidget(BuildRow(this, kStripeRows[0], host_), 4, 0, 1, 2);
   grid->setRowStretch(5, 1);
 }
 
@@ -190,7 +190,7 @@ void CPrpFldMagStripePage::Fill() {
     k.hex->setChecked(on && !m.iso[t] && m.hex[t]);
     if (on) k.content->setText(QString::fromLatin1(f.TrackText(t).c_str()).left(kShownChars));
   }
-  FillRows(*this, kRows, f);
+  FillRows(*this, kStripeRows, f);
 }
 
 void CPrpFldMagStripePage::AfterFill() {
@@ -283,7 +283,7 @@ void CPrpFldMagStripePage::Refresh() {
 std::optional<ui::Refusal> CPrpFldMagStripePage::Apply() {
   // with no track written the stripe's drawing stays as it was
   const bool written = std::any_of(tracks_.begin(), tracks_.end(), [](const Track& k) { return k.enabled->isChecked(); });
-  if (written) ApplyRows(*this, kRows, session_.Copy());
+  if (written) ApplyRows(*this, kStripeRows, session_.Copy());
   return Check(Mag(session_).Mag(), true);
 }
 

@@ -510,6 +510,26 @@ TEST(RfidOptionsPage, TheServicePanelSetsThePositionAndChangesNothingElse) {
   }
 }
 
+// The RFID pages opened and closed with OK leave the field's property text as it was.
+TEST(RfidOptionsPage, AnUntouchedPageKeepsThePropertyText) {
+  Fixture f;
+  f.flags = 4;
+  f.labels.driver.answers[subcode::RfidPositionSettable] = 1;
+  CFldRfID* tag = f.Tag(kFour, u"AB");
+  tag->Rf().antennaCentre = 40;
+  tag->Rf().chipCentre = 12;
+  tag->Rf().tagAdjust = -7;
+  // the counts this printer does not offer, as the page holds them
+  tag->Rf().readWriteRetries = tag->Rf().labelRetries = 1;
+  const std::string before = PropertyText(*tag);
+  f.Edit(*tag, designer::RfidPages(*f.d.host, nullptr), [&](CPrpFldGeneralSheet& s) {
+    EXPECT_EQ(C<QSpinBox>(s, 8189)->value(), 12);
+    EXPECT_EQ(C<QSpinBox>(s, 8197)->value(), -7);
+    s.OkButton()->click();
+  });
+  EXPECT_EQ(PropertyText(*tag), before);
+}
+
 TEST(RfidOptionsPage, NoServicePanelButtonWithoutItsFlag) {
   Fixture f;
   CFldRfID* tag = f.Tag(kSingle, u"X");
