@@ -165,6 +165,31 @@ TEST(GraphicPage, MirrorFollowsTheSetting) {
   }
 }
 
+// The page opened and closed with OK leaves the field's property text as it was, its yes/no
+// boxes on.
+TEST(GraphicPage, AnUntouchedPageKeepsThePropertyText) {
+  GraphicFixture f;
+  f.d.state->setup.Data().EnableMirror = 1;
+  CFldGraphic* field = f.Make(RECT{0, 0, 100, 100});
+  field->Graphic().flags |= kGrMirror | kGrInverse;
+  const auto text = [&] {
+    plat::HGLOBAL block = field->GetFieldDescriptionToText(nullptr);
+    std::string out = block ? static_cast<const char*>(plat::GlobalLock(block)) : "";
+    if (block) {
+      plat::GlobalUnlock(block);
+      plat::GlobalFree(block);
+    }
+    return out;
+  };
+  const std::string before = text();
+  f.Edit(*field, [&](CPrpFldGeneralSheet& s) {
+    EXPECT_TRUE(ui::Control<QCheckBox>(&s, 1599)->isChecked());
+    EXPECT_EQ(ui::Control<QCheckBox>(&s, 1599)->text().toStdString(), "Inverse");
+    s.OkButton()->click();
+  });
+  EXPECT_EQ(text(), before);
+}
+
 TEST(GraphicPage, ImportAndMoreBitmapKeepTheOtherPagesEdits) {
   GraphicFixture f;
   CFldGraphic* field = f.Make(RECT{0, 0, 100, 100});
