@@ -11,6 +11,7 @@
 
 #include "engine/core/util/FixedText.h"
 #include "engine/fields/tests/GraphicTestBase.h"
+#include "engine/fields/tests/FaceAgreement.h"
 #include "engine/label/files/FieldClip.h"
 #include "engine/label/files/FieldFileForm.h"
 #include "engine/label/files/LabelFileIO.h"
@@ -159,14 +160,7 @@ TEST(GraphicFace, PropertiesByIdAreTheTextsLines) {
   EXPECT_EQ(ValueOf(text, "BRIGHTNESS"), "-40");
   CFldGraphic back(p.label.get());
   ASSERT_EQ(back.SetFieldDescriptionFromText(text.c_str()), 1);
-  for (int id = graphicprop::kGpDataSource; id <= graphicprop::kGpMirror; ++id) {
-    SCOPED_TRACE(id);
-    proptext::PropValue mine, read;
-    const int has = f->GetProperty(id, mine);
-    ASSERT_EQ(back.GetProperty(id, read), has);
-    EXPECT_EQ(read.number, mine.number);
-    EXPECT_EQ(std::u16string(read.wide), std::u16string(mine.wide));
-  }
+  facetest::ExpectSameProperties(back, *f, graphicprop::kGpDataSource, graphicprop::kGpMirror);
 }
 
 TEST(GraphicText, BlockReferenceOnlyFromTextOfThisProcess) {

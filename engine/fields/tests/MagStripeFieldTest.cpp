@@ -10,6 +10,7 @@
 
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "engine/fields/FldMagStripe.h"
+#include "engine/fields/tests/FaceAgreement.h"
 #include "engine/label/files/PropText.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/files/LabelFileIO.h"
@@ -247,12 +248,7 @@ TEST(MagStripeFace, FlagsByIdAreTheTextsLines) {
             "  SHOWSINGLESTRIPE=1\r\n}\r\n");
   CFldMagStripe back(fx.label.get());
   ASSERT_EQ(back.SetFieldDescriptionFromText(block.c_str() + block.find('{') + 1), 1);
-  for (int id = 2400; id <= 2421; ++id) {
-    proptext::PropValue mine, read;
-    const int has = f->GetProperty(id, mine);
-    EXPECT_EQ(back.GetProperty(id, read), has) << id;
-    EXPECT_EQ(read.number, mine.number) << id;
-  }
+  facetest::ExpectSameProperties(back, *f, magstripe::kPropFirst, magstripe::kPropSingleStripe);
 }
 
 // The binary label file: the record part, the content block as long data and long source

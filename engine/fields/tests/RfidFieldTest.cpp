@@ -19,6 +19,7 @@
 #include "engine/core/workspace/Stores.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/fields/FldRfid.h"
+#include "engine/fields/tests/FaceAgreement.h"
 #include "engine/label/files/PropText.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/files/LabelFileIO.h"
@@ -274,14 +275,7 @@ TEST(RfidFace, SettingsByIdAreTheTextsLines) {
   const std::string block = RfTextOf(f->GetFieldDescriptionToText(nullptr));
   CFldRfID back(fx.label.get());
   ASSERT_EQ(back.SetFieldDescriptionFromText(block.c_str() + block.find('{') + 1), 1);
-  for (int id = rfid::kRfidPropFormat; id <= rfid::kRfidPropContent; ++id) {
-    SCOPED_TRACE(id);
-    proptext::PropValue mine, read;
-    const int has = f->GetProperty(id, mine);
-    ASSERT_EQ(back.GetProperty(id, read), has);
-    EXPECT_EQ(read.number, mine.number);
-    EXPECT_EQ(std::u16string(read.wide), std::u16string(mine.wide));
-  }
+  facetest::ExpectSameProperties(back, *f, rfid::kRfidPropFormat, rfid::kRfidPropContent);
 }
 
 TEST(RfidText, ExportedTextsMaskEveryPasswordButZero) {

@@ -9,6 +9,7 @@
 
 #include "engine/core/util/FixedText.h"
 #include "engine/fields/FldAutonumText.h"
+#include "engine/fields/tests/FaceAgreement.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/fields/TextFieldFontCommon.h"
 #include "engine/fields/TextFile.h"
@@ -290,13 +291,7 @@ TEST(TextProperties, TheFaceAnswersAsTheTextsLines) {
     else
       back = std::make_unique<CFldText>(fx.label.get());
     ASSERT_EQ(back->SetFieldDescriptionFromText(text.c_str()), 1);
-    for (int id = textprop::kPropInverse; id <= textprop::kPropPrinterFontName; ++id) {
-      SCOPED_TRACE(id);
-      proptext::PropValue mine, read;
-      ASSERT_EQ(back->GetProperty(id, read), f->GetProperty(id, mine));
-      EXPECT_EQ(read.number, mine.number);
-      EXPECT_EQ(std::u16string(read.wide), std::u16string(mine.wide));
-    }
+    facetest::ExpectSameProperties(*back, *f, textprop::kPropInverse, textprop::kPropPrinterFontName);
   }
 }
 

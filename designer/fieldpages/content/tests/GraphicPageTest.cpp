@@ -17,6 +17,7 @@
 #include "engine/fields/FldGraphic.h"
 #include "platform/gdi/QtBridge.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/label/TestFields.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/sheet/Refusal.h"
 
@@ -172,22 +173,13 @@ TEST(GraphicPage, AnUntouchedPageKeepsThePropertyText) {
   f.d.state->setup.Data().EnableMirror = 1;
   CFldGraphic* field = f.Make(RECT{0, 0, 100, 100});
   field->Graphic().flags |= kGrMirror | kGrInverse;
-  const auto text = [&] {
-    plat::HGLOBAL block = field->GetFieldDescriptionToText(nullptr);
-    std::string out = block ? static_cast<const char*>(plat::GlobalLock(block)) : "";
-    if (block) {
-      plat::GlobalUnlock(block);
-      plat::GlobalFree(block);
-    }
-    return out;
-  };
-  const std::string before = text();
+  const std::string before = testsupport::PropertyText(*field);
   f.Edit(*field, [&](CPrpFldGeneralSheet& s) {
     EXPECT_TRUE(ui::Control<QCheckBox>(&s, 1599)->isChecked());
     EXPECT_EQ(ui::Control<QCheckBox>(&s, 1599)->text().toStdString(), "Inverse");
     s.OkButton()->click();
   });
-  EXPECT_EQ(text(), before);
+  EXPECT_EQ(testsupport::PropertyText(*field), before);
 }
 
 TEST(GraphicPage, ImportAndMoreBitmapKeepTheOtherPagesEdits) {

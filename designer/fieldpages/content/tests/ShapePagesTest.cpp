@@ -13,6 +13,7 @@
 #include "designer/labeldialogs/SelectColorDialog.h"
 #include "ui/widgets/ColorButtons.h"
 #include "engine/fields/ShapeFields.h"
+#include "testsupport/label/TestFields.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/sheet/Refusal.h"
 #include "ui/widgets/LengthStepper.h"
@@ -167,16 +168,6 @@ TEST(ShapePages, InvertAreaOnlyWithTheCapability) {
   }
 }
 
-std::string PropertyText(CField& field) {
-  long length = 0;
-  plat::HGLOBAL block = field.GetFieldDescriptionToText(&length);
-  if (!block) return {};
-  std::string text(static_cast<const char*>(plat::GlobalLock(block)), std::size_t(length));
-  plat::GlobalUnlock(block);
-  plat::GlobalFree(block);
-  return text;
-}
-
 // Each page opened and closed with OK leaves the field's property text as it was, with the
 // kind's option on and a pattern chosen.
 TEST(ShapePages, AnUntouchedPageKeepsThePropertyText) {
@@ -199,9 +190,9 @@ TEST(ShapePages, AnUntouchedPageKeepsThePropertyText) {
     field->Shape().invertArea = 1;
     field->Shape().circleFlags = kCircleFillInterior;
     field->Record().headNumber = 1;
-    const std::string before = PropertyText(*field);
+    const std::string before = testsupport::PropertyText(*field);
     f.Edit(*field, [&](CPrpFldGeneralSheet& s) { s.OkButton()->click(); });
-    EXPECT_EQ(PropertyText(*field), before);
+    EXPECT_EQ(testsupport::PropertyText(*field), before);
   }
 }
 

@@ -17,6 +17,7 @@
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/fields/FldText.h"
 #include "platform/memory/GlobalMem.h"
+#include "testsupport/label/TestFields.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/sheet/Refusal.h"
 #include "ui/tests/UiTestApp.h"
@@ -140,16 +141,6 @@ TEST(MagStripePage, HexToIsoCutsAndSaysSoAndNoTrackKeepsTheContent) {
   EXPECT_EQ(stripe->TrackText(0), std::string(100, 'A'));
 }
 
-std::string PropertyText(CField& field) {
-  long length = 0;
-  plat::HGLOBAL block = field.GetFieldDescriptionToText(&length);
-  if (!block) return {};
-  std::string text(static_cast<const char*>(plat::GlobalLock(block)), std::size_t(length));
-  plat::GlobalUnlock(block);
-  plat::GlobalFree(block);
-  return text;
-}
-
 // The single stripe box shows and sets the field's drawing; a page opened and closed with
 // OK leaves the field's text as it was; with no track written the drawing stays.
 TEST(MagStripePage, SingleStripeBoxAndAnUntouchedPageKeepTheText) {
@@ -160,13 +151,13 @@ TEST(MagStripePage, SingleStripeBoxAndAnUntouchedPageKeepTheText) {
   stripe->Mag().iso[0] = 1;
   stripe->Mag().singleStripe = 1;
   stripe->MergeTrackDataIntoObject(u"ABC", 0);
-  const std::string before = PropertyText(*stripe);
+  const std::string before = testsupport::PropertyText(*stripe);
   f.Edit(*stripe, designer::MagStripePages(*f.d.host), [&](CPrpFldGeneralSheet& s) {
     EXPECT_TRUE(C<QCheckBox>(s, kSingle)->isChecked());
     EXPECT_EQ(C<QCheckBox>(s, kSingle)->text().toStdString(), "Display as single stripe");
     s.OkButton()->click();
   });
-  EXPECT_EQ(PropertyText(*stripe), before);
+  EXPECT_EQ(testsupport::PropertyText(*stripe), before);
   f.Edit(*stripe, designer::MagStripePages(*f.d.host), [&](CPrpFldGeneralSheet& s) {
     C<QCheckBox>(s, kSingle)->click();
     s.OkButton()->click();
@@ -521,13 +512,13 @@ TEST(RfidOptionsPage, AnUntouchedPageKeepsThePropertyText) {
   tag->Rf().tagAdjust = -7;
   // the counts this printer does not offer, as the page holds them
   tag->Rf().readWriteRetries = tag->Rf().labelRetries = 1;
-  const std::string before = PropertyText(*tag);
+  const std::string before = testsupport::PropertyText(*tag);
   f.Edit(*tag, designer::RfidPages(*f.d.host, nullptr), [&](CPrpFldGeneralSheet& s) {
     EXPECT_EQ(C<QSpinBox>(s, 8189)->value(), 12);
     EXPECT_EQ(C<QSpinBox>(s, 8197)->value(), -7);
     s.OkButton()->click();
   });
-  EXPECT_EQ(PropertyText(*tag), before);
+  EXPECT_EQ(testsupport::PropertyText(*tag), before);
 }
 
 TEST(RfidOptionsPage, NoServicePanelButtonWithoutItsFlag) {
