@@ -54,9 +54,9 @@ void ApplyRows(const QWidget& page, std::span<const PageRow> rows, CField& field
   }
 }
 
-int PropertyNumber(const CField& field, int property) {
+int PropertyNumber(const CField& field, int property, int otherwise) {
   proptext::PropValue value;
-  return field.GetProperty(property, value) ? value.number : 0;
+  return field.GetProperty(property, value) ? value.number : otherwise;
 }
 
 void SetPropertyNumber(CField& field, int property, int number) {

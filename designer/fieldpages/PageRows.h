@@ -29,8 +29,8 @@ QWidget* BuildRow(QWidget* parent, const PageRow& row, const DialogHost& host);
 void FillRows(const QWidget& page, std::span<const PageRow> rows, const CField& field);
 void ApplyRows(const QWidget& page, std::span<const PageRow> rows, CField& field);
 
-// A number property through the face, for the page's rules; 0 when the field has none.
-int PropertyNumber(const CField& field, int property);
+// A number property through the face, for the page's rules; otherwise when the field has none.
+int PropertyNumber(const CField& field, int property, int otherwise = 0);
 void SetPropertyNumber(CField& field, int property, int number);
 
 }  // namespace designer

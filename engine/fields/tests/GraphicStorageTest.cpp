@@ -11,7 +11,7 @@
 
 #include "engine/core/util/FixedText.h"
 #include "engine/fields/tests/GraphicTestBase.h"
-#include "engine/fields/tests/FaceAgreement.h"
+#include "engine/label/tests/FaceAgreement.h"
 #include "engine/label/files/FieldClip.h"
 #include "engine/label/files/FieldFileForm.h"
 #include "engine/label/files/LabelFileIO.h"

@@ -10,7 +10,7 @@
 
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "engine/fields/FldMagStripe.h"
-#include "engine/fields/tests/FaceAgreement.h"
+#include "engine/label/tests/FaceAgreement.h"
 #include "engine/label/files/PropText.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/files/LabelFileIO.h"

@@ -19,7 +19,7 @@
 #include "engine/core/workspace/Stores.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/fields/FldRfid.h"
-#include "engine/fields/tests/FaceAgreement.h"
+#include "engine/label/tests/FaceAgreement.h"
 #include "engine/label/files/PropText.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/files/LabelFileIO.h"

@@ -9,7 +9,7 @@
 
 #include "engine/core/util/FixedText.h"
 #include "engine/fields/FldAutonumText.h"
-#include "engine/fields/tests/FaceAgreement.h"
+#include "engine/label/tests/FaceAgreement.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/fields/TextFieldFontCommon.h"
 #include "engine/fields/TextFile.h"
