@@ -279,4 +279,15 @@ void SetBarFieldDescriptionFromText(tagFIELD& field, tagLABEL_BARCODE& b, bool c
   b.alignment = alignment >= 0 && IsOkWithBarcodeAlign(b) ? std::uint16_t(std::clamp(alignment, 0, 2)) : 0;
 }
 
+int GetValue(const B& b, bool counter, int id, PropValue& value) {
+  if (id == kPropBarFontSizePt) return 0;
+  return GetRowValue<B, RowContext>(kBarRows, id, b, RowContext{counter}, value);
+}
+
+int SetValue(B& b, bool counter, int id, const PropValue& value) {
+  if (id == kPropBarFontSizePt) return 0;
+  RowContext context{counter};
+  return SetRowValue<B, RowContext>(kBarRows, id, value, b, context);
+}
+
 }  // namespace bartext

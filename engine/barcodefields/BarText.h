@@ -79,4 +79,9 @@ std::string GetBarFieldDescriptionToText(const tagFIELD& field, const tagLABEL_B
 void SetBarFieldDescriptionFromText(tagFIELD& field, tagLABEL_BARCODE& bar, bool counter, const char* text,
                                     Extras& extras);
 
+// One property by id, as its line carries it (counter: the counter's properties too); the
+// font size line, known but never written, is no property. 1 when the barcode has it.
+int GetValue(const tagLABEL_BARCODE& bar, bool counter, int id, proptext::PropValue& value);
+int SetValue(tagLABEL_BARCODE& bar, bool counter, int id, const proptext::PropValue& value);
+
 }  // namespace bartext

@@ -76,6 +76,14 @@ int CFld1DBar::SetFieldDescriptionFromText(const char* text) {
   return 1;
 }
 
+int CFld1DBar::GetProperty(int id, proptext::PropValue& value) const {
+  return bartext::GetValue(bar_, IsAutonum(), id, value);
+}
+
+int CFld1DBar::SetProperty(int id, const proptext::PropValue& value) {
+  return bartext::SetValue(bar_, IsAutonum(), id, value);
+}
+
 std::vector<std::uint8_t> CFld1DBar::CopyBarFieldIntoFileFormat(std::uint8_t* entry, unsigned codePage) const {
   std::uint8_t* record = entry + fieldfile::kEntryRecordOffset;
   fieldfile::WriteCommon(record, rec_);

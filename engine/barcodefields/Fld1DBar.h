@@ -40,6 +40,8 @@ class CFld1DBar : public CFieldCopies<CFld1DBar> {
   // --- Stored forms ---
   plat::HGLOBAL GetFieldDescriptionToText(long* length) override;
   int SetFieldDescriptionFromText(const char* text) override;
+  int GetProperty(int id, proptext::PropValue& value) const override;
+  int SetProperty(int id, const proptext::PropValue& value) override;
   // The 201-byte field table entry (common part and barcode part); answers the long data
   // block to write after the field records, empty when none.
   std::vector<std::uint8_t> CopyBarFieldIntoFileFormat(std::uint8_t* entry, unsigned codePage) const;

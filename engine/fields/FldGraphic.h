@@ -40,6 +40,25 @@ enum GraphicDither : std::uint8_t {
   kGrMatrix10x10 = 0x20,
 };
 
+// Property ids of the text.
+namespace graphicprop {
+enum GraphicPropId : int {
+  kGpDataSource = 1500,
+  kGpImageName = 1501,
+  kGpDitherOption = 1502,
+  kGpBrightness = 1503,
+  kGpUsePlaceholder = 1504,
+  kGpWidth = 1505,
+  kGpHeight = 1506,
+  kGpWidthBytes = 1507,
+  kGpPlanes = 1508,
+  kGpBitsPerPixel = 1509,
+  kGpBits = 1510,
+  kGpInverse = 1511,
+  kGpMirror = 1512,
+};
+}  // namespace graphicprop
+
 struct GraphicMembers {
   std::uint8_t flags = 0;
   char dataSource = kDataFixed;  // ' ' fixed, '#' database column, '$' written for databases 2 and above
@@ -85,6 +104,8 @@ class CFldGraphic : public CFieldClip<CFldGraphic, CFieldCopies<CFldGraphic>> {
   void PasteField(const tagCLIP_FIELD* record) override;
   plat::HGLOBAL GetFieldDescriptionToText(long* length) override;
   int SetFieldDescriptionFromText(const char* text) override;
+  int GetProperty(int id, proptext::PropValue& value) const override;
+  int SetProperty(int id, const proptext::PropValue& value) override;
   int GetFieldListBitmapID() override { return 12; }
   int FieldHasVariableFilePart() override { return 1; }
   int GetFieldListBitmapNoForDataType() override;

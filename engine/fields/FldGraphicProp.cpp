@@ -24,21 +24,7 @@ using namespace proptext;
 
 namespace {
 
-enum GraphicPropId : int {
-  kGpDataSource = 1500,
-  kGpImageName = 1501,
-  kGpDitherOption = 1502,
-  kGpBrightness = 1503,
-  kGpUsePlaceholder = 1504,
-  kGpWidth = 1505,
-  kGpHeight = 1506,
-  kGpWidthBytes = 1507,
-  kGpPlanes = 1508,
-  kGpBitsPerPixel = 1509,
-  kGpBits = 1510,
-  kGpInverse = 1511,
-  kGpMirror = 1512,
-};
+using enum graphicprop::GraphicPropId;
 
 // What the rows need besides the members: the field, the picture's description (as written,
 // or as read so far) and whether a bits line was read.
@@ -233,3 +219,18 @@ int CFldGraphic::SetFieldDescriptionFromText(const char* block) {
 }
 
 const proptext::PropEntry* CFldGraphic::PropertyTable() { return kGraphicTable; }
+
+// The face: the picture's description is read as its lines write it and is set only with
+// the picture; the bits are the picture's own.
+int CFldGraphic::GetProperty(int id, PropValue& value) const {
+  if (id == kGpBits) return 0;
+  // only the bits' row, left out above, changes the field through its context
+  GraphicText context{const_cast<CFldGraphic&>(*this), gr_.description};
+  return GetRowValue<GraphicMembers, GraphicText>(kRows, id, gr_, context, value);
+}
+
+int CFldGraphic::SetProperty(int id, const PropValue& value) {
+  if (id == kGpBits || (id >= kGpWidth && id <= kGpBitsPerPixel)) return 0;
+  GraphicText context{*this, gr_.description};
+  return SetRowValue<GraphicMembers, GraphicText>(kRows, id, value, gr_, context);
+}

@@ -37,6 +37,10 @@ constexpr std::size_t kContentBytes = 455;
 constexpr std::size_t kDriverTextBytes = 400;
 constexpr int kRecordBytes = 138;  // the type part of the binary file's record
 
+// Property ids of the text: seven per track from the first, then the single stripe.
+constexpr int kPropFirst = 2400;
+constexpr int kPropSingleStripe = 2421;
+
 // Track data sources.
 constexpr std::uint8_t kSourceFixed = 127;
 constexpr std::uint8_t kSourceOther = 126;
@@ -98,6 +102,8 @@ class CFldMagStripe : public CFieldClip<CFldMagStripe, CFldMediaCopies<CFldMagSt
   void PasteField(const tagCLIP_FIELD* record) override;
   plat::HGLOBAL GetFieldDescriptionToText(long* length) override;
   int SetFieldDescriptionFromText(const char* text) override;
+  int GetProperty(int id, proptext::PropValue& value) const override;
+  int SetProperty(int id, const proptext::PropValue& value) override;
   int GetFieldListBitmapID() override { return 16; }
   int GetFieldListBitmapNoForDataType() override { return 0; }
   int GetFieldTypeID() override { return kFieldMagStripe; }

@@ -5,6 +5,7 @@
 #include "engine/label/files/FieldBlock.h"
 #include "engine/label/files/FieldText.h"
 #include "engine/label/model/Label.h"
+#include "engine/label/files/PropRows.h"
 #include "engine/label/files/PropText.h"
 #include "platform/text/Codepage.h"
 
@@ -13,16 +14,16 @@ using magstripe::kTracks;
 
 namespace {
 
-constexpr int kFirstId = 2400;
+constexpr int kFirstId = magstripe::kPropFirst;
 constexpr int kTrackIds = 7;  // ids per track
 enum TrackLine : int { kEnable = 0, kSource = 1, kDbType = 2, kLineSourceName = 3, kIso = 4, kHex = 5, kLineContent = 6 };
-constexpr int kSingleStripeId = 2421;
+constexpr int kSingleStripeId = magstripe::kPropSingleStripe;
 constexpr std::size_t kContentChars = 200;
 constexpr std::size_t kReadChars = 300;
 // Data-source words of the text.
 constexpr int kWordFixed = 0, kWordOther = 2;
 
-const PropEntry kMagTable[] = {
+constexpr PropEntry kMagTable[] = {
     {2400, "FIELDPROP_MAG_ENABLETRACK1", kFlag},
     {2401, "FIELDPROP_MAG_T1DATASOURCE", kDataSource},
     {2402, "FIELDPROP_MAG_T1DBTYPE", kDatabaseKind},
@@ -49,6 +50,37 @@ const PropEntry kMagTable[] = {
 };
 
 int Id(int track, TrackLine line) { return kFirstId + track * kTrackIds + line; }
+
+// The yes/no lines: each track's enabling and formats, and the single stripe; the source,
+// its name and the content are written and read by their own rules below.
+struct NoContext {};
+using MagRow = PropRow<MagStripeMembers, NoContext>;
+using MagMake = Rows<MagStripeMembers, NoContext>;
+
+template <std::uint8_t (MagStripeMembers::*Member)[kTracks], int Track>
+constexpr MagRow TrackFlag(int id) {
+  return MagRow{kMagTable[id - kFirstId],
+                [](const MagStripeMembers& m, const NoContext&, PropValue& v) { v.number = (m.*Member)[Track] ? 1 : 0; },
+                [](MagStripeMembers& m, NoContext&, std::int32_t n, const std::u16string&) {
+                  (m.*Member)[Track] = n ? 1 : 0;
+                }};
+}
+template <int Track>
+constexpr std::array<MagRow, 3> TrackFlags() {
+  constexpr int first = kFirstId + Track * kTrackIds;
+  return {TrackFlag<&MagStripeMembers::enabled, Track>(first + kEnable),
+          TrackFlag<&MagStripeMembers::iso, Track>(first + kIso),
+          TrackFlag<&MagStripeMembers::hex, Track>(first + kHex)};
+}
+constexpr auto kMagRows =
+    Join(Join(Join(TrackFlags<0>(), TrackFlags<1>()), TrackFlags<2>()),
+         std::array<MagRow, 1>{MagMake::YesNo<&MagStripeMembers::singleStripe>(kMagTable[kSingleStripeId - kFirstId])});
+
+void FlagLine(std::string& out, const MagStripeMembers& m, int id, int indent) {
+  PropValue v;
+  GetRowValue<MagStripeMembers, NoContext>(kMagRows, id, m, NoContext{}, v);
+  MakeTablePropLine(out, kMagTable, id, v, indent);
+}
 
 void Line(std::string& out, int id, std::int32_t number, int indent, std::u16string_view text = {}) {
   PropValue v;
@@ -80,16 +112,16 @@ plat::HGLOBAL CFldMagStripe::GetFieldDescriptionToText(long* length) {
   std::string& out = block.Out();
   const int indent = block.Indent();
   for (int t = 0; t < kTracks; ++t) {
-    Line(out, Id(t, kEnable), mag_.enabled[t] ? 1 : 0, indent);
+    FlagLine(out, mag_, Id(t, kEnable), indent);
     if (!mag_.enabled[t]) continue;
     DescribeSource(out, mag_, t, indent);
-    Line(out, Id(t, kIso), mag_.iso[t] ? 1 : 0, indent);
-    Line(out, Id(t, kHex), mag_.hex[t] ? 1 : 0, indent);
+    FlagLine(out, mag_, Id(t, kIso), indent);
+    FlagLine(out, mag_, Id(t, kHex), indent);
     std::u16string content = plat::AnsiToUtf16(TrackText(t));
     if (content.size() > kContentChars) content.resize(kContentChars);
     if (!content.empty()) Line(out, Id(t, kLineContent), 0, indent, content);
   }
-  Line(out, kSingleStripeId, mag_.singleStripe ? 1 : 0, indent);
+  FlagLine(out, mag_, kSingleStripeId, indent);
   return block.Finish(length);
 }
 
@@ -101,14 +133,11 @@ int CFldMagStripe::SetFieldDescriptionFromText(const char* text) {
   std::u16string value;
   for (const char* p = text; (p = GetNextPropertyLine(p, &code, &n, value, kMagTable));) {
     if (code == kLineClose) break;
-    if (code == kSingleStripeId) {
-      mag_.singleStripe = n ? 1 : 0;
-      continue;
-    }
+    NoContext none;
+    if (ApplyRow<MagStripeMembers, NoContext>(kMagRows, code, n, value, mag_, none)) continue;
     if (code < kFirstId || code >= kSingleStripeId) continue;
     const int t = (code - kFirstId) / kTrackIds;
     switch ((code - kFirstId) % kTrackIds) {
-      case kEnable: mag_.enabled[t] = n ? 1 : 0; break;
       case kSource:
         mag_.source[t] = n == kWordFixed ? magstripe::kSourceFixed : n == kWordOther ? magstripe::kSourceOther : 1;
         break;
@@ -119,8 +148,6 @@ int CFldMagStripe::SetFieldDescriptionFromText(const char* text) {
         std::copy_n(value.begin(), keep, mag_.sourceName[t]);
         break;
       }
-      case kIso: mag_.iso[t] = n ? 1 : 0; break;
-      case kHex: mag_.hex[t] = n ? 1 : 0; break;
       case kLineContent:
         MergeTrackDataIntoObject(std::u16string_view(value).substr(0, std::min(value.size(), kReadChars)), t);
         break;
@@ -131,3 +158,12 @@ int CFldMagStripe::SetFieldDescriptionFromText(const char* text) {
 }
 
 const proptext::PropEntry* CFldMagStripe::PropertyTable() { return kMagTable; }
+
+int CFldMagStripe::GetProperty(int id, PropValue& value) const {
+  return GetRowValue<MagStripeMembers, NoContext>(kMagRows, id, mag_, NoContext{}, value);
+}
+
+int CFldMagStripe::SetProperty(int id, const PropValue& value) {
+  NoContext none;
+  return SetRowValue<MagStripeMembers, NoContext>(kMagRows, id, value, mag_, none);
+}

@@ -25,6 +25,36 @@ namespace mlayout { struct MultiLineSettings; }
 
 // The field's settings record. Its bytes in this order are the type-specific block of the
 // clipboard form; the members keep natural alignment without padding.
+// Property ids of the text.
+namespace multitextprop {
+enum MultiTextPropId : int {
+  kMtpInverse = 1200,
+  kMtpSizeInPoints = 1201,
+  kMtpDbDataIsData = 1202,
+  kMtpKeepFieldBorders = 1203,
+  kMtpFontSizeIsFixed = 1204,
+  kMtpTransparent = 1205,
+  kMtpLineDistance = 1206,
+  kMtpTextAlign = 1207,
+  kMtpTextStyle = 1208,
+  kMtpContent = 1209,
+  kMtpTextSizeWidth = 1210,
+  kMtpTextFontId = 1211,
+  kMtpTextSizeHeight = 1212,
+  kMtpCharInterspacing = 1213,
+  kMtpTabStops = 1214,
+  kMtpTextFileName = 1215,
+  kMtpParagraphsToSkip = 1216,
+  kMtpParagraphsInclude = 1217,
+  kMtpLimitLineChars = 1218,
+  kMtpMaxLineCharacters = 1219,
+  kMtpIgnoreFormat = 1220,
+  kMtpNoAutoSize = 1232,
+  kMtpFontSizeNeverChange = 1233,
+  kMtpPrinterFontName = 1234,
+};
+}  // namespace multitextprop
+
 constexpr int kMultiTextRecordBytes = 2428;
 constexpr int kMtFontNameChars = 100;
 constexpr int kMtSourceNameChars = 300;
@@ -122,6 +152,8 @@ class CFldMultiLineText : public CFieldClipContent<CFldMultiLineText, CFieldCopi
   void CopyUFieldIntoFileFormat(tagFIELD_FILE* record, void* typePart, int unicode) override;
   plat::HGLOBAL GetFieldDescriptionToText(long* length) override;
   int SetFieldDescriptionFromText(const char* text) override;
+  int GetProperty(int id, proptext::PropValue& value) const override;
+  int SetProperty(int id, const proptext::PropValue& value) override;
   int GetFieldListBitmapID() override { return 2; }
   int FieldHasVariableFilePart() override { return 1; }
   int GetFieldListBitmapNoForDataType() override;

@@ -19,32 +19,7 @@ using namespace proptext;
 
 namespace {
 
-enum MultiTextPropId : int {
-  kMtpInverse = 1200,
-  kMtpSizeInPoints = 1201,
-  kMtpDbDataIsData = 1202,
-  kMtpKeepFieldBorders = 1203,
-  kMtpFontSizeIsFixed = 1204,
-  kMtpTransparent = 1205,
-  kMtpLineDistance = 1206,
-  kMtpTextAlign = 1207,
-  kMtpTextStyle = 1208,
-  kMtpContent = 1209,
-  kMtpTextSizeWidth = 1210,
-  kMtpTextFontId = 1211,
-  kMtpTextSizeHeight = 1212,
-  kMtpCharInterspacing = 1213,
-  kMtpTabStops = 1214,
-  kMtpTextFileName = 1215,
-  kMtpParagraphsToSkip = 1216,
-  kMtpParagraphsInclude = 1217,
-  kMtpLimitLineChars = 1218,
-  kMtpMaxLineCharacters = 1219,
-  kMtpIgnoreFormat = 1220,
-  kMtpNoAutoSize = 1232,
-  kMtpFontSizeNeverChange = 1233,
-  kMtpPrinterFontName = 1234,
-};
+using enum multitextprop::MultiTextPropId;
 
 constexpr std::uint16_t kMultiLineTextPropSizeMark = 0x4000;
 // The description block; the content takes what its first 64 KB leave.
@@ -221,3 +196,21 @@ int CFldMultiLineText::SetFieldDescriptionFromText(const char* block) {
 }
 
 const proptext::PropEntry* CFldMultiLineText::PropertyTable() { return kMultiTextTable; }
+
+// The face: the content is the field's content calls' (its line is written apart). Values
+// are read with the writer's view of the driver and set with the reader's.
+int CFldMultiLineText::GetProperty(int id, PropValue& value) const {
+  if (id == kMtpContent) return 0;
+  // only the content's row, left out above, changes the field through its context
+  MultiTextContext c{const_cast<CFldMultiLineText&>(*this)};
+  c.inverse = mt_.fontId == 0 || Bit(std::uint32_t(Printer().Capabilities()), prncap::kInverse);
+  c.backgrounds = mt_.ttFontName[0] != 0 || Bit(std::uint32_t(Printer().Capabilities2()), prncap::k2Backgrounds);
+  return GetRowValue<M, MultiTextContext>(kMultiLineTextPropRows, id, mt_, c, value);
+}
+
+int CFldMultiLineText::SetProperty(int id, const PropValue& value) {
+  if (id == kMtpContent) return 0;
+  MultiTextContext c{*this};
+  c.absolute = Bit(std::uint32_t(Printer().Capabilities()), prncap::kFreeSizes) || mt_.ttFontName[0] != 0;
+  return SetRowValue<M, MultiTextContext>(kMultiLineTextPropRows, id, value, mt_, c);
+}

@@ -40,6 +40,26 @@ struct RfidMembers {
 
 namespace rfid {
 
+// Property ids of the text.
+enum RfidPropId : int {
+  kRfidPropFormat = 2500,
+  kRfidPropTransponder = 2501,
+  kRfidPropFirstBlock = 2502,
+  kRfidPropWriteProtect = 2503,
+  kRfidPropAntenna = 2504,
+  kRfidPropChip = 2505,
+  kRfidPropRetries = 2506,
+  kRfidPropLabelRetries = 2507,
+  kRfidPropPower = 2508,
+  kAccessPassword = 2509,
+  kWritePassword = 2510,
+  kRfidPropShowCoding = 2511,
+  kRfidPropEpcFields = 2512,
+  kRfidPropVoidText = 2513,
+  kTagAdjust = 2514,
+  kRfidPropContent = 2515,
+};
+
 constexpr std::size_t kPartBytes = 693;
 constexpr std::size_t kRecordBytes = 692;  // tagLABEL_RFID
 constexpr int kFileRecordBytes = 99;
@@ -97,6 +117,8 @@ class CFldRfID : public CFieldClip<CFldRfID, CFldMediaCopies<CFldRfID>> {
   void PasteField(const tagCLIP_FIELD* record) override;
   plat::HGLOBAL GetFieldDescriptionToText(long* length) override;
   int SetFieldDescriptionFromText(const char* text) override;
+  int GetProperty(int id, proptext::PropValue& value) const override;
+  int SetProperty(int id, const proptext::PropValue& value) override;
   std::string MaskedSecretIn(const char* block) override;
   int GetFieldListBitmapID() override { return 17; }
   int GetFieldListBitmapNoForDataType() override;

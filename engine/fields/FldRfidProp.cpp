@@ -18,24 +18,7 @@ using namespace proptext;
 
 namespace {
 
-enum RfidPropId : int {
-  kRfidPropFormat = 2500,
-  kRfidPropTransponder = 2501,
-  kRfidPropFirstBlock = 2502,
-  kRfidPropWriteProtect = 2503,
-  kRfidPropAntenna = 2504,
-  kRfidPropChip = 2505,
-  kRfidPropRetries = 2506,
-  kRfidPropLabelRetries = 2507,
-  kRfidPropPower = 2508,
-  kAccessPassword = 2509,
-  kWritePassword = 2510,
-  kRfidPropShowCoding = 2511,
-  kRfidPropEpcFields = 2512,
-  kRfidPropVoidText = 2513,
-  kTagAdjust = 2514,
-  kRfidPropContent = 2515,
-};
+using enum rfid::RfidPropId;
 
 // A password as a signed or unsigned 32-bit decimal number; nothing for anything else.
 std::optional<std::uint32_t> PasswordNumber(std::string_view text) {
@@ -233,3 +216,15 @@ int CFldRfID::SetFieldDescriptionFromText(const char* text) {
 const proptext::PropEntry* CFldRfID::PropertyTable() { return kRfTable; }
 
 std::string CFldRfID::MaskedSecretIn(const char* block) { return block ? rfid::MaskedPasswordIn(block) : std::string(); }
+
+// The face leaves out the passwords, which only the text's own lines carry (masked for
+// outside readers), and the content, which the field's content calls reach.
+int CFldRfID::GetProperty(int id, PropValue& value) const {
+  if (id == kAccessPassword || id == kWritePassword || id == kRfidPropContent) return 0;
+  return GetRowValue<RfidMembers, CFldRfID>(kRfidPropRows, id, rf_, *this, value);
+}
+
+int CFldRfID::SetProperty(int id, const PropValue& value) {
+  if (id == kAccessPassword || id == kWritePassword || id == kRfidPropContent) return 0;
+  return SetRowValue<RfidMembers, CFldRfID>(kRfidPropRows, id, value, rf_, *this);
+}

@@ -338,6 +338,22 @@ int CFldSingleLineText::TextFieldDescriptionFromText(const char* block, bool cou
   return 1;
 }
 
+// The values depend on the driver's inverse fonts and free sizes only; its other abilities
+// decide whether a line is written, which the face does not ask.
+int CFldSingleLineText::GetProperty(int id, proptext::PropValue& value) const {
+  textprop::Extras x;
+  const std::uint32_t caps = std::uint32_t(Printer().Capabilities());
+  x.driverInverse = caps & prncap::kInverse;
+  x.driverFreeSizes = caps & prncap::kFreeSizes;
+  return textprop::GetValue(text_, rec_.fieldType == kFieldAutonumText, x, id, value);
+}
+
+int CFldSingleLineText::SetProperty(int id, const proptext::PropValue& value) {
+  textprop::Extras x;
+  x.driverFreeSizes = std::uint32_t(Printer().Capabilities()) & prncap::kFreeSizes;
+  return textprop::SetValue(text_, rec_.fieldType == kFieldAutonumText, x, id, value);
+}
+
 textfile::CodePages CFldSingleLineText::FileTextCodePages(int unicode, bool printerFont,
                                                         const std::u16string& ttName) {
   return LabelFileCodePages(label_, unicode, printerFont, ttName);

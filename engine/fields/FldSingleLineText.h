@@ -50,6 +50,8 @@ class CFldSingleLineText : public CFieldClip<CFldSingleLineText, CFieldCopies<CF
   void PasteField(const tagCLIP_FIELD* record) override;
   plat::HGLOBAL GetFieldDescriptionToText(long*) override { return nullptr; }
   int SetFieldDescriptionFromText(const char*) override { return 0; }
+  int GetProperty(int id, proptext::PropValue& value) const override;
+  int SetProperty(int id, const proptext::PropValue& value) override;
   int GetFieldListBitmapID() override { return 0; }
   int FieldHasVariableFilePart() override { return 1; }
   int GetFieldListBitmapNoForDataType() override { return 0; }

@@ -150,6 +150,14 @@ int CFldShape::SetFieldDescriptionFromText(const char* text) {
   return 1;
 }
 
+int CFldShape::GetProperty(int id, proptext::PropValue& value) const {
+  return shapeprop::GetValue(rec_.fieldType, id, shape_, value);
+}
+
+int CFldShape::SetProperty(int id, const proptext::PropValue& value) {
+  return shapeprop::SetValue(rec_.fieldType, id, value, shape_);
+}
+
 // --- Copies ---
 
 CFldShape* CFldShape::NewCopy(CLabel* label) const {

@@ -27,6 +27,8 @@ class CFldShape : public CFieldClip<CFldShape, CFieldCopies<CFldShape>> {
   void PasteField(const tagCLIP_FIELD* record) override;
   plat::HGLOBAL GetFieldDescriptionToText(long* length) override;
   int SetFieldDescriptionFromText(const char* text) override;
+  int GetProperty(int id, proptext::PropValue& value) const override;
+  int SetProperty(int id, const proptext::PropValue& value) override;
   int FieldHasVariableFilePart() override { return 0; }
   int GetFieldListBitmapNoForDataType() override { return 0; }
   int GetFieldVariableNameAndType(char16_t*, int, int*) override { return 0; }

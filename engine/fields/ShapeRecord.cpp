@@ -211,4 +211,15 @@ void Apply(tagFIELD& field, ShapeMembers& s, const char* block, Extras& x) {
   }
 }
 
+int GetValue(std::uint16_t type, int id, const ShapeMembers& s, PropValue& value) {
+  if (id == kPropColorIndex || id == kPropColorBackIndex) return 0;
+  return GetRowValue<ShapeMembers, Extras>(RowsOf(type), id, s, Extras{}, value);
+}
+
+int SetValue(std::uint16_t type, int id, const PropValue& value, ShapeMembers& s) {
+  if (id == kPropColorIndex || id == kPropColorBackIndex) return 0;
+  Extras x;
+  return SetRowValue<ShapeMembers, Extras>(RowsOf(type), id, value, s, x);
+}
+
 }  // namespace shapeprop

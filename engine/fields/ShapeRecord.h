@@ -10,6 +10,10 @@
 #include "engine/label/model/FieldRecord.h"
 #include "platform/gdi/GdiTypes.h"
 
+namespace proptext {
+struct PropValue;
+}
+
 constexpr std::uint8_t kCircleFillInterior = 0x10;
 
 // The members a shape adds to the common record (the line uses invertArea, the circle
@@ -83,5 +87,9 @@ struct Extras {
 std::string Describe(const tagFIELD& field, const ShapeMembers& shape, const Extras& extras, int indent);
 // Reads a block: the common lines, the type's table, then the colours.
 void Apply(tagFIELD& field, ShapeMembers& shape, const char* block, Extras& extras);
+// One of the type's own properties by id (the colours are the field's, not the shape's):
+// 1 when the type has it.
+int GetValue(std::uint16_t fieldType, int id, const ShapeMembers& shape, proptext::PropValue& value);
+int SetValue(std::uint16_t fieldType, int id, const proptext::PropValue& value, ShapeMembers& shape);
 
 }  // namespace shapeprop

@@ -280,4 +280,15 @@ void SetTextFieldDescriptionFromText(tagFIELD& field, tagLABEL_TEXT& t, bool cou
   if (context.second && t.dataSource == kDataDatabase) t.dataSource = kDataDatabase2;
 }
 
+int GetValue(const T& t, bool counter, const Extras& extras, int id, PropValue& value) {
+  if (id == kPropSecondDatabase) return 0;
+  return GetRowValue<T, RowContext>(kTextRows, id, t, RowContext{extras, counter}, value);
+}
+
+int SetValue(T& t, bool counter, const Extras& extras, int id, const PropValue& value) {
+  if (id == kPropSecondDatabase) return 0;
+  RowContext context{extras, counter};
+  return SetRowValue<T, RowContext>(kTextRows, id, value, t, context);
+}
+
 }  // namespace textprop

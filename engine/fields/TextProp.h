@@ -73,4 +73,9 @@ std::string GetTextFieldDescriptionToText(const tagFIELD& field, const tagLABEL_
 void SetTextFieldDescriptionFromText(tagFIELD& field, tagLABEL_TEXT& text, bool counter, const char* block,
                                      Extras& extras);
 
+// One property by id, as its line carries it (counter: the counter's properties too); the
+// "$" mark of a read block is no property. 1 when the text has it.
+int GetValue(const tagLABEL_TEXT& text, bool counter, const Extras& extras, int id, proptext::PropValue& value);
+int SetValue(tagLABEL_TEXT& text, bool counter, const Extras& extras, int id, const proptext::PropValue& value);
+
 }  // namespace textprop

@@ -17,6 +17,7 @@
 #include "designer/datadialogs/RecordSource.h"
 #include "designer/fieldpages/FieldEditSession.h"
 #include "designer/fieldpages/FieldNameCombo.h"
+#include "designer/fieldpages/PageRows.h"
 #include "designer/fieldpages/content/ContentCommon.h"
 #include "designer/fieldpages/content/PicturePaths.h"
 #include "designer/labeldialogs/DitherSetup.h"
@@ -43,6 +44,12 @@ namespace {
 using ui::Named;
 
 constexpr int kItemFile = 0, kItemDb1 = 1, kItemDb2 = 2;
+// The picture's yes/no controls; the mirror box has a rule in Fill, the placeholder box
+// (which only a database picture has) is the page's rule altogether.
+constexpr PageRow kFlagRows[] = {
+    {.control = 1599, .caption = engtext::IDS_INVERSE, .kind = ControlKind::Check, .property = graphicprop::kGpInverse},
+    {.control = 1453, .caption = engtext::IDS_MIRROR, .kind = ControlKind::Check, .property = graphicprop::kGpMirror},
+};
 constexpr int kColumnChars = 299, kPathChars = 300;
 
 bool Mono(const BITMAP& bm) { return bm.bmPlanes == 1 && bm.bmBitsPixel == 1; }
@@ -72,8 +79,8 @@ CPrpFldGraphicPage::CPrpFldGraphicPage(FieldEditSession& session, const DialogHo
   grid->addWidget(more_, row++, 2);
   grid->addWidget(dither_, row++, 0);
   placeholder_ = Named(new QCheckBox(host_.QText(engtext::IDS_CHKDISPLAYPLACEHOLDERBITMAPWHENNOBIT), this), 1115);
-  inverse_ = Named(new QCheckBox(host_.QText(engtext::IDS_INVERSE), this), 1599);
-  mirror_ = Named(new QCheckBox(host_.QText(engtext::IDS_MIRROR), this), 1453);
+  inverse_ = static_cast<QCheckBox*>(BuildRow(this, kFlagRows[0], host_));
+  mirror_ = static_cast<QCheckBox*>(BuildRow(this, kFlagRows[1], host_));
   for (QCheckBox* box : {placeholder_, inverse_, mirror_}) grid->addWidget(box, row++, 0, 1, 3);
   auto* group = Named(new QGroupBox(host_.QText(engtext::IDS_COLOR), this), 3800);
   auto* groupLayout = new QGridLayout(group);
@@ -134,9 +141,11 @@ void CPrpFldGraphicPage::Fill() {
   }
   getData_->setEnabled(database);
   column_->setEnabled(database);
-  mirror_->setChecked(host_.State().setup.Data().EnableMirror && (g.flags & kGrMirror));
-  placeholder_->setChecked(database && g.usePlaceholder == 1);
-  inverse_->setChecked((g.flags & kGrInverse) != 0);
+  FillRows(*this, kFlagRows, copy);
+  // rule: a picture is shown mirrored only while the setup allows mirroring
+  if (!host_.State().setup.Data().EnableMirror) mirror_->setChecked(false);
+  // rule: the placeholder stands in for a database picture only
+  placeholder_->setChecked(database && PropertyNumber(copy, graphicprop::kGpUsePlaceholder) == 1);
   SourceControlRule();
   DitherRule();
   ColourRule();
@@ -337,9 +346,8 @@ std::optional<ui::Refusal> CPrpFldGraphicPage::Apply() {
     return ui::Refusal{host_.QText(engtext::IDS_MSG_CHOOSEPICTURECOLUMN), column_};
   g.dataSource = database ? kDataDatabase : kDataFixed;
   if (database) g.databaseNumber = std::uint8_t(item == kItemDb1 ? 1 : 2);
-  g.flags = inverse_->isChecked() ? (g.flags | kGrInverse) : (g.flags & ~kGrInverse);
-  g.flags = mirror_->isChecked() ? (g.flags | kGrMirror) : (g.flags & ~kGrMirror);
-  g.usePlaceholder = database && placeholder_->isChecked() ? 1 : 0;
+  ApplyRows(*this, kFlagRows, copy);
+  SetPropertyNumber(copy, graphicprop::kGpUsePlaceholder, database && placeholder_->isChecked());
   if (database) {
     fixedtext::Store(g.dbFieldName, column);
     if (!path_->text().isEmpty()) return LoadDatabasePicture();

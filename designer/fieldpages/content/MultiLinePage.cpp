@@ -21,6 +21,7 @@
 #include "designer/datadialogs/MultiTextSetup.h"
 #include "designer/datadialogs/RecordSource.h"
 #include "designer/fieldpages/FieldEditSession.h"
+#include "designer/fieldpages/PageRows.h"
 #include "designer/fieldpages/content/ContentCommon.h"
 #include "designer/fieldpages/content/TabRuler.h"
 #include "engine/core/labelif/DataSource.h"
@@ -45,6 +46,11 @@ namespace {
 using ui::Named;
 
 constexpr int kInverseBox = 1457;
+// The text's own yes/no box that stands for one property.
+constexpr PageRow kOwnRows[] = {{.control = 1793,
+                                 .caption = engtext::IDS_CHK_TRANSPARENT,
+                                 .kind = ControlKind::Check,
+                                 .property = multitextprop::kMtpTransparent}};
 constexpr int kRulerPixels = TabRuler::kMarks * TabRuler::kMarkPixels;  // 308
 constexpr int kTextBufferChars = 65536;
 
@@ -103,7 +109,7 @@ CPrpFldMultiLineTextPage::CPrpFldMultiLineTextPage(FieldEditSession& session, co
   spacing_->SetRange(1, 255);  // the arrows stay within 1 to 255
   grid->addWidget(spacing_, row++, 1);
   neverChanges_ = Named(new QCheckBox(host_.QText(engtext::IDS_CHKTEXTSIZENEVERCHANGES), this), 1040);
-  transparent_ = Named(new QCheckBox(host_.QText(engtext::IDS_CHK_TRANSPARENT), this), 1793);
+  transparent_ = static_cast<QCheckBox*>(BuildRow(this, kOwnRows[0], host_));
   grid->addWidget(neverChanges_, row, 0, 1, 2);
   grid->addWidget(transparent_, row++, 2, 1, 2);
   const ColourGroup colours = AddColourGroup(this, host_);
@@ -131,9 +137,9 @@ CPrpFldMultiLineTextPage::CPrpFldMultiLineTextPage(FieldEditSession& session, co
   connect(sourceName_, &QComboBox::currentTextChanged, this, [this](const QString& text) {
     if (!Initialising()) SourceNameChanged(text);
   });
+  // rule: the box is applied as it toggles, and the background colour follows it
   connect(transparent_, &QCheckBox::toggled, this, [this](bool on) {
-    std::uint8_t& f = Copy().MultiText().flags3;
-    f = on ? (f | kMt3Transparent) : (f & ~kMt3Transparent);
+    SetPropertyNumber(session_.Copy(), multitextprop::kMtpTransparent, on);
     ColourRefresh();
   });
   connect(foreground_, &QPushButton::clicked, this, [this] { ChooseColour(false); });
@@ -178,7 +184,7 @@ void CPrpFldMultiLineTextPage::Fill() {
                                                                          : kDataFixed));
   if (m.dataSource == kDataOtherFields) sourceName_->setEditText(Q(std::u16string(fixedtext::View(m.sourceNames))));
   neverChanges_->setChecked(copy.GetPropTextFontNeverChanges() != 0);
-  transparent_->setChecked((m.flags3 & kMt3Transparent) != 0);
+  FillRows(*this, kOwnRows, copy);
   ColourRefresh();
 }
 

@@ -11,9 +11,10 @@
 #include "designer/datadialogs/LabelPrinter.h"
 #include "designer/datadialogs/Lengths.h"
 #include "designer/fieldpages/FieldEditSession.h"
+#include "designer/fieldpages/PageRows.h"
 #include "designer/fieldpages/content/ContentCommon.h"
 #include "engine/core/language/EngineTextIds.h"
-#include "engine/fields/ShapeFields.h"
+#include "engine/fields/ShapeRecord.h"
 #include "engine/label/model/Label.h"
 #include "engine/printing/driver/LabelDriver.h"
 #include "PrinterDrivers/framework/codes/Capabilities.h"
@@ -26,6 +27,13 @@ namespace designer {
 namespace {
 
 using ui::Named;
+
+using shapeprop::kCircleFill;
+
+constexpr PageRow kLineRows[] = {
+    {.control = 2807, .caption = 0, .kind = ControlKind::Check, .property = shapeprop::kLineInvertArea}};
+constexpr PageRow kCircleRows[] = {
+    {.control = 8389, .caption = 0, .kind = ControlKind::Check, .property = kCircleFill}};
 
 constexpr ShapePageKind kKinds[] = {
     {.kind = ShapeKind::Line,
@@ -42,7 +50,9 @@ constexpr ShapePageKind kKinds[] = {
      .swatchCaption = 8301,
      .fill = 0,
      .fillCaption = 0,
-     .option = 2807,
+     .thicknessProperty = shapeprop::kLineThickness,
+     .patternProperty = shapeprop::kLineLineType,
+     .rows = kLineRows,
      .optionText = "Invert Area"},
     {.kind = ShapeKind::Rectangle,
      .dialogId = 358,
@@ -58,7 +68,9 @@ constexpr ShapePageKind kKinds[] = {
      .swatchCaption = 8339,
      .fill = 0,
      .fillCaption = 0,
-     .option = 0,
+     .thicknessProperty = shapeprop::kRectThickness,
+     .patternProperty = shapeprop::kRectLineType,
+     .rows = {},
      .optionText = nullptr},
     {.kind = ShapeKind::Circle,
      .dialogId = 359,
@@ -74,11 +86,11 @@ constexpr ShapePageKind kKinds[] = {
      .swatchCaption = 8386,
      .fill = 8371,
      .fillCaption = 8388,
-     .option = 8389,
+     .thicknessProperty = shapeprop::kCircleThickness,
+     .patternProperty = shapeprop::kCircleLineType,
+     .rows = kCircleRows,
      .optionText = "Filled circle"},
 };
-
-CFldShape& Shape(FieldEditSession& s) { return static_cast<CFldShape&>(s.Copy()); }
 
 // The printer's largest line width (sub-code 52, in dots) in tenths of a millimetre.
 int PrinterLargestLineWidth(CLabel& label) {
@@ -144,13 +156,13 @@ CPrpFldShapePage::CPrpFldShapePage(ShapeKind kind, FieldEditSession& session, co
     grid->addWidget(fill_, row++, 1);
     connect(fill_, &QPushButton::clicked, this, [this] { ChooseColour(true); });
   }
-  if (k_.option) {
-    option_ = Named(new QCheckBox(k_.optionText, this), k_.option);
+  if (!k_.rows.empty()) {
+    option_ = Named(new QCheckBox(k_.optionText, this), k_.rows.front().control);
     grid->addWidget(option_, row++, 0, 1, 3);
+    // rule: the fill colour shows while the circle is filled
     if (kind == ShapeKind::Circle)
       connect(option_, &QCheckBox::toggled, this, [this](bool on) {
-        std::uint8_t& flags = Shape(session_).Shape().circleFlags;
-        flags = on ? (flags | kCircleFillInterior) : (flags & ~kCircleFillInterior);
+        SetPropertyNumber(session_.Copy(), kCircleFill, on);
         ColourRefresh();
       });
   }
@@ -158,14 +170,15 @@ CPrpFldShapePage::CPrpFldShapePage(ShapeKind kind, FieldEditSession& session, co
 }
 
 void CPrpFldShapePage::Fill() {
-  CFldShape& shape = Shape(session_);
+  CField& shape = session_.Copy();
   CLabel& label = session_.Label();
   const LabelPrinter printer(label);
   patterns_ = printer.LinePatterns();
   const RECT& box = shape.Record().box;
   const int width = box.right - box.left, height = box.bottom - box.top;
+  const int thickness = PropertyNumber(shape, k_.thicknessProperty);
   if (k_.kind == ShapeKind::Line) {
-    ShowLength(first_, shape.Thickness());
+    ShowLength(first_, thickness);
     const int turn = shape.Record().rotation;
     if (turn == 1 || turn == 3)
       ShowLength(second_, height);
@@ -175,17 +188,18 @@ void CPrpFldShapePage::Fill() {
       second_->lineEdit()->clear();
     invertOffered_ = (static_cast<std::uint32_t>(printer.Capabilities2()) & prncap::k2XorLines) != 0;
     option_->setVisible(invertOffered_);
-    option_->setChecked(invertOffered_ && shape.Shape().invertArea != 0);
   } else {
     largestWidth_ = PrinterLargestLineWidth(label);
-    if (largestWidth_ > 0 && shape.Thickness() > largestWidth_) shape.SetThickness(std::uint16_t(largestWidth_));
+    if (largestWidth_ > 0 && thickness > largestWidth_) SetPropertyNumber(shape, k_.thicknessProperty, largestWidth_);
     ShowLength(first_, width);
     ShowLength(second_, height);
-    ShowLength(thickness_, shape.Thickness());
-    if (option_) option_->setChecked((shape.Shape().circleFlags & kCircleFillInterior) != 0);
+    ShowLength(thickness_, PropertyNumber(shape, k_.thicknessProperty));
   }
+  FillRows(*this, k_.rows, shape);
+  // rule: the line offers its area inverted only where the printer inverts
+  if (option_ && k_.kind == ShapeKind::Line && !invertOffered_) option_->setChecked(false);
   const bool patterns = patterns_ >= 2;
-  pattern_->SetValue(patterns ? shape.LineType() : 0);
+  pattern_->SetValue(patterns ? PropertyNumber(shape, k_.patternProperty) : 0);
   pattern_->setVisible(patterns);
   patternCaption_->setVisible(patterns);
   patternGroup_->setVisible(patterns);
@@ -198,12 +212,12 @@ void CPrpFldShapePage::showEvent(QShowEvent* event) {
 }
 
 void CPrpFldShapePage::ColourRefresh() {
-  CFldShape& shape = Shape(session_);
+  CField& shape = session_.Copy();
   coloursShown_ = FieldPalette(session_, shape.IsBitmapColors() ? 1 : 0).size() > 1;
   swatch_->setVisible(coloursShown_);
   swatchCaption_->setVisible(coloursShown_);
   if (fill_) {
-    const bool fillShown = coloursShown_ && (shape.Shape().circleFlags & kCircleFillInterior);
+    const bool fillShown = coloursShown_ && PropertyNumber(shape, kCircleFill) != 0;
     fill_->setVisible(fillShown);
     fillCaption_->setVisible(fillShown);
   }
@@ -212,13 +226,13 @@ void CPrpFldShapePage::ColourRefresh() {
 }
 
 void CPrpFldShapePage::PaintSwatches() {
-  CFldShape& shape = Shape(session_);
+  CField& shape = session_.Copy();
   swatch_->SetFill(IndexColour(shape, shape.GetPrinterHeadNumber(), false));
   if (fill_) fill_->SetFill(IndexColour(shape, shape.GetPrinterHeadNumberBK(), true));
 }
 
 void CPrpFldShapePage::ChooseColour(bool fill) {
-  CFldShape& shape = Shape(session_);
+  CField& shape = session_.Copy();
   const int current = fill ? shape.GetPrinterHeadNumberBK() : shape.GetPrinterHeadNumber();
   const int chosen = ChooseColourIndex(this, shape, current, fill, host_);
   if (chosen < 0) return;
@@ -257,7 +271,7 @@ std::optional<ui::Refusal> CPrpFldShapePage::ReadPattern(int& pattern) const {
 }
 
 std::optional<ui::Refusal> CPrpFldShapePage::Apply() {
-  CFldShape& shape = Shape(session_);
+  CField& shape = session_.Copy();
   ColourRefresh();
   LabelPrinter(session_.Label()).SelectColour(shape.GetPrinterHeadNumber());
   // everything is read before anything is stored: a refused entry changes nothing
@@ -284,7 +298,6 @@ std::optional<ui::Refusal> CPrpFldShapePage::Apply() {
   int width = *first, height = *second;
   int stored = *thickness;
   if (k_.kind == ShapeKind::Line) {
-    shape.Shape().invertArea = invertOffered_ && option_->isChecked() ? 1 : 0;
     const int turn = shape.Record().rotation;
     // along the line the length, across it the thickness
     if (turn == 1 || turn == 3) {
@@ -297,13 +310,11 @@ std::optional<ui::Refusal> CPrpFldShapePage::Apply() {
   } else {
     stored = std::min({stored, width, height});
     if (largestWidth_ > 0) stored = std::min(stored, largestWidth_);
-    if (option_) {
-      std::uint8_t& flags = shape.Shape().circleFlags;
-      flags = option_->isChecked() ? (flags | kCircleFillInterior) : (flags & ~kCircleFillInterior);
-    }
   }
-  shape.SetLineType(std::uint16_t(pattern));
-  shape.SetThickness(std::uint16_t(std::clamp(stored, 0, 0xFFFF)));
+  ApplyRows(*this, k_.rows, shape);
+  if (k_.kind == ShapeKind::Line && !invertOffered_) SetPropertyNumber(shape, shapeprop::kLineInvertArea, 0);
+  SetPropertyNumber(shape, k_.patternProperty, pattern);
+  SetPropertyNumber(shape, k_.thicknessProperty, std::clamp(stored, 0, 0xFFFF));
   // the box keeps its left and top
   box.right = box.left + width;
   box.bottom = box.top + height;

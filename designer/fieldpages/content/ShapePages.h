@@ -6,8 +6,10 @@
 #include <QString>
 
 #include <map>
+#include <span>
 #include <utility>
 
+#include "designer/fieldpages/PageRows.h"
 #include "ui/sheet/OvnPage.h"
 
 class QCheckBox;
@@ -38,7 +40,10 @@ struct ShapePageKind {
   int pattern, patternCaption, patternGroup;
   int swatch, swatchCaption;
   int fill, fillCaption;  // 0: none
-  int option;             // "Invert Area" / "Filled circle"; 0: none
+  int thicknessProperty, patternProperty;
+  // The kind's own option ("Invert Area" / "Filled circle") as its row, the box built by
+  // the page with optionText; empty: none.
+  std::span<const PageRow> rows;
   const char* optionText;
 };
 const ShapePageKind& ShapeKindOf(ShapeKind kind);

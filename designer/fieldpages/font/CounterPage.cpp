@@ -16,10 +16,10 @@
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/datadialogs/DialogTexts.h"
 #include "designer/fieldpages/FieldEditSession.h"
+#include "designer/fieldpages/PageRows.h"
 #include "designer/fieldpages/font/FontDriver.h"
-#include "engine/barcodefields/FldAutonumBarcode.h"
 #include "engine/core/language/EngineTextIds.h"
-#include "engine/fields/FldAutonumText.h"
+#include "engine/label/files/PropRows.h"
 #include "engine/label/model/Label.h"
 #include "platform/file/FileIO.h"
 #include "platform/ini/Profile.h"
@@ -50,41 +50,15 @@ constexpr tagDIALOGTEXT kTexts[] = {
 };
 constexpr int kNameChars = 200, kValueChars = 300;
 constexpr int kLowestStep = -1000;
-constexpr std::uint16_t kBatchId = 54, kGroupId = 55;
 
-// The counter settings of either counter kind, in its own record.
-struct Counter {
-  explicit Counter(CField& field)
-      : text(dynamic_cast<CFldAutonumText*>(&field)), bar(dynamic_cast<CFldAutonumBarcode*>(&field)) {}
-  std::uint8_t* Flags() { return text ? &text->Text().optionFlags : bar ? &bar->Bar().counterFlags : nullptr; }
-  // Both records use the same bits for the three flags.
-  bool Flag(std::uint8_t bit) {
-    std::uint8_t* f = Flags();
-    return f && (*f & bit);
-  }
-  void SetFlag(std::uint8_t bit, bool on) {
-    if (std::uint8_t* f = Flags()) *f = std::uint8_t(on ? (*f | bit) : (*f & ~bit));
-  }
-  int GroupSize() const { return text ? text->Text().groupSize : bar ? bar->Bar().groupSize : 1; }
-  int Counting() const { return text ? text->Text().setCounting : bar ? bar->Bar().setCounting : kBatchId; }
-  int StepSize() const { return text ? text->Text().stepSize : bar ? bar->Bar().step : 1; }
-  void Set(int groupSize, int counting, int step) {
-    if (text) {
-      text->Text().groupSize = std::uint16_t(groupSize);
-      text->Text().setCounting = std::uint16_t(counting);
-      text->Text().stepSize = step;
-    }
-    if (bar) {
-      bar->Bar().groupSize = std::uint16_t(groupSize);
-      bar->Bar().setCounting = std::uint16_t(counting);
-      bar->Bar().step = step;
-    }
-  }
-  CFldAutonumText* text;
-  CFldAutonumBarcode* bar;
+// The switches that show one counter property each, alike for the counting text and the
+// counting barcode; a click's effect on the others is the page's rule (OnUpdateFile,
+// OnClearOnTime, OnGlobal).
+constexpr PageRow kSwitchRows[] = {
+    {.control = kUpdateFile, .caption = 0, .kind = ControlKind::Check, .property = proptext::kPropCntUpdateToDisk},
+    {.control = kGlobal, .caption = 0, .kind = ControlKind::Check, .property = proptext::kPropCntGlobalCounter},
+    {.control = kClearOnTime, .caption = 0, .kind = ControlKind::Check, .property = proptext::kPropCntClearOnTime},
 };
-static_assert(int(kOptUpdateToDisk) == int(kCntUpdateToDisk) && int(kOptGlobalCounter) == int(kCntGlobal) &&
-              int(kOptClearOnTime) == int(kCntClearOnTime));
 
 QWidget* Arrows(QWidget* parent, int id) {
   auto* box = Named(new QWidget(parent), id);
@@ -172,21 +146,19 @@ void CPrpFldAutonumPage::Fill() {
     groupArrows_->setEnabled(false);
     group_->setEnabled(false);
   }
-  Counter c(session_.Copy());
+  const CField& copy = session_.Copy();
   suppressZeros_->setChecked(false);
   if (showSuppressZeros_) {
     suppressZeros_->show();
-    suppressZeros_->setChecked(c.text && (c.text->Text().textFlags & kTxtSuppressZeros));
+    suppressZeros_->setChecked(PropertyNumber(copy, proptext::kPropCntSuppressLeadingZero) != 0);
   } else {
     // the frame ends where the switch would be
     suppressZeros_->hide();
   }
-  updateFile_->setChecked(c.Flag(kOptUpdateToDisk));
-  global_->setChecked(c.Flag(kOptGlobalCounter));
-  clearOnTime_->setChecked(c.Flag(kOptClearOnTime));
-  groupSize_->setText(QString::number(unsigned(c.GroupSize())));
-  (c.Counting() == kGroupId ? group_ : batch_)->setChecked(true);
-  step_->setText(QString::number(c.StepSize()));
+  FillRows(*this, kSwitchRows, copy);
+  groupSize_->setText(QString::number(unsigned(PropertyNumber(copy, proptext::kPropCntGroupSize, 1))));
+  (PropertyNumber(copy, proptext::kPropCntSetCounting) ? group_ : batch_)->setChecked(true);
+  step_->setText(QString::number(PropertyNumber(copy, proptext::kPropCntStepSize, 1)));
   if (clearOnTime_->isChecked() && session_.Copy().ResetCounterData())
     if (QWidget* content = ui::Control(typePage_, kContent))
       SetControlText(content, QString::fromStdU16String(session_.Copy().GetFieldContent()));
@@ -195,23 +167,23 @@ void CPrpFldAutonumPage::Fill() {
 
 void CPrpFldAutonumPage::OnUpdateFile() {
   if (initialising_) return;
-  Counter c(session_.Copy());
+  CField& copy = session_.Copy();
   if (updateFile_->isChecked()) {
-    c.SetFlag(kOptUpdateToDisk, true);
+    SetPropertyNumber(copy, proptext::kPropCntUpdateToDisk, 1);
   } else if (global_->isChecked()) {
     updateFile_->setChecked(true);  // a global counter is always written back
   } else {
-    c.SetFlag(kOptUpdateToDisk, false);
+    SetPropertyNumber(copy, proptext::kPropCntUpdateToDisk, 0);
   }
 }
 
 void CPrpFldAutonumPage::OnClearOnTime() {
   if (initialising_) return;
-  Counter c(session_.Copy());
-  c.SetFlag(kOptClearOnTime, clearOnTime_->isChecked());
+  CField& copy = session_.Copy();
+  SetPropertyNumber(copy, proptext::kPropCntClearOnTime, clearOnTime_->isChecked());
   if (clearOnTime_->isChecked()) {
     updateFile_->setChecked(true);
-    c.SetFlag(kOptUpdateToDisk, true);
+    SetPropertyNumber(copy, proptext::kPropCntUpdateToDisk, 1);
   }
 }
 
@@ -240,11 +212,11 @@ std::u16string CPrpFldAutonumPage::NewGlobalName(const std::u16string& constants
 
 void CPrpFldAutonumPage::OnGlobal() {
   if (initialising_) return;
-  Counter c(session_.Copy());
-  c.SetFlag(kOptGlobalCounter, global_->isChecked());
+  CField& copy = session_.Copy();
+  SetPropertyNumber(copy, proptext::kPropCntGlobalCounter, global_->isChecked());
   if (!global_->isChecked()) return;
   updateFile_->setChecked(true);
-  c.SetFlag(kOptUpdateToDisk, true);
+  SetPropertyNumber(copy, proptext::kPropCntUpdateToDisk, 1);
   auto* nameEdit = ui::Control<QLineEdit>(typePage_, kName);
   if (!nameEdit) return;
   CLabel& label = session_.Label();
@@ -264,18 +236,18 @@ void CPrpFldAutonumPage::OnGlobal() {
 }
 
 std::optional<ui::Refusal> CPrpFldAutonumPage::Apply() {
-  Counter c(session_.Copy());
-  const int counting = batch_->isChecked() ? kBatchId : kGroupId;
-  if (showSuppressZeros_ && c.text) {
-    std::uint8_t& flags = c.text->Text().textFlags;
-    flags = std::uint8_t(suppressZeros_->isChecked() ? (flags | kTxtSuppressZeros) : (flags & ~kTxtSuppressZeros));
-  }
+  CField& copy = session_.Copy();
+  if (showSuppressZeros_)
+    SetPropertyNumber(copy, proptext::kPropCntSuppressLeadingZero, suppressZeros_->isChecked());
   bool ok = false;
   unsigned groupSize = groupSize_->text().trimmed().toUInt(&ok);
   if (!ok || groupSize == 0 || groupSize > 0xFFFF) groupSize = 1;
   int step = step_->text().trimmed().toInt(&ok);
   if (!ok || step == 0) step = 1;
-  c.Set(int(groupSize), counting, step);
+  ApplyRows(*this, kSwitchRows, copy);
+  SetPropertyNumber(copy, proptext::kPropCntGroupSize, int(groupSize));
+  SetPropertyNumber(copy, proptext::kPropCntSetCounting, !batch_->isChecked());
+  SetPropertyNumber(copy, proptext::kPropCntStepSize, step);
   return std::nullopt;
 }
 

@@ -11,6 +11,7 @@
 #include "designer/fieldpages/font/FontFields.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/fields/FldSingleLineText.h"
+#include "engine/fields/TextProp.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/model/FieldRecord.h"
 #include "ui/sheet/ControlIds.h"
@@ -51,8 +52,9 @@ void FontTypePage::Fill() {
   if (font_) font_->SetFitSettings(fields.FitFlags(), fields.MaxFont());
   const char16_t* content = copy.GetFieldContent();
   ui::Control<QLineEdit>(this, 1461)->setText(QString::fromStdU16String(content ? content : u""));
-  if (auto* single = dynamic_cast<CFldSingleLineText*>(&copy))
-    ui::Control<QLineEdit>(this, 1460)->setText(QString::fromStdU16String(single->Text().format));
+  proptext::PropValue format;
+  if (copy.GetProperty(textprop::kPropFormat, format))
+    ui::Control<QLineEdit>(this, 1460)->setText(QString::fromStdU16String(std::u16string(format.wide)));
 }
 
 std::optional<ui::Refusal> FontTypePage::Apply() {

@@ -1,5 +1,7 @@
 #include "designer/fieldpages/media/MagStripePage.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -14,6 +16,7 @@
 #include "designer/datadialogs/LabelPrinter.h"
 #include "designer/fieldpages/FieldEditSession.h"
 #include "designer/fieldpages/FieldNameCombo.h"
+#include "designer/fieldpages/PageRows.h"
 #include "designer/fieldpages/content/ContentCommon.h"
 #include "designer/fieldpages/media/MediaRules.h"
 #include "engine/core/labelif/DataSource.h"
@@ -39,6 +42,13 @@ constexpr TrackIds kIds[3] = {{8202, 8203, 8204, 8201, 8216, 8219, 8230},
                               {8212, 8213, 8214, 8211, 8226, 8229, 8215}};
 // Each track's field separator, offered as a quoted literal in the field name list.
 constexpr const char16_t* kSeparators[3] = {u"\"^\"", u"\"=\"", u"\"=\""};
+// The controls that show one property each.
+constexpr PageRow kStripeRows[] = {
+    {.control = 8231,
+     .caption = engtext::IDS_CHKDISPLAYASSINGLESTRIPE,
+     .kind = ControlKind::Check,
+     .property = magstripe::kPropSingleStripe},
+};
 constexpr int kShownChars = 200;
 // what the page reads of a column's value and of an other-fields preview
 constexpr int kDatabaseValueChars = 200;
@@ -114,8 +124,7 @@ CPrpFldMagStripePage::CPrpFldMagStripePage(FieldEditSession& session, const Dial
     };
     k.name->onChanged = [this, t](const std::u16string& text, bool chosen) { NameChanged(t, text, chosen); };
   }
-  singleStripe_ = Named(new QCheckBox(host_.QText(engtext::IDS_CHKDISPLAYASSINGLESTRIPE), this), 8231);
-  grid->addWidget(singleStripe_, 4, 0, 1, 2);
+  grid->addWidget(BuildRow(this, kStripeRows[0], host_), 4, 0, 1, 2);
   grid->setRowStretch(5, 1);
 }
 
@@ -181,7 +190,7 @@ void CPrpFldMagStripePage::Fill() {
     k.hex->setChecked(on && !m.iso[t] && m.hex[t]);
     if (on) k.content->setText(QString::fromLatin1(f.TrackText(t).c_str()).left(kShownChars));
   }
-  singleStripe_->setChecked(m.singleStripe != 0);
+  FillRows(*this, kStripeRows, f);
 }
 
 void CPrpFldMagStripePage::AfterFill() {
@@ -230,7 +239,6 @@ std::optional<ui::Refusal> CPrpFldMagStripePage::Check(MagStripeMembers& m, bool
     m.iso[t] = tracks_[t].iso->isChecked() ? 1 : 0;
     m.hex[t] = tracks_[t].hex->isChecked() ? 1 : 0;
   }
-  m.singleStripe = singleStripe_->isChecked() ? 1 : 0;
   if (apply && !refusal) {
     plat::HGLOBAL block = plat::GlobalAlloc(plat::GHND, magstripe::kContentBytes);
     for (int t = 0; t < 3; ++t) magstripe::MergeTrackText(&block, texts[t], t);
@@ -272,6 +280,11 @@ void CPrpFldMagStripePage::Refresh() {
   refreshing_ = false;
 }
 
-std::optional<ui::Refusal> CPrpFldMagStripePage::Apply() { return Check(Mag(session_).Mag(), true); }
+std::optional<ui::Refusal> CPrpFldMagStripePage::Apply() {
+  // with no track written the stripe's drawing stays as it was
+  const bool written = std::any_of(tracks_.begin(), tracks_.end(), [](const Track& k) { return k.enabled->isChecked(); });
+  if (written) ApplyRows(*this, kStripeRows, session_.Copy());
+  return Check(Mag(session_).Mag(), true);
+}
 
 }  // namespace designer

@@ -56,7 +56,6 @@ class CPrpFldMagStripePage : public ui::OvnPage {
   const DialogHost& host_;
   QPushButton* ok_;
   std::array<Track, 3> tracks_{};
-  QCheckBox* singleStripe_;
   bool refreshing_ = false;
   // the last cut of a track's text, said until the user edits again
   QString cutNote_;

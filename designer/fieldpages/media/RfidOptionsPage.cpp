@@ -14,6 +14,7 @@
 #include "designer/datadialogs/DialogHost.h"
 #include "designer/datadialogs/LabelPrinter.h"
 #include "designer/fieldpages/FieldEditSession.h"
+#include "designer/fieldpages/PageRows.h"
 #include "designer/fieldpages/content/ContentCommon.h"
 #include "designer/fieldpages/media/MediaRules.h"
 #include "engine/core/language/EngineTextIds.h"
@@ -27,6 +28,14 @@ using namespace media;
 using ui::Named;
 
 constexpr int kPositionMax = 3200;
+// The controls that show one property each; their captions are labels of their own. The
+// counts, passwords, write option and void text are the page's rules: what the printer
+// offers bounds them, and a malformed password changes nothing.
+constexpr PageRow kOptionRows[] = {
+    {.control = 8186, .caption = 0, .kind = ControlKind::Spin, .property = rfid::kRfidPropAntenna},
+    {.control = 8189, .caption = 0, .kind = ControlKind::Spin, .property = rfid::kRfidPropChip},
+    {.control = 8197, .caption = 0, .kind = ControlKind::Spin, .property = rfid::kTagAdjust},
+};
 constexpr int kPasswordChars = 10;
 constexpr int kVoidChars = 19;
 // what a field keeps for an option the printer does not offer
@@ -147,14 +156,12 @@ void CPrpFldRfIDoptionsPage::Fill() {
   voidText_->setVisible(voidShown);
   voidLabel_->setVisible(voidShown);
   if (voidShown) voidText_->setText(QString::fromStdU16String(rf.voidText));
-  position_->setValue(rf.antennaCentre);
-  chip_->setValue(rf.chipCentre);
   service_->setVisible(caps_.flags & rfidflag::kServicePanel);
   position_->setEnabled(!(caps_.flags & rfidflag::kPositionFixed));
   const bool adjustShown = caps_.flags & rfidflag::kTagAdjust;
   adjust_->setVisible(adjustShown);
   adjustLabel_->setVisible(adjustShown);
-  adjust_->setValue(rf.tagAdjust);
+  FillRows(*this, kOptionRows, session_.Copy());
 }
 
 void CPrpFldRfIDoptionsPage::AfterFill() { AccessRule(); }
@@ -206,8 +213,6 @@ std::optional<ui::Refusal> CPrpFldRfIDoptionsPage::Apply() {
   }
   RfidMembers& rf = Field().Rf();
   rf.writeProtect = static_cast<std::uint8_t>(std::max(0, writeOption_->currentIndex()));
-  rf.antennaCentre = position_->value();
-  rf.chipCentre = chip_->value();
   rf.readWriteRetries = static_cast<std::uint8_t>(values[0]);
   rf.labelRetries = static_cast<std::uint8_t>(values[1]);
   rf.power = static_cast<std::uint8_t>(values[2]);
@@ -216,7 +221,7 @@ std::optional<ui::Refusal> CPrpFldRfIDoptionsPage::Apply() {
   const std::u16string text = voidText_->text().left(kVoidChars).toStdU16String();
   std::fill(std::begin(rf.voidText), std::end(rf.voidText), u'\0');
   std::copy(text.begin(), text.end(), rf.voidText);
-  rf.tagAdjust = static_cast<std::int16_t>(adjust_->value());
+  ApplyRows(*this, kOptionRows, session_.Copy());
   return std::nullopt;
 }
 

@@ -5,10 +5,12 @@
 #include <zint.h>
 
 #include "engine/label/barcode/BarTypes.h"
+#include "engine/barcodefields/BarText.h"
 #include "engine/barcodefields/Fld1DBar.h"
 #include "engine/barcodefields/tests/TestBarField.h"
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/label/files/FieldFileForm.h"
+#include "engine/label/tests/FaceAgreement.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "platform/text/Codepage.h"
 #include "testsupport/zint/ZintReference.h"
@@ -81,6 +83,40 @@ TEST(Fld1DBar, StoredFormsThroughTheField) {
   EXPECT_EQ(std::u16string(c.GetFieldContent()), std::u16string(60, u'9'));
   EXPECT_EQ(c.Bar().step, -5);
   EXPECT_EQ(std::u16string(c.FieldName()), u"Counter1");
+}
+
+// The properties by id through the field's property face: a counter barcode read from the
+// text answers as the one written; a barcode that does not count has no counter properties.
+TEST(Fld1DBar, TheFaceAnswersAsTheTextsLines) {
+  labeltest::LabelFixture fx;
+  for (bool counter : {false, true}) {
+    SCOPED_TRACE(counter);
+    TestBar a(fx.label.get(), counter);
+    a.SetBarType(kCode128);
+    const int step = a.Bar().step;
+    const std::pair<int, int> set[] = {{bartext::kPropBarHumanReadable, 1}, {bartext::kPropBarHeight, 77},
+                                       {bartext::kPropBarRatio, 2}, {proptext::kPropCntStepSize, -4},
+                                       {proptext::kPropCntSetCounting, 1}, {proptext::kPropCntGlobalCounter, 1}};
+    for (const auto& [id, value] : set) {
+      proptext::PropValue v;
+      v.number = value;
+      const bool counterLine = id >= proptext::kPropCntStepSize && id <= proptext::kPropCntCounterType;
+      EXPECT_EQ(a.SetProperty(id, v), counter || !counterLine ? 1 : 0) << id;
+    }
+    EXPECT_EQ(a.Bar().barHeight, 77);
+    EXPECT_EQ(a.Bar().step, counter ? -4 : step);
+    proptext::PropValue v;
+    EXPECT_EQ(a.GetProperty(bartext::kPropBarFontSizePt, v), 0);
+    long length = 0;
+    plat::GlobalHolder text(a.GetFieldDescriptionToText(&length));
+    ASSERT_TRUE(text.get());
+    std::string block(static_cast<const char*>(plat::GlobalLock(text.get())), std::size_t(length));
+    plat::GlobalUnlock(text.get());
+    TestBar b(fx.label.get(), counter);
+    ASSERT_EQ(b.SetFieldDescriptionFromText(block.c_str()), 1);
+    facetest::ExpectSameProperties(b, a, bartext::kPropBarInverse, bartext::kPropBarLogData);
+    facetest::ExpectSameProperties(b, a, proptext::kPropCntStepSize, proptext::kPropCntCounterType);
+  }
 }
 
 TEST(Fld1DBar, DataThatCannotBeUsedIsAFieldError) {

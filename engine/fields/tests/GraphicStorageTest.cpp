@@ -6,9 +6,12 @@
 
 #include <array>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "engine/core/util/FixedText.h"
 #include "engine/fields/tests/GraphicTestBase.h"
+#include "engine/label/tests/FaceAgreement.h"
 #include "engine/label/files/FieldClip.h"
 #include "engine/label/files/FieldFileForm.h"
 #include "engine/label/files/LabelFileIO.h"
@@ -129,6 +132,35 @@ TEST(GraphicText, LinesInOrderWithThePictureAsHexDigits) {
   CFldGraphic none(p.label.get());
   ASSERT_EQ(none.SetFieldDescriptionFromText(bare.c_str()), 1);
   EXPECT_EQ(none.Picture(), nullptr);
+}
+
+// The properties by id through the field's property face answer as the text's lines of a
+// field read from that text; the picture's description is not set through the face, the
+// bits are not a property of it.
+TEST(GraphicFace, PropertiesByIdAreTheTextsLines) {
+  Picture picture;
+  GraphicPrinter p;
+  CFldGraphic* f = Filled(p, picture);
+  const std::pair<int, int> set[] = {{graphicprop::kGpInverse, 1}, {graphicprop::kGpMirror, 1},
+                                     {graphicprop::kGpBrightness, -40}, {graphicprop::kGpUsePlaceholder, 1}};
+  for (const auto& [id, value] : set) {
+    proptext::PropValue v;
+    v.number = value;
+    EXPECT_EQ(f->SetProperty(id, v), 1) << id;
+  }
+  EXPECT_EQ(f->Graphic().flags & (kGrInverse | kGrMirror), kGrInverse | kGrMirror);
+  proptext::PropValue width;
+  width.number = 99;
+  EXPECT_EQ(f->SetProperty(graphicprop::kGpWidth, width), 0);
+  EXPECT_EQ(f->GetProperty(graphicprop::kGpWidth, width), 1);
+  EXPECT_EQ(width.number, 24) << "the picture's own width";
+  EXPECT_EQ(f->GetProperty(graphicprop::kGpBits, width), 0);
+  f->Set_ConvertBinaryToHexFlag(1);
+  const std::string text = GraphicText(*f);
+  EXPECT_EQ(ValueOf(text, "BRIGHTNESS"), "-40");
+  CFldGraphic back(p.label.get());
+  ASSERT_EQ(back.SetFieldDescriptionFromText(text.c_str()), 1);
+  facetest::ExpectSameProperties(back, *f, graphicprop::kGpDataSource, graphicprop::kGpMirror);
 }
 
 TEST(GraphicText, BlockReferenceOnlyFromTextOfThisProcess) {

@@ -6,9 +6,12 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "engine/fields/FldMagStripe.h"
+#include "engine/label/tests/FaceAgreement.h"
+#include "engine/label/files/PropText.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/files/LabelFileIO.h"
 #include "engine/label/tests/BoundLabel.h"
@@ -219,6 +222,33 @@ TEST(MagStripeText, SourcesAndTracksRoundTrip) {
   const std::string none = MagTextOf(off.GetFieldDescriptionToText(nullptr));
   EXPECT_EQ(none.substr(none.find("ENABLETRACK1")),
             "ENABLETRACK1=0\r\n  ENABLETRACK2=0\r\n  ENABLETRACK3=0\r\n  SHOWSINGLESTRIPE=0\r\n}\r\n");
+}
+
+// The yes/no lines by id through the field's property face: what it sets is what the text
+// writes, and a field read from that text answers the same; the source, its name and the
+// content are not properties of the face.
+TEST(MagStripeFace, FlagsByIdAreTheTextsLines) {
+  MagLabel fx;
+  auto* f = fx.Add(u"Card");
+  const std::pair<int, int> set[] = {{2407, 1}, {2411, 0}, {2412, 1}, {2414, 1}, {2418, 7}, {2421, 1}};
+  for (const auto& [id, value] : set) {
+    proptext::PropValue v;
+    v.number = value;
+    EXPECT_EQ(f->SetProperty(id, v), 1) << id;
+  }
+  for (int id : {2401, 2403, 2406, 2422}) {
+    proptext::PropValue v;
+    EXPECT_EQ(f->GetProperty(id, v), 0) << id;
+    EXPECT_EQ(f->SetProperty(id, v), 0) << id;
+  }
+  const std::string block = MagTextOf(f->GetFieldDescriptionToText(nullptr));
+  EXPECT_EQ(block.substr(block.find("ENABLETRACK1")),
+            "ENABLETRACK1=0\r\n  ENABLETRACK2=1\r\n  T2DATASOURCE=FIXED\r\n  T2ISOFORMAT=0\r\n  T2HEXFORMAT=1\r\n"
+            "  ENABLETRACK3=1\r\n  T3DATASOURCE=FIXED\r\n  T3ISOFORMAT=1\r\n  T3HEXFORMAT=0\r\n"
+            "  SHOWSINGLESTRIPE=1\r\n}\r\n");
+  CFldMagStripe back(fx.label.get());
+  ASSERT_EQ(back.SetFieldDescriptionFromText(block.c_str() + block.find('{') + 1), 1);
+  facetest::ExpectSameProperties(back, *f, magstripe::kPropFirst, magstripe::kPropSingleStripe);
 }
 
 // The binary label file: the record part, the content block as long data and long source

@@ -3,12 +3,14 @@
 
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "engine/core/util/FixedText.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/label/files/FieldFileForm.h"
 #include "engine/label/files/LabelFileIO.h"
 #include "engine/label/tests/BoundLabel.h"
+#include "engine/label/tests/FaceAgreement.h"
 #include "engine/label/tests/LabelSetupFolder.h"
 #include "engine/label/tests/LabelTestBase.h"
 #include "platform/ByteOrder.h"
@@ -118,6 +120,31 @@ TEST(MultiTextProp, WritesItsLinesAndReadsThemBack) {
   EXPECT_EQ(back.MultiText().autoSize, 0) << "reading the text clears the auto-size byte";
   EXPECT_EQ(std::u16string(back.FieldName()), u"Notes");
   EXPECT_EQ(BlockText(back.GetFieldDescriptionToText(nullptr)), text);
+}
+
+// The properties by id through the field's property face answer as the text's lines of a
+// field read from that text; the content is not a property of the face.
+TEST(MultiTextProp, TheFaceAnswersAsTheTextsLines) {
+  StoreLabel fx;
+  CFldMultiLineText* f = fx.Add(u"Notes");
+  Fill(*f);
+  const std::pair<int, int> set[] = {{multitextprop::kMtpTransparent, 1}, {multitextprop::kMtpLineDistance, 70},
+                                     {multitextprop::kMtpTextAlign, 2}, {multitextprop::kMtpCharInterspacing, 5}};
+  for (const auto& [id, value] : set) {
+    proptext::PropValue v;
+    v.number = value;
+    EXPECT_EQ(f->SetProperty(id, v), 1) << id;
+  }
+  EXPECT_NE(f->MultiText().flags3 & kMt3Transparent, 0);
+  EXPECT_EQ(f->MultiText().lineDistance, 70);
+  proptext::PropValue content;
+  content.wide = u"other";
+  EXPECT_EQ(f->SetProperty(multitextprop::kMtpContent, content), 0);
+  EXPECT_EQ(f->GetProperty(multitextprop::kMtpContent, content), 0);
+  const std::string text = BlockText(f->GetFieldDescriptionToText(nullptr));
+  CFldMultiLineText back(fx.label.get());
+  ASSERT_EQ(back.SetFieldDescriptionFromText(text.c_str()), 1);
+  facetest::ExpectSameProperties(back, *f, multitextprop::kMtpInverse, multitextprop::kMtpPrinterFontName);
 }
 
 TEST(MultiTextProp, SizesStylesAndConditionalLines) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "PrinterDrivers/framework/DriverRecords.h"
 #include "engine/core/hostif/AppIf.h"
@@ -18,6 +19,8 @@
 #include "engine/core/workspace/Stores.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/fields/FldRfid.h"
+#include "engine/label/tests/FaceAgreement.h"
+#include "engine/label/files/PropText.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/files/LabelFileIO.h"
 #include "engine/label/tests/BoundLabel.h"
@@ -245,6 +248,36 @@ TEST(RfidText, PropertyTextKeepsTheSettingsAndThePasswords) {
 
 // A label's text leaving the program gets the mask for each password but 0, and only for
 // the password keys.
+// The settings by id through the field's property face: a field read from the text answers
+// as the one written; the passwords and the content are not properties of the face.
+TEST(RfidFace, SettingsByIdAreTheTextsLines) {
+  RfLabel fx;
+  auto* f = fx.Add(u"Tag");
+  Fill(*f);
+  const std::pair<int, int> set[] = {
+      {rfid::kRfidPropAntenna, 250}, {rfid::kRfidPropChip, 77}, {rfid::kTagAdjust, -7}, {rfid::kRfidPropShowCoding, 3}};
+  for (const auto& [id, value] : set) {
+    proptext::PropValue v;
+    v.number = value;
+    EXPECT_EQ(f->SetProperty(id, v), 1) << id;
+  }
+  EXPECT_EQ(f->Rf().antennaCentre, 250);
+  EXPECT_EQ(f->Rf().tagAdjust, -7);
+  EXPECT_EQ(f->Rf().showCodingPos, 1);
+  const std::uint32_t access = f->Rf().accessPassword;
+  for (int id : {int(rfid::kAccessPassword), int(rfid::kWritePassword), int(rfid::kRfidPropContent)}) {
+    proptext::PropValue v;
+    v.wide = u"5";
+    EXPECT_EQ(f->SetProperty(id, v), 0) << id;
+    EXPECT_EQ(f->GetProperty(id, v), 0) << id;
+  }
+  EXPECT_EQ(f->Rf().accessPassword, access);
+  const std::string block = RfTextOf(f->GetFieldDescriptionToText(nullptr));
+  CFldRfID back(fx.label.get());
+  ASSERT_EQ(back.SetFieldDescriptionFromText(block.c_str() + block.find('{') + 1), 1);
+  facetest::ExpectSameProperties(back, *f, rfid::kRfidPropFormat, rfid::kRfidPropContent);
+}
+
 TEST(RfidText, ExportedTextsMaskEveryPasswordButZero) {
   struct Case {
     const char* in;

@@ -15,6 +15,7 @@
 #include "engine/fields/ShapeFields.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/files/LabelFileIO.h"
+#include "engine/label/files/PropText.h"
 #include "engine/label/tests/BoundLabel.h"
 #include "engine/label/tests/LabelSetupFolder.h"
 #include "engine/label/tests/LabelTestBase.h"
@@ -238,6 +239,60 @@ TEST(ShapeRecord, ReaderAgreesAndTheFileReopens) {
   EXPECT_EQ(circle->LineType(), 2);
   EXPECT_EQ(circle->Record().headNumberBK, 1);
   EXPECT_EQ(circle->Record().backSide, 1);
+}
+
+// Each type's own properties set through the field's property face, as the record reader
+// sees the saved file; the face reads back what it set, answers no for a property of
+// another type and leaves the colours to the field.
+TEST(ShapeFace, PropertiesSetByIdReachTheFile) {
+  struct Case {
+    const char* what;
+    int type;
+    std::vector<std::pair<int, int>> set;  // property id, value
+    std::vector<int> foreign;              // ids the type has not
+    const char* record;
+  } cases[] = {
+      {"line", kFieldLine, {{shapeprop::kLineThickness, 14}, {shapeprop::kLineLineType, 2}, {shapeprop::kLineInvertArea, 5}},
+       {shapeprop::kRectThickness, shapeprop::kCircleFill, proptext::kPropColorIndex},
+       "LINE name=S back=0 thickness=14 linetype=2 invert=1 lowflags=0 color=0 preprinted=0 locked=0 "
+       "unwritten=000000 box=10,20,300,34\n"},
+      {"rectangle", kFieldRectangle, {{shapeprop::kRectThickness, 6}, {shapeprop::kRectLineType, 1}},
+       {shapeprop::kLineInvertArea, shapeprop::kCircleThickness},
+       "RECTANGLE name=S back=0 thickness=6 linetype=1 lowflags=0 color=0 preprinted=0 locked=0 "
+       "unwritten=00000000 box=10,20,300,34\n"},
+      {"circle", kFieldCircle,
+       {{shapeprop::kCircleThickness, 9}, {shapeprop::kCircleLineType, 3}, {shapeprop::kCircleFill, 1}},
+       {shapeprop::kRectLineType, proptext::kPropColorBackIndex},
+       "CIRCLE name=S back=0 thickness=9 linetype=3 flags=16 fill=1 color=0 backcolor=0 preprinted=0 locked=0 "
+       "unwritten=000000 box=10,20,300,34\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempFolder dir;
+    const std::filesystem::path file = dir / "face.lblu";
+    ShapeLabel fx;
+    CField* f = fx.label->GetNewFieldFromType(c.type);
+    ASSERT_NE(f, nullptr);
+    f->SetFieldName(u"S");
+    f->Record().box = RECT{10, 20, 300, 34};
+    fx.label->AddFieldEx(f, 0, 0);
+    for (const auto& [id, value] : c.set) {
+      proptext::PropValue v;
+      v.number = value;
+      EXPECT_EQ(f->SetProperty(id, v), 1) << id;
+      proptext::PropValue back;
+      EXPECT_EQ(f->GetProperty(id, back), 1) << id;
+      EXPECT_EQ(back.number, id == shapeprop::kLineInvertArea ? 1 : value) << id;
+    }
+    for (int id : c.foreign) {
+      proptext::PropValue v;
+      v.number = 1;
+      EXPECT_EQ(f->SetProperty(id, v), 0) << id;
+      EXPECT_EQ(f->GetProperty(id, v), 0) << id;
+    }
+    ASSERT_EQ(fx.label->FileIO().SaveLabelToFile(plat::WideFromPath(file).c_str(), 1), 0);
+    EXPECT_EQ(ShapeReader("file", file.string()), c.record);
+  }
 }
 
 TEST(ShapeText, OwnLinesFollowTheCommonOnes) {

@@ -4,10 +4,12 @@
 
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "engine/core/util/FixedText.h"
 #include "engine/fields/FldAutonumText.h"
+#include "engine/label/tests/FaceAgreement.h"
 #include "engine/fields/FldMultiLineText.h"
 #include "engine/fields/TextFieldFontCommon.h"
 #include "engine/fields/TextFile.h"
@@ -245,6 +247,54 @@ TEST(TextProperties, ColoursNotGivenAreBlackOnWhite) {
 }
 
 // The property text: write and read back, and the reader's conversions.
+// The properties by id through the field's property face: a field read from the text
+// answers as the one written; a plain text has no counter properties, and the second
+// database's mark is no property.
+TEST(TextProperties, TheFaceAnswersAsTheTextsLines) {
+  TextLabel fx;
+  CFldText plain(fx.label.get());
+  CFldAutonumText counter(fx.label.get());
+  Store(counter.Text().content, u"0001");
+  struct Case {
+    int id;
+    int number;
+    const char16_t* text;
+  } cases[] = {{textprop::kPropFormat, 0, u"^^^^"}, {textprop::kPropTextAlign, 2, nullptr},
+               {textprop::kPropCharInterspacing, 3, nullptr}, {textprop::kPropInverse, 1, nullptr},
+               {textprop::kPropDeletedLine, 1, nullptr}, {proptext::kPropCntStepSize, -2, nullptr},
+               {proptext::kPropCntUpdateToDisk, 1, nullptr}};
+  for (CFldSingleLineText* f : {static_cast<CFldSingleLineText*>(&plain), static_cast<CFldSingleLineText*>(&counter)}) {
+    const bool counts = f == &counter;
+    SCOPED_TRACE(counts);
+    for (const Case& c : cases) {
+      proptext::PropValue v;
+      v.number = c.number;
+      if (c.text) v.wide = c.text;
+      const bool counterLine = c.id >= proptext::kPropCntStepSize;
+      EXPECT_EQ(f->SetProperty(c.id, v), counts || !counterLine ? 1 : 0) << c.id;
+      EXPECT_EQ(f->GetProperty(c.id, v), counts || !counterLine ? 1 : 0) << c.id;
+    }
+    EXPECT_EQ(std::u16string(View(f->Text().format)), u"^^^^");
+    EXPECT_EQ(f->Text().alignment, 2);
+    EXPECT_EQ(f->Text().stepSize, counts ? -2 : 1) << "a plain text takes no counter line";
+    proptext::PropValue mark;
+    EXPECT_EQ(f->GetProperty(textprop::kPropSecondDatabase, mark), 0);
+    long length = 0;
+    plat::HGLOBAL block = f->GetFieldDescriptionToText(&length);
+    ASSERT_TRUE(block);
+    const std::string text(static_cast<const char*>(plat::GlobalLock(block)));
+    plat::GlobalUnlock(block);
+    plat::GlobalFree(block);
+    std::unique_ptr<CFldSingleLineText> back;
+    if (counts)
+      back = std::make_unique<CFldAutonumText>(fx.label.get());
+    else
+      back = std::make_unique<CFldText>(fx.label.get());
+    ASSERT_EQ(back->SetFieldDescriptionFromText(text.c_str()), 1);
+    facetest::ExpectSameProperties(*back, *f, textprop::kPropInverse, textprop::kPropPrinterFontName);
+  }
+}
+
 TEST(TextProperties, RoundTripAndConversions) {
   TextLabel fx;
   CFldText field(fx.label.get());

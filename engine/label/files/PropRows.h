@@ -184,6 +184,30 @@ int ApplyRow(std::span<const PropRow<Rec, Ctx>> rows, int id, std::int32_t n, co
   return 1;
 }
 
+// The typed face of a row list: one property's value by id, and one value set as a read
+// line sets it. 0 when no row has the id, or its row is read only where it is written and
+// the record is not one it is written for (a counter's lines of a text that does not count).
+template <class Rec, class Ctx>
+const PropRow<Rec, Ctx>* FaceRow(std::span<const PropRow<Rec, Ctx>> rows, int id, const Rec& r, const Ctx& c) {
+  const PropRow<Rec, Ctx>* row = FindRow(rows, id);
+  return row && !(row->readOnlyWhenWritten && !row->Written(r, c)) ? row : nullptr;
+}
+template <class Rec, class Ctx>
+int GetRowValue(std::span<const PropRow<Rec, Ctx>> rows, int id, const Rec& r, const Ctx& c, PropValue& v) {
+  const PropRow<Rec, Ctx>* row = FaceRow(rows, id, r, c);
+  if (!row) return 0;
+  v = PropValue{};
+  row->get(r, c, v);
+  return 1;
+}
+template <class Rec, class Ctx>
+int SetRowValue(std::span<const PropRow<Rec, Ctx>> rows, int id, const PropValue& v, Rec& r, Ctx& c) {
+  const PropRow<Rec, Ctx>* row = FaceRow<Rec, Ctx>(rows, id, r, c);
+  if (!row) return 0;
+  row->set(r, c, v.number, std::u16string(v.wide));
+  return 1;
+}
+
 // Reads a block's lines up to its close, each applied under its row's rule.
 template <class Rec, class Ctx>
 void ApplyRowLines(const char* text, const PropEntry* table, std::span<const PropRow<Rec, Ctx>> rows, Rec& r, Ctx& c) {

@@ -27,6 +27,9 @@ struct tagCLIP_FIELD;
 struct tagSDK_COMMON;
 struct tagMULTILINE_DB;
 struct tagLABEL_NEW;
+namespace proptext {
+struct PropValue;
+}
 
 class CField : public IField {
  public:
@@ -53,6 +56,11 @@ class CField : public IField {
   virtual void PasteField(const tagCLIP_FIELD* record) = 0;
   virtual plat::HGLOBAL GetFieldDescriptionToText(long* length) = 0;
   virtual int SetFieldDescriptionFromText(const char* text) = 0;
+  // One property by the id of its line in the property text, typed as the line carries it;
+  // the kind answers from the same rows its text is written and read with. 1 when the kind
+  // has the property, 0 otherwise. A text read stays valid until the field changes.
+  virtual int GetProperty(int /*id*/, proptext::PropValue& /*value*/) const { return 0; }
+  virtual int SetProperty(int /*id*/, const proptext::PropValue& /*value*/) { return 0; }
   // The property of a block of this kind whose value is the mask of a secret (which keeps
   // only a stored secret, so cannot make a new field); empty when none is.
   virtual std::string MaskedSecretIn(const char*) { return {}; }

@@ -17,6 +17,7 @@
 #include "engine/fields/FldGraphic.h"
 #include "platform/gdi/QtBridge.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/label/TestFields.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/sheet/Refusal.h"
 
@@ -163,6 +164,22 @@ TEST(GraphicPage, MirrorFollowsTheSetting) {
     });
     EXPECT_EQ((field->Graphic().flags & kGrMirror) != 0, enabled);
   }
+}
+
+// The page opened and closed with OK leaves the field's property text as it was, its yes/no
+// boxes on.
+TEST(GraphicPage, AnUntouchedPageKeepsThePropertyText) {
+  GraphicFixture f;
+  f.d.state->setup.Data().EnableMirror = 1;
+  CFldGraphic* field = f.Make(RECT{0, 0, 100, 100});
+  field->Graphic().flags |= kGrMirror | kGrInverse;
+  const std::string before = testsupport::PropertyText(*field);
+  f.Edit(*field, [&](CPrpFldGeneralSheet& s) {
+    EXPECT_TRUE(ui::Control<QCheckBox>(&s, 1599)->isChecked());
+    EXPECT_EQ(ui::Control<QCheckBox>(&s, 1599)->text().toStdString(), "Inverse");
+    s.OkButton()->click();
+  });
+  EXPECT_EQ(testsupport::PropertyText(*field), before);
 }
 
 TEST(GraphicPage, ImportAndMoreBitmapKeepTheOtherPagesEdits) {

@@ -19,6 +19,7 @@
 #include "designer/fieldpages/content/MultiLinePage.h"
 #include "designer/fieldpages/content/TabRuler.h"
 #include "designer/fieldpages/content/tests/ContentFixture.h"
+#include "testsupport/label/TestFields.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/core/language/EngineTextIds.h"
 #include "engine/core/util/FixedText.h"
@@ -96,6 +97,25 @@ TEST(MultiLinePage, MaskAndMarksMapByMulDiv) {
   EXPECT_TRUE(ruler.IsStop(75));  // 31 x 77 / 32 = 74.59, rounded
   EXPECT_EQ(ruler.Stops(), 2);
   EXPECT_EQ(ruler.Mask(), 1u << 4 | 1u << 31);  // 10 x 32 / 77 = 4.16, 75 x 32 / 77 = 31.17
+}
+
+// The page opened and closed with OK leaves the field's property text as it was, its
+// transparent box on; the box shows its caption from the language texts. (The first OK
+// fits the box to the text.)
+TEST(MultiLinePage, AnUntouchedPageKeepsThePropertyText) {
+  MultiFixture f;
+  CFldMultiLineText* field = f.Make(RECT{0, 0, 400, 100}, u"two\r\nlines");
+  field->MultiText().flags3 |= kMt3Transparent;
+  f.Edit(*field, [&](CPrpFldGeneralSheet& s) { s.OkButton()->click(); });
+  const std::string before = testsupport::PropertyText(*field);
+  f.Edit(*field, [&](CPrpFldGeneralSheet& s) {
+    auto* box = ui::Control<QCheckBox>(&s, 1793);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_FALSE(box->text().isEmpty());
+    s.OkButton()->click();
+  });
+  EXPECT_EQ(testsupport::PropertyText(*field), before);
 }
 
 TEST(MultiLinePage, OneTabStopGetsAFarSecondOne) {

@@ -13,6 +13,7 @@
 #include "designer/labeldialogs/SelectColorDialog.h"
 #include "ui/widgets/ColorButtons.h"
 #include "engine/fields/ShapeFields.h"
+#include "testsupport/label/TestFields.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/sheet/Refusal.h"
 #include "ui/widgets/LengthStepper.h"
@@ -164,6 +165,34 @@ TEST(ShapePages, InvertAreaOnlyWithTheCapability) {
       s.OkButton()->click();
     });
     EXPECT_EQ(line->InvertArea(), capable ? 1 : 0);
+  }
+}
+
+// Each page opened and closed with OK leaves the field's property text as it was, with the
+// kind's option on and a pattern chosen.
+TEST(ShapePages, AnUntouchedPageKeepsThePropertyText) {
+  struct Case {
+    const char* what;
+    int type;
+    int rotation;
+    RECT box;  // a line's box is its thickness across
+  } cases[] = {{"line", kFieldLine, 0, {100, 100, 300, 120}},
+               {"turned line", kFieldLine, 1, {100, 100, 120, 300}},
+               {"rectangle", kFieldRectangle, 0, {100, 100, 300, 140}},
+               {"circle", kFieldCircle, 0, {100, 100, 300, 140}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ShapeFixture f;
+    f.labels.driver.answers[subcode::LinePatterns] = 4;
+    f.labels.driver.answers[subcode::Capabilities2] = int(prncap::k2XorLines);
+    CFldShape* field = f.Make(c.type, c.box, c.rotation, 20);
+    field->SetLineType(2);
+    field->Shape().invertArea = 1;
+    field->Shape().circleFlags = kCircleFillInterior;
+    field->Record().headNumber = 1;
+    const std::string before = testsupport::PropertyText(*field);
+    f.Edit(*field, [&](CPrpFldGeneralSheet& s) { s.OkButton()->click(); });
+    EXPECT_EQ(testsupport::PropertyText(*field), before);
   }
 }
 

@@ -17,6 +17,7 @@
 #include "platform/trace/Clock.h"
 #include "testsupport/LocalTime.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/label/TestFields.h"
 
 namespace {
 
@@ -68,6 +69,34 @@ TEST(CounterPage, BarcodeCounterHasNoSuppressZerosAndKeepsItsRecord) {
     Fixture::Ok(s);
   });
   EXPECT_FALSE(text->Text().textFlags & kTxtSuppressZeros);
+}
+
+// Either counter kind opened and closed with OK leaves its property text as it was, with
+// its switches on and counting in groups.
+TEST(CounterPage, AnUntouchedPageKeepsThePropertyText) {
+  Fixture f;
+  RegisterLinearBarcodeFields();
+  auto* bar = f.Add<CFldAutonumBarcode>(u"B");
+  bar->Bar().groupSize = 4;
+  bar->Bar().step = -2;
+  bar->Bar().setCounting = kSetCountingOn;
+  bar->Bar().counterFlags |= kCntUpdateToDisk | kCntClearOnTime;
+  auto* text = f.Add<CFldAutonumText>(u"T");
+  text->Text().groupSize = 3;
+  text->Text().setCounting = kSetCountingOnText;
+  text->Text().optionFlags |= kOptGlobalCounter | kOptUpdateToDisk;
+  text->Text().textFlags |= kTxtSuppressZeros;
+  for (CField* field : std::initializer_list<CField*>{bar, text}) {
+    SCOPED_TRACE(field->GetFieldTypeID());
+    const std::string before = testsupport::PropertyText(*field);
+    f.Edit(*field, [&](Sheet& s) {
+      EXPECT_TRUE(s.Checked(kUpdateFile));
+      EXPECT_EQ(s.Checked(kGlobal), field == text);
+      EXPECT_TRUE(s.C<QRadioButton>(kGroup)->isChecked());
+      Fixture::Ok(s);
+    });
+    EXPECT_EQ(testsupport::PropertyText(*field), before);
+  }
 }
 
 TEST(CounterPage, UpdateFileStaysWhileGlobal) {

@@ -17,6 +17,7 @@
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/fields/FldText.h"
 #include "platform/memory/GlobalMem.h"
+#include "testsupport/label/TestFields.h"
 #include "ui/sheet/ControlIds.h"
 #include "ui/sheet/Refusal.h"
 #include "ui/tests/UiTestApp.h"
@@ -138,6 +139,37 @@ TEST(MagStripePage, HexToIsoCutsAndSaysSoAndNoTrackKeepsTheContent) {
     EXPECT_FALSE(s.isVisible());
   });
   EXPECT_EQ(stripe->TrackText(0), std::string(100, 'A'));
+}
+
+// The single stripe box shows and sets the field's drawing; a page opened and closed with
+// OK leaves the field's text as it was; with no track written the drawing stays.
+TEST(MagStripePage, SingleStripeBoxAndAnUntouchedPageKeepTheText) {
+  constexpr int kSingle = 8231;
+  Fixture f;
+  CFldMagStripe* stripe = f.Stripe();
+  stripe->Mag().enabled[0] = 1;
+  stripe->Mag().iso[0] = 1;
+  stripe->Mag().singleStripe = 1;
+  stripe->MergeTrackDataIntoObject(u"ABC", 0);
+  const std::string before = testsupport::PropertyText(*stripe);
+  f.Edit(*stripe, designer::MagStripePages(*f.d.host), [&](CPrpFldGeneralSheet& s) {
+    EXPECT_TRUE(C<QCheckBox>(s, kSingle)->isChecked());
+    EXPECT_EQ(C<QCheckBox>(s, kSingle)->text().toStdString(), "Display as single stripe");
+    s.OkButton()->click();
+  });
+  EXPECT_EQ(testsupport::PropertyText(*stripe), before);
+  f.Edit(*stripe, designer::MagStripePages(*f.d.host), [&](CPrpFldGeneralSheet& s) {
+    C<QCheckBox>(s, kSingle)->click();
+    s.OkButton()->click();
+  });
+  EXPECT_EQ(stripe->Mag().singleStripe, 0);
+  stripe->Mag().enabled[0] = 0;
+  stripe->Mag().singleStripe = 1;
+  f.Edit(*stripe, designer::MagStripePages(*f.d.host), [&](CPrpFldGeneralSheet& s) {
+    C<QCheckBox>(s, kSingle)->click();
+    s.OkButton()->click();
+  });
+  EXPECT_EQ(stripe->Mag().singleStripe, 1);
 }
 
 TEST(MagStripePage, OtherFieldsTakeFieldsQuotedLiteralsAndFormulas) {
@@ -467,6 +499,26 @@ TEST(RfidOptionsPage, TheServicePanelSetsThePositionAndChangesNothingElse) {
     EXPECT_EQ(tag->Rf().writeProtect, 0);
     EXPECT_EQ(tag->Rf().firstBlock, firstBlock);
   }
+}
+
+// The RFID pages opened and closed with OK leave the field's property text as it was.
+TEST(RfidOptionsPage, AnUntouchedPageKeepsThePropertyText) {
+  Fixture f;
+  f.flags = 4;
+  f.labels.driver.answers[subcode::RfidPositionSettable] = 1;
+  CFldRfID* tag = f.Tag(kFour, u"AB");
+  tag->Rf().antennaCentre = 40;
+  tag->Rf().chipCentre = 12;
+  tag->Rf().tagAdjust = -7;
+  // the counts this printer does not offer, as the page holds them
+  tag->Rf().readWriteRetries = tag->Rf().labelRetries = 1;
+  const std::string before = testsupport::PropertyText(*tag);
+  f.Edit(*tag, designer::RfidPages(*f.d.host, nullptr), [&](CPrpFldGeneralSheet& s) {
+    EXPECT_EQ(C<QSpinBox>(s, 8189)->value(), 12);
+    EXPECT_EQ(C<QSpinBox>(s, 8197)->value(), -7);
+    s.OkButton()->click();
+  });
+  EXPECT_EQ(testsupport::PropertyText(*tag), before);
 }
 
 TEST(RfidOptionsPage, NoServicePanelButtonWithoutItsFlag) {
