@@ -63,7 +63,7 @@ constexpr TextBlock kBlocks[] = {
     IdBlock(engtext::IDS_FIELDSPASTLABELEDGE),
     IdBlock(engtext::IDS_STATUS_TXVARIABLENAME),
     IdBlock(engtext::IDS_HELPPAGESMISSING, engtext::IDS_RTF_TOOLARGE),
-    IdBlock(engtext::IDS_LABELPRINTER_FILEPRINTER, engtext::IDS_LABELPRINTER_KEEPFILE),
+    IdBlock(engtext::IDS_LABELPRINTER_FILEPRINTER, engtext::IDS_SHAPE_FILLEDCIRCLE),
 };
 
 std::vector<tagTEXTTABLE> BuildTable() {

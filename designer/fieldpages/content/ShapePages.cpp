@@ -30,10 +30,12 @@ using ui::Named;
 
 using shapeprop::kCircleFill;
 
-constexpr PageRow kLineRows[] = {
-    {.control = 2807, .caption = 0, .kind = ControlKind::Check, .property = shapeprop::kLineInvertArea}};
+constexpr PageRow kLineRows[] = {{.control = 2807,
+                                  .caption = engtext::IDS_SHAPE_INVERTAREA,
+                                  .kind = ControlKind::Check,
+                                  .property = shapeprop::kLineInvertArea}};
 constexpr PageRow kCircleRows[] = {
-    {.control = 8389, .caption = 0, .kind = ControlKind::Check, .property = kCircleFill}};
+    {.control = 8389, .caption = engtext::IDS_SHAPE_FILLEDCIRCLE, .kind = ControlKind::Check, .property = kCircleFill}};
 
 constexpr ShapePageKind kKinds[] = {
     {.kind = ShapeKind::Line,
@@ -52,8 +54,7 @@ constexpr ShapePageKind kKinds[] = {
      .fillCaption = 0,
      .thicknessProperty = shapeprop::kLineThickness,
      .patternProperty = shapeprop::kLineLineType,
-     .rows = kLineRows,
-     .optionText = "Invert Area"},
+     .rows = kLineRows},
     {.kind = ShapeKind::Rectangle,
      .dialogId = 358,
      .tabTitle = engtext::IDSR_RECTANGLE,
@@ -70,8 +71,7 @@ constexpr ShapePageKind kKinds[] = {
      .fillCaption = 0,
      .thicknessProperty = shapeprop::kRectThickness,
      .patternProperty = shapeprop::kRectLineType,
-     .rows = {},
-     .optionText = nullptr},
+     .rows = {}},
     {.kind = ShapeKind::Circle,
      .dialogId = 359,
      .tabTitle = engtext::IDSR_CIRCLE,
@@ -88,8 +88,7 @@ constexpr ShapePageKind kKinds[] = {
      .fillCaption = 8388,
      .thicknessProperty = shapeprop::kCircleThickness,
      .patternProperty = shapeprop::kCircleLineType,
-     .rows = kCircleRows,
-     .optionText = "Filled circle"},
+     .rows = kCircleRows},
 };
 
 // The printer's largest line width (sub-code 52, in dots) in tenths of a millimetre.
@@ -157,7 +156,7 @@ CPrpFldShapePage::CPrpFldShapePage(ShapeKind kind, FieldEditSession& session, co
     connect(fill_, &QPushButton::clicked, this, [this] { ChooseColour(true); });
   }
   if (!k_.rows.empty()) {
-    option_ = Named(new QCheckBox(k_.optionText, this), k_.rows.front().control);
+    option_ = static_cast<QCheckBox*>(BuildRow(this, k_.rows.front(), host_));
     grid->addWidget(option_, row++, 0, 1, 3);
     // rule: the fill colour shows while the circle is filled
     if (kind == ShapeKind::Circle)

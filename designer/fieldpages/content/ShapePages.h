@@ -42,9 +42,8 @@ struct ShapePageKind {
   int fill, fillCaption;  // 0: none
   int thicknessProperty, patternProperty;
   // The kind's own option ("Invert Area" / "Filled circle") as its row, the box built by
-  // the page with optionText; empty: none.
+  // the page with the row's caption; empty: none.
   std::span<const PageRow> rows;
-  const char* optionText;
 };
 const ShapePageKind& ShapeKindOf(ShapeKind kind);
 

@@ -1961,6 +1961,8 @@
   X(30522, IDS_LABELPRINTER_NODRIVER)                \
   X(30523, IDS_LABELPRINTER_USECANDIDATE)            \
   X(30524, IDS_LABELPRINTER_KEEPFILE)                \
+  X(30525, IDS_SHAPE_INVERTAREA)                     \
+  X(30526, IDS_SHAPE_FILLEDCIRCLE)                   \
   X(20005, IDS_EPCTX_VARIABLEFIELD)                  \
   X(20006, IDS_EPCTX_MAXVALUE)                       \
   X(20101, IDS_IMBTX_OK)                             \
