@@ -3,6 +3,7 @@
 // of the label that use them.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/memory/GlobalMem.h"
@@ -21,3 +22,7 @@ class CLabelMember {
   CLabel* label_;
   tagLABEL_DATA* data_;
 };
+
+// The member objects of the rooms above the model, each made by its own room so that the
+// model includes none of their headers.
+std::unique_ptr<CLabelMember> MakeLabelFileStore(CLabel* label, tagLABEL_DATA* data);
