@@ -1,10 +1,16 @@
 // The file part of the label, and the label's old names for it.
 #include "engine/label/files/LabelFileStore.h"
 
+#include "engine/core/workspace/Workspace.h"
+#include "engine/label/files/DbFileIO.h"
+#include "engine/label/files/LabelAutoSaveSite.h"
+#include "engine/label/files/LabelFileIO.h"
 #include "engine/label/files/LabelFileWrite.h"
 #include "engine/label/model/Label.h"
 #include "engine/printing/stores/PrinterConfig.h"
 
+LabelFileStore::LabelFileStore(CLabel* label, tagLABEL_DATA* data)
+    : CLabelMember(label, data), fileIO_(std::make_unique<CFileIO>(label, data)) {}
 LabelFileStore::~LabelFileStore() = default;
 
 CAppIf* LabelFileStore::App() const { return label_->GetAppIf(); }
@@ -16,9 +22,22 @@ std::unique_ptr<CLabelMember> MakeLabelFileStore(CLabel* label, tagLABEL_DATA* d
   return std::make_unique<LabelFileStore>(label, data);
 }
 
+void DbFileDelete::operator()(CDbFileIO* file) const { delete file; }
+
+std::unique_ptr<CDbFileIO, DbFileDelete> MakeLabelDbFile(CLabel* label) {
+  CWorkspace* workspace = label->GetWorkspace();
+  return std::unique_ptr<CDbFileIO, DbFileDelete>(
+      new CDbFileIO(label, workspace ? &workspace->SqlEngine() : nullptr, CDbFileIO::kFileVersion,
+                    u"" OVN_PROGRAM_VERSION, workspace ? workspace->Get_SQLite_LabelPassword() : u"",
+                    workspace ? workspace->sqliteLabelFilesWithoutKey : 0));
+}
+
+std::unique_ptr<IAutoSaveSite> MakeLabelAutoSaveSite(CLabel* label) { return std::make_unique<CLabelAutoSaveSite>(label); }
+
 LabelFileStore& LabelFiles(CLabel& label) { return label.Files(); }
 
 LabelFileStore& CLabel::Files() { return static_cast<LabelFileStore&>(*files_); }
+CFileIO& CLabel::FileIO() { return Files().FileIO(); }
 
 int CLabel::SQLite_MainOpenLabelFile(const char16_t* path) { return Files().SQLite_MainOpenLabelFile(path); }
 int CLabel::SQLite_MainSaveLabelFile(const char16_t* path) { return Files().SQLite_MainSaveLabelFile(path); }

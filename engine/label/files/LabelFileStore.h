@@ -12,6 +12,7 @@
 
 class CAppIf;
 class CDbFileIO;
+class CFileIO;
 class CGuiIf;
 class CWorkspace;
 class CLabelFileWrite;
@@ -24,7 +25,7 @@ struct tagLBL_LABEL_EXTRAINFO;
 
 class LabelFileStore : public CLabelMember {
  public:
-  using CLabelMember::CLabelMember;
+  LabelFileStore(CLabel* label, tagLABEL_DATA* data);
   ~LabelFileStore() override;
 
   // Opens a SQLite label file: the newest version, or the released one where manual
@@ -74,6 +75,8 @@ class LabelFileStore : public CLabelMember {
   // After an open: a newer automatic-save copy of the file exists, for the host to offer.
   int SQLite_RecoveryOffered() const { return recoveryOffered_; }
   int IsOperatorMode();
+  // The binary label file form.
+  CFileIO& FileIO() { return *fileIO_; }
 
   // The 36-byte file form of the label record; reading checks the printer number.
   static void CopyLabelFormatFromMemoryToFile(tagLABEL_NEW_FILE& file, const tagLABEL_NEW& record);
@@ -98,6 +101,7 @@ class LabelFileStore : public CLabelMember {
   int ChooseVersionToOpen(int count);
   std::u16string LanguageText(int number);
 
+  std::unique_ptr<CFileIO> fileIO_;
   int openedVersion_ = -1;
   int versionCount_ = 0;
   int matchedPrinter_ = -1;

@@ -7,7 +7,6 @@
 
 #include "engine/label/files/PropText.h"
 #include "engine/label/files/LabelFileStore.h"
-#include "engine/label/model/Label.h"
 #include "platform/file/FileIO.h"
 #include "platform/file/FileNameTurn.h"
 

@@ -21,6 +21,7 @@
 #include "engine/printing/driver/LabelAnswers.h"
 #include "engine/label/model/LastUsedSettings.h"
 #include "engine/label/model/LabelData.h"
+#include "engine/label/model/LabelMembers.h"
 #include "engine/label/model/LabelRecords.h"
 #include "platform/memory/GlobalMem.h"
 
@@ -36,7 +37,6 @@ class ILabelJob;
 class CDualPage;
 class CAutoSave;
 class CLabelFileWrite;
-class CLabelMember;
 class LabelFileStore;
 struct tagLABEL_NEW_FILE;
 class CMappingMode;
@@ -121,7 +121,7 @@ class CLabel : public ILabel,
   CSrvExtProg& SrvExtProg() { return *srvExtProg_; }
   // Database field values and the test value shown without a database.
   CLabelDbValues& DbValues() { return *dbValues_; }
-  CFileIO& FileIO() { return *fileIO_; }
+  CFileIO& FileIO();
   CMultiLineData& MultiLineData() { return *multiLine_; }
   CAutoSave& AutoSave() { return *autoSave_; }
   CLabelVariablesIO& VariablesIO() { return *variablesIO_; }
@@ -881,14 +881,13 @@ class CLabel : public ILabel,
   std::unique_ptr<CMultiLineData> multiLine_;
   std::unique_ptr<CFieldBoarder> boarder_;
   std::unique_ptr<CEan128> ean128_;
-  std::unique_ptr<CFileIO> fileIO_;
   std::unique_ptr<CLabelMember> files_;
   std::unique_ptr<CGuiIf> gui_;
   CAppIf* app_;
   std::unique_ptr<CFieldList> fieldList_;
   std::unique_ptr<CLabelUndoSite> undoSite_;
   std::unique_ptr<CUndoRedo> undo_;
-  std::unique_ptr<CDbFileIO> dbFileIO_;
+  std::unique_ptr<CDbFileIO, DbFileDelete> dbFileIO_;
   int writingFieldNumber_ = 0;
   int readingOwnPropText_ = 0;
   std::vector<CLabelVariable*> variables_;

@@ -23,6 +23,13 @@ class CLabelMember {
   tagLABEL_DATA* data_;
 };
 
-// The member objects of the rooms above the model, each made by its own room so that the
-// model includes none of their headers.
+// The parts of the label kept by the rooms above the model, each made (and the SQLite file
+// deleted) by its own room, so that the model includes none of their headers.
 std::unique_ptr<CLabelMember> MakeLabelFileStore(CLabel* label, tagLABEL_DATA* data);
+class CDbFileIO;
+struct DbFileDelete {
+  void operator()(CDbFileIO* file) const;
+};
+std::unique_ptr<CDbFileIO, DbFileDelete> MakeLabelDbFile(CLabel* label);
+class IAutoSaveSite;
+std::unique_ptr<IAutoSaveSite> MakeLabelAutoSaveSite(CLabel* label);
