@@ -97,6 +97,7 @@ CLabel::CLabel(CGuiIf* gui, CAppIf* app, CWorkspace* workspace, CSetupData* setu
   boarder_ = std::make_unique<CFieldBoarder>(this, &data_);
   ean128_ = std::make_unique<CEan128>(this, &data_);
   files_ = MakeLabelFileStore(this, &data_);
+  binding_ = MakeLabelPrinterBinding(this, &data_);
 
   if (gui_) gui_->NotifyLabelCreated(this);
   if (app_) app_->NotifyLabelCreated(this);

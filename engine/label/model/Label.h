@@ -38,6 +38,7 @@ class CDualPage;
 class CAutoSave;
 class CLabelFileWrite;
 class LabelFileStore;
+class LabelPrinterBinding;
 struct tagLABEL_NEW_FILE;
 class CMappingMode;
 class CUnits;
@@ -181,11 +182,10 @@ class CLabel : public ILabel,
   }
   void SetPrinterParamRecordMode(int on) { printerParamRecordMode_ = on; }
 
-  // --- Printer binding (LabelPrinter.cpp) ---
-  // Binds the record's driver; 1 bound, 0 not (the previous driver stays, the record names it).
+  // --- Printer binding: forwarders to Binding() (printer/LabelPrinterBinding.h) ---
+  LabelPrinterBinding& Binding();
   int NewLabelPrinterEx(void* window, tagLABEL_NEW& record, int* changed, void* menu);
   void DisplayLoadDriverError(const char16_t* driverName);
-  // Equal ignoring case, or equal once an "L" is put in front of the one without it.
   static int PrinterDriverTheSame(const char16_t* a, const char16_t* b);
   int SendCountryCodeToDriver(unsigned char code);
   int SendCountryCodeToDriverEx(unsigned char code) { return SendCountryCodeToDriver(code); }
@@ -194,8 +194,8 @@ class CLabel : public ILabel,
   void SetDriverParameters() { SetDriverParametersEx(data_.rec); }
   void SetDriverParametersEx(tagLABEL_NEW& record);
   void SetPrinterParametersEx(tagLABEL_NEW& record);
-  void GetDefaultPortForLabel(char16_t* out, int size) { DefaultForLabel(out, size, true); }
-  void GetDefaultDriverForLabel(char16_t* out, int size) { DefaultForLabel(out, size, false); }
+  void GetDefaultPortForLabel(char16_t* out, int size);
+  void GetDefaultDriverForLabel(char16_t* out, int size);
   void UpdateBarControl(tagLABEL_NEW& record);
   void SetPaperSizeToPrinter(const tagLABEL_NEW& record, const tagLABEL_EXTRAINFO* extra);
   std::uint32_t GetPrinterCapabilites();
@@ -206,6 +206,8 @@ class CLabel : public ILabel,
   unsigned char GetWhiteColorIndex();
   unsigned char GetColorIndexFromRGB(std::uint32_t rgb, int prePrinted);
   void SetBitmapColorFlag(unsigned char flag);
+  // A rectangle in label units in the driver's dots (the same without a driver).
+  void ActualToPrinterRect(const RECT& in, RECT& out);
   int IsPrinterLocked() const { return printerLocked_; }
   void SetPrinterLocked(int locked) { printerLocked_ = locked; }
   void BlockSendingFieldNamesToDriver(int block) { blockFieldNames_ = block; }
@@ -236,7 +238,7 @@ class CLabel : public ILabel,
   int GetAfterPrintErrorListFromDriver(char16_t* buffer);
   int isWinPrinter();
   void EnableStopPrintMenu(void* window);
-  const clsPrinterConfig* GetPrinterConfig() const { return ValidPrinterConfig(); }
+  const clsPrinterConfig* GetPrinterConfig() const;
   int GetPrinterCodePage();
   void MakeNextPrintJobTheFirst();
   // The notice to the program that drives the label (at most 500 bytes of ANSI text).
@@ -837,10 +839,6 @@ class CLabel : public ILabel,
   void SendGui(int code);
   bool SeveralSelected(CField* main);
   void AnnounceLabelTurn();
-  const clsPrinterConfig* ValidPrinterConfig() const;
-  void DefaultForLabel(char16_t* out, int size, bool port);
-  void ActualToPrinterRect(const RECT& in, RECT& out);
-  unsigned char ColorIndexOf(BYTE r, BYTE g, BYTE b);
   void AfterAlignment();
   int MainLabelPaint(HDC dc, RECT area, int count, int drawUnselected, int drawSelected);
   void DrawLabelPaperAndColRow(HDC dc);
@@ -882,6 +880,7 @@ class CLabel : public ILabel,
   std::unique_ptr<CFieldBoarder> boarder_;
   std::unique_ptr<CEan128> ean128_;
   std::unique_ptr<CLabelMember> files_;
+  std::unique_ptr<CLabelMember> binding_;
   std::unique_ptr<CGuiIf> gui_;
   CAppIf* app_;
   std::unique_ptr<CFieldList> fieldList_;

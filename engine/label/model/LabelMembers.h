@@ -26,6 +26,7 @@ class CLabelMember {
 // The parts of the label kept by the rooms above the model, each made (and the SQLite file
 // deleted) by its own room, so that the model includes none of their headers.
 std::unique_ptr<CLabelMember> MakeLabelFileStore(CLabel* label, tagLABEL_DATA* data);
+std::unique_ptr<CLabelMember> MakeLabelPrinterBinding(CLabel* label, tagLABEL_DATA* data);
 class CDbFileIO;
 struct DbFileDelete {
   void operator()(CDbFileIO* file) const;
