@@ -36,6 +36,8 @@ std::unique_ptr<CLabelMember> MakeLabelPrinterBinding(CLabel* label, tagLABEL_DA
   return std::make_unique<LabelPrinterBinding>(label, data);
 }
 
+LabelPrinterBinding& PrinterBinding(CLabel& label) { return label.Binding(); }
+
 LabelPrinterBinding& CLabel::Binding() { return static_cast<LabelPrinterBinding&>(*binding_); }
 
 // --- Binding ---

@@ -1,7 +1,7 @@
 // The label's binding to its printer driver: binding the driver its record names, handing
 // it the printer configuration, the country code and the paper size, and the driver's
 // capabilities and colours as the label uses them. The label makes one and keeps its old
-// names as forwarders (CLabel::Binding() gives the part itself).
+// names as forwarders; code that only binds and asks reaches it through PrinterBinding().
 #pragma once
 #include <cstdint>
 
@@ -43,3 +43,6 @@ class LabelPrinterBinding : public CLabelMember {
  private:
   unsigned char ColorIndexOf(BYTE r, BYTE g, BYTE b);
 };
+
+// The printer binding of a label.
+LabelPrinterBinding& PrinterBinding(CLabel& label);
