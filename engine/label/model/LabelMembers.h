@@ -1,6 +1,5 @@
 // The per-label objects that work on a label and reach back through it. Each is given the
-// label and its data block; the ones built here are still empty and grow with the parts
-// of the label that use them.
+// label and its data block; the label owns them and keeps its old names for what they do.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -8,7 +7,9 @@
 
 #include "platform/memory/GlobalMem.h"
 
+class CDbFileIO;
 class CLabel;
+class IAutoSaveSite;
 struct tagLABEL_DATA;
 
 class CLabelMember {
@@ -27,10 +28,8 @@ class CLabelMember {
 // deleted) by its own room, so that the model includes none of their headers.
 std::unique_ptr<CLabelMember> MakeLabelFileStore(CLabel* label, tagLABEL_DATA* data);
 std::unique_ptr<CLabelMember> MakeLabelPrinterBinding(CLabel* label, tagLABEL_DATA* data);
-class CDbFileIO;
 struct DbFileDelete {
   void operator()(CDbFileIO* file) const;
 };
 std::unique_ptr<CDbFileIO, DbFileDelete> MakeLabelDbFile(CLabel* label);
-class IAutoSaveSite;
 std::unique_ptr<IAutoSaveSite> MakeLabelAutoSaveSite(CLabel* label);
