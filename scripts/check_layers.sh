@@ -5,7 +5,7 @@
 # OVN_EXPORT) is included. Inside floor 5 the rooms keep their own order for includes: no
 # source of a room includes a header of a room above it, and the two field families include
 # nothing of each other (tests and fuzz targets try a room with those above it and are left
-# out of this). Outside the printing rooms and the drivers, the printer is reached only
+# out of this); so do the sub-folders of the label model, as far as LABEL_ROOMS lists them. Outside the printing rooms and the drivers, the printer is reached only
 # through its face (engine/printing/driver/LabelPrinter.h): no source names a sub-code
 # (`subcode::`) or the driver host (`CPrinter`), or includes the host's header; tests,
 # fuzz targets, benchmarks and test support play the driver or the host and are left out.
@@ -69,6 +69,13 @@ ROOMS = {
 ROOM_NAMES = {1: "printer stores, driver host and driver frame", 2: "label model", 3: "field kinds",
               4: "print job", 5: "remote control"}
 SIBLINGS = {"engine/fields", "engine/barcodefields"}
+# The sub-folders of the label model, low to high (docs/layers.md gives the whole order);
+# listed are the ones whose order holds so far.
+LABEL_ROOMS = {
+    "engine/label/dates": 1,
+    "engine/label/model": 2,
+    "engine/label/files": 3,
+}
 # Folders that never include or link a lower folder although the floors would allow it:
 # the driver frame stands on the platform alone, so that a driver carries no engine core.
 NEVER = {"PrinterDrivers/framework": ("engine/core",)}
@@ -92,13 +99,13 @@ def floor_of(rel):
     return None
 
 
-def room_of(rel):
+def room_of(rel, rooms=ROOMS):
     parts = rel.split("/")
     if any(p in ROOM_EXEMPT for p in parts):
         return None
     for n in range(len(parts), 0, -1):
         key = "/".join(parts[:n])
-        if key in ROOMS:
+        if key in rooms:
             return key
     return None
 
@@ -191,6 +198,10 @@ for rel in walk(exts=SOURCE_EXT):
             if mine in SIBLINGS and other in SIBLINGS:
                 report(rel, number, f'includes "{name}" of {other} from its sibling {mine}')
                 continue
+        mine, other = room_of(rel, LABEL_ROOMS), room_of(target, LABEL_ROOMS)
+        if mine and other and LABEL_ROOMS[other] > LABEL_ROOMS[mine]:
+            report(rel, number, f'includes "{name}" of {other} from {mine}, which stands below it')
+            continue
         module = module_of(target)
         if (module and module_of(rel) != module and not rel.startswith(INNER_HEADERS_ALLOWED)
                 and not declares_entry_points(target)):

@@ -16,7 +16,7 @@
 #include "designer/labeldialogs/FormatSteppers.h"
 #include "designer/labeldialogs/LabelFormatSession.h"
 #include "engine/core/language/EngineTextIds.h"
-#include "engine/label/model/Label.h"
+#include "engine/label/printer/LabelPrinterBinding.h"
 #include "engine/printing/driver/LabelDriver.h"
 #include "engine/printing/stores/PrinterConfig.h"
 #include "ui/sheet/ControlIds.h"
@@ -344,7 +344,7 @@ void CPrpFormatLabelPropertiesPage::ApplySettingsToPrinter() {
   if (printer.HasHost()) {
     tagPRINTERINFO info{};
     printer.SendSetupPrinterInfo(&info);
-    const clsPrinterConfig* config = label.GetPrinterConfig();
+    const clsPrinterConfig* config = PrinterBinding(label).ValidPrinterConfig();
     printer.StartPrintLabel(config ? config->Description().c_str() : u"", u"", 0, 0, 0, 0,
                             static_cast<unsigned char>(session_.Record().speed),
                             static_cast<unsigned char>(session_.Record().density), 0);

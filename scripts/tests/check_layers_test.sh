@@ -2,7 +2,8 @@
 # The layer check on a small tree: a clean tree passes; an upward include, an upward link and
 # an inner header of a module each fail with their file and line, and so do the rooms of the
 # label floor out of order (a field including the print job, the label a field class, one
-# field family the other), the driver frame including or linking the engine core, a
+# field family the other) and the label model's sub-folders (the model its files, the dates the
+# model), the driver frame including or linking the engine core, a
 # widget library linked by a model that runs without windows (its tests may link one), and a
 # source outside the printing rooms that names a sub-code or the driver host or includes the
 # host's header (tests may: they play the driver).
@@ -31,6 +32,14 @@ printf '#pragma once\n#include "engine/fields/FldText.h"\n#include "engine/barco
 printf '#include "engine/printing/job/PrintLabel.h"\n' > "$tree/engine/fields/tests/TextPrintTest.cpp"
 printf '#include "engine/label/model/Field.h"\n' > "$tree/engine/label/model/Label.cpp"
 printf '#include "engine/fields/FldText.h"\n' > "$tree/engine/fields/FldTextEdit.cpp"
+# the label model's sub-folders: the dates below the model, its files above it; a model test
+# may include the files
+mkdir -p "$tree"/engine/label/{dates,files,model/tests}
+echo '#pragma once' > "$tree/engine/label/dates/Dates.h"
+printf '#pragma once\n#include "engine/label/dates/Dates.h"\n' > "$tree/engine/label/model/LabelData.h"
+printf '#pragma once\n#include "engine/label/model/LabelData.h"\n' > "$tree/engine/label/files/FileStore.h"
+printf '#include "engine/label/files/FileStore.h"\n' > "$tree/engine/label/model/tests/OpenTest.cpp"
+printf 'int Day();\n' > "$tree/engine/label/dates/Days.cpp"
 mkdir -p "$tree/PrinterDrivers/DrvZpl"
 printf 'orvane_driver(DrvZpl SOURCES Zpl.cpp LIBS OvnView)\n' > "$tree/PrinterDrivers/DrvZpl/CMakeLists.txt"
 # the driver frame on the platform alone; its tests may use the engine core
@@ -61,6 +70,8 @@ printf 'orvane_test(EngineCoreTests SOURCES T.cpp LIBS OvnView SLOW "A.*" COST 9
   >> "$tree/engine/core/view/CMakeLists.txt"
 printf 'orvane_test(EngineCoreTests SOURCES U.cpp LIBS DrvZplCore)\n' >> "$tree/engine/core/view/CMakeLists.txt"
 printf '#include "engine/fields/FldText.h"\n' >> "$tree/engine/label/model/Label.cpp"
+printf '#include "engine/label/files/FileStore.h"\n' >> "$tree/engine/label/model/Label.cpp"
+printf '#include "engine/label/model/Label.h"\n' >> "$tree/engine/label/dates/Days.cpp"
 printf '#include "engine/printing/job/PrintLabel.h"\n' >> "$tree/engine/fields/FldTextEdit.cpp"
 printf '#include "engine/fields/FldText.h"\n' >> "$tree/engine/barcodefields/FldBarcode.h"
 printf 'int b = subcode::Palette;\n' >> "$tree/engine/fields/FldTextEdit.cpp"
@@ -79,6 +90,8 @@ for want in 'engine/core/view/Units.cpp:4: includes "engine/label/model/Label.h"
             'engine/core/view/CMakeLists.txt:5: links DrvZpl' \
             'engine/core/view/CMakeLists.txt:6: links DrvZplCore' \
             'engine/label/model/Label.cpp:2: includes "engine/fields/FldText.h" of the field kinds' \
+            'engine/label/model/Label.cpp:3: includes "engine/label/files/FileStore.h" of engine/label/files from engine/label/model' \
+            'engine/label/dates/Days.cpp:2: includes "engine/label/model/Label.h" of engine/label/model from engine/label/dates' \
             'engine/fields/FldTextEdit.cpp:2: includes "engine/printing/job/PrintLabel.h" of the print job' \
             'engine/barcodefields/FldBarcode.h:3: includes "engine/fields/FldText.h" of engine/fields from its sibling' \
             'engine/fields/FldTextEdit.cpp:3: names a sub-code' \

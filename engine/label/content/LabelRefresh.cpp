@@ -355,5 +355,5 @@ int CLabel::SaveAfterPrint() {
   const bool exists = std::filesystem::is_regular_file(plat::PathFromWide(fileName_), ec);
   if (exists ? SQLite_IsLabelFile(fileName_, 0) > 0 : sqliteLabelFiles_ != 0)
     return SQLite_MainSaveLabelFile(fileName_) ? 1 : 0;
-  return fileIO_->doSaveLabel(fileName_, 1) == 0 ? 1 : 0;
+  return FileIO().doSaveLabel(fileName_, 1) == 0 ? 1 : 0;
 }

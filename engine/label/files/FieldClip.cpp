@@ -244,3 +244,16 @@ bool fieldclip::ReadContentAndPart(const std::uint8_t* object, void* part, std::
   *content = block;
   return true;
 }
+
+plat::HGLOBAL CField::FieldMakeClipLongDataField(long* size) {
+  if (size) *size = 0;
+  if (!rec_.dataObject || !plat::GlobalIsLive(rec_.dataObject)) return nullptr;
+  plat::HGLOBAL copy = plat::GlobalAlloc(plat::GHND, plat::GlobalSize(rec_.dataObject));
+  if (!copy) return nullptr;
+  const void* in = plat::GlobalLock(rec_.dataObject);
+  void* out = plat::GlobalLock(copy);
+  if (in && out) std::memcpy(out, in, plat::GlobalSize(copy));
+  plat::GlobalUnlock(copy);
+  plat::GlobalUnlock(rec_.dataObject);
+  return fieldclip::MakeTxtBarCommon(copy, size);
+}

@@ -5,7 +5,7 @@
 #include "engine/label/files/FieldFileForm.h"
 #include "engine/label/files/PropText.h"
 #include "engine/label/model/Field.h"
-#include "engine/label/model/Label.h"
+#include "engine/label/printer/LabelPrinterBinding.h"
 
 namespace fieldtext {
 namespace {
@@ -162,11 +162,12 @@ void ApplyGivenColours(CField& field, const GivenColours& given, NotGiven missin
     if (given.background) field.SetRGBcolor(given.backgroundRgb, 1);
     if (given.foreground || given.background) rec.colorMarker = fieldfile::kRgbColorMarker;
   } else if (CLabel* label = field.GetLabel()) {
-    if (given.foreground) rec.headNumber = label->GetColorIndexFromRGB(given.foregroundRgb, rec.prePrinted);
-    if (given.background) rec.headNumberBK = label->GetColorIndexFromRGB(given.backgroundRgb, rec.prePrinted);
-    if (missing == NotGiven::BlackOnWhite && label->GetMaxColorsFromDriver(0, rec.prePrinted) > 1) {
-      if (!given.foreground) rec.headNumber = label->GetColorIndexFromRGB(0x000000, rec.prePrinted);
-      if (!given.background || rec.headNumberBK == rec.headNumber) rec.headNumberBK = label->GetWhiteColorIndex();
+    LabelPrinterBinding& printer = PrinterBinding(*label);
+    if (given.foreground) rec.headNumber = printer.GetColorIndexFromRGB(given.foregroundRgb, rec.prePrinted);
+    if (given.background) rec.headNumberBK = printer.GetColorIndexFromRGB(given.backgroundRgb, rec.prePrinted);
+    if (missing == NotGiven::BlackOnWhite && printer.GetMaxColorsFromDriver(0, rec.prePrinted) > 1) {
+      if (!given.foreground) rec.headNumber = printer.GetColorIndexFromRGB(0x000000, rec.prePrinted);
+      if (!given.background || rec.headNumberBK == rec.headNumber) rec.headNumberBK = printer.GetWhiteColorIndex();
     }
   }
 }

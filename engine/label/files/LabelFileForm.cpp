@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/util/CodePages.h"
+#include "engine/label/files/LabelFileStore.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/files/LabelPassword.h"
 
@@ -39,7 +40,7 @@ std::u16string GetFormText(const std::uint8_t* slot, int bytes) {
 }
 }  // namespace
 
-void CLabel::CopyLabelFormatFromMemoryToFile(tagLABEL_NEW_FILE& file, const tagLABEL_NEW& rec) {
+void LabelFileStore::CopyLabelFormatFromMemoryToFile(tagLABEL_NEW_FILE& file, const tagLABEL_NEW& rec) {
   std::uint8_t* b = file.bytes;
   std::fill(b, b + kLabelFileRecordBytes, 0);
   PutFormText(b + kCodeOffset, kCodeBytes, rec.labelCode);
@@ -60,7 +61,7 @@ void CLabel::CopyLabelFormatFromMemoryToFile(tagLABEL_NEW_FILE& file, const tagL
   b[35] = rec.rows;
 }
 
-void CLabel::CopyLabelFormatFromFileToMemory(tagLABEL_NEW& rec, const tagLABEL_NEW_FILE& file) {
+void LabelFileStore::CopyLabelFormatFromFileToMemory(tagLABEL_NEW& rec, const tagLABEL_NEW_FILE& file) {
   const std::uint8_t* b = file.bytes;
   std::u16string code = GetFormText(b + kCodeOffset, kCodeBytes).substr(0, kCodeCharsRead);
   std::fill(std::begin(rec.labelCode), std::end(rec.labelCode), u'\0');
@@ -82,7 +83,7 @@ void CLabel::CopyLabelFormatFromFileToMemory(tagLABEL_NEW& rec, const tagLABEL_N
   std::fill(std::begin(rec.printerName), std::end(rec.printerName), u'\0');
   std::copy_n(name.begin(), std::min<std::size_t>(name.size(), kPrinterNameChars - 1), rec.printerName);
   rec.rows = b[35];
-  AdjustPrinterIndex(rec.printerNumber, rec.printerName);
+  label_->AdjustPrinterIndex(rec.printerNumber, rec.printerName);
 }
 
 // --- The extra settings ---
@@ -113,7 +114,7 @@ std::u16string GetUtf8(const std::uint8_t* slot, int bytes) {
 }
 }  // namespace
 
-void CLabel::CopyExtraInfoFromInternalToFileFormat(tagLBL_LABEL_EXTRAINFO& file, const tagLABEL_EXTRAINFO& x,
+void LabelFileStore::CopyExtraInfoFromInternalToFileFormat(tagLBL_LABEL_EXTRAINFO& file, const tagLABEL_EXTRAINFO& x,
                                                    int /*utf8*/) {
   std::uint8_t* b = file.bytes;
   std::fill(b, b + kExtraInfoFileBytes, 0);
@@ -141,7 +142,7 @@ void CLabel::CopyExtraInfoFromInternalToFileFormat(tagLBL_LABEL_EXTRAINFO& file,
   b[kTube + 2] = x.tubeLabelPosition;
 }
 
-void CLabel::CopyExtraInfoFromFileFormatToInternal(tagLABEL_EXTRAINFO& x, const tagLBL_LABEL_EXTRAINFO& file,
+void LabelFileStore::CopyExtraInfoFromFileFormatToInternal(tagLABEL_EXTRAINFO& x, const tagLBL_LABEL_EXTRAINFO& file,
                                                    int utf8) {
   const std::uint8_t* b = file.bytes;
   for (int pair = 0; pair < 3; ++pair) {

@@ -12,6 +12,8 @@
 #include "engine/label/model/Field.h"
 #include "engine/label/files/FieldFileForm.h"
 #include "engine/label/model/FieldList.h"
+#include "engine/label/files/LabelFileStore.h"
+#include "engine/label/files/LabelFileForm.h"
 #include "engine/label/model/Label.h"
 #include "engine/printing/driver/LabelDriver.h"
 #include "engine/label/files/LabelFileIO.h"
@@ -230,7 +232,7 @@ void ApplyTextBlock(const std::string& texts, tagLABEL_DATA& data) {
 void ReadClosingRecord(const std::uint8_t* entry, tagLABEL_EXTRAINFO& x, int unicode) {
   tagLBL_LABEL_EXTRAINFO extra{};
   std::memcpy(extra.bytes, entry + 12, sizeof extra.bytes);
-  CLabel::CopyExtraInfoFromFileFormatToInternal(x, extra, unicode);
+  LabelFileStore::CopyExtraInfoFromFileFormatToInternal(x, extra, unicode);
   auto fallback = [](char16_t* own, const char16_t* first, const char16_t* fixed) {
     if (own[0]) return;
     const char16_t* from = first[0] ? first : fixed;
@@ -359,7 +361,7 @@ int CFileIO::TakeLabelRecord(const std::string& bytes, void* menu, int accept) {
   tagLABEL_FILE_SETTINGS& s = data_->file;
   ReadSettings(h, s, data_->extra);
   tagLABEL_NEW record = data_->rec;
-  label_->CopyLabelFormatFromFileToMemory(record, FileRecord(h));
+  LabelFiles(*label_).CopyLabelFormatFromFileToMemory(record, FileRecord(h));
   TakeOlderLayout(h, record);
   s.loaded = 1;
   if (const int chosen = ChoosePrinter(*label_, *data_, record, accept); chosen != kLoaded) return chosen;

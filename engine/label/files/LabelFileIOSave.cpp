@@ -10,6 +10,8 @@
 #include "engine/label/model/Field.h"
 #include "engine/label/files/FieldFileForm.h"
 #include "engine/label/model/FieldList.h"
+#include "engine/label/files/LabelFileStore.h"
+#include "engine/label/files/LabelFileForm.h"
 #include "engine/label/model/Label.h"
 #include "engine/printing/driver/LabelDriver.h"
 #include "engine/label/files/LabelFileIO.h"
@@ -329,7 +331,7 @@ int CFileIO::BuildFile(CLabelFileBuffer& file, int unicode) {
   plat::PutLe32(closing + ent::kDataOffset, position);
   DefaultServerNames(data_->extra);
   tagLBL_LABEL_EXTRAINFO extra{};
-  CLabel::CopyExtraInfoFromInternalToFileFormat(extra, data_->extra, unicode);
+  LabelFileStore::CopyExtraInfoFromInternalToFileFormat(extra, data_->extra, unicode);
   std::memcpy(closing + 12, extra.bytes, std::min<std::size_t>(sizeof extra.bytes, kEntryBytes - 12));
   plat::PutLe16(closing + 173, kClosingType);
   closing[10] = 1;
@@ -338,7 +340,7 @@ int CFileIO::BuildFile(CLabelFileBuffer& file, int unicode) {
   header[hdr::kVersionMajor] = unicode ? 6 : 5;
   header[hdr::kVersionMinor] = unicode ? 0 : 10;
   tagLABEL_NEW_FILE rec{};
-  CLabel::CopyLabelFormatFromMemoryToFile(rec, data_->rec);
+  LabelFileStore::CopyLabelFormatFromMemoryToFile(rec, data_->rec);
   std::memcpy(header + hdr::kLabelRecord, rec.bytes, kLabelFileRecordBytes);
   plat::PutLe16(header + hdr::kRecordCount, static_cast<std::uint16_t>(n + 1));
   header[hdr::kHasSettings] = 'Z';

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "engine/label/files/PropText.h"
-#include "engine/label/model/Label.h"
+#include "engine/label/files/LabelFileStore.h"
 #include "platform/file/FileIO.h"
 #include "platform/file/FileNameTurn.h"
 
@@ -87,7 +87,7 @@ int SqliteLabelWrite::DoWrite() {
     version = count - 1;
     saved = file->SaveLabel(version, format.c_str(), fieldText, 0, &firstSave);
   }
-  if (saved && printerConfig) CLabel::WritePrinterConfig(*file, *printerConfig);
+  if (saved && printerConfig) LabelFileStore::WritePrinterConfig(*file, *printerConfig);
   if (!saved) {
     file->DiscardWorkingCopy(copy);
     return 0;

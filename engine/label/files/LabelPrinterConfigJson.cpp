@@ -9,6 +9,7 @@
 
 #include "engine/label/files/BoundedJson.h"
 #include "engine/label/files/DbFileIO.h"
+#include "engine/label/files/LabelFileStore.h"
 #include "engine/label/model/Label.h"
 #include "engine/printing/stores/PrinterConfig.h"
 #include "platform/text/Codepage.h"
@@ -19,12 +20,12 @@ constexpr const char16_t* kPrinterConfigEntry = u"PRINTERCONFIG";
 constexpr int kEntryChars = 65536;
 
 std::string Quoted(const std::u16string& text) {
-  return "\"" + CLabel::EscapeStringToJson(plat::Utf16ToUtf8(text).c_str()) + "\"";
+  return "\"" + LabelFileStore::EscapeStringToJson(plat::Utf16ToUtf8(text).c_str()) + "\"";
 }
 
 }  // namespace
 
-std::string CLabel::EscapeStringToJson(const char* text) {
+std::string LabelFileStore::EscapeStringToJson(const char* text) {
   std::string out;
   for (const char* p = text ? text : ""; *p; ++p) {
     const auto c = static_cast<unsigned char>(*p);
@@ -51,7 +52,7 @@ std::string CLabel::EscapeStringToJson(const char* text) {
   return out;
 }
 
-std::u16string CLabel::PrinterConfigJson(const clsPrinterConfig& c) {
+std::u16string LabelFileStore::PrinterConfigJson(const clsPrinterConfig& c) {
   char numbers[3][16];
   std::snprintf(numbers[0], sizeof numbers[0], "%d", c.GetPortType());
   std::snprintf(numbers[1], sizeof numbers[1], "%d", c.GetProducerId());
@@ -66,7 +67,7 @@ std::u16string CLabel::PrinterConfigJson(const clsPrinterConfig& c) {
   return plat::Utf8ToUtf16(json);
 }
 
-std::unique_ptr<clsPrinterConfig> CLabel::PrinterConfigFromJson(std::u16string_view text) {
+std::unique_ptr<clsPrinterConfig> LabelFileStore::PrinterConfigFromJson(std::u16string_view text) {
   if (text.empty()) return nullptr;
   const std::string utf8 = plat::Utf16ToUtf8(text);
   rapidjson::Document doc;
@@ -114,25 +115,25 @@ std::unique_ptr<clsPrinterConfig> CLabel::PrinterConfigFromJson(std::u16string_v
   return config;
 }
 
-int CLabel::SQLite_LoadPrinterConfigFromLabelFile() {
+int LabelFileStore::SQLite_LoadPrinterConfigFromLabelFile() {
   std::u16string text(kEntryChars + 1, u'\0');
-  if (!dbFileIO_->ReadExtraData(kPrinterConfigEntry, text.data(), kEntryChars + 1)) text[0] = 0;
+  if (!File().ReadExtraData(kPrinterConfigEntry, text.data(), kEntryChars + 1)) text[0] = 0;
   text.resize(std::char_traits<char16_t>::length(text.c_str()));
   filePrinterConfig_ = PrinterConfigFromJson(text);
   return filePrinterConfig_ ? 1 : 0;
 }
 
-int CLabel::SavePrinterConfigInLabelFile() {
+int LabelFileStore::SavePrinterConfigInLabelFile() {
   const std::optional<std::u16string> json = PrinterConfigForLabelFile();
-  return json ? WritePrinterConfig(*dbFileIO_, *json) : 0;
+  return json ? WritePrinterConfig(File(), *json) : 0;
 }
 
-std::optional<std::u16string> CLabel::PrinterConfigForLabelFile() const {
-  const clsPrinterConfig* config = SlotConfig(data_.printerIndex);
+std::optional<std::u16string> LabelFileStore::PrinterConfigForLabelFile() const {
+  const clsPrinterConfig* config = label_->SlotConfig(data_->printerIndex);
   if (!config) return std::nullopt;
   return PrinterConfigJson(*config);
 }
 
-int CLabel::WritePrinterConfig(CDbFileIO& file, const std::u16string& json) {
+int LabelFileStore::WritePrinterConfig(CDbFileIO& file, const std::u16string& json) {
   return file.WriteExtraData(kPrinterConfigEntry, json.c_str());
 }

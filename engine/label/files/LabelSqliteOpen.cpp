@@ -14,6 +14,7 @@
 #include "engine/core/util/WideText.h"
 #include "engine/core/workspace/Workspace.h"
 #include "engine/label/files/DbFileIO.h"
+#include "engine/label/files/LabelFileStore.h"
 #include "engine/label/model/Label.h"
 #include "engine/printing/driver/LabelDriver.h"
 #include "engine/label/files/LabelFileIO.h"
@@ -56,34 +57,35 @@ bool LabelSqliteOpenFileExists(const char16_t* path) {
 
 }  // namespace
 
-int CLabel::IsOperatorMode() { return app_ && app_->Send(appif::kOperatorMode, nullptr) ? 1 : 0; }
+int LabelFileStore::IsOperatorMode() { return App() && App()->Send(appif::kOperatorMode, nullptr) ? 1 : 0; }
 
 // A file's own bytes tell its form: a SQLite label file opens whatever the switch, which
 // only chooses the form new saves take.
-int CLabel::SQLite_IsLabelFile(const char16_t* path, int upgrade) {
-  const int n = dbFileIO_->GetNoLabelVersionsCheckOK(path, upgrade);
-  dbFileIO_->CloseLabelFile();
-  if (n <= 0 && !dbFileIO_->Refusal().empty()) {
-    ReportRefusedLabelFile(path, dbFileIO_->Refusal());
+int LabelFileStore::SQLite_IsLabelFile(const char16_t* path, int upgrade) {
+  const int n = File().GetNoLabelVersionsCheckOK(path, upgrade);
+  File().CloseLabelFile();
+  if (n <= 0 && !File().Refusal().empty()) {
+    label_->ReportRefusedLabelFile(path, File().Refusal());
     return -1;
   }
   return n;
 }
 
-int CLabel::SQLite_IsOKfile(const char16_t* path, int flag) {
+int LabelFileStore::SQLite_IsOKfile(const char16_t* path, int flag) {
   if (!path || !LabelSqliteOpenFileExists(path)) return 0;
   return SQLite_IsLabelFile(path, !flag);
 }
 
-void CLabel::SQLite_ReloadLabelVariables() {
-  variablesIO_->VAR_ReadVariablesFromLabelFileAndGlobalFile(0, 1);
-  if (variables_.size() >= 2) std::stable_sort(variables_.begin(), variables_.end(), VariableBefore);
+void LabelFileStore::SQLite_ReloadLabelVariables() {
+  label_->VariablesIO().VAR_ReadVariablesFromLabelFileAndGlobalFile(0, 1);
+  std::vector<CLabelVariable*>& variables = label_->Variables();
+  if (variables.size() >= 2) std::stable_sort(variables.begin(), variables.end(), VariableBefore);
 }
 
 // 1 matched or accepted, 0 refused (the file is closed then when `closed` is set).
-int CLabel::MatchFilePrinter(const char16_t* path, bool& closed) {
+int LabelFileStore::MatchFilePrinter(const char16_t* path, bool& closed) {
   const clsPrinterConfig& file = *filePrinterConfig_;
-  clsPrinters* printers = workspace_ ? PrintersOf(*workspace_) : nullptr;
+  clsPrinters* printers = Workspace() ? PrintersOf(*Workspace()) : nullptr;
   int candidate = -1, candidateFound = 0;
   if (printers) {
     const int slot = printers->SearchForMatchingDriver(file.DriverName().substr(0, 100),
@@ -96,94 +98,94 @@ int CLabel::MatchFilePrinter(const char16_t* path, bool& closed) {
   }
   if (candidateFound) {
     char16_t loaded[kLabelSqliteOpenNameChars + 1] = {};
-    Printer().PrinterName(loaded, 0);
-    LoadPrinterDriverIfNeeded(loaded, file.DriverName().c_str(), file.DriverParameters().c_str(), menu_, 1);
-    if (Printer().PrinterMatch()) {
+    label_->Printer().PrinterName(loaded, 0);
+    label_->LoadPrinterDriverIfNeeded(loaded, file.DriverName().c_str(), file.DriverParameters().c_str(), label_->LabelMenu(), 1);
+    if (label_->Printer().PrinterMatch()) {
       matchedPrinter_ = candidate;
       return 1;
     }
   }
-  if (!gui_) {
-    if (app_) app_->LogEvent(logevent::kNoMatchingPrinter, path);
-    dbFileIO_->CloseLabelFile();
+  if (!Gui()) {
+    if (App()) App()->LogEvent(logevent::kNoMatchingPrinter, path);
+    File().CloseLabelFile();
     closed = true;
     return 0;
   }
-  const int choice = gui_->SelectPrinterForLabel(candidate);
+  const int choice = Gui()->SelectPrinterForLabel(candidate);
   int answer = 1;
   char16_t text[256] = {};
   switch (choice) {
     case -1:
       return 0;
     case 0: {
-      const clsPrinterConfig* config = SlotConfig(candidate);
+      const clsPrinterConfig* config = label_->SlotConfig(candidate);
       if (!config) {
-        dbFileIO_->CloseLabelFile();
+        File().CloseLabelFile();
         closed = true;
         return 0;
       }
-      if (workspace_) workspace_->Language().LoadTextString(engtext::IDS_CHANGEPRINTERSETUP, text, 256);
-      answer = gui_->ConfirmPrinterForLabel(1, text, Describe(*config).c_str(), candidate);
+      if (Workspace()) Workspace()->Language().LoadTextString(engtext::IDS_CHANGEPRINTERSETUP, text, 256);
+      answer = Gui()->ConfirmPrinterForLabel(1, text, Describe(*config).c_str(), candidate);
       break;
     }
     case 1:
-      if (workspace_) workspace_->Language().LoadTextString(engtext::IDS_ADD, text, 256);
-      answer = gui_->ConfirmPrinterForLabel(0, text, Describe(file).c_str(), -1);
+      if (Workspace()) Workspace()->Language().LoadTextString(engtext::IDS_ADD, text, 256);
+      answer = Gui()->ConfirmPrinterForLabel(0, text, Describe(file).c_str(), -1);
       break;
     default:
-      answer = gui_->ConfirmPrinterForLabel(1, u"", u"", -1);
+      answer = Gui()->ConfirmPrinterForLabel(1, u"", u"", -1);
       break;
   }
   if (answer == 0) {
-    dbFileIO_->CloseLabelFile();
+    File().CloseLabelFile();
     closed = true;
     return 0;
   }
   return 1;
 }
 
-int CLabel::ChooseVersionToOpen(int count) {
+int LabelFileStore::ChooseVersionToOpen(int count) {
   int version = count - 1;
-  const int released = dbFileIO_->GetHighestReleaseVersion();
-  const tagINIFILE_SETUPDATA* s = setupBlock_;
+  const int released = File().GetHighestReleaseVersion();
+  const tagINIFILE_SETUPDATA* s = label_->GetSetupBlock();
   if (released < 0 || !s || !s->EnableLabelVersions || !s->ManualLabelVersions) return version;
   if (IsOperatorMode()) return released;
   if (released >= count - 1) return version;
   std::vector<std::u16string> rows;
   std::u16string question;
-  if (dbFileIO_->GetLabelVersions(rows, released) == 1 && !rows.empty()) {
+  if (File().GetLabelVersions(rows, released) == 1 && !rows.empty()) {
     std::vector<std::u16string> parts;
     ovn::SplitString(parts, rows.front(), u'\t');
     if (parts.size() > 4) question = parts[4];
   }
-  const int answer = app_ ? app_->AskYesNo(question.c_str()) : 7;
+  const int answer = App() ? App()->AskYesNo(question.c_str()) : 7;
   return answer == kAnswerYes ? version : released;
 }
 
-int CLabel::SQLite_DoMainOpenLabelFile(const char16_t* path) {
-  colRow_->ColRow_SetPrintHeadPos(0);
-  colRow_->ColRow_SetStartSubLabel(0);
+int LabelFileStore::SQLite_DoMainOpenLabelFile(const char16_t* path) {
+  label_->ColRow().ColRow_SetPrintHeadPos(0);
+  label_->ColRow().ColRow_SetStartSubLabel(0);
   if (IsOperatorMode()) {
-    clsPasswords* passwords = workspace_ ? PasswordsOf(*workspace_) : nullptr;
-    if (passwords && passwords->GetOpenPrompt() && (!app_ || app_->ConfirmOpenLabel() < 1)) {
-      if (app_) app_->Send(appif::kOpenRefused, nullptr);
+    clsPasswords* passwords = Workspace() ? PasswordsOf(*Workspace()) : nullptr;
+    if (passwords && passwords->GetOpenPrompt() && (!App() || App()->ConfirmOpenLabel() < 1)) {
+      if (App()) App()->Send(appif::kOpenRefused, nullptr);
       return 0;
     }
   }
-  const int count = dbFileIO_->GetNoLabelVersionsCheckOK(path, 1);
+  const int count = File().GetNoLabelVersionsCheckOK(path, 1);
   if (count <= 0) return 0;
   const int version = ChooseVersionToOpen(count);
   std::string text;
-  if (!dbFileIO_->IsOkLabelFile(version) || !dbFileIO_->GetTextLabelImage(version, 1, text)) {
-    dbFileIO_->CloseLabelFile();
+  if (!File().IsOkLabelFile(version) || !File().GetTextLabelImage(version, 1, text)) {
+    File().CloseLabelFile();
     return 0;
   }
   // Variables whose settings cannot be read would open with their defaults, and the next
   // save would keep those.
-  if (CSql3If* db = dbFileIO_->Database())
+  if (CSql3If* db = File().Database())
     if (const std::u16string why = CLabelVariablesIO::UnreadableSettings(*db); !why.empty()) {
-      dbFileIO_->CloseLabelFile();
-      ReportRefusedLabelFile(path, why);
+      File().CloseLabelFile();
+      label_->ReportRefusedLabelFile(path, why);
       return 0;
     }
   SQLite_LoadPrinterConfigFromLabelFile();
@@ -192,53 +194,53 @@ int CLabel::SQLite_DoMainOpenLabelFile(const char16_t* path) {
   const int accepted = filePrinterConfig_ ? MatchFilePrinter(path, closed) : 1;
   if (closed) return 0;
   SQLite_ReloadLabelVariables();
-  dbFileIO_->CloseLabelFile();
+  File().CloseLabelFile();
   if (text.empty() || !accepted) return 0;
   // A field of a kind without a class would vanish from the label and from its next save.
-  if (const std::vector<std::string> kinds = UnbuildableFieldKinds(text.c_str()); !kinds.empty()) {
+  if (const std::vector<std::string> kinds = label_->UnbuildableFieldKinds(text.c_str()); !kinds.empty()) {
     std::string list;
     for (const std::string& k : kinds) list += (list.empty() ? "" : ", ") + k;
-    ReportUnbuildableFieldKinds(path, list);
+    label_->ReportUnbuildableFieldKinds(path, list);
     return 0;
   }
 
   openedVersion_ = version;
   versionCount_ = count;
-  StringToLabelFormat(text.c_str(), -1, 0, 0, nullptr);
-  data_.formatDefined = 1;
+  label_->StringToLabelFormat(text.c_str(), -1, 0, 0, nullptr);
+  data_->formatDefined = 1;
 
-  data_.printerIndex = 0;
-  if (!GetDefaultPrinterPortEx(data_.rec)) {
-    if (!(workspace_ && workspace_->remoteStart) && (!gui_ || gui_->Send(guiif::kChoosePrinter, nullptr) != 1))
+  data_->printerIndex = 0;
+  if (!label_->GetDefaultPrinterPortEx(data_->rec)) {
+    if (!(Workspace() && Workspace()->remoteStart) && (!Gui() || Gui()->Send(guiif::kChoosePrinter, nullptr) != 1))
       return 0;
-    const clsPrinterConfig* config = SlotConfig(data_.printerIndex);
-    SetLabelPropText(labelprop::kPrinterName, config ? config->DriverName() : std::u16string());
+    const clsPrinterConfig* config = label_->SlotConfig(data_->printerIndex);
+    label_->SetLabelPropText(labelprop::kPrinterName, config ? config->DriverName() : std::u16string());
   }
-  if (const clsPrinterConfig* config = SlotConfig(data_.rec.printerNumber)) {
+  if (const clsPrinterConfig* config = label_->SlotConfig(data_->rec.printerNumber)) {
     char16_t name[kLabelSqliteOpenNameChars + 1] = {};
     ovn::CopyStringW(name, config->DriverName().c_str(), kLabelSqliteOpenNameChars);
     const std::u16string parameters = config->DriverParameters().substr(0, kParameterChars);
-    LoadPrinterDriverIfNeeded(name, LabelPropText(labelprop::kPrinterName).c_str(), parameters.c_str(), menu_, 1);
+    label_->LoadPrinterDriverIfNeeded(name, label_->LabelPropText(labelprop::kPrinterName).c_str(), parameters.c_str(), label_->LabelMenu(), 1);
   }
-  MultiUpResetPageState();
-  GetDefaultPrinterPortEx(data_.rec);
-  SetPrinterParametersEx(data_.rec);
-  SetPaperSizeToPrinter(data_.rec, &data_.extra);
-  data_.codePage = Printer().CodePage();
+  label_->MultiUpResetPageState();
+  label_->GetDefaultPrinterPortEx(data_->rec);
+  label_->SetPrinterParametersEx(data_->rec);
+  label_->SetPaperSizeToPrinter(data_->rec, &data_->extra);
+  data_->codePage = label_->Printer().CodePage();
   // The text was rebuilt from the file with its byte blocks in hex: nothing in it may name
   // a live block of this process.
-  StringToLabelFields(text.c_str(), 0);
-  data_.job.rewindMark = 1;
-  SetLabelFileName(path);
+  label_->StringToLabelFields(text.c_str(), 0);
+  data_->job.rewindMark = 1;
+  label_->SetLabelFileName(path);
   // The label is what the file holds: an open is no change (as for the binary form), so
   // that a save without change adds no version.
-  SetLabelModified(0);
+  label_->SetLabelModified(0);
   return 1;
 }
 
-int CLabel::SQLite_MainOpenLabelFile(const char16_t* path) {
+int LabelFileStore::SQLite_MainOpenLabelFile(const char16_t* path) {
   if (!path) return 0;
-  CAutoSave& autoSave = *autoSave_;
+  CAutoSave& autoSave = label_->AutoSave();
   recoveryOffered_ = 0;
   if (autoSave.IsOn() && !autoSave.IsSaving()) {
     // The requested file is what opens; a newer copy of an interrupted run is only offered.
@@ -247,20 +249,20 @@ int CLabel::SQLite_MainOpenLabelFile(const char16_t* path) {
     autoSave.vSetAutoSaveFileName(path);
   }
   if (!SQLite_DoMainOpenLabelFile(path)) return 0;
-  SetDoubleSidedLabel(Printer().PageSide(1) != 0);
+  label_->SetDoubleSidedLabel(label_->Printer().PageSide(1) != 0);
   return 1;
 }
 
-int CLabel::RawOpenLabelFile(const char16_t* path, int logFailure) {
+int LabelFileStore::RawOpenLabelFile(const char16_t* path, int logFailure) {
   int ok = 0;
   const int versions = SQLite_IsLabelFile(path, 0);
   if (versions > 0) {
     ok = SQLite_MainOpenLabelFile(path);
   } else if (versions == 0) {
-    int unicode = data_.file.unicodeFile;
-    ok = fileIO_->OpenLabel(path, unicode, menu_, 0) == 1 ? 1 : 0;
-    data_.file.unicodeFile = unicode;
+    int unicode = data_->file.unicodeFile;
+    ok = label_->FileIO().OpenLabel(path, unicode, label_->LabelMenu(), 0) == 1 ? 1 : 0;
+    data_->file.unicodeFile = unicode;
   }
-  if (!ok && logFailure && app_) app_->LogEvent(logevent::kInvalidLabelFormat, path);
+  if (!ok && logFailure && App()) App()->LogEvent(logevent::kInvalidLabelFormat, path);
   return ok;
 }

@@ -18,6 +18,7 @@
 #include "engine/label/files/DbFileIO.h"
 #include "engine/label/files/LabelFileWrite.h"
 #include "engine/label/model/FieldList.h"
+#include "engine/label/files/LabelFileStore.h"
 #include "engine/label/model/Label.h"
 #include "engine/label/files/LabelFileIO.h"
 #include "engine/label/files/PropText.h"
@@ -31,50 +32,50 @@ constexpr int kDefaultMaxVersions = 20;
 
 }  // namespace
 
-std::u16string CLabel::LanguageText(int number) {
+std::u16string LabelFileStore::LanguageText(int number) {
   char16_t text[512] = {};
-  if (workspace_) workspace_->Language().LoadTextString(number, text, 512);
+  if (Workspace()) Workspace()->Language().LoadTextString(number, text, 512);
   return text;
 }
 
-void CLabel::SQLite_DisplayOverwriteReleaseVersionError() {
-  if (gui_) gui_->DisplayErrorMessage(LanguageText(engtext::IDS_ERROROVERWRITERELEASE).c_str());
+void LabelFileStore::SQLite_DisplayOverwriteReleaseVersionError() {
+  if (Gui()) Gui()->DisplayErrorMessage(LanguageText(engtext::IDS_ERROROVERWRITERELEASE).c_str());
 }
 
-void CLabel::SQLite_DipslayLabelSaveAsError(const char16_t* name) {
-  if (gui_)
-    gui_->DisplayErrorMessage((LanguageText(engtext::IDS_ERRORDOWNGRADE) + u"\n\n" + (name ? name : u"")).c_str());
+void LabelFileStore::SQLite_DipslayLabelSaveAsError(const char16_t* name) {
+  if (Gui())
+    Gui()->DisplayErrorMessage((LanguageText(engtext::IDS_ERRORDOWNGRADE) + u"\n\n" + (name ? name : u"")).c_str());
 }
 
-int CLabel::SQLite_MainSaveLabelFile(const char16_t* path) {
+int LabelFileStore::SQLite_MainSaveLabelFile(const char16_t* path) {
   std::unique_ptr<SqliteLabelWrite> save = SQLite_PrepareSave(path);
   if (!save) return 0;
   save->Write();
   return SQLite_FinishSave(*save);
 }
 
-std::unique_ptr<SqliteLabelWrite> CLabel::SQLite_PrepareSave(const char16_t* path) {
+std::unique_ptr<SqliteLabelWrite> LabelFileStore::SQLite_PrepareSave(const char16_t* path) {
   if (!path || !*path) return nullptr;
-  RestoreVariableFields();
-  data_.file.unicodeFile = 1;
-  data_.file.utf8 = 1;
+  label_->RestoreVariableFields();
+  data_->file.unicodeFile = 1;
+  data_->file.utf8 = 1;
   auto save = std::make_unique<SqliteLabelWrite>();
-  save->file = dbFileIO_.get();
+  save->file = &File();
   save->path = path;
-  const tagINIFILE_SETUPDATA* s = setupBlock_;
+  const tagINIFILE_SETUPDATA* s = label_->GetSetupBlock();
   const bool versions = s && s->EnableLabelVersions;
   save->manual = versions && s->ManualLabelVersions;
   save->automatic = versions && !s->ManualLabelVersions;
   save->maxVersions = s && s->MaxLabelVersions > 0 ? s->MaxLabelVersions : kDefaultMaxVersions;
   save->openedVersion = openedVersion_;
-  save->modified = modified_ != 0;
-  save->format = LabelFormatText(2);
+  save->modified = label_->IsLabelModified() != 0;
+  save->format = label_->LabelFormatText(2);
   // Byte blocks go as references to copies in this process; the file stores their bytes.
-  save->fields = LabelFieldsText(2, 0);
+  save->fields = label_->LabelFieldsText(2, 0);
   // Fields saved for the first time get their rows' ids in the save's own transaction.
   int position = 0;
-  for (CField* f = fieldList_->FldGetFirstField(); !save->fields.empty() && f;
-       f = fieldList_->FldGetNextField(f), ++position) {
+  for (CField* f = label_->FieldList().FldGetFirstField(); !save->fields.empty() && f;
+       f = label_->FieldList().FldGetNextField(f), ++position) {
     if (!f->IsValidField() || f->GetFirstSaveId()) continue;
     save->unsaved.push_back(f);
     save->firstSave.numbers.push_back(position);
@@ -83,14 +84,14 @@ std::unique_ptr<SqliteLabelWrite> CLabel::SQLite_PrepareSave(const char16_t* pat
   return save;
 }
 
-int CLabel::SQLite_FinishSave(SqliteLabelWrite& save) {
+int LabelFileStore::SQLite_FinishSave(SqliteLabelWrite& save) {
   if (save.releasedKept) SQLite_DisplayOverwriteReleaseVersionError();
   if (save.unreadable) SQLite_DipslayLabelSaveAsError(save.path.c_str());
   if (!save.ok) return 0;
   // the label takes on what the file now holds only once the file is in place
   for (auto& [field, id] : save.ids) field->SetFirstSaveId(id);
   if (save.openedAfter) openedVersion_ = *save.openedAfter;
-  CAutoSave& autoSave = *autoSave_;
+  CAutoSave& autoSave = label_->AutoSave();
   if (autoSave.IsOn() && !autoSave.IsSaving()) {
     autoSave.vEraseAutoSaveFile();
     autoSave.vSetAutoSaveFileName(save.path.c_str());
@@ -98,19 +99,19 @@ int CLabel::SQLite_FinishSave(SqliteLabelWrite& save) {
   return 1;
 }
 
-std::unique_ptr<CLabelFileWrite> CLabel::PrepareSave(const char16_t* path, int unicode) {
-  if (sqliteLabelFiles_) return SQLite_PrepareSave(path);
-  return fileIO_->PrepareSave(path, unicode);
+std::unique_ptr<CLabelFileWrite> LabelFileStore::PrepareSave(const char16_t* path, int unicode) {
+  if (label_->IsSqliteLabelFiles()) return SQLite_PrepareSave(path);
+  return label_->FileIO().PrepareSave(path, unicode);
 }
 
-int CLabel::FinishSave(CLabelFileWrite& save) {
+int LabelFileStore::FinishSave(CLabelFileWrite& save) {
   if (auto* sqlite = dynamic_cast<SqliteLabelWrite*>(&save)) return SQLite_FinishSave(*sqlite);
-  if (auto* binary = dynamic_cast<BinaryLabelWrite*>(&save)) return fileIO_->FinishSave(*binary) == 0 ? 1 : 0;
+  if (auto* binary = dynamic_cast<BinaryLabelWrite*>(&save)) return label_->FileIO().FinishSave(*binary) == 0 ? 1 : 0;
   return 0;
 }
 
-int CLabel::IsInsideLabelFolder(const std::u16string& name, std::u16string* full) const {
-  const std::u16string folder = setupBlock_ ? std::u16string(setupBlock_->LabelDirectory) : std::u16string();
+int LabelFileStore::IsInsideLabelFolder(const std::u16string& name, std::u16string* full) const {
+  const std::u16string folder = label_->GetSetupBlock() ? std::u16string(label_->GetSetupBlock()->LabelDirectory) : std::u16string();
   if (folder.empty()) return 0;
   auto inside = plat::ResolveInside(plat::PathFromWide(folder), plat::Utf16ToUtf8(name));
   if (!inside) return 0;
@@ -118,31 +119,31 @@ int CLabel::IsInsideLabelFolder(const std::u16string& name, std::u16string* full
   return 1;
 }
 
-int CLabel::SaveCurrentLabel(int flag, const char* name) {
+int LabelFileStore::SaveCurrentLabel(int flag, const char* name) {
   std::u16string wanted = plat::Utf8ToUtf16(name ? name : "");
   if (wanted.size() > kLabelFileNameChars - 1) wanted.resize(kLabelFileNameChars - 1);
   std::u16string target;
   if (wanted.empty()) {
-    target = fileName_;
+    target = label_->GetLabelFileName();
   } else if (!IsInsideLabelFolder(wanted, &target)) {
     // Names come from remote clients too: only the label folder takes them.
     return 0;
   }
   if (target.empty() || target.size() > 520) return 0;
-  SetLabelFileName(target.c_str());
-  if (gui_ && gui_->HasHost()) {
+  label_->SetLabelFileName(target.c_str());
+  if (Gui() && Gui()->HasHost()) {
     tagHOSTBLOCK block;
     block.w[0] = static_cast<HostWord>(flag);
-    block.w[1] = reinterpret_cast<HostWord>(fileName_);
+    block.w[1] = reinterpret_cast<HostWord>(label_->GetLabelFileName());
     // the host saves; its answer is the result the requester hears
-    return gui_->Send(guiif::kSaveLabel, &block) ? 1 : 0;
+    return Gui()->Send(guiif::kSaveLabel, &block) ? 1 : 0;
   }
   int ok = 0;
-  if (sqliteLabelFiles_) {
-    ok = SQLite_MainSaveLabelFile(fileName_);
+  if (label_->IsSqliteLabelFiles()) {
+    ok = SQLite_MainSaveLabelFile(label_->GetLabelFileName());
   } else {
-    ok = fileIO_->SaveLabelToFile(fileName_, data_.file.unicodeFile) == 0 ? 1 : 0;
+    ok = label_->FileIO().SaveLabelToFile(label_->GetLabelFileName(), data_->file.unicodeFile) == 0 ? 1 : 0;
   }
-  if (ok) SetLabelModified(0);
+  if (ok) label_->SetLabelModified(0);
   return ok;
 }

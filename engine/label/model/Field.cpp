@@ -7,7 +7,6 @@
 #include "engine/core/setup/SetupBlock.h"
 #include "engine/core/util/WideText.h"
 #include "engine/core/graphics/Rotate.h"
-#include "engine/label/files/FieldClip.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/label/model/Label.h"
 #include "engine/printing/driver/LabelDriver.h"
@@ -193,19 +192,6 @@ void CField::MakeContentFromOther(char16_t* content, const char16_t* mask, const
 }
 // The kinds that size only one way freeze the other change; the base sizes both ways.
 int CField::FieldSizeWithMouse_GetFixedRatioAndSizeDirection(int*, int*) { return 0; }
-
-plat::HGLOBAL CField::FieldMakeClipLongDataField(long* size) {
-  if (size) *size = 0;
-  if (!rec_.dataObject || !plat::GlobalIsLive(rec_.dataObject)) return nullptr;
-  plat::HGLOBAL copy = plat::GlobalAlloc(plat::GHND, plat::GlobalSize(rec_.dataObject));
-  if (!copy) return nullptr;
-  const void* in = plat::GlobalLock(rec_.dataObject);
-  void* out = plat::GlobalLock(copy);
-  if (in && out) std::memcpy(out, in, plat::GlobalSize(copy));
-  plat::GlobalUnlock(copy);
-  plat::GlobalUnlock(rec_.dataObject);
-  return fieldclip::MakeTxtBarCommon(copy, size);
-}
 
 int CField::CalcNewOrientRotate() {
   int r = (rec_.rotation + 1) % 4;  // keeps the sign of a free-angle word

@@ -8,6 +8,7 @@
 
 #include "PrinterDrivers/framework/codes/Capabilities.h"
 #include "PrinterDrivers/framework/codes/DriverCodes.h"
+#include "engine/core/autosave/AutoSave.h"
 #include "engine/core/hostif/HostCodes.h"
 #include "engine/label/barcode/BarUtils.h"
 #include "engine/label/control/PendingPicture.h"
@@ -28,14 +29,11 @@
 #include "engine/core/view/MappingMode.h"
 #include "engine/core/view/Units.h"
 #include "engine/core/workspace/Workspace.h"
-#include "engine/label/files/DbFileIO.h"
 #include "engine/label/content/Depend.h"
 #include "engine/label/model/Field.h"
 #include "engine/label/model/FieldList.h"
 #include "engine/printing/driver/LabelDriver.h"
-#include "engine/label/model/LabelAutoSaveSite.h"
 #include "engine/label/content/LabelDbValues.h"
-#include "engine/label/files/LabelFileIO.h"
 #include "engine/label/model/LabelMembers.h"
 #include "engine/label/control/LabelRemoteLink.h"
 #include "engine/label/content/NewDb.h"
@@ -81,7 +79,7 @@ CLabel::CLabel(CGuiIf* gui, CAppIf* app, CWorkspace* workspace, CSetupData* setu
   // The member objects first; a failing one unwinds those built before it.
   printLabel_ = MakeLabelJob(this, &data_);
   dualPage_ = std::make_unique<CDualPage>(this);
-  autoSave_ = std::make_unique<CAutoSave>(std::make_unique<CLabelAutoSaveSite>(this), setupBlock_);
+  autoSave_ = std::make_unique<CAutoSave>(MakeLabelAutoSaveSite(this), setupBlock_);
   mapping_ = std::make_unique<CMappingMode>(&view_, this);
   units_ = std::make_unique<CUnits>(this);
   ttFont_ = std::make_unique<CTTfont>(this, nullptr);
@@ -98,7 +96,8 @@ CLabel::CLabel(CGuiIf* gui, CAppIf* app, CWorkspace* workspace, CSetupData* setu
   multiLine_ = std::make_unique<CMultiLineData>(this, &data_);
   boarder_ = std::make_unique<CFieldBoarder>(this, &data_);
   ean128_ = std::make_unique<CEan128>(this, &data_);
-  fileIO_ = std::make_unique<CFileIO>(this, &data_);
+  files_ = MakeLabelFileStore(this, &data_);
+  binding_ = MakeLabelPrinterBinding(this, &data_);
 
   if (gui_) gui_->NotifyLabelCreated(this);
   if (app_) app_->NotifyLabelCreated(this);
@@ -131,9 +130,7 @@ CLabel::CLabel(CGuiIf* gui, CAppIf* app, CWorkspace* workspace, CSetupData* setu
   ownColors_[0] = ownColors_[1] = ownColors_[2] = 255;
   menu_ = app_ ? reinterpret_cast<void*>(app_->Send(appif::kLabelMenu, nullptr)) : nullptr;
 
-  dbFileIO_ = std::make_unique<CDbFileIO>(
-      this, workspace_ ? &workspace_->SqlEngine() : nullptr, CDbFileIO::kFileVersion, u"" OVN_PROGRAM_VERSION,
-      workspace_ ? workspace_->Get_SQLite_LabelPassword() : u"", workspace_ ? workspace_->sqliteLabelFilesWithoutKey : 0);
+  dbFileIO_ = MakeLabelDbFile(this);
   fileName_[0] = 0;
   variablesIO_ = std::make_unique<CLabelVariablesIO>(this, &variables_, workspace_);
   opened_ = 0;

@@ -21,7 +21,7 @@
 #include "engine/printing/driver/LabelAnswers.h"
 #include "engine/label/model/LastUsedSettings.h"
 #include "engine/label/model/LabelData.h"
-#include "engine/label/files/LabelFileForm.h"
+#include "engine/label/model/LabelMembers.h"
 #include "engine/label/model/LabelRecords.h"
 #include "platform/memory/GlobalMem.h"
 
@@ -37,7 +37,9 @@ class ILabelJob;
 class CDualPage;
 class CAutoSave;
 class CLabelFileWrite;
-class SqliteLabelWrite;
+class LabelFileStore;
+class LabelPrinterBinding;
+struct tagLABEL_NEW_FILE;
 class CMappingMode;
 class CUnits;
 class CTTfont;
@@ -103,6 +105,8 @@ class CLabel : public ILabel,
   CWorkspace* GetWorkspace() const override { return workspace_; }
   CSetupData* GetSetupData() const override { return setup_; }
   tagINIFILE_SETUPDATA* GetSetupBlock() const { return setupBlock_; }
+  // The host's label menu, handed on to the driver loads and dialogs.
+  void* LabelMenu() const { return menu_; }
   tagLABEL_VIEW& View() override { return view_; }
   tagLABEL_DATA& Data() { return data_; }
   tagLABEL_NEW& Record() { return data_.rec; }
@@ -118,7 +122,7 @@ class CLabel : public ILabel,
   CSrvExtProg& SrvExtProg() { return *srvExtProg_; }
   // Database field values and the test value shown without a database.
   CLabelDbValues& DbValues() { return *dbValues_; }
-  CFileIO& FileIO() { return *fileIO_; }
+  CFileIO& FileIO();
   CMultiLineData& MultiLineData() { return *multiLine_; }
   CAutoSave& AutoSave() { return *autoSave_; }
   CLabelVariablesIO& VariablesIO() { return *variablesIO_; }
@@ -178,11 +182,10 @@ class CLabel : public ILabel,
   }
   void SetPrinterParamRecordMode(int on) { printerParamRecordMode_ = on; }
 
-  // --- Printer binding (LabelPrinter.cpp) ---
-  // Binds the record's driver; 1 bound, 0 not (the previous driver stays, the record names it).
+  // --- Printer binding: forwarders to Binding() (printer/LabelPrinterBinding.h) ---
+  LabelPrinterBinding& Binding();
   int NewLabelPrinterEx(void* window, tagLABEL_NEW& record, int* changed, void* menu);
   void DisplayLoadDriverError(const char16_t* driverName);
-  // Equal ignoring case, or equal once an "L" is put in front of the one without it.
   static int PrinterDriverTheSame(const char16_t* a, const char16_t* b);
   int SendCountryCodeToDriver(unsigned char code);
   int SendCountryCodeToDriverEx(unsigned char code) { return SendCountryCodeToDriver(code); }
@@ -191,8 +194,8 @@ class CLabel : public ILabel,
   void SetDriverParameters() { SetDriverParametersEx(data_.rec); }
   void SetDriverParametersEx(tagLABEL_NEW& record);
   void SetPrinterParametersEx(tagLABEL_NEW& record);
-  void GetDefaultPortForLabel(char16_t* out, int size) { DefaultForLabel(out, size, true); }
-  void GetDefaultDriverForLabel(char16_t* out, int size) { DefaultForLabel(out, size, false); }
+  void GetDefaultPortForLabel(char16_t* out, int size);
+  void GetDefaultDriverForLabel(char16_t* out, int size);
   void UpdateBarControl(tagLABEL_NEW& record);
   void SetPaperSizeToPrinter(const tagLABEL_NEW& record, const tagLABEL_EXTRAINFO* extra);
   std::uint32_t GetPrinterCapabilites();
@@ -203,6 +206,8 @@ class CLabel : public ILabel,
   unsigned char GetWhiteColorIndex();
   unsigned char GetColorIndexFromRGB(std::uint32_t rgb, int prePrinted);
   void SetBitmapColorFlag(unsigned char flag);
+  // A rectangle in label units in the driver's dots (the same without a driver).
+  void ActualToPrinterRect(const RECT& in, RECT& out);
   int IsPrinterLocked() const { return printerLocked_; }
   void SetPrinterLocked(int locked) { printerLocked_ = locked; }
   void BlockSendingFieldNamesToDriver(int block) { blockFieldNames_ = block; }
@@ -233,7 +238,7 @@ class CLabel : public ILabel,
   int GetAfterPrintErrorListFromDriver(char16_t* buffer);
   int isWinPrinter();
   void EnableStopPrintMenu(void* window);
-  const clsPrinterConfig* GetPrinterConfig() const { return ValidPrinterConfig(); }
+  const clsPrinterConfig* GetPrinterConfig() const;
   int GetPrinterCodePage();
   void MakeNextPrintJobTheFirst();
   // The notice to the program that drives the label (at most 500 bytes of ANSI text).
@@ -593,14 +598,6 @@ class CLabel : public ILabel,
   int IsSqliteLabelFiles() const { return sqliteLabelFiles_; }
   void SetAutoSaveInterval(int minutes) override { autoSaveMinutes_ = minutes; }
   int AdjustPrinterIndex(unsigned char& printerNumber, char16_t* driverName);
-  // The 36-byte file form of the label record; reading checks the printer number.
-  static void CopyLabelFormatFromMemoryToFile(tagLABEL_NEW_FILE& file, const tagLABEL_NEW& record);
-  void CopyLabelFormatFromFileToMemory(tagLABEL_NEW& record, const tagLABEL_NEW_FILE& file);
-  // The extra settings and their file form; the password goes as UTF-8 when `utf8` is set.
-  static void CopyExtraInfoFromFileFormatToInternal(tagLABEL_EXTRAINFO& extra, const tagLBL_LABEL_EXTRAINFO& file,
-                                                    int utf8);
-  static void CopyExtraInfoFromInternalToFileFormat(tagLBL_LABEL_EXTRAINFO& file, const tagLABEL_EXTRAINFO& extra,
-                                                    int utf8);
   // The label's own colour table (its first entry white).
   const unsigned char* OwnColorTable() const { return ownColors_; }
   int GetCurrentHead() const { return currentHead_; }
@@ -714,54 +711,39 @@ class CLabel : public ILabel,
   // The number of print heads (colours) the driver reports, sub-code 92.
   int HeadCount();
 
-  // --- Opening and saving label files (LabelSqliteOpen.cpp, LabelSqliteSave.cpp) ---
-  // Opens a SQLite label file: the newest version, or the released one where manual
-  // versions ask for it; 1 opened, 0 not (the label keeps what it had).
+  // --- Opening and saving label files: forwarders to Files() (files/LabelFileStore.h) ---
+  LabelFileStore& Files();
   int SQLite_MainOpenLabelFile(const char16_t* path);
-  // Saves as a new version or over the newest one; 1 only when the file holds the label.
   int SQLite_MainSaveLabelFile(const char16_t* path);
-  // The save of either form (SQLite label files on or off; unicode for the binary form) in
-  // the steps of LabelFileWrite.h: what the file takes, copied from the label (null when
-  // the name is empty); its Write, which touches nothing of the label or of the engine's
-  // shared state; then the label taking on what the file now holds, 1 when it was written.
   std::unique_ptr<CLabelFileWrite> PrepareSave(const char16_t* path, int unicode);
   int FinishSave(CLabelFileWrite& save);
-  // The number of versions of a usable SQLite label file at path; 0 otherwise or when SQLite
-  // label files are off; -1 for a database refused as a label file (its reason reported).
   int SQLite_IsLabelFile(const char16_t* path, int upgrade);
   int SQLite_IsOKfile(const char16_t* path, int flag);
   void SQLite_ReloadLabelVariables();
   void SQLite_DisplayOverwriteReleaseVersionError();
   void SQLite_DipslayLabelSaveAsError(const char16_t* name);
-  // Writes the configuration of the label's printer as "PRINTERCONFIG" into the open file.
   int SavePrinterConfigInLabelFile();
-  // What that writes (nothing when the label's printer is not a configured slot), and the
-  // writing of it into a file.
   std::optional<std::u16string> PrinterConfigForLabelFile() const;
   static int WritePrinterConfig(CDbFileIO& file, const std::u16string& json);
   int SQLite_LoadPrinterConfigFromLabelFile();
-  // Escapes every character JSON does not allow raw (and "/").
   static std::string EscapeStringToJson(const char* text);
-  // The ten members of a configuration as one JSON object, and back: null when the text is
-  // no JSON object or any member is missing or of another type.
   static std::u16string PrinterConfigJson(const clsPrinterConfig& config);
   static std::unique_ptr<clsPrinterConfig> PrinterConfigFromJson(std::u16string_view text);
-  // Either file form by name; logFailure writes event 2 to the action log on failure.
   int RawOpenLabelFile(const char16_t* path, int logFailure = 1);
-  // The host's save command under a UTF-8 name: empty for the label's own file, a name
-  // without a folder goes into the label folder; a name that leads outside the label folder
-  // is refused (0).
   int SaveCurrentLabel(int flag, const char* name);
-  // Whether name (relative to the label folder, or absolute) lies inside the label folder;
-  // full gets the resolved path.
   int IsInsideLabelFolder(const std::u16string& name, std::u16string* full) const;
-  int GetOpenedVersion() const { return openedVersion_; }
-  int GetVersionCount() const { return versionCount_; }
-  const clsPrinterConfig* FilePrinterConfig() const { return filePrinterConfig_.get(); }
-  int GetMatchedPrinter() const { return matchedPrinter_; }
-  // After an open: a newer automatic-save copy of the file exists, for the host to offer.
-  int SQLite_RecoveryOffered() const { return recoveryOffered_; }
+  int GetOpenedVersion() const;
+  int GetVersionCount() const;
+  const clsPrinterConfig* FilePrinterConfig() const;
+  int GetMatchedPrinter() const;
+  int SQLite_RecoveryOffered() const;
   int IsOperatorMode();
+  static void CopyLabelFormatFromMemoryToFile(tagLABEL_NEW_FILE& file, const tagLABEL_NEW& record);
+  void CopyLabelFormatFromFileToMemory(tagLABEL_NEW& record, const tagLABEL_NEW_FILE& file);
+  static void CopyExtraInfoFromFileFormatToInternal(tagLABEL_EXTRAINFO& extra, const tagLBL_LABEL_EXTRAINFO& file,
+                                                    int utf8);
+  static void CopyExtraInfoFromInternalToFileFormat(tagLBL_LABEL_EXTRAINFO& file, const tagLABEL_EXTRAINFO& extra,
+                                                    int utf8);
 
   // --- Initialisation, lookup and host notices ---
   int InitializeLabel(int logFailures, const tagBASIC_LABEL_DATA* data) override;
@@ -849,12 +831,6 @@ class CLabel : public ILabel,
   void ReadFirstPassLine(int id, std::int32_t number, const std::u16string& text, int slotGiven, void* menu,
                          bool& offsetsRead);
   void ReadSecondPassLine(int id, std::int32_t number, const std::u16string& text, DriverAnswers& ask);
-  int SQLite_DoMainOpenLabelFile(const char16_t* path);
-  std::unique_ptr<SqliteLabelWrite> SQLite_PrepareSave(const char16_t* path);
-  int SQLite_FinishSave(SqliteLabelWrite& save);
-  int MatchFilePrinter(const char16_t* path, bool& closed);
-  int ChooseVersionToOpen(int count);
-  std::u16string LanguageText(int number);
   void TellHostsSelectionCleared();
   void RecordUndo(int kind, CField* field, int grouped);
   void LocNewLabelSizeExEx(int setViewMode, int viewMode);
@@ -863,10 +839,6 @@ class CLabel : public ILabel,
   void SendGui(int code);
   bool SeveralSelected(CField* main);
   void AnnounceLabelTurn();
-  const clsPrinterConfig* ValidPrinterConfig() const;
-  void DefaultForLabel(char16_t* out, int size, bool port);
-  void ActualToPrinterRect(const RECT& in, RECT& out);
-  unsigned char ColorIndexOf(BYTE r, BYTE g, BYTE b);
   void AfterAlignment();
   int MainLabelPaint(HDC dc, RECT area, int count, int drawUnselected, int drawSelected);
   void DrawLabelPaperAndColRow(HDC dc);
@@ -907,13 +879,14 @@ class CLabel : public ILabel,
   std::unique_ptr<CMultiLineData> multiLine_;
   std::unique_ptr<CFieldBoarder> boarder_;
   std::unique_ptr<CEan128> ean128_;
-  std::unique_ptr<CFileIO> fileIO_;
+  std::unique_ptr<CLabelMember> files_;
+  std::unique_ptr<CLabelMember> binding_;
   std::unique_ptr<CGuiIf> gui_;
   CAppIf* app_;
   std::unique_ptr<CFieldList> fieldList_;
   std::unique_ptr<CLabelUndoSite> undoSite_;
   std::unique_ptr<CUndoRedo> undo_;
-  std::unique_ptr<CDbFileIO> dbFileIO_;
+  std::unique_ptr<CDbFileIO, DbFileDelete> dbFileIO_;
   int writingFieldNumber_ = 0;
   int readingOwnPropText_ = 0;
   std::vector<CLabelVariable*> variables_;
@@ -1001,11 +974,6 @@ class CLabel : public ILabel,
   int longCount_ = 0;
   int longCapacity_ = 0;
   int headCount_ = 0;
-  int openedVersion_ = -1;
-  int versionCount_ = 0;
-  int matchedPrinter_ = -1;
-  int recoveryOffered_ = 0;
-  std::unique_ptr<clsPrinterConfig> filePrinterConfig_;
   tagLABEL_NEW defaultsRecord_{};
   tagLABEL_EXTRAINFO defaultsExtra_{};
   std::function<int(int)> dbConversationQuery_;

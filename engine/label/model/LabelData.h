@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/label/files/LabelFileSettings.h"
+#include "engine/label/model/LabelFileSettings.h"
 #include "engine/label/model/LabelRecords.h"
 #include "engine/label/printer/PrintJobState.h"
 #include "engine/label/control/RemoteMarks.h"

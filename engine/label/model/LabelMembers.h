@@ -1,13 +1,15 @@
 // The per-label objects that work on a label and reach back through it. Each is given the
-// label and its data block; the ones built here are still empty and grow with the parts
-// of the label that use them.
+// label and its data block; the label owns them and keeps its old names for what they do.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/memory/GlobalMem.h"
 
+class CDbFileIO;
 class CLabel;
+class IAutoSaveSite;
 struct tagLABEL_DATA;
 
 class CLabelMember {
@@ -21,3 +23,13 @@ class CLabelMember {
   CLabel* label_;
   tagLABEL_DATA* data_;
 };
+
+// The parts of the label kept by the rooms above the model, each made (and the SQLite file
+// deleted) by its own room, so that the model includes none of their headers.
+std::unique_ptr<CLabelMember> MakeLabelFileStore(CLabel* label, tagLABEL_DATA* data);
+std::unique_ptr<CLabelMember> MakeLabelPrinterBinding(CLabel* label, tagLABEL_DATA* data);
+struct DbFileDelete {
+  void operator()(CDbFileIO* file) const;
+};
+std::unique_ptr<CDbFileIO, DbFileDelete> MakeLabelDbFile(CLabel* label);
+std::unique_ptr<IAutoSaveSite> MakeLabelAutoSaveSite(CLabel* label);

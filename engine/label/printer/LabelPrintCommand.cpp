@@ -90,7 +90,7 @@ int CLabel::TestPrint(void* menu) {
   GetDefaultPrinterPortEx(data_.rec);
   unsigned char charTable = 0;
   char16_t driver[kDriverChars + 1] = {}, parameters[kDriverChars + 1] = {}, port[kDriverChars + 1] = {};
-  const clsPrinterConfig* config = ValidPrinterConfig();
+  const clsPrinterConfig* config = GetPrinterConfig();
   if (config) {
     charTable = config->GetCharTable();
     config->GetDriverName(driver, kDriverChars);
@@ -155,7 +155,7 @@ void CLabel::EnableStopPrintMenu(void* window) {
   if (!window) return;
   GetDefaultPrinterPortEx(data_.rec);
   char16_t port[kDriverChars + 1] = {};
-  if (const clsPrinterConfig* config = ValidPrinterConfig()) config->GetPort(port, kDriverChars);
+  if (const clsPrinterConfig* config = GetPrinterConfig()) config->GetPort(port, kDriverChars);
 }
 
 int CLabel::GetPrinterCodePage() {

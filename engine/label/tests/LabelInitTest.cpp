@@ -9,6 +9,7 @@
 #include "engine/core/setup/SetupData.h"
 #include "engine/core/util/WideText.h"
 #include "engine/core/workspace/Workspace.h"
+#include "engine/label/files/LabelFileForm.h"
 #include "engine/label/files/LabelPassword.h"
 #include "platform/text/Codepage.h"
 #include "engine/label/tests/LabelSetupFolder.h"

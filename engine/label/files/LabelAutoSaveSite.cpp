@@ -1,4 +1,4 @@
-#include "engine/label/model/LabelAutoSaveSite.h"
+#include "engine/label/files/LabelAutoSaveSite.h"
 
 #include "engine/label/model/Label.h"
 #include "engine/label/files/LabelFileIO.h"
