@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -198,6 +199,8 @@ void PutSpans(QRgb* line, qsizetype pitch, int rows, const int* xs, std::size_t 
     PutSpans<W, 8>(line, pitch, xs, n, c);
   else if (rows == 4)
     PutSpans<W, 4>(line, pitch, xs, n, c);
+  else if (rows == 2)
+    PutSpans<W, 2>(line, pitch, xs, n, c);
   else
     PutSpans<W, 1>(line, pitch, xs, n, c);
 }
@@ -223,6 +226,25 @@ void FillSolidRects(DeviceContext& dc, std::vector<QRect>& rects, const Brush& b
   };
   std::vector<int> xs;
   std::vector<Widths> widths;
+  std::vector<QRgb> before;  // a group's first row as it was
+  // the group's entry in `widths` of each narrow width, -1 for none yet: looked up directly,
+  // not searched, as every rectangle is placed by it twice
+  constexpr int kDirect = 64;
+  std::array<int, kDirect> slotOf;
+  slotOf.fill(-1);
+  const auto slot = [&](int w) -> std::size_t {
+    if (w < kDirect) {
+      if (slotOf[std::size_t(w)] < 0) {
+        slotOf[std::size_t(w)] = int(widths.size());
+        widths.push_back({w, 0, 0});
+      }
+      return std::size_t(slotOf[std::size_t(w)]);
+    }
+    auto found = std::find_if(widths.begin(), widths.end(), [w](const Widths& x) { return x.width == w; });
+    if (found != widths.end()) return std::size_t(found - widths.begin());
+    widths.push_back({w, 0, 0});
+    return widths.size() - 1;
+  };
   for (std::size_t i = 0; i < rects.size();) {
     std::size_t j = i + 1;
     while (j < rects.size() && rects[j].top() == rects[i].top() && rects[j].bottom() == rects[i].bottom()) ++j;
@@ -231,16 +253,43 @@ void FillSolidRects(DeviceContext& dc, std::vector<QRect>& rects, const Brush& b
       i = j;
       continue;
     }
-    // The group's left edges by width (a symbol has a few widths): counted, then placed.
-    widths.clear();
+    const int top = rects[i].top(), bottom = rects[i].bottom();
+    // Where the spans cover much of the group's extent (a symbol's rows), the first row is
+    // drawn and copied to each row below that held the same pixels as it did: the result
+    // of drawing the spans there. A row that differed gets the spans of its own.
+    int extentLeft = rects[i].left(), extentRight = rects[i].right();
+    long long covered = 0;
     for (std::size_t k = i; k < j; ++k) {
-      const int w = rects[k].width();
-      auto found = std::find_if(widths.begin(), widths.end(), [w](const Widths& x) { return x.width == w; });
-      if (found == widths.end())
-        widths.push_back({w, 0, 1});
-      else
-        ++found->count;
+      extentLeft = std::min(extentLeft, rects[k].left());
+      extentRight = std::max(extentRight, rects[k].right());
+      covered += rects[k].width();
     }
+    const int extent = extentRight - extentLeft + 1;
+    if (bottom > top && covered * 4 >= extent) {
+      const auto spansOfRow = [&](int y) {
+        QRgb* line = reinterpret_cast<QRgb*>(bits + stride * y);
+        for (std::size_t k = i; k < j; ++k) std::fill_n(line + rects[k].left(), rects[k].width(), c);
+      };
+      const std::size_t bytes = std::size_t(extent) * sizeof(QRgb);
+      const uchar* first = bits + stride * top + std::size_t(extentLeft) * sizeof(QRgb);
+      before.assign(reinterpret_cast<const QRgb*>(first), reinterpret_cast<const QRgb*>(first) + extent);
+      spansOfRow(top);
+      for (int y = top + 1; y <= bottom; ++y) {
+        uchar* row = bits + stride * y + std::size_t(extentLeft) * sizeof(QRgb);
+        if (std::memcmp(row, before.data(), bytes) == 0)
+          std::memcpy(row, first, bytes);
+        else
+          spansOfRow(y);
+      }
+      i = j;
+      continue;
+    }
+    // Otherwise the group's left edges by width (a symbol has a few widths): counted, then
+    // placed, so that each width is a loop of fixed-size stores.
+    for (const Widths& w : widths)
+      if (w.width < kDirect) slotOf[std::size_t(w.width)] = -1;
+    widths.clear();
+    for (std::size_t k = i; k < j; ++k) ++widths[slot(rects[k].width())].count;
     std::size_t at = 0;
     for (Widths& w : widths) {
       w.first = at;
@@ -249,16 +298,15 @@ void FillSolidRects(DeviceContext& dc, std::vector<QRect>& rects, const Brush& b
     }
     xs.resize(at);
     for (std::size_t k = i; k < j; ++k) {
-      const int w = rects[k].width();
-      Widths& group = *std::find_if(widths.begin(), widths.end(), [w](const Widths& x) { return x.width == w; });
+      Widths& group = widths[slot(rects[k].width())];
       xs[group.first + group.count++] = rects[k].left();
     }
-    // bottom up, eight or four rows at a time: the rows last drawn before (a background
+    // bottom up, eight, four or two rows at a time: the rows last drawn before (a background
     // filled downward) are likelier still in the cache at the bottom
     const qsizetype pitch = stride / qsizetype(sizeof(QRgb));
-    for (int y = rects[i].bottom(); y >= rects[i].top();) {
-      const int left = y - rects[i].top() + 1;
-      const int rows = left >= 8 ? 8 : left >= 4 ? 4 : 1;
+    for (int y = bottom; y >= top;) {
+      const int left = y - top + 1;
+      const int rows = left >= 8 ? 8 : left >= 4 ? 4 : left >= 2 ? 2 : 1;
       QRgb* line = reinterpret_cast<QRgb*>(bits + stride * (y - rows + 1));
       for (const Widths& w : widths) {
         const int* at = xs.data() + w.first;
