@@ -205,6 +205,48 @@ void PutSpans(QRgb* line, qsizetype pitch, int rows, const int* xs, std::size_t 
     PutSpans<W, 1>(line, pitch, xs, n, c);
 }
 
+// Spans [x0, x1) of one colour on the rows [y0, y1), already inside the surface and the
+// clip, covering much of their extent (a symbol's row of bars): the first row is drawn and
+// copied to each row below that held the same pixels as it did, which is the result of
+// drawing the spans there; a row that differed gets the spans of its own.
+struct RowSpan {
+  int x0, x1;
+};
+
+bool CoversItsRows(const std::vector<RowSpan>& spans, int rows, int& left, int& right) {
+  if (rows < 2 || spans.size() < 2) return false;
+  left = spans.front().x0;
+  right = spans.front().x1;
+  long long covered = 0;
+  for (const RowSpan& s : spans) {
+    left = std::min(left, s.x0);
+    right = std::max(right, s.x1);
+    covered += s.x1 - s.x0;
+  }
+  return covered * 4 >= right - left;
+}
+
+void CopiedRows(uchar* bits, qsizetype stride, int y0, int y1, const std::vector<RowSpan>& spans, int left, int right,
+                QRgb c, std::vector<char>& alike) {
+  const auto spansOfRow = [&](int y) {
+    QRgb* line = reinterpret_cast<QRgb*>(bits + stride * y);
+    for (const RowSpan& s : spans) std::fill(line + s.x0, line + s.x1, c);
+  };
+  const std::size_t bytes = std::size_t(right - left) * sizeof(QRgb);
+  const uchar* first = bits + stride * y0 + std::size_t(left) * sizeof(QRgb);
+  // which rows hold what the first one holds, before it is drawn
+  alike.assign(std::size_t(y1 - y0), 0);
+  for (int y = y0 + 1; y < y1; ++y)
+    alike[std::size_t(y - y0)] = std::memcmp(bits + stride * y + std::size_t(left) * sizeof(QRgb), first, bytes) == 0;
+  spansOfRow(y0);
+  for (int y = y0 + 1; y < y1; ++y) {
+    if (alike[std::size_t(y - y0)])
+      std::memcpy(bits + stride * y + std::size_t(left) * sizeof(QRgb), first, bytes);
+    else
+      spansOfRow(y);
+  }
+}
+
 // Rectangles of one solid colour copied onto the pixels, already inside the surface and a
 // clip of one rectangle. Those sharing their rows are filled a row at a time, their spans
 // grouped by width so that each width is a loop of fixed-size stores: one pass along each
@@ -226,7 +268,8 @@ void FillSolidRects(DeviceContext& dc, std::vector<QRect>& rects, const Brush& b
   };
   std::vector<int> xs;
   std::vector<Widths> widths;
-  std::vector<QRgb> before;  // a group's first row as it was
+  std::vector<char> alike;  // which of a group's rows held what its first did
+  std::vector<RowSpan> spans;
   // the group's entry in `widths` of each narrow width, -1 for none yet: looked up directly,
   // not searched, as every rectangle is placed by it twice
   constexpr int kDirect = 64;
@@ -254,33 +297,11 @@ void FillSolidRects(DeviceContext& dc, std::vector<QRect>& rects, const Brush& b
       continue;
     }
     const int top = rects[i].top(), bottom = rects[i].bottom();
-    // Where the spans cover much of the group's extent (a symbol's rows), the first row is
-    // drawn and copied to each row below that held the same pixels as it did: the result
-    // of drawing the spans there. A row that differed gets the spans of its own.
-    int extentLeft = rects[i].left(), extentRight = rects[i].right();
-    long long covered = 0;
-    for (std::size_t k = i; k < j; ++k) {
-      extentLeft = std::min(extentLeft, rects[k].left());
-      extentRight = std::max(extentRight, rects[k].right());
-      covered += rects[k].width();
-    }
-    const int extent = extentRight - extentLeft + 1;
-    if (bottom > top && covered * 4 >= extent) {
-      const auto spansOfRow = [&](int y) {
-        QRgb* line = reinterpret_cast<QRgb*>(bits + stride * y);
-        for (std::size_t k = i; k < j; ++k) std::fill_n(line + rects[k].left(), rects[k].width(), c);
-      };
-      const std::size_t bytes = std::size_t(extent) * sizeof(QRgb);
-      const uchar* first = bits + stride * top + std::size_t(extentLeft) * sizeof(QRgb);
-      before.assign(reinterpret_cast<const QRgb*>(first), reinterpret_cast<const QRgb*>(first) + extent);
-      spansOfRow(top);
-      for (int y = top + 1; y <= bottom; ++y) {
-        uchar* row = bits + stride * y + std::size_t(extentLeft) * sizeof(QRgb);
-        if (std::memcmp(row, before.data(), bytes) == 0)
-          std::memcpy(row, first, bytes);
-        else
-          spansOfRow(y);
-      }
+    spans.clear();
+    for (std::size_t k = i; k < j; ++k) spans.push_back({rects[k].left(), rects[k].right() + 1});
+    int spanLeft = 0, spanRight = 0;
+    if (CoversItsRows(spans, bottom - top + 1, spanLeft, spanRight)) {
+      CopiedRows(bits, stride, top, bottom + 1, spans, spanLeft, spanRight, c, alike);
       i = j;
       continue;
     }
@@ -554,6 +575,42 @@ int FillRects(HDC dcArg, const RECT* rects, int count, HBRUSH brushArg) {
   const bool shifted =
       !world && st.vExt.cx == st.wExt.cx && st.wExt.cx && st.vExt.cy == st.wExt.cy && st.wExt.cy && !drawable.isEmpty();
   const int shiftX = st.vOrg.x - st.wOrg.x, shiftY = st.vOrg.y - st.wOrg.y;
+  if (shifted) {
+    // Rectangles on the same rows that follow each other (a symbol's row of bars) met with
+    // the drawable area in one pass; where they cover their rows they are drawn there and
+    // then, the others are left to the grouping below (a solid fill is the same in any order).
+    QImage* img = dc->Surface();
+    uchar* bits = img->bits();
+    const qsizetype stride = img->bytesPerLine();
+    const QRgb c = ToRgb(dc->Realize(brush->lb.lbColor));
+    const int left = drawable.left(), right = drawable.right() + 1, top = drawable.top(), bottom = drawable.bottom() + 1;
+    std::vector<RowSpan> spans;
+    std::vector<char> alike;
+    for (int i = 0; i < count;) {
+      const LONG t = std::min(rects[i].top, rects[i].bottom), b = std::max(rects[i].top, rects[i].bottom);
+      int j = i + 1;
+      while (j < count && std::min(rects[j].top, rects[j].bottom) == t && std::max(rects[j].top, rects[j].bottom) == b)
+        ++j;
+      const int y0 = std::max(int(t) + shiftY, top), y1 = std::min(int(b) + shiftY, bottom);
+      if (y0 < y1) {
+        spans.clear();
+        for (int k = i; k < j; ++k) {
+          const RECT& r = rects[k];
+          const int x0 = std::max(int(std::min(r.left, r.right)) + shiftX, left);
+          const int x1 = std::min(int(std::max(r.left, r.right)) + shiftX, right);
+          if (x0 < x1) spans.push_back({x0, x1});
+        }
+        int spanLeft = 0, spanRight = 0;
+        if (CoversItsRows(spans, y1 - y0, spanLeft, spanRight))
+          CopiedRows(bits, stride, y0, y1, spans, spanLeft, spanRight, c, alike);
+        else
+          for (const RowSpan& sp : spans) device.emplace_back(sp.x0, y0, sp.x1 - sp.x0, y1 - y0);
+      }
+      i = j;
+    }
+    FillSolidRects(*dc, device, *brush);
+    return 1;
+  }
   for (int i = 0; i < count; ++i) {
     const RECT& r = rects[i];
     if (shifted) {
