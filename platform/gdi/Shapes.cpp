@@ -213,8 +213,12 @@ struct RowSpan {
   int x0, x1;
 };
 
+// Taller groups (a linear symbol's bars) fill faster span by span, eight rows at a time,
+// writing the dark pixels alone rather than reading and copying each row whole.
+constexpr int kMostCopiedRows = 16;
+
 bool CoversItsRows(const std::vector<RowSpan>& spans, int rows, int& left, int& right) {
-  if (rows < 2 || spans.size() < 2) return false;
+  if (rows < 2 || rows > kMostCopiedRows || spans.size() < 2) return false;
   left = spans.front().x0;
   right = spans.front().x1;
   long long covered = 0;
