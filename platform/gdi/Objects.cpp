@@ -81,7 +81,10 @@ HBITMAP MakeBitmap(int width, int height, int bitsPixel, bool white) {
     delete b;
     return nullptr;
   }
-  if (white) b->data->img.fill(qRgb(255, 255, 255));
+  if (white) {
+    b->data->img.fill(qRgb(255, 255, 255));
+    b->data->whiteKey = b->data->img.cacheKey();
+  }
   return Track(b);
 }
 }  // namespace

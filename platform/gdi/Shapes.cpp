@@ -131,6 +131,13 @@ void FillNarrow(uchar* row, const uchar* end, qsizetype stride, int w, QRgb c) {
   WithFixedWidth(w, [&](auto width) { FillRows<decltype(width)::value>(row, end, stride, pattern); });
 }
 
+// True while the surface has had no access that may change its pixels since it was made
+// white (Qt gives the image a new key at each such access).
+bool StillWhite(const DeviceContext& dc) {
+  const Bitmap* b = dc.type == DeviceType::Printer ? dc.page : dc.type == DeviceType::Memory ? dc.st.bitmap : nullptr;
+  return b && !b->data->dib && b->data->whiteKey != 0 && b->data->img.cacheKey() == b->data->whiteKey;
+}
+
 // Fills device pixels of `r`, already inside the surface and the clip.
 void FillDeviceRect(DeviceContext& dc, QRect r, const Brush& brush, std::uint8_t code) {
   QImage* img = dc.Surface();
@@ -140,6 +147,8 @@ void FillDeviceRect(DeviceContext& dc, QRect r, const Brush& brush, std::uint8_t
   bool solid = lb.lbStyle == BS_SOLID;
   if (usesPattern && lb.lbStyle == BS_NULL) return;
   COLORREF solidColor = dc.Realize(lb.lbColor);
+  // white onto a surface still white as it was made (a new picture cleared before drawing)
+  if ((code == 0xFF || (code == 0xF0 && solid && (solidColor & 0xFFFFFF) == 0xFFFFFF)) && StillWhite(dc)) return;
   // bits() once: scanLine() checks for a shared copy on every row
   uchar* bits = img->bits();
   const qsizetype stride = img->bytesPerLine();
