@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -240,17 +241,19 @@ bool CoversItsRows(const std::vector<RowSpan>& spans, int rows, int& left, int& 
 }
 
 void CopiedRows(uchar* bits, qsizetype stride, int y0, int y1, const std::vector<RowSpan>& spans, int left, int right,
-                QRgb c, std::vector<char>& alike) {
+                QRgb c, std::vector<char>& alike, bool allWhite) {
   const auto spansOfRow = [&](int y) {
     QRgb* line = reinterpret_cast<QRgb*>(bits + stride * y);
     for (const RowSpan& s : spans) std::fill(line + s.x0, line + s.x1, c);
   };
   const std::size_t bytes = std::size_t(right - left) * sizeof(QRgb);
   const uchar* first = bits + stride * y0 + std::size_t(left) * sizeof(QRgb);
-  // which rows hold what the first one holds, before it is drawn
-  alike.assign(std::size_t(y1 - y0), 0);
-  for (int y = y0 + 1; y < y1; ++y)
-    alike[std::size_t(y - y0)] = std::memcmp(bits + stride * y + std::size_t(left) * sizeof(QRgb), first, bytes) == 0;
+  // which rows hold what the first one holds, before it is drawn (all of them on rows known
+  // to be white still)
+  alike.assign(std::size_t(y1 - y0), allWhite ? 1 : 0);
+  if (!allWhite)
+    for (int y = y0 + 1; y < y1; ++y)
+      alike[std::size_t(y - y0)] = std::memcmp(bits + stride * y + std::size_t(left) * sizeof(QRgb), first, bytes) == 0;
   spansOfRow(y0);
   for (int y = y0 + 1; y < y1; ++y) {
     if (alike[std::size_t(y - y0)])
@@ -314,7 +317,7 @@ void FillSolidRects(DeviceContext& dc, std::vector<QRect>& rects, const Brush& b
     for (std::size_t k = i; k < j; ++k) spans.push_back({rects[k].left(), rects[k].right() + 1});
     int spanLeft = 0, spanRight = 0;
     if (CoversItsRows(spans, bottom - top + 1, spanLeft, spanRight)) {
-      CopiedRows(bits, stride, top, bottom + 1, spans, spanLeft, spanRight, c, alike);
+      CopiedRows(bits, stride, top, bottom + 1, spans, spanLeft, spanRight, c, alike, false);
       i = j;
       continue;
     }
@@ -592,6 +595,9 @@ int FillRects(HDC dcArg, const RECT* rects, int count, HBRUSH brushArg) {
     // Rectangles on the same rows that follow each other (a symbol's row of bars) met with
     // the drawable area in one pass; where they cover their rows they are drawn there and
     // then, the others are left to the grouping below (a solid fill is the same in any order).
+    // a surface still white as it was made: the rows from whiteFrom down are untouched
+    // white while the groups come downward, so none of them needs comparing
+    int whiteFrom = StillWhite(*dc) ? 0 : INT_MAX;
     QImage* img = dc->Surface();
     uchar* bits = img->bits();
     const qsizetype stride = img->bytesPerLine();
@@ -614,9 +620,10 @@ int FillRects(HDC dcArg, const RECT* rects, int count, HBRUSH brushArg) {
           if (x0 < x1) spans.push_back({x0, x1});
         }
         int spanLeft = 0, spanRight = 0;
-        if (CoversItsRows(spans, y1 - y0, spanLeft, spanRight))
-          CopiedRows(bits, stride, y0, y1, spans, spanLeft, spanRight, c, alike);
-        else
+        if (CoversItsRows(spans, y1 - y0, spanLeft, spanRight)) {
+          CopiedRows(bits, stride, y0, y1, spans, spanLeft, spanRight, c, alike, y0 >= whiteFrom);
+          if (whiteFrom != INT_MAX) whiteFrom = std::max(whiteFrom, y1);
+        } else
           for (const RowSpan& sp : spans) device.emplace_back(sp.x0, y0, sp.x1 - sp.x0, y1 - y0);
       }
       i = j;
