@@ -94,7 +94,8 @@ void PrintRatios() {
       const int calls = n >= 1000 ? 100 : 1000;
       const auto m = benchutil::MeasureInterleaved([&] { ZintEncode(z, p.symbology, p.option1, data); },
                                                    [&] { p.ours(data); }, calls);
-      std::printf("  %-24s %6.2f\n", (std::string(p.name) + label).c_str(), m.ratio);
+      std::printf("  %-24s ours %8.0f ns anchor libzint %8.0f ns ratio %6.2f\n", (std::string(p.name) + label).c_str(),
+                  m.bNanos, m.aNanos, m.ratio);
     }
   ZBarcode_Delete(z);
 }

@@ -148,8 +148,8 @@ int main(int argc, char** argv) {
   const double serverRate = kLabels * 1e9 / m.bNanos, floorRate = kLabels * 1e9 / m.aNanos;
   std::printf("ServerTwoDLabelBench: %.0f labels/s through the print server (a job of one label each, the symbols' "
               "data set by 7 requests before its PRINT 1, over loopback TCP to a sink; 10 fields: 3 printer-font "
-              "texts, Code 128, 3 Data Matrix, 3 QR Code as printer commands; %zu bytes a label); goal 2000 "
-              "labels/s: %s\n",
+              "texts, Code 128, 3 Data Matrix, 3 QR Code as printer commands; %zu bytes a label; anchor the template floor, "
+              "below); goal 2000 labels/s: %s\n",
               serverRate, bytes / labels.size(), serverRate >= 2000 ? "met" : "NOT met");
   std::printf("  template floor (the same bytes written label by label to the sink) %.0f labels/s; "
               "server/floor time ratio %.2f\n",

@@ -81,6 +81,10 @@ void CopyStretched(DeviceContext& dst, Span dx, Span dy, const Source& src, cons
   // own size): each row is written straight from its source row, a run of equal source
   // values converted once
   const bool sameColumns = sx.len == dx.len && sx.step == 1 && dx.step == 1 && oneRun;
+  // black and white when each stays as it is (a symbol's picture onto a picture of the same
+  // kind): a row holding only those two is copied as it stands
+  const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
+  const bool asItStands = sameColumns && colour(black) == black && colour(white) == white;
   for (int j = 0; j < dy.len; ++j) {
     const int y = dy.start + j * dy.step;
     if (y < limit.top() || y > limit.bottom()) continue;
@@ -89,6 +93,16 @@ void CopyStretched(DeviceContext& dst, Span dx, Span dy, const Source& src, cons
     if (sameColumns) {
       const QRgb* in = reinterpret_cast<const QRgb*>(simg.constScanLine(py)) + sx.start;
       QRgb* to = reinterpret_cast<QRgb*>(out->scanLine(y)) + dx.start;
+      if (asItStands) {
+        // nonzero for any pixel but those two: its colour plus one clears bits 1 to 23 for
+        // black (0) and white (0xFFFFFF) alone, and their alpha is full
+        std::uint32_t other = 0;
+        for (int i = first; i < last; ++i) other |= (((in[i] & 0xFFFFFFu) + 1u) & 0xFFFFFEu) | (~in[i] & 0xFF000000u);
+        if (!other) {
+          if (last > first) std::memcpy(to + first, in + first, std::size_t(last - first) * sizeof(QRgb));
+          continue;
+        }
+      }
       for (int i = first; i < last;) {
         const QRgb value = in[i];
         const QRgb converted = colour(value);

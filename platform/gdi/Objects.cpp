@@ -68,7 +68,9 @@ Bitmap::~Bitmap() {
 // Larger pictures than this are refused rather than risking the process's memory.
 constexpr long long kMaxPixels = 200'000'000;
 
-HBITMAP NewBitmap(int width, int height, int bitsPixel) {
+namespace {
+// White, or with its pixels left for the caller to write every one of.
+HBITMAP MakeBitmap(int width, int height, int bitsPixel, bool white) {
   if (width <= 0 || height <= 0 || (long long)width * height > kMaxPixels) return nullptr;
   auto* b = new Bitmap;
   b->width = width;
@@ -79,9 +81,15 @@ HBITMAP NewBitmap(int width, int height, int bitsPixel) {
     delete b;
     return nullptr;
   }
-  b->data->img.fill(qRgb(255, 255, 255));
+  if (white) {
+    b->data->img.fill(qRgb(255, 255, 255));
+    b->data->whiteKey = b->data->img.cacheKey();
+  }
   return Track(b);
 }
+}  // namespace
+
+HBITMAP NewBitmap(int width, int height, int bitsPixel) { return MakeBitmap(width, height, bitsPixel, true); }
 
 namespace {
 
@@ -456,7 +464,8 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPixel, const v
   if (planes == 0 || planes > 32 || bitsPixel > 32) return nullptr;
   UINT depth = planes * bitsPixel;
   if (width == 0 || height == 0) return NewBitmap(1, 1, 1);
-  HBITMAP b = NewBitmap(width, height, depth == 1 ? 1 : int(depth));
+  // with bits given, every pixel of every row is written from them: no white first
+  HBITMAP b = MakeBitmap(width, height, depth == 1 ? 1 : int(depth), bits == nullptr);
   if (b && bits) SetBitmapBits(b, DWORD(DeviceRowBytes(*b) * height), bits);
   return b;
 }

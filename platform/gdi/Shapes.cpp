@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -130,6 +132,13 @@ void FillNarrow(uchar* row, const uchar* end, qsizetype stride, int w, QRgb c) {
   WithFixedWidth(w, [&](auto width) { FillRows<decltype(width)::value>(row, end, stride, pattern); });
 }
 
+// True while the surface has had no access that may change its pixels since it was made
+// white (Qt gives the image a new key at each such access).
+bool StillWhite(const DeviceContext& dc) {
+  const Bitmap* b = dc.type == DeviceType::Printer ? dc.page : dc.type == DeviceType::Memory ? dc.st.bitmap : nullptr;
+  return b && !b->data->dib && b->data->whiteKey != 0 && b->data->img.cacheKey() == b->data->whiteKey;
+}
+
 // Fills device pixels of `r`, already inside the surface and the clip.
 void FillDeviceRect(DeviceContext& dc, QRect r, const Brush& brush, std::uint8_t code) {
   QImage* img = dc.Surface();
@@ -139,6 +148,8 @@ void FillDeviceRect(DeviceContext& dc, QRect r, const Brush& brush, std::uint8_t
   bool solid = lb.lbStyle == BS_SOLID;
   if (usesPattern && lb.lbStyle == BS_NULL) return;
   COLORREF solidColor = dc.Realize(lb.lbColor);
+  // white onto a surface still white as it was made (a new picture cleared before drawing)
+  if ((code == 0xFF || (code == 0xF0 && solid && (solidColor & 0xFFFFFF) == 0xFFFFFF)) && StillWhite(dc)) return;
   // bits() once: scanLine() checks for a shared copy on every row
   uchar* bits = img->bits();
   const qsizetype stride = img->bytesPerLine();
@@ -198,8 +209,58 @@ void PutSpans(QRgb* line, qsizetype pitch, int rows, const int* xs, std::size_t 
     PutSpans<W, 8>(line, pitch, xs, n, c);
   else if (rows == 4)
     PutSpans<W, 4>(line, pitch, xs, n, c);
+  else if (rows == 2)
+    PutSpans<W, 2>(line, pitch, xs, n, c);
   else
     PutSpans<W, 1>(line, pitch, xs, n, c);
+}
+
+// Spans [x0, x1) of one colour on the rows [y0, y1), already inside the surface and the
+// clip, covering much of their extent (a symbol's row of bars): the first row is drawn and
+// copied to each row below that held the same pixels as it did, which is the result of
+// drawing the spans there; a row that differed gets the spans of its own.
+struct RowSpan {
+  int x0, x1;
+};
+
+// Taller groups (a linear symbol's bars) fill faster span by span, eight rows at a time,
+// writing the dark pixels alone rather than reading and copying each row whole.
+constexpr int kMostCopiedRows = 16;
+
+bool CoversItsRows(const std::vector<RowSpan>& spans, int rows, int& left, int& right) {
+  if (rows < 2 || rows > kMostCopiedRows || spans.size() < 2) return false;
+  left = spans.front().x0;
+  right = spans.front().x1;
+  long long covered = 0;
+  for (const RowSpan& s : spans) {
+    left = std::min(left, s.x0);
+    right = std::max(right, s.x1);
+    covered += s.x1 - s.x0;
+  }
+  return covered * 4 >= right - left;
+}
+
+void CopiedRows(uchar* bits, qsizetype stride, int y0, int y1, const std::vector<RowSpan>& spans, int left, int right,
+                QRgb c, std::vector<char>& alike, bool allWhite) {
+  const auto spansOfRow = [&](int y) {
+    QRgb* line = reinterpret_cast<QRgb*>(bits + stride * y);
+    for (const RowSpan& s : spans) std::fill(line + s.x0, line + s.x1, c);
+  };
+  const std::size_t bytes = std::size_t(right - left) * sizeof(QRgb);
+  const uchar* first = bits + stride * y0 + std::size_t(left) * sizeof(QRgb);
+  // which rows hold what the first one holds, before it is drawn (all of them on rows known
+  // to be white still)
+  alike.assign(std::size_t(y1 - y0), allWhite ? 1 : 0);
+  if (!allWhite)
+    for (int y = y0 + 1; y < y1; ++y)
+      alike[std::size_t(y - y0)] = std::memcmp(bits + stride * y + std::size_t(left) * sizeof(QRgb), first, bytes) == 0;
+  spansOfRow(y0);
+  for (int y = y0 + 1; y < y1; ++y) {
+    if (alike[std::size_t(y - y0)])
+      std::memcpy(bits + stride * y + std::size_t(left) * sizeof(QRgb), first, bytes);
+    else
+      spansOfRow(y);
+  }
 }
 
 // Rectangles of one solid colour copied onto the pixels, already inside the surface and a
@@ -223,6 +284,26 @@ void FillSolidRects(DeviceContext& dc, std::vector<QRect>& rects, const Brush& b
   };
   std::vector<int> xs;
   std::vector<Widths> widths;
+  std::vector<char> alike;  // which of a group's rows held what its first did
+  std::vector<RowSpan> spans;
+  // the group's entry in `widths` of each narrow width, -1 for none yet: looked up directly,
+  // not searched, as every rectangle is placed by it twice
+  constexpr int kDirect = 64;
+  std::array<int, kDirect> slotOf;
+  slotOf.fill(-1);
+  const auto slot = [&](int w) -> std::size_t {
+    if (w < kDirect) {
+      if (slotOf[std::size_t(w)] < 0) {
+        slotOf[std::size_t(w)] = int(widths.size());
+        widths.push_back({w, 0, 0});
+      }
+      return std::size_t(slotOf[std::size_t(w)]);
+    }
+    auto found = std::find_if(widths.begin(), widths.end(), [w](const Widths& x) { return x.width == w; });
+    if (found != widths.end()) return std::size_t(found - widths.begin());
+    widths.push_back({w, 0, 0});
+    return widths.size() - 1;
+  };
   for (std::size_t i = 0; i < rects.size();) {
     std::size_t j = i + 1;
     while (j < rects.size() && rects[j].top() == rects[i].top() && rects[j].bottom() == rects[i].bottom()) ++j;
@@ -231,16 +312,21 @@ void FillSolidRects(DeviceContext& dc, std::vector<QRect>& rects, const Brush& b
       i = j;
       continue;
     }
-    // The group's left edges by width (a symbol has a few widths): counted, then placed.
-    widths.clear();
-    for (std::size_t k = i; k < j; ++k) {
-      const int w = rects[k].width();
-      auto found = std::find_if(widths.begin(), widths.end(), [w](const Widths& x) { return x.width == w; });
-      if (found == widths.end())
-        widths.push_back({w, 0, 1});
-      else
-        ++found->count;
+    const int top = rects[i].top(), bottom = rects[i].bottom();
+    spans.clear();
+    for (std::size_t k = i; k < j; ++k) spans.push_back({rects[k].left(), rects[k].right() + 1});
+    int spanLeft = 0, spanRight = 0;
+    if (CoversItsRows(spans, bottom - top + 1, spanLeft, spanRight)) {
+      CopiedRows(bits, stride, top, bottom + 1, spans, spanLeft, spanRight, c, alike, false);
+      i = j;
+      continue;
     }
+    // Otherwise the group's left edges by width (a symbol has a few widths): counted, then
+    // placed, so that each width is a loop of fixed-size stores.
+    for (const Widths& w : widths)
+      if (w.width < kDirect) slotOf[std::size_t(w.width)] = -1;
+    widths.clear();
+    for (std::size_t k = i; k < j; ++k) ++widths[slot(rects[k].width())].count;
     std::size_t at = 0;
     for (Widths& w : widths) {
       w.first = at;
@@ -249,16 +335,15 @@ void FillSolidRects(DeviceContext& dc, std::vector<QRect>& rects, const Brush& b
     }
     xs.resize(at);
     for (std::size_t k = i; k < j; ++k) {
-      const int w = rects[k].width();
-      Widths& group = *std::find_if(widths.begin(), widths.end(), [w](const Widths& x) { return x.width == w; });
+      Widths& group = widths[slot(rects[k].width())];
       xs[group.first + group.count++] = rects[k].left();
     }
-    // bottom up, eight or four rows at a time: the rows last drawn before (a background
+    // bottom up, eight, four or two rows at a time: the rows last drawn before (a background
     // filled downward) are likelier still in the cache at the bottom
     const qsizetype pitch = stride / qsizetype(sizeof(QRgb));
-    for (int y = rects[i].bottom(); y >= rects[i].top();) {
-      const int left = y - rects[i].top() + 1;
-      const int rows = left >= 8 ? 8 : left >= 4 ? 4 : 1;
+    for (int y = bottom; y >= top;) {
+      const int left = y - top + 1;
+      const int rows = left >= 8 ? 8 : left >= 4 ? 4 : left >= 2 ? 2 : 1;
       QRgb* line = reinterpret_cast<QRgb*>(bits + stride * (y - rows + 1));
       for (const Widths& w : widths) {
         const int* at = xs.data() + w.first;
@@ -506,6 +591,46 @@ int FillRects(HDC dcArg, const RECT* rects, int count, HBRUSH brushArg) {
   const bool shifted =
       !world && st.vExt.cx == st.wExt.cx && st.wExt.cx && st.vExt.cy == st.wExt.cy && st.wExt.cy && !drawable.isEmpty();
   const int shiftX = st.vOrg.x - st.wOrg.x, shiftY = st.vOrg.y - st.wOrg.y;
+  if (shifted) {
+    // Rectangles on the same rows that follow each other (a symbol's row of bars) met with
+    // the drawable area in one pass; where they cover their rows they are drawn there and
+    // then, the others are left to the grouping below (a solid fill is the same in any order).
+    // a surface still white as it was made: the rows from whiteFrom down are untouched
+    // white while the groups come downward, so none of them needs comparing
+    int whiteFrom = StillWhite(*dc) ? 0 : INT_MAX;
+    QImage* img = dc->Surface();
+    uchar* bits = img->bits();
+    const qsizetype stride = img->bytesPerLine();
+    const QRgb c = ToRgb(dc->Realize(brush->lb.lbColor));
+    const int left = drawable.left(), right = drawable.right() + 1, top = drawable.top(), bottom = drawable.bottom() + 1;
+    std::vector<RowSpan> spans;
+    std::vector<char> alike;
+    for (int i = 0; i < count;) {
+      const LONG t = std::min(rects[i].top, rects[i].bottom), b = std::max(rects[i].top, rects[i].bottom);
+      int j = i + 1;
+      while (j < count && std::min(rects[j].top, rects[j].bottom) == t && std::max(rects[j].top, rects[j].bottom) == b)
+        ++j;
+      const int y0 = std::max(int(t) + shiftY, top), y1 = std::min(int(b) + shiftY, bottom);
+      if (y0 < y1) {
+        spans.clear();
+        for (int k = i; k < j; ++k) {
+          const RECT& r = rects[k];
+          const int x0 = std::max(int(std::min(r.left, r.right)) + shiftX, left);
+          const int x1 = std::min(int(std::max(r.left, r.right)) + shiftX, right);
+          if (x0 < x1) spans.push_back({x0, x1});
+        }
+        int spanLeft = 0, spanRight = 0;
+        if (CoversItsRows(spans, y1 - y0, spanLeft, spanRight)) {
+          CopiedRows(bits, stride, y0, y1, spans, spanLeft, spanRight, c, alike, y0 >= whiteFrom);
+          if (whiteFrom != INT_MAX) whiteFrom = std::max(whiteFrom, y1);
+        } else
+          for (const RowSpan& sp : spans) device.emplace_back(sp.x0, y0, sp.x1 - sp.x0, y1 - y0);
+      }
+      i = j;
+    }
+    FillSolidRects(*dc, device, *brush);
+    return 1;
+  }
   for (int i = 0; i < count; ++i) {
     const RECT& r = rects[i];
     if (shifted) {

@@ -54,6 +54,8 @@ struct BitmapData {
   qint64 packedKey = 0;
   qint64 seenKey = 0;
   std::vector<std::uint8_t> packed;
+  // The image's key just after it was made white: while the key is the same, it is all white.
+  qint64 whiteKey = 0;
 };
 
 struct RegionData {

@@ -102,6 +102,74 @@ TEST(FillRects, SamePixelsAsOneFillRectEach) {
   }
 }
 
+// A new bitmap is white, and filling it white again changes nothing; after any drawing,
+// whatever way it reached the pixels, a white fill whitens it again.
+TEST(FillRects, WhiteFillsWhitenAfterEveryKindOfDrawing) {
+  struct Case {
+    const char* what;
+    void (*draw)(HDC dc, HBITMAP bitmap);
+  };
+  const Case cases[] = {
+      {"nothing", [](HDC, HBITMAP) {}},
+      {"SetPixel", [](HDC dc, HBITMAP) { SetPixel(dc, 5, 6, RGB(0, 0, 0)); }},
+      {"LineTo",
+       [](HDC dc, HBITMAP) {
+         SelectObject(dc, GetStockObject(BLACK_PEN));
+         MoveToEx(dc, 1, 1, nullptr);
+         LineTo(dc, 30, 20);
+       }},
+      {"PatBlt", [](HDC dc, HBITMAP) { PatBlt(dc, 2, 3, 10, 10, BLACKNESS); }},
+      {"FillRects",
+       [](HDC dc, HBITMAP) {
+         const RECT bars[] = {{1, 1, 3, 9}, {5, 1, 8, 9}};
+         FillRects(dc, bars, 2, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+       }},
+      {"BitBlt",
+       [](HDC dc, HBITMAP) {
+         HDC other = CreateCompatibleDC(nullptr);
+         HBITMAP black = CreateBitmap(8, 8, 1, 1, nullptr);
+         HGDIOBJ old = SelectObject(other, black);
+         PatBlt(other, 0, 0, 8, 8, BLACKNESS);
+         BitBlt(dc, 4, 4, 8, 8, other, 0, 0, SRCCOPY);
+         SelectObject(other, old);
+         DeleteObject(black);
+         DeleteDC(other);
+       }},
+      {"SetBitmapBits",
+       [](HDC, HBITMAP bitmap) {
+         const std::vector<unsigned char> zeros(std::size_t(6) * 20, 0);
+         SetBitmapBits(bitmap, LONG(zeros.size()), zeros.data());
+       }},
+      {"TextOut",
+       [](HDC dc, HBITMAP) {
+         SetTextColor(dc, RGB(0, 0, 0));
+         TextOutW(dc, 2, 2, u"Wg", 2);
+       }},
+  };
+  for (const Case& c : cases)
+    for (int way = 0; way < 2; ++way) {
+      SCOPED_TRACE(c.what);
+      SCOPED_TRACE(way);
+      HDC dc = CreateCompatibleDC(nullptr);
+      HBITMAP bitmap = CreateBitmap(40, 20, 1, 1, nullptr);
+      HGDIOBJ old = SelectObject(dc, bitmap);
+      c.draw(dc, bitmap);
+      const RECT all{0, 0, 40, 20};
+      if (way == 0)
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+      else
+        PatBlt(dc, 0, 0, 40, 20, WHITENESS);
+      SelectObject(dc, old);
+      std::vector<unsigned char> bits(std::size_t(6) * 20);
+      ASSERT_EQ(GetBitmapBits(bitmap, LONG(bits.size()), bits.data()), LONG(bits.size()));
+      for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x)
+          ASSERT_TRUE(bits[std::size_t(y) * 6 + std::size_t(x / 8)] & (0x80 >> (x % 8))) << x << "," << y;
+      DeleteObject(bitmap);
+      DeleteDC(dc);
+    }
+}
+
 TEST(FillRects, RefusesBadArguments) {
   HDC dc = CreateCompatibleDC(nullptr);
   HBRUSH brush = CreateSolidBrush(0);

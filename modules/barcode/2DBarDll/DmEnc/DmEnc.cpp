@@ -3,12 +3,15 @@
 // its own symbol, so several threads may encode at once.
 #include "modules/barcode/2DBarDll/DmEnc/DmEnc.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "modules/barcode/2DBarDll/DmEnc/DmBuild.h"
 #include "modules/barcode/2DBarDll/DmEnc/DmImage.h"
 #include "modules/barcode/common/GdiBitmap.h"
+#include "platform/gdi/FillRects.h"
 #include "platform/module/EntryGuard.h"
 
 namespace dm {
@@ -73,10 +76,27 @@ OVN_EXPORT int DataMatrix_Encode(const char* data, int rotation, int moduleWidth
     if (rc) return rc;
     if (dc) {
       HBRUSH b = brush ? brush : static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-      PaintSymbol(symbol, rotation, moduleWidth, moduleHeight, x, y, [dc, b](int l, int t, int r, int bottom) {
-        const RECT rc{l, t, r, bottom};
-        FillRect(dc, &rc, b);
+      // modules next to each other in the order they come (along a row, or down a column
+      // when turned a quarter) joined into one rectangle, and all filled in one call
+      std::vector<RECT> runs;
+      runs.reserve(std::size_t(symbol.rows) * std::size_t(symbol.columns) / 2 + 1);
+      PaintSymbol(symbol, rotation, moduleWidth, moduleHeight, x, y, [&runs](int l, int t, int r, int bottom) {
+        if (!runs.empty()) {
+          RECT& last = runs.back();
+          if (last.top == t && last.bottom == bottom && (last.right == l || last.left == r)) {
+            last.left = std::min<LONG>(last.left, l);
+            last.right = std::max<LONG>(last.right, r);
+            return;
+          }
+          if (last.left == l && last.right == r && (last.bottom == t || last.top == bottom)) {
+            last.top = std::min<LONG>(last.top, t);
+            last.bottom = std::max<LONG>(last.bottom, bottom);
+            return;
+          }
+        }
+        runs.push_back(RECT{l, t, r, bottom});
       });
+      FillRects(dc, runs.data(), int(runs.size()), b);
     }
     return SUCCESS;
   });

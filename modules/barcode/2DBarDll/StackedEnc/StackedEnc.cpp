@@ -6,6 +6,8 @@
 
 #include <zint.h>
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -107,6 +109,31 @@ int PadWords(const zint_symbol& s, int columns, int level) {
   return pads;
 }
 
+// A row's modules as bits, module m in bit m % 64 of word m / 64, none past the width.
+void RowWords(const zint_symbol& s, int row, std::vector<std::uint64_t>& words) {
+  const unsigned char* bytes = s.encoded_data[row];
+  const int used = (s.width + 7) / 8;
+  for (std::size_t w = 0; w < words.size(); ++w) {
+    std::uint64_t v = 0;
+    const int first = int(w) * 8, n = std::min(8, used - first);
+    for (int k = n - 1; k >= 0; --k) v = (v << 8) | bytes[first + k];  // module order whatever the byte order
+    words[w] = v;
+  }
+  if (const int tail = s.width % 64) words.back() &= (std::uint64_t(1) << tail) - 1;
+}
+
+// The first module from `from` on that is dark (or light), or `width` when none is.
+int NextModule(const std::vector<std::uint64_t>& words, int from, bool dark, int width) {
+  for (int at = from; at < width;) {
+    std::uint64_t v = words[std::size_t(at) / 64];
+    if (!dark) v = ~v;
+    v >>= at % 64;
+    if (v) return std::min(width, at + std::countr_zero(v));
+    at = (at / 64 + 1) * 64;
+  }
+  return width;
+}
+
 // One rectangle per run of dark modules in a row, turned clockwise by the angle inside the
 // unturned symbol of w x h dots; all of them filled in one call, so that the context and
 // brush are looked up once and not for every run.
@@ -117,15 +144,15 @@ void Paint(HDC dc, const zint_symbol& s, const PDFData& r) {
   if (!brush) brush = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   std::vector<RECT> runs;
   runs.reserve(std::size_t(s.rows) * std::size_t(s.width / 4 + 1));
-  for (int row = 0; row < s.rows; ++row)
+  std::vector<std::uint64_t> words(std::size_t(s.width + 63) / 64);
+  for (int row = 0; row < s.rows; ++row) {
+    RowWords(s, row, words);
     for (int c = 0; c < s.width;) {
-      if (!Dark(s, row, c)) {
-        ++c;
-        continue;
-      }
-      int end = c;
-      while (end < s.width && Dark(s, row, end)) ++end;
-      const int l = c * mw, t = row * mh, rt = end * mw, b = (row + 1) * mh;
+      const int begin = NextModule(words, c, true, s.width);
+      if (begin >= s.width) break;
+      const int end = NextModule(words, begin, false, s.width);
+      c = end;
+      const int l = begin * mw, t = row * mh, rt = end * mw, b = (row + 1) * mh;
       RECT box{};
       switch (r.angle) {
         case 90: box = RECT{h - b, l, h - t, rt}; break;
@@ -138,8 +165,8 @@ void Paint(HDC dc, const zint_symbol& s, const PDFData& r) {
       box.top += r.y;
       box.bottom += r.y;
       runs.push_back(box);
-      c = end;
     }
+  }
   FillRects(dc, runs.data(), int(runs.size()), brush);
 }
 

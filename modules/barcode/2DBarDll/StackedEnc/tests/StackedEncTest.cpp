@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "modules/barcode/2DBarDll/StackedEnc/StackedEnc.h"
 #include "modules/barcode/common/tests/ToGrey.h"
@@ -120,6 +121,62 @@ TEST(StackedEnc, RowsOrFixedColumnsAsLibzintLaysThemOut) {
     if (c.fixed) {
       EXPECT_EQ(r.columns, c.columns);
     }
+  }
+}
+
+// Every pixel drawn is the module libzint lays out there: each module a block of the
+// record's module width and height, turned by the angle, and nothing else dark. Symbols of
+// many lengths (runs ending on and across 64-module words), sizes and angles.
+TEST(StackedEnc, PixelsAreLibzintsModulesScaledAndTurned) {
+  struct Case {
+    int line;
+    std::string text;
+    int moduleWidth, moduleHeight, rows, level, angle;
+  };
+  std::vector<Case> cases = {
+      {__LINE__, "A", 1, 1, 0, 0, 0},
+      {__LINE__, "Orvane PDF417 0123456789", 2, 6, 6, 2, 0},
+      {__LINE__, "Orvane PDF417 0123456789", 3, 4, 0, 3, 90},
+      {__LINE__, "Orvane PDF417 0123456789", 1, 3, 10, 1, 180},
+      {__LINE__, "Orvane PDF417 0123456789", 2, 5, 0, 2, 270},
+      {__LINE__, std::string(700, 'Q'), 1, 2, 0, 4, 0},
+  };
+  for (int n = 1; n <= 120; n += 7)
+    cases.push_back({__LINE__, std::string(std::size_t(n), char('a' + n % 26)) + "-" + std::to_string(n * 7919),
+                     1 + n % 3, 2 + n % 5, 0, n % 5, 90 * (n % 4)});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    SCOPED_TRACE(c.text.size());
+    PDFData r = PdfRecord(c.moduleWidth, c.moduleHeight, c.rows, c.level, c.angle);
+    r.x = 3;
+    r.y = 5;
+    ASSERT_EQ(pdf417Draw(nullptr, &r, c.text.c_str(), int(c.text.size())), kPdfOk);
+    testsupport::ZintOptions o;
+    o.symbology = BARCODE_PDF417;
+    o.inputMode = DATA_MODE;
+    o.option1 = c.level;
+    o.option3 = c.rows ? c.rows : 0;
+    const testsupport::ZintSymbol z = testsupport::EncodeWithZint(o, c.text);
+    ASSERT_TRUE(z.Ok()) << z.error;
+    ASSERT_EQ(int(z.rows.size()), r.rows);
+    const int w = r.width, h = r.height, turned = c.angle == 90 || c.angle == 270;
+    bartest::Canvas canvas((turned ? h : w) + 8, (turned ? w : h) + 10);
+    SelectObject(canvas.dc(), GetStockObject(BLACK_BRUSH));
+    ASSERT_EQ(pdf417Draw(canvas.dc(), &r, c.text.c_str(), int(c.text.size())), kPdfOk);
+    const ovnbar::MonoBitmap pixels = canvas.Pixels();
+    int wrong = 0;
+    for (int y = 0; y < pixels.Height(); ++y)
+      for (int x = 0; x < pixels.Width(); ++x) {
+        // the point of the unturned symbol this pixel shows
+        int ux = x - 3, uy = y - 5;
+        if (c.angle == 90) ux = y - 5, uy = h - 1 - (x - 3);
+        if (c.angle == 180) ux = w - 1 - (x - 3), uy = h - 1 - (y - 5);
+        if (c.angle == 270) ux = w - 1 - (y - 5), uy = x - 3;
+        const bool inside = ux >= 0 && uy >= 0 && ux < w && uy < h;
+        const bool dark = inside && z.rows[std::size_t(uy / c.moduleHeight)][std::size_t(ux / c.moduleWidth)];
+        if (pixels.IsBlack(x, y) != dark && ++wrong <= 3) ADD_FAILURE() << "pixel " << x << "," << y;
+      }
+    EXPECT_EQ(wrong, 0);
   }
 }
 
