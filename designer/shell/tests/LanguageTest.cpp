@@ -19,7 +19,7 @@ using designertest::IniValue;
 namespace fs = std::filesystem;
 
 TEST(DesignerTextKeys, TheTableHasItsEntriesOnceEach) {
-  EXPECT_EQ(designer::DesignerTextCount(), 1956);
+  EXPECT_EQ(designer::DesignerTextCount(), 1958);
   std::set<int> numbers;
   std::set<std::string> keys;
   const tagTEXTTABLE* t = designer::DesignerTextTable();
@@ -35,7 +35,7 @@ TEST(DesignerTextKeys, TheTableHasItsEntriesOnceEach) {
   EXPECT_EQ(t[designer::DesignerTextCount()].key, nullptr);
   int blocks = 0;
   for (const auto& b : designer::DesignerTextBlocks()) blocks += b.count;
-  EXPECT_EQ(blocks, 1956);
+  EXPECT_EQ(blocks, 1958);
 }
 
 std::string KeyOf(int number) {
